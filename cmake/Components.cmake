@@ -1,0 +1,136 @@
+# The vocabulary of every CMakeLists.txt in this repository.
+#
+# A component is a folder with a CMakeLists.txt. Its sources are the .cpp files in that folder and in those sub-folders
+# that are not components themselves. All of the calls below but cabinet_content also take:
+#
+#   PUBLIC targets...       libraries that the component's headers need
+#   PRIVATE targets...      libraries that only its sources need
+#   PRECOMPILE <headers>... heavy headers that most of its sources include
+#   SOURCES files...        further sources, such as generated ones
+
+include(GoogleTest)
+
+# Where the compiled content goes. A run copies or links it into a directory of its own.
+set(CABINET_TREE ${PROJECT_BINARY_DIR}/tree)
+
+add_custom_target(content ALL)
+add_custom_target(modules)
+add_custom_target(benchmarks)
+add_custom_target(fuzzers)
+
+# Adds every component below the given top-level folders.
+function(cabinet_add_components)
+  list(TRANSFORM ARGN APPEND /CMakeLists.txt OUTPUT_VARIABLE patterns)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${patterns})
+  foreach(list IN LISTS lists)
+    cmake_path(GET list PARENT_PATH folder)
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
+function(_cabinet_own_sources result)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
+  file(GLOB_RECURSE inner_lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CMakeLists.txt)
+  list(REMOVE_ITEM inner_lists CMakeLists.txt)
+  foreach(list IN LISTS inner_lists)
+    cmake_path(GET list PARENT_PATH folder)
+    list(FILTER sources EXCLUDE REGEX "^${folder}/")
+  endforeach()
+  set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+function(_cabinet_set_up name)
+  cmake_parse_arguments(arg "" "LABEL;FILE" "PUBLIC;PRIVATE;PRECOMPILE;SOURCES" ${ARGN})
+  _cabinet_own_sources(sources)
+  target_sources(${name} PRIVATE ${sources} ${arg_SOURCES})
+  target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+  if(arg_PRECOMPILE)
+    target_precompile_headers(${name} PRIVATE ${arg_PRECOMPILE})
+  endif()
+endfunction()
+
+# A static library; one without sources is a library of headers.
+function(cabinet_library name)
+  cmake_parse_arguments(arg "" "" "PUBLIC;PRIVATE;PRECOMPILE;SOURCES" ${ARGN})
+  _cabinet_own_sources(sources)
+  if(sources OR arg_SOURCES)
+    add_library(${name} STATIC)
+    _cabinet_set_up(${name} ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${arg_PUBLIC})
+  endif()
+endfunction()
+
+# An executable, in bin/.
+function(cabinet_program name)
+  add_executable(${name})
+  _cabinet_set_up(${name} ${ARGN})
+endfunction()
+
+# A module that the game loads at run time as ./FILE; it lies in the root of the data tree.
+# The libraries that it links must have POSITION_INDEPENDENT_CODE set.
+function(cabinet_module name)
+  cmake_parse_arguments(arg "" "FILE" "" ${ARGN})
+  add_library(${name} MODULE)
+  _cabinet_set_up(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX "" OUTPUT_NAME ${arg_FILE} LIBRARY_OUTPUT_DIRECTORY ${CABINET_TREE})
+  add_dependencies(modules ${name})
+endfunction()
+
+# A GoogleTest program. Each case is a CTest test of its own under LABEL; the target check-LABEL builds them all.
+function(cabinet_test name)
+  cmake_parse_arguments(arg "" "LABEL" "" ${ARGN})
+  add_executable(${name})
+  _cabinet_set_up(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE test_support)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # Test bodies are large and run once: optimising them costs more than it saves.
+  target_compile_options(${name} PRIVATE -O0)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${arg_LABEL}. NO_PRETTY_VALUES
+    PROPERTIES LABELS ${arg_LABEL} TIMEOUT 300)
+  if(NOT TARGET check-${arg_LABEL})
+    add_custom_target(check-${arg_LABEL})
+  endif()
+  add_dependencies(check-${arg_LABEL} ${name})
+endfunction()
+
+# A program that prints figures for scripts/bench; see bench/Support/Figure.h.
+function(cabinet_benchmark name)
+  add_executable(${name})
+  _cabinet_set_up(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE bench_support)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin/bench)
+  add_dependencies(benchmarks ${name})
+endfunction()
+
+# An LLVMFuzzerTestOneInput. Only the fuzz preset links it; the others compile it, so that it cannot rot.
+function(cabinet_fuzzer name)
+  if(CABINET_FUZZ)
+    add_executable(${name})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin/fuzz)
+  else()
+    add_library(${name} STATIC)
+  endif()
+  _cabinet_set_up(${name} ${ARGN})
+  add_dependencies(fuzzers ${name})
+endfunction()
+
+# Compiles this folder's content by running `TOOL <this folder> <tree> ARGS...`, again whenever the tool or a file that
+# matches INPUTS (recursive globs) has changed.
+function(cabinet_content name)
+  cmake_parse_arguments(arg "" "TOOL" "INPUTS;ARGS" ${ARGN})
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${arg_INPUTS})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CABINET_TREE}
+    COMMAND ${arg_TOOL} ${CMAKE_CURRENT_SOURCE_DIR} ${CABINET_TREE} ${arg_ARGS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${arg_TOOL} ${inputs}
+    COMMENT "Compiling ${name}"
+    VERBATIM)
+  add_custom_target(${name} DEPENDS ${stamp})
+  add_dependencies(content ${name})
+endfunction()

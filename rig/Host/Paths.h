@@ -1,0 +1,29 @@
+// Where the rig, the tests and the benchmarks find things, and where they may write.
+#pragma once
+
+#include <filesystem>
+
+namespace rig {
+
+/// Below the build folder: "bin/NAME" is a program, "tree" the compiled content with the loadable modules.
+std::filesystem::path BuildPath(const std::filesystem::path& relative);
+
+/// Below the repository. For reading only.
+std::filesystem::path SourcePath(const std::filesystem::path& relative);
+
+/// A new, empty directory that is the working directory for as long as this lives, and is then removed.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_path;
+};
+
+}  // namespace rig
