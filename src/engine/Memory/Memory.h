@@ -1,0 +1,45 @@
+// The engine's memory: a fixed budget taken from the system once, then handed out in constant time. Any thread.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+/// Sizes in bytes.
+struct qoMemoryConfig {
+    std::size_t mainSize = 0;        ///< 0 selects 384 MiB. The heap is rounded up to whole MiB.
+    std::size_t secondarySize = 0;   ///< 0: there is no secondary heap.
+    std::size_t vertexRingSize = 0;  ///< The per-frame vertex memory that qoInit takes; 0 selects 15 MiB.
+};
+
+enum class qoMemoryKind {
+    Main = 0,       ///< Every block is aligned to 64 bytes at least.
+    Secondary = 1,  ///< Whole pages, into which the heap never writes.
+    System = 2,     ///< The C library's allocator.
+};
+
+/// Creates the heaps, before any other engine call. A second call drops the old heaps with all that is in them.
+void qoMemoryInit(const qoMemoryConfig& config);
+void qoMemoryInitSizes(std::size_t mainSize, std::size_t secondarySize);
+/// The configuration with its defaults filled in.
+const qoMemoryConfig& qoMemoryGetConfig();
+
+/// Does nothing: static objects may still hold blocks, so the heaps live until the process ends.
+void qoMemoryTerm();
+/// Give a heap's region back to the system. No block of it may be in use.
+void qoMemoryMainDestroy();
+void qoMemorySubDestroy();
+
+/// Null when the heap is exhausted or was not created. The alignment is 0 or a power of two.
+[[nodiscard]] void* qoMemoryAlloc(qoMemoryKind kind, std::size_t alignment, std::size_t size);
+/// Takes a block of any kind, or null.
+void qoMemoryFree(void* block);
+/// The free bytes of a heap; for System, the limit of the address space.
+std::size_t qoMemoryGetFree(qoMemoryKind kind);
+
+struct qoMemoryDeleter {
+    void operator()(void* block) const { qoMemoryFree(block); }
+};
+
+/// Owns a block from qoMemoryAlloc. It runs no destructor.
+template <class T = std::byte>
+using qoMemoryPtr = std::unique_ptr<T, qoMemoryDeleter>;
