@@ -1,0 +1,24 @@
+// The one log function of the program. Usable from any thread, before any service has started.
+#pragma once
+
+namespace Sys {
+
+/// Three channels (S, the usual one, D and T) times three severities. Only the error levels are printed.
+enum LogLevel : unsigned {
+    kLogContinue = 0,  ///< Goes on with the calling thread's last message, at its level and without a prefix.
+    kLogInfo = 1,
+    kLogWarning = 2,
+    kLogError = 3,
+    kLogInfoD = 4,
+    kLogWarningD = 5,
+    kLogErrorD = 6,
+    kLogInfoT = 7,
+    kLogWarningT = 8,
+    kLogErrorT = 9,
+};
+
+/// Writes the level's prefix and the text to standard output; callers end their lines themselves.
+/// A level that is not printed costs neither a lock nor formatting. Levels above kLogErrorT are ignored.
+[[gnu::format(printf, 2, 3)]] void Printf(unsigned level, const char* format, ...);
+
+}  // namespace Sys
