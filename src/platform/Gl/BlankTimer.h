@@ -1,0 +1,25 @@
+// Stands in for the vertical blank of a display that reports none.
+#pragma once
+
+#include <chrono>
+
+namespace platform::Gl {
+
+class BlankTimer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    BlankTimer(double blanksPerSecond, Clock::time_point start);
+
+    /// The first blank after `now`. Blanks lie on a fixed grid, so lateness neither adds up nor is made up for.
+    Clock::time_point NextAfter(Clock::time_point now) const;
+
+    /// Sleeps until the next blank.
+    void Wait() const;
+
+private:
+    Clock::duration m_period;
+    Clock::time_point m_start;
+};
+
+}  // namespace platform::Gl
