@@ -1,0 +1,15 @@
+// The scales in which the sound manager takes pitches and volumes.
+#pragma once
+
+namespace rk {
+
+/// Cents of a playback frequency against 22050 Hz; the frequency is limited to 0..44099.
+int HzToCent(int frequency);
+/// The volume of a linear gain, both 0 to 1.
+float LogCurve(float gain);
+
+// For developers who want the tables as source text.
+void PrintCentTable();
+void PrintLogCurveTable();
+
+}  // namespace rk
