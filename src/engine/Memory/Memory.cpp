@@ -1,0 +1,129 @@
+#include "engine/Memory/Memory.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/Memory/Align.h"
+#include "engine/Memory/MainHeap.h"
+#include "engine/Memory/SecondaryHeap.h"
+
+namespace {
+
+using QO::Memory::MainHeap;
+using QO::Memory::SecondaryHeap;
+
+constexpr std::size_t kMiB = 1 << 20;
+constexpr std::size_t kDefaultMainSize = 384 * kMiB;
+constexpr std::size_t kDefaultVertexRingSize = 15 * kMiB;
+constexpr std::size_t kMainRegionAlignment = 128;
+
+/// A region from the system and the heap over it. It has no destructor, because static objects free blocks at exit.
+template <class Heap>
+class Arena {
+public:
+    void Create(std::size_t size, std::size_t alignment) {
+        Destroy();
+        if (void* memory = size != 0 ? memalign(alignment, size) : nullptr) {
+            m_region = {static_cast<std::byte*>(memory), size};
+            m_pHeap = new Heap(m_region);
+        }
+    }
+
+    void Destroy() {
+        delete m_pHeap;
+        std::free(m_region.data());
+        *this = {};
+    }
+
+    bool Contains(const void* block) const {
+        const auto offset = reinterpret_cast<std::uintptr_t>(block) - reinterpret_cast<std::uintptr_t>(m_region.data());
+        return offset < m_region.size();
+    }
+
+    void* Alloc(std::size_t size, std::size_t alignment) {
+        return m_pHeap != nullptr ? m_pHeap->Alloc(size, alignment) : nullptr;
+    }
+    void Free(void* block) { m_pHeap->Free(block); }
+    std::size_t FreeBytes() const { return m_pHeap != nullptr ? m_pHeap->FreeBytes() : 0; }
+
+private:
+    std::span<std::byte> m_region;
+    Heap* m_pHeap = nullptr;
+};
+
+constinit Arena<MainHeap> g_main;
+constinit Arena<SecondaryHeap> g_secondary;
+constinit qoMemoryConfig g_config = {.mainSize = kDefaultMainSize, .vertexRingSize = kDefaultVertexRingSize};
+
+std::size_t AddressSpaceLimit() {
+    rlimit limit{};
+    return getrlimit(RLIMIT_AS, &limit) == 0 ? limit.rlim_cur : 0;
+}
+
+}  // namespace
+
+void qoMemoryInit(const qoMemoryConfig& config) {
+    g_config = {
+        .mainSize = config.mainSize != 0 ? config.mainSize : kDefaultMainSize,
+        .secondarySize = config.secondarySize,
+        .vertexRingSize = config.vertexRingSize != 0 ? config.vertexRingSize : kDefaultVertexRingSize,
+    };
+    constexpr std::size_t kLargestMainSize = MainHeap::kMaxSize / kMiB * kMiB;
+    g_main.Create(QO::AlignUp(std::min(g_config.mainSize, kLargestMainSize), kMiB), kMainRegionAlignment);
+    g_secondary.Create(g_config.secondarySize, SecondaryHeap::kPageSize);
+}
+
+void qoMemoryInitSizes(std::size_t mainSize, std::size_t secondarySize) {
+    qoMemoryInit({.mainSize = mainSize, .secondarySize = secondarySize});
+}
+
+const qoMemoryConfig& qoMemoryGetConfig() {
+    return g_config;
+}
+
+void qoMemoryTerm() {}
+
+void qoMemoryMainDestroy() {
+    g_main.Destroy();
+}
+
+void qoMemorySubDestroy() {
+    g_secondary.Destroy();
+}
+
+void* qoMemoryAlloc(qoMemoryKind kind, std::size_t alignment, std::size_t size) {
+    switch (kind) {
+    case qoMemoryKind::Main:
+        return g_main.Alloc(size, alignment);
+    case qoMemoryKind::Secondary:
+        return g_secondary.Alloc(size, alignment);
+    case qoMemoryKind::System:
+        return alignment != 0 ? memalign(alignment, size) : std::malloc(size);
+    }
+    return nullptr;
+}
+
+void qoMemoryFree(void* block) {
+    if (g_main.Contains(block)) {
+        g_main.Free(block);
+    } else if (g_secondary.Contains(block)) {
+        g_secondary.Free(block);
+    } else {
+        std::free(block);
+    }
+}
+
+std::size_t qoMemoryGetFree(qoMemoryKind kind) {
+    switch (kind) {
+    case qoMemoryKind::Main:
+        return g_main.FreeBytes();
+    case qoMemoryKind::Secondary:
+        return g_secondary.FreeBytes();
+    case qoMemoryKind::System:
+        return AddressSpaceLimit();
+    }
+    return 0;
+}
