@@ -1,0 +1,95 @@
+// Shader programs as the engine's own drawing code sees them. The game uses Shader.h.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/Program/Param.h"
+#include "engine/Resource/Resource.h"
+
+namespace QO::Resource {
+class Heap;
+}
+
+namespace QO::Shader {
+
+/// The parameter store of a program. By itself it is the empty program, which a fixed index names until it is loaded.
+class Program : public Resource::Object {
+public:
+    explicit Program(std::uint32_t index = Resource::kNoIndex);
+
+    /// Needs a GL context. The parameters' block comes from `heap`, and goes back there.
+    virtual qoResult Create(const ProgramEntry& entry, Resource::Heap& heap);
+    virtual qoResult Destroy();
+
+    /// kFailure when that stage has no parameter of the name.
+    qoResult SetVertexParamByName(std::string_view name, const float* value);
+    qoResult SetFragmentParamByName(std::string_view name, const float* value);
+    qoResult SetFragmentParam4ByName(std::string_view name, std::uint32_t textureIndex, std::uint32_t stateLow,
+                                     std::uint32_t stateHigh, float lodBias);
+
+    /// Null when there is none. A uniform that both stages declare is one parameter, in the vertex list.
+    qoShaderParamBinder* FindParamByName(std::string_view name) const;
+    qoShaderParamBinder* FindVertexParamBySemantic(std::string_view semantic) const;
+    qoShaderParamBinder* FindFragmentParamBySemantic(std::string_view semantic) const;
+
+    /// The bytes that `FillParams` writes.
+    std::size_t GetParamSize() const { return m_uiParamSize; }
+    void FillParams(std::byte* block) const;
+
+    /// `FillParams` into the memory of the frame being recorded.
+    const std::byte* Snapshot() const;
+
+    /// Draw thread: binds the program and sends the values of a snapshot.
+    virtual void Apply(const std::byte* block);
+    virtual void Unbind() {}
+
+    /// Unlike the address, never that of an earlier program: tells whether kept handles are still this one's.
+    std::uint64_t GetSerial() const { return m_uiSerial; }
+
+protected:
+    void ComputeParamSize();
+
+    std::array<qoShaderParamBinder*, kStageCount> m_pFirstParam{};
+
+private:
+    void Unregister() override;
+    void Recycle() override;
+
+    std::size_t m_uiParamSize = 0;
+    std::uint64_t m_uiSerial;
+};
+
+/// Takes no reference. Null when the index is not registered, but a fixed index always has a program, if an empty one.
+Program* Lookup(std::uint32_t index);
+
+/// For queueing a draw: the program stays valid until the frame being recorded has been drawn. Never an empty one.
+Program* FindForFrame(std::uint32_t index);
+
+/// For qoInit and qoTerm: make and free the small heap of the programs under fixed indices.
+void StartManager();
+void StopManager();
+
+/// Creates the program of src/engine/shader that names this fixed index, or adds a reference; null when there is none.
+Program* LoadBuiltIn(std::uint32_t index);
+void ReleaseBuiltIn(std::uint32_t index);
+
+}  // namespace QO::Shader
+
+/// A program linked from GLSL. Every index has its own, since the send caches mirror that program's uniforms.
+class qoShaderProgram final : public QO::Shader::Program {
+public:
+    using Program::Program;
+
+    qoResult Create(const QO::Shader::ProgramEntry& entry, QO::Resource::Heap& heap) override;
+    qoResult Destroy() override;
+    void Apply(const std::byte* block) override;
+    void Unbind() override;
+
+private:
+    qoResult BuildParams(const QO::Shader::ProgramEntry& entry);
+
+    platform::ShaderProgram m_linked;
+    QO::Resource::Heap* m_pHeap = nullptr;
+    void* m_pParamBlock = nullptr;
+};

@@ -1,0 +1,68 @@
+// Shader programs by global index and bank: loading them, setting their parameters, queueing them.
+//
+// Loading and releasing need a GL context. A program that the driver cannot compile ends the process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/ByteReader.h"
+#include "engine/Resource/Resource.h"
+
+class qoShaderParamBinder;
+
+namespace QO::Shader {
+
+/// Load flag: the programs take consecutive indices from the first index, not their own.
+inline constexpr std::uint32_t kNumberFromFirst = 1;
+
+/// A model's material adds the index base to an index below this one.
+inline constexpr std::uint32_t kFirstGlobalIndex = 0x50000000;
+
+}  // namespace QO::Shader
+
+/// `size` bytes for parameters, room for `count` programs. 1, or 0 when memory is short.
+int qoShaderCreateBuffer(std::size_t size, std::size_t count);
+/// Forgets what is still loaded; the draw thread must have stopped. 1, or 0 when there is no buffer.
+int qoShaderReleaseBuffer();
+/// 0 for a null pointer, else 1.
+int qoShaderGetBufferInfo(qoBufferInfo* info);
+
+/// Registers every program of a shader object; an index that is loaded gains a reference. Answers their number or a
+/// qoLoadError, and those before the failing one stay. The image is not needed afterwards.
+int qoShaderLoadBank(common::ByteSpan image, std::uint32_t firstIndex, std::uint32_t flags, int bank);
+/// Into bank 0.
+int qoShaderLoadBankDefault(common::ByteSpan image, std::uint32_t firstIndex, std::uint32_t flags);
+
+/// 1, or 0 when the bank is empty.
+int qoShaderReleaseBank(int bank);
+void qoShaderReleaseAll();
+
+int qoShaderGetCount(int bank);
+/// The index of the bank's n-th program in loading order; QO::Resource::kNoIndex for an empty bank.
+std::uint32_t qoShaderGetBankEntry(int bank, int position);
+
+/// Set a value for later draws: as many floats as the uniform's type has, a matrix row by row. A sampler takes a
+/// texture and the two words of SamplerState.h. A program or a name that does not exist is passed over.
+void qoShaderSetParam(std::uint32_t index, std::string_view name, const float* value);
+void qoShaderSetParamByName4(std::uint32_t index, std::string_view name, std::uint32_t textureIndex,
+                             std::uint32_t stateLow, std::uint32_t stateHigh = 0, float lodBias = 0.0f);
+
+/// The same through a handle, which is valid while its program is loaded. The handle of a missing program or name is
+/// null, and setting that does nothing.
+qoShaderParamBinder* qoShaderGetParam(std::uint32_t index, std::string_view name);
+void qoShaderParamSet(qoShaderParamBinder* param, const float* value);
+void qoShaderParamSet4(qoShaderParamBinder* param, std::uint32_t textureIndex, std::uint32_t stateLow,
+                       std::uint32_t stateHigh = 0, float lodBias = 0.0f);
+
+/// Queues binding the program, with its values of this moment, on the main list.
+void qoShaderApply(std::uint32_t index);
+/// The same on the list of a pass bit: 1 main, 2 early, 4 sorted by `key`, 8 middle, 16 late.
+void qoShaderApplyPass(std::uint32_t index, std::uint32_t passBit, float key);
+/// Draw thread: binds no program.
+void qoShaderUnbind();
+
+/// The engine-wide base that later model draws add to their materials' local program indices.
+void qoShaderSetIndexBase(std::uint32_t base);
+std::uint32_t qoShaderGetIndexBase();

@@ -1,0 +1,126 @@
+// The two locked containers that every resource manager is built from: where its objects live, and how they are found.
+#pragma once
+
+#include <array>
+#include <mutex>
+
+#include "engine/Resource/HandleTable.h"
+#include "engine/Resource/Resource.h"
+
+namespace QO::Resource {
+
+/// Slots of one size for a manager's objects.
+template <std::size_t SlotSize>
+class SlotPool {
+public:
+    static constexpr std::size_t kSlotSize = SlotSize;
+
+    void Init(void* area, std::size_t count) {
+        const std::scoped_lock guard(m_mutex);
+        m_slots.Init(kSlotSize, count, area);
+        m_uiInUse = 0;
+    }
+
+    /// Null when the pool is empty.
+    void* Take() {
+        const std::scoped_lock guard(m_mutex);
+        void* slot = m_slots.Take();
+        m_uiInUse += slot != nullptr ? 1 : 0;
+        return slot;
+    }
+
+    void Give(void* slot) {
+        const std::scoped_lock guard(m_mutex);
+        m_slots.Give(slot);
+        m_uiInUse -= slot != nullptr ? 1 : 0;
+    }
+
+    /// As `Take` and `Give`, for the kinds that have fixed indices: those objects exist before the pool does.
+    void* TakeFor(std::uint32_t index) { return IsFixedIndex(index) ? ::operator new(kSlotSize) : Take(); }
+
+    void GiveFor(std::uint32_t index, void* slot) {
+        if (IsFixedIndex(index)) {
+            ::operator delete(slot);
+        } else {
+            Give(slot);
+        }
+    }
+
+    std::size_t InUse() const {
+        const std::scoped_lock guard(m_mutex);
+        return m_uiInUse;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    BlockPool m_slots;
+    std::size_t m_uiInUse = 0;
+};
+
+/// Finds resources by global index. The fixed indices take no node and outlive `Init`.
+template <typename T>
+class Directory {
+public:
+    static constexpr std::size_t kNodeSize = sizeof(typename HandleTable<T>::Node);
+
+    void Init(void* nodes, std::size_t capacity) {
+        const std::scoped_lock guard(m_mutex);
+        m_table.Init(capacity, nodes);
+    }
+
+    /// Takes no reference.
+    T* Find(std::uint32_t index) {
+        const std::scoped_lock guard(m_mutex);
+        return FindLocked(index);
+    }
+
+    /// As `Find`; the object stays valid until the frame being recorded has been drawn, whoever releases it.
+    T* FindForFrame(std::uint32_t index) {
+        const std::scoped_lock guard(m_mutex);
+        T* object = FindLocked(index);
+        if (object != nullptr) {
+            object->MarkUsed();
+        }
+        return object;
+    }
+
+    /// False when the index is taken or no node is left.
+    bool Insert(std::uint32_t index, T* object) {
+        const std::scoped_lock guard(m_mutex);
+        if (!IsFixedIndex(index)) {
+            return m_table.Insert(index, object);
+        }
+        T*& slot = m_fixed[index - kFirstFixedIndex];
+        if (slot != nullptr) {
+            return false;
+        }
+        slot = object;
+        return true;
+    }
+
+    void Remove(std::uint32_t index) {
+        const std::scoped_lock guard(m_mutex);
+        if (IsFixedIndex(index)) {
+            m_fixed[index - kFirstFixedIndex] = nullptr;
+        } else {
+            m_table.Remove(index);
+        }
+    }
+
+    /// Nodes in use.
+    std::size_t Count() const {
+        const std::scoped_lock guard(m_mutex);
+        return m_table.Count();
+    }
+
+private:
+    T* FindLocked(std::uint32_t index) {
+        return IsFixedIndex(index) ? m_fixed[index - kFirstFixedIndex] : m_table.Find(index);
+    }
+
+    mutable std::mutex m_mutex;
+    HandleTable<T> m_table;
+    std::array<T*, kFixedCount> m_fixed{};
+};
+
+}  // namespace QO::Resource

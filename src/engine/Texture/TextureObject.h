@@ -1,0 +1,138 @@
+// One GL texture, as the engine's own drawing code sees it. The game uses Texture.h.
+//
+// Every operation calls GL on the calling thread. Those that change the texture end by waiting for the GPU, because
+// another context will draw with it.
+#pragma once
+
+#include "engine/Core/Result.h"
+#include "engine/Resource/Resource.h"
+#include "engine/Texture/TextureFormat.h"
+#include "engine/Texture/TextureUpload.h"
+#include "platform/Gl/Gl.h"
+
+namespace QO::Texture {
+
+/// The format of an object that has no texture yet.
+inline constexpr std::uint32_t kNoFormat = 0xFFFFFFFF;
+
+/// A texture as it was asked for.
+struct Description {
+    std::uint32_t format = kNoFormat;  ///< A GL internal format or a qoFormatCode.
+    int width = 0;
+    int height = 0;
+    int levelCount = 1;
+    bool isCube = false;
+
+    bool operator==(const Description&) const = default;
+};
+
+struct Sampling {
+    GLenum magFilter = GL_LINEAR;
+    GLenum minFilter = GL_LINEAR;
+    int maxAnisotropy = 0;  ///< 0 leaves the texture's setting.
+    float lodBias = 0.0f;   ///< For mip chains only.
+};
+
+/// What a kind of texture cannot do answers kNotSupported and changes nothing.
+class Object : public Resource::Object {
+public:
+    Object(std::uint32_t index, const Description& description, int references = 0)
+        : Resource::Object(index, references), m_description(description) {}
+
+    /// Either output may be null.
+    void GetSize(int* width, int* height) const;
+    std::uint32_t GetFormat() const { return m_description.format; }
+    const Description& GetDescription() const { return m_description; }
+    GLuint GetName() const { return m_uiName; }
+    GLenum GetTarget() const { return m_description.isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; }
+
+    /// For the uploads and updates that follow.
+    void SetPacing(const Pacing& pacing) { m_pacing = pacing; }
+
+    /// Create the GL texture: from a picture, from rows without fill, or empty for a render target. The pixels stay
+    /// the caller's.
+    virtual qoResult UploadPicture(const Picture&) { return kNotSupported; }
+    virtual qoResult UploadMemory(const void*) { return kNotSupported; }
+    virtual qoResult CreateStorage() { return kNotSupported; }
+
+    /// Replace the pixels. A picture must fit the description.
+    virtual qoResult UpdatePicture(const Picture&) { return kNotSupported; }
+    virtual qoResult UpdateMemory(const void*) { return kNotSupported; }
+
+    virtual qoResult FreeGpu() { return kNotSupported; }
+
+    /// Bind on a texture unit, which stays the active one; the second also sets how the texture is read.
+    virtual qoResult Bind(int) { return kNotSupported; }
+    virtual qoResult BindToUnit(int, const Sampling&) { return kNotSupported; }
+
+    /// For the texture just bound.
+    void SetWrap(GLenum s, GLenum t, GLenum r) const;
+
+    /// The address that the pixels last came from, which the caller may have freed since.
+    virtual qoResult GetPixels(const void**) const { return kNotSupported; }
+
+protected:
+    Description m_description;
+    Pacing m_pacing;
+    GLuint m_uiName = 0;
+
+private:
+    void Unregister() override;
+    void Recycle() override;
+};
+
+/// What a fixed index names while nothing is loaded under it.
+class FixedSlot final : public Object {
+public:
+    FixedSlot() : Object(Resource::kNoIndex, {}) {}
+};
+
+/// What the three kinds with a GL texture share.
+class ObjectBase : public Object {
+public:
+    using Object::Object;
+
+    qoResult UploadPicture(const Picture& picture) override { return DoUpload(picture.pixels); }
+    qoResult UpdatePicture(const Picture& picture) override { return DoUpdate(picture.pixels); }
+    qoResult FreeGpu() override;
+    qoResult Bind(int unit) override;
+    qoResult BindToUnit(int unit, const Sampling& sampling) override;
+
+protected:
+    void GenerateName();
+    qoResult DoUpload(const Pixels& pixels);
+    qoResult DoUpdate(const Pixels& pixels);
+
+    const void* m_pPixels = nullptr;
+};
+
+class Texture2D final : public ObjectBase {
+public:
+    using ObjectBase::ObjectBase;
+
+    qoResult UploadMemory(const void* rows) override;
+    qoResult UpdateMemory(const void* rows) override;
+    qoResult CreateStorage() override;
+    qoResult GetPixels(const void** pixels) const override;
+
+private:
+    std::optional<Pixels> AsPixels(const void* rows) const;
+};
+
+class MipTexture2D final : public ObjectBase {
+public:
+    using ObjectBase::ObjectBase;
+
+    qoResult CreateStorage() override;
+    qoResult BindToUnit(int unit, const Sampling& sampling) override;
+};
+
+/// One level only.
+class CubeTexture final : public ObjectBase {
+public:
+    using ObjectBase::ObjectBase;
+
+    qoResult CreateStorage() override;
+};
+
+}  // namespace QO::Texture
