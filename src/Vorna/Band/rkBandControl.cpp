@@ -11,7 +11,9 @@ constexpr float kLeastBoost = 0.35f;
 constexpr float kLeastInvertedBoost = 0.2f;
 constexpr float kMostBoost = 2.0f;
 
-float Combine(float chaseWait, float barrier, float help) { return std::max(help, chaseWait + barrier - 1.0f); }
+float Combine(float chaseWait, float barrier, float help) {
+    return std::max(help, chaseWait + barrier - 1.0f);
+}
 
 }  // namespace
 
@@ -31,7 +33,7 @@ void CBandSwitching::Enter(EState state) {
 }
 
 void CBandSwitching::Drive(float gap) {
-    fTime += GetFrameStep();
+    fTime += FrameClock().fStep;
     if (pData->fTimeHolding <= 0.0f) {
         rk::Print(" ======= FATAL ERROR !! CBandSwitching::Drive() : pData->fTimeHolding = %f <= 0\n",
                   pData->fTimeHolding);
@@ -121,7 +123,7 @@ void CBandControl::DriveRules(std::span<const float> gaps) {
 }
 
 void CBandControl::Drive(std::span<const float> gaps, float progress) {
-    fTime += GetFrameStep();
+    fTime += FrameClock().fStep;
     DriveRules(gaps);
 
     float boost = (Combine(fChaseWait, fBarrier, fHelp) - 1.0f) * pParam->variant.GetVariant(progress) + 1.0f +

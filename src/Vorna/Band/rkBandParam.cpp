@@ -8,7 +8,6 @@
 namespace rk {
 namespace {
 
-constexpr int kRegionHakone = 1;
 constexpr int kMidTune = 10;
 constexpr float kPerTuneLevel = 0.1f;
 
@@ -21,7 +20,7 @@ struct SBandPerf {
     float fBoth;
 };
 
-constexpr SBandPerf BandPerfTable[] = {
+constexpr SBandPerf BandPerfTable[kRegionCount] = {
     {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
     {1.0f, 1.346732f, 1.080785f, 1.142645f, 1.239704f},
     {1.0f, 1.228536f, 1.026752f, 1.118617f, 1.189858f},
@@ -31,15 +30,15 @@ constexpr SBandPerf BandPerfTable[] = {
     {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
 };
 
-/// The columns of a region that has none of its own are those of the home region, so that tunes still count there.
-constexpr int kRegionMetro = 2;
-
-bool HasPerfData(int region) {
-    return region >= 0 && region < std::ssize(BandPerfTable) &&
-           BandPerfTable[region].fFull > BandPerfTable[region].fBase;
+bool HasPerfData(ERegion region) {
+    const SBandPerf& row = BandPerfTable[static_cast<int>(region)];
+    return row.fFull > row.fBase;
 }
 
-const SBandPerf& GetPerfRow(int region) { return BandPerfTable[HasPerfData(region) ? region : kRegionMetro]; }
+/// A region without data borrows the city's, so that a CPU car's tune still sets its pace there.
+const SBandPerf& GetPerfRow(ERegion region) {
+    return BandPerfTable[static_cast<int>(HasPerfData(region) ? region : ERegion::Metro)];
+}
 
 constexpr SBandDiff kNoBarrier = {1.0f, 1.0f, 0.0f, -5.0f, 8.333333e-07f};
 constexpr SBandDiff kNoHelp = {0.5f, 0.5f, 0.0f, 0.0f, 0.0f};
@@ -109,13 +108,13 @@ SBandVariant Blend(const SBandVariant& a, const SBandVariant& b, float t) {
 
 /// Picks between the presets of an untuned, a half-tuned and a fully tuned car.
 template <typename Preset>
-Preset BlendByTune(int region, float ratio, const Preset& low, const Preset& mid, const Preset& high) {
+Preset BlendByTune(ERegion region, float ratio, const Preset& low, const Preset& mid, const Preset& high) {
     const float midRatio = GetBandTuneRatio(region, kMidTune, kMidTune);
     return ratio <= midRatio ? Blend(low, mid, LinearStep(ratio, midRatio, 0.0f))
                              : Blend(mid, high, LinearStep(ratio, 1.0f, midRatio));
 }
 
-void MakeBandBehaviorVersus(SBandParam& param, int region, float perf, std::span<const float> otherPerfs) {
+void MakeBandBehaviorVersus(SBandParam& param, ERegion region, float perf, std::span<const float> otherPerfs) {
     const float own = GetBandPerfRatio(region, perf);
     const SBandBehavior even = BlendByTune(region, own, kVersusLow, kVersusMid, kVersusHigh);
     for (const float otherPerf : otherPerfs) {
@@ -125,7 +124,7 @@ void MakeBandBehaviorVersus(SBandParam& param, int region, float perf, std::span
     }
 }
 
-SBandBehavior MakeBandBehaviorTarget(int region, float perf, float targetPerf) {
+SBandBehavior MakeBandBehaviorTarget(ERegion region, float perf, float targetPerf) {
     const float own = GetBandPerfRatio(region, perf);
     const float target = GetBandPerfRatio(region, targetPerf);
     const SBandBehavior even = BlendByTune(region, own, kTargetLow, kTargetMid, kTargetHigh);
@@ -147,7 +146,7 @@ SBandVariant MakeBandVariantTargetCar(int liveHours) {
     return Blend(kVariantTargetCarStart, kVariantTargetCarEnd, GetBandTargetRatio(liveHours));
 }
 
-SBandVariant MakeBandVariantRival(int region, float ratio) {
+SBandVariant MakeBandVariantRival(ERegion region, float ratio) {
     return BlendByTune(region, ratio, kVariantRivalLow, kVariantRivalMid, kVariantRivalHigh);
 }
 
@@ -160,7 +159,9 @@ SBandParam MakeSingle(const SBandBehavior& behavior, const SBandActive& active) 
 }
 
 /// The gradient that reaches a depth over a range; a range of nothing leaves the rule flat.
-float GetGradient(float depth, float range) { return range == 0.0f ? 0.0f : std::abs(depth) / range; }
+float GetGradient(float depth, float range) {
+    return range == 0.0f ? 0.0f : std::abs(depth) / range;
+}
 
 }  // namespace
 
@@ -187,7 +188,9 @@ void SBandBehavior::Print() const {
     help.Print();
 }
 
-float SBandVariant::GetVariant(float progress) const { return Lerp(fVariantStart, fVariantGoal, progress * progress); }
+float SBandVariant::GetVariant(float progress) const {
+    return Lerp(fVariantStart, fVariantGoal, progress * progress);
+}
 
 float SBandVariant::GetShift(float progress) const {
     const float rest = 1.0f - progress;
@@ -212,11 +215,15 @@ void SBandTime::Print() const {
     rk::Print("Time :  BoostMin= %f, Gradient= %f, SecOfs= %f \n", fBoostMin, fGradient, fSecOfs);
 }
 
-float SBandActive::GetActivity(float progress) const { return LinearMap(progress, fOffPrg, fOnPrg, 0.0f, 1.0f); }
+float SBandActive::GetActivity(float progress) const {
+    return LinearMap(progress, fOffPrg, fOnPrg, 0.0f, 1.0f);
+}
 
-void SBandActive::Print() const { rk::Print("Active : OnPrg= %f, OffPrg= %f \n", fOnPrg, fOffPrg); }
+void SBandActive::Print() const {
+    rk::Print("Active : OnPrg= %f, OffPrg= %f \n", fOnPrg, fOffPrg);
+}
 
-float GetBandPerf(int region, int power, int handling) {
+float GetBandPerf(ERegion region, int power, int handling) {
     const SBandPerf& row = GetPerfRow(region);
     const float powerLevel = power;
     const float handlingLevel = handling;
@@ -228,11 +235,11 @@ float GetBandPerf(int region, int power, int handling) {
                 Lerp(row.fPower, row.fBoth, handlingLevel * kPerTuneLevel), powerLevel * kPerTuneLevel);
 }
 
-float GetBandPerfRatio(int region, float perf) {
+float GetBandPerfRatio(ERegion region, float perf) {
     return LinearStep(perf, GetPerfRow(region).fFull, GetPerfRow(region).fBase);
 }
 
-float GetBandTuneRatio(int region, int power, int handling) {
+float GetBandTuneRatio(ERegion region, int power, int handling) {
     return GetBandPerfRatio(region, GetBandPerf(region, power, handling));
 }
 
@@ -249,19 +256,23 @@ float GetBandRate(float perf, std::span<const float> otherPerfs) {
     return rate;
 }
 
-float GetBandRatePair(float perf, float otherPerf) { return GetBandRate(perf, {&otherPerf, 1}); }
+float GetBandRatePair(float perf, float otherPerf) {
+    return GetBandRate(perf, {&otherPerf, 1});
+}
 
-float GetBandRateRival(int region, float perf, float playerPerf) {
+float GetBandRateRival(ERegion region, float perf, float playerPerf) {
     constexpr float kMountainHandicap = 0.035f;
     constexpr float kLeastRate = 0.4f;
     constexpr float kMostRate = 2.0f;
-    const float handicap = region == kRegionHakone ? kMountainHandicap : 0.0f;
+    const float handicap = region == ERegion::Hakone ? kMountainHandicap : 0.0f;
     return std::clamp(GetBandRatePair(perf, playerPerf) - handicap, kLeastRate, kMostRate);
 }
 
-SBandParam MakeBandParamDefault() { return {}; }
+SBandParam MakeBandParamDefault() {
+    return {};
+}
 
-SBandParam MakeBandParamVersus(int region, int power, int handling, const int* otherPower, const int* otherHandling,
+SBandParam MakeBandParamVersus(ERegion region, int power, int handling, const int* otherPower, const int* otherHandling,
                                int otherNum) {
     SBandParam param;
     if (!HasPerfData(region)) {
@@ -278,7 +289,7 @@ SBandParam MakeBandParamVersus(int region, int power, int handling, const int* o
     return param;
 }
 
-SBandParam MakeBandParamTarget(int region, int power, int handling, int targetPower, int targetHandling,
+SBandParam MakeBandParamTarget(ERegion region, int power, int handling, int targetPower, int targetHandling,
                                int /*targetValue*/, bool fixed) {
     if (fixed) {
         return MakeSingle(kTargetFixed, kCrownActive);
@@ -293,7 +304,7 @@ SBandParam MakeBandParamTarget(int region, int power, int handling, int targetPo
     return param;
 }
 
-SBandParam MakeBandParamTargetCar(int region, int power, int handling, int targetPower, int targetHandling,
+SBandParam MakeBandParamTargetCar(ERegion region, int power, int handling, int targetPower, int targetHandling,
                                   int targetValue, bool fixed) {
     if (fixed) {
         return MakeSingle(MakeBandBehaviorTargetCar(targetValue), kCrownActive);
@@ -307,7 +318,8 @@ SBandParam MakeBandParamTargetCar(int region, int power, int handling, int targe
     return param;
 }
 
-SBandParam MakeBandParamRival(int region, int power, int handling, int rivalPower, int rivalHandling, bool neutral) {
+SBandParam MakeBandParamRival(ERegion region, int power, int handling, int rivalPower, int rivalHandling,
+                              bool neutral) {
     SBandParam param;
     if (!neutral && HasPerfData(region)) {
         const float perf = GetBandPerf(region, rivalPower, rivalHandling);

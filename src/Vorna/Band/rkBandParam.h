@@ -5,6 +5,8 @@
 #include <array>
 #include <span>
 
+#include "Vorna/Interface/rkEnums.h"
+
 namespace rk {
 
 constexpr int kMaxBandBehaviors = 3;
@@ -103,24 +105,24 @@ struct SBandFixedArgs {
 
 // The builders. Power and handling are always the player car's. Regions without performance data are not banded.
 SBandParam MakeBandParamDefault();
-SBandParam MakeBandParamVersus(int region, int power, int handling, const int* otherPower, const int* otherHandling,
+SBandParam MakeBandParamVersus(ERegion region, int power, int handling, const int* otherPower, const int* otherHandling,
                                int otherNum);
-SBandParam MakeBandParamTarget(int region, int power, int handling, int targetPower, int targetHandling,
+SBandParam MakeBandParamTarget(ERegion region, int power, int handling, int targetPower, int targetHandling,
                                int targetValue, bool fixed);
-SBandParam MakeBandParamTargetCar(int region, int power, int handling, int targetPower, int targetHandling,
+SBandParam MakeBandParamTargetCar(ERegion region, int power, int handling, int targetPower, int targetHandling,
                                   int targetValue, bool fixed);
-SBandParam MakeBandParamRival(int region, int power, int handling, int rivalPower, int rivalHandling, bool neutral);
+SBandParam MakeBandParamRival(ERegion region, int power, int handling, int rivalPower, int rivalHandling, bool neutral);
 SBandParam MakeBandParamFixed(const SBandFixedArgs& args);
 
 /// A tune's pace in a region, an untuned car being 1.
-float GetBandPerf(int region, int power, int handling);
+float GetBandPerf(ERegion region, int power, int handling);
 /// A pace placed between the untuned (0) and the fully tuned car (1).
-float GetBandPerfRatio(int region, float perf);
-float GetBandTuneRatio(int region, int power, int handling);
+float GetBandPerfRatio(ERegion region, float perf);
+float GetBandTuneRatio(ERegion region, int power, int handling);
 
 // The factor that brings a car of one pace to the mean of the field.
 float GetBandRate(float perf, std::span<const float> otherPerfs);
 float GetBandRatePair(float perf, float otherPerf);
-float GetBandRateRival(int region, float perf, float playerPerf);
+float GetBandRateRival(ERegion region, float perf, float playerPerf);
 
 }  // namespace rk

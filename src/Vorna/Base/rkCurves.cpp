@@ -1,17 +1,16 @@
 #include "Vorna/Base/rkCurves.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace rk {
 namespace {
 
-constexpr float kHalfTurn = std::numbers::pi_v<float>;
-constexpr float kQuarterTurn = kHalfTurn / 2.0f;
-constexpr float kStepsPerQuarterTurn = 16384.0f;
+constexpr float kStepsPerQuarterTurn = kQuarterTurn;
 
 /// The eased curves work on 16-bit angles, like everything else that turns.
-float Quantise(float radians) { return ToRadians(ToAngle(radians)); }
+float Quantise(float radians) {
+    return ToRadians(ToAngle(radians));
+}
 
 float Interpolate(const SPointTable& table, float x) {
     const int upper = TableIndex(table, x);
@@ -39,13 +38,13 @@ struct SNoiseTurn {
 
 /// The signal's crests and troughs after its opening; half cosines join them. The last leads back into entry 0.
 constexpr SNoiseTurn kNoiseTurns[] = {
-    {11, 0.145224f},   {13, 0.13f},   {28, 0.62f},   {52, -0.91f},  {71, 0.18f},   {86, -0.44f},  {112, 1.31f},
+    {11, 0.145224f},   {13, 0.13f},   {28, 0.62f},   {52, -0.91f},  {71, 0.18f},   {86, -0.44f},     {112, 1.31f},
     {141, -1.12f},     {158, -0.21f}, {172, -0.78f}, {197, 0.84f},  {212, 0.22f},  {238, 1.978741f}, {274, -0.96f},
-    {293, 0.11f},      {316, -1.38f}, {342, 0.57f},  {357, -0.19f}, {376, 0.93f},  {402, -0.85f}, {417, -0.32f},
-    {438, -1.579634f}, {470, 1.05f},  {489, -0.08f}, {503, 0.46f},  {527, -1.17f}, {553, 0.72f},  {571, -0.35f},
-    {597, 1.44f},      {622, -0.27f}, {635, 0.09f},  {658, -1.29f}, {683, 0.38f},  {701, -0.66f}, {727, 1.12f},
-    {745, 0.14f},      {759, 0.67f},  {786, -1.43f}, {809, -0.05f}, {824, -0.74f}, {851, 1.21f},  {878, -0.88f},
-    {896, 0.16f},      {917, -1.09f}, {941, 0.49f},  {960, -0.58f}, {975, 0.02f},  {992, -0.83f}, {1020, 1.07f},
+    {293, 0.11f},      {316, -1.38f}, {342, 0.57f},  {357, -0.19f}, {376, 0.93f},  {402, -0.85f},    {417, -0.32f},
+    {438, -1.579634f}, {470, 1.05f},  {489, -0.08f}, {503, 0.46f},  {527, -1.17f}, {553, 0.72f},     {571, -0.35f},
+    {597, 1.44f},      {622, -0.27f}, {635, 0.09f},  {658, -1.29f}, {683, 0.38f},  {701, -0.66f},    {727, 1.12f},
+    {745, 0.14f},      {759, 0.67f},  {786, -1.43f}, {809, -0.05f}, {824, -0.74f}, {851, 1.21f},     {878, -0.88f},
+    {896, 0.16f},      {917, -1.09f}, {941, 0.49f},  {960, -0.58f}, {975, 0.02f},  {992, -0.83f},    {1020, 1.07f},
     {1027, 0.86f},
 };
 
@@ -64,15 +63,21 @@ std::array<float, kNoiseSize> BuildNoise() {
 
 }  // namespace
 
-float SineStep(float x, float hi, float lo) { return std::sin(Quantise(LinearStep(x, hi, lo) * kQuarterTurn)); }
-
-float CosineStep(float x, float hi, float lo) {
-    return (1.0f - std::cos(Quantise(LinearStep(x, hi, lo) * kHalfTurn))) * 0.5f;
+float SineStep(float x, float hi, float lo) {
+    return std::sin(Quantise(LinearStep(x, hi, lo) * kPi / 2.0f));
 }
 
-float SineEaseDown(float x, float hi, float lo) { return SineStep(1.0f - LinearStep(x, hi, lo), 1.0f, 0.0f); }
+float CosineStep(float x, float hi, float lo) {
+    return (1.0f - std::cos(Quantise(LinearStep(x, hi, lo) * kPi))) * 0.5f;
+}
 
-float SquareClamped(float x, float hi, float lo) { return BlendCurve(x, 0.0f, hi, lo); }
+float SineEaseDown(float x, float hi, float lo) {
+    return SineStep(1.0f - LinearStep(x, hi, lo), 1.0f, 0.0f);
+}
+
+float SquareClamped(float x, float hi, float lo) {
+    return BlendCurve(x, 0.0f, hi, lo);
+}
 
 float BlendCurve(float x, float weight, float hi, float lo) {
     const float t = LinearStep(x, hi, lo);
@@ -122,7 +127,9 @@ float EaseInLinearEaseOut(float x, float firstKnee, float secondKnee, float hi, 
     return 1.0f - slope * (1.0f - t) * (1.0f - t) / (1.0f - second);
 }
 
-float QuadRamp(float x, float hi, float lo) { return BlendSquareOpen(x, 0.0f, hi, lo); }
+float QuadRamp(float x, float hi, float lo) {
+    return BlendSquareOpen(x, 0.0f, hi, lo);
+}
 
 float BlendSquareOpen(float x, float weight, float hi, float lo) {
     const float t = std::max(Normalise(x, hi, lo), 0.0f);
@@ -171,10 +178,12 @@ float SineOrCosineEase(float x, float lo, float knee, float fallStart, float fal
 }
 
 float CosineBump(float x, float hi, float lo) {
-    return 0.5f - std::cos(Quantise(LinearStep(x, hi, lo) * 2.0f * kHalfTurn)) * 0.5f;
+    return 0.5f - std::cos(Quantise(LinearStep(x, hi, lo) * 2.0f * kPi)) * 0.5f;
 }
 
-float SineBump(float x, float hi, float lo) { return std::sin(Quantise(LinearStep(x, hi, lo) * kHalfTurn)); }
+float SineBump(float x, float hi, float lo) {
+    return std::sin(Quantise(LinearStep(x, hi, lo) * kPi));
+}
 
 float CosineWindow(float x, float end, float topEnd, float topStart, float start) {
     if (x < start || x >= end) {
@@ -197,11 +206,13 @@ float SineWindow(float x, float end, float topEnd, float topStart, float start) 
 }
 
 float SignedSqrtSine(float x) {
-    const float sine = std::sin(Quantise(Frac(x) * 2.0f * kHalfTurn));
+    const float sine = std::sin(Quantise(Frac(x) * 2.0f * kPi));
     return Sign(sine) * std::sqrt(std::abs(sine));
 }
 
-float Sawtooth(float x) { return x >= 0.0f ? 1.0f - Frac(x) : std::trunc(x) - x; }
+float Sawtooth(float x) {
+    return x >= 0.0f ? 1.0f - Frac(x) : std::trunc(x) - x;
+}
 
 float Frac(float x) {
     // A tiny negative x rounds up to a whole period.
@@ -214,7 +225,9 @@ float Noise(float x) {
     return table[static_cast<std::int64_t>(x * kNoiseSize) & (kNoiseSize - 1)];
 }
 
-float NoiseUnit(float x) { return (Noise(x) - kNoiseMiddle) * kNoiseInverseHalfRange; }
+float NoiseUnit(float x) {
+    return (Noise(x) - kNoiseMiddle) * kNoiseInverseHalfRange;
+}
 
 float TableLookup(std::span<const float> points, float x) {
     const float intervals = static_cast<float>(points.size() - 1);
@@ -231,12 +244,12 @@ float UnitTableExtrapolated(std::span<const float> points, float x) {
     return InterpolateSegment(points, static_cast<int>(std::clamp(position, 0.0f, intervals - 1.0f)), position);
 }
 
-float FoldAngle(std::int16_t angle) {
+float FoldAngle(Angle angle) {
     const float quarters = angle / kStepsPerQuarterTurn;
     return std::abs(quarters) > 1.0f ? 2.0f * Sign(quarters) - quarters : quarters;
 }
 
-float FoldedAngleTable(std::span<const float> points, std::int16_t angle, float scale) {
+float FoldedAngleTable(std::span<const float> points, Angle angle, float scale) {
     const float folded = FoldAngle(angle);
     return (folded < 0.0f ? -scale : scale) * TableLookup(points, std::abs(folded));
 }
@@ -279,6 +292,8 @@ float DeadZone(float zone, float value) {
     return zone >= 1.0f ? 0.0f : std::max(std::abs(value) - zone, 0.0f) / (1.0f - zone);
 }
 
-float DeadZoneAngle(float zone, std::int16_t angle) { return DeadZone(zone, angle / kStepsPerQuarterTurn); }
+float DeadZoneAngle(float zone, Angle angle) {
+    return DeadZone(zone, angle / kStepsPerQuarterTurn);
+}
 
 }  // namespace rk

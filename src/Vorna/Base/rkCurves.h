@@ -6,22 +6,38 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <span>
+
+#include "Vorna/Base/rkMath.h"
 
 namespace rk {
 
-constexpr float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
-constexpr float ClampSigned(float x, float limit) { return std::clamp(x, -limit, limit); }
-constexpr float Sign(float x) { return x < 0.0f ? -1.0f : (x > 0.0f ? 1.0f : 0.0f); }
+constexpr float kDegree = kPi / 180.0f;  ///< Radians.
+
+constexpr float ToDegrees(Angle angle) {
+    return angle * (360.0f / 65536.0f);
+}
+constexpr Angle DegreesToAngle(float degrees) {
+    return ToAngle(degrees * kDegree);
+}
+constexpr float ClampSigned(float x, float limit) {
+    return std::clamp(x, -limit, limit);
+}
+constexpr float Sign(float x) {
+    return x < 0.0f ? -1.0f : (x > 0.0f ? 1.0f : 0.0f);
+}
 
 /// Where x lies between lo (0) and hi (1), not limited.
-constexpr float Normalise(float x, float hi, float lo) { return hi == lo ? 1.0f : (x - lo) / (hi - lo); }
+constexpr float Normalise(float x, float hi, float lo) {
+    return hi == lo ? 1.0f : (x - lo) / (hi - lo);
+}
 
 // Steps from 0 to 1.
-constexpr float LinearStep(float x, float hi, float lo) { return Clamp01(Normalise(x, hi, lo)); }
-float SineStep(float x, float hi, float lo);    ///< Starts steep and eases out.
-float CosineStep(float x, float hi, float lo);  ///< Eases in and out.
+constexpr float LinearStep(float x, float hi, float lo) {
+    return Clamp01(Normalise(x, hi, lo));
+}
+float SineStep(float x, float hi, float lo);      ///< Starts steep and eases out.
+float CosineStep(float x, float hi, float lo);    ///< Eases in and out.
 float SineEaseDown(float x, float hi, float lo);  ///< Falls from 1 at lo to 0 at hi.
 float SquareClamped(float x, float hi, float lo);
 float BlendCurve(float x, float weight, float hi, float lo);  ///< A line (weight 1) mixed with a parabola (0).
@@ -61,9 +77,9 @@ float TableLookup(std::span<const float> points, float x);
 float UnitTableExtrapolated(std::span<const float> points, float x);
 
 /// TableLookup as an odd function of a 16-bit angle that peaks at a quarter turn.
-float FoldedAngleTable(std::span<const float> points, std::int16_t angle, float scale);
+float FoldedAngleTable(std::span<const float> points, Angle angle, float scale);
 /// A 16-bit angle in quarter turns, folded back into -1..1.
-float FoldAngle(std::int16_t angle);
+float FoldAngle(Angle angle);
 
 /// Points spread evenly over 0..fSpan.
 struct SUniformTable {
@@ -96,6 +112,6 @@ float CurveEaseOut(const SLineTable& ends, float x);
 
 /// The part of a magnitude (0..1) beyond a dead zone, stretched to 0..1. For angles a quarter turn counts as 1.
 float DeadZone(float zone, float value);
-float DeadZoneAngle(float zone, std::int16_t angle);
+float DeadZoneAngle(float zone, Angle angle);
 
 }  // namespace rk

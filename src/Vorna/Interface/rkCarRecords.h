@@ -13,12 +13,9 @@ namespace rk {
 
 constexpr int kWheelNum = 4;
 
-/// Four rows of four: the right, up and forward axes and the position. The fourth column is 0, 0, 0, 1.
-using DisplayMatrix = std::array<float, 16>;
-
 struct SRenderCamera {
-    DisplayMatrix view{};  ///< The inverse of the camera's world matrix; the camera looks along its -z.
-    float fFov = 0.0f;     ///< Vertical, radians.
+    Mtx view{};         ///< The inverse of the camera's world matrix; the camera looks along its -z.
+    float fFov = 0.0f;  ///< Vertical, radians.
     float fNearClip = 0.0f;
     std::array<float, 2> afBlur{};  ///< Motion blur, 0 to 0.96.
 };
@@ -27,8 +24,8 @@ struct SRenderCamera {
 struct SInfoCarDisp {
     std::int32_t eCarType = 0;
     bool bDraw = false;
-    DisplayMatrix body{};
-    std::array<DisplayMatrix, kWheelNum> wheel{};  ///< Front left, front right, rear left, rear right; not spun.
+    Mtx body{};
+    std::array<Mtx, kWheelNum> wheel{};                  ///< Front left, front right, rear left, rear right; not spun.
     std::array<std::int32_t, kWheelNum> anWheelAngle{};  ///< Spin, 65536 to a turn.
     std::array<float, kWheelNum> afWheelRate{};          ///< rad/s.
     bool bBrakeLamp = false;
@@ -45,8 +42,8 @@ struct SInfoSpark {
 /// One car's effects. The player's wheel slots are front right, front left, rear right, rear left.
 struct SInfoCarEffect {
     std::array<Vec3, kWheelNum> avContact{};
-    Vec3 vVelocity;            ///< mm/s.
-    bool bSmokeBurst = false;  ///< A rival's engine has blown.
+    Vec3 vVelocity;                          ///< mm/s.
+    bool bSmokeBurst = false;                ///< A rival's engine has blown.
     std::array<float, kWheelNum> afSlip{};   ///< Drift smoke, 0..1.
     std::array<float, kWheelNum> afSmoke{};  ///< Wheelspin dust, 0..1.
     std::array<float, kWheelNum> afSpraySurface2{};
@@ -105,8 +102,8 @@ struct SEngineSoundState {
     enum EScrapeSide : std::int32_t { kScrapeLeft, kScrapeRight, kScrapeBoth };
 
     Vec3 vVelocity;
-    float fMuffling = 1.0f;   ///< Falls with the power tune.
-    float fRevs = 0.0f;       ///< 0 to 8999.
+    float fMuffling = 1.0f;  ///< Falls with the power tune.
+    float fRevs = 0.0f;      ///< 0 to 8999.
     float fSpeedKmh = 0.0f;
     std::int32_t bAccelPressed = 0;  ///< These four are 1 for one frame.
     std::int32_t bAccelReleased = 0;

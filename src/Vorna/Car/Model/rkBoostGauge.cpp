@@ -79,6 +79,8 @@ void CBackfire::Step(float revRatio, float throttle, bool isUpshift) {
     }
 }
 
-bool CBackfire::IsFired() const { return m_nCountdown == kCountdownAtFire; }
+bool CBackfire::IsFired() const {
+    return m_nCountdown == kCountdownAtFire;
+}
 
 }  // namespace rk

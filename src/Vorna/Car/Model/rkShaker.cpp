@@ -8,8 +8,8 @@
 namespace rk {
 
 void CShaker::ShakeStart(float strength, float ratio, float decay) {
-    constexpr std::int16_t kQuickIncrement = 5461;  // 30 degrees a frame.
-    constexpr std::int16_t kSlowIncrement = 1820;   // 10 degrees.
+    constexpr Angle kQuickIncrement = 5461;  // 30 degrees a frame.
+    constexpr Angle kSlowIncrement = 1820;   // 10 degrees.
     if (strength > m_aPulse[0].fAmplitude) {
         m_aPulse[0] = {kQuickIncrement, 0, strength, m_aPulse[0].fOutput};
         m_aPulse[1] = {kSlowIncrement, 0, strength * ratio, m_aPulse[1].fOutput};
@@ -60,12 +60,12 @@ void CRecovery::RecoveryHit(float factor) {
 
 void CRecovery::RecoveryStep() {
     m_fFactor = Lerp(m_fStartFactor, 1.0f, CosineStep(m_fTimer, m_fDuration, 0.0f));
-    m_fTimer += GetFrameStep();
+    m_fTimer += FrameClock().fStep;
 }
 
 void CFlashBlink::Step(bool isPressed) {
     if (m_bActive) {
-        m_fTime += GetFrameStep();
+        m_fTime += FrameClock().fStep;
         m_bActive = m_fTime < m_fDuration;
     } else if (isPressed) {
         m_bActive = true;

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+
+#include "Vorna/Base/rkMath.h"
 
 namespace rk {
 
@@ -18,8 +19,8 @@ public:
 
 private:
     struct SPulse {
-        std::int16_t nIncrement = 0;
-        std::int16_t nPhase = 0;
+        Angle nIncrement = 0;
+        Angle nPhase = 0;
         float fAmplitude = 0.0f;
         float fOutput = 0.0f;
     };

@@ -9,7 +9,9 @@ namespace {
 constexpr float kFadeInSpeed = 150.0f;
 constexpr float kFullSpeed = 6150.0f;
 
-float Square(float x) { return x * x; }
+float Square(float x) {
+    return x * x;
+}
 
 }  // namespace
 

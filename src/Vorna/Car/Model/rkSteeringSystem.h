@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "Vorna/Base/rkCurves.h"
 
@@ -28,7 +27,7 @@ struct SSteeringTable {
 struct SSteeringInput {
     float fResponse = 0.0f;  ///< The wheel, -1..1, positive to the left.
     float fYawRate = 0.0f;   ///< rad/s, positive to the left.
-    std::int16_t nSlipAngle = 0;
+    Angle nSlipAngle = 0;
     float fSpeed = 0.0f;      ///< mm/s.
     float fBodySlip = 0.0f;   ///< Degrees.
     float fScale = 1.0f;      ///< The car's steering scale.

@@ -35,12 +35,12 @@ float CSuspension::SuspensionForce(float length, float speed) {
 SArmPose SuspensionArm(float travel) {
     const float angle = std::asin(ClampSigned((kArmRestDrop - travel) / kArmLength, 1.0f));
     return {kArmRestReach - std::cos(angle) * kArmLength,
-            static_cast<std::int16_t>((ToAngle(angle) - kArmRestAngle) * kCamberPerArmAngle)};
+            static_cast<Angle>((ToAngle(angle) - kArmRestAngle) * kCamberPerArmAngle)};
 }
 
 SArmDisplay SuspensionArmDisplay(float lowering) {
-    const SArmPose pose = SuspensionArm(-lowering / kDisplayScale);
-    return {pose.fInset * kDisplayScale, ToDegrees(pose.nCamber)};
+    const SArmPose pose = SuspensionArm(-lowering / kToDisplay);
+    return {pose.fInset * kToDisplay, ToDegrees(pose.nCamber)};
 }
 
 }  // namespace rk

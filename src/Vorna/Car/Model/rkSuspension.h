@@ -1,8 +1,6 @@
 // Springs, dampers and suspension arms. Lengths are measured from the body down to the road, in millimetres.
 #pragma once
 
-#include <cstdint>
-
 #include "Vorna/Base/rkCurves.h"
 
 namespace rk {
@@ -11,9 +9,9 @@ namespace rk {
 struct SSuspensionParam {
     float fSpringRate = 0.0f;
     float fProgressiveRate = 0.0f;
-    float fRestLength = 0.0f;  ///< Where the spring carries nothing.
-    float fMinLength = 0.0f;   ///< The bump stop.
-    float fMaxLength = 0.0f;   ///< Beyond it the wheels hang in the air.
+    float fRestLength = 0.0f;   ///< Where the spring carries nothing.
+    float fMinLength = 0.0f;    ///< The bump stop.
+    float fMaxLength = 0.0f;    ///< Beyond it the wheels hang in the air.
     SUniformTable compression;  ///< Damper force by speed.
     SUniformTable extension;
     float fBottomingSpeed = 0.0f;  ///< The fastest that a bottomed-out body may go on sinking, mm/s.
@@ -45,7 +43,7 @@ private:
 /// Where its arm holds a wheel.
 struct SArmPose {
     float fInset = 0.0f;  ///< Towards the car's middle, mm.
-    std::int16_t nCamber = 0;
+    Angle nCamber = 0;
 };
 SArmPose SuspensionArm(float travel);
 

@@ -59,7 +59,9 @@ void CTransmission::ComputeShiftSpeeds() {
     m_aUpshiftSpeed[1] = -kNeverSpeed;
 }
 
-float CTransmission::TopSpeed() const { return GetSpeedInGear(m_nGearNum, m_pGearbox->fUpshiftRpm); }
+float CTransmission::TopSpeed() const {
+    return GetSpeedInGear(m_nGearNum, m_pGearbox->fUpshiftRpm);
+}
 
 int CTransmission::GearForSpeed(float speed) const {
     int gear = 1;
@@ -85,7 +87,9 @@ void CTransmission::Engage() {
     }
 }
 
-float CTransmission::EngineRevRatio() const { return Clamp01(m_fEngineSpeed * kRpmPerRadian / m_pEngine->fRevLimit); }
+float CTransmission::EngineRevRatio() const {
+    return Clamp01(m_fEngineSpeed * kRpmPerRadian / m_pEngine->fRevLimit);
+}
 
 float CTransmission::GearRatio() const {
     if (m_nGear == kGearNeutral) {
@@ -94,7 +98,9 @@ float CTransmission::GearRatio() const {
     return m_pGearbox->fFinal * (m_nGear == kGearReverse ? -m_pGearbox->aRatio[0] : m_pGearbox->aRatio[m_nGear - 1]);
 }
 
-void CTransmission::SelectGearManual(int gear) { m_nGear = std::clamp(gear, kGearReverse, m_nGearNum); }
+void CTransmission::SelectGearManual(int gear) {
+    m_nGear = std::clamp(gear, kGearReverse, m_nGearNum);
+}
 
 void CTransmission::SelectGearAuto(float speed, bool isReverse) {
     if (isReverse) {

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+
+#include "Vorna/Base/rkMath.h"
 
 namespace rk {
 
@@ -16,8 +17,8 @@ struct SEngineTable {
     static constexpr int kIntervals = 32;
     std::array<float, kIntervals + 1> aTorque{};  ///< From standstill to the rev limit.
     float fTorqueScale = 1.0f;
-    float fRevLimit = 8000.0f;      ///< rpm.
-    float fFriction = 0.0f;         ///< Torque.
+    float fRevLimit = 8000.0f;       ///< rpm.
+    float fFriction = 0.0f;          ///< Torque.
     float fFrictionPerSpeed = 0.0f;  ///< Torque per rad/s.
     float fInertia = 1.0f;
 };
@@ -36,7 +37,7 @@ struct SAxle {
     float fRadius = 300.0f;  ///< mm.
     float fInertia = 1.0f;   ///< Of the wheels alone.
     float fSpeed = 0.0f;     ///< rad/s.
-    std::int16_t nAngle = 0;
+    Angle nAngle = 0;
 
     /// The resisting force (the brakes) only ever slows the axle; the load is what the road takes from the tyres.
     void AxleStep(float dt, float inertia, float driveTorque, float resistingForce, float loadForce);
@@ -60,8 +61,8 @@ public:
     void InitGearAtSpeed(float speed);
     void DrivetrainStep(float dt, const STransmissionInput& input);
 
-    void Disengage() { m_eClutch = EClutch::Idle; }  ///< Lets the engine rev freely, whatever the gear.
-    void Engage();                                   ///< Ends Disengage; does nothing otherwise.
+    void Disengage() { m_eClutch = EClutch::Idle; }      ///< Lets the engine rev freely, whatever the gear.
+    void Engage();                                       ///< Ends Disengage; does nothing otherwise.
     void ForceAutomatic() { m_bForceAutomatic = true; }  ///< For the next step only.
 
     bool IsEngaged() const { return m_eClutch != EClutch::Idle; }

@@ -3,13 +3,8 @@
 #include <cmath>
 
 namespace rk {
-namespace {
 
-constexpr float kQuarterTurnSteps = 16384.0f;
-
-}  // namespace
-
-STyreSlip TireSlip(const STyreTable& tyre, std::int16_t travelAngle, float speed, float wheelSpeed, float groundSpeed,
+STyreSlip TireSlip(const STyreTable& tyre, Angle travelAngle, float speed, float wheelSpeed, float groundSpeed,
                    float load) {
     STyreSlip slip;
     slip.fLoad = load;
@@ -20,12 +15,12 @@ STyreSlip TireSlip(const STyreTable& tyre, std::int16_t travelAngle, float speed
     slip.fRatio = (ground - wheel) / std::max({wheel, ground, tyre.fLowSpeed});
 
     const float fade = std::min(std::abs(speed) / tyre.fLowSpeed, 1.0f);
-    slip.nAngle = static_cast<std::int16_t>(FoldAngle(travelAngle) * kQuarterTurnSteps * fade);
+    slip.nAngle = static_cast<Angle>(FoldAngle(travelAngle) * kQuarterTurn * fade);
     return slip;
 }
 
 STyreForce TireForce(const STyreTable& tyre, const STyreSlip& slip) {
-    const float angle = std::abs(slip.nAngle) / kQuarterTurnSteps;
+    const float angle = std::abs(slip.nAngle) / static_cast<float>(kQuarterTurn);
     const float lateral = Table2D(tyre.lateralByAngle, tyre.lateralByRatio, angle, slip.fRatio);
     const float longitudinal = Table2D(tyre.longitudinalByAngle, tyre.longitudinalByRatio, angle, slip.fRatio);
     return {

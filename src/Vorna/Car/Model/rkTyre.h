@@ -1,8 +1,6 @@
 // The player car's four tyres as one: how far they slip, and the force that the slip earns.
 #pragma once
 
-#include <cstdint>
-
 #include "Vorna/Base/rkCurves.h"
 
 namespace rk {
@@ -19,7 +17,7 @@ struct STyreTable {
 };
 
 struct STyreSlip {
-    std::int16_t nAngle = 0;  ///< Positive when the car travels to the right of where it points.
+    Angle nAngle = 0;  ///< Positive when the car travels to the right of where it points.
     bool bForward = true;
     float fRatio = 0.0f;  ///< -1 for spinning wheels, 1 for locked ones.
     float fLoad = 0.0f;
@@ -33,7 +31,7 @@ struct STyreForce {
 };
 
 /// The travel angle is atan2(vx, vz) in car axes; the wheel and ground speeds are positive forwards.
-STyreSlip TireSlip(const STyreTable& tyre, std::int16_t travelAngle, float speed, float wheelSpeed, float groundSpeed,
+STyreSlip TireSlip(const STyreTable& tyre, Angle travelAngle, float speed, float wheelSpeed, float groundSpeed,
                    float load);
 STyreForce TireForce(const STyreTable& tyre, const STyreSlip& slip);
 
