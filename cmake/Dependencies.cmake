@@ -18,3 +18,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl)                          # PkgConfig::GL (with GLX)
 pkg_check_modules(Lua REQUIRED IMPORTED_TARGET lua5.1)                     # PkgConfig::Lua
 pkg_check_modules(Video REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale) # PkgConfig::Video
+
+# Whatever includes Boost.Asio links `asio`. Its memory fences mean nothing to the thread sanitizer, which g++ warns of.
+add_library(asio INTERFACE)
+target_link_libraries(asio INTERFACE Boost::headers Threads::Threads)
+target_compile_options(asio INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)

@@ -1,0 +1,48 @@
+// A server from one Start to the next Stop: the listening socket and the clients that it has let in.
+#pragma once
+
+#include <vector>
+
+#include "APP/Network/Http/Detail/ServerConnection.h"
+
+namespace Sys::Http::Detail {
+
+inline constexpr char kServerLogName[] = "http.server";
+
+/// Server thread only, once constructed.
+class Listener : public std::enable_shared_from_this<Listener> {
+public:
+    /// Throws when the handler's TLS set-up does, or when the endpoint cannot be had.
+    Listener(boost::asio::io_context& ioService, const Tcp::endpoint& endpoint, size_t maxClients,
+             const ServerLimits& limits, std::shared_ptr<RequestHandlerBase> handler);
+
+    uint16_t GetPort() const { return m_acceptor.local_endpoint().port(); }
+    void Accept();
+    void Close();
+
+    // For its connections.
+    RequestHandlerBase& GetHandler() const { return *m_pHandler; }
+    TlsContext& GetTlsContext() const { return *m_pTlsContext; }
+    const ServerLimits& GetLimits() const { return m_limits; }
+    const std::shared_ptr<Mailbox>& GetMailbox() const { return m_pMailbox; }
+    bool HasWaitingClient() const { return m_waitingClient.has_value(); }
+    void OnClosed(const std::shared_ptr<ServerConnection>& connection);
+
+    /// Lets the waiting client in if there is room, or an idle connection to close for it.
+    void AdmitWaitingClient();
+
+private:
+    void OnAccepted(ErrorCode error, Tcp::socket socket);
+
+    const size_t m_maxClients;
+    const ServerLimits m_limits;
+    std::shared_ptr<RequestHandlerBase> m_pHandler;
+    std::shared_ptr<TlsContext> m_pTlsContext;
+    std::shared_ptr<Mailbox> m_pMailbox;
+    Tcp::acceptor m_acceptor;
+    boost::asio::steady_timer m_retryTimer;
+    std::optional<Tcp::socket> m_waitingClient;                    ///< Those behind it wait in the system's backlog.
+    std::vector<std::shared_ptr<ServerConnection>> m_connections;  ///< Oldest first.
+};
+
+}  // namespace Sys::Http::Detail

@@ -1,0 +1,258 @@
+#include "APP/Network/Http/Detail/ServerConnection.h"
+
+#include <atomic>
+#include <boost/asio/post.hpp>
+
+#include "APP/Network/Http/Detail/Listener.h"
+#include "APP/Network/Http/Detail/Writer.h"
+#include "APP/System/Log/Log.h"
+
+namespace Sys::Http::Detail {
+namespace {
+
+constexpr char kTlsHandshakeRecord = 0x16;
+constexpr std::chrono::seconds kLingerTime(2);
+
+Reply FinishedStockReply(StatusCode status) {
+    Reply reply = StockReply(status);
+    FinishReply(reply);
+    return reply;
+}
+
+/// Nothing for a reply that cannot be the final answer to a request.
+std::optional<std::string> WriteFinalReply(const Reply& reply, bool isHead, bool keepAlive) {
+    std::string connection = keepAlive ? "keep-alive" : "close";
+    if (Headers::Find(reply.headers, "Upgrade") != reply.headers.end()) {
+        connection += ", Upgrade";
+    }
+    return reply.status < kOk ? std::nullopt : WriteReply(reply, isHead, connection);
+}
+
+}  // namespace
+
+void Mailbox::Post(std::function<void()> work) {
+    const std::scoped_lock lock(m_mutex);
+    if (m_pIoService) {
+        boost::asio::post(*m_pIoService, std::move(work));
+    }
+}
+
+void Mailbox::Close() {
+    const std::scoped_lock lock(m_mutex);
+    m_pIoService = nullptr;
+}
+
+/// A request in the handler's hands. The copies of its completion own it.
+class ServerConnection::Call {
+public:
+    Call(Request received, std::weak_ptr<ServerConnection> connection, std::shared_ptr<Mailbox> mailbox)
+        : request(std::move(received)), m_pConnection(std::move(connection)), m_pMailbox(std::move(mailbox)) {}
+
+    ~Call() {
+        End([](ServerConnection& connection) { connection.Close(); });
+    }
+
+    void Answer(Reply answer) {
+        End([answer = std::move(answer)](ServerConnection& connection) { connection.SendReply(answer); });
+    }
+
+    const Request request;
+    Reply reply;
+
+private:
+    void End(auto ending) {
+        if (m_bEnded.exchange(true)) {
+            return;
+        }
+        m_pMailbox->Post([weak = m_pConnection, ending = std::move(ending)] {
+            if (const auto connection = weak.lock(); connection && !connection->IsClosing()) {
+                ending(*connection);
+            }
+        });
+    }
+
+    std::weak_ptr<ServerConnection> m_pConnection;
+    std::shared_ptr<Mailbox> m_pMailbox;
+    std::atomic<bool> m_bEnded = false;
+};
+
+ServerConnection::ServerConnection(Listener& listener, Tcp::socket socket)
+    : m_listener(listener), m_transport(std::move(socket)), m_timer(m_transport.GetSocket().get_executor()) {}
+
+void ServerConnection::Start() {
+    Tcp::socket& socket = m_transport.GetSocket();
+    ErrorCode error;
+    socket.set_option(Tcp::no_delay(true), error);
+    if (const auto address = socket.remote_endpoint(error).address(); !error && address.is_v4()) {
+        m_clientAddress = address.to_v4().to_uint();
+    }
+
+    SetTimeout(m_listener.GetLimits().transferTimeout);
+    socket.async_receive(boost::asio::buffer(&m_firstByte, 1), Tcp::socket::message_peek,
+                         [next = Then(&ServerConnection::ChooseProtocol)](ErrorCode error, size_t) { next(error); });
+}
+
+void ServerConnection::Close() {
+    if (std::exchange(m_state, State::Closed) == State::Closed) {
+        return;
+    }
+    m_transport.Close();
+    m_timer.cancel();
+    m_listener.OnClosed(shared_from_this());
+}
+
+Transport::Handler ServerConnection::Then(Step step) {
+    return [this, self = shared_from_this(), step](ErrorCode error) {
+        if (error) {
+            Close();
+        } else if (m_state != State::Closed) {
+            (this->*step)();
+        }
+    };
+}
+
+void ServerConnection::SetTimeout(std::chrono::milliseconds timeout) {
+    m_timer.expires_after(timeout);
+    m_timer.async_wait([this, self = shared_from_this()](ErrorCode error) {
+        // The timer may have been set anew while this was already queued.
+        if (!error && m_timer.expiry() <= std::chrono::steady_clock::now()) {
+            Close();
+        }
+    });
+}
+
+void ServerConnection::ChooseProtocol() {
+    m_parser.emplace(Parser::Expect::Request, m_listener.GetLimits().contentBytes);
+    if (m_firstByte == kTlsHandshakeRecord && m_listener.GetHandler().IsSecure()) {
+        m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::ReadRequest));
+    } else {
+        ReadRequest();
+    }
+}
+
+void ServerConnection::AwaitRequest() {
+    m_parser.emplace(Parser::Expect::Request, m_listener.GetLimits().contentBytes);
+    m_bSentContinue = false;
+    m_bHead = false;
+    if (!m_transport.GetInput().empty()) {
+        ReadRequest();
+        return;
+    }
+    m_state = State::Idle;
+    SetTimeout(m_listener.GetLimits().idleTimeout);
+    m_transport.AsyncRead(Then(&ServerConnection::ReadRequest));
+    m_listener.AdmitWaitingClient();
+}
+
+void ServerConnection::ReadRequest() {
+    const bool wasIdle = std::exchange(m_state, State::Busy) == State::Idle;
+    switch (m_parser->Parse(m_transport.GetInput())) {
+    case Parser::Result::NeedMore:
+        if (wasIdle) {
+            SetTimeout(m_listener.GetLimits().transferTimeout);
+        }
+        ReadMore();
+        break;
+    case Parser::Result::Done:
+        AcceptRequest();
+        break;
+    case Parser::Result::Malformed:
+        Refuse(kBadRequest);
+        break;
+    case Parser::Result::TooLarge:
+        Refuse(kRequestEntityTooLarge);
+        break;
+    }
+}
+
+void ServerConnection::ReadMore() {
+    if (m_parser->HasHead() && !m_bSentContinue &&
+        Headers::HasToken(m_parser->GetMessage().headers, "Expect", "100-continue")) {
+        m_bSentContinue = true;
+        Send(*WriteReply(StockReply(kContinue), false, {}), &ServerConnection::ReadMore);
+    } else {
+        m_transport.AsyncRead(Then(&ServerConnection::ReadRequest));
+    }
+}
+
+void ServerConnection::AcceptRequest() {
+    ParsedMessage& message = m_parser->GetMessage();
+    if (NeedsLength(message.method) && !m_parser->StatesLength()) {
+        Refuse(kLengthRequired);
+        return;
+    }
+    m_bHead = message.method == "HEAD";
+    m_bKeepAlive = m_parser->IsKeepAlive() && m_listener.GetHandler().IsKeepAlive();
+    m_request = {.method = std::move(message.method),
+                 .uri = std::move(message.target),
+                 .versionMajor = message.versionMajor,
+                 .versionMinor = message.versionMinor,
+                 .headers = std::move(message.headers),
+                 .content = std::move(message.content),
+                 .clientAddress = m_clientAddress,
+                 .isSecure = m_transport.IsSecure()};
+
+    if (!AsksForTls()) {
+        CallHandler();
+    } else if (!m_transport.GetInput().empty()) {
+        Refuse(kBadRequest);  // Bytes sent in the clear must not count as sent over TLS.
+    } else {
+        Reply reply = StockReply(kSwitchingProtocols);
+        Headers::Set(reply.headers, "Upgrade", "TLS/1.0, HTTP/1.1");
+        SetTimeout(m_listener.GetLimits().transferTimeout);
+        Send(*WriteReply(reply, false, "Upgrade"), &ServerConnection::UpgradeToTls);
+    }
+}
+
+bool ServerConnection::AsksForTls() const {
+    return !m_transport.IsSecure() && m_listener.GetHandler().IsSecure() &&
+           Headers::HasToken(m_request.headers, "Connection", "Upgrade") &&
+           Headers::Find(m_request.headers, "Upgrade", R"(TLS(/1\.\d)?)") != m_request.headers.end();
+}
+
+void ServerConnection::UpgradeToTls() {
+    // RFC 2817: the request that asked for it is answered after the handshake.
+    m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::CallHandler));
+}
+
+void ServerConnection::CallHandler() {
+    m_timer.expires_at(std::chrono::steady_clock::time_point::max());
+    const auto call = std::make_shared<Call>(std::move(m_request), weak_from_this(), m_listener.GetMailbox());
+    try {
+        m_listener.GetHandler().HandleRequest(call->request, call->reply, [call] { call->Answer(call->reply); });
+    } catch (const std::exception& exception) {
+        Printf(kLogError, " %s: request handler failed: %s\n", kServerLogName, exception.what());
+        call->Answer(FinishedStockReply(kInternalServerError));
+    }
+}
+
+void ServerConnection::Refuse(StatusCode status) {
+    m_bKeepAlive = false;  // There is no telling where the next request begins.
+    SendReply(FinishedStockReply(status));
+}
+
+void ServerConnection::SendReply(const Reply& reply) {
+    const bool keepAlive =
+        m_bKeepAlive && !m_listener.HasWaitingClient() && !Headers::HasToken(reply.headers, "Connection", "close");
+    std::optional<std::string> bytes = WriteFinalReply(reply, m_bHead, keepAlive);
+    if (!bytes) {
+        Printf(kLogError, " %s: reply with an illegal status or header, status=%d\n", kServerLogName, reply.status);
+        bytes = WriteFinalReply(FinishedStockReply(kInternalServerError), m_bHead, keepAlive);
+    }
+    SetTimeout(m_listener.GetLimits().transferTimeout);
+    Send(std::move(*bytes), keepAlive ? &ServerConnection::AwaitRequest : &ServerConnection::ShutDown);
+}
+
+void ServerConnection::Send(std::string bytes, Step next) {
+    m_output = std::move(bytes);
+    m_transport.AsyncWrite(m_output, Then(next));
+}
+
+void ServerConnection::ShutDown() {
+    m_state = State::Closing;
+    SetTimeout(kLingerTime);
+    m_transport.AsyncShutdown(Then(&ServerConnection::Close));
+    m_listener.AdmitWaitingClient();
+}
+
+}  // namespace Sys::Http::Detail

@@ -1,0 +1,82 @@
+// One client of a server, from its first byte to the close.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <mutex>
+#include <optional>
+
+#include "APP/Network/Http/Detail/Parser.h"
+#include "APP/Network/Http/Detail/Transport.h"
+#include "APP/Network/Http/Server.h"
+
+namespace Sys::Http::Detail {
+
+class Listener;
+
+/// The way back to the server's thread for completions, which may outlive the server.
+class Mailbox {
+public:
+    explicit Mailbox(boost::asio::io_context& ioService) : m_pIoService(&ioService) {}
+
+    /// Any thread. Once the mailbox is closed, work is dropped.
+    void Post(std::function<void()> work);
+    void Close();
+
+private:
+    std::mutex m_mutex;
+    boost::asio::io_context* m_pIoService;
+};
+
+/// Server thread only. Once closed it never touches its listener again, so its last handlers may run after that is
+/// gone.
+class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
+public:
+    ServerConnection(Listener& listener, Tcp::socket socket);
+
+    void Start();
+    void Close();
+
+    /// Between two requests. Not so before the first: a client only tries again when a connection has served it before.
+    bool IsIdle() const { return m_state == State::Idle; }
+    bool IsClosing() const { return m_state >= State::Closing; }
+
+private:
+    enum class State { Busy, Idle, Closing, Closed };
+    using Step = void (ServerConnection::*)();
+    class Call;
+
+    /// A handler that goes on with `step`, or closes the connection after an error.
+    Transport::Handler Then(Step step);
+    void SetTimeout(std::chrono::milliseconds timeout);
+
+    void ChooseProtocol();
+    void AwaitRequest();
+    void ReadRequest();
+    void ReadMore();
+    void AcceptRequest();
+    bool AsksForTls() const;
+    void UpgradeToTls();
+    void CallHandler();
+    void Refuse(StatusCode status);
+    void SendReply(const Reply& reply);
+    void Send(std::string bytes, Step next);
+    void ShutDown();
+
+    Listener& m_listener;
+    Transport m_transport;
+    boost::asio::steady_timer m_timer;
+    std::optional<uint32_t> m_clientAddress;
+    State m_state = State::Busy;
+    char m_firstByte = 0;
+    std::string m_output;
+
+    // Of the current request.
+    std::optional<Parser> m_parser;
+    Request m_request;
+    bool m_bSentContinue = false;
+    bool m_bHead = false;
+    bool m_bKeepAlive = false;
+};
+
+}  // namespace Sys::Http::Detail

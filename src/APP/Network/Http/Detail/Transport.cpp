@@ -1,0 +1,118 @@
+#include "APP/Network/Http/Detail/Transport.h"
+
+#include <sys/socket.h>
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
+
+namespace Sys::Http::Detail {
+
+namespace asio = boost::asio;
+
+namespace {
+
+std::shared_ptr<TlsContext> MakeTlsContext(TlsContext::method method) {
+    auto context = std::make_shared<TlsContext>(method);
+    SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    return context;
+}
+
+bool ExpectServerName(SSL* connection, const std::string& name) {
+    return SSL_set_tlsext_host_name(connection, name.c_str()) == 1 && SSL_set1_host(connection, name.c_str()) == 1;
+}
+
+}  // namespace
+
+std::shared_ptr<TlsContext> MakeServerTlsContext() {
+    return MakeTlsContext(TlsContext::tls_server);
+}
+
+std::shared_ptr<TlsContext> MakeClientTlsContext(const std::string& caFile) {
+    auto context = MakeTlsContext(TlsContext::tls_client);
+    context->set_verify_mode(asio::ssl::verify_peer);
+    ErrorCode error;
+    context->load_verify_file(caFile, error);
+    return error ? nullptr : context;
+}
+
+struct Transport::TlsStream : asio::ssl::stream<Tcp::socket&> {
+    using stream::stream;
+};
+
+Transport::Transport(Tcp::socket socket) : m_socket(std::move(socket)) {}
+
+Transport::~Transport() = default;
+
+void Transport::AsyncServerHandshake(TlsContext& context, Handler handler) {
+    m_pTls = std::make_unique<TlsStream>(m_socket, context);
+    m_pTls->async_handshake(TlsStream::server, std::move(handler));
+}
+
+void Transport::AsyncClientHandshake(TlsContext& context, const std::string& serverName, Handler handler) {
+    m_pTls = std::make_unique<TlsStream>(m_socket, context);
+    if (!serverName.empty() && !ExpectServerName(m_pTls->native_handle(), serverName)) {
+        asio::post(m_socket.get_executor(), std::bind_front(std::move(handler), asio::error::invalid_argument));
+        return;
+    }
+    m_pTls->async_handshake(TlsStream::client, std::move(handler));
+}
+
+void Transport::AsyncRead(Handler handler) {
+    auto onRead = [this, handler = std::move(handler)](ErrorCode error, size_t size) {
+        m_input.append(m_readBuffer.data(), size);
+        handler(error);
+    };
+    if (m_pTls) {
+        m_pTls->async_read_some(asio::buffer(m_readBuffer), std::move(onRead));
+    } else {
+        m_socket.async_read_some(asio::buffer(m_readBuffer), std::move(onRead));
+    }
+}
+
+void Transport::AsyncWrite(std::string_view bytes, Handler handler) {
+    const asio::const_buffer buffer(bytes.data(), bytes.size());
+    auto onWritten = [handler = std::move(handler)](ErrorCode error, size_t) { handler(error); };
+    if (m_pTls) {
+        asio::async_write(*m_pTls, buffer, std::move(onWritten));
+    } else {
+        asio::async_write(m_socket, buffer, std::move(onWritten));
+    }
+}
+
+void Transport::AsyncShutdown(Handler handler) {
+    auto closeSendingSide = [this, handler = std::move(handler)](ErrorCode error) {
+        m_socket.shutdown(Tcp::socket::shutdown_send, error);
+        Drain(handler);
+    };
+    if (m_pTls) {
+        // Only send our closing alert: the peer's is drained with the rest.
+        SSL_set_shutdown(m_pTls->native_handle(), SSL_RECEIVED_SHUTDOWN);
+        m_pTls->async_shutdown(std::move(closeSendingSide));
+    } else {
+        closeSendingSide({});
+    }
+}
+
+void Transport::Drain(Handler handler) {
+    m_socket.async_read_some(asio::buffer(m_readBuffer), [this, handler = std::move(handler)](ErrorCode error, size_t) {
+        if (error) {
+            handler(error);
+        } else {
+            Drain(handler);
+        }
+    });
+}
+
+bool Transport::IsQuiet() {
+    char byte;
+    return m_input.empty() && ::recv(m_socket.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
+           errno == EAGAIN;
+}
+
+void Transport::Close() {
+    ErrorCode ignored;
+    m_socket.close(ignored);
+}
+
+}  // namespace Sys::Http::Detail

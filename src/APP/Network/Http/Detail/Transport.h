@@ -1,0 +1,68 @@
+// A TCP connection that can be turned into a TLS connection, with the bytes received and not yet used.
+#pragma once
+
+#include <array>
+#include <boost/asio/ip/tcp.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "APP/Network/Http/Tls.h"
+
+namespace Sys::Http::Detail {
+
+using ErrorCode = boost::system::error_code;
+using Tcp = boost::asio::ip::tcp;
+
+/// TLS 1.2 and later, still without a certificate.
+std::shared_ptr<TlsContext> MakeServerTlsContext();
+
+/// TLS 1.2 and later, trusting the authorities in `caFile` and no others. Null when the file cannot be loaded.
+std::shared_ptr<TlsContext> MakeClientTlsContext(const std::string& caFile);
+
+/// One operation at a time. Its handler runs on the socket's executor and must keep the transport alive.
+class Transport {
+public:
+    using Handler = std::function<void(ErrorCode)>;
+
+    explicit Transport(Tcp::socket socket);
+    ~Transport();
+
+    Tcp::socket& GetSocket() { return m_socket; }
+    std::string& GetInput() { return m_input; }
+    bool IsSecure() const { return m_pTls != nullptr; }
+
+    void AsyncServerHandshake(TlsContext& context, Handler handler);
+
+    /// The server's certificate must be for `serverName`, unless that is empty.
+    void AsyncClientHandshake(TlsContext& context, const std::string& serverName, Handler handler);
+
+    /// Appends at least one byte to the input. An orderly close gives boost::asio::error::eof.
+    void AsyncRead(Handler handler);
+
+    /// The bytes must stay until the handler runs.
+    void AsyncWrite(std::string_view bytes, Handler handler);
+
+    /// Says that nothing more will be sent, and reads on until the peer has closed too: closing with bytes unread would
+    /// reset the connection and could take the last reply with it.
+    void AsyncShutdown(Handler handler);
+
+    /// Whether the peer has neither closed the connection nor sent anything unasked.
+    bool IsQuiet();
+
+    /// Aborts the pending operation.
+    void Close();
+
+private:
+    struct TlsStream;
+    static constexpr size_t kReadBytes = 16 << 10;
+
+    void Drain(Handler handler);
+
+    Tcp::socket m_socket;
+    std::unique_ptr<TlsStream> m_pTls;
+    std::string m_input;
+    std::array<char, kReadBytes> m_readBuffer;
+};
+
+}  // namespace Sys::Http::Detail

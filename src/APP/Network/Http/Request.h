@@ -1,0 +1,23 @@
+// A request as the server has received it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "APP/Network/Http/Headers.h"
+
+namespace Sys::Http {
+
+struct Request {
+    std::string method;
+    std::string uri;  ///< The target as it was sent: not yet parsed, nor decoded.
+    int versionMajor = 1;
+    int versionMinor = 1;
+    HeaderList headers;
+    std::string content;                    ///< Binary; a chunked body arrives joined.
+    std::optional<uint32_t> clientAddress;  ///< IPv4, in host byte order; absent for any other family.
+    bool isSecure = false;                  ///< It arrived over TLS.
+};
+
+}  // namespace Sys::Http

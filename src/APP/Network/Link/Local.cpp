@@ -1,0 +1,443 @@
+#include "APP/Network/Link/Local.h"
+
+#include <atomic>
+#include <boost/asio/ip/multicast.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "APP/Network/Error/NetworkCategory.h"
+#include "APP/Network/Link/LinkFrame.h"
+#include "APP/System/Error/DebugCategory.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Protobuf/message.pb.h"
+
+namespace Sys::Net {
+namespace {
+
+namespace asio = boost::asio;
+using boost::system::error_code;
+using k529::protobuf::Message;
+using Udp = asio::ip::udp;
+using Strand = asio::strand<asio::io_context::executor_type>;
+
+constexpr char kLogName[] = "local";
+constexpr size_t kMaxQueuedMessages = 10;
+constexpr size_t kReceiveBytes = 1460;
+constexpr int kDefaultSessionSeconds = 3;
+
+struct SessionKey {
+    int pcbId;
+    uint32_t address;
+
+    auto operator<=>(const SessionKey&) const = default;
+};
+
+/// What lasts from one start to the next stop. Handlers hold their own, so that those left over from before a restart
+/// cannot disturb the new one.
+struct Channel {
+    explicit Channel(const Strand& strand) : socket(strand) {}
+
+    Udp::socket socket;
+    std::deque<std::string> sendQueue;  ///< Serialised messages; the front one is in flight.
+    common::Bytes sendBuffer;
+    std::array<uint8_t, kReceiveBytes> receiveBuffer;
+    Udp::endpoint sender;
+};
+using ChannelPtr = std::shared_ptr<Channel>;
+
+void LogTransferError(LogLevel level, const char* handler, size_t size, error_code error) {
+    Printf(level, " %s: %s(%d): %s\n", kLogName, handler, static_cast<int>(size), error.message().c_str());
+}
+
+bool DecodeOrLog(common::ByteSpan datagram, LinkFrame& frame) {
+    switch (DecodeFrame(datagram, frame)) {
+    case FrameCheck::Good:
+        return true;
+    case FrameCheck::TooLong:
+        Printf(kLogError, " %s: packet overflow, size=%d\n", kLogName, static_cast<int>(datagram.size()));
+        break;
+    case FrameCheck::TooShort:
+        Printf(kLogError, " %s: too short\n", kLogName);
+        break;
+    case FrameCheck::WrongLength:
+        Printf(kLogError, " %s: illegal lengtht\n", kLogName);
+        break;
+    case FrameCheck::WrongChecksum:
+        Printf(kLogError, " %s: illegal checksum\n", kLogName);
+        break;
+    }
+    return false;
+}
+
+bool SerializeOrLog(const google::protobuf::Message* message, std::string& payload) {
+    constexpr char kCaller[] = "post_message";
+    if (!message) {
+        Printf(kLogError, " %s: %s(): fatal: message is null", kLogName, kCaller);
+    } else if (!message->IsInitialized()) {
+        Printf(kLogError, " %s: %s(): fatal: message is not initialize", kLogName, kCaller);
+    } else if (!message->SerializeToString(&payload)) {
+        Printf(kLogError, " %s: %s(): message is illegal", kLogName, kCaller);
+    } else if (payload.size() > kMaxLinkPayloadBytes) {
+        Printf(kLogError, " %s: %s(): message size over", kLogName, kCaller);
+    } else {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+/// Every entry point and every handler takes the one lock; the helpers below them expect it held.
+class Local::Impl : public std::enable_shared_from_this<Impl> {
+public:
+    Impl(asio::io_context& ioService, const Message& prototype, int highestPcbId, const Udp::endpoint& group)
+        : pcbIdMax(highestPcbId), m_strand(ioService.get_executor()), m_group(group), m_pReceived(prototype.New()) {}
+
+    bool Start(int newPcbId, int newGroupId);
+    bool Stop();
+    bool Post(std::string payload);
+    State GetStatus(error_code& error) const;
+    void ClearPeers();
+    void GetMessages(std::vector<Message>& messages, bool clear);
+    std::vector<Peer> GetPeers() const;
+
+    const int pcbIdMax;
+    std::atomic<int> pcbId = -1;
+    std::atomic<int> groupId = -1;
+    std::atomic<int> sessionSeconds = kDefaultSessionSeconds;
+
+private:
+    bool Open(Udp::socket& socket);
+    void Fail(error_code error);
+
+    void Enqueue(const ChannelPtr& channel, std::string payload);
+    void SendFront(const ChannelPtr& channel);
+    void SendBuffer(const ChannelPtr& channel);
+    void on_send_message(const ChannelPtr& channel, error_code error, size_t size);
+
+    void Receive(const ChannelPtr& channel);
+    void on_recv_message(const ChannelPtr& channel, error_code error, size_t size);
+    void TakeDatagram(common::ByteSpan datagram, uint32_t address);
+    void ForgetPeerAt(uint32_t address);
+
+    void RestartSessionTimer(const SessionKey& key);
+    void on_session_timer(const SessionKey& key, error_code error);
+
+    const Strand m_strand;
+    const Udp::endpoint m_group;
+
+    mutable std::mutex m_mutex;
+    const std::unique_ptr<Message> m_pReceived;  ///< Reused, so that its strings are allocated once.
+    ChannelPtr m_pChannel;                       ///< Null while stopped.
+    State m_state = State::Stopped;
+    error_code m_error;
+    std::map<SessionKey, Message> m_peers;
+    std::map<SessionKey, asio::steady_timer> m_sessionTimers;  ///< Steady, since cabinets set each other's clocks.
+};
+
+bool Local::Impl::Start(int newPcbId, int newGroupId) {
+    const std::scoped_lock lock(m_mutex);
+    if (m_pChannel) {
+        Printf(kLogWarning, " %s: already started\n", kLogName);
+        return true;
+    }
+    m_error.clear();
+    m_state = State::Starting;
+    pcbId = newPcbId;
+    groupId = newGroupId;
+
+    auto channel = std::make_shared<Channel>(m_strand);
+    if (!Open(channel->socket)) {
+        Fail(Sys::Error::DebugError::General);
+        return false;
+    }
+    m_pChannel = std::move(channel);
+    m_state = State::Running;
+    Receive(m_pChannel);
+    return true;
+}
+
+bool Local::Impl::Open(Udp::socket& socket) {
+    error_code error;
+    socket.open(Udp::v4(), error);
+    if (error) {
+        Printf(kLogError, " %s: fatal: can't open socket\n", kLogName);
+        return false;
+    }
+    socket.set_option(Udp::socket::reuse_address(true));
+    socket.set_option(asio::ip::multicast::enable_loopback(true));
+    socket.bind(Udp::endpoint(Udp::v4(), m_group.port()), error);
+    if (error) {
+        Printf(kLogError, " %s: fatal: can't bind socket\n", kLogName);
+        return false;
+    }
+    if (m_group.address().is_multicast()) {
+        socket.set_option(asio::ip::multicast::join_group(m_group.address()));
+    }
+    return true;
+}
+
+void Local::Impl::Fail(error_code error) {
+    m_error = error;
+    m_state = State::Failed;
+}
+
+/// False when there was nothing to stop.
+bool Local::Impl::Stop() {
+    const std::scoped_lock lock(m_mutex);
+    if (!m_pChannel) {
+        return false;
+    }
+    Printf(kLogInfo, " %s: close udp\n", kLogName);
+    for (const auto& [key, timer] : m_sessionTimers) {
+        Printf(kLogWarning, " %s: session close: pcb_id=%d, ip=%08X\n", kLogName, key.pcbId, key.address);
+    }
+    m_sessionTimers.clear();
+    m_peers.clear();
+    m_state = State::Stopped;
+    std::exchange(m_pChannel, nullptr)->socket.close();
+    return true;
+}
+
+bool Local::Impl::Post(std::string payload) {
+    const std::scoped_lock lock(m_mutex);
+    if (m_error || !m_pChannel) {
+        return false;
+    }
+    asio::post(m_strand, std::bind_front(&Impl::Enqueue, shared_from_this(), m_pChannel, std::move(payload)));
+    return true;
+}
+
+void Local::Impl::Enqueue(const ChannelPtr& channel, std::string payload) {
+    const std::scoped_lock lock(m_mutex);
+    if (channel != m_pChannel) {
+        return;
+    }
+    if (channel->sendQueue.size() >= kMaxQueuedMessages) {
+        Printf(kLogError, " %s: message_queue overflow\n", kLogName);
+        return;
+    }
+    channel->sendQueue.push_back(std::move(payload));
+    if (channel->sendQueue.size() == 1) {
+        SendFront(channel);
+    }
+}
+
+void Local::Impl::SendFront(const ChannelPtr& channel) {
+    channel->sendBuffer = EncodeFrame({.groupId = static_cast<uint8_t>(groupId),
+                                       .pcbId = static_cast<uint8_t>(pcbId),
+                                       .payload = common::AsBytes(channel->sendQueue.front())});
+    SendBuffer(channel);
+}
+
+void Local::Impl::SendBuffer(const ChannelPtr& channel) {
+    channel->socket.async_send_to(asio::buffer(channel->sendBuffer), m_group,
+                                  std::bind_front(&Impl::on_send_message, shared_from_this(), channel));
+}
+
+void Local::Impl::on_send_message(const ChannelPtr& channel, error_code error, size_t size) {
+    const std::scoped_lock lock(m_mutex);
+    if (channel != m_pChannel) {
+        error = asio::error::operation_aborted;
+    }
+
+    if (error == asio::error::interrupted) {
+        LogTransferError(kLogWarning, __func__, size, error);
+        SendBuffer(channel);
+    } else if (error) {
+        Printf(error == asio::error::operation_aborted ? kLogWarning : kLogError,
+               " %s: %s(%d): %s, drop messages(%d)\n", kLogName, __func__, static_cast<int>(size),
+               error.message().c_str(), static_cast<int>(channel->sendQueue.size()));
+        channel->sendQueue.clear();
+    } else if (size < channel->sendBuffer.size()) {
+        Printf(kLogWarning, " %s: data fragmentation\n", kLogName);
+        channel->sendBuffer.erase(channel->sendBuffer.begin(), channel->sendBuffer.begin() + size);
+        SendBuffer(channel);
+    } else {
+        channel->sendQueue.pop_front();
+        if (!channel->sendQueue.empty()) {
+            SendFront(channel);
+        }
+    }
+}
+
+void Local::Impl::Receive(const ChannelPtr& channel) {
+    channel->socket.async_receive_from(asio::buffer(channel->receiveBuffer), channel->sender,
+                                       std::bind_front(&Impl::on_recv_message, shared_from_this(), channel));
+}
+
+void Local::Impl::on_recv_message(const ChannelPtr& channel, error_code error, size_t size) {
+    const std::scoped_lock lock(m_mutex);
+    if (channel != m_pChannel) {
+        return;
+    }
+    if (!error) {
+        TakeDatagram(std::span(channel->receiveBuffer).first(size), channel->sender.address().to_v4().to_uint());
+    } else if (error == asio::error::interrupted) {
+        LogTransferError(kLogWarning, __func__, size, error);
+    } else {
+        LogTransferError(kLogError, __func__, size, error);
+        Fail(Error::NetworkError::Disconnected);
+        return;
+    }
+    Receive(channel);
+}
+
+void Local::Impl::TakeDatagram(common::ByteSpan datagram, uint32_t address) {
+    LinkFrame frame;
+    if (!DecodeOrLog(datagram, frame) || frame.pcbId > pcbIdMax || frame.groupId != groupId ||
+        !ParsePayload(frame.payload, *m_pReceived)) {
+        return;
+    }
+    const SessionKey key{frame.pcbId, address};
+    if (!m_peers.contains(key)) {
+        ForgetPeerAt(address);  // The cabinet has changed its pcb id.
+    }
+    if (m_pReceived->IsInitialized()) {
+        m_peers[key].MergeFrom(*m_pReceived);
+        RestartSessionTimer(key);
+    }
+}
+
+void Local::Impl::ForgetPeerAt(uint32_t address) {
+    const auto peer = std::ranges::find(m_peers, address, [](const auto& entry) { return entry.first.address; });
+    if (peer != m_peers.end()) {
+        m_sessionTimers.erase(peer->first);
+        m_peers.erase(peer);
+    }
+}
+
+void Local::Impl::RestartSessionTimer(const SessionKey& key) {
+    const std::chrono::seconds timeout(sessionSeconds.load());
+    if (timeout.count() <= 0) {
+        m_sessionTimers.erase(key);
+        return;
+    }
+    asio::steady_timer& timer = m_sessionTimers.try_emplace(key, m_strand).first->second;
+    timer.expires_after(timeout);
+    timer.async_wait(std::bind_front(&Impl::on_session_timer, shared_from_this(), key));
+}
+
+void Local::Impl::on_session_timer(const SessionKey& key, error_code error) {
+    const std::scoped_lock lock(m_mutex);
+    // A frame may have restarted the timer while this was already queued.
+    const auto timer = m_sessionTimers.find(key);
+    if (error || timer == m_sessionTimers.end() || timer->second.expiry() > std::chrono::steady_clock::now()) {
+        return;
+    }
+    Printf(kLogWarning, " %s: session timeout: pcb_id=%d, ip=%08X\n", kLogName, key.pcbId, key.address);
+    m_sessionTimers.erase(timer);
+    m_peers.erase(key);
+}
+
+Local::State Local::Impl::GetStatus(error_code& error) const {
+    const std::scoped_lock lock(m_mutex);
+    error = m_error;
+    return m_state;
+}
+
+void Local::Impl::ClearPeers() {
+    const std::scoped_lock lock(m_mutex);
+    m_peers.clear();
+}
+
+void Local::Impl::GetMessages(std::vector<Message>& messages, bool clear) {
+    messages.resize(pcbIdMax + 1);
+    for (Message& message : messages) {
+        message.Clear();
+    }
+    const std::scoped_lock lock(m_mutex);
+    for (auto& [key, state] : m_peers) {
+        messages[key.pcbId].CopyFrom(state);
+        if (clear) {
+            state.Clear();
+        }
+    }
+}
+
+std::vector<Local::Peer> Local::Impl::GetPeers() const {
+    const std::scoped_lock lock(m_mutex);
+    std::vector<Peer> peers;
+    for (const auto& [key, state] : m_peers) {
+        peers.push_back({key.pcbId, key.address, state.heart_beat().pcb_serial()});
+    }
+    return peers;
+}
+
+Local::Local(asio::io_context& ioService, const Message& prototype, int pcbIdMax, const std::string& groupAddress,
+             uint16_t port)
+    : m_pImpl(std::make_shared<Impl>(ioService, prototype, pcbIdMax,
+                                     Udp::endpoint(asio::ip::make_address_v4(groupAddress), port))) {
+    Printf(kLogInfo, " %s: %s: pcb_id_max=%d\n", kLogName, prototype.GetTypeName().c_str(), pcbIdMax);
+}
+
+Local::~Local() {
+    m_pImpl->Stop();
+}
+
+bool Local::start(int pcbId, int groupId) {
+    Printf(kLogInfo, " %s: %s(): group_id=%d, pcb_id=%d\n", kLogName, __func__, groupId, pcbId);
+    return m_pImpl->Start(pcbId, groupId);
+}
+
+void Local::stop() {
+    if (!m_pImpl->Stop()) {
+        Printf(kLogWarning, " %s: already stopped\n", kLogName);
+    }
+}
+
+bool Local::post_message(const google::protobuf::Message* message) {
+    std::string payload;
+    return SerializeOrLog(message, payload) && m_pImpl->Post(std::move(payload));
+}
+
+Local::State Local::get_status(error_code& error) const {
+    return m_pImpl->GetStatus(error);
+}
+
+void Local::clear_messages() {
+    m_pImpl->ClearPeers();
+}
+
+void Local::GetMessages(std::vector<Message>& messages, bool clear) {
+    m_pImpl->GetMessages(messages, clear);
+}
+
+std::vector<Local::Peer> Local::GetPeers() const {
+    return m_pImpl->GetPeers();
+}
+
+int Local::GetPcbIdMax() const {
+    return m_pImpl->pcbIdMax;
+}
+
+int Local::GetPcbId() const {
+    return m_pImpl->pcbId;
+}
+
+void Local::SetPcbId(int pcbId) {
+    m_pImpl->pcbId = pcbId;
+}
+
+int Local::GetGroupId() const {
+    return m_pImpl->groupId;
+}
+
+void Local::SetGroupId(int groupId) {
+    m_pImpl->groupId = groupId;
+}
+
+int Local::GetSessionTimeout() const {
+    return m_pImpl->sessionSeconds;
+}
+
+void Local::SetSessionTimeout(int seconds) {
+    m_pImpl->sessionSeconds = seconds;
+}
+
+}  // namespace Sys::Net

@@ -1,0 +1,298 @@
+#include <sys/socket.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/ssl.hpp>
+#include <deque>
+
+#include "rig/Host/Process.h"
+#include "tests/APP/Network/Http/HttpFixture.h"
+
+namespace test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+class HttpServer : public HttpFixture {
+protected:
+    /// Everything that the server says to these bytes.
+    std::string Say(std::string_view bytes) {
+        const RawSocket socket = RawSocket::ConnectTo(m_server->GetPort());
+        socket.Send(bytes);
+        ::shutdown(socket.Descriptor(), SHUT_WR);
+        return socket.ReadToEnd();
+    }
+
+    /// The output of a shell command, followed by "exit" and its status.
+    static std::string Shell(const std::string& command) {
+        std::filesystem::remove("output");
+        const auto status = rig::Process({.command = {"sh", "-c", command}, .output = "output"}).Wait(60s);
+        return ReadFile("output") + "exit " + std::to_string(status.value_or(-1));
+    }
+};
+
+TEST_F(HttpServer, OnePortCarriesBinaryBodiesOverTlsAndPlainToALateHandler) {
+    std::vector<std::jthread> latecomers;
+    m_pHandler->handle = [&](const Request& request, Reply& reply, auto completion) {
+        latecomers.emplace_back([&request, &reply, completion] {
+            std::this_thread::sleep_for(20ms);
+            TestHandler::Echo(request, reply, completion);
+            reply.Clear();
+            completion();
+        });
+    };
+    StartServer();
+    Client client = MakeClient();
+    const std::string body = BinaryText(300'000);
+    for (const auto& [scheme, seen] : {std::pair{"https", "tls"}, {"http", "plain"}, {"https", "tls"}}) {
+        ASSERT_EQ(Fetch(client, "POST", Url(scheme, "/a?b", "localhost"), body), kOk);
+        EXPECT_TRUE(m_last.body.str() == body);
+        EXPECT_EQ(m_last.Header("X-Seen"), std::string("POST /a?b ") + seen);
+        EXPECT_EQ(m_last.Header("Content-Type"), "application/octet-stream");
+    }
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, RefusesBadRequestsBeforeTheHandlerSeesThem) {
+    StartServer({.contentBytes = 1000});
+    const std::string post = "POST / HTTP/1.1\r\n";
+    const std::string chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
+    std::string manyHeaders;
+    std::string manyFolds;
+    for (int i = 0; i < 2000; ++i) {
+        manyHeaders += "Name: value\r\n";
+        manyFolds += " abc\r\n";
+    }
+    const std::pair<std::string, int> cases[] = {
+        {"\x01\x02 nonsense\r\n\r\n", 400},
+        {"GET /a b HTTP/1.1\r\n\r\n", 400},
+        {"GET / HTTP/1.1\r\nX: a\rb\r\n\r\n", 400},
+        {"GET /" + std::string(20'000, 'a'), 400},
+        {"GET / HTTP/1.1\r\n" + manyHeaders + "\r\n", 400},
+        {"GET / HTTP/1.1\r\nX: a\r\n" + manyFolds + "\r\n", 400},
+        {post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
+        {post + "Content-Length: -1\r\n\r\n", 400},
+        {post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n", 400},
+        {"GET / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\nGET /smuggled HTTP/1.1\r\n\r\n", 400},
+        {chunked + "1;" + std::string(40'000, 'x'), 400},
+        {"OPTIONS * HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: TLS/1.0\r\n\r\nGET /injected HTTP/1.1\r\n\r\n", 400},
+        {post + "\r\n", 411},
+        {post + "Content-Length: 1001\r\n\r\n", 413},
+        {post + "Content-Length: 900000\r\n\r\n" + std::string(900'000, 'x'), 413},
+        {chunked + "3e8\r\n" + std::string(1000, 'x') + "\r\n1\r\nx\r\n0\r\n\r\n", 413},
+    };
+    for (const auto& [request, status] : cases) {
+        EXPECT_THAT(Say(request),
+                    AllOf(StartsWith("HTTP/1.1 " + std::to_string(status)), HasSubstr("Connection: close")))
+            << request.substr(0, 100);
+    }
+    EXPECT_EQ(Say(post + "Content-Length: 5\r\n\r\ncut"), "");
+    EXPECT_EQ(m_pHandler->calls, 0);
+    EXPECT_THAT(Say(post + "Content-Length: 1000\r\n\r\n" + std::string(1000, 'x')), StartsWith("HTTP/1.1 200"));
+}
+
+TEST_F(HttpServer, AnswersPipelinedRequestsInOrderAndFramesEachReply) {
+    m_pHandler->handle = [](const Request& request, Reply& reply, auto completion) {
+        reply = {.status = std::stoi(request.uri.substr(1)),
+                 .headers = {{"Transfer-Encoding", "chunked"}, {"Content-Length", "77"}},
+                 .content = "body" + request.content};
+        completion();
+    };
+    StartServer();
+    EXPECT_EQ(Say("HEAD /200 HTTP/1.1\r\n\r\n"
+                  "GET /304 HTTP/1.1\r\n\r\n"
+                  "PUT /201 HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n!\r\n0\r\n\r\n"
+                  "GET /299 HTTP/1.0\r\n\r\n"
+                  "GET /200 HTTP/1.1\r\n\r\n"),
+              "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Length: 77\r\n\r\n"
+              "HTTP/1.1 304 Not Modified\r\nConnection: keep-alive\r\n\r\n"
+              "HTTP/1.1 201 Created\r\nConnection: keep-alive\r\nContent-Length: 5\r\n\r\nbody!"
+              "HTTP/1.1 299 Unknown\r\nConnection: close\r\nContent-Length: 4\r\n\r\nbody");
+}
+
+TEST_F(HttpServer, SurvivesAHandlersMistakes) {
+    m_pHandler->handle = [this](const Request& request, Reply& reply, auto completion) {
+        if (request.uri == "/throw") {
+            throw std::runtime_error("on purpose");
+        } else if (request.uri == "/inject") {
+            reply = {.status = kOk, .headers = {{"X", "a\r\nInjected: 1"}}};
+            completion();
+        } else if (request.uri == "/blank") {
+            completion();
+        } else if (request.uri == "/default") {
+            m_pHandler->RequestHandlerBase::HandleRequest(request, reply, completion);
+        }
+    };
+    StartServer();
+    for (const std::string path : {"/throw", "/inject", "/blank"}) {
+        EXPECT_THAT(Say("GET " + path + " HTTP/1.1\r\n\r\n"),
+                    AllOf(StartsWith("HTTP/1.1 500"), Not(HasSubstr("Injected"))));
+    }
+    EXPECT_EQ(Say("GET /forget HTTP/1.1\r\n\r\n"), "");
+    EXPECT_THAT(Say("GET /default HTTP/1.1\r\n\r\n"), AllOf(StartsWith("HTTP/1.1 501"), HasSubstr("Date: ")));
+}
+
+TEST_F(HttpServer, ClosesSilentSlowAndIdleConnections) {
+    StartServer({.transferTimeout = 500ms, .idleTimeout = 100ms});
+    for (const char* bytes : {"", "\x16\x03", "GET / HT"}) {
+        const RawSocket socket = RawSocket::ConnectTo(m_server->GetPort());
+        socket.Send(bytes);
+        EXPECT_EQ(socket.ReadToEnd(), "");
+    }
+    const RawSocket socket = RawSocket::ConnectTo(m_server->GetPort());
+    socket.Send("GET / HTTP/1.1\r\n\r\n");
+    EXPECT_THAT(socket.ReadToEnd(), HasSubstr("keep-alive"));
+}
+
+TEST_F(HttpServer, TenKeepAliveClientsShareFivePlaces) {
+    StartServer();
+    std::deque<Client> clients;
+    for (size_t i = 0; i < 2 * kMaxClients; ++i) {
+        clients.emplace_back(m_ioService, "", rig::kCaCertificateFile, kPatience, 0, 0, false);
+    }
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        std::deque<Outcome> outcomes(clients.size());
+        for (size_t i = 0; i < clients.size(); ++i) {
+            Begin(clients[i], outcomes[i], "POST", Url("https"), std::to_string(i));
+        }
+        RunClients();
+        for (size_t i = 0; i < clients.size(); ++i) {
+            ASSERT_THAT(outcomes[i].results, ElementsAre(kOk));
+            EXPECT_EQ(outcomes[i].body.str(), std::to_string(i));
+        }
+    }
+    m_server->Stop();
+    EXPECT_EQ(m_pHandler->calls, kRounds * clients.size()) << "a request that was tried again was handled twice";
+}
+
+TEST_F(HttpServer, AClientBeyondTheLimitWaitsForABusyOne) {
+    std::array<RequestHandlerBase::Completion, kMaxClients + 1> stalled;
+    m_pHandler->handle = [&](const Request&, Reply& reply, auto completion) {
+        reply.status = kOk;
+        stalled.at(m_pHandler->calls) = completion;
+    };
+    StartServer();
+    std::deque<Outcome> outcomes(stalled.size());
+    Client client = MakeClient();
+    for (Outcome& outcome : outcomes) {
+        Begin(client, outcome, "GET", Url("http"));
+    }
+    const std::jthread clientThread([this] { RunClients(); });
+    ASSERT_TRUE(WaitUntil([&] { return m_pHandler->calls == kMaxClients; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(m_pHandler->calls, kMaxClients);
+
+    stalled.front()();
+    ASSERT_TRUE(WaitUntil([&] { return m_pHandler->calls == kMaxClients + 1; }));
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, ACompletionOutlivesStopRestartAndTheServerItself) {
+    std::vector<std::function<void()>> pending;
+    m_pHandler->handle = [&](const Request& request, Reply& reply, auto completion) {
+        pending.push_back([&request, &reply, completion] { TestHandler::Echo(request, reply, completion); });
+    };
+    m_server.emplace(Server::kAnyAddress, 50765, kMaxClients);
+    Client client = MakeClient();
+    for (int run = 1; run <= 3; ++run) {
+        m_server->Start(m_pHandler);
+        const std::jthread stopper([&] {
+            EXPECT_TRUE(WaitUntil([&] { return m_pHandler->calls == run; }));
+            if (run == 2) {
+                pending.front()();  // Belongs to the run before, and must not answer this one's request.
+            }
+            m_server->Stop();
+        });
+        EXPECT_EQ(Fetch(client, "POST", Url("https"), "body"), kConnectionFailed);
+    }
+    pending[1]();
+    m_server.reset();
+    pending[2]();
+    EXPECT_EQ(m_pHandler.use_count(), 1);
+}
+
+TEST_F(HttpServer, StopDeliversTheCompletionsOfRequestsCancelledOnItsService) {
+    const RawServer silent([](const RawSocket& peer) { peer.ReadToEnd(); });
+    StartServer();
+    Client upstream(m_server->GetIoService(), {}, {}, kPatience, 0, 0, false);
+    Begin(upstream, m_last, "GET", silent.Url());
+    upstream.Cancel();
+    m_server->Stop();
+    EXPECT_THAT(m_last.results, ElementsAre(kTimedOut));
+}
+
+TEST_F(HttpServer, AFailedStartLeavesItStartable) {
+    m_server.emplace(Server::kAnyAddress, 0, kMaxClients);
+    for (const char* wrong : {"wrong", ""}) {
+        m_pHandler->passPhrase = wrong;
+        EXPECT_THAT([&] { m_server->Start(m_pHandler); },
+                    testing::ThrowsMessage<boost::system::system_error>(HasSubstr("use_private_key_file")));
+    }
+    m_pHandler->passPhrase = TestHandler::kPassPhrase;
+    m_server->Start(m_pHandler);
+    EXPECT_THROW(Server(Server::kAnyAddress, m_server->GetPort(), 1).Start(m_pHandler), boost::system::system_error);
+    Client client = MakeClient();
+    EXPECT_EQ(Fetch(client, "GET", Url("https")), kOk);
+}
+
+TEST_F(HttpServer, UpgradesAPlainConnectionToTls) {
+    namespace asio = boost::asio;
+    StartServer();
+    TlsContext context(TlsContext::tls_client);
+    asio::ssl::stream<asio::ip::tcp::socket> stream(m_ioService, context);
+    stream.next_layer().connect({asio::ip::address_v4::loopback(), m_server->GetPort()});
+    const auto converse = [](auto& channel, std::string_view request) {
+        asio::write(channel, asio::buffer(request.data(), request.size()));
+        std::string head;
+        asio::read_until(channel, asio::dynamic_buffer(head), "\r\n\r\n");
+        return head;
+    };
+    EXPECT_THAT(converse(stream.next_layer(), "OPTIONS * HTTP/1.1\r\nUpgrade: TLS/1.0\r\nConnection: Upgrade\r\n\r\n"),
+                StartsWith("HTTP/1.1 101"));
+    stream.handshake(asio::ssl::stream_base::client);
+    EXPECT_THAT(converse(stream, ""), HasSubstr("OPTIONS * plain"));
+    EXPECT_THAT(converse(stream, "GET /next HTTP/1.1\r\n\r\n"), HasSubstr("GET /next tls"));
+}
+
+TEST_F(HttpServer, CurlGetsTheSameAnswers) {
+    StartServer();
+    WriteFile("sent", BinaryText(100'000));
+    const std::string curl = std::string("curl -sS --noproxy '*' --cacert ") + rig::kCaCertificateFile + " -D - ";
+    const std::pair<std::string, std::string> cases[] = {
+        {Url("http"), "POST / plain"},
+        {Url("https", "/", "localhost"), "POST / tls"},
+        {Url("https") + " --tls-max 1.2 -H 'Transfer-Encoding: chunked'", "POST / tls"},
+        {Url("https") + " -H 'Expect: 100-continue' --expect100-timeout 50", "HTTP/1.1 100 Continue"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        EXPECT_THAT(Shell(curl + "--data-binary @sent -o back " + arguments + " && cmp sent back && rm back"),
+                    AllOf(HasSubstr(expected), HasSubstr("HTTP/1.1 200 OK"), EndsWith("exit 0")));
+    }
+    EXPECT_THAT(Shell(curl + "-w 'new=%{num_connects}' -I " + Url("https", "/1") + " " + Url("https", "/2")),
+                AllOf(HasSubstr("HEAD /2 tls"), EndsWith("new=0exit 0")));
+}
+
+TEST_F(HttpServer, OpensslVerifiesItEvenWithAnOldClockAndIsRefusedOldVersions) {
+    StartServer();
+    WriteFile("request", "POST /x HTTP/1.1\r\nConnection: close\r\nContent-Length: 5\r\n\r\nhello");
+    const std::string client =
+        "openssl s_client -quiet -verify_quiet -verify_return_error -verify_hostname terminal "
+        "-x509_strict -attime 1293840000 <request -connect 127.0.0.1:" +
+        std::to_string(m_server->GetPort()) + " -CAfile " + rig::kCaCertificateFile;
+    for (const char* version : {" -tls1_2", " -tls1_3"}) {
+        EXPECT_THAT(Shell(client + version), AllOf(HasSubstr("POST /x tls"), EndsWith("\r\n\r\nhelloexit 0")));
+    }
+    EXPECT_THAT(Shell(client + " -tls1_1 -cipher DEFAULT@SECLEVEL=0"),
+                AllOf(HasSubstr("protocol version"), EndsWith("exit 1")));
+}
+
+}  // namespace
+}  // namespace test

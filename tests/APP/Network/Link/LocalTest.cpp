@@ -1,0 +1,263 @@
+#include "APP/Network/Link/Local.h"
+
+#include <gmock/gmock.h>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <thread>
+
+#include "APP/Network/Link/LinkFrame.h"
+#include "APP/System/Error/DebugCategory.h"
+#include "APP/System/Protobuf/message.pb.h"
+#include "rig/Network/ShopNetwork.h"
+#include "tests/Support/TestSupport.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using namespace Sys::Net;
+using k529::protobuf::Message;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Udp = asio::ip::udp;
+
+constexpr int kPcbIdMax = 4;
+constexpr int kGroup = 7;
+
+Message Beat(uint32_t frameNumber) {
+    Message message;
+    message.mutable_heart_beat()->set_frame_number(frameNumber);
+    return message;
+}
+
+class Link : public testing::Test {
+protected:
+    struct Cabinet {
+        rig::ShopHost& host;
+        Local link;
+
+        bool Start(int pcbId) {
+            const auto visit = host.Enter();
+            return link.start(pcbId, kGroup);
+        }
+        bool Post(const Message& message) { return link.post_message(&message); }
+        Message Heard(int pcbId, bool clear = false) {
+            std::vector<Message> messages(9, Beat(99));
+            link.GetMessages(messages, clear);
+            EXPECT_EQ(messages.size(), kPcbIdMax + 1);
+            return messages.at(pcbId);
+        }
+        Local::State State() {
+            boost::system::error_code error;
+            return link.get_status(error);
+        }
+    };
+
+    Cabinet MakeCabinet() {
+        return {m_shop.AddHost(), Local(m_ioService, Message(), kPcbIdMax, kLinkGroupAddress, kLinkPort)};
+    }
+
+    bool PollUntil(const std::function<bool()>& condition) {
+        return test::WaitUntil([&] {
+            m_ioService.restart();
+            m_ioService.poll();
+            return condition();
+        });
+    }
+
+    /// Sends a beat and waits until it has been heard, and with it everything that was sent before.
+    void Synchronize(Cabinet& sender, Cabinet& listener) {
+        const uint32_t number = ++m_lastBeat;
+        ASSERT_TRUE(sender.Post(Beat(number)));
+        ASSERT_TRUE(
+            PollUntil([&] { return listener.Heard(sender.link.GetPcbId()).heart_beat().frame_number() == number; }));
+    }
+
+    void SendRaw(const rig::ShopHost& host, const common::Bytes& datagram) {
+        const auto visit = host.Enter();
+        Udp::socket(m_ioService, Udp::v4())
+            .send_to(asio::buffer(datagram), {asio::ip::make_address(kLinkGroupAddress), kLinkPort});
+    }
+
+    rig::ShopNetwork m_shop;
+    asio::io_context m_ioService;
+    Cabinet m_drive = MakeCabinet();
+    Cabinet m_terminal = MakeCabinet();
+    uint32_t m_lastBeat = 1000;
+};
+
+class RunningLink : public Link {
+protected:
+    RunningLink() {
+        for (const auto& [cabinet, pcbId] : {std::pair{&m_drive, 0}, {&m_terminal, kPcbIdMax}}) {
+            cabinet->link.SetSessionTimeout(600);
+            EXPECT_TRUE(cabinet->Start(pcbId));
+        }
+    }
+};
+
+TEST_F(RunningLink, EveryCabinetMergesWhatEachHasSaidItselfIncluded) {
+    Message first;
+    first.mutable_information()->set_bgm(3);
+    first.mutable_heart_beat()->set_pcb_serial("999910990001");
+    m_terminal.Post(first);
+    first.Clear();
+    Synchronize(m_terminal, m_drive);
+    Synchronize(m_drive, m_drive);
+    Synchronize(m_terminal, m_terminal);
+
+    EXPECT_EQ(m_drive.Heard(4).information().bgm(), 3);
+    EXPECT_EQ(m_terminal.Heard(4).information().bgm(), 3);
+    EXPECT_EQ(m_drive.Heard(1).ByteSizeLong(), 0u);
+    EXPECT_THAT(m_drive.link.GetPeers(), ElementsAre(Local::Peer{0, m_drive.host.Address(), ""},
+                                                     Local::Peer{4, m_terminal.host.Address(), "999910990001"}));
+}
+
+TEST_F(RunningLink, AClearingReadKeepsThePeerButNotItsFields) {
+    Synchronize(m_terminal, m_drive);
+    EXPECT_TRUE(m_drive.Heard(4, true).has_heart_beat());
+    EXPECT_FALSE(m_drive.Heard(4).has_heart_beat());
+    EXPECT_EQ(m_drive.link.GetPeers().size(), 1u);
+    m_drive.link.clear_messages();
+    EXPECT_THAT(m_drive.link.GetPeers(), IsEmpty());
+}
+
+TEST_F(RunningLink, BadFramesLeaveNoTraceAndReceivingGoesOn) {
+    const common::Bytes vsOk{0x20, 0x01};
+    common::Bytes damaged = EncodeFrame({kGroup, 4, vsOk});
+    damaged.back() ^= 1;
+    const common::Bytes datagrams[] = {
+        {},
+        common::Bytes(1470),
+        damaged,
+        EncodeFrame({kGroup + 1, 4, vsOk}),
+        EncodeFrame({kGroup, kPcbIdMax + 1, vsOk}),
+        EncodeFrame({kGroup, 4, common::Bytes{0x20, 0x01, 0x2A, 0x7F}}),  // Cut off after a good field.
+        EncodeFrame({kGroup, 4, common::Bytes{0x20, 0x01, 0x12, 0x00}}),  // A car without its required fields.
+        EncodeFrame({kGroup, 4, common::Bytes{0x78, 0x01}}),              // An unknown field.
+    };
+    for (const common::Bytes& datagram : datagrams) {
+        SendRaw(m_terminal.host, datagram);
+        Synchronize(m_terminal, m_drive);
+        EXPECT_EQ(m_drive.Heard(4).ShortDebugString(), Beat(m_lastBeat).ShortDebugString());
+        EXPECT_EQ(m_drive.link.GetPeers().size(), 1u);
+    }
+}
+
+TEST_F(RunningLink, ANewPcbIdReplacesTheOldAndTheHigherAddressWinsASharedOne) {
+    Synchronize(m_terminal, m_drive);
+    m_terminal.link.SetPcbId(0);
+    Synchronize(m_terminal, m_drive);
+    m_drive.Post(Beat(1));
+    ASSERT_TRUE(PollUntil([&] { return m_drive.link.GetPeers().size() == 2; }));
+    EXPECT_THAT(m_drive.link.GetPeers(),
+                ElementsAre(Local::Peer{0, m_drive.host.Address()}, Local::Peer{0, m_terminal.host.Address()}));
+    EXPECT_EQ(m_drive.Heard(0).heart_beat().frame_number(), m_lastBeat);
+}
+
+TEST_F(RunningLink, RefusesWhatNoFrameCanCarry) {
+    Message message;
+    message.set_race_packet(std::string(1404, 'x'));
+    EXPECT_FALSE(m_drive.Post(message));
+    message.mutable_race_packet()->pop_back();
+    ASSERT_EQ(message.ByteSizeLong(), 1406u);
+    EXPECT_TRUE(m_drive.Post(message));
+    EXPECT_TRUE(PollUntil([&] { return m_terminal.Heard(0).race_packet() == message.race_packet(); }));
+
+    message.Clear();
+    message.mutable_car()->set_level(47);
+    EXPECT_FALSE(m_drive.Post(message));
+    EXPECT_FALSE(m_drive.link.post_message(nullptr));
+}
+
+TEST_F(RunningLink, TheEleventhQueuedMessageIsDropped) {
+    for (uint32_t number = 1; number <= 10; ++number) {
+        m_drive.Post(Beat(number));
+    }
+    Message eleventh;
+    eleventh.set_vs_ok(1);
+    EXPECT_TRUE(m_drive.Post(eleventh));
+    ASSERT_TRUE(PollUntil([&] { return m_terminal.Heard(0).heart_beat().frame_number() == 10; }));
+    Synchronize(m_drive, m_terminal);
+    EXPECT_FALSE(m_terminal.Heard(0).has_vs_ok());
+}
+
+TEST_F(RunningLink, APeerWhoseCableIsPulledTimesOutAndComesBackAfresh) {
+    Message report;
+    report.set_vs_ok(1);
+    m_terminal.Post(report);
+    m_drive.link.SetSessionTimeout(1);
+    Synchronize(m_terminal, m_drive);
+    m_shop.SetCable(m_terminal.host, false);
+    ASSERT_TRUE(PollUntil([&] { return m_terminal.Post(Beat(1)) && m_drive.link.GetPeers().empty(); }));
+
+    m_shop.SetCable(m_terminal.host, true);
+    Synchronize(m_terminal, m_drive);
+    EXPECT_FALSE(m_drive.Heard(4).has_vs_ok());
+}
+
+TEST_F(RunningLink, ASendFailureDropsTheQueueButNotTheLink) {
+    m_drive.host.Configure({"route del default"});
+    Message lost;
+    lost.set_vs_ok(1);
+    m_drive.Post(lost);
+    m_drive.Post(lost);
+    m_ioService.poll();
+    EXPECT_EQ(m_drive.State(), Local::State::Running);
+
+    m_drive.host.Configure({"route add default dev eth0"});
+    Synchronize(m_drive, m_terminal);
+    EXPECT_FALSE(m_terminal.Heard(0).has_vs_ok());
+}
+
+TEST_F(RunningLink, StopForgetsThePeersAndLeavesNoWorkBehind) {
+    Synchronize(m_terminal, m_drive);
+    EXPECT_TRUE(m_drive.Start(2));
+    EXPECT_EQ(m_drive.link.GetPcbId(), 0);
+    m_drive.link.stop();
+    m_drive.link.stop();
+    m_terminal.link.stop();
+    EXPECT_EQ(m_drive.State(), Local::State::Stopped);
+    EXPECT_THAT(m_drive.link.GetPeers(), IsEmpty());
+    EXPECT_FALSE(m_drive.Post(Beat(1)));
+    m_ioService.run();
+}
+
+TEST_F(RunningLink, RestartsUnderTrafficWhileAWorkerThreadRunsIt) {
+    const auto keepRunning = asio::make_work_guard(m_ioService);
+    std::thread worker([this] { m_ioService.run(); });
+    for (uint32_t number = 1; number <= 50; ++number) {
+        m_drive.Post(Beat(number));
+        m_drive.link.stop();
+        EXPECT_TRUE(m_drive.Start(0));
+        m_terminal.Post(Beat(number));
+        EXPECT_TRUE(test::WaitUntil([&] { return m_drive.Heard(4).heart_beat().frame_number() == number; }));
+    }
+    m_ioService.stop();
+    worker.join();
+}
+
+TEST_F(Link, AFailedStartIsReportedAndCanBeTriedAgain) {
+    EXPECT_THROW(Local(m_ioService, Message(), kPcbIdMax, "225.0.0", kLinkPort), boost::system::system_error);
+    {
+        const auto visit = m_drive.host.Enter();
+        const Udp::socket squatter(m_ioService, {Udp::v4(), kLinkPort});
+        EXPECT_FALSE(m_drive.Start(0));
+    }
+    boost::system::error_code error;
+    EXPECT_EQ(m_drive.link.get_status(error), Local::State::Failed);
+    EXPECT_EQ(error, Sys::Error::DebugError::General);
+
+    m_drive.host.Configure({"route del default"});
+    EXPECT_THAT([&] { m_drive.Start(0); },
+                testing::ThrowsMessage<boost::system::system_error>(testing::HasSubstr("set_option")));
+    EXPECT_EQ(m_drive.State(), Local::State::Starting);
+
+    m_drive.host.Configure({"route add default dev eth0"});
+    EXPECT_TRUE(m_drive.Start(0));
+    EXPECT_EQ(m_drive.link.get_status(error), Local::State::Running);
+    EXPECT_FALSE(error);
+    Synchronize(m_drive, m_drive);
+}
+
+}  // namespace
