@@ -1,6 +1,5 @@
 #include "APP/System/Log/Log.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
@@ -32,6 +31,13 @@ constinit thread_local unsigned t_rememberedLevel = kLogContinue;
 }  // namespace
 
 void Printf(unsigned level, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    VPrintf(level, format, arguments);
+    va_end(arguments);
+}
+
+void VPrintf(unsigned level, const char* format, std::va_list arguments) {
     if (level >= std::size(kLevels)) {
         return;
     }
@@ -44,10 +50,7 @@ void Printf(unsigned level, const char* format, ...) {
 
     const std::lock_guard lock(g_outputLock);
     std::fputs(kLevels[level].prefix, stdout);
-    std::va_list arguments;
-    va_start(arguments, format);
     std::vprintf(format, arguments);
-    va_end(arguments);
     // An error line must survive a crash or an _exit that follows it.
     std::fflush(stdout);
 }

@@ -1,6 +1,8 @@
 // The one log function of the program. Usable from any thread, before any service has started.
 #pragma once
 
+#include <cstdarg>
+
 namespace Sys {
 
 /// Three channels (S, the usual one, D and T) times three severities. Only the error levels are printed.
@@ -20,5 +22,8 @@ enum LogLevel : unsigned {
 /// Writes the level's prefix and the text to standard output; callers end their lines themselves.
 /// A level that is not printed costs neither a lock nor formatting. Levels above kLogErrorT are ignored.
 [[gnu::format(printf, 2, 3)]] void Printf(unsigned level, const char* format, ...);
+
+/// The same for a library's log hook, which already holds an argument list.
+[[gnu::format(printf, 2, 0)]] void VPrintf(unsigned level, const char* format, std::va_list arguments);
 
 }  // namespace Sys

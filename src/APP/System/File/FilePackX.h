@@ -1,0 +1,136 @@
+// The save pack: a job that writes, reads or removes the mirrored copies of one checksummed save file.
+//
+// Create a job, keep it, and test it once a frame; it moves one step in each pass of the update manager, and runs to
+// its end even when it is dropped. Only one save file is open at a time. Main thread only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "APP/System/File/File.h"
+#include "APP/System/Frame/UpdateManager.h"
+
+namespace Sys::Utility {
+
+using FileName = std::string;
+
+class FilePackX {
+public:
+    enum class State {
+        Failed = 0,
+        Succeeded = 1,
+        WriteOpen = 2,
+        WriteQueue = 3,
+        WriteWait = 4,
+        WriteClose = 5,
+        WriteDelay = 6,
+        ReadLoad = 7,
+        ReadWait = 8,
+        ReadCheck = 9,
+        RemoveStart = 10,
+        RemoveWait = 11,
+    };
+
+    /// What happened to any of the copies. A bit is never cleared.
+    enum Flag : std::uint32_t {
+        kOpenFailed = 0x1,
+        kCloseFailed = 0x2,
+        kWriteFailed = 0x4,
+        kLoadFailed = 0x8,
+        kRemoveFailed = 0x10,
+        kCopyDamaged = 0x40,
+        kCopyTooShort = 0x80,
+        kCopyGood = 0x20000000,
+        kCopyWritten = 0x40000000,
+        kCopyLoaded = 0x80000000,
+    };
+
+    /// Writes the copies in order, pausing `delayFrames` after the first. A copy that cannot be opened is passed over,
+    /// and the last one decides the outcome. But once a copy is lost to a failed write or a full disk, the job fails
+    /// and leaves the remaining copies alone.
+    static std::shared_ptr<FilePackX> CreateWriter(std::vector<FileName> paths, std::span<const std::uint8_t> body,
+                                                   int delayFrames);
+
+    /// Takes the first copy that is intact.
+    static std::shared_ptr<FilePackX> CreateReader(std::vector<FileName> paths);
+
+    /// Deletes every copy. A missing one counts as a failure.
+    static std::shared_ptr<FilePackX> CreateRemover(std::vector<FileName> paths);
+
+    ~FilePackX();
+
+    State GetState() const { return m_eState; }
+    bool IsFinished() const { return m_eState == State::Failed || m_eState == State::Succeeded; }
+    bool IsSucceeded() const { return m_eState == State::Succeeded; }
+    std::uint32_t GetFlags() const { return m_uiFlags; }
+
+    /// The body that a successful read found; empty otherwise, and after ReleaseData.
+    std::span<const std::uint8_t> GetBody() const;
+    std::uint32_t GetBodySize() const { return static_cast<std::uint32_t>(GetBody().size()); }
+    void ReleaseData();
+
+    /// For the manager.
+    void Step();
+
+private:
+    FilePackX(State firstState, std::vector<FileName> paths);
+    static std::shared_ptr<FilePackX> Launch(std::shared_ptr<FilePackX> job);
+
+    void StepWriteOpen();
+    void StepWriteQueue();
+    void StepWriteWait();
+    void StepWriteClose();
+    void StepWriteDelay();
+    void StepReadLoad();
+    void StepReadWait();
+    void StepReadCheck();
+    void StepRemoveStart();
+    void StepRemoveWait();
+
+    void MoveToNextCopy(State nextState, State endState);
+    void FailReadCopy(Flag reason);
+    void LeaveOperationSlot();
+    const char* GetCurrentPath() const { return m_paths[m_uiCurrent].c_str(); }
+
+    static std::int32_t OnWritten(std::int32_t requestId, std::int64_t result, void* job);
+    static std::int32_t OnRemoved(std::int32_t requestId, std::int64_t result, void* job);
+
+    State m_eState;
+    std::vector<FileName> m_paths;
+    std::size_t m_uiCurrent = 0;        ///< The copy being worked on.
+    std::vector<std::uint8_t> m_image;  ///< What a writer stores: head and body.
+    File::Handle m_handle;              ///< What a reader has loaded.
+    std::int32_t m_niFile = -1;         ///< The copy that is open for writing.
+    int m_niDelayFrames = 0;
+
+    // The file layer's callbacks change these two on its own thread.
+    std::atomic<std::uint32_t> m_uiFlags = 0;
+    std::atomic<int> m_niRequestsInFlight = 0;
+};
+
+/// Steps the running save packs once a frame. It exists only while there are any.
+class FilePackManager2 final : public UpdateInterface {
+public:
+    static std::shared_ptr<FilePackManager2> GetInstance();
+
+    /// Runs the update manager until every save pack has ended. For shutdown, before the file service stops.
+    static void FinishAll();
+
+    FilePackManager2();
+    ~FilePackManager2() override;
+
+    void Add(std::shared_ptr<FilePackX> job);
+    bool Update() override;
+
+private:
+    std::recursive_mutex m_mutex;
+    std::list<std::shared_ptr<FilePackX>> m_jobs;
+};
+
+}  // namespace Sys::Utility
