@@ -44,7 +44,8 @@ private:
     BitVector m_bits;
 };
 
-/// Holds a saved image while its fields are applied to a record. The record's owner moves the position and notes errors.
+/// Holds a saved image while its fields are applied to a record. The record's owner moves the position and notes
+/// errors.
 class ApplyBitWriter {
 public:
     explicit ApplyBitWriter(std::span<const std::uint8_t> bytes);

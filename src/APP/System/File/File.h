@@ -45,7 +45,8 @@ void InitHandle(Handle& handle);
 
 /// Queues a load into a new buffer from `heap`, or from the engine's memory without one. The buffer's length is rounded
 /// up to the alignment, a power of two. False, with a failed handle, only when the service is not running.
-bool Load(std::string_view path, Handle& handle, VXL::Heap* heap = nullptr, std::uint32_t alignment = kDefaultAlignment);
+bool Load(std::string_view path, Handle& handle, VXL::Heap* heap = nullptr,
+          std::uint32_t alignment = kDefaultAlignment);
 
 /// The same, but returns when the load has ended. True does not mean that it succeeded: see the handle's result.
 bool LoadSync(std::string_view path, Handle& handle, VXL::Heap* heap = nullptr,

@@ -21,7 +21,8 @@ public:
     static std::shared_ptr<FilePack> CreateReader(std::string_view path, Mode mode);
 
     /// Copies the bytes. The file will hold exactly them.
-    static std::shared_ptr<FilePack> CreateWriter(std::string_view path, std::span<const std::uint8_t> bytes, Mode mode);
+    static std::shared_ptr<FilePack> CreateWriter(std::string_view path, std::span<const std::uint8_t> bytes,
+                                                  Mode mode);
 
     ~FilePack();
 

@@ -116,7 +116,8 @@ bool RefHeap::Query(const void* pointer, std::uint32_t* size, std::uint32_t* cou
 void RefHeap::Dump() {
     DumpHead("RefHeap");
     for (const Descriptor* block = m_pLast != nullptr ? &m_first : nullptr; block != nullptr; block = block->next) {
-        DumpBlock("RefHeap", {block, block->start, block->user, block->info, block->span, block->previous, block->next});
+        DumpBlock("RefHeap",
+                  {block, block->start, block->user, block->info, block->span, block->previous, block->next});
     }
 }
 

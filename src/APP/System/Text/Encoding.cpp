@@ -142,7 +142,8 @@ std::string WideToUtf8(std::wstring_view text) {
         }
         result += static_cast<char>(form->leadMark | character >> form->continuations * kContinuationBits);
         for (int rest = form->continuations - 1; rest >= 0; --rest) {
-            result += static_cast<char>(kContinuationMark | (character >> rest * kContinuationBits & kContinuationMask));
+            result +=
+                static_cast<char>(kContinuationMark | (character >> rest * kContinuationBits & kContinuationMask));
         }
     }
     return result;
