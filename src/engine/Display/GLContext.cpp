@@ -1,0 +1,60 @@
+#include "engine/Display/GLContext.h"
+
+#include "engine/Display/Display.h"
+#include "engine/Display/GLExtensions.h"
+#include "engine/Thread/Thread.h"
+
+using platform::Gl::Surface;
+using QO::System::Display;
+using QO::System::GLExtensions;
+
+namespace {
+
+void Wait(bool withGlx) {
+    if (withGlx) {
+        Surface::WaitForGl();
+    } else {
+        GLExtensions::Get().driver.Finish();
+    }
+}
+
+}  // namespace
+
+qoGLContext* qoGLContextCreate(bool direct) {
+    const Surface* surface = Display::Get().GetSurface();
+    void* context = surface != nullptr ? surface->CreateSharedContext(direct) : nullptr;
+    if (context == nullptr) {
+        return nullptr;
+    }
+    if (!direct) {
+        surface->CopyMainState(context);
+    }
+    QO::System::SetFixedContextState();
+    qoGLWait();
+    return static_cast<qoGLContext*>(context);
+}
+
+qoGLContext* qoGLContextCreateShared() {
+    return qoGLContextCreate(true);
+}
+
+void qoGLContextDestroy(qoGLContext* context) {
+    const Surface* surface = Display::Get().GetSurface();
+    if (context != nullptr && surface != nullptr) {
+        qoGLWait();
+        surface->DestroyContext(context);
+    }
+}
+
+void qoGLWait() {
+    Wait(GLExtensions::Get().completionWaitsWithGlx);
+}
+
+void qoGLWaitAndPause(std::uint32_t microseconds) {
+    Wait(GLExtensions::Get().pacingWaitsWithGlx);
+    if (microseconds == 0) {
+        qoThreadYield();
+    } else {
+        qoSleepMicro(microseconds);
+    }
+}

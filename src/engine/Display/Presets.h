@@ -1,0 +1,31 @@
+// Applies the numbered stencil, blend and polygon-offset states. Draw thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace QO::System {
+
+/// Around one draw; a number that is no qoStencil does nothing.
+void StencilBegin(std::uint32_t preset);
+void StencilEnd(std::uint32_t preset);
+
+/// 0 turns blending off; otherwise bits 0-3 are the colour's qoBlend and bits 4-7 the alpha's.
+void SetBlend(std::uint32_t code);
+
+constexpr std::uint32_t BlendCode(std::uint32_t colourPreset, std::uint32_t alphaPreset) {
+    return colourPreset | alphaPreset << 4;
+}
+
+enum class OffsetUnit {
+    WholeRange = 0,  ///< 1 is the whole depth range.
+    Step24Bit = 1,   ///< 1 is the resolution of a 24-bit depth buffer.
+};
+
+/// Around one draw, with the same two values; nothing happens when both are zero.
+void PolygonOffsetOn(float factor, float units, OffsetUnit unit);
+void PolygonOffsetOff(float factor, float units);
+
+/// The depth test of an ordinary draw: nearer or equally near passes, whichever way the bound target's depth runs.
+void RestoreDepthFunction();
+
+}  // namespace QO::System

@@ -1,0 +1,175 @@
+#include "engine/Draw/Draw.h"
+
+#include <mutex>
+
+#include "engine/Display/DrawContext.h"
+#include "engine/Display/VSync.h"
+#include "engine/Display/Viewport.h"
+#include "engine/Draw/FrameCommands.h"
+#include "engine/Draw/RequestManager.h"
+#include "engine/Target/TargetCommands.h"
+
+using namespace QO::System;
+
+namespace {
+
+constexpr std::uint32_t kPassCount = 4;
+thread_local std::uint32_t t_pass = 0;
+
+class SharedHook {
+public:
+    void* Set(qoDrawHook hook) {
+        const std::lock_guard lock(m_mutex);
+        m_hook = hook;
+        return hook.user;
+    }
+
+    qoDrawHook Get() const {
+        const std::lock_guard lock(m_mutex);
+        return m_hook;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    qoDrawHook m_hook;
+};
+
+SharedHook g_primitiveHook;
+SharedHook g_layerHook;
+
+void Give(float* out, float value) {
+    if (out != nullptr) {
+        *out = value;
+    }
+}
+
+void Give(const Rectangle& rectangle, float* x, float* y, float* width, float* height) {
+    Give(x, rectangle.x);
+    Give(y, rectangle.y);
+    Give(width, rectangle.width);
+    Give(height, rectangle.height);
+}
+
+qoDrawCommand* NewCallback(qoDrawFunction function, void* argument) {
+    return qoDrawNew<QO::Draw::CallbackCommand>(function, argument);
+}
+
+}  // namespace
+
+void qoDrawSetViewport(float x, float y, float width, float height, float minDepth, float maxDepth) {
+    Viewport::Get().SetViewport({x, y, width, height}, minDepth, maxDepth);
+}
+
+void qoDrawSetScissor(float x, float y, float width, float height) {
+    Viewport::Get().SetScissor({x, y, width, height});
+}
+
+void qoDrawGetViewport(float* x, float* y, float* width, float* height, float* minDepth, float* maxDepth) {
+    const Viewport& viewport = Viewport::Get();
+    Give(viewport.view, x, y, width, height);
+    Give(minDepth, viewport.minDepth);
+    Give(maxDepth, viewport.maxDepth);
+}
+
+void qoDrawGetScissor(float* x, float* y, float* width, float* height) {
+    Give(Viewport::Get().scissor, x, y, width, height);
+}
+
+void qoDrawSetClearColor(float red, float green, float blue, float alpha) {
+    ClearState::Get().colour = {red, green, blue, alpha};
+}
+
+void qoDrawSetClearDepth(float depth) {
+    ClearState::Get().depth = depth;
+}
+
+void qoDrawClear(std::uint32_t flags) {
+    qoDrawAppend(qoDrawNew<QO::ClearCommand>(ClearState::Get(), flags));
+}
+
+void qoDrawReadPixels(void* destination, std::size_t size, std::uint32_t selector) {
+    qoDrawRequireRaster();
+    qoDrawAppend(qoDrawNew<QO::ReadBackCommand>(destination, size, selector));
+}
+
+void qoDrawBegin() {
+    FrameBracket::Get().Begin();
+}
+
+void qoDrawEnd() {
+    FrameBracket::Get().End();
+}
+
+int qoDrawPresent(bool waitForDrawThread) {
+    return VSync::Get().Present(waitForDrawThread);
+}
+
+int qoDrawPresentNoWait() {
+    return qoDrawPresent(false);
+}
+
+std::uint64_t qoDrawGetFrameNumber() {
+    return VSync::Get().GetPresentCount();
+}
+
+std::uint32_t qoDrawGetListNumber() {
+    return FrameBracket::Get().GetCount();
+}
+
+std::uint64_t qoDrawGetRenderTime() {
+    return DrawContext::Get().renderTime.Get();
+}
+
+std::size_t qoDisplayGetCounter() {
+    return DrawContext::Get().statistics.lastFrameBytes;
+}
+
+void qoDrawSetPass(std::uint32_t pass) {
+    if (pass < kPassCount) {
+        t_pass = pass;
+    }
+}
+
+std::uint32_t qoDrawGetPass() {
+    return t_pass;
+}
+
+void qoDrawSetVSyncCallback(qoDrawFunction function, void* argument) {
+    VSync::Get().SetBlankCallback(function, argument);
+}
+
+void qoDrawCallback(qoDrawFunction function, void* argument) {
+    qoDrawAppend(NewCallback(function, argument));
+}
+
+void qoDrawCallbackEarly(qoDrawFunction function, void* argument) {
+    qoDrawAppendEarly(NewCallback(function, argument));
+}
+
+void qoDrawCallbackMiddle(qoDrawFunction function, void* argument) {
+    qoDrawAppendMiddle(NewCallback(function, argument));
+}
+
+void qoDrawCallbackLate(qoDrawFunction function, void* argument) {
+    qoDrawAppendLate(NewCallback(function, argument));
+}
+
+void qoDrawCallbackSorted(qoDrawFunction function, void* argument, float key) {
+    qoDrawAppendSorted(NewCallback(function, argument), key);
+}
+
+void* qoDrawSetHook1(qoDrawHook::Function function, void* user) {
+    return g_primitiveHook.Set({function, user});
+}
+
+void* qoDrawSetHook2(qoDrawHook::Function function, void* user) {
+    return g_layerHook.Set({function, user});
+}
+
+qoDrawHook qoDrawGetHook1() {
+    return g_primitiveHook.Get();
+}
+
+qoDrawHook qoDrawGetHook2() {
+    return g_layerHook.Get();
+}

@@ -1,0 +1,67 @@
+// Recording. No drawing call touches OpenGL: it builds a command in the frame's memory and links it into a list, and
+// the draw thread executes the lists while the next frame is recorded.
+//
+// Any thread may record, as long as its call does not overlap the qoDrawPresent that ends the frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+/// Commands are never destroyed: their memory is reused two frames later.
+class qoDrawCommand {
+public:
+    /// On the draw thread.
+    virtual void Execute() = 0;
+
+    /// In place of Execute in a frame that is not rasterised: does what matters beyond pixels.
+    virtual void Skip() {}
+
+    qoDrawCommand* GetNext() const { return m_pNext; }
+    void SetNext(qoDrawCommand* next) { m_pNext = next; }
+
+protected:
+    ~qoDrawCommand() = default;
+
+private:
+    qoDrawCommand* m_pNext = nullptr;
+};
+
+/// The lists of a frame, as pass bits. Between qoDrawBegin and qoDrawEnd the main list runs in call order; qoDrawEnd
+/// adds the others to it in the order early, middle, sorted, late. Outside that bracket only the main list takes any.
+enum class qoDrawList : std::uint32_t {
+    Main = 1,
+    Early = 2,   ///< Opaque draws.
+    Sorted = 4,  ///< Ascending by key; at most 4095 commands in a bracket, further ones are dropped.
+    Middle = 8,
+    Late = 16,
+};
+
+/// Frame memory on a 128-byte boundary, valid until the frame has been drawn or dropped. Always supplies it; the result
+/// is 1 instead of 0 when the command buffer is exhausted, and the frame will then be dropped.
+int qoDrawAllocCommand(std::size_t size, void** memory);
+
+/// Builds a command, or any other record that needs no destruction, in frame memory.
+template <class T, class... Arguments>
+T* qoDrawNew(Arguments&&... arguments) {
+    static_assert(std::is_trivially_destructible_v<T>);
+    void* memory = nullptr;
+    qoDrawAllocCommand(sizeof(T), &memory);
+    return new (memory) T(std::forward<Arguments>(arguments)...);
+}
+
+void qoDrawAppend(qoDrawCommand* command);
+void qoDrawAppendEarly(qoDrawCommand* command);
+void qoDrawAppendMiddle(qoDrawCommand* command);
+void qoDrawAppendLate(qoDrawCommand* command);
+void qoDrawAppendSorted(qoDrawCommand* command, float key);
+
+/// The key counts for the sorted list only. A value that names no list queues nothing.
+void qoDrawAppendTo(qoDrawList list, qoDrawCommand* command, float key = 0.0f);
+
+/// Together these tell whether frame memory that was taken earlier is still valid: the number of presents so far, and
+/// of qoDrawBegin brackets.
+std::uint64_t qoDrawGetFrameNumber();
+std::uint32_t qoDrawGetListNumber();

@@ -1,0 +1,73 @@
+// The lists of the frame being recorded. The side lists and the sorted list are spliced into the main list when their
+// bracket closes, so the draw thread only ever follows one chain. Not locked.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "engine/Draw/DrawCommand.h"
+
+namespace QO::Draw {
+
+class CommandChain {
+public:
+    void Append(qoDrawCommand* command);
+
+    /// Moves the other chain's commands to the end of this one.
+    void Splice(CommandChain& other);
+
+    qoDrawCommand* GetFirst() const { return m_pFirst; }
+
+private:
+    qoDrawCommand* m_pFirst = nullptr;
+    qoDrawCommand* m_pLast = nullptr;
+};
+
+class SortedList {
+public:
+    static constexpr std::size_t kCapacity = 4095;
+
+    /// Dropped when the list is full.
+    void Add(qoDrawCommand* command, float key);
+
+    /// Empties the list into the chain, by ascending key; equal keys keep their order.
+    void MoveTo(CommandChain& chain);
+    void Clear() { m_uiCount = 0; }
+
+private:
+    struct Entry {
+        qoDrawCommand* command;
+        float key;
+    };
+
+    void MergeSort(Entry* entries, std::size_t count);
+
+    std::size_t m_uiCount = 0;
+    std::array<Entry, kCapacity> m_entries;
+    std::array<Entry, kCapacity / 2> m_leftHalf;
+};
+
+class FrameLists {
+public:
+    /// Only the main list takes commands while no bracket is open.
+    void Append(qoDrawList list, qoDrawCommand* command, float key);
+
+    void Open() { m_bOpen = true; }
+    void Close();
+
+    /// Closes a bracket that is still open, and starts anew. Returns the first command, null when there was none.
+    qoDrawCommand* Take();
+
+    /// Starts anew without touching any command.
+    void Forget();
+
+private:
+    bool m_bOpen = false;
+    CommandChain m_main;
+    CommandChain m_early;
+    CommandChain m_middle;
+    CommandChain m_late;
+    SortedList m_sorted;
+};
+
+}  // namespace QO::Draw

@@ -1,0 +1,111 @@
+#include "engine/Draw/PrimitiveCommand.h"
+
+#include "engine/Camera/CullContext.h"
+#include "engine/Display/DrawContext.h"
+#include "engine/Display/Presets.h"
+#include "engine/Draw/CommandBuffer.h"
+#include "engine/Program/Program.h"
+#include "engine/Texture/TextureObject.h"
+
+namespace QO {
+namespace {
+
+static_assert(sizeof(PrimitiveCommand) <= Draw::kFrameAlignment, "a draw is meant to take one unit of frame memory");
+
+/// In the order of qoWrap.
+constexpr GLenum kWraps[] = {
+    GL_REPEAT,           GL_MIRRORED_REPEAT,          GL_CLAMP,           GL_CLAMP_TO_EDGE,
+    GL_MIRROR_CLAMP_EXT, GL_MIRROR_CLAMP_TO_EDGE_EXT, GL_CLAMP_TO_BORDER, GL_MIRROR_CLAMP_TO_BORDER_EXT,
+};
+constexpr GLenum kFilters[] = {GL_LINEAR, GL_NEAREST, GL_NEAREST, GL_LINEAR};
+constexpr int kWrapBits = 3;
+constexpr int kFilterBits = 2;
+constexpr int kAnisotropyBits = 4;
+
+void Enter(const RenderState& state, System::StateCache& cache) {
+    cache.SetDepthMask(!state.noDepthWrite);
+    if (state.noDepthTest) {
+        glDepthFunc(GL_ALWAYS);
+    }
+    cache.SetAlphaTest(state.alphaFunction, state.alphaReference);
+    if (state.culling == Culling::Off) {
+        cache.SetCull(0, false);
+    } else if (state.culling != Culling::Unchanged) {
+        cache.SetCull(state.culling == Culling::Front ? GL_FRONT : GL_BACK, true);
+    }
+    System::SetBlend(state.blend);
+    System::StencilBegin(state.stencil);
+    System::PolygonOffsetOn(state.offsetFactor, state.offsetUnits, System::OffsetUnit::Step24Bit);
+}
+
+void Leave(const RenderState& state, System::StateCache& cache) {
+    System::PolygonOffsetOff(state.offsetFactor, state.offsetUnits);
+    System::StencilEnd(state.stencil);
+    System::SetBlend(0);
+    if (state.culling != Culling::Unchanged) {
+        cache.SetCull(GL_BACK, true);
+    }
+    cache.DisableAlphaTest();
+    if (state.noDepthTest) {
+        System::RestoreDepthFunction();
+    }
+    cache.SetDepthMask(true);
+}
+
+}  // namespace
+
+void RenderState::SetAlphaTest(bool notZero, bool one, std::uint32_t function, std::uint32_t reference) {
+    if (function != qoAlphaNone) {
+        alphaFunction = GL_NEVER + function;
+        alphaReference = static_cast<float>(reference) * System::kAlphaReferenceScale;
+    } else if (one) {
+        alphaFunction = GL_EQUAL;
+        alphaReference = 1.0f;
+    } else if (notZero) {
+        alphaFunction = GL_NOTEQUAL;
+        alphaReference = 0.0f;
+    }
+}
+
+void PrimitiveCommand::Queue(qoDrawList list, const qoVector3& centre, float bias) {
+    qoDrawAppendTo(list, this, list == qoDrawList::Sorted ? DrawItem(centre, bias).GetViewDepth() : 0.0f);
+}
+
+void PrimitiveCommand::Execute() {
+    System::DrawContext& context = System::DrawContext::Get();
+    if (isPolygon) {
+        program->Apply(parameters);
+        BindTexture();
+    } else {
+        BindTexture();
+        program->Apply(parameters);
+    }
+    const std::size_t stride = System::GetBuiltInLayout(format).stride;
+    context.vertexStream.BeginBuiltIn(format, vertices, vertexCount * stride);
+    Enter(state, context.stateCache);
+    if (indices != nullptr) {
+        glDrawElements(mode, indexCount, GL_UNSIGNED_SHORT, indices);
+    } else {
+        glDrawArrays(mode, 0, vertexCount);
+    }
+    Leave(state, context.stateCache);
+    context.vertexStream.End();
+}
+
+void PrimitiveCommand::BindTexture() const {
+    if (texture == nullptr) {
+        return;
+    }
+    const int anisotropy = static_cast<int>(BitField(sampler, qoSamplerAnisotropyShift, kAnisotropyBits)) + 1;
+    texture->BindToUnit(0, {
+                               .magFilter = kFilters[BitField(sampler, qoSamplerMagnifyShift, kFilterBits)],
+                               .minFilter = kFilters[BitField(sampler, qoSamplerMinifyShift, kFilterBits)],
+                               .maxAnisotropy = isPolygon ? anisotropy : 0,
+                               .lodBias = lodBias,
+                           });
+    texture->SetWrap(kWraps[BitField(sampler, qoSamplerWrapSShift, kWrapBits)],
+                     kWraps[BitField(sampler, qoSamplerWrapTShift, kWrapBits)],
+                     kWraps[BitField(sampler, qoSamplerWrapRShift, kWrapBits)]);
+}
+
+}  // namespace QO

@@ -1,0 +1,312 @@
+// Sprites, sprite strips and particles, which share their flags.
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "engine/Camera/CameraState.h"
+#include "engine/Display/Presets.h"
+#include "engine/Display/VertexStream.h"
+#include "engine/Draw/BuiltInPrograms.h"
+#include "engine/Draw/PrimitiveCommand.h"
+#include "engine/Math/Math.h"
+#include "engine/Texture/TexturePool.h"
+
+namespace QO::Draw {
+namespace {
+
+static_assert(sizeof(qoSpriteVertex) == 48, "strip vertices are drawn as they are");
+
+constexpr qoColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr int kQuadCorners = 4;
+constexpr std::uint32_t kNearestFilter = 1;
+
+enum class Space { World, Screen };
+
+struct Offset {
+    float x;
+    float y;
+};
+
+/// In the order of qoPivot: where the quad's centre lies from its position, in units of its size, with y upwards.
+constexpr Offset kPivots[] = {
+    {0.5f, -0.5f}, {0.5f, 0.0f},   {0.5f, 0.5f},  {0.0f, -0.5f}, {0.0f, 0.0f},
+    {0.0f, 0.5f},  {-0.5f, -0.5f}, {-0.5f, 0.0f}, {-0.5f, 0.5f},
+};
+
+struct SpriteCorner {
+    float x;
+    float y;
+    float u;
+    float v;
+};
+
+struct ParticleCorner {
+    SpriteCorner corner;
+    qoColor color;
+};
+
+/// Sizes the unit quad, hangs it from its pivot, turns it about that, and moves the pivot to the position.
+qoMatrix PlaceQuad(float width, float height, std::uint32_t pivot, qoAngle angle, const qoVector3& position) {
+    const float sine = qoMathSin(angle);
+    const float cosine = qoMathCos(angle);
+    const qoVector3 across = {width * cosine, width * sine, 0.0f};
+    const qoVector3 up = {-height * sine, height * cosine, 0.0f};
+    qoMatrix matrix = qoMatrix::Identity();
+    matrix.SetRow(0, across);
+    matrix.SetRow(1, up);
+    matrix.SetRow(3, position + across * kPivots[pivot].x + up * kPivots[pivot].y);
+    return matrix;
+}
+
+qoVector4 SizeOf(const Texture::Object* texture) {
+    if (texture == nullptr) {
+        return {};
+    }
+    const Texture::Description& description = texture->GetDescription();
+    return {static_cast<float>(description.width), static_cast<float>(description.height)};
+}
+
+std::uint32_t SamplerOf(std::uint32_t flags) {
+    const std::uint32_t filter = (flags & qoSpriteLinearFilter) != 0 ? 0 : kNearestFilter;
+    const auto wrap = [=](std::uint32_t repeat) { return (flags & repeat) != 0 ? qoWrapRepeat : qoWrapClampToEdge; };
+    return wrap(qoSpriteRepeatS) << qoSamplerWrapSShift | wrap(qoSpriteRepeatT) << qoSamplerWrapTShift |
+           filter << qoSamplerMagnifyShift | filter << qoSamplerMinifyShift;
+}
+
+/// A command with all that the three families read from their flags in the same way.
+PrimitiveCommand& NewCommand(Texture::Object* texture, std::uint32_t flags) {
+    auto& command = *qoDrawNew<PrimitiveCommand>();
+    command.texture = texture;
+    command.sampler = SamplerOf(flags);
+    command.state.blend =
+        System::BlendCode(BitField(flags, 0, kBlendBits), BitField(flags, qoSpriteAlphaBlendShift, kBlendBits));
+    command.state.stencil = BitField(flags, qoSpriteStencilShift, kStencilBits);
+    command.state.noDepthWrite = (flags & qoSpriteNoDepthWrite) != 0;
+    command.state.noDepthTest = (flags & qoSpriteNoDepthTest) != 0;
+    return command;
+}
+
+/// Room for the command's vertices in the ring; null when there is none.
+template <class Vertex>
+Vertex* AllocVertices(PrimitiveCommand& command, System::BuiltInFormat format, GLenum mode, int count) {
+    auto* vertices = static_cast<Vertex*>(qoDrawVertexAlloc(count * sizeof(Vertex)));
+    command.vertices = vertices;
+    command.vertexCount = count;
+    command.format = format;
+    command.mode = mode;
+    return vertices;
+}
+
+/// Sprites and strips are seen from both sides, and may test their alpha.
+void SetSpriteState(RenderState& state, std::uint32_t flags, std::uint32_t alphaFunction, std::uint32_t reference) {
+    state.culling = Culling::Off;
+    state.SetAlphaTest((flags & qoSpriteAlphaNotZero) != 0, (flags & qoSpriteAlphaOne) != 0, alphaFunction, reference);
+}
+
+qoDrawList SpriteList(const RenderState& state, std::uint32_t flags) {
+    if (state.blend == 0) {
+        return qoDrawList::Early;
+    }
+    return (flags & qoSpriteMiddleList) != 0 ? qoDrawList::Middle : qoDrawList::Sorted;
+}
+
+qoDrawList ParticleList(const RenderState& state, std::uint32_t flags) {
+    if (state.blend == 0) {
+        return qoDrawList::Early;
+    }
+    if ((flags & qoParticleLateList) != 0) {
+        return qoDrawList::Late;
+    }
+    return (flags & qoParticleMiddleList) != 0 ? qoDrawList::Middle : qoDrawList::Sorted;
+}
+
+qoMatrix SpriteMatrix(const qoSprite& sprite, Space space) {
+    const auto place = [&](const qoVector3& position) {
+        return PlaceQuad(sprite.width * sprite.scaleX, sprite.height * sprite.scaleY, sprite.pivot, sprite.rotation,
+                         position) *
+               qoMatrixCurrent();
+    };
+    if (space == Space::World) {
+        return place(sprite.position);
+    }
+    // The quad's y runs upwards, so the current matrix sees a screen sprite's y negated.
+    qoMatrix projection = Camera::GetPixelProjection();
+    projection.m[1][1] = -projection.m[1][1];
+    return place({sprite.position.x, -sprite.position.y, -sprite.position.z}) * projection;
+}
+
+void QueueSprite(const qoSprite& sprite, Space space) {
+    const std::uint32_t flags = sprite.flags;
+    const bool ownProgram = (flags & qoSpriteOwnProgram) != 0;
+    Texture::Object* texture = Texture::FindForFrame(sprite.texture);
+    // A program that binds its own textures may be given an empty fixed slot.
+    const bool mayLackTexture = ownProgram && Resource::IsFixedIndex(sprite.texture);
+    if ((texture == nullptr && !mayLackTexture) || sprite.pivot >= std::size(kPivots)) {
+        return;
+    }
+
+    PrimitiveCommand& command = NewCommand(texture, flags);
+    SetSpriteState(command.state, flags, BitField(flags, qoSpriteAlphaFunctionShift, kAlphaFunctionBits),
+                   sprite.alphaReference);
+    auto* corners = AllocVertices<SpriteCorner>(command, System::kFormatSprite, GL_QUADS, kQuadCorners);
+    if (corners == nullptr) {
+        return;
+    }
+    const float right = sprite.u + sprite.width;
+    const float bottom = sprite.v + sprite.height;
+    corners[0] = {-0.5f, 0.5f, sprite.u, sprite.v};
+    corners[1] = {-0.5f, -0.5f, sprite.u, bottom};
+    corners[2] = {0.5f, -0.5f, right, bottom};
+    corners[3] = {0.5f, 0.5f, right, sprite.v};
+
+    const qoMatrix matrix = SpriteMatrix(sprite, space);
+    const qoMatrixScope scope;
+    qoMatrixSet(&matrix);
+    const DrawValues values = {
+        .textureSize = SizeOf(texture),
+        .color = (flags & qoSpriteUseColor) != 0 ? sprite.color : kWhite,
+        .transform = space == Space::Screen ? &matrix : nullptr,
+    };
+    const BuiltIn builtIn = space == Space::Screen ? BuiltIn::ScreenSprite : BuiltIn::WorldSprite;
+    if (ownProgram ? UseOwnProgram(command, sprite.program, values) : UseBuiltInProgram(command, builtIn, values)) {
+        command.Queue(SpriteList(command.state, flags));
+    }
+}
+
+void QueueStrip(const qoSpriteVertex* source, int count, std::uint32_t textureIndex, std::uint32_t flags, Space space) {
+    Texture::Object* texture = Texture::FindForFrame(textureIndex);
+    if (texture == nullptr || count <= 0) {
+        return;
+    }
+    PrimitiveCommand& command = NewCommand(texture, flags);
+    SetSpriteState(command.state, flags, qoAlphaNone, 0);
+    auto* vertices = AllocVertices<qoSpriteVertex>(command, System::kFormatSpriteStrip, GL_TRIANGLE_STRIP, count);
+    if (vertices == nullptr) {
+        return;
+    }
+    qoVector3 sum;
+    for (int i = 0; i < count; ++i) {
+        vertices[i] = source[i];
+        if ((flags & qoSpriteUseColor) == 0) {
+            vertices[i].color = kWhite;
+        }
+        sum = sum + source[i].position;
+    }
+
+    const qoMatrixScope scope;
+    DrawValues values = {.textureSize = SizeOf(texture)};
+    if (space == Space::Screen) {
+        const qoMatrix projection = Camera::GetPixelProjection();
+        qoMatrixScale(1.0f, 1.0f, -1.0f);
+        qoMatrixMultiply(&projection);
+        values.transform = &qoMatrixCurrent();
+    }
+    if (UseBuiltInProgram(command, space == Space::Screen ? BuiltIn::ScreenStrip : BuiltIn::WorldStrip, values)) {
+        command.Queue(SpriteList(command.state, flags), sum * (1.0f / static_cast<float>(count)));
+    }
+}
+
+/// What the particles of one call have in common.
+struct ParticleBatch {
+    Texture::Object* texture;
+    float width;
+    float height;
+    std::uint32_t flags;
+    const qoMatrix* facing;  ///< The camera's axes; null when each particle has its own rotation.
+};
+
+/// The camera's axes in world space, as rows.
+qoMatrix CameraAxes() {
+    qoMatrix view = Camera::GetView();
+    view.SetRow(3, {});
+    const qoMatrixScope scope;
+    qoMatrixSet(&view);
+    qoMatrixTranspose();
+    return qoMatrixCurrent();
+}
+
+/// Changes the current matrix. False when the vertex ring is full.
+bool QueueParticle(qoParticle& particle, const ParticleBatch& batch) {
+    const std::uint32_t flags = batch.flags | particle.flags;
+    if ((flags & qoParticleCornerColors) == 0) {
+        std::ranges::fill(particle.cornerColors, kWhite);
+    }
+    PrimitiveCommand& command = NewCommand(batch.texture, flags);
+    auto* corners = AllocVertices<ParticleCorner>(command, System::kFormatParticle, GL_QUADS, kQuadCorners);
+    if (corners == nullptr) {
+        return false;
+    }
+    corners[0] = {{0.5f, 0.5f, particle.right, particle.top}, particle.cornerColors[0]};
+    corners[1] = {{-0.5f, 0.5f, particle.left, particle.top}, particle.cornerColors[1]};
+    corners[2] = {{-0.5f, -0.5f, particle.left, particle.bottom}, particle.cornerColors[2]};
+    corners[3] = {{0.5f, -0.5f, particle.right, particle.bottom}, particle.cornerColors[3]};
+
+    qoMatrixIdentity();
+    qoMatrixTranslate(particle.position.x, particle.position.y, particle.position.z);
+    if (batch.facing != nullptr) {
+        qoMatrixPreMultiply(batch.facing);
+    } else {
+        qoMatrixRotateY(particle.rotationY);
+        qoMatrixRotateX(particle.rotationX);
+    }
+    const qoMatrix quad =
+        PlaceQuad(batch.width * particle.scaleX, batch.height * particle.scaleY, particle.pivot, particle.rotationZ, {});
+    qoMatrixPreMultiply(&quad);
+
+    const float offset = particle.depthOffset;
+    const DrawValues values = {
+        .textureSize = SizeOf(batch.texture),
+        .color = (flags & (qoSpriteUseColor | qoParticleCornerColors)) != 0 ? particle.color : kWhite,
+        .zOffset = {offset, offset, offset, offset},
+    };
+    if (UseBuiltInProgram(command, BuiltIn::Particle, values)) {
+        // A quad that faces the camera has its position's depth all over; a turned one sorts by that depth too.
+        qoMatrixIdentity();
+        command.Queue(ParticleList(command.state, flags), particle.position, offset);
+    }
+    return true;
+}
+
+void QueueParticles(qoParticle* particles, int count, const ParticleBatch& batch) {
+    if (batch.texture == nullptr || count <= 0) {
+        return;
+    }
+    const qoMatrixScope scope;
+    for (qoParticle& particle : std::span(particles, count)) {
+        if (particle.pivot < std::size(kPivots) && !QueueParticle(particle, batch)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace QO::Draw
+
+using namespace QO::Draw;
+
+void qoDrawSprite(const qoSprite* sprite) {
+    QueueSprite(*sprite, Space::Screen);
+}
+
+void qoDrawSprite3D(const qoSprite* sprite) {
+    QueueSprite(*sprite, Space::World);
+}
+
+void qoDrawSpritePolygon2D(const qoSpriteVertex* vertices, int count, std::uint32_t texture, std::uint32_t flags) {
+    QueueStrip(vertices, count, texture, flags, Space::Screen);
+}
+
+void qoDrawSpritePolygon3D(const qoSpriteVertex* vertices, int count, std::uint32_t texture, std::uint32_t flags) {
+    QueueStrip(vertices, count, texture, flags, Space::World);
+}
+
+void qoDrawParticles(qoParticle* particles, int count, std::uint32_t texture, float width, float height,
+                     std::uint32_t flags) {
+    const qoMatrix facing = CameraAxes();
+    QueueParticles(particles, count, {QO::Texture::FindForFrame(texture), width, height, flags, &facing});
+}
+
+void qoDrawParticlesOriented(qoParticle* particles, int count, std::uint32_t texture, float width, float height,
+                             std::uint32_t flags) {
+    QueueParticles(particles, count, {QO::Texture::FindForFrame(texture), width, height, flags, nullptr});
+}

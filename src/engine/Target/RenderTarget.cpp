@@ -1,0 +1,232 @@
+#include "engine/Target/RenderTarget.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/Display/DrawContext.h"
+#include "engine/Display/GLContext.h"
+#include "engine/Display/GLExtensions.h"
+#include "engine/Draw/DrawCommand.h"
+#include "engine/Draw/RequestManager.h"
+#include "engine/Target/RenderTexture.h"
+#include "engine/Texture/GLFormat.h"
+#include "engine/Texture/TexturePool.h"
+
+namespace QO {
+namespace {
+
+/// A target that has been drawn in this many frames, never resting longer than that, is taken to be redrawn for as
+/// long as it is shown. Any other one keeps what it is given, so its frames must be rasterised.
+constexpr int kSteadyFrames = 8;
+
+platform::Gl::Sampling SamplingOf(std::uint32_t multisample) {
+    switch (multisample) {
+    case qoTargetSamples2:
+        return {2};
+    case qoTargetSamples4:
+        return {4};
+    case qoTargetSamples4Coverage8:
+        return {4, 8};
+    case qoTargetSamples8:
+        return {8};
+    default:
+        return {8, 16};
+    }
+}
+
+TargetBuffer NewBuffer(const TargetDescription& description, std::uint32_t index, GLenum format, GLuint framebuffer) {
+    return {format, index, description.width, description.height, description.multisample, framebuffer};
+}
+
+void CreateSamples(TargetBuffer& buffer) {
+    glGenRenderbuffersEXT(1, &buffer.renderbuffer);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, buffer.renderbuffer);
+    System::GLExtensions::Get().driver.AllocateMultisampled(SamplingOf(buffer.multisample), buffer.format, buffer.width,
+                                                            buffer.height);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+}
+
+/// Registers the texture under the buffer's index, and hands back its object; a private texture has none.
+bool CreateTexture(TargetBuffer& buffer, int levelCount, bool isCube, Texture::Object*& object) {
+    if (buffer.index != TargetBuffer::kPrivate) {
+        object = Texture::CreateStorageTexture(buffer.index,
+                                               {buffer.format, buffer.width, buffer.height, levelCount, isCube});
+        buffer.texture = object != nullptr ? object->GetName() : 0;
+        return object != nullptr;
+    }
+    glGenTextures(1, &buffer.texture);
+    System::DrawContext::Get().statistics.NoteTextureName(buffer.texture);
+    if (isCube) {
+        qoTextureStorageCreateCube(buffer.texture, buffer.format, buffer.width, buffer.height);
+    } else {
+        qoTextureStorageCreate2D(buffer.texture, GL_TEXTURE_2D, buffer.format, buffer.width, buffer.height);
+    }
+    return true;
+}
+
+/// GL passes over names that are 0.
+void DeleteNames(const TargetBuffer& buffer) {
+    glDeleteRenderbuffersEXT(1, &buffer.renderbuffer);
+    if (buffer.index == TargetBuffer::kPrivate) {
+        glDeleteTextures(1, &buffer.texture);
+    }
+}
+
+void ReleaseTexture(Texture::Object*& texture) {
+    if (texture != nullptr) {
+        std::exchange(texture, nullptr)->Release();
+    }
+}
+
+}  // namespace
+
+const ColourBuffer* RenderTarget::GetColourBuffer(std::size_t slot) const {
+    return slot < m_uiColourCount ? &m_colours[slot] : nullptr;
+}
+
+const ColourBuffer* RenderTarget::FindColourBuffer(std::uint32_t index) const {
+    const auto colours = std::span(m_colours).first(m_uiColourCount);
+    const auto found = std::ranges::find(colours, index, &ColourBuffer::index);
+    return found != colours.end() ? &*found : nullptr;
+}
+
+bool RenderTarget::HoldsIndex(std::uint32_t index) const {
+    return FindColourBuffer(index) != nullptr || (m_depth && m_depth->index == index);
+}
+
+void RenderTarget::SelectFace(CubeFace face) {
+    if (m_bCube) {
+        m_colours.front().cubeFace = face;
+    }
+}
+
+System::TargetSet RenderTarget::UseInFrame() {
+    MarkUsed();
+    for (Texture::Object* texture : m_colourTextures) {
+        if (texture != nullptr) {
+            texture->MarkUsed();
+        }
+    }
+    NoteDrawn();
+
+    System::TargetSet targets = {.colourCount = std::min(m_uiColourCount, System::TargetSet::kMaxColours),
+                                 .depth = m_depth};
+    std::copy_n(m_colours.begin(), targets.colourCount, targets.colours.begin());
+    return targets;
+}
+
+void RenderTarget::NoteDrawn() {
+    const std::uint64_t frame = qoDrawGetFrameNumber();
+    if (frame - m_uiLastDrawnFrame > kSteadyFrames) {
+        m_niRecentDraws = 0;
+    }
+    if (m_niRecentDraws < kSteadyFrames) {
+        qoDrawRequireRaster();
+        m_niRecentDraws += frame != m_uiLastDrawnFrame ? 1 : 0;
+    }
+    m_uiLastDrawnFrame = frame;
+}
+
+bool RenderTarget::Create(const TargetDescription& description, const DepthBuffer* sharedDepth) {
+    m_niWidth = description.width;
+    m_niHeight = description.height;
+    m_bCube = description.isCube;
+    glGenFramebuffersEXT(1, &m_uiFramebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiFramebuffer);
+
+    bool made = true;
+    while (made && m_uiColourCount < description.colourCount) {
+        made = AddColour(description);
+    }
+    if (description.colourCount == 0) {
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    if (made && sharedDepth != nullptr) {
+        m_depth = *sharedDepth;
+        m_depth->framebuffer = m_uiFramebuffer;
+        AttachDepth();
+    } else if (made && description.depthFormat != 0) {
+        made = AddDepth(description);
+    }
+    made = made && glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    qoGLWait();
+    return made;
+}
+
+bool RenderTarget::AddColour(const TargetDescription& description) {
+    const std::size_t slot = m_uiColourCount;
+    const TargetDescription::Colour& wanted = description.colours[slot];
+    ColourBuffer& colour = m_colours[slot];
+    colour = {NewBuffer(description, wanted.index, wanted.format, m_uiFramebuffer)};
+    colour.attachment = slot;
+    colour.mipmapped = description.mipmapped;
+    const int levelCount = colour.mipmapped ? std::bit_width(static_cast<unsigned>(std::min(m_niWidth, m_niHeight))) : 1;
+    if (!CreateTexture(colour, levelCount, m_bCube, m_colourTextures[slot])) {
+        return false;
+    }
+    ++m_uiColourCount;
+
+    const GLenum attachment = GL_COLOR_ATTACHMENT0_EXT + colour.attachment;
+    if (colour.multisample != 0) {
+        CreateSamples(colour);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, attachment, GL_RENDERBUFFER_EXT, colour.renderbuffer);
+        glGenFramebuffersEXT(1, &colour.resolveFramebuffer);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, colour.resolveFramebuffer);
+    }
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, attachment, m_bCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X : GL_TEXTURE_2D,
+                              colour.texture, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiFramebuffer);
+    return true;
+}
+
+bool RenderTarget::AddDepth(const TargetDescription& description) {
+    m_ownDepth = {NewBuffer(description, description.depthIndex, description.depthFormat, m_uiFramebuffer),
+                  description.reversedDepth};
+    // Samples are never resolved into a depth texture, but one with an index exists all the same.
+    const bool needsTexture = m_ownDepth.multisample == 0 || m_ownDepth.index != TargetBuffer::kPrivate;
+    if (needsTexture && !CreateTexture(m_ownDepth, 1, false, m_pDepthTexture)) {
+        return false;
+    }
+    if (m_ownDepth.multisample != 0) {
+        CreateSamples(m_ownDepth);
+    }
+    m_depth = m_ownDepth;
+    AttachDepth();
+    return true;
+}
+
+void RenderTarget::AttachDepth() const {
+    const GLenum attachment = qoGLFormatHasStencil(m_depth->format) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    if (m_depth->multisample != 0) {
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, attachment, GL_RENDERBUFFER_EXT, m_depth->renderbuffer);
+    } else {
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, m_depth->texture, 0);
+    }
+}
+
+// The storage stays attached, and so alive, for the frames that were recorded with it.
+void RenderTarget::ForgetDepth() {
+    m_depth.reset();
+    ReleaseTexture(m_pDepthTexture);
+}
+
+void RenderTarget::Unregister() {
+    std::ranges::for_each(m_colourTextures, ReleaseTexture);
+    ForgetDepth();
+}
+
+void RenderTarget::Recycle() {
+    for (const ColourBuffer& colour : std::span(m_colours).first(m_uiColourCount)) {
+        DeleteNames(colour);
+        glDeleteFramebuffersEXT(1, &colour.resolveFramebuffer);
+    }
+    DeleteNames(m_ownDepth);
+    glDeleteFramebuffersEXT(1, &m_uiFramebuffer);
+    qoGLWait();
+    Manager::GiveBack(this);
+}
+
+}  // namespace QO

@@ -1,0 +1,132 @@
+#include "engine/Target/RenderTexture.h"
+
+#include <mutex>
+
+#include "engine/Display/Viewport.h"
+#include "engine/Target/RenderTarget.h"
+#include "engine/Target/TargetCommands.h"
+
+using QO::CubeFace;
+using QO::RenderTarget;
+using QO::TargetDescription;
+using QO::System::Viewport;
+using Manager = QO::RenderTarget::Manager;
+
+namespace {
+
+constexpr int kCubeFaceCount = 6;
+
+/// Held from a begin to its end, with the size of the surface to return to.
+std::recursive_mutex g_drawingLock;
+int g_savedWidth = 0;
+int g_savedHeight = 0;
+thread_local int t_openBegins = 0;
+
+bool Begin(std::uint32_t index, std::optional<CubeFace> face) {
+    std::unique_lock lock(g_drawingLock);
+    RenderTarget* target = Manager::Find(index);
+    if (target == nullptr) {
+        return false;
+    }
+    if (face) {
+        target->SelectFace(*face);
+    }
+    qoDrawAppend(qoDrawNew<QO::BindTargetCommand>(target->UseInFrame()));
+
+    // Every end returns to the window, so only the outermost begin has the size to return to.
+    Viewport& viewport = Viewport::Get();
+    if (t_openBegins++ == 0) {
+        g_savedWidth = viewport.surfaceWidth;
+        g_savedHeight = viewport.surfaceHeight;
+    }
+    viewport.SetSurface(target->GetWidth(), target->GetHeight());
+    lock.release();
+    return true;
+}
+
+template <class Buffer>
+bool Copy(Buffer* out, const Buffer* buffer) {
+    if (buffer != nullptr) {
+        *out = *buffer;
+    }
+    return buffer != nullptr;
+}
+
+}  // namespace
+
+bool qoRenderTextureCreate(std::uint32_t index, int width, int height, std::uint32_t formats, std::uint32_t flags) {
+    return Manager::Create(index, width, height, formats, flags) != nullptr;
+}
+
+bool qoRenderTextureCreateEx(std::uint32_t index, int width, int height, int /*depth*/, std::uint32_t formats,
+                             std::uint32_t flags) {
+    return qoRenderTextureCreate(index, width, height, formats, flags);
+}
+
+bool qoRenderTextureCreateTextureTarget(std::uint32_t index, int width, int height, std::uint32_t formats,
+                                        std::uint32_t flags) {
+    return Manager::CreateCube(index, width, height, formats, flags) != nullptr;
+}
+
+bool qoRenderTextureCreateMultiple(int count, const std::uint32_t* indices, std::uint32_t depthIndex, int width,
+                                   int height, std::uint32_t formats, std::uint32_t flags) {
+    std::array<std::uint32_t, TargetDescription::kMaxColours> allFormats;
+    allFormats.fill(formats);
+    return qoRenderTextureCreateMultipleEx(count, indices, depthIndex, width, height, allFormats.data(), flags);
+}
+
+bool qoRenderTextureCreateMultipleEx(int count, const std::uint32_t* indices, std::uint32_t depthIndex, int width,
+                                     int height, const std::uint32_t* formats, std::uint32_t flags) {
+    return count >= 0 &&
+           Manager::CreateMultiple(std::span(indices, count), depthIndex, width, height, formats, flags) != nullptr;
+}
+
+void qoRenderTextureRelease(std::uint32_t index) {
+    Manager::Release(index);
+}
+
+bool qoRenderTextureBegin(std::uint32_t index) {
+    return Begin(index, std::nullopt);
+}
+
+bool qoRenderTextureBeginCube(std::uint32_t index, int face) {
+    const int fromFirst = face >= 0 && face < kCubeFaceCount ? face : 0;
+    return Begin(index, static_cast<CubeFace>(static_cast<int>(CubeFace::PositiveX) + fromFirst));
+}
+
+void qoRenderTextureEnd() {
+    // Callers end a target whose begin failed, too.
+    if (t_openBegins == 0) {
+        return;
+    }
+    --t_openBegins;
+    qoDrawAppend(qoDrawNew<QO::FinishTargetCommand>());
+    Viewport::Get().SetSurface(g_savedWidth, g_savedHeight);
+    g_drawingLock.unlock();
+}
+
+bool qoRenderTextureGetColorTarget(const QO::ColourBuffer** out, std::uint32_t index) {
+    const RenderTarget* target = Manager::Find(index);
+    *out = target != nullptr ? target->FindColourBuffer(index) : nullptr;
+    return *out != nullptr;
+}
+
+bool qoRenderTextureGetDepthTarget(const QO::DepthBuffer** out, std::uint32_t index) {
+    const RenderTarget* target = Manager::Find(index);
+    *out = target != nullptr ? target->GetDepthBuffer() : nullptr;
+    return *out != nullptr;
+}
+
+bool qoRenderTextureCopyColorDescription(QO::ColourBuffer* out, std::uint32_t index, int slot) {
+    const RenderTarget* target = Manager::Find(index);
+    return target != nullptr && Copy(out, target->GetColourBuffer(slot));
+}
+
+bool qoRenderTextureCopyDepthDescription(QO::DepthBuffer* out, std::uint32_t index) {
+    const RenderTarget* target = Manager::Find(index);
+    return target != nullptr && Copy(out, target->GetDepthBuffer());
+}
+
+void qoRenderTextureStop() {
+    Manager::ReleaseAll();
+}

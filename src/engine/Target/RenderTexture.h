@@ -1,0 +1,88 @@
+// Off-screen targets whose buffers are afterwards drawn as ordinary textures, by their global indices. At most 256
+// exist. Creating and releasing need a GL context on the calling thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Target/TargetBuffer.h"
+
+/// A format word is a colour format, a depth format, or one of each joined by `|`.
+enum qoTargetFormat : std::uint32_t {
+    qoTargetRgba8 = 1,
+    qoTargetRgb8 = 2,
+    qoTargetRgba16F = 3,
+    qoTargetR32F = 4,
+    qoTargetRg32F = 5,
+    qoTargetRg16F = 6,
+    qoTargetRgb = 7,
+    qoTargetRgb5A1 = 8,
+    qoTargetLuminance8 = 9,
+    qoTargetLuminance16F = 10,
+    qoTargetLuminance32F = 11,
+
+    qoTargetDepth24Stencil8 = 1 << 16,
+    qoTargetDepth24 = 2 << 16,
+    qoTargetDepth32FStencil8 = 3 << 16,
+    qoTargetDepth16 = 4 << 16,
+    qoTargetDepth32 = 5 << 16,
+    qoTargetDepth32F = 6 << 16,
+};
+
+enum qoTargetFlag : std::uint32_t {
+    // At most one of these. A driver that offers fewer samples gives what it has.
+    qoTargetSamples2 = 1,
+    qoTargetSamples4 = 2,
+    qoTargetSamples4Coverage8 = 4,
+    qoTargetSamples8 = 5,
+    qoTargetSamples8Coverage16 = 6,
+
+    qoTargetMipmapped = 1 << 8,
+
+    // With neither or both, exactly the floating-point depth formats are reversed: nearer is greater.
+    qoTargetDepthNeverReversed = 1 << 15,
+    qoTargetDepthAlwaysReversed = 2 << 15,
+};
+
+/// The colour buffer takes the index and the depth buffer stays private; a depth buffer alone takes the index.
+bool qoRenderTextureCreate(std::uint32_t index, int width, int height, std::uint32_t formats, std::uint32_t flags);
+
+/// The same with a depth in texels, which a flat target has no use for.
+bool qoRenderTextureCreateEx(std::uint32_t index, int width, int height, int depth, std::uint32_t formats,
+                             std::uint32_t flags);
+
+/// A cube map, drawn one face at a time. Never multisampled.
+bool qoRenderTextureCreateTextureTarget(std::uint32_t index, int width, int height, std::uint32_t formats,
+                                        std::uint32_t flags);
+
+/// Up to six colour buffers, of which the first four are drawn at once; more than one is never multisampled. When
+/// another target's depth buffer has `depthIndex`, the two share it, and releasing either takes it from both.
+bool qoRenderTextureCreateMultiple(int count, const std::uint32_t* indices, std::uint32_t depthIndex, int width,
+                                   int height, std::uint32_t formats, std::uint32_t flags);
+
+/// With one format word for each colour buffer; the first one's depth format counts.
+bool qoRenderTextureCreateMultipleEx(int count, const std::uint32_t* indices, std::uint32_t depthIndex, int width,
+                                     int height, const std::uint32_t* formats, std::uint32_t flags);
+
+// In the calls below an index names the newest target that has it, for any of its buffers.
+
+/// Frames that are already recorded still draw as they were meant to.
+void qoRenderTextureRelease(std::uint32_t index);
+
+/// Sends the draws that follow to the target and sets the viewport to the whole of it; false when there is none.
+/// Other threads' begins wait for the end. Begins do not nest.
+bool qoRenderTextureBegin(std::uint32_t index);
+
+/// Faces 0 to 5 are +X, -X, +Y, -Y, +Z, -Z.
+bool qoRenderTextureBeginCube(std::uint32_t index, int face);
+
+/// Back to the window, with the viewport over the whole of it. Does nothing unless this thread began a target.
+void qoRenderTextureEnd();
+
+/// These answer false when there is no such buffer. A pointer is good until the target is released.
+bool qoRenderTextureGetColorTarget(const QO::ColourBuffer** out, std::uint32_t index);
+bool qoRenderTextureGetDepthTarget(const QO::DepthBuffer** out, std::uint32_t index);
+bool qoRenderTextureCopyColorDescription(QO::ColourBuffer* out, std::uint32_t index, int slot);
+bool qoRenderTextureCopyDepthDescription(QO::DepthBuffer* out, std::uint32_t index);
+
+/// For qoTerm: releases the targets that still exist.
+void qoRenderTextureStop();

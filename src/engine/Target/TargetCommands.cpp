@@ -1,0 +1,94 @@
+#include "engine/Target/TargetCommands.h"
+
+#include <algorithm>
+
+#include "engine/Core/Print.h"
+#include "engine/Display/GLContext.h"
+#include "engine/Draw/Draw.h"
+#include "engine/Texture/GLFormat.h"
+
+namespace QO {
+namespace {
+
+using System::TargetState;
+
+float Saturate(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+std::size_t BytesPerPixel(GLenum format) {
+    // The unsized GL_RGB has no entry of its own, and travels as 5-6-5 words.
+    return format == GL_RGB ? sizeof(std::uint16_t) : qoGLFormatBytesPerPixel(format);
+}
+
+}  // namespace
+
+void BindTargetCommand::Execute() {
+    TargetState::Get().SetTargets(m_targets);
+}
+
+void FinishTargetCommand::Execute() {
+    TargetState::Get().EndTarget();
+    TargetState::Get().Restore();
+}
+
+void ClearCommand::Execute() {
+    const auto has = [&](qoClearFlag flag) { return (m_uiFlags & flag) != 0; };
+    GLbitfield mask = 0;
+    if (has(qoClearColor)) {
+        const qoColor& colour = m_values.colour;
+        glClearColor(Saturate(colour.r), Saturate(colour.g), Saturate(colour.b), Saturate(colour.a));
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (TargetState::Get().GetDepthFormat() != 0) {
+        if (has(qoClearDepth)) {
+            glClearDepth(Saturate(m_values.depth));
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        mask |= has(qoClearStencil) ? GL_STENCIL_BUFFER_BIT : 0;
+        mask |= has(qoClearAccumulation) ? GL_ACCUM_BUFFER_BIT : 0;
+    }
+    glClear(mask);
+}
+
+void ReadBackCommand::Execute() {
+    const TargetState& targets = TargetState::Get();
+    if (m_uiSelector >= qoReadDepth) {
+        if (const auto depth = targets.GetDepthTarget()) {
+            ReadDepth(*depth);
+        }
+    } else if (const auto colour = targets.GetColourTarget(m_uiSelector)) {
+        ReadColour(*colour);
+    }
+}
+
+void ReadBackCommand::ReadColour(const ColourBuffer& colour) const {
+    if (colour.multisample != 0) {
+        System::Resolve(colour);
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, colour.resolveFramebuffer);
+    }
+    glReadBuffer(colour.framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0_EXT + colour.attachment);
+    Read(colour, colour.format == GL_RGB8 ? GL_RGBA8 : colour.format);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, colour.framebuffer);
+}
+
+void ReadBackCommand::ReadDepth(const DepthBuffer& depth) const {
+    if (depth.multisample != 0) {
+        qoLog(qoLogLevel::Error, "qoDrawReadPixels: a multisampled depth buffer cannot be read\n");
+        return;
+    }
+    Read(depth, depth.format == GL_DEPTH_COMPONENT24 ? GL_DEPTH_COMPONENT32 : depth.format);
+}
+
+void ReadBackCommand::Read(const TargetBuffer& buffer, GLenum format) const {
+    const std::size_t size = BytesPerPixel(format) * buffer.width * buffer.height;
+    if (size > m_uiSize) {
+        qoLog(qoLogLevel::Error, "qoDrawReadPixels: %zu bytes do not fit into %zu\n", size, m_uiSize);
+        return;
+    }
+    glReadPixels(0, 0, buffer.width, buffer.height, qoGLFormatUploadFormat(format), qoGLFormatUploadType(format),
+                 m_pDestination);
+    qoGLWait();
+}
+
+}  // namespace QO

@@ -1,0 +1,54 @@
+// The commands that choose the target being drawn, clear it and read it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Display/Viewport.h"
+#include "engine/Draw/DrawCommand.h"
+#include "engine/Target/TargetState.h"
+
+namespace QO {
+
+class BindTargetCommand final : public qoDrawCommand {
+public:
+    explicit BindTargetCommand(const System::TargetSet& targets) : m_targets(targets) {}
+    void Execute() override;
+
+private:
+    System::TargetSet m_targets;
+};
+
+/// Finishes a render texture and returns to the window.
+class FinishTargetCommand final : public qoDrawCommand {
+public:
+    void Execute() override;
+};
+
+class ClearCommand final : public qoDrawCommand {
+public:
+    ClearCommand(const System::ClearState& values, std::uint32_t flags) : m_values(values), m_uiFlags(flags) {}
+    void Execute() override;
+
+private:
+    System::ClearState m_values;
+    std::uint32_t m_uiFlags;  ///< qoClearFlag bits.
+};
+
+class ReadBackCommand final : public qoDrawCommand {
+public:
+    ReadBackCommand(void* destination, std::size_t size, std::uint32_t selector)
+        : m_pDestination(destination), m_uiSize(size), m_uiSelector(selector) {}
+    void Execute() override;
+
+private:
+    void ReadColour(const ColourBuffer& colour) const;
+    void ReadDepth(const DepthBuffer& depth) const;
+    void Read(const TargetBuffer& buffer, GLenum format) const;
+
+    void* m_pDestination;
+    std::size_t m_uiSize;
+    std::uint32_t m_uiSelector;
+};
+
+}  // namespace QO

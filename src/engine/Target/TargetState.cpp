@@ -1,0 +1,162 @@
+#include "engine/Target/TargetState.h"
+
+#include <span>
+
+#include "engine/Camera/CameraState.h"
+#include "engine/Display/GLExtensions.h"
+#include "engine/Display/StateCache.h"
+
+namespace QO::System {
+namespace {
+
+constexpr GLenum kAttachments[TargetSet::kMaxColours] = {GL_COLOR_ATTACHMENT0_EXT, GL_COLOR_ATTACHMENT1_EXT,
+                                                         GL_COLOR_ATTACHMENT2_EXT, GL_COLOR_ATTACHMENT3_EXT};
+
+void BindColour(const ColourBuffer& colour) {
+    if (colour.multisample != 0) {
+        glEnable(GL_MULTISAMPLE);
+        GLExtensions::Get().driver.HintFastMultisampling();
+    } else {
+        glDisable(GL_MULTISAMPLE);
+    }
+    if (colour.cubeFace != CubeFace::NoCube) {
+        const GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(colour.cubeFace) -
+                            static_cast<GLenum>(CubeFace::PositiveX);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, face, colour.texture, 0);
+    }
+}
+
+/// Under the -1 to 1 convention only half of the depth buffer's range is used; programs that read depth rely on it.
+void SetWholeDepthRange(bool reversed) {
+    const double farValue = reversed ? 0.0 : 1.0;
+    const double nearValue = Camera::IsDepthZeroToOne() ? 1.0 - farValue : 0.5;
+    GLExtensions::Get().driver.SetDepthRange(nearValue, farValue);
+}
+
+/// A cube's levels are renewed once, after its last face.
+void RenewMipLevels(std::span<const ColourBuffer> colours) {
+    const CubeFace face = colours.front().cubeFace;
+    if (face != CubeFace::NoCube && face != CubeFace::NegativeZ) {
+        return;
+    }
+    const GLenum target = face == CubeFace::NoCube ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
+    StateCache::SetCubeMapEnabled(target == GL_TEXTURE_CUBE_MAP);
+    for (const ColourBuffer& colour : colours) {
+        if (colour.index != TargetBuffer::kPrivate) {
+            glBindTexture(target, colour.texture);
+            glHint(GL_GENERATE_MIPMAP_HINT, GL_NICEST);
+            glGenerateMipmapEXT(target);
+        }
+    }
+}
+
+}  // namespace
+
+TargetState& TargetState::Get() {
+    static TargetState instance;
+    return instance;
+}
+
+void TargetState::SetDefault(const ColourBuffer& colour, const std::optional<DepthBuffer>& depth) {
+    const std::lock_guard lock(m_mutex);
+    m_default = {.colours = {colour}, .colourCount = 1, .depth = depth};
+    Restore();
+}
+
+void TargetState::Restore() {
+    const std::lock_guard lock(m_mutex);
+    m_current = m_default;
+    Bind();
+}
+
+void TargetState::SetTargets(const TargetSet& targets) {
+    const std::lock_guard lock(m_mutex);
+    m_current = targets;
+    Bind();
+    if (m_current.colourCount > 1) {
+        glDrawBuffers(m_current.colourCount, kAttachments);
+    }
+}
+
+void TargetState::EndTarget() {
+    const std::lock_guard lock(m_mutex);
+    if (m_current.colourCount > 0) {
+        const ColourBuffer& first = m_current.colours.front();
+        if (first.multisample != 0) {
+            Resolve(first);
+        }
+        if (m_current.colourCount > 1) {
+            glDrawBuffers(1, kAttachments);
+        }
+        if (first.mipmapped) {
+            RenewMipLevels(std::span(m_current.colours).first(m_current.colourCount));
+        }
+    }
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
+std::optional<ColourBuffer> TargetState::GetColourTarget(std::size_t slot) const {
+    const std::lock_guard lock(m_mutex);
+    return slot < m_current.colourCount ? std::optional(m_current.colours[slot]) : std::nullopt;
+}
+
+std::optional<DepthBuffer> TargetState::GetDepthTarget() const {
+    const std::lock_guard lock(m_mutex);
+    return m_current.depth;
+}
+
+GLenum TargetState::GetDepthFormat() const {
+    const std::lock_guard lock(m_mutex);
+    return m_current.depth ? m_current.depth->format : 0;
+}
+
+bool TargetState::IsReversedDepth() const {
+    const std::lock_guard lock(m_mutex);
+    return m_current.depth && m_current.depth->reversed;
+}
+
+std::size_t TargetState::CountColourTargets() const {
+    const std::lock_guard lock(m_mutex);
+    return m_current.colourCount;
+}
+
+void TargetState::RestoreColourMask() const {
+    const GLboolean on = CountColourTargets() > 0 ? GL_TRUE : GL_FALSE;
+    glColorMask(on, on, on, on);
+}
+
+void TargetState::Bind() const {
+    TargetBuffer surface;
+    if (m_current.colourCount > 0) {
+        surface = m_current.colours.front();
+    } else if (m_current.depth) {
+        surface = *m_current.depth;
+    }
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, surface.framebuffer);
+
+    if (m_current.depth) {
+        glDepthFunc(m_current.depth->reversed ? GL_GEQUAL : GL_LEQUAL);
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (m_current.colourCount > 0) {
+        BindColour(m_current.colours.front());
+    }
+    SetWholeDepthRange(IsReversedDepth());
+    glViewport(0, 0, surface.width, surface.height);
+    glScissor(0, 0, surface.width, surface.height);
+}
+
+void Resolve(const ColourBuffer& colour) {
+    // A blit obeys the scissor, and the last one set may cover only a part of what was drawn.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, colour.framebuffer);
+    glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, colour.resolveFramebuffer);
+    glBlitFramebufferEXT(0, 0, colour.width, colour.height, 0, 0, colour.width, colour.height, GL_COLOR_BUFFER_BIT,
+                         GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace QO::System

@@ -1,0 +1,55 @@
+// Which buffers are being drawn into. The draw thread changes it; any thread may ask.
+#pragma once
+
+#include <array>
+#include <mutex>
+#include <optional>
+
+#include "engine/Target/TargetBuffer.h"
+#include "platform/Gl/Gl.h"
+
+namespace QO::System {
+
+/// Buffers that are drawn into together.
+struct TargetSet {
+    static constexpr std::size_t kMaxColours = 4;
+
+    std::array<ColourBuffer, kMaxColours> colours = {};
+    std::size_t colourCount = 0;
+    std::optional<DepthBuffer> depth;
+};
+
+class TargetState {
+public:
+    static TargetState& Get();
+
+    /// Binds the window's buffers, and remembers them for Restore.
+    void SetDefault(const ColourBuffer& colour, const std::optional<DepthBuffer>& depth);
+    void Restore();
+
+    /// Binds a render texture's buffers, with the viewport and the scissor over the whole of them.
+    void SetTargets(const TargetSet& targets);
+
+    /// Makes what was drawn usable as a texture: resolves its samples and renews its mip levels.
+    void EndTarget();
+
+    std::optional<ColourBuffer> GetColourTarget(std::size_t slot) const;
+    std::optional<DepthBuffer> GetDepthTarget() const;
+    GLenum GetDepthFormat() const;  ///< 0 without a depth buffer.
+    bool IsReversedDepth() const;
+    std::size_t CountColourTargets() const;
+
+    void RestoreColourMask() const;
+
+private:
+    void Bind() const;
+
+    mutable std::recursive_mutex m_mutex;
+    TargetSet m_current;
+    TargetSet m_default;
+};
+
+/// Copies the samples of a multisampled buffer into its texture. Leaves the framebuffer bindings changed.
+void Resolve(const ColourBuffer& colour);
+
+}  // namespace QO::System

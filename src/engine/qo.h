@@ -1,0 +1,23 @@
+// The whole engine, as the game sees it. Code that needs one system includes that system's header instead.
+#pragma once
+
+#include "engine/Camera/Camera.h"
+#include "engine/Core/Print.h"
+#include "engine/Core/Result.h"
+#include "engine/Core/Text.h"
+#include "engine/Display/GLContext.h"
+#include "engine/Draw/Draw.h"
+#include "engine/Draw/Primitives.h"
+#include "engine/Engine.h"
+#include "engine/File/File.h"
+#include "engine/Font/BitmapFont.h"
+#include "engine/Input/Input.h"
+#include "engine/Math/Math.h"
+#include "engine/Memory/Memory.h"
+#include "engine/Model/Model.h"
+#include "engine/Program/Shader.h"
+#include "engine/Target/RenderTexture.h"
+#include "engine/Texture/Texture.h"
+#include "engine/Thread/Sync.h"
+#include "engine/Thread/Thread.h"
+#include "engine/Thread/Time.h"

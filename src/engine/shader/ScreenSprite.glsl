@@ -1,0 +1,8 @@
+#index -12
+
+#vertex
+#include "Screen.inc"
+#include "Sprite.inc"
+
+#fragment
+#include "Textured.inc"
