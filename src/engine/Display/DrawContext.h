@@ -54,7 +54,7 @@ private:
     void RunVSyncThread();
     void ReportErrors();
 
-    qoEvent m_flip;        ///< A FlipState.
+    qoEvent m_flip;          ///< A FlipState.
     qoEvent m_threadsReady;  ///< Counts the threads that have their context.
     std::atomic<bool> m_bStopping = false;
     qoThread m_flipThread;

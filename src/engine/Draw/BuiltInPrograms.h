@@ -5,7 +5,6 @@
 
 #include "engine/Math/Types.h"
 
-
 namespace QO {
 class PrimitiveCommand;
 }

@@ -167,5 +167,6 @@ void* qoDrawPolygonAllocVertices(qoDrawVertexAddress* address, std::uint32_t ver
 }
 
 std::uint16_t* qoDrawPolygonAllocIndices(qoDrawVertexAddress* address, int count) {
-    return static_cast<std::uint16_t*>(count >= 0 ? qoDrawVertexAlloc(count * sizeof(std::uint16_t), address) : nullptr);
+    return static_cast<std::uint16_t*>(count >= 0 ? qoDrawVertexAlloc(count * sizeof(std::uint16_t), address)
+                                                  : nullptr);
 }

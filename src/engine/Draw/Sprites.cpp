@@ -249,8 +249,8 @@ bool QueueParticle(qoParticle& particle, const ParticleBatch& batch) {
         qoMatrixRotateY(particle.rotationY);
         qoMatrixRotateX(particle.rotationX);
     }
-    const qoMatrix quad =
-        PlaceQuad(batch.width * particle.scaleX, batch.height * particle.scaleY, particle.pivot, particle.rotationZ, {});
+    const qoMatrix quad = PlaceQuad(batch.width * particle.scaleX, batch.height * particle.scaleY, particle.pivot,
+                                    particle.rotationZ, {});
     qoMatrixPreMultiply(&quad);
 
     const float offset = particle.depthOffset;

@@ -163,7 +163,8 @@ bool RenderTarget::AddColour(const TargetDescription& description) {
     colour = {NewBuffer(description, wanted.index, wanted.format, m_uiFramebuffer)};
     colour.attachment = slot;
     colour.mipmapped = description.mipmapped;
-    const int levelCount = colour.mipmapped ? std::bit_width(static_cast<unsigned>(std::min(m_niWidth, m_niHeight))) : 1;
+    const int levelCount =
+        colour.mipmapped ? std::bit_width(static_cast<unsigned>(std::min(m_niWidth, m_niHeight))) : 1;
     if (!CreateTexture(colour, levelCount, m_bCube, m_colourTextures[slot])) {
         return false;
     }

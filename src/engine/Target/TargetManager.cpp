@@ -13,8 +13,17 @@ using Manager = RenderTarget::Manager;
 
 /// By their codes, from 1.
 constexpr GLenum kColourFormats[] = {
-    GL_RGBA8, GL_RGB8,    GL_RGBA16F,    GL_R32F,             GL_RG32F,            GL_RG16F,
-    GL_RGB,   GL_RGB5_A1, GL_LUMINANCE8, GL_LUMINANCE16F_ARB, GL_LUMINANCE32F_ARB,
+    GL_RGBA8,
+    GL_RGB8,
+    GL_RGBA16F,
+    GL_R32F,
+    GL_RG32F,
+    GL_RG16F,
+    GL_RGB,
+    GL_RGB5_A1,
+    GL_LUMINANCE8,
+    GL_LUMINANCE16F_ARB,
+    GL_LUMINANCE32F_ARB,
 };
 constexpr GLenum kDepthFormats[] = {
     GL_DEPTH24_STENCIL8,  GL_DEPTH_COMPONENT24,  GL_DEPTH32F_STENCIL8, GL_DEPTH_COMPONENT16,
@@ -136,7 +145,8 @@ RenderTarget* Manager::Create(std::uint32_t index, int width, int height, std::u
 
 RenderTarget* Manager::CreateCube(std::uint32_t index, int width, int height, std::uint32_t formats,
                                   std::uint32_t flags) {
-    std::optional<TargetDescription> description = DescribeSingle(index, width, height, formats, flags & kDepthModeMask);
+    std::optional<TargetDescription> description =
+        DescribeSingle(index, width, height, formats, flags & kDepthModeMask);
     if (description) {
         description->isCube = true;
     }
