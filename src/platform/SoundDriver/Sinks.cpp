@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <thread>
 
 namespace platform {
@@ -12,6 +13,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::microseconds kLatency = 40ms;
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 class AlsaSink final : public SoundSink {
 public:
@@ -102,7 +105,7 @@ struct WavHeader {
 
 std::unique_ptr<SoundSink> OpenAlsaSink(const std::string& device, int rate) {
     // A machine without a sound card is no error, and ALSA would print a page about it.
-    snd_lib_error_set_handler([](const char*, int, const char*, int, const char*, ...) {});
+    snd_lib_error_set_handler(IgnoreAlsaMessage);
 
     std::unique_ptr<SoundSink> sink;
     for (const int channels : {int{kqsAdrvChannelCount}, 2}) {

@@ -1,6 +1,7 @@
 // Everything that lives from qoSound2Init to qoSound2Term. The game's thread only.
 #pragma once
 
+#include "APP/Sound/Library/Api/Library.h"
 #include "APP/Sound/Library/Core/Ducking.h"
 #include "APP/Sound/Library/Core/VoicePool.h"
 #include "APP/Sound/Library/Mixer/Reverb.h"
