@@ -19,9 +19,12 @@ struct ChannelControl {
 };
 
 constexpr ChannelControl kChannelControls[kqsAdrvChannelCount] = {
-    {qsAdrvControls::kFront, &qsAdrvControls::Value::left},    {qsAdrvControls::kFront, &qsAdrvControls::Value::right},
-    {qsAdrvControls::kSurround, &qsAdrvControls::Value::left}, {qsAdrvControls::kSurround, &qsAdrvControls::Value::right},
-    {qsAdrvControls::kCentre, &qsAdrvControls::Value::left},   {qsAdrvControls::kLowFrequency, &qsAdrvControls::Value::right},
+    {qsAdrvControls::kFront, &qsAdrvControls::Value::left},
+    {qsAdrvControls::kFront, &qsAdrvControls::Value::right},
+    {qsAdrvControls::kSurround, &qsAdrvControls::Value::left},
+    {qsAdrvControls::kSurround, &qsAdrvControls::Value::right},
+    {qsAdrvControls::kCentre, &qsAdrvControls::Value::left},
+    {qsAdrvControls::kLowFrequency, &qsAdrvControls::Value::right},
 };
 
 struct Driver {

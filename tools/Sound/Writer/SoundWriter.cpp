@@ -71,8 +71,10 @@ void WriteTone(const SoundTone& tone, int32_t id, uint32_t bankId, ByteWriter& i
         WriteVag(tone.samples, waves);
     } else {
         record.loopStart = tone.loopStart.value_or(0) * frameSize;
-        subHeader.Write(WaveFormatRecord{.channels = tone.channels, .sampleRate = tone.sampleRate,
-                                         .bytesPerSecond = tone.sampleRate * frameSize, .bytesPerFrame = frameSize});
+        subHeader.Write(WaveFormatRecord{.channels = tone.channels,
+                                         .sampleRate = tone.sampleRate,
+                                         .bytesPerSecond = tone.sampleRate * frameSize,
+                                         .bytesPerFrame = frameSize});
         for (const float sample : tone.samples) {
             waves.WriteBigEndian(static_cast<int16_t>(ToPcmScale(sample)));
         }

@@ -23,7 +23,9 @@ protected:
         });
     }
 
-    void Configure(const tools::SoundConfig& config) { ASSERT_EQ(qoSound2SetConfig(WriteSoundConfig(config)), QO::Sound2::kOk); }
+    void Configure(const tools::SoundConfig& config) {
+        ASSERT_EQ(qoSound2SetConfig(WriteSoundConfig(config)), QO::Sound2::kOk);
+    }
 
     /// The first bank gets slot 0.
     void Register(const std::vector<tools::SoundTone>& tones, uint32_t id = 1) {

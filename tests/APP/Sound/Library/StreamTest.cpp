@@ -45,7 +45,8 @@ protected:
 
 TEST_F(SoundStream, LoopsWithoutAGapAndFadesOutOverItsBlocks) {
     std::atomic<int> loops = 0;
-    qoSound2StreamSetLoopCallback(0, [](int, void* count) { ++*static_cast<std::atomic<int>*>(count); }, &loops);
+    qoSound2StreamSetLoopCallback(
+        0, [](int, void* count) { ++*static_cast<std::atomic<int>*>(count); }, &loops);
     ASSERT_EQ(qoSound2StreamStartEx(0, "music.qob", 0, 0), kOk);
     EXPECT_EQ(qoSound2StreamStartEx(0, "music.qob", 0, 0), kFailed);
     ASSERT_TRUE(Reaches(kqoSound2StreamPlaying));
@@ -69,7 +70,8 @@ TEST_F(SoundStream, LoopsWithoutAGapAndFadesOutOverItsBlocks) {
 
 TEST_F(SoundStream, CuedStreamWaitsPlaysAndReportsItsEnd) {
     std::atomic<bool> ended = false;
-    qoSound2StreamSetEndCallback(0, [](int, void* flag) { *static_cast<std::atomic<bool>*>(flag) = true; }, &ended);
+    qoSound2StreamSetEndCallback(
+        0, [](int, void* flag) { *static_cast<std::atomic<bool>*>(flag) = true; }, &ended);
     EXPECT_EQ(qoSound2StreamGetEntryCount(0, "music.qob", 0), 2);
     ASSERT_EQ(qoSound2StreamCueExPos(0, "music.qob", 0, 1, 2400), kOk);
     ASSERT_TRUE(Reaches(kqoSound2StreamCued));
@@ -135,7 +137,9 @@ TEST(SoundDriver, KeepsTimeWithoutADeviceAndRecordsThroughItsControls) {
     const test::ScratchDirectory directory;
     std::filesystem::create_symlink(test::BuildPath("tree/qsAdrv.dll"), "qsAdrv.dll");
     test::WriteFile("site.conf", "sound.device = none\nsound.recording = out.wav\n");
-    common::Bytes bank = WriteSoundBank(1, std::vector{tools::SoundTone{.samples = std::vector(100, 0.5f), .loopStart = 0, .parameters = {.pan = -110}}});
+    common::Bytes bank = WriteSoundBank(
+        1,
+        std::vector{tools::SoundTone{.samples = std::vector(100, 0.5f), .loopStart = 0, .parameters = {.pan = -110}}});
 
     ASSERT_EQ(qoSound2Init(WriteSoundConfig(test::PlainSoundConfig())), kOk);
     constexpr int kSurround = 3;
@@ -152,7 +156,8 @@ TEST(SoundDriver, KeepsTimeWithoutADeviceAndRecordsThroughItsControls) {
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->dataOffset + wave->dataSize, file.size());
     using Frame = std::array<int16_t, kSpeakerCount>;
-    const auto frames = common::ByteReader(common::AsBytes(file)).At(wave->dataOffset).ReadArray<Frame>(wave->dataSize / sizeof(Frame));
+    const auto frames =
+        common::ByteReader(common::AsBytes(file)).At(wave->dataOffset).ReadArray<Frame>(wave->dataSize / sizeof(Frame));
     EXPECT_THAT(frames, testing::Contains(Frame{0, 0, 0, 0, 8192, 0}));
 }
 

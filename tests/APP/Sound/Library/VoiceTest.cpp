@@ -93,7 +93,8 @@ TEST_F(SoundLibrary, FullGroupGivesUpTheVoiceThatIsMissedLeast) {
     tools::SoundConfig config = test::PlainSoundConfig();
     config.groups = {{2}, {1, 1}};
     Configure(config);
-    Register({With({.priority = 60, .releaseMs = 1000}), With({.priority = 50}), With({.group = 1}), With({.probability = 0})});
+    Register({With({.priority = 60, .releaseMs = 1000}), With({.priority = 50}), With({.group = 1}),
+              With({.probability = 0})});
 
     const qoSound2Handle oldest = KeyOn(0);
     const qoSound2Handle second = KeyOn(0);
@@ -198,8 +199,10 @@ TEST_F(SoundLibrary, ToneCirclingTheListenerMovesRoundTheSpeakers) {
     qoSound2Handle handle = 0;
     ASSERT_EQ(qoSound2_3DKeySetOnHandle(0, 0, 0, 0, &listener, &still, &still, 0, &handle), kOk);
 
-    const std::pair<qoSound2Vector, Speaker> kPlaces[] = {
-        {{3.5f, 0, -6.06f}, kFrontRight}, {{6.58f, 0, 2.39f}, kRearRight}, {{-6.58f, 0, 2.39f}, kRearLeft}, {{-3.5f, 0, -6.06f}, kFrontLeft}};
+    const std::pair<qoSound2Vector, Speaker> kPlaces[] = {{{3.5f, 0, -6.06f}, kFrontRight},
+                                                          {{6.58f, 0, 2.39f}, kRearRight},
+                                                          {{-6.58f, 0, 2.39f}, kRearLeft},
+                                                          {{-3.5f, 0, -6.06f}, kFrontLeft}};
     for (const auto& [position, speaker] : kPlaces) {
         ASSERT_EQ(qoSound2_3DSetUpdate(handle, 1, 0, &listener, &position, &still, 0), kOk);
         const test::Heard heard = Listen();

@@ -136,7 +136,8 @@ qoSound2Result qoSound2GetToneVolume(int slot, int number, float* decibel) {
 
 qoSound2Result qoSound2SetToneVolume(int slot, int number, float decibel) {
     return AskTone(slot, number, [=](const Tone&) {
-        return ChangeImageTone(Banks().Find(slot)->image, number, [=](ToneRecord& record) { record.parameters.decibel = decibel; });
+        return ChangeImageTone(Banks().Find(slot)->image, number,
+                               [=](ToneRecord& record) { record.parameters.decibel = decibel; });
     });
 }
 
@@ -165,12 +166,15 @@ qoSound2Result qoSound2GetToneElements(int slot, int number, std::span<int> tone
 qoSound2Result qoSound2GetToneLength(int slot, int number, uint32_t* ms) {
     return AskTone(slot, number, [=](const Tone& tone) {
         const uint32_t rate = tone.SampleRate();
-        return tone.subHeader.empty() ? kToneNotFound : Answer(ms, rate == 0 ? 0 : uint64_t{tone.SampleCount()} * 1000 / rate);
+        return tone.subHeader.empty() ? kToneNotFound
+                                      : Answer(ms, rate == 0 ? 0 : uint64_t{tone.SampleCount()} * 1000 / rate);
     });
 }
 
 qoSound2Result qoSound2GetToneSampleCount(int slot, int number, uint32_t* samples) {
-    return AskTone(slot, number, [=](const Tone& tone) { return tone.subHeader.empty() ? kToneNotFound : Answer(samples, tone.SampleCount()); });
+    return AskTone(slot, number, [=](const Tone& tone) {
+        return tone.subHeader.empty() ? kToneNotFound : Answer(samples, tone.SampleCount());
+    });
 }
 
 int qoSound2GetToneFormat(int slot, int number) {
@@ -194,101 +198,101 @@ int qoSound2GetTone3DType(int slot, int number) {
 }
 
 qoSound2Result qoSound2GetToneVolumeById(uint32_t id, int tone, float* decibel) {
-return ById(qoSound2GetToneVolume, id, tone, decibel);
+    return ById(qoSound2GetToneVolume, id, tone, decibel);
 }
 
 qoSound2Result qoSound2SetToneVolumeById(uint32_t id, int tone, float decibel) {
-return ById(qoSound2SetToneVolume, id, tone, decibel);
+    return ById(qoSound2SetToneVolume, id, tone, decibel);
 }
 
 qoSound2Result qoSound2GetToneGroupById(uint32_t id, int tone, int* group) {
-return ById(qoSound2GetToneGroup, id, tone, group);
+    return ById(qoSound2GetToneGroup, id, tone, group);
 }
 
 qoSound2Result qoSound2GetToneUserDataById(uint32_t id, int tone, int index, int32_t* word) {
-return ById(qoSound2GetToneUserData, id, tone, index, word);
+    return ById(qoSound2GetToneUserData, id, tone, index, word);
 }
 
 qoSound2Result qoSound2GetToneElementsById(uint32_t id, int tone, std::span<int> tones, int* count) {
-return ById(qoSound2GetToneElements, id, tone, tones, count);
+    return ById(qoSound2GetToneElements, id, tone, tones, count);
 }
 
 qoSound2Result qoSound2GetToneLengthById(uint32_t id, int tone, uint32_t* ms) {
-return ById(qoSound2GetToneLength, id, tone, ms);
+    return ById(qoSound2GetToneLength, id, tone, ms);
 }
 
 qoSound2Result qoSound2GetToneSampleCountById(uint32_t id, int tone, uint32_t* samples) {
-return ById(qoSound2GetToneSampleCount, id, tone, samples);
+    return ById(qoSound2GetToneSampleCount, id, tone, samples);
 }
 
 int qoSound2GetToneFormatById(uint32_t id, int tone) {
-return qoSound2GetToneFormat(qoSound2GetBankSlotById(id), tone);
+    return qoSound2GetToneFormat(qoSound2GetBankSlotById(id), tone);
 }
 
 bool qoSound2IsToneLoopById(uint32_t id, int tone) {
-return qoSound2IsToneLoop(qoSound2GetBankSlotById(id), tone);
+    return qoSound2IsToneLoop(qoSound2GetBankSlotById(id), tone);
 }
 
 float qoSound2GetToneCenterLevelById(uint32_t id, int tone) {
-return qoSound2GetToneCenterLevel(qoSound2GetBankSlotById(id), tone);
+    return qoSound2GetToneCenterLevel(qoSound2GetBankSlotById(id), tone);
 }
 
 int qoSound2GetTone3DTypeById(uint32_t id, int tone) {
-return qoSound2GetTone3DType(qoSound2GetBankSlotById(id), tone);
+    return qoSound2GetTone3DType(qoSound2GetBankSlotById(id), tone);
 }
 
 bool qoSound2BankImageIsValid(ByteSpan image) {
-return !image.empty() && image.front() == BankHeader().kind;
+    return !image.empty() && image.front() == BankHeader().kind;
 }
 
 qoSound2Result qoSound2BankImageGetToneCount(ByteSpan image, uint32_t* value) {
-return GetHeaderField(image, &BankHeader::toneCount, value);
+    return GetHeaderField(image, &BankHeader::toneCount, value);
 }
 
 qoSound2Result qoSound2BankImageGetWaveOffset(ByteSpan image, uint32_t* value) {
-return GetHeaderField(image, &BankHeader::waveOffset, value);
+    return GetHeaderField(image, &BankHeader::waveOffset, value);
 }
 
 qoSound2Result qoSound2BankImageGetWaveSize(ByteSpan image, uint32_t* value) {
-return GetHeaderField(image, &BankHeader::waveSize, value);
+    return GetHeaderField(image, &BankHeader::waveSize, value);
 }
 
 qoSound2Result qoSound2BankImageSetWaveSize(qoSound2BankImage image, uint32_t size) {
-std::optional<BankHeader> header = ReadBankHeader(image);
-if (!header) {
-return kNullBankImage;
-}
-header->waveSize = size;
-std::memcpy(image.data(), &*header, sizeof(BankHeader));
-return kOk;
+    std::optional<BankHeader> header = ReadBankHeader(image);
+    if (!header) {
+        return kNullBankImage;
+    }
+    header->waveSize = size;
+    std::memcpy(image.data(), &*header, sizeof(BankHeader));
+    return kOk;
 }
 
 qoSound2Result qoSound2BankImageGetToneWaveSize(ByteSpan image, int tone, uint32_t* size) {
-return GetToneField(image, tone, &ToneRecord::waveSize, size);
+    return GetToneField(image, tone, &ToneRecord::waveSize, size);
 }
 
 qoSound2Result qoSound2BankImageSetToneWaveSize(qoSound2BankImage image, int tone, uint32_t size) {
-return ChangeImageTone(image, tone, [=](ToneRecord& record) { record.waveSize = size; });
+    return ChangeImageTone(image, tone, [=](ToneRecord& record) { record.waveSize = size; });
 }
 
 qoSound2Result qoSound2BankImageGetToneWaveOffset(ByteSpan image, int tone, uint32_t* offset) {
-return GetToneField(image, tone, &ToneRecord::waveOffset, offset);
+    return GetToneField(image, tone, &ToneRecord::waveOffset, offset);
 }
 
 qoSound2Result qoSound2BankImageSetToneWaveOffset(qoSound2BankImage image, int tone, uint32_t offset) {
-return ChangeImageTone(image, tone, [=](ToneRecord& record) { record.waveOffset = offset; });
+    return ChangeImageTone(image, tone, [=](ToneRecord& record) { record.waveOffset = offset; });
 }
 
 qoSound2Result qoSound2BankImageGetToneVolume(ByteSpan image, int number, float* decibel) {
-return AskImageTone(image, number, kToneNotFound, [=](const Tone& tone) { return Answer(decibel, tone.record.parameters.decibel); });
+    return AskImageTone(image, number, kToneNotFound,
+                        [=](const Tone& tone) { return Answer(decibel, tone.record.parameters.decibel); });
 }
 
 qoSound2Result qoSound2BankImageGetToneUserData(ByteSpan image, int number, int index, int32_t* word) {
-return AskImageTone(image, number, kToneNotFound, [=](const Tone& tone) { return GetUserWord(tone, index, word); });
+    return AskImageTone(image, number, kToneNotFound, [=](const Tone& tone) { return GetUserWord(tone, index, word); });
 }
 
 int qoSound2BankImageGetTone3DType(ByteSpan image, int number) {
-const std::optional<Tone> tone = ReadTone(image, number);
-return tone ? tone->record.parameters.type3D : -1;
+    const std::optional<Tone> tone = ReadTone(image, number);
+    return tone ? tone->record.parameters.type3D : -1;
 }
-

@@ -35,7 +35,7 @@ qoSound2Result qoSound2GetToneUserData(int slot, int tone, int index, int32_t* w
 qoSound2Result qoSound2GetToneElements(int slot, int tone, std::span<int> tones, int* count);
 qoSound2Result qoSound2GetToneLength(int slot, int tone, uint32_t* ms);
 qoSound2Result qoSound2GetToneSampleCount(int slot, int tone, uint32_t* samples);
-int qoSound2GetToneFormat(int slot, int tone);         ///< -1 when not found.
+int qoSound2GetToneFormat(int slot, int tone);  ///< -1 when not found.
 bool qoSound2IsToneLoop(int slot, int tone);
 float qoSound2GetToneCenterLevel(int slot, int tone);  ///< -1 when not found.
 int qoSound2GetTone3DType(int slot, int tone);         ///< -1 when not found.

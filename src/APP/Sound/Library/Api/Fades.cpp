@@ -21,7 +21,8 @@ qoSound2Result StartFade(qoSound2Handle handle, float target, int ms, bool keysO
     return kOk;
 }
 
-qoSound2Result KeyOnFadingIn(BankChoice bank, int tone, float volume, float pan, int pitch, int ms, qoSound2Handle* handle) {
+qoSound2Result KeyOnFadingIn(BankChoice bank, int tone, float volume, float pan, int pitch, int ms,
+                             qoSound2Handle* handle) {
     const qoSound2Result result = KeyOn(bank, tone, {ms > 0 ? 0 : volume, pan, pitch}, std::nullopt, handle);
     return result == kOk && ms > 0 ? StartFade(*handle, volume, ms, false) : result;
 }
@@ -62,7 +63,8 @@ qoSound2Result qoSound2FadeOutAndOff(qoSound2Handle handle, int ms) {
     return ms > 0 && volume > 0 ? StartFade(handle, 0, ms, true) : qoSound2KeyOff(handle);
 }
 
-qoSound2Result qoSound2KeySetOnFadeIn(int slot, int tone, float volume, float pan, int pitch, int ms, qoSound2Handle* handle) {
+qoSound2Result qoSound2KeySetOnFadeIn(int slot, int tone, float volume, float pan, int pitch, int ms,
+                                      qoSound2Handle* handle) {
     return KeyOnFadingIn(BankBySlot(slot), tone, volume, pan, pitch, ms, handle);
 }
 
@@ -70,7 +72,8 @@ qoSound2Result qoSound2KeyOnFadeIn(int slot, int tone, float volume, int ms, qoS
     return qoSound2KeySetOnFadeIn(slot, tone, volume, 0, 0, ms, handle);
 }
 
-qoSound2Result qoSound2KeySetOnFadeInById(uint32_t id, int tone, float volume, float pan, int pitch, int ms, qoSound2Handle* handle) {
+qoSound2Result qoSound2KeySetOnFadeInById(uint32_t id, int tone, float volume, float pan, int pitch, int ms,
+                                          qoSound2Handle* handle) {
     return KeyOnFadingIn(BankById(id), tone, volume, pan, pitch, ms, handle);
 }
 

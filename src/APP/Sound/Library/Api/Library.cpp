@@ -197,38 +197,37 @@ void qoSound2GetVersionString(std::span<char, kqoSound2VersionSize> text) {
 }
 
 int qoSound2GetConfigBusCount() {
-return g_pCore->config.buses.count;
+    return g_pCore->config.buses.count;
 }
 
 int qoSound2GetConfigFxBusCount() {
-return g_pCore->config.fxBuses.count;
+    return g_pCore->config.fxBuses.count;
 }
 
 int qoSound2GetConfigEffectCount() {
-return g_pCore->config.effects.count;
+    return g_pCore->config.effects.count;
 }
 
 int qoSound2GetConfigOutputModeCount() {
-return g_pCore->config.outputModes.count;
+    return g_pCore->config.outputModes.count;
 }
 
 int qoSound2GetConfigDuckerCount() {
-return g_pCore->config.duckers.count;
+    return g_pCore->config.duckers.count;
 }
 
 int qoSound2GetConfigAngleCurveCount() {
-return g_pCore->config.angleCurves.count;
+    return g_pCore->config.angleCurves.count;
 }
 
 int qoSound2GetBankMax() {
-return kBankMax;
+    return kBankMax;
 }
 
 int qoSound2GetToneMax() {
-return kToneMax;
+    return kToneMax;
 }
 
 int qoSound2GetVoiceMax() {
-return kVoiceMax;
+    return kVoiceMax;
 }
-

@@ -74,38 +74,89 @@ qoSound2Result qoSound2_3DGetTypeAux1Curve(int type, qoSound2_3DColumn* values);
 qoSound2Result qoSound2_3DGetTypeAux2Curve(int type, qoSound2_3DColumn* values);
 qoSound2Result qoSound2_3DGetTypePriorityCurve(int type, qoSound2_3DColumn* values);
 
-qoSound2Result qoSound2_3DGetDecibel(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int type, float* decibel);
-qoSound2Result qoSound2_3DGetVolume(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int type, float* amplitude);
+qoSound2Result qoSound2_3DGetDecibel(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int type,
+                                     float* decibel);
+qoSound2Result qoSound2_3DGetVolume(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int type,
+                                    float* amplitude);
 /// The angle between a - b and a direction, 0 to 180 degrees.
-qoSound2Result qoSound2_3DGetAngle(const qoSound2Vector* a, const qoSound2Vector* b, const qoSound2Vector* direction, float* angle);
-qoSound2Result qoSound2_3DGetSegmentNearest(const qoSound2Vector* point, const qoSound2Vector* start, const qoSound2Vector* end, qoSound2Vector* nearest);
-qoSound2Result qoSound2_3DGetSegmentDistance(const qoSound2Vector* point, const qoSound2Vector* start, const qoSound2Vector* end, float* distance);
+qoSound2Result qoSound2_3DGetAngle(const qoSound2Vector* a, const qoSound2Vector* b, const qoSound2Vector* direction,
+                                   float* angle);
+qoSound2Result qoSound2_3DGetSegmentNearest(const qoSound2Vector* point, const qoSound2Vector* start,
+                                            const qoSound2Vector* end, qoSound2Vector* nearest);
+qoSound2Result qoSound2_3DGetSegmentDistance(const qoSound2Vector* point, const qoSound2Vector* start,
+                                             const qoSound2Vector* end, float* distance);
 
 /// Key-ons. The Seg forms put the emitter at the point of a segment that is nearest to the listener.
-qoSound2Result qoSound2_3DKeyOnHandle(int slot, int tone, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeySetOnHandle(int slot, int tone, float volume, int pitch, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnGroupHandle(int slot, int tone, int group, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeySetOnGroupHandle(int slot, int tone, int group, float volume, int pitch, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnParamHandle(int slot, int tone, const qoSound2KeyOnParam* param, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnHandleSeg(int slot, int tone, const qoSound2Listener* listener, const qoSound2Vector* start, const qoSound2Vector* end, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeySetOnHandleSeg(int slot, int tone, float volume, int pitch, const qoSound2Listener* listener, const qoSound2Vector* start, const qoSound2Vector* end, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnParamHandleSeg(int slot, int tone, const qoSound2KeyOnParam* param, const qoSound2Listener* listener, const qoSound2Vector* start, const qoSound2Vector* end, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnHandleById(uint32_t id, int tone, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeySetOnHandleById(uint32_t id, int tone, float volume, int pitch, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnGroupHandleById(uint32_t id, int tone, int group, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeySetOnGroupHandleById(uint32_t id, int tone, int group, float volume, int pitch, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnParamHandleById(uint32_t id, int tone, const qoSound2KeyOnParam* param, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnHandleSegById(uint32_t id, int tone, const qoSound2Listener* listener, const qoSound2Vector* start, const qoSound2Vector* end, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeySetOnHandleSegById(uint32_t id, int tone, float volume, int pitch, const qoSound2Listener* listener, const qoSound2Vector* start, const qoSound2Vector* end, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
-qoSound2Result qoSound2_3DKeyOnParamHandleSegById(uint32_t id, int tone, const qoSound2KeyOnParam* param, const qoSound2Listener* listener, const qoSound2Vector* start, const qoSound2Vector* end, const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnHandle(int slot, int tone, const qoSound2Listener* listener,
+                                      const qoSound2Vector* position, const qoSound2Vector* velocity, float angle,
+                                      qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeySetOnHandle(int slot, int tone, float volume, int pitch, const qoSound2Listener* listener,
+                                         const qoSound2Vector* position, const qoSound2Vector* velocity, float angle,
+                                         qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnGroupHandle(int slot, int tone, int group, const qoSound2Listener* listener,
+                                           const qoSound2Vector* position, const qoSound2Vector* velocity, float angle,
+                                           qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeySetOnGroupHandle(int slot, int tone, int group, float volume, int pitch,
+                                              const qoSound2Listener* listener, const qoSound2Vector* position,
+                                              const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnParamHandle(int slot, int tone, const qoSound2KeyOnParam* param,
+                                           const qoSound2Listener* listener, const qoSound2Vector* position,
+                                           const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnHandleSeg(int slot, int tone, const qoSound2Listener* listener,
+                                         const qoSound2Vector* start, const qoSound2Vector* end,
+                                         const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeySetOnHandleSeg(int slot, int tone, float volume, int pitch,
+                                            const qoSound2Listener* listener, const qoSound2Vector* start,
+                                            const qoSound2Vector* end, const qoSound2Vector* velocity, float angle,
+                                            qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnParamHandleSeg(int slot, int tone, const qoSound2KeyOnParam* param,
+                                              const qoSound2Listener* listener, const qoSound2Vector* start,
+                                              const qoSound2Vector* end, const qoSound2Vector* velocity, float angle,
+                                              qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnHandleById(uint32_t id, int tone, const qoSound2Listener* listener,
+                                          const qoSound2Vector* position, const qoSound2Vector* velocity, float angle,
+                                          qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeySetOnHandleById(uint32_t id, int tone, float volume, int pitch,
+                                             const qoSound2Listener* listener, const qoSound2Vector* position,
+                                             const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnGroupHandleById(uint32_t id, int tone, int group, const qoSound2Listener* listener,
+                                               const qoSound2Vector* position, const qoSound2Vector* velocity,
+                                               float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeySetOnGroupHandleById(uint32_t id, int tone, int group, float volume, int pitch,
+                                                  const qoSound2Listener* listener, const qoSound2Vector* position,
+                                                  const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnParamHandleById(uint32_t id, int tone, const qoSound2KeyOnParam* param,
+                                               const qoSound2Listener* listener, const qoSound2Vector* position,
+                                               const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnHandleSegById(uint32_t id, int tone, const qoSound2Listener* listener,
+                                             const qoSound2Vector* start, const qoSound2Vector* end,
+                                             const qoSound2Vector* velocity, float angle, qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeySetOnHandleSegById(uint32_t id, int tone, float volume, int pitch,
+                                                const qoSound2Listener* listener, const qoSound2Vector* start,
+                                                const qoSound2Vector* end, const qoSound2Vector* velocity, float angle,
+                                                qoSound2Handle* handle);
+qoSound2Result qoSound2_3DKeyOnParamHandleSegById(uint32_t id, int tone, const qoSound2KeyOnParam* param,
+                                                  const qoSound2Listener* listener, const qoSound2Vector* start,
+                                                  const qoSound2Vector* end, const qoSound2Vector* velocity,
+                                                  float angle, qoSound2Handle* handle);
 
 /// A 3D voice keeps its placement until one of these moves it.
-qoSound2Result qoSound2_3DSetUpdate(qoSound2Handle handle, float volume, int pitch, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle);
-qoSound2Result qoSound2_3DSetUpdateSend(qoSound2Handle handle, float volume, int pitch, float sendDecibel, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle);
-qoSound2Result qoSound2_3DSetUpdateSeg(qoSound2Handle handle, float volume, int pitch, const qoSound2Listener* listener, const qoSound2Vector* start, const qoSound2Vector* end, const qoSound2Vector* velocity, float angle);
-qoSound2Result qoSound2_3DSetPosition(qoSound2Handle handle, const qoSound2Listener* listener, const qoSound2Vector* position, const qoSound2Vector* velocity, float angle);
-qoSound2Result qoSound2_3DSetPositionSeg(qoSound2Handle handle, const qoSound2Listener* listener, const qoSound2Vector* start, const qoSound2Vector* end, const qoSound2Vector* velocity, float angle);
-qoSound2Result qoSound2_3DSetParam(qoSound2Handle handle, float volume, float pan, int pitch, float sendDecibel, const qoSound2Listener* listener, const qoSound2Emitter* emitter);
-qoSound2Result qoSound2_3DSetParamDecibel(qoSound2Handle handle, float decibel, float pan, int pitch, float sendDecibel, const qoSound2Listener* listener, const qoSound2Emitter* emitter);
+qoSound2Result qoSound2_3DSetUpdate(qoSound2Handle handle, float volume, int pitch, const qoSound2Listener* listener,
+                                    const qoSound2Vector* position, const qoSound2Vector* velocity, float angle);
+qoSound2Result qoSound2_3DSetUpdateSend(qoSound2Handle handle, float volume, int pitch, float sendDecibel,
+                                        const qoSound2Listener* listener, const qoSound2Vector* position,
+                                        const qoSound2Vector* velocity, float angle);
+qoSound2Result qoSound2_3DSetUpdateSeg(qoSound2Handle handle, float volume, int pitch, const qoSound2Listener* listener,
+                                       const qoSound2Vector* start, const qoSound2Vector* end,
+                                       const qoSound2Vector* velocity, float angle);
+qoSound2Result qoSound2_3DSetPosition(qoSound2Handle handle, const qoSound2Listener* listener,
+                                      const qoSound2Vector* position, const qoSound2Vector* velocity, float angle);
+qoSound2Result qoSound2_3DSetPositionSeg(qoSound2Handle handle, const qoSound2Listener* listener,
+                                         const qoSound2Vector* start, const qoSound2Vector* end,
+                                         const qoSound2Vector* velocity, float angle);
+qoSound2Result qoSound2_3DSetParam(qoSound2Handle handle, float volume, float pan, int pitch, float sendDecibel,
+                                   const qoSound2Listener* listener, const qoSound2Emitter* emitter);
+qoSound2Result qoSound2_3DSetParamDecibel(qoSound2Handle handle, float decibel, float pan, int pitch, float sendDecibel,
+                                          const qoSound2Listener* listener, const qoSound2Emitter* emitter);
 qoSound2Result qoSound2_3DKeyOff(qoSound2Handle handle);
 qoSound2Result qoSound2_3DKeyRelease(qoSound2Handle handle);

@@ -150,7 +150,8 @@ qoSound2Result qoSound2_3DSetInterval(int ms) {
     return SetSetting(&Context3D::intervalMs, ms, ms > 0, kFailed);
 }
 
-qoSound2Result qoSound2_3DGetDecibel(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int number, float* decibel) {
+qoSound2Result qoSound2_3DGetDecibel(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int number,
+                                     float* decibel) {
     return WithType(number, [=](const qoSound2_3DType& type) {
         if (!listener || !emitter) {
             return listener ? kNullPosition : kNullListener;
@@ -159,7 +160,8 @@ qoSound2Result qoSound2_3DGetDecibel(const qoSound2Listener* listener, const qoS
     });
 }
 
-qoSound2Result qoSound2_3DGetVolume(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int type, float* amplitude) {
+qoSound2Result qoSound2_3DGetVolume(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int type,
+                                    float* amplitude) {
     float decibel = 0;
     const qoSound2Result result = qoSound2_3DGetDecibel(listener, emitter, type, &decibel);
     return result == kOk ? Answer(amplitude, ToAmplitude(decibel)) : result;
@@ -174,122 +176,121 @@ qoSound2Result qoSound2_3DGetType(int number, qoSound2_3DType* record) {
 }
 
 float qoSound2_3DGetDistanceFactor() {
-return GetSetting(&Context3D::distanceFactor);
+    return GetSetting(&Context3D::distanceFactor);
 }
 
 float qoSound2_3DGetSoundSpeed() {
-return GetSetting(&Context3D::soundSpeed);
+    return GetSetting(&Context3D::soundSpeed);
 }
 
 float qoSound2_3DGetDopplerMax() {
-return GetSetting(&Context3D::dopplerLimit);
+    return GetSetting(&Context3D::dopplerLimit);
 }
 
 float qoSound2_3DGetRolloff() {
-return GetSetting(&Context3D::rolloff);
+    return GetSetting(&Context3D::rolloff);
 }
 
 qoSound2Result qoSound2_3DSetTypeFocusDistance(int type, float value) {
-return SetParameter(type, &qoSound2_3DType::focusDistance, value);
+    return SetParameter(type, &qoSound2_3DType::focusDistance, value);
 }
 
 qoSound2Result qoSound2_3DSetTypeConeInnerAngle(int type, float value) {
-return SetParameter(type, &qoSound2_3DType::coneInnerAngle, value);
+    return SetParameter(type, &qoSound2_3DType::coneInnerAngle, value);
 }
 
 qoSound2Result qoSound2_3DSetTypeConeOuterAngle(int type, float value) {
-return SetParameter(type, &qoSound2_3DType::coneOuterAngle, value);
+    return SetParameter(type, &qoSound2_3DType::coneOuterAngle, value);
 }
 
 qoSound2Result qoSound2_3DSetTypeConeOuterDecibel(int type, float value) {
-return SetParameter(type, &qoSound2_3DType::coneOuterDecibel, value);
+    return SetParameter(type, &qoSound2_3DType::coneOuterDecibel, value);
 }
 
 qoSound2Result qoSound2_3DSetTypeConeOffset(int type, float value) {
-return SetParameter(type, &qoSound2_3DType::coneOffset, value);
+    return SetParameter(type, &qoSound2_3DType::coneOffset, value);
 }
 
 qoSound2Result qoSound2_3DSetTypeMaxDecibel(int type, float value) {
-return SetParameter(type, &qoSound2_3DType::maxDecibel, value);
+    return SetParameter(type, &qoSound2_3DType::maxDecibel, value);
 }
 
 float qoSound2_3DGetTypeFocusDistance(int type) {
-return GetParameter(type, &qoSound2_3DType::focusDistance);
+    return GetParameter(type, &qoSound2_3DType::focusDistance);
 }
 
 float qoSound2_3DGetTypeConeInnerAngle(int type) {
-return GetParameter(type, &qoSound2_3DType::coneInnerAngle);
+    return GetParameter(type, &qoSound2_3DType::coneInnerAngle);
 }
 
 float qoSound2_3DGetTypeConeOuterAngle(int type) {
-return GetParameter(type, &qoSound2_3DType::coneOuterAngle);
+    return GetParameter(type, &qoSound2_3DType::coneOuterAngle);
 }
 
 float qoSound2_3DGetTypeConeOuterDecibel(int type) {
-return GetParameter(type, &qoSound2_3DType::coneOuterDecibel);
+    return GetParameter(type, &qoSound2_3DType::coneOuterDecibel);
 }
 
 float qoSound2_3DGetTypeConeOffset(int type) {
-return GetParameter(type, &qoSound2_3DType::coneOffset);
+    return GetParameter(type, &qoSound2_3DType::coneOffset);
 }
 
 float qoSound2_3DGetTypeMaxDecibel(int type) {
-return GetParameter(type, &qoSound2_3DType::maxDecibel);
+    return GetParameter(type, &qoSound2_3DType::maxDecibel);
 }
 
 qoSound2Result qoSound2_3DSetTypeDistances(int type, const qoSound2_3DColumn* values) {
-return SetColumn(type, kDistances, values);
+    return SetColumn(type, kDistances, values);
 }
 
 qoSound2Result qoSound2_3DSetTypeVolumeCurve(int type, const qoSound2_3DColumn* values) {
-return SetColumn(type, kVolumes, values);
+    return SetColumn(type, kVolumes, values);
 }
 
 qoSound2Result qoSound2_3DSetTypeSendCurve(int type, const qoSound2_3DColumn* values) {
-return SetColumn(type, kSends, values);
+    return SetColumn(type, kSends, values);
 }
 
 qoSound2Result qoSound2_3DSetTypeLfeCurve(int type, const qoSound2_3DColumn* values) {
-return SetColumn(type, kLowFrequencies, values);
+    return SetColumn(type, kLowFrequencies, values);
 }
 
 qoSound2Result qoSound2_3DSetTypeAux1Curve(int type, const qoSound2_3DColumn* values) {
-return SetColumn(type, kAux1, values);
+    return SetColumn(type, kAux1, values);
 }
 
 qoSound2Result qoSound2_3DSetTypeAux2Curve(int type, const qoSound2_3DColumn* values) {
-return SetColumn(type, kAux2, values);
+    return SetColumn(type, kAux2, values);
 }
 
 qoSound2Result qoSound2_3DSetTypePriorityCurve(int type, const qoSound2_3DColumn* values) {
-return SetColumn(type, kPriorities, values);
+    return SetColumn(type, kPriorities, values);
 }
 
 qoSound2Result qoSound2_3DGetTypeDistances(int type, qoSound2_3DColumn* values) {
-return GetColumn(type, kDistances, values);
+    return GetColumn(type, kDistances, values);
 }
 
 qoSound2Result qoSound2_3DGetTypeVolumeCurve(int type, qoSound2_3DColumn* values) {
-return GetColumn(type, kVolumes, values);
+    return GetColumn(type, kVolumes, values);
 }
 
 qoSound2Result qoSound2_3DGetTypeSendCurve(int type, qoSound2_3DColumn* values) {
-return GetColumn(type, kSends, values);
+    return GetColumn(type, kSends, values);
 }
 
 qoSound2Result qoSound2_3DGetTypeLfeCurve(int type, qoSound2_3DColumn* values) {
-return GetColumn(type, kLowFrequencies, values);
+    return GetColumn(type, kLowFrequencies, values);
 }
 
 qoSound2Result qoSound2_3DGetTypeAux1Curve(int type, qoSound2_3DColumn* values) {
-return GetColumn(type, kAux1, values);
+    return GetColumn(type, kAux1, values);
 }
 
 qoSound2Result qoSound2_3DGetTypeAux2Curve(int type, qoSound2_3DColumn* values) {
-return GetColumn(type, kAux2, values);
+    return GetColumn(type, kAux2, values);
 }
 
 qoSound2Result qoSound2_3DGetTypePriorityCurve(int type, qoSound2_3DColumn* values) {
-return GetColumn(type, kPriorities, values);
+    return GetColumn(type, kPriorities, values);
 }
-

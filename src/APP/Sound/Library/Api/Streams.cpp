@@ -84,7 +84,8 @@ uint64_t ToMs(uint64_t samples, const Status& status) {
 
 uint64_t BufferedSamples(const Status& status) {
     const StreamFormat& format = status.format;
-    return format.bytesPerBlock == 0 ? 0 : uint64_t{status.bufferedBytes} * format.samplesPerBlock / format.bytesPerBlock;
+    return format.bytesPerBlock == 0 ? 0
+                                     : uint64_t{status.bufferedBytes} * format.samplesPerBlock / format.bytesPerBlock;
 }
 
 }  // namespace
@@ -121,7 +122,8 @@ qoSound2Result qoSound2StreamInit(int count) {
     return kOk;
 }
 
-qoSound2Result qoSound2StreamSetBuffer(int index, uint32_t readSize, uint32_t bankEntries, int, int, uint32_t ringFactor) {
+qoSound2Result qoSound2StreamSetBuffer(int index, uint32_t readSize, uint32_t bankEntries, int, int,
+                                       uint32_t ringFactor) {
     Stream* stream = Find(index);
     if (!stream) {
         return kBadStream;
@@ -165,233 +167,235 @@ int qoSound2StreamGetCount() {
 }
 
 qoSound2Result qoSound2StreamStartEx(int index, const char* path, uint32_t offset, int entry) {
-return Begin(index, {path, offset, entry}, Intent::Play);
+    return Begin(index, {path, offset, entry}, Intent::Play);
 }
 
 qoSound2Result qoSound2StreamStartExPos(int index, const char* path, uint32_t offset, int entry, uint32_t position) {
-return Begin(index, {path, offset, entry, position}, Intent::Play);
+    return Begin(index, {path, offset, entry, position}, Intent::Play);
 }
 
 qoSound2Result qoSound2StreamStart(int index, const char* path, uint32_t offset) {
-return Begin(index, {path, offset}, Intent::Play);
+    return Begin(index, {path, offset}, Intent::Play);
 }
 
 qoSound2Result qoSound2StreamStartPos(int index, const char* path, uint32_t offset, uint32_t position) {
-return Begin(index, {path, offset, Stream::kWholeFile, position}, Intent::Play);
+    return Begin(index, {path, offset, Stream::kWholeFile, position}, Intent::Play);
 }
 
 qoSound2Result qoSound2StreamStartExFadeIn(int index, const char* path, uint32_t offset, int entry, int ms) {
-return Begin(index, {path, offset, entry}, Intent::Play, ms);
+    return Begin(index, {path, offset, entry}, Intent::Play, ms);
 }
 
-qoSound2Result qoSound2StreamStartExFadeInPos(int index, const char* path, uint32_t offset, int entry, int ms, uint32_t position) {
-return Begin(index, {path, offset, entry, position}, Intent::Play, ms);
+qoSound2Result qoSound2StreamStartExFadeInPos(int index, const char* path, uint32_t offset, int entry, int ms,
+                                              uint32_t position) {
+    return Begin(index, {path, offset, entry, position}, Intent::Play, ms);
 }
 
 qoSound2Result qoSound2StreamStartFadeIn(int index, const char* path, uint32_t offset, int ms) {
-return Begin(index, {path, offset}, Intent::Play, ms);
+    return Begin(index, {path, offset}, Intent::Play, ms);
 }
 
 qoSound2Result qoSound2StreamStartFadeInPos(int index, const char* path, uint32_t offset, int ms, uint32_t position) {
-return Begin(index, {path, offset, Stream::kWholeFile, position}, Intent::Play, ms);
+    return Begin(index, {path, offset, Stream::kWholeFile, position}, Intent::Play, ms);
 }
 
 qoSound2Result qoSound2StreamCueEx(int index, const char* path, uint32_t offset, int entry) {
-return Begin(index, {path, offset, entry}, Intent::Cue);
+    return Begin(index, {path, offset, entry}, Intent::Cue);
 }
 
 qoSound2Result qoSound2StreamCueExPos(int index, const char* path, uint32_t offset, int entry, uint32_t position) {
-return Begin(index, {path, offset, entry, position}, Intent::Cue);
+    return Begin(index, {path, offset, entry, position}, Intent::Cue);
 }
 
 qoSound2Result qoSound2StreamCue(int index, const char* path, uint32_t offset) {
-return Begin(index, {path, offset}, Intent::Cue);
+    return Begin(index, {path, offset}, Intent::Cue);
 }
 
 qoSound2Result qoSound2StreamCuePos(int index, const char* path, uint32_t offset, uint32_t position) {
-return Begin(index, {path, offset, Stream::kWholeFile, position}, Intent::Cue);
+    return Begin(index, {path, offset, Stream::kWholeFile, position}, Intent::Cue);
 }
 
 qoSound2Result qoSound2StreamPlay(int index) {
-return ForOneOrAll(index, [](Stream& stream) { stream.Play(0); });
+    return ForOneOrAll(index, [](Stream& stream) { stream.Play(0); });
 }
 
 qoSound2Result qoSound2StreamPlayFadeIn(int index, int ms) {
-return ForOneOrAll(index, [ms](Stream& stream) { stream.Play(ms); });
+    return ForOneOrAll(index, [ms](Stream& stream) { stream.Play(ms); });
 }
 
 int qoSound2StreamGetEntryCount(int index, const char* path, uint32_t offset) {
-const qoSound2Result result = qoSound2StreamIsBusy(index) ? kFailed : Begin(index, {path, offset, 0}, Intent::CountEntries);
-if (result != kOk) {
-return result;
-}
-Find(index)->WaitUntilIdle();
-return Find(index)->GetStatus().entryCount;
+    const qoSound2Result result =
+        qoSound2StreamIsBusy(index) ? kFailed : Begin(index, {path, offset, 0}, Intent::CountEntries);
+    if (result != kOk) {
+        return result;
+    }
+    Find(index)->WaitUntilIdle();
+    return Find(index)->GetStatus().entryCount;
 }
 
 qoSound2Result qoSound2StreamStop(int index) {
-Stream* one = Find(index);
-return one ? one->Stop() : ForOneOrAll(index, [](Stream& stream) { stream.Stop(); });
+    Stream* one = Find(index);
+    return one ? one->Stop() : ForOneOrAll(index, [](Stream& stream) { stream.Stop(); });
 }
 
 qoSound2Result qoSound2StreamFadeOut(int index, int ms) {
-Stream* stream = Find(index);
-return stream ? stream->FadeOut(ms) : kBadStream;
+    Stream* stream = Find(index);
+    return stream ? stream->FadeOut(ms) : kBadStream;
 }
 
 qoSound2Result qoSound2StreamSetVolumeFade(int index, float volume, int ms) {
-Stream* stream = Find(index);
-return stream ? stream->FadeTo(volume, ms) : kBadStream;
+    Stream* stream = Find(index);
+    return stream ? stream->FadeTo(volume, ms) : kBadStream;
 }
 
 qoSound2Result qoSound2StreamCancelFade(int index) {
-return SetMix(index, &StreamMix::fade, StreamMix::FadeKind::None);
+    return SetMix(index, &StreamMix::fade, StreamMix::FadeKind::None);
 }
 
 qoSound2Result qoSound2StreamPause(int index, bool pause) {
-return ForOneOrAll(index, [pause](Stream& stream) { stream.Pause(pause); });
+    return ForOneOrAll(index, [pause](Stream& stream) { stream.Pause(pause); });
 }
 
 qoSound2Result qoSound2StreamSetPauseAllMode(int mode) {
-for (int index = 0; index < g_niCount; ++index) {
-SetSetting(index, &Settings::pausesWhateverTheTone, mode == 1);
-}
-return kOk;
+    for (int index = 0; index < g_niCount; ++index) {
+        SetSetting(index, &Settings::pausesWhateverTheTone, mode == 1);
+    }
+    return kOk;
 }
 
 qoSound2Result qoSound2StreamSetDecibel(int index, float decibel) {
-return SetMix(index, &StreamMix::decibel, decibel);
+    return SetMix(index, &StreamMix::decibel, decibel);
 }
 
 qoSound2Result qoSound2StreamSetSendDecibel(int index, float decibel) {
-return SetMix(index, &StreamMix::sendDecibel, decibel);
+    return SetMix(index, &StreamMix::sendDecibel, decibel);
 }
 
 qoSound2Result qoSound2StreamSetPan(int index, float pan) {
-return SetMix(index, &StreamMix::pan, pan);
+    return SetMix(index, &StreamMix::pan, pan);
 }
 
 qoSound2Result qoSound2StreamSetPitch(int index, int pitch) {
-return SetMix(index, &StreamMix::pitch, pitch);
+    return SetMix(index, &StreamMix::pitch, pitch);
 }
 
 qoSound2Result qoSound2StreamSetVolume(int index, float volume) {
-return qoSound2StreamSetDecibel(index, qoSound2VolumeToDecibel(volume));
+    return qoSound2StreamSetDecibel(index, qoSound2VolumeToDecibel(volume));
 }
 
 qoSound2Result qoSound2StreamSetSendVolume(int index, float volume) {
-return qoSound2StreamSetSendDecibel(index, qoSound2VolumeToDecibel(volume));
+    return qoSound2StreamSetSendDecibel(index, qoSound2VolumeToDecibel(volume));
 }
 
 qoSound2Result qoSound2StreamGetDecibel(int index, float* decibel) {
-return Query(index, [=](const Status& status) { return Answer(decibel, status.mix.decibel); });
+    return Query(index, [=](const Status& status) { return Answer(decibel, status.mix.decibel); });
 }
 
 qoSound2Result qoSound2StreamGetVolume(int index, float* volume) {
-return Query(index, [=](const Status& status) { return Answer(volume, qoSound2DecibelToVolume(status.mix.decibel)); });
+    return Query(index,
+                 [=](const Status& status) { return Answer(volume, qoSound2DecibelToVolume(status.mix.decibel)); });
 }
 
 qoSound2Result qoSound2StreamSetSendBus(int index, int fxBus) {
-return Change(index, [=](Settings&, ToneParameters& tone) { tone.fxBus = fxBus; });
+    return Change(index, [=](Settings&, ToneParameters& tone) { tone.fxBus = fxBus; });
 }
 
 qoSound2Result qoSound2StreamSetBus(int index, int bus) {
-return Change(index, [=](Settings&, ToneParameters& tone) { tone.bus = bus; });
+    return Change(index, [=](Settings&, ToneParameters& tone) { tone.bus = bus; });
 }
 
 qoSound2Result qoSound2StreamSetMatrixRow(int index, const float* gains, int count, int row) {
-if (Stream* stream = Find(index); stream && (!gains || !IsIndex(row, kSpeakerCount))) {
-return stream->Fail(kFailed);
-}
-return Change(index, [=](Settings& settings, ToneParameters&) {
-Matrix& matrix = settings.mix.matrix ? *settings.mix.matrix : settings.mix.matrix.emplace();
-for (int speaker = 0; speaker < kSpeakerCount; ++speaker) {
-matrix[row][speaker] = speaker < count ? ClampGain(gains[speaker]) : 0;
-}
-});
+    if (Stream* stream = Find(index); stream && (!gains || !IsIndex(row, kSpeakerCount))) {
+        return stream->Fail(kFailed);
+    }
+    return Change(index, [=](Settings& settings, ToneParameters&) {
+        Matrix& matrix = settings.mix.matrix ? *settings.mix.matrix : settings.mix.matrix.emplace();
+        for (int speaker = 0; speaker < kSpeakerCount; ++speaker) {
+            matrix[row][speaker] = speaker < count ? ClampGain(gains[speaker]) : 0;
+        }
+    });
 }
 
 qoSound2Result qoSound2StreamSetMatrix(int index, const float* gains, int count) {
-return qoSound2StreamSetMatrixRow(index, gains, count, 0);
+    return qoSound2StreamSetMatrixRow(index, gains, count, 0);
 }
 
 qoSound2Result qoSound2StreamSetEndCallback(int index, qoSound2StreamCallback callback, void* user) {
-return SetSetting(index, &Settings::onEnd, {callback, user});
+    return SetSetting(index, &Settings::onEnd, {callback, user});
 }
 
 qoSound2Result qoSound2StreamSetLoopCallback(int index, qoSound2StreamCallback callback, void* user) {
-return SetSetting(index, &Settings::onLoop, {callback, user});
+    return SetSetting(index, &Settings::onLoop, {callback, user});
 }
 
 qoSound2Result qoSound2StreamSetOpenParam(int index, uint32_t value) {
-return SetSetting(index, &Settings::openParameter, value);
+    return SetSetting(index, &Settings::openParameter, value);
 }
 
 bool qoSound2StreamIsBusy(int index) {
-return Find(index) && qoSound2StreamGetState(index) != kqoSound2StreamIdle;
+    return Find(index) && qoSound2StreamGetState(index) != kqoSound2StreamIdle;
 }
 
 bool qoSound2StreamIsPaused(int index) {
-return qoSound2StreamGetState(index) == kqoSound2StreamPaused;
+    return qoSound2StreamGetState(index) == kqoSound2StreamPaused;
 }
 
 bool qoSound2StreamIsReady(int index) {
-return !Find(index) || Find(index)->GetStatus().fed;
+    return !Find(index) || Find(index)->GetStatus().fed;
 }
 
 int qoSound2StreamGetState(int index) {
-return Query(index, [](const Status& status) { return status.state; });
+    return Query(index, [](const Status& status) { return status.state; });
 }
 
 int qoSound2StreamGetSampleCount(int index) {
-return Query(index, [](const Status& status) { return status.format.sampleCount; });
+    return Query(index, [](const Status& status) { return status.format.sampleCount; });
 }
 
 int qoSound2StreamGetLength(int index) {
-return Query(index, [](const Status& status) { return ToMs(status.format.sampleCount, status); });
+    return Query(index, [](const Status& status) { return ToMs(status.format.sampleCount, status); });
 }
 
 int qoSound2StreamGetPlayedSamples(int index) {
-return Query(index, [](const Status& status) { return status.playedSamples; });
+    return Query(index, [](const Status& status) { return status.playedSamples; });
 }
 
 int qoSound2StreamGetPlayTime(int index) {
-return Query(index, [](const Status& status) { return ToMs(status.playedSamples, status); });
+    return Query(index, [](const Status& status) { return ToMs(status.playedSamples, status); });
 }
 
 int qoSound2StreamGetBufferedBytes(int index) {
-return Query(index, [](const Status& status) { return status.bufferedBytes; });
+    return Query(index, [](const Status& status) { return status.bufferedBytes; });
 }
 
 int qoSound2StreamGetBufferedSamples(int index) {
-return Query(index, [](const Status& status) { return BufferedSamples(status); });
+    return Query(index, [](const Status& status) { return BufferedSamples(status); });
 }
 
 int qoSound2StreamGetBufferedTime(int index) {
-return Query(index, [](const Status& status) { return ToMs(BufferedSamples(status), status); });
+    return Query(index, [](const Status& status) { return ToMs(BufferedSamples(status), status); });
 }
 
 int qoSound2StreamGetBus(int index) {
-return Query(index, [](const Status& status) { return status.format.tone.bus; });
+    return Query(index, [](const Status& status) { return status.format.tone.bus; });
 }
 
 int qoSound2StreamGetTone3DType(int index) {
-return Query(index, [](const Status& status) { return status.format.tone.type3D; });
+    return Query(index, [](const Status& status) { return status.format.tone.type3D; });
 }
 
 qoSound2Result qoSound2StreamGetTotalDecibel(int index, float* decibel) {
-return Query(index, [=](const Status& status) {
-const bool isPlaying = status.state == kqoSound2StreamPlaying || status.state == kqoSound2StreamPaused;
-return isPlaying ? Answer(decibel, status.mix.TotalDecibel(status.format.tone)) : kFailed;
-});
+    return Query(index, [=](const Status& status) {
+        const bool isPlaying = status.state == kqoSound2StreamPlaying || status.state == kqoSound2StreamPaused;
+        return isPlaying ? Answer(decibel, status.mix.TotalDecibel(status.format.tone)) : kFailed;
+    });
 }
 
 qoSound2Result qoSound2StreamGetLastError(int index) {
-if (Stream* stream = Find(index)) {
-return stream->TakeLastError();
+    if (Stream* stream = Find(index)) {
+        return stream->TakeLastError();
+    }
+    // Like a stream's own error, this one is told once.
+    const qoSound2Result error = g_niCount == 0 ? kNotInitialized : kBadStream;
+    return g_lastIndexError = g_lastIndexError == error ? kOk : error;
 }
-// Like a stream's own error, this one is told once.
-const qoSound2Result error = g_niCount == 0 ? kNotInitialized : kBadStream;
-return g_lastIndexError = g_lastIndexError == error ? kOk : error;
-}
-

@@ -161,7 +161,8 @@ qoSound2Result qoSound2SetAux2(qoSound2Handle handle, float level) {
     return SetParam(handle, &qoSound2KeyOnParam::aux2, level, CheckAux(level));
 }
 
-qoSound2Result qoSound2SetVolPanPitchSend(qoSound2Handle handle, float volume, float pan, int pitch, float sendDecibel) {
+qoSound2Result qoSound2SetVolPanPitchSend(qoSound2Handle handle, float volume, float pan, int pitch,
+                                          float sendDecibel) {
     if (const qoSound2Result result = qoSound2SetVolume(handle, volume); result != kOk) {
         return result;
     }
@@ -185,35 +186,35 @@ qoSound2Result qoSound2SetDecibelPanPitch(qoSound2Handle handle, float decibel, 
 }
 
 qoSound2Result qoSound2GetVolume(qoSound2Handle handle, float* volume) {
-return GetParam(handle, &qoSound2KeyOnParam::volume, volume);
+    return GetParam(handle, &qoSound2KeyOnParam::volume, volume);
 }
 
 qoSound2Result qoSound2GetDecibel(qoSound2Handle handle, float* decibel) {
-return GetParam(handle, &qoSound2KeyOnParam::volume, decibel, qoSound2VolumeToDecibel);
+    return GetParam(handle, &qoSound2KeyOnParam::volume, decibel, qoSound2VolumeToDecibel);
 }
 
 qoSound2Result qoSound2GetPan(qoSound2Handle handle, float* pan) {
-return GetParam(handle, &qoSound2KeyOnParam::pan, pan);
+    return GetParam(handle, &qoSound2KeyOnParam::pan, pan);
 }
 
 qoSound2Result qoSound2GetPitch(qoSound2Handle handle, int* pitch) {
-return GetParam(handle, &qoSound2KeyOnParam::pitch, pitch);
+    return GetParam(handle, &qoSound2KeyOnParam::pitch, pitch);
 }
 
 qoSound2Result qoSound2GetSendDecibel(qoSound2Handle handle, float* decibel) {
-return GetParam(handle, &qoSound2KeyOnParam::sendDecibel, decibel);
+    return GetParam(handle, &qoSound2KeyOnParam::sendDecibel, decibel);
 }
 
 qoSound2Result qoSound2GetSendVolume(qoSound2Handle handle, float* volume) {
-return GetParam(handle, &qoSound2KeyOnParam::sendDecibel, volume, qoSound2DecibelToVolume);
+    return GetParam(handle, &qoSound2KeyOnParam::sendDecibel, volume, qoSound2DecibelToVolume);
 }
 
 qoSound2Result qoSound2GetAux1(qoSound2Handle handle, float* level) {
-return GetParam(handle, &qoSound2KeyOnParam::aux1, level);
+    return GetParam(handle, &qoSound2KeyOnParam::aux1, level);
 }
 
 qoSound2Result qoSound2GetAux2(qoSound2Handle handle, float* level) {
-return GetParam(handle, &qoSound2KeyOnParam::aux2, level);
+    return GetParam(handle, &qoSound2KeyOnParam::aux2, level);
 }
 
 bool qoSound2IsHandleActive(qoSound2Handle handle) {
@@ -235,7 +236,8 @@ bool qoSound2IsHandleReleased(qoSound2Handle handle) {
 bool qoSound2IsHandleLooping(qoSound2Handle handle) {
     const auto voices = Pool().Voices();
     return std::any_of(voices.begin(), voices.end(), [handle](const Voice& voice) {
-        return voice.request.handle == handle && (voice.request.tone.record.flags & ToneRecord::kLoops) && !voice.loopEnded;
+        return voice.request.handle == handle && (voice.request.tone.record.flags & ToneRecord::kLoops) &&
+               !voice.loopEnded;
     });
 }
 

@@ -22,7 +22,8 @@ qoSound2Result BankTable::Register(qoSound2BankImage image, std::optional<common
 }
 
 qoSound2Result BankTable::Push(qoSound2BankImage image, std::optional<common::ByteSpan> waveData, int* output) {
-    const qoSound2Result result = m_niStackTop < kBankMax ? RegisterAt(m_niStackTop, image, waveData, output) : kBankTableFull;
+    const qoSound2Result result =
+        m_niStackTop < kBankMax ? RegisterAt(m_niStackTop, image, waveData, output) : kBankTableFull;
     if (result == kOk) {
         ++m_niStackTop;
     }

@@ -42,7 +42,9 @@ struct Bus {
     int effect = kNoEffect;
     bool effectChanged = false;
 
-    static Bus From(const BusRecord& record) { return {record, true, record.parent, record.decibel, record.pan, record.pitch}; }
+    static Bus From(const BusRecord& record) {
+        return {record, true, record.parent, record.decibel, record.pan, record.pitch};
+    }
 
     float Level() const { return decibel + muteDecibel + duckDecibel; }
 
@@ -187,75 +189,76 @@ int qoSound2BusGetParent(int number) {
 }
 
 qoSound2Result qoSound2BusSetVol(int number, float decibel) {
-return ChangeBus(FindBus(number), [=](Bus& bus) { bus.decibel = decibel; });
+    return ChangeBus(FindBus(number), [=](Bus& bus) { bus.decibel = decibel; });
 }
 
 float qoSound2BusGetVol(int number) {
-return ValueOf(FindBus(number), &Bus::decibel);
+    return ValueOf(FindBus(number), &Bus::decibel);
 }
 
 qoSound2Result qoSound2BusSetPan(int number, float pan) {
-return ChangeBus(FindBus(number), [=](Bus& bus) { bus.pan = pan; });
+    return ChangeBus(FindBus(number), [=](Bus& bus) { bus.pan = pan; });
 }
 
 float qoSound2BusGetPan(int number) {
-return ValueOf(FindBus(number), &Bus::pan);
+    return ValueOf(FindBus(number), &Bus::pan);
 }
 
 qoSound2Result qoSound2BusSetPitch(int number, int pitch) {
-return ChangeBus(FindBus(number), [=](Bus& bus) { bus.pitch = pitch; });
+    return ChangeBus(FindBus(number), [=](Bus& bus) { bus.pitch = pitch; });
 }
 
 int qoSound2BusGetPitch(int number) {
-return ValueOf(FindBus(number), &Bus::pitch);
+    return ValueOf(FindBus(number), &Bus::pitch);
 }
 
 qoSound2Result qoSound2BusSetDuckOffset(int number, float decibel) {
-return ChangeBus(FindBus(number), [=](Bus& bus) { bus.duckDecibel = decibel; });
+    return ChangeBus(FindBus(number), [=](Bus& bus) { bus.duckDecibel = decibel; });
 }
 
 float qoSound2BusGetDuckOffset(int number) {
-return ValueOf(FindBus(number), &Bus::duckDecibel);
+    return ValueOf(FindBus(number), &Bus::duckDecibel);
 }
 
 float qoSound2BusGetTotalVol(int number) {
-return SumBusChain(number).value_or(BusChain()).decibel;
+    return SumBusChain(number).value_or(BusChain()).decibel;
 }
 
 float qoSound2BusGetTotalPan(int number) {
-return SumBusChain(number).value_or(BusChain()).pan;
+    return SumBusChain(number).value_or(BusChain()).pan;
 }
 
 int qoSound2BusGetTotalPitch(int number) {
-return SumBusChain(number).value_or(BusChain()).pitch;
+    return SumBusChain(number).value_or(BusChain()).pitch;
 }
 
 bool qoSound2BusIsMute(int number) {
-return SumBusChain(number).value_or(BusChain()).muted;
+    return SumBusChain(number).value_or(BusChain()).muted;
 }
 
 qoSound2Result qoSound2BusSetVolFade(int number, float decibel, int ms) {
-return ChangeBus(FindBus(number), [=](Bus& bus) { bus.FadeTo(decibel, ms); });
+    return ChangeBus(FindBus(number), [=](Bus& bus) { bus.FadeTo(decibel, ms); });
 }
 
 qoSound2Result qoSound2BusMuteOn(int number, int ms) {
-return ChangeBus(FindBus(number), [=](Bus& bus) { bus.MuteOn(ms); });
+    return ChangeBus(FindBus(number), [=](Bus& bus) { bus.MuteOn(ms); });
 }
 
 qoSound2Result qoSound2BusMuteOff(int number, int ms) {
-return ChangeBus(FindBus(number), [=](Bus& bus) { bus.MuteOff(ms); });
+    return ChangeBus(FindBus(number), [=](Bus& bus) { bus.MuteOff(ms); });
 }
 
 qoSound2Result qoSound2FxBusSetVolFade(int number, float decibel, int ms) {
-return ChangeBus(FindFxBus(number), [=](Bus& bus) { bus.FadeTo(decibel, ms); }, kBadFxBus);
+    return ChangeBus(
+        FindFxBus(number), [=](Bus& bus) { bus.FadeTo(decibel, ms); }, kBadFxBus);
 }
 
 qoSound2Result qoSound2FxBusMuteOn(int number, int ms) {
-return ChangeBus(FindFxBus(number), [=](Bus& bus) { bus.MuteOn(ms); });
+    return ChangeBus(FindFxBus(number), [=](Bus& bus) { bus.MuteOn(ms); });
 }
 
 qoSound2Result qoSound2FxBusMuteOff(int number, int ms) {
-return ChangeBus(FindFxBus(number), [=](Bus& bus) { bus.MuteOff(ms); });
+    return ChangeBus(FindFxBus(number), [=](Bus& bus) { bus.MuteOff(ms); });
 }
 
 qoSound2Result qoSound2SetFxBusCount(int count) {

@@ -20,8 +20,9 @@ void Ducking::BeginMetering() {
 }
 
 bool Ducking::IsSource(int bus) const {
-    return std::any_of(Duckers().begin(), Duckers().end(),
-                       [bus](const DuckerRecord& ducker) { return ducker.sourceBus == bus && ducker.depthDecibel != 0; });
+    return std::any_of(Duckers().begin(), Duckers().end(), [bus](const DuckerRecord& ducker) {
+        return ducker.sourceBus == bus && ducker.depthDecibel != 0;
+    });
 }
 
 void Ducking::AddLevel(int bus, float decibel) {
@@ -86,12 +87,14 @@ void Ducking::Step(int elapsedMs) {
         State& state = m_states[i];
         state.levelDecibel = GetMeter(duckers[i].sourceBus);
         state.wasActive = state.active;
-        state.active = duckers[i].depthDecibel != 0 && state.levelDecibel >= duckers[i].thresholdDecibel && !IsOutdone(i);
+        state.active =
+            duckers[i].depthDecibel != 0 && state.levelDecibel >= duckers[i].thresholdDecibel && !IsOutdone(i);
     }
 
     for (size_t i = 0; i < duckers.size(); ++i) {
         State& state = m_states[i];
-        state.applied = state.active || (!HasActiveDucker(duckers[i].targetBus) && (state.wasActive || state.releasing));
+        state.applied =
+            state.active || (!HasActiveDucker(duckers[i].targetBus) && (state.wasActive || state.releasing));
         if (!state.applied) {
             state.releasing = false;
             continue;

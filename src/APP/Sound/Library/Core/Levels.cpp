@@ -86,53 +86,52 @@ float qoSound2VolumeToDecibel(float volume) {
 }
 
 qoSound2Result qoSound2SetHeadroomDecibel(float decibel) {
-return SetIf(decibel >= 0, g_levels.headroom, decibel);
+    return SetIf(decibel >= 0, g_levels.headroom, decibel);
 }
 
 float qoSound2GetHeadroomDecibel() {
-return g_levels.headroom;
+    return g_levels.headroom;
 }
 
 qoSound2Result qoSound2SetMinDecibel(float decibel) {
-g_levels.minimum = decibel;
-return kOk;
+    g_levels.minimum = decibel;
+    return kOk;
 }
 
 float qoSound2GetMinDecibel() {
-return g_levels.minimum;
+    return g_levels.minimum;
 }
 
 qoSound2Result qoSound2SetFoldDownDecibel(float decibel) {
-g_levels.foldDown = decibel;
-return kOk;
+    g_levels.foldDown = decibel;
+    return kOk;
 }
 
 float qoSound2GetFoldDownDecibel() {
-return g_levels.foldDown;
+    return g_levels.foldDown;
 }
 
 qoSound2Result qoSound2SetKneeDecibel(float decibel) {
-return SetIf(decibel >= g_levels.minimum, g_levels.knee, decibel);
+    return SetIf(decibel >= g_levels.minimum, g_levels.knee, decibel);
 }
 
 float qoSound2GetKneeDecibel() {
-return g_levels.knee;
+    return g_levels.knee;
 }
 
 qoSound2Result qoSound2SetKneeVolume(float volume) {
-return SetIf(volume >= 0 && volume <= 1, g_levels.kneeVolume, volume);
+    return SetIf(volume >= 0 && volume <= 1, g_levels.kneeVolume, volume);
 }
 
 float qoSound2GetKneeVolume() {
-return g_levels.kneeVolume;
+    return g_levels.kneeVolume;
 }
 
 qoSound2Result qoSound2SetReservedLevel(float level) {
-g_levels.reserved = level;
-return kOk;
+    g_levels.reserved = level;
+    return kOk;
 }
 
 float qoSound2GetReservedLevel() {
-return g_levels.reserved;
+    return g_levels.reserved;
 }
-

@@ -92,8 +92,8 @@ void ShareWithCentre(Gains& gains, float angle, float centreShare) {
     const float shared = EqualPower(centreShare);
     const float kept = Complement(shared);
     const bool isLeft = angle > g_currentAngles[kFrontRight];
-    const float outwards = isLeft ? (kFullTurn - angle) / (kFullTurn - g_currentAngles[kFrontLeft])
-                                  : angle / g_currentAngles[kFrontRight];
+    const float outwards =
+        isLeft ? (kFullTurn - angle) / (kFullTurn - g_currentAngles[kFrontLeft]) : angle / g_currentAngles[kFrontRight];
     const float extra = shared * EqualPower(outwards);
     gains[kCentre] = shared * EqualPower(1 - outwards);
     gains[kFrontLeft] = std::hypot(isLeft ? extra : 0, kept * gains[kFrontLeft]);

@@ -51,7 +51,8 @@ Vector Normalized(const Vector& v) {
 }
 
 bool AreFinite(std::initializer_list<Vector> vectors) {
-    return std::all_of(vectors.begin(), vectors.end(), [](const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); });
+    return std::all_of(vectors.begin(), vectors.end(),
+                       [](const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); });
 }
 
 qoSound2_3DPoint PointAt(const qoSound2_3DType& type, float distance) {
@@ -173,8 +174,9 @@ qoSound2Result Context3D::Place(const Scene3D& scene, const Tone& tone, float fo
     const float distance = CurveDistance(scene);
     const qoSound2_3DPoint point = PointAt(type, distance);
     placement.angle = AngleOf(scene);
-    placement.matrix = BuildPanMatrix(channels, {placement.angle, FocusAt(type, distance, focus), parameters.centreShare},
-                                      parameters.stereoWidth, point.lowFrequency);
+    placement.matrix =
+        BuildPanMatrix(channels, {placement.angle, FocusAt(type, distance, focus), parameters.centreShare},
+                       parameters.stereoWidth, point.lowFrequency);
     placement.sendDecibel = point.send - kStoredSendOffset;
     placement.aux1Limit = point.aux1;
     placement.aux2Limit = point.aux2;
@@ -196,7 +198,8 @@ qoSound2Result qoSound2_3DGetAngle(const Vector* a, const Vector* b, const Vecto
     return kOk;
 }
 
-qoSound2Result qoSound2_3DGetSegmentNearest(const Vector* point, const Vector* start, const Vector* end, Vector* nearest) {
+qoSound2Result qoSound2_3DGetSegmentNearest(const Vector* point, const Vector* start, const Vector* end,
+                                            Vector* nearest) {
     if (!start || !end) {
         return kNullPosition;
     }
@@ -211,7 +214,8 @@ qoSound2Result qoSound2_3DGetSegmentNearest(const Vector* point, const Vector* s
     return kOk;
 }
 
-qoSound2Result qoSound2_3DGetSegmentDistance(const Vector* point, const Vector* start, const Vector* end, float* distance) {
+qoSound2Result qoSound2_3DGetSegmentDistance(const Vector* point, const Vector* start, const Vector* end,
+                                             float* distance) {
     Vector nearest;
     if (const qoSound2Result result = qoSound2_3DGetSegmentNearest(point, start, end, &nearest); result != kOk) {
         return result;

@@ -45,7 +45,8 @@ Matrix MatrixOf(const Voice& voice, float busPan, float finalDecibel) {
             row[kLowFrequency] = ToAmplitude(lowFrequency + ToDecibel(row[kLowFrequency]));
         }
     } else {
-        const Direction direction{voice.drawn.pan + voice.request.param.pan + busPan, voice.drawn.focus, tone.centreShare};
+        const Direction direction{voice.drawn.pan + voice.request.param.pan + busPan, voice.drawn.focus,
+                                  tone.centreShare};
         matrix = BuildPanMatrix(channels, direction, tone.stereoWidth, ToAmplitude(lowFrequency));
     }
     if (channels == kSpeakerCount) {

@@ -104,7 +104,8 @@ qoSound2Result VoicePool::Bind(const Request& request, Starts& starts) {
         std::clamp(tone.focus + Deviation(record, &ToneParameters::focusRange, ToneRecord::kFocusSign), -1.0f, 1.0f);
     if (request.scene) {
         const Context3D* context = GetContext3D();
-        if (!context || context->Place(*request.scene, request.tone, voice.drawn.focus, voice.placement.emplace()) != kOk) {
+        if (!context ||
+            context->Place(*request.scene, request.tone, voice.drawn.focus, voice.placement.emplace()) != kOk) {
             return kPlacementFailed;
         }
     }
@@ -138,7 +139,9 @@ int VoicePool::Allocate(int group, int priority) const {
     if (rule.voiceLimit < 1) {
         return kGroupHasNoVoices;
     }
-    const auto isInGroup = [group](const Voice& voice) { return voice.IsActive() && voice.request.param.group == group; };
+    const auto isInGroup = [group](const Voice& voice) {
+        return voice.IsActive() && voice.request.param.group == group;
+    };
     const int inGroup = std::count_if(m_voices.begin(), m_voices.end(), isInGroup);
     const bool isFull = inGroup == rule.voiceLimit;
     if (inGroup > rule.voiceLimit) {
@@ -177,7 +180,8 @@ qoSound2Result VoicePool::OpenChannels(const Starts& starts) {
         if (!mix) {
             continue;
         }
-        if (const qoSound2Result result = adapter.Open(tone, m_banks.Find(voice.request.slot)->WaveOf(tone)); result != kOk) {
+        if (const qoSound2Result result = adapter.Open(tone, m_banks.Find(voice.request.slot)->WaveOf(tone));
+            result != kOk) {
             return result;
         }
         adapter.Apply(*mix);

@@ -152,7 +152,8 @@ bool IsBankSound(common::ByteSpan image, size_t waveDataSize) {
         }
         const ToneRecord& record = tone->record;
         const bool waveFits = uint64_t{record.waveOffset} + record.waveSize <= waveDataSize;
-        const bool loopFits = record.loopLength == 0 || uint64_t{record.loopStart} + record.loopLength <= record.waveSize;
+        const bool loopFits =
+            record.loopLength == 0 || uint64_t{record.loopStart} + record.loopLength <= record.waveSize;
         if (!waveFits || !loopFits) {
             return false;
         }

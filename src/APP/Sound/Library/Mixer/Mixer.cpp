@@ -40,7 +40,8 @@ void ApplyMatrix(Channel& channel, Block& destination, const Block& source) {
 }
 
 bool HasEffect(const Bus& bus) {
-    return std::any_of(bus.slots.begin(), bus.slots.end(), [](const Bus::Slot& slot) { return slot.process != nullptr; });
+    return std::any_of(bus.slots.begin(), bus.slots.end(),
+                       [](const Bus::Slot& slot) { return slot.process != nullptr; });
 }
 
 void ReportProgress(Channel& channel) {

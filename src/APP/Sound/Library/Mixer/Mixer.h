@@ -59,10 +59,10 @@ struct Channel {
 
     /// What the mixing thread carries from block to block. Allocation resets it.
     struct Progress {
-        std::array<Frame, 2> history;               ///< The last two source frames.
-        std::array<Frame, kFrameChannels> gains;    ///< The matrix, with the volume, as the last block left it.
-        uint32_t fraction = 0;                      ///< Position inside a source frame, in 1/48000.
-        int carry = 0;                              ///< History frames that the next block starts with.
+        std::array<Frame, 2> history;             ///< The last two source frames.
+        std::array<Frame, kFrameChannels> gains;  ///< The matrix, with the volume, as the last block left it.
+        uint32_t fraction = 0;                    ///< Position inside a source frame, in 1/48000.
+        int carry = 0;                            ///< History frames that the next block starts with.
         int loopCount = 0;
         Shared<EndState> endState;
         Shared<uint32_t> framesDecoded;
@@ -102,8 +102,8 @@ class Mixer {
 public:
     ~Mixer();
 
-    void MixBlock();   ///< Into masterBlock.
-    void EndBlock();   ///< Callbacks, and the freeing of released channels.
+    void MixBlock();  ///< Into masterBlock.
+    void EndBlock();  ///< Callbacks, and the freeing of released channels.
 
     std::array<Channel, kChannelCount> channels;
     std::array<Bus, kOutputBusCount> outputBuses;

@@ -159,4 +159,3 @@ void kvusCoreReverbSetDry(kvus::Reverb& reverb, float value) {
 void kvusCoreReverbSetWidth(kvus::Reverb& reverb, float value) {
     kvus::SetOne(reverb, &kvus::ReverbParameters::width, value);
 }
-

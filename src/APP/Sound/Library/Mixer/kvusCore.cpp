@@ -285,7 +285,8 @@ bool kvusCoreChannelHasEnded(int index) {
 
 uint32_t kvusCoreChannelGetPlayTime(int index) {
     constexpr float kBlockMs = 1000.0f * kBlockFrames / kOutputRate;
-    return WithChannel(index, [](Channel& channel) { return static_cast<uint32_t>(channel.progress.blocksMixed * kBlockMs); });
+    return WithChannel(index,
+                       [](Channel& channel) { return static_cast<uint32_t>(channel.progress.blocksMixed * kBlockMs); });
 }
 
 void kvusCoreChannelSetPitch(int index, float ratio) {
@@ -305,129 +306,133 @@ void kvusCoreChannelSetMatrixCell(int index, float gain, int row, int column) {
 }
 
 size_t kvusCoreChannelFeed(int index, common::ByteSpan bytes, FeedEnd end) {
-    return WithChannel(index, [=](Channel& channel) { return channel.decoder ? channel.decoder->GetSource().Feed(bytes, end) : 0; });
+    return WithChannel(
+        index, [=](Channel& channel) { return channel.decoder ? channel.decoder->GetSource().Feed(bytes, end) : 0; });
 }
 
 size_t kvusCoreChannelFreeSpace(int index) {
-    return WithChannel(index, [](Channel& channel) { return channel.decoder ? channel.decoder->GetSource().FreeSpace() : 0; });
+    return WithChannel(index,
+                       [](Channel& channel) { return channel.decoder ? channel.decoder->GetSource().FreeSpace() : 0; });
 }
 
 uint32_t kvusCoreChannelGetSerial(int index) {
-return WithChannel(index, [](Channel& channel) -> uint32_t { return channel.serial; });
+    return WithChannel(index, [](Channel& channel) -> uint32_t { return channel.serial; });
 }
 
 uint32_t kvusCoreChannelGetFramesDecoded(int index) {
-return WithChannel(index, [](Channel& channel) -> uint32_t { return channel.progress.framesDecoded; });
+    return WithChannel(index, [](Channel& channel) -> uint32_t { return channel.progress.framesDecoded; });
 }
 
 float kvusCoreChannelGetVolume(int index) {
-return WithChannel(index, [](Channel& channel) -> float { return channel.controls.bus.gain; });
+    return WithChannel(index, [](Channel& channel) -> float { return channel.controls.bus.gain; });
 }
 
 int kvusCoreChannelGetOutputBus(int index) {
-return WithChannel(index, [](Channel& channel) -> int { return channel.controls.bus.outputBus; });
+    return WithChannel(index, [](Channel& channel) -> int { return channel.controls.bus.outputBus; });
 }
 
 float kvusCoreChannelGetPitch(int index) {
-return WithChannel(index, [](Channel& channel) -> float { return channel.controls.pitch; });
+    return WithChannel(index, [](Channel& channel) -> float { return channel.controls.pitch; });
 }
 
 void kvusCoreChannelSetVolume(int index, float volume) {
-WithChannel(index, [volume](Channel& channel) { channel.controls.bus.gain = volume; });
+    WithChannel(index, [volume](Channel& channel) { channel.controls.bus.gain = volume; });
 }
 
 void kvusCoreChannelSetSendLevel(int index, float level) {
-WithChannel(index, [level](Channel& channel) { channel.controls.sendLevel = level; });
+    WithChannel(index, [level](Channel& channel) { channel.controls.sendLevel = level; });
 }
 
 void kvusCoreChannelSetSendBus(int index, int bus) {
-WithChannel(index, [bus](Channel& channel) { channel.controls.sendBus = bus; });
+    WithChannel(index, [bus](Channel& channel) { channel.controls.sendBus = bus; });
 }
 
 void kvusCoreChannelSetOutputBus(int index, int bus) {
-WithChannel(index, [bus](Channel& channel) { channel.controls.bus.outputBus = bus; });
+    WithChannel(index, [bus](Channel& channel) { channel.controls.bus.outputBus = bus; });
 }
 
 void kvusCoreChannelSetTickCallback(int index, ChannelCallback callback) {
-WithChannel(index, [callback](Channel& channel) { channel.controls.onTick.Set(callback); });
+    WithChannel(index, [callback](Channel& channel) { channel.controls.onTick.Set(callback); });
 }
 
 ChannelCallback kvusCoreChannelGetTickCallback(int index) {
-return WithChannel(index, [](Channel& channel) { return channel.controls.onTick.Get(); });
+    return WithChannel(index, [](Channel& channel) { return channel.controls.onTick.Get(); });
 }
 
 void kvusCoreChannelSetEndCallback(int index, ChannelCallback callback) {
-WithChannel(index, [callback](Channel& channel) { channel.controls.onEnd.Set(callback); });
+    WithChannel(index, [callback](Channel& channel) { channel.controls.onEnd.Set(callback); });
 }
 
 ChannelCallback kvusCoreChannelGetEndCallback(int index) {
-return WithChannel(index, [](Channel& channel) { return channel.controls.onEnd.Get(); });
+    return WithChannel(index, [](Channel& channel) { return channel.controls.onEnd.Get(); });
 }
 
 void kvusCoreChannelSetLoopCallback(int index, ChannelCallback callback) {
-WithChannel(index, [callback](Channel& channel) { channel.controls.onLoop.Set(callback); });
+    WithChannel(index, [callback](Channel& channel) { channel.controls.onLoop.Set(callback); });
 }
 
 ChannelCallback kvusCoreChannelGetLoopCallback(int index) {
-return WithChannel(index, [](Channel& channel) { return channel.controls.onLoop.Get(); });
+    return WithChannel(index, [](Channel& channel) { return channel.controls.onLoop.Get(); });
 }
 
 void kvusCoreChannelClearEffects(int index) {
-WithChannel(index, [](Channel& channel) { ClearEffects(channel.controls.bus); });
+    WithChannel(index, [](Channel& channel) { ClearEffects(channel.controls.bus); });
 }
 
 bool kvusCoreChannelSetEffect(int index, int slot, Tag effect, void* state) {
-return WithChannel(index, [=](Channel& channel) { return SetEffect(channel.controls.bus, slot, effect, state); });
+    return WithChannel(index, [=](Channel& channel) { return SetEffect(channel.controls.bus, slot, effect, state); });
 }
 
 void kvusCoreBusSetGain(int index, float gain) {
-With(&Mixer::outputBuses, index, [gain](Bus& bus) { bus.gain = gain; });
+    With(&Mixer::outputBuses, index, [gain](Bus& bus) { bus.gain = gain; });
 }
 
 void kvusCoreBusClearEffects(int index) {
-With(&Mixer::outputBuses, index, ClearEffects);
+    With(&Mixer::outputBuses, index, ClearEffects);
 }
 
 bool kvusCoreBusSetEffect(int index, int slot, Tag effect, void* state) {
-return With(&Mixer::outputBuses, index, [=](Bus& bus) { return SetEffect(bus, slot, effect, state); });
+    return With(&Mixer::outputBuses, index, [=](Bus& bus) { return SetEffect(bus, slot, effect, state); });
 }
 
 void kvusCoreFxBusSetGain(int index, float gain) {
-With(&Mixer::fxBuses, index, [gain](Bus& bus) { bus.gain = gain; });
+    With(&Mixer::fxBuses, index, [gain](Bus& bus) { bus.gain = gain; });
 }
 
 void kvusCoreFxBusClearEffects(int index) {
-With(&Mixer::fxBuses, index, ClearEffects);
+    With(&Mixer::fxBuses, index, ClearEffects);
 }
 
 bool kvusCoreFxBusSetEffect(int index, int slot, Tag effect, void* state) {
-return With(&Mixer::fxBuses, index, [=](Bus& bus) { return SetEffect(bus, slot, effect, state); });
+    return With(&Mixer::fxBuses, index, [=](Bus& bus) { return SetEffect(bus, slot, effect, state); });
 }
 
 bool kvusCoreFxBusAttachInstance(int index, int instance) {
-return kvusCoreFxBusSetEffect(index, 0, kvusCoreEffectInstanceGetTag(instance), kvusCoreEffectInstanceGetState(instance));
+    return kvusCoreFxBusSetEffect(index, 0, kvusCoreEffectInstanceGetTag(instance),
+                                  kvusCoreEffectInstanceGetState(instance));
 }
 
 float kvusCoreBusGetGain(int index) {
-return With(&Mixer::outputBuses, index, [](Bus& bus) -> float { return bus.gain; });
+    return With(&Mixer::outputBuses, index, [](Bus& bus) -> float { return bus.gain; });
 }
 
 void kvusCoreBusSetOutput(int index, int outputBus) {
-With(&Mixer::outputBuses, index, [outputBus](Bus& bus) { bus.outputBus = outputBus; });
+    With(&Mixer::outputBuses, index, [outputBus](Bus& bus) { bus.outputBus = outputBus; });
 }
 
 int kvusCoreBusGetOutput(int index) {
-return With(&Mixer::outputBuses, index, [](Bus& bus) -> int { return bus.outputBus; });
+    return With(&Mixer::outputBuses, index, [](Bus& bus) -> int { return bus.outputBus; });
 }
 
 void kvusCoreSetMasterGain(float gain) {
-kvusCoreBusSetGain(kMasterOutputBus, gain);
+    kvusCoreBusSetGain(kMasterOutputBus, gain);
 }
 
 float kvusCoreGetMasterGain() {
-return kvusCoreBusGetGain(kMasterOutputBus);
+    return kvusCoreBusGetGain(kMasterOutputBus);
 }
 
 size_t kvusCoreChannelBufferedBytes(int index) {
-    return WithChannel(index, [](Channel& channel) { return channel.decoder ? channel.decoder->GetSource().Available() : 0; });
+    return WithChannel(index,
+                       [](Channel& channel) { return channel.decoder ? channel.decoder->GetSource().Available() : 0; });
 }

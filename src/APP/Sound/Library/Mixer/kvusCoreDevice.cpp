@@ -81,7 +81,8 @@ void kvusCoreDevice::LoadDriver() {
 
 void kvusCoreDevice::Open() {
     LoadDriver();
-    if (m_driver.init(kDeviceName, "surround51", kqsAdrvChannelCount, kSampleBits, kOutputRate, kBlockFrames, &m_controls) < 0) {
+    if (m_driver.init(kDeviceName, "surround51", kqsAdrvChannelCount, kSampleBits, kOutputRate, kBlockFrames,
+                      &m_controls) < 0) {
         EndProcess();
     }
     for (int control = 0; control < qsAdrvControls::kCount; ++control) {

@@ -53,7 +53,7 @@ private:
     Driver m_driver;
     qsAdrvControls m_controls = {};
     std::array<WantedControl, qsAdrvControls::kCount> m_wanted;
-    std::array<int32_t, kvus::kBlockFrames * kqsAdrvChannelCount> m_output = {};
+    std::array<int32_t, kvus::kBlockFrames* kqsAdrvChannelCount> m_output = {};
     pthread_t m_worker = {};
     kvus::Shared<bool> m_bStop;
     bool m_bStarted = false;

@@ -241,7 +241,8 @@ qoSound2Result CqoSound2Stream::OpenChannel(uint32_t waveOffset) {
     kvusCoreChannelSetSendBus(m_niChannel, format.tone.fxBus);
     kvusCoreChannelSetTickCallback(m_niChannel, {[](void* user, auto...) { StreamOf(user).OnBlock(); }, this});
     kvusCoreChannelSetEndCallback(m_niChannel, {[](void* user, auto...) { StreamOf(user).OnEnd(); }, this});
-    kvusCoreChannelSetLoopCallback(m_niChannel, {[](void* user, auto...) { StreamOf(user).Notify(&Settings::onLoop); }, this});
+    kvusCoreChannelSetLoopCallback(m_niChannel,
+                                   {[](void* user, auto...) { StreamOf(user).Notify(&Settings::onLoop); }, this});
     return format.OpenDecoder(m_niChannel, m_ring.Bytes());
 }
 

@@ -107,7 +107,7 @@ private:
     Source m_source;
 
     CqoSound2Mutex m_mutex;
-    CqoSound2Cond m_changed{m_mutex};  ///< There is room in the ring, or the state has changed.
+    CqoSound2Cond m_changed{m_mutex};                   ///< There is room in the ring, or the state has changed.
     qoSound2StreamState m_state = kqoSound2StreamIdle;  ///< Idle, starting, playing or stopping.
     Intent m_intent = Intent::Play;
     Settings m_settings;

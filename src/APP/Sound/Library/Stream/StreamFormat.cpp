@@ -47,7 +47,8 @@ bool TakeCompressed(const WaveInfo& wave, ByteSpan header, StreamFormat& format)
     format.samplesPerBlock = wave.samplesPerBlock;
     format.dataOffset += wave.dataOffset;
     format.dataSize = wave.dataSize;
-    return !wave.loop || SetLoop(format, wave.loop->start / wave.samplesPerBlock, wave.loop->end / wave.samplesPerBlock + 1);
+    return !wave.loop ||
+           SetLoop(format, wave.loop->start / wave.samplesPerBlock, wave.loop->end / wave.samplesPerBlock + 1);
 }
 
 bool TakeVagFile(ByteSpan head, StreamFormat& format) {
@@ -78,7 +79,10 @@ bool TakeBankEntry(ByteSpan head, uint32_t bankWaveOffset, StreamFormat& format)
         return TakeCompressed(wave, header, format);
     }
     const auto pcm = reader.Read<WaveFormatRecord>();
-    WaveInfo wave{.channels = pcm.channels, .sampleRate = pcm.sampleRate, .bytesPerBlock = pcm.bytesPerFrame, .dataSize = record.waveSize};
+    WaveInfo wave{.channels = pcm.channels,
+                  .sampleRate = pcm.sampleRate,
+                  .bytesPerBlock = pcm.bytesPerFrame,
+                  .dataSize = record.waveSize};
     if (record.loopLength != 0 && pcm.bytesPerFrame != 0) {
         wave.loop = {record.loopStart / pcm.bytesPerFrame, (record.loopStart + record.loopLength) / pcm.bytesPerFrame};
     }

@@ -100,11 +100,13 @@ void StreamMix::ApplyTo(int channel, const StreamFormat& format) const {
     const bool sends = amplitude > 0 && !IsSilent(sendDecibel);
 
     kvusCoreChannelSetVolume(channel, amplitude);
-    kvusCoreChannelSetSendLevel(channel, sends ? ClampGain(SendAmplitude(tone.fxBus, sendDecibel + tone.sendDecibel)) : 0);
+    kvusCoreChannelSetSendLevel(channel,
+                                sends ? ClampGain(SendAmplitude(tone.fxBus, sendDecibel + tone.sendDecibel)) : 0);
     kvusCoreChannelSetPitch(channel, ToRatio(static_cast<float>(pitch) + tone.pitch + bus.pitch));
     for (uint32_t row = 0; row < format.channels; ++row) {
         const Speaker speaker = kSpeakersOfChannels[format.channels - 1][row];
-        kvusCoreChannelSetMatrixRow(channel, matrix ? (*matrix)[row] : GainsFor(speaker, pan + tone.pan + bus.pan, amplitude, tone), row);
+        kvusCoreChannelSetMatrixRow(
+            channel, matrix ? (*matrix)[row] : GainsFor(speaker, pan + tone.pan + bus.pan, amplitude, tone), row);
     }
 }
 

@@ -147,4 +147,3 @@ qoSound2FileCancelFunc qoSound2SetFileCancelFunc(qoSound2FileCancelFunc function
 qoSound2FileCancelFunc qoSound2GetFileCancelFunc() {
     return g_functions.cancel;
 }
-

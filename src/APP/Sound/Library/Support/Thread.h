@@ -35,7 +35,7 @@ public:
     explicit CqoSound2Thread(size_t minimumStackSize);
     virtual ~CqoSound2Thread() = default;
 
-    int Start();   ///< 0 or -1, like Detach and Join.
+    int Start();  ///< 0 or -1, like Detach and Join.
     int Detach();
     int Join();
     void SetPriority(int priority);
