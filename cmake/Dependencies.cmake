@@ -7,7 +7,7 @@ find_package(SQLite3 REQUIRED)                                             # SQL
 find_package(OpenSSL 3 REQUIRED)                                           # OpenSSL::SSL, OpenSSL::Crypto
 find_package(CURL REQUIRED)                                                # CURL::libcurl
 find_package(ZLIB REQUIRED)                                                # ZLIB::ZLIB
-find_package(X11 REQUIRED)                                                 # X11::X11, X11::Xtst
+find_package(X11 REQUIRED)                                                 # X11::X11, X11::xcb, X11::Xtst
 find_package(ALSA REQUIRED)                                                # ALSA::ALSA
 find_package(Freetype REQUIRED)                                            # Freetype::Freetype
 find_package(PNG REQUIRED)                                                 # PNG::PNG

@@ -1,0 +1,190 @@
+#include <gmock/gmock.h>
+#include <linux/input-event-codes.h>
+
+#include "engine/Input/Devices.h"
+#include "tests/Support/TestSupport.h"
+
+// After the test library, with whose names its macros clash.
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace QO::Input;
+using namespace std::chrono_literals;
+
+/// Button 0 goes down at 0 ms and button 1 at 650 ms. Returns the times and the bits of the repeats.
+std::vector<std::pair<int, std::uint32_t>> Repeats(RepeatMode mode) {
+    Pad pad;
+    pad.SetRepeat(500ms, 100ms);
+    pad.SetRepeatMode(mode);
+    std::vector<std::pair<int, std::uint32_t>> repeats;
+    for (int time = 0; time < 1200; time += 10) {
+        const qinp::PadSample sample = {.buttons = {1, time >= 650}};
+        pad.Poll(&sample, std::chrono::milliseconds(time));
+        if (pad.State().repeat != 0) {
+            repeats.emplace_back(time, pad.State().repeat);
+        }
+    }
+    return repeats;
+}
+
+TEST(Pad, RepeatsTheWholeSetOrEachButton) {
+    using List = std::vector<std::pair<int, std::uint32_t>>;
+    EXPECT_EQ(Repeats(RepeatMode::WholeSet), (List{{0, 1}, {500, 1}, {600, 1}, {650, 3}, {1150, 3}}));
+    EXPECT_EQ(
+        Repeats(RepeatMode::EachButton),
+        (List{{0, 1}, {500, 1}, {600, 1}, {650, 2}, {700, 1}, {800, 1}, {900, 1}, {1000, 1}, {1100, 1}, {1150, 2}}));
+}
+
+TEST(Pad, SplitsAxesAndFindsEdges) {
+    Pad pad;
+    const qoInputPadState& state = pad.State();
+    qinp::PadSample sample = {.axes = {20641, -32768, 20640, -20641}, .hatHorizontal = 30000, .hatVertical = -30000};
+    pad.Poll(&sample, 0ms);
+    EXPECT_EQ(state.pressed, 0x800000u | 0x200000 | 0x2000000 | 0x2000 | 0x1000);
+    EXPECT_THAT(state.analog, testing::ElementsAre(0, 32767, 0, 20641, 0, 20640, 0, 20640, -30000, 0, 30000, 0, 20641,
+                                                   -32768, 20640, -20641));
+    EXPECT_EQ(qoInputGetAnalog(&state, kAxis1Negative), 1.0f);
+    EXPECT_EQ(qoInputGetAnalog(&state, kAxis1), 0.0f);
+    EXPECT_FLOAT_EQ(qoInputGetAnalog(&state, kHatHorizontal), (30000 - 4128.0f) / (32767 - 4128));
+    EXPECT_EQ(qoInputGetAnalog(&state, 16), 0.0f);
+
+    const std::uint32_t held = state.held;
+    pad.Poll(nullptr, 1ms);
+    EXPECT_EQ(std::tuple(state.pressed, state.held, state.notHeld), std::tuple(0u, held, ~held));
+    sample = {};
+    pad.Poll(&sample, 2ms);
+    EXPECT_EQ(state.released, held);
+}
+
+TEST(Keyboard, ListsKeysOrEventsAndIgnoresWhatIsOutOfRange) {
+    using enum qinp::KeyEvent;
+    Keyboard keyboard;
+    const qoInputKeyboardState& state = keyboard.State();
+    qinp::KeyboardSample sample = {
+        .count = 1000,
+        .codes = {KEY_LEFTSHIFT, KEY_A, 256, -1, KEY_B, KEY_RIGHTMETA, KEY_KPENTER},
+        .events = {kKeyPressed, kKeyPressed, kKeyPressed, kKeyPressed, kKeyReleased, kKeyPressed, kKeyRepeated}};
+    keyboard.Poll(sample);
+    EXPECT_EQ(state.modifiers, 0u);
+    keyboard.Poll(sample);
+    EXPECT_EQ(state.modifiers, 0x90u);
+    EXPECT_EQ(state.usages, (decltype(state.usages){4, 88}));
+    EXPECT_EQ(state.values, (decltype(state.values){'a', 13}));
+
+    keyboard.SetMode(KeyboardMode::Events);
+    keyboard.Poll({.count = 3, .codes = {126, 1, 86}, .events = {kKeyReleased, kKeyRepeated, kKeyPressed}});
+    EXPECT_EQ(state.modifiers, 0x10u);
+    EXPECT_EQ(state.usages, (decltype(state.usages){231, 41, 100}));
+    EXPECT_EQ(state.values, (decltype(state.values){0, 2, 1}));
+}
+
+TEST(Mouse, ReportsTheSecondOfTwoQuickReleases) {
+    Mouse mouse;
+    mouse.SetDoubleClickTime(300ms);
+    const auto clickAt = [&](QO::Input::Time time) {
+        const qinp::MouseSample down = {.buttons = {1}};
+        const qinp::MouseSample up = {};
+        mouse.Poll(&down, time);
+        mouse.Poll(&up, time);
+        return mouse.State().doubleClicked;
+    };
+    EXPECT_EQ((std::array{clickAt(0ms), clickAt(300ms), clickAt(400ms), clickAt(701ms)}), (std::array{0u, 1u, 0u, 0u}));
+}
+
+TEST(Input, RunsWithoutTheModule) {
+    const test::ScratchDirectory scratch;
+    EXPECT_EQ(qoInputInit(kPad | kMouse), -2);
+    EXPECT_EQ(qoInputUpdate(), -2);
+    EXPECT_FALSE(qoInputSetRepeat(500, 100));
+    EXPECT_EQ(qoInputGetDeviceIndex(kPad, 0), -1);
+    qoInputPadState pad;
+    pad.held = 1;
+    EXPECT_FALSE(qoInputGetState(0, &pad));
+    EXPECT_EQ(std::tuple(pad.number, pad.status, pad.kind, pad.held), std::tuple(-1, -2, -1, 0u));
+    qoInputTerm();
+}
+
+/// The real module, a window of this process under the pointer, and synthetic keys.
+class InputModule : public testing::Test {
+protected:
+    void SetUp() override {
+        test::UsePrivateDisplay();
+        std::filesystem::create_symlink(test::BuildPath("tree/qinp.dll"), "qinp.dll");
+        m_pDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(m_pDisplay, nullptr);
+        m_window = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 1360, 768, 0, 0, 0);
+        XMapWindow(m_pDisplay, m_window);
+        SetOwner(getpid());
+    }
+
+    void TearDown() override {
+        qoInputTerm();
+        XCloseDisplay(m_pDisplay);
+    }
+
+    void SetOwner(long pid) {
+        XChangeProperty(m_pDisplay, m_window, XInternAtom(m_pDisplay, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    }
+
+    void SetKey(KeySym key, bool down) { XTestFakeKeyEvent(m_pDisplay, XKeysymToKeycode(m_pDisplay, key), down, 0); }
+
+    template <class State>
+    State Poll(int slot) {
+        XSync(m_pDisplay, False);
+        qoInputUpdate();
+        State state;
+        EXPECT_TRUE(qoInputGetState(slot, &state));
+        return state;
+    }
+
+    test::ScratchDirectory m_scratch;
+    Display* m_pDisplay = nullptr;
+    Window m_window = 0;
+};
+
+TEST_F(InputModule, KeysHeldInOurWindowReachPadZeroAndRepeat) {
+    ASSERT_EQ(qoInputInit(kPad | kMouse), 0);
+    ASSERT_TRUE(qoInputSetRepeat(500, 100));
+    EXPECT_EQ(qoInputUpdate(), -2);
+    EXPECT_EQ(qoInputUpdateSelect(kPad | kMouse), 0);
+    EXPECT_EQ(qoInputGetDeviceIndex(kMouse, 0), 8);
+    EXPECT_EQ(qoInputGetDeviceIndex(kKeyboard, 0), -1);
+
+    const std::uint32_t expected = 0x2 | kPadUp | kPadAxis0Positive;
+    const auto pressedAt = std::chrono::steady_clock::now();
+    for (const KeySym key : {XK_Return, XK_Up, XK_d}) {
+        SetKey(key, true);
+    }
+    EXPECT_EQ(Poll<qoInputPadState>(0).repeat, expected);
+    EXPECT_TRUE(test::WaitUntil([&] { return Poll<qoInputPadState>(0).repeat == expected; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - pressedAt, 499ms);
+    EXPECT_EQ(Poll<qoInputPadState>(1).held, 0u);
+
+    SetOwner(getpid() + 1);
+    EXPECT_EQ(Poll<qoInputPadState>(0).released, expected);
+    for (const KeySym key : {XK_Return, XK_Up, XK_d}) {
+        SetKey(key, false);
+    }
+}
+
+TEST_F(InputModule, PassesTheKeyboardAndTheMouse) {
+    ASSERT_EQ(qoInputInit(kKeyboard | kMouse), 0);
+    XSetInputFocus(m_pDisplay, m_window, RevertToPointerRoot, CurrentTime);
+    Poll<qoInputMouseState>(kMouseSlot);
+
+    XTestFakeRelativeMotionEvent(m_pDisplay, 3, -2, 0);
+    XTestFakeButtonEvent(m_pDisplay, Button3, True, 0);
+    const auto mouse = Poll<qoInputMouseState>(kMouseSlot);
+    EXPECT_EQ(std::tuple(mouse.x, mouse.y, mouse.pressed), std::tuple(3, -2, 2u));
+
+    SetKey(XK_m, true);
+    EXPECT_EQ(Poll<qoInputKeyboardState>(kFirstKeyboardSlot).usages[0], 16);
+    EXPECT_EQ(Poll<qoInputKeyboardState>(kFirstKeyboardSlot).usages[0], 0);
+    SetKey(XK_m, false);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <cstring>
+#include <random>
+#include <span>
+#include <thread>
+
+#include "engine/Memory/BufferHeap.h"
+#include "engine/Memory/Memory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum qoMemoryKind;
+
+constexpr std::size_t kMiB = 1 << 20;
+
+bool IsAligned(const void* block, std::size_t alignment) {
+    return reinterpret_cast<std::uintptr_t>(block) % alignment == 0;
+}
+
+/// Allocates and frees at random, and checks that no two live blocks overlap.
+template <class Allocate, class Release>
+void Churn(unsigned seed, Allocate allocate, Release release) {
+    std::mt19937 random(seed);
+    std::vector<std::span<char>> blocks(64);
+    for (int step = 0; step < 5000; ++step) {
+        const std::size_t slot = random() % blocks.size();
+        const auto mark = static_cast<char>(slot + seed * 64);
+        ASSERT_EQ(std::string_view(blocks[slot].data(), blocks[slot].size()), std::string(blocks[slot].size(), mark));
+        release(blocks[slot].data());
+
+        const std::size_t size = 1 + random() % 5000;
+        auto* block = static_cast<char*>(allocate(size, std::size_t{1} << random() % 14));
+        ASSERT_NE(block, nullptr);
+        blocks[slot] = {block, size};
+        std::memset(block, mark, size);
+    }
+    for (const std::span<char> block : blocks) {
+        release(block.data());
+    }
+}
+
+void ChurnHeap(qoMemoryKind kind, unsigned seed) {
+    const auto allocate = [&](std::size_t size, std::size_t alignment) {
+        void* block = qoMemoryAlloc(kind, alignment, size);
+        EXPECT_TRUE(IsAligned(block, std::max<std::size_t>(alignment, kind == Main ? 64 : 4096)));
+        return block;
+    };
+    Churn(seed, allocate, qoMemoryFree);
+}
+
+TEST(MainHeap, AccountsForHeadsAndSplitsOnlyUsefulTails) {
+    qoMemoryInitSizes(1, 0);
+    EXPECT_EQ(qoMemoryGetConfig().vertexRingSize, 0xF00000u);
+    EXPECT_EQ(qoMemoryGetFree(Main), kMiB - 64);
+
+    void* hole = qoMemoryAlloc(Main, 0, 256);
+    const qoMemoryPtr<void> fence(qoMemoryAlloc(Main, 0, 1));
+    EXPECT_EQ(qoMemoryGetFree(Main), kMiB - 64 - 320 - 128);
+    qoMemoryFree(hole);
+    const std::size_t withHole = qoMemoryGetFree(Main);
+
+    for (const auto& [size, cost] : {std::pair(192, 256), std::pair(128, 192)}) {
+        EXPECT_EQ(qoMemoryAlloc(Main, 0, size), hole);
+        EXPECT_EQ(qoMemoryGetFree(Main), withHole - cost);
+        qoMemoryFree(hole);
+        qoMemoryFree(hole);
+        EXPECT_EQ(qoMemoryGetFree(Main), withHole);
+    }
+}
+
+TEST(MainHeap, RefusesWhatItCannotGive) {
+    qoMemoryInitSizes(kMiB, 0);
+    for (const std::size_t size : {std::size_t{0}, kMiB, std::size_t{0xFFFFFFBD}, std::size_t{0xFFFFFFBE}, SIZE_MAX}) {
+        EXPECT_EQ(qoMemoryAlloc(Main, 0, size), nullptr) << size;
+    }
+    EXPECT_EQ(qoMemoryAlloc(Main, 96, 1), nullptr);
+    EXPECT_EQ(qoMemoryAlloc(Main, 2 * kMiB, 1), nullptr);
+    EXPECT_EQ(qoMemoryAlloc(Secondary, 0, 1), nullptr);
+    EXPECT_EQ(qoMemoryAlloc(qoMemoryKind{3}, 0, 1), nullptr);
+    EXPECT_EQ(qoMemoryGetFree(Main), kMiB - 64);
+
+    qoMemoryMainDestroy();
+    EXPECT_EQ(qoMemoryAlloc(Main, 0, 1), nullptr);
+    const qoMemoryPtr<void> fromSystem(qoMemoryAlloc(System, 256, 1));
+    EXPECT_TRUE(fromSystem != nullptr && IsAligned(fromSystem.get(), 256));
+}
+
+TEST(Heaps, AreWholeAgainAfterSeveralThreadsHaveChurnedThem) {
+    qoMemoryInitSizes(16 * kMiB, 4 * kMiB);
+    {
+        const std::jthread threads[] = {std::jthread(ChurnHeap, Main, 0), std::jthread(ChurnHeap, Main, 1),
+                                        std::jthread(ChurnHeap, Secondary, 2), std::jthread(ChurnHeap, Secondary, 3)};
+    }
+    EXPECT_EQ(qoMemoryGetFree(Main), 16 * kMiB - 64);
+    EXPECT_NE(qoMemoryAlloc(Secondary, 0, 4 * kMiB), nullptr);
+    EXPECT_EQ(qoMemoryGetFree(Secondary), 0u);
+}
+
+std::pair<std::size_t, std::size_t> TotalAndLargest(const qoBufferHeap& heap) {
+    std::pair<std::size_t, std::size_t> sizes;
+    qoBufferHeapQuery(&heap, &sizes.first, &sizes.second);
+    return sizes;
+}
+
+TEST(BufferHeap, LaysItselfOutAndFitsFirst) {
+    alignas(64) char memory[4096];
+    qoBufferHeap heap;
+    qoBufferHeapInit(&heap, 64);
+    qoBufferHeapSetup(&heap, memory, sizeof(memory));
+    EXPECT_EQ(heap.usableSize, 3968u);
+
+    void* first = qoBufferHeapAlloc(&heap, 100);
+    EXPECT_EQ(first, memory + 64);
+    EXPECT_EQ(TotalAndLargest(heap), std::pair(3776uL, 3776uL));
+    EXPECT_EQ(qoBufferHeapAlloc(&heap, 100), memory + 256);
+    qoBufferHeapFree(&heap, first);
+    EXPECT_EQ(TotalAndLargest(heap), std::pair(3776uL, 3584uL));
+    EXPECT_EQ(qoBufferHeapAlloc(&heap, 3584), nullptr);
+    EXPECT_EQ(qoBufferHeapAlloc(&heap, SIZE_MAX), nullptr);
+    EXPECT_EQ(qoBufferHeapAlloc(&heap, 1), first);
+
+    qoBufferHeapReset(&heap);
+    EXPECT_EQ(TotalAndLargest(heap), std::pair(3968uL, 3968uL));
+    qoBufferHeapSetup(&heap, memory, 100);
+    EXPECT_EQ(qoBufferHeapAlloc(&heap, 0), nullptr);
+}
+
+TEST(BufferHeap, MergesBackIntoOneBlockOfAnOddSize) {
+    std::vector<char> memory(kMiB + 13);
+    qoBufferHeap heap;
+    qoBufferHeapInit(&heap, 128);
+    qoBufferHeapSetup(&heap, memory.data(), memory.size());
+    Churn(
+        0, [&](std::size_t size, std::size_t) { return qoBufferHeapAlloc(&heap, size); },
+        [&](void* block) { qoBufferHeapFree(&heap, block); });
+    EXPECT_EQ(TotalAndLargest(heap), std::pair(heap.usableSize, heap.usableSize));
+}
+
+}  // namespace
