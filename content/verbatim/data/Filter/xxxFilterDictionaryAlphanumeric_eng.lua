@@ -1,0 +1,7 @@
+-- Forbidden words of letters and digits.
+
+Words = {
+    "Ｌ０ＳＥＲ",
+    "ＳＴ００ＰＩＤ",
+    "Ｎ００Ｂ",
+}

@@ -1,0 +1,7 @@
+-- Forbidden words of letters and digits.
+
+Words = {
+    "ＩＤＩＯＴ",
+    "ＳＴＵＰＩＤ",
+    "ＫＩＬＬ",
+}

@@ -1,0 +1,5 @@
+-- Harmless texts that the forbidden words would catch.
+
+Words = {
+    "ＪＥＲＫ２ＧＯ",
+}
