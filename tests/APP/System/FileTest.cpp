@@ -1,0 +1,214 @@
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <deque>
+
+#include "APP/System/File/FilePack.h"
+#include "APP/System/File/FilePackX.h"
+#include "APP/System/Heap/MemHeap.h"
+#include "engine/File/File.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+namespace Sys::Utility {
+namespace {
+
+using namespace std::string_literals;
+using common::AsBytes;
+using common::AsText;
+using FileTest = test::SystemFixture;
+
+/// While it lives, no file can grow beyond a few bytes, as on a full disk.
+class FullDisk {
+public:
+    FullDisk() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit tiny = {4, m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+
+private:
+    rlimit m_previous{};
+};
+
+TEST_F(FileTest, LoadsWholeFilesAndNamesFailures) {
+    std::string large(100001, 'a');
+    large.back() = 'z';
+    test::WriteFile("data/large", large);
+    test::WriteFile("data/empty", "");
+
+    File::Handle handle;
+    ASSERT_TRUE(File::LoadSync("sim:data/large", handle, nullptr, 256));
+    EXPECT_EQ(AsText(handle.GetBytes()), large);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(handle.data) % 256, 0u);
+    File::FreeData(handle);
+
+    EXPECT_TRUE(File::LoadSync("sim:data/missing", handle));
+    EXPECT_EQ(handle.result, QO::File::NO_SUCH_FILE);
+    File::LoadSync("sim:data/empty", handle);
+    EXPECT_LT(handle.result, 0);
+
+    alignas(16) std::uint8_t region[128];
+    VXL::MemHeap heap;
+    heap.Create({region, sizeof region});
+    File::LoadSync("sim:data/large", handle, &heap);
+    EXPECT_EQ(handle.result, QO::File::ALLOC_MEMORY_FAILED);
+    EXPECT_EQ(handle.data, nullptr);
+    test::WriteFile("data/byte", "x");
+    File::LoadSync("sim:data/byte", handle, &heap);
+    EXPECT_EQ(handle.size, 1u);
+    EXPECT_EQ(VXL::GetAllocSize(handle.data, &heap), 16u);
+
+    File::Finalize();
+    EXPECT_FALSE(File::Load("sim:data/byte", handle));
+    EXPECT_FALSE(File::IsLoading(handle));
+}
+
+TEST_F(FileTest, TakesMoreLoadsThanSlotsAndRetriesWhileNoFileCanBeOpened) {
+    test::WriteFile("file", "text");
+    std::vector<std::int32_t> open;
+    const auto openOne = [] {
+        return qoFileOpen("sim:file", QO::File::Access::Read, QO::File::Disposition::OpenExisting);
+    };
+    for (std::int32_t file = openOne(); file >= 0; file = openOne()) {
+        open.push_back(file);
+    }
+    std::deque<File::Handle> handles;
+    const auto load = [&](int count) {
+        for (int index = 0; index < count; ++index) {
+            File::Load("sim:file", handles.emplace_back());
+        }
+    };
+    load(1000);
+    EXPECT_TRUE(std::ranges::all_of(handles, File::IsLoading));
+    std::ranges::for_each(open, qoFileClose);
+    load(200);
+    ASSERT_TRUE(test::WaitUntil([&] { return std::ranges::none_of(handles, File::IsLoading); }));
+    for (const File::Handle& handle : handles) {
+        ASSERT_EQ(AsText(handle.GetBytes()), "text");
+    }
+}
+
+TEST_F(FileTest, PackJobsBeyondTheEighthWaitTheirTurnAndOutliveTheirCallers) {
+    test::WriteFile("file", "text");
+    // With every file handle taken, no load can end.
+    std::vector<std::int32_t> open(16);
+    std::ranges::generate(
+        open, [] { return qoFileOpen("sim:file", QO::File::Access::Read, QO::File::Disposition::OpenExisting); });
+    std::vector<std::shared_ptr<FilePack>> readers(10);
+    std::ranges::generate(readers, [] { return FilePack::CreateReader("sim:file", FilePack::Mode::Async); });
+    const std::weak_ptr<FilePack> writer = FilePack::CreateWriter("sim:written", AsBytes("new"), FilePack::Mode::Async);
+    const std::weak_ptr<FilePackManager> manager = FilePackManager::GetInstance();
+    UpdateManager::Update();
+    EXPECT_FALSE(writer.expired());
+    EXPECT_FALSE(readers.back()->IsError());
+
+    std::ranges::for_each(open, qoFileClose);
+    ASSERT_TRUE(RunFramesUntil([&] { return manager.expired(); }));
+    EXPECT_EQ(test::ReadFile("written"), "new");
+    for (const auto& reader : readers) {
+        EXPECT_EQ(AsText(reader->GetBytes()), "text");
+    }
+}
+
+TEST_F(FileTest, PackJobsReportFailures) {
+    for (const FilePack::Mode mode : {FilePack::Mode::Sync, FilePack::Mode::Async}) {
+        const auto reader = FilePack::CreateReader("sim:missing", mode);
+        ASSERT_TRUE(RunFramesUntil([&] { return reader->Update(); }));
+        EXPECT_TRUE(reader->IsError());
+        EXPECT_EQ(reader->GetData(), nullptr);
+        EXPECT_TRUE(FilePack::CreateWriter("sim:no/folder", AsBytes("text"), mode)->IsError());
+        const auto writer = [mode] {
+            const FullDisk fullDisk;
+            return FilePack::CreateWriter("sim:file", AsBytes("too long"), mode);
+        }();
+        EXPECT_TRUE(writer->IsError());
+    }
+}
+
+class SavePackTest : public test::SystemFixture {
+protected:
+    SavePackTest() {
+        std::filesystem::create_directories("00");
+        std::filesystem::create_directories("01");
+    }
+
+    static std::shared_ptr<FilePackX> Finish(std::shared_ptr<FilePackX> job) {
+        FilePackManager2::FinishAll();
+        EXPECT_TRUE(job->IsFinished());
+        return job;
+    }
+    std::shared_ptr<FilePackX> Save(std::string_view body) {
+        return Finish(FilePackX::CreateWriter(m_paths, AsBytes(body), 0));
+    }
+    std::string Restore() { return std::string(AsText(Finish(FilePackX::CreateReader(m_paths))->GetBody())); }
+
+    /// The version 100, the Adler-32 of "abc" started from 100, and "abc".
+    const std::string m_good = "\x64\0\0\0\x8A\x01\x76\x03"s + "abc";
+    const std::vector<FileName> m_paths = {"sim:00/save", "sim:01/save"};
+};
+
+TEST_F(SavePackTest, WritesBothCopiesWithAPauseBetween) {
+    const auto job = FilePackX::CreateWriter(m_paths, AsBytes("abc"), 10);
+    ASSERT_TRUE(RunFramesUntil([&] { return job->GetState() == FilePackX::State::WriteDelay; }));
+    for (int frame = 0; frame < 10; ++frame) {
+        UpdateManager::Update();
+    }
+    EXPECT_FALSE(std::filesystem::exists("01/save"));
+    EXPECT_TRUE(Finish(job)->IsSucceeded());
+    EXPECT_EQ(test::ReadFile("00/save"), m_good);
+    EXPECT_EQ(test::ReadFile("01/save"), m_good);
+}
+
+TEST_F(SavePackTest, ReadsTheFirstIntactCopy) {
+    const std::pair<std::string, std::uint32_t> kDamages[] = {
+        {"", FilePackX::kLoadFailed},
+        {m_good.substr(0, 8), FilePackX::kCopyTooShort},
+        {m_good.substr(0, 10), FilePackX::kCopyDamaged},
+        {"\x65" + m_good.substr(1), FilePackX::kCopyDamaged},
+    };
+    test::WriteFile("01/save", m_good);
+    for (const auto& [firstCopy, flag] : kDamages) {
+        test::WriteFile("00/save", firstCopy);
+        const auto job = Finish(FilePackX::CreateReader(m_paths));
+        EXPECT_EQ(AsText(job->GetBody()), "abc");
+        EXPECT_EQ(job->GetFlags(), flag | FilePackX::kCopyLoaded | FilePackX::kCopyGood);
+        job->ReleaseData();
+        EXPECT_EQ(job->GetBodySize(), 0u);
+    }
+    test::WriteFile("01/save", m_good + "d");
+    EXPECT_THAT(test::CaptureLog([&] { EXPECT_FALSE(Finish(FilePackX::CreateReader(m_paths))->IsSucceeded()); }),
+                testing::HasSubstr("sim:01/save"));
+}
+
+TEST_F(SavePackTest, AFullDiskFailsTheSaveAndSparesTheSecondCopy) {
+    ASSERT_TRUE(Save("old")->IsSucceeded());
+    const auto job = FilePackX::CreateWriter(m_paths, AsBytes("new"), 0);
+    {
+        const FullDisk fullDisk;
+        FilePackManager2::FinishAll();
+    }
+    EXPECT_EQ(job->GetState(), FilePackX::State::Failed);
+    EXPECT_EQ(job->GetFlags(), FilePackX::kWriteFailed);
+    EXPECT_EQ(Restore(), "old");
+    EXPECT_TRUE(Save("newer")->IsSucceeded());
+    EXPECT_EQ(Restore(), "newer");
+}
+
+TEST_F(SavePackTest, PassesOverAMissingFolderAndRemovesWhatThereIs) {
+    Save("abc");
+    EXPECT_TRUE(Finish(FilePackX::CreateRemover(m_paths))->IsSucceeded());
+    EXPECT_EQ(Restore(), "");
+
+    std::filesystem::remove("00");
+    const auto job = Save("abc");
+    EXPECT_TRUE(job->IsSucceeded());
+    EXPECT_EQ(job->GetFlags(), FilePackX::kOpenFailed | FilePackX::kCopyWritten);
+    EXPECT_FALSE(Finish(FilePackX::CreateRemover(m_paths))->IsSucceeded());
+    EXPECT_FALSE(std::filesystem::exists("01/save"));
+}
+
+}  // namespace
+}  // namespace Sys::Utility

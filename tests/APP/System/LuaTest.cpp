@@ -1,0 +1,156 @@
+#include <gmock/gmock.h>
+
+#include "APP/System/Lua/LuaObject.h"
+#include "APP/System/Lua/LuabindPack.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+namespace Sys::Lua {
+namespace {
+
+using testing::HasSubstr;
+using LuaTest = test::SystemFixture;
+
+TEST(LuaBinding, ReadsTablesAndSeveralResults) {
+    State state;
+    state.Globals().Set("Gear", state.NewTable({{"HIGH", 2}}));
+    ASSERT_TRUE(
+        state.RunText("car = {name = 'coupe', gears = {3.9, Gear.HIGH}, huge = 1e30, nan = 0/0}\n"
+                      "function Echo(...) return ... end"));
+    const Value car = state.Global("car");
+    EXPECT_EQ(car["name"].As<std::string>(), "coupe");
+    EXPECT_EQ(car["gears"].GetLength(), 2);
+    EXPECT_EQ(car["gears"][1].ToInt() + car["gears"][2].ToInt(), 5);
+    EXPECT_EQ(car["huge"].ToInt(), INT32_MAX);
+    EXPECT_EQ(car["nan"].ToInt(), 0);
+    EXPECT_EQ(car.GetPairs().size(), 4u);
+    EXPECT_TRUE(car["name"]["no"]["table"].IsNil());
+    EXPECT_THROW(car["name"].As<int>(), Error);
+    EXPECT_THROW(car.Call(), Error);
+
+    const std::vector<Value> results = state.Global("Echo").Call(1.5, nullptr, std::string("a\0b", 3), false, car);
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[0].ToNumber(), 1.5);
+    EXPECT_TRUE(results[1].IsNil());
+    EXPECT_EQ(results[2].ToString().size(), 3u);
+    EXPECT_FALSE(results[3].ToBool());
+    EXPECT_EQ(results[4]["name"].ToString(), "coupe");
+    EXPECT_EQ(lua_gettop(state.Get()), 0);
+}
+
+TEST(LuaBinding, ExposesFunctionsAndClassesWithCheckedArguments) {
+    struct List {
+        explicit List(std::string first) : text(std::move(first)) {}
+        void Append(const char* word, bool shout) { text += std::string(word ? word : "-") + (shout ? "!" : ""); }
+        const std::string& GetText() const { return text; }
+
+        std::string text;
+    };
+    State state;
+    Class<List>(state, "List")
+        .Constructor<std::string>()
+        .Method("Append", &List::Append)
+        .Method("Text", &List::GetText);
+    state.Globals().Set("Divide", [](int a, std::optional<int> b) {
+        if (b == 0) {
+            throw std::domain_error("by zero, in a message too long to be stored in place");
+        }
+        return std::tuple(a / b.value_or(2), a % b.value_or(2));
+    });
+    ASSERT_TRUE(
+        state.RunText("function Fill(list) list:Append(List(table.concat({Divide(7)}, ',')):Text(), true)\n"
+                      "list:Append(nil, false) end"));
+    List list("");
+    state.Global("Fill").Call(&list);
+    EXPECT_EQ(list.text, "3,1!-");
+
+    const std::pair<const char*, const char*> kFailures[] = {
+        {"Divide(1, 0)", "by zero"},
+        {"Divide('1')", "number expected, got string"},
+        {"List('a long text that the failed call must free'):Append('x')", "boolean expected, got no value"},
+        {"List('').Text(io.stdout)", "another class"},
+        {"error({})", "table"},
+    };
+    for (const auto& [script, message] : kFailures) {
+        EXPECT_THAT(state.RunText(script).message, HasSubstr(message));
+    }
+    EXPECT_EQ(lua_gettop(state.Get()), 0);
+}
+
+TEST(LuaBinding, ASandboxHoldsAgainstHostileTexts) {
+    State compiler;
+    compiler.RunText("compiled = string.dump(function() x = 1 end)");
+    const std::string bytecode = compiler.Global("compiled").ToString();
+    EXPECT_TRUE(compiler.RunText(bytecode));
+
+    const std::string kTexts[] = {
+        bytecode,
+        "os.execute('true')",
+        "io.open('file', 'w')",
+        "require('os')",
+        "loadstring('x = 1')()",
+        "while true do end",
+        "while true do pcall(function() while true do end end) end",
+        "xpcall(function() while true do end end, function() while true do end end)",
+        "local s = 'x' while true do s = s .. s end",
+        "setmetatable(_G, {__index = function() while true do end end}) y = missing",
+    };
+    for (const std::string& text : kTexts) {
+        State state(Libraries::Sandbox);
+        EXPECT_FALSE(state.RunText(text)) << text;
+        EXPECT_TRUE(state.Global("missing").IsNil());
+        ASSERT_TRUE(state.RunText("function Spin() while true do end end for i = 1, 50000 do n = math.abs(i) end"));
+        EXPECT_THROW(state.Global("Spin").Call(), Error);
+    }
+}
+
+TEST_F(LuaTest, ObjectAnswersQuestionsAndSurvivesFailingFunctions) {
+    test::WriteFile("a.lua", "PATH = 'dir/' function Rep(s, n) return s:rep(n) end function Fail() error('boom') end");
+    LuaObject lua("a.lua");
+    EXPECT_FALSE(lua.open("a.lua"));
+    EXPECT_FALSE(lua.selectFunction("PATH"));
+    EXPECT_EQ(lua.getReturnInt(), 0);
+
+    ASSERT_TRUE(lua.selectFunction("Rep") && lua.pushString("ab") && lua.pushNumber(300) && lua.call());
+    EXPECT_FALSE(lua.selectFunction("Rep"));
+    EXPECT_THAT(test::CaptureLog([&] { EXPECT_EQ(std::strlen(lua.getReturnStringAdrs()), 511u); }), HasSubstr(" 600 "));
+    EXPECT_TRUE(lua.endFunction());
+
+    ASSERT_TRUE(lua.selectFunction("Fail"));
+    EXPECT_THAT(test::CaptureLog([&] { EXPECT_FALSE(lua.call()); }), HasSubstr("boom"));
+    EXPECT_TRUE(lua.endFunction());
+
+    lua.getGlobal("PATH");
+    EXPECT_STREQ(lua.getReturnStringAdrs(), "dir/");
+    lua.pop();
+    EXPECT_EQ(lua_gettop(lua.getState().Get()), 0);
+
+    EXPECT_TRUE(lua.addOpen("missing.lua"));
+    EXPECT_TRUE(lua.isError());
+    EXPECT_FALSE(lua.selectFunction("Rep"));
+    lua.addOpen("a.lua");
+    EXPECT_FALSE(lua.isError());
+}
+
+TEST_F(LuaTest, PackRunsFilesAsTheyArriveAndKeepsItsFlags) {
+    using Mode = Utility::FilePack::Mode;
+    test::WriteFile("a.lua", "function Get() return value end");
+    test::WriteFile("b.lua", "value = 7");
+    LuabindPack pack;
+    pack.AddFile("sim:a.lua", Mode::Sync);
+    pack.Call("Get");
+    EXPECT_TRUE(pack.IsNil());
+    EXPECT_FALSE(pack.IsError());
+
+    pack.AddFile("sim:b.lua", Mode::Async);
+    ASSERT_TRUE(RunFramesUntil([&] { return pack.ProcessPending(); }));
+    EXPECT_EQ(pack.Call("Get").at(0).ToInt(), 7);
+    pack.AddFile("sim:missing.lua", Mode::Sync);
+    EXPECT_TRUE(pack.IsError());
+    pack.DoString("");
+    EXPECT_FALSE(pack.IsError());
+    EXPECT_EQ(test::CaptureLog([&] { pack.DoString("error('boom', 0)"); }), "[KTR2S:Err]LUA_ERRRUN\nboom\n");
+    EXPECT_TRUE(pack.IsError());
+}
+
+}  // namespace
+}  // namespace Sys::Lua
