@@ -281,6 +281,9 @@ bool File::Initialize() {
     if (IsInitialized()) {
         return true;
     }
+    qoSetLogSink([](qoLogLevel level, const char* format, std::va_list arguments) {
+        VPrintf(static_cast<unsigned>(level), format, arguments);
+    });
     qoFileInit();
     if (const std::int32_t code = qoFileMount(kDevice, "."); code < 0) {
         Printf(kLogInfo, "Sys::File::Initialize() : failed qoFileMount() %s\n", qoFileGetErrorName(code));
