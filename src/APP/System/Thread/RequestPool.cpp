@@ -47,7 +47,7 @@ bool RequestPool::create(int threadCount, qoThreadClass priorityClass, std::size
         return 0;
     };
     for (int index = 0; index < threadCount; ++index) {
-        char name[sizeof "VXQ::RequestPool::Thread2147483647"];
+        char name[sizeof "VXQ::RequestPool::Thread-2147483648"];
         std::snprintf(name, sizeof name, "VXQ::RequestPool::Thread%02d", index);
         if (!m_threads.emplace_back().Start(priorityClass, entry, stackSize, this, name)) {
             Destroy();
