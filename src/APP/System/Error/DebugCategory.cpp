@@ -4,12 +4,12 @@ namespace Sys::Error {
 namespace {
 
 constexpr MessageRow kMessages[] = {
-    {static_cast<int>(DebugError::BadRequest), "400 Bad Request"},
-    {static_cast<int>(DebugError::Forbidden), "403 Forbidden"},
-    {static_cast<int>(DebugError::NotFound), "404 Not Found"},
-    {static_cast<int>(DebugError::LengthRequired), "411 Length Required"},
-    {static_cast<int>(DebugError::RequestEntryTooLarge), "413 Request Entry Too Large"},
-    {static_cast<int>(DebugError::NotImplemented), "501 Not Implemented"},
+    {DebugError::BadRequest, "400 Bad Request"},
+    {DebugError::Forbidden, "403 Forbidden"},
+    {DebugError::NotFound, "404 Not Found"},
+    {DebugError::LengthRequired, "411 Length Required"},
+    {DebugError::RequestEntryTooLarge, "413 Request Entry Too Large"},
+    {DebugError::NotImplemented, "501 Not Implemented"},
 };
 
 }  // namespace

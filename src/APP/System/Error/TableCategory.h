@@ -13,6 +13,9 @@
 namespace Sys::Error {
 
 struct MessageRow {
+    /// `code` is a number, or an enumerator that stands for one.
+    constexpr MessageRow(auto code, const char* text) : value(static_cast<int>(code)), message(text) {}
+
     int value;
     const char* message;
 };

@@ -1,0 +1,98 @@
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/System/File/SavePackFormat.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+using namespace Sys::BookKeep;
+using namespace std::chrono_literals;
+
+namespace {
+
+class BookKeeping : public test::SystemFixture {
+protected:
+    ~BookKeeping() override { Manager::Finalize(); }
+
+    Manager& Restart() {
+        Manager::Finalize();
+        Manager& books = *Manager::Initialize(false, m_clock);
+        books.OpenFiles();
+        EXPECT_FALSE(books.CountUp(kDriveOpeCoin, kCoins, true)) << "not yet loaded";
+        EXPECT_FALSE(books.Save(kDriveOpeCoin));
+        EXPECT_TRUE(RunFramesUntil([&] { return books.Load(); }));
+        return books;
+    }
+
+    common::ManualClock m_clock;
+};
+
+TEST_F(BookKeeping, CountsTimesAndRatiosSurviveARestart) {
+    Manager& first = Restart();
+    first.StartPowerOnTimers();
+    for (int play = 0; play < 4; ++play) {
+        first.CountUp(kDriveOpeCoin, kCoins, true);
+        first.CountUp(kDriveOpe, Ope::kUses, false);
+        first.CountUp(play == 0 ? kTA : kStory, Race::kSelections, true);
+        first.StartTimer(kDriveOpe, Ope::kUsageTime);
+        m_clock.Advance(15min);
+        first.StopTimer(kDriveOpe, Ope::kUsageTime, false, false, true);
+        m_clock.Advance(45min);
+    }
+    first.Save(kDriveOpe);
+
+    Manager& books = Restart();
+    EXPECT_EQ(std::filesystem::file_size("save/bookkeep01/BK_DriveOpe.bin"), 828u);
+    EXPECT_EQ(books.GetItem(kDriveOpeCoin, kCoins).GetCount(kTotal), 4u);
+    EXPECT_EQ(books.GetItem(kDriveOpe, Ope::kPowerOnTime).GetTime(kTotal).GetSeconds(), 4 * 3600u);
+    EXPECT_EQ(books.GetItem(kDriveOpe, Ope::kAverageTime).GetTime(kTotal).GetSeconds(), 900u);
+    EXPECT_EQ(books.GetItem(kDriveOpe, Ope::kOperatingRate).GetValue(kTotal), 25u);
+    EXPECT_EQ(books.GetItem(kStory, Race::kSelectionRatio).GetValue(kSinceClear), 75u);
+
+    books.ClearAll(kSinceClear, true);
+    const Item coins = Restart().GetItem(kDriveOpeCoin, kCoins);
+    EXPECT_EQ(coins.GetCount(kSinceClear), 0u);
+    EXPECT_EQ(coins.GetCount(kTotal), 4u);
+}
+
+TEST_F(BookKeeping, TimerCarriesItsFractionAndTestModeDropsThePlay) {
+    Manager& books = Restart();
+    const Item played = books.GetItem(kDriveOpe, Ope::kUsageTime);
+    books.StartTimer(kDriveOpe, Ope::kUsageTime);
+    m_clock.Advance(2700ms);
+    books.StopTimer(kDriveOpe, Ope::kUsageTime, true, false, true);
+    m_clock.Advance(1400ms);
+    books.Clear(kDriveOpe, Ope::kUsageTime, kSinceClear);
+    m_clock.Advance(1h);
+    books.EnterTestMode();
+    EXPECT_FALSE(books.IsTimerRunning(kDriveOpe, Ope::kUsageTime));
+    EXPECT_EQ(played.GetTime(kSinceClear).GetSeconds(), 0u);
+    EXPECT_EQ(played.GetTime(kTotal).GetSeconds(), 4u);
+
+    EXPECT_FALSE(books.CountUp(kDriveOpeCoin, kCoins, false));
+    EXPECT_TRUE(books.CountUp(kDriveOpe, Ope::kUses, false));
+    EXPECT_FALSE(books.CountUp(kDriveOpe, Ope::kUsageTime, false));
+    EXPECT_EQ(books.GetItem(kDriveOpe, 41).GetType(), ItemType::None);
+    EXPECT_FALSE(books.GetItem(kKindCount, 0).IsValid());
+}
+
+TEST_F(BookKeeping, TakesTheRecordsThatFitFromAStoredFileAndSaturates) {
+    const common::Bytes records = {
+        0, 0, 1, 0, 0x3F, 0x42, 0x0F, 59,   59, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // play time 999999:59:59
+        2, 3, 5, 0, 9,    0,    0,    0,    0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // of another kind
+        1, 0, 5, 0, 9,    0,    0,    0,    0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // of another type
+        2, 0, 4, 0, 0xFF, 0xC9, 0x9A, 0x3B, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 999999999 plays
+    };
+    test::WriteFile("save/bookkeep01/BK_DriveOpe.bin", Sys::Utility::MakeSavePack(records));
+    Manager& books = Restart();
+    EXPECT_EQ(books.GetItem(kDriveOpe, DriveOpe::kPlaysWithoutCard).GetCount(kSinceClear), 0u);
+
+    books.CountUp(kDriveOpe, Ope::kUses, false);
+    EXPECT_EQ(books.GetItem(kDriveOpe, Ope::kUses).GetCount(kSinceClear), 999999999u);
+    EXPECT_EQ(books.GetItem(kDriveOpe, Ope::kUses).GetCount(kTotal), 1u);
+    EXPECT_EQ(Percentage(500000000, 999999999), 50u);
+
+    books.StartTimer(kDriveOpe, Ope::kUsageTime);
+    m_clock.Advance(1s);
+    books.StopTimer(kDriveOpe, Ope::kUsageTime, false, false, true);
+    EXPECT_EQ(books.GetItem(kDriveOpe, Ope::kUsageTime).GetTime(kSinceClear).GetSeconds(), 999999 * 3600ull);
+}
+
+}  // namespace
