@@ -39,7 +39,8 @@ uint64_t SettingData::CalcSum() const {
 
 bool SettingData::operator==(const SettingData& other) const {
     const auto fields = FieldsBeforeSum();
-    return std::all_of(fields.begin(), fields.end(), [&](const SettingField& field) { return field.Get(*this) == field.Get(other); });
+    return std::all_of(fields.begin(), fields.end(),
+                       [&](const SettingField& field) { return field.Get(*this) == field.Get(other); });
 }
 
 void SettingData::Pack(BitVector& bits) const {

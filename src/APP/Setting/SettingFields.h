@@ -10,7 +10,8 @@ namespace Sys::Setting {
 
 struct SettingField {
     const char* key;
-    std::variant<int32_t SettingData::*, uint32_t SettingData::*, uint8_t SettingData::*, uint16_t SettingData::*> member;
+    std::variant<int32_t SettingData::*, uint32_t SettingData::*, uint8_t SettingData::*, uint16_t SettingData::*>
+        member;
     int packedBits;
     int64_t minimum;
     int64_t maximum;

@@ -20,7 +20,8 @@ SettingFileWriter::SettingFileWriter(SettingData data, std::string_view path) {
     }
 }
 
-SettingFileReader::SettingFileReader(std::string_view path) : m_pJob(FilePack::CreateReader(path, FilePack::Mode::Async)) {}
+SettingFileReader::SettingFileReader(std::string_view path)
+    : m_pJob(FilePack::CreateReader(path, FilePack::Mode::Async)) {}
 
 std::optional<SettingData> SettingFileReader::Parse() {
     SaveDataPack pack(Ktr2TestModeDataHeader);

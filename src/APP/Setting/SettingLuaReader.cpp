@@ -50,7 +50,8 @@ std::optional<int> SettingScript::CallSettingGetter(const std::string& getter) {
 
 using Sys::Utility::FilePack;
 
-SettingLuaReader::SettingLuaReader(std::string_view path) : m_pJob(FilePack::CreateReader(path, FilePack::Mode::Async)) {}
+SettingLuaReader::SettingLuaReader(std::string_view path)
+    : m_pJob(FilePack::CreateReader(path, FilePack::Mode::Async)) {}
 
 SettingLuaReaderX::SettingLuaReaderX() : m_file(Sys::Setting::SavedSettingsFile()) {
     m_file.Read();

@@ -51,10 +51,18 @@ TEST_F(ErrorLog, NumberAndCategoryChooseTheLists) {
         boost::system::error_code error;
         size_t shown, sent;
     } kCases[] = {
-        {plain(4), 0, 1}, {plain(100), 0, 0}, {plain(303), 1, 1}, {plain(540), 0, 0}, {plain(-1), 0, 0},
-        {plain(554), 0, 1}, {ProtocolError::Certificate, 1, 1}, {ProtocolError::ServiceUnavailable, 0, 1},
-        {plain(604), 1, 1}, {Sys::Error::MgCardError::Read, 0, 0},
-        {Sys::Error::OtherError::DuplicateBoardId, 0, 0}, {Sys::Error::OtherError::TouchPanel, 1, 1},
+        {plain(4), 0, 1},
+        {plain(100), 0, 0},
+        {plain(303), 1, 1},
+        {plain(540), 0, 0},
+        {plain(-1), 0, 0},
+        {plain(554), 0, 1},
+        {ProtocolError::Certificate, 1, 1},
+        {ProtocolError::ServiceUnavailable, 0, 1},
+        {plain(604), 1, 1},
+        {Sys::Error::MgCardError::Read, 0, 0},
+        {Sys::Error::OtherError::DuplicateBoardId, 0, 0},
+        {Sys::Error::OtherError::TouchPanel, 1, 1},
     };
     Manager& log = Restart();
     for (const auto& each : kCases) {

@@ -118,7 +118,8 @@ TEST_F(Settings, PackedFileRoundTripsAndRefusesDamage) {
     ASSERT_EQ(file.size(), 64u);
     EXPECT_EQ(file.substr(60), std::string("\xA2\x4D\0\0", 4)) << "the checksum, 19874, at bit 288";
 
-    const SettingData extreme{.mCalibHandleCenter = 65535, .mClockOffset = INT32_MIN, .mTimeZoneHourOffset = -12, .mSummerTimeMinOffset = 59};
+    const SettingData extreme{
+        .mCalibHandleCenter = 65535, .mClockOffset = INT32_MIN, .mTimeZoneHourOffset = -12, .mSummerTimeMinOffset = 59};
     write(extreme);
     EXPECT_EQ(SettingFileReader("sim:Setting.bin").Get(), extreme);
     Damage("Setting.bin", 30);

@@ -16,10 +16,13 @@ struct ItemName {
 };
 
 /// The operator tries these out in the test mode.
-constexpr ItemName kNotCountedInTestMode[] = {
-    {kDriveOpe, DriveOpe::kServiceSwitch}, {kDriveOpeCoin, kCoins}, {kTTOpe, TTOpe::kServiceSwitch}, {kTTOpeCoin, kCoins}};
+constexpr ItemName kNotCountedInTestMode[] = {{kDriveOpe, DriveOpe::kServiceSwitch},
+                                              {kDriveOpeCoin, kCoins},
+                                              {kTTOpe, TTOpe::kServiceSwitch},
+                                              {kTTOpeCoin, kCoins}};
 
-constexpr ItemName kPowerOnTimes[] = {{kDriveOpe, Ope::kPowerOnTime}, {kTTOpe, Ope::kPowerOnTime}, {kSystem, System::kTimer}};
+constexpr ItemName kPowerOnTimes[] = {
+    {kDriveOpe, Ope::kPowerOnTime}, {kTTOpe, Ope::kPowerOnTime}, {kSystem, System::kTimer}};
 
 /// A mode's share of all plays.
 struct SelectionRatio {
@@ -28,10 +31,8 @@ struct SelectionRatio {
 };
 
 constexpr SelectionRatio kSelectionRatios[] = {
-    {{kStory, Race::kSelectionRatio}, Race::kSelections},
-    {{kVS, Race::kSelectionRatio}, Race::kSelections},
-    {{kGhost, Ghost::kSelectionRatio}, Ghost::kSelections},
-    {{kTA, Race::kSelectionRatio}, Race::kSelections},
+    {{kStory, Race::kSelectionRatio}, Race::kSelections},   {{kVS, Race::kSelectionRatio}, Race::kSelections},
+    {{kGhost, Ghost::kSelectionRatio}, Ghost::kSelections}, {{kTA, Race::kSelectionRatio}, Race::kSelections},
     {{kEvent, Event::kSelectionRatio}, Event::kRaces},
 };
 
@@ -104,7 +105,8 @@ void Manager::Merge(Kind kind) {
     for (int index = 0; reader.Remaining() >= sizeof(BookKeepRecord); ++index) {
         const auto stored = reader.Read<BookKeepRecord>();
         if (stored.kind != kind) {
-            Printf(kLogWarning, "Sys_BookKeep:Load Data Not Set[%d:%d]: illegal kind=%d, id=%d\n", kind, index, stored.kind, stored.id);
+            Printf(kLogWarning, "Sys_BookKeep:Load Data Not Set[%d:%d]: illegal kind=%d, id=%d\n", kind, index,
+                   stored.kind, stored.id);
         } else if (BookKeepRecord* record = Find(kind, stored.id); record && record->type == stored.type) {
             *record = stored;
         }
@@ -122,7 +124,8 @@ bool Manager::Update() {
 }
 
 bool Manager::IsSaving() {
-    return std::any_of(m_ledgers.begin(), m_ledgers.end(), [](Ledger& ledger) { return ledger.file.IsBusy() || ledger.savePending; });
+    return std::any_of(m_ledgers.begin(), m_ledgers.end(),
+                       [](Ledger& ledger) { return ledger.file.IsBusy() || ledger.savePending; });
 }
 
 bool Manager::Save(Kind kind) {
@@ -167,7 +170,8 @@ std::optional<BookKeepRecord::Value> Manager::Derive(Kind kind, int16_t id, Span
     if (kind == kDriveOpe || kind == kTTOpe) {
         const BookKeepTime usage = View(kind, Ope::kUsageTime).GetTime(span);
         if (id == Ope::kAverageTime) {
-            return std::bit_cast<BookKeepRecord::Value>(BookKeepTime::Average(usage, View(kind, Ope::kUses).GetCount(span)));
+            return std::bit_cast<BookKeepRecord::Value>(
+                BookKeepTime::Average(usage, View(kind, Ope::kUses).GetCount(span)));
         }
         if (id == Ope::kOperatingRate) {
             return {{BookKeepTime::Percent(usage, View(kind, Ope::kPowerOnTime).GetTime(span))}};

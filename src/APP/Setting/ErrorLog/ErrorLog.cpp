@@ -41,7 +41,8 @@ std::optional<Lists> ListsFor(const boost::system::error_code& error) {
     if (error == Error::MgCardError::Read || error == Error::OtherError::DuplicateBoardId) {
         return std::nullopt;
     }
-    if (error == ProtocolError::Revision || error == ProtocolError::InternalServer || error == ProtocolError::Certificate) {
+    if (error == ProtocolError::Revision || error == ProtocolError::InternalServer ||
+        error == ProtocolError::Certificate) {
         return kBothLists;
     }
     for (const NumberRange& range : kRecordedNumbers) {
@@ -106,7 +107,8 @@ bool Manager::IsLoaded() {
     if (!m_bLoaded && m_lists[kDisp].file.HasEnded() && m_lists[kSend].file.HasEnded()) {
         for (ErrorLogList& list : m_lists) {
             common::ByteReader reader(list.file.GetBody());
-            list.records = reader.ReadArray<ErrorLogRecord>(std::min(reader.Size() / sizeof(ErrorLogRecord), kCapacity));
+            list.records =
+                reader.ReadArray<ErrorLogRecord>(std::min(reader.Size() / sizeof(ErrorLogRecord), kCapacity));
             list.file.ReleaseBody();
         }
         m_bLoaded = true;
@@ -126,7 +128,8 @@ bool Manager::Update() {
 
 bool Manager::IsSaving() {
     const std::lock_guard lock(m_mutex);
-    return std::any_of(m_lists.begin(), m_lists.end(), [](ErrorLogList& list) { return list.file.IsBusy() || list.savePending; });
+    return std::any_of(m_lists.begin(), m_lists.end(),
+                       [](ErrorLogList& list) { return list.file.IsBusy() || list.savePending; });
 }
 
 template <typename Function>
