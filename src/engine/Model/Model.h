@@ -30,7 +30,7 @@ inline constexpr std::size_t kMaxMorphTargets = 8;
 /// The skinned vertices of one draw, for further draws of that model in the same frame.
 struct qoSkinCapture {
     const std::byte* result = nullptr;  ///< Null when nothing was skinned.
-    std::uint32_t modelIndex = 0;
+    const void* model = nullptr;
     std::uint64_t frame = 0;
 };
 

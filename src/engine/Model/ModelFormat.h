@@ -19,6 +19,9 @@ inline constexpr Magic kPrimitiveMagic = {'3', 'P', 'O', 'Q'};  ///< The word QO
 
 inline constexpr int kPassCount = 4;
 
+/// The texture units that a layer or a primitive may bind.
+inline constexpr std::size_t kMaxBindings = 16;
+
 /// Ends one triangle strip and begins the next.
 inline constexpr std::uint16_t kRestartIndex = 0xFFFF;
 
@@ -248,6 +251,21 @@ struct VertexBlockHead {
 inline constexpr std::array<std::uint8_t, 16> kVertexTypes = {128, 129, 130, 131, 132, 133, 152, 153,
                                                               134, 135, 136, 137, 138, 139, 158, 159};
 inline constexpr std::uint8_t kSkinnedVertexType = 0x40;
+
+/// What the vertices of one of those formats hold.
+struct PrimitiveVertex {
+    constexpr explicit PrimitiveVertex(std::size_t format) {
+        constexpr std::size_t kVectorCounts[] = {1, 2, 1, 2, 3, 3, 4, 4};
+        constexpr bool kHasColor[] = {false, false, true, true, false, true, false, true};
+        vectorCount = kVectorCounts[format % std::size(kVectorCounts)];
+        hasColor = kHasColor[format % std::size(kHasColor)];
+        uvSets = 1 + format / std::size(kVectorCounts);
+    }
+
+    std::size_t vectorCount;  ///< Of position, normal, tangent and binormal, in this order.
+    bool hasColor;
+    std::size_t uvSets;
+};
 
 /// This node number stands for the model's first node.
 inline constexpr std::uint8_t kFirstNodeAlias = 255;

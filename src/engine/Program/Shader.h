@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/ByteReader.h"
+#include "engine/Draw/DrawCommand.h"
 #include "engine/Resource/Resource.h"
 
 class qoShaderParamBinder;
@@ -58,8 +59,8 @@ void qoShaderParamSet4(qoShaderParamBinder* param, std::uint32_t textureIndex, s
 
 /// Queues binding the program, with its values of this moment, on the main list.
 void qoShaderApply(std::uint32_t index);
-/// The same on the list of a pass bit: 1 main, 2 early, 4 sorted by `key`, 8 middle, 16 late.
-void qoShaderApplyPass(std::uint32_t index, std::uint32_t passBit, float key);
+/// The same on any list; the key counts for the sorted one.
+void qoShaderApplyPass(std::uint32_t index, qoDrawList list, float key);
 /// Draw thread: binds no program.
 void qoShaderUnbind();
 

@@ -3,6 +3,29 @@
 #include "engine/Memory/Memory.h"
 
 namespace QO::Resource {
+namespace {
+
+void* OrThrow(void* block) {
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+class MainHeapResource final : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t size, std::size_t alignment) override {
+        return OrThrow(qoMemoryAlloc(qoMemoryKind::Main, alignment, size));
+    }
+    void do_deallocate(void* block, std::size_t, std::size_t) override { qoMemoryFree(block); }
+    bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+};
+
+}  // namespace
+
+std::pmr::memory_resource& MainHeap() {
+    static MainHeapResource heap;
+    return heap;
+}
 
 bool Heap::Create(std::size_t size, std::size_t alignment) {
     Destroy();
@@ -37,11 +60,7 @@ qoBufferInfo Heap::Query() const {
 }
 
 void* Heap::do_allocate(std::size_t size, std::size_t) {
-    void* block = Alloc(size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return block;
+    return OrThrow(Alloc(size));
 }
 
 }  // namespace QO::Resource

@@ -30,4 +30,7 @@ private:
     qoBufferHeap m_heap;
 };
 
+/// The engine's main heap as a memory resource.
+std::pmr::memory_resource& MainHeap();
+
 }  // namespace QO::Resource

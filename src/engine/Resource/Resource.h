@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/Core/Result.h"
+
 /// What the loaders of textures, models and shaders answer in place of a count.
 enum qoLoadError : int {
     kLoadFailed = -1,     ///< Also: out of memory.
@@ -34,6 +36,16 @@ inline constexpr std::uint32_t kFixedCount = 16;
 
 constexpr bool IsFixedIndex(std::uint32_t index) {
     return index >= kFirstFixedIndex;
+}
+
+/// For a result that is not kOk.
+constexpr qoLoadError ToLoadError(qoResult result) {
+    return result == kNotSupported ? kLoadBadFormat : kLoadFailed;
+}
+
+/// The pieces of a paced upload are multiples of 16 bytes.
+constexpr std::uint32_t RoundChunkSize(std::uint32_t size) {
+    return size - size % 16;
 }
 
 class Object {

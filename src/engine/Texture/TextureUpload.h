@@ -43,7 +43,4 @@ void AllocateLevels(GLenum target, const Transfer& transfer, int width, int heig
 void UploadLevels(GLenum target, const Transfer& transfer, int width, int height, const Pixels& pixels,
                   const Pacing& pacing);
 
-/// Lets the GPU catch up, then leaves the processor to the other threads.
-void WaitAndPause(std::uint32_t microseconds);
-
 }  // namespace QO::Texture

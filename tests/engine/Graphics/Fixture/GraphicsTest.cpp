@@ -81,6 +81,7 @@ void GraphicsTest::Start() {
     m_niErrorFramesAtStart = CountErrorFrames();
     ASSERT_TRUE(qoSysCreateBuffer(m_settings.commandBufferSize));
     ASSERT_TRUE(qoTextureCreateBuffer(0, kResourceCount));
+    ASSERT_TRUE(qoModelCreateBuffer(kResourceBufferSize, kResourceCount));
     ASSERT_TRUE(qoShaderCreateBuffer(kResourceBufferSize, kResourceCount));
     ASSERT_EQ(qoTextureLoadFromMemoryPointer(&kWhite, kWhiteTexture, 1, 1, kFormatRgba8, 0, kWhiteTextureBank), 1);
 
@@ -97,6 +98,7 @@ void GraphicsTest::Stop() {
     qoDrawStop();
     EXPECT_EQ(CountErrorFrames() - m_niErrorFramesAtStart, m_niExpectedErrorFrames) << "frames with GL errors";
     qoShaderReleaseBuffer();
+    qoModelReleaseBuffer();
     qoTextureReleaseBuffer();
     qoTerm();
 }

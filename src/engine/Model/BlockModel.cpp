@@ -1,0 +1,137 @@
+#include "engine/Model/BlockModel.h"
+
+#include <utility>
+
+#include "engine/Display/DrawContext.h"
+#include "engine/Display/GLContext.h"
+#include "engine/Program/Program.h"
+#include "engine/Program/Shader.h"
+#include "engine/Resource/Heap.h"
+#include "engine/Texture/TexturePool.h"
+
+namespace QO::Model {
+namespace {
+
+/// A fixed index may be emptied and filled again under the model, so it is looked up at every draw.
+bool CanHold(std::uint32_t index, std::uint32_t firstGlobalIndex) {
+    return index >= firstGlobalIndex && !Resource::IsFixedIndex(index);
+}
+
+void Hold(Resource::Object* resource) {
+    if (resource != nullptr) {
+        resource->AddRef();
+    }
+}
+
+qoShaderParamBinder* FindParam(const Shader::Program& program, std::string_view text) {
+    qoShaderParamBinder* param = program.FindVertexParamBySemantic(text);
+    if (param == nullptr) {
+        param = program.FindFragmentParamBySemantic(text);
+    }
+    return param != nullptr ? param : program.FindParamByName(text);
+}
+
+void Upload(BufferRecord::Section& section, GLenum target, const LoadSettings& settings) {
+    if (!section.bytes.empty()) {
+        System::DrawContext::Get().statistics.bufferBytes += System::UploadSliced(
+            section.buffer, section.bytes.data(), target, section.bytes.size(), settings.pause, settings.chunkSize);
+    }
+}
+
+}  // namespace
+
+bool BlockModel::CopyIn(common::ByteSpan image, const LoadSettings& settings, std::pmr::memory_resource& dataHeap) {
+    BlockTables tables;
+    BlockSections sections;
+    if (!ReadBlock(image, tables, sections)) {
+        return false;
+    }
+    m_tables.emplace(tables, dataHeap);
+    if (!(settings.flags & kInPlace)) {
+        // The vertices follow the indices in the image.
+        const common::ByteSpan both(sections.indices.data(), sections.indices.size() + sections.vertices.size());
+        const common::ByteSpan copy = m_indexAndVertexCopy.emplace(both.begin(), both.end(), &Resource::MainHeap());
+        sections.vertices = copy.subspan(sections.indices.size());
+        sections.indices = copy.first(sections.indices.size());
+        sections.skin = m_skinCopy.emplace(sections.skin.begin(), sections.skin.end(), &dataHeap);
+    }
+    m_buffers = {.indices = {sections.indices}, .vertices = {sections.vertices}, .skin = {sections.skin}};
+    if (settings.flags & kGpuBuffers) {
+        CreateGpuBuffers(settings);
+    }
+    return true;
+}
+
+void BlockModel::CreateGpuBuffers(const LoadSettings& settings) {
+    Upload(m_buffers.indices, GL_ELEMENT_ARRAY_BUFFER, settings);
+    Upload(m_buffers.vertices, GL_ARRAY_BUFFER, settings);
+    if (settings.flags & kGpuSkinBuffer) {
+        Upload(m_buffers.skin, GL_ARRAY_BUFFER, settings);
+    }
+    qoGLWait();
+}
+
+void BlockModel::FreeData() {
+    for (BufferRecord::Section* section : {&m_buffers.skin, &m_buffers.vertices, &m_buffers.indices}) {
+        if (section->buffer != 0) {
+            System::DrawContext::Get().statistics.bufferBytes -= section->bytes.size();
+            System::DeleteBuffer(section->buffer);
+        }
+    }
+}
+
+void BlockModel::HoldResources() {
+    for (Binding& binding : m_tables->bindings) {
+        if (CanHold(binding.record.textureIndex, Texture::kFirstAbsoluteIndex)) {
+            binding.held = qoTextureObjectFind(binding.record.textureIndex);
+            Hold(binding.held);
+        }
+    }
+    for (Layer& layer : m_tables->layers) {
+        if (CanHold(layer.record.shaderIndex, Shader::kFirstGlobalIndex)) {
+            layer.held = Shader::Lookup(layer.record.shaderIndex);
+            Hold(layer.held);
+        }
+    }
+}
+
+/// The references go at once, so that the indices can be loaded anew; queued draws still follow the pointers.
+void BlockModel::ReleaseResources() {
+    const auto release = [isInFlight = IsInFlight()](Resource::Object* resource) {
+        if (resource == nullptr) {
+            return;
+        }
+        if (isInFlight) {
+            resource->MarkUsed();
+        }
+        resource->Release();
+    };
+    for (const Binding& binding : m_tables->bindings) {
+        release(binding.held);
+    }
+    for (const Layer& layer : m_tables->layers) {
+        release(layer.held);
+    }
+}
+
+/// The layer's program, with the layer's values set in it; null when there is none.
+Shader::Program* BlockModel::PrepareProgram(Layer& layer) {
+    const std::uint32_t index = layer.record.shaderIndex;
+    const std::uint32_t base = index < Shader::kFirstGlobalIndex ? qoShaderGetIndexBase() : 0;
+    Shader::Program* program = layer.held != nullptr ? layer.held : Shader::FindForFrame(index + base);
+    if (program == nullptr) {
+        return nullptr;
+    }
+    const bool areHandlesStale = std::exchange(layer.handlesSerial, program->GetSerial()) != program->GetSerial();
+    for (Parameter& parameter : layer.parameters.In(m_tables->parameters)) {
+        if (areHandlesStale) {
+            parameter.handle = FindParam(*program, m_tables->NameOf(parameter));
+        }
+        if (parameter.handle != nullptr && parameter.handle->GetFloatCount() <= parameter.floatCount) {
+            parameter.handle->SetValue(parameter.value.data());
+        }
+    }
+    return program;
+}
+
+}  // namespace QO::Model

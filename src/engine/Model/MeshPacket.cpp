@@ -1,0 +1,186 @@
+#include "engine/Model/MeshPacket.h"
+
+#include "engine/Display/DrawContext.h"
+#include "engine/Display/Presets.h"
+#include "engine/Draw/Draw.h"
+#include "engine/Program/Program.h"
+#include "engine/Texture/TexturePool.h"
+
+namespace QO::Model {
+namespace {
+
+using System::DrawContext;
+using System::VertexLayout;
+using System::VertexSource;
+
+/// By the codes of the same names.
+constexpr GLenum kEncodings[] = {GL_FLOAT, GL_HALF_FLOAT, GL_UNSIGNED_BYTE, GL_UNSIGNED_INT_10F_11F_11F_REV};
+constexpr GLenum kWraps[] = {
+    GL_REPEAT,
+    GL_REPEAT,
+    GL_MIRRORED_REPEAT,
+    GL_CLAMP_TO_EDGE,
+    GL_CLAMP_TO_BORDER,
+    GL_CLAMP,
+    GL_MIRROR_CLAMP_EXT,
+    GL_MIRROR_CLAMP_TO_BORDER_EXT,
+    GL_MIRROR_CLAMP_TO_EDGE_EXT,
+};
+
+struct FilterRow {
+    GLenum minify;
+    GLenum magnify;  ///< GL knows no mip levels here.
+};
+
+constexpr FilterRow kFilters[] = {
+    {GL_LINEAR, GL_LINEAR},
+    {GL_NEAREST, GL_NEAREST},
+    {GL_LINEAR, GL_LINEAR},
+    {GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+    {GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+    {GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST},
+    {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+};
+
+constexpr std::uint16_t kBlendCodeMask = 0xFF;
+
+template <typename Row, std::size_t Count, typename Code>
+const Row& ByCode(const Row (&table)[Count], Code code) {
+    return table[static_cast<std::size_t>(code)];
+}
+
+void Append(VertexLayout& layout, const PartLayout& part) {
+    for (const Element& element : part.Elements()) {
+        layout.attributes[layout.count++] = {element.location, element.components, ByCode(kEncodings, element.encoding),
+                                             layout.stride + element.offset};
+    }
+    layout.stride += part.stride;
+}
+
+VertexLayout PositionsOf(const MeshRecord& mesh) {
+    VertexLayout layout;
+    Append(layout, DescribeBase(mesh.base));
+    return layout;
+}
+
+VertexSource SourceIn(const BufferRecord::Section& section, std::size_t offset, const VertexLayout& layout,
+                      std::size_t vertexCount) {
+    return {&layout, std::as_bytes(section.bytes.subspan(offset, vertexCount * layout.stride)), section.buffer, offset};
+}
+
+void BeginWithPositions(const BufferRecord& buffers, const MeshRecord& mesh, const VertexSource& positions) {
+    VertexLayout attributes;
+    Append(attributes, DescribeAttributes(mesh.attributes, mesh.uvSets));
+    const VertexSource sources[] = {positions,
+                                    SourceIn(buffers.vertices, mesh.vertexOffset, attributes, mesh.vertexCount)};
+    DrawContext::Get().vertexStream.Begin(sources);
+}
+
+void BeginInterleaved(const BufferRecord& buffers, const MeshRecord& mesh) {
+    VertexLayout layout = PositionsOf(mesh);
+    Append(layout, DescribeAttributes(mesh.attributes, mesh.uvSets));
+    const VertexSource source = SourceIn(buffers.vertices, mesh.vertexOffset, layout, mesh.vertexCount);
+    DrawContext::Get().vertexStream.Begin({&source, 1});
+}
+
+void BeginTwoStream(const BufferRecord& buffers, const MeshRecord& mesh) {
+    VertexLayout layout = PositionsOf(mesh);
+    layout.stride += SkinExtraSize(mesh.skin);
+    BeginWithPositions(buffers, mesh, SourceIn(buffers.skin, mesh.skinOffset, layout, mesh.vertexCount));
+}
+
+void BeginSkinned(const BufferRecord& buffers, const MeshRecord& mesh, const std::byte* result) {
+    const VertexLayout layout = PositionsOf(mesh);
+    BeginWithPositions(buffers, mesh, {.layout = &layout, .data = {result, mesh.vertexCount * layout.stride}});
+}
+
+/// Sets a layer's render states, and at its end undoes all but the face to cull.
+class LayerStates {
+public:
+    explicit LayerStates(const LayerRecord& layer) : m_layer(layer) {
+        System::StateCache& cache = DrawContext::Get().stateCache;
+        cache.SetCull(static_cast<GLenum>(layer.cullFace), true);
+        cache.SetAlphaTest(static_cast<GLenum>(layer.alphaTest), layer.alphaReference * System::kAlphaReferenceScale);
+        System::SetBlend(layer.blendCode & kBlendCodeMask);
+        System::StencilBegin(StencilPreset());
+        cache.SetDepthMask(!(layer.flags & kLayerNoDepthWrite));
+        if (HasPolygonOffset()) {
+            System::PolygonOffsetOn(layer.offsetFactor, layer.offsetUnits, System::OffsetUnit::Step24Bit);
+        }
+    }
+
+    ~LayerStates() {
+        System::StateCache& cache = DrawContext::Get().stateCache;
+        if (HasPolygonOffset()) {
+            System::PolygonOffsetOff(m_layer.offsetFactor, m_layer.offsetUnits);
+        }
+        cache.SetDepthMask(true);
+        System::StencilEnd(StencilPreset());
+        if (m_layer.blendCode != 0) {
+            System::SetBlend(0);
+        }
+        cache.DisableAlphaTest();
+    }
+
+    LayerStates(const LayerStates&) = delete;
+    LayerStates& operator=(const LayerStates&) = delete;
+
+private:
+    std::uint32_t StencilPreset() const { return (m_layer.flags & kLayerStencilMask) >> kLayerStencilShift; }
+    bool HasPolygonOffset() const { return m_layer.offsetFactor != 0.0f && m_layer.offsetUnits != 0.0f; }
+
+    const LayerRecord& m_layer;
+};
+
+}  // namespace
+
+void MeshDrawPacket::Execute() {
+    m_contents.program->Apply(m_contents.snapshot);
+    BeginVertices();
+    BindTextures();
+    qoDrawGetHook2()(m_contents.layer);
+    {
+        const LayerStates states(*m_contents.layer);
+        DrawStrip();
+    }
+    DrawContext::Get().vertexStream.End();
+}
+
+void MeshDrawPacket::BeginVertices() const {
+    if (m_contents.mesh->isSplit) {
+        BeginTwoStream(*m_contents.buffers, m_contents.mesh->record);
+    } else {
+        BeginInterleaved(*m_contents.buffers, m_contents.mesh->record);
+    }
+}
+
+void MeshDrawPacket::BindTextures() const {
+    for (int unit = 0; unit < std::ssize(m_contents.bindings); ++unit) {
+        const auto& [record, held] = m_contents.bindings[unit];
+        const std::uint32_t index = Texture::ResolveIndex(record.textureIndex, m_contents.textureIndexBase);
+        Texture::Object* texture = held != nullptr ? held : Texture::FindForFrame(index);
+        if (texture != nullptr) {
+            texture->BindToUnit(unit, {.magFilter = ByCode(kFilters, record.magnify).magnify,
+                                       .minFilter = ByCode(kFilters, record.minify).minify,
+                                       .maxAnisotropy = record.anisotropy,
+                                       .lodBias = record.lodBias});
+            texture->SetWrap(ByCode(kWraps, record.wrapS), ByCode(kWraps, record.wrapT), ByCode(kWraps, record.wrapR));
+        }
+    }
+}
+
+void MeshDrawPacket::DrawStrip() const {
+    const BufferRecord::Section& indices = m_contents.buffers->indices;
+    const MeshRecord& mesh = m_contents.mesh->record;
+    const std::uintptr_t base = indices.buffer != 0 ? 0 : reinterpret_cast<std::uintptr_t>(indices.bytes.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.buffer);
+    glDrawElements(GL_TRIANGLE_STRIP, mesh.indexCount, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(base + mesh.indexOffset));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void SkinnedMeshDrawPacket::BeginVertices() const {
+    BeginSkinned(*m_contents.buffers, m_contents.mesh->record, m_pResult);
+}
+
+}  // namespace QO::Model

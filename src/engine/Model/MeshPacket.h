@@ -1,0 +1,59 @@
+// The draw commands of a model block: each draws one mesh with one layer.
+#pragma once
+
+#include "engine/Draw/DrawCommand.h"
+#include "engine/Model/BlockTables.h"
+#include "platform/Gl/Gl.h"
+
+namespace QO::Model {
+
+/// Where a model's bulk data lies.
+struct BufferRecord {
+    struct Section {
+        common::ByteSpan bytes;
+        GLuint buffer = 0;  ///< With the same bytes; without one, every draw uploads its share.
+    };
+
+    Section indices;
+    Section vertices;
+    Section skin;
+};
+
+class MeshDrawPacket : public qoDrawCommand {
+public:
+    struct Contents {
+        const BufferRecord* buffers;
+        const Mesh* mesh;
+        const LayerRecord* layer;
+        std::span<const Binding> bindings;
+        Shader::Program* program;
+        const std::byte* snapshot;
+        std::uint32_t textureIndexBase;  ///< Of the thread that queued the draw.
+    };
+
+    explicit MeshDrawPacket(const Contents& contents) : m_contents(contents) {}
+
+    void Execute() final;
+
+protected:
+    Contents m_contents;
+
+private:
+    virtual void BeginVertices() const;
+    void BindTextures() const;
+    void DrawStrip() const;
+};
+
+/// Takes its position parts from a geometry job's result.
+class SkinnedMeshDrawPacket final : public MeshDrawPacket {
+public:
+    SkinnedMeshDrawPacket(const Contents& contents, const std::byte* result)
+        : MeshDrawPacket(contents), m_pResult(result) {}
+
+private:
+    void BeginVertices() const override;
+
+    const std::byte* m_pResult;
+};
+
+}  // namespace QO::Model

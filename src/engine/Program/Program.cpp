@@ -1,0 +1,252 @@
+#include "engine/Program/Program.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Core/Print.h"
+#include "engine/Display/DrawContext.h"
+#include "engine/Draw/DrawCommand.h"
+#include "engine/Program/Registry.h"
+#include "engine/Program/Shader.h"
+#include "engine/Resource/Heap.h"
+
+namespace QO::Shader {
+namespace {
+
+std::atomic<std::uint64_t> g_lastSerial = 0;
+
+qoShaderParamBinder* FindIn(qoShaderParamBinder* list, std::string_view (qoShaderParamBinder::*text)() const,
+                            std::string_view wanted) {
+    while (list != nullptr && (list->*text)() != wanted) {
+        list = list->next;
+    }
+    return list;
+}
+
+qoShaderParamBinder* FindByName(qoShaderParamBinder* list, std::string_view name) {
+    return FindIn(list, &qoShaderParamBinder::GetName, name);
+}
+
+qoResult SetByName(qoShaderParamBinder* list, std::string_view name, const float* value) {
+    qoShaderParamBinder* param = FindByName(list, name);
+    if (param == nullptr) {
+        return kFailure;
+    }
+    param->SetValue(value);
+    return kOk;
+}
+
+/// Vertex parameters first: the order of a snapshot.
+template <typename Visitor>
+void ForEachParam(const std::array<qoShaderParamBinder*, kStageCount>& lists, Visitor visit) {
+    for (qoShaderParamBinder* first : lists) {
+        for (qoShaderParamBinder* param = first; param != nullptr; param = param->next) {
+            visit(*param);
+        }
+    }
+}
+
+/// A uniform that gets a parameter object.
+struct Binding {
+    Stage stage;
+    const ProgramEntry::Parameter* record;
+    platform::Uniform uniform;
+    std::optional<AutoMatrix> automatic;
+};
+
+bool IsTakenByStage(const Binding& binding) {
+    using enum platform::Uniform::Kind;
+    if (binding.automatic) {
+        return binding.stage == kVertexStage && binding.uniform.kind == Matrix;
+    }
+    return binding.stage == kFragmentStage || binding.uniform.kind != Sampler;
+}
+
+/// GLSL has one uniform for a name, so a name gets one parameter however many records list it.
+std::vector<Binding> ChooseBindings(const ProgramEntry& entry, const platform::ShaderProgram& linked) {
+    std::vector<Binding> bindings;
+    for (const Stage stage : {kVertexStage, kFragmentStage}) {
+        for (const ProgramEntry::Parameter& record : entry.parameters[stage]) {
+            const std::optional<platform::Uniform> uniform = linked.FindUniform(record.name);
+            const auto hasName = [&record](const Binding& other) { return other.record->name == record.name; };
+            if (!uniform || std::ranges::any_of(bindings, hasName)) {
+                continue;
+            }
+            const Binding binding = {stage, &record, *uniform, FindAutoMatrix(record.semantic)};
+            if (IsTakenByStage(binding)) {
+                bindings.push_back(binding);
+            }
+        }
+    }
+    return bindings;
+}
+
+std::size_t ParamSize(const Binding& binding) {
+    using enum platform::Uniform::Kind;
+    if (binding.uniform.kind == Matrix) {
+        return binding.automatic ? sizeof(AutoMatrixParam) : sizeof(MatrixParam);
+    }
+    return binding.uniform.kind == Sampler ? sizeof(SamplerParam) : sizeof(VectorParam);
+}
+
+qoShaderParamBinder* ConstructParam(void* memory, const Binding& binding) {
+    using enum platform::Uniform::Kind;
+    if (binding.automatic) {
+        return new (memory) AutoMatrixParam(*binding.automatic);
+    }
+    if (binding.uniform.kind == Matrix) {
+        return new (memory) MatrixParam;
+    }
+    if (binding.uniform.kind == Sampler) {
+        return new (memory) SamplerParam;
+    }
+    return new (memory) VectorParam(binding.stage);
+}
+
+std::string_view CopyText(char*& cursor, std::string_view text) {
+    const std::string_view copy(cursor, text.size());
+    cursor = std::ranges::copy(text, cursor).out;
+    return copy;
+}
+
+}  // namespace
+
+Program::Program(std::uint32_t index) : Resource::Object(index), m_uiSerial(++g_lastSerial) {}
+
+qoResult Program::Create(const ProgramEntry&, Resource::Heap&) {
+    return kNotSupported;
+}
+
+qoResult Program::Destroy() {
+    return kNotSupported;
+}
+
+qoResult Program::SetVertexParamByName(std::string_view name, const float* value) {
+    return SetByName(m_pFirstParam[kVertexStage], name, value);
+}
+
+qoResult Program::SetFragmentParamByName(std::string_view name, const float* value) {
+    return SetByName(m_pFirstParam[kFragmentStage], name, value);
+}
+
+qoResult Program::SetFragmentParam4ByName(std::string_view name, std::uint32_t textureIndex, std::uint32_t stateLow,
+                                          std::uint32_t stateHigh, float lodBias) {
+    qoShaderParamBinder* param = FindByName(m_pFirstParam[kFragmentStage], name);
+    if (param == nullptr) {
+        return kFailure;
+    }
+    param->SetValue4(textureIndex, stateLow, stateHigh, lodBias);
+    return kOk;
+}
+
+qoShaderParamBinder* Program::FindParamByName(std::string_view name) const {
+    qoShaderParamBinder* param = FindByName(m_pFirstParam[kVertexStage], name);
+    return param != nullptr ? param : FindByName(m_pFirstParam[kFragmentStage], name);
+}
+
+qoShaderParamBinder* Program::FindVertexParamBySemantic(std::string_view semantic) const {
+    return FindIn(m_pFirstParam[kVertexStage], &qoShaderParamBinder::GetSemantic, semantic);
+}
+
+qoShaderParamBinder* Program::FindFragmentParamBySemantic(std::string_view semantic) const {
+    return FindIn(m_pFirstParam[kFragmentStage], &qoShaderParamBinder::GetSemantic, semantic);
+}
+
+void Program::ComputeParamSize() {
+    m_uiParamSize = 0;
+    ForEachParam(m_pFirstParam, [this](const qoShaderParamBinder& param) { m_uiParamSize += param.GetValueSize(); });
+}
+
+void Program::FillParams(std::byte* block) const {
+    ForEachParam(m_pFirstParam, [&block](const qoShaderParamBinder& param) { param.WriteValue(block); });
+}
+
+const std::byte* Program::Snapshot() const {
+    void* memory = nullptr;
+    qoDrawAllocCommand(m_uiParamSize, &memory);
+    auto* block = static_cast<std::byte*>(memory);
+    FillParams(block);
+    return block;
+}
+
+void Program::Apply(const std::byte* block) {
+    ForEachParam(m_pFirstParam, [&block](qoShaderParamBinder& param) { param.SendValue(block); });
+}
+
+void Program::Unregister() {
+    Registry::Get().Remove(GetGlobalIndex());
+}
+
+void Program::Recycle() {
+    Destroy();
+    Registry::Get().Recycle(this);
+}
+
+}  // namespace QO::Shader
+
+using namespace QO::Shader;
+
+qoResult qoShaderProgram::Create(const ProgramEntry& entry, QO::Resource::Heap& heap) {
+    std::string log;
+    if (!m_linked.Link(entry.text[kVertexStage], entry.text[kFragmentStage], log)) {
+        std::fprintf(stderr, "%s\n\n", log.c_str());
+        std::fflush(stderr);
+        qoFatal("shader program 0x%08x does not compile\n", GetGlobalIndex());
+    }
+    m_pHeap = &heap;
+    const qoResult result = BuildParams(entry);
+    ComputeParamSize();
+    return result;
+}
+
+/// One block holds the parameter objects and, behind them, their names and semantics.
+qoResult qoShaderProgram::BuildParams(const ProgramEntry& entry) {
+    const std::vector<Binding> bindings = ChooseBindings(entry, m_linked);
+    if (bindings.empty()) {
+        return QO::kOk;
+    }
+    std::size_t objectBytes = 0;
+    std::size_t textBytes = 0;
+    for (const Binding& binding : bindings) {
+        objectBytes += ParamSize(binding);
+        textBytes += binding.record->name.size() + binding.record->semantic.size();
+    }
+    m_pParamBlock = m_pHeap->Alloc(objectBytes + textBytes);
+    if (m_pParamBlock == nullptr) {
+        return QO::kOutOfMemory;
+    }
+
+    char* objects = static_cast<char*>(m_pParamBlock);
+    char* texts = objects + objectBytes;
+    std::array<qoShaderParamBinder**, kStageCount> tails = {&m_pFirstParam[kVertexStage],
+                                                            &m_pFirstParam[kFragmentStage]};
+    for (const Binding& binding : bindings) {
+        qoShaderParamBinder* param = ConstructParam(objects, binding);
+        objects += ParamSize(binding);
+        const std::string_view name = CopyText(texts, binding.record->name);
+        param->BindParam(binding.uniform, name, CopyText(texts, binding.record->semantic));
+        param->SetValue(binding.record->value.data());
+        *tails[binding.stage] = param;
+        tails[binding.stage] = &param->next;
+    }
+    return QO::kOk;
+}
+
+qoResult qoShaderProgram::Destroy() {
+    m_linked.Delete();
+    m_pFirstParam = {};
+    if (m_pParamBlock != nullptr) {
+        m_pHeap->Free(m_pParamBlock);
+        m_pParamBlock = nullptr;
+    }
+    return QO::kOk;
+}
+
+void qoShaderProgram::Apply(const std::byte* block) {
+    QO::System::DrawContext::Get().stateCache.UseProgram(m_linked.Name());
+    Program::Apply(block);
+}
+
+void qoShaderProgram::Unbind() {
+    qoShaderUnbind();
+}

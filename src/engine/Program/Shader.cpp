@@ -1,0 +1,272 @@
+#include "engine/Program/Shader.h"
+
+#include "engine/Display/DrawContext.h"
+#include "engine/Draw/BuiltInPrograms.h"
+#include "engine/Draw/DrawCommand.h"
+#include "engine/Memory/Memory.h"
+#include "engine/Program/Registry.h"
+#include "engine/Resource/BankList.h"
+#include "engine/Resource/Heap.h"
+#include "engine/shader/BuiltInObject.h"
+
+namespace QO::Shader {
+namespace {
+
+constexpr std::size_t kFixedHeapSize = 0x10000;
+constexpr std::size_t kFixedHeapAlignment = 128;
+constexpr std::size_t kBufferHeapAlignment = 64;
+
+struct BankEntry {
+    const void* data = nullptr;  ///< The program's entry in its image, only ever compared.
+    std::uint32_t index = 0;
+    std::uint8_t bank = 0;
+};
+
+void ReleaseIndex(std::uint32_t index) {
+    if (Program* program = Registry::Get().Find(index)) {
+        program->Release();
+    }
+}
+
+class Manager {
+public:
+    bool CreateBuffer(std::size_t size, std::size_t count) {
+        const std::size_t entryBytes = count * sizeof(BankList<BankEntry>::Entry);
+        m_pBuffer =
+            static_cast<std::byte*>(qoMemoryAlloc(qoMemoryKind::Main, 0, entryBytes + Registry::BytesFor(count)));
+        if (m_pBuffer == nullptr || !bufferHeap.Create(size, kBufferHeapAlignment)) {
+            ReleaseBuffer();
+            return false;
+        }
+        banks.Init(m_pBuffer, count);
+        Registry::Get().Init(m_pBuffer + entryBytes, count);
+        return true;
+    }
+
+    bool HasBuffer() const { return m_pBuffer != nullptr; }
+
+    void ReleaseBuffer() {
+        Resource::DestroyRetired();
+        banks.Teardown();
+        Registry::Get().Init(nullptr, 0);
+        qoMemoryFree(m_pBuffer);
+        m_pBuffer = nullptr;
+        bufferHeap.Destroy();
+    }
+
+    /// Gives the index's program a reference, creating it first if need be.
+    qoResult Acquire(std::uint32_t index, const ProgramEntry& entry) {
+        if (Program* loaded = Registry::Get().Find(index)) {
+            loaded->AddRef();
+            return kOk;
+        }
+        Program* program = Registry::Get().Make(index);
+        if (program == nullptr) {
+            return kFailure;
+        }
+        program->AddRef();
+        const qoResult result = program->Create(entry, Resource::IsFixedIndex(index) ? fixedHeap : bufferHeap);
+        if (result != kOk) {
+            program->Release();
+        }
+        return result;
+    }
+
+    /// A program under a fixed index joins no bank.
+    qoResult Register(int bank, std::uint32_t index, const ProgramEntry& entry) {
+        const qoResult result = Acquire(index, entry);
+        if (result != kOk || Resource::IsFixedIndex(index) || banks.Add(bank, {.data = entry.start, .index = index})) {
+            return result;
+        }
+        ReleaseIndex(index);
+        return kOutOfMemory;
+    }
+
+    /// Releases the entries that `find` yields until it yields none; false when there was none at all.
+    template <typename Finder>
+    bool ReleaseEach(Finder find) {
+        const std::scoped_lock guard(banks);
+        const bool hasEntries = find() != nullptr;
+        while (auto* entry = find()) {
+            ReleaseIndex(entry->index);
+            banks.Remove(entry);
+        }
+        return hasEntries;
+    }
+
+    Resource::Heap fixedHeap;   ///< From qoInit to qoTerm.
+    Resource::Heap bufferHeap;  ///< While the buffer exists.
+    BankList<BankEntry> banks;
+    std::atomic<std::uint32_t> indexBase = 0;
+
+private:
+    std::byte* m_pBuffer = nullptr;  ///< The bank entries, then the registry.
+};
+
+Manager g_manager;
+
+class BindCommand final : public qoDrawCommand {
+public:
+    explicit BindCommand(Program& program) : m_program(program), m_pSnapshot(program.Snapshot()) {}
+
+    void Execute() override { m_program.Apply(m_pSnapshot); }
+
+private:
+    Program& m_program;
+    const std::byte* m_pSnapshot;
+};
+
+}  // namespace
+
+void StartManager() {
+    g_manager.fixedHeap.Create(kFixedHeapSize, kFixedHeapAlignment);
+    g_manager.indexBase = 0;
+}
+
+void StopManager() {
+    for (std::uint32_t slot = 0; slot < Resource::kFixedCount; ++slot) {
+        while (Program* program = Registry::Get().Find(Resource::kFirstFixedIndex + slot)) {
+            program->Release();
+        }
+    }
+    Resource::DestroyRetired();
+    g_manager.fixedHeap.Destroy();
+}
+
+Program* LoadBuiltIn(std::uint32_t index) {
+    const std::vector<ProgramEntry> entries = ReadObject(BuiltInObject()).value();
+    const auto entry = std::ranges::find(entries, static_cast<std::int32_t>(index), &ProgramEntry::globalIndex);
+    return entry != entries.end() && g_manager.Acquire(index, *entry) == kOk ? Lookup(index) : nullptr;
+}
+
+void ReleaseBuiltIn(std::uint32_t index) {
+    ReleaseIndex(index);
+}
+
+}  // namespace QO::Shader
+
+using namespace QO::Shader;
+
+int qoShaderCreateBuffer(std::size_t size, std::size_t count) {
+    qoShaderReleaseBuffer();
+    qoDrawClearProgramInit();
+    if (!g_manager.CreateBuffer(size, count)) {
+        qoDrawClearProgramTerm();
+        return 0;
+    }
+    return 1;
+}
+
+int qoShaderReleaseBuffer() {
+    if (!g_manager.HasBuffer()) {
+        return 0;
+    }
+    qoDrawClearProgramTerm();
+    g_manager.ReleaseBuffer();
+    return 1;
+}
+
+int qoShaderGetBufferInfo(qoBufferInfo* info) {
+    if (info == nullptr) {
+        return 0;
+    }
+    *info = (g_manager.HasBuffer() ? g_manager.bufferHeap : g_manager.fixedHeap).Query();
+    return 1;
+}
+
+int qoShaderLoadBank(common::ByteSpan image, std::uint32_t firstIndex, std::uint32_t flags, int bank) {
+    QO::Resource::ClearRefusal();
+    const std::optional<std::vector<ProgramEntry>> entries = ReadObject(image);
+    if (!entries) {
+        return kLoadBadFormat;
+    }
+    const bool numbersFromFirst = (flags & kNumberFromFirst) != 0;
+    std::uint32_t nextIndex = firstIndex;
+    for (const ProgramEntry& entry : *entries) {
+        if (!numbersFromFirst && entry.globalIndex < 0) {
+            QO::Resource::Refuse("a program has a negative index");
+            return kLoadBadIndex;
+        }
+        const std::uint32_t index = numbersFromFirst ? nextIndex++ : entry.globalIndex;
+        if (const qoResult result = g_manager.Register(bank, index, entry); result != QO::kOk) {
+            return QO::Resource::ToLoadError(result);
+        }
+    }
+    return static_cast<int>(entries->size());
+}
+
+int qoShaderLoadBankDefault(common::ByteSpan image, std::uint32_t firstIndex, std::uint32_t flags) {
+    return qoShaderLoadBank(image, firstIndex, flags, 0);
+}
+
+int qoShaderReleaseBank(int bank) {
+    return g_manager.ReleaseEach([bank] { return g_manager.banks.Nth(bank, 0); });
+}
+
+void qoShaderReleaseAll() {
+    g_manager.ReleaseEach([] { return g_manager.banks.First(); });
+}
+
+int qoShaderGetCount(int bank) {
+    return g_manager.banks.Count(bank);
+}
+
+std::uint32_t qoShaderGetBankEntry(int bank, int position) {
+    const std::scoped_lock guard(g_manager.banks);
+    const BankEntry* entry = g_manager.banks.Nth(bank, position);
+    return entry != nullptr ? entry->index : QO::Resource::kNoIndex;
+}
+
+void qoShaderSetParam(std::uint32_t index, std::string_view name, const float* value) {
+    if (Program* program = Lookup(index)) {
+        program->SetVertexParamByName(name, value);
+        program->SetFragmentParamByName(name, value);
+    }
+}
+
+void qoShaderSetParamByName4(std::uint32_t index, std::string_view name, std::uint32_t textureIndex,
+                             std::uint32_t stateLow, std::uint32_t stateHigh, float lodBias) {
+    if (Program* program = Lookup(index)) {
+        program->SetFragmentParam4ByName(name, textureIndex, stateLow, stateHigh, lodBias);
+    }
+}
+
+qoShaderParamBinder* qoShaderGetParam(std::uint32_t index, std::string_view name) {
+    const Program* program = Lookup(index);
+    return program != nullptr ? program->FindParamByName(name) : nullptr;
+}
+
+void qoShaderParamSet(qoShaderParamBinder* param, const float* value) {
+    if (param != nullptr) {
+        param->SetValue(value);
+    }
+}
+
+void qoShaderParamSet4(qoShaderParamBinder* param, std::uint32_t textureIndex, std::uint32_t stateLow,
+                       std::uint32_t stateHigh, float lodBias) {
+    if (param != nullptr) {
+        param->SetValue4(textureIndex, stateLow, stateHigh, lodBias);
+    }
+}
+
+void qoShaderApply(std::uint32_t index) {
+    qoShaderApplyPass(index, qoDrawList::Main, 0.0f);
+}
+
+void qoShaderApplyPass(std::uint32_t index, qoDrawList list, float key) {
+    if (Program* program = FindForFrame(index)) {
+        qoDrawAppendTo(list, qoDrawNew<BindCommand>(*program), key);
+    }
+}
+
+void qoShaderUnbind() {
+    QO::System::DrawContext::Get().stateCache.UseProgram(0);
+}
+
+void qoShaderSetIndexBase(std::uint32_t base) {
+    g_manager.indexBase = base;
+}
+
+std::uint32_t qoShaderGetIndexBase() {
+    return g_manager.indexBase;
+}

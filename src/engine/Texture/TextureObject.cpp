@@ -1,0 +1,147 @@
+#include "engine/Texture/TextureObject.h"
+
+#include "engine/Display/DrawContext.h"
+#include "engine/Display/GLContext.h"
+#include "engine/Texture/GLFormat.h"
+#include "engine/Texture/TexturePool.h"
+
+namespace QO::Texture {
+namespace {
+
+/// Beyond these, a driver may refuse the enables and the environment that only drawing without a program uses.
+constexpr int kFixedFunctionUnits = 4;
+
+}  // namespace
+
+void Object::GetSize(int* width, int* height) const {
+    if (width != nullptr) {
+        *width = m_description.width;
+    }
+    if (height != nullptr) {
+        *height = m_description.height;
+    }
+}
+
+void Object::SetWrap(GLenum s, GLenum t, GLenum r) const {
+    glTexParameteri(GetTarget(), GL_TEXTURE_WRAP_S, s);
+    glTexParameteri(GetTarget(), GL_TEXTURE_WRAP_T, t);
+    glTexParameteri(GetTarget(), GL_TEXTURE_WRAP_R, r);
+}
+
+void Object::Unregister() {
+    RemoveFromMap(GetGlobalIndex());
+}
+
+void Object::Recycle() {
+    FreeGpu();
+    qoTextureObjectRecycle(this);
+}
+
+void ObjectBase::GenerateName() {
+    glGenTextures(1, &m_uiName);
+    System::DrawContext::Get().statistics.NoteTextureName(m_uiName);
+}
+
+qoResult ObjectBase::DoUpload(const Pixels& pixels) {
+    GenerateName();
+    BindForUpload(GetTarget(), m_uiName);
+    AllocateLevels(GetTarget(), Transfer(GetFormat()), m_description.width, m_description.height,
+                   m_description.levelCount);
+    return DoUpdate(pixels);
+}
+
+qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
+    BindForUpload(GetTarget(), m_uiName);
+    Pixels levels = pixels;
+    levels.levelCount = m_description.levelCount;  // A fixed index keeps only the first level of a chain.
+    UploadLevels(GetTarget(), Transfer(GetFormat()), m_description.width, m_description.height, levels, m_pacing);
+    glBindTexture(GetTarget(), 0);  // Or this context would keep the pixels alive after another deletes the texture.
+    m_pPixels = pixels.bytes.data();
+    qoGLWait();
+    return kOk;
+}
+
+qoResult ObjectBase::FreeGpu() {
+    glDeleteTextures(1, &m_uiName);
+    m_uiName = 0;
+    m_pPixels = nullptr;
+    qoGLWait();
+    return kOk;
+}
+
+qoResult ObjectBase::Bind(int unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GetTarget(), m_uiName);
+    if (unit < kFixedFunctionUnits) {
+        System::StateCache::SetCubeMapEnabled(m_description.isCube);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
+
+    GLint isResident = GL_TRUE;
+    glGetTexParameteriv(GetTarget(), GL_TEXTURE_RESIDENT, &isResident);
+    if (isResident != GL_TRUE) {
+        System::DrawContext::Get().statistics.CountNonResidentBind();
+    }
+    return kOk;
+}
+
+qoResult ObjectBase::BindToUnit(int unit, const Sampling& sampling) {
+    Bind(unit);
+    if (sampling.maxAnisotropy != 0) {
+        glTexParameteri(GetTarget(), GL_TEXTURE_MAX_ANISOTROPY_EXT, sampling.maxAnisotropy);
+    }
+    glTexParameteri(GetTarget(), GL_TEXTURE_MAG_FILTER, sampling.magFilter);
+    glTexParameteri(GetTarget(), GL_TEXTURE_MIN_FILTER, sampling.minFilter);
+    return kOk;
+}
+
+std::optional<Pixels> Texture2D::AsPixels(const void* rows) const {
+    const std::size_t size = Transfer(GetFormat()).LevelSize(m_description.width, m_description.height);
+    if (size == 0) {
+        return std::nullopt;
+    }
+    return Pixels{.bytes = {static_cast<const std::uint8_t*>(rows), size}};
+}
+
+qoResult Texture2D::UploadMemory(const void* rows) {
+    const std::optional<Pixels> pixels = AsPixels(rows);
+    return pixels ? DoUpload(*pixels) : kNotSupported;
+}
+
+qoResult Texture2D::UpdateMemory(const void* rows) {
+    const std::optional<Pixels> pixels = AsPixels(rows);
+    return pixels ? DoUpdate(*pixels) : kNotSupported;
+}
+
+qoResult Texture2D::CreateStorage() {
+    GenerateName();
+    qoTextureStorageCreate2D(m_uiName, GL_TEXTURE_2D, qoGLFormatFromCode(GetFormat()), m_description.width,
+                             m_description.height);
+    return kOk;
+}
+
+qoResult Texture2D::GetPixels(const void** pixels) const {
+    *pixels = m_pPixels;
+    return m_pPixels != nullptr ? kOk : kFailure;
+}
+
+qoResult MipTexture2D::CreateStorage() {
+    GenerateName();
+    qoTextureStorageCreateMip2D(m_uiName, GL_TEXTURE_2D, qoGLFormatFromCode(GetFormat()), m_description.width,
+                                m_description.height, m_description.levelCount);
+    return kOk;
+}
+
+qoResult MipTexture2D::BindToUnit(int unit, const Sampling& sampling) {
+    ObjectBase::BindToUnit(unit, sampling);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, sampling.lodBias);
+    return kOk;
+}
+
+qoResult CubeTexture::CreateStorage() {
+    GenerateName();
+    qoTextureStorageCreateCube(m_uiName, qoGLFormatFromCode(GetFormat()), m_description.width, m_description.height);
+    return kOk;
+}
+
+}  // namespace QO::Texture
