@@ -1,0 +1,255 @@
+#include <gmock/gmock.h>
+
+#include "engine/Program/Program.h"
+#include "platform/Gl/Gl.h"
+#include "tests/Support/TestSupport.h"
+#include "tests/engine/Graphics/Resources/Quads.h"
+#include "tools/Shader/ShaderWriter.h"
+
+namespace test {
+namespace {
+
+using namespace QO::Shader;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr std::uint32_t kProgram = 0x60000000;
+constexpr int kBank = 17;
+
+class ShaderTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        UsePixelCamera();
+        LoadModel(1, {{.meshes = {Quad({0, 0, 8, 8}, {.shader = kProgram})}}});
+    }
+
+    static Pixel DrawnColor() {
+        return Render([] { qoModelDraw(1); }).At(4, 4);
+    }
+};
+
+common::Bytes ObjectOf(std::initializer_list<int> indices) {
+    std::vector<tools::ShaderProgram> programs;
+    for (const int index : indices) {
+        programs.push_back(tools::ParseShader("#index " + std::to_string(index) + ProgramShowing("colour")));
+    }
+    return tools::WriteShaderObject(programs);
+}
+
+TEST_F(ShaderTest, DefaultsHoldUntilSetAndEachDrawKeepsItsOwnValues) {
+    LoadProgram(kProgram, ProgramShowing("vec4(vec3(red, greenBlue) * turn, 1.0)", R"(
+        uniform float red = 1.0;
+        uniform vec2 greenBlue;
+        uniform mat3 turn = mat3(1.0);
+        uniform vec4 unused;)"));
+    EXPECT_EQ(DrawnColor(), kRed);
+    EXPECT_EQ(qoShaderGetParam(kProgram, "unused"), nullptr);
+
+    const Picture picture = Render([] {
+        const float redToBlue[9] = {0, 0, 1, 0, 1, 0, 0, 0, 0};
+        qoShaderSetParam(kProgram, "turn", redToBlue);
+        qoModelDraw(1);
+        const float zero = 0.0f;
+        const float green[2] = {1.0f, 0.0f};
+        qoShaderParamSet(qoShaderGetParam(kProgram, "red"), &zero);
+        qoShaderParamSet(qoShaderGetParam(kProgram, "greenBlue"), green);
+        qoMatrixTranslate(8.0f, 0.0f, 0.0f);
+        qoModelDraw(1);
+    });
+    EXPECT_EQ(picture.Bounds(kBlue), (Area{0, 0, 8, 8}));
+    EXPECT_EQ(picture.Bounds(kGreen), (Area{8, 0, 8, 8}));
+}
+
+TEST_F(ShaderTest, AUniformOfBothStagesIsOneParameter) {
+    LoadProgram(kProgram, R"(
+        uniform vec4 tint = vec4(1, 0, 0, 1);
+        #vertex
+        void main() { gl_Position = vec4(gl_VertexID % 2 * 2 - 1, gl_VertexID / 2 * 2 - 1, 0, tint.a); }
+        #fragment
+        void main() { gl_FragColor = tint; })");
+    const float blue[4] = {0, 0, 1, 1};
+    qoShaderParamSet(qoShaderGetParam(kProgram, "tint"), blue);
+    const Picture picture = Render([] {
+        qoShaderApplyPass(kProgram, qoDrawList::Late, 0.0f);
+        qoDrawCallbackLate([](void*) { glDrawArrays(GL_TRIANGLE_STRIP, 0, 4); }, nullptr);
+    });
+    EXPECT_EQ(picture.Count(kBlue), 128 * 64);
+}
+
+TEST_F(ShaderTest, AutomaticMatricesComeFromTheCurrentMatrixAndTheCamera) {
+    const qoMatrix world = {{{2, 0, 0, 0}, {0, 0, 4, 0}, {0, 1, 0, 0}, {1, 2, 3, 1}}};
+    const qoMatrix normals = {{{0.5f, 0, 0, 0}, {0, 0, 0.25f, 0}, {0, 1, 0, 0}, {1, 2, 3, 1}}};
+    const qoMatrix view = {{{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {5, 6, 7, 1}}};
+    const qoMatrix projection = {{{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, -1, -1}, {0, 0, -2, 0}}};
+    const qoMatrix expected[] = {world * view * projection, world,  world * view, view, projection,
+                                 view * projection,         normals};
+    qoCameraSetView(&view);
+    qoCameraSetProjection(&projection);
+    qoMatrixSet(&world);
+    for (std::uint32_t i = 0; i < std::size(expected); ++i) {
+        const std::string declaration = "uniform mat4 m : " + std::string(kAutoMatrixSemantics[i]) + ";\n";
+        LoadProgram(kProgram + i, "#vertex\n" + declaration + "void main() { gl_Position = gl_Vertex * m; }\n" +
+                                      "#fragment\nvoid main() { gl_FragColor = vec4(1.0); }");
+        ASSERT_EQ(Lookup(kProgram + i)->GetParamSize(), sizeof(qoMatrix));
+        qoMatrix written;
+        Lookup(kProgram + i)->FillParams(reinterpret_cast<std::byte*>(&written));
+        for (int element = 0; element < 16; ++element) {
+            EXPECT_NEAR(written.m[element / 4][element % 4], expected[i].m[element / 4][element % 4], 1e-5)
+                << declaration;
+        }
+        EXPECT_EQ(qoMatrixCurrent(), world);
+    }
+    LoadProgram(1, ProgramShowing("m[0]", "uniform mat4 m : MATRIX_VIEW;"));
+    EXPECT_EQ(qoShaderGetParam(1, "m"), nullptr) << "the fragment stage takes none";
+}
+
+TEST_F(ShaderTest, ASamplerWordChoosesWrapAndFilter) {
+    LoadTexture(0x20000000, 2, 1, {kRed, kBlue});
+    LoadProgram(kProgram,
+                ProgramShowing("texture(picture, vec2(1.375, 0.5))", "layout(binding = 2) uniform sampler2D picture;"));
+    const std::pair<std::uint32_t, Pixel> cases[] = {
+        {0x000000, {191, 0, 64}},  // Its mipmap filter must not leave a one-level texture incomplete.
+        {0x211000, kRed},         {0x222001, kBlue}, {0x200003, kBlue}, {0x211006, kBlack},
+    };
+    for (const auto& [word, expected] : cases) {
+        qoShaderParamSet4(qoShaderGetParam(kProgram, "picture"), 0x20000000, word);
+        const Pixel pixel = DrawnColor();
+        EXPECT_TRUE(pixel.LooksLike(expected)) << std::hex << word << std::dec << " gave " << pixel;
+    }
+}
+
+TEST_F(ShaderTest, BanksNumberShareAndReleasePrograms) {
+    qoBufferInfo before;
+    qoShaderGetBufferInfo(&before);
+    EXPECT_EQ(qoShaderLoadBank(ObjectOf({7, -1, 9}), 0x80000000, kNumberFromFirst, kBank), 3);
+    EXPECT_EQ(qoShaderGetBankEntry(kBank, 2), 0x80000002u);
+    EXPECT_EQ(qoShaderLoadBankDefault(ObjectOf({7, -1, 9}), 0, 0), kLoadBadIndex);
+    EXPECT_EQ(qoShaderGetCount(0), 1);
+    EXPECT_EQ(qoShaderLoadBank(ObjectOf({7}), 0, 0, 18), 1);
+
+    EXPECT_EQ(qoShaderReleaseBank(0), 1);
+    EXPECT_EQ(qoShaderReleaseBank(0), 0);
+    EXPECT_NE(Lookup(7), nullptr);
+    qoShaderReleaseAll();
+    EXPECT_EQ(Lookup(7), nullptr);
+    qoBufferInfo after;
+    qoShaderGetBufferInfo(&after);
+    EXPECT_EQ(after.free, before.free);
+    EXPECT_EQ(Lookup(0xFFFFFFF8)->Destroy(), QO::kNotSupported);
+}
+
+TEST_F(ShaderTest, LoadsAHandWrittenObjectAndRefusesLyingOnes) {
+    common::ByteWriter writer;
+    writer.WriteBytes(Words({
+        Word("QSLX"),
+        0,
+        0x00010002,
+        0,
+        0,
+        0,
+        0,
+        0,
+        kProgram,
+        0,
+        32,
+        48,
+        64,
+        80,
+        0,
+        0,  // The entry.
+        152,
+        0,
+        0,
+        0,
+        280,
+        0,
+        0,
+        0,  // Its stages,
+        0,
+        0,
+        0,
+        0,
+        96,
+        1,
+        0,
+        0,  // their tables,
+        144,
+        128,
+        148,
+        0,
+        0,
+        4,
+        0,
+        0,  // and the one parameter.
+        0,
+        Word(1.0f),
+        0,
+        Word(1.0f),
+        Word("ink\0"),
+        Word("INK\0"),
+    }));
+    writer.WriteFixedText("#version 420 compatibility\nvoid main() { gl_Position = gl_Vertex; }", 128);
+    writer.WriteTerminatedText("#version 420 compatibility\nuniform vec4 ink; void main() { gl_FragColor = ink; }");
+    const common::Bytes good = writer.Take();
+
+    const common::Bytes lies[] = {
+        Patched(good, 0, 'q'),
+        Patched<std::uint32_t>(good, 4, good.size() + 1),
+        Patched<std::uint16_t>(good, 10, 2),                       // The next entry would be this one again.
+        Patched<std::uint32_t>(good, 32 + 12, 0xFFFFFFF0),         // A stage record,
+        Patched<std::uint32_t>(good, 32 + 84, 1000),               // a count,
+        Patched<std::uint32_t>(good, 32 + 96, 5000),               // a name,
+        Patched<std::uint32_t>(good, 32 + 100, good.size() - 40),  // a default,
+        Patched(good, 32 + 152, '!'),                              // a text that is not GLSL,
+        Patched(good, good.size() - 1, ' '),                       // and one without an end.
+    };
+    for (const common::Bytes& file : lies) {
+        EXPECT_EQ(qoShaderLoadBank(file, 0, 0, kBank), kLoadBadFormat) << &file - lies;
+        EXPECT_STRNE(qoResourceGetRefusal(), "");
+    }
+    ASSERT_EQ(qoShaderLoadBank(good, 0, 0, kBank), 1) << qoResourceGetRefusal();
+    std::array<float, 4> ink{};
+    Lookup(kProgram)->FillParams(reinterpret_cast<std::byte*>(ink.data()));
+    EXPECT_THAT(ink, ElementsAre(0, 1, 0, 1));
+    EXPECT_NE(Lookup(kProgram)->FindFragmentParamBySemantic("INK"), nullptr);
+}
+
+class ShaderDeathTest : public GraphicsTest {
+protected:
+    /// Only the child starts the engine.
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    void TearDown() override {}
+};
+
+TEST_F(ShaderDeathTest, ACompileErrorIsReportedWithItsSourceLineAndIsFatal) {
+    const auto load = [this] {
+        Start();
+        LoadProgram(kProgram, "#vertex\nvoid main() {}\n#fragment\nvoid main() { gl_FragColor = missing; }");
+    };
+    EXPECT_EXIT(load(), testing::ExitedWithCode(1), "fragment stage:\n0:4.*missing");
+}
+
+TEST(ShaderPacker, FollowsIncludesAndDefinesAndNamesTheFaultyLine) {
+    const ScratchDirectory folder;
+    WriteFile(folder.Path() / "Fog.inc", "uniform vec3 fog : FOG = vec3(0.5);  // Linear.\n");
+    WriteFile(folder.Path() / "Road.glsl", "#vertex\n#fragment\n#include \"Fog.inc\"\n#include \"Fog.inc\"\n");
+    const tools::ShaderProgram program = tools::ReadShader(folder.Path() / "Road.glsl", {{"NIGHT", "1"}});
+    EXPECT_TRUE(program.stages[kVertexStage].uniforms.empty());
+    const tools::ShaderStage& stage = program.stages[kFragmentStage];
+    ASSERT_EQ(stage.uniforms.size(), 1u);
+    EXPECT_EQ(stage.uniforms[0].semantic, "FOG");
+    EXPECT_THAT(stage.uniforms[0].value, ElementsAre(0.5f, 0.5f, 0.5f, 0.0f));
+    EXPECT_THAT(stage.text, testing::AllOf(HasSubstr("#define NIGHT 1\n"), HasSubstr("\nuniform vec3 fog;\n")));
+
+    for (const std::string line :
+         {"uniform int count;", "uniform vec4 lamps[4];", "uniform sampler2D picture;", "uniform vec4 a = vec4(1, 2);",
+          "uniform mat4 m : MATRIX_WORLD;", "#include \"None\""}) {
+        EXPECT_THAT([&] { tools::ParseShader("#vertex\n#fragment\n" + line); },
+                    testing::ThrowsMessage<std::runtime_error>(HasSubstr("shader:3: ")))
+            << line;
+    }
+}
+
+}  // namespace
+}  // namespace test
