@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera/CameraState.h"
+#include "engine/Camera/CullContext.h"
+#include "engine/qo.h"
+
+namespace {
+
+constexpr float kEstimateError = 2e-3f;
+
+void ExpectNear(const qoVector3& actual, const qoVector3& expected, float tolerance = kEstimateError) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+qoVector3 ToView(const qoVector3& point) {
+    return (qoVector4{point.x, point.y, point.z, 1.0f} * QO::Camera::GetView()).Xyz();
+}
+
+qoVector3 ToDevice(const qoVector3& point) {
+    const qoVector4 clip = qoVector4{point.x, point.y, point.z, 1.0f} * QO::Camera::GetProjection();
+    return clip.Xyz() * (1.0f / clip.w);
+}
+
+class CameraTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QO::Camera::Reset();
+        qoMatrixIdentity();
+        qoCameraSetViewIdentity();
+        qoCameraSetPerspective(QO::kQuarterTurn, 1.0f, 1.0f, 100.0f);
+    }
+};
+
+TEST_F(CameraTest, ViewsPutTheCameraWhereTheySay) {
+    const qoVector3 eye = {5, 1, 0};
+    const qoVector3 target = {0, 1, 0};
+    const qoVector3 up = {0, 3, 0};
+    qoCameraLookAt(&eye, &target, &up);
+    ExpectNear(ToView(target), {0, 0, -5}, 0.01f);
+    ExpectNear(ToView({5, 2, -1}), {1, 1, 0}, 0.01f);
+
+    qoMatrixScale(3, 3, 3);
+    const qoMatrix current = qoMatrixCurrent();
+    qoCameraSetViewIdentity();
+    qoCameraRotateY(QO::kQuarterTurn);
+    qoCameraTranslate(5, 1, 0);
+    ExpectNear(ToView({5, 2, -1}), {1, 1, 0});
+    EXPECT_EQ(qoMatrixCurrent(), current);
+}
+
+TEST_F(CameraTest, ProjectionsTakeTheirCornersToTheCornersOfClipSpace) {
+    constexpr float kRightAngle = QO::kTwoPi / 4;
+    const struct {
+        const char* name;
+        void (*set)();
+        qoVector3 nearBottomLeft;
+        qoVector3 farTopRight;
+    } cases[] = {
+        {"vertical", [] { qoCameraSetPerspective(16385, 2, 1, 10); }, {-2, -1, -1}, {20, 10, -10}},
+        {"horizontal", [] { qoCameraSetPerspectiveHorizontal(16384, 2, 1, 10); }, {-1, -0.5f, -1}, {10, 5, -10}},
+        {"radians", [] { qoCameraSetPerspectiveRad(kRightAngle, 2, 1, 10); }, {-2, -1, -1}, {20, 10, -10}},
+        {"top right tile", [] { qoCameraSetPerspectiveTile(16384, 2, 2, 1, 2, 0, 1, 10); }, {0, 0, -1}, {20, 10, -10}},
+        {"bottom left tile",
+         [] { qoCameraSetPerspectiveTileHorizontalRad(kRightAngle, 2, 2, 0, 2, 1, 1, 10); },
+         {-1, -0.5f, -1},
+         {0, 0, -10}},
+        {"frustum", [] { qoCameraSetFrustum(-1, 3, 1, 2, 2, 10); }, {-1, 1, -2}, {15, 10, -10}},
+        {"orthographic", [] { qoCameraSetOrtho(-1, 3, 1, 2, 2, 10); }, {-1, 1, -2}, {3, 2, -10}},
+    };
+    for (const bool zeroToOne : {false, true}) {
+        for (const auto& each : cases) {
+            SCOPED_TRACE(each.name);
+            qoCameraSetDepthRangeMode(zeroToOne);
+            each.set();
+            ExpectNear(ToDevice(each.nearBottomLeft), {-1, -1, zeroToOne ? 0.0f : -1.0f}, 1e-5f);
+            ExpectNear(ToDevice(each.farTopRight), {1, 1, 1}, 1e-5f);
+
+            // The culling planes meet in the same corners.
+            QO::CullContext cull;
+            EXPECT_NEAR(cull.NearDistance(each.nearBottomLeft), 0, kEstimateError);
+            const qoVector4 low = cull.SideDistances(each.nearBottomLeft);
+            const qoVector4 high = cull.SideDistances(each.farTopRight);
+            ExpectNear({low.x, low.z, 0}, {});
+            ExpectNear({high.y, high.w, 0}, {});
+            EXPECT_TRUE(low.y > 0 && low.w > 0 && high.x > 0 && high.z > 0);
+        }
+    }
+}
+
+TEST_F(CameraTest, ATranslatedPerspectiveCullsLikeAMovedCamera) {
+    const qoVector3 point = {1, -2, -9};
+    const qoMatrix projection = QO::Camera::GetProjection();
+    qoCameraTranslate(3, 1, 0);
+    QO::CullContext moved;
+    const qoVector4 expected = moved.SideDistances(point);
+
+    QO::Camera::SetProjection(QO::Camera::GetView() * projection);
+    qoCameraSetViewIdentity();
+    QO::CullContext translated;
+    const qoVector4 actual = translated.SideDistances(point);
+    ExpectNear(actual.Xyz(), expected.Xyz(), 0.01f);
+    EXPECT_NEAR(actual.w, expected.w, 0.01f);
+    EXPECT_NEAR(translated.NearDistance(point), 8, 0.01f);
+}
+
+TEST_F(CameraTest, CullingWorksInTheObjectsUnitsAndHasNoFarPlane) {
+    qoMatrixScale(2, 2, 2);
+    QO::CullContext cull;
+    EXPECT_NEAR(cull.NearDistance({0, 0, -2.5f}), 2, kEstimateError);
+    EXPECT_FALSE(cull.IsCulled({0, 0, -1e6f}, 1));
+    EXPECT_TRUE(cull.IsCulled({0, 0, 1}, 1));
+    EXPECT_FALSE(cull.IsCulled({0, 0, 1}, 2));
+    EXPECT_TRUE(cull.IsCulled({7, 0, -5}, 1));
+    EXPECT_FALSE(cull.IsCulled({6, 0, -5}, 1));
+
+    qoCameraSetOrtho(-2, 2, -2, 2, 0, 10);
+    EXPECT_FALSE(cull.IsCulled({6, 0, -5}, 1)) << "planes are kept until Init";
+    cull.Init();
+    EXPECT_TRUE(cull.IsCulled({6, 0, -5}, 1));
+    EXPECT_FALSE(cull.IsCulled({2, 0, -5}, -cull.SideDistances({2, 0, -5}).y)) << "a sphere that touches is drawn";
+}
+
+TEST_F(CameraTest, ADrawItemKeepsItsFirstDepth) {
+    qoMatrixTranslate(0, 0, -3);
+    qoCameraTranslate(0, 0, 2);
+    QO::DrawItem item({0, 0, -1}, 0.5f);
+    EXPECT_FLOAT_EQ(item.GetViewDepth(), -5.5f);
+    qoCameraSetViewIdentity();
+    EXPECT_FLOAT_EQ(item.GetViewDepth(), -5.5f);
+}
+
+TEST_F(CameraTest, PointsProjectToPixelsAndBack) {
+    QO::Camera::SetViewportTransform(10, 20, 640, 480, 0, 1);
+    qoMatrixTranslate(0, 0, -1);
+    const qoVector3 corner = {-1, 1, 0};
+    qoVector3 result;
+    ExpectNear(*qoCameraProjectPoint(&result, &corner), {10, 20, 0});
+
+    const qoVector3 point = {2, -1, -4};
+    qoCameraProjectPoint(&result, &point);
+    ExpectNear(*qoCameraUnprojectPoint(&result, &result), point);
+    EXPECT_EQ(qoMatrixStackDepth(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Draw lists, the hand-over of frames, frame memory and the geometry thread.
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <deque>
+#include <semaphore>
+#include <thread>
+
+#include "engine/Draw/CommandBuffer.h"
+#include "engine/Draw/DrawCommand.h"
+#include "engine/Draw/Geometry.h"
+#include "engine/Draw/MatrixPalette.h"
+#include "tests/Support/TestSupport.h"
+#include "tests/engine/Graphics/Fixture/GraphicsTest.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Holds up the thread that passes it until it is opened.
+class Gate {
+public:
+    static void Pass(void* gate) { static_cast<Gate*>(gate)->m_open.acquire(); }
+    void Open() { m_open.release(); }
+
+private:
+    std::binary_semaphore m_open{0};
+};
+
+struct CallJob {
+    void Execute() const { function(argument); }
+
+    qoDrawFunction function;
+    void* argument;
+};
+
+class FrameTest : public GraphicsTest {
+protected:
+    /// The argument for Note that adds `value` to m_notes.
+    void* Noting(int value) { return &m_pending.emplace_back(this, value); }
+
+    static void Note(void* argument) {
+        const auto [test, value] = *static_cast<std::pair<FrameTest*, int>*>(argument);
+        test->m_notes.push_back(value);
+    }
+
+    static void Overflow() {
+        qoSysBufferInfo info;
+        qoSysGetBufferInfo(&info);
+        void* memory = nullptr;
+        EXPECT_EQ(qoDrawAllocCommand(info.free, &memory), 1) << "ending exactly at the end overflows";
+        std::memset(memory, 0xAB, info.free);
+    }
+
+    std::deque<std::pair<FrameTest*, int>> m_pending;
+    std::vector<int> m_notes;
+};
+
+TEST_F(FrameTest, ListsRunInTheirOrder) {
+    qoDrawCallbackEarly(Note, Noting(-1));
+    qoDrawBegin();
+    qoDrawCallbackLate(Note, Noting(8));
+    qoDrawCallbackSorted(Note, Noting(7), 3.0f);
+    qoDrawCallbackSorted(Note, Noting(4), 1.0f);
+    qoDrawBegin();
+    qoDrawCallbackSorted(Note, Noting(6), 2.0f);
+    qoDrawCallbackSorted(Note, Noting(5), 1.0f);
+    qoDrawCallbackMiddle(Note, Noting(3));
+    qoDrawCallbackEarly(Note, Noting(2));
+    qoDrawCallback(Note, Noting(1));
+    qoDrawEnd();
+    qoDrawEnd();
+    qoDrawCallbackLate(Note, Noting(-2));
+    qoDrawCallback(Note, Noting(9));
+    qoDrawBegin();
+    qoDrawCallbackEarly(Note, Noting(10));
+    qoDrawEnd();
+    ASSERT_TRUE(FinishFrame());
+    EXPECT_THAT(m_notes, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+}
+
+TEST_F(FrameTest, TheSortedListIsStableAndDropsWhatExceedsIt) {
+    const auto keyOf = [](int value) { return value * 7919 % 101; };
+    std::vector<int> expected;
+    qoDrawBegin();
+    for (int value = 0; value < 4100; ++value) {
+        qoDrawCallbackSorted(Note, Noting(value), static_cast<float>(keyOf(value)));
+        expected.push_back(value);
+    }
+    qoDrawEnd();
+    ASSERT_TRUE(FinishFrame());
+    expected.resize(4095);
+    std::ranges::stable_sort(expected, {}, keyOf);
+    EXPECT_EQ(m_notes, expected);
+}
+
+TEST_F(FrameTest, AnOverflowDropsItsFrameButSparesItsJobsAndTheNextFrame) {
+    // A job that is still to read what the frame holds, when the overflow comes.
+    Gate gate;
+    int* seen = qoDrawNew<int>(42);
+    std::atomic<int> result = 0;
+    std::pair check = {seen, &result};
+    qoGeometryPostJob(CallJob{Gate::Pass, &gate});
+    qoGeometryPostJob(CallJob{[](void* argument) {
+                                  const auto [from, to] = *static_cast<decltype(check)*>(argument);
+                                  *to = *from;
+                              },
+                              &check});
+
+    qoDrawBegin();
+    qoDrawCallbackEarly(Note, Noting(1));
+    Overflow();
+    qoDrawCallback(Note, Noting(2));
+    qoDrawEnd();
+    gate.Open();
+    EXPECT_EQ(qoDrawPresent(true), 1);
+    EXPECT_EQ(result, 42);
+
+    const Picture picture = Render([&] {
+        const qoSprite patch = Patch({4, 4, 8, 8}, {1, 0, 0, 1});
+        qoDrawSprite(&patch);
+        qoDrawCallback(Note, Noting(3));
+    });
+    EXPECT_EQ(picture.Count(kRed), 64);
+    EXPECT_THAT(m_notes, ElementsAre(3));
+}
+
+TEST_F(FrameTest, ANearlyFullFrameOpensNoSideLists) {
+    qoSysBufferInfo info;
+    qoSysGetBufferInfo(&info);
+    void* memory = nullptr;
+    ASSERT_EQ(qoDrawAllocCommand(info.free - 0x8400 + 1, &memory), 0);
+    qoDrawBegin();
+    qoDrawCallbackEarly(Note, Noting(1));
+    qoDrawCallback(Note, Noting(2));
+    qoDrawEnd();
+    ASSERT_TRUE(FinishFrame());
+    EXPECT_THAT(m_notes, ElementsAre(2));
+}
+
+TEST_F(FrameTest, ABusyDrawThreadCostsTheFrameThatDoesNotWait) {
+    Gate gate;
+    qoDrawCallback(Gate::Pass, &gate);
+    qoDrawCallback(Note, Noting(1));
+    EXPECT_EQ(qoDrawPresentNoWait(), 0);
+    qoDrawCallback(Note, Noting(2));
+    EXPECT_EQ(qoDrawPresentNoWait(), 1);
+    qoDrawCallback(Note, Noting(3));
+    gate.Open();
+    ASSERT_TRUE(FinishFrame());
+    EXPECT_THAT(m_notes, ElementsAre(1, 3));
+    EXPECT_EQ(qoDrawGetFrameNumber(), 3u);
+}
+
+TEST_F(FrameTest, FramesAfterTheStopAreDropped) {
+    qoDrawStop();
+    for (int frame = 0; frame < 2; ++frame) {
+        qoDrawCallback(Note, Noting(frame));
+        EXPECT_FALSE(FinishFrame());
+    }
+    EXPECT_THAT(m_notes, IsEmpty());
+}
+
+TEST_F(FrameTest, AFramesJobsRunBeforeItsFirstCommand) {
+    Gate gate;
+    qoDrawCallback(Note, Noting(2));
+    qoGeometryPostJob(CallJob{Gate::Pass, &gate});
+    qoGeometryPostJob(CallJob{Note, Noting(1)});
+    EXPECT_EQ(qoDrawPresent(true), 0);
+    qoSleep(20);
+    gate.Open();
+    qoDrawWaitIdle();
+    EXPECT_THAT(m_notes, ElementsAre(1, 2));
+}
+
+TEST_F(FrameTest, PostingWaitsWhenEveryJobRecordIsInFlight) {
+    Gate gate;
+    qoGeometryPostJob(CallJob{Gate::Pass, &gate});
+    for (int job = 1; job < 512; ++job) {
+        qoGeometryPostJob(CallJob{Note, Noting(job)});
+    }
+    EXPECT_EQ(qoGeometryRequestAlloc(), nullptr);
+    std::jthread late([last = Noting(512)] { qoGeometryPostJob(CallJob{Note, last}); });
+    gate.Open();
+    late.join();
+
+    constexpr std::uint64_t kBeyond32Bits = 1ull << 32;
+    qoGeometryMarkFrame(kBeyond32Bits);
+    qoGeometryWaitFrame(kBeyond32Bits - 1);
+    EXPECT_EQ(m_notes.size(), 512u);
+    EXPECT_TRUE(std::ranges::is_sorted(m_notes));
+}
+
+TEST_F(FrameTest, TheVertexRingGoesRoundItsThreeParts) {
+    ASSERT_TRUE(qoVertexRingReset(384000));
+    qoDrawVertexAddress address;
+    auto* first = static_cast<std::byte*>(qoDrawVertexAlloc(1, &address));
+    EXPECT_EQ(address.address, first);
+    EXPECT_EQ(qoDrawVertexRingGetFree(), 128000u - 128);
+
+    std::size_t offset = 0;
+    auto* inPlace = static_cast<std::byte*>(qoDrawVertexRingLock(&offset));
+    qoDrawVertexRingUnlock(inPlace + 130);
+    EXPECT_EQ(offset, 128u);
+    EXPECT_EQ(qoDrawVertexAlloc(128000 - 384), first + 384);
+    EXPECT_EQ(qoDrawVertexAlloc(1), nullptr);
+
+    for (const std::size_t part : {1, 2, 0}) {
+        ASSERT_TRUE(FinishFrame());
+        EXPECT_EQ(qoDrawVertexAlloc(1), first + part * 128000);
+    }
+}
+
+TEST_F(FrameTest, TheCommandBufferHandsOutWholeUnitsOfOneHalf) {
+    qoDrawCommandBuffer buffer;
+    ASSERT_TRUE(buffer.Create(0x100000 + 255));
+    EXPECT_EQ(buffer.GetHalfSize(), 0x80000u);
+    auto* first = static_cast<std::byte*>(buffer.Allocate(1));
+    EXPECT_EQ(buffer.Allocate(129), first + 128);
+    buffer.Unlock(static_cast<std::byte*>(buffer.Lock()) + 1);
+    EXPECT_EQ(buffer.Allocate(128), first + 512);
+    buffer.Swap();
+    EXPECT_EQ(buffer.Allocate(1), first + 0x80000);
+    EXPECT_FALSE(buffer.Create(std::size_t{1} << 31));
+}
+
+TEST_F(FrameTest, APaletteCopiesItsNodesWithTheirNormalMatrices) {
+    std::vector<qoMatrix> nodes(6, qoMatrix::Identity());
+    nodes[4] = {{{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {7, 8, 9, 1}}};
+    nodes[5].m[1][1] = 0;
+    const qoMatrix scaled = nodes[4];
+    QO::MatrixPalette built;
+    built.Build(nodes.data(), 3, 5);
+    nodes[4] = {};
+
+    QO::MatrixPalette reused;
+    reused.Reuse(built.matrices, 3, 5);
+    EXPECT_EQ(reused.Matrix(4), scaled);
+    EXPECT_NEAR(reused.NormalMatrix(4).m[1][1], 0.5f, 1e-6f);
+    EXPECT_EQ(reused.NormalMatrix(4).Row(3), scaled.Row(3));
+    EXPECT_EQ(reused.NormalMatrix(5), nodes[5]) << "a singular matrix stays as it is";
+    EXPECT_EQ(qoMatrixCurrent(), qoMatrix::Identity());
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,279 @@
+#include <gmock/gmock.h>
+
+#include "tests/engine/Graphics/Fixture/GraphicsTest.h"
+
+namespace test {
+namespace {
+
+using testing::Each;
+
+constexpr std::uint32_t kFirst = 0x70000001;
+constexpr std::uint32_t kSecond = 0x70000002;
+constexpr std::uint32_t kDepth = 0x70000010;
+constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
+constexpr std::uint32_t kProgram = 0x60000001;
+constexpr std::uint32_t kColourAndDepth = qoTargetRgba8 | qoTargetDepth24Stencil8;
+
+/// A program for sprites that covers the whole target, whatever the sprite says.
+std::string Filling(std::string_view fragment) {
+    return R"(
+        #vertex
+        layout(location = 0) in vec2 corner;
+        void main() { gl_Position = vec4(corner * 2.0, 0.0, 1.0); }
+        #fragment
+    )" + std::string(fragment);
+}
+
+class RenderTextureTest : public GraphicsTest {
+protected:
+    static void Draw(Area area, qoColor color, float z = 10) {
+        const qoSprite sprite = Patch(area, color, z);
+        qoDrawSprite(&sprite);
+    }
+
+    static void Fill(std::uint32_t texture) {
+        const qoSprite sprite = {.flags = qoSpriteOwnProgram, .texture = texture, .program = kProgram};
+        qoDrawSprite(&sprite);
+    }
+
+    /// Begins the target, draws into it without clearing, and leaves it begun.
+    static void DrawInto(std::uint32_t target, const std::function<void()>& draw) {
+        ASSERT_TRUE(qoRenderTextureBegin(target));
+        qoDrawBegin();
+        draw();
+        qoDrawEnd();
+    }
+
+    static void Clear(qoColor color, float depth = 1) {
+        qoDrawSetClearColor(color.r, color.g, color.b, color.a);
+        qoDrawSetClearDepth(depth);
+        qoDrawClear(qoClearAll);
+    }
+
+    template <class Value>
+    static std::vector<Value> FinishAndReadRaw(std::size_t count, std::uint32_t selector, Value untouched = {}) {
+        std::vector<Value> values(count, untouched);
+        qoDrawReadPixels(values.data(), count * sizeof(Value), selector);
+        qoRenderTextureEnd();
+        EXPECT_TRUE(FinishFrame());
+        return values;
+    }
+};
+
+TEST_F(RenderTextureTest, ASceneDrawnIntoATargetAppearsAsASpriteEvenWhenReleasedMeanwhile) {
+    for (const std::uint32_t flags : {0u, +qoTargetSamples2, +qoTargetSamples8Coverage16, +qoTargetMipmapped}) {
+        ASSERT_TRUE(qoRenderTextureCreate(kFirst, 16, 8, kColourAndDepth, flags));
+        DrawInto(kFirst, [] {
+            Clear({0, 0, 1, 1});
+            Draw({0, 0, 4, 2}, {1, 0, 0, 1});
+        });
+        // A narrow scissor must not cut the resolve short.
+        qoDrawSetScissor(0, 0, 1, 1);
+        qoDrawBegin();
+        qoDrawEnd();
+        qoRenderTextureEnd();
+
+        const Picture picture = Render([] {
+            const qoSprite sprite = {.position = {20, 30, 10}, .width = 16, .height = 8, .texture = kFirst};
+            qoDrawSprite(&sprite);
+            qoRenderTextureRelease(kFirst);
+        });
+        ASSERT_EQ(picture.width, 128);
+        EXPECT_EQ(picture.Bounds(kBlue), (Area{20, 30, 16, 8})) << flags;
+        EXPECT_EQ(picture.Bounds(kRed), (Area{20, 36, 4, 2})) << "a target's rows run from the bottom";
+        EXPECT_FALSE(qoRenderTextureBegin(kFirst));
+        EXPECT_FALSE(qoTextureGetSize(kFirst, nullptr, nullptr));
+    }
+}
+
+TEST_F(RenderTextureTest, AStencilVolumeMarksOnlyWhatLiesInsideIt) {
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 32, 8, kColourAndDepth, qoTargetSamples4));
+    ASSERT_TRUE(qoRenderTextureBegin(kFirst));
+    const Picture picture = Render([] {
+        Draw({0, 0, 8, 8}, {0, 0, 1, 1}, 10);
+        Draw({8, 0, 8, 8}, {0, 0, 1, 1}, 30);
+        Draw({16, 0, 8, 8}, {0, 0, 1, 1}, 50);
+
+        // The volume reaches from 20 to 40; a sprite that is scaled negatively shows its back.
+        qoSprite face = Patch({0, 0, 32, 8}, {0, 1, 0, 1}, 20);
+        face.flags |= qoStencilCountFailing << qoSpriteStencilShift | qoSpriteNoDepthWrite;
+        qoDrawSprite(&face);
+        face.position = {32, 0, 40};
+        face.scaleX = -1;
+        qoDrawSprite(&face);
+
+        qoSprite shade = Patch({0, 0, 32, 8}, {1, 0, 0, 1}, 2);
+        shade.flags |= qoStencilInside << qoSpriteStencilShift;
+        qoDrawSprite(&shade);
+    });
+    EXPECT_EQ(picture.Bounds(kRed), (Area{8, 0, 8, 8}));
+    EXPECT_EQ(picture.Count(kBlue), 128);
+}
+
+TEST_F(RenderTextureTest, EveryFormatIsDrawnAndReadWithoutAnError) {
+    constexpr std::size_t kBytesPerPixel[] = {4, 4, 8, 4, 8, 4, 2, 2, 1, 2, 4};
+    for (std::uint32_t colour = qoTargetRgba8; colour <= qoTargetLuminance32F; ++colour) {
+        SCOPED_TRACE(colour);
+        const std::uint32_t depth = (colour % 7 + 1) << 16;
+        ASSERT_TRUE(qoRenderTextureCreate(kFirst, 3, 2, colour | depth, 0));
+        const std::size_t size = 6 * kBytesPerPixel[colour - 1];
+        DrawInto(kFirst, [] { Clear({1, 1, 1, 1}); });
+        EXPECT_THAT(FinishAndReadRaw<std::uint8_t>(size - 1, 0, 0x55), Each(0x55)) << "too small a destination";
+        DrawInto(kFirst, [] {});
+        const std::vector<std::uint8_t> bytes = FinishAndReadRaw<std::uint8_t>(size + 1, 0, 0x55);
+        EXPECT_EQ(std::ranges::count(bytes, 0x55), 1);
+        qoRenderTextureRelease(kFirst);
+    }
+}
+
+TEST_F(RenderTextureTest, ADepthOnlyTargetLeavesTheWindowAlone) {
+    ASSERT_TRUE(qoRenderTextureCreate(kDepth, 2, 1, qoTargetDepth24, 0));
+    EXPECT_TRUE(qoTextureGetSize(kDepth, nullptr, nullptr));
+    Clear({0, 0, 1, 1});
+    DrawInto(kDepth, [] {
+        Clear({1, 0, 0, 1});
+        Draw({0, 0, 1, 1}, {1, 0, 0, 1}, 1.0001f);
+    });
+    std::uint32_t depths[2] = {};
+    qoDrawReadPixels(depths, sizeof(depths), qoReadDepth);
+    qoRenderTextureEnd();
+    EXPECT_EQ(FinishAndRead().Count(kBlue), 128 * 64);
+    EXPECT_NEAR(depths[0] / 4294967295.0, 0.5, 1e-3) << "the near plane lies at a depth of one half";
+    EXPECT_NEAR(depths[1] / 4294967295.0, 1.0, 1e-6);
+}
+
+TEST_F(RenderTextureTest, ReversedDepthStillShowsWhatIsNearest) {
+    const struct {
+        std::uint32_t depthFormat;
+        std::uint32_t flags;
+        bool reversed;
+    } cases[] = {
+        {qoTargetDepth32F, 0, true},
+        {qoTargetDepth32F, qoTargetDepthNeverReversed, false},
+        {qoTargetDepth16, qoTargetDepthAlwaysReversed, true},
+    };
+    for (const bool zeroToOne : {false, true}) {
+        qoCameraSetDepthRangeMode(zeroToOne);
+        qoCameraSetPerspective(QO::kQuarterTurn, 1, 1, 100);
+        for (const auto& each : cases) {
+            ASSERT_TRUE(qoRenderTextureCreate(kFirst, 4, 4, qoTargetRgba8 | each.depthFormat, each.flags));
+            DrawInto(kFirst, [&] {
+                Clear({}, each.reversed ? 0 : 1);
+                qoSprite anyDepth = Patch({0, 0, 4, 4}, {0, 0, 1, 1}, 90);
+                anyDepth.flags |= qoSpriteNoDepthTest;
+                qoDrawSprite(&anyDepth);
+                Draw({0, 0, 4, 4}, {1, 0, 0, 1}, 5);
+                Draw({0, 0, 4, 4}, {0, 1, 0, 1}, 50);
+            });
+            EXPECT_EQ(FinishAndRead().Count(kRed), 16) << each.flags;
+            qoRenderTextureRelease(kFirst);
+        }
+    }
+}
+
+TEST_F(RenderTextureTest, SeveralColourBuffersAreDrawnAtOnce) {
+    LoadProgram(kProgram, Filling(R"(
+        layout(location = 0) out vec4 first;
+        layout(location = 1) out vec4 second;
+        void main() { first = vec4(1.0, 0.0, 0.0, 1.0); second = vec4(7.5); }
+    )"));
+    const std::uint32_t indices[] = {kFirst, kSecond};
+    const std::uint32_t formats[] = {qoTargetRgba8, qoTargetR32F};
+    ASSERT_TRUE(qoRenderTextureCreateMultipleEx(2, indices, kNoIndex, 2, 2, formats, qoTargetSamples4));
+    QO::ColourBuffer second;
+    ASSERT_TRUE(qoRenderTextureCopyColorDescription(&second, kFirst, 1));
+    EXPECT_EQ(second.multisample, 0u);
+
+    DrawInto(kSecond, [] { Fill(kWhiteTexture); });
+    EXPECT_THAT(FinishAndReadRaw<float>(4, 1), Each(7.5f));
+    DrawInto(kSecond, [] {});
+    EXPECT_THAT(FinishAndReadRaw<float>(4, 2, -1), Each(-1)) << "there is no third buffer";
+    DrawInto(kSecond, [] {});
+    EXPECT_EQ(FinishAndRead().Count(kRed), 4);
+}
+
+TEST_F(RenderTextureTest, TargetsShareADepthBufferUntilOneIsReleased) {
+    ASSERT_TRUE(qoRenderTextureCreateMultiple(1, &kFirst, kDepth, 4, 4, kColourAndDepth, 0));
+    ASSERT_TRUE(qoRenderTextureCreateMultiple(1, &kSecond, kDepth, 4, 4, kColourAndDepth, 0));
+    QO::ColourBuffer newest;
+    ASSERT_TRUE(qoRenderTextureCopyColorDescription(&newest, kDepth, 0));
+    EXPECT_EQ(newest.index, kSecond);
+
+    const auto drawBehind = [] {
+        qoDrawSetClearColor(0, 0, 0, 1);
+        qoDrawClear(qoClearColor);
+        Draw({0, 0, 4, 4}, {1, 0, 0, 1}, 50);
+    };
+    DrawInto(kFirst, [] {
+        Clear({});
+        Draw({0, 0, 1, 4}, {1, 1, 1, 1}, 5);
+    });
+    qoRenderTextureEnd();
+    DrawInto(kSecond, drawBehind);
+    qoRenderTextureRelease(kFirst);
+    EXPECT_EQ(FinishAndRead().Count(kRed), 12);
+
+    const QO::DepthBuffer* depth = nullptr;
+    EXPECT_FALSE(qoRenderTextureGetDepthTarget(&depth, kSecond));
+    EXPECT_FALSE(qoTextureGetSize(kDepth, nullptr, nullptr));
+    DrawInto(kSecond, drawBehind);
+    EXPECT_EQ(FinishAndRead().Count(kRed), 16);
+}
+
+TEST_F(RenderTextureTest, ACubeIsDrawnFaceByFace) {
+    LoadProgram(kProgram, Filling(R"(
+        layout(binding = 0) uniform samplerCube sky;
+        layout(location = 0) out vec4 pixel;
+        void main() {
+            pixel = vec4(texture(sky, vec3(-1, 0, 0)).r, texture(sky, vec3(0, 1, 0)).r, texture(sky, vec3(0, 0, -1)).r, 1);
+        }
+    )"));
+    ASSERT_TRUE(qoRenderTextureCreateTextureTarget(kFirst, 4, 4, kColourAndDepth, 0));
+    for (int face = 0; face < 6; ++face) {
+        ASSERT_TRUE(qoRenderTextureBeginCube(kFirst, face));
+        Clear({face / 5.0f, 0, 0, 1});
+        qoRenderTextureEnd();
+    }
+    EXPECT_EQ(Render([] { Fill(kFirst); }).At(0, 0), (Pixel{51, 102, 255}));
+}
+
+TEST_F(RenderTextureTest, MipLevelsFollowWhatIsDrawn) {
+    LoadProgram(kProgram, Filling(R"(
+        layout(binding = 1) uniform sampler2D picture;
+        layout(location = 0) out vec4 pixel;
+        void main() { pixel = textureLod(picture, vec2(0.5), 3.0); }
+    )"));
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 8, 8, qoTargetRgba8, qoTargetMipmapped));
+    DrawInto(kFirst, [] {
+        Clear({0, 0, 0, 1});
+        Draw({0, 0, 2, 8}, {1, 0, 0, 1});
+    });
+    qoRenderTextureEnd();
+    qoShaderSetParamByName4(kProgram, "picture", kFirst, 0);
+    EXPECT_TRUE(Render([] { Fill(kWhiteTexture); }).At(0, 0).LooksLike({64, 0, 0}));
+}
+
+TEST_F(RenderTextureTest, ARefusedTargetLeavesNothingBehind) {
+    const std::uint32_t secondIsTaken[] = {kFirst, kWhiteTexture};
+    EXPECT_FALSE(qoRenderTextureCreateMultiple(2, secondIsTaken, kNoIndex, 4, 4, qoTargetRgba8, 0));
+    EXPECT_FALSE(qoRenderTextureCreateMultiple(1, &kFirst, kWhiteTexture, 4, 4, kColourAndDepth, 0));
+    EXPECT_FALSE(qoRenderTextureCreate(kFirst, 4, 4, 12, 0));
+    EXPECT_FALSE(qoRenderTextureCreate(kFirst, 4, 4, qoTargetRgba8 | 8 << 16, 0));
+    EXPECT_FALSE(qoRenderTextureCreate(kFirst, 0, 4, qoTargetRgba8, 0));
+    EXPECT_FALSE(qoRenderTextureCreate(kFirst, 1 << 20, 4, qoTargetRgba8, 0));
+    EXPECT_FALSE(qoTextureGetSize(kFirst, nullptr, nullptr));
+    EXPECT_FALSE(qoRenderTextureBegin(kFirst));
+    qoRenderTextureEnd();
+
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        ASSERT_TRUE(qoRenderTextureCreate(kFirst + i, 1, 1, qoTargetRgba8, 0));
+    }
+    EXPECT_FALSE(qoRenderTextureCreate(kFirst + 256, 1, 1, qoTargetRgba8, 0));
+    ASSERT_TRUE(qoRenderTextureBegin(kFirst));
+    qoRenderTextureEnd();
+    qoRenderTextureRelease(kFirst);
+    EXPECT_TRUE(qoRenderTextureCreate(kFirst + 256, 1, 1, qoTargetRgba8, 0));
+}
+
+}  // namespace
+}  // namespace test
