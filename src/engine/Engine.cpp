@@ -30,6 +30,7 @@ void ResetRecords() {
     ClearState::Get() = {};
     FrameBracket::Get().Reset();
     QO::Camera::Reset();
+    qoRenderTextureStart();
     QO::Motion::InitDecoder();
 }
 

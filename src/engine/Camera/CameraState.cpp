@@ -9,7 +9,7 @@ namespace QO::Camera {
 namespace {
 
 /// Derived items are empty while they are stale.
-struct State {
+struct qoCameraState {
     bool zeroToOne = false;
     qoMatrix view;
     qoMatrix projection;
@@ -22,7 +22,7 @@ struct State {
 };
 
 std::mutex g_mutex;
-State g_state;
+qoCameraState g_state;
 
 void ForgetWorldItems() {
     g_state.viewProjection.reset();

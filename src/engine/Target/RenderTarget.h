@@ -94,6 +94,9 @@ class RenderTarget::Manager {
 public:
     static constexpr std::size_t kCapacity = 256;
 
+    /// Readies the pool; no target can be created before.
+    static void Start();
+
     /// Null when 256 targets exist, an index is taken, or GL refuses a format or the size. See RenderTexture.h for the
     /// format and flag words.
     static RenderTarget* Create(std::uint32_t index, int width, int height, std::uint32_t formats, std::uint32_t flags);

@@ -16,14 +16,17 @@ namespace {
 
 constexpr int kCubeFaceCount = 6;
 
-/// Held from a begin to its end, with the size of the surface to return to.
-std::recursive_mutex g_drawingLock;
-int g_savedWidth = 0;
-int g_savedHeight = 0;
+struct qoRenderTextureManager {
+    std::recursive_mutex drawingLock;  ///< Held from a begin to its end.
+    int savedWidth = 0;  ///< Of the surface to return to.
+    int savedHeight = 0;
+};
+
+qoRenderTextureManager g_manager;
 thread_local int t_openBegins = 0;
 
 bool Begin(std::uint32_t index, std::optional<CubeFace> face) {
-    std::unique_lock lock(g_drawingLock);
+    std::unique_lock lock(g_manager.drawingLock);
     RenderTarget* target = Manager::Find(index);
     if (target == nullptr) {
         return false;
@@ -36,8 +39,8 @@ bool Begin(std::uint32_t index, std::optional<CubeFace> face) {
     // Every end returns to the window, so only the outermost begin has the size to return to.
     Viewport& viewport = Viewport::Get();
     if (t_openBegins++ == 0) {
-        g_savedWidth = viewport.surfaceWidth;
-        g_savedHeight = viewport.surfaceHeight;
+        g_manager.savedWidth = viewport.surfaceWidth;
+        g_manager.savedHeight = viewport.surfaceHeight;
     }
     viewport.SetSurface(target->GetWidth(), target->GetHeight());
     lock.release();
@@ -101,8 +104,8 @@ void qoRenderTextureEnd() {
     }
     --t_openBegins;
     qoDrawAppend(qoDrawNew<QO::FinishTargetCommand>());
-    Viewport::Get().SetSurface(g_savedWidth, g_savedHeight);
-    g_drawingLock.unlock();
+    Viewport::Get().SetSurface(g_manager.savedWidth, g_manager.savedHeight);
+    g_manager.drawingLock.unlock();
 }
 
 bool qoRenderTextureGetColorTarget(const QO::ColourBuffer** out, std::uint32_t index) {
@@ -125,6 +128,10 @@ bool qoRenderTextureCopyColorDescription(QO::ColourBuffer* out, std::uint32_t in
 bool qoRenderTextureCopyDepthDescription(QO::DepthBuffer* out, std::uint32_t index) {
     const RenderTarget* target = Manager::Find(index);
     return target != nullptr && Copy(out, target->GetDepthBuffer());
+}
+
+void qoRenderTextureStart() {
+    Manager::Start();
 }
 
 void qoRenderTextureStop() {

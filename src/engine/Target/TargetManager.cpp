@@ -104,9 +104,9 @@ std::optional<TargetDescription> DescribeSingle(std::uint32_t index, int width, 
 /// The memory of the live targets, and of as many released ones that recorded frames still draw into.
 class TargetPool {
 public:
-    static TargetPool& Get() {
-        static TargetPool instance;
-        return instance;
+    void Init() {
+        const std::lock_guard lock(m_mutex);
+        m_blocks.Init(sizeof(RenderTarget), kBlockCount, m_memory);
     }
 
     void* Take() {
@@ -122,13 +122,12 @@ public:
 private:
     static constexpr std::size_t kBlockCount = 2 * Manager::kCapacity;
 
-    TargetPool() { m_blocks.Init(sizeof(RenderTarget), kBlockCount, m_memory); }
-
     std::mutex m_mutex;
     BlockPool m_blocks;
     alignas(RenderTarget) std::byte m_memory[kBlockCount * sizeof(RenderTarget)];
 };
 
+TargetPool g_pool;
 std::recursive_mutex g_registryMutex;
 std::array<RenderTarget*, Manager::kCapacity> g_targets;  ///< Oldest first.
 std::size_t g_targetCount = 0;
@@ -138,6 +137,10 @@ std::span<RenderTarget*> LiveTargets() {
 }
 
 }  // namespace
+
+void Manager::Start() {
+    g_pool.Init();
+}
 
 RenderTarget* Manager::Create(std::uint32_t index, int width, int height, std::uint32_t formats, std::uint32_t flags) {
     return Add(DescribeSingle(index, width, height, formats, flags));
@@ -187,7 +190,7 @@ void Manager::ReleaseAll() {
 
 RenderTarget* Manager::Add(const std::optional<TargetDescription>& description) {
     const std::lock_guard lock(g_registryMutex);
-    void* block = description && g_targetCount < kCapacity ? TargetPool::Get().Take() : nullptr;
+    void* block = description && g_targetCount < kCapacity ? g_pool.Take() : nullptr;
     if (block == nullptr) {
         return nullptr;
     }
@@ -220,7 +223,7 @@ void Manager::Remove(RenderTarget* target) {
 
 void Manager::GiveBack(RenderTarget* target) {
     target->~RenderTarget();
-    TargetPool::Get().Give(target);
+    g_pool.Give(target);
 }
 
 }  // namespace QO
