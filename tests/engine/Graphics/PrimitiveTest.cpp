@@ -280,7 +280,7 @@ TEST_F(PrimitiveTest, PolygonsTakeStridesIndicesAndDataInPlace) {
 TEST_F(PrimitiveTest, PolygonsCullSampleAndOffsetAsTheirRecordSays) {
     const Quad front = WorldQuad({0, 0, 16, 16}, {1, 1, 1, 1});
     const Quad back = {front[1], front[0], front[3], front[2]};
-    for (const auto [flags, showsFront, showsBack] :
+    for (const auto& [flags, showsFront, showsBack] :
          {std::tuple{0u, true, false}, {qoPolygonCullFront, false, true}, {qoPolygonCullNone, true, true}}) {
         EXPECT_EQ(Render([&] { Draw(front, Polygon(flags)); }).At(4, 4) == kWhite, showsFront);
         EXPECT_EQ(Render([&] { Draw(back, Polygon(flags)); }).At(4, 4) == kWhite, showsBack);
