@@ -1,69 +1,55 @@
 #include "engine/Draw/CommandBuffer.h"
 
-using QO::Draw::kFrameAlignment;
-using QO::Draw::RoundUpToFrameAlignment;
+using namespace QO::Draw;
 
 bool qoDrawCommandBuffer::Create(std::size_t size) {
-    const std::lock_guard lock(m_mutex);
     Destroy();
     const std::size_t halfSize = size / 2 / kFrameAlignment * kFrameAlignment;
-    m_pMemory.reset(static_cast<std::byte*>(qoMemoryAlloc(qoMemoryKind::Main, kFrameAlignment, 2 * halfSize)));
+    if (size <= BumpAllocator::kMaxBlockSize) {
+        m_pMemory.reset(static_cast<std::byte*>(qoMemoryAlloc(qoMemoryKind::Main, kFrameAlignment, 2 * halfSize)));
+    }
     if (!m_pMemory) {
         return false;
     }
     m_uiHalfSize = halfSize;
+    Rewind();
     return true;
 }
 
 void qoDrawCommandBuffer::Destroy() {
-    const std::lock_guard lock(m_mutex);
-    Rewind();
-    m_pMemory.reset();
     m_uiHalfSize = 0;
     m_uiHalf = 0;
+    Rewind();
+    m_pMemory.reset();
 }
 
 void* qoDrawCommandBuffer::Allocate(std::size_t size) {
     const std::size_t rounded = RoundUpToFrameAlignment(size);
-    const std::lock_guard lock(m_mutex);
-    if (rounded >= m_uiHalfSize - m_uiUsed) {
-        m_bOverflowed = true;
-        return m_spare.emplace_back(std::make_unique_for_overwrite<Unit[]>(rounded / kFrameAlignment)).get();
+    // A piece that would end exactly where the half does is an overflow already.
+    if (const auto offset = m_allocator.Take(rounded, 1)) {
+        return m_pMemory.get() + *offset;
     }
-    void* memory = Half() + m_uiUsed;
-    m_uiUsed += rounded;
-    return memory;
+    const std::lock_guard lock(m_spareMutex);
+    m_bOverflowed = true;
+    return m_spare.emplace_back(std::make_unique_for_overwrite<Unit[]>(rounded / kFrameAlignment)).get();
 }
 
 void* qoDrawCommandBuffer::Lock() {
-    m_mutex.lock();
-    return Half() + m_uiUsed;
+    return m_pMemory.get() + m_allocator.Lock();
 }
 
 void qoDrawCommandBuffer::Unlock(void* end) {
-    m_uiUsed = RoundUpToFrameAlignment(static_cast<std::byte*>(end) - Half());
-    m_mutex.unlock();
+    m_allocator.Unlock(RoundUpToFrameAlignment(static_cast<std::byte*>(end) - m_pMemory.get()));
 }
 
 void qoDrawCommandBuffer::Rewind() {
-    const std::lock_guard lock(m_mutex);
-    m_uiUsed = 0;
+    m_allocator.Reset(m_uiHalf * m_uiHalfSize, m_uiHalfSize);
+    const std::lock_guard lock(m_spareMutex);
     m_bOverflowed = false;
     m_spare.clear();
 }
 
 void qoDrawCommandBuffer::Swap() {
-    const std::lock_guard lock(m_mutex);
     m_uiHalf = 1 - m_uiHalf;
     Rewind();
-}
-
-std::size_t qoDrawCommandBuffer::GetFree() const {
-    const std::lock_guard lock(m_mutex);
-    return m_uiHalfSize - m_uiUsed;
-}
-
-std::size_t qoDrawCommandBuffer::GetHalfSize() const {
-    const std::lock_guard lock(m_mutex);
-    return m_uiHalfSize;
 }

@@ -1,4 +1,4 @@
-// The memory of two frames' commands: one half is recorded into while the draw thread executes the other. Any thread.
+// The memory of two frames' commands: one half is recorded into while the draw thread executes the other.
 #pragma once
 
 #include <atomic>
@@ -7,19 +7,10 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/Draw/BumpAllocator.h"
 #include "engine/Memory/Memory.h"
 
-namespace QO::Draw {
-
-/// Of every piece of frame memory, so that two threads seldom write into one cache line.
-constexpr std::size_t kFrameAlignment = 128;
-
-constexpr std::size_t RoundUpToFrameAlignment(std::size_t size) {
-    return (size + kFrameAlignment - 1) & ~(kFrameAlignment - 1);
-}
-
-}  // namespace QO::Draw
-
+/// Any thread may allocate. Creating, destroying, rewinding and swapping belong to the thread that presents.
 class qoDrawCommandBuffer {
 public:
     bool Create(std::size_t size);
@@ -30,7 +21,7 @@ public:
     void* Allocate(std::size_t size);
     bool HasOverflowed() const { return m_bOverflowed; }
 
-    /// For writing in place, up to GetFree bytes: no other thread allocates until Unlock says where the data ended.
+    /// For writing in place, up to GetFree bytes: nothing is allocated until Unlock says where the data ended.
     void* Lock();
     void Unlock(void* end);
 
@@ -38,21 +29,19 @@ public:
     void Rewind();
     void Swap();
 
-    std::size_t GetFree() const;
-    std::size_t GetHalfSize() const;
+    std::size_t GetFree() const { return m_allocator.GetFree(); }
+    std::size_t GetHalfSize() const { return m_uiHalfSize; }
 
 private:
     struct alignas(QO::Draw::kFrameAlignment) Unit {
         std::byte bytes[QO::Draw::kFrameAlignment];
     };
 
-    std::byte* Half() const { return m_pMemory.get() + m_uiHalf * m_uiHalfSize; }
-
-    mutable std::recursive_mutex m_mutex;
     qoMemoryPtr<> m_pMemory;
     std::size_t m_uiHalfSize = 0;
     std::size_t m_uiHalf = 0;  ///< 0 or 1.
-    std::size_t m_uiUsed = 0;  ///< Bytes of that half.
+    QO::Draw::BumpAllocator m_allocator;
     std::atomic<bool> m_bOverflowed = false;
+    std::mutex m_spareMutex;
     std::vector<std::unique_ptr<Unit[]>> m_spare;
 };

@@ -3,7 +3,7 @@
 #include "engine/Camera/CullContext.h"
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/Presets.h"
-#include "engine/Draw/CommandBuffer.h"
+#include "engine/Draw/BumpAllocator.h"
 #include "engine/Program/Program.h"
 #include "engine/Texture/TextureObject.h"
 

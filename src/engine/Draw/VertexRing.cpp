@@ -1,36 +1,31 @@
 #include "engine/Draw/VertexRing.h"
 
-#include <mutex>
-
-#include "engine/Draw/CommandBuffer.h"
+#include "engine/Draw/BumpAllocator.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Draw/RequestManager.h"
+#include "engine/Memory/Memory.h"
 
-using QO::Draw::kFrameAlignment;
-using QO::Draw::RoundUpToFrameAlignment;
+using namespace QO::Draw;
 
 namespace {
 
 constexpr std::size_t kPartCount = 3;
 
 struct qoDrawVertexRing {
-    std::byte* Part() const { return memory + part * partSize; }
-
-    /// Hands out the write position, and its offset where that is wanted.
-    void* Position(std::size_t* offset) const {
-        if (offset != nullptr) {
-            *offset = used;
+    /// The memory at an offset into the block; its offset into the current part goes where that is wanted.
+    void* At(std::size_t position, std::size_t* offsetInPart) const {
+        if (offsetInPart != nullptr) {
+            *offsetInPart = position - part * partSize;
         }
-        return Part() + used;
+        return memory + position;
     }
 
     std::byte* memory = nullptr;
     std::size_t partSize = 0;
     std::size_t part = 0;
-    std::size_t used = 0;  ///< Bytes of the current part.
+    BumpAllocator allocator;
 };
 
-std::recursive_mutex g_mutex;
 qoDrawVertexRing g_ring;
 
 }  // namespace
@@ -44,68 +39,62 @@ void* qoDrawVertexAlloc(std::size_t size, qoDrawVertexAddress* address) {
 }
 
 void* qoDrawVertexRingReserve(std::size_t size, std::size_t* offset) {
-    const std::lock_guard lock(g_mutex);
-    if (size > g_ring.partSize - g_ring.used) {
-        if (offset != nullptr) {
-            *offset = 0;
-        }
-        return nullptr;
+    if (const auto position = g_ring.allocator.Take(size)) {
+        return g_ring.At(*position, offset);
     }
-    void* memory = g_ring.Position(offset);
-    g_ring.used += size;
-    return memory;
+    if (offset != nullptr) {
+        *offset = 0;
+    }
+    return nullptr;
 }
 
 void* qoDrawVertexRingLock(std::size_t* offset) {
-    g_mutex.lock();
-    return g_ring.Position(offset);
+    return g_ring.At(g_ring.allocator.Lock(), offset);
 }
 
 void qoDrawVertexRingUnlock(void* end) {
-    g_ring.used = RoundUpToFrameAlignment(static_cast<std::byte*>(end) - g_ring.Part());
-    g_mutex.unlock();
+    g_ring.allocator.Unlock(RoundUpToFrameAlignment(static_cast<std::byte*>(end) - g_ring.memory));
 }
 
 std::size_t qoDrawVertexRingGetFree() {
-    const std::lock_guard lock(g_mutex);
-    return g_ring.partSize - g_ring.used;
+    return g_ring.allocator.GetFree();
 }
 
 bool qoVertexRingGetInfo(qoVertexRingInfo* info) {
-    if (info == nullptr) {
-        return false;
+    if (info != nullptr) {
+        *info = {qoDrawVertexRingGetFree(), g_ring.partSize};
     }
-    const std::lock_guard lock(g_mutex);
-    *info = {qoDrawVertexRingGetFree(), g_ring.partSize};
-    return true;
+    return info != nullptr;
 }
 
 bool qoDrawVertexRingCreate(std::size_t size) {
-    const std::lock_guard lock(g_mutex);
     qoDrawVertexRingDestroy();
-    g_ring.memory = static_cast<std::byte*>(qoMemoryAlloc(qoMemoryKind::Main, kFrameAlignment, size));
+    if (size <= BumpAllocator::kMaxBlockSize) {
+        g_ring.memory = static_cast<std::byte*>(qoMemoryAlloc(qoMemoryKind::Main, kFrameAlignment, size));
+    }
     if (g_ring.memory == nullptr) {
         return false;
     }
     g_ring.partSize = size / kPartCount / kFrameAlignment * kFrameAlignment;
+    qoDrawVertexRingRewind();
     return true;
 }
 
 void qoDrawVertexRingDestroy() {
-    const std::lock_guard lock(g_mutex);
+    g_ring.partSize = 0;
+    g_ring.part = 0;
+    qoDrawVertexRingRewind();
     qoMemoryFree(g_ring.memory);
-    g_ring = {};
+    g_ring.memory = nullptr;
 }
 
 void qoDrawVertexRingAdvance() {
-    const std::lock_guard lock(g_mutex);
     g_ring.part = (g_ring.part + 1) % kPartCount;
-    g_ring.used = 0;
+    qoDrawVertexRingRewind();
 }
 
 void qoDrawVertexRingRewind() {
-    const std::lock_guard lock(g_mutex);
-    g_ring.used = 0;
+    g_ring.allocator.Reset(g_ring.part * g_ring.partSize, g_ring.partSize);
 }
 
 bool qoVertexRingReset(std::size_t size) {

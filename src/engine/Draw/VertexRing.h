@@ -24,7 +24,7 @@ void* qoDrawVertexAlloc(std::size_t size, qoDrawVertexAddress* address = nullptr
 /// Takes exactly that size. The offset counts from the start of the part.
 void* qoDrawVertexRingReserve(std::size_t size, std::size_t* offset = nullptr);
 
-/// For writing in place: no other thread allocates until the unlock says where the data ended.
+/// For writing in place: nothing is allocated until the unlock says where the data ended.
 void* qoDrawVertexRingLock(std::size_t* offset = nullptr);
 void qoDrawVertexRingUnlock(void* end);
 

@@ -18,7 +18,7 @@ constexpr int kCubeFaceCount = 6;
 
 struct qoRenderTextureManager {
     std::recursive_mutex drawingLock;  ///< Held from a begin to its end.
-    int savedWidth = 0;  ///< Of the surface to return to.
+    int savedWidth = 0;                ///< Of the surface to return to.
     int savedHeight = 0;
 };
 

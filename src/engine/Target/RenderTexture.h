@@ -84,6 +84,6 @@ bool qoRenderTextureGetDepthTarget(const QO::DepthBuffer** out, std::uint32_t in
 bool qoRenderTextureCopyColorDescription(QO::ColourBuffer* out, std::uint32_t index, int slot);
 bool qoRenderTextureCopyDepthDescription(QO::DepthBuffer* out, std::uint32_t index);
 
-/// For qoInit and qoTerm. Stopping releases the targets that still exist.
+/// For qoInit, and for qoTerm and qoTextureReleaseBuffer: stopping releases the targets that still exist.
 void qoRenderTextureStart();
 void qoRenderTextureStop();

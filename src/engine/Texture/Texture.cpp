@@ -2,6 +2,7 @@
 
 #include "engine/Display/GLContext.h"
 #include "engine/Memory/Memory.h"
+#include "engine/Target/RenderTexture.h"
 #include "engine/Texture/BankRegistry.h"
 #include "engine/Texture/TexturePool.h"
 
@@ -114,6 +115,8 @@ int qoTextureCreateBuffer(std::size_t, std::size_t count) {
 }
 
 int qoTextureReleaseBuffer() {
+    // The buffers of render textures are textures too.
+    qoRenderTextureStop();
     g_manager.ReleaseBuffer();
     return 1;
 }

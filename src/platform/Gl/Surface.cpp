@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <span>
+#include <string>
 
 namespace platform::Gl {
 
@@ -16,6 +19,7 @@ struct Surface::Native {
     Display* connection = nullptr;
     int screen = 0;
     Window window = None;
+    Colormap colormap = None;
     GLXFBConfig config = nullptr;
     GLXContext mainContext = nullptr;
 };
@@ -32,6 +36,19 @@ struct XDeleter {
 
 template <class T>
 using XPtr = std::unique_ptr<T, XDeleter>;
+
+/// A connection stays open until the process ends: closing it unloads the GL driver, which drivers do not do cleanly.
+Display* ConnectionTo(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, Display*>& connections = *new std::map<std::string, Display*>;
+    const std::lock_guard lock(mutex);
+    Display*& connection = connections[name];
+    if (connection == nullptr) {
+        XInitThreads();
+        connection = XOpenDisplay(name.c_str());
+    }
+    return connection;
+}
 
 /// One whose visual has the screen's depth: with a deeper one a compositor would let the picture's alpha show through.
 GLXFBConfig ChooseConfig(Display* connection, int screen, bool depthBuffer) {
@@ -108,9 +125,8 @@ Size SizeOf(Display* connection, Window window) {
 }  // namespace
 
 std::unique_ptr<Surface> Surface::Connect() {
-    XInitThreads();
     const char* name = std::getenv("DISPLAY");
-    Display* connection = XOpenDisplay(name != nullptr && name[0] != '\0' ? name : ":0.0");
+    Display* connection = ConnectionTo(name != nullptr && name[0] != '\0' ? name : ":0.0");
     if (connection == nullptr) {
         return nullptr;
     }
@@ -123,7 +139,11 @@ Surface::~Surface() {
     if (m_pNative->mainContext != nullptr) {
         DestroyContext(m_pNative->mainContext);
     }
-    XCloseDisplay(m_pNative->connection);
+    if (m_pNative->window != None) {
+        XDestroyWindow(m_pNative->connection, m_pNative->window);
+        XFreeColormap(m_pNative->connection, m_pNative->colormap);
+        XSync(m_pNative->connection, False);
+    }
 }
 
 Size Surface::GetScreenSize() const {
@@ -138,15 +158,17 @@ bool Surface::OpenWindow(const WindowSettings& settings) {
     }
     const XPtr<XVisualInfo> visual(glXGetVisualFromFBConfig(x.connection, x.config));
     const Window root = RootWindow(x.connection, x.screen);
+    x.colormap = XCreateColormap(x.connection, root, visual->visual, AllocNone);
     XSetWindowAttributes attributes = {
         .background_pixel = BlackPixel(x.connection, x.screen),
         .override_redirect = settings.fullScreen,
-        .colormap = XCreateColormap(x.connection, root, visual->visual, AllocNone),
+        .colormap = x.colormap,
         .cursor = CreateInvisibleCursor(x.connection, root),
     };
     x.window = XCreateWindow(x.connection, root, 0, 0, settings.size.width, settings.size.height, 0, visual->depth,
                              InputOutput, visual->visual,
                              CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWColormap | CWCursor, &attributes);
+    XFreeCursor(x.connection, attributes.cursor);
     DescribeWindow(x.connection, x.window, settings);
     if (settings.fullScreen) {
         RequestFullScreen(x.connection, x.window);

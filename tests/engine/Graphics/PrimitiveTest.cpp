@@ -125,11 +125,11 @@ TEST_F(PrimitiveTest, BlendPresetsCombineSourceAndTarget) {
     };
     const auto byte = [](float value) { return static_cast<std::uint8_t>(value * 255 + 0.5f); };
     for (const auto& [preset, result] : cases) {
-        const Pixel pixel = Render([&] {
-                                Draw(Patch({0, 0, 4, 4}, {0.2f, 0.4f, 1, 0.5f}),
-                                     preset | preset << qoSpriteAlphaBlendShift);
-                                Draw(Patch({0, 0, 4, 4}, {0.8f, 0.4f, 0, 0.25f}));
-                            }).At(1, 1);
+        const Pixel pixel =
+            Render([&] {
+                Draw(Patch({0, 0, 4, 4}, {0.2f, 0.4f, 1, 0.5f}), preset | preset << qoSpriteAlphaBlendShift);
+                Draw(Patch({0, 0, 4, 4}, {0.8f, 0.4f, 0, 0.25f}));
+            }).At(1, 1);
         EXPECT_TRUE(pixel.LooksLike({byte(result.r), byte(result.g), byte(result.b)})) << preset << ": " << pixel;
         EXPECT_NEAR(pixel.a, byte(result.a), 2) << preset;
     }
