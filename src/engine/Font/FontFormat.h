@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/Resource/Tag.h"
+
 namespace QO::Font {
 
-inline constexpr std::array<char, 4> kMagic = {'Q', 'F', 'H', '\0'};
+inline constexpr Tag kMagic = TagOf("QFH");
 
 /// A code point's high byte is its row, its low byte its cell.
 inline constexpr int kRowCount = 256;
@@ -15,7 +17,7 @@ inline constexpr int kRowCount = 256;
 inline constexpr float kUnitsPerPixel = 64.0f;
 
 struct FileHead {
-    std::array<char, 4> magic = kMagic;
+    Tag magic = kMagic;
     std::int32_t cellSize = 0;  ///< Pixels: the line step, and the advance of a full-width space.
     std::int32_t glyphCount = 0;
     std::array<std::uint8_t, 68> reserved{};

@@ -83,7 +83,8 @@ void BlockModel::FreeData() {
 void BlockModel::HoldResources() {
     for (Binding& binding : m_tables->bindings) {
         if (CanHold(binding.record.textureIndex, Texture::kFirstAbsoluteIndex)) {
-            binding.held = qoTextureObjectFind(binding.record.textureIndex);
+            Texture::Object* texture = qoTextureObjectFind(binding.record.textureIndex);
+            binding.held = texture != nullptr && texture->IsComplete() ? texture : nullptr;
             Hold(binding.held);
         }
     }

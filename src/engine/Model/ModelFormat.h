@@ -8,14 +8,13 @@
 #include <cstdint>
 
 #include "engine/Model/VertexLayout.h"
+#include "engine/Resource/Tag.h"
 
 namespace QO::Model {
 
-using Magic = std::array<char, 4>;
-
-inline constexpr Magic kBlockMagic = {'Q', 'D', 'L', 'X'};
-inline constexpr Magic kContainerMagic = {'G', 'I', 'D', 'X'};
-inline constexpr Magic kPrimitiveMagic = {'3', 'P', 'O', 'Q'};  ///< The word QOP3.
+inline constexpr Tag kBlockMagic = TagOf("QDLX");
+inline constexpr Tag kContainerMagic = TagOf("GIDX");
+inline constexpr Tag kPrimitiveMagic = TagOf("3POQ");  ///< The word QOP3.
 
 inline constexpr int kPassCount = 4;
 
@@ -34,14 +33,14 @@ struct Sphere {
 
 /// Gives the model block behind it a global index.
 struct ContainerHead {
-    Magic magic = kContainerMagic;
+    Tag magic = kContainerMagic;
     std::uint32_t reserved0 = 0;
     std::uint32_t globalIndex = 0;
     std::uint32_t reserved1 = 0;
 };
 
 struct BlockHead {
-    Magic magic = kBlockMagic;
+    Tag magic = kBlockMagic;
     std::uint32_t totalSize = 0;
     std::uint8_t majorVersion = 2;
     std::uint8_t minorVersion = 0;
@@ -190,7 +189,7 @@ static_assert(sizeof(ParameterRecord) == 16);
 // from the start of the image.
 
 struct PrimitiveHead {
-    Magic magic = kPrimitiveMagic;
+    Tag magic = kPrimitiveMagic;
     std::uint32_t reserved = 0;
     std::uint16_t version = 2;  ///< Or 1, which reads the same.
     std::uint16_t objectCount = 0;

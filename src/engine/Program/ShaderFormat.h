@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "common/ByteReader.h"
+#include "engine/Resource/Tag.h"
 
 namespace QO::Shader {
 
-inline constexpr std::array<char, 4> kObjectMagic = {'Q', 'S', 'L', 'X'};
+inline constexpr Tag kObjectMagic = TagOf("QSLX");
 inline constexpr std::uint16_t kObjectVersion = 2;
 
 /// Every stage text begins with this line.
 inline constexpr std::string_view kVersionLine = "#version 420 compatibility";
 
 struct ObjectHead {
-    std::array<char, 4> magic = kObjectMagic;
+    Tag magic = kObjectMagic;
     std::uint32_t totalSize = 0;
     std::uint16_t version = kObjectVersion;
     std::uint16_t programCount = 0;

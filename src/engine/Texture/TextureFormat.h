@@ -9,14 +9,13 @@
 #include <optional>
 
 #include "common/ByteReader.h"
+#include "engine/Resource/Tag.h"
 
 namespace QO::Texture {
 
-using Tag = std::array<char, 4>;
-
-inline constexpr Tag kFileMagic = {'Q', 'T', 'L', 'X'};
-inline constexpr Tag kExtensionTag = {'e', 'X', 't', '\0'};
-inline constexpr Tag kIndexTag = {'G', 'I', 'D', 'X'};
+inline constexpr Tag kFileMagic = TagOf("QTLX");
+inline constexpr Tag kExtensionTag = TagOf("eXt");
+inline constexpr Tag kIndexTag = TagOf("GIDX");
 
 inline constexpr std::uint8_t kInterleavedVersion = 1;
 inline constexpr std::uint8_t kHeadsFirstVersion = 2;

@@ -58,10 +58,19 @@ qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
     glBindTexture(GetTarget(), 0);  // Or this context would keep the pixels alive after another deletes the texture.
     m_pPixels = pixels.bytes.data();
     qoGLWait();
+    m_bComplete = true;
+    return kOk;
+}
+
+qoResult ObjectBase::CreateStorage() {
+    GenerateName();
+    AllocateStorage(qoGLFormatFromCode(GetFormat()));
+    m_bComplete = true;
     return kOk;
 }
 
 qoResult ObjectBase::FreeGpu() {
+    m_bComplete = false;
     glDeleteTextures(1, &m_uiName);
     m_uiName = 0;
     m_pPixels = nullptr;
@@ -113,11 +122,8 @@ qoResult Texture2D::UpdateMemory(const void* rows) {
     return pixels ? DoUpdate(*pixels) : kNotSupported;
 }
 
-qoResult Texture2D::CreateStorage() {
-    GenerateName();
-    qoTextureStorageCreate2D(m_uiName, GL_TEXTURE_2D, qoGLFormatFromCode(GetFormat()), m_description.width,
-                             m_description.height);
-    return kOk;
+void Texture2D::AllocateStorage(GLenum format) {
+    qoTextureStorageCreate2D(m_uiName, GL_TEXTURE_2D, format, m_description.width, m_description.height);
 }
 
 qoResult Texture2D::GetPixels(const void** pixels) const {
@@ -125,11 +131,9 @@ qoResult Texture2D::GetPixels(const void** pixels) const {
     return m_pPixels != nullptr ? kOk : kFailure;
 }
 
-qoResult MipTexture2D::CreateStorage() {
-    GenerateName();
-    qoTextureStorageCreateMip2D(m_uiName, GL_TEXTURE_2D, qoGLFormatFromCode(GetFormat()), m_description.width,
-                                m_description.height, m_description.levelCount);
-    return kOk;
+void MipTexture2D::AllocateStorage(GLenum format) {
+    qoTextureStorageCreateMip2D(m_uiName, GL_TEXTURE_2D, format, m_description.width, m_description.height,
+                                m_description.levelCount);
 }
 
 qoResult MipTexture2D::BindToUnit(int unit, const Sampling& sampling) {
@@ -138,10 +142,8 @@ qoResult MipTexture2D::BindToUnit(int unit, const Sampling& sampling) {
     return kOk;
 }
 
-qoResult CubeTexture::CreateStorage() {
-    GenerateName();
-    qoTextureStorageCreateCube(m_uiName, qoGLFormatFromCode(GetFormat()), m_description.width, m_description.height);
-    return kOk;
+void CubeTexture::AllocateStorage(GLenum format) {
+    qoTextureStorageCreateCube(m_uiName, format, m_description.width, m_description.height);
 }
 
 }  // namespace QO::Texture

@@ -46,6 +46,9 @@ public:
     GLuint GetName() const { return m_uiName; }
     GLenum GetTarget() const { return m_description.isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; }
 
+    /// False while a loading thread is still creating the GL texture; no other thread may bind it until then.
+    bool IsComplete() const { return m_bComplete; }
+
     /// For the uploads and updates that follow.
     void SetPacing(const Pacing& pacing) { m_pacing = pacing; }
 
@@ -75,6 +78,7 @@ protected:
     Description m_description;
     Pacing m_pacing;
     GLuint m_uiName = 0;
+    std::atomic<bool> m_bComplete = false;
 
 private:
     void Unregister() override;
@@ -94,16 +98,20 @@ public:
 
     qoResult UploadPicture(const Picture& picture) override { return DoUpload(picture.pixels); }
     qoResult UpdatePicture(const Picture& picture) override { return DoUpdate(picture.pixels); }
+    qoResult CreateStorage() final;
     qoResult FreeGpu() override;
     qoResult Bind(int unit) override;
     qoResult BindToUnit(int unit, const Sampling& sampling) override;
 
 protected:
-    void GenerateName();
     qoResult DoUpload(const Pixels& pixels);
     qoResult DoUpdate(const Pixels& pixels);
 
     const void* m_pPixels = nullptr;
+
+private:
+    void GenerateName();
+    virtual void AllocateStorage(GLenum format) = 0;
 };
 
 class Texture2D final : public ObjectBase {
@@ -112,10 +120,10 @@ public:
 
     qoResult UploadMemory(const void* rows) override;
     qoResult UpdateMemory(const void* rows) override;
-    qoResult CreateStorage() override;
     qoResult GetPixels(const void** pixels) const override;
 
 private:
+    void AllocateStorage(GLenum format) override;
     std::optional<Pixels> AsPixels(const void* rows) const;
 };
 
@@ -123,8 +131,10 @@ class MipTexture2D final : public ObjectBase {
 public:
     using ObjectBase::ObjectBase;
 
-    qoResult CreateStorage() override;
     qoResult BindToUnit(int unit, const Sampling& sampling) override;
+
+private:
+    void AllocateStorage(GLenum format) override;
 };
 
 /// One level only.
@@ -132,7 +142,8 @@ class CubeTexture final : public ObjectBase {
 public:
     using ObjectBase::ObjectBase;
 
-    qoResult CreateStorage() override;
+private:
+    void AllocateStorage(GLenum format) override;
 };
 
 }  // namespace QO::Texture

@@ -37,7 +37,8 @@ Object* Construct(void* slot, std::uint32_t index, const Description& descriptio
 }  // namespace
 
 Object* FindForFrame(std::uint32_t index) {
-    return g_map.FindForFrame(index);
+    Object* object = g_map.FindForFrame(index);
+    return object != nullptr && object->IsComplete() ? object : nullptr;
 }
 
 Object* CreateStorageTexture(std::uint32_t index, const Description& description) {

@@ -20,7 +20,7 @@ void qoTextureObjectRecycle(QO::Texture::Object* object);
 
 namespace QO::Texture {
 
-/// For drawing: the object stays valid until the frame being recorded has been drawn. Never an empty fixed one.
+/// For drawing: the object stays valid until the frame being recorded has been drawn. Null while it has no texture.
 Object* FindForFrame(std::uint32_t index);
 
 /// `qoTextureObjectCreate`, `AddRef` and `CreateStorage` for a render target, which later calls `Release`.

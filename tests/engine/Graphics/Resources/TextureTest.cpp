@@ -278,6 +278,15 @@ TEST_F(TextureTest, AQueuedDrawKeepsItsTextureWhileTheIndexIsLoadedAnew) {
     EXPECT_FALSE(glIsTexture(name));
 }
 
+TEST_F(TextureTest, DrawsDoNotFindATextureThatIsStillBeingMade) {
+    Object* texture = qoTextureObjectCreate(kIndex, {.format = kFormatRgba8, .width = 1, .height = 1});
+    texture->AddRef();
+    EXPECT_EQ(FindForFrame(kIndex), nullptr);
+    EXPECT_EQ(texture->UploadMemory(&kRed), QO::kOk);
+    EXPECT_EQ(FindForFrame(kIndex), texture);
+    EXPECT_EQ(texture->Release(), 0);
+}
+
 TEST_F(TextureTest, AFullBufferRefusesAndRecovers) {
     qoTextureReleaseAll();
     ASSERT_EQ(qoTextureCreateBuffer(0, 3), 1);

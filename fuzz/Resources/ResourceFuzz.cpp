@@ -1,0 +1,82 @@
+// The readers of textures, shader objects, glyph tables and models, and the skinning of whatever model they accept.
+
+#include "engine/Core/Print.h"
+#include "engine/Font/BitmapFont.h"
+#include "engine/Memory/Memory.h"
+#include "engine/Model/BlockTables.h"
+#include "engine/Model/PrimitiveModel.h"
+#include "engine/Model/Skinning.h"
+#include "engine/Texture/TextureFormat.h"
+
+namespace {
+
+using namespace QO::Model;
+
+void ReadFont(common::ByteSpan image) {
+    QO::BitmapFont font;
+    if (qoBitmapFontCreate(&font, image) == 0) {
+        for (int key = 0; key <= 0xFFFF; key += 251) {
+            qoBitmapFontFindGlyph(&font, key);
+        }
+    }
+}
+
+/// With a palette and a result of just the sizes that the model states.
+template <typename Job>
+void Skin(std::uint16_t firstNode, std::uint16_t lastNode, BaseLayout layout, std::uint32_t count,
+          const std::uint8_t* source) {
+    const std::vector<qoMatrix> matrices(lastNode - firstNode + 1);
+    std::vector<std::byte> result(count * DescribeBase(layout).stride);
+    Job{{layout, count, source, result.data()}, {matrices.data(), matrices.data(), firstNode, lastNode}}.Execute();
+}
+
+void ReadModelBlock(common::ByteSpan image) {
+    BlockTables tables;
+    BlockSections sections;
+    if (!ReadBlock(image, tables, sections)) {
+        return;
+    }
+    for (const Group& group : tables.groups) {
+        for (const Mesh& mesh : group.meshes.In(tables.meshes)) {
+            if ((group.record.flags & kGroupSkinned) && CanSkin(mesh.record.base, mesh.record.skin)) {
+                Skin<SkinJob>(tables.head.firstNode, tables.head.lastNode, mesh.record.base, mesh.record.vertexCount,
+                              sections.skin.data() + mesh.record.skinOffset);
+            }
+        }
+    }
+}
+
+void ReadPrimitives(common::ByteSpan image) try {
+    const std::optional<PrimitiveBlock> block = ReadPrimitiveBlock(image, *std::pmr::new_delete_resource());
+    if (!block) {
+        return;
+    }
+    for (const PrimitiveObject& object : block->objects) {
+        for (const Primitive& primitive : object.primitives) {
+            if (primitive.IsSkinned()) {
+                Skin<PrimitiveSkinJob>(block->head.firstNode, block->head.lastNode, primitive.ResultLayout(),
+                                       primitive.vertexCount, primitive.skinStream.data());
+            }
+        }
+    }
+} catch (const std::bad_alloc&) {
+    // The loader answers this with its out-of-memory result.
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qoMemoryInitSizes(16 << 20, 0);
+    qoSetLogSink([](qoLogLevel, const char*, std::va_list) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const common::ByteSpan image(data, size);
+    QO::Texture::CheckFile(image);
+    QO::Shader::ReadObject(image);
+    ReadFont(image);
+    ReadModelBlock(image);
+    ReadPrimitives(image);
+    return 0;
+}
