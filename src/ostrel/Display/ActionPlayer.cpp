@@ -1,0 +1,152 @@
+#include "ostrel/Display/ActionPlayer.h"
+
+#include "ostrel/Context.h"
+#include "ostrel/Display/Sprite.h"
+#include "ostrel/Script/VM.h"
+
+namespace ostrel {
+
+class ActionPlayer::Action {
+public:
+    Action(DisplayObject& target, bool force) : m_target(&target), m_force(force) {}
+    virtual ~Action() = default;
+
+    void execute(ActionPlayer& player) {
+        DisplayObject* target = m_target.get();
+        if (target != nullptr && (m_force || !target->is_removed())) {
+            execute_on(player, *target);
+        }
+    }
+
+    Action* next = nullptr;
+
+private:
+    virtual void execute_on(ActionPlayer& player, DisplayObject& target) = 0;
+
+    WeakPtr<DisplayObject> m_target;
+    bool m_force;
+};
+
+namespace {
+
+class MovieAction final : public ActionPlayer::Action {
+public:
+    MovieAction(Resource& resource, ui32 action, DisplayObject& target, bool force)
+        : Action(target, force), m_resource(&resource), m_action(action) {}
+
+private:
+    void execute_on(ActionPlayer& player, DisplayObject& target) override { player.run_now(*m_resource, m_action, target); }
+
+    Ptr<Resource> m_resource;
+    ui32 m_action;
+};
+
+class EventAction final : public ActionPlayer::Action {
+public:
+    EventAction(Closure& handler, DisplayObject& target, bool force) : Action(target, force), m_handler(&handler) {}
+
+private:
+    void execute_on(ActionPlayer& player, DisplayObject& /*target*/) override { player.call_now(*m_handler); }
+
+    Ptr<Closure> m_handler;
+};
+
+class LoadInitAction final : public ActionPlayer::Action {
+public:
+    LoadInitAction(LoadListener& loader, Sprite& target) : Action(target, false), m_loader(&loader) {}
+
+private:
+    void execute_on(ActionPlayer& /*player*/, DisplayObject& target) override { m_loader->on_load_init(*target.as<Sprite>()); }
+
+    Ptr<LoadListener> m_loader;
+};
+
+/// The sprite whose variables and timeline an object's actions use, or null.
+Sprite* sprite_for_actions(DisplayObject& object) {
+    if (object.type() != TYPE_BUTTON) {
+        verify(object.type() == TYPE_SPRITE, "(32 == -1)");
+        return object.as<Sprite>();
+    }
+    if (!verify(object.parent() != nullptr, "target")) {
+        return nullptr;
+    }
+    verify(object.parent()->type() == TYPE_SPRITE, "obj->parent()->type() == TYPE_SPRITE");
+    return object.parent()->as<Sprite>();
+}
+
+}  // namespace
+
+void ActionPlayer::Queue::push(Action* action) {
+    action->next = nullptr;
+    *std::exchange(end, &action->next) = action;
+}
+
+ActionPlayer::Action* ActionPlayer::Queue::pop() {
+    Action* action = first;
+    if (action != nullptr) {
+        first = action->next;
+    }
+    if (first == nullptr) {
+        end = &first;
+    }
+    return action;
+}
+
+ActionPlayer::ActionPlayer(Context& context) : m_context(&context), m_ran_once(&context) {}
+
+ActionPlayer::~ActionPlayer() {
+    for (Queue* queue : {&m_main, &m_deferred}) {
+        while (Action* action = queue->pop()) {
+            dispose(*m_context, action);
+        }
+    }
+}
+
+template <class T, class... Args>
+void ActionPlayer::add(Queue& queue, Args&&... args) {
+    // Once the scripts are stopped nothing more is queued, which ends frames that jump to each other for ever.
+    if (m_context->vm().spend(sizeof(T))) {
+        queue.push(create<T>(*m_context, std::forward<Args>(args)...));
+    }
+}
+
+void ActionPlayer::add_movie_action(Resource& resource, ui32 action, DisplayObject& target, bool force) {
+    add<MovieAction>(m_main, resource, action, target, force);
+}
+
+void ActionPlayer::add_event_action(Closure& handler, DisplayObject& target, bool force) {
+    add<EventAction>(m_main, handler, target, force);
+}
+
+void ActionPlayer::add_load_init_action(LoadListener& loader, Sprite& target) {
+    add<LoadInitAction>(m_deferred, loader, target);
+}
+
+void ActionPlayer::run_now(Resource& resource, ui32 action, DisplayObject& target) {
+    if (Sprite* sprite = sprite_for_actions(target)) {
+        const ActionData& block = resource.get_action(action);
+        m_context->vm().execute(block.code, block.length, resource, *sprite);
+    }
+}
+
+void ActionPlayer::run_once(Resource& resource, const ChunkFrameContentDoAction& script, DisplayObject& target) {
+    if (m_ran_once.try_emplace(&script, &resource).second) {
+        run_now(resource, script.action, target);
+    }
+}
+
+void ActionPlayer::call_now(Closure& handler) {
+    m_context->vm().call_closure(handler);
+}
+
+void ActionPlayer::run() {
+    while (Action* action = m_deferred.pop()) {
+        m_main.push(action);
+    }
+    while (Action* action = m_main.pop()) {
+        action->execute(*this);
+        dispose(*m_context, action);
+    }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,14 @@
+#include "ostrel/Script/FunFrame.h"
+
+namespace ostrel {
+
+void RegisterFile::reallocate(ui32 capacity) {
+    Any* data = static_cast<Any*>(allocate(*m_alloc, capacity * sizeof(Any)));
+    std::uninitialized_move_n(m_data, m_size, data);
+    std::destroy_n(m_data, m_size);
+    free_storage();
+    m_data = data;
+    m_capacity = capacity;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,111 @@
+#include "ostrel/Script/Function.h"
+
+#include "ostrel/Display/DisplayObject.h"
+#include "ostrel/Format/ActionCodes.h"
+#include "ostrel/Format/Resource.h"
+#include "ostrel/Script/VM.h"
+
+namespace ostrel {
+
+ObjectPtr make_plain_instance(VM& vm) {
+    return vm.make<Object>();
+}
+
+void NativeFunction2::finalise() {
+    Object::finalise();
+    m_instance_prototype = nullptr;
+}
+
+Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_definition(std::move(definition)) {}
+
+Function::~Function() = default;
+
+void Function::create_frame(FunFrame& frame, const Any& this_value, ui32 argument_count) {
+    frame.resource = m_definition.resource.get();
+    frame.target = m_definition.target;
+    frame.registers.extend(m_definition.register_count + 1U);
+    frame.scope = m_definition.scope;
+    frame.locals_deferred = true;
+    frame.this_value = this_value;
+    frame.argument_count = argument_count;
+
+    Stack& stack = vm().stack();
+    ui32 position = 0;
+    for (const Parameter& parameter : m_definition.parameters) {
+        Any argument = position < argument_count ? stack[position] : Any::undefined();
+        if (parameter.register_index != 0) {
+            frame.registers.store(parameter.register_index, std::move(argument));
+        } else {
+            vm().scope_head(frame)->variables().put(parameter.name, std::move(argument));
+        }
+        ++position;
+    }
+    vm().spend(position);
+
+    if (m_definition.flags != 0) {
+        preload(frame);
+    }
+}
+
+void Function::preload(FunFrame& frame) const {
+    VM& machine = vm();
+    const auto has = [flags = m_definition.flags](FunctionFlag flag) { return (flags & flag) != 0; };
+    ui32 next_register = 1;
+    const auto provide = [&](bool in_register, SymbolId name, Any value) {
+        if (in_register) {
+            frame.registers.store(next_register++, std::move(value));
+        } else {
+            machine.scope_head(frame)->variables().put(machine.symbol(name), std::move(value));
+        }
+    };
+
+    if (!has(kSuppressThis)) {
+        provide(has(kPreloadThis), SymbolId::This, frame.this_value);
+    }
+    if (!has(kSuppressArguments)) {
+        provide(has(kPreloadArguments), SymbolId::Arguments, Any());
+    }
+    if (!has(kSuppressSuper)) {
+        provide(has(kPreloadSuper), SymbolId::Super, machine.make<SuperObject>(machine.found_in()));
+    }
+
+    DisplayObject* target = frame.target.get();
+    if (has(kPreloadRoot)) {
+        frame.registers.store(next_register++, target != nullptr ? machine.script_object(target->root()) : Any());
+    }
+    if (has(kPreloadParent)) {
+        DisplayObject* parent = target != nullptr ? target->parent() : nullptr;
+        frame.registers.store(next_register++, parent != nullptr ? machine.script_object(*parent) : Any());
+    }
+    if (has(kPreloadGlobal)) {
+        frame.registers.store(next_register++, Any(&machine.global_object()).weak_copy());
+    }
+}
+
+void Function::finalise() {
+    Object::finalise();
+    m_definition.scope = nullptr;
+}
+
+Any SuperObject::get_inherited(const Symbol* key) const {
+    const ObjectPtr superclass = m_home ? m_home->prototype() : nullptr;
+    return superclass ? superclass->get_member(key) : Any::undefined();
+}
+
+void SuperObject::finalise() {
+    Object::finalise();
+    m_home = nullptr;
+}
+
+const TypeDescriptor Closure::kType = TypeDescriptor::draw();
+
+Closure::Closure(VM& vm, Any function, const Any& this_value, ui32 argument_count)
+    : Base(vm, kType), m_function(std::move(function)), m_frame(vm.alloc()) {
+    m_frame.this_value = this_value;
+    m_frame.argument_count = argument_count;
+    if (Function* script = m_function.as<Function>()) {
+        script->create_frame(m_frame, this_value, argument_count);
+    }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,121 @@
+// The things that can be called: script functions, native function objects, `super`, and prepared event handlers.
+#pragma once
+
+#include <span>
+
+#include "ostrel/Script/FunFrame.h"
+
+namespace ostrel {
+
+/// Makes the instance for `new`. It reads the arguments as a native does.
+using Factory = ObjectPtr (*)(VM& vm);
+
+/// The default factory: a plain object without prototype.
+ObjectPtr make_plain_instance(VM& vm);
+
+/// What `new` can be applied to.
+class Constructor : public Object {
+public:
+    Factory factory() const { return m_factory; }
+    void set_factory(Factory factory) { m_factory = factory; }
+
+protected:
+    using Object::Object;
+
+private:
+    Factory m_factory = make_plain_instance;
+};
+
+/// A built-in class, or a native that was registered with an argument count.
+class NativeFunction2 final : public Constructor {
+public:
+    static constexpr TypeDescriptor kType{SOTYPE_NATIVE_FUNCTION, &Object::kType};
+
+    NativeFunction2(VM& vm, Native call, ui32 declared_argument_count = 0)
+        : Constructor(vm, kType), m_call(call), m_declared_argument_count(declared_argument_count) {}
+    NativeFunction2(VM& vm, Native call, ObjectPtr instance_prototype)
+        : Constructor(vm, kType), m_call(call), m_instance_prototype(std::move(instance_prototype)) {}
+
+    Native call() const { return m_call; }
+    /// Given to the instances that the factory leaves without a prototype.
+    Object* instance_prototype() const { return m_instance_prototype.get(); }
+    ui32 declared_argument_count() const { return m_declared_argument_count; }
+
+    void finalise() override;
+
+private:
+    Native m_call;
+    ObjectPtr m_instance_prototype;
+    ui32 m_declared_argument_count = 0;
+};
+
+/// A function defined by a script.
+class Function final : public Constructor {
+public:
+    static constexpr TypeDescriptor kType{SOTYPE_FUNCTION, &Object::kType};
+
+    struct Parameter {
+        ui8 register_index = 0;  ///< 0: a local variable called `name`.
+        const Symbol* name = nullptr;
+    };
+
+    struct Definition {
+        Ptr<Resource> resource;  ///< Owns the code, so a function may outlive its content.
+        std::span<const ui8> code;
+        ui16 flags = 0;  ///< FunctionFlag bits.
+        ui8 register_count = 0;
+        Vector<Parameter> parameters;
+        WeakPtr<DisplayObject> target;  ///< On whose timeline it was defined.
+        Ptr<EnvList> scope;             ///< The chain at its definition.
+    };
+
+    Function(VM& vm, Definition&& definition);
+    ~Function() override;
+
+    std::span<const ui8> code() const { return m_definition.code; }
+
+    /// Prepares a new frame for a call whose arguments lie on the stack, the first on top.
+    void create_frame(FunFrame& frame, const Any& this_value, ui32 argument_count);
+
+    void finalise() override;
+
+private:
+    void preload(FunFrame& frame) const;
+
+    Definition m_definition;
+};
+
+/// `super` inside a method or a constructor.
+class SuperObject final : public Object {
+public:
+    static constexpr TypeDescriptor kType{SOTYPE_SUPER, &Object::kType};
+
+    SuperObject(VM& vm, Object* home) : Object(vm, kType), m_home(home) {}
+
+    /// The prototype in which the running function was found; may be null.
+    Object* home() const { return m_home.get(); }
+    /// The member as the superclass has it.
+    Any get_inherited(const Symbol* key) const;
+
+    void finalise() override;
+
+private:
+    ObjectPtr m_home;
+};
+
+/// An event handler bound to its `this`. Its frame is prepared once, so its locals last from one call to the next.
+class Closure final : public Base {
+public:
+    static const TypeDescriptor kType;
+
+    Closure(VM& vm, Any function, const Any& this_value, ui32 argument_count);
+
+    const Any& function() const { return m_function; }
+    FunFrame& frame() { return m_frame; }
+
+private:
+    Any m_function;
+    FunFrame m_frame;
+};
+
+}  // namespace ostrel

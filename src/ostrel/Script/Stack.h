@@ -1,0 +1,78 @@
+// The VM's value stack.
+#pragma once
+
+#include "ostrel/Script/Any.h"
+
+namespace ostrel {
+
+/// Popping only moves a pointer: an element above the top keeps its value until a push overwrites it.
+/// References to elements end with the next push, so with anything that can run a script.
+/// Misuse is fatal; the interpreter checks its operands first.
+class Stack {
+public:
+    explicit Stack(const abstract::Alloc& alloc) : m_storage(&alloc) {}
+    Stack(const Stack&) = delete;
+    Stack& operator=(const Stack&) = delete;
+
+    size_type size() const { return static_cast<size_type>(m_end - m_storage.data()); }
+    size_type capacity() const { return m_storage.size(); }
+    bool empty() const { return m_end == m_storage.data(); }
+
+    Any& push(Any value) {
+        if (m_end == m_limit) [[unlikely]] {
+            grow(1);
+        }
+        return *m_end++ = std::move(value);
+    }
+
+    Any& top() {
+        require(!empty(), "!empty()");
+        return m_end[-1];
+    }
+
+    Any& pop() {
+        require(!empty(), "!empty()");
+        return *--m_end;
+    }
+
+    /// The element `depth` places below the top.
+    Any& operator[](size_type depth) {
+        require(depth < size(), "i<size()");
+        return *(m_end - 1 - depth);
+    }
+
+    void resize(size_type count) {
+        if (count > size()) [[unlikely]] {
+            upsize(count - size());
+        } else {
+            m_end = m_storage.data() + count;
+        }
+    }
+
+    /// The new elements hold whatever was left there.
+    void upsize(size_type count);
+
+    void downsize(size_type count) {
+        require(size() >= count, "size()>=ds");
+        m_end -= count;
+    }
+
+    /// Releases what finished code has left above the top.
+    void release_unused();
+
+private:
+    static void require(bool holds, const char* expression) {
+        if (!holds) [[unlikely]] {
+            fail(expression);
+        }
+    }
+    [[noreturn]] static void fail(const char* expression);
+
+    void grow(size_type extra);
+
+    Vector<Any> m_storage;
+    Any* m_end = nullptr;  ///< One past the top.
+    Any* m_limit = nullptr;
+};
+
+}  // namespace ostrel

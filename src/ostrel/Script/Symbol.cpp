@@ -1,0 +1,196 @@
+#include "ostrel/Script/Symbol.h"
+
+#include <algorithm>
+
+#include "ostrel/Support/Debug.h"
+#include "ostrel/Support/Text.h"
+
+namespace ostrel {
+namespace {
+
+constexpr size_type kBlockSize = 1024;
+constexpr size_type kFirstBucketCount = 127;
+constexpr size_type kLeastExternalLength = 64;
+
+/// MurmurHash2A over a stream of bytes, except that each byte is sign-extended and ORed into its word.
+class Hasher {
+public:
+    Hasher& add(std::string_view bytes) {
+        for (const char byte : bytes) {
+            m_word |= static_cast<ui32>(static_cast<signed char>(byte)) << (kByteBits * (m_length % sizeof(ui32)));
+            if (++m_length % sizeof(ui32) == 0) {
+                mix(std::exchange(m_word, 0));
+            }
+        }
+        return *this;
+    }
+
+    ui32 finish() {
+        mix(m_word);
+        mix(m_length);
+        m_hash = (m_hash ^ (m_hash >> kFirstFinalShift)) * kMultiplier;
+        return m_hash ^ (m_hash >> kSecondFinalShift);
+    }
+
+private:
+    static constexpr ui32 kSeed = 0xDEADBEEF;
+    static constexpr ui32 kMultiplier = 0x5BD1E995;
+    static constexpr ui32 kByteBits = 8;
+    static constexpr int kMixShift = 24;
+    static constexpr int kFirstFinalShift = 13;
+    static constexpr int kSecondFinalShift = 15;
+
+    void mix(ui32 word) {
+        word *= kMultiplier;
+        word = (word ^ (word >> kMixShift)) * kMultiplier;
+        m_hash = (m_hash * kMultiplier) ^ word;
+    }
+
+    ui32 m_hash = kSeed;
+    ui32 m_word = 0;
+    ui32 m_length = 0;
+};
+
+ui16 fold(ui32 hash) {
+    return static_cast<ui16>((hash >> std::numeric_limits<ui16>::digits) ^ hash);
+}
+
+}  // namespace
+
+si32 Symbol::to_int(int base, bool* whole) const {
+    const char* end = nullptr;
+    const si32 value = parse_int(m_text, base, end);
+    report_whole(end, whole);
+    return value;
+}
+
+flt Symbol::to_float(bool* whole) const {
+    const char* end = nullptr;
+    const flt value = parse_float(m_text, end);
+    report_whole(end, whole);
+    return value;
+}
+
+void Symbol::report_whole(const char* end, bool* whole) const {
+    if (whole != nullptr) {
+        *whole = !empty() && end == m_text + m_length;
+    }
+}
+
+struct SymbolTable::Pieces {
+    std::string_view head;
+    std::string_view tail;
+
+    size_type size() const { return head.size() + tail.size(); }
+    bool spell(std::string_view text) const {
+        return text.size() == size() && text.starts_with(head) && text.ends_with(tail);
+    }
+};
+
+SymbolTable::SymbolTable(const abstract::Alloc* alloc)
+    : m_alloc(alloc), m_blocks(alloc), m_buckets(alloc), m_by_id(alloc) {
+    if (verify(alloc != nullptr, "alloc_if != nullptr")) {
+        reset();
+    }
+}
+
+SymbolTable::~SymbolTable() {
+    free_symbols();
+}
+
+ui32 SymbolTable::hash(std::string_view text) {
+    return Hasher().add(text).finish();
+}
+
+const Symbol* SymbolTable::intern(std::string_view text, ui32 text_hash) {
+    return find_or_add({text, {}}, fold(text_hash));
+}
+
+const Symbol* SymbolTable::intern_concat(std::string_view head, std::string_view tail) {
+    return find_or_add({head, tail}, fold(Hasher().add(head).add(tail).finish()));
+}
+
+const Symbol* SymbolTable::find(std::string_view text, ui32 text_hash) const {
+    return find(Pieces{text, {}}, fold(text_hash));
+}
+
+void SymbolTable::reset() {
+    free_symbols();
+    m_by_id.reserve(kFirstBucketCount);
+    rebuild_buckets(kFirstBucketCount);
+    for (const char* name : kBuiltinSymbolNames) {
+        intern(name);
+    }
+}
+
+const Symbol* SymbolTable::find(const Pieces& text, ui16 folded_hash) const {
+    const Symbol* symbol = m_buckets[folded_hash % m_buckets.size()];
+    while (symbol != nullptr && (symbol->m_folded_hash != folded_hash || !text.spell(symbol->view()))) {
+        symbol = symbol->m_next;
+    }
+    return symbol;
+}
+
+const Symbol* SymbolTable::find_or_add(const Pieces& text, ui16 folded_hash) {
+    if (const Symbol* existing = find(text, folded_hash)) {
+        return existing;
+    }
+
+    const size_type bytes = text.size() + 1;
+    const bool external = text.size() >= kLeastExternalLength;
+    char* record = static_cast<char*>(take_from_pool(sizeof(Symbol) + (external ? 0 : bytes)));
+    auto* symbol = new (record) Symbol;
+    symbol->m_text = external ? static_cast<char*>(allocate(*m_alloc, bytes)) : record + sizeof(Symbol);
+    symbol->m_length = static_cast<ui32>(text.size());
+    symbol->m_id = static_cast<ui32>(m_by_id.size());
+    symbol->m_folded_hash = folded_hash;
+    symbol->m_external = external;
+
+    char* end = std::copy(text.head.begin(), text.head.end(), symbol->m_text);
+    end = std::copy(text.tail.begin(), text.tail.end(), end);
+    *end = '\0';
+
+    m_by_id.push_back(symbol);
+    link(symbol);
+    if (m_by_id.size() > m_buckets.size() / 2) {
+        rebuild_buckets(2 * m_buckets.size() + 1);
+    }
+    return symbol;
+}
+
+void* SymbolTable::take_from_pool(size_type bytes) {
+    const size_type aligned = (bytes + alignof(Symbol) - 1) / alignof(Symbol) * alignof(Symbol);
+    if (aligned > m_block_left) {
+        m_blocks.push_back(static_cast<char*>(allocate(*m_alloc, kBlockSize)));
+        m_block_left = kBlockSize;
+    }
+    m_block_left -= aligned;
+    return m_blocks.back() + m_block_left;
+}
+
+void SymbolTable::rebuild_buckets(size_type count) {
+    m_buckets.assign(count, nullptr);
+    for (Symbol* symbol : m_by_id) {
+        link(symbol);
+    }
+}
+
+void SymbolTable::link(Symbol* symbol) {
+    symbol->m_next = std::exchange(m_buckets[symbol->m_folded_hash % m_buckets.size()], symbol);
+}
+
+void SymbolTable::free_symbols() {
+    for (Symbol* symbol : m_by_id) {
+        if (symbol->m_external) {
+            m_alloc->free(symbol->m_text);
+        }
+    }
+    for (char* block : m_blocks) {
+        m_alloc->free(block);
+    }
+    m_by_id.clear();
+    m_blocks.clear();
+    m_block_left = 0;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,79 @@
+// Interned strings: two texts of one table are equal exactly when their pointers are.
+#pragma once
+
+#include <string_view>
+
+#include "ostrel/Script/BuiltinSymbols.h"
+#include "ostrel/Support/Memory.h"
+
+namespace ostrel {
+
+/// An immutable byte string, valid until its table is reset or destroyed.
+class Symbol {
+public:
+    const char* text() const { return m_text; }  ///< NUL-terminated.
+    ui32 length() const { return m_length; }
+    ui32 id() const { return m_id; }  ///< 0, 1, 2 ... in the order of interning.
+    bool empty() const { return m_length == 0; }
+    std::string_view view() const { return {m_text, m_length}; }
+
+    /// The number that the text starts with. `whole` tells whether the text is that number and nothing else.
+    si32 to_int(int base, bool* whole = nullptr) const;
+    flt to_float(bool* whole = nullptr) const;
+
+private:
+    friend class SymbolTable;
+
+    void report_whole(const char* end, bool* whole) const;
+
+    Symbol* m_next = nullptr;  ///< In its hash bucket.
+    char* m_text = nullptr;
+    ui32 m_length = 0;
+    ui32 m_id = 0;
+    ui16 m_folded_hash = 0;
+    bool m_external = false;  ///< The text has a block of its own instead of following the record.
+};
+
+/// Owns the symbols of one context. They are never freed one by one.
+class SymbolTable {
+public:
+    explicit SymbolTable(const abstract::Alloc* alloc);
+    SymbolTable(const SymbolTable&) = delete;
+    SymbolTable& operator=(const SymbolTable&) = delete;
+    ~SymbolTable();
+
+    static ui32 hash(std::string_view text);
+
+    /// The symbol of these bytes, made when absent. `text_hash` is hash(text).
+    const Symbol* intern(std::string_view text, ui32 text_hash);
+    const Symbol* intern(std::string_view text) { return intern(text, hash(text)); }
+    /// The symbol of the two pieces joined; they are only copied when the symbol is new.
+    const Symbol* intern_concat(std::string_view head, std::string_view tail);
+    /// The existing symbol, or null.
+    const Symbol* find(std::string_view text, ui32 text_hash) const;
+    const Symbol* find(std::string_view text) const { return find(text, hash(text)); }
+
+    const Symbol* symbol(SymbolId id) const { return m_by_id[static_cast<size_type>(id)]; }
+    size_type size() const { return m_by_id.size(); }
+
+    /// Frees every symbol and interns the built-in ones again.
+    void reset();
+
+private:
+    struct Pieces;
+
+    const Symbol* find(const Pieces& text, ui16 folded_hash) const;
+    const Symbol* find_or_add(const Pieces& text, ui16 folded_hash);
+    void* take_from_pool(size_type bytes);
+    void rebuild_buckets(size_type count);
+    void link(Symbol* symbol);
+    void free_symbols();
+
+    const abstract::Alloc* m_alloc;
+    Vector<char*> m_blocks;      ///< The pool that records are carved from.
+    size_type m_block_left = 0;  ///< Bytes free in the last block.
+    Vector<Symbol*> m_buckets;
+    Vector<Symbol*> m_by_id;
+};
+
+}  // namespace ostrel

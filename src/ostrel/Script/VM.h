@@ -1,0 +1,306 @@
+// The machine that runs a context's scripts: its stack, its calls, its names and its conversions.
+#pragma once
+
+#include "ostrel/Script/Function.h"
+#include "ostrel/Script/GlobalScope.h"
+#include "ostrel/Script/Stack.h"
+
+namespace ostrel {
+
+class Content;
+class Sprite;
+
+/// One for each context, and like it for one thread at a time. It is re-entrant: natives, getters and conversions may
+/// all run scripts.
+///
+/// Arguments are pushed last to first, so that argument 1 is on top, and every call but call_in_frame() takes its
+/// arguments off the stack again. Since the stack moves as it grows, never pass a reference to one of its elements.
+///
+/// No script can hang or overflow the process. Each entry from the embedder (a ContentScope) has a budget of work and
+/// a bound on nesting; a script that exceeds either is reported, and scripts do nothing for the rest of that entry.
+class VM {
+public:
+    /// Values at the bottom of the stack that belong to no activation.
+    static constexpr size_type kBaseStackSize = 10;
+    static constexpr size_type kMaxStackSize = 1 << 21;
+    static constexpr size_type kMaxStringLength = 1 << 20;
+    static constexpr ui32 kMaxNesting = 200;
+    /// What a report costs of the budget, so that a loop of them ends soon.
+    static constexpr size_type kReportWork = 1024;
+
+    /// Makes a content (or none) current while it lives.
+    class ContentScope {
+    public:
+        ContentScope(VM& vm, Content* content);
+        ContentScope(const ContentScope&) = delete;
+        ContentScope& operator=(const ContentScope&) = delete;
+        ~ContentScope();
+
+    private:
+        VM& m_vm;
+        Content* m_previous;
+    };
+
+    /// One level of anything that a script can make recurse.
+    class Nesting {
+    public:
+        explicit Nesting(VM& vm) : m_vm(vm) {
+            if (++vm.m_nesting > kMaxNesting) [[unlikely]] {
+                vm.stop_scripts("calls nest too deeply");
+            }
+        }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        ~Nesting() { --m_vm.m_nesting; }
+
+        bool allowed() const { return !m_vm.scripts_stopped(); }
+
+    private:
+        VM& m_vm;
+    };
+
+    explicit VM(const abstract::Alloc& alloc);
+    VM(const VM&) = delete;
+    VM& operator=(const VM&) = delete;
+    ~VM();
+
+    /// Builds the built-in library. The VM is usable from then on.
+    void setup_library(Context& context);
+    /// Back to the state after construction. Frees every object that is not held from outside, cycles included.
+    void finalize();
+
+    // Surroundings.
+
+    const abstract::Alloc& alloc() const { return *m_alloc; }
+    Context& context() const { return *m_context; }
+    Heap& heap() { return m_heap; }
+    Stack& stack() { return m_stack; }
+    /// Whose work runs now, or null.
+    Content* current_content() const { return m_content; }
+    /// That content's global scope, else the VM's own.
+    GlobalScope& globals() const { return *m_scope; }
+    Object& global_object() const { return *m_scope->global; }
+    /// The current scope's object, or the VM's own while that has none. May be null.
+    Object* global_table(ObjectPtr GlobalScope::*field) const;
+    /// Of the running code, or null.
+    FunFrame* frame() const { return m_frame; }
+    /// The running code's target when that is a sprite.
+    Sprite* target_sprite() const;
+    /// The targets that SetTarget has put aside.
+    Vector<WeakPtr<DisplayObject>>& target_stack() { return m_target_stack; }
+    /// Where the last successful lookup found its property: the home of the next `super`.
+    Object* found_in() const { return m_found_in; }
+    void set_found_in(Object* object) { m_found_in = object; }
+
+    // Making things.
+
+    /// A new object; the VM is passed as the constructor's first argument.
+    template <class T, class... Args>
+    Ptr<T> make(Args&&... args) {
+        spend(sizeof(T));
+        return create<T>(alloc(), *this, std::forward<Args>(args)...);
+    }
+    /// A new plain object with that prototype.
+    ObjectPtr make_object(Object* prototype = nullptr) { return make<Object>(Object::kType, prototype); }
+
+    /// A text longer than kMaxStringLength stops the scripts and gives the empty string.
+    const Symbol* intern(std::string_view text);
+    const Symbol* concat(const Symbol* head, const Symbol* tail);
+    const Symbol* symbol(SymbolId id) const { return m_symbols->symbol(id); }
+
+    // The built-in library's anchors.
+
+    /// Where values of that type find their members, or null.
+    Object* class_prototype(TypeId type) const {
+        return type < m_class_prototypes.size() ? m_class_prototypes[type].get() : nullptr;
+    }
+    void set_class_prototype(TypeId type, ObjectPtr prototype) { m_class_prototypes.at(type) = std::move(prototype); }
+    const Any& object_constructor() const { return m_object_constructor; }
+    const Any& function_constructor() const { return m_function_constructor; }
+
+    // Inside a native.
+
+    /// 0 is `this`, and beyond the count is undefined.
+    Any argument(ui32 number);
+    ui32 argument_count() const { return m_frame != nullptr ? m_frame->argument_count : 0; }
+    /// What the running native was registered with.
+    ui32 declared_argument_count() const { return m_declared_argument_count; }
+    /// The last value that a native pushes is its result; with none pushed the result is its argument 1.
+    void push(Any value) { m_stack.push(std::move(value)); }
+    /// Replaces the top `count` values, at least one, by `value`.
+    void replace_top(size_type count, Any value) {
+        m_stack.downsize(count - 1);
+        m_stack.top() = std::move(value);
+    }
+
+    // Running code.
+
+    /// Runs one block of a sprite's timeline or event code in the sprite's own frame record.
+    void execute(const ui8* code, ui32 length, Resource& resource, Sprite& sprite);
+    /// Runs byte code in the current frame record.
+    void execute_inner(const void* code, ui32 length);
+
+    /// Calls anything with the top `count` values; what cannot be called gives undefined.
+    Any call_value(const Any& callee, const Any& this_value, ui32 count);
+    Any call_native(Native native, const Any& this_value, ui32 count);
+    Any call_function(Function& function, const Any& this_value, ui32 count);
+    Any call_closure(Closure& closure);
+    /// From a native that has left just the callee's `count` arguments above its base: the callee's result becomes
+    /// that native's own.
+    void call_in_frame(const Any& callee, const Any& this_value, ui32 count);
+    Any call_no_args(const Any& callee, const Any& this_value);
+    Any call_one_arg(const Any& callee, const Any& this_value, const Any& argument);
+    Any call_method(const Any& object, const Symbol* name, ui32 count);
+    /// The `new` operator.
+    Any construct(const Any& constructor, ui32 count);
+    /// Calls what the current content has published under `name`, for the game.
+    Any call_callback(const Symbol* name, ui32 count);
+
+    // Names, along the scope chain and then in the global object.
+
+    Any variable(const Symbol* name);
+    /// A name that no scope has becomes a member of the target clip, never of the global object.
+    void set_variable(const Symbol* name, const Any& value);
+    void delete_variable(const Symbol* name);
+    Any call_variable(const Symbol* name, ui32 count);
+    void declare_local(const Symbol* name);
+    void define_local(const Symbol* name, const Any& value);
+    /// The innermost node of a frame's chain, or null. Makes a function's locals when they are still deferred.
+    EnvList* scope_head(FunFrame& frame);
+
+    // Members of any value.
+
+    Any get_member(const Any& value, const Symbol* name);
+    void set_member(const Any& value, const Symbol* name, const Any& member);
+    void put_if_object(const Any& value, const Symbol* name, Any member);
+    void declare_if_object(const Any& value, const Symbol* name);
+    void delete_if_object(const Any& value, const Symbol* name);
+
+    // Display objects.
+
+    /// Made on first request, which also runs the class registered for its definition. Null for shapes and static texts.
+    Any script_object(DisplayObject& object);
+    /// Such as _level0.a.b; empty for null.
+    const Symbol* target_path(const DisplayObject* object);
+    /// The sprite that a value stands for; a string names a variable. May be null.
+    Sprite* resolve_sprite(const Any& target);
+
+    // Conversions.
+
+    /// `fallback` stands for an object whose toString gives no string; without one that is "undefined".
+    const Symbol* to_string(const Any& value, const Symbol* fallback = nullptr) {
+        return value.is_string() ? value.symbol() : convert_to_string(value, fallback);
+    }
+    /// An integer or a float.
+    static Any to_number(const Any& value);
+    static si32 to_int(const Any& value);
+    static flt to_float(const Any& value);
+    static bool to_boolean(const Any& value);
+    /// `exact` tells whether the value was that integer and nothing else.
+    static si32 to_int_exact(const Any& value, bool& exact);
+    /// The object itself or a new wrapper; null for a bare native.
+    ObjectPtr to_object(const Any& value);
+
+    Any import_value(const Value& value);
+    static Value export_value(const Any& value);
+
+    // Registration. Without a content these write into the current scope. A declared count other than 0 wraps the
+    // native in a NativeFunction2.
+
+    void add_native(const char* name, Native native, ui32 declared_count, Content* content = nullptr);
+    void add_fscommand(const char* name, Native native, ui32 declared_count, Content* content = nullptr);
+    void add_global_native(const char* name, Native native, ui32 declared_count, Content* content = nullptr);
+    void add_global_object(const char* name, const NativeEntry* table, Content* content = nullptr);
+    void add_callback(const Symbol* name, Any callback);
+    void register_class(const Symbol* name, Any constructor);
+    void create_content_global(GlobalScope& scope);
+
+    // Input events, for the listeners of the current scope.
+
+    void mouse_down();
+    void mouse_up();
+    void mouse_move();
+    void key_down();
+    void key_up();
+
+    /// The trace function and action.
+    void trace(const Any& value);
+
+    // Limits.
+
+    /// Takes from this entry's budget, about one unit for each byte of code run or of memory taken. False once the
+    /// scripts are stopped.
+    bool spend(size_type work) {
+        m_work_left -= static_cast<std::int64_t>(work);
+        if (m_work_left < 0) [[unlikely]] {
+            stop_scripts("it runs too long");
+            return false;
+        }
+        return true;
+    }
+    void stop_scripts(const char* reason);
+    bool scripts_stopped() const { return m_scripts_stopped; }
+
+private:
+    class FrameScope;
+
+    void make_current(Content* content);
+    void refill_budget();
+    void set_up_timeline_frame(Sprite& sprite);
+    void apply_registered_class(const DisplayObject& object, const Any& wrapper);
+    void notify_listeners(const Vector<ObjectPtr>& listeners, SymbolId event);
+
+    Any take_result(size_type base);
+    Any drop_arguments(ui32 count);
+    Any call_super(const SuperObject& super, const Any& this_value, ui32 count);
+    void run_native_in_frame(const Any& callee);
+    ObjectPtr run_factory(Factory factory, ui32 count);
+
+    EnvList* scope_for(const Symbol* name);
+    Any find_variable(const Symbol* name, ObjectPtr& holder);
+
+    const Symbol* convert_to_string(const Any& value, const Symbol* fallback);
+    const Symbol* object_to_string(const Any& value, const Symbol* fallback);
+
+    Object& ensure_table(GlobalScope& scope, ObjectPtr GlobalScope::*field);
+    void add_to_table(ObjectPtr GlobalScope::*field, const char* name, Any member, Content* content);
+    Any wrap_native(Native native, ui32 declared_count);
+
+    // Objects reach back to these as they die, so they come before whatever holds objects.
+    const abstract::Alloc* m_alloc;
+    Heap m_heap;
+    Object* m_found_in = nullptr;  ///< Not counted: an object clears it when it dies.
+
+    Context* m_context = nullptr;
+    SymbolTable* m_symbols = nullptr;
+    Content* m_content = nullptr;
+    FunFrame* m_frame = nullptr;
+    Stack m_stack;
+    Vector<WeakPtr<DisplayObject>> m_target_stack;
+    GlobalScope* m_scope = nullptr;
+    GlobalScope m_own_scope;
+    Vector<ObjectPtr> m_class_prototypes;
+    Any m_object_constructor;
+    Any m_function_constructor;
+    ui32 m_declared_argument_count = 0;
+
+    std::int64_t m_work_left = std::numeric_limits<std::int64_t>::max();
+    ui32 m_nesting = 0;
+    ui32 m_open_scopes = 0;
+    bool m_scripts_stopped = false;
+};
+
+/// Makes a frame record current while it lives.
+class VM::FrameScope {
+public:
+    FrameScope(VM& vm, FunFrame& frame) : m_vm(vm), m_previous(std::exchange(vm.m_frame, &frame)) {}
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+    ~FrameScope() { m_vm.m_frame = m_previous; }
+
+private:
+    VM& m_vm;
+    FunFrame* m_previous;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,253 @@
+// Running blocks, calling every kind of function, and the `new` operator.
+#include "ostrel/Display/Sprite.h"
+#include "ostrel/Format/ActionCodes.h"
+#include "ostrel/Interpreter/Interpreter.h"
+#include "ostrel/Script/Array.h"
+#include "ostrel/Script/VM.h"
+
+namespace ostrel {
+namespace {
+
+/// What a call costs of the budget, beyond the code that it runs.
+constexpr size_type kCallWork = 16;
+
+}  // namespace
+
+void VM::execute(const ui8* code, ui32 length, Resource& resource, Sprite& sprite) {
+    const Nesting nesting(*this);
+    if (!spend(kCallWork)) {
+        return;
+    }
+    // Most frame scripts only stop or jump, and need no frame record.
+    const std::span<const ui8> rest = run_leading_timeline_actions({code, length}, resource, sprite);
+    if (rest.size() < 2) {
+        return;
+    }
+
+    FunFrame& frame = sprite.frame_record();
+    if (frame.target.get() == nullptr) {
+        set_up_timeline_frame(sprite);
+    }
+
+    // A jump made by a script can run a once-only block in its middle, on top of that script's operands.
+    const bool nested = m_frame != nullptr;
+    const size_type entry_size = nested ? m_stack.size() : kBaseStackSize;
+    verify(m_stack.size() == entry_size, "m_stack.size() == 10");
+
+    const FrameScope current(*this, frame);
+    Resource* const outer_resource = std::exchange(frame.resource, &resource);
+    execute_inner(rest.data(), static_cast<ui32>(rest.size()));
+    frame.resource = outer_resource;
+    m_stack.resize(entry_size);
+}
+
+void VM::set_up_timeline_frame(Sprite& sprite) {
+    const Any clip = script_object(sprite);
+    FunFrame& frame = sprite.frame_record();
+    frame.target = &sprite;
+    frame.this_value = clip;
+    frame.registers.clear();
+    frame.base = m_stack.size();
+    frame.scope = make<EnvList>(nullptr, clip.as<Object>());
+    put_if_object(clip, symbol(SymbolId::Global), Any(&global_object()).weak_copy());
+    put_if_object(clip, symbol(SymbolId::This), clip.weak_copy());
+}
+
+void VM::execute_inner(const void* code, ui32 length) {
+    const Nesting nesting(*this);
+    if (spend(length + kCallWork) && verify(m_frame != nullptr && m_frame->resource != nullptr, "frame->resource")) {
+        Interpreter(*this, {static_cast<const ui8*>(code), length}).run();
+    }
+}
+
+Any VM::argument(ui32 number) {
+    if (m_frame == nullptr || number > m_frame->argument_count) {
+        return Any::undefined();
+    }
+    if (number == 0) {
+        return m_frame->this_value;
+    }
+    // Counted from the base, so that it does not matter what the native has pushed since.
+    const size_type pushed = m_stack.size() - m_frame->base - m_frame->argument_count;
+    return m_stack[pushed + number - 1];
+}
+
+Any VM::call_value(const Any& callee, const Any& this_value, ui32 count) {
+    m_declared_argument_count = 0;
+    if (Function* function = callee.as<Function>()) {
+        return call_function(*function, this_value, count);
+    }
+    if (callee.type() == SOTYPE_NATIVE) {
+        return call_native(callee.native(), this_value, count);
+    }
+    if (const NativeFunction2* function = callee.as<NativeFunction2>()) {
+        m_declared_argument_count = function->declared_argument_count();
+        return call_native(function->call(), this_value, count);
+    }
+    if (const SuperObject* super = callee.as<SuperObject>()) {
+        return call_super(*super, this_value, count);
+    }
+    return drop_arguments(count);
+}
+
+Any VM::call_native(Native native, const Any& this_value, ui32 count) {
+    const Nesting nesting(*this);
+    if (!spend(kCallWork)) {
+        return drop_arguments(count);
+    }
+    FunFrame frame(alloc());
+    frame.this_value = this_value;
+    frame.argument_count = count;
+    frame.base = m_stack.size() - count;
+
+    const FrameScope current(*this, frame);
+    native(*this);
+    return take_result(frame.base);
+}
+
+Any VM::call_function(Function& function, const Any& this_value, ui32 count) {
+    // The body may overwrite the last references to either.
+    const Ptr<Function> running = &function;
+    const ObjectPtr found_in = m_found_in;
+
+    FunFrame frame(alloc());
+    frame.base = m_stack.size() - count;
+    function.create_frame(frame, this_value, count);
+    m_stack.resize(frame.base);
+
+    const FrameScope current(*this, frame);
+    execute_inner(function.code().data(), static_cast<ui32>(function.code().size()));
+    m_found_in = found_in.get();
+    return take_result(frame.base);
+}
+
+Any VM::call_closure(Closure& closure) {
+    const Ptr<Closure> running = &closure;
+    FunFrame& frame = closure.frame();
+    const size_type base = m_stack.size() - frame.argument_count;
+    frame.base = base;
+    m_stack.resize(base);
+
+    const FrameScope current(*this, frame);
+    if (const Function* function = closure.function().as<Function>()) {
+        execute_inner(function->code().data(), static_cast<ui32>(function->code().size()));
+    } else if (closure.function().is_function()) {
+        run_native_in_frame(closure.function());
+    } else {
+        fail_assertion("false");
+    }
+    return take_result(base);
+}
+
+void VM::call_in_frame(const Any& callee, const Any& this_value, ui32 count) {
+    m_frame->this_value = this_value;
+    m_frame->argument_count = count;
+    m_declared_argument_count = 0;
+    if (Function* function = callee.as<Function>()) {
+        push(call_function(*function, this_value, count));
+    } else if (callee.is_function()) {
+        run_native_in_frame(callee);
+    } else {
+        push(Any::undefined());
+    }
+}
+
+void VM::run_native_in_frame(const Any& callee) {
+    const Nesting nesting(*this);
+    if (!spend(kCallWork)) {
+        return;
+    }
+    if (const NativeFunction2* function = callee.as<NativeFunction2>()) {
+        m_declared_argument_count = function->declared_argument_count();
+        function->call()(*this);
+    } else if (callee.type() == SOTYPE_NATIVE) {
+        m_declared_argument_count = 0;
+        callee.native()(*this);
+    }
+}
+
+Any VM::call_no_args(const Any& callee, const Any& this_value) {
+    m_declared_argument_count = 0;
+    return callee.is_function() ? call_value(callee, this_value, 0) : Any::undefined();
+}
+
+Any VM::call_one_arg(const Any& callee, const Any& this_value, const Any& argument) {
+    m_declared_argument_count = 0;
+    if (!callee.is_function()) {
+        return Any::undefined();
+    }
+    push(argument);
+    return call_value(callee, this_value, 1);
+}
+
+Any VM::call_method(const Any& object, const Symbol* name, ui32 count) {
+    return call_value(get_member(object, name), object, count);
+}
+
+Any VM::call_callback(const Symbol* name, ui32 count) {
+    Object* callbacks = global_table(&GlobalScope::callbacks);
+    const Any callback = callbacks != nullptr ? callbacks->get_own(name) : Any();
+    Array* pair = callback.as<Array>();
+    return pair != nullptr ? call_value(pair->get(1), pair->get(0), count) : drop_arguments(count);
+}
+
+Any VM::call_super(const SuperObject& super, const Any& this_value, ui32 count) {
+    const Property* constructor = super.home() != nullptr ? super.home()->lookup(symbol(SymbolId::HiddenConstructor)) : nullptr;
+    Function* function = constructor != nullptr && !constructor->is_accessor() ? constructor->value.as<Function>() : nullptr;
+    if (function == nullptr) {
+        return drop_arguments(count);
+    }
+    const Property* prototype = function->lookup(symbol(SymbolId::Prototype));
+    if (prototype != nullptr && !prototype->is_accessor()) {
+        m_found_in = prototype->value.as<Object>();
+    }
+    return call_function(*function, this_value, count);
+}
+
+Any VM::construct(const Any& constructor, ui32 count) {
+    ObjectPtr instance;
+    if (Function* function = constructor.as<Function>()) {
+        // The arguments are the function's, not those of a factory inherited from a built-in class.
+        instance = run_factory(function->factory(), 0);
+        instance->set_prototype(get_member(constructor, symbol(SymbolId::Prototype)).as<Object>());
+        m_found_in = instance->prototype();
+        call_function(*function, instance, count);
+    } else if (const NativeFunction2* native_class = constructor.as<NativeFunction2>()) {
+        instance = run_factory(native_class->factory(), count);
+        if (instance->prototype() == nullptr) {
+            instance->set_prototype(native_class->instance_prototype());
+        }
+    } else if (constructor.type() == SOTYPE_NATIVE) {
+        instance = make_object();
+        call_native(constructor.native(), instance, count);
+        return instance;
+    } else {
+        return drop_arguments(count);
+    }
+    instance->put(symbol(SymbolId::HiddenConstructor), constructor.weak_copy());
+    return instance;
+}
+
+ObjectPtr VM::run_factory(Factory factory, ui32 count) {
+    FunFrame frame(alloc());
+    frame.argument_count = count;
+    frame.base = m_stack.size() - count;
+
+    const FrameScope current(*this, frame);
+    const ObjectPtr instance = factory(*this);
+    m_stack.resize(frame.base);
+    return instance ? instance : make_object();
+}
+
+Any VM::take_result(size_type base) {
+    Any result = m_stack.size() > base ? std::move(m_stack.pop()) : Any::undefined();
+    m_stack.resize(base);
+    return result;
+}
+
+Any VM::drop_arguments(ui32 count) {
+    m_stack.downsize(count);
+    return Any::undefined();
+}
+
+}  // namespace ostrel

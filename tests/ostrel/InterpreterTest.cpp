@@ -1,0 +1,260 @@
+#include <gmock/gmock.h>
+
+#include "ostrel/Script/VM.h"
+#include "tests/ostrel/Support/TestPlayer.h"
+
+namespace ostrel::test {
+namespace {
+
+using testing::HasSubstr;
+
+struct Case {
+    std::string listing;
+    std::string traces;
+    std::string report = "";  ///< Part of the debug output; empty when there must be none.
+};
+
+void expect_all(std::initializer_list<Case> cases) {
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.listing);
+        TestPlayer player;
+        EXPECT_EQ(player.run(row.listing), row.traces);
+        const std::string output = player.output.take();
+        EXPECT_EQ(output.empty(), row.report.empty()) << output;
+        EXPECT_THAT(output, HasSubstr(row.report));
+        EXPECT_EQ(player.vm().stack().size(), VM::kBaseStackSize);
+    }
+}
+
+TEST(Interpreter, ReadsHandWrittenBytes) {
+    expect_all({
+        // Push 7, a skipped type byte, undefined and null.
+        {"#96,08,00,07,07,00,00,00,2A,03,02 #26,26,26", "null undefined 7"},
+        // A float, a double, and symbol 1 in its three forms.
+        {"'one' Pop #96,16,00,01,00,00,C0,3F,06,00,00,00,00,00,00,04,40,00,01,00,08,01,09,01,00 #26,26,26,26,26",
+         "one one one 2.5 1.5"},
+        // A jump over a Trace, and a ConstantPool.
+        {"1 2 #99,02,00,01,00,26 #88,02,00,FF,FF #17,26", "1"},
+        // DefineFunction2 with one parameter in register 1, whose body returns it doubled; called through undefined.
+        {"21 1 #8E,0C,00,00,00,01,00,02,2A,00,01,00,00,08,00 #96,02,00,04,01,4C,47,3E undefined #52,26", "42"},
+    });
+}
+
+TEST(Interpreter, Arithmetic) {
+    expect_all({
+        {"7 2 Add Trace 7 2 Subtract Trace 7 2 Multiply Trace 7 2 Divide Trace", "9 5 14 3.5"},
+        {"7 2 Modulo Trace -7 2 Modulo Trace 7.5 2 Modulo Trace", "1 -1 1.5"},
+        {"7 0 Modulo Trace -2147483648 -1 Modulo Trace 1 0 Divide Trace", "NaN 0 Infinity"},
+        {"2147483647 1 Add Trace 2147483647 Increment Trace", "-2147483648 -2147483648"},
+        {"123456789 Trace 123456789 1 Divide Trace 1e10 Trace 0.1 Trace", "123456789 1.234568e+08 1e+10 0.1"},
+        {"'1' 2 Add Trace '1' 2 Add2 Trace true true Add2 Trace undefined 1 Add2 Trace", "3 12 2 NaN"},
+        {"5 1 'Number' NewObject 2 Add2 Trace", "7"},
+        {"'1.5' Increment Trace null Increment Trace true Decrement Trace", "2.5 1 -1"},
+        {"-1 0 BitURShift Trace -1 1 BitURShift Trace -8 33 BitRShift Trace 1 31 BitLShift Trace",
+         "-1 2147483647 -4 -2147483648"},
+        {"6 3 BitAnd Trace 6 3 BitOr Trace 6 3 BitXor Trace", "2 7 5"},
+        {"1 RandomNumber Trace -5 RandomNumber Trace 3 RandomNumber 3 Less2 Trace", "0 0 true"},
+    });
+}
+
+TEST(Interpreter, ComparisonsAndLogic) {
+    expect_all({
+        {"null undefined Equals2 Trace true 1 Equals2 Trace '1' 1 Equals2 Trace", "false false true"},
+        {"5 1 'Number' NewObject 5 Equals2 Trace 5 1 'Number' NewObject 5 Equals Trace", "true false"},
+        {"1 1.0 StrictEquals Trace '1' 1 StrictEquals Trace $NaN $NaN Equals Trace", "true false false"},
+        {"$NaN 1 Less2 Trace '10' '9' Less2 Trace '10' 9 Less2 Trace $Math 1 Less2 Trace", "undefined true false false"},
+        {"undefined null Less Trace undefined null Greater Trace 10 '9' Less Trace 2 1.5 Greater Trace",
+         "false true true true"},
+        {"'a' 'b' StringLess Trace 'a' 'b' StringGreater Trace 1 '1' StringEquals Trace", "true false true"},
+        {"1 '' And Trace 0 '0' Or Trace $NaN Not Trace", "false true false"},
+        {"0 StoreRegister:1 Pop @top r1 Trace r1 Increment StoreRegister:1 3 Less2 If:top r9 Trace", "0 1 2 undefined"},
+        {"1 2 StackSwap Trace PushDuplicate Trace Trace", "1 2 2"},
+    });
+}
+
+TEST(Interpreter, StringsAndConversions) {
+    expect_all({
+        {"'abcdef' 0 2 StringExtract Trace 'abcdef' 5 10 StringExtract Trace 'abcdef' 2 -1 MBStringExtract Trace",
+         "ab ef bcdef"},
+        {"'abcdef' 7 1 StringExtract StringLength Trace 'é' MBStringLength Trace 1 2 StringAdd Trace", "0 2 12"},
+        {"'é' CharToAscii Trace 321 AsciiToChar Trace 0 AsciiToChar StringLength Trace", "-61 A 0"},
+        {"'12abc' ToNumber Trace '' ToNumber Trace undefined ToNumber Trace $Math ToNumber Trace", "12 0 NaN 0"},
+        {"'0x10' ToInteger Trace ' 42' ToInteger Trace $NaN ToInteger Trace '99999999999' ToInteger Trace",
+         "0 42 -2147483648 2147483647"},
+        {"$Math Trace $Math ToString Trace 0 InitObject Trace $trace Trace",
+         "undefined [type Object] [object Object] [type Function]"},
+        {"'toString' function:() { 'mine' Return } 1 InitObject Trace", "mine"},
+        {"$this TypeOf Trace 0 InitArray TypeOf Trace $trace TypeOf Trace null TypeOf Trace 1.5 TypeOf Trace",
+         "movieclip object function null number"},
+    });
+}
+
+TEST(Interpreter, VariablesAndScopes) {
+    expect_all({
+        // An assignment hides a global; it does not change it.
+        {"$_global 'v' 1 SetMember 'v' 2 SetVariable $v Trace $_global .v Trace 'v' Delete2 $v Trace", "2 1 1"},
+        {"function:f(a,b) { 'c' 3 DefineLocal 'd' 4 SetVariable $b Trace } 1 1 f() Trace $c Trace $d Trace",
+         "undefined undefined undefined 4"},
+        {"'c' 1 SetVariable function:f() { 'c' DefineLocal2 $c Trace } 0 f() 'c' DefineLocal2 $c Trace", "undefined 1"},
+        // Each call of a maker gives a counter of its own.
+        {"function:maker(n) { function:() { 'n' $n Increment SetVariable $n Return } Return } "
+         "'a' 0 1 maker() SetVariable 'b' 10 1 maker() SetVariable 0 a() Trace 0 b() Trace 0 a() Trace",
+         "1 11 2"},
+        // Locals that were never made still answer as an object does, before the clip is asked.
+        {"'valueOf' 5 SetVariable function:f() { $valueOf Trace } 0 f()", "[type Function]"},
+        {"'o' 'x' 1 1 InitObject SetVariable $o With { 'x' 2 SetVariable 'y' 3 DefineLocal Return 'no' Trace } "
+         "$o .x Trace $y Trace $o .y Trace",
+         "2 undefined undefined"},
+        {"'o' 'x' 1 1 InitObject SetVariable $o 'x' Delete Trace $o .x Trace", "undefined undefined"},
+    });
+}
+
+TEST(Interpreter, CallsAndRegisters) {
+    expect_all({
+        {"'below' 3 2 1 3 missing() Trace Trace", "undefined below"},
+        {"'below' 1 1 5 'x' NewMethod Trace Trace", "undefined below"},
+        {"function2:f():0x1D5 { r1 Trace r2 Trace r3 TypeOf Trace r4 Trace r5 Trace r6 $_global Equals Trace } "
+         "0 'f' $f 1 InitObject .f()",
+         "[object Object] null object _level0 null true"},
+        // With no flags there is no local `this`, so the timeline's shows through.
+        {"0 'f' function2:():0 { $this Trace } 1 InitObject .f()", "_level0"},
+        {"0 'f' function2:():0x28 { $this Trace } 1 InitObject .f()", "[object Object]"},
+        {"function2:f(r200):0x2A { r200 Return } 9 1 f() Trace", "9"},
+        {"'a' function:() { 'first' Return } 1 InitArray SetVariable 0 $a 0 CallMethod Trace", "first"},
+        {"3 2 1 3 InitArray PushDuplicate Trace '0x1' GetMember Trace", "1,2,3 2"},
+        {"'a' 0 InitArray SetVariable $a 2 'x' SetMember $a -1 'y' SetMember $a Trace $a -1 GetMember Trace",
+         "null,null,x y"},
+    });
+}
+
+TEST(Interpreter, ClassesWithSuper) {
+    const std::string classes =
+        "function2:A(r2):0x29 { r1 'n' r2 SetMember 'ignored' Return } "
+        "$A .prototype 'who' function2:():0x29 { 'A' r1 .n Add2 Return } SetMember "
+        "function2:B(r3):0x19 { r3 Increment 1 r2 undefined CallMethod Pop } $B $A Extends "
+        "$B .prototype 'who' function2:():0x19 { 'B' 0 r2 .who() Add2 Return } SetMember "
+        "function2:C(r3):0x19 { r3 Increment 1 r2 undefined CallMethod Pop } $C $B Extends "
+        "$C .prototype 'who' function2:():0x19 { 'C' 0 r2 .who() Add2 Return } SetMember "
+        "'c' 5 1 'C' NewObject SetVariable ";
+    expect_all({
+        {classes + "0 $c .who() Trace", "CBA7"},
+        {classes + "$c $A InstanceOf Trace $c $Object InstanceOf Trace 0 'A' NewObject $B InstanceOf Trace",
+         "true true false"},
+        {classes + "$A $Function InstanceOf Trace $A $A InstanceOf Trace 5 $Number InstanceOf Trace", "true false false"},
+        // The link back to the constructor is weak.
+        {"function:F() { } 'o' 0 'F' NewObject SetVariable $o .constructor $F Equals Trace "
+         "'F' Delete2 1 2 3 4 5 Pop Pop Pop Pop Pop $o .constructor Trace",
+         "true undefined"},
+    });
+}
+
+TEST(Interpreter, ReportsWhatItDoesNotImplement) {
+    expect_all({
+        {"1 GetTime Try Trace", "1", "!!! no implement !!! - void ostrel::VM::execute_inner("},
+        {"1 Trace #2D 2 Trace", "1", "!!! no implement !!!"},
+        {"1 Trace #A0,00,00 2 Trace", "1", "!!! no implement !!!"},
+        {"'' 11 GetProperty Trace", "undefined", " => \"_target\""},
+        {"'' 4 9 SetProperty '' 4 GetProperty Trace", "1"},
+    });
+}
+
+TEST(Interpreter, SurvivesBrokenCode) {
+    expect_all({
+        {"1 Trace @again Pop Jump:again", "1", "the stack underflows"},
+        {"1.0 f() 2 Trace", "", "the stack underflows"},
+        {"1000 InitArray", "", "the stack underflows"},
+        {"-1 InitArray Trace -1 f() Trace", "undefined", "lsize >= 0"},
+        {"#96,03,00,07,01,02 1 Trace", "", "a record is cut short"},
+        {"1 #96,FF,7F", "", "a record is cut short"},
+        {"1 #99,02,00,00,F0", "", "a jump leaves its block"},
+        {"#9B,06,00,00,00,00,00,FF,7F", "", "a body runs past"},
+        {"#96,03,00,00,FF,FF StringLength Trace", "0", "index < m_symbol_count"},
+        // One Pop too many, as after Delete2, harms neither the block nor its caller.
+        {"function:f() { Pop } 'kept' 0 f() Pop Trace Pop 1 Trace", "kept 1"},
+    });
+}
+
+TEST(Interpreter, StopsRunawayScripts) {
+    const Case runaways[] = {
+        {"@again Jump:again", "", "it runs too long"},
+        {"@again null null null null null null null null Jump:again", "", "Script stopped in \"sketch\""},
+        {"function:f() { 0 f() 0 f() } 0 f()", "", "calls nest too deeply"},
+        {"'s' 'ab' SetVariable @again 's' $s $s Add2 SetVariable Jump:again", "", "Script stopped"},
+        {"'o' 'toString' function2:():0x29 { r1 ToString Return } 1 InitObject SetVariable $o ToString", "", "too deeply"},
+        {"0 InitArray 2000000000 1 SetMember", "", "an array cannot hold"},
+    };
+    TestPlayer player;
+    player.context().work_per_entry = 1 << 22;
+    for (const Case& row : runaways) {
+        SCOPED_TRACE(row.listing);
+        player.run(row.listing);
+        EXPECT_THAT(player.output.take(), HasSubstr(row.report));
+        EXPECT_EQ(player.run("'alive' Trace"), "alive");
+    }
+}
+
+TEST(Interpreter, FreesCyclesAndLongChains) {
+    expect_all({
+        {"'o' 0 InitObject SetVariable $o 'self' $o SetMember function:f() { 'g' function:() { } DefineLocal } 0 f()", ""},
+        {"'a' 0 InitArray SetVariable $a 0 $a SetMember $a 1 7 SetMember $a Trace", ",7"},
+        {"null StoreRegister:1 Pop 0 StoreRegister:2 Pop "
+         "@again r1 1 InitArray StoreRegister:1 Pop r2 Increment StoreRegister:2 200000 Less2 If:again",
+         ""},
+    });
+}
+
+TEST(Library, GlobalFunctions) {
+    expect_all({
+        {"'0x1A' 1 parseInt() Trace '010' 1 parseInt() Trace 'abc' 1 parseInt() Trace 2 '11' 2 parseInt() Trace "
+         "1 '11' 2 parseInt() Trace -3.9 1 parseInt() Trace true 1 parseInt() Trace",
+         "26 8 0 3 0 -3 0"},
+        {"' 2' 1 parseFloat() Trace '3.5px' 1 parseFloat() Trace true 1 parseFloat() Trace", "2 NaN 1"},
+        {"'abc' 1 isNaN() Trace '12' 1 isNaN() Trace $Infinity 1 isFinite() Trace 0 1 isFinite() Trace", "1 0 0 1"},
+        {"0 trace() '/:$version' GetVariable Trace 0 'MovieClip' NewObject TypeOf Trace", "undefined ostrel 1.1.5.5 object"},
+        {"'fine' 7 2 ASSERT() Trace 'bad' 0 2 ASSERT() Trace", "7 0", "FAIL: bad\n"},
+    });
+}
+
+TEST(Library, Math) {
+    expect_all({
+        {"2.5 1 $Math .round() Trace -2.5 1 $Math .round() Trace 3 2 2 $Math .pow() Trace", "3 -2 8"},
+        {"9 5 1 3 $Math .max() Trace 1 1 $Math .max() Trace 1 $NaN 2 $Math .min() Trace", "5 1 NaN"},
+        {"$Math 'PI' 3 SetMember $Math .PI Trace 0 1 2 $Math .atan2() Trace $Math .SQRT1_2 Trace",
+         "3.141593 1.570796 0.7071068"},
+        {"0 $Math .random() 1 Less2 Trace", "true"},
+    });
+}
+
+TEST(Library, ObjectAndFunction) {
+    const std::string show = "function2:f(r2,r3):0x29 { r1 Trace r2 Trace r3 Trace 'done' Return } ";
+    expect_all({
+        {"'o' 0 InitObject SetVariable function:(v) { $v Trace } function:() { 'got' Return } 'p' 3 $o .addProperty() Trace "
+         "$o 'p' 'set' SetMember $o .p Trace 'c' 0 InitObject SetVariable $c '__proto__' $o SetMember "
+         "$c 'p' 'inherited' SetMember 'p' 1 $c .hasOwnProperty() Trace $c 1 $o .isPrototypeOf() Trace",
+         "p set got inherited false true"},
+        {"'o' 0 InitObject SetVariable null 5 'p' 3 $o .addProperty() 'p' 1 $o .hasOwnProperty() Trace", "false"},
+        {"'a' 0 InitObject SetVariable 'b' 0 InitObject SetVariable $a '__proto__' $b SetMember $b '__proto__' $a SetMember "
+         "$a '__proto__' 5 SetMember $a .missing Trace $a .__proto__ $b Equals Trace $b .__proto__ $Object .prototype Equals Trace",
+         "undefined true true"},
+        {"$Math 1 'Object' NewObject $Math Equals Trace 5 1 Object() TypeOf Trace 5 .hasOwnProperty Trace", "true object undefined"},
+        {show + "2 1 7 3 $f .call() Trace", "7 1 2 done"},
+        {show + "0 $f .call() Pop 2 1 2 InitArray true 2 $f .apply() Trace", "undefined undefined undefined true 1 2 done"},
+        {"'16' null 2 $parseInt .call() Trace 8 '16' 2 InitArray null 2 $parseInt .apply() Trace", "16 14"},
+        {"'x' 1 0 'Number' NewObject .valueOf .call() Trace", "undefined",
+         "Argument Error: func NumberObject_value_of, type NumberObject*, variable n, number 0\n"},
+    });
+}
+
+TEST(Library, BooleanAndNumber) {
+    expect_all({
+        {"0 Boolean() Trace 0 'Boolean' NewObject PushDuplicate Trace Not Trace 0 true .toString() Trace",
+         "undefined false false true"},
+        {"0 Number() Trace '12abc' 1 Number() Trace $Number .MIN_VALUE Trace", "0 12 1.175494e-38"},
+        {"16 1 -255 .toString() Trace 2 1 5.75 .toString() Trace 0 5.75 .toString() Trace 37 1 10 .toString() Trace "
+         "2 1 -2147483648 .toString() StringLength Trace 36 1 35 1 'Number' NewObject .toString() Trace",
+         "-ff 101 5.75 10 33 z"},
+    });
+}
+
+}  // namespace
+}  // namespace ostrel::test
