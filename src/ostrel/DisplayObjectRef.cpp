@@ -211,7 +211,8 @@ bool DisplayObjectRef::hit_test_point(flt x, flt y) const {
 }
 
 bool DisplayObjectRef::hit_test_object(DisplayObjectRef other) const {
-    return m_object != nullptr && !other.is_null() && m_object->content().is_hit_test_enabled() && m_object->hit_test_object(*other.m_object);
+    return m_object != nullptr && !other.is_null() && m_object->content().is_hit_test_enabled() &&
+           m_object->hit_test_object(*other.m_object);
 }
 
 DisplayObjectRef DisplayObjectRef::find_child(const Symbol* name) const {

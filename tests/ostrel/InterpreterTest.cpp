@@ -62,7 +62,8 @@ TEST(Interpreter, ComparisonsAndLogic) {
         {"null undefined Equals2 Trace true 1 Equals2 Trace '1' 1 Equals2 Trace", "false false true"},
         {"5 1 'Number' NewObject 5 Equals2 Trace 5 1 'Number' NewObject 5 Equals Trace", "true false"},
         {"1 1.0 StrictEquals Trace '1' 1 StrictEquals Trace $NaN $NaN Equals Trace", "true false false"},
-        {"$NaN 1 Less2 Trace '10' '9' Less2 Trace '10' 9 Less2 Trace $Math 1 Less2 Trace", "undefined true false false"},
+        {"$NaN 1 Less2 Trace '10' '9' Less2 Trace '10' 9 Less2 Trace $Math 1 Less2 Trace",
+         "undefined true false false"},
         {"undefined null Less Trace undefined null Greater Trace 10 '9' Less Trace 2 1.5 Greater Trace",
          "false true true true"},
         {"'a' 'b' StringLess Trace 'a' 'b' StringGreater Trace 1 '1' StringEquals Trace", "true false true"},
@@ -140,7 +141,8 @@ TEST(Interpreter, ClassesWithSuper) {
         {classes + "0 $c .who() Trace", "CBA7"},
         {classes + "$c $A InstanceOf Trace $c $Object InstanceOf Trace 0 'A' NewObject $B InstanceOf Trace",
          "true true false"},
-        {classes + "$A $Function InstanceOf Trace $A $A InstanceOf Trace 5 $Number InstanceOf Trace", "true false false"},
+        {classes + "$A $Function InstanceOf Trace $A $A InstanceOf Trace 5 $Number InstanceOf Trace",
+         "true false false"},
         // The link back to the constructor is weak.
         {"function:F() { } 'o' 0 'F' NewObject SetVariable $o .constructor $F Equals Trace "
          "'F' Delete2 1 2 3 4 5 Pop Pop Pop Pop Pop $o .constructor Trace",
@@ -180,7 +182,8 @@ TEST(Interpreter, StopsRunawayScripts) {
         {"@again null null null null null null null null Jump:again", "", "Script stopped in \"sketch\""},
         {"function:f() { 0 f() 0 f() } 0 f()", "", "calls nest too deeply"},
         {"'s' 'ab' SetVariable @again 's' $s $s Add2 SetVariable Jump:again", "", "Script stopped"},
-        {"'o' 'toString' function2:():0x29 { r1 ToString Return } 1 InitObject SetVariable $o ToString", "", "too deeply"},
+        {"'o' 'toString' function2:():0x29 { r1 ToString Return } 1 InitObject SetVariable $o ToString", "",
+         "too deeply"},
         {"0 InitArray 2000000000 1 SetMember", "", "an array cannot hold"},
     };
     TestPlayer player;
@@ -195,7 +198,8 @@ TEST(Interpreter, StopsRunawayScripts) {
 
 TEST(Interpreter, FreesCyclesAndLongChains) {
     expect_all({
-        {"'o' 0 InitObject SetVariable $o 'self' $o SetMember function:f() { 'g' function:() { } DefineLocal } 0 f()", ""},
+        {"'o' 0 InitObject SetVariable $o 'self' $o SetMember function:f() { 'g' function:() { } DefineLocal } 0 f()",
+         ""},
         {"'a' 0 InitArray SetVariable $a 0 $a SetMember $a 1 7 SetMember $a Trace", ",7"},
         {"null StoreRegister:1 Pop 0 StoreRegister:2 Pop "
          "@again r1 1 InitArray StoreRegister:1 Pop r2 Increment StoreRegister:2 200000 Less2 If:again",
@@ -210,7 +214,8 @@ TEST(Library, GlobalFunctions) {
          "26 8 0 3 0 -3 0"},
         {"' 2' 1 parseFloat() Trace '3.5px' 1 parseFloat() Trace true 1 parseFloat() Trace", "2 NaN 1"},
         {"'abc' 1 isNaN() Trace '12' 1 isNaN() Trace $Infinity 1 isFinite() Trace 0 1 isFinite() Trace", "1 0 0 1"},
-        {"0 trace() '/:$version' GetVariable Trace 0 'MovieClip' NewObject TypeOf Trace", "undefined ostrel 1.1.5.5 object"},
+        {"0 trace() '/:$version' GetVariable Trace 0 'MovieClip' NewObject TypeOf Trace",
+         "undefined ostrel 1.1.5.5 object"},
         {"'fine' 7 2 ASSERT() Trace 'bad' 0 2 ASSERT() Trace", "7 0", "FAIL: bad\n"},
     });
 }
@@ -228,17 +233,22 @@ TEST(Library, Math) {
 TEST(Library, ObjectAndFunction) {
     const std::string show = "function2:f(r2,r3):0x29 { r1 Trace r2 Trace r3 Trace 'done' Return } ";
     expect_all({
-        {"'o' 0 InitObject SetVariable function:(v) { $v Trace } function:() { 'got' Return } 'p' 3 $o .addProperty() Trace "
+        {"'o' 0 InitObject SetVariable function:(v) { $v Trace } function:() { 'got' Return } 'p' 3 $o .addProperty() "
+         "Trace "
          "$o 'p' 'set' SetMember $o .p Trace 'c' 0 InitObject SetVariable $c '__proto__' $o SetMember "
          "$c 'p' 'inherited' SetMember 'p' 1 $c .hasOwnProperty() Trace $c 1 $o .isPrototypeOf() Trace",
          "p set got inherited false true"},
         {"'o' 0 InitObject SetVariable null 5 'p' 3 $o .addProperty() 'p' 1 $o .hasOwnProperty() Trace", "false"},
-        {"'a' 0 InitObject SetVariable 'b' 0 InitObject SetVariable $a '__proto__' $b SetMember $b '__proto__' $a SetMember "
-         "$a '__proto__' 5 SetMember $a .missing Trace $a .__proto__ $b Equals Trace $b .__proto__ $Object .prototype Equals Trace",
+        {"'a' 0 InitObject SetVariable 'b' 0 InitObject SetVariable $a '__proto__' $b SetMember $b '__proto__' $a "
+         "SetMember "
+         "$a '__proto__' 5 SetMember $a .missing Trace $a .__proto__ $b Equals Trace $b .__proto__ $Object .prototype "
+         "Equals Trace",
          "undefined true true"},
-        {"$Math 1 'Object' NewObject $Math Equals Trace 5 1 Object() TypeOf Trace 5 .hasOwnProperty Trace", "true object undefined"},
+        {"$Math 1 'Object' NewObject $Math Equals Trace 5 1 Object() TypeOf Trace 5 .hasOwnProperty Trace",
+         "true object undefined"},
         {show + "2 1 7 3 $f .call() Trace", "7 1 2 done"},
-        {show + "0 $f .call() Pop 2 1 2 InitArray true 2 $f .apply() Trace", "undefined undefined undefined true 1 2 done"},
+        {show + "0 $f .call() Pop 2 1 2 InitArray true 2 $f .apply() Trace",
+         "undefined undefined undefined true 1 2 done"},
         {"'16' null 2 $parseInt .call() Trace 8 '16' 2 InitArray null 2 $parseInt .apply() Trace", "16 14"},
         {"'x' 1 0 'Number' NewObject .valueOf .call() Trace", "undefined",
          "Argument Error: func NumberObject_value_of, type NumberObject*, variable n, number 0\n"},

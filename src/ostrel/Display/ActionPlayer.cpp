@@ -35,7 +35,9 @@ public:
         : Action(target, force), m_resource(&resource), m_action(action) {}
 
 private:
-    void execute_on(ActionPlayer& player, DisplayObject& target) override { player.run_now(*m_resource, m_action, target); }
+    void execute_on(ActionPlayer& player, DisplayObject& target) override {
+        player.run_now(*m_resource, m_action, target);
+    }
 
     Ptr<Resource> m_resource;
     ui32 m_action;
@@ -56,7 +58,9 @@ public:
     LoadInitAction(LoadListener& loader, Sprite& target) : Action(target, false), m_loader(&loader) {}
 
 private:
-    void execute_on(ActionPlayer& /*player*/, DisplayObject& target) override { m_loader->on_load_init(*target.as<Sprite>()); }
+    void execute_on(ActionPlayer& /*player*/, DisplayObject& target) override {
+        m_loader->on_load_init(*target.as<Sprite>());
+    }
 
     Ptr<LoadListener> m_loader;
 };

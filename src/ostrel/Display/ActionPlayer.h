@@ -46,7 +46,8 @@ private:
     };
 
     /// The movie is held so that no other can come to lie at the same address.
-    using RanOnce = std::map<const void*, Ptr<Resource>, std::less<>, Allocator<std::pair<const void* const, Ptr<Resource>>>>;
+    using RanOnce =
+        std::map<const void*, Ptr<Resource>, std::less<>, Allocator<std::pair<const void* const, Ptr<Resource>>>>;
 
     template <class T, class... Args>
     void add(Queue& queue, Args&&... args);

@@ -228,7 +228,7 @@ private:
     Context* m_context;
     Content* m_content;
     DisplayObject* m_parent;
-    WeakPtr<DisplayObject> m_root;  ///< Cached by root().
+    WeakPtr<DisplayObject> m_root;        ///< Cached by root().
     DisplayObject* m_previous = nullptr;  ///< In the ObjectList.
     DisplayObject* m_next = nullptr;
     const Symbol* m_name = nullptr;

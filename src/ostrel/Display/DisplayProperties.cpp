@@ -57,7 +57,8 @@ void DisplayObject::set_translation(flt Matrix::*coordinate, flt value) {
     }
     detach_from_timeline();
     const bool fits = std::abs(value) < kCoordinateLimit;
-    m_matrix.*coordinate = fits ? static_cast<flt>(truncate_to_int(value * kStepsPerPixel)) / kStepsPerPixel : -kCoordinateLimit;
+    m_matrix.*coordinate =
+        fits ? static_cast<flt>(truncate_to_int(value * kStepsPerPixel)) / kStepsPerPixel : -kCoordinateLimit;
     m_matrix_dirty = true;
 }
 

@@ -208,7 +208,8 @@ void Sprite::raise(ClipEvent event) {
 void Sprite::do_clip_action(ClipEvent event, When when) {
     for (const ChunkFrameContentPlaceObjectAction& action : m_clip_actions.actions) {
         const auto number = static_cast<ui16>(action.event) & ChunkFrameContentPlaceObjectAction::kEventMask;
-        if (static_cast<ClipEvent>(number) != event || (event == ClipEvent::KeyPressed && !is_key_down(action.key_code))) {
+        if (static_cast<ClipEvent>(number) != event ||
+            (event == ClipEvent::KeyPressed && !is_key_down(action.key_code))) {
             continue;
         }
         ActionPlayer& player = content().get_action_player();
@@ -261,7 +262,8 @@ Sprite* Sprite::create_scripted_clip(InteractiveObject& parent, const SpriteDefi
         return nullptr;
     }
     const ui32 character = definition != nullptr ? definition->chunk.character : 0;
-    auto* clip = create<Sprite>(alloc(), Origin{&content(), resource(), &parent, character, kNoPlacement, depth}, definition);
+    auto* clip =
+        create<Sprite>(alloc(), Origin{&content(), resource(), &parent, character, kNoPlacement, depth}, definition);
     clip->m_clip_actions = clip_actions;
     set_up_child(*clip, name, kNotAMask, BlendMode::Unset);
     parent.children()->add_dynamic_object(*clip, depth);

@@ -231,7 +231,8 @@ DisplayObject* Sprite::create_object(const PlaceObject& place) {
         return nullptr;
     }
 
-    set_up_child(*object, m_resource->get_optional_symbol(chunk.name), chunk.clip_slot - kDepthOffset, chunk.blend_mode);
+    set_up_child(*object, m_resource->get_optional_symbol(chunk.name), chunk.clip_slot - kDepthOffset,
+                 chunk.blend_mode);
     if (Sprite* sprite = object->as<Sprite>()) {
         sprite->m_clip_actions = {m_resource, place.actions};
         sprite->m_takes_mouse = chunk.has_mouse_events != 0;

@@ -20,7 +20,7 @@ enum class ActionCode : ui8 {
     Play = 0x06,
     Stop = 0x07,
     ToggleQuality = 0x08,  ///< Not implemented.
-    StopSounds = 0x09,  ///< Not implemented.
+    StopSounds = 0x09,     ///< Not implemented.
     Add = 0x0A,
     Subtract = 0x0B,
     Multiply = 0x0C,
@@ -45,10 +45,10 @@ enum class ActionCode : ui8 {
     RemoveSprite = 0x25,
     Trace = 0x26,
     StartDrag = 0x27,  ///< Not implemented.
-    EndDrag = 0x28,  ///< Not implemented.
+    EndDrag = 0x28,    ///< Not implemented.
     StringLess = 0x29,
-    Throw = 0x2A,  ///< Not implemented.
-    CastOp = 0x2B,  ///< Not implemented.
+    Throw = 0x2A,         ///< Not implemented.
+    CastOp = 0x2B,        ///< Not implemented.
     ImplementsOp = 0x2C,  ///< Not implemented.
     RandomNumber = 0x30,
     MBStringLength = 0x31,
@@ -58,7 +58,7 @@ enum class ActionCode : ui8 {
     MBStringExtract = 0x35,
     MBCharToAscii = 0x36,
     MBAsciiToChar = 0x37,
-    Delete = 0x3A,  ///< Pushes undefined.
+    Delete = 0x3A,   ///< Pushes undefined.
     Delete2 = 0x3B,  ///< Pushes nothing.
     DefineLocal = 0x3C,
     CallFunction = 0x3D,
@@ -96,24 +96,24 @@ enum class ActionCode : ui8 {
     Greater = 0x67,
     StringGreater = 0x68,
     Extends = 0x69,
-    GotoFrame = 0x81,  ///< Frame from 0 (16).
-    GetURL = 0x83,  ///< URL and window, each as NUL-terminated text.
-    StoreRegister = 0x87,  ///< Register (8).
-    ConstantPool = 0x88,  ///< Skipped.
-    WaitForFrame = 0x8A,  ///< Not implemented.
-    SetTarget = 0x8B,  ///< Symbol (16).
-    GoToLabel = 0x8C,  ///< Symbol (16).
-    WaitForFrame2 = 0x8D,  ///< Not implemented.
+    GotoFrame = 0x81,        ///< Frame from 0 (16).
+    GetURL = 0x83,           ///< URL and window, each as NUL-terminated text.
+    StoreRegister = 0x87,    ///< Register (8).
+    ConstantPool = 0x88,     ///< Skipped.
+    WaitForFrame = 0x8A,     ///< Not implemented.
+    SetTarget = 0x8B,        ///< Symbol (16).
+    GoToLabel = 0x8C,        ///< Symbol (16).
+    WaitForFrame2 = 0x8D,    ///< Not implemented.
     DefineFunction2 = 0x8E,  ///< See FunctionFlag.
-    Try = 0x8F,  ///< Not implemented.
-    With = 0x94,  ///< Size of the body that follows the record (16).
-    Push = 0x96,  ///< Values, each a PushType and its data.
-    Jump = 0x99,  ///< Offset from the record's end (16, signed).
-    GetURL2 = 0x9A,  ///< Method (8), ignored.
-    DefineFunction = 0x9B,  ///< Name (16), parameter count (16), their symbols (16 each), body size (16).
-    If = 0x9D,  ///< As Jump.
-    Call = 0x9E,  ///< Not implemented.
-    GotoFrame2 = 0x9F,  ///< Flags (8): kGotoPlayFlag.
+    Try = 0x8F,              ///< Not implemented.
+    With = 0x94,             ///< Size of the body that follows the record (16).
+    Push = 0x96,             ///< Values, each a PushType and its data.
+    Jump = 0x99,             ///< Offset from the record's end (16, signed).
+    GetURL2 = 0x9A,          ///< Method (8), ignored.
+    DefineFunction = 0x9B,   ///< Name (16), parameter count (16), their symbols (16 each), body size (16).
+    If = 0x9D,               ///< As Jump.
+    Call = 0x9E,             ///< Not implemented.
+    GotoFrame2 = 0x9F,       ///< Flags (8): kGotoPlayFlag.
 };
 
 enum class PushType : ui8 {

@@ -15,14 +15,15 @@ bool MovieChecker::check_and_link() {
                        movie.get_sprite_definition(movie.m_properties.root_character) != nullptr &&
                        all_valid(movie.m_images) && all_valid(movie.m_sounds) && all_valid(movie.m_texts) &&
                        all_valid(movie.m_fonts) && all_valid(movie.m_shapes) && all_valid(movie.m_buttons) &&
-                       all_valid(movie.m_sprites) && all_valid(movie.m_static_texts) && all_valid(movie.m_dynamic_texts);
+                       all_valid(movie.m_sprites) && all_valid(movie.m_static_texts) &&
+                       all_valid(movie.m_dynamic_texts);
     if (!valid) {
         return false;
     }
     for (StaticTextDefinition& text : movie.m_static_texts) {
         for (const ChunkDefineStaticTextRecord& record : text.records) {
-            text.runs.push_back({&movie.m_texts[record.text], &movie.m_fonts[record.font], &movie.m_colors[record.color],
-                                 record.size, record.x, record.y});
+            text.runs.push_back({&movie.m_texts[record.text], &movie.m_fonts[record.font],
+                                 &movie.m_colors[record.color], record.size, record.x, record.y});
         }
     }
     return true;

@@ -176,7 +176,8 @@ private:
     void read_counts() {
         require(!m_counts.has_value());
         const auto counts = take<ChunkDefineCounts>();
-        const ui32 largest = std::max({counts.shapes, counts.buttons, counts.sprites, counts.static_texts, counts.dynamic_texts});
+        const ui32 largest =
+            std::max({counts.shapes, counts.buttons, counts.sprites, counts.static_texts, counts.dynamic_texts});
         require(largest <= m_file.Remaining() / sizeof(ChunkHeader));
         m_counts = counts;
     }

@@ -52,7 +52,9 @@ public:
     const Matrix& get_matrix(ui32 index) const { return at(m_matrices, index, "index < m_matrix_count"); }
 
     std::span<const TranslateMatrix> get_trans_matrices() const { return m_trans_matrices; }
-    const TranslateMatrix& get_trans_matrix(ui32 index) const { return at(m_trans_matrices, index, "index < m_trans_matrix_count"); }
+    const TranslateMatrix& get_trans_matrix(ui32 index) const {
+        return at(m_trans_matrices, index, "index < m_trans_matrix_count");
+    }
 
     std::span<const ActionData> get_actions() const { return m_actions; }
     ui32 get_action_count() const { return count_of(m_actions); }

@@ -21,13 +21,16 @@ constexpr auto kOperandCounts = [] {
             counts[static_cast<ui8>(code)] = count;
         }
     };
-    set(1, {Not, StringLength, MBStringLength, Pop, ToInteger, GetVariable, SetTarget2, RemoveSprite, Trace, RandomNumber,
-            CharToAscii, MBCharToAscii, AsciiToChar, MBAsciiToChar, Delete2, DefineLocal2, InitArray, InitObject, TypeOf,
-            TargetPath, ToNumber, ToString, PushDuplicate, Increment, Decrement, StoreRegister, With, If, GotoFrame2});
-    set(2, {Add, Subtract, Multiply, Divide, Modulo, Add2, Equals, Equals2, StrictEquals, Less, Less2, Greater, And, Or,
-            StringEquals, StringLess, StringGreater, StringAdd, BitAnd, BitOr, BitXor, BitLShift, BitRShift, BitURShift,
-            SetVariable, GetProperty, Delete, DefineLocal, CallFunction, NewObject, StackSwap, GetMember, InstanceOf,
-            Extends, GetURL2});
+    set(1, {Not,         StringLength,  MBStringLength, Pop,          ToInteger,     GetVariable,
+            SetTarget2,  RemoveSprite,  Trace,          RandomNumber, CharToAscii,   MBCharToAscii,
+            AsciiToChar, MBAsciiToChar, Delete2,        DefineLocal2, InitArray,     InitObject,
+            TypeOf,      TargetPath,    ToNumber,       ToString,     PushDuplicate, Increment,
+            Decrement,   StoreRegister, With,           If,           GotoFrame2});
+    set(2, {Add,          Subtract,     Multiply,      Divide,      Modulo,      Add2,    Equals,
+            Equals2,      StrictEquals, Less,          Less2,       Greater,     And,     Or,
+            StringEquals, StringLess,   StringGreater, StringAdd,   BitAnd,      BitOr,   BitXor,
+            BitLShift,    BitRShift,    BitURShift,    SetVariable, GetProperty, Delete,  DefineLocal,
+            CallFunction, NewObject,    StackSwap,     GetMember,   InstanceOf,  Extends, GetURL2});
     set(3, {StringExtract, MBStringExtract, SetProperty, CloneSprite, SetMember, CallMethod, NewMethod});
     return counts;
 }();
@@ -364,7 +367,8 @@ bool Interpreter::is_whole(const ByteReader& data) {
 [[gnu::noinline]] void Interpreter::report_unimplemented(const Symbol* property, std::source_location where) {
     const int line = static_cast<int>(where.line());
     if (property != nullptr) {
-        debug_print("\n!!! no implement !!! - %s(%s:%d)\n => \"%s\"\n", kSignature, where.file_name(), line, property->text());
+        debug_print("\n!!! no implement !!! - %s(%s:%d)\n => \"%s\"\n", kSignature, where.file_name(), line,
+                    property->text());
     } else {
         report_no_implement(kSignature, where.file_name(), line);
     }

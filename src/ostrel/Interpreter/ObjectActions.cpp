@@ -36,7 +36,8 @@ bool is_instance_of(VM& vm, const Any& value, const Any& constructor) {
     const NativeFunction2* native_class = constructor.as<NativeFunction2>();
     ObjectPtr prototype = native_class != nullptr ? native_class->instance_prototype() : nullptr;
     if (value.is_function()) {
-        return prototype.get() == vm.class_prototype(SOTYPE_FUNCTION) || prototype.get() == vm.class_prototype(SOTYPE_OBJECT);
+        return prototype.get() == vm.class_prototype(SOTYPE_FUNCTION) ||
+               prototype.get() == vm.class_prototype(SOTYPE_OBJECT);
     }
     if (!value.is_object()) {
         return false;

@@ -262,7 +262,8 @@ void Interpreter::goto_frame_value(Data data) {
     const bool keeps_playing = (operands.Read<ui8>() & kGotoPlayFlag) != 0;
     const Any frame = pop();
     Sprite* sprite = m_vm.target_sprite();
-    if (is_whole(operands) && sprite != nullptr && m_vm.spend(1) && goto_frame_or_label(*sprite, frame) && !keeps_playing) {
+    if (is_whole(operands) && sprite != nullptr && m_vm.spend(1) && goto_frame_or_label(*sprite, frame) &&
+        !keeps_playing) {
         sprite->stop();
     }
 }
@@ -295,7 +296,8 @@ bool Interpreter::run_command(std::string_view url, const Any& argument) {
     if (!url.starts_with(kPrefix)) {
         return false;
     }
-    const Property* command = m_vm.global_table(&GlobalScope::fscommands)->lookup(m_vm.intern(url.substr(kPrefix.size())));
+    const Property* command =
+        m_vm.global_table(&GlobalScope::fscommands)->lookup(m_vm.intern(url.substr(kPrefix.size())));
     if (command != nullptr) {
         m_vm.call_one_arg(command->value, Any(), argument);
     }

@@ -69,14 +69,10 @@ Any version(Call& call) {
 }
 
 constexpr Member kGlobalFunctions[] = {
-    method("loadMovie", bind<load_movie>),
-    method("parseFloat", bind<parse_float>),
-    method("parseInt", bind<parse_int>),
-    method("trace", bind<trace>),
-    method("unloadMovie", bind<unload_movie>),
-    read_only("/:$version", bind<version>),
-    method("isFinite", bind<is_finite>),
-    method("isNaN", bind<is_nan>),
+    method("loadMovie", bind<load_movie>),     method("parseFloat", bind<parse_float>),
+    method("parseInt", bind<parse_int>),       method("trace", bind<trace>),
+    method("unloadMovie", bind<unload_movie>), read_only("/:$version", bind<version>),
+    method("isFinite", bind<is_finite>),       method("isNaN", bind<is_nan>),
     method("ASSERT", bind<assert_condition>),
 };
 

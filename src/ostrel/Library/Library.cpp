@@ -17,7 +17,8 @@ void VM::setup_library(Context& context) {
     refill_budget();
     m_stack.resize(kBaseStackSize);
     m_class_prototypes.resize(type_count);
-    for (const auto table : {&GlobalScope::global, &GlobalScope::externals, &GlobalScope::fscommands, &GlobalScope::classes}) {
+    for (const auto table :
+         {&GlobalScope::global, &GlobalScope::externals, &GlobalScope::fscommands, &GlobalScope::classes}) {
         m_own_scope.*table = make_object();
     }
 

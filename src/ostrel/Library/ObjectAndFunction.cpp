@@ -37,7 +37,8 @@ Any describe(Call& call) {
 
 Any get_constructor(Call& call) {
     Object* object = call.self<Object>();
-    const Property* stored = object != nullptr ? object->lookup(call.vm().symbol(SymbolId::HiddenConstructor)) : nullptr;
+    const Property* stored =
+        object != nullptr ? object->lookup(call.vm().symbol(SymbolId::HiddenConstructor)) : nullptr;
     return stored != nullptr && !stored->is_accessor() ? stored->value : Any::undefined();
 }
 

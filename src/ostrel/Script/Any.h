@@ -45,7 +45,8 @@ public:
             strengthen();
         }
     }
-    Any(Any&& other) noexcept : m_tag(std::exchange(other.m_tag, SOTYPE_NULL)), m_payload(std::exchange(other.m_payload, 0)) {}
+    Any(Any&& other) noexcept
+        : m_tag(std::exchange(other.m_tag, SOTYPE_NULL)), m_payload(std::exchange(other.m_payload, 0)) {}
     ~Any() { release(m_tag, m_payload); }
 
     /// The old value is released last, so assigning a value to itself is safe.
@@ -98,7 +99,8 @@ public:
 
     /// The same type and the same payload: the same object, the same string, or numbers with the same bits.
     bool is_same(const Any& other) const {
-        return type() == other.type() && (type() >= SOTYPE_ENV_LIST ? base() == other.base() : m_payload == other.m_payload);
+        return type() == other.type() &&
+               (type() >= SOTYPE_ENV_LIST ? base() == other.base() : m_payload == other.m_payload);
     }
 
 private:

@@ -48,7 +48,8 @@ struct TypeDescriptor {
     }
 };
 
-/// A counted thing that belongs to one VM. Made by VM::make(); whatever is left when the VM ends is finalised and freed.
+/// A counted thing that belongs to one VM. Made by VM::make(); whatever is left when the VM ends is finalised and
+/// freed.
 class Base : public RefCountingBase, public WeakTarget {
 public:
     ~Base() override = default;

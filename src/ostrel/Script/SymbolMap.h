@@ -53,7 +53,8 @@ public:
         [[maybe_unused]] const Slot erased = std::exchange(slot, {});
         --m_count;
         // Entries that had to step over the freed slot would now be lost, so the rest of the run is entered again.
-        for (ui32 index = next(static_cast<ui32>(&slot - m_slots)); m_slots[index].key != nullptr; index = next(index)) {
+        for (ui32 index = next(static_cast<ui32>(&slot - m_slots)); m_slots[index].key != nullptr;
+             index = next(index)) {
             enter(std::exchange(m_slots[index], {}));
         }
         return true;

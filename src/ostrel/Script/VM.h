@@ -178,7 +178,8 @@ public:
 
     // Display objects.
 
-    /// Made on first request, which also runs the class registered for its definition. Null for shapes and static texts.
+    /// Made on first request, which also runs the class registered for its definition. Null for shapes and static
+    /// texts.
     Any script_object(DisplayObject& object);
     /// Such as _level0.a.b; empty for null.
     const Symbol* target_path(const DisplayObject* object);

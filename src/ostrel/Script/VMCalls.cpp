@@ -192,8 +192,10 @@ Any VM::call_callback(const Symbol* name, ui32 count) {
 }
 
 Any VM::call_super(const SuperObject& super, const Any& this_value, ui32 count) {
-    const Property* constructor = super.home() != nullptr ? super.home()->lookup(symbol(SymbolId::HiddenConstructor)) : nullptr;
-    Function* function = constructor != nullptr && !constructor->is_accessor() ? constructor->value.as<Function>() : nullptr;
+    const Property* constructor =
+        super.home() != nullptr ? super.home()->lookup(symbol(SymbolId::HiddenConstructor)) : nullptr;
+    Function* function =
+        constructor != nullptr && !constructor->is_accessor() ? constructor->value.as<Function>() : nullptr;
     if (function == nullptr) {
         return drop_arguments(count);
     }

@@ -26,8 +26,12 @@ struct Matrix {
     /// First `inner`, then this.
     Matrix operator*(const Matrix& inner) const {
         const Position origin = apply({inner.tx, inner.ty});
-        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
-                b * inner.c + d * inner.d, origin.x, origin.y};
+        return {a * inner.a + c * inner.b,
+                b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d,
+                origin.x,
+                origin.y};
     }
 
     bool operator==(const Matrix&) const = default;

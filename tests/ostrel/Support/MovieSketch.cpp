@@ -72,7 +72,8 @@ ui32 MovieSketch::picture(ui32 image_id, flt size) {
     const ChunkDefineShapeGraphic graphic{.quad = {{{0, 0}, {size, 0}, {size, size}, {0, size}}},
                                           .fill = image_id,
                                           .fill_type = ChunkDefineShapeGraphic::kImageFill};
-    return define(m_counts.shapes, chunk(ChunkDefineShape{.character = next_character(), .graphic_count = 1}, {chunk(graphic)}));
+    return define(m_counts.shapes,
+                  chunk(ChunkDefineShape{.character = next_character(), .graphic_count = 1}, {chunk(graphic)}));
 }
 
 ui32 MovieSketch::text_field(std::string_view text, std::string_view variable) {
@@ -130,7 +131,8 @@ Bytes MovieSketch::place(ui16 slot, ui32 character, std::string_view name, Place
 Bytes MovieSketch::place(ChunkFrameContentPlaceObject body, const std::vector<ClipAction>& clip_actions) {
     Contents owned;
     for (const ClipAction& clip_action : clip_actions) {
-        owned.push_back(chunk(ChunkFrameContentPlaceObjectAction{action(clip_action.listing), clip_action.event, clip_action.key_code}));
+        owned.push_back(chunk(
+            ChunkFrameContentPlaceObjectAction{action(clip_action.listing), clip_action.event, clip_action.key_code}));
     }
     body.action_count = count(owned);
     return chunk(body, owned);

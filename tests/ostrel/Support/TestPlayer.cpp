@@ -63,7 +63,8 @@ void FakeLoader::note(const std::string& what, ui32 id, const char* name) {
     calls.push_back(what + " " + std::to_string(id) + " " + name);
 }
 
-TestPlayer::TestPlayer() : m_blocks_before(t_live_blocks), m_context(Context::create_context({counted_alloc, counted_free})) {
+TestPlayer::TestPlayer()
+    : m_blocks_before(t_live_blocks), m_context(Context::create_context({counted_alloc, counted_free})) {
     m_context->renderer = &renderer;
     m_context->key_input = &keys;
     m_context->mouse_input = &mouse;
