@@ -11,6 +11,10 @@ namespace rk {
 inline constexpr int kMaxHitVertices = 8;
 inline constexpr int kNoPartner = 0x7FFF;
 
+// A car answers a contact more strongly than the hit driver asks, so that cars come apart at once.
+inline constexpr float kPushGain = 2.1f;
+inline constexpr float kImpulseGain = 1.1f;
+
 /// An outline in body coordinates. Its inside lies to the left of every edge.
 struct SHitShape {
     std::array<Vec2, kMaxHitVertices> aVertex{};

@@ -39,7 +39,10 @@ struct SInfoSpark {
     Vec3 vVector;
 };
 
-/// One car's effects. The player's wheel slots are front right, front left, rear right, rear left.
+/// The effect record lists each axle's right wheel first.
+constexpr int GetEffectSlot(int wheel) { return wheel ^ 1; }
+
+/// One car's effects.
 struct SInfoCarEffect {
     std::array<Vec3, kWheelNum> avContact{};
     Vec3 vVelocity;                          ///< mm/s.

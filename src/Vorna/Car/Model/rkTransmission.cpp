@@ -91,6 +91,14 @@ float CTransmission::EngineRevRatio() const {
     return Clamp01(m_fEngineSpeed * kRpmPerRadian / m_pEngine->fRevLimit);
 }
 
+float CTransmission::GetShownRevRatio() const {
+    constexpr float kIdleRatio = 0.05f;
+    constexpr float kTrueFromRatio = 0.1f;
+    constexpr float kIdleBend = 5.0f;
+    const float ratio = EngineRevRatio();
+    return ratio > kTrueFromRatio ? ratio : kIdleBend * ratio * ratio + kIdleRatio;
+}
+
 float CTransmission::GearRatio() const {
     if (m_nGear == kGearNeutral) {
         return 0.0f;

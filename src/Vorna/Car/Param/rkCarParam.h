@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Vorna/Band/rkBandParam.h"
+#include "Vorna/Car/Model/rkSuspension.h"
 #include "Vorna/Car/Param/rkCarType.h"
 
 namespace rk {
@@ -11,6 +12,9 @@ inline constexpr float kGravity = 9800.0f;  ///< mm/s².
 inline constexpr float kCarMass = 1500.0f;  ///< kg.
 
 struct SCarParam {
+    /// Takes the type's outline and the wheels' places.
+    void SetCar(int carType, const STireDimension& tires);
+
     int eCarType = 0;
     SCarDimension dimension;
     SHitShape shape;
@@ -18,6 +22,9 @@ struct SCarParam {
     float fMass = kCarMass;
     SBandParam band;  ///< Neutral until the race set-up chooses another.
 };
+
+/// Springs and dampers that carry a car of the usual mass exactly at its ride height. Firmness is 1 for a stock car.
+SSuspensionParam MakeSuspension(float firmness);
 
 /// A linked cabinet's car.
 struct CLinkedParamBuilder {

@@ -39,6 +39,8 @@ struct SCarTypeInfo {
     SCameraOffsets camera;
 };
 
+constexpr int LimitCarType(int carType) { return carType >= 0 && carType < kCarTypeCount ? carType : 0; }
+
 const SCarTypeInfo& GetCarTypeInfo(int carType);
 
 /// The z of the car's nose, so a negative number. A race is won by the nose: run odometer = odometer - this.

@@ -47,18 +47,18 @@ struct SScrubParam {
         float fNone = 0.0f;  ///< mm/s.
         float fFull = 0.0f;
     };
-    SSpeeds tuned;
-    SSpeeds stock;
+    SSpeeds tuned{330.0f * kKmh, 220.0f * kKmh};
+    SSpeeds stock{260.0f * kKmh, 150.0f * kKmh};
     float fShare = 0.0f;
-    float fAngleCap = 0.0f;  ///< Radians of slip beyond which no more is given back.
+    float fAngleCap = 0.7f;  ///< Radians of slip beyond which no more is given back.
 };
 
 /// Extra grip on the outside of a bend, which forgives a wide line.
 struct SMuRateParam {
-    float fLookOffset = 0.0f;  ///< mm.
-    float fWindow = 1.0f;      ///< mm.
-    float fRadius = 0.0f;      ///< The extra grip grows with this over the bend's radius.
-    float fCap = 1.0f;
+    float fLookOffset = 40000.0f;  ///< mm.
+    float fWindow = 30000.0f;      ///< mm.
+    float fRadius = 60000.0f;      ///< The extra grip grows with this over the bend's radius.
+    float fCap = 1.2f;
 };
 
 struct SVehicleParam : SCarParam {
@@ -77,14 +77,14 @@ struct SVehicleParam : SCarParam {
     SLineTable brakeCurve;  ///< Braking force over the weight, by speed in mm/s.
     float fBrakeScale = 1.0f;
     SPolynomial resistance;  ///< Rolling and air resistance by local speed.
-    SPolynomial downforce;
+    SPolynomial downforce{0.0f, 0.0f, 5.3e-4f};
 
     STyreTable tyre;
     SSteeringTable steering;
-    float fSteerGain = 1.0f;        ///< Of the wheel's response, at full throttle.
-    float fSteerGainCoast = 0.0f;   ///< Added with the throttle closed.
-    float fSteerGainBrake = 0.0f;   ///< Added under full braking.
-    float fWheelSteerRange = 0.0f;  ///< How far the front wheels are seen to turn, radians.
+    float fSteerGain = 1.1f;        ///< Of the wheel's response, at full throttle.
+    float fSteerGainCoast = 0.1f;   ///< Added with the throttle closed.
+    float fSteerGainBrake = 0.15f;   ///< Added under full braking.
+    float fWheelSteerRange = 0.42f;  ///< How far the front wheels are seen to turn, radians.
     SYawLimit yawLimit;
     SMuRateParam muRate;
     SScrubParam scrub;
@@ -93,13 +93,13 @@ struct SVehicleParam : SCarParam {
 
     SSuspensionParam suspension;
     SChassisParam chassis;
-    float fLoadMix = 0.0f;     ///< From a load that is always near the weight (0) to the springs' true load (1).
-    float fSlopeMix = 0.0f;    ///< How much hills count.
-    float fSlopeSpeed = 1.0f;  ///< Slopes fade out below this local speed, so that a parked car stays put.
+    float fLoadMix = 0.5f;     ///< From a load that is always near the weight (0) to the springs' true load (1).
+    float fSlopeMix = 0.6f;    ///< How much hills count.
+    float fSlopeSpeed = 10.0f * kKmh;  ///< Slopes fade out below this local speed, so that a parked car stays put.
 
-    float fEdgeMargin = 1.0f;     ///< Within this of the road's edge the car is eased away, mm...
-    float fEdgePushSpeed = 0.0f;  ///< ...at up to this speed, mm/s.
-    float fWallTolerance = 0.0f;  ///< Added to the impacts at which a wall begins to cost speed, mm/s.
+    float fEdgeMargin = 600.0f;     ///< Within this of the road's edge the car is eased away, mm...
+    float fEdgePushSpeed = 900.0f;  ///< ...at up to this speed, mm/s.
+    float fWallTolerance = 300.0f;  ///< Added to the impacts at which a wall begins to cost speed, mm/s.
     SCameraOffsets camera;
 };
 
@@ -116,7 +116,6 @@ private:
     void ApplyHandlingClasses();
     void ApplyCarType();
     void ApplySpecialCars(const STireDimension& tires, bool isHighLift);
-    void BalanceSuspension();
 
     SVehicleParam m_param;
     bool m_bMountain = false;  ///< The mountain pass has gearing and tuning of its own.

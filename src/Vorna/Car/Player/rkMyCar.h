@@ -101,6 +101,7 @@ private:
     float GetLocalStep() const;
     float GetWeight() const { return m_pParam->fMass * kGravity; }
     void UpdateSpeeds();
+    void Turn(float radians);
 
     // The force stage.
     float WheelLoad();
