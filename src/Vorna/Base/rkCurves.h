@@ -21,7 +21,9 @@ constexpr Angle DegreesToAngle(float degrees) {
     return ToAngle(degrees * kDegree);
 }
 /// The short way round.
-constexpr Angle LerpAngle(Angle a, Angle b, float t) { return WrapAngle(a + static_cast<int>(t * WrapAngle(b - a))); }
+constexpr Angle LerpAngle(Angle a, Angle b, float t) {
+    return WrapAngle(a + static_cast<int>(t * WrapAngle(b - a)));
+}
 constexpr float ClampSigned(float x, float limit) {
     return std::clamp(x, -limit, limit);
 }

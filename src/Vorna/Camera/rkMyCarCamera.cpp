@@ -51,10 +51,10 @@ SRenderCamera GetFirstPersonCamera(const CMyCar& car) {
     const CCameraSway sway(car);
     // The view follows half of a hill, so that the road ahead stays on the screen and the hill is still felt.
     const float downhill = std::asin(ClampSigned(state.rotation.z.y, 1.0f)) / kDegree;
-    const Mtx rotation = Turned(AlignToGround(state.rotation, kUp),
-                                kPitchPerAcceleration * sway.fForward + sway.fPitch - kSlopeShare * downhill,
-                                kYawPerAcceleration * sway.fLeftward + sway.fYaw + state.fBodySlip,
-                                kRollPerSlip * state.fBodySlip);
+    const Mtx rotation =
+        Turned(AlignToGround(state.rotation, kUp),
+               kPitchPerAcceleration * sway.fForward + sway.fPitch - kSlopeShare * downhill,
+               kYawPerAcceleration * sway.fLeftward + sway.fYaw + state.fBodySlip, kRollPerSlip * state.fBodySlip);
     const Vec3 eye{0.0f, car.GetParam().camera.fEyeHeight + kEyeHeight, kEyeSetBack};
     SRenderCamera camera = MakeRenderCamera(rotation, state.vPosition + MtxRotate(state.rotation, eye), kFov);
     camera.afBlur = GetBlur(state.fSpeed);

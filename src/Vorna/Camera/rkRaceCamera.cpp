@@ -45,7 +45,9 @@ void CGoalSweep::Start(const SRenderCamera& camera) {
     m_bStarted = true;
 }
 
-void CGoalSweep::Step() { m_fTimer += FrameClock().fStep; }
+void CGoalSweep::Step() {
+    m_fTimer += FrameClock().fStep;
+}
 
 SRenderCamera CGoalSweep::GetCamera(Vec3 carPosition) const {
     constexpr float kSweepSeconds = 1.0f;

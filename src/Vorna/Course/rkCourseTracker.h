@@ -85,6 +85,9 @@ public:
     float GetRoadValue() const { return m_roadValue; }
     Vec2 GetRoadDirection() const { return m_direction; }
     Angle GetRoadHeading() const { return m_heading; }
+    // Between the world and the road's own axes, which are a car's: -z along the road, x to the right.
+    Vec3 ToWorldAxes(Vec2 v) const { return ToSpace(-(m_direction * v.z + LeftOf(m_direction) * v.x)); }
+    Vec2 ToRoadAxes(Vec3 v) const { return -Vec2{Dot(ToPlane(v), m_direction), Dot(ToPlane(v), LeftOf(m_direction))}; }
     Vec3 GetSurfaceNormal() const;
     /// The orientation of a car that lies flat on the road and faces along it.
     Mtx GetRoadMatrix() const;

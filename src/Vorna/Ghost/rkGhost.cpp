@@ -57,7 +57,9 @@ void CGhost::Step(float time, const CSoundListener& listener) {
     m_sound.Update(listener, m_vPosition, travel * FrameClock().fInverse, sample.fSpeed);
 }
 
-SInfoCarDisp CGhost::GetCarDisp() const { return m_body.GetDisplay(m_car.eCarType, 0.0f); }
+SInfoCarDisp CGhost::GetCarDisp() const {
+    return m_body.GetDisplay(m_car.eCarType, 0.0f);
+}
 
 SInfoCarEffect CGhost::GetEffect() const {
     constexpr SLineTable kSmokeByDegrees{0.0f, 8.0f, 0.75f, 22.0f};

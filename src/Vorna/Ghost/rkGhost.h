@@ -33,8 +33,7 @@ public:
     int GetSlot() const { return m_nSlot; }
 
 private:
-    void MoveTo(float time);
-    void PoseWheels(float distance);
+    void MoveTo(const SSampleInfo& sample);
 
     int m_nSlot = 0;
     SGhostCar m_car;

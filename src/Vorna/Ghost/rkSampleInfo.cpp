@@ -24,7 +24,9 @@ SSampleInfo SampleLerp(const SSampleInfo& a, const SSampleInfo& b, float t) {
     };
 }
 
-void SampleAccumulatorReset(SSampleInfo& accumulator) { accumulator = {.fBoost = 1.0f}; }
+void SampleAccumulatorReset(SSampleInfo& accumulator) {
+    accumulator = {.fBoost = 1.0f};
+}
 
 void SampleAccumulate(SSampleInfo& accumulator, const SSampleInfo& frame) {
     accumulator.fWall = std::max(accumulator.fWall, frame.fWall);

@@ -13,7 +13,9 @@ namespace {
 constexpr float kFramesPerSecond = 60.0f;
 constexpr int kLeastPlayableCount = 3;
 
-bool LeadsInto(const SArea* from, const SArea* to) { return from->next[0] == to || from->next[1] == to; }
+bool LeadsInto(const SArea* from, const SArea* to) {
+    return from->next[0] == to || from->next[1] == to;
+}
 
 }  // namespace
 
@@ -125,9 +127,13 @@ float CSampler::GetRate(float time, float SSampleInfo::*field) const {
     return Lerp(before, after, fraction) * kFramesPerSecond / m_nFramesPerSample;
 }
 
-float CSampler::GetOdoRate(float time) const { return GetRate(time, &SSampleInfo::fOdo); }
+float CSampler::GetOdoRate(float time) const {
+    return GetRate(time, &SSampleInfo::fOdo);
+}
 
-float CSampler::GetPxRate(float time) const { return GetRate(time, &SSampleInfo::fPX); }
+float CSampler::GetPxRate(float time) const {
+    return GetRate(time, &SSampleInfo::fPX);
+}
 
 float CSampler::GetMaxSpeed() const {
     float speed = 0.0f;

@@ -175,9 +175,10 @@ private:
         };
 
         for (int i = start; i <= stop; ++i) {
-            const Vec2 place = i - start <= getPieceSamples(before)
-                                   ? QuadSpline(control[0], control[1], control[2], getParameter(i - start, before))
-                                   : QuadSpline(control[1], control[2], control[3], 1.0f - getParameter(stop - i, after));
+            const Vec2 place =
+                i - start <= getPieceSamples(before)
+                    ? QuadSpline(control[0], control[1], control[2], getParameter(i - start, before))
+                    : QuadSpline(control[1], control[2], control[3], 1.0f - getParameter(stop - i, after));
             m_samples[i].fOdo = place.z;
             m_samples[i].fPX = place.x;
         }

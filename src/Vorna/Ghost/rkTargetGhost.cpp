@@ -141,7 +141,9 @@ void CTargetGhost::UpdatePose() {
     m_rotation = EulerToMtx(angles);
 }
 
-void CTargetGhost::UpdateHits() { m_hitBody.Update(m_rotation, m_vPosition, IsAtEnd() ? Vec3{} : m_vVelocity); }
+void CTargetGhost::UpdateHits() {
+    m_hitBody.Update(m_rotation, m_vPosition, IsAtEnd() ? Vec3{} : m_vVelocity);
+}
 
 void CTargetGhost::Collide() {
     if (!IsAtEnd() && m_hitBody.car.bHit) {
@@ -194,7 +196,9 @@ void CTargetGhost::Advance(const CSoundListener& listener) {
     m_fTime += FrameClock().fStep / kFramePeriod * GetPace();
 }
 
-SInfoCarDisp CTargetGhost::GetDisplay() const { return m_body.GetDisplay(m_pParam->eCarType, Length(m_vVelocity)); }
+SInfoCarDisp CTargetGhost::GetDisplay() const {
+    return m_body.GetDisplay(m_pParam->eCarType, Length(m_vVelocity));
+}
 
 SInfoCarEffect CTargetGhost::GetEffectPoints() const {
     constexpr SLineTable kSmokeByAlignment{0.8f, 0.93f, 0.0f, 0.99f};
@@ -209,8 +213,9 @@ SInfoCarEffect CTargetGhost::GetEffectPoints() const {
 
 SCarPosition CTargetGhost::GetLinkInfo() const {
     const float pace = IsAtEnd() ? 0.0f : GetPace();
-    return {m_nIndex, m_pParam->eCarType, GetOdo(), m_trail.GetOdoRate(m_fTime) * pace, m_tracker.GetPx(),
-            m_trail.GetPxRate(m_fTime) * pace};
+    return {m_nIndex,          m_pParam->eCarType,
+            GetOdo(),          m_trail.GetOdoRate(m_fTime) * pace,
+            m_tracker.GetPx(), m_trail.GetPxRate(m_fTime) * pace};
 }
 
 }  // namespace rk

@@ -56,7 +56,6 @@ private:
     void Steer(float steering);
     void FollowTrail();
     void UpdatePose();
-    void TakePush(Vec3 push, Vec3 impulse, bool isNewContact);
     void PoseWheels();
 
     const STrailParam* m_pParam = nullptr;
@@ -71,7 +70,7 @@ private:
 
     SIntegrator<float> m_dodge;  ///< The sidestep round the traffic.
     float m_fDodge = 0.0f;
-    SIntegrator<Vec2> m_knock;  ///< The offset that hits leave, along the road (z) and across it (x).
+    SIntegrator<Vec2> m_knock;  ///< The offset that hits leave, in the road's axes.
     Vec2 m_vKnock;
     CRecovery m_recovery;
 

@@ -40,7 +40,9 @@ struct SInfoSpark {
 };
 
 /// The effect record lists each axle's right wheel first.
-constexpr int GetEffectSlot(int wheel) { return wheel ^ 1; }
+constexpr int GetEffectSlot(int wheel) {
+    return wheel ^ 1;
+}
 
 /// One car's effects.
 struct SInfoCarEffect {
@@ -55,6 +57,8 @@ struct SInfoCarEffect {
     SInfoSpark carHit;      ///< The vector is the hit's unit normal.
     SInfoSpark bodyScrape;  ///< The vector is half the car's velocity.
     bool bAfterFire = false;
+
+    void SetRearSlip(float slip) { afSlip = {0.0f, 0.0f, slip, slip}; }
 };
 
 /// The four values of the force-feedback wheel.

@@ -37,11 +37,17 @@ void CRivalCar::Place(const SCoursePos& start, float speed) {
     SyncBand();
 }
 
-float CRivalCar::GetLocalStep() const { return FrameClock().fStep * GetSpeedScale(); }
+float CRivalCar::GetLocalStep() const {
+    return FrameClock().fStep * GetSpeedScale();
+}
 
-Vec3 CRivalCar::GetVelocity() const { return m_tracker.ToWorldAxes(m_planar.velocity) * GetSpeedScale(); }
+Vec3 CRivalCar::GetVelocity() const {
+    return m_tracker.ToWorldAxes(m_planar.velocity) * GetSpeedScale();
+}
 
-void CRivalCar::ApplyBandFactor(float factor) { m_fScale = factor * m_band.fBoost; }
+void CRivalCar::ApplyBandFactor(float factor) {
+    m_fScale = factor * m_band.fBoost;
+}
 
 void CRivalCar::Step(const SRivalCommand& command) {
     constexpr float kSteerableFromSpeed = 555.55554f;

@@ -68,7 +68,6 @@ private:
     float DriveForce(float speed, float target) const;
     void LateralAndDrive(float targetSpeed, float steering);
     void UpdateHeading();
-    void Push(Vec3 push);
 
     const SRivalParam* m_pParam = nullptr;
     int m_nIndex = 0;
@@ -79,7 +78,7 @@ private:
     Angle m_nYaw = 0;  ///< From the road's direction.
     Angle m_nSteer = 0;
     Vec3 m_vPreviousPosition;
-    Vec2 m_vPush;  ///< Gathered from this frame's contacts.
+    float m_fBendAcceleration = 0.0f;  ///< Across the road, from following its bends.
 
     CCourseTracker m_tracker;
     CRivalMotion m_motion;

@@ -8,7 +8,7 @@
 namespace rk {
 namespace {
 
-constexpr float kPaceRate = 0.08f;  // Change of a pace factor in a second.
+constexpr float kPaceRate = 0.08f;    // Change of a pace factor in a second.
 constexpr float kLeadGap = 28000.0f;  // Where a rival wants to be, ahead of the player.
 constexpr float kLastEventLength = 250000.0f;
 
@@ -19,7 +19,9 @@ float MoveTowardsOne(float factor) {
 
 }  // namespace
 
-void SRivalPace::Reset() { *this = {}; }
+void SRivalPace::Reset() {
+    *this = {};
+}
 
 void SRivalPace::SetLimits(float speedMin, float speedMax, float distanceMin, float distanceMax) {
     constexpr float kLeastLimit = 0.025f;

@@ -49,8 +49,7 @@ void CRivalMotion::Pose(const CCourseTracker& tracker, Angle yaw) {
     m_vNormal = ground.vNormal;
 
     m_rotation = AlignToGround(heading, m_vNormal);
-    m_vPosition = tracker.GetRoadPoint();
-    m_vPosition.y += (m_fHeight - ground.GetHeightOf(m_vPosition)) / m_vNormal.y;
+    m_vPosition = ground.GetPointAbove(tracker.GetRoadPoint(), m_fHeight);
 }
 
 void CRivalMotion::Finish(float dt, Vec2 acceleration, Angle steer, float distance) {

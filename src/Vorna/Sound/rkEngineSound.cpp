@@ -90,7 +90,9 @@ void CEngineSource::Place(const CSoundListener& listener, Vec3 position, Vec3 ve
     PlaceRecord(m_record, kRivalPlacing, listener, position, velocity);
 }
 
-CVoicePools::SPool& CVoicePools::GetPool(int carType) { return m_aPool[carType == kTruckCarType ? 1 : 0]; }
+CVoicePools::SPool& CVoicePools::GetPool(int carType) {
+    return m_aPool[carType == kTruckCarType ? 1 : 0];
+}
 
 int CVoicePools::Take(int carType) {
     SPool& pool = GetPool(carType);
@@ -103,7 +105,9 @@ int CVoicePools::Take(int carType) {
     return kNoVoice;
 }
 
-void CVoicePools::Free(int carType, int voice) { GetPool(carType).abTaken[voice] = false; }
+void CVoicePools::Free(int carType, int voice) {
+    GetPool(carType).abTaken[voice] = false;
+}
 
 void CVoicePools::Print(int column, int row) const {
     constexpr int kPoolColumns = 15;

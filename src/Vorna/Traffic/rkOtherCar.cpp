@@ -45,7 +45,9 @@ void COtherCarBase::InitBody(int index, const SOtherSpec& spec) {
     m_hitBody.Bind(*spec.pShape, index, spec.eCarType);
 }
 
-void COtherCarBase::UpdateHits() { m_hitBody.Update(m_rotation, m_vPosition, m_vVelocity); }
+void COtherCarBase::UpdateHits() {
+    m_hitBody.Update(m_rotation, m_vPosition, m_vVelocity);
+}
 
 void COtherCarBase::RequestVoice(const CSoundListener& listener, CVoicePools& pools) {
     m_sound.Update(listener, m_vPosition, m_vVelocity);
@@ -108,7 +110,8 @@ void COtherCar::Decide(SOtherSlot& slot, std::span<const SCarPosition> traffic) 
         // Traffic keeps left and passes on the right.
         const int passingLane = getUsableLane(slot.nLane + 1);
         const bool isWorthPassing = leader->fSpeed < slot.fTargetSpeed - kPassingAdvantage;
-        if (isWorthPassing && !FindCarInLane(own, traffic, lanes.lanePx[passingLane], -kFollowDistance, kNoticeDistance)) {
+        if (isWorthPassing &&
+            !FindCarInLane(own, traffic, lanes.lanePx[passingLane], -kFollowDistance, kNoticeDistance)) {
             slot.nLane = passingLane;
         } else {
             const float room = (leader->fOdo - own.fOdo) / kFollowDistance;
@@ -169,7 +172,8 @@ void COtherCar::Finish() {
         m_tracker.SetWorldPoint(ToPlane(m_hitBody.vPosition));
         Pose();
     }
-    const float turnRate = ToRadians(WrapAngle(m_tracker.GetRoadHeading() - m_nPreviousHeading)) * FrameClock().fInverse;
+    const float turnRate =
+        ToRadians(WrapAngle(m_tracker.GetRoadHeading() - m_nPreviousHeading)) * FrameClock().fInverse;
     m_body.AxlePose(FrameClock().fStep, m_planar.acceleration + Vec2{0.0f, turnRate * m_planar.velocity.z}, false);
     m_body.WheelSpinDisplay(GetDrift(), -m_planar.displacement.z / m_pSpec->dimension.fFrontRadius);
     m_body.WheelPoses(m_rotation, m_vPosition, m_wheelSet.GetGround());

@@ -70,15 +70,13 @@ public:
 
 private:
     void Pose();
-    void Push(Vec3 push);
+    Angle GetDrift() const;
 
     int m_nSerial = 0;
     float m_fVariation = 0.0f;
     CCourseTracker m_tracker;
     SIntegrator<Vec2> m_planar;  ///< In the road's axes: -z along it, x to the right.
     Vec3 m_vPreviousPosition;
-    Vec2 m_vPush;
-    float m_fBendAcceleration = 0.0f;
     Angle m_nPreviousHeading = 0;
     CWheelSet m_wheelSet;
 };

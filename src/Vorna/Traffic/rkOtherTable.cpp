@@ -49,7 +49,7 @@ std::vector<SOtherTableEntry> DrawEntries(const SOtherParam& param, std::uint32_
     std::vector<SOtherTableEntry> entries(
         static_cast<int>(((2.0f * random.Uniform() - 1.0f) * kCountSpread + 1.0f) * kMeanCount));
     float position = kFirstPosition;
-    for (int serial = 0; SOtherTableEntry& entry : entries) {
+    for (int serial = 0; SOtherTableEntry & entry : entries) {
         position += random.Uniform() + param.fGapRegularity;
         entry.fPosition = position;
         entry.nSerial = serial++;
@@ -66,7 +66,9 @@ std::vector<SOtherTableEntry> DrawEntries(const SOtherParam& param, std::uint32_
 
 }  // namespace
 
-const SOtherParam& GetOtherPreset(int preset) { return kPresets[std::clamp(preset, 0, kOtherPresetNum - 1)]; }
+const SOtherParam& GetOtherPreset(int preset) {
+    return kPresets[std::clamp(preset, 0, kOtherPresetNum - 1)];
+}
 
 void COtherTable::Build(const SOtherParam& param, std::uint32_t seed) {
     constexpr float kLeastGapInLane = 27000.0f;

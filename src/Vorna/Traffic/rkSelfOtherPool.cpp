@@ -146,7 +146,8 @@ void CSelfOtherPool::WriteLinkRecords(std::span<SOtherLinkRecord> records) const
 }
 
 const COtherCar* CSelfOtherPool::FindCar(int index) const {
-    const bool isActive = index >= kFirstTrafficIndex && index < kMaxCars && m_aSlot[index - kFirstTrafficIndex].bActive;
+    const bool isActive =
+        index >= kFirstTrafficIndex && index < kMaxCars && m_aSlot[index - kFirstTrafficIndex].bActive;
     return isActive ? &m_aSlot[index - kFirstTrafficIndex].car : nullptr;
 }
 

@@ -79,7 +79,9 @@ void CCarBody::ChassisInit(const SCarDimension& dimension, const SChassisParam& 
     m_param = param;
 }
 
-void CCarBody::ChassisPoseInit() { ChassisInit(SCarDimension(m_dimension), SChassisParam(m_param)); }
+void CCarBody::ChassisPoseInit() {
+    ChassisInit(SCarDimension(m_dimension), SChassisParam(m_param));
+}
 
 void CCarBody::AxlePose(float dt, Vec2 acceleration, bool isInAir) {
     // The racks are integrated explicitly, and a strong rubber band makes a frame long enough to upset them.
@@ -160,8 +162,8 @@ Vec3 CCarBody::GetMeanContact() const {
 }
 
 SInfoCarDisp CCarBody::GetDisplay(int carType, float speed) const {
-    SInfoCarDisp disp{.eCarType = carType, .bDraw = true, .body = MakeDisplayPose(m_rotation, m_vPosition),
-                      .bHeadLamp = true};
+    SInfoCarDisp disp{
+        .eCarType = carType, .bDraw = true, .body = MakeDisplayPose(m_rotation, m_vPosition), .bHeadLamp = true};
     for (int wheel = 0; wheel < kWheelNum; ++wheel) {
         disp.wheel[wheel] = MakeDisplayPose(m_aWheel[wheel].rotation, m_aWheel[wheel].vCentre);
         disp.anWheelAngle[wheel] = static_cast<std::uint16_t>(m_nWheelSpin);

@@ -16,6 +16,10 @@ struct SGroundPlane {
     Vec3 vNormal = kUp;
 
     float GetHeightOf(Vec3 point) const { return Dot(point - vPoint, vNormal); }
+    /// The place straight above or below `point` that has the given height.
+    Vec3 GetPointAbove(Vec3 point, float height) const {
+        return point + kUp * ((height - GetHeightOf(point)) / vNormal.y);
+    }
 };
 
 /// The road under a car's four wheels.
@@ -89,6 +93,11 @@ public:
     void SetShake(Angle pitch, Angle roll);
     /// Turns the wheels on show by what looks like the given radians, whatever their spokes and the frame rate.
     void WheelSpinDisplay(Angle steer, float turned);
+    /// For a car whose wheels another cabinet turns.
+    void SetWheels(Angle steer, Angle spin) {
+        m_nSteer = steer;
+        m_nWheelSpin = spin;
+    }
     /// Sets the leaning body on the car's frame and lets the wheels down. Returns the push that kept it off the road.
     Vec3 WheelPoses(const Mtx& frame, Vec3 position, const SGroundPlane& ground);
 
@@ -106,7 +115,6 @@ public:
     Vec3 GetMeanContact() const;
     Angle GetSteer() const { return m_nSteer; }
     Angle GetWheelSpin() const { return m_nWheelSpin; }
-    void SetWheelSpin(Angle spin) { m_nWheelSpin = spin; }
     float GetLoadTransfer() const { return m_roll.GetOutput(); }  ///< 1 with the weight on the left wheels.
     bool IsScraping() const { return m_bScraping; }
 

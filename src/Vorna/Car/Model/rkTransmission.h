@@ -73,10 +73,10 @@ public:
     const SAxle& GetAxle() const { return m_axle; }
     float GetWheelSpeed() const { return m_axle.fSpeed * m_axle.fRadius; }  ///< mm/s.
 
-    float EngineRevRatio() const;  ///< Engine speed over the rev limit, 0..1.
+    float EngineRevRatio() const;    ///< Engine speed over the rev limit, 0..1.
     float GetShownRevRatio() const;  ///< The same, but never below an idle: the engine does not stall.
-    float GearRatio() const;       ///< Engine turns per wheel turn; negative in reverse.
-    float TopSpeed() const;        ///< At the upshift rpm in the highest gear.
+    float GearRatio() const;         ///< Engine turns per wheel turn; negative in reverse.
+    float TopSpeed() const;          ///< At the upshift rpm in the highest gear.
     int GearForSpeed(float speed) const;
 
 private:

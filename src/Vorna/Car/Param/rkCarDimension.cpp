@@ -13,7 +13,9 @@ constexpr float kLeastRadius = 100.0f;
 constexpr float kMostLength = 4000.0f;
 constexpr int kMostSpokes = 100;
 
-bool IsSpan(float length) { return length >= kLeastSpan && length <= kMostLength; }
+bool IsSpan(float length) {
+    return length >= kLeastSpan && length <= kMostLength;
+}
 
 bool IsAxle(float halfTrack, float radius, float distance) {
     return IsSpan(halfTrack) && radius > kLeastRadius && radius <= kMostLength && IsSpan(distance);

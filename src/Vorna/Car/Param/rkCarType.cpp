@@ -47,73 +47,73 @@ using enum EEngineClass;
 using enum EDriveLayout;
 
 constexpr SCarTypeRow kCarTypeRows[] = {
-    {kCoupe, kNeutral, Balanced, Rear, false},  // NONE
-    {kCompact, kAgile, Peaky, Mid, false},  // 38RS
-    {kCoupe, kAgile, Peaky, Mid, false},  // RSR
-    {kCoupe, kBrute, Torquey, Mid, true},  // AVALANCHE
-    {kCompact, kFast, Peaky, Mid, true},  // CTR
-    {kCoupe, kAgile, Peaky, Mid, false},  // RGT
-    {kCompact, kAgile, Balanced, Mid, false},  // RKCOUPE
-    {kCoupe, kAgile, Peaky, Rear, false},  // SE3P
-    {kCompact, kAgile, Peaky, Rear, true},  // FD3S
-    {kCompact, kAgile, Peaky, Rear, true},  // FC3S
-    {kSaloon, kFast, Torquey, Rear, true},  // JCESE
-    {kSaloon, kPlanted, Balanced, All, true},  // GG3P
-    {kSmall, kAgile, Balanced, Rear, false},  // NCEC
-    {kCompact, kNeutral, Peaky, Rear, true},  // SA22C
-    {kSmall, kAgile, Peaky, Rear, false},  // L10B
-    {kCoupe, kPlanted, Torquey, All, true},  // CT9A_VIII
-    {kCoupe, kPlanted, Torquey, All, true},  // CP9A_VI
-    {kCompact, kPlanted, Torquey, All, true},  // CE9A
-    {kCoupe, kBrute, Torquey, All, true},  // Z16A
-    {kCoupe, kPlanted, Torquey, All, true},  // CT9A_IX
-    {kCoupe, kPlanted, Torquey, All, true},  // CP9A_V
-    {kCoupe, kPlanted, Torquey, All, true},  // CZ4A
-    {kCoupe, kNeutral, Torquey, Rear, true},  // A187A
-    {kCoupe, kPlanted, Balanced, All, true},  // BNR34
-    {kSaloon, kFast, Balanced, All, true},  // BCNR33
-    {kCoupe, kNeutral, Balanced, All, true},  // BNR32
-    {kCompact, kNeutral, Torquey, Rear, false},  // Z34
-    {kCompact, kNeutral, Torquey, Rear, false},  // Z33
-    {kCompact, kFast, Balanced, Rear, true},  // Z32
-    {kCoupe, kFast, Torquey, Rear, true},  // Z31
-    {kSmall, kFast, Peaky, Rear, false},  // S30
-    {kCoupe, kAgile, Balanced, Rear, true},  // S15
-    {kCoupe, kAgile, Balanced, Rear, true},  // RPS13
-    {kCompact, kNeutral, Peaky, Rear, false},  // KPGC10
-    {kSaloon, kBrute, Torquey, All, true},  // R35
-    {kSaloon, kNeutral, Balanced, Rear, false},  // CKV36
-    {kSaloon, kFast, Torquey, Rear, false},  // KY51
-    {kCoupe, kPlanted, Balanced, All, true},  // GDBC
-    {kCompact, kAgile, Balanced, All, true},  // GC8
-    {kSaloon, kPlanted, Balanced, All, true},  // BL5
-    {kSaloon, kFast, Torquey, All, false},  // CXD
-    {kCoupe, kPlanted, Balanced, All, true},  // GDBF
-    {kCoupe, kPlanted, Balanced, All, true},  // GRB
-    {kSaloon, kNeutral, Torquey, All, true},  // BM9
-    {kCoupe, kFast, Torquey, Rear, true},  // JZA80
-    {kCoupe, kFast, Torquey, Rear, true},  // JZA70
-    {kSmall, kAgile, Balanced, Mid, true},  // SW20
-    {kSaloon, kBrute, Torquey, Rear, true},  // JZX100
-    {kSaloon, kBrute, Torquey, Rear, true},  // JZS161
-    {kSaloon, kBrute, Torquey, Rear, false},  // UCF10
-    {kSaloon, kNeutral, Balanced, Rear, false},  // GRS204
-    {kSmall, kAgile, Peaky, Rear, false},  // AE86
-    {kCoupe, kNeutral, Balanced, Rear, false},  // MA61
-    {kSmall, kNeutral, Peaky, Rear, false},  // MF10
-    {kSaloon, kBrute, Torquey, Rear, false},  // CAMARO
-    {kCoupe, kBrute, Torquey, Rear, true},  // ZR1
-    {kCoupe, kBrute, Torquey, Rear, false},  // C3
-    {kCoupe, kNeutral, Balanced, Rear, false},  // RESERVED1
-    {kCoupe, kNeutral, Balanced, Rear, false},  // RESERVED2
-    {kCoupe, kNeutral, Balanced, Rear, false},  // RESERVED3
-    {kVan, kBrute, Torquey, Rear, false},  // SELWABUS
-    {kCoupe, kNeutral, Balanced, Rear, false},  // SEASIDE
-    {kKei, kAgile, Peaky, Rear, false},  // RC2
+    {kCoupe, kNeutral, Balanced, Rear, false},    // NONE
+    {kCompact, kAgile, Peaky, Mid, false},        // 38RS
+    {kCoupe, kAgile, Peaky, Mid, false},          // RSR
+    {kCoupe, kBrute, Torquey, Mid, true},         // AVALANCHE
+    {kCompact, kFast, Peaky, Mid, true},          // CTR
+    {kCoupe, kAgile, Peaky, Mid, false},          // RGT
+    {kCompact, kAgile, Balanced, Mid, false},     // RKCOUPE
+    {kCoupe, kAgile, Peaky, Rear, false},         // SE3P
+    {kCompact, kAgile, Peaky, Rear, true},        // FD3S
+    {kCompact, kAgile, Peaky, Rear, true},        // FC3S
+    {kSaloon, kFast, Torquey, Rear, true},        // JCESE
+    {kSaloon, kPlanted, Balanced, All, true},     // GG3P
+    {kSmall, kAgile, Balanced, Rear, false},      // NCEC
+    {kCompact, kNeutral, Peaky, Rear, true},      // SA22C
+    {kSmall, kAgile, Peaky, Rear, false},         // L10B
+    {kCoupe, kPlanted, Torquey, All, true},       // CT9A_VIII
+    {kCoupe, kPlanted, Torquey, All, true},       // CP9A_VI
+    {kCompact, kPlanted, Torquey, All, true},     // CE9A
+    {kCoupe, kBrute, Torquey, All, true},         // Z16A
+    {kCoupe, kPlanted, Torquey, All, true},       // CT9A_IX
+    {kCoupe, kPlanted, Torquey, All, true},       // CP9A_V
+    {kCoupe, kPlanted, Torquey, All, true},       // CZ4A
+    {kCoupe, kNeutral, Torquey, Rear, true},      // A187A
+    {kCoupe, kPlanted, Balanced, All, true},      // BNR34
+    {kSaloon, kFast, Balanced, All, true},        // BCNR33
+    {kCoupe, kNeutral, Balanced, All, true},      // BNR32
+    {kCompact, kNeutral, Torquey, Rear, false},   // Z34
+    {kCompact, kNeutral, Torquey, Rear, false},   // Z33
+    {kCompact, kFast, Balanced, Rear, true},      // Z32
+    {kCoupe, kFast, Torquey, Rear, true},         // Z31
+    {kSmall, kFast, Peaky, Rear, false},          // S30
+    {kCoupe, kAgile, Balanced, Rear, true},       // S15
+    {kCoupe, kAgile, Balanced, Rear, true},       // RPS13
+    {kCompact, kNeutral, Peaky, Rear, false},     // KPGC10
+    {kSaloon, kBrute, Torquey, All, true},        // R35
+    {kSaloon, kNeutral, Balanced, Rear, false},   // CKV36
+    {kSaloon, kFast, Torquey, Rear, false},       // KY51
+    {kCoupe, kPlanted, Balanced, All, true},      // GDBC
+    {kCompact, kAgile, Balanced, All, true},      // GC8
+    {kSaloon, kPlanted, Balanced, All, true},     // BL5
+    {kSaloon, kFast, Torquey, All, false},        // CXD
+    {kCoupe, kPlanted, Balanced, All, true},      // GDBF
+    {kCoupe, kPlanted, Balanced, All, true},      // GRB
+    {kSaloon, kNeutral, Torquey, All, true},      // BM9
+    {kCoupe, kFast, Torquey, Rear, true},         // JZA80
+    {kCoupe, kFast, Torquey, Rear, true},         // JZA70
+    {kSmall, kAgile, Balanced, Mid, true},        // SW20
+    {kSaloon, kBrute, Torquey, Rear, true},       // JZX100
+    {kSaloon, kBrute, Torquey, Rear, true},       // JZS161
+    {kSaloon, kBrute, Torquey, Rear, false},      // UCF10
+    {kSaloon, kNeutral, Balanced, Rear, false},   // GRS204
+    {kSmall, kAgile, Peaky, Rear, false},         // AE86
+    {kCoupe, kNeutral, Balanced, Rear, false},    // MA61
+    {kSmall, kNeutral, Peaky, Rear, false},       // MF10
+    {kSaloon, kBrute, Torquey, Rear, false},      // CAMARO
+    {kCoupe, kBrute, Torquey, Rear, true},        // ZR1
+    {kCoupe, kBrute, Torquey, Rear, false},       // C3
+    {kCoupe, kNeutral, Balanced, Rear, false},    // RESERVED1
+    {kCoupe, kNeutral, Balanced, Rear, false},    // RESERVED2
+    {kCoupe, kNeutral, Balanced, Rear, false},    // RESERVED3
+    {kVan, kBrute, Torquey, Rear, false},         // SELWABUS
+    {kCoupe, kNeutral, Balanced, Rear, false},    // SEASIDE
+    {kKei, kAgile, Peaky, Rear, false},           // RC2
     {kCompact, kNeutral, Balanced, Rear, false},  // NZE121
-    {kOffroad, kPlanted, Torquey, All, false},  // V55W
-    {kVan, kBrute, Torquey, Rear, true},  // KZH100G
-    {kTruck, kBrute, Torquey, Rear, false},  // TRUCK
+    {kOffroad, kPlanted, Torquey, All, false},    // V55W
+    {kVan, kBrute, Torquey, Rear, true},          // KZH100G
+    {kTruck, kBrute, Torquey, Rear, false},       // TRUCK
 };
 static_assert(std::size(kCarTypeRows) == kCarTypeCount);
 
@@ -168,7 +168,9 @@ const SCarTypeInfo& GetCarTypeInfo(int carType) {
     return types[LimitCarType(carType)];
 }
 
-float GetOdoOffset(int carType) { return -0.5f * kCarTypeRows[LimitCarType(carType)].body.fLength; }
+float GetOdoOffset(int carType) {
+    return -0.5f * kCarTypeRows[LimitCarType(carType)].body.fLength;
+}
 
 const SOtherSpec& GetSpecialCarInfo(int carType) {
     static const auto specs = BuildOtherSpecs();

@@ -39,7 +39,9 @@ struct SCarTypeInfo {
     SCameraOffsets camera;
 };
 
-constexpr int LimitCarType(int carType) { return carType >= 0 && carType < kCarTypeCount ? carType : 0; }
+constexpr int LimitCarType(int carType) {
+    return carType >= 0 && carType < kCarTypeCount ? carType : 0;
+}
 
 const SCarTypeInfo& GetCarTypeInfo(int carType);
 

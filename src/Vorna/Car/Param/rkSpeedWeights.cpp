@@ -55,8 +55,9 @@ SpeedWeights BlendWeights(const SpeedWeights& a, const SpeedWeights& b, float t)
 
 void TuneBlendPrint(const SpeedWeights& weights) {
     const auto& [norm, handle10, pow10, ps600, handle22, pow22] = weights.afWeight;
-    Print("PaceMaker: Rate = (norm)%5.2f, (10handle)%5.2f, (10pow)%5.2f, (600ps)%5.2f, (22handle)%5.2f, (22pow)%5.2f \n",
-          norm, handle10, pow10, ps600, handle22, pow22);
+    Print(
+        "PaceMaker: Rate = (norm)%5.2f, (10handle)%5.2f, (10pow)%5.2f, (600ps)%5.2f, (22handle)%5.2f, (22pow)%5.2f \n",
+        norm, handle10, pow10, ps600, handle22, pow22);
 }
 
 }  // namespace rk

@@ -19,7 +19,9 @@ constexpr int kClassicCoupe = 14;
 constexpr int kFamilySaloon = 63;
 constexpr int kVan = 65;
 
-const vehicle::SRegionGroup& GetGroup(bool isMountain) { return isMountain ? vehicle::kMountain : vehicle::kHighway; }
+const vehicle::SRegionGroup& GetGroup(bool isMountain) {
+    return isMountain ? vehicle::kMountain : vehicle::kHighway;
+}
 
 /// How far a level is on the way from 0 to 1.
 float GetTuneCurve(const vehicle::TuneSteps& steps, int level) {
@@ -32,7 +34,9 @@ int GetClass(int level, int firstOfClass1, int firstOfClass2) {
 }
 
 /// An increment of 3 is one whole step.
-float GetIncrement(int stock, int tuned, float fraction) { return (stock + fraction * tuned) / 3.0f; }
+float GetIncrement(int stock, int tuned, float fraction) {
+    return (stock + fraction * tuned) / 3.0f;
+}
 
 }  // namespace
 
@@ -158,8 +162,9 @@ void CVehicleParamBuilder::ApplyCarType() {
 
     const float balance = (type.stock.nBalance + type.tuned.nBalance * m_param.nPower * kPerLevel) * kPerLevel +
                           kPowerBalance * Clamp01(m_fBalance);
-    m_param.scrub.fShare = m_bMountain ? LinearMap(m_fBalance, -1.0f, 0.0f, 0.5f, 1.0f) * kMountainScrubShare.At(balance)
-                                       : kHighwayScrubShare.At(balance);
+    m_param.scrub.fShare = m_bMountain
+                               ? LinearMap(m_fBalance, -1.0f, 0.0f, 0.5f, 1.0f) * kMountainScrubShare.At(balance)
+                               : kHighwayScrubShare.At(balance);
 
     const float firmer = GetIncrement(type.stock.nSuspension, type.tuned.nSuspension, m_nSuspensionClass * 0.5f);
     m_param.suspension = MakeSuspension(GetGroup(m_bMountain).afFirmness[m_nSuspensionClass] + firmer * kFirmnessStep);

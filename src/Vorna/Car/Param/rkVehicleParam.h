@@ -81,8 +81,8 @@ struct SVehicleParam : SCarParam {
 
     STyreTable tyre;
     SSteeringTable steering;
-    float fSteerGain = 1.1f;        ///< Of the wheel's response, at full throttle.
-    float fSteerGainCoast = 0.1f;   ///< Added with the throttle closed.
+    float fSteerGain = 1.1f;         ///< Of the wheel's response, at full throttle.
+    float fSteerGainCoast = 0.1f;    ///< Added with the throttle closed.
     float fSteerGainBrake = 0.15f;   ///< Added under full braking.
     float fWheelSteerRange = 0.42f;  ///< How far the front wheels are seen to turn, radians.
     SYawLimit yawLimit;
@@ -93,8 +93,8 @@ struct SVehicleParam : SCarParam {
 
     SSuspensionParam suspension;
     SChassisParam chassis;
-    float fLoadMix = 0.5f;     ///< From a load that is always near the weight (0) to the springs' true load (1).
-    float fSlopeMix = 0.6f;    ///< How much hills count.
+    float fLoadMix = 0.5f;   ///< From a load that is always near the weight (0) to the springs' true load (1).
+    float fSlopeMix = 0.6f;  ///< How much hills count.
     float fSlopeSpeed = 10.0f * kKmh;  ///< Slopes fade out below this local speed, so that a parked car stays put.
 
     float fEdgeMargin = 600.0f;     ///< Within this of the road's edge the car is eased away, mm...

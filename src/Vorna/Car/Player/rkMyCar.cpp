@@ -48,8 +48,7 @@ void CMyCar::Place(const SCoursePos& start, float speed) {
     m_wheelSet.WheelContact(m_tracker.GetRoadMatrix(), m_tracker.GetRoadPoint(), m_pParam->dimension, m_tracker);
     const SGroundPlane& ground = m_wheelSet.GetGround();
     m_state.rotation = AlignToGround(m_tracker.GetRoadMatrix(), ground.vNormal);
-    m_state.vPosition = m_tracker.GetRoadPoint();
-    m_state.vPosition.y += (m_state.fHeight - ground.GetHeightOf(m_state.vPosition)) / ground.vNormal.y;
+    m_state.vPosition = ground.GetPointAbove(m_tracker.GetRoadPoint(), m_state.fHeight);
     m_vPreviousPosition = m_state.vPosition;
 
     const float localSpeed = speed / GetLengthUnit();
@@ -65,7 +64,9 @@ void CMyCar::Place(const SCoursePos& start, float speed) {
     UpdateBand();
 }
 
-float CMyCar::GetLocalStep() const { return FrameClock().fStep * GetSpeedScale(); }
+float CMyCar::GetLocalStep() const {
+    return FrameClock().fStep * GetSpeedScale();
+}
 
 void CMyCar::UpdateSpeeds() {
     constexpr float kInverse65Kmh = 0.00005538462f;
@@ -144,8 +145,8 @@ float CMyCar::GetHeadingAssist() const {
     const int difference = HeadingOf(ToPlane(direction)) - m_tracker.GetHeadingAt(kLookAhead, kLookSpan);
     // Doubling and halving wraps to a quarter turn either way: a car that drives the wrong way is lined up too.
     const float degrees = 0.5f * ToDegrees(WrapAngle(2 * difference));
-    return -Sign(degrees) * CosineStep(std::abs(degrees), kFullDegrees, kNoneDegrees) * kTurnRate *
-           FrameClock().fStep * straightness * m_state.fSpeed65;
+    return -Sign(degrees) * CosineStep(std::abs(degrees), kFullDegrees, kNoneDegrees) * kTurnRate * FrameClock().fStep *
+           straightness * m_state.fSpeed65;
 }
 
 void CMyCar::LimitReversing() {
@@ -164,7 +165,9 @@ void CMyCar::LimitReversing() {
     }
 }
 
-void CMyCar::RegistHitBody() { m_hitBody.Update(m_state.rotation, m_state.vPosition, GetVelocity()); }
+void CMyCar::RegistHitBody() {
+    m_hitBody.Update(m_state.rotation, m_state.vPosition, GetVelocity());
+}
 
 void CMyCar::AfterHit() {
     const SCarContact& hit = m_hitBody.car;
@@ -342,8 +345,8 @@ SSampleInfo CMyCar::GetSample() const {
 }
 
 SCarPosition CMyCar::GetPosition() const {
-    return {kPlayerIndex, m_pParam->eCarType, GetOdo(), m_tracker.GetOdoSpeed(), m_tracker.GetPx(),
-            m_tracker.GetPxSpeed()};
+    return {kPlayerIndex,      m_pParam->eCarType,    GetOdo(), m_tracker.GetOdoSpeed(),
+            m_tracker.GetPx(), m_tracker.GetPxSpeed()};
 }
 
 SInfoCarDisp CMyCar::GetCarDisp() const {
@@ -353,13 +356,17 @@ SInfoCarDisp CMyCar::GetCarDisp() const {
     return disp;
 }
 
-bool CMyCar::ShiftLamp() const { return m_transmission.EngineRevRatio() > kShiftLampRatio; }
+bool CMyCar::ShiftLamp() const {
+    return m_transmission.EngineRevRatio() > kShiftLampRatio;
+}
 
 int CMyCar::ShiftLampLevel() const {
     return static_cast<int>(
         LinearMap(m_transmission.EngineRevRatio(), kShiftLampFirstRatio, kShiftLampRatio, 0.0f, kShiftLampLevels));
 }
 
-int CMyCar::GetAutomaticGear() const { return m_transmission.GearForSpeed(m_state.fSpeed / GetLengthUnit()); }
+int CMyCar::GetAutomaticGear() const {
+    return m_transmission.GearForSpeed(m_state.fSpeed / GetLengthUnit());
+}
 
 }  // namespace rk

@@ -56,8 +56,8 @@ float CMyCarAutoDrive::GetSteeringAngle(const CMyCar& car) const {
     constexpr float kEdgeDistance = 2000.0f;
 
     const CCourseTracker& tracker = car.GetTracker();
-    const float look = std::clamp((car.GetSpeed() * kToKmh - kLookFromKmh) * kLookMetresPerKmh, kLeastLookMetres,
-                                  kMostLookMetres);
+    const float look =
+        std::clamp((car.GetSpeed() * kToKmh - kLookFromKmh) * kLookMetresPerKmh, kLeastLookMetres, kMostLookMetres);
     const Angle heading = HeadingOf(ToPlane(-car.GetState().rotation.z));
     const float toRoad = ToDegrees(WrapAngle(heading - tracker.GetHeadingAt(look * kMetre, kLookSpan)));
 

@@ -6,7 +6,9 @@ namespace {
 
 constexpr float kLoadTransferShare = 0.2f;
 
-bool DrivesFrontWheels(const CMyCar& car) { return car.GetParam().eDrive == EDriveLayout::All; }
+bool DrivesFrontWheels(const CMyCar& car) {
+    return car.GetParam().eDrive == EDriveLayout::All;
+}
 
 float GetWheelspinDust(const CMyCar& car) {
     constexpr float kFullWheelspin = 0.63f;

@@ -1,4 +1,5 @@
-// The force stage of the player's car. Forces are in car axes, x to the right and z backwards: the engine's is negative.
+// The force stage of the player's car. Forces are in car axes, x to the right and z backwards: the engine's is
+// negative.
 #include "Vorna/Base/rkFrameClock.h"
 #include "Vorna/Base/rkPrint.h"
 #include "Vorna/Car/Player/rkMyCar.h"
@@ -6,7 +7,9 @@
 namespace rk {
 namespace {
 
-float Square(float x) { return x * x; }
+float Square(float x) {
+    return x * x;
+}
 
 /// The last few km/h come ever more slowly, although the top speed stays what it is.
 float GetHighSpeedFade(float speed) {
@@ -167,8 +170,8 @@ Vec2 CMyCar::GetPlanarForce(const STyreForce& tyreForce, float localSpeed) const
     const Vec2 uphill = ToPlane(MtxUnrotate(m_state.rotation, kUp)) *
                         (gravityScale * GetWeight() * Clamp01(localSpeed / param.fSlopeSpeed));
 
-    float along = (tyreForce.fLongitudinal - resistance.z) * longitudinalScale +
-                  GetScrubForce(lateral, muRate) * lateralScale;
+    float along =
+        (tyreForce.fLongitudinal - resistance.z) * longitudinalScale + GetScrubForce(lateral, muRate) * lateralScale;
     if (tyreForce.fLongitudinal < 0.0f) {
         along *= GetHighSpeedFade(m_state.fSpeed);
     }

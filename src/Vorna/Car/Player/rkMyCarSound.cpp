@@ -207,7 +207,8 @@ void CMyCarSound::UpdateSqueal(const CMyCar& car) {
     float volume = LogCurve(LinearByMagnitude(kSlideGain, slip));
     if (car.GetTransmission().GetGear() == 1) {
         const float wheelspin = std::max(-state.slip.fRatio, 0.0f);
-        frequency = std::min(frequency + static_cast<int>(LinearByMagnitude(kWheelspinHz, wheelspin)), kMostWheelspinHz);
+        frequency =
+            std::min(frequency + static_cast<int>(LinearByMagnitude(kWheelspinHz, wheelspin)), kMostWheelspinHz);
         volume = (LinearByMagnitude(kWheelspinVolume, wheelspin) + volume) * state.fSpeed7;
     }
     m_fSquealPitch = Lerp(m_fSquealPitch, HzToCent(frequency), kPitchResponse);
