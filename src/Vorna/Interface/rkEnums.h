@@ -49,7 +49,7 @@ enum class ERaceState : std::int32_t {
     CountDown,
     Run,
     Retire,
-    SlowDown,  ///< Time has run out and the car is being stopped; a checkpoint can still save it.
+    SlowDown,  ///< Time has run out and the car is being stopped; it may still roll over the goal.
     StopWait,  ///< Stopped, waiting for the linked cars to stop.
     TimeUp,
     GoalWait,  ///< Finished, waiting for the linked cabinets' results.

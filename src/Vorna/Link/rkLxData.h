@@ -99,4 +99,7 @@ void LinkClear(LxData& packet);
 /// Whether every number is one that a cabinet could have sent, and so is safe to index and to compute with.
 bool IsPlausible(const LxData& packet);
 
+const char* BranchStateName(EBranchState state);
+void PrintLinkFinish(const SLinkFinish& finish);
+
 }  // namespace rk

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "common/ByteReader.h"
-#include "ostrel/Interpreter/FastPath.h"
 #include "ostrel/Interpreter/Operators.h"
 
 namespace ostrel {
@@ -39,21 +38,16 @@ constexpr auto kOperandCounts = [] {
 }  // namespace
 
 [[gnu::flatten]] void Interpreter::run() {
-    FastPath fast_path(m_vm, m_frame, m_resource.get_symbols2(), {m_begin, m_end});
-    while ((m_next = fast_path.run(m_next)) < m_end) {
-        step();
-    }
-}
-
-[[gnu::noinline]] void Interpreter::step() {
-    const ui8 code = *m_next++;
-    if (!has_operands(kOperandCounts[code])) {
-        return;
-    }
-    if (code < kFirstLongAction) {
-        run_short(static_cast<ActionCode>(code));
-    } else {
-        run_long(static_cast<ActionCode>(code));
+    while (m_next < m_end) {
+        const ui8 code = *m_next++;
+        if (!has_operands(kOperandCounts[code])) {
+            return;
+        }
+        if (code < kFirstLongAction) {
+            run_short(static_cast<ActionCode>(code));
+        } else {
+            run_long(static_cast<ActionCode>(code));
+        }
     }
 }
 
@@ -230,10 +224,6 @@ void Interpreter::run_short(ActionCode code) {
 }
 
 void Interpreter::run_long(ActionCode code) {
-    if (code > GotoFrame2) {
-        report_unimplemented();
-        return end_block();
-    }
     ByteReader record(m_next, static_cast<size_type>(m_end - m_next));
     const Data data = record.ReadBytes(record.Read<ui16>());
     if (!is_whole(record)) {
@@ -241,9 +231,11 @@ void Interpreter::run_long(ActionCode code) {
     }
     m_next = data.data() + data.size();
 
-    switch (code) {
-    case Push:
+    // Most records are of this one kind.
+    if (code == Push) [[likely]] {
         return push_values(data);
+    }
+    switch (code) {
     case Jump:
         return jump(data, true);
     case If:
@@ -366,13 +358,13 @@ bool Interpreter::is_whole(const ByteReader& data) {
     return true;
 }
 
-void Interpreter::fail(const char* fault) {
+[[gnu::noinline]] void Interpreter::fail(const char* fault) {
     report_error("Script error in \"%s\": %s.\n", m_resource.get_symbol2(m_resource.properties().name)->text(), fault);
     m_vm.spend(VM::kReportWork);
     end_block();
 }
 
-void Interpreter::report_unimplemented(const Symbol* property, std::source_location where) {
+[[gnu::noinline]] void Interpreter::report_unimplemented(const Symbol* property, std::source_location where) {
     const int line = static_cast<int>(where.line());
     if (property != nullptr) {
         debug_print("\n!!! no implement !!! - %s(%s:%d)\n => \"%s\"\n", kSignature, where.file_name(), line,

@@ -36,9 +36,8 @@ public:
 private:
     using Data = std::span<const ui8>;
 
-    // Decoding, the stack and jumps: Interpreter.cpp.
+    // The loop and the actions that nearly every script is made of: Interpreter.cpp.
 
-    void step();
     void run_short(ActionCode code);
     void run_long(ActionCode code);
     void end_block() { m_next = m_end; }

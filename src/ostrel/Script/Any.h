@@ -11,7 +11,6 @@
 namespace ostrel {
 
 class Closure;
-class Object;
 
 /// Null by default.
 ///
@@ -94,13 +93,8 @@ public:
     /// The object when it is a T, else null.
     template <class T>
     T* as() const {
-        if constexpr (std::is_same_v<T, Object>) {
-            return is_object() ? static_cast<T*>(base()) : nullptr;
-        } else if constexpr (std::is_final_v<T>) {
-            return type() == T::kType.id ? static_cast<T*>(base()) : nullptr;
-        } else {
-            return base() != nullptr && descriptor().is_a(T::kType) ? static_cast<T*>(base()) : nullptr;
-        }
+        Base* object = base();
+        return object != nullptr && object->descriptor().is_a(T::kType) ? static_cast<T*>(object) : nullptr;
     }
 
     /// The same type and the same payload: the same object, the same string, or numbers with the same bits.

@@ -58,8 +58,7 @@ public:
     Property* lookup(const Symbol* key);
     /// The own plain value, or undefined.
     Any get_own(const Symbol* key) const;
-    Property* find_own(const Symbol* key) const { return m_properties.find(key); }
-    bool has_own(const Symbol* key) const { return find_own(key) != nullptr; }
+    bool has_own(const Symbol* key) const { return m_properties.find(key) != nullptr; }
 
     Object* prototype() const { return m_prototype.get(); }
     /// Ignored when it would close a cycle or make too long a chain.
