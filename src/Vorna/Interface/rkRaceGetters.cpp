@@ -13,7 +13,6 @@ constexpr float kHalfThousandth = 0.0005f;  ///< Keeps a display that cuts digit
 constexpr int kLossCheckGear = 6;
 constexpr float kLossCheckBrake = 0.9f;
 
-constexpr float kTachoKnee = 0.1f;
 constexpr float kTachoRest = 0.04f;
 constexpr int kLampPeriod = 5;  ///< Frames,
 constexpr int kLampPause = 2;   ///< of which the shift lamp is dark for these.
@@ -42,12 +41,6 @@ float ShownRaceTime(const SRaceField& field) {
             CutToHundredths(time + kHalfThousandth) + static_cast<float>(config.story.nLoss) * 0.001f + kHalfThousandth;
     }
     return time;
-}
-
-float TachoOf(float revRatio) {
-    // An engine at rest still idles.
-    const float shown = revRatio > kTachoKnee ? revRatio : 5.0f * revRatio * revRatio + 0.05f;
-    return shown * (1.0f - kTachoRest) + kTachoRest;
 }
 
 int ShownGear(const SRaceField& field) {
@@ -115,7 +108,7 @@ bool rkGetMeterInfo(SMeterInfo* meter) {
     *meter = {.bValid = true,
               .eView = field->view,
               .fSpeed = player.GetSpeed() * kToKmh,
-              .fTacho = TachoOf(player.GetTransmission().EngineRevRatio()),
+              .fTacho = Lerp(kTachoRest, 1.0f, player.GetTransmission().GetShownRevRatio()),
               .fBoost = player.GetBoostPressure(),
               .nGear = ShownGear(*field),
               .bShiftLamp = player.ShiftLamp() && field->frameCount % kLampPeriod >= kLampPause,
