@@ -4,6 +4,7 @@
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/Presets.h"
 #include "engine/Draw/BumpAllocator.h"
+#include "engine/Program/Param.h"
 #include "engine/Program/Program.h"
 #include "engine/Texture/TextureObject.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 static_assert(sizeof(PrimitiveCommand) <= Draw::kFrameAlignment, "a draw is meant to take one unit of frame memory");
 
-/// In the order of qoWrap.
-constexpr GLenum kWraps[] = {
-    GL_REPEAT,           GL_MIRRORED_REPEAT,          GL_CLAMP,           GL_CLAMP_TO_EDGE,
-    GL_MIRROR_CLAMP_EXT, GL_MIRROR_CLAMP_TO_EDGE_EXT, GL_CLAMP_TO_BORDER, GL_MIRROR_CLAMP_TO_BORDER_EXT,
-};
 constexpr GLenum kFilters[] = {GL_LINEAR, GL_NEAREST, GL_NEAREST, GL_LINEAR};
 constexpr int kWrapBits = 3;
 constexpr int kFilterBits = 2;
@@ -103,9 +99,10 @@ void PrimitiveCommand::BindTexture() const {
                                .maxAnisotropy = isPolygon ? anisotropy : 0,
                                .lodBias = lodBias,
                            });
-    texture->SetWrap(kWraps[BitField(sampler, qoSamplerWrapSShift, kWrapBits)],
-                     kWraps[BitField(sampler, qoSamplerWrapTShift, kWrapBits)],
-                     kWraps[BitField(sampler, qoSamplerWrapRShift, kWrapBits)]);
+    const auto wrap = [&](int shift) {
+        return Shader::WrapToGl(static_cast<Shader::SamplerState::Wrap>(BitField(sampler, shift, kWrapBits)));
+    };
+    texture->SetWrap(wrap(qoSamplerWrapSShift), wrap(qoSamplerWrapTShift), wrap(qoSamplerWrapRShift));
 }
 
 }  // namespace QO

@@ -37,10 +37,6 @@ constexpr GLenum kFilters[3][2] = {
     {GL_LINEAR, GL_NEAREST},
 };
 
-GLenum ToGl(SamplerState::Wrap wrap) {
-    return kWraps[static_cast<int>(wrap)];
-}
-
 GLenum ToGl(SamplerState::Filter filter, SamplerState::MipFilter mip) {
     return kFilters[static_cast<int>(mip)][static_cast<int>(filter)];
 }
@@ -84,6 +80,10 @@ qoMatrix Compute(AutoMatrix kind) {
 }
 
 }  // namespace
+
+GLenum WrapToGl(SamplerState::Wrap wrap) {
+    return kWraps[static_cast<int>(wrap)];
+}
 
 qoResult VectorParam::SetValue(const float* value) {
     std::copy_n(value, GetFloatCount(), m_value.begin());
@@ -153,7 +153,7 @@ bool SamplerParam::SendValue(const std::byte*& cursor) {
                                                 .minFilter = ToGl(state.minify, state.mip),
                                                 .maxAnisotropy = kAnisotropyLimits[state.anisotropy],
                                                 .lodBias = value.lodBias});
-    texture->SetWrap(ToGl(state.wrapS), ToGl(state.wrapT), ToGl(state.wrapR));
+    texture->SetWrap(WrapToGl(state.wrapS), WrapToGl(state.wrapT), WrapToGl(state.wrapR));
     glTexParameteri(texture->GetTarget(), GL_TEXTURE_COMPARE_FUNC, GL_NEVER + state.compare);
     return true;
 }

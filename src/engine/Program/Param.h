@@ -11,6 +11,7 @@
 #include "engine/Program/SamplerState.h"
 #include "engine/Program/ShaderFormat.h"
 #include "engine/Resource/Resource.h"
+#include "platform/Gl/Gl.h"
 #include "platform/Shader/ShaderProgram.h"
 
 /// A pointer to one is a parameter handle; it is valid while its program lives. Stored values are not locked.
@@ -115,5 +116,8 @@ private:
 
     Value m_value;
 };
+
+/// The sampler words of polygons use the same codes.
+GLenum WrapToGl(SamplerState::Wrap wrap);
 
 }  // namespace QO::Shader

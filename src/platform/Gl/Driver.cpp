@@ -111,7 +111,8 @@ bool Driver::WaitForBlank() const {
 }  // namespace platform::Gl
 
 #ifdef __SANITIZE_THREAD__
-/// The software driver orders its own threads with atomics, which the sanitizer cannot see in a library built without it.
+/// The software driver orders its own threads with atomics, which the sanitizer cannot see in a library built without
+/// it.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:swrast_dri.so\n";
 }
