@@ -33,7 +33,7 @@ public:
     std::size_t GetFree() const;
 
 private:
-    struct Stretch {
+    struct alignas(std::uint64_t) Stretch {
         std::uint32_t position = 0;
         std::uint32_t end : 31 = 0;
         std::uint32_t locked : 1 = 0;

@@ -14,6 +14,9 @@ class Device;
 class FileSystem;
 
 struct OpenFile {
+    OpenFile(std::int32_t handle, Device& device, int priority, int hostFile)
+        : handle(handle), device(device), priority(priority), hostFile(hostFile) {}
+
     std::int32_t handle;
     Device& device;
     int priority;
@@ -24,6 +27,9 @@ struct OpenFile {
 
 /// A running directory search.
 struct FindContext {
+    FindContext(std::int32_t handle, Device& device, const PathText& pattern, void* stream)
+        : handle(handle), device(device), pattern(pattern), stream(stream) {}
+
     std::int32_t handle;
     Device& device;
     PathText pattern;

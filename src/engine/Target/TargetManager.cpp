@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <mutex>
-#include <ranges>
 
 #include "engine/Resource/BlockPool.h"
 #include "engine/Target/RenderTarget.h"
@@ -166,12 +165,10 @@ RenderTarget* Manager::Find(std::uint32_t index) {
         return nullptr;
     }
     const std::lock_guard lock(g_registryMutex);
-    for (RenderTarget* target : LiveTargets() | std::views::reverse) {
-        if (target->HoldsIndex(index)) {
-            return target;
-        }
-    }
-    return nullptr;
+    const std::span targets = LiveTargets();
+    const auto newest = std::find_if(targets.rbegin(), targets.rend(),
+                                     [index](const RenderTarget* target) { return target->HoldsIndex(index); });
+    return newest != targets.rend() ? *newest : nullptr;
 }
 
 void Manager::Release(std::uint32_t index) {
@@ -209,7 +206,8 @@ RenderTarget* Manager::Add(const std::optional<TargetDescription>& description) 
 }
 
 void Manager::Remove(RenderTarget* target) {
-    std::ranges::remove(LiveTargets(), target);
+    const std::span targets = LiveTargets();
+    std::shift_left(std::ranges::find(targets, target), targets.end(), 1);
     --g_targetCount;
     if (target->m_depth && target->m_depth->index != TargetBuffer::kPrivate) {
         for (RenderTarget* other : LiveTargets()) {
