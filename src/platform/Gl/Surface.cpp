@@ -130,7 +130,8 @@ std::unique_ptr<Surface> Surface::Connect() {
     if (connection == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<Surface>(new Surface(std::make_unique<Native>(Native{connection, DefaultScreen(connection)})));
+    return std::unique_ptr<Surface>(
+        new Surface(std::make_unique<Native>(Native{connection, DefaultScreen(connection)})));
 }
 
 Surface::Surface(std::unique_ptr<Native> native) : m_pNative(std::move(native)) {}
