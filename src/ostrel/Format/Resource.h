@@ -36,7 +36,8 @@ public:
     const Symbol* get_symbol2(ui32 index) const {
         return verify(index < m_symbols.size(), "index < m_symbol_count") ? m_symbols[index] : m_empty_symbol;
     }
-    /// The same, but null for kNoIndex.
+    std::span<const Symbol* const> get_symbols2() const { return m_symbols; }
+    /// Null for kNoIndex.
     const Symbol* get_optional_symbol(ui32 index) const { return index != kNoIndex ? get_symbol2(index) : nullptr; }
 
     std::span<const Color> get_colors() const { return m_colors; }

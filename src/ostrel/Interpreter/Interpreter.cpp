@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/ByteReader.h"
+#include "ostrel/Interpreter/FastPath.h"
 #include "ostrel/Interpreter/Operators.h"
 
 namespace ostrel {
@@ -38,16 +39,21 @@ constexpr auto kOperandCounts = [] {
 }  // namespace
 
 [[gnu::flatten]] void Interpreter::run() {
-    while (m_next < m_end) {
-        const ui8 code = *m_next++;
-        if (!has_operands(kOperandCounts[code])) {
-            return;
-        }
-        if (code < kFirstLongAction) {
-            run_short(static_cast<ActionCode>(code));
-        } else {
-            run_long(static_cast<ActionCode>(code));
-        }
+    FastPath fast_path(m_vm, m_frame, m_resource.get_symbols2(), {m_begin, m_end});
+    while ((m_next = fast_path.run(m_next)) < m_end) {
+        step();
+    }
+}
+
+[[gnu::noinline]] void Interpreter::step() {
+    const ui8 code = *m_next++;
+    if (!has_operands(kOperandCounts[code])) {
+        return;
+    }
+    if (code < kFirstLongAction) {
+        run_short(static_cast<ActionCode>(code));
+    } else {
+        run_long(static_cast<ActionCode>(code));
     }
 }
 
@@ -224,6 +230,10 @@ void Interpreter::run_short(ActionCode code) {
 }
 
 void Interpreter::run_long(ActionCode code) {
+    if (code > GotoFrame2) {
+        report_unimplemented();
+        return end_block();
+    }
     ByteReader record(m_next, static_cast<size_type>(m_end - m_next));
     const Data data = record.ReadBytes(record.Read<ui16>());
     if (!is_whole(record)) {
@@ -231,11 +241,9 @@ void Interpreter::run_long(ActionCode code) {
     }
     m_next = data.data() + data.size();
 
-    // Most records are of this one kind.
-    if (code == Push) [[likely]] {
-        return push_values(data);
-    }
     switch (code) {
+    case Push:
+        return push_values(data);
     case Jump:
         return jump(data, true);
     case If:
@@ -358,13 +366,13 @@ bool Interpreter::is_whole(const ByteReader& data) {
     return true;
 }
 
-[[gnu::noinline]] void Interpreter::fail(const char* fault) {
+void Interpreter::fail(const char* fault) {
     report_error("Script error in \"%s\": %s.\n", m_resource.get_symbol2(m_resource.properties().name)->text(), fault);
     m_vm.spend(VM::kReportWork);
     end_block();
 }
 
-[[gnu::noinline]] void Interpreter::report_unimplemented(const Symbol* property, std::source_location where) {
+void Interpreter::report_unimplemented(const Symbol* property, std::source_location where) {
     const int line = static_cast<int>(where.line());
     if (property != nullptr) {
         debug_print("\n!!! no implement !!! - %s(%s:%d)\n => \"%s\"\n", kSignature, where.file_name(), line,

@@ -36,8 +36,9 @@ public:
 private:
     using Data = std::span<const ui8>;
 
-    // The loop and the actions that nearly every script is made of: Interpreter.cpp.
+    // Decoding, the stack and jumps: Interpreter.cpp.
 
+    void step();
     void run_short(ActionCode code);
     void run_long(ActionCode code);
     void end_block() { m_next = m_end; }

@@ -98,7 +98,7 @@ void Interpreter::call_function() {
     }
 }
 
-void Interpreter::call_method() {
+[[gnu::flatten]] void Interpreter::call_method() {
     const Any name = pop();
     const Any object = pop();
     ui32 count = 0;

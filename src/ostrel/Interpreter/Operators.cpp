@@ -109,10 +109,6 @@ Any equals_unwrapped(VM& vm, const Any& left, const Any& right) {
 }
 
 Any less_converted(VM& vm, const Any& left, const Any& right) {
-    // Through floats, as for every other kind: integers beyond 24 bits can compare as equal.
-    if (left.is_integer() && right.is_integer()) {
-        return static_cast<flt>(left.rawi()) < static_cast<flt>(right.rawi());
-    }
     const Any& x = unwrap_primitive(left);
     const Any& y = unwrap_primitive(right);
     if (x.is_object() || y.is_object()) {
@@ -121,6 +117,7 @@ Any less_converted(VM& vm, const Any& left, const Any& right) {
     if (x.is_string() && y.is_string()) {
         return string_less(vm, x, y);
     }
+    // Integers go through floats too, so beyond 24 bits neighbours can compare as equal.
     const flt first = VM::to_float(x);
     const flt second = VM::to_float(y);
     return std::isunordered(first, second) ? Any::undefined() : Any(first < second);

@@ -11,6 +11,7 @@
 namespace ostrel {
 
 class Closure;
+class Object;
 
 /// Null by default.
 ///
@@ -93,8 +94,13 @@ public:
     /// The object when it is a T, else null.
     template <class T>
     T* as() const {
-        Base* object = base();
-        return object != nullptr && object->descriptor().is_a(T::kType) ? static_cast<T*>(object) : nullptr;
+        if constexpr (std::is_same_v<T, Object>) {
+            return is_object() ? static_cast<T*>(base()) : nullptr;
+        } else if constexpr (std::is_final_v<T>) {
+            return type() == T::kType.id ? static_cast<T*>(base()) : nullptr;
+        } else {
+            return base() != nullptr && descriptor().is_a(T::kType) ? static_cast<T*>(base()) : nullptr;
+        }
     }
 
     /// The same type and the same payload: the same object, the same string, or numbers with the same bits.

@@ -20,7 +20,7 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
 
 Function::~Function() = default;
 
-void Function::create_frame(FunFrame& frame, const Any& this_value, ui32 argument_count) {
+[[gnu::flatten]] void Function::create_frame(FunFrame& frame, const Any& this_value, ui32 argument_count) {
     frame.resource = m_definition.resource.get();
     frame.target = m_definition.target;
     frame.registers.extend(m_definition.register_count + 1U);

@@ -43,7 +43,7 @@ void Object::declare(const Symbol* key) {
     }
 }
 
-Any Object::get_member(const Symbol* key, bool& found) {
+[[gnu::flatten]] Any Object::get_member(const Symbol* key, bool& found) {
     const Property* property = lookup_with_class(key);
     found = property != nullptr;
     if (!found) {

@@ -58,7 +58,8 @@ public:
     Property* lookup(const Symbol* key);
     /// The own plain value, or undefined.
     Any get_own(const Symbol* key) const;
-    bool has_own(const Symbol* key) const { return m_properties.find(key) != nullptr; }
+    Property* find_own(const Symbol* key) const { return m_properties.find(key); }
+    bool has_own(const Symbol* key) const { return find_own(key) != nullptr; }
 
     Object* prototype() const { return m_prototype.get(); }
     /// Ignored when it would close a cycle or make too long a chain.

@@ -57,6 +57,15 @@ public:
         m_end -= count;
     }
 
+    /// For a loop that keeps the top to itself between open() and close(), and uses nothing else of the stack.
+    struct Window {
+        Any* bottom = nullptr;
+        Any* end = nullptr;  ///< One past the top.
+        Any* limit = nullptr;
+    };
+    Window open() { return {m_storage.data(), m_end, m_limit}; }
+    void close(const Window& window) { m_end = window.end; }
+
     /// Releases what finished code has left above the top.
     void release_unused();
 

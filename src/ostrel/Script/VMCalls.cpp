@@ -105,7 +105,7 @@ Any VM::call_native(Native native, const Any& this_value, ui32 count) {
     return take_result(frame.base);
 }
 
-Any VM::call_function(Function& function, const Any& this_value, ui32 count) {
+[[gnu::flatten]] Any VM::call_function(Function& function, const Any& this_value, ui32 count) {
     // The body may overwrite the last references to either.
     const Ptr<Function> running = &function;
     const ObjectPtr found_in = m_found_in;

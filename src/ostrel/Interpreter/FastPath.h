@@ -1,0 +1,229 @@
+// The commonest cases of the commonest actions, without the interpreter's generality.
+#pragma once
+
+#include <cstring>
+#include <functional>
+
+#include "ostrel/Format/ActionCodes.h"
+#include "ostrel/Format/Resource.h"
+#include "ostrel/Script/VM.h"
+
+namespace ostrel {
+
+/// Only an optimisation: each action here either does exactly what the Interpreter would, or changes nothing and
+/// declines. None runs a script or moves the stack, so the position and the stack's top can stay in machine registers.
+class FastPath {
+public:
+    FastPath(VM& vm, FunFrame& frame, std::span<const Symbol* const> symbols, std::span<const ui8> block)
+        : m_vm(vm), m_frame(frame), m_symbols(symbols), m_block(block) {}
+
+    /// Runs the records from `next` on, and returns the first that it declines, or the block's end.
+    const ui8* run(const ui8* next) {
+        Stack& stack = m_vm.stack();
+        m_next = next;
+        m_stack = stack.open();
+        while (m_next < end() && try_action(static_cast<ActionCode>(*m_next))) {
+        }
+        stack.close(m_stack);
+        return m_next;
+    }
+
+private:
+    const ui8* end() const { return m_block.data() + m_block.size(); }
+    bool holds(std::ptrdiff_t count) const { return m_stack.end - m_stack.bottom >= count; }
+    Any& operand(std::ptrdiff_t depth) const { return m_stack.end[-1 - depth]; }
+
+    /// Ends a one-byte action that leaves the stack `count` values lower.
+    bool finish(std::ptrdiff_t count) {
+        m_stack.end -= count;
+        ++m_next;
+        return true;
+    }
+
+    template <class T>
+    static T read(const ui8* bytes) {
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    }
+
+    /// The current long record's data; empty when the record is cut short.
+    std::span<const ui8> record_data() const {
+        const auto left = static_cast<size_type>(end() - m_next);
+        const size_type size = left >= kLongActionHeaderSize ? read<ui16>(m_next + 1) : 0;
+        return kLongActionHeaderSize + size <= left ? std::span(m_next + kLongActionHeaderSize, size)
+                                                    : std::span<const ui8>();
+    }
+
+    bool try_action(ActionCode code) {
+        using enum ActionCode;
+        if (code == Push) {
+            return push();
+        }
+        if (!holds(1)) {
+            return false;
+        }
+        switch (code) {
+        case Pop:
+            return finish(1);
+        case StoreRegister:
+            return store_register();
+        case Jump:
+            return jump(true, 0);
+        case If:
+            return operand(0).is_boolean() && jump(operand(0).rawi() != 0, 1);
+        case Not:
+            return operand(0).is_boolean() && replace(1, operand(0).rawi() == 0);
+        case Increment:
+            return operand(0).is_integer() && replace(1, wrapping_add(operand(0).rawi(), 1));
+        case Add2:
+            return on_integers(wrapping_add);
+        case Subtract:
+            return on_integers(wrapping_subtract);
+        case Equals2:
+            return on_integers(std::equal_to<si32>());
+        case Greater:
+            return on_integers(std::greater<si32>());
+        case Less2:
+            return on_integers([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); });
+        case GetVariable:
+            return read_property(innermost_scope(), 1);
+        case SetVariable:
+            return holds(2) && write_property(innermost_scope(), 2);
+        case GetMember:
+            return holds(2) && read_property(ordinary_object(operand(1)), 2);
+        case SetMember:
+            return holds(3) && write_property(ordinary_object(operand(2)), 3);
+        default:
+            return false;
+        }
+    }
+
+    bool replace(std::ptrdiff_t count, Any result) {
+        operand(count - 1) = std::move(result);
+        return finish(count - 1);
+    }
+
+    template <class Operation>
+    bool on_integers(Operation operation) {
+        return holds(2) && operand(1).is_integer() && operand(0).is_integer() &&
+               replace(2, operation(operand(1).rawi(), operand(0).rawi()));
+    }
+
+    /// What a declined record has written lies above the top, where it does no harm.
+    bool push() {
+        const std::span<const ui8> data = record_data();
+        const ui8* const stop = data.data() + data.size();
+        Any* slot = m_stack.end;
+        for (const ui8* value = data.data(); value != stop; ++slot) {
+            const size_type size =
+                slot != m_stack.limit ? decode(value, static_cast<size_type>(stop - value), *slot) : 0;
+            if (size == 0) {
+                return false;
+            }
+            value += size;
+        }
+        if (data.empty()) {
+            return false;
+        }
+        m_stack.end = slot;
+        m_next = stop;
+        return true;
+    }
+
+    /// The size of the pushed value at `value` with its type byte, or 0 to decline.
+    size_type decode(const ui8* value, size_type left, Any& slot) const {
+        const auto type = static_cast<PushType>(*value);
+        if (type == PushType::Register && left > sizeof(ui8)) {
+            slot = m_frame.registers.load(value[1]);
+            return 1 + sizeof(ui8);
+        }
+        if (type == PushType::Integer && left > sizeof(si32)) {
+            slot = read<si32>(value + 1);
+            return 1 + sizeof(si32);
+        }
+        if (type == PushType::Constant8) {
+            return decode_symbol<ui8>(value, left, slot);
+        }
+        return type == PushType::String || type == PushType::Constant16 ? decode_symbol<ui16>(value, left, slot) : 0;
+    }
+
+    template <class Index>
+    size_type decode_symbol(const ui8* value, size_type left, Any& slot) const {
+        if (left <= sizeof(Index) || read<Index>(value + 1) >= m_symbols.size()) {
+            return 0;
+        }
+        slot = m_symbols[read<Index>(value + 1)];
+        return 1 + sizeof(Index);
+    }
+
+    bool store_register() {
+        const std::span<const ui8> data = record_data();
+        if (data.size() != sizeof(ui8)) {
+            return false;
+        }
+        m_frame.registers.store(data[0], operand(0));
+        m_next = data.data() + data.size();
+        return true;
+    }
+
+    bool jump(bool taken, std::ptrdiff_t operands) {
+        const std::span<const ui8> data = record_data();
+        if (data.size() != sizeof(si16)) {
+            return false;
+        }
+        const ui8* after = data.data() + data.size();
+        const std::ptrdiff_t offset = taken ? read<si16>(data.data()) : 0;
+        const bool allowed = offset >= 0 ? offset <= end() - after
+                                         : -offset <= after - m_block.data() && !holds(VM::kMaxStackSize) &&
+                                               m_vm.spend(static_cast<size_type>(-offset));
+        if (allowed) {
+            m_stack.end -= operands;
+            m_next = after + offset;
+        }
+        return allowed;
+    }
+
+    Object* innermost_scope() const {
+        return m_frame.scope && !m_frame.locals_deferred ? &m_frame.scope->variables() : nullptr;
+    }
+
+    /// Null also for the objects that read a name in a way of their own.
+    static Object* ordinary_object(const Any& value) {
+        return value.type() != SOTYPE_ARRAY && value.type() != SOTYPE_SUPER ? value.as<Object>() : nullptr;
+    }
+
+    static Property* own_plain_property(const Object* object, const Any& name) {
+        Property* property = object != nullptr && name.is_string() ? object->find_own(name.symbol()) : nullptr;
+        return property != nullptr && !property->is_accessor() ? property : nullptr;
+    }
+
+    /// The name is on top.
+    bool read_property(Object* object, std::ptrdiff_t operands) {
+        const Property* property = own_plain_property(object, operand(0));
+        if (property == nullptr) {
+            return false;
+        }
+        m_vm.set_found_in(object);
+        return replace(operands, property->value);
+    }
+
+    /// The value is on top, and the name below it.
+    bool write_property(Object* object, std::ptrdiff_t operands) {
+        Property* property = own_plain_property(object, operand(1));
+        if (property == nullptr) {
+            return false;
+        }
+        property->value = std::move(operand(0));
+        return finish(operands);
+    }
+
+    VM& m_vm;
+    FunFrame& m_frame;
+    const std::span<const Symbol* const> m_symbols;
+    const std::span<const ui8> m_block;
+    const ui8* m_next = nullptr;
+    Stack::Window m_stack;
+};
+
+}  // namespace ostrel

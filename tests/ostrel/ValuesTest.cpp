@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+
+#include <map>
+#include <random>
+
+#include "ostrel/Script/Array.h"
+#include "ostrel/Script/VM.h"
+#include "ostrel/Support/Text.h"
+#include "tests/ostrel/Support/TestPlayer.h"
+
+namespace ostrel::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr abstract::Alloc kHeap{std::malloc, std::free};
+
+TEST(Symbols, EqualTextsShareOneSymbol) {
+    SymbolTable table(&kHeap);
+    EXPECT_EQ(table.find("toString")->id(), 33U);
+    EXPECT_EQ(table.find("absent"), nullptr);
+    EXPECT_EQ(table.intern("first")->id(), 56U);
+
+    // Short and long texts, high bytes and zero bytes, across several growths of the table.
+    std::string text;
+    std::vector<const Symbol*> symbols;
+    for (int length = 0; length < 300; ++length) {
+        symbols.push_back(table.intern(text));
+        text += static_cast<char>(length * 37);
+    }
+    for (size_t length = 0; length < symbols.size(); ++length) {
+        const std::string_view whole(text.data(), length);
+        EXPECT_EQ(symbols[length]->view(), whole);
+        EXPECT_EQ(symbols[length]->text()[length], '\0');
+        EXPECT_EQ(table.intern_concat(whole.substr(0, length / 3), whole.substr(length / 3)), symbols[length]);
+    }
+
+    table.reset();
+    EXPECT_EQ(table.find("first"), nullptr);
+    EXPECT_STREQ(table.symbol(SymbolId::Function)->text(), "Function");
+}
+
+TEST(Symbols, TheMapAgreesWithAStandardOne) {
+    SymbolTable table(&kHeap);
+    SymbolMap<int> map(kHeap);
+    std::map<const Symbol*, int> model;
+    std::mt19937 random(1);
+    for (int step = 0; step < 5000; ++step) {
+        const Symbol* key = table.intern(std::to_string(random() % 40));
+        const int* value = map.find(key);
+        ASSERT_EQ(value != nullptr ? *value : -1, model.contains(key) ? model[key] : -1);
+        if (random() % 2 == 0) {
+            map[key] = model[key] = step;
+        } else {
+            ASSERT_EQ(map.erase(key), model.erase(key) == 1);
+        }
+    }
+}
+
+TEST(Support, FormattingIsBounded) {
+    char buffer[8];
+    EXPECT_EQ(sprintf_s(buffer, sizeof(buffer), "%s", "0123456789"), 10);
+    EXPECT_STREQ(buffer, "0123456");
+    _snprintf_s(buffer, sizeof(buffer), 3, "%d", 12345);
+    EXPECT_STREQ(buffer, "12");
+
+    EXPECT_EQ(debug_print("x=%d", 5), 0);
+    CapturedOutput output;
+    EXPECT_EQ(debug_print("%100d", 5), 100);
+}
+
+TEST(SupportDeathTest, MisuseEndsTheProcess) {
+    EXPECT_EXIT(Stack(kHeap).pop(), testing::ExitedWithCode(1), "Assertion \"!empty\\(\\)\"");
+    EXPECT_DEATH(Vector<int>(1, 0, Allocator<int>(nullptr)), "m_alloc != __null");
+}
+
+class Values : public testing::Test {
+protected:
+    Any text(const char* characters) { return vm.intern(characters); }
+    std::string show(const Any& value) { return vm.to_string(value)->text(); }
+
+    Ptr<Array> array(std::initializer_list<Any> elements) {
+        const Ptr<Array> result = vm.make<Array>();
+        for (const Any& element : elements) {
+            result->append(element);
+        }
+        return result;
+    }
+
+    TestPlayer player;
+    VM& vm = player.vm();
+};
+
+TEST_F(Values, WeakValuesNeitherHoldNorDangle) {
+    Any strong = vm.make_object();
+    const Any weak = strong.weak_copy();
+    Any& alias = strong;
+    strong = alias;
+    EXPECT_EQ(strong.base()->ref_count(), 1);
+    EXPECT_TRUE(weak.is_same(strong));
+
+    Any copy = weak;
+    strong = Any();
+    EXPECT_NE(weak.as<Object>(), nullptr) << "a copy is an ordinary value";
+    copy = Any();
+    EXPECT_EQ(weak.as<Object>(), nullptr);
+    EXPECT_TRUE(Any(weak).is_undefined());
+}
+
+TEST_F(Values, ExactIntegers) {
+    const std::tuple<Any, si32, bool> cases[] = {{text("0x10"), 16, true}, {text("010"), 8, true}, {text(""), 0, false},
+                                                 {text("3x"), 3, false},   {2.0F, 2, true},        {1.5F, 1, false},
+                                                 {kNaN, kIntMin, false},   {true, 0, false}};
+    for (const auto& [value, number, is_exact] : cases) {
+        bool exact = !is_exact;
+        EXPECT_EQ(VM::to_int_exact(value, exact), number) << show(value);
+        EXPECT_EQ(exact, is_exact) << show(value);
+    }
+}
+
+TEST_F(Values, Ranges) {
+    const Ptr<Array> numbers = array({1, 2, 3, 4});
+    EXPECT_EQ(show(numbers->remove_range(1, 2)), "2,3");
+    EXPECT_EQ(show(numbers->truncate(4)), "");
+    EXPECT_EQ(show(numbers), "1,4,null,null");
+
+    const Native splice = [](VM& machine) { machine.push(machine.argument(0).as<Array>()->replace_range(1, 2, 3)); };
+    for (const si32 argument : {9, 8, 2, 1}) {
+        vm.push(argument);
+    }
+    EXPECT_EQ(show(vm.call_native(splice, numbers, 4)), "4,null");
+    EXPECT_EQ(show(numbers), "1,8,9,undefined,null");
+    EXPECT_EQ(numbers->length(), 5);
+
+    EXPECT_EQ(vm.make<Array>(-1)->length(), -1);
+    EXPECT_EQ(vm.make<Array>(kIntMax)->length(), 0);
+    EXPECT_THAT(player.output.take(), HasSubstr("cannot hold"));
+}
+
+TEST_F(Values, Sorting) {
+    const std::pair<si32, const char*> cases[] = {{0, "10,9,B,a"},
+                                                  {kSortNumeric, "9,10,B,a"},
+                                                  {kSortCaseInsensitive, "10,9,a,B"},
+                                                  {kSortNumeric | kSortDescending | kSortUnique, "a,B,10,9"}};
+    for (const auto& [flags, sorted] : cases) {
+        const Ptr<Array> mixed = array({text("a"), 10, text("B"), 9.0F});
+        EXPECT_TRUE(mixed->sort(Any(), flags));
+        EXPECT_EQ(show(mixed), sorted);
+    }
+
+    const Ptr<Array> twins = array({30, 10, 20, 10});
+    EXPECT_FALSE(twins->sort(Any(), kSortUnique));
+    const Ptr<Array> indices = vm.make<Array>();
+    EXPECT_TRUE(twins->sort_indexed(Any(), 0, *indices));
+    EXPECT_EQ(show(indices) + " " + show(twins), "1,3,2,0 30,10,20,10");
+
+    const Native by_length = [](VM& machine) {
+        machine.push(
+            static_cast<si32>(machine.argument(1).symbol()->length() - machine.argument(2).symbol()->length()));
+    };
+    const Ptr<Array> numbers = array({100, 5, 20});
+    numbers->sort(by_length, kSortNumeric);
+    EXPECT_EQ(show(numbers), "5,20,100") << "a comparator receives strings";
+}
+
+TEST_F(Values, SortingSurvivesAnyComparator) {
+    const Ptr<Array> numbers = vm.make<Array>();
+    for (si32 number = 0; number < 100; ++number) {
+        numbers->append(number);
+    }
+    const std::string ordered = show(numbers);
+    vm.global_object().put("victim", numbers);
+    const Native hostile = [](VM& machine) {
+        machine.variable(machine.intern("victim")).as<Array>()->resize(0);
+        machine.push(-1);
+    };
+    numbers->sort(hostile, 0);
+    numbers->sort(Any(), kSortNumeric);
+    EXPECT_EQ(show(numbers), ordered);
+}
+
+TEST_F(Values, SortingOnFields) {
+    const Ptr<Array> rows = vm.make<Array>();
+    for (const auto& [team, score] : {std::pair{"b", 9}, {"a", 9}, {"B", 10}, {"a", 100}}) {
+        const ObjectPtr row = vm.make_object();
+        row->put("team", text(team));
+        row->put("score", score);
+        rows->append(row);
+    }
+    rows->sort_on(*array({text("team"), text("score")}),
+                  *array({si32{kSortCaseInsensitive}, kSortNumeric | kSortDescending}));
+    std::string order;
+    for (const Any& row : rows->elements()) {
+        order += show(vm.get_member(row, vm.intern("team"))) + show(vm.get_member(row, vm.intern("score"))) + " ";
+    }
+    EXPECT_EQ(order, "a100 a9 B10 b9 ");
+}
+
+}  // namespace
+}  // namespace ostrel::test
