@@ -114,7 +114,7 @@ private:
 
     template <class T>
     static const T& at(const Vector<T>& table, ui32 index, const char* expression,
-                       std::source_location where = std::source_location::current()) {
+                       SourcePlace where = SourcePlace::current()) {
         static constexpr T kEmpty{};
         return verify(index < table.size(), expression, where) ? table[index] : kEmpty;
     }

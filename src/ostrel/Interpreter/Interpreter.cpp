@@ -372,13 +372,12 @@ void Interpreter::fail(const char* fault) {
     end_block();
 }
 
-void Interpreter::report_unimplemented(const Symbol* property, std::source_location where) {
-    const int line = static_cast<int>(where.line());
+void Interpreter::report_unimplemented(const Symbol* property, SourcePlace where) {
     if (property != nullptr) {
-        debug_print("\n!!! no implement !!! - %s(%s:%d)\n => \"%s\"\n", kSignature, where.file_name(), line,
+        debug_print("\n!!! no implement !!! - %s(%s:%d)\n => \"%s\"\n", kSignature, where.file, where.line,
                     property->text());
     } else {
-        report_no_implement(kSignature, where.file_name(), line);
+        report_no_implement(kSignature, where.file, where.line);
     }
     m_vm.spend(VM::kReportWork);
 }

@@ -47,8 +47,7 @@ private:
     bool has_operands(size_type count);
     /// Fails the block when a record's data was shorter than what has been read from it.
     bool is_whole(const common::ByteReader& data);
-    void report_unimplemented(const Symbol* property = nullptr,
-                              std::source_location where = std::source_location::current());
+    void report_unimplemented(const Symbol* property = nullptr, SourcePlace where = SourcePlace::current());
 
     Any pop() { return std::move(m_stack.pop()); }
     const Symbol* pop_string() { return m_vm.to_string(pop()); }

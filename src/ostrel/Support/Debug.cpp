@@ -81,8 +81,8 @@ void report_assertion(const char* expression, const char* function, const char* 
     debug_print(kAssertionFormat, expression, function, file, line);
 }
 
-void report_assertion(const char* expression, std::source_location where) {
-    report_assertion(expression, where.function_name(), where.file_name(), static_cast<int>(where.line()));
+void report_assertion(const char* expression, SourcePlace where) {
+    report_assertion(expression, where.function, where.file, where.line);
 }
 
 void fail_assertion(const char* expression, const char* function, const char* file, int line) {
@@ -90,25 +90,25 @@ void fail_assertion(const char* expression, const char* function, const char* fi
     std::exit(EXIT_FAILURE);
 }
 
-void fail_assertion(const char* expression, std::source_location where) {
-    fail_assertion(expression, where.function_name(), where.file_name(), static_cast<int>(where.line()));
+void fail_assertion(const char* expression, SourcePlace where) {
+    fail_assertion(expression, where.function, where.file, where.line);
 }
 
 void report_no_implement(const char* function, const char* file, int line) {
     debug_print("\n!!! no implement !!! - %s(%s:%d)\n", function, file, line);
 }
 
-void report_no_implement(std::source_location where) {
-    report_no_implement(where.function_name(), where.file_name(), static_cast<int>(where.line()));
+void report_no_implement(SourcePlace where) {
+    report_no_implement(where.function, where.file, where.line);
 }
 
 void report_argument_error(const char* function, const char* type, const char* variable, int number) {
     debug_print("Argument Error: func %s, type %s, variable %s, number %d\n", function, type, variable, number);
 }
 
-void fail_out_of_memory(std::source_location where) {
+void fail_out_of_memory(SourcePlace where) {
     // In pieces, because formatting would allocate.
-    for (const char* piece : {"\n!!! out of memory !!! - ", where.function_name(), "(", where.file_name(), ")\n"}) {
+    for (const char* piece : {"\n!!! out of memory !!! - ", where.function, "(", where.file, ")\n"}) {
         g_output.write(piece, stderr);
     }
     std::exit(EXIT_FAILURE);

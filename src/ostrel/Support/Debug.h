@@ -1,8 +1,7 @@
 // The player's debug output: traces, argument errors and assertion lines. Safe to use from any thread.
 #pragma once
 
-#include <source_location>
-
+#include "ostrel/Support/SourcePlace.h"
 #include "ostrel/Support/Types.h"
 
 namespace ostrel {
@@ -33,14 +32,14 @@ int debug_write(const char* text);
 
 /// Prints the assertion line; execution goes on.
 void report_assertion(const char* expression, const char* function, const char* file, int line);
-void report_assertion(const char* expression, std::source_location where = std::source_location::current());
+void report_assertion(const char* expression, SourcePlace where = SourcePlace::current());
 
 /// Prints the assertion line and ends the process with status 1.
 [[noreturn]] void fail_assertion(const char* expression, const char* function, const char* file, int line);
-[[noreturn]] void fail_assertion(const char* expression, std::source_location where = std::source_location::current());
+[[noreturn]] void fail_assertion(const char* expression, SourcePlace where = SourcePlace::current());
 
 /// Reports the assertion `expression` unless `holds`, and returns `holds`.
-inline bool verify(bool holds, const char* expression, std::source_location where = std::source_location::current()) {
+inline bool verify(bool holds, const char* expression, SourcePlace where = SourcePlace::current()) {
     if (!holds) [[unlikely]] {
         report_assertion(expression, where);
     }
@@ -49,7 +48,7 @@ inline bool verify(bool holds, const char* expression, std::source_location wher
 
 /// Says that a script used something that the player does not implement.
 void report_no_implement(const char* function, const char* file, int line);
-void report_no_implement(std::source_location where = std::source_location::current());
+void report_no_implement(SourcePlace where = SourcePlace::current());
 
 /// Says that argument `number` (0 is `this`) of a native is not of the expected type. The script goes on.
 void report_argument_error(const char* function, const char* type, const char* variable, int number);

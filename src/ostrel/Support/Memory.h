@@ -2,11 +2,11 @@
 #pragma once
 
 #include <new>
-#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ostrel/Support/SourcePlace.h"
 #include "ostrel/Support/Types.h"
 
 namespace ostrel {
@@ -22,14 +22,13 @@ struct Alloc {
 }  // namespace abstract
 
 /// Reports that memory has run out and ends the process with status 1.
-[[noreturn]] void fail_out_of_memory(std::source_location where = std::source_location::current());
+[[noreturn]] void fail_out_of_memory(SourcePlace where = SourcePlace::current());
 
 /// Aborts: a container was used without an allocator.
 [[noreturn]] void fail_missing_allocator();
 
 /// A block; never null.
-inline void* allocate(const abstract::Alloc& alloc, size_type bytes,
-                      std::source_location where = std::source_location::current()) {
+inline void* allocate(const abstract::Alloc& alloc, size_type bytes, SourcePlace where = SourcePlace::current()) {
     void* block = alloc.alloc(bytes);
     if (block == nullptr) {
         fail_out_of_memory(where);
