@@ -59,8 +59,7 @@ GameInfo::GameInfo(const common::Clock& clock)
     : m_clock(clock),
       m_pLinks(std::make_unique<PlayLinks>()),
       m_pNetworkStatus(std::make_unique<NetworkStatus>()),
-      m_pPackets(std::make_unique<RacePackets>()) {
-}
+      m_pPackets(std::make_unique<RacePackets>()) {}
 
 GameInfo::~GameInfo() = default;
 
@@ -167,7 +166,8 @@ bool GameInfo::HandlingUp(bool newLevel) {
 
 int GameInfo::GetGhostLevel() const {
     const int total = m_play.user.tuning.GetTotal();
-    const int level = 1 + static_cast<int>(std::ranges::count_if(kGhostLevelTuning, [=](int top) { return top < total; }));
+    const int level =
+        1 + static_cast<int>(std::ranges::count_if(kGhostLevelTuning, [=](int top) { return top < total; }));
     const bool isTop = level == kFullyTunedGhostLevel && m_play.user.target.mRg_Win_Count >= kWinsForTopGhostLevel;
     return isTop ? level + 1 : level;
 }

@@ -221,20 +221,20 @@ rk::EGameMode GameInfo::GetRaceMode() const {
         return rk::EGameMode::None;
     }
     switch (m_modeIds.current) {
-        case kModeStoryRace:
-            return rk::EGameMode::Story;
-        case kModeEndingRace:
-            return rk::EGameMode::Ending;
-        case kModeTargetRace:
-            return rk::EGameMode::Target;
-        case kModeTimeAttackRace:
-            return rk::EGameMode::TimeAttack;
-        case kModeVersusRace:
-            return m_place.IsEventMode() ? rk::EGameMode::Event : rk::EGameMode::Battle;
-        case kModeDebugCourse:
-            return rk::EGameMode::MapRunner;
-        default:
-            return rk::EGameMode::None;
+    case kModeStoryRace:
+        return rk::EGameMode::Story;
+    case kModeEndingRace:
+        return rk::EGameMode::Ending;
+    case kModeTargetRace:
+        return rk::EGameMode::Target;
+    case kModeTimeAttackRace:
+        return rk::EGameMode::TimeAttack;
+    case kModeVersusRace:
+        return m_place.IsEventMode() ? rk::EGameMode::Event : rk::EGameMode::Battle;
+    case kModeDebugCourse:
+        return rk::EGameMode::MapRunner;
+    default:
+        return rk::EGameMode::None;
     }
 }
 

@@ -112,7 +112,8 @@ void HonorProc::SetHonor(uint32_t code) {
 
 void HonorProc::AddHonor(uint32_t code) {
     TitleInfo titles = User().titles;
-    const auto place = std::ranges::find_if(titles.won, [code](const Title& won) { return won.code == code || won.code == 0; });
+    const auto place =
+        std::ranges::find_if(titles.won, [code](const Title& won) { return won.code == code || won.code == 0; });
     if (code != 0 && code != titles.current.code && place != titles.won.end()) {
         *place = MakeTitle(code);
         GameInfo::GetInstance().StoreTitleInfo(titles);
@@ -220,7 +221,8 @@ void HonorProc::CheckTargetChallengeHonor() {
     LogCall(__func__);
     const TargetRecord& target = User().target;
     // The last block has already been counted as a whole map.
-    const int blocks = target.mRg_Clear_Count * target.mTotalBlockNum + (target.mRg_ClearWhole ? 0 : target.mCompletedBlockNum);
+    const int blocks =
+        target.mRg_Clear_Count * target.mTotalBlockNum + (target.mRg_ClearWhole ? 0 : target.mCompletedBlockNum);
     AwardIf(target.mResult > 0 && target.mRg_ClearBlock != TargetRecord::kNone, HonorGroup::TargetChallenge, blocks);
 }
 

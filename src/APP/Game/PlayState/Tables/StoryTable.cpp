@@ -22,11 +22,11 @@ constexpr int kIconCar = 145;
 constexpr int kExtrasCar = 96;  ///< For a character without a car of its own.
 
 constexpr CharacterCar kCharacterCars[] = {
-    {"Torvi", 109},   {"Pendrake", 155}, {"Selwa", 98},   {"Zevlet", 119},   {"Lutrin", 160},      {"Varnick", 112},
-    {"Exciting", 103}, {"Ilvie", 125},   {"Estavel", 97}, {"Fendro", 121},   {"Yask", 142},        {"Corvane", 105},
-    {"Drisko", 94},   {"Bubbo", 149},    {"Velvette", 143}, {"Crann", 104},  {"Granet", 88},       {"Ondrel", 90},
-    {"Felbrand", 93}, {"Trimmo", 92},    {"Pavra", 89},   {"Morvi", 133},    {"Quomby", kIconCar}, {"Lisset", 134},
-    {"Bruel", 127},   {"FunikiA", 150},  {"FunikiB", 129}, {"Dorsan", 118},  {"Crew", 117},        {"Thask", 126},
+    {"Torvi", 109},    {"Pendrake", 155}, {"Selwa", 98},     {"Zevlet", 119}, {"Lutrin", 160},      {"Varnick", 112},
+    {"Exciting", 103}, {"Ilvie", 125},    {"Estavel", 97},   {"Fendro", 121}, {"Yask", 142},        {"Corvane", 105},
+    {"Drisko", 94},    {"Bubbo", 149},    {"Velvette", 143}, {"Crann", 104},  {"Granet", 88},       {"Ondrel", 90},
+    {"Felbrand", 93},  {"Trimmo", 92},    {"Pavra", 89},     {"Morvi", 133},  {"Quomby", kIconCar}, {"Lisset", 134},
+    {"Bruel", 127},    {"FunikiA", 150},  {"FunikiB", 129},  {"Dorsan", 118}, {"Crew", 117},        {"Thask", 126},
     {"Sunnel", 108},
 };
 
@@ -49,7 +49,8 @@ int GetCharacterCar(int character) {
     const char* fullName = rkGetStoryCharacterName(character);
     std::string_view name = fullName != nullptr ? fullName : "";
     name.remove_prefix(name.find('_') + 1);
-    const auto row = std::ranges::find_if(kCharacterCars, [name](const auto& car) { return name.starts_with(car.name); });
+    const auto row =
+        std::ranges::find_if(kCharacterCars, [name](const auto& car) { return name.starts_with(car.name); });
     return row != std::end(kCharacterCars) ? row->carId : kExtrasCar;
 }
 
