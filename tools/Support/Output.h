@@ -11,8 +11,9 @@
 namespace tools {
 
 /// For `TOOL SOURCES TREE`: calls `compile`, prints what it throws, and answers the exit status.
-int RunCompiler(int argc, char** argv,
-                const std::function<void(const std::filesystem::path& sources, const std::filesystem::path& tree)>& compile);
+int RunCompiler(
+    int argc, char** argv,
+    const std::function<void(const std::filesystem::path& sources, const std::filesystem::path& tree)>& compile);
 
 void WriteOutput(const std::filesystem::path& path, common::ByteSpan bytes);
 

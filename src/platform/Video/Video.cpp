@@ -74,7 +74,8 @@ int LibavVideo::Open(const std::string& path) {
     if (m_frameTime.num <= 0 || m_frameTime.den <= 0) {
         return AVERROR_INVALIDDATA;
     }
-    const int64_t frames = stream->nb_frames > 0 ? stream->nb_frames : av_rescale_q(stream->duration, stream->time_base, m_frameTime);
+    const int64_t frames =
+        stream->nb_frames > 0 ? stream->nb_frames : av_rescale_q(stream->duration, stream->time_base, m_frameTime);
     const int width = stream->codecpar->width;
     const int height = stream->codecpar->height;
     if (frames <= 0 || frames > INT_MAX || std::min(width, height) <= 0 || std::max(width, height) > kMaxSide) {
@@ -86,7 +87,8 @@ int LibavVideo::Open(const std::string& path) {
     m_pConverted->width = width;
     m_pConverted->height = height;
     m_pDecoder.reset(avcodec_alloc_context3(codec));
-    if (av_frame_get_buffer(m_pConverted.get(), 0) < 0 || avcodec_parameters_to_context(m_pDecoder.get(), stream->codecpar) < 0) {
+    if (av_frame_get_buffer(m_pConverted.get(), 0) < 0 ||
+        avcodec_parameters_to_context(m_pDecoder.get(), stream->codecpar) < 0) {
         return AVERROR(ENOMEM);
     }
     return avcodec_open2(m_pDecoder.get(), codec, nullptr);
@@ -128,12 +130,14 @@ void LibavVideo::DecodeFrame() {
 /// By way of a frame of its own, since the scaler may write beyond the end of a row.
 void LibavVideo::CopyFrame(std::span<uint8_t> pixels) {
     const size_t rowSize = m_summary.width * kBytesPerPixel;
-    m_pScaler.reset(sws_getCachedContext(m_pScaler.release(), m_pFrame->width, m_pFrame->height, static_cast<AVPixelFormat>(m_pFrame->format),
-                                         m_summary.width, m_summary.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    m_pScaler.reset(sws_getCachedContext(m_pScaler.release(), m_pFrame->width, m_pFrame->height,
+                                         static_cast<AVPixelFormat>(m_pFrame->format), m_summary.width,
+                                         m_summary.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_pScaler || pixels.size() < rowSize * m_summary.height) {
         return;
     }
-    sws_scale(m_pScaler.get(), m_pFrame->data, m_pFrame->linesize, 0, m_pFrame->height, m_pConverted->data, m_pConverted->linesize);
+    sws_scale(m_pScaler.get(), m_pFrame->data, m_pFrame->linesize, 0, m_pFrame->height, m_pConverted->data,
+              m_pConverted->linesize);
     for (int row = 0; row < m_summary.height; ++row) {
         std::copy_n(m_pConverted->data[0] + row * m_pConverted->linesize[0], rowSize, &pixels[row * rowSize]);
     }

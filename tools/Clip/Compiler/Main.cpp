@@ -50,7 +50,9 @@ float Fraction(float value) {
 class Painter {
 public:
     Painter(const Scenery& scenery, float seconds)
-        : m_scenery(scenery), m_travelled(seconds * scenery.metresPerSecond), m_bend(0.0012f * std::sin(seconds * 0.7f)),
+        : m_scenery(scenery),
+          m_travelled(seconds * scenery.metresPerSecond),
+          m_bend(0.0012f * std::sin(seconds * 0.7f)),
           m_skyShift(static_cast<int>(200 - 60 * std::cos(seconds * 0.7f))) {}
 
     void Paint(std::span<tools::ClipPixel> pixels) {
@@ -94,7 +96,9 @@ private:
         const bool isEdge = std::fabs(across - kHalfRoad) < 0.12f;
         const float lamplight = 1 - 2 * std::fabs(Fraction((along - kSightDistance) / kLampSpacing + 0.5f) - 0.5f);
         const Colour asphalt = Blend({0.06f, 0.06f, 0.08f}, m_scenery.lamps, 0.22f * lamplight * lamplight);
-        const Colour ground = isDash || isEdge ? Colour{0.8f, 0.8f, 0.75f} : across < kHalfRoad ? asphalt : m_scenery.zenith;
+        const Colour ground = isDash || isEdge     ? Colour{0.8f, 0.8f, 0.75f}
+                              : across < kHalfRoad ? asphalt
+                                                   : m_scenery.zenith;
         return Blend(ground, m_scenery.glow, 0.5f * std::min(ahead / kSightDistance, 1.0f));
     }
 
@@ -107,7 +111,8 @@ private:
             for (int x = std::max<int>(centreX - radius, 0); x < std::min<int>(centreX + radius, kWidth); ++x) {
                 const float nearness = std::max(1 - std::hypot(x - centreX, y - centreY) / radius, 0.0f);
                 for (size_t channel = 0; channel < colour.size(); ++channel) {
-                    m_picture[y * kWidth + x][channel] += 2.5f * colour[channel] * nearness * nearness * nearness * nearness;
+                    m_picture[y * kWidth + x][channel] +=
+                        2.5f * colour[channel] * nearness * nearness * nearness * nearness;
                 }
             }
         }
@@ -124,9 +129,10 @@ common::Bytes MakeClip(const tools::SourceLine& line) {
     const Scenery scenery{ReadColour(line, "zenith"), ReadColour(line, "glow"), ReadColour(line, "lamps"),
                           static_cast<float>(line.Number("speed", 40))};
     const int frameCount = line.Number("seconds", 6) * kFramesPerSecond;
-    return tools::WriteClip({kWidth, kHeight, kFramesPerSecond, frameCount}, [&](int frame, std::span<tools::ClipPixel> pixels) {
-        Painter(scenery, static_cast<float>(frame) / kFramesPerSecond).Paint(pixels);
-    });
+    return tools::WriteClip({kWidth, kHeight, kFramesPerSecond, frameCount},
+                            [&](int frame, std::span<tools::ClipPixel> pixels) {
+                                Painter(scenery, static_cast<float>(frame) / kFramesPerSecond).Paint(pixels);
+                            });
 }
 
 }  // namespace

@@ -48,11 +48,12 @@ common::Bytes WriteClip(const ClipFormat& format, const std::function<void(int, 
     const std::unique_ptr<AVFormatContext, decltype(&avformat_free_context)> output(created, avformat_free_context);
     AVStream* stream = avformat_new_stream(output.get(), nullptr);
     stream->time_base = encoder->time_base;
-    Require(avcodec_parameters_from_context(stream->codecpar, encoder.get()) >= 0 && avio_open_dyn_buf(&output->pb) == 0 &&
-            avformat_write_header(output.get(), nullptr) >= 0);
+    Require(avcodec_parameters_from_context(stream->codecpar, encoder.get()) >= 0 &&
+            avio_open_dyn_buf(&output->pb) == 0 && avformat_write_header(output.get(), nullptr) >= 0);
 
-    const LibavPtr<SwsContext> scaler(sws_getContext(format.width, format.height, AV_PIX_FMT_RGB24, format.width, format.height,
-                                                     encoder->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    const LibavPtr<SwsContext> scaler(sws_getContext(format.width, format.height, AV_PIX_FMT_RGB24, format.width,
+                                                     format.height, encoder->pix_fmt, SWS_BILINEAR, nullptr, nullptr,
+                                                     nullptr));
     // The scaler may read a little beyond the last row.
     std::vector<ClipPixel> pixels(format.width * (format.height + 1));
     const uint8_t* const planes[AV_NUM_DATA_POINTERS] = {pixels.front().data()};

@@ -99,7 +99,9 @@ void CompileMixer(const std::vector<SourceLine>& lines, const std::filesystem::p
     Config3DHeader space;
     for (const SourceLine& line : lines) {
         const std::string& kind = line.Word(0);
-        const auto whole = [&line](const char* key, int fallback) { return static_cast<int>(line.Number(key, fallback)); };
+        const auto whole = [&line](const char* key, int fallback) {
+            return static_cast<int>(line.Number(key, fallback));
+        };
         if (kind == "levels") {
             config.levels.headroomDecibel = line.Number("headroom", config.levels.headroomDecibel);
         } else if (kind == "bus") {

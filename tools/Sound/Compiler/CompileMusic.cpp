@@ -46,8 +46,9 @@ void AddPart(const SourceLine& line, Song& song) {
                          .start = step * song.stepSeconds,
                          .length = line.Number("steps", 2) * song.stepSeconds,
                          .attack = line.Number("attack", 0.003)};
-        sound.fromHertz = letter == 'x' ? line.Number("hz", 100)
-                                        : HertzOf(NoteOf(song.chords[step / kStepsInBar], letter) + 12 * line.Number("octave", 0));
+        sound.fromHertz =
+            letter == 'x' ? line.Number("hz", 100)
+                          : HertzOf(NoteOf(song.chords[step / kStepsInBar], letter) + 12 * line.Number("octave", 0));
         sound.toHertz = line.Number("to", sound.fromHertz);
         for (const int side : {0, 1}) {
             sound.gain = gain * (side == 0 ? 1 - pan : 1 + pan);
@@ -80,7 +81,8 @@ common::Bytes Master(Song& song) {
 }
 
 /// "NAME_##B count=3" stands for NAME_01B to NAME_03B. The songs are dealt out in turn.
-void WriteFiles(const SourceLine& line, std::vector<Song>& songs, const std::filesystem::path& folder, SharedOutputs& outputs) {
+void WriteFiles(const SourceLine& line, std::vector<Song>& songs, const std::filesystem::path& folder,
+                SharedOutputs& outputs) {
     std::vector<std::string> names;
     for (const std::string& word : std::span(line.words).subspan(1)) {
         for (int number = 1; number <= line.Number("count", 1); ++number) {
@@ -94,7 +96,8 @@ void WriteFiles(const SourceLine& line, std::vector<Song>& songs, const std::fil
     const std::vector<std::string> wanted = line.List("songs");
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = wanted[i % wanted.size()];
-        const auto song = std::find_if(songs.begin(), songs.end(), [&name](const Song& each) { return each.name == name; });
+        const auto song =
+            std::find_if(songs.begin(), songs.end(), [&name](const Song& each) { return each.name == name; });
         if (song == songs.end()) {
             line.Fail("no song is called " + name);
         }

@@ -109,7 +109,8 @@ void AddSound(Track& track, const SynthSound& sound) {
         const double hertz = sound.fromHertz * std::pow(sound.toHertz / sound.fromHertz, progress);
         const double life = sound.isSteady ? 1 : 1 - progress;
         const double attack = sound.attack > 0 ? std::min(i / (sound.attack * kSynthRate), 1.0) : 1;
-        const double value = sound.timbre == Timbre::Noise ? noise.Next(hertz, sound.colour) : Oscillate(sound, phase, hertz, life);
+        const double value =
+            sound.timbre == Timbre::Noise ? noise.Next(hertz, sound.colour) : Oscillate(sound, phase, hertz, life);
         track[first + i] += sound.gain * attack * life * life * value;
         phase += kTurn * hertz / kSynthRate;
     }

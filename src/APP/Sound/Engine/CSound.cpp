@@ -8,7 +8,8 @@
 namespace Engine {
 
 bool CSoundImpl::Start(float volume) {
-    return std::exchange(m_bKeyedOn, true) || Sys::Sound::GetInstance()->playSeLoop(m_bank, m_niTone, volume, 0, 0, m_niRequestId);
+    return std::exchange(m_bKeyedOn, true) ||
+           Sys::Sound::GetInstance()->playSeLoop(m_bank, m_niTone, volume, 0, 0, m_niRequestId);
 }
 
 /// The upper line of the sound library's level curve, carried on down to zero.

@@ -83,7 +83,9 @@ void EngineModel::ThrottleOn() {
         return;
     }
     const auto rise = [this](const ThrottleGains& gains, const CurvePair& curves, float riseScale, float settleScale) {
-        return TwoPhaseRamp{true, gains.off, {gains.peak, curves.first.At(m_niSpeedKmh) * riseScale},
+        return TwoPhaseRamp{true,
+                            gains.off,
+                            {gains.peak, curves.first.At(m_niSpeedKmh) * riseScale},
                             {gains.On(), curves.second.At(m_niSpeedKmh) * settleScale}};
     };
     m_loadChaser = rise(m_engine.load, m_curves.loadOn, m_constants.loadRiseScale, m_constants.loadSettleScale);
@@ -101,7 +103,9 @@ void EngineModel::ThrottleOff() {
 
     const CurvePair& surge = m_curves.offSurge;
     const float height = SpeedShare(surge.TopSpeed(), m_constants.surgeSpeedFloor) * m_engine.throttleOffSurge;
-    m_surgeChaser = {true, m_surgeChaser.value, {height, surge.first.At(m_niSpeedKmh) * m_constants.surgeRiseScale},
+    m_surgeChaser = {true,
+                     m_surgeChaser.value,
+                     {height, surge.first.At(m_niSpeedKmh) * m_constants.surgeRiseScale},
                      {0, surge.second.At(m_niSpeedKmh) * m_constants.surgeReturnScale}};
 
     if (m_bChangingGear) {
@@ -109,8 +113,10 @@ void EngineModel::ThrottleOff() {
         m_boost.final.target = m_engine.boost.off;
         return;
     }
-    m_load = {.value = m_load.value, .final = {m_engine.load.off, m_curves.off.first.At(m_niSpeedKmh) * m_constants.loadOffScale}};
-    m_boost = {.value = m_boost.value, .final = {m_engine.boost.off, m_curves.off.second.At(m_niSpeedKmh) * m_constants.boostOffScale}};
+    m_load = {.value = m_load.value,
+              .final = {m_engine.load.off, m_curves.off.first.At(m_niSpeedKmh) * m_constants.loadOffScale}};
+    m_boost = {.value = m_boost.value,
+               .final = {m_engine.boost.off, m_curves.off.second.At(m_niSpeedKmh) * m_constants.boostOffScale}};
     Arm(kAtThrottleOff, true);
 }
 
@@ -129,14 +135,17 @@ void EngineModel::ChangeGear(Variant variant) {
     m_load.final = {m_bAccelerating ? load.On() : load.off, curves.load.second.At(speed) * record.loadReturnScale};
 
     m_boost.first = {std::max(m_boost.final.target + m_engine.boostDip[variant], boost.off), record.boostDipStep};
-    m_boost.second = {boost.off + m_engine.boostRebound[variant], curves.boost.first.At(speed) * record.boostReboundScale};
+    m_boost.second = {boost.off + m_engine.boostRebound[variant],
+                      curves.boost.first.At(speed) * record.boostReboundScale};
     m_boost.final = {m_bAccelerating ? boost.On() : boost.off, curves.boost.second.At(speed) * record.boostReturnScale};
 
     m_niOffsetDelay = record.offsetDelay;
     m_offset = {false, m_offset.value, {record.offsetTarget, record.offsetStep}, {0, record.offsetReturnStep}};
 
     const float height = SpeedShare(curves.surge.TopSpeed(), m_constants.surgeSpeedFloor) * m_engine.gearSurge[variant];
-    m_surge = {false, 0, {height, curves.surge.first.At(speed) * record.surgeRiseScale},
+    m_surge = {false,
+               0,
+               {height, curves.surge.first.At(speed) * record.surgeRiseScale},
                {0, curves.surge.second.At(speed) * record.surgeReturnScale}};
 
     Arm(variant == kVariantA ? kAtVariantA : kAtVariantB, false);
@@ -211,7 +220,8 @@ void EngineModel::Output(int revolutions, int jitteredRevolutions) {
     int number = 0;
     for (const Group group : {kBaseGroup, kLoadGroup, kRoadGroup, kBoostGroup}) {
         const int heard = group <= kLoadGroup ? jitteredRevolutions : revolutions;
-        const int64_t offset = int64_t{m_engine.levelOffset} + Truncate(m_engine.groupOffsets[group] - m_constants.fullScale[group]);
+        const int64_t offset =
+            int64_t{m_engine.levelOffset} + Truncate(m_engine.groupOffsets[group] - m_constants.fullScale[group]);
         for (const int end = number + kVoicesInGroup[group]; number < end; ++number) {
             if (CSound* voice = m_voices.loops[number].get()) {
                 const VoiceOutput output = Evaluate(m_engine.voices[number].envelope, group, heard);

@@ -77,7 +77,8 @@ Counts ReadHeader(TableText& text, Constants& constants) {
     text.Read(c.fullScale[kRoadGroup], c.pitchSlope[kRoadGroup], c.fullScale[kBoostGroup], c.pitchSlope[kBoostGroup]);
     text.Read(c.surgeSpeedFloor, c.boostSpeedFloor, c.roadSpeedFloor, c.roadTopSpeed);
     counts.tunes = text.NextCount();
-    text.Read(c.bangLevelOffset, c.bangLevelSpan, c.cutHoldFrames, c.loadRiseScale, c.loadSettleScale, c.boostRiseScale);
+    text.Read(c.bangLevelOffset, c.bangLevelSpan, c.cutHoldFrames, c.loadRiseScale, c.loadSettleScale,
+              c.boostRiseScale);
     text.Skip(1);
     text.Read(c.loadOffScale, c.boostOffScale, c.surgeRiseScale, c.surgeReturnScale);
     text.Skip(kUnusedBeforeToneCount);

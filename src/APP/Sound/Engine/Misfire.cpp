@@ -34,7 +34,8 @@ void Misfire::Disarm() {
     m_niHoldFrames = -1;
 }
 
-Misfire::Section Misfire::MakeSection(int delay, const CurvePair& curves, float lengthScale, float ratePercent, int speedKmh) {
+Misfire::Section Misfire::MakeSection(int delay, const CurvePair& curves, float lengthScale, float ratePercent,
+                                      int speedKmh) {
     return {.delay = delay,
             .length = Truncate(curves.first.At(speedKmh) * lengthScale),
             .rate = curves.second.At(speedKmh) * ratePercent / 100,
@@ -48,9 +49,11 @@ void Misfire::Arm(const MisfireRecord& record, int speedKmh) {
     }
     m_record = record;
     if (record.cutChance > Draw(1)) {
-        m_cuts = MakeSection(record.cutDelay, m_tables.curves.cuts, record.cutLengthScale, record.cutRatePercent, speedKmh);
+        m_cuts =
+            MakeSection(record.cutDelay, m_tables.curves.cuts, record.cutLengthScale, record.cutRatePercent, speedKmh);
     }
-    m_jitter = MakeSection(record.jitterDelay, m_tables.curves.jitter, record.jitterLengthScale, record.jitterRatePercent, speedKmh);
+    m_jitter = MakeSection(record.jitterDelay, m_tables.curves.jitter, record.jitterLengthScale,
+                           record.jitterRatePercent, speedKmh);
 }
 
 int Misfire::Step(int revolutions, std::span<const std::unique_ptr<CSound>> bangs) {
@@ -93,7 +96,8 @@ void Misfire::Bang(std::span<const std::unique_ptr<CSound>> bangs) {
     m_pLastBang = index < bangs.size() ? bangs[index].get() : nullptr;
     const int level = Draw(Truncate(m_record.bangLevelSpan));
     if (m_pLastBang) {
-        m_pLastBang->KeyOnVolume(Truncate(level - m_tables.constants.bangLevelSpan + m_tables.constants.bangLevelOffset));
+        m_pLastBang->KeyOnVolume(
+            Truncate(level - m_tables.constants.bangLevelSpan + m_tables.constants.bangLevelOffset));
     }
 }
 

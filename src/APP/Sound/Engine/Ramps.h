@@ -64,7 +64,9 @@ struct ThreePhaseRamp {
     Phase final;
 
     static ThreePhaseRamp RestingAt(float level) { return {level, {level}, {level}, {level}}; }
-    static ThreePhaseRamp Following(const TwoPhaseRamp& chaser) { return {chaser.value, {}, chaser.first, chaser.final}; }
+    static ThreePhaseRamp Following(const TwoPhaseRamp& chaser) {
+        return {chaser.value, {}, chaser.first, chaser.final};
+    }
 
     Reached Step() {
         if (first.step != 0) {

@@ -89,8 +89,10 @@ bool Music::StopPreview() {
 }
 
 void Music::Update() {
-    if (const qoSound2Result error = qoSound2StreamGetLastError(kStream); error != QO::Sound2::kOk && m_niStreamed != kNothing) {
-        Sys::Printf(Sys::kLogError, "SoundManager::update() : cannot play %s %08x\n", PathOf(m_niStreamed).c_str(), error);
+    if (const qoSound2Result error = qoSound2StreamGetLastError(kStream);
+        error != QO::Sound2::kOk && m_niStreamed != kNothing) {
+        Sys::Printf(Sys::kLogError, "SoundManager::update() : cannot play %s %08x\n", PathOf(m_niStreamed).c_str(),
+                    error);
     }
     if (m_niPreviewFrames == 1) {
         StopPreview();

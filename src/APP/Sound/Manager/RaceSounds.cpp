@@ -107,7 +107,8 @@ void RaceSounds::StopTraffic() {
 
 void RaceSounds::Update(RaceSoundSource& race, bool isPedalDown) {
     if (rk::SSoundListener listener; race.GetListener(listener) && ToSound(listener.vFront) != qoSound2Vector()) {
-        m_sound.GetListener() = {ToSound(listener.vPosition), ToSound(listener.vVelocity), ToSound(listener.vFront), ToSound(listener.vTop)};
+        m_sound.GetListener() = {ToSound(listener.vPosition), ToSound(listener.vVelocity), ToSound(listener.vFront),
+                                 ToSound(listener.vTop)};
     }
     if (m_player.active) {
         State state;
@@ -129,8 +130,9 @@ void RaceSounds::Update(RaceSoundSource& race, bool isPedalDown) {
 }
 
 void RaceSounds::ctrlPlayerEngine(const State& state, bool isPedalDown) {
-    int events = (state.bAccelPressed ? Engine::kThrottlePressed : 0) | (state.bAccelReleased ? Engine::kThrottleReleased : 0) |
-                 (state.bUpshift ? Engine::kGearChangeA : 0) | (state.bDownshift ? Engine::kGearChangeB : 0);
+    int events = (state.bAccelPressed ? Engine::kThrottlePressed : 0) |
+                 (state.bAccelReleased ? Engine::kThrottleReleased : 0) | (state.bUpshift ? Engine::kGearChangeA : 0) |
+                 (state.bDownshift ? Engine::kGearChangeB : 0);
     // A pedal that was already down when the race began is never reported as pressed.
     if (!m_player.hasAccelerated && !state.bAccelPressed && isPedalDown) {
         Sys::Printf(Sys::kLogInfo, "SoundManager::ctrlPlayerEngine():FirstAccel ON !!\n");
@@ -149,7 +151,8 @@ void RaceSounds::ctrlPlayerLoopSe(const State& state) {
     }
     m_player.brakeType = state.nBrakeType;
     if (state.nBrakeType < 0 || state.nBrakeType > kLastBrakeType) {
-        Sys::Printf(Sys::kLogWarning, "SoundManager::ctrlPlayerLoopSe() warning : illegal BrakeType %d\n", state.nBrakeType);
+        Sys::Printf(Sys::kLogWarning, "SoundManager::ctrlPlayerLoopSe() warning : illegal BrakeType %d\n",
+                    state.nBrakeType);
     }
     play(kToneFirstBrake + state.nBrakeType, kBrakeId, State::kBrake);
     play(kToneSqueal, kSquealId, State::kSqueal);
@@ -181,7 +184,8 @@ void RaceSounds::ctrlPlayerOneShotSe(const State& state) {
 }
 
 void RaceSounds::PlayCar(int bank, int tone, int requestId, const rk::SSoundRival& engine) {
-    m_manager.ctrl3DSeLoop(bank, tone, requestId, engine.fVolume * kOtherCarShare, engine.nPitch, ToSound(engine.vPosition), ToSound(engine.vVelocity));
+    m_manager.ctrl3DSeLoop(bank, tone, requestId, engine.fVolume * kOtherCarShare, engine.nPitch,
+                           ToSound(engine.vPosition), ToSound(engine.vVelocity));
 }
 
 void RaceSounds::ctrlRivalEngine(RaceSoundSource& race, int index) {
@@ -218,11 +222,13 @@ void RaceSounds::ctrlOtherEngine(RaceSoundSource& race) {
             continue;
         }
         if (vehicle.eCarType == kTruck && trucks == kTruckSlots) {
-            Sys::Printf(Sys::kLogWarning, "SoundManager::ctrlOtherEngine() warning : MaxSEOtherTrack is over... [OtherCar:%d]\n", number);
+            Sys::Printf(Sys::kLogWarning,
+                        "SoundManager::ctrlOtherEngine() warning : MaxSEOtherTrack is over... [OtherCar:%d]\n", number);
         } else if (vehicle.eCarType == kTruck) {
             m_traffic[kCarSlots + trucks++] = vehicle;
         } else if (cars == kCarSlots) {
-            Sys::Printf(Sys::kLogWarning, "SoundManager::ctrlOtherEngine() warning : MaxSEOtherAuto is over... [OtherCar:%d]\n", number);
+            Sys::Printf(Sys::kLogWarning,
+                        "SoundManager::ctrlOtherEngine() warning : MaxSEOtherAuto is over... [OtherCar:%d]\n", number);
         } else {
             m_traffic[cars++] = vehicle;
         }

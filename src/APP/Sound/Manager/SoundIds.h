@@ -109,7 +109,7 @@ enum SystemTone {
 
 enum BgmType {
     kSystemBgm,
-    kRaceBgm,          ///< This title's.
+    kRaceBgm,  ///< This title's.
     kExtraRaceBgm,
     kPreviousRaceBgm,  ///< From the title before,
     kOlderRaceBgm,     ///< and from the one before that.

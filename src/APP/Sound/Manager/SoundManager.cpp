@@ -39,14 +39,16 @@ struct RaceBank {
     const char* name;
 };
 
-constexpr RaceBank kRaceBanks[] = {{kRaceBank, "RACE.qob"}, {kRivalCarBank, "RIVALCAR.qob"}, {kOtherCarBank, "OTHERCAR.qob"}};
+constexpr RaceBank kRaceBanks[] = {
+    {kRaceBank, "RACE.qob"}, {kRivalCarBank, "RIVALCAR.qob"}, {kOtherCarBank, "OTHERCAR.qob"}};
 
 struct BusLevel {
     int bus;
     float (Volumes::*decibel)() const;
 };
 
-constexpr BusLevel kBusLevels[] = {{1, &Volumes::MusicDecibel}, {2, &Volumes::EffectDecibel}, {4, &Volumes::UserEffectDecibel}};
+constexpr BusLevel kBusLevels[] = {
+    {1, &Volumes::MusicDecibel}, {2, &Volumes::EffectDecibel}, {4, &Volumes::UserEffectDecibel}};
 
 /// The balance of the cabinet's speakers.
 struct Trim {
@@ -158,7 +160,8 @@ void SoundManager::update() {
 void SoundManager::UpdateBusLevels() {
     for (size_t i = 0; i < std::size(kBusLevels); ++i) {
         const float decibel = (m_volumes.*kBusLevels[i].decibel)();
-        if (std::exchange(m_sentDecibels[i], decibel) != decibel && qoSound2BusSetVol(kBusLevels[i].bus, decibel) != QO::Sound2::kOk) {
+        if (std::exchange(m_sentDecibels[i], decibel) != decibel &&
+            qoSound2BusSetVol(kBusLevels[i].bus, decibel) != QO::Sound2::kOk) {
             Printf(Sys::kLogWarning, "SoundManager::update() : BusSetVol Failed!\n");
         }
     }
@@ -170,7 +173,8 @@ bool SoundManager::LoadBank(SoundBank bank) {
 }
 
 bool SoundManager::HaveArrived(std::initializer_list<SoundBank> banks) const {
-    return std::all_of(banks.begin(), banks.end(), [this](SoundBank bank) { return m_requested[bank] && !m_sound.isBankLoading(bank); });
+    return std::all_of(banks.begin(), banks.end(),
+                       [this](SoundBank bank) { return m_requested[bank] && !m_sound.isBankLoading(bank); });
 }
 
 bool SoundManager::loadRaceBank() {
@@ -265,7 +269,8 @@ void SoundManager::ctrlSeLoop(int bank, int tone, int requestId, float volume, i
     }
 }
 
-bool SoundManager::ctrl3DSeLoop(int bank, int tone, int requestId, float volume, int pitch, const qoSound2Vector& position, const qoSound2Vector& velocity) {
+bool SoundManager::ctrl3DSeLoop(int bank, int tone, int requestId, float volume, int pitch,
+                                const qoSound2Vector& position, const qoSound2Vector& velocity) {
     return m_sound.play3DSeLoop(bank, tone, requestId, position, velocity, 0) &&
            m_sound.update3DSeLoop(requestId, volume, pitch, position, velocity, 0);
 }
@@ -290,7 +295,8 @@ bool SoundManager::SetVolumeGame(int volume) {
 }
 
 bool SoundManager::SetVolumeAttract(int volume) {
-    return SetVolume(m_volumes.attract, volume, Volumes::kMaxOperatorVolume, "SoundManager::SetVolumeAttract():vol %d\n");
+    return SetVolume(m_volumes.attract, volume, Volumes::kMaxOperatorVolume,
+                     "SoundManager::SetVolumeAttract():vol %d\n");
 }
 
 bool SoundManager::SetVolumeUserBGM(int volume) {
@@ -362,7 +368,8 @@ BGMInfo SoundManager::GetBGMInfo(int id) const {
     return info;
 }
 
-bool SoundManager::startPlayerEngineCtrl(int player, int carType, int tuneLevel, int valveType, int useRev, bool force) {
+bool SoundManager::startPlayerEngineCtrl(int player, int carType, int tuneLevel, int valveType, int useRev,
+                                         bool force) {
     if (!IsIndex(player, kPlayerCount) || !(force || m_bEngineBankLoaded)) {
         return false;
     }

@@ -62,7 +62,8 @@ public:
 
     /// Every frame: starts the loop if need be, and keeps it at these values.
     void ctrlSeLoop(int bank, int tone, int requestId, float volume, int pitch);
-    bool ctrl3DSeLoop(int bank, int tone, int requestId, float volume, int pitch, const qoSound2Vector& position, const qoSound2Vector& velocity);
+    bool ctrl3DSeLoop(int bank, int tone, int requestId, float volume, int pitch, const qoSound2Vector& position,
+                      const qoSound2Vector& velocity);
 
     void setReverb(bool on);
 

@@ -11,15 +11,9 @@ struct MovieRow {
 };
 
 constexpr MovieRow kMovies[MoviePlayer::kNoMovie] = {
-    {"A01_ImageMovie.bik", {86, 86, 86}},
-    {"A04_Ghost.bik", {87, 95, 96}},
-    {"A06_Hikitsugi.bik", {88, 97, 97}},
-    {"A07_Terminal.bik", {89, 98, 98}},
-    {"B01_Tsuikayouso.bik", {90, 99, 100}},
-    {"Ending.bik", {91, 91, 91}},
-    {"QuilmarkMovie.bik", {92, 101, 102}},
-    {"TeamMovie.bik", {93, 93, 93}},
-    {"A05_Zenichi.bik", {94, 94, 94}},
+    {"A01_ImageMovie.bik", {86, 86, 86}},  {"A04_Ghost.bik", {87, 95, 96}},        {"A06_Hikitsugi.bik", {88, 97, 97}},
+    {"A07_Terminal.bik", {89, 98, 98}},    {"B01_Tsuikayouso.bik", {90, 99, 100}}, {"Ending.bik", {91, 91, 91}},
+    {"QuilmarkMovie.bik", {92, 101, 102}}, {"TeamMovie.bik", {93, 93, 93}},        {"A05_Zenichi.bik", {94, 94, 94}},
 };
 
 void StopMusic() {
@@ -31,7 +25,8 @@ void StopMusic() {
 }  // namespace
 
 bool MoviePlayer::Open(int movie) {
-    if (m_niMovie != kNoMovie || !QO::Sound2::IsIndex(movie, kNoMovie) || !m_player.Open(std::string("./data/Movie/") + kMovies[movie].file)) {
+    if (m_niMovie != kNoMovie || !QO::Sound2::IsIndex(movie, kNoMovie) ||
+        !m_player.Open(std::string("./data/Movie/") + kMovies[movie].file)) {
         return false;
     }
     m_niMovie = movie;

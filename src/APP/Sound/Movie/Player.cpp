@@ -27,7 +27,10 @@ bool WasUploaded(int result) {
 class Player::impl {
 public:
     impl(std::unique_ptr<platform::Video> video, uint32_t firstTexture, int firstBank)
-        : summary(video->GetSummary()), m_pVideo(std::move(video)), m_uiFirstTexture(firstTexture), m_niFirstBank(firstBank) {}
+        : summary(video->GetSummary()),
+          m_pVideo(std::move(video)),
+          m_uiFirstTexture(firstTexture),
+          m_niFirstBank(firstBank) {}
 
     ~impl() {
         for (int i = 0; i < m_niTextureCount; ++i) {
@@ -43,8 +46,8 @@ public:
         }
         std::fill_n(m_pPixels.get(), PixelBytes(), 0);
         for (int& i = m_niTextureCount; i < kRingSize; ++i) {
-            if (!WasUploaded(qoTextureLoadFromMemoryPointer(m_pPixels.get(), m_uiFirstTexture + i, summary.width, summary.height,
-                                                            kFormatRgba8, 0, m_niFirstBank + i))) {
+            if (!WasUploaded(qoTextureLoadFromMemoryPointer(m_pPixels.get(), m_uiFirstTexture + i, summary.width,
+                                                            summary.height, kFormatRgba8, 0, m_niFirstBank + i))) {
                 return false;
             }
         }

@@ -96,7 +96,8 @@ void* Sound::MemAllocFunc(size_t size) {
     if (!address) {
         Printf(kLogError, "Sys::Sound::MemAllocFunc() : Memory allocation failed %d\n", static_cast<int>(size));
     }
-    Printf(kLogInfo, "Sys::Sound::MemAllocFunc() : Allocate address %p / size %x\n", address, static_cast<unsigned>(size));
+    Printf(kLogInfo, "Sys::Sound::MemAllocFunc() : Allocate address %p / size %x\n", address,
+           static_cast<unsigned>(size));
     return address;
 }
 
@@ -169,7 +170,8 @@ bool Sound::registerBank(int number, qoSound2BankImage image) {
     }
     Bank& bank = m_banks[number];
     if ((readyBank(number) && !unloadBank(number)) ||
-        !Succeeded(qoSound2BankRegister(image, &bank.slot), "Sys::Sound::registerBank() : qoSound2BankRegister() failed %08x\n")) {
+        !Succeeded(qoSound2BankRegister(image, &bank.slot),
+                   "Sys::Sound::registerBank() : qoSound2BankRegister() failed %08x\n")) {
         return false;
     }
     bank.state = BankState::Registered;
@@ -209,8 +211,10 @@ bool Sound::isBankLoading(int bank) const {
 
 bool Sound::playSe(int bank, int tone, qoSound2Handle* voice) {
     qoSound2Handle handle = kNoVoice;
-    const bool played = readyBank(bank) && Succeeded(qoSound2KeyOnHandle(m_banks[bank].slot, tone, &handle),
-                                                     "Sys::Sound::playSe() : qoSound2KeyOnHandle() failed %08x bank:%d tone:%d\n", bank, tone);
+    const bool played =
+        readyBank(bank) &&
+        Succeeded(qoSound2KeyOnHandle(m_banks[bank].slot, tone, &handle),
+                  "Sys::Sound::playSe() : qoSound2KeyOnHandle() failed %08x bank:%d tone:%d\n", bank, tone);
     if (voice) {
         *voice = played ? handle : kNoVoice;
     }
@@ -219,8 +223,10 @@ bool Sound::playSe(int bank, int tone, qoSound2Handle* voice) {
 
 bool Sound::playSe(int bank, int tone, float volume, float pan, int pitch, qoSound2Handle* voice) {
     qoSound2Handle handle = kNoVoice;
-    const bool played = readyBank(bank) && Succeeded(qoSound2KeySetOnHandle(m_banks[bank].slot, tone, volume, pan, pitch, &handle),
-                                                     "Sys::Sound::playSe() : qoSound2KeySetOnHandle() failed %08x bank:%d tone:%d\n", bank, tone);
+    const bool played =
+        readyBank(bank) &&
+        Succeeded(qoSound2KeySetOnHandle(m_banks[bank].slot, tone, volume, pan, pitch, &handle),
+                  "Sys::Sound::playSe() : qoSound2KeySetOnHandle() failed %08x bank:%d tone:%d\n", bank, tone);
     if (voice) {
         *voice = played ? handle : kNoVoice;
     }
@@ -248,24 +254,28 @@ bool Sound::playSeLoop(int bank, int tone, float volume, float pan, int pitch, i
     return m_loops[requestId] != kNoVoice;
 }
 
-bool Sound::play3DSeLoop(int bank, int tone, int requestId, const qoSound2Vector& position, const qoSound2Vector& velocity, float angle) {
+bool Sound::play3DSeLoop(int bank, int tone, int requestId, const qoSound2Vector& position,
+                         const qoSound2Vector& velocity, float angle) {
     if (!readyBank(bank)) {
         return false;
     }
     if (!IsRequestId(requestId)) {
-        Printf(kLogError, "Sys::Sound::play3DSeLoop() : Invalid request id %d bank:%d tone:%d\n", requestId, bank, tone);
+        Printf(kLogError, "Sys::Sound::play3DSeLoop() : Invalid request id %d bank:%d tone:%d\n", requestId, bank,
+               tone);
         return false;
     }
     qoSound2Handle handle = kNoVoice;
     if (m_loops[requestId] == kNoVoice &&
-        Succeeded(qoSound2_3DKeySetOnHandle(m_banks[bank].slot, tone, 0, 0, &m_listener, &position, &velocity, angle, &handle),
+        Succeeded(qoSound2_3DKeySetOnHandle(m_banks[bank].slot, tone, 0, 0, &m_listener, &position, &velocity, angle,
+                                            &handle),
                   "Sys::Sound::play3DSeLoop() : qoSound2_3DKeyOnHandle() failed %08x bank:%d tone:%d\n", bank, tone)) {
         m_loops[requestId] = handle;
     }
     return m_loops[requestId] != kNoVoice;
 }
 
-bool Sound::update3DSeLoop(int requestId, float volume, int pitch, const qoSound2Vector& position, const qoSound2Vector& velocity, float angle) {
+bool Sound::update3DSeLoop(int requestId, float volume, int pitch, const qoSound2Vector& position,
+                           const qoSound2Vector& velocity, float angle) {
     const qoSound2Handle voice = GetSeLoopVoice(requestId);
     if (voice == kNoVoice) {
         Printf(kLogError, "Sys::Sound::update3DSeLoop() : Invalid request id %d\n", requestId);
@@ -283,12 +293,14 @@ bool Sound::stopSeLoop(int requestId) {
 
 bool Sound::setDecibel(int requestId, float decibel) {
     const qoSound2Handle voice = GetSeLoopVoice(requestId);
-    return voice != kNoVoice && Succeeded(qoSound2SetDecibel(voice, decibel), "Sys::Sound::setDecibel() : qoSound2SetDecibel() failed %08x\n");
+    return voice != kNoVoice && Succeeded(qoSound2SetDecibel(voice, decibel),
+                                          "Sys::Sound::setDecibel() : qoSound2SetDecibel() failed %08x\n");
 }
 
 bool Sound::setPitch(int requestId, int pitch) {
     const qoSound2Handle voice = GetSeLoopVoice(requestId);
-    return voice != kNoVoice && Succeeded(qoSound2SetPitch(voice, pitch), "Sys::Sound::setPitch() : qoSound2SetPitch() failed %08x\n");
+    return voice != kNoVoice &&
+           Succeeded(qoSound2SetPitch(voice, pitch), "Sys::Sound::setPitch() : qoSound2SetPitch() failed %08x\n");
 }
 
 qoSound2Handle Sound::GetSeLoopVoice(int requestId) const {
@@ -296,11 +308,13 @@ qoSound2Handle Sound::GetSeLoopVoice(int requestId) const {
 }
 
 bool Sound::playStream(int stream, const char* path, int entry) {
-    return Succeeded(qoSound2StreamStartEx(stream, path, 0, entry), "Sys::Sound::playStream() : qoSound2StreamStartEx() failed %08x\n");
+    return Succeeded(qoSound2StreamStartEx(stream, path, 0, entry),
+                     "Sys::Sound::playStream() : qoSound2StreamStartEx() failed %08x\n");
 }
 
 bool Sound::stopStream(int stream, int fadeMs) {
-    return Succeeded(qoSound2StreamFadeOut(stream, fadeMs), "Sys::Sound::stopStream() : qoSound2StreamFadeOut() failed %08x\n");
+    return Succeeded(qoSound2StreamFadeOut(stream, fadeMs),
+                     "Sys::Sound::stopStream() : qoSound2StreamFadeOut() failed %08x\n");
 }
 
 }  // namespace Sys

@@ -46,8 +46,10 @@ public:
     bool playSeLoop(int bank, int tone, int requestId);
     bool playSeLoop(int bank, int tone, float volume, float pan, int pitch, int requestId);
     /// Starts silent: update3DSeLoop gives it its volume.
-    bool play3DSeLoop(int bank, int tone, int requestId, const qoSound2Vector& position, const qoSound2Vector& velocity, float angle);
-    bool update3DSeLoop(int requestId, float volume, int pitch, const qoSound2Vector& position, const qoSound2Vector& velocity, float angle);
+    bool play3DSeLoop(int bank, int tone, int requestId, const qoSound2Vector& position, const qoSound2Vector& velocity,
+                      float angle);
+    bool update3DSeLoop(int requestId, float volume, int pitch, const qoSound2Vector& position,
+                        const qoSound2Vector& velocity, float angle);
     /// Frees the id; false when its sound had ended already.
     bool stopSeLoop(int requestId);
     bool setDecibel(int requestId, float decibel);
