@@ -94,6 +94,7 @@ float CTargetGhost::GetAvoidance(std::span<const SCarPosition> traffic) const {
     const float right = std::max(std::min(line + kDodgeRoom, m_tracker.GetRightEdge() - kEdgeClearance), line);
     SCarPosition own = GetLinkInfo();
     own.fPx = line + m_fDodge;
+    own.fPxSpeed = m_dodge.velocity * kDodgeStretch;
 
     CLanePlanner planner;
     planner.FieldInit(own, CLanePlanner::EForesight::Trail);

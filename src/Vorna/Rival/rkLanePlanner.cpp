@@ -12,9 +12,9 @@ struct SAvoidWindow {
     float fLength;     ///< Within this of it the two cars are side by side, mm.
 };
 
-constexpr SAvoidWindow kRacerWindow{2500.0f, 6000.0f};
+constexpr SAvoidWindow kRacerWindow{2300.0f, 6000.0f};
 constexpr SAvoidWindow kTrafficWindows[] = {
-    {2400.0f, 5500.0f}, {2500.0f, 6000.0f}, {2550.0f, 6200.0f}, {2500.0f, 6200.0f}, {2750.0f, 7500.0f}};
+    {2200.0f, 5500.0f}, {2300.0f, 6000.0f}, {2350.0f, 6200.0f}, {2300.0f, 6200.0f}, {2550.0f, 7500.0f}};
 
 /// Seconds to the meeting at which a car begins to count and counts in full, and the cost's slope then.
 struct SForesight {
@@ -22,8 +22,8 @@ struct SForesight {
     float fFullSeconds;
     float fStrength;
 };
-constexpr SForesight kRivalForesight{3.2f, 1.6f, 0.8f};
-constexpr SForesight kTrailForesight{2.2f, 1.1f, 0.8f};
+constexpr SForesight kRivalForesight{2.4f, 0.6f, 2.0f};
+constexpr SForesight kTrailForesight{2.0f, 0.6f, 2.0f};
 
 const SAvoidWindow& GetWindow(int carType) {
     const bool isTraffic = carType >= kFirstTrafficCarType && carType <= kLastTrafficCarType;
@@ -42,6 +42,9 @@ void CLanePlanner::AddCost(Cost cost) {
 void CLanePlanner::FieldInit(const SCarPosition& own, EForesight foresight) {
     *this = {};
     m_own = own;
+    // Centred on where the car would drift to: a car that steered from where it is would overshoot every lane change.
+    constexpr float kLeadSeconds = 0.28f;
+    m_own.fPx += kLeadSeconds * own.fPxSpeed;
     m_eForesight = foresight;
 }
 
@@ -75,7 +78,8 @@ void CLanePlanner::FieldAddCar(const SCarPosition& other) {
     const float distance = other.fOdo - m_own.fOdo;
     const float closing = m_own.fSpeed - other.fSpeed;
     const float seconds = distance > 0.0f && closing > 0.0f ? (distance - window.fLength) / closing : kFloatMax;
-    const float weight = std::max(LinearStep(seconds, foresight.fFullSeconds, foresight.fFirstSeconds),
+    // Squared, so that the nearest car outweighs those beyond it.
+    const float weight = std::max(SquareClamped(seconds, foresight.fFullSeconds, foresight.fFirstSeconds),
                                   LinearStep(std::abs(distance), window.fLength, window.fLength + kBesideFade));
     if (weight <= kLeastWeight) {
         return;
@@ -88,6 +92,7 @@ void CLanePlanner::FieldAddCar(const SCarPosition& other) {
     const bool isRightShut = other.fPx + width - kSqueeze > m_fRight;
     const float openSide = isAhead && isLeftShut != isRightShut ? (isLeftShut ? 1.0f : -1.0f) : 0.0f;
     AddCost([&](float px) {
+        px = std::max(std::min(px, m_fRight), m_fLeft);  // Giving a car room is no reason to leave the road.
         const float apart = openSide != 0.0f ? openSide * (px - other.fPx) : std::abs(px - other.fPx);
         return weight * foresight.fStrength * std::max(0.0f, width - apart);
     });

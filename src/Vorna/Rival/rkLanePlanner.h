@@ -50,6 +50,6 @@ private:
 };
 
 /// How near a CPU car's middle comes to the road's edge, mm.
-inline constexpr float kEdgeClearance = 1200.0f;
+inline constexpr float kEdgeClearance = 1500.0f;
 
 }  // namespace rk

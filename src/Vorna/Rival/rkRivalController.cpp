@@ -204,8 +204,9 @@ void CRivalController::PlanLastEvent(const CCourseTracker& tracker) {
         float fEdgeGap;
         float fWeight;
     };
+    constexpr float kParkingGap = 1200.0f;
     constexpr SPullOver kByEvent[] = {
-        {0.4f, kEdgeClearance, 0.8f}, {0.3f, kEdgeClearance, 0.7f}, {-1.0f, 0.0f, 0.5f}, {-1.0f, 0.0f, 0.2f}};
+        {0.4f, kParkingGap, 0.8f}, {0.3f, kParkingGap, 0.7f}, {-1.0f, 0.0f, 0.5f}, {-1.0f, 0.0f, 0.2f}};
 
     const SPullOver& rule = kByEvent[static_cast<int>(m_eState) - static_cast<int>(EState::Dropout)];
     if (m_fProgress > rule.fFromProgress) {
