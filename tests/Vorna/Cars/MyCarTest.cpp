@@ -17,10 +17,10 @@ float GetSlipDegrees(const TestTrack& track) { return ToDegrees(track.player.Get
 
 TEST(MyCar, AnAutomaticStartsInSecondAndShiftsUpToItsTopSpeed) {
     for (const auto& [power, top] : {std::pair{0, 301.0f}, {22, 338.0f}}) {
-        TestTrack track({.kmh = 0.0f, .power = power, .carType = 0});
+        TestTrack track({.px = 85000.0f, .kmh = 0.0f, .power = power, .carType = 0});
         std::vector<int> gears;
-        for (int frame = 0; frame < 70 * kSecond; ++frame) {
-            track.Step(track.Follow(0.0f, 2.0f));
+        for (int frame = 0; frame < 60 * kSecond; ++frame) {
+            track.Step({.fAccel = 1.0f});
             if (gears.empty() || track.player.GetSoundState().bUpshift || track.player.GetSoundState().bDownshift) {
                 gears.push_back(track.player.GetTransmission().GetGear());
             }
@@ -136,7 +136,7 @@ TEST(MyCar, WithoutReversingItIsHeldThirtyMetresBack) {
             heldFrames += track.player.GetState().bHeldBack;
         }
         EXPECT_EQ(track.player.GetFurthestOdo() - track.player.GetOdo() > 31000.0f, mayReverse);
-        EXPECT_EQ(heldFrames > kSecond, !mayReverse);
+        EXPECT_EQ(heldFrames > 3 * kSecond, !mayReverse);
     }
 }
 

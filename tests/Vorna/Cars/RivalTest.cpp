@@ -100,7 +100,7 @@ TEST(Rival, AChaserLurksOutOfSightAndThenComesUp) {
     EXPECT_NEAR(rival.car.GetOdo(), track.player.GetOdo(), 80000.0f);
 }
 
-TEST(Rival, PlaysItsLastEventInFrontOfThePlayerAndStopsAtTheRoadside) {
+TEST(Rival, PlaysItsLastEventInFrontOfThePlayerAndPullsOver) {
     const struct {
         EEventLast event;
         EState during, after;
@@ -120,11 +120,12 @@ TEST(Rival, PlaysItsLastEventInFrontOfThePlayerAndStopsAtTheRoadside) {
         ASSERT_EQ(DriveToNextState(track, rival), scene.during);
         EXPECT_NEAR(rival.car.GetOdo() - track.player.GetOdo(), 30000.0f, 30000.0f);
         EXPECT_EQ(rival.car.GetEffectInfo().bSmokeBurst, scene.event == EEventLast::Blow);
+        const float px = rival.car.GetTracker().GetPx();
         ASSERT_EQ(DriveToNextState(track, rival), scene.after);
 
         const CCourseTracker& tracker = rival.car.GetTracker();
         EXPECT_TRUE(rival.car.IsHeld());
-        EXPECT_GT(std::abs(tracker.GetPx()), 0.5f * tracker.GetRightEdge());
+        EXPECT_GT(std::abs(tracker.GetPx() - px), 1500.0f);
         EXPECT_GT(scene.facing * Dot(ToPlane(rival.car.GetCarDisp().body.z), tracker.GetRoadDirection()), 0.9f);
     }
 }

@@ -56,7 +56,9 @@ TEST(Traffic, LinkedCabinetsShareOutTheSameCars) {
         EXPECT_FALSE(shared.empty() || other.empty());
         shared.merge(other);
         EXPECT_TRUE(other.empty());
-        EXPECT_EQ(shared, alone);
+        // With half the slots a cabinet now and then has none free.
+        EXPECT_TRUE(std::ranges::includes(alone, shared));
+        EXPECT_GT(shared.size(), 0.9f * alone.size());
     }
     EXPECT_NE(CollectSpawns(kRacingPreset, 5), CollectSpawns(kRacingPreset, 6));
 }

@@ -152,15 +152,21 @@ float CMyCar::GetHeadingAssist() const {
 void CMyCar::LimitReversing() {
     constexpr float kReverseLimit = 30000.0f;
     constexpr float kHeldSpeed = 13888.889f;
-    m_state.bHeldBack = false;
-    if (m_rules.bReverse) {
+    constexpr float kReleaseSpeed = 0.9f * kHeldSpeed;
+    if (m_rules.bReverse || GetOdo() == GetFurthestOdo()) {
+        m_state.bHeldBack = false;
         return;
     }
+    // Judged from where this frame's move has taken the car; from its last place it would be pulled in jerks.
+    CCourseTracker moved = m_tracker;
+    moved.SetWorldPoint(ToPlane(m_state.vPosition));
     Vec3 pull;
-    m_state.bHeldBack = m_tracker.GetLookAheadVector(pull, m_state.vPosition, kReverseLimit, kHeldSpeed);
+    const bool isCaught = moved.GetLookAheadVector(pull, m_state.vPosition, kReverseLimit, kHeldSpeed);
+    // Being held slows the car below the speed that catches it; it stays held for as long as it keeps pushing.
+    m_state.bHeldBack = isCaught || (m_state.bHeldBack && pull != Vec3{} && m_state.fSpeed > kReleaseSpeed);
     m_state.vPosition += pull;
     if (m_state.bHeldBack) {
-        LimitSpeed(m_motion.planar, kHeldSpeed);
+        LimitSpeed(m_motion.planar, kHeldSpeed / GetLengthUnit());
         m_state.vVelocity = MtxRotate(m_state.rotation, m_motion.GetVelocity());
     }
 }
