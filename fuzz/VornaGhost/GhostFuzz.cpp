@@ -32,7 +32,8 @@ void WriteDamagedRun(std::span<const std::uint8_t> damage) {
     }
     const std::span bytes = std::as_writable_bytes(std::span(samples));
     for (; damage.size() >= 3; damage = damage.subspan(3)) {
-        bytes[damage[0] % kCount * sizeof(rk::SSampleInfo) + damage[1] % sizeof(rk::SSampleInfo)] = std::byte{damage[2]};
+        bytes[damage[0] % kCount * sizeof(rk::SSampleInfo) + damage[1] % sizeof(rk::SSampleInfo)] =
+            std::byte{damage[2]};
     }
     rk::CSampler recorder;
     recorder.SetPath(GetScratchPath());

@@ -15,7 +15,9 @@ using namespace std::string_literals;
 
 constexpr TrackSetup kRing{.stage = "Dev_TkRingLeft"};
 
-std::string Word(std::uint32_t value) { return {reinterpret_cast<const char*>(&value), sizeof value}; }
+std::string Word(std::uint32_t value) {
+    return {reinterpret_cast<const char*>(&value), sizeof value};
+}
 
 /// A ghost file, put together without the library's writer.
 struct GhostFile {
@@ -97,8 +99,9 @@ TEST_F(Ghost, RecordsEveryThirdFrameAndWritesTheAgreedBytes) {
     sampler.BuildAreaList();
     ASSERT_TRUE(sampler.Save());
 
-    const GhostFile expected{.areas = {"OsDojima", "OsChuo"},
-                             .samples = {{.eAreaId = 1}, {.fOdo = 300, .eAreaId = 1, .fHit = 500}, {.fOdo = 600, .eAreaId = 2}}};
+    const GhostFile expected{
+        .areas = {"OsDojima", "OsChuo"},
+        .samples = {{.eAreaId = 1}, {.fOdo = 300, .eAreaId = 1, .fHit = 500}, {.fOdo = 600, .eAreaId = 2}}};
     EXPECT_EQ(::test::ReadFile(path), expected.ToBytes());
     ASSERT_TRUE(Load(expected.ToBytes()));
     EXPECT_EQ(std::memcmp(sampler.GetSamples().data(), expected.samples.data(), 3 * sizeof(SSampleInfo)), 0);
@@ -124,8 +127,12 @@ TEST_F(Ghost, PlaysNoFileThatSumsUpButMakesNoSense) {
     const std::function<void(GhostFile&)> faults[] = {
         [](GhostFile& file) { file.framesPerSample = 0; },
         [](GhostFile& file) { file.count = 0xFFFFFFFF; },
-        [](GhostFile& file) { file.areas = {"Nowhere", "OsDojima"}; },
-        [](GhostFile& file) { file.areas = {"OsDojima", "HkFor"}; },
+        [](GhostFile& file) {
+            file.areas = {"Nowhere", "OsDojima"};
+        },
+        [](GhostFile& file) {
+            file.areas = {"OsDojima", "HkFor"};
+        },
         [](GhostFile& file) { file.areas = {"HkFor"}; },
         [](GhostFile& file) { file.samples.resize(2); },
         [](GhostFile& file) { file.samples[2].eAreaId = 135; },

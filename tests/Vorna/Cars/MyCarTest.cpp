@@ -13,7 +13,9 @@ namespace {
 constexpr std::string_view kCityLoop = "Dev_TkC1In";
 constexpr std::string_view kMountain = "Dev_Hk";
 
-float GetSlipDegrees(const TestTrack& track) { return ToDegrees(track.player.GetState().slip.nAngle); }
+float GetSlipDegrees(const TestTrack& track) {
+    return ToDegrees(track.player.GetState().slip.nAngle);
+}
 
 TEST(MyCar, AnAutomaticStartsInSecondAndShiftsUpToItsTopSpeed) {
     for (const auto& [power, top] : {std::pair{0, 301.0f}, {22, 338.0f}}) {

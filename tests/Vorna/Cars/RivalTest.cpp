@@ -10,7 +10,9 @@ using EState = CRivalController::EState;
 constexpr TrackSetup kRing{.stage = "Dev_TkRingLeft", .power = 10, .handling = 10};
 
 /// About as fast as the player on kRing, and banded to stay near him.
-SStoryRivalFeature MakeRacer() { return {.fLevel = 0.75f, .nBand = {10, -30, 1, -1, 2, 2, 3, 0, 0, 0}}; }
+SStoryRivalFeature MakeRacer() {
+    return {.fLevel = 0.75f, .nBand = {10, -30, 1, -1, 2, 2, 3, 0, 0, 0}};
+}
 
 /// Drives until the rival's state changes, for two minutes at most.
 EState DriveToNextState(TestTrack& track, const TestRival& rival) {
