@@ -4,7 +4,6 @@
 #include "tools/Course/Elevation.h"
 
 #include <algorithm>
-#include <ranges>
 #include <set>
 
 namespace course {
@@ -58,8 +57,9 @@ void SetWidths(const AreaTable& areas, Area& area) {
 }
 
 /// Walks away from a fork or a merge along one branch, marking what overlaps the other.
-void MarkShared(auto&& sections, const Area& other, int innerSide) {
-    for (Section& section : sections) {
+void MarkShared(auto first, auto last, const Area& other, int innerSide) {
+    for (; first != last; ++first) {
+        Section& section = *first;
         const auto distanceTo = [&](const Section& s) { return Length(s.pose.position - section.pose.position); };
         const Section& beside = *std::ranges::min_element(other.sections, {}, distanceTo);
         const double apart =
@@ -77,10 +77,12 @@ void MarkJunctions(AreaTable& areas, const Area& area) {
     for (const int side : {rk::kLeftBranch, rk::kRightBranch}) {
         const int otherSide = 1 - side;
         if (area.next.size() == 2) {
-            MarkShared(areas[area.next[side]].sections, areas[area.next[otherSide]], otherSide);
+            auto& sections = areas[area.next[side]].sections;
+            MarkShared(sections.begin(), sections.end(), areas[area.next[otherSide]], otherSide);
         }
         if (area.prev.size() == 2) {
-            MarkShared(std::views::reverse(areas[area.prev[side]].sections), areas[area.prev[otherSide]], otherSide);
+            auto& sections = areas[area.prev[side]].sections;
+            MarkShared(sections.rbegin(), sections.rend(), areas[area.prev[otherSide]], otherSide);
         }
     }
 }
@@ -126,12 +128,12 @@ std::vector<int> RouteOf(const AreaTable& areas, const Stage& stage) {
 void SetOpposite(Network& network, const LaidCarriageway& way, const LaidCarriageway& opposite) {
     for (int stage = rk::kStageCount - 1; stage > 0; --stage) {
         const std::vector<int>& route = network.routes[stage];
-        const auto found = std::ranges::search(route, opposite.areas);
-        if (network.stages[stage].kind != rk::EStageKind::Loop || found.empty()) {
+        const auto found = std::search(route.begin(), route.end(), opposite.areas.begin(), opposite.areas.end());
+        if (network.stages[stage].kind != rk::EStageKind::Loop || found == route.end()) {
             continue;
         }
         double before = 0.0;
-        std::for_each(route.begin(), found.begin(), [&](int id) { before += network.areas[id].length; });
+        std::for_each(route.begin(), found, [&](int id) { before += network.areas[id].length; });
         for (const int id : way.areas) {
             Area& area = network.areas[id];
             area.opposite = {stage, before + opposite.curve.Nearest(area.sections.front().pose.position),
