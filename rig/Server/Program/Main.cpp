@@ -1,0 +1,52 @@
+// game_server DIRECTORY ADDRESS PORT [CABINET_DIRECTORY...]
+//
+// Serves until it is interrupted, and prints each request. Every start makes a new certificate authority: DIRECTORY
+// gets its certificate as ca-cert.pem, and each cabinet directory the three files that a cabinet needs.
+#include <signal.h>
+
+#include <iostream>
+
+#include "APP/Network/Form/Decimal.h"
+#include "rig/Certificates/CertificateAuthority.h"
+#include "rig/Server/GameServer.h"
+
+namespace {
+
+enum Argument { kDirectory = 1, kAddress, kPort, kFirstCabinet };
+
+void PrintRequest(const Sys::Http::Request& request) {
+    std::cout << request.method << ' ' << request.uri << ' ' << request.content.size() << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    const auto port = argc > kPort ? Sys::Net::ParseDecimal<std::uint16_t>(argv[kPort]) : std::nullopt;
+    if (!port || !Sys::Net::ParseAddress(argv[kAddress])) {
+        std::cerr << "usage: game_server DIRECTORY ADDRESS PORT [CABINET_DIRECTORY...]\n";
+        return EXIT_FAILURE;
+    }
+    sigset_t endings;
+    sigemptyset(&endings);
+    sigaddset(&endings, SIGINT);
+    sigaddset(&endings, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+
+    const std::filesystem::path directory = argv[kDirectory];
+    const rig::CertificateAuthority authority;
+    authority.WriteCertificate(directory / "ca-cert.pem");
+    for (int index = kFirstCabinet; index < argc; ++index) {
+        authority.EquipCabinet(argv[index]);
+    }
+    rig::GameServer server(authority,
+                           {.directory = directory, .host = argv[kAddress], .port = *port, .onRequest = PrintRequest});
+    server.Start();
+    std::cout << server.GetSiteSettings() << std::flush;
+
+    int signal = 0;
+    sigwait(&endings, &signal);
+    return EXIT_SUCCESS;
+} catch (const std::exception& error) {
+    std::cerr << "game_server: " << error.what() << '\n';
+    return EXIT_FAILURE;
+}

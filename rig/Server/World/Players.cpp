@@ -1,0 +1,190 @@
+// Players, their cards and their cars.
+#include "rig/Server/World/World.h"
+
+namespace rig {
+namespace {
+
+constexpr size_t kAccessCodeDigits = 20;
+constexpr std::uint32_t kFirstSearchCode = 10000;
+constexpr std::uint32_t kLongestLockDuration = 86400;  ///< A smaller `unlock_at` cannot be a date: it counts from now.
+constexpr std::int64_t kNoLimit = -1;
+
+/// A phone, which has no access code of its own, is known by its chip.
+template <class Request>
+std::optional<SqlRow> FindCard(const Call& call, const Request& request) {
+    if (!request.access_code().empty()) {
+        return call.db.First("SELECT * FROM users WHERE access_code = ?", {request.access_code()});
+    }
+    if (request.card_chip_id().empty()) {
+        throw Refusal{pb::ERR_REQUEST};
+    }
+    return call.db.First("SELECT * FROM users WHERE chip_id = ?", {request.card_chip_id()});
+}
+
+template <class Request>
+SqlRow FindOrRegisterCard(const Call& call, const Request& request) {
+    if (std::optional<SqlRow> user = FindCard(call, request)) {
+        return *user;
+    }
+    const std::int64_t userId =
+        call.Require("INSERT INTO users (chip_id) VALUES (?) RETURNING user_id", {request.card_chip_id()})
+            .Number("user_id");
+    std::string accessCode = request.access_code();
+    if (accessCode.empty()) {
+        accessCode = std::to_string(userId);
+        accessCode.insert(0, kAccessCodeDigits - accessCode.size(), '9');
+    }
+    return call.Require("UPDATE users SET access_code = ? WHERE user_id = ? RETURNING *", {accessCode, userId});
+}
+
+/// A player's account id and personal id are the user id.
+SqlRow RequireUser(const Call& call, std::uint32_t userId) {
+    return call.Require("SELECT * FROM users WHERE user_id = ?", {userId});
+}
+
+bool IsLockedByAnother(const Call& call, const SqlRow& user) {
+    return user.Number("unlock_at") > call.now && user.Bytes("locked_by") != call.serial;
+}
+
+template <class Response>
+void Identify(const SqlRow& user, Response& response) {
+    response.set_user_id(user.Number("user_id"));
+    response.set_quilcard_am_id(response.user_id());
+    response.set_personal_id(response.user_id());
+    response.set_access_code(user.Bytes("access_code"));
+}
+
+void LoadUser(const Call& call, const pb::LoadUserRequest& request, pb::LoadUserResponse& response) {
+    const std::optional<SqlRow> user =
+        request.create_user() ? FindOrRegisterCard(call, request) : FindCard(call, request);
+    if (!user) {
+        return;
+    }
+    if (IsLockedByAnother(call, *user)) {
+        response.set_unlock_at(user->Number("unlock_at"));
+        throw Refusal{pb::ERR_USER_LOCKED};
+    }
+    Identify(*user, response);
+    response.set_tutorials(user->Number("tutorials"));
+    response.set_has_hp600_car(user->Number("has_hp600_car") != 0);
+    response.set_hp600_count(user->Number("hp600_count"));
+    response.set_num_of_owned_cars(
+        call.Require("SELECT count(*) AS cars FROM cars WHERE user_id = ?", {response.user_id()}).Number("cars"));
+    for (const SqlRow& row :
+         call.db.Run("SELECT state FROM cars WHERE user_id = ? ORDER BY last_played_at DESC, car_id DESC LIMIT ?",
+                     {response.user_id(), request.has_max_cars() ? request.max_cars() : kNoLimit})) {
+        const auto state = row.Parse<pb::LoadCarResponse>("state");
+        *response.add_cars() = state.car();
+        response.add_car_states()->set_has_opponent_ghost(state.has_opponent_ghost());
+    }
+}
+
+void CreateUser(const Call& call, const pb::CreateUserRequest& request, pb::CreateUserResponse& response) {
+    Identify(
+        request.has_quilcard_am_id() ? RequireUser(call, request.quilcard_am_id()) : FindOrRegisterCard(call, request),
+        response);
+}
+
+void UpdateUserLock(const Call& call, const pb::UpdateUserLockRequest& request, pb::UpdateUserLockResponse&) {
+    const std::optional<SqlRow> user =
+        request.has_user_id() ? RequireUser(call, request.user_id()) : FindCard(call, request);
+    if (!user) {
+        throw Refusal{pb::ERR_NOT_FOUND};
+    }
+    if (IsLockedByAnother(call, *user)) {
+        throw Refusal{pb::ERR_USER_LOCKED};
+    }
+    const std::uint32_t unlockAt = request.unlock_at();
+    const bool isDuration = 0 < unlockAt && unlockAt <= kLongestLockDuration;
+    call.db.Run("UPDATE users SET unlock_at = ?, locked_by = ? WHERE user_id = ?",
+                {isDuration ? call.now + unlockAt : unlockAt, call.serial, user->Number("user_id")});
+}
+
+void AskAccessCode(const Call& call, const pb::AskAccessCodeRequest& request, pb::AskAccessCodeResponse& response) {
+    response.set_access_code(
+        call.Require("SELECT access_code FROM users WHERE chip_id = ?", {request.card_chip_id()}).Bytes("access_code"));
+}
+
+void GrantCarRight(const Call& call, const pb::GrantCarRightRequest& request, pb::GrantCarRightResponse&) {
+    if (RequireUser(call, request.user_id()).Number("hp600_count") == 0 ||
+        RequireUser(call, request.target_user_id()).Number("has_hp600_car") != 0) {
+        throw Refusal{pb::ERR_FORBIDDEN};
+    }
+    call.db.Run("UPDATE users SET hp600_count = hp600_count - 1 WHERE user_id = ?", {request.user_id()});
+    call.db.Run("UPDATE users SET has_hp600_car = 1 WHERE user_id = ?", {request.target_user_id()});
+}
+
+SqlRow FindOwner(const Call& call, const pb::CreateCarRequest& request) {
+    if (request.user_id() != 0 || request.quilcard_am_id() != 0) {
+        return RequireUser(call, request.user_id() != 0 ? request.user_id() : request.quilcard_am_id());
+    }
+    return FindOrRegisterCard(call, request);
+}
+
+void CreateCar(const Call& call, const pb::CreateCarRequest& request, pb::CreateCarResponse& response) {
+    if (!request.has_car()) {
+        throw Refusal{pb::ERR_REQUEST};
+    }
+    const SqlRow owner = FindOwner(call, request);
+    const std::int64_t userId = owner.Number("user_id");
+    if (request.method() == pb::CAR_HP600) {
+        if (owner.Number("has_hp600_car") == 0) {
+            throw Refusal{pb::ERR_FORBIDDEN};
+        }
+        call.db.Run("UPDATE users SET has_hp600_car = 0 WHERE user_id = ?", {userId});
+    }
+    const std::uint32_t carId =
+        call.Require("INSERT INTO cars (user_id) VALUES (?) RETURNING car_id", {userId}).Number("car_id");
+    response.set_car_id(carId);
+    response.set_search_code(std::to_string(kFirstSearchCode + carId));
+
+    pb::LoadCarResponse state;
+    pb::Car& car = *state.mutable_car();
+    car.set_region_id(call.place.region_id());
+    car.set_country(call.place.country());
+    car.set_ghost_level(1);
+    UpdateCar(request.car(), car);
+    car.set_car_id(carId);
+    car.set_search_code(response.search_code());
+    car.set_last_played_at(request.has_timestamp() ? request.timestamp() : call.now);
+    *car.mutable_last_played_place() = call.place;
+    state.mutable_setting()->set_car_id(carId);
+    state.mutable_setting()->set_transmission(request.transmission());
+    call.StoreCar(state);
+}
+
+void LoadCar(const Call& call, const pb::LoadCarRequest& request, pb::LoadCarResponse& response) {
+    response = call.LoadCar(request.car_id());
+    AddChallenger(call, response);
+    if (pb::GhostCompetitionParameter parameter; call.ReadPublished(parameter)) {
+        *response.mutable_competition_parameter() = parameter;
+    }
+}
+
+void ChangeCar(const Call& call, const pb::UpdateCarRequest& request, pb::UpdateCarResponse&) {
+    pb::LoadCarResponse state = call.LoadCar(request.car_id());
+    UpdateCar(request.car(), *state.mutable_car());
+    pb::UpdateCarRequest rest = request;
+    rest.clear_car();
+    TakeNamesakes(rest, state);
+    call.StoreCar(state);
+    if (request.has_hp600_count()) {
+        call.db.Run("UPDATE users SET hp600_count = ? WHERE user_id = (SELECT user_id FROM cars WHERE car_id = ?)",
+                    {request.hp600_count(), request.car_id()});
+    }
+}
+
+}  // namespace
+
+void AddPlayerOperations(Operations& operations) {
+    operations.Add(LoadUser);
+    operations.Add(CreateUser);
+    operations.Add(UpdateUserLock);
+    operations.Add(AskAccessCode);
+    operations.Add(GrantCarRight);
+    operations.Add(CreateCar);
+    operations.Add(LoadCar);
+    operations.Add(ChangeCar);
+}
+
+}  // namespace rig

@@ -1,0 +1,178 @@
+#include "rig/Server/World/World.h"
+
+#include <google/protobuf/reflection.h>
+
+#include <ctime>
+
+#include "APP/Network/Http/Reply.h"
+
+namespace rig {
+namespace {
+
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+
+// A car's `state` is its LoadCarResponse; the columns beside it repeat what searches and rankings need.
+constexpr char kSchema[] = R"(
+    PRAGMA journal_mode = WAL;
+    PRAGMA synchronous = OFF;
+    CREATE TABLE IF NOT EXISTS announcements (type PRIMARY KEY, message);
+    CREATE TABLE IF NOT EXISTS places (place_id PRIMARY KEY, place);
+    CREATE TABLE IF NOT EXISTS cabinets (serial PRIMARY KEY, running_time DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS users (
+        user_id INTEGER PRIMARY KEY, chip_id, access_code, tutorials DEFAULT 0, unlock_at DEFAULT 0, locked_by,
+        has_hp600_car DEFAULT 0, hp600_count DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS cars (
+        car_id INTEGER PRIMARY KEY, user_id, state, name, search_code, region_id, ghost_level, manufacturer, model,
+        last_played_at, stars, coins);
+    CREATE TABLE IF NOT EXISTS times (car_id, course, time, result, tune_power, tune_handling,
+        PRIMARY KEY (car_id, course));
+    CREATE TABLE IF NOT EXISTS friends (car_id, friend_id, races, last_play_count, PRIMARY KEY (car_id, friend_id));
+    CREATE TABLE IF NOT EXISTS battles (
+        session_id INTEGER PRIMARY KEY, car_id, play_count, played_at, opponent_id, opponent, area, result, shop_name,
+        is_answered DEFAULT 0, is_avenged DEFAULT 0, UNIQUE (car_id, play_count, played_at));
+    CREATE TABLE IF NOT EXISTS trails (trail_id, car_id, area, ramp, played_at, trail, PRIMARY KEY (car_id, area));
+    CREATE TABLE IF NOT EXISTS crowns (area PRIMARY KEY, car_id, unlock_at DEFAULT 0, locked_by);
+    CREATE TABLE IF NOT EXISTS entrants (competition_id, car_id, result, braking_point,
+        PRIMARY KEY (competition_id, car_id));
+)";
+
+std::vector<const FieldDescriptor*> PresentFields(const Message& message) {
+    std::vector<const FieldDescriptor*> fields;
+    message.GetReflection()->ListFields(message, &fields);
+    return fields;
+}
+
+/// Even a response that reports an error must be complete.
+void FillRequiredFields(Message& response) {
+    const auto& access = *response.GetReflection();
+    for (int index = 0; index < response.GetDescriptor()->field_count(); ++index) {
+        const FieldDescriptor* field = response.GetDescriptor()->field(index);
+        if (!field->is_required() || access.HasField(response, field)) {
+            continue;
+        }
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_UINT32) {
+            access.SetUInt32(&response, field, 0);
+        } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_BOOL) {
+            access.SetBool(&response, field, false);
+        } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_STRING) {
+            access.SetString(&response, field, "");
+        }
+    }
+}
+
+void TakeField(const Message& source, const FieldDescriptor* from, Message& target, const FieldDescriptor* to) {
+    const auto& in = *source.GetReflection();
+    const auto& out = *target.GetReflection();
+    const FieldDescriptor::CppType type = from->cpp_type();
+    if (from->is_repeated()) {
+        out.GetMutableRepeatedFieldRef<std::uint32_t>(&target, to)
+            .CopyFrom(in.GetRepeatedFieldRef<std::uint32_t>(source, from));
+    } else if (type == FieldDescriptor::CPPTYPE_UINT32) {
+        out.SetUInt32(&target, to, in.GetUInt32(source, from));
+    } else if (type == FieldDescriptor::CPPTYPE_INT32) {
+        out.SetInt32(&target, to, in.GetInt32(source, from));
+    } else if (type == FieldDescriptor::CPPTYPE_UINT64) {
+        out.SetUInt64(&target, to, in.GetUInt64(source, from));
+    } else if (type == FieldDescriptor::CPPTYPE_BOOL) {
+        out.SetBool(&target, to, in.GetBool(source, from));
+    } else if (type == FieldDescriptor::CPPTYPE_STRING) {
+        out.SetString(&target, to, in.GetString(source, from));
+    } else {
+        out.MutableMessage(&target, to)->MergeFrom(in.GetMessage(source, from));
+    }
+}
+
+}  // namespace
+
+void TakeNamesakes(const Message& source, Message& target) {
+    for (const FieldDescriptor* from : PresentFields(source)) {
+        const FieldDescriptor* to = target.GetDescriptor()->FindFieldByName(from->name());
+        if (to && to->cpp_type() == from->cpp_type() && to->is_repeated() == from->is_repeated()) {
+            TakeField(source, from, target, to);
+        }
+    }
+}
+
+void UpdateCar(const pb::Car& update, pb::Car& car) {
+    pb::Car allowed = update;
+    allowed.clear_car_id();
+    allowed.clear_search_code();
+    car.MergeFrom(allowed);
+}
+
+SqlRow Call::Require(const char* statement, const std::vector<SqlValue>& parameters) const {
+    std::optional<SqlRow> row = db.First(statement, parameters);
+    if (!row) {
+        throw Refusal{pb::ERR_NOT_FOUND};
+    }
+    return *std::move(row);
+}
+
+pb::LoadCarResponse Call::LoadCar(std::uint32_t carId) const {
+    return Require("SELECT state FROM cars WHERE car_id = ?", {carId}).Parse<pb::LoadCarResponse>("state");
+}
+
+void Call::StoreCar(const pb::LoadCarResponse& state) const {
+    const pb::Car& car = state.car();
+    db.Run(R"(UPDATE cars SET state = ?, name = ?, search_code = ?, region_id = ?, ghost_level = ?, manufacturer = ?,
+              model = ?, last_played_at = ?, stars = ?, coins = ? WHERE car_id = ?)",
+           {state.SerializePartialAsString(), car.name(), car.search_code(), car.region_id(), car.ghost_level(),
+            car.manufacturer(), car.model(), car.last_played_at(), state.vs_star_count(), state.zolt_coin(),
+            car.car_id()});
+}
+
+bool Call::ReadPublished(Message& announcement) const {
+    const auto row = db.First("SELECT message FROM announcements WHERE type = ?", {announcement.GetTypeName()});
+    return row && announcement.ParsePartialFromString(row->Bytes("message"));
+}
+
+const Operations::Operation* Operations::Find(const Message& request) const {
+    const auto found = m_byRequest.find(request.GetDescriptor());
+    return found != m_byRequest.end() ? &found->second : nullptr;
+}
+
+World::World(const std::filesystem::path& databaseFile, const Sys::Arcauth::Shop& shop) : m_db(databaseFile, kSchema) {
+    m_place.set_place_id(shop.placeId);
+    m_place.set_shop_name(shop.name);
+    m_place.set_region_id(shop.regionId);
+    m_place.set_country(shop.country);
+    AddCabinetOperations(m_operations);
+    AddPlayerOperations(m_operations);
+    AddResultOperations(m_operations);
+    AddGhostOperations(m_operations);
+    AddCompetitionOperations(m_operations);
+}
+
+int World::Perform(const std::string& serial, const Message& request, Message& response) {
+    const Operations::Operation* operation = m_operations.Find(request);
+    if (!operation) {
+        return Sys::Http::kNotImplemented;
+    }
+    pb::ErrorCode outcome = pb::ERR_SUCCESS;
+    m_db.Run("BEGIN");
+    try {
+        (*operation)({m_db, m_place, serial, static_cast<std::uint32_t>(std::time(nullptr))}, request, response);
+        m_db.Run("COMMIT");
+    } catch (const Refusal& refusal) {
+        m_db.Run("ROLLBACK");
+        outcome = refusal.code;
+    } catch (...) {
+        m_db.Run("ROLLBACK");
+        throw;
+    }
+    const FieldDescriptor* error = response.GetDescriptor()->FindFieldByName("error");
+    if (!error) {
+        return outcome == pb::ERR_SUCCESS ? Sys::Http::kOk : Sys::Http::kNotFound;
+    }
+    response.GetReflection()->SetEnumValue(&response, error, outcome);
+    FillRequiredFields(response);
+    return Sys::Http::kOk;
+}
+
+void World::Publish(const Message& announcement) {
+    m_db.Run("REPLACE INTO announcements VALUES (?, ?)",
+             {announcement.GetTypeName(), announcement.SerializePartialAsString()});
+}
+
+}  // namespace rig

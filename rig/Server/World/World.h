@@ -1,0 +1,92 @@
+// What the game server knows, and its operations on that. One file for each subject adds its own with Operations::Add.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "APP/Network/Form/PowerOn.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "rig/Server/World/Database.h"
+
+namespace rig {
+
+namespace pb = k529::protobuf;
+
+/// Thrown by an operation, whose changes are then undone. A method answers with the code, a resource with 404.
+struct Refusal {
+    pb::ErrorCode code;
+};
+
+/// What one request works with.
+struct Call {
+    Database& db;
+    const pb::Place& place;
+    std::string serial;  ///< Of the cabinet that asks.
+    std::uint32_t now;   ///< Seconds since 1970.
+
+    /// The one row that the statement must find.
+    SqlRow Require(const char* statement, const std::vector<SqlValue>& parameters) const;
+
+    /// All that is saved for a car, in the form in which it is loaded.
+    pb::LoadCarResponse LoadCar(std::uint32_t carId) const;
+    void StoreCar(const pb::LoadCarResponse& state) const;
+
+    /// False, with `announcement` untouched, when the operator has published none of its type.
+    bool ReadPublished(google::protobuf::Message& announcement) const;
+};
+
+class Operations {
+public:
+    using Operation = std::function<void(const Call&, const google::protobuf::Message&, google::protobuf::Message&)>;
+
+    template <class Request, class Response>
+    void Add(void (*operation)(const Call&, const Request&, Response&)) {
+        m_byRequest[Request::descriptor()] = [operation](const Call& call, const auto& request, auto& response) {
+            operation(call, static_cast<const Request&>(request), static_cast<Response&>(response));
+        };
+    }
+
+    const Operation* Find(const google::protobuf::Message& request) const;
+
+private:
+    std::map<const google::protobuf::Descriptor*, Operation> m_byRequest;
+};
+
+void AddCabinetOperations(Operations& operations);
+void AddPlayerOperations(Operations& operations);
+void AddResultOperations(Operations& operations);
+void AddGhostOperations(Operations& operations);
+void AddCompetitionOperations(Operations& operations);
+
+/// Gives each field of `target` the value of the present field of the same name and type in `source`. Messages are
+/// merged, lists replaced.
+void TakeNamesakes(const google::protobuf::Message& source, google::protobuf::Message& target);
+
+/// Lays a cabinet's view of a car over the stored one, but for what the server itself gave it.
+void UpdateCar(const pb::Car& update, pb::Car& car);
+
+/// A ghost battle's effects on crowns, revenges and the competition. Answers the id under which its trail may follow.
+std::uint64_t RecordGhostBattle(const Call& call, const pb::SaveGameResultRequest& request);
+void RecordCompetitionResult(const Call& call, const pb::SaveGameResultRequest& request);
+
+/// Offers the latest car that has beaten this one's ghost, until that has been raced.
+void AddChallenger(const Call& call, pb::LoadCarResponse& response);
+
+/// Calls must not overlap.
+class World {
+public:
+    World(const std::filesystem::path& databaseFile, const Sys::Arcauth::Shop& shop);
+
+    /// Runs the operation that takes this request, as one transaction, and answers the HTTP status.
+    int Perform(const std::string& serial, const google::protobuf::Message& request,
+                google::protobuf::Message& response);
+
+    void Publish(const google::protobuf::Message& announcement);
+
+private:
+    Database m_db;
+    pb::Place m_place;
+    Operations m_operations;
+};
+
+}  // namespace rig

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+#include <google/protobuf/text_format.h>
+
+#include "APP/Network/Form/Form.h"
+#include "rig/Host/Process.h"
+#include "tests/APP/Network/Fixture/NetworkedCabinet.h"
+#include "tests/APP/Network/Fixture/ServerCall.h"
+
+namespace {
+
+namespace pb = k529::protobuf;
+using testing::HasSubstr;
+using testing::Not;
+
+const std::string kLooks =
+    " custom_color: 0 wheel: 0 wheel_color: 0 aero: 0 bonnet: 0 wing: 0 mirror: 0 sticker: 0 sticker_color: 0 neon: 0"
+    " trunk: 0 plate: 0 plate_color: 0 special_sticker: 0 special_sticker_color: 0 tune_power: 0 tune_handling: 0"
+    " title: 0 level: 47 ";
+
+std::unique_ptr<google::protobuf::Message> NewMessage(const google::protobuf::Descriptor* type,
+                                                      const std::string& text) {
+    std::unique_ptr<google::protobuf::Message> message(
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
+    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, message.get())) << text;
+    return message;
+}
+
+/// The answer as one line of text, or the failure.
+std::string Ask(const std::string& operation, const std::string& request = {}) {
+    std::shared_ptr<google::protobuf::Service> stub = Sys::Network::GetRpcStub();
+    if (!stub->GetDescriptor()->FindMethodByName(operation)) {
+        stub = Sys::Network::GetResourceStub();
+    }
+    const auto* method = stub->GetDescriptor()->FindMethodByName(operation);
+    const std::unique_ptr<google::protobuf::Message> response(stub->GetResponsePrototype(method).New());
+    Sys::Network::Controller controller;
+    std::atomic<bool> isDone = false;
+    stub->CallMethod(method, &controller, NewMessage(method->input_type(), request).get(), response.get(),
+                     google::protobuf::NewCallback(
+                         +[](std::atomic<bool>* flag) { *flag = true; }, &isDone));
+    EXPECT_TRUE(test::WaitUntil([&] { return isDone.load(); }));
+    return controller.Failed() ? controller.ErrorText() : response->ShortDebugString();
+}
+
+template <class... Texts>
+auto Has(const Texts&... texts) {
+    return testing::AllOf(HasSubstr(texts)..., testing::_);
+}
+
+class Server : public testing::Test, public test::NetworkedCabinet {
+protected:
+    /// Cars 1 and 2, of the players 1 and 2.
+    Server() {
+        Start();
+        EXPECT_THAT(Ask("create_car", "access_code: 'A' transmission: true car { name: 'あ' model: 3" + kLooks + "}"),
+                    Has("ERR_SUCCESS car_id: 1 search_code: \"10001\""));
+        Ask("create_car", "card_chip_id: 'PHONE' car { name: 'B' model: 4" + kLooks + "}");
+    }
+
+    static std::string Save(int carId, const std::string& rest) {
+        return Ask("save_game_result", "timeup: false car_id: " + std::to_string(carId) + " " + rest);
+    }
+};
+
+TEST_F(Server, WhatWasSavedComesBackAfterARestart) {
+    Save(1, "play_count: 7 tutorials: 5 setting { bgm: 2 } car { car_id: 99 aura: 6" + kLooks +
+                "} st_result { st_play_count: 3 st_lose_bits: 1099511627776 st_lose: true }");
+    Save(1, "vs_result { vs_play_count: 1 vs_cool_or_wild: -4 vs_star_count: 9 }");
+    Save(1, "rg_result { rg_play_count: 1 rg_progress: [1, 2] }");
+    Save(1, "rg_result { rg_play_count: 2 rg_progress: [3, 4] }");
+    EXPECT_THAT(Ask("update_car", "car_id: 1 timestamp: 1 owned_custom_colors: 8"), Has("ERR_SUCCESS"));
+    RestartServer();
+
+    EXPECT_THAT(Ask("load_car", "car_id: 1"),
+                Has("car { car_id: 1 region_id: 13", "aura: 6", " play_count: 7", "transmission: true bgm: 2",
+                    "st_play_count: 3 st_lose_bits: 1099511627776 st_lose: true", "vs_cool_or_wild: -4",
+                    "rg_play_count: 2 rg_progress: 3 rg_progress: 4", "owned_custom_colors: 8"));
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("user_id: 1 num_of_owned_cars: 1 cars {", "tutorials: 5"));
+    EXPECT_THAT(Ask("car_summary", "name: 'あ'"), Has("hit_count: 1 cars { car_id: 1"));
+    EXPECT_EQ(Ask("car_summary", "name: \"' OR 1 --\""), "hit_count: 0");
+    EXPECT_THAT(Ask("car_summary_count"), Has("model: 4 hit_count: 1"));
+    EXPECT_THAT(Ask("ranking", "ranking_type: RANKING_VS_STAR"), Has("rank: 1 result: 9 car_id: 1"));
+    EXPECT_EQ(Ask("load_car", "car_id: 99"), "error: ERR_NOT_FOUND");
+}
+
+TEST_F(Server, CardsAreRegisteredOnRequestAndLockedAgainstOtherCabinets) {
+    EXPECT_EQ(Ask("load_user", "access_code: 'C'"), "error: ERR_SUCCESS num_of_owned_cars: 0 tutorials: 0");
+    EXPECT_THAT(Ask("load_user", "access_code: 'C' create_user: true"), Has("user_id: 3"));
+    EXPECT_THAT(Ask("create_user", "access_code: 'C'"), Has("user_id: 3"));
+    EXPECT_THAT(Ask("ask_access_code", "card_chip_id: 'PHONE'"), Has("99999999999999999992"));
+
+    const std::string readyTuned = "user_id: 2 method: CAR_HP600 car {" + kLooks + "}";
+    EXPECT_THAT(Ask("grant_car_right", "user_id: 1 target_user_id: 2"), Has("ERR_FORBIDDEN"));
+    Ask("update_car", "car_id: 1 timestamp: 1 hp600_count: 1");
+    EXPECT_THAT(Ask("grant_car_right", "user_id: 1 target_user_id: 2"), Has("ERR_SUCCESS"));
+    EXPECT_THAT(Ask("create_car", readyTuned), Has("ERR_SUCCESS"));
+    EXPECT_THAT(Ask("create_car", readyTuned), Has("ERR_FORBIDDEN"));
+
+    Ask("update_user_lock", "user_id: 1 unlock_at: 300");
+    Start(test::kTerminalSerial);
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("ERR_USER_LOCKED unlock_at:"));
+    Start(test::kDriveSerial);
+    Ask("update_user_lock", "access_code: 'A' unlock_at: 0");
+    Start(test::kTerminalSerial);
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("ERR_SUCCESS"));
+}
+
+TEST_F(Server, OnlyTheBestFinishedRunIsARecord) {
+    Save(1, "ta_result { course: 2 time: 900 section_1_time: 400 section_2_time: 500 }");
+    Save(1, "ta_result { course: 2 time: 950 }");
+    Save(1, "retired: true ta_result { course: 2 time: 5 }");
+    Save(2, "ta_result { course: 2 time: 800 }");
+    EXPECT_EQ(Ask("load_time_attack_record", "car_id: 1 course: 2 model: 3"),
+              "error: ERR_SUCCESS whole_ranking: 800 whole_ranking: 900 model_ranking: 900 personal_best_time: 900 "
+              "personal_best_section_times: 400 personal_best_section_times: 500");
+    EXPECT_THAT(Ask("load_game_history", "car_id: 1"),
+                Has("whole_rank: 2 whole_participants: 2 model_rank: 1 model_participants: 1"));
+    EXPECT_THAT(Ask("ranking"), Has("RANKING_TA_RINGLEFT top_records { rank: 1 result: 800 car_id: 2"));
+}
+
+TEST_F(Server, ABeatenGhostLeadsToATrailACrownAndARevenge) {
+    const std::string win =
+        "played_at: 50 rg_result { rg_play_count: 1 result: 30 opponent_car_id: 2 area: 4 grabbed_crown: true }";
+    EXPECT_THAT(Save(1, win), Has("ghost_session_id: 1"));
+    EXPECT_THAT(Save(1, win), Has("ghost_session_id: 1"));
+    EXPECT_EQ(Ask("ghost_trail", "car_id: 1 area: 4"), "404 Not Found");
+    const std::string trail = " trail: 'a\\000b' ghost { area: 4 ramp: 14 car {" + kLooks + "} }";
+    EXPECT_THAT(Ask("register_ghost_trail", "ghost_session_id: 7" + trail), Has("ERR_NOT_FOUND"));
+    EXPECT_THAT(Ask("register_ghost_trail", "ghost_session_id: 1" + trail), Has("ERR_SUCCESS"));
+
+    EXPECT_EQ(Ask("ghost_trail", "car_id: 1 area: 4"), "car_id: 1 area: 4 ramp: 14 played_at: 50 trail: \"a\\000b\"");
+    EXPECT_THAT(Ask("ghost_list", "car_id: 1"), Has("area: 4 ramp: 14"));
+    EXPECT_THAT(Ask("ghost_summary", "ghost_level: 1 area: 4"), Has("car_id: 1"));
+    EXPECT_EQ(Ask("ghost_summary", "area: 5"), "");
+    EXPECT_THAT(Ask("load_ghost_battle_history", "car_id: 1"), Has("cars { car_id: 2"));
+    EXPECT_THAT(Ask("load_game_history", "car_id: 1"), Has("area: 4 result: 30 played_at: 50"));
+    EXPECT_THAT(Ask("lock_crown", "car_id: 1 area: 4 lock_time: 60"), Has("ERR_SUCCESS"));
+    EXPECT_THAT(Ask("crown_list"), Has("car_id: 1 area: 4 unlock_at: 1"));
+
+    Save(2, "vs_result { vs_play_count: 1 opponent_car_id: 1 }");
+    EXPECT_THAT(Ask("load_ghost_battle_info", "car_id: 2"),
+                Has("friendship_level: 1", "default_opponent {", "has_revenges: true"));
+    EXPECT_THAT(Ask("load_car", "car_id: 2"), Has("challenger { car { car_id: 1"));
+    Save(2, "rg_result { rg_play_count: 1 result: -5 opponent_car_id: 1 }");
+    EXPECT_THAT(Ask("load_car", "car_id: 2"), Not(HasSubstr("challenger")));
+    EXPECT_THAT(Ask("load_revenges", "car_id: 2"), Has("revenge_level: 1"));
+    Save(2, "rg_result { rg_play_count: 2 result: 5 opponent_car_id: 1 }");
+    EXPECT_EQ(Ask("load_revenges", "car_id: 2"), "error: ERR_SUCCESS");
+}
+
+TEST_F(Server, ThePublishedCompetitionIsAnnouncedAndRanked) {
+    EXPECT_EQ(Ask("ghost_competition_target", "competition_id: 3"), "404 Not Found");
+    server->Publish(
+        *NewMessage(pb::GhostCompetitionTarget::descriptor(),
+                    "competition_id: 3 trail_id: 77 updated_at: 1 ghost_car { car { car_id: 500" + kLooks + R"(} }
+        competition_schedule { competition_id: 3 qualifying_period_start_at: 1 qualifying_period_close_at: 4000000000
+            competition_start_at: 4000000001 competition_close_at: 4000000002 competition_end_at: 4000000003
+            length_of_period: 1 length_of_interval: 1 area: 0 minigame_pattern_id: 0 })"));
+    server->Publish(*NewMessage(pb::GhostTrail::descriptor(), "ramp: 2 trail: 'run'"));
+    EXPECT_THAT(Ask("register_system_info", "pcb_serial: 'x' terminal_type: T_DRIVE rom_version: 1"),
+                Has("place_id: \"JPN0001\" latest_competition_id: 3"));
+    EXPECT_THAT(Ask("register_system_stats", "running_time: 5"), Has("ERR_SUCCESS"));
+    EXPECT_THAT(Ask("place_list"), Has("Bayside Arcade"));
+    EXPECT_THAT(Ask("ghost_trail", "car_id: 500 trail_id: 77"), Has("run"));
+    Save(1, "rg_result { rg_play_count: 1 competition_id: 3 result: 10 }");
+    Save(2, "rg_result { rg_play_count: 1 competition_id: 3 result: 20 }");
+    EXPECT_THAT(Ask("load_ghost_competition_info", "car_id: 1 competition_id: 3"),
+                Has("closed: false", "top_results: 20 top_results: 10 result: 10 rank: 2"));
+    EXPECT_EQ(Ask("leave_team", "user_id: 1"), "501 Not Implemented");
+}
+
+TEST(Query, WhatDoesNotFitItsFieldIsRefused) {
+    pb::GhostTrailQuery query;
+    EXPECT_TRUE(Sys::Net::DecodeQuery("car_id=1&foreign=1&trail_id=4294967296", query));
+    for (const char* text : {"", "car_id=4294967296", "car_id=-1", "car_id=1x", "car_id", "car_id=1&car_id=2",
+                             "car_id=1&foreign=2", "car_id=1&other=1", "car_id=%3"}) {
+        EXPECT_FALSE(Sys::Net::DecodeQuery(text, query)) << text;
+    }
+}
+
+TEST(ServerProgram, AnswersCurl) {
+    rig::IsolateNetwork();
+    const test::ScratchDirectory directory;
+    rig::Process server({.command = {test::BuildPath("bin/game_server"), "run", "127.0.0.1", "8443"}, .output = "log"});
+    ASSERT_TRUE(test::WaitUntil([] { return test::ReadFile("log").starts_with("arcauth.server = https://"); }));
+    const auto post = [](const std::string& revision) {
+        std::filesystem::remove("answer");
+        rig::Process({.command = {"curl", "-s", "--noproxy", "*", "--cacert", "run/ca-cert.pem", "-w", " %{http_code}",
+                                  "-H", "Content-Type: application/x-protobuf; revision=" + revision, "--data-binary",
+                                  "\x08\x2a", "https://127.0.0.1:8443/method/ping"},
+                      .output = "answer"})
+            .Wait(std::chrono::seconds(60));
+        return test::ReadFile("answer");
+    };
+    EXPECT_EQ(post("3332"), std::string("\x08\x00\x10\x2a 200", 8));
+    EXPECT_THAT(post("3331"), testing::EndsWith(" 406"));
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
