@@ -15,6 +15,18 @@ fs::path SourcePath(const fs::path& relative) {
     return CABINET_SOURCE_DIR / relative;
 }
 
+void LinkTree(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const fs::path link = to / entry.path().filename();
+        if (entry.is_directory()) {
+            LinkTree(entry, link);
+        } else if (!fs::exists(fs::symlink_status(link))) {
+            fs::create_symlink(entry, link);
+        }
+    }
+}
+
 ScratchDirectory::ScratchDirectory() : m_previous(fs::current_path()) {
     std::string name = fs::temp_directory_path() / "cabinet-XXXXXX";
     if (!mkdtemp(name.data())) {

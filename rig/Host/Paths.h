@@ -11,6 +11,9 @@ std::filesystem::path BuildPath(const std::filesystem::path& relative);
 /// Below the repository. For reading only.
 std::filesystem::path SourcePath(const std::filesystem::path& relative);
 
+/// Makes the folders of `from` below `to`, and a link for each file that is not there yet.
+void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to);
+
 /// A new, empty directory that is the working directory for as long as this lives, and is then removed.
 class ScratchDirectory {
 public:

@@ -1,5 +1,7 @@
 #include "platform/Video/Video.h"
 
+#include <algorithm>
+
 #include "platform/Video/LibavHandles.h"
 
 namespace platform {

@@ -1,7 +1,11 @@
 #include "tools/Clip/Writer/ClipWriter.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
+#include "common/HostFile.h"
 #include "platform/Video/LibavHandles.h"
 
 namespace tools {
@@ -46,10 +50,14 @@ common::Bytes WriteClip(const ClipFormat& format, const std::function<void(int, 
     AVFormatContext* created = nullptr;
     Require(avformat_alloc_output_context2(&created, nullptr, "avi", nullptr) >= 0);
     const std::unique_ptr<AVFormatContext, decltype(&avformat_free_context)> output(created, avformat_free_context);
+    // The container is patched at the end, which needs a real file.
+    const int file = memfd_create("clip", MFD_CLOEXEC);
+    const std::string path = "/proc/self/fd/" + std::to_string(file);
     AVStream* stream = avformat_new_stream(output.get(), nullptr);
     stream->time_base = encoder->time_base;
     Require(avcodec_parameters_from_context(stream->codecpar, encoder.get()) >= 0 &&
-            avio_open_dyn_buf(&output->pb) == 0 && avformat_write_header(output.get(), nullptr) >= 0);
+            avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+            avformat_write_header(output.get(), nullptr) >= 0);
 
     const LibavPtr<SwsContext> scaler(sws_getContext(format.width, format.height, AV_PIX_FMT_RGB24, format.width,
                                                      format.height, encoder->pix_fmt, SWS_BILINEAR, nullptr, nullptr,
@@ -72,11 +80,10 @@ common::Bytes WriteClip(const ClipFormat& format, const std::function<void(int, 
     }
     Encode(*encoder, nullptr, *output);
     av_write_trailer(output.get());
+    avio_closep(&output->pb);
 
-    uint8_t* bytes = nullptr;
-    const int size = avio_close_dyn_buf(output->pb, &bytes);
-    common::Bytes clip(bytes, bytes + size);
-    av_free(bytes);
+    common::Bytes clip = common::ReadHostFile(path).value();
+    close(file);
     return clip;
 }
 

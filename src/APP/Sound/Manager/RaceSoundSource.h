@@ -1,15 +1,14 @@
 // Where the sound manager gets a race's sound data from.
 #pragma once
 
-#include "Vorna/Interface/rkCarRecords.h"
+#include <functional>
 
-/// Each answers false when there is no such thing at the moment.
-class RaceSoundSource {
-public:
-    virtual ~RaceSoundSource() = default;
+#include "Vorna/vorna.h"
 
-    virtual bool GetListener(rk::SSoundListener& listener) = 0;
-    virtual bool GetPlayer(rk::SEngineSoundState& state) = 0;
-    virtual bool GetRival(int car, rk::SSoundRival& rival) = 0;        ///< Cars 1 to 3.
-    virtual bool GetTraffic(int car, rk::SSoundTraffic& traffic) = 0;  ///< Cars 4 to 15.
+/// The race library, unless others are put in. Each answers false when there is no such thing at the moment.
+struct RaceSoundSource {
+    std::function<bool(rk::SSoundListener*)> listener = rkGetEngineSoundPlayer;
+    std::function<bool(rk::SEngineSoundState*)> player = rkGetEngineSoundState;
+    std::function<bool(int car, rk::SSoundRival*)> rival = rkGetEngineSoundRival;        ///< Cars 1 to 3.
+    std::function<bool(int car, rk::SSoundTraffic*)> traffic = rkGetEngineSoundTraffic;  ///< Cars 4 to 15.
 };

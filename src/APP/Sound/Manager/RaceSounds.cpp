@@ -42,7 +42,6 @@ enum RequestId {
 constexpr int kLastBrakeType = 2;
 constexpr int kFirstTrafficCar = 4;
 constexpr int kTrafficCarCount = 12;
-constexpr int kTruck = 66;
 constexpr float kOtherCarShare = 0.91f;
 
 /// Whatever sounds at all is lifted to be well heard.
@@ -105,14 +104,14 @@ void RaceSounds::StopTraffic() {
     }
 }
 
-void RaceSounds::Update(RaceSoundSource& race, bool isPedalDown) {
-    if (rk::SSoundListener listener; race.GetListener(listener) && ToSound(listener.vFront) != qoSound2Vector()) {
+void RaceSounds::Update(bool isPedalDown) {
+    if (rk::SSoundListener listener; m_source.listener(&listener) && ToSound(listener.vFront) != qoSound2Vector()) {
         m_sound.GetListener() = {ToSound(listener.vPosition), ToSound(listener.vVelocity), ToSound(listener.vFront),
                                  ToSound(listener.vTop)};
     }
     if (m_player.active) {
         State state;
-        const bool isRacing = race.GetPlayer(state);
+        const bool isRacing = m_source.player(&state);
         ctrlPlayerEngine(state, isPedalDown);
         ctrlPlayerLoopSe(state);
         if (isRacing) {
@@ -121,11 +120,11 @@ void RaceSounds::Update(RaceSoundSource& race, bool isPedalDown) {
     }
     for (int rival = 0; rival < kRivalCount; ++rival) {
         if (m_rivals[rival].active) {
-            ctrlRivalEngine(race, rival);
+            ctrlRivalEngine(rival);
         }
     }
     if (m_bTraffic) {
-        ctrlOtherEngine(race);
+        ctrlOtherEngine();
     }
 }
 
@@ -188,9 +187,9 @@ void RaceSounds::PlayCar(int bank, int tone, int requestId, const rk::SSoundRiva
                            ToSound(engine.vPosition), ToSound(engine.vVelocity));
 }
 
-void RaceSounds::ctrlRivalEngine(RaceSoundSource& race, int index) {
+void RaceSounds::ctrlRivalEngine(int index) {
     Rival& rival = m_rivals[index];
-    if (rk::SSoundRival engine; race.GetRival(index + 1, engine)) {
+    if (rk::SSoundRival engine; m_source.rival(index + 1, &engine)) {
         rival.engine = engine;
     } else {
         rival.engine.fVolume = 0;
@@ -212,19 +211,19 @@ void RaceSounds::PlayTraffic() {
     }
 }
 
-void RaceSounds::ctrlOtherEngine(RaceSoundSource& race) {
+void RaceSounds::ctrlOtherEngine() {
     SilenceTraffic();
     int cars = 0;
     int trucks = 0;
     for (int number = 0; number < kTrafficCarCount; ++number) {
         rk::SSoundTraffic vehicle;
-        if (!race.GetTraffic(kFirstTrafficCar + number, vehicle)) {
+        if (!m_source.traffic(kFirstTrafficCar + number, &vehicle)) {
             continue;
         }
-        if (vehicle.eCarType == kTruck && trucks == kTruckSlots) {
+        if (vehicle.eCarType == rk::kTruckCarType && trucks == kTruckSlots) {
             Sys::Printf(Sys::kLogWarning,
                         "SoundManager::ctrlOtherEngine() warning : MaxSEOtherTrack is over... [OtherCar:%d]\n", number);
-        } else if (vehicle.eCarType == kTruck) {
+        } else if (vehicle.eCarType == rk::kTruckCarType) {
             m_traffic[kCarSlots + trucks++] = vehicle;
         } else if (cars == kCarSlots) {
             Sys::Printf(Sys::kLogWarning,

@@ -13,6 +13,8 @@ public:
 
     RaceSounds(SoundManager& manager, Sys::Sound& sound) : m_manager(manager), m_sound(sound) {}
 
+    void SetSource(const RaceSoundSource& source) { m_source = source; }
+
     void StartPlayer(int carType, int tuneLevel, int valveType, int useRev);
     void StopPlayer();
     void StartRival(int rival, int carType);
@@ -20,7 +22,7 @@ public:
     void StartTraffic() { m_bTraffic = true; }
     void StopTraffic();
 
-    void Update(RaceSoundSource& race, bool isPedalDown);
+    void Update(bool isPedalDown);
 
 private:
     static constexpr int kCarSlots = 3;
@@ -48,14 +50,15 @@ private:
     void ctrlPlayerEngine(const rk::SEngineSoundState& state, bool isPedalDown);
     void ctrlPlayerLoopSe(const rk::SEngineSoundState& state);
     void ctrlPlayerOneShotSe(const rk::SEngineSoundState& state);
-    void ctrlRivalEngine(RaceSoundSource& race, int index);
-    void ctrlOtherEngine(RaceSoundSource& race);
+    void ctrlRivalEngine(int index);
+    void ctrlOtherEngine();
     void SilenceTraffic();
     void PlayTraffic();
     void PlayCar(int bank, int tone, int requestId, const rk::SSoundRival& engine);
 
     SoundManager& m_manager;
     Sys::Sound& m_sound;
+    RaceSoundSource m_source;
     Player m_player;
     std::array<OneShot, rk::SEngineSoundState::kOneShotNum> m_oneShots;
     std::array<Rival, kRivalCount> m_rivals;

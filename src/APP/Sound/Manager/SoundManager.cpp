@@ -144,17 +144,15 @@ SoundManager::~SoundManager() {
     Engine::EngSndRelease(0);
 }
 
-void SoundManager::SetRaceSource(std::unique_ptr<RaceSoundSource> source) {
-    m_pRaceSource = std::move(source);
+void SoundManager::SetRaceSource(const RaceSoundSource& source) {
+    m_pRace->SetSource(source);
 }
 
 void SoundManager::update() {
     m_sound.update();
     UpdateBusLevels();
     m_music.Update();
-    if (m_pRaceSource) {
-        m_pRace->Update(*m_pRaceSource, m_queries.accelerator() > 0);
-    }
+    m_pRace->Update(m_queries.accelerator() > 0);
 }
 
 void SoundManager::UpdateBusLevels() {

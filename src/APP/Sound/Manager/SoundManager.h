@@ -10,7 +10,7 @@
 #include "APP/Sound/Manager/Volumes.h"
 
 class RaceSounds;
-class RaceSoundSource;
+struct RaceSoundSource;
 
 struct BGMInfo {
     std::string title;
@@ -34,7 +34,7 @@ public:
     ~SoundManager();
 
     void SetGameQueries(GameQueries queries) { m_queries = std::move(queries); }
-    void SetRaceSource(std::unique_ptr<RaceSoundSource> source);  ///< In place of the race library.
+    void SetRaceSource(const RaceSoundSource& source);  ///< In place of the race library.
 
     void update();  ///< Once a frame.
 
@@ -115,7 +115,6 @@ private:
     Volumes m_volumes;
     std::array<float, 3> m_sentDecibels = {};
     Music m_music{m_sound};
-    std::unique_ptr<RaceSoundSource> m_pRaceSource;
     std::unique_ptr<RaceSounds> m_pRace;
     std::array<bool, kSoundBankCount> m_requested = {};
     bool m_bEngineBankLoaded = false;
