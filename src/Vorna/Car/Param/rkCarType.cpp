@@ -40,80 +40,79 @@ struct SCarTypeRow {
     SCharacter character;
     EEngineClass eEngine;
     EDriveLayout eDrive;
-    bool bTurbo;
 };
 
 using enum EEngineClass;
 using enum EDriveLayout;
 
 constexpr SCarTypeRow kCarTypeRows[] = {
-    {kCoupe, kNeutral, Balanced, Rear, false},    // NONE
-    {kCompact, kAgile, Peaky, Mid, false},        // 38RS
-    {kCoupe, kAgile, Peaky, Mid, false},          // RSR
-    {kCoupe, kBrute, Torquey, Mid, true},         // AVALANCHE
-    {kCompact, kFast, Peaky, Mid, true},          // CTR
-    {kCoupe, kAgile, Peaky, Mid, false},          // RGT
-    {kCompact, kAgile, Balanced, Mid, false},     // RKCOUPE
-    {kCoupe, kAgile, Peaky, Rear, false},         // SE3P
-    {kCompact, kAgile, Peaky, Rear, true},        // FD3S
-    {kCompact, kAgile, Peaky, Rear, true},        // FC3S
-    {kSaloon, kFast, Torquey, Rear, true},        // JCESE
-    {kSaloon, kPlanted, Balanced, All, true},     // GG3P
-    {kSmall, kAgile, Balanced, Rear, false},      // NCEC
-    {kCompact, kNeutral, Peaky, Rear, true},      // SA22C
-    {kSmall, kAgile, Peaky, Rear, false},         // L10B
-    {kCoupe, kPlanted, Torquey, All, true},       // CT9A_VIII
-    {kCoupe, kPlanted, Torquey, All, true},       // CP9A_VI
-    {kCompact, kPlanted, Torquey, All, true},     // CE9A
-    {kCoupe, kBrute, Torquey, All, true},         // Z16A
-    {kCoupe, kPlanted, Torquey, All, true},       // CT9A_IX
-    {kCoupe, kPlanted, Torquey, All, true},       // CP9A_V
-    {kCoupe, kPlanted, Torquey, All, true},       // CZ4A
-    {kCoupe, kNeutral, Torquey, Rear, true},      // A187A
-    {kCoupe, kPlanted, Balanced, All, true},      // BNR34
-    {kSaloon, kFast, Balanced, All, true},        // BCNR33
-    {kCoupe, kNeutral, Balanced, All, true},      // BNR32
-    {kCompact, kNeutral, Torquey, Rear, false},   // Z34
-    {kCompact, kNeutral, Torquey, Rear, false},   // Z33
-    {kCompact, kFast, Balanced, Rear, true},      // Z32
-    {kCoupe, kFast, Torquey, Rear, true},         // Z31
-    {kSmall, kFast, Peaky, Rear, false},          // S30
-    {kCoupe, kAgile, Balanced, Rear, true},       // S15
-    {kCoupe, kAgile, Balanced, Rear, true},       // RPS13
-    {kCompact, kNeutral, Peaky, Rear, false},     // KPGC10
-    {kSaloon, kBrute, Torquey, All, true},        // R35
-    {kSaloon, kNeutral, Balanced, Rear, false},   // CKV36
-    {kSaloon, kFast, Torquey, Rear, false},       // KY51
-    {kCoupe, kPlanted, Balanced, All, true},      // GDBC
-    {kCompact, kAgile, Balanced, All, true},      // GC8
-    {kSaloon, kPlanted, Balanced, All, true},     // BL5
-    {kSaloon, kFast, Torquey, All, false},        // CXD
-    {kCoupe, kPlanted, Balanced, All, true},      // GDBF
-    {kCoupe, kPlanted, Balanced, All, true},      // GRB
-    {kSaloon, kNeutral, Torquey, All, true},      // BM9
-    {kCoupe, kFast, Torquey, Rear, true},         // JZA80
-    {kCoupe, kFast, Torquey, Rear, true},         // JZA70
-    {kSmall, kAgile, Balanced, Mid, true},        // SW20
-    {kSaloon, kBrute, Torquey, Rear, true},       // JZX100
-    {kSaloon, kBrute, Torquey, Rear, true},       // JZS161
-    {kSaloon, kBrute, Torquey, Rear, false},      // UCF10
-    {kSaloon, kNeutral, Balanced, Rear, false},   // GRS204
-    {kSmall, kAgile, Peaky, Rear, false},         // AE86
-    {kCoupe, kNeutral, Balanced, Rear, false},    // MA61
-    {kSmall, kNeutral, Peaky, Rear, false},       // MF10
-    {kSaloon, kBrute, Torquey, Rear, false},      // CAMARO
-    {kCoupe, kBrute, Torquey, Rear, true},        // ZR1
-    {kCoupe, kBrute, Torquey, Rear, false},       // C3
-    {kCoupe, kNeutral, Balanced, Rear, false},    // RESERVED1
-    {kCoupe, kNeutral, Balanced, Rear, false},    // RESERVED2
-    {kCoupe, kNeutral, Balanced, Rear, false},    // RESERVED3
-    {kVan, kBrute, Torquey, Rear, false},         // SELWABUS
-    {kCoupe, kNeutral, Balanced, Rear, false},    // SEASIDE
-    {kKei, kAgile, Peaky, Rear, false},           // RC2
-    {kCompact, kNeutral, Balanced, Rear, false},  // NZE121
-    {kOffroad, kPlanted, Torquey, All, false},    // V55W
-    {kVan, kBrute, Torquey, Rear, true},          // KZH100G
-    {kTruck, kBrute, Torquey, Rear, false},       // TRUCK
+    {kCoupe, kNeutral, Balanced, Rear},    // NONE
+    {kCompact, kAgile, Peaky, Mid},        // 38RS
+    {kCoupe, kAgile, Peaky, Mid},          // RSR
+    {kCoupe, kBrute, Torquey, Mid},        // AVALANCHE
+    {kCompact, kFast, Peaky, Mid},         // CTR
+    {kCoupe, kAgile, Peaky, Mid},          // RGT
+    {kCompact, kAgile, Balanced, Mid},     // RKCOUPE
+    {kCoupe, kAgile, Peaky, Rear},         // SE3P
+    {kCompact, kAgile, Peaky, Rear},       // FD3S
+    {kCompact, kAgile, Peaky, Rear},       // FC3S
+    {kSaloon, kFast, Torquey, Rear},       // JCESE
+    {kSaloon, kPlanted, Balanced, All},    // GG3P
+    {kSmall, kAgile, Balanced, Rear},      // NCEC
+    {kCompact, kNeutral, Peaky, Rear},     // SA22C
+    {kSmall, kAgile, Peaky, Rear},         // L10B
+    {kCoupe, kPlanted, Torquey, All},      // CT9A_VIII
+    {kCoupe, kPlanted, Torquey, All},      // CP9A_VI
+    {kCompact, kPlanted, Torquey, All},    // CE9A
+    {kCoupe, kBrute, Torquey, All},        // Z16A
+    {kCoupe, kPlanted, Torquey, All},      // CT9A_IX
+    {kCoupe, kPlanted, Torquey, All},      // CP9A_V
+    {kCoupe, kPlanted, Torquey, All},      // CZ4A
+    {kCoupe, kNeutral, Torquey, Rear},     // A187A
+    {kCoupe, kPlanted, Balanced, All},     // BNR34
+    {kSaloon, kFast, Balanced, All},       // BCNR33
+    {kCoupe, kNeutral, Balanced, All},     // BNR32
+    {kCompact, kNeutral, Torquey, Rear},   // Z34
+    {kCompact, kNeutral, Torquey, Rear},   // Z33
+    {kCompact, kFast, Balanced, Rear},     // Z32
+    {kCoupe, kFast, Torquey, Rear},        // Z31
+    {kSmall, kFast, Peaky, Rear},          // S30
+    {kCoupe, kAgile, Balanced, Rear},      // S15
+    {kCoupe, kAgile, Balanced, Rear},      // RPS13
+    {kCompact, kNeutral, Peaky, Rear},     // KPGC10
+    {kSaloon, kBrute, Torquey, All},       // R35
+    {kSaloon, kNeutral, Balanced, Rear},   // CKV36
+    {kSaloon, kFast, Torquey, Rear},       // KY51
+    {kCoupe, kPlanted, Balanced, All},     // GDBC
+    {kCompact, kAgile, Balanced, All},     // GC8
+    {kSaloon, kPlanted, Balanced, All},    // BL5
+    {kSaloon, kFast, Torquey, All},        // CXD
+    {kCoupe, kPlanted, Balanced, All},     // GDBF
+    {kCoupe, kPlanted, Balanced, All},     // GRB
+    {kSaloon, kNeutral, Torquey, All},     // BM9
+    {kCoupe, kFast, Torquey, Rear},        // JZA80
+    {kCoupe, kFast, Torquey, Rear},        // JZA70
+    {kSmall, kAgile, Balanced, Mid},       // SW20
+    {kSaloon, kBrute, Torquey, Rear},      // JZX100
+    {kSaloon, kBrute, Torquey, Rear},      // JZS161
+    {kSaloon, kBrute, Torquey, Rear},      // UCF10
+    {kSaloon, kNeutral, Balanced, Rear},   // GRS204
+    {kSmall, kAgile, Peaky, Rear},         // AE86
+    {kCoupe, kNeutral, Balanced, Rear},    // MA61
+    {kSmall, kNeutral, Peaky, Rear},       // MF10
+    {kSaloon, kBrute, Torquey, Rear},      // CAMARO
+    {kCoupe, kBrute, Torquey, Rear},       // ZR1
+    {kCoupe, kBrute, Torquey, Rear},       // C3
+    {kCoupe, kNeutral, Balanced, Rear},    // RESERVED1
+    {kCoupe, kNeutral, Balanced, Rear},    // RESERVED2
+    {kCoupe, kNeutral, Balanced, Rear},    // RESERVED3
+    {kVan, kBrute, Torquey, Rear},         // SELWABUS
+    {kCoupe, kNeutral, Balanced, Rear},    // SEASIDE
+    {kKei, kAgile, Peaky, Rear},           // RC2
+    {kCompact, kNeutral, Balanced, Rear},  // NZE121
+    {kOffroad, kPlanted, Torquey, All},    // V55W
+    {kVan, kBrute, Torquey, Rear},         // KZH100G
+    {kTruck, kBrute, Torquey, Rear},       // TRUCK
 };
 static_assert(std::size(kCarTypeRows) == kCarTypeCount);
 
@@ -146,8 +145,8 @@ SHitShape MakeShape(const SBodyClass& body) {
 std::array<SCarTypeInfo, kCarTypeCount> BuildCarTypes() {
     std::array<SCarTypeInfo, kCarTypeCount> types;
     std::ranges::transform(kCarTypeRows, types.begin(), [](const SCarTypeRow& row) {
-        return SCarTypeInfo{MakeShape(row.body), row.character.stock, row.character.tuned, row.eEngine,
-                            row.eDrive,          row.bTurbo,          row.body.camera};
+        return SCarTypeInfo{MakeShape(row.body), row.character.stock, row.character.tuned,
+                            row.eEngine,         row.eDrive,          row.body.camera};
     });
     return types;
 }

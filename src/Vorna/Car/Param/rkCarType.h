@@ -35,7 +35,6 @@ struct SCarTypeInfo {
     SCarIncrements tuned;  ///< Grows in with the tune.
     EEngineClass eEngine = EEngineClass::Balanced;
     EDriveLayout eDrive = EDriveLayout::Rear;
-    bool bTurbo = false;  ///< Without any tuning.
     SCameraOffsets camera;
 };
 

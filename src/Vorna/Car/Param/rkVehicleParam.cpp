@@ -171,7 +171,6 @@ void CVehicleParamBuilder::ApplyCarType() {
 
     m_param.engine.aTorque = vehicle::kTorqueCurves[static_cast<int>(type.eEngine)];
     m_param.eDrive = type.eDrive;
-    m_param.bTurbo = type.bTurbo || m_param.nPower > 0;
     m_param.camera = type.camera;
 }
 

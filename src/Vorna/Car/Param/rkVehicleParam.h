@@ -72,7 +72,6 @@ struct SVehicleParam : SCarParam {
     SGearboxTable gearbox;
     SAxle axle;
     bool bAutomatic = false;
-    bool bTurbo = false;
     EDriveLayout eDrive = EDriveLayout::Rear;
     SLineTable brakeCurve;  ///< Braking force over the weight, by speed in mm/s.
     float fBrakeScale = 1.0f;
