@@ -1,0 +1,43 @@
+// Looks for the player's face in the camera's pictures, on a thread of its own.
+#pragma once
+
+namespace Sys::Device {
+
+class OkaoSample {
+public:
+    struct Estimate {
+        int value = -1;
+        int confidence = -1;
+    };
+
+    /// Since the last ResetRecognize.
+    struct Recognition {
+        int pictures = 0;  ///< Analysed.
+        int faces = 0;     ///< Pictures whose largest face passed the checks.
+        Estimate a;        ///< The most confident so far.
+        Estimate b;
+    };
+
+    static void Create();
+    static void Finalize();
+    static bool IsCreated();
+
+    /// Sets the detection up again.
+    static void Restart();
+    static void Update();
+
+    static bool IsReady();
+    static bool IsFailed();  ///< Its set-up failed.
+
+    /// Both start or stop the camera's capture too.
+    static void StartRecognize();
+    static void StopRecognize();
+    static void ResetRecognize();
+
+    static Recognition GetRecognition();
+
+private:
+    class impl;
+};
+
+}  // namespace Sys::Device
