@@ -13,28 +13,34 @@ using namespace rk;
 
 namespace {
 
-constexpr float kLookAheadSeconds = 0.55f;
+constexpr float kLookAheadSeconds = 0.68f;
 constexpr float kLeastLookAhead = 14.0f * kMetre;
 
-// Wheel travel for each rad/s of yaw that is wanted, that is missing, and that has been missing for a second.
-constexpr float kSteerGain = 0.9f;
-constexpr float kCorrectionGain = 1.2f;
-constexpr float kTrimGain = 3.0f;
-constexpr float kMostTrim = 0.5f;
+// Wheel travel for each rad/s of yaw that is wanted, and that is still missing.
+constexpr float kSteerGain = 1.1f;
+constexpr float kCorrectionGain = 2.2f;
+constexpr float kFacingWeight = 200.0f;  ///< mm: a car that moves less in a frame is taken to go where it faces.
 
 constexpr float kPedalBand = 6.0f * kKmh;  ///< From full throttle to none, and on to full braking.
 constexpr float kPedalRest = 0.2f;         ///< The pedals do nothing up to here.
 
 constexpr float kSight = 220.0f * kMetre;
-constexpr float kWallRoom = 1900.0f;
-constexpr float kPassingRoom = 2600.0f;   ///< Between the middles of two cars, side by side,
-constexpr float kCarLength = 8000.0f;     ///< and nose to tail.
-constexpr float kOvertakeSeconds = 3.2f;  ///< It pulls out this long before it would reach a car.
-constexpr float kFollowSeconds = 1.0f;    ///< In which it would close the gap to a car that it cannot pass.
+constexpr float kWallRoom = 1500.0f;
+constexpr float kPassingRoom = 2700.0f;   ///< Between the middles of two cars side by side: what it aims for,
+constexpr float kTouchingRoom = 2250.0f;  ///< and what it needs.
+constexpr float kCarLength = 7500.0f;     ///< Between the middles of two cars nose to tail.
+constexpr float kAlongside = 3500.0f;     ///< A car further back than this has been passed.
+constexpr float kBraking = 9000.0f;       ///< mm/s².
+constexpr float kDropBackSeconds = 2.0f;
+constexpr float kReactionSeconds = 0.6f;
 constexpr float kLaneChangeSpeed = 4500.0f;
-constexpr float kLineSpacing = 450.0f;  ///< Between the lines that it considers.
-constexpr float kDetourCost = 0.02f;    ///< In km/h for each metre off the ideal line,
-constexpr float kSwerveCost = 0.03f;    ///< and off the present one.
+constexpr float kLineSpacing = 300.0f;               ///< Between the lines that it considers.
+constexpr float kWantedReserve = 90.0f * kKmh;       ///< A line is clear when it allows this much more speed.
+constexpr float kDetourCost = 1.0f * kKmh / kMetre;  ///< For being off the ideal line,
+constexpr float kSwerveCost = 0.8f * kKmh / kMetre;  ///< and off the present one.
+constexpr float kCrawl = 130.0f * kKmh;              ///< Boxed in below this speed,
+constexpr int kPatienceFrames = 300;                 ///< for this long,
+constexpr int kBargeFrames = 120;                    ///< it barges through for a while.
 constexpr float kForkPx = 2000.0f;
 
 constexpr int kTopGear = 6;
@@ -49,15 +55,35 @@ struct Obstacle {
     float speed;
 };
 
-/// How fast the driver may go on a line, coming over from `ownPx`.
-float SpeedOnLine(float px, float ownPx, float ownSpeed, std::span<const Obstacle> obstacles) {
+Vec2 PositionOf(const DriverView& view) {
+    return Vec2{view.pose.fZ, view.pose.fX} / kToDisplay;
+}
+
+/// The speed from which the driver can still brake to a car's own before it is upon it.
+float FollowingSpeed(const Obstacle& car) {
+    const float gap = car.ahead - kCarLength;
+    return car.speed + (gap > 0.0f ? std::sqrt(2.0f * kBraking * gap) : gap / kDropBackSeconds);
+}
+
+/// How fast the driver may go on a line.
+float SpeedOnLine(float px, std::span<const Obstacle> obstacles) {
     float speed = kFloatMax;
     for (const Obstacle& car : obstacles) {
-        const float reach = kCarLength + std::max(ownSpeed - car.speed, 0.0f) * kOvertakeSeconds;
-        const bool isOnLine = std::abs(car.px - px) < kPassingRoom;
-        const bool isCutAcross = car.ahead < reach / 2.0f && (car.px - px) * (car.px - ownPx) < 0.0f;
-        if (car.ahead < reach && (isOnLine || isCutAcross)) {
-            speed = std::min(speed, car.speed + std::max(car.ahead - kCarLength, 0.0f) / kFollowSeconds);
+        if (std::abs(px - car.px) < kPassingRoom) {
+            speed = std::min(speed, FollowingSpeed(car));
+        }
+    }
+    return speed;
+}
+
+/// How fast it may go while it moves over to that line.
+float SpeedToLine(float px, float ownPx, std::span<const Obstacle> obstacles) {
+    float speed = SpeedOnLine(px, obstacles);
+    for (const Obstacle& car : obstacles) {
+        const float room = px < car.px ? car.px - ownPx : ownPx - car.px;
+        if (room < kTouchingRoom) {
+            const float seconds = kReactionSeconds + (kTouchingRoom - room) / kLaneChangeSpeed;
+            speed = std::min(speed, std::max(FollowingSpeed(car), car.speed + (car.ahead - kCarLength) / seconds));
         }
     }
     return speed;
@@ -108,7 +134,7 @@ public:
         }
         const bool isOnRoad =
             place.px > section.left && place.px < section.right && std::abs(point.y - section.height) < kDeckHeight;
-        return isOnRoad && place.ahead > -kCarLength && place.ahead < kSight ? std::optional(place) : std::nullopt;
+        return isOnRoad && place.ahead > -kAlongside && place.ahead < kSight ? std::optional(place) : std::nullopt;
     }
 
 private:
@@ -145,7 +171,12 @@ SSeqInput Driver::Drive(const DriverView& view) {
     const float speed = view.meter.fSpeed * kKmh;
     const float lookAhead = std::max(speed * kLookAheadSeconds, kLeastLookAhead);
 
-    const Choice choice = ChooseLine(view, road, lookAhead);
+    Choice choice = ChooseLine(view, road, lookAhead);
+    m_framesBoxedIn = choice.topSpeed < kCrawl || m_framesBoxedIn > kPatienceFrames ? m_framesBoxedIn + 1 : 0;
+    m_framesBoxedIn %= kPatienceFrames + kBargeFrames;
+    if (m_framesBoxedIn > kPatienceFrames) {
+        choice = {0.0f, kFloatMax};
+    }
     const float step = kLaneChangeSpeed * kFramePeriod;
     m_px = m_px ? *m_px + std::clamp(choice.px - *m_px, -step, step) : choice.px;
     const SSection section = road.At(lookAhead);
@@ -170,7 +201,7 @@ Driver::Choice Driver::ChooseLine(const DriverView& view, const Road& road, floa
     const std::span<const Obstacle> obstacles(seen.data(), count);
 
     const SSection here = road.At(0.0f);
-    const float ownPx = Dot(here.lateral, Vec2{view.pose.fZ, view.pose.fX} / kToDisplay - here.centre);
+    const float ownPx = Dot(here.lateral, PositionOf(view) - here.centre);
     const float speed = view.meter.fSpeed * kKmh;
     const SSection there = road.At(lookAhead);
     float ideal = road.IdealLine(lookAhead).px;
@@ -190,11 +221,10 @@ Driver::Choice Driver::ChooseLine(const DriverView& view, const Road& road, floa
     Choice best{};
     float bestScore = -kFloatMax;
     const auto consider = [&](float px) {
-        const float limit = SpeedOnLine(px, ownPx, speed, obstacles);
-        const float clearance = limit == kFloatMax ? 0.0f : std::min((limit - speed) * kToKmh, 0.0f) - 1.0f;
-        const float score =
-            clearance -
-            (std::abs(px - ideal) * kDetourCost + std::abs(px - m_px.value_or(ownPx)) * kSwerveCost / 2.0f) * kToMetres;
+        const float limit = SpeedToLine(px, ownPx, obstacles);
+        const float enough = speed + kWantedReserve;
+        const float score = std::min(limit, enough) + std::min(SpeedOnLine(px, obstacles), enough) -
+                            std::abs(px - ideal) * kDetourCost - std::abs(px - m_px.value_or(ownPx)) * kSwerveCost;
         if (score > bestScore) {
             bestScore = score;
             best = {px, limit};
@@ -210,15 +240,17 @@ Driver::Choice Driver::ChooseLine(const DriverView& view, const Road& road, floa
 // Pure pursuit: it turns so as to run on the circle through the point that it aims at.
 float Driver::Steer(const DriverView& view, Vec2 aim) {
     const float heading = view.pose.fHeading;
-    const Vec2 toAim = aim - Vec2{view.pose.fZ, view.pose.fX} / kToDisplay;
-    const Vec2 facing{std::cos(heading), std::sin(heading)};
+    const Vec2 position = PositionOf(view);
+    // A sliding car does not go where it faces.
+    const Vec2 moved = position - std::exchange(m_previousPosition, position).value_or(position);
+    const Vec2 course = Normalize(moved + Vec2{std::cos(heading), std::sin(heading)} * kFacingWeight);
+    const Vec2 toAim = aim - position;
     const float speed = std::max(view.meter.fSpeed * kKmh, kLeastLookAhead);
-    const float wanted = 2.0f * Cross(facing, toAim) / Dot(toAim, toAim) * speed;
+    const float wanted = 2.0f * Cross(course, toAim) / Dot(toAim, toAim) * speed;
 
     const float turned = heading - std::exchange(m_previousHeading, heading).value_or(heading);
     const float missing = wanted - std::remainder(turned, 2.0f * kPi) / kFramePeriod;
-    m_trim = std::clamp(m_trim + missing * kTrimGain * kFramePeriod, -kMostTrim, kMostTrim);
-    return -std::clamp(wanted * kSteerGain + missing * kCorrectionGain + m_trim, -1.0f, 1.0f);
+    return -std::clamp(wanted * kSteerGain + missing * kCorrectionGain, -1.0f, 1.0f);
 }
 
 int Driver::Shift(const SMeterInfo& meter) {

@@ -51,9 +51,10 @@ private:
 
     DrivingStyle m_style;
     std::optional<float> m_previousHeading;
+    std::optional<rk::Vec2> m_previousPosition;
     std::array<std::optional<rk::Vec3>, rk::kMaxCars> m_previousCars;
     std::optional<float> m_px;  ///< The line that it is easing towards its choice.
-    float m_trim = 0.0f;        ///< Steering that it has learned the bend needs on top.
+    int m_framesBoxedIn = 0;
     int m_framesInGear = 0;
     int m_gear = 0;
 };
