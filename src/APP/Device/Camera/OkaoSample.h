@@ -1,21 +1,18 @@
 // Looks for the player's face in the camera's pictures, on a thread of its own.
 #pragma once
 
+#include "platform/Face/FaceLibrary.h"
+
 namespace Sys::Device {
 
 class OkaoSample {
 public:
-    struct Estimate {
-        int value = -1;
-        int confidence = -1;
-    };
-
     /// Since the last ResetRecognize.
     struct Recognition {
-        int pictures = 0;  ///< Analysed.
-        int faces = 0;     ///< Pictures whose largest face passed the checks.
-        Estimate a;        ///< The most confident so far.
-        Estimate b;
+        int pictures = 0;            ///< Analysed.
+        int faces = 0;               ///< Pictures whose largest face passed the checks.
+        platform::Face::Estimate a;  ///< The most confident so far.
+        platform::Face::Estimate b;
     };
 
     static void Create();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "common/ByteReader.h"
+
 namespace Sys::Device {
 
 struct CameraFrame {
@@ -30,6 +32,9 @@ public:
     /// Waits a short while at most.
     virtual Capture Read(CameraFrame& frame) = 0;
 };
+
+/// From rows of `stride` bytes. False when the picture is too short.
+bool ConvertYuyv(common::ByteSpan picture, std::size_t stride, CameraFrame& frame);
 
 /// A V4L2 device that delivers YUYV.
 std::unique_ptr<VideoSource> MakeV4l2Source(std::string path);

@@ -140,6 +140,7 @@ private:
     Sys::Device::WheelWire::Command m_command;
     Sys::Device::FrameTimer m_stateTimer;
     Sys::Device::FrameTimer m_lastByteTimer;
+    Sys::Device::FrameTimer m_noiseTimer;  ///< Since the bytes last ended with a whole reply.
     std::deque<std::string> m_history;
     std::deque<std::string> m_replies;
 };
