@@ -120,11 +120,17 @@ void GameInfo::UpdateVantuStatus() {
 
 void GameInfo::SetUserData(const UserData& user) {
     UserData& stored = m_play.user;
+    ChangeDressUp(m_raceCars[0].car, stored.dressUp, user.dressUp);
     stored = user;
     stored.regionName = GetRegionName(stored.regionId);
     stored.classInfo.mClassName = GetClassName(stored.classInfo.mClassID).text;
     SetClassInfo(stored.tuning);
     SetCarID(0, stored.carId, static_cast<int>(stored.dressUp.aero), stored.dressUp.wheel != 0);
+}
+
+void GameInfo::SetRaceRecord(const RaceRecord& record) {
+    m_play.user.race = record;
+    m_play.flags.raceCounted = false;
 }
 
 void GameInfo::SetStoryPlayInfo(const StoryPlayInfo& story) {

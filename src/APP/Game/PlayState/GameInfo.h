@@ -180,11 +180,12 @@ public:
 
     const UserData& GetUserData() const { return m_play.user; }
 
-    /// Derives the region's and the class's names, the horsepower and the car of race slot 0.
+    /// Derives the region's and the class's names, the horsepower and the car of race slot 0, which also takes
+    /// those parts and colours that have changed.
     void SetUserData(const UserData& user);
 
     // The records inside the user data.
-    void SetRaceRecord(const RaceRecord& record) { m_play.user.race = record; }
+    void SetRaceRecord(const RaceRecord& record);
     void SetBattleInfo(const BattleRecord& record) { m_play.user.battle = record; }
     void SetTargetOpponentInfo(const TargetRecord& record) { m_play.user.target = record; }
     void SetChallengeInfo(const ChallengeInfo& info) { m_play.user.challenge = info; }

@@ -55,4 +55,12 @@ void SetDressUp(Car& car, const DressUp& dressUp) {
     }
 }
 
+void ChangeDressUp(Car& car, const DressUp& before, const DressUp& after) {
+    for (const DressUpField& field : kDressUpFields) {
+        if (after.*field.member != before.*field.member) {
+            (car.*field.set)(after.*field.member);
+        }
+    }
+}
+
 }  // namespace Mode

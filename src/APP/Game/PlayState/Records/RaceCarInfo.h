@@ -12,6 +12,9 @@ void ResetCar(k529::protobuf::Car& car);
 DressUp GetDressUp(const k529::protobuf::Car& car);
 void SetDressUp(k529::protobuf::Car& car, const DressUp& dressUp);
 
+/// Writes only what differs between the two.
+void ChangeDressUp(k529::protobuf::Car& car, const DressUp& before, const DressUp& after);
+
 struct RaceCarInfo {
     RaceCarInfo() { ResetCar(car); }
     explicit RaceCarInfo(k529::protobuf::Car described) : car(std::move(described)) {}
