@@ -29,8 +29,8 @@ constexpr const char* kDefaultTeamName = "ＶＯＲＮＡ";
 
 constexpr int kTopTuneSoundLevel = 9;
 constexpr int kTopPowerLevel = 22;
-constexpr int kFirstValveTone = 2;
-constexpr int kTuneSoundLevelsPerValve = 3;
+constexpr int kFirstValveTone = 17;
+constexpr int kTuneSoundLevelsPerValve = 4;
 constexpr int kPowerLevelForRevSound = 10;
 
 std::unique_ptr<GameInfo> g_pInstance;

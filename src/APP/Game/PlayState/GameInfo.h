@@ -16,6 +16,7 @@
 #include "APP/Game/PlayState/Records/TargetInfo.h"
 #include "APP/Game/PlayState/Records/UserData.h"
 #include "APP/Game/PlayState/Tables/TableRows.h"
+#include "APP/Sound/Manager/SoundIds.h"
 #include "APP/System/Time/DateTime.h"
 #include "APP/System/Time/TimeZone.h"
 #include "Vorna/Interface/rkConfig.h"
@@ -47,9 +48,6 @@ struct PlayLinks;     // PlayLinks.h
 struct RaceCarInfo;   // Records/RaceCarInfo.h
 
 inline constexpr int kRaceSlotCount = 4;  ///< Slot 0 is the player's.
-
-inline constexpr int kNoMusic = 103;
-inline constexpr int kRandomMusic = 104;
 
 enum SceneFlags : unsigned {
     kSceneDemoCarEffects = 0x01,
@@ -294,17 +292,17 @@ public:
     void SetOpeningScene(bool withEvent) { m_play.openingScene = withEvent; }
     void SetRandomSeed(uint32_t seed) { m_play.randomSeed = seed; }
 
-    // ---- The race's music. Ids above kRandomMusic are refused -------------------------------------------------------
+    // ---- The race's music. Ids above kBgmRandom are refused -------------------------------------------------------
 
     int GetBgmID() const { return m_play.bgm; }
     bool SetBgmID(int id);
     int GetUserBgmNumber() const { return m_play.user.setting.bgm + 1; }
     void SetRandomBgm();   ///< From the player's collection.
-    void ResolveBgmID();   ///< Draws a piece when the choice is kRandomMusic.
+    void ResolveBgmID();   ///< Draws a piece when the choice is kBgmRandom.
     void SelectNextBgm();  ///< Through the collection, silence and random; plays a preview.
     bool SetStoryBgmIDs(int first, int second);
     int GetStoryBgm(int part) const { return part == 0 ? m_play.storyBgm.first : m_play.storyBgm.second; }
-    static std::string GetBgmName(int id);
+    static const char* GetBgmName(int id);
 
     // ---- The race's data and results --------------------------------------------------------------------------------
 
@@ -378,8 +376,8 @@ private:
         unsigned sceneFlags = 0;
         uint32_t randomSeed = 0;
 
-        int bgm = kRandomMusic;
-        BgmPair storyBgm{kRandomMusic, kRandomMusic};
+        int bgm = kBgmRandom;
+        BgmPair storyBgm{kBgmRandom, kBgmRandom};
 
         TargetInfo targetInfo;
         TimeAttackInfo timeAttackInfo;

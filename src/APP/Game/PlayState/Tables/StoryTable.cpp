@@ -5,6 +5,7 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Tables/Routes.h"
+#include "APP/Sound/Manager/SoundManager.h"
 #include "Vorna/Interface/rkNames.h"
 #include "Vorna/Story/rkStoryConfig.h"
 
@@ -77,6 +78,11 @@ Entry MakeEntry(int episode, int series) {
     entry.stage = FindStoryStage(part.field);
     entry.night = std::ranges::count(kEpisodesAtDaybreak, episode) == 0;
 
+    // Each collection is played through in order.
+    for (int type = kRaceBgm; type <= kRivalBgm; ++type) {
+        const int count = SoundManager::GetBGMNum(type);
+        entry.bgm[type] = {SoundManager::GetBGMID(type, episode % count), SoundManager::GetBGMID(type, (episode + 1) % count)};
+    }
     if (const auto events = std::ranges::find(kEpisodeEvents, episode, &EpisodeEvents::episode);
         events != std::end(kEpisodeEvents)) {
         entry.finishFlags = events->finishFlags;
