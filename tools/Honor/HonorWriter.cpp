@@ -7,7 +7,7 @@
 #include "common/ByteWriter.h"
 #include "common/Text.h"
 
-namespace Tools {
+namespace tools {
 namespace {
 
 using Game::HonorRecord;
@@ -102,4 +102,4 @@ common::Bytes CompileHonors(std::string_view source) {
     return file.Take();
 }
 
-}  // namespace Tools
+}  // namespace tools

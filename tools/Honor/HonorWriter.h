@@ -5,9 +5,9 @@
 
 #include "common/ByteReader.h"
 
-namespace Tools {
+namespace tools {
 
 /// Throws std::runtime_error, naming the line, for a text that cannot be read.
 common::Bytes CompileHonors(std::string_view source);
 
-}  // namespace Tools
+}  // namespace tools

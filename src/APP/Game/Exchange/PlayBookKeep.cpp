@@ -1,5 +1,6 @@
 #include "APP/Game/Exchange/PlayBookKeep.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -107,6 +108,39 @@ constexpr MethodItem kMethodItems[] = {
     {pb::GHOST_COMPETITION, Ghost::kCompetition},
 };
 
+/// How a ghost chosen by level compares with the player, in the order of the items.
+enum Match { kFarWeaker, kWeaker, kEqual, kStronger, kCrown };
+
+/// Each of the player's levels has a run of items. The lowest lack the weaker matches, the highest the stronger one.
+struct LevelItems {
+    int firstItem;
+    Match firstMatch;
+    int count;
+};
+
+constexpr LevelItems kLevelItems[] = {
+    {0, kEqual, 3},      {3, kEqual, 3},      {6, kWeaker, 4},     {10, kFarWeaker, 5}, {15, kFarWeaker, 5},
+    {20, kFarWeaker, 5}, {25, kFarWeaker, 5}, {30, kFarWeaker, 5}, {35, kFarWeaker, 5}, {40, kFarWeaker, 4},
+};
+
+Match GetMatch(int level, const TargetInfo& target) {
+    constexpr int kFarBelow = 4;
+    if (target.crownBattle) {
+        return kCrown;
+    }
+    if (target.ghostLevel >= level) {
+        return target.ghostLevel == level ? kEqual : kStronger;
+    }
+    return target.ghostLevel <= level - kFarBelow ? kFarWeaker : kWeaker;
+}
+
+int GetLevelItem(int level, const TargetInfo& target) {
+    const LevelItems& items = kLevelItems[level - 1];
+    const Match match = GetMatch(level, target);
+    const int crownItem = items.count - 1;
+    return items.firstItem + (match == kCrown ? crownItem : std::clamp(match - items.firstMatch, 0, crownItem - 1));
+}
+
 void CountTargetRace(Tally& tally, const GameInfo& game) {
     const TargetInfo& target = game.GetTargetInfo();
     tally.Count(kGhost, Ghost::kSelections);
@@ -116,8 +150,9 @@ void CountTargetRace(Tally& tally, const GameInfo& game) {
     tally.CountIf(target.crownBattle, kGhost, Ghost::kCrownChallenge);
     tally.CountIf(target.crownBattle, kGhost, Ghost::kCrownByArea + game.GetCurrentArea());
 
-    const bool byLevel = target.reportedMethod == pb::GHOST_SELECT_BY_LEVEL && !target.crownBattle;
-    tally.CountIf(byLevel && target.ghostLevel > 0, kGhostSelectLevel, target.ghostLevel - 1);
+    if (target.reportedMethod == pb::GHOST_SELECT_BY_LEVEL) {
+        tally.Count(kGhostSelectLevel, GetLevelItem(game.GetGhostLevel(), target));
+    }
 
     const uint32_t competition = target.appointmentCompetitionId - 1;
     tally.CountIf(target.appointment && competition < kHallOfFameItems, kGhost,

@@ -28,13 +28,15 @@ int AtMost(uint32_t value, uint32_t limit) {
 
 // ---- Loading --------------------------------------------------------------------------------------------------------
 
+/// A new car's settings are only partly set.
 CarSetting ReadSetting(const pb::CarSetting& setting) {
+    const CarSetting standard;
     return {
-        .view = setting.view(),
+        .view = setting.has_view() ? setting.view() : standard.view,
         .transmission = setting.transmission(),
         .retire = setting.retire(),
         .meter = AtMost(setting.meter(), kLastMeter),
-        .volume = AtMost(setting.volume(), kLastVolume),
+        .volume = setting.has_volume() ? AtMost(setting.volume(), kLastVolume) : standard.volume,
         .bgm = AtMost(setting.bgm(), kLastBgmCollection),
         .nameplate = AtMost(setting.nameplate(), kLastNameplate),
         .nameplateColor = AtMost(setting.nameplate_color(), kLastNameplateColor),
@@ -287,7 +289,7 @@ void ApplyLoadedCar(GameInfo& game, const pb::LoadCarResponse& response) {
     user.customColorFlow = false;
     user.ownedNameplates = response.owned_nameplates();
     user.DressUpLv = static_cast<int>(response.dressup_level());
-    user.setting = response.has_setting() ? ReadSetting(response.setting()) : CarSetting();
+    user.setting = ReadSetting(response.setting());
     user.titles.special = response.special_title();
     ReadBattle(user.battle, response);
     ReadTarget(user.target, user.challenge, response);

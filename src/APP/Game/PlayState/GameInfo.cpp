@@ -6,6 +6,7 @@
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Game/PlayState/Honor/LevelUpProc.h"
+#include "APP/Game/PlayState/IoBoard.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"

@@ -43,6 +43,7 @@ struct SettingData;
 
 namespace Mode {
 
+class IoBoard;  // IoBoard.h
 class NetworkStatus;  // Records/NetworkStatus.h
 struct PlayLinks;     // PlayLinks.h
 struct RaceCarInfo;   // Records/RaceCarInfo.h
@@ -76,6 +77,7 @@ public:
     ~GameInfo();
 
     PlayLinks& GetLinks() { return *m_pLinks; }
+    void SetIoBoard(std::unique_ptr<IoBoard> board);  ///< Without one there are no coins and no test switch.
 
     /// Once a frame, after the devices: coins, the test switch, errors of the I/O board and the settings file.
     void Update();
@@ -405,6 +407,7 @@ private:
 
     const common::Clock& m_clock;
     std::unique_ptr<PlayLinks> m_pLinks;
+    std::unique_ptr<IoBoard> m_pBoard;
 
     ModeIds m_modeIds;
     PlaceInfo m_place;

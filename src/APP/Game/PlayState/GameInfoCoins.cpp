@@ -1,22 +1,16 @@
 // GameInfo: the frame's update, and the credits.
-#include "APP/Device/Input/GameInput.h"
-#include "APP/Device/Jvs/JvioControl.h"
+#include "APP/Game/PlayState/IoBoard.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/Setting/SettingHolder.h"
 #include "APP/Sound/Manager/SoundManager.h"
-#include "APP/System/Error/DeviceCategories.h"
 
 namespace Mode {
 namespace {
 
-using Sys::Device::JvioControl;
-using Sys::Device::kIoBoardNode;
 namespace BookKeep = Sys::BookKeep;
-
-constexpr int kCoinSlot = 0;
 
 void PlayTone(SystemTone tone) {
     if (SoundManager* sound = SoundManager::GetInstance()) {
@@ -30,35 +24,21 @@ void Book(BookKeep::Kind kind, int16_t id) {
     }
 }
 
-boost::system::error_code GetBoardError() {
-    using Sys::Error::CoinError;
-    if (JvioControl::IsError()) {
-        return JvioControl::GetErrorCode();
-    }
-    if (JvioControl::IsCoinError1()) {
-        return CoinError::Jam;
-    }
-    if (JvioControl::IsCoinError2()) {
-        return CoinError::ServiceSwitch;
-    }
-    if (JvioControl::IsCoinError3()) {
-        return CoinError::CounterDisconnected;
-    }
-    return {};
-}
-
 }  // namespace
+
+void GameInfo::SetIoBoard(std::unique_ptr<IoBoard> board) {
+    m_pBoard = std::move(board);
+}
 
 void GameInfo::Update() {
     if (m_pSettings) {
         m_pSettings->Update();
     }
-    if (JvioControl::IsReady()) {
+    if (m_pBoard) {
         TakeCoins();
-        ApplyCoinLock();
+        WatchBoard();
+        m_bTestSwitch = m_pBoard->IsTestSwitchOn();
     }
-    WatchBoard();
-    m_bTestSwitch = m_pGameInput && m_pGameInput->IsTestSwitch();
     UpdateVantuStatus();
 }
 
@@ -70,14 +50,12 @@ void GameInfo::TakeCoins() {
     const bool isTerminal = m_place.kind == CabinetKind::Terminal;
 
     // A coin that slipped past the lock has been paid, and counts.
-    if (JvioControl::GetCoinCount(kIoBoardNode, kCoinSlot) > 0) {
-        JvioControl::AddCoin(kIoBoardNode, kCoinSlot, 1);
+    if (m_pBoard->TakeCoin()) {
         m_credits.coinCredits += m_credits.GetCreditsPerCoin();
         Book(isTerminal ? BookKeep::kTTOpeCoin : BookKeep::kDriveOpeCoin, BookKeep::kCoins);
         PlayTone(kToneCredit);
     }
-    if (JvioControl::GetServiceCount(kIoBoardNode, kCoinSlot) > 0) {
-        JvioControl::AddService(kIoBoardNode, kCoinSlot, 1);
+    if (m_pBoard->TakeServicePress()) {
         ++m_credits.serviceCredits;
         if (isTerminal) {
             Book(BookKeep::kTTOpe, BookKeep::TTOpe::kServiceSwitch);
@@ -86,12 +64,13 @@ void GameInfo::TakeCoins() {
         }
         PlayTone(kToneCredit);
     }
+    ApplyCoinLock();
 }
 
 /// Each error is reported once, when it appears. The start-up checks the board by itself.
 void GameInfo::WatchBoard() {
     const bool isWatching = m_cabinetState.watchDevices && !m_credits.startingUp;
-    const boost::system::error_code error = isWatching ? GetBoardError() : boost::system::error_code();
+    const boost::system::error_code error = isWatching ? m_pBoard->GetError() : boost::system::error_code();
     if (error && error.value() != m_niBoardError) {
         Sys::ErrorLog::Put(error);
         m_pLinks->showError(error);
@@ -100,7 +79,9 @@ void GameInfo::WatchBoard() {
 }
 
 void GameInfo::ApplyCoinLock() {
-    JvioControl::SetCoinLock(m_credits.coinLock || m_credits.IsFull());
+    if (m_pBoard) {
+        m_pBoard->SetCoinLock(m_credits.coinLock || m_credits.IsFull());
+    }
 }
 
 void GameInfo::SetCoinLock(bool locked) {
