@@ -13,9 +13,25 @@ namespace {
 using Game::HonorRecord;
 
 constexpr std::string_view kGroupNames[Game::kHonorGroupCount] = {
-    "Default", "StoryClear", "StoryEvenRoundClear", "StoryOddRoundClear", "StoryRoundClear", "StoryOtherClear",
-    "StoryTotalClear", "StoryConsecutiveWins", "StoryNoLoseClear", "TimeAttack", "Target", "TargetChallenge",
-    "IntrusionBattle", "Retire", "Tuning", "TeamSticker", "Date", "Season", "Other",
+    "Default",
+    "StoryClear",
+    "StoryEvenRoundClear",
+    "StoryOddRoundClear",
+    "StoryRoundClear",
+    "StoryOtherClear",
+    "StoryTotalClear",
+    "StoryConsecutiveWins",
+    "StoryNoLoseClear",
+    "TimeAttack",
+    "Target",
+    "TargetChallenge",
+    "IntrusionBattle",
+    "Retire",
+    "Tuning",
+    "TeamSticker",
+    "Date",
+    "Season",
+    "Other",
 };
 
 struct Keys {

@@ -135,39 +135,39 @@ void MenuNetUtil::Begin() {
     const GameInfo& game = GameInfo::GetInstance();
     const UserData& user = game.GetUserData();
     switch (m_step) {
-        case Step::K042:
-            NetService::GetInstance()->LoadCrownList();
-            return AwaitService(&NetService::GetCrownListState);
-        case Step::K051:
-            return LoadPlayer();
-        case Step::K052:
-        case Step::K052LOCK:
-            return SetUserLock(m_step == Step::K052LOCK);
-        case Step::K053:
-        case Step::K053AFT:
-        case Step::K055:
-            return LoadCar(m_step != Step::K053AFT);
-        case Step::K054:
-            return CreateCar();
-        case Step::K057:
-            if (user.netCarId != 0) {
-                NetService::GetInstance()->LoadGameHistory(user.netCarId);
-                AwaitService(&NetService::GetGameHistoryState);
-            }
-            return;
-        case Step::K058:
-            if (user.netCarId != 0) {
-                Command(&pb::Rpc::update_car, MakeUpdateCarRequest(game));
-            } else {
-                m_result.failed = user.cardPlay;
-            }
-            return;
-        case Step::K081:
-            return LoadTimeAttackRecord();
-        case Step::K112:
-            return CheckVendorCard();
-        default:
-            return;
+    case Step::K042:
+        NetService::GetInstance()->LoadCrownList();
+        return AwaitService(&NetService::GetCrownListState);
+    case Step::K051:
+        return LoadPlayer();
+    case Step::K052:
+    case Step::K052LOCK:
+        return SetUserLock(m_step == Step::K052LOCK);
+    case Step::K053:
+    case Step::K053AFT:
+    case Step::K055:
+        return LoadCar(m_step != Step::K053AFT);
+    case Step::K054:
+        return CreateCar();
+    case Step::K057:
+        if (user.netCarId != 0) {
+            NetService::GetInstance()->LoadGameHistory(user.netCarId);
+            AwaitService(&NetService::GetGameHistoryState);
+        }
+        return;
+    case Step::K058:
+        if (user.netCarId != 0) {
+            Command(&pb::Rpc::update_car, MakeUpdateCarRequest(game));
+        } else {
+            m_result.failed = user.cardPlay;
+        }
+        return;
+    case Step::K081:
+        return LoadTimeAttackRecord();
+    case Step::K112:
+        return CheckVendorCard();
+    default:
+        return;
     }
 }
 
@@ -217,7 +217,8 @@ bool MenuNetUtil::Judge(pb::ErrorCode error) {
     m_result.userLocked = error == pb::ERR_USER_LOCKED;
     m_result.cardBanned = error == pb::ERR_ID_BANNED;
     m_result.userSucceeded = error == pb::ERR_USER_SUCCEEDED;
-    m_result.failed = error != pb::ERR_SUCCESS && !m_result.userLocked && !m_result.cardBanned && !m_result.userSucceeded;
+    m_result.failed =
+        error != pb::ERR_SUCCESS && !m_result.userLocked && !m_result.cardBanned && !m_result.userSucceeded;
     return error == pb::ERR_SUCCESS;
 }
 
@@ -249,10 +250,11 @@ void MenuNetUtil::LoadPlayer() {
 
 void MenuNetUtil::CheckVendorCard() {
     m_user.Clear();
-    Call(&pb::Rpc::load_user, MakeLoadUserRequest(m_parameters.card, 0, false), [this](const pb::LoadUserResponse& response) {
-        m_user = response;
-        Judge(response.error() == pb::ERR_NOT_FOUND ? pb::ERR_SUCCESS : response.error());
-    });
+    Call(&pb::Rpc::load_user, MakeLoadUserRequest(m_parameters.card, 0, false),
+         [this](const pb::LoadUserResponse& response) {
+             m_user = response;
+             Judge(response.error() == pb::ERR_NOT_FOUND ? pb::ERR_SUCCESS : response.error());
+         });
 }
 
 /// Also after a car was chosen, since the menus reset the user data in between. What this play has won stays.
@@ -416,8 +418,9 @@ void MenuNetUtil::FinishTargetSave(const pb::SaveGameResultResponse& response) {
     const bool hasTrail = ReachedGoal(game.GetUserData().race) && game.GetGhostSize() > 0;
     if (!m_result.failed && response.has_ghost_session_id() && hasTrail) {
         // The result is safe, so a lost trail does not end the play.
-        Call(&pb::Rpc::register_ghost_trail, MakeTrailRequest(game, response.ghost_session_id()),
-             [](const pb::RegisterGhostTrailResponse&) {}, false);
+        Call(
+            &pb::Rpc::register_ghost_trail, MakeTrailRequest(game, response.ghost_session_id()),
+            [](const pb::RegisterGhostTrailResponse&) {}, false);
     }
 }
 

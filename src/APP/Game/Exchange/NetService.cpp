@@ -44,12 +44,12 @@ ServerCalendar ReadCalendar(const pb::RegisterSystemInfoResponse& response) {
 
 ESystemState GetLockOutcome(pb::ErrorCode error) {
     switch (error) {
-        case pb::ERR_SUCCESS:
-            return ESystemState_OK;
-        case pb::ERR_REQUEST:
-            return ESystemState_NG;
-        default:
-            return ESystemState_None;
+    case pb::ERR_SUCCESS:
+        return ESystemState_OK;
+    case pb::ERR_REQUEST:
+        return ESystemState_NG;
+    default:
+        return ESystemState_None;
     }
 }
 
@@ -66,8 +66,7 @@ void NetService::Finalize() {
     g_pInstance.reset();
 }
 
-NetService::NetService() : Sys::Service(kLogName) {
-}
+NetService::NetService() : Sys::Service(kLogName) {}
 
 void NetService::Update() {
     if (m_fileListRetryAt && GameInfo::GetInstance().GetTime() >= *m_fileListRetryAt) {

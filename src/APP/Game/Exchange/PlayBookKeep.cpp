@@ -48,14 +48,14 @@ private:
 /// The kinds that begin with the items of namespace Race.
 std::optional<Kind> GetRaceKind(PlayMode mode) {
     switch (mode) {
-        case PlayMode::Story:
-            return kStory;
-        case PlayMode::TimeAttack:
-            return kTA;
-        case PlayMode::Versus:
-            return kVS;
-        default:
-            return std::nullopt;
+    case PlayMode::Story:
+        return kStory;
+    case PlayMode::TimeAttack:
+        return kTA;
+    case PlayMode::Versus:
+        return kVS;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -335,20 +335,20 @@ Save MakeSaveRequest(const GameInfo& game, PlayMode mode) {
     request.set_tutorials(user.tutorials);
 
     switch (mode) {
-        case PlayMode::Story:
-            WriteStory(request, game);
-            break;
-        case PlayMode::Target:
-            WriteTarget(request, game);
-            break;
-        case PlayMode::TimeAttack:
-            WriteTimeAttack(request, game);
-            break;
-        case PlayMode::Versus:
-            WriteVersus(request, game);
-            break;
-        case PlayMode::None:
-            break;
+    case PlayMode::Story:
+        WriteStory(request, game);
+        break;
+    case PlayMode::Target:
+        WriteTarget(request, game);
+        break;
+    case PlayMode::TimeAttack:
+        WriteTimeAttack(request, game);
+        break;
+    case PlayMode::Versus:
+        WriteVersus(request, game);
+        break;
+    case PlayMode::None:
+        break;
     }
     return request;
 }

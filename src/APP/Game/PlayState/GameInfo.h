@@ -43,7 +43,7 @@ struct SettingData;
 
 namespace Mode {
 
-class IoBoard;  // IoBoard.h
+class IoBoard;        // IoBoard.h
 class NetworkStatus;  // Records/NetworkStatus.h
 struct PlayLinks;     // PlayLinks.h
 struct RaceCarInfo;   // Records/RaceCarInfo.h

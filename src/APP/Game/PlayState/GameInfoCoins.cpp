@@ -1,6 +1,6 @@
 // GameInfo: the frame's update, and the credits.
-#include "APP/Game/PlayState/IoBoard.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/IoBoard.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"

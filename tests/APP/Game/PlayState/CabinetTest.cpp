@@ -188,7 +188,7 @@ TEST_F(Cabinet, TheClosingWindowReachesAcrossMidnight) {
     game.SetCloseTimes(settings);
 
     const std::pair<std::chrono::minutes, bool> cases[] = {
-        {11h + 29min, false}, {11h + 30min, true}, {12h + 14min, true}, {12h + 15min, false},
+        {11h + 29min, false}, {11h + 30min, true}, {12h + 14min, true},  {12h + 15min, false},
         {35h + 44min, false}, {35h + 45min, true}, {36h + 30min, false},
     };
     std::chrono::minutes passed{};

@@ -133,7 +133,8 @@ TEST_F(Honor, TheFileIsCheckedAndUnknownCodesReadAsTheFirstTitle) {
     EXPECT_NE(test::CaptureLog([&] { table.load("sim:missing"); }).find("faild"), std::string::npos);
     EXPECT_EQ(HonorProc::GetHonorText(0, 0), nullptr);
 
-    for (const char* source : {"Nothing 1 A", "Target 3-2 A", "Target 1", "Target 1 This title is far too long for it"}) {
+    for (const char* source :
+         {"Nothing 1 A", "Target 3-2 A", "Target 1", "Target 1 This title is far too long for it"}) {
         EXPECT_THROW(tools::CompileHonors(source), std::runtime_error) << source;
     }
 }

@@ -3,6 +3,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorManager.h"
 #include "APP/System/Message/MessageDBManager.h"
+#include "APP/System/Version/VersionInfo.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace test {
@@ -14,6 +15,7 @@ inline constexpr std::time_t kNoon = 1371265200;
 class PlayFixture : public SystemFixture {
 protected:
     PlayFixture() {
+        Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
         std::filesystem::create_directory_symlink(BuildPath("tree/data"), "data");
         EXPECT_TRUE(Game::HonorManager::create().load(Game::HonorManager::kPath));
     }

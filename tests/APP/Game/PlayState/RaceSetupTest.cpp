@@ -13,8 +13,10 @@ protected:
     /// Starts the race library as the mode would, and answers the region that the player's car stands in.
     rk::ERegion StartRace(ModeId mode) {
         game.SetModeIds({.current = mode});
-        rkSeqInit(game.GetRaceSetting());
-        rkSeqExec(rk::SSeqInput());
+        const rk::SConfig config = game.GetRaceSetting();
+        const rk::SSeqInput input;
+        rkSeqInit(&config);
+        rkSeqExec(&input, nullptr);
         rk::SPlayerArea area;
         EXPECT_TRUE(rkGetPlayerArea(&area));
         rkSeqEnd();

@@ -16,9 +16,9 @@ TEST(Tuning, LevelsAreAddedAndMovedWithinTheLimits) {
         bool allowed;
     };
     const Case cases[] = {
-        {9, 0, true, true},    {10, 0, true, false},   {10, 10, true, true},   {20, 9, true, false},
-        {20, 10, true, true},  {22, 9, true, false},   {16, 16, true, false},  {9, 11, false, false},
-        {10, 11, false, true}, {15, 10, false, false}, {20, 11, false, true},  {21, 11, false, true},
+        {9, 0, true, true},     {10, 0, true, false},   {10, 10, true, true},  {20, 9, true, false},
+        {20, 10, true, true},   {22, 9, true, false},   {16, 16, true, false}, {9, 11, false, false},
+        {10, 11, false, true},  {15, 10, false, false}, {20, 11, false, true}, {21, 11, false, true},
         {22, 10, false, false},
     };
     for (const Case& row : cases) {
@@ -34,7 +34,7 @@ TEST(Tuning, LevelsAreAddedAndMovedWithinTheLimits) {
 
 TEST(Tuning, HorsePowerAndBalance) {
     const SettingInfo cases[] = {
-        {8, 0, 7, 130, 0},  {86, 0, 6, 999, 1}, {0, 10, 13, 600, 1},  {0, 10, 12, 600, 2}, {0, 12, 10, 640, 2},
+        {8, 0, 7, 130, 0},   {86, 0, 6, 999, 1},  {0, 10, 13, 600, 1}, {0, 10, 12, 600, 2}, {0, 12, 10, 640, 2},
         {0, 16, 10, 720, 3}, {0, 22, 15, 830, 4}, {0, 23, 23, 999, 2}, {0, -1, 20, 999, 2},
     };
     for (const SettingInfo& expected : cases) {
@@ -119,7 +119,8 @@ TEST_F(Records, ThePlayersCarFollowsTheUserData) {
     const k529::protobuf::Car car = game.GetRaceCarInfo(0).car;
     EXPECT_TRUE(car.IsInitialized());
     EXPECT_EQ(car.name(), "ＡＢＣＤＥ");
-    EXPECT_EQ(std::tuple(car.visual_model(), car.neon(), car.custom_color(), car.tune_power()), std::tuple(7, 3, 2, 16));
+    EXPECT_EQ(std::tuple(car.visual_model(), car.neon(), car.custom_color(), car.tune_power()),
+              std::tuple(7, 3, 2, 16));
     EXPECT_TRUE(game.IsSpecialCarOrCurrent(0));
     EXPECT_FALSE(game.IsSpecialCar(0));
 

@@ -150,7 +150,7 @@ struct UserData {
 struct PlayFlags {
     bool cardEntry = false;  ///< The play began with a card.
     bool continued = false;
-    bool raceCounted = false;  ///< The last race has been entered into the bookkeeping.
+    bool raceCounted = false;        ///< The last race has been entered into the bookkeeping.
     bool challengeAnswered = false;  ///< The player was asked to take on a challenger.
     int challengeAnswer = 0;         ///< The row chosen: 0 accepts.
     bool hp600CardUsed = false;      ///< The car being created is the ready-tuned one.

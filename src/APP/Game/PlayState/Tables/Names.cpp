@@ -37,7 +37,6 @@ constexpr int kIdsPerGroup = 10;
 
 constexpr int kClassGroupMessage = 91000;  ///< Plus the group; 0 is the novice's.
 constexpr int kClassStepMessage = 91010;   ///< Plus the step.
-constexpr int kNoStep = 9;
 
 int GetClassId(int level) {
     if (level == ClassInfo::kBest) {
@@ -65,7 +64,9 @@ ClassName GameInfo::GetClassName(int level) {
     const Sys::MessageDBManager& messages = Sys::MessageDBManager::GetInstance();
     const int id = GetClassId(level);
     std::string text = messages.GetMessageText(kClassGroupMessage + id / kIdsPerGroup);
-    text += messages.GetMessageText(kClassStepMessage + (id > 0 ? id % kIdsPerGroup : kNoStep));
+    if (id != 0 && id != kMasterClassId) {
+        text += messages.GetMessageText(kClassStepMessage + id % kIdsPerGroup);
+    }
     return {id, text};
 }
 

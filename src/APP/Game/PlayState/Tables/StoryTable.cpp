@@ -81,7 +81,8 @@ Entry MakeEntry(int episode, int series) {
     // Each collection is played through in order.
     for (int type = kRaceBgm; type <= kRivalBgm; ++type) {
         const int count = SoundManager::GetBGMNum(type);
-        entry.bgm[type] = {SoundManager::GetBGMID(type, episode % count), SoundManager::GetBGMID(type, (episode + 1) % count)};
+        entry.bgm[type] = {SoundManager::GetBGMID(type, episode % count),
+                           SoundManager::GetBGMID(type, (episode + 1) % count)};
     }
     if (const auto events = std::ranges::find(kEpisodeEvents, episode, &EpisodeEvents::episode);
         events != std::end(kEpisodeEvents)) {
