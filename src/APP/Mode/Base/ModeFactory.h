@@ -1,0 +1,34 @@
+// Turns a mode id into a new mode.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "APP/Mode/Base/Base.h"
+
+namespace Mode {
+
+class ModeFactory {
+public:
+    using Creator = std::function<std::shared_ptr<Base>()>;
+
+    /// Replaces whatever the id named before.
+    void Register(ModeId id, Creator creator) { m_creators[id] = std::move(creator); }
+
+    template <typename Class>
+    void Register(ModeId id) {
+        Register(id, [] { return std::make_shared<Class>(); });
+    }
+
+    /// Null for an id without a class.
+    std::shared_ptr<Base> Create(ModeId id) const {
+        const auto found = m_creators.find(id);
+        return found == m_creators.end() ? nullptr : found->second();
+    }
+
+private:
+    std::map<ModeId, Creator> m_creators;
+};
+
+}  // namespace Mode
