@@ -55,7 +55,8 @@ public:
     static bool Initialize(int cabinetCount);  ///< Without relay, downloader, network log or maker's service.
     static void Finalize();
 
-    /// Starts the parts of the role that the serial's sixth character gives, and begins the self-check.
+    /// Starts the parts of the role that the serial's sixth character gives, and begins the self-check. When
+    /// already started it checks and authenticates again.
     static void Start(const std::string& boardSerial);
 
     /// Stops the parts, and returns once every call in flight has failed and run its closure.

@@ -4,9 +4,9 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <boost/regex.hpp>
 #include <charconv>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "APP/System/Log/Log.h"
@@ -41,18 +41,18 @@ struct Rule {
     State verdict;
 };
 
-boost::regex Caseless(const std::string& pattern) {
-    return boost::regex(pattern, boost::regex::icase);
+std::regex Caseless(const std::string& pattern) {
+    return std::regex(pattern, std::regex::icase);
 }
 
 bool IsWholly(const std::string& text, const char* pattern) {
-    return boost::regex_match(text, boost::regex(pattern));
+    return std::regex_match(text, std::regex(pattern));
 }
 
 /// Within a line the first rule that fits decides; among the lines, the last.
 State Judge(const ToolResult& result, State verdict, std::initializer_list<Rule> rules) {
     for (const std::string& line : result.lines) {
-        const auto fits = [&](const Rule& rule) { return boost::regex_search(line, Caseless(rule.pattern)); };
+        const auto fits = [&](const Rule& rule) { return std::regex_search(line, Caseless(rule.pattern)); };
         if (const auto rule = std::ranges::find_if(rules, fits); rule != rules.end()) {
             verdict = rule->verdict;
         }
@@ -70,10 +70,10 @@ State Confirm(const ToolResult& result, State verdict) {
 
 /// The pattern's first group, in the last line that has it.
 std::optional<std::string> Capture(const ToolResult& result, const char* pattern) {
-    const boost::regex expression = Caseless(pattern);
+    const std::regex expression = Caseless(pattern);
     std::optional<std::string> found;
     for (const std::string& line : result.lines) {
-        if (boost::smatch match; boost::regex_search(line, match, expression)) {
+        if (std::smatch match; std::regex_search(line, match, expression)) {
             found = match.str(1);
         }
     }
@@ -156,10 +156,10 @@ void SystemTools::init(const std::filesystem::path& bootSettingsFile) {
 }
 
 void SystemTools::ReadHardwareClockMode(const std::filesystem::path& bootSettingsFile) {
-    const boost::regex setting(R"(\s*UTC\s*=\s*(yes|no)\s*)");
+    const std::regex setting(R"(\s*UTC\s*=\s*(yes|no)\s*)");
     std::ifstream file(bootSettingsFile);
     for (std::string line; std::getline(file, line);) {
-        if (boost::smatch match; boost::regex_match(line, match, setting)) {
+        if (std::smatch match; std::regex_match(line, match, setting)) {
             m_eHardwareClock = match.str(1) == "yes" ? HardwareClock::Utc : HardwareClock::Local;
         }
     }
@@ -252,12 +252,13 @@ State SystemTools::Ping(std::uint32_t address) {
 int SystemTools::TraceRoute(std::uint32_t address) {
     const std::string target = Dotted(address);
     // As a whole number: 10.0.0.12 on the way is not 10.0.0.1.
-    const boost::regex arrival(R"(^\s*(\d+)\s.*(?<!\d)\Q)" + target + R"(\E(?!\d))");
+    const std::string literalTarget = std::regex_replace(target, std::regex(R"(\.)"), R"(\.)");
+    const std::regex arrival(R"(^\s*(\d+)\s.*\b)" + literalTarget + R"(\b)");
     int hopCount = kNoHopCount;
     for (const std::string& line : Run({kBusybox, "traceroute", "-In", "-m", "99", target}, ToolOutput::Quiet).lines) {
-        if (boost::smatch match; boost::regex_search(line, match, arrival)) {
+        if (std::smatch match; std::regex_search(line, match, arrival)) {
             hopCount = ToNumber<int>(match.str(1));
-        } else if (boost::regex_search(line, Caseless(kNotFound))) {
+        } else if (std::regex_search(line, Caseless(kNotFound))) {
             hopCount = kNoHopCount;
         }
     }

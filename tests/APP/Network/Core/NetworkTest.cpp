@@ -211,6 +211,10 @@ TEST_F(Core, AnOfflineCabinetDoesNotAuthenticate) {
     Network::Start(test::kDriveSerial);
     EXPECT_THAT(Settle(), ElementsAre(Passed, None, None));
     EXPECT_EQ(server->GetReceived("/sys/").size(), 1);
+
+    Network::SetOffline(false);
+    Network::Start(test::kDriveSerial);
+    EXPECT_THAT(Settle(), ElementsAre(Passed, Passed, None));
 }
 
 TEST_F(Core, TheSelfCheckNamesWhatIsWrongWithTheShopNetwork) {

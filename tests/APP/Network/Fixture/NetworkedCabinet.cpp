@@ -15,6 +15,7 @@ NetworkedCabinet::NetworkedCabinet() {
     authority.EquipCabinet(directory.Path());
     RestartServer();
     m_monitor.Start();
+    Sys::Monitor::Queues::Unlink();  // Or a test that crashes would leave them behind, using up the quota.
 }
 
 NetworkedCabinet::~NetworkedCabinet() {

@@ -9,6 +9,7 @@
 
 #include "APP/Network/Core/Network.h"
 #include "APP/Network/Core/Parts.h"
+#include "APP/System/Monitor/Client.h"
 #include "APP/System/Monitor/Queues.h"
 #include "APP/System/Monitor/Server.h"
 #include "platform/Tools/SimulatedRunner.h"
@@ -49,6 +50,7 @@ public:
 private:
     rig::NetworkNamespace::Visit m_visit = host.Enter();
     Sys::Monitor::Queues m_queues;
+    Sys::Monitor::Client m_client;  ///< Keeps the queues open for every Initialize.
     Sys::Monitor::Server m_monitor{{.runner = tools, .terminate = [this] { hasMonitorEnded = true; }}};
 };
 

@@ -47,7 +47,7 @@ bool Network::Impl::SetDate(std::time_t secondsSince1970) {
     if (!std::in_range<std::uint32_t>(secondsSince1970)) {
         return false;
     }
-    Job job{.activity = "set date", .command = {}};
+    Job job{.activity = "set date"};
     job.command.set_set_date(static_cast<std::uint32_t>(secondsSince1970));
     job.onDone = [](const protobuf::Reply& reply) {
         if (ResultOf(reply.set_date()) != CheckState::Passed) {
@@ -72,7 +72,7 @@ bool Network::Impl::StopNtp() {
 }
 
 bool Network::Impl::StartCableCheck() {
-    Job job{.activity = "cable checking", .command = {}};
+    Job job{.activity = "cable checking"};
     job.command.set_check_cable(m_local.interfaceName);
     job.onDone = [this](const protobuf::Reply& reply) {
         ChangeInfo([&](Info& info) { info.cable = ResultOf(reply.check_cable()); });
@@ -93,7 +93,7 @@ bool Network::Impl::StartLocalTest() {
     const std::uint32_t gateway = isShopGateway ? m_local.gateway : 0;
     const std::uint32_t router = m_authentication.GetGrant().shop.routerAddress;
 
-    Job job{.activity = "local testing", .command = {}, .timeout = kLongTestTimeout};
+    Job job{.activity = "local testing", .timeout = kLongTestTimeout};
     job.command.set_check_cable(m_local.interfaceName);
     if (gateway != 0) {
         job.command.add_ping(gateway);
@@ -127,7 +127,7 @@ bool Network::Impl::StartOnlineCheck() {
     // Unless the site names a host, the way to the game server is the one that matters.
     const std::string& gameServer = m_authentication.GetGrant().gameServer.uri;
     const bool isNamed = !m_settings.onlineCheckHost.empty() || m_authentication.GetState() != CheckState::Passed;
-    Job job{.activity = "online checking", .command = {}, .timeout = kLongTestTimeout};
+    Job job{.activity = "online checking", .timeout = kLongTestTimeout};
     job.command.set_check_packet(isNamed ? m_settings.onlineCheckHost : URI(gameServer).GetHost().value_or(""));
     job.onDone = [this](const protobuf::Reply& reply) {
         const protobuf::Status& status = reply.check_packet();
@@ -149,7 +149,7 @@ bool Network::Impl::StartWiFiCheck() {
         return false;
     }
     const std::uint32_t address = m_settings.wiFiAddress;
-    Job job{.activity = "wifi checking", .command = {}};
+    Job job{.activity = "wifi checking"};
     job.command.add_ping(address);
     job.onDone = [this, address](const protobuf::Reply& reply) {
         ChangeInfo([&](Info& info) { info.wiFi = PingResultOf(reply, address); });
@@ -182,7 +182,7 @@ bool Network::Impl::CheckPackage(const std::string& path) {
     if (previous == CheckState::Running) {
         return false;
     }
-    Job job{.activity = "check pkg file", .command = {}, .timeout = kPackageTimeout};
+    Job job{.activity = "check pkg file", .timeout = kPackageTimeout};
     job.command.set_check_pkg(path);
     job.onDone = [this](const protobuf::Reply& reply) { m_ePackageCheck = ResultOf(reply.check_pkg()); };
     const Net::MonitorJobs::Outcome outcome = m_jobs.Start(std::move(job));

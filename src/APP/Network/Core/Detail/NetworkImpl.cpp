@@ -88,11 +88,8 @@ void Network::Impl::Finalize() {
 }
 
 void Network::Impl::Start(const std::string& boardSerial) {
-    if (m_eStep != Step::Idle) {
-        if (boardSerial == m_cabinet.serial) {
-            return;
-        }
-        Stop();
+    if (boardSerial != m_cabinet.serial || m_localError) {
+        StopParts();
     }
     m_cabinet.serial = boardSerial;
     m_pTransport->Open();
@@ -102,18 +99,22 @@ void Network::Impl::Start(const std::string& boardSerial) {
 }
 
 void Network::Impl::Stop() {
-    const bool wasStarted = m_eStep.exchange(Step::Idle) != Step::Idle;
+    StopParts();
     m_jobs.Abandon();
-    if (wasStarted) {
-        m_authentication.Stop();
-        m_eLocalState = CheckState::None;
-        m_localError.clear();
-        Publish();
-        m_pTransport->Close();
-        StopLinkAndRelay();
-        if (m_parts.downloader) {
-            m_parts.downloader->Stop();
-        }
+}
+
+void Network::Impl::StopParts() {
+    if (m_eStep.exchange(Step::Idle) == Step::Idle) {
+        return;
+    }
+    m_authentication.Stop();
+    m_eLocalState = CheckState::None;
+    m_localError.clear();
+    Publish();
+    m_pTransport->Close();
+    StopLinkAndRelay();
+    if (m_parts.downloader) {
+        m_parts.downloader->Stop();
     }
 }
 
@@ -173,7 +174,8 @@ void Network::Impl::PumpParts() {
     }
     if (m_eLocalState == CheckState::Passed && m_pLink && m_cabinet.GetRole() != Role::Relay) {
         boost::system::error_code error;
-        if (m_pLink->get_status(error) != Net::Local::State::Running) {
+        const Net::Local::State state = m_pLink->get_status(error);
+        if (state == Net::Local::State::Failed || state == Net::Local::State::Stopped) {
             m_eLocalState = CheckState::Failed;
             m_localError = error ? error : Error::DebugError::General;
         }

@@ -69,6 +69,7 @@ private:
     };
 
     void StartParts();
+    void StopParts();
     void StopLinkAndRelay();
     void StartDownloader();
     void PumpParts();

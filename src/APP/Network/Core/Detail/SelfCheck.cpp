@@ -54,7 +54,7 @@ void Network::Impl::Renew() {
     Publish();
 
     // Whatever comes of it, the self-check judges the address that the cabinet then has.
-    Job job{.activity = "renew dhcp", .command = {}, .timeout = kRenewalTimeout};
+    Job job{.activity = "renew dhcp", .timeout = kRenewalTimeout};
     job.command.set_renew_dhcp(HasCable() ? m_local.interfaceName : "");
     job.onDone = [this](const protobuf::Reply&) {
         Net::ClearLocalNetworkInfo(m_local);
@@ -90,7 +90,7 @@ void Network::Impl::CheckAddress() {
         CheckGateway();
         return;
     }
-    Job job{.activity = "cable checking", .command = {}};
+    Job job{.activity = "cable checking"};
     job.command.set_check_cable(m_local.interfaceName);
     job.onDone = [this](const protobuf::Reply& reply) { OnSelfCheckCable(reply); };
     RunStep(Step::Cable, std::move(job));
@@ -115,7 +115,7 @@ void Network::Impl::CheckGateway() {
     } else if (gateway == 0) {
         FinishLocalCheck({});
     } else {
-        Job job{.activity = "gateway checking", .command = {}};
+        Job job{.activity = "gateway checking"};
         job.command.add_ping(gateway);
         job.onDone = [this](const protobuf::Reply& reply) {
             const bool answers = reply.ping_size() > 0 && reply.ping(0).state() == protobuf::State_OK;
