@@ -15,6 +15,9 @@ struct CardIdentity {
     uint8_t regionCode = 0;
     bool isPhone = false;  ///< A phone is known by its chip id alone.
 
+    /// The issuer's own cards have type code 0.
+    bool IsPartnerCard() const { return !isPhone && typeCode != 0; }
+
     /// Into any of the requests that name a player by card.
     template <typename Request>
     void WriteTo(Request& request) const {

@@ -114,7 +114,7 @@ bool MenuNetUtil::Start(std::string_view name, int value) {
         return true;
     }
     if (row.saves != PlayMode::None) {
-        CountRace(row.saves, m_parameters.card);
+        CountRace(row.saves);
     }
     if (m_step == Step::K081) {
         ChangeFlags([](PlayFlags& flags) { flags.rankingFailed = true; });
@@ -268,15 +268,21 @@ void MenuNetUtil::StoreAccount() const {
     const uint32_t rights = std::min<uint32_t>(m_user.hp600_count(), UserData::kMaxHp600Count);
     user.hp600Count = std::max(user.hp600Count, static_cast<int>(rights));
     GameInfo::GetInstance().SetUserData(user);
+
+    ChangeFlags([&card = m_parameters.card](PlayFlags& flags) {
+        flags.byPhone = card.isPhone;
+        flags.byPartnerCard = card.IsPartnerCard();
+    });
 }
 
 void MenuNetUtil::SetUserLock(bool locked) {
     const GameInfo& game = GameInfo::GetInstance();
-    const UserData& user = game.GetUserData();
     pb::UpdateUserLockRequest request;
-    if (user.userId != 0) {
-        request.set_user_id(user.userId);
-    } else if (user.netCarId != 0) {
+
+    // The game-over screen has reset the play state by the time the script unlocks the player that we loaded.
+    if (const uint32_t userId = m_user.has_user_id() ? m_user.user_id() : game.GetUserData().userId; userId != 0) {
+        request.set_user_id(userId);
+    } else if (m_parameters.carId != 0) {
         m_parameters.card.WriteTo(request);  // Registered in this play.
     } else {
         return;
@@ -425,7 +431,7 @@ void MenuNetUtil::FinishTargetSave(const pb::SaveGameResultResponse& response) {
 }
 
 void MenuNetUtil::InitBookKeep() {
-    CountRace(GameInfo::GetInstance().GetPlayMode(), CardIdentity());
+    CountRace(GameInfo::GetInstance().GetPlayMode());
 }
 
 void MenuNetUtil::EventToBookKeep() {

@@ -6,6 +6,7 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/System/Protobuf/k529.pb.h"
 
 namespace Mode {
 namespace {
@@ -15,9 +16,6 @@ using namespace Sys::BookKeep;
 
 constexpr int kHallOfFameItems = 10;
 constexpr int kAcceptAnswer = 0;
-
-/// The issuer's own cards have this type code; the others are its partners'.
-constexpr uint16_t kOwnCardType = 0;
 
 /// Counts items, and saves each kind once at the end.
 class Tally {
@@ -78,6 +76,8 @@ void CountPlay(Tally& tally, const GameInfo& game, const PlayFlags& flags) {
     tally.Count(kDriveOpe, Ope::kUses);
     tally.Count(kDriveOpe, DriveOpe::kPlaysByHour + game.GetLocalTime().GetHour());
     tally.CountIf(isGuest, kDriveOpe, DriveOpe::kPlaysWithoutCard);
+    tally.CountIf(!isGuest && flags.byPhone, kDriveOpe, DriveOpe::kPlaysByPhone);
+    tally.CountIf(!isGuest && flags.byPartnerCard, kDriveOpe, DriveOpe::kPlaysByPartnerCard);
     tally.CountIf(flags.continued, kDriveOpe, DriveOpe::kContinues);
     tally.CountIf(flags.continued && isGuest, kDriveOpe, DriveOpe::kContinuesWithoutCard);
 }
@@ -161,7 +161,7 @@ void CountTargetRace(Tally& tally, const GameInfo& game) {
 
 }  // namespace
 
-void CountRace(PlayMode mode, const CardIdentity& card) {
+void CountRace(PlayMode mode) {
     GameInfo& game = GameInfo::GetInstance();
     const std::optional<PlayFlags> flags = ClaimRace(game);
     if (!flags) {
@@ -170,8 +170,6 @@ void CountRace(PlayMode mode, const CardIdentity& card) {
     const bool hasCard = game.GetUserData().cardPlay;
     Tally tally;
     CountPlay(tally, game, *flags);
-    tally.CountIf(hasCard && card.isPhone, kDriveOpe, DriveOpe::kPlaysByPhone);
-    tally.CountIf(hasCard && !card.isPhone && card.typeCode != kOwnCardType, kDriveOpe, DriveOpe::kPlaysByPartnerCard);
 
     // Whoever turns an offered ghost down goes on to any mode.
     tally.CountIf(flags->challengeAnswered, kGhost,

@@ -60,7 +60,9 @@ GameInfo::GameInfo(const common::Clock& clock)
     : m_clock(clock),
       m_pLinks(std::make_unique<PlayLinks>()),
       m_pNetworkStatus(std::make_unique<NetworkStatus>()),
-      m_pPackets(std::make_unique<RacePackets>()) {}
+      m_pPackets(std::make_unique<RacePackets>()) {
+    Sys::Setting::GameSetting::GetInstance();  // From its first use on, the local clock follows the settings.
+}
 
 GameInfo::~GameInfo() = default;
 

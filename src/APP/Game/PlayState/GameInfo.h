@@ -276,7 +276,10 @@ public:
     bool SetRunArea(int stage, float offset);
     void SetDemoRace(bool followStage) { m_play.followStage = followStage; }  ///< Else the driver picks the forks.
     void SetPlayOption(bool allowReverse) { m_play.allowReverse = allowReverse; }
-    void SetCourseStage(int map, int course, bool night);
+    void SetCourseStage(int map, int course, bool night);  ///< `course` counts the time-attack courses of that map.
+
+    /// The answer of the developers' selection script; 0 when it fails.
+    static int CheckLoadData(int map, int course);
 
     void SetAreaCode(int map);  ///< The first map for one that is none.
     MapIndex GetMapIndex() const { return m_play.map; }

@@ -7,6 +7,7 @@
 #include "APP/Game/PlayState/Tables/Routes.h"
 #include "APP/Game/PlayState/Tables/StoryTable.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Lua/Binding.h"
 #include "Vorna/Link/rkLxData.h"
 #include "Vorna/vorna.h"
 
@@ -18,6 +19,7 @@ constexpr int kFirstDeveloperStage = rk::kFreeStage + 1;
 constexpr int kLastDeveloperStage = rk::kStageCount - 2;
 constexpr int kCourseDataSets = 10;
 
+constexpr const char* kSelectScript = "data/Course/Info/ktr2_Select.lua";
 constexpr const char* kMapCodes[kMapCount] = {"TKY", "HKN", "TKI", "OSK", "KKS", "STR"};
 
 static_assert(sizeof(rk::LxData) <= RacePacket::kSize && alignof(rk::LxData) <= alignof(RacePacket));
@@ -184,6 +186,20 @@ void GameInfo::SetCourseStage(int map, int course, bool night) {
     SetAreaCode(map);
     SetCourse(FindCourseOnMap(m_play.map, course));
     SetNight(night);
+}
+
+int GameInfo::CheckLoadData(int map, int course) {
+    Sys::Lua::State script;
+    try {
+        if (const Sys::Lua::Status status = script.RunFile(kSelectScript); !status) {
+            throw Sys::Lua::Error(status.message);
+        }
+        const std::vector<Sys::Lua::Value> results = script.Global("CheckLoadData").Call(map, course);
+        return results.empty() ? 0 : results.front().ToInt();
+    } catch (const Sys::Lua::Error& error) {
+        Sys::Printf(Sys::kLogError, "Lua Error Message [%s]\n", error.what());
+        return 0;
+    }
 }
 
 void GameInfo::SetAreaCode(int map) {

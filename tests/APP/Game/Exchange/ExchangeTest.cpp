@@ -291,6 +291,7 @@ TEST_F(Exchange, ALockedPlayerIsTurnedAwayElsewhereUntilUnlocked) {
     EXPECT_FALSE(User().cardPlay);
 
     EnterAfterRestart();
+    Game().SetDefault();
     ASSERT_TRUE(Run("K052"));
     Boot(kOtherSerial);
     EXPECT_TRUE(Run("K112"));
@@ -316,6 +317,7 @@ TEST_F(Exchange, WithoutTheServerEveryStepReachesItsSyncPoint) {
     // A guest has nothing to save.
     Game().GetNetworkStatus().SetOfflineMode(false);
     Game().SetDefault();
+    menu.ClearResponses();
     Game().SetDevModeKind(PlayMode::Story);
     EXPECT_TRUE(Run("RECORD"));
     EXPECT_TRUE(Run("K052"));

@@ -124,5 +124,13 @@ TEST_F(RaceSetup, AFreeRunStartsWhereItIsAsked) {
     EXPECT_NEAR(field.fStartAZ, 1000000.0f - rkGetAreaLength(89), 1.0f);
 }
 
+using SelectScript = test::SystemFixture;
+
+TEST_F(SelectScript, AnswersItsNumberOrZero) {
+    EXPECT_EQ(GameInfo::CheckLoadData(1, 2), 0);
+    test::WriteFile("data/Course/Info/ktr2_Select.lua", "function CheckLoadData(map, course) return map * 10 + course end");
+    EXPECT_EQ(GameInfo::CheckLoadData(1, 2), 12);
+}
+
 }  // namespace
 }  // namespace Mode

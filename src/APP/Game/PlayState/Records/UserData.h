@@ -155,6 +155,8 @@ struct PlayFlags {
     int challengeAnswer = 0;         ///< The row chosen: 0 accepts.
     bool hp600CardUsed = false;      ///< The car being created is the ready-tuned one.
     bool cardKnown = false;          ///< The server knew the card's owner.
+    bool byPhone = false;
+    bool byPartnerCard = false;
     bool rankingFailed = false;      ///< The time-attack rankings could not be fetched.
 };
 
