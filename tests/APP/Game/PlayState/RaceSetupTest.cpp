@@ -128,7 +128,8 @@ using SelectScript = test::SystemFixture;
 
 TEST_F(SelectScript, AnswersItsNumberOrZero) {
     EXPECT_EQ(GameInfo::CheckLoadData(1, 2), 0);
-    test::WriteFile("data/Course/Info/ktr2_Select.lua", "function CheckLoadData(map, course) return map * 10 + course end");
+    test::WriteFile("data/Course/Info/ktr2_Select.lua",
+                    "function CheckLoadData(map, course) return map * 10 + course end");
     EXPECT_EQ(GameInfo::CheckLoadData(1, 2), 12);
 }
 

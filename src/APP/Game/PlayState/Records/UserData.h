@@ -157,7 +157,7 @@ struct PlayFlags {
     bool cardKnown = false;          ///< The server knew the card's owner.
     bool byPhone = false;
     bool byPartnerCard = false;
-    bool rankingFailed = false;      ///< The time-attack rankings could not be fetched.
+    bool rankingFailed = false;  ///< The time-attack rankings could not be fetched.
 };
 
 }  // namespace Mode
