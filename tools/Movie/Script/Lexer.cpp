@@ -8,10 +8,10 @@ namespace tools::movie {
 namespace {
 
 /// Longest first.
-constexpr std::string_view kMarks[] = {
-    ">>>=", "===", "!==", ">>>", "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "++", "--", "+=", "-=",
-    "*=",   "/=",  "%=",  "&=",  "|=",  "^=",  "<<", ">>", "+",  "-",  "*",  "/",  "%",  "&",  "|",  "^",
-    "~",    "!",   "<",   ">",   "=",   "?",   ":",  ";",  ",",  ".",  "(",  ")",  "[",  "]",  "{",  "}"};
+constexpr std::string_view kMarks[] = {">>>=", "===", "!==", ">>>", "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||",
+                                       "++",   "--",  "+=",  "-=",  "*=",  "/=",  "%=", "&=", "|=", "^=", "<<", ">>",
+                                       "+",    "-",   "*",   "/",   "%",   "&",   "|",  "^",  "~",  "!",  "<",  ">",
+                                       "=",    "?",   ":",   ";",   ",",   ".",   "(",  ")",  "[",  "]",  "{",  "}"};
 
 constexpr std::string_view kLineDirective = "#line ";
 
@@ -37,7 +37,8 @@ public:
             return {Token::Kind::Number, TakeNumber(), m_place};
         }
         if (IsWordCharacter(m_rest.front())) {
-            return {Token::Kind::Word, Take(std::ranges::find_if_not(m_rest, IsWordCharacter) - m_rest.begin()), m_place};
+            return {Token::Kind::Word, Take(std::ranges::find_if_not(m_rest, IsWordCharacter) - m_rest.begin()),
+                    m_place};
         }
         if (m_rest.front() == '"' || m_rest.front() == '\'') {
             return {Token::Kind::String, TakeString(), m_place};

@@ -26,9 +26,9 @@ const Words kAssignments = {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=",
 const Words kUnaryOperators = {"-", "+", "!", "~", "typeof", "delete"};
 const Words kSteps = {"++", "--"};
 const Words kNotPlayable = {"try", "catch", "finally", "throw", "in", "arguments", "getTimer"};
-const Words kKeywords = {"var",    "function", "class",    "extends", "static", "if",     "else",
+const Words kKeywords = {"var",    "function", "class",    "extends", "static", "if",      "else",
                          "for",    "while",    "do",       "switch",  "case",   "default", "with",
-                         "return", "break",    "continue", "new",     "typeof", "delete", "instanceof"};
+                         "return", "break",    "continue", "new",     "typeof", "delete",  "instanceof"};
 
 class Parser {
 public:
