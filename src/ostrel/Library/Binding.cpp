@@ -33,6 +33,12 @@ Any Call::reject(const char* type, const char* parameter, ui32 number) {
     return no_result();
 }
 
+Ptr<Array> make_array(VM& vm) {
+    Ptr<Array> array = vm.make<Array>();
+    array->set_prototype(vm.class_prototype(SOTYPE_ARRAY));
+    return array;
+}
+
 void add_members(Object& object, std::span<const Member> members) {
     for (const Member& member : members) {
         object.define_accessor(member.name, member.getter != nullptr ? member.getter : Any(),

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 
+#include "ostrel/Script/Array.h"
 #include "ostrel/Script/VM.h"
 
 namespace ostrel::library {
@@ -90,6 +91,24 @@ void bind(VM& vm) {
         vm.push(std::move(result));
     }
 }
+
+template <class T>
+Any call_on_self(Any (*body)(T&, Call&), Call& call, const char* parameter) {
+    T* self = call.self<std::remove_const_t<T>>(parameter);
+    return self != nullptr ? body(*self, call) : call.no_result();
+}
+
+template <auto Body, BindingName Parameter>
+Any with_self(Call& call) {
+    return call_on_self(Body, call, Parameter.text);
+}
+
+/// The native for `Any body(T& self, Call&)`, which runs only when `this` is a T.
+template <auto Body, BindingName Name, BindingName Parameter = "a">
+inline constexpr Native bind_self = bind<with_self<Body, Parameter>, Name>;
+
+/// An array that scripts can use, with Array's prototype.
+Ptr<Array> make_array(VM& vm);
 
 /// One row of a prototype, of a constructor's statics or of the global object.
 struct Member {

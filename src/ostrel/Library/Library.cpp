@@ -23,6 +23,7 @@ void VM::setup_library(Context& context) {
     }
 
     Object& global = global_object();
+    install_key_and_mouse(global);
     Object& flash = define_object(global, "flash");
     install_external_interface(flash);
     install_global_functions(global);
@@ -32,7 +33,18 @@ void VM::setup_library(Context& context) {
     install_number(global);
     // Clips are made by display lists; `new MovieClip()` gives an ordinary object.
     global.put("MovieClip", make<NativeFunction2>(do_nothing));
+    install_array(global);
+    install_string(global);
+    install_movie_clips(global);
+    install_buttons_and_texts(global);
     install_math(global);
+
+    Object& geom = define_object(flash, "geom");
+    install_geometry(geom);
+    install_transforms(geom, global);
+    install_sound(global);
+    install_date(global);
+    install_clip_loader(global);
 }
 
 }  // namespace ostrel
