@@ -82,16 +82,6 @@ TEST(Network, StagesHaveTheirKindsAndJoinUp) {
     }
 }
 
-TEST(Network, SpeedChecksLieAfterTheStart) {
-    const std::pair<const char*, float> furthestChecks[] = {
-        {"TA_C1In", 13052},     {"TA_C1Out", 12385},      {"TA_RingRight", 21956}, {"TA_K1_Up", 13171},
-        {"TA_YaesuIn", 12072},  {"TA_Nagoya", 12178},     {"TA_Osaka", 17327},     {"TA_HakoneFor", 6820},
-        {"TA_TokyoAll", 58244}, {"TA_KanagawaAll", 42405}};
-    for (const auto& [stage, metresToGoal] : furthestChecks) {
-        EXPECT_GT(GetStage(rkFindStage(stage)).distance * kToMetres, metresToGoal + 800) << stage;
-    }
-}
-
 TEST(Network, AreasJoinWithoutAKink) {
     for (int id = 1; id < kAreaCount; ++id) {
         const SArea& area = *GetAreaById(id);

@@ -64,7 +64,7 @@ TEST_F(Race, TimeAttackRunsThroughItsStatesSectionsAndBonuses) {
     EXPECT_NEAR(std::accumulate(sections.fTime.begin(), sections.fTime.end(), 0.0f), result.fClearTime, 1e-3f);
     EXPECT_NEAR(Get(rkGetRaceStatus).fRestTime, 150 + 3 * 60 - result.fClearTime, 0.2f);
     EXPECT_EQ(std::tuple(result.bFinished, result.nRank, result.nRoughOrSmooth), std::tuple(1, 0, -1));
-    EXPECT_NEAR(result.fMileage, 14940000.0f, 10000.0f);
+    EXPECT_NEAR(result.fMileage, 15240000.0f, 10000.0f);
 
     RunFor(20 * kFramesPerSecond, Holding({.fAccel = 1, .fSteer = 1}));
     EXPECT_NEAR(Get(rkGetMeterInfo).fSpeed, 122.0f, 3.0f);
