@@ -1,0 +1,126 @@
+#include "rig/Hardware/HardwareControls.h"
+
+#include "APP/Device/PreviousCard/clK527CardData.h"
+
+// Last: Xlib's macros take common names.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace rig {
+namespace {
+
+using namespace Sys::Device;
+
+// Full travels a second.
+constexpr double kSteeringSpeed = 3;
+constexpr double kCenteringSpeed = 5;
+constexpr double kPedalSpeed = 8;
+
+struct SwitchKey {
+    KeySym key;
+    SwitchBit bit;
+};
+
+constexpr SwitchKey kSwitchKeys[] = {
+    {XK_v, kSwitchView},     {XK_b, kSwitchVs},           {XK_s, kSwitchService},
+    {XK_Page_Up, kSwitchUp}, {XK_Page_Down, kSwitchDown}, {XK_Return, kSwitchEnter},
+};
+
+MagneticCard MakeSampleCard(std::uint32_t number) {
+    clK527CardData record;
+    record.setName(u"ＣＡＲ");
+    record.carCode = 20;
+    record.niId1 = 1;
+    record.niId2 = number;
+    record.tunePower = 10;
+    record.tuneHandling = 10;
+    return {record.encode(), ""};
+}
+
+}  // namespace
+
+HardwareControls::HardwareControls(CabinetHardware& hardware, std::uint32_t cardNumber)
+    : m_hardware(hardware), m_icCard(MakeIcCard(cardNumber)), m_magneticCard(MakeSampleCard(cardNumber)) {}
+
+std::string HardwareControls::DescribeKeys() {
+    return "Left, Right: wheel    Up: accelerator    Down: brake\n"
+           "X, Z: shift up, down    1 to 6: a gear    0: neutral    V: VIEW    B: VS\n"
+           "C: a coin    I (hold): your IC card    P (hold): your phone    N: take a sold card as yours\n"
+           "M: put in or take out your magnetic card    mouse: touch\n"
+           "T: test switch    S: service    Page Up, Page Down, Enter: the operator's panel\n";
+}
+
+void HardwareControls::HandleEvent(const XEvent& event) {
+    if (event.type == KeyPress || event.type == KeyRelease) {
+        XKeyEvent key = event.xkey;
+        HandleKey(XLookupKeysym(&key, 0), event.type == KeyPress);
+    } else if (event.type == ButtonPress && event.xbutton.button == Button1) {
+        m_hardware.Panel()->Touch(event.xbutton.x, event.xbutton.y);
+    } else if (event.type == ButtonRelease && event.xbutton.button == Button1) {
+        m_hardware.Panel()->Release();
+    } else if (event.type == MotionNotify && m_hardware.Panel()->IsTouched()) {
+        m_hardware.Panel()->Touch(event.xmotion.x, event.xmotion.y);
+    } else if (event.type == FocusOut) {
+        // Their releases go to another window.
+        while (!m_heldKeys.empty()) {
+            HandleKey(*m_heldKeys.begin(), false);
+        }
+    }
+}
+
+void HardwareControls::HandleKey(KeySym keySymbol, bool down) {
+    if (down ? !m_heldKeys.insert(keySymbol).second : m_heldKeys.erase(keySymbol) == 0) {
+        return;
+    }
+    if (keySymbol >= XK_Left && keySymbol <= XK_Down) {
+        UpdateAxes();
+    } else if (const auto row = std::ranges::find(kSwitchKeys, keySymbol, &SwitchKey::key);
+               row != std::end(kSwitchKeys)) {
+        m_hardware.Io()->SetSwitch(row->bit, down);
+    } else if (down) {
+        Press(keySymbol);
+    } else if (keySymbol == XK_i || keySymbol == XK_p) {
+        m_hardware.Reader()->Withdraw();
+    }
+}
+
+void HardwareControls::UpdateAxes() {
+    const auto held = [this](KeySym key) { return m_heldKeys.contains(key) ? 1.0 : 0.0; };
+    const double steering = held(XK_Right) - held(XK_Left);
+    const auto io = m_hardware.Io();
+    io->Move(kAnalogWheel, steering, steering != 0 ? kSteeringSpeed : kCenteringSpeed);
+    io->Move(kAnalogAccel, held(XK_Up), kPedalSpeed);
+    io->Move(kAnalogBrake, held(XK_Down), kPedalSpeed);
+}
+
+void HardwareControls::Press(KeySym keySymbol) {
+    const auto io = m_hardware.Io();
+    if (keySymbol >= XK_0 && keySymbol <= XK_6) {
+        io->SetGear(static_cast<int>(keySymbol) - XK_1);
+    } else if (keySymbol == XK_x || keySymbol == XK_z) {
+        io->SetGear(io->GetGear() + (keySymbol == XK_x ? 1 : -1));
+    } else if (keySymbol == XK_c) {
+        io->InsertCoin();
+    } else if (keySymbol == XK_t) {
+        io->SetTestSwitch(!io->IsTestSwitchOn());
+    } else if (keySymbol == XK_i) {
+        m_hardware.Reader()->Present(m_icCard);
+    } else if (keySymbol == XK_p) {
+        constexpr std::uint32_t kPhoneNumbers = 500'000;
+        m_hardware.Reader()->Present(MakeIcCard(kPhoneNumbers + m_icCard.idNumber, IcCard::kPhone));
+    } else if (keySymbol == XK_n) {
+        m_icCard = m_hardware.Vendor()->TakeCard().value_or(m_icCard);
+    } else if (keySymbol == XK_m) {
+        UseMagneticCard();
+    }
+}
+
+void HardwareControls::UseMagneticCard() {
+    if (const std::optional<MagneticCard> card = m_hardware.Magnetic()->Take()) {
+        m_magneticCard = *card;
+    } else {
+        m_hardware.Magnetic()->Insert(m_magneticCard);
+    }
+}
+
+}  // namespace rig

@@ -1,0 +1,50 @@
+// The magnetic card reader, writer and printer.
+#pragma once
+
+#include <string>
+
+#include "APP/Device/Wire/MgCardWire.h"
+#include "rig/Hardware/Units/Unit.h"
+
+namespace rig {
+
+struct MagneticCard {
+    std::optional<Sys::Device::MgCardWire::Image> image;  ///< None on a blank card.
+    std::string printed;
+};
+
+class MagneticUnit final : public FramedUnit {
+public:
+    /// Offers a card, which the next read takes in. False while the unit has one.
+    bool Insert(MagneticCard card);
+    /// The card at the slot, if there is one.
+    std::optional<MagneticCard> Take();
+
+    /// The next command ends with this fault.
+    void FailNext(Sys::Device::MgCardWire::Fault fault) { m_nextFault = fault; }
+
+    bool IsWaitingForCard() const { return m_status.third == Sys::Device::MgCardWire::kWaitingForCard; }
+    int GetCleaningCount() const { return m_niCleaningCount; }
+
+    void Advance(Seconds elapsed) override;
+
+private:
+    void Handle(const Sys::Device::UnitFrame& request) override;
+    void Begin(const Sys::Device::UnitFrame& command);
+    bool IsCardInside() const;
+    bool Execute();
+    bool Transfer(char trackCode, common::ByteReader* source);
+
+    MagneticCard m_card;
+    bool m_bOffered = false;  ///< The card at the slot is on its way in, not out.
+    Sys::Device::MgCardWire::Status m_status;
+    Sys::Device::MgCardWire::Fault m_nextFault = Sys::Device::MgCardWire::kNoFault;
+    Sys::Device::UnitFrame m_command;
+    bool m_bCancelled = false;
+    bool m_bCancelCameTooLate = false;
+    common::Bytes m_readData;
+    int m_niCleaningCount = 0;
+    Seconds m_workLeft{};
+};
+
+}  // namespace rig

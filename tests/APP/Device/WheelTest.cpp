@@ -1,0 +1,85 @@
+#include "APP/Device/Wheel/FFBEffect.h"
+#include "APP/Device/Wheel/FFBIo.h"
+#include "tests/APP/Device/DeviceTest.h"
+
+namespace test {
+namespace {
+
+class WheelTest : public DriveTest {
+protected:
+    WheelTest() { StartBoard(); }
+
+    void Check() {
+        effect->StartCheck();
+        ASSERT_TRUE(RunUntil([this] { return effect->IsReady(); }));
+        ASSERT_FALSE(effect->IsError());
+    }
+
+    void Drive() {
+        effect->SetDirect(1, 1, 0.5f, -1);
+        effect->TorqueOn(false);
+        ASSERT_TRUE(RunUntil([this] { return hardware.Wheel()->GetLastCommand().position == 1023; }));
+    }
+
+    std::shared_ptr<FFBEffect> effect = FFBEffect::Create();
+};
+
+TEST_F(WheelTest, ChecksFadesAndSwitchesOff) {
+    hardware.Wheel()->SetLineFault(LineFault::Noise);
+    Check();
+    EXPECT_EQ(hardware.Wheel()->GetPowerOnCount(), 1);
+    EXPECT_FALSE(hardware.Wheel()->IsPowered());
+
+    effect->SetGainA(2);
+    effect->SetTorque(-1);
+    effect->TorqueOn(true);
+    ASSERT_TRUE(RunUntil([] { return FFBIo::GetInstance()->GetStrengthA() > 0; }));
+    int frames = 1;
+    ASSERT_TRUE(RunUntil([&] { return ++frames > 0 && FFBIo::GetInstance()->GetStrengthA() == 127; }));
+    EXPECT_EQ(frames, 60);
+    EXPECT_TRUE(RunUntil([this] { return hardware.Wheel()->GetLastCommand().torque == -128; }));
+
+    effect->TorqueOff(true);
+    EXPECT_TRUE(RunUntil([this] { return !hardware.Wheel()->IsPowered(); }));
+    EXPECT_TRUE(LoggedErrors().empty());
+}
+
+TEST_F(WheelTest, FollowsItsTargetAndLosesPowerWithTheLastEffect) {
+    Drive();
+    EXPECT_EQ(hardware.Wheel()->GetLastCommand().strengthB, 63);
+    EXPECT_TRUE(RunUntil([this] { return effect->GetHandlePosition() == 1023; }));
+    effect->SetDirect(-1, 1, 1, 0);
+    ASSERT_TRUE(RunUntil([] { return FFBIo::GetInstance()->GetAckPosition() != 1023; }));
+    EXPECT_EQ(FFBIo::GetInstance()->GetAckPosition(), 1023 - 96);
+
+    effect->Vibrate(0.5f, 4, 0);
+    for (const int torque : {-64, 63, -64, 0}) {
+        Frame();
+        EXPECT_EQ(FFBIo::GetInstance()->GetTorque(), torque);
+    }
+    effect.reset();
+    EXPECT_FALSE(hardware.Wheel()->IsPowered());
+}
+
+TEST_F(WheelTest, ErrorsDropTheMotorAndAResetRecovers) {
+    Drive();
+    hardware.Wheel()->Fail("E08");
+    ASSERT_TRUE(RunUntil([this] { return !hardware.Wheel()->IsPowered(); }));
+    effect->Reset();
+    Check();
+
+    Drive();
+    hardware.Wheel()->SetLineFault(LineFault::Unplugged);
+    RushUntil([this] { return LoggedErrors().size() > 1; });
+    EXPECT_TRUE(effect->IsError());
+    EXPECT_EQ(LoggedErrors(), (std::vector{2206, 2212}));
+}
+
+TEST_F(WheelTest, ABoardThatRestartsDuringStartUpBecomesReady) {
+    hardware.Wheel()->Restart();
+    ASSERT_TRUE(RunUntil([] { return FFBIo::GetInstance()->IsReady(); }));
+    Check();
+}
+
+}  // namespace
+}  // namespace test
