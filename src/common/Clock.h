@@ -20,6 +20,8 @@ public:
     virtual TimePoint Now() const = 0;  ///< Monotonic: for elapsed time.
     virtual UtcTime Utc() const = 0;    ///< The wall clock, which the monitor may step.
     virtual void SleepFor(Duration duration) = 0;
+
+    std::time_t UtcSeconds() const { return std::chrono::system_clock::to_time_t(Utc()); }
 };
 
 /// Stands still until it is advanced. Sleeping advances it and returns at once.

@@ -17,6 +17,9 @@ namespace Sys::Net {
 
 inline constexpr std::uint16_t kRelayPort = 50765;
 
+/// How a cabinet's User-Agent header begins; its board serial follows.
+inline constexpr char kUserAgentPrefix[] = "K529 Client; ";
+
 /// Carries a shop's requests to the game server. Started on terminals and relay cabinets only.
 class RelayPart {
 public:
@@ -50,7 +53,7 @@ public:
 class LogPart {
 public:
     virtual ~LogPart() = default;
-    virtual void put(const std::string& boardSerial, const std::string& request, int status,
+    virtual bool put(const std::string& boardSerial, const std::string& request, int status,
                      std::chrono::milliseconds duration, const std::string& errorText) = 0;
 };
 

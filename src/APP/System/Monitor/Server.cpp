@@ -11,6 +11,7 @@
 #include "APP/System/Monitor/Queues.h"
 #include "APP/System/Monitor/SharedInstance.h"
 #include "APP/System/Monitor/SystemTools.h"
+#include "common/SignalsBlocked.h"
 
 namespace Sys::Monitor {
 namespace {
@@ -19,20 +20,6 @@ using protobuf::State;
 using protobuf::Status;
 
 constexpr std::chrono::milliseconds kWatchdogPeriod{100};
-
-/// Threads started while this lives take no signals, which leaves them all to the main thread's wait.
-class SignalsBlocked {
-public:
-    SignalsBlocked() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &m_previous);
-    }
-    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
-
-private:
-    sigset_t m_previous;
-};
 
 /// An orphan's new parent need not be process 1, so this asks for the game itself.
 bool IsGameGone() {
@@ -111,7 +98,7 @@ bool Server::Impl::Start() {
         m_command.set_ntp("stop");
         Dispatch();
 
-        const SignalsBlocked blocked;
+        const common::SignalsBlocked blocked;
         WaitCommand();
         StartWatchdog();
         return true;

@@ -58,9 +58,10 @@ struct RecordingParts : Sys::Net::RelayPart, Sys::Net::DownloaderPart, Sys::Net:
     }
     void Stop() override {}
     void Download(const std::string&, const std::string&, Completion completion) override { completion({}); }
-    void put(const std::string&, const std::string& request, int status, std::chrono::milliseconds,
+    bool put(const std::string&, const std::string& request, int status, std::chrono::milliseconds,
              const std::string& error) override {
         logged = request + " " + std::to_string(status) + " " + error;
+        return true;
     }
 
     std::vector<std::string> calls;

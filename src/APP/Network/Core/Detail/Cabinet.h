@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "APP/Network/Core/Parts.h"
+
 namespace Sys::Net {
 
 inline constexpr char kLogName[] = "network";
@@ -19,7 +21,7 @@ struct Cabinet {
     Role GetRole() const;
     bool RunsRelay() const { return GetRole() != Role::Drive; }
     std::string GetCountry() const;  ///< Empty for a serial of no known market.
-    std::string GetUserAgent() const { return "K529 Client; " + serial; }
+    std::string GetUserAgent() const { return Net::kUserAgentPrefix + serial; }
 };
 
 /// See docs/site-settings.md. An address that is not set is 0.

@@ -1,0 +1,46 @@
+// The shop's best times for each course, and its cars with the most stars and the most coins.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "APP/Network/Store/Storage.h"
+#include "APP/System/Protobuf/service.pb.h"
+
+namespace Sys::Net {
+
+/// Not locked: the relay's mutex guards it. The store must have been created.
+class Rankings {
+public:
+    static constexpr bool IsTimeAttack(std::uint32_t type) { return type <= k529::protobuf::RANKING_TA_KANAGAWAALL; }
+
+    Rankings() { InitRankings(); }
+
+    /// Fills every list with guests, then adds the stored rows.
+    void InitRankings();
+
+    /// All lists, by ascending type.
+    k529::protobuf::Ranking BuildRanking() const;
+
+    /// A car has one row at most: its best time, or its latest count. A changed list is saved.
+    void AddRankingRecord(k529::protobuf::RankingType type, std::uint32_t result, const k529::protobuf::Car& car);
+
+private:
+    struct IsBetter {
+        bool isLowerBetter = true;
+
+        bool operator()(std::uint32_t a, std::uint32_t b) const { return isLowerBetter ? a < b : a > b; }
+    };
+
+    /// By result, best first; of equal results the one entered first. It may hold more rows than its list shows.
+    using RankingBucket = std::multimap<std::uint32_t, k529::protobuf::Ranking::Entry, IsBetter>;
+
+    void AddGuestBucket(k529::protobuf::RankingType type);
+    void LoadRankings();
+    void BuildRankingList(k529::protobuf::RankingType type, k529::protobuf::Ranking& ranking) const;
+
+    Storage m_store;
+    std::map<k529::protobuf::RankingType, RankingBucket> m_buckets;
+};
+
+}  // namespace Sys::Net
