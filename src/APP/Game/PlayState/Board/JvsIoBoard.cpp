@@ -9,22 +9,21 @@ namespace Mode {
 namespace {
 
 using Sys::Device::JvioControl;
+using Sys::Device::kCoinSlot;
 using Sys::Device::kIoBoardNode;
-
-constexpr int kSlot = 0;
 
 }  // namespace
 
 // Adding lowers the board's counts.
 
 bool JvsIoBoard::TakeCoin() {
-    return JvioControl::IsReady() && JvioControl::GetCoinCount(kIoBoardNode, kSlot) > 0 &&
-           JvioControl::AddCoin(kIoBoardNode, kSlot, 1) != 0;
+    return JvioControl::IsReady() && JvioControl::GetCoinCount(kIoBoardNode, kCoinSlot) > 0 &&
+           JvioControl::AddCoin(kIoBoardNode, kCoinSlot, 1) != 0;
 }
 
 bool JvsIoBoard::TakeServicePress() {
-    return JvioControl::IsReady() && JvioControl::GetServiceCount(kIoBoardNode, kSlot) > 0 &&
-           JvioControl::AddService(kIoBoardNode, kSlot, 1) != 0;
+    return JvioControl::IsReady() && JvioControl::GetServiceCount(kIoBoardNode, kCoinSlot) > 0 &&
+           JvioControl::AddService(kIoBoardNode, kCoinSlot, 1) != 0;
 }
 
 void JvsIoBoard::SetCoinLock(bool locked) {
