@@ -5,6 +5,7 @@
 #include "APP/Game/Exchange/Requests.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Network/Core/Network.h"
+#include "APP/Network/Store/Contents.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
@@ -66,7 +67,9 @@ void NetService::Finalize() {
     g_pInstance.reset();
 }
 
-NetService::NetService() : Sys::Service(kLogName) {}
+NetService::NetService() : Sys::Service(kLogName) {
+    Sys::Contents::create();
+}
 
 void NetService::Update() {
     if (m_fileListRetryAt && GameInfo::GetInstance().GetTime() >= *m_fileListRetryAt) {
@@ -188,7 +191,9 @@ void NetService::updateFileList() {
 
 bool NetService::OnFileList(const pb::FileList& response) {
     if (Finish(m_fileList, response)) {
-        Tell(m_links.onFileList, response);
+        Sys::Contents::destroy();
+        Sys::Contents::create();
+        Sys::Contents::save(response);
     } else {
         m_fileListRetryAt = GameInfo::GetInstance().GetTime() + kFileListRetrySeconds;
     }

@@ -16,19 +16,15 @@
 
 namespace Mode {
 
-/// Who else wants the answers. The start-up code fills it in; each is called from Update, and only after a success.
+/// The answers that the ghost-competition manager wants. Each is called from Update, and only after a success.
 struct ExchangeLinks {
     template <typename Message>
     using Listener = std::function<void(const Message&)>;
 
-    // The ghost-competition manager.
     Listener<k529::protobuf::RegisterSystemInfoResponse> onSystemInfo;
     Listener<k529::protobuf::LoadUserResponse> onPlayerLoaded;  ///< From MenuNetUtil::Update.
     Listener<k529::protobuf::LoadGhostCompetitionInfoResponse> onCompetitionInfo;
     Listener<k529::protobuf::GhostCompetitionTarget> onCompetitionTarget;
-
-    // The contents store.
-    Listener<k529::protobuf::FileList> onFileList;
 };
 
 /// Main thread only.
@@ -58,8 +54,9 @@ public:
     ESystemState GetPingState() const { return m_ping; }
     const boost::system::error_code& GetPingError() const { return m_pingError; }  ///< Of the last failure.
 
-    /// Does nothing in offline mode. A failure is tried again ten minutes later.
+    /// For Sys::Contents. Does nothing in offline mode. A failure is tried again ten minutes later.
     void updateFileList();
+    ESystemState GetFileListState() const { return m_fileList; }
 
     // ---- Players
 

@@ -152,14 +152,12 @@ TEST_F(Exchange, PingsFollowTheLine) {
 }
 
 TEST_F(Exchange, AFailedFileListIsFetchedAgainLater) {
-    int lists = 0;
-    Service().GetLinks().onFileList = [&](const pb::FileList&) { ++lists; };
     cabinet.server->AddFault({.pathPrefix = "/resource/file_list", .count = 1});
     Service().updateFileList();
     EXPECT_TRUE(test::WaitUntil([&] {
         Service().Update();
         clock.Advance(std::chrono::minutes(1));
-        return lists == 1;
+        return Service().GetFileListState() == ESystemState_OK;
     }));
     EXPECT_EQ(cabinet.server->GetReceived("/resource/file_list").size(), 2u);
 }
