@@ -1,0 +1,72 @@
+// The cars' programs: nine roles in a day, a night, an event and a menu set, and the passes that compose their
+// textures.
+#pragma once
+
+#include <deque>
+
+#include "APP/Shader/MixIns.h"
+#include "APP/Shader/RecordShader.h"
+
+namespace Sys {
+
+class ShaderCar final : public ShaderFamily {
+public:
+    ShaderCar();
+
+    /// To every role of every set except the shadow's, so that a draw may choose any of them.
+    void SendToShader(const Shader::CarParam& param, std::uint32_t groupOffset);
+
+    /// To the day's shadow, with the fog that the family was last sent.
+    void SendShadow(float density, std::uint32_t groupOffset);
+
+    RecordShader<Shader::CarPaintParam> CarColorBlend;
+    RecordShader<Shader::CarPaintParam> CarSpecularBlend;
+    RecordShader<Shader::CarNumberParam> CarNumberColorBlend;
+    RecordShader<Shader::CarNumberParam> CarNumberSpecularBlend;
+    RecordShader<Shader::CarNeonParam> CarNeonColorBlend;
+
+    /// A row of the table of classes.
+    struct Class;
+
+private:
+    class Object final : public ShaderBase {
+    public:
+        static constexpr int kVectorCount = 7;
+
+        explicit Object(const Class& row);
+
+        void Bind(std::uint32_t program) override;
+        void SendToShader(const Shader::CarParam& param);
+
+    private:
+        const Class& m_row;
+        std::string m_logName;
+
+        std::array<ShaderUniform, kVectorCount> m_vectors;
+        ShaderUniform m_envMap;
+        ShaderCarLgt m_carLights;
+        ShaderFog m_fog;
+        ShaderLight m_light;
+        ShaderEye m_eye;
+        ShaderShadow m_shadow;
+    };
+
+    /// The other sets' shadows are never sent, and keep their programs' defaults.
+    class CarShadow final : public ShaderBase {
+    public:
+        CarShadow() : ShaderBase(Shader::MakeIndex(Shader::kCategoryPlain, Shader::kCarShadow)) {}
+
+        void Bind(std::uint32_t program) override;
+        void SendToShader(float density, const Shader::FogBlock& fog) const;
+
+    private:
+        ShaderUniform m_density;
+        ShaderFog m_fog;
+    };
+
+    std::deque<Object> m_objects;
+    CarShadow m_carShadow;
+    Shader::FogBlock m_lastFog;
+};
+
+}  // namespace Sys

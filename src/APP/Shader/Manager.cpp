@@ -1,0 +1,158 @@
+#include "APP/Shader/Manager.h"
+
+#include <algorithm>
+
+#include "APP/Shader/Shader.h"
+#include "APP/System/Log/Log.h"
+#include "common/Xmd/Xmd.h"
+
+namespace Sys::Shader {
+namespace {
+
+std::string GetBankPath(int group) {
+    return std::string("sim:data/Shader/") + kBankNames[group] + ".BIN";
+}
+
+const char* DescribeFailure(int result) {
+    constexpr int kNoMemory = -1;
+    constexpr int kBadFormat = -2;
+    constexpr int kBadIndex = -3;
+    switch (result) {
+    case kBadFormat:
+        return "format error!\n";
+    case kNoMemory:
+        return "has no memory!\n";
+    case kBadIndex:
+        return "index error!\n";
+    default:
+        return "other...\n";
+    }
+}
+
+}  // namespace
+
+Manager::~Manager() {
+    ReleasePrograms();
+    for (GrpData& data : m_groups) {
+        File::FreeData(data.file);
+    }
+}
+
+void Manager::Load(int group, Read read) {
+    m_niGroup = static_cast<int>(GetGroupIndex(group) >> kGroupShift);
+    for (int index = 0; index < kGroupCount; ++index) {
+        GrpData& data = m_groups[index];
+        if (data.state != State::None) {
+            continue;
+        }
+        const std::string path = GetBankPath(index);
+        if (read == Read::Waiting && !File::LoadSync(path, data.file)) {
+            Printf(kLogError, "Error: faild load shader. bin[ %s ]...by Sys::Shader::Load()\n", path.c_str());
+        }
+        if (read == Read::InBackground && !File::Load(path, data.file)) {
+            Printf(kLogError, "Error: faild load shader. bin[ %s ]...by Sys::Shader::LoadASync()\n", path.c_str());
+        }
+        data.state = State::Loading;
+    }
+}
+
+bool Manager::IsLoading() {
+    if (m_bAllRegistered) {
+        return false;
+    }
+    bool busy = false;
+    for (int group = 0; group < kGroupCount; ++group) {
+        busy |= Advance(group);
+    }
+    if (!busy && std::ranges::count(m_groups, State::Registered, &GrpData::state) == kGroupCount) {
+        m_bAllRegistered = true;
+        Printf(kLogInfo, "Shader::IsLoading(). \tBank[ 0x%x ] shader num[ %d ] load finish.\n", kEngineBank,
+               qoShaderGetCount(kEngineBank));
+    }
+    return busy;
+}
+
+void Manager::ReleaseLoadBuffer() {
+    for (GrpData& data : m_groups) {
+        if (data.state == State::Loaded) {
+            File::FreeData(data.file);
+            data.state = State::None;
+        }
+    }
+}
+
+void Manager::ReleasePrograms() {
+    if (std::ranges::count(m_groups, State::Registered, &GrpData::state) == 0) {
+        return;
+    }
+    qoShaderReleaseBank(kEngineBank);
+    m_bAllRegistered = false;
+    for (int group = 0; group < kGroupCount; ++group) {
+        if (m_groups[group].state == State::Registered) {
+            m_groups[group].state = State::None;
+            BindGroup(group);  // Finding no programs, the objects let go of their handles.
+        }
+    }
+}
+
+void Manager::RequestCapture() {
+    std::apply([](auto&... families) { (families.RequestCapture(), ...); }, m_groups[m_niGroup].families);
+}
+
+bool Manager::Advance(int group) {
+    GrpData& data = m_groups[group];
+    switch (data.state) {
+    case State::None:
+        Printf(kLogWarning, "Shader::IsLoading().Warning: GrpData[ %d ]. stat is NONE...\n", group);
+        return false;
+    case State::Loading:
+        Printf(kLogInfo, "Shader::IsLoading().\tGrpData[ %d ] is Loading...\n", group);
+        data.state = File::IsLoading(data.file) ? State::Loading : State::Loaded;
+        return true;
+    case State::Loaded:
+        Printf(kLogInfo, "Shader::IsLoading().\tGrpData[ %d ] is Load End...\n", group);
+        data.state = Register(group) ? State::Registered : State::None;
+        File::FreeData(data.file);
+        return true;
+    case State::Registered:
+        Printf(kLogInfo, "Shader::IsLoading(). GrpData[ %d ] is load end\n", group);
+        return false;
+    }
+    return false;
+}
+
+bool Manager::Register(int group) {
+    const File::Handle& file = m_groups[group].file;
+    if (file.result != File::Handle::kSucceeded) {
+        Printf(kLogError, "Error: faild shader load GroupIdx[ %d ]...by Sys::Shader::IsLoading()\n", group);
+        return false;
+    }
+    if (!XmdSetup(file.data, file.size)) {
+        Printf(kLogError, "Error: xmd load faild. GroupIdx[ %d ]...by Sys::Shader::IsLoading()\n", group);
+        Printf(kLogContinue, "%s\n", GetBankPath(group).c_str());
+        return false;
+    }
+    LoadBank(file.GetBytes(), group);
+    return true;
+}
+
+void Manager::LoadBank(common::ByteSpan image, int group) {
+    for (int program = 0; program < kProgramCount; ++program) {
+        const std::uint32_t index = GetGlobalIdx(program, group);
+        Printf(kLogInfo, "Shader[ %d ] globalIdx: 0x%x\n", program, index);
+        const common::ByteSpan entry = XmdGetBytes(image.data(), image.size(), GetProgramRow(program).entry);
+        const int result = qoShaderLoadBank(entry, index, QO::Shader::kNumberFromFirst, kEngineBank);
+        if (result <= 0) {
+            Printf(kLogError, "Error: faild load shader bank...by Sys::Shader::LoadBank()\n");
+            Printf(kLogError, "%s", DescribeFailure(result));
+        }
+    }
+    BindGroup(group);
+}
+
+void Manager::BindGroup(int group) {
+    const std::uint32_t offset = GetGroupIndex(group);
+    std::apply([offset](auto&... families) { (families.Bind(offset), ...); }, m_groups[group].families);
+}
+
+}  // namespace Sys::Shader

@@ -1,0 +1,168 @@
+// The game's shader programs. Code names one by its number, a model's material by its global index.
+//
+//     global index = category << 28 | group << 24 | kind
+#pragma once
+
+#include <cstdint>
+
+namespace Sys::Shader {
+
+inline constexpr int kProgramCount = 267;
+inline constexpr int kBankEntryCount = 178;
+inline constexpr int kCategoryShift = 28;
+inline constexpr int kGroupShift = 24;
+
+/// Every program exists once in each group. Each has its own bank, data/Shader/NAME.BIN.
+enum Group : int { kCurrentGroup = -1, kGroupEdit, kGroupDay, kGroupNight, kGroupCount };
+inline constexpr const char* kBankNames[kGroupCount] = {"SHD_ALL_EDIT", "SHD_ALL_DAY", "SHD_ALL_NIGHT"};
+
+enum Category : std::uint32_t {
+    kCategoryPlain = 1,  ///< Cars by day, and whatever is neither car nor course.
+    kCarNight = 5,
+    kCarEvent = 8,
+    kCarMenu = 9,
+
+    kMapBright = 1,  ///< Surfaces that glow.
+    kMapPlain = 2,
+    kMapMirrorBright = 3,
+    kMapMirror = 4,
+};
+
+constexpr std::uint32_t MakeIndex(Category category, std::uint32_t kind) {
+    return category << kCategoryShift | kind;
+}
+
+/// For SetCurrent: these move a material's program into another category.
+inline constexpr std::uint32_t kVariantMirror = (kMapMirror - kMapPlain) << kCategoryShift;
+inline constexpr std::uint32_t kVariantNight = (kCarNight - kCategoryPlain) << kCategoryShift;
+inline constexpr std::uint32_t kVariantEvent = (kCarEvent - kCategoryPlain) << kCategoryShift;
+inline constexpr std::uint32_t kVariantMenu = (kCarMenu - kCategoryPlain) << kCategoryShift;
+
+enum CarKind : std::uint32_t {
+    kCarBody = 0x000,
+    kCarVtxPhong = 0x005,
+    kCarPhong = 0x006,
+    kCarUnsent = 0x007,  ///< Keeps its default light.
+    kCarVtxPhongRef = 0x008,
+    kCarVtxLamb = 0x009,
+    kCarShadow = 0x00a,
+    kCarConstantAlpha = 0x00b,
+    kCarNeon = 0x00c,
+    kCarPostShadow = 0x00d,
+};
+
+/// docs/graphics.md says what the parts of these names mean to a model.
+enum MapKind : std::uint32_t {
+    kMapConstant = 0x200,
+    kMapVtxColor = 0x201,
+    kMapRefCube = 0x202,
+    kMapRefProj = 0x203,
+    kMapRefCubeVtxHighRef = 0x20a,
+    kMapRefRender = 0x211,
+    kMapLamp = 0x212,
+    kMapKanban0 = 0x214,
+    kMapKanban1 = 0x215,
+    kMapKanban2 = 0x216,
+    kMapEnvMap = 0x217,
+    kMapEnvMapBG = 0x218,
+    kMapRefCubeNormalMap = 0x219,
+    kMapRefCubeHLTRef = 0x21a,
+    kMapRefProjNormalMap = 0x220,
+    kMapVtxColorMT = 0x221,
+    kMapRefCubeMT = 0x222,
+    kMapRefProjMT = 0x223,
+    kMapRefCubeHLTRefAdd = 0x22a,
+    kMapDepth = 0x230,
+    kMapVtxColorSC = 0x231,
+    kMapRefCubeSC = 0x232,
+    kMapVtxColorMTSC = 0x241,
+    kMapRefCubeMTSC = 0x242,
+    kMapVtxColorHLT = 0x271,
+    kMapRefCubeHLT = 0x272,
+    kMapVtxColorHLTRef = 0x281,
+    kMapRefCubeMTShadowMask = 0x282,
+    kMapVtxColor2 = 0x291,
+    kMapRefCubeShadowMask = 0x292,
+    kMapKanban3 = 0x2a0,
+    kMapVtxColorSC2 = 0x2a1,
+    kMapRefCubeAdd = 0x2a2,
+    kMapConstantVtxAdd = 0x2b0,
+    kMapVtxColor3 = 0x2b1,
+    kMapRefCubeMTShadowMaskAdd = 0x2b2,
+    kMapVtxColorSC3 = 0x2c1,
+    kMapRefCubeShadowMaskAdd = 0x2c2,
+    kMapRefCubeVtx = 0x2d2,
+    kMapRefCubeHLTAdd = 0x2e2,
+    kMapEnvFilter = 0x2f0,
+    kMapRefCubeWindow = 0x2f2,
+};
+
+/// The numbers of the programs that code draws with.
+enum Program : int {
+    kCarColorBlend = 0,
+    kCarSpecularBlend = 1,
+    kCarNumberColorBlend = 2,
+    kCarNumberSpecularBlend = 3,
+    kCarNeonColorBlend = 6,
+
+    kEnvFilter = 47,
+
+    kEffConstant = 212,
+    kEffVtxColor = 213,
+    kEffParticle = 214,
+    kEffAura = 216,
+    kEffConstUV = 217,
+    kEffVtxConstUV = 218,
+    kEffMdlTexConstant = 219,
+    kEffMdlTexVtxColor = 220,
+    kEffSprite2D = 221,
+    kEffVtxColorScroll = 222,
+
+    kPostDownScale4x4 = 223,
+    kPostMeasureLumInitial = 224,
+    kPostMeasureLumIteratire = 225,
+    kPostMeasureLumFinal = 226,
+    kPostCalculateAdaptedLum = 227,
+    kPostCopy = 228,
+    kPostBrightPassFilter = 229,
+    kPostBrightMapFilter = 230,
+    kPostGaussBlur5x5 = 231,
+    kPostBloomRow = 232,
+    kPostBloomColumn = 233,
+    kPostStar = 234,
+    kPostStarMarge = 235,
+    kPostStarBlur = 236,
+    kPostFinalScenePass = 237,
+    kPostColor = 239,
+    kPostGrayScalePE = 240,
+    kPostSepia = 241,
+    kPostNega = 242,
+    kPostDepthBlend = 243,
+    kPostRadiationBlur = 245,
+    kPostRolling = 246,
+    kPostAura = 247,
+    kPostCrossProcess = 248,
+    kPostDownScale4x4Bilinear = 255,
+    kPostBrightPassFilterBloom = 256,
+    kPostBrightPassFilterBloomNight = 257,
+    kPostBrightPassFilterNight = 258,
+    kPostFinalScenePassNight = 259,
+    kPostBrightPassFilterBloomDay = 260,
+    kPostBrightPassFilterDay = 261,
+    kPostFinalScenePassDay = 262,
+
+    kSwfSprite = 263,
+    kSwfSpriteMul = 264,
+    kFont = 265,
+    kFontMul = 266,
+};
+
+struct ProgramRow {
+    std::uint32_t baseIndex = 0;  ///< The global index in the first group.
+    std::uint32_t entry = 0;      ///< In a bank; one entry may serve several programs.
+};
+
+/// For a number below kProgramCount.
+const ProgramRow& GetProgramRow(int program);
+
+}  // namespace Sys::Shader

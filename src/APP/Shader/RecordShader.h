@@ -1,0 +1,83 @@
+// A program whose uniforms all come from one record of its caller's, as a table of fields says.
+#pragma once
+
+#include <type_traits>
+#include <variant>
+
+#include "APP/Shader/Programs.h"
+#include "APP/Shader/ShaderBase.h"
+#include "engine/Program/Shader.h"
+
+namespace Sys {
+
+template <class Record>
+struct Sampled {
+    std::uint32_t Record::*texture;
+    ShaderSampler sampler;
+};
+template <class Record>
+Sampled(std::uint32_t Record::*, ShaderSampler) -> Sampled<Record>;
+
+/// A vector that takes part in the tuning capture.
+template <class Record>
+struct Tuned {
+    qoVector4 Record::*value;
+};
+template <class Record>
+Tuned(qoVector4 Record::*) -> Tuned<Record>;
+
+template <class Record>
+class RecordShader final : public ShaderBase {
+public:
+    struct Field {
+        const char* name;
+        std::variant<float Record::*, qoVector4 Record::*, qoMatrix Record::*, Sampled<Record>, Tuned<Record>> source;
+        ShaderUniform uniform;
+    };
+
+    using Fields = std::vector<Field>;
+
+    RecordShader(ShaderFamily& family, Shader::Program program, const char* logName, Fields fields,
+                 const char* capturePath = "")
+        : ShaderBase(Shader::GetProgramRow(program).baseIndex),
+          m_pLogName(logName),
+          m_pCapturePath(capturePath),
+          m_fields(std::move(fields)) {
+        family.Add(*this);
+    }
+
+    void Bind(std::uint32_t program) override {
+        for (Field& field : m_fields) {
+            field.uniform.Bind(program, field.name);
+        }
+    }
+
+    void SendToShader(const Record& record, std::uint32_t groupOffset) {
+        qoShaderSetIndexBase(groupOffset);
+        const bool capture = TakeCaptureRequest();
+        for (const Field& field : m_fields) {
+            std::visit([&](const auto& source) { Send(field, source, record, capture); }, field.source);
+        }
+    }
+
+private:
+    template <class Source>
+    void Send(const Field& field, const Source& source, const Record& record, bool capture) const {
+        if constexpr (std::is_same_v<Source, Sampled<Record>>) {
+            field.uniform.SetTexture(record.*source.texture, source.sampler, m_pLogName);
+        } else if constexpr (std::is_same_v<Source, Tuned<Record>>) {
+            field.uniform.Set(record.*source.value);
+            if (capture) {
+                SaveFloat4(std::string(m_pCapturePath) + '/' + field.name, record.*source.value);
+            }
+        } else {
+            field.uniform.Set(record.*source);
+        }
+    }
+
+    const char* m_pLogName;
+    const char* m_pCapturePath;
+    Fields m_fields;
+};
+
+}  // namespace Sys

@@ -1,0 +1,79 @@
+// Prints text in screen pixels with the bitmap fonts. The settings hold until they are changed. Main thread only.
+//
+//     Font::SetFont(Font::k28x28);
+//     Font::SetCharCode(Font::kUtf8);
+//     Font::SetPos(100, 200);
+//     Font::Print("READY");  // inside a draw list, as in a callback of an order packet
+//
+// Nothing shows before the shader banks are loaded, nor with a font that is not.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "APP/System/Font/FontTable.h"
+#include "engine/Math/Types.h"
+
+namespace Sys::Font {
+
+enum CharCode : int { kShiftJis, kUtf8, kUtf16BE };
+
+/// A text is cut to this many characters, unless it is given in UTF-16.
+inline constexpr std::size_t kMaxTextLength = 511;
+
+/// In pixels from the pen's start, with y downwards.
+struct TextRect {
+    float top = 0.0f;  ///< At most 0.
+    float bottom = 0.0f;
+    float left = 0.0f;   ///< Always 0.
+    float right = 0.0f;  ///< The advance of the longest line.
+};
+
+/// Returns when the locale's fonts are loaded or have failed. Always true.
+bool Initialize();
+void Finalize();
+
+/// Once a frame: carries the loads on.
+void Update();
+
+/// False unless the font is unloaded.
+bool Load(int font);
+/// False unless the font is loaded or loading.
+bool Unload(int font);
+bool IsLoading(int font);
+bool IsLoaded(int font);
+
+/// The Japanese edition prints k8x10 with k20x20.
+void SetFont(int font);
+void SetCharCode(int code);
+
+/// Sprite flags, which begin with the qoBlend; qoBlendAlpha at first.
+void SetDrawMode(std::uint32_t mode);
+
+/// The ink is multiplied by the first colour; the second is then added.
+void SetColor(const qoColor& color);
+void SetSecondColor(const qoColor& color);
+
+/// Applied as to any screen sprite, so it sees y negated.
+void SetMatrix(const qoMatrix& matrix);
+
+/// Where the pen starts: the left end of the first base line.
+void SetPos(int x, int y);
+void SetPosCell(int column, int row);
+
+/// Of the current font, in pixels: the line step, and the width of a full-width space. 0 while it is not loaded.
+int GetCellSize();
+
+/// A text also ends at a zero character.
+void Print(std::string_view text);
+TextRect GetTextRect(std::string_view text);
+
+/// The same for a text that ends only so, and may be null.
+void Print(const char* text);
+TextRect GetTextRect(const char* text);
+
+/// Writes big-endian units, and a full-width space for a pair that code page 932 lacks. Answers the bytes written.
+std::size_t SjisToUtf16(std::span<std::uint8_t> output, std::string_view input);
+
+}  // namespace Sys::Font
