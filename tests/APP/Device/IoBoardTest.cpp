@@ -194,5 +194,22 @@ TEST(GameInput, NormalisesDebouncesAndRepeats) {
     EXPECT_EQ(pulses, (std::vector{0, 30, 40, 50}));
 }
 
+TEST_F(IoBoardTest, TheLibraryReconnectsWhenAskedTo) {
+    std::string report;
+    Q9JVIO_SetPort(DeviceSetting::GetInstance()->GetJvioPortPath(), 115200);
+    ASSERT_EQ(Q9JVIO_Open("R", report), 1);
+    ASSERT_TRUE(WaitUntil([&] { return Q9JVIO_Initialize(report) == 0; }));
+    EXPECT_EQ(Q9JVIO_UseFunction(1, 'A', 16), 8);
+    EXPECT_EQ(Q9JVIO_UseFunction(1, 'A', 17), -13);
+    EXPECT_EQ(Q9JVIO_UseFunction(1, 'R', 1), -14);
+
+    hardware.Io()->SetLineFault(LineFault::Unplugged);
+    ASSERT_TRUE(WaitUntil([] { return Q9JVIO_Send(1) == Q9JVIO_TRY_RECONNECTION; }));
+    hardware.Io()->SetLineFault(LineFault::None);
+    ASSERT_TRUE(WaitUntil([] { return Q9JVIO_Send(1) == 1; }));
+    ASSERT_TRUE(WaitUntil([] { return Q9JVIO_Receive() == 1; }));
+    EXPECT_EQ(Q9JVIO_GetNode(1).analogInputs[kAnalogWheel], 0x8000);
+}
+
 }  // namespace
 }  // namespace test

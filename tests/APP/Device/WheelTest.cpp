@@ -81,5 +81,33 @@ TEST_F(WheelTest, ABoardThatRestartsDuringStartUpBecomesReady) {
     Check();
 }
 
+TEST_F(WheelTest, TheMotorCheckPassesOrFails) {
+    FFBIo& board = *FFBIo::GetInstance();
+    const auto finished = [&] { return board.GetMotorCheckResult() != FFBIo::MotorCheck::Running; };
+    board.RequestMotorCheck();
+    ASSERT_TRUE(RunUntil(finished));
+    EXPECT_EQ(board.GetMotorCheckResult(), FFBIo::MotorCheck::Passed);
+    EXPECT_EQ(board.GetReplyText(1) + board.GetReplyText(0), "C01C06");
+
+    hardware.Wheel()->SetLineFault(LineFault::Unplugged);
+    board.RequestMotorCheck();
+    RushUntil(finished);
+    EXPECT_EQ(board.GetMotorCheckResult(), FFBIo::MotorCheck::Failed);
+    EXPECT_FALSE(board.IsMotorOn());
+}
+
+TEST_F(DriveTest, TheWheelCheckGivesUpAfterAMinuteWithoutAnIoBoard) {
+    common::ManualClock clock;
+    const auto controller = ForceFeedBack::GetInstance(clock);
+    const auto effect = FFBEffect::Create();
+    effect->StartCheck();
+    clock.Advance(std::chrono::seconds(59));
+    Frame();
+    EXPECT_FALSE(effect->IsError());
+    clock.Advance(std::chrono::seconds(1));
+    EXPECT_EQ(RushUntil([&] { return effect->IsReady(); }), 2);
+    EXPECT_TRUE(effect->IsError());
+}
+
 }  // namespace
 }  // namespace test
