@@ -18,6 +18,7 @@
 #include "engine/Target/RenderTexture.h"
 #include "engine/Texture/Texture.h"
 #include "engine/Texture/TexturePool.h"
+#include "platform/Shader/ShaderProgram.h"
 
 using namespace QO::System;
 
@@ -76,6 +77,7 @@ void qoTerm() {
     DrawContext::Get().Stop();
     VSync::Get().Stop();
     Display::Get().Shutdown();
+    platform::ShaderProgram::ForgetAll();
 }
 
 void qoDisplayReconfigure(int /*x*/, int /*y*/, int /*width*/, int /*height*/, int frameInterval) {

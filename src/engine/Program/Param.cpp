@@ -96,9 +96,10 @@ void VectorParam::WriteValue(std::byte*& cursor) const {
 
 bool VectorParam::SendValue(const std::byte*& cursor) {
     const auto value = Take<decltype(m_value)>(cursor);
-    if (m_bCached && value == m_sent) {
+    if (m_bCached && m_bSentIsCurrent && value == m_sent) {
         return false;
     }
+    m_bSentIsCurrent = true;
     m_sent = value;
     m_uniform.Send(value.data());
     return true;
@@ -106,9 +107,10 @@ bool VectorParam::SendValue(const std::byte*& cursor) {
 
 bool MatrixSender::SendValue(const std::byte*& cursor) {
     const auto value = Take<decltype(m_sent)>(cursor);
-    if (value == m_sent) {
+    if (m_bSentIsCurrent && value == m_sent) {
         return false;
     }
+    m_bSentIsCurrent = true;
     m_sent = value;
     m_uniform.Send(value.data());
     return true;

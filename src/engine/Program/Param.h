@@ -32,6 +32,9 @@ public:
     virtual bool SendValue(const std::byte*& cursor) = 0;
     virtual std::size_t GetValueSize() const = 0;
 
+    /// Has the next `SendValue` call GL, whatever was sent before.
+    void ForgetSent() { m_bSentIsCurrent = false; }
+
     std::size_t GetFloatCount() const { return m_uniform.FloatCount(); }
     std::string_view GetName() const { return m_name; }
     std::string_view GetSemantic() const { return m_semantic; }
@@ -43,6 +46,7 @@ protected:
     ~qoShaderParamBinder() = default;
 
     platform::Uniform m_uniform;
+    bool m_bSentIsCurrent = false;
 
 private:
     std::string_view m_name;

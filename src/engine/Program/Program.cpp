@@ -244,6 +244,9 @@ qoResult qoShaderProgram::Destroy() {
 
 void qoShaderProgram::Apply(const std::byte* block) {
     QO::System::DrawContext::Get().stateCache.UseProgram(m_linked.Name());
+    if (!m_linked.Claim()) {
+        ForEachParam(m_pFirstParam, [](qoShaderParamBinder& param) { param.ForgetSent(); });
+    }
     Program::Apply(block);
 }
 

@@ -1,11 +1,25 @@
 #include "platform/Shader/ShaderProgram.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "platform/Gl/Gl.h"
 
 namespace platform {
+
+struct SharedProgram {
+    GLuint name = 0;
+    int users = 0;
+    std::uint64_t lastSender = 0;  ///< The drawing thread's.
+};
+
 namespace {
+
+std::mutex g_mutex;  ///< Guards the two below and the counts of users.
+std::map<std::pair<std::string, std::string>, SharedProgram> g_programs;
+std::uint64_t g_lastUser = 0;
 
 using Kind = Uniform::Kind;
 
@@ -61,6 +75,24 @@ bool AttachStage(GLuint program, GLenum stage, std::string_view text, std::strin
     return isCompiled;
 }
 
+/// 0 on failure.
+GLuint LinkProgram(std::string_view vertexText, std::string_view fragmentText, std::string& log) {
+    const GLuint program = glCreateProgram();
+    GLint isLinked = GL_FALSE;
+    if (AttachStage(program, GL_VERTEX_SHADER, vertexText, log) &&
+        AttachStage(program, GL_FRAGMENT_SHADER, fragmentText, log)) {
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
+        log = ReadLog(program, glGetProgramiv, glGetProgramInfoLog);
+    }
+    if (!isLinked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    glFinish();
+    return program;
+}
+
 }  // namespace
 
 void Uniform::Send(const float* values) const {
@@ -72,25 +104,38 @@ void Uniform::Send(const float* values) const {
 }
 
 bool ShaderProgram::Link(std::string_view vertexText, std::string_view fragmentText, std::string& log) {
-    m_uiName = glCreateProgram();
-    GLint isLinked = GL_FALSE;
-    if (AttachStage(m_uiName, GL_VERTEX_SHADER, vertexText, log) &&
-        AttachStage(m_uiName, GL_FRAGMENT_SHADER, fragmentText, log)) {
-        glLinkProgram(m_uiName);
-        glGetProgramiv(m_uiName, GL_LINK_STATUS, &isLinked);
-        log = ReadLog(m_uiName, glGetProgramiv, glGetProgramInfoLog);
+    const std::lock_guard lock(g_mutex);
+    const auto [entry, isNew] = g_programs.try_emplace({std::string(vertexText), std::string(fragmentText)});
+    if (isNew) {
+        entry->second.name = LinkProgram(vertexText, fragmentText, log);
     }
-    if (!isLinked) {
-        Delete();
+    if (entry->second.name == 0) {
+        g_programs.erase(entry);
         return false;
     }
-    glFinish();
+    m_pShared = &entry->second;
+    m_uiName = m_pShared->name;
+    m_uiUser = ++g_lastUser;
+    ++m_pShared->users;
     return true;
 }
 
 void ShaderProgram::Delete() {
-    glDeleteProgram(m_uiName);
-    m_uiName = 0;
+    const std::lock_guard lock(g_mutex);
+    if (m_pShared != nullptr && --m_pShared->users == 0) {
+        glDeleteProgram(m_uiName);
+        std::erase_if(g_programs, [this](const auto& entry) { return &entry.second == m_pShared; });
+    }
+    *this = {};
+}
+
+bool ShaderProgram::Claim() {
+    return std::exchange(m_pShared->lastSender, m_uiUser) == m_uiUser;
+}
+
+void ShaderProgram::ForgetAll() {
+    const std::lock_guard lock(g_mutex);
+    g_programs.clear();
 }
 
 std::optional<Uniform> ShaderProgram::FindUniform(std::string_view name) const {

@@ -24,7 +24,10 @@ struct Uniform {
     void Send(const float* values) const;
 };
 
-/// Only a name: the owner calls `Delete`, on a thread that has a context.
+struct SharedProgram;
+
+/// Only a name: the owner calls `Delete`, on a thread that has a context. Programs of equal texts share one GL program,
+/// because compiling is slow, and with it the values of its uniforms.
 class ShaderProgram {
 public:
     /// False, with the driver's messages in `log`, when a stage does not compile or the two do not link. On success the
@@ -32,14 +35,22 @@ public:
     bool Link(std::string_view vertexText, std::string_view fragmentText, std::string& log);
     void Delete();
 
+    /// When the last GL context has gone, and with it the programs that nobody deleted.
+    static void ForgetAll();
+
     /// Nothing for a uniform that is unused, an array, or neither made of floats nor a sampler.
     std::optional<Uniform> FindUniform(std::string_view name) const;
+
+    /// Before sending uniforms, on the thread that draws. False when the values last sent may not be this one's.
+    bool Claim();
 
     /// For glUseProgram; 0 before `Link`.
     unsigned Name() const { return m_uiName; }
 
 private:
     unsigned m_uiName = 0;
+    SharedProgram* m_pShared = nullptr;
+    std::uint64_t m_uiUser = 0;  ///< Tells it from all others that have shared the program.
 };
 
 }  // namespace platform

@@ -24,12 +24,22 @@ public:
     TerminalLock() {
         const auto isTerminal = g_isTerminal.load();
         if (isTerminal != nullptr && isTerminal()) {
-            m_lock.emplace(GetRenderMutex());
+            m_pMutex = &GetRenderMutex();
+            m_pMutex->dolock();
         }
     }
 
+    ~TerminalLock() {
+        if (m_pMutex != nullptr) {
+            m_pMutex->unlock();
+        }
+    }
+
+    TerminalLock(const TerminalLock&) = delete;
+    TerminalLock& operator=(const TerminalLock&) = delete;
+
 private:
-    std::optional<VXL::ScopedLock> m_lock;
+    VXL::Mutex* m_pMutex = nullptr;
 };
 
 bool LogUnless(bool succeeded, const char* failure) {

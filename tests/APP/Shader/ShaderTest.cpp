@@ -1,0 +1,172 @@
+#include "APP/Shader/Shader.h"
+
+#include "APP/System/Font/Font.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+#include "tests/engine/Graphics/Fixture/GraphicsTest.h"
+#include "tools/Model/ModelWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Sys::Shader;
+using test::Pixel;
+
+class ShaderTest : public test::GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        fs::create_directory("data");
+        fs::copy(test::BuildPath("tree/data/Shader"), "data/Shader");
+        fs::create_directory_symlink(test::BuildPath("tree/data/Font"), "data/Font");
+        Sys::File::Initialize();
+        Initialize();
+    }
+
+    void TearDown() override {
+        Sys::Font::Finalize();
+        Finalize();
+        Sys::File::Finalize();
+        GraphicsTest::TearDown();
+    }
+
+    /// Answers the log.
+    static std::string LoadBanks() {
+        return test::CaptureLog([] {
+            Load(kGroupEdit);
+            while (IsLoading()) {
+            }
+        });
+    }
+
+    /// The middle of a white wall that faces the camera.
+    static Pixel DrawWall(std::uint32_t program, float distance, std::uint32_t variant = 0) {
+        const tools::Material material = {.shader = program, .textures = {2, tools::BindTexture(kWhiteTexture)}};
+        tools::ModelMesh wall = {.passes = {material}};
+        const auto corner = [=](float x, float y) { return tools::ModelVertex{{x, y, -distance}, {0, 0, 1}}; };
+        wall.AddQuad(corner(-99, -99), corner(99, -99), corner(99, 99), corner(-99, 99));
+        qoModelLoad(tools::WriteModel({.groups = {{.meshes = {wall}}}}), 1, QO::Model::kUseCallerIndex);
+        SetCurrent(variant);
+        const Pixel pixel = test::Render([] { qoModelDraw(1); }).At(64, 32);
+        qoModelRelease(1);
+        return pixel;
+    }
+
+    test::ScratchDirectory m_directory;
+};
+
+TEST_F(ShaderTest, RegistersEveryProgramOnceAndThenOnlySwitchesGroups) {
+    EXPECT_FALSE(IsLoading());
+    EXPECT_EQ(LoadBanks(), "");
+    EXPECT_EQ(qoShaderGetCount(kEngineBank), 801);
+    LoadASync(kGroupNight);
+    EXPECT_FALSE(IsLoading());
+    EXPECT_EQ(GetGlobalIdx(0), 0x12000020u);
+    EXPECT_EQ(GetGlobalIdx(7, kGroupDay), 0x11000000u);
+    EXPECT_EQ(GetShaderIdxFromGlobalIdx(0x10000545), 262);
+    EXPECT_EQ(GetShaderIdxFromGlobalIdx(0x30000281), 135);
+}
+
+TEST_F(ShaderTest, ABankThatWasMissingDamagedOrDroppedIsReadByTheNextLoad) {
+    fs::rename("data/Shader/SHD_ALL_DAY.BIN", "day");
+    EXPECT_NE(LoadBanks().find("faild shader load GroupIdx[ 1 ]"), std::string::npos);
+    test::WriteFile("data/Shader/SHD_ALL_DAY.BIN", test::ReadFile("day").substr(0, 5000));
+    EXPECT_NE(LoadBanks().find("xmd load faild. GroupIdx[ 1 ]"), std::string::npos);
+
+    fs::rename("day", "data/Shader/SHD_ALL_DAY.BIN");
+    Load(kGroupDay);
+    EXPECT_TRUE(IsLoading());
+    ReleaseLoadBuffer();
+    EXPECT_FALSE(IsLoading());
+    EXPECT_EQ(qoShaderGetCount(kEngineBank), 2 * kProgramCount);
+
+    EXPECT_EQ(LoadBanks(), "");
+    EXPECT_EQ(qoShaderGetCount(kEngineBank), 3 * kProgramCount);
+}
+
+TEST_F(ShaderTest, TheCourseFadesIntoTheFogAndProgramsOfOneTextKeepTheirOwnValues) {
+    LoadBanks();
+    SetFog({.nearColor = {0, 0, 1, 1}, .farColor = {0, 0, 1, 1}, .param = {10, 50, 0, 1}});
+    MapParam param;
+    ApplyMapParam(param);
+    const std::uint32_t program = MakeIndex(kMapPlain, kMapConstant);
+    EXPECT_TRUE(DrawWall(program, 5).LooksLike(test::kWhite));
+    EXPECT_TRUE(DrawWall(program, 30).LooksLike({128, 128, 255}));
+    EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kBlue));
+
+    Load(kGroupNight);
+    EXPECT_TRUE(DrawWall(program, 60).LooksLike(test::kWhite));
+    Load(kGroupEdit);
+    EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kBlue));
+}
+
+TEST_F(ShaderTest, ACarChangesWithItsLightAndItsVariant) {
+    LoadBanks();
+    const auto draw = [](qoVector4 direction, std::uint32_t variant) {
+        CarParam param = {.light = {direction, {0.3f, 0.3f, 0.3f, 1}, {0.2f, 0.2f, 0.2f, 1}}};
+        ApplyCarParam(param);
+        return DrawWall(MakeIndex(kCategoryPlain, kCarBody), 10, variant);
+    };
+    const Pixel day = draw({0, 0.6f, 0.8f, 0}, 0);
+    EXPECT_GT(day.r, draw({0, 0, -1, 0}, 0).r + 30);
+    EXPECT_FALSE(day.LooksLike(draw({0, 0.6f, 0.8f, 0}, kVariantNight)));
+    EXPECT_FALSE(day.LooksLike(draw({0, 0.6f, 0.8f, 0}, kVariantMenu)));
+}
+
+TEST_F(ShaderTest, MovieQuadsAndTextHaveTheColoursSent) {
+    LoadBanks();
+    Sys::Font::Initialize();
+    const test::Picture picture = test::Render([] {
+        std::vector<qoVector4> vertices;
+        for (const qoVector4& position : {qoVector4{0, -9, -2}, {9, -9, -2}, {0, 9, -2}, {9, 9, -2}}) {
+            vertices.insert(vertices.end(), {position, {1, 0, 0, 1}, {}});
+        }
+        SendSwfSwfSprite({{0, 0, 1, 0}});
+        const qoPolygon quad = {
+            .vertexType = qoVertexColorUv, .program = GetGlobalIdx(kSwfSprite), .texture = kWhiteTexture};
+        qoDrawPolygon(&quad, vertices.data(), 4);
+
+        Sys::Font::SetFont(Sys::Font::k28x28);
+        Sys::Font::SetColor({1, 0, 0, 1});
+        Sys::Font::SetSecondColor({0, 1, 0, 0});
+        Sys::Font::SetPos(4, 24);
+        Sys::Font::Print("H\r\nH");
+    });
+    EXPECT_TRUE(picture.At(100, 32).LooksLike({255, 0, 255}));
+    const test::Area ink = picture.Bounds({255, 255, 0});
+    EXPECT_NEAR(ink.y + ink.height, 24 + 28, 1);
+    EXPECT_NEAR(ink.y, 24 + Sys::Font::GetTextRect("H").top, 1);
+
+    std::array<std::uint8_t, 6> units{};
+    EXPECT_EQ(Sys::Font::SjisToUtf16(units, "\x82\xA0\x82\x7Fzz"), 6u);
+    EXPECT_EQ(units, (std::array<std::uint8_t, 6>{0x30, 0x42, 0x30, 0x00, 0x00, 'z'}));
+}
+
+TEST_F(ShaderTest, TheFinalPassShowsTheSceneAtItsLevel) {
+    constexpr std::uint32_t kScene = 0x20000000;
+    constexpr std::uint32_t kDark = 0x20000001;
+    test::LoadTexture(kScene, 1, 2, {test::kRed, test::kGreen});
+    test::LoadTexture(kDark, 1, 1, {test::kBlack});
+    LoadBanks();
+    const test::Picture picture = test::Render([&] {
+        SendPostFinalScenePassNight({.keyValue = {0.275f, 1}, .source = kScene, .bloom = kDark, .glare = kDark});
+        const qoSprite sprite = {
+            .flags = qoSpriteOwnProgram, .texture = kScene, .program = GetGlobalIdx(kPostFinalScenePassNight)};
+        qoDrawSprite(&sprite);
+    });
+    EXPECT_TRUE(picture.At(5, 60).LooksLike({128, 0, 0}));
+    EXPECT_TRUE(picture.At(120, 3).LooksLike({0, 128, 0}));
+}
+
+TEST_F(ShaderTest, ACaptureWritesWhatIsSentOnce) {
+    RequestCapture();
+    for (int send = 0; send < 2; ++send) {
+        SendMapRefCubeNormalMapBright({}, {0.5f, 1, 1, 1});
+    }
+    EXPECT_EQ(test::ReadFile("data/Shader/fixParameter.lst"),
+              "map/RefCubeNormalMap/uPSReflectivity 0.5 0 0 0\n"
+              "map/RefCubeNormalMapBright/cPSOverBright\n"
+              "map/RefCubeNormalMapBright/cVSRefParam\n"
+              "map/RefCubeNormalMapBright/cPSVtxColorShadow\n");
+}
+
+}  // namespace
