@@ -2,8 +2,10 @@
 #include <mqueue.h>
 
 #include <csignal>
+#include <fstream>
 
 #include "rig/Host/Process.h"
+#include "rig/Network/NetworkNamespace.h"
 #include "tests/Support/TestSupport.h"
 #include "tests/engine/Graphics/Fixture/Picture.h"
 
@@ -18,7 +20,9 @@ public:
     explicit Cabinet(const fs::path& folder) : m_folder(fs::absolute(folder)), m_process(Prepare(m_folder)) {
         EXPECT_TRUE(test::WaitUntil([this] { return fs::exists(m_folder / "drawn") || !m_process.IsRunning(); }));
         const std::string id = std::to_string(m_process.Id());
-        m_monitor = std::stoi(test::ReadFile("/proc/" + id + "/task/" + id + "/children"));
+        if (!(std::ifstream("/proc/" + id + "/task/" + id + "/children") >> m_monitor)) {
+            throw std::runtime_error("no monitor runs: " + Log());
+        }
         EXPECT_TRUE(HasQueue()) << Log();
     }
 
@@ -35,9 +39,10 @@ public:
 
 private:
     static rig::ProcessSettings Prepare(const fs::path& folder) {
-        test::UsePrivateDisplay();
         fs::create_directories(folder);
         fs::create_directory_symlink(test::BuildPath("tree/data"), folder / "data");
+        fs::create_symlink(test::BuildPath("tree/qsAdrv.dll"), folder / "qsAdrv.dll");
+        test::WriteFile(folder / "site.conf", "sound.device = none\n");
         return {.command = {test::BuildPath("bin/cabinet-sample")}, .directory = folder, .output = folder / "log"};
     }
 
@@ -58,6 +63,13 @@ private:
 };
 
 class CabinetTest : public testing::Test {
+protected:
+    /// The display first: in a network of its own an X server cannot see which display numbers are taken.
+    CabinetTest() {
+        test::UsePrivateDisplay();
+        rig::IsolateNetwork();
+    }
+
     test::ScratchDirectory m_directory;
 };
 
