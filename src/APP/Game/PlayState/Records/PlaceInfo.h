@@ -17,6 +17,7 @@ enum BatchSettingState : int32_t {
     GID_BATCH_SETTING = 1,
     GID_BATCH_CREDIT = 2,  ///< Credits have been inserted.
     GID_BATCH_GAME = 3,    ///< A play is starting.
+    GID_BATCH_ERROR = 5,   ///< The error window has opened.
 };
 
 /// The dates that the server announces at registration, in seconds since 1970 UTC. 0 is never.
@@ -46,8 +47,7 @@ struct PlaceInfo {
     bool eventDoubleDistance = false;  ///< Event races run over twice the distance.
     bool eventCounted = false;         ///< The running event has been entered into the bookkeeping.
     bool batchAbort = false;           ///< An event play is being given up.
-    BatchSettingState mBatchSettingState = GID_BATCH_ATTRACT;
-    int batchType = 0;  ///< The scripts' "BATCH_TYPE".
+    BatchSettingState mBatchSettingState = GID_BATCH_ATTRACT;  ///< The scripts' "BATCH_TYPE".
 
     /// The drivers of the last event race, by finishing position.
     std::array<DriverName, kNameSlots> names{kNoName, kNoName, kNoName, kNoName};

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "APP/Layout/Player/PlainTexture.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Render/Resources.h"
 #include "engine/Draw/Primitives.h"
 
 namespace Sys {
@@ -81,7 +81,7 @@ void Fade::Draw(unsigned width, unsigned height) {
     sprite.scaleY = static_cast<float>(height);
     sprite.color = GetColor(*g_fade);
     sprite.flags = qoBlendAlpha | qoSpriteUseColor | qoSpriteNoDepthTest;
-    sprite.texture = kPlainTexture;
+    sprite.texture = Util::kWhiteTexture;
     if (sprite.color.a > 0.0f) {
         qoDrawSprite(&sprite);
     }

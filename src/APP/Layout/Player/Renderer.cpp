@@ -1,0 +1,279 @@
+#include "APP/Layout/Player/Renderer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "APP/Layout/Player/Document.h"
+#include "APP/Layout/Player/TextRules.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/Shader/Shader.h"
+#include "APP/System/Font/Font.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Render/Resources.h"
+#include "engine/qo.h"
+#include "ostrel/Content.h"
+#include "ostrel/Format/Resource.h"
+
+namespace Sys::Flash {
+namespace {
+
+using ostrel::BlendMode;
+
+constexpr qoColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr std::uint32_t kFlatPolygon =
+    qoPolygonCullNone | qoPolygonNoDepthWrite | qoPolygonNoDepthTest | qoPolygonMiddleList;
+/// Against a reference of 0, so that what is transparent in a mask masks nothing in.
+constexpr std::uint32_t kVisibleOnly = qoAlphaGreater << qoPolygonAlphaFunctionShift;
+constexpr std::uint32_t kIntoMask = qoStencilCountPassing << qoPolygonStencilShift;
+constexpr std::uint32_t kThroughMask = qoStencilInsideAnyDepth << qoPolygonStencilShift;
+
+/// Clamped and linear.
+constexpr std::uint32_t kSampler = 0x200222;
+
+/// As qoVertexColorUv has it.
+struct Vertex {
+    qoVector4 position;
+    qoColor color;
+    qoVector4 uv;
+};
+
+/// The player's 1.0 is 256, which comes out a little above one.
+qoColor ToColor(const ostrel::Color& color) {
+    constexpr float kFull = 255.0f;
+    return {color.red / kFull, color.green / kFull, color.blue / kFull, color.alpha / kFull};
+}
+
+qoVector4 ToVector(const qoColor& color) {
+    return {color.r, color.g, color.b, color.a};
+}
+
+/// A script can put a text anywhere, so its place is kept to where sums of such cannot overflow.
+int ToPixel(float value) {
+    constexpr int kFar = 1 << 24;
+    return std::clamp(ostrel::truncate_to_int(value), -kFar, kFar);
+}
+
+/// Only front faces meet the stencil, so a quad that comes out mirrored is wound the other way.
+bool IsMirrored(const ostrel::Quad& quad, const ostrel::Matrix& matrix) {
+    const float area = (quad[2].x - quad[0].x) * (quad[3].y - quad[1].y) - (quad[2].y - quad[0].y) * (quad[3].x - quad[1].x);
+    return area * (matrix.a * matrix.d - matrix.b * matrix.c) < 0.0f;
+}
+
+/// Sets the font printer up for one text object, and puts it back.
+class TextScope {
+public:
+    TextScope(std::uint32_t blend, const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform) {
+        // Screen sprites see y upwards.
+        qoMatrix placement = qoMatrix::Identity();
+        placement.SetRow(0, qoVector3{matrix.a, matrix.c, 0.0f});
+        placement.SetRow(1, qoVector3{matrix.b, matrix.d, 0.0f});
+        placement.SetRow(3, qoVector3{matrix.tx, -matrix.ty, 0.0f});
+        qoMatrixSet(&placement);
+
+        const qoColor color = ToColor(transform.multipliers);
+        const qoColor offset = ToColor(transform.offsets);
+        Font::SetDrawMode(blend);
+        Font::SetCharCode(Font::kUtf8);
+        Font::SetMatrix(placement);
+        Font::SetColor(color);
+        Font::SetSecondColor(offset);
+        Shader::SendSwfFont({ToVector(color), ToVector(offset)});
+    }
+
+    ~TextScope() {
+        Font::SetDrawMode(qoBlendAlpha);
+        Font::SetColor(kWhite);
+        Font::SetSecondColor({});
+        Font::SetFont(Font::kSystem);
+        Font::SetMatrix(qoMatrix::Identity());
+    }
+
+private:
+    qoMatrixScope m_matrixScope;
+};
+
+/// A key that begins "_sr_" has its text end where the key would; one with "_sc_" has it centred on the key.
+int GetStaticTextX(float keyX, const char* key, const char* text) {
+    const int x = ToPixel(keyX);
+    const auto width = [](const char* characters) { return Font::GetTextRect(characters).right; };
+    if (std::string_view(key).starts_with("_sr_")) {
+        return ToPixel(static_cast<float>(ToPixel(static_cast<float>(x) + width(key))) - width(text));
+    }
+    if (std::string_view(key).starts_with("_sc_")) {
+        return x - ToPixel((width(text) - width(key)) / 2.0f);
+    }
+    return x;
+}
+
+}  // namespace
+
+void Renderer::begin_frame() {
+    constexpr float kDepthRange = 1000.0f;
+    constexpr qoVector3 kEye = {0.0f, 0.0f, 10.0f};
+    constexpr qoVector3 kOrigin = {};
+    constexpr qoVector3 kUp = {0.0f, 1.0f, 0.0f};
+
+    end_frame();
+    m_pContent = nullptr;
+    m_eBlendMode = BlendMode::Unset;
+
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    qoDrawGetViewport(&x, &y, &width, &height, nullptr, nullptr);
+    qoCameraSetOrtho(x, x + width, y + height, y, -kDepthRange, kDepthRange);
+    qoCameraLookAt(&kEye, &kOrigin, &kUp);
+}
+
+void Renderer::end_frame() {
+    m_niMaskDepth = 0;
+    m_niMaskedDepth = 0;
+}
+
+/// A clear is not ordered among the draws of a list, so the list is closed around it.
+void Renderer::begin_mask() {
+    qoDrawEnd();
+    qoDrawClear(qoClearStencil);
+    qoDrawBegin();
+    ++m_niMaskDepth;
+}
+
+void Renderer::set_blend_mode(BlendMode mode) {
+    if (mode > BlendMode::HardLight) {
+        Printf(kLogInfo, "Sys::Flash::Renderer::set_blend_mode() Warning invalid blend mode %d.\n",
+               static_cast<int>(mode));
+        mode = BlendMode::Unset;
+    }
+    m_eBlendMode = mode;
+}
+
+std::uint32_t Renderer::GetBlend() const {
+    switch (m_eBlendMode) {
+    case BlendMode::Multiply:
+        return qoBlendMultiply;
+    case BlendMode::Add:
+        return qoBlendAdd;
+    case BlendMode::Subtract:
+        return qoBlendSubtract;
+    default:
+        return qoBlendAlpha;
+    }
+}
+
+std::uint32_t Renderer::GetPolygonFlags() const {
+    if (m_niMaskDepth > 0) {
+        return GetBlend() | kFlatPolygon | kVisibleOnly | kIntoMask;
+    }
+    return GetBlend() | kFlatPolygon | (m_niMaskedDepth > 0 ? kThroughMask : kVisibleOnly);
+}
+
+void Renderer::draw_rectangle(const char*, const ostrel::Color& color, const ostrel::Quad& quad,
+                              const ostrel::Matrix& matrix, const ostrel::ColorTransform&, const ostrel::Rectangle&) {
+    DrawQuad(quad, matrix, Util::kWhiteTexture, ToColor(color), {});
+}
+
+void Renderer::draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const ostrel::Matrix& matrix,
+                          const ostrel::ColorTransform& transform, const ostrel::Rectangle&, bool) {
+    const Instance* const instance = Instance::of(m_pContent);
+    const auto textures = instance != nullptr ? instance->getImageTable() : std::span<std::uint32_t>();
+    const bool exists = image_id < textures.size() && qoTextureGetSize(textures[image_id], nullptr, nullptr) != 0;
+    DrawQuad(quad, matrix, exists ? textures[image_id] : Util::kWhiteTexture, ToColor(transform.multipliers),
+             ToColor(transform.offsets));
+}
+
+void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture,
+                        const qoColor& color, const qoColor& offset) const {
+    std::array<size_t, 4> strip = {2, 1, 3, 0};
+    if (IsMirrored(quad, matrix)) {
+        std::swap(strip[1], strip[2]);
+    }
+    std::array<Vertex, strip.size()> vertices;
+    std::ranges::transform(strip, vertices.begin(), [&](size_t corner) {
+        return Vertex{{quad[corner].x, quad[corner].y, 0.0f, 0.0f}, color, {quad[corner].u, quad[corner].v, 0.0f, 0.0f}};
+    });
+
+    qoPolygon polygon;
+    polygon.vertexType = qoVertexColorUv;
+    polygon.flags = GetPolygonFlags();
+    polygon.program = Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
+    polygon.texture = texture;
+    polygon.sampler = kSampler;
+
+    qoMatrix placement = qoMatrix::Identity();
+    placement.SetRow(0, qoVector3{matrix.a, matrix.b, 0.0f});
+    placement.SetRow(1, qoVector3{matrix.c, matrix.d, 0.0f});
+    placement.SetRow(3, qoVector3{matrix.tx, matrix.ty, 0.0f});
+    const qoMatrixScope scope;
+    qoMatrixSet(&placement);
+
+    (IsMultiplying() ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({ToVector(offset)});
+    qoDrawPolygon(&polygon, vertices.data(), vertices.size());
+}
+
+void Renderer::draw_dynamic_text(const char* name, const ostrel::FontResource&, const char* text,
+                                 const ostrel::TextFormat& format, const ostrel::Matrix& matrix,
+                                 const ostrel::ColorTransform& transform) {
+    const std::string key(StripMarkup(text != nullptr ? text : ""));
+    const char* const shown = ResolveText(key.c_str());
+
+    const TextScope scope(GetBlend(), matrix, transform);
+    Font::SetFont(GetDynamicTextFont(name, format.size, Instance::of(m_pContent)));
+    float x = 0.0f;
+    if (format.alignment == ostrel::kAlignRight) {
+        x = format.box_width - Font::GetTextRect(shown).right;
+    } else if (format.alignment == ostrel::kAlignCentre) {
+        x = (format.box_width - Font::GetTextRect(shown).right) / 2.0f;
+    }
+    Font::SetPos(ToPixel(x), GetBaseLine(format.size));
+    Font::Print(shown);
+}
+
+void Renderer::draw_static_text(std::span<const ostrel::TextRun> runs, const ostrel::Matrix& matrix,
+                                const ostrel::ColorTransform& transform, const ostrel::Rectangle&) {
+    const TextScope scope(GetBlend(), matrix, transform);
+    for (const ostrel::TextRun& run : runs) {
+        DrawRun(run);
+    }
+}
+
+void Renderer::DrawRun(const ostrel::TextRun& run) const {
+    Instance* const instance = Instance::of(m_pContent);
+    const char* const key = m_pContent->get_symbol(run.text->text).text;
+    const int font = GetStaticTextFont(key, ToPixel(run.size), instance);
+    const TextCacheEntry* const entry =
+        instance != nullptr ? instance->getContent().useText(run.text->text, font) : nullptr;
+
+    Font::SetFont(font);
+    const char* const text = ResolveText(key);
+    const int x = GetStaticTextX(run.x, key, text);
+    const int drop = font == Font::k28x28 || font == Font::k28x28Race ? 3 : 1;
+    // A string is cached in one font only: where the movie shows it in another, it is printed.
+    if (entry != nullptr && entry->printed && entry->font == font) {
+        DrawCachedText(*entry, x, ToPixel(run.y) + ToPixel(entry->top) + drop);
+    } else {
+        Font::SetPos(x, ToPixel(run.y) + drop);
+        Font::Print(text);
+    }
+}
+
+/// Upside down, as a render texture is, from what is therefore its bottom left corner.
+void Renderer::DrawCachedText(const TextCacheEntry& entry, int x, int y) const {
+    constexpr float kDepth = 100.0f;
+
+    qoSprite sprite;
+    sprite.position = {static_cast<float>(x), static_cast<float>(y), kDepth};
+    sprite.u = static_cast<float>(entry.u);
+    sprite.v = static_cast<float>(entry.v);
+    sprite.width = static_cast<float>(entry.width);
+    sprite.height = static_cast<float>(entry.height);
+    sprite.scaleY = -1.0f;
+    sprite.pivot = qoPivotBottomLeft;
+    sprite.flags = GetBlend() | qoSpriteNoDepthWrite | qoSpriteNoDepthTest | qoSpriteMiddleList | qoSpriteOwnProgram;
+    sprite.texture = GetCacheTextureIndex();
+    sprite.program = Shader::GetGlobalIdx(IsMultiplying() ? Shader::kFontMul : Shader::kFont);
+    qoDrawSprite(&sprite);
+}
+
+}  // namespace Sys::Flash

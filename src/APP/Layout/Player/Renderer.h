@@ -1,0 +1,52 @@
+// Draws the player's shapes as polygons and its texts with the font printer, into the open draw list.
+//
+// A text takes its colour from its colour transform alone, and no mask applies to it. Masks do not nest.
+#pragma once
+
+#include "engine/Math/Types.h"
+#include "ostrel/Platform.h"
+
+namespace Sys::Flash {
+
+class Instance;
+struct TextCacheEntry;
+
+class Renderer final : public ostrel::abstract::Renderer {
+public:
+    /// Sets the camera to the viewport's pixels.
+    void begin_frame();
+    void end_frame();
+
+    void set_content(ostrel::Content* content) override { m_pContent = content; }
+    void draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const ostrel::Matrix& matrix,
+                    const ostrel::ColorTransform& transform, const ostrel::Rectangle& bounds, bool tiled) override;
+    void draw_rectangle(const char* parent_name, const ostrel::Color& color, const ostrel::Quad& quad,
+                        const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform,
+                        const ostrel::Rectangle& bounds) override;
+    void draw_static_text(std::span<const ostrel::TextRun> runs, const ostrel::Matrix& matrix,
+                          const ostrel::ColorTransform& transform, const ostrel::Rectangle& bounds) override;
+    void draw_dynamic_text(const char* name, const ostrel::FontResource& font, const char* text,
+                           const ostrel::TextFormat& format, const ostrel::Matrix& matrix,
+                           const ostrel::ColorTransform& transform) override;
+    void begin_mask() override;
+    void end_mask() override { --m_niMaskDepth; }
+    void begin_masked() override { ++m_niMaskedDepth; }
+    void end_masked() override { --m_niMaskedDepth; }
+    void set_blend_mode(ostrel::BlendMode mode) override;
+
+private:
+    bool IsMultiplying() const { return m_eBlendMode == ostrel::BlendMode::Multiply; }
+    std::uint32_t GetBlend() const;
+    std::uint32_t GetPolygonFlags() const;
+    void DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture, const qoColor& color,
+                  const qoColor& offset) const;
+    void DrawRun(const ostrel::TextRun& run) const;
+    void DrawCachedText(const TextCacheEntry& entry, int x, int y) const;
+
+    ostrel::Content* m_pContent = nullptr;
+    int m_niMaskDepth = 0;    ///< Above 0 while a mask itself is drawn,
+    int m_niMaskedDepth = 0;  ///< and while what it covers is.
+    ostrel::BlendMode m_eBlendMode = ostrel::BlendMode::Unset;
+};
+
+}  // namespace Sys::Flash
