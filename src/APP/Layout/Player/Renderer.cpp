@@ -141,7 +141,7 @@ void Renderer::begin_mask() {
 }
 
 void Renderer::set_blend_mode(BlendMode mode) {
-    if (mode > BlendMode::HardLight) {
+    if (mode > BlendMode::Hardlight) {
         Printf(kLogInfo, "Sys::Flash::Renderer::set_blend_mode() Warning invalid blend mode %d.\n",
                static_cast<int>(mode));
         mode = BlendMode::Unset;

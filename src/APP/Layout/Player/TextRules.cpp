@@ -12,7 +12,6 @@ namespace Sys::Flash {
 namespace {
 
 constexpr std::string_view kTeamMark = "_TS";
-constexpr int kTeamFontCount = 5;
 
 struct SizeRow {
     int size;
@@ -59,10 +58,10 @@ int GetUserValueIndex(std::string_view owner) {
 
 /// The number comes from the server: one that is no team font gives the first.
 int GetTeamFont(std::string_view owner, int size, const Instance* instance) {
-    const int first = FindSize(size).font == Font::k96x96 ? Font::k96x96Team1 : Font::k30x30Team1;
+    const int first = FindSize(size).font == Font::k96x96 ? Font::k96x96Team : Font::k30x30Team;
     const int index = GetUserValueIndex(owner);
     const int number = index >= 0 && instance != nullptr ? instance->getUserValue(index) : 0;
-    return first + (number >= 0 && number < kTeamFontCount ? number : 0);
+    return first + (number >= 0 && number < Font::kTeamStyleCount ? number : 0);
 }
 
 /// The Chinese fonts lack the names of the Japanese prefectures.
@@ -91,7 +90,7 @@ int GetDynamicTextFont(std::string_view fieldName, int size, const Instance* ins
         return version.GetLocale() == VersionInfo::KIND_CN ? GetPrefectureFont(font) : GetLoadedFont(font);
     }
     if (fieldName.starts_with('_') && version.GetRegionCode() == VersionInfo::REGION_JP) {
-        return fieldName.starts_with("_CO_") ? Font::k28x28Antq : Font::k28x28Race;
+        return fieldName.starts_with("_CO_") ? Font::k28x28Antique : Font::k28x28Race;
     }
     return GetLoadedFont(font);
 }

@@ -6,6 +6,7 @@
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Layout/Script/Values/LinkValues.h"
+#include "APP/Sound/Manager/SoundIds.h"
 #include "APP/System/Data/Random.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
@@ -85,7 +86,7 @@ int AfterTuningStep(LayoutScript& script, bool made) {
 // Music.
 
 int ChooseRandomMusic(LayoutScript& script) {
-    Game().SetBgmID(Mode::kRandomMusic);
+    Game().SetBgmID(kBgmRandom);
     script.m_gameInfoText = Mode::GameInfo::GetBgmName(Game().GetBgmID());
     return 0;
 }
