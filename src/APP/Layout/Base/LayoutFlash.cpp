@@ -123,7 +123,7 @@ void LayoutFlash::StepFontClean(bool printed) {
         return;
     }
     const FontClean step = m_eFontClean;
-    if (Sys::Performance::IsFrameLate()) {
+    if (Sys::Performance::GetLastSync() != 0) {
         GetTextCache().releaseTextCache();
     } else {
         m_eFontClean = static_cast<FontClean>(step + 1);
