@@ -45,7 +45,8 @@ Image PaintSignal(Color panel, Color bars) {
 
 Image StruckOut(const Image& icon, Color stroke) {
     constexpr int kHalfWidth = 2;
-    return {kIconSize, kIconSize, [&](int x, int y) { return std::abs(x - y) <= kHalfWidth ? stroke : icon.Get(x, y); }};
+    return {kIconSize, kIconSize,
+            [&](int x, int y) { return std::abs(x - y) <= kHalfWidth ? stroke : icon.Get(x, y); }};
 }
 
 void Compile(const std::filesystem::path& sources, const std::filesystem::path& tree) {

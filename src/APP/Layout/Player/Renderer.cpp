@@ -56,7 +56,8 @@ int ToPixel(float value) {
 
 /// Only front faces meet the stencil, so a quad that comes out mirrored is wound the other way.
 bool IsMirrored(const ostrel::Quad& quad, const ostrel::Matrix& matrix) {
-    const float area = (quad[2].x - quad[0].x) * (quad[3].y - quad[1].y) - (quad[2].y - quad[0].y) * (quad[3].x - quad[1].x);
+    const float area =
+        (quad[2].x - quad[0].x) * (quad[3].y - quad[1].y) - (quad[2].y - quad[0].y) * (quad[3].x - quad[1].x);
     return area * (matrix.a * matrix.d - matrix.b * matrix.c) < 0.0f;
 }
 
@@ -191,7 +192,8 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     }
     std::array<Vertex, strip.size()> vertices;
     std::ranges::transform(strip, vertices.begin(), [&](size_t corner) {
-        return Vertex{{quad[corner].x, quad[corner].y, 0.0f, 0.0f}, color, {quad[corner].u, quad[corner].v, 0.0f, 0.0f}};
+        return Vertex{
+            {quad[corner].x, quad[corner].y, 0.0f, 0.0f}, color, {quad[corner].u, quad[corner].v, 0.0f, 0.0f}};
     });
 
     qoPolygon polygon;

@@ -21,11 +21,8 @@ struct GroupRow {
 
 /// In the order of the groups. The layouts of the main one bring their own layers.
 constexpr GroupRow kGroups[] = {
-    {"", LayoutLayerMgr::kBG},
-    {"MENU/", LayoutLayerMgr::kUser2},
-    {"COM/", LayoutLayerMgr::kUser1},
-    {"MENU/", LayoutLayerMgr::kBG},
-    {"", LayoutLayerMgr::kBG},
+    {"", LayoutLayerMgr::kBG},      {"MENU/", LayoutLayerMgr::kUser2}, {"COM/", LayoutLayerMgr::kUser1},
+    {"MENU/", LayoutLayerMgr::kBG}, {"", LayoutLayerMgr::kBG},
 };
 
 }  // namespace

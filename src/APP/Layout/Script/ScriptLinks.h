@@ -102,7 +102,7 @@ struct ScriptLinks {
     std::function<std::optional<int>(int cabinet)> getCabinetModeState = [](int) { return std::nullopt; };
 
     // The ghost competition.
-    std::function<int()> getCompetitionStates = [] { return 0; };     ///< Its phase, 0 to 6.
+    std::function<int()> getCompetitionStates = [] { return 0; };        ///< Its phase, 0 to 6.
     std::function<bool()> isCompetitionInterval = [] { return false; };  ///< By the clock alone.
     std::function<bool()> isCarOutOfCompetition = [] { return false; };  ///< The current car has not taken part.
 };

@@ -35,7 +35,8 @@ constexpr std::string_view kTones[] = {
 // clang-format on
 static_assert(std::size(kCommands) == static_cast<size_t>(Command::Count));
 
-constexpr std::string_view kLayers[] = {"VSStart", "TIMER", "Top", "Fade1", "Coin", "Fade2", "User1", "User2", "3D", "User3", "User4", "BG"};
+constexpr std::string_view kLayers[] = {"VSStart", "TIMER", "Top", "Fade1", "Coin",  "Fade2",
+                                        "User1",   "User2", "3D",  "User3", "User4", "BG"};
 constexpr std::string_view kMusic[] = {"entry", "story", "target", "ta", "vs", "result"};
 constexpr std::string_view kBackgrounds[] = {"default", "ta", "dummy1", "target", "dummy2", "vs", "story"};
 constexpr std::string_view kFades[] = {"WHITE_OUT", "WHITE_IN", "BLACK_OUT", "BLACK_IN", "SET_BLACKIN"};

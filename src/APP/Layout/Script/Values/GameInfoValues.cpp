@@ -132,9 +132,9 @@ int DescribeTime(LayoutScript& script) {
     constexpr int kCentury = 2000;
 
     const Sys::Utility::DateTime now = Game().GetLocalTime();
-    script.m_gameInfoText =
-        FormatMessageText("%02d%02d%02d%02d%02d%02d", {now.GetYear() - kCentury, now.GetMonth(), now.GetDay(),
-                                                       now.GetHour(), now.GetMinute(), now.GetSecond()});
+    script.m_gameInfoText = FormatMessageText(
+        "%02d%02d%02d%02d%02d%02d",
+        {now.GetYear() - kCentury, now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute(), now.GetSecond()});
     return script::ReadNumber(script.m_gameInfoText.View());
 }
 
