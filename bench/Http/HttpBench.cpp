@@ -1,15 +1,19 @@
-// Small POSTs over TLS on loopback: five keep-alive clients on one thread, against a server limited to five.
+// Small requests over TLS on loopback, by keep-alive clients on one thread: straight to a server, and through the
+// relay.
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <deque>
 #include <sstream>
 
 #include "APP/Network/Http/Client.h"
 #include "APP/Network/Http/Server.h"
+#include "APP/Network/Relay/Proxy.h"
 #include "bench/Support/Figure.h"
 #include "rig/Certificates/CertificateAuthority.h"
 #include "rig/Host/Paths.h"
+#include "rig/Network/NetworkNamespace.h"
 
 namespace {
 
@@ -36,8 +40,10 @@ public:
 /// Sends its requests one after the other.
 class Caller {
 public:
-    Caller(boost::asio::io_context& ioService, const Sys::URI& uri)
-        : m_client(ioService, {}, rig::kCaCertificateFile, kTimeoutSeconds, 0, 0, false), m_uri(uri) {}
+    Caller(boost::asio::io_context& ioService, std::string method, const std::string& uri)
+        : m_client(ioService, {}, rig::kCaCertificateFile, kTimeoutSeconds, 0, 0, false),
+          m_method(std::move(method)),
+          m_uri(uri) {}
 
     void Send(int count) {
         m_answer.str({});
@@ -49,28 +55,45 @@ public:
                 Send(count - 1);
             }
         };
-        m_client.AsyncRequest("POST", m_uri, m_headers, &m_body, m_answerHeaders, m_answer, onAnswer, 0);
+        m_client.AsyncRequest(m_method, m_uri, m_headers, &m_body, m_answerHeaders, m_answer, onAnswer, 0);
     }
 
 private:
     Client m_client;
+    std::string m_method;
     Sys::URI m_uri;
-    HeaderList m_headers{{"User-Agent", "bench"}, {"Content-Type", "application/octet-stream"}};
+    HeaderList m_headers{{"User-Agent", "K529 Client; 280810000002"}, {"Content-Type", "application/octet-stream"}};
     std::istringstream m_body{std::string(kBodyBytes, 'x')};
     HeaderList m_answerHeaders;
     std::ostringstream m_answer;
 };
 
-double MeasureRequestsPerSecond() {
-    const rig::ScratchDirectory scratch;
-    rig::CertificateAuthority().EquipCabinet(scratch.Path());
-    Server server(INADDR_LOOPBACK, 0, kClients);
-    server.Start(std::make_shared<EchoHandler>());
+/// The echoing server, and a relay in front of it.
+class Shop {
+public:
+    Shop() {
+        rig::CertificateAuthority().EquipCabinet(m_scratch.Path());
+        std::filesystem::create_directories("save/database00");
+        std::filesystem::create_directories("save/database01");
+        m_server.Start(std::make_shared<EchoHandler>());
+        m_relay.start("280811000001");
+        m_relay.SetGameServer({.uri = ServerUri()}, rig::kCaCertificateFile);
+    }
 
+    std::string ServerUri() const { return "https://127.0.0.1:" + std::to_string(m_server.GetPort()); }
+    std::string RelayUri() const { return "https://127.0.0.1:" + std::to_string(Sys::Net::kRelayPort); }
+
+private:
+    rig::ScratchDirectory m_scratch;
+    Server m_server{INADDR_LOOPBACK, 0, kClients};
+    Sys::Net::Proxy m_relay;
+};
+
+double RequestsPerSecond(const std::string& method, const std::string& uri) {
     boost::asio::io_context ioService;
     std::deque<Caller> callers;
     for (int i = 0; i < kClients; ++i) {
-        callers.emplace_back(ioService, Sys::URI("https://127.0.0.1:" + std::to_string(server.GetPort()) + "/echo"));
+        callers.emplace_back(ioService, method, uri);
     }
     const double seconds = bench::SecondsPerCall([&] {
         for (Caller& caller : callers) {
@@ -82,8 +105,35 @@ double MeasureRequestsPerSecond() {
     return kClients * kRequestsPerClient / seconds;
 }
 
+double MedianMicroseconds(const std::string& uri) {
+    boost::asio::io_context ioService;
+    Caller caller(ioService, "POST", uri);
+    std::vector<double> times(kRequestsPerClient);
+    for (double& time : times) {
+        const auto start = std::chrono::steady_clock::now();
+        caller.Send(1);
+        ioService.restart();
+        ioService.run();
+        time = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 void bench::ReportFigures() {
-    ReportFigure("http_tls_requests_per_s", "requests/s", MeasureRequestsPerSecond);
+    rig::IsolateNetwork();
+    ReportFigure("http_tls_requests_per_s", "requests/s", [] {
+        const Shop shop;
+        return RequestsPerSecond("POST", shop.ServerUri() + "/echo");
+    });
+    ReportFigure("relay_cached_requests_per_s", "requests/s", [] {
+        const Shop shop;
+        return RequestsPerSecond("GET", shop.RelayUri() + "/resource/echo");
+    });
+    ReportFigure("relay_added_us", "us", [] {
+        const Shop shop;
+        return MedianMicroseconds(shop.RelayUri() + "/method/echo") - MedianMicroseconds(shop.ServerUri() + "/echo");
+    });
 }

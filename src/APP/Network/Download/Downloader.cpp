@@ -15,6 +15,7 @@
 #include "APP/System/Error/DebugCategory.h"
 #include "APP/System/Error/ProtocolCategory.h"
 #include "APP/System/Log/Log.h"
+#include "common/HostFile.h"
 #include "common/SharedInstance.h"
 #include "common/SignalsBlocked.h"
 #include "engine/File/Descriptor.h"
@@ -141,6 +142,11 @@ void Downloader::Impl::Handler::do_write() {
     const auto size = static_cast<std::uint32_t>(content.size());  // The client takes no more than 256 MiB.
     Printf(kLogInfo, " %s: %s(): %d bytes, save_file=%s\n", kModule, "do_write", size, save_file.c_str());
 
+    if (size == 0) {  // A descriptor saves no empty buffer.
+        const bool isWritten = common::WriteHostFile(TemporaryFile(), {});
+        on_write(isWritten ? error_code() : DebugError::General, 0);
+        return;
+    }
     const std::span<std::uint8_t> buffer = descriptor.Allocate(size);
     if (descriptor.IsFailed()) {
         Fail("do_write", {descriptor.State(), Qo::Error::detail::FileCategory::Instance()});
