@@ -38,13 +38,18 @@ protected:
         });
     }
 
-    /// The middle of a white wall that faces the camera.
-    static Pixel DrawWall(std::uint32_t program, float distance, std::uint32_t variant = 0) {
+    /// Model 1: a white wall that faces the camera.
+    static void LoadWall(std::uint32_t program, float distance) {
         const tools::Material material = {.shader = program, .textures = {2, tools::BindTexture(kWhiteTexture)}};
         tools::ModelMesh wall = {.passes = {material}};
         const auto corner = [=](float x, float y) { return tools::ModelVertex{{x, y, -distance}, {0, 0, 1}}; };
         wall.AddQuad(corner(-99, -99), corner(99, -99), corner(99, 99), corner(-99, 99));
         qoModelLoad(tools::WriteModel({.groups = {{.meshes = {wall}}}}), 1, QO::Model::kUseCallerIndex);
+    }
+
+    /// Answers its middle.
+    static Pixel DrawWall(std::uint32_t program, float distance, std::uint32_t variant = 0) {
+        LoadWall(program, distance);
         SetCurrent(variant);
         const Pixel pixel = test::Render([] { qoModelDraw(1); }).At(64, 32);
         qoModelRelease(1);
@@ -97,6 +102,33 @@ TEST_F(ShaderTest, TheCourseFadesIntoTheFogAndProgramsOfOneTextKeepTheirOwnValue
     EXPECT_TRUE(DrawWall(program, 60).LooksLike(test::kWhite));
     Load(kGroupEdit);
     EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kBlue));
+}
+
+TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheThreeTargets) {
+    constexpr std::uint32_t kTargets[] = {0x50000001, 0x50000002, 0x50000003};
+    constexpr std::uint32_t kFormats[] = {qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetLuminance16F, qoTargetRgba8};
+    ASSERT_TRUE(qoRenderTextureCreateMultipleEx(3, kTargets, 0x50000004, 128, 64, kFormats, 0));
+    LoadBanks();
+    const auto bloom = [&](Category category) {
+        LoadWall(MakeIndex(category, kMapConstant), 5);
+        qoRenderTextureBegin(kTargets[0]);
+        qoDrawClear(qoClearAll);
+        qoDrawBegin();
+        qoModelDraw(1);
+        qoDrawEnd();
+        qoRenderTextureEnd();
+        qoModelRelease(1);
+        const test::Picture picture = test::Render([&] {
+            SendPostBrightPassFilterBloomNight(
+                {.keyValue = {1, 0.1f, 6}, .picture = kTargets[2], .brightness = kTargets[1]});
+            const qoSprite sprite = {.flags = qoSpriteOwnProgram,
+                                     .program = GetGlobalIdx(kPostBrightPassFilterBloomNight)};
+            qoDrawSprite(&sprite);
+        });
+        return picture.At(64, 32);
+    };
+    EXPECT_TRUE(bloom(kMapBright).LooksLike({128, 128, 128}));
+    EXPECT_TRUE(bloom(kMapPlain).LooksLike(test::kBlack));
 }
 
 TEST_F(ShaderTest, ACarChangesWithItsLightAndItsVariant) {
