@@ -20,6 +20,8 @@ using Names = std::set<std::string>;
 constexpr uint8_t kScratchRegister = 0;
 constexpr size_t kLastRegister = 254;
 
+const Names kFixedNames = {"true", "false", "null", "undefined", "this", "super", "_global"};
+
 /// The action Greater does not convert its operands as Less2 does, so every ordering is built on Less2.
 const std::map<std::string, std::vector<Code>> kBinaryActions = {
     {"+", {Code::Add2}},
@@ -577,8 +579,7 @@ private:
     }
 
     Node Resolve(const Node& target) const {
-        static const Names kFixed = {"true", "false", "null", "undefined", "this", "super", "_global"};
-        if (target.kind != Kind::Member && (target.kind != Kind::Name || kFixed.contains(target.text))) {
+        if (target.kind != Kind::Member && (target.kind != Kind::Name || kFixedNames.contains(target.text))) {
             target.place.Fail("this cannot be assigned");
         }
         if (target.kind == Kind::Member || !m_assignsGlobals || IsDeclared(target.text)) {
@@ -632,7 +633,33 @@ private:
     int m_niWithDepth = 0;
 };
 
+void CollectFreeNames(const Node& node, const Names& declared, Names& free) {
+    if (node.kind == Kind::Name && !declared.contains(node.text)) {
+        free.insert(node.text);
+    }
+    if (node.kind == Kind::Function) {
+        Usage usage;
+        usage.Scan(node.children.back());
+        Names inner = declared;
+        inner.insert(usage.declared.begin(), usage.declared.end());
+        for (const Node& parameter : std::span(node.children).first(node.children.size() - 1)) {
+            inner.insert(parameter.text);
+        }
+        return CollectFreeNames(node.children.back(), inner, free);
+    }
+    const bool callsByName = node.kind == Kind::Call && node.children[0].kind == Kind::Name;
+    for (const Node& child : std::span(node.children).subspan(callsByName ? 1 : 0)) {
+        CollectFreeNames(child, declared, free);
+    }
+}
+
 }  // namespace
+
+Names FindFreeNames(const Script& script) {
+    Names free;
+    CollectFreeNames({Kind::Function, {}, "", {Parse(script)}}, kFixedNames, free);
+    return free;
+}
 
 uint32_t SymbolList::Intern(const std::string& text) {
     const auto [entry, isNew] = m_indices.try_emplace(text, static_cast<uint32_t>(m_texts.size()));

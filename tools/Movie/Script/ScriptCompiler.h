@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,8 @@ struct Script {
 
 /// A mistake throws std::runtime_error with "file:line: what is wrong".
 common::Bytes CompileScript(const Script& script, SymbolList& symbols);
+
+/// The variables that a script uses without declaring them.
+std::set<std::string> FindFreeNames(const Script& script);
 
 }  // namespace tools::movie
