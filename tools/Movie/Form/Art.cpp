@@ -53,6 +53,10 @@ Color White(float opacity) {
     return {.r = UINT8_MAX, .g = UINT8_MAX, .b = UINT8_MAX, .a = static_cast<uint8_t>(std::lround(opacity * UINT8_MAX))};
 }
 
+int Whole(float pixels) {
+    return static_cast<int>(std::lround(pixels));
+}
+
 /// Shifts each row by its height above the middle.
 Image Leaning(const Image& upright) {
     constexpr float kLean = 0.2F;
@@ -88,7 +92,7 @@ Image PaintHeading(const std::string& text, int size) {
             ++end;
         } while (end < text.size() && (text[end] & 0xC0) == 0x80);
         for (GlyphImage& glyph : face.Render(CharactersOf(text.substr(start, end - start)), size)) {
-            width += glyph.advance;
+            width += Whole(glyph.advance);
             glyphs.push_back(std::move(glyph));
         }
     }
@@ -100,11 +104,11 @@ Image PaintHeading(const std::string& text, int size) {
     int pen = margin;
     for (const GlyphImage& glyph : glyphs) {
         for (int index = 0; index < glyph.width * glyph.height; ++index) {
-            const int x = std::clamp(pen + glyph.left + index % glyph.width, 0, image.Width() - 1);
-            const int y = std::clamp(baseLine - glyph.top + index / glyph.width, 0, height - 1);
+            const int x = std::clamp(pen + Whole(glyph.bearingX) + index % glyph.width, 0, image.Width() - 1);
+            const int y = std::clamp(baseLine - Whole(glyph.bearingY) + index / glyph.width, 0, height - 1);
             image.At(x, y).a = std::max(image.At(x, y).a, glyph.coverage[index]);
         }
-        pen += glyph.advance;
+        pen += Whole(glyph.advance);
     }
     return Leaning(image);
 }

@@ -13,8 +13,8 @@ using ostrel::Rectangle;
 
 constexpr size_t kAnyNumber = SIZE_MAX;
 constexpr float kPercent = 100;
-/// The sizes of the game's fonts. Any other is drawn scaled.
-constexpr float kFontSizes[] = {16, 20, 28};
+/// The size of the font that draws a text of up to so many pixels, scaled where the two differ.
+const std::map<float, float> kFontSizes = {{16, 16}, {20, 20}, {40, 28}, {INFINITY, 96}};
 /// From a field's top to the middle of its capitals, in font sizes.
 constexpr float kTextMiddle = 0.63F;
 constexpr float kFieldWidth = 4096;
@@ -321,7 +321,7 @@ void MovieBuilder::FillHeading(const Element& element, Holder& holder) {
 void MovieBuilder::FillText(const Element& element, Holder& holder) {
     const float size = element.Number(element.Setting("size", "20"));
     const float share = LeftShare(element);
-    TextField field{.size = *std::lower_bound(std::begin(kFontSizes), std::end(kFontSizes) - 1, size),
+    TextField field{.size = kFontSizes.lower_bound(size)->second,
                     .width = kFieldWidth,
                     .alignment = share == 0 ? ostrel::kAlignLeft : (share == 1 ? ostrel::kAlignRight : ostrel::kAlignCentre)};
     if (element.settings.contains("by")) {
