@@ -308,10 +308,11 @@ MovieFiles MovieWriter::Write(const Timeline& root, ui32 movieNumber) {
     }
 
     Tools::XmdWriter package;
-    package.Add(WriteMovie(root));
+    const common::Bytes movie = WriteMovie(root);
+    package.Add(movie);
     package.Add(BytesOf(imageTable), 1);
     package.Add(BytesOf(m_soundTable), 2);
-    return {package.Build(), textures.Write()};
+    return {package.Build(), textures.Write(), movie};
 }
 
 }  // namespace tools::movie

@@ -53,6 +53,7 @@ struct ButtonFaces {
 struct MovieFiles {
     common::Bytes package;
     common::Bytes textures;
+    common::Bytes movie;  ///< Entry 0 of the package, for a player without the game around it.
 
     /// Adds the two extensions.
     void Save(const std::filesystem::path& path) const;

@@ -1,0 +1,160 @@
+// Compiled scripts, run by the player: the language, and the built-in classes.
+#include <gtest/gtest.h>
+
+#include "tests/ostrel/Support/TestPlayer.h"
+#include "tools/Movie/Writer/MovieWriter.h"
+
+namespace {
+
+using namespace tools::movie;
+using ostrel::test::TestPlayer;
+using Cases = std::initializer_list<std::pair<const char*, const char*>>;
+
+/// The root has the clip `box` (three frames, the last labelled), the field `label` and the sound "horn".
+common::Bytes Stage(const std::string& script) {
+    MovieWriter writer("stage");
+    writer.AddSound("horn", 2, 5);
+    Timeline box;
+    box.Add({writer.Box({0, 0, 10, 10}, kWhite)}).NextFrame().NextFrame().Label("end");
+    Timeline root;
+    root.Add({writer.Sprite(box, "Box"), At(5, 6), "box"})
+        .Add({writer.DynamicText({.text = "hi"}), {}, "label"})
+        .Run({"var G = flash.geom; function t(v) { trace(v); }" + script});
+    return writer.WriteMovie(root);
+}
+
+void ExpectTraces(Cases cases) {
+    for (const auto& [script, expected] : cases) {
+        TestPlayer player;
+        ASSERT_NE(player.add(Stage(script)), nullptr) << script;
+        EXPECT_EQ(player.update(), expected) << script;
+        EXPECT_EQ(player.output.take(), "") << script;
+    }
+}
+
+TEST(ScriptLanguage, EmitsTheBytesThatWereWorkedOutByHand) {
+    SymbolList symbols;
+    const common::Bytes expected = {0x96, 8, 0, 0, 0, 0, 7, 0xFE, 0xFF, 0xFF, 0xFF, 0x1D, 0x07, 0};
+    EXPECT_EQ(CompileScript({"a = -2; stop();"}, symbols), expected);
+}
+
+TEST(ScriptLanguage, Runs) {
+    ExpectTraces({
+        {"t(1 + 2 * 3); t(7 / 2); t(-7 % 2); t(1 << 4 | 1); t(~0); t('a' + 1);", "7 3.5 -1 17 -1 a1"},
+        {"t(2 > 1); t(2 <= 1); t(undefined > 0 ? 1 : 0); t(0 || 'x'); t(0 && t('no'));", "true false 0 x 0"},
+        {"for (var i = 0; ; i++) { if (i == 1) continue; if (i == 3) break; t(i); } do t(9); while (false);", "0 2 9"},
+        {"function f(n) { switch (n) { case 1: t('a'); case 2: return 'b'; default: return 'c'; } } t(f(1)); t(f(5));",
+         "a b c"},
+        {"var a = [1, 2], i = 0; a[i++] += 5; t(a); t(i); t(a[1]++); t(++a[1]);", "6,2 1 2 4"},
+        {"function counter(n) { return function () { return ++n; }; } var c = counter(4); c(); t(c());", "6"},
+        {"var o = {x: 1}; with (o) { x = 2; } t(o.x); delete o.x; t(typeof o.x);", "2 undefined"},
+        {"class A { function A(n) { this.n = n; } function say() { return 'A' + this.n; } static var k = 3; }"
+         "class B extends A { function B() { super(7); } function say() { return 'B' + super.say(); } }"
+         "var b = new B(); t(b.say()); t(b instanceof A); t(A.k);",
+         "BA7 true 3"},
+        {"class C { function C() { this._x = 40; } } Object.registerClass('Box', C);"
+         "t(attachMovie('Box', 'c', 1)._x); t(c instanceof C);",
+         "40 true"},
+    });
+}
+
+TEST(ScriptLanguage, NamesFileAndLineOfAMistake) {
+    for (const auto& [script, message] : Cases{
+             {"a = 1;\nb = 2\nc = 3;", "x.as:11: expected ';' before 'c'"},
+             {"\n\nfor (k in o) {}", "x.as:12: the player has no 'in'"},
+             {"#line 5 other\nbreak;", "other:5: there is no loop to leave"},
+             {"1 = 2;", "x.as:10: this cannot be assigned"},
+         }) {
+        SymbolList symbols;
+        try {
+            CompileScript({script, "x.as", 10}, symbols);
+            ADD_FAILURE() << script;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
+}
+
+TEST(BuiltIns, StringsAndArrays) {
+    ExpectTraces({
+        {"var s = 'abcdef'; t(s.charAt('0x2') + s.charAt(1.5)); t(s.slice(1, -1)); t(s.substring(4, 1));"
+         "t(s.substr(1, -2)); t(s.lastIndexOf('')); t(s.indexOf('', 6)); t(s.toUpperCase());",
+         "c bcde bcd bcde 6 -1 ABCDEF"},
+        {"t('a,b'.split(',', 1)); t(','.split(',').length); t('abc'.split('', 2)); t(new String(5).length);"
+         "t(String.fromCharCode(0x3042)); t('あ'.charCodeAt(0));",
+         "a 1 a,b 1 あ -29"},
+        {"var a = [1, 2, 3, 4]; t(a.slice(-2)); t(a.splice(1, 2, 9)); t(a.unshift(7, 8)); t(a.concat(5, [6]).join(''));"
+         "t(a.shift() + a.pop()); a.length = -1; t(a.length); t(new Array(3.7).length);",
+         "3,4 2,3 5 7819456 11 -1 3"},
+        {"t([10, 9].sort()); t([10, 9].sort(Array.NUMERIC)); t([1, 1].sort(Array.UNIQUESORT));"
+         "t([30, 10, 20].sort(Array.RETURNINDEXEDARRAY)); t([{k: 10}, {k: 9}].sortOn('k', Array.NUMERIC)[0].k);",
+         "10,9 9,10 0 1,2,0 9"},
+    });
+}
+
+TEST(BuiltIns, DatesAndGeometry) {
+    ExpectTraces({
+        {"var d = new Date(); t(d.getDay()); d.setTime(d.UTC(2012, 1, 29)); d.setUTCDate(30); t(d.getMonth());"
+         "d.setTime(-1); t(d.getFullYear()); t(d.getHours()); t(new Date(99, 13, 2).getTime()); d.setYear(1e9);",
+         "4 2 1969 23 949449600"},
+        {"var m = new G.Matrix(2, 0, 0, 2, 10, 20); m.invert(); t(m.tx); m.concat(new G.Matrix(2, 0, 0, 2, 1));"
+         "t(m.transformPoint(new G.Point(1, 1))); t(G.Point.distance(new G.Point(), new G.Point(3, 4)));",
+         "-5 (x = -8, y = -19) 5"},
+        {"var r = new G.Rectangle(0, 0, 10, 10); t(r.containsRectangle(r));"
+         "t(r.intercetion(new G.Rectangle(10, 0, 5, 5)));",
+         "false ( x = 10, y = 0, w = 0, h = 5 )"},
+        {"var c = new Color(box); c.setTransform({ra: 50.9}); t(box.transform.colorTransform.redMultiplier * 256);"
+         "c.setRGB(0x123456); t(c.getTransform().gb); t(new Color(label).getRGB());"
+         "box.transform.matrix = new G.Matrix(1, 0, 0, 1, 8); t(box._x);",
+         "130 52 0 8"},
+    });
+}
+
+TEST(BuiltIns, ClipsAndTexts) {
+    ExpectTraces({
+        {"box._x = 2.07; box._alpha = 50; box.blendMode = 8; t(box._x); t(box._alpha); t(box.blendMode);"
+         "t(_name); t(box._parent == _root); t(box.getDepth());",
+         "2.05 50 add _level0 true -16383"},
+        {"box.gotoAndStop('end'); t(box._currentframe); box.gotoAndStop(0); t(box._currentframe);"
+         "box.nextFrame(); t(box._currentframe);",
+         "3 3 1"},
+        {"var b = box.duplicateMovieClip('b', 4); t(b._x); b.swapDepths(6); t(getInstanceAtDepth(6)._name);"
+         "b.removeMovieClip(); t(getInstanceAtDepth(6)); t(attachMovie('None', 'n', 1));",
+         "0 b undefined undefined"},
+        {"label.text = 123; t(label.length); t(label.variable);", "3 null"},
+    });
+}
+
+TEST(BuiltIns, AWrongArgumentIsReportedAndBecomesTheResult) {
+    TestPlayer player;
+    player.add(Stage("t(Key.isDown('x')); new G.Matrix().concat(new G.Point());"));
+    EXPECT_EQ(player.update(), "x");
+    EXPECT_EQ(player.output.take(),
+              "Argument Error: func is_down, type si32, variable code, number 1\n"
+              "Argument Error: func Matrix_concat, type as20::Matrix*, variable arg1, number 1\n");
+}
+
+TEST(BuiltIns, SoundsKeysAndLoadsReachThePlatform) {
+    TestPlayer player;
+    player.add(Stage(R"(
+        var s = new Sound(); s.start(); s.attachSound('horn'); s.start(0, 65539); s.stop('horn'); s.stop();
+        var l = {onKeyDown: function () { t(Key.isDown(Key.ENTER)); Key.removeListener(this); },
+                 onLoadStart: function (c) { t('start'); }, onLoadProgress: function (c, a, b) { t(a + '/' + b); },
+                 onLoadComplete: function () { t('complete'); }, onLoadInit: function (c) { t(c._name); },
+                 onLoadError: function (c, code) { t(code); }};
+        Key.addListener(l); Key.addListener(l);
+        var loader = new MovieClipLoader(); loader.addListener(l);
+        loader.loadClip('x', this); loader.loadClip('x', box);)"));
+    EXPECT_EQ(player.update(), "URLNotFound start");
+    EXPECT_EQ(player.sounds.calls, (std::vector<std::string>{"play 0 x3", "stop 0", "stop_all"}));
+
+    player.keys.down = {13};
+    player.context().key_down();
+    player.context().key_down();
+    EXPECT_EQ(player.take_traces(), "true");
+
+    player.loader.request->on_loaded(player.create_unlisted(MovieWriter("empty").WriteMovie({})), 4, 4);
+    EXPECT_EQ(player.update(2), "4/4 complete box");
+}
+
+}  // namespace

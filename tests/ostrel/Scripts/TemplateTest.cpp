@@ -1,0 +1,159 @@
+// The templates of content/movies, against the hand-shakes that the game expects of them.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "rig/Host/Paths.h"
+#include "tests/ostrel/Support/TestPlayer.h"
+#include "tools/Movie/Form/MovieSources.h"
+
+namespace {
+
+class MovieTemplates : public testing::Test {
+protected:
+    MovieTemplates() { m_sources.AddDirectory(rig::SourcePath("content/movies")); }
+    ~MovieTemplates() override { EXPECT_EQ(m_player.output.take(), ""); }
+
+    void Play(const std::string& name) { m_pMovie = m_player.add(m_sources.Compile(name).movie); }
+    int Get(const char* name) { return m_pMovie->get_variable(name).as_int(); }
+
+    void Set(const char* name, ostrel::Value value, int updates = 1) {
+        m_pMovie->set_variable(name, value);
+        m_player.update(updates);
+    }
+
+    bool Shows(const std::string& text) {
+        return std::ranges::any_of(m_player.render(),
+                                   [&](const std::string& line) { return line.find("=" + text + " ") != line.npos; });
+    }
+
+    void Touch(float x, float y) {
+        m_player.render();
+        m_player.context().mouse_move(x, y);
+        m_player.context().mouse_down();
+        m_player.context().mouse_up();
+        m_player.update();
+    }
+
+    tools::movie::MovieSources m_sources;
+    ostrel::test::TestPlayer m_player;
+    ostrel::Content* m_pMovie = nullptr;
+};
+
+TEST_F(MovieTemplates, EveryMoviePlaysWithoutAScriptError) {
+    for (const std::string& name : m_sources.Names()) {
+        Play(name);
+        ASSERT_NE(m_pMovie, nullptr) << name;
+        Set("get_scene_inout", 1, 40);
+        m_player.render();
+        EXPECT_EQ(m_player.output.take(), "") << name;
+        m_player.context().remove_content(m_pMovie);
+    }
+}
+
+TEST_F(MovieTemplates, InAndOutClearEachOthersFlags) {
+    Play("MENU_D/B021/B021_01_SEL00");
+    Set("get_scene_inout", 2, 10);
+    EXPECT_EQ(Get("get_scene_flag_out"), 1);
+    EXPECT_FALSE(Shows("DAY"));
+    Set("get_scene_inout", 1);
+    EXPECT_EQ(Get("get_scene_flag_out") + Get("get_scene_flag_in"), 0);
+    m_player.update(11);
+    EXPECT_EQ(m_pMovie->get_variable("get_scene_flag_in").kind, ostrel::Value::Kind::Integer);
+    EXPECT_EQ(Get("get_scene_flag_in"), 1);
+    EXPECT_TRUE(Shows("DAY"));
+    Set("get_scene_inout", 0);
+    EXPECT_EQ(Get("get_scene_flag_in"), 0);
+}
+
+TEST_F(MovieTemplates, ATimedFlagRisesByItself) {
+    Play("MENU_D/B041/B041_10_LOGO00");
+    Set("get_scene_inout", 1, 239);
+    EXPECT_EQ(Get("get_scene_flag_out"), 0);
+    m_player.update();
+    EXPECT_EQ(Get("get_scene_flag_out"), 1);
+}
+
+TEST_F(MovieTemplates, AListTakesItsPresetInOneUpdateAndWraps) {
+    Play("MENU_D/B081/B081_01_SEL00");
+    Set("continue_cur_pos", 19);
+    EXPECT_EQ(Get("displayed_area_id04"), 19);
+    Set("sel_select00_next", 1);
+    EXPECT_EQ(Get("get_scene_scroll"), 1);
+    Set("get_scene_inout", 1, 12);
+    EXPECT_EQ(Get("get_scene_scroll"), 0);
+    EXPECT_EQ(m_pMovie->call_variable("getCurPos").as_int(), 1);
+    EXPECT_TRUE(Shows("C1 Inward"));
+}
+
+TEST_F(MovieTemplates, ButtonsAnswerOnlyWhenShownReadyAndEnabled) {
+    Play("TERMINAL/C021_00_02_COMBUTTON00");
+    Set("btn_states", ",1:2,2:0,");
+    Touch(1200, 740);
+    Set("get_scene_inout", 1, 12);
+    Touch(100, 700);
+    EXPECT_EQ(Get("movieclip_event"), 0);
+    Touch(1200, 700);
+    EXPECT_EQ(Get("movieclip_event"), 1);
+    EXPECT_EQ(Get("sel_select00"), 2);
+
+    Set("movieclip_event", -1);
+    Touch(1200, 700);
+    EXPECT_EQ(Get("movieclip_event"), -1);
+    m_pMovie->call_variable("selectBtn", 1);
+    EXPECT_EQ(Get("sel_select00"), 1);
+}
+
+TEST_F(MovieTemplates, AScrollIsAcknowledged) {
+    Play("TERMINAL/C110_02_RANKING00");
+    Set("set_start_scroll", 1, 11);
+    EXPECT_EQ(Get("set_button_off"), 0);
+    m_player.update();
+    EXPECT_EQ(Get("set_button_off"), 2);
+    Set("set_start_scroll", 2);
+    EXPECT_EQ(Get("set_button_off"), 1);
+}
+
+TEST_F(MovieTemplates, TheKeyboardTypes) {
+    Play("MENU_D/B072/B072_04_01_SEARCH_INPUT00");
+    for (const char* key : {"push_right00", "push_down00", "push_accel00", "push_accel00", "push_brake00", "push_up00",
+                            "push_up00"}) {
+        Set(key, 1);
+    }
+    EXPECT_STREQ(m_pMovie->get_variable("input_mozi_str0").as_text(), "8");
+    EXPECT_STREQ(m_pMovie->get_variable("input_mozi_str1").as_text(), "");
+    EXPECT_EQ(Get("sel_select00"), 105);
+    Set("get_ng_del", 1);
+    EXPECT_STREQ(m_pMovie->get_variable("input_mozi_str0").as_text(), "");
+}
+
+TEST_F(MovieTemplates, MistakesNameTheirLine) {
+    m_sources.AddText("movie A\n  box 0 0 5 5 colour=red\nmovie B\n\n  gauge 0 0 9 9 (1 +* x)\n", "t.movie");
+    for (const auto& [name, start] : {std::pair{"A", "t.movie:2: box has no setting"}, {"B", "t.movie:5: in "}}) {
+        try {
+            m_sources.Compile(name);
+            ADD_FAILURE() << name;
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(start)) << error.what();
+        }
+    }
+}
+
+TEST_F(MovieTemplates, ADamagedMovieIsRefusedOrPlays) {
+    const common::Bytes sound = m_sources.Compile("TERMINAL/C021_00_02_COMBUTTON00").movie;
+    std::mt19937 random;
+    for (int round = 0; round < 300; ++round) {
+        common::Bytes damaged = sound;
+        damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+        damaged.resize(round % 10 == 0 ? random() % damaged.size() : damaged.size());
+        m_player.context().work_per_entry = 1 << 18;
+        if ((m_pMovie = m_player.add(damaged)) != nullptr) {
+            Set("get_scene_inout", 1, 3);
+            Touch(100, 700);
+            m_player.context().remove_content(m_pMovie);
+        }
+    }
+    m_player.output.take();
+}
+
+}  // namespace
