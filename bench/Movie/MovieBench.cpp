@@ -63,8 +63,8 @@ double ScriptVersusLua() {
 /// Thirty movies, all on show, each in a context of its own as in the game.
 double MovieUpdateMicroseconds() {
     constexpr size_t kMovies = 30;
-    constexpr const char* kTypical[] = {"COM/CMN_CREDIT00",          "MENU_D/B021/B021_01_SEL00",
-                                        "MENU_D/B081/B081_01_SEL00", "MENU_D/B021/B021_02_SETTING00",
+    constexpr const char* kTypical[] = {"COM/CMN_CREDIT00",           "MENU_D/B021/B021_01_SEL00",
+                                        "MENU_D/B081/B081_01_SEL00",  "MENU_D/B021/B021_02_SETTING00",
                                         "RACE/000_CMN_RACE_SHIFT_00", "TERMINAL/C021_00_02_COMBUTTON00"};
     MovieSources sources;
     sources.AddDirectory(rig::SourcePath("content/movies"));

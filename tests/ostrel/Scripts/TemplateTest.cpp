@@ -116,8 +116,8 @@ TEST_F(MovieTemplates, AScrollIsAcknowledged) {
 
 TEST_F(MovieTemplates, TheKeyboardTypes) {
     Play("MENU_D/B072/B072_04_01_SEARCH_INPUT00");
-    for (const char* key : {"push_right00", "push_down00", "push_accel00", "push_accel00", "push_brake00", "push_up00",
-                            "push_up00"}) {
+    for (const char* key :
+         {"push_right00", "push_down00", "push_accel00", "push_accel00", "push_brake00", "push_up00", "push_up00"}) {
         Set(key, 1);
     }
     EXPECT_STREQ(m_pMovie->get_variable("input_mozi_str0").as_text(), "8");

@@ -35,9 +35,11 @@ struct Kind {
 
 const std::map<std::string, Kind> kKinds = {
     {"round",
-     {kCornerImageSize, kCornerRadius + 2, [](float x, float y, float half) { return Inside(ToRoundedEdge(x, y, half)); }}},
+     {kCornerImageSize, kCornerRadius + 2,
+      [](float x, float y, float half) { return Inside(ToRoundedEdge(x, y, half)); }}},
     {"rim",
-     {kCornerImageSize, kCornerRadius + 2, [](float x, float y, float half) { return Band(ToRoundedEdge(x, y, half), 2); }}},
+     {kCornerImageSize, kCornerRadius + 2,
+      [](float x, float y, float half) { return Band(ToRoundedEdge(x, y, half), 2); }}},
     {"dot", {32, 0, [](float x, float y, float half) { return Inside(std::hypot(x, y) - half + 1); }}},
     {"disc", {256, 0, [](float x, float y, float half) { return Inside(std::hypot(x, y) - half + 1); }}},
     {"ring", {256, 0, [](float x, float y, float half) { return Band(std::hypot(x, y) - half + 1, 4); }}},
@@ -50,7 +52,8 @@ const std::map<std::string, Kind> kKinds = {
 };
 
 Color White(float opacity) {
-    return {.r = UINT8_MAX, .g = UINT8_MAX, .b = UINT8_MAX, .a = static_cast<uint8_t>(std::lround(opacity * UINT8_MAX))};
+    return {
+        .r = UINT8_MAX, .g = UINT8_MAX, .b = UINT8_MAX, .a = static_cast<uint8_t>(std::lround(opacity * UINT8_MAX))};
 }
 
 int Whole(float pixels) {

@@ -19,8 +19,8 @@ const std::map<float, float> kFontSizes = {{16, 16}, {20, 20}, {40, 28}, {INFINI
 constexpr float kTextMiddle = 0.63F;
 constexpr float kFieldWidth = 4096;
 
-const std::set<std::string> kCommonSettings = {"if",     "name", "color", "alpha", "scale",
-                                               "xscale", "yscale", "turn", "blend"};
+const std::set<std::string> kCommonSettings = {"if",     "name",   "color", "alpha", "scale",
+                                               "xscale", "yscale", "turn",  "blend"};
 
 bool IsString(const std::string& word) {
     return word.size() >= 2 && word.front() == '"' && word.find('"', 1) == word.size() - 1;
@@ -136,8 +136,8 @@ MovieFiles MovieBuilder::Build(const Element& root, std::uint32_t movieNumber) {
 
 Script MovieBuilder::RootScript(const Element& root) const {
     const std::string here = LineDirective(root.place);
-    const std::string main = m_setup + here + "this.onEnterFrame = function () {" + m_frame + m_bindings + here +
-                             "}; this.onEnterFrame();";
+    const std::string main =
+        m_setup + here + "this.onEnterFrame = function () {" + m_frame + m_bindings + here + "}; this.onEnterFrame();";
     std::string zeros = here;
     for (const std::string& name : FindFreeNames({m_clips + main})) {
         zeros += "if (" + name + " === undefined) " + name + " = 0;";
@@ -154,7 +154,8 @@ void MovieBuilder::Add(const Element& element, Holder& parent) {
         element.place.Fail("var takes name=value");
     } else {
         for (const auto& [name, value] : element.settings) {
-            m_defaults += LineDirective(element.place) + "if (" + name + " === undefined) " + name + " = " + value + ";";
+            m_defaults +=
+                LineDirective(element.place) + "if (" + name + " === undefined) " + name + " = " + value + ";";
         }
     }
 }
@@ -291,7 +292,8 @@ void MovieBuilder::FillArt(const Element& element, Holder& holder) {
     if (!m_arts.contains(key)) {
         const Art art = ArtOf(element, kind);
         const std::optional<std::uint32_t> known = m_writer.FindImage(kind);
-        m_arts[key] = m_writer.Shape(Stretch(art, known ? *known : m_writer.AddImage(kind, art.image), AreaOf(element)));
+        m_arts[key] =
+            m_writer.Shape(Stretch(art, known ? *known : m_writer.AddImage(kind, art.image), AreaOf(element)));
     }
     holder.timeline.Add({m_arts.at(key)});
 }
@@ -321,9 +323,10 @@ void MovieBuilder::FillHeading(const Element& element, Holder& holder) {
 void MovieBuilder::FillText(const Element& element, Holder& holder) {
     const float size = element.Number(element.Setting("size", "20"));
     const float share = LeftShare(element);
-    TextField field{.size = kFontSizes.lower_bound(size)->second,
-                    .width = kFieldWidth,
-                    .alignment = share == 0 ? ostrel::kAlignLeft : (share == 1 ? ostrel::kAlignRight : ostrel::kAlignCentre)};
+    TextField field{
+        .size = kFontSizes.lower_bound(size)->second,
+        .width = kFieldWidth,
+        .alignment = share == 0 ? ostrel::kAlignLeft : (share == 1 ? ostrel::kAlignRight : ostrel::kAlignCentre)};
     if (element.settings.contains("by")) {
         std::string choices;
         std::for_each(element.words.begin() + 2, element.words.end(), [&](const auto& word) { choices += word + ","; });

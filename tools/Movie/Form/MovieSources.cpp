@@ -48,7 +48,7 @@ public:
 private:
     struct Scope {
         Values values;
-        std::string usedAt;                          ///< Where the movie's own lines call for this template.
+        std::string usedAt;                           ///< Where the movie's own lines call for this template.
         const std::vector<Line>* children = nullptr;  ///< Of that use, and the scope that they were written in.
         const Scope* caller = nullptr;
     };
