@@ -90,6 +90,15 @@ TEST_F(IoBoardTest, LampsReachTheBoard) {
     EXPECT_EQ(hardware.Io()->GetLamps().color, (std::array{0, 0, 0}));
 }
 
+TEST_F(IoBoardTest, TheLastOutputsReachTheBoardBeforeTheLinkCloses) {
+    StartBoard();
+    JvioControl::SetCoinLock(false);
+    ASSERT_TRUE(RunUntil([&] { return !hardware.Io()->IsCoinLocked(); }));
+    JvioControl::SetCoinLock(true);
+    JvioControl::Finalize();
+    EXPECT_TRUE(WaitUntil([&] { return hardware.Io()->IsCoinLocked(); }));
+}
+
 TEST_F(IoBoardTest, AMissingBoardGives301) {
     hardware.Io()->SetLineFault(LineFault::Unplugged);
     JvioControl::Initialize();

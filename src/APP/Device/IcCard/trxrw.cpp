@@ -120,7 +120,10 @@ private:
             return Complete(TRXRW_OK);
         }
         const IcCardResponse card = IcReaderWire::ReadCard(reply);
-        reply.IsOk() ? Complete(TRXRW_OK, &card) : Complete(TRXRW_UNREADABLE_CARD);
+        if (!reply.IsOk()) {
+            return Complete(TRXRW_UNREADABLE_CARD);
+        }
+        Complete(TRXRW_OK, &card);
     }
 
     void Complete(int result, const IcCardResponse* card = nullptr) {

@@ -67,7 +67,8 @@ bool RequestChange(Slot& record, Slot& image, int& adjustment) {
     if (adjustment >= JvsWire::kMaxCoinCount - record.count || adjustment < -record.count) {
         return false;
     }
-    (adjustment >= 0 ? record.pendingIncrease : record.pendingDecrease) = std::abs(adjustment);
+    record.pendingIncrease = std::max(adjustment, 0);
+    record.pendingDecrease = std::max(-adjustment, 0);
     adjustment = 0;
     image = record;  // Keeps the count that the main thread reads continuous.
     return true;
@@ -87,18 +88,22 @@ void LogBoards() {
 }  // namespace
 
 void JvioThread::operator()() {
-    if (Connect()) {
-        std::this_thread::sleep_for(kStartUpPause);
-        CheckBoard();
-        std::this_thread::sleep_for(kStartUpPause);
-        m_bReady = true;
-        while (!m_bStop && Poll()) {
-            m_clock.SleepFor(kCyclePause);
-            FeedWatchdog();
-        }
-    } else {
+    if (!Connect()) {
         JvioDummyLoop();
+        return;
     }
+    std::this_thread::sleep_for(kStartUpPause);
+    CheckBoard();
+    std::this_thread::sleep_for(kStartUpPause);
+    m_bReady = true;
+    while (!m_bStop) {
+        if (!Poll()) {
+            return;
+        }
+        m_clock.SleepFor(kCyclePause);
+        FeedWatchdog();
+    }
+    Poll();  // Carries the last outputs, such as the wheel motor's switching off.
 }
 
 boost::system::error_code JvioThread::GetErrorCode() const {

@@ -124,8 +124,13 @@ private:
                 return frame;
             }
         }
-        if (m_niSteps >= kAnswerSteps) {
-            --m_niTriesLeft > 0 ? Enter(retry) : Fail(MgCardError::Disconnect);
+        if (m_niSteps < kAnswerSteps) {
+            return std::nullopt;
+        }
+        if (--m_niTriesLeft > 0) {
+            Enter(retry);
+        } else {
+            Fail(MgCardError::Disconnect);
         }
         return std::nullopt;
     }

@@ -4,51 +4,51 @@ namespace Sys::Error {
 namespace {
 
 constexpr MessageRow kCoinMessages[] = {
-    {static_cast<int>(CoinError::Jam), "Coin error1"},
-    {static_cast<int>(CoinError::ServiceSwitch), "Coin error2"},
-    {static_cast<int>(CoinError::CounterDisconnected), "Coin error3"},
+    {CoinError::Jam, "Coin error1"},
+    {CoinError::ServiceSwitch, "Coin error2"},
+    {CoinError::CounterDisconnected, "Coin error3"},
 };
 
 constexpr MessageRow kIoMessages[] = {
-    {static_cast<int>(IoError::NoBus), "I/O error1"},
-    {static_cast<int>(IoError::WrongBoard), "I/O error2"},
-    {static_cast<int>(IoError::LinkLost), "I/O error3"},
+    {IoError::NoBus, "I/O error1"},
+    {IoError::WrongBoard, "I/O error2"},
+    {IoError::LinkLost, "I/O error3"},
 };
 
 constexpr MessageRow kIcCardMessages[] = {
     {0, "Success"},
-    {static_cast<int>(IcCardError::Disconnect), "CARD R/W Disconnect"},
-    {static_cast<int>(IcCardError::Initialize), "CARD R/W Initialize error"},
-    {static_cast<int>(IcCardError::DisconnectUnit1), "CARD R/W Disconnect(UNIT1)"},
-    {static_cast<int>(IcCardError::InitializeUnit1), "CARD R/W Initialize error(UNIT1)"},
-    {static_cast<int>(IcCardError::DisconnectUnit2), "CARD R/W Disconnect(UNIT2)"},
-    {static_cast<int>(IcCardError::InitializeUnit2), "CARD R/W Initialize error(UNIT2)"},
+    {IcCardError::Disconnect, "CARD R/W Disconnect"},
+    {IcCardError::Initialize, "CARD R/W Initialize error"},
+    {IcCardError::DisconnectUnit1, "CARD R/W Disconnect(UNIT1)"},
+    {IcCardError::InitializeUnit1, "CARD R/W Initialize error(UNIT1)"},
+    {IcCardError::DisconnectUnit2, "CARD R/W Disconnect(UNIT2)"},
+    {IcCardError::InitializeUnit2, "CARD R/W Initialize error(UNIT2)"},
 };
 
 constexpr MessageRow kCameraMessages[] = {
-    {static_cast<int>(CameraError::Disconnect), "EnvSensor disconnect error"},
+    {CameraError::Disconnect, "EnvSensor disconnect error"},
 };
 
 constexpr MessageRow kStrPcbMessages[] = {
-    {static_cast<int>(StrPcbError::Overrun), "STR PCB overrun error"},
-    {static_cast<int>(StrPcbError::Framing), "STR PCB framing error"},
-    {static_cast<int>(StrPcbError::Parity), "STR PCB parity error"},
-    {static_cast<int>(StrPcbError::Ram), "STR PCB RAM error"},
-    {static_cast<int>(StrPcbError::VolumeDevice), "STR Volume device error"},
-    {static_cast<int>(StrPcbError::OverCurrent), "STR PCB over current error"},
-    {static_cast<int>(StrPcbError::VolumeConnection), "STR Volume connection error"},
-    {static_cast<int>(StrPcbError::VolumeOverSpeed), "STR Volume over speed error"},
-    {static_cast<int>(StrPcbError::MotorCurrent), "Motor current error"},
-    {static_cast<int>(StrPcbError::MotorCurrentSensor), "Motor current sensor  error"},
-    {static_cast<int>(StrPcbError::MotorPowerOn), "Motor power ON error"},
-    {static_cast<int>(StrPcbError::Link), "STR PCB Link error"},
+    {StrPcbError::Overrun, "STR PCB overrun error"},
+    {StrPcbError::Framing, "STR PCB framing error"},
+    {StrPcbError::Parity, "STR PCB parity error"},
+    {StrPcbError::Ram, "STR PCB RAM error"},
+    {StrPcbError::VolumeDevice, "STR Volume device error"},
+    {StrPcbError::OverCurrent, "STR PCB over current error"},
+    {StrPcbError::VolumeConnection, "STR Volume connection error"},
+    {StrPcbError::VolumeOverSpeed, "STR Volume over speed error"},
+    {StrPcbError::MotorCurrent, "Motor current error"},
+    {StrPcbError::MotorCurrentSensor, "Motor current sensor  error"},
+    {StrPcbError::MotorPowerOn, "Motor power ON error"},
+    {StrPcbError::Link, "STR PCB Link error"},
 };
 
 constexpr MessageRow kVenderMessages[] = {
-    {static_cast<int>(VenderError::Disconnect), "IC card Vendor disconnect error"},
-    {static_cast<int>(VenderError::Initialize), "IC card Vendor Initialize error"},
-    {static_cast<int>(VenderError::Jammed), "IC card vendor jammed error"},
-    {static_cast<int>(VenderError::CardRead), "IC card read error"},
+    {VenderError::Disconnect, "IC card Vendor disconnect error"},
+    {VenderError::Initialize, "IC card Vendor Initialize error"},
+    {VenderError::Jammed, "IC card vendor jammed error"},
+    {VenderError::CardRead, "IC card read error"},
 };
 
 template <class Category>
