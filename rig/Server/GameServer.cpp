@@ -157,7 +157,10 @@ private:
         if (!Sys::Net::DecodeQuery(query, *message)) {
             return Failure(Http::kBadRequest, "Illegal Query");
         }
-        return Perform(request, *method, *message);
+        // Any race may change a resource. A relay then asks each time, and keeps its copy for when the server is away.
+        Http::Reply reply = Perform(request, *method, *message);
+        Http::Headers::Set(reply.headers, "Cache-Control", "max-age=0");
+        return reply;
     }
 
     Http::Reply Perform(const Http::Request& request, const google::protobuf::MethodDescriptor& method,

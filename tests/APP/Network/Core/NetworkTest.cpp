@@ -8,6 +8,7 @@
 #include "APP/Network/Error/NetworkCategory.h"
 #include "APP/Network/Error/ServerCategory.h"
 #include "APP/Network/Link/Local.h"
+#include "APP/Network/Relay/Proxy.h"
 #include "APP/System/Error/DebugCategory.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
@@ -310,10 +311,12 @@ TEST_F(Core, ADriveFindsItsTerminalOnTheLinkAndAsksThroughIt) {
     EXPECT_EQ(Name(PingCall(Ping()).Error()), "Server 522");
 
     rig::ShopHost& terminal = shop.AddHost();
-    rig::GameServer& relay = StartRelayStandIn(terminal, terminal.AddressText());
+    Sys::Net::Proxy relay;
     Sys::Net::Local link(Network::GetIoService(), pb::Message(), 4, Sys::Net::kLinkGroupAddress, Sys::Net::kLinkPort);
     {
         const auto visit = terminal.Enter();
+        relay.start(test::kTerminalSerial);
+        relay.SetGameServer({.uri = server->GetUri()}, rig::kCaCertificateFile);
         ASSERT_TRUE(link.start(4, 0));
     }
     pb::Message beat;
@@ -329,9 +332,14 @@ TEST_F(Core, ADriveFindsItsTerminalOnTheLinkAndAsksThroughIt) {
     pb::CarSummaryQuery query;
     query.set_name("あ&b=");
     query.set_model(3);
-    EXPECT_FALSE(test::ServerCall<pb::CarSummary>(query).Wait().controller.Failed());
-    EXPECT_EQ(relay.GetReceived().at(0).uri, "/resource/car_summary?model=3&name=%E3%81%82%26b%3D");
-    EXPECT_TRUE(server->GetReceived("/resource/").empty());
+    for (const size_t earlier : {0, 1}) {
+        EXPECT_FALSE(test::ServerCall<pb::CarSummary>(query).Error());
+        EXPECT_EQ(server->GetReceived("/resource/").at(earlier).uri,
+                  "/resource/car_summary?model=3&name=%E3%81%82%26b%3D");
+    }
+    EXPECT_FALSE(test::ServerCall<pb::LoadUserResponse>(pb::LoadUserRequest()).Error());
+    EXPECT_THAT(server->GetReceived("/method/load_user").at(0).headers,
+                Contains(Sys::Http::Header{"User-Agent", "K529 Client; 280810000001; 280811000002"}));
 
     Network::SetSelfPcbId(4);
     EXPECT_TRUE(test::WaitUntil([&] {

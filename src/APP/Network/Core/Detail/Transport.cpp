@@ -11,8 +11,12 @@ namespace Sys::Net {
 namespace {
 
 /// An unparsable text gives the empty URI, which the client refuses in good order.
-URI ParseOrEmpty(const std::string& url) try { return URI(url); } catch (const std::invalid_argument&) {
-    return {};
+URI ParseOrEmpty(const std::string& url) {
+    try {
+        return URI(url);
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ private:
     int m_niOutstanding = 0;
     std::string m_proxy;
     std::shared_ptr<Http::Client> m_pShopClient;
-    std::vector<std::shared_ptr<Http::Client>>
-        m_outsideClients;  ///< The last is current; the others may still be busy.
+    /// The last is current; the others may still be busy.
+    std::vector<std::shared_ptr<Http::Client>> m_outsideClients;
 
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_work{m_ioService.get_executor()};
     std::thread m_thread;
