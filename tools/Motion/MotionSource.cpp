@@ -169,7 +169,18 @@ private:
         m_pMotion = &*motion;
     }
 
-    void Target() { Groups().emplace_back().target = Next<std::uint32_t>(); }
+    /// The game would pass over a group without a target, and so hide the mistake.
+    void Target() {
+        std::vector<GroupDescription>& groups = Groups();
+        const Named<std::size_t> targetCounts[] = {
+            {"transform", m_actor.nodes.size()},
+            {"material", m_actor.materials.size()},
+            {"mapping", m_actor.mappings.size()},
+        };
+        const auto target = Next<std::uint32_t>();
+        Require(target < Choose(targetCounts, m_motionName), "a target must come before its motion");
+        groups.emplace_back().target = target;
+    }
 
     void Channel() {
         ChannelDescription& channel = LastTarget().channels.emplace_back();

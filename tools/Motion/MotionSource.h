@@ -7,7 +7,7 @@
 //   mapping OFFSET_U OFFSET_V REPEAT_U REPEAT_V
 //   palette NODE...
 //   motion transform|material|mapping START END SPEED
-//     target NUMBER                      the node, material or mapping that the next channels drive
+//     target NUMBER                      the node, material or mapping above that the next channels drive
 //       channel PROPERTY KIND            such as `rotation.y linear`, `color0.r step`, `offset.u hermite`
 //         key TIME VALUE [TANGENT...]
 //

@@ -32,7 +32,8 @@ public:
 
     /// While the descriptor is busy, both are refused: the handler gets INVALID_OPERATION.
     void Load(const std::string& path, Handler handler = {});
-    /// Writes the buffer, which must not be empty: fill the one that Allocate returns.
+    /// Replaces the file by the buffer that Allocate returned. An empty buffer is an INVALID_ARGUMENT, though the file
+    /// has then been created empty.
     void Save(const std::string& path, Handler handler = {});
 
     /// Replaces the buffer by one from the main heap; empty, with the state ALLOC_MEMORY_FAILED, when there is no room.

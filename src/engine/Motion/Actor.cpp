@@ -56,6 +56,9 @@ void WriteChannels(const BaseMotion& motion, std::span<State> states) {
     const MotionBlock& block = motion.Block();
     for (std::size_t groupIndex = 0; groupIndex < block.groupCount; ++groupIndex) {
         const MotionGroup& group = block.Group(groupIndex);
+        if (group.target >= states.size()) {
+            continue;
+        }
         for (std::size_t channelIndex = 0; channelIndex < group.channelCount; ++channelIndex) {
             const MotionChannel& channel = group.Channel(channelIndex);
             SetProperty(states[group.target], channel.property, sampleMotionChannel(&channel, motion.Time()));
@@ -146,9 +149,9 @@ private:
 
 Actor::Actor(const MotionResource* resource, BlockLayout& layout)
     : m_pResource(resource),
-      m_nodes(layout.AddStates<NodeState>(resource->nodeCount)),
-      m_materials(layout.AddStates<MaterialState>(resource->materialCount)),
-      m_mappings(layout.AddStates<MappingState>(resource->mappingCount)),
+      m_nodes(layout.AddStates<NodeState>(resource->NodesPresent())),
+      m_materials(layout.AddStates<MaterialState>(resource->MaterialsPresent())),
+      m_mappings(layout.AddStates<MappingState>(resource->MappingsPresent())),
       m_pTransformPlayer(layout.AddPlayer<TransformMotion>(getMotionResourceTransformMotion(resource))),
       m_pMaterialPlayer(layout.AddPlayer<MaterialMotion>(getMotionResourceMaterialMotion(resource))),
       m_pMappingPlayer(layout.AddPlayer<MappingMotion>(getMotionResourceMappingMotion(resource))) {

@@ -27,7 +27,7 @@ const std::uint32_t* OffsetsAfter(const Head* head) {
     return reinterpret_cast<const std::uint32_t*>(head + 1);
 }
 
-/// Walks an image with a bounded reader, so that nothing has to be checked when it is played.
+/// Walks an image with a bounded reader, so that playing it never reads beyond its end.
 class ImageChecker {
 public:
     ImageChecker(const void* image, std::size_t size) : m_image(image, size), m_budget(size) {}
@@ -36,19 +36,18 @@ public:
         common::ByteReader reader = m_image;
         const auto head = reader.Read<MotionResource>();
         const auto isBelow = [](std::int32_t index, std::uint32_t count) { return index < std::int64_t{count}; };
-        const auto hasParent = [&](const MotionNode& node) { return isBelow(node.parent, head.nodeCount); };
+        const auto hasParent = [&](const MotionNode& node) { return isBelow(node.parent, head.NodesPresent()); };
         const auto hasMappings = [&](const MotionMaterial& material) {
-            return isBelow(std::ranges::max(material.mappings), head.mappingCount);
+            return isBelow(std::ranges::max(material.mappings), head.MappingsPresent());
         };
-        const auto isNode = [&](std::uint32_t index) { return index < head.nodeCount; };
+        const auto isNode = [&](std::uint32_t index) { return index < head.NodesPresent(); };
 
         return reader.IsOk() && CheckTable<MotionNode>(head.nodeOffset, head.nodeCount, hasParent) &&
                CheckTable<MotionMaterial>(head.materialOffset, head.materialCount, hasMappings) &&
                CheckTable<MotionMapping>(head.mappingOffset, head.mappingCount, [](const auto&) { return true; }) &&
                CheckTable<std::uint32_t>(head.paletteOffset, head.paletteCount, isNode) &&
-               CheckBlock(head.transformMotionOffset, head.nodeCount) &&
-               CheckBlock(head.materialMotionOffset, head.materialCount) &&
-               CheckBlock(head.mappingMotionOffset, head.mappingCount);
+               CheckBlock(head.transformMotionOffset) && CheckBlock(head.materialMotionOffset) &&
+               CheckBlock(head.mappingMotionOffset);
     }
 
 private:
@@ -62,11 +61,14 @@ private:
 
     template <class Entry, class Predicate>
     bool CheckTable(std::uint32_t offset, std::uint32_t count, Predicate isValid) const {
+        if (offset == 0 || count == 0) {
+            return true;
+        }
         common::ByteReader reader = Follow(0, offset);
-        return count == 0 || (std::ranges::all_of(reader.ReadArray<Entry>(count), isValid) && reader.IsOk());
+        return std::ranges::all_of(reader.ReadArray<Entry>(count), isValid) && reader.IsOk();
     }
 
-    bool CheckBlock(std::uint32_t offset, std::uint32_t targetCount) {
+    bool CheckBlock(std::uint32_t offset) {
         if (offset == 0) {
             return true;
         }
@@ -74,15 +76,14 @@ private:
         const auto block = reader.Read<MotionBlock>();
         const auto groups = reader.ReadArray<std::uint32_t>(block.groupCount);
         return reader.IsOk() && std::isfinite(block.end - block.start) && std::isfinite(block.speed) &&
-               std::ranges::all_of(groups,
-                                   [&](std::uint32_t at) { return CheckGroup(Follow(offset, at), targetCount); });
+               std::ranges::all_of(groups, [&](std::uint32_t at) { return CheckGroup(Follow(offset, at)); });
     }
 
-    bool CheckGroup(common::ByteReader reader, std::uint32_t targetCount) {
+    bool CheckGroup(common::ByteReader reader) {
         const std::size_t base = reader.Position();
         const auto group = reader.Read<MotionGroup>();
         const auto channels = reader.ReadArray<std::uint32_t>(group.channelCount);
-        return reader.IsOk() && group.target < targetCount &&
+        return reader.IsOk() &&
                std::ranges::all_of(channels, [&](std::uint32_t at) { return CheckChannel(Follow(base, at)); });
     }
 

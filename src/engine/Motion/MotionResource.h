@@ -31,6 +31,11 @@ struct MotionResource {
     std::uint32_t materialMotionOffset = 0;
     std::uint32_t mappingMotionOffset = 0;
     std::uint32_t reservedTail[5] = {};
+
+    /// An absent table has no entries, whatever its count says.
+    std::uint32_t NodesPresent() const { return nodeOffset != 0 ? nodeCount : 0; }
+    std::uint32_t MaterialsPresent() const { return materialOffset != 0 ? materialCount : 0; }
+    std::uint32_t MappingsPresent() const { return mappingOffset != 0 ? mappingCount : 0; }
 };
 static_assert(sizeof(MotionResource) == 96);
 
@@ -119,7 +124,7 @@ struct MotionChannel {
 
 /// The channels of one node, material or mapping. Followed by their offsets from the group.
 struct MotionGroup {
-    std::uint32_t target = 0;
+    std::uint32_t target = 0;  ///< The group is not played when the actor has no such node, material or mapping.
     std::uint32_t channelCount = 0;
 
     const MotionChannel& Channel(std::size_t index) const;
@@ -138,7 +143,7 @@ struct MotionBlock {
 
 }  // namespace Sys
 
-/// Checks every count, offset and index of a loaded file, which must be aligned to 4 bytes and outlive its actors.
+/// Checks the counts, offsets and tables of a loaded file, which must be aligned to 4 bytes and outlive its actors.
 /// Null, after one error line with the name, when the file is damaged.
 const Sys::MotionResource* openMotionResource(const void* image, std::size_t size, const char* name);
 

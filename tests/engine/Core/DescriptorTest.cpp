@@ -74,8 +74,9 @@ TEST_F(Descriptors, EmptyMissingAndOversizedFiles) {
     EXPECT_EQ(Await(), Outcome("SUCCEEDED", 0));
     EXPECT_EQ(*m_descriptor.Buffer().data(), 0);
 
-    m_descriptor.Save("sim:empty", Handler());
+    m_descriptor.Save("sim:new", Handler());
     EXPECT_EQ(Await(), Outcome("INVALID_ARGUMENT", 0));
+    EXPECT_TRUE(std::filesystem::is_empty("root/new"));
     m_descriptor.Load("sim:large", Handler());
     EXPECT_EQ(Await(), Outcome("ALLOC_MEMORY_FAILED", 0));
     m_descriptor.Load("sim:missing", Handler());

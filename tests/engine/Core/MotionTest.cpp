@@ -110,9 +110,25 @@ TEST_F(Actor, DamagedImagesAreRefusedOrHarmless) {
             }
         }
     }
-    const common::Bytes stray = Compile("node -1\nmotion transform 0 1 1\ntarget 1");
+    const common::Bytes stray = Compile("node -1\npalette 1");
     EXPECT_EQ(openMotionResource(stray.data(), stray.size(), "stray.ACT"), nullptr);
     EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::EndsWith("stray.ACT\n"));
+}
+
+TEST_F(Actor, PassesOverGroupsWithoutATargetAndOverAbsentTables) {
+    tools::ActorDescription description = tools::ParseMotionSource(kSource);
+    std::vector<tools::GroupDescription>& groups = description.transformMotion->groups;
+    groups.insert(groups.begin(), {.target = 2, .channels = groups[0].channels});
+    common::Bytes image = buildMotionResource(description);
+    std::memset(&image[offsetof(Sys::MotionResource, materialOffset)], 0, sizeof(std::uint32_t));
+
+    const Sys::MotionResource* resource = openMotionResource(image.data(), image.size(), "test");
+    ASSERT_NE(resource, nullptr);
+    LiveActor actor(resource);
+    actor->Update(5);
+    EXPECT_EQ(actor->Nodes()[1].rotation.y, 1.5707964f);
+    EXPECT_TRUE(actor->Materials().empty());
+    EXPECT_THAT(actor->Mappings()[0].offsetRepeat, testing::ElementsAre(0, 7, 2, 2));
 }
 
 TEST(MotionWriter, KeepsTheFileLayout) {
@@ -132,8 +148,9 @@ TEST(MotionWriter, KeepsTheFileLayout) {
 }
 
 TEST(MotionSource, NamesTheLineOfAMistake) {
-    for (const char* mistake : {"nodes 0", "node 5", "scale 1 1", "scale 1 1 1 1", "scalars 1 2 3 4", "key 0 0",
-                                "channel color0.r step", "channel scale.w step", "motion transform 0 1 1"}) {
+    for (const char* mistake :
+         {"nodes 0", "node 5", "scale 1 1", "scale 1 1 1 1", "scalars 1 2 3 4", "key 0 0", "target 1",
+          "channel color0.r step", "channel scale.w step", "motion transform 0 1 1"}) {
         EXPECT_THAT([&] { Compile(std::string("node -1\nmotion transform 0 1 1\ntarget 0\n") + mistake); },
                     testing::ThrowsMessage<std::runtime_error>(testing::StartsWith("line 4: ")))
             << mistake;
