@@ -68,18 +68,23 @@ double MovieUpdateMicroseconds() {
                                         "RACE/000_CMN_RACE_SHIFT_00", "TERMINAL/C021_00_02_COMBUTTON00"};
     MovieSources sources;
     sources.AddDirectory(rig::SourcePath("content/movies"));
-    ostrel::test::TestPlayer players[kMovies];
+    ostrel::test::FakeKeys keys;
+    std::vector<common::Bytes> movies;
+    std::vector<std::unique_ptr<ostrel::Context, bool (*)(ostrel::Context*)>> contexts;
     for (size_t index = 0; index < kMovies; ++index) {
-        const MovieFiles files = sources.Compile(kTypical[index % std::size(kTypical)]);
-        players[index].add(files.movie)->set_variable("get_scene_inout", 1);
+        const common::Bytes& movie = movies.emplace_back(sources.Compile(kTypical[index % std::size(kTypical)]).movie);
+        contexts.emplace_back(ostrel::Context::create_context({std::malloc, std::free}), ostrel::Context::destroy_context);
+        contexts.back()->key_input = &keys;
+        contexts.back()->add_content(movie.data(), movie.size(), nullptr)->set_variable("get_scene_inout", 1);
     }
-    return 1e6 * bench::SecondsPerCall([&] {
-               for (ostrel::test::TestPlayer& player : players) {
-                   player.context().key_down();
-                   player.context().key_up();
-                   player.context().update();
-               }
-           });
+    const auto updateAll = [&] {
+        for (const auto& context : contexts) {
+            context->key_down();
+            context->key_up();
+            context->update();
+        }
+    };
+    return 1e6 * bench::SecondsPerCall(updateAll);
 }
 
 }  // namespace
