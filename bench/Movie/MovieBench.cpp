@@ -73,7 +73,8 @@ double MovieUpdateMicroseconds() {
     std::vector<std::unique_ptr<ostrel::Context, bool (*)(ostrel::Context*)>> contexts;
     for (size_t index = 0; index < kMovies; ++index) {
         const common::Bytes& movie = movies.emplace_back(sources.Compile(kTypical[index % std::size(kTypical)]).movie);
-        contexts.emplace_back(ostrel::Context::create_context({std::malloc, std::free}), ostrel::Context::destroy_context);
+        contexts.emplace_back(ostrel::Context::create_context({std::malloc, std::free}),
+                              ostrel::Context::destroy_context);
         contexts.back()->key_input = &keys;
         contexts.back()->add_content(movie.data(), movie.size(), nullptr)->set_variable("get_scene_inout", 1);
     }

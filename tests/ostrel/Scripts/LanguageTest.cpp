@@ -157,4 +157,47 @@ TEST(BuiltIns, SoundsKeysAndLoadsReachThePlatform) {
     EXPECT_EQ(player.update(2), "4/4 complete box");
 }
 
+TEST(WrittenMovies, AButtonChangesItsFaceRunsItsActionAndSounds) {
+    MovieWriter writer("button");
+    const ostrel::Rectangle area{0, 0, 10, 10};
+    const Character up = writer.Picture(1, area);
+    const Character down =
+        writer.Sprite(Timeline().Add({writer.Picture(2, area)}).Play(writer.AddSound("click", 2, 5)));
+    const Character button = writer.Button({up, up, down, area, {{ostrel::kOnPress, {"trace('press');"}}}});
+    Timeline root;
+    root.Add({button, {}, "b"}).Run({"b.onRelease = function () { trace('release'); };"});
+    TestPlayer player;
+    player.add(writer.WriteMovie(root));
+    player.update();
+    player.render();
+
+    for (const auto& [releaseX, traces] : {std::pair{5.0F, "press release"}, {50.0F, "press"}}) {
+        player.context().mouse_move(5, 5);
+        player.context().mouse_down();
+        EXPECT_EQ(player.render().at(0), "image 2 at 0,0");
+        player.context().mouse_move(releaseX, 5);
+        player.context().mouse_up();
+        EXPECT_EQ(player.update(), traces);
+    }
+    EXPECT_EQ(player.sounds.calls.size(), 2U);
+}
+
+TEST(WrittenMovies, SeekingOverAKeyframeGivesWhatPlayingGivesAndKeepsClips) {
+    MovieWriter writer("seek");
+    const Character shape = writer.Picture(1, {0, 0, 10, 10});
+    Timeline root;
+    root.Place(0, {writer.Sprite(Timeline().Add({shape})), {}, "kept"}).Place(1, {shape}).Run({R"(
+        kept.mark = 7;
+        flash.external.ExternalInterface.addCallback('seek', this, function (n) { gotoAndStop(n); return kept.mark; });)"});
+    root.NextFrame().Move(0, At(3, 4)).Remove(1).NextFrame().Keyframe().Place(2, {shape, At(9, 9)}).NextFrame();
+    TestPlayer player;
+    ostrel::Content* movie = player.add(writer.WriteMovie(root));
+    player.update(3);
+    const auto played = player.render();
+    EXPECT_EQ(played, (std::vector<std::string>{"image 1 at 3,4", "image 1 at 9,9"}));
+    player.update();
+    EXPECT_EQ(movie->call_variable("seek", 3).as_int(), 7);
+    EXPECT_EQ(player.render(), played);
+}
+
 }  // namespace

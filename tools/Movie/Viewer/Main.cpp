@@ -35,7 +35,9 @@ public:
         Sys::File::Initialize();
         Sys::Shader::Initialize();
         Sys::Render::Initialize({});
-        Sys::Shader::Load(0);
+        Sys::Shader::Load(Sys::Shader::kGroupNight);
+        while (Sys::Shader::IsLoading()) {
+        }
         Sys::Util::SysTextureLoadBankFile("sim:data/Common/Texture/Global.qot", Sys::Util::kGlobalTextureBank,
                                           Sys::Util::kWhiteTexture, QO::Texture::kNumberFromFirst);
         Sys::Font::Initialize();

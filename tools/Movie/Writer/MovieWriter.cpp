@@ -70,6 +70,14 @@ Rectangle BoundsOf(const std::vector<Graphic>& graphics) {
     return bounds.value_or(Rectangle{});
 }
 
+/// A plain colour is drawn with the white texture, whose edges blend into a clear border.
+Quad SampledInTheMiddle(Quad quad) {
+    for (Vertex& corner : quad) {
+        corner.u = corner.v = 0.5F;
+    }
+    return quad;
+}
+
 bool IsKeyEvent(ClipEvent event) {
     return event == ClipEvent::KeyDown || event == ClipEvent::KeyUp || event == ClipEvent::KeyPressed;
 }
@@ -141,7 +149,7 @@ Character MovieWriter::Shape(const std::vector<Graphic>& graphics) {
         .character = character, .bounds = Share(m_rectangles, BoundsOf(graphics)), .graphic_count = CountOf(graphics)});
     for (const Graphic& graphic : graphics) {
         if (const auto* color = std::get_if<ostrel::Color>(&graphic.fill)) {
-            Define(ChunkDefineShapeGraphic{graphic.quad, Share(m_colors, *color)});
+            Define(ChunkDefineShapeGraphic{SampledInTheMiddle(graphic.quad), Share(m_colors, *color)});
         } else {
             Define(ChunkDefineShapeGraphic{graphic.quad, std::get<ui32>(graphic.fill),
                                            ChunkDefineShapeGraphic::kImageFill});
