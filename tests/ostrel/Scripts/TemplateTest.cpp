@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "ostrel/Display/Sprite.h"
 #include "rig/Host/Paths.h"
 #include "tests/ostrel/Support/TestPlayer.h"
 #include "tools/Movie/Form/MovieSources.h"
@@ -125,6 +126,26 @@ TEST_F(MovieTemplates, TheKeyboardTypes) {
     EXPECT_EQ(Get("sel_select00"), 105);
     Set("get_ng_del", 1);
     EXPECT_STREQ(m_pMovie->get_variable("input_mozi_str0").as_text(), "");
+}
+
+TEST_F(MovieTemplates, AOneOffMasksCallsTheGameAndEndsOnItsLastFrame) {
+    m_sources.AddText(R"(movie ONE frames=5 shown=1
+        script publish("sum", function (a, b) { return flash.external.ExternalInterface.call("twice", a) + b; });
+        mask 0 0 10 10
+            box 5 5 10 10 blend=add)",
+                      "t.movie");
+    Play("ONE");
+    const auto twice = [](ostrel::VM& vm) {
+        ostrel::Context::push_result(vm, 2 * ostrel::Context::get_argument(vm, 1).as_int());
+    };
+    m_pMovie->register_native("twice", twice, 1);
+    m_player.update(9);
+    EXPECT_EQ(m_pMovie->call_variable("sum", 20, 2).as_int(), 42);
+    EXPECT_EQ(ostrel::DisplayObjectRef(m_pMovie->get_root_object()).as_sprite().get_current_frame(), 5);
+    const auto lines = m_player.render();
+    ASSERT_EQ(lines.size(), 8U);
+    EXPECT_EQ(lines[3], "begin_masked");
+    EXPECT_EQ(lines[4], "blend 8");
 }
 
 TEST_F(MovieTemplates, MistakesNameTheirLine) {

@@ -14,7 +14,7 @@ using ostrel::Rectangle;
 constexpr size_t kAnyNumber = SIZE_MAX;
 constexpr float kPercent = 100;
 /// The size of the font that draws a text of up to so many pixels, scaled where the two differ.
-const std::map<float, float> kFontSizes = {{16, 16}, {20, 20}, {40, 28}, {INFINITY, 96}};
+const std::map<float, float> kFontSizes = {{16, 16}, {20, 20}, {95, 28}, {INFINITY, 96}};
 /// From a field's top to the middle of its capitals, in font sizes.
 constexpr float kTextMiddle = 0.63F;
 constexpr float kFieldWidth = 4096;
