@@ -1,5 +1,6 @@
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "APP/System/Log/Log.h"
@@ -270,4 +271,14 @@ int getOtherCarId(int carModel) {
         }
     }
     return -1;
+}
+
+std::vector<int> getCarIdsOfSameBody(int carId) {
+    static const std::vector<int> kFamilies[] = {{9, 10}, {57, 81, 80, 79, 78}, {58, 85, 84, 83, 82}};
+    for (const std::vector<int>& family : kFamilies) {
+        if (std::ranges::find(family, carId) != family.end()) {
+            return family;
+        }
+    }
+    return {carId};
 }

@@ -1,9 +1,16 @@
 // Every car that the game can show, by its car id: the player cars, the story's rivals, a test car and the traffic.
 #pragma once
 
+#include <vector>
+
+inline constexpr int CAR_ID_NON = -1;
 inline constexpr int kPlayerCarCount = 86;
+inline constexpr int kTestCarId = 183;
 inline constexpr int kFirstTrafficCarId = 184;
 inline constexpr int kCarIdCount = 189;
+
+/// The one car whose colour and height scripts have export names too.
+inline constexpr int kCarWithExportScripts = 63;
 
 constexpr bool isCarId(int carId) {
     return carId >= 0 && carId < kCarIdCount;
@@ -11,6 +18,15 @@ constexpr bool isCarId(int carId) {
 
 constexpr bool isPlayerCar(int carId) {
     return carId >= 0 && carId < kPlayerCarCount;
+}
+
+constexpr bool isRivalCar(int carId) {
+    return carId >= kPlayerCarCount && carId < kTestCarId;
+}
+
+/// Any car but the traffic: one with parts, paint and wheels of its own.
+constexpr bool isFullCar(int carId) {
+    return carId >= 0 && carId < kFirstTrafficCarId;
 }
 
 struct CarSpec {
@@ -44,3 +60,7 @@ const char* getCarNameText(int carId);
 
 /// The car id of one of the race library's traffic types, or -1.
 int getOtherCarId(int carModel);
+
+/// The ids under which a car's data may have been loaded, in the order to try: a few cars change their id with their
+/// paint or their tuning. For the others, the id itself.
+std::vector<int> getCarIdsOfSameBody(int carId);
