@@ -41,7 +41,29 @@ struct Item {
     int number;
 };
 
-constexpr Item kTunings[] = {{kDressUpNone, 0}, {kDressUpAero, 1}, {kDressUpWheel1, 1}, {kDressUpWheel2, 1}, {kDressUpBonnet, 1}, {kDressUpWheel3, 1}, {kDressUpWheel4, 1}, {kDressUpWheel1, 2}, {kDressUpWing, 1}, {kDressUpWheel3, 2}, {kDressUpWheel4, 2}, {kDressUpAero, 2}, {kDressUpWheel1, 3}, {kDressUpWheel3, 3}, {kDressUpBonnet, 2}, {kDressUpWheel4, 3}, {kDressUpWheel1, 4}, {kDressUpWing, 2}, {kDressUpWheel3, 4}, {kDressUpWheel4, 4}, {kDressUpSticker1, 1}, {kDressUpWheel3, 5}, {kDressUpSticker1, 2}, {kDressUpWheel1, 5}, {kDressUpAero, 3}, {kDressUpWheel2, 2}, {kDressUpBonnet, 3}, {kDressUpWheel3, 6}, {kDressUpWing, 3}, {kDressUpWheel4, 5}, {kDressUpMirror, 1}, {kDressUpWheel1, 6}, {kDressUpSticker1, 3}, {kDressUpWheel3, 7}, {kDressUpSticker1, 4}, {kDressUpWheel4, 6}, {kDressUpSticker1, 5}, {kDressUpWheel1, 7}, {kDressUpSticker1, 6}, {kDressUpWheel3, 8}, {kDressUpSticker1, 7}, {kDressUpWheel1, 8}, {kDressUpNeon1, 1}, {kDressUpWheel1, 9}, {kDressUpNeon1, 2}, {kDressUpWheel2, 3}, {kDressUpNeon1, 3}, {kDressUpSticker1, 8}, {kDressUpWheel1, 10}, {kDressUpNeon2, 1}, {kDressUpWheel1, 11}, {kDressUpNeon1, 4}, {kDressUpNeon2, 2}, {kDressUpWheel1, 12}, {kDressUpNeon2, 3}, {kDressUpSticker2, 1}, {kDressUpNeon1, 5}, {kDressUpNeon2, 4}, {kDressUpWheel1, 13}, {kDressUpNeon1, 6}, {kDressUpNeon2, 5}, {kDressUpWheel1, 14}, {kDressUpNeon2, 6}, {kDressUpSticker2, 2}, {kDressUpAero, 4}, {kDressUpSticker2, 3}, {kDressUpSticker2, 4}, {kDressUpWheel3, 9}, {kDressUpSticker2, 5}, {kDressUpWheel1, 15}, {kDressUpTrunk, 1}, {kDressUpSticker2, 6}, {kDressUpWheel4, 7}, {kDressUpSticker2, 7}, {kDressUpWheel3, 10}, {kDressUpSticker2, 8}, {kDressUpBonnet, 4}, {kDressUpSticker3, 1}, {kDressUpWheel4, 8}, {kDressUpSticker3, 2}, {kDressUpSticker3, 3}, {kDressUpWheel2, 4}, {kDressUpSticker3, 4}, {kDressUpAero, 5}, {kDressUpSticker3, 5}, {kDressUpWheel4, 9}, {kDressUpSticker3, 6}, {kDressUpMirror, 2}, {kDressUpSticker3, 7}, {kDressUpWing, 4}, {kDressUpSticker3, 8}, {kDressUpWheel3, 11}, {kDressUpSticker4, 1}, {kDressUpWing, 5}, {kDressUpSticker4, 2}, {kDressUpWheel1, 16}, {kDressUpSticker4, 3}, {kDressUpBonnet, 5}, {kDressUpAero, 6}, {kDressUpSticker4, 4}, {kDressUpWheel3, 12}, {kDressUpSticker4, 5}, {kDressUpWing, 6}, {kDressUpSticker4, 6}, {kDressUpWheel4, 10}, {kDressUpSticker4, 7}};
+constexpr Item kTunings[] = {
+    {kDressUpNone, 0},     {kDressUpAero, 1},     {kDressUpWheel1, 1},   {kDressUpWheel2, 1},   {kDressUpBonnet, 1},
+    {kDressUpWheel3, 1},   {kDressUpWheel4, 1},   {kDressUpWheel1, 2},   {kDressUpWing, 1},     {kDressUpWheel3, 2},
+    {kDressUpWheel4, 2},   {kDressUpAero, 2},     {kDressUpWheel1, 3},   {kDressUpWheel3, 3},   {kDressUpBonnet, 2},
+    {kDressUpWheel4, 3},   {kDressUpWheel1, 4},   {kDressUpWing, 2},     {kDressUpWheel3, 4},   {kDressUpWheel4, 4},
+    {kDressUpSticker1, 1}, {kDressUpWheel3, 5},   {kDressUpSticker1, 2}, {kDressUpWheel1, 5},   {kDressUpAero, 3},
+    {kDressUpWheel2, 2},   {kDressUpBonnet, 3},   {kDressUpWheel3, 6},   {kDressUpWing, 3},     {kDressUpWheel4, 5},
+    {kDressUpMirror, 1},   {kDressUpWheel1, 6},   {kDressUpSticker1, 3}, {kDressUpWheel3, 7},   {kDressUpSticker1, 4},
+    {kDressUpWheel4, 6},   {kDressUpSticker1, 5}, {kDressUpWheel1, 7},   {kDressUpSticker1, 6}, {kDressUpWheel3, 8},
+    {kDressUpSticker1, 7}, {kDressUpWheel1, 8},   {kDressUpNeon1, 1},    {kDressUpWheel1, 9},   {kDressUpNeon1, 2},
+    {kDressUpWheel2, 3},   {kDressUpNeon1, 3},    {kDressUpSticker1, 8}, {kDressUpWheel1, 10},  {kDressUpNeon2, 1},
+    {kDressUpWheel1, 11},  {kDressUpNeon1, 4},    {kDressUpNeon2, 2},    {kDressUpWheel1, 12},  {kDressUpNeon2, 3},
+    {kDressUpSticker2, 1}, {kDressUpNeon1, 5},    {kDressUpNeon2, 4},    {kDressUpWheel1, 13},  {kDressUpNeon1, 6},
+    {kDressUpNeon2, 5},    {kDressUpWheel1, 14},  {kDressUpNeon2, 6},    {kDressUpSticker2, 2}, {kDressUpAero, 4},
+    {kDressUpSticker2, 3}, {kDressUpSticker2, 4}, {kDressUpWheel3, 9},   {kDressUpSticker2, 5}, {kDressUpWheel1, 15},
+    {kDressUpTrunk, 1},    {kDressUpSticker2, 6}, {kDressUpWheel4, 7},   {kDressUpSticker2, 7}, {kDressUpWheel3, 10},
+    {kDressUpSticker2, 8}, {kDressUpBonnet, 4},   {kDressUpSticker3, 1}, {kDressUpWheel4, 8},   {kDressUpSticker3, 2},
+    {kDressUpSticker3, 3}, {kDressUpWheel2, 4},   {kDressUpSticker3, 4}, {kDressUpAero, 5},     {kDressUpSticker3, 5},
+    {kDressUpWheel4, 9},   {kDressUpSticker3, 6}, {kDressUpMirror, 2},   {kDressUpSticker3, 7}, {kDressUpWing, 4},
+    {kDressUpSticker3, 8}, {kDressUpWheel3, 11},  {kDressUpSticker4, 1}, {kDressUpWing, 5},     {kDressUpSticker4, 2},
+    {kDressUpWheel1, 16},  {kDressUpSticker4, 3}, {kDressUpBonnet, 5},   {kDressUpAero, 6},     {kDressUpSticker4, 4},
+    {kDressUpWheel3, 12},  {kDressUpSticker4, 5}, {kDressUpWing, 6},     {kDressUpSticker4, 6}, {kDressUpWheel4, 10},
+    {kDressUpSticker4, 7}};
 static_assert(std::size(kTunings) == kDressUpTuningCount + 1);
 
 struct LevelStep {

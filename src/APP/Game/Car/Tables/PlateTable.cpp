@@ -8,10 +8,19 @@ namespace {
 
 constexpr const char* kKindNames[kPlateKindCount] = {"normal", "green", "yellow"};
 
-constexpr const char* kPrefectures[] = {"Hokkaido", "Aomori", "Iwate", "Miyagi", "Akita", "Yamagata", "Fukushima", "Ibaraki", "Tochigi", "Gunma", "Saitama", "Chiba", "Tokyo", "Kanagawa", "Niigata", "Toyama", "Ishikawa", "Fukui", "Yamanashi", "Nagano", "Gifu", "Shizuoka", "Aichi", "Mie", "Shiga", "Kyoto", "Osaka", "Hyogo", "Nara", "Wakayama", "Tottori", "Shimane", "Okayama", "Hiroshima", "Yamaguchi", "Tokushima", "Kagawa", "Ehime", "Kochi", "Fukuoka", "Saga", "Nagasaki", "Kumamoto", "Oita", "Miyazaki", "Kagoshima", "Okinawa"};
+constexpr const char* kPrefectures[] = {
+    "Hokkaido", "Aomori",    "Iwate",     "Miyagi",    "Akita",    "Yamagata",  "Fukushima", "Ibaraki",
+    "Tochigi",  "Gunma",     "Saitama",   "Chiba",     "Tokyo",    "Kanagawa",  "Niigata",   "Toyama",
+    "Ishikawa", "Fukui",     "Yamanashi", "Nagano",    "Gifu",     "Shizuoka",  "Aichi",     "Mie",
+    "Shiga",    "Kyoto",     "Osaka",     "Hyogo",     "Nara",     "Wakayama",  "Tottori",   "Shimane",
+    "Okayama",  "Hiroshima", "Yamaguchi", "Tokushima", "Kagawa",   "Ehime",     "Kochi",     "Fukuoka",
+    "Saga",     "Nagasaki",  "Kumamoto",  "Oita",      "Miyazaki", "Kagoshima", "Okinawa"};
 static_assert(std::size(kPrefectures) == kPlatePlaceCount - 1);
 
-constexpr const char* kCountries[] = {"OCR", "ARG", "AUS", "AUT", "BHR", "BEL", "BRA", "BRN", "CAN", "CHL", "CHN", "DNK", "FIN", "FRA", "DEU", "HKG", "HUN", "IND", "IDN", "ITA", "JPN", "KOR", "KWT", "MYS", "MEX", "NLD", "NZL", "OMN", "PRY", "PER", "PHL", "QAT", "RUS", "SAU", "SGP", "ZAF", "ESP", "SWE", "CHE", "TWN", "THA", "TUR", "ARE", "GBR", "USA", "URY", "VNM"};
+constexpr const char* kCountries[] = {
+    "OCR", "ARG", "AUS", "AUT", "BHR", "BEL", "BRA", "BRN", "CAN", "CHL", "CHN", "DNK", "FIN", "FRA", "DEU", "HKG",
+    "HUN", "IND", "IDN", "ITA", "JPN", "KOR", "KWT", "MYS", "MEX", "NLD", "NZL", "OMN", "PRY", "PER", "PHL", "QAT",
+    "RUS", "SAU", "SGP", "ZAF", "ESP", "SWE", "CHE", "TWN", "THA", "TUR", "ARE", "GBR", "USA", "URY", "VNM"};
 
 struct FrameDesign {
     int firstFrame;
