@@ -10,7 +10,7 @@
 
 #include "Vorna/Base/rkFile.h"
 #include "Vorna/Ghost/rkGhost.h"
-#include "Vorna/Ghost/rkTargetGhost.h"
+#include "Vorna/Ghost/rkTrailCar.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void Check(const rk::SInfoCarDisp& disp) {
 void Play() {
     const rk::CSoundListener listener;
     const rk::STrailParam param = rk::CSimpleParamBuilder::Build(0, {});
-    rk::CTargetGhost target;
+    rk::TrailCar target;
     if (!target.Init(1, param, GetScratchPath())) {
         return;
     }

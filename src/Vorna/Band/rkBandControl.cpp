@@ -169,7 +169,7 @@ float CBandGroup::RankAndGetProgress() {
             reference = apSorted[i];
         }
     }
-    return LinearStep(reference->fProgress, fGoal, fStart);
+    return Ramp(reference->fProgress, fGoal, fStart);
 }
 
 void CBandGroup::Drive() {

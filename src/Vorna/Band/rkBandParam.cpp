@@ -110,8 +110,8 @@ SBandVariant Blend(const SBandVariant& a, const SBandVariant& b, float t) {
 template <typename Preset>
 Preset BlendByTune(ERegion region, float ratio, const Preset& low, const Preset& mid, const Preset& high) {
     const float midRatio = GetBandTuneRatio(region, kMidTune, kMidTune);
-    return ratio <= midRatio ? Blend(low, mid, LinearStep(ratio, midRatio, 0.0f))
-                             : Blend(mid, high, LinearStep(ratio, 1.0f, midRatio));
+    return ratio <= midRatio ? Blend(low, mid, Ramp(ratio, midRatio, 0.0f))
+                             : Blend(mid, high, Ramp(ratio, 1.0f, midRatio));
 }
 
 void MakeBandBehaviorVersus(SBandParam& param, ERegion region, float perf, std::span<const float> otherPerfs) {
@@ -135,7 +135,7 @@ SBandBehavior MakeBandBehaviorTarget(ERegion region, float perf, float targetPer
 float GetBandTargetRatio(int liveHours) {
     constexpr float kFreshHours = 48.0f;
     constexpr float kStaleHours = 288.0f;
-    return LinearMap(liveHours, kFreshHours, kStaleHours, 0.0f, 1.0f);
+    return MapClamped(liveHours, kFreshHours, kStaleHours, 0.0f, 1.0f);
 }
 
 SBandBehavior MakeBandBehaviorTargetCar(int liveHours) {
@@ -216,7 +216,7 @@ void SBandTime::Print() const {
 }
 
 float SBandActive::GetActivity(float progress) const {
-    return LinearMap(progress, fOffPrg, fOnPrg, 0.0f, 1.0f);
+    return MapClamped(progress, fOffPrg, fOnPrg, 0.0f, 1.0f);
 }
 
 void SBandActive::Print() const {
@@ -236,7 +236,7 @@ float GetBandPerf(ERegion region, int power, int handling) {
 }
 
 float GetBandPerfRatio(ERegion region, float perf) {
-    return LinearStep(perf, GetPerfRow(region).fFull, GetPerfRow(region).fBase);
+    return Ramp(perf, GetPerfRow(region).fFull, GetPerfRow(region).fBase);
 }
 
 float GetBandTuneRatio(ERegion region, int power, int handling) {

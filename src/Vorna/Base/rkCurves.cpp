@@ -17,7 +17,7 @@ float Interpolate(const SPointTable& table, float x) {
     if (upper >= table.nCount) {
         return table.y[table.nCount - 1];
     }
-    return Lerp(table.y[upper - 1], table.y[upper], LinearStep(x, table.x[upper], table.x[upper - 1]));
+    return Lerp(table.y[upper - 1], table.y[upper], Ramp(x, table.x[upper], table.x[upper - 1]));
 }
 
 float InterpolateSegment(std::span<const float> points, int segment, float position) {
@@ -55,7 +55,7 @@ std::array<float, kNoiseSize> BuildNoise() {
         const SNoiseTurn& from = kNoiseTurns[turn - 1];
         const SNoiseTurn& to = kNoiseTurns[turn];
         for (int i = from.nIndex + 1; i <= std::min(to.nIndex, kNoiseSize - 1); ++i) {
-            table[i] = Lerp(from.fValue, to.fValue, CosineStep(i, to.nIndex, from.nIndex));
+            table[i] = Lerp(from.fValue, to.fValue, CosineEase(i, to.nIndex, from.nIndex));
         }
     }
     return table;
@@ -63,29 +63,29 @@ std::array<float, kNoiseSize> BuildNoise() {
 
 }  // namespace
 
-float SineStep(float x, float hi, float lo) {
-    return std::sin(Quantise(LinearStep(x, hi, lo) * kPi / 2.0f));
+float SineEaseOut(float x, float hi, float lo) {
+    return std::sin(Quantise(Ramp(x, hi, lo) * kPi / 2.0f));
 }
 
-float CosineStep(float x, float hi, float lo) {
-    return (1.0f - std::cos(Quantise(LinearStep(x, hi, lo) * kPi))) * 0.5f;
+float CosineEase(float x, float hi, float lo) {
+    return (1.0f - std::cos(Quantise(Ramp(x, hi, lo) * kPi))) * 0.5f;
 }
 
 float SineEaseDown(float x, float hi, float lo) {
-    return SineStep(1.0f - LinearStep(x, hi, lo), 1.0f, 0.0f);
+    return SineEaseOut(1.0f - Ramp(x, hi, lo), 1.0f, 0.0f);
 }
 
 float SquareClamped(float x, float hi, float lo) {
-    return BlendCurve(x, 0.0f, hi, lo);
+    return BlendSquareClamped(x, 0.0f, hi, lo);
 }
 
-float BlendCurve(float x, float weight, float hi, float lo) {
-    const float t = LinearStep(x, hi, lo);
+float BlendSquareClamped(float x, float weight, float hi, float lo) {
+    const float t = Ramp(x, hi, lo);
     return weight * t + (1.0f - weight) * t * t;
 }
 
 float EaseInLinear(float x, float knee, float hi, float lo) {
-    const float t = LinearStep(x, hi, lo);
+    const float t = Ramp(x, hi, lo);
     const float bend = Normalise(knee, hi, lo);
     if (bend == 2.0f) {
         return 1.0f;
@@ -111,7 +111,7 @@ float LinearEaseOut(float x, float knee, float hi, float lo) {
 }
 
 float EaseInLinearEaseOut(float x, float firstKnee, float secondKnee, float hi, float lo) {
-    const float t = LinearStep(x, hi, lo);
+    const float t = Ramp(x, hi, lo);
     const float first = Normalise(firstKnee, hi, lo);
     const float second = Normalise(secondKnee, hi, lo);
     if (second + 1.0f == first) {
@@ -127,7 +127,7 @@ float EaseInLinearEaseOut(float x, float firstKnee, float secondKnee, float hi, 
     return 1.0f - slope * (1.0f - t) * (1.0f - t) / (1.0f - second);
 }
 
-float QuadRamp(float x, float hi, float lo) {
+float SquareThenLinear(float x, float hi, float lo) {
     return BlendSquareOpen(x, 0.0f, hi, lo);
 }
 
@@ -141,7 +141,7 @@ float BlendSqrt(float x, float weight) {
     return weight * positive + (1.0f - weight) * std::sqrt(positive);
 }
 
-float LinearMap(float x, float x0, float x1, float y0, float y1) {
+float MapClamped(float x, float x0, float x1, float y0, float y1) {
     if (x0 == x1) {
         return y1;
     }
@@ -165,24 +165,24 @@ float Trapezoid(float x, float riseStart, float riseEnd, float fallStart, float 
         return 0.0f;
     }
     if (x < riseEnd) {
-        return LinearStep(x, riseEnd, riseStart);
+        return Ramp(x, riseEnd, riseStart);
     }
     if (x < fallStart) {
         return 1.0f;
     }
-    return x < fallEnd ? 1.0f - LinearStep(x, fallEnd, fallStart) : 0.0f;
+    return x < fallEnd ? 1.0f - Ramp(x, fallEnd, fallStart) : 0.0f;
 }
 
 float SineOrCosineEase(float x, float lo, float knee, float fallStart, float fallEnd) {
-    return x < knee ? SineStep(x, knee, lo) : CosineStep(-x, -fallStart, -fallEnd);
+    return x < knee ? SineEaseOut(x, knee, lo) : CosineEase(-x, -fallStart, -fallEnd);
 }
 
 float CosineBump(float x, float hi, float lo) {
-    return 0.5f - std::cos(Quantise(LinearStep(x, hi, lo) * 2.0f * kPi)) * 0.5f;
+    return 0.5f - std::cos(Quantise(Ramp(x, hi, lo) * 2.0f * kPi)) * 0.5f;
 }
 
 float SineBump(float x, float hi, float lo) {
-    return std::sin(Quantise(LinearStep(x, hi, lo) * kPi));
+    return std::sin(Quantise(Ramp(x, hi, lo) * kPi));
 }
 
 float CosineWindow(float x, float end, float topEnd, float topStart, float start) {
@@ -190,9 +190,9 @@ float CosineWindow(float x, float end, float topEnd, float topStart, float start
         return 0.0f;
     }
     if (x < topStart) {
-        return CosineStep(x, topStart, start);
+        return CosineEase(x, topStart, start);
     }
-    return x < topEnd ? 1.0f : 1.0f - CosineStep(x, end, topEnd);
+    return x < topEnd ? 1.0f : 1.0f - CosineEase(x, end, topEnd);
 }
 
 float SineWindow(float x, float end, float topEnd, float topStart, float start) {
@@ -200,9 +200,9 @@ float SineWindow(float x, float end, float topEnd, float topStart, float start) 
         return 0.0f;
     }
     if (x < topStart) {
-        return SineStep(x, topStart, start);
+        return SineEaseOut(x, topStart, start);
     }
-    return x < topEnd ? 1.0f : SineStep(x, topEnd, end);
+    return x < topEnd ? 1.0f : SineEaseOut(x, topEnd, end);
 }
 
 float SignedSqrtSine(float x) {
@@ -229,7 +229,7 @@ float NoiseUnit(float x) {
     return (Noise(x) - kNoiseMiddle) * kNoiseInverseHalfRange;
 }
 
-float TableLookup(std::span<const float> points, float x) {
+float UnitTable(std::span<const float> points, float x) {
     const float intervals = static_cast<float>(points.size() - 1);
     const float position = x * intervals;
     if (!(position >= 1.0f)) {
@@ -251,7 +251,7 @@ float FoldAngle(Angle angle) {
 
 float FoldedAngleTable(std::span<const float> points, Angle angle, float scale) {
     const float folded = FoldAngle(angle);
-    return (folded < 0.0f ? -scale : scale) * TableLookup(points, std::abs(folded));
+    return (folded < 0.0f ? -scale : scale) * UnitTable(points, std::abs(folded));
 }
 
 float UniformTable(const SUniformTable& table, float x) {
@@ -278,13 +278,13 @@ float Table2D(const SPointTable& xTable, const SPointTable& yTable, float x, flo
 }
 
 float LinearByMagnitude(const SLineTable& line, float x) {
-    return LinearMap(std::abs(x), line.x0, line.x1, line.y0, line.y1);
+    return MapClamped(std::abs(x), line.x0, line.x1, line.y0, line.y1);
 }
 
 float CurveEaseOut(const SLineTable& ends, float x) {
     constexpr float kBellFoot = 0.2f;  // The bell curve's value where the rise starts.
     constexpr float kBellStretch = 1.25f;
-    const float rest = 2.0f * (1.0f - LinearStep(x, ends.x1, ends.x0));
+    const float rest = 2.0f * (1.0f - Ramp(x, ends.x1, ends.x0));
     return ends.y0 + (1.0f / (rest * rest + 1.0f) - kBellFoot) * (ends.y1 - ends.y0) * kBellStretch;
 }
 

@@ -37,25 +37,25 @@ constexpr float Normalise(float x, float hi, float lo) {
 }
 
 // Steps from 0 to 1.
-constexpr float LinearStep(float x, float hi, float lo) {
+constexpr float Ramp(float x, float hi, float lo) {
     return Clamp01(Normalise(x, hi, lo));
 }
-float SineStep(float x, float hi, float lo);      ///< Starts steep and eases out.
-float CosineStep(float x, float hi, float lo);    ///< Eases in and out.
+float SineEaseOut(float x, float hi, float lo);   ///< Starts steep and eases out.
+float CosineEase(float x, float hi, float lo);    ///< Eases in and out.
 float SineEaseDown(float x, float hi, float lo);  ///< Falls from 1 at lo to 0 at hi.
 float SquareClamped(float x, float hi, float lo);
-float BlendCurve(float x, float weight, float hi, float lo);  ///< A line (weight 1) mixed with a parabola (0).
+float BlendSquareClamped(float x, float weight, float hi, float lo);  ///< A line (weight 1) mixed with a parabola (0).
 float EaseInLinear(float x, float knee, float hi, float lo);
 float LinearEaseOut(float x, float knee, float hi, float lo);
 float EaseInLinearEaseOut(float x, float firstKnee, float secondKnee, float hi, float lo);
 
 // Rises that go on beyond 1.
-float QuadRamp(float x, float hi, float lo);  ///< A parabola up to hi, then its tangent.
+float SquareThenLinear(float x, float hi, float lo);  ///< A parabola up to hi, then its tangent.
 float BlendSquareOpen(float x, float weight, float hi, float lo);
 float BlendSqrt(float x, float weight);
 
 /// The line through (x0, y0) and (x1, y1), held between y0 and y1.
-float LinearMap(float x, float x0, float x1, float y0, float y1);
+float MapClamped(float x, float x0, float x1, float y0, float y1);
 
 /// Follows x up to the knee, then bends smoothly into 1 (or into the limit).
 float SoftLimit(float x, float knee);
@@ -76,11 +76,11 @@ float Frac(float x);
 float Noise(float x);      ///< A smooth signal of mean 0 between about -1.58 and 1.98.
 float NoiseUnit(float x);  ///< The same signal mapped onto -1..1.
 
-/// Points spread evenly over 0..1. TableLookup is flat over the first interval; the tuning relies on that.
-float TableLookup(std::span<const float> points, float x);
+/// Points spread evenly over 0..1. UnitTable is flat over the first interval; the tuning relies on that.
+float UnitTable(std::span<const float> points, float x);
 float UnitTableExtrapolated(std::span<const float> points, float x);
 
-/// TableLookup as an odd function of a 16-bit angle that peaks at a quarter turn.
+/// UnitTable as an odd function of a 16-bit angle that peaks at a quarter turn.
 float FoldedAngleTable(std::span<const float> points, Angle angle, float scale);
 /// A 16-bit angle in quarter turns, folded back into -1..1.
 float FoldAngle(Angle angle);

@@ -82,8 +82,8 @@ float GetChaseNearClip(const CCourseTracker& tracker, Vec3 backwards, float dist
     if (amount <= kLeastSideways) {
         return kDefaultNearClip;
     }
-    const float slant = amount < kSteepSideways ? LinearMap(amount, 0.0f, kSteepSideways, 0.0f, kSlantAtSteep)
-                                                : LinearMap(amount, kSteepSideways, 1.0f, kSlantAtSteep, 1.0f);
+    const float slant = amount < kSteepSideways ? MapClamped(amount, 0.0f, kSteepSideways, 0.0f, kSlantAtSteep)
+                                                : MapClamped(amount, kSteepSideways, 1.0f, kSlantAtSteep, 1.0f);
     const float px = tracker.GetPx() + sideways * distance;
     const float beyond = std::max(tracker.GetLeftEdge() - px, px - tracker.GetRightEdge());
     return std::max(kDefaultNearClip, beyond / slant * kToDisplay);

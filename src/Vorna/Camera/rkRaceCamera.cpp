@@ -52,7 +52,7 @@ void CGoalSweep::Step() {
 SRenderCamera CGoalSweep::GetCamera(Vec3 carPosition) const {
     constexpr float kSweepSeconds = 1.0f;
     const SRaceCamera watching = LookAtCamera(m_fixed, carPosition, kWideFov);
-    return CameraToRender(BlendCamera(m_fixed, watching, SineStep(m_fTimer, kSweepSeconds, 0.0f)));
+    return CameraToRender(BlendCamera(m_fixed, watching, SineEaseOut(m_fTimer, kSweepSeconds, 0.0f)));
 }
 
 }  // namespace rk

@@ -15,7 +15,11 @@ constexpr float kNeutralViscosity = 0.5f;
 
 void CFfbFader::Step(const SFfbInfo& source) {
     ++m_nFrame;
-    (m_bEnabled ? m_nLastEnabledFrame : m_nLastDisabledFrame) = m_nFrame;
+    if (m_bEnabled) {
+        m_nLastEnabledFrame = m_nFrame;
+    } else {
+        m_nLastDisabledFrame = m_nFrame;
+    }
     if (m_nFrame % 2 != 0) {
         // A kick in the skipped frame must not be lost.
         const float kick = std::abs(m_fPreviousKick) > std::abs(source.fKick) ? m_fPreviousKick : source.fKick;

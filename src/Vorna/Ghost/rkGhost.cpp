@@ -46,7 +46,7 @@ void CGhost::Step(float time, const CSoundListener& listener) {
     MoveTo(sample);
     const Vec3 travel = m_vPosition - before;
     const float distance = Length(travel);
-    const float fade = LinearStep(distance, FrameClock().fStep * kFullDriftSpeed, 0.0f);
+    const float fade = Ramp(distance, FrameClock().fStep * kFullDriftSpeed, 0.0f);
     m_nDrift = ToAngle(std::asin(ClampSigned(fade * Dot(Normalize(travel), m_rotation.x), 1.0f)));
 
     // The front wheels point the way the car slides.

@@ -56,7 +56,7 @@ private:
 
     /// The samples to either side of a hit that its strength calls for.
     int GetReach(int index, float least, float most) const {
-        return static_cast<int>(LinearMap(m_samples[index].fHit, kHardHit, kHardestHit, least, most));
+        return static_cast<int>(MapClamped(m_samples[index].fHit, kHardHit, kHardestHit, least, most));
     }
 
     void RememberHeadings() {

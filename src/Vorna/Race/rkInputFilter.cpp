@@ -29,8 +29,8 @@ SMyCarInput CInputFilter::Step(const SSeqInput& input) {
     const int gear = FilterLever(input.nShiftPos);
     GuardAgainstChatter(gear != std::exchange(m_previousGear, gear));
     return {.fSteering = -ClampSigned(OrZero(input.fSteer), 1.0f),
-            .fAccel = LinearMap(OrZero(input.fAccel), kAccelDeadZone, 1.0f, 0.0f, 1.0f),
-            .fBrake = LinearMap(OrZero(input.fBrake), kBrakeDeadZone, 1.0f, 0.0f, 1.0f),
+            .fAccel = MapClamped(OrZero(input.fAccel), kAccelDeadZone, 1.0f, 0.0f, 1.0f),
+            .fBrake = MapClamped(OrZero(input.fBrake), kBrakeDeadZone, 1.0f, 0.0f, 1.0f),
             .nGear = m_isChattering ? kNeutral : gear,
             .bFlash = input.bSecondButton};
 }

@@ -135,7 +135,7 @@ void CRace::ManageTraffic() {
     std::array<SOtherReference, kMaxRacers> references;
     references.fill(
         {player.GetOdo(), player.GetTracker().GetOdoSpeed(), player.GetSpeedWeights(), player.GetParam().band.fRate});
-    if (const CTargetGhost* ghost = m_field.rivals.FindGhost()) {
+    if (const TrailCar* ghost = m_field.rivals.FindGhost()) {
         references[1].fOdo = ghost->GetOdo();
         references[1].fSpeed = ghost->GetLinkInfo().fSpeed;
     }

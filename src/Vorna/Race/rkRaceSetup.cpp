@@ -126,7 +126,7 @@ void CRace::BuildLink() {
 }
 
 void CRace::BuildRoute(const SArea& start) {
-    const CTargetGhost* ghost = m_field.rivals.FindGhost();
+    const TrailCar* ghost = m_field.rivals.FindGhost();
     m_lineSeed = ghost != nullptr ? ghost->GetTrail().GetSeed() : m_field.config.nRndSeed;
     m_link.GetSelfData().lineSeed = m_lineSeed;
 
@@ -237,7 +237,7 @@ void CRace::BuildPlayer(const SStorySeries& series, const std::optional<SCarryov
         return;
     }
     if (isTarget) {
-        const CTargetGhost* ghost = m_field.rivals.FindGhost();
+        const TrailCar* ghost = m_field.rivals.FindGhost();
         const float targetPx = ghost != nullptr ? ghost->GetTracker().GetPx() : GetCpuTargetStart().px;
         m_playerStart = GetPlayerStartBesideTarget(config, targetPx);
     } else {

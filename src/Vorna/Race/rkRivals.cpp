@@ -142,7 +142,7 @@ std::optional<float> CRivals::GetRunOdo(int car) const {
     if (const CLxRival* linked = FindLinked(car)) {
         return linked->GetRunOdo();
     }
-    if (const CTargetGhost* ghost = FindGhost(car)) {
+    if (const TrailCar* ghost = FindGhost(car)) {
         return ghost->GetRunOdo();
     }
     return std::nullopt;
@@ -157,7 +157,7 @@ bool CRivals::GetCarDisp(int car, SInfoCarDisp& disp, SInfoCarEffect* effect) co
     } else if (const CLxRival* linked = FindLinked(car); linked != nullptr && linked->IsLinked()) {
         disp = linked->GetCarDispInfo();
         effects = linked->GetEffectInfo();
-    } else if (const CTargetGhost* ghost = FindGhost(car)) {
+    } else if (const TrailCar* ghost = FindGhost(car)) {
         disp = ghost->GetDisplay();
         effects = ghost->GetEffectPoints();
     } else {
@@ -171,7 +171,7 @@ bool CRivals::GetSound(int car, SSoundRival& sound) const {
         sound = cpu->car.GetSound();
     } else if (const CLxRival* linked = FindLinked(car); linked != nullptr && linked->IsLinked()) {
         sound = linked->GetSound();
-    } else if (const CTargetGhost* ghost = FindGhost(car)) {
+    } else if (const TrailCar* ghost = FindGhost(car)) {
         sound = ghost->GetSound();
     } else {
         return false;

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "Vorna/Ghost/rkTargetGhost.h"
+#include "Vorna/Ghost/rkTrailCar.h"
 #include "Vorna/Hit/rkHitDriver.h"
 #include "Vorna/Link/rkLxRival.h"
 #include "Vorna/Race/Rules/rkRaceRules.h"
@@ -55,7 +55,7 @@ public:
     // Null, nothing or false for an empty slot and for any other `car` than 1 to 3.
     const SCpuRival* FindCpu(int car) const;
     const CLxRival* FindLinked(int car) const;
-    const CTargetGhost* FindGhost() const { return m_ghost ? &*m_ghost : nullptr; }
+    const TrailCar* FindGhost() const { return m_ghost ? &*m_ghost : nullptr; }
     std::optional<float> GetRunOdo(int car) const;
     bool GetCarDisp(int car, SInfoCarDisp& disp, SInfoCarEffect* effect) const;
     bool GetSound(int car, SSoundRival& sound) const;
@@ -66,13 +66,13 @@ public:
 private:
     static constexpr int kGhostCar = 1;
 
-    const CTargetGhost* FindGhost(int car) const { return car == kGhostCar ? FindGhost() : nullptr; }
+    const TrailCar* FindGhost(int car) const { return car == kGhostCar ? FindGhost() : nullptr; }
 
     std::array<std::optional<SCpuRival>, kMaxRivals> m_cpu;
     std::array<const CRivalCar*, kMaxRivals> m_cpuCars{};
     std::array<std::optional<CLxRival>, kMaxRivals> m_linked;
     STrailParam m_ghostParam;
-    std::optional<CTargetGhost> m_ghost;
+    std::optional<TrailCar> m_ghost;
 };
 
 }  // namespace rk

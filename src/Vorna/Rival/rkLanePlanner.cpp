@@ -80,7 +80,7 @@ void CLanePlanner::FieldAddCar(const SCarPosition& other) {
     const float seconds = distance > 0.0f && closing > 0.0f ? (distance - window.fLength) / closing : kFloatMax;
     // Squared, so that the nearest car outweighs those beyond it.
     const float weight = std::max(SquareClamped(seconds, foresight.fFullSeconds, foresight.fFirstSeconds),
-                                  LinearStep(std::abs(distance), window.fLength, window.fLength + kBesideFade));
+                                  Ramp(std::abs(distance), window.fLength, window.fLength + kBesideFade));
     if (weight <= kLeastWeight) {
         return;
     }
@@ -120,7 +120,9 @@ void CLanePlanner::FieldSpread() {
 
 void CLanePlanner::FieldAddPreference(float target, float weight) {
     constexpr float kBowlRadius = 1000.0f;
-    AddCost([&](float px) { return weight * 0.5f * kBowlRadius * QuadRamp(std::abs(px - target), kBowlRadius, 0.0f); });
+    AddCost([&](float px) {
+        return weight * 0.5f * kBowlRadius * SquareThenLinear(std::abs(px - target), kBowlRadius, 0.0f);
+    });
 }
 
 float CLanePlanner::FieldSideMax(float px) const {

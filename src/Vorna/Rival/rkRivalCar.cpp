@@ -91,7 +91,7 @@ void CRivalCar::LateralAndDrive(float targetSpeed, float steering) {
     constexpr float kMostLateralSpeed = 5000.0f;
 
     const Vec2 velocity = m_planar.velocity;
-    const float response = kLateralResponse - kSlideResponseLoss * SineStep(std::abs(velocity.x), kSlideSpeed, 0.0f);
+    const float response = kLateralResponse - kSlideResponseLoss * SineEaseOut(std::abs(velocity.x), kSlideSpeed, 0.0f);
     const float lateral = -response * (velocity.x - steering * m_fSpeedFactor * kMostLateralSpeed);
     m_planar.Step(GetLocalStep(), {DriveForce(-velocity.z, targetSpeed) * m_pParam->fLongitudinalGain,
                                    lateral * m_pParam->fLateralGain});

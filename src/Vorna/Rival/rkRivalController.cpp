@@ -165,14 +165,14 @@ void CRivalController::PlayLastEvent(float odo) {
 
     m_fProgress = Clamp01(1.0f - (m_pParam->events.fLastOdo - odo) / kLastEventLength);
     float yaw = 0.0f;
-    float speedShare = SineStep(1.0f - m_fProgress, 1.0f, 0.0f);
+    float speedShare = SineEaseOut(1.0f - m_fProgress, 1.0f, 0.0f);
     if (m_eState == EState::Spin) {
-        yaw = kPi * CosineStep(m_fProgress, kSpinEnd, 0.0f);
+        yaw = kPi * CosineEase(m_fProgress, kSpinEnd, 0.0f);
     } else if (m_eState == EState::HalfSpin) {
-        yaw = std::sin(m_fProgress * kSwerveTurns * 2.0f * kPi) * LinearStep(m_fProgress, 0.0f, kSwerveEnd) *
-              kSwerveDegrees * kDegree;
+        yaw = std::sin(m_fProgress * kSwerveTurns * 2.0f * kPi) * Ramp(m_fProgress, 0.0f, kSwerveEnd) * kSwerveDegrees *
+              kDegree;
     } else {
-        speedShare = CosineStep(1.0f - m_fProgress * std::sqrt(m_fProgress), 1.0f, 0.0f);
+        speedShare = CosineEase(1.0f - m_fProgress * std::sqrt(m_fProgress), 1.0f, 0.0f);
     }
     m_command.nYawOffset = ToAngle(m_bToLeft ? -yaw : yaw);
     m_command.fTargetSpeed *= speedShare + kLeastSpeedShare;
@@ -298,7 +298,7 @@ void CRivalController::StartRoll(const CRivalCar& rival, float px, float speed) 
     constexpr float kFullLockError = 800.0f;
     const float error = rival.GetTracker().GetPx() - px;
     m_command.fTargetSpeed = speed / m_pParam->fSpeedScale;
-    m_command.fSteering = ClampSigned(-Sign(error) * QuadRamp(std::abs(error), kFullLockError, 0.0f), 1.0f);
+    m_command.fSteering = ClampSigned(-Sign(error) * SquareThenLinear(std::abs(error), kFullLockError, 0.0f), 1.0f);
 }
 
 }  // namespace rk

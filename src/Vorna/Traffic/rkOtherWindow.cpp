@@ -101,7 +101,7 @@ float COtherWindow::GetBendChance(float az) const {
     const SArea& area = *m_cursor.area;
     const float curvature = std::max({GetCurvature(area, az + kBendReach), GetCurvature(area, az - kBendReach),
                                       m_param.bLookAhead ? GetCurvature(area, az + kBendLookAhead) : 0.0f});
-    return LinearStep(curvature, m_param.fCurvatureFull, m_param.fCurvatureZero);
+    return Ramp(curvature, m_param.fCurvatureFull, m_param.fCurvatureZero);
 }
 
 std::optional<SIndexEntry> COtherWindow::PickTable() const {

@@ -68,7 +68,7 @@ TEST(Transmission, AShiftCutsTheThrottleUntilTheClutchLocks) {
 TEST(Transmission, LiftingOffBlowsOffAtOnceAndBackfiresTwelveFramesLater) {
     CBoostGauge gauge;
     CBackfire backfire;
-    gauge.Init(5);
+    gauge.BoostInit(5);
     std::vector<int> blowOffs;
     std::vector<int> backfires;
     for (int frame = -kSecond; frame < kSecond; ++frame) {
@@ -76,12 +76,12 @@ TEST(Transmission, LiftingOffBlowsOffAtOnceAndBackfiresTwelveFramesLater) {
         if (frame == 0) {
             EXPECT_NEAR(gauge.GetPressure(), 2.0f, 1e-3f);
         }
-        gauge.Step(0.8f, throttle, false);
-        backfire.Step(0.8f, throttle, false);
+        gauge.BoostStep(0.8f, throttle, false);
+        backfire.BlowOffStep(0.8f, throttle, false);
         if (gauge.HasJustReleased()) {
             blowOffs.push_back(frame);
         }
-        if (backfire.IsFired()) {
+        if (backfire.BlowOffFired()) {
             backfires.push_back(frame);
         }
     }

@@ -12,15 +12,15 @@ TEST(Curves, HitTheirKnownPoints) {
         {SoftLimit(1.0f, 0.8f), 0.95f},
         {SoftLimit(2.0f, 0.8f), 1.0f},
         {SoftLimitScaled(10.0f, 8.0f, 10.0f), 9.5f},
-        {LinearMap(5, 0, 10, 100, 0), 50.0f},
-        {LinearMap(20, 0, 10, 100, 0), 0.0f},
-        {LinearStep(1, 0, 4), 0.75f},
-        {SineStep(1, 3, 0), 0.5f},
-        {CosineStep(1, 3, 0), 0.25f},
-        {CosineStep(3, 3, 0), 1.0f},
+        {MapClamped(5, 0, 10, 100, 0), 50.0f},
+        {MapClamped(20, 0, 10, 100, 0), 0.0f},
+        {Ramp(1, 0, 4), 0.75f},
+        {SineEaseOut(1, 3, 0), 0.5f},
+        {CosineEase(1, 3, 0), 0.25f},
+        {CosineEase(3, 3, 0), 1.0f},
         {SineEaseDown(2, 3, 0), 0.5f},
-        {QuadRamp(3, 2, 0), 2.0f},
-        {BlendCurve(1, 0.5f, 2, 0), 0.375f},
+        {SquareThenLinear(3, 2, 0), 2.0f},
+        {BlendSquareClamped(1, 0.5f, 2, 0), 0.375f},
         {BlendSqrt(4, 0.5f), 3.0f},
         {EaseInLinear(0.5f, 0.5f, 1, 0), 1.0f / 3},
         {LinearEaseOut(0.5f, 0.5f, 1, 0), 2.0f / 3},
@@ -38,8 +38,8 @@ TEST(Curves, HitTheirKnownPoints) {
         {Frac(-0.25f), 0.75f},
         {Sawtooth(0.25f), 0.75f},
         {Sawtooth(-1.25f), 0.25f},
-        {TableLookup(kPoints, 0.4f), 1.0f},
-        {TableLookup(kPoints, 0.75f), 3.0f},
+        {UnitTable(kPoints, 0.4f), 1.0f},
+        {UnitTable(kPoints, 0.75f), 3.0f},
         {UnitTableExtrapolated(kPoints, 1.5f), 6.0f},
         {UniformTable({kPoints, 10.0f}, 2.5f), 1.5f},
         {UniformTable({kPoints, 10.0f}, {kPoints, 1.0f}, 2.5f), -4.0f},
@@ -56,8 +56,8 @@ TEST(Curves, HitTheirKnownPoints) {
 }
 
 TEST(Curves, ARangeOfNoWidthGivesTheEndValue) {
-    EXPECT_EQ(LinearStep(1, 1, 1), 1.0f);
-    EXPECT_EQ(LinearMap(1, 1, 1, 3, 7), 7.0f);
+    EXPECT_EQ(Ramp(1, 1, 1), 1.0f);
+    EXPECT_EQ(MapClamped(1, 1, 1, 3, 7), 7.0f);
     EXPECT_EQ(SoftLimit(1, 1), 1.0f);
     EXPECT_EQ(EaseInLinear(0, 0, 1, 0), 0.0f);
     EXPECT_EQ(LinearEaseOut(1, 1, 1, 0), 1.0f);

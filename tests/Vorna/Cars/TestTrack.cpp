@@ -43,7 +43,7 @@ void TestTrack::AddTraffic(int preset, std::uint32_t seed, int linkCount, int pl
 
 bool TestTrack::AddGhost(const char* path) {
     m_ghostParam = CSimpleParamBuilder::Build(player.GetParam().eCarType, {});
-    ghost = std::make_unique<CTargetGhost>();
+    ghost = std::make_unique<TrailCar>();
     if (!ghost->Init(1, m_ghostParam, path)) {
         ghost.reset();
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Vorna/Car/Player/rkMyCar.h"
-#include "Vorna/Ghost/rkTargetGhost.h"
+#include "Vorna/Ghost/rkTrailCar.h"
 #include "Vorna/Hit/rkHitDriver.h"
 #include "Vorna/Rival/rkRivalController.h"
 #include "Vorna/Traffic/rkSelfOtherPool.h"
@@ -57,7 +57,7 @@ public:
     CMyCar player;
     std::deque<TestRival> rivals;
     std::unique_ptr<CSelfOtherPool> traffic;
-    std::unique_ptr<CTargetGhost> ghost;
+    std::unique_ptr<TrailCar> ghost;
     CSoundListener listener;
     CVoicePools voices;
     bool isPlayerSolid = true;  ///< Otherwise he is only the reference that the traffic and the band need.

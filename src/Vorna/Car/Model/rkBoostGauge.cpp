@@ -44,12 +44,12 @@ float CShiftLift::Step(float throttle, bool isUpshift, float liftedThrottle) {
     return m_fThrottle;
 }
 
-void CBoostGauge::Init(int powerClass) {
+void CBoostGauge::BoostInit(int powerClass) {
     *this = {};
     m_nClass = std::clamp<int>(powerClass, 0, std::ssize(kBoostCurves) - 1);
 }
 
-void CBoostGauge::Step(float revRatio, float throttle, bool isUpshift) {
+void CBoostGauge::BoostStep(float revRatio, float throttle, bool isUpshift) {
     const float opening = m_lift.Step(throttle, isUpshift, kLiftedShare * throttle);
     const float full = UnitTableExtrapolated(kBoostCurves[m_nClass], Clamp01(revRatio));
     m_fPressure = Lerp(m_fPressure, Lerp(kVacuum, full, opening), kPressureResponse);
@@ -64,7 +64,7 @@ void CBoostGauge::Step(float revRatio, float throttle, bool isUpshift) {
     }
 }
 
-void CBackfire::Step(float revRatio, float throttle, bool isUpshift) {
+void CBackfire::BlowOffStep(float revRatio, float throttle, bool isUpshift) {
     const float opening = m_lift.Step(throttle, isUpshift, 0.0f);
     m_revRatios.Push(revRatio);
     m_throttles.Push(opening);
@@ -79,7 +79,7 @@ void CBackfire::Step(float revRatio, float throttle, bool isUpshift) {
     }
 }
 
-bool CBackfire::IsFired() const {
+bool CBackfire::BlowOffFired() const {
     return m_nCountdown == kCountdownAtFire;
 }
 

@@ -31,8 +31,8 @@ private:
 
 class CBoostGauge {
 public:
-    void Init(int powerClass);  ///< 0 to 3.
-    void Step(float revRatio, float throttle, bool isUpshift);
+    void BoostInit(int powerClass);  ///< 0 to 3.
+    void BoostStep(float revRatio, float throttle, bool isUpshift);
 
     float GetPressure() const { return m_fPressure; }  ///< bar.
     bool IsReleasing() const { return m_bReleasing; }
@@ -50,8 +50,8 @@ private:
 /// Fires a moment after the throttle closes, or the revs collapse, at high engine speed.
 class CBackfire {
 public:
-    void Step(float revRatio, float throttle, bool isUpshift);
-    bool IsFired() const;  ///< For one frame.
+    void BlowOffStep(float revRatio, float throttle, bool isUpshift);
+    bool BlowOffFired() const;  ///< For one frame.
 
 private:
     CShiftLift m_lift;

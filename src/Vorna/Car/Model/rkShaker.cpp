@@ -59,7 +59,7 @@ void CRecovery::RecoveryHit(float factor) {
 }
 
 void CRecovery::RecoveryStep() {
-    m_fFactor = Lerp(m_fStartFactor, 1.0f, CosineStep(m_fTimer, m_fDuration, 0.0f));
+    m_fFactor = Lerp(m_fStartFactor, 1.0f, CosineEase(m_fTimer, m_fDuration, 0.0f));
     m_fTimer += FrameClock().fStep;
 }
 

@@ -23,8 +23,8 @@ float CombinedForce(const SSteeringTable& table, const SSteeringInput& input) {
                          FoldedAngleTable(table.aCatch, input.nSlipAngle, table.fCatchGain);
     const float yawRate = LinearByMagnitude(table.yawRateBySpeed, input.fSpeed) * demand *
                           (input.fWheelspin * table.fWheelspinGain + 1.0f) *
-                          LinearStep(input.fSpeed, kFullSpeed, kFadeInSpeed);
-    return (yawRate - input.fYawRate) * TableLookup(table.aResponse, std::abs(FoldAngle(input.nSlipAngle)));
+                          Ramp(input.fSpeed, kFullSpeed, kFadeInSpeed);
+    return (yawRate - input.fYawRate) * UnitTable(table.aResponse, std::abs(FoldAngle(input.nSlipAngle)));
 }
 
 float SteerCurve(float steering, float gain, float limit) {

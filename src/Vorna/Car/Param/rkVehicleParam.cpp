@@ -52,8 +52,8 @@ SVehicleParam& CVehicleParamBuilder::Build(ERegion region, int carType, bool isC
     SetDefaults();
     m_param.nPower = std::clamp(power, 0, kMaxTuneLevel);
     m_param.nHandling = std::clamp(handling, 0, std::min(kMaxTuneLevel, kMaxTuneSum - m_param.nPower));
-    m_fPowerFraction = LinearStep(power, kMaxTuneLevel, 0.0f);
-    m_fHandlingFraction = LinearStep(handling, kMaxTuneLevel, 0.0f);
+    m_fPowerFraction = Ramp(power, kMaxTuneLevel, 0.0f);
+    m_fHandlingFraction = Ramp(handling, kMaxTuneLevel, 0.0f);
     m_fBalance = ClampSigned((m_param.nPower - m_param.nHandling) * kPerLevel, 1.0f);
 
     m_param.SetCar(carType, tires);
@@ -94,7 +94,7 @@ void CVehicleParamBuilder::ApplyTune() {
     m_param.nShownHandling = m_bCardPlay ? m_param.nHandling : std::max(m_param.nHandling, kGuestShownHandling);
 
     const float mix = Clamp01((m_param.nPower + m_param.nHandling) * kPerMixLevel);
-    const float regionShare = m_bMountain ? LinearMap(m_fBalance, -1.0f, 0.0f, kMountainHandlingMix, 1.0f) : 1.0f;
+    const float regionShare = m_bMountain ? MapClamped(m_fBalance, -1.0f, 0.0f, kMountainHandlingMix, 1.0f) : 1.0f;
     m_param.fGripPower = mix * regionShare;
     m_param.fGripBraking = Clamp01(mix - Clamp01(m_fBalance) * kPowerMixLoss) * regionShare;
 
@@ -128,7 +128,7 @@ void CVehicleParamBuilder::ApplyTuneFactors() {
     if (!m_bMountain) {
         factors.fGrip -= kHighwayGripTrade * m_fBalance;
     } else if (m_fBalance < 0.0f) {
-        factors.fGrip += kMountainGripGain * BlendCurve(-m_fBalance, kMountainGainLinearity, 1.0f, 0.0f);
+        factors.fGrip += kMountainGripGain * BlendSquareClamped(-m_fBalance, kMountainGainLinearity, 1.0f, 0.0f);
     } else {
         factors.fGrip -= kMountainGripLoss * m_fBalance;
     }
@@ -163,7 +163,7 @@ void CVehicleParamBuilder::ApplyCarType() {
     const float balance = (type.stock.nBalance + type.tuned.nBalance * m_param.nPower * kPerLevel) * kPerLevel +
                           kPowerBalance * Clamp01(m_fBalance);
     m_param.scrub.fShare = m_bMountain
-                               ? LinearMap(m_fBalance, -1.0f, 0.0f, 0.5f, 1.0f) * kMountainScrubShare.At(balance)
+                               ? MapClamped(m_fBalance, -1.0f, 0.0f, 0.5f, 1.0f) * kMountainScrubShare.At(balance)
                                : kHighwayScrubShare.At(balance);
 
     const float firmer = GetIncrement(type.stock.nSuspension, type.tuned.nSuspension, m_nSuspensionClass * 0.5f);

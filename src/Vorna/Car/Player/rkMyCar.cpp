@@ -31,7 +31,7 @@ void CMyCar::Init(const SVehicleParam& param, const CAreaProcessorBase& processo
     m_body.ChassisInit(param.dimension, param.chassis);
     m_hitBody.Bind(param.shape, kPlayerIndex, param.eCarType);
     m_band.Init(&param.band, EBandKind::Player);
-    m_boost.Init(GetPowerClass(param.nShownPower));
+    m_boost.BoostInit(GetPowerClass(param.nShownPower));
     m_sound.Init(param);
 }
 
@@ -89,7 +89,7 @@ void CMyCar::Drive(const SMyCarInput& input) {
     // The tyres feel only a softened part of what the springs carry, so that crests and dips do not ruin a bend.
     const float springLoad = WheelLoad();
     const float weight = GetWeight();
-    const float load = Lerp(SineStep(springLoad, weight, 0.0f) * weight,
+    const float load = Lerp(SineEaseOut(springLoad, weight, 0.0f) * weight,
                             SoftLimitScaled(springLoad, weight, kOverloadLimit * weight), m_pParam->fLoadMix);
     m_state.fLoadRatio = std::clamp(load / weight, 0.0f, kMostLoadRatio);
     ApplyForces(load + m_pParam->downforce.At(Length(m_motion.planar.velocity)));
@@ -137,7 +137,7 @@ float CMyCar::GetHeadingAssist() const {
     constexpr float kFullRadius = 500000.0f;
     constexpr float kNoneRadius = 350000.0f;
 
-    const float straightness = LinearStep(m_fCurveRadius, kFullRadius, kNoneRadius);
+    const float straightness = Ramp(m_fCurveRadius, kFullRadius, kNoneRadius);
     if (straightness == 0.0f || m_tracker.GetRightEdge() - m_tracker.GetLeftEdge() >= kWidestRoad) {
         return 0.0f;
     }
@@ -145,7 +145,7 @@ float CMyCar::GetHeadingAssist() const {
     const int difference = HeadingOf(ToPlane(direction)) - m_tracker.GetHeadingAt(kLookAhead, kLookSpan);
     // Doubling and halving wraps to a quarter turn either way: a car that drives the wrong way is lined up too.
     const float degrees = 0.5f * ToDegrees(WrapAngle(2 * difference));
-    return -Sign(degrees) * CosineStep(std::abs(degrees), kFullDegrees, kNoneDegrees) * kTurnRate * FrameClock().fStep *
+    return -Sign(degrees) * CosineEase(std::abs(degrees), kFullDegrees, kNoneDegrees) * kTurnRate * FrameClock().fStep *
            straightness * m_state.fSpeed65;
 }
 
@@ -212,8 +212,8 @@ float CMyCar::GetSpeedKeptAtWall() const {
         return most;
     }
     return impact < m_pParam->fWallTolerance + kHardImpact
-               ? LinearMap(impact, kLightImpact, kHardImpact, most, least)
-               : LinearMap(impact, kHardImpact, kCrashImpact, least, kCrashSpeed);
+               ? MapClamped(impact, kLightImpact, kHardImpact, most, least)
+               : MapClamped(impact, kHardImpact, kCrashImpact, least, kCrashSpeed);
 }
 
 void CMyCar::JudgeSlowHit(float keptSpeed) {
@@ -227,7 +227,7 @@ void CMyCar::JudgeSlowHit(float keptSpeed) {
     const float loss = m_state.fSpeed - keptSpeed;
     if (m_state.fSpeed > m_soundWeights.GetSpeed(m_tracker.GetArea(), m_tracker.GetAz())) {
         m_state.bSlowHit = impact < kFastImpactLimit && loss > kFastLeastLoss;
-        m_state.fSlowHitStrength = LinearStep(loss, kFastLeastLoss, kFastFaintLoss);
+        m_state.fSlowHitStrength = Ramp(loss, kFastLeastLoss, kFastFaintLoss);
     } else {
         m_state.bSlowHit = impact < kSlowLimit && loss > kSlowLimit;
         m_state.fSlowHitStrength = kSlowStrength;
@@ -255,10 +255,10 @@ void CMyCar::AfterOtherHit() {
     const float speed = m_state.fSpeed;
     const float kept = GetSpeedKeptAtWall();
     const float keptShare = speed < kHarmlessSpeed ? 1.0f : Clamp01(kept / speed);
-    const float deflection = LinearStep(speed, kFullEffectSpeed, kHarmlessSpeed);
-    const float bounce = LinearStep(wall.fWallImpact, kFullBounceImpact, kBounceImpact);
+    const float deflection = Ramp(speed, kFullEffectSpeed, kHarmlessSpeed);
+    const float bounce = Ramp(wall.fWallImpact, kFullBounceImpact, kBounceImpact);
     Vec3 impulse = wall.vImpulse / GetLengthUnit();
-    impulse.y += LinearStep(wall.fWallImpact, kFullHopImpact, 0.0f) * (kBounceHopSpeed * bounce + kHopSpeed);
+    impulse.y += Ramp(wall.fWallImpact, kFullHopImpact, 0.0f) * (kBounceHopSpeed * bounce + kHopSpeed);
     m_state.vVelocity = impulse * (kBounceShare * bounce) + (impulse * deflection + m_state.vVelocity) * keptShare;
     JudgeSlowHit(kept);
 }
@@ -301,8 +301,8 @@ void CMyCar::Finish() {
 
 void CMyCar::UpdateOutputs() {
     const float revRatio = m_transmission.EngineRevRatio();
-    m_boost.Step(revRatio, m_state.input.fAccel, m_transmission.IsUpshift());
-    m_backfire.Step(revRatio, m_state.input.fAccel, m_transmission.IsUpshift());
+    m_boost.BoostStep(revRatio, m_state.input.fAccel, m_transmission.IsUpshift());
+    m_backfire.BlowOffStep(revRatio, m_state.input.fAccel, m_transmission.IsUpshift());
 
     const SRoadFeel road = FeelRoad(*this);
     m_feedback = ComputeFeedback(*this, road, m_shaker);
@@ -368,7 +368,7 @@ bool CMyCar::ShiftLamp() const {
 
 int CMyCar::ShiftLampLevel() const {
     return static_cast<int>(
-        LinearMap(m_transmission.EngineRevRatio(), kShiftLampFirstRatio, kShiftLampRatio, 0.0f, kShiftLampLevels));
+        MapClamped(m_transmission.EngineRevRatio(), kShiftLampFirstRatio, kShiftLampRatio, 0.0f, kShiftLampLevels));
 }
 
 int CMyCar::GetAutomaticGear() const {

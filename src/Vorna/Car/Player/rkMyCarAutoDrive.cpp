@@ -62,9 +62,9 @@ float CMyCarAutoDrive::GetSteeringAngle(const CMyCar& car) const {
     const float toRoad = ToDegrees(WrapAngle(heading - tracker.GetHeadingAt(look * kMetre, kLookSpan)));
 
     const float error = m_fTargetPx - PredictPx();
-    const float toTarget = Sign(error) * SineStep(std::abs(error), kFullCorrectionError, kToleratedError);
-    const float fromEdges = SineStep(tracker.GetRightEdge() - tracker.GetPx(), kEdgeDistance, 0.0f) -
-                            SineStep(tracker.GetPx() - tracker.GetLeftEdge(), kEdgeDistance, 0.0f);
+    const float toTarget = Sign(error) * SineEaseOut(std::abs(error), kFullCorrectionError, kToleratedError);
+    const float fromEdges = SineEaseOut(tracker.GetRightEdge() - tracker.GetPx(), kEdgeDistance, 0.0f) -
+                            SineEaseOut(tracker.GetPx() - tracker.GetLeftEdge(), kEdgeDistance, 0.0f);
     return toRoad + kCorrectionDegrees * (toTarget + fromEdges);
 }
 

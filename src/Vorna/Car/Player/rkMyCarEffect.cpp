@@ -17,7 +17,7 @@ float GetWheelspinDust(const CMyCar& car) {
     constexpr float kLeastSpeed = 2777.8f;
     const SMyCarState& state = car.GetState();
     return state.fSpeed < kLeastSpeed ? 0.0f
-                                      : std::min(LinearStep(-state.slip.fRatio, kFullWheelspin, kLeastWheelspin),
+                                      : std::min(Ramp(-state.slip.fRatio, kFullWheelspin, kLeastWheelspin),
                                                  LinearByMagnitude(kLimitByPower, car.GetParam().nShownPower));
 }
 
@@ -35,7 +35,7 @@ Vec3 GetSmokeEmitter(const CMyCar& car) {
 void CMyCarEffect::Update(const CMyCar& car, const SRoadFeel& road) {
     m_record = car.GetBody().GetEffectPoints();
     m_record.vVelocity = car.GetVelocity();
-    m_record.bAfterFire = car.GetBackfire().IsFired();
+    m_record.bAfterFire = car.GetBackfire().BlowOffFired();
     UpdateTyres(car, road);
     UpdateSparks(car);
 }
@@ -67,7 +67,8 @@ void CMyCarEffect::UpdateTyres(const CMyCar& car, const SRoadFeel& road) {
             m_record.afSlip[slot] = Clamp01((isFront ? front : rear) * load);
             m_record.afSmoke[slot] = isFront ? 0.0f : Clamp01(dust * load);
         } else if (!isFront) {
-            (surface == 1 ? m_record.afSpraySurface1 : m_record.afSpraySurface2)[slot] = state.fSpeed65;
+            auto& spray = surface == 1 ? m_record.afSpraySurface1 : m_record.afSpraySurface2;
+            spray[slot] = state.fSpeed65;
         }
     }
 }

@@ -111,7 +111,7 @@ float CMyCar::GetYawTorque(float localSpeed) const {
         .fSpeed = m_state.fSpeed,
         .fBodySlip = m_state.fBodySlip,
         .fScale = param.factors.fSteering,
-        .fWheelspin = LinearStep(m_state.slip.fRatio, kWheelspinFull, kWheelspinStart),
+        .fWheelspin = Ramp(m_state.slip.fRatio, kWheelspinFull, kWheelspinStart),
     };
     const float torque = CombinedForce(param.steering, steering) * m_state.fLoadRatio;
 
@@ -120,7 +120,7 @@ float CMyCar::GetYawTorque(float localSpeed) const {
     const float limit = kGravity * rule.fGain * liftOff /
                         (std::max(rule.fLeastSpeed, localSpeed) * rule.fSpeedScale + rule.fSpeedOffset);
     const float room = limit - (torque > 0.0f ? yawRate : -yawRate);
-    return torque * SineStep(room, kLimitFade * limit, 0.0f) * kTorqueScale;
+    return torque * SineEaseOut(room, kLimitFade * limit, 0.0f) * kTorqueScale;
 }
 
 float CMyCar::MuRate() const {
@@ -136,7 +136,7 @@ float CMyCar::MuRate() const {
     float rate = 1.0f;
     if (std::abs(curvature) >= kStraightCurvature && px * curvature > 0.0f) {
         const float edge = px > 0.0f ? m_tracker.GetRightEdge() : m_tracker.GetLeftEdge();
-        const float share = LinearStep(std::abs(px), kFullOutside * std::abs(edge), 0.0f) * kMostShare;
+        const float share = Ramp(std::abs(px), kFullOutside * std::abs(edge), 0.0f) * kMostShare;
         rate = std::min(rule.fCap, share * rule.fRadius * std::abs(curvature) + 1.0f);
     }
     PagePrint(kDebugColumn, kDebugRow, "MuRate= %f  ", rate);
@@ -147,8 +147,8 @@ float CMyCar::GetScrubForce(float lateralForce, float muRate) const {
     constexpr float kCapLossPerMuRate = 0.45f;
     const SScrubParam& scrub = m_pParam->scrub;
     const float grip = Clamp01(Lerp(m_pParam->fGripBraking, m_pParam->fGripPower, m_state.input.fAccel));
-    const float bySpeed = LinearStep(m_state.fSpeed, Lerp(scrub.stock.fFull, scrub.tuned.fFull, grip),
-                                     Lerp(scrub.stock.fNone, scrub.tuned.fNone, grip));
+    const float bySpeed = Ramp(m_state.fSpeed, Lerp(scrub.stock.fFull, scrub.tuned.fFull, grip),
+                               Lerp(scrub.stock.fNone, scrub.tuned.fNone, grip));
     const float cap = std::sin((1.0f - kCapLossPerMuRate * muRate) * scrub.fAngleCap);
     const float slip = ToRadians(m_state.slip.nAngle);
     return -std::abs(std::cos(slip) * scrub.fShare * bySpeed * lateralForce * ClampSigned(std::sin(slip), cap));
@@ -164,7 +164,7 @@ Vec2 CMyCar::GetPlanarForce(const STyreForce& tyreForce, float localSpeed) const
     const float gravityScale = 1.0f / Square(param.factors.fSpeed);
 
     const float muRate = MuRate();
-    const float throttle = BlendCurve(m_state.input.fAccel, kThrottleLinearity, 1.0f, 0.0f);
+    const float throttle = BlendSquareClamped(m_state.input.fAccel, kThrottleLinearity, 1.0f, 0.0f);
     const float lateral = muRate * ((1.0f - throttle) * kCoastGrip + 1.0f) * tyreForce.fLateral;
     const Vec2 resistance = Normalize(m_motion.planar.velocity) * param.resistance.At(localSpeed);
     const Vec2 uphill = ToPlane(MtxUnrotate(m_state.rotation, kUp)) *

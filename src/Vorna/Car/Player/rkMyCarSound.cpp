@@ -129,7 +129,7 @@ void CMyCarSound::UpdateEngine(const CMyCar& car) {
     m_fSmoothRevs = std::min(Lerp(m_fSmoothRevs, ratio, kRiseResponse), ratio);
     m_record.engine.nPitch = kEnginePitch.At(m_fSmoothRevs);
     m_record.engine.fVolume =
-        SineStep(m_fSmoothRevs, kLoudRatio, kSilentRatio) * m_fEngineMix * Lerp(kCoastingVolume, 1.0f, accel);
+        SineEaseOut(m_fSmoothRevs, kLoudRatio, kSilentRatio) * m_fEngineMix * Lerp(kCoastingVolume, 1.0f, accel);
 }
 
 void CMyCarSound::UpdateTurbo(const CMyCar& car) {
@@ -161,7 +161,7 @@ void CMyCarSound::UpdateExhaust(const CMyCar& car) {
     m_fLimiterTime = isWarning ? m_fLimiterTime + FrameClock().fStep : 0.0f;
     m_record.aLoop[kLimiter].vPosition = GetPointAhead(state, -kExhaustDistance);
     m_record.aLoop[kLimiter].fVolume = LogCurve(isWarning ? LinearByMagnitude(kGainByTime, m_fLimiterTime) : 0.0f);
-    m_record.aOneShot[kBackfire].bTrigger = car.GetBackfire().IsFired();
+    m_record.aOneShot[kBackfire].bTrigger = car.GetBackfire().BlowOffFired();
 }
 
 void CMyCarSound::UpdateBrake(const CMyCar& car, const SRoadFeel& road) {
@@ -179,8 +179,8 @@ void CMyCarSound::UpdateBrake(const CMyCar& car, const SRoadFeel& road) {
     m_fBrakeSqueal = Clamp01(m_fBrakeSqueal * kSquealDecay + (stab > kLeastStab ? kSquealPerStab * stab : 0.0f));
     m_record.aLoop[kBrake] = {
         .vPosition = GetPointAhead(state, -kAxleDistance),
-        .fVolume = LinearStep(state.fSpeed, kLoudSpeed, kSilentSpeed) * m_fBrake *
-                   Lerp(kSteadyVolume, 1.0f, m_fBrakeSqueal) * m_fBrakeMix,
+        .fVolume = Ramp(state.fSpeed, kLoudSpeed, kSilentSpeed) * m_fBrake * Lerp(kSteadyVolume, 1.0f, m_fBrakeSqueal) *
+                   m_fBrakeMix,
         .nPitch = kBrakePitch.At(road.fSpeed330),
     };
 }
@@ -276,7 +276,7 @@ void CMyCarSound::UpdateWallHits(const CMyCar& car, const SRoadFeel& road) {
     } else if (state.bSlowHit) {
         Fire(m_record.aOneShot[kSlowHit], LogCurve(LinearByMagnitude(kSlowHitGain, state.fSlowHitStrength)));
     } else {
-        const float gain = Lerp(kLeastScrapeGain, 1.0f, SineStep(wall.fWallImpact, kLoudScrapeImpact, 0.0f));
+        const float gain = Lerp(kLeastScrapeGain, 1.0f, SineEaseOut(wall.fWallImpact, kLoudScrapeImpact, 0.0f));
         Fire(m_record.aOneShot[kScrape], LogCurve(state.fSpeed65 * gain));
         const bool isOnLeft = Dot(wall.vNormal, state.rotation.x) > 0.0f;
         m_record.nScrapeSide = isOnLeft ? SEngineSoundState::kScrapeLeft : SEngineSoundState::kScrapeRight;
@@ -302,7 +302,7 @@ void CMyCarSound::UpdateCarHits(const CMyCar& car, const SRoadFeel& road) {
     m_nFramesSinceHit = 0;
 
     // It shares its channel with the scrape along a wall.
-    const float volume = LogCurve(SineStep(hit.fImpact, kLoudImpact, 0.0f) * kGainRange + kLeastGain) * repeat;
+    const float volume = LogCurve(SineEaseOut(hit.fImpact, kLoudImpact, 0.0f) * kGainRange + kLeastGain) * repeat;
     SSoundOneShot& shot = m_record.aOneShot[kScrape];
     if (!shot.bTrigger || volume > shot.fVolume) {
         shot = {hit.vPoint * kToDisplay, 1, volume, kCarHitPitch.At(road.fSpeed330)};

@@ -17,11 +17,11 @@
 
 namespace rk {
 
-class CTargetGhost {
+class TrailCar {
 public:
-    CTargetGhost() = default;
-    CTargetGhost(const CTargetGhost&) = delete;
-    CTargetGhost& operator=(const CTargetGhost&) = delete;
+    TrailCar() = default;
+    TrailCar(const TrailCar&) = delete;
+    TrailCar& operator=(const TrailCar&) = delete;
 
     /// False when the file holds no run that can be driven. The record must outlive the car.
     bool Init(int index, const STrailParam& param, const char* trailPath);

@@ -1,4 +1,4 @@
-#include "Vorna/Ghost/rkTargetGhost.h"
+#include "Vorna/Ghost/rkTrailCar.h"
 
 #include "Vorna/Base/rkFrameClock.h"
 #include "Vorna/Hit/rkHitDriver.h"
@@ -14,7 +14,7 @@ constexpr float kWalkingSpeed = 1388.8889f;
 
 }  // namespace
 
-bool CTargetGhost::Init(int index, const STrailParam& param, const char* trailPath) {
+bool TrailCar::Init(int index, const STrailParam& param, const char* trailPath) {
     m_pParam = &param;
     m_nIndex = index;
     m_trail.SetPath(trailPath);
@@ -30,7 +30,7 @@ bool CTargetGhost::Init(int index, const STrailParam& param, const char* trailPa
     return true;
 }
 
-void CTargetGhost::Reset() {
+void TrailCar::Reset() {
     m_fTime = 0.0f;
     m_trail.PlaceAtStart(m_route, m_trailTracker);
     m_tracker = m_trailTracker;
@@ -53,14 +53,14 @@ void CTargetGhost::Reset() {
 }
 
 /// Frames of the trail to a frame of the race. The boost that the run had is taken out, and its own put in.
-float CTargetGhost::GetPace() const {
+float TrailCar::GetPace() const {
     constexpr float kSlowest = 0.3f;
     constexpr float kFastest = 4.0f;
     const float unboost = m_sample.fBoost > 0.0f ? std::clamp(1.0f / m_sample.fBoost, kSlowest, kFastest) : 1.0f;
     return unboost * m_band.fBoost * m_recovery.GetFactor();
 }
 
-void CTargetGhost::Physics(std::span<const SCarPosition> traffic) {
+void TrailCar::Physics(std::span<const SCarPosition> traffic) {
     constexpr float kDampingPerStiffness = 1.5f;
     constexpr float kMostStiffness = 400.0f;  // Beyond it a step of one frame would overshoot.
     if (IsAtEnd()) {
@@ -77,14 +77,14 @@ void CTargetGhost::Physics(std::span<const SCarPosition> traffic) {
     UpdatePose();
 }
 
-void CTargetGhost::FollowTrail() {
+void TrailCar::FollowTrail() {
     const Vec2 before = m_trailTracker.GetWorldPoint();
     m_sample = m_trail.GetSampleAt(m_fTime);
     WalkTracker(m_trailTracker, m_sample.fOdo, m_sample.fPX);
     m_vTrailVelocity = Normalize(m_trailTracker.GetWorldPoint() - before) * m_sample.fSpeed;
 }
 
-float CTargetGhost::GetAvoidance(std::span<const SCarPosition> traffic) const {
+float TrailCar::GetAvoidance(std::span<const SCarPosition> traffic) const {
     constexpr float kClearCost = 200.0f;
     constexpr float kTrailPreference = 0.5f;
 
@@ -108,7 +108,7 @@ float CTargetGhost::GetAvoidance(std::span<const SCarPosition> traffic) const {
     return planner.FieldSteer();
 }
 
-void CTargetGhost::Steer(float steering) {
+void TrailCar::Steer(float steering) {
     constexpr float kDodgeLimit = 3000.0f;
     constexpr float kFenceStiffness = 53.033333f;
     constexpr float kFullAgilitySpeed = 16666.666f;
@@ -119,14 +119,14 @@ void CTargetGhost::Steer(float steering) {
 
     m_fDodge = ClampSigned(m_fDodge, kDodgeLimit);
     const float fence = std::max(std::abs(m_fDodge) - kDodgeRoom, 0.0f) * kFenceStiffness;
-    const float agility = LinearStep(m_sample.fSpeed, kFullAgilitySpeed, kWalkingSpeed);
-    const float response = kResponse - kSlideResponseLoss * SineStep(std::abs(m_dodge.velocity), kSlideSpeed, 0.0f);
+    const float agility = Ramp(m_sample.fSpeed, kFullAgilitySpeed, kWalkingSpeed);
+    const float response = kResponse - kSlideResponseLoss * SineEaseOut(std::abs(m_dodge.velocity), kSlideSpeed, 0.0f);
     m_dodge.Step(FrameClock().fStep,
                  -response * (m_dodge.velocity - steering * kMostDodgeSpeed * agility) - fence * Sign(m_fDodge));
     m_fDodge += m_dodge.displacement;
 }
 
-void CTargetGhost::UpdatePose() {
+void TrailCar::UpdatePose() {
     constexpr float kFullTurnSpeed = 8333.333f;
     WalkTracker(m_tracker, m_sample.fOdo - m_vKnock.z * kLengthwiseKnockShare, m_sample.fPX + m_fDodge + m_vKnock.x);
     m_vPosition = m_tracker.GetRoadPoint() + kUp * m_sample.fHeight;
@@ -137,16 +137,16 @@ void CTargetGhost::UpdatePose() {
 
     // The nose turns by as much as the car's way departs from the trail's, which keeps the recorded drifts.
     SEuler angles = m_sample.rot;
-    const float share = LinearStep(Length(trailVelocity), kFullTurnSpeed, kWalkingSpeed);
+    const float share = Ramp(Length(trailVelocity), kFullTurnSpeed, kWalkingSpeed);
     angles.y += LerpAngle(0, WrapAngle(HeadingOf(ToPlane(m_vVelocity)) - HeadingOf(trailVelocity)), share);
     m_rotation = EulerToMtx(angles);
 }
 
-void CTargetGhost::UpdateHits() {
+void TrailCar::UpdateHits() {
     m_hitBody.Update(m_rotation, m_vPosition, IsAtEnd() ? Vec3{} : m_vVelocity);
 }
 
-void CTargetGhost::Collide() {
+void TrailCar::Collide() {
     if (!IsAtEnd() && m_hitBody.car.bHit) {
         m_vKnock += m_tracker.ToRoadAxes(m_hitBody.car.vPush);
         m_knock.velocity += m_tracker.ToRoadAxes(m_hitBody.car.vImpulse);
@@ -154,7 +154,7 @@ void CTargetGhost::Collide() {
     }
 }
 
-void CTargetGhost::ApplyHits() {
+void TrailCar::ApplyHits() {
     constexpr float kLongestPush = 5000.0f;  // A trail that runs far outside the road is brought back gently.
     if (IsAtEnd()) {
         return;
@@ -180,14 +180,14 @@ void CTargetGhost::ApplyHits() {
     UpdatePose();
 }
 
-void CTargetGhost::PoseWheels() {
+void TrailCar::PoseWheels() {
     const float rolled = Length(m_vPosition - m_vPreviousPosition);
     m_wheelSet.WheelContact(m_rotation, m_vPosition, m_pParam->dimension, m_tracker);
     m_body.WheelSpinDisplay(0, rolled / m_pParam->dimension.fFrontRadius);
     m_body.WheelPoses(m_rotation, m_vPosition, m_wheelSet.GetGround());
 }
 
-void CTargetGhost::Advance(const CSoundListener& listener) {
+void TrailCar::Advance(const CSoundListener& listener) {
     if (IsAtEnd()) {
         return;
     }
@@ -197,11 +197,11 @@ void CTargetGhost::Advance(const CSoundListener& listener) {
     m_fTime += FrameClock().fStep / kFramePeriod * GetPace();
 }
 
-SInfoCarDisp CTargetGhost::GetDisplay() const {
+SInfoCarDisp TrailCar::GetDisplay() const {
     return m_body.GetDisplay(m_pParam->eCarType, Length(m_vVelocity));
 }
 
-SInfoCarEffect CTargetGhost::GetEffectPoints() const {
+SInfoCarEffect TrailCar::GetEffectPoints() const {
     constexpr SLineTable kSmokeByAlignment{0.8f, 0.93f, 0.0f, 0.99f};
     SInfoCarEffect effect = m_body.GetEffectPoints();
     effect.vVelocity = m_vVelocity;
@@ -212,7 +212,7 @@ SInfoCarEffect CTargetGhost::GetEffectPoints() const {
     return effect;
 }
 
-SCarPosition CTargetGhost::GetLinkInfo() const {
+SCarPosition TrailCar::GetLinkInfo() const {
     const float pace = IsAtEnd() ? 0.0f : GetPace();
     return {m_nIndex,          m_pParam->eCarType,
             GetOdo(),          m_trail.GetOdoRate(m_fTime) * pace,
