@@ -1,0 +1,228 @@
+#include <gmock/gmock.h>
+
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Player/Adapters.h"
+#include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/Layout/Player/GlyphCache.h"
+#include "APP/Layout/Player/TextRules.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/System/Font/FontTable.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+
+namespace test {
+namespace {
+
+using namespace tools::movie;
+using Rect = Sys::Font::Cache::Rect;
+
+/// Of everything that is not black inside the area.
+Area Ink(const Picture& picture, Area area) {
+    Picture marks = {picture.width, picture.height, std::vector<Pixel>(picture.pixels.size())};
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            marks.pixels[y * marks.width + x] = picture.At(x, y).LooksLike(kBlack, 40) ? kBlack : kRed;
+        }
+    }
+    return marks.Bounds(kRed);
+}
+
+int CountDifferences(const Picture& a, const Picture& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        count += !a.pixels[i].LooksLike(b.pixels[i], 3);
+    }
+    return count;
+}
+
+class PlayerTest : public LayoutFixture {
+protected:
+    PlayerTest() {
+        Sys::Flash::SetTextResolver(IsMenuLayoutTextKey, GetMenuLayoutText);
+        AddMenuLayoutText("_sl_title", "Static: quick jaguar");
+        AddMenuLayoutText("name", "Dynamic");
+
+        MovieWriter writer("SHOW");
+        const tools::Image quarters(64, 64, [](int x, int y) {
+            return y >= 32 ? tools::Color{0, 0, 255} : x < 32 ? tools::Color{255, 0, 0} : tools::Color{0, 255, 0};
+        });
+        const Character picture = writer.Picture(writer.AddImage("quarters.tga", quarters), {0, 0, 128, 128});
+        Timeline nested;
+        nested.Add({picture, At(10, 10)});
+        Timeline masked;
+        masked.Add({.character = writer.Box({20, 20, 60, 50}, tools::movie::kWhite), .masksUpTo = 1}).Add({picture});
+        const Character window = writer.Sprite(masked);
+        Timeline glow;
+        glow.Add({writer.Box({0, 0, 40, 40}, {0, 255, 0, 255})});
+
+        Timeline root;
+        root.Add({writer.Sprite(nested), At(30, 30)})
+            .Add({.character = writer.Sprite(glow), .pose = At(20, 20), .blend = ostrel::BlendMode::Add})
+            .Add({window, At(200, 40)})
+            .Add({window, {.matrix = {.a = -1, .tx = 500, .ty = 40}}})
+            .Add({writer.StaticText("_sl_title", 28), {{.tx = 40, .ty = 240}, {.multipliers = {256, 200, 0, 256}}}})
+            .Add({writer.DynamicText({.text = "name", .width = 400, .alignment = ostrel::kAlignRight}), At(40, 280)});
+        SaveMovie(writer, root, "TEST/SHOW");
+
+        movie.Create();
+        EXPECT_TRUE(WaitUntil([this] { return !movie.IsLoading(); }));
+        movie.SetUpdateEnable(true);
+        movie.SetDrawEnable(true);
+        LayoutLayerMgr::GetInstance().Regist([this] { movie.Draw(); }, LayoutLayerMgr::kUser2);
+    }
+
+    Picture Frame() {
+        return DrawFrame([this] {
+            movie.Update();
+            movie.DrawUpdateText();
+        });
+    }
+
+    FlashCommonInOut movie{"TEST/SHOW"};
+};
+
+TEST_F(PlayerTest, DrawsPicturesMasksBlendsAndBothKindsOfText) {
+    const Picture picture = Frame();
+    Keep(picture, "player");
+    EXPECT_TRUE(picture.At(80, 80).LooksLike(kRed));
+    EXPECT_TRUE(picture.At(140, 80).LooksLike(kGreen));
+    EXPECT_TRUE(picture.At(80, 140).LooksLike(kBlue));
+    EXPECT_TRUE(picture.At(50, 50).LooksLike({255, 255, 0}));
+    EXPECT_EQ(Ink(picture, {180, 0, 170, 200}), (Area{220, 60, 40, 30}));
+    EXPECT_EQ(Ink(picture, {350, 0, 200, 200}), (Area{440, 60, 40, 30})) << "a mirrored mask";
+
+    const Area title = Ink(picture, {0, 200, 700, 70});
+    EXPECT_NEAR(title.x, 41, 3);
+    EXPECT_GT(title.width, 200);
+    const Area field = Ink(picture, {0, 275, 700, 50});
+    EXPECT_NEAR(field.x + field.width, 440, 3);
+    EXPECT_GT(field.width, 60);
+
+    EXPECT_FALSE(movie.SetImage("other.tga", 1));
+    EXPECT_TRUE(movie.SetImage("quarters.tga", 0x12345678));
+    EXPECT_TRUE(Frame().At(80, 140).LooksLike(test::kWhite)) << "a texture that does not exist";
+}
+
+TEST_F(PlayerTest, ACachedTextLooksTheSameAndChangesOnlyWhenItIsCleaned) {
+    UseGlyphCache();
+    const Picture printed = Frame();
+    Frame();
+    AddMenuLayoutText("_sl_title", "Other");
+    EXPECT_EQ(CountDifferences(printed, Frame()), 0);
+
+    movie.CleanFontCache();
+    const Picture changed = Frame();
+    EXPECT_GT(CountDifferences(printed, changed), 500);
+    Frame();
+    AddMenuLayoutText("_sl_title", "Unseen");
+    EXPECT_EQ(CountDifferences(changed, Frame()), 0);
+
+    AddMenuLayoutText("_sl_title", "Other");
+    DropGlyphCache();
+    EXPECT_EQ(CountDifferences(changed, Frame()), 0) << "without the texture";
+    UseGlyphCache();
+    EXPECT_EQ(CountDifferences(changed, Frame()), 0) << "with a new one";
+}
+
+TEST_F(PlayerTest, AFadeEndsWithItsThirtiethDrawAndStaysOpaque) {
+    EXPECT_TRUE(Sys::Fade::StartFade(Sys::Fade::kWhiteOut));
+    EXPECT_FALSE(Sys::Fade::StartFade(4));
+    EXPECT_TRUE(Frame().At(900, 700).LooksLike(kBlack));
+    EXPECT_TRUE(Frame().At(900, 700).LooksLike({9, 9, 9}));
+    for (int draw = 3; draw <= 29; ++draw) {
+        Frame();
+    }
+    EXPECT_FALSE(Sys::Fade::IsEnd());
+    Frame();
+    EXPECT_TRUE(Sys::Fade::IsEnd());
+    EXPECT_EQ(Frame().Count(test::kWhite), 1360 * 768);
+    Sys::Fade::SetFade(Sys::Fade::kBlackOut);
+    EXPECT_EQ(Frame().Count(kBlack), 1360 * 768);
+}
+
+TEST_F(PlayerTest, NamesChooseFontsAndNeverOneOutsideTheirFamily) {
+    using namespace Sys::Font;
+    const int teamFonts[] = {2, 99, 4};
+    movie.SetUserValueTable(teamFonts);
+    const Sys::Flash::Instance* instance = &movie.GetDocument().GetInstance();
+    Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_CN);
+    const std::tuple<const char*, int, int> cases[] = {
+        {"", 10, k8x10},          {"a", 26, k28x28},           {"a", 27, kSystem},
+        {"_TSM", 28, k30x30Team + 2}, {"_TSO", 28, k30x30Team}, {"_TSL02", 96, k96x96Team + 4},
+        {"_TSL2", 28, k30x30Team}, {"_TSL-1", 28, k30x30Team},  {"_TS", 88, k96x96Team},
+        {"_CJRa", 18, k20x20Prefecture},
+    };
+    for (const auto& [name, size, font] : cases) {
+        EXPECT_EQ(Sys::Flash::GetDynamicTextFont(name, size, instance), font) << name;
+    }
+    EXPECT_EQ(Sys::Flash::GetStaticTextFont("_sc__TSM", 28, instance), k30x30Team + 2);
+    EXPECT_EQ(Sys::Flash::GetStaticTextFont("_s", 16, instance), k16x16);
+    Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
+    EXPECT_EQ(Sys::Flash::GetDynamicTextFont("_CO_a", 16, instance), k28x28Antique);
+    EXPECT_EQ(Sys::Flash::GetDynamicTextFont("_a", 16, instance), k28x28Race);
+}
+
+TEST(TextRules, MarkupIsStrippedOnlyWhenItIsWhole) {
+    EXPECT_EQ(Sys::Flash::StripMarkup("<p><font>Hi</font></p>"), "Hi");
+    EXPECT_EQ(Sys::Flash::StripMarkup("<p><b>Hi"), "Hi");
+    EXPECT_EQ(Sys::Flash::StripMarkup("<p>Hi"), "<p>Hi");
+    EXPECT_EQ(Sys::Flash::StripMarkup("a<p><b>Hi"), "a<p><b>Hi");
+}
+
+TEST(GlyphCache, SharesBandsByFontAndFreesWhatNobodyHolds) {
+    Sys::Font::Cache cache;
+    const char owners[5] = {};
+    ASSERT_TRUE(cache.create(1, 100, 64));
+    EXPECT_FALSE(cache.create(1, 100, 64));
+    EXPECT_FALSE(cache.getRect(1, owners, 101, 8));
+    const std::pair<int, Rect> requests[] = {
+        {1, {0, 0, 30, 20}}, {1, {30, 0, 30, 16}}, {1, {0, 20, 10, 24}}, {2, {0, 44, 10, 10}}, {1, {60, 0, 40, 20}}};
+    for (int i = 0; const auto& [font, rect] : requests) {
+        ASSERT_TRUE(cache.getRect(font, owners + i, rect.width, rect.height));
+        EXPECT_EQ(cache.findRect(font, owners + i++), rect);
+    }
+    cache.holdRect(1, owners + 4);
+    cache.collect();
+    EXPECT_FALSE(cache.getRect(3, owners, 10, 44));
+    cache.collect();
+    EXPECT_FALSE(cache.findRect(1, owners));
+    ASSERT_TRUE(cache.getRect(1, owners, 60, 20)) << "neighbours are joined";
+    EXPECT_EQ(cache.findRect(1, owners), (Rect{0, 0, 60, 20}));
+    EXPECT_TRUE(cache.getRect(3, owners, 10, 44)) << "and so are bands";
+
+    cache.releaseRect(1, owners + 4);
+    cache.collect();
+    cache.collect();
+    EXPECT_TRUE(cache.getRect(1, owners, 100, 64));
+}
+
+TEST(GlyphCache, RunsOutOfBandsAndRectangles) {
+    Sys::Font::Cache cache;
+    cache.create(1, 1024, 1024);
+    int count = 0;
+    while (cache.getRect(count, &cache, 1, 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 31);
+    while (cache.getRect(0, &cache, 1, 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 512 - 31);
+}
+
+TEST(KeyInput, TheLastHeldKeyCountsAndStays) {
+    Sys::Flash::KeyInput keys;
+    keys.read(qoInputButtons{.pressed = 1, .held = QO::Input::kPadUp | 1});
+    EXPECT_EQ(keys.get_code(), 16);
+    EXPECT_TRUE(keys.is_down(38) && keys.is_any_pressed());
+    EXPECT_FALSE(keys.is_down(65));
+    keys.read(qoInputButtons{.held = 4});
+    keys.read(std::nullopt);
+    EXPECT_FALSE(keys.is_down(32));
+    EXPECT_EQ(keys.get_ascii(), 32);
+}
+
+}  // namespace
+}  // namespace test
