@@ -99,7 +99,10 @@ TEST_F(LayoutDeviceTest, ATouchWorksAButtonButAReleaseOutsideDoesNot) {
     const Character face = writer.Box({0, 0, 100, 100}, tools::movie::kWhite);
     Timeline clicking;
     clicking.Play(writer.AddSound("click", kSystemBank, kToneSelect));
-    const Character button = writer.Button({face, face, writer.Sprite(clicking), {0, 0, 100, 100},
+    const Character button = writer.Button({face,
+                                            face,
+                                            writer.Sprite(clicking),
+                                            {0, 0, 100, 100},
                                             {{ostrel::kOnPress, {"_global.presses = _global.presses + 1;"}},
                                              {ostrel::kOnRelease, {"_global.releases = _global.releases + 1;"}}}});
     Timeline root;

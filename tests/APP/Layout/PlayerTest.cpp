@@ -41,7 +41,7 @@ class PlayerTest : public LayoutFixture {
 protected:
     PlayerTest() {
         Sys::Flash::SetTextResolver(IsMenuLayoutTextKey, GetMenuLayoutText);
-        AddMenuLayoutText("_sl_title", "Static: quick jaguar");
+        AddMenuLayoutText("_sl_title", "Static: quick jaguars");
         AddMenuLayoutText("name", "Dynamic");
 
         MovieWriter writer("SHOW");
@@ -109,7 +109,7 @@ TEST_F(PlayerTest, ACachedTextLooksTheSameAndChangesOnlyWhenItIsCleaned) {
     UseGlyphCache();
     const Picture printed = Frame();
     Frame();
-    AddMenuLayoutText("_sl_title", "Other");
+    AddMenuLayoutText("_sl_title", "Others");
     EXPECT_EQ(CountDifferences(printed, Frame()), 0);
 
     movie.CleanFontCache();
@@ -119,7 +119,7 @@ TEST_F(PlayerTest, ACachedTextLooksTheSameAndChangesOnlyWhenItIsCleaned) {
     AddMenuLayoutText("_sl_title", "Unseen");
     EXPECT_EQ(CountDifferences(changed, Frame()), 0);
 
-    AddMenuLayoutText("_sl_title", "Other");
+    AddMenuLayoutText("_sl_title", "Others");
     DropGlyphCache();
     EXPECT_EQ(CountDifferences(changed, Frame()), 0) << "without the texture";
     UseGlyphCache();
@@ -149,10 +149,11 @@ TEST_F(PlayerTest, NamesChooseFontsAndNeverOneOutsideTheirFamily) {
     const Sys::Flash::Instance* instance = &movie.GetDocument().GetInstance();
     Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_CN);
     const std::tuple<const char*, int, int> cases[] = {
-        {"", 10, k8x10},          {"a", 26, k28x28},           {"a", 27, kSystem},
-        {"_TSM", 28, k30x30Team + 2}, {"_TSO", 28, k30x30Team}, {"_TSL02", 96, k96x96Team + 4},
-        {"_TSL2", 28, k30x30Team}, {"_TSL-1", 28, k30x30Team},  {"_TS", 88, k96x96Team},
-        {"_CJRa", 18, k20x20Prefecture},
+        {"", 10, k8x10},           {"a", 26, k28x28},
+        {"a", 27, kSystem},        {"_TSM", 28, k30x30Team + 2},
+        {"_TSO", 28, k30x30Team},  {"_TSL02", 96, k96x96Team + 4},
+        {"_TSL2", 28, k30x30Team}, {"_TSL-1", 28, k30x30Team},
+        {"_TS", 88, k96x96Team},   {"_CJRa", 18, k20x20Prefecture},
     };
     for (const auto& [name, size, font] : cases) {
         EXPECT_EQ(Sys::Flash::GetDynamicTextFont(name, size, instance), font) << name;

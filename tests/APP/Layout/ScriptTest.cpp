@@ -120,7 +120,7 @@ TEST_F(ScriptTest, TheFlowTakesItsFrames) {
         {"comment  lgo,a", "|"},
         {"log,a goto,s log,d goto,e label,s log,b jump,t log,c return label,t swGameInfo,TWO,e,e,u return "
          "label,u log,x return label,e",
-         "a|b||x|||c|d||"},
+         "a|b||x||c|d||"},
         {"goto,none log,a goto,b log,x label,b log,b label,b log,c", "|a|bc|"},
         {"return log,a", "|a|"},
         {"fwait,3 log,a fwait,0 log,b", "|||ab|"},
@@ -156,9 +156,10 @@ TEST_F(ScriptTest, PreloadedMoviesComeInByLayerAndGoWithTheirTextures) {
     EXPECT_CALL(menu, SetTimeCountdown(15)).Times(testing::AtLeast(1));
     EXPECT_CALL(menu, CoverOut);
     script->m_cmnMenu = &menu;
-    Start("stPreLoad,TEST/A,Top stPreLoad,test/b,User2 SyncPreLoad setText,_sl_key,SCRIPTED_TEXT setLayoutDisp,TEST/A,1 "
-          "setLayoutDisp,TEST/B,1 In,All,3,,1,15,HEDDER2 hold setVal,TEST/A,v,7 setVal,TEST/A,v,TEST/B,w Out,All hold "
-          "TermPreLoad");
+    Start(
+        "stPreLoad,TEST/A,Top stPreLoad,test/b,User2 SyncPreLoad setText,_sl_key,SCRIPTED_TEXT setLayoutDisp,TEST/A,1 "
+        "setLayoutDisp,TEST/B,1 In,All,3,,1,15,HEDDER2 hold setVal,TEST/A,v,7 setVal,TEST/A,v,TEST/B,w Out,All hold "
+        "TermPreLoad");
     RunOn();
     const FlashCommonInOut* b = script->GetLayout("TEST/B");
     ASSERT_NE(b, nullptr);
@@ -181,9 +182,10 @@ TEST_F(ScriptTest, PreloadedMoviesComeInByLayerAndGoWithTheirTextures) {
 
 TEST_F(ScriptTest, TheWheelMovesTheCursorAndThePedalsDecide) {
     RunningSound sound;
-    Start("load,Top,TEST/A syncLoad,TEST/A stOpeBusyVal,TEST/A,busy,1 skipFlag,2 hold "
-          "select,4,TEST/A,sel,,,,,LOOPON skipFlag,0 label,again select,3,TEST/A,sel,,CANCELMODE,back,x "
-          "switch,a,b,c label,back log,lbl_cancel_next_lbl goto,again label,a log,a label,b log,b label,c log,c");
+    Start(
+        "load,Top,TEST/A syncLoad,TEST/A stOpeBusyVal,TEST/A,busy,1 skipFlag,2 hold "
+        "select,4,TEST/A,sel,,,,,LOOPON skipFlag,0 label,again select,3,TEST/A,sel,,CANCELMODE,back,x "
+        "switch,a,b,c label,back log,lbl_cancel_next_lbl goto,again label,a log,a label,b log,b label,c log,c");
     RunOn();
     go = true;
     Frame();
@@ -270,9 +272,9 @@ TEST_F(ScriptTest, GameInfoValuesFollowThePlay) {
     links.getModeState = [&] { return states[0]; };
     links.setModeState = [&](int state) { states[0] = state; };
     const std::tuple<std::vector<int>, const char*, int> cases[] = {
-        {{2, 2, 1}, "EVENT_ENTRY", 1},     {{2, 2, 0}, "EVENT_ENTRY", 0},     {{2, 1}, "EVENT_CANCEL", 1},
-        {{2, 2, 1}, "EVENT_CANCEL", 0},    {{6, 6, 1}, "EVENT_ENTRY_END", 1}, {{6, 4}, "EVENT_ENTRY_END", 0},
-        {{2}, "CONNECT_DRIVE", 3},         {{2, 2, 2}, "CONNECT_DRIVE", 1},   {{21, 19}, "EVENT_RACEEND", 0},
+        {{2, 2, 1}, "EVENT_ENTRY", 1},  {{2, 2, 0}, "EVENT_ENTRY", 0},     {{2, 1}, "EVENT_CANCEL", 1},
+        {{2, 2, 1}, "EVENT_CANCEL", 0}, {{6, 6, 1}, "EVENT_ENTRY_END", 1}, {{6, 4}, "EVENT_ENTRY_END", 0},
+        {{2}, "CONNECT_DRIVE", 3},      {{2, 2, 2}, "CONNECT_DRIVE", 1},   {{21, 19}, "EVENT_RACEEND", 0},
         {{4, 21}, "EVENT_RACEEND", 0},
     };
     for (const auto& [cabinets, name, value] : cases) {

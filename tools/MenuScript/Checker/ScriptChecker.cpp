@@ -123,11 +123,14 @@ std::string ScriptChecker::CheckLine(const Line& line, const Script& source, con
     for (size_t number = 1; number <= std::max(required, tokens.size() - 1); ++number) {
         const std::string token = number < tokens.size() ? tokens[number] : "";
         const std::string pattern = GetPattern(patterns, number);
-        const std::string what = "argument " + std::to_string(number) + " of " + tokens.front() + ", \"" + token + "\",";
+        const std::string what =
+            "argument " + std::to_string(number) + " of " + tokens.front() + ", \"" + token + "\",";
         if (token.size() > script::kMaxTokenBytes) {
             return what + " is too long";
         }
-        const auto matches = [&](std::string_view choice) { return Matches(std::string(choice), token, source, known); };
+        const auto matches = [&](std::string_view choice) {
+            return Matches(std::string(choice), token, source, known);
+        };
         if (!known.names.contains(token) && !std::ranges::any_of(script::Split(pattern, '|'), matches)) {
             return what + (pattern.empty() ? " is one too many" : " is not " + pattern);
         }
@@ -142,9 +145,12 @@ bool ScriptChecker::Matches(const std::string& choice, const std::string& token,
         {"<fade>", script::kFadeKinds}, {"<background>", script::kBackgroundTypes},
     };
     const std::map<std::string, bool> kinds = {
-        {"<label>", source.labels.contains(token)},  {"<any-label>", known.labels.contains(token)},
-        {"<layout>", known.layouts.contains(token)}, {"<script>", m_scripts.contains(token)},
-        {"<number>", IsNumber(token)},               {"-", token.empty()},
+        {"<label>", source.labels.contains(token)},
+        {"<any-label>", known.labels.contains(token)},
+        {"<layout>", known.layouts.contains(token)},
+        {"<script>", m_scripts.contains(token)},
+        {"<number>", IsNumber(token)},
+        {"-", token.empty()},
     };
     if (const auto list = kLists.find(choice); list != kLists.end()) {
         return script::FindWord(list->second, token) >= 0;

@@ -28,8 +28,8 @@ constexpr std::uint32_t kVisibleOnly = qoAlphaGreater << qoPolygonAlphaFunctionS
 constexpr std::uint32_t kIntoMask = qoStencilCountPassing << qoPolygonStencilShift;
 constexpr std::uint32_t kThroughMask = qoStencilInsideAnyDepth << qoPolygonStencilShift;
 
-/// Clamped and linear.
-constexpr std::uint32_t kSampler = 0x200222;
+/// Linear. The plain clamp would let some drivers fade a picture's edges into the border colour.
+constexpr std::uint32_t kSampler = qoWrapClampToEdge << qoSamplerWrapSShift | qoWrapClampToEdge << qoSamplerWrapTShift;
 
 /// As qoVertexColorUv has it.
 struct Vertex {

@@ -59,7 +59,8 @@ LayoutFixture::LayoutFixture() {
     Sys::Shader::Initialize();
     Sys::Render::Initialize({}, kFade);
     Sys::Performance::Initialize();
-    LoadRequest::SetGraphics({[] { return std::shared_ptr<void>(qoGLContextCreateShared(), qoGLContextDestroy); }, qoGLWait});
+    LoadRequest::SetGraphics(
+        {[] { return std::shared_ptr<void>(qoGLContextCreateShared(), qoGLContextDestroy); }, qoGLWait});
     Sys::Util::SysTextureLoadBankFile("sim:data/Common/Texture/Global.qot", Sys::Util::kGlobalTextureBank,
                                       Sys::Util::kWhiteTexture, QO::Texture::kNumberFromFirst);
     Sys::Font::Initialize();
@@ -121,6 +122,10 @@ Picture LayoutFixture::DrawFrame(const std::function<void()>& control) {
     render.end(true);
     qoDrawWaitIdle();
 
+    // The rows arrive from the bottom, and each pixel's alpha first.
+    for (Pixel& pixel : picture.pixels) {
+        pixel = {pixel.g, pixel.b, pixel.a, pixel.r};
+    }
     for (int y = 0; y < kHeight / 2; ++y) {
         const auto row = picture.pixels.begin() + y * kWidth;
         std::swap_ranges(row, row + kWidth, picture.pixels.end() - (y + 1) * kWidth);
