@@ -50,6 +50,9 @@ std::string getColorNamePath(const char* fileName);
 int readBodyColorCount(LuaObject& file);
 BodyColor readBodyColor(LuaObject& file, int index);
 
+enum BodyColorInt : int { kColorIconId, kColorLibraryNum, kColorFeelType };
+int readBodyColorInt(LuaObject& file, int index, BodyColorInt which);
+
 inline constexpr int kLibraryColorNameCount = 162;
 inline constexpr int kDefaultColorNameCount = 330;
 

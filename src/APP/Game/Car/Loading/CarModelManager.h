@@ -47,10 +47,10 @@ public:
 
     /// A job for the worker.
     struct ReadFileType {
-        enum class Kind { None, TexCar, Model, NumberPlate, Vinyl, Logo, WheelModel, WheelTex, TireModel, CommonTex };
-        enum class State { Refused, Waiting, Requested, Done };
+        enum class Kind { TexCar, Model, NumberPlate, Vinyl, Logo, WheelModel, WheelTex, TireModel, CommonTex };
+        enum class State { Waiting, Requested, Done };
 
-        Kind kind = Kind::None;
+        Kind kind = Kind::TexCar;
         State state = State::Waiting;
         bool flag = false;  ///< All variants, all colours, both sizes or all parts, as the kind has it.
         int carId = CAR_ID_NON;
@@ -162,12 +162,14 @@ private:
 
     CarModel* findFreeSlot(int carId, const char* caller);
     OtherCarModel* findFreeOtherSlot(int carId);
-    int setModels(CarModel& car, const CarContainer& container, int modelBase, const CarPartsSelection* selection);
+    static void setParts(CarModel& car, const CarContainer& container, int modelBase,
+                         const CarPartsSelection* selection);
+    bool getLamps(int carId, CarLampRecord& record, int aeroVariant, bool isTail) const;
     void fillWheelModels(CarModelIndices& indices, const CarModel& car, const WheelSelection& wheels) const;
 
     /// Queues the job unless one like it is queued already.
     void requestReadFile(const ReadFileType& request);
-    void offerToWorker(ReadFileType& job);
+    void offerFrontJob();
     void runJob(const ReadFileType& job);
     bool isJobRunning();
     bool updateJobs();

@@ -39,6 +39,7 @@ private:
     static constexpr int kPlaceTotal = kPlateKindCount * kPlatePlaceCount;
 
     int m_niPlateBank = -1;
+    int m_niAllPlatesBank = -1;
     std::array<int, kPlayerCarCount> m_numbers = makeUnsetIndices<kPlayerCarCount>();
     std::array<int, kPlaceTotal> m_places = makeUnsetIndices<kPlaceTotal>();
     std::array<int, kPlateFrameCount> m_frames = makeUnsetIndices<kPlateFrameCount>();

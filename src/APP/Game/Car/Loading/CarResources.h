@@ -46,6 +46,13 @@ auto* FindCar(Slots& slots, int carId) {
     return carId != CAR_ID_NON ? FindSlot(slots, carId) : nullptr;
 }
 
+/// -1 for a car without a slot.
+template <class Slots>
+int GetSlotNumber(const Slots& slots, int carId) {
+    const auto* slot = FindCar(slots, carId);
+    return slot != nullptr ? static_cast<int>(slot - slots.data()) : -1;
+}
+
 template <class Slots>
 auto* FindCarOrFreeSlot(Slots& slots, int carId) {
     auto* slot = FindSlot(slots, carId);

@@ -70,6 +70,7 @@ private:
         Models models = makeUnsetIndices<kPartCount>();
     };
 
+    int setWheelModel(const CarContainer& container, int wheel, int modelBase);
     int setWheelTex(const CarContainer& container, int wheel, int bank);
     int setTireModel(const CarContainer& container, int modelBase);
 

@@ -88,13 +88,6 @@ int ItemOrStock(int category, int item) {
     return item >= 1 && item <= getDressUpItemCount(category) ? item : 0;
 }
 
-void CopyText(char* buffer, std::size_t size, std::string_view text) {
-    if (size > 0) {
-        const std::string_view cut = common::CutUtf8(text, size - 1);
-        *std::ranges::copy(cut, buffer).out = '\0';
-    }
-}
-
 std::string SpellNumber(int number) {
     char text[16];
     getDressUpNumberText(text, sizeof(text), number, 0);
@@ -159,7 +152,7 @@ void getDressUpNumberText(char* buffer, std::size_t size, int a, int b) {
     for (const char digit : std::to_string(std::clamp(static_cast<long long>(a) + b, 0LL, kLargest))) {
         text += GetText(kDigits[digit - '0']);
     }
-    CopyText(buffer, size, text);
+    common::CopyUtf8({buffer, size}, text);
 }
 
 const char* getDressUpTuningLabel(int tuning) {
@@ -171,7 +164,6 @@ const char* getDressUpTuningLabel(int tuning) {
     const std::string number = SpellNumber(tuning);
     const std::string ordinal = SpellNumber(GetOrdinal(tuning));
     const char* name = GetText(kCategoryTexts[category].name);
-    CopyText(label, sizeof(label),
-             common::FormatMessageText(GetText(kLabelFormat), {number.c_str(), name, ordinal.c_str()}));
+    common::CopyUtf8(label, common::FormatMessageText(GetText(kLabelFormat), {number.c_str(), name, ordinal.c_str()}));
     return label;
 }

@@ -93,6 +93,10 @@ int getVinylColorNum(int type) {
     return IsType(type) ? kTypes[type].colorCount : 1;
 }
 
+bool isTintedVinyl(int type) {
+    return getVinylColorNum(type) > 1 && kTypes[type].fileCount == 1;
+}
+
 int getVinylFileType(int type) {
     constexpr int kRecolouredType = 2;
     constexpr int kItsOriginal = 4;

@@ -41,6 +41,13 @@ constexpr bool isCarbonBonnet(int partId) {
 /// How many colours the type is offered in.
 int getVinylColorNum(int type);
 
+/// Its colours come from a script, and not from its textures.
+bool isTintedVinyl(int type);
+
+constexpr bool isTwoToneVinyl(int type) {
+    return type == 2 || type == 4 || type == 28;
+}
+
 /// The type whose files this one reads.
 int getVinylFileType(int type);
 
