@@ -327,6 +327,7 @@ public:
     // ---- Tables. An index outside one gives its first row -----------------------------------------------------------
 
     static AreaEntry GetAreaEntry(int area);
+    static std::vector<int> GetOfferedAreas();  ///< Those that the content level allows.
     static StageEntry GetTargetStageEntry(int ramp);
     static StageEntry GetStoryStageEntry(int stage);
     static const StoryEpisodeEntry& GetStoryEpisodeEntry(int episode);

@@ -213,6 +213,16 @@ AreaEntry GameInfo::GetAreaEntry(int area) {
     return RowOrFirst(kAreas, area);
 }
 
+std::vector<int> GameInfo::GetOfferedAreas() {
+    std::vector<int> areas;
+    for (int area = 0; area < kAreaCount; ++area) {
+        if (kAreas[area].contentLevel <= Sys::VersionInfo::GetInstance().GetContentLevelCapped()) {
+            areas.push_back(area);
+        }
+    }
+    return areas;
+}
+
 StageEntry GameInfo::GetTargetStageEntry(int ramp) {
     const RampRoute& route = GetRampRoute(ramp);
     const int area = GetAreaOfRamp(static_cast<int>(&route - kRamps));
