@@ -166,7 +166,8 @@ void GhostCompetitionTargetMgr::SetLoadCarResponse(const pb::LoadCarResponse& re
     }
 }
 
-void GhostCompetitionTargetMgr::SetLoadGhostCompetitionInfoResponse(const pb::LoadGhostCompetitionInfoResponse& response) {
+void GhostCompetitionTargetMgr::SetLoadGhostCompetitionInfoResponse(
+    const pb::LoadGhostCompetitionInfoResponse& response) {
     if (response.error() != pb::ERR_SUCCESS) {
         return;
     }
@@ -298,20 +299,20 @@ bool GhostCompetitionTargetMgr::IsIntervalTimeSoon() const {
 const char* GhostCompetitionTargetMgr::GetRemainTimeText() {
     const CompetitionSchedule& schedule = m_CompetitionSchedule;
     switch (GetCompetitionStates()) {
-        case kCompetitionBeforeQualifying:
-            m_RemainTimeText = DescribeStart(schedule.qualifying_period_start_at);
-            break;
-        case kCompetitionQualifying:
-            m_RemainTimeText = DescribeTimeLeft(schedule.qualifying_period_close_at - Now());
-            break;
-        case kCompetitionFinal:
-            m_RemainTimeText = !IsIntervalTime(false) && IsIntervalTimeAfter(kClosingNotice)
-                                   ? GetText(kMessageIntervalSoon)
-                                   : DescribeTimeLeft(schedule.competition_close_at - Now());
-            break;
-        default:
-            m_RemainTimeText = schedule.qualifying_period_start_at == 0 ? "Dummy" : "";
-            break;
+    case kCompetitionBeforeQualifying:
+        m_RemainTimeText = DescribeStart(schedule.qualifying_period_start_at);
+        break;
+    case kCompetitionQualifying:
+        m_RemainTimeText = DescribeTimeLeft(schedule.qualifying_period_close_at - Now());
+        break;
+    case kCompetitionFinal:
+        m_RemainTimeText = !IsIntervalTime(false) && IsIntervalTimeAfter(kClosingNotice)
+                               ? GetText(kMessageIntervalSoon)
+                               : DescribeTimeLeft(schedule.competition_close_at - Now());
+        break;
+    default:
+        m_RemainTimeText = schedule.qualifying_period_start_at == 0 ? "Dummy" : "";
+        break;
     }
     return m_RemainTimeText.c_str();
 }

@@ -120,7 +120,9 @@ public:
     bool GetLGCIR_Closed() const { return m_LGCIR_Closed; }
     int GetLGCIR_BrakingPoint() const { return m_LGCIR_BrakingPoint; }  ///< -1 when it had none.
     bool GetLGCIR_Qualified() const { return m_LGCIR_Qualified; }
-    std::span<const std::int32_t> GetLGCIR_TopResult() const { return {m_LGCIR_TopResult.data(), m_LGCIR_TopResultNum}; }
+    std::span<const std::int32_t> GetLGCIR_TopResult() const {
+        return {m_LGCIR_TopResult.data(), m_LGCIR_TopResultNum};
+    }
     int GetLGCIR_Rank() const { return m_LGCIR_Rank; }
     int GetLGCIR_Result() const { return m_LGCIR_Result; }
     std::span<const float> GetLGCIR_Parameters1() const { return {m_LGCIR_Parameters1.data(), m_LGCIR_Parameters1Num}; }

@@ -74,27 +74,27 @@ bool VersusMatch::ScanCabinet(int pcbId) {
         return isNew && pcbId != m_link.pcbId;
     }
     switch (state) {
-        case pb::ModeState_Vs_SelectBattle:
-            m_selecting.insert(pcbId);
-            Leave(pcbId);
-            break;
-        case pb::ModeState_Vs_Allow:
-            m_joined.erase(pcbId);
-            m_allowing.insert(pcbId);
-            break;
-        case pb::ModeState_Vs_NewChallenger:
-            Admit(pcbId);
-            break;
-        case pb::ModeState_Vs_ContinueYes:
-            join_id_list_.insert(pcbId);
-            Promote(pcbId);
-            break;
-        case pb::ModeState_Vs_Join:
-        case pb::ModeState_Vs_Continue:
-            break;
-        default:
-            Leave(pcbId);
-            break;
+    case pb::ModeState_Vs_SelectBattle:
+        m_selecting.insert(pcbId);
+        Leave(pcbId);
+        break;
+    case pb::ModeState_Vs_Allow:
+        m_joined.erase(pcbId);
+        m_allowing.insert(pcbId);
+        break;
+    case pb::ModeState_Vs_NewChallenger:
+        Admit(pcbId);
+        break;
+    case pb::ModeState_Vs_ContinueYes:
+        join_id_list_.insert(pcbId);
+        Promote(pcbId);
+        break;
+    case pb::ModeState_Vs_Join:
+    case pb::ModeState_Vs_Continue:
+        break;
+    default:
+        Leave(pcbId);
+        break;
     }
     return false;
 }
@@ -156,46 +156,46 @@ void VersusMatch::join() {
 
 void VersusMatch::Step() {
     switch (m_link.modeState) {
-        case pb::ModeState_Vs_SelectBattle:
-        case pb::ModeState_Vs_NewChallengerEnd:
-        case pb::ModeState_Vs_SelectRunArea:
-        case pb::ModeState_Vs_SelectTimezone:
-        case pb::ModeState_Vs_Setting:
-        case pb::ModeState_Vs_Loading:
-        case pb::ModeState_Vs_Introduction:
-        case pb::ModeState_Vs_Race:
-        case pb::ModeState_Vs_Continue:
-            m_link.waiting = true;
-            break;
-        case pb::ModeState_Vs_Join:
-            m_link.waiting = false;
-            ResetCourse();
-            join();
-            m_link.modeState = pb::ModeState_Vs_NewChallenger;
-            break;
-        case pb::ModeState_Vs_SyncEntry:
-            StepEntry();
-            break;
-        case pb::ModeState_Vs_DecideRunArea:
-            StepTogether(&VersusMatch::SettleRunArea);
-            break;
-        case pb::ModeState_Vs_DecideTimezone:
-            StepTogether(&VersusMatch::SettleTimezone);
-            break;
-        case pb::ModeState_Vs_SettingEnd:
-        case pb::ModeState_Vs_LoadingEnd:
-        case pb::ModeState_Vs_IntroductionEnd:
-            StepTogether();
-            break;
-        case pb::ModeState_Vs_RaceEnd:
-            m_link.waiting = !m_selecting.empty();
-            break;
-        case pb::ModeState_Vs_ContinueYes:
-            StepContinue();
-            break;
-        default:
-            m_link.waiting = false;
-            break;
+    case pb::ModeState_Vs_SelectBattle:
+    case pb::ModeState_Vs_NewChallengerEnd:
+    case pb::ModeState_Vs_SelectRunArea:
+    case pb::ModeState_Vs_SelectTimezone:
+    case pb::ModeState_Vs_Setting:
+    case pb::ModeState_Vs_Loading:
+    case pb::ModeState_Vs_Introduction:
+    case pb::ModeState_Vs_Race:
+    case pb::ModeState_Vs_Continue:
+        m_link.waiting = true;
+        break;
+    case pb::ModeState_Vs_Join:
+        m_link.waiting = false;
+        ResetCourse();
+        join();
+        m_link.modeState = pb::ModeState_Vs_NewChallenger;
+        break;
+    case pb::ModeState_Vs_SyncEntry:
+        StepEntry();
+        break;
+    case pb::ModeState_Vs_DecideRunArea:
+        StepTogether(&VersusMatch::SettleRunArea);
+        break;
+    case pb::ModeState_Vs_DecideTimezone:
+        StepTogether(&VersusMatch::SettleTimezone);
+        break;
+    case pb::ModeState_Vs_SettingEnd:
+    case pb::ModeState_Vs_LoadingEnd:
+    case pb::ModeState_Vs_IntroductionEnd:
+        StepTogether();
+        break;
+    case pb::ModeState_Vs_RaceEnd:
+        m_link.waiting = !m_selecting.empty();
+        break;
+    case pb::ModeState_Vs_ContinueYes:
+        StepContinue();
+        break;
+    default:
+        m_link.waiting = false;
+        break;
     }
 }
 

@@ -20,20 +20,20 @@ void CompetitionTexture::StartLoad(LoadType type, int id, const std::string& pat
 bool CompetitionTexture::IsLoading() {
     const Status status = loadStatus;
     switch (status) {
-        case Status::Idle:
-            return false;
-        case Status::Registered:
-            Finish();
-            return false;
-        case Status::Requested:
-            loadStatus = Status::Reading;
-            break;
-        case Status::Reading:
-            TakeFile();
-            break;
-        case Status::Registering:
-            Register();
-            break;
+    case Status::Idle:
+        return false;
+    case Status::Registered:
+        Finish();
+        return false;
+    case Status::Requested:
+        loadStatus = Status::Reading;
+        break;
+    case Status::Reading:
+        TakeFile();
+        break;
+    case Status::Registering:
+        Register();
+        break;
     }
     Sys::Printf(Sys::kLogInfo, "%s::%s %s:%d loadStatus:%d\n", GetName(), __func__, m_pIdName, m_niId,
                 static_cast<int>(status));
@@ -65,8 +65,8 @@ void CompetitionTexture::Register() {
 
 int CompetitionTexture::execute() {
     if (loadStatus == Status::Registering) {
-        loadTextureNum =
-            Sys::Util::SysTextureLoadBank(m_file.GetBytes(), m_uiStartIndex, QO::Texture::kNumberFromFirst, kFirstBank + loadType);
+        loadTextureNum = Sys::Util::SysTextureLoadBank(m_file.GetBytes(), m_uiStartIndex, QO::Texture::kNumberFromFirst,
+                                                       kFirstBank + loadType);
         Sys::Printf(Sys::kLogInfo, "%s::%s LoadFinish\n", GetName(), __func__);
         Sys::Printf(Sys::kLogInfo, "\t LoadTextureNum:%d\n", loadTextureNum);
         loadStatus = Status::Registered;

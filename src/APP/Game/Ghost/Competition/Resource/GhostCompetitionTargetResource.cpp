@@ -9,8 +9,9 @@ namespace {
 
 // Message ids.
 constexpr int kConventionNames[] = {80710, 80711, 80712, 80713, 80714, 80715, 80716, 80717};
-constexpr int kPlateNames[] = {55008, 54003, 54004, 54005, 54006, 54018, 54022, 54007, 54008, 54009, 54015, 54019, 54023,
-                               54010, 54011, 54012, 54013, 54020, 12634, 54014, 80718, 54016, 54017, 54021, 54024};
+constexpr int kPlateNames[] = {55008, 54003, 54004, 54005, 54006, 54018, 54022, 54007, 54008,
+                               54009, 54015, 54019, 54023, 54010, 54011, 54012, 54013, 54020,
+                               12634, 54014, 80718, 54016, 54017, 54021, 54024};
 constexpr int kPlateGroupNames[] = {55008, 80720, 80721, 80722, 80723};
 
 /// A convention's four types each count from their own row of this table.
@@ -244,7 +245,8 @@ const ConventionDispInfo* GhostCompetitionTargetResource::GetConventionDispInfo(
         .limitTypeText = FindText(kTypeTexts, kLimitTypeRow + info->LimitTypeID),
         .EliminationAwardMaxNum = info->EliminationAwardMaxNum,
         .EliminationAwardConditionType = info->EliminationAwardConditionType,
-        .eliminationConditionText = FindText(kTypeTexts, kEliminationConditionRow + info->EliminationAwardConditionType),
+        .eliminationConditionText =
+            FindText(kTypeTexts, kEliminationConditionRow + info->EliminationAwardConditionType),
         .FinalAwardMaxNum = info->FinalAwardMaxNum,
         .FinalAwardConditionType = info->FinalAwardConditionType,
         .finalConditionText = FindText(kTypeTexts, kFinalConditionRow + info->FinalAwardConditionType),

@@ -55,16 +55,16 @@ std::string FormatSchedule(unsigned kind, bool zeroPadded, const std::time_t* fr
     const Fields end = WriteFields(from != nullptr ? to : nullptr, zeroPadded, displayDigits);
     const char* format = Sys::MessageDBManager::GetInstance().GetMessageText(kFormatMessages[kind]);
     switch (kind & ~kScheduleDisplayDigits) {
-        case kScheduleDateAndTime:
-            return FormatMessageText(format, {start.year, start.month, start.day, start.weekday, start.hour, start.minute});
-        case kScheduleDate:
-            return FormatMessageText(format, {start.year, start.month, start.day});
-        case kScheduleMonthAndDay:
-            return FormatMessageText(format, {start.month, start.day});
-        case kScheduleTimeRange:
-            return FormatMessageText(format, {start.year, start.month, start.day, start.weekday, start.hour, start.minute,
-                                              end.year, end.month, end.day, end.weekday, end.hour, end.minute});
-        default:
-            return FormatMessageText(format, {start.year, start.month, start.day, end.year, end.month, end.day});
+    case kScheduleDateAndTime:
+        return FormatMessageText(format, {start.year, start.month, start.day, start.weekday, start.hour, start.minute});
+    case kScheduleDate:
+        return FormatMessageText(format, {start.year, start.month, start.day});
+    case kScheduleMonthAndDay:
+        return FormatMessageText(format, {start.month, start.day});
+    case kScheduleTimeRange:
+        return FormatMessageText(format, {start.year, start.month, start.day, start.weekday, start.hour, start.minute,
+                                          end.year, end.month, end.day, end.weekday, end.hour, end.minute});
+    default:
+        return FormatMessageText(format, {start.year, start.month, start.day, end.year, end.month, end.day});
     }
 }
