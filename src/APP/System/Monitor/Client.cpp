@@ -4,8 +4,8 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Monitor/MessageQueue.h"
 #include "APP/System/Monitor/Queues.h"
-#include "APP/System/Monitor/SharedInstance.h"
 #include "APP/System/Protobuf/system.pb.h"
+#include "common/SharedInstance.h"
 
 namespace Sys::Monitor {
 namespace {
@@ -16,7 +16,7 @@ constexpr char kLogName[] = "monitor.client";
 
 class Client::Impl {
 public:
-    static std::shared_ptr<Impl> GetInstance() { return GetSharedInstance<Impl>(); }
+    static std::shared_ptr<Impl> GetInstance() { return common::SharedInstance<Impl>(); }
 
     MessageQueue commands{Queues::GetCommandName()};
     MessageQueue replies{Queues::GetReplyName()};

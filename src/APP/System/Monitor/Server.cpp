@@ -9,8 +9,8 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Monitor/MessageQueue.h"
 #include "APP/System/Monitor/Queues.h"
-#include "APP/System/Monitor/SharedInstance.h"
 #include "APP/System/Monitor/SystemTools.h"
+#include "common/SharedInstance.h"
 #include "common/SignalsBlocked.h"
 
 namespace Sys::Monitor {
@@ -285,7 +285,7 @@ void Server::Impl::SendReply() {
     }
 }
 
-Server::Server(const ServerSettings& settings) : m_pImpl(GetSharedInstance<Impl>(settings)) {}
+Server::Server(const ServerSettings& settings) : m_pImpl(common::SharedInstance<Impl>(settings)) {}
 
 bool Server::Start() {
     return m_pImpl->Start();
