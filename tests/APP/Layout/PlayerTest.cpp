@@ -109,7 +109,7 @@ TEST_F(PlayerTest, ACachedTextLooksTheSameAndChangesOnlyWhenItIsCleaned) {
     UseGlyphCache();
     const Picture printed = Frame();
     Frame();
-    AddMenuLayoutText("_sl_title", "Others");
+    AddMenuLayoutText("_sl_title", "Other");
     EXPECT_EQ(CountDifferences(printed, Frame()), 0);
 
     movie.CleanFontCache();
@@ -119,7 +119,7 @@ TEST_F(PlayerTest, ACachedTextLooksTheSameAndChangesOnlyWhenItIsCleaned) {
     AddMenuLayoutText("_sl_title", "Unseen");
     EXPECT_EQ(CountDifferences(changed, Frame()), 0);
 
-    AddMenuLayoutText("_sl_title", "Others");
+    AddMenuLayoutText("_sl_title", "Other");
     DropGlyphCache();
     EXPECT_EQ(CountDifferences(changed, Frame()), 0) << "without the texture";
     UseGlyphCache();

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kBorder = 1;  ///< Empty texels around each text.
 
+/// A text is measured by its advances, and the last letter's ink may reach beyond its own.
+constexpr int kOverhangsPerCell = 8;
+
 void Erase(const Font::Cache::Rect& rect) {
     constexpr float kDepth = 100.0f;
 
@@ -108,8 +111,8 @@ bool Content::updateTextCache(Font::Cache& cache) {
     if (std::ranges::all_of(m_requests, [this](size_t symbol) { return m_textCache[symbol].printed; })) {
         return false;
     }
-    // Unblended, so that the texture keeps the glyphs' own alpha.
-    Font::SetDrawMode(qoBlendNone);
+    // Unblended, so that the texture keeps the glyphs' own alpha; but a glyph's box must not erase its neighbour's ink.
+    Font::SetDrawMode(qoBlendNone | qoSpriteAlphaNotZero);
     Font::SetCharCode(Font::kUtf8);
     Font::SetMatrix(qoMatrix::Identity());
     Font::SetColor({1.0f, 1.0f, 1.0f, 1.0f});
@@ -133,7 +136,8 @@ bool Content::Print(Font::Cache& cache, size_t symbol) {
     }
     const char* const text = ResolveText(key);
     const Font::TextRect extent = Font::GetTextRect(text);
-    if (!cache.getRect(entry.font, key, static_cast<int>(extent.right - extent.left + 2 * kBorder),
+    const int overhang = Font::GetCellSize() / kOverhangsPerCell;
+    if (!cache.getRect(entry.font, key, static_cast<int>(extent.right - extent.left + 2 * kBorder) + overhang,
                        static_cast<int>(extent.bottom - extent.top + 2 * kBorder))) {
         return false;
     }
