@@ -19,7 +19,7 @@ struct GLExtensions {
     bool flushAtFrameBegin = false;
     bool flushAtFrameEnd = true;
     bool completionWaitsWithGlx = false;   ///< qoGLWait uses glXWaitGL instead of a fence.
-    bool pacingWaitsWithGlx = false;       ///< qoGLPacingWait does.
+    bool pacingWaitsWithGlx = false;       ///< qoGLWaitAndPause does.
     bool lesserSparseModelLoad = false;    ///< A sliced buffer upload does not pause before and after its pieces.
     bool lesserSparseTextureLoad = false;  ///< A sliced texture upload does not pause before its first piece.
 };
