@@ -6,7 +6,7 @@
 #include <atomic>
 #include <string>
 
-#include "APP/Game/Ghost/Competition/Resource/CompetitionLog.h"
+#include "APP/Game/Ghost/Competition/Info/CompetitionLog.h"
 #include "APP/System/File/File.h"
 #include "APP/System/File/LoadRequest.h"
 

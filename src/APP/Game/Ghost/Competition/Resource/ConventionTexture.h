@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "APP/Game/Ghost/Competition/Resource/CompetitionTexture.h"
-#include "APP/Game/Ghost/Competition/Resource/InfoFiles.h"
+#include "APP/Game/Ghost/Competition/Info/InfoFiles.h"
 
 class ConventionTexture final : public CompetitionTexture {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "APP/Game/Ghost/Competition/Resource/TexturePaths.h"
+#include "APP/Game/Ghost/Competition/Info/TexturePaths.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "APP/Game/Ghost/Competition/Resource/CompetitionLog.h"
+#include "APP/Game/Ghost/Competition/Info/CompetitionLog.h"
 
 class LuaObject;
 

@@ -1,4 +1,4 @@
-#include "APP/Game/Ghost/Competition/Resource/InfoFiles.h"
+#include "APP/Game/Ghost/Competition/Info/InfoFiles.h"
 
 #include <algorithm>
 
