@@ -19,8 +19,8 @@ void WriteConvention(tools::TypeFace& face, const ConventionInfo& info, TextureS
     for (int type = 0; type < info.ConventionTextureNum; ++type) {
         if (info.TextureUsedSegment[type] == segment && info.isTexture[type]) {
             const char* caption = kCaptions[type % std::size(kCaptions)];
-            file.Add(PaintConventionTitle(face, info.ConventionID,
-                                          common::FormatMessageText(caption, {info.ConventionID})));
+            file.Add(
+                PaintConventionTitle(face, info.ConventionID, common::FormatMessageText(caption, {info.ConventionID})));
         }
     }
     tools::WriteOutput(GetConventionTexturePath(info.ConventionID, segment == kSegmentRace), file.Write());

@@ -26,7 +26,8 @@ inline void UseData(std::initializer_list<const char*> folders) {
 
 class GhostTest : public SystemFixture {
 protected:
-    static constexpr std::time_t kStart = 1'380'585'600;  ///< Tuesday, 1 October 2013, 00:00 UTC; 08:00 by the factory settings.
+    static constexpr std::time_t kStart =
+        1'380'585'600;  ///< Tuesday, 1 October 2013, 00:00 UTC; 08:00 by the factory settings.
 
     ~GhostTest() override {
         Sys::MessageDBManager::Finalize();

@@ -156,7 +156,8 @@ TEST_F(LinkProtocol, TheTerminalCountsAnEventOnce) {
     Link::CountEvent();
     Link::CountEvent();
     for (int16_t id = TTOpe::kEventsOn1; id <= TTOpe::kEventsOfFour; ++id) {
-        EXPECT_EQ(bookKeep->GetItem(kTTOpe, id).GetCount(kTotal), id == TTOpe::kEventsOn2 || id == TTOpe::kEventsOfThree);
+        EXPECT_EQ(bookKeep->GetItem(kTTOpe, id).GetCount(kTotal),
+                  id == TTOpe::kEventsOn2 || id == TTOpe::kEventsOfThree);
     }
     Manager::Finalize();
 }
@@ -245,7 +246,8 @@ TEST(LinkLookup, FailuresAreValuesAndOnlyWrongPathsAreLogged) {
         {"vs_ok.x", -1, "illiegal type(vs_ok.x)"},
     };
     for (const auto& row : cases) {
-        const std::string log = test::CaptureLog([&] { EXPECT_EQ(NetMgr::Impl::GetIntData(message, row.path), row.value); });
+        const std::string log =
+            test::CaptureLog([&] { EXPECT_EQ(NetMgr::Impl::GetIntData(message, row.path), row.value); });
         EXPECT_EQ(std::ranges::count(log, '\n'), *row.logged != '\0') << row.path;
         EXPECT_NE(log.find(row.logged), std::string::npos) << log;
     }

@@ -1,5 +1,5 @@
-// A cabinet that is nothing but its linked play, on the real link: `link-cabinet PCB_ID`. Its standard input is a packet
-// socket, on which it takes one request "Name argument" a frame and answers with a number.
+// A cabinet that is nothing but its linked play, on the real link: `link-cabinet PCB_ID`. Its standard input is a
+// packet socket, on which it takes one request "Name argument" a frame and answers with a number.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -110,7 +110,8 @@ private:
         OFFER(m_manager, NetManager, IsMemberLost);
         OFFER(m_manager, NetManager, GetCabinetEventState);
         OFFER(m_manager, NetManager, CheckEventConnection);
-        Offer("GetOpponentWish", [this](int index) { return m_versus.GetOpponentIntData(index, Mode::LinkPath::kRunAreaId); });
+        Offer("GetOpponentWish",
+              [this](int index) { return m_versus.GetOpponentIntData(index, Mode::LinkPath::kRunAreaId); });
     }
 #undef OFFER
 
@@ -125,8 +126,8 @@ private:
             info.SetVersusContinue(true);
         });
         Offer("HoldEvent", [](int seats) {
-            Sys::Setting::GameSetting::GetInstance().Set({.mEventMode = Sys::Setting::kEventOn1,
-                                                          .mEventModeCount = static_cast<uint8_t>(seats)});
+            Sys::Setting::GameSetting::GetInstance().Set(
+                {.mEventMode = Sys::Setting::kEventOn1, .mEventModeCount = static_cast<uint8_t>(seats)});
         });
         Offer("BeginBatchSetting", [&] {
             Mode::PlaceInfo place = info.GetPlaceInfo();

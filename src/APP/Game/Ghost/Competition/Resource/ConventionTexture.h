@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "APP/Game/Ghost/Competition/Resource/CompetitionTexture.h"
 #include "APP/Game/Ghost/Competition/Info/InfoFiles.h"
+#include "APP/Game/Ghost/Competition/Resource/CompetitionTexture.h"
 
 class ConventionTexture final : public CompetitionTexture {
 public:

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "APP/Game/Ghost/Competition/Resource/CompetitionTexture.h"
 #include "APP/Game/Ghost/Competition/Info/InfoFiles.h"
+#include "APP/Game/Ghost/Competition/Resource/CompetitionTexture.h"
 
 class NamePlateTexture final : public CompetitionTexture {
 public:
