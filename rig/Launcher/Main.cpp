@@ -1,0 +1,148 @@
+// The rig's launcher, behind scripts/run.
+//
+//     shop open DIRECTORY [--terminal]     opens the shop that is kept there, with a window for the drive cabinet
+//     shop play SCENARIO SHOTS             plays a scenario in a fresh shop; exit status 0 only if it held
+//     shop list                            one line for each scenario
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <algorithm>
+#include <csignal>
+#include <iostream>
+#include <vector>
+
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "rig/Scenarios/Scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace rig;
+
+constexpr int kUsageStatus = 2;
+
+/// Until this process ends.
+void LockDirectory(const fs::path& directory) {
+    fs::create_directories(directory);
+    if (flock(open(directory.c_str(), O_RDONLY | O_CLOEXEC), LOCK_EX | LOCK_NB) != 0) {
+        throw std::runtime_error("the shop in " + directory.string() + " is open already");
+    }
+}
+
+/// False when it has not ended in good order.
+bool ExplainEnd(Cabinet& cabinet) {
+    const std::optional<int> mode = FindMissingMode(cabinet);
+    std::cout << "The " << cabinet.Name();
+    if (mode == Mode::kModeWarning) {
+        std::cout << " has passed its start-up checks. The screens that follow them are not part of the game yet, so "
+                     "it has shut down.\n";
+    } else if (mode) {
+        std::cout << " has asked for mode " << *mode << ", which is not part of the game yet, so it has shut down.\n";
+    } else {
+        std::cout << " has ended with status " << cabinet.ExitStatus().value() << ". Its log:\n" << cabinet.ReadLog();
+    }
+    return mode && cabinet.ExitStatus() == 0;
+}
+
+int Open(const fs::path& directory, bool showsTerminal) {
+    LockDirectory(directory);
+    Shop shop(directory);
+    std::cout << HardwareControls::DescribeKeys() << "\nPlayers, saves and logs are kept in " << directory.string()
+              << ". Ctrl-C closes the shop." << std::endl;
+
+    HoldTerminal(shop);
+    shop.SwitchOn(shop.Terminal(), showsTerminal ? Program::Shown : Program::Probed);
+    shop.SwitchOn(shop.Drive(), Program::Shown);
+    shop.RunUntil([&] { return !shop.Drive().IsOn() || !shop.Terminal().IsOn(); });
+
+    bool isInOrder = true;
+    for (Cabinet* cabinet : shop.Cabinets()) {
+        if (!cabinet->IsOn()) {
+            isInOrder &= ExplainEnd(*cabinet);
+        }
+    }
+    return isInOrder ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+void ReportFailure(Visit& visit, const Scenario& scenario, const std::exception& error) {
+    std::cout << "Scenario " << scenario.name << " FAILED: " << error.what() << '\n';
+    for (Cabinet* cabinet : visit.shop.Cabinets()) {
+        std::cout << "--- The " << cabinet->Name() << ", last seen on \"" << cabinet->CurrentScreen() << "\":\n"
+                  << cabinet->ReadLog();
+    }
+    visit.PhotographFailure();
+}
+
+bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path& shots) {
+    Shop shop(directory);
+    Visit visit(shop, shots);
+    try {
+        scenario.play(visit);
+        visit.CheckPhotographs();
+        return true;
+    } catch (const Interrupted&) {
+        throw;
+    } catch (const std::exception& error) {
+        ReportFailure(visit, scenario, error);
+        return false;
+    }
+}
+
+int Play(const std::string& name, const fs::path& shots) {
+    const auto scenarios = GetScenarios();
+    const auto scenario = std::ranges::find(scenarios, name, &Scenario::name);
+    if (scenario == scenarios.end()) {
+        throw std::runtime_error("there is no scenario \"" + name + "\"; scripts/run --list names them");
+    }
+    std::string directory = fs::temp_directory_path() / "cabinet-shop-XXXXXX";
+    if (mkdtemp(directory.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), directory);
+    }
+    try {
+        if (!PlayIn(directory, *scenario, shots)) {
+            std::cout << "Logs and saves: " << directory << "\nScreenshots: " << shots.string() << '\n';
+            return EXIT_FAILURE;
+        }
+    } catch (...) {
+        fs::remove_all(directory);
+        throw;
+    }
+    fs::remove_all(directory);
+    std::cout << "Scenario " << name << " held: " << scenario->summary << ".\n";
+    if (fs::exists(shots)) {
+        std::cout << "Screenshots: " << shots.string() << '\n';
+    }
+    return EXIT_SUCCESS;
+}
+
+int List() {
+    for (const Scenario& scenario : GetScenarios()) {
+        std::cout << scenario.name << '\t' << scenario.summary << '\n';
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const std::string command = words.empty() ? "" : words[0];
+    const bool showsTerminal = words.size() == 3 && words[2] == "--terminal";
+    if (command == "open" && (words.size() == 2 || showsTerminal)) {
+        return Open(fs::absolute(words[1]), showsTerminal);
+    }
+    if (command == "play" && words.size() == 3) {
+        return Play(words[1], fs::absolute(words[2]));
+    }
+    if (command == "list") {
+        return List();
+    }
+    std::cerr << "usage: shop open DIRECTORY [--terminal] | shop play SCENARIO SHOTS | shop list\n";
+    return kUsageStatus;
+} catch (const Interrupted&) {
+    std::cout << "\nThe shop is closed.\n";
+    return Process::kSignalled + SIGINT;
+} catch (const std::exception& error) {
+    std::cerr << "shop: " << error.what() << '\n';
+    return EXIT_FAILURE;
+}

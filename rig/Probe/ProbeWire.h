@@ -1,0 +1,35 @@
+// What passes between the rig and the probe inside a cabinet: one record to a packet, over a socket that the cabinet
+// inherits. Both ends come from one build.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace rig {
+
+inline constexpr char kProbeSocketVariable[] = "CABINET_PROBE_SOCKET";  ///< The descriptor's number.
+
+/// Within a mode: for the start-up, its state. Empty between modes.
+using ScreenName = std::array<char, 48>;
+
+/// After every frame.
+struct ProbeReport {
+    int32_t mode = -1;
+    ScreenName screen{};  ///< As the frame began.
+    int32_t error = 0;    ///< The E-number in the error window; 0 while it is closed.
+    int32_t gameCost = 0;
+    bool isOnline = false;
+    bool isHolding = false;  ///< The frame is on the display, and the cabinet stands still until kResume.
+};
+
+struct ProbeCommand {
+    enum Kind : uint8_t {
+        kHoldAt,  ///< Once, in the next frame that begins on `screen`.
+        kResume,
+    };
+
+    Kind kind = kResume;
+    ScreenName screen{};
+};
+
+}  // namespace rig

@@ -1,0 +1,106 @@
+// The game with a probe, which tells the rig what each frame has shown. It only watches: all input still arrives
+// through the cabinet's hardware. Frames are rasterised only for a photograph.
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <thread>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/NetworkStatus.h"
+#include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Main/Game/GameLoop.h"
+#include "APP/Mode/StartUp/StartUp.h"
+#include "common/Text.h"
+#include "platform/Gl/RasterSwitch.h"
+#include "rig/Probe/ProbeWire.h"
+
+namespace rig {
+namespace {
+
+namespace RasterSwitch = platform::Gl::RasterSwitch;
+
+class ProbedLoop final : public Sys::GameLoop {
+public:
+    explicit ProbedLoop(int socket) : m_socket(socket) {}
+
+    bool Step() override {
+        while (Receive(MSG_DONTWAIT)) {
+        }
+        ProbeReport report;
+        common::CopyUtf8(report.screen, GetScreen());
+        report.isHolding = m_holdScreens.erase(report.screen) != 0;
+        if (report.isHolding) {
+            RasterSwitch::Look();
+        }
+        if (!GameLoop::Step()) {
+            return false;
+        }
+        Describe(report);
+        if (report.isHolding) {
+            Hold(report);
+        } else {
+            Send(report);
+        }
+        return true;
+    }
+
+private:
+    const char* GetScreen() const {
+        const auto* startUp = dynamic_cast<const Mode::StartUp*>(GetFramework().GetMode());
+        return startUp != nullptr ? Mode::GetName(startUp->GetState()) : "";
+    }
+
+    static void Describe(ProbeReport& report) {
+        const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
+        report.mode = info.GetModeIds().current;
+        report.error = IsErrorMessageDisp() ? GetErrorMessageCode().value() : 0;
+        report.gameCost = info.GetEventSetting().gameCost;
+        report.isOnline = info.GetNetworkStatus().IsOnline();
+    }
+
+    void Hold(const ProbeReport& report) {
+        while (!RasterSwitch::IsPictureReady()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        m_bHolding = true;
+        Send(report);
+        while (m_bHolding && Receive(0)) {
+        }
+    }
+
+    void Send(const ProbeReport& report) const { send(m_socket, &report, sizeof(report), MSG_NOSIGNAL); }
+
+    bool Receive(int flags) {
+        ProbeCommand command;
+        if (recv(m_socket, &command, sizeof(command), flags) != sizeof(command)) {
+            return false;
+        }
+        if (command.kind == ProbeCommand::kHoldAt) {
+            m_holdScreens.insert(command.screen);
+        } else {
+            m_bHolding = false;
+        }
+        return true;
+    }
+
+    const int m_socket;
+    std::set<ScreenName> m_holdScreens;
+    bool m_bHolding = false;
+};
+
+}  // namespace
+}  // namespace rig
+
+int main() {
+    const char* socketText = std::getenv(rig::kProbeSocketVariable);
+    if (socketText == nullptr) {
+        std::cerr << "cabinet_probe is started by the rig: see scripts/run\n";
+        return EXIT_FAILURE;
+    }
+    platform::Gl::RasterSwitch::SetOnDemand(true);
+    Sys::CabinetParts parts = Sys::MakeGameParts();
+    parts.makeLoop = [socket = std::atoi(socketText)] { return std::make_unique<rig::ProbedLoop>(socket); };
+    return Sys::RunCabinet(parts);
+}

@@ -1,0 +1,101 @@
+#include "rig/Scenarios/Scenario.h"
+
+namespace rig {
+namespace {
+
+constexpr Scenario kScenarios[] = {
+    {"boot", "both cabinets pass every start-up check and are online", PlayBoot},
+    {"boot-plain", "the game without the probe boots and registers, and again with its saves", PlayPlainBoot},
+    {"coin-jam", "a jammed coin stops the start-up with E0101; the test switch leads on", PlayCoinJam},
+    {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal},
+};
+
+/// A page of text lights about one pixel in a hundred.
+constexpr double kLeastBrightShare = 0.002;
+constexpr double kMostBrightShare = 0.9;
+
+}  // namespace
+
+std::span<const Scenario> GetScenarios() {
+    return kScenarios;
+}
+
+void Visit::Expect(bool holds, const std::string& what) {
+    if (!holds) {
+        throw std::runtime_error("expected that " + what);
+    }
+}
+
+void Visit::WaitForScreen(Cabinet& cabinet, const std::string& screen) {
+    const std::string what = "the " + cabinet.Name() + " to show " + screen;
+    shop.WaitFor(what, [&] {
+        const bool wasOn = cabinet.IsOn();
+        cabinet.Attend();
+        if (cabinet.HasShown(screen)) {
+            return true;
+        }
+        if (const int error = cabinet.Report().error; error != 0 || !wasOn) {
+            throw std::runtime_error((wasOn ? "error " + std::to_string(error) + " came" : "it ended") +
+                                     " during the wait for " + what);
+        }
+        return false;
+    });
+}
+
+void Visit::Photograph(Cabinet& cabinet, const std::string& screen, const std::string& title) {
+    cabinet.PhotographAt(screen, ShotPath(cabinet, title));
+}
+
+void Visit::WaitForMissingMode(Cabinet& cabinet, int mode) {
+    shop.WaitFor("the " + cabinet.Name() + " to end", [&] { return !cabinet.IsOn(); });
+    cabinet.Attend();
+    Expect(cabinet.ExitStatus() == 0, "the " + cabinet.Name() + " shuts down in good order");
+    Expect(FindMissingMode(cabinet) == mode, "the " + cabinet.Name() + " leaves for mode " + std::to_string(mode));
+}
+
+void Visit::CheckPhotographs() {
+    for (Cabinet* cabinet : shop.Cabinets()) {
+        shop.WaitFor("the " + cabinet->Name() + "'s photographs", [&] { return !cabinet->OwesPhotographs(); });
+        for (const auto& [file, brightShare] : cabinet->Photographs()) {
+            Expect(brightShare > kLeastBrightShare && brightShare < kMostBrightShare, file.string() + " is not blank");
+        }
+    }
+}
+
+void Visit::PhotographFailure() {
+    constexpr std::chrono::seconds kPatience(5);
+    for (Cabinet* cabinet : shop.Cabinets()) {
+        if (!cabinet->IsOn()) {
+            continue;
+        }
+        const std::filesystem::path file = ShotPath(*cabinet, "failure");
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        cabinet->PhotographNow(file);
+        if (!cabinet->CurrentScreen().empty()) {
+            cabinet->PhotographAt(cabinet->CurrentScreen(), file);
+            shop.RunUntil(
+                [&] { return cabinet->Photographs().contains(file) || std::chrono::steady_clock::now() > deadline; });
+        }
+    }
+}
+
+std::filesystem::path Visit::ShotPath(const Cabinet& cabinet, const std::string& title) const {
+    return m_shots / (cabinet.Name() + "-" + title + ".png");
+}
+
+void HoldTerminal(Shop& shop) {
+    shop.Terminal().Hardware().Magnetic()->Insert({});
+}
+
+void ReleaseTerminal(Shop& shop) {
+    shop.Terminal().Hardware().Magnetic()->Take();
+}
+
+std::optional<int> FindMissingMode(const Cabinet& cabinet) {
+    constexpr std::string_view kWords = "this build has no mode ";
+    const std::string log = cabinet.ReadLog();
+    const size_t found = log.find(kWords);
+    return found == std::string::npos ? std::nullopt : std::optional(std::atoi(&log[found + kWords.size()]));
+}
+
+}  // namespace rig

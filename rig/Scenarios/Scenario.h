@@ -1,0 +1,63 @@
+// Scripted visits to a fresh shop. A scenario acts through the cabinets' hardware, waits only on what it observes, and
+// throws when something does not hold.
+#pragma once
+
+#include <span>
+
+#include "rig/Shop/Shop.h"
+
+namespace rig {
+
+/// What a scenario works with.
+class Visit {
+public:
+    Visit(Shop& shop, std::filesystem::path shots) : shop(shop), m_shots(std::move(shots)) {}
+
+    static void Expect(bool holds, const std::string& what);
+
+    /// A probed cabinet. Also throws as soon as it shows an error or ends.
+    void WaitForScreen(Cabinet& cabinet, const std::string& screen);
+
+    /// Has the next frame of that screen saved as CABINET-`title`.png.
+    void Photograph(Cabinet& cabinet, const std::string& screen, const std::string& title);
+
+    /// Waits for the cabinet to end because it has asked for a mode that the game does not have.
+    void WaitForMissingMode(Cabinet& cabinet, int mode);
+
+    /// Waits for those that were asked for, and expects that none is blank.
+    void CheckPhotographs();
+
+    /// After a failure: photographs whatever each cabinet still shows.
+    void PhotographFailure();
+
+    std::filesystem::path ShotPath(const Cabinet& cabinet, const std::string& title) const;
+
+    Shop& shop;
+
+private:
+    std::filesystem::path m_shots;
+};
+
+struct Scenario {
+    const char* name;
+    const char* summary;
+    void (*play)(Visit&);
+};
+
+std::span<const Scenario> GetScenarios();
+
+/// A cabinet ends when its start-up does, for want of a mode to go on with, and a drive cabinet cannot start without a
+/// terminal. A card that is left in the terminal's printer keeps it at its last check until the card is taken.
+void HoldTerminal(Shop& shop);
+void ReleaseTerminal(Shop& shop);
+
+/// The mode that the cabinet has ended for, if that is why it has.
+std::optional<int> FindMissingMode(const Cabinet& cabinet);
+
+// StartUpScenarios.cpp.
+void PlayBoot(Visit& visit);
+void PlayPlainBoot(Visit& visit);
+void PlayCoinJam(Visit& visit);
+void PlayLateTerminal(Visit& visit);
+
+}  // namespace rig

@@ -1,0 +1,124 @@
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "rig/Scenarios/Scenario.h"
+#include "tools/Settings/SettingsWriter.h"
+
+namespace rig {
+namespace {
+
+constexpr int kShopGameCost = 5;  ///< Not the factory's.
+
+/// The states that a cabinet reaches only by really checking the thing, and not by skipping it.
+constexpr const char* kDriveChecks[] = {
+    "DriveWaitJvio",     "DriveCheckCamera", "DriveCheckFfb",    "DriveCheckIcCard",   "DriveCheckVender",
+    "DriveCheckIcCard2", "DriveCheckClock",  "DriveCheckOnline", "DriveFinishSetTime", "DriveWaitGameServer",
+};
+constexpr const char* kTerminalChecks[] = {
+    "TerminalWaitJvio",   "TerminalCheckClock",  "TerminalCheckOnline", "TerminalWaitGameServer",  "TerminalCheckDrives",
+    "TerminalCheckTouch", "TerminalCheckIcCard", "TerminalCheckVender", "TerminalCheckCardPrinter",
+};
+
+void SetShopGameCost(Shop& shop) {
+    Sys::Setting::SettingData settings;
+    settings.mGameCost = kShopGameCost;
+    Visit::Expect(tools::WriteSavedSettings(shop.Terminal().Directory(), settings), "the settings can be saved");
+}
+
+int CountRegistrations(const Shop& shop) {
+    const std::string log = shop.ReadServerLog();
+    constexpr std::string_view kMethod = "/method/register_system_info";
+    int count = 0;
+    for (size_t at = log.find(kMethod); at != std::string::npos; at = log.find(kMethod, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+void ExpectStartedOnline(Cabinet& cabinet, std::span<const char* const> checks) {
+    for (const char* check : checks) {
+        Visit::Expect(cabinet.HasShown(check), "the " + cabinet.Name() + " passes through " + check);
+    }
+    Visit::Expect(cabinet.Report().isOnline, "the " + cabinet.Name() + " is online");
+}
+
+}  // namespace
+
+void PlayBoot(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    Cabinet& terminal = shop.Terminal();
+    SetShopGameCost(shop);
+    HoldTerminal(shop);
+
+    // The drive cabinet goes first, so that it has to wait for the terminal, and the terminal finds it.
+    shop.SwitchOn(drive, Program::Probed);
+    visit.Photograph(drive, "DriveCheckFfb", "1-wheel");
+    visit.Photograph(drive, "Finish", "2-ready");
+    visit.WaitForScreen(drive, "DriveSyncEventMode");
+
+    shop.SwitchOn(terminal, Program::Probed);
+    visit.Photograph(terminal, "TerminalWaitCardRemoved", "1-card-left");
+    visit.Photograph(terminal, "Finish", "2-ready");
+    visit.WaitForScreen(drive, "End");
+    visit.WaitForMissingMode(drive, Mode::kModeWarning);
+    ExpectStartedOnline(drive, kDriveChecks);
+    Visit::Expect(drive.Report().gameCost == kShopGameCost, "the drive takes the terminal's game cost");
+
+    visit.WaitForScreen(terminal, "TerminalWaitCardRemoved");
+    ReleaseTerminal(shop);
+    visit.WaitForScreen(terminal, "End");
+    visit.WaitForMissingMode(terminal, Mode::kModeWarning);
+    ExpectStartedOnline(terminal, kTerminalChecks);
+    Visit::Expect(CountRegistrations(shop) == 2, "both cabinets register with the game server");
+}
+
+void PlayPlainBoot(Visit& visit) {
+    Shop& shop = visit.shop;
+    SetShopGameCost(shop);
+    for (const int boot : {1, 2}) {
+        HoldTerminal(shop);
+        for (Cabinet* cabinet : shop.Cabinets()) {
+            shop.SwitchOn(*cabinet, Program::Plain);
+        }
+        visit.WaitForMissingMode(shop.Drive(), Mode::kModeWarning);
+        ReleaseTerminal(shop);
+        visit.WaitForMissingMode(shop.Terminal(), Mode::kModeWarning);
+        Visit::Expect(CountRegistrations(shop) == 2 * boot, "both cabinets register at every start");
+
+        const std::string saved = ReadText(shop.Drive().Directory() / "save/setting00/Setting.lua");
+        Visit::Expect(saved.find("mGameCost = " + std::to_string(kShopGameCost)) != std::string::npos,
+                      "the drive has saved the terminal's game cost");
+    }
+}
+
+void PlayCoinJam(Visit& visit) {
+    constexpr int kCoinJammed = 101;
+    Cabinet& drive = visit.shop.Drive();
+    drive.Hardware().Io()->SetCoinCondition(Sys::Device::CoinCondition::Jammed);
+    visit.shop.SwitchOn(drive, Program::Probed);
+    visit.shop.WaitFor("the drive to halt", [&] { return drive.HasShown("Halt"); });
+    Visit::Expect(drive.Report().error == kCoinJammed, "the error window shows E0101");
+    visit.Photograph(drive, "Halt", "coin-jam");
+    visit.CheckPhotographs();
+
+    drive.Hardware().Io()->SetTestSwitch(true);
+    visit.WaitForMissingMode(drive, Mode::kModeTest);
+}
+
+void PlayLateTerminal(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    shop.SwitchOn(drive, Program::Probed);
+    visit.WaitForScreen(drive, "DriveSyncEventMode");
+    shop.WaitFor(
+        "the drive to say what it waits for", [&] { return drive.ReadLog().find("still waiting") != std::string::npos; },
+        2 * Shop::kPatience);
+    visit.Photograph(drive, "DriveSyncEventMode", "waiting");
+    visit.CheckPhotographs();
+
+    HoldTerminal(shop);
+    shop.SwitchOn(shop.Terminal(), Program::Probed);
+    visit.WaitForScreen(drive, "End");
+    ExpectStartedOnline(drive, kDriveChecks);
+}
+
+}  // namespace rig

@@ -1,0 +1,154 @@
+#include "rig/Shop/Cabinet.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/Text.h"
+#include "platform/Site/SiteSettings.h"
+#include "rig/Host/Paths.h"
+
+namespace rig {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A cabinet's disk comes with these; the game does not make them.
+constexpr const char* kSaveFolders[] = {"save/database00", "save/database01", "save/contents"};
+
+void LayOut(const fs::path& directory) {
+    // An earlier run's links may lead to another build.
+    const fs::path tree = BuildPath("tree");
+    for (const fs::directory_entry& entry : fs::directory_iterator(tree)) {
+        fs::remove_all(directory / entry.path().filename());
+    }
+    LinkTree(tree, directory);
+    for (const char* folder : kSaveFolders) {
+        fs::create_directories(directory / folder);
+    }
+}
+
+}  // namespace
+
+Cabinet::Cabinet(CabinetSettings settings, const fs::path& shopDirectory, const ShopHost& host, const VirtualDisplay& privateDisplay)
+    : m_settings(std::move(settings)),
+      m_directory(shopDirectory / m_settings.name),
+      m_host(host), m_privateDisplay(privateDisplay),
+      m_hardware(m_settings.role, m_settings.firstNewCard) {
+    fs::create_directories(m_directory);
+    LayOut(m_directory);
+    m_hardware.WriteDeviceScripts(m_directory);
+}
+
+Cabinet::~Cabinet() {
+    SwitchOff();
+}
+
+void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
+    SwitchOff();
+    const bool isShown = program == Program::Shown;
+    std::ofstream(m_directory / platform::kSiteSettingsFile)
+        << "# Written anew for every run.\n"
+        << "board.serial = " << m_settings.serial << '\n'
+        << (isShown ? "" : "sound.device = none\n") << siteSettings;
+    fs::remove(LogFile());
+
+    ProcessSettings process = {.command = {BuildPath("bin/cabinet")},
+                               .directory = m_directory,
+                               .output = LogFile(),
+                               .environment = {},
+                               .beforeExec = {}};
+    m_screen.reset();
+    m_controls.reset();
+    if (isShown) {
+        process.environment["__QO_SCREEN_WINDOWED"] = "1";
+        m_screen.emplace("");
+        m_controls.emplace(m_hardware);
+    } else {
+        process.environment["DISPLAY"] = m_privateDisplay.Name();
+        m_screen.emplace(m_privateDisplay.Name());
+    }
+
+    int cabinetEnd = -1;
+    if (program == Program::Probed) {
+        OpenProbe(process, cabinetEnd);
+    }
+    const auto visit = m_host.Enter();
+    m_process.emplace(process);
+    if (cabinetEnd >= 0) {
+        close(cabinetEnd);
+    }
+}
+
+void Cabinet::SwitchOff() {
+    CloseProbe();
+    m_process.reset();
+}
+
+std::string Cabinet::ReadLog() const {
+    return ReadText(LogFile());
+}
+
+void Cabinet::Attend() {
+    if (m_controls && IsOn()) {
+        m_screen->ForwardInput(m_process->Id(), *m_controls);
+    }
+    ProbeReport report;
+    while (m_probe >= 0 && recv(m_probe, &report, sizeof(report), MSG_DONTWAIT) == sizeof(report)) {
+        m_report = report;
+        m_shownScreens.insert(CurrentScreen());
+        if (report.isHolding) {
+            const fs::path file = m_wantedPhotographs.extract(CurrentScreen()).mapped();
+            m_photographs[file] = PhotographNow(file);
+            Command(ProbeCommand::kResume);
+        }
+    }
+}
+
+double Cabinet::PhotographNow(const fs::path& file) {
+    return m_screen.value().Photograph(file);
+}
+
+void Cabinet::PhotographAt(const std::string& screen, const fs::path& file) {
+    if (m_wantedPhotographs.try_emplace(screen, file).second) {
+        Command(ProbeCommand::kHoldAt, screen);
+    }
+}
+
+void Cabinet::OpenProbe(ProcessSettings& process, int& cabinetEnd) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+        throw std::system_error(errno, std::generic_category(), "socketpair");
+    }
+    m_probe = ends[0];
+    cabinetEnd = ends[1];
+    m_report = {};
+    m_shownScreens.clear();
+    process.command = {BuildPath("bin/cabinet_probe")};
+    process.environment[kProbeSocketVariable] = std::to_string(cabinetEnd);
+    process.beforeExec = [cabinetEnd] { fcntl(cabinetEnd, F_SETFD, 0); };
+}
+
+void Cabinet::CloseProbe() {
+    if (m_probe >= 0) {
+        close(std::exchange(m_probe, -1));
+    }
+    m_wantedPhotographs.clear();
+}
+
+void Cabinet::Command(ProbeCommand::Kind kind, const std::string& screen) const {
+    ProbeCommand command{.kind = kind};
+    common::CopyUtf8(command.screen, screen);
+    send(m_probe, &command, sizeof(command), MSG_NOSIGNAL);
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ostringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+}  // namespace rig

@@ -1,0 +1,95 @@
+// One cabinet of a shop: a process of the game, with a directory, an address, a display and hardware of its own.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "rig/Hardware/HardwareControls.h"
+#include "rig/Host/Process.h"
+#include "rig/Host/VirtualDisplay.h"
+#include "rig/Network/ShopNetwork.h"
+#include "rig/Probe/ProbeWire.h"
+#include "rig/Shop/Screen.h"
+
+namespace rig {
+
+struct CabinetSettings {
+    std::string name;  ///< Also that of its directory.
+    CabinetHardware::Role role;
+    std::string serial;
+    uint32_t firstNewCard;  ///< In its dispenser.
+};
+
+/// What the cabinet runs, and who sees it.
+enum class Program {
+    Shown,   ///< The game itself, in a window on the user's display, with sound, keys and mouse.
+    Plain,   ///< The game itself, on a private display.
+    Probed,  ///< The game with the probe, on a private display.
+};
+
+class Cabinet {
+public:
+    /// Lays the directory out afresh from the build's data tree. What an earlier run has saved there stays.
+    Cabinet(CabinetSettings settings, const std::filesystem::path& shopDirectory, const ShopHost& host, const VirtualDisplay& privateDisplay);
+    ~Cabinet();
+
+    const std::string& Name() const { return m_settings.name; }
+    const std::filesystem::path& Directory() const { return m_directory; }
+    CabinetHardware& Hardware() { return m_hardware; }
+
+    /// Starts the game, also anew after it has ended. `siteSettings` go into site.conf, after the cabinet's own.
+    void SwitchOn(Program program, const std::string& siteSettings);
+    void SwitchOff();
+
+    bool IsOn() { return m_process && m_process->IsRunning(); }
+    std::optional<int> ExitStatus() { return m_process ? m_process->Wait({}) : std::nullopt; }
+
+    /// What it has printed since it was last switched on.
+    std::filesystem::path LogFile() const { return m_directory / "cabinet.log"; }
+    std::string ReadLog() const;
+
+    /// Takes in the probe's reports and the user's input. Shop::WaitFor calls it.
+    void Attend();
+
+    /// Answers what Screen::Photograph does. A probed cabinet's display holds only its last photograph.
+    double PhotographNow(const std::filesystem::path& file);
+
+    // For a probed cabinet.
+
+    const ProbeReport& Report() const { return m_report; }
+    std::string CurrentScreen() const { return m_report.screen.data(); }
+    bool HasShown(const std::string& screen) const { return m_shownScreens.contains(screen); }
+
+    /// Photographs the next frame that begins on that screen.
+    void PhotographAt(const std::string& screen, const std::filesystem::path& file);
+    bool OwesPhotographs() const { return !m_wantedPhotographs.empty(); }
+
+    /// The share of bright pixels in each that it has taken.
+    const std::map<std::filesystem::path, double>& Photographs() const { return m_photographs; }
+
+private:
+    void OpenProbe(ProcessSettings& process, int& cabinetEnd);
+    void CloseProbe();
+    void Command(ProbeCommand::Kind kind, const std::string& screen = {}) const;
+
+    const CabinetSettings m_settings;
+    const std::filesystem::path m_directory;
+    const ShopHost& m_host;
+    const VirtualDisplay& m_privateDisplay;
+    CabinetHardware m_hardware;
+    std::optional<Screen> m_screen;
+    std::optional<HardwareControls> m_controls;
+    std::optional<Process> m_process;
+
+    int m_probe = -1;
+    ProbeReport m_report;
+    std::set<std::string> m_shownScreens;
+    std::map<std::string, std::filesystem::path> m_wantedPhotographs;  ///< By screen.
+    std::map<std::filesystem::path, double> m_photographs;
+};
+
+/// Empty when there is no such file.
+std::string ReadText(const std::filesystem::path& file);
+
+}  // namespace rig

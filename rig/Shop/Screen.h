@@ -1,0 +1,32 @@
+// The rig's own connection to the X display that a cabinet draws on.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct _XDisplay;
+
+namespace rig {
+
+class HardwareControls;
+
+class Screen {
+public:
+    /// Throws when there is no such display.
+    explicit Screen(const std::string& displayName);
+
+    /// Saves the whole display as a PNG, and answers the share of its pixels that are bright, from 0 to 1.
+    double Photograph(const std::filesystem::path& file);
+
+    /// Hands on what has been typed and clicked in the window of that process, once it has one.
+    void ForwardInput(pid_t process, HardwareControls& controls);
+
+private:
+    std::unique_ptr<_XDisplay, int (*)(_XDisplay*)> m_pDisplay;
+    bool m_bListening = false;
+};
+
+}  // namespace rig

@@ -1,0 +1,92 @@
+#include "rig/Shop/Shop.h"
+
+#include <csignal>
+#include <thread>
+
+#include "rig/Host/Paths.h"
+
+namespace rig {
+namespace {
+
+using Role = CabinetHardware::Role;
+
+constexpr std::chrono::milliseconds kAttendInterval(5);
+constexpr const char* kServerPort = "9002";
+
+// The sixth digit of a serial number is the cabinet's role.
+const CabinetSettings kTerminal = {"terminal", Role::Terminal, "280811000002", 2000};
+const CabinetSettings kDrive = {"drive", Role::Drive, "280810000001", 1000};
+
+volatile std::sig_atomic_t g_isInterrupted = 0;
+
+}  // namespace
+
+Shop::Shop(const std::filesystem::path& directory)
+    : m_terminal(kTerminal, directory, m_network.AddHost(), m_terminalDisplay), m_drive(kDrive, directory, m_network.AddHost(), m_driveDisplay) {
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        std::signal(signal, [](int) { g_isInterrupted = 1; });
+    }
+    StartServer(directory / "server");
+}
+
+void Shop::StartServer(const std::filesystem::path& directory) {
+    std::filesystem::create_directories(directory);
+    m_serverLog = directory / "server.log";
+    std::filesystem::remove(m_serverLog);
+
+    const std::string address = m_network.Router().AddressText();
+    ProcessSettings server;
+    server.command = {BuildPath("bin/game_server"), directory, address, kServerPort, m_terminal.Directory(),
+                      m_drive.Directory()};
+    server.output = m_serverLog;
+    {
+        const auto visit = m_network.Router().Enter();
+        m_server.emplace(server);
+    }
+
+    // Once it listens, it prints the settings that lead a cabinet to it.
+    WaitFor("the game server to listen", [this] {
+        m_siteSettings = ReadServerLog();
+        if (!m_server->IsRunning()) {
+            throw std::runtime_error("the game server did not start: " + ReadServerLog());
+        }
+        return m_siteSettings.starts_with("arcauth.server") && m_siteSettings.ends_with('\n');
+    });
+    m_siteSettings += "network.wifi_address = " + address + "\n";
+}
+
+void Shop::RunUntil(const Condition& condition) {
+    for (;;) {
+        if (g_isInterrupted) {
+            throw Interrupted();
+        }
+        for (Cabinet* cabinet : Cabinets()) {
+            cabinet->Attend();
+        }
+        if (condition()) {
+            return;
+        }
+        std::this_thread::sleep_for(kAttendInterval);
+    }
+}
+
+void Shop::WaitFor(const std::string& what, const Condition& condition, std::chrono::seconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    RunUntil([&] {
+        if (condition()) {
+            return true;
+        }
+        for (Cabinet* cabinet : Cabinets()) {
+            if (const int status = cabinet->ExitStatus().value_or(0); status != 0) {
+                throw std::runtime_error("the " + cabinet->Name() + " ended with status " + std::to_string(status) +
+                                         " during the wait for " + what);
+            }
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error("waited " + std::to_string(patience.count()) + " s in vain for " + what);
+        }
+        return false;
+    });
+}
+
+}  // namespace rig

@@ -1,0 +1,63 @@
+// A whole shop on one machine: the game server, a terminal and a drive cabinet, each a process on the shop's own LAN.
+//
+//     rig::Shop shop(directory);      // before the first thread starts
+//     shop.SwitchOn(shop.Drive(), rig::Program::Probed);
+//     shop.WaitFor("the drive's first frame", [&] { return shop.Drive().HasShown("Boot"); });
+//
+// No process outlives this object, or the thread that made it.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+#include "rig/Shop/Cabinet.h"
+
+namespace rig {
+
+/// The user has pressed Ctrl-C, or the rig has been asked to end.
+struct Interrupted : std::runtime_error {
+    Interrupted() : std::runtime_error("interrupted") {}
+};
+
+class Shop {
+public:
+    using Condition = std::function<bool()>;
+
+    /// Generous, since a machine may be busy with other things.
+    static constexpr std::chrono::seconds kPatience{120};
+
+    /// The server runs when this returns. Players and saves that `directory` holds are carried on with.
+    explicit Shop(const std::filesystem::path& directory);
+
+    Cabinet& Terminal() { return m_terminal; }
+    Cabinet& Drive() { return m_drive; }
+    std::array<Cabinet*, 2> Cabinets() { return {&m_terminal, &m_drive}; }
+
+    void SwitchOn(Cabinet& cabinet, Program program) { cabinet.SwitchOn(program, m_siteSettings); }
+
+    /// One line for each request that the server has received.
+    std::string ReadServerLog() const { return ReadText(m_serverLog); }
+
+    /// Attends to the cabinets until the condition holds. Throws Interrupted.
+    void RunUntil(const Condition& condition);
+
+    /// The same, but throws std::runtime_error, saying `what`, when it takes too long or a cabinet has crashed.
+    void WaitFor(const std::string& what, const Condition& condition, std::chrono::seconds patience = kPatience);
+
+private:
+    void StartServer(const std::filesystem::path& directory);
+
+    // These start before the network is isolated: inside, an X server would not see which displays are taken.
+    VirtualDisplay m_terminalDisplay;
+    VirtualDisplay m_driveDisplay;
+
+    ShopNetwork m_network;
+    Cabinet m_terminal;
+    Cabinet m_drive;
+    std::filesystem::path m_serverLog;
+    std::optional<Process> m_server;
+    std::string m_siteSettings;
+};
+
+}  // namespace rig

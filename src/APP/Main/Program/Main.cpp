@@ -1,0 +1,5 @@
+#include "APP/Main/Game/GameLoop.h"
+
+int main() {
+    return Sys::RunCabinet(Sys::MakeGameParts());
+}

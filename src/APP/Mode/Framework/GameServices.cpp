@@ -1,0 +1,100 @@
+#include "APP/Mode/Framework/GameServices.h"
+
+#include <atomic>
+
+#include "APP/Device/Devices.h"
+#include "APP/Device/Lamp/LedManager.h"
+#include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/PlayState/Board/JvsIoBoard.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/PlayLinks.h"
+#include "APP/Layout/Base/LayoutVSManager.h"
+#include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Mode/LinkedPlay/NetManager.h"
+#include "APP/Mode/LinkedPlay/NetMgr.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/Setting/ErrorLog/ErrorLog.h"
+#include "APP/Setting/GameSetting.h"
+#include "APP/Setting/KTR2_conf.h"
+#include "APP/System/File/LoadRequest.h"
+#include "APP/System/Frame/FrameCounter.h"
+#include "APP/System/Frame/UpdateManager.h"
+#include "APP/System/Render/Performance.h"
+#include "APP/System/Render/Resources.h"
+#include "APP/System/Time/TimeZone.h"
+
+namespace Mode {
+namespace {
+
+/// The place record's answer, for the loading threads.
+std::atomic<bool> g_isTerminal = false;
+
+Sys::Utility::TimeZoneChoice GetTimeZoneChoice() {
+    const Sys::Setting::SettingData settings = Sys::Setting::GameSetting::GetInstance().Get();
+    return {.timeZone = settings.mTimeZoneType, .summerTime = settings.mTimeDayLight};
+}
+
+}  // namespace
+
+GameServices::PlayState::PlayState(const common::Clock& clock) {
+    KTR2_conf::Create();
+    GameInfo& info = GameInfo::Initialize(clock);
+    info.LoadSettings();
+    info.SetIoBoard(std::make_unique<JvsIoBoard>());
+    info.GetLinks().showError = [](const boost::system::error_code& error) { SetErrorMessage(error); };
+    Sys::Utility::SetTimeZoneSource(GetTimeZoneChoice);
+    Sys::Util::SetTerminalQuery([] { return g_isTerminal.load(); });
+    Sys::ErrorLog::Manager::Initialize()->Load();
+}
+
+GameServices::PlayState::~PlayState() {
+    NetService::Finalize();
+    GameInfo::Finalize();  // It holds the wheel, whose motor is switched off through the I/O board.
+    Sys::Device::FinalizeDevices();
+    Sys::BookKeep::Manager::Finalize();
+    Sys::ErrorLog::Manager::Finalize();
+    KTR2_conf::Destroy();
+}
+
+GameServices::GameServices(const common::Clock& clock)
+    : m_playState(clock), m_pNetManager(NetManager::GetInstance()), m_attractNetwork(clock) {
+    NetManager::Connect(GameInfo::GetInstance().GetLinks());
+    CreateErrorMessage();
+    LedManager::Initialize();
+    Sys::Utility::ResetFrameCount();
+    LoadRequest::Initialize();
+    LayoutVSManager::Initialize();
+}
+
+GameServices::~GameServices() {
+    LayoutVSManager::Finalize();
+    LedManager::Finalize();
+    LoadRequest::Finalize();
+    DeleteErrorMessage();
+
+    // What fails from here on fails because the game ends.
+    Sys::ErrorLog::Manager::GetInstance()->Disable();
+    Sys::Network::Stop();
+}
+
+void GameServices::UpdateLink() {
+    m_pNetManager->Update();
+}
+
+void GameServices::Update() {
+    Sys::Performance::Start("Device");
+    Sys::Device::UpdateDevices();
+    Sys::Performance::End("Device");
+
+    LoadRequest::GetInstance()->Update();
+    Sys::Utility::UpdateManager::Update();
+    GameInfo& info = GameInfo::GetInstance();
+    info.Update();
+    g_isTerminal = info.GetPlaceInfo().kind == CabinetKind::Terminal;
+    NetMgr::GetInstance().Update();
+    LedManager::Update();
+    Sys::Utility::CountFrame();
+}
+
+}  // namespace Mode

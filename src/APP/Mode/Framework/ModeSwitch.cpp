@@ -1,0 +1,82 @@
+#include "APP/Mode/Framework/ModeSwitch.h"
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/System/Log/Log.h"
+
+namespace Mode {
+
+ModeSwitch::ModeSwitch(ModeId initialMode, ModeFactory modes) : m_modes(std::move(modes)) {
+    GameInfo::GetInstance().SetModeIds({.current = initialMode});
+    CreateMode(initialMode);
+}
+
+void ModeSwitch::RunMode() {
+    if (m_eState != State::Run) {
+        return;
+    }
+    const ModeId next = m_pMode->ctrl();
+    ModeIds ids = GameInfo::GetInstance().GetModeIds();
+    ids.next = next;
+    GameInfo::GetInstance().SetModeIds(ids);
+    if (next == kModeNone) {
+        m_pMode->draw();
+    } else {
+        m_eState = State::Leave;
+    }
+}
+
+bool ModeSwitch::Step() {
+    GameInfo& info = GameInfo::GetInstance();
+    const ModeIds ids = info.GetModeIds();
+    switch (m_eState) {
+        case State::Leave:
+        case State::LetDrawingEnd:
+        case State::AfterTerm:
+            break;
+        case State::Term:
+            m_pMode->term();
+            Sys::Fade::SetFade(Sys::Fade::kBlackIn);
+            break;
+        case State::MoveIds:
+            info.SetModeIds({.current = ids.next, .previous = ids.current});
+            break;
+        case State::Release:
+            m_pMode.reset();
+            break;
+        case State::Create:
+            CreateMode(ids.current);
+            if (!m_pMode) {
+                return false;
+            }
+            break;
+        case State::Init:
+            if (!m_pMode) {
+                return false;
+            }
+            m_pMode->init();
+            break;
+        case State::Wait:
+            Sys::Printf(Sys::kLogInfo, " eChangeMode_Wait \n");
+            if (!m_pMode->wait()) {
+                return true;
+            }
+            break;
+        case State::Run:
+            return true;
+    }
+    m_eState = static_cast<State>(static_cast<int>(m_eState) + 1);
+    return true;
+}
+
+void ModeSwitch::CreateMode(ModeId id) {
+    if (id == kModeExit) {
+        return;
+    }
+    m_pMode = m_modes.Create(id);
+    if (!m_pMode) {
+        Sys::Printf(Sys::kLogError, "Mode::Framework: this build has no mode %d, so the game ends\n", id);
+    }
+}
+
+}  // namespace Mode

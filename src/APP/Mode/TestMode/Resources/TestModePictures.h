@@ -1,0 +1,23 @@
+// The pictures of the operator's screens: the start-up, the test mode and the batch setting each load them as a bank.
+#pragma once
+
+#include <cstdint>
+
+namespace Mode {
+
+inline constexpr const char* kTestModePictureFile = "sim:/data/Common/Texture/TestMode.qot";
+inline constexpr int kTestModePictureBank = 249;
+
+/// Global texture indices.
+enum TestModePicture : uint32_t {
+    kFirstTestModePicture = 0x79000000,
+    kPictureDriveUpdate = kFirstTestModePicture,
+    kPictureTakeCard = 0x79000002,
+    kPictureCleaningPrompt = 0x79000003,
+    kPictureTerminalUpdate = 0x79000004,
+    kPictureApplying = 0x79000005,
+    kPictureDownloading = 0x79000006,
+    kPictureDialog = 0x7900000D,  ///< An empty window.
+};
+
+}  // namespace Mode

@@ -1,0 +1,92 @@
+#include "APP/Mode/Framework/ModeSwitch.h"
+
+#include <gmock/gmock.h>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Player/Fade/Fade.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+namespace {
+
+using namespace Mode;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Is ready at its second poll, stays for one frame, and then names `next`.
+class TracedMode final : public Base {
+public:
+    TracedMode(std::string& trace, ModeId next) : m_trace(trace), m_next(next) { m_trace += "create "; }
+    ~TracedMode() override { m_trace += "delete "; }
+
+    void init() override { m_trace += "init "; }
+    void term() override { m_trace += "term>" + std::to_string(GameInfo::GetInstance().GetModeIds().next) + " "; }
+    void draw() override { m_trace += "draw "; }
+
+    bool wait() override {
+        m_trace += "wait ";
+        return std::exchange(m_bPolled, true);
+    }
+
+    ModeId ctrl() override {
+        m_trace += "ctrl ";
+        return std::exchange(m_bRan, true) ? m_next : kModeNone;
+    }
+
+private:
+    std::string& m_trace;
+    ModeId m_next;
+    bool m_bPolled = false;
+    bool m_bRan = false;
+};
+
+class ModeSwitching : public testing::Test {
+protected:
+    void Register(ModeId id, ModeId next) {
+        m_modes.Register(id, [this, next] { return std::make_shared<TracedMode>(m_trace, next); });
+    }
+
+    /// What each frame did, until the loop ended or `limit` had passed.
+    std::vector<std::string> Run(ModeId first, size_t limit) {
+        ModeSwitch modes(first, m_modes);
+        std::vector<std::string> frames;
+        for (bool goesOn = true; goesOn && frames.size() < limit;) {
+            m_trace.clear();
+            modes.RunMode();
+            goesOn = modes.Step();
+            frames.push_back(m_trace + (modes.IsFramePrepared() ? "" : "unprepared") + (goesOn ? "" : "end"));
+        }
+        return frames;
+    }
+
+    std::string m_trace;
+    ModeFactory m_modes;
+};
+
+TEST_F(ModeSwitching, TakesEachStepInItsOwnFrame) {
+    Register(kModeStartUp, kModeWarning);
+    Register(kModeWarning, kModeExit);
+    Sys::Fade::Initialize();
+    Sys::Fade::SetFade(Sys::Fade::kBlackOut);
+
+    EXPECT_THAT(Run(kModeStartUp, 15),
+                ElementsAre("init ", "wait ", "wait ", "ctrl draw ", "ctrl unprepared", "unprepared", "term>1 ", "", "",
+                            "delete ", "create ", "init ", "wait ", "wait ", "ctrl draw "));
+    const ModeIds ids = GameInfo::GetInstance().GetModeIds();
+    EXPECT_THAT((std::array{ids.previous, ids.current, ids.next}), ElementsAre(kModeStartUp, kModeWarning, kModeNone));
+    EXPECT_EQ(Sys::Fade::GetType(), Sys::Fade::kBlackIn);
+    Sys::Fade::Finalize();
+}
+
+TEST_F(ModeSwitching, EndsTheLoopSilentlyOnExitAndWithALineOnAnIdWithoutAClass) {
+    for (const int next : {72, 5, 71, 73, -2}) {
+        Register(kModeStartUp, static_cast<ModeId>(next));
+        std::vector<std::string> frames;
+        const std::string log = test::CaptureLog([&] { frames = Run(kModeStartUp, 100); });
+        ASSERT_EQ(frames.size(), 11u) << next;
+        EXPECT_EQ(frames[9] + frames[10], "delete end");
+        EXPECT_EQ(log.find("no mode " + std::to_string(next)) != std::string::npos, next != kModeExit) << log;
+    }
+    EXPECT_THAT(test::CaptureLog([&] { EXPECT_THAT(Run(kModeTest, 100), ElementsAre("end")); }), HasSubstr("no mode 2"));
+}
+
+}  // namespace
