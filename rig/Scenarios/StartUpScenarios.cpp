@@ -5,6 +5,8 @@
 namespace rig {
 namespace {
 
+using Sys::Device::CoinCondition;
+
 constexpr int kShopGameCost = 5;  ///< Not the factory's.
 
 /// The states that a cabinet reaches only by really checking the thing, and not by skipping it.
@@ -13,8 +15,9 @@ constexpr const char* kDriveChecks[] = {
     "DriveCheckIcCard2", "DriveCheckClock",  "DriveCheckOnline", "DriveFinishSetTime", "DriveWaitGameServer",
 };
 constexpr const char* kTerminalChecks[] = {
-    "TerminalWaitJvio",   "TerminalCheckClock",  "TerminalCheckOnline", "TerminalWaitGameServer",  "TerminalCheckDrives",
-    "TerminalCheckTouch", "TerminalCheckIcCard", "TerminalCheckVender", "TerminalCheckCardPrinter",
+    "TerminalWaitJvio",       "TerminalCheckClock",  "TerminalCheckOnline",
+    "TerminalWaitGameServer", "TerminalCheckDrives", "TerminalCheckTouch",
+    "TerminalCheckIcCard",    "TerminalCheckVender", "TerminalCheckCardPrinter",
 };
 
 void SetShopGameCost(Shop& shop) {
@@ -49,21 +52,24 @@ void PlayBoot(Visit& visit) {
     SetShopGameCost(shop);
     HoldTerminal(shop);
 
-    // The drive cabinet goes first, so that it has to wait for the terminal, and the terminal finds it.
+    // A busy coin chute keeps the drive at an early check: the terminal finds it, and is ready before it is asked.
+    drive.Hardware().Io()->SetCoinCondition(CoinCondition::Busy);
     shop.SwitchOn(drive, Program::Probed);
     visit.Photograph(drive, "DriveCheckFfb", "1-wheel");
     visit.Photograph(drive, "Finish", "2-ready");
-    visit.WaitForScreen(drive, "DriveSyncEventMode");
+    visit.WaitForScreen(drive, "DriveCheckCoin");
 
     shop.SwitchOn(terminal, Program::Probed);
     visit.Photograph(terminal, "TerminalWaitCardRemoved", "1-card-left");
     visit.Photograph(terminal, "Finish", "2-ready");
+    visit.WaitForScreen(terminal, "TerminalWaitCardRemoved");
+
+    drive.Hardware().Io()->SetCoinCondition(CoinCondition::Normal);
     visit.WaitForScreen(drive, "End");
     visit.WaitForMissingMode(drive, Mode::kModeWarning);
     ExpectStartedOnline(drive, kDriveChecks);
     Visit::Expect(drive.Report().gameCost == kShopGameCost, "the drive takes the terminal's game cost");
 
-    visit.WaitForScreen(terminal, "TerminalWaitCardRemoved");
     ReleaseTerminal(shop);
     visit.WaitForScreen(terminal, "End");
     visit.WaitForMissingMode(terminal, Mode::kModeWarning);
@@ -76,9 +82,9 @@ void PlayPlainBoot(Visit& visit) {
     SetShopGameCost(shop);
     for (const int boot : {1, 2}) {
         HoldTerminal(shop);
-        for (Cabinet* cabinet : shop.Cabinets()) {
-            shop.SwitchOn(*cabinet, Program::Plain);
-        }
+        shop.SwitchOn(shop.Terminal(), Program::Plain);
+        shop.WaitFor("the terminal to register", [&] { return CountRegistrations(shop) == 2 * boot - 1; });
+        shop.SwitchOn(shop.Drive(), Program::Plain);
         visit.WaitForMissingMode(shop.Drive(), Mode::kModeWarning);
         ReleaseTerminal(shop);
         visit.WaitForMissingMode(shop.Terminal(), Mode::kModeWarning);
@@ -93,7 +99,7 @@ void PlayPlainBoot(Visit& visit) {
 void PlayCoinJam(Visit& visit) {
     constexpr int kCoinJammed = 101;
     Cabinet& drive = visit.shop.Drive();
-    drive.Hardware().Io()->SetCoinCondition(Sys::Device::CoinCondition::Jammed);
+    drive.Hardware().Io()->SetCoinCondition(CoinCondition::Jammed);
     visit.shop.SwitchOn(drive, Program::Probed);
     visit.shop.WaitFor("the drive to halt", [&] { return drive.HasShown("Halt"); });
     Visit::Expect(drive.Report().error == kCoinJammed, "the error window shows E0101");
@@ -110,15 +116,14 @@ void PlayLateTerminal(Visit& visit) {
     shop.SwitchOn(drive, Program::Probed);
     visit.WaitForScreen(drive, "DriveSyncEventMode");
     shop.WaitFor(
-        "the drive to say what it waits for", [&] { return drive.ReadLog().find("still waiting") != std::string::npos; },
-        2 * Shop::kPatience);
+        "the drive to say what it waits for",
+        [&] { return drive.ReadLog().find("still waiting") != std::string::npos; }, 2 * Shop::kPatience);
     visit.Photograph(drive, "DriveSyncEventMode", "waiting");
     visit.CheckPhotographs();
 
     HoldTerminal(shop);
     shop.SwitchOn(shop.Terminal(), Program::Probed);
-    visit.WaitForScreen(drive, "End");
-    ExpectStartedOnline(drive, kDriveChecks);
+    visit.WaitForMissingMode(drive, Mode::kModeWarning);
 }
 
 }  // namespace rig

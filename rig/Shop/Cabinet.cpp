@@ -33,10 +33,12 @@ void LayOut(const fs::path& directory) {
 
 }  // namespace
 
-Cabinet::Cabinet(CabinetSettings settings, const fs::path& shopDirectory, const ShopHost& host, const VirtualDisplay& privateDisplay)
+Cabinet::Cabinet(CabinetSettings settings, const fs::path& shopDirectory, const ShopHost& host,
+                 const VirtualDisplay& privateDisplay)
     : m_settings(std::move(settings)),
       m_directory(shopDirectory / m_settings.name),
-      m_host(host), m_privateDisplay(privateDisplay),
+      m_host(host),
+      m_privateDisplay(privateDisplay),
       m_hardware(m_settings.role, m_settings.firstNewCard) {
     fs::create_directories(m_directory);
     LayOut(m_directory);

@@ -31,7 +31,8 @@ enum class Program {
 class Cabinet {
 public:
     /// Lays the directory out afresh from the build's data tree. What an earlier run has saved there stays.
-    Cabinet(CabinetSettings settings, const std::filesystem::path& shopDirectory, const ShopHost& host, const VirtualDisplay& privateDisplay);
+    Cabinet(CabinetSettings settings, const std::filesystem::path& shopDirectory, const ShopHost& host,
+            const VirtualDisplay& privateDisplay);
     ~Cabinet();
 
     const std::string& Name() const { return m_settings.name; }

@@ -22,7 +22,8 @@ volatile std::sig_atomic_t g_isInterrupted = 0;
 }  // namespace
 
 Shop::Shop(const std::filesystem::path& directory)
-    : m_terminal(kTerminal, directory, m_network.AddHost(), m_terminalDisplay), m_drive(kDrive, directory, m_network.AddHost(), m_driveDisplay) {
+    : m_terminal(kTerminal, directory, m_network.AddHost(), m_terminalDisplay),
+      m_drive(kDrive, directory, m_network.AddHost(), m_driveDisplay) {
     for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
         std::signal(signal, [](int) { g_isInterrupted = 1; });
     }
@@ -36,8 +37,8 @@ void Shop::StartServer(const std::filesystem::path& directory) {
 
     const std::string address = m_network.Router().AddressText();
     ProcessSettings server;
-    server.command = {BuildPath("bin/game_server"), directory, address, kServerPort, m_terminal.Directory(),
-                      m_drive.Directory()};
+    server.command = {BuildPath("bin/game_server"), directory,          address, kServerPort,
+                      m_terminal.Directory(),       m_drive.Directory()};
     server.output = m_serverLog;
     {
         const auto visit = m_network.Router().Enter();

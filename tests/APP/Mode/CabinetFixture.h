@@ -113,7 +113,8 @@ protected:
 
 private:
     struct Peer {
-        Sys::Net::Local link{Sys::Network::GetIoService(), k529::protobuf::Message(), kTerminalId, Sys::Net::kLinkGroupAddress, Sys::Net::kLinkPort};
+        Sys::Net::Local link{Sys::Network::GetIoService(), k529::protobuf::Message(), kTerminalId,
+                             Sys::Net::kLinkGroupAddress, Sys::Net::kLinkPort};
         k529::protobuf::Message message;
     };
 

@@ -113,10 +113,10 @@ protected:
 TEST_P(DeviceFault, HaltsWithItsNumberShownAndRecordedOnce) {
     GetParam().cause(hardware);
     PowerOn();
-
-    // A silent wheel is given a minute.
-    const auto wheel = GetParam().error == 2212 ? ForceFeedBack::GetInstance(clock) : nullptr;
-    skipPerFrame = std::chrono::seconds(1);
+    if (hardware.Wheel()->GetLineFault() == LineFault::Unplugged) {
+        ASSERT_TRUE(RunTo(State::DriveCheckFfb));
+        Rush(3600);  // It is given a minute.
+    }
     ASSERT_EQ(RunToHalt(), GetParam().error);
     EXPECT_THAT(LoggedErrors(), Contains(GetParam().error).Times(1));
     if (GetParam().allowsTestMode) {

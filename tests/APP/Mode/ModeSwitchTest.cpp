@@ -86,7 +86,8 @@ TEST_F(ModeSwitching, EndsTheLoopSilentlyOnExitAndWithALineOnAnIdWithoutAClass) 
         EXPECT_EQ(frames[9] + frames[10], "delete end");
         EXPECT_EQ(log.find("no mode " + std::to_string(next)) != std::string::npos, next != kModeExit) << log;
     }
-    EXPECT_THAT(test::CaptureLog([&] { EXPECT_THAT(Run(kModeTest, 100), ElementsAre("end")); }), HasSubstr("no mode 2"));
+    EXPECT_THAT(test::CaptureLog([&] { EXPECT_THAT(Run(kModeTest, 100), ElementsAre("end")); }),
+                HasSubstr("no mode 2"));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ protected:
 
     void OfferUpdate(Mode::ESystemState download) {
         this->parts.makerService = std::make_shared<StartedMakerService>();
-        this->updates->status = {.authentication = Mode::ESystemState_OK, .download = download, .updateAvailable = true};
+        this->updates->status = {
+            .authentication = Mode::ESystemState_OK, .download = download, .updateAvailable = true};
         this->PowerOn();
         this->updates->calls.clear();
     }

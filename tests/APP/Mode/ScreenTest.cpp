@@ -88,7 +88,8 @@ TEST_F(OperatorScreen, ShowsAnUpdateWithItsVersionAndProgress) {
     BeCabinet(CabinetKind::Terminal, 4);
     m_status.updateVersion = VersionInfo::ToPackedVersion(10709);
     m_status.updateScreen = Status::UpdateScreen::Ready;
-    EXPECT_THAT(Draw(), testing::AllOf(HasSubstr("picture 4\n"), HasSubstr("\n852,180 ７\n"), HasSubstr("\n192,372 !")));
+    EXPECT_THAT(Draw(),
+                testing::AllOf(HasSubstr("picture 4\n"), HasSubstr("\n852,180 ７\n"), HasSubstr("\n192,372 !")));
     m_status.frames = 32;
     EXPECT_THAT(Draw(), Not(HasSubstr("\n192,372 !")));
 

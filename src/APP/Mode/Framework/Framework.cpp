@@ -2,10 +2,10 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/Game/Ghost/Default/DefaultGhostManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorManager.h"
-#include "APP/Game/Ghost/Default/DefaultGhostManager.h"
-#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Layout/Base/LayoutVSManager.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Player/Work.h"

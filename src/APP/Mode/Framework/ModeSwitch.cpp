@@ -30,40 +30,40 @@ bool ModeSwitch::Step() {
     GameInfo& info = GameInfo::GetInstance();
     const ModeIds ids = info.GetModeIds();
     switch (m_eState) {
-        case State::Leave:
-        case State::LetDrawingEnd:
-        case State::AfterTerm:
-            break;
-        case State::Term:
-            m_pMode->term();
-            Sys::Fade::SetFade(Sys::Fade::kBlackIn);
-            break;
-        case State::MoveIds:
-            info.SetModeIds({.current = ids.next, .previous = ids.current});
-            break;
-        case State::Release:
-            m_pMode.reset();
-            break;
-        case State::Create:
-            CreateMode(ids.current);
-            if (!m_pMode) {
-                return false;
-            }
-            break;
-        case State::Init:
-            if (!m_pMode) {
-                return false;
-            }
-            m_pMode->init();
-            break;
-        case State::Wait:
-            Sys::Printf(Sys::kLogInfo, " eChangeMode_Wait \n");
-            if (!m_pMode->wait()) {
-                return true;
-            }
-            break;
-        case State::Run:
+    case State::Leave:
+    case State::LetDrawingEnd:
+    case State::AfterTerm:
+        break;
+    case State::Term:
+        m_pMode->term();
+        Sys::Fade::SetFade(Sys::Fade::kBlackIn);
+        break;
+    case State::MoveIds:
+        info.SetModeIds({.current = ids.next, .previous = ids.current});
+        break;
+    case State::Release:
+        m_pMode.reset();
+        break;
+    case State::Create:
+        CreateMode(ids.current);
+        if (!m_pMode) {
+            return false;
+        }
+        break;
+    case State::Init:
+        if (!m_pMode) {
+            return false;
+        }
+        m_pMode->init();
+        break;
+    case State::Wait:
+        Sys::Printf(Sys::kLogInfo, " eChangeMode_Wait \n");
+        if (!m_pMode->wait()) {
             return true;
+        }
+        break;
+    case State::Run:
+        return true;
     }
     m_eState = static_cast<State>(static_cast<int>(m_eState) + 1);
     return true;

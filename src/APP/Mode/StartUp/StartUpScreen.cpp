@@ -61,8 +61,8 @@ constexpr Word kDeviceWords[] = {{kChecking}, {kOk}, Red(kOff), Red(kNg)};
 constexpr Word kVenderWords[] = {{kChecking}, {kOk}, Red(kOff), Red(kNg), Red(kVenderEmpty)};
 constexpr Word kVenderReaderWords[] = {{kChecking}, {kOk}, Red(kOff), Red(kNg), Red(kCardEjected)};
 constexpr Word kTouchWords[] = {{kChecking}, {kOk}, Red(kNg)};
-constexpr Word kPrinterWords[] = {{kChecking},     {kOk},             Red(kOff),         Red(kNg),
-                                  Red(kCardLeft), Red(kCleaningDue), Red(kNoTouchPanel)};
+constexpr Word kPrinterWords[] = {{kChecking},       {kOk}, Red(kOff), Red(kNg), Red(kCardLeft), Red(kCleaningDue),
+                                  Red(kNoTouchPanel)};
 constexpr Word kClockWords[] = {{kChecking}, {kConfirmed}, Red(kNg)};
 constexpr Word kOnlineWords[] = {{kChecking}, {kOk}, Red(kNg), Red(kOffline)};
 constexpr Word kUpdateWords[] = {{kChecking},    {kUpToDate}, {kUpToDateWhileBusy}, {kDownloading},
@@ -139,26 +139,26 @@ public:
         DrawHexByte(40, unit.third);
 
         switch (m_status.cleaning) {
-            case Status::Cleaning::AskCard:
-            case Status::Cleaning::WaitCard:
-                DrawMessage(18, 8, kCleaningCardNeeded);
-                DrawBlinking(18, 9, kInsertCleaningCard);
-                DrawMessage(18, 10, kEnterCancels);
-                break;
-            case Status::Cleaning::Clean:
-                DrawBlinking(18, 8, kCleaningRuns);
-                DrawBlinking(18, 9, kPleaseWait);
-                break;
-            case Status::Cleaning::WaitTaken:
-                DrawMessage(18, 8, kCleaningDone);
-                DrawBlinking(18, 9, kTakeCleaningCard);
-                break;
-            case Status::Cleaning::Error:
-                DrawUnitError();
-                DrawBlinking(18, 9, kEnterLeaves);
-                break;
-            default:
-                break;
+        case Status::Cleaning::AskCard:
+        case Status::Cleaning::WaitCard:
+            DrawMessage(18, 8, kCleaningCardNeeded);
+            DrawBlinking(18, 9, kInsertCleaningCard);
+            DrawMessage(18, 10, kEnterCancels);
+            break;
+        case Status::Cleaning::Clean:
+            DrawBlinking(18, 8, kCleaningRuns);
+            DrawBlinking(18, 9, kPleaseWait);
+            break;
+        case Status::Cleaning::WaitTaken:
+            DrawMessage(18, 8, kCleaningDone);
+            DrawBlinking(18, 9, kTakeCleaningCard);
+            break;
+        case Status::Cleaning::Error:
+            DrawUnitError();
+            DrawBlinking(18, 9, kEnterLeaves);
+            break;
+        default:
+            break;
         }
     }
 
@@ -311,17 +311,17 @@ private:
         const bool isChinese = GetLocale() == VersionInfo::KIND_CN;
         using Notice = std::span<const Id>;
         switch (m_status.updateScreen) {
-            case Status::UpdateScreen::Ready:
-                DrawUpdatePage(m_place.kind == CabinetKind::Drive ? kPictureDriveUpdate : kPictureTerminalUpdate,
-                               kReadyNotice);
-                break;
-            case Status::UpdateScreen::Applying:
-                DrawUpdatePage(kPictureApplying, isChinese ? Notice(kApplyingNoticeCN) : Notice(kApplyingNotice));
-                break;
-            default:
-                DrawUpdatePage(kPictureDownloading, isChinese ? Notice(kDownloadNoticeCN) : Notice(kDownloadNotice));
-                DrawDownloadPercent();
-                break;
+        case Status::UpdateScreen::Ready:
+            DrawUpdatePage(m_place.kind == CabinetKind::Drive ? kPictureDriveUpdate : kPictureTerminalUpdate,
+                           kReadyNotice);
+            break;
+        case Status::UpdateScreen::Applying:
+            DrawUpdatePage(kPictureApplying, isChinese ? Notice(kApplyingNoticeCN) : Notice(kApplyingNotice));
+            break;
+        default:
+            DrawUpdatePage(kPictureDownloading, isChinese ? Notice(kDownloadNoticeCN) : Notice(kDownloadNotice));
+            DrawDownloadPercent();
+            break;
         }
     }
 

@@ -71,7 +71,8 @@ constexpr Row kRows[] = {
     {STATE(TerminalBeginOnline), Checks::BeginOnline, TerminalCheckOnline, TerminalBeginUpdate},
     {STATE(TerminalCheckOnline), Checks::CheckOnline, TerminalBeginUpdate},
     {STATE(TerminalBeginUpdate), Checks::BeginUpdate, TerminalCheckUpdate, TerminalCheckGameServer},
-    {STATE(TerminalCheckUpdate), Checks::CheckUpdate, TerminalConfirmUpdate, TerminalCheckGameServer, TerminalWaitDownload},
+    {STATE(TerminalCheckUpdate), Checks::CheckUpdate, TerminalConfirmUpdate, TerminalCheckGameServer,
+     TerminalWaitDownload},
     {STATE(TerminalWaitDownload), Checks::WaitDownload, TerminalReboot},
     {STATE(TerminalConfirmUpdate), Checks::ConfirmTerminalUpdate, TerminalWaitUpdate, TerminalCheckGameServer},
     {STATE(TerminalWaitUpdate), Checks::WaitUpdate, TerminalReboot},
@@ -90,7 +91,8 @@ constexpr Row kRows[] = {
     {STATE(TerminalBeginVender), Checks::BeginVender, TerminalCheckVender, TerminalBeginCardPrinter},
     {STATE(TerminalCheckVender), Checks::CheckVender, TerminalBeginCardPrinter},
     {STATE(TerminalBeginCardPrinter), Checks::BeginCardPrinter, TerminalCheckCardPrinter, TerminalStoreSettings},
-    {STATE(TerminalCheckCardPrinter), Checks::CheckCardPrinter, TerminalCheckCleaningCount, None, TerminalWaitCardRemoved},
+    {STATE(TerminalCheckCardPrinter), Checks::CheckCardPrinter, TerminalCheckCleaningCount, None,
+     TerminalWaitCardRemoved},
     {STATE(TerminalWaitCardRemoved), Checks::WaitCardRemoved, TerminalCheckCleaningCount},
     {STATE(TerminalCheckCleaningCount), Checks::CheckCleaningCount, TerminalAskCleaning, TerminalStoreSettings},
     {STATE(TerminalAskCleaning), Checks::AskCleaning, TerminalRunCleaning, TerminalStoreSettings},
@@ -127,12 +129,12 @@ const Row& GetRow(StartUpState state) {
 
 StartUpState GetErrorState(StartUpStatus::Role role) {
     switch (role) {
-        case StartUpStatus::Role::Drive:
-            return DriveError;
-        case StartUpStatus::Role::Terminal:
-            return TerminalError;
-        default:
-            return ShowError;
+    case StartUpStatus::Role::Drive:
+        return DriveError;
+    case StartUpStatus::Role::Terminal:
+        return TerminalError;
+    default:
+        return ShowError;
     }
 }
 
@@ -145,16 +147,16 @@ const char* GetName(StartUpState state) {
 StartUpState RunState(StartUpState state, Checks::Run& run) {
     const Row& row = GetRow(state);
     switch (row.step(run)) {
-        case Outcome::Wait:
-            break;
-        case Outcome::Next:
-            return row.next;
-        case Outcome::Skip:
-            return row.skip;
-        case Outcome::Branch:
-            return row.branch;
-        case Outcome::Fail:
-            return GetErrorState(run.role);
+    case Outcome::Wait:
+        break;
+    case Outcome::Next:
+        return row.next;
+    case Outcome::Skip:
+        return row.skip;
+    case Outcome::Branch:
+        return row.branch;
+    case Outcome::Fail:
+        return GetErrorState(run.role);
     }
     return state;
 }

@@ -96,14 +96,14 @@ Cleaning StepCleaning(Cleaning step) {
         return Cleaning::Error;
     }
     switch (step) {
-        case Cleaning::WaitCard:
-            return AfterWaitingForCard();
-        case Cleaning::Clean:
-            return AfterCleaning();
-        case Cleaning::Cancel:
-            return AfterCancelling();
-        default:
-            return AfterEjecting(step);
+    case Cleaning::WaitCard:
+        return AfterWaitingForCard();
+    case Cleaning::Clean:
+        return AfterCleaning();
+    case Cleaning::Cancel:
+        return AfterCancelling();
+    default:
+        return AfterEjecting(step);
     }
 }
 

@@ -64,14 +64,14 @@ Role GetRole(const std::string& serial) {
         return Role::Invalid;
     }
     switch (serial[kRoleDigit]) {
-        case '0':
-            return Role::Drive;
-        case '1':
-            return Role::Terminal;
-        case '9':
-            return Role::Relay;
-        default:
-            return Role::Invalid;
+    case '0':
+        return Role::Drive;
+    case '1':
+        return Role::Terminal;
+    case '9':
+        return Role::Relay;
+    default:
+        return Role::Invalid;
     }
 }
 

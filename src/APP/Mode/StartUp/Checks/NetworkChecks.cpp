@@ -6,9 +6,9 @@
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/Setting/GameSetting.h"
+#include "APP/System/Error/CabinetCategories.h"
 #include "APP/System/Error/DebugCategory.h"
 #include "APP/System/Error/OtherCategory.h"
-#include "APP/System/Error/CabinetCategories.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 
@@ -37,17 +37,17 @@ Outcome CheckOwnSlot(Run& run) {
         return Outcome::Next;
     }
     switch (slots[SystemInfoRequestData::kTerminalSlot].state) {
-        case SlotState::Empty:
-            run.clock = Check::Checking;
-            return Outcome::Wait;
-        case SlotState::Present:
-            return ++run.frames < kAloneFrames ? Outcome::Wait : Outcome::Next;
-        case SlotState::Duplicate:
-            run.clock = Check::Failed;
-            return run.RecordAndFail(Sys::Error::OtherError::DuplicateTerminal);
-        case SlotState::Foreign:
-            run.clock = Check::Failed;
-            return Outcome::Wait;
+    case SlotState::Empty:
+        run.clock = Check::Checking;
+        return Outcome::Wait;
+    case SlotState::Present:
+        return ++run.frames < kAloneFrames ? Outcome::Wait : Outcome::Next;
+    case SlotState::Duplicate:
+        run.clock = Check::Failed;
+        return run.RecordAndFail(Sys::Error::OtherError::DuplicateTerminal);
+    case SlotState::Foreign:
+        run.clock = Check::Failed;
+        return Outcome::Wait;
     }
     run.clock = Check::Failed;
     return run.RecordAndFail(Sys::Error::DebugError::General);
@@ -125,16 +125,16 @@ Outcome BeginOnline(Run& run) {
 
 Outcome CheckOnline(Run& run) {
     switch (GetStatus().GetStatus(NetworkStatus::kAuthentication)) {
-        case ESystemState_OK:
-            run.online = Run::Online::Good;
-            return Outcome::Next;
-        case ESystemState_NG:
-            run.online = Run::Online::Failed;
-            run.hasNetworkFailed = true;
-            Sys::ErrorLog::Put(run.service->GetNetworkStatus().error);
-            return Outcome::Next;
-        default:
-            return Outcome::Wait;
+    case ESystemState_OK:
+        run.online = Run::Online::Good;
+        return Outcome::Next;
+    case ESystemState_NG:
+        run.online = Run::Online::Failed;
+        run.hasNetworkFailed = true;
+        Sys::ErrorLog::Put(run.service->GetNetworkStatus().error);
+        return Outcome::Next;
+    default:
+        return Outcome::Wait;
     }
 }
 
@@ -199,16 +199,16 @@ Outcome BeginRouter(Run& run) {
 
 Outcome CheckRouter(Run& run) {
     switch (run.service->GetNetworkStatus().wiFi) {
-        case Sys::Net::CheckState::Passed:
-            run.router = Check::Good;
-            return Outcome::Next;
-        case Sys::Net::CheckState::Failed:
-            Sys::ErrorLog::Manager::GetInstance()->Put(static_cast<int>(Sys::Error::WiFiError::Connect), GameInfo::GetInstance().GetTime(),
-                                                       Sys::ErrorLog::kSend);
-            run.router = Check::Failed;
-            return Outcome::Next;
-        default:
-            return Outcome::Wait;
+    case Sys::Net::CheckState::Passed:
+        run.router = Check::Good;
+        return Outcome::Next;
+    case Sys::Net::CheckState::Failed:
+        Sys::ErrorLog::Manager::GetInstance()->Put(static_cast<int>(Sys::Error::WiFiError::Connect),
+                                                   GameInfo::GetInstance().GetTime(), Sys::ErrorLog::kSend);
+        run.router = Check::Failed;
+        return Outcome::Next;
+    default:
+        return Outcome::Wait;
     }
 }
 

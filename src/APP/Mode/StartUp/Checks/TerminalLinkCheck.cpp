@@ -7,9 +7,9 @@
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/Setting/GameSetting.h"
-#include "APP/System/Error/OtherCategory.h"
 #include "APP/System/Error/CabinetCategories.h"
 #include "APP/System/Error/DebugCategory.h"
+#include "APP/System/Error/OtherCategory.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Version/VersionInfo.h"
@@ -72,13 +72,13 @@ Outcome ReadTerminalMessage(Run& run) {
 
 Outcome FollowTerminalSlot(Run& run, SlotState state) {
     switch (state) {
-        case SlotState::Empty:
-        case SlotState::Foreign:
-            return KeepWaiting(run);
-        case SlotState::Duplicate:
-            return HasWaitedLong(run) ? FailLink(run, OtherError::DuplicateTerminal) : Outcome::Wait;
-        case SlotState::Present:
-            return ReadTerminalMessage(run);
+    case SlotState::Empty:
+    case SlotState::Foreign:
+        return KeepWaiting(run);
+    case SlotState::Duplicate:
+        return HasWaitedLong(run) ? FailLink(run, OtherError::DuplicateTerminal) : Outcome::Wait;
+    case SlotState::Present:
+        return ReadTerminalMessage(run);
     }
     return FailLink(run, Sys::Error::DebugError::General);
 }
