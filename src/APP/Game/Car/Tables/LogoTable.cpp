@@ -25,12 +25,7 @@ static_assert(kPlayerCarCount + std::size(kRowOfRival) == 173);
 constexpr int kRowWithTwoLogos = 19;
 constexpr CarLogos kTwoLogos = {{11, 10}, 1};
 
-struct NameMessages {
-    int maker;
-    int model;
-};
-
-constexpr NameMessages kNames[] = {
+constexpr LogoNames kNames[] = {
     {52088, 52108}, {52088, 52109}, {52088, 52110}, {52088, 52110}, {52089, 52111}, {52094, 52112}, {52089, 52113},
     {52089, 52114}, {52089, 52114}, {52089, 52115}, {52089, 52116}, {52095, 52117}, {52089, 52118}, {52089, 52119},
     {52090, 52120}, {52096, 52121}, {52096, 52122}, {52096, 52123}, {52096, 52124}, {52096, 52125}, {52096, 52126},
@@ -44,7 +39,7 @@ constexpr NameMessages kNames[] = {
     {52104, 52171}, {50070, 50070}, {52088, 52109}, {52104, 52161}, {52091, 52145}, {52092, 52150}};
 static_assert(std::size(kNames) == kLogoCount);
 
-const char* GetName(int logo, int NameMessages::*message) {
+const char* GetName(int logo, int LogoNames::*message) {
     if (logo < 0 || logo >= kLogoCount) {
         Sys::Printf(Sys::kLogWarning, "getMenuCarMakerName() CAR_LOGO is over. [%d]\n", logo);
         return "";
@@ -78,10 +73,14 @@ int getLogoNumber(int carId, int selector) {
     return logos.logo[logos.GetVariant(selector)];
 }
 
+LogoNames getLogoNames(int logo) {
+    return kNames[logo];
+}
+
 const char* getMenuCarMakerName(int logo) {
-    return GetName(logo, &NameMessages::maker);
+    return GetName(logo, &LogoNames::maker);
 }
 
 const char* getMenuCarName(int logo) {
-    return GetName(logo, &NameMessages::model);
+    return GetName(logo, &LogoNames::model);
 }

@@ -28,6 +28,14 @@ CarLogos getCarLogos(int carId);
 /// kNoLogo for a car without a badge, or a selector outside 0 to 7.
 int getLogoNumber(int carId, int selector);
 
+struct LogoNames {
+    int maker;
+    int model;
+};
+
+/// Message ids, for a logo of 0 to 75.
+LogoNames getLogoNames(int logo);
+
 /// Empty for what is no logo.
 const char* getMenuCarMakerName(int logo);
 const char* getMenuCarName(int logo);

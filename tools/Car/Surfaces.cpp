@@ -1,0 +1,92 @@
+#include "tools/Car/Surfaces.h"
+
+#include "APP/Shader/Programs.h"
+#include "engine/Draw/DrawStates.h"
+
+namespace tools::car {
+namespace {
+
+using namespace Sys::Shader;
+using namespace QO::Model;
+
+// The composed textures, from the texture base.
+constexpr std::uint32_t kBodyColor = 0;
+constexpr std::uint32_t kBodyFinish = 1;
+constexpr std::uint32_t kPlateColor = 2;
+
+/// Composed textures have no mip levels.
+BindingRecord BindLocal(std::uint32_t index) {
+    BindingRecord binding = BindTexture(index, Wrap::ClampToEdge);
+    binding.minify = Filter::Linear;
+    return binding;
+}
+
+Material Make(CarKind kind, const BindingRecord& texture, qoBlend blend = qoBlendNone) {
+    Material material = {.shader = MakeIndex(kCategoryPlain, kind), .textures = {texture}, .parameters = {}};
+    if (blend != qoBlendNone) {
+        constexpr int kAlphaShift = 4;
+        material.flags = kLayerTranslucent | kLayerNoDepthWrite;
+        // A menu composes the car over its background by the picture's alpha, which must never drop.
+        material.blendCode = blend | qoBlendPremultiplied << kAlphaShift;
+    }
+    return material;
+}
+
+}  // namespace
+
+Material GetMaterial(Surface surface) {
+    const BindingRecord own = BindTexture(GetTextureIndex(surface), Wrap::ClampToEdge);
+    const BindingRecord tiled = BindTexture(GetTextureIndex(surface));
+    switch (surface) {
+        case Surface::Black:
+        case Surface::White:
+        case Surface::Cage:
+        case Surface::FixedPlate:
+            return Make(kCarVtxLamb, own);
+        case Surface::Grille:
+            return Make(kCarVtxLamb, tiled);
+        case Surface::Carbon:
+            return Make(kCarVtxPhong, tiled);
+        case Surface::Glass:
+            return Make(kCarPhong, own, qoBlendAlpha);
+        case Surface::Chrome:
+            return Make(kCarVtxPhongRef, own);
+        case Surface::HeadLight:
+        case Surface::RoundTailLight:
+        case Surface::BarTailLight:
+        case Surface::RoundStopLight:
+        case Surface::BarStopLight:
+            return Make(kCarNeon, own, qoBlendAdd);
+        case Surface::HotDisc:
+            return Make(kCarConstantAlpha, own, qoBlendAdd);
+        case Surface::Shadow:
+        case Surface::CastShadow: {
+            // Unsorted, and so ahead of the neon and the glass.
+            Material material = Make(kCarShadow, own, qoBlendAlpha);
+            material.flags |= kLayerUnsorted;
+            return material;
+        }
+        case Surface::Paint: {
+            Material material = Make(kCarBody, BindLocal(kBodyColor));
+            material.textures.push_back(BindLocal(kBodyFinish));
+            return material;
+        }
+        case Surface::Plate:
+            return Make(kCarVtxLamb, BindLocal(kPlateColor));
+        case Surface::Sticker: {
+            Material material = Make(kCarVtxLamb, BindLocal(kPlateColor), qoBlendAlpha);
+            material.flags |= kLayerUnsorted | kLayerLate;
+            return material;
+        }
+        case Surface::Glow:
+            return Make(kCarNeon, BindLocal(0), qoBlendAdd);
+        case Surface::Alloy:
+            return Make(kCarVtxPhong, BindLocal(0));
+        case Surface::Rubber:
+            return Make(kCarVtxLamb, BindLocal(0));
+        default:
+            return Make(kCarPhong, own);
+    }
+}
+
+}  // namespace tools::car
