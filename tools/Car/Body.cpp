@@ -18,8 +18,9 @@ struct CabinBay {
 };
 
 /// Windscreen, pillars and windows, from front to rear.
-constexpr CabinBay kCabinBays[] = {{0, 0.52f, true},     {0.52f, 0.64f, false}, {0.64f, 1.58f, true}, {1.58f, 1.63f, false},
-                                   {1.63f, 1.96f, true}, {1.96f, 2.52f, false}, {2.52f, 3, true}};
+constexpr CabinBay kCabinBays[] = {{0, 0.52f, true},      {0.52f, 0.64f, false}, {0.64f, 1.58f, true},
+                                   {1.58f, 1.63f, false}, {1.63f, 1.96f, true},  {1.96f, 2.52f, false},
+                                   {2.52f, 3, true}};
 
 Uv Weave(float, float, const qoVector3& point) {
     return {(point.x + point.z) * kWeaveScale, (point.y + point.x - point.z) * kWeaveScale};
@@ -85,7 +86,8 @@ Shape Body::Shell() const {
         }
     }
     half.AddSheet(Surface::HeadLamp, Overlay(kHeadLamp, kOverlayLift));
-    half.AddSheet(style.hasRoundLamps ? Surface::RoundTailLamp : Surface::BarTailLamp, Overlay(kTailLamp, kOverlayLift));
+    half.AddSheet(style.hasRoundLamps ? Surface::RoundTailLamp : Surface::BarTailLamp,
+                  Overlay(kTailLamp, kOverlayLift));
     half.AddSheet(Surface::Winker, Overlay({0.68f, 0.8f, 0.76f, 0.92f}, kOverlayLift));
     half.AddSheet(Surface::Black, Overlay({kTailLamp.toAround, 3, 0.76f, 0.96f}, kOverlayLift));
     half.AddSheet(Surface::Black, Overlay({2.35f, 3, 0, 0.2f}, kOverlayLift));
@@ -146,7 +148,8 @@ Shape Body::Driver() const {
     const BodyStyle& style = m_hull.GetStyle();
     Shape helmet;
     helmet.AddTurned(Surface::White, {{-1, 0}, {-0.75f, 0.7f}, {0, 1}, {0.75f, 0.7f}, {1, 0}}, 8);
-    return helmet.Moved(m_hull.Deck(-3.2f, std::lerp(style.roofFront, style.roofRear, 0.55f)) + qoVector3{0, 1.4f, 1.4f});
+    return helmet.Moved(m_hull.Deck(-3.2f, std::lerp(style.roofFront, style.roofRear, 0.55f)) +
+                        qoVector3{0, 1.4f, 1.4f});
 }
 
 Shape Body::RollCage() const {
@@ -170,11 +173,14 @@ Shape Body::Plates(Surface surface, float margin, float lift) const {
     for (const bool isFront : {true, false}) {
         const float facing = isFront ? 1 : -1;
         const qoVector3 middle = m_hull.Body(isFront ? 0 : 3, isFront ? 0.4f : 0.48f);
-        Sheet sheet = {.u = {-1, 1}, .v = {-1, 1}, .point = [=](float across, float up) {
-                           return middle + qoVector3{across * halfWidth * facing, up * halfHeight, (0.2f + lift) * facing};
-                       }};
+        Sheet sheet = {
+            .u = {-1, 1}, .v = {-1, 1}, .point = [=](float across, float up) {
+                return middle + qoVector3{across * halfWidth * facing, up * halfHeight, (0.2f + lift) * facing};
+            }};
         if (surface == Surface::Plate) {
-            sheet.uv = [](float across, float up, const qoVector3&) { return Uv{0.5f + across * 0.495f, 0.25f - up * 0.245f}; };
+            sheet.uv = [](float across, float up, const qoVector3&) {
+                return Uv{0.5f + across * 0.495f, 0.25f - up * 0.245f};
+            };
         }
         shape.AddSheet(surface, sheet);
     }
@@ -193,7 +199,8 @@ void Body::AddValance(Shape& shape, Surface surface, float from, float to, float
         const qoVector3 along = m_hull.Body(around + 0.01f, 0.12f) - top;
         const qoVector3 outwards = qoVector3{-along.z, 0, along.x} * (1 / std::hypot(along.x, along.z));
         const qoVector3 foot = top + outwards * reach;
-        return qoVector3{std::lerp(foot.x, top.x, share * (2 - share)), std::lerp(m_hull.GetFloor() - drop, top.y, share * share),
+        return qoVector3{std::lerp(foot.x, top.x, share * (2 - share)),
+                         std::lerp(m_hull.GetFloor() - drop, top.y, share * share),
                          std::lerp(foot.z, top.z, share * (2 - share))};
     };
     Sheet sheet = {.u = Even(from, to, 8), .v = {0, 0.3f, 0.6f, 1}, .point = point, .lift = 0.03f, .uv = Weave};
@@ -215,8 +222,10 @@ Shape Body::Aero(const AeroKit& kit) const {
         AddOpening(half, {from, from + 0.13f, 0.18f, 0.5f});
     }
     if (kit.skirt > 0) {
-        AddValance(half, kit.lip > 0.8f ? Surface::Carbon : m_ePaint, 0, archEdge(ProCarParam::kFront, 1), kit.skirt, kit.lip);
-        AddValance(half, m_ePaint, archEdge(ProCarParam::kFront, -1), archEdge(ProCarParam::kRear, 1), kit.skirt, 0.3f + kit.lip / 3);
+        AddValance(half, kit.lip > 0.8f ? Surface::Carbon : m_ePaint, 0, archEdge(ProCarParam::kFront, 1), kit.skirt,
+                   kit.lip);
+        AddValance(half, m_ePaint, archEdge(ProCarParam::kFront, -1), archEdge(ProCarParam::kRear, 1), kit.skirt,
+                   0.3f + kit.lip / 3);
         AddValance(half, m_ePaint, archEdge(ProCarParam::kRear, -1), 2.42f, kit.skirt, 0.3f);
     }
     for (int canard = 0; canard < kit.canards; ++canard) {
@@ -228,7 +237,8 @@ Shape Body::Aero(const AeroKit& kit) const {
     }
     for (int fin = 0; fin < kit.fins; ++fin) {
         const float x = 0.6f + 1.1f * fin;
-        half.AddBox(Surface::Carbon, {x, m_hull.GetFloor() - kit.skirt, style.tail - 0.3f}, {x + 0.15f, m_hull.GetFloor() + 1, style.tail + 3});
+        half.AddBox(Surface::Carbon, {x, m_hull.GetFloor() - kit.skirt, style.tail - 0.3f},
+                    {x + 0.15f, m_hull.GetFloor() + 1, style.tail + 3});
     }
     return half.BothSides();
 }
@@ -237,14 +247,16 @@ void Body::AddDeckVent(Shape& shape, float x, float z, float width) const {
     for (int louvre = 0; louvre < 3; ++louvre) {
         const float front = z - 1.1f * louvre;
         const auto point = [this](float across, float back) { return m_hull.Deck(across, -back); };
-        shape.AddSheet(Surface::Black, {.u = {x, x + width}, .v = {-front, 0.7f - front}, .point = point, .lift = kOverlayLift});
+        shape.AddSheet(Surface::Black,
+                       {.u = {x, x + width}, .v = {-front, 0.7f - front}, .point = point, .lift = kOverlayLift});
     }
 }
 
 void Body::AddScoop(Shape& shape, Surface surface, float z, float width, float height) const {
     const auto section = [&](float at, float scale, float rise) {
         const qoVector3 foot = m_hull.Deck(width * scale, at);
-        return Shape::Quad{{{-foot.x, foot.y, at}, foot, {foot.x * 0.8f, foot.y + rise, at}, {-foot.x * 0.8f, foot.y + rise, at}}};
+        return Shape::Quad{
+            {{-foot.x, foot.y, at}, foot, {foot.x * 0.8f, foot.y + rise, at}, {-foot.x * 0.8f, foot.y + rise, at}}};
     };
     shape.AddBlock(surface, section(z, 1, height), section(z - 4.5f, 0.8f, 0.1f), kPlainPaint);
     shape.AddBlock(Surface::Black, section(z + 0.05f, 0.88f, height * 0.8f), section(z, 0.88f, height * 0.8f));
@@ -289,7 +301,8 @@ Shape Body::Wing(const WingStyle& wing) const {
     // Where there is no boot to stand on, it stands on the roof.
     const bool isOnRoof = style.cabinRear - style.tail < 3;
     const float tip = wing.span * (style.width / 2 - (isOnRoof ? 1.5f : 0));
-    const qoVector3 foot = isOnRoof ? qoVector3{3.6f, m_hull.GetRoof() - 0.7f, style.roofRear} : m_hull.Deck(4.6f, style.tail + 2.4f);
+    const qoVector3 foot =
+        isOnRoof ? qoVector3{3.6f, m_hull.GetRoof() - 0.7f, style.roofRear} : m_hull.Deck(4.6f, style.tail + 2.4f);
     const Surface surface = wing.isCarbon ? Surface::Carbon : m_ePaint;
     const float top = foot.y + wing.height;
     const float front = foot.z + wing.chord * 0.35f;
@@ -299,16 +312,20 @@ Shape Body::Wing(const WingStyle& wing) const {
     for (int tier = 0; tier < wing.tiers; ++tier) {
         const float y = top - 0.9f * tier;
         const auto section = [&](float x) {
-            return Shape::Quad{{{x, y, front}, {x, y + 0.3f, front - 0.7f}, {x, y + 0.5f, rear}, {x, y - 0.05f, front - 0.9f}}};
+            return Shape::Quad{
+                {{x, y, front}, {x, y + 0.3f, front - 0.7f}, {x, y + 0.5f, rear}, {x, y - 0.05f, front - 0.9f}}};
         };
         half.AddBlock(surface, section(0), section(tip), kPlainPaint);
     }
     const auto stay = [&](float y, float z) {
-        return Shape::Quad{{{foot.x, y, z + 0.7f}, {foot.x + 0.3f, y, z + 0.7f}, {foot.x + 0.3f, y, z - 0.5f}, {foot.x, y, z - 0.5f}}};
+        return Shape::Quad{
+            {{foot.x, y, z + 0.7f}, {foot.x + 0.3f, y, z + 0.7f}, {foot.x + 0.3f, y, z - 0.5f}, {foot.x, y, z - 0.5f}}};
     };
-    half.AddBlock(wing.isCarbon ? Surface::Chrome : m_ePaint, stay(foot.y - 0.2f, foot.z + 0.3f), stay(top + 0.1f, foot.z - 0.3f), kPlainPaint);
+    half.AddBlock(wing.isCarbon ? Surface::Chrome : m_ePaint, stay(foot.y - 0.2f, foot.z + 0.3f),
+                  stay(top + 0.1f, foot.z - 0.3f), kPlainPaint);
     if (wing.plates > 0) {
-        half.AddBox(surface, {tip, top + 0.7f - wing.plates, rear - 0.2f}, {tip + 0.12f, top + 0.7f, front + 0.2f}, kPlainPaint);
+        half.AddBox(surface, {tip, top + 0.7f - wing.plates, rear - 0.2f}, {tip + 0.12f, top + 0.7f, front + 0.2f},
+                    kPlainPaint);
     }
     return half.BothSides();
 }
@@ -329,7 +346,8 @@ Shape Body::Mirrors(int variant) const {
     };
     Shape half;
     half.AddBeam(Surface::Black, root, corner + design.size * 0.25f, 0.25f);
-    half.AddBlock(variant == 2 ? Surface::Carbon : m_ePaint, section(corner.z, 0), section(corner.z + design.size.z, 0.25f), kPlainPaint);
+    half.AddBlock(variant == 2 ? Surface::Carbon : m_ePaint, section(corner.z, 0),
+                  section(corner.z + design.size.z, 0.25f), kPlainPaint);
     half.AddBlock(Surface::Chrome, section(corner.z - 0.03f, 0.1f), section(corner.z, 0.1f));
     return half.BothSides();
 }
@@ -357,11 +375,13 @@ Shape Body::HeadLights() const {
 }
 
 Shape Body::TailLights() const {
-    return Lamps(m_hull.GetStyle().hasRoundLamps ? Surface::RoundTailLight : Surface::BarTailLight, kTailLamp, kLightLift);
+    return Lamps(m_hull.GetStyle().hasRoundLamps ? Surface::RoundTailLight : Surface::BarTailLight, kTailLamp,
+                 kLightLift);
 }
 
 Shape Body::StopLights() const {
-    Shape shape = Lamps(m_hull.GetStyle().hasRoundLamps ? Surface::RoundStopLight : Surface::BarStopLight, kTailLamp, kLightLift);
+    Shape shape =
+        Lamps(m_hull.GetStyle().hasRoundLamps ? Surface::RoundStopLight : Surface::BarStopLight, kTailLamp, kLightLift);
     shape.Add(Lamps(Surface::BarStopLight, {2.87f, 3, 1.05f, 1.35f}, kLightLift));
     return shape;
 }
@@ -370,9 +390,11 @@ Shape Body::Ground(Surface surface, float margin, float height) const {
     const BodyStyle& style = m_hull.GetStyle();
     const float side = style.width / 2 + margin;
     Shape shape;
-    shape.AddSheet(surface, {.u = {-side, side},
-                             .v = {-style.nose - margin, margin - style.tail},
-                             .point = [height](float x, float back) { return qoVector3{x, height, -back}; }});
+    shape.AddSheet(
+        surface,
+        {.u = {-side, side}, .v = {-style.nose - margin, margin - style.tail}, .point = [height](float x, float back) {
+             return qoVector3{x, height, -back};
+         }});
     return shape;
 }
 

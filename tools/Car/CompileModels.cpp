@@ -85,7 +85,8 @@ common::Bytes MakeFullCar(const Description& description, const Hull& hull, bool
         add(wing, body.Wing(description.wings.at(wing - CAR_PARTS_ID_WING_A)));
     }
     if (const float height = hull.GetStyle().spoiler; height > 0) {
-        add(ForAllKits(CAR_PARTS_ID_WING_N_N), body.Wing({.span = 0.84f, .height = height, .chord = 2.2f, .plates = 0.7f}));
+        add(ForAllKits(CAR_PARTS_ID_WING_N_N),
+            body.Wing({.span = 0.84f, .height = height, .chord = 2.2f, .plates = 0.7f}));
     }
     add(ForAllKits(CAR_PARTS_ID_MUFFLER_ONE_N), body.Mufflers(false));
     add(ForAllKits(CAR_PARTS_ID_MUFFLER_TWO_N), body.Mufflers(true));
@@ -113,8 +114,11 @@ Shape MakeTrafficAxle(const Hull& hull) {
     const qoVector3 wheel = hull.GetWheel(ProCarParam::kFront);
     const float hub = wheel.y * 0.62f;
     Shape half;
-    half.AddTurned(Surface::Black, {{-kTireHalfWidth, 0}, {-kTireHalfWidth, wheel.y}, {kTireHalfWidth, wheel.y}, {kTireHalfWidth, hub}}, kSegments);
-    half.AddTurned(Surface::White, {{kTireHalfWidth, hub}, {kTireHalfWidth - 0.3f, hub * 0.7f}, {kTireHalfWidth, 0}}, kSegments);
+    half.AddTurned(Surface::Black,
+                   {{-kTireHalfWidth, 0}, {-kTireHalfWidth, wheel.y}, {kTireHalfWidth, wheel.y}, {kTireHalfWidth, hub}},
+                   kSegments);
+    half.AddTurned(Surface::White, {{kTireHalfWidth, hub}, {kTireHalfWidth - 0.3f, hub * 0.7f}, {kTireHalfWidth, 0}},
+                   kSegments);
     return half.Moved({wheel.x, 0, 0}).BothSides();
 }
 
@@ -171,13 +175,15 @@ void CompileModels(Job& job) {
     for (int carId = 0; carId < kCarIdCount; ++carId) {
         const Hull hull(description.GetBody(carId), getProCarParam(carId));
         if (!isFullCar(carId)) {
-            job.Write(CarFile::Models(getCarIdName(carId)), MakeTrafficCar(description, hull, carId - kFirstTrafficCarId));
+            job.Write(CarFile::Models(getCarIdName(carId)),
+                      MakeTrafficCar(description, hull, carId - kFirstTrafficCarId));
             continue;
         }
         const std::string key = common::FormatMessageText(
             "model %s %f %d", {hull.GetStyle().name, hull.GetTires().tireDiameter[0], isPlayerCar(carId)});
         for (const std::string& name : std::set<std::string>{getCarIdName(carId), getCarIdNameFile_US(carId)}) {
-            job.Write(CarFile::Models(name.c_str()), key, [&] { return MakeFullCar(description, hull, isPlayerCar(carId)); });
+            job.Write(CarFile::Models(name.c_str()), key,
+                      [&] { return MakeFullCar(description, hull, isPlayerCar(carId)); });
         }
     }
     for (int wheel = kStockWheel + 1; wheel < kWheelTypeCount; ++wheel) {

@@ -32,7 +32,8 @@ Define("GetMuffler_NNum_", "GetMufflerPos_N_", SinglePipe)
 Define("GetMuffler_ANum_", "GetMufflerPos_A_", TwinPipes)
 )";
 
-constexpr const char* kHeightScript = R"(-- A highly tuned car sits lower, and each aero kit sets the wheels a little further out.
+constexpr const char* kHeightScript =
+    R"(-- A highly tuned car sits lower, and each aero kit sets the wheels a little further out.
 function GetCarHightDown(kind) return kind % 2 * 0.2 end
 function GetCarAeroTireOffset(index) return math.floor(index / 2) * 0.03 end
 )";
@@ -60,7 +61,8 @@ std::string MakeShapeScript(const Hull& hull, bool isTraffic) {
         tires[0].x = 0;
         tires[1] = {0, rear.y, rear.z};
     }
-    return FormatList("Tires", tires, hull.ToModel()) + FormatList("HeadLights", body.GetHeadLightPoints(), hull.ToModel()) +
+    return FormatList("Tires", tires, hull.ToModel()) +
+           FormatList("HeadLights", body.GetHeadLightPoints(), hull.ToModel()) +
            FormatList("TailLamps", body.GetTailLampPoints(), hull.ToModel()) +
            FormatList("SinglePipe", body.GetMufflerPoints(false), hull.ToModel()) +
            FormatList("TwinPipes", body.GetMufflerPoints(true), hull.ToModel()) + kShapeFunctions;
@@ -83,7 +85,8 @@ void WriteColors(Job& job, int carId, const char* name) {
         nameIds += std::to_string(paint) + ", ";
     }
     job.Write(getColorNamePath(name), "colour names " + nameIds, [&] {
-        return ToBytes("NameIds = { " + nameIds + "}\nfunction GetDefColorNameID(index) return NameIds[index + 1] or -1 end\n");
+        return ToBytes("NameIds = { " + nameIds +
+                       "}\nfunction GetDefColorNameID(index) return NameIds[index + 1] or -1 end\n");
     });
     // The colour editor saves these files one by one, so none may be another's link.
     job.Write(getBodyColorPath(kDefaultColors, name), MakeColorFile(description, kDefaultColors, colors));
@@ -108,7 +111,8 @@ common::Bytes MakeVinylColorScript(const Description& description) {
 void CompileScripts(Job& job) {
     const Description& description = job.description;
     for (int carId = 0; carId < kCarIdCount; ++carId) {
-        const std::string script = MakeShapeScript(Hull(description.GetBody(carId), getProCarParam(carId)), !isFullCar(carId));
+        const std::string script =
+            MakeShapeScript(Hull(description.GetBody(carId), getProCarParam(carId)), !isFullCar(carId));
         job.Write(CarFile::TireScript(getCarIdName(carId)), script, [&] { return ToBytes(script); });
         for (const std::string& name : std::set<std::string>{getCarIdName(carId), getCarHightDownName(carId)}) {
             if (isPlayerCar(carId)) {
@@ -125,7 +129,8 @@ void CompileScripts(Job& job) {
 
     for (int type = 0; type < kVinylTypeCount; ++type) {
         if (isTintedVinyl(type)) {
-            job.Write(CarFile::VinylColorScript(type), "vinyl colours", [&] { return MakeVinylColorScript(description); });
+            job.Write(CarFile::VinylColorScript(type), "vinyl colours",
+                      [&] { return MakeVinylColorScript(description); });
         }
     }
 }

@@ -54,48 +54,49 @@ Image PaintFixedPlate() {
 
 Image PaintSurface(Surface surface) {
     switch (surface) {
-        case Surface::Black:
-            return Plain(Grey(0.035f));
-        case Surface::Glass:
-            return Plain({0.02f, 0.03f, 0.05f}, 0.78f);
-        case Surface::DarkGlass:
-            return Plain({0.02f, 0.03f, 0.05f});
-        case Surface::Chrome:
-            return Plain(Grey(0.5f));
-        case Surface::Grille:
-            return Paint(32, 32, [](float u, float v) { return ToColor(Grey(0.16f - 0.15f * Oblong(u, v, 0.15f, 0.15f))); });
-        case Surface::Cage:
-            return Plain({1, 0.75f, 0.1f});
-        case Surface::HeadLamp:
-            return PaintLens(HeadLamp, kLampWhite * 0.85f);
-        case Surface::RoundTailLamp:
-            return PaintLens(RoundLamp, kLampRed * 0.6f);
-        case Surface::BarTailLamp:
-            return PaintLens(BarLamp, kLampRed * 0.6f);
-        case Surface::Winker:
-            return Plain({1, 0.5f, 0.05f});
-        case Surface::FixedPlate:
-            return PaintFixedPlate();
-        case Surface::HeadLight:
-            return PaintLight(HeadLamp, kLampWhite, 1);
-        case Surface::RoundTailLight:
-            return PaintLight(RoundLamp, kLampRed, 0.55f);
-        case Surface::BarTailLight:
-            return PaintLight(BarLamp, kLampRed, 0.55f);
-        case Surface::RoundStopLight:
-            return PaintLight(RoundLamp, kStopRed, 1);
-        case Surface::BarStopLight:
-            return PaintLight(BarLamp, kStopRed, 1);
-        case Surface::HotDisc:
-            return Plain({1, 0.35f, 0.05f});
-        case Surface::Carbon:
-            return Paint(32, 32, [](float u, float v) { return ToColor(Grey((u < 0.5f) == (v < 0.5f) ? 0.06f : 0.13f)); });
-        case Surface::Shadow:
-            return Paint(64, 128, [](float u, float v) { return ToColor({}, Oblong(u, v, 0.2f, 0.1f)); });
-        case Surface::CastShadow:
-            return Paint(64, 128, [](float u, float v) { return ToColor({}, 0.5f * Oblong(u, v, 0.25f, 0.12f)); });
-        default:
-            return Plain(Grey(0.75f));
+    case Surface::Black:
+        return Plain(Grey(0.035f));
+    case Surface::Glass:
+        return Plain({0.02f, 0.03f, 0.05f}, 0.78f);
+    case Surface::DarkGlass:
+        return Plain({0.02f, 0.03f, 0.05f});
+    case Surface::Chrome:
+        return Plain(Grey(0.5f));
+    case Surface::Grille:
+        return Paint(32, 32,
+                     [](float u, float v) { return ToColor(Grey(0.16f - 0.15f * Oblong(u, v, 0.15f, 0.15f))); });
+    case Surface::Cage:
+        return Plain({1, 0.75f, 0.1f});
+    case Surface::HeadLamp:
+        return PaintLens(HeadLamp, kLampWhite * 0.85f);
+    case Surface::RoundTailLamp:
+        return PaintLens(RoundLamp, kLampRed * 0.6f);
+    case Surface::BarTailLamp:
+        return PaintLens(BarLamp, kLampRed * 0.6f);
+    case Surface::Winker:
+        return Plain({1, 0.5f, 0.05f});
+    case Surface::FixedPlate:
+        return PaintFixedPlate();
+    case Surface::HeadLight:
+        return PaintLight(HeadLamp, kLampWhite, 1);
+    case Surface::RoundTailLight:
+        return PaintLight(RoundLamp, kLampRed, 0.55f);
+    case Surface::BarTailLight:
+        return PaintLight(BarLamp, kLampRed, 0.55f);
+    case Surface::RoundStopLight:
+        return PaintLight(RoundLamp, kStopRed, 1);
+    case Surface::BarStopLight:
+        return PaintLight(BarLamp, kStopRed, 1);
+    case Surface::HotDisc:
+        return Plain({1, 0.35f, 0.05f});
+    case Surface::Carbon:
+        return Paint(32, 32, [](float u, float v) { return ToColor(Grey((u < 0.5f) == (v < 0.5f) ? 0.06f : 0.13f)); });
+    case Surface::Shadow:
+        return Paint(64, 128, [](float u, float v) { return ToColor({}, 0.8f * Oblong(u, v, 0.2f, 0.1f)); });
+    case Surface::CastShadow:
+        return Paint(64, 128, [](float u, float v) { return ToColor({}, 0.5f * Oblong(u, v, 0.25f, 0.12f)); });
+    default:
+        return Plain(Grey(0.75f));
     }
 }
 
@@ -125,7 +126,8 @@ common::Bytes MakeCommonTextures(const Description& description) {
         const qoVector3 color = description.inks.at(kFirstBrightInk + slot % kColorsPerLitFrame);
         const int dashes = slot / kColorsPerLitFrame * 4;
         writer.Add(Paint(64, 32, [&](float u, float v) {
-            const float ring = Oblong(u, v, 0.08f, 0.14f) * (1 - Oblong((u - 0.1f) / 0.8f, (v - 0.17f) / 0.66f, 0.06f, 0.1f));
+            const float ring =
+                Oblong(u, v, 0.08f, 0.14f) * (1 - Oblong((u - 0.1f) / 0.8f, (v - 0.17f) / 0.66f, 0.06f, 0.1f));
             return ToColor(color, ring * (0.6f + 0.4f * std::cos(u * dashes * kTurn)));
         }));
     }
@@ -142,7 +144,9 @@ common::Bytes MakePaintSource() {
         constexpr float kDoorRear = 0.6f;
         const auto line = [](float distance) { return Ease(0.003f, 0.0005f, std::abs(distance)); };
         const bool isOnDoor = u > kDoorFront && u < kDoorRear && v > 0.05f && v < 0.5f;
-        const float seams = isOnDoor ? std::max({line(u - kDoorFront - 0.002f), line(u - kDoorRear + 0.002f), line((v - 0.054f) / 2)}) : 0;
+        const float seams =
+            isOnDoor ? std::max({line(u - kDoorFront - 0.002f), line(u - kDoorRear + 0.002f), line((v - 0.054f) / 2)})
+                     : 0;
         const float handle = Oblong((u - 0.545f) / 0.04f, (v - 0.33f) / 0.025f, 0.1f, 0.3f);
         return ToColor(Grey(std::lerp(0.62f, 1.0f, Ease(0, 0.3f, v)) * (1 - 0.7f * std::max(seams, handle))));
     });
@@ -173,7 +177,8 @@ common::Bytes MakeMenuCubeMap() {
         faces.push_back(Paint(64, 64, [face](float u, float v) {
             const float s = 2 * u - 1;
             const float t = 2 * v - 1;
-            const qoVector3 rays[kFaceCount] = {{1, -t, -s}, {-1, -t, s}, {s, 1, t}, {s, -1, -t}, {s, -t, 1}, {-s, -t, -1}};
+            const qoVector3 rays[kFaceCount] = {{1, -t, -s}, {-1, -t, s}, {s, 1, t},
+                                                {s, -1, -t}, {s, -t, 1},  {-s, -t, -1}};
             const qoVector3 ray = rays[face] * (1 / std::hypot(s, t, 1.0f));
             const float horizon = Ease(-0.03f, 0.03f, ray.y) * (0.2f + 0.5f * Ease(0.45f, 0, ray.y));
             const float strips = Ease(0.55f, 0.65f, ray.y) * Ease(0.14f, 0.08f, std::abs(std::abs(ray.x) - 0.35f));

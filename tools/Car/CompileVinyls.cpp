@@ -29,20 +29,43 @@ bool IsBetween(float value, float low, float high) {
 }
 
 const std::map<std::string, Pattern> kPatterns = {
-    {"stripes", [](float, float v, float n) { return (v > 0.82f && Zigzag((1 - v) / 0.36f * n + 0.5f * n + 0.5f) < 0.7f) || IsBetween(v, 0.08f, 0.11f); }},
-    {"sweep", [](float u, float v, float n) { return v < 0.1f + 0.6f * u * u && (v < 0.1f || Fraction((v - 0.6f * u * u) * 4 * n) < 0.75f); }},
-    {"flames", [](float u, float v, float n) { return u < 0.2f + 0.45f * std::pow(Zigzag(v * 2.5f * n + 0.25f * std::sin(u * 22)), 2.0f); }},
-    {"chequer", [](float u, float v, float n) { return IsBetween(v, 0.15f, 0.15f + 1 / n) && (Fraction(u * n * 1.5f) < 0.5f) == (Fraction((v - 0.15f) * n * 2) < 0.5f); }},
+    {"stripes",
+     [](float, float v, float n) {
+         return (v > 0.82f && Zigzag((1 - v) / 0.36f * n + 0.5f * n + 0.5f) < 0.7f) || IsBetween(v, 0.08f, 0.11f);
+     }},
+    {"sweep",
+     [](float u, float v, float n) {
+         return v < 0.1f + 0.6f * u * u && (v < 0.1f || Fraction((v - 0.6f * u * u) * 4 * n) < 0.75f);
+     }},
+    {"flames",
+     [](float u, float v, float n) {
+         return u < 0.2f + 0.45f * std::pow(Zigzag(v * 2.5f * n + 0.25f * std::sin(u * 22)), 2.0f);
+     }},
+    {"chequer",
+     [](float u, float v, float n) {
+         return IsBetween(v, 0.15f, 0.15f + 1 / n) &&
+                (Fraction(u * n * 1.5f) < 0.5f) == (Fraction((v - 0.15f) * n * 2) < 0.5f);
+     }},
     {"bands", [](float u, float v, float n) { return u > 0.35f && Fraction((u - 0.5f * v) * 2 * n) < 0.45f; }},
-    {"bolt", [](float u, float v, float n) { return IsBetween(Fraction(v * 2) - 0.2f - 0.25f * Fraction(u * n), 0, 0.3f * (1.1f - u)); }},
-    {"arrows", [](float u, float v, float n) { return (IsBetween(v, 0.12f, 0.38f) || v > 0.87f) && Fraction((u - 0.06f * Zigzag(v * 4 + 0.5f)) * n) < 0.4f; }},
+    {"bolt", [](float u, float v,
+                float n) { return IsBetween(Fraction(v * 2) - 0.2f - 0.25f * Fraction(u * n), 0, 0.3f * (1.1f - u)); }},
+    {"arrows",
+     [](float u, float v, float n) {
+         return (IsBetween(v, 0.12f, 0.38f) || v > 0.87f) && Fraction((u - 0.06f * Zigzag(v * 4 + 0.5f)) * n) < 0.4f;
+     }},
     {"dots", [](float u, float v, float n) { return std::hypot(Zigzag(u * n * 2), Zigzag(v * n)) < 1.5f * u - 0.3f; }},
-    {"roundel", [](float u, float v, float n) {
-         const float distance = std::min(std::hypot(u - 0.47f, (v - 0.22f) * 0.35f), std::hypot(u - 0.16f, (1 - v) * 0.33f));
+    {"roundel",
+     [](float u, float v, float n) {
+         const float distance =
+             std::min(std::hypot(u - 0.47f, (v - 0.22f) * 0.35f), std::hypot(u - 0.16f, (1 - v) * 0.33f));
          return distance < 0.055f && Fraction(distance / 0.055f * n) > 0.4f;
      }},
-    {"blotches", [](float u, float v, float n) { return std::sin(u * n * 7 + 2 * std::sin(v * n * 3)) + std::sin(v * n * 5 + 2 * std::sin(u * n * 4)) > 0.3f; }},
-    {"waves", [](float u, float v, float n) { return v < 0.4f && Fraction((v + 0.05f * std::sin(u * n * kTurn)) * 7) < 0.5f; }},
+    {"blotches",
+     [](float u, float v, float n) {
+         return std::sin(u * n * 7 + 2 * std::sin(v * n * 3)) + std::sin(v * n * 5 + 2 * std::sin(u * n * 4)) > 0.3f;
+     }},
+    {"waves",
+     [](float u, float v, float n) { return v < 0.4f && Fraction((v + 0.05f * std::sin(u * n * kTurn)) * 7) < 0.5f; }},
 };
 
 common::Bytes MakeVinyl(const Description& description, int type, int fileNumber, bool isBonnet) {
@@ -54,7 +77,8 @@ common::Bytes MakeVinyl(const Description& description, int type, int fileNumber
     // A type with a file for each colour brings the colour with it.
     const bool isFixed = getVinylColorNum(type) > 1 && !isTintedVinyl(type);
     const qoVector3 ink = isFixed ? description.inks.at((fileNumber - 1) % description.inks.size()) : Grey(1);
-    const Image picture = Paint(1024, 512, [&](float u, float v) { return ToColor(ink, pattern(u, v, style.count)); }).Halved();
+    const Image picture =
+        Paint(1024, 512, [&](float u, float v) { return ToColor(ink, pattern(u, v, style.count)); }).Halved();
     const Image mask = Paint(64, 64, [&](float u, float) {
         return ToColor({isFixed ? 0.0f : 1.0f, isTwoToneVinyl(type) ? Ease(0.4f, 0.7f, u) : 0, 0});
     });

@@ -37,11 +37,23 @@ BodyStyle ReadBody(const SourceLine& line) {
     const std::vector<float> ends = Numbers(line, "ends", 2);
     const std::vector<float> axles = Numbers(line, "axles", 2);
     const std::vector<float> cabin = Numbers(line, "cabin", 4);
-    return {.name = line.Word(1), .models = Numbers(line, "models"), .width = Float(line, "width"), .nose = ends[0],
-            .tail = ends[1], .frontAxle = axles[0], .rearAxle = axles[1], .deck = Numbers(line, "deck", 7),
-            .cowl = cabin[0], .roofFront = cabin[1], .roofRear = cabin[2], .cabinRear = cabin[3],
-            .roof = Float(line, "roof"), .flare = Float(line, "flare"), .spoiler = Float(line, "spoiler"),
-            .cargo = Float(line, "cargo"), .hasRoundLamps = line.Text("lamps") == "round"};
+    return {.name = line.Word(1),
+            .models = Numbers(line, "models"),
+            .width = Float(line, "width"),
+            .nose = ends[0],
+            .tail = ends[1],
+            .frontAxle = axles[0],
+            .rearAxle = axles[1],
+            .deck = Numbers(line, "deck", 7),
+            .cowl = cabin[0],
+            .roofFront = cabin[1],
+            .roofRear = cabin[2],
+            .cabinRear = cabin[3],
+            .roof = Float(line, "roof"),
+            .flare = Float(line, "flare"),
+            .spoiler = Float(line, "spoiler"),
+            .cargo = Float(line, "cargo"),
+            .hasRoundLamps = line.Text("lamps") == "round"};
 }
 
 BodyColor ReadPaint(const SourceLine& line, int libraryNum) {
@@ -58,8 +70,12 @@ BodyColor ReadPaint(const SourceLine& line, int libraryNum) {
     const qoVector3 upper = Rgb(line);
     const qoVector3 lower = line.Has("lower") ? Rgb(line, "lower") : upper;
     const int kind = static_cast<int>(finish - kFinishes);
-    return {.bodycolor0 = {upper.x, upper.y, upper.z, 1}, .bodycolor1 = {lower.x, lower.y, lower.z, 1},
-            .specular = finish->specular, .reflect = finish->reflect, .iconId = kind, .libraryNum = libraryNum,
+    return {.bodycolor0 = {upper.x, upper.y, upper.z, 1},
+            .bodycolor1 = {lower.x, lower.y, lower.z, 1},
+            .specular = finish->specular,
+            .reflect = finish->reflect,
+            .iconId = kind,
+            .libraryNum = libraryNum,
             .feelType = kind};
 }
 
@@ -109,7 +125,9 @@ Description::Description(const std::filesystem::path& sources) {
 }
 
 const BodyStyle& Description::GetBody(int carId) const {
-    const auto hasModel = [&](const BodyStyle& body) { return std::ranges::count(body.models, getCarModel(carId)) > 0; };
+    const auto hasModel = [&](const BodyStyle& body) {
+        return std::ranges::count(body.models, getCarModel(carId)) > 0;
+    };
     const auto body = std::ranges::find_if(bodies, hasModel);
     return body != bodies.end() ? *body : bodies.at(0);
 }

@@ -26,9 +26,11 @@ struct Outline {
         const float angle = (around < 1 ? around : 3 - around) * kTurn / 4;
         const float across = std::sin(angle);
         const float along = std::cos(angle);
-        const float reach = std::pow(std::pow(std::abs(across), kSquareness) + std::pow(std::abs(along), kSquareness), -1 / kSquareness);
+        const float reach = std::pow(std::pow(std::abs(across), kSquareness) + std::pow(std::abs(along), kSquareness),
+                                     -1 / kSquareness);
         const float setBack = 1 - along * reach;
-        return {halfWidth * across * reach, 0, around < 1 ? front - frontRounding * setBack : rear + rearRounding * setBack};
+        return {halfWidth * across * reach, 0,
+                around < 1 ? front - frontRounding * setBack : rear + rearRounding * setBack};
     }
 
     float halfWidth;
@@ -91,7 +93,8 @@ qoVector3 Hull::Body(float around, float up) const {
     const float swell = std::exp(-Square((point.z - m_style.frontAxle) / kFlareLength)) +
                         std::exp(-Square((point.z - m_style.rearAxle) / kFlareLength));
     point.x *= (1 + m_style.flare * swell / outline.halfWidth) * (1 - Progress(up, 2));
-    point.y = std::lerp(m_fFloor, Deck(point.x, point.z).y - kShoulderHeight, wall) + kShoulderHeight * std::sin(shoulder);
+    point.y =
+        std::lerp(m_fFloor, Deck(point.x, point.z).y - kShoulderHeight, wall) + kShoulderHeight * std::sin(shoulder);
     return point;
 }
 
@@ -112,7 +115,8 @@ qoVector3 Hull::Cabin(float around, float up) const {
 
     qoVector3 point = outline.At(around);
     point.x *= 1 - Progress(up, 2);
-    const float fromMiddle = (2 * point.z - m_style.roofFront - m_style.roofRear) / (m_style.roofFront - m_style.roofRear + 2);
+    const float fromMiddle =
+        (2 * point.z - m_style.roofFront - m_style.roofRear) / (m_style.roofFront - m_style.roofRear + 2);
     const float roof = GetRoof() + GetCrown(point.x) - kCrownHeight - kRoofCamber * std::min(Square(fromMiddle), 1.5f);
     point.y = std::lerp(Deck(point.x, point.z).y - 0.1f, roof - kEdgeHeight, wall) + kEdgeHeight * std::sin(edge);
     return point;

@@ -68,7 +68,8 @@ void WriteText(Image& image, const std::string& text, int x, int baseLine, int s
         for (int index = 0; index < glyph.width * glyph.height; ++index) {
             const int column = static_cast<int>(pen + glyph.bearingX) + index % glyph.width;
             const int row = baseLine - static_cast<int>(glyph.bearingY) + index / glyph.width;
-            if (glyph.coverage[index] > 0 && column >= 0 && column < image.Width() && row >= 0 && row < image.Height()) {
+            if (glyph.coverage[index] > 0 && column >= 0 && column < image.Width() && row >= 0 &&
+                row < image.Height()) {
                 Cover(image.At(column, row), ink, glyph.coverage[index] / kFull);
             }
         }

@@ -34,8 +34,11 @@ float Share(const Steps& steps, float value) {
 /// Taken a little inside the sheet, whose edges may shrink to a point.
 qoVector3 GetNormal(const Sheet& sheet, float u, float v) {
     constexpr float kStep = 0.004f;
-    u = std::clamp(u, sheet.u.front() + kStep, std::max(sheet.u.back() - kStep, sheet.u.front() + kStep));
-    v = std::clamp(v, sheet.v.front() + kStep, std::max(sheet.v.back() - kStep, v > sheet.v.back() ? v : 0.0f));
+    const auto moveInside = [=](const Steps& steps, float value) {
+        return value + (value < steps.front() + kStep ? kStep : 0) - (value > steps.back() - kStep ? kStep : 0);
+    };
+    u = moveInside(sheet.u, u);
+    v = moveInside(sheet.v, v);
     return Unit(Cross(sheet.point(u + kStep, v) - sheet.point(u - kStep, v),
                       sheet.point(u, v + kStep) - sheet.point(u, v - kStep)));
 }
@@ -95,7 +98,8 @@ void Shape::AddBox(Surface surface, const qoVector3& low, const qoVector3& high,
 
 void Shape::AddBeam(Surface surface, const qoVector3& from, const qoVector3& to, float thickness, Uv uv) {
     const qoVector3 along = Unit(to - from);
-    const qoVector3 first = Unit(Cross(along, std::abs(along.x) < 0.9f ? qoVector3{1, 0, 0} : qoVector3{0, 1, 0})) * (thickness / 2);
+    const qoVector3 first =
+        Unit(Cross(along, std::abs(along.x) < 0.9f ? qoVector3{1, 0, 0} : qoVector3{0, 1, 0})) * (thickness / 2);
     const qoVector3 second = Cross(along, first);
     const auto at = [&](const qoVector3& end) {
         return Quad{end + first + second, end + first - second, end - first - second, end - first + second};
@@ -109,7 +113,9 @@ void Shape::AddTurned(Surface surface, const std::vector<ProfilePoint>& profile,
             const float radius = std::lerp(from.radius, to.radius, share);
             return qoVector3{std::lerp(from.x, to.x, share), radius * std::cos(angle), radius * std::sin(angle)};
         };
-        AddSheet(surface, {.u = Even(0, kTurn, segments), .v = {0, 1}, .point = point,
+        AddSheet(surface, {.u = Even(0, kTurn, segments),
+                           .v = {0, 1},
+                           .point = point,
                            .uv = [uv](float, float, const qoVector3&) { return uv; }});
     }
 }

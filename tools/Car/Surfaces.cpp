@@ -38,54 +38,54 @@ Material GetMaterial(Surface surface) {
     const BindingRecord own = BindTexture(GetTextureIndex(surface), Wrap::ClampToEdge);
     const BindingRecord tiled = BindTexture(GetTextureIndex(surface));
     switch (surface) {
-        case Surface::Black:
-        case Surface::White:
-        case Surface::Cage:
-        case Surface::FixedPlate:
-            return Make(kCarVtxLamb, own);
-        case Surface::Grille:
-            return Make(kCarVtxLamb, tiled);
-        case Surface::Carbon:
-            return Make(kCarVtxPhong, tiled);
-        case Surface::Glass:
-            return Make(kCarPhong, own, qoBlendAlpha);
-        case Surface::Chrome:
-            return Make(kCarVtxPhongRef, own);
-        case Surface::HeadLight:
-        case Surface::RoundTailLight:
-        case Surface::BarTailLight:
-        case Surface::RoundStopLight:
-        case Surface::BarStopLight:
-            return Make(kCarNeon, own, qoBlendAdd);
-        case Surface::HotDisc:
-            return Make(kCarConstantAlpha, own, qoBlendAdd);
-        case Surface::Shadow:
-        case Surface::CastShadow: {
-            // Unsorted, and so ahead of the neon and the glass.
-            Material material = Make(kCarShadow, own, qoBlendAlpha);
-            material.flags |= kLayerUnsorted;
-            return material;
-        }
-        case Surface::Paint: {
-            Material material = Make(kCarBody, BindLocal(kBodyColor));
-            material.textures.push_back(BindLocal(kBodyFinish));
-            return material;
-        }
-        case Surface::Plate:
-            return Make(kCarVtxLamb, BindLocal(kPlateColor));
-        case Surface::Sticker: {
-            Material material = Make(kCarVtxLamb, BindLocal(kPlateColor), qoBlendAlpha);
-            material.flags |= kLayerUnsorted | kLayerLate;
-            return material;
-        }
-        case Surface::Glow:
-            return Make(kCarNeon, BindLocal(0), qoBlendAdd);
-        case Surface::Alloy:
-            return Make(kCarVtxPhong, BindLocal(0));
-        case Surface::Rubber:
-            return Make(kCarVtxLamb, BindLocal(0));
-        default:
-            return Make(kCarPhong, own);
+    case Surface::Black:
+    case Surface::White:
+    case Surface::Cage:
+    case Surface::FixedPlate:
+        return Make(kCarVtxLamb, own);
+    case Surface::Grille:
+        return Make(kCarVtxLamb, tiled);
+    case Surface::Carbon:
+        return Make(kCarVtxPhong, tiled);
+    case Surface::Glass:
+        return Make(kCarPhong, own, qoBlendAlpha);
+    case Surface::Chrome:
+        return Make(kCarVtxPhongRef, own);
+    case Surface::HeadLight:
+    case Surface::RoundTailLight:
+    case Surface::BarTailLight:
+    case Surface::RoundStopLight:
+    case Surface::BarStopLight:
+        return Make(kCarNeon, own, qoBlendAdd);
+    case Surface::HotDisc:
+        return Make(kCarConstantAlpha, own, qoBlendAdd);
+    case Surface::Shadow:
+    case Surface::CastShadow: {
+        // Menus draw the plain shadow with the program four kinds on. Unsorted: ahead of the neon and the glass.
+        Material material = Make(surface == Surface::Shadow ? kCarVtxLamb : kCarShadow, own, qoBlendAlpha);
+        material.flags |= kLayerUnsorted;
+        return material;
+    }
+    case Surface::Paint: {
+        Material material = Make(kCarBody, BindLocal(kBodyColor));
+        material.textures.push_back(BindLocal(kBodyFinish));
+        return material;
+    }
+    case Surface::Plate:
+        return Make(kCarVtxLamb, BindLocal(kPlateColor));
+    case Surface::Sticker: {
+        Material material = Make(kCarVtxLamb, BindLocal(kPlateColor), qoBlendAlpha);
+        material.flags |= kLayerUnsorted | kLayerLate;
+        return material;
+    }
+    case Surface::Glow:
+        return Make(kCarNeon, BindLocal(0), qoBlendAdd);
+    case Surface::Alloy:
+        return Make(kCarVtxPhong, BindLocal(0));
+    case Surface::Rubber:
+        return Make(kCarVtxLamb, BindLocal(0));
+    default:
+        return Make(kCarPhong, own);
     }
 }
 

@@ -9,14 +9,37 @@ namespace tools::car {
 
 enum class Surface {
     // With a texture of their own in the common file, in this order.
-    Black, Glass, DarkGlass, Chrome, Grille, White, Cage, HeadLamp, RoundTailLamp, BarTailLamp, Winker, FixedPlate,
-    HeadLight, RoundTailLight, BarTailLight, RoundStopLight, BarStopLight, HotDisc,
+    Black,
+    Glass,
+    DarkGlass,
+    Chrome,
+    Grille,
+    White,
+    Cage,
+    HeadLamp,
+    RoundTailLamp,
+    BarTailLamp,
+    Winker,
+    FixedPlate,
+    HeadLight,
+    RoundTailLight,
+    BarTailLight,
+    RoundStopLight,
+    BarStopLight,
+    HotDisc,
 
     // With a texture in another file.
-    Carbon, Shadow, CastShadow,
+    Carbon,
+    Shadow,
+    CastShadow,
 
     // With the textures at the texture base: the car's composed ones, or those of its wheels.
-    Paint, Plate, Sticker, Glow, Alloy, Rubber,
+    Paint,
+    Plate,
+    Sticker,
+    Glow,
+    Alloy,
+    Rubber,
 
     // One for each traffic car.
     FirstTrafficPaint,

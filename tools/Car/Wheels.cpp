@@ -32,9 +32,11 @@ Shape MakeTire(float diameter, float rimRadius, bool isClosed) {
     const float side = kTireHalfWidth;
     Shape half;
     half.AddTurned(Surface::Rubber, {{0, radius}, {side - 0.25f, radius}}, kSegments, kFirstShade);
-    half.AddTurned(Surface::Rubber, {{side - 0.25f, radius}, {side, radius - 0.3f}, {side - 0.05f, rimRadius}}, kSegments, kSecondShade);
+    half.AddTurned(Surface::Rubber, {{side - 0.25f, radius}, {side, radius - 0.3f}, {side - 0.05f, rimRadius}},
+                   kSegments, kSecondShade);
     if (isClosed) {
-        half.AddTurned(Surface::Rubber, {{side - 0.05f, rimRadius}, {side - 0.3f, rimRadius * 0.3f}, {side, 0}}, kSegments, kFourthShade);
+        half.AddTurned(Surface::Rubber, {{side - 0.05f, rimRadius}, {side - 0.3f, rimRadius * 0.3f}, {side, 0}},
+                       kSegments, kFourthShade);
     } else {
         half.AddTurned(Surface::Rubber, {{side - 0.05f, rimRadius}, {0, rimRadius}, {0, 0}}, kSegments, kThirdShade);
     }
@@ -46,9 +48,12 @@ Shape MakeWheel(const WheelStyle& style, float rimRadius, bool isBlurred) {
     const float inner = rimRadius * 0.92f;
     const float hub = rimRadius * 0.24f;
     Shape shape;
-    shape.AddTurned(Surface::Alloy, {{kTireHalfWidth - 0.05f, rimRadius + 0.1f}, {kTireHalfWidth + 0.03f, inner + 0.06f}, {face - 0.2f, inner}},
-                    kSegments, kThirdShade);
-    shape.AddTurned(Surface::Alloy, {{face - 0.3f, hub * 1.2f}, {face + 0.1f, hub}, {face + 0.15f, 0}}, kSegments / 2, kFirstShade);
+    shape.AddTurned(
+        Surface::Alloy,
+        {{kTireHalfWidth - 0.05f, rimRadius + 0.1f}, {kTireHalfWidth + 0.03f, inner + 0.06f}, {face - 0.2f, inner}},
+        kSegments, kThirdShade);
+    shape.AddTurned(Surface::Alloy, {{face - 0.3f, hub * 1.2f}, {face + 0.1f, hub}, {face + 0.15f, 0}}, kSegments / 2,
+                    kFirstShade);
     if (isBlurred) {
         shape.AddTurned(Surface::Alloy, {{face, inner}, {face - 0.1f, hub}}, kSegments, kSecondShade);
         return shape;
@@ -62,7 +67,8 @@ Shape MakeWheel(const WheelStyle& style, float rimRadius, bool isBlurred) {
                 const qoVector3 back = Polar(face - 0.25f, radius, angle);
                 return Shape::Quad{front + across * 0.7f, front - across * 0.7f, back - across, back + across};
             };
-            shape.AddBlock(Surface::Alloy, section(hub * 0.7f, root), section(inner + 0.05f, root + style.twist + fork), kFirstShade);
+            shape.AddBlock(Surface::Alloy, section(hub * 0.7f, root), section(inner + 0.05f, root + style.twist + fork),
+                           kFirstShade);
         }
     }
     return shape;
@@ -72,7 +78,8 @@ Shape MakeBrake(float rimRadius) {
     const float radius = rimRadius * kDiscShare;
     Shape half;
     half.AddTurned(Surface::Rubber, {{kDiscX, radius}, {kDiscX, 0}}, kSegments, kFirstShade);
-    half.AddBox(Surface::Rubber, {0, -radius * 0.42f, -radius * 1.05f}, {kDiscX + 0.15f, radius * 0.42f, -radius * 0.62f}, kSecondShade);
+    half.AddBox(Surface::Rubber, {0, -radius * 0.42f, -radius * 1.05f},
+                {kDiscX + 0.15f, radius * 0.42f, -radius * 0.62f}, kSecondShade);
     return half.BothSides();
 }
 
@@ -80,7 +87,8 @@ Shape MakeHotDisc(float rimRadius) {
     const float radius = rimRadius * kDiscShare;
     // In front of a blurred wheel's disc, which would hide it.
     Shape shape;
-    shape.AddTurned(Surface::HotDisc, {{kTireHalfWidth - 0.1f, radius}, {kTireHalfWidth - 0.1f, radius * 0.6f}}, kSegments);
+    shape.AddTurned(Surface::HotDisc, {{kTireHalfWidth - 0.1f, radius}, {kTireHalfWidth - 0.1f, radius * 0.6f}},
+                    kSegments);
     return shape;
 }
 
