@@ -1,0 +1,106 @@
+#include "APP/Game/Effect/Set/EffectSetData.h"
+
+#include <algorithm>
+
+#include "APP/System/File/Listing.h"
+#include "APP/System/Lua/Query.h"
+
+namespace {
+
+constexpr const char* kToolScript = "data/Effect/EffectSet/EffectSetTool.lua";
+constexpr std::size_t kMaxSets = 256;
+constexpr int kMaxParams = 1024;
+constexpr std::size_t kMaxNameLength = 63;
+constexpr std::size_t kMaxModelLength = 31;
+
+enum Field { kName, kModel, kVec2, kVec3, kInt4, kFloat5, kInt6, kInt7 };
+
+EffectSetParam ReadParam(LuaObject& lua, int index) {
+    using namespace Sys::Lua;
+    const auto text = [&](Field field) { return AskText(lua, "GetEffSetParam", 0, index, field).value_or(""); };
+    const auto whole = [&](Field field) { return AskInt(lua, "GetEffSetParam", 0, index, field).value_or(0); };
+    const auto vector = [&](Field field) {
+        const auto part = [&](int axis) { return AskFloat(lua, "GetEffSetParamVec", 0, index, field, axis).value_or(0); };
+        return qoVector3{part(0), part(1), part(2)};
+    };
+
+    EffectSetParam param;
+    param.mName = text(kName).substr(0, kMaxNameLength);
+    param.mModel = text(kModel).substr(0, kMaxModelLength);
+    param.mVec2 = vector(kVec2);
+    param.mVec3 = vector(kVec3);
+    param.mInt4 = whole(kInt4);
+    param.mFloat5 = AskFloat(lua, "GetEffSetParam", 0, index, kFloat5).value_or(0);
+    param.mInt6 = whole(kInt6);
+    param.mInt7 = whole(kInt7);
+    return param;
+}
+
+}  // namespace
+
+bool EffectSetData::MatchKey(std::string_view key, std::string_view name) {
+    return !name.empty() && key.size() >= kKeyPrefixLength && key.substr(kKeyPrefixLength).starts_with(name);
+}
+
+bool EffectSetData::Load(const std::string& directory) {
+    const std::string pattern = "sim:" + directory + "/SET_*.lua";
+    std::vector<std::string> files = Sys::File::List(pattern);
+    if (files.empty()) {
+        Sys::Printf(Sys::kLogWarning, "@EffectSetData::Load File Not Found...\n");
+    } else {
+        Sys::Printf(Sys::kLogInfo, "@EffectSetData::Load %s\n", pattern.c_str());
+        if (files.size() > kMaxSets) {
+            Sys::Printf(Sys::kLogError, "@EffectSetData::Load more than %zu files [%s]\n", kMaxSets, pattern.c_str());
+            files.resize(kMaxSets);
+        }
+        mSet.clear();
+        for (const std::string& file : files) {
+            LoadSet(mSet.emplace_back(), directory + '/' + file);
+        }
+    }
+    Sys::Printf(Sys::kLogInfo, "@EffectSetData::Load %s Success!\n", pattern.c_str());
+    return true;
+}
+
+bool EffectSetData::LoadSet(StoredSet& set, const std::string& path) {
+    LuaObject lua(kToolScript);
+    if (!Sys::Lua::RunFile(lua, path)) {
+        Sys::Printf(Sys::kLogError, "@EffectSetData::Load File %s Load Failed!\n", path.c_str());
+        return false;
+    }
+    const int count = Sys::Lua::AskInt(lua, "GetEffSetParamNum", 0).value_or(0);
+    if (count > kMaxParams) {
+        Sys::Printf(Sys::kLogError, "@EffectSetData::Load more than %d parameters [%s]\n", kMaxParams, path.c_str());
+        return false;
+    }
+    if (count <= 0) {
+        Sys::Printf(Sys::kLogError, "@EffectSetData::Load mParamNum <= 0 [%s]\n", path.c_str());
+    }
+    set.name = Sys::Lua::AskText(lua, "GetEffSetName", 0).value_or("").substr(0, kMaxNameLength);
+    for (int index = 0; index < count; ++index) {
+        set.params.push_back(ReadParam(lua, index));
+    }
+    return true;
+}
+
+bool EffectSetData::Release() {
+    mSet.clear();
+    return true;
+}
+
+int EffectSetData::FindEffectSet(std::string_view key) const {
+    const auto found = std::ranges::find_if(mSet, [&](const StoredSet& set) { return MatchKey(key, set.name); });
+    return found != mSet.end() ? static_cast<int>(found - mSet.begin()) : kNotFound;
+}
+
+bool EffectSetData::GetEffectSet(int index, EffectSet* set) {
+    if (index < 0) {
+        return false;
+    }
+    if (index >= GetSetNum()) {
+        Sys::Printf(Sys::kLogWarning, "@EffectSetData::GetEffectSet %d is out of range!\n", index);
+        return false;
+    }
+    *set = {mSet[index].name, mSet[index].params};
+    return true;
+}

@@ -1,0 +1,69 @@
+#include "APP/Game/Scene/SceneTable.h"
+
+#include <iterator>
+
+#include "APP/Layout/Player/Work.h"
+#include "engine/Draw/Draw.h"
+#include "engine/Target/RenderTexture.h"
+
+namespace Game {
+namespace {
+
+constexpr std::uint32_t kKeep = 0;
+constexpr std::uint32_t kClearDepth = qoClearDepth | qoClearStencil;
+constexpr std::uint32_t kWithDepth = qoTargetRgba8 | qoTargetDepth24Stencil8;
+constexpr std::uint32_t kRoadLightsDepth = MakeSceneTexture(259);
+constexpr Sys::Flash::WorkParam kGlyphCache;
+
+constexpr SceneRow kScenes[] = {
+    {512, 512, kClearDepth, MakeSceneTexture(256), kWithDepth},
+    {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth},
+    {128, 128, qoClearColor, MakeSceneTexture(258), kWithDepth, kRoadLightsDepth},
+    {272, 104, kClearDepth, MakeSceneTexture(0), kWithDepth, kNoSceneTexture, kSceneMirror},
+    {272, 104, qoClearColor, MakeSceneTexture(769), qoTargetLuminance16F, kNoSceneTexture, kSceneMirror},
+    {272, 104, kKeep, MakeSceneTexture(770), qoTargetRgba8, kNoSceneTexture, kSceneMirror},
+    {1360, 768, kClearDepth, MakeSceneTexture(1), kWithDepth, kRaceDepthTexture, kSceneRace},
+    {1360, 768, qoClearColor, MakeSceneTexture(2), qoTargetLuminance16F, kNoSceneTexture, kSceneRace},
+    {1360, 768, kKeep, MakeSceneTexture(513), qoTargetRgba8, kNoSceneTexture, kSceneRace},
+    {1360, 768, kKeep, MakeSceneTexture(3), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(12), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(13), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(14), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(15), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(16), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(18), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(19), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(20), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(21), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(22), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(23), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(24), qoTargetRgba16F},
+    {1360, 768, kKeep, MakeSceneTexture(32), qoTargetRgba8},
+    {1360, 768, kKeep, MakeSceneTexture(1024), qoTargetRgba8},
+    {1360, 768, qoClearColor, MakeSceneTexture(1025), kWithDepth, kRaceDepthTexture},
+    {170, 96, kKeep, MakeSceneTexture(48), kWithDepth},
+    {340, 192, kKeep, MakeSceneTexture(41), kWithDepth},
+    {680, 384, kKeep, MakeSceneTexture(40), kWithDepth},
+    {680, 384, kKeep, MakeSceneTexture(39), kWithDepth},
+    {680, 384, kKeep, MakeSceneTexture(38), kWithDepth},
+    {1360, 768, kKeep, MakeSceneTexture(37), kWithDepth},
+    {1360, 768, kKeep, MakeSceneTexture(33), kWithDepth},
+    {1360, 768, kKeep, MakeSceneTexture(34), kWithDepth},
+    {kGlyphCache.width, kGlyphCache.height, kClearDepth, kGlyphCache.textureIndex, kWithDepth},
+    {0, 0, kClearDepth, kNoSceneTexture, kWithDepth},
+};
+static_assert(std::size(kScenes) == kSceneCount);
+
+}  // namespace
+
+const SceneRow& GetSceneRow(int scene) {
+    return kScenes[scene];
+}
+
+int GetScenePacketCapacity(int scene) {
+    constexpr int kWorldCapacity = 65280;
+    constexpr int kPassCapacity = 3840;
+    return scene <= kSceneMirror || scene == kSceneRace ? kWorldCapacity : kPassCapacity;
+}
+
+}  // namespace Game

@@ -1,0 +1,75 @@
+// The render scenes of a race, which the renderer draws in the order of their numbers.
+#pragma once
+
+#include <cstdint>
+
+namespace Game {
+
+enum Scene : int {
+    kSceneReflection,  ///< What the cars mirror.
+    kSceneRoadLights,  ///< What a wet road mirrors, at night; and the same, filtered.
+    kSceneRoadLightsFiltered,
+
+    // Three targets that are drawn at once, through the first.
+    kSceneMirror,
+    kSceneMirrorGlow,
+    kSceneMirrorPicture,
+
+    // The same for the main camera.
+    kSceneRace,
+    kSceneRaceGlow,
+    kSceneRacePicture,
+
+    // The post effects.
+    kSceneBrightMap,
+    kSceneBloomSource,
+    kSceneBloomScaled,
+    kSceneBloomHalfway,
+    kSceneBloom,
+    kSceneStarSource,
+    kSceneStarAlongShort,
+    kSceneStarAlong,
+    kSceneStarAcrossShort,
+    kSceneStarAcross,
+    kSceneStars,
+    kSceneStarHistory,
+    kSceneStarTrail,
+    kSceneFinal,
+    kSceneAura,
+    kSceneAuraMask,
+    kSceneDepthSmallest,  ///< Five ever larger pictures follow.
+    kSceneDepthLargest = kSceneDepthSmallest + 5,
+    kSceneDepthBlend,
+    kSceneScreenEffect,
+
+    kSceneText,  ///< The movies' glyph cache.
+    kSceneScreen,
+    kSceneCount
+};
+
+inline constexpr std::uint32_t kNoSceneTexture = 0xFFFFFFFF;
+
+constexpr std::uint32_t MakeSceneTexture(std::uint32_t number) {
+    constexpr std::uint32_t kRenderTextureBank = 80;
+    return kRenderTextureBank << 24 | number;
+}
+
+/// The depth buffer of the race view.
+inline constexpr std::uint32_t kRaceDepthTexture = MakeSceneTexture(260);
+
+struct SceneRow {
+    static constexpr int kNoGroup = -1;
+
+    int width;  ///< 0 for the screen's size.
+    int height;
+    std::uint32_t clearFlags;
+    std::uint32_t texture;
+    std::uint32_t formats;
+    std::uint32_t depthTexture = kNoSceneTexture;  ///< For a depth buffer that is shared.
+    int leader = kNoGroup;
+};
+
+const SceneRow& GetSceneRow(int scene);
+int GetScenePacketCapacity(int scene);
+
+}  // namespace Game

@@ -1,0 +1,51 @@
+// One question to a script: a global function, called with numbers for one result. No value when the call fails.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "APP/System/Log/Log.h"
+#include "APP/System/Lua/LuaObject.h"
+
+namespace Sys::Lua {
+
+template <class Answer, class Read, class... Numbers>
+std::optional<Answer> Ask(LuaObject& lua, Read read, const char* function, Numbers... arguments) {
+    std::optional<Answer> answer;
+    if (lua.selectFunction(function) && (lua.pushNumber(arguments) && ...) && lua.call()) {
+        answer = static_cast<Answer>((lua.*read)(-1));
+    }
+    lua.endFunction();
+    return answer;
+}
+
+template <class... Numbers>
+std::optional<int> AskInt(LuaObject& lua, const char* function, Numbers... arguments) {
+    return Ask<int>(lua, &LuaObject::getReturnInt, function, arguments...);
+}
+
+template <class... Numbers>
+std::optional<float> AskFloat(LuaObject& lua, const char* function, Numbers... arguments) {
+    return Ask<float>(lua, &LuaObject::getReturnNumber, function, arguments...);
+}
+
+template <class... Numbers>
+std::optional<std::string> AskText(LuaObject& lua, const char* function, Numbers... arguments) {
+    return Ask<std::string>(lua, &LuaObject::getReturnStringAdrs, function, arguments...);
+}
+
+/// The answer; or, after the error line, 0 or an empty text.
+template <class Answer, class... Values>
+Answer OrLog(std::optional<Answer> answer, const char* format, Values... values) {
+    if (!answer) {
+        Printf(kLogError, format, values...);
+    }
+    return std::move(answer).value_or(Answer{});
+}
+
+/// Runs a file, as the object's first or as a further one; false when it did not run well.
+inline bool RunFile(LuaObject& lua, const std::string& path) {
+    return (lua.isOpen() ? lua.addOpen(path.c_str()) : lua.open(path.c_str())) && !lua.isError();
+}
+
+}  // namespace Sys::Lua
