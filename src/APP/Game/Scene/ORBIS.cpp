@@ -91,10 +91,12 @@ bool Check(float position, float speed) {
     }
     checker.passingSpeeds[checker.nextPoint++] = speed;
     if (speed < point->limit) {
-        Sys::Printf(Sys::kLogInfo, "Game::ORBIS::Check() : Through ORBIS - Check NG %f kmh / %f kmh\n", speed, point->limit);
+        Sys::Printf(Sys::kLogInfo, "Game::ORBIS::Check() : Through ORBIS - Check NG %f kmh / %f kmh\n", speed,
+                    point->limit);
         return false;
     }
-    Sys::Printf(Sys::kLogInfo, "Game::ORBIS::Check() : Through ORBIS - Check OK %f kmh / %f kmh\n", speed, point->limit);
+    Sys::Printf(Sys::kLogInfo, "Game::ORBIS::Check() : Through ORBIS - Check OK %f kmh / %f kmh\n", speed,
+                point->limit);
     checker.flash = 1.0f;
     ++checker.okCount;
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "APP/Game/Course/Environment/EnvParamManager.h"
 #include "APP/Game/Math/Vectors.h"
@@ -184,7 +185,8 @@ void UpdateTimeScale(State& state) {
 
 /// At night the mirror's picture soon fades to black.
 FogBlock DarkenFog(const FogBlock& fog) {
-    return {{0, 0, 0, fog.nearColor.w}, {0, 0, 0, fog.farColor.w}, {0, kNightMirrorSight, fog.param.z, 1 - fog.param.z}};
+    return {
+        {0, 0, 0, fog.nearColor.w}, {0, 0, 0, fog.farColor.w}, {0, kNightMirrorSight, fog.param.z, 1 - fog.param.z}};
 }
 
 void QueueCamera(const State& state, Scene scene, bool night) {

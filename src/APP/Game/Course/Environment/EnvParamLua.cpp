@@ -52,7 +52,9 @@ int EnvParamLua::Count(const std::string& function, Numbers... arguments) {
 
 template <class... Numbers>
 qoVector3 EnvParamLua::ReadVector(const std::string& function, int first, Numbers... arguments) {
-    const auto read = [&](int number) { return AskFloat(*this, function.c_str(), arguments..., number).value_or(0.0f); };
+    const auto read = [&](int number) {
+        return AskFloat(*this, function.c_str(), arguments..., number).value_or(0.0f);
+    };
     return {read(first), read(first + 1), read(first + 2)};
 }
 
@@ -141,7 +143,8 @@ std::vector<EnvParamZone> EnvParamLua::ReadEffects(const EnvParamSectionSurface&
         for (int entry = 1; entry <= count && effects.size() < total; ++entry) {
             EnvParamZone& effect = effects.emplace_back();
             effect.section = section;
-            effect.name = Sys::Lua::AskText(*this, "EffectGetFname", group, entry).value_or("").substr(0, kMaxNameLength);
+            effect.name =
+                Sys::Lua::AskText(*this, "EffectGetFname", group, entry).value_or("").substr(0, kMaxNameLength);
             effect.dropDistance = IsClipEffect(effect.name) ? EnvParamZone::kFarDrop : EnvParamZone::kNearDrop;
             effect.surface = ReadSurface(Count("EffectCalcMemberParam", group, entry), "EffectGetData", group, entry);
         }

@@ -1,6 +1,7 @@
 #include "APP/Game/Course/Environment/EnvParamManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "APP/Game/Course/Environment/EnvParamLua.h"
 #include "APP/Game/Math/Vectors.h"

@@ -1,7 +1,7 @@
 // The course's ground plan: which section, tunnel, shadow, fog and effects lie under a point, and the course's light.
 //
-// Sections have an index, 1 to N in load order, and an id; 0 is none. Where an index is passed, kLookUp has it found from
-// the point. Main thread only. Without an instance every query answers its default.
+// Sections have an index, 1 to N in load order, and an id; 0 is none. Where an index is passed, kLookUp has it found
+// from the point. Main thread only. Without an instance every query answers its default.
 #pragma once
 
 #include <cstdint>

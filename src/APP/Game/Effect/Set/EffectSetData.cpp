@@ -20,7 +20,9 @@ EffectSetParam ReadParam(LuaObject& lua, int index) {
     const auto text = [&](Field field) { return AskText(lua, "GetEffSetParam", 0, index, field).value_or(""); };
     const auto whole = [&](Field field) { return AskInt(lua, "GetEffSetParam", 0, index, field).value_or(0); };
     const auto vector = [&](Field field) {
-        const auto part = [&](int axis) { return AskFloat(lua, "GetEffSetParamVec", 0, index, field, axis).value_or(0); };
+        const auto part = [&](int axis) {
+            return AskFloat(lua, "GetEffSetParamVec", 0, index, field, axis).value_or(0);
+        };
         return qoVector3{part(0), part(1), part(2)};
     };
 

@@ -13,7 +13,8 @@ public:
     enum class State { Empty, Ready, HandedOver, Loading, Settling, Replaced };
 
     /// False for a bank beyond the four. The format is a qoFormatCode.
-    bool Initialize(std::uint32_t texture, int bankOffset, int width, int height, std::uint32_t format, int bytesPerPixel);
+    bool Initialize(std::uint32_t texture, int bankOffset, int width, int height, std::uint32_t format,
+                    int bytesPerPixel);
     void Finalize();
 
     /// The buffer to fill before Acquire, top row first. Null unless it is ready, or when memory is short.

@@ -27,7 +27,8 @@ bool TextureRender::Initialize(const Param& param) {
     m_bDrawn = false;
     m_packet.Create(kPacketCapacity);
     Sys::Printf(Sys::kLogInfo, "TextureRender::Initialize():Sys::Util::SysRenderTextureCreate [%x]\n", param.texture);
-    Sys::Util::SysRenderTextureCreate(param.texture, param.width, param.height, qoTargetRgba8 | qoTargetDepth24Stencil8, 0);
+    Sys::Util::SysRenderTextureCreate(param.texture, param.width, param.height, qoTargetRgba8 | qoTargetDepth24Stencil8,
+                                      0);
     Sys::Performance::AddMemory(kMemoryCounter, kBytesPerPixel * param.width * param.height);
     return true;
 }

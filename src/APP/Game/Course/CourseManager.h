@@ -1,0 +1,53 @@
+// The scenery that a race is driven through. It owns the course's loader, environment, lamps, animations and clip
+// effects, streams the sections around the main camera, and queues their models into the scenes.
+//
+// It needs the scene manager. Main thread only. Without an instance a call logs an error and answers its default.
+#pragma once
+
+#include "APP/Game/Course/Category.h"
+#include "APP/Shader/Params.h"
+
+namespace Game::CourseManager {
+
+/// The modes 1 to 10 are developer views that show only the category `mode - 1`.
+enum ViewMode : int { kViewNormal = 0, kViewSkyOnly = 11, kViewResidentOnly = 12 };
+
+/// Sets the projection's head-light map and two matrices, or leaves it alone while the lights are off.
+using HeadLightSource = void (*)(Sys::Shader::Projection& projection);
+
+/// For the play state's map and time of day.
+bool Initialize();
+/// Also releases every other model of the engine; the second releases only the course's.
+void Finalize();
+void SuspendFinalize();
+
+/// For the effects, which own the head lights' beams; null withdraws. Needs no instance.
+void SetHeadLightSource(HeadLightSource source);
+
+/// Once a frame until it answers false. The models then stream in with Update: see LoadManager::IsLoaded.
+bool IsSetupLoading();
+
+/// Once a frame each, after the scene manager's Update and SetupRaceScenes.
+void Update();
+void Draw();
+
+/// Replaces the main camera, as the culling and the sky see it, until the next Update.
+void SetCamera(const qoVector3& eye, const qoVector3& target);
+
+int GetSectionIndex();
+int GetViewMode();
+void SetViewMode(int mode);
+
+/// By position in kDrawOrder.
+float GetClipDist(int position);
+void SetClipDist(int position, float distance);
+
+/// From 0, the coarsest, to 2, for an object of that size.
+int GetLodLevel(float size, float distance);
+void ResetLodLevel();
+
+/// Of the last Draw.
+int GetVisibleModelCount();
+int GetVisibleMaterialCount();
+
+}  // namespace Game::CourseManager

@@ -1,0 +1,261 @@
+#include "APP/Game/Scene/Post/PostEffect.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Scene/Post/PostPass.h"
+#include "APP/System/Render/Resources.h"
+#include "APP/System/Render/Sprite.h"
+
+namespace {
+
+using namespace Game;
+using namespace Sys::Shader;
+
+constexpr PostEffect::Params kDayParams = {
+    .bloomKey = 0.6f,
+    .bloomScale = 0.5f,
+    .finalScale = 2.0f,
+    .passKey = 0.03f,
+    .passScale = 1.0f,
+    .finalBlend = 10.0f,
+    .starLength = 0.13f,
+    .starAttenuation = 0.71f,
+    .starBlur = 0.9f,
+    .finalBlend2 = 0.2f,
+    .lampNear = 0.0f,
+    .lampFar = 2000.0f,
+    .lampNearShare = 0.0f,
+    .lampFarShare = 1.0f,
+    .lampBright = 1.0f,
+    .spare = 0.25f,
+    .finalKey = PostEffect::kDefaultLevel,
+    .luminanceRange = 5.0f,
+    .overBright = 1.0f,
+    .leadNear = 100.0f,
+    .leadFar = 200.0f,
+    .finalWeight = 40.0f,
+    .reflectionBias = -0.5f,
+    .reflectionScale = 2.5f,
+};
+
+constexpr PostEffect::Params kNightParams = {
+    .bloomKey = 1.04f,
+    .bloomScale = 0.11f,
+    .finalScale = 1.38f,
+    .passKey = 0.04f,
+    .passScale = 200.0f,
+    .finalBlend = 0.09f,
+    .starLength = 0.34f,
+    .starAttenuation = 0.87f,
+    .starBlur = 0.37f,
+    .finalBlend2 = 0.5f,
+    .lampNear = 100.0f,
+    .lampFar = 2000.0f,
+    .lampNearShare = 0.3f,
+    .lampFarShare = 0.88f,
+    .lampBright = 25.0f,
+    .spare = 0.5f,
+    .finalKey = PostEffect::kDefaultLevel,
+    .luminanceRange = 40.0f,
+    .overBright = 15.0f,
+    .leadNear = 300.0f,
+    .leadFar = 1000.0f,
+    .finalWeight = 0.0f,
+    .reflectionBias = -0.26f,
+    .reflectionScale = 1.19f,
+};
+
+constexpr qoVector4 kAuraDistortion = {0.42f, 0.69f, 0.0f, 0.0f};
+constexpr int kLastFrame = 60;
+constexpr std::uint32_t kSmooth = qoSpriteLinearFilter;
+
+constexpr int kStarSamples = 8;
+constexpr float kStarFalloffScale = 0.7657738f;
+constexpr float kStarMaxOffset = 0.9f;  ///< Of the picture.
+
+/// The fringes of a streak, from its centre outwards.
+constexpr qoVector4 kStarHues[kStarSamples] = {{0.5f, 0.5f, 0.5f}, {0.8f, 0.3f, 0.3f}, {1.0f, 0.2f, 0.2f},
+                                               {0.5f, 0.2f, 0.6f}, {0.2f, 0.2f, 1.0f}, {0.2f, 0.3f, 0.7f},
+                                               {0.2f, 0.6f, 0.2f}, {0.3f, 0.5f, 0.3f}};
+
+std::optional<PostEffect> g_instance;
+
+/// The first pass over a streak is white; the second, which lengthens it, has the fringes.
+void SetStarColor(float (&row)[4], int pass, int sample, float strength) {
+    constexpr float kHueShare = 0.7f * 0.5f;
+    const auto tint = [&](float hue) { return strength * (pass == 0 ? 1.0f : std::lerp(1.0f, hue, kHueShare)); };
+    const qoVector4& hue = kStarHues[sample];
+    row[0] = tint(hue.x);
+    row[1] = tint(hue.y);
+    row[2] = tint(hue.z);
+    row[3] = tint(hue.w);
+}
+
+void QueueCopy(int source, int destination) {
+    PostPass{source, destination, kPostCopy}.Queue(SendPostCopy, {GetSceneSize(source)});
+}
+
+void QueueBlack(int scene) {
+    qoSprite sprite = PostPass{scene, scene, kPostCopy}.MakeSprite();
+    sprite.flags = qoSpriteUseColor | qoSpriteNoDepthWrite | qoSpriteNoDepthTest;
+    sprite.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    sprite.texture = Sys::Util::kWhiteTexture;
+    Sys::Util::SysSpriteDraw(sprite, scene);
+}
+
+}  // namespace
+
+PostEffectCE& createPostEffectCE() {
+    if (!g_instance) {
+        g_instance = PostEffect{};
+    }
+    return g_instance->m_ce;
+}
+
+void updatePostEffect() {
+    if (g_instance) {
+        g_instance->m_niFrameCounter = (g_instance->m_niFrameCounter + 1) % (kLastFrame + 1);
+    }
+}
+
+void PostEffect::Initialize() {
+    createPostEffectCE();
+    g_instance->m_bFirstFrame = true;
+    g_instance->SetParams(Mode::GameInfo::GetInstance().IsNight() ? kNightParams : kDayParams);
+}
+
+void PostEffect::Finalize() {
+    g_instance.reset();
+}
+
+PostEffect* PostEffect::GetInstance() {
+    return g_instance ? &*g_instance : nullptr;
+}
+
+void PostEffect::FillMapParam(MapParam& param) const {
+    param.lead = {m_params.leadNear, m_params.leadFar, 0.0f, 1.0f};
+    param.lampDepth = {m_params.lampNearShare, m_params.lampFarShare, m_params.lampNear, m_params.lampFar};
+    param.lampBright = {m_params.lampBright};
+}
+
+void PostEffect::Draw() {
+    if (!g_instance) {
+        return;
+    }
+    PostEffect& post = *g_instance;
+    const bool night = Mode::GameInfo::GetInstance().IsNight();
+    SetRefParam(post.m_params.reflectionBias, post.m_params.reflectionScale);
+    SetOverBright(post.m_params.overBright);
+
+    post.DrawBrightPasses(night);
+    post.DrawBloom();
+    post.DrawStars(night);
+    post.DrawStarTrail();
+    post.DrawFinal(night);
+    PostPass{kSceneFinal, kSceneAura, kPostAura}.Queue(
+        SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, GetSceneSize(kSceneRace)});
+    post.m_ce.Draw();
+    post.m_bFirstFrame = false;
+}
+
+void PostEffect::DrawBrightPasses(bool night) const {
+    const auto keyed = [](const qoVector4& key) {
+        return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
+                               GetSceneTexture(kSceneRaceGlow)};
+    };
+    const Params& p = m_params;
+    const PostPass map = {kSceneRace, kSceneBrightMap, kPostBrightMapFilter};
+    map.Queue(SendPostBrightMapFilter, keyed({p.luminanceRange}));
+
+    const PostPass bloom = {kSceneRace, kSceneBloomSource,
+                            night ? kPostBrightPassFilterBloomNight : kPostBrightPassFilterBloomDay, kSmooth};
+    bloom.Queue(night ? SendPostBrightPassFilterBloomNight : SendPostBrightPassFilterBloomDay,
+                keyed({p.bloomKey, p.bloomScale, p.luminanceRange}));
+
+    const PostPass star = {kSceneRace, kSceneStarSource, night ? kPostBrightPassFilterNight : kPostBrightPassFilterDay,
+                           kSmooth};
+    star.Queue(night ? SendPostBrightPassFilterNight : SendPostBrightPassFilterDay,
+               keyed({p.passKey, p.passScale, p.luminanceRange}));
+}
+
+void PostEffect::DrawBloom() const {
+    const PostPass scale = {kSceneBloomSource, kSceneBloomScaled, kPostDownScale4x4Bilinear, kSmooth};
+    scale.Queue(SendPostDownScale4x4Bilinear, {GetSceneSize(kSceneBloomSource)});
+    for (const int source : {kSceneBloomScaled, kSceneBloomHalfway}) {
+        PostPass{source, source + 1, kPostGaussBlur5x5, kSmooth}.Queue(SendPostGaussBlur5x5, {GetSceneSize(source)});
+    }
+}
+
+/// Two passes, into the scene and the next one; the second takes its samples eight times as far apart.
+void PostEffect::DrawStreaks(int firstScene, float angle) const {
+    constexpr int kRows = 4;
+    const qoVector4 size = GetSceneSize(kSceneStarSource);
+    const qoVector4 targetSize = GetSceneSize(firstScene);
+    float falloff = (targetSize.x + targetSize.y) * kStarFalloffScale / (size.x + size.y);
+    float stepU = std::sin(angle) * m_params.starLength / size.x;
+    float stepV = std::cos(angle) * m_params.starLength / size.y;
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const int source = pass == 0 ? kSceneStarSource : firstScene;
+        PostStarParam param = {.sourceSize = GetSceneSize(source)};
+        for (int sample = 0; sample < kStarSamples; ++sample) {
+            const auto steps = static_cast<float>(sample);
+            if (std::abs(stepU * steps) >= kStarMaxOffset || std::abs(stepV * steps) >= kStarMaxOffset) {
+                continue;
+            }
+            float* const offset = &param.offsets.m[sample / 2][sample % 2 * 2];
+            offset[0] = stepU * steps;
+            offset[1] = stepV * steps;
+            const float weight = std::pow(m_params.starAttenuation, falloff * steps);
+            const float strength = static_cast<float>((1 + pass) * (1 + sample)) * weight * 0.25f;
+            SetStarColor((sample < kRows ? param.weights1 : param.weights2).m[sample % kRows], pass, sample, strength);
+        }
+        PostPass{source, firstScene + pass, kPostStar, kSmooth}.Queue(SendPostStar, param);
+        falloff *= kStarSamples;
+        stepU *= kStarSamples;
+        stepV *= kStarSamples;
+    }
+}
+
+void PostEffect::DrawStars(bool night) const {
+    if (!night) {
+        QueueBlack(kSceneStars);
+        return;
+    }
+    // The streaks turn as the camera does.
+    const SceneCamera& camera = SceneManager::GetCamera(kSceneRace);
+    const float angle = std::atan2(camera.target.z - camera.eye.z, camera.target.x - camera.eye.x);
+    DrawStreaks(kSceneStarAlongShort, angle);
+    DrawStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
+    PostPass{kSceneStarAlongShort, kSceneStars, kPostStarMarge}.Queue(
+        SendPostStarMarge,
+        {GetSceneSize(kSceneStarAlongShort), GetSceneTexture(kSceneStarAlong), GetSceneTexture(kSceneStarAcross)});
+}
+
+void PostEffect::DrawStarTrail() const {
+    if (m_bFirstFrame) {
+        QueueCopy(kSceneStars, kSceneStarTrail);
+        return;
+    }
+    QueueCopy(kSceneStarTrail, kSceneStarHistory);
+    PostPass{kSceneStars, kSceneStarTrail, kPostStarBlur}.Queue(SendPostStarBlur, {GetSceneSize(kSceneStars),
+                                                                                   {m_params.starBlur},
+                                                                                   GetSceneTexture(kSceneStars),
+                                                                                   GetSceneTexture(kSceneStarHistory)});
+}
+
+void PostEffect::DrawFinal(bool night) const {
+    const PostPass pass = {kSceneRace, kSceneFinal, night ? kPostFinalScenePassNight : kPostFinalScenePassDay, kSmooth};
+    pass.Queue(night ? SendPostFinalScenePassNight : SendPostFinalScenePassDay,
+               {.sourceSize = GetSceneSize(kSceneRace),
+                .keyValue = {m_params.finalKey, m_params.finalScale},
+                .blendValue = {m_params.finalBlend, m_params.finalBlend2, m_params.finalWeight},
+                .source = GetSceneTexture(kSceneRacePicture),
+                .bloom = GetSceneTexture(kSceneBloom),
+                .glare = GetSceneTexture(kSceneStars),
+                .luminance = GetSceneTexture(kSceneRaceGlow),
+                .glareBlur = GetSceneTexture(kSceneStarTrail)});
+}

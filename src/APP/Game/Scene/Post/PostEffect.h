@@ -1,0 +1,81 @@
+// The chain of full-screen passes that finishes the race picture: bloom, star streaks at night, the final composition,
+// the aura's distortion, and the screen effects. Main thread only.
+#pragma once
+
+#include "APP/Game/Scene/Post/PostEffectCE.h"
+
+class PostEffect {
+public:
+    static constexpr float kDefaultLevel = 0.55f;
+
+    /// 24 floats, in the order of the tuning tables.
+    struct Params {
+        float bloomKey = 0.0f;
+        float bloomScale = 0.0f;
+        float finalScale = 0.0f;
+        float passKey = 0.0f;
+        float passScale = 0.0f;
+        float finalBlend = 0.0f;
+        float starLength = 0.0f;
+        float starAttenuation = 0.0f;
+        float starBlur = 0.0f;
+        float finalBlend2 = 0.0f;
+        float lampNear = 0.0f;  ///< These five are for the course's lamps: distances, the shares left there, and glow.
+        float lampFar = 0.0f;
+        float lampNearShare = 0.0f;
+        float lampFarShare = 0.0f;
+        float lampBright = 0.0f;
+        float spare = 0.0f;
+        float finalKey = 0.0f;  ///< The picture's level.
+        float luminanceRange = 0.0f;
+        float overBright = 0.0f;
+        float leadNear = 0.0f;
+        float leadFar = 0.0f;
+        float finalWeight = 0.0f;
+        float reflectionBias = 0.0f;
+        float reflectionScale = 0.0f;
+    };
+
+    /// With the defaults of the play state's time of day.
+    static void Initialize();
+    static void Finalize();
+    /// Null when there is none.
+    static PostEffect* GetInstance();
+
+    static float GetDefaultLevel() { return kDefaultLevel; }
+
+    /// Once a frame, after everything else of the race picture.
+    static void Draw();
+
+    const Params& GetParams() const { return m_params; }
+    void SetParams(const Params& params) { m_params = params; }
+    void SetLevel(float level) { m_params.finalKey = level; }
+
+    /// Fills in the three vectors that the course's programs take from here.
+    void FillMapParam(Sys::Shader::MapParam& param) const;
+
+    /// Runs from 0 to 60, and round again.
+    int GetFrameCounter() const { return m_niFrameCounter; }
+
+private:
+    friend PostEffectCE& createPostEffectCE();
+    friend void updatePostEffect();
+
+    void DrawBrightPasses(bool night) const;
+    void DrawBloom() const;
+    void DrawStreaks(int firstScene, float angle) const;
+    void DrawStars(bool night) const;
+    void DrawStarTrail() const;
+    void DrawFinal(bool night) const;
+
+    Params m_params;
+    bool m_bFirstFrame = false;
+    int m_niFrameCounter = 0;
+    PostEffectCE m_ce;
+};
+
+/// The screen effects' requester; the post effect is created when there is none.
+PostEffectCE& createPostEffectCE();
+
+/// Once a frame.
+void updatePostEffect();

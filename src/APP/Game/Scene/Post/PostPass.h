@@ -1,0 +1,55 @@
+// What every post effect is: one sprite that draws a scene's picture into a later scene through a program.
+#pragma once
+
+#include "APP/Game/Scene/SceneManager.h"
+#include "APP/Shader/Shader.h"
+#include "APP/System/Render/Render.h"
+#include "engine/Draw/Primitives.h"
+#include "engine/Math/Matrix.h"
+
+namespace Game {
+
+inline std::uint32_t GetSceneTexture(int scene) {
+    return SceneManager::GetCamera(scene).texture;
+}
+
+/// As the post programs take a size.
+inline qoVector4 GetSceneSize(int scene) {
+    const SceneCamera& camera = SceneManager::GetCamera(scene);
+    return {static_cast<float>(camera.width), static_cast<float>(camera.height)};
+}
+
+struct PostPass {
+    /// Queues the sprite, and ahead of it the sending of the values. False when the source has no picture.
+    template <class Param>
+    bool Queue(void (*send)(const Param&), const Param& param) const {
+        if (GetSceneTexture(source) == kNoSceneTexture) {
+            return false;
+        }
+        Sys::Render::PushDrawCallback(destination, [sprite = MakeSprite(), send, param] {
+            send(param);
+            const qoMatrixScope scope;
+            qoDrawSprite(&sprite);
+        });
+        return true;
+    }
+
+    qoSprite MakeSprite() const {
+        constexpr float kDistance = 10.0f;  // Between the clip planes of every scene's camera.
+        const qoVector4 size = GetSceneSize(source);
+        return {.position = {0.0f, 0.0f, kDistance},
+                .width = size.x,
+                .height = size.y,
+                .flags = flags | qoSpriteOwnProgram,
+                .texture = texture != kNoSceneTexture ? texture : GetSceneTexture(source),
+                .program = Sys::Shader::GetGlobalIdx(program)};
+    }
+
+    int source;
+    int destination;
+    Sys::Shader::Program program;
+    std::uint32_t flags = 0;                  ///< The sprite's.
+    std::uint32_t texture = kNoSceneTexture;  ///< In place of the source's.
+};
+
+}  // namespace Game
