@@ -33,7 +33,7 @@ CoinCondition GetCoinCondition(const JvioNodeImage& image) {
 Outcome FailBoard(Run& run, const char* logLine, const boost::system::error_code& error) {
     run.jvs = Run::Jvs::Error;
     if (logLine != nullptr) {
-        Sys::Printf(Sys::kLogError, "[StartUp]%s\n", logLine);
+        Sys::Printf(Sys::kLogError, "%s", logLine);
     }
     return run.RecordAndFail(error);
 }
@@ -41,10 +41,10 @@ Outcome FailBoard(Run& run, const char* logLine, const boost::system::error_code
 Outcome CheckCoinJamAndService(Run& run) {
     const JvioNodeImage image = JvioControl::GetNodeInput(kIoBoardNode);
     if (GetCoinCondition(image) == CoinCondition::Jammed) {
-        return FailBoard(run, "Coin jammed", CoinError::Jam);
+        return FailBoard(run, "[StartUp]Coin jammed\n", CoinError::Jam);
     }
     if ((image.switches[0] & kSwitchService) != 0) {
-        return FailBoard(run, "JVIO Service SW error", CoinError::ServiceSwitch);
+        return FailBoard(run, "[StartUp]JVIO Service SW error\n", CoinError::ServiceSwitch);
     }
     return Outcome::Next;
 }
@@ -129,14 +129,14 @@ Outcome WaitJvio(Run& run) {
         if (!JvioControl::IsError()) {
             return Outcome::Wait;
         }
-        return FailBoard(run, run.IsDrive() ? "JVIO Boot failed" : nullptr, JvioControl::GetErrorCode());
+        return FailBoard(run, run.IsDrive() ? "[StartUp]JVIO Boot failed\n" : nullptr, JvioControl::GetErrorCode());
     }
     if (++run.frames < kBoardSettleFrames) {
         return Outcome::Wait;
     }
     run.frames = 0;
     if (JvioControl::IsError() && JvioControl::GetErrorCode() == Sys::Error::IoError::WrongBoard) {
-        return FailBoard(run, "JVIO I/O Error2", JvioControl::GetErrorCode());
+        return FailBoard(run, "[StartUp]JVIO I/O Error2\n", JvioControl::GetErrorCode());
     }
     return Outcome::Next;
 }
