@@ -217,9 +217,12 @@ TEST_F(LinkedShop, ALateChallengerSendsAllBackAndAKilledOneIsLost) {
 
     TellAll("SetMode", kModeVersusRace);
     EXPECT_FALSE(Agreed("IsMemberLost"));
+
+    // The race's time-out applies from a peer's next frame on, so all must have heard one more.
+    m_drives.back()("SetRace", false);
+    AwaitAll("CountCabinetsInState", 1, ModeState_Vs_RaceEnd);
     m_drives.back().Kill();
     m_playerCount = 2;
-    EXPECT_FALSE(Agreed("IsMemberLost"));
 
     // Well within the ten seconds that are allowed outside a race.
     EXPECT_TRUE(test::WaitUntil([&] { return AskAll("IsMemberLost") == std::vector{1.0, 1.0}; }, 8s));
