@@ -135,7 +135,7 @@ Shape Body::Interior() const {
     Shape half;
     const auto floor = [this](float around, float share) {
         const qoVector3 foot = m_hull.Cabin(around, 0);
-        return m_hull.Deck(foot.x * (1 - share), foot.z);
+        return m_hull.Deck(foot.x * 0.96f * (1 - share), foot.z);
     };
     half.AddSheet(Surface::Black, {.u = Even(0, 3, 18), .v = Even(0, 1, 3), .point = floor, .lift = kOverlayLift});
     const qoVector3 seat = m_hull.Deck(3.2f, std::lerp(style.roofFront, style.roofRear, 0.55f));

@@ -109,9 +109,11 @@ qoVector3 Hull::Cabin(float around, float up) const {
     const float edge = Progress(up, 1) * kTurn / 4;
     const float lean = std::lerp(wall, Square(wall), kBow);
     const float inset = kEdgeWidth * (1 - std::cos(edge)) + kEdgeHeight * std::sin(edge);
-    const Outline outline = {m_style.width / 2 - kSill - kLean * lean - inset * 0.7f,
-                             std::lerp(m_style.cowl, m_style.roofFront + 1, lean) - inset * 1.6f,
-                             std::lerp(m_style.cabinRear, m_style.roofRear - 1, lean) + inset * 1.6f, 2.6f, 2.2f};
+    const float front = std::lerp(m_style.cowl, m_style.roofFront + 1, lean) - inset * 1.6f;
+    const float rear = std::lerp(m_style.cabinRear, m_style.roofRear - 1, lean) + inset * 1.6f;
+    // The corners of a short roof must not overlap.
+    const float rounding = std::min(2.5f, (front - rear) * 0.4f);
+    const Outline outline = {m_style.width / 2 - kSill - kLean * lean - inset * 0.7f, front, rear, rounding, rounding};
 
     qoVector3 point = outline.At(around);
     point.x *= 1 - Progress(up, 2);
