@@ -74,9 +74,10 @@ common::Bytes MakeVinyl(const Description& description, int type, int fileNumber
         throw std::runtime_error("unknown vinyl pattern " + style.pattern);
     }
     const Pattern pattern = kPatterns.at(style.pattern);
-    // A type with a file for each colour brings the colour with it.
-    const bool isFixed = getVinylColorNum(type) > 1 && !isTintedVinyl(type);
-    const qoVector3 ink = isFixed ? description.inks.at((fileNumber - 1) % description.inks.size()) : Grey(1);
+    // A vinyl that the game does not tint brings its colour with it.
+    const bool isFixed = !isTintedVinyl(type) && type != kCarSpecificVinyl && type != kContrastVinyl;
+    const int inkNumber = getVinylColorNum(type) > 1 ? fileNumber - 1 : type;
+    const qoVector3 ink = isFixed ? description.inks.at(inkNumber % description.inks.size()) : Grey(1);
     const Image picture =
         Paint(1024, 512, [&](float u, float v) { return ToColor(ink, pattern(u, v, style.count)); }).Halved();
     const Image mask = Paint(64, 64, [&](float u, float) {

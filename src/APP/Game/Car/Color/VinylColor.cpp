@@ -30,8 +30,6 @@ struct Contrast {
     float greenLevel = 0.0f;
 };
 
-constexpr int kContrastVinyl = 22;
-
 constexpr Contrast kContrasts[] = {
     {kCarSpecificVinyl, 14, {0x1b2342, 0b000111}},
     {kCarSpecificVinyl, 17, {0x1f4bc4, 0b010010}},

@@ -11,6 +11,7 @@ inline constexpr int kVinylSlotCount = 57;
 
 inline constexpr int kPlainVinyl = 0;        ///< No vinyl, or the livery of the few cars that always have one.
 inline constexpr int kCarSpecificVinyl = 7;  ///< Its pattern goes with the car and its paint.
+inline constexpr int kContrastVinyl = 22;    ///< On a few cars, black or white against the paint.
 
 /// The vinyl of one shown car.
 struct VinylLayer {

@@ -31,8 +31,9 @@ protected:
             fs::create_symlink(entry, "data/Car" / entry.path().filename());
         }
         Sys::File::Initialize();
-        LoadRequest::SetGraphics({.createContext = [] { return std::shared_ptr<void>(qoGLContextCreateShared(), qoGLContextDestroy); },
-                                  .wait = qoGLWait});
+        LoadRequest::SetGraphics(
+            {.createContext = [] { return std::shared_ptr<void>(qoGLContextCreateShared(), qoGLContextDestroy); },
+             .wait = qoGLWait});
         LoadRequest::Initialize();
     }
 
@@ -72,7 +73,9 @@ protected:
         return exists;
     }
 
-    static VinylRequest RequestFor(int carId, const VinylLayer& layer = {}) { return {carId, kTextureBase + 2436 * carId, {layer}}; }
+    static VinylRequest RequestFor(int carId, const VinylLayer& layer = {}) {
+        return {carId, kTextureBase + 2436 * carId, {layer}};
+    }
 
     /// At once, with all its parts.
     void LoadCar(int carId, int bank = kCarBank, const VinylLayer& layer = {}) {

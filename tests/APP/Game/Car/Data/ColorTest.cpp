@@ -15,8 +15,9 @@ TEST_F(CarColors, AWrittenFileIsReadBackAndAMissingColourIsTheDefault) {
         {.bodycolor0 = {0.25f, 0.5f, 0.87f, 1}, .specular = 2, .iconId = 1, .libraryNum = 161, .feelType = 2},
         {.libraryNum = 162}};
     const std::string text = formatBodyColorFile(kCustomColors, colors, [](int) { return "Last"; });
-    for (const char* line : {"\t\tname\t= \"type0\",  -- Last\n", "\t\tname\t= \"type1\",\n", "COLOR_MAX\t= 2-- ",
-                             "\t\t\t{\t0.250    ,\t0.500    ,\t0.870    ,\t1.000    ,\t},\t--bodycolor[ 0 ]", "\t\t\t0.04, --"}) {
+    for (const char* line :
+         {"\t\tname\t= \"type0\",  -- Last\n", "\t\tname\t= \"type1\",\n", "COLOR_MAX\t= 2-- ",
+          "\t\t\t{\t0.250    ,\t0.500    ,\t0.870    ,\t1.000    ,\t},\t--bodycolor[ 0 ]", "\t\t\t0.04, --"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
     EXPECT_TRUE(text.ends_with("   return data\nend\n\n\n"));

@@ -84,8 +84,8 @@ TEST_F(CarLoading, ARaceLoadsOnlyWhatItsCarWears) {
     EXPECT_EQ(textures.bodyVinyl, textures.body + 3 + 3 * 22);
     EXPECT_EQ(textures.bodyPlain, 0x3000C350);
     EXPECT_EQ(textures.frame, 0x303DCC50 + 240);
-    for (const int index : {textures.body + 2, textures.bodyVinyl + 2, textures.bonnetVinyl, textures.bodyPlain, textures.number,
-                            textures.place, textures.frame, 0x30000000 + 50300 + 1030, 0x3000C3B4,
+    for (const int index : {textures.body + 2, textures.bodyVinyl + 2, textures.bonnetVinyl, textures.bodyPlain,
+                            textures.number, textures.place, textures.frame, 0x30000000 + 50300 + 1030, 0x3000C3B4,
                             m_cars.getCarLogoTex(19, 1, kLogoSmall, kRaceLogos)}) {
         EXPECT_TRUE(HasTexture(index)) << std::hex << index;
     }
@@ -103,7 +103,8 @@ TEST_F(CarLoading, ARaceLoadsOnlyWhatItsCarWears) {
 }
 
 TEST_F(CarLoading, MissingAndDamagedFilesAreNamedAndPassedOver) {
-    for (const char* path : {"data/Car/tex", "data/Car/numberPlate", "data/Car/vinyl", "data/Car/wheel", "data/Car/lua", "data/Car/PLC_S30.tex"}) {
+    for (const char* path : {"data/Car/tex", "data/Car/numberPlate", "data/Car/vinyl", "data/Car/wheel", "data/Car/lua",
+                             "data/Car/PLC_S30.tex"}) {
         Remove(path);
     }
     Replace("data/Car/OTH_RC2.mdl", common::Bytes(64, 7));
@@ -113,8 +114,8 @@ TEST_F(CarLoading, MissingAndDamagedFilesAreNamedAndPassedOver) {
         QueueRace(0, {.type = 1}, StockParts());
         Finish();
     });
-    for (const char* name : {"cmn_car_logo_s33.qot", "place_normal_Tokyo.qot", "TYPE_01_c1.tex", "SWH_TE37.mdl", "OTH_RC2.mdl",
-                             "PLC_S30.tex", "getTirePos_PLC_BNR34.lua"}) {
+    for (const char* name : {"cmn_car_logo_s33.qot", "place_normal_Tokyo.qot", "TYPE_01_c1.tex", "SWH_TE37.mdl",
+                             "OTH_RC2.mdl", "PLC_S30.tex", "getTirePos_PLC_BNR34.lua"}) {
         EXPECT_NE(log.find(name), std::string::npos) << name;
     }
     EXPECT_TRUE(HasModel(kModelBase));
@@ -259,17 +260,19 @@ TEST_F(CarLoading, EveryDressUpPartChangesThePicture) {
     LoadCar(0);
     const auto draw = [&](int partId) {
         return test::Render([&] {
-            const qoVector3 eye = {20, 17, 36};
-            const qoVector3 target = {};
-            const qoVector3 up = {0, 1, 0};
-            qoCameraLookAt(&eye, &target, &up);
-            CarParam param = {.envTexture = 0x70000000, .light = {{0, 1, 0, 0}, {0.5f, 0.5f, 0.5f, 1}, {0.4f, 0.4f, 0.4f, 1}}};
-            ApplyCarParam(param);
-            SetCurrent(kVariantMenu);
-            qoTextureSetIndexBase(RequestFor(0).textureBase);
-            qoModelDraw(kModelBase + CAR_PARTS_ID_BODY);
-            qoModelDraw(kModelBase + partId);
-        }).pixels;
+                   const qoVector3 eye = {20, 17, 36};
+                   const qoVector3 target = {};
+                   const qoVector3 up = {0, 1, 0};
+                   qoCameraLookAt(&eye, &target, &up);
+                   CarParam param = {.envTexture = 0x70000000,
+                                     .light = {{0, 1, 0, 0}, {0.5f, 0.5f, 0.5f, 1}, {0.4f, 0.4f, 0.4f, 1}}};
+                   ApplyCarParam(param);
+                   SetCurrent(kVariantMenu);
+                   qoTextureSetIndexBase(RequestFor(0).textureBase);
+                   qoModelDraw(kModelBase + CAR_PARTS_ID_BODY);
+                   qoModelDraw(kModelBase + partId);
+               })
+            .pixels;
     };
     std::vector<std::vector<test::Pixel>> pictures = {draw(CAR_PARTS_ID_BODY_2)};
     for (const auto& [first, last] : {std::pair{8, 14}, {22, 27}, {48, 51}, {58, 58}, {79, 79}, {86, 92}, {192, 192}}) {

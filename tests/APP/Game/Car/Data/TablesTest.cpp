@@ -56,8 +56,15 @@ TEST(CarTables, AStoredCarBecomesADressUpRecord) {
     car.set_plate(13);
     DressUpRecord record;
     record.setFromCar(&car);
-    EXPECT_EQ(record, (DressUpRecord{.wheelGroup = 3, .wheelItem = 11, .stickerGroup = 13, .stickerItem = 3, .neonGroup = 15,
-                                     .neonItem = 1, .plateGroup = 18, .plateItem = 1, .stickerColor = 4}));
+    EXPECT_EQ(record, (DressUpRecord{.wheelGroup = 3,
+                                     .wheelItem = 11,
+                                     .stickerGroup = 13,
+                                     .stickerItem = 3,
+                                     .neonGroup = 15,
+                                     .neonItem = 1,
+                                     .plateGroup = 18,
+                                     .plateItem = 1,
+                                     .stickerColor = 4}));
     car.Clear();
     car.set_wheel(26);
     car.set_sticker(32);
@@ -100,7 +107,8 @@ TEST(CarTables, AVinylLayerChoosesItsSlotAndFile) {
         {77, {.type = 7, .defColor = 0}, {6, 2}},
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(Pair(getVinylTexNo(each.layer, each.carId), getVinylFileNo(each.layer, each.carId)), each.slotAndFile) << each.carId;
+        EXPECT_EQ(Pair(getVinylTexNo(each.layer, each.carId), getVinylFileNo(each.layer, each.carId)), each.slotAndFile)
+            << each.carId;
     }
     EXPECT_EQ(getVinylFileCount(7, 22), 202);
     EXPECT_EQ(getVinylFileCount(7, 63), 101);
