@@ -95,7 +95,9 @@ void StartUp::init() {
     Sys::Network::StopNtp();
     SetStartingUp(true);
     SetErrorMessageForceDisp();
-    Sys::Util::SysTextureLoadBankFile(kTestModePictureFile, kTestModePictureBank, kFirstTestModePicture, 0);
+    if (Sys::Util::SysTextureLoadBankFile(kTestModePictureFile, kTestModePictureBank, kFirstTestModePicture, 0) == 0) {
+        Sys::Printf(Sys::kLogError, "[StartUp]cannot read %s\n", kTestModePictureFile);
+    }
     Sys::Shader::Load(kCommonShaderGroup);
 }
 

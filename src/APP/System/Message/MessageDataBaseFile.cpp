@@ -66,7 +66,9 @@ std::string ParseText(std::string_view line) {
 
 void MessageDataBaseFile::Load(const char* path) {
     Release();
-    File::LoadSync(path, m_handle);
+    if (!File::LoadSync(path, m_handle) || m_handle.result != File::Handle::kSucceeded) {
+        Printf(kLogError, "[MessageDataBaseFile::%s] cannot read %s\n", __func__, path);
+    }
     Printf(kLogInfo, "---- MessageDataBase:%s Loading File (%s)----\n", "LoadMessageDataBase", path);
 }
 
