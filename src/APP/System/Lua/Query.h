@@ -1,4 +1,4 @@
-// One question to a script: a global function, called with numbers for one result. No value when the call fails.
+// One question to a script: a global function, called with numbers and texts for one result. None when it fails.
 #pragma once
 
 #include <optional>
@@ -9,28 +9,36 @@
 
 namespace Sys::Lua {
 
-template <class Answer, class Read, class... Numbers>
-std::optional<Answer> Ask(LuaObject& lua, Read read, const char* function, Numbers... arguments) {
+inline bool Push(LuaObject& lua, double number) {
+    return lua.pushNumber(number);
+}
+
+inline bool Push(LuaObject& lua, const char* text) {
+    return lua.pushString(text);
+}
+
+template <class Answer, class Read, class... Arguments>
+std::optional<Answer> Ask(LuaObject& lua, Read read, const char* function, Arguments... arguments) {
     std::optional<Answer> answer;
-    if (lua.selectFunction(function) && (lua.pushNumber(arguments) && ...) && lua.call()) {
+    if (lua.selectFunction(function) && (Push(lua, arguments) && ...) && lua.call()) {
         answer = static_cast<Answer>((lua.*read)(-1));
     }
     lua.endFunction();
     return answer;
 }
 
-template <class... Numbers>
-std::optional<int> AskInt(LuaObject& lua, const char* function, Numbers... arguments) {
+template <class... Arguments>
+std::optional<int> AskInt(LuaObject& lua, const char* function, Arguments... arguments) {
     return Ask<int>(lua, &LuaObject::getReturnInt, function, arguments...);
 }
 
-template <class... Numbers>
-std::optional<float> AskFloat(LuaObject& lua, const char* function, Numbers... arguments) {
+template <class... Arguments>
+std::optional<float> AskFloat(LuaObject& lua, const char* function, Arguments... arguments) {
     return Ask<float>(lua, &LuaObject::getReturnNumber, function, arguments...);
 }
 
-template <class... Numbers>
-std::optional<std::string> AskText(LuaObject& lua, const char* function, Numbers... arguments) {
+template <class... Arguments>
+std::optional<std::string> AskText(LuaObject& lua, const char* function, Arguments... arguments) {
     return Ask<std::string>(lua, &LuaObject::getReturnStringAdrs, function, arguments...);
 }
 

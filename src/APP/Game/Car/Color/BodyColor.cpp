@@ -1,7 +1,7 @@
 #include "APP/Game/Car/Color/BodyColor.h"
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
-#include "APP/Game/Car/Tables/CarScript.h"
+#include "APP/System/Lua/Query.h"
 #include "common/Text.h"
 
 namespace {
@@ -49,18 +49,18 @@ std::string getColorNamePath(const char* fileName) {
 }
 
 int readBodyColorCount(LuaObject& file) {
-    return callCarScriptInt(file, "ColorMax");
+    return Sys::Lua::AskInt(file, "ColorMax").value_or(0);
 }
 
 BodyColor readBodyColor(LuaObject& file, int index) {
     const auto readRow = [&](int row) {
         const auto read = [&](int component) {
-            return static_cast<float>(callCarScript(file, "GetShaderCarVec4", index, row, component));
+            return Sys::Lua::AskFloat(file, "GetShaderCarVec4", index, row, component).value_or(0);
         };
         return qoVector4{read(0), read(1), read(2), read(3)};
     };
     const auto readFloat = [&](int which) {
-        return static_cast<float>(callCarScript(file, "GetShaderCarFloat", index, which));
+        return Sys::Lua::AskFloat(file, "GetShaderCarFloat", index, which).value_or(0);
     };
     const auto readInt = [&](BodyColorInt which) { return readBodyColorInt(file, index, which); };
     return {readRow(0),
@@ -76,7 +76,7 @@ BodyColor readBodyColor(LuaObject& file, int index) {
 }
 
 int readBodyColorInt(LuaObject& file, int index, BodyColorInt which) {
-    return callCarScriptInt(file, "GetShaderCarInt", index, static_cast<int>(which));
+    return Sys::Lua::AskInt(file, "GetShaderCarInt", index, static_cast<int>(which)).value_or(0);
 }
 
 int getLibraryColorNameMessage(int libraryNum) {

@@ -1,7 +1,7 @@
 #include "APP/Game/Car/Color/BodyColorReader.h"
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
-#include "APP/Game/Car/Tables/CarScript.h"
+#include "APP/System/Lua/Query.h"
 #include "APP/System/Message/MessageDBManager.h"
 
 namespace {
@@ -68,8 +68,9 @@ const char* BodyColorReader::GetColorName(int kind, int index, int carId) {
     if (file.isError()) {
         return "";
     }
-    const int message = isCustom ? getLibraryColorNameMessage(readBodyColorInt(file, index, kColorLibraryNum))
-                                 : getDefaultColorNameMessage(callCarScriptInt(file, "GetDefColorNameID", index));
+    const int message =
+        isCustom ? getLibraryColorNameMessage(readBodyColorInt(file, index, kColorLibraryNum))
+                 : getDefaultColorNameMessage(Sys::Lua::AskInt(file, "GetDefColorNameID", index).value_or(0));
     m_name = Sys::MessageDBManager::GetInstance().GetMessageText(message);
     return m_name.c_str();
 }

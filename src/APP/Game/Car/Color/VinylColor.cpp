@@ -1,7 +1,7 @@
 #include "APP/Game/Car/Color/VinylColor.h"
 
 #include "APP/Game/Car/Tables/CarFiles.h"
-#include "APP/Game/Car/Tables/CarScript.h"
+#include "APP/System/Lua/Query.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void SetRgb(qoVector4& color, const qoVector3& rgb) {
 
 qoVector3 ReadColor(LuaObject& script, int color) {
     const auto read = [&](int component) {
-        return static_cast<float>(callCarScript(script, "getNeonColor", color, component));
+        return Sys::Lua::AskFloat(script, "getNeonColor", color, component).value_or(0);
     };
     return {read(0), read(1), read(2)};
 }

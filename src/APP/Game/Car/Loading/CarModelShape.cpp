@@ -1,6 +1,6 @@
 // What the car slots read from the cars' scripts.
 #include "APP/Game/Car/Loading/CarModel.h"
-#include "APP/Game/Car/Tables/CarScript.h"
+#include "APP/System/Lua/Query.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr PointFunctions kMufflers[] = {{"GetMuffler_NNum_", "GetMufflerPos_N_"}
 
 qoVector3 ReadPoint(LuaObject& script, const std::string& function, int carId, int index) {
     const auto readAxis = [&](int axis) {
-        return static_cast<float>(callCarScript(script, function, getCarIdName(carId), index, axis));
+        return Sys::Lua::AskFloat(script, function.c_str(), getCarIdName(carId), index, axis).value_or(0);
     };
     return {readAxis(0), readAxis(1), readAxis(2)};
 }
@@ -27,7 +27,7 @@ qoVector3 ReadPoint(LuaObject& script, const std::string& function, int carId, i
 CarLampRecord ReadPoints(LuaObject& script, const PointFunctions& functions, int carId, int variant) {
     const std::string suffix = kSuffixes[variant];
     CarLampRecord record;
-    record.count = callCarScriptInt(script, functions.count + suffix, getCarIdName(carId));
+    record.count = Sys::Lua::AskInt(script, (functions.count + suffix).c_str(), getCarIdName(carId)).value_or(0);
     for (int index = 0; index < std::min(record.count, kCarPointCount); ++index) {
         record.position[index] = ReadPoint(script, functions.position + suffix, carId, index);
     }
@@ -42,7 +42,7 @@ int CountVariants(int carId) {
 }  // namespace
 
 int CarModel::getScriptCarId(LuaObject& script) const {
-    return callCarScriptInt(script, "ExistTirePosName", getCarIdName(carId)) != 0 ? carId : 0;
+    return Sys::Lua::AskInt(script, "ExistTirePosName", getCarIdName(carId)).value_or(0) != 0 ? carId : 0;
 }
 
 void CarModel::readHeadLightPos(LuaObject& script) {
@@ -90,10 +90,10 @@ void CarModel::readHightDown() {
     }
     LuaObject script(CarFile::HeightScript(getCarHightDownName(carId)).c_str());
     for (int index = 0; index < std::ssize(partsPos.heightDown); ++index) {
-        partsPos.heightDown[index] = static_cast<float>(callCarScript(script, "GetCarHightDown", index));
+        partsPos.heightDown[index] = Sys::Lua::AskFloat(script, "GetCarHightDown", index).value_or(0);
     }
     for (int index = 0; index < std::ssize(partsPos.aeroTireOffset); ++index) {
-        partsPos.aeroTireOffset[index] = static_cast<float>(callCarScript(script, "GetCarAeroTireOffset", index));
+        partsPos.aeroTireOffset[index] = Sys::Lua::AskFloat(script, "GetCarAeroTireOffset", index).value_or(0);
     }
 }
 
