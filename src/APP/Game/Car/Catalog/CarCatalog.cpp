@@ -253,7 +253,9 @@ const char* getCarIdNameFile(int carId) {
 }
 
 int getCarModel(int carId) {
-    return isCarId(carId) ? kCars[carId].model : 0;
+    // One sample car has a number beyond those of the race library.
+    constexpr int kLastCarType = 66;
+    return isCarId(carId) && kCars[carId].model <= kLastCarType ? kCars[carId].model : 0;
 }
 
 CarSpec getCarSpec(int carId) {

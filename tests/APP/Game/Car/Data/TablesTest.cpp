@@ -16,6 +16,12 @@ namespace {
 
 using Pair = std::pair<int, int>;
 
+TEST(CarTables, EveryCarHasATypeThatTheRaceLibraryKnows) {
+    for (int carId = 0; carId < kCarIdCount; ++carId) {
+        EXPECT_LE(getCarModel(carId), 66) << carId;
+    }
+}
+
 TEST(CarTables, PartsHaveNamesAndGroups) {
     EXPECT_STREQ(getCarPartsIdName(106), "CAR_PARTS_ID_SHADOW_MORPH");
     EXPECT_STREQ(getCarPartsIdName(242), "CAR_PARTS_ID_FLAME_ILLUMINATION_F");
