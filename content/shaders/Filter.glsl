@@ -22,8 +22,9 @@ uniform vec4 uPSDistortionAmouont;
 const float kBlurTexels = 1.5;
 const float kRippleReach = 0.02;
 
+// One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
 vec4 Streak(vec4 offsets, vec4 firstWeight, vec4 secondWeight) {
-    return texture(source, uv + offsets.xy) * firstWeight + texture(source, uv + offsets.zw) * secondWeight;
+    return texture(source, uv + 0.5 * (offsets.xy + offsets.zw)) * (firstWeight + secondWeight);
 }
 
 void main() {

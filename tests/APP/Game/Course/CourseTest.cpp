@@ -1,0 +1,228 @@
+#include <map>
+#include <set>
+
+#include "APP/Game/Course/CourseClipManager.h"
+#include "APP/Game/Course/CourseManager.h"
+#include "APP/Game/Course/DrawLists.h"
+#include "APP/Game/Course/Environment/EnvParamManager.h"
+#include "APP/Game/Course/Loader/LoadManager.h"
+#include "APP/Game/Course/Path/CoursePathManager.h"
+#include "APP/Game/Math/Vectors.h"
+#include "APP/Game/PlayState/Tables/Routes.h"
+#include "APP/Game/Scene/Post/PostEffect.h"
+#include "rig/Driver/Driver.h"
+#include "rig/Driver/Setups.h"
+#include "tests/APP/Game/Course/Fixture/CourseFixture.h"
+
+namespace {
+
+using namespace Game;
+using test::Pixel;
+
+class CourseTest : public test::CourseFixture {
+protected:
+    /// At a driver's height over the middle of one of the open map's roads.
+    static void StandOnRoad(int path = 5, int step = 41) {
+        constexpr qoVector3 kUp = {0, 20, 0};
+        CoursePathManager::Initialize();
+        CoursePathManager::IsLoading();
+        MoveTo(CoursePathManager::GetPoint({path}, step).value() + kUp, CoursePathManager::GetPoint({path}, step + 3).value() + kUp);
+    }
+
+    static int CountDrawnModels() {
+        DrawFrame();
+        return CourseManager::GetVisibleModelCount();
+    }
+
+    static bool IsModelLoaded(std::uint32_t slot) {
+        QO::Model::MaterialList* list = nullptr;
+        const bool loaded = qoModelGetMaterialList(slot, &list) != 0;
+        qoModelReleaseMaterialList(list);
+        return loaded;
+    }
+
+    static std::uint32_t GetFirstSlot(int section) {
+        return DataBlock::kFirstSectionSlot + DataBlock::kMaxSectionModels * (section - 1);
+    }
+
+    /// Adds to the scripts of the first map's night.
+    static void AddToScript(const std::string& name, const std::string& text) {
+        const std::string path = "data/Course/" + name;
+        Replace(path, test::ReadFile(path) + text);
+    }
+};
+
+int CountBright(const test::Picture& picture) {
+    return static_cast<int>(std::ranges::count_if(picture.pixels, [](Pixel pixel) { return pixel.r > 200; }));
+}
+
+TEST(DrawListsTest, OnlyLargeCategoriesAreSortedAndAFullBucketTakesNoMore) {
+    const auto lists = std::make_unique<DrawLists>();
+    for (std::uint32_t slot = 0; slot < 600; ++slot) {
+        lists->Add(DrawLists::kMain, {slot, 1000.0f - slot, slot < 20 ? kCategoryLong : kCategoryRoad});
+    }
+    lists->SortBucket(DrawLists::kMain);
+    const auto entries = lists->Get(DrawLists::kMain);
+    ASSERT_EQ(entries.size(), 512u);
+    EXPECT_EQ(entries.front().slot, 511u);
+    EXPECT_EQ(entries.back().slot, 19u);
+}
+
+TEST_F(CourseTest, ShowsRoadSkyAndLightsByNightAndByDay) {
+    test::Picture night;
+    EXPECT_EQ(test::CaptureLog([&] {
+                  Open(Mode::kMapMetro, true);
+                  StandOnRoad();
+                  night = Look();
+                  Close();
+              }), "");
+    EXPECT_LT(night.At(680, 5).b, 40);
+    EXPECT_GT(night.At(600, 740).r, 30) << "the road is lit";
+    EXPECT_GT(CountBright(night), 500) << "lamps and windows";
+
+    Open(Mode::kMapMetro, false);
+    StandOnRoad();
+    const test::Picture day = Look();
+    EXPECT_GT(day.At(680, 5).b, 180);
+    EXPECT_TRUE(day.At(600, 740).LooksLike({95, 95, 95}, 25)) << day.At(600, 740);
+    EXPECT_FALSE(SceneManager::IsSceneActive(kSceneStarSource));
+
+    const Pixel negative = Look([] { createPostEffectCE().SetNega(1, 0); }).At(680, 5);
+    EXPECT_NEAR(negative.b, 255 - day.At(680, 5).b, 3);
+    EXPECT_EQ(Look().At(680, 5), day.At(680, 5)) << "a request lasts for one frame";
+}
+
+TEST_F(CourseTest, TheMirrorShowsTheRoadToo) {
+    Open(Mode::kMapMetro, false);
+    StandOnRoad();
+    SceneManager::SetCamera(kSceneMirror, SceneManager::GetCamera(kSceneRace));
+    DrawFrame();
+    qoRenderTextureBegin(SceneManager::GetCamera(kSceneMirror).texture);
+    const test::Picture mirror = test::FinishAndRead();
+    EXPECT_TRUE(mirror.At(120, 100).LooksLike({95, 95, 95}, 25)) << mirror.At(120, 100);
+    EXPECT_GT(mirror.At(136, 1).b, 180);
+}
+
+TEST_F(CourseTest, EveryRoadOfEveryMapLiesInASectionThatLoadsWhatIsAhead) {
+    for (int map = 0; map < Mode::kMapCount; ++map) {
+        Open(static_cast<Mode::MapIndex>(map), map % 2 == 0);
+        EXPECT_EQ(test::CaptureLog([] { StandOnRoad(0, 0); }), "");
+        CourseLua& script = LoadManager::GetInstance()->GetScript();
+        for (int path = 0; path < CoursePathManager::GetPathNum(); ++path) {
+            for (int step = 0; const auto point = CoursePathManager::GetPoint({path}, step); step += 3) {
+                const int id = EnvParamManager::GetSectionIDAt(*point);
+                ASSERT_NE(id, 0);
+                const int ahead = EnvParamManager::GetSectionIDAt(CoursePathManager::GetPoint({path}, step + 25).value_or(*point));
+                ASSERT_TRUE(script.getRegMax(ahead) == 0 || std::ranges::count(script.getSectionBuffer(id, 11), ahead) > 0)
+                    << "map " << map << ", from section " << id << " to " << ahead;
+            }
+        }
+        Close();
+    }
+}
+
+TEST_F(CourseTest, OverALapSectionsLoadAheadAndAreReleasedBehind) {
+    const rk::SConfig config = rig::TimeAttackSetup(Mode::GetCourseStage(0));
+    rkSeqInit(&config);
+    Open(Mode::kMapMetro, true);
+    SceneManager::SetCameraMode(SceneManager::kRaceCamera);
+    DataBlock& data = *DataBlock::GetInstance();
+    rig::Driver driver;
+    std::set<int> visited;
+    bool sawTunnel = false;
+    for (int frame = 0; frame < 12000; ++frame) {
+        const rk::SSeqInput input = driver.Drive();
+        rkSeqExec(&input, nullptr);
+        SceneManager::Update();
+        const SceneCamera& camera = SceneManager::GetCamera(kSceneRace);
+        ASSERT_NE(camera.section, 0);
+        const bool isReady = data.FindLoadedSection(camera.section) != nullptr;
+        ASSERT_TRUE(frame == 0 || isReady || LoadManager::GetInstance()->GetScript().getRegMax(camera.section) == 0);
+        ASSERT_TRUE(test::WaitUntil([] {
+            CourseManager::Update();
+            return LoadManager::GetInstance()->IsLoaded();
+        }));
+        visited.insert(camera.section);
+        sawTunnel = sawTunnel || (EnvParamManager::GetSurfaceFlags(camera.eye) & kSurfaceTunnel) != 0;
+    }
+    EXPECT_TRUE(sawTunnel);
+    EXPECT_GT(visited.size(), 3u);
+    for (int section = 1; section <= data.sectionCount; ++section) {
+        if (std::ranges::count(data.neighbours, section, &DataBlock::Neighbour::section) == 0) {
+            EXPECT_FALSE(IsModelLoaded(GetFirstSlot(section))) << section;
+        }
+    }
+    rkSeqEnd();
+}
+
+TEST_F(CourseTest, MissingAndDamagedFilesAreNamedAndLeftOut) {
+    Open(Mode::kMapMetro, true);
+    StandOnRoad();
+    const auto neighbours = DataBlock::GetInstance()->neighbours;
+    Close();
+
+    const auto file = [&](int i) { return "data/Course/Model/TKYN/Section" + std::to_string(neighbours[i].section) + ".qod"; };
+    std::filesystem::remove(file(0));
+    Replace(file(1), test::ReadFile(file(1)).substr(0, 100));
+    Replace("data/Course/Model/TKYN/Textures.qot", "no texture");
+    AddToScript("Info/TKYN_Sections.lua", "SKY = {-16, 1e9, 0}");
+    Open(Mode::kMapMetro, true);
+    const std::string log = test::CaptureLog([] { StandOnRoad(); });
+    for (const std::string& text : {file(0), file(1), std::string("Textures.qot"), std::string("Sky.qod"), std::string("3 sky domes")}) {
+        EXPECT_NE(log.find(text), std::string::npos) << text;
+    }
+    EXPECT_TRUE(IsModelLoaded(GetFirstSlot(neighbours[2].section)));
+    DrawFrame();
+}
+
+TEST_F(CourseTest, StageTexturesFollowTheirSectionsAndASuspendedCourseLeavesNothing) {
+    AddToScript("Info/TKYN_Sections.lua", R"(
+        function GetResidentTextureMember() return 0 end
+        function GetResidentModelMember() return 1 end
+        function GetResidentModelAdrs() return 0 end
+        GetResidentModelName, GetStageTextureName = GetSkydome, GetResidentTextureName
+        function GetStageTextureSet() return 1 end
+        function GetStageTextureMember() return 1 end
+        function GetStageTextureBank() return 120 end)");
+    AddToScript("EnvParam/TKY_Stages.lua", "STAGES = {{}, {1}} for id = TOTAL_SECT / 2, TOTAL_SECT do table.insert(STAGES[1], math.ceil(id)) end");
+    Open(Mode::kMapMetro, true);
+    CoursePathManager::Initialize();
+    CoursePathManager::IsLoading();
+    std::map<int, int> pathBySection;
+    for (int path = 0; path < CoursePathManager::GetPathNum(); ++path) {
+        pathBySection[EnvParamManager::GetSectionIndexAt(*CoursePathManager::GetPoint({path}, 0))] = path;
+    }
+    for (const bool inStage : {true, false, true}) {
+        StandOnRoad(inStage ? pathBySection.rbegin()->second : pathBySection.begin()->second, 0);
+        EXPECT_EQ(qoTextureGetCount(120) > 0, inStage);
+    }
+    const std::uint32_t slots[] = {GetFirstSlot(pathBySection.rbegin()->first), DataBlock::kFirstSkydomeSlot, DataBlock::kFirstResidentSlot};
+    EXPECT_TRUE(std::ranges::all_of(slots, IsModelLoaded));
+    CourseManager::SuspendFinalize();
+    EXPECT_TRUE(std::ranges::none_of(slots, IsModelLoaded));
+    EXPECT_EQ(qoTextureGetCount(120), 0);
+}
+
+TEST_F(CourseTest, ClipEffectsHideModelsAndChangeDistancesWhereTheyApply) {
+    Open(Mode::kMapMetro, true);
+    StandOnRoad();
+    const std::string section = std::to_string(CourseManager::GetSectionIndex());
+    const int all = CountDrawnModels();
+    Close();
+
+    AddToScript("EnvParam/TKYN_Fog.lua", "EFFECTS = {{id = " + section + ", name = 'hide_CLIP', FOG[1], FOG[2]}}");
+    Replace("data/Course/CourseClip/ClipList.lua", "FILES = {'missing', 'hide_CLIP'}");
+    Replace("data/Course/CourseClip/DistanceList.lua", "FILES = {'Default', 'hide_CLIP'}");
+    Replace("data/Course/CourseClip/hide_CLIP.lua", "DISTANCES = {ROAD = 8001, ONRD = 7000, LONG = 9000, REFC = 700}\n"
+            "MODELS = {'no token'} for i = 1, 200 do MODELS[i + 1] = 'S" + section + "_ROAD_' .. i end");
+    Open(Mode::kMapMetro, true);
+    StandOnRoad();
+    EXPECT_LT(CountDrawnModels(), all);
+    EXPECT_EQ(CourseManager::GetClipDist(0), 8001.0f);
+
+    CourseClipManager::SetPosition({1e7f, 0, 0});
+    EXPECT_EQ(CountDrawnModels(), all);
+    EXPECT_EQ(CourseManager::GetClipDist(0), 8000.0f);
+}
+
+}  // namespace

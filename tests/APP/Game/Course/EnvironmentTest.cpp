@@ -1,0 +1,130 @@
+#include "APP/Game/Course/Environment/EnvParamManager.h"
+#include "APP/Game/Course/Environment/StreetLampManager.h"
+#include "APP/Game/Course/Path/PathFollower.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Game;
+using namespace Game::EnvParamManager;
+
+template <class Record>
+void WriteRecords(const fs::path& path, const std::vector<Record>& records, const std::string& remainder = "") {
+    fs::create_directories(path.parent_path());
+    test::WriteFile(path, std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record)) + remainder);
+}
+
+/// Two sections, the second of them overlapping the first and wound the other way.
+class EnvironmentTest : public test::SystemFixture {
+protected:
+    EnvironmentTest() {
+        fs::create_directories("data/Course/EnvParam");
+        fs::create_directory_symlink(test::BuildPath("tree/data/Course/Info"), "data/Course/Info");
+        for (const char* name : {"TKY_Stages", "TKY_Effects", "TKYN_Fog", "TKY_Shadows", "TKY_Tunnels"}) {
+            test::WriteFile(std::string("data/Course/EnvParam/") + name + ".lua", "");
+        }
+        test::WriteFile("data/Course/EnvParam/TKY_Plan.lua", R"(
+            local up, down = {0,0,0, 0,0,1000, 1000,0,0}, {0,0,0, 4000,0,0, 0,0,4000}
+            TOTAL_SECT, PLAN, STAGES = 2, {{up}, {down}}, {{10}, {20}}
+            function GetSectID(section) return section * 10 end
+            TUNNELS, SHADOWS = {{id = 10, up}, {id = 20, down}}, {{id = 10, {0,50,0, 0,50,1000, 1000,50,0}}}
+            EFFECTS = {{id = 10, name = "hide_CLIP_A", up}}
+            for i = 1, 9 do EFFECTS[i + 1] = {id = 10, name = "near" .. i, up} end
+            FOG = {up, near = 100, far = 500, nearValue = 0.25, farValue = 0.75, color = {0, 0, 0}}
+            local plain = FogGetData
+            function FogGetData(p, v, k) return k == 6 and up[v * 3 + 1] / 1000 or plain(p, v, k) end)");
+        Mode::GameInfo::GetInstance().SetNight(true);
+        Initialize();
+    }
+    ~EnvironmentTest() override { Finalize(); }
+};
+
+TEST_F(EnvironmentTest, TheFirstPolygonOverAPointNamesItsSection) {
+    EXPECT_EQ(GetSectionIndexAt({100, 9999, 100}), 1);
+    EXPECT_EQ(GetSectionIndexAt({500, 0, 500}), 1) << "an edge belongs to its polygon";
+    EXPECT_EQ(GetSectionIDAt({900, 0, 900}), 20);
+    EXPECT_EQ(GetSectionIndexAt({-1, 0, 5}), 0);
+    EXPECT_EQ(GetSectionIndex(20), 2);
+    EXPECT_EQ(GetStageNumber(20), 2);
+    EXPECT_EQ(GetSectionIDOfIndex(3), 0);
+}
+
+TEST_F(EnvironmentTest, ZonesAreFoundWithinTheirDrop) {
+    EXPECT_EQ(GetSurfaceFlags({100, 10, 100}), kSurfaceTunnel);
+    EXPECT_EQ(GetSurfaceFlags({100, 79.5f, 100}), kSurfaceTunnel | kSurfaceShadow);
+    EXPECT_EQ(GetSurfaceFlags({100, 80.5f, 100}), kSurfaceShadow);
+    EXPECT_EQ(GetSurfaceFlags({900, 10, 900}), 0u) << "a polygon of the other winding is never hit";
+
+    EXPECT_EQ(GetEffectNames({100, 10, 100}).size(), 8u);
+    ASSERT_EQ(GetEffectNames({100, 2999, 100}).size(), 1u);
+    EXPECT_EQ(GetEffectNames({100, 2999, 100}).front(), "hide_CLIP_A");
+}
+
+TEST_F(EnvironmentTest, FogIsInterpolatedAheadAndElseTheDefault) {
+    IsLoading();
+    const Fog ahead = GetFog({100, 1, 100}, {3, 7, 0});
+    EXPECT_NEAR(ahead.nearColor.x, 0.2f, 0.001f);
+    EXPECT_NEAR(ahead.farColor.x, 0.6f, 0.001f);
+    EXPECT_NEAR(ahead.farColor.w, 0.75f, 0.001f);
+    EXPECT_EQ(GetFog({150, 1, 100}, {-1, 0, 0}).farColor, (qoVector4{0.59f, 0.59f, 0.51f, 1}));
+}
+
+TEST_F(EnvironmentTest, AMissingScriptIsNamedAndLeavesNoSections) {
+    fs::remove("data/Course/EnvParam/TKYN_Fog.lua");
+    EXPECT_NE(test::CaptureLog(IsLoading).find("failed addOpen data/Course/EnvParam/TKYN_Fog.lua"), std::string::npos);
+    EXPECT_EQ(GetSectionIndexAt({100, 0, 100}), 0);
+}
+
+TEST_F(EnvironmentTest, TheNearestLampsAreListedInOrder) {
+    std::vector<StreetLamp> lamps;
+    for (int i = 0; i < 33; ++i) {
+        lamps.push_back({.position = {static_cast<float>(i * 7 % 33), 0, 0}});
+    }
+    WriteRecords("data/Effect/StreetLamp/TKYN/light_pos_sect20.bin", lamps, "x");
+    IsLoading();
+    StreetLampManager::Initialize();
+    StreetLampManager::IsLoading();
+
+    const StreetLampList list = StreetLampManager::GetNearLamps({}, 2);
+    ASSERT_EQ(list.count, 32);
+    for (int i = 0; i < list.count; ++i) {
+        EXPECT_EQ(list.lamps[i].position.x, i);
+        EXPECT_EQ(list.distances[i], i);
+    }
+    EXPECT_EQ(StreetLampManager::GetNearLamps({-999, 0, 0}, 2).count, 1);
+    for (const int section : {-1, 0, 1, 3}) {
+        EXPECT_EQ(StreetLampManager::GetNearLamps({}, section).count, 0);
+    }
+}
+
+TEST_F(EnvironmentTest, AFollowerTakesItsBranchWherePathsMeet) {
+    const auto line = [](qoVector3 from, qoVector3 step) {
+        std::vector<qoVector3> points;
+        for (int i = 0; i <= 30; ++i) {
+            points.push_back(from + step * static_cast<float>(i));
+        }
+        return points;
+    };
+    WriteRecords("data/Course/CoursePath/TKY/a.bin", line({0, 0, 300}, {0, 0, -10}), "x");
+    WriteRecords("data/Course/CoursePath/TKY/b.bin", line({0.09f, 0, 0}, {4, 0, -10}));
+    WriteRecords("data/Course/CoursePath/TKY/c.bin", line({-120, 0, -300}, {4, 0, 10}));
+    CoursePathManager::Initialize();
+    CoursePathManager::IsLoading();
+
+    EXPECT_EQ(CoursePathManager::GetJunctionNum(), 4) << "the fork, and three dead ends";
+    EXPECT_EQ(CoursePathManager::GetNextPoint({0}, 30).size(), 2u);
+    EXPECT_TRUE(CoursePathManager::GetPrevPoint({0}, 0).empty());
+    for (const auto& [branch, walk] : {std::pair{PathFollower::kLeft, PathEnd{2, PathEnd::kBack}}, {PathFollower::kRight, {1}}}) {
+        PathFollower follower;
+        follower.Start({0}, 0, branch);
+        for (int frame = 0; frame < 250; ++frame) {
+            follower.Advance(2.0f);
+        }
+        EXPECT_EQ(follower.GetWalk(), walk);
+        EXPECT_GT(std::abs(follower.GetPosition().x), 50.0f);
+    }
+}
+
+}  // namespace

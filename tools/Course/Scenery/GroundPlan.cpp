@@ -1,0 +1,121 @@
+#include "tools/Course/Scenery/GroundPlan.h"
+
+#include <functional>
+#include <set>
+
+#include "tools/Course/Scenery/Roadway.h"
+
+namespace scenery {
+namespace {
+
+using course::Point;
+using SegmentTest = std::function<bool(const course::Area& area, int cut)>;
+
+/// A key is an effect set's name behind eleven characters of the course's own.
+constexpr const char* kTunnelEffect = "EFFECT_POS_SET_PE_Tunnel";
+
+/// Two triangles that face upwards. The corners are near left, near right, far left and far right.
+std::string WriteQuad(const std::array<qoVector3, 4>& corners) {
+    constexpr int kTriangles[2][3] = {{0, 1, 2}, {1, 3, 2}};
+    std::string text;
+    for (const auto& triangle : kTriangles) {
+        text += '{';
+        for (const int corner : triangle) {
+            for (const float value : {corners[corner].x, corners[corner].y, corners[corner].z}) {
+                text += std::to_string(std::lround(value)) + ',';
+            }
+        }
+        text += "},\n";
+    }
+    return text;
+}
+
+std::string WriteSquare(Point northWest, double size, const std::function<double(Point)>& height) {
+    const auto corner = [&](double south, double east) {
+        const Point point = northWest + Point{south, east};
+        return ToWorld(point, height(point));
+    };
+    return WriteQuad({corner(size, 0), corner(size, size), corner(0, 0), corner(0, size)});
+}
+
+/// A little wider and lower than the road.
+std::array<qoVector3, 4> GetFootprint(const course::Section& near, const course::Section& far) {
+    constexpr double kMargin = 0.5;
+    const auto corner = [](const course::Section& cut, int side) {
+        const double right = side * (cut.halfWidth + kMargin);
+        return ToWorld(cut.PointAt(right), cut.HeightAt(right) - kMargin);
+    };
+    return {corner(near, -1), corner(near, 1), corner(far, -1), corner(far, 1)};
+}
+
+/// One entry for each section that holds a part of the chosen segments.
+std::string WriteZones(const Region& region, const char* table, const SegmentTest& chosen, const std::string& fields = "") {
+    std::map<Tile, std::string> polygons;
+    for (const course::Area* area : region.GetAreas()) {
+        for (int cut = 0; cut + 1 < std::ssize(area->sections); ++cut) {
+            if (!chosen(*area, cut)) {
+                continue;
+            }
+            const std::array<qoVector3, 4> corners = GetFootprint(area->sections[cut], area->sections[cut + 1]);
+            std::set<Tile> tiles;
+            for (const qoVector3& corner : corners) {
+                tiles.insert(Tile::At({corner.z / kUnitsPerMetre, corner.x / kUnitsPerMetre}));
+            }
+            for (const Tile& tile : tiles) {
+                polygons[tile] += WriteQuad(corners);
+            }
+        }
+    }
+    std::string text = std::string(table) + " = {\n";
+    int id = 0;
+    for (const District& district : region.GetDistricts()) {
+        ++id;
+        if (polygons.contains(district.tile)) {
+            text += "{id = " + std::to_string(id) + ", " + fields + '\n' + polygons[district.tile] + "},\n";
+        }
+    }
+    return text + "}\n";
+}
+
+}  // namespace
+
+std::string WritePlan(const Region& region) {
+    std::string text = "TOTAL_SECT = " + std::to_string(region.GetDistricts().size()) + "\nPLAN = {\n";
+    for (const District& district : region.GetDistricts()) {
+        text += "{\n" + WriteSquare(district.tile.GetCorner(), Tile::kSize, [](Point) { return 0.0; }) + "},\n";
+    }
+    return text + "}\n";
+}
+
+std::string WriteStages(const Region& region) {
+    std::string text = "STAGES = {{";
+    for (std::size_t id = 1; id <= region.GetDistricts().size(); ++id) {
+        text += std::to_string(id) + ',';
+    }
+    return text + "}}\n";
+}
+
+std::string WriteTunnels(const Region& region) {
+    return WriteZones(region, "TUNNELS", IsInTunnel);
+}
+
+std::string WriteShadows(const Region& region) {
+    return WriteZones(region, "SHADOWS", [&](const course::Area& area, int cut) { return region.IsCovered(area.sections[cut]); });
+}
+
+std::string WriteEffects(const Region& region) {
+    return WriteZones(region, "EFFECTS", IsInTunnel, std::string("name = \"") + kTunnelEffect + "\",");
+}
+
+/// One sheet under the whole map, sloped as the land is, so that it is always within a fog query's reach.
+std::string WriteFog(const Region& region, const Look& look) {
+    constexpr double kHalfSize = 40000.0;
+    constexpr double kDepth = 130.0;
+    const course::Terrain slope = {.climb = region.GetAreas().front()->terrain.climb};
+    const Rgb haze = look.GetHaze();
+    return "FOG = {near = 600, far = 12000, nearValue = 0.8, farValue = 1, color = {" + std::to_string(haze.x) + ", " +
+           std::to_string(haze.y) + ", " + std::to_string(haze.z) + "},\n" +
+           WriteSquare({-kHalfSize, -kHalfSize}, 2 * kHalfSize, [&](Point point) { return GroundHeight(slope, point) - kDepth; }) + "}\n";
+}
+
+}  // namespace scenery

@@ -1,0 +1,175 @@
+// Turns the course description into everything that the game shows of it: models, textures, lamps, paths and scripts.
+#include <future>
+
+#include "APP/Game/Course/Category.h"
+#include "tools/Course/Scenery/GroundPlan.h"
+#include "tools/Course/Scenery/Roadway.h"
+#include "tools/Course/Scenery/Surroundings.h"
+#include "tools/Support/Output.h"
+
+namespace scenery {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Map {
+    std::string code;
+    rk::ERegion region;
+    Landscape landscape = Landscape::City;
+};
+
+const Map kMaps[] = {{"TKY", rk::ERegion::Metro},  {"HKN", rk::ERegion::Hakone, Landscape::Mountains},
+                     {"TKI", rk::ERegion::Nagoya}, {"OSK", rk::ERegion::Osaka},
+                     {"KKS", rk::ERegion::Fukuoka}, {"STR", rk::ERegion::Western}};
+
+template <class Record>
+void WriteRecords(const fs::path& path, const std::vector<Record>& records) {
+    tools::WriteOutput(path, {reinterpret_cast<const std::uint8_t*>(records.data()), records.size() * sizeof(Record)});
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    tools::WriteOutput(path, common::AsBytes(text));
+}
+
+std::string Join(const std::vector<int>& numbers) {
+    std::string text;
+    for (const int number : numbers) {
+        text += (text.empty() ? "" : ",") + std::to_string(number);
+    }
+    return '{' + text + '}';
+}
+
+/// Models one after the other.
+struct ModelFile {
+    /// Answers its offset.
+    int Append(const Shape& shape) {
+        const auto offset = static_cast<int>(bytes.size());
+        const common::Bytes model = shape.Write();
+        bytes.insert(bytes.end(), model.begin(), model.end());
+        return offset;
+    }
+
+    common::Bytes bytes;
+};
+
+/// One map at one time of day.
+class StageWriter {
+public:
+    StageWriter(const fs::path& tree, const Map& map, const Region& region, bool night)
+        : m_data(tree / "data"), m_stage(map.code + (night ? 'N' : 'D')), m_region(region), m_look{map.landscape, night} {}
+
+    void Write() {
+        const fs::path models = m_data / "Course/Model" / m_stage;
+        tools::WriteOutput(models / "Textures.qot", PaintTextures(m_look));
+
+        ModelFile sky;
+        const std::vector<int> skyOffsets = {sky.Append(BuildSky(Surface::Sky, m_look)), sky.Append(BuildSky(Surface::SmallSky, m_look))};
+        tools::WriteOutput(models / "Sky.qod", sky.bytes);
+        WriteText(m_data / "Course/Info" / (m_stage + "_Area.lua"), "STAGE = \"" + m_stage + "\"\nSKY = " + Join(skyOffsets) + '\n');
+
+        Surroundings surroundings(m_region, m_look);
+        std::string script = "SECTIONS = {\n";
+        int id = 0;
+        for (const District& district : m_region.GetDistricts()) {
+            script += WriteSection(models / ("Section" + std::to_string(++id) + ".qod"), district, surroundings);
+        }
+        WriteText(m_data / "Course/Info" / (m_stage + "_Sections.lua"), script + "}\n");
+        WriteText(m_data / "Course/EnvParam" / (m_stage + "_Fog.lua"), WriteFog(m_region, m_look));
+        WriteLamps();
+        WriteText(m_data / "Effect/PostEffect" / m_stage / "Info/SET_PE_Tunnel.lua",
+                  std::string("SET = {name = \"SET_PE_Tunnel\", {float5 = ") + (m_look.night ? "0.6" : "0.66") + "}}\n");
+    }
+
+private:
+    /// Answers its entry in the script. The mirrors show the same models as the main view, so those are stored once.
+    std::string WriteSection(const fs::path& path, const District& district, Surroundings& surroundings) {
+        ModelFile file;
+        std::array<std::vector<int>, Game::kCategoryMirrored + 1> offsets;
+        const auto add = [&](const Shape& shape, Game::ModelCategory category, bool isMirrored) {
+            if (!shape.IsEmpty()) {
+                offsets[category].push_back(file.Append(shape));
+                if (isMirrored) {
+                    offsets[Game::kCategoryMirrored].push_back(offsets[category].back());
+                }
+            }
+        };
+        for (const Stretch& stretch : district.stretches) {
+            const Roadway roadway = BuildRoadway(m_region, stretch, m_look);
+            add(roadway.deck, Game::kCategoryRoad, true);
+            add(roadway.furniture, Game::kCategoryOnRoad, true);
+            add(surroundings.Build(stretch), Game::kCategoryLong, false);
+            m_lamps.insert(m_lamps.end(), roadway.lamps.begin(), roadway.lamps.end());
+        }
+
+        std::string entry = "{neighbours = " + Join(district.neighbours);
+        if (!file.bytes.empty()) {
+            tools::WriteOutput(path, file.bytes);
+            for (const std::vector<int>& category : offsets) {
+                entry += ",\n " + Join(category);
+            }
+        }
+        return entry + "},\n";
+    }
+
+    /// A section also lists the lamps that reach into it.
+    void WriteLamps() const {
+        const qoVector3 reach = {Game::StreetLampList::kReach, 0, Game::StreetLampList::kReach};
+        int id = 0;
+        for (const District& district : m_region.GetDistricts()) {
+            const course::Point corner = district.tile.GetCorner();
+            const qoVector3 low = ToWorld(corner, 0) - reach;
+            const qoVector3 high = ToWorld(corner + course::Point{Tile::kSize, Tile::kSize}, 0) + reach;
+            std::vector<Game::StreetLamp> lamps;
+            std::ranges::copy_if(m_lamps, std::back_inserter(lamps), [&](const Game::StreetLamp& lamp) {
+                const qoVector3& at = lamp.position;
+                return at.x >= low.x && at.x <= high.x && at.z >= low.z && at.z <= high.z;
+            });
+            WriteRecords(m_data / "Effect/StreetLamp" / m_stage / ("light_pos_sect" + std::to_string(++id) + ".bin"), lamps);
+        }
+    }
+
+    fs::path m_data;
+    std::string m_stage;
+    const Region& m_region;
+    Look m_look;
+    std::vector<Game::StreetLamp> m_lamps;
+};
+
+void WriteMap(const fs::path& tree, const course::Network& network, const Map& map) {
+    const Region region(network, map.region);
+    const std::string stem = tree / "data/Course/EnvParam" / map.code;
+    WriteText(stem + "_Plan.lua", WritePlan(region));
+    WriteText(stem + "_Stages.lua", WriteStages(region));
+    WriteText(stem + "_Tunnels.lua", WriteTunnels(region));
+    WriteText(stem + "_Shadows.lua", WriteShadows(region));
+    WriteText(stem + "_Effects.lua", WriteEffects(region));
+
+    for (const course::Area* area : region.GetAreas()) {
+        std::vector<qoVector3> points;
+        for (const course::Section& cut : area->sections) {
+            points.push_back(ToWorld(cut.pose.position, cut.height));
+        }
+        WriteRecords(tree / "data/Course/CoursePath" / map.code / ("Area" + std::to_string(area->id) + ".bin"), points);
+    }
+    for (const bool night : {false, true}) {
+        StageWriter(tree, map, region, night).Write();
+    }
+}
+
+void Compile(const fs::path& sources, const fs::path& tree) {
+    const course::Network network = course::BuildNetwork(course::ReadDescription(sources));
+    std::vector<std::future<void>> maps;
+    for (const Map& map : kMaps) {
+        maps.push_back(std::async(std::launch::async, [&] { WriteMap(tree, network, map); }));
+    }
+    for (std::future<void>& map : maps) {
+        map.get();
+    }
+}
+
+}  // namespace
+}  // namespace scenery
+
+int main(int argc, char** argv) {
+    return tools::RunCompiler(argc, argv, scenery::Compile);
+}
