@@ -49,7 +49,8 @@ std::array<qoVector3, 4> GetFootprint(const course::Section& near, const course:
 }
 
 /// One entry for each section that holds a part of the chosen segments.
-std::string WriteZones(const Region& region, const char* table, const SegmentTest& chosen, const std::string& fields = "") {
+std::string WriteZones(const Region& region, const char* table, const SegmentTest& chosen,
+                       const std::string& fields = "") {
     std::map<Tile, std::string> polygons;
     for (const course::Area* area : region.GetAreas()) {
         for (int cut = 0; cut + 1 < std::ssize(area->sections); ++cut) {
@@ -100,7 +101,8 @@ std::string WriteTunnels(const Region& region) {
 }
 
 std::string WriteShadows(const Region& region) {
-    return WriteZones(region, "SHADOWS", [&](const course::Area& area, int cut) { return region.IsCovered(area.sections[cut]); });
+    return WriteZones(region, "SHADOWS",
+                      [&](const course::Area& area, int cut) { return region.IsCovered(area.sections[cut]); });
 }
 
 std::string WriteEffects(const Region& region) {
@@ -115,7 +117,9 @@ std::string WriteFog(const Region& region, const Look& look) {
     const Rgb haze = look.GetHaze();
     return "FOG = {near = 600, far = 12000, nearValue = 0.8, farValue = 1, color = {" + std::to_string(haze.x) + ", " +
            std::to_string(haze.y) + ", " + std::to_string(haze.z) + "},\n" +
-           WriteSquare({-kHalfSize, -kHalfSize}, 2 * kHalfSize, [&](Point point) { return GroundHeight(slope, point) - kDepth; }) + "}\n";
+           WriteSquare({-kHalfSize, -kHalfSize}, 2 * kHalfSize,
+                       [&](Point point) { return GroundHeight(slope, point) - kDepth; }) +
+           "}\n";
 }
 
 }  // namespace scenery

@@ -18,8 +18,8 @@ struct Map {
     Landscape landscape = Landscape::City;
 };
 
-const Map kMaps[] = {{"TKY", rk::ERegion::Metro},  {"HKN", rk::ERegion::Hakone, Landscape::Mountains},
-                     {"TKI", rk::ERegion::Nagoya}, {"OSK", rk::ERegion::Osaka},
+const Map kMaps[] = {{"TKY", rk::ERegion::Metro},   {"HKN", rk::ERegion::Hakone, Landscape::Mountains},
+                     {"TKI", rk::ERegion::Nagoya},  {"OSK", rk::ERegion::Osaka},
                      {"KKS", rk::ERegion::Fukuoka}, {"STR", rk::ERegion::Western}};
 
 template <class Record>
@@ -56,16 +56,21 @@ struct ModelFile {
 class StageWriter {
 public:
     StageWriter(const fs::path& tree, const Map& map, const Region& region, bool night)
-        : m_data(tree / "data"), m_stage(map.code + (night ? 'N' : 'D')), m_region(region), m_look{map.landscape, night} {}
+        : m_data(tree / "data"),
+          m_stage(map.code + (night ? 'N' : 'D')),
+          m_region(region),
+          m_look{map.landscape, night} {}
 
     void Write() {
         const fs::path models = m_data / "Course/Model" / m_stage;
         tools::WriteOutput(models / "Textures.qot", PaintTextures(m_look));
 
         ModelFile sky;
-        const std::vector<int> skyOffsets = {sky.Append(BuildSky(Surface::Sky, m_look)), sky.Append(BuildSky(Surface::SmallSky, m_look))};
+        const std::vector<int> skyOffsets = {sky.Append(BuildSky(Surface::Sky, m_look)),
+                                             sky.Append(BuildSky(Surface::SmallSky, m_look))};
         tools::WriteOutput(models / "Sky.qod", sky.bytes);
-        WriteText(m_data / "Course/Info" / (m_stage + "_Area.lua"), "STAGE = \"" + m_stage + "\"\nSKY = " + Join(skyOffsets) + '\n');
+        WriteText(m_data / "Course/Info" / (m_stage + "_Area.lua"),
+                  "STAGE = \"" + m_stage + "\"\nSKY = " + Join(skyOffsets) + '\n');
 
         Surroundings surroundings(m_region, m_look);
         std::string script = "SECTIONS = {\n";
@@ -76,8 +81,9 @@ public:
         WriteText(m_data / "Course/Info" / (m_stage + "_Sections.lua"), script + "}\n");
         WriteText(m_data / "Course/EnvParam" / (m_stage + "_Fog.lua"), WriteFog(m_region, m_look));
         WriteLamps();
-        WriteText(m_data / "Effect/PostEffect" / m_stage / "Info/SET_PE_Tunnel.lua",
-                  std::string("SET = {name = \"SET_PE_Tunnel\", {float5 = ") + (m_look.night ? "0.6" : "0.66") + "}}\n");
+        WriteText(
+            m_data / "Effect/PostEffect" / m_stage / "Info/SET_PE_Tunnel.lua",
+            std::string("SET = {name = \"SET_PE_Tunnel\", {float5 = ") + (m_look.night ? "0.6" : "0.66") + "}}\n");
     }
 
 private:
@@ -124,7 +130,8 @@ private:
                 const qoVector3& at = lamp.position;
                 return at.x >= low.x && at.x <= high.x && at.z >= low.z && at.z <= high.z;
             });
-            WriteRecords(m_data / "Effect/StreetLamp" / m_stage / ("light_pos_sect" + std::to_string(++id) + ".bin"), lamps);
+            WriteRecords(m_data / "Effect/StreetLamp" / m_stage / ("light_pos_sect" + std::to_string(++id) + ".bin"),
+                         lamps);
         }
     }
 

@@ -28,14 +28,17 @@ Rgb Mix(const Rgb& from, const Rgb& to, float share) {
 }
 
 tools::Color ToColor(const Rgb& color) {
-    const auto byte = [](float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const auto byte = [](float value) {
+        return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     return {byte(color.x), byte(color.y), byte(color.z)};
 }
 
 /// The painter is given the texel, and its middle from 0 to 1.
 template <class Painter>
 Image Paint(int width, int height, Painter painter) {
-    return Image(width, height, [&](int x, int y) { return ToColor(painter(x, y, (x + 0.5f) / width, (y + 0.5f) / height)); });
+    return Image(width, height,
+                 [&](int x, int y) { return ToColor(painter(x, y, (x + 0.5f) / width, (y + 0.5f) / height)); });
 }
 
 // ---- The road -------------------------------------------------------------------------------------------------------
@@ -124,7 +127,7 @@ Image PaintSigns() {
     constexpr int kWidth = 256;
     constexpr int kHeight = 128;
     constexpr std::u16string_view kTexts[kChevronBoard][2] = {
-        {u"JUNCTION", u"↖"},      {u"JUNCTION", u"↗"},      {u"CENTRAL", u"↑ 4 km"}, {u"HARBOR", u"↑ 9 km"},
+        {u"JUNCTION", u"↖"},      {u"JUNCTION", u"↗"},     {u"CENTRAL", u"↑ 4 km"}, {u"HARBOR", u"↑ 9 km"},
         {u"AIRPORT", u"↑ 12 km"}, {u"SKYLINE", u"↑ 2 km"}, {u"TOLL GATE", u"↓"}};
 
     tools::TypeFace face(tools::kBoldFace);
@@ -194,7 +197,8 @@ Rgb PaintSky(const Look& look, int x, int y, float u, float v) {
             continue;
         }
         color = Mix(look.GetHaze(), dark, (0.3f + 0.22f * row) * std::min(1.0f, 0.5f + std::abs(elevation) / 4.0f));
-        if (city && look.night && x % 2 == 0 && y % 3 == 0 && Noise(x, y, row) > 0.72f - 0.04f * std::min(elevation, 0.0f)) {
+        if (city && look.night && x % 2 == 0 && y % 3 == 0 &&
+            Noise(x, y, row) > 0.72f - 0.04f * std::min(elevation, 0.0f)) {
             color = Mix(color, WindowLight(Noise(tower, row, 1)), 0.25f + 0.5f * Noise(y, x));
         }
     }
@@ -245,7 +249,8 @@ tools::Material GetMaterial(Surface surface, const Look& look) {
     using namespace Sys::Shader;
     using QO::Model::Wrap;
 
-    const auto make = [](Texture texture, std::uint32_t program, Wrap across = Wrap::Repeat, Wrap along = Wrap::Repeat) {
+    const auto make = [](Texture texture, std::uint32_t program, Wrap across = Wrap::Repeat,
+                         Wrap along = Wrap::Repeat) {
         QO::Model::BindingRecord binding = tools::BindTexture(kFirstTexture + texture);
         binding.wrapS = across;
         binding.wrapT = along;

@@ -114,7 +114,8 @@ bool Region::HasRoad(Point point, double margin, double lowest, double highest) 
     const Cell from = GetCell(point - reach);
     const Cell to = GetCell(point + reach);
     const auto isNear = [&](const course::Section* cut) {
-        return cut->height >= lowest && cut->height <= highest && Length(cut->pose.position - point) < margin + cut->halfWidth;
+        return cut->height >= lowest && cut->height <= highest &&
+               Length(cut->pose.position - point) < margin + cut->halfWidth;
     };
     for (int row = from.first; row <= to.first; ++row) {
         const auto end = m_cuts.upper_bound({row, to.second});

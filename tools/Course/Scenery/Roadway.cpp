@@ -65,7 +65,11 @@ Patch GetBoardPatch(int board) {
 class Builder {
 public:
     Builder(const Region& region, const Stretch& stretch, const Look& look)
-        : m_region(region), m_stretch(stretch), m_area(*stretch.area), m_look(look), m_result{Shape(look), Shape(look)} {}
+        : m_region(region),
+          m_stretch(stretch),
+          m_area(*stretch.area),
+          m_look(look),
+          m_result{Shape(look), Shape(look)} {}
 
     Roadway Build() && {
         AddSurface();
@@ -83,7 +87,9 @@ public:
 
 private:
     const Cut& At(int cut) const { return m_area.sections[cut]; }
-    int CutsIn(double length) const { return std::max(1, static_cast<int>(std::round(length / (At(1).az - At(0).az)))); }
+    int CutsIn(double length) const {
+        return std::max(1, static_cast<int>(std::round(length / (At(1).az - At(0).az))));
+    }
     bool HasWall(int cut, int side) const { return At(cut).hasWall[side > 0] && At(cut + 1).hasWall[side > 0]; }
     bool IsShared(int cut) const { return At(cut).isShared && At(cut + 1).isShared; }
     Rgb GetLampColor() const { return m_area.lanes > 2 ? kWhiteLamp : kSodium; }
@@ -121,7 +127,8 @@ private:
             if (goesOn || !strip.empty()) {
                 const Band band = profile(At(cut));
                 for (const Edge& edge : {band.from, band.to}) {
-                    const qoVector3 position = ToWorld(At(cut).PointAt(edge.right), At(cut).HeightAt(edge.right) + edge.above);
+                    const qoVector3 position =
+                        ToWorld(At(cut).PointAt(edge.right), At(cut).HeightAt(edge.right) + edge.above);
                     strip.push_back(MakeVertex(position, edge.u, At(cut).az / kTextureLength - origin,
                                                Tint(GetLight(cut, edge.right), paint) * edge.shade));
                 }
@@ -140,7 +147,7 @@ private:
     }
 
     void AddSurface() {
-        constexpr double kLineInset = 0.03;  // Of a lane: the outer edges have the shoulders' line in place of dashes.
+        constexpr double kLineInset = 0.03;   // Of a lane: the outer edges have the shoulders' line in place of dashes.
         constexpr double kBareAsphalt = 0.8;  // Of the shoulders' texture: the part without the line.
         const auto marked = [this](int cut) { return !IsShared(cut); };
         Sweep(Surface::Lanes, marked, [this](const Cut& cut) {
@@ -150,14 +157,16 @@ private:
             Sweep(Surface::Asphalt, marked, [&](const Cut& cut) {
                 return Band{{GetLaneEdge(cut, side), 0, 1}, {cut.halfWidth, 0, 0}}.OnSide(side);
             });
-        Sweep(Surface::Asphalt, std::not_fn(marked), [=](const Cut& cut) {
-            return Band{{0, 0, kBareAsphalt}, {cut.halfWidth, 0, 0}}.OnSide(side);
-        });
+            Sweep(Surface::Asphalt, std::not_fn(marked), [=](const Cut& cut) {
+                return Band{{0, 0, kBareAsphalt}, {cut.halfWidth, 0, 0}}.OnSide(side);
+            });
         }
-        Sweep(Surface::Plain, [](int) { return true; }, [](const Cut& cut) {
-            const double half = cut.halfWidth + kBarrierThickness;
-            return Band{{half, -kDeckDepth, 0, 0.25f}, {-half, -kDeckDepth, 0, 0.25f}};
-        });
+        Sweep(
+            Surface::Plain, [](int) { return true; },
+            [](const Cut& cut) {
+                const double half = cut.halfWidth + kBarrierThickness;
+                return Band{{half, -kDeckDepth, 0, 0.25f}, {-half, -kDeckDepth, 0, 0.25f}};
+            });
     }
 
     void AddSide(int side) {
@@ -215,9 +224,11 @@ private:
     void AddSupport(int cut) {
         constexpr double kThickness = 2.2;
         constexpr double kDepth = 40.0;
-        const bool overRoad = m_region.HasRoad(At(cut).pose.position, 2 * kThickness, -1e9, At(cut).height - 2 * kDeckDepth);
+        const bool overRoad =
+            m_region.HasRoad(At(cut).pose.position, 2 * kThickness, -1e9, At(cut).height - 2 * kDeckDepth);
         if (m_look.landscape == Landscape::City && !overRoad) {
-            m_result.deck.AddBox(Surface::Plain, PlaceBox(cut, 0, kThickness, kThickness, -kDepth, -kDeckDepth), GetMetal() * 0.6f);
+            m_result.deck.AddBox(Surface::Plain, PlaceBox(cut, 0, kThickness, kThickness, -kDepth, -kDeckDepth),
+                                 GetMetal() * 0.6f);
         }
     }
 
@@ -231,7 +242,11 @@ private:
         const double foot = side * (At(cut).halfWidth + kBarrierThickness);
         const Box pole = PlaceBox(cut, foot, 0.2, 0.2, 0, kLampHeight);
         const auto onArm = [&](double reach, double length, double width, double bottom, double top) {
-            return Box{{At(cut).PointAt(foot - side * reach), pole.pose.direction}, length, width, pole.top + bottom, pole.top + top};
+            return Box{{At(cut).PointAt(foot - side * reach), pole.pose.direction},
+                       length,
+                       width,
+                       pole.top + bottom,
+                       pole.top + top};
         };
         const Box head = onArm(kLampArm, 0.5, 1.2, -0.25, 0);
         shape.AddBox(Surface::Plain, pole, GetMetal());
@@ -251,7 +266,8 @@ private:
 
     void AddTunnelLights(int cut) {
         for (const int side : kSides) {
-            const Box light = PlaceBox(cut, side * (At(cut).halfWidth - 0.5), 1.8, 0.3, kTunnelHeight - 0.7, kTunnelHeight - 0.45);
+            const Box light =
+                PlaceBox(cut, side * (At(cut).halfWidth - 0.5), 1.8, 0.3, kTunnelHeight - 0.7, kTunnelHeight - 0.45);
             m_result.furniture.AddBox(Surface::Light, light, kTunnelLamp);
             if (cut % 2 == (side > 0 ? 1 : 0)) {
                 ListLamp(light, kTunnelLamp, Game::StreetLamp::kLightsCars);
@@ -266,7 +282,8 @@ private:
             if (side > 0) {
                 std::swap(patch.left, patch.right);
             }
-            const Box board = PlaceBox(cut, side * (At(cut).halfWidth + 0.6), 0, 1.5, kBarrierHeight, kBarrierHeight + 0.9);
+            const Box board =
+                PlaceBox(cut, side * (At(cut).halfWidth + 0.6), 0, 1.5, kBarrierHeight, kBarrierHeight + 0.9);
             m_result.furniture.AddPanel(Surface::Signs, board, kDaylight, patch);
         }
     }
@@ -287,7 +304,8 @@ private:
         constexpr double kBoardWidth = 4.8;
         Shape& shape = m_result.furniture;
         const double half = At(cut).halfWidth + kBarrierThickness;
-        shape.AddBox(Surface::Plain, PlaceBox(cut, 0, 0.4, 2 * half, kGantryHeight + 0.9, kGantryHeight + 1.4), GetMetal());
+        shape.AddBox(Surface::Plain, PlaceBox(cut, 0, 0.4, 2 * half, kGantryHeight + 0.9, kGantryHeight + 1.4),
+                     GetMetal());
         for (const int side : kSides) {
             if (HasWall(cut, side)) {
                 shape.AddBox(Surface::Plain, PlaceBox(cut, side * half, 0.35, 0.35, 0, kGantryHeight + 2), GetMetal());
@@ -308,16 +326,19 @@ private:
         }
         const double span = 2 * At(cut).halfWidth + 1;
         if (feature.kind == FeatureKind::Pier) {
-            Box pier = PlaceBox(cut, 0, std::max(feature.to - feature.from, 2.0), 2 * course::kPierHalfWidth, 0, kTunnelHeight);
+            Box pier = PlaceBox(cut, 0, std::max(feature.to - feature.from, 2.0), 2 * course::kPierHalfWidth, 0,
+                                kTunnelHeight);
             pier.pose.position = pier.pose.Offset(middle - At(cut).az, 0);
             m_result.deck.AddBox(Surface::Plain, pier, Tint(GetLight(cut, 0), {0.9f, 0.85f, 0.6f}));
-            m_result.deck.AddBox(Surface::Plain, PlaceBox(cut, 0, 12, span, kTunnelHeight, kTunnelHeight + 2), GetMetal());
+            m_result.deck.AddBox(Surface::Plain, PlaceBox(cut, 0, 12, span, kTunnelHeight, kTunnelHeight + 2),
+                                 GetMetal());
         } else if (feature.kind == FeatureKind::TollPlaza) {
             constexpr double kRoofLength = 16.0;
             AddGantry(cut, kTollBoard, kTollBoard);
             const double roof = kGantryHeight + 2.6;
             m_result.deck.AddBox(Surface::Plain, PlaceBox(cut, 0, kRoofLength, span, roof, roof + 0.8), GetMetal());
-            m_result.furniture.AddBox(Surface::Light, PlaceBox(cut + 1, 0, 0.4, span - 2, roof - 0.2, roof), kWhiteLamp);
+            m_result.furniture.AddBox(Surface::Light, PlaceBox(cut + 1, 0, 0.4, span - 2, roof - 0.2, roof),
+                                      kWhiteLamp);
         }
     }
 

@@ -65,7 +65,8 @@ void Shape::AddLid(Surface surface, const Box& box, bool isTop, const Rgb& color
     const auto corner = [&](double along, double across) {
         return MakeVertex(ToWorld(box.pose.Offset(along, across), isTop ? box.top : box.bottom), 0.005, 0.005, color);
     };
-    GetMesh(surface).AddQuad(corner(-ahead, -right), corner(-ahead, right), corner(ahead, right), corner(ahead, -right));
+    GetMesh(surface).AddQuad(corner(-ahead, -right), corner(-ahead, right), corner(ahead, right),
+                             corner(ahead, -right));
 }
 
 void Shape::AddBox(Surface surface, const Box& box, const Rgb& color) {
@@ -81,8 +82,9 @@ void Shape::AddBuilding(const Box& box, const Rgb& color, int seed) {
     ForEachWall(box, [&](const Box& side, float shade) {
         const double left = cells(Noise(++seed, 1) * kFacadeWindows);
         const double top = cells(Noise(seed, 2) * kFacadeWindows);
-        AddPanel(Surface::Facade, side, color * shade,
-                 {left, top, left + cells(side.width / kWindowPitch), top + cells((box.top - box.bottom) / kWindowPitch)});
+        AddPanel(
+            Surface::Facade, side, color * shade,
+            {left, top, left + cells(side.width / kWindowPitch), top + cells((box.top - box.bottom) / kWindowPitch)});
     });
     AddLid(Surface::Facade, box, true, color * 0.7f);
 }

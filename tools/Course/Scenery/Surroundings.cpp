@@ -68,7 +68,8 @@ void Surroundings::AddBuilding(Shape& shape, Plot plot, Point centre, const cour
         shape.AddBox(Surface::Light, {box.pose, 1.6, 1.6, box.top + 5.0, box.top + 6.6}, kBeacon);
     }
     if (chance(6) < 0.14f) {
-        shape.AddBox(Surface::Light, {box.pose, length + 0.6, width + 0.6, box.top - 1.6, box.top - 0.7}, Pick(kNeonColors, chance(7)));
+        shape.AddBox(Surface::Light, {box.pose, length + 0.6, width + 0.6, box.top - 1.6, box.top - 0.7},
+                     Pick(kNeonColors, chance(7)));
     }
 }
 
@@ -93,7 +94,8 @@ Shape BuildSky(Surface surface, const Look& look) {
     const auto vertex = [](int segment, double elevation) {
         const double turn = static_cast<double>(segment) / kSegments;
         const Point outwards = {-std::cos(360 * turn * kRadians), std::sin(360 * turn * kRadians)};
-        const qoVector3 position = ToWorld(outwards * (kRadius * std::cos(elevation * kRadians)), kRadius * std::sin(elevation * kRadians));
+        const qoVector3 position =
+            ToWorld(outwards * (kRadius * std::cos(elevation * kRadians)), kRadius * std::sin(elevation * kRadians));
         return MakeVertex(position, turn * kRepeats, (kSkyTop - elevation) / (kSkyTop - kSkyBottom), {1, 1, 1});
     };
     Shape shape(look);

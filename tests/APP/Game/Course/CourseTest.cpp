@@ -11,7 +11,7 @@
 #include "APP/Game/PlayState/Tables/Routes.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "rig/Driver/Driver.h"
-#include "rig/Driver/Setups.h"
+#include "rig/Driver/RaceSetups.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
 
 namespace {
@@ -26,7 +26,8 @@ protected:
         constexpr qoVector3 kUp = {0, 20, 0};
         CoursePathManager::Initialize();
         CoursePathManager::IsLoading();
-        MoveTo(CoursePathManager::GetPoint({path}, step).value() + kUp, CoursePathManager::GetPoint({path}, step + 3).value() + kUp);
+        MoveTo(CoursePathManager::GetPoint({path}, step).value() + kUp,
+               CoursePathManager::GetPoint({path}, step + 3).value() + kUp);
     }
 
     static int CountDrawnModels() {
@@ -39,6 +40,15 @@ protected:
         const bool loaded = qoModelGetMaterialList(slot, &list) != 0;
         qoModelReleaseMaterialList(list);
         return loaded;
+    }
+
+    static bool IsRoadLoadedAt(const qoVector3& point) {
+        const auto holds = [&](const DataBlock::Model& model) {
+            return Length(qoVector3{model.sphere.x, model.sphere.y, model.sphere.z} - point) <= model.sphere.radius;
+        };
+        return std::ranges::any_of(DataBlock::GetInstance()->sections, [&](const DataBlock::Section& section) {
+            return section.loaded && std::ranges::any_of(section.categories[kCategoryRoad], holds);
+        });
     }
 
     static std::uint32_t GetFirstSlot(int section) {
@@ -75,7 +85,8 @@ TEST_F(CourseTest, ShowsRoadSkyAndLightsByNightAndByDay) {
                   StandOnRoad();
                   night = Look();
                   Close();
-              }), "");
+              }),
+              "");
     EXPECT_LT(night.At(680, 5).b, 40);
     EXPECT_GT(night.At(600, 740).r, 30) << "the road is lit";
     EXPECT_GT(CountBright(night), 500) << "lamps and windows";
@@ -103,19 +114,21 @@ TEST_F(CourseTest, TheMirrorShowsTheRoadToo) {
     EXPECT_GT(mirror.At(136, 1).b, 180);
 }
 
-TEST_F(CourseTest, EveryRoadOfEveryMapLiesInASectionThatLoadsWhatIsAhead) {
+TEST_F(CourseTest, FromEveryRoadOfEveryMapTheRoadAheadIsLoaded) {
     for (int map = 0; map < Mode::kMapCount; ++map) {
         Open(static_cast<Mode::MapIndex>(map), map % 2 == 0);
         EXPECT_EQ(test::CaptureLog([] { StandOnRoad(0, 0); }), "");
-        CourseLua& script = LoadManager::GetInstance()->GetScript();
+        std::multimap<int, std::pair<qoVector3, qoVector3>> viewsBySection;
         for (int path = 0; path < CoursePathManager::GetPathNum(); ++path) {
-            for (int step = 0; const auto point = CoursePathManager::GetPoint({path}, step); step += 3) {
-                const int id = EnvParamManager::GetSectionIDAt(*point);
-                ASSERT_NE(id, 0);
-                const int ahead = EnvParamManager::GetSectionIDAt(CoursePathManager::GetPoint({path}, step + 25).value_or(*point));
-                ASSERT_TRUE(script.getRegMax(ahead) == 0 || std::ranges::count(script.getSectionBuffer(id, 11), ahead) > 0)
-                    << "map " << map << ", from section " << id << " to " << ahead;
+            for (int step = 0; const auto eye = CoursePathManager::GetPoint({path}, step); step += 3) {
+                const qoVector3 ahead = CoursePathManager::GetPoint({path}, step + 25).value_or(*eye);
+                viewsBySection.emplace(EnvParamManager::GetSectionIndexAt(*eye), std::pair(*eye, ahead));
             }
+        }
+        ASSERT_FALSE(viewsBySection.contains(0));
+        for (const auto& [section, view] : viewsBySection) {
+            MoveTo(view.first, view.first + qoVector3{0, 0, 1});
+            ASSERT_TRUE(IsRoadLoadedAt(view.second)) << "map " << map << ", section " << section;
         }
         Close();
     }
@@ -136,8 +149,7 @@ TEST_F(CourseTest, OverALapSectionsLoadAheadAndAreReleasedBehind) {
         SceneManager::Update();
         const SceneCamera& camera = SceneManager::GetCamera(kSceneRace);
         ASSERT_NE(camera.section, 0);
-        const bool isReady = data.FindLoadedSection(camera.section) != nullptr;
-        ASSERT_TRUE(frame == 0 || isReady || LoadManager::GetInstance()->GetScript().getRegMax(camera.section) == 0);
+        ASSERT_TRUE(frame == 0 || IsRoadLoadedAt(camera.eye));
         ASSERT_TRUE(test::WaitUntil([] {
             CourseManager::Update();
             return LoadManager::GetInstance()->IsLoaded();
@@ -161,14 +173,17 @@ TEST_F(CourseTest, MissingAndDamagedFilesAreNamedAndLeftOut) {
     const auto neighbours = DataBlock::GetInstance()->neighbours;
     Close();
 
-    const auto file = [&](int i) { return "data/Course/Model/TKYN/Section" + std::to_string(neighbours[i].section) + ".qod"; };
+    const auto file = [&](int i) {
+        return "data/Course/Model/TKYN/Section" + std::to_string(neighbours[i].section) + ".qod";
+    };
     std::filesystem::remove(file(0));
     Replace(file(1), test::ReadFile(file(1)).substr(0, 100));
     Replace("data/Course/Model/TKYN/Textures.qot", "no texture");
     AddToScript("Info/TKYN_Sections.lua", "SKY = {-16, 1e9, 0}");
     Open(Mode::kMapMetro, true);
     const std::string log = test::CaptureLog([] { StandOnRoad(); });
-    for (const std::string& text : {file(0), file(1), std::string("Textures.qot"), std::string("Sky.qod"), std::string("3 sky domes")}) {
+    for (const std::string& text :
+         {file(0), file(1), std::string("Textures.qot"), std::string("Sky.qod"), std::string("3 sky domes")}) {
         EXPECT_NE(log.find(text), std::string::npos) << text;
     }
     EXPECT_TRUE(IsModelLoaded(GetFirstSlot(neighbours[2].section)));
@@ -184,7 +199,8 @@ TEST_F(CourseTest, StageTexturesFollowTheirSectionsAndASuspendedCourseLeavesNoth
         function GetStageTextureSet() return 1 end
         function GetStageTextureMember() return 1 end
         function GetStageTextureBank() return 120 end)");
-    AddToScript("EnvParam/TKY_Stages.lua", "STAGES = {{}, {1}} for id = TOTAL_SECT / 2, TOTAL_SECT do table.insert(STAGES[1], math.ceil(id)) end");
+    AddToScript("EnvParam/TKY_Stages.lua",
+                "STAGES = {{}, {1}} for id = TOTAL_SECT / 2, TOTAL_SECT do table.insert(STAGES[1], math.ceil(id)) end");
     Open(Mode::kMapMetro, true);
     CoursePathManager::Initialize();
     CoursePathManager::IsLoading();
@@ -196,7 +212,8 @@ TEST_F(CourseTest, StageTexturesFollowTheirSectionsAndASuspendedCourseLeavesNoth
         StandOnRoad(inStage ? pathBySection.rbegin()->second : pathBySection.begin()->second, 0);
         EXPECT_EQ(qoTextureGetCount(120) > 0, inStage);
     }
-    const std::uint32_t slots[] = {GetFirstSlot(pathBySection.rbegin()->first), DataBlock::kFirstSkydomeSlot, DataBlock::kFirstResidentSlot};
+    const std::uint32_t slots[] = {GetFirstSlot(pathBySection.rbegin()->first), DataBlock::kFirstSkydomeSlot,
+                                   DataBlock::kFirstResidentSlot};
     EXPECT_TRUE(std::ranges::all_of(slots, IsModelLoaded));
     CourseManager::SuspendFinalize();
     EXPECT_TRUE(std::ranges::none_of(slots, IsModelLoaded));
@@ -213,8 +230,10 @@ TEST_F(CourseTest, ClipEffectsHideModelsAndChangeDistancesWhereTheyApply) {
     AddToScript("EnvParam/TKYN_Fog.lua", "EFFECTS = {{id = " + section + ", name = 'hide_CLIP', FOG[1], FOG[2]}}");
     Replace("data/Course/CourseClip/ClipList.lua", "FILES = {'missing', 'hide_CLIP'}");
     Replace("data/Course/CourseClip/DistanceList.lua", "FILES = {'Default', 'hide_CLIP'}");
-    Replace("data/Course/CourseClip/hide_CLIP.lua", "DISTANCES = {ROAD = 8001, ONRD = 7000, LONG = 9000, REFC = 700}\n"
-            "MODELS = {'no token'} for i = 1, 200 do MODELS[i + 1] = 'S" + section + "_ROAD_' .. i end");
+    Replace("data/Course/CourseClip/hide_CLIP.lua",
+            "DISTANCES = {ROAD = 8001, ONRD = 7000, LONG = 9000, REFC = 700}\n"
+            "MODELS = {'no token'} for i = 1, 200 do MODELS[i + 1] = 'S" +
+                section + "_ROAD_' .. i end");
     Open(Mode::kMapMetro, true);
     StandOnRoad();
     EXPECT_LT(CountDrawnModels(), all);

@@ -13,7 +13,8 @@ using namespace Game::EnvParamManager;
 template <class Record>
 void WriteRecords(const fs::path& path, const std::vector<Record>& records, const std::string& remainder = "") {
     fs::create_directories(path.parent_path());
-    test::WriteFile(path, std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record)) + remainder);
+    test::WriteFile(
+        path, std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record)) + remainder);
 }
 
 /// Two sections, the second of them overlapping the first and wound the other way.
@@ -116,7 +117,8 @@ TEST_F(EnvironmentTest, AFollowerTakesItsBranchWherePathsMeet) {
     EXPECT_EQ(CoursePathManager::GetJunctionNum(), 4) << "the fork, and three dead ends";
     EXPECT_EQ(CoursePathManager::GetNextPoint({0}, 30).size(), 2u);
     EXPECT_TRUE(CoursePathManager::GetPrevPoint({0}, 0).empty());
-    for (const auto& [branch, walk] : {std::pair{PathFollower::kLeft, PathEnd{2, PathEnd::kBack}}, {PathFollower::kRight, {1}}}) {
+    for (const auto& [branch, walk] :
+         {std::pair{PathFollower::kLeft, PathEnd{2, PathEnd::kBack}}, {PathFollower::kRight, {1}}}) {
         PathFollower follower;
         follower.Start({0}, 0, branch);
         for (int frame = 0; frame < 250; ++frame) {

@@ -6,7 +6,7 @@
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/Texture/TextureReloader.h"
 #include "APP/Game/Scene/Texture/TextureRender.h"
-#include "rig/Driver/Setups.h"
+#include "rig/Driver/RaceSetups.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
 
 namespace {
@@ -20,7 +20,9 @@ bool HasTexture(std::uint32_t index) {
 
 TEST(SpeedCheckTest, OnlyAPassAtTheLimitCountsAndEarnsItsReward) {
     ORBIS::Initialize(15);
-    const auto pass = [](float from, float to, float speed) { return ORBIS::Check(from, 0) || ORBIS::Check(to, speed); };
+    const auto pass = [](float from, float to, float speed) {
+        return ORBIS::Check(from, 0) || ORBIS::Check(to, speed);
+    };
     EXPECT_FALSE(pass(6900, 6800, 232.9f));
     EXPECT_FALSE(pass(4800, 4718, 300)) << "landing on the point is no pass";
     EXPECT_TRUE(pass(4800, 4700, 203));
@@ -29,7 +31,7 @@ TEST(SpeedCheckTest, OnlyAPassAtTheLimitCountsAndEarnsItsReward) {
     EXPECT_FLOAT_EQ(ORBIS::GetFlash(), 0.8f);
 
     const std::pair<const char*, bool> keys[] = {
-        {"0123456789_SET_PA_Bird_E", true}, {"0123456789_SET_PA_Bird_D", false}, {"0123456789_SET_PA_Bird_B", false},
+        {"0123456789_SET_PA_Bird_E", true}, {"0123456789_SET_PA_Bird_D", false},  {"0123456789_SET_PA_Bird_B", false},
         {"0123456789_SET_PA_Bird", false},  {"0123456789_SET_FA_meteor_D", true}, {"short", true}};
     for (const auto& [key, allowed] : keys) {
         EXPECT_EQ(ORBIS::IsEffectAllowed(key, 15, false), allowed) << key;
@@ -93,7 +95,8 @@ TEST_F(SceneTest, TheLevelFadesToARequestedSetAndBack) {
     Replace("data/Effect/PostEffect/TKYN/Info/SET_Broken.lua", "not a script");
     PostEffect::Initialize();
     EffectSetInterfacePost::Initialize();
-    EXPECT_NE(test::CaptureLog(EffectSetInterfacePost::IsLoading).find("SET_Broken.lua Load Failed"), std::string::npos);
+    EXPECT_NE(test::CaptureLog(EffectSetInterfacePost::IsLoading).find("SET_Broken.lua Load Failed"),
+              std::string::npos);
     const auto run = [](int frames, const char* key) {
         for (int frame = 0; frame < frames; ++frame) {
             EffectSetInterfacePost::Request(key);

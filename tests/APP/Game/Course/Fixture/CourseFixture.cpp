@@ -33,7 +33,8 @@ void CourseFixture::SetUp() {
     ASSERT_TRUE(Sys::Render::Initialize({}));
     Sys::Performance::Initialize();
     LoadRequest::SetGraphics(
-        {.createContext = [] { return std::shared_ptr<void>(qoGLContextCreateShared(), qoGLContextDestroy); }, .wait = qoGLWait});
+        {.createContext = [] { return std::shared_ptr<void>(qoGLContextCreateShared(), qoGLContextDestroy); },
+         .wait = qoGLWait});
     LoadRequest::Initialize();
     Sys::Util::SysTextureLoadBankFile("sim:data/Common/Texture/Global.qot", Sys::Util::kGlobalTextureBank,
                                       Sys::Util::kWhiteTexture, QO::Texture::kNumberFromFirst);
