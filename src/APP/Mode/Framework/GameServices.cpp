@@ -4,6 +4,7 @@
 
 #include "APP/Device/Devices.h"
 #include "APP/Device/Lamp/LedManager.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/PlayState/Board/JvsIoBoard.h"
 #include "APP/Game/PlayState/GameInfo.h"
@@ -43,6 +44,7 @@ GameServices::PlayState::PlayState(const common::Clock& clock) {
     info.LoadSettings();
     info.SetIoBoard(std::make_unique<JvsIoBoard>());
     info.GetLinks().showError = [](const boost::system::error_code& error) { SetErrorMessage(error); };
+    info.GetLinks().getCarShapeInfo = getCarShapeInfo;
     Sys::Utility::SetTimeZoneSource(GetTimeZoneChoice);
     Sys::Util::SetTerminalQuery([] { return g_isTerminal.load(); });
     Sys::ErrorLog::Manager::Initialize()->Load();

@@ -1,0 +1,165 @@
+#include "APP/Game/Car/Display/Paint/CarBlendRender.h"
+
+#include "APP/Game/Car/Display/Paint/CarNumberplateRender.h"
+#include "APP/Game/Car/Display/Paint/PaintTarget.h"
+#include "APP/Shader/Shader.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Render/Render.h"
+#include "common/Text.h"
+
+namespace {
+
+using Sys::kLogError;
+using Sys::Printf;
+using Sys::Shader::CarBlock;
+
+enum SourceTexture : std::uint32_t { kSourceColor, kSourceSpecular, kSourceMask };
+
+constexpr std::size_t kMaxTeamNameBytes = 31;
+constexpr qoColor kClear = {};
+
+template <class Callback>
+bool Queue(const Callback& callback) {
+    Sys::Render* const render = Sys::Render::GetInstance();
+    return render != nullptr && render->GetCarTexPacket().Push(callback);
+}
+
+bool Begin(PaintTarget& target, std::uint32_t index, const char* pass) {
+    if (!target.Exists()) {
+        Printf(kLogError, "%s() failed qoTextureGetSize() index[%d:0x%08x]\n", pass, index, index);
+        return false;
+    }
+    if (!target.Begin(kClear)) {
+        Printf(kLogError, "%s() failed qoRenderTextureBegin() index[%d:0x%08x]\n", pass, index, index);
+        return false;
+    }
+    return true;
+}
+
+void colorBlendPass(const CarPaintPass& pass, const CarBlock& paint) {
+    PaintTarget target(pass.colorTarget);
+    if (!target.Exists()) {
+        Printf(kLogError, "colorBlendPass() failed qoTextureGetSize() index[%d:0x%08x] WxH[ %d %d ]\n",
+               pass.colorTarget, pass.colorTarget, target.GetWidth(), target.GetHeight());
+        return;
+    }
+    if (!Begin(target, pass.colorTarget, "colorBlendPass")) {
+        return;
+    }
+    Sys::Shader::SendCarCarColorBlend({.decal = pass.source + kSourceColor,
+                                       .colorMask = pass.source + kSourceMask,
+                                       .vinyl = pass.vinylSource + kSourceColor,
+                                       .vinylMask = pass.vinylSource + kSourceMask,
+                                       .vinylColor1 = paint.vinylColor1,
+                                       .vinylColor2 = paint.vinylColor2,
+                                       .bodyColor1 = paint.bodyColor1,
+                                       .bodyColor2 = paint.bodyColor2});
+    qoSprite sprite = target.MakeSprite(pass.source, Sys::Shader::kCarColorBlend);
+    sprite.color = {paint.bodyColor1.x, paint.bodyColor1.y, paint.bodyColor1.z, paint.bodyColor1.w};
+    qoDrawSprite(&sprite);
+}
+
+void specularBlendPass(const CarPaintPass& pass) {
+    PaintTarget target(pass.specularTarget);
+    if (!Begin(target, pass.specularTarget, "specularBlendPass")) {
+        return;
+    }
+    Sys::Shader::CarPaintParam param;
+    param.decal = pass.source + kSourceSpecular;
+    param.colorMask = pass.source + kSourceMask;
+    param.vinyl = pass.vinylSource + kSourceSpecular;
+    param.vinylMask = pass.vinylSource + kSourceColor;  // Its alpha is the vinyl's shape.
+    Sys::Shader::SendCarCarSpecularBlend(param);
+    const qoSprite sprite = target.MakeSprite(pass.source, Sys::Shader::kCarSpecularBlend);
+    qoDrawSprite(&sprite);
+}
+
+void neonBlendPass(std::uint32_t index, std::uint32_t source, const qoVector3& color) {
+    PaintTarget target(index);
+    if (!Begin(target, index, "colorBlendPass")) {
+        return;
+    }
+    Sys::Shader::SendCarCarNeonColorBlend({.decal = source});
+    qoSprite sprite = target.MakeSprite(source, Sys::Shader::kCarNeonColorBlend);
+    sprite.color = {color.x, color.y, color.z, 1.0f};
+    qoDrawSprite(&sprite);
+}
+
+bool QueuePaint(const CarPaintPass& pass, const CarBlock& paint) {
+    return Queue([pass, paint] {
+        colorBlendPass(pass, paint);
+        specularBlendPass(pass);
+    });
+}
+
+}  // namespace
+
+bool CarBlendRender::setBodyPass(const CarPaintPass& pass, const CarBlock& paint) {
+    m_body = pass;
+    return QueuePaint(pass, paint);
+}
+
+bool CarBlendRender::setBonnetPass(const CarPaintPass& pass, const CarBlock& paint) {
+    m_bonnet = pass;
+    return QueuePaint(pass, paint);
+}
+
+bool CarBlendRender::setPlatePass(const CarPlatePass& pass, std::string_view teamName, int font) {
+    m_plate = pass;
+    std::array<char, kMaxTeamNameBytes + 1> text = {};
+    common::CutUtf8(teamName, kMaxTeamNameBytes).copy(text.data(), kMaxTeamNameBytes);
+    return Queue([pass, text, font] { CarNumberplateRender(pass, text.data(), font); });
+}
+
+bool CarBlendRender::setNeonPass(std::uint32_t target, std::uint32_t source, const qoVector3& color) {
+    m_uiNeonTarget = target;
+    m_uiNeonSource = source;
+    return Queue([target, source, color] { neonBlendPass(target, source, color); });
+}
+
+void CarBlendRender::DrawBlendRTCallbackEntry(int kind, float x, float y, int scene) const {
+    constexpr float kShownSize = 256.0f;
+    constexpr float kDepth = 200.0f;
+    struct SizeRow {
+        int firstKind;
+        float width;
+        float height;
+    };
+    constexpr SizeRow kSizes[] = {{eTYPE_VINYL_BLEND_COLOR, 1024, 1024},
+                                  {eTYPE_BONNET_BLEND_COLOR, 512, 512},
+                                  {eTYPE_NUMBER_BLEND_COLOR, 256, 256},
+                                  {eTYPE_NEON_BLEND_COLOR, 256, 512}};
+    const std::uint32_t textures[kDisplayKindCount] = {
+        m_body.colorTarget,   m_body.specularTarget,   m_body.source,   m_body.vinylSource,
+        m_bonnet.colorTarget, m_bonnet.specularTarget, m_bonnet.source, m_bonnet.vinylSource,
+        m_plate.colorTarget,  m_plate.specularTarget,  m_plate.number,  m_plate.place,
+        m_plate.frame,        m_plate.stickerTarget,   m_uiNeonTarget,  m_uiNeonSource,
+    };
+
+    SizeRow size = kSizes[0];
+    for (const SizeRow& row : kSizes) {
+        if (kind >= row.firstKind) {
+            size = row;
+        }
+    }
+
+    qoSprite sprite;
+    sprite.position = {x, y, kDepth};
+    sprite.width = size.width;
+    sprite.height = size.height;
+    sprite.scaleX = kShownSize / size.width;
+    sprite.scaleY = kShownSize / size.height;
+    sprite.flags = qoBlendAlpha | qoBlendAlpha << qoSpriteAlphaBlendShift | qoSpriteUseColor | qoSpriteLinearFilter |
+                   qoSpriteNoDepthWrite | qoSpriteNoDepthTest | qoSpriteMiddleList;
+    if (kind >= 0 && kind < kDisplayKindCount) {
+        sprite.texture = textures[kind];
+    } else {
+        Printf(Sys::kLogWarning, "CarBlendRender::DrawBlendRTCallbackEntry() unknown disp type[ %d ]\n", kind);
+        sprite.texture = 0;
+    }
+    Sys::Render::PushDrawCallback(scene, [sprite] {
+        const qoMatrixScope scope;
+        qoMatrixIdentity();
+        qoDrawSprite(&sprite);
+    });
+}
