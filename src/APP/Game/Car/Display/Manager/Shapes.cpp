@@ -1,15 +1,14 @@
 // Questions about a car's shape and badge.
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Car/Display/Manager/CarPlan.h"
-#include "APP/Game/Car/Tables/CarScript.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Lua/Query.h"
 #include "Vorna/Interface/rkConfig.h"
 
 namespace {
 
 constexpr int kFrontTire = 0;
 constexpr int kRearTire = 2;
-constexpr int kRaceCarTypeCount = 67;
 
 /// A narrower tyre stands further out, so that its outer face stays where it was.
 CarTirePos PlaceTires(const CarPartsPos& shape, int carId, int aero, bool isInchUp) {
@@ -40,20 +39,20 @@ void CarDispManager::GetTirePosUseLua(CarTirePos& tires, int carId, int aero, bo
     }
     const char* const name = getCarIdName(carId);
     LuaObject script(CarFile::TireScript(name).c_str());
-    if (callCarScriptInt(script, "ExistTirePosName", name) == 0) {
+    if (Sys::Lua::AskInt(script, "ExistTirePosName", name).value_or(0) == 0) {
         Sys::Printf(Sys::kLogWarning, "CarDispManager::GetTirePosUseLua() ExistTirePosName No Exist -> %s\n", name);
         return;
     }
 
     CarPartsPos shape = {.param = getProCarParam(carId)};
     for (const int tire : {kFrontTire, kRearTire}) {
-        shape.tirePosition[tire].x = callCarScript(script, "GetTirePos", name, tire, 0);
-        shape.tirePosition[tire].z = callCarScript(script, "GetTirePos", name, tire, 2);
+        shape.tirePosition[tire].x = Sys::Lua::AskFloat(script, "GetTirePos", name, tire, 0).value_or(0.0f);
+        shape.tirePosition[tire].z = Sys::Lua::AskFloat(script, "GetTirePos", name, tire, 2).value_or(0.0f);
     }
     if (isPlayerCar(carId)) {
         LuaObject heights(CarFile::HeightScript(getCarHightDownName(carId)).c_str());
         for (int index = 0; index < std::ssize(shape.aeroTireOffset); ++index) {
-            shape.aeroTireOffset[index] = callCarScript(heights, "GetCarAeroTireOffset", index);
+            shape.aeroTireOffset[index] = Sys::Lua::AskFloat(heights, "GetCarAeroTireOffset", index).value_or(0.0f);
         }
     }
     tires = PlaceTires(shape, carId, aero, isInchUp);
@@ -113,8 +112,7 @@ void CarDispManager::ReleaseLogoTex() {
 }
 
 void getCarShapeInfo(rk::SConfigCarInfo& shape, int carId, int /*aero*/, bool isInchUp) {
-    const int type = getCarModel(carId);
-    shape.eCarType = type < kRaceCarTypeCount ? type : 0;
+    shape.eCarType = getCarModel(carId);
 
     CarTirePos tires;
     CarDispManager::GetTirePosUseLua(tires, carId, 0, isInchUp && !isPlayerCar(carId));
