@@ -39,8 +39,8 @@ uniform vec4 uPSSpecCol = 1.0;
 uniform vec4 uPSVinylSpecCol = 1.0;
 uniform vec4 uPSPower;
 uniform vec4 uPSKeyValue = vec4(0.0, 0.2, 0.0, 0.0);
-uniform vec4 uPSOffset;
 uniform vec4 uPSEnvColor = 1.0;
+uniform mat4 camera : MATRIX_VIEW;
 
 in vec2 uv;
 in vec3 worldNormal;
@@ -50,8 +50,8 @@ const float kLeastShininess = 24.0;
 const float kHighlightGlow = 0.1;
 
 #ifdef NIGHT
-const float kDiffuse = 0.8;
-const float kReflection = 1.25;
+const float kDiffuse = 0.6;
+const float kReflection = 2.0;
 #else
 const float kDiffuse = 1.0;
 const float kReflection = 1.0;
@@ -71,7 +71,9 @@ vec3 Surroundings(vec3 direction) {
 #ifdef CUBE
     return texture(uPSCubeMap, direction).rgb;
 #else
-    return texture(uPSEnvMap, direction.xy * 0.49 + 0.5 + uPSOffset.yz).rgb * uPSEnvColor.x;
+    // The picture is taken from the car towards the camera, so its right is the camera's left.
+    vec2 place = (direction * mat3(camera)).xy * vec2(-0.49, 0.49) + 0.5;
+    return texture(uPSEnvMap, place).rgb * uPSEnvColor.x;
 #endif
 }
 

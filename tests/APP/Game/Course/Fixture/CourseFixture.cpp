@@ -15,16 +15,20 @@ namespace test {
 namespace fs = std::filesystem;
 using namespace Game;
 
-void CourseFixture::SetUp() {
+void CourseFixture::LinkData(const std::string& folder) {
     const fs::path tree = BuildPath("tree");
-    for (const char* folder : {"data/Common", "data/Course", "data/Effect", "data/Shader"}) {
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree / folder)) {
-            if (entry.is_regular_file()) {
-                const fs::path link = entry.path().lexically_relative(tree);
-                fs::create_directories(link.parent_path());
-                fs::create_symlink(entry.path(), link);
-            }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree / folder)) {
+        if (entry.is_regular_file()) {
+            const fs::path link = entry.path().lexically_relative(tree);
+            fs::create_directories(link.parent_path());
+            fs::create_symlink(entry.path(), link);
         }
+    }
+}
+
+void CourseFixture::SetUp() {
+    for (const char* folder : {"data/Common", "data/Course", "data/Effect", "data/Shader"}) {
+        LinkData(folder);
     }
     PrepareDisplay({.width = 0, .height = 0});
     qoMemoryInitSizes(256 << 20, 0);

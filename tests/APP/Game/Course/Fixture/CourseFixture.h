@@ -26,6 +26,8 @@ protected:
     /// The same, answering the finished picture.
     static Picture Look(const std::function<void()>& before = [] {});
 
+    /// Adds a further folder of the starter data, such as "data/Car".
+    static void LinkData(const std::string& folder);
     static void Replace(const std::string& path, const std::string& content);
 
 private:
