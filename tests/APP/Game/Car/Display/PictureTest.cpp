@@ -23,7 +23,6 @@ constexpr std::uint32_t kCubeMap = 0x70000000;
 constexpr int kCubeBank = 16;
 constexpr int kRedPaint = 3;  // A custom colour; car 0's first default colour is blue.
 
-
 Car MakeCar(int carId, const Mode::DressUp& dressUp = {}) {
     Car car;
     Mode::ResetCar(car);
@@ -70,7 +69,8 @@ protected:
         Open(Mode::kMapMetro, false);
         SceneManager::SetEventSource(this);
         SceneManager::SetEnvLightUpdate(false);
-        SceneManager::SetCameraLight(kSceneRace, {{0.4f, 0.8f, -0.4f, 0}, {0.7f, 0.7f, 0.7f, 1}, {0.4f, 0.4f, 0.4f, 1}});
+        SceneManager::SetCameraLight(kSceneRace,
+                                     {{0.4f, 0.8f, -0.4f, 0}, {0.7f, 0.7f, 0.7f, 1}, {0.4f, 0.4f, 0.4f, 1}});
         LookFrom({28, 14, -44});
         CarDispManager::Initialize();
         m_cars = CarDispManager::GetInstance();
@@ -194,7 +194,11 @@ TEST_F(CarPictureTest, AStoredCarIsPaintedAndItsWheelsAndLampsFollowThePose) {
 }
 
 TEST_F(CarPictureTest, TwoDriversShareOneModelInTheirOwnColors) {
-    StartRace({MakeCar(0), MakeCar(0, {.customColor = kRedPaint, .wheel = 17, .aero = 3, .bonnet = 1, .wing = 3, .sticker = 3, .neon = 1}), MakeCar(90)});
+    StartRace(
+        {MakeCar(0),
+         MakeCar(0,
+                 {.customColor = kRedPaint, .wheel = 17, .aero = 3, .bonnet = 1, .wing = 3, .sticker = 3, .neon = 1}),
+         MakeCar(90)});
     m_poses = {Park(0, -22.0f), Park(0, 0.0f), Park(90, 24.0f)};
     LookFrom({-35, 22, 75});
     const Picture picture = ShootRace();
@@ -302,7 +306,17 @@ TEST_F(CarPictureTest, AMenuCarShowsEachChoiceAndReportsThem) {
         {"wheel", {.wheel = 2, .wheelColor = 1, .aero = 4}},
         {"vinyl", {.wheel = 2, .wheelColor = 1, .aero = 4, .sticker = 1, .stickerColor = 2}},
         {"neon", {.wheel = 2, .wheelColor = 1, .aero = 4, .sticker = 1, .stickerColor = 2, .neon = 7}},
-        {"paint", {.customColor = kRedPaint, .wheel = 2, .wheelColor = 1, .aero = 4, .bonnet = 1, .wing = 3, .sticker = 3, .neon = 2, .plate = 1, .plateColor = 1}},
+        {"paint",
+         {.customColor = kRedPaint,
+          .wheel = 2,
+          .wheelColor = 1,
+          .aero = 4,
+          .bonnet = 1,
+          .wing = 3,
+          .sticker = 3,
+          .neon = 2,
+          .plate = 1,
+          .plateColor = 1}},
     };
     for (const auto& [what, dressUp] : steps) {
         const Car car = MakeCar(0, dressUp);

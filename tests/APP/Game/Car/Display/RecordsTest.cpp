@@ -33,7 +33,8 @@ TEST(CarSetupTest, SomeCarsChangeTheirIdWithPaintOrTune) {
 }
 
 TEST(CarSetupTest, TheWingDecidesItsStopLamp) {
-    const int cases[][3] = {{0, 81, 229}, {2, 87, -1}, {3, 88, 234}, {6, 91, 235}, {7, 81, 229}, {127, -1, -1}, {-1, -1, -1}};
+    const int cases[][3] = {{0, 81, 229}, {2, 87, -1},   {3, 88, 234}, {6, 91, 235},
+                            {7, 81, 229}, {127, -1, -1}, {-1, -1, -1}};
     for (const auto& row : cases) {
         const MenuParam param = FromCar([&](Car& car) {
             car.set_aero(2);
