@@ -1,6 +1,6 @@
 #include "Vorna/Base/rkResponse.h"
 
-#include "Vorna/Base/rkMath.h"
+#include "Vorna/Base/rkCurves.h"
 #include "Vorna/Base/rkPrint.h"
 
 #include <algorithm>
@@ -59,15 +59,7 @@ int HzToCent(int frequency) {
 
 float LogCurve(float gain) {
     static const auto table = MakeLogTable(kLogFloor);
-    const float x = gain * kLogSteps;
-    if (!(x >= 1.0f)) {
-        return table.front();
-    }
-    if (x >= kLogSteps) {
-        return table.back();
-    }
-    const int i = static_cast<int>(x);
-    return Lerp(table[i], table[i + 1], x - static_cast<float>(i));
+    return TableLookup(table, gain);
 }
 
 void PrintCentTable() {

@@ -183,31 +183,38 @@ float CAreaProcessorJunction::Locate(SAreaCursor& cursor, const SArea& start, fl
     return std::clamp(distance, 0.0f, start.length - kEndMargin);
 }
 
+const SArea* CAreaProcessorJunction::AreaAt(int index) const {
+    const SArea* area = m_route[std::max(index, 0)];
+    for (; index < 0; ++index) {
+        area = area->prev[kLeftBranch];
+    }
+    return area;
+}
+
 const SArea* CAreaProcessorJunction::GetPrevArea(const SAreaCursor& cursor) const {
-    return cursor.index > 0 ? m_route[cursor.index - 1] : cursor.area->prev[kLeftBranch];
+    return AreaAt(cursor.index - 1);
 }
 
 const SArea* CAreaProcessorJunction::GetNextArea(const SAreaCursor& cursor) const {
-    return IsOnLastArea(cursor) ? cursor.area->next[kLeftBranch] : m_route[cursor.index + 1];
+    return IsOnLastArea(cursor) ? cursor.area->next[kLeftBranch] : AreaAt(cursor.index + 1);
 }
 
 const SArea* CAreaProcessorJunction::GetNextAreaInRoute(const SAreaCursor& cursor) const {
-    return IsOnLastArea(cursor) ? nullptr : m_route[cursor.index + 1];
+    return IsOnLastArea(cursor) ? nullptr : AreaAt(cursor.index + 1);
 }
 
 void CAreaProcessorJunction::StepBack(SAreaCursor& cursor) const {
-    cursor.index = std::max(cursor.index - 1, 0);
-    cursor.area = m_route[cursor.index];
+    cursor = {GetPrevArea(cursor), cursor.index - 1};
 }
 
 void CAreaProcessorJunction::StepForward(SAreaCursor& cursor) const {
     cursor.index = std::min(cursor.index + 1, m_count - 1);
-    cursor.area = m_route[cursor.index];
+    cursor.area = AreaAt(cursor.index);
 }
 
 float CAreaProcessorJunction::GetLastAreaOdo(const SAreaCursor& cursor, float base) const {
     for (int i = cursor.index; i < m_count - 1; ++i) {
-        base += m_route[i]->length;
+        base += AreaAt(i)->length;
     }
     return base;
 }

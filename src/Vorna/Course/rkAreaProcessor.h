@@ -98,6 +98,7 @@ private:
 };
 
 /// A route that ends at the next fork and grows each time a branch is chosen, up to 96 areas.
+/// A car that reverses out of its first area stays on the road: negative indexes count the areas before it.
 class CAreaProcessorJunction final : public CAreaProcessorBase {
 public:
     void Init(const SArea& start);
@@ -129,6 +130,7 @@ private:
 
     bool IsFull() const { return m_count >= kCapacity; }
     const SArea& Last() const { return *m_route[m_count - 1]; }
+    const SArea* AreaAt(int index) const;
     float GetLastAreaOdo(const SAreaCursor& cursor, float base) const;
 
     std::array<const SArea*, kCapacity> m_route{};

@@ -38,15 +38,6 @@ SSectionPos SectionPosOf(const SAreaPosition& position) {
     return {position.area, i, (position.az - sections[i].az) / (sections[i + 1].az - sections[i].az)};
 }
 
-/// False, leaving the cursor alone, at the beginning of a route that has one.
-bool TryStepBack(const CAreaProcessorBase& processor, SAreaCursor& cursor) {
-    if (processor.GetKind() == EProcessorKind::Junction && cursor.index == 0) {
-        return false;
-    }
-    processor.StepBack(cursor);
-    return true;
-}
-
 }  // namespace
 
 void CCourseTracker::Place(const SCoursePos& position) {
@@ -140,12 +131,9 @@ void CCourseTracker::MoveIndex(int count) {
 void CCourseTracker::StepArea() {
     const SArea& area = GetArea();
     if (m_section < 0) {
-        if (TryStepBack(*m_processor, m_cursor)) {
-            m_section += GetArea().sections.count;
-            m_base -= GetArea().length;
-        } else {
-            m_section = 0;
-        }
+        m_processor->StepBack(m_cursor);
+        m_section += GetArea().sections.count;
+        m_base -= GetArea().length;
     } else if (m_section >= area.sections.count) {
         const bool isAtOpenFork =
             m_processor->GetKind() == EProcessorKind::Junction && m_processor->GetNextAreaInRoute(m_cursor) == nullptr;
@@ -308,7 +296,8 @@ bool CCourseTracker::GetLookAheadVector(Vec3& out, Vec3 point, float limit, floa
 SCoursePos CCourseTracker::GetCoursePos(float odo, float px) const {
     SAreaCursor cursor = m_cursor;
     float base = m_base;
-    while (odo < base && TryStepBack(*m_processor, cursor)) {
+    while (odo < base) {
+        m_processor->StepBack(cursor);
         base -= cursor.area->length;
     }
     while (odo - base >= cursor.area->length && m_processor->GetNextAreaInRoute(cursor) != nullptr) {
@@ -330,7 +319,8 @@ SSectionPos CCourseTracker::LocatePoint(float odo) const {
 SSectionPos CCourseTracker::StepPoints(int count) const {
     SAreaCursor cursor = m_cursor;
     int section = m_section + count;
-    while (section < 0 && TryStepBack(*m_processor, cursor)) {
+    while (section < 0) {
+        m_processor->StepBack(cursor);
         section += cursor.area->sections.count;
     }
     while (section >= cursor.area->sections.count && m_processor->GetNextAreaInRoute(cursor) != nullptr) {

@@ -138,7 +138,7 @@ bool rkGetJunctionInfo(SJunctionInfo* info) {
     info->eLeftAreaId = area.next[kLeftBranch]->id;
     info->eRightAreaId = area.next[kRightBranch]->id;
     if (player.GetNextAreaId() != 0) {
-        info->eSelect = field->junctions->IsFixed() ? EJctSelect::None : player.GetBranchSide();
+        info->eSelect = field->junctions->IsFixed(player.GetCursor()) ? EJctSelect::None : player.GetBranchSide();
         return true;
     }
     info->fDistance = field->route->GetBranchPointOdo(player.GetCursor(), player.GetOdoBase()) - player.GetOdo();
@@ -150,12 +150,13 @@ bool rkGetJunctionInfo(SJunctionInfo* info) {
 
 bool rkGetJunctionArrow(SRoadPoints* points) {
     const SRaceField* field = JunctionField();
-    if (field == nullptr || field->junctions->IsFixed()) {
+    if (field == nullptr) {
         return false;
     }
+    const SAreaCursor& cursor = field->player.GetTracker().GetCursor();
     const auto& route = static_cast<const CAreaProcessorJunction&>(*field->route);
     SRoadPoints arrow;
-    if (!route.IsOnLastArea(field->player.GetTracker().GetCursor()) || !route.GetJunctionArrow(arrow)) {
+    if (field->junctions->IsFixed(cursor) || !route.IsOnLastArea(cursor) || !route.GetJunctionArrow(arrow)) {
         return false;
     }
     *points = {arrow.left * kToDisplay, arrow.right * kToDisplay, arrow.point * kToDisplay};

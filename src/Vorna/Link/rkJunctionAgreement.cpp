@@ -51,8 +51,8 @@ int ArgMax4(const std::array<float, kMaxCabinets>& values) {
 
 void CJunctionAgreement::Step(CLinx& link, const CCourseTracker& player, float goalOdo) {
     if (std::abs(goalOdo - GetBranchOdo(player)) < kGoalClearance) {
+        m_fixedFork = m_fixedFork.value_or(static_cast<int>(m_route.GetRoute().size()) - 1);
         m_route.ChooseBranch((m_lineSeed & 1u) != 0 ? kRightBranch : kLeftBranch);
-        m_isFixed = true;
     }
 
     using enum EBranchState;

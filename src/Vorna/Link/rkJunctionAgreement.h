@@ -4,6 +4,8 @@
 // published numbers, and so reach the same choice however late their packets were.
 #pragma once
 
+#include <optional>
+
 #include "Vorna/Course/rkCourseTracker.h"
 #include "Vorna/Link/rkLinx.h"
 
@@ -21,8 +23,8 @@ public:
 
     /// Once a frame.
     void Step(CLinx& link, const CCourseTracker& player, float goalOdo);
-    /// Whether a fork was so close to the goal that the seed decided it.
-    bool IsFixed() const { return m_isFixed; }
+    /// Whether the fork at the end of the cursor's area is so close to the goal that the seed decided it, or beyond one.
+    bool IsFixed(const SAreaCursor& cursor) const { return m_fixedFork && cursor.index >= *m_fixedFork; }
     void Print(const CLinx& link, const CCourseTracker& player) const;
 
 private:
@@ -32,7 +34,7 @@ private:
     CAreaProcessorJunction& m_route;
     std::uint32_t m_lineSeed;
     EBranchState m_state = EBranchState::Not;
-    bool m_isFixed = false;
+    std::optional<int> m_fixedFork;  ///< Route index of the first area whose fork the seed decided.
 };
 
 }  // namespace rk

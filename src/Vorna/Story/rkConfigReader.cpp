@@ -68,7 +68,7 @@ bool CConfigLine::ScanOne(bool& value) {
     return true;
 }
 
-bool CConfigLine::ScanOne(int& value) {
+bool CConfigLine::ScanNumber(auto& value) {
     std::string_view word;
     if (ScanOne(word) && ParseNumber(word, value)) {
         return true;
@@ -77,13 +77,12 @@ bool CConfigLine::ScanOne(int& value) {
     return false;
 }
 
+bool CConfigLine::ScanOne(int& value) {
+    return ScanNumber(value);
+}
+
 bool CConfigLine::ScanOne(float& value) {
-    std::string_view word;
-    if (ScanOne(word) && ParseNumber(word, value)) {
-        return true;
-    }
-    m_rest = {};
-    return false;
+    return ScanNumber(value);
 }
 
 }  // namespace rk

@@ -16,7 +16,7 @@ bool FindLabel(std::FILE* file, const char* label);
 /// The next line of a file; an empty one at its end. After a token that does not scan, no later one does.
 class CConfigLine {
 public:
-    static constexpr std::size_t kCapacity = 256;
+    static constexpr std::size_t kCapacity = 257;  ///< 255 characters, the line's end and the end mark.
 
     explicit CConfigLine(std::FILE* file);
     CConfigLine(const CConfigLine&) = delete;
@@ -35,6 +35,7 @@ private:
     bool ScanOne(bool& value);
     bool ScanOne(int& value);
     bool ScanOne(float& value);
+    bool ScanNumber(auto& value);
 
     char m_text[kCapacity] = {};
     std::string_view m_rest;

@@ -117,10 +117,12 @@ TEST(Route, AJunctionRouteEndsAtTheOpenFork) {
     EXPECT_STREQ(rkGetGuideName(GetJunctionGuideIds(route, cursor).eAhead), "OsHonmachi_Entrance");
     EXPECT_STREQ(rkGetGuideName(GetJunctionGuideIds(route, cursor).eBehind), "OsChuo_Exit");
 
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 30; ++i) {
+        const SArea* left = cursor.area;
         route.StepBack(cursor);
+        EXPECT_THAT(cursor.area->next, testing::Contains(left));
+        EXPECT_EQ(route.GetNextArea(cursor), left);
     }
-    EXPECT_EQ(cursor.index, 0);
 
     route.Init(Area("HkFor"));
     SRoadPoints arrow;
@@ -203,7 +205,7 @@ TEST_F(Tracker, QueriesStopAtAnOpenFork) {
     m_tracker.SetProcessor(&open);
     m_tracker.Place(fork, 1000.0f, 0.0f);
     EXPECT_EQ(m_tracker.LocateOdo(1e9f).az, fork.length);
-    EXPECT_EQ(m_tracker.LocateOdo(-1e9f).area, fork.prev[0]);
+    EXPECT_EQ(m_tracker.LocateOdo(-fork.prev[0]->length - 1000.0f).area, fork.prev[0]->prev[0]);
     EXPECT_EQ(m_tracker.StepPoints(5000).section, fork.sections.count);
     EXPECT_EQ(m_tracker.GetNextAreaId(), 0);
 }

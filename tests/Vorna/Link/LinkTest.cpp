@@ -1,7 +1,7 @@
 #include "Vorna/Base/rkFrameClock.h"
 #include "Vorna/Link/rkLinx.h"
 #include "Vorna/Link/rkLxOthers.h"
-#include "Vorna/Race/Rules/rkRanking.h"
+#include "Vorna/Race/Rules/rkReferee.h"
 #include "tests/Vorna/RaceTest.h"
 
 namespace rk {
@@ -117,6 +117,22 @@ TEST_F(Link, CabinetsThatEachSawThemselvesWinAgreeOnOne) {
     Frames(6);
     EXPECT_EQ(AgreeOnFinish(leftView, m_left).GetAdvantage(), -10.0f);
     EXPECT_EQ(AgreeOnFinish(rightView, m_right).GetAdvantage(), 10.0f);
+}
+
+TEST_F(Link, TimeIsUpOnlyOnceEveryCabinetHasStopped) {
+    Checkpoints checkpoints;
+    checkpoints.Init({2, {}, {0, 1000}});
+    CReferee referee({.mode = EGameMode::Battle, .firstState = ERaceState::Run}, checkpoints, m_left, {});
+    const auto stateWhileRightIs = [&](ERaceState state) {
+        m_right.GetSelfData().state = state;
+        for (int frame = 0; frame < 6; ++frame) {
+            Frames(1);
+            referee.Step({}, 0.0f);
+        }
+        return referee.GetState();
+    };
+    EXPECT_EQ(stateWhileRightIs(ERaceState::SlowDown), ERaceState::StopWait);
+    EXPECT_EQ(stateWhileRightIs(ERaceState::StopWait), ERaceState::TimeUp);
 }
 
 TEST(LinkedTraffic, ANewSerialShowsAfterAnEmptyFrame) {

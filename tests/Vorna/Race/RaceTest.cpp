@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "Vorna/Base/rkPrint.h"
-#include "Vorna/Course/rkCourse.h"
+#include "Vorna/Course/rkAreaProcessor.h"
 
 namespace rk {
 namespace {
@@ -187,6 +187,25 @@ TEST_F(Race, TheSeedDecidesAForkAtTheGoal) {
         Finish(Driving(), [] { ASSERT_EQ(Get(rkGetJunctionInfo).eSelect, EJctSelect::None); });
         EXPECT_EQ(Get(rkGetPlayerArea).eAreaId, fork.next[seed % 2]->id);
     }
+}
+
+TEST_F(Race, TheForkBeforeAFixedOneStillShowsItsChoice) {
+    const int ramp = rkFindRamp("C1In_Kandabashi");
+    const SArea& fork = *GetAreaById(rkGetRampArea(ramp));
+    CAreaProcessorJunction route;
+    route.Init(fork);
+    route.ChooseBranch(kLeftBranch);
+    Start(rig::BattleSetup(ramp, route.GetBranchPointOdo({&fork, 1}, 0.0f) - rkGetRampAZ(ramp)));
+    EJctSelect lastShown = EJctSelect::None;
+    Finish(Driving(), [&] {
+        const EJctSelect shown = Get(rkGetJunctionInfo).eSelect;
+        if (Get(rkGetPlayerArea).eAreaId == fork.id) {
+            lastShown = shown;
+        } else {
+            ASSERT_EQ(shown, EJctSelect::None);
+        }
+    });
+    EXPECT_EQ(lastShown, EJctSelect::Left);
 }
 
 class TargetRace : public RaceTest {

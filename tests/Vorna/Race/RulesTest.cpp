@@ -62,6 +62,15 @@ TEST(RaceRules, TrafficPresets) {
     EXPECT_EQ(ChooseTrafficPreset(Resolved(rig::TargetSetup(rkFindRamp("HkBack")))), 1);
 }
 
+TEST(RaceRules, ThePlayerStartsInTheLaneThatTheTargetLeavesFree) {
+    const SConfig config = rig::TargetSetup(rkFindRamp("HkFor"));
+    const SStartRecord left = GetPlayerStartBesideTarget(config, 1800);
+    const SStartRecord right = GetPlayerStartBesideTarget(config, -400);
+    EXPECT_EQ(std::pair(left.px, right.px), std::pair(-1800.0f, 1800.0f));
+    EXPECT_EQ(left.az - right.az, 3470.0f + 600.0f);
+    EXPECT_EQ(GetPlayerStartBesideTarget(config, -300).px, -1800.0f);
+}
+
 TEST(Checkpoints, SplitsFallWithinTheFrameAndTheClockStopsAtTheGoal) {
     Checkpoints checkpoints;
     checkpoints.Init({3, {10, 7}, {0, 150, 400}});
@@ -172,6 +181,43 @@ TEST(PlayLog, EveryPierOfTheStageMustBeHit) {
     EXPECT_FALSE(logOf(rkFindStage("TA_C1In"), 1).bZoneSectionsComplete);
     EXPECT_FALSE(logOf(kBattleStage, 2).bZoneSectionsComplete);
     EXPECT_FALSE(logOf(rkFindStage("TA_Nagoya"), 2).bZoneSectionsComplete);
+}
+
+TEST(PlayLog, TellsContactsApartByPartnerAndAngle) {
+    struct Case {
+        int partner;
+        int carType;
+        float alignment;
+        int frames;
+        std::array<bool, 6> flags;  ///< Traffic, head-on, glancing; race car, head-on, long.
+    };
+    const Case cases[] = {
+        {4, 62, 0.9f, 11, {true, true, false}},
+        {4, 63, 0.5f, 11, {true, false, true}},
+        {4, 63, 0.5f, 10, {true, false, false}},
+        {4, 64, 0.5f, 11, {true, false, false}},
+        {3, 1, 0.9f, 780, {false, false, false, true, true, false}},
+        {3, 1, -0.9f, 781, {false, false, false, true, false, true}},
+    };
+    for (const Case& hit : cases) {
+        SPlayLogCar car{.area = *GetAreaById(1), .forward = {0, 0, -1}};
+        car.contact = {.bHit = true,
+                       .nPartner = hit.partner,
+                       .nPartnerLevel = hit.carType,
+                       .vPushDirection = {0, 0, hit.alignment},
+                       .fImpact = 3001};
+        PlayLog recorder;
+        for (int frame = 0; frame < hit.frames; ++frame) {
+            recorder.Event(car, ERaceState::Run, 12.0f);
+        }
+        recorder.Event(car, Goal, 12.0f);
+        SPlayLog log;
+        EXPECT_TRUE(recorder.Output(log));
+        EXPECT_EQ((std::array{log.bTrafficHit, log.bHeadOnTrafficHit, log.bGlancingHits, log.bRaceCarHit,
+                              log.bHeadOnRaceCarHit, log.bLongContact}),
+                  hit.flags)
+            << &hit - cases;
+    }
 }
 
 TEST(SetupPrint, NamesWhatItCannotFind) {
