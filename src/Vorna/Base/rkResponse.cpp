@@ -59,7 +59,7 @@ int HzToCent(int frequency) {
 
 float LogCurve(float gain) {
     static const auto table = MakeLogTable(kLogFloor);
-    return TableLookup(table, gain);
+    return UnitTable(table, gain);
 }
 
 void PrintCentTable() {

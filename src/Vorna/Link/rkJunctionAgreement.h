@@ -23,7 +23,8 @@ public:
 
     /// Once a frame.
     void Step(CLinx& link, const CCourseTracker& player, float goalOdo);
-    /// Whether the fork at the end of the cursor's area is so close to the goal that the seed decided it, or beyond one.
+    /// Whether the fork at the end of the cursor's area is so close to the goal that the seed decided it, or beyond
+    /// one.
     bool IsFixed(const SAreaCursor& cursor) const { return m_fixedFork && cursor.index >= *m_fixedFork; }
     void Print(const CLinx& link, const CCourseTracker& player) const;
 

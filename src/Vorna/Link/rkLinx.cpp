@@ -93,7 +93,8 @@ void SLxPeer::WaitPhase(int selfPcbId) {
         return;
     }
     const bool isFirst = m_phase == EPhase::FirstToken;
-    rk::Print(isFirst ? "(pollick): Waiting for pcb-link phase 1/3 .\n" : "(pollick): Waiting for pcb-link phase 2/3 .\n");
+    rk::Print(isFirst ? "(pollick): Waiting for pcb-link phase 1/3 .\n"
+                      : "(pollick): Waiting for pcb-link phase 2/3 .\n");
     if (m_receiveBuffer->echo[selfPcbId] != m_token) {
         return;
     }
