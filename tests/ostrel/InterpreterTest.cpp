@@ -82,6 +82,8 @@ TEST(Interpreter, StringsAndConversions) {
         {"'12abc' ToNumber Trace '' ToNumber Trace undefined ToNumber Trace $Math ToNumber Trace", "12 0 NaN 0"},
         {"'0x10' ToInteger Trace ' 42' ToInteger Trace $NaN ToInteger Trace '99999999999' ToInteger Trace",
          "0 42 -2147483648 2147483647"},
+        // A number is read from the start of a long text only.
+        {"'" + std::string(127, '0') + "12' PushDuplicate ToNumber Trace 1 parseFloat() Trace", "1 NaN"},
         {"$Math Trace $Math ToString Trace 0 InitObject Trace $trace Trace",
          "undefined [type Object] [object Object] [type Function]"},
         {"'toString' function:() { 'mine' Return } 1 InitObject Trace", "mine"},
@@ -173,6 +175,12 @@ TEST(Interpreter, SurvivesBrokenCode) {
         {"#96,03,00,00,FF,FF StringLength Trace", "0", "index < m_symbol_count"},
         // One Pop too many, as after Delete2, harms neither the block nor its caller.
         {"function:f() { Pop } 'kept' 0 f() Pop Trace Pop 1 Trace", "kept 1"},
+        // A getter overwrites the last reference to the argument that a native is still reading.
+        {"0 InitObject StoreRegister:1 Pop null function2:():0x2A { Pop null null null null } 'ra' 3 r1 .addProperty() "
+         "Pop r1 'ga' 50 SetMember 'c' $this 1 'Color' NewObject SetVariable "
+         "r1 null StoreRegister:1 null null null null Pop Pop Pop Pop Pop 1 $c .setTransform() Pop "
+         "0 $c .getTransform() .ga Trace",
+         "50"},
     });
 }
 

@@ -64,6 +64,7 @@ void Sprite::goto_frame(si32 number) {
 }
 
 bool Sprite::goto_label(const Symbol* label) {
+    vm().spend(static_cast<size_type>(get_label_count()));
     for (si32 index = 0; index < get_label_count(); ++index) {
         if (m_resource->get_symbol2(get_label(index)->name) == label) {
             goto_frame(get_label_frame(index));

@@ -40,14 +40,15 @@ public:
     bool boolean(ui32 number) const { return VM::to_boolean(value(number)); }
 
     // Checked: anything of another type is reported as an argument error and gives null or nothing.
-    // An object stays alive for the length of the call.
 
+    /// Alive for the length of the call.
     template <class T>
     T* self(const char* parameter = "a") {
-        return object<T>(0, parameter);
+        return object<T>(0, parameter).get();
     }
+    /// Counted, because broken byte code in a getter can overwrite the arguments on the stack.
     template <class T>
-    T* object(ui32 number, const char* parameter) {
+    Ptr<T> object(ui32 number, const char* parameter) {
         T* object = value(number).template as<T>();
         if (object == nullptr) {
             reject(T::kTypeText, parameter, number);

@@ -51,11 +51,11 @@ using as20::Mouse;
 
 template <class Device>
 Any add_listener(Device& device, Call& call) {
-    if (auto* listener = call.object<Object>(1, "listener")) {
+    if (const ObjectPtr listener = call.object<Object>(1, "listener")) {
         Vector<ObjectPtr>& listeners = device.listeners();
         call.vm().spend(listeners.size());
-        if (std::ranges::find(listeners, listener, &ObjectPtr::get) == listeners.end()) {
-            listeners.emplace_back(listener);
+        if (std::ranges::find(listeners, listener) == listeners.end()) {
+            listeners.push_back(listener);
         }
     }
     return Any::undefined();
@@ -63,9 +63,9 @@ Any add_listener(Device& device, Call& call) {
 
 template <class Device>
 Any remove_listener(Device& device, Call& call) {
-    if (const auto* listener = call.object<Object>(1, "listener")) {
+    if (const ObjectPtr listener = call.object<Object>(1, "listener")) {
         call.vm().spend(device.listeners().size());
-        std::erase_if(device.listeners(), [listener](const ObjectPtr& entry) { return entry.get() == listener; });
+        std::erase(device.listeners(), listener);
     }
     return Any::undefined();
 }
@@ -89,8 +89,9 @@ Any ask(Device& device, Call& /*call*/) {
     return (device.*Query)();
 }
 
-Any is_accessible(Call& /*call*/) {
+Any is_accessible(Call& call) {
     report_no_implement();
+    call.vm().spend(VM::kReportWork);
     return false;
 }
 

@@ -106,7 +106,7 @@ Any notice(Sound& /*sound*/, Call& call) {
 }
 
 Any set_transform(Sound& sound, Call& call) {
-    return call.object<Object>(1, "a1") != nullptr ? notice<kSetTransform>(sound, call) : call.no_result();
+    return call.object<Object>(1, "a1") ? notice<kSetTransform>(sound, call) : call.no_result();
 }
 
 Any load_sound(Sound& sound, Call& call) {

@@ -58,23 +58,11 @@ ui16 fold(ui32 hash) {
 }  // namespace
 
 si32 Symbol::to_int(int base, bool* whole) const {
-    const char* end = nullptr;
-    const si32 value = parse_int(m_text, base, end);
-    report_whole(end, whole);
-    return value;
+    return parse_int(view(), base, whole);
 }
 
 flt Symbol::to_float(bool* whole) const {
-    const char* end = nullptr;
-    const flt value = parse_float(m_text, end);
-    report_whole(end, whole);
-    return value;
-}
-
-void Symbol::report_whole(const char* end, bool* whole) const {
-    if (whole != nullptr) {
-        *whole = !empty() && end == m_text + m_length;
-    }
+    return parse_float(view(), whole);
 }
 
 struct SymbolTable::Pieces {

@@ -24,8 +24,6 @@ public:
 private:
     friend class SymbolTable;
 
-    void report_whole(const char* end, bool* whole) const;
-
     Symbol* m_next = nullptr;  ///< In its hash bucket.
     char* m_text = nullptr;
     ui32 m_length = 0;

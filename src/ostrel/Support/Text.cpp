@@ -28,6 +28,20 @@ private:
     locale_t m_previous;
 };
 
+/// Hands the start of the text to a function that reads like strtod.
+template <class Reader>
+auto parse(std::string_view text, bool* whole, Reader read) {
+    char numeral[kMaxNumeralLength + 1];
+    numeral[text.copy(numeral, kMaxNumeralLength)] = '\0';
+    const PlainLocale locale;
+    char* end = numeral;
+    const auto value = read(numeral, &end);
+    if (whole != nullptr) {
+        *whole = !text.empty() && static_cast<size_type>(end - numeral) == text.size();
+    }
+    return value;
+}
+
 }  // namespace
 
 bool format_into(String& text, const char* format, std::va_list arguments) {
@@ -74,24 +88,16 @@ int _snprintf_s(char* buffer, size_type size, size_type count, const char* forma
     return length;
 }
 
-si32 parse_int(const char* text, int base, const char*& end) {
-    end = text;
-    if (base != 0 && (base < kLowestBase || base > kHighestBase)) {
-        return 0;
-    }
-    const PlainLocale locale;
-    char* stop = nullptr;
-    const long long value = std::strtoll(text, &stop, base);
-    end = stop;
+si32 parse_int(std::string_view text, int base, bool* whole) {
+    const bool is_radix = base == 0 || (base >= kLowestBase && base <= kHighestBase);
+    const long long value = parse(text, whole, [&](const char* numeral, char** end) {
+        return is_radix ? std::strtoll(numeral, end, base) : 0;
+    });
     return static_cast<si32>(std::clamp<long long>(value, kIntMin, kIntMax));
 }
 
-flt parse_float(const char* text, const char*& end) {
-    const PlainLocale locale;
-    char* stop = nullptr;
-    const double value = std::strtod(text, &stop);
-    end = stop;
-    return static_cast<flt>(value);
+flt parse_float(std::string_view text, bool* whole) {
+    return static_cast<flt>(parse(text, whole, std::strtod));
 }
 
 void abort_on_misuse(const char* expression) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string_view>
 
 #include "ostrel/Support/Memory.h"
 
@@ -15,10 +16,13 @@ int vsprintf_s(char* buffer, size_type size, const char* format, std::va_list ar
 [[gnu::format(printf, 3, 4)]] int sprintf_s(char* buffer, size_type size, const char* format, ...);
 [[gnu::format(printf, 4, 5)]] int _snprintf_s(char* buffer, size_type size, size_type count, const char* format, ...);
 
-/// strtol, saturating at 32 bits. `end` receives the first character that was not read.
-si32 parse_int(const char* text, int base, const char*& end);
-/// strtod, narrowed to a float.
-flt parse_float(const char* text, const char*& end);
+/// A number is read from this many bytes at most, so that converting a text takes bounded time.
+inline constexpr size_type kMaxNumeralLength = 128;
+
+/// strtol, saturating at 32 bits. `whole`, if given, tells whether the text is that number and nothing else.
+si32 parse_int(std::string_view text, int base, bool* whole);
+/// The same for strtod, narrowed to a float.
+flt parse_float(std::string_view text, bool* whole);
 
 /// Prints a broken precondition of the player's own code to standard error and aborts, in every build.
 [[noreturn]] void abort_on_misuse(const char* expression);

@@ -125,6 +125,46 @@ TEST(BuiltIns, ClipsAndTexts) {
     });
 }
 
+TEST(BuiltIns, HandlersHitTestsAndUnloading) {
+    TestPlayer player;
+    ostrel::Content* movie = player.add(Stage(R"(
+        var twin = box.duplicateMovieClip('twin', 1);
+        twin._x = 15;
+        twin._y = 6;
+        function tick() { t(box.hitTest(twin)); t(box.hitTest(15, 16)); t(box.hitTest(16, 16)); twin._x = 14; }
+        onEnterFrame = tick;
+        t(onEnterFrame == tick);
+        flash.external.ExternalInterface.addCallback('end', this, function () {
+            onEnterFrame = 5;
+            twin.mark = 1;
+            twin.onUnload = function () { t('unload'); };
+            twin.unloadMovie();
+            box.onEnterFrame = function () { t(twin._visible); t(twin.mark); t(twin._totalframes); };
+        });)"));
+    EXPECT_EQ(player.update(), "true");
+    for (const char* expected : {"false true false", "true true false"}) {
+        player.render();
+        EXPECT_EQ(player.update(), expected);
+    }
+    movie->call_variable("end");
+    EXPECT_EQ(player.update(), "unload false undefined 0");
+}
+
+TEST(BuiltIns, ADateKeepsLocalTimeByTheClock) {
+    struct EasternClock : ostrel::abstract::Clock {
+        ostrel::si32 timezone_offset(std::int64_t /*time*/) override { return 9 * 60; }
+        std::int64_t now() override { return 20 * 3600; }
+        void format(std::int64_t time, ostrel::String& text) override { text = std::to_string(time).c_str(); }
+    } clock;
+    TestPlayer player;
+    player.context().clock = &clock;
+    player.add(Stage(R"(
+        var d = new Date(); t(d.getDate()); t(d.getHours()); t(d.getUTCDate()); t(d.getTimezoneOffset());
+        t(d.setDate(3)); t(d.setHours(9)); t(d.setUTCHours(1, 2)); t(new Date(d)); t(d.setMinutes('x'));)"));
+    EXPECT_EQ(player.update(), "2 5 1 540 158400 172800 176520 176520 x");
+    EXPECT_EQ(player.output.take(), "Argument Error: func Date_set_minutes, type si32, variable value, number 1\n");
+}
+
 TEST(BuiltIns, AWrongArgumentIsReportedAndBecomesTheResult) {
     TestPlayer player;
     player.add(Stage("t(Key.isDown('x')); new G.Matrix().concat(new G.Point());"));

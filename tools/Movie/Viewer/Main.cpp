@@ -2,7 +2,8 @@
 //
 //     movie_viewer NAME OUT.png [variable=value]... [text:key=text]... [@frames]...
 //
-// The movie is sent in, the settings are made in their order, and it plays until it has settled.
+// The movie is sent in, the settings are made in their order, and it plays until it has settled. What its
+// scripts trace, and their errors, go to standard error.
 #include <png.h>
 
 #include <charconv>
@@ -17,6 +18,7 @@
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
 #include "common/HostFile.h"
+#include "ostrel/Support/Debug.h"
 #include "rig/Host/Paths.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
@@ -25,6 +27,19 @@ namespace {
 constexpr int kMovieTextureBank = 92;
 constexpr int kSettlingFrames = 40;
 constexpr std::string_view kTextPrefix = "text:";
+
+/// Shows the player's debug output for as long as it lives.
+class ScriptOutput final : ostrel::abstract::DebugSink {
+public:
+    ScriptOutput() { ostrel::set_debug_sink(this); }
+    ~ScriptOutput() override { ostrel::set_debug_sink(nullptr); }
+
+private:
+    int write(const char* text, size_t length) override {
+        std::cerr << std::string_view(text, length);
+        return static_cast<int>(length);
+    }
+};
 
 /// The services that a movie needs, for as long as it lives.
 class Services {
@@ -104,6 +119,7 @@ void View(const std::string& name, const std::filesystem::path& output, const st
     if (!package) {
         throw std::runtime_error("there is no movie " + name);
     }
+    ScriptOutput scriptOutput;
     const Services services;
     Sys::Util::SysTextureLoadBankFile("sim:data/Flash/" + name + ".qot", kMovieTextureBank, 0, 0);
     LayoutFlash movie;

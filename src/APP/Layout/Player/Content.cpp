@@ -1,6 +1,7 @@
 #include "APP/Layout/Player/Content.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "APP/Layout/Player/GlyphCache.h"
@@ -52,7 +53,13 @@ bool Content::createContent(ostrel::Context* context, const std::uint8_t* data, 
         return false;
     }
     m_bOwn = own;
-    m_textCache.reserve(m_pContent->get_symbol_count());
+    try {
+        m_textCache.reserve(m_pContent->get_symbol_count());
+    } catch (const std::bad_alloc&) {
+        Printf(kLogInfo, "Sys::Flash::Content::createContent() failed TextCache memory allocate.\n");
+        destroyContent();
+        return false;
+    }
     for (const ostrel::SymbolData& symbol : m_pContent->get_symbols()) {
         m_textCache.push_back({.isKey = IsTextKey(symbol.text)});
     }

@@ -13,18 +13,18 @@ public:
 
     explicit MovieClipLoader(VM& vm) : LoadListener(vm, kType), m_listeners(&vm.alloc()) {}
 
-    bool add_listener(Object* listener) {
+    bool add_listener(const ObjectPtr& listener) {
         vm().spend(m_listeners.size());
-        const bool is_new = std::ranges::find(m_listeners, listener, &ObjectPtr::get) == m_listeners.end();
+        const bool is_new = std::ranges::find(m_listeners, listener) == m_listeners.end();
         if (is_new) {
-            m_listeners.emplace_back(listener);
+            m_listeners.push_back(listener);
         }
         return is_new;
     }
 
-    bool remove_listener(const Object* listener) {
+    bool remove_listener(const ObjectPtr& listener) {
         vm().spend(m_listeners.size());
-        return std::erase_if(m_listeners, [listener](const ObjectPtr& entry) { return entry.get() == listener; }) > 0;
+        return std::erase(m_listeners, listener) > 0;
     }
 
     bool load_clip(const char* url, Sprite& target) {
@@ -79,13 +79,13 @@ using as20::MovieClipLoader;
 
 template <auto Change>
 Any change_listeners(MovieClipLoader& loader, Call& call) {
-    auto* listener = call.object<Object>(1, "listener");
-    return listener != nullptr && (loader.*Change)(listener);
+    const ObjectPtr listener = call.object<Object>(1, "listener");
+    return listener && (loader.*Change)(listener);
 }
 
 Sprite* target_argument(Call& call, ui32 number) {
-    const auto* clip = call.object<MovieClip>(number, "target");
-    return clip != nullptr ? clip->display_object() : nullptr;
+    const Ptr<MovieClip> clip = call.object<MovieClip>(number, "target");
+    return clip ? clip->display_object() : nullptr;
 }
 
 Any load_clip(MovieClipLoader& loader, Call& call) {

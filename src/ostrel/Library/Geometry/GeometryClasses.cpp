@@ -199,9 +199,9 @@ Any interpolate(Position from, Position step, Call& call) {
 /// Gives the body argument 1 and the step from it to argument 2.
 template <auto Body>
 Any between_points(Call& call) {
-    const Point* from = call.object<Point>(1, "arg1");
-    const Point* to = from != nullptr ? call.object<Point>(2, "arg2") : nullptr;
-    if (to == nullptr) {
+    const Ptr<Point> from = call.object<Point>(1, "arg1");
+    const Ptr<Point> to = from ? call.object<Point>(2, "arg2") : nullptr;
+    if (!to) {
         return call.no_result();
     }
     return Body(from->value, {to->value.x - from->value.x, to->value.y - from->value.y}, call);

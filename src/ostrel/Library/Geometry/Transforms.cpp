@@ -212,8 +212,8 @@ void read_terms(Object& source, std::span<const char* const> names, flt scale, f
 }
 
 Any color_set_transform(as10::Color& color, Call& call) {
-    auto* source = call.object<Object>(1, "arg1");
-    if (Sprite* sprite = color.sprite(); sprite != nullptr && source != nullptr) {
+    const ObjectPtr source = call.object<Object>(1, "arg1");
+    if (Sprite* sprite = color.sprite(); sprite != nullptr && source) {
         ColorTransform transform = sprite->get_color_transform();
         read_terms(*source, kPercentNames, kOne, kPercent, transform.multipliers);
         read_terms(*source, kOffsetNames, 1, 1, transform.offsets);

@@ -57,8 +57,8 @@ namespace ostrel::library {
 template <class Self, class Other>
 Any call_with_argument(Any (*body)(Self&, const Other&), Call& call) {
     Self* self = call.self<Self>();
-    const Other* other = self != nullptr ? call.object<Other>(1, "arg1") : nullptr;
-    return other != nullptr ? body(*self, *other) : call.no_result();
+    const Ptr<Other> other = self != nullptr ? call.object<Other>(1, "arg1") : nullptr;
+    return other ? body(*self, *other) : call.no_result();
 }
 
 template <auto Body>
