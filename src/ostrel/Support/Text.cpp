@@ -90,9 +90,8 @@ int _snprintf_s(char* buffer, size_type size, size_type count, const char* forma
 
 si32 parse_int(std::string_view text, int base, bool* whole) {
     const bool is_radix = base == 0 || (base >= kLowestBase && base <= kHighestBase);
-    const long long value = parse(text, whole, [&](const char* numeral, char** end) {
-        return is_radix ? std::strtoll(numeral, end, base) : 0;
-    });
+    const long long value = parse(
+        text, whole, [&](const char* numeral, char** end) { return is_radix ? std::strtoll(numeral, end, base) : 0; });
     return static_cast<si32>(std::clamp<long long>(value, kIntMin, kIntMax));
 }
 
