@@ -53,7 +53,7 @@ protected:
     Server() {
         Start();
         EXPECT_THAT(Ask("create_car", "access_code: 'A' transmission: true car { name: 'あ' model: 3" + kLooks + "}"),
-                    Has("ERR_SUCCESS car_id: 1 search_code: \"10001\""));
+                    Has("ERR_SUCCESS car_id: 1 search_code: \"100001\""));
         Ask("create_car", "card_chip_id: 'PHONE' car { name: 'B' model: 4" + kLooks + "}");
     }
 

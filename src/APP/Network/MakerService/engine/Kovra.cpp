@@ -25,7 +25,8 @@ void RunWorkers(State& state) {
     lanServer.LanDlServerStart(params.lanPort, {params.groupId, params.packetKey});
     KovraDownloader downloader(params, state.store);
     ThreadHandle downloadThread;
-    downloadThread.ThreadStart([&] { DownloadLoop(params, downloader, state.store).SubImageDownload(); }, kDownloadNice);
+    downloadThread.ThreadStart([&] { DownloadLoop(params, downloader, state.store).SubImageDownload(); },
+                               kDownloadNice);
 
     std::unique_lock guard(state.lock);
     state.downloader = &downloader;

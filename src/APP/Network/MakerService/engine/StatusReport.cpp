@@ -86,12 +86,12 @@ private:
     std::string Versions() const {
         const VersionRow latest = m_store.RowOf(m_store.StoreProgressNewest());
         const int hundredths = latest.size != 0 ? static_cast<int>(latest.stored * 10000 / latest.size) : 0;
-        std::string text = Format(" ReqMaj%d Latest%s %d.%02d%% MaxComp%s%s%s%s Last%llu", m_store.minMajor,
-                                  VersionText(latest.version).c_str(), hundredths / 100, hundredths % 100,
-                                  VersionText(m_store.StoreProgressNewestDone()).c_str(),
-                                  m_bLive && m_store.StoreProgressAllDone() ? " Comp" : "",
-                                  m_store.isImporting ? " Impt" : "", m_store.exporting.isActive ? " Expt" : "",
-                                  Unsigned{m_store.StoreProgressRemaining()});
+        std::string text =
+            Format(" ReqMaj%d Latest%s %d.%02d%% MaxComp%s%s%s%s Last%llu", m_store.minMajor,
+                   VersionText(latest.version).c_str(), hundredths / 100, hundredths % 100,
+                   VersionText(m_store.StoreProgressNewestDone()).c_str(),
+                   m_bLive && m_store.StoreProgressAllDone() ? " Comp" : "", m_store.isImporting ? " Impt" : "",
+                   m_store.exporting.isActive ? " Expt" : "", Unsigned{m_store.StoreProgressRemaining()});
         text += m_store.Rows().empty() ? "" : " CnkInf";
         const char* separator = "";
         for (const VersionRow& row : m_store.Rows()) {
@@ -130,10 +130,10 @@ private:
                    table.CountExternal(), AddressText(table.GetElected()).c_str());
         for (std::size_t i = 0; i < kPeerLines; ++i) {
             const Peer peer = i < table.GetPeers().size() ? table.GetPeers()[i] : Peer();
-            text += Format(" SV[%zu]%s %s exver%s dlver%s compver%s busy%d extdl%d\n", i, TimeText(peer.lastSeen).c_str(),
-                           AddressText(peer.address).c_str(), VersionText(peer.execVersion).c_str(),
-                           VersionText(peer.downloadVersion).c_str(), VersionText(peer.completeVersion).c_str(),
-                           peer.isBusy, peer.isExternal);
+            text += Format(" SV[%zu]%s %s exver%s dlver%s compver%s busy%d extdl%d\n", i,
+                           TimeText(peer.lastSeen).c_str(), AddressText(peer.address).c_str(),
+                           VersionText(peer.execVersion).c_str(), VersionText(peer.downloadVersion).c_str(),
+                           VersionText(peer.completeVersion).c_str(), peer.isBusy, peer.isExternal);
         }
         return text;
     }
@@ -170,9 +170,9 @@ private:
     std::string Job() const {
         const VersionFigures& job = m_download.job;
         const std::uint64_t arriving = m_download.chunkVersion == job.version ? m_download.chunkBytes : 0;
-        std::string text = Format(" ver%s %lld/%lld avail%lld chunk%u", VersionText(job.version).c_str(),
-                                  Signed(job.storedBytes + arriving), Signed(job.imageSize), Signed(job.storedBytes),
-                                  job.chunkCount);
+        std::string text =
+            Format(" ver%s %lld/%lld avail%lld chunk%u", VersionText(job.version).c_str(),
+                   Signed(job.storedBytes + arriving), Signed(job.imageSize), Signed(job.storedBytes), job.chunkCount);
         const std::string peer = AddressText(m_download.connectedPeer);
         if (m_download.usesLocalFile) {
             text += " (exportfile)\n";

@@ -112,10 +112,10 @@ DownloadLoop::Outcome DownloadLoop::TransferRun(Version version, const ChunkRun&
     RecordRequest({0, version, Phase::Image, run.first, wanted.offset, wanted.length});
 
     const bool isFromFile = m_localFile.IsOpen();
-    const std::optional<ByteRange> data =
-        isFromFile        ? wanted
-        : m_bExternalMode ? RequestFromServer(version, FindListEntry(version)->imageUrl, wanted)
-                          : RequestFromPeer(version, wanted);
+    const std::optional<ByteRange> data = isFromFile ? wanted
+                                          : m_bExternalMode
+                                              ? RequestFromServer(version, FindListEntry(version)->imageUrl, wanted)
+                                              : RequestFromPeer(version, wanted);
     if (!data) {
         return Fail();
     }
@@ -193,9 +193,9 @@ DownloadLoop::Outcome DownloadLoop::ReceivePieces(std::uint64_t end) {
             return Outcome::Done;
         }
         if (!isFromFile && !Receive(piece)) {
-            ReportInternal(m_chunk->version,
-                           Format("KOVRA internal: image download: image SocketRecvWithTimeout() (err=%d)",
-                                  SocketGetLastError()));
+            ReportInternal(
+                m_chunk->version,
+                Format("KOVRA internal: image download: image SocketRecvWithTimeout() (err=%d)", SocketGetLastError()));
             return Fail();
         }
         SetArrival({done + piece.size(), Crc32Update(piece, m_chunkArrival.crc)});
@@ -289,8 +289,8 @@ bool DownloadLoop::IsOverUnflushedLimit() const {
 
 DownloadLoop::Outcome DownloadLoop::FailInStore(Version version, const char* step) {
     SocketClose(m_socket);
-    ReportInternal(version,
-                   Format("KOVRA internal: image download: %s failed (fileerr=%d)", step, m_store.GetStatus().fileError));
+    ReportInternal(
+        version, Format("KOVRA internal: image download: %s failed (fileerr=%d)", step, m_store.GetStatus().fileError));
     return Fail();
 }
 

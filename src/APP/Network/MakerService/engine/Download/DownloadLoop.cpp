@@ -290,8 +290,9 @@ bool DownloadLoop::IsBusy() {
 }
 
 bool DownloadLoop::IsAtFullSpeed() {
-    return m_downloader.With(
-        [this](Shared& shared) { return m_bExternalMode ? shared.switches.extFullSpeed : shared.switches.lanFullSpeed; });
+    return m_downloader.With([this](Shared& shared) {
+        return m_bExternalMode ? shared.switches.extFullSpeed : shared.switches.lanFullSpeed;
+    });
 }
 
 DownloadLoop::Pace DownloadLoop::GetPace(bool isFromFile) {

@@ -56,7 +56,8 @@ DownloadLoop::Outcome DownloadLoop::FetchCheckFile(const VersionListEntry& entry
         m_checkFileArrival = {};
     }
     while (m_checkFileArrival.bytes < entry.checkSize) {
-        if (const Outcome outcome = m_checkFile.IsEmpty() ? Fail() : ReceiveCheckFile(entry); outcome != Outcome::Done) {
+        if (const Outcome outcome = m_checkFile.IsEmpty() ? Fail() : ReceiveCheckFile(entry);
+            outcome != Outcome::Done) {
             return outcome;
         }
     }
@@ -110,8 +111,8 @@ std::optional<ByteRange> DownloadLoop::RequestFromServer(Version version, const 
     const std::string request = HttpMakeRangeRequest(url, authorization, range.offset, range.End() - 1, false);
     if (SocketSendWithTimeout(m_socket, common::AsBytes(request), kTimeoutMs) != kOk) {
         SocketClose(m_socket);
-        ReportInternal(version,
-                       Format("KOVRA internal: image download: SocketSendWithTimeout() (err=%d)", SocketGetLastError()));
+        ReportInternal(
+            version, Format("KOVRA internal: image download: SocketSendWithTimeout() (err=%d)", SocketGetLastError()));
         return std::nullopt;
     }
     const std::optional<std::uint64_t> length = SubRecvSocketHttpResHeader(version, url, range.length);
@@ -126,7 +127,8 @@ bool DownloadLoop::SubConnectSocketURI(const std::string& uri) {
     }
     const std::optional<Address> address = prendalGetHostSockaddr(host->name);
     if (!address) {
-        ReportInternal(0, Format("KOVRA internal: SubConnectSocketURI(): prendalGetHostSockaddr() failed '%s'", uri.c_str()));
+        ReportInternal(
+            0, Format("KOVRA internal: SubConnectSocketURI(): prendalGetHostSockaddr() failed '%s'", uri.c_str()));
         return false;
     }
     if (!Connect({*address, host->port})) {
@@ -146,9 +148,9 @@ std::optional<std::uint64_t> DownloadLoop::SubRecvSocketHttpResHeader(Version ve
     while (header.contentLength == 0 && !isError() && text.size() < kMaxHeader) {
         std::uint8_t byte = 0;
         if (!Receive({&byte, 1})) {
-            ReportInternal(version,
-                           Format("KOVRA internal: SubRecvSocketHttpResHeader(): SocketRecvWithTimeout() failed (err=%d)",
-                                  SocketGetLastError()));
+            ReportInternal(
+                version, Format("KOVRA internal: SubRecvSocketHttpResHeader(): SocketRecvWithTimeout() failed (err=%d)",
+                                SocketGetLastError()));
             return std::nullopt;
         }
         text.push_back(static_cast<char>(byte));
@@ -166,10 +168,12 @@ std::optional<std::uint64_t> DownloadLoop::SubRecvSocketHttpResHeader(Version ve
     if (isError() || header.contentLength > 0) {
         Report(version, url, isError() ? header.status : m_params.codeHttp, pauseMs);
     } else if (header.contentLength < 0) {
-        ReportInternal(version, Format("KOVRA internal: SubRecvSocketHttpResHeader(): HTTPres report '%150s'...", text.c_str()));
+        ReportInternal(version,
+                       Format("KOVRA internal: SubRecvSocketHttpResHeader(): HTTPres report '%150s'...", text.c_str()));
     } else {
-        ReportInternal(version, Format("KOVRA internal: SubRecvSocketHttpResHeader(): bad HTTPresponse header '%150s'...",
-                                       text.c_str()));
+        ReportInternal(
+            version,
+            Format("KOVRA internal: SubRecvSocketHttpResHeader(): bad HTTPresponse header '%150s'...", text.c_str()));
     }
     if (header.status == kUnauthorized) {
         m_downloader.With([](Shared& shared) { shared.hasAuthorizationFailed = true; });

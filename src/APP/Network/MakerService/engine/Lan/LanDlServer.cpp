@@ -13,16 +13,26 @@ constexpr int kThrottlePauseMs = 166;
 constexpr SocketBuffers kListenerBuffers = {.send = 4096, .receive = 4096};
 
 constexpr const char* kStateNames[] = {
-    "REQWAIT",       "REQACK",
-    "TERM",          "RECV",
-    "DISCONN",       "IMG_CHKCNK_LOCK",
-    "IMG_CHKCNK",    "IMG_INFO",
-    "IMG_UNIQ",      "IMG_SENDHDR",
-    "IMG_INFOSENDERR", "IMG_RET",
-    "IMG_CNKIMGGET", "IMG_CNKIMGGET_SLEEP",
-    "IMG_SENDIMG",   "IMG_SENDIMG_SLEEP",
-    "IMG_CNKIMGREL", "IMG_CNKIMGREL_SLEEP",
-    "IMG_INFOUPDATE", "IMG_INFOEND",
+    "REQWAIT",
+    "REQACK",
+    "TERM",
+    "RECV",
+    "DISCONN",
+    "IMG_CHKCNK_LOCK",
+    "IMG_CHKCNK",
+    "IMG_INFO",
+    "IMG_UNIQ",
+    "IMG_SENDHDR",
+    "IMG_INFOSENDERR",
+    "IMG_RET",
+    "IMG_CNKIMGGET",
+    "IMG_CNKIMGGET_SLEEP",
+    "IMG_SENDIMG",
+    "IMG_SENDIMG_SLEEP",
+    "IMG_CNKIMGREL",
+    "IMG_CNKIMGREL_SLEEP",
+    "IMG_INFOUPDATE",
+    "IMG_INFOEND",
 };
 static_assert(std::size(kStateNames) == static_cast<std::size_t>(WorkerState::IMG_INFOEND) + 1);
 

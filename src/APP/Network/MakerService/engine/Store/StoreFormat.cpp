@@ -13,7 +13,8 @@ bool IsSound(const StoreHeader& header, std::uint32_t magic) {
         const VersionEntry& entry = versions[i];
         const VersionEntry due = PlaceVersion(versions.first(i), entry.version, entry.size, entry.chunkCount);
         if (!IsPossibleChunkCount(entry.size, entry.chunkCount) || entry.tableOffset != due.tableOffset ||
-            entry.dataOffset != due.dataOffset || (i > 0 && MajorOf(entry.version) <= MajorOf(versions[i - 1].version))) {
+            entry.dataOffset != due.dataOffset ||
+            (i > 0 && MajorOf(entry.version) <= MajorOf(versions[i - 1].version))) {
             return false;
         }
     }
@@ -58,7 +59,9 @@ bool TilesImage(std::span<const ChunkRecord> chunks, std::uint64_t imageSize) {
 const StoreHeader* ElectHeader(std::span<const StoreHeader, kHeaderCopies> copies, std::uint32_t magic) {
     const StoreHeader* elected = nullptr;
     for (const StoreHeader& copy : copies) {
-        const auto isEqual = [&copy](const StoreHeader& other) { return std::ranges::equal(BytesOf(copy), BytesOf(other)); };
+        const auto isEqual = [&copy](const StoreHeader& other) {
+            return std::ranges::equal(BytesOf(copy), BytesOf(other));
+        };
         if ((elected == nullptr || copy.generation > elected->generation) && IsSound(copy, magic) &&
             std::ranges::count_if(copies, isEqual) >= 2) {
             elected = &copy;

@@ -57,7 +57,8 @@ std::shared_ptr<const ChunkImage> ChunkStore::FileGetChunkImageGetBuffer(Version
     }
     const SlotIndex slot = FindValidSlot(version);
     std::unique_ptr<ChunkImage> image = MakeImage(slot, index);
-    if (image == nullptr || !m_slots[slot].IsReceived(index) || !FileLoadChunkImage(slot, image->record, image->pages)) {
+    if (image == nullptr || !m_slots[slot].IsReceived(index) ||
+        !FileLoadChunkImage(slot, image->record, image->pages)) {
         return nullptr;
     }
     return image;

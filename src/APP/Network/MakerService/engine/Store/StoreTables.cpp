@@ -152,8 +152,8 @@ std::optional<ReceivedChunks> ChunkStore::FileGetReceivedChunks(Version version,
     const auto isInRange = [&](std::uint32_t index) {
         return index < chunks.size() && chunks[index].offset < range.End();
     };
-    auto first =
-        static_cast<std::uint32_t>(std::ranges::upper_bound(chunks, range.offset, {}, &ChunkRecord::End) - chunks.begin());
+    auto first = static_cast<std::uint32_t>(std::ranges::upper_bound(chunks, range.offset, {}, &ChunkRecord::End) -
+                                            chunks.begin());
     while (isInRange(first) && !m_slots[slot].IsReceived(first)) {
         ++first;
     }
