@@ -30,6 +30,7 @@ bool TextureRender::Initialize(const Param& param) {
     Sys::Util::SysRenderTextureCreate(param.texture, param.width, param.height, qoTargetRgba8 | qoTargetDepth24Stencil8,
                                       0);
     Sys::Performance::AddMemory(kMemoryCounter, kBytesPerPixel * param.width * param.height);
+    m_eState = State::Created;
     return true;
 }
 
@@ -41,6 +42,7 @@ void TextureRender::Finalize() {
     }
     m_packet.Release();
     m_bDrawn = false;
+    m_eState = State::Free;
 }
 
 void TextureRender::Draw() {
@@ -68,4 +70,5 @@ void TextureRender::Draw() {
     qoRenderTextureEnd();
     m_packet.Reset();
     m_bDrawn = true;
+    m_eState = State::Drawn;
 }

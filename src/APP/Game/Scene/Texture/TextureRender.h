@@ -9,6 +9,9 @@ class TextureRender {
 public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
+    /// Free until Initialize, Drawn once a draw has been queued or made.
+    enum class State : int { Free = 0, Creating = 1, Created = 2, Drawn = 3 };
+
     struct Param {
         std::uint32_t texture = kNone;
         int width = 2720;
@@ -33,6 +36,10 @@ public:
     /// Runs the packet and empties it.
     void Draw();
 
+    State GetState() const { return m_eState; }
+    /// For an owner that queues the draw: it counts as drawn from then on.
+    void SetState(State state) { m_eState = state; }
+
     const Param& GetParam() const { return m_param; }
     std::uint32_t GetTexture() const { return m_param.texture; }
     std::uint32_t GetTextureIfDrawn() const { return m_bDrawn ? m_param.texture : kNone; }
@@ -41,5 +48,6 @@ private:
     Param m_param;
     qoMatrix m_view = qoMatrix::Identity();
     bool m_bDrawn = false;
+    State m_eState = State::Free;
     GFX::OrderPacket m_packet;
 };
