@@ -114,7 +114,7 @@ TEST_F(RaceSetup, AVersusRaceGetsTheLinkPacketsAndTheRivalsShapes) {
 TEST_F(RaceSetup, AFreeRunStartsWhereItIsAsked) {
     ASSERT_TRUE(game.SetStartArea(91, 25.0f));
     EXPECT_EQ(game.GetRaceSetting().raceField.fStartAZ, 25000.0f);
-    EXPECT_EQ(StartRace(kModeDebugRace), rk::ERegion::Fukuoka);
+    EXPECT_EQ(StartRace(kModeDebugCourse), rk::ERegion::Fukuoka);
     EXPECT_FALSE(game.SetStartArea(135, 0.0f));
 
     const int stage = rkFindStage("Dev_Ng");

@@ -26,8 +26,8 @@ enum ModeId : int32_t {
     kModeEndingMovie = 15,
     kModeNetworkDummy = 16,
     kModeDebugMenu = 17,
-    kModeDebugRace = 29,
-    kModeDebugCourse = 30,
+    kModeDebugCourse = 29,     ///< A demonstration race on the course that the developer has chosen.
+    kModeDebugMapViewer = 30,  ///< The course alone, flown over or ridden along its paths.
     kModeDebugCarDisplay = 32,
     kModeExit = 72,
 };

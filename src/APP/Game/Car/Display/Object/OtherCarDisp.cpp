@@ -52,7 +52,7 @@ void OtherCarDisp::draw(int scene, std::uint32_t envMap) {
     }
     Sys::Shader::CarParam material = CarScene::MakeMaterial(envMap, m_light);
     material.vtxPhongRef = CarDisp::Materials().vtxPhongRef;
-    if (Mode::GameInfo::GetInstance().GetModeIds().current == Mode::kModeDebugRace) {
+    if (Mode::GameInfo::GetInstance().GetModeIds().current == Mode::kModeDebugCourse) {
         // There the developers tune how traffic mirrors its surroundings.
         material.vtxPhong.envColor = EnvmapManager::GetBlock(EnvmapManager::kVtxPhongBlock).envColor;
         material.vtxPhongRef.envColor = EnvmapManager::GetBlock(EnvmapManager::kVtxPhongRefBlock).envColor;
