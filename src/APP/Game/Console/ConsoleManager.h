@@ -16,7 +16,7 @@
 #pragma once
 
 #include "APP/Game/Console/ConsoleStrategyInterface.h"
-#include "APP/Layout/Hud/RacePhase.h"
+#include "APP/Layout/Hud/Phase/RacePhase.h"
 
 #include <memory>
 

@@ -24,7 +24,7 @@ inline constexpr int kMenuCarCount = 16;  ///< Of the car display.
 inline constexpr int kPresetCount = 4;
 inline constexpr int kNoRender = -1;
 inline constexpr std::uint32_t kCubeTexture = 0x70000000;  ///< What every menu car mirrors.
-inline constexpr int kLightScene = 6;                       ///< The scene manager's scene that takes the light.
+inline constexpr int kLightScene = 6;                      ///< The scene manager's scene that takes the light.
 
 /// What a render's car is lit by.
 struct Light {
