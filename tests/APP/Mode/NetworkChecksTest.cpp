@@ -1,4 +1,5 @@
 #include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Error/CabinetCategories.h"
 #include "APP/System/Version/VersionInfo.h"
@@ -296,6 +297,27 @@ TEST_F(DriveAttract, FollowsTheTerminalsHeartBeatAndFailsWithoutIt) {
     ASSERT_TRUE(StepUntil([] { return IsErrorMessageDisp() && IsOffline(); }));
     EXPECT_EQ(GetErrorMessageCode().value(), 505);
     EXPECT_TRUE(Mode::AttractMenuNetwork().Restart());
+}
+
+/// The menu scripts' view of the shop: whether a versus race is forming, and what each cabinet reports.
+TEST_F(DriveAttract, ShowsTheMenuScriptsTheOtherCabinetsStates) {
+    namespace pb = k529::protobuf;
+    PowerOn();
+    AddTerminal();
+    pb::Message& peer = AddPeer(2);
+    peer.mutable_information()->set_mode_state(pb::ModeState_Vs_Allow);
+    ASSERT_EQ(RunToEnd(), Mode::kModeWarning);
+
+    const ScriptLinks& links = ScriptLinks::Get();
+    ASSERT_TRUE(RunUntil([&] { return links.getCabinetModeState(2) == pb::ModeState_Vs_Allow; }));
+    EXPECT_EQ(links.getModeStateCount(pb::ModeState_Vs_Allow), 1);
+    EXPECT_TRUE(links.isBattleSign());
+    EXPECT_EQ(links.getCabinetModeState(1), std::nullopt);
+    EXPECT_EQ(links.getCabinetModeState(-1), std::nullopt);
+
+    peer.mutable_information()->set_mode_state(pb::ModeState_Vs_RaceEnd);
+    ASSERT_TRUE(RunUntil([&] { return links.getCabinetModeState(2) == pb::ModeState_Vs_RaceEnd; }));
+    EXPECT_FALSE(links.isBattleSign());
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include "APP/Device/Lamp/LedManager.h"
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/Board/JvsIoBoard.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Layout/Base/LayoutVSManager.h"
 #include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/LinkedPlay/NetMgr.h"
 #include "APP/Network/Core/Network.h"
@@ -21,6 +23,7 @@
 #include "APP/System/File/LoadRequest.h"
 #include "APP/System/Frame/FrameCounter.h"
 #include "APP/System/Frame/UpdateManager.h"
+#include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Time/TimeZone.h"
@@ -34,6 +37,53 @@ std::atomic<bool> g_isTerminal = false;
 Sys::Utility::TimeZoneChoice GetTimeZoneChoice() {
     const Sys::Setting::SettingData settings = Sys::Setting::GameSetting::GetInstance().Get();
     return {.timeZone = settings.mTimeZoneType, .summerTime = settings.mTimeDayLight};
+}
+
+/// What the menu scripts read of the link, the ghost competition and the car display. The menu car loader and the
+/// wheel's click belong to the drive menu's helpers, which fill them in themselves.
+void ConnectScriptLinks() {
+    namespace pb = k529::protobuf;
+    ScriptLinks& links = ScriptLinks::Get();
+    links.isCarLoading = [] {
+        CarDispManager* display = CarDispManager::GetInstance();
+        return display != nullptr && display->IsLoading();
+    };
+    links.removeMenuCar = [](int slot) {
+        if (CarDispManager* display = CarDispManager::GetInstance()) {
+            display->MenuCar_Remove(slot);
+        }
+    };
+
+    links.getModeState = [] { return NetManager::GetInstance()->GetModeState(); };
+    links.setModeState = [](int state) { NetManager::GetInstance()->SetModeState(state); };
+    links.getVersusCount = [] { return NetManager::GetInstance()->GetVersusCount(); };
+    links.getModeStateCount = [](int state) { return NetManager::GetInstance()->CountCabinetsInState(state); };
+    links.getCabinetEventState = [](int cabinet) { return NetManager::GetInstance()->GetCabinetEventState(cabinet); };
+    links.isBattleSign = [] {
+        const auto link = NetManager::GetInstance();
+        return link->CountCabinetsInState(pb::ModeState_Vs_RaceEnd) == 0 && link->CountCabinetsInVersusFlow() > 0;
+    };
+    links.getCabinetModeState = [](int cabinet) -> std::optional<int> {
+        const std::vector<pb::Message>& messages = NetManager::GetInstance()->GetMessages();
+        if (cabinet < 0 || static_cast<size_t>(cabinet) >= messages.size() || !messages[cabinet].has_information()) {
+            return std::nullopt;
+        }
+        return messages[cabinet].information().mode_state();
+    };
+
+    links.getCompetitionStates = [] {
+        const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+        return competition != nullptr ? int{competition->GetCompetitionStates()} : int{kCompetitionNone};
+    };
+    links.isCompetitionInterval = [] {
+        const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+        return competition != nullptr && competition->IsIntervalTime(true);
+    };
+    links.isCarOutOfCompetition = [] {
+        const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+        return competition != nullptr &&
+               competition->GetCompetitionCarStates() == GhostCompetitionTargetMgr::kNotParticipated;
+    };
 }
 
 }  // namespace
@@ -62,6 +112,7 @@ GameServices::PlayState::~PlayState() {
 GameServices::GameServices(const common::Clock& clock)
     : m_playState(clock), m_pNetManager(NetManager::GetInstance()), m_attractNetwork(clock) {
     NetManager::Connect(GameInfo::GetInstance().GetLinks());
+    ConnectScriptLinks();
     CreateErrorMessage();
     LedManager::Initialize();
     Sys::Utility::ResetFrameCount();
