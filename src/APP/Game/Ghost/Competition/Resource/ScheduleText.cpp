@@ -27,7 +27,7 @@ Fields WriteFields(const std::time_t* time, bool zeroPadded, bool displayDigits)
     const auto write = [&](int value, int width) {
         width = zeroPadded ? width : 0;
         if (displayDigits) {
-            return Mode::MenuStrUtil::FormatNumber(value, width);
+            return Mode::MenuStrUtil().FormatNumber(value, width);
         }
         return common::FormatMessageText("%0" + std::to_string(width) + "d", {value});
     };
