@@ -243,6 +243,25 @@ TEST_F(HttpServer, AFailedStartLeavesItStartable) {
     EXPECT_EQ(Fetch(client, "GET", Url("https")), kOk);
 }
 
+TEST_F(HttpServer, AnIdentityThatDoesNotLoadWholeStopsTheStart) {
+    const struct {
+        const char* chainFile;
+        const char* keyFile;
+        const char* operation;
+    } cases[] = {
+        {"missing.pem", rig::kTerminalKeyFile, "use_certificate_chain_file"},
+        {rig::kTerminalKeyFile, rig::kTerminalKeyFile, "use_certificate_chain_file"},
+        {rig::kTerminalCertificateFile, "missing.pem", "use_private_key_file"},
+        {rig::kCaCertificateFile, rig::kTerminalKeyFile, "use_private_key_file"},
+    };
+    for (const auto& [chainFile, keyFile, operation] : cases) {
+        TlsContext context(TlsContext::tls_server);
+        EXPECT_THAT([&] { UseCertificate(context, chainFile, keyFile, TestHandler::kPassPhrase); },
+                    testing::ThrowsMessage<boost::system::system_error>(StartsWith(operation)))
+            << chainFile << " " << keyFile;
+    }
+}
+
 TEST_F(HttpServer, UpgradesAPlainConnectionToTls) {
     namespace asio = boost::asio;
     StartServer();
