@@ -46,6 +46,7 @@ struct TargetInfo {
     bool revenge = false;
     bool appointment = false;  ///< Appointed at the terminal. Such a ghost gives no team sticker.
     uint32_t appointmentCompetitionId = 0;
+    int playRegion = 0;  ///< The region of a challenge's course, as the challenge map numbers them.
 
     std::array<Sticker, kMaxStickers> stickers{};
     int stickerCount = 0;

@@ -1,0 +1,23 @@
+// What the race screens do alike with their movies.
+#pragma once
+
+#include <string_view>
+
+#include "APP/Layout/Base/ScreenMovies.h"
+
+inline constexpr int kRaceScreenTextureBank = 94;  ///< Loading and introduction screens, and their pictures.
+inline constexpr int kStoryFaceTextureBank = 93;
+
+/// Names the movie (movie and texture alike), starts loading it, and lets it update and draw again.
+void CreateHudMovie(MenuLayoutStartSelFlashBase& movie, std::string_view name);
+
+/// One step of the movie with its own sound effects on, even while the movies' sound switch is off.
+void UpdateWithSound(MenuLayoutStartSelFlashBase& movie);
+
+/// "get_scene_inout" as read back: 1 or 2, anything else 0.
+int GetInOutState(const LayoutFlash& movie);
+
+inline void SetInt(LayoutFlash& movie, const char* name, int value) { movie.SetVariable(name, ostrel::Value(value)); }
+inline void SetFloat(LayoutFlash& movie, const char* name, float value) {
+    movie.SetVariable(name, ostrel::Value(value));
+}
