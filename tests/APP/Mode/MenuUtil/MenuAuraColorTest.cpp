@@ -58,8 +58,8 @@ TEST(MenuAuraColor, PowerFollowsTheLevel) {
 TEST(MenuAuraColor, CodesPackTheStyleAndTheLevelOfTheTotal) {
     EXPECT_EQ(MakeAuraCode(0, 0, 5000), 1089u);
     const std::pair<std::uint32_t, std::uint32_t> levels[] = {
-        {0, 0},      {4999, 0},   {5000, 1},   {10000, 1},  {10001, 2},     {30000, 2},
-        {30001, 3},  {100000, 3}, {100001, 4}, {500000, 4}, {500001, 5},    {0xFFFFFFFF, 5},
+        {0, 0},     {4999, 0},   {5000, 1},   {10000, 1},  {10001, 2},  {30000, 2},
+        {30001, 3}, {100000, 3}, {100001, 4}, {500000, 4}, {500001, 5}, {0xFFFFFFFF, 5},
     };
     for (const auto& [total, level] : levels) {
         EXPECT_EQ(MakeAuraCode(0, 0, total) & kLevelMask, level) << total;

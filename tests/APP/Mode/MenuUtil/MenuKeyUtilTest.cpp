@@ -33,9 +33,12 @@ TEST_F(MenuKeyUtilTest, VoicingMarksConvertTheLastKana) {
         const char* expected;
     };
     const Case cases[] = {
-        {Key::kKatakana, {6, kVoiced}, "ガ"},          {Key::kKatakana, {1, kVoiced}, "ア゛"},
-        {Key::kKatakana, {3, kVoiced}, "ヴ"},          {Key::kHiragana, {3, kVoiced}, "う゛"},
-        {Key::kHiragana, {26, kSemiVoiced}, "ぱ"},     {Key::kKatakana, {kVoiced}, "゛"},
+        {Key::kKatakana, {6, kVoiced}, "ガ"},
+        {Key::kKatakana, {1, kVoiced}, "ア゛"},
+        {Key::kKatakana, {3, kVoiced}, "ヴ"},
+        {Key::kHiragana, {3, kVoiced}, "う゛"},
+        {Key::kHiragana, {26, kSemiVoiced}, "ぱ"},
+        {Key::kKatakana, {kVoiced}, "゛"},
         {Key::kKatakana, {26, kVoiced, kVoiced}, "バ゛"},
         {Key::kHiragana, {6, kSemiVoiced}, "か゜"},
     };
@@ -108,16 +111,32 @@ TEST_F(MenuKeyUtilTest, CursorMovesFollowTheRowsAndTheCommandColumns) {
             EXPECT_EQ(keys.GetCursor(), move.to) << move.from << " " << move.direction;
         }
     };
-    run({{1, Key::kLeft, 60},    {60, Key::kRight, 1},  {5, Key::kUp, 45},      {45, Key::kDown, 5},
-         {30, Key::kUp, 10},     {9, Key::kUp, 100},    {20, Key::kUp, 105},    {50, Key::kDown, 100},
-         {100, Key::kUp, 50},    {49, Key::kDown, 100}, {100, Key::kRight, 101}, {101, Key::kUp, 51},
-         {105, Key::kRight, 100}, {100, Key::kLeft, 105}, {104, Key::kDown, 17}});
+    run({{1, Key::kLeft, 60},
+         {60, Key::kRight, 1},
+         {5, Key::kUp, 45},
+         {45, Key::kDown, 5},
+         {30, Key::kUp, 10},
+         {9, Key::kUp, 100},
+         {20, Key::kUp, 105},
+         {50, Key::kDown, 100},
+         {100, Key::kUp, 50},
+         {49, Key::kDown, 100},
+         {100, Key::kRight, 101},
+         {101, Key::kUp, 51},
+         {105, Key::kRight, 100},
+         {100, Key::kLeft, 105},
+         {104, Key::kDown, 17}});
     keys.SetCursor(3);
     EXPECT_FALSE(keys.MoveCursor(4));
 
     Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_EN);
-    run({{100, Key::kRight, 103}, {103, Key::kUp, 55}, {12, Key::kUp, 52}, {13, Key::kUp, 100}, {54, Key::kDown, 100},
-         {100, Key::kUp, 54}, {101, Key::kUp, 101}});
+    run({{100, Key::kRight, 103},
+         {103, Key::kUp, 55},
+         {12, Key::kUp, 52},
+         {13, Key::kUp, 100},
+         {54, Key::kDown, 100},
+         {100, Key::kUp, 54},
+         {101, Key::kUp, 101}});
 }
 
 TEST_F(MenuKeyUtilTest, TheWordCheckTakesFramesAndRefusesDictionaryWords) {

@@ -23,8 +23,9 @@ TEST_F(MenuStrUtilTest, NumbersBecomeDigitTexts) {
         const char* expected;
     };
     const Case cases[] = {
-        {7, 3, false, "００７"},          {-5, 0, false, "－５"},         {1234, 0, false, "１２３４"},
-        {1234567, 0, true, "１，２３４，５６７"}, {999, 0, true, "９９９"}, {-1234, 0, true, "－１，２３４"},
+        {7, 3, false, "００７"},      {-5, 0, false, "－５"},
+        {1234, 0, false, "１２３４"}, {1234567, 0, true, "１，２３４，５６７"},
+        {999, 0, true, "９９９"},     {-1234, 0, true, "－１，２３４"},
         {0, 0, true, "０"},
     };
     for (const Case& c : cases) {
@@ -47,7 +48,7 @@ TEST_F(MenuStrUtilTest, TimesJoinTheirPartsWithPlainOrTypographicMarks) {
 
 TEST_F(MenuStrUtilTest, RankCodesFallIntoTheirPlateGroups) {
     const std::pair<int, Mode::MenuStrUtil::RankClass> cases[] = {
-        {47, {0, -1}}, {46, {1, 8}}, {38, {1, 0}}, {37, {2, 8}}, {20, {3, 0}},
+        {47, {0, -1}}, {46, {1, 8}}, {38, {1, 0}}, {37, {2, 8}},  {20, {3, 0}},
         {19, {4, 8}},  {2, {5, 0}},  {1, {6, -1}}, {48, {6, -1}}, {-3, {6, -1}},
     };
     for (const auto& [code, expected] : cases) {
@@ -67,8 +68,7 @@ TEST_F(MenuStrUtilTest, HorsePowerShowsTheBalanceAndSpecialCarsTheirLevels) {
     ASSERT_EQ(tuned.balance, 3);
     EXPECT_EQ(util.GetHorsePowerString(0, 8, 2),
               Mode::MenuStrUtil().FormatNumber(tuned.horsePower, 0) + Message(80001) + Message(50014));
-    EXPECT_EQ(util.GetHorsePowerString(6, 5, 3),
-              Message(50000) + "５" + Message(50037) + Message(50001) + "３");
+    EXPECT_EQ(util.GetHorsePowerString(6, 5, 3), Message(50000) + "５" + Message(50037) + Message(50001) + "３");
     EXPECT_EQ(util.GetTuneBalanceString(0, 10), Message(80321));
     EXPECT_EQ(util.GetTuneBalanceString(4, 4), Message(80323));
 }

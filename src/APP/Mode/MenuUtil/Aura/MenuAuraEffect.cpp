@@ -83,7 +83,8 @@ bool IsStyleIndex(int index) {
 qoColor GetAuraColor(std::uint32_t aura, int type) {
     const int coolWild = static_cast<int>((aura >> kCoolWildShift) & 0xF);
     if (!IsStyleIndex(coolWild)) {
-        Sys::Printf(Sys::kLogWarningD, "MenuAuraEffect::GetAuraColor(). cool_wild[ %d ] is not normal value...by aura[ %d ]\n",
+        Sys::Printf(Sys::kLogWarningD,
+                    "MenuAuraEffect::GetAuraColor(). cool_wild[ %d ] is not normal value...by aura[ %d ]\n",
                     coolWild - kStyleBias, static_cast<int>(aura));
         return {};
     }
@@ -106,8 +107,9 @@ qoColor GetAuraColor(std::uint32_t aura, int type) {
 int GetAuraPower(std::uint32_t aura) {
     const int level = static_cast<int>(aura & kLevelMask);
     if (level > kHighestLevel) {
-        Sys::Printf(Sys::kLogWarningD, "MenuAuraEffect::GetAuraPower(). level[ %d ] is not normal value...by aura[ %d ]\n",
-                    level - 1, static_cast<int>(aura));
+        Sys::Printf(Sys::kLogWarningD,
+                    "MenuAuraEffect::GetAuraPower(). level[ %d ] is not normal value...by aura[ %d ]\n", level - 1,
+                    static_cast<int>(aura));
         return -1;
     }
     return level - 1;

@@ -261,8 +261,8 @@ int MenuKeyUtil::MoveCharacterKey(int key, int direction) const {
 }
 
 int MenuKeyUtil::MoveCommandKey(int key, int direction) const {
-    const std::span<const CommandRow> rows = IsJapanese() ? std::span<const CommandRow>(kJapaneseCommands)
-                                                          : std::span<const CommandRow>(kOtherCommands);
+    const std::span<const CommandRow> rows =
+        IsJapanese() ? std::span<const CommandRow>(kJapaneseCommands) : std::span<const CommandRow>(kOtherCommands);
     for (const CommandRow& row : rows) {
         if (row.key != key) {
             continue;

@@ -21,8 +21,16 @@ public:
     static constexpr int kMaxTyped = 32;
     static constexpr int kNameLength = 5;
 
-    enum Page : int { kKatakana, kHiragana, kUpperLatin, kLowerLatin, kVoicedKana, kSemiVoicedKana,
-                      kVoicedHiragana, kSemiVoicedHiragana };
+    enum Page : int {
+        kKatakana,
+        kHiragana,
+        kUpperLatin,
+        kLowerLatin,
+        kVoicedKana,
+        kSemiVoicedKana,
+        kVoicedHiragana,
+        kSemiVoicedHiragana
+    };
 
     // The command keys, below the grid. Outside the JP locale there is no page key for the kana.
     enum CommandKey : int { kClearKey = 100, kKatakanaKey, kHiraganaKey, kUpperKey, kLowerKey, kEndKey };
