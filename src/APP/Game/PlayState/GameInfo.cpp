@@ -74,6 +74,7 @@ void GameInfo::SetDefault() {
     SetUserData(UserData());
     SetCourse(0);
     SetCourseDataPath(0);
+    m_pLinks->onNewPlay();
 }
 
 // ---- The cabinet ----------------------------------------------------------------------------------------------------

@@ -38,6 +38,9 @@ struct PlayLinks {
     /// The maker-service client.
     std::function<VantuStatus()> getVantuStatus = [] { return VantuStatus(); };
 
+    /// Those who keep a player's state of their own: SetDefault has begun a new play.
+    std::function<void()> onNewPlay = [] {};
+
     /// The error window.
     std::function<void(const boost::system::error_code&)> showError = [](const boost::system::error_code&) {};
 };

@@ -30,6 +30,7 @@ public:
         LoadDefaultGhosts();
         GhostCompetitionTargetMgr::Create();
         GhostCompetitionTargetMgr::Connect(NetService::GetInstance()->GetLinks());
+        GhostCompetitionTargetMgr::Connect(GameInfo::GetInstance().GetLinks());
         Sys::MessageDBManager::GetInstance().LoadMessageDataBase(Sys::MessageDBManager::kResidentTablePath, nullptr);
     }
 

@@ -1,6 +1,7 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Game/Ghost/Competition/Info/InfoFiles.h"
+#include "APP/Game/PlayState/GameInfo.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "tests/APP/Game/Ghost/GhostTest.h"
 
@@ -94,6 +95,21 @@ TEST_F(Competition, TheNextPlayerHasTheirOwnCarAndOnlyWhatWasKeptIsRead) {
     EXPECT_TRUE(m_manager.GetLGCIR_TopResult().empty());
     EXPECT_EQ(m_manager.GetEarnedNamePlateBits(), 0u);
     EXPECT_EQ(m_manager.GetLGCIR_Parameters1().size(), 128u);
+}
+
+TEST_F(Competition, EveryNewPlayForgetsThePreviousPlayersCar) {
+    ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
+    GhostCompetitionTargetMgr::Connect(Mode::GameInfo::GetInstance().GetLinks());
+    GhostCompetitionTargetMgr& manager = *GhostCompetitionTargetMgr::GetInstance();
+    pb::LoadUserResponse user;
+    user.add_cars()->set_car_id(11);
+    user.add_car_states()->set_competition_state(static_cast<pb::GhostCompetitionParticipantState>(3));
+    manager.SetLoadUserResponse(user, 0);
+    ASSERT_EQ(manager.GetCompetitionCarId(), 11);
+
+    Mode::GameInfo::GetInstance().SetDefault();
+    EXPECT_EQ(manager.GetCompetitionCarId(), 0);
+    EXPECT_EQ(manager.GetCompetitionCarStates(), GhostCompetitionTargetMgr::kNotParticipated);
 }
 
 TEST_F(Competition, RecordsAreHeldToTheFirstOnesCounts) {

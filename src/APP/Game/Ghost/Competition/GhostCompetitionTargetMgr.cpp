@@ -5,6 +5,7 @@
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "common/Text.h"
@@ -126,6 +127,14 @@ void GhostCompetitionTargetMgr::Connect(Mode::ExchangeLinks& links) {
     links.onPlayerLoaded = HandTo(&GhostCompetitionTargetMgr::SetLoadUserResponseUserState);
     links.onCompetitionInfo = HandTo(&GhostCompetitionTargetMgr::SetLoadGhostCompetitionInfoResponse);
     links.onCompetitionTarget = HandTo(&GhostCompetitionTargetMgr::SetGhostCompetitionTarget);
+}
+
+void GhostCompetitionTargetMgr::Connect(Mode::PlayLinks& links) {
+    links.onNewPlay = [] {
+        if (g_pInstance) {
+            g_pInstance->ResetUserData();
+        }
+    };
 }
 
 GhostCompetitionTargetMgr::GhostCompetitionTargetMgr() : m_GCT_GhostCar(std::make_unique<pb::GhostCar>()) {}

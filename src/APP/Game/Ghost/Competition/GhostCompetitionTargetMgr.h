@@ -19,7 +19,8 @@ class RegisterSystemInfoResponse;
 
 namespace Mode {
 struct ExchangeLinks;
-}
+struct PlayLinks;
+}  // namespace Mode
 
 class GhostCompetitionTargetResourceInterface;
 
@@ -60,6 +61,8 @@ public:
 
     /// For the start-up code: has the server exchange hand over its answers.
     static void Connect(Mode::ExchangeLinks& links);
+    /// And has every new play start with a clean state of its player (ResetUserData).
+    static void Connect(Mode::PlayLinks& links);
 
     GhostCompetitionTargetMgr();
     virtual ~GhostCompetitionTargetMgr();
