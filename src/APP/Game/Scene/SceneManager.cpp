@@ -16,6 +16,7 @@
 #include "APP/System/Render/Sprite.h"
 #include "APP/System/Render/ViewCamera.h"
 #include "Vorna/vorna.h"
+#include "engine/Camera/Camera.h"
 #include "engine/Math/Matrix.h"
 #include "engine/Math/Scalar.h"
 
@@ -381,6 +382,22 @@ void SetDebugCameraKind(int kind) {
         camera.Set(Sys::Util::ViewCamera::kOrbit, main.eye, main.target);
         camera.SetDistance(kDebugOrbitDistance);
     }
+}
+
+float GetFocusDepth(const qoVector3& point) {
+    qoMatrix view;
+    qoMatrix projection;
+    qoCameraGetView(&view);
+    qoCameraGetProjection(&projection);
+    GetCamera(kSceneRace).Apply();
+    qoMatrix cameraView;
+    qoMatrix cameraProjection;
+    qoCameraGetView(&cameraView);
+    qoCameraGetProjection(&cameraProjection);
+    qoCameraSetView(&view);
+    qoCameraSetProjection(&projection);
+    const qoVector4 clip = qoVector4{point.x, point.y, point.z, 1.0f} * cameraView * cameraProjection;
+    return clip.w != 0.0f ? clip.z / clip.w : 0.0f;
 }
 
 bool GetViewFlag() {

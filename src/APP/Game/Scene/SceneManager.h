@@ -69,6 +69,9 @@ void SetCameraMode(int mode);
 int GetDebugCameraKind();
 void SetDebugCameraKind(int kind);
 
+/// Of a point in the race view's camera, as the event scenes focus their depth blur: projected z over w.
+float GetFocusDepth(const qoVector3& point);
+
 /// Whether the player has the first-person view.
 bool GetViewFlag();
 void SetViewFlag(bool firstPerson);

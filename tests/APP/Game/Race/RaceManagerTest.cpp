@@ -1,0 +1,292 @@
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Math/Vectors.h"
+#include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Game/Race/CarAura.h"
+#include "APP/Game/Race/RaceManager.h"
+#include "APP/Setting/SettingData.h"
+#include "APP/System/File/LoadRequest.h"
+#include "APP/System/Render/Render.h"
+#include "rig/Driver/Driver.h"
+#include "tests/APP/Game/Course/Fixture/CourseFixture.h"
+
+namespace {
+
+using namespace Game;
+namespace Race = Game::RaceManager;
+
+TEST(CarAuraTest, TheOdometerSetsTheLevelAndTheColoursStay) {
+    const std::pair<int, int> levels[] = {{0, 0},      {4999, 0},  {5000, 1},   {10001, 2},
+                                          {30001, 3}, {100000, 3}, {100001, 4}, {500001, 5}};
+    for (const auto& [odometer, level] : levels) {
+        EXPECT_EQ(MakeCarAura(-8, 7, odometer) & 0x7, static_cast<unsigned>(level)) << odometer;
+    }
+    const std::uint32_t word = MakeCarAura(3, -2, 120000);
+    EXPECT_EQ(word, (6u << 3) | (11u << 7) | 4u);
+    EXPECT_EQ(ReadCarAura(word).first, 3);
+    EXPECT_EQ(ReadCarAura(word).second, -2);
+}
+
+TEST(RaceManagerTest, WithoutARaceEveryCallAnswersItsDefault) {
+    const std::string log = test::CaptureLog([] {
+        Race::Update();
+        Race::Draw();
+        Race::Finalize(true);
+        EXPECT_FALSE(Race::IsLoading());
+        EXPECT_FALSE(Race::IsDisp());
+        EXPECT_FALSE(Race::Stop());
+        EXPECT_FALSE(Race::InitSequence());
+    });
+    for (const char* name : {"Update", "Draw", "Finalize", "IsLoading", "IsDisp", "Stop", "InitSequence"}) {
+        EXPECT_NE(log.find(std::string("Game::RaceManager::") + name + "() : It has not been generated yet"),
+                  std::string::npos)
+            << name;
+    }
+    const std::string silent = test::CaptureLog([] {
+        EXPECT_FALSE(Race::SetPause(true));
+        EXPECT_FALSE(Race::SetSceneType(0));
+        float x = 0;
+        EXPECT_FALSE(Race::GetRivalMarkerPos(0, &x, &x, &x));
+    });
+    EXPECT_EQ(silent, "");
+}
+
+/// A whole race through the race manager, on the starter course and cars, with a driver at the wheel.
+class RaceTest : public test::CourseFixture {
+protected:
+    void SetUp() override {
+        CourseFixture::SetUp();
+        LinkData("data/Car");
+        LinkData("data/Vorna");
+        game.SetDefault();
+        game.SetGameInput(input);
+        game.SetCarID(0, 0);
+        game.SetNight(true);
+    }
+
+    void TearDown() override {
+        if (Race::GetInstance() != nullptr) {
+            Race::Finalize(true);
+        }
+        game.SetGameInput(nullptr);
+        game.SetModeIds({});
+        CourseFixture::TearDown();
+    }
+
+    void Start(Mode::ModeId mode) {
+        game.SetModeIds({.current = mode});
+        ::RaceManager::InitScene(true);
+        ASSERT_TRUE(Race::Initialize(::RaceManager::kSceneRace, false));
+    }
+
+    /// Frames until loading has finished; answers how many answered true after the race manager was initialised.
+    int Load() {
+        int completing = 0;
+        EXPECT_TRUE(test::WaitUntil([&] {
+            LoadRequest::GetInstance()->Update();
+            const bool loading = Race::IsLoading();
+            completing += loading && Race::IsInitalized();
+            return !loading;
+        }));
+        return completing;
+    }
+
+    /// One frame of a race mode, with the driver's controls on the wheel and pedals.
+    void Frame() {
+        Sys::Render& render = *Sys::Render::GetInstance();
+        render.BeginFrame();
+        LoadRequest::GetInstance()->Update();
+        const rk::SSeqInput controls = driver.Drive();
+        const Sys::Setting::SettingData rest;
+        Sys::Device::JvioNodeImage image;
+        image.analogInputs[Sys::Device::kAnalogWheel] =
+            static_cast<std::uint16_t>(rest.mCalibHandleCenter + Sys::Device::kWheelTravel * controls.fSteer);
+        image.analogInputs[Sys::Device::kAnalogAccel] =
+            static_cast<std::uint16_t>(rest.mCalibAccelCenter + Sys::Device::kPedalTravel * controls.fAccel);
+        image.analogInputs[Sys::Device::kAnalogBrake] =
+            static_cast<std::uint16_t>(rest.mCalibBrakeCenter + Sys::Device::kPedalTravel * controls.fBrake);
+        input->Update(image);
+        Race::Update();
+        Race::Draw();
+        render.end(true);
+    }
+
+    static rk::ERaceState GetState() {
+        rk::SSeqState state;
+        rkGetState(&state);
+        return state.eState;
+    }
+
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    std::shared_ptr<Sys::Device::GameInput> input = std::make_shared<Sys::Device::GameInput>();
+    rig::Driver driver;
+};
+
+TEST_F(RaceTest, ATimeAttackRunsFromLoadingToTheGoalAndLeavesItsResults) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    Mode::UserData user = game.GetUserData();
+    user.race.mOdometer = 99990;
+    game.SetUserData(user);
+    Start(Mode::kModeTimeAttackRace);
+    EXPECT_EQ(Load(), 1) << "true once more on the frame that completes the loading";
+    EXPECT_FALSE(Race::IsLoading());
+    EXPECT_TRUE(Race::IsInitalized());
+
+    EXPECT_FALSE(Race::IsDisp()) << "nothing is shown before the first sections are there";
+    const float startTime = [] {
+        rk::SRaceStatus status;
+        rkGetRaceStatus(&status);
+        return status.fCountDown;
+    }();
+    for (int frame = 0; frame < 600 && !Race::IsDisp(); ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(Race::IsDisp());
+    rk::SRaceStatus status;
+    ASSERT_TRUE(rkGetRaceStatus(&status));
+    EXPECT_EQ(status.fCountDown, startTime) << "the race has not been stepped while the course loaded";
+
+    int countDownFrames = 0;
+    bool playerMarked = false;
+    for (int frame = 0; frame < 40000 && GetState() != rk::ERaceState::Goal; ++frame) {
+        countDownFrames += GetState() == rk::ERaceState::CountDown;
+        Frame();
+        playerMarked = playerMarked || Race::GetInstance()->m_bMarkerValid[0];
+    }
+    ASSERT_EQ(GetState(), rk::ERaceState::Goal);
+    EXPECT_GT(countDownFrames, 200);
+    EXPECT_EQ(Race::GetInstance()->m_niRacePhase, ::RaceManager::kEnded);
+    EXPECT_TRUE(playerMarked) << "the car ahead of the camera has a marker";
+    float x = 0;
+    EXPECT_FALSE(Race::GetRivalMarkerPos(0, &x, &x, &x)) << "a race without rivals";
+    EXPECT_FALSE(Race::GetRivalMarkerPos(3, &x, &x, &x));
+
+    rk::SPlayResult result;
+    ASSERT_TRUE(rkGetPlayResult(&result));
+    ASSERT_TRUE(Race::Stop());
+    Race::Finalize(true);
+    EXPECT_EQ(Race::GetInstance(), nullptr);
+    EXPECT_EQ(game.GetPlayResult().fClearTime, result.fClearTime);
+    EXPECT_GT(result.fClearTime, 0.0f);
+    const Mode::RaceRecord& record = game.GetUserData().race;
+    EXPECT_TRUE(record.mFinished);
+    EXPECT_FALSE(record.mRetired);
+    EXPECT_FALSE(record.mTimeup);
+    const int kilometres = static_cast<int>(result.fMileage / 1000000.0f);
+    EXPECT_GT(kilometres, 10);
+    EXPECT_EQ(record.mTripmeter, kilometres);
+    EXPECT_EQ(record.mOdometer, 99990 + kilometres);
+    EXPECT_EQ(game.GetRaceCarInfo(0).car.aura() & 0x7, 4u) << "past 100000 km";
+}
+
+TEST_F(RaceTest, PauseAndTheOtherSceneTypesHoldTheRace) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    Start(Mode::kModeTimeAttackRace);
+    Load();
+    while (!Race::IsDisp()) {
+        Frame();
+    }
+    const auto countDown = [] {
+        rk::SRaceStatus status;
+        rkGetRaceStatus(&status);
+        return status.fCountDown;
+    };
+    Frame();
+    const float running = countDown();
+    Race::SetPause(true);
+    Frame();
+    EXPECT_EQ(countDown(), running);
+    Race::SetPause(false);
+    Frame();
+    EXPECT_LT(countDown(), running);
+
+    const SceneCamera& camera = SceneManager::GetCamera(kSceneRace);
+    const qoVector3 ahead = Normalized(camera.GetDirection());
+    const float nearDepth = SceneManager::GetFocusDepth(camera.GetEye() + ahead * (camera.nearClip * 2));
+    const float farDepth = SceneManager::GetFocusDepth(camera.GetEye() + ahead * (camera.farClip * 0.9f));
+    EXPECT_LT(nearDepth, farDepth);
+    EXPECT_NEAR(farDepth, 1.0f, 0.01f);
+
+    ASSERT_TRUE(Race::SetSceneType(::RaceManager::kSceneEventEditor));
+    EXPECT_EQ(SceneManager::GetCameraMode(), SceneManager::kEventCamera);
+    const float held = countDown();
+    Frame();
+    EXPECT_EQ(countDown(), held) << "only the race view steps the race";
+    ASSERT_TRUE(Race::SetSceneType(::RaceManager::kSceneRace));
+    EXPECT_EQ(SceneManager::GetCameraMode(), SceneManager::kRaceCamera);
+    ASSERT_TRUE(Race::SetSceneType(::RaceManager::kSceneFinal));
+    EXPECT_FALSE(Race::SetSceneType(::RaceManager::kSceneRace));
+    EXPECT_EQ(Race::GetSceneType(), ::RaceManager::kSceneFinal);
+}
+
+TEST_F(RaceTest, ATargetRaceStoresTheRecordedRunThatTheNextOneRacesAgainst) {
+    constexpr int kFrames = 400;
+    ASSERT_TRUE(game.SetTargetStage(1));
+    game.SetCarID(1, 3);
+    game.SetTargetRace({}, 0, false);
+    game.SetGhostBuffer({});
+    const auto race = [this] {
+        Start(Mode::kModeTargetRace);
+        Load();
+        while (!Race::IsDisp()) {
+            Frame();
+        }
+        for (int frame = 0; frame < kFrames; ++frame) {
+            Frame();
+        }
+    };
+    race();
+    rk::SInfoCarDisp player;
+    rk::SInfoCarEffect effect;
+    ASSERT_TRUE(rkGetPlayerCarDisp(&player, &effect));
+    rk::SInfoCarDisp cpu;
+    ASSERT_TRUE(rkGetRivalCarDisp(1, &cpu, &effect));
+    const float cpuGap = Length(ToEngine(cpu.body.t) - ToEngine(player.body.t));
+    Race::Finalize(true);
+    ASSERT_GT(game.GetGhostSize(), 0u);
+    EXPECT_LT(game.GetGhostSize(), 298176u / 4) << "stored compressed";
+
+    driver = rig::Driver();
+    race();
+    rk::SInfoCarDisp ghost;
+    ASSERT_TRUE(rkGetRivalCarDisp(1, &ghost, &effect));
+    const float ghostGap = Length(ToEngine(ghost.body.t) - ToEngine(player.body.t));
+    EXPECT_LT(ghostGap, 20.0f) << "the opponent drives the stored run, less than a frame behind";
+    EXPECT_GT(cpuGap, 2 * ghostGap) << "and not its own way";
+}
+
+TEST_F(RaceTest, AVersusRaceRunsTheDistanceOfItsStageAndTheShopsEvent) {
+    struct Case {
+        int stage;
+        bool event;
+        bool doubled;
+        float distance;
+    };
+    constexpr float kOwn = 10000000.0f;
+    const Case cases[] = {
+        {27, false, false, 8450000.0f}, {27, true, false, 8450000.0f}, {27, true, true, 16450100.0f},
+        {28, false, true, 8300000.0f},  {28, true, true, 16627600.0f}, {3, false, true, kOwn},
+        {3, true, false, kOwn},         {3, true, true, kOwn * 2},
+    };
+    for (const Case& row : cases) {
+        Mode::PlaceInfo place = game.GetPlaceInfo();
+        place.eventMode = row.event ? 1 : 0;
+        place.eventDoubleDistance = row.doubled;
+        game.SetPlaceInfo(place);
+        EXPECT_EQ(::RaceManager::GetVersusDistance(row.stage, kOwn), row.distance)
+            << row.stage << " " << row.event << " " << row.doubled;
+    }
+
+    game.SetPlaceInfo({});
+    ASSERT_TRUE(game.SetRamp(27));
+    game.SetModeIds({.current = Mode::kModeVersusRace});
+    ::RaceManager::InitScene(true);
+    rk::SRaceStatus status;
+    ASSERT_TRUE(rkGetRaceStatus(&status));
+    EXPECT_NEAR(status.fRestDist[0], 8450000.0f, 5000.0f) << "the race library is set up for it";
+    rkSeqEnd();
+    SceneManager::Finalize();
+}
+
+}  // namespace
