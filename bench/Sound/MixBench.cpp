@@ -1,9 +1,22 @@
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "APP/Sound/Library/Mixer/kvusCore.h"
 #include "bench/Support/Figure.h"
+#include "common/HostFile.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Sound/Support/SteppedOutput.h"
 
 namespace {
+
+std::atomic<int> g_niMixingAllocations = 0;
+thread_local bool t_bIsMixingThread = false;  ///< Set by the block callback, which the mixing thread runs.
+
+void* CountedAllocation(size_t size) {
+    g_niMixingAllocations += t_bIsMixingThread;
+    return std::malloc(size);
+}
 
 /// The mixer's own average for a block in which every voice is resampled and sent to the reverb.
 double MixPeriodPercent() {
@@ -25,8 +38,68 @@ double MixPeriodPercent() {
     return percent;
 }
 
+/// What the mixing thread allocates, through the library's hooks or with new, while tones start, loop, end and are
+/// stopped, a send feeds the reverb and music streams.
+double MixingThreadAllocations() {
+    const rig::ScratchDirectory directory;
+    test::SteppedOutput output;
+    tools::SoundTone looping = test::SineTone(440, 0.1f, 44100);
+    looping.parameters.sendDecibel = -6;
+    tools::SoundTone once = test::SineTone(660, 0.1f);
+    once.loopStart.reset();
+    common::Bytes bank = WriteSoundBank(1, std::vector{looping, once});
+    if (!common::WriteHostFile("music.qob", bank)) {
+        return -1;
+    }
+
+    const qoSound2MemAllocFunc allocate = qoSound2GetMemAllocFunc();
+    qoSound2SetMemAllocFunc(CountedAllocation);
+    qoSound2Init(WriteSoundConfig(test::PlainSoundConfig()));
+    qoSound2StreamInit(1);
+    qoSound2StreamSetBuffer(0, 4001, 0, 0, 0, 4);
+    qoSound2StreamAllocate();
+    qoSound2BankRegister(bank, nullptr);
+    kvusCoreSetBlockCallback({[](void*, uint32_t) { t_bIsMixingThread = true; }, nullptr});
+    output.Mix(1);
+    g_niMixingAllocations = 0;
+
+    qoSound2StreamStartEx(0, "music.qob", 0, 0);
+    for (int frame = 0; frame < 300; ++frame) {
+        qoSound2Handle handle = 0;
+        qoSound2KeyOnHandle(0, frame % 2, &handle);
+        if (frame % 3 == 0) {
+            qoSound2KeyOff(handle);
+        }
+        qoSound2Update(16);
+        output.Mix(3);
+    }
+    const int allocations = g_niMixingAllocations;
+    output.WhileRunning([] {
+        qoSound2StreamTerm();
+        qoSound2Term();
+    });
+    qoSound2SetMemAllocFunc(allocate);
+    return allocations;
+}
+
 }  // namespace
+
+// Out of line, or the compiler takes the matching free for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_niMixingAllocations += t_bIsMixingThread;
+    void* memory = std::malloc(size);
+    return memory != nullptr ? memory : throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 void bench::ReportFigures() {
     ReportFigure("mix_period_percent", "%", MixPeriodPercent);
+    ReportFigure("mix_thread_allocations", "allocations", MixingThreadAllocations);
 }

@@ -1,5 +1,6 @@
 // Takes the input as a bank and as a stream's source, and decodes whatever is accepted.
 #include "APP/Sound/Library/Core/BankTable.h"
+#include "APP/Sound/Library/Core/ChannelAdapter.h"
 #include "APP/Sound/Library/Decoder/Decoder.h"
 #include "APP/Sound/Library/Stream/StreamFormat.h"
 
@@ -26,19 +27,23 @@ void TryAsBank(common::Bytes image) {
         return;
     }
     for (int number = 0; const std::optional<Tone> tone = banks.FindTone(0, number); ++number) {
-        const common::ByteSpan wave = banks.Find(0)->WaveOf(*tone);
-        const PcmDescriptor pcm{static_cast<uint32_t>(tone->ChannelCount()), tone->SampleRate(), tone->SampleCount(),
-                                tone->record.loopStart, tone->record.loopLength};
-        Decode(kBigEndianPcm, {BytesOf(pcm), wave});
-        Decode(kCompressed, {tone->subHeader, wave});
+        // As a voice plays it.
+        if (const std::optional<ToneDecoder> decoder = DecoderOf(*tone)) {
+            Decode(decoder->tag, {decoder->descriptor.Bytes(), banks.Find(0)->WaveOf(*tone)});
+        }
+        // The length queries divide by what the sub-header says.
+        static_cast<void>(tone->SampleCount());
     }
 }
 
 void TryAsStream(common::ByteSpan file) {
+    // As a stream plays it: the decoder reads the data through its ring.
     StreamFormat format;
     if (ReadStreamFormat(file, 0, format) == kOk) {
         common::Bytes ring(4096);
-        Decode(format.decoder, {format.header.empty() ? file : format.header, {}, ring}, file);
+        const DecoderDescriptor descriptor = format.Descriptor();
+        const common::ByteSpan data = common::ByteReader(file).At(format.dataOffset).ReadBytes(format.dataSize);
+        Decode(format.decoder, {descriptor.Bytes(), {}, ring}, data);
     }
 }
 

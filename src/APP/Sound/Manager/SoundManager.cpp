@@ -8,6 +8,7 @@
 #include "APP/System/Data/Random.h"
 #include "APP/System/File/FilePack.h"
 #include "APP/System/Log/Log.h"
+#include "common/Text.h"
 #include "platform/SoundDriver/qsAdrv.h"
 
 using QO::Sound2::IsIndex;
@@ -36,11 +37,18 @@ constexpr const char* kBankPaths[kSoundBankCount] = {
 
 struct RaceBank {
     SoundBank bank;
-    const char* name;
+    const char* loadFailure;
+    const char* unloadFailure;
 };
 
 constexpr RaceBank kRaceBanks[] = {
-    {kRaceBank, "RACE.qob"}, {kRivalCarBank, "RIVALCAR.qob"}, {kOtherCarBank, "OTHERCAR.qob"}};
+    {kRaceBank, "SoundManager::loadRaceBank() : Load RACE.qob Failed...\n",
+     "SoundManager::unloadRaceBank() : Unload RACE.qob Failed...\n"},
+    {kRivalCarBank, "SoundManager::loadRaceBank() : Load RIVALCAR.qob Failed...\n",
+     "SoundManager::unloadRaceBank() : Unload RIVALCAR.qob Failed...\n"},
+    {kOtherCarBank, "SoundManager::loadRaceBank() : Load OTHERCAR.qob Failed...\n",
+     "SoundManager::unloadRaceBank() : Unload OTHERCAR.qob Failed...\n"},
+};
 
 struct BusLevel {
     int bus;
@@ -176,9 +184,9 @@ bool SoundManager::HaveArrived(std::initializer_list<SoundBank> banks) const {
 }
 
 bool SoundManager::loadRaceBank() {
-    for (const auto& [bank, name] : kRaceBanks) {
-        if (!LoadBank(bank)) {
-            Printf(kLogError, "SoundManager::loadRaceBank() : Load %s Failed...\n", name);
+    for (const RaceBank& race : kRaceBanks) {
+        if (!LoadBank(race.bank)) {
+            Printf(kLogError, "%s", race.loadFailure);
             return false;
         }
     }
@@ -187,10 +195,10 @@ bool SoundManager::loadRaceBank() {
 
 bool SoundManager::unloadRaceBank() {
     bool unloaded = true;
-    for (const auto& [bank, name] : kRaceBanks) {
-        m_requested[bank] = false;
-        if (!m_sound.unloadBank(bank)) {
-            Printf(kLogError, "SoundManager::unloadRaceBank() : Unload %s Failed...\n", name);
+    for (const RaceBank& race : kRaceBanks) {
+        m_requested[race.bank] = false;
+        if (!m_sound.unloadBank(race.bank)) {
+            Printf(kLogError, "%s", race.unloadFailure);
             unloaded = false;
         }
     }
@@ -352,7 +360,7 @@ int SoundManager::GetRandomMovieBGMID() {
 }
 
 BGMInfo SoundManager::GetBGMInfo(int id) const {
-    BGMInfo info{"No BGM... " + std::to_string(id), kBgmTypeCount};
+    BGMInfo info{common::FormatMessageText("No BGM... %d", {id}), kBgmTypeCount};
     if (IsIndex(id, kBgmCount)) {
         info.title = kBgmRows[id].title;
         info.type = std::upper_bound(kBgmTypeEnds.begin(), kBgmTypeEnds.end(), id) - kBgmTypeEnds.begin();

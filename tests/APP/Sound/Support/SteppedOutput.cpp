@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "APP/Sound/Library/Mixer/Frame.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Sound/Support/SteppedDriver/SteppedDriver.h"
 
@@ -53,6 +54,8 @@ SteppedOutput::SteppedOutput() {
 Heard SteppedOutput::Mix(int blocks) {
     constexpr Speaker kSpeakerOfChannel[] = {kFrontLeft, kFrontRight, kRearLeft, kRearRight, kCentre, kLowFrequency};
     std::unique_lock lock(m_pDriver->mutex);
+    // So that the driver's copy allocates nothing on the mixing thread.
+    m_pDriver->frames.reserve(m_pDriver->frames.size() + blocks * kvus::kBlockFrames);
     m_pDriver->blocksAllowed = blocks;
     m_pDriver->changed.notify_all();
     m_pDriver->changed.wait(lock, [this] { return m_pDriver->blocksAllowed == 0 && !m_pDriver->isMixing; });

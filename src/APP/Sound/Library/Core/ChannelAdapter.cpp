@@ -5,51 +5,45 @@
 namespace QO::Sound2 {
 namespace {
 
-qoSound2Result OpenPcm(int channel, const Tone& tone, common::ByteSpan wave) {
+PcmDescriptor PcmFormatOf(const Tone& tone) {
     const uint32_t channels = tone.ChannelCount();
     const uint32_t frameSize = std::max(channels, 1u) * kBytesPerPcmSample;
-    const PcmDescriptor format{channels, tone.SampleRate(), tone.record.waveSize / frameSize,
-                               tone.record.loopStart / frameSize, tone.record.loopLength / frameSize};
-    return kvusCoreChannelOpen(channel, kBigEndianPcm, BytesOf(format), wave);
+    return {channels, tone.SampleRate(), tone.record.waveSize / frameSize, tone.record.loopStart / frameSize,
+            tone.record.loopLength / frameSize};
 }
 
-qoSound2Result OpenVag(int channel, const Tone& tone, common::ByteSpan wave) {
+VagDescriptor VagFormatOf(const Tone& tone) {
     const auto toSamples = [](uint64_t bytes) -> uint32_t { return bytes * kVagSamplesPerBlock / sizeof(VagBlock); };
-    const VagDescriptor format{.sampleRate = tone.SampleRate(),
-                               .loopStart = toSamples(tone.record.loopStart),
-                               .loopLength = toSamples(tone.record.loopLength)};
-    return kvusCoreChannelOpen(channel, kVag, BytesOf(format), wave);
-}
-
-qoSound2Result OpenCompressed(int channel, const Tone& tone, common::ByteSpan wave) {
-    return kvusCoreChannelOpen(channel, kCompressed, tone.subHeader, wave);
-}
-
-decltype(&OpenPcm) OpenerFor(WaveCode code) {
-    switch (code) {
-    case WaveCode::Pcm:
-        return OpenPcm;
-    case WaveCode::Vag:
-        return OpenVag;
-    case WaveCode::Compressed:
-        return OpenCompressed;
-    }
-    return nullptr;
+    return {.sampleRate = tone.SampleRate(),
+            .loopStart = toSamples(tone.record.loopStart),
+            .loopLength = toSamples(tone.record.loopLength)};
 }
 
 }  // namespace
 
+std::optional<ToneDecoder> DecoderOf(const Tone& tone) {
+    switch (tone.record.waveCode) {
+    case WaveCode::Pcm:
+        return ToneDecoder{kBigEndianPcm, PcmFormatOf(tone)};
+    case WaveCode::Vag:
+        return ToneDecoder{kVag, VagFormatOf(tone)};
+    case WaveCode::Compressed:
+        return ToneDecoder{kCompressed, tone.subHeader};
+    }
+    return std::nullopt;
+}
+
 qoSound2Result ChannelAdapter::Open(const Tone& tone, common::ByteSpan wave) {
     Close();
-    const auto open = OpenerFor(tone.record.waveCode);
-    if (!open) {
+    const std::optional<ToneDecoder> decoder = DecoderOf(tone);
+    if (!decoder) {
         return kUnplayableFormat;
     }
     m_niChannel = kvusCoreChannelAlloc();
     if (!IsOpen()) {
         return kNoVoice;
     }
-    if (open(m_niChannel, tone, wave) != kOk) {
+    if (kvusCoreChannelOpen(m_niChannel, decoder->tag, decoder->descriptor.Bytes(), wave) != kOk) {
         Close();
         return kFailed;
     }

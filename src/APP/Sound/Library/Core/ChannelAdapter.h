@@ -18,6 +18,15 @@ struct MixParameters {
     bool stop = false;  ///< The release has faded out.
 };
 
+/// The decoder that a voice plays a tone with.
+struct ToneDecoder {
+    Tag tag;
+    DecoderDescriptor descriptor;
+};
+
+/// Nothing for a format that no voice plays: only PCM, VAG and the compressed format have decoders.
+std::optional<ToneDecoder> DecoderOf(const Tone& tone);
+
 class ChannelAdapter {
 public:
     /// Lets go of the channel that it held, without waiting.

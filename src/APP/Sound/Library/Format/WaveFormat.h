@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <variant>
 
 #include "common/ByteReader.h"
 
@@ -108,5 +109,29 @@ template <common::Layout T>
 common::ByteSpan BytesOf(const T& record) {
     return {reinterpret_cast<const uint8_t*>(&record), sizeof(T)};
 }
+
+/// What a decoder is opened with, by value: a descriptor of the data, or the header that came with the data.
+class DecoderDescriptor {
+public:
+    DecoderDescriptor(common::ByteSpan header) : m_value(header) {}
+    DecoderDescriptor(const PcmDescriptor& pcm) : m_value(pcm) {}
+    DecoderDescriptor(const VagDescriptor& vag) : m_value(vag) {}
+
+    /// Lasts as long as this object.
+    common::ByteSpan Bytes() const {
+        return std::visit(
+            []<typename T>(const T& value) {
+                if constexpr (std::is_same_v<T, common::ByteSpan>) {
+                    return value;
+                } else {
+                    return BytesOf(value);
+                }
+            },
+            m_value);
+    }
+
+private:
+    std::variant<common::ByteSpan, PcmDescriptor, VagDescriptor> m_value;
+};
 
 }  // namespace QO::Sound2

@@ -128,11 +128,19 @@ qoSound2Result ReadStreamFormat(ByteSpan head, uint32_t bankWaveOffset, StreamFo
     return isUsable && format.dataSize != 0 && format.channels <= kSpeakerCount ? kOk : kUnusableStreamFormat;
 }
 
+DecoderDescriptor StreamFormat::Descriptor() const {
+    if (decoder == kCompressed) {
+        return header;
+    }
+    if (decoder == kVag) {
+        return VagDescriptor{.dataSize = dataSize, .sampleRate = sampleRate};
+    }
+    return PcmDescriptor{channels, sampleRate, sampleCount, loopStart / bytesPerBlock, loopLength / bytesPerBlock};
+}
+
 qoSound2Result StreamFormat::OpenDecoder(int channel, std::span<uint8_t> ring) const {
-    const PcmDescriptor pcm{channels, sampleRate, sampleCount, loopStart / bytesPerBlock, loopLength / bytesPerBlock};
-    const VagDescriptor vag{.dataSize = dataSize, .sampleRate = sampleRate};
-    const ByteSpan descriptor = decoder == kCompressed ? header : decoder == kVag ? BytesOf(vag) : BytesOf(pcm);
-    return kvusCoreChannelOpenStream(channel, decoder, descriptor, ring) == kOk ? kOk : kUnusableStreamFormat;
+    const DecoderDescriptor descriptor = Descriptor();
+    return kvusCoreChannelOpenStream(channel, decoder, descriptor.Bytes(), ring) == kOk ? kOk : kUnusableStreamFormat;
 }
 
 }  // namespace QO::Sound2

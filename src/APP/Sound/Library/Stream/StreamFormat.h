@@ -21,6 +21,7 @@ struct StreamFormat {
     common::ByteSpan header;  ///< For the compressed format: what its decoder is opened with.
     ToneParameters tone = {.lowFrequencyDecibel = kNoLowFrequency};  ///< A bank entry's; neutral for a file.
 
+    DecoderDescriptor Descriptor() const;  ///< What `decoder` is opened with.
     qoSound2Result OpenDecoder(int channel, std::span<uint8_t> ring) const;
 };
 
