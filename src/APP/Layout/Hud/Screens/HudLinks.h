@@ -31,8 +31,9 @@ struct HudLinks {
     std::function<void()> setBattleTest = [] {};
     std::function<bool()> isBattleTestStarted = [] { return false; };  ///< Set during the count-down.
     std::function<int()> getBattleTestPlace = [] { return 0; };
-    std::function<std::optional<BattleTestOpponent>(int number)> getBattleTestOpponent =
-        [](int) { return std::nullopt; };
+    std::function<std::optional<BattleTestOpponent>(int number)> getBattleTestOpponent = [](int) {
+        return std::nullopt;
+    };
     std::function<void()> stepBattleTest = [] {};
 
     // The current event scene's race cut-ins: twelve channels. `findCutIn` answers the channel of the first entry of

@@ -17,7 +17,9 @@ void UpdateWithSound(MenuLayoutStartSelFlashBase& movie);
 /// "get_scene_inout" as read back: 1 or 2, anything else 0.
 int GetInOutState(const LayoutFlash& movie);
 
-inline void SetInt(LayoutFlash& movie, const char* name, int value) { movie.SetVariable(name, ostrel::Value(value)); }
+inline void SetInt(LayoutFlash& movie, const char* name, int value) {
+    movie.SetVariable(name, ostrel::Value(value));
+}
 inline void SetFloat(LayoutFlash& movie, const char* name, float value) {
     movie.SetVariable(name, ostrel::Value(value));
 }

@@ -36,7 +36,7 @@ struct RateRow {
 
 constexpr RateRow kBasicRates[] = {{0, 19, {1.0f, 0.5f, 0.5f, 0.0f}}};
 constexpr RateRow kPracticeRates[] = {
-    {20, 21, {0.5f, 0.25f, 0.25f, 0.0f}},   {22, 25, {0.333f, 0.166f, 0.166f, 0.0f}},
+    {20, 21, {0.5f, 0.25f, 0.25f, 0.0f}},    {22, 25, {0.333f, 0.166f, 0.166f, 0.0f}},
     {26, 26, {0.25f, 0.125f, 0.125f, 0.0f}}, {27, 28, {0.333f, 0.166f, 0.0f, 0.0f}},
     {29, 29, {0.25f, 0.125f, 0.0f, 0.0f}},
 };
@@ -124,7 +124,9 @@ void RaceLayoutStoryResult::UpdateFlash() {
     m_LoseFlash.Update();
 }
 
-bool RaceLayoutStoryResult::IsRemoving() const { return m_WinFlash.IsRemoving() && m_LoseFlash.IsRemoving(); }
+bool RaceLayoutStoryResult::IsRemoving() const {
+    return m_WinFlash.IsRemoving() && m_LoseFlash.IsRemoving();
+}
 
 bool RaceLayoutStoryResult::IsLoading() {
     const bool win = m_WinFlash.IsLoading();
@@ -263,9 +265,9 @@ void RaceLayoutStoryResult::Draw() {
         return;
     }
     const int episode = GameInfo::GetInstance().GetEpisodeID();
-    const bool hidden = IsFinished6() && GetHudLinks().getSceneType() == 1 &&
-                        (GameInfo::GetStoryEpisodeEntry(episode).displayFlags &
-                         Mode::StoryEpisodeEntry::kSpecialFinish) != 0;
+    const bool hidden =
+        IsFinished6() && GetHudLinks().getSceneType() == 1 &&
+        (GameInfo::GetStoryEpisodeEntry(episode).displayFlags & Mode::StoryEpisodeEntry::kSpecialFinish) != 0;
     if (!hidden) {
         m_pCurFlash->Draw();
     }
@@ -417,8 +419,7 @@ bool RaceLayoutStoryResult::CheckWinCharaceter() const {
     return win;
 }
 
-void RaceLayoutStoryResult::SetPlayResult(const rk::SPlayResult& result,
-                                              const std::array<float, 4>& remainDistance) {
+void RaceLayoutStoryResult::SetPlayResult(const rk::SPlayResult& result, const std::array<float, 4>& remainDistance) {
     m_PlayResult = result;
     m_fRemainDistance = remainDistance;
     m_bRemainDistanceValid = true;

@@ -46,7 +46,8 @@ protected:
     test::FakeRace race;
 };
 
-// ---- Versus ----------------------------------------------------------------------------------------------------------
+// ---- Versus
+// ----------------------------------------------------------------------------------------------------------
 
 TEST_F(Records, StarsDependOnPlaceRivalsAndTheEnding) {
     constexpr struct {
@@ -56,11 +57,20 @@ TEST_F(Records, StarsDependOnPlaceRivalsAndTheEnding) {
         StarRule rule;
         int point;
     } kCases[] = {
-        {3, 0, 10, StarRule::Goal, 3},      {3, 1, 10, StarRule::Goal, 2},      {3, 2, 2001, StarRule::Goal, 1},
-        {3, 2, 2001, StarRule::TimeUp, 2},  {3, 2, 2000, StarRule::TimeUp, 1},  {3, 3, 2000, StarRule::Goal, 0},
-        {3, 3, 2001, StarRule::Goal, -1},   {2, 0, 10, StarRule::Goal, 2},      {2, 1, 10, StarRule::Goal, 1},
-        {2, 2, 2001, StarRule::Goal, -1},   {1, 0, 10, StarRule::Goal, 1},      {1, 1, 2001, StarRule::TimeUp, -1},
-        {1, 1, 2000, StarRule::Goal, 0},    {0, 0, 10, StarRule::Goal, 0},
+        {3, 0, 10, StarRule::Goal, 3},
+        {3, 1, 10, StarRule::Goal, 2},
+        {3, 2, 2001, StarRule::Goal, 1},
+        {3, 2, 2001, StarRule::TimeUp, 2},
+        {3, 2, 2000, StarRule::TimeUp, 1},
+        {3, 3, 2000, StarRule::Goal, 0},
+        {3, 3, 2001, StarRule::Goal, -1},
+        {2, 0, 10, StarRule::Goal, 2},
+        {2, 1, 10, StarRule::Goal, 1},
+        {2, 2, 2001, StarRule::Goal, -1},
+        {1, 0, 10, StarRule::Goal, 1},
+        {1, 1, 2001, StarRule::TimeUp, -1},
+        {1, 1, 2000, StarRule::Goal, 0},
+        {0, 0, 10, StarRule::Goal, 0},
         {3, 0, BattleRecord::kNoStarCount, StarRule::Goal, 0},
     };
     for (const auto& row : kCases) {
@@ -69,8 +79,8 @@ TEST_F(Records, StarsDependOnPlaceRivalsAndTheEnding) {
             r.mResult = row.place;
             r.StarCount = row.stars;
         });
-        EXPECT_EQ(GetStarPoint(row.rule), row.point) << row.rivals << " rivals, place " << row.place << ", "
-                                                     << row.stars << " stars";
+        EXPECT_EQ(GetStarPoint(row.rule), row.point)
+            << row.rivals << " rivals, place " << row.place << ", " << row.stars << " stars";
     }
 }
 
@@ -143,7 +153,8 @@ TEST_F(Records, ATimeUpWithoutAResultChangesNothing) {
     EXPECT_EQ(user.battle.IncAndDecStarCount, 1);
 }
 
-// ---- Story -----------------------------------------------------------------------------------------------------------
+// ---- Story
+// -----------------------------------------------------------------------------------------------------------
 
 class StoryRecords : public Records {
 protected:
@@ -174,10 +185,10 @@ TEST_F(StoryRecords, PointsFollowTheEpisodeKindTheLevelAndTheClear) {
         bool won;
         int points;
     } kCases[] = {
-        {0, 19, false, true, 120},  {0, 19, false, false, 60}, {5, 0, true, true, 60},  {5, 0, true, false, 0},
-        {0, 20, false, true, 0},    {20, 20, false, true, 60}, {25, 22, false, true, 40}, {25, 22, false, false, 20},
-        {30, 27, true, true, 0},    {30, 27, true, false, 0},  {30, 29, false, false, 15}, {49, 30, false, true, 0},
-        {55, 31, false, true, 24},  {55, 31, false, false, 0}, {55, 32, false, true, 0},   {55, 30, false, false, 15},
+        {0, 19, false, true, 120}, {0, 19, false, false, 60}, {5, 0, true, true, 60},     {5, 0, true, false, 0},
+        {0, 20, false, true, 0},   {20, 20, false, true, 60}, {25, 22, false, true, 40},  {25, 22, false, false, 20},
+        {30, 27, true, true, 0},   {30, 27, true, false, 0},  {30, 29, false, false, 15}, {49, 30, false, true, 0},
+        {55, 31, false, true, 24}, {55, 31, false, false, 0}, {55, 32, false, true, 0},   {55, 30, false, false, 15},
     };
     for (const auto& row : kCases) {
         ChangeUser([](Mode::UserData& u) { u.story = {}; });
@@ -241,7 +252,8 @@ TEST_F(StoryRecords, TheCharacterIsBeatenOnlyFromAhead) {
     EXPECT_FALSE(screen.CheckWinCharaceter());
 }
 
-// ---- Target ----------------------------------------------------------------------------------------------------------
+// ---- Target
+// ----------------------------------------------------------------------------------------------------------
 
 TEST_F(Records, ATieTellsTheWinnerAndOnlyAWinGivesASticker) {
     ChangeUser([](Mode::UserData& u) { u.teamId = 5; });

@@ -32,15 +32,21 @@ enum ChallengeItem : int { kItemNone = 0, kItemDressUpDouble = 1, kItemNumberPla
 
 enum ChallengeProgressValue : int { kProgressNone = 0, kProgressWeakOnce = 1, kProgressCleared = 2 };
 
-TargetRecord GetRecord() { return GameInfo::GetInstance().GetUserData().target; }
-void StoreRecord(const TargetRecord& record) { GameInfo::GetInstance().SetTargetOpponentInfo(record); }
+TargetRecord GetRecord() {
+    return GameInfo::GetInstance().GetUserData().target;
+}
+void StoreRecord(const TargetRecord& record) {
+    GameInfo::GetInstance().SetTargetOpponentInfo(record);
+}
 
 template <class Array>
 bool InRange(const Array& array, int index) {
     return index >= 0 && static_cast<size_t>(index) < array.size();
 }
 
-void Log(const char* format, int value) { Sys::Printf(Sys::kLogInfo, format, value); }
+void Log(const char* format, int value) {
+    Sys::Printf(Sys::kLogInfo, format, value);
+}
 
 void LogChallengeFields(const TargetRecord& r) {
     Sys::Printf(Sys::kLogInfo, "-- ChallengeRace PlayStatus --\n");
@@ -114,7 +120,9 @@ int GetTargetDressupPartMax() {
     return kPartsByLevel[level];
 }
 
-int GetTargetKind() { return GameInfo::GetInstance().GetTargetInfo().mSelectMethod; }
+int GetTargetKind() {
+    return GameInfo::GetInstance().GetTargetInfo().mSelectMethod;
+}
 
 int GetChallengeItem(int completedBlocks, int clearCount) {
     return kChallengeItems[static_cast<unsigned>(completedBlocks) % 10][static_cast<unsigned>(clearCount) % 5];
@@ -190,8 +198,8 @@ float GetPointUpRate(bool won) {
     const Mode::TargetInfo& target = info.GetTargetInfo();
     const int diff = GetGhostLevelDiff();
     const float lossRate = diff >= 2 ? 0.5f : 0.0f;  // losing to a ghost at least as strong still earns a little
-    if (target.mSelectMethod == kTargetChallenge && info.GetUserData().challenge.ItemAcquistionCompetitionType ==
-                                                        kItemDressUpDouble) {
+    if (target.mSelectMethod == kTargetChallenge &&
+        info.GetUserData().challenge.ItemAcquistionCompetitionType == kItemDressUpDouble) {
         return won ? 2.0f : lossRate;
     }
     if (info.GetUserData().target.mRevenged) {

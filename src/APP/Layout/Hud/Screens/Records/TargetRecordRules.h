@@ -23,7 +23,8 @@ int GetTargetDressupPartMax();
 /// The kind of the current target: TargetInfo::mSelectMethod.
 int GetTargetKind();
 
-// ---- The battle ------------------------------------------------------------------------------------------------------
+// ---- The battle
+// ------------------------------------------------------------------------------------------------------
 
 /// `competitionAdvantage` is the competition race's advantage in millimetres, which counts in place of the library's.
 void SetTargetRecord(const rk::SPlayResult& playResult, float competitionAdvantage);
@@ -42,7 +43,8 @@ void AddZolteshCoin(bool won);
 /// Whether the player's car holds the crown of every area offered, counting the area just raced by its result.
 bool IsGrabbedAllArea();
 
-// ---- The challenge ---------------------------------------------------------------------------------------------------
+// ---- The challenge
+// ---------------------------------------------------------------------------------------------------
 
 void ResetChallengeResult();
 /// Copies the course that the menus chose, and its block, into the target record.
@@ -57,10 +59,10 @@ int GetNextItemKind();
 /// The challenge item table: the prize of a block cleared, by completed blocks (rows) and whole-map clears (columns).
 int GetChallengeItem(int completedBlocks, int clearCount);
 
-// ---- The competition -------------------------------------------------------------------------------------------------
+// ---- The competition
+// -------------------------------------------------------------------------------------------------
 
 inline constexpr int kNoCompetitionPlace = 150;  ///< Outside the nationwide list.
-
 
 void InitNationWideNo1();
 void SetNationWideNo1Record();

@@ -42,7 +42,9 @@ int LimitStyle(int value) {
 }
 
 /// -1 above the high star count, else 0: what a low place costs.
-int LowPlacePoint(bool high) { return high ? -1 : 0; }
+int LowPlacePoint(bool high) {
+    return high ? -1 : 0;
+}
 
 }  // namespace
 
@@ -161,6 +163,7 @@ void SetBattleRecordInfo() {
     SetBattleRecord(result);
     UpdateStarCount(StarRule::TimeUp);
     LogBanner("Set TimeupRecord");
-    Sys::Printf(Sys::kLogInfo, "mIncAndDec_Star_Count:%d\n", Mode::GameInfo::GetInstance().GetUserData().battle.IncAndDecStarCount);
+    Sys::Printf(Sys::kLogInfo, "mIncAndDec_Star_Count:%d\n",
+                Mode::GameInfo::GetInstance().GetUserData().battle.IncAndDecStarCount);
     LogBannerEnd("Set TimeupRecord");
 }

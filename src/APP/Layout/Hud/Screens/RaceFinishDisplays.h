@@ -1,0 +1,92 @@
+// The moment the player's car crosses the goal, one display per race kind that has one. Each is stepped by its
+// console every frame with a flag that says whether the console's finish sequence has reached the point where the
+// display may run. Main thread only.
+#pragma once
+
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "Vorna/Interface/rkConfig.h"
+#include "Vorna/Interface/rkRecords.h"
+
+/// "race_entry_num", "position_num" and, with `withSound`, "flg_enable_se": the player's place among the entries.
+void SetRankVariables(LayoutFlash& movie, int position, int rivals, bool withSound);
+
+/// A versus race between linked cabinets, also in the operator's event mode: the player's place, and the versus
+/// battle record and stars.
+class RaceLayoutRankFinish {
+public:
+    RaceLayoutRankFinish();
+    virtual ~RaceLayoutRankFinish();
+
+    void Create();
+    void Remove() { m_Flash.Remove(); }
+    void UpdateFlash() { m_Flash.Update(); }
+    bool IsRemoving() const { return m_Flash.IsRemoving(); }
+    bool IsLoading() { return m_Flash.IsLoading(); }
+
+    /// `consoleFinished` while the versus console's finish sequence is in its finishing phase.
+    void Update(bool consoleFinished);
+    void Draw();
+    /// The movie leaves by itself; this ends the console's finish sequence.
+    bool IsOutEnd() const { return m_bShow && m_Flash.IsOutEnd(); }
+
+private:
+    enum Phase : int { kWaitGoal, kShowing, kDone };
+
+    void Finish();
+
+    FlashCommonInOut m_Flash;
+    bool m_bShow = false;
+    rk::SBattleInfo m_BattleInfo;
+    rk::SPlayResult m_PlayResult;
+    rk::SConfigBattle m_BattleConfig;
+    RacePhase m_Phase;
+};
+
+/// The finish message of a time-attack run.
+class RaceLayoutTimeAttackFinish {
+public:
+    RaceLayoutTimeAttackFinish();
+    virtual ~RaceLayoutTimeAttackFinish();
+
+    void Create();
+    void Remove() { m_Flash.Remove(); }
+    void UpdateFlash() { m_Flash.Update(); }
+    bool IsRemoving() const { return m_Flash.IsRemoving(); }
+    bool IsLoading() { return m_Flash.IsLoading(); }
+
+    /// Does nothing at all until the goal is crossed in the console's finishing phase.
+    void Update(bool consoleFinished);
+    void Draw();
+    void In() { m_Flash.In(); }
+    /// The result screen's start signal.
+    bool IsOutEnd() const { return m_bShow && m_Flash.IsOutEnd(); }
+
+private:
+    FlashCommonInOut m_Flash;
+    bool m_bShow = false;
+};
+
+/// The finish of a story race: the current event scene's finish cut-in, with the picture tinted while it shows.
+class RaceLayoutStoryFinish {
+public:
+    static constexpr int kWinCutIn = 765000000;  ///< The cut-in keys of the event scenes.
+    static constexpr int kLoseCutIn = 999000000;
+    static constexpr int kCutInScene = 32;
+
+    RaceLayoutStoryFinish();
+    virtual ~RaceLayoutStoryFinish();
+
+    /// `allowed` while the story console's finish sequence allows it and the race is not suspended.
+    void Update(bool allowed);
+    bool IsEnd() const { return m_bShow && m_Phase.IsEnded(kDone); }
+
+private:
+    enum Phase : int { kWaitGoal, kCutIn, kHidden, kDone };
+
+    void Start(bool won);
+
+    RacePhase m_Phase;
+    bool m_bShow = false;
+    int m_nCutInChannel = -1;
+};

@@ -1,0 +1,47 @@
+// The result of a target (ghost) battle that ended at the goal: win or lose, the advantage, the dress-up gauge, and
+// messages for a revenge, a crown, a challenge prize or a place in the nationwide list. It writes the player's target
+// record as soon as the result shows. The target console owns it. Main thread only.
+#pragma once
+
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "Vorna/Interface/rkRecords.h"
+
+class RaceLayoutTargetResult {
+public:
+    RaceLayoutTargetResult();
+    virtual ~RaceLayoutTargetResult();
+
+    void Create();
+    void Remove();
+    void UpdateFlash();
+    bool IsRemoving() const;
+    bool IsLoading();
+
+    /// The competition race's advantage (millimetres), taken while `keep` is 0.
+    void SetCompetitionAdvantage(int keep, float value);
+
+    /// `allowed` in the console's finish phase, from the goal to the end of the screen.
+    void Update(bool allowed);
+    void Draw();
+    bool IsOutFinished() const;
+
+private:
+    enum Phase : int { kWaitGoal, kBeforeResult, kResultIn, kHold, kExit };
+    enum GaugeSound : int { kGaugeOff = -1, kGaugeArmed = 0, kGaugePlaying = 1, kGaugeDone = 2 };
+
+    void ShowResult();
+    void WriteResultValues();
+    void RunGaugeSound();
+    bool IsSpecialCar() const;
+
+    FlashCommonInOut m_WinFlash;
+    FlashCommonInOut m_LoseFlash;
+    FlashCommonInOut* m_pCurFlash = nullptr;
+    rk::SPlayResult m_PlayResult;
+    RacePhase m_Phase;
+    int m_nPointBefore = -1;
+    int m_nLevelBefore = -1;
+    int m_nGaugeSE = kGaugeOff;
+    float m_fCompetitionAdvantage = 0.0f;
+};
