@@ -8,10 +8,10 @@ namespace tools {
 /// Lengths in units of 0.1 m.
 struct CameraFlight {
     int frames = 240;
-    float radius = 95.0f;  ///< From the car's centre to the camera, along the ground.
-    float height = 24.0f;  ///< Of the camera.
-    float look = 6.0f;     ///< The height it looks at, above the car's centre.
-    float turns = 1.0f;    ///< Round the car over the whole flight; the first frame looks at the car's nose.
+    float radius = 95.0f;        ///< From the car's centre to the camera, along the ground.
+    float height = 24.0f;        ///< Of the camera.
+    float look = 6.0f;           ///< The height it looks at, above the car's centre.
+    float turns = 1.0f;          ///< Round the car over the whole flight; the first frame looks at the car's nose.
     float focalLength = 35.0f;   ///< Millimetres.
     float filmAperture = 0.98f;  ///< Inches, of the film's height.
     float tireRadius = 3.2f;     ///< The height of the wheels' centres.

@@ -28,10 +28,10 @@ TEST(SceneMovieData, ReadsTheLayoutThatItsHeaderGives) {
     constexpr int kFrames = 2;
     std::vector<std::uint8_t> bytes = HandWritten(kFrames);
     const std::size_t car0 = 2968;
-    Put(bytes, car0 + 120 + 0, 1.0f);   // Frame 1 of car 0: its position,
+    Put(bytes, car0 + 120 + 0, 1.0f);  // Frame 1 of car 0: its position,
     Put(bytes, car0 + 120 + 8, 3.0f);
-    Put(bytes, car0 + 120 + 16, 90.0f);  // turned about y,
-    Put(bytes, car0 + 120 + 24 + 4, 2.5f);  // the first wheel group's height
+    Put(bytes, car0 + 120 + 16, 90.0f);       // turned about y,
+    Put(bytes, car0 + 120 + 24 + 4, 2.5f);    // the first wheel group's height
     Put(bytes, car0 + 120 + 24 + 12, 90.0f);  // and its spin.
     const std::size_t camera = 2968 + 480 * kFrames;
     Put(bytes, camera + 4, 35.0f);

@@ -1,8 +1,8 @@
 #include "APP/Game/Event/Movie/SceneMovieData.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 
 #include "engine/Math/Matrix.h"
 

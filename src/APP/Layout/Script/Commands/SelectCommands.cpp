@@ -192,7 +192,8 @@ bool LayoutScript::BuiltIns::Tutorial() {
 }
 
 bool LayoutScript::BuiltIns::SwitchOnButton(bool withCredit) {
-    // With a credit label the line begins as setVal does, whose fourth argument is the first label too.
+    // Unless it jumps on the time-up, the line with a credit label begins as setVal does, whose fourth argument is
+    // the first label too.
     const int firstLabel = withCredit ? 4 : 1;
 
     int line = IsCountdownOver() ? Label(firstLabel + kTimeUp) : kNoLine;
@@ -200,7 +201,7 @@ bool LayoutScript::BuiltIns::SwitchOnButton(bool withCredit) {
         m_run.countdownRunning = false;
         m_run.timedOut = true;
     }
-    if (withCredit) {
+    if (withCredit && line == kNoLine) {
         SetVariable();
     }
     if (line == kNoLine && !IsBusy()) {
