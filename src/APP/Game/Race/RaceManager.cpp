@@ -641,8 +641,8 @@ bool SetSceneType(int type) {
     if (g_pInstance == nullptr || g_pInstance->m_niSceneType > ::RaceManager::kSceneWaiting) {
         return false;
     }
-    const bool raceCamera = type == ::RaceManager::kSceneRace || type == ::RaceManager::kSceneStart ||
-                            type == ::RaceManager::kSceneWaiting;
+    const bool raceCamera =
+        type == ::RaceManager::kSceneRace || type == ::RaceManager::kSceneStart || type == ::RaceManager::kSceneWaiting;
     SceneManager::SetCameraMode(raceCamera ? SceneManager::kRaceCamera : SceneManager::kEventCamera);
     g_pInstance->m_niSceneType = type;
     return true;

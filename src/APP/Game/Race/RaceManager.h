@@ -29,12 +29,12 @@ class GameInput;
 class RaceManager {
 public:
     enum SceneType : int {
-        kSceneRace = 0,        ///< The only type in which the library is stepped and the HUD shows.
-        kSceneEvent = 1,       ///< Event-scene views, through the event camera.
+        kSceneRace = 0,   ///< The only type in which the library is stepped and the HUD shows.
+        kSceneEvent = 1,  ///< Event-scene views, through the event camera.
         kSceneEventEditor = 2,
-        kSceneStart = 3,       ///< The start scene: no course, cars in their forced mode.
-        kSceneWaiting = 4,     ///< Moved on to kSceneStart or kSceneRace by the modes and consoles.
-        kSceneFinal = 5,       ///< From here on the type cannot change.
+        kSceneStart = 3,    ///< The start scene: no course, cars in their forced mode.
+        kSceneWaiting = 4,  ///< Moved on to kSceneStart or kSceneRace by the modes and consoles.
+        kSceneFinal = 5,    ///< From here on the type cannot change.
     };
 
     enum RacePhase : int { kBeforeCountDown, kCountDown, kRunning, kEnded };
@@ -73,8 +73,8 @@ public:
 
     int m_niSceneType = kSceneRace;
     bool m_bPause = false;
-    bool m_bInitialized = false;     ///< Loading has finished, or the course first became ready.
-    bool m_bDispPending = true;      ///< Until the course's first sections have loaded.
+    bool m_bInitialized = false;  ///< Loading has finished, or the course first became ready.
+    bool m_bDispPending = true;   ///< Until the course's first sections have loaded.
     bool m_bRaceSoundStarted = false;
     int m_niRacePhase = kBeforeCountDown;
     std::uint32_t m_nDrawFlags = kDrawAll;

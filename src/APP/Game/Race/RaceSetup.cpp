@@ -98,8 +98,8 @@ void SaveRecordedGhost() {
     if (size > 0 && buffer) {
         std::vector<std::uint8_t> packed(static_cast<std::size_t>(rkGetGhostBufferSize()));
         std::size_t packedSize = 0;
-        const VXL::CompressResult result = VXL::CompressLevel(
-            packed, &packedSize, {buffer.get(), static_cast<std::size_t>(size)}, kGhostDeflateLevel);
+        const VXL::CompressResult result =
+            VXL::CompressLevel(packed, &packedSize, {buffer.get(), static_cast<std::size_t>(size)}, kGhostDeflateLevel);
         if (result != VXL::CompressResult::Success) {
             Sys::Printf(Sys::kLogError, "GhostData Create Error : Code = %d\n", static_cast<int>(result));
             info.SetGhostBuffer({});
@@ -252,7 +252,8 @@ void RaceManager::Finalize(bool endSequence) {
 
     if (endSequence) {
         // A race left before it had a result has driven nothing that counts.
-        const int kilometres = haveResult ? static_cast<int>(std::trunc(result.fMileage / kMillimetresPerKilometre)) : 0;
+        const int kilometres =
+            haveResult ? static_cast<int>(std::trunc(result.fMileage / kMillimetresPerKilometre)) : 0;
         record.mOdometer += kilometres;
         record.mTripmeter = kilometres;
         Mode::RaceCarInfo car = info.GetRaceCarInfo(0);

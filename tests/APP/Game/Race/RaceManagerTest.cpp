@@ -17,7 +17,7 @@ using namespace Game;
 namespace Race = Game::RaceManager;
 
 TEST(CarAuraTest, TheOdometerSetsTheLevelAndTheColoursStay) {
-    const std::pair<int, int> levels[] = {{0, 0},      {4999, 0},  {5000, 1},   {10001, 2},
+    const std::pair<int, int> levels[] = {{0, 0},     {4999, 0},   {5000, 1},   {10001, 2},
                                           {30001, 3}, {100000, 3}, {100001, 4}, {500001, 5}};
     for (const auto& [odometer, level] : levels) {
         EXPECT_EQ(MakeCarAura(-8, 7, odometer) & 0x7, static_cast<unsigned>(level)) << odometer;

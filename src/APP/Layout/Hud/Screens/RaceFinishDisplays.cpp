@@ -20,7 +20,8 @@ void SetRankVariables(LayoutFlash& movie, int position, int rivals, bool withSou
     }
 }
 
-// ---- Versus ----------------------------------------------------------------------------------------------------------
+// ---- Versus
+// ----------------------------------------------------------------------------------------------------------
 
 RaceLayoutRankFinish::RaceLayoutRankFinish() {
     Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutRankFinish");
@@ -86,7 +87,8 @@ void RaceLayoutRankFinish::Draw() {
     }
 }
 
-// ---- Time attack -----------------------------------------------------------------------------------------------------
+// ---- Time attack
+// -----------------------------------------------------------------------------------------------------
 
 RaceLayoutTimeAttackFinish::RaceLayoutTimeAttackFinish() {
     Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutTimeAttackFinish");
@@ -117,7 +119,8 @@ void RaceLayoutTimeAttackFinish::Draw() {
     }
 }
 
-// ---- Story -----------------------------------------------------------------------------------------------------------
+// ---- Story
+// -----------------------------------------------------------------------------------------------------------
 
 RaceLayoutStoryFinish::RaceLayoutStoryFinish() {
     m_Phase.Set(kWaitGoal, 0.0f, 0.0f);

@@ -39,7 +39,8 @@ void RaceLayoutTargetResult::Create() {
     const bool special = IsSpecialCar();
     const int kind = GetTargetKind();
     if (kind == kTargetCompetition) {
-        CreateHudMovie(m_WinFlash, special ? "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG01" : "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG00");
+        CreateHudMovie(m_WinFlash,
+                       special ? "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG01" : "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG00");
         CreateHudMovie(m_LoseFlash,
                        special ? "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG01" : "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG00");
     } else {
@@ -71,7 +72,9 @@ void RaceLayoutTargetResult::UpdateFlash() {
     m_LoseFlash.Update();
 }
 
-bool RaceLayoutTargetResult::IsRemoving() const { return m_WinFlash.IsRemoving() && m_LoseFlash.IsRemoving(); }
+bool RaceLayoutTargetResult::IsRemoving() const {
+    return m_WinFlash.IsRemoving() && m_LoseFlash.IsRemoving();
+}
 
 bool RaceLayoutTargetResult::IsLoading() {
     const bool win = m_WinFlash.IsLoading();

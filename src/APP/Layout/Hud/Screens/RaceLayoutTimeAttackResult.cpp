@@ -51,7 +51,9 @@ RaceLayoutTimeAttackResult::~RaceLayoutTimeAttackResult() {
     Sys::Printf(Sys::kLogInfo, "RaceLayout DELETE :: [ %s ]\n", "RaceLayoutTimeAttackResult");
 }
 
-float RaceLayoutTimeAttackResult::GetTopSpeed() { return g_fTopSpeed; }
+float RaceLayoutTimeAttackResult::GetTopSpeed() {
+    return g_fTopSpeed;
+}
 
 void RaceLayoutTimeAttackResult::Create() {
     CreateHudMovie(m_Flash, "RACE/B081_5_TARESULT_TL");
@@ -224,7 +226,8 @@ void RaceLayoutTimeAttackResult::SetTimeAttackRecord() {
     Sys::Printf(Sys::kLogInfo, "mRankingNo:%ld\n", static_cast<long>(record.mRankingNo));
     Sys::Printf(Sys::kLogInfo, "mTime:%ld\n", static_cast<long>(record.mTime));
     for (int section = 0; section < Mode::kTimeAttackSectionCount; ++section) {
-        Sys::Printf(Sys::kLogInfo, "mSectionTime%d:%ld\n", section + 1, static_cast<long>(record.mSectionTime[section]));
+        Sys::Printf(Sys::kLogInfo, "mSectionTime%d:%ld\n", section + 1,
+                    static_cast<long>(record.mSectionTime[section]));
     }
     LogBannerEnd("Set TimeAttackRecord");
 }

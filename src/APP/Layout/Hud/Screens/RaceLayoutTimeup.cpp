@@ -83,8 +83,8 @@ void RaceLayoutTimeup::StartEvent() {
     if (links.isBattleTestStarted()) {
         SetRankVariables(m_Flash, links.getBattleTestPlace(), 3, false);
     } else {
-        SetRankVariables(m_Flash, m_PlayResult.nRank,
-                         Mode::GameInfo::GetInstance().GetRaceSetting().battle.nRivalNum, false);
+        SetRankVariables(m_Flash, m_PlayResult.nRank, Mode::GameInfo::GetInstance().GetRaceSetting().battle.nRivalNum,
+                         false);
     }
     m_bShow = true;
     m_Phase.Set(kEventShown, 0.0f, 0.0f, kPlace);  // no entry is asked for: the event movie plays by itself
@@ -96,7 +96,9 @@ void RaceLayoutTimeup::Draw() {
     }
 }
 
-bool RaceLayoutTimeup::IsEnd() const { return m_bShow && IsOutEnd() && Sys::Fade::IsEnd(); }
+bool RaceLayoutTimeup::IsEnd() const {
+    return m_bShow && IsOutEnd() && Sys::Fade::IsEnd();
+}
 
 void RaceLayoutTimeup::WriteRecords() {
     switch (Mode::GameInfo::GetInstance().GetModeIds().current) {

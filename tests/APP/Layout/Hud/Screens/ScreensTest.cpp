@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutStoryResult.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutTargetResult.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutTimeAttackResult.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutTimeup.h"
+#include "APP/Layout/Player/Fade/Fade.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Layout/Hud/Screens/FakeRace.h"
+
+namespace {
+
+using Mode::GameInfo;
+
+/// The race screens with the game's own movies, over a race that the test plays.
+class Screens : public test::LayoutFixture {
+protected:
+    Screens() {
+        race.state = rk::SSeqState{.eState = rk::ERaceState::Run};
+        race.status = rk::SRaceStatus{};
+        race.meter = rk::SMeterInfo{.bValid = true, .fSpeed = 120.0f};
+    }
+    ~Screens() override { GameInfo::Finalize(); }
+
+    template <class Screen>
+    void Load(Screen& screen) {
+        ASSERT_TRUE(RunFramesUntil([&] {
+            screen.UpdateFlash();
+            return !screen.IsLoading();
+        }));
+    }
+
+    /// Steps until `done`, at most `frames` times; false when it never came.
+    static bool Run(int frames, const std::function<void()>& step, const std::function<bool()>& done) {
+        for (int frame = 0; frame < frames; ++frame) {
+            step();
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Finish(int rank, float clearTime, float advantage) {
+        race.state = rk::SSeqState{.eState = rk::ERaceState::Goal};
+        race.result = rk::SPlayResult{.nRank = rank, .fClearTime = clearTime, .fAdvantage = advantage, .bFinished = 1};
+    }
+
+    GameInfo& game = GameInfo::Initialize();
+    test::FakeRace race;
+};
+
+TEST_F(Screens, ATimeAttackRunIsShownAndRecordedAndTheScreenClosesByItself) {
+    ASSERT_TRUE(game.SetTimeAttackRace(3, false));
+    Mode::TimeAttackInfo bests = game.GetTimeAttackInfo();
+    bests.ClearTimes();
+    bests.wholeRanking[0] = 170000;
+    bests.wholeRanking[1] = 190000;
+    game.SetTimeAttackInfo(bests);
+    Mode::UserData user = game.GetUserData();
+    user.cardPlay = true;
+    game.SetUserData(user);
+
+    RaceLayoutTimeAttackResult screen;
+    screen.Create();
+    Load(screen);
+    screen.Update(false);
+    race.meter->fSpeed = 250.0f;
+    screen.Update(false);
+    EXPECT_EQ(RaceLayoutTimeAttackResult::GetTopSpeed(), 250.0f);
+
+    Finish(0, 180.5f, 0.0f);
+    race.sections = rk::STimeAttackSections{.nPassed = 4, .fTime = {40.0f, 50.0f, 45.0f, 45.5f}};
+    screen.Update(false);
+    EXPECT_EQ(game.GetUserData().timeAttack.mTime, -1) << "shown before the finish message has gone";
+    screen.Update(true);
+    const Mode::TimeAttackRecord& record = game.GetUserData().timeAttack;
+    EXPECT_EQ(record.mTime, 180500);
+    EXPECT_EQ(record.mSectionTime[3], 45500);
+    EXPECT_EQ(record.mRankingNo, 1);  // between the two ranked times
+    EXPECT_TRUE(record.mbUpdateMyBest);
+    // Without the pedal the screen stays 30 s, then leaves.
+    EXPECT_FALSE(Run(1800, [&] { screen.Update(true); }, [&] { return screen.IsOutEnd(); }));
+    EXPECT_TRUE(Run(200, [&] { screen.Update(true); }, [&] { return screen.IsOutEnd(); }));
+}
+
+TEST_F(Screens, AStoryWinFillsTheGaugeAndIsRecordedOnlyWhenTheEndIsAllowed) {
+    ASSERT_TRUE(game.SetEpisodeID(0));
+    RaceLayoutStoryResult screen;
+    screen.Create();
+    Load(screen);
+    screen.Update(true, false);  // the race start: the points before
+    Finish(0, 150.0f, 2500.0f);
+    EXPECT_TRUE(Run(600, [&] { screen.Update(true, false); }, [&] { return screen.IsOutFinished(); }));
+    EXPECT_EQ(game.GetUserData().story.PlayCount, 0u) << "written before the end was allowed";
+    EXPECT_TRUE(Run(10, [&] { screen.Update(true, true); }, [&] { return screen.IsFinished6(); }));
+    EXPECT_EQ(game.GetUserData().story.PlayCount, 1u);
+    EXPECT_TRUE(game.GetUserData().story.IsClearBit(0));
+    EXPECT_EQ(game.GetUserData().TuneUpLv, 1);
+}
+
+TEST_F(Screens, ATargetWinIsRecordedWhenTheResultShows) {
+    RaceLayoutTargetResult screen;
+    screen.Create();
+    Load(screen);
+    screen.Update(true);
+    Finish(0, 0.0f, 1500.0f);
+    EXPECT_TRUE(Run(400, [&] { screen.Update(true); }, [&] { return game.GetUserData().target.mRg_Play_Count > 0; }));
+    EXPECT_EQ(game.GetUserData().target.mResult, 1500);
+    EXPECT_TRUE(Run(400, [&] { screen.Update(true); }, [&] { return screen.IsOutFinished(); }));
+}
+
+TEST_F(Screens, ATimeUpCountsAsAStoryLossAndFadesToBlack) {
+    ASSERT_TRUE(game.SetEpisodeID(2));
+    game.SetModeIds({.current = Mode::kModeStoryRace});
+    RaceLayoutTimeup timeup;
+    timeup.Create(RaceLayoutTimeup::kStory);
+    Load(timeup);
+    race.state = rk::SSeqState{.eState = rk::ERaceState::TimeUp};
+    race.result = rk::SPlayResult{.nRank = 1};
+    timeup.Update(false);
+    EXPECT_FALSE(Run(30, [&] { timeup.Update(false); }, [&] { return timeup.IsEnd(); }));
+    // The fade moves on only while it is drawn.
+    EXPECT_TRUE(Run(600, [&] { timeup.Update(true); }, [&] { return timeup.IsOutEnd(); }));
+    EXPECT_TRUE(Run(60, [&] { timeup.Update(true); }, [&] { return Sys::Fade::GetType() == Sys::Fade::kBlackOut; }));
+    EXPECT_EQ(game.GetUserData().story.GetLoseCount(2), 1);
+    EXPECT_EQ(game.GetUserData().story.PlayCount, 1u);
+    EXPECT_EQ(game.GetUserData().story.TuneUpPoint, 0u);
+}
+
+TEST_F(Screens, AGoalNeverStartsTheTimeUp) {
+    game.SetModeIds({.current = Mode::kModeVersusRace});
+    RaceLayoutTimeup timeup;
+    timeup.Create(RaceLayoutTimeup::kVersusOrTimeAttack);
+    Load(timeup);
+    race.state = rk::SSeqState{.eState = rk::ERaceState::TimeUp};
+    race.result = rk::SPlayResult{.bFinished = 1};
+    EXPECT_FALSE(Run(300, [&] { timeup.Update(true); }, [&] { return timeup.IsEnd(); }));
+    EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 0);
+}
+
+TEST_F(Screens, TheVersusFinishWritesTheRecordOnceAndLeavesByItself) {
+    rk::SConfigBattle battle;
+    battle.nRivalNum = 2;
+    game.SetConfigBattle(battle, {}, {});
+    RaceLayoutRankFinish finish;
+    finish.Create();
+    Load(finish);
+    Finish(1, 0.0f, 0.0f);
+    EXPECT_TRUE(Run(400, [&] { finish.Update(true); }, [&] { return finish.IsOutEnd(); }));
+    EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 1);
+    EXPECT_EQ(game.GetUserData().battle.mResult, 1);
+    for (int frame = 0; frame < 30; ++frame) {
+        finish.Update(true);
+    }
+    EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 1);
+}
+
+}  // namespace
