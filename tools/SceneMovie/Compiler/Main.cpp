@@ -28,7 +28,7 @@ tools::CameraFlight ReadFlight(const tools::SourceLine& line) {
 void CompileAll(const fs::path& sources, const fs::path& tree) {
     tools::SharedOutputs outputs;
     for (const fs::path& source : fs::directory_iterator(sources)) {
-        if (source.extension() != ".txt") {
+        if (source.extension() != ".txt" || source.filename() == "CMakeLists.txt") {
             continue;
         }
         for (const tools::SourceLine& line : tools::ReadSourceLines(source)) {
