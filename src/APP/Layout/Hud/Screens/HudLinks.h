@@ -3,6 +3,7 @@
 // (GetHudLinks); whatever is left as it is answers as a race without these parts would. Main thread only.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ struct HudLinks {
         return std::nullopt;
     };
     std::function<void()> stepBattleTest = [] {};
+
+    // The cabinet link: the versus race's mileage, base, players' bonus and random part in km; none without a link.
+    std::function<std::optional<std::array<float, 3>>()> getLinkedMileage = [] { return std::nullopt; };
 
     // The current event scene's race cut-ins: twelve channels. `findCutIn` answers the channel of the first entry of
     // that key that it has shown, or -1; it marks the entry as played and sets up the channel's pictures and text.

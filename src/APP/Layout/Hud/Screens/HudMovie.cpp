@@ -1,5 +1,7 @@
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 
+#include "APP/System/Render/Render.h"
+
 void CreateHudMovie(MenuLayoutStartSelFlashBase& movie, std::string_view name) {
     movie.SetNames(name);
     movie.Create();
@@ -20,4 +22,21 @@ void UpdateWithSound(MenuLayoutStartSelFlashBase& movie) {
 int GetInOutState(const LayoutFlash& movie) {
     const int state = movie.GetInt(layout::kSceneInOut);
     return state == layout::kSceneIn || state == layout::kSceneOut ? state : 0;
+}
+
+void QueueScreenDraw(MenuLayoutStartSelFlashBase* first, MenuLayoutStartSelFlashBase* second, bool texts) {
+    Sys::Render* render = Sys::Render::GetInstance();
+    if (render == nullptr) {
+        return;
+    }
+    render->GetPostPacket().Push([first, second, texts] {
+        for (MenuLayoutStartSelFlashBase* movie : {first, second}) {
+            if (movie != nullptr) {
+                movie->Draw();
+                if (texts) {
+                    movie->DrawUpdateText();
+                }
+            }
+        }
+    });
 }

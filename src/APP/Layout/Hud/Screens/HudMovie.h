@@ -14,6 +14,10 @@ void CreateHudMovie(MenuLayoutStartSelFlashBase& movie, std::string_view name);
 /// One step of the movie with its own sound effects on, even while the movies' sound switch is off.
 void UpdateWithSound(MenuLayoutStartSelFlashBase& movie);
 
+/// Queues the draw of one or two movies on the renderer's screen packet, which draws over everything else; with
+/// `texts` also their changed texts. Dropped, for this frame, when the packet is full.
+void QueueScreenDraw(MenuLayoutStartSelFlashBase* first, MenuLayoutStartSelFlashBase* second, bool texts);
+
 /// "get_scene_inout" as read back: 1 or 2, anything else 0.
 int GetInOutState(const LayoutFlash& movie);
 

@@ -82,8 +82,10 @@ TEST_F(Screens, ATimeAttackRunIsShownAndRecordedAndTheScreenClosesByItself) {
     EXPECT_EQ(record.mRankingNo, 1);  // between the two ranked times
     EXPECT_TRUE(record.mbUpdateMyBest);
     // Without the pedal the screen stays 30 s, then leaves.
-    EXPECT_FALSE(Run(1800, [&] { screen.Update(true); }, [&] { return screen.IsOutEnd(); }));
-    EXPECT_TRUE(Run(200, [&] { screen.Update(true); }, [&] { return screen.IsOutEnd(); }));
+    EXPECT_FALSE(Run(
+        1800, [&] { screen.Update(true); }, [&] { return screen.IsOutEnd(); }));
+    EXPECT_TRUE(Run(
+        200, [&] { screen.Update(true); }, [&] { return screen.IsOutEnd(); }));
 }
 
 TEST_F(Screens, AStoryWinFillsTheGaugeAndIsRecordedOnlyWhenTheEndIsAllowed) {
@@ -93,9 +95,11 @@ TEST_F(Screens, AStoryWinFillsTheGaugeAndIsRecordedOnlyWhenTheEndIsAllowed) {
     Load(screen);
     screen.Update(true, false);  // the race start: the points before
     Finish(0, 150.0f, 2500.0f);
-    EXPECT_TRUE(Run(600, [&] { screen.Update(true, false); }, [&] { return screen.IsOutFinished(); }));
+    EXPECT_TRUE(Run(
+        600, [&] { screen.Update(true, false); }, [&] { return screen.IsOutFinished(); }));
     EXPECT_EQ(game.GetUserData().story.PlayCount, 0u) << "written before the end was allowed";
-    EXPECT_TRUE(Run(10, [&] { screen.Update(true, true); }, [&] { return screen.IsFinished6(); }));
+    EXPECT_TRUE(Run(
+        10, [&] { screen.Update(true, true); }, [&] { return screen.IsFinished6(); }));
     EXPECT_EQ(game.GetUserData().story.PlayCount, 1u);
     EXPECT_TRUE(game.GetUserData().story.IsClearBit(0));
     EXPECT_EQ(game.GetUserData().TuneUpLv, 1);
@@ -107,9 +111,11 @@ TEST_F(Screens, ATargetWinIsRecordedWhenTheResultShows) {
     Load(screen);
     screen.Update(true);
     Finish(0, 0.0f, 1500.0f);
-    EXPECT_TRUE(Run(400, [&] { screen.Update(true); }, [&] { return game.GetUserData().target.mRg_Play_Count > 0; }));
+    EXPECT_TRUE(Run(
+        400, [&] { screen.Update(true); }, [&] { return game.GetUserData().target.mRg_Play_Count > 0; }));
     EXPECT_EQ(game.GetUserData().target.mResult, 1500);
-    EXPECT_TRUE(Run(400, [&] { screen.Update(true); }, [&] { return screen.IsOutFinished(); }));
+    EXPECT_TRUE(Run(
+        400, [&] { screen.Update(true); }, [&] { return screen.IsOutFinished(); }));
 }
 
 TEST_F(Screens, ATimeUpCountsAsAStoryLossAndFadesToBlack) {
@@ -121,10 +127,13 @@ TEST_F(Screens, ATimeUpCountsAsAStoryLossAndFadesToBlack) {
     race.state = rk::SSeqState{.eState = rk::ERaceState::TimeUp};
     race.result = rk::SPlayResult{.nRank = 1};
     timeup.Update(false);
-    EXPECT_FALSE(Run(30, [&] { timeup.Update(false); }, [&] { return timeup.IsEnd(); }));
+    EXPECT_FALSE(Run(
+        30, [&] { timeup.Update(false); }, [&] { return timeup.IsEnd(); }));
     // The fade moves on only while it is drawn.
-    EXPECT_TRUE(Run(600, [&] { timeup.Update(true); }, [&] { return timeup.IsOutEnd(); }));
-    EXPECT_TRUE(Run(60, [&] { timeup.Update(true); }, [&] { return Sys::Fade::GetType() == Sys::Fade::kBlackOut; }));
+    EXPECT_TRUE(Run(
+        600, [&] { timeup.Update(true); }, [&] { return timeup.IsOutEnd(); }));
+    EXPECT_TRUE(Run(
+        60, [&] { timeup.Update(true); }, [&] { return Sys::Fade::GetType() == Sys::Fade::kBlackOut; }));
     EXPECT_EQ(game.GetUserData().story.GetLoseCount(2), 1);
     EXPECT_EQ(game.GetUserData().story.PlayCount, 1u);
     EXPECT_EQ(game.GetUserData().story.TuneUpPoint, 0u);
@@ -137,7 +146,8 @@ TEST_F(Screens, AGoalNeverStartsTheTimeUp) {
     Load(timeup);
     race.state = rk::SSeqState{.eState = rk::ERaceState::TimeUp};
     race.result = rk::SPlayResult{.bFinished = 1};
-    EXPECT_FALSE(Run(300, [&] { timeup.Update(true); }, [&] { return timeup.IsEnd(); }));
+    EXPECT_FALSE(Run(
+        300, [&] { timeup.Update(true); }, [&] { return timeup.IsEnd(); }));
     EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 0);
 }
 
@@ -149,7 +159,8 @@ TEST_F(Screens, TheVersusFinishWritesTheRecordOnceAndLeavesByItself) {
     finish.Create();
     Load(finish);
     Finish(1, 0.0f, 0.0f);
-    EXPECT_TRUE(Run(400, [&] { finish.Update(true); }, [&] { return finish.IsOutEnd(); }));
+    EXPECT_TRUE(Run(
+        400, [&] { finish.Update(true); }, [&] { return finish.IsOutEnd(); }));
     EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 1);
     EXPECT_EQ(game.GetUserData().battle.mResult, 1);
     for (int frame = 0; frame < 30; ++frame) {

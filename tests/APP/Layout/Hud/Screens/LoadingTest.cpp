@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Hud/Screens/HudLinks.h"
+#include "APP/Layout/Hud/Screens/RaceCourseLoading.h"
+#include "APP/Layout/Hud/Screens/RaceStoryLoading.h"
+#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Layout/Hud/Screens/FakeRace.h"
+
+namespace {
+
+using Mode::GameInfo;
+
+class Loading : public test::LayoutFixture {
+protected:
+    ~Loading() override {
+        GetHudLinks() = HudLinks();
+        GameInfo::Finalize();
+    }
+
+    template <class Screen>
+    void Load(Screen& screen) {
+        screen.Create();
+        ASSERT_TRUE(RunFramesUntil([&] { return !screen.IsLoading(); }));
+    }
+
+    static float Km(const char* key) { return std::stof(GetRaceLayoutText(key)); }
+
+    GameInfo& game = GameInfo::Initialize();
+    test::FakeRace race;
+};
+
+TEST_F(Loading, ATimeAttackCourseShowsOnceItAndItsPictureHaveLoaded) {
+    ASSERT_TRUE(game.SetTimeAttackRace(5, false));
+    RaceLayoutTimeAttackLoading screen;
+    Load(screen);
+    EXPECT_EQ(screen.GetInOutState(), 0);
+    screen.In();
+    screen.UpdateFlash();
+    EXPECT_EQ(screen.GetInOutState(), 1);
+    screen.Out();
+    screen.UpdateFlash();
+    EXPECT_EQ(screen.GetInOutState(), 2);
+    screen.Remove();
+    screen.UpdateFlash();
+    EXPECT_FALSE(screen.IsRemoving());
+}
+
+TEST_F(Loading, AVersusRaceWithoutRivalsCountsFourTestPlayers) {
+    int switchedOn = 0;
+    GetHudLinks().setBattleTest = [&] { ++switchedOn; };
+    RaceLayoutBattleLoading screen;
+    Load(screen);
+    screen.In();
+    EXPECT_EQ(switchedOn, 1);
+    // Four guests: base 8, bonus 4, and a random half to three kilometres.
+    EXPECT_EQ(Km("txt_km_01"), 8.0f);
+    EXPECT_EQ(Km("txt_km_02"), 4.0f);
+    EXPECT_GE(Km("txt_km_03"), 0.5f);
+    EXPECT_LE(Km("txt_km_03"), 3.0f);
+    EXPECT_FLOAT_EQ(Km("txt_km_04"), 12.0f + Km("txt_km_03"));
+    EXPECT_STREQ(GetRaceLayoutText("t_xnin"), "x4");
+}
+
+TEST_F(Loading, ALinkedRaceShowsTheLinksMileageAndAnEventItsDoubleTotal) {
+    rk::SConfigBattle battle;
+    battle.nRivalNum = 1;
+    game.SetConfigBattle(battle, {}, {});
+    GetHudLinks().getLinkedMileage = [] { return std::array<float, 3>{13.0f, 2.0f, 2.5f}; };
+    Mode::PlaceInfo place = game.GetPlaceInfo();
+    place.eventMode = 1;
+    place.eventDoubleDistance = true;
+    game.SetPlaceInfo(place);
+    RaceLayoutBattleLoading screen;
+    Load(screen);
+    screen.In();
+    EXPECT_EQ(Km("txt_km_01"), 13.0f);
+    EXPECT_EQ(Km("txt_km_04"), 17.5f);
+    EXPECT_NE(std::string(GetRaceLayoutText("txt_km_04_x2")).find("35.0"), std::string::npos);
+}
+
+TEST_F(Loading, TheCompetitionResultIsShownInSecondsAndHundredths) {
+    // In the menus' own digits.
+    Mode::MenuStrUtil digits;
+    const auto shown = [&](const char* sign, int whole, int fraction) {
+        return sign + digits.FormatNumber(whole, 0) + "." + digits.FormatNumber(fraction, 2) + " s";
+    };
+    EXPECT_EQ(FormatCompetitionResult(-12345), shown("－", 12, 34));
+    EXPECT_EQ(FormatCompetitionResult(2000000), shown(" ", 999, 99));
+    EXPECT_EQ(FormatCompetitionResult(5), shown(" ", 0, 0));
+    EXPECT_EQ(FormatCompetitionResult(0), "  0 s");
+    EXPECT_EQ(GetSoundTrackId(1), 4);
+    EXPECT_EQ(GetSoundTrackId(5), 1);
+    EXPECT_EQ(GetSoundTrackId(9), 0);
+}
+
+TEST_F(Loading, TheEpisodeNumberCountsTheStorysRounds) {
+    Mode::MenuStrUtil digits;
+    const auto starts = [&](unsigned divisions, int number) {
+        return RaceLayoutStoryTips::GetEpisodeTitle(0, divisions).starts_with("EPISODE " +
+                                                                              digits.FormatNumber(number, 0) + " ");
+    };
+    EXPECT_TRUE(starts(2, 1));
+    EXPECT_TRUE(starts(3, 61));
+    EXPECT_TRUE(starts(7, 121));
+    EXPECT_EQ(RaceLayoutStoryTips::GetTipCount(5, true), 9);
+    EXPECT_EQ(RaceLayoutStoryTips::GetTipCount(5, false), 8);
+    const auto seventh = RaceLayoutStoryTips::GetTipMessages(7);
+    EXPECT_EQ(seventh[0], 51052);
+    EXPECT_EQ(seventh[6], 80392);
+    EXPECT_EQ(seventh[12], 50049);
+    EXPECT_EQ(RaceLayoutStoryTips::GetTipMessages(60)[0], 50049);
+}
+
+TEST_F(Loading, TheTipsStayAtLeastFourSecondsAfterTheirSecondPage) {
+    ASSERT_TRUE(game.SetEpisodeID(0));
+    RaceLayoutStoryTips tips;
+    Load(tips);
+    race.state = rk::SSeqState{.eState = rk::ERaceState::Run};
+    tips.In();
+    tips.Update();
+    EXPECT_FALSE(tips.IsInEnd()) << "not shown while the race runs";
+    race.state = rk::SSeqState{.eState = rk::ERaceState::CountDown};
+    tips.In();
+    EXPECT_STRNE(GetRaceLayoutText("tips1_tx_00"), "tips1_tx_00");
+    EXPECT_STREQ(GetRaceLayoutText("tips1_tx_05"), " ");
+    ASSERT_TRUE(RunFramesUntil([&] {
+        tips.Update();
+        return tips.IsInEnd();
+    }));
+    tips.InPageTwo();
+    tips.OutPageOne();
+    int frames = 0;
+    while (!tips.IsMinTimeEnd() && frames < 1000) {
+        tips.Update();
+        ++frames;
+    }
+    // The second page's entry, then 250 frames.
+    EXPECT_GT(frames, 250);
+    EXPECT_LT(frames, 300);
+    EXPECT_FALSE(tips.IsOutEnd());
+    ASSERT_TRUE(RunFramesUntil([&] {
+        tips.Update();
+        return tips.IsOutEnd();
+    }));
+}
+
+}  // namespace
