@@ -12,7 +12,7 @@ enum Phase : int { kHold, kMove };
 
 constexpr float kFirstMoveSeconds = 2.0f;
 constexpr float kHoldSeconds = 1.0f;
-constexpr float kStep = 1.0f;             ///< Of a gap, each frame.
+constexpr float kStep = 1.0f;              ///< Of a gap, each frame.
 constexpr float kOutOfPlayGap = 99999.9f;  ///< Sorts an adversary that is not in play last.
 constexpr int kHighLevel = 20;
 

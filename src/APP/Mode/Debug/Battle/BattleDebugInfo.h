@@ -20,8 +20,8 @@ public:
         char title[28] = {};
         int tunePower = 0;
         int tuneHandling = 0;
-        float gap = 0.0f;  ///< To the player, in display units; negative ahead of the player.
-        int direction = 0;  ///< 1: the gap grows each frame; 0: it shrinks.
+        float gap = 0.0f;       ///< To the player, in display units; negative ahead of the player.
+        int direction = 0;      ///< 1: the gap grows each frame; 0: it shrinks.
         int rank = kNotInPlay;  ///< 0-based place in the field with the player.
         int level = 0;
         int flag = 0;  ///< Read by the battle loading screen.
