@@ -9,12 +9,12 @@
 #include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/Layout/Player/Work.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Sound/Manager/SoundManager.h"
-#include "APP/Layout/Player/Work.h"
+#include "APP/System/Data/Random.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
-#include "APP/System/Data/Random.h"
 #include "common/Text.h"
 
 namespace {
@@ -26,7 +26,9 @@ constexpr int kHighLevel = 20;  ///< A tune-up level above it lengthens the vers
 constexpr float kBonusByPlayers[] = {0.0f, 0.0f, 2.0f, 3.0f, 4.0f};
 constexpr float kRandomParts[] = {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f};
 
-const char* Message(int id) { return Sys::MessageDBManager::GetInstance().GetMessageText(id); }
+const char* Message(int id) {
+    return Sys::MessageDBManager::GetInstance().GetMessageText(id);
+}
 
 std::string Km(float km) {
     char text[64];
@@ -90,9 +92,13 @@ bool RaceCourseLoading::IsLoading() {
     return movie || picture;
 }
 
-void RaceCourseLoading::SetLoadWait() { SetInt(m_Flash, "loadwait00", 1); }
+void RaceCourseLoading::SetLoadWait() {
+    SetInt(m_Flash, "loadwait00", 1);
+}
 
-int RaceCourseLoading::GetInOutState() const { return ::GetInOutState(m_Flash); }
+int RaceCourseLoading::GetInOutState() const {
+    return ::GetInOutState(m_Flash);
+}
 
 void RaceCourseLoading::Draw() {
     if (HasShowFlag() && !m_bShow) {
@@ -112,15 +118,22 @@ void RaceCourseLoading::WriteCommonValues(int courseNumber) {
     SetInt(m_Flash, "sound_track_id", sound != nullptr ? GetSoundTrackId(sound->GetBGMInfo(bgm).type) : 0);
 }
 
-void RaceCourseLoading::SetBGTexture() { m_Flash.SetImage(kPlaceholder, kBackgroundTexture); }
+void RaceCourseLoading::SetBGTexture() {
+    m_Flash.SetImage(kPlaceholder, kBackgroundTexture);
+}
 
-// ---- Versus ----------------------------------------------------------------------------------------------------------
+// ---- Versus
+// ----------------------------------------------------------------------------------------------------------
 
 RaceCourseLoading::Setup RaceLayoutBattleLoading::GetSetup() const {
     const GameInfo& info = GameInfo::GetInstance();
     const bool event = info.GetPlaceInfo().IsEventMode();
     return {event ? "RACE/B141_06_01_COURSE_LOADING00" : "RACE/B091_06_COURSE_LOADING00",
-            "sim:data/MENU/RaceTex/Battle/", "Ramp_", info.GetRamp(), true, false};
+            "sim:data/MENU/RaceTex/Battle/",
+            "Ramp_",
+            info.GetRamp(),
+            true,
+            false};
 }
 
 void RaceLayoutBattleLoading::In() {
@@ -193,13 +206,18 @@ void RaceLayoutBattleLoading::SetInfo() {
     }
 }
 
-// ---- Target ----------------------------------------------------------------------------------------------------------
+// ---- Target
+// ----------------------------------------------------------------------------------------------------------
 
 RaceCourseLoading::Setup RaceLayoutTargetLoading::GetSetup() const {
     const GameInfo& info = GameInfo::GetInstance();
     const bool competition = info.GetTargetInfo().mSelectMethod == 11;
     return {competition ? "RACE/B071_09_COURSE_LOADING01" : "RACE/B071_09_COURSE_LOADING00",
-            "sim:data/MENU/RaceTex/Battle/", "Ramp_", info.GetRamp(), true, false};
+            "sim:data/MENU/RaceTex/Battle/",
+            "Ramp_",
+            info.GetRamp(),
+            true,
+            false};
 }
 
 void RaceLayoutTargetLoading::In() {
@@ -225,7 +243,8 @@ void RaceLayoutTargetLoading::In() {
     m_bShow = true;
 }
 
-// ---- Time attack -----------------------------------------------------------------------------------------------------
+// ---- Time attack
+// -----------------------------------------------------------------------------------------------------
 
 RaceLayoutTimeAttackLoading::RaceLayoutTimeAttackLoading() {
     Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutTimeAttackLoading");
@@ -236,8 +255,12 @@ RaceLayoutTimeAttackLoading::~RaceLayoutTimeAttackLoading() {
 }
 
 RaceCourseLoading::Setup RaceLayoutTimeAttackLoading::GetSetup() const {
-    return {"RACE/B081_03_COURSE_LOADING00", "sim:data/MENU/RaceTex/TimeAttack/", "Course_",
-            GameInfo::GetInstance().GetCourseID(), false, true};
+    return {"RACE/B081_03_COURSE_LOADING00",
+            "sim:data/MENU/RaceTex/TimeAttack/",
+            "Course_",
+            GameInfo::GetInstance().GetCourseID(),
+            false,
+            true};
 }
 
 void RaceLayoutTimeAttackLoading::In() {

@@ -10,7 +10,9 @@ constexpr std::uint32_t kConsecutiveIds = 1;
 
 }  // namespace
 
-RacePicture::RacePicture() : m_pHandle(std::make_unique<Sys::File::Handle>()) { Sys::File::InitHandle(*m_pHandle); }
+RacePicture::RacePicture() : m_pHandle(std::make_unique<Sys::File::Handle>()) {
+    Sys::File::InitHandle(*m_pHandle);
+}
 
 RacePicture::~RacePicture() {
     if (m_bLoading && Sys::File::IsLoading(*m_pHandle)) {

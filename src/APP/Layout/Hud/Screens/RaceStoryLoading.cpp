@@ -36,13 +36,12 @@ struct TipCount {
 };
 
 constexpr TipCount kTipCounts[kEpisodeCount] = {
-    {5, 5, 1},  {9, 9, 2},  {10, 10, 0}, {10, 10, 0}, {9, 9, 0}, {9, 8, 0}, {4, 3, 0}, {11, 8, 0}, {5, 4, 0},
-    {8, 7, 0},  {6, 3, 0},  {9, 9, 1},   {7, 7, 1},   {6, 5, 0}, {4, 4, 1}, {6, 6, 2}, {8, 8, 1},  {5, 5, 1},
-    {5, 5, 0},  {6, 6, 1},  {6, 6, 1},   {3, 3, 0},   {4, 4, 0}, {6, 6, 0}, {5, 5, 0}, {5, 5, 2},  {8, 8, 0},
-    {5, 5, 0},  {8, 8, 0},  {5, 3, 0},   {7, 7, 0},   {4, 4, 0}, {8, 8, 1}, {6, 6, 0}, {4, 4, 0},  {6, 6, 2},
-    {8, 8, 1},  {6, 6, 1},  {8, 8, 1},   {7, 8, 0},   {2, 2, 0}, {5, 5, 0}, {3, 3, 2}, {5, 5, 0},  {4, 4, 0},
-    {7, 7, 0},  {4, 4, 0},  {4, 4, 0},   {4, 4, 0},   {4, 4, 0}, {3, 3, 0}, {6, 6, 0}, {5, 5, 0},  {4, 4, 2},
-    {4, 5, 2},  {4, 4, 0},  {4, 4, 0},   {5, 5, 0},   {6, 6, 1}, {5, 5, 0},
+    {5, 5, 1}, {9, 9, 2}, {10, 10, 0}, {10, 10, 0}, {9, 9, 0}, {9, 8, 0}, {4, 3, 0}, {11, 8, 0}, {5, 4, 0}, {8, 7, 0},
+    {6, 3, 0}, {9, 9, 1}, {7, 7, 1},   {6, 5, 0},   {4, 4, 1}, {6, 6, 2}, {8, 8, 1}, {5, 5, 1},  {5, 5, 0}, {6, 6, 1},
+    {6, 6, 1}, {3, 3, 0}, {4, 4, 0},   {6, 6, 0},   {5, 5, 0}, {5, 5, 2}, {8, 8, 0}, {5, 5, 0},  {8, 8, 0}, {5, 3, 0},
+    {7, 7, 0}, {4, 4, 0}, {8, 8, 1},   {6, 6, 0},   {4, 4, 0}, {6, 6, 2}, {8, 8, 1}, {6, 6, 1},  {8, 8, 1}, {7, 8, 0},
+    {2, 2, 0}, {5, 5, 0}, {3, 3, 2},   {5, 5, 0},   {4, 4, 0}, {7, 7, 0}, {4, 4, 0}, {4, 4, 0},  {4, 4, 0}, {4, 4, 0},
+    {3, 3, 0}, {6, 6, 0}, {5, 5, 0},   {4, 4, 2},   {4, 5, 2}, {4, 4, 0}, {4, 4, 0}, {5, 5, 0},  {6, 6, 1}, {5, 5, 0},
 };
 
 constexpr int kEpisodeNames[kEpisodeCount] = {
@@ -117,13 +116,18 @@ constexpr int kTipLineIds[kEpisodeCount][RaceLayoutStoryTips::kTipLines] = {
     {51316, 51317, 51318, 51319, 51320, 50049, 50049, 50049, 50049, 50049, 50049, 50049, 50049},
 };
 
-const char* Message(int id) { return Sys::MessageDBManager::GetInstance().GetMessageText(id); }
+const char* Message(int id) {
+    return Sys::MessageDBManager::GetInstance().GetMessageText(id);
+}
 
-bool IsEpisode(int episode) { return episode >= 0 && episode < kEpisodeCount; }
+bool IsEpisode(int episode) {
+    return episode >= 0 && episode < kEpisodeCount;
+}
 
 }  // namespace
 
-// ---- The plain screen ------------------------------------------------------------------------------------------------
+// ---- The plain screen
+// ------------------------------------------------------------------------------------------------
 
 RaceLayoutStorySuspendLoading::RaceLayoutStorySuspendLoading() {
     Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutStorySuspendLoading");
@@ -170,13 +174,18 @@ bool RaceLayoutStorySuspendLoading::IsLoading() {
     return m_Flash.IsLoading();
 }
 
-void RaceLayoutStorySuspendLoading::SetLoadWait() { SetInt(m_Flash, "loadwait00", 1); }
+void RaceLayoutStorySuspendLoading::SetLoadWait() {
+    SetInt(m_Flash, "loadwait00", 1);
+}
 
-// ---- The tips --------------------------------------------------------------------------------------------------------
+// ---- The tips
+// --------------------------------------------------------------------------------------------------------
 
 RaceLayoutStoryTips::RaceLayoutStoryTips() = default;
 
-RaceLayoutStoryTips::~RaceLayoutStoryTips() { m_Phase.Clear(); }
+RaceLayoutStoryTips::~RaceLayoutStoryTips() {
+    m_Phase.Clear();
+}
 
 std::string RaceLayoutStoryTips::GetEpisodeTitle(int episode, unsigned clearDivisions) {
     int number = episode + 1;
@@ -187,8 +196,8 @@ std::string RaceLayoutStoryTips::GetEpisodeTitle(int episode, unsigned clearDivi
     Mode::MenuStrUtil digits;
     const std::string numberText = digits.FormatNumber(number, 0);
     const char* name = IsEpisode(episode) ? Message(kEpisodeNames[episode]) : " ";
-    return std::string(common::CutUtf8(common::FormatMessageText(Message(kEpisodeTitleFormat), {numberText, name}),
-                                       255));
+    return std::string(
+        common::CutUtf8(common::FormatMessageText(Message(kEpisodeTitleFormat), {numberText, name}), 255));
 }
 
 std::array<int, RaceLayoutStoryTips::kTipLines> RaceLayoutStoryTips::GetTipMessages(int episode) {
@@ -304,4 +313,6 @@ bool RaceLayoutStoryTips::IsOutEnd() const {
     return m_FlashPage2.GetContent() != nullptr && m_FlashPage2.IsOutEnd();
 }
 
-void RaceLayoutStoryTips::SetLoadWait() { SetInt(m_Flash, "loadwait00", 1); }
+void RaceLayoutStoryTips::SetLoadWait() {
+    SetInt(m_Flash, "loadwait00", 1);
+}

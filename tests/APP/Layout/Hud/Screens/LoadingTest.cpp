@@ -100,8 +100,8 @@ TEST_F(Loading, TheCompetitionResultIsShownInSecondsAndHundredths) {
 TEST_F(Loading, TheEpisodeNumberCountsTheStorysRounds) {
     Mode::MenuStrUtil digits;
     const auto starts = [&](unsigned divisions, int number) {
-        return RaceLayoutStoryTips::GetEpisodeTitle(0, divisions).starts_with("EPISODE " +
-                                                                              digits.FormatNumber(number, 0) + " ");
+        return RaceLayoutStoryTips::GetEpisodeTitle(0, divisions)
+            .starts_with("EPISODE " + digits.FormatNumber(number, 0) + " ");
     };
     EXPECT_TRUE(starts(2, 1));
     EXPECT_TRUE(starts(3, 61));
