@@ -1,5 +1,7 @@
 // The one list of the game's modes.
 #include "APP/Mode/Framework/Framework.h"
+#include "APP/Mode/Race/RaceBattle.h"
+#include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/StartUp/StartUp.h"
 
 namespace Mode {
@@ -7,6 +9,9 @@ namespace Mode {
 ModeFactory MakeGameModes() {
     ModeFactory modes;
     modes.Register<StartUp>(kModeStartUp);
+    modes.Register<RaceTarget>(kModeTargetRace);
+    modes.Register<RaceTimeAttack>(kModeTimeAttackRace);
+    modes.Register<RaceBattle>(kModeVersusRace);
     return modes;
 }
 

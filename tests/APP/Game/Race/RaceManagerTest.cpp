@@ -9,9 +9,11 @@
 #include "APP/System/File/LoadRequest.h"
 #include "APP/System/Render/Render.h"
 #include "rig/Driver/Driver.h"
-#include "tests/APP/Game/Course/Fixture/CourseFixture.h"
+#include "tests/APP/Game/Race/RaceFixture.h"
 
 namespace {
+
+using test::RaceTest;
 
 using namespace Game;
 namespace Race = Game::RaceManager;
@@ -51,77 +53,6 @@ TEST(RaceManagerTest, WithoutARaceEveryCallAnswersItsDefault) {
     });
     EXPECT_EQ(silent, "");
 }
-
-/// A whole race through the race manager, on the starter course and cars, with a driver at the wheel.
-class RaceTest : public test::CourseFixture {
-protected:
-    void SetUp() override {
-        CourseFixture::SetUp();
-        LinkData("data/Car");
-        LinkData("data/Vorna");
-        game.SetDefault();
-        game.SetGameInput(input);
-        game.SetCarID(0, 0);
-        game.SetNight(true);
-    }
-
-    void TearDown() override {
-        if (Race::GetInstance() != nullptr) {
-            Race::Finalize(true);
-        }
-        game.SetGameInput(nullptr);
-        game.SetModeIds({});
-        CourseFixture::TearDown();
-    }
-
-    void Start(Mode::ModeId mode) {
-        game.SetModeIds({.current = mode});
-        ::RaceManager::InitScene(true);
-        ASSERT_TRUE(Race::Initialize(::RaceManager::kSceneRace, false));
-    }
-
-    /// Frames until loading has finished; answers how many answered true after the race manager was initialised.
-    int Load() {
-        int completing = 0;
-        EXPECT_TRUE(test::WaitUntil([&] {
-            LoadRequest::GetInstance()->Update();
-            const bool loading = Race::IsLoading();
-            completing += loading && Race::IsInitalized();
-            return !loading;
-        }));
-        return completing;
-    }
-
-    /// One frame of a race mode, with the driver's controls on the wheel and pedals.
-    void Frame() {
-        Sys::Render& render = *Sys::Render::GetInstance();
-        render.BeginFrame();
-        LoadRequest::GetInstance()->Update();
-        const rk::SSeqInput controls = driver.Drive();
-        const Sys::Setting::SettingData rest;
-        Sys::Device::JvioNodeImage image;
-        image.analogInputs[Sys::Device::kAnalogWheel] =
-            static_cast<std::uint16_t>(rest.mCalibHandleCenter + Sys::Device::kWheelTravel * controls.fSteer);
-        image.analogInputs[Sys::Device::kAnalogAccel] =
-            static_cast<std::uint16_t>(rest.mCalibAccelCenter + Sys::Device::kPedalTravel * controls.fAccel);
-        image.analogInputs[Sys::Device::kAnalogBrake] =
-            static_cast<std::uint16_t>(rest.mCalibBrakeCenter + Sys::Device::kPedalTravel * controls.fBrake);
-        input->Update(image);
-        Race::Update();
-        Race::Draw();
-        render.end(true);
-    }
-
-    static rk::ERaceState GetState() {
-        rk::SSeqState state;
-        rkGetState(&state);
-        return state.eState;
-    }
-
-    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
-    std::shared_ptr<Sys::Device::GameInput> input = std::make_shared<Sys::Device::GameInput>();
-    rig::Driver driver;
-};
 
 TEST_F(RaceTest, ATimeAttackRunsFromLoadingToTheGoalAndLeavesItsResults) {
     ASSERT_TRUE(game.SetTimeAttackRace(0, false));

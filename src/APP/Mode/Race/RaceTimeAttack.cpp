@@ -1,0 +1,102 @@
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Race/RaceManager.h"
+#include "APP/Game/Scene/ORBIS.h"
+#include "APP/Mode/Race/RaceMode.h"
+#include "APP/System/Render/Render.h"
+#include "APP/System/Render/Sprite.h"
+#include "Vorna/vorna.h"
+
+namespace Mode {
+namespace {
+
+namespace Race = Game::RaceManager;
+
+enum TimeAttackPhase : int { kPhaseIdle, kPhaseOpen, kPhaseLoading, kPhaseRace };
+
+/// Courses whose speed checks give no flash.
+constexpr int kNoFlashCourses[] = {15, 16};
+constexpr float kFlashDepth = 10.5f;
+constexpr float kNoRestDistance = 1000000.0f;  ///< In metres: far from every speed check.
+constexpr float kMetresPerMillimetre = 0.001f;
+
+}  // namespace
+
+RaceTimeAttack::RaceTimeAttack()
+    : RaceMode({.name = "RaceTimeAttack",
+                .place = "Mode_RaceTimeAttack",
+                .console = kRaceConsoleTimeAttack,
+                .racingPhase = kPhaseRace}) {}
+
+void RaceTimeAttack::init() {
+    StartRace();
+    Game::ORBIS::Initialize(GameInfo::GetInstance().GetCourseID());
+    m_display.loading->Create();
+    m_display.guide->Reset();
+    m_display.guide->Update();
+    m_phase.Set(kPhaseIdle, 0.0f, 0.0f);
+}
+
+bool RaceTimeAttack::RunPhase(int phase) {
+    switch (phase) {
+    case kPhaseOpen:
+        m_display.loading->Update();
+        if (!m_phase.IsEnd()) {
+            return false;
+        }
+        Race::Initialize(::RaceManager::kSceneRace, false);
+        m_display.console->Start();
+        m_phase.Set(kPhaseLoading, 0.0f, 0.0f, m_traits.place);
+        return false;
+    case kPhaseLoading: {
+        if (CarDispManager* const cars = CarDispManager::GetInstance(); cars != nullptr && !cars->IsLoading()) {
+            m_display.loading->SetLoadEnd();
+        }
+        m_display.loading->Update();
+        m_display.guide->Update();
+        const bool raceLoading = Race::IsLoading();
+        const bool consoleLoading = m_display.console->IsLoading();
+        if (raceLoading || consoleLoading) {
+            return false;
+        }
+        m_phase.Set(kPhaseRace, 0.0f, 0.0f, m_traits.place);
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+void RaceTimeAttack::AfterRaceStep() {
+    rk::SRaceStatus status;
+    const float position = rkGetRaceStatus(&status) ? status.fRestDist[0] * kMetresPerMillimetre : kNoRestDistance;
+    rk::SMeterInfo meter;
+    const float speed = rkGetMeterInfo(&meter) ? meter.fSpeed : 0.0f;
+    Game::ORBIS::Check(position, speed);
+}
+
+void RaceTimeAttack::DrawOverlay() {
+    const int course = GameInfo::GetInstance().GetCourseID();
+    for (const int quiet : kNoFlashCourses) {
+        if (course == quiet) {
+            return;
+        }
+    }
+    const float flash = Game::ORBIS::GetFlash();
+    const Sys::Render* const render = Sys::Render::GetInstance();
+    if (flash <= 0.0f || render == nullptr) {
+        return;
+    }
+    Sys::Util::SpriteParam sprite;
+    sprite.position = {0.0f, 0.0f, kFlashDepth};
+    sprite.width = static_cast<float>(render->GetWidth());
+    sprite.height = static_cast<float>(render->GetHeight());
+    sprite.color = {1.0f, 0.0f, 0.0f, flash};
+    Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
+}
+
+void RaceTimeAttack::ReleaseModeParts() {
+    Game::ORBIS::Finalize();
+}
+
+}  // namespace Mode

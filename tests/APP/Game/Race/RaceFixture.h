@@ -1,0 +1,95 @@
+// The starter course and cars with the play state and a driver at the wheel, for tests of whole races.
+#pragma once
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Race/RaceManager.h"
+#include "APP/Setting/SettingData.h"
+#include "APP/System/File/LoadRequest.h"
+#include "APP/System/Render/Render.h"
+#include "rig/Driver/Driver.h"
+#include "tests/APP/Game/Course/Fixture/CourseFixture.h"
+
+namespace test {
+
+/// A whole race through the race manager, on the starter course and cars, with a driver at the wheel.
+class RaceTest : public CourseFixture {
+protected:
+    void SetUp() override {
+        CourseFixture::SetUp();
+        LinkData("data/Car");
+        LinkData("data/Vorna");
+        game.SetDefault();
+        game.SetGameInput(input);
+        game.SetCarID(0, 0);
+        game.SetNight(true);
+    }
+
+    void TearDown() override {
+        if (Game::RaceManager::GetInstance() != nullptr) {
+            Game::RaceManager::Finalize(true);
+        }
+        game.SetGameInput(nullptr);
+        game.SetModeIds({});
+        CourseFixture::TearDown();
+    }
+
+    void Start(Mode::ModeId mode) {
+        game.SetModeIds({.current = mode});
+        ::RaceManager::InitScene(true);
+        ASSERT_TRUE(Game::RaceManager::Initialize(::RaceManager::kSceneRace, false));
+    }
+
+    /// Frames until loading has finished; answers how many answered true after the race manager was initialised.
+    int Load() {
+        int completing = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            LoadRequest::GetInstance()->Update();
+            const bool loading = Game::RaceManager::IsLoading();
+            completing += loading && Game::RaceManager::IsInitalized();
+            return !loading;
+        }));
+        return completing;
+    }
+
+    /// The driver's controls on the wheel and pedals, as the I/O board would report them.
+    void FeedControls() {
+        const rk::SSeqInput controls = driver.Drive();
+        const Sys::Setting::SettingData rest;
+        Sys::Device::JvioNodeImage image;
+        image.analogInputs[Sys::Device::kAnalogWheel] =
+            static_cast<std::uint16_t>(rest.mCalibHandleCenter + Sys::Device::kWheelTravel * controls.fSteer);
+        image.analogInputs[Sys::Device::kAnalogAccel] =
+            static_cast<std::uint16_t>(rest.mCalibAccelCenter + Sys::Device::kPedalTravel * controls.fAccel);
+        image.analogInputs[Sys::Device::kAnalogBrake] =
+            static_cast<std::uint16_t>(rest.mCalibBrakeCenter + Sys::Device::kPedalTravel * controls.fBrake);
+        input->Update(image);
+    }
+
+    /// One frame with the controls fed: `step` by default as a race mode steps and draws the race manager.
+    void Frame(const std::function<void()>& step = [] {
+        Game::RaceManager::Update();
+        Game::RaceManager::Draw();
+    }) {
+        Sys::Render& render = *Sys::Render::GetInstance();
+        render.BeginFrame();
+        LoadRequest::GetInstance()->Update();
+        FeedControls();
+        step();
+        render.end(true);
+    }
+
+    static rk::ERaceState GetState() {
+        rk::SSeqState state;
+        rkGetState(&state);
+        return state.eState;
+    }
+
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    std::shared_ptr<Sys::Device::GameInput> input = std::make_shared<Sys::Device::GameInput>();
+    rig::Driver driver;
+};
+
+
+}  // namespace test
