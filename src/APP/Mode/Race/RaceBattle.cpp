@@ -78,13 +78,14 @@ bool RaceBattle::CheckAbortOfEventMode() {
         return false;
     }
     const bool abort = place.mBatchSettingState != GID_BATCH_ATTRACT && !place.batchAbort;
-    Sys::Printf(Sys::kLogInfo, "@-@-@-@- isAbort[%d]: [tCab.mBatchSettingState, GID_BATCH_ATTRACT] = [%d,%d] !!! -@-@-@-@\n",
+    Sys::Printf(Sys::kLogInfo,
+                "@-@-@-@- isAbort[%d]: [tCab.mBatchSettingState, GID_BATCH_ATTRACT] = [%d,%d] !!! -@-@-@-@\n",
                 place.batchAbort ? 1 : 0, static_cast<int>(place.mBatchSettingState), 0);
     Sys::Printf(Sys::kLogInfo,
                 "@-@-@-@- RaceBattle ::%s Connect isAbort: Other Drive in TestMode [tPlayMax] = [%d] !!! -@-@-@-@\n",
                 "CheckAbortOfEventMode", playing);
-    Sys::Printf(Sys::kLogInfo, "\t\t tConnectMax = %d, tNM.getEventMode( pcb_id ) -> [%2d,%2d,%2d,%2d:%2d]\n", connected,
-                net->GetCabinetEventState(0), net->GetCabinetEventState(1), net->GetCabinetEventState(2),
+    Sys::Printf(Sys::kLogInfo, "\t\t tConnectMax = %d, tNM.getEventMode( pcb_id ) -> [%2d,%2d,%2d,%2d:%2d]\n",
+                connected, net->GetCabinetEventState(0), net->GetCabinetEventState(1), net->GetCabinetEventState(2),
                 net->GetCabinetEventState(3), net->GetCabinetEventState(kTerminalPcbId));
     return abort;
 }

@@ -91,5 +91,4 @@ protected:
     rig::Driver driver;
 };
 
-
 }  // namespace test
