@@ -10,6 +10,7 @@
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Player/Work.h"
+#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Data/Random.h"
@@ -22,7 +23,7 @@ namespace {
 using Mode::GameInfo;
 
 constexpr const char* kPlaceholder = "cmn_road_item_image00_00_d.tga";
-constexpr int kHighLevel = 20;  ///< A tune-up level above it lengthens the versus race.
+constexpr int kHighLevel = 20;  ///< A tune-up level above it lengthens the versus race, like a test opponent's.
 constexpr float kBonusByPlayers[] = {0.0f, 0.0f, 2.0f, 3.0f, 4.0f};
 constexpr float kRandomParts[] = {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f};
 
@@ -144,15 +145,13 @@ void RaceLayoutBattleLoading::In() {
 }
 
 void RaceLayoutBattleLoading::SetDistance(int players) {
-    const HudLinks& links = GetHudLinks();
+    const BattleDebugInfo& test = BattleDebugInfo::Get();
     const GameInfo& info = GameInfo::GetInstance();
     bool registered = info.GetUserData().cardPlay;
     bool high = info.GetUserData().TuneUpLv > kHighLevel;
     for (int opponent = 0; opponent <= players - 2; ++opponent) {
-        if (const auto test = links.getBattleTestOpponent(opponent)) {
-            registered = registered || test->registered;
-            high = high || test->tuneUpLevel > kHighLevel;
-        }
+        registered = registered || test.IsFlagged(opponent);
+        high = high || test.IsHighLevel(opponent);
     }
     m_fDistBase = !registered ? 8.0f : high ? 13.0f : 10.0f;
     m_fDistNum = players >= 1 && players <= 4 ? kBonusByPlayers[players] : 0.0f;
@@ -166,17 +165,17 @@ void RaceLayoutBattleLoading::SetInfo() {
         return;
     }
     const GameInfo& info = GameInfo::GetInstance();
-    HudLinks& links = GetHudLinks();
+    BattleDebugInfo& test = BattleDebugInfo::Get();
     SetInt(m_Flash, "loadwait00", 0);
     const int rivals = info.GetRaceSetting().battle.nRivalNum;
     int players = rivals + 1;
     if (rivals == 0) {
-        links.setBattleTest();
+        test.m_niActive = 1;  // its adversaries stand in for the rivals
         players = 4;
         SetDistance(players);
-    } else if (links.isBattleTestOn()) {
+    } else if (test.m_niActive != 0) {
         SetDistance(players);
-    } else if (const auto linked = links.getLinkedMileage()) {
+    } else if (const auto linked = GetHudLinks().getLinkedMileage()) {
         m_fDistBase = (*linked)[0];
         m_fDistNum = (*linked)[1];
         m_fDistRnd = (*linked)[2];

@@ -7,6 +7,7 @@
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/RaceReadout.h"
 #include "APP/Layout/Hud/Screens/Records/VersusRecord.h"
+#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/System/Log/Log.h"
 
 void SetRankVariables(LayoutFlash& movie, int position, int rivals, bool withSound) {
@@ -69,9 +70,9 @@ void RaceLayoutRankFinish::Update(bool consoleFinished) {
 }
 
 void RaceLayoutRankFinish::Finish() {
-    const HudLinks& links = GetHudLinks();
-    if (links.isBattleTestStarted()) {
-        SetRankVariables(m_Flash, links.getBattleTestPlace(), 3, true);
+    const BattleDebugInfo& test = BattleDebugInfo::Get();
+    if (test.m_niActive != 0) {
+        SetRankVariables(m_Flash, test.m_niPlayerRank, BattleDebugInfo::kBattleCount, true);
     } else {
         SetRankVariables(m_Flash, m_PlayResult.nRank, m_BattleConfig.nRivalNum, true);
     }

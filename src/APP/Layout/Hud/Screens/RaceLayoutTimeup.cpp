@@ -1,7 +1,6 @@
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeup.h"
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
 #include "APP/Layout/Hud/Screens/RaceReadout.h"
@@ -9,6 +8,7 @@
 #include "APP/Layout/Hud/Screens/Records/TargetRecordRules.h"
 #include "APP/Layout/Hud/Screens/Records/VersusRecord.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/System/Log/Log.h"
 
 namespace {
@@ -79,9 +79,9 @@ void RaceLayoutTimeup::Start() {
 void RaceLayoutTimeup::StartEvent() {
     m_PlayResult = {};
     RaceReadout::GetInstance().GetPlayResult(m_PlayResult);
-    const HudLinks& links = GetHudLinks();
-    if (links.isBattleTestStarted()) {
-        SetRankVariables(m_Flash, links.getBattleTestPlace(), 3, false);
+    const BattleDebugInfo& test = BattleDebugInfo::Get();
+    if (test.m_niActive != 0) {
+        SetRankVariables(m_Flash, test.m_niPlayerRank, BattleDebugInfo::kBattleCount, false);
     } else {
         SetRankVariables(m_Flash, m_PlayResult.nRank, Mode::GameInfo::GetInstance().GetRaceSetting().battle.nRivalNum,
                          false);
