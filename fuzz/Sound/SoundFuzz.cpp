@@ -1,4 +1,5 @@
-// Takes the input as a bank and as a stream's source, and decodes whatever is accepted.
+// Takes the input as a bank and as a stream's source, and decodes whatever is accepted. A small starter bank
+// (data/SOUND/MISSFIRE.qob) put into the corpus lets it reach the decoders far sooner.
 #include "APP/Sound/Library/Core/BankTable.h"
 #include "APP/Sound/Library/Core/ChannelAdapter.h"
 #include "APP/Sound/Library/Decoder/Decoder.h"
