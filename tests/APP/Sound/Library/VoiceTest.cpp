@@ -1,3 +1,5 @@
+#include "APP/Sound/Library/Mixer/kvusCore.h"
+#include "platform/SoundDriver/qsAdrv.h"
 #include "tests/APP/Sound/Library/LibraryFixture.h"
 
 using namespace QO::Sound2;
@@ -285,6 +287,38 @@ TEST_F(SoundLibrary, BankStackAndSlotsShareOneTable) {
     EXPECT_EQ(qoSound2KeyOnHandleById(7, 0, nullptr), kNullHandleOutput);
     EXPECT_EQ(qoSound2KeyOnHandleById(7, 0, &handle), kOk);
     EXPECT_EQ(handle, 2u);
+}
+
+TEST(SoundLibraryLifecycle, EndsOnlyWhatHasBegun) {
+    EXPECT_EQ(qoSound2Term(), kNotInitialized);
+    EXPECT_EQ(qoSound2Update(16), kNotInitialized);
+    EXPECT_EQ(qoSound2GetHwMixerMax(qsAdrvControls::kMaster), 0u) << "no device is open";
+}
+
+TEST_F(SoundLibrary, RefusesWhatComesOutOfTurnAndIgnoresNumbersBeyondItsTables) {
+    EXPECT_EQ(qoSound2Init(WriteSoundConfig(test::PlainSoundConfig())), kAlreadyInitialized);
+    EXPECT_EQ(qoSound2Update(0), kFailed);
+    EXPECT_EQ(qoSound2LoadConfigFile("data/SOUND/config.bin"), kFailed);
+
+    for (const int control : {-1, qsAdrvControls::kCount}) {
+        qoSound2SetHwMixer(control, 1, 1);
+        uint32_t left = 1;
+        uint32_t right = 1;
+        qoSound2GetHwMixer(control, &left, &right);
+        EXPECT_EQ(qoSound2GetHwMixerMax(control) + left + right, 0u) << control;
+    }
+    for (const int channel : {-1, kvus::kChannelCount, INT32_MAX}) {
+        kvusCoreChannelSetPitch(channel, 2);
+        kvusCoreChannelSetMatrixCell(channel, 1, 0, 0);
+        kvusCoreChannelStart(channel);
+        EXPECT_FALSE(kvusCoreChannelIsActive(channel)) << channel;
+        EXPECT_EQ(kvusCoreChannelFeed(channel, common::Bytes(4), kvus::FeedEnd::Final), 0u) << channel;
+    }
+    EXPECT_EQ(kvusCoreGetChannelsInUse(), 0);
+
+    tools::SoundConfig config = test::PlainSoundConfig();
+    config.outputModes.resize(kOutputModeMax + 1);
+    EXPECT_EQ(qoSound2SetConfig(WriteSoundConfig(config)), kBadOutputMode);
 }
 
 }  // namespace

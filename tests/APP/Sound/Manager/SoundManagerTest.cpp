@@ -206,7 +206,8 @@ TEST_F(Sounds, CrashWaitsForItsOwnSoundAndRumbleDoesNot) {
 TEST_F(Sounds, RivalIsHeardWhereItDrives) {
     LoadRace();
     ASSERT_TRUE(m_sound->startRivalEngineCtrl(0, 66));
-    EXPECT_FALSE(m_sound->startRivalEngineCtrl(3, 0));
+    EXPECT_FALSE(m_sound->startRivalEngineCtrl(3, 0) || m_sound->startRivalEngineCtrl(-1, 0) ||
+                 m_sound->stopRivalEngineCtrl(3));
     m_rival = {.vPosition = {-190, 0, 70}, .fVolume = 1};
     EXPECT_EQ(m_sound.Listen().Loudest(), kRearLeft);
     m_rival.vPosition = {100, 0, -170};
