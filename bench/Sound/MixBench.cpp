@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -18,7 +19,7 @@ void* CountedAllocation(size_t size) {
     return std::malloc(size);
 }
 
-/// The mixer's own average for a block in which every voice is resampled and sent to the reverb.
+/// The mixer's own time for a block in which every voice is resampled and sent to the reverb.
 double MixPeriodPercent() {
     const rig::ScratchDirectory directory;
     test::SteppedOutput output;
@@ -32,10 +33,18 @@ double MixPeriodPercent() {
         qoSound2Handle handle = 0;
         qoSound2KeySetOnHandle(0, 0, 1, voice * 2, voice * 5 - 400, &handle);
     }
-    output.Mix(1000);
-    const double percent = 100.0 * kvusCoreGetAverageBlockTime() / kvus::kBlockTime.count();
+    // The mixer averages its blocks over windows; the median window is the one that others' work on the machine
+    // disturbed least.
+    constexpr int kWindowBlocks = 46;
+    std::vector<uint32_t> averages;
+    output.Mix(kWindowBlocks);
+    for (int window = 0; window < 21; ++window) {
+        output.Mix(kWindowBlocks);
+        averages.push_back(kvusCoreGetAverageBlockTime());
+    }
+    std::nth_element(averages.begin(), averages.begin() + averages.size() / 2, averages.end());
     output.WhileRunning(qoSound2Term);
-    return percent;
+    return 100.0 * averages[averages.size() / 2] / kvus::kBlockTime.count();
 }
 
 /// What the mixing thread allocates, through the library's hooks or with new, while tones start, loop, end and are

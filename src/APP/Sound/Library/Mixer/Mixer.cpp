@@ -22,7 +22,8 @@ KVUS_INNER_LOOP void SpreadRow(Block& destination, const Block& source, int row,
     }
 }
 
-void ApplyMatrix(Channel& channel, Block& destination, const Block& source) {
+/// Adds `source` to `destination`, or writes it there for the first row when the destination is not to be kept.
+void ApplyMatrix(Channel& channel, Block& destination, const Block& source, bool isAdded) {
     const float volume = channel.controls.bus.gain;
     for (uint32_t row = 0; row < channel.format.channels; ++row) {
         Frame target;
@@ -30,12 +31,21 @@ void ApplyMatrix(Channel& channel, Block& destination, const Block& source) {
             target.lanes[speaker] = volume * channel.controls.matrix[row][speaker];
         }
         Frame& current = channel.progress.gains[row];
-        if (row == 0) {
+        if (row == 0 && !isAdded) {
             SpreadRow<true>(destination, source, row, current, target);
         } else {
             SpreadRow<false>(destination, source, row, current, target);
         }
         current = target;
+    }
+}
+
+/// The dry mix and the send in one pass.
+KVUS_INNER_LOOP void AddWithSend(Block& dry, Block& send, const Block& source, float sendLevel) {
+#pragma GCC unroll 4
+    for (int i = 0; i < kBlockFrames; ++i) {
+        dry[i].lanes += source[i].lanes;
+        send[i].lanes += source[i].lanes * sendLevel;
     }
 }
 
@@ -108,12 +118,19 @@ void Mixer::MixBlock() {
     RunBus(outputBuses[0], outputBuses[0].gain, m_dry, masterBlock);
 }
 
+/// A channel that is not sent is spread straight into the dry mix.
 void Mixer::MixChannel(Channel& channel) {
     Resample(channel);
-    ApplyMatrix(channel, Other(), Current());
+    const float sendLevel = channel.controls.sendLevel;
+    const int sendBus = channel.controls.sendBus;
+    if (!(sendLevel > 0 && (m_niSendBus == kNoSendBus || m_niSendBus == sendBus))) {
+        ApplyMatrix(channel, m_dry, Current(), true);
+        return;
+    }
+    m_niSendBus = sendBus;
+    ApplyMatrix(channel, Other(), Current(), false);
     Swap();
-    Add(m_dry, Current());
-    Send(channel);
+    AddWithSend(m_dry, m_send, Current(), sendLevel);
 }
 
 /// Positions are kept in whole 1/48000 of a source frame, so that no error adds up from block to block.
@@ -155,16 +172,6 @@ void Mixer::Decode(Channel& channel, int frameCount) {
         end = EndState::Ended;
     }
     progress.endState = end;
-}
-
-void Mixer::Send(const Channel& channel) {
-    const float level = channel.controls.sendLevel;
-    const int bus = channel.controls.sendBus;
-    if (level > 0 && (m_niSendBus == kNoSendBus || m_niSendBus == bus)) {
-        m_niSendBus = bus;
-        Scale(Other(), Current(), level);
-        Add(m_send, Other());
-    }
 }
 
 void Mixer::RunBus(const Bus& bus, float gain, const Block& input, Block& output) {

@@ -122,7 +122,6 @@ private:
     void MixChannel(Channel& channel);
     void Decode(Channel& channel, int frameCount);
     void Resample(Channel& channel);
-    void Send(const Channel& channel);
     void RunBus(const Bus& bus, float gain, const Block& input, Block& output);
     void Scale(Block& destination, const Block& source, float gain);
     void Add(Block& destination, const Block& source);
