@@ -244,6 +244,31 @@ TEST_F(RelayTest, AFullStockRefusesGhostTrails) {
     }
 }
 
+TEST_F(RelayTest, ForwardsOnlyForARequesterWithAnIpv4Address) {
+    boost::asio::io_context neverRun;
+    const auto handler = std::make_shared<Sys::Net::RequestHandler>(neverRun, "1", Sys::Net::RelaySettings{});
+    handler->SetGameServer({.uri = m_server.Uri()}, rig::kCaCertificateFile);
+    const Http::HeaderList headers = {{"User-Agent", Sys::Net::kUserAgentPrefix + std::string(kDriveSerial)},
+                                      {"Content-Type", std::string(Sys::Protobuf::kContentType)}};
+    pb::LockCrownRequest unlock;
+    unlock.set_lock_time(0);
+    for (const auto& [target, status] : {std::pair{"/method/ping", 400},
+                                         {"/resource/place_list", 400},
+                                         {"/method/lock_crown", 200},
+                                         {"/resource/ranking", 200}}) {
+        const Http::Request request{.method = "POST",
+                                    .uri = target,
+                                    .headers = headers,
+                                    .content = unlock.SerializeAsString(),
+                                    .isSecure = true};
+        Http::Reply reply;
+        int completions = 0;
+        handler->HandleRequest(request, reply, [&] { ++completions; });
+        EXPECT_EQ(completions, 1) << target;
+        EXPECT_EQ(reply.status, status) << target;
+    }
+}
+
 TEST_F(RelayTest, ServesAResourceFreshThenRevalidatedThenStale) {
     m_server.Answer(Resource(200, "places"));
     Get("place_list");
