@@ -44,6 +44,8 @@ int Initialize();
 void Finalize();
 /// Null, with a log line, outside those two.
 MenuManager* GetInstance();
+/// Without a log line.
+bool Exists();
 
 /// 1 while the shaders, the cube map, the car display or the effects load; each call carries their loads on.
 int IsLoading();

@@ -15,6 +15,7 @@
 #include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/LinkedPlay/NetMgr.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
@@ -113,6 +114,7 @@ GameServices::GameServices(const common::Clock& clock)
     : m_playState(clock), m_pNetManager(NetManager::GetInstance()), m_attractNetwork(clock) {
     NetManager::Connect(GameInfo::GetInstance().GetLinks());
     ConnectScriptLinks();
+    InstallMenuCarLinks();
     CreateErrorMessage();
     LedManager::Initialize();
     Sys::Utility::ResetFrameCount();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Protobuf/message.pb.h"
 
 namespace MenuAuraEffect {
 namespace {
@@ -125,6 +127,58 @@ std::uint32_t MakeAuraCode(int coolWild, int smoothRough, std::uint32_t total) {
     }
     return (static_cast<std::uint32_t>(coolWild + kStyleBias) << kCoolWildShift) |
            static_cast<std::uint32_t>(smoothRough * 8 + 64) | level;
+}
+
+qoColor Setup(int work, TextureRender* render, const k529::protobuf::Car& car, std::uint32_t drawFlags) {
+    EffectManager* const effects = EffectManager::GetInstance();
+    if (effects != nullptr) {
+        effects->GetAuraModel().ResetWork(work);
+        effects->GetCarEffectWork().ResetAura(work);
+    }
+    if (!car.has_aura()) {
+        return {};
+    }
+    qoColor result = GetAuraColor(car.aura(), kBackground);
+    const qoColor model = GetAuraColor(car.aura(), kModel);
+    const qoColor billboard = GetAuraColor(car.aura(), kBillboard);
+    const int power = GetAuraPower(car.aura());
+    if (power < 0 || work < 0 || result.a <= 0.0f) {
+        Sys::Printf(Sys::kLogWarning, "MenuAuraEffect::Setup(). faild.... iWorkID: %d, power: %d, colorBG.a: %.2f\n",
+                    work, power, static_cast<double>(result.a));
+        result.a = 0.0f;
+        return result;
+    }
+    if (effects == nullptr) {
+        result.a = 0.0f;
+        return result;
+    }
+    const qoMatrix identity = qoMatrix::Identity();
+    const int carId = static_cast<int>(car.visual_model());
+    SetMenuDraw(1);
+    effects->GetAuraModel().SetAura(work, carId, 0, identity, model, power, render, drawFlags);
+    effects->GetAuraModel().SetDisp(work, 1);
+    effects->SetCarEffect(static_cast<unsigned>(work), carId, false);
+    CarEffectWork& billboards = effects->GetCarEffectWork();
+    billboards.SetAuraMatrix(work, identity);
+    billboards.SetAuraColor(work, billboard);
+    billboards.SetAuraValue(work, power);
+    billboards.SetAuraTarget(work, render);
+    billboards.SetAuraDisp(work, true);
+    result.a = 1.0f;
+    return result;
+}
+
+void SetMenuDraw(int flag) {
+    if (EffectManager* const effects = EffectManager::GetInstance()) {
+        effects->SetDrawSwitch(EffectManager::kCarAura, flag == 1);
+    }
+}
+
+void SetAuraMatrix(int work, const qoMatrix& matrix) {
+    if (EffectManager* const effects = EffectManager::GetInstance()) {
+        effects->GetAuraModel().SetMatrix(work, matrix);
+        effects->GetCarEffectWork().SetAuraMatrix(work, matrix);
+    }
 }
 
 }  // namespace MenuAuraEffect

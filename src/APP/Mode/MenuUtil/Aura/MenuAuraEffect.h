@@ -37,4 +37,12 @@ int GetAuraPower(std::uint32_t aura);
 /// The value that a race earns: its style values, -4 to 4, and the total that gives its level.
 std::uint32_t MakeAuraCode(int coolWild, int smoothRough, std::uint32_t total);
 
+/// Sets the aura of work 0 to 3 up round the car shown in the render. Answers the background colour, with alpha 1 when
+/// an aura is shown and 0 when the car has none or it cannot be shown. `drawFlags` go to the aura's shell.
+qoColor Setup(int work, TextureRender* render, const k529::protobuf::Car& car, std::uint32_t drawFlags);
+/// 1 has the menus' renders draw the aura; anything else stops it.
+void SetMenuDraw(int flag);
+/// Once a frame, with the car's body matrix: the aura follows the car.
+void SetAuraMatrix(int work, const qoMatrix& matrix);
+
 }  // namespace MenuAuraEffect

@@ -1,0 +1,131 @@
+// The one owner of the visual effects of a race or of the menus' scene: the effect textures, the car effect work and
+// the car aura model, stepped and drawn in a fixed order under a word of enable flags and two rows of switches.
+//
+// A race:   Initialize(63); while loading, GetResTexture().Load() and IsLoading; SetCarEffect for each car; each
+//           frame Update and DrawRegister; at the end ResetCarEffect for each car, Term and GetResTexture().Init().
+// Menus:    Initialize(24); the same polls; each frame Update and RegisterTextureRenderDraws; at the end the same.
+//
+// It is made by the first Initialize and lives until the process ends. Main thread only; the draw callbacks run in the
+// render pass of the same frame.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "APP/Game/Effect/Manager/CarAuraModel.h"
+#include "APP/Game/Effect/Manager/CarEffectWork.h"
+#include "APP/Game/Effect/Manager/EffectResTexture.h"
+
+namespace GFX {
+class OrderPacket;
+}
+
+class EffectManager {
+public:
+    static constexpr int kSwitchCount = 12;
+    static constexpr int kCarSlotCount = 4;
+    static constexpr int kOtherCarCount = 18;
+    static constexpr int kMaxSetRequests = 8;  ///< Effect-set names a frame.
+    static constexpr std::size_t kMaxSetName = 63;
+
+    enum Flag : int {
+        kRaceAuraFiles = 0x01,  ///< The aura model loads the race's files, not the menus'.
+        kStage = 0x02,
+        kCarEffects = 0x04,  ///< Also the value of every switch after Initialize.
+        kCarEffectWork = 0x08,
+        kAuraModel = 0x10,
+        kEffectSets = 0x20,
+    };
+    static constexpr int kRaceFlags = 63;
+    static constexpr int kMenuFlags = kCarEffectWork | kAuraModel;
+
+    /// What each switch turns on, in both rows.
+    enum Switch : int {
+        kHeadLampRoad,
+        kAfterFire,
+        kHeadLampGlare,
+        kTireSmoke,
+        kSkidMarks,
+        kTailLampTrails,
+        kTailLampGlow,
+        kSparks,
+        kCherryPetals,
+        kCarAura,  ///< Also what makes RegisterTextureRenderDraws do anything.
+        kAuraMask,
+        kStreetLampGlow,
+    };
+
+    /// Null before the first Initialize.
+    static EffectManager* GetInstance();
+    /// Makes the instance if there is none, sets every switch from kCarEffects, and starts loading the aura model.
+    static EffectManager* Initialize(int flags);
+
+    void Update();
+    /// The race's release: the effect sets that were asked for are forgotten.
+    void Term();
+    /// While the aura model loads.
+    bool IsLoading();
+
+    /// 0. The light kind: 4 at night, 3 by day.
+    int SetupStage(int lightKind);
+    /// 0. Slot 0 to 3; menus give no night.
+    int SetCarEffect(unsigned slot, int carId, bool night);
+    /// Also resets the whole aura model: it draws again only after the next Initialize has loaded it.
+    void ResetCarEffect(int slot);
+    void SetOtherCarEffect(int index, int carId);
+    void ResetOtherCarEffect(int index);
+    /// False, and the name dropped, when this frame already has eight.
+    bool RequestEffectSet(const std::string& name);
+    void SetCarEffectReady(bool ready);
+    void SetStageEffectReady(bool ready);
+    /// Whether an effect set is still ending.
+    bool IsBusy() const;
+    /// A one-frame request of slot 0 to 3, which the next Update clears.
+    void SetSmokeBurst(int slot, bool on);
+    void SetAuraMaskValue(int slot, float value);
+
+    /// Appends the draw of render scene 6.
+    void DrawRegister();
+    /// Appends DrawTextureRender to a render texture's own packet; -1 draws without filtering by render texture.
+    void AddTextureRenderDraw(GFX::OrderPacket& packet, std::int32_t renderTexture);
+    /// With the car aura on: the aura's draw into each of the menus' renders that has a render texture.
+    void RegisterTextureRenderDraws(std::span<TextureRender* const> renders);
+
+    int GetFlags() const { return m_niFlags; }
+    bool GetDrawSwitch(int index) const;
+    void SetDrawSwitch(int index, bool on);
+    bool GetUpdateSwitch(int index) const;
+    void SetUpdateSwitch(int index, bool on);
+
+    EffectResTexture& GetResTexture() { return m_resTexture; }
+    CarAuraModel& GetAuraModel() { return m_auraModel; }
+    CarEffectWork& GetCarEffectWork() { return m_carEffectWork; }
+    const std::vector<std::string>& GetEffectSetRequests() const { return m_setRequests; }
+    int GetStageLightKind() const { return m_niStageLightKind; }
+    int GetOtherCarId(int index) const;
+
+private:
+    EffectManager() = default;
+
+    void DrawMain() const;
+    void DrawTextureRender(std::int32_t renderTexture) const;
+
+    int m_niFlags = 0;
+    std::array<bool, kSwitchCount> m_drawSwitches{};
+    std::array<bool, kSwitchCount> m_updateSwitches{};
+    bool m_bLastFirstPerson = false;
+    EffectResTexture m_resTexture;
+    CarEffectWork m_carEffectWork;
+    CarAuraModel m_auraModel;
+
+    std::vector<std::string> m_setRequests;  ///< This frame's.
+    int m_niStageLightKind = 0;
+    std::array<bool, kCarSlotCount> m_carEffectReady{};
+    bool m_bStageEffectReady = false;
+    std::array<bool, kCarSlotCount> m_smokeBursts{};
+    std::array<float, kCarSlotCount> m_auraMaskValues{};
+    std::array<int, kOtherCarCount> m_otherCarIds{};
+    bool m_bOtherCarsOn = false;
+};

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "APP/Game/Effect/Manager/EffectManager.h"
+#include "APP/Game/Menu/MenuManager.h"
+#include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/System/Protobuf/message.pb.h"
+#include "APP/System/Render/Render.h"
+#include "tests/APP/Game/Course/Fixture/CourseFixture.h"
+#include "tools/SceneMovie/CameraFlight.h"
+
+namespace {
+
+using test::Picture;
+using test::Pixel;
+namespace Menu = Game::MenuManager;
+
+constexpr const char* kFlight = "Flash/MOTION/AroundCam01.MED";
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+constexpr Pixel kClear = {102, 102, 102};  // The renders' grey.
+
+k529::protobuf::Car MakeCar(int carId) {
+    k529::protobuf::Car car;
+    Mode::ResetCar(car);
+    car.set_visual_model(carId);
+    car.set_car_id(1);
+    return car;
+}
+
+CarDispManager::MenuCarCreateParam MakeParam(const k529::protobuf::Car& car) {
+    CarDispManager::MenuCarCreateParam param;
+    param.setParamProCar(car, false, true);
+    return param;
+}
+
+int CountNotClear(const Picture& picture) {
+    return static_cast<int>(std::ranges::count_if(picture.pixels, [](Pixel p) { return !p.LooksLike(kClear, 6); }));
+}
+
+int CountChanged(const Picture& a, const Picture& b) {
+    int count = 0;
+    for (std::size_t index = 0; index < a.pixels.size(); ++index) {
+        count += !a.pixels[index].LooksLike(b.pixels[index], 12);
+    }
+    return count;
+}
+
+/// Where MENU_SHOTS asks for them, the pictures that a test has read, as PPM files.
+void Keep(const Picture& picture, const std::string& name) {
+    const char* folder = std::getenv("MENU_SHOTS");
+    if (folder == nullptr) {
+        return;
+    }
+    std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    for (const Pixel& p : picture.pixels) {
+        out.put(static_cast<char>(p.r)).put(static_cast<char>(p.g)).put(static_cast<char>(p.b));
+    }
+}
+
+class MenuSceneTest : public test::CourseFixture {
+protected:
+    void SetUp() override {
+        CourseFixture::SetUp();
+        LinkData("data/Car");
+        LinkData("data/Flash/MOTION");
+        ASSERT_EQ(Menu::Initialize(), 1);
+        ASSERT_TRUE(test::WaitUntil([] {
+            Frame([] {});
+            return Menu::IsLoading() == 0;
+        }));
+    }
+
+    void TearDown() override {
+        Menu::SetPause(1);
+        Frame([] {});
+        Menu::Finalize();
+        CourseFixture::TearDown();
+    }
+
+    /// One frame of a menu: the screen's step, then the scene's.
+    static void Frame(const std::function<void()>& step) {
+        Sys::Render& render = *Sys::Render::GetInstance();
+        render.BeginFrame();
+        step();
+        Menu::Update();
+        render.end(true);
+    }
+
+    static Picture Read(int renderIndex) {
+        const TextureRender* render = Menu::GetTextureRender(renderIndex);
+        Sys::Render::GetInstance()->BeginFrame();
+        qoRenderTextureBegin(render->GetTexture());
+        return test::FinishAndRead();
+    }
+
+    static void StartWork(Mode::MenuCarUtilEx& work, int mode, const k529::protobuf::Car& car, int index = 0) {
+        const auto param = MakeParam(car);
+        work.SetMotion(kFlight, mode);
+        work.SetCar(0, index, &param);
+        work.SetRenderIndex(index);
+        work.SetRenderSize(kWidth, kHeight);
+    }
+
+    static void LoadWork(Mode::MenuCarUtilEx& work) {
+        ASSERT_TRUE(test::WaitUntil([&] {
+            Frame([&] { work.Update(); });
+            return !work.IsLoading() && work.IsReady();
+        }));
+    }
+
+    static void EndWork(Mode::MenuCarUtilEx& work) {
+        work.SetupAura(-1, nullptr, 0);
+        for (int frame = 0; frame < 8; ++frame) {
+            Frame([] {});
+        }
+        work.RemoveCars();
+    }
+};
+
+TEST_F(MenuSceneTest, ACarWorkDrawsItsCarAndFollowsTheFlight) {
+    Mode::MenuCarUtilEx work;
+    StartWork(work, Mode::MenuCarUtilEx::kFollowMode, MakeCar(0));
+    LoadWork(work);
+    const int render = work.GetTextureRenderID();
+    ASSERT_GE(render, 0);
+    EXPECT_EQ(Menu::GetTextureRender(render)->GetTexture(), Mode::MenuCarUtilEx::kFirstTexture);
+
+    const Picture first = Read(render);
+    Keep(first, "car_work_first");
+    EXPECT_EQ(first.width, kWidth);
+    EXPECT_GT(CountNotClear(first), kWidth * kHeight / 40) << "the car fills part of the picture";
+    for (int frame = 0; frame < 40; ++frame) {
+        Frame([&] { work.Update(); });
+    }
+    const Picture later = Read(render);
+    Keep(later, "car_work_later");
+    EXPECT_GT(CountChanged(first, later), 500) << "the camera has flown on";
+    EndWork(work);
+}
+
+TEST_F(MenuSceneTest, AStillWorkStopsOnceItsPictureIsMade) {
+    Mode::MenuCarUtilEx work;
+    StartWork(work, 0, MakeCar(0));
+    work.SetMotionFrame(140);
+    LoadWork(work);
+    const int render = work.GetTextureRenderID();
+    const Picture first = Read(render);
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame([&] { work.Update(); });
+        EXPECT_EQ(Menu::IsRenderQueued(render), 0);
+    }
+    EXPECT_EQ(CountChanged(first, Read(render)), 0);
+    EXPECT_EQ(work.GetFrame(), 140);
+    EndWork(work);
+}
+
+TEST_F(MenuSceneTest, AMissingFlightEndsTheLoadingWithoutAPicture) {
+    Mode::MenuCarUtilEx work;
+    const auto param = MakeParam(MakeCar(0));
+    work.SetMotion("Flash/MOTION/NoSuchFlight.MED", Mode::MenuCarUtilEx::kFollowMode);
+    work.SetCar(0, 0, &param);
+    work.SetRenderIndex(0);
+    EXPECT_TRUE(work.IsLoading());
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame([&] { work.Update(); });
+        return !work.IsLoading();
+    }));
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame([&] { work.Update(); });
+        EXPECT_EQ(Menu::IsRenderQueued(work.GetTextureRenderID()), 0);
+    }
+    EndWork(work);
+}
+
+TEST_F(MenuSceneTest, RendersAreReleasedAfterTheirCountdownAndNeverRunOut) {
+    for (int round = 0; round < 60; ++round) {
+        Mode::MenuCarUtilEx work;
+        StartWork(work, Mode::MenuCarUtilEx::kFollowMode, MakeCar(0), round % 4);
+        LoadWork(work);
+        EndWork(work);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame([] {});
+    }
+    TextureRender::Param param;
+    std::vector<int> renders;
+    for (int i = 0; i < Menu::kRenderCount; ++i) {
+        param.texture = 0x51002000 + i;
+        param.width = param.height = 16;
+        renders.push_back(Menu::CreateTextureRender(param));
+        ASSERT_EQ(renders.back(), i);
+    }
+    EXPECT_EQ(Menu::CreateTextureRender(param), -1);
+    Menu::RemoveTextureRender(7);
+    EXPECT_EQ(Menu::CreateTextureRender(param), -1) << "not before the release";
+    Frame([] {});
+    EXPECT_EQ(Menu::CreateTextureRender(param), 7) << "a render never drawn goes at the next update";
+}
+
+TEST_F(MenuSceneTest, AnAuraShowsInItsOwnRenderOnly) {
+    k529::protobuf::Car glowing = MakeCar(0);
+    glowing.set_aura(MenuAuraEffect::MakeAuraCode(4, -4, 600000));
+    Mode::MenuCarUtilEx plain;
+    Mode::MenuCarUtilEx aura;
+    StartWork(plain, 0, MakeCar(0), 0);
+    StartWork(aura, 0, glowing, 1);
+    plain.SetMotionFrame(60);
+    aura.SetMotionFrame(60);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame([&] {
+            plain.Update();
+            aura.Update();
+        });
+        return plain.IsReady() && aura.IsReady();
+    }));
+    const Picture before = Read(aura.GetTextureRenderID());
+    aura.SetupAura(0, &glowing, 0);
+    plain.SetupAura(0, nullptr, 0);  // No car: no aura, and the menus' aura drawing is off again.
+    EXPECT_EQ(aura.GetAura(0).a, 1.0f);
+    EXPECT_EQ(plain.GetAura(0).a, 0.0f);
+    aura.SetupAura(0, &glowing, 0);
+    const auto redraw = [&] {
+        aura.SetCar(-1, 0, nullptr);  // Has both make their pictures again.
+        plain.SetCar(-1, 0, nullptr);
+        ASSERT_TRUE(test::WaitUntil([&] {
+            Frame([&] {
+                plain.Update();
+                aura.Update();
+            });
+            return plain.IsReady() && aura.IsReady();
+        }));
+    };
+    const Picture plainBefore = Read(plain.GetTextureRenderID());
+    redraw();
+    const Picture glow = Read(aura.GetTextureRenderID());
+    Keep(glow, "car_work_aura");
+    EXPECT_GT(CountChanged(before, glow), 300) << "the aura glows round the car";
+    EXPECT_EQ(CountChanged(plainBefore, Read(plain.GetTextureRenderID())), 0) << "but not in the other render";
+    EndWork(plain);
+    EndWork(aura);
+}
+
+}  // namespace
