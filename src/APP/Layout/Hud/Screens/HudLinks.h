@@ -1,9 +1,8 @@
 // What the race screens ask of the parts of the game that are built on top of them, or beside them: the race manager,
-// the cabinet link, the event scenes' cut-ins and the effects. The start-up code fills it in
+// the event scenes' cut-ins and the effects. The start-up code fills it in
 // (GetHudLinks); whatever is left as it is answers as a race without these parts would. Main thread only.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -11,9 +10,6 @@ struct HudLinks {
     // The race manager, beyond its own link.
     std::function<bool()> isRaceDisplayed = [] { return true; };
     std::function<int()> getDebugCameraKind = [] { return 0; };  ///< 0 is off.
-
-    // The cabinet link: the versus race's mileage, base, players' bonus and random part in km; none without a link.
-    std::function<std::optional<std::array<float, 3>>()> getLinkedMileage = [] { return std::nullopt; };
 
     // The current event scene's race cut-ins: twelve channels. `findCutIn` answers the channel of the first entry of
     // that key that it has shown, or -1; it marks the entry as played and sets up the channel's pictures and text.

@@ -6,11 +6,11 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
-#include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
+#include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Data/Random.h"
@@ -175,14 +175,12 @@ void RaceLayoutBattleLoading::SetInfo() {
         SetDistance(players);
     } else if (test.m_niActive != 0) {
         SetDistance(players);
-    } else if (const auto linked = GetHudLinks().getLinkedMileage()) {
-        m_fDistBase = (*linked)[0];
-        m_fDistNum = (*linked)[1];
-        m_fDistRnd = (*linked)[2];
-        m_fDistTotal = m_fDistRnd + (m_fDistBase + m_fDistNum);
     } else {
-        Sys::Printf(Sys::kLogWarning, "RaceLayoutBattleLoading: no linked mileage\n");
-        SetDistance(players);
+        const Mode::VSNetCommon link;
+        m_fDistBase = link.GetDistBase();
+        m_fDistNum = link.GetDistNum();
+        m_fDistRnd = link.GetDistRnd();
+        m_fDistTotal = m_fDistRnd + (m_fDistBase + m_fDistNum);
     }
     WriteCommonValues(info.GetRamp());
     SetInt(m_Flash, "ramp_name", info.GetRamp());

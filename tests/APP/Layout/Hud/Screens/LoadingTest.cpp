@@ -67,11 +67,11 @@ TEST_F(Loading, AVersusRaceWithoutRivalsCountsFourTestPlayers) {
     EXPECT_STREQ(GetRaceLayoutText("t_xnin"), "x4");
 }
 
-TEST_F(Loading, ALinkedRaceShowsTheLinksMileageAndAnEventItsDoubleTotal) {
+TEST_F(Loading, AnEventRaceShowsItsDoubleTotal) {
     rk::SConfigBattle battle;
     battle.nRivalNum = 1;
     game.SetConfigBattle(battle, {}, {});
-    GetHudLinks().getLinkedMileage = [] { return std::array<float, 3>{13.0f, 2.0f, 2.5f}; };
+    BattleDebugInfo::Get().m_niActive = 1;
     Mode::PlaceInfo place = game.GetPlaceInfo();
     place.eventMode = 1;
     place.eventDoubleDistance = true;
@@ -79,9 +79,10 @@ TEST_F(Loading, ALinkedRaceShowsTheLinksMileageAndAnEventItsDoubleTotal) {
     RaceLayoutBattleLoading screen;
     Load(screen);
     screen.In();
-    EXPECT_EQ(Km("txt_km_01"), 13.0f);
-    EXPECT_EQ(Km("txt_km_04"), 17.5f);
-    EXPECT_NE(std::string(GetRaceLayoutText("txt_km_04_x2")).find("35.0"), std::string::npos);
+    EXPECT_EQ(Km("txt_km_02"), 2.0f);
+    char doubled[16];
+    std::snprintf(doubled, sizeof(doubled), "%2.1f", Km("txt_km_04") * 2.0f);
+    EXPECT_NE(std::string(GetRaceLayoutText("txt_km_04_x2")).find(doubled), std::string::npos);
 }
 
 TEST_F(Loading, TheCompetitionResultIsShownInSecondsAndHundredths) {

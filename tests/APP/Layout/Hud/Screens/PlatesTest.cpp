@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutBattleInfo.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutStoryBattleInfo.h"
+#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "rig/Host/Paths.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Layout/Hud/Screens/FakeRace.h"
+
+namespace {
+
+using Mode::GameInfo;
+
+class Plates : public test::LayoutFixture {
+protected:
+    Plates() {
+        rig::LinkTree(rig::BuildPath("tree") / "data/Vorna", "data/Vorna");  // the story's rivals
+        race.state = rk::SSeqState{.eState = rk::ERaceState::CountDown};
+        race.status = rk::SRaceStatus{.fCountDown = 3.0f};
+    }
+    ~Plates() override {
+        BattleDebugInfo::Get().Setup();
+        GameInfo::Finalize();
+    }
+
+    template <class Screen>
+    void Load(Screen& screen) {
+        screen.Create();
+        ASSERT_TRUE(RunFramesUntil([&] {
+            screen.UpdateFlash();
+            return !screen.IsLoading();
+        }));
+    }
+
+    GameInfo& game = GameInfo::Initialize();
+    test::FakeRace race;
+};
+
+TEST_F(Plates, TheTargetsAdvantageIsTheResultsAndALevelTargetCountsAsBehind) {
+    RaceLayoutAdvantage advantage;
+    Load(advantage);
+    race.status->fRestDist = {1550000.0f, 1600000.0f, 0.0f, 0.0f};
+    race.target = rk::STargetDistance{.fGap = 0.0f};
+    advantage.Update();
+    EXPECT_EQ(advantage.GetResultAdvantage(0), -1.0f);
+    race.target->fGap = 230.0f;
+    advantage.Update();
+    EXPECT_EQ(advantage.GetResultAdvantage(0), 230.0f);
+    EXPECT_EQ(advantage.GetResultAdvantage(1), 0.0f);
+    race.result = rk::SPlayResult{.fAdvantage = 1234.0f, .bFinished = 1};
+    advantage.Update();
+    EXPECT_EQ(advantage.GetResultAdvantage(0), 1234.0f);
+}
+
+TEST_F(Plates, ABattleGapStaysOnceItsRivalHasReachedTheGoal) {
+    RaceLayoutAdvantage advantage;
+    Load(advantage);
+    race.status->fRestDist = {900000.0f, 800000.0f, 1e9f, 1e9f};
+    race.battle = rk::SBattleInfo{.fGap = {-100000.0f, 0.0f, 0.0f}};
+    advantage.Update();
+    EXPECT_EQ(advantage.GetResultAdvantage(0), -100000.0f);
+    race.status->fRestDist[1] = 0.0f;
+    race.battle->fGap[0] = -90000.0f;
+    advantage.Update();
+    race.battle->fGap[0] = -50000.0f;
+    advantage.Update();
+    EXPECT_EQ(advantage.GetResultAdvantage(0), -90000.0f);
+
+    // A new race starts with nothing frozen.
+    Load(advantage);
+    race.status->fRestDist[1] = 700000.0f;
+    advantage.Update();
+    EXPECT_EQ(advantage.GetResultAdvantage(0), -50000.0f);
+}
+
+TEST_F(Plates, AVersusRaceWithoutRivalsShowsTheTestOpponents) {
+    BattleDebugInfo& test = BattleDebugInfo::Get();
+    test.Setup();
+    game.SetDevModeKind(Mode::PlayMode::Versus);
+    RaceLayoutBattleInfo info;
+    Load(info);
+    info.SetPlates();
+    EXPECT_EQ(test.m_niActive, 1);
+    const BattleDebugInfo::Adversary* first = test.FindAdversary(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(GetRaceLayoutText("_sc_1_name"), first->name);
+}
+
+TEST_F(Plates, ATargetRaceShowsTheOpponent) {
+    game.SetDevModeKind(Mode::PlayMode::Target);
+    Mode::TargetInfo target = game.GetTargetInfo();
+    target.mOpponent_Name = "MIDORI";
+    target.mOpponent_CarSpec = "420 HP";
+    game.SetTargetGhostInfo(target);
+    RaceLayoutBattleInfo info;
+    Load(info);
+    info.SetPlates();
+    EXPECT_STREQ(GetRaceLayoutText("_sc_1_name"), "MIDORI");
+    EXPECT_STREQ(GetRaceLayoutText("_sc_1_carspec"), "420 HP");
+}
+
+TEST_F(Plates, TheStorysRivalsComeGoAndComeBack) {
+    ASSERT_TRUE(game.SetEpisodeID(0));
+    RaceLayoutStoryBattleInfo plates;
+    Load(plates);
+    race.storyGap = rk::SStoryRivalGap{.fGap = {5000.0f, -3000.0f, 0.0f}, .bShown = {true, true, false}};
+    plates.SetRivalInfo(true, true, false);
+    plates.Update(true);
+    const int rivals = plates.GetRivalNum();
+    EXPECT_EQ(rivals, static_cast<int>(std::ranges::count_if(GameInfo::GetStoryEpisodeEntry(0).rivalKind,
+                                                             [](int kind) { return kind >= 0; })));
+    ASSERT_GE(rivals, 2);
+    EXPECT_TRUE(plates.m_bShow);
+    const int name = RaceLayoutStoryBattleInfo::GetRivalNameMessage(0, 0);
+    EXPECT_EQ(name, 80071);
+    EXPECT_STREQ(GetRaceLayoutText("_sc_rv1_chara"), Sys::MessageDBManager::GetInstance().GetMessageText(name));
+    EXPECT_EQ(RaceLayoutStoryBattleInfo::GetRivalNameMessage(0, 2), 0);
+    EXPECT_TRUE(game.GetUserData().story.AdversaryEnable[1]);
+    EXPECT_FALSE(game.GetUserData().story.AdversaryEnable[2]);
+
+    plates.RemoveRival(1);
+    EXPECT_FALSE(plates.IsRivalPresent(1));
+    plates.ReturnRival(1);
+    EXPECT_TRUE(plates.IsRivalPresent(1));
+    EXPECT_EQ(plates.GetRivalNo(1), 1);
+
+    race.storyGap->bEnd[0] = true;
+    plates.Update(true);
+    EXPECT_TRUE(plates.IsRivalSpecial(0));
+    // Nothing at all without the console's word that the rivals are known.
+    race.storyGap->bShown = {false, false, false};
+    plates.Update(false);
+    EXPECT_TRUE(game.GetUserData().story.AdversaryEnable[0]);
+}
+
+}  // namespace
