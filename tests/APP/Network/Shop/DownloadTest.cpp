@@ -98,6 +98,14 @@ TEST_F(DownloadTest, AFailureIsReportedOnceAndLeavesNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty("save/contents"));
 }
 
+TEST_F(DownloadTest, ASaveThatFailsLeavesTheEarlierCopyWhole) {
+    WriteFile(kCopy, "old");
+    std::filesystem::create_directory(std::string(kCopy) + ".part");
+    m_server.Answer({.status = 200, .content = "new"});
+    EXPECT_NE(Download().get(), 0);
+    EXPECT_EQ(ReadFile(kCopy), "old");
+}
+
 TEST_F(DownloadTest, AListedFileIsFetchedAndADamagedCopyReplaced) {
     m_server.Answer({.status = 200, .content = "abc"});
     List("/files/news.bin");
