@@ -29,6 +29,10 @@ public:
     virtual void SetupCars(std::span<const int> carIds, bool night) = 0;
     /// Switches updating and drawing on, once everything has loaded.
     virtual void Enable() = 0;
+    /// Switches them off, while an event scene has the camera.
+    virtual void Disable() {}
+    /// Whether the fireworks may sound.
+    virtual void SetFireworksSound(bool /*enable*/) {}
 
     /// `timeScale` is the scene manager's.
     virtual void Update(float timeScale) = 0;

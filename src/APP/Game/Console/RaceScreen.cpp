@@ -1,0 +1,172 @@
+#include "APP/Game/Console/RaceScreen.h"
+
+#include <array>
+
+#include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutStoryResult.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutTargetResult.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutTimeAttackResult.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutTimeup.h"
+#include "APP/System/Log/Log.h"
+#include "Vorna/vorna.h"
+
+namespace {
+
+constexpr const char* kScreenNames[] = {
+    "RaceLayoutTimeup",
+    "RaceLayoutRankFinish",
+    "RaceLayoutTargetResult",
+    "RaceLayoutTimeAttackFinish",
+    "RaceLayoutTimeAttackResult",
+    "RaceLayoutBattleIntroduction",
+    "RaceLayoutTargetIntroduction",
+    "RaceLayoutBattleInfo",
+    "RaceLayoutStoryBattleInfo",
+    "RaceLayoutStoryResult",
+    "RaceLayoutStoryFinish",
+    "RaceLayoutAdvantage",
+};
+
+std::array<bool, std::size(kScreenNames)> g_noted{};
+
+/// A screen that the game does not have: it ends as soon as it is asked to show, and introductions end at once.
+class AbsentRaceScreen final : public RaceScreen {
+public:
+    explicit AbsentRaceScreen(RaceScreenKind kind) : m_kind(kind) {
+        const auto index = static_cast<size_t>(kind);
+        if (!g_noted[index]) {
+            g_noted[index] = true;
+            Sys::Printf(Sys::kLogError, "RaceScreen : %s is not part of this game; it ends at once\n",
+                        kScreenNames[index]);
+        }
+    }
+
+    void Create(int /*variant*/) override { m_bShown = false; }
+    void Remove() override {}
+    void UpdateFlash() override {}
+    bool IsRemoving() const override { return false; }
+    bool IsLoading() override { return false; }
+    void Update(int show, int /*flag*/) override { m_bShown = m_bShown || show != 0; }
+    void Draw() override {}
+    bool IsEnd() override {
+        switch (m_kind) {
+        case RaceScreenKind::BattleIntroduction:
+        case RaceScreenKind::TargetIntroduction:
+            return true;
+        case RaceScreenKind::Timeup: {
+            // Shown at every finish, a time-up screen has something to show only when time ran out.
+            rk::SPlayLog log;
+            return m_bShown && rkGetPlayLog(&log) && log.bTimeUp;
+        }
+        default:
+            return m_bShown;
+        }
+    }
+    bool HasResultMovie() override { return false; }
+
+private:
+    RaceScreenKind m_kind;
+    bool m_bShown = false;
+};
+
+/// A race screen of the race screens' library, with the life that all of them share.
+template <class Screen>
+class LibraryScreen : public RaceScreen {
+public:
+    void Remove() override { m_screen.Remove(); }
+    void UpdateFlash() override { m_screen.UpdateFlash(); }
+    bool IsRemoving() const override { return m_screen.IsRemoving(); }
+    bool IsLoading() override { return m_screen.IsLoading(); }
+    void Draw() override { m_screen.Draw(); }
+
+protected:
+    void CreatePlain() { m_screen.Create(); }
+
+    Screen m_screen;
+};
+
+class TimeupScreen final : public LibraryScreen<RaceLayoutTimeup> {
+public:
+    void Create(int variant) override { m_screen.Create(variant); }
+    void Update(int show, int /*flag*/) override { m_screen.Update(show != 0); }
+    bool IsEnd() override { return m_screen.IsEnd(); }
+};
+
+class RankFinishScreen final : public LibraryScreen<RaceLayoutRankFinish> {
+public:
+    void Create(int /*variant*/) override { CreatePlain(); }
+    void Update(int show, int /*flag*/) override { m_screen.Update(show != 0); }
+    bool IsEnd() override { return m_screen.IsOutEnd(); }
+};
+
+class TimeAttackFinishScreen final : public LibraryScreen<RaceLayoutTimeAttackFinish> {
+public:
+    void Create(int /*variant*/) override { CreatePlain(); }
+    void Update(int show, int /*flag*/) override { m_screen.Update(show != 0); }
+    bool IsEnd() override { return m_screen.IsOutEnd(); }
+};
+
+/// Starts when the finish message has left, which `flag` says.
+class TimeAttackResultScreen final : public LibraryScreen<RaceLayoutTimeAttackResult> {
+public:
+    void Create(int /*variant*/) override { CreatePlain(); }
+    void Update(int /*show*/, int flag) override { m_screen.Update(flag != 0); }
+    bool IsEnd() override { return m_screen.IsOutEnd(); }
+};
+
+class TargetResultScreen final : public LibraryScreen<RaceLayoutTargetResult> {
+public:
+    void Create(int /*variant*/) override { CreatePlain(); }
+    void Update(int show, int /*flag*/) override { m_screen.Update(show != 0); }
+    void SetValue(float value) override { m_screen.SetCompetitionAdvantage(0, value); }
+    bool IsEnd() override { return m_screen.IsOutFinished(); }
+};
+
+/// `flag` is the goal, which lets the records be written.
+class StoryResultScreen final : public LibraryScreen<RaceLayoutStoryResult> {
+public:
+    void Create(int /*variant*/) override { CreatePlain(); }
+    void Update(int show, int flag) override { m_screen.Update(show != 0, flag != 0); }
+    bool IsEnd() override { return m_screen.IsOutFinished(); }
+    bool IsResultShown() override { return m_screen.IsFinished6(); }
+    bool IsResultEnd() override { return m_screen.IsOutFinished(); }
+};
+
+/// A cut-in of the event scenes: no movie of its own.
+class StoryFinishScreen final : public RaceScreen {
+public:
+    void Create(int /*variant*/) override { m_finish = RaceLayoutStoryFinish(); }
+    void Remove() override {}
+    void UpdateFlash() override {}
+    bool IsRemoving() const override { return false; }
+    bool IsLoading() override { return false; }
+    void Update(int show, int /*flag*/) override { m_finish.Update(show != 0); }
+    void Draw() override {}
+    bool IsEnd() override { return m_finish.IsEnd(); }
+
+private:
+    RaceLayoutStoryFinish m_finish;
+};
+
+}  // namespace
+
+std::unique_ptr<RaceScreen> MakeRaceScreen(RaceScreenKind kind) {
+    switch (kind) {
+    case RaceScreenKind::Timeup:
+        return std::make_unique<TimeupScreen>();
+    case RaceScreenKind::RankFinish:
+        return std::make_unique<RankFinishScreen>();
+    case RaceScreenKind::TimeAttackFinish:
+        return std::make_unique<TimeAttackFinishScreen>();
+    case RaceScreenKind::TimeAttackResult:
+        return std::make_unique<TimeAttackResultScreen>();
+    case RaceScreenKind::TargetResult:
+        return std::make_unique<TargetResultScreen>();
+    case RaceScreenKind::StoryResult:
+        return std::make_unique<StoryResultScreen>();
+    case RaceScreenKind::StoryFinish:
+        return std::make_unique<StoryFinishScreen>();
+    default:
+        return std::make_unique<AbsentRaceScreen>(kind);
+    }
+}

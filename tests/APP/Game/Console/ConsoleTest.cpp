@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "APP/Game/Console/CommonConsole.h"
+#include "APP/Game/Console/ConsoleManager.h"
+#include "APP/Game/Console/TimeAttackConsole.h"
+#include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/System/Render/Render.h"
+#include "tests/APP/Layout/Hud/Fixture/HudFixture.h"
+
+namespace {
+
+/// Records what the manager asks of it; its Update reports the finish once `finish` is set.
+class RecordingConsole final : public ConsoleStrategyInterface {
+public:
+    void InitConsole() override { ++inits; }
+    void Term() override { ++terms; }
+    void GetReadyLayout() override {}
+    int Update() override { return finish; }
+    void DrawStep1() override {}
+    void DrawStep2() override {}
+    void DrawUpdateText() override {}
+    int IsLoading() override { return loading; }
+    void SetRaceDisp(int flag) override { race = flag; }
+    int IsRaceDisp() override { return race; }
+    void SetFinishDisp(int flag) override { finishDisp = flag; }
+    int IsFinishDisp() override { return finishDisp; }
+    void SetIntroDisp(int flag) override { intro = flag; }
+    int IsIntroDisp() override { return intro; }
+    void UpdateEveryFrame() override {}
+    int IsNotFinishPhase() override { return busy; }
+    void SetSEEnable(int flag) override { se = flag; }
+    int RaceStart() override {
+        ++raceStarts;
+        rk::SRaceStatus status;
+        rkGetRaceStatus(&status);
+        raceStartCountDown = status.fCountDown;
+        return 1;
+    }
+    void DeleteBeforeRaceLayoutInfo() override { ++beforeRaceDeletes; }
+
+    int inits = 0;
+    int terms = 0;
+    int loading = 0;
+    int finish = 0;
+    int race = 0;
+    int finishDisp = 0;
+    int intro = 0;
+    int busy = 1;
+    int se = -1;
+    int raceStarts = 0;
+    float raceStartCountDown = 0.0f;
+    int beforeRaceDeletes = 0;
+};
+
+class ConsoleTest : public test::HudFixture {
+protected:
+    /// Until neither the console nor the common elements load.
+    void Load(ConsoleManager& consoles) {
+        ASSERT_TRUE(RunFramesUntil([&] { return consoles.IsLoading() == 0; }));
+        consoles.GetReadyLayout();
+    }
+
+    /// One race frame of a race mode: the library, the consoles, and a drawn frame with the HUD.
+    /// `draw` 1 also draws the frame, 2 draws it and keeps its picture.
+    int Frame(ConsoleManager& consoles, int draw = 0, bool drive = true, ConsoleStrategyInterface* strategy = nullptr) {
+        StepRace(drive);
+        consoles.SetStartScene(0);
+        const int finished = consoles.Update();
+        if (GetState() == rk::ERaceState::Run) {
+            consoles.DeleteBeforeRaceLayoutInfo();
+        }
+        if (draw == 2) {
+            m_last = DrawFrame([&] { DrawHud(consoles, strategy); });
+        } else if (draw == 1) {
+            Sys::Render& render = *Sys::Render::GetInstance();
+            render.BeginFrame();
+            DrawHud(consoles, strategy);
+            render.end(true);
+        }
+        return finished;
+    }
+
+    /// The HUD into the fixture's screen, as the race's HUD scene would draw it.
+    static void DrawHud(ConsoleManager& consoles, ConsoleStrategyInterface* strategy) {
+        CommonConsole& common = consoles.GetCommonConsole();
+        Sys::Render::PushDrawCallback(0, [&common, strategy] {
+            common.DrawUpdateText();
+            if (strategy != nullptr) {
+                strategy->DrawUpdateText();
+            }
+        });
+        Sys::Render::PushDrawCallback(1, [&common, strategy] {
+            common.DrawFront();
+            if (strategy != nullptr) {
+                strategy->DrawStep1();
+            }
+            common.DrawMain();
+            if (strategy != nullptr) {
+                strategy->DrawStep2();
+            }
+        });
+    }
+
+    test::Picture m_last;
+};
+
+TEST_F(ConsoleTest, TheRaceStartsOnceInTheSecondCountDownFrameAndTheHudShowsForTheRace) {
+    ConsoleManager consoles;
+    RecordingConsole console;
+    StartTimeAttack();
+    consoles.Start(kConsoleTimeAttack, &console, 1);
+    EXPECT_EQ(console.inits, 1);
+    Load(consoles);
+    EXPECT_EQ(consoles.GetCommonConsole().m_bShown, 0);
+
+    Frame(consoles);
+    EXPECT_EQ(console.raceStarts, 0) << "the count-down's first frame";
+    Frame(consoles);
+    EXPECT_EQ(console.raceStarts, 1);
+    EXPECT_LT(console.raceStartCountDown, 3.98f);
+    EXPECT_GT(console.raceStartCountDown, 3.95f);
+    EXPECT_EQ(consoles.GetCommonConsole().m_bShown, 1);
+    EXPECT_EQ(console.race, 1);
+    EXPECT_EQ(console.se, 1);
+    ASSERT_TRUE(StepRaceUntil(
+        [&] {
+            Frame(consoles);
+            return GetState() == rk::ERaceState::Run;
+        },
+        400));
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_EQ(Frame(consoles), 0);
+    }
+    EXPECT_EQ(console.raceStarts, 1);
+    EXPECT_EQ(console.beforeRaceDeletes, 1) << "once, however many frames run";
+
+    // A story race that goes on after an interval event starts the consoles again: no second race start.
+    consoles.Start(kConsoleStory, &console, 1);
+    Frame(consoles);
+    EXPECT_EQ(console.raceStarts, 1);
+
+    consoles.Terminate();
+    EXPECT_EQ(console.terms, 1);
+    EXPECT_FALSE(consoles.IsStarted());
+}
+
+TEST_F(ConsoleTest, TheFinishWaitsForTheFadeToBlackUnlessAnotherFadeRuns) {
+    ConsoleManager consoles;
+    RecordingConsole console;
+    StartTimeAttack();
+    consoles.Start(kConsoleTimeAttack, &console, 1);
+    Load(consoles);
+    Frame(consoles);
+    ASSERT_TRUE(RunFramesUntil([] {
+        DrawFrame();
+        return Sys::Fade::IsEnd();
+    }));
+    console.finish = 1;
+    EXPECT_EQ(Frame(consoles), 0) << "the fade starts first";
+    EXPECT_FALSE(Sys::Fade::IsEnd());
+    int frames = 1;
+    while (Frame(consoles, 1) == 0 && frames < 100) {
+        ++frames;
+    }
+    EXPECT_TRUE(Sys::Fade::IsEnd());
+    EXPECT_GE(frames, 29);
+    EXPECT_LT(frames, 40);
+
+    // A finish withdrawn is not passed on; one under a running fade passes at once.
+    console.finish = 0;
+    EXPECT_EQ(Frame(consoles), 0);
+    ConsoleManager other;
+    RecordingConsole second;
+    other.Start(kConsoleTimeAttack, &second, 1);
+    Sys::Fade::StartFade(Sys::Fade::kBlackIn);
+    second.finish = 1;
+    EXPECT_EQ(other.Update(), 1);
+    other.Terminate();
+    consoles.Terminate();
+}
+
+TEST_F(ConsoleTest, WithoutCreatingTheCommonElementsNothingLoadsOrDraws) {
+    CommonConsole common;
+    common.InitConsole(kConsoleBattle, 0);
+    EXPECT_EQ(common.IsLoading(), 0);
+    EXPECT_EQ(common.Update(), 0);
+    EXPECT_FALSE(common.IsCreated());
+    common.Term();
+}
+
+TEST_F(ConsoleTest, ATimeAttackRunsFromTheCountDownToItsResultAndShowsAReadableHud) {
+    UseGlyphCache();
+    Mode::UserData user = game.GetUserData();
+    user.name = "DRIVER";
+    game.SetUserData(user);
+    ConsoleManager consoles;
+    TimeAttackConsole console;
+    StartTimeAttack();
+    consoles.Start(kConsoleTimeAttack, &console, 1);
+    Load(consoles);
+
+    // The count-down's start display, then the run with its meter and panel.
+    ASSERT_TRUE(StepRaceUntil(
+        [&] {
+            Frame(consoles);
+            return GetStatus().fCountDown < 1.5f;
+        },
+        400));
+    Frame(consoles, 2, true, &console);
+    Keep(m_last, "hud_count_down");
+    ASSERT_TRUE(StepRaceUntil(
+        [&] {
+            Frame(consoles);
+            return GetState() == rk::ERaceState::Run && GetStatus().fRaceTime > 20.0f;
+        },
+        3000));
+    Frame(consoles, 2, true, &console);
+    Keep(m_last, "hud_time_attack");
+    const auto lit = [&](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const test::Pixel pixel = m_last.pixels[y * m_last.width + x];
+                count += pixel.r + pixel.g + pixel.b > 150;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(lit(966, 488, 1226, 748), 2000) << "the meter";
+    EXPECT_GT(lit(600, 30, 760, 100), 300) << "the time left";
+    EXPECT_GT(lit(20, 20, 380, 132), 1000) << "the player's plate";
+    EXPECT_GT(lit(1040, 90, 1340, 220), 1000) << "the time attack's panel";
+
+    // To the goal, the finish and the result, which the play state then holds.
+    int finished = 0;
+    for (int frame = 0; frame < 40000 && finished == 0; ++frame) {
+        // Only the fade to black needs frames to be drawn.
+        finished = Frame(consoles, Sys::Fade::IsEnd() ? 0 : 1, true, &console);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(GetState(), rk::ERaceState::Goal);
+    EXPECT_EQ(console.GetFinishPhase().m_usPhaseID, 5);
+    const RaceLayoutTimeAttackTime& times = console.GetTime();
+    EXPECT_EQ(times.GetCurrentSection(), times.GetSectionLimit()) << "every section passed";
+    EXPECT_GT(times.GetSectionResult(0).time, 10.0f);
+    EXPECT_EQ(times.GetSectionResult(0).kind, RaceLayoutTimeAttackTime::kEven) << "against no best";
+    EXPECT_GT(game.GetUserData().timeAttack.mTime, 0) << "the result has written the run";
+    consoles.Terminate();
+    DropGlyphCache();
+}
+
+}  // namespace
