@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Layout/Hud/RaceManagerLink.h"
+#include "APP/Game/Race/RaceManager.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/RaceReadout.h"
 #include "APP/Layout/Hud/Screens/Records/RecordLog.h"
@@ -266,7 +266,7 @@ void RaceLayoutStoryResult::Draw() {
     }
     const int episode = GameInfo::GetInstance().GetEpisodeID();
     const bool hidden =
-        IsFinished6() && Game::RaceManagerLink::Get().GetSceneType() == Game::kRaceSceneEvent &&
+        IsFinished6() && Game::RaceManager::GetSceneType() == ::RaceManager::kSceneEvent &&
         (GameInfo::GetStoryEpisodeEntry(episode).displayFlags & Mode::StoryEpisodeEntry::kSpecialFinish) != 0;
     if (!hidden) {
         m_pCurFlash->Draw();
