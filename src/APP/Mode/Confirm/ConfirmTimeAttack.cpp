@@ -156,14 +156,10 @@ std::vector<ConfirmText> ConfirmTimeAttack::MakeRow(int row, const TimeAttackRec
     const std::string modelCountKey = Numbered("_sl_rank_ca", row, "_01");
     if (record == nullptr) {
         // Both power keys go blank, or a power text of an earlier filled row would stay.
-        return {{.name = courseKey, .text = kBlank},
-                {.name = iconKey, .number = kEmptyIcon, .isNumber = true},
-                {.name = timeKey, .text = kBlank},
-                {.name = Numbered("_sc_user_st", row), .text = kBlank},
-                {.name = nationalRankKey, .text = kBlank},
-                {.name = nationalCountKey, .text = kBlank},
-                {.name = modelRankKey, .text = kBlank},
-                {.name = modelCountKey, .text = kBlank},
+        return {{.name = courseKey, .text = kBlank},       {.name = iconKey, .number = kEmptyIcon, .isNumber = true},
+                {.name = timeKey, .text = kBlank},         {.name = Numbered("_sc_user_st", row), .text = kBlank},
+                {.name = nationalRankKey, .text = kBlank}, {.name = nationalCountKey, .text = kBlank},
+                {.name = modelRankKey, .text = kBlank},    {.name = modelCountKey, .text = kBlank},
                 {.name = powerKey, .text = kBlank}};
     }
     const int course = record->course;
@@ -182,10 +178,9 @@ std::vector<ConfirmText> ConfirmTimeAttack::MakeRow(int row, const TimeAttackRec
     }
     Mode::MenuStrUtil text;
     const std::string time = text.FormatTime(record->time < 1 ? -1 : record->time, 1);
-    const std::string power =
-        record->time != 0
-            ? text.GetHorsePowerString(Mode::GameInfo::GetInstance().GetCarID(0), record->power, record->handling)
-            : Message(kNoPower);
+    const std::string power = record->time != 0 ? text.GetHorsePowerString(Mode::GameInfo::GetInstance().GetCarID(0),
+                                                                           record->power, record->handling)
+                                                : Message(kNoPower);
     const auto rank = [](int value) { return value < 1 ? Message(kNoRank) : std::to_string(value); };
     const auto participants = [&](std::uint64_t count) {
         if (record->noRanking != 0) {

@@ -26,9 +26,10 @@ protected:
     std::vector<int> Times() const {
         std::vector<int> times;
         for (int row = 0; row < page.GetRowCount(); ++row) {
-            const std::string time = Text(*page.GetRow(row), "_sc_user_time" + std::string(row < 10 ? "0" : "") +
-                                                               std::to_string(row));
-            times.push_back(static_cast<int>(std::find(shownTimes.begin(), shownTimes.end(), time) - shownTimes.begin()));
+            const std::string time =
+                Text(*page.GetRow(row), "_sc_user_time" + std::string(row < 10 ? "0" : "") + std::to_string(row));
+            times.push_back(
+                static_cast<int>(std::find(shownTimes.begin(), shownTimes.end(), time) - shownTimes.begin()));
         }
         return times;
     }
@@ -127,8 +128,7 @@ TEST_F(ConfirmTimeAttackTest, MissingValuesShowTheirTextsForNone) {
     EXPECT_EQ(Text(none, "_sr_rank_ca00_00"), "2");
     const std::vector<ConfirmText>& unranked = *page.GetRow(1);
     EXPECT_EQ(Text(unranked, "_sl_rank_ca01_01"), Message(50029));
-    EXPECT_EQ(Text(unranked, "_sc_user_car_st01"),
-              Mode::MenuStrUtil().GetHorsePowerString(game.GetCarID(0), 0, 0));
+    EXPECT_EQ(Text(unranked, "_sc_user_car_st01"), Mode::MenuStrUtil().GetHorsePowerString(game.GetCarID(0), 0, 0));
 }
 
 }  // namespace

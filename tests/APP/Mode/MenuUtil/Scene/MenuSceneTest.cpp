@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "APP/Game/Effect/Manager/EffectManager.h"
+#include "APP/Game/Menu/CarListManager.h"
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
@@ -245,6 +246,99 @@ TEST_F(MenuSceneTest, AnAuraShowsInItsOwnRenderOnly) {
     EXPECT_EQ(CountChanged(plainBefore, Read(plain.GetTextureRenderID())), 0) << "but not in the other render";
     EndWork(plain);
     EndWork(aura);
+}
+
+}  // namespace
+
+namespace {
+
+namespace List = Game::CarListManager;
+
+class CarListTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        ASSERT_EQ(List::Initialize(), 1);
+        SceneMovieData movie;
+        ASSERT_TRUE(loadMovieData(movie, SceneMovieFile::Write(tools::MakeCameraFlight({.frames = 1}))));
+        SceneMovieCameraSet cameras;
+        buildMovieCameraMatrices(cameras, movie);
+        EventSceneCarData cars;
+        setEventCarDataFromMovie(cars, movie, 0);
+        List::SetCamera(cameras.frames[0].matrix);
+        List::SetPose(cars.disp[0], cars.effect[0]);
+    }
+
+    void TearDown() override {
+        List::Finalize();
+        MenuSceneTest::TearDown();
+    }
+
+    static void Ask(int kind, int index, std::uint32_t carId, int visualModel) {
+        List::MenuCarEntry& entry = List::GetRequest(kind)[index];
+        entry.carId = carId;
+        entry.param = MakeParam(MakeCar(visualModel));
+    }
+
+    /// Runs frames until every car asked for in NowTab has its picture.
+    static void RunUntilDone(std::initializer_list<std::uint32_t> cars, std::vector<int>* menuCars = nullptr) {
+        ASSERT_TRUE(test::WaitUntil([&] {
+            Frame([&] {
+                List::Update();
+                if (menuCars != nullptr) {
+                    for (const std::uint32_t car : cars) {
+                        const List::CarList* entry = List::FindEntry(car);
+                        if (entry != nullptr && entry->menuCar != List::kNoMenuCar &&
+                            (menuCars->empty() || menuCars->back() != entry->menuCar)) {
+                            menuCars->push_back(entry->menuCar);
+                        }
+                    }
+                }
+            });
+            return std::ranges::all_of(cars, [](std::uint32_t car) { return List::GetCarTexture(car) != -1; });
+        }));
+    }
+
+    static Picture ReadCar(std::uint32_t carId) { return Read(List::FindEntry(carId)->render); }
+};
+
+TEST_F(CarListTest, FiveCarsGetFivePicturesOneAfterAnother) {
+    for (int i = 0; i < 5; ++i) {
+        Ask(List::kNowTab, i, 100 + i, i);
+    }
+    EXPECT_EQ(List::GetCarTexture(100), -1);
+    std::vector<int> menuCars;
+    RunUntilDone({100, 101, 102, 103, 104}, &menuCars);
+    EXPECT_EQ(menuCars, (std::vector<int>{11, 12, 13, 14, 15})) << "one car at a time, in the slots in turn";
+
+    std::vector<Picture> pictures;
+    for (std::uint32_t car = 100; car < 105; ++car) {
+        pictures.push_back(ReadCar(car));
+        Keep(pictures.back(), "car_list_" + std::to_string(car));
+        EXPECT_GT(CountNotClear(pictures.back()), 0);
+    }
+    EXPECT_GT(CountChanged(pictures[0], pictures[1]), 100);
+
+    Ask(List::kNowTab, 2, 200, 5);  // Replacing one request replaces only its picture.
+    RunUntilDone({200});
+    EXPECT_EQ(List::GetCarTexture(102), -1);
+    EXPECT_EQ(CountChanged(pictures[0], ReadCar(100)), 0);
+    EXPECT_EQ(List::FindEntry(200)->menuCar, List::kNoMenuCar);
+    EXPECT_EQ(List::GetCarTexture(0), -1);
+}
+
+TEST_F(CarListTest, SharedAndLockedRequestsStartNothingNew) {
+    Ask(List::kNowTab, 0, 300, 0);
+    Ask(List::kNowTab, 1, 300, 0);
+    Ask(List::kFirstTab, 0, 301, 1);
+    RunUntilDone({300});
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame([] { List::Update(); });
+    }
+    EXPECT_EQ(List::FindEntry(301), nullptr) << "only the cars of the shown tab get pictures";
+    const List::CarList* shared = List::FindEntry(300);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->step, List::CarList::kDone);
 }
 
 }  // namespace
