@@ -5,9 +5,11 @@
 namespace kvus {
 namespace {
 
-/// Adds one source channel to all speakers, its gains moving in equal steps from `from` to `to`.
-template <bool IsFirstRow>
-KVUS_INNER_LOOP void SpreadRow(Block& destination, const Block& source, int row, const Frame& from, const Frame& to) {
+/// Adds one source channel to all speakers of the dry mix, and `sendLevel` times that to the send when there is one,
+/// its gains moving in equal steps from `from` to `to`.
+template <bool IsSent>
+KVUS_INNER_LOOP void SpreadRow(Block& dry, Block& send, float sendLevel, const Block& source, int row,
+                               const Frame& from, const Frame& to) {
     constexpr int kStride = 4;
     const Lanes step = (to.lanes - from.lanes) / static_cast<float>(kBlockFrames);
     const Lanes steps[kStride] = {step, step * 2, step * 3, step * 4};
@@ -16,14 +18,17 @@ KVUS_INNER_LOOP void SpreadRow(Block& destination, const Block& source, int row,
 #pragma GCC unroll 4
         for (int i = 0; i < kStride; ++i) {
             const Lanes spread = (gains + steps[i]) * source[first + i].lanes[row];
-            destination[first + i].lanes = IsFirstRow ? spread : destination[first + i].lanes + spread;
+            dry[first + i].lanes += spread;
+            if constexpr (IsSent) {
+                send[first + i].lanes += spread * sendLevel;
+            }
         }
         gains += steps[kStride - 1];
     }
 }
 
-/// Adds `source` to `destination`, or writes it there for the first row when the destination is not to be kept.
-void ApplyMatrix(Channel& channel, Block& destination, const Block& source, bool isAdded) {
+/// Spreads the channel's source over the speakers, straight into the dry mix and the send.
+void ApplyMatrix(Channel& channel, const Block& source, Block& dry, Block& send, float sendLevel) {
     const float volume = channel.controls.bus.gain;
     for (uint32_t row = 0; row < channel.format.channels; ++row) {
         Frame target;
@@ -31,21 +36,12 @@ void ApplyMatrix(Channel& channel, Block& destination, const Block& source, bool
             target.lanes[speaker] = volume * channel.controls.matrix[row][speaker];
         }
         Frame& current = channel.progress.gains[row];
-        if (row == 0 && !isAdded) {
-            SpreadRow<true>(destination, source, row, current, target);
+        if (sendLevel > 0) {
+            SpreadRow<true>(dry, send, sendLevel, source, row, current, target);
         } else {
-            SpreadRow<false>(destination, source, row, current, target);
+            SpreadRow<false>(dry, send, 0, source, row, current, target);
         }
         current = target;
-    }
-}
-
-/// The dry mix and the send in one pass.
-KVUS_INNER_LOOP void AddWithSend(Block& dry, Block& send, const Block& source, float sendLevel) {
-#pragma GCC unroll 4
-    for (int i = 0; i < kBlockFrames; ++i) {
-        dry[i].lanes += source[i].lanes;
-        send[i].lanes += source[i].lanes * sendLevel;
     }
 }
 
@@ -118,19 +114,14 @@ void Mixer::MixBlock() {
     RunBus(outputBuses[0], outputBuses[0].gain, m_dry, masterBlock);
 }
 
-/// A channel that is not sent is spread straight into the dry mix.
+/// Only the channels of one send bus are heard in the effect bus: the first, in channel order, that a channel sends to.
 void Mixer::MixChannel(Channel& channel) {
     Resample(channel);
-    const float sendLevel = channel.controls.sendLevel;
-    const int sendBus = channel.controls.sendBus;
-    if (!(sendLevel > 0 && (m_niSendBus == kNoSendBus || m_niSendBus == sendBus))) {
-        ApplyMatrix(channel, m_dry, Current(), true);
-        return;
-    }
-    m_niSendBus = sendBus;
-    ApplyMatrix(channel, Other(), Current(), false);
-    Swap();
-    AddWithSend(m_dry, m_send, Current(), sendLevel);
+    const float level = channel.controls.sendLevel;
+    const int bus = channel.controls.sendBus;
+    const bool isSent = level > 0 && (m_niSendBus == kNoSendBus || m_niSendBus == bus);
+    m_niSendBus = isSent ? bus : m_niSendBus;
+    ApplyMatrix(channel, Current(), m_dry, m_send, isSent ? level : 0);
 }
 
 /// Positions are kept in whole 1/48000 of a source frame, so that no error adds up from block to block.
