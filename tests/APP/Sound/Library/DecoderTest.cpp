@@ -105,6 +105,21 @@ TEST_F(Decoding, PcmFollowsItsByteOrderAndItsLoop) {
     EXPECT_THAT(Decode(6), ElementsAre(256, 512, 768));
     EXPECT_EQ(m_end, EndState::Ended);
 
+    // Long enough for eight samples at a time and a few after them, and of both signs.
+    std::vector<int> ramp;
+    Bytes big;
+    Bytes little;
+    for (int i = 0; i < 19; ++i) {
+        const auto sample = static_cast<uint16_t>((i - 9) * 1111);
+        ramp.push_back(static_cast<int16_t>(sample));
+        big.insert(big.end(), {static_cast<uint8_t>(sample >> 8), static_cast<uint8_t>(sample)});
+        little.insert(little.end(), {static_cast<uint8_t>(sample), static_cast<uint8_t>(sample >> 8)});
+    }
+    for (const auto& [tag, bytes] : {std::pair{kBigEndianPcm, big}, {kLittleEndianPcm, little}}) {
+        ASSERT_EQ(Open(tag, {BytesOf(PcmDescriptor{1, 8000}), bytes}), kOk);
+        EXPECT_EQ(Decode(ramp.size()), ramp);
+    }
+
     for (const PcmDescriptor& format : {PcmDescriptor{0, 8000}, {9, 8000}, {1, 0}}) {
         EXPECT_EQ(Open(kBigEndianPcm, {BytesOf(format), data}), kBadWaveHeader);
     }

@@ -16,9 +16,24 @@ template <std::endian Order>
 template <std::endian Order>
 KVUS_INNER_LOOP void Convert(const uint8_t* bytes, uint32_t channels, std::span<Frame> frames) {
     if (channels == 1) {
-        for (Frame& frame : frames) {
-            frame.lanes = ReadSample<Order>(bytes) - Lanes{};
-            bytes += kBytesPerPcmSample;
+        // Eight samples at a time, each then spread over a whole frame.
+        using Words = uint16_t __attribute__((vector_size(kFrameChannels * sizeof(uint16_t))));
+        using Samples = int16_t __attribute__((vector_size(kFrameChannels * sizeof(int16_t))));
+        size_t first = 0;
+        for (; first + kFrameChannels <= frames.size(); first += kFrameChannels) {
+            Words words;
+            std::memcpy(&words, bytes + first * kBytesPerPcmSample, sizeof(words));
+            if constexpr (Order == std::endian::big) {
+                words = words << 8 | words >> 8;
+            }
+            const Lanes values = __builtin_convertvector(reinterpret_cast<Samples>(words), Lanes) * kSampleScale;
+#pragma GCC unroll 8
+            for (int i = 0; i < kFrameChannels; ++i) {
+                frames[first + i].lanes = values[i] - Lanes{};
+            }
+        }
+        for (; first < frames.size(); ++first) {
+            frames[first].lanes = ReadSample<Order>(bytes + first * kBytesPerPcmSample) - Lanes{};
         }
         return;
     }
