@@ -3,6 +3,9 @@
 #include <array>
 
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutBattleInfo.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutStoryBattleInfo.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryResult.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutTargetResult.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeAttackResult.h"
@@ -130,6 +133,41 @@ public:
     bool IsEnd() override { return m_screen.IsOutFinished(); }
     bool IsResultShown() override { return m_screen.IsFinished6(); }
     bool IsResultEnd() override { return m_screen.IsOutFinished(); }
+};
+
+/// The gaps to the versus or target opponents, beside the race.
+class BattleInfoScreen final : public LibraryScreen<RaceLayoutBattleInfo> {
+public:
+    void Create(int /*variant*/) override { CreatePlain(); }
+    void Update(int /*show*/, int /*flag*/) override { m_screen.Update(); }
+    void DrawText() override { m_screen.DrawUpdateText(); }
+    void SetSEEnable(bool enable) override { m_screen.SetSEEnable(enable); }
+    void GetReadyLayout() override { m_screen.SetPlates(); }
+    bool IsEnd() override { return false; }
+};
+
+/// `flag`: the console has given the rivals.
+class StoryBattleInfoScreen final : public LibraryScreen<RaceLayoutStoryBattleInfo> {
+public:
+    void Create(int /*variant*/) override { CreatePlain(); }
+    void Update(int /*show*/, int flag) override { m_screen.Update(flag != 0); }
+    void DrawText() override { m_screen.DrawUpdateText(); }
+    void SetSEEnable(bool enable) override { m_screen.SetSEEnable(enable); }
+    bool IsEnd() override { return false; }
+    void SetupRivals(const std::array<int, 3>& present) override {
+        m_screen.SetRivalInfo(present[0] != 0, present[1] != 0, present[2] != 0);
+    }
+    void AddRival(int rival) override { m_screen.ReturnRival(rival); }
+    void RemoveRival(int rival) override { m_screen.RemoveRival(rival); }
+};
+
+/// The competition's lead or deficit, in place of the target's distance.
+class AdvantageScreen final : public LibraryScreen<RaceLayoutAdvantage> {
+public:
+    void Create(int /*variant*/) override { CreatePlain(); }
+    void Update(int /*show*/, int /*flag*/) override { m_screen.Update(); }
+    bool IsEnd() override { return false; }
+    float GetValue(int flag) override { return m_screen.GetResultAdvantage(flag); }
 };
 
 /// A cut-in of the event scenes: no movie of its own.
