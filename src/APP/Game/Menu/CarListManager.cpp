@@ -210,7 +210,8 @@ void PutLog() {
     for (int kind = 0; kind < 3; ++kind) {
         Sys::Printf(Sys::kLogInfo, "Request %s\n", kNames[kind]);
         for (std::size_t i = 0; i < manager->requests[kind].size(); ++i) {
-            Sys::Printf(Sys::kLogInfo, "%2d:%d\n", static_cast<int>(i), static_cast<int>(manager->requests[kind][i].carId));
+            Sys::Printf(Sys::kLogInfo, "%2d:%d\n", static_cast<int>(i),
+                        static_cast<int>(manager->requests[kind][i].carId));
         }
     }
     Sys::Printf(Sys::kLogInfo, "CarList\n");

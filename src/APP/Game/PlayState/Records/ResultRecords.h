@@ -66,6 +66,7 @@ struct ChallengeInfo {
     int TotalBlockNum = 0;
     int CompletedBlockNum = 0;
     int ItemAcquistionCompetitionType = 0;  ///< A block's prize: 1 doubled points, 2 a number plate, 3 a sticker.
+    int challengeKind = 0;  ///< 1 where the chosen course counts only once it has been raced; as the menus set it.
 };
 
 /// Target (ghost) battles.

@@ -2,6 +2,7 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Hud/Screens/RaceIntroductions.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutBattleInfo.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryBattleInfo.h"
@@ -135,6 +136,69 @@ TEST_F(Plates, TheStorysRivalsComeGoAndComeBack) {
     race.storyGap->bShown = {false, false, false};
     plates.Update(false);
     EXPECT_TRUE(game.GetUserData().story.AdversaryEnable[0]);
+}
+
+}  // namespace
+
+namespace {
+
+class Introductions : public Plates {
+protected:
+    /// A block of `courses` courses 10, 11, ..., of which the first `cleared` are cleared.
+    void Challenge(int courses, int cleared, int clears, int completedBlocks) {
+        Mode::UserData user = game.GetUserData();
+        Mode::ChallengeInfo& c = user.challenge;
+        c = {};
+        c.NumOfPrefInBlock = courses;
+        for (int i = 0; i < courses; ++i) {
+            c.PrefIdInBlock[i] = 10 + i;
+            c.RgProgress[10 + i] = i < cleared ? 2 : 0;
+        }
+        c.RgClearCount = clears;
+        c.CompletedBlockNum = completedBlocks;
+        game.SetUserData(user);
+        Mode::TargetInfo target = game.GetTargetInfo();
+        target.mSelectMethod = 1;
+        game.SetTargetGhostInfo(target);
+    }
+};
+
+TEST_F(Introductions, OnlyTheBlocksLastCourseWinsAPrize) {
+    constexpr struct {
+        int courses;
+        int cleared;
+        int clears;
+        int completed;
+        int item;
+    } kCases[] = {
+        {4, 3, 2, 12, 2},                                    // row 2, column 2 of the item table
+        {4, 3, 0, 9, 3},  {4, 3, 5, 0, 1}, {4, 3, 7, 4, 1},  // from five clears on, always the doubled points
+        {4, 2, 2, 12, 0}, {4, 4, 0, 0, 0},
+    };
+    for (const auto& row : kCases) {
+        Challenge(row.courses, row.cleared, row.clears, row.completed);
+        EXPECT_EQ(RaceLayoutTargetIntroduction::GetItemAcquistionCompetitionType(), row.item)
+            << row.cleared << " of " << row.courses << ", " << row.clears << " clears, " << row.completed;
+    }
+    Mode::TargetInfo target = game.GetTargetInfo();
+    target.mSelectMethod = 2;
+    game.SetTargetGhostInfo(target);
+    EXPECT_EQ(RaceLayoutTargetIntroduction::GetItemAcquistionCompetitionType(), 0);
+}
+
+TEST_F(Introductions, TheTargetIntroductionWaitsForTheStartScene) {
+    Challenge(4, 3, 2, 12);
+    RaceLayoutTargetIntroduction introduction;
+    Load(introduction);
+    // Creating it chose the prize of the race.
+    EXPECT_EQ(game.GetUserData().challenge.ItemAcquistionCompetitionType, 2);
+    for (int frame = 0; frame < 60; ++frame) {
+        introduction.Update();
+    }
+    EXPECT_FALSE(introduction.IsEnd());
+    introduction.Remove();
+    introduction.UpdateFlash();
+    EXPECT_FALSE(introduction.IsRemoving());
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The introductions before a race: the versus race presents every cabinet's player on a plate, the target race the
+// player and the ghost side by side; the cars drive through a recorded flight meanwhile, and a white fade leads into
+// the count-down. The console owns the screen: Create and UpdateFlash when the race display starts, IsLoading while
+// loading, Update and IsEnd every frame, DrawBG and DrawPlate in its draw passes, Remove at the end. Main thread only.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Layout/Hud/Screens/IntroductionMotion.h"
+#include "APP/Layout/Hud/Screens/RacePicture.h"
+
+class RaceLayoutBattleIntroduction {
+public:
+    static constexpr int kCabinetCount = 4;
+    static constexpr std::uint32_t kEnvMapTexture = 0x764FFFFE;
+
+    /// One cabinet's player as the plates show them.
+    struct PlayerRecord {
+        std::string name;  ///< At most 15 bytes, like the title at 27 and the team at 24.
+        std::string title;
+        std::uint32_t titleId = 0;
+        int carId = 0;
+        int level = 0;
+        int tunePower = 0;
+        int tuneHandling = 0;
+        bool valid = false;
+        std::string teamName;
+    };
+
+    RaceLayoutBattleIntroduction();
+    virtual ~RaceLayoutBattleIntroduction();
+
+    void Create();
+    void Remove();
+    void UpdateFlash();
+    bool IsRemoving() const;
+    bool IsLoading();
+    void Update();
+    void DrawBG();
+    void DrawPlate();
+    void SetSEEnable(bool enable);
+    bool IsEnd() const { return m_Phase.Is(kCleanUp); }
+
+    const std::array<PlayerRecord, kCabinetCount>& GetPlayers() const { return m_Players; }
+
+private:
+    enum Phase : int { kWait, kIn, kPlatesOut, kVersus, kWhite, kStopped, kCleanUp };
+
+    void In();
+    void SetPlayerInfo(int ownCabinet);
+    void SetAllBattleInfo();
+    bool IsLinkHeld() const;
+
+    FlashCommonInOut m_Flash;  ///< The plates.
+    FlashCommonInOut m_FlashBG;
+    FlashCommonInOut m_FlashVSBG;
+    FlashCommonInOut* m_pPlate = nullptr;
+    std::array<PlayerRecord, kCabinetCount> m_Players{};
+    bool m_bShow = false;
+    RacePhase m_Phase;
+    std::unique_ptr<IntroductionMotion> m_pMotion;
+    bool m_bMotionHeld = false;
+    RacePicture m_EnvMap;
+    int m_nRivalNum = 0;
+};
+
+class RaceLayoutTargetIntroduction {
+public:
+    static constexpr std::uint32_t kEnvMapTexture = 0x764FFFFA;
+    static constexpr std::uint32_t kPlayerRegionTexture = 0x764FFFFB;
+    static constexpr std::uint32_t kOpponentRegionTexture = 0x764FFFFD;
+
+    RaceLayoutTargetIntroduction();
+    virtual ~RaceLayoutTargetIntroduction();
+
+    void Create();
+    void Remove();
+    void UpdateFlash();
+    bool IsRemoving() const;
+    bool IsLoading();
+    void Update();
+    void DrawBG();
+    void DrawPlate();
+    void SetSEEnable(bool enable);
+    bool IsEnd() const;
+    /// When the console leaves the race: the competition's pictures.
+    void ReleaseCompetition();
+
+    /// The prize of a challenge race: 1 doubled dress-up points, 2 a number plate, 3 a sticker; 0 for none.
+    static int GetItemAcquistionCompetitionType();
+
+private:
+    enum Phase : int { kWait, kIn, kPlatesOut, kVersus, kWhite, kStopped, kCleanUp };
+
+    void In();
+    void SetPlates();
+    void SetRegionImage(int plate);
+    static std::string RegionPicturePath(const char* prefix, int number);
+
+    FlashCommonInOut m_Flash;
+    FlashCommonInOut m_FlashVSBG;
+    bool m_bShow = false;
+    RacePhase m_Phase;
+    std::unique_ptr<IntroductionMotion> m_pMotion;
+    RacePicture m_PlayerRegion;
+    RacePicture m_OpponentRegion;
+    RacePicture m_EnvMap;
+    bool m_bCompetition = false;
+    int m_nCompetitionId = -1;
+};
