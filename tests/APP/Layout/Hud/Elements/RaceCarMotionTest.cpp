@@ -27,7 +27,7 @@ void WriteFlight(const char* path, int frames) {
     movie.cameraHeader.SetDefaultFocalLength(35.0f);
     movie.cameraHeader.SetFilmAperture(0.98f);
     std::vector<std::uint8_t> bytes = SceneMovieFile::Write(movie);
-    
+
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryResult.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutTargetResult.h"
@@ -167,6 +168,69 @@ TEST_F(Screens, TheVersusFinishWritesTheRecordOnceAndLeavesByItself) {
         finish.Update(true);
     }
     EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class StoryFinish : public Screens {
+protected:
+    ~StoryFinish() override { GetHudLinks() = HudLinks(); }
+};
+
+TEST_F(StoryFinish, TheCutInOfTheOutcomeShowsOnceTheOthersHaveGone) {
+    HudLinks& links = GetHudLinks();
+    bool otherShown = true;
+    int asked = 0;
+    int hidden = -1;
+    links.isAnyCutInShown = [&] { return otherShown; };
+    links.hideAllCutIns = [&] { otherShown = false; };
+    links.showCutIn = [&](int key) {
+        asked = key;
+        return 7;
+    };
+    links.hideCutIn = [&](int channel) { hidden = channel; };
+
+    RaceLayoutStoryFinish finish;
+    Finish(1, 100.0f, -10.0f);
+    finish.Update(true);
+    EXPECT_EQ(asked, 0) << "waits for the cut-in that still shows";
+    finish.Update(true);
+    EXPECT_EQ(asked, RaceLayoutStoryFinish::kLoseCutIn);
+    // Three seconds of the cut-in, then half a second without it.
+    int frames = 0;
+    while (!finish.IsEnd() && frames < 1000) {
+        finish.Update(true);
+        ++frames;
+    }
+    EXPECT_EQ(hidden, 7);
+    EXPECT_EQ(frames, 188 + 32);
+}
+
+TEST_F(StoryFinish, WithoutACutInTheFinishPassesAtOnce) {
+    RaceLayoutStoryFinish finish;
+    Finish(0, 100.0f, 10.0f);
+    finish.Update(false);
+    EXPECT_FALSE(finish.IsEnd());
+    int frames = 0;
+    while (!finish.IsEnd() && frames < 100) {
+        finish.Update(true);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 1 + 32);  // the start ends its phase at once
+}
+
+TEST_F(Screens, TheTimeAttackFinishWaitsForTheConsolesFinish) {
+    RaceLayoutTimeAttackFinish finish;
+    finish.Create();
+    Load(finish);
+    Finish(0, 100.0f, 0.0f);
+    EXPECT_FALSE(Run(
+        60, [&] { finish.Update(false); }, [&] { return finish.IsOutEnd(); }));
+    EXPECT_TRUE(Run(
+        400, [&] { finish.Update(true); }, [&] { return finish.IsOutEnd(); }))
+        << "it leaves by itself";
 }
 
 }  // namespace
