@@ -101,7 +101,7 @@ int GetLogo(int raceCar) {
 // ---- Versus
 // ----------------------------------------------------------------------------------------------------------
 
-RaceLayoutBattleIntroduction::RaceLayoutBattleIntroduction() : m_pMotion(IntroductionMotion::Make()) {}
+RaceLayoutBattleIntroduction::RaceLayoutBattleIntroduction() = default;
 
 RaceLayoutBattleIntroduction::~RaceLayoutBattleIntroduction() {
     m_Phase.Clear();
@@ -110,7 +110,7 @@ RaceLayoutBattleIntroduction::~RaceLayoutBattleIntroduction() {
 void RaceLayoutBattleIntroduction::Create() {
     m_nRivalNum = GameInfo::GetInstance().GetRaceSetting().battle.nRivalNum;
     const VersusMovies& movies = kVersusMovies[std::clamp(m_nRivalNum - 1, 0, 2)];
-    m_pMotion->LoadMotion(movies.motion);
+    m_Motion.LoadMotion(movies.motion);
     m_bMotionHeld = false;
     for (FlashCommonInOut* movie : {&m_Flash, &m_FlashBG, &m_FlashVSBG}) {
         movie->GetLoader().SetBank(kRaceScreenTextureBank);
@@ -132,7 +132,7 @@ void RaceLayoutBattleIntroduction::Remove() {
     m_FlashBG.Remove();
     m_FlashVSBG.Remove();
     m_Flash.Remove();
-    m_pMotion->Release();
+    m_Motion.Release();
 }
 
 void RaceLayoutBattleIntroduction::UpdateFlash() {
@@ -147,7 +147,7 @@ bool RaceLayoutBattleIntroduction::IsRemoving() const {
 
 bool RaceLayoutBattleIntroduction::IsLoading() {
     const bool movies = m_Flash.IsLoading() | m_FlashBG.IsLoading() | m_FlashVSBG.IsLoading();
-    const bool motion = m_pMotion->IsLoading();
+    const bool motion = m_Motion.IsLoading();
     const bool map = m_EnvMap.IsLoading();
     return movies || motion || map;
 }
@@ -246,8 +246,8 @@ void RaceLayoutBattleIntroduction::In() {
                               .teamName = Cut(car.team_name(), 24)};
     }
     SetAllBattleInfo();
-    m_pMotion->SetCarNum(m_nRivalNum + 1);
-    m_pMotion->Start();
+    m_Motion.SetCarNum(m_nRivalNum + 1);
+    m_Motion.Start();
     m_FlashBG.In();
     m_FlashVSBG.In();
     m_Flash.In();
@@ -282,7 +282,7 @@ void RaceLayoutBattleIntroduction::SetAllBattleInfo() {
         DressUpRecord dressUp;
         const bool setUp = cars != nullptr && cars->GetCarDressUp(dressUp, plate);
         const int player = cabinet == own ? 0 : ++count;
-        m_pMotion->SetCar(plate, player, record.carId, 0, dressUp.aero, setUp ? 1 : 0, nullptr);
+        m_Motion.SetCar(plate, player, record.carId, 0, dressUp.aero, setUp ? 1 : 0, nullptr);
         Sys::Printf(Sys::kLogInfo, "SetCarLogo Index:%d player_no:%d\n", cabinet, player);
         m_Flash.SetImage(Numbered("cmn_car_logo_s%02d.tga", cabinet), static_cast<std::uint32_t>(GetLogo(player)));
 
@@ -318,7 +318,7 @@ void RaceLayoutBattleIntroduction::Update() {
     const bool held = IsLinkHeld();
     if (held) {
         if (!m_bMotionHeld) {
-            m_pMotion->SetHold(true);
+            m_Motion.SetHold(true);
             m_bMotionHeld = true;
         }
     } else {
@@ -349,7 +349,7 @@ void RaceLayoutBattleIntroduction::Update() {
             Sys::Fade::StartFade(Sys::Fade::kWhiteOut);
         } else if (m_Phase.IsEnded(kWhite)) {
             m_Phase.Set(kStopped, 0.0f, 0.5f, kBattlePlace);
-            m_pMotion->Stop();
+            m_Motion.Stop();
             m_bShow = false;
             if (!held) {
                 Mode::VSNetCommon().SetIntroduction(false);
@@ -362,7 +362,7 @@ void RaceLayoutBattleIntroduction::Update() {
             m_Phase.Set(kCleanUp, 0.0f, 0.5f, kBattlePlace);
         }
         if (!m_Phase.Is(kCleanUp)) {
-            m_pMotion->Update();
+            m_Motion.Update();
         }
     }
     m_FlashBG.Update();
@@ -411,7 +411,7 @@ int RegionNumber(int regionId, bool shifted) {
 
 }  // namespace
 
-RaceLayoutTargetIntroduction::RaceLayoutTargetIntroduction() : m_pMotion(IntroductionMotion::Make()) {}
+RaceLayoutTargetIntroduction::RaceLayoutTargetIntroduction() = default;
 
 RaceLayoutTargetIntroduction::~RaceLayoutTargetIntroduction() {
     m_Phase.Clear();
@@ -503,8 +503,8 @@ void RaceLayoutTargetIntroduction::Create() {
     } else {
         m_bCompetition = false;
     }
-    m_pMotion->LoadMotion(m_bCompetition ? "sim:/data/pr_movie/zenichi/movie.MED"
-                                         : "sim:/data/pr_movie/phantom_1vs1/movie.MED");
+    m_Motion.LoadMotion(m_bCompetition ? "sim:/data/pr_movie/zenichi/movie.MED"
+                                       : "sim:/data/pr_movie/phantom_1vs1/movie.MED");
 
     Mode::ChallengeInfo challenge = info.GetUserData().challenge;
     challenge.ItemAcquistionCompetitionType = GetItemAcquistionCompetitionType();
@@ -554,7 +554,7 @@ void RaceLayoutTargetIntroduction::Create() {
 void RaceLayoutTargetIntroduction::Remove() {
     m_FlashVSBG.Remove();
     m_Flash.Remove();
-    m_pMotion->Release();
+    m_Motion.Release();
 }
 
 void RaceLayoutTargetIntroduction::UpdateFlash() {
@@ -570,7 +570,7 @@ bool RaceLayoutTargetIntroduction::IsLoading() {
     GhostCompetitionTargetResourceInterface* resource = GhostCompetitionTargetMgr::GetResource();
     const bool competition = m_bCompetition && resource != nullptr && resource->IsLoading();
     const bool movies = m_Flash.IsLoading() | m_FlashVSBG.IsLoading();
-    const bool motion = m_pMotion->IsLoading();
+    const bool motion = m_Motion.IsLoading();
     const bool pictures = m_PlayerRegion.IsLoading() | m_OpponentRegion.IsLoading() | m_EnvMap.IsLoading();
     return competition || movies || motion || pictures;
 }
@@ -612,15 +612,15 @@ void RaceLayoutTargetIntroduction::In() {
     GameInfo& info = GameInfo::GetInstance();
     const Mode::TargetInfo& target = info.GetTargetInfo();
     SetEffectSwitches(true);
-    m_pMotion->SetCarNum(2);
+    m_Motion.SetCarNum(2);
     const k529::protobuf::Car own = info.GetRaceCarInfo(0).car;
     const k529::protobuf::Car ghost = info.GetRaceCarInfo(1).car;
     ostrel::Content* content = m_FlashVSBG.GetContent();
-    m_pMotion->SetCar(0, 0, info.GetCarID(0), static_cast<int>(own.aura()), static_cast<int>(own.aero()),
-                      own.wheel() != 0 ? 1 : 0, content);
-    m_pMotion->SetCar(1, 1, target.mOpponent_car_id, static_cast<int>(ghost.aura()), static_cast<int>(ghost.aero()),
-                      ghost.wheel() != 0 ? 1 : 0, content);
-    m_pMotion->Start();
+    m_Motion.SetCar(0, 0, info.GetCarID(0), own.aura(), static_cast<int>(own.aero()), own.wheel() != 0 ? 1 : 0,
+                    content);
+    m_Motion.SetCar(1, 1, target.mOpponent_car_id, ghost.aura(), static_cast<int>(ghost.aero()),
+                    ghost.wheel() != 0 ? 1 : 0, content);
+    m_Motion.Start();
     SetEnvMap(kEnvMapTexture);
 
     const bool crown = target.crownBattle;
@@ -785,7 +785,7 @@ void RaceLayoutTargetIntroduction::Update() {
             Sys::Fade::StartFade(Sys::Fade::kWhiteOut);
         } else if (m_Phase.IsEnded(kWhite)) {
             m_Phase.Set(kStopped, 0.0f, 0.5f, kTargetPlace);
-            m_pMotion->Stop();
+            m_Motion.Stop();
             m_bShow = false;
         } else if (m_Phase.IsEnded(kStopped)) {
             ClearPlayerTitleTexts();
@@ -795,7 +795,7 @@ void RaceLayoutTargetIntroduction::Update() {
             m_Phase.Set(kCleanUp, 0.0f, 0.5f, kTargetPlace);
         }
         if (!m_Phase.Is(kCleanUp)) {
-            m_pMotion->Update();
+            m_Motion.Update();
         }
     }
     m_FlashVSBG.Update();

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Phase/RacePhase.h"
-#include "APP/Layout/Hud/Screens/IntroductionMotion.h"
+#include "APP/Layout/Hud/RaceCarMotion.h"
 #include "APP/Layout/Hud/Screens/RacePicture.h"
 
 class RaceLayoutBattleIntroduction {
@@ -62,7 +61,7 @@ private:
     std::array<PlayerRecord, kCabinetCount> m_Players{};
     bool m_bShow = false;
     RacePhase m_Phase;
-    std::unique_ptr<IntroductionMotion> m_pMotion;
+    RaceCarMotion m_Motion;
     bool m_bMotionHeld = false;
     RacePicture m_EnvMap;
     int m_nRivalNum = 0;
@@ -105,7 +104,7 @@ private:
     FlashCommonInOut m_FlashVSBG;
     bool m_bShow = false;
     RacePhase m_Phase;
-    std::unique_ptr<IntroductionMotion> m_pMotion;
+    RaceCarMotion m_Motion;
     RacePicture m_PlayerRegion;
     RacePicture m_OpponentRegion;
     RacePicture m_EnvMap;
