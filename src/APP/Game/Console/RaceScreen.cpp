@@ -128,11 +128,22 @@ public:
 /// `flag` is the goal, which lets the records be written.
 class StoryResultScreen final : public LibraryScreen<RaceLayoutStoryResult> {
 public:
-    void Create(int /*variant*/) override { CreatePlain(); }
-    void Update(int show, int flag) override { m_screen.Update(show != 0, flag != 0); }
+    void Create(int /*variant*/) override {
+        CreatePlain();
+        m_bAsked = false;
+    }
+    void Update(int show, int flag) override {
+        m_bAsked = m_bAsked || show != 0;
+        m_screen.Update(show != 0, flag != 0);
+    }
+    /// A result movie is chosen once the console has asked for the result.
+    bool HasResultMovie() override { return m_bAsked; }
     bool IsEnd() override { return m_screen.IsOutFinished(); }
     bool IsResultShown() override { return m_screen.IsFinished6(); }
     bool IsResultEnd() override { return m_screen.IsOutFinished(); }
+
+private:
+    bool m_bAsked = false;
 };
 
 /// The gaps to the versus or target opponents, beside the race.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "APP/Game/Console/BattleConsole.h"
 #include "APP/Game/Console/CommonConsole.h"
 #include "APP/Game/Console/ConsoleManager.h"
+#include "APP/Game/Console/StoryConsole.h"
 #include "APP/Game/Console/TimeAttackConsole.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/System/Render/Render.h"
 #include "tests/APP/Layout/Hud/Fixture/HudFixture.h"
 
@@ -247,6 +250,48 @@ TEST_F(ConsoleTest, ATimeAttackRunsFromTheCountDownToItsResultAndShowsAReadableH
     EXPECT_GT(game.GetUserData().timeAttack.mTime, 0) << "the result has written the run";
     consoles.Terminate();
     DropGlyphCache();
+}
+
+TEST_F(ConsoleTest, AStoryRaceWithoutItsEventScenesRunsToItsResult) {
+    ConsoleManager consoles;
+    StoryConsole console;
+    StartStory(0);
+    console.SetModeFinishEvent(0);
+    consoles.Start(kConsoleStory, &console, 1);
+    consoles.ApplyRaceStartType();
+    Load(consoles);
+    int finished = 0;
+    for (int frame = 0; frame < 30000 && finished == 0; ++frame) {
+        finished = Frame(consoles, Sys::Fade::IsEnd() ? 0 : 1, true, &console);
+    }
+    EXPECT_EQ(finished, 1);
+    rk::SPlayResult result;
+    ASSERT_TRUE(rkGetPlayResult(&result));
+    EXPECT_EQ(console.GetCondition(), StoryConsole::kResult) << "the events end at once";
+    const int phase = console.GetFinishPhase().m_usPhaseID;
+    EXPECT_TRUE(phase == StoryConsole::kStoryResultLost || phase == StoryConsole::kStoryResultWon) << phase;
+    consoles.Terminate();
+}
+
+TEST_F(ConsoleTest, AVersusRaceWithoutLinkedRivalsRacesTheMadeUpOpponentsToItsFinish) {
+    BattleDebugInfo::Get().Setup();
+    ConsoleManager consoles;
+    BattleConsole console;
+    StartVersus(0, 6000.0f);
+    consoles.Start(kConsoleBattle, &console, 1);
+    Load(consoles);
+    Frame(consoles);
+    RaceLayoutRankAndRestDistance& rank = console.GetRankAndRestDistance();
+    EXPECT_EQ(BattleDebugInfo::Get().m_niActive, 1) << "no rival has joined";
+    EXPECT_EQ(rank.GetFlash().GetInt("race_entry_num"), 2) << "the three made-up opponents and the player";
+    int finished = 0;
+    for (int frame = 0; frame < 30000 && finished == 0; ++frame) {
+        BattleDebugInfo::Get().Update();
+        finished = Frame(consoles, Sys::Fade::IsEnd() ? 0 : 1, true, &console);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(console.GetFinishPhase().Is(5)) << console.GetFinishPhase().m_usPhaseID;
+    consoles.Terminate();
 }
 
 }  // namespace

@@ -26,6 +26,24 @@ void HudFixture::StartTimeAttack() {
     ASSERT_EQ(GetState(), rk::ERaceState::CountDown);
 }
 
+void HudFixture::StartVersus(int ramp, float metres) {
+    game.SetModeIds({.current = Mode::kModeVersusRace});
+    game.SetConfigBattle({.eRamp = ramp, .fDistance = metres * 1000.0f}, {}, {});
+    const rk::SConfig config = game.GetRaceSetting();
+    rkSeqInit(&config);
+    m_bRace = true;
+    ASSERT_EQ(GetState(), rk::ERaceState::CountDown);
+}
+
+void HudFixture::StartStory(int episode) {
+    game.SetModeIds({.current = Mode::kModeStoryRace});
+    ASSERT_TRUE(game.SetEpisodeID(episode));
+    const rk::SConfig config = game.GetRaceSetting();
+    rkSeqInit(&config);
+    m_bRace = true;
+    ASSERT_EQ(GetState(), rk::ERaceState::CountDown);
+}
+
 void HudFixture::StepRace(bool drive) {
     rk::SSeqInput input = drive ? driver.Drive() : rk::SSeqInput();
     rkSeqExecNoInput(&input);

@@ -16,6 +16,10 @@ protected:
 
     /// A time-attack race on the first course, as far as the library's own start.
     void StartTimeAttack();
+    /// A versus race from a ramp without linked rivals, over `metres`.
+    void StartVersus(int ramp, float metres);
+    /// The first part of a story episode, as far as the library's own start.
+    void StartStory(int episode);
     /// One frame of the race library, with the driver at the wheel; `drive` false leaves the car standing.
     void StepRace(bool drive = true);
     /// Steps until the condition holds or the frames run out; answers whether it held.
