@@ -68,6 +68,8 @@ public:
 
     int GetState() const { return m_niState; }
     int GetRenderId(int slot) const;
+    /// The slot's current frame of its flight.
+    int GetFrame(int slot) const { return IsSlot(slot) ? m_frames[slot] : 0; }
     int GetMotionsLoaded() const { return m_niMotionsLoaded; }
 
     // Car data. They touch nothing of the object but the text they answer.

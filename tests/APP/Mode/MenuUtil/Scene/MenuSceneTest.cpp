@@ -342,3 +342,143 @@ TEST_F(CarListTest, SharedAndLockedRequestsStartNothingNew) {
 }
 
 }  // namespace
+
+namespace {
+
+class MenuCarUtilTest : public MenuSceneTest {
+protected:
+    static void WriteFlight(const std::string& name, int frames) {
+        const common::Bytes bytes = SceneMovieFile::Write(tools::MakeCameraFlight({.frames = frames}));
+        std::ofstream out("data/Flash/MOTION/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void LoadFlights() {
+        ASSERT_TRUE(test::WaitUntil([&] {
+            Frame([&] { cars.Load(); });
+            return cars.GetState() >= Mode::MenuCarUtil::kRunning;
+        }));
+    }
+
+    /// The frames that the slot holds after each of `count` steps.
+    std::vector<int> Frames(int slot, int count) {
+        std::vector<int> frames;
+        for (int step = 0; step < count; ++step) {
+            Frame([&] { cars.Load(); });
+            frames.push_back(cars.GetFrame(slot));
+        }
+        return frames;
+    }
+
+    Mode::MenuCarUtil cars;
+};
+
+TEST_F(MenuCarUtilTest, LoopingSlotsRunRoundAndOthersHoldTheirLastFrame) {
+    WriteFlight("Three.MED", 3);
+    EXPECT_GE(cars.CreateRenderTexture("Flash/MOTION/Three.MED", 64, 36, 0, -1, 1), 0);
+    EXPECT_GE(cars.SetRenderTexture(64, 36, 1), 0);
+    EXPECT_EQ(cars.SetRenderTexture(64, 36, 16), Mode::MenuCarUtil::kNoRender);
+    LoadFlights();
+    EXPECT_EQ(cars.GetMotionsLoaded(), 1);
+    EXPECT_EQ(cars.SetIDRepCut(1, 0, -1, 0), 1);
+    const std::vector<int> looping = Frames(0, 5);  // Each step shows a frame and moves on to the next.
+    EXPECT_EQ(looping, (std::vector<int>{1, 2, 0, 1, 2}));
+    cars.SetRepCutAll(0, -1);
+    const std::vector<int> held = Frames(1, 5);
+    EXPECT_EQ(held[4], 2);
+    cars.SetRepCutAll(0, 1);
+    EXPECT_EQ(Frames(0, 2), (std::vector<int>{1, 1}));
+}
+
+TEST_F(MenuCarUtilTest, TheDressUpFlightBringsASecondOne) {
+    cars.CreateRenderTexture("Flash/MOTION/DressUpRotationHeight04.MED", 64, 36, 0, -1, 1);
+    EXPECT_EQ(cars.SetIDRepCut(0, 1, -1, 1), 0) << "not before it is loaded";
+    const int second = cars.CreateRenderTexture("Flash/MOTION/AroundCam01.MED", 64, 36, 2, 5, 0);
+    EXPECT_EQ(second, cars.GetRenderId(2));
+    EXPECT_GE(second, 0);
+    LoadFlights();
+    EXPECT_EQ(cars.GetMotionsLoaded(), 2);
+    EXPECT_EQ(cars.SetIDRepCut(0, 1, -1, 1), 1);
+    EXPECT_EQ(cars.SetIDRepCut(0, 1, -1, -1), 0);
+    EXPECT_EQ(cars.SetIDRepCut(16, 1, -1, 0), 0);
+    EXPECT_EQ(Frames(2, 1), (std::vector<int>{1})) << "the second create left the slots' settings alone";
+}
+
+TEST_F(MenuCarUtilTest, AMissingFlightShowsNothingAndTheScreenGoesOn) {
+    const int render = cars.CreateRenderTexture("Flash/MOTION/Missing.MED", 64, 36, 0, -1, 1);
+    auto param = MakeParam(MakeCar(0));
+    cars.SetCar(0, &param);
+    LoadFlights();
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame([&] { cars.Load(); });
+        EXPECT_EQ(Menu::IsRenderQueued(render), 0);
+    }
+    cars.Reset();
+    EXPECT_EQ(cars.GetState(), Mode::MenuCarUtil::kIdle);
+}
+
+TEST_F(MenuSceneTest, ARenderIsDrawnOnlyInFramesThatPoseACar) {
+    TextureRender::Param param;
+    param.texture = 0x51003000;
+    param.width = param.height = 32;
+    const int render = Menu::CreateTextureRender(param);
+    Menu::MenuManager& scene = *Menu::GetInstance();
+    Frame([&] { Menu::SetCamera(scene, render, qoMatrix::Identity()); });
+    EXPECT_EQ(Menu::IsRenderQueued(render), 0);
+    Frame([&] { Menu::SetCarPose(scene, render, 8, 0, nullptr, nullptr); });
+    EXPECT_EQ(Menu::IsRenderQueued(render), 0) << "slot 8 is none";
+    Frame([&] { Menu::SetCarPose(scene, -1, 0, 0, nullptr, nullptr); });
+    Frame([&] { Menu::SetCarPose(scene, render, 0, 16, nullptr, nullptr); });
+    EXPECT_EQ(Menu::IsRenderQueued(render), 0) << "menu car 16 is none";
+    Frame([&] { Menu::SetCarPose(scene, render, 0, 0, nullptr, nullptr); });
+    EXPECT_EQ(Menu::IsRenderQueued(render), 1);
+    EXPECT_EQ(Menu::GetTextureRender(render)->GetState(), TextureRender::State::Drawn);
+    Frame([] {});
+    EXPECT_EQ(Menu::IsRenderQueued(render), 0) << "a pose draws once";
+
+    Menu::SetPause(1);
+    Frame([&] { Menu::SetCarPose(scene, render, 0, 0, nullptr, nullptr); });
+    EXPECT_EQ(Menu::IsRenderQueued(render), 0);
+    Menu::SetPause(0);
+    Frame([] {});
+    EXPECT_EQ(Menu::IsRenderQueued(render), 1) << "the pose set while paused";
+
+    Menu::RemoveTextureRender(render);  // Drawn in the last frame: two frames count down, the third releases.
+    Frame([] {});
+    Frame([] {});
+    EXPECT_NE(Menu::GetTextureRender(render)->GetState(), TextureRender::State::Free);
+    Frame([] {});
+    EXPECT_EQ(Menu::GetTextureRender(render)->GetState(), TextureRender::State::Free);
+
+    Menu::Light light;
+    light.direction = {1, 2, 3, 0};
+    light.color = {9, 9, 9, 9};
+    Menu::SetLight(scene, 49, light);
+    Menu::GetLight(scene, light);
+    EXPECT_EQ(light.direction, (qoVector4{1, 2, 3, 0}));
+    EXPECT_EQ(light.color, Menu::DefaultLight().color) << "the light's colour stays";
+}
+
+TEST_F(MenuSceneTest, EffectTexturesFillTheirSlotsInLoadOrder) {
+    const EffectResTexture& textures = EffectManager::GetInstance()->GetResTexture();
+    EXPECT_EQ(textures.GetGlobalIndex(23), static_cast<std::int32_t>(EffectResTexture::kFirstIndex));
+    EXPECT_EQ(textures.GetGlobalIndex(0), static_cast<std::int32_t>(EffectResTexture::kFirstIndex) + 22);
+    EXPECT_EQ(textures.GetGlobalIndex(47), static_cast<std::int32_t>(EffectResTexture::kFirstIndex) + 47);
+    EXPECT_EQ(textures.GetGlobalIndex(48), -1);
+
+    EffectResTexture again;
+    EXPECT_FALSE(again.CheckTexNum(7, 4, EffectResTexture::kBank));
+    EXPECT_FALSE(again.CheckTexNum(2, 5, EffectResTexture::kBank));
+    std::filesystem::remove("data/Effect/tex/CarSpark.qot");
+    again.Init();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(again.Load()) << "a missing file keeps the textures loading";
+    }
+    std::filesystem::create_symlink(test::BuildPath("tree/data/Effect/tex/CarSpark.qot"),
+                                    "data/Effect/tex/CarSpark.qot");
+    EXPECT_FALSE(again.Load());
+    EXPECT_EQ(again.GetGlobalIndex(0), static_cast<std::int32_t>(EffectResTexture::kFirstIndex) + 22)
+        << "a retry starts again from an empty bank";
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
+
+#include <gtest/gtest.h>
+
+#include "APP/Game/Effect/Manager/CarAuraModel.h"
+#include "tests/APP/Mode/MenuUtil/MenuFixture.h"
+
+namespace test {
+namespace {
+
+using Drive = Mode::MenuDriveUtil;
+
+TEST_F(MenuFixture, AClickIsSlackThenFirmThenResting) {
+    Drive drive;
+    drive.ClickHandle();
+    EXPECT_EQ(drive.GetPhase(), Drive::kSlack);
+    for (int frame = 0; frame < Drive::kClickFrames; ++frame) {
+        EXPECT_EQ(drive.GetPhase(), Drive::kSlack);
+        drive.Update();
+    }
+    EXPECT_EQ(drive.GetPhase(), Drive::kHold);
+    EXPECT_EQ(drive.GetFramesLeft(), Drive::kHoldFrames);
+    for (int frame = 0; frame < 30; ++frame) {
+        drive.Update();
+    }
+    drive.ClickHandle();  // A click while one is held starts again.
+    EXPECT_EQ(drive.GetPhase(), Drive::kSlack);
+    for (int frame = 0; frame < Drive::kClickFrames + Drive::kHoldFrames; ++frame) {
+        drive.Update();
+    }
+    EXPECT_EQ(drive.GetPhase(), Drive::kIdle);
+    drive.Update();
+    EXPECT_EQ(drive.GetPhase(), Drive::kIdle);
+}
+
+TEST(CarAuraModelCounters, RunToTheirLastValueAndStartAgain) {
+    CarAuraModel model;
+    EXPECT_EQ(model.GetCounterA(), 0u);
+    model.Tick();
+    EXPECT_EQ(model.GetCounterA(), 1u);
+    EXPECT_FALSE(model.SetDisp(4, 1));
+    EXPECT_TRUE(model.SetDisp(3, 1));
+    model.ResetWork(3);
+    EXPECT_EQ(model.GetWork(3).display, 0);
+    EXPECT_EQ(model.GetWork(3).carId, -1);
+    EXPECT_EQ(model.GetWork(3).modelSize.w, 1.0f);
+}
+
+}  // namespace
+}  // namespace test
