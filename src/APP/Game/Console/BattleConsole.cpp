@@ -174,7 +174,7 @@ int BattleConsole::IsFinished() {
 
 void BattleConsole::DrawStep1() {
     if (m_bIntroDisp != 0) {
-        m_pIntroduction->Draw();
+        m_pIntroduction->DrawBackground();
     } else if (m_bRaceDisp != 0 && m_bFinishDisp == 0) {
         m_marker.Draw();
     }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
+#include "APP/Layout/Hud/Screens/RaceIntroductions.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutBattleInfo.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryBattleInfo.h"
@@ -179,6 +180,30 @@ public:
     void Update(int /*show*/, int /*flag*/) override { m_screen.Update(); }
     bool IsEnd() override { return false; }
     float GetValue(int flag) override { return m_screen.GetResultAdvantage(flag); }
+};
+
+/// The opponents before a race: the background under the console's first layer, the plates over its second.
+template <class Introduction>
+class IntroductionScreen final : public RaceScreen {
+public:
+    void Create(int /*variant*/) override { m_screen.Create(); }
+    void Remove() override { m_screen.Remove(); }
+    void UpdateFlash() override { m_screen.UpdateFlash(); }
+    bool IsRemoving() const override { return m_screen.IsRemoving(); }
+    bool IsLoading() override { return m_screen.IsLoading(); }
+    void Update(int /*show*/, int /*flag*/) override { m_screen.Update(); }
+    void Draw() override { m_screen.DrawPlate(); }
+    void DrawBackground() override { m_screen.DrawBG(); }
+    void SetSEEnable(bool enable) override { m_screen.SetSEEnable(enable); }
+    bool IsEnd() override { return m_screen.IsEnd(); }
+    void DeleteBeforeRaceLayoutInfo() override {
+        if constexpr (requires { m_screen.ReleaseCompetition(); }) {
+            m_screen.ReleaseCompetition();
+        }
+    }
+
+private:
+    Introduction m_screen;
 };
 
 /// A cut-in of the event scenes: no movie of its own.

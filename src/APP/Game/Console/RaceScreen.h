@@ -36,6 +36,8 @@ public:
     /// "the finish has ended", or the story rival gaps' "rivals are set up".
     virtual void Update(int show, int flag) = 0;
     virtual void Draw() = 0;
+    /// What lies under the console's first layer: an introduction's background.
+    virtual void DrawBackground() {}
     virtual void DrawText() {}
     virtual void SetSEEnable(bool /*enable*/) {}
 

@@ -252,7 +252,7 @@ int TargetConsole::IsFinished() {
 
 void TargetConsole::DrawStep1() {
     if (m_bIntroDisp != 0) {
-        m_pIntroduction->Draw();
+        m_pIntroduction->DrawBackground();
     } else if (m_bRaceDisp != 0 && m_bFinishDisp == 0) {
         m_marker.Draw();
     }
