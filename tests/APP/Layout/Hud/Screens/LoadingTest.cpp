@@ -4,10 +4,12 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Layout/Hud/Screens/RaceCourseLoading.h"
+#include "APP/Layout/Hud/Screens/RacePicture.h"
 #include "APP/Layout/Hud/Screens/RaceStoryLoading.h"
 #include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Version/VersionInfo.h"
+#include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Layout/Hud/Screens/FakeRace.h"
 
@@ -149,6 +151,23 @@ TEST_F(Loading, TheTipsStayAtLeastFourSecondsAfterTheirSecondPage) {
         tips.Update();
         return tips.IsOutEnd();
     }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Loading, APictureFileIsRegisteredAndAMissingOneIsPassedOver) {
+    rig::LinkTree(rig::BuildPath("tree") / "data/MENU", "data/MENU");
+    RacePicture faces;
+    faces.Load("sim:data/MENU/RaceTex/Story/Episode_001/Episode_001.qot", 0x764FFFFD, 93);
+    ASSERT_TRUE(RunFramesUntil([&] { return !faces.IsLoading(); }));
+    EXPECT_EQ(faces.GetRegisteredCount(), 3);
+
+    RacePicture missing;
+    missing.Load("sim:data/MENU/RaceTex/Story/Episode_999/Episode_999.qot", 0x764FFFFD, 93);
+    ASSERT_TRUE(RunFramesUntil([&] { return !missing.IsLoading(); }));
+    EXPECT_EQ(missing.GetRegisteredCount(), 0);
 }
 
 }  // namespace
