@@ -5,12 +5,23 @@
 #include <array>
 #include <cstdint>
 
+#include "rig/Driver/Driver.h"
+
 namespace rig {
 
 inline constexpr char kProbeSocketVariable[] = "CABINET_PROBE_SOCKET";  ///< The descriptor's number.
 
 /// Within a mode: for the start-up, its state. Empty between modes.
 using ScreenName = std::array<char, 48>;
+
+/// A race as the frame left it.
+struct RaceReport {
+    bool isRacing = false;   ///< The race library runs a race.
+    int32_t state = 0;       ///< An rk::ERaceState.
+    float countDown = 0.0f;  ///< Seconds left of it.
+    float raceTime = 0.0f;   ///< Seconds.
+    DriverView view;         ///< What a driver sees.
+};
 
 /// After every frame.
 struct ProbeReport {
@@ -20,6 +31,8 @@ struct ProbeReport {
     int32_t gameCost = 0;
     bool isOnline = false;
     bool isHolding = false;  ///< The frame is on the display, and the cabinet stands still until kResume.
+    RaceReport race;
+    float clearTime = 0.0f;  ///< Of the play state's last race result, in seconds.
 };
 
 struct ProbeCommand {

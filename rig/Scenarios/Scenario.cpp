@@ -8,6 +8,7 @@ constexpr Scenario kScenarios[] = {
     {"boot-plain", "the game without the probe boots and registers, and again with its saves", PlayPlainBoot},
     {"coin-jam", "a jammed coin stops the start-up with E0101; the test switch leads on", PlayCoinJam},
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal},
+    {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -60,4 +60,7 @@ void PlayPlainBoot(Visit& visit);
 void PlayCoinJam(Visit& visit);
 void PlayLateTerminal(Visit& visit);
 
+// RaceScenarios.cpp.
+void PlayRace(Visit& visit);
+
 }  // namespace rig

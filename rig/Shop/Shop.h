@@ -34,7 +34,10 @@ public:
     Cabinet& Drive() { return m_drive; }
     std::array<Cabinet*, 2> Cabinets() { return {&m_terminal, &m_drive}; }
 
-    void SwitchOn(Cabinet& cabinet, Program program) { cabinet.SwitchOn(program, m_siteSettings); }
+    /// `extraSettings` are further lines of the cabinet's site.conf.
+    void SwitchOn(Cabinet& cabinet, Program program, const std::string& extraSettings = {}) {
+        cabinet.SwitchOn(program, m_siteSettings + extraSettings);
+    }
 
     /// One line for each request that the server has received.
     std::string ReadServerLog() const { return ReadText(m_serverLog); }

@@ -11,6 +11,7 @@
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Main/Game/GameLoop.h"
+#include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/StartUp/StartUp.h"
 #include "common/Text.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -48,8 +49,56 @@ public:
 
 private:
     const char* GetScreen() const {
-        const auto* startUp = dynamic_cast<const Mode::StartUp*>(GetFramework().GetMode());
-        return startUp != nullptr ? Mode::GetName(startUp->GetState()) : "";
+        const Mode::Base* const mode = GetFramework().GetMode();
+        if (const auto* startUp = dynamic_cast<const Mode::StartUp*>(mode)) {
+            return Mode::GetName(startUp->GetState());
+        }
+        if (const auto* race = dynamic_cast<const Mode::RaceMode*>(mode)) {
+            return GetRaceScreen(*race);
+        }
+        return "";
+    }
+
+    /// A race mode's screens: its opening while the screen is black, its loading, then the race by the race
+    /// library's state.
+    static const char* GetRaceScreen(const Mode::RaceMode& race) {
+        constexpr int kOpeningPhases = 2;
+        rk::SSeqState state;
+        if (race.GetPhase().m_usPhaseID < kOpeningPhases && !race.IsRacing()) {
+            return "RaceOpening";
+        }
+        if (!race.IsRacing() || !rkGetState(&state)) {
+            return "RaceLoading";
+        }
+        switch (state.eState) {
+        case rk::ERaceState::None:
+            return "RaceLoading";
+        case rk::ERaceState::CountDown:
+            return "RaceCountDown";
+        case rk::ERaceState::Run:
+            return "RaceRun";
+        case rk::ERaceState::GoalWait:
+        case rk::ERaceState::Goal:
+            return "RaceGoal";
+        default:
+            return "RaceEnd";
+        }
+    }
+
+    static void DescribeRace(RaceReport& race) {
+        const std::optional<DriverView> view = LookAtRace();
+        race.isRacing = view.has_value();
+        if (!view) {
+            return;
+        }
+        race.view = *view;
+        rk::SSeqState state;
+        rkGetState(&state);
+        race.state = static_cast<int32_t>(state.eState);
+        if (rk::SRaceStatus status; rkGetRaceStatus(&status)) {
+            race.countDown = status.fCountDown;
+            race.raceTime = status.fRaceTime;
+        }
     }
 
     static void Describe(ProbeReport& report) {
@@ -58,6 +107,8 @@ private:
         report.error = IsErrorMessageDisp() ? GetErrorMessageCode().value() : 0;
         report.gameCost = info.GetEventSetting().gameCost;
         report.isOnline = info.GetNetworkStatus().IsOnline();
+        report.clearTime = info.GetPlayResult().fClearTime;
+        DescribeRace(report.race);
     }
 
     void Hold(const ProbeReport& report) {

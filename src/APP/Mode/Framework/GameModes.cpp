@@ -2,6 +2,7 @@
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Race/RaceBattle.h"
 #include "APP/Mode/Race/RaceMode.h"
+#include "APP/Mode/Race/RaceStory.h"
 #include "APP/Mode/StartUp/StartUp.h"
 
 namespace Mode {
@@ -9,6 +10,7 @@ namespace Mode {
 ModeFactory MakeGameModes() {
     ModeFactory modes;
     modes.Register<StartUp>(kModeStartUp);
+    modes.Register<RaceStory>(kModeStoryRace);
     modes.Register<RaceTarget>(kModeTargetRace);
     modes.Register<RaceTimeAttack>(kModeTimeAttackRace);
     modes.Register<RaceBattle>(kModeVersusRace);

@@ -244,12 +244,18 @@ ModeId RaceBattle::ctrl() {
 }
 
 void RaceBattle::draw() {
-    if (m_phase.Is(m_traits.racingPhase) && Race::GetSceneType() == ::RaceManager::kSceneWaiting) {
+    if (!m_phase.Is(m_traits.racingPhase)) {
+        m_display.loading->Draw();
+        return;
+    }
+    if (Race::GetSceneType() == ::RaceManager::kSceneWaiting) {
         Race::Draw();
-    } else if (m_phase.Is(m_traits.racingPhase)) {
+    } else {
         DrawRace();
     }
-    m_display.loading->Draw();
+    if (m_display.loading->GetSceneInOut() == RaceLoadingScreen::kShown) {
+        m_display.loading->Draw();
+    }
 }
 
 }  // namespace Mode

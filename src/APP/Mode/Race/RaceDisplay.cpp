@@ -1,6 +1,8 @@
 #include "APP/Mode/Race/RaceDisplay.h"
 
 #include "APP/Game/Race/RaceManager.h"
+#include "APP/Layout/Hud/Screens/RaceCourseLoading.h"
+#include "APP/Layout/Hud/Screens/RaceStoryLoading.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/System/Log/Log.h"
 #include "Vorna/vorna.h"
@@ -16,24 +18,36 @@ RaceDisplayMaker& GetMaker() {
 /// The count-down starts at 4 s; below this it is in its second frame.
 constexpr float kRaceStartCountDown = 3.98f;
 
-class PlainLoadingScreen final : public RaceLoadingScreen {
+/// The loading screens of the race HUD.
+template <class Screen>
+class CourseLoadingScreen final : public RaceLoadingScreen {
 public:
-    void Create() override { m_niInOut = kHidden; }
-    void Remove() override { m_niInOut = kHidden; }
-    void Update() override {}
-    void Draw() override {}
-    bool IsLoading() override { return false; }
-    void In() override {
-        Sys::Fade::StartFade(Sys::Fade::kBlackIn);
-        m_niInOut = kShown;
-    }
-    void Out() override { m_niInOut = kHidden; }
-    void SetLoadEnd() override {}
-    int GetSceneInOut() override { return m_niInOut; }
+    void Create() override { m_screen.Create(); }
+    void Remove() override { m_screen.Remove(); }
+    void Update() override { m_screen.UpdateFlash(); }
+    void Draw() override { m_screen.Draw(); }
+    bool IsLoading() override { return m_screen.IsLoading(); }
+    void In() override { m_screen.In(); }
+    void Out() override { m_screen.Out(); }
+    void SetLoadEnd() override { m_screen.SetLoadWait(); }
+    int GetSceneInOut() override { return m_screen.GetInOutState(); }
 
 private:
-    int m_niInOut = kHidden;
+    Screen m_screen;
 };
+
+std::unique_ptr<RaceLoadingScreen> MakeLoadingScreen(RaceConsoleKind kind) {
+    switch (kind) {
+    case kRaceConsoleTimeAttack:
+        return std::make_unique<CourseLoadingScreen<RaceLayoutTimeAttackLoading>>();
+    case kRaceConsoleBattle:
+        return std::make_unique<CourseLoadingScreen<RaceLayoutBattleLoading>>();
+    case kRaceConsoleTarget:
+        return std::make_unique<CourseLoadingScreen<RaceLayoutTargetLoading>>();
+    default:
+        return nullptr;
+    }
+}
 
 class PlainIntruderGuide final : public RaceIntruderGuide {
 public:
@@ -108,9 +122,14 @@ RaceDisplayParts MakeRaceDisplay(RaceConsoleKind kind) {
     if (GetMaker()) {
         parts = GetMaker()(kind);
     }
-    if (!parts.loading && kind != kRaceConsoleStory) {
-        Sys::Printf(Sys::kLogError, "Race display: this build has no loading screen for console %d\n", kind);
-        parts.loading = std::make_unique<PlainLoadingScreen>();
+    if (!parts.loading) {
+        parts.loading = MakeLoadingScreen(kind);
+    }
+    if (kind == kRaceConsoleStory && !parts.storyTips) {
+        parts.storyTips = std::make_unique<RaceLayoutStoryTips>();
+    }
+    if (kind == kRaceConsoleStory && !parts.storyLoading) {
+        parts.storyLoading = std::make_unique<RaceLayoutStorySuspendLoading>();
     }
     if (!parts.guide) {
         parts.guide = std::make_unique<PlainIntruderGuide>();

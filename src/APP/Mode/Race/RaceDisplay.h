@@ -1,11 +1,14 @@
 // What a race mode shows besides the race picture: the loading screen, the challenger notice and the race console
-// (the console manager with the mode's console). The start-up code installs a maker for them. Without one, a race runs
-// with no loading screen and no head-up display, starts its engine sounds when the count-down begins and ends when the
-// race library's race is over; that is logged once when the race mode is made. Main thread only.
+// (the console manager with the mode's console). A maker may be installed for them; what it leaves out is the race
+// HUD's loading screen of the race's kind, and for the others a plain stand-in: a race without a console has no head-up
+// display, starts its engine sounds when the count-down begins and ends when the race library's race is over, which is
+// logged when the race mode is made. Main thread only.
 #pragma once
 
 #include <functional>
 #include <memory>
+
+#include "APP/Layout/Hud/Screens/RaceStoryLoading.h"
 
 namespace Mode {
 
@@ -69,6 +72,9 @@ public:
 };
 
 struct RaceDisplayParts {
+    /// The story race's pages: the episode's tips, and the loading between two parts of a play.
+    std::unique_ptr<RaceLayoutStoryLoadingStrategyInterface> storyTips;
+    std::unique_ptr<RaceLayoutStoryLoadingStrategyInterface> storyLoading;
     std::unique_ptr<RaceLoadingScreen> loading;  ///< None for the story race, which has pages of its own.
     std::unique_ptr<RaceIntruderGuide> guide;
     std::unique_ptr<RaceConsole> console;
@@ -79,7 +85,7 @@ using RaceDisplayMaker = std::function<RaceDisplayParts(RaceConsoleKind kind)>;
 /// For the start-up code; an empty maker withdraws it.
 void InstallRaceDisplays(RaceDisplayMaker maker);
 
-/// Every part that the maker leaves empty is filled with the plain stand-in described above.
+/// Every part that the maker leaves empty is filled as described above.
 RaceDisplayParts MakeRaceDisplay(RaceConsoleKind kind);
 
 }  // namespace Mode

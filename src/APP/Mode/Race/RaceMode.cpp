@@ -278,10 +278,14 @@ void RaceMode::DrawRace() {
 }
 
 void RaceMode::draw() {
-    if (m_phase.Is(m_traits.racingPhase)) {
-        DrawRace();
+    if (!m_phase.Is(m_traits.racingPhase)) {
+        m_display.loading->Draw();
+        return;
     }
-    m_display.loading->Draw();
+    DrawRace();
+    if (m_display.loading->GetSceneInOut() == RaceLoadingScreen::kShown) {
+        m_display.loading->Draw();
+    }
 }
 
 void RaceMode::term() {

@@ -41,6 +41,7 @@ public:
     int GetRaceFrameCount() const { return m_niRaceFrame; }
     ModeId GetPendingExit() const { return m_eExit; }
     const RacePhase& GetPhase() const { return m_phase; }
+    bool IsRacing() const { return m_phase.Is(m_traits.racingPhase); }
 
 protected:
     explicit RaceMode(const Traits& traits);

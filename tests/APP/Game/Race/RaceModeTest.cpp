@@ -1,13 +1,69 @@
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/Race/RaceMode.h"
+#include "APP/Mode/Race/RaceStory.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
 
 namespace {
 
+/// Shows at once, and has nothing to load.
+class ShownAtOnce final : public Mode::RaceLoadingScreen {
+public:
+    void Create() override {}
+    void Remove() override { m_niInOut = kHidden; }
+    void Update() override {}
+    void Draw() override {}
+    bool IsLoading() override { return false; }
+    void In() override { m_niInOut = kShown; }
+    void Out() override { m_niInOut = kHidden; }
+    void SetLoadEnd() override {}
+    int GetSceneInOut() override { return m_niInOut; }
+
+private:
+    int m_niInOut = kHidden;
+};
+
+/// Both story pages at once: loaded, shown, gone.
+class PageAtOnce final : public RaceLayoutStoryLoadingStrategyInterface {
+public:
+    explicit PageAtOnce(int& created) : m_created(created) {}
+
+    void Create() override { ++m_created; }
+    void Remove() override {}
+    void Update() override {}
+    void Draw() override {}
+    void In() override {}
+    void InPageTwo() override {}
+    void OutPageOne() override {}
+    void Out() override {}
+    bool IsRemoving() const override { return false; }
+    bool IsLoading() override { return false; }
+    bool IsInEnd() const override { return true; }
+    bool IsMinTimeEnd() const override { return true; }
+    bool IsOutEnd() const override { return true; }
+    void SetLoadWait() override {}
+
+private:
+    int& m_created;
+};
+
 class RaceModeTest : public test::RaceTest {
 protected:
+    RaceModeTest() {
+        Mode::InstallRaceDisplays([this](Mode::RaceConsoleKind) {
+            Mode::RaceDisplayParts parts;
+            parts.loading = std::make_unique<ShownAtOnce>();
+            parts.storyTips = std::make_unique<PageAtOnce>(tipsShown);
+            parts.storyLoading = std::make_unique<PageAtOnce>(loadingShown);
+            return parts;
+        });
+    }
+    ~RaceModeTest() override { Mode::InstallRaceDisplays({}); }
+
     /// Runs a race mode as the framework does, until ctrl names the next mode; answers it.
     Mode::ModeId RunMode(Mode::Base& mode, int& loadingFrames, int limit = 40000);
+
+    int tipsShown = 0;
+    int loadingShown = 0;
 };
 
 Mode::ModeId RaceModeTest::RunMode(Mode::Base& mode, int& loadingFrames, int limit) {
@@ -61,6 +117,24 @@ TEST_F(RaceModeTest, ARaceStartedWithoutTheMenusEndsInTheDebugMenu) {
     EXPECT_GT(frames, 0);
     mode.term();
     EXPECT_GT(game.GetGhostSize(), 0u) << "the run was recorded";
+}
+
+TEST_F(RaceModeTest, AStoryEpisodeRacesBehindItsTipsAndGoesBackToTheMenus) {
+    ASSERT_TRUE(game.SetEpisodeID(0));
+    ASSERT_FALSE(Mode::GameInfo::GetStoryEpisodeEntry(0).displayFlags & Mode::StoryEpisodeEntry::kSpecialFinish);
+    game.SetModeIds({.current = Mode::kModeStoryRace, .next = Mode::kModeDriveMenu});
+    LayoutScriptMgr::GetInstance().SetNextMode(Mode::kModeStoryRace, "lbl_entry", "lbl_after_race");
+
+    int loadingFrames = 0;
+    Mode::RaceStory mode;
+    EXPECT_EQ(RunMode(mode, loadingFrames), Mode::kModeDriveMenu);
+    EXPECT_EQ(tipsShown, 1);
+    EXPECT_EQ(loadingShown, 0) << "no part of the play was suspended";
+    EXPECT_GT(loadingFrames, 125) << "the tips are shown for two seconds at least";
+    EXPECT_FALSE(mode.IsSpecialFinish());
+    EXPECT_TRUE(game.IsEventStart()) << "the race opens with its event scene";
+    mode.term();
+    EXPECT_TRUE(game.GetUserData().race.mFinished);
 }
 
 }  // namespace

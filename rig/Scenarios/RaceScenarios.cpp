@@ -1,0 +1,129 @@
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "rig/Scenarios/Scenario.h"
+
+namespace rig {
+namespace {
+
+namespace fs = std::filesystem;
+using Sys::Device::AnalogInput;
+
+/// The cabinet's own flow: straight from the notices to a time-attack race, and back to the menus after it.
+constexpr const char* kWarningScript =
+    "# From the notices straight to a time-attack race; the menus take over after it.\n"
+    "setNextMode,GAME_MODE_RACETIMEATTACK,lbl_start,lbl_after_race\n";
+
+constexpr std::chrono::seconds kRacePatience{900};
+constexpr float kCountDownPhotographSeconds = 2.0f;  ///< Left of the count-down.
+constexpr float kRunPhotographSeconds = 25.0f;       ///< Into the race.
+constexpr int kLoudSample = 1000;                    ///< Of 32767: well above any rounding noise.
+
+/// Puts a file of the scenario's own in place of the data tree's.
+void ReplaceData(Cabinet& cabinet, const std::string& path, const std::string& text) {
+    const fs::path file = cabinet.Directory() / path;
+    fs::remove(file);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+/// The largest sample of a 16-bit WAV file's data from `from` bytes on.
+int FindLoudestSample(const fs::path& file, std::uintmax_t from) {
+    constexpr std::uintmax_t kHeader = 44;
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(std::max(from, kHeader)));
+    int loudest = 0;
+    std::int16_t sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof(sample))) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    return loudest;
+}
+
+std::uintmax_t GetSize(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
+}
+
+}  // namespace
+
+void PlayRace(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    Cabinet& terminal = shop.Terminal();
+    ReplaceData(drive, "data/MENU/Script/warning.txt", kWarningScript);
+    const fs::path recording = drive.Directory() / "race.wav";
+    fs::remove(recording);
+
+    HoldTerminal(shop);
+    shop.SwitchOn(terminal, Program::Probed);
+    shop.SwitchOn(drive, Program::Probed, "sound.recording = " + recording.string() + "\n");
+    visit.Photograph(drive, "RaceLoading", "1-loading");
+    visit.WaitForScreen(drive, "RaceLoading");
+    Visit::Expect(drive.Report().mode == Mode::kModeTimeAttackRace, "the flow names the time-attack race");
+
+    // The driver works the wheel and the pedals from what the probe shows of the race.
+    Driver driver;
+    std::uintmax_t soundAtStart = 0;
+    int forceCommands = 0;
+    bool runPhotographed = false;
+    const auto DriveOneFrame = [&] {
+        const ProbeReport& report = drive.Report();
+        if (report.race.isRacing) {
+            const rk::SSeqInput controls = driver.Drive(report.race.view);
+            const auto io = drive.Hardware().Io();
+            io->Move(Sys::Device::kAnalogWheel, controls.fSteer);
+            io->Move(Sys::Device::kAnalogAccel, controls.fAccel);
+            io->Move(Sys::Device::kAnalogBrake, controls.fBrake);
+        }
+        const auto command = drive.Hardware().Wheel()->GetLastCommand();
+        forceCommands += command.strengthA != 0 || command.strengthB != 0 || command.torque != 0;
+    };
+    bool countDownPhotographed = false;
+    shop.WaitFor("the race to start", [&] {
+        DriveOneFrame();
+        if (!countDownPhotographed && drive.CurrentScreen() == "RaceCountDown" &&
+            drive.Report().race.countDown < kCountDownPhotographSeconds) {
+            visit.Photograph(drive, "RaceCountDown", "2-count-down");
+            countDownPhotographed = true;
+        }
+        return drive.HasShown("RaceRun");
+    });
+    soundAtStart = GetSize(recording);
+    shop.WaitFor(
+        "the race to reach the goal",
+        [&] {
+            DriveOneFrame();
+            if (!runPhotographed && drive.Report().race.raceTime > kRunPhotographSeconds) {
+                visit.Photograph(drive, "RaceRun", "3-race");
+                runPhotographed = true;
+            }
+            if (const int error = drive.Report().error; error != 0) {
+                throw std::runtime_error("error " + std::to_string(error) + " came during the race");
+            }
+            return drive.HasShown("RaceGoal");
+        },
+        kRacePatience);
+    const float goalTime = drive.Report().race.raceTime;
+    visit.Photograph(drive, "RaceGoal", "4-goal");
+    const int loudest = FindLoudestSample(recording, soundAtStart);
+    Visit::Expect(loudest > kLoudSample,
+                  "the engine is heard during the race (loudest sample " + std::to_string(loudest) + ")");
+    Visit::Expect(forceCommands > 0, "the wheel board receives force commands during the race");
+
+    shop.WaitFor("the race to hand its result to the play state", [&] {
+        DriveOneFrame();
+        return drive.Report().mode != Mode::kModeTimeAttackRace && drive.Report().clearTime > 0.0f;
+    });
+    const float clearTime = drive.Report().clearTime;
+    Visit::Expect(std::abs(clearTime - goalTime) < 0.1f, "the play state holds the race's time of " +
+                                                             std::to_string(goalTime) + " s, not " +
+                                                             std::to_string(clearTime) + " s");
+    Visit::Expect(drive.Report().mode == Mode::kModeDriveMenu, "the race hands over to the menus");
+}
+
+}  // namespace rig
