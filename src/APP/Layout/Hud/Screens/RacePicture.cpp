@@ -1,5 +1,8 @@
 #include "APP/Layout/Hud/Screens/RacePicture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
 #include "engine/Memory/Memory.h"
@@ -7,6 +10,7 @@
 namespace {
 
 constexpr std::uint32_t kConsecutiveIds = 1;
+constexpr int kMaxWaitMilliseconds = 2000;
 
 }  // namespace
 
@@ -15,6 +19,10 @@ RacePicture::RacePicture() : m_pHandle(std::make_unique<Sys::File::Handle>()) {
 }
 
 RacePicture::~RacePicture() {
+    // A registration that the worker has been given must end before the picture goes.
+    for (int waited = 0; m_nLoadState == kRequested && waited < kMaxWaitMilliseconds; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (m_bLoading && Sys::File::IsLoading(*m_pHandle)) {
         // The file layer still writes into the handle: it must outlive this screen.
         Sys::Printf(Sys::kLogWarning, "RacePicture: released while loading\n");
