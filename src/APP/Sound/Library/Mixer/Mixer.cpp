@@ -1,15 +1,52 @@
 #include "APP/Sound/Library/Mixer/Mixer.h"
 
+#include <cstring>
 #include <utility>
 
 namespace kvus {
 namespace {
 
+/// One source channel of a resampled block.
+struct BlockRow {
+    const Block& block;
+    int row;
+
+    float operator()(int frame) const { return block[frame].lanes[row]; }
+};
+
+/// A resampled mono source.
+struct MonoRow {
+    const MonoBlock& block;
+
+    float operator()(int frame) const { return block[frame]; }
+};
+
+/// For a mono source only the first lane of its frames is heard, so eight output frames are worked out at once, in the
+/// same way as the pitch effect works out each of them.
+KVUS_INNER_LOOP void ResampleMono(MonoBlock& destination, const Frame* source, const PitchParameters& pitch) {
+    using Wholes = int __attribute__((vector_size(sizeof(Lanes))));
+    constexpr Lanes kOffsets = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (int first = 0; first < kBlockFrames; first += kFrameChannels) {
+        const Lanes positions = pitch.start + (kOffsets + static_cast<float>(first)) * pitch.step;
+        const Wholes wholes = __builtin_convertvector(positions, Wholes);
+        const Lanes fractions = positions - __builtin_convertvector(wholes, Lanes);
+        Lanes before;
+        Lanes after;
+#pragma GCC unroll 8
+        for (int i = 0; i < kFrameChannels; ++i) {
+            before[i] = source[wholes[i]].lanes[0];
+            after[i] = source[wholes[i] + 1].lanes[0];
+        }
+        const Lanes values = before + (after - before) * fractions;
+        std::memcpy(&destination[first], &values, sizeof(values));
+    }
+}
+
 /// Adds one source channel to all speakers of the dry mix, and `sendLevel` times that to the send when there is one,
 /// its gains moving in equal steps from `from` to `to`.
-template <bool IsSent>
-KVUS_INNER_LOOP void SpreadRow(Block& dry, Block& send, float sendLevel, const Block& source, int row,
-                               const Frame& from, const Frame& to) {
+template <bool IsSent, typename Samples>
+KVUS_INNER_LOOP void SpreadRow(Block& dry, Block& send, float sendLevel, Samples samples, const Frame& from,
+                               const Frame& to) {
     constexpr int kStride = 4;
     const Lanes step = (to.lanes - from.lanes) / static_cast<float>(kBlockFrames);
     const Lanes steps[kStride] = {step, step * 2, step * 3, step * 4};
@@ -17,7 +54,7 @@ KVUS_INNER_LOOP void SpreadRow(Block& dry, Block& send, float sendLevel, const B
     for (int first = 0; first < kBlockFrames; first += kStride) {
 #pragma GCC unroll 4
         for (int i = 0; i < kStride; ++i) {
-            const Lanes spread = (gains + steps[i]) * source[first + i].lanes[row];
+            const Lanes spread = (gains + steps[i]) * samples(first + i);
             dry[first + i].lanes += spread;
             if constexpr (IsSent) {
                 send[first + i].lanes += spread * sendLevel;
@@ -27,8 +64,10 @@ KVUS_INNER_LOOP void SpreadRow(Block& dry, Block& send, float sendLevel, const B
     }
 }
 
-/// Spreads the channel's source over the speakers, straight into the dry mix and the send.
-void ApplyMatrix(Channel& channel, const Block& source, Block& dry, Block& send, float sendLevel) {
+/// Spreads the channel's source over the speakers, straight into the dry mix and the send. `rowOf(row)` gives the
+/// samples of a source channel.
+template <typename RowOf>
+void ApplyMatrix(Channel& channel, RowOf rowOf, Block& dry, Block& send, float sendLevel) {
     const float volume = channel.controls.bus.gain;
     for (uint32_t row = 0; row < channel.format.channels; ++row) {
         Frame target;
@@ -37,9 +76,9 @@ void ApplyMatrix(Channel& channel, const Block& source, Block& dry, Block& send,
         }
         Frame& current = channel.progress.gains[row];
         if (sendLevel > 0) {
-            SpreadRow<true>(dry, send, sendLevel, source, row, current, target);
+            SpreadRow<true>(dry, send, sendLevel, rowOf(row), current, target);
         } else {
-            SpreadRow<false>(dry, send, 0, source, row, current, target);
+            SpreadRow<false>(dry, send, 0, rowOf(row), current, target);
         }
         current = target;
     }
@@ -121,7 +160,17 @@ void Mixer::MixChannel(Channel& channel) {
     const int bus = channel.controls.sendBus;
     const bool isSent = level > 0 && (m_niSendBus == kNoSendBus || m_niSendBus == bus);
     m_niSendBus = isSent ? bus : m_niSendBus;
-    ApplyMatrix(channel, Current(), m_dry, m_send, isSent ? level : 0);
+    if (IsMono(channel)) {
+        ApplyMatrix(
+            channel, [this](int) { return MonoRow{m_mono}; }, m_dry, m_send, isSent ? level : 0);
+    } else {
+        ApplyMatrix(
+            channel,
+            [this](int row) {
+                return BlockRow{Current(), row};
+            },
+            m_dry, m_send, isSent ? level : 0);
+    }
 }
 
 /// Positions are kept in whole 1/48000 of a source frame, so that no error adds up from block to block.
@@ -137,7 +186,12 @@ void Mixer::Resample(Channel& channel) {
 
     PitchParameters pitch{.step = static_cast<float>(step) / kOutputRate,
                           .start = static_cast<float>(progress.fraction) / kOutputRate};
-    m_resample(Current().data(), &m_decoded[kHistoryFrames - progress.carry], kBlockFrames, &pitch);
+    const Frame* source = &m_decoded[kHistoryFrames - progress.carry];
+    if (IsMono(channel)) {
+        ResampleMono(m_mono, source, pitch);
+    } else {
+        m_resample(Current().data(), source, kBlockFrames, &pitch);
+    }
     progress.fraction = nextFraction;
     progress.carry = nextCarry;
 }

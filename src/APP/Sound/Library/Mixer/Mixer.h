@@ -12,6 +12,8 @@ using QO::Sound2::Shared;
 
 inline constexpr int kMaxSourceFrames = 1024;  ///< In one block: four times the output rate.
 
+using MonoBlock = std::array<float, kBlockFrames>;
+
 /// A function and its user value. The function is written last and read first.
 template <typename Callback>
 class SharedCallback {
@@ -126,6 +128,7 @@ private:
     void Scale(Block& destination, const Block& source, float gain);
     void Add(Block& destination, const Block& source);
 
+    static bool IsMono(const Channel& channel) { return channel.format.channels == 1; }
     Block& Current() { return m_work[m_niCurrent]; }
     Block& Other() { return m_work[1 - m_niCurrent]; }
     void Swap() { m_niCurrent = 1 - m_niCurrent; }
@@ -137,6 +140,7 @@ private:
     /// The history, the new frames (at the pitch limit a few more than the nominal maximum) and two of silence.
     std::array<Frame, kMaxSourceFrames + 8> m_decoded;
     std::array<Block, 2> m_work;
+    alignas(sizeof(Lanes)) MonoBlock m_mono;  ///< A mono source's first lane, resampled.
     int m_niCurrent = 0;
     Block m_dry;
     Block m_send;
