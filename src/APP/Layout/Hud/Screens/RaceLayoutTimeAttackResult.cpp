@@ -25,8 +25,9 @@ enum TimeMark : int { kTimeShown = 0, kTimeNew = 1, kTimeNone = 2 };
 /// The first place (0 to 99) that a run of `time` seconds takes: the first empty entry, or the first slower one.
 int FindPlace(const std::array<int, Mode::kTimeAttackRankingSize>& ranking, float time) {
     for (int i = 0; i < Mode::kTimeAttackRankingSize; ++i) {
-        const float entry = static_cast<float>(ranking[i]) * 0.001f;
-        if (entry <= 0.0f || time < entry) {
+        // In double, so that a time equal to a ranked one stays equal, and is placed after it.
+        const double entry = ranking[i] / 1000.0;
+        if (entry <= 0.0 || time < entry) {
             return i;
         }
     }

@@ -234,3 +234,61 @@ TEST_F(Screens, TheTimeAttackFinishWaitsForTheConsolesFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+class TimeAttackRecords : public Screens {
+protected:
+    /// Shows the result of a run of `seconds` over the rankings given, and answers the record it leaves.
+    const Mode::TimeAttackRecord& Run(float seconds, const std::function<void(Mode::TimeAttackInfo&)>& rankings) {
+        EXPECT_TRUE(game.SetTimeAttackRace(3, false));
+        Mode::TimeAttackInfo bests = game.GetTimeAttackInfo();
+        bests.ClearTimes();
+        rankings(bests);
+        game.SetTimeAttackInfo(bests);
+        RaceLayoutTimeAttackResult screen;
+        screen.Create();
+        Load(screen);
+        Finish(0, seconds, 0.0f);
+        race.sections = rk::STimeAttackSections{};
+        screen.Update(true);
+        return game.GetUserData().timeAttack;
+    }
+};
+
+TEST_F(TimeAttackRecords, ARunTakesThePlaceAfterTheTimesItTies) {
+    Mode::UserData user = game.GetUserData();
+    user.cardPlay = true;
+    game.SetUserData(user);
+    const auto ranked = [](Mode::TimeAttackInfo& bests) {
+        for (int i = 0; i < 10; ++i) {
+            bests.wholeRanking[i] = 100000 + i * 1000;
+        }
+    };
+    EXPECT_EQ(Run(104.0f, ranked).mRankingNo, 5);
+    EXPECT_EQ(Run(99.0f, ranked).mRankingNo, 0);
+    EXPECT_EQ(Run(99.0f, [](Mode::TimeAttackInfo&) {}).mRankingNo, 0) << "an empty ranking";
+}
+
+TEST_F(TimeAttackRecords, WithoutTheRankingsNoBestIsClaimed) {
+    Mode::UserData user = game.GetUserData();
+    user.cardPlay = true;
+    game.SetUserData(user);
+    Mode::PlayFlags flags = game.GetPlayFlags();
+    flags.rankingFailed = true;
+    game.SetPlayFlags(flags);
+    const Mode::TimeAttackRecord& record = Run(90.0f, [](Mode::TimeAttackInfo&) {});
+    EXPECT_EQ(record.mRankingNo, RaceLayoutTimeAttackResult::kNotRanked);
+    EXPECT_FALSE(record.mbUpdateMyBest);
+    EXPECT_EQ(record.mTime, 90000);
+}
+
+TEST_F(TimeAttackRecords, AGuestKeepsTheBetterRunOfTheSameCourse) {
+    Run(90.0f, [](Mode::TimeAttackInfo&) {});
+    ASSERT_EQ(game.GetUserData().timeAttack.mTime, 90000);
+    const auto best = [](Mode::TimeAttackInfo& bests) { bests.personalBest = 90000; };
+    EXPECT_EQ(Run(95.0f, best).mTime, 90000);
+    EXPECT_EQ(Run(85.0f, best).mTime, 85000);
+}
+
+}  // namespace
