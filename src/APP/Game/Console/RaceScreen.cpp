@@ -1,7 +1,5 @@
 #include "APP/Game/Console/RaceScreen.h"
 
-#include <array>
-
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
 #include "APP/Layout/Hud/Screens/RaceIntroductions.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
@@ -11,67 +9,8 @@
 #include "APP/Layout/Hud/Screens/RaceLayoutTargetResult.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeAttackResult.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeup.h"
-#include "APP/System/Log/Log.h"
-#include "Vorna/vorna.h"
 
 namespace {
-
-constexpr const char* kScreenNames[] = {
-    "RaceLayoutTimeup",
-    "RaceLayoutRankFinish",
-    "RaceLayoutTargetResult",
-    "RaceLayoutTimeAttackFinish",
-    "RaceLayoutTimeAttackResult",
-    "RaceLayoutBattleIntroduction",
-    "RaceLayoutTargetIntroduction",
-    "RaceLayoutBattleInfo",
-    "RaceLayoutStoryBattleInfo",
-    "RaceLayoutStoryResult",
-    "RaceLayoutStoryFinish",
-    "RaceLayoutAdvantage",
-};
-
-std::array<bool, std::size(kScreenNames)> g_noted{};
-
-/// A screen that the game does not have: it ends as soon as it is asked to show, and introductions end at once.
-class AbsentRaceScreen final : public RaceScreen {
-public:
-    explicit AbsentRaceScreen(RaceScreenKind kind) : m_kind(kind) {
-        const auto index = static_cast<size_t>(kind);
-        if (!g_noted[index]) {
-            g_noted[index] = true;
-            Sys::Printf(Sys::kLogError, "RaceScreen : %s is not part of this game; it ends at once\n",
-                        kScreenNames[index]);
-        }
-    }
-
-    void Create(int /*variant*/) override { m_bShown = false; }
-    void Remove() override {}
-    void UpdateFlash() override {}
-    bool IsRemoving() const override { return false; }
-    bool IsLoading() override { return false; }
-    void Update(int show, int /*flag*/) override { m_bShown = m_bShown || show != 0; }
-    void Draw() override {}
-    bool IsEnd() override {
-        switch (m_kind) {
-        case RaceScreenKind::BattleIntroduction:
-        case RaceScreenKind::TargetIntroduction:
-            return true;
-        case RaceScreenKind::Timeup: {
-            // Shown at every finish, a time-up screen has something to show only when time ran out.
-            rk::SPlayLog log;
-            return m_bShown && rkGetPlayLog(&log) && log.bTimeUp;
-        }
-        default:
-            return m_bShown;
-        }
-    }
-    bool HasResultMovie() override { return false; }
-
-private:
-    RaceScreenKind m_kind;
-    bool m_bShown = false;
-};
 
 /// A race screen of the race screens' library, with the life that all of them share.
 template <class Screen>
@@ -240,7 +179,16 @@ std::unique_ptr<RaceScreen> MakeRaceScreen(RaceScreenKind kind) {
         return std::make_unique<StoryResultScreen>();
     case RaceScreenKind::StoryFinish:
         return std::make_unique<StoryFinishScreen>();
-    default:
-        return std::make_unique<AbsentRaceScreen>(kind);
+    case RaceScreenKind::BattleInfo:
+        return std::make_unique<BattleInfoScreen>();
+    case RaceScreenKind::StoryBattleInfo:
+        return std::make_unique<StoryBattleInfoScreen>();
+    case RaceScreenKind::Advantage:
+        return std::make_unique<AdvantageScreen>();
+    case RaceScreenKind::BattleIntroduction:
+        return std::make_unique<IntroductionScreen<RaceLayoutBattleIntroduction>>();
+    case RaceScreenKind::TargetIntroduction:
+        return std::make_unique<IntroductionScreen<RaceLayoutTargetIntroduction>>();
     }
+    return nullptr;
 }

@@ -1,8 +1,6 @@
 // The race screens that the consoles show around the race itself: introductions before it; time-up, finish and results
-// after it; and the battle information beside it. The consoles hold each one through this face, made by
-// MakeRaceScreen. A kind that the game does not have yet is logged once and stands in as a screen that loads at once,
-// draws nothing and has ended as soon as it has been asked to show, so that the race display still moves on to its end.
-// Main thread only.
+// after it; and the battle information beside it. The consoles hold each one through this one face, made by
+// MakeRaceScreen, so that their finish sequences read alike. Main thread only.
 #pragma once
 
 #include <array>
@@ -64,7 +62,7 @@ public:
     virtual void RemoveRival(int /*rival*/) {}
 };
 
-/// Never null.
+/// Null only for a value that is no kind.
 std::unique_ptr<RaceScreen> MakeRaceScreen(RaceScreenKind kind);
 
 /// Drives an element's life the way every console does.

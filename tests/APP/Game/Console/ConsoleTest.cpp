@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "APP/Game/Console/BattleConsole.h"
 #include "APP/Game/Console/CommonConsole.h"
 #include "APP/Game/Console/ConsoleManager.h"
@@ -274,6 +276,10 @@ TEST_F(ConsoleTest, AStoryRaceWithoutItsEventScenesRunsToItsResult) {
 }
 
 TEST_F(ConsoleTest, AVersusRaceWithoutLinkedRivalsRacesTheMadeUpOpponentsToItsFinish) {
+    // The introduction stands its plates on the menus' common background.
+    if (!std::filesystem::exists("data/Flash/COM/CMN_BG00.ZQD")) {
+        SaveInOutMovie("COM/CMN_BG00");
+    }
     BattleDebugInfo::Get().Setup();
     ConsoleManager consoles;
     BattleConsole console;
