@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "APP/Game/Console/BattleConsole.h"
 #include "APP/Game/Console/CommonConsole.h"
@@ -250,6 +251,8 @@ TEST_F(ConsoleTest, ATimeAttackRunsFromTheCountDownToItsResultAndShowsAReadableH
     EXPECT_GT(times.GetSectionResult(0).time, 10.0f);
     EXPECT_EQ(times.GetSectionResult(0).kind, RaceLayoutTimeAttackTime::kEven) << "against no best";
     EXPECT_GT(game.GetUserData().timeAttack.mTime, 0) << "the result has written the run";
+    EXPECT_EQ(consoles.GetCommonConsole().GetBeforeFinish().GetFlash().GetInt("get_finmisg"), 0)
+        << "a time attack has no finish approach";
     consoles.Terminate();
     DropGlyphCache();
 }
@@ -290,13 +293,22 @@ TEST_F(ConsoleTest, AVersusRaceWithoutLinkedRivalsRacesTheMadeUpOpponentsToItsFi
     RaceLayoutRankAndRestDistance& rank = console.GetRankAndRestDistance();
     EXPECT_EQ(BattleDebugInfo::Get().m_niActive, 1) << "no rival has joined";
     EXPECT_EQ(rank.GetFlash().GetInt("race_entry_num"), 2) << "the three made-up opponents and the player";
+    // The finish approach calls 5 km and 3 km to go, then judges the last 700 m against the nearest rival.
+    LayoutFlash& approach = consoles.GetCommonConsole().GetBeforeFinish().GetFlash();
+    std::set<int> messages;
     int finished = 0;
     for (int frame = 0; frame < 30000 && finished == 0; ++frame) {
         BattleDebugInfo::Get().Update();
         finished = Frame(consoles, Sys::Fade::IsEnd() ? 0 : 1, true, &console);
+        messages.insert(approach.GetInt("get_finmisg"));
     }
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(console.GetFinishPhase().Is(5)) << console.GetFinishPhase().m_usPhaseID;
+    EXPECT_TRUE(messages.count(RaceLayoutBeforeFinish::kFinish5Km));
+    EXPECT_TRUE(messages.count(RaceLayoutBeforeFinish::kFinish3Km));
+    EXPECT_TRUE(messages.count(RaceLayoutBeforeFinish::kFinishLeading) ||
+                messages.count(RaceLayoutBeforeFinish::kFinishClose) ||
+                messages.count(RaceLayoutBeforeFinish::kFinishTrailing));
     consoles.Terminate();
 }
 
