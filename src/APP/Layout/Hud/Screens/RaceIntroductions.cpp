@@ -91,9 +91,13 @@ void SetEnvMap(std::uint32_t texture) {
     }
 }
 
-int GetLogo(int raceCar) {
+/// Shows the maker logo of a race car in the movie's picture of that name; without one the picture stays.
+void SetLogo(LayoutFlash& movie, const std::string& image, int raceCar) {
     const CarDispManager* cars = CarDispManager::GetInstance();
-    return cars != nullptr ? cars->GetRaceCarLogoTex(raceCar, kLogoSize, kLogoRange) : -1;
+    const int logo = cars != nullptr ? cars->GetRaceCarLogoTex(raceCar, kLogoSize, kLogoRange) : -1;
+    if (logo >= 0) {
+        movie.SetImage(image, static_cast<std::uint32_t>(logo));
+    }
 }
 
 }  // namespace
@@ -284,7 +288,7 @@ void RaceLayoutBattleIntroduction::SetAllBattleInfo() {
         const int player = cabinet == own ? 0 : ++count;
         m_Motion.SetCar(plate, player, record.carId, 0, dressUp.aero, setUp ? 1 : 0, nullptr);
         Sys::Printf(Sys::kLogInfo, "SetCarLogo Index:%d player_no:%d\n", cabinet, player);
-        m_Flash.SetImage(Numbered("cmn_car_logo_s%02d.tga", cabinet), static_cast<std::uint32_t>(GetLogo(player)));
+        SetLogo(m_Flash, Numbered("cmn_car_logo_s%02d.tga", cabinet), player);
 
         SetLayoutText(kRaceTextIntroName + cabinet, plate == 0 ? "user_name00" : Numbered("user%d_name ", plate),
                       record.name);
@@ -696,7 +700,7 @@ void RaceLayoutTargetIntroduction::SetPlates() {
     SetInt(m_Flash, "class_select00_00", rank.group);
     SetInt(m_Flash, "class_select01_00", rank.index);
     SetInt(m_Flash, "car_logo_select00", 0);
-    m_Flash.SetImage("cmn_car_logo_s00.tga", static_cast<std::uint32_t>(GetLogo(0)));
+    SetLogo(m_Flash, "cmn_car_logo_s00.tga", 0);
     SetLayoutText(kRaceTextUserName, "user_name00", user.name.View());
     SetLayoutTextList(kRaceTextUserTitle, kRaceTextUserTitle + 1, kRaceTextUserTitle + 2, user.titles.current.code,
                       "user_shogo00", "user_shogo00_00", "user_shogo00_01");
@@ -713,7 +717,7 @@ void RaceLayoutTargetIntroduction::SetPlates() {
     SetInt(m_Flash, "class_select00_01", target.mOpponent_ClassID01);
     SetInt(m_Flash, "class_select01_01", target.mOpponent_ClassID02);
     SetInt(m_Flash, "car_logo_select01", 1);
-    m_Flash.SetImage("cmn_car_logo_s01.tga", static_cast<std::uint32_t>(GetLogo(1)));
+    SetLogo(m_Flash, "cmn_car_logo_s01.tga", 1);
     SetLayoutText(kRaceTextRivalName, "user_name01", target.mOpponent_Name.View());
     SetLayoutTextList(kRaceTextRivalTitle, kRaceTextRivalTitle + 1, kRaceTextRivalTitle + 2,
                       target.mOpponent_HonorValue, "user_shogo01", "user_shogo01_00", "user_shogo01_01");

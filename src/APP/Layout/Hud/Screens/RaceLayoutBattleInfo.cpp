@@ -255,6 +255,7 @@ void RaceLayoutBattleInfo::SetCarLogo(int rival) {
     if (cars == nullptr) {
         return;
     }
-    m_Flash.SetImage(Numbered("cmn_car_logo_s_dummy%d.tga", rival),
-                     static_cast<std::uint32_t>(cars->GetRaceCarLogoTex(rival + 1, kLogoSize, kLogoRange)));
+    if (const int logo = cars->GetRaceCarLogoTex(rival + 1, kLogoSize, kLogoRange); logo >= 0) {
+        m_Flash.SetImage(Numbered("cmn_car_logo_s_dummy%d.tga", rival), static_cast<std::uint32_t>(logo));
+    }
 }

@@ -211,9 +211,8 @@ void RaceLayoutStoryBattleInfo::SetRivalPlates() {
         const int n = rival.number;
         SetInt(m_Flash, Numbered("rv_base%d", d + 1).c_str(), n);
         SetInt(m_Flash, Numbered("rv%d_car_id", d + 1).c_str(), d);
-        if (cars != nullptr) {
-            m_Flash.SetImage(Numbered("cmn_car_logo_s_dummy%d.tga", d),
-                             static_cast<std::uint32_t>(cars->GetRaceCarLogoTex(n + 1, kLogoSize, kLogoRange)));
+        if (const int logo = cars != nullptr ? cars->GetRaceCarLogoTex(n + 1, kLogoSize, kLogoRange) : -1; logo >= 0) {
+            m_Flash.SetImage(Numbered("cmn_car_logo_s_dummy%d.tga", d), static_cast<std::uint32_t>(logo));
         }
         SetInt(m_Flash, Numbered("rv%d_chara_id", d + 1).c_str(), d);
         if (d < m_Faces.GetRegisteredCount()) {
