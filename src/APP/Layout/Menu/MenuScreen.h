@@ -1,0 +1,81 @@
+// What the menu screens of a drive cabinet have in common: the parts that stay on screen across all of them, the
+// lines that they log, their tones, and the way they talk to their movies. Main thread only.
+//
+// A screen is created, updated once a frame (which runs its current step), drawn from the layer manager, and removed;
+// it never blocks. Every write to a movie that has no content yet is skipped, and a read of a selection answers -1.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class LayoutFlash;
+class MenuLayoutBG;
+class MenuLayoutCover;
+class MenuLayoutCredit;
+class MenuLayoutFader;
+class MenuLayoutNetErrMsg;
+class MenuLayoutVSStart;
+
+/// The drive menu's resident parts as a screen reaches them. Any of them may be missing, and every call on a missing
+/// one is skipped; a wait on one passes at once.
+struct MenuCommonParts {
+    MenuLayoutBG* background = nullptr;
+    MenuLayoutCover* cover = nullptr;
+    MenuLayoutCredit* credit = nullptr;
+    MenuLayoutFader* fader1 = nullptr;
+    MenuLayoutFader* fader2 = nullptr;
+    MenuLayoutNetErrMsg* netErrMsg = nullptr;
+    MenuLayoutVSStart* vsStart = nullptr;
+};
+
+namespace menu {
+
+/// The layers under which the screens register their draws.
+enum ScreenLayer : int {
+    kLayerCoinMessage = 6,
+    kLayerScreen = 7,
+    kLayerMap = 9,
+};
+
+/// Tones of the menus' sound bank.
+enum Tone : int {
+    kToneMove = 15,
+    kToneRefused = 21,
+    kToneRefusedCoin = 31,
+    kToneCount = 34,
+    kToneDecide = 47,
+    kToneCardDrop = 58,
+};
+
+inline constexpr int kMenuSoundBank = 2;
+inline constexpr int kFramesPerSecond = 60;
+
+// The texture banks of the menus.
+inline constexpr int kBankContinue = 93;
+inline constexpr int kBankSelect = 95;
+inline constexpr int kBankBackground = 97;  ///< And the next one.
+
+void LogInit(std::string_view screen);          ///< "  NAME::　init end 　"
+void LogEnd(std::string_view screen);           ///< "  NAME:: END "
+void LogUnknownMode(std::string_view screen, int mode);
+
+void PlayTone(int tone);
+/// A tone and the wheel's click, for a cursor that has moved.
+void PlayMove();
+
+/// Never null.
+const char* Message(int id);
+
+bool HasContent(const LayoutFlash& movie);
+void SetInt(LayoutFlash& movie, const char* name, int value);
+void SetFloat(LayoutFlash& movie, const char* name, float value);
+void SetString(LayoutFlash& movie, const char* name, const std::string& value);
+int GetInt(const LayoutFlash& movie, const char* name);  ///< 0 without content.
+int GetSelection(const LayoutFlash& movie);              ///< "sel_select00", or -1 without content.
+
+// The play state's credits, as the screens count them.
+int GetCredits();
+bool IsFreePlay();
+int GetGameModeColor();  ///< The header's and footer's colour: the game mode's number.
+
+}  // namespace menu
