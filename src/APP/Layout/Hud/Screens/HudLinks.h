@@ -6,6 +6,8 @@
 #include <functional>
 
 struct HudLinks {
+    static int NoCutIn(int key);
+
     // The developers' free camera: 0 while it is off.
     std::function<int()> getDebugCameraKind = [] { return 0; };
 
@@ -13,7 +15,7 @@ struct HudLinks {
     // that key that it has shown, or -1; it marks the entry as played and sets up the channel's pictures and text.
     std::function<bool()> isAnyCutInShown = [] { return false; };
     std::function<void()> hideAllCutIns = [] {};
-    std::function<int(int key)> showCutIn = [](int) { return -1; };
+    std::function<int(int key)> showCutIn = NoCutIn;  ///< Until installed: logs once that there are none.
     std::function<void(int channel)> hideCutIn = [](int) {};
 };
 
