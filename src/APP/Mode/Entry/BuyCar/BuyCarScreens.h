@@ -1,0 +1,301 @@
+// The four screens of a new car's purchase: maker, car type (with its carousel), colour and transmission. Each holds its
+// movie, a current mode that its Update runs after the movie, and stores its choice in the purchase record. The flow
+// (MenuBuyCar) plays them in and out. Main thread only.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Mode/Entry/EntryLinks.h"
+#include "APP/System/Protobuf/k529.pb.h"
+
+namespace Sys::Device {
+class GameInput;
+}
+
+namespace Mode {
+
+struct BuyCarData;
+
+/// What the four screens share: the movie operations, the decided flag and the mode switch.
+class BuyCarScreen {
+public:
+    enum CommonMode : int { kModeInit, kModeDecide, kModeWait, kModeCreate, kModeRemove, kModeInput };
+
+    BuyCarScreen(const char* className, int modeCount, const char* movie);
+    virtual ~BuyCarScreen() = default;
+
+    void Create() { m_movie.Create(); }
+    virtual bool IsLoading() { return m_movie.IsLoading(); }
+    virtual void Remove() { m_movie.Remove(); }
+    virtual bool IsRemoving() const { return m_movie.IsRemoving(); }
+    virtual void Draw();
+    virtual void DrawUpdateText() { m_movie.DrawUpdateText(); }
+    bool IsDecide() const { return m_niDecided != 0; }
+    /// A mode outside the screen's list is logged and changes nothing.
+    void Go(int mode);
+    int GetMode() const { return m_niMode; }
+
+    FlashCommonInOut& GetMovie() { return m_movie; }
+
+protected:
+    /// The player's input this frame; nothing while an event play is given up.
+    bool IsKey(unsigned key) const;
+    bool IsEventAbort() const;
+    void SetInt(const char* variable, int value);
+    void Click();  ///< The wheel's click and the move sound.
+    void ShowMovie(bool update, bool draw);
+
+    const char* m_className;
+    int m_niModeCount;
+    int m_niMode = kModeInit;
+    int m_niDecided = 0;
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+    FlashCommonInOut m_movie;
+};
+
+class MenuLayoutCarMaker final : public BuyCarScreen {
+public:
+    enum Mode_ : int { kModeMakerInput = 3, kModeCount };
+
+    MenuLayoutCarMaker();
+
+    void Update();
+    void Reset();
+    void SetMaker(int index);
+    void SetCurrentMaker();
+    static int GetLevelFrame();
+    int GetCursor() const { return m_niCursor; }
+
+private:
+    void ModeInit();
+    void ModeDecide();
+    void ModeInput();
+
+    int m_niCursor = 0;
+    int m_niPrevCursor = 0;
+};
+
+class MenuLayoutCarTransmission final : public BuyCarScreen {
+public:
+    enum CarState : int { kCarNone, kCarSetUp, kCarRemoving, kCarShown };
+
+    MenuLayoutCarTransmission();
+
+    void Update();
+    void Reset();
+    void SetCurrent();
+    bool IsCreateCarEnd();
+    bool RemoveCar();
+    int GetCursor() const { return m_niCursor; }
+
+private:
+    void ModeInit();
+    void ModeDecide();
+    void ModeCreate();
+    void ModeRemove();
+    void ModeInput();
+    void SetCarTexture();
+
+    int m_niCarState = kCarNone;
+    std::unique_ptr<EntryCarStand> m_pStand;
+    int m_niCursor = 0;
+    int m_niPrevCursor = 0;
+    int m_niCarId = 0;
+    int m_niRemoveWait = 0;
+};
+
+/// The ring of a maker's cars on the car type screen: up to 14 entries, of which at most eight stand at once.
+class MenuMoveCar {
+public:
+    static constexpr int kMaxEntries = 14;
+    static constexpr int kSlotCount = 8;
+    static constexpr int kStepFrames = 30;
+
+    enum SlotState : int { kNotSetUp, kShown, kReload, kRemoveOld, kCreating, kLoading, kSettling };
+
+    struct CarEntry {
+        int index = 0;
+        int used = 0;
+        k529::protobuf::Car car;
+    };
+
+    struct CarComp {
+        int state = kNotSetUp;
+        int entry = 0;
+        int used = 0;
+        k529::protobuf::Car car;
+        std::unique_ptr<EntryCarStand> stand;
+        int remaining = -1;  ///< Frames left in the current step; -1 when still.
+        int frame = 0;
+        int direction = 1;
+        int wait = 0;
+        int extraSteps = 0;
+    };
+
+    MenuMoveCar();
+    virtual ~MenuMoveCar() = default;
+
+    void Reset(FlashCommonInOut* movie);
+    bool Entry(int carId);
+    void Start();
+    void Setup(const char* motion);
+    void Ctrl();
+    void Move(int direction, int extraSteps);
+    bool IsMoveEnd() const;
+    bool IsLoading();
+    bool ChangeCarID(int oldCarId, int newCarId);
+    const CarEntry* FindEntry(int carId) const;
+    void Remove();
+
+    int GetEntryCount() const { return m_niCount; }
+    int GetShownCount() const { return std::min(m_niCount, kSlotCount); }
+    int GetRingFrames() const { return m_niRingFrames; }
+    const CarComp& GetSlot(int slot) const { return m_slots[slot]; }
+    bool IsTextureSet() const { return m_niTextureSet != 0; }
+    bool IsSecondReady() const { return m_niSecondReady != 0; }
+    int GetRightIndex() const { return m_niRight; }
+    int GetLeftIndex() const { return m_niLeft; }
+
+private:
+    void FillCar(k529::protobuf::Car& car, int carId) const;
+    void ReloadSlots();
+    bool StepSlots();
+    void MoveSlots();
+    void PlacePicture(bool settled);
+
+    FlashCommonInOut* m_pMovie = nullptr;
+    int m_niCount = 0;
+    int m_niRight = 0;
+    int m_niLeft = 0;
+    int m_niStepFrames = kStepFrames;
+    int m_niRingFrames = 0;
+    std::array<CarComp, kSlotCount> m_slots;
+    std::array<CarEntry, kMaxEntries + 1> m_entries;
+    int m_niTextureSet = 0;
+    int m_niSecondReady = 1;
+};
+
+class MenuLayoutCarType final : public BuyCarScreen {
+public:
+    static constexpr int kListSize = 15;
+    static constexpr int kDummyCarId = 164;
+    enum CarState : int { kCarNone, kCarStarting, kCarRemoving, kCarShown };
+
+    MenuLayoutCarType();
+
+    bool IsLoading() override;
+    void Remove() override;
+    bool IsRemoving() const override;
+    void Draw() override;
+    void DrawUpdateText() override;
+
+    void Update();
+    void Reset();
+    void Build();
+    void SetIcons();
+    void SetCarInfo(int index);
+    void SetLogoTexIdx(int index);
+    bool IsCreateCarEnd();
+    bool RemoveCar();
+    void ResetCommand();
+    /// True when the position completes the car's hidden sequence; the targets are then set.
+    bool CheckCommand(int shownCarId, int position);
+
+    void SetBackDisabled(bool disabled) { m_niBackDisabled = disabled; }
+    bool IsBackDisabled() const { return m_niBackDisabled != 0; }
+    bool IsBack() const { return m_niBack != 0; }
+    int GetListIndex() const { return m_niListIndex; }
+    int GetListCount() const { return m_niListCount; }
+    int GetListCarId(int index) const { return m_carIds[index]; }
+    int GetTargetCarId() const { return m_niTargetCarId; }
+    MenuMoveCar& GetCarousel() { return m_carousel; }
+    FlashCommonInOut& GetLoadingMovie() { return m_loading; }
+
+private:
+    void ModeInit();
+    void ModeDecide();
+    void ModeCreate();
+    void ModeRemove();
+    void ModeInput();
+    void Steer(int step);
+    void SetValue(int number, int value);
+
+    int m_niListIndex = 0;
+    int m_niListCount = 0;
+    std::span<const BuyCarData> m_table;
+    int m_niLastShift = -1;
+    int m_niTargetCarId = -1;
+    std::array<int, 31> m_sequence{};
+    int m_niInputCount = 0;
+    int m_niTargetPicture = -1;
+    int m_niTargetSecondPicture = -1;
+    int m_niBack = 0;
+    int m_niCarState = kCarNone;
+    MenuMoveCar m_carousel;
+    std::array<int, kListSize> m_carIds{};
+    std::array<int, kListSize> m_secondPictures{};
+    std::array<int, kListSize> m_pictures{};
+    std::array<int, kListSize> m_newMarkers{};
+    int m_niRemoveWait = -1;
+    int m_niBackDisabled = 0;
+    int m_niDefaultLogo = -1;
+    int m_niLogoPending = 0;
+    FlashCommonInOut m_loading;
+};
+
+class MenuLayoutCarColor final : public BuyCarScreen {
+public:
+    static constexpr int kMaxChips = 6;
+    enum CarState : int { kCarNone, kCarCreate, kCarLoading, kCarSettling, kCarReload, kCarRemoved, kCarShown };
+
+    MenuLayoutCarColor();
+
+    void Update();
+    void Reset();
+    void Build();
+    void SetColor(int chip);
+    bool IsCreateCarEnd();
+    bool RemoveCar();
+
+    void SetBackDisabled(bool disabled) { m_niBackDisabled = disabled; }
+    bool IsBackDisabled() const { return m_niBackDisabled != 0; }
+    bool IsBack() const { return m_niBack != 0; }
+    int GetCursor() const { return m_niCursor; }
+    int GetChipCount() const { return m_niChipCount; }
+    int GetChipCarId(int chip) const;
+    int GetChipColor(int chip) const { return m_chipColors[chip]; }
+    const std::string& GetButtonStates() const { return m_buttonStates; }
+    int GetCarState() const { return m_niCarState; }
+
+private:
+    void ModeInit();
+    void ModeDecide();
+    void ModeCreate();
+    void ModeRemove();
+    void ModeInput();
+    void Input();
+    void SetCarTexture();
+    void SetLogoTex();
+    void SetText(const char* name, const std::string& text);
+
+    int m_niCarState = kCarNone;
+    std::unique_ptr<EntryCarStand> m_pStand;
+    int m_niCursor = 0;
+    int m_niChipCount = 0;
+    std::array<int, kMaxChips> m_chipColors{};
+    std::array<bool, kMaxChips> m_variantChips{};
+    int m_niVariantCarId = 0;
+    int m_niBack = 0;
+    int m_niBackDisabled = 0;
+    int m_niBaseCarId = 0;
+    int m_MakerID = 0;
+    std::string m_buttonStates;
+    int m_niWait = 0;
+    k529::protobuf::Car m_car;
+    bool m_bCarCreated = false;
+};
+
+}  // namespace Mode

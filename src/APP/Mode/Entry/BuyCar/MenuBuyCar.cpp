@@ -1,0 +1,503 @@
+#include "APP/Mode/Entry/BuyCar/MenuBuyCar.h"
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Script/ScriptLinks.h"
+#include "APP/Mode/Entry/BuyCar/MenuBuyCarInfo.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+
+namespace Mode {
+
+namespace {
+
+constexpr int kHeaderPurchase = 2;
+constexpr int kHeaderPlain = 0;
+constexpr int kKeysDecideOnly = 1;
+constexpr int kKeysWithBack = 3;
+constexpr int kTitleMaker = 15;
+constexpr int kTitleType = 16;
+constexpr int kTitleColor = 17;
+constexpr int kTitleTransmission = 18;
+constexpr int kMessageTransmission = 21020;
+
+}  // namespace
+
+MenuBuyCar::MenuBuyCar() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+
+MenuBuyCar::~MenuBuyCar() {
+    LayoutLayerMgr::GetInstance().Unregist(kLayerMark);
+}
+
+bool MenuBuyCar::IsEventMode() const {
+    return GameInfo::GetInstance().GetPlaceInfo().IsEventMode();
+}
+
+bool MenuBuyCar::IsEventAbort() const {
+    return GameInfo::GetInstance().GetPlaceInfo().batchAbort;
+}
+
+void MenuBuyCar::Create() {
+    MenuBuyCarInfo::Initialize();
+    // Each purchase starts with the whole time and the way back open.
+    m_niRemaining = -1;
+    m_carType.SetBackDisabled(false);
+    m_color.SetBackDisabled(false);
+    m_niReady = 0;
+    m_niPhase = kPhaseIn;
+    m_niResult = kResultNone;
+    m_niSubStep = 0;
+    m_niPaused = 0;
+    m_bBackgroundShown = false;
+
+    LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
+    layers.Unregist(kLayerMark);
+    layers.Regist([this] { m_maker.Draw(); }, kScreenLayer, kLayerMark);
+    layers.Regist([this] { m_carType.Draw(); }, kScreenLayer, kLayerMark);
+    layers.Regist([this] { m_color.Draw(); }, kScreenLayer, kLayerMark);
+    layers.Regist([this] { m_transmission.Draw(); }, kScreenLayer, kLayerMark);
+    m_bEventCreated = IsEventMode();
+    if (m_bEventCreated) {
+        layers.Regist(
+            [this] {
+                if (m_event.IsDrawEnable()) {
+                    m_event.Draw();
+                }
+            },
+            kEventLayer, kLayerMark);
+    }
+    for (BuyCarScreen* screen : {static_cast<BuyCarScreen*>(&m_maker), static_cast<BuyCarScreen*>(&m_carType),
+                                 static_cast<BuyCarScreen*>(&m_color), static_cast<BuyCarScreen*>(&m_transmission)}) {
+        screen->Go(BuyCarScreen::kModeInit);
+    }
+    m_maker.Create();
+    m_carType.Create();
+    m_carType.GetLoadingMovie().Create();
+    m_color.Create();
+    m_transmission.Create();
+    if (m_bEventCreated) {
+        m_event.Create();
+    }
+}
+
+void MenuBuyCar::ShowBackground() {
+    if (!m_bBackgroundShown && m_pCommonMenu != nullptr) {
+        m_pCommonMenu->StartBackground();
+    }
+    m_bBackgroundShown = true;
+}
+
+void MenuBuyCar::WaitReady() {
+    if (GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance()) {
+        competition->ResetUserData();
+    }
+    ShowBackground();
+    m_niReady = 1;
+    if (m_bEventCreated && m_event.GetContent() != nullptr) {
+        m_event.SetVariable("get_select_msg", ostrel::Value(0));
+        m_event.SetVariable("get_select_credit", ostrel::Value(0));
+    }
+    AddMenuLayoutText("credit_txt_b00", "");
+    AddMenuLayoutText("credit_txt_b01", "");
+}
+
+bool MenuBuyCar::IsLoading() {
+    bool loading = m_maker.IsLoading();
+    loading = m_carType.IsLoading() || loading;
+    loading = m_color.IsLoading() || loading;
+    loading = m_transmission.IsLoading() || loading;
+    if (m_bEventCreated) {
+        loading = m_event.IsLoading() || loading;
+    }
+    return loading;
+}
+
+void MenuBuyCar::Update() {
+    m_maker.Update();
+    m_carType.Update();
+    m_color.Update();
+    m_transmission.Update();
+    if (m_bEventCreated) {
+        m_event.Update();
+    }
+    if (m_niRemaining > 0 && m_niPaused == 0) {
+        m_timer.Update();
+        m_niRemaining = m_timer.GetCount();
+    }
+}
+
+void MenuBuyCar::UpdateEventMessage() {
+    if (m_bEventCreated) {
+        m_event.SetDrawEnable(IsEventAbort());
+    }
+}
+
+void MenuBuyCar::DrawUpdateText() {
+    m_maker.DrawUpdateText();
+    m_carType.DrawUpdateText();
+    m_color.DrawUpdateText();
+    m_transmission.DrawUpdateText();
+    if (m_bEventCreated) {
+        m_event.DrawUpdateText();
+    }
+}
+
+void MenuBuyCar::Remove() {
+    LayoutLayerMgr::GetInstance().Unregist(kLayerMark);
+    MenuBuyCarInfo::Finalize();
+    m_maker.Remove();
+    m_carType.Remove();
+    m_color.Remove();
+    m_transmission.Remove();
+    if (m_bEventCreated) {
+        m_event.Remove();
+    }
+}
+
+bool MenuBuyCar::IsRemoving() const {
+    return m_maker.IsRemoving() || m_carType.IsRemoving() || m_color.IsRemoving() || m_transmission.IsRemoving() ||
+           (m_bEventCreated && m_event.IsRemoving());
+}
+
+BuyCarScreen& MenuBuyCar::GetScreen(Screen screen) {
+    switch (screen) {
+    case kMaker: return m_maker;
+    case kType: return m_carType;
+    case kColor: return m_color;
+    default: return m_transmission;
+    }
+}
+
+bool MenuBuyCar::StepCarMaker() {
+    return Step(kMaker);
+}
+
+bool MenuBuyCar::StepCarType() {
+    return Step(kType);
+}
+
+bool MenuBuyCar::StepCarColor() {
+    return Step(kColor);
+}
+
+bool MenuBuyCar::StepCarTransmission() {
+    return Step(kTransmission);
+}
+
+bool MenuBuyCar::Step(Screen screen) {
+    switch (m_niPhase) {
+    case kPhaseIn:
+        if (InSequence(screen)) {
+            m_niPhase = kPhaseDecision;
+        }
+        return false;
+    case kPhaseDecision:
+        if (WaitDecision(screen)) {
+            m_niPhase = kPhaseOut;
+        }
+        return false;
+    case kPhaseOut:
+        if (OutSequence(screen)) {
+            m_niPhase = kPhaseFinish;
+        }
+        return false;
+    default:
+        m_niPhase = kPhaseIn;
+        return true;
+    }
+}
+
+// ---- Header, footer and movies -----------------------------------------------------------------------------------------
+
+void MenuBuyCar::ShowCount() {
+    if (m_niRemaining >= 0 && m_pCommonMenu != nullptr) {
+        m_pCommonMenu->SetTimeCountdown(m_niRemaining);
+    }
+}
+
+void MenuBuyCar::SetUpCover(int header, int keySet, int title) {
+    if (m_pCommonMenu == nullptr) {
+        return;
+    }
+    const int color = static_cast<int>(GameInfo::GetInstance().GetPlayMode());
+    m_pCommonMenu->ChooseHeader(header);
+    m_pCommonMenu->SetFooterKey(keySet, color);
+    m_pCommonMenu->SetTitle(title);
+    m_pCommonMenu->SetHeaderColor(color);
+}
+
+void MenuBuyCar::PlayIn(FlashCommonInOut& movie) {
+    movie.In();
+    if (m_pCommonMenu != nullptr) {
+        m_pCommonMenu->CoverIn();
+    }
+    if (m_bEventCreated) {
+        m_event.In();
+    }
+}
+
+bool MenuBuyCar::IsInEnd(FlashCommonInOut& movie) const {
+    return movie.IsInEnd() && (m_pCommonMenu == nullptr || m_pCommonMenu->IsCoverInEnd()) &&
+           (!m_bEventCreated || m_event.IsInEnd());
+}
+
+void MenuBuyCar::PlayOut(FlashCommonInOut& movie) {
+    if (m_pCommonMenu != nullptr) {
+        m_pCommonMenu->CoverOut();
+    }
+    movie.Out();
+    if (m_bEventCreated) {
+        m_event.Out();
+    }
+}
+
+bool MenuBuyCar::IsOutEnd(FlashCommonInOut& movie) const {
+    return movie.IsOutEnd() && (m_pCommonMenu == nullptr || m_pCommonMenu->IsCoverOutEnd()) &&
+           (!m_bEventCreated || m_event.IsOutEnd());
+}
+
+void MenuBuyCar::StartTimer(int seconds, bool paused) {
+    m_timer.Start(seconds);
+    m_niRemaining = seconds;
+    m_niPaused = paused ? 1 : 0;
+}
+
+// ---- In ------------------------------------------------------------------------------------------------------------------
+
+bool MenuBuyCar::InSequence(Screen screen) {
+    m_niResult = kResultNone;
+    ShowCount();
+    switch (screen) {
+    case kMaker: return InMaker();
+    case kType: return InCarType();
+    case kColor: return InColor();
+    default: return InTransmission();
+    }
+}
+
+bool MenuBuyCar::InMaker() {
+    SetUpCover(kHeaderPurchase, kKeysDecideOnly, kTitleMaker);
+    switch (m_niSubStep) {
+    case 0:
+        m_maker.Reset();
+        m_maker.SetCurrentMaker();
+        if (m_niRemaining < 0) {
+            m_niRemaining = kMakerSeconds;
+        }
+        StartTimer(m_niRemaining, false);
+        m_niSubStep = 1;
+        return false;
+    case 1:
+        PlayIn(m_maker.GetMovie());
+        m_niSubStep = 2;
+        return false;
+    case 2:
+        if (IsInEnd(m_maker.GetMovie())) {
+            m_niSubStep = 3;
+        }
+        return false;
+    default:
+        m_maker.Go(MenuLayoutCarMaker::kModeMakerInput);
+        m_niSubStep = 0;
+        return true;
+    }
+}
+
+bool MenuBuyCar::InCarType() {
+    FlashCommonInOut& loading = m_carType.GetLoadingMovie();
+    switch (m_niSubStep) {
+    case 0:
+        m_carType.Reset();
+        m_carType.Build();
+        if (m_niRemaining <= 0 || m_carType.IsBackDisabled()) {
+            m_carType.SetBackDisabled(true);
+            m_color.SetBackDisabled(true);
+            SetUpCover(kHeaderPurchase, kKeysDecideOnly, kTitleType);
+            m_niRemaining = kShortSeconds;
+        } else {
+            m_carType.SetBackDisabled(false);
+            SetUpCover(kHeaderPurchase, kKeysWithBack, kTitleType);
+        }
+        StartTimer(m_niRemaining, true);
+        loading.In();
+        if (m_bEventCreated) {
+            m_event.In();
+        }
+        m_niSubStep = 1;
+        return false;
+    case 1:
+        if (loading.IsInEnd() && (!m_bEventCreated || m_event.IsInEnd())) {
+            m_carType.Go(BuyCarScreen::kModeCreate);
+            m_niSubStep = 2;
+        }
+        return false;
+    case 2:
+        if (m_carType.IsCreateCarEnd()) {
+            loading.Out();
+            m_niSubStep = 3;
+        }
+        return false;
+    case 3:
+        if (loading.IsOutEnd()) {
+            m_niSubStep = 4;
+        }
+        return false;
+    case 4:
+        m_carType.GetMovie().In();
+        if (m_pCommonMenu != nullptr) {
+            m_pCommonMenu->CoverIn();
+        }
+        m_niPaused = 0;
+        m_niSubStep = 5;
+        return false;
+    case 5:
+        if (m_carType.GetMovie().IsInEnd() && (m_pCommonMenu == nullptr || m_pCommonMenu->IsCoverInEnd())) {
+            m_niSubStep = 6;
+        }
+        return false;
+    default:
+        m_carType.Go(BuyCarScreen::kModeInput);
+        m_niSubStep = 0;
+        return true;
+    }
+}
+
+bool MenuBuyCar::InColor() {
+    switch (m_niSubStep) {
+    case 0:
+        m_color.Reset();
+        m_color.Build();
+        if (m_niRemaining <= 0 || m_color.IsBackDisabled()) {
+            m_color.SetBackDisabled(true);
+            SetUpCover(kHeaderPurchase, kKeysDecideOnly, kTitleColor);
+            m_niRemaining = kShortSeconds;
+        } else {
+            m_color.SetBackDisabled(false);
+            SetUpCover(kHeaderPurchase, kKeysWithBack, kTitleColor);
+        }
+        StartTimer(m_niRemaining, true);
+        m_color.Go(BuyCarScreen::kModeCreate);
+        m_niSubStep = 1;
+        return false;
+    case 1:
+        if (m_color.IsCreateCarEnd()) {
+            m_niSubStep = 2;
+        }
+        return false;
+    case 2:
+        PlayIn(m_color.GetMovie());
+        m_niPaused = 0;
+        m_niSubStep = 3;
+        return false;
+    case 3:
+        if (IsInEnd(m_color.GetMovie())) {
+            m_niSubStep = 4;
+        }
+        return false;
+    default:
+        m_color.Go(BuyCarScreen::kModeInput);
+        m_niSubStep = 0;
+        return true;
+    }
+}
+
+bool MenuBuyCar::InTransmission() {
+    switch (m_niSubStep) {
+    case 0:
+        m_transmission.Reset();
+        m_transmission.SetCurrent();
+        StartTimer(kShortSeconds, false);
+        m_transmission.Go(BuyCarScreen::kModeCreate);
+        m_niSubStep = 1;
+        return false;
+    case 1:
+        if (m_transmission.IsCreateCarEnd()) {
+            m_niSubStep = 2;
+        }
+        return false;
+    case 2:
+        SetUpCover(kHeaderPlain, kKeysDecideOnly, kTitleTransmission);
+        SetStrMenuLayoutText(0, Sys::MessageDBManager::GetInstance().GetMessageText(kMessageTransmission));
+        PlayIn(m_transmission.GetMovie());
+        m_niSubStep = 3;
+        return false;
+    case 3:
+        if (IsInEnd(m_transmission.GetMovie())) {
+            m_niSubStep = 4;
+        }
+        return false;
+    default:
+        m_transmission.Go(BuyCarScreen::kModeInput);
+        m_niSubStep = 0;
+        return true;
+    }
+}
+
+// ---- Decision and out ---------------------------------------------------------------------------------------------------
+
+bool MenuBuyCar::WaitDecision(Screen screen) {
+    if (IsEventAbort()) {
+        return false;
+    }
+    ShowCount();
+    BuyCarScreen& shown = GetScreen(screen);
+    if (shown.IsDecide()) {
+        const bool back = (screen == kType && m_carType.IsBack()) || (screen == kColor && m_color.IsBack());
+        m_niResult = back ? kResultBack : kResultDecided;
+        return true;
+    }
+    if (m_timer.IsTimeUp() && m_niRemaining <= 0 && m_niPaused == 0) {
+        shown.Go(BuyCarScreen::kModeDecide);
+        shown.GetMovie().PlaySEDecide();
+        m_niResult = kResultTimeUp;
+        if (screen == kMaker) {
+            m_carType.SetBackDisabled(true);
+            m_color.SetBackDisabled(true);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool MenuBuyCar::OutSequence(Screen screen) {
+    ShowCount();
+    BuyCarScreen& shown = GetScreen(screen);
+    switch (m_niSubStep) {
+    case 0:
+        PlayOut(shown.GetMovie());
+        m_niSubStep = 1;
+        return false;
+    case 1:
+        if (IsOutEnd(shown.GetMovie())) {
+            m_niSubStep = 2;
+        }
+        return false;
+    case 2:
+        if (screen == kMaker) {
+            shown.Go(BuyCarScreen::kModeWait);
+            m_niSubStep = 0;
+            return true;
+        }
+        shown.Go(BuyCarScreen::kModeRemove);
+        m_niSubStep = 3;
+        return false;
+    case 3: {
+        const bool removed = screen == kType    ? m_carType.RemoveCar()
+                             : screen == kColor ? m_color.RemoveCar()
+                                                : m_transmission.RemoveCar();
+        if (removed) {
+            m_niSubStep = 4;
+        }
+        return false;
+    }
+    default:
+        shown.Go(BuyCarScreen::kModeWait);
+        m_niSubStep = 0;
+        return true;
+    }
+}
+
+}  // namespace Mode

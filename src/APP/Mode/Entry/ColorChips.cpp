@@ -1,0 +1,55 @@
+#include "APP/Mode/Entry/ColorChips.h"
+
+#include <cstdio>
+
+#include "APP/Game/Car/Color/CarColorManager.h"
+
+namespace Mode {
+
+namespace {
+
+int Byte(float value) {
+    return static_cast<int>(value * 255.0f);
+}
+
+}  // namespace
+
+std::optional<ChipTones> GetChipTones(int makerId, int carId, int defaultColor, int customColor) {
+    const CarColorRequest request{makerId, carId, defaultColor, customColor};
+    CarShaderParam param{};
+    if (!Game::CarColorManager::GetCarBodyColor2D(&param, &request)) {
+        return std::nullopt;
+    }
+    ChipTones tones;
+    tones.kind = Game::CarColorManager::GetShaderInt(&request, Game::CarColorManager::kIconId);
+    tones.red1 = Byte(param.bodyColor1.x);
+    tones.green1 = Byte(param.bodyColor1.y);
+    tones.blue1 = Byte(param.bodyColor1.z);
+    tones.red2 = Byte(param.bodyColor2.x);
+    tones.green2 = Byte(param.bodyColor2.y);
+    tones.blue2 = Byte(param.bodyColor2.z);
+    return tones;
+}
+
+std::string MakeColorButton(int slot, int number, const std::optional<ChipTones>& tones, int extra) {
+    if (!tones) {
+        return "";
+    }
+    char text[128];
+    if (extra == -1) {
+        std::snprintf(text, sizeof(text), "%d:%d:%d:%d:%d:%d:%d:%d:%d,\n", slot + 1, number, number, tones->red1,
+                      tones->green1, tones->blue1, tones->red2, tones->green2, tones->blue2);
+    } else {
+        std::snprintf(text, sizeof(text), "%d:%d:%d:%d:%d:%d:%d:%d:%d:%d,\n", slot + 1, number, number, tones->red1,
+                      tones->green1, tones->blue1, tones->red2, tones->green2, tones->blue2, extra);
+    }
+    return text;
+}
+
+std::string GetPaintName(int carId, int defaultColor, int customColor) {
+    const CarColorRequest request{0, carId, defaultColor, customColor};
+    const char* name = Game::CarColorManager::GetColorName(&request);
+    return name != nullptr ? name : "";
+}
+
+}  // namespace Mode

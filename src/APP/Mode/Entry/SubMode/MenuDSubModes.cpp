@@ -1,0 +1,363 @@
+#include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Script/LayoutScript.h"
+#include "APP/Shader/Shader.h"
+#include "APP/System/Log/Log.h"
+#include "engine/Input/Input.h"
+
+namespace Mode {
+
+namespace {
+
+bool IsDeveloperSkip() {
+    qoInputPadState pad;
+    return qoInputGetState(0, &pad) && (pad.held & MenuDTimeAttack::kSkipHeld) != 0 &&
+           (pad.pressed & MenuDTimeAttack::kSkipPressed) != 0;
+}
+
+void ReadPad() {
+    qoInputPadState pad;
+    qoInputGetState(0, &pad);
+}
+
+bool IsDecidedOrTimeUp(int result) {
+    return result == kFlowDecided || result == kFlowTimeUp;
+}
+
+int GetTuningTotal() {
+    return GameInfo::GetInstance().GetUserData().tuning.GetTotal();
+}
+
+}  // namespace
+
+SubModeLinks& SubModeLinks::Get() {
+    static SubModeLinks links;
+    return links;
+}
+
+// ---- Time attack ------------------------------------------------------------------------------------------------------
+
+MenuDTimeAttack::MenuDTimeAttack(ScriptCommonMenu* commonMenu, LayoutScript* subScript, MenuNetUtil* net)
+    : m_pCommonMenu(commonMenu), m_pSubScript(subScript), m_pNet(net) {
+    if (const auto& create = SubModeLinks::Get().createTimeAttack) {
+        m_pFlow = create();
+    }
+    if (!m_pFlow) {
+        Sys::Printf(Sys::kLogWarningD, "MenuDTimeAttack: this build has no time-attack screens\n");
+    }
+    if (m_pCommonMenu == nullptr) {
+        Sys::Printf(Sys::kLogInfo, "Warning:common menu no initialize\n");
+    }
+}
+
+MenuDTimeAttack::~MenuDTimeAttack() = default;
+
+void MenuDTimeAttack::init() {
+    if (m_pFlow) {
+        m_pFlow->Start(m_pCommonMenu, m_pNet, m_pSubScript);
+    }
+    m_niState = kBringUp;
+}
+
+bool MenuDTimeAttack::wait() {
+    return !Sys::Shader::IsLoading();
+}
+
+ModeId MenuDTimeAttack::ctrl() {
+    if (IsDeveloperSkip()) {
+        return kSubModeFinished;
+    }
+    if (!m_pFlow) {
+        m_niState = kFinished;
+    }
+    switch (m_niState) {
+    case kBringUp:
+        m_pFlow->Update();
+        if (m_pFlow->IsLoading()) {
+            break;
+        }
+        if (m_pCommonMenu != nullptr && !m_bBackgroundShown) {
+            m_pCommonMenu->StartBackground();
+            m_bBackgroundShown = true;
+        }
+        m_niState = kRun;
+        break;
+    case kRun:
+        m_pFlow->Update();
+        if (m_pFlow->IsEnd()) {
+            m_pFlow->Remove();
+            m_niState = kRemove;
+        }
+        break;
+    case kRemove:
+        m_pFlow->Update();
+        if (!m_pFlow->IsRemoving()) {
+            m_niState = kFinished;
+        }
+        break;
+    default:
+        break;
+    }
+    return m_niState == kFinished ? kSubModeFinished : kModeNone;
+}
+
+bool MenuDTimeAttack::IsEnd() {
+    return !m_pFlow || !m_pFlow->IsLoading();
+}
+
+// ---- Story start -------------------------------------------------------------------------------------------------------
+
+MenuDStoryStart::MenuDStoryStart(ScriptCommonMenu* commonMenu, LayoutScript* subScript)
+    : m_pCommonMenu(commonMenu), m_pSubScript(subScript) {
+    if (const auto& create = SubModeLinks::Get().createStoryStart) {
+        m_pFlow = create();
+    }
+    if (!m_pFlow) {
+        Sys::Printf(Sys::kLogWarningD, "MenuDStoryStart: this build has no story screens\n");
+    }
+    if (m_pCommonMenu == nullptr) {
+        Sys::Printf(Sys::kLogInfo, "Warning:common menu no initialize\n");
+    }
+}
+
+MenuDStoryStart::~MenuDStoryStart() = default;
+
+void MenuDStoryStart::init() {
+    SubModeLinks::Get().storyInfo.prepare();
+    if (m_pFlow) {
+        m_pFlow->Start(m_pCommonMenu);
+    }
+}
+
+void MenuDStoryStart::term() {
+    if (m_pFlow) {
+        m_pFlow->Term();
+    }
+    SubModeLinks::Get().storyInfo.release();
+    SubModeLinks::Get().releaseSubModeBank();
+}
+
+bool MenuDStoryStart::wait() {
+    return !Sys::Shader::IsLoading();
+}
+
+ModeId MenuDStoryStart::ctrl() {
+    ReadPad();
+    if (!m_pFlow) {
+        return kSubModeFinished;
+    }
+    m_pFlow->Update();
+    if (m_pFlow->IsLoading()) {
+        return kModeNone;
+    }
+    const auto step = [&](int screen) { return m_pFlow->StepScreen(screen); };
+    switch (m_niState) {
+    case kWaitCommon:
+        m_pFlow->WaitCommonMenu();
+        if (m_pFlow->IsReady()) {
+            m_niState = kStory;
+        }
+        break;
+    case kStory:
+        if (step(StoryStartFlow::kStory) && IsDecidedOrTimeUp(m_pFlow->GetStepResult())) {
+            m_niState = kEpisode;
+        }
+        break;
+    case kEpisode:
+        if (step(StoryStartFlow::kEpisode)) {
+            const int result = m_pFlow->GetStepResult();
+            if (result == kFlowBack) {
+                m_niState = kStory;
+            } else if (IsDecidedOrTimeUp(result)) {
+                const UserData& user = GameInfo::GetInstance().GetUserData();
+                m_niState = user.story.ClearDivCount >= 3 ? kTimeOfDay : GetTuningTotal() > 20 ? kSetting : kFinish;
+            }
+        }
+        break;
+    case kTimeOfDay:
+        if (step(StoryStartFlow::kTimeOfDay) && IsDecidedOrTimeUp(m_pFlow->GetStepResult())) {
+            m_niState = kSetting;
+        }
+        break;
+    case kSetting:
+        // Without a second script (in the warning mode) the car settings are passed over.
+        if (m_pSubScript == nullptr || m_pFlow->RunSettingScript(*m_pSubScript)) {
+            m_niState = kFinish;
+        }
+        break;
+    case kFinish:
+        m_pFlow->Finish();
+        m_niState = kFinished;
+        break;
+    case kFinished:
+        return kSubModeFinished;
+    default:
+        Sys::Printf(Sys::kLogErrorD, "Warning:MenuDStoryStart::ctrl() unknown m_mode...\n");
+        break;
+    }
+    return kModeNone;
+}
+
+bool MenuDStoryStart::IsEnd() {
+    return !m_pFlow || !m_pFlow->IsLoading();
+}
+
+// ---- Story end -----------------------------------------------------------------------------------------------------------
+
+MenuDStoryEnd::MenuDStoryEnd(ScriptCommonMenu* commonMenu, LayoutScript* subScript, LayoutScript* flowScript)
+    : m_pCommonMenu(commonMenu), m_pSubScript(subScript), m_pFlowScript(flowScript) {
+    if (const auto& create = SubModeLinks::Get().createStoryEnd) {
+        m_pFlow = create();
+    }
+    if (!m_pFlow) {
+        Sys::Printf(Sys::kLogWarningD, "MenuDStoryEnd: this build has no story screens\n");
+    }
+    if (m_pCommonMenu == nullptr) {
+        Sys::Printf(Sys::kLogInfo, "Warning:common menu no initialize\n");
+    }
+}
+
+MenuDStoryEnd::~MenuDStoryEnd() = default;
+
+bool MenuDStoryEnd::ShowsTuning() const {
+    const UserData& user = GameInfo::GetInstance().GetUserData();
+    return user.story.mAddTuneUpLV != 0 && GetTuningTotal() < kTuningLimit;
+}
+
+void MenuDStoryEnd::init() {
+    SubModeLinks::Get().storyInfo.prepare();
+    if (m_pFlow) {
+        m_pFlow->Start(m_pCommonMenu);
+    }
+    if (m_pCommonMenu != nullptr) {
+        m_pCommonMenu->StartBackground();
+    }
+    if (GameInfo::GetInstance().GetEpisodeID() == kFadeEpisode && !ShowsTuning()) {
+        if (m_pCommonMenu != nullptr) {
+            m_pCommonMenu->HideBackground();
+        }
+        SubModeLinks::Get().stopBgm(30);
+    }
+}
+
+void MenuDStoryEnd::term() {
+    if (m_pFlow) {
+        m_pFlow->Term();
+    }
+    SubModeLinks::Get().storyInfo.release();
+}
+
+bool MenuDStoryEnd::wait() {
+    return !Sys::Shader::IsLoading();
+}
+
+bool MenuDStoryEnd::Done(int screen) {
+    return m_pFlow->StepScreen(screen, m_pSubScript) && IsDecidedOrTimeUp(m_pFlow->GetStepResult());
+}
+
+void MenuDStoryEnd::JumpToStoryEnd() {
+    if (m_niStoryEnd == 0 || m_pFlowScript == nullptr) {
+        return;
+    }
+    if (const int line = m_pFlowScript->GetLabelLine("lbl_story_end"); line >= 0) {
+        m_pFlowScript->m_nowLine = line;
+    }
+}
+
+ModeId MenuDStoryEnd::ctrl() {
+    ReadPad();
+    if (!m_pFlow) {
+        return kSubModeFinished;
+    }
+    m_pFlow->Update();
+    if (m_pFlow->IsLoading()) {
+        return kModeNone;
+    }
+    const GameInfo& game = GameInfo::GetInstance();
+    const StoryPlayInfo& story = game.GetUserData().story;
+    SubModeLinks& links = SubModeLinks::Get();
+    switch (m_niState) {
+    case kWaitCommon:
+        m_niStoryEnd = 0;
+        m_pFlow->WaitCommonMenu();
+        if (!m_pFlow->IsReady()) {
+            break;
+        }
+        if (const int volume = links.getSavedGameVolume(); volume >= 0) {
+            links.restoreGameVolume(volume);
+        }
+        if (game.GetModeIds().previous != kModeEndingMovie) {
+            if (ShowsTuning()) {
+                m_niState = kTuningPoints;
+                links.playBgm(kRewardBgm, kBgmFade);
+            } else if (story.StoryWins) {
+                if (game.GetEpisodeID() == kFadeEpisode && m_pCommonMenu != nullptr) {
+                    m_pCommonMenu->HideBackground();
+                }
+                m_niState = kEpisodeFinish;
+            } else {
+                m_niState = kRewards;
+                links.playBgm(kRewardBgm, kBgmFade);
+            }
+        } else {
+            m_niState = kRewards;
+            links.playBgm(kRewardBgm, kBgmFade);
+        }
+        break;
+    case kTuningPoints:
+        if (Done(StoryEndFlow::kTuningPoints)) {
+            m_niState = kTuningEffect;
+        }
+        break;
+    case kTuningEffect:
+        if (Done(StoryEndFlow::kTuningEffect)) {
+            m_niState = story.StoryWins ? kEpisodeFinish : kRewards;
+        }
+        break;
+    case kEpisodeFinish:
+        if (Done(StoryEndFlow::kEpisodeFinish)) {
+            m_niState = game.GetEpisodeID() == kLastEpisode ? kStoryEnd : kRewards;
+        }
+        break;
+    case kRewards:
+        m_niBgmReward = links.storyInfo.getBgmReward();
+        m_niMeterReward = links.storyInfo.getMeterReward();
+        m_niState = m_niBgmReward >= 0 ? kMusicReward : m_niMeterReward >= 0 ? kMeterReward : kApply;
+        break;
+    case kStoryEnd:
+        m_niStoryEnd = 1;
+        m_niState = kApply;
+        break;
+    case kMusicReward:
+        if (Done(StoryEndFlow::kMusicReward)) {
+            m_niState = m_niMeterReward >= 0 ? kMeterReward : kApply;
+        }
+        break;
+    case kMeterReward:
+        if (Done(StoryEndFlow::kMeterReward)) {
+            m_niState = kApply;
+        }
+        break;
+    case kApply:
+        JumpToStoryEnd();
+        if (m_niStoryEnd == 0) {
+            m_pFlow->ApplyRewards();
+        }
+        m_niState = kFinished;
+        return kSubModeFinished;
+    case kFinished:
+        JumpToStoryEnd();
+        return kSubModeFinished;
+    default:
+        Sys::Printf(Sys::kLogErrorD, "Warning:MenuDStoryEnd::ctrl() unknown m_mode...\n");
+        break;
+    }
+    return kModeNone;
+}
+
+bool MenuDStoryEnd::IsEnd() {
+    return !m_pFlow || !m_pFlow->IsLoading();
+}
+
+}  // namespace Mode
