@@ -38,7 +38,7 @@ constexpr int kCoinSeconds = 20;
 constexpr int kToneNoCredit = 31;  ///< Of bank 2: the accelerator is pressed without the credits.
 constexpr int kSoundBank = 2;
 constexpr int kSelectFromScript = -1;
-constexpr int kRevengeMethod = 8;       ///< GHOST_ACCEPT_CHALLENGER.
+constexpr int kRevengeMethod = 8;         ///< GHOST_ACCEPT_CHALLENGER.
 constexpr int kTerminalTargetMethod = 9;  ///< GHOST_APPOINTMENT.
 constexpr int kLockMessageShort = 80370;  ///< Fewer than five minutes.
 constexpr int kLockMessageMiddle = 80371;
@@ -151,9 +151,8 @@ void CmdEntry::Regist(LayoutScript& script) {
         {"TermMenuCarLogo", &CmdEntry::TermMenuCarLogo},
     };
     for (const Row& row : kCommands) {
-        script.addCammand(row.word, [this, handler = row.handler](LAYOUTSCRIPT_CommandArg* arg) {
-            return (this->*handler)(arg);
-        });
+        script.addCammand(
+            row.word, [this, handler = row.handler](LAYOUTSCRIPT_CommandArg* arg) { return (this->*handler)(arg); });
     }
 }
 
@@ -210,7 +209,8 @@ bool CmdEntry::DelFont(LAYOUTSCRIPT_CommandArg*) {
     return true;
 }
 
-// ---- Credits ---------------------------------------------------------------------------------------------------------
+// ---- Credits
+// ---------------------------------------------------------------------------------------------------------
 
 int CmdEntry::CreditNeeded(int kind) const {
     const CreditRecord& credits = Game().GetEventSetting();
@@ -341,7 +341,8 @@ bool CmdEntry::StCoinLock(LAYOUTSCRIPT_CommandArg* arg) {
     return true;
 }
 
-// ---- Network steps ----------------------------------------------------------------------------------------------------
+// ---- Network steps
+// ----------------------------------------------------------------------------------------------------
 
 bool CmdEntry::NetStart(LAYOUTSCRIPT_CommandArg* arg) {
     Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdNetStart start %s\n", Text(arg->args[0]).c_str());
@@ -529,7 +530,8 @@ bool CmdEntry::SyncVSSelect(LAYOUTSCRIPT_CommandArg*) {
     return !manager || !manager->IsJoined();
 }
 
-// ---- The card vendor and the reader -------------------------------------------------------------------------------------
+// ---- The card vendor and the reader
+// -------------------------------------------------------------------------------------
 
 bool CmdEntry::SyncCardVender(LAYOUTSCRIPT_CommandArg* arg) {
     MenuUtilEntry& hub = *m_pHub;
@@ -626,7 +628,8 @@ bool CmdEntry::StCardSwLabel(LAYOUTSCRIPT_CommandArg* arg) {
     return true;
 }
 
-// ---- The player's data --------------------------------------------------------------------------------------------------
+// ---- The player's data
+// --------------------------------------------------------------------------------------------------
 
 bool CmdEntry::StPlayTime(LAYOUTSCRIPT_CommandArg*) {
     const Sys::Utility::DateTime now = Game().GetLocalTime();
@@ -725,7 +728,8 @@ bool CmdEntry::CrownLockCheck(LAYOUTSCRIPT_CommandArg* arg) {
     return true;
 }
 
-// ---- The name ---------------------------------------------------------------------------------------------------------
+// ---- The name
+// ---------------------------------------------------------------------------------------------------------
 
 bool CmdEntry::SetAllDelName(LAYOUTSCRIPT_CommandArg*) {
     m_pKeyUtil->PushKey(MenuKeyUtil::kClear);
@@ -770,7 +774,8 @@ bool CmdEntry::ChkNameString(LAYOUTSCRIPT_CommandArg* arg) {
     return true;
 }
 
-// ---- The car ------------------------------------------------------------------------------------------------------------
+// ---- The car
+// ------------------------------------------------------------------------------------------------------------
 
 bool CmdEntry::DeciCarID(LAYOUTSCRIPT_CommandArg*) {
     const int selection = m_pScript->m_cursor.lastDecided;
@@ -800,8 +805,8 @@ bool CmdEntry::DeciCarID(LAYOUTSCRIPT_CommandArg*) {
 }
 
 bool CmdEntry::MkLockRestTime(LAYOUTSCRIPT_CommandArg*) {
-    const std::int64_t rest =
-        static_cast<std::int64_t>(m_netUtil->GetLoadUserResponse().unlock_at()) - static_cast<std::int64_t>(Game().GetTime());
+    const std::int64_t rest = static_cast<std::int64_t>(m_netUtil->GetLoadUserResponse().unlock_at()) -
+                              static_cast<std::int64_t>(Game().GetTime());
     const int message = rest < 300 ? kLockMessageShort : rest < 600 ? kLockMessageMiddle : kLockMessageLong;
     AddMenuLayoutText("cmn_cnctmsg_00", Sys::MessageDBManager::GetInstance().GetMessageText(message));
     return true;
@@ -840,8 +845,8 @@ bool CmdEntry::UseHP600Card(LAYOUTSCRIPT_CommandArg*) {
 bool CmdEntry::StartTTCnt(LAYOUTSCRIPT_CommandArg*) {
     LayoutScriptMgr::SetBookKeep(Sys::BookKeep::kDriveOpe, Sys::BookKeep::Ope::kPowerOnTime,
                                  LayoutScriptMgr::kStopTimer, true, true);
-    LayoutScriptMgr::SetBookKeep(Sys::BookKeep::kDriveOpe, Sys::BookKeep::Ope::kUsageTime,
-                                 LayoutScriptMgr::kStartTimer, false, false);
+    LayoutScriptMgr::SetBookKeep(Sys::BookKeep::kDriveOpe, Sys::BookKeep::Ope::kUsageTime, LayoutScriptMgr::kStartTimer,
+                                 false, false);
     Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdStartTotalTimeCount begin DATA_ID_DRIVE_OPE_TOTAL_PLAY_TIME\n");
     return true;
 }

@@ -59,12 +59,18 @@ unsigned EntryDevices::GetVendorStatusBits() {
 
 bool EntryDevices::StartVendorControl(int control) {
     switch (control) {
-    case kReset: return CardVender::Reset();
-    case kEject: return CardVender::Eject();
-    case kCarry: return CardVender::Carry();
-    case kEjectRF: return CardVender::EjectRF();
-    case kGetStatus: return CardVender::GetStatus();
-    default: return false;
+    case kReset:
+        return CardVender::Reset();
+    case kEject:
+        return CardVender::Eject();
+    case kCarry:
+        return CardVender::Carry();
+    case kEjectRF:
+        return CardVender::EjectRF();
+    case kGetStatus:
+        return CardVender::GetStatus();
+    default:
+        return false;
     }
 }
 

@@ -57,10 +57,10 @@ void PlaySE(MenuUtilEntry& hub, int tone) {
 
 int SmallLogo(const pb::Car& car) {
     CarDispManager* display = CarDispManager::GetInstance();
-    return display != nullptr ? display->GetCarLogoTex(static_cast<int>(car.visual_model()),
-                                                        static_cast<int>(car.default_color()), kLogoSmall,
-                                                        kLogoMenuRange)
-                              : -1;
+    return display != nullptr
+               ? display->GetCarLogoTex(static_cast<int>(car.visual_model()), static_cast<int>(car.default_color()),
+                                        kLogoSmall, kLogoMenuRange)
+               : -1;
 }
 
 bool IsEventMode() {
@@ -79,7 +79,8 @@ bool TakeCreditChange(MenuUtilEntry& hub) {
 
 }  // namespace
 
-// ---- Card check ------------------------------------------------------------------------------------------------------
+// ---- Card check
+// ------------------------------------------------------------------------------------------------------
 
 void MenuCheckCard::Init() {
     m_owner.m_icChannel = 0;
@@ -131,7 +132,8 @@ void MenuCheckCard::Update() {
     hub.m_lastCursor = selection;
 }
 
-// ---- Card purchase ---------------------------------------------------------------------------------------------------
+// ---- Card purchase
+// ---------------------------------------------------------------------------------------------------
 
 void MenuCardBuy::Init() {
     if (LayoutScript* script = m_owner.GetScript()) {
@@ -236,7 +238,8 @@ void MenuCardAfterBuy::Update() {
     }
 }
 
-// ---- Take-over ---------------------------------------------------------------------------------------------------------
+// ---- Take-over
+// ---------------------------------------------------------------------------------------------------------
 
 void MenuCardInherit::Init() {
     m_owner.m_headerChange = 0;
@@ -260,7 +263,8 @@ void MenuCardInherit::Update() {
     m_owner.m_headerChange = header;
 }
 
-// ---- The owned cars ------------------------------------------------------------------------------------------------------
+// ---- The owned cars
+// ------------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -276,10 +280,10 @@ void ShowCar(MenuUtilEntry& hub, const pb::Car& car, int key, const pb::LoadUser
     hub.SetLayoutInt(Key("class_select00_%02d", key).c_str(), rank.group);
     hub.SetLayoutInt(Key("class_select01_%02d", key).c_str(), rank.index);
     hub.SetLayoutInt(Key("logo_select%02d", key).c_str(), static_cast<int>(car.visual_model()));
-    AddMenuLayoutText(Key("user_car_status00_%02d", key),
-                      hub.m_strUtil.GetHorsePowerString(static_cast<int>(car.visual_model()),
-                                                        static_cast<int>(car.tune_power()),
-                                                        static_cast<int>(car.tune_handling())));
+    AddMenuLayoutText(
+        Key("user_car_status00_%02d", key),
+        hub.m_strUtil.GetHorsePowerString(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
+                                          static_cast<int>(car.tune_handling())));
     SetMenuLayoutTextList(car.title(), Key("user_shogo%02d", key).c_str(), Key("user_shogo%02d_00", key).c_str(),
                           Key("user_shogo%02d_01", key).c_str());
     AddMenuLayoutText(Key("user_name%02d", key), car.name());
@@ -470,7 +474,8 @@ void MenuAddCarEnd::Init() {
     }
 }
 
-// ---- The name -----------------------------------------------------------------------------------------------------------
+// ---- The name
+// -----------------------------------------------------------------------------------------------------------
 
 void MenuCarName::Init() {
     MenuUtilEntry& hub = m_owner;
@@ -531,7 +536,8 @@ void MenuCarName::Update() {
             }
         }
         const int key = keys.GetCursor();
-        if ((key >= MenuKeyUtil::kClearKey && key <= MenuKeyUtil::kEndKey) || (key >= 1 && key <= MenuKeyUtil::kKeyCount)) {
+        if ((key >= MenuKeyUtil::kClearKey && key <= MenuKeyUtil::kEndKey) ||
+            (key >= 1 && key <= MenuKeyUtil::kKeyCount)) {
             hub.SetLayoutInt("sel_select00", key);
         }
         if (direction < 0) {
@@ -575,7 +581,8 @@ void MenuCarName::Update() {
     AddMenuLayoutText("text_key_button00", moved ? std::string(" ") : keys.GetKeyString(-1, -1));
 }
 
-// ---- The custom colour --------------------------------------------------------------------------------------------------
+// ---- The custom colour
+// --------------------------------------------------------------------------------------------------
 
 int MenuCustomColorGet::GetStage() const {
     return ReadNumber(m_owner.m_innerParam[0]);
@@ -600,7 +607,8 @@ pb::Car ColoredCar(int number) {
 
 std::string ColorName(int number) {
     const UserData& user = GameInfo::GetInstance().GetUserData();
-    const int custom = number >= MenuCustomColorGet::kFirstCustomColor ? number - MenuCustomColorGet::kFirstCustomColor + 1 : 0;
+    const int custom =
+        number >= MenuCustomColorGet::kFirstCustomColor ? number - MenuCustomColorGet::kFirstCustomColor + 1 : 0;
     return GetPaintName(user.carId, static_cast<int>(user.dressUp.defaultColor), custom);
 }
 
@@ -626,7 +634,6 @@ std::string CustomButton(int slot, int custom, int extra) {
 constexpr int kNewMark = 1;
 
 }  // namespace
-
 
 void MenuCustomColorGet::Init() {
     MenuUtilEntry& hub = m_owner;
@@ -765,7 +772,8 @@ void MenuCustomColorGet::Update() {
     }
 }
 
-// ---- The ghosts that come with the car ------------------------------------------------------------------------------------
+// ---- The ghosts that come with the car
+// ------------------------------------------------------------------------------------
 
 const pb::GhostCar& MenuGhostIntro::GetGhost() const {
     const pb::LoadCarResponse& car = m_owner.m_netUtil.GetLoadCarResponse();
@@ -803,8 +811,9 @@ void MenuGhostIntro::Init() {
     } else {
         team = car.team_name();
     }
-    const std::string power = hub.m_strUtil.GetHorsePowerString(
-        static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()), static_cast<int>(car.tune_handling()));
+    const std::string power =
+        hub.m_strUtil.GetHorsePowerString(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
+                                          static_cast<int>(car.tune_handling()));
     hub.MenuCars().RequestMenuCar(0, car);
     const StageEntry stage = GameInfo::GetTargetStageEntry(static_cast<int>(ghost.ramp()));
     PlaceInfo place;
@@ -835,7 +844,6 @@ void MenuGhostIntro::Init() {
     }
     hub.SetLayoutTexture("cmn_car_logo_s00.tga", SmallLogo(car));
 }
-
 
 void MenuGhostIntro::Update() {
     m_owner.SetLayoutTexture("cmn_car_logo_s00.tga", SmallLogo(GetGhost().car()));

@@ -102,7 +102,8 @@ public:
     void Init() override;
 };
 
-// ---- The car's name and colour ---------------------------------------------------------------------------------------
+// ---- The car's name and colour
+// ---------------------------------------------------------------------------------------
 
 class MenuCarName final : public EntryMenu {
 public:
@@ -129,7 +130,8 @@ private:
     bool m_bNewColor = false;
 };
 
-// ---- The ghosts that come with the car --------------------------------------------------------------------------------
+// ---- The ghosts that come with the car
+// --------------------------------------------------------------------------------
 
 /// Shows a ghost opponent: the challenger for a revenge, or the target that the player chose at the terminal.
 class MenuGhostIntro : public EntryMenu {

@@ -25,7 +25,8 @@ constexpr unsigned kStackerBit = 0x08;  ///< Of the vendor's first status byte: 
 /// A card's chip id and access code are the player's login: the log shows only their first characters.
 std::string Masked(const std::string& text) {
     constexpr size_t kShown = 4;
-    return text.size() <= kShown ? std::string(text.size(), '*') : text.substr(0, kShown) + std::string(text.size() - kShown, '*');
+    return text.size() <= kShown ? std::string(text.size(), '*')
+                                 : text.substr(0, kShown) + std::string(text.size() - kShown, '*');
 }
 
 bool IsJapanRegion() {
@@ -222,8 +223,8 @@ bool MenuCardCmn::UpdCardVender() {
         Sys::Printf(Sys::kLogInfoD, "MenuCardCmn::CARDV_CTRL_EJECT CARDV_CTRL_CARRY1\n");
         setting.innerCardReady = true;
         game.SetCabinetSetting(setting);
-        LayoutScriptMgr::SetBookKeep(Sys::BookKeep::kDriveOpe, Sys::BookKeep::DriveOpe::kCardsSold, LayoutScriptMgr::kCountUp,
-                                     false, true);
+        LayoutScriptMgr::SetBookKeep(Sys::BookKeep::kDriveOpe, Sys::BookKeep::DriveOpe::kCardsSold,
+                                     LayoutScriptMgr::kCountUp, false, true);
         Sys::Printf(Sys::kLogInfoD, "MenuCardCmn::CARDV_CTRL_EJECT CARDV_CTRL_CARRY2\n");
         break;
     case EntryDevices::kEjectRF:

@@ -103,7 +103,8 @@ void MenuUtilEntry::TermCarInfo() {
     }
 }
 
-// ---- The script's choice ----------------------------------------------------------------------------------------------
+// ---- The script's choice
+// ----------------------------------------------------------------------------------------------
 
 void MenuUtilEntry::SetSelection(int row) {
     if (m_script != nullptr) {
@@ -220,19 +221,44 @@ void MenuUtilEntry::InitLO() {
         return;
     }
     switch (m_innerMode) {
-    case kCheckCard: m_checkCard.Init(); break;
-    case kInherit: m_cardInherit.Init(); break;
-    case kSelCarName: m_carName.Init(); break;
-    case kAddCarEnd: m_addCarEnd.Init(); break;
-    case kMoveCar: m_addMoveCar.Init(); break;
-    case kMoveUseCar: m_moveUseCar.Init(); break;
-    case kCarDefColor600: m_customColor.Init(); break;
-    case kCardBuy: m_cardBuy.Init(); break;
-    case kCardAfterBuy: m_cardAfterBuy.Init(); break;
-    case kSelUseCar: m_useCar.Init(); break;
-    case kRevenge: m_revenge.Init(); break;
-    case kTermTarget: m_termTarget.Init(); break;
-    default: break;
+    case kCheckCard:
+        m_checkCard.Init();
+        break;
+    case kInherit:
+        m_cardInherit.Init();
+        break;
+    case kSelCarName:
+        m_carName.Init();
+        break;
+    case kAddCarEnd:
+        m_addCarEnd.Init();
+        break;
+    case kMoveCar:
+        m_addMoveCar.Init();
+        break;
+    case kMoveUseCar:
+        m_moveUseCar.Init();
+        break;
+    case kCarDefColor600:
+        m_customColor.Init();
+        break;
+    case kCardBuy:
+        m_cardBuy.Init();
+        break;
+    case kCardAfterBuy:
+        m_cardAfterBuy.Init();
+        break;
+    case kSelUseCar:
+        m_useCar.Init();
+        break;
+    case kRevenge:
+        m_revenge.Init();
+        break;
+    case kTermTarget:
+        m_termTarget.Init();
+        break;
+    default:
+        break;
     }
 }
 
@@ -243,7 +269,8 @@ void MenuUtilEntry::InitInfoFirst() {
         car.set_visual_model(carId);
     }
     MenuCars().RequestMenuCar(0, car);
-    Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ MenuUtilEntry::InitLO MNDENT_IM_INFO_FIRST @-@-@-@-@-@-@-@-@-@-@\n");
+    Sys::Printf(Sys::kLogInfoD,
+                "@-@-@-@-@-@-@-@-@-@-@ MenuUtilEntry::InitLO MNDENT_IM_INFO_FIRST @-@-@-@-@-@-@-@-@-@-@\n");
     if (!m_carInfo) {
         if (const auto& create = EntryLinks::Get().createCarInfo) {
             m_carInfo = create();
@@ -271,11 +298,12 @@ void MenuUtilEntry::InitInfoPage() {
         m_carInfo->Initialize(m_script, &m_netUtil, m_innerLayout);
         m_carInfo->RequestPage(page);
     }
-    Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ MenuUtilEntry::InitLO ChangePage:%d End  @-@-@-@-@-@-@-@-@-@-@\n",
-                m_innerMode);
+    Sys::Printf(Sys::kLogInfoD,
+                "@-@-@-@-@-@-@-@-@-@-@ MenuUtilEntry::InitLO ChangePage:%d End  @-@-@-@-@-@-@-@-@-@-@\n", m_innerMode);
 }
 
-// ---- Each frame ------------------------------------------------------------------------------------------------------
+// ---- Each frame
+// ------------------------------------------------------------------------------------------------------
 
 void MenuUtilEntry::Update() {
     UpdateInsertCoin();
@@ -350,21 +378,43 @@ void MenuUtilEntry::UpdateInnerMode() {
         return;
     }
     switch (m_innerMode) {
-    case kCheckCard: m_checkCard.Update(); break;
-    case kInherit: m_cardInherit.Update(); break;
-    case kSelCarName: m_carName.Update(); break;
-    case kMoveUseCar: m_moveUseCar.Update(); break;
-    case kCarDefColor600: m_customColor.Update(); break;
-    case kCardBuy: m_cardBuy.Update(); break;
-    case kCardAfterBuy: m_cardAfterBuy.Update(); break;
-    case kSelUseCar: m_useCar.Update(); break;
-    case kRevenge: m_revenge.Update(); break;
-    case kTermTarget: m_termTarget.Update(); break;
-    default: break;
+    case kCheckCard:
+        m_checkCard.Update();
+        break;
+    case kInherit:
+        m_cardInherit.Update();
+        break;
+    case kSelCarName:
+        m_carName.Update();
+        break;
+    case kMoveUseCar:
+        m_moveUseCar.Update();
+        break;
+    case kCarDefColor600:
+        m_customColor.Update();
+        break;
+    case kCardBuy:
+        m_cardBuy.Update();
+        break;
+    case kCardAfterBuy:
+        m_cardAfterBuy.Update();
+        break;
+    case kSelUseCar:
+        m_useCar.Update();
+        break;
+    case kRevenge:
+        m_revenge.Update();
+        break;
+    case kTermTarget:
+        m_termTarget.Update();
+        break;
+    default:
+        break;
     }
 }
 
-// ---- The car purchase -------------------------------------------------------------------------------------------------
+// ---- The car purchase
+// -------------------------------------------------------------------------------------------------
 
 void MenuUtilEntry::UpdateBuyCar() {
     if (m_buyStep == kBuyCreate) {

@@ -57,10 +57,10 @@ public:
 
     /// The names by which the script chooses the inner modes.
     static constexpr std::array<const char*, kInnerModeCount> kInnerModeNames = {
-        "CHECK_CARD", "INHERIT",    "SEL_BUYCAR", "SEL_CARNAME", "ADDCAR_END", "MOVECAR",    "MV_USECAR",
-        "CARDEFCOL_600", "CARD_BUY", "CARD_AFTERBUY", "SEL_USECAR", "REVENGE", "TERMTARGET", "INF_FIRST",
-        "INF_PAGE01", "INF_PAGE02", "INF_PAGE03", "INF_PAGE04", "INF_PAGE05", "INF_PAGE06", "INF_PAGE07",
-        "INF_PAGE08", "NONE",
+        "CHECK_CARD", "INHERIT",       "SEL_BUYCAR", "SEL_CARNAME",   "ADDCAR_END", "MOVECAR",
+        "MV_USECAR",  "CARDEFCOL_600", "CARD_BUY",   "CARD_AFTERBUY", "SEL_USECAR", "REVENGE",
+        "TERMTARGET", "INF_FIRST",     "INF_PAGE01", "INF_PAGE02",    "INF_PAGE03", "INF_PAGE04",
+        "INF_PAGE05", "INF_PAGE06",    "INF_PAGE07", "INF_PAGE08",    "NONE",
     };
 
     /// What the card-switch labels stand for; the script stores them with stCardSwLabel.
@@ -76,8 +76,17 @@ public:
     };
 
     /// The steps of the car purchase.
-    enum BuyStep : int { kBuyCreate, kBuyWait, kBuyMaker, kBuyType, kBuyColor, kBuyTransmission, kBuyFinish, kBuyCommit,
-                         kBuyDone };
+    enum BuyStep : int {
+        kBuyCreate,
+        kBuyWait,
+        kBuyMaker,
+        kBuyType,
+        kBuyColor,
+        kBuyTransmission,
+        kBuyFinish,
+        kBuyCommit,
+        kBuyDone
+    };
 
     static constexpr int kNoCursor = -1;
     static constexpr int kNoCredit = -1;
@@ -128,7 +137,8 @@ public:
     /// Null before the script has named one.
     LayoutScript* GetScript() const { return m_script; }
 
-    // ---- Shared with the commands and the sub-menus ------------------------------------------------------------------
+    // ---- Shared with the commands and the sub-menus
+    // ------------------------------------------------------------------
 
     MenuNetUtil m_netUtil;
     LayoutScript* m_script = nullptr;

@@ -172,8 +172,9 @@ TEST_F(EntryCommands, CoinsArePaidOnceAndAMissingLabelTakesNothing) {
     EXPECT_EQ(trace, "");
 
     trace.clear();
-    Start("swChkCoin,0,few,enough label,few log,few label,enough log,enough swCoin,1,few2,paid label,few2 log,few2 "
-          "label,paid log,paid swCoin,0,few3,paid3 label,few3 log,few3 label,paid3 log,paid3");
+    Start(
+        "swChkCoin,0,few,enough label,few log,few label,enough log,enough swCoin,1,few2,paid label,few2 log,few2 "
+        "label,paid log,paid swCoin,0,few3,paid3 label,few3 log,few3 label,paid3 log,paid3");
     for (int i = 0; i < 8; ++i) {
         script->ExecFrame();
     }

@@ -63,7 +63,8 @@ TEST(PurchaseData, SomeColoursAreAnotherCar) {
     for (const int variant : {3, 28, 30, 32, 34, 42, 46}) {
         const int base = MenuBuyCarInfo::GetBaseCarID(variant);
         EXPECT_NE(base, variant);
-        EXPECT_NE(MenuBuyCarInfo::GetColorCarID(base, 1) == variant || MenuBuyCarInfo::GetColorCarID(base, 2) == variant ||
+        EXPECT_NE(MenuBuyCarInfo::GetColorCarID(base, 1) == variant ||
+                      MenuBuyCarInfo::GetColorCarID(base, 2) == variant ||
                       MenuBuyCarInfo::GetColorCarID(base, 0) == variant,
                   false);
     }
@@ -94,9 +95,9 @@ TEST(PurchaseData, EveryAlternativeHasASequenceOfItsLengthAndTheOthersNone) {
 class Purchase : public EntryFixture {
 protected:
     Purchase() {
-        for (const char* name : {"MENU_D/B051/B051_10_01_SEL00", "MENU_D/B051/B051_10_02_SEL00",
-                                 "MENU_D/B051/B051_TXLOADING_00", "MENU_D/B051/B051_10_03_COLOR_DEFAULT00",
-                                 "MENU_D/B051/B051_10_04_SEL00"}) {
+        for (const char* name :
+             {"MENU_D/B051/B051_10_01_SEL00", "MENU_D/B051/B051_10_02_SEL00", "MENU_D/B051/B051_TXLOADING_00",
+              "MENU_D/B051/B051_10_03_COLOR_DEFAULT00", "MENU_D/B051/B051_10_04_SEL00"}) {
             SaveInOutMovie(name);
         }
     }
@@ -132,12 +133,10 @@ TEST_F(Purchase, APlayerWhoDoesNothingGetsTheMakerUnderTheCursorAndTheShortTimes
         30000);
     ASSERT_GE(done, 0);
     // The maker's 99 seconds, once its movie has loaded; then ten seconds each, and no way back.
-    const auto seconds = [&](int step) {
-        return (starts[step + 1] - starts[step]) / 61.0;
-    };
+    const auto seconds = [&](int step) { return (starts[step + 1] - starts[step]) / 61.0; };
     EXPECT_GE(seconds(Mode::MenuUtilEntry::kBuyMaker), 99.0);
-    for (const int step : {Mode::MenuUtilEntry::kBuyType, Mode::MenuUtilEntry::kBuyColor,
-                           Mode::MenuUtilEntry::kBuyTransmission}) {
+    for (const int step :
+         {Mode::MenuUtilEntry::kBuyType, Mode::MenuUtilEntry::kBuyColor, Mode::MenuUtilEntry::kBuyTransmission}) {
         EXPECT_GE(seconds(step), 10.0) << step;
         EXPECT_LT(seconds(step), 11.0) << step;
     }
@@ -167,12 +166,16 @@ TEST_F(Purchase, ThePlayerChoosesMakerCarAndTransmissionAndMayGoBack) {
     const auto inputMode = [&] {
         MenuBuyCar& buy = hub->m_buyCar;
         switch (hub->m_buyStep) {
-        case Mode::MenuUtilEntry::kBuyMaker: return buy.GetMaker().GetMode() == Mode::MenuLayoutCarMaker::kModeMakerInput;
-        case Mode::MenuUtilEntry::kBuyType: return buy.GetCarType().GetMode() == Mode::BuyCarScreen::kModeInput;
-        case Mode::MenuUtilEntry::kBuyColor: return buy.GetColor().GetMode() == Mode::BuyCarScreen::kModeInput;
+        case Mode::MenuUtilEntry::kBuyMaker:
+            return buy.GetMaker().GetMode() == Mode::MenuLayoutCarMaker::kModeMakerInput;
+        case Mode::MenuUtilEntry::kBuyType:
+            return buy.GetCarType().GetMode() == Mode::BuyCarScreen::kModeInput;
+        case Mode::MenuUtilEntry::kBuyColor:
+            return buy.GetColor().GetMode() == Mode::BuyCarScreen::kModeInput;
         case Mode::MenuUtilEntry::kBuyTransmission:
             return buy.GetTransmission().GetMode() == Mode::BuyCarScreen::kModeInput;
-        default: return false;
+        default:
+            return false;
         }
     };
     const int done = Run(
@@ -190,11 +193,11 @@ TEST_F(Purchase, ThePlayerChoosesMakerCarAndTransmissionAndMayGoBack) {
         },
         20000);
     ASSERT_GE(done, 0);
-    const std::vector<int> expected = {Mode::MenuUtilEntry::kBuyCreate, Mode::MenuUtilEntry::kBuyWait,  Mode::MenuUtilEntry::kBuyMaker,
-                                       Mode::MenuUtilEntry::kBuyType,  Mode::MenuUtilEntry::kBuyMaker,
-                                       Mode::MenuUtilEntry::kBuyType,  Mode::MenuUtilEntry::kBuyColor,
-                                       Mode::MenuUtilEntry::kBuyTransmission, Mode::MenuUtilEntry::kBuyFinish,
-                                       Mode::MenuUtilEntry::kBuyCommit};
+    const std::vector<int> expected = {Mode::MenuUtilEntry::kBuyCreate, Mode::MenuUtilEntry::kBuyWait,
+                                       Mode::MenuUtilEntry::kBuyMaker,  Mode::MenuUtilEntry::kBuyType,
+                                       Mode::MenuUtilEntry::kBuyMaker,  Mode::MenuUtilEntry::kBuyType,
+                                       Mode::MenuUtilEntry::kBuyColor,  Mode::MenuUtilEntry::kBuyTransmission,
+                                       Mode::MenuUtilEntry::kBuyFinish, Mode::MenuUtilEntry::kBuyCommit};
     EXPECT_EQ(steps, expected);
     const Mode::UserData& user = game.GetUserData();
     EXPECT_EQ(user.makerId, 6) << "RUF";

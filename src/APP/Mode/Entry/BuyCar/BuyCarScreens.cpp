@@ -88,10 +88,13 @@ int LargeLogo(int carId, int color, int range) {
 
 }  // namespace
 
-// ---- What the screens share -------------------------------------------------------------------------------------------
+// ---- What the screens share
+// -------------------------------------------------------------------------------------------
 
 BuyCarScreen::BuyCarScreen(const char* className, int modeCount, const char* movie)
-    : m_className(className), m_niModeCount(modeCount), m_pInput(GameInfo::GetInstance().GetGameInput()),
+    : m_className(className),
+      m_niModeCount(modeCount),
+      m_pInput(GameInfo::GetInstance().GetGameInput()),
       m_movie(movie) {}
 
 void BuyCarScreen::Draw() {
@@ -132,7 +135,8 @@ void BuyCarScreen::ShowMovie(bool update, bool draw) {
     m_movie.SetDrawEnable(draw);
 }
 
-// ---- Maker ------------------------------------------------------------------------------------------------------------
+// ---- Maker
+// ------------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarMaker::MenuLayoutCarMaker()
     : BuyCarScreen("MenuLayoutCarMaker", kModeCount, "MENU_D/B051/B051_10_01_SEL00") {}
@@ -140,10 +144,17 @@ MenuLayoutCarMaker::MenuLayoutCarMaker()
 void MenuLayoutCarMaker::Update() {
     m_movie.Update();
     switch (m_niMode) {
-    case kModeInit: ModeInit(); break;
-    case kModeDecide: ModeDecide(); break;
-    case kModeMakerInput: ModeInput(); break;
-    default: break;
+    case kModeInit:
+        ModeInit();
+        break;
+    case kModeDecide:
+        ModeDecide();
+        break;
+    case kModeMakerInput:
+        ModeInput();
+        break;
+    default:
+        break;
     }
 }
 
@@ -173,10 +184,14 @@ int MenuLayoutCarMaker::GetLevelFrame() {
         return 50;
     }
     switch (level) {
-    case 4: return 5;
-    case 5: return 7;
-    case 3: return 4;
-    default: return level;
+    case 4:
+        return 5;
+    case 5:
+        return 7;
+    case 3:
+        return 4;
+    default:
+        return level;
     }
 }
 
@@ -216,7 +231,8 @@ void MenuLayoutCarMaker::ModeInput() {
     }
 }
 
-// ---- Transmission -------------------------------------------------------------------------------------------------------
+// ---- Transmission
+// -------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarTransmission::MenuLayoutCarTransmission()
     : BuyCarScreen("MenuLayoutCarTransmission", kModeInput + 1, "MENU_D/B051/B051_10_04_SEL00") {}
@@ -230,12 +246,23 @@ void MenuLayoutCarTransmission::Update() {
     }
     m_movie.Update();
     switch (m_niMode) {
-    case kModeInit: ModeInit(); break;
-    case kModeDecide: ModeDecide(); break;
-    case kModeCreate: ModeCreate(); break;
-    case kModeRemove: ModeRemove(); break;
-    case kModeInput: ModeInput(); break;
-    default: break;
+    case kModeInit:
+        ModeInit();
+        break;
+    case kModeDecide:
+        ModeDecide();
+        break;
+    case kModeCreate:
+        ModeCreate();
+        break;
+    case kModeRemove:
+        ModeRemove();
+        break;
+    case kModeInput:
+        ModeInput();
+        break;
+    default:
+        break;
     }
 }
 
@@ -340,7 +367,8 @@ void MenuLayoutCarTransmission::ModeRemove() {
     Go(kModeWait);
 }
 
-// ---- The carousel ---------------------------------------------------------------------------------------------------------
+// ---- The carousel
+// ---------------------------------------------------------------------------------------------------------
 
 MenuMoveCar::MenuMoveCar() {
     for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
@@ -400,8 +428,8 @@ void MenuMoveCar::Start() {
         int ring;
     };
     static constexpr Motion kMotions[] = {
-        {1, "Flash/MOTION/SelectCar_C01.MED", 1, 1},     {2, "Flash/MOTION/SelectCar_C02.MED", 30, 60},
-        {3, "Flash/MOTION/SelectCar_C03.MED", 30, 90},   {7, "Flash/MOTION/SelectCar_C07.MED", 30, 210},
+        {1, "Flash/MOTION/SelectCar_C01.MED", 1, 1},    {2, "Flash/MOTION/SelectCar_C02.MED", 30, 60},
+        {3, "Flash/MOTION/SelectCar_C03.MED", 30, 90},  {7, "Flash/MOTION/SelectCar_C07.MED", 30, 210},
         {8, "Flash/MOTION/SelectCar_C08.MED", 30, 240},
     };
     Motion chosen{0, "Flash/MOTION/SelectCar_C14.MED", kStepFrames, 420};
@@ -675,7 +703,8 @@ void MenuMoveCar::Remove() {
     }
 }
 
-// ---- Car type ---------------------------------------------------------------------------------------------------------
+// ---- Car type
+// ---------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarType::MenuLayoutCarType()
     : BuyCarScreen("MenuLayoutCarType", kModeInput + 1, "MENU_D/B051/B051_10_02_SEL00"),
@@ -750,12 +779,23 @@ void MenuLayoutCarType::Update() {
     m_movie.Update();
     m_loading.Update();
     switch (m_niMode) {
-    case kModeInit: ModeInit(); break;
-    case kModeDecide: ModeDecide(); break;
-    case kModeCreate: ModeCreate(); break;
-    case kModeRemove: ModeRemove(); break;
-    case kModeInput: ModeInput(); break;
-    default: break;
+    case kModeInit:
+        ModeInit();
+        break;
+    case kModeDecide:
+        ModeDecide();
+        break;
+    case kModeCreate:
+        ModeCreate();
+        break;
+    case kModeRemove:
+        ModeRemove();
+        break;
+    case kModeInput:
+        ModeInput();
+        break;
+    default:
+        break;
     }
 }
 
@@ -850,8 +890,8 @@ void MenuLayoutCarType::SetLogoTexIdx(int index) {
     if (index >= 0 && index < m_niListCount) {
         const int carId = m_carIds[index] == 45 ? 46 : m_carIds[index];
         if (const MenuMoveCar::CarEntry* entry = m_carousel.FindEntry(carId)) {
-            const int texture = LargeLogo(static_cast<int>(entry->car.visual_model()),
-                                          static_cast<int>(entry->car.default_color()), 0);
+            const int texture =
+                LargeLogo(static_cast<int>(entry->car.visual_model()), static_cast<int>(entry->car.default_color()), 0);
             if (texture < 0) {
                 Sys::Printf(Sys::kLogWarningD, "MenuLayoutCarColor::SetLogoTexIdx(). logo Texture not read\n");
                 return;
@@ -1064,7 +1104,8 @@ void MenuLayoutCarType::ModeInput() {
     }
 }
 
-// ---- Colour --------------------------------------------------------------------------------------------------------------
+// ---- Colour
+// --------------------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -1109,12 +1150,23 @@ void MenuLayoutCarColor::Update() {
         SetCarTexture();
     }
     switch (m_niMode) {
-    case kModeInit: ModeInit(); break;
-    case kModeDecide: ModeDecide(); break;
-    case kModeCreate: ModeCreate(); break;
-    case kModeRemove: ModeRemove(); break;
-    case kModeInput: ModeInput(); break;
-    default: break;
+    case kModeInit:
+        ModeInit();
+        break;
+    case kModeDecide:
+        ModeDecide();
+        break;
+    case kModeCreate:
+        ModeCreate();
+        break;
+    case kModeRemove:
+        ModeRemove();
+        break;
+    case kModeInput:
+        ModeInput();
+        break;
+    default:
+        break;
     }
 }
 
@@ -1223,7 +1275,8 @@ void MenuLayoutCarColor::ModeCreate() {
             int first;
             int last;
         };
-        static constexpr Range kMakerCars[] = {{0, 18}, {19, 27}, {28, 40}, {41, 50}, {51, 65}, {66, 68}, {69, 71}, {72, 76}};
+        static constexpr Range kMakerCars[] = {{0, 18},  {19, 27}, {28, 40}, {41, 50},
+                                               {51, 65}, {66, 68}, {69, 71}, {72, 76}};
         if (m_MakerID >= 0 && m_MakerID < static_cast<int>(std::size(kMakerCars))) {
             for (int car = kMakerCars[m_MakerID].first; car <= kMakerCars[m_MakerID].last; ++car) {
                 display->RequestReadLogoTex(car, true);

@@ -1,6 +1,6 @@
-// The four screens of a new car's purchase: maker, car type (with its carousel), colour and transmission. Each holds its
-// movie, a current mode that its Update runs after the movie, and stores its choice in the purchase record. The flow
-// (MenuBuyCar) plays them in and out. Main thread only.
+// The four screens of a new car's purchase: maker, car type (with its carousel), colour and transmission. Each holds
+// its movie, a current mode that its Update runs after the movie, and stores its choice in the purchase record. The
+// flow (MenuBuyCar) plays them in and out. Main thread only.
 #pragma once
 
 #include <array>

@@ -164,10 +164,14 @@ bool MenuBuyCar::IsRemoving() const {
 
 BuyCarScreen& MenuBuyCar::GetScreen(Screen screen) {
     switch (screen) {
-    case kMaker: return m_maker;
-    case kType: return m_carType;
-    case kColor: return m_color;
-    default: return m_transmission;
+    case kMaker:
+        return m_maker;
+    case kType:
+        return m_carType;
+    case kColor:
+        return m_color;
+    default:
+        return m_transmission;
     }
 }
 
@@ -210,7 +214,8 @@ bool MenuBuyCar::Step(Screen screen) {
     }
 }
 
-// ---- Header, footer and movies -----------------------------------------------------------------------------------------
+// ---- Header, footer and movies
+// -----------------------------------------------------------------------------------------
 
 void MenuBuyCar::ShowCount() {
     if (m_niRemaining >= 0 && m_pCommonMenu != nullptr) {
@@ -265,16 +270,21 @@ void MenuBuyCar::StartTimer(int seconds, bool paused) {
     m_niPaused = paused ? 1 : 0;
 }
 
-// ---- In ------------------------------------------------------------------------------------------------------------------
+// ---- In
+// ------------------------------------------------------------------------------------------------------------------
 
 bool MenuBuyCar::InSequence(Screen screen) {
     m_niResult = kResultNone;
     ShowCount();
     switch (screen) {
-    case kMaker: return InMaker();
-    case kType: return InCarType();
-    case kColor: return InColor();
-    default: return InTransmission();
+    case kMaker:
+        return InMaker();
+    case kType:
+        return InCarType();
+    case kColor:
+        return InColor();
+    default:
+        return InTransmission();
     }
 }
 
@@ -436,7 +446,8 @@ bool MenuBuyCar::InTransmission() {
     }
 }
 
-// ---- Decision and out ---------------------------------------------------------------------------------------------------
+// ---- Decision and out
+// ---------------------------------------------------------------------------------------------------
 
 bool MenuBuyCar::WaitDecision(Screen screen) {
     if (IsEventAbort()) {

@@ -54,7 +54,7 @@ public:
     virtual ~MenuBuyCarInfo() = default;
 
     // The tables.
-    static const Maker* GetMaker(int makerIndex);     ///< Null outside the table.
+    static const Maker* GetMaker(int makerIndex);                      ///< Null outside the table.
     static std::span<const BuyCarData> GetBuyCarData(int makerIndex);  ///< Empty, and logged, outside the table.
     static int GetCarTypeMax(int makerIndex);
     /// The content level by which rows are offered.
@@ -75,8 +75,8 @@ public:
     int listIndex = 0;
     int carId = 0;  ///< A display car id; after the colour screen, that of the colour's variant.
     int pictureIndex = 0;
-    int color = 0;          ///< An index of the car's default colours.
-    int automatic = 1;      ///< 1 for the first transmission entry, 0 for the second.
+    int color = 0;      ///< An index of the car's default colours.
+    int automatic = 1;  ///< 1 for the first transmission entry, 0 for the second.
 };
 
 }  // namespace Mode

@@ -36,7 +36,8 @@ SubModeLinks& SubModeLinks::Get() {
     return links;
 }
 
-// ---- Time attack ------------------------------------------------------------------------------------------------------
+// ---- Time attack
+// ------------------------------------------------------------------------------------------------------
 
 MenuDTimeAttack::MenuDTimeAttack(ScriptCommonMenu* commonMenu, LayoutScript* subScript, MenuNetUtil* net)
     : m_pCommonMenu(commonMenu), m_pSubScript(subScript), m_pNet(net) {
@@ -106,7 +107,8 @@ bool MenuDTimeAttack::IsEnd() {
     return !m_pFlow || !m_pFlow->IsLoading();
 }
 
-// ---- Story start -------------------------------------------------------------------------------------------------------
+// ---- Story start
+// -------------------------------------------------------------------------------------------------------
 
 MenuDStoryStart::MenuDStoryStart(ScriptCommonMenu* commonMenu, LayoutScript* subScript)
     : m_pCommonMenu(commonMenu), m_pSubScript(subScript) {
@@ -203,7 +205,8 @@ bool MenuDStoryStart::IsEnd() {
     return !m_pFlow || !m_pFlow->IsLoading();
 }
 
-// ---- Story end -----------------------------------------------------------------------------------------------------------
+// ---- Story end
+// -----------------------------------------------------------------------------------------------------------
 
 MenuDStoryEnd::MenuDStoryEnd(ScriptCommonMenu* commonMenu, LayoutScript* subScript, LayoutScript* flowScript)
     : m_pCommonMenu(commonMenu), m_pSubScript(subScript), m_pFlowScript(flowScript) {

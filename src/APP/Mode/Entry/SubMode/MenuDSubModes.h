@@ -1,6 +1,7 @@
 // The sub-modes that the drive menu runs for "run": the start of a time attack ("FM_TA"), the start of a story race
 // ("FM_STORY") and what follows it ("FM_STORY_END"). Each brings up the common menu's background, drives one flow of
-// the menu screens and answers kSubModeFinished when done; the host then calls setEnd and polls IsEnd. Main thread only.
+// the menu screens and answers kSubModeFinished when done; the host then calls setEnd and polls IsEnd. Main thread
+// only.
 #pragma once
 
 #include <memory>
