@@ -10,6 +10,8 @@
 #include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/System/Font/Font.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Render.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
@@ -479,6 +481,45 @@ TEST_F(MenuSceneTest, EffectTexturesFillTheirSlotsInLoadOrder) {
     EXPECT_FALSE(again.Load());
     EXPECT_EQ(again.GetGlobalIndex(0), static_cast<std::int32_t>(EffectResTexture::kFirstIndex) + 22)
         << "a retry starts again from an empty bank";
+}
+
+TEST_F(MenuSceneTest, TheMenuFontIsLoadedOnceAndReleasedByItsLoader) {
+    LinkData("data/Font");
+    Sys::Font::Initialize();
+    constexpr int kFont = Mode::MenuStrUtil::kMenuFont;
+    Mode::MenuStrUtil other;
+    Mode::MenuStrUtil util;
+    util.LoadFont(5);
+    EXPECT_TRUE(util.IsFontLoaded());
+    EXPECT_FALSE(Sys::Font::IsLoading(5) || Sys::Font::IsLoaded(5));
+
+    util.LoadFont(kFont);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        util.UpdateFont();
+        return util.IsFontLoaded();
+    }));
+    EXPECT_TRUE(Sys::Font::IsLoaded(kFont));
+    other.ReleaseFont();
+    EXPECT_TRUE(Sys::Font::IsLoaded(kFont)) << "only the object that loaded it releases it";
+    util.ReleaseFont();
+    EXPECT_FALSE(Sys::Font::IsLoaded(kFont));
+
+    util.LoadFont(kFont);
+    EXPECT_FALSE(util.IsFontLoaded());
+    util.LoadFont(kFont);  // Nothing while it loads.
+    util.ReleaseFont();    // A screen that goes while its font loads calls the load off.
+    EXPECT_TRUE(util.IsFontLoaded());
+    // Once the abandoned load has ended the font is unloaded, and loads afresh.
+    ASSERT_TRUE(test::WaitUntil([] {
+        Sys::Font::Update();
+        return Sys::Font::Load(kFont);
+    }));
+    ASSERT_TRUE(test::WaitUntil([] {
+        Sys::Font::Update();
+        return Sys::Font::IsLoaded(kFont);
+    }));
+    Sys::Font::Unload(kFont);
+    Sys::Font::Finalize();
 }
 
 }  // namespace
