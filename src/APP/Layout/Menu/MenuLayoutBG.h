@@ -12,8 +12,8 @@
 class MenuLayoutBG {
 public:
     /// The script's names of the backgrounds, from type 0.
-    static constexpr std::array<const char*, 7> kTypeNames = {"default", "ta", "dummy1", "target", "dummy2", "vs",
-                                                              "story"};
+    static constexpr std::array<const char*, 7> kTypeNames = {"default", "ta", "dummy1", "target",
+                                                              "dummy2",  "vs", "story"};
 
     MenuLayoutBG();
     virtual ~MenuLayoutBG();

@@ -13,8 +13,7 @@
 namespace {
 
 constexpr const char* kFooterNames[] = {"COM/CMN_FOOTER00", "COM/CMN_FOOTER01"};
-constexpr const char* kHeaderNames[] = {"COM/CMN_HEADER00", "COM/CMN_HEADER01", "COM/CMN_HEADER02",
-                                        "COM/CMN_HEADER03"};
+constexpr const char* kHeaderNames[] = {"COM/CMN_HEADER00", "COM/CMN_HEADER01", "COM/CMN_HEADER02", "COM/CMN_HEADER03"};
 constexpr const char* kKeyVariables[] = {"key_select00", "key_select01", "key_select02", "key_select03"};
 
 /// Keys whose button is the VIEW or the VS button, which blink while they are offered.
@@ -30,25 +29,10 @@ constexpr int kCreditTextEntry = 1;
 }  // namespace
 
 const std::array<MenuLayoutCover::KeySet, MenuLayoutCover::kKeySetCount> MenuLayoutCover::kKeySets = {{
-    {{0, 0, 0, 0}, 0},
-    {{1, 2, 0, 0}, 1},
-    {{1, 2, 0, 0}, 1},
-    {{1, 3, 2, 0}, 2},
-    {{2, 0, 0, 0}, 0},
-    {{1, 11, 2, 0}, 2},
-    {{1, 12, 2, 0}, 2},
-    {{9, 7, 0, 0}, 1},
-    {{9, 7, 8, 0}, 2},
-    {{9, 7, 10, 1}, 2},
-    {{1, 12, 2, 0}, 2},
-    {{1, 16, 17, 18}, 2},
-    {{13, 0, 0, 0}, 0},
-    {{20, 2, 0, 0}, 1},
-    {{19, 0, 0, 0}, 0},
-    {{7, 0, 0, 0}, 0},
-    {{1, 2, 6, 0}, 2},
-    {{1, 21, 17, 18}, 2},
-    {{22, 23, 0, 0}, 1},
+    {{0, 0, 0, 0}, 0},  {{1, 2, 0, 0}, 1},    {{1, 2, 0, 0}, 1},    {{1, 3, 2, 0}, 2},   {{2, 0, 0, 0}, 0},
+    {{1, 11, 2, 0}, 2}, {{1, 12, 2, 0}, 2},   {{9, 7, 0, 0}, 1},    {{9, 7, 8, 0}, 2},   {{9, 7, 10, 1}, 2},
+    {{1, 12, 2, 0}, 2}, {{1, 16, 17, 18}, 2}, {{13, 0, 0, 0}, 0},   {{20, 2, 0, 0}, 1},  {{19, 0, 0, 0}, 0},
+    {{7, 0, 0, 0}, 0},  {{1, 2, 6, 0}, 2},    {{1, 21, 17, 18}, 2}, {{22, 23, 0, 0}, 1},
 }};
 
 // ---- Cover --------------------------------------------------------------------------------------------------------
@@ -256,8 +240,7 @@ void MenuLayoutCover::SetUserInfo(int set) {
         menu::SetInt(header, "class_select00", rank.group);
         menu::SetInt(header, "class_select01", rank.index);
     }
-    AddMenuLayoutText("user_spec00",
-                      strings.GetHorsePowerString(user.carId, user.tuning.power, user.tuning.handling));
+    AddMenuLayoutText("user_spec00", strings.GetHorsePowerString(user.carId, user.tuning.power, user.tuning.handling));
 }
 
 void MenuLayoutCover::Reset() {

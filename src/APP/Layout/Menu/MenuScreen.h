@@ -55,8 +55,8 @@ inline constexpr int kBankContinue = 93;
 inline constexpr int kBankSelect = 95;
 inline constexpr int kBankBackground = 97;  ///< And the next one.
 
-void LogInit(std::string_view screen);          ///< "  NAME::　init end 　"
-void LogEnd(std::string_view screen);           ///< "  NAME:: END "
+void LogInit(std::string_view screen);  ///< "  NAME::　init end 　"
+void LogEnd(std::string_view screen);   ///< "  NAME:: END "
 void LogUnknownMode(std::string_view screen, int mode);
 
 void PlayTone(int tone);

@@ -117,6 +117,10 @@ void MenuCarUtilEx::ChangeCar(int work, const CarDispManager::MenuCarCreateParam
                 display->SetMenuCarPartVisible(m_slots[work], part, true, -1, 0);
             }
         }
+        // The handling flag is the display's kind: a car that its handling tune has lowered.
+        if (param->highTune != m_params[work].highTune) {
+            display->SetMenuCarKind(m_slots[work], param->highTune);
+        }
     }
     m_params[work] = *param;
 }

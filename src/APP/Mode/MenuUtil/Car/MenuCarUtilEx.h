@@ -43,7 +43,7 @@ public:
     void SetLayoutTarget(LayoutFlash* layout, const std::string& textureName);
     /// The car of work 0 to 3 in menu car `slot`; for any work the picture is made again.
     void SetCar(int work, int slot, const CarDispManager::MenuCarCreateParam* param);
-    /// Changes the wing and the roll bar of a work's car in place.
+    /// Changes the wing, the roll bar and the handling flag of a work's car in place.
     void ChangeCar(int work, const CarDispManager::MenuCarCreateParam* param);
     /// Removes the render, and the cars whose creation is still to be made; every work forgets its slot.
     void RemoveCars();

@@ -8,6 +8,7 @@
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
@@ -520,6 +521,28 @@ TEST_F(MenuSceneTest, TheMenuFontIsLoadedOnceAndReleasedByItsLoader) {
     }));
     Sys::Font::Unload(kFont);
     Sys::Font::Finalize();
+}
+
+TEST_F(MenuSceneTest, TheScriptsLoaderShowsARenderOnceItIsDrawn) {
+    Mode::InstallMenuCarLinks();
+    const std::unique_ptr<ScriptCarLoader> loader = ScriptLinks::Get().createCarLoader();
+    const int id = loader->CreateMotionRenderTexture(kFlight, {.number = 0, .width = 64, .height = 36}, -1, true);
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, ScriptCarLoader::kRenderCount);
+    EXPECT_EQ(loader->GetRenderTexture(id), ScriptCarLoader::kNotDrawn);
+    EXPECT_EQ(loader->GetRenderTexture(49), std::nullopt);
+    EXPECT_EQ(loader->CreateRenderTexture({.number = 16, .width = 64, .height = 36}), ScriptCarLoader::kRenderCount);
+    loader->SetCarParam(MakeCar(0));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame([&] { loader->Load(); });
+        return loader->GetRenderTexture(id) != ScriptCarLoader::kNotDrawn;
+    }));
+    EXPECT_EQ(loader->GetRenderTexture(id), static_cast<int>(Mode::MenuCarUtil::kFirstTexture));
+    loader->Reset();
+    for (int frame = 0; frame < 8; ++frame) {
+        Frame([] {});
+    }
+    EXPECT_EQ(loader->GetRenderTexture(id), std::nullopt) << "its render has gone";
 }
 
 }  // namespace
