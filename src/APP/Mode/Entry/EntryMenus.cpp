@@ -540,6 +540,8 @@ void MenuCarName::Update() {
             (key >= 1 && key <= MenuKeyUtil::kKeyCount)) {
             hub.SetLayoutInt("sel_select00", key);
         }
+        // Which page of labels the keyboard shows.
+        hub.SetLayoutInt("key_page00", keys.GetPage());
         if (direction < 0) {
             if (cursor & GameInput::kCursorBrake) {
                 keys.PushKey(MenuKeyUtil::kDelete);
