@@ -10,8 +10,8 @@ class RaceConsolesTest : public test::HudFixture {};
 
 TEST_F(RaceConsolesTest, EveryRaceModeGetsTheConsoleOfItsKind) {
     Mode::InstallRaceConsoles();
-    for (const Mode::RaceConsoleKind kind : {Mode::kRaceConsoleStory, Mode::kRaceConsoleTimeAttack,
-                                             Mode::kRaceConsoleBattle, Mode::kRaceConsoleTarget}) {
+    for (const Mode::RaceConsoleKind kind :
+         {Mode::kRaceConsoleStory, Mode::kRaceConsoleTimeAttack, Mode::kRaceConsoleBattle, Mode::kRaceConsoleTarget}) {
         Mode::RaceDisplayParts parts = Mode::MakeRaceDisplay(kind);
         ASSERT_NE(parts.console, nullptr);
         parts.console->Start();

@@ -48,3 +48,28 @@ TEST(CarAuraModelCounters, RunToTheirLastValueAndStartAgain) {
 
 }  // namespace
 }  // namespace test
+
+#include <regex>
+
+#include "APP/Game/Car/Color/CarColorManager.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
+
+namespace test {
+namespace {
+
+TEST_F(MenuFixture, ColourChipsListTheirPaintsAsNumbers) {
+    Game::CarColorManager::Initialize();
+    Game::CarColorManager::IsLoading();
+    Mode::MenuCarUtil cars;
+    const std::regex nine(R"(1:\d+:\d+(:\d+){6},\n)");
+    EXPECT_TRUE(std::regex_match(cars.GetColorChipText(0, 0, 0, 0, -1), nine)) << cars.GetColorChipText(0, 0, 0, 0, -1);
+    const std::string flagged = cars.GetColorChipText(2, 0, 0, 1, 7);
+    EXPECT_TRUE(std::regex_match(flagged, std::regex(R"(3(:\d+){8}:7,\n)"))) << flagged;
+    EXPECT_NE(cars.GetColorChipText(0, 0, 0, 0, -1), cars.GetCustomColorChipText(0, 0, 0, 2, -1));
+    EXPECT_FALSE(cars.GetColorName(0, 0, 0).empty());
+    Game::CarColorManager::Finalize();
+    EXPECT_EQ(cars.GetColorChipText(0, 0, 0, 0, -1), "") << "without the paints";
+}
+
+}  // namespace
+}  // namespace test
