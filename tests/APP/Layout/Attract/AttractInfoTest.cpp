@@ -38,7 +38,8 @@ pb::Ranking::Entry& AddEntry(pb::Ranking::List& list, std::uint32_t rank, std::u
 TEST_F(AttractInfo, RankRowsKeepTheirDefaultsWhereTheServerSaysNothing) {
     std::array<Info::RankInfo, Info::kRankCount> rows;
     EXPECT_FALSE(Info::FillRankRecords(pb::Ranking::List(), rows));
-    EXPECT_EQ(std::tuple(rows[0].rank, rows[0].level, rows[0].model, rows[0].visualModel), std::tuple(0u, 47u, 11u, 11u));
+    EXPECT_EQ(std::tuple(rows[0].rank, rows[0].level, rows[0].model, rows[0].visualModel),
+              std::tuple(0u, 47u, 11u, 11u));
     EXPECT_EQ(std::tuple(rows[19].rank, rows[19].model), std::tuple(19u, 23u));
 
     pb::Ranking::List list;

@@ -34,18 +34,18 @@ std::unique_ptr<MenuAttractInfo>& Instance() {
 
 void LogRequestState(const char* prefix, const char* request, int state) {
     switch (state) {
-        case ESystemState_None:
-            Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_None...\n", prefix, request);
-            break;
-        case ESystemState_Checking:
-            Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_Checking...\n", prefix, request);
-            break;
-        case ESystemState_NG:
-            Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_NG...\n", prefix, request);
-            break;
-        default:
-            Sys::Printf(Sys::kLogWarningD, "%s. %s is not unknown[ %d ]...\n", prefix, request, state);
-            break;
+    case ESystemState_None:
+        Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_None...\n", prefix, request);
+        break;
+    case ESystemState_Checking:
+        Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_Checking...\n", prefix, request);
+        break;
+    case ESystemState_NG:
+        Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_NG...\n", prefix, request);
+        break;
+    default:
+        Sys::Printf(Sys::kLogWarningD, "%s. %s is not unknown[ %d ]...\n", prefix, request, state);
+        break;
     }
 }
 
@@ -55,7 +55,8 @@ bool IsJapanese() {
 
 }  // namespace
 
-// ---- Lifecycle -------------------------------------------------------------------------------------------------------
+// ---- Lifecycle
+// -------------------------------------------------------------------------------------------------------
 
 MenuAttractInfo::MenuAttractInfo() : m_pGameInput(GameInfo::GetInstance().GetGameInput()) {}
 
@@ -73,7 +74,8 @@ void MenuAttractInfo::Destroy() {
     Instance().reset();
 }
 
-// ---- Rankings --------------------------------------------------------------------------------------------------------
+// ---- Rankings
+// --------------------------------------------------------------------------------------------------------
 
 bool MenuAttractInfo::FillRankRecords(const pb::Ranking::List& list, std::array<RankInfo, kRankCount>& rows) {
     const char* placeholder = Sys::MessageDBManager::GetInstance().GetMessageText(kPlaceholderName);
@@ -168,7 +170,8 @@ int MenuAttractInfo::IsRankingIncomplete() {
     return GetInstance().m_niRankingIncomplete;
 }
 
-// ---- Crowns ----------------------------------------------------------------------------------------------------------
+// ---- Crowns
+// ----------------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -217,8 +220,7 @@ int MenuAttractInfo::MergeCrowns(const std::array<pb::Car, kCrownCount>& areaCar
             record.car = car;
             std::uint32_t best = car.last_played_at();
             for (int other = 0; other < kCrownCount; ++other) {
-                if (other == area || !offered[other] || !isHeld(other) ||
-                    areaCars[other].car_id() != car.car_id()) {
+                if (other == area || !offered[other] || !isHeld(other) || areaCars[other].car_id() != car.car_id()) {
                     continue;
                 }
                 merged[other] = true;
@@ -230,8 +232,8 @@ int MenuAttractInfo::MergeCrowns(const std::array<pb::Car, kCrownCount>& areaCar
             }
         } else {
             if (car.has_car_id()) {
-                Sys::Printf(Sys::kLogWarningD, "MenuAttractInfo::UpdateCrownInfo(). areaID[ %d ] has no last_played_at...\n",
-                            area);
+                Sys::Printf(Sys::kLogWarningD,
+                            "MenuAttractInfo::UpdateCrownInfo(). areaID[ %d ] has no last_played_at...\n", area);
             } else {
                 Sys::Printf(Sys::kLogWarningD, "MenuAttractInfo::UpdateCrownInfo(). areaID[ %d ] has no car_id...\n",
                             area);
@@ -280,7 +282,8 @@ const MenuAttractInfo::CrownInfo* MenuAttractInfo::GetCrownInfo(int index) {
     return &GetInstance().m_crowns[index];
 }
 
-// ---- Credit and notices ----------------------------------------------------------------------------------------------
+// ---- Credit and notices
+// ----------------------------------------------------------------------------------------------
 
 int MenuAttractInfo::GetNeedCoinCount() {
     return GameInfo::GetInstance().GetCoinsForGame();
@@ -336,9 +339,8 @@ int MenuAttractInfo::GetCardMessageState(int kind) {
 
 int MenuAttractInfo::IsUpdateReady() {
     const VantuStatus& status = GameInfo::GetInstance().GetVantuStatus();
-    return status.authentication == ESystemState_OK && status.updateAvailable && status.update == ESystemState_OK
-               ? 1
-               : 0;
+    return status.authentication == ESystemState_OK && status.updateAvailable && status.update == ESystemState_OK ? 1
+                                                                                                                  : 0;
 }
 
 int MenuAttractInfo::GetTouchSetting() {

@@ -86,7 +86,8 @@ void MenuAttractInfo::Init(int kind) {
     }
 }
 
-// ---- Players ---------------------------------------------------------------------------------------------------------
+// ---- Players
+// ---------------------------------------------------------------------------------------------------------
 
 int MenuAttractInfo::UpdatePlayerInfo() {
     MenuAttractInfo& info = GetInstance();
@@ -144,14 +145,14 @@ const MenuAttractInfo::PlayerInfo* MenuAttractInfo::GetPlayerInfo(int pcbID, int
     const PlayerInfo& player = GetInstance().m_players[pcbID];
     const int state = player.information.mode_state();
     switch (iWelcomState) {
-        case kWelcome:
-            return IsVersusState(state) ? &player : nullptr;
-        case kCoinBoast:
-            return IsContinueState(state) && HasCoins(player.information) ? &player : nullptr;
-        default:
-            Sys::Printf(Sys::kLogWarning, "MenuAttractInfo::GetPlayerInfo(). iWelcomState[ %d ] is unknown state...\n",
-                        iWelcomState);
-            return nullptr;
+    case kWelcome:
+        return IsVersusState(state) ? &player : nullptr;
+    case kCoinBoast:
+        return IsContinueState(state) && HasCoins(player.information) ? &player : nullptr;
+    default:
+        Sys::Printf(Sys::kLogWarning, "MenuAttractInfo::GetPlayerInfo(). iWelcomState[ %d ] is unknown state...\n",
+                    iWelcomState);
+        return nullptr;
     }
 }
 
@@ -159,7 +160,8 @@ int MenuAttractInfo::GetPlayerCount() {
     return GetInstance().m_niPlayerCount;
 }
 
-// ---- Linked cabinets and the event mode ------------------------------------------------------------------------------
+// ---- Linked cabinets and the event mode
+// ------------------------------------------------------------------------------
 
 int MenuAttractInfo::GetCabinetEventFlag(int pcbID) {
     const std::shared_ptr<NetManager> link = Link();
@@ -301,8 +303,7 @@ bool MenuAttractInfo::IsEventErrorHangUp() {
 
 int MenuAttractInfo::IsBatchSettingAnnounced() {
     const std::vector<pb::Message>& messages = Link()->GetMessages();
-    return messages.size() > static_cast<size_t>(kTerminalPcbId) &&
-                   messages[kTerminalPcbId].batch_setting_state() == 1
+    return messages.size() > static_cast<size_t>(kTerminalPcbId) && messages[kTerminalPcbId].batch_setting_state() == 1
                ? 1
                : 0;
 }

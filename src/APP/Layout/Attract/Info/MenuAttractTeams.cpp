@@ -243,18 +243,18 @@ void MenuAttractInfo::UpdateTeamListInfo() {
     if (state != ESystemState_OK) {
         static constexpr const char* kPrefix = "MenuAttractInfo::UpdateTeamListInfo()";
         switch (state) {
-            case ESystemState_None:
-            case ESystemState_Checking:
-            case ESystemState_NG:
-                Sys::Printf(Sys::kLogWarningD, "%s. getUpdateActiveTeamListState() is not %s...\n", kPrefix,
-                            state == ESystemState_None       ? "ESystemState_None"
-                            : state == ESystemState_Checking ? "ESystemState_Checking"
-                                                             : "ESystemState_NG");
-                break;
-            default:
-                Sys::Printf(Sys::kLogWarningD, "%s. getUpdateActiveTeamListState() is not unknown[ %d ]...\n",
-                            kPrefix, state);
-                break;
+        case ESystemState_None:
+        case ESystemState_Checking:
+        case ESystemState_NG:
+            Sys::Printf(Sys::kLogWarningD, "%s. getUpdateActiveTeamListState() is not %s...\n", kPrefix,
+                        state == ESystemState_None       ? "ESystemState_None"
+                        : state == ESystemState_Checking ? "ESystemState_Checking"
+                                                         : "ESystemState_NG");
+            break;
+        default:
+            Sys::Printf(Sys::kLogWarningD, "%s. getUpdateActiveTeamListState() is not unknown[ %d ]...\n", kPrefix,
+                        state);
+            break;
         }
         for (int k = 0; k < kTeamCount; ++k) {
             TeamListInfo::SetDefault(info.m_teams[k], k);
