@@ -112,20 +112,23 @@ protected:
 
     /// One frame of the drive menu: the input, the script, then the hub.
     void Frame(Key key = kNone) {
+        Sys::Utility::UpdateManager::Update();
         Input(key);
         script->ExecFrame();
         hub->Update();
     }
 
-    /// Frames until the script has run to `label`'s log line, at most `limit`.
+    /// Frames until the script has logged `text`: at most `limit` of them, and while loading at most a few seconds.
     bool RunUntilLog(const std::string& text, int limit = 3000) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (trace.find(text) != std::string::npos) {
-                return true;
-            }
-            Frame();
-        }
-        return trace.find(text) != std::string::npos;
+        int frames = 0;
+        return WaitUntil([&] {
+                   if (trace.find(text) != std::string::npos) {
+                       return true;
+                   }
+                   Frame();
+                   return ++frames >= limit;
+               }) &&
+               trace.find(text) != std::string::npos;
     }
 
     Mode::GameInfo& game = Mode::GameInfo::Initialize();
