@@ -63,4 +63,7 @@ void PlayLateTerminal(Visit& visit);
 // RaceScenarios.cpp.
 void PlayRace(Visit& visit);
 
+// AttractScenarios.cpp.
+void PlayAttract(Visit& visit);
+
 }  // namespace rig

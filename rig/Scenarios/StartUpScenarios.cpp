@@ -66,13 +66,13 @@ void PlayBoot(Visit& visit) {
 
     drive.Hardware().Io()->SetCoinCondition(CoinCondition::Normal);
     visit.WaitForScreen(drive, "End");
-    visit.WaitForMissingMode(drive, Mode::kModeWarning);
+    visit.WaitForScreen(drive, "Warning");
     ExpectStartedOnline(drive, kDriveChecks);
     Visit::Expect(drive.Report().gameCost == kShopGameCost, "the drive takes the terminal's game cost");
 
     ReleaseTerminal(shop);
     visit.WaitForScreen(terminal, "End");
-    visit.WaitForMissingMode(terminal, Mode::kModeWarning);
+    visit.WaitForScreen(terminal, "Warning");
     ExpectStartedOnline(terminal, kTerminalChecks);
     Visit::Expect(CountRegistrations(shop) == 2, "both cabinets register with the game server");
 }
@@ -85,14 +85,16 @@ void PlayPlainBoot(Visit& visit) {
         shop.SwitchOn(shop.Terminal(), Program::Plain);
         shop.WaitFor("the terminal to register", [&] { return CountRegistrations(shop) == 2 * boot - 1; });
         shop.SwitchOn(shop.Drive(), Program::Plain);
-        visit.WaitForMissingMode(shop.Drive(), Mode::kModeWarning);
+        // Without a probe the cabinets say little: they have started once they have registered and saved.
+        shop.WaitFor("the drive to register", [&] { return CountRegistrations(shop) == 2 * boot; });
+        const std::filesystem::path saves = shop.Drive().Directory() / "save/setting00/Setting.lua";
+        const std::string cost = "mGameCost = " + std::to_string(kShopGameCost);
+        shop.WaitFor("the drive to save the terminal's game cost",
+                     [&] { return ReadText(saves).find(cost) != std::string::npos; });
         ReleaseTerminal(shop);
-        visit.WaitForMissingMode(shop.Terminal(), Mode::kModeWarning);
-        Visit::Expect(CountRegistrations(shop) == 2 * boot, "both cabinets register at every start");
-
-        const std::string saved = ReadText(shop.Drive().Directory() / "save/setting00/Setting.lua");
-        Visit::Expect(saved.find("mGameCost = " + std::to_string(kShopGameCost)) != std::string::npos,
-                      "the drive has saved the terminal's game cost");
+        Visit::Expect(shop.Drive().IsOn() && shop.Terminal().IsOn(), "both cabinets go on after their start-up");
+        shop.Drive().SwitchOff();
+        shop.Terminal().SwitchOff();
     }
 }
 
@@ -123,7 +125,7 @@ void PlayLateTerminal(Visit& visit) {
 
     HoldTerminal(shop);
     shop.SwitchOn(shop.Terminal(), Program::Probed);
-    visit.WaitForMissingMode(drive, Mode::kModeWarning);
+    visit.WaitForScreen(drive, "Warning");
 }
 
 }  // namespace rig

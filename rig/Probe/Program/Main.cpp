@@ -2,6 +2,7 @@
 // through the cabinet's hardware. Frames are rasterised only for a photograph.
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -10,8 +11,14 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Main/Game/GameLoop.h"
 #include "APP/Mode/Race/RaceMode.h"
+#include "APP/Mode/Menu/Attract/AttractMenu.h"
+#include "APP/Mode/Menu/Attract/MenuAttract.h"
+#include "APP/Mode/Menu/Drive/MenuDrive.h"
+#include "APP/Mode/Menu/Movie/MovieModes.h"
+#include "APP/Mode/Menu/Warning/ModeWarning.h"
 #include "APP/Mode/StartUp/StartUp.h"
 #include "common/Text.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -30,7 +37,7 @@ public:
         while (Receive(MSG_DONTWAIT)) {
         }
         ProbeReport report;
-        common::CopyUtf8(report.screen, GetScreen());
+        common::CopyUtf8(report.screen, DescribeScreen());
         report.isHolding = m_holdScreens.erase(report.screen) != 0;
         if (report.isHolding) {
             RasterSwitch::Look();
@@ -48,6 +55,36 @@ public:
     }
 
 private:
+    /// Between plays, a screen counts as shown once the picture has faded in, and an attract screen once it has
+    /// come in: until then a "~" follows its name.
+    std::string DescribeScreen() const {
+        const Mode::Base* mode = GetFramework().GetMode();
+        std::string name = GetScreen();
+        const bool betweenPlays = dynamic_cast<const Mode::MenuHost*>(mode) != nullptr ||
+                                  dynamic_cast<const Mode::AttractMovie*>(mode) != nullptr ||
+                                  dynamic_cast<const Mode::TerminalAttractMovie*>(mode) != nullptr ||
+                                  dynamic_cast<const Mode::EndingMovie*>(mode) != nullptr;
+        if (!betweenPlays || name.empty()) {
+            return name;
+        }
+        const Sys::Fade::Type fade = Sys::Fade::GetType();
+        bool shown = Sys::Fade::IsEnd() && (fade == Sys::Fade::kBlackIn || fade == Sys::Fade::kWhiteIn);
+        if (const auto* attract = dynamic_cast<const Mode::AttractMenuBase*>(mode)) {
+            const auto* screens = dynamic_cast<const Mode::MenuAttractBase*>(attract->GetSubMenu());
+            shown = shown && screens != nullptr && screens->IsScreenShown();
+        } else if (const auto* movie = dynamic_cast<const Mode::AttractMovie*>(mode)) {
+            shown = shown && movie->GetOverlayStep() == Mode::AttractMovie::kWaitPlayer;
+        } else if (const auto* host = dynamic_cast<const Mode::MenuHost*>(mode)) {
+            std::array<FlashCommonInOut*, 5> layouts{};
+            const int count = host->GetMenuScript().GetShownLayouts(layouts);
+            shown = shown && count > 0 && std::all_of(layouts.begin(), layouts.begin() + count, [](auto* layout) {
+                        return layout->IsInEnd();
+                    });
+        }
+        return shown ? name : name + '~';
+    }
+
+    /// The start-up's state; the mode, or the attract's screen, of the modes after it.
     const char* GetScreen() const {
         const Mode::Base* const mode = GetFramework().GetMode();
         if (const auto* startUp = dynamic_cast<const Mode::StartUp*>(mode)) {
@@ -55,6 +92,25 @@ private:
         }
         if (const auto* race = dynamic_cast<const Mode::RaceMode*>(mode)) {
             return GetRaceScreen(*race);
+        }
+        if (const auto* attract = dynamic_cast<const Mode::AttractMenuBase*>(mode)) {
+            const auto* screens = dynamic_cast<const Mode::MenuAttractBase*>(attract->GetSubMenu());
+            return screens != nullptr ? screens->GetStateName() : "AttractFlow";
+        }
+        if (dynamic_cast<const Mode::ModeWarning*>(mode) != nullptr) {
+            return "Warning";
+        }
+        if (const auto* movie = dynamic_cast<const Mode::AttractMovie*>(mode)) {
+            return movie->GetOverlayStep() >= Mode::AttractMovie::kGoingOut ? "AttractMovieStart" : "AttractMovie";
+        }
+        if (dynamic_cast<const Mode::TerminalAttractMovie*>(mode) != nullptr) {
+            return "TerminalAttractMovie";
+        }
+        if (const auto* drive = dynamic_cast<const Mode::MenuDrive*>(mode)) {
+            return drive->GetMenuScript().IsEnd() ? "DriveMenu" : "DriveMenuScreen";
+        }
+        if (dynamic_cast<const Mode::EndingMovie*>(mode) != nullptr) {
+            return "EndingMovie";
         }
         return "";
     }

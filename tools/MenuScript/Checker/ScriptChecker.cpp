@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kRepeated = "...";
 constexpr std::string_view kFile = "<file>";
+constexpr std::string_view kMessagePrefix = "mi:";
 
 /// The pattern of argument `number`, from 1; empty when the command takes no such argument.
 std::string GetPattern(const std::vector<std::string>& patterns, size_t number) {
@@ -41,6 +42,16 @@ void ScriptChecker::Declare(const std::string& text) {
             m_hostNames.insert(rest.begin(), rest.end());
         } else if (const auto [row, added] = m_signatures.emplace(word, rest); !added && row->second != rest) {
             throw std::runtime_error("the command " + word + " is declared in two ways");
+        }
+    }
+}
+
+void ScriptChecker::DeclareMessages(const std::string& text) {
+    for (const std::string_view source : script::Split(text, '\n')) {
+        std::istringstream line(std::string(source.substr(0, source.find('#'))));
+        std::string id;
+        if (line >> id && IsNumber(id)) {
+            m_messages.insert(id);
         }
     }
 }
@@ -127,6 +138,9 @@ std::string ScriptChecker::CheckLine(const Line& line, const Script& source, con
             "argument " + std::to_string(number) + " of " + tokens.front() + ", \"" + token + "\",";
         if (token.size() > script::kMaxTokenBytes) {
             return what + " is too long";
+        }
+        if (token.starts_with(kMessagePrefix) && !m_messages.contains(token.substr(kMessagePrefix.size()))) {
+            return what + " is no message of the scripts' table";
         }
         const auto matches = [&](std::string_view choice) {
             return Matches(std::string(choice), token, source, known);

@@ -19,6 +19,8 @@ public:
     /// Each line is a command word and a pattern for each of its arguments, or "name" and name strings that hosts set.
     void Declare(const std::string& text);
     void AddScript(const std::string& name, const std::string& text);
+    /// The rows of the scripts' message table, as "50034  FREE PLAY": an argument "mi:N" must name one of them.
+    void DeclareMessages(const std::string& text);
 
     /// One line for each mistake, as "NAME.txt:12: ...".
     std::vector<std::string> Check() const;
@@ -48,6 +50,7 @@ private:
     std::function<bool(const std::string&)> m_movieExists;
     std::map<std::string, std::vector<std::string>> m_signatures;
     std::set<std::string> m_hostNames;
+    std::set<std::string> m_messages;
     std::map<std::string, Script> m_scripts;
 };
 

@@ -20,6 +20,7 @@ void Compile(const fs::path& sources, const fs::path& tree) {
     tools::ScriptChecker checker([&tree](const std::string& name) {
         return fs::exists(tree / "data/Flash" / (name + ".ZQD")) && fs::exists(tree / "data/Flash" / (name + ".qot"));
     });
+    checker.DeclareMessages(ReadText(sources / ".." / "messages" / "script.txt"));
     std::map<fs::path, std::string> scripts;
     for (const fs::path& path : fs::recursive_directory_iterator(sources)) {
         if (path.extension() == ".commands") {

@@ -1,5 +1,9 @@
 // The one list of the game's modes.
 #include "APP/Mode/Framework/Framework.h"
+#include "APP/Mode/Menu/Attract/AttractMenu.h"
+#include "APP/Mode/Menu/Drive/MenuDrive.h"
+#include "APP/Mode/Menu/Movie/MovieModes.h"
+#include "APP/Mode/Menu/Warning/ModeWarning.h"
 #include "APP/Mode/Race/Console/RaceConsoles.h"
 #include "APP/Mode/Race/RaceBattle.h"
 #include "APP/Mode/Race/RaceMode.h"
@@ -16,6 +20,13 @@ ModeFactory MakeGameModes() {
     modes.Register<RaceTarget>(kModeTargetRace);
     modes.Register<RaceTimeAttack>(kModeTimeAttackRace);
     modes.Register<RaceBattle>(kModeVersusRace);
+    modes.Register<ModeWarning>(kModeWarning);
+    modes.Register<MenuDrive>(kModeDriveMenu);
+    modes.Register<AttractMenu>(kModeAttract);
+    modes.Register<AttractMenuTerminal>(kModeTerminalAttract);
+    modes.Register<AttractMovie>(kModeAttractMovie);
+    modes.Register<TerminalAttractMovie>(kModeTerminalAttractMovie);
+    modes.Register<EndingMovie>(kModeEndingMovie);
     return modes;
 }
 

@@ -1,0 +1,55 @@
+#include "APP/Game/PlayState/Records/CreditRecord.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "rig/Scenarios/Scenario.h"
+
+namespace rig {
+namespace {
+
+/// For a screen that comes round again: what the cabinet shows now, and not what it has ever shown.
+void WaitForCurrentScreen(Visit& visit, Cabinet& cabinet, const std::string& screen) {
+    visit.shop.WaitFor("the " + cabinet.Name() + " to show " + screen + " again", [&] {
+        cabinet.Attend();
+        return cabinet.CurrentScreen() == screen;
+    });
+}
+
+}  // namespace
+
+void PlayAttract(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    HoldTerminal(shop);
+    shop.SwitchOn(shop.Terminal(), Program::Probed);
+    shop.SwitchOn(drive, Program::Probed);
+
+    visit.Photograph(drive, "Warning", "1-warning");
+    visit.WaitForScreen(drive, "Warning");
+    visit.Photograph(drive, "AttractPromotion", "2-promotion");
+    visit.WaitForScreen(drive, "AttractPromotion");
+    visit.Photograph(drive, "AttractMovie", "3-movie");
+    visit.WaitForScreen(drive, "AttractMovie");
+    visit.Photograph(drive, "AttractTitle", "4-title");
+    visit.WaitForScreen(drive, "AttractTitle");
+    visit.Photograph(drive, "AttractLogo", "5-logo");
+    visit.WaitForScreen(drive, "AttractLogo");
+
+    // In the next round's movie, a game's price in coins at the factory's prices starts the play at once.
+    WaitForCurrentScreen(visit, drive, "AttractMovie");
+    const Mode::CreditRecord prices;
+    for (int coin = 0; coin < prices.gameCost; ++coin) {
+        Visit::Expect(drive.Hardware().Io()->InsertCoin(), "the coin acceptor takes a coin");
+    }
+    visit.WaitForScreen(drive, "AttractMovieStart~");
+    visit.Photograph(drive, "DriveMenuScreen", "6-game-start");
+    visit.WaitForScreen(drive, "DriveMenuScreen");
+    Visit::Expect(drive.Report().mode == Mode::kModeDriveMenu, "the coins lead to the drive menu");
+
+    // The menus that follow the welcome are not in this build: the play comes back to the attract.
+    shop.WaitFor("the drive to return to the attract", [&] {
+        drive.Attend();
+        return drive.Report().mode == Mode::kModeAttract;
+    });
+    visit.CheckPhotographs();
+}
+
+}  // namespace rig

@@ -1,0 +1,74 @@
+#include "APP/Mode/Menu/Common/MenuHost.h"
+
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Mode/Menu/Common/MenuScene.h"
+#include "APP/System/Log/Log.h"
+
+namespace Mode {
+
+MenuHost::MenuHost() : m_pMenu(std::make_unique<LayoutScript>()), m_pFlow(std::make_unique<LayoutScript>()) {
+    m_pMenu->m_cmnMenu = &m_cmnMenu;
+    m_pFlow->m_cmnMenu = &m_cmnMenu;
+}
+
+MenuHost::~MenuHost() {
+    // The layers point into the common menu and the scripts.
+    LayoutLayerMgr::GetInstance().Clear();
+}
+
+void MenuHost::ScheduleMenuReset(int target) {
+    LayoutLayerMgr::GetInstance().Clear();
+    m_cmnMenu.Reset();
+    m_menuReset.Schedule(target, [this] {
+        MenuSceneTerm();
+        m_niSceneKind = kSceneNone;
+        m_niCommonMenuReset = 0;
+    });
+}
+
+bool MenuHost::StepMenuReset() {
+    return m_menuReset.Step([this](int target) { m_niFlowState = target; });
+}
+
+void MenuHost::StartMenuScene(bool createCommonMenu) {
+    MenuSceneInit();
+    m_niSceneKind = kSceneMenu;
+    m_niCommonMenuReset = 0;
+    if (createCommonMenu) {
+        m_cmnMenu.Create();
+    }
+    RegistCommonLayers();
+}
+
+bool MenuHost::ResetCommonMenuIfAsked() {
+    if (m_niCommonMenuReset != 1) {
+        return false;
+    }
+    m_niCommonMenuReset = 0;
+    LayoutLayerMgr::GetInstance().Clear();
+    m_cmnMenu.Reset();
+    return true;
+}
+
+bool MenuHost::FinishSubMenu(const char* logName, bool setEndFirst) {
+    (void)setEndFirst;
+    if (m_niTermWait > 0) {
+        --m_niTermWait;
+        Sys::Printf(Sys::kLogInfoD,
+                    "%s::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait m_termmode_cnt[%d].... m_Mode\n",
+                    logName, m_niTermWait);
+    }
+    m_pSubMenu->ctrl();
+    if (!m_pSubMenu->IsEnd()) {
+        Sys::Printf(Sys::kLogInfoD, "%s::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait IsEnd[%d].... m_Mode\n",
+                    logName, 0);
+        return false;
+    }
+    m_pSubMenu->term();
+    m_pSubMenu.reset();
+    m_niChangeState = eChangeMode_Gone;
+    Sys::Printf(Sys::kLogInfoD, "%s::CtrlUpdate eChangeMode_Term_wait delete m_Mode\n", logName);
+    return true;
+}
+
+}  // namespace Mode

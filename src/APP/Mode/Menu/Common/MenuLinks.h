@@ -1,0 +1,81 @@
+// What the modes between plays and the drive menu need of the screens and scenes that are built on top of them. The
+// start-up code fills these in; whatever is left as it is behaves as a build without that part, and says so in the log.
+// Main thread only.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+
+class FlashCommonInOut;
+class LayoutScript;
+
+namespace Mode {
+
+class Base;
+class MenuDComMenu;
+
+/// A menu screen that a sub-menu drives from its creation to its end.
+class FlowScreen {
+public:
+    virtual ~FlowScreen() = default;
+
+    virtual void Create() = 0;
+    virtual bool IsLoading() = 0;
+    virtual void Update() = 0;
+    virtual bool IsFinished() const = 0;
+    virtual void Remove() = 0;
+};
+
+/// The screens of the continue and title sub-menus.
+struct ScreenLinks {
+    static constexpr int kTitleEntries = 7;
+
+    struct ContinueSetup {
+        bool hasUser = false;  ///< The play state holds a player's data.
+        std::array<int, 5> words{};
+        MenuDComMenu* commonMenu = nullptr;
+        LayoutScript* menuScript = nullptr;
+        FlashCommonInOut* background = nullptr;
+    };
+
+    static ScreenLinks& Get();
+
+    /// Empty: the build has no such screen, and the sub-menu ends at once.
+    std::function<std::unique_ptr<FlowScreen>(const ContinueSetup& setup)> createContinue;
+    std::function<std::unique_ptr<FlowScreen>(MenuDComMenu* commonMenu, std::span<const int, kTitleEntries> entries)>
+        createGetTitle;
+};
+
+/// The 3D scenes behind the menus: the menu cars and backgrounds, or a running race.
+struct SceneLinks {
+    static SceneLinks& Get();
+
+    std::function<void()> initializeMenu;  ///< Empty: the build has no menu scene.
+    std::function<void()> finalizeMenu;
+    std::function<bool()> isMenuLoading = [] { return false; };
+    std::function<void()> updateMenu = [] {};
+    std::function<void(bool paused)> pauseMenu = [](bool) {};
+
+    std::function<bool()> initializeRace;  ///< Empty: the build has no race scene.
+    std::function<void()> stopRace = [] {};
+    std::function<void()> finalizeRace = [] {};
+    std::function<bool()> isRaceLoading = [] { return false; };
+    std::function<void(const void* argument)> updateRace = [](const void*) {};
+    std::function<void()> drawRace = [] {};
+};
+
+/// The sub-menus that the drive menu and the warning run by name, for those that are built elsewhere.
+struct SubMenuLinks {
+    enum Kind : int { kTimeAttack, kGetTitle, kContinue, kTargetStart, kTargetEnd, kStory, kStoryEnd, kKindCount };
+
+    using Creator = std::function<std::unique_ptr<Base>(MenuDComMenu* commonMenu)>;
+
+    static SubMenuLinks& Get();
+
+    /// An empty one: the build has no such sub-menu, and the flow passes over it.
+    Creator creators[kKindCount];
+};
+
+}  // namespace Mode

@@ -1,0 +1,368 @@
+#include "APP/Mode/Menu/Common/ScriptHost.h"
+
+#include <charconv>
+#include <cstring>
+#include <random>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Scene/SceneTable.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/LinkedPlay/NetManager.h"
+#include "APP/Mode/Menu/Common/MenuDComMenu.h"
+#include "APP/Mode/Menu/Common/MenuScene.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Protobuf/message.pb.h"
+#include "APP/System/Render/Render.h"
+#include "engine/Core/Print.h"
+#include "engine/qo.h"
+
+namespace Mode {
+namespace {
+
+constexpr int kTerminalSlot = 4;
+constexpr int kTimeZoneBank = 2;
+constexpr int kTimeZoneTone = 15;
+constexpr int kRandomLimit = 32768;
+
+/// The scripts' "nowait": the line goes on while the wipe runs.
+bool IsNoWait(const LAYOUTSCRIPT_CommandArg& line) {
+    return line.count > 0 && std::strcmp(line.args[0], "nowait") == 0;
+}
+
+/// FadeOut and FadeIn share one step: a wipe that was left running is waited for, and none is started.
+bool RunWipe(MenuDComMenu& common, const LAYOUTSCRIPT_CommandArg& line, int wipe) {
+    int& step = common.FadeStep();
+    switch (step) {
+    case 0:
+        common.GetFader1().SetDisp(true);
+        common.GetFader1().SetWipe(wipe);
+        step = 1;
+        return IsNoWait(line);
+    case 1:
+        if (common.GetFader1().IsWipeDone()) {
+            step = 2;
+        }
+        return false;
+    default:
+        step = 0;
+        return true;
+    }
+}
+
+void SetInt(FlashCommonInOut& movie, const char* name, int value) {
+    movie.SetVariable(name, value);
+}
+
+/// The race-setting screen.
+void InitSetting(LayoutScript& menu, const char* name) {
+    FlashCommonInOut* movie = menu.GetLayout(name);
+    if (movie == nullptr || movie->GetContent() == nullptr) {
+        return;
+    }
+    GameInfo& info = GameInfo::GetInstance();
+    SetInt(*movie, "power_select00", info.IsSpecialCar() ? 1 : 0);
+    const SettingInfo& tuning = info.GetUserData().tuning;
+    const int total = tuning.power + tuning.handling;
+    constexpr int kFullTotal = 31;
+    constexpr int kOverFullTotal = 32;
+    SetInt(*movie, "gauge_volume_max00", total == kFullTotal ? 1 : (total == kOverFullTotal ? 2 : 0));
+    const bool handlingFirst = tuning.power < tuning.handling;
+    SetInt(*movie, "key_select00", handlingFirst ? 0 : 1);
+    SetInt(*movie, "gauge_select00", handlingFirst ? 1 : 0);
+    SetInt(*movie, "gauge_select01", handlingFirst ? 0 : 1);
+
+    constexpr int kAllAreaCourses[] = {15, 16};
+    switch (info.GetPlayMode()) {
+    case PlayMode::Story:
+        SetInt(*movie, "mode_select00", 0);
+        SetInt(*movie, "course_select00", info.GetEpisodeID());
+        SetInt(*movie, "start_tex_visible00", 0);
+        break;
+    case PlayMode::Target:
+        SetInt(*movie, "mode_select00", 1);
+        SetInt(*movie, "start_tex_visible00", 0);
+        SetInt(*movie, "course_select00", info.GetCourseID());
+        break;
+    case PlayMode::TimeAttack:
+        SetInt(*movie, "mode_select00", 2);
+        SetInt(*movie, "course_select00", info.GetCourseID());
+        for (const int course : kAllAreaCourses) {
+            if (info.GetCourseID() == course) {
+                SetInt(*movie, "start_tex_visible00", 1);
+            }
+        }
+        break;
+    case PlayMode::Versus:
+        SetInt(*movie, "mode_select00", 3);
+        SetInt(*movie, "course_select00", info.GetCourseID());
+        SetInt(*movie, "start_tex_visible00", 0);
+        break;
+    case PlayMode::None:
+        break;
+    }
+}
+
+}  // namespace
+
+// ---- MenuReset
+
+void MenuReset::Schedule(int target, std::function<void()> shutDown) {
+    m_niStep = 1;
+    m_niCountdown = kFrames;
+    m_bDone = false;
+    m_niTarget = target;
+    m_shutDown = std::move(shutDown);
+}
+
+bool MenuReset::Step(const std::function<void(int target)>& reached) {
+    if (m_niCountdown <= 0) {
+        return false;
+    }
+    if (--m_niCountdown > 0) {
+        return true;
+    }
+    if (m_niStep == 1) {
+        m_niStep = 2;
+        if (m_shutDown) {
+            m_shutDown();
+        }
+        m_niCountdown = kFrames;
+        return true;
+    }
+    m_niStep = 0;
+    m_bDone = true;
+    if (m_niTarget >= 0) {
+        reached(m_niTarget);
+    }
+    return true;
+}
+
+// ---- TextureBankGuard
+
+TextureBankGuard::TextureBankGuard(std::vector<int> releasedAtEnd, std::function<void()> atEnd)
+    : m_banks(std::move(releasedAtEnd)), m_atEnd(std::move(atEnd)) {
+    ReleaseTextureBanks({90, 91, 92, 99});
+}
+
+TextureBankGuard::~TextureBankGuard() {
+    for (const int bank : m_banks) {
+        ReleaseTextureBanks({bank});
+    }
+    if (m_atEnd) {
+        m_atEnd();
+    }
+}
+
+// ---- ScriptLoadStep
+
+bool ScriptLoadStep::Run(LayoutScript& menu, std::string_view name, const std::function<void()>& onLoad) {
+    if (m_niState == 0) {
+        if (onLoad) {
+            onLoad();
+        }
+        menu.LoadScript(name);
+        m_niState = 1;
+        return false;
+    }
+    if (m_niState == 1) {
+        if (menu.IsEnd()) {
+            m_niState = 2;
+        }
+        return false;
+    }
+    if (m_niState < 1 + kFramesAfter) {
+        ++m_niState;
+        return false;
+    }
+    m_niState = 0;
+    return true;
+}
+
+// ---- Commands
+
+namespace ScriptHost {
+
+int ToInt(const char* text) {
+    int value = 0;
+    if (text != nullptr) {
+        std::from_chars(text, text + std::strlen(text), value);
+    }
+    return value;
+}
+
+bool JumpToLabel(LayoutScript& script, std::string_view label) {
+    const int line = script.GetLabelLine(label);
+    if (line < 0) {
+        return false;
+    }
+    script.m_nowLine = line;
+    return true;
+}
+
+bool JumpToLabelAt(LAYOUTSCRIPT_CommandArg& line, int firstLabel, int position) {
+    const int argument = firstLabel + position;
+    if (position < 0 || argument >= line.count) {
+        return false;
+    }
+    const int target = line.script->GetLabelLine(line.args[argument]);
+    if (target < 0) {
+        return false;
+    }
+    *line.nowLine = target;
+    return true;
+}
+
+void RegistSetIndexVal(LayoutScript& script) {
+    script.addCammand("setIndexVal", [](LAYOUTSCRIPT_CommandArg* line) {
+        LayoutScriptMgr::GetInstance().SetIndexVal(ToInt(line->args[0]), ToInt(line->args[1]));
+        return true;
+    });
+}
+
+void RegistFlowBasics(LayoutScript& flow, LayoutScript& menu, int endScriptNextMode, const char* logName) {
+    flow.addCammand("swScrLastSel", [&menu](LAYOUTSCRIPT_CommandArg* line) {
+        if (JumpToLabelAt(*line, 0, menu.m_cursor.lastDecided)) {
+            return false;
+        }
+        Sys::Printf(Sys::kLogInfoD, "game_flow swScrLastSel:[%s] is no label name.\n",
+                    menu.m_cursor.lastDecided < line->count ? line->args[menu.m_cursor.lastDecided] : "");
+        return false;
+    });
+    flow.addCammand("dumpMemory", [](LAYOUTSCRIPT_CommandArg*) {
+        qoDebugBreak();
+        return true;
+    });
+    flow.addCammand("swIndexVal", [](LAYOUTSCRIPT_CommandArg* line) {
+        const int position = LayoutScriptMgr::GetInstance().GetIndexVal(ToInt(line->args[0]));
+        if (JumpToLabelAt(*line, 1, position)) {
+            return false;
+        }
+        Sys::Printf(Sys::kLogInfoD, "game_flow swIndexVal:[%s] %s is no label name.\n", line->args[0],
+                    position >= 0 && 1 + position < line->count ? line->args[1 + position] : "");
+        return false;
+    });
+    RegistSetIndexVal(flow);
+    flow.addCammand("endScript", [endScriptNextMode](LAYOUTSCRIPT_CommandArg*) {
+        LayoutScriptMgr::GetInstance().SetNextMode(endScriptNextMode);
+        return true;
+    });
+    flow.addGameInfoGetVal("LOCATE", [](int*) { return 0; });
+    (void)logName;
+}
+
+void RegistGtGFLabel(LayoutScript& menu, LayoutScript& flow) {
+    menu.addCammand("gtGFLabel", [&menu, &flow](LAYOUTSCRIPT_CommandArg* line) {
+        menu.EndScript();
+        return JumpToLabel(flow, line->args[0]);
+    });
+}
+
+void RegistSharedMenuCommands(LayoutScript& menu, MenuDComMenu& common) {
+    menu.addGameInfoSetVal("SETTZONE", [](int value) { GameInfo::GetInstance().SetNight(value == 1); });
+    menu.addGameInfoSetVal("TIMEZONE", [&menu](int value) {
+        GameInfo& info = GameInfo::GetInstance();
+        if ((value == 1) != info.IsNight()) {
+            menu.PlaySEOfBank(kTimeZoneBank, kTimeZoneTone);
+            ScriptLinks::Get().clickHandle();
+        }
+        info.SetNight(value == 1);
+    });
+    menu.addGameInfoSetVal("COURSE", [](int value) { GameInfo::GetInstance().SetCourse(value == 1 ? 1 : 0); });
+    menu.addGameInfoGetVal("CMN_GVAL", [](int* locals) {
+        static std::minstd_rand random(std::random_device{}());
+        locals[LayoutScript::kLastValue] = static_cast<int>(random() % (kRandomLimit + 1));
+        return 0;
+    });
+    menu.addCammand("FadeOut", [&common](LAYOUTSCRIPT_CommandArg* line) {
+        return RunWipe(common, *line, MenuDComMenu::Fader::kCover);
+    });
+    menu.addCammand("FadeIn", [&common](LAYOUTSCRIPT_CommandArg* line) {
+        return RunWipe(common, *line, MenuDComMenu::Fader::kUncover);
+    });
+    menu.addCammand("CreditOn", [&common](LAYOUTSCRIPT_CommandArg* line) {
+        common.GetCredit().SetPrice(ToInt(line->args[0]), ToInt(line->args[1]));
+        common.GetCredit().SetDisp(true);
+        common.SetFooterKey(1, 0);
+        return true;
+    });
+    menu.addCammand("CreditOff", [&common](LAYOUTSCRIPT_CommandArg*) {
+        common.GetCredit().SetDisp(false);
+        common.SetFooterKey(0, 0);
+        return true;
+    });
+    menu.addCammand("NetErrMsgIn", [&common](LAYOUTSCRIPT_CommandArg* line) {
+        int& step = common.MessageStep();
+        switch (step) {
+        case 0:
+            common.GetNetErrMsg().Show(ToInt(line->args[0]));
+            step = 1;
+            return false;
+        case 1:
+            if (common.GetNetErrMsg().IsClosed()) {
+                step = 2;
+            }
+            return false;
+        default:
+            step = 0;
+            return true;
+        }
+    });
+    menu.addCammand("InitSetting", [&menu](LAYOUTSCRIPT_CommandArg* line) {
+        InitSetting(menu, line->args[0]);
+        return true;
+    });
+    menu.addCammand("SetHedder01", [&common](LAYOUTSCRIPT_CommandArg* line) {
+        if (common.IsBusy()) {
+            return false;
+        }
+        if (common.HasNoHeader()) {
+            common.ChooseHeader(1);
+        }
+        common.SetHeaderPlayer(ToInt(line->args[0]));
+        common.CoverIn();
+        return true;
+    });
+    menu.addCammand("HeaderSubInfoMode", [&common](LAYOUTSCRIPT_CommandArg* line) {
+        if (common.IsBusy()) {
+            return false;
+        }
+        common.SetHeaderSubInfo(ToInt(line->args[0]), ToInt(line->args[1]));
+        return true;
+    });
+}
+
+void QueueLayerDraw(bool clearWhenDirect) {
+    const auto draw = [] { LayoutLayerMgr::GetInstance().Draw(); };
+    if (Sys::Render::PushDrawCallback(Game::kSceneScreen, draw)) {
+        return;
+    }
+    qoMatrixIdentity();
+    qoDrawSetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    qoDrawBegin();
+    if (clearWhenDirect) {
+        qoDrawClear(qoClearAll);
+    }
+    draw();
+    qoDrawEnd();
+}
+
+void InstallMenuTexts() {
+    Sys::Flash::SetTextResolver(IsMenuLayoutTextKey, GetMenuLayoutText);
+    Sys::Flash::Update();
+}
+
+bool IsLinkBatchRequested() {
+    const std::shared_ptr<NetManager> manager = NetManager::GetInstance();
+    if (manager == nullptr) {
+        return false;
+    }
+    const auto& messages = manager->GetMessages();
+    return std::ssize(messages) > kTerminalSlot && messages[kTerminalSlot].has_batch_setting_state() &&
+           messages[kTerminalSlot].batch_setting_state() == 1;
+}
+
+}  // namespace ScriptHost
+}  // namespace Mode

@@ -1,0 +1,53 @@
+#include "APP/Mode/Menu/Common/SubMenus.h"
+
+#include <cstring>
+
+#include "APP/Mode/Menu/Common/MenuLinks.h"
+#include "APP/Mode/Menu/Drive/FlowSubMenus.h"
+#include "APP/System/Log/Log.h"
+
+namespace Mode {
+namespace {
+
+constexpr const char* kRunNames[SubMenuLinks::kKindCount] = {
+    "FM_TA", "FM_GETTITLE", "FM_CONTINUE", "FM_TARGET_START", "FM_TARGET_END", "FM_STORY", "FM_STORY_END",
+};
+
+}  // namespace
+
+int FindRunKind(const char* name) {
+    for (int kind = 0; kind < SubMenuLinks::kKindCount; ++kind) {
+        if (std::strcmp(kRunNames[kind], name) == 0) {
+            return kind;
+        }
+    }
+    return -1;
+}
+
+const char* GetRunName(int kind) {
+    return kind >= 0 && kind < SubMenuLinks::kKindCount ? kRunNames[kind] : "";
+}
+
+std::unique_ptr<Base> CreateFlowSubMenu(int kind, MenuDComMenu& common, LayoutScript& menu) {
+    switch (kind) {
+    case SubMenuLinks::kGetTitle:
+        return std::make_unique<MenuDGetTitle>(&common);
+    case SubMenuLinks::kContinue:
+        return std::make_unique<MenuDContinue>(&common, &menu);
+    default:
+        break;
+    }
+    if (kind < 0 || kind >= SubMenuLinks::kKindCount) {
+        return nullptr;
+    }
+    const SubMenuLinks::Creator& creator = SubMenuLinks::Get().creators[kind];
+    if (!creator) {
+        Sys::Printf(Sys::kLogError,
+                    "game_flow cmd[run]:[%s]: this build has no such menu; the flow goes on without it\n",
+                    kRunNames[kind]);
+        return nullptr;
+    }
+    return creator(&common);
+}
+
+}  // namespace Mode

@@ -1,0 +1,21 @@
+// The sub-menus that the flow command "run" starts in the drive menu and the warning, by run name.
+#pragma once
+
+#include <memory>
+
+#include "APP/Mode/Base/Base.h"
+
+class LayoutScript;
+
+namespace Mode {
+
+class MenuDComMenu;
+
+/// The run names, in the order of their kinds; -1 for what is none.
+int FindRunKind(const char* name);
+const char* GetRunName(int kind);
+
+/// Null, with a line in the log, for a kind that this build has no sub-menu for.
+std::unique_ptr<Base> CreateFlowSubMenu(int kind, MenuDComMenu& common, LayoutScript& menu);
+
+}  // namespace Mode

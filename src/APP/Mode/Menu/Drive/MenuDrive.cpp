@@ -1,0 +1,673 @@
+#include "APP/Mode/Menu/Drive/MenuDrive.h"
+
+#include <cstring>
+
+#include "APP/Device/IcCard/IcCard.h"
+#include "APP/Device/Lamp/LedManager.h"
+#include "APP/Device/Wheel/FFBEffect.h"
+#include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/Ghost/Default/DefaultGhostManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/LayoutVSManager.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/LinkedPlay/NetManager.h"
+#include "APP/Mode/LinkedPlay/VSNetCommon.h"
+#include "APP/Mode/Menu/Common/MenuLinks.h"
+#include "APP/Mode/Menu/Common/MenuScene.h"
+#include "APP/Mode/Menu/Common/SubMenus.h"
+#include "APP/Sound/Manager/SoundManager.h"
+#include "APP/System/Font/Font.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Protobuf/message.pb.h"
+#include "APP/System/Version/VersionInfo.h"
+
+namespace Mode {
+namespace {
+
+namespace pb = k529::protobuf;
+
+constexpr const char* kFlowScript = "game_flow";
+constexpr const char* kEventFlowScript = "event_mode_game_flow";
+constexpr const char* kLabelAbort = "lbl_init_abort_modeselect_nxt";
+constexpr int kRegionFont = 2;
+constexpr int kNameFont = 3;
+constexpr int kStationCount = 4;
+constexpr int kTerminalStation = 4;
+constexpr int kNewChallengerBank = 2;
+constexpr int kNewChallengerTone = 9;
+constexpr int kTestModeInformation = 2;
+/// A batch state that no name has: the play has spent its service credit first.
+constexpr BatchSettingState kBatchGameOnService = static_cast<BatchSettingState>(4);
+
+struct ModeName {
+    const char* name;
+    ModeId mode;
+};
+
+constexpr ModeName kNextModes[] = {
+    {"GAME_MODE_RACETIMEATTACK", kModeTimeAttackRace},
+    {"GAME_MODE_RACEBATTLE", kModeVersusRace},
+    {"GAME_MODE_RET", kModeDebugMenu},
+    {"GAME_MODE_RACETARGET", kModeTargetRace},
+    {"GAME_MODE_RACESTORY", kModeStoryRace},
+    {"GAME_MODE_MOVIE_ENDING", kModeEndingMovie},
+};
+
+ModeId FindNextMode(const char* name) {
+    for (const ModeName& row : kNextModes) {
+        if (std::strcmp(row.name, name) == 0) {
+            return row.mode;
+        }
+    }
+    return kModeNone;
+}
+
+bool NeedsRegionFont() {
+    return Sys::VersionInfo::GetInstance().GetRegionCode() == Sys::VersionInfo::REGION_JP;
+}
+
+std::shared_ptr<NetManager> Link() {
+    return NetManager::GetInstance();
+}
+
+}  // namespace
+
+MenuDrive::MenuDrive() {
+    if (Link() != nullptr) {
+        m_pVersus = std::make_unique<VSNetCommon>();
+    }
+    InitMenuLayoutText();
+    RegistFlowCommands();
+}
+
+MenuDrive::~MenuDrive() {
+    Sys::Printf(Sys::kLogInfoD, "MenuDrive::~MenuDrive 01\n");
+    if (m_pSubMenu != nullptr) {
+        m_pSubMenu->term();
+    }
+}
+
+// ---- Commands
+
+void MenuDrive::RegistFlowCommands() {
+    LayoutScript& flow = *m_pFlow;
+    flow.addCammand("init", [this](LAYOUTSCRIPT_CommandArg* line) { return RunInit(*line); });
+    flow.addCammand("run", [this](LAYOUTSCRIPT_CommandArg* line) { return RunSubMenu(*line); });
+    flow.addCammand("ldScript", [this](LAYOUTSCRIPT_CommandArg* line) {
+        return m_scriptLoad.Run(*m_pMenu, line->args[0], [this] { m_bSubMenuCreated = false; });
+    });
+    ScriptHost::RegistFlowBasics(flow, *m_pMenu, LayoutScriptMgr::kNoNextMode, "MenuDrive");
+    flow.addCammand("setNextMode", [this](LAYOUTSCRIPT_CommandArg* line) {
+        LayoutScriptMgr::GetInstance().SetNextMode(FindNextMode(line->args[0]), line->args[1], line->args[2]);
+        Sys::Printf(Sys::kLogInfoD, "AddCmdSetNextMode00\n");
+        m_bNextNamed = true;
+        line->script->EndScript();
+        return false;
+    });
+    flow.addCammand("setVsOkFlag", [this](LAYOUTSCRIPT_CommandArg* line) {
+        Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdSetVsOkFlag 00\n");
+        if (ScriptHost::ToInt(line->args[0]) == 1) {
+            m_niVersusStep = 0;
+            m_bChallenger = false;
+            m_bAbortHandled = false;
+            Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdSetVsOkFlag m_vsstart_once_mode =0 01\n");
+        }
+        return true;
+    });
+    flow.addCammand("vsStart", [this](LAYOUTSCRIPT_CommandArg*) {
+        if (m_pVersus != nullptr) {
+            m_pVersus->SetVSStart(true);
+        }
+        m_bAbortHandled = false;
+        return true;
+    });
+    flow.addCammand("setBattleMenu", [](LAYOUTSCRIPT_CommandArg* line) {
+        GameInfo::GetInstance().SetVersusReady(ScriptHost::ToInt(line->args[0]) == 1);
+        return true;
+    });
+    flow.addCammand("syncVSSelect",
+                    [](LAYOUTSCRIPT_CommandArg*) { return Link() == nullptr || Link()->GetJoinedSet().empty(); });
+    flow.addCammand("swVSSelect", [](LAYOUTSCRIPT_CommandArg* line) {
+        const bool alone = Link() == nullptr || Link()->GetJoinedSet().empty();
+        if (!ScriptHost::JumpToLabelAt(*line, 0, alone ? 0 : 1)) {
+            Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdSwVSSelect:[%s] is no label name.\n",
+                        line->args[alone ? 0 : 1]);
+        }
+        return false;
+    });
+    flow.addCammand("ResetTargetDA", [](LAYOUTSCRIPT_CommandArg*) {
+        GameInfo& info = GameInfo::GetInstance();
+        info.SetTargetGhostInfo(TargetInfo());
+        return true;
+    });
+    flow.addCammand("vsInitialize", [](LAYOUTSCRIPT_CommandArg*) {
+        Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ MenuDrive::%s Start @-@-@-@-@-@-@-@-@-@-@\n",
+                    "AddCmdVSInit");
+        GameInfo::GetInstance().SetTargetGhostInfo(TargetInfo());
+        Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ MenuDrive::%s End @-@-@-@-@-@-@-@-@-@-@\n", "AddCmdVSInit");
+        return true;
+    });
+    flow.addCammand("CreditOff", [this](LAYOUTSCRIPT_CommandArg*) {
+        m_cmnMenu.GetCredit().SetDisp(false);
+        m_cmnMenu.SetFooterKey(0, 0);
+        return true;
+    });
+}
+
+void MenuDrive::RegistMenuCommands() {
+    LayoutScript& menu = *m_pMenu;
+    m_cmnMenu.ClearSteps();
+    menu.ClearRegistries();
+    ScriptHost::RegistSetIndexVal(menu);
+    ScriptHost::RegistSharedMenuCommands(menu, m_cmnMenu);
+    ScriptHost::RegistGtGFLabel(menu, *m_pFlow);
+}
+
+void MenuDrive::RegistCommonLayers() {
+    m_cmnMenu.RegistLayers({{MenuDComMenu::kFader1, LayoutLayerMgr::kFade1},
+                            {MenuDComMenu::kFader2, LayoutLayerMgr::kFade2},
+                            {MenuDComMenu::kBackground, LayoutLayerMgr::kBG},
+                            {MenuDComMenu::kCover, LayoutLayerMgr::kUser1},
+                            {MenuDComMenu::kCredit, LayoutLayerMgr::kCoin},
+                            {MenuDComMenu::kVSStart, LayoutLayerMgr::kVSStart},
+                            {MenuDComMenu::kNetErrMsg, LayoutLayerMgr::kTop}});
+}
+
+void MenuDrive::InitMenu() {
+    StartMenuScene(true);
+    RegistMenuCommands();
+}
+
+void MenuDrive::ContinueMenu() {
+    RegistCommonLayers();
+    m_niSceneKind = kSceneMenu;
+    m_niCommonMenuReset = 0;
+    m_cmnMenu.ShowBackground();
+}
+
+bool MenuDrive::RunInit(LAYOUTSCRIPT_CommandArg& line) {
+    const std::string_view name = line.args[0];
+    if (name == "menu" || name == "debugmenu") {
+        InitMenu();
+        return true;
+    }
+    if (name == "menuBlackVSNG") {
+        Sys::Fade::SetFade(Sys::Fade::kBlackOut);
+        InitMenu();
+        return true;
+    }
+    if (name == "race_TA") {
+        if (!m_bRacePending) {
+            ScheduleMenuReset(MenuReset::kNoTarget);
+            m_bRacePending = true;
+            return false;
+        }
+        if (!m_menuReset.IsDone()) {
+            return false;
+        }
+        m_bRacePending = false;
+        return true;
+    }
+    if (name == "mContinue") {
+        if (m_cmnMenu.IsBusy()) {
+            return false;
+        }
+        ContinueMenu();
+        return true;
+    }
+    if (name == "InitNet" || name == "NetOff") {
+        return true;  // This build has no versus menu to start or stop.
+    }
+    if (name == "TermNet") {
+        return true;
+    }
+    if (name == "InitEntry" || name == "TermEntry") {
+        m_bEntry = name == "InitEntry";
+        Sys::Printf(Sys::kLogInfoD,
+                    m_bEntry ? "game_flow MSGSCRPT_INIT_InitEntry\n" : "game_flow MSGSCRPT_INIT_TermEntry \n");
+        return true;
+    }
+    if (name == "Refresh") {
+        RegistCommonLayers();
+        m_bChallenger = false;
+        m_cmnMenu.GetCredit().SetDisp(false);
+        m_pMenu->EndScript();
+        m_pMenu->ExecFrame();
+        m_scriptLoad.Clear();
+        if (m_bSubMenuCreated && m_pSubMenu != nullptr) {
+            m_niChangeState = eChangeMode_Term;
+        }
+        m_niRunState = 0;
+        m_bSubMenuCreated = false;
+        ContinueMenu();
+        return true;
+    }
+    Sys::Printf(Sys::kLogInfoD, "game_flow init:[%s] is no init name.\n", line.args[0]);
+    return false;
+}
+
+bool MenuDrive::RunSubMenu(LAYOUTSCRIPT_CommandArg& line) {
+    if (m_niRunState != 0) {
+        if (m_pSubMenu != nullptr) {
+            return false;
+        }
+        m_niRunState = 0;
+        return true;
+    }
+    const int kind = FindRunKind(line.args[0]);
+    if (kind < 0) {
+        Sys::Printf(Sys::kLogInfoD, "game_flow cmd[run]:[%s] is no run name.\n", line.args[0]);
+        return false;
+    }
+    Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdRun [%d:%s]\n", kind, line.args[0]);
+    RegistCommonLayers();
+    m_niSceneKind = kSceneMenu;
+    m_bSubMenuCreated = true;
+    m_niCommonMenuReset = kind == SubMenuLinks::kTimeAttack || kind == SubMenuLinks::kTargetStart ? 1 : 0;
+    if (kind == SubMenuLinks::kTargetEnd) {
+        m_bEntry = true;
+    }
+    m_pSubMenu = CreateFlowSubMenu(kind, m_cmnMenu, *m_pMenu);
+    if (m_pSubMenu == nullptr) {
+        m_bSubMenuCreated = false;
+        m_niCommonMenuReset = 0;
+        return true;  // Logged: the flow passes over a sub-menu that this build lacks.
+    }
+    m_pSubMenu->init();
+    m_niChangeState = eChangeMode_Wait;
+    Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdRun mode->init [%d:%s]\n", kind, line.args[0]);
+    m_niRunState = 1;
+    return false;
+}
+
+// ---- The mode
+
+void MenuDrive::init() {
+    auto guard = std::make_unique<TextureBankGuard>(std::vector<int>{90, 91, 92, 99, 97, 98},
+                                                    [] { Sys::Printf(Sys::kLogInfoD, "MenuDrive::~MenuDrive 00\n"); });
+    m_guard = std::move(guard);
+    Sys::Printf(Sys::kLogInfoD, "MODE INIT   :: [ MenuDrive ]\n");
+    NetService::GetInstance()->LoadCrownList();
+    if (DefaultGhostManager* ghosts = DefaultGhostManager::GetInstance()) {
+        ghosts->updatePlaceList();
+    }
+    if (LedManager::GetMode() != LedManager::Mode::Dim) {
+        LedManager::SetMode(LedManager::Mode::Dim);
+    }
+    GameInfo& info = GameInfo::GetInstance();
+    PlaceInfo place = info.GetPlaceInfo();
+    place.mBatchSettingState = info.GetEventSetting().serviceCreditsUsed > 0 ? kBatchGameOnService : GID_BATCH_GAME;
+    info.SetPlaceInfo(place);
+    if (const auto wheel = info.GetFFBEffect()) {
+        wheel->TorqueOn(true);
+        wheel->SetPosition(0.0f);
+        wheel->SetGainA(0.3f);
+        wheel->SetGainB(0.4f);
+        wheel->SetTorque(0.0f);
+    }
+    LayoutVSManager::CreateFlash();
+    if (!Sys::Font::IsLoaded(kRegionFont) && NeedsRegionFont()) {
+        Sys::Font::Load(kRegionFont);
+        Sys::Font::Update();
+        m_bFontLoading = true;
+    }
+}
+
+bool MenuDrive::wait() {
+    Sys::Printf(Sys::kLogInfoD, "MODE WAIT   :: [ MenuDrive ]\n");
+    if (!m_bFontLoading || !Sys::Font::IsLoading(kRegionFont)) {
+        return true;
+    }
+    Sys::Font::Update();
+    return !Sys::Font::IsLoading(kRegionFont);
+}
+
+void MenuDrive::term() {
+    Sys::Printf(Sys::kLogInfoD, "MODE TERM   :: [ MenuDrive ]\n");
+    GameInfo& info = GameInfo::GetInstance();
+    if (const auto wheel = info.GetFFBEffect()) {
+        wheel->TorqueOff(true);
+    }
+    if (Sys::Font::IsLoaded(kNameFont)) {
+        Sys::Font::Unload(kNameFont);
+    }
+    if (Sys::Font::IsLoaded(kRegionFont) && NeedsRegionFont()) {
+        Sys::Font::Unload(kRegionFont);
+    }
+    RaceRecord record = info.GetUserData().race;
+    Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ Reset RaceRecord @-@-@-@-@-@-@-@-@-@-@\n");
+    Sys::Printf(Sys::kLogInfoD, "mRetired:%d\n", record.mRetired ? 1 : 0);
+    Sys::Printf(Sys::kLogInfoD, "mTimeup:%d\n", record.mTimeup ? 1 : 0);
+    Sys::Printf(Sys::kLogInfoD, "mFinished:%d\n", record.mFinished ? 1 : 0);
+    record.mRetired = false;
+    record.mTimeup = false;
+    record.mFinished = false;
+    info.SetRaceRecord(record);
+    Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ Reset RaceRecord End @-@-@-@-@-@-@-@-@-@-@\n");
+    m_bNextNamed = true;
+    m_guard.reset();
+}
+
+void MenuDrive::CreateMode() {
+    if (ResetCommonMenuIfAsked()) {
+        return;
+    }
+    switch (m_niFlowState) {
+    case MSM_RUN:
+        m_bScriptEnded = false;
+        Sys::Printf(Sys::kLogInfoD, "MenuDrive::CreateMode MSM_RUN\n");
+        m_pFlow->LoadScript(GameInfo::GetInstance().GetPlaceInfo().IsEventMode() ? kEventFlowScript : kFlowScript);
+        m_niFlowState = MSM_RUNNING;
+        break;
+    case MSM_RUNNING:
+        if (m_pFlow->IsEnd()) {
+            m_bScriptEnded = true;
+            m_niSceneKind = kSceneNone;
+            m_niFlowState = MSM_RUN_SCRPTEND;
+            Sys::Printf(Sys::kLogInfoD, "MenuDrive::CreateMode MSM_RUN_SCRPTEND\n");
+        }
+        break;
+    case MSM_RUN_SCRPTEND:
+        m_niSceneKind = kSceneNone;
+        m_niCommonMenuReset = 1;
+        ScheduleMenuReset(MSM_MODE_END);
+        break;
+    case MSM_MODE_END: {
+        const int named = LayoutScriptMgr::GetInstance().GetNextMode();
+        m_niNextMode = named == LayoutScriptMgr::kNoNextMode ? kModeAttract : static_cast<ModeId>(named);
+        Sys::Printf(Sys::kLogInfoD, "MenuDrive MSM_MODE_END %d\n", m_niNextMode);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MenuDrive::CtrlUpdate() {
+    if (m_pSubMenu == nullptr) {
+        CreateMode();
+        return;
+    }
+    switch (m_niChangeState) {
+    case eChangeMode_Run:
+        if (m_pSubMenu->ctrl() == kModeNone) {
+            break;
+        }
+        [[fallthrough]];
+    case eChangeMode_Term:
+        RegistCommonLayers();
+        m_niTermWait = kTermWaitFrames;
+        m_niChangeState = eChangeMode_Term_wait;
+        m_pSubMenu->setEnd();
+        Sys::Printf(Sys::kLogInfoD, "MenuDrive::CtrlUpdate eChangeMode_Term eChangeMode_Term LayerCmnInit\n");
+        break;
+    case eChangeMode_Term_wait:
+        FinishSubMenu("MenuDrive", true);
+        break;
+    case eChangeMode_Gone:
+        m_niChangeState = eChangeMode_Wait;
+        break;
+    case eChangeMode_Wait:
+        if (m_pSubMenu->wait()) {
+            m_niChangeState = eChangeMode_Run;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool MenuDrive::IsBatchSettingRequested() const {
+    return GameInfo::GetInstance().GetPlaceInfo().IsEventMode() &&
+           GameInfo::GetInstance().GetPlaceInfo().mBatchSettingState == GID_BATCH_ATTRACT &&
+           ScriptHost::IsLinkBatchRequested();
+}
+
+bool MenuDrive::StepTestExit() {
+    if (m_niTestState == 1) {
+        if (ScriptLinks::Get().isCarLoading()) {
+            Sys::Printf(Sys::kLogInfoD,
+                        "MenuDrive:: test sw on CarDispManager::IsLoading()==TRUE m_test_mode_im[%d].... m_Mode\n",
+                        m_niTestState);
+            return false;
+        }
+        m_niTestState = 2;
+    }
+    if (m_niTestState == 2) {
+        const int label = m_pFlow->GetLabelLine(kLabelNoInitNextModeEnd);
+        if (label < 0) {
+            return true;  // Without the label the exit waits.
+        }
+        LayoutScriptMgr::GetInstance().SetNextMode(IsBatchSettingRequested() ? kModeBatchSetting : kModeTest);
+        m_pMenu->EndScript();
+        if (m_pSubMenu != nullptr) {
+            m_niChangeState = eChangeMode_Term;
+        }
+        m_niFlowState = MSM_RUN_SCRPTEND;
+        m_pFlow->m_nowLine = label;
+        GameInfo& info = GameInfo::GetInstance();
+        CabinetSetting setting = info.GetCabinetSetting();
+        setting.innerCardReady = false;  // The first of the four words: the card at the vendor is given up.
+        info.SetCabinetSetting(setting);
+        m_niTestState = 3;
+        if (m_niVersusStep > 1) {
+            LayoutVSManager::SetDrawEnable(false);
+            LayoutVSManager::RequestOut();
+        }
+    }
+    return true;
+}
+
+ModeId MenuDrive::ctrl() {
+    const auto answer = [this] {
+        if (m_niNextMode == kModeNone) {
+            return kModeNone;
+        }
+        MenuScenePause(true);
+        return m_niNextMode;
+    };
+    GameInfo& info = GameInfo::GetInstance();
+    if (!m_pFlow->IsLayoutLoading() && !m_pMenu->IsLayoutLoading() && !m_bTestFlag &&
+        (info.IsTestModeRequested() || IsBatchSettingRequested())) {
+        Sys::Fade::StartFade(Sys::Fade::kBlackOut);
+        Sys::Device::IcCard::Cancel(0);
+        m_bTestFlag = true;
+        m_niTestState = 1;
+    }
+    if (m_bTestFlag && !StepTestExit()) {
+        return answer();
+    }
+    if (StepMenuReset()) {
+        return answer();
+    }
+    if (IsMenuScene()) {
+        MenuSceneUpdate();
+        if (IsMenuSceneLoading()) {
+            return answer();
+        }
+    }
+    if (IsRaceScene() && IsRaceSceneLoading()) {
+        return answer();
+    }
+    m_cmnMenu.Update();
+    if (m_cmnMenu.IsBusy() && m_cmnMenu.IsCreated()) {
+        return answer();
+    }
+    if (m_bTestFlag) {
+        CtrlUpdate();
+        m_pFlow->ExecFrame();
+        return answer();
+    }
+    if (m_niVersusStep > 0) {
+        NetUpdate();
+        return answer();
+    }
+    const bool error = IsErrorMessageDisp();
+    bool runMenu = false;
+    if (!m_bChallenger && !error) {
+        CtrlUpdate();
+        runMenu = true;
+    }
+    m_pFlow->ExecFrame();
+    if (runMenu) {
+        m_pMenu->ExecFrame();
+    }
+    NetUpdate();
+    if (m_niNextMode == kModeNone && IsMenuScene()) {
+        std::array<FlashCommonInOut*, 5> shown{};
+        const int count = m_pMenu->GetShownLayouts(shown);
+        for (int i = 0; i < count; ++i) {
+            shown[i]->DrawUpdateText();
+        }
+    }
+    return answer();
+}
+
+void MenuDrive::draw() {
+    if ((IsRaceScene() && IsRaceSceneLoading()) || m_menuReset.GetStep() != 0) {
+        return;
+    }
+    InstallMenuTexts();
+    if (m_pSubMenu != nullptr) {
+        if (IsMenuScene()) {
+            QueueLayerDraw();
+        }
+        if (m_niChangeState == eChangeMode_Run && m_niSceneKind == kSceneNone) {
+            m_pSubMenu->draw();
+        }
+    } else if (m_niSceneKind == kSceneMenu) {
+        QueueLayerDraw();
+    }
+}
+
+// ---- The link
+
+bool MenuDrive::CheckEventAbort() {
+    GameInfo& info = GameInfo::GetInstance();
+    const std::shared_ptr<NetManager> link = Link();
+    if (link == nullptr || !info.GetPlaceInfo().IsEventMode() || !m_cmnMenu.IsCreated() || m_cmnMenu.IsBusy()) {
+        return false;
+    }
+    const auto& messages = link->GetMessages();
+    if (messages.empty()) {
+        return false;
+    }
+    int playing = 0;
+    for (int station = 0; station < kStationCount && station < std::ssize(messages); ++station) {
+        if (link->GetCabinetEventState(station) <= 0) {
+            continue;
+        }
+        const pb::Message& message = messages[station];
+        if (message.has_information() && message.information().mode() != kTestModeInformation) {
+            ++playing;
+        }
+    }
+    const bool lost = m_niOldConnectMax > playing || link->GetCabinetEventState(kTerminalStation) < 0;
+    m_niOldConnectMax = playing;
+    const PlaceInfo& place = info.GetPlaceInfo();
+    return lost && place.mBatchSettingState != GID_BATCH_ATTRACT && !place.batchAbort;
+}
+
+int MenuDrive::NetUpdate() {
+    GameInfo& info = GameInfo::GetInstance();
+    const std::shared_ptr<NetManager> link = Link();
+    const bool event = info.GetPlaceInfo().IsEventMode();
+    const bool abort = CheckEventAbort() || (link != nullptr && link->IsMemberLost());
+    if (abort && !m_bAbortHandled) {
+        Sys::Printf(Sys::kLogInfoD, "@-@-@-@- MenuDrive::%s NetManager.isAbort:%d !!! -@-@-@-@\n", "NetUpdate", 1);
+        info.SetVersusContinue(false);
+        if (!event) {
+            Sys::Fade::StartFade(Sys::Fade::kWhiteOut);
+        }
+        ScriptHost::JumpToLabel(*m_pFlow, kLabelAbort);
+        m_pMenu->m_cursor.position = 0;
+        m_pMenu->m_decideForce = true;
+        m_pMenu->EndScript();
+        m_pFlow->ExecFrame();
+        m_bAbortHandled = true;
+        if (event) {
+            PlaceInfo place = info.GetPlaceInfo();
+            place.batchAbort = true;
+            info.SetPlaceInfo(place);
+        }
+        return 0;
+    }
+    if (m_bNextNamed || m_bScriptEnded || !m_cmnMenu.IsCreated()) {
+        return 0;
+    }
+    const int own = link != nullptr ? link->GetModeState() : pb::ModeState_None;
+    if (own == pb::ModeState_Vs_NewChallenger && own != m_niOwnStateSeen) {
+        Sys::Printf(Sys::kLogInfoD, "MenuDrive NetUpdate %d, IsVSStart():%d, state[now, old]=[%d, %d], once_flag:%d\n",
+                    m_niVersusStep, 1, own, m_niOwnStateSeen, m_bAbortHandled ? 1 : 0);
+        if (!event) {
+            if (m_bFirstChecked) {
+                if (m_pVersus != nullptr) {
+                    m_pVersus->SetBusy(true);
+                }
+                Sys::Fade::StartFade(Sys::Fade::kBlackIn);
+                m_cmnMenu.GetFader1().SetDisp(true);
+                m_cmnMenu.GetFader1().SetWipe(MenuDComMenu::Fader::kUncover);
+                m_niVersusStep = 1;
+                m_bChallenger = true;
+            } else {
+                LayoutVSManager::Reset();
+            }
+        }
+    }
+    m_niOwnStateSeen = own;
+    m_bFirstChecked = true;
+
+    const int step = m_niVersusStep;
+    switch (m_niVersusStep) {
+    case 1:
+        if (Sys::Fade::IsEnd()) {
+            LayoutVSManager::RequestIn();
+            if (SoundManager* sound = SoundManager::GetInstance()) {
+                sound->playSeEx(kNewChallengerBank, kNewChallengerTone, 1.0f, 0.0f, 0);
+            }
+            m_niVersusStep = 2;
+        }
+        break;
+    case 2:
+        if (LayoutVSManager::IsInEnd()) {
+            m_niVersusStep = 3;
+        }
+        break;
+    case 3:
+        LayoutVSManager::RequestOut();
+        if (link != nullptr) {
+            link->SetModeState(pb::ModeState_Vs_NewChallengerEnd);
+        }
+        m_niVersusStep = 4;
+        break;
+    case 4:
+        if (LayoutVSManager::IsOutEnd()) {
+            m_niVersusStep = m_pSubMenu != nullptr ? 5 : 10;
+        }
+        break;
+    case 5:
+        m_niChangeState = eChangeMode_Term;
+        m_niVersusStep = 6;
+        break;
+    case 6:
+        CtrlUpdate();
+        if (m_pSubMenu == nullptr) {
+            m_niVersusStep = 10;
+        }
+        break;
+    case 10:
+        ScriptHost::JumpToLabel(*m_pFlow, kLabelVsMenuNext);
+        m_pFlow->ExecFrame();
+        m_niVersusStep = 0;
+        break;
+    default:
+        break;
+    }
+    return step;
+}
+
+}  // namespace Mode

@@ -1,0 +1,388 @@
+// The modes between the start-up and a race: their flow over the content's own scripts and movies, frame by frame.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/Menu/Attract/AttractInfo.h"
+#include "APP/Mode/Menu/Attract/AttractMenu.h"
+#include "APP/Mode/Menu/Attract/AttractScreens.h"
+#include "APP/Mode/Menu/Attract/MenuAttract.h"
+#include "APP/Mode/Menu/Common/MenuDComMenu.h"
+#include "APP/Mode/Menu/Common/ScriptHost.h"
+#include "APP/Mode/Menu/Drive/FlowSubMenus.h"
+#include "APP/Mode/Menu/Drive/MenuDrive.h"
+#include "APP/Mode/Menu/Movie/MovieModes.h"
+#include "APP/Mode/Menu/Warning/ModeWarning.h"
+#include "APP/System/Font/Font.h"
+#include "APP/System/Frame/UpdateManager.h"
+#include "rig/Host/Paths.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tools/MenuScript/Checker/ScriptChecker.h"
+
+namespace test {
+namespace {
+
+using namespace Mode;
+using testing::ElementsAre;
+
+constexpr int kPatience = 3000;  ///< Frames; the longest flow here waits about 700.
+
+/// The content's scripts, with room for a test's own.
+class MenuModeTest : public LayoutFixture {
+protected:
+    MenuModeTest() {
+        std::filesystem::create_directories("data/MENU/Script");
+        for (const auto& entry : std::filesystem::directory_iterator(BuildPath("tree/data/MENU/Script"))) {
+            std::filesystem::copy_file(entry.path(), "data/MENU/Script" / entry.path().filename());
+        }
+        SetKind(CabinetKind::Drive);
+        info.SetModeIds({.current = kModeAttract, .previous = kModeWarning});
+        LayoutScriptMgr::GetInstance().SetNextMode();
+        AttractScreens::Factory() = [] { return std::make_unique<PlainAttractScreens>(); };
+    }
+
+    ~MenuModeTest() override {
+        AttractInfo::Destroy();
+        LayoutScriptMgr::GetInstance().SetNextMode();
+    }
+
+    static void WriteScript(const std::string& name, const std::string& text) {
+        std::ofstream("data/MENU/Script/" + name + ".txt", std::ios::trunc) << text;
+    }
+
+    void SetKind(CabinetKind kind) {
+        PlaceInfo place = info.GetPlaceInfo();
+        place.kind = kind;
+        info.SetPlaceInfo(place);
+    }
+
+    void SetCredits(int credits, bool freePlay = false) {
+        CreditRecord record = info.GetEventSetting();
+        record.coinCredits = credits;
+        record.freePlay = freePlay;
+        record.startingUp = false;
+        info.SetEventSetting(record);
+    }
+
+    /// One frame as the framework runs it: ctrl, and draw while it stays.
+    static ModeId Frame(Base& mode) {
+        ModeId answer = kModeNone;
+        Sys::Utility::UpdateManager::Update();
+        Sys::Font::Update();
+        DrawFrame([&] {
+            answer = mode.ctrl();
+            if (answer == kModeNone) {
+                mode.draw();
+            }
+        });
+        return answer;
+    }
+
+    /// From init to the first answer, or kModeNone after kPatience frames. `each` sees every frame's number.
+    static ModeId Run(Base& mode, const std::function<void(int)>& each = {}) {
+        mode.init();
+        for (int frame = 0; frame < kPatience; ++frame) {
+            if (!mode.wait()) {
+                Sys::Utility::UpdateManager::Update();
+                Sys::Font::Update();
+                DrawFrame();
+                continue;
+            }
+            if (each) {
+                each(frame);
+            }
+            if (const ModeId answer = Frame(mode); answer != kModeNone) {
+                mode.term();
+                return answer;
+            }
+        }
+        mode.term();
+        return kModeNone;
+    }
+
+    GameInfo& info = GameInfo::GetInstance();
+};
+
+// ---- Pieces
+
+TEST(MenuReset, ShutsTheSceneBetweenItsCountdownsAndReachesItsTarget) {
+    MenuReset reset;
+    std::vector<int> calls;
+    int reached = -1;
+    reset.Schedule(3, [&] { calls.push_back(0); });
+    int frames = 0;
+    while (reset.Step([&](int target) { reached = target; })) {
+        ++frames;
+        if (reset.GetStep() == 2 && calls.size() == 1 && frames < MenuReset::kFrames) {
+            ADD_FAILURE() << "the scene went before the first countdown ended";
+        }
+    }
+    EXPECT_EQ(frames, 2 * MenuReset::kFrames);
+    EXPECT_THAT(calls, ElementsAre(0));
+    EXPECT_EQ(reached, 3);
+    EXPECT_TRUE(reset.IsDone());
+    EXPECT_FALSE(reset.Step([](int) {}));
+}
+
+TEST_F(MenuModeTest, LoadingAMenuScriptEndsFourCallsAfterTheScript) {
+    WriteScript("test_short", "wait,0\n");
+    LayoutScript menu;
+    ScriptLoadStep step;
+    std::vector<bool> answers;
+    while (answers.size() < 20 && (answers.empty() || !answers.back())) {
+        answers.push_back(step.Run(menu, "test_short"));
+        menu.ExecFrame();
+    }
+    ASSERT_TRUE(answers.back());
+    const auto ended = std::ranges::find(answers, true) - answers.begin();
+    EXPECT_GE(ended, 1 + ScriptLoadStep::kFramesAfter);
+}
+
+TEST_F(MenuModeTest, TheCreditLineIsCutAtTwoDigitsAndFreePlayIsPlainText) {
+    CreditRecord record = info.GetEventSetting();
+    record.coinCredits = 120;
+    record.gameCost = 150;
+    record.freePlay = false;
+    info.SetEventSetting(record);
+    EXPECT_EQ(FormatCreditText(), "CREDITS 99/99");
+    record.freePlay = true;
+    info.SetEventSetting(record);
+    EXPECT_EQ(FormatCreditText(), "FREE PLAY");
+}
+
+TEST_F(MenuModeTest, APlayStartsOnTheCreditOrOnThePedalWhenTheCreditWasThereBefore) {
+    SetCredits(0);
+    AttractInfo& attract = AttractInfo::Get();
+    attract.Start(AttractInfo::kDrive);
+    attract.CheckStart();
+    EXPECT_FALSE(attract.IsStart());
+    SetCredits(info.GetEventSetting().gameCost);
+    attract.CheckStart();
+    EXPECT_TRUE(attract.IsStart()) << "the last coin starts the play";
+
+    attract.Start(AttractInfo::kDrive);  // The credit was there as the attract began: it waits for the pedal.
+    attract.CheckStart();
+    EXPECT_FALSE(attract.IsStart());
+    SetCredits(0, true);
+    attract.Start(AttractInfo::kDrive);
+    attract.CheckStart();
+    EXPECT_FALSE(attract.IsStart()) << "free play waits for the pedal";
+}
+
+TEST(ScriptCheckerMessages, AMessageIdOutsideTheTableIsAMistake) {
+    tools::ScriptChecker checker([](const std::string&) { return true; });
+    checker.Declare("setText * *\n");
+    checker.DeclareMessages("# texts\n50034  FREE PLAY\n");
+    checker.AddScript("flow", "setText,key,mi:50034\nsetText,key,mi:50099\n");
+    EXPECT_THAT(checker.Check(), ElementsAre(testing::HasSubstr("flow.txt:2:")));
+}
+
+// ---- The warning
+
+TEST_F(MenuModeTest, TheWarningHandsOverToTheAttractOfTheCabinetsRole) {
+    struct Case {
+        CabinetKind kind;
+        ModeId answer;
+    };
+    for (const Case& row : {Case{CabinetKind::Drive, kModeAttract}, Case{CabinetKind::Terminal, kModeTerminalAttract},
+                            Case{CabinetKind::None, kModeTerminalAttract}}) {
+        SetKind(row.kind);
+        ModeWarning warning;
+        bool shown = false;
+        EXPECT_EQ(Run(warning,
+                      [&](int) {
+                          std::array<FlashCommonInOut*, 1> layouts{};
+                          shown = shown || warning.GetMenuScript().GetShownLayouts(layouts) > 0;
+                      }),
+                  row.answer);
+        EXPECT_TRUE(shown) << "the notice was shown";
+    }
+}
+
+TEST_F(MenuModeTest, TheWarningsAnswerDoesNotFollowTheModeThatItsScriptNames) {
+    WriteScript("warning", "setNextMode,GAME_MODE_RACEBATTLE\n");
+    ModeWarning warning;
+    EXPECT_EQ(Run(warning), kModeAttract);
+    EXPECT_EQ(LayoutScriptMgr::GetInstance().GetNextMode(), kModeVersusRace);
+}
+
+// ---- The drive menu
+
+TEST_F(MenuModeTest, TheDriveMenuShowsItsWelcomeAndReturnsToTheAttract) {
+    MenuDrive drive;
+    bool shown = false;
+    EXPECT_EQ(Run(drive,
+                  [&](int) {
+                      std::array<FlashCommonInOut*, 1> layouts{};
+                      shown = shown || drive.GetMenuScript().GetShownLayouts(layouts) > 0;
+                  }),
+              kModeAttract);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MenuModeTest, TheDriveMenuAnswersTheModeThatItsFlowNames) {
+    WriteScript("game_flow", "init,menu\nsetNextMode,GAME_MODE_RACESTORY\n");
+    MenuDrive story;
+    EXPECT_EQ(Run(story), kModeStoryRace);
+    WriteScript("game_flow", "init,menu\nsetNextMode,GAME_MODE_NONE\n");
+    MenuDrive unknown;
+    EXPECT_EQ(Run(unknown), kModeAttract);
+}
+
+TEST_F(MenuModeTest, AMissingSubMenuIsPassedOverAndTheTitlesEndAtOnceWithoutTheirScreen) {
+    WriteScript("game_flow", "init,menu\nrun,FM_TA\nrun,FM_GETTITLE\nrun,FM_CONTINUE\nendScript\n");
+    MenuDrive drive;
+    std::set<int> kinds;
+    EXPECT_EQ(Run(drive,
+                  [&](int) {
+                      if (const Base* sub = drive.GetSubMenu()) {
+                          kinds.insert(dynamic_cast<const MenuDGetTitle*>(sub) != nullptr ? 1 : 2);
+                      }
+                  }),
+              kModeAttract);
+    EXPECT_THAT(kinds, ElementsAre(1, 2)) << "the title and continue sub-menus ran";
+}
+
+// ---- The attract
+
+/// Screens that end at once with the results given, one a screen; 2 when the list is spent.
+class ScriptedScreens final : public AttractScreens {
+public:
+    explicit ScriptedScreens(std::vector<int>* results, std::vector<int>* screens)
+        : m_pResults(results), m_pScreens(screens) {}
+
+    void SetCommonMenu(MenuDComMenu*) override {}
+    void Create(int) override {}
+    void Remove() override {}
+    bool IsLoading() override { return false; }
+    void Setup() override {}
+    bool IsCreated() const override { return true; }
+    void UpdateTexts() override {}
+    void UpdateVisibility() override {}
+    void UpdateScreens() override {}
+    bool RunScreen(int screen) override {
+        m_pScreens->push_back(screen);
+        m_niResult = kGoOn;
+        if (!m_pResults->empty()) {
+            m_niResult = m_pResults->front();
+            m_pResults->erase(m_pResults->begin());
+        }
+        return true;
+    }
+    int GetCurrentScreen() const override { return m_pScreens->empty() ? 0 : m_pScreens->back(); }
+    bool IsScreenShown() const override { return true; }
+    int GetResult() const override { return m_niResult; }
+    void StartOut() override {}
+
+private:
+    std::vector<int>* m_pResults;
+    std::vector<int>* m_pScreens;
+    int m_niResult = kNoResult;
+};
+
+class AttractTest : public MenuModeTest {
+protected:
+    /// The sub-menu alone, until it answers.
+    ModeId RunSubMode(std::vector<int> results, ModeId previous) {
+        info.SetModeIds({.current = kModeAttract, .previous = previous});
+        AttractScreens::Factory() = [this] { return std::make_unique<ScriptedScreens>(&m_results, &screens); };
+        m_results = std::move(results);
+        screens.clear();
+        MenuAttract attract(nullptr);
+        return Run(attract);
+    }
+
+    std::vector<int> screens;
+
+private:
+    std::vector<int> m_results;
+};
+
+TEST_F(AttractTest, TheSubMenuWalksItsScreensAndAnswersByTheLastResult) {
+    using S = AttractScreens;
+    // After the warning: the promotion, and with no player to show, the movie.
+    EXPECT_EQ(RunSubMode({}, kModeWarning), kModeAttractMovie);
+    EXPECT_THAT(screens, ElementsAre(S::kPromotion));
+    // After the movie: the title, a ranking, the crown, the logo and another round.
+    EXPECT_EQ(RunSubMode({}, kModeAttractMovie), kModeAttract);
+    EXPECT_THAT(screens, ElementsAre(S::kTitle, S::kTaRanking, S::kShopCrown, S::kLogo));
+    // The rankings take turns: star, coin, then the team list, which leads to the crown too.
+    RunSubMode({}, kModeAttractMovie);
+    EXPECT_EQ(screens.at(1), S::kStarRanking);
+    RunSubMode({}, kModeAttractMovie);
+    EXPECT_EQ(screens.at(1), S::kCoinRanking);
+    RunSubMode({}, kModeAttractMovie);
+    EXPECT_THAT(screens, ElementsAre(S::kTitle, S::kTeamList, S::kShopCrown, S::kLogo));
+    EXPECT_EQ(info.GetModeState().attractRankingId, 4);
+}
+
+TEST_F(AttractTest, ResultsFromThreeOnEndTheRoundForTheirMode) {
+    using S = AttractScreens;
+    EXPECT_EQ(RunSubMode({S::kPlay}, kModeAttractMovie), kModeDriveMenu);
+    EXPECT_EQ(RunSubMode({S::kTest}, kModeAttractMovie), kModeTest);
+    EXPECT_EQ(RunSubMode({S::kBatch}, kModeAttractMovie), kModeBatchSetting);
+    EXPECT_EQ(RunSubMode({S::kMovie}, kModeAttractMovie), kModeAttractMovie);
+    // The crown may ask to be shown again, once more, without a fade.
+    EXPECT_EQ(RunSubMode({S::kGoOn, S::kGoOn, S::kAgain}, kModeAttractMovie), kModeAttract);
+    EXPECT_THAT(screens, ElementsAre(S::kTitle, S::kTaRanking, S::kShopCrown, S::kShopCrown, S::kLogo));
+}
+
+TEST_F(MenuModeTest, TheAttractGoesToTheMovieAndCoinsLeadToTheDriveMenu) {
+    SetCredits(0);
+    AttractMenu first;
+    EXPECT_EQ(Run(first), kModeAttractMovie) << "the promotion, then the movie";
+
+    info.SetModeIds({.current = kModeAttract, .previous = kModeAttractMovie});
+    AttractMenu second;
+    const ModeId answer = Run(second, [&](int frame) {
+        if (frame == 200) {
+            SetCredits(info.GetEventSetting().gameCost);
+        }
+    });
+    EXPECT_EQ(answer, kModeDriveMenu);
+}
+
+TEST_F(MenuModeTest, AnAttractFlowWithoutItsSubMenuGoesOnWithTheMovie) {
+    WriteScript("attract", "init,menu\nendScript\n");
+    AttractMenu attract;
+    EXPECT_EQ(Run(attract), kModeAttractMovie);
+}
+
+// ---- The movies
+
+TEST_F(MenuModeTest, AnAttractMovieThatIsMissingReturnsToTheAttract) {
+    SetCredits(0);
+    AttractMovie movie;
+    EXPECT_EQ(Run(movie), kModeAttract);
+}
+
+TEST_F(MenuModeTest, TheTerminalsMoviesTakeTurnsAndStartAgainAfterThePlay) {
+    TerminalAttractMovie::SetRotation(0);
+    info.SetModeIds({.current = kModeTerminalAttractMovie, .previous = kModeTerminalAttract});
+    std::vector<int> played;
+    for (int visit = 0; visit < 5; ++visit) {
+        TerminalAttractMovie movie;
+        movie.init();
+        played.push_back(movie.GetMovieNumber());
+        movie.term();
+    }
+    EXPECT_THAT(played, ElementsAre(2, 7, 3, 6, 2));
+    info.SetModeIds({.current = kModeTerminalAttractMovie, .previous = kModeTerminal});
+    TerminalAttractMovie afterPlay;
+    afterPlay.init();
+    EXPECT_EQ(afterPlay.GetMovieNumber(), 2);
+    afterPlay.term();
+}
+
+TEST_F(MenuModeTest, AnEndingMovieThatIsMissingStillLeadsBackToTheDriveMenu) {
+    EndingMovie ending;
+    EXPECT_EQ(Run(ending), kModeDriveMenu);
+}
+
+}  // namespace
+}  // namespace test
