@@ -6,7 +6,6 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
-#include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
@@ -84,9 +83,6 @@ void EndAttractMovie(MoviePlayer& player) {
     Sys::Performance::SetLoadBudget(Sys::Performance::kBudgetPaceTextures);
     AttractInfo::Get().SetModeState(pb::ModeState_Attract_Movie, -1);
     AttractInfo::Destroy();
-    if (Game::SceneManager::IsInitialized()) {
-        Game::SceneManager::Finalize();
-    }
     SetVolumeMode(kGameVolume);
     if (GameInfo::GetInstance().GetModeIds().next == kModeDriveMenu) {
         Sys::Printf(Sys::kLogInfo, "SetDownloadEnable\n");  // No client of the maker's service to tell.
@@ -281,9 +277,6 @@ void AttractMovie::init() {
         m_niIconState = -1;
     }
 
-    if (!Game::SceneManager::IsInitialized()) {
-        Game::SceneManager::Initialize();
-    }
     AttractInfo::Get().Start(AttractInfo::kDrive);
 
     Sys::Performance::SetLoadBudget(Sys::Performance::kBudgetUnpaced);
@@ -454,9 +447,6 @@ ModeId AttractMovie::ctrl() {
     }
     m_pImpl->network.Step();
     UpdatePlaceStatus();
-    if (Game::SceneManager::IsInitialized()) {
-        Game::SceneManager::Update();
-    }
 
     ModeId answer = kModeNone;
     if (GameInfo::GetInstance().IsTestModeRequested()) {
@@ -532,9 +522,6 @@ void AttractMovie::draw() {
         m_event.DrawUpdateText();
     }
     ScriptHost::InstallMenuTexts();
-    if (Game::SceneManager::IsInitialized()) {
-        Game::SceneManager::SetupRaceScenes();
-    }
     ScriptHost::QueueLayerDraw(false);
 }
 
@@ -618,9 +605,6 @@ int TerminalAttractMovie::GetMovieNumber() const {
 
 void TerminalAttractMovie::init() {
     GameInfo& info = GameInfo::GetInstance();
-    if (!Game::SceneManager::IsInitialized()) {
-        Game::SceneManager::Initialize();
-    }
     AttractInfo::Get().Start(AttractInfo::kTerminal);
     AttractInfo::Get().SetModeState(pb::ModeState_Attract_Movie, kTerminalMovieState);
 
@@ -718,9 +702,6 @@ void TerminalAttractMovie::UpdateOverlays() {
 
 ModeId TerminalAttractMovie::ctrl() {
     m_pImpl->network.Step();
-    if (Game::SceneManager::IsInitialized()) {
-        Game::SceneManager::Update();
-    }
     ModeId answer = kModeNone;
     if (GameInfo::GetInstance().IsTestModeRequested()) {
         UpdateOverlays();
@@ -783,9 +764,6 @@ void TerminalAttractMovie::draw() {
         m_notice.DrawUpdateText();
     }
     ScriptHost::InstallMenuTexts();
-    if (Game::SceneManager::IsInitialized()) {
-        Game::SceneManager::SetupRaceScenes();
-    }
     ScriptHost::QueueLayerDraw(false);
 }
 

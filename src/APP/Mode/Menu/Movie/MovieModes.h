@@ -1,6 +1,9 @@
 // Modes 13, 14 and 15: a full-screen movie and then the next mode. The attract movies of the drive cabinet and of the
 // terminal show over it how to start a play, and leave for it; the ending movie returns to the drive menu when it has
 // played or the player skips it. All three leave for the test mode when the operator asks. Main thread only.
+//
+// No 3D scene stands behind these movies: the screen holds the movie's frame and the overlays alone, so they make no
+// race scenes.
 #pragma once
 
 #include <memory>
