@@ -9,6 +9,7 @@
 #include <string>
 
 #include "APP/Device/Wire/IcCardResponse.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 
 namespace k529::protobuf {
 class Car;
@@ -114,8 +115,8 @@ struct EntryLinks {
     std::function<std::unique_ptr<EntryCarStand>()> createCarStand;
     /// Empty: the information pages are not built, and their inner modes show only their movies.
     std::function<std::unique_ptr<EntryCarInfoScreen>()> createCarInfo;
-    /// The wheel's click for a cursor move.
-    std::function<void()> clickHandle = [] {};
+    /// The wheel's click for a cursor move; by default the one that the menu scripts give.
+    std::function<void()> clickHandle = [] { ScriptLinks::Get().clickHandle(); };
 };
 
 }  // namespace Mode

@@ -72,12 +72,20 @@ inline Sys::Device::IcCardResponse MakeCard(int type) {
     return card;
 }
 
+/// A car loader whose car glows green.
+struct AuraCars : ScriptCarLoader {
+    Aura GetAura() override { return {.green = 0.5f, .display = 1.0f}; }
+    void SetCar(const k529::protobuf::Car* car) override { hasCar = car != nullptr; }
+    bool hasCar = false;
+};
+
 class EntryFixture : public LayoutFixture {
 protected:
     enum Key { kNone, kLeft, kRight, kAccel, kBrake };
 
     EntryFixture() {
         game.SetGameInput(input);
+        ScriptLinks::Get().createCarLoader = [] { return std::make_unique<AuraCars>(); };
         script.emplace();
         AddLog();
         Mode::EntryLinks::Get().createDevices = [this] { return std::make_unique<FakeDevices>(devices); };
@@ -90,6 +98,7 @@ protected:
 
     ~EntryFixture() override {
         Mode::EntryLinks::Get() = Mode::EntryLinks();
+        ScriptLinks::Get() = ScriptLinks();
         Mode::GameInfo::Finalize();
     }
 

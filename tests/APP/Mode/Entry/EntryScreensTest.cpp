@@ -166,5 +166,20 @@ TEST_F(EntryScreens, TheSkippableSceneEndsAtItsLabel) {
     ASSERT_TRUE(RunUntilLog("end;", 20));
 }
 
+TEST_F(EntryScreens, TheDataPagesShowTheAuraOfThePlayersCar) {
+    SaveInOutMovie("MENU_D/B051/B051_09_DATA_CHECK_BG00");
+    Start(
+        "stPreLoad,MENU_D/B051/B051_09_DATA_CHECK_BG00,User2 SyncPreLoad setEntryInnerMode,INF_PAGE02,"
+        "MENU_D/B051/B051_09_DATA_CHECK_BG00,1, log,shown hold");
+    ASSERT_TRUE(RunUntilLog("shown;", 600));
+    Frame();
+    FlashCommonInOut* page = script->GetLayout("MENU_D/B051/B051_09_DATA_CHECK_BG00");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(page->GetVariable("aura_color_g00").as_float(), 0.5f);
+    EXPECT_FLOAT_EQ(page->GetVariable("aura_display00").as_float(), 1.0f);
+    EXPECT_EQ(page->GetInt("aura_alpha00"), 100);
+    EXPECT_TRUE(static_cast<AuraCars&>(script->GetCarLoader()).hasCar);
+}
+
 }  // namespace
 }  // namespace test
