@@ -43,6 +43,10 @@ public:
     int GetContentLevel() const;
     int GetContentLevelCapped() const;  ///< At most 3.
     int GetStoredContentLevel() const { return m_niContentLevel; }
+    /// Kept within 0 to 5.
+    void SetContentLevel(int level) {
+        m_niContentLevel = level < 0 ? 0 : level > kFullContentLevel ? kFullContentLevel : level;
+    }
 
     static constexpr std::uint32_t GetMajor(std::uint32_t version) { return version / kMajorUnit; }
     static constexpr std::uint32_t GetMinor(std::uint32_t version) { return version % kMajorUnit / kMinorUnit; }
