@@ -14,6 +14,9 @@
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/Entry/CmdEntry.h"
+#include "APP/Mode/Entry/MenuUtilEntry.h"
+#include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
@@ -82,6 +85,7 @@ MenuDrive::MenuDrive() {
     }
     InitMenuLayoutText();
     RegistFlowCommands();
+    RegistEntry();
 }
 
 MenuDrive::~MenuDrive() {
@@ -92,6 +96,29 @@ MenuDrive::~MenuDrive() {
 }
 
 // ---- Commands
+
+void MenuDrive::RegistEntry() {
+    m_pEntry = std::make_unique<MenuUtilEntry>();
+    m_pCmdEntry = std::make_unique<CmdEntry>();
+    m_pGIEntry = std::make_unique<GIEntry>();
+    m_pCmdEntry->Connect(*m_pEntry, *m_pFlow);
+    m_pGIEntry->Connect(*m_pEntry, *m_pFlow);
+    m_pCmdEntry->Regist(*m_pFlow);
+    m_pGIEntry->Regist(*m_pFlow);
+}
+
+std::unique_ptr<Base> MenuDrive::CreateEntrySubMenu(int kind) {
+    switch (kind) {
+    case SubMenuLinks::kTimeAttack:
+        return std::make_unique<MenuDTimeAttack>(&m_cmnMenu, m_pMenu.get(), &m_pEntry->m_netUtil);
+    case SubMenuLinks::kStory:
+        return std::make_unique<MenuDStoryStart>(&m_cmnMenu, m_pMenu.get());
+    case SubMenuLinks::kStoryEnd:
+        return std::make_unique<MenuDStoryEnd>(&m_cmnMenu, m_pMenu.get(), m_pFlow.get());
+    default:
+        return nullptr;
+    }
+}
 
 void MenuDrive::RegistFlowCommands() {
     LayoutScript& flow = *m_pFlow;
@@ -271,7 +298,10 @@ bool MenuDrive::RunSubMenu(LAYOUTSCRIPT_CommandArg& line) {
     if (kind == SubMenuLinks::kTargetEnd) {
         m_bEntry = true;
     }
-    m_pSubMenu = CreateFlowSubMenu(kind, m_cmnMenu, *m_pMenu);
+    m_pSubMenu = CreateEntrySubMenu(kind);
+    if (m_pSubMenu == nullptr) {
+        m_pSubMenu = CreateFlowSubMenu(kind, m_cmnMenu, *m_pMenu);
+    }
     if (m_pSubMenu == nullptr) {
         m_bSubMenuCreated = false;
         m_niCommonMenuReset = 0;
@@ -515,6 +545,10 @@ ModeId MenuDrive::ctrl() {
     m_pFlow->ExecFrame();
     if (runMenu) {
         m_pMenu->ExecFrame();
+    }
+    m_pEntry->m_active = m_bEntry;
+    if (m_bEntry) {
+        m_pEntry->Update();
     }
     NetUpdate();
     if (m_niNextMode == kModeNone && IsMenuScene()) {

@@ -10,6 +10,9 @@
 
 namespace Mode {
 
+class CmdEntry;
+class GIEntry;
+class MenuUtilEntry;
 class VSNetCommon;
 
 class MenuDrive final : public MenuHost {
@@ -29,6 +32,9 @@ public:
 
 private:
     void RegistFlowCommands();
+    void RegistEntry();
+    /// The time-attack and story sub-menus, which take the menu script and the entry's network steps too.
+    std::unique_ptr<Base> CreateEntrySubMenu(int kind);
     void RegistMenuCommands();
     void RegistCommonLayers() override;
     bool RunInit(LAYOUTSCRIPT_CommandArg& line);
@@ -44,6 +50,10 @@ private:
     bool CheckEventAbort();
 
     std::unique_ptr<VSNetCommon> m_pVersus;
+    // The entry of a play: the card, the player's data and the car, and the commands that the flow drives it by.
+    std::unique_ptr<MenuUtilEntry> m_pEntry;
+    std::unique_ptr<CmdEntry> m_pCmdEntry;
+    std::unique_ptr<GIEntry> m_pGIEntry;
     bool m_bRacePending = false;
     bool m_bEntry = false;
     bool m_bNextNamed = false;
