@@ -1,0 +1,581 @@
+#include "APP/Layout/Attract/MenuLayoutPlayers.h"
+
+#include <cstdio>
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Car/Loading/CarLogoTexlManager.h"
+#include "APP/Game/Car/Tables/LogoTable.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Attract/AttractPanel.h"
+#include "APP/Layout/Attract/Info/MenuAttractInfo.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Render/Resources.h"
+
+namespace attract {
+
+const PlayersStyle kCoinBoastStyle = {
+    .className = "MenuLayoutCoinJiman",
+    .backgroundClassName = "MenuLayoutCoinJimanBG",
+    .playerKind = Mode::MenuAttractInfo::kCoinBoast,
+    .movies = {"MENU_D/B041/B041_09_COIN_JIMAN00", "MENU_D/B041/B041_09_COIN_JIMAN01",
+               "MENU_D/B041/B041_09_COIN_JIMAN02"},
+    .modeName = 19008,
+    .wins = false,
+    .stars = false,
+};
+
+const PlayersStyle kWelcomeStyle = {
+    .className = "MenuLayoutWelcomIntrusion",
+    .backgroundClassName = "MenuLayoutWelcomIntrusionBG",
+    .playerKind = Mode::MenuAttractInfo::kWelcome,
+    .movies = {"MENU_D/B041/B041_08_RNY_WELCOME00", "MENU_D/B041/B041_08_RNY_WELCOME01",
+               "MENU_D/B041/B041_08_RNY_WELCOME02"},
+    .modeName = 19006,
+    .wins = true,
+    .stars = true,
+};
+
+const char* PlayersMovie(const PlayersStyle& style, int players) {
+    return players == 2 || players == 3 ? style.movies[players - 1] : style.movies[0];
+}
+
+std::string WelcomeBackgroundFile(int stars) {
+    static constexpr int kLowest[] = {60000, 50000, 45000, 30000, 20000, 15000, 10000, 7000, 4000, 2000, 1000};
+    constexpr int kPictures = 11;
+    for (int i = 0; i < kPictures; ++i) {
+        if (stars >= kLowest[i]) {
+            char name[96];
+            std::snprintf(name, sizeof(name), "sim:data/Common/Texture/AttractRnyBG/b091_08_bg_%02d.qot",
+                          kPictures - 1 - i);
+            return name;
+        }
+    }
+    return {};
+}
+
+}  // namespace attract
+
+namespace {
+
+using Mode::MenuAttractInfo;
+namespace pb = k529::protobuf;
+
+constexpr int kPlaceholderName = 50017;
+constexpr int kCarFrames = 5;
+constexpr std::uint32_t kSeveralCarsAura = 6;
+constexpr std::uint32_t kLoadNumbered = 1;
+
+std::string Slotted(const char* stem, int slot, const char* suffix = "") {
+    char name[48];
+    std::snprintf(name, sizeof(name), "%s%02d%s", stem, slot, suffix);
+    return name;
+}
+
+}  // namespace
+
+// ---- The screen --------------------------------------------------------------------------------------------------
+
+MenuLayoutPlayersBase::MenuLayoutPlayersBase(const attract::PlayersStyle& style)
+    : m_style(style), m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+
+MenuLayoutPlayersBase::~MenuLayoutPlayersBase() = default;
+
+std::array<int, MenuLayoutPlayersBase::kCabinets> MenuLayoutPlayersBase::ListedCabinets(int& count) const {
+    std::array<int, kCabinets> cabinets{};
+    count = 0;
+    for (int pcb = 0; pcb < kCabinets && count < kSlots; ++pcb) {
+        if (MenuAttractInfo::GetPlayerInfo(pcb, m_style.playerKind) != nullptr) {
+            cabinets[count++] = pcb;
+        }
+    }
+    return cabinets;
+}
+
+void MenuLayoutPlayersBase::Create() {
+    m_PlayNum = static_cast<std::uint8_t>(MenuAttractInfo::GetPlayerCount() & 0xFF);
+    const std::string name = attract::PlayersMovie(m_style, m_PlayNum);
+    for (auto [movie, suffix] : {std::pair(&m_main, ""), {&m_front, "_FRONT"}}) {
+        movie->SetNames(name + suffix);
+        movie->Create();
+        movie->SetUpdateEnable(true);
+        movie->SetDrawEnable(false);
+    }
+    m_bCreated = true;
+}
+
+void MenuLayoutPlayersBase::In() {
+    if (m_bCreated) {
+        m_main.In();
+        m_front.In();
+    }
+}
+
+void MenuLayoutPlayersBase::Out() {
+    if (m_bCreated) {
+        m_main.Out();
+        m_front.Out();
+    }
+}
+
+void MenuLayoutPlayersBase::Remove() {
+    m_main.Remove();
+    m_front.Remove();
+}
+
+bool MenuLayoutPlayersBase::IsRemoving() {
+    const bool removing = m_bCreated && (m_main.IsRemoving() || m_front.IsRemoving());
+    m_bCreated = false;
+    return removing;
+}
+
+void MenuLayoutPlayersBase::Update() {
+    m_main.Update();
+    m_front.Update();
+    if (m_CarState == attract::kCarsShown) {
+        for (int slot = 0; slot < std::min<int>(m_PlayNum, kSlots); ++slot) {
+            m_cars[slot].ClearCameraSet();
+            m_cars[slot].Update();
+            SetCarTexture(slot);
+        }
+    }
+    (this->*m_pStep)();
+}
+
+void MenuLayoutPlayersBase::DrawUpdateText() {
+    m_main.DrawUpdateText();
+    m_front.DrawUpdateText();
+}
+
+void MenuLayoutPlayersBase::Go(int mode) {
+    switch (mode) {
+    case attract::kModeStart:
+        m_pStep = &MenuLayoutPlayersBase::ModeStart;
+        break;
+    case attract::kModeEnd:
+        m_pStep = &MenuLayoutPlayersBase::ModeEnd;
+        break;
+    case attract::kModeIdle:
+        m_pStep = &MenuLayoutPlayersBase::ModeIdle;
+        break;
+    case attract::kModeCreate:
+        m_pStep = &MenuLayoutPlayersBase::ModeCreate;
+        break;
+    case attract::kModeRemove:
+        m_pStep = &MenuLayoutPlayersBase::ModeRemove;
+        break;
+    case attract::kModeDisp:
+        m_pStep = &MenuLayoutPlayersBase::ModeDisp;
+        break;
+    default:
+        menu::LogUnknownMode(m_style.className, mode);
+        break;
+    }
+}
+
+void MenuLayoutPlayersBase::ModeEnd() {
+    m_bEnd = true;
+    Go(attract::kModeIdle);
+}
+
+void MenuLayoutPlayersBase::Reset() {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        menu::SetInt(m_front, Slotted("class_select00_", slot).c_str(), 0);
+        menu::SetInt(m_front, Slotted("class_select01_", slot).c_str(), 0);
+        menu::SetInt(m_front, Slotted("header_color", slot).c_str(), 0);
+        if (m_style.wins) {
+            menu::SetInt(m_front, Slotted("get_win_num", slot).c_str(), 0);
+        }
+        attract::SetText(Slotted("user_name", slot), "");
+        // All three title lines, so that a shorter title shows nothing of the one before.
+        attract::SetText(Slotted("user_shogo", slot), "");
+        attract::SetText(Slotted("user_shogo", slot, "_00"), "");
+        attract::SetText(Slotted("user_shogo", slot, "_01"), "");
+        attract::SetText(Slotted("user_car_status", slot), "");
+    }
+    m_bEnd = false;
+}
+
+void MenuLayoutPlayersBase::Build() {
+    int count = 0;
+    const std::array<int, kCabinets> cabinets = ListedCabinets(count);
+    for (int slot = 0; slot < count; ++slot) {
+        const MenuAttractInfo::PlayerInfo* player = MenuAttractInfo::GetPlayerInfo(cabinets[slot], m_style.playerKind);
+        const pb::Car& car = player->car;
+        if (car.has_level()) {
+            const Mode::MenuStrUtil::RankClass rank = m_text.ClassifyRankCode(static_cast<int>(car.level()));
+            menu::SetInt(m_front, Slotted("class_select00_", slot).c_str(), rank.group);
+            menu::SetInt(m_front, Slotted("class_select01_", slot).c_str(), rank.index);
+        }
+        if (m_style.wins && player->information.has_vs_consecutive_wins()) {
+            menu::SetInt(m_front, Slotted("get_win_num", slot).c_str(),
+                         static_cast<int>(player->information.vs_consecutive_wins()));
+        }
+        attract::SetText(Slotted("user_name", slot), car.has_name() ? car.name() : menu::Message(kPlaceholderName));
+        menu::SetInt(m_front, Slotted("header_color", slot).c_str(), cabinets[slot]);
+        if (car.has_title()) {
+            const std::string lines[] = {Slotted("user_shogo", slot), Slotted("user_shogo", slot, "_00"),
+                                         Slotted("user_shogo", slot, "_01")};
+            SetMenuLayoutTextList(car.title(), lines[0].c_str(), lines[1].c_str(), lines[2].c_str());
+        }
+        if (car.has_visual_model() && car.has_tune_power() && car.has_tune_handling()) {
+            attract::SetText(
+                Slotted("user_car_status", slot),
+                m_text.GetHorsePowerString(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
+                                           static_cast<int>(car.tune_handling())));
+        }
+    }
+    if (count != m_PlayNum) {
+        Sys::Printf(Sys::kLogWarningD, "%s::Build(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+                    m_style.className, count, m_PlayNum);
+    }
+}
+
+void MenuLayoutPlayersBase::ModeCreate() {
+    switch (m_CarState) {
+    case attract::kNoCars: {
+        m_niCarCountdown = kCarFrames;
+        for (Mode::MenuCarUtilEx& cars : m_cars) {
+            cars.Reset();
+        }
+        int count = 0;
+        const std::array<int, kCabinets> cabinets = ListedCabinets(count);
+        for (int slot = 0; slot < count; ++slot) {
+            const MenuAttractInfo::PlayerInfo* player =
+                MenuAttractInfo::GetPlayerInfo(cabinets[slot], m_style.playerKind);
+            Mode::MenuCarUtilEx& cars = m_cars[slot];
+            cars.SetMotion(kMotion, Mode::MenuCarUtilEx::kFollowMode);
+            cars.SetMotionFrame(-1);
+            CarDispManager::MenuCarCreateParam param;
+            param.setParamProCar(player->car, false, true);
+            cars.SetCar(slot, slot, &param);
+            cars.SetRenderIndex(slot);
+        }
+        if (count != m_PlayNum) {
+            Sys::Printf(Sys::kLogWarningD,
+                        "%s::ModeCreate(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+                        m_style.className, count, m_PlayNum);
+        }
+        m_CarState = attract::kCarsCreating;
+        Go(attract::kModeIdle);
+        break;
+    }
+    case attract::kCarsCreating:
+        Sys::Printf(Sys::kLogWarning, "%s::ModeCreate(). allready Create Car.\n", m_style.className);
+        break;
+    case attract::kCarsRemoving:
+        Sys::Printf(Sys::kLogWarning, "%s::ModeCreate(). call Remove Car.\n", m_style.className);
+        break;
+    case attract::kCarsShown:
+        Sys::Printf(Sys::kLogWarning, "%s::ModeCreate(). Car Draw OK.\n", m_style.className);
+        break;
+    default:
+        Sys::Printf(Sys::kLogWarning, "%s::ModeCreate(). m_CarState[ %d ] is unknown...\n", m_style.className,
+                    m_CarState);
+        break;
+    }
+}
+
+bool MenuLayoutPlayersBase::IsCreateEnd() {
+    switch (m_CarState) {
+    case attract::kNoCars:
+        Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). None.\n", m_style.className);
+        return true;
+    case attract::kCarsCreating:
+        break;
+    case attract::kCarsRemoving:
+        Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). call Remove Car.\n", m_style.className);
+        return true;
+    case attract::kCarsShown:
+        Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). Car Draw OK.\n", m_style.className);
+        return true;
+    default:
+        Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). m_CarState[ %d ] is unknown...\n", m_style.className,
+                    m_CarState);
+        return false;
+    }
+    for (int slot = 0; slot < std::min<int>(m_PlayNum, kSlots); ++slot) {
+        m_cars[slot].Update();
+        if (m_cars[slot].IsLoading()) {
+            return false;
+        }
+    }
+    if (m_niCarCountdown >= 0) {
+        --m_niCarCountdown;
+        return false;
+    }
+    int count = 0;
+    const std::array<int, kCabinets> cabinets = ListedCabinets(count);
+    const CarDispManager* display = CarDispManager::GetInstance();
+    for (int slot = 0; slot < count; ++slot) {
+        const MenuAttractInfo::PlayerInfo* player = MenuAttractInfo::GetPlayerInfo(cabinets[slot], m_style.playerKind);
+        if (attract::HasPictures(m_front)) {
+            const int logo = display != nullptr ? display->GetCarLogoTex(static_cast<int>(player->car.visual_model()),
+                                                                         static_cast<int>(player->car.default_color()),
+                                                                         kLogoLarge, kRaceLogos)
+                                                : -1;
+            const std::string picture = Slotted("cmn_car_logo_l", slot, ".tga");
+            if (logo == -1) {
+                Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). car Logo is not loaded...\n", m_style.className);
+            } else if (!attract::SetPicture(m_front, picture, static_cast<std::uint32_t>(logo))) {
+                Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). %s is not found...\n", m_style.className,
+                            picture.c_str());
+            }
+        }
+        m_cars[slot].SetupAura(slot, &player->car, m_PlayNum < 2 ? 0 : kSeveralCarsAura);
+    }
+    if (count != m_PlayNum) {
+        Sys::Printf(Sys::kLogWarningD,
+                    "%s::IsCreateEnd(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+                    m_style.className, count, m_PlayNum);
+    }
+    for (FlashCommonInOut* movie : {&m_main, &m_front}) {
+        movie->SetUpdateEnable(true);
+        movie->SetDrawEnable(true);
+    }
+    m_CarState = attract::kCarsShown;
+    return true;
+}
+
+void MenuLayoutPlayersBase::SetCarTexture(int slot) {
+    const int texture = attract::GetDrawnRenderTexture(m_cars[slot].GetTextureRenderID());
+    if (texture != -1 && attract::SetPicture(m_main, CarPicture(slot), static_cast<std::uint32_t>(texture))) {
+        m_main.SetUpdateEnable(true);
+        m_main.SetDrawEnable(true);
+    }
+}
+
+std::string MenuLayoutPlayersBase::CarPicture(int slot) const {
+    return m_PlayNum == 1 ? std::string("cmn_car_dummy00.tga") : Slotted("cmn_car_dummy13_", slot, ".tga");
+}
+
+void MenuLayoutPlayersBase::ModeRemove() {
+    switch (m_CarState) {
+    case attract::kCarsShown:
+        for (FlashCommonInOut* movie : {&m_main, &m_front}) {
+            movie->SetUpdateEnable(true);
+            movie->SetDrawEnable(false);
+        }
+        m_niCarCountdown = kCarFrames;
+        m_CarState = attract::kCarsRemoving;
+        Go(attract::kModeIdle);
+        break;
+    case attract::kNoCars:
+        Sys::Printf(Sys::kLogWarning, "%s::ModeRemove(). None.\n", m_style.className);
+        break;
+    case attract::kCarsCreating:
+        Sys::Printf(Sys::kLogWarning, "%s::ModeRemove(). call Create Car.\n", m_style.className);
+        break;
+    case attract::kCarsRemoving:
+        Sys::Printf(Sys::kLogWarning, "%s::ModeRemove(). allready Remove Car.\n", m_style.className);
+        break;
+    default:
+        Sys::Printf(Sys::kLogWarning, "%s::ModeRemove(). m_CarState[ %d ] is unknown...\n", m_style.className,
+                    m_CarState);
+        break;
+    }
+}
+
+bool MenuLayoutPlayersBase::IsRemoveEnd() {
+    switch (m_CarState) {
+    case attract::kNoCars:
+        Sys::Printf(Sys::kLogWarning, "%s::IsRemoveEnd(). None.\n", m_style.className);
+        return true;
+    case attract::kCarsCreating:
+        Sys::Printf(Sys::kLogWarning, "%s::IsRemoveEnd(). call Create Car.\n", m_style.className);
+        return false;
+    case attract::kCarsRemoving:
+        if (m_niCarCountdown >= 0) {
+            --m_niCarCountdown;
+            return false;
+        }
+        // Each work removes its own render with its cars.
+        for (Mode::MenuCarUtilEx& cars : m_cars) {
+            cars.RemoveCars();
+            cars.SetupAura(-1, nullptr, 0);
+        }
+        m_CarState = attract::kNoCars;
+        return true;
+    case attract::kCarsShown:
+        return false;
+    default:
+        Sys::Printf(Sys::kLogWarning, "%s::IsRemoveEnd(). m_CarState[ %d ] is unknown...\n", m_style.className,
+                    m_CarState);
+        return false;
+    }
+}
+
+// ---- The background ----------------------------------------------------------------------------------------------
+
+MenuLayoutPlayersBGBase::MenuLayoutPlayersBGBase(const attract::PlayersStyle& style)
+    : m_style(style), m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+    for (Sys::File::Handle& file : m_files) {
+        Sys::File::InitHandle(file);
+    }
+}
+
+MenuLayoutPlayersBGBase::~MenuLayoutPlayersBGBase() {
+    for (int i = 0; i < MenuLayoutPlayersBase::kCabinets; ++i) {
+        if (m_loading[i] || m_files[i].data != nullptr) {
+            Sys::File::FreeData(m_files[i]);
+        }
+    }
+}
+
+void MenuLayoutPlayersBGBase::Create() {
+    m_niBuildStep = 0;
+    m_bRendered = false;
+    m_PlayNum = static_cast<std::uint8_t>(MenuAttractInfo::GetPlayerCount() & 0xFF);
+    m_movie.SetNames(std::string(attract::PlayersMovie(m_style, m_PlayNum)) + "_BG");
+    m_movie.Create();
+    m_movie.SetUpdateEnable(true);
+    m_movie.SetDrawEnable(false);
+    if (m_style.stars) {
+        int slot = 0;
+        for (int pcb = 0; pcb < MenuLayoutPlayersBase::kCabinets && slot < MenuLayoutPlayersBase::kSlots; ++pcb) {
+            const MenuAttractInfo::PlayerInfo* player = MenuAttractInfo::GetPlayerInfo(pcb, m_style.playerKind);
+            if (player == nullptr) {
+                continue;
+            }
+            const std::string file = player->information.has_vs_star_count()
+                                         ? attract::WelcomeBackgroundFile(player->information.vs_star_count())
+                                         : std::string();
+            if (!file.empty()) {
+                Sys::File::InitHandle(m_files[slot]);
+                m_loading[slot] = Sys::File::Load(file, m_files[slot]);
+            }
+            ++slot;
+        }
+    }
+    m_bCreated = true;
+}
+
+bool MenuLayoutPlayersBGBase::IsLoading() {
+    if (m_movie.IsLoading()) {
+        return true;
+    }
+    for (int i = 0; i < MenuLayoutPlayersBase::kCabinets; ++i) {
+        if (m_loading[i] && Sys::File::IsLoading(m_files[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MenuLayoutPlayersBGBase::Build() {
+    for (int slot = 0; slot < MenuLayoutPlayersBase::kSlots; ++slot) {
+        for (const char* stem : {"current_star_num", "aura_display", "aura_color_r", "aura_color_g", "aura_color_b"}) {
+            menu::SetInt(m_movie, Slotted(stem, slot).c_str(), 0);
+        }
+        menu::SetInt(m_movie, Slotted("aura_alpha", slot).c_str(), 100);
+    }
+    attract::SetText("mode_name00", "");
+    attract::SetText("mode_name00", menu::Message(m_style.modeName));
+    int slot = 0;
+    for (int pcb = 0; pcb < MenuLayoutPlayersBase::kCabinets; ++pcb) {
+        const MenuAttractInfo::PlayerInfo* player = MenuAttractInfo::GetPlayerInfo(pcb, m_style.playerKind);
+        if (player == nullptr) {
+            Sys::Printf(Sys::kLogWarning, "%s::Build(). pcbID[ %d ], pPlayerInfo is NULL!!\n",
+                        m_style.backgroundClassName, pcb);
+            continue;
+        }
+        if (slot >= MenuLayoutPlayersBase::kSlots) {
+            break;
+        }
+        const pb::Information& information = player->information;
+        if (m_style.stars) {
+            if (information.has_vs_star_count()) {
+                menu::SetInt(m_movie, Slotted("current_star_num", slot).c_str(), information.vs_star_count());
+            }
+            Sys::File::Handle& file = m_files[slot];
+            const std::uint32_t first = kFirstBackground + 2 * slot;
+            if (m_loading[slot] && !Sys::File::IsLoading(file)) {
+                if (file.result == Sys::File::Handle::kSucceeded && file.data != nullptr) {
+                    Sys::Util::SysTextureLoadBank(file.GetBytes(), first, kLoadNumbered, kBackgroundBank);
+                }
+                Sys::File::FreeData(file);
+                m_loading[slot] = false;
+            }
+            attract::SetPicture(m_movie, Slotted("b091_08_bg_l_", slot, ".tga"), first);
+            attract::SetPicture(m_movie, Slotted("b091_08_bg_r_", slot, ".tga"), first + 1);
+        } else if (information.has_zolt_coin()) {
+            menu::SetInt(m_movie, Slotted("current_star_num", slot).c_str(), information.zolt_coin());
+        }
+        if (player->car.has_aura()) {
+            const qoColor color = MenuAuraEffect::GetAuraColor(player->car.aura(), MenuAuraEffect::kBackground);
+            const bool shown = MenuAuraEffect::GetAuraPower(player->car.aura()) >= 0;
+            menu::SetInt(m_movie, Slotted("aura_display", slot).c_str(), shown ? static_cast<int>(color.a) : 0);
+            menu::SetInt(m_movie, Slotted("aura_color_r", slot).c_str(), shown ? static_cast<int>(color.r) : 0);
+            menu::SetInt(m_movie, Slotted("aura_color_g", slot).c_str(), shown ? static_cast<int>(color.g) : 0);
+            menu::SetInt(m_movie, Slotted("aura_color_b", slot).c_str(), shown ? static_cast<int>(color.b) : 0);
+        } else {
+            Sys::Printf(Sys::kLogWarningD, "%s::Build(). Car[ %d ] has not aura...\n", m_style.backgroundClassName,
+                        pcb);
+        }
+        ++slot;
+    }
+    if (slot != m_PlayNum) {
+        Sys::Printf(Sys::kLogWarningD, "%s::Build(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+                    m_style.backgroundClassName, slot, m_PlayNum);
+    }
+}
+
+bool MenuLayoutPlayersBGBase::IsBuildEnd() {
+    m_movie.SetUpdateEnable(true);
+    m_movie.SetDrawEnable(true);
+    switch (m_niBuildStep) {
+    case 0:
+        Build();
+        ++m_niBuildStep;
+        return false;
+    case 1:
+        m_movie.In();
+        ++m_niBuildStep;
+        return false;
+    case 2:
+        if (m_movie.IsInEnd()) {
+            ++m_niBuildStep;
+        }
+        return false;
+    case 3:
+        ++m_niBuildStep;
+        return false;
+    default:
+        m_bRendered = true;
+        return true;
+    }
+}
+
+bool MenuLayoutPlayersBGBase::Hide() {
+    m_movie.SetUpdateEnable(true);
+    m_movie.SetDrawEnable(false);
+    m_bRendered = false;
+    return true;
+}
+
+void MenuLayoutPlayersBGBase::CallRelease() {
+    if (m_style.stars) {
+        for (int i = 0; i < MenuLayoutPlayersBase::kCabinets; ++i) {
+            if (m_loading[i] || m_files[i].data != nullptr) {
+                Sys::File::FreeData(m_files[i]);
+            }
+            m_loading[i] = false;
+        }
+        Sys::Util::SysTextureReleaseBank(kBackgroundBank);
+    }
+    m_movie.Remove();
+}
+
+bool MenuLayoutPlayersBGBase::IsRemoving() {
+    const bool removing = m_bCreated && m_movie.IsRemoving();
+    m_bCreated = false;
+    return removing;
+}
+
+void MenuLayoutPlayersBGBase::Draw() {
+    if (m_bRendered) {
+        m_movie.Draw();
+    }
+}

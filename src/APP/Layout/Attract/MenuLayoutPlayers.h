@@ -1,0 +1,160 @@
+// The attract's two panels of the linked cabinets' players: the coin boast (players at the continue stage, with their
+// coins) and the welcome (players in a versus game, with their wins and stars over a picture chosen by the stars).
+// Each is a screen with up to three cars seen through a moving camera, a main movie with their pictures and a front
+// movie with texts and logos, and a background with the counts and the aura colours. Main thread only.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/System/File/File.h"
+
+namespace Sys::Device {
+class GameInput;
+}
+
+namespace attract {
+
+/// What tells the two panels apart.
+struct PlayersStyle {
+    const char* className;
+    const char* backgroundClassName;
+    int playerKind;                     ///< A MenuAttractInfo::PlayerScreen.
+    std::array<const char*, 3> movies;  ///< For one, two and three players; "_FRONT" and "_BG" follow.
+    int modeName;                       ///< The background's heading message.
+    bool wins;                          ///< The front shows the consecutive wins.
+    bool stars;                         ///< The background shows stars and pictures, else coins.
+};
+
+extern const PlayersStyle kCoinBoastStyle;
+extern const PlayersStyle kWelcomeStyle;
+
+/// The movie of a player count: any count but 2 and 3 takes the one-player movie.
+const char* PlayersMovie(const PlayersStyle& style, int players);
+/// The welcome background's picture file for a star count; empty below 1000 stars.
+std::string WelcomeBackgroundFile(int stars);
+
+}  // namespace attract
+
+class MenuLayoutPlayersBase {
+public:
+    static constexpr int kSlots = 3;  ///< The movies have three.
+    static constexpr int kCabinets = 4;
+    static constexpr const char* kMotion = "Flash/MOTION/AroundCam01.MED";
+
+    virtual ~MenuLayoutPlayersBase();
+
+    void Create();
+    bool IsLoading() { return m_main.IsLoading() || m_front.IsLoading(); }
+    void In();
+    void Out();
+    bool IsInEnd() const { return !m_bCreated || (m_main.IsInEnd() && m_front.IsInEnd()); }
+    bool IsOutEnd() const { return !m_bCreated || (m_main.IsOutEnd() && m_front.IsOutEnd()); }
+    void Remove();
+    bool IsRemoving();
+    void Update();
+    void DrawMain() { m_main.Draw(); }
+    void DrawFront() { m_front.Draw(); }
+    void DrawUpdateText();
+    void Go(int mode);
+    bool IsEnd() const { return m_bEnd; }
+
+    void Reset();
+    void Build();
+    bool IsCreateEnd();
+    bool IsRemoveEnd();
+
+    int GetCarState() const { return m_CarState; }
+    int GetPlayNum() const { return m_PlayNum; }
+    FlashCommonInOut& GetMainMovie() { return m_main; }
+    FlashCommonInOut& GetFrontMovie() { return m_front; }
+
+protected:
+    explicit MenuLayoutPlayersBase(const attract::PlayersStyle& style);
+
+private:
+    void ModeStart() { Go(2); }
+    void ModeEnd();
+    void ModeIdle() {}
+    void ModeCreate();
+    void ModeRemove();
+    void ModeDisp() {}
+    void SetCarTexture(int slot);
+    std::string CarPicture(int slot) const;
+    /// The listed players, in cabinet order, the first three.
+    std::array<int, kCabinets> ListedCabinets(int& count) const;
+
+    const attract::PlayersStyle& m_style;
+    void (MenuLayoutPlayersBase::*m_pStep)() = &MenuLayoutPlayersBase::ModeStart;
+    int m_CarState = 0;
+    std::array<Mode::MenuCarUtilEx, kCabinets> m_cars;
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+    bool m_bEnd = false;
+    bool m_bCreated = false;
+    int m_niCarCountdown = -1;
+    std::uint8_t m_PlayNum = 0;
+    Mode::MenuStrUtil m_text;
+    FlashCommonInOut m_main;
+    FlashCommonInOut m_front;
+};
+
+class MenuLayoutPlayersBGBase {
+public:
+    static constexpr int kBackgroundBank = 90;
+    static constexpr std::uint32_t kFirstBackground = 0x764FFE00;  ///< Two for each slot.
+
+    virtual ~MenuLayoutPlayersBGBase();
+
+    void Create();
+    bool IsLoading();
+    /// One step a call; true once the background is ready to be drawn.
+    bool IsBuildEnd();
+    bool Hide();
+    void CallRelease();
+    bool IsRemoving();
+    void Update() { m_movie.Update(); }
+    void Draw();
+
+    bool IsRendered() const { return m_bRendered; }
+    FlashCommonInOut& GetMovie() { return m_movie; }
+
+protected:
+    explicit MenuLayoutPlayersBGBase(const attract::PlayersStyle& style);
+
+private:
+    void Build();
+
+    const attract::PlayersStyle& m_style;
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+    bool m_bCreated = false;
+    std::uint8_t m_PlayNum = 0;
+    int m_niBuildStep = 0;
+    bool m_bRendered = false;
+    std::array<Sys::File::Handle, MenuLayoutPlayersBase::kCabinets> m_files;
+    std::array<bool, MenuLayoutPlayersBase::kCabinets> m_loading{};
+    FlashCommonInOut m_movie;
+};
+
+class MenuLayoutCoinJiman final : public MenuLayoutPlayersBase {
+public:
+    MenuLayoutCoinJiman() : MenuLayoutPlayersBase(attract::kCoinBoastStyle) {}
+};
+
+class MenuLayoutCoinJimanBG final : public MenuLayoutPlayersBGBase {
+public:
+    MenuLayoutCoinJimanBG() : MenuLayoutPlayersBGBase(attract::kCoinBoastStyle) {}
+};
+
+class MenuLayoutWelcomIntrusion final : public MenuLayoutPlayersBase {
+public:
+    MenuLayoutWelcomIntrusion() : MenuLayoutPlayersBase(attract::kWelcomeStyle) {}
+};
+
+class MenuLayoutWelcomIntrusionBG final : public MenuLayoutPlayersBGBase {
+public:
+    MenuLayoutWelcomIntrusionBG() : MenuLayoutPlayersBGBase(attract::kWelcomeStyle) {}
+};

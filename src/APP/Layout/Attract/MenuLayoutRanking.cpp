@@ -1,0 +1,491 @@
+#include "APP/Layout/Attract/MenuLayoutRanking.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Device/Lamp/LedManager.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Car/Loading/CarLogoTexlManager.h"
+#include "APP/Game/Car/Tables/LogoTable.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Attract/AttractPanel.h"
+#include "APP/Layout/Attract/Info/MenuAttractInfo.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Render/Resources.h"
+#include "APP/System/Version/VersionInfo.h"
+
+namespace {
+
+using Mode::MenuAttractInfo;
+
+constexpr int kLargeLogoRows = 3;
+constexpr int kCarModels = 86;
+constexpr int kResultMax = 999999;
+constexpr size_t kMaxResultBytes = 31;
+constexpr int kReleaseFrames = 2;
+constexpr std::uint32_t kLoadNumbered = 1;  ///< The bank's loader numbers the file's textures from the first id.
+
+std::string RowName(const char* stem, int row, const char* suffix = "") {
+    char name[48];
+    std::snprintf(name, sizeof(name), "%s%02d%s", stem, row, suffix);
+    return name;
+}
+
+std::string LogoPicture(int row) {
+    char name[40];
+    if (row < kLargeLogoRows) {
+        std::snprintf(name, sizeof(name), "cmn_car_logo_l%02d.tga", row);
+    } else {
+        std::snprintf(name, sizeof(name), "cmn_car_logo_s%02d.tga", row - kLargeLogoRows);
+    }
+    return name;
+}
+
+/// Minutes, an apostrophe, seconds and a double quote, thousandths; the minutes are not capped.
+std::string FormatRankTime(std::uint32_t milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%u'%02u\"%03u", milliseconds / 60000, milliseconds / 1000 % 60,
+                  milliseconds % 1000);
+    return text;
+}
+
+std::string Cut(std::string text, size_t bytes) {
+    if (text.size() <= bytes) {
+        return text;
+    }
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    text.resize(end);
+    return text;
+}
+
+}  // namespace
+
+// ---- The family --------------------------------------------------------------------------------------------------
+
+MenuLayoutRankingBase::MenuLayoutRankingBase(const Style& style)
+    : m_style(style), m_pInput(Mode::GameInfo::GetInstance().GetGameInput()), m_movie(style.movieName) {}
+
+MenuLayoutRankingBase::~MenuLayoutRankingBase() = default;
+
+void MenuLayoutRankingBase::Create() {
+    m_movie.SetNames(m_style.movieName);
+    m_movie.Create();
+    m_movie.SetUpdateEnable(true);
+    m_movie.SetDrawEnable(true);
+    m_bCreated = true;
+}
+
+void MenuLayoutRankingBase::In() {
+    if (m_bCreated) {
+        m_movie.In();
+    }
+}
+
+void MenuLayoutRankingBase::Out() {
+    if (m_bCreated) {
+        m_movie.Out();
+    }
+}
+
+void MenuLayoutRankingBase::Remove() {
+    if (m_bCreated) {
+        m_movie.Remove();
+    }
+}
+
+void MenuLayoutRankingBase::Update() {
+    if (m_bCreated) {
+        m_movie.Update();
+    }
+    (this->*m_pStep)();
+}
+
+void MenuLayoutRankingBase::Draw() {
+    if (m_bCreated) {
+        m_movie.Draw();
+    }
+}
+
+void MenuLayoutRankingBase::DrawUpdateText() {
+    if (m_bCreated) {
+        m_movie.DrawUpdateText();
+    }
+}
+
+void MenuLayoutRankingBase::Go(int mode) {
+    switch (mode) {
+    case attract::kModeStart:
+        m_pStep = &MenuLayoutRankingBase::ModeStart;
+        break;
+    case attract::kModeEnd:
+        m_pStep = &MenuLayoutRankingBase::ModeEnd;
+        break;
+    case attract::kModeIdle:
+        m_pStep = &MenuLayoutRankingBase::ModeIdle;
+        break;
+    case attract::kModeCreate:
+        m_pStep = &MenuLayoutRankingBase::StepPrepare;
+        break;
+    case attract::kModeRemove:
+        m_pStep = &MenuLayoutRankingBase::ModeRelease;
+        break;
+    case attract::kModeDisp:
+        m_pStep = &MenuLayoutRankingBase::StepShow;
+        break;
+    default:
+        menu::LogUnknownMode(m_style.className, mode);
+        break;
+    }
+}
+
+void MenuLayoutRankingBase::ModeEnd() {
+    m_bEnd = true;
+    Go(attract::kModeIdle);
+}
+
+void MenuLayoutRankingBase::ModeRelease() {
+    m_niReleaseCountdown = kReleaseFrames;
+    Go(attract::kModeIdle);
+}
+
+void MenuLayoutRankingBase::Reset() {
+    menu::SetInt(m_movie, "get_course_sel", 0);
+    menu::SetInt(m_movie, "set_head_color", 0);
+    menu::SetInt(m_movie, "btn_states", 0);
+    for (int i = 0; i < static_cast<int>(m_style.headings.size()) && m_style.headings[i] != 0; ++i) {
+        attract::SetText(RowName("txt_rank_head", i), "");
+    }
+    for (int row = 0; row < m_style.rows; ++row) {
+        attract::SetText(RowName("txt_name", row), "");
+        attract::SetText(RowName(m_style.unitMessage == 0 ? "txt_time" : "txt_shoot", row), "");
+        if (m_style.unitMessage == 0) {
+            attract::SetText(RowName("txt_setting", row), "");
+        }
+        for (const char* suffix : {"", "_00", "_01"}) {
+            attract::SetText(RowName("txt_title", row, suffix), "");
+        }
+    }
+    m_bEnd = false;
+}
+
+void MenuLayoutRankingBase::SetRankingText() {
+    for (int i = 0; i < static_cast<int>(m_style.headings.size()) && m_style.headings[i] != 0; ++i) {
+        attract::SetText(RowName("txt_rank_head", i), menu::Message(m_style.headings[i]));
+    }
+    SetRows();
+    SetHeadingView();
+}
+
+void MenuLayoutRankingBase::SetRows() {
+    for (int row = 0; row < m_style.rows; ++row) {
+        const MenuAttractInfo::RankInfo* record = MenuAttractInfo::GetRankInfo(row);
+        if (record == nullptr) {
+            continue;
+        }
+        attract::SetText(RowName("txt_name", row), record->name);
+        if (m_style.unitMessage == 0) {
+            attract::SetText(RowName("txt_time", row), FormatRankTime(record->result));
+            attract::SetText(
+                RowName("txt_setting", row),
+                m_text.GetHorsePowerString(static_cast<int>(record->visualModel), static_cast<int>(record->tunePower),
+                                           static_cast<int>(record->tuneHandling)));
+        } else {
+            const int result = static_cast<int>(std::min<std::uint32_t>(record->result, kResultMax));
+            attract::SetText(
+                RowName("txt_shoot", row),
+                Cut(m_text.FormatNumberWithComma(result) + menu::Message(m_style.unitMessage), kMaxResultBytes));
+        }
+        const std::string title = RowName("txt_title", row);
+        const std::string line1 = RowName("txt_title", row, "_00");
+        const std::string line2 = RowName("txt_title", row, "_01");
+        SetMenuLayoutTextList(record->title, title.c_str(), line1.c_str(), line2.c_str());
+    }
+}
+
+std::string MenuLayoutRankingBase::MakeRankMarks() {
+    std::string marks;
+    for (int row = 1; row <= m_style.rows; ++row) {
+        const MenuAttractInfo::RankInfo* record = MenuAttractInfo::GetRankInfo(row - 1);
+        const Mode::MenuStrUtil::RankClass rank =
+            m_text.ClassifyRankCode(record != nullptr ? static_cast<int>(record->level) : MenuAttractInfo::kNoLevel);
+        marks += std::to_string(row) + ":" + std::to_string(rank.group) + ":" + std::to_string(rank.index) + ",";
+    }
+    return marks;
+}
+
+void MenuLayoutRankingBase::SetRankMarks() {
+    menu::SetString(m_movie, "btn_states", MakeRankMarks());
+}
+
+bool MenuLayoutRankingBase::IsLoadTexEnd() {
+    if (!m_bCreated || !attract::HasPictures(m_movie)) {
+        Sys::Printf(Sys::kLogWarningD, "%s::IsLoadTexEnd(). data is NULL\n", m_style.className);
+        return false;
+    }
+    const CarDispManager* display = CarDispManager::GetInstance();
+    for (int row = 0; row < m_style.rows; ++row) {
+        const MenuAttractInfo::RankInfo* record = MenuAttractInfo::GetRankInfo(row);
+        const int logo =
+            display != nullptr && record != nullptr
+                ? display->GetCarLogoTex(static_cast<int>(record->visualModel), static_cast<int>(record->defaultColor),
+                                         row < kLargeLogoRows ? kLogoLarge : kLogoSmall, kMenuLogos)
+                : -1;
+        if (logo == -1) {
+            Sys::Printf(Sys::kLogWarningD, "%s::IsLoadTexEnd(). logo Texture not read\n", m_style.className);
+            return false;
+        }
+        attract::SetPicture(m_movie, LogoPicture(row), static_cast<std::uint32_t>(logo));
+    }
+    return true;
+}
+
+bool MenuLayoutRankingBase::IsReleaseEnd() {
+    if (--m_niReleaseCountdown >= 1) {
+        return false;
+    }
+    m_niReleaseCountdown = 0;
+    if (CarDispManager* display = CarDispManager::GetInstance()) {
+        display->ReleaseLogoTex();
+    }
+    return true;
+}
+
+void MenuLayoutRankingBase::RequestLogos(int count, const int* models) {
+    CarDispManager* display = CarDispManager::GetInstance();
+    for (int i = 0; i < count; ++i) {
+        if (display != nullptr) {
+            display->RequestReadLogoTex(models != nullptr ? models[i] : i, true);
+        }
+        ++m_niLogoRequests;
+    }
+}
+
+namespace {
+
+/// The load wait of the star and coin panels. A logo that never comes would hold the panel for ever, also on its way
+/// out, so once nothing loads any more the panel goes on without it.
+bool LogosSettled(int requests) {
+    if (requests == 0) {
+        return true;
+    }
+    CarDispManager* display = CarDispManager::GetInstance();
+    return display == nullptr || !display->IsLoading();
+}
+
+std::array<int, MenuAttractInfo::kRankCount> RecordModels() {
+    std::array<int, MenuAttractInfo::kRankCount> models{};
+    for (int row = 0; row < MenuAttractInfo::kRankCount; ++row) {
+        const MenuAttractInfo::RankInfo* record = MenuAttractInfo::GetRankInfo(row);
+        models[row] = record != nullptr ? static_cast<int>(record->visualModel) : 0;
+    }
+    return models;
+}
+
+}  // namespace
+
+// ---- Time attack -------------------------------------------------------------------------------------------------
+
+MenuLayoutTARanking::MenuLayoutTARanking()
+    : MenuLayoutRankingBase({.className = "MenuLayoutTARanking",
+                             .movieName = "MENU_D/B041/B041_04_TA_RANKING00",
+                             .rows = 10,
+                             .headings = {19002, 19003, 19004, 19005, 16000, 55004},
+                             .unitMessage = 0}) {
+    Sys::File::InitHandle(m_background);
+}
+
+MenuLayoutTARanking::~MenuLayoutTARanking() {
+    if (m_bBackgroundLoading || m_background.data != nullptr) {
+        Sys::File::FreeData(m_background);
+    }
+}
+
+void MenuLayoutTARanking::Remove() {
+    Sys::Util::SysTextureReleaseBank(kBackgroundBank);
+    m_uiBackgrounds = 0;
+    MenuLayoutRankingBase::Remove();
+}
+
+void MenuLayoutTARanking::Draw() {
+    SetRankMarks();
+    MenuLayoutRankingBase::Draw();
+}
+
+void MenuLayoutTARanking::SetHeadingView() {
+    menu::SetInt(m_movie, "get_course_sel", m_niCourse);
+    menu::SetInt(m_movie, "set_head_color", MenuAttractInfo::IsRankingIncomplete() == 1 ? 0 : 1);
+}
+
+int MenuLayoutTARanking::NextCourse(int course, int contentLevel) {
+    int next = course + 1;
+    if (contentLevel <= 2) {
+        if (next == 8 || next == 9) {
+            next = 10;
+        } else if (next == 11) {
+            next = 12;
+        }
+    }
+    return next >= kCourses ? 0 : next;
+}
+
+bool MenuLayoutTARanking::RequestCourseBG() {
+    if (!m_bCreated) {
+        return false;
+    }
+    if ((m_uiBackgrounds & (1u << m_niCourse)) == 0 && !m_bBackgroundLoading) {
+        char path[256];
+        std::snprintf(path, sizeof(path), "sim:data/MENU/RaceTex/TimeAttack/Course_%02d/MorningBG.qot", m_niCourse);
+        Sys::File::InitHandle(m_background);
+        m_bBackgroundLoading = Sys::File::Load(path, m_background);
+        m_niBackgroundCourse = m_niCourse;
+    }
+    return true;
+}
+
+bool MenuLayoutTARanking::IsLoadBGEnd() {
+    if (!m_bCreated) {
+        return false;
+    }
+    if (m_bBackgroundLoading) {
+        if (Sys::File::IsLoading(m_background)) {
+            return false;
+        }
+        m_bBackgroundLoading = false;
+        if (m_background.result == Sys::File::Handle::kSucceeded && m_background.data != nullptr) {
+            const int course = m_niBackgroundCourse;
+            const int textures = Sys::Util::SysTextureLoadBank(m_background.GetBytes(), kFirstBackground + course,
+                                                               kLoadNumbered, kBackgroundBank);
+            if (textures >= 1) {
+                m_uiBackgrounds |= 1u << course;
+            }
+        }
+        Sys::File::FreeData(m_background);
+    }
+    if ((m_uiBackgrounds & (1u << m_niCourse)) != 0) {
+        if (!attract::HasPictures(m_movie)) {
+            Sys::Printf(Sys::kLogWarningD, "MenuLayoutTARanking::IsLoadTexEnd(). data is NULL\n");
+            return false;
+        }
+        attract::SetPicture(m_movie, kBackgroundPicture, kFirstBackground + m_niCourse);
+    }
+    return true;
+}
+
+bool MenuLayoutTARanking::IsLoadEnd() {
+    if (!IsLoadBGEnd()) {
+        return false;
+    }
+    if (m_niLogoRequests > 0) {
+        CarDispManager* display = CarDispManager::GetInstance();
+        if (display != nullptr && display->IsLoading()) {
+            return false;
+        }
+        IsLoadTexEnd();
+    }
+    return true;
+}
+
+bool MenuLayoutTARanking::IsReleaseEnd() {
+    if (!MenuLayoutRankingBase::IsReleaseEnd()) {
+        return false;
+    }
+    Sys::Util::SysTextureReleaseBank(kBackgroundBank);
+    m_uiBackgrounds = 0;
+    return true;
+}
+
+void MenuLayoutTARanking::ModePrepare() {
+    RequestLogos(kCarModels, nullptr);
+    RequestCourseBG();
+    Go(attract::kModeIdle);
+}
+
+void MenuLayoutTARanking::ModeShow() {
+    if ((m_pInput != nullptr && (m_pInput->GetCursorTrigger() & Sys::Device::GameInput::kCursorVs) != 0) &&
+        m_niPageState < 0) {
+        m_niPageState = 0;
+        m_bPageChanged = true;
+    }
+    UpdatePage();
+}
+
+void MenuLayoutTARanking::UpdatePage() {
+    switch (m_niPageState) {
+    case 0: {
+        m_niCourse = NextCourse(m_niCourse, Sys::VersionInfo::GetInstance().GetContentLevelCapped());
+        int kind = 0;
+        MenuAttractInfo::UpdateNextRanking(&kind, m_niCourse);
+        SetHeadingView();
+        m_niPageState = 1;
+        break;
+    }
+    case 1:
+        RequestCourseBG();
+        m_niPageState = 2;
+        break;
+    case 2:
+        if (IsLoadBGEnd()) {
+            IsLoadTexEnd();
+            SetRows();
+            m_niPageState = 3;
+        }
+        break;
+    default:
+        m_niPageState = -1;
+        break;
+    }
+}
+
+// ---- Versus stars and coins --------------------------------------------------------------------------------------
+
+MenuLayoutVSRanking::MenuLayoutVSRanking()
+    : MenuLayoutRankingBase({.className = "MenuLayoutVSRanking",
+                             .movieName = "MENU_D/B041/B041_05_SHOOT_RANKING00",
+                             .rows = 20,
+                             .headings = {19002, 19003, 19007, 19005, 55004, 0},
+                             .unitMessage = 80460}) {}
+
+bool MenuLayoutVSRanking::IsLoadWaitEnd() {
+    if (!LogosSettled(m_niLogoRequests)) {
+        return false;
+    }
+    if (m_niLogoRequests > 0) {
+        IsLoadTexEnd();
+    }
+    return true;
+}
+
+void MenuLayoutVSRanking::ModePrepare() {
+    const auto models = RecordModels();
+    RequestLogos(static_cast<int>(models.size()), models.data());
+    Go(attract::kModeIdle);
+}
+
+MenuLayoutTargetRanking::MenuLayoutTargetRanking()
+    : MenuLayoutRankingBase({.className = "MenuLayoutTargetRanking",
+                             .movieName = "MENU_D/B041/B041_06_COIN_RANKING00",
+                             .rows = 20,
+                             .headings = {19002, 19003, 19009, 19005, 55004, 0},
+                             .unitMessage = 80706}) {}
+
+bool MenuLayoutTargetRanking::IsLoadWaitEnd() {
+    if (!LogosSettled(m_niLogoRequests)) {
+        return false;
+    }
+    if (m_niLogoRequests > 0) {
+        IsLoadTexEnd();
+    }
+    return true;
+}
+
+void MenuLayoutTargetRanking::ModePrepare() {
+    const auto models = RecordModels();
+    RequestLogos(static_cast<int>(models.size()), models.data());
+    Go(attract::kModeIdle);
+}

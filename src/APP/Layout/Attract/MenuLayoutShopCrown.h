@@ -1,0 +1,74 @@
+// The attract's shop crown panel: one crown holder of the shop at a time, with the car seen through a moving camera,
+// the holder's name, the aura's colour and the areas whose crowns the car holds. The attract screen brings it in
+// once for each crown record and learns from IsEndNext and IsEndLast whether more follow. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+
+namespace Sys::Device {
+class GameInput;
+}
+
+class MenuLayoutShopCrown {
+public:
+    static constexpr const char* kMovieName = "MENU_D/B041/B041_07_CROWNVVW_UPDATE00";
+    static constexpr const char* kCarPicture = "cmn_car_dummy00.tga";
+    static constexpr const char* kMotion = "Flash/MOTION/ShopChamp01.MED";
+    static constexpr int kAreas = 10;
+
+    MenuLayoutShopCrown();
+    virtual ~MenuLayoutShopCrown();
+
+    void Create();
+    bool IsLoading() { return m_bCreated && m_movie.IsLoading(); }
+    void In();
+    void Out();
+    bool IsInEnd() const { return !m_bCreated || m_movie.IsInEnd(); }
+    bool IsOutEnd() const { return !m_bCreated || m_movie.IsOutEnd(); }
+    void Remove();
+    bool IsRemoving() const { return m_movie.IsRemoving(); }
+    void Update();
+    void Draw();
+    void DrawUpdateText();
+    void Go(int mode);
+
+    void Reset();
+    void SetCrown(int index, int seconds);
+    void DrawAreaPlayer(int index);
+    bool IsCreateEnd();
+    bool IsRemoveEnd();
+    bool IsEndLast() const { return m_next == kNextLast && m_bEnd; }
+    bool IsEndNext() const { return m_next == kNextMore && m_bEnd; }
+
+    int GetCarState() const { return m_CarState; }
+    FlashCommonInOut& GetMovie() { return m_movie; }
+
+private:
+    enum Next : std::uint8_t { kNextNone = 0, kNextLast = 1, kNextMore = 2 };
+
+    void ModeStart() { Go(2); }
+    void ModeEnd();
+    void ModeIdle() {}
+    void ModeCreate();
+    void ModeRemove();
+    void ModeDisp();
+    void SetCarTexture();
+    void SetMovieShown(bool shown);
+
+    void (MenuLayoutShopCrown::*m_pStep)() = &MenuLayoutShopCrown::ModeStart;
+    int m_CarState = 0;
+    Mode::MenuCarUtilEx m_car;
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+    bool m_bEnd = false;
+    int m_niFrames = -1;
+    int m_niIndex = 0;
+    int m_niCount = 0;
+    std::uint8_t m_next = kNextNone;
+    int m_niCarCountdown = -1;
+    bool m_bCreated = false;
+    FlashCommonInOut m_movie;
+};
