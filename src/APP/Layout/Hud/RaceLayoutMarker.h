@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Phase/RacePhase.h"
@@ -78,7 +79,7 @@ private:
     std::array<FlashCommonInOut, kRivalCount> m_movies;
     int m_bInfoWritten = 0;
     Mode::VSNetCommon m_net;
-    int m_niCountryLoad = kCountryNone;
+    std::atomic<int> m_niCountryLoad = kCountryNone;  ///< Set last by the worker.
     Sys::File::Handle m_file;
 };
 
