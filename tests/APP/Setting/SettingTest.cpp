@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "APP/Setting/KTR2_conf.h"
 #include "APP/Setting/SaveDataPack.h"
 #include "APP/Setting/SettingDefault.h"
 #include "APP/Setting/SettingFile.h"
 #include "APP/Setting/SettingHolder.h"
 #include "APP/Setting/SettingLuaWriter.h"
+#include "APP/System/Version/VersionInfo.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tools/Settings/SettingsWriter.h"
 
@@ -60,6 +62,29 @@ TEST_F(Settings, ChangeSurvivesAnImmediateExitAndOneDamagedCopy) {
 
     ASSERT_TRUE(tools::WriteSavedSettings(".", changed));
     EXPECT_EQ(Restart(), changed);
+}
+
+TEST_F(Settings, HolderSavesRealChangesOnlyAndNotBeforeItHasRead) {
+    const SettingData saved{.mGameVol = 3};
+    ASSERT_TRUE(tools::WriteSavedSettings(".", saved));
+    GameSetting::GetInstance().Set({});
+    {
+        SettingHolder holder;
+        holder.Replace({.mGameVol = 4});
+        EXPECT_EQ(GameSetting::GetInstance().Get().mGameVol, 4) << "at once";
+        WaitLoaded(holder);
+        EXPECT_EQ(holder.Get(), saved) << "what was read replaces it, and is what is saved next";
+        EXPECT_TRUE(RunFramesUntil([&] {
+            holder.Update();
+            return !holder.IsSaving();
+        }));
+
+        SettingData sumOnly = saved;
+        sumOnly.m_Sum ^= 1;
+        holder.Replace(sumOnly);
+        EXPECT_FALSE(holder.IsSaving()) << "the checksum word is no change";
+    }
+    EXPECT_EQ(Restart(), saved);
 }
 
 TEST_F(Settings, FailedSaveIsLogged) {
@@ -126,6 +151,27 @@ TEST_F(Settings, PackedFileRoundTripsAndRefusesDamage) {
     EXPECT_TRUE(isRefused());
     write({.mGameVol = 20});
     EXPECT_TRUE(isRefused()) << "20 does not fit its four bits";
+}
+
+TEST(CabinetConfiguration, AnswersNothingWithoutAnInstanceAndFindsExactNames) {
+    EXPECT_EQ(KTR2_conf::GetFlag(), 0);
+    EXPECT_EQ(KTR2_conf::FindEntry("JVIO_Enable"), nullptr);
+    Sys::VersionInfo& version = Sys::VersionInfo::GetInstance();
+    const Sys::VersionInfo::LocaleKind locale = version.GetLocale();
+    ASSERT_TRUE(version.SetLocaleKind(Sys::VersionInfo::KIND_CN));
+    KTR2_conf::Create();
+    version.SetLocaleKind(locale);
+    const KTR2_conf::Entry* first = KTR2_conf::GetEntry(0);
+    KTR2_conf::Create();
+    EXPECT_EQ(KTR2_conf::GetEntry(0), first) << "a second Create keeps the first instance";
+    EXPECT_EQ(KTR2_conf::GetRegion(), Sys::VersionInfo::REGION_CN) << "copied once, when it was made";
+    ASSERT_EQ(KTR2_conf::GetEntryCount(), 2);
+    EXPECT_EQ(KTR2_conf::FindEntry("Network_GroupId"), KTR2_conf::GetEntry(1));
+    EXPECT_EQ(KTR2_conf::FindEntry("network_groupid"), nullptr);
+    EXPECT_EQ(KTR2_conf::GetEntry(2), nullptr);
+    KTR2_conf::Destroy();
+    EXPECT_EQ(KTR2_conf::GetEntryCount(), 0);
+    EXPECT_EQ(KTR2_conf::GetEntry(0), nullptr);
 }
 
 TEST(SaveDataPack, HeadCarriesCrcSignedSumAndSize) {
