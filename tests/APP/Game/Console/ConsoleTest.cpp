@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "APP/Game/Console/BattleConsole.h"
@@ -279,10 +278,6 @@ TEST_F(ConsoleTest, AStoryRaceWithoutItsEventScenesRunsToItsResult) {
 }
 
 TEST_F(ConsoleTest, AVersusRaceWithoutLinkedRivalsRacesTheMadeUpOpponentsToItsFinish) {
-    // The introduction stands its plates on the menus' common background.
-    if (!std::filesystem::exists("data/Flash/COM/CMN_BG00.ZQD")) {
-        SaveInOutMovie("COM/CMN_BG00");
-    }
     BattleDebugInfo::Get().Setup();
     ConsoleManager consoles;
     BattleConsole console;
