@@ -1,8 +1,11 @@
 #include "APP/Layout/Menu/MenuScreen.h"
 
+#include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Base/InOutProtocol.h"
 #include "APP/Layout/Base/LayoutFlash.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
@@ -60,6 +63,15 @@ int GetInt(const LayoutFlash& movie, const char* name) {
 
 int GetSelection(const LayoutFlash& movie) {
     return HasContent(movie) ? movie.GetInt(layout::kSelection) : -1;
+}
+
+void SetPlayerCar(Mode::MenuCarUtilEx& works) {
+    const Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    k529::protobuf::Car car = game.GetRaceCarInfo(0).car;
+    car.set_visual_model(static_cast<std::uint32_t>(game.GetCarID(0)));
+    CarDispManager::MenuCarCreateParam param;
+    param.setParamProCarIfAny(&car, false);
+    works.SetCar(0, 0, &param);
 }
 
 int GetCredits() {

@@ -9,6 +9,10 @@
 #include <string_view>
 
 class LayoutFlash;
+
+namespace Mode {
+class MenuCarUtilEx;
+}
 class MenuLayoutBG;
 class MenuLayoutCover;
 class MenuLayoutCredit;
@@ -35,6 +39,16 @@ enum ScreenLayer : int {
     kLayerCoinMessage = 6,
     kLayerScreen = 7,
     kLayerMap = 9,
+};
+
+/// The marks under which screens register their draws, so that they can take them out again when they go; the menu
+/// script's are 1 to 4.
+enum DrawMark : int {
+    kMarkModeSelect = 11,
+    kMarkTimeAttack = 12,
+    kMarkContinue = 13,
+    kMarkGetTitle = 14,
+    kMarkResidentParts = 15,
 };
 
 /// Tones of the menus' sound bank.
@@ -72,6 +86,9 @@ void SetFloat(LayoutFlash& movie, const char* name, float value);
 void SetString(LayoutFlash& movie, const char* name, const std::string& value);
 int GetInt(const LayoutFlash& movie, const char* name);  ///< 0 without content.
 int GetSelection(const LayoutFlash& movie);              ///< "sel_select00", or -1 without content.
+
+/// The player's car, race slot 0, as work 0 in menu car slot 0 of a car work set.
+void SetPlayerCar(Mode::MenuCarUtilEx& works);
 
 // The play state's credits, as the screens count them.
 int GetCredits();

@@ -48,6 +48,10 @@ public:
     void SetICCardErrorClass(int errorClass) { m_niICCardErrorClass = errorClass; }
     int GetICCardErrorClass() const { return m_niICCardErrorClass; }
 
+    /// The play has earned the ready-tuned car of 600 horse power, which the scripts read as "GETHP600CRD".
+    void SetHp600Card(bool earned) { m_bHp600Card = earned; }
+    bool IsHp600Card() const { return m_bHp600Card; }
+
     /// `restart` is for kStopTimer alone, and kStartTimer does not save.
     static void SetBookKeep(Sys::BookKeep::Kind kind, std::int16_t id, int operation, bool restart, bool save);
     static void SaveBookKeep(Sys::BookKeep::Kind kind);
@@ -60,4 +64,5 @@ private:
     std::array<int, kIndexValueCount> m_indexValues{};
     int m_niContinueCount = 0;
     int m_niICCardErrorClass = 0;
+    bool m_bHp600Card = false;
 };

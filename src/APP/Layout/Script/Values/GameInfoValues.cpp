@@ -5,6 +5,7 @@
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScript.h"
+#include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Layout/Script/Values/LinkValues.h"
 #include "APP/Sound/Manager/SoundIds.h"
 #include "APP/System/Data/Random.h"
@@ -281,6 +282,8 @@ constexpr BuiltInValue kValues[] = {
     {"FADE_TYPE_OUT", IsFadedOut},
     {"COMP_T", TakeCompetitionEndNotice, [](Script, int) { MarkSeen(TUTORIAL_COMPETITION_FINISHED); }},
     {"51_COMP_F", ShowCompetitionPopup},
+    {"GETHP600CRD", [](Script) -> int { return LayoutScriptMgr::GetInstance().IsHp600Card(); },
+        [](Script, int earned) { LayoutScriptMgr::GetInstance().SetHp600Card(earned != 0); }},
 };
 // clang-format on
 

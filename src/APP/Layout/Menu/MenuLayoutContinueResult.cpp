@@ -1,0 +1,553 @@
+// The continue screen's steps before its question: the first check, the run result, the wait for the save; and the
+// game over. Also the play counting and the event mode's names.
+#include <algorithm>
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Game/Exchange/MenuNetUtil.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Honor/HonorProc.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuLayoutBG.h"
+#include "APP/Layout/Menu/MenuLayoutContinue.h"
+#include "APP/Layout/Menu/MenuLayoutCover.h"
+#include "APP/Layout/Menu/MenuLayoutMessages.h"
+#include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/Setting/BookKeep/BookKeepItems.h"
+#include "APP/Sound/Manager/SoundManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Protobuf/message.pb.h"
+#include "common/Text.h"
+
+namespace {
+
+using Mode::GameInfo;
+
+constexpr int kOutcomeIndex = 0;
+constexpr int kPlayerHeader = 1;
+constexpr int kGameOverFadeFrames = 60;
+constexpr int kBgmFadeFrames = 350;
+constexpr int kUserBgmVolume = 2;
+constexpr int kNoCardStatus = 1;
+constexpr int kDriveCabinets = 4;
+constexpr size_t kNameBytes = 16;
+
+// The network error message's kinds.
+constexpr int kSaveFailed = 0;
+constexpr int kVersusSaveFailed = 4;
+
+constexpr int kTargetReset = 2;
+
+void SetOutcome(int value) {
+    LayoutScriptMgr::GetInstance().SetIndexVal(kOutcomeIndex, value);
+}
+
+const Mode::RaceRecord& Race() {
+    return GameInfo::GetInstance().GetUserData().race;
+}
+
+}  // namespace
+
+#define START_STEP(step) StartStep(&MenuLayoutContinue::step, #step)
+
+bool MenuLayoutContinue::IsWinner() {
+    return GameInfo::GetInstance().GetPlayResult().nRank == 0;
+}
+
+bool MenuLayoutContinue::IsWinsAndRemains() {
+    const Mode::PlaceInfo& place = GameInfo::GetInstance().GetPlaceInfo();
+    return place.eventMode <= 0 && place.winsAndRemains;
+}
+
+void MenuLayoutContinue::SetTotalDistance(int distance) {
+    if (!menu::HasContent(m_runResult)) {
+        return;
+    }
+    // A negative distance counts as one of the largest.
+    const unsigned shown = std::min(static_cast<unsigned>(distance), static_cast<unsigned>(kMaxShownDistance));
+    unsigned rest = shown;
+    for (int digit = 0; digit < kDistanceDigits; ++digit) {
+        char name[24];
+        std::snprintf(name, sizeof name, "total_dstn_num%d", digit);
+        menu::SetInt(m_runResult, name, static_cast<int>(rest % 10));
+        rest /= 10;
+    }
+    int places = 0;
+    for (unsigned limit = 9; places < kDistanceDigits - 1 && static_cast<unsigned>(distance) > limit;
+         limit = limit * 10 + 9) {
+        ++places;
+    }
+    menu::SetInt(m_runResult, "tdstn_keta", places);
+}
+
+bool MenuLayoutContinue::SetCarPicture() {
+    m_carWorks.SetLayoutTarget(&m_runResult, "car_dummy00.tga");
+    return m_carWorks.IsReady();
+}
+
+void MenuLayoutContinue::ResetTargetGhost() {
+    GameInfo& game = GameInfo::GetInstance();
+    Mode::TargetInfo target = game.GetTargetInfo();
+    target.mSelectMethod = kTargetReset;
+    game.SetTargetGhostInfo(target);
+}
+
+void MenuLayoutContinue::FinishCheck(Step next, const char* nextName, const char* stepName) {
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::%s %d  \n", stepName, m_niCheckSubState);
+    ResetTargetGhost();
+    Mode::HonorProc::ResetGetHonorList();
+    StartStep(next, nextName);
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::%s %d End \n", stepName, m_niCheckSubState);
+}
+
+// ---- The first check ----------------------------------------------------------------------------------------------
+
+void MenuLayoutContinue::ModeEventModeCheck() {
+    switch (m_niCheckSubState) {
+    case 0:
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->SetHeaderLock(false);
+        }
+        Mode::MenuNetUtil::EventToBookKeep();
+        if (!m_setup.cardUser) {
+            m_niCheckSubState = 3;
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEventModeCheck  K052 -> no card end flow\n");
+        } else {
+            m_niCheckSubState = 1;
+            if (m_setup.net != nullptr) {
+                m_setup.net->Start("K052", -1);
+            }
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEventModeCheck  K052 start \n");
+        }
+        break;
+    case 1:
+        if (m_setup.net != nullptr) {
+            m_setup.net->Update();
+        }
+        if (m_setup.net == nullptr || m_setup.net->IsSyncPoint()) {
+            m_niCheckSubState = 2;
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEventModeCheck  K052 end \n");
+        }
+        break;
+    case 2:
+    case 3:
+        FinishCheck(&MenuLayoutContinue::ModeGameOver, "ModeGameOver", "ModeEventModeCheck");
+        break;
+    default:
+        break;
+    }
+}
+
+void MenuLayoutContinue::ModeGetTitleCheck() {
+    switch (m_niCheckSubState) {
+    case 0:
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->SetHeaderLock(false);
+        }
+        m_niCheckSubState = 1;
+        if (!m_setup.cardUser) {
+            Mode::MenuNetUtil::InitBookKeep();
+        }
+        break;
+    case 1:
+        if (m_setup.net != nullptr) {
+            m_setup.net->Update();
+        }
+        m_niCheckSubState = m_setup.cardUser ? 2 : 5;
+        break;
+    case 2:
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->SetHeaderLock(false);
+        }
+        m_niCheckSubState = 3;
+        if (m_setup.net != nullptr) {
+            m_setup.net->Start("RECORD", -1);
+        }
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGetTitleCheck  RECORD start \n");
+        break;
+    case 3:
+        // The save goes on while the run result is shown.
+        m_niCheckSubState = 5;
+        break;
+    case 5:
+        FinishCheck(&MenuLayoutContinue::ModeGetTitleCheck2, "ModeGetTitleCheck2", "ModeGetTitleCheck");
+        break;
+    default:
+        break;
+    }
+}
+
+void MenuLayoutContinue::ModeGetTitleCheck2() {
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGetTitleCheck2\n");
+    m_niResult = kResultNone;
+    SetOutcome(0);
+    if (menu::HasContent(m_runResult)) {
+        m_carWorks.SetMotionFrame(20);
+        AddMenuLayoutText("b111_1_crrdis_text00", menu::Message(34000));
+        AddMenuLayoutText("b111_1_ttdis_text00", menu::Message(34001));
+        menu::SetInt(m_runResult, "get_dstn_num", Race().mTripmeter);
+        SetTotalDistance(Race().mOdometer - Race().mTripmeter);
+        menu::SetInt(m_runResult, "get_rr_alertmsg", kAlertNone);
+        START_STEP(ModeRanResult);
+    }
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGetTitleCheck2 end\n");
+}
+
+// ---- The run result -----------------------------------------------------------------------------------------------
+
+void MenuLayoutContinue::ModeRanResult() {
+    SetCarPicture();
+    GameInfo& game = GameInfo::GetInstance();
+    MenuLayoutCover* cover = Cover();
+    const bool pedal = m_pInput != nullptr && m_pInput->IsCursorPedal1Trigger();
+    switch (m_niSubState) {
+    case 0: {
+        if (IsVersusStarted()) {
+            m_bVersus = true;
+        }
+        if (IsVersusWinnerStaying()) {
+            SetOutcome(1);
+        }
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 02\n");
+        m_runResult.In();
+        if (cover != nullptr) {
+            if (!cover->IsHeaderLock()) {
+                cover->SetHeaderType(kPlayerHeader);
+            }
+            cover->SetUserInfo(MenuLayoutCover::kHideFooter);
+            cover->In();
+        }
+        if (m_setup.backgroundCar != nullptr) {
+            m_setup.backgroundCar->In();
+        }
+        m_niSubState = 1;
+        m_niDistanceAdded = 0;
+        if (menu::HasContent(m_runResult)) {
+            m_niTotalShown = Race().mOdometer - Race().mTripmeter;
+            menu::SetInt(m_runResult, "get_dstn_num", Race().mTripmeter);
+            SetTotalDistance(m_niTotalShown);
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 03\n");
+            const Mode::UserData& user = game.GetUserData();
+            int alert = kAlertNone;
+            const bool continuePossible =
+                LayoutScriptMgr::GetInstance().IsContinueEnable() || (m_bVersus && IsWinsAndRemains());
+            if (IsVersusWinnerStaying()) {
+                alert = kAlertWinnerStays;
+            } else if (!continuePossible) {
+                alert = kAlertNoContinue;
+            } else if (!game.IsSpecialCar() &&
+                       (user.customColorFlow || (user.earnedCustomColor && user.playCount > kPlaysPerAward - 1))) {
+                alert = kAlertCustomColor;
+            }
+            menu::SetInt(m_runResult, "get_rr_alertmsg", alert);
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 04\n");
+        }
+        break;
+    }
+    case 1: {
+        if (!m_runResult.IsInEnd() || !IsCoverInEnd()) {
+            break;
+        }
+        if (m_niFrames < m_niFrameLimit) {
+            ++m_niFrames;
+        }
+        const int totalBefore = m_niTotalShown;
+        const int trip = Race().mTripmeter;
+        if (m_niDistanceAdded != trip && m_niFrames > 2 && m_niFrames % 3 == 0) {
+            // One unit of distance moves from this run into the total every third frame.
+            menu::PlayTone(menu::kToneCount);
+            ++m_niTotalShown;
+            SetTotalDistance(m_niTotalShown);
+            ++m_niDistanceAdded;
+            menu::SetInt(m_runResult, "get_dstn_num", trip - m_niDistanceAdded);
+        }
+        if (pedal || m_niFrames >= m_niFrameLimit) {
+            if (totalBefore < Race().mOdometer) {
+                SetTotalDistance(Race().mOdometer);
+                menu::SetInt(m_runResult, "get_dstn_num", 0);
+            }
+            m_niResultWait = kResultWaitFrames;
+            m_niSubState = 2;
+        }
+        break;
+    }
+    case 2:
+        --m_niResultWait;
+        if (m_niResultWait <= 0 || pedal) {
+            m_runResult.Out();
+            if (cover != nullptr) {
+                cover->Out();
+            }
+            if (m_setup.backgroundCar != nullptr) {
+                m_setup.backgroundCar->Out();
+            }
+            m_niSubState = 3;
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 05\n");
+        }
+        break;
+    case 3: {
+        if (!m_runResult.IsOutEnd() || !IsCoverOutEnd()) {
+            break;
+        }
+        m_niSubState = 0;
+        m_niFrames = 0;
+        if (m_setup.net != nullptr) {
+            m_setup.net->Update();
+        }
+        const bool saved = m_setup.net == nullptr || (m_setup.net->IsSyncPoint() && !m_setup.net->IsConnectionErr());
+        if (!saved) {
+            START_STEP(ModeRecordWait);
+        } else if (IsVersusWinnerStaying()) {
+            START_STEP(ModeWaitTuusin);
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 07\n");
+            SetOutcome(1);
+            m_versus.setContinueFlag(true);
+        } else {
+            START_STEP(ModeContinue);
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 06\n");
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MenuLayoutContinue::ModeRecordWait() {
+    switch (m_niSubState) {
+    case 0:
+        m_connectionWait.In();
+        m_niRecordWait = kRecordWaitFrames;
+        m_niSubState = 1;
+        break;
+    case 1: {
+        if (m_setup.net != nullptr) {
+            m_setup.net->Update();
+        }
+        if (m_niRecordWait > 0) {
+            --m_niRecordWait;
+        }
+        const bool synced = m_setup.net == nullptr || m_setup.net->IsSyncPoint();
+        if (!synced || m_niRecordWait > 0 || !m_connectionWait.IsInEnd()) {
+            break;
+        }
+        const bool versusSave = m_setup.net != nullptr && m_setup.net->GetStep() == Mode::MenuNetUtil::Step::K091;
+        m_niMessageKind = versusSave && IsWinsAndRemains() && IsWinner() ? kVersusSaveFailed : kSaveFailed;
+        const bool failed = m_setup.net != nullptr && m_setup.net->IsConnectionErr();
+        if (!failed) {
+            m_connectionWait.Out();
+            m_niSubState = 3;
+            break;
+        }
+        MenuLayoutNetErrMsg* message = m_setup.common != nullptr ? m_setup.common->netErrMsg : nullptr;
+        if (message != nullptr) {
+            message->Show(m_niMessageKind);
+        }
+        m_niSubState = 2;
+        m_bNetworkError = true;
+        if (IsVersusWinnerStaying()) {
+            // The record that could not be saved must not count: the totals before the race come back.
+            GameInfo& game = GameInfo::GetInstance();
+            Mode::BattleRecord battle = game.GetUserData().battle;
+            battle.mVS_Play_Count = battle.before.playCount;
+            battle.mVS_Burst_Count = battle.before.burstCount;
+            battle.StarCount = battle.before.starCount;
+            battle.mVS_Cool_or_Wild = battle.before.coolOrWild;
+            battle.mVS_Smooth_or_Rough = battle.before.smoothOrRough;
+            battle.IncAndDecStarCount = 0;
+            game.SetBattleInfo(battle);
+        }
+        break;
+    }
+    case 2: {
+        MenuLayoutNetErrMsg* message = m_setup.common != nullptr ? m_setup.common->netErrMsg : nullptr;
+        if (message == nullptr || message->IsEnd()) {
+            m_connectionWait.Out();
+            m_niSubState = 3;
+        }
+        break;
+    }
+    case 3:
+        if (!m_connectionWait.IsOutEnd()) {
+            break;
+        }
+        m_niSubState = 0;
+        if (IsVersusWinnerStaying()) {
+            m_versus.setContinueFlag(true);
+            START_STEP(ModeWaitTuusin);
+        } else if (m_bNetworkError) {
+            // A failed save offers no continue.
+            START_STEP(ModeCardDrop);
+        } else {
+            START_STEP(ModeContinue);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The game over ------------------------------------------------------------------------------------------------
+
+void MenuLayoutContinue::ModeGameOver() {
+    GameInfo& game = GameInfo::GetInstance();
+    HideCredit();
+    switch (m_niSubState) {
+    case 0: {
+        const int cardStatus = m_setup.cardUser ? 0 : kNoCardStatus;
+        if (m_bEventMode) {
+            AddMenuLayoutText("user_name00", game.GetUserData().name.c_str());
+            const Mode::BattleRecord& battle = game.GetUserData().battle;
+            const Mode::PlaceInfo& place = game.GetPlaceInfo();
+            Sys::Printf(Sys::kLogInfo, "MenuLayoutContinue::ModeGameOver() \n");
+            Sys::Printf(Sys::kLogInfo, "position_num[%d], race_entry_num[%d], player_no00[%d]\n", battle.mResult,
+                        battle.mVS_Burst_Count, place.pcbId);
+            menu::SetInt(m_gameOver, "position_num", battle.mResult);
+            menu::SetInt(m_gameOver, "race_entry_num", place.nameCount - 2);
+            menu::SetInt(m_gameOver, "player_no00", place.pcbId);
+        } else {
+            menu::SetInt(m_gameOver, "chk_cardstatus00", cardStatus);
+            AddMenuLayoutText("b111_5_qlcrd_msg00", menu::Message(34002));
+            AddMenuLayoutText("b111_5_qlcrd_msg01", menu::Message(34003));
+        }
+        LayoutScriptMgr::GetInstance().ResetContinueNum();
+        // The play's time of use ends here.
+        LayoutScriptMgr::SetBookKeep(Sys::BookKeep::kDriveOpe, Sys::BookKeep::Ope::kUsageTime,
+                                     LayoutScriptMgr::kStopTimer, false, true);
+        Sys::Printf(Sys::kLogInfo, "MenuLayoutContinue::ModeGameOver end DATA_ID_DRIVE_OPE_TOTAL_PLAY_TIME\n");
+        m_versus.setContinueFlag(false);
+        m_gameOver.In();
+        m_niSubState = 1;
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGameOver\n");
+        m_niFrames = 0;
+        m_niFrameLimit = kFrameLimit;
+        break;
+    }
+    case 1:
+        if (m_niFrames < m_niFrameLimit) {
+            ++m_niFrames;
+            break;
+        }
+        if (m_gameOver.IsInEnd()) {
+            if (m_setup.common != nullptr && m_setup.common->background != nullptr) {
+                m_setup.common->background->SetDisp(false);
+            }
+            m_gameOver.Out();
+            m_niSubState = 2;
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGameOver 01\n");
+        }
+        break;
+    case 2:
+        if (m_gameOver.IsOutEnd()) {
+            m_niSubState = 3;
+            m_niFrames = kGameOverFadeFrames;
+            if (SoundManager* sound = SoundManager::GetInstance()) {
+                sound->stopBGM(kBgmFadeFrames * 1000 / menu::kFramesPerSecond);
+            }
+            game.SetDefault();
+            Sys::Fade::StartFade(Sys::Fade::kBlackOut);
+            Mode::CabinetSetting setting = game.GetCabinetSetting();
+            setting.innerCardReady = false;
+            game.SetCabinetSetting(setting);
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGameOver initialize data  02\n");
+        }
+        break;
+    case 3:
+        if (--m_niFrames <= 0) {
+            m_niSubState = 0;
+            m_niFrames = 0;
+            m_niResult = kResultNoContinue;
+            SetOutcome(0);
+            START_STEP(ModeEnd);
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGameOver initialize data  03\n");
+            if (SoundManager* sound = SoundManager::GetInstance()) {
+                sound->SetVolumeUserBGM(kUserBgmVolume);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Counting the play --------------------------------------------------------------------------------------------
+
+void MenuLayoutContinue::AddPlayCount() {
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::AddPlayCount  \n");
+    GameInfo& game = GameInfo::GetInstance();
+    if (game.GetPlaceInfo().IsEventMode()) {
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::AddPlayCount()  tCab.IsEventMode() is True\n");
+        return;
+    }
+    Mode::UserData user = game.GetUserData();
+    const bool card = user.cardPlay;
+    LayoutScriptMgr& scripts = LayoutScriptMgr::GetInstance();
+    const bool winnerStays = IsVersusStarted() && IsWinsAndRemains() && IsWinner();
+    const bool counted = !winnerStays;
+    if (counted) {
+        ++user.playCount;
+    }
+    const bool capped = user.hp600Count >= Mode::UserData::kMaxHp600Count;
+    if (counted && user.playCount % kPlaysPerAward == 0) {
+        user.earnedCustomColor = card;
+        if (!user.customColorFlow) {
+            if (!capped) {
+                ++user.hp600Count;
+                if (card) {
+                    scripts.SetHp600Card(true);
+                }
+            }
+            user.customColorFlow = card;
+        } else {
+            user.customColorFlow = card;
+            if (!capped) {
+                scripts.SetHp600Card(true);
+            }
+        }
+    } else if (user.customColorFlow) {
+        user.earnedCustomColor = card;
+        user.customColorFlow = card;
+        if (!capped) {
+            scripts.SetHp600Card(true);
+        }
+    } else {
+        user.customColorFlow = false;
+    }
+    game.SetUserData(user);
+}
+
+void MenuLayoutContinue::GatherEventNames() {
+    GameInfo& game = GameInfo::GetInstance();
+    Mode::PlaceInfo place = game.GetPlaceInfo();
+    place.ClearNames();
+    std::vector<k529::protobuf::Message> messages;
+    if (!Sys::Network::GetLanMessages(messages) || messages.size() < kDriveCabinets) {
+        return;
+    }
+    int count = 0;
+    for (int cabinet = 0; cabinet < kDriveCabinets; ++cabinet) {
+        const k529::protobuf::Message& message = messages[cabinet];
+        if (!message.has_drive_cabinet_state() || !message.has_car() || !message.has_information()) {
+            continue;
+        }
+        const int state = message.information().mode_state();
+        const bool racing = state == k529::protobuf::ModeState_Vs_Race ||
+                            state == k529::protobuf::ModeState_Vs_RaceEnd ||
+                            state == k529::protobuf::ModeState_Vs_Continue;
+        if (message.drive_cabinet_state().event_mode() <= 0 || !racing) {
+            continue;
+        }
+        // Another cabinet's place is not trusted: one outside the slots is left out.
+        const int rank = message.information().vs_rank();
+        if (rank < 0 || rank >= Mode::PlaceInfo::kNameSlots) {
+            continue;
+        }
+        place.names[rank] = Mode::DriverName(common::CutUtf8(message.car().name(), kNameBytes));
+        ++count;
+    }
+    place.nameCount = count;
+    if (game.GetPlaceInfo().nameCount <= count) {
+        game.SetPlaceInfo(place);
+    }
+}

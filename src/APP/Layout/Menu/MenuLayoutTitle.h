@@ -1,0 +1,105 @@
+// The title panels of the attract screen: the title with the date, the linked cabinets, the serial number and the
+// revision, and in the shop's event mode the event title with the last event race's places. The attract screen
+// creates them, resets and fills one before it comes in, and runs its refresh step while it is shown. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "APP/Layout/Base/ScreenMovies.h"
+
+namespace Sys::Device {
+class GameInput;
+}
+
+/// What both title panels share: one movie, the numbered steps and the date, serial and cabinet count.
+class MenuLayoutTitleBase {
+public:
+    enum Step : int { kStart = 0, kEnd = 1, kIdle = 2, kRefresh = 3 };
+    enum Variant : int { kDrive = 0, kTerminal = 1 };
+
+    virtual ~MenuLayoutTitleBase();
+
+    bool IsLoading() { return m_movie.IsLoading(); }
+    void In() { m_movie.In(); }
+    void Out() { m_movie.Out(); }
+    bool IsInEnd() const { return m_movie.IsInEnd(); }
+    bool IsOutEnd() const { return m_movie.IsOutEnd(); }
+    void Remove() { m_movie.Remove(); }
+    bool IsRemoving() const { return m_movie.IsRemoving(); }
+    void Update();
+    void Draw();
+    void DrawUpdateText() { m_movie.DrawUpdateText(); }
+    bool IsEnd() const { return m_bEnd; }
+    void Go(int mode);
+
+    /// The year less 2000, month, day, hour, minute and second, two digits each.
+    static std::string FormatDate();
+    /// 2, 3 and 4 cabinets give 0, 1 and 2; any other number 3.
+    static int DriveNumSelect(int cabinets);
+
+    FlashCommonInOut& GetMovie() { return m_movie; }
+    int GetVariant() const { return m_niVariant; }
+
+protected:
+    explicit MenuLayoutTitleBase(const char* className);
+
+    void CreateMovie(const char* name);
+    void SetDate();
+    virtual void Refresh() = 0;
+
+    FlashCommonInOut m_movie;
+    bool m_bEnd = false;
+    int m_niSubState = -1;
+    int m_niVariant = kDrive;
+
+private:
+    void ModeStart();
+    void ModeEnd();
+    void ModeIdle() {}
+    void ModeRefresh() { Refresh(); }
+
+    const char* m_pClassName;
+    void (MenuLayoutTitleBase::*m_pStep)() = &MenuLayoutTitleBase::ModeStart;
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+};
+
+class MenuLayoutTitle final : public MenuLayoutTitleBase {
+public:
+    static constexpr int kRevisionChars = 8;  ///< "Rev." and four characters of the version.
+
+    MenuLayoutTitle() : MenuLayoutTitleBase("MenuLayoutTitle") {}
+
+    void Create(int variant);
+    void Reset();
+    void SetInfo();
+    void SetDriveNum();
+    void SetSerial();
+    /// The export edition without the region's logo.
+    void SetRegionFlag();
+    /// The terminal's line of the four drive cabinets' seats.
+    void SetSeatStates();
+
+private:
+    void Refresh() override;
+};
+
+class MenuLayoutEventTitle final : public MenuLayoutTitleBase {
+public:
+    static constexpr int kResultLines = 4;
+    static constexpr size_t kMaxLineBytes = 63;
+    static constexpr size_t kRevisionBytes = 8;
+
+    MenuLayoutEventTitle() : MenuLayoutTitleBase("MenuLayoutEventTitle") {}
+
+    void Create(int variant);
+    void Reset();
+    void SetInfo();
+    void SetDriveNum();
+    void SetSerial();
+    /// The last event race's places; cleared as soon as a cabinet of the event asks for a versus race.
+    void SetResults();
+
+private:
+    void Refresh() override;
+};

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/InOutProtocol.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuLayoutCarSetting.h"
+#include "APP/Layout/Menu/MenuLayoutGetItem.h"
+#include "APP/Layout/Menu/MenuLayoutModeSelect.h"
+#include "APP/Layout/Menu/MenuLayoutPromotion.h"
+#include "APP/Layout/Menu/MenuLayoutTitle.h"
+#include "APP/Layout/Menu/MenuResidentParts.h"
+#include "APP/Layout/Menu/MenuScreenLinks.h"
+#include "tests/APP/Layout/Menu/MenuFixture.h"
+
+namespace test {
+namespace {
+
+using Screens = MenuFixture;
+
+TEST_F(Screens, TheModeListHasTwoModesWithoutACardAndThreeWithOne) {
+    struct Case {
+        bool card;
+        int rights;    ///< Steps to the right before deciding.
+        bool timeOut;  ///< Wait for the countdown instead of deciding.
+        int cursor;    ///< Where the cursor ends.
+        int mode;
+    };
+    for (const Case& row : {Case{false, 3, false, 1, 2}, Case{true, 2, true, 2, 2}, Case{true, 1, false, 1, 1}}) {
+        Mode::UserData user = game.GetUserData();
+        user.cardPlay = row.card;
+        game.SetUserData(user);
+        MenuLayoutModeSelect::SetSelectedMode(-1);
+        MenuLayoutModeSelect screen;
+        screen.Create();
+        ASSERT_TRUE(Load([&] { screen.Update(); }, [&] { return screen.GetMovie().IsInEnd(); }));
+        Run(2, [&] { screen.Update(); });
+        for (int step = 0; step < row.rights; ++step) {
+            Press(kRight, [&] { screen.Update(); });
+        }
+        EXPECT_EQ(menu::GetSelection(screen.GetMovie()), row.cursor);
+        if (!row.timeOut) {
+            Press(kAccel, [&] { screen.Update(); });
+        }
+        EXPECT_TRUE(Run(
+            61 * (MenuLayoutModeSelect::kCountdown + 1), [&] { screen.Update(); }, [&] { return screen.IsEnd(); }));
+        EXPECT_EQ(MenuLayoutModeSelect::GetSelectedMode(), row.mode) << "card " << row.card;
+    }
+}
+
+class CarSettingTest : public MenuFixture {
+protected:
+    void Tune(int power, int handling) {
+        Mode::UserData user = game.GetUserData();
+        user.tuning.power = power;
+        user.tuning.handling = handling;
+        user.TuneUpLv = power + handling;
+        game.SetUserData(user);
+        game.SetClassInfo(user.tuning);
+    }
+    void Open() {
+        screen.Create();
+        ASSERT_TRUE(Load([&] { screen.Update(); }, [&] { return !screen.IsLoading(); }));
+        screen.Update();
+    }
+    int Value(const char* name) { return menu::GetInt(screen.GetMovie(), name); }
+
+    MenuLayoutCarSetting screen;
+};
+
+TEST_F(CarSettingTest, TheGaugesAreWideAboveThirtyLevelsAndCutAtTheirEnd) {
+    Tune(20, 12);
+    Open();
+    EXPECT_EQ(Value("gauge_volume00"), 20);
+    EXPECT_EQ(Value("gauge_volume01"), 12);
+    EXPECT_EQ(Value("key_select00"), MenuLayoutCarSetting::kKeyRight);
+    EXPECT_EQ(Value("power_num00"), game.GetUserData().tuning.horsePower);
+    EXPECT_EQ(MenuLayoutCarSetting::GetGameInfoVal(MenuLayoutCarSetting::kOver30), 1);
+    EXPECT_EQ(MenuLayoutCarSetting::GetGameInfoVal(9), -1);
+    EXPECT_EQ(MenuLayoutCarSetting::CourseIcon(9), 5);
+    EXPECT_EQ(MenuLayoutCarSetting::CourseIcon(6), 3);
+}
+
+TEST_F(CarSettingTest, TheWheelMovesLevelsBetweenTheSidesOnlyWhereThePlayStateLetsIt) {
+    Tune(10, 10);
+    Open();
+    screen.StartIn();
+    screen.Start();
+    ASSERT_TRUE(Load([&] { screen.Update(); }, [&] { return screen.IsInEnd(); }));
+    screen.Update();
+    const Mode::SettingInfo before = game.GetUserData().tuning;
+    Press(kLeft, [&] { screen.Update(); });
+    const Mode::SettingInfo after = game.GetUserData().tuning;
+    if (after.handling == before.handling) {
+        EXPECT_EQ(Value("key_select00"), MenuLayoutCarSetting::kKeyRight) << "a refused move changes nothing";
+    } else {
+        EXPECT_EQ(after.handling, before.handling + 1);
+        EXPECT_EQ(after.power, before.power - 1);
+        EXPECT_EQ(Value("key_select00"), MenuLayoutCarSetting::kKeyLeft);
+        EXPECT_EQ(Value("gauge_volume01"), after.handling);
+        EXPECT_EQ(Value("gauge_select00"), 1);
+    }
+    Press(kAccel, [&] { screen.Update(); });
+    EXPECT_TRUE(Run(
+        60, [&] { screen.Update(); }, [&] { return screen.IsEnd(); }));
+}
+
+TEST_F(Screens, TheTitleShowsTheSerialTheCabinetsAndTheSeats) {
+    Mode::PlaceInfo place = game.GetPlaceInfo();
+    place.serial = "ABCDEF123456";
+    game.SetPlaceInfo(place);
+    MenuScreenLinks::Get().getLinkedCabinetCount = [](int kind) { return kind == 0 ? 4 : 2; };
+    MenuScreenLinks::Get().getSeatStatus = [](int cabinet) { return cabinet; };
+
+    MenuLayoutTitle title;
+    title.Create(MenuLayoutTitle::kTerminal);
+    ASSERT_TRUE(Load([&] { title.Update(); }, [&] { return !title.IsLoading(); }));
+    title.Update();
+    title.Reset();
+    title.SetInfo();
+    EXPECT_EQ(std::string(GetMenuLayoutText("text_serial00")), "SERIAL ABCDEF-123456");
+    EXPECT_EQ(std::string(GetMenuLayoutText("text_revision00")).substr(0, 4), "Rev.");
+    EXPECT_LE(std::string(GetMenuLayoutText("text_revision00")).size(), 8u);
+    EXPECT_EQ(menu::GetInt(title.GetMovie(), "set_drive_num"), 2);
+    EXPECT_EQ(MenuLayoutTitle::DriveNumSelect(1), 3);
+    EXPECT_EQ(std::string(title.GetMovie().GetVariable("set_date").as_text()).size(), 12u);
+
+    title.Go(MenuLayoutTitle::kRefresh);
+    title.Update();
+    EXPECT_STREQ(title.GetMovie().GetVariable("btn_states").as_text(), "0:0,1:0,2:1,3:2");
+    EXPECT_STREQ(GetMenuLayoutText("text_num01"), "２") << "the cabinet's number in the menus' digits";
+    title.Go(17);  // no such step: the refresh goes on
+    MenuScreenLinks::Get().getSeatStatus = [](int) { return 4; };
+    title.Update();
+    EXPECT_STREQ(GetMenuLayoutText("text_num03"), "");
+    EXPECT_STREQ(title.GetMovie().GetVariable("btn_states").as_text(), "0:3,1:3,2:3,3:3");
+    MenuScreenLinks::Get() = MenuScreenLinks();
+}
+
+TEST_F(Screens, TheEventTitleListsThePlacesOfTheLastRace) {
+    Mode::PlaceInfo place = game.GetPlaceInfo();
+    place.eventMode = 1;
+    place.names[0] = "ALICE";
+    place.names[1] = "BOB";
+    place.nameCount = 2;
+    game.SetPlaceInfo(place);
+
+    MenuLayoutEventTitle title;
+    title.Create(MenuLayoutTitle::kDrive);
+    ASSERT_TRUE(Load([&] { title.Update(); }, [&] { return !title.IsLoading(); }));
+    title.Reset();
+    title.Go(MenuLayoutTitle::kRefresh);
+    title.Update();
+    EXPECT_STREQ(GetMenuLayoutText("text_race_result00"), "1st／２　ALICE");
+    EXPECT_STREQ(GetMenuLayoutText("text_race_result01"), "2nd／２　BOB");
+    EXPECT_STREQ(GetMenuLayoutText("text_race_result02"), " - / - ――――");
+    EXPECT_STREQ(GetMenuLayoutText("text_credit00"), " ");
+}
+
+TEST_F(Screens, APromotionWithoutItsFileHasNoPictures) {
+    MenuLayoutPromotion promotion;
+    promotion.Create(15);
+    ASSERT_TRUE(Load([&] { promotion.Update(); }, [&] { return !promotion.IsLoading(); }));
+    promotion.Reset();
+    EXPECT_EQ(promotion.Build(), 0);
+    EXPECT_EQ(promotion.GetFramesPerPicture(), 0u);
+    EXPECT_EQ(menu::GetInt(promotion.GetMovie(), "screen_select00"), 0);
+}
+
+TEST_F(Screens, AnAwardWaitsForThePedalOnlyInItsOwnStep) {
+    MenuLayoutGetItem items;
+    items.Create();
+    ASSERT_TRUE(Load([&] { items.Update(); }, [&] { return !items.IsLoading(); }));
+    Press(kAccel, [&] { items.Update(); });
+    EXPECT_FALSE(items.IsEnd()) << "the start step takes no pedal";
+    items.Reset();
+    items.SetItem(MenuLayoutGetItem::kMusic);
+    EXPECT_EQ(menu::GetInt(items.GetMovie(MenuLayoutGetItem::kMusic), "cd_selector"), 0) << "no award is pending";
+    EXPECT_STREQ(GetMenuLayoutText("b0611101_txt00"), "You have won a new piece of race music!");
+    MenuScreenLinks::Get().getFinalClearAward = [] { return 1; };
+    items.SetItem(MenuLayoutGetItem::kMusic);
+    EXPECT_EQ(menu::GetInt(items.GetMovie(MenuLayoutGetItem::kMusic), "cd_selector"), 4);
+    MenuScreenLinks::Get() = MenuScreenLinks();
+    EXPECT_TRUE(items.IsInEnd(2));
+    items.In(MenuLayoutGetItem::kFirstMeter);
+    items.Go(MenuLayoutGetItem::kFirstMeter);
+    EXPECT_TRUE(Run(
+        60, [&] { items.Update(); }, [&] { return items.IsInEnd(MenuLayoutGetItem::kFirstMeter); }));
+    Press(kAccel, [&] { items.Update(); });
+    EXPECT_TRUE(items.IsEnd());
+}
+
+}  // namespace
+}  // namespace test
