@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
-#include "APP/Layout/Menu/MenuScreenLinks.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Network/Core/Network.h"
@@ -20,8 +20,6 @@ using Mode::GameInfo;
 
 constexpr int kDriveCabinets = 4;
 constexpr size_t kSerialHalf = 6;
-
-enum LinkedKind : int { kLinked = 0, kEvent = 1 };
 
 /// The terminal's seat states, by the seat's state 0 to 4.
 constexpr int kSeatEntries[] = {0, 0, 1, 2, 3};
@@ -140,7 +138,7 @@ void MenuLayoutTitle::SetInfo() {
 }
 
 void MenuLayoutTitle::SetDriveNum() {
-    menu::SetInt(m_movie, "set_drive_num", DriveNumSelect(menu::GetLinkedCabinetCount(kLinked)));
+    menu::SetInt(m_movie, "set_drive_num", DriveNumSelect(Mode::MenuAttractInfo::GetLinkedCabinetCount(false)));
 }
 
 void MenuLayoutTitle::SetSerial() {
@@ -160,7 +158,7 @@ void MenuLayoutTitle::SetSeatStates() {
     for (int cabinet = 0; cabinet < kDriveCabinets; ++cabinet) {
         char name[16];
         std::snprintf(name, sizeof name, "text_num%02d", cabinet);
-        const int status = std::clamp(menu::GetSeatStatus(cabinet), 0, kSeatWithoutNumber);
+        const int status = std::clamp(Mode::MenuAttractInfo::GetSeatStatus(cabinet), 0, kSeatWithoutNumber);
         AddMenuLayoutText(name, status == kSeatWithoutNumber ? "" : strings.FormatNumber(cabinet + 1, 0));
         char entry[16];
         std::snprintf(entry, sizeof entry, "%d:%d", cabinet, kSeatEntries[status]);
@@ -208,7 +206,7 @@ void MenuLayoutEventTitle::SetInfo() {
 }
 
 void MenuLayoutEventTitle::SetDriveNum() {
-    menu::SetInt(m_movie, "set_drive_num", DriveNumSelect(menu::GetLinkedCabinetCount(kEvent)));
+    menu::SetInt(m_movie, "set_drive_num", DriveNumSelect(Mode::MenuAttractInfo::GetLinkedCabinetCount(true)));
 }
 
 void MenuLayoutEventTitle::SetSerial() {

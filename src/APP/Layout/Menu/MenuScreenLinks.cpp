@@ -8,42 +8,15 @@ MenuScreenLinks& MenuScreenLinks::Get() {
 }
 
 namespace menu {
-namespace {
-
-void SayMissing(bool& said, const char* what) {
-    if (!said) {
-        said = true;
-        Sys::Printf(Sys::kLogInfo, "MenuScreenLinks: no %s in this build\n", what);
-    }
-}
-
-}  // namespace
-
-int GetLinkedCabinetCount(int kind) {
-    static bool said = false;
-    const auto& link = MenuScreenLinks::Get().getLinkedCabinetCount;
-    if (!link) {
-        SayMissing(said, "attract information: this cabinet counts alone");
-        return 1;
-    }
-    return link(kind);
-}
-
-int GetSeatStatus(int cabinet) {
-    static bool said = false;
-    const auto& link = MenuScreenLinks::Get().getSeatStatus;
-    if (!link) {
-        SayMissing(said, "attract information: every seat is free");
-        return 0;
-    }
-    return link(cabinet);
-}
 
 int GetFinalClearAward() {
     static bool said = false;
     const auto& link = MenuScreenLinks::Get().getFinalClearAward;
     if (!link) {
-        SayMissing(said, "story record: no music is awarded");
+        if (!said) {
+            said = true;
+            Sys::Printf(Sys::kLogInfo, "MenuScreenLinks: no story record in this build, so no music is awarded\n");
+        }
         return -1;
     }
     return link();

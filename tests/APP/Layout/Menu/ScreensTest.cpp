@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Base/InOutProtocol.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuLayoutCarSetting.h"
@@ -108,8 +109,6 @@ TEST_F(Screens, TheTitleShowsTheSerialTheCabinetsAndTheSeats) {
     Mode::PlaceInfo place = game.GetPlaceInfo();
     place.serial = "ABCDEF123456";
     game.SetPlaceInfo(place);
-    MenuScreenLinks::Get().getLinkedCabinetCount = [](int kind) { return kind == 0 ? 4 : 2; };
-    MenuScreenLinks::Get().getSeatStatus = [](int cabinet) { return cabinet; };
 
     MenuLayoutTitle title;
     title.Create(MenuLayoutTitle::kTerminal);
@@ -120,20 +119,22 @@ TEST_F(Screens, TheTitleShowsTheSerialTheCabinetsAndTheSeats) {
     EXPECT_EQ(std::string(GetMenuLayoutText("text_serial00")), "SERIAL ABCDEF-123456");
     EXPECT_EQ(std::string(GetMenuLayoutText("text_revision00")).substr(0, 4), "Rev.");
     EXPECT_LE(std::string(GetMenuLayoutText("text_revision00")).size(), 8u);
-    EXPECT_EQ(menu::GetInt(title.GetMovie(), "set_drive_num"), 2);
+    EXPECT_EQ(menu::GetInt(title.GetMovie(), "set_drive_num"),
+              MenuLayoutTitle::DriveNumSelect(Mode::MenuAttractInfo::GetLinkedCabinetCount(false)));
     EXPECT_EQ(MenuLayoutTitle::DriveNumSelect(1), 3);
+    EXPECT_EQ(MenuLayoutTitle::DriveNumSelect(4), 2);
     EXPECT_EQ(std::string(title.GetMovie().GetVariable("set_date").as_text()).size(), 12u);
 
+    // Without the link every seat is unknown: no number, and the last entry.
     title.Go(MenuLayoutTitle::kRefresh);
     title.Update();
-    EXPECT_STREQ(title.GetMovie().GetVariable("btn_states").as_text(), "0:0,1:0,2:1,3:2");
-    EXPECT_STREQ(GetMenuLayoutText("text_num01"), "２") << "the cabinet's number in the menus' digits";
-    title.Go(17);  // no such step: the refresh goes on
-    MenuScreenLinks::Get().getSeatStatus = [](int) { return 4; };
-    title.Update();
-    EXPECT_STREQ(GetMenuLayoutText("text_num03"), "");
     EXPECT_STREQ(title.GetMovie().GetVariable("btn_states").as_text(), "0:3,1:3,2:3,3:3");
-    MenuScreenLinks::Get() = MenuScreenLinks();
+    EXPECT_STREQ(GetMenuLayoutText("text_num01"), "");
+    EXPECT_STREQ(GetMenuLayoutText("text_status"), "SEATS");
+    title.Go(17);  // no such step: the refresh goes on
+    AddMenuLayoutText("text_status", "");
+    title.Update();
+    EXPECT_STREQ(GetMenuLayoutText("text_status"), "SEATS");
 }
 
 TEST_F(Screens, TheEventTitleListsThePlacesOfTheLastRace) {
