@@ -32,6 +32,29 @@ using testing::ElementsAre;
 
 constexpr int kPatience = 3000;  ///< Frames; the longest flow here waits about 700.
 
+/// Starts a play as soon as the credits cover a game, and has nothing else to tell.
+class CreditStart final : public AttractInfo {
+public:
+    void Start(int) override { m_bStart = false; }
+    void CheckStart() override {
+        const CreditRecord& credits = GameInfo::GetInstance().GetEventSetting();
+        m_bStart = m_bStart || credits.GetCredit() >= credits.gameCost;
+    }
+    bool IsStart() const override { return m_bStart; }
+    int GetCardSaleState() const override { return 1; }
+    int GetMessageNumber() const override { return 0; }
+    int NextRankingType() override { return m_niRanking = m_niRanking % 4 + 1; }
+    int UpdatePlayerInfo() override { return kNoPlayer; }
+    bool IsEventErrorHangUp() const override { return false; }
+    bool IsUpdateWaiting() const override { return false; }
+    void AdvanceMovie() override {}
+    void SetModeState(int, int) override {}
+
+private:
+    bool m_bStart = false;
+    int m_niRanking = 0;
+};
+
 /// The content's scripts, with room for a test's own.
 class MenuModeTest : public LayoutFixture {
 protected:
@@ -44,6 +67,7 @@ protected:
         info.SetModeIds({.current = kModeAttract, .previous = kModeWarning});
         LayoutScriptMgr::GetInstance().SetNextMode();
         AttractScreens::Factory() = [] { return std::make_unique<PlainAttractScreens>(); };
+        AttractInfo::Factory() = [] { return std::make_unique<CreditStart>(); };
     }
 
     ~MenuModeTest() override {
@@ -153,25 +177,6 @@ TEST_F(MenuModeTest, TheCreditLineIsCutAtTwoDigitsAndFreePlayIsPlainText) {
     record.freePlay = true;
     info.SetEventSetting(record);
     EXPECT_EQ(FormatCreditText(), "FREE PLAY");
-}
-
-TEST_F(MenuModeTest, APlayStartsOnTheCreditOrOnThePedalWhenTheCreditWasThereBefore) {
-    SetCredits(0);
-    AttractInfo& attract = AttractInfo::Get();
-    attract.Start(AttractInfo::kDrive);
-    attract.CheckStart();
-    EXPECT_FALSE(attract.IsStart());
-    SetCredits(info.GetEventSetting().gameCost);
-    attract.CheckStart();
-    EXPECT_TRUE(attract.IsStart()) << "the last coin starts the play";
-
-    attract.Start(AttractInfo::kDrive);  // The credit was there as the attract began: it waits for the pedal.
-    attract.CheckStart();
-    EXPECT_FALSE(attract.IsStart());
-    SetCredits(0, true);
-    attract.Start(AttractInfo::kDrive);
-    attract.CheckStart();
-    EXPECT_FALSE(attract.IsStart()) << "free play waits for the pedal";
 }
 
 TEST(ScriptCheckerMessages, AMessageIdOutsideTheTableIsAMistake) {

@@ -1,28 +1,44 @@
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
 
-#include "APP/Device/Input/GameInput.h"
-#include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
+#include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 
 namespace Mode {
 namespace {
 
+/// The menu screens' attract information.
+class MenuInfo final : public AttractInfo {
+public:
+    ~MenuInfo() override { MenuAttractInfo::Destroy(); }
+
+    void Start(int role) override {
+        m_niRole = role;
+        MenuAttractInfo::Init(role == kDrive ? MenuAttractInfo::kDriveCabinet : MenuAttractInfo::kTerminal);
+    }
+    void CheckStart() override { MenuAttractInfo::UpdateEventStartup(); }
+    bool IsStart() const override { return MenuAttractInfo::IsEventStartup() == 1; }
+    int GetCardSaleState() const override { return MenuAttractInfo::GetCardMessageState(m_niRole == kDrive ? 0 : 1); }
+    int GetMessageNumber() const override { return MenuAttractInfo::GetAttractMessageType(); }
+    int NextRankingType() override {
+        MenuAttractInfo::UpdateNextRanking(&m_niRanking, 0);
+        return m_niRanking;
+    }
+    int UpdatePlayerInfo() override { return MenuAttractInfo::UpdatePlayerInfo(); }
+    bool IsEventErrorHangUp() const override { return MenuAttractInfo::IsEventErrorHangUp(); }
+    bool IsUpdateWaiting() const override { return MenuAttractInfo::IsUpdateReady() == 1; }
+    void AdvanceMovie() override { MenuAttractInfo::AdvanceAttractMovie(); }
+    void SetModeState(int state, int timeCount) override { MenuAttractInfo::SetModeState(state, timeCount); }
+
+private:
+    int m_niRole = kDrive;
+    int m_niRanking = 0;
+};
+
 std::unique_ptr<AttractInfo> g_pInfo;
-
-bool IsGameCovered() {
-    const CreditRecord& credits = GameInfo::GetInstance().GetEventSetting();
-    return credits.GetCredit() >= credits.gameCost;
-}
-
-bool IsPedalPressed() {
-    const auto input = GameInfo::GetInstance().GetGameInput();
-    return input != nullptr && input->IsCursorPedal1Trigger();
-}
 
 }  // namespace
 
 std::function<std::unique_ptr<AttractInfo>()>& AttractInfo::Factory() {
-    static std::function<std::unique_ptr<AttractInfo>()> factory = [] { return std::make_unique<AttractInfo>(); };
+    static std::function<std::unique_ptr<AttractInfo>()> factory = [] { return std::make_unique<MenuInfo>(); };
     return factory;
 }
 
@@ -35,43 +51,6 @@ AttractInfo& AttractInfo::Get() {
 
 void AttractInfo::Destroy() {
     g_pInfo.reset();
-}
-
-void AttractInfo::Start(int role) {
-    m_niRole = role;
-    m_bStart = false;
-    m_bCreditAtStart = IsGameCovered();
-}
-
-void AttractInfo::CheckStart() {
-    if (m_bStart) {
-        return;
-    }
-    if (GameInfo::GetInstance().GetEventSetting().freePlay) {
-        m_bStart = IsPedalPressed();
-    } else if (IsGameCovered()) {
-        m_bStart = !m_bCreditAtStart || IsPedalPressed();
-    } else {
-        m_bCreditAtStart = false;
-    }
-}
-
-int AttractInfo::NextRankingType() {
-    m_niRanking = m_niRanking % kRankingTypes + 1;
-    return m_niRanking;
-}
-
-void AttractInfo::SetModeState(int state, int argument) {
-    if (m_niRole != kDrive) {
-        return;
-    }
-    if (const std::shared_ptr<NetManager> manager = NetManager::GetInstance()) {
-        if (argument < 0) {
-            manager->SetModeState(state);
-        } else {
-            manager->SetModeState(state, argument);
-        }
-    }
 }
 
 }  // namespace Mode

@@ -151,6 +151,9 @@ bool PlainAttractScreens::RunScreen(int screen) {
     case kGoingOut:
         if (shown.IsOutEnd()) {
             m_niPhase = kIdle;
+            if (screen == kTitle) {
+                AttractInfo::Get().AdvanceMovie();
+            }
         }
         break;
     default:

@@ -66,11 +66,13 @@ struct SceneLinks {
     std::function<void()> drawRace = [] {};
 };
 
+struct SubMenuContext;
+
 /// The sub-menus that the drive menu and the warning run by name, for those that are built elsewhere.
 struct SubMenuLinks {
     enum Kind : int { kTimeAttack, kGetTitle, kContinue, kTargetStart, kTargetEnd, kStory, kStoryEnd, kKindCount };
 
-    using Creator = std::function<std::unique_ptr<Base>(MenuDComMenu* commonMenu)>;
+    using Creator = std::function<std::unique_ptr<Base>(const SubMenuContext& context)>;
 
     static SubMenuLinks& Get();
 

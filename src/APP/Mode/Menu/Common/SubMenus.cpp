@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
+#include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/Mode/Menu/Drive/FlowSubMenus.h"
 #include "APP/System/Log/Log.h"
@@ -28,12 +30,24 @@ const char* GetRunName(int kind) {
     return kind >= 0 && kind < SubMenuLinks::kKindCount ? kRunNames[kind] : "";
 }
 
-std::unique_ptr<Base> CreateFlowSubMenu(int kind, MenuDComMenu& common, LayoutScript& menu) {
+std::unique_ptr<Base> CreateFlowSubMenu(int kind, const SubMenuContext& context) {
     switch (kind) {
     case SubMenuLinks::kGetTitle:
-        return std::make_unique<MenuDGetTitle>(&common);
+        return std::make_unique<MenuDGetTitle>(context.commonMenu);
     case SubMenuLinks::kContinue:
-        return std::make_unique<MenuDContinue>(&common, &menu);
+        return std::make_unique<MenuDContinue>(context.commonMenu, context.menuScript);
+    case SubMenuLinks::kTimeAttack:
+        if (context.net != nullptr) {
+            return std::make_unique<MenuDTimeAttack>(context.commonMenu, context.menuScript, context.net);
+        }
+        break;
+    case SubMenuLinks::kStory:
+        return std::make_unique<MenuDStoryStart>(context.commonMenu, context.menuScript);
+    case SubMenuLinks::kStoryEnd:
+        if (context.flowScript != nullptr) {
+            return std::make_unique<MenuDStoryEnd>(context.commonMenu, context.menuScript, context.flowScript);
+        }
+        break;
     default:
         break;
     }
@@ -47,7 +61,7 @@ std::unique_ptr<Base> CreateFlowSubMenu(int kind, MenuDComMenu& common, LayoutSc
                     kRunNames[kind]);
         return nullptr;
     }
-    return creator(&common);
+    return creator(context);
 }
 
 }  // namespace Mode

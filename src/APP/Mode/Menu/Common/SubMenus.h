@@ -10,12 +10,21 @@ class LayoutScript;
 namespace Mode {
 
 class MenuDComMenu;
+class MenuNetUtil;
+
+/// What a host hands the sub-menus that it runs. Those that need a part which the host lacks are not made.
+struct SubMenuContext {
+    MenuDComMenu* commonMenu = nullptr;
+    LayoutScript* menuScript = nullptr;
+    LayoutScript* flowScript = nullptr;
+    MenuNetUtil* net = nullptr;  ///< The entry hub's network steps; the warning has none.
+};
 
 /// The run names, in the order of their kinds; -1 for what is none.
 int FindRunKind(const char* name);
 const char* GetRunName(int kind);
 
 /// Null, with a line in the log, for a kind that this build has no sub-menu for.
-std::unique_ptr<Base> CreateFlowSubMenu(int kind, MenuDComMenu& common, LayoutScript& menu);
+std::unique_ptr<Base> CreateFlowSubMenu(int kind, const SubMenuContext& context);
 
 }  // namespace Mode

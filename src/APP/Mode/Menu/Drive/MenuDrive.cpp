@@ -105,6 +105,7 @@ void MenuDrive::RegistEntry() {
     m_pGIEntry->Connect(*m_pEntry, *m_pFlow);
     m_pCmdEntry->Regist(*m_pFlow);
     m_pGIEntry->Regist(*m_pFlow);
+    m_pFlow->addCammand("ldFont", [this](LAYOUTSCRIPT_CommandArg* line) { return m_pCmdEntry->FontLoad(line); });
 }
 
 std::unique_ptr<Base> MenuDrive::CreateEntrySubMenu(int kind) {
@@ -300,7 +301,10 @@ bool MenuDrive::RunSubMenu(LAYOUTSCRIPT_CommandArg& line) {
     }
     m_pSubMenu = CreateEntrySubMenu(kind);
     if (m_pSubMenu == nullptr) {
-        m_pSubMenu = CreateFlowSubMenu(kind, m_cmnMenu, *m_pMenu);
+        m_pSubMenu = CreateFlowSubMenu(kind, {.commonMenu = &m_cmnMenu,
+                                              .menuScript = m_pMenu.get(),
+                                              .flowScript = m_pFlow.get(),
+                                              .net = &m_pEntry->m_netUtil});
     }
     if (m_pSubMenu == nullptr) {
         m_bSubMenuCreated = false;
@@ -436,6 +440,12 @@ void MenuDrive::CtrlUpdate() {
         Sys::Printf(Sys::kLogInfoD, "MenuDrive::CtrlUpdate eChangeMode_Term eChangeMode_Term LayerCmnInit\n");
         break;
     case eChangeMode_Term_wait:
+        if (m_pEntry->m_netUtil.IsBusy()) {
+            Sys::Printf(Sys::kLogInfoD,
+                        "MenuDrive::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait net IsEnd[%d].... m_Mode\n",
+                        0);
+            break;
+        }
         FinishSubMenu("MenuDrive", true);
         break;
     case eChangeMode_Gone:
@@ -465,6 +475,9 @@ bool MenuDrive::StepTestExit() {
                         m_niTestState);
             return false;
         }
+        if (m_pEntry->m_netUtil.IsBusy()) {
+            return false;
+        }
         m_niTestState = 2;
     }
     if (m_niTestState == 2) {
@@ -474,6 +487,7 @@ bool MenuDrive::StepTestExit() {
         }
         LayoutScriptMgr::GetInstance().SetNextMode(IsBatchSettingRequested() ? kModeBatchSetting : kModeTest);
         m_pMenu->EndScript();
+        m_pEntry->m_innerMode = MenuUtilEntry::kNone;
         if (m_pSubMenu != nullptr) {
             m_niChangeState = eChangeMode_Term;
         }

@@ -245,7 +245,7 @@ bool ModeWarning::CreateSubMenu(const char* name) {
     m_niSceneKind = kSceneMenu;
     m_bSubMenuCreated = true;
     m_niCommonMenuReset = kind == FM_TA || kind == FM_TARGET_START ? 1 : 0;
-    m_pSubMenu = CreateFlowSubMenu(kind, m_cmnMenu, *m_pMenu);
+    m_pSubMenu = CreateFlowSubMenu(kind, {.commonMenu = &m_cmnMenu, .menuScript = m_pMenu.get()});
     if (m_pSubMenu == nullptr) {
         m_bSubMenuCreated = false;
         m_niCommonMenuReset = 0;
