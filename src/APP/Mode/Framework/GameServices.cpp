@@ -13,6 +13,7 @@
 #include "APP/Layout/Base/LayoutVSManager.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Script/ScriptLinks.h"
+#include "APP/Mode/CarInfo/EntryCarInfo.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/LinkedPlay/NetMgr.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
@@ -115,6 +116,7 @@ GameServices::GameServices(const common::Clock& clock)
     NetManager::Connect(GameInfo::GetInstance().GetLinks());
     ConnectScriptLinks();
     InstallMenuCarLinks();
+    InstallCarInfoScreen();
     CreateErrorMessage();
     LedManager::Initialize();
     Sys::Utility::ResetFrameCount();

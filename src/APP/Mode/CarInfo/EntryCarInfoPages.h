@@ -1,0 +1,200 @@
+// The eight pages of the car information screen. Each gathers its data from the play state and the network
+// utility, hands it to its confirmation page, and writes that page's tables into the movie of the current page:
+// texts as the menu texts of their labels, values as integer variables, logos as pictures. Pages 1 to 4 only show;
+// 5 and 6 show the history that the server sent, behind a connecting sign while it loads; 7 and 8 let the player
+// change the car's settings with the wheel and the VS button. Main thread only.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "APP/Mode/CarInfo/EntryCarInfo.h"
+
+class ConfirmBasicInterface;
+class ConfirmStoryInterface;
+class ConfirmBattleInterface;
+class ConfirmTargetInterface;
+class ConfirmTargetGhostInterface;
+class ConfirmTimeAttackInterface;
+class ConfirmRaceSettingInterface;
+class ConfirmGameSettingInterface;
+
+namespace Mode {
+
+/// Lamps and owner that every page keeps.
+class EntryCarInfoPage : public EntryCarInfoStateInterface {
+public:
+    void Terminate() override;
+    void Update() override {}
+
+    EntryCarInfoInsideInterface* GetOwner() const { return m_pOwner; }
+
+protected:
+    /// Logs the first piece that is missing, by `operation`.
+    bool HasOwner(const char* operation) const;
+    FlashCommonInOut* NeedLayout(const char* operation) const;
+    /// VIEW always blinks; VS where the page listens to it.
+    static void BlinkLamps(bool vs);
+
+    EntryCarInfoInsideInterface* m_pOwner = nullptr;
+};
+
+class EntryCarInfo_Page01 final : public EntryCarInfoPage {
+public:
+    void Initialize(EntryCarInfoInsideInterface* owner) override;
+    void Start() override;
+
+    void SetBasicInfo();
+    void SetDispBasicInfo();
+
+private:
+    ConfirmBasicInterface* m_pIBasic = nullptr;
+};
+
+class EntryCarInfo_Page02 final : public EntryCarInfoPage {
+public:
+    void Initialize(EntryCarInfoInsideInterface* owner) override;
+    void Start() override;
+
+    void SetDispStoryInfo();
+
+private:
+    ConfirmStoryInterface* m_pIStory = nullptr;
+    bool m_bCrownListAsked = false;  ///< The crown list is asked for once a screen.
+};
+
+class EntryCarInfo_Page03 final : public EntryCarInfoPage {
+public:
+    void Initialize(EntryCarInfoInsideInterface* owner) override;
+    void Start() override;
+
+    void SetBattleInfo();
+    void SetDispBattleInfo();
+
+private:
+    ConfirmBattleInterface* m_pIBattle = nullptr;
+};
+
+class EntryCarInfo_Page04 final : public EntryCarInfoPage {
+public:
+    void Initialize(EntryCarInfoInsideInterface* owner) override;
+    void Start() override;
+
+    void SetTargetInfo();
+    void SetDispTargetInfo();
+
+private:
+    ConfirmTargetInterface* m_pITarget = nullptr;
+};
+
+/// Pages 5 and 6 hide their contents behind a connecting sign while they wait.
+class EntryCarInfoHistoryPage : public EntryCarInfoPage {
+public:
+    void SetConnectingDisp(bool on);
+    bool IsConnectingDisp() const;
+};
+
+class EntryCarInfo_Page05 final : public EntryCarInfoHistoryPage {
+public:
+    static constexpr int kMostBattles = 10;
+
+    void Initialize(EntryCarInfoInsideInterface* owner) override;
+    void Start() override;
+    void Update() override;
+
+    void GetGhostHistoryInfo();
+    void SetDispTargetGhostInfo();
+    void SetCarLogo(const std::string& bitmap, int texture);
+
+private:
+    ConfirmTargetGhostInterface* m_pITargetGhost = nullptr;
+};
+
+class EntryCarInfo_Page06 final : public EntryCarInfoHistoryPage {
+public:
+    static constexpr int kCourseCount = 19;  ///< Those that have rankings.
+
+    void Initialize(EntryCarInfoInsideInterface* owner) override;
+    void Start() override;
+    void Terminate() override;
+    void Update() override;
+
+    void GetHistoryInfo();
+    void SetDispTimeAttackInfo();
+    void RefreshPage();
+    void SetScroll(bool on);
+    /// True once the movie has scrolled one step, and also when there is no movie to ask.
+    bool CheckScrollStatus();
+    bool IsScrolling() const { return m_niScrolling != 0; }
+
+private:
+    ConfirmTimeAttackInterface* m_pITimeAttack = nullptr;
+    int m_niScrolling = 0;
+};
+
+/// A row of a settings page: the item chosen and how many there are.
+struct SelectInfo {
+    int SelectItem = 0;
+    int SelectMax = 1;
+};
+
+class EntryCarInfo_Page07 final : public EntryCarInfoPage {
+public:
+    enum Row : int { TYPE_SELECT_TRANSMISSION, TYPE_SELECT_RETIRE, TYPE_SELECT_METER, TYPE_SELECT_MAX };
+
+    void Initialize(EntryCarInfoInsideInterface* owner) override;
+    void Start() override;
+    void Terminate() override;
+    void Update() override;
+
+    void InitRaceSettingInfo();
+    void SetDispItemRaceSettingInfo();
+    void SetDispRaceSettingInfo();
+    void InitSelectInfo();
+    void SetRaceSettingInfo();
+    int GetSelectPosMeter(int meter) const;
+    int GetSelectMeterType() const;
+
+    int GetSelectType() const { return m_niSelectType; }
+    const SelectInfo& GetSelectInfo(Row row) const { return m_SelectInfo[row]; }
+
+private:
+    void NextRow();
+    bool Move(int step);
+
+    ConfirmRaceSettingInterface* m_pIRaceSetting = nullptr;
+    std::array<SelectInfo, TYPE_SELECT_MAX> m_SelectInfo{};
+    int m_niSelectType = TYPE_SELECT_TRANSMISSION;  ///< Kept when the page is shown again.
+};
+
+class EntryCarInfo_Page08 final : public EntryCarInfoPage {
+public:
+    enum Row : int { TYPE_SELECT_VOLUME, TYPE_SELECT_BGM_TYPE, TYPE_SELECT_STICKER, TYPE_SELECT_MAX };
+    static constexpr int kVolumeCount = 4;
+
+    void Initialize(EntryCarInfoInsideInterface* owner) override;
+    void Start() override;
+    void Terminate() override;
+    void Update() override;
+
+    void InitGameSettingInfo();
+    void SetDispItemGameSettingInfo();
+    void SetDispGameSettingInfo();
+    void InitSelectInfo();
+    void SetGameSettingInfo();
+    int GetSelectPosBGM(int source) const;
+    int GetSelectBGMType() const;
+
+    int GetSelectType() const { return m_niSelectType; }
+    const SelectInfo& GetSelectInfo(Row row) const { return m_SelectInfo[row]; }
+
+private:
+    void NextRow();
+    bool SetSelectItem(int step);
+
+    ConfirmGameSettingInterface* m_pIGameSetting = nullptr;
+    std::array<SelectInfo, TYPE_SELECT_MAX> m_SelectInfo{};
+    int m_niSelectType = TYPE_SELECT_VOLUME;
+};
+
+}  // namespace Mode

@@ -1,0 +1,526 @@
+#include <bit>
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Device/Lamp/LedManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Mode/CarInfo/EntryCarInfoPages.h"
+#include "APP/Mode/CarInfo/PageWriter.h"
+#include "APP/Mode/Confirm/ConfirmCarInfo.h"
+#include "APP/Mode/Confirm/ConfirmSettings.h"
+#include "APP/Mode/Entry/EntryLinks.h"
+#include "APP/Sound/Manager/SoundManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Version/VersionInfo.h"
+
+namespace Mode {
+
+using namespace PageWriter;
+using Sys::Device::GameInput;
+
+namespace {
+
+constexpr std::uint32_t kOwnershipBits = 0x1F;
+/// From this stored content level on, cars wear team stickers.
+constexpr int kStickerContentLevel = 2;
+
+int CountOwned(std::uint32_t mask) {
+    return std::popcount(mask & kOwnershipBits);
+}
+
+void LogMissing(const char* operation, const char* piece) {
+    Sys::Printf(Sys::kLogError, "[%s] None %s \n", operation, piece);
+}
+
+std::uint32_t RepeatedKeys() {
+    const std::shared_ptr<GameInput> input = GameInfo::GetInstance().GetGameInput();
+    return input ? input->GetCursorRepeat() : 0;
+}
+
+/// Moves the item by one within its row; false at the row's end.
+bool MoveItem(SelectInfo& row, int step) {
+    const int before = row.SelectItem;
+    row.SelectItem = std::max(0, std::min(row.SelectItem + step, row.SelectMax - 1));
+    return row.SelectItem != before;
+}
+
+/// The first of the positions 0 to `owned` that holds `item`, or 0.
+int FindPosition(const OwnedChoices& choices, int owned, int item) {
+    for (int i = 0; i <= owned && i < OwnedChoices::kEntries; ++i) {
+        if (choices.entries[i].value == item) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+int ItemAt(const OwnedChoices& choices, int position) {
+    return position >= 0 && position < OwnedChoices::kEntries ? choices.entries[position].value : 0;
+}
+
+void PlayMove(const EntryCarInfoInsideInterface* owner) {
+    if (FlashCommonInOut* layout = owner != nullptr ? owner->GetLayout() : nullptr) {
+        layout->PlaySEMove();
+    }
+}
+
+void WriteChoices(FlashCommonInOut& layout, const OwnedChoices& choices) {
+    WriteValue(layout, choices.count);
+    for (const LabelValue& entry : choices.entries) {
+        WriteValue(layout, entry);
+    }
+}
+
+}  // namespace
+
+// ---- Page 7: transmission, retire and meter --------------------------------------------------------------------
+
+void EntryCarInfo_Page07::Initialize(EntryCarInfoInsideInterface* owner) {
+    m_pOwner = owner;
+    ConfirmCarInfo* confirm = owner != nullptr ? owner->GetConfirmCarInfo() : nullptr;
+    m_pIRaceSetting = confirm != nullptr ? confirm->GetRaceSettingInterface() : nullptr;
+    InitRaceSettingInfo();
+}
+
+void EntryCarInfo_Page07::Start() {
+    SetDispItemRaceSettingInfo();
+    SetDispRaceSettingInfo();
+    InitSelectInfo();
+    BlinkLamps(true);
+}
+
+void EntryCarInfo_Page07::InitRaceSettingInfo() {
+    constexpr const char* kOperation = "InitRaceSettingInfo";
+    if (!HasOwner(kOperation)) {
+        return;
+    }
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing(kOperation, "m_pIRaceSetting");
+        return;
+    }
+    const UserData& user = GameInfo::GetInstance().GetUserData();
+    m_pIRaceSetting->SetRaceSettingInfo(m_niSelectType, user.setting.transmission ? 1 : 0, user.setting.retire ? 1 : 0,
+                                        user.setting.meter, static_cast<std::int32_t>(user.story.ownedMeters));
+}
+
+void EntryCarInfo_Page07::SetDispItemRaceSettingInfo() {
+    constexpr const char* kOperation = "SetDispItemRaceSettingInfo";
+    if (!HasOwner(kOperation)) {
+        return;
+    }
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing(kOperation, "m_pIRaceSetting");
+        return;
+    }
+    FlashCommonInOut* layout = NeedLayout(kOperation);
+    if (layout == nullptr) {
+        return;
+    }
+    const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
+    if (item == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pRaceSettingItem \n", kOperation);
+        return;
+    }
+    for (const LabelText& caption : item->captions) {
+        WriteText(caption);
+    }
+    if (layout->GetContent() == nullptr) {
+        return;
+    }
+    WriteChoices(*layout, item->meters);
+    Sys::Printf(Sys::kLogInfo,
+                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page07 SetDispItemRaceSettingInfo @-@-@-@-@-@-@-@-@-@-@\n");
+    Sys::Printf(Sys::kLogInfo, "HaveMeterNum[%s]:%d\n", item->meters.count.label.c_str(), item->meters.count.value);
+    for (size_t i = 0; i < item->meters.entries.size(); ++i) {
+        Sys::Printf(Sys::kLogInfo, "HaveMeter[%d:%s]:%d\n", static_cast<int>(i), item->meters.entries[i].label.c_str(),
+                    item->meters.entries[i].value);
+    }
+    Sys::Printf(Sys::kLogInfo,
+                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page07 SetDispItemRaceSettingInfo End  @-@-@-@-@-@-@-@-@-@-@\n");
+}
+
+void EntryCarInfo_Page07::SetDispRaceSettingInfo() {
+    constexpr const char* kOperation = "SetDispRaceSettingInfo";
+    if (!HasOwner(kOperation)) {
+        return;
+    }
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing(kOperation, "m_pIRaceSetting");
+        return;
+    }
+    FlashCommonInOut* layout = NeedLayout(kOperation);
+    if (layout == nullptr) {
+        return;
+    }
+    const ConfirmRaceSettingDisp* disp = m_pIRaceSetting->GetRaceSettingDisp();
+    if (disp == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pRaceSettingDisp \n", kOperation);
+        return;
+    }
+    if (layout->GetContent() == nullptr) {
+        return;
+    }
+    for (const LabelValue* value : {&disp->selectedRow, &disp->transmission, &disp->retire, &disp->meterPosition}) {
+        WriteValue(*layout, *value);
+    }
+}
+
+void EntryCarInfo_Page07::InitSelectInfo() {
+    constexpr const char* kOperation = "InitSelectInfo";
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing(kOperation, "m_pIRaceSetting");
+        return;
+    }
+    const ConfirmRaceSettingInfo* info = m_pIRaceSetting->GetRaceSettingInfo();
+    if (info == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pRaceSettingInfo \n", kOperation);
+        return;
+    }
+    m_SelectInfo[TYPE_SELECT_TRANSMISSION] = {info->transmission != 0 ? 1 : 0, 2};
+    m_SelectInfo[TYPE_SELECT_RETIRE] = {info->retire != 0 ? 1 : 0, 2};
+    m_SelectInfo[TYPE_SELECT_METER] = {GetSelectPosMeter(info->meter),
+                                       CountOwned(static_cast<std::uint32_t>(info->ownedMeters)) + 1};
+}
+
+int EntryCarInfo_Page07::GetSelectPosMeter(int meter) const {
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing("GetSelectPosMeter", "m_pIRaceSetting");
+        return 0;
+    }
+    const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
+    if (item == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pRaceSettingItem \n", "GetSelectPosMeter");
+        return 0;
+    }
+    const int owned = m_pIRaceSetting->GetHaveMeterNum();
+    const int position = FindPosition(item->meters, owned, meter);
+    Sys::Printf(Sys::kLogError, "select_pos:%d meter_type:%d meter_num:%d\n", position, meter, owned + 1);
+    return position;
+}
+
+int EntryCarInfo_Page07::GetSelectMeterType() const {
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing("GetSelectMeterType", "m_pIRaceSetting");
+        return 0;
+    }
+    const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
+    if (item == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pRaceSettingItem \n", "GetSelectMeterType");
+        return 0;
+    }
+    return ItemAt(item->meters, m_SelectInfo[TYPE_SELECT_METER].SelectItem);
+}
+
+void EntryCarInfo_Page07::NextRow() {
+    Sys::Printf(Sys::kLogInfoD, "Before SelectItem:%d\n", m_niSelectType);
+    ++m_niSelectType;
+    if (m_niSelectType >= TYPE_SELECT_MAX) {
+        m_niSelectType = TYPE_SELECT_TRANSMISSION;
+    }
+    // Without a meter of its own there is nothing to choose on the meter row.
+    if (m_niSelectType == TYPE_SELECT_METER && m_SelectInfo[TYPE_SELECT_METER].SelectMax < 2) {
+        m_niSelectType = TYPE_SELECT_TRANSMISSION;
+    }
+    Sys::Printf(Sys::kLogInfoD, "Next SelectItem:%d\n", m_niSelectType);
+}
+
+bool EntryCarInfo_Page07::Move(int step) {
+    return MoveItem(m_SelectInfo[m_niSelectType], step);
+}
+
+void EntryCarInfo_Page07::Update() {
+    const std::uint32_t keys = RepeatedKeys();
+    if (!HasOwner("Update")) {
+        return;
+    }
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing("Update", "m_pIRaceSetting");
+        return;
+    }
+    bool moved = false;
+    if ((keys & GameInput::kCursorVs) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "VS Press\n");
+        PlayMove(m_pOwner);
+        NextRow();
+    } else if ((keys & GameInput::kCursorRight) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "RIGHT Press\n");
+        moved = Move(1);
+    } else if ((keys & GameInput::kCursorLeft) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "LEFT Press\n");
+        moved = Move(-1);
+    } else {
+        return;
+    }
+    if (moved) {
+        EntryLinks::Get().clickHandle();
+        PlayMove(m_pOwner);
+    }
+    SetRaceSettingInfo();
+    SetDispRaceSettingInfo();
+    const SelectInfo& row = m_SelectInfo[m_niSelectType];
+    Sys::Printf(Sys::kLogInfoD, "SelectType:%d SelectItem:%d SelectMax:%d\n", m_niSelectType, row.SelectItem,
+                row.SelectMax);
+}
+
+void EntryCarInfo_Page07::SetRaceSettingInfo() {
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing("SetRaceSettingInfo", "m_pIRaceSetting");
+        return;
+    }
+    const ConfirmRaceSettingInfo* info = m_pIRaceSetting->GetRaceSettingInfo();
+    const std::int32_t owned = info != nullptr ? info->ownedMeters : 0;
+    m_pIRaceSetting->SetRaceSettingInfo(m_niSelectType, m_SelectInfo[TYPE_SELECT_TRANSMISSION].SelectItem,
+                                        m_SelectInfo[TYPE_SELECT_RETIRE].SelectItem, GetSelectMeterType(), owned);
+}
+
+void EntryCarInfo_Page07::Terminate() {
+    Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page07::Terminate @-@-@-@-@-@-@-@-@-@-@\n");
+    GameInfo& game = GameInfo::GetInstance();
+    UserData user = game.GetUserData();
+    user.setting.transmission = m_SelectInfo[TYPE_SELECT_TRANSMISSION].SelectItem != 0;
+    user.setting.retire = m_SelectInfo[TYPE_SELECT_RETIRE].SelectItem != 0;
+    user.setting.meter = GetSelectMeterType();
+    game.SetUserData(user);
+    EntryCarInfoPage::Terminate();
+    Sys::Printf(Sys::kLogInfoD, "transmission:%d retire:%d meter:%d\n", user.setting.transmission ? 1 : 0,
+                user.setting.retire ? 1 : 0, user.setting.meter);
+    Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page07::Terminate End @-@-@-@-@-@-@-@-@-@-@\n");
+}
+
+// ---- Page 8: music volume, music and team sticker --------------------------------------------------------------
+
+void EntryCarInfo_Page08::Initialize(EntryCarInfoInsideInterface* owner) {
+    m_pOwner = owner;
+    ConfirmCarInfo* confirm = owner != nullptr ? owner->GetConfirmCarInfo() : nullptr;
+    m_pIGameSetting = confirm != nullptr ? confirm->GetGameSettingInterface() : nullptr;
+    InitGameSettingInfo();
+}
+
+void EntryCarInfo_Page08::Start() {
+    SetDispItemGameSettingInfo();
+    SetDispGameSettingInfo();
+    InitSelectInfo();
+    BlinkLamps(true);
+}
+
+void EntryCarInfo_Page08::InitGameSettingInfo() {
+    constexpr const char* kOperation = "InitGameSettingInfo";
+    if (!HasOwner(kOperation)) {
+        return;
+    }
+    if (m_pIGameSetting == nullptr) {
+        LogMissing(kOperation, "m_pIGameSetting");
+        return;
+    }
+    const GameInfo& game = GameInfo::GetInstance();
+    const UserData& user = game.GetUserData();
+    ConfirmGameSettingInfo info;
+    info.selectedRow = m_niSelectType;
+    info.volume = user.setting.volume;
+    info.source = user.setting.bgm;
+    // The row reads "off" first: its item is the stored setting inverted.
+    info.sticker = user.teamSticker ? 0 : 1;
+    info.ownedMusic = static_cast<std::int32_t>(user.story.ownedBgm);
+    info.stickerText = game.GetRaceCarInfo(0).car.team_name();
+    info.stickerTextShown = user.teamId != 0 ? 1 : 0;
+    m_pIGameSetting->SetGameSettingInfo(info);
+}
+
+void EntryCarInfo_Page08::SetDispItemGameSettingInfo() {
+    constexpr const char* kOperation = "SetDispItemGameSettingInfo";
+    if (!HasOwner(kOperation)) {
+        return;
+    }
+    if (m_pIGameSetting == nullptr) {
+        LogMissing(kOperation, "m_pIGameSetting");
+        return;
+    }
+    FlashCommonInOut* layout = NeedLayout(kOperation);
+    if (layout == nullptr) {
+        return;
+    }
+    const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
+    if (item == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pGameSettingItem \n", kOperation);
+        return;
+    }
+    for (const LabelText& caption : item->captions) {
+        WriteText(caption);
+    }
+    if (layout->GetContent() == nullptr) {
+        return;
+    }
+    WriteChoices(*layout, item->sources);
+    Sys::Printf(Sys::kLogInfo,
+                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page08 SetDispItemGameSettingInfo @-@-@-@-@-@-@-@-@-@-@\n");
+    Sys::Printf(Sys::kLogInfo, "HaveBGMNum[%s]:%d\n", item->sources.count.label.c_str(), item->sources.count.value);
+    for (size_t i = 0; i < item->sources.entries.size(); ++i) {
+        Sys::Printf(Sys::kLogInfo, "HaveBGM[%d:%s]:%d\n", static_cast<int>(i), item->sources.entries[i].label.c_str(),
+                    item->sources.entries[i].value);
+    }
+    Sys::Printf(Sys::kLogInfo,
+                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page08 SetDispItemGameSettingInfo End  @-@-@-@-@-@-@-@-@-@-@\n");
+}
+
+void EntryCarInfo_Page08::SetDispGameSettingInfo() {
+    constexpr const char* kOperation = "SetDispGameSettingInfo";
+    if (!HasOwner(kOperation)) {
+        return;
+    }
+    if (m_pIGameSetting == nullptr) {
+        LogMissing(kOperation, "m_pIGameSetting");
+        return;
+    }
+    FlashCommonInOut* layout = NeedLayout(kOperation);
+    if (layout == nullptr) {
+        return;
+    }
+    const ConfirmGameSettingDisp* disp = m_pIGameSetting->GetGameSettingDisp();
+    if (disp == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pGameSettingDisp \n", kOperation);
+        return;
+    }
+    if (layout->GetContent() != nullptr) {
+        for (const LabelValue* value : {&disp->selectedRow, &disp->volume, &disp->sourcePosition, &disp->sticker}) {
+            WriteValue(*layout, *value);
+        }
+    }
+    WriteText(disp->stickerText);
+}
+
+void EntryCarInfo_Page08::InitSelectInfo() {
+    constexpr const char* kOperation = "InitSelectInfo";
+    if (m_pIGameSetting == nullptr) {
+        LogMissing(kOperation, "m_pIGameSetting");
+        return;
+    }
+    const ConfirmGameSettingInfo* info = m_pIGameSetting->GetGameSettingInfo();
+    if (info == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pGameSettingInfo \n", kOperation);
+        return;
+    }
+    m_SelectInfo[TYPE_SELECT_VOLUME] = {std::max(0, std::min(info->volume, kVolumeCount - 1)), kVolumeCount};
+    m_SelectInfo[TYPE_SELECT_BGM_TYPE] = {GetSelectPosBGM(info->source),
+                                          CountOwned(static_cast<std::uint32_t>(info->ownedMusic)) + 1};
+    m_SelectInfo[TYPE_SELECT_STICKER] = {info->sticker != 0 ? 1 : 0, 2};
+}
+
+int EntryCarInfo_Page08::GetSelectPosBGM(int source) const {
+    if (m_pIGameSetting == nullptr) {
+        LogMissing("GetSelectPosBGM", "m_pIGameSetting");
+        return 0;
+    }
+    const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
+    if (item == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pGameSettingItem \n", "GetSelectPosBGM");
+        return 0;
+    }
+    const int owned = m_pIGameSetting->GetHaveSourceNum();
+    const int position = FindPosition(item->sources, owned, source);
+    Sys::Printf(Sys::kLogError, "select_pos:%d bgm_type:%d bgm_num:%d\n", position, source, owned + 1);
+    return position;
+}
+
+int EntryCarInfo_Page08::GetSelectBGMType() const {
+    if (m_pIGameSetting == nullptr) {
+        LogMissing("GetSelectBGMType", "m_pIGameSetting");
+        return 0;
+    }
+    const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
+    if (item == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s None pGameSettingItem \n", "GetSelectBGMType");
+        return 0;
+    }
+    const int position = m_SelectInfo[TYPE_SELECT_BGM_TYPE].SelectItem;
+    const int type = ItemAt(item->sources, position);
+    Sys::Printf(Sys::kLogError, "m_SelectInfo[TYPE_SELECT_BGM_TYPE].SelectItem:%d bgm_type:%d\n", position, type);
+    return type;
+}
+
+void EntryCarInfo_Page08::NextRow() {
+    ++m_niSelectType;
+    if (m_niSelectType >= TYPE_SELECT_MAX) {
+        m_niSelectType = TYPE_SELECT_VOLUME;
+    }
+    if (m_niSelectType == TYPE_SELECT_STICKER &&
+        Sys::VersionInfo::GetInstance().GetStoredContentLevel() < kStickerContentLevel) {
+        m_niSelectType = TYPE_SELECT_VOLUME;
+    }
+}
+
+bool EntryCarInfo_Page08::SetSelectItem(int step) {
+    Sys::Printf(Sys::kLogInfoD, "@@@@@@@@ SetSelectItem :m_SelectType = %d  @@@@@@@@@@@@@@@@@@@@@@@@@@@@ \n",
+                m_niSelectType);
+    const bool moved = MoveItem(m_SelectInfo[m_niSelectType], step);
+    // The volume is heard at once, also when it stays at its end.
+    if (m_niSelectType == TYPE_SELECT_VOLUME) {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->SetVolumeUserBGM(m_SelectInfo[TYPE_SELECT_VOLUME].SelectItem);
+        } else {
+            Sys::Printf(Sys::kLogError, "SoundManager::GetInstance() : It has not been generated yet\n");
+        }
+    }
+    return moved;
+}
+
+void EntryCarInfo_Page08::Update() {
+    const std::uint32_t keys = RepeatedKeys();
+    if (!HasOwner("Update")) {
+        return;
+    }
+    if (m_pIGameSetting == nullptr) {
+        LogMissing("Update", "m_pIGameSetting");
+        return;
+    }
+    bool moved = false;
+    if ((keys & GameInput::kCursorVs) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "VS Press\n");
+        PlayMove(m_pOwner);
+        NextRow();
+    } else if ((keys & GameInput::kCursorRight) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "RIGHT Press\n");
+        moved = SetSelectItem(1);
+    } else if ((keys & GameInput::kCursorLeft) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "LEFT Press\n");
+        moved = SetSelectItem(-1);
+    } else {
+        return;
+    }
+    if (moved) {
+        EntryLinks::Get().clickHandle();
+        PlayMove(m_pOwner);
+    }
+    SetGameSettingInfo();
+    SetDispGameSettingInfo();
+}
+
+void EntryCarInfo_Page08::SetGameSettingInfo() {
+    if (m_pIGameSetting == nullptr) {
+        LogMissing("SetGameSettingInfo", "m_pIGameSetting");
+        return;
+    }
+    const ConfirmGameSettingInfo* stored = m_pIGameSetting->GetGameSettingInfo();
+    ConfirmGameSettingInfo info = stored != nullptr ? *stored : ConfirmGameSettingInfo();
+    info.selectedRow = m_niSelectType;
+    info.volume = m_SelectInfo[TYPE_SELECT_VOLUME].SelectItem;
+    info.source = GetSelectBGMType();
+    info.sticker = m_SelectInfo[TYPE_SELECT_STICKER].SelectItem;
+    m_pIGameSetting->SetGameSettingInfo(info);
+}
+
+void EntryCarInfo_Page08::Terminate() {
+    Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page08::Terminate @-@-@-@-@-@-@-@-@-@-@\n");
+    GameInfo& game = GameInfo::GetInstance();
+    UserData user = game.GetUserData();
+    user.setting.volume = m_SelectInfo[TYPE_SELECT_VOLUME].SelectItem;
+    user.setting.bgm = GetSelectBGMType();
+    user.teamSticker = m_SelectInfo[TYPE_SELECT_STICKER].SelectItem == 0;
+    game.SetUserData(user);
+    EntryCarInfoPage::Terminate();
+    Sys::Printf(Sys::kLogInfoD, "volume:%d bgm:%d sticker:%d\n", user.setting.volume, user.setting.bgm,
+                user.teamSticker ? 1 : 0);
+    Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page08::Terminate End @-@-@-@-@-@-@-@-@-@-@\n");
+}
+
+}  // namespace Mode
