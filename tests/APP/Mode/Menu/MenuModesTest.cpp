@@ -13,6 +13,7 @@
 #include "APP/Mode/Menu/Attract/AttractScreens.h"
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
+#include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/Mode/Menu/Common/ScriptHost.h"
 #include "APP/Mode/Menu/Drive/FlowSubMenus.h"
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
@@ -68,6 +69,13 @@ protected:
         LayoutScriptMgr::GetInstance().SetNextMode();
         AttractScreens::Factory() = [] { return std::make_unique<PlainAttractScreens>(); };
         AttractInfo::Factory() = [] { return std::make_unique<CreditStart>(); };
+        // The menu cars' scene needs the whole car display: these tests run without it.
+        SceneLinks& scenes = SceneLinks::Get();
+        scenes.initializeMenu = {};
+        scenes.finalizeMenu = {};
+        scenes.isMenuLoading = {};
+        scenes.updateMenu = {};
+        scenes.pauseMenu = {};
     }
 
     ~MenuModeTest() override {

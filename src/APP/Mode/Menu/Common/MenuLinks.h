@@ -52,11 +52,12 @@ struct ScreenLinks {
 struct SceneLinks {
     static SceneLinks& Get();
 
+    // The menu cars' scene (Game::MenuManager) unless these are replaced.
     std::function<void()> initializeMenu;  ///< Empty: the build has no menu scene.
     std::function<void()> finalizeMenu;
-    std::function<bool()> isMenuLoading = [] { return false; };
-    std::function<void()> updateMenu = [] {};
-    std::function<void(bool paused)> pauseMenu = [](bool) {};
+    std::function<bool()> isMenuLoading;
+    std::function<void()> updateMenu;
+    std::function<void(bool paused)> pauseMenu;
 
     std::function<bool()> initializeRace;  ///< Empty: the build has no race scene.
     std::function<void()> stopRace = [] {};

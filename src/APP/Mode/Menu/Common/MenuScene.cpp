@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "APP/Game/Menu/MenuManager.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/System/Log/Log.h"
 #include "engine/Texture/Texture.h"
@@ -23,7 +24,27 @@ SceneFlags g_flags;
 }  // namespace
 
 SceneLinks& SceneLinks::Get() {
-    static SceneLinks links;
+    static SceneLinks links = [] {
+        SceneLinks menu;
+        menu.initializeMenu = [] { Game::MenuManager::Initialize(); };
+        menu.finalizeMenu = [] {
+            if (Game::MenuManager::Exists()) {
+                Game::MenuManager::Finalize();
+            }
+        };
+        menu.isMenuLoading = [] { return Game::MenuManager::Exists() && Game::MenuManager::IsLoading() != 0; };
+        menu.updateMenu = [] {
+            if (Game::MenuManager::Exists()) {
+                Game::MenuManager::Update();
+            }
+        };
+        menu.pauseMenu = [](bool paused) {
+            if (Game::MenuManager::Exists()) {
+                Game::MenuManager::SetPause(paused ? 1 : 0);
+            }
+        };
+        return menu;
+    }();
     return links;
 }
 
@@ -57,7 +78,7 @@ void MenuSceneInit() {
 }
 
 void MenuSceneTerm() {
-    if (SceneLinks::Get().finalizeMenu) {
+    if (g_flags.menuActive && SceneLinks::Get().finalizeMenu) {
         SceneLinks::Get().finalizeMenu();
     }
     ReleaseTextureBanks({90, 91, 92});
@@ -69,18 +90,23 @@ bool IsMenuScene() {
 }
 
 bool IsMenuSceneLoading() {
-    if (g_flags.menuLoading && !SceneLinks::Get().isMenuLoading()) {
+    const SceneLinks& links = SceneLinks::Get();
+    if (g_flags.menuLoading && (!links.isMenuLoading || !links.isMenuLoading())) {
         g_flags.menuLoading = false;
     }
     return g_flags.menuLoading;
 }
 
 void MenuSceneUpdate() {
-    SceneLinks::Get().updateMenu();
+    if (SceneLinks::Get().updateMenu) {
+        SceneLinks::Get().updateMenu();
+    }
 }
 
 void MenuScenePause(bool paused) {
-    SceneLinks::Get().pauseMenu(paused);
+    if (SceneLinks::Get().pauseMenu) {
+        SceneLinks::Get().pauseMenu(paused);
+    }
 }
 
 bool RaceSceneInit() {
