@@ -6,6 +6,7 @@
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Error/ErrorTexts.h"
+#include "APP/Setting/GameSetting.h"
 #include "APP/System/Error/DebugCategory.h"
 #include "ostrel/Context.h"
 #include "tests/APP/Device/DeviceTest.h"
@@ -51,6 +52,12 @@ TEST_F(ErrorWindowTest, OpensOverTheScreenWithOneSound) {
     const Picture closed = DrawFrame(DrawErrorMessage);
     EXPECT_EQ(closed.Count(kBlue), 1360 * 768 - 40 * 40);
     EXPECT_GT(closed.Count({64, 208, 128}), 100);
+    Sys::Setting::SettingData settings = Sys::Setting::GameSetting::GetInstance().Get();
+    settings.mOfflineMode = 1;
+    Sys::Setting::GameSetting::GetInstance().Set(settings);
+    EXPECT_EQ(DrawFrame(DrawErrorMessage).Count(kBlue), 1360 * 768) << "no icon on a cabinet that is set offline";
+    settings.mOfflineMode = 0;
+    Sys::Setting::GameSetting::GetInstance().Set(settings);
     EXPECT_TRUE(DeleteErrorMessage());
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Texture/Texture.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Layout/Voices.h"
+#include "tests/ostrel/Support/TestPlayer.h"
 
 namespace test {
 namespace {
@@ -113,7 +114,9 @@ TEST_F(LayoutTest, AMovieCallsTheHostAndAnswersCallbacks) {
     EXPECT_EQ(LayoutFlashDocumentAlpha::GetEventBGMVolume().volume, 0.0f);
     EXPECT_EQ(movie.Call("play", 2.5f, 47).as_int(), 5);
     EXPECT_EQ(CountVoices(), 1);
+    ostrel::test::CapturedOutput output;
     movie.Call("play", 2, "15");
+    EXPECT_EQ(output.take(), "Argument Error: func OstrelFunc_PlaySEOfBank, type int, variable tone_id, number 2\n");
     movie.SetSEEnable(false);
     movie.Call("play", 2, 15);
     EXPECT_EQ(CountVoices(), 1);
@@ -249,15 +252,48 @@ TEST_F(LayoutTest, TextsAreFoundByNameOrByRaceSlot) {
               std::string("A ") + getCarNameText(0) + "! ##PLAYER\xE3");
 }
 
-TEST(LayoutTimer, ACountLastsSixtyOneFrames) {
-    LayoutTimerObject timer;
-    timer.Start(2);
-    int updates = 0;
-    do {
+TEST(LayoutTimer, ACountLastsOneUpdateMoreThanItsInterval) {
+    struct Case {
+        int interval;
+        int count;
+        int updates;  ///< Until time is up again; the first clears the time-up of a new timer.
+    };
+    for (const Case& row : {Case{60, 2, 1 + 2 * 61}, Case{60, 1, 62}, Case{0, 3, 1 + 3}, Case{5, 0, 1}}) {
+        LayoutTimerObject timer;
+        timer.SetInterval(row.interval);
+        timer.Start(row.count);
+        int updates = 0;
+        do {
+            timer.Update();
+            ++updates;
+        } while (!timer.IsTimeUp() && updates < 1000);
+        EXPECT_EQ(updates, row.updates) << row.interval << " " << row.count;
         timer.Update();
-        ++updates;
-    } while (!timer.IsTimeUp());
-    EXPECT_EQ(updates, 1 + 2 * 61);
+        EXPECT_TRUE(timer.IsTimeUp()) << "time up stays while the count is 0";
+    }
+
+    LayoutTimerObject paused;
+    paused.Start(1);
+    paused.Update();
+    paused.SetPause(true);
+    for (int i = 0; i < 100; ++i) {
+        paused.Update();
+    }
+    EXPECT_FALSE(paused.IsTimeUp());
+    EXPECT_EQ(paused.GetCount(), 1);
+    paused.SetInterval(0);
+    paused.Update();
+    EXPECT_TRUE(paused.IsTimeUp()) << "a new interval resumes the count";
+}
+
+TEST(LayoutUserValues, OnlyTheTableIsRead) {
+    LayoutFlashInstanceAlpha instance;
+    EXPECT_EQ(instance.getUserValue(0), 0);
+    const int fonts[] = {5, 6, 7, 8};
+    instance.SetUserValueTable(fonts);
+    for (const auto& [index, value] : {std::pair{0, 5}, {3, 8}, {4, 0}, {-1, 0}}) {
+        EXPECT_EQ(instance.getUserValue(index), value) << index;
+    }
 }
 
 TEST(LayoutLayers, DrawFromTheBackAndHoldThirtyTwo) {
@@ -275,6 +311,9 @@ TEST(LayoutLayers, DrawFromTheBackAndHoldThirtyTwo) {
         ++count;
     }
     EXPECT_EQ(count, 32);
+    layers.Clear();
+    layers.Draw();
+    EXPECT_EQ(order, "PRQQ");
 }
 
 }  // namespace
