@@ -39,7 +39,6 @@ TEST_F(BookKeeping, CountsTimesAndRatiosSurviveARestart) {
     first.Save(kDriveOpe);
 
     Manager& books = Restart();
-    EXPECT_EQ(std::filesystem::file_size("save/bookkeep01/BK_DriveOpe.bin"), 828u);
     EXPECT_EQ(books.GetItem(kDriveOpeCoin, kCoins).GetCount(kTotal), 4u);
     EXPECT_EQ(books.GetItem(kDriveOpe, Ope::kPowerOnTime).GetTime(kTotal).GetSeconds(), 4 * 3600u);
     EXPECT_EQ(books.GetItem(kDriveOpe, Ope::kAverageTime).GetTime(kTotal).GetSeconds(), 900u);
@@ -50,6 +49,18 @@ TEST_F(BookKeeping, CountsTimesAndRatiosSurviveARestart) {
     const Item coins = Restart().GetItem(kDriveOpeCoin, kCoins);
     EXPECT_EQ(coins.GetCount(kSinceClear), 0u);
     EXPECT_EQ(coins.GetCount(kTotal), 4u);
+
+    // A head of 8 bytes and 20 for each item.
+    const std::pair<const char*, uintmax_t> kFiles[] = {
+        {"BK_DriveOpe.bin", 828}, {"BK_DriveOpeCoin.bin", 28},      {"BK_Story.bin", 108}, {"BK_VS.bin", 388},
+        {"BK_Ghost.bin", 728},    {"BK_GhostSelectLevel.bin", 888}, {"BK_TA.bin", 488},    {"BK_Event.bin", 388},
+        {"BK_TTOpe.bin", 608},    {"BK_TTOpeCoin.bin", 28},         {"BK_System.bin", 48},
+    };
+    for (const auto& [name, size] : kFiles) {
+        for (const char* folder : {"save/bookkeep00/", "save/bookkeep01/"}) {
+            EXPECT_EQ(std::filesystem::file_size(std::string(folder) + name), size) << folder << name;
+        }
+    }
 }
 
 TEST_F(BookKeeping, TimerCarriesItsFractionAndTestModeDropsThePlay) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "APP/Setting/KTR2_conf.h"
 #include "APP/Setting/SaveDataPack.h"
 #include "APP/Setting/SettingDefault.h"
@@ -151,6 +153,21 @@ TEST_F(Settings, PackedFileRoundTripsAndRefusesDamage) {
     EXPECT_TRUE(isRefused());
     write({.mGameVol = 20});
     EXPECT_TRUE(isRefused()) << "20 does not fit its four bits";
+}
+
+TEST(GameSettingTest, ACopyIsNeverHalfOfTwoRecords) {
+    GameSetting setting = GameSetting::GetInstance();
+    std::thread writer([] {
+        for (int32_t n = 0; n < 20000; ++n) {
+            GameSetting::GetInstance().Set({.mCalibHandleCenter = n, .mClockOffset = n});
+        }
+    });
+    for (int read = 0; read < 20000; ++read) {
+        const SettingData copy = setting.Get();
+        ASSERT_EQ(copy.mCalibHandleCenter == 0x8000 ? 0 : copy.mCalibHandleCenter, copy.mClockOffset);
+    }
+    writer.join();
+    setting.Set({});
 }
 
 TEST(CabinetConfiguration, AnswersNothingWithoutAnInstanceAndFindsExactNames) {
