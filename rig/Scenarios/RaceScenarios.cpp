@@ -21,6 +21,8 @@ constexpr std::chrono::seconds kRacePatience{900};
 constexpr float kCountDownPhotographSeconds = 2.0f;  ///< Left of the count-down.
 constexpr float kRunPhotographSeconds = 25.0f;       ///< Into the race.
 constexpr int kLoudSample = 1000;                    ///< Of 32767: well above any rounding noise.
+constexpr int kResultEntranceFrames = 90;            ///< The result's movie has come in.
+constexpr int kTapFrames = 10;                       ///< A press of the accelerator, and then a release.
 
 /// Puts a file of the scenario's own in place of the data tree's.
 void ReplaceData(Cabinet& cabinet, const std::string& path, const std::string& text) {
@@ -115,8 +117,26 @@ void PlayRace(Visit& visit) {
                   "the engine is heard during the race (loudest sample " + std::to_string(loudest) + ")");
     Visit::Expect(forceCommands > 0, "the wheel board receives force commands during the race");
 
-    shop.WaitFor("the race to hand its result to the play state", [&] {
-        DriveOneFrame();
+    // The driver lets go of the wheel and the pedals, and the result comes with the run's times.
+    {
+        const auto io = drive.Hardware().Io();
+        io->Move(Sys::Device::kAnalogWheel, 0.0);
+        io->Move(Sys::Device::kAnalogAccel, 0.0);
+        io->Move(Sys::Device::kAnalogBrake, 0.0);
+    }
+    visit.WaitForScreen(drive, "RaceResult");
+    const int resultFrame = drive.Report().frame;
+    const int recorded = drive.Report().timeAttackTime;
+    Visit::Expect(std::abs(recorded - goalTime * 1000.0f) < 20.0f,
+                  "the play state's time-attack record holds the race's " + std::to_string(goalTime) + " s, not " +
+                      std::to_string(recorded) + " ms");
+    shop.WaitFor("the result's entrance", [&] { return drive.Report().frame > resultFrame + kResultEntranceFrames; });
+    visit.Photograph(drive, "RaceResult", "5-result");
+
+    // A tap of the accelerator closes the result: pressed and released by turns, until the race has been left.
+    shop.WaitFor("the result to close at the accelerator", [&] {
+        const bool pressed = drive.Report().frame / kTapFrames % 2 == 1;
+        drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, pressed ? 1.0 : 0.0);
         return drive.Report().mode != Mode::kModeTimeAttackRace && drive.Report().clearTime > 0.0f;
     });
     const float clearTime = drive.Report().clearTime;

@@ -45,6 +45,7 @@ public:
         if (!GameLoop::Step()) {
             return false;
         }
+        report.frame = m_niFrame++;
         Describe(report);
         if (report.isHolding) {
             Hold(report);
@@ -135,7 +136,8 @@ private:
             return "RaceRun";
         case rk::ERaceState::GoalWait:
         case rk::ERaceState::Goal:
-            return "RaceGoal";
+            // The time-attack result shows once it has put the run's times into the play state.
+            return Mode::GameInfo::GetInstance().GetUserData().timeAttack.mTime >= 0 ? "RaceResult" : "RaceGoal";
         default:
             return "RaceEnd";
         }
@@ -164,6 +166,7 @@ private:
         report.gameCost = info.GetEventSetting().gameCost;
         report.isOnline = info.GetNetworkStatus().IsOnline();
         report.clearTime = info.GetPlayResult().fClearTime;
+        report.timeAttackTime = info.GetUserData().timeAttack.mTime;
         DescribeRace(report.race);
     }
 
@@ -193,6 +196,7 @@ private:
     }
 
     const int m_socket;
+    int32_t m_niFrame = 0;
     std::set<ScreenName> m_holdScreens;
     bool m_bHolding = false;
 };

@@ -1,11 +1,13 @@
 #include "APP/Mode/Race/RaceDisplay.h"
 
-#include "APP/Game/Race/RaceManager.h"
+#include "APP/Game/Console/BattleConsole.h"
+#include "APP/Game/Console/ConsoleManager.h"
+#include "APP/Game/Console/StoryConsole.h"
+#include "APP/Game/Console/TargetConsole.h"
+#include "APP/Game/Console/TimeAttackConsole.h"
+#include "APP/Layout/Hud/RaceLayoutIntruder.h"
 #include "APP/Layout/Hud/Screens/RaceCourseLoading.h"
 #include "APP/Layout/Hud/Screens/RaceStoryLoading.h"
-#include "APP/Layout/Player/Fade/Fade.h"
-#include "APP/System/Log/Log.h"
-#include "Vorna/vorna.h"
 
 namespace Mode {
 namespace {
@@ -14,9 +16,6 @@ RaceDisplayMaker& GetMaker() {
     static RaceDisplayMaker maker;
     return maker;
 }
-
-/// The count-down starts at 4 s; below this it is in its second frame.
-constexpr float kRaceStartCountDown = 3.98f;
 
 /// The loading screens of the race HUD.
 template <class Screen>
@@ -49,66 +48,55 @@ std::unique_ptr<RaceLoadingScreen> MakeLoadingScreen(RaceConsoleKind kind) {
     }
 }
 
-class PlainIntruderGuide final : public RaceIntruderGuide {
+/// The challenger notice of the race HUD.
+class IntruderGuide final : public RaceIntruderGuide {
 public:
-    void Reset() override {}
-    void Update() override {}
-    void Close() override {}
-    void ResetVersusMessage() override {}
-};
-
-/// Starts the engine sounds with the count-down, and finishes with the race library's race, after a fade to black.
-class PlainConsole final : public RaceConsole {
-public:
-    void Start() override {
-        m_bRaceStarted = false;
-        m_bFadeStarted = false;
-    }
-    void ApplyRaceStartType() override {}
-    bool IsLoading() override { return false; }
-    void GetReadyLayout() override {}
-
-    bool Update() override {
-        rk::SSeqState state;
-        rkGetState(&state);
-        if (rk::SRaceStatus status; !m_bRaceStarted && rkGetRaceStatus(&status) &&
-                                    state.eState == rk::ERaceState::CountDown &&
-                                    status.fCountDown < kRaceStartCountDown) {
-            Game::RaceManager::RaceSoundStart(false);
-            m_bRaceStarted = true;
-        }
-        if (!IsOver(state.eState)) {
-            return false;
-        }
-        if (!m_bFadeStarted) {
-            if (!Sys::Fade::IsEnd()) {
-                return true;
-            }
-            Sys::Fade::StartFade(Sys::Fade::kBlackOut);
-            m_bFadeStarted = true;
-            return false;
-        }
-        return Sys::Fade::IsEnd();
-    }
-
-    void DeleteBeforeRaceLayoutInfo() override {}
-    void QueueUpdateText() override {}
-    void QueueHud() override {}
-    void QueueStep1() override {}
-    void QueueStep2() override {}
-    void Terminate() override {}
-    bool IsSubViewVisible() override { return false; }
-    void SetStartScene(bool) override {}
-    void SetSpecialFinish(bool) override {}
+    void Reset() override { m_guide.Reset(); }
+    void Update() override { m_guide.Update(); }
+    void Close() override { m_guide.Cancel(); }
+    void ResetVersusMessage() override { m_guide.ResetMessage(); }
 
 private:
-    static bool IsOver(rk::ERaceState state) {
-        using enum rk::ERaceState;
-        return state == Retire || state == TimeUp || state == Goal || state == Defeat || state == Suspend;
-    }
+    RaceLayoutIntruderGuid m_guide;
+};
 
-    bool m_bRaceStarted = false;
-    bool m_bFadeStarted = false;
+std::unique_ptr<ConsoleStrategyInterface> MakeStrategy(RaceConsoleKind kind) {
+    switch (kind) {
+    case kRaceConsoleStory:
+        return std::make_unique<StoryConsole>();
+    case kRaceConsoleTimeAttack:
+        return std::make_unique<TimeAttackConsole>();
+    case kRaceConsoleBattle:
+        return std::make_unique<BattleConsole>();
+    default:
+        return std::make_unique<TargetConsole>();
+    }
+}
+
+/// The console manager with the console of the race's kind.
+class ManagedConsole final : public RaceConsole {
+public:
+    explicit ManagedConsole(RaceConsoleKind kind) : m_kind(kind), m_pStrategy(MakeStrategy(kind)) {}
+
+    void Start() override { m_manager.Start(m_kind, m_pStrategy.get(), 1); }
+    void ApplyRaceStartType() override { m_manager.ApplyRaceStartType(); }
+    bool IsLoading() override { return m_manager.IsLoading() != 0; }
+    void GetReadyLayout() override { m_manager.GetReadyLayout(); }
+    bool Update() override { return m_manager.Update() != 0; }
+    void DeleteBeforeRaceLayoutInfo() override { m_manager.DeleteBeforeRaceLayoutInfo(); }
+    void QueueUpdateText() override { m_manager.QueueUpdateText(); }
+    void QueueHud() override { m_manager.QueueHud(); }
+    void QueueStep1() override { m_manager.QueueStep1(); }
+    void QueueStep2() override { m_manager.QueueStep2(); }
+    void Terminate() override { m_manager.Terminate(); }
+    bool IsSubViewVisible() override { return m_manager.IsSubViewVisible(); }
+    void SetStartScene(bool startScene) override { m_manager.SetStartScene(startScene ? 1 : 0); }
+    void SetSpecialFinish(bool on) override { m_pStrategy->SetModeFinishEvent(on ? 1 : 0); }
+
+private:
+    const RaceConsoleKind m_kind;
+    std::unique_ptr<ConsoleStrategyInterface> m_pStrategy;  ///< Outlives the manager's last use of it.
+    ConsoleManager m_manager;
 };
 
 }  // namespace
@@ -132,13 +120,10 @@ RaceDisplayParts MakeRaceDisplay(RaceConsoleKind kind) {
         parts.storyLoading = std::make_unique<RaceLayoutStorySuspendLoading>();
     }
     if (!parts.guide) {
-        parts.guide = std::make_unique<PlainIntruderGuide>();
+        parts.guide = std::make_unique<IntruderGuide>();
     }
     if (!parts.console) {
-        Sys::Printf(Sys::kLogError,
-                    "Race display: this build has no race console %d; the race shows no HUD and ends with the race\n",
-                    kind);
-        parts.console = std::make_unique<PlainConsole>();
+        parts.console = std::make_unique<ManagedConsole>(kind);
     }
     return parts;
 }

@@ -1,8 +1,6 @@
 // What a race mode shows besides the race picture: the loading screen, the challenger notice and the race console
-// (the console manager with the mode's console). A maker may be installed for them; what it leaves out is the race
-// HUD's loading screen of the race's kind, and for the others a plain stand-in: a race without a console has no head-up
-// display, starts its engine sounds when the count-down begins and ends when the race library's race is over, which is
-// logged when the race mode is made. Main thread only.
+// (the console manager with the mode's console). Each is the race HUD's of the race's kind, unless a maker has been
+// installed that provides it, as tests do. Main thread only.
 #pragma once
 
 #include <functional>

@@ -46,6 +46,39 @@ private:
     int& m_created;
 };
 
+/// Ends the display with the race library's race, and shows nothing.
+class LibraryConsole final : public Mode::RaceConsole {
+public:
+    void Start() override {}
+    void ApplyRaceStartType() override {}
+    bool IsLoading() override { return false; }
+    void GetReadyLayout() override {}
+    bool Update() override {
+        rk::SSeqState state;
+        rkGetState(&state);
+        using enum rk::ERaceState;
+        return state.eState == Retire || state.eState == TimeUp || state.eState == Goal || state.eState == Defeat;
+    }
+    void DeleteBeforeRaceLayoutInfo() override {}
+    void QueueUpdateText() override {}
+    void QueueHud() override {}
+    void QueueStep1() override {}
+    void QueueStep2() override {}
+    void Terminate() override {}
+    bool IsSubViewVisible() override { return false; }
+    void SetStartScene(bool) override {}
+    void SetSpecialFinish(bool) override {}
+};
+
+/// No cabinet challenges a race here.
+class NoGuide final : public Mode::RaceIntruderGuide {
+public:
+    void Reset() override {}
+    void Update() override {}
+    void Close() override {}
+    void ResetVersusMessage() override {}
+};
+
 class RaceModeTest : public test::RaceTest {
 protected:
     RaceModeTest() {
@@ -54,6 +87,8 @@ protected:
             parts.loading = std::make_unique<ShownAtOnce>();
             parts.storyTips = std::make_unique<PageAtOnce>(tipsShown);
             parts.storyLoading = std::make_unique<PageAtOnce>(loadingShown);
+            parts.console = std::make_unique<LibraryConsole>();
+            parts.guide = std::make_unique<NoGuide>();
             return parts;
         });
     }
