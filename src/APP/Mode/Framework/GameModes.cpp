@@ -4,7 +4,6 @@
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
 #include "APP/Mode/Menu/Movie/MovieModes.h"
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
-#include "APP/Mode/Race/Console/RaceConsoles.h"
 #include "APP/Mode/Race/RaceBattle.h"
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/Race/RaceStory.h"
@@ -15,7 +14,6 @@ namespace Mode {
 ModeFactory MakeGameModes() {
     ModeFactory modes;
     modes.Register<StartUp>(kModeStartUp);
-    InstallRaceConsoles();
     modes.Register<RaceStory>(kModeStoryRace);
     modes.Register<RaceTarget>(kModeTargetRace);
     modes.Register<RaceTimeAttack>(kModeTimeAttackRace);
