@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/PlayState/Records/CreditRecord.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Scenarios/Scenario.h"
 
@@ -12,10 +13,14 @@ namespace {
 namespace fs = std::filesystem;
 using Sys::Device::AnalogInput;
 
-/// The cabinet's own flow: straight from the notices to a time-attack race, and back to the menus after it.
-constexpr const char* kWarningScript =
-    "# From the notices straight to a time-attack race; the menus take over after it.\n"
-    "setNextMode,GAME_MODE_RACETIMEATTACK,lbl_start,lbl_after_race\n";
+/// The play's flow on this cabinet: straight to a time-attack race, and after it back to the attract.
+constexpr const char* kGameFlowScript =
+    "# A play that is one time-attack race.\n"
+    "label,lbl_start\n"
+    "setNextMode,GAME_MODE_RACETIMEATTACK,lbl_start,lbl_after_race\n"
+    "label,lbl_after_race\n"
+    "label,lbl_noinitnextmode_end\n"
+    "endScript\n";
 
 constexpr std::chrono::seconds kRacePatience{900};
 constexpr float kCountDownPhotographSeconds = 2.0f;  ///< Left of the count-down.
@@ -57,13 +62,19 @@ void PlayRace(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& drive = shop.Drive();
     Cabinet& terminal = shop.Terminal();
-    ReplaceData(drive, "data/MENU/Script/warning.txt", kWarningScript);
+    ReplaceData(drive, "data/MENU/Script/game_flow.txt", kGameFlowScript);
     const fs::path recording = drive.Directory() / "race.wav";
     fs::remove(recording);
 
     HoldTerminal(shop);
     shop.SwitchOn(terminal, Program::Probed);
     shop.SwitchOn(drive, Program::Probed, "sound.recording = " + recording.string() + "\n");
+    // A game's price in coins during the attract's movie starts a play.
+    shop.WaitFor("the drive to show its attract movie", [&] { return drive.CurrentScreen() == "AttractMovie"; });
+    const Mode::CreditRecord prices;
+    for (int coin = 0; coin < prices.gameCost; ++coin) {
+        Visit::Expect(drive.Hardware().Io()->InsertCoin(), "the coin acceptor takes a coin");
+    }
     visit.Photograph(drive, "RaceLoading", "1-loading");
     visit.WaitForScreen(drive, "RaceLoading");
     Visit::Expect(drive.Report().mode == Mode::kModeTimeAttackRace, "the flow names the time-attack race");
@@ -143,7 +154,8 @@ void PlayRace(Visit& visit) {
     Visit::Expect(std::abs(clearTime - goalTime) < 0.1f, "the play state holds the race's time of " +
                                                              std::to_string(goalTime) + " s, not " +
                                                              std::to_string(clearTime) + " s");
-    Visit::Expect(drive.Report().mode == Mode::kModeDriveMenu, "the race hands over to the menus");
+    const int after = drive.Report().mode;
+    Visit::Expect(after == Mode::kModeDriveMenu || after == Mode::kModeAttract, "the race hands over to the menus");
 }
 
 }  // namespace rig
