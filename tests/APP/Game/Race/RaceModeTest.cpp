@@ -1,4 +1,5 @@
 #include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/Race/RaceBattle.h"
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/Race/RaceStory.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
@@ -152,6 +153,24 @@ TEST_F(RaceModeTest, ARaceStartedWithoutTheMenusEndsInTheDebugMenu) {
     EXPECT_GT(frames, 0);
     mode.term();
     EXPECT_GT(game.GetGhostSize(), 0u) << "the run was recorded";
+}
+
+TEST_F(RaceModeTest, AVersusRaceThatNobodyElseHasJoinedIsGivenUpForTheModeSelection) {
+    ASSERT_TRUE(game.SetRamp(3));
+    game.SetModeIds({.current = Mode::kModeVersusRace, .next = Mode::kModeDriveMenu});
+    game.SetVersusContinue(true);
+    LayoutScriptMgr::GetInstance().SetNextMode(Mode::kModeVersusRace, "lbl_entry", "lbl_after_race");
+    LayoutScriptMgr::GetInstance().SelectStartLabel(true);
+
+    int loadingFrames = 0;
+    Mode::RaceBattle mode;
+    EXPECT_EQ(RunMode(mode, loadingFrames, 2000), Mode::kModeDriveMenu);
+    EXPECT_TRUE(mode.IsAborted()) << "its loading announced the race, with no partner in it";
+    EXPECT_EQ(mode.GetRaceFrameCount(), 0);
+    EXPECT_STREQ(LayoutScriptMgr::GetInstance().GetStartLabel(), "lbl_init_modeselect_nxt");
+    EXPECT_FALSE(game.IsVersusContinue());
+    mode.term();
+    EXPECT_FALSE(game.GetUserData().race.mFinished);
 }
 
 TEST_F(RaceModeTest, AStoryEpisodeRacesBehindItsTipsAndGoesBackToTheMenus) {
