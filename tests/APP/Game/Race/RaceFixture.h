@@ -64,6 +64,7 @@ protected:
             static_cast<std::uint16_t>(rest.mCalibAccelCenter + Sys::Device::kPedalTravel * controls.fAccel);
         image.analogInputs[Sys::Device::kAnalogBrake] =
             static_cast<std::uint16_t>(rest.mCalibBrakeCenter + Sys::Device::kPedalTravel * controls.fBrake);
+        image.switches[0] = switches;
         input->Update(image);
     }
 
@@ -89,6 +90,7 @@ protected:
     Mode::GameInfo& game = Mode::GameInfo::GetInstance();
     std::shared_ptr<Sys::Device::GameInput> input = std::make_shared<Sys::Device::GameInput>();
     rig::Driver driver;
+    std::uint16_t switches = 0;  ///< Of the I/O board: the buttons and the lever.
 };
 
 }  // namespace test

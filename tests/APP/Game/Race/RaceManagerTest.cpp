@@ -151,6 +151,28 @@ TEST_F(RaceTest, PauseAndTheOtherSceneTypesHoldTheRace) {
     EXPECT_EQ(Race::GetSceneType(), ::RaceManager::kSceneFinal);
 }
 
+TEST_F(RaceTest, TheViewButtonGivesTheDriversViewWithItsMirror) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    Start(Mode::kModeTimeAttackRace);
+    Load();
+    while (Race::GetInstance()->m_niRacePhase != ::RaceManager::kRunning) {
+        Frame();
+    }
+    Frame();
+    EXPECT_FALSE(SceneManager::GetViewFlag());
+    EXPECT_FALSE(SceneManager::IsSceneActive(kSceneMirror));
+    switches = Sys::Device::kSwitchView;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+    }
+    switches = 0;
+    Frame();
+    EXPECT_TRUE(SceneManager::GetViewFlag());
+    EXPECT_TRUE(SceneManager::IsSceneActive(kSceneMirror));
+    Race::Finalize(true);
+    EXPECT_FALSE(game.GetUserData().setting.view) << "the driver's view is kept for the next play";
+}
+
 TEST_F(RaceTest, ATargetRaceStoresTheRecordedRunThatTheNextOneRacesAgainst) {
     constexpr int kFrames = 400;
     ASSERT_TRUE(game.SetTargetStage(1));
