@@ -32,10 +32,41 @@ void ExpectTraces(Cases cases) {
     }
 }
 
+/// Bytes written as "96 03 00".
+common::Bytes FromHex(std::string_view text) {
+    common::Bytes bytes;
+    for (size_t at = 0; at + 2 <= text.size(); at += 3) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(text.substr(at, 2)), nullptr, 16)));
+    }
+    return bytes;
+}
+
+// Symbols count from 0 in the order of their first use. Push records hold type 0 with a 16-bit symbol, type 4 with a
+// register, type 7 with a 32-bit integer; a jump counts from the end of its own record.
 TEST(ScriptLanguage, EmitsTheBytesThatWereWorkedOutByHand) {
-    SymbolList symbols;
-    const common::Bytes expected = {0x96, 8, 0, 0, 0, 0, 7, 0xFE, 0xFF, 0xFF, 0xFF, 0x1D, 0x07, 0};
-    EXPECT_EQ(CompileScript({"a = -2; stop();"}, symbols), expected);
+    for (const auto& [script, hex] : Cases{
+             // Push "a" -2, SetVariable, Stop, End.
+             {"a = -2; stop();", "96 08 00 00 00 00 07 FE FF FF FF 1D 07 00"},
+             // Push "a", GetVariable, If +17 to "b = 1"; "b = 2", Jump +12 over it.
+             {"if (a) b = 1; else b = 2;",
+              "96 03 00 00 00 00 1C 9D 02 00 11 00 96 08 00 00 01 00 07 02 00 00 00 1D 99 02 00 0C 00 "
+              "96 08 00 00 01 00 07 01 00 00 00 1D 00"},
+             // Push "g"; DefineFunction2 without a name, one parameter "x" in register 1, one register, flags
+             // 0x2A (no this, arguments or super), a body of 12 bytes: Push r1 1, Add2, Return; DefineLocal.
+             {"function g(x) { return x + 1; }",
+              "96 03 00 00 00 00 8E 0C 00 01 00 01 00 01 2A 00 01 02 00 0C 00 96 07 00 04 01 07 01 00 00 00 47 3E 3C "
+              "00"},
+             // The arguments from the last, their count and the object; Push "f", CallMethod, Pop.
+             {"o.f(1, 2);",
+              "96 12 00 07 02 00 00 00 07 01 00 00 00 07 02 00 00 00 00 00 00 1C 96 03 00 00 01 00 52 17 00"},
+             // Jump +12 to the test; the body i = i + 1; the test, and If -33 back to the body.
+             {"while (i < 3) i++;",
+              "99 02 00 0C 00 96 06 00 00 00 00 00 00 00 1C 50 1D 96 03 00 00 00 00 1C 96 05 00 07 03 00 00 00 48 "
+              "9D 02 00 DF FF 00"},
+         }) {
+        SymbolList symbols;
+        EXPECT_EQ(CompileScript({script}, symbols), FromHex(hex)) << script;
+    }
 }
 
 TEST(ScriptLanguage, Runs) {
