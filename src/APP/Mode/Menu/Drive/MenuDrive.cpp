@@ -1,5 +1,6 @@
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "APP/Device/IcCard/IcCard.h"
@@ -22,6 +23,7 @@
 #include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/Mode/Menu/Common/SubMenus.h"
+#include "APP/Mode/Versus/MenuVS.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Log/Log.h"
@@ -82,6 +84,8 @@ std::shared_ptr<NetManager> Link() {
 MenuDrive::MenuDrive() {
     if (Link() != nullptr) {
         m_pVersus = std::make_unique<VSNetCommon>();
+        m_pMenuVS = std::make_unique<MenuVS>();
+        m_pMenuVS->SetScript(m_pMenu.get());
     }
     InitMenuLayoutText();
     RegistFlowCommands();
@@ -193,6 +197,9 @@ void MenuDrive::RegistMenuCommands() {
     ScriptHost::RegistSetIndexVal(menu);
     ScriptHost::RegistSharedMenuCommands(menu, m_cmnMenu);
     ScriptHost::RegistGtGFLabel(menu, *m_pFlow);
+    if (m_pMenuVS) {
+        m_pMenuVS->Regist(menu);
+    }
 }
 
 void MenuDrive::RegistCommonLayers() {
@@ -247,10 +254,16 @@ bool MenuDrive::RunInit(LAYOUTSCRIPT_CommandArg& line) {
         ContinueMenu();
         return true;
     }
-    if (name == "InitNet" || name == "NetOff") {
-        return true;  // This build has no versus menu to start or stop.
+    if (name == "InitNet") {
+        if (m_pMenuVS && !m_pMenuVS->IsStarted()) {
+            m_pMenuVS->Start(std::atoi(line.args[1]));
+        }
+        return true;
     }
-    if (name == "TermNet") {
+    if (name == "TermNet" || name == "NetOff") {
+        if (m_pMenuVS && m_pMenuVS->IsStarted()) {
+            m_pMenuVS->Stop(name == "TermNet");
+        }
         return true;
     }
     if (name == "InitEntry" || name == "TermEntry") {
@@ -565,6 +578,9 @@ ModeId MenuDrive::ctrl() {
         m_pEntry->Update();
     }
     NetUpdate();
+    if (m_pMenuVS && m_pMenuVS->IsStarted()) {
+        m_pMenuVS->Update();
+    }
     if (m_niNextMode == kModeNone && IsMenuScene()) {
         std::array<FlashCommonInOut*, 5> shown{};
         const int count = m_pMenu->GetShownLayouts(shown);

@@ -13,6 +13,7 @@ namespace Mode {
 class CmdEntry;
 class GIEntry;
 class MenuUtilEntry;
+class MenuVS;
 class VSNetCommon;
 
 class MenuDrive final : public MenuHost {
@@ -50,6 +51,7 @@ private:
     bool CheckEventAbort();
 
     std::unique_ptr<VSNetCommon> m_pVersus;
+    std::unique_ptr<MenuVS> m_pMenuVS;  ///< The versus menu of the menu scripts.
     // The entry of a play: the card, the player's data and the car, and the commands that the flow drives it by.
     std::unique_ptr<MenuUtilEntry> m_pEntry;
     std::unique_ptr<CmdEntry> m_pCmdEntry;

@@ -1,5 +1,6 @@
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "APP/Device/IcCard/IcCard.h"
@@ -14,6 +15,7 @@
 #include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/Mode/Menu/Common/SubMenus.h"
+#include "APP/Mode/Versus/MenuVS.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
 
@@ -56,6 +58,8 @@ bool IsChallenged() {
 ModeWarning::ModeWarning() {
     if (NetManager::GetInstance() != nullptr) {
         m_pVersus = std::make_unique<VSNetCommon>();
+        m_pMenuVS = std::make_unique<MenuVS>();
+        m_pMenuVS->SetScript(m_pMenu.get());
     }
     InitMenuLayoutText();
     RegistFlowCommands();
@@ -139,6 +143,9 @@ void ModeWarning::RegistMenuCommands() {
     ScriptHost::RegistSetIndexVal(menu);
     ScriptHost::RegistSharedMenuCommands(menu, m_cmnMenu);
     ScriptHost::RegistGtGFLabel(menu, *m_pFlow);
+    if (m_pMenuVS) {
+        m_pMenuVS->Regist(menu);
+    }
 }
 
 void ModeWarning::RegistCommonLayers() {
@@ -188,8 +195,17 @@ bool ModeWarning::RunInit(LAYOUTSCRIPT_CommandArg& line) {
         CommonTail();
         return true;
     }
-    if (name == "InitNet" || name == "TermNet" || name == "NetOff") {
-        return true;  // This build has no versus menu to start or stop.
+    if (name == "InitNet") {
+        if (m_pMenuVS && !m_pMenuVS->IsStarted()) {
+            m_pMenuVS->Start(std::atoi(line.args[1]));
+        }
+        return true;
+    }
+    if (name == "TermNet" || name == "NetOff") {
+        if (m_pMenuVS && m_pMenuVS->IsStarted()) {
+            m_pMenuVS->Stop(name == "TermNet");
+        }
+        return true;
     }
     if (name == "InitEntry" || name == "TermEntry") {
         m_bEntry = name == "InitEntry";
@@ -348,6 +364,9 @@ ModeId ModeWarning::ctrl() {
     m_pFlow->ExecFrame();
     if (!m_bMenuHold) {
         m_pMenu->ExecFrame();
+    }
+    if (m_pMenuVS && m_pMenuVS->IsStarted()) {
+        m_pMenuVS->Update();
     }
     UpdateNewChallenger();
     return m_niNextMode;

@@ -10,6 +10,7 @@
 namespace Mode {
 
 class VSNetCommon;
+class MenuVS;
 
 class ModeWarning final : public MenuHost {
 public:
@@ -45,6 +46,7 @@ private:
     void UpdatePlaceStatus();
 
     std::unique_ptr<VSNetCommon> m_pVersus;
+    std::unique_ptr<MenuVS> m_pMenuVS;  ///< The versus menu of the menu scripts.
     int m_niVersusStep = 0;
     bool m_bVersusLatch = false;
     bool m_bMenuHold = false;
