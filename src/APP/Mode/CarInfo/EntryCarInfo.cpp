@@ -5,6 +5,7 @@
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Mode/CarInfo/EntryCarInfoPages.h"
 #include "APP/Mode/Confirm/ConfirmCarInfo.h"
 #include "APP/System/Log/Log.h"
@@ -31,6 +32,7 @@ void EntryCarInfo::Initialize(LayoutScript* script, MenuNetUtil* net, FlashCommo
     m_pScript = script;
     m_pNetUtil = net;
     m_pNextLayout = layout;
+    m_nextLayoutName = layout != nullptr ? layout->GetMovieName() : "";
     Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo::Initialize @-@-@-@-@-@-@-@-@-@-@\n");
     Sys::Printf(Sys::kLogInfoD, "pScript:%p pNetUtil:%p pNextLayout:%p\n", static_cast<void*>(script),
                 static_cast<void*>(net), static_cast<void*>(layout));
@@ -61,6 +63,14 @@ void EntryCarInfo::RequestPage(int page) {
     m_niPage = 0;
 }
 
+FlashCommonInOut* EntryCarInfo::GetLayout() const {
+    // A flow may release a page's movie before the screen is done with it.
+    if (m_pScript != nullptr && m_pLayout != nullptr && m_pScript->GetLayout(m_layoutName) != m_pLayout) {
+        return nullptr;
+    }
+    return m_pLayout;
+}
+
 std::shared_ptr<Sys::Device::GameInput> EntryCarInfo::GetGameInput() const {
     return GameInfo::GetInstance().GetGameInput();
 }
@@ -76,8 +86,9 @@ void EntryCarInfo::Update() {
         return;
     }
     if (m_pLayout != nullptr) {
-        // The script plays the old page's movie out; the switch waits for its end.
-        if (!m_pLayout->IsOutEnd()) {
+        // The script plays the old page's movie out; the switch waits for its end, or for the movie to go.
+        FlashCommonInOut* layout = GetLayout();
+        if (layout != nullptr && !layout->IsOutEnd()) {
             return;
         }
         if (m_pCurrent != nullptr) {
@@ -100,6 +111,7 @@ bool EntryCarInfo::SetNextPage() {
     }
     Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ SetNextPage @-@-@-@-@-@-@-@-@-@-@\n");
     m_pLayout = m_pNextLayout;
+    m_layoutName = m_nextLayoutName;
     m_pNextLayout = nullptr;
     m_pCurrent->Initialize(this);
     if (m_pConfirm->ChangeState(m_niRequest)) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "APP/Mode/Entry/EntryLinks.h"
 
@@ -70,7 +71,8 @@ public:
     std::shared_ptr<Sys::Device::GameInput> GetGameInput() const override;
     LayoutScript* GetScript() const override { return m_pScript; }
     MenuNetUtil* GetNetUtil() const override { return m_pNetUtil; }
-    FlashCommonInOut* GetLayout() const override { return m_pLayout; }
+    /// Null once the script has released the movie.
+    FlashCommonInOut* GetLayout() const override;
 
     int GetPageNumber() const { return m_niPage; }
     int GetRequestedPage() const { return m_niRequest; }
@@ -87,6 +89,8 @@ private:
     MenuNetUtil* m_pNetUtil = nullptr;
     FlashCommonInOut* m_pLayout = nullptr;
     FlashCommonInOut* m_pNextLayout = nullptr;
+    std::string m_layoutName;  ///< The movies' names, by which the script is asked whether it still holds them.
+    std::string m_nextLayoutName;
     int m_niPage = 0;     ///< 0 until a page has been shown.
     int m_niRequest = 0;  ///< 0 when no switch is pending.
     int m_niPageChanges = 0;

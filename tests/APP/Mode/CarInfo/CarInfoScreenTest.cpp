@@ -9,6 +9,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Mode/CarInfo/EntryCarInfoPages.h"
 #include "APP/Mode/Confirm/ConfirmCarInfo.h"
 #include "APP/Mode/Confirm/ConfirmTimeAttack.h"
@@ -242,6 +243,40 @@ TEST_F(CarInfoScreenTest, TheHistoryPagesShowEmptyRecordsWithoutAHistory) {
     Press(kVs);
     EXPECT_EQ(second.GetInt("scroll_select00"), 0);
     screen.Terminate();
+}
+
+TEST_F(CarInfoScreenTest, AMovieThatTheFlowReleasesIsNotTouchedAgain) {
+    SaveInOutMovie("TEST/CARINFO_HELD");
+    LayoutScript script;
+    std::string trace;
+    script.addCammand("log", [&trace](LAYOUTSCRIPT_CommandArg* line) {
+        trace += line->args[0];
+        return true;
+    });
+    const auto run = [&](std::string text, const std::string& until) {
+        std::ranges::replace(text, ' ', '\n');
+        WriteFile("data/MENU/Script/carinfo_test.txt", text);
+        script.LoadScript("carinfo_test");
+        trace.clear();
+        return RunFramesUntil([&] {
+            script.ExecFrame();
+            return trace == until;
+        });
+    };
+    ASSERT_TRUE(run("stPreLoad,TEST/CARINFO_HELD,User2 SyncPreLoad log,loaded", "loaded"));
+    FlashCommonInOut* layout = script.GetLayout("TEST/CARINFO_HELD");
+    ASSERT_NE(layout, nullptr);
+    screen.Initialize(&script, &net, layout);
+    screen.Create();
+    screen.RequestPage(6);
+    screen.Update();
+    ASSERT_TRUE(screen.IsNowPage(6));
+    EXPECT_EQ(screen.GetLayout(), layout);
+
+    ASSERT_TRUE(run("TermPreLoad log,released", "released"));
+    EXPECT_EQ(screen.GetLayout(), nullptr);
+    screen.Update();     // The page finds no movie, and says so.
+    screen.Terminate();  // Its scrolling is stopped without one.
 }
 
 }  // namespace
