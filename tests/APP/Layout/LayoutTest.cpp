@@ -59,7 +59,9 @@ TEST_F(LayoutTest, RequestsWaitForTheUpdateAndOldFlagsDoNotCount) {
 
     movie.SetOutValue(3);
     movie.Out();
-    EXPECT_EQ(UpdatesUntil(movie, [&] { return movie.IsOutEnd(); }), 3);
+    movie.Update();
+    EXPECT_TRUE(movie.IsInOutPlaying()) << "an out animation of another number";
+    EXPECT_EQ(UpdatesUntil(movie, [&] { return movie.IsOutEnd(); }), 2);
     EXPECT_EQ(movie.GetInt(layout::kSceneInOut), 3);
     movie.SetOutValue(2);
     movie.Out();
@@ -192,6 +194,9 @@ TEST_F(LayoutTest, BasicLayoutsWriteAtOnce) {
     EXPECT_FALSE(map.isPlaying());
     map.in();
     EXPECT_TRUE(map.isPlaying());
+    map.getFlash().SetVariable(layout::kSceneInOut, 3);
+    EXPECT_FALSE(map.isPlaying()) << "only the out animation 2 counts";
+    map.in();
     map.selectPrevious();
     EXPECT_EQ(map.getSelect(), 0);
     map.setSelect(14);
