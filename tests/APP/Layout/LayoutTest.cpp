@@ -101,6 +101,16 @@ TEST_F(LayoutTest, TheCommonMoviesKeepTheirOwnRules) {
     EXPECT_EQ(DrawFrame().Count(kWhite), 0);
     LayoutLayerMgr::GetInstance().Regist([&] { question.Draw(); }, 0);
     EXPECT_EQ(DrawFrame().Count(kWhite), 100);
+    question.SetPosition(100, 50);
+    question.SetScale(200, 300);
+    EXPECT_EQ(DrawFrame().Bounds(kWhite), (Area{100, 50, 20, 30}));
+    float x = 0;
+    float y = 0;
+    question.GetScale(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(200.0f, 300.0f));
+    question.DestroyContent();
+    question.GetPosition(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(200.0f, 300.0f)) << "without content the outputs stay";
 }
 
 TEST_F(LayoutTest, AMovieCallsTheHostAndAnswersCallbacks) {

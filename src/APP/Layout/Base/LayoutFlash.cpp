@@ -150,8 +150,9 @@ void LayoutFlash::GetPosition(float& x, float& y) const {
 }
 
 void LayoutFlash::SetPosition(float x, float y) {
-    GetRoot(*this).set_x(x);
-    GetRoot(*this).set_y(y);
+    const ostrel::DisplayObjectRef root = GetRoot(*this);
+    root.set_x(x);
+    root.set_y(y);
 }
 
 void LayoutFlash::GetScale(float& x, float& y) const {
@@ -162,8 +163,9 @@ void LayoutFlash::GetScale(float& x, float& y) const {
 }
 
 void LayoutFlash::SetScale(float x, float y) {
-    GetRoot(*this).set_xscale(x);
-    GetRoot(*this).set_yscale(y);
+    const ostrel::DisplayObjectRef root = GetRoot(*this);
+    root.set_xscale(x);
+    root.set_yscale(y);
 }
 
 void LayoutFlash::SetAlpha(int percent) {
