@@ -8,88 +8,16 @@
 //     menu.Reset();                      // before the menu scene goes
 #pragma once
 
-#include <array>
 #include <initializer_list>
 #include <string>
 
-#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Menu/MenuResidentParts.h"
 #include "APP/Layout/Script/ScriptLinks.h"
 
 namespace Mode {
 
 class MenuDComMenu : public ScriptCommonMenu {
 public:
-    /// One movie of the common menu. It is drawn only while its display is on.
-    class Part : public FlashCommonInOut {
-    public:
-        explicit Part(std::string_view name) : FlashCommonInOut(name) {}
-
-        /// Starts loading; once loaded the movie plays, and shows when its display is on.
-        void Load();
-        void Release() { Remove(); }
-        bool IsBusy() { return IsLoading(); }
-        void SetDisp(bool shown) { m_bShown = shown; }
-        bool IsDisp() const { return m_bShown; }
-
-        void Update() override;
-        void Draw() override;
-        void DrawUpdateText() override;
-
-    private:
-        bool m_bShown = false;
-        bool m_bLoaded = false;
-    };
-
-    /// A wipe over the whole screen: 1 covers it, 2 uncovers it.
-    class Fader : public Part {
-    public:
-        enum Wipe : int { kNone, kCover, kUncover };
-
-        using Part::Part;
-
-        void SetWipe(int wipe);
-        bool IsWipeDone() const;
-        void Update() override;
-
-    private:
-        int m_niWipe = kNone;
-        bool m_bPending = false;
-    };
-
-    /// Credits and the game's price, from the play state in every frame.
-    class Credit : public Part {
-    public:
-        using Part::Part;
-
-        void SetPrice(int kind, int value) {
-            m_niPriceKind = kind;
-            m_niPriceValue = value;
-        }
-        int GetPriceKind() const { return m_niPriceKind; }
-        void Update() override;
-
-    private:
-        int m_niPriceKind = 0;
-        int m_niPriceValue = 0;
-    };
-
-    /// A message window that closes by itself after a while.
-    class Message : public Part {
-    public:
-        static constexpr int kHoldFrames = 180;
-
-        using Part::Part;
-
-        void Show(int kind);
-        bool IsClosed() const { return m_bClosed; }
-        void Update() override;
-
-    private:
-        int m_niHold = 0;
-        bool m_bClosed = true;
-        bool m_bOpen = false;
-    };
-
     enum Member : int { kFader1, kFader2, kBackground, kCover, kCredit, kVSStart, kNetErrMsg, kMemberCount };
 
     struct LayerEntry {
@@ -97,16 +25,13 @@ public:
         int layer;
     };
 
-    static constexpr int kHeaderCount = 4;
-    static constexpr int kFooterCount = 2;
-
     MenuDComMenu();
     ~MenuDComMenu() override;
 
     /// Starts loading every part: background 0, cover, credit display, the faders with the black wipe, and the two
     /// messages.
     void Create();
-    /// Once a frame.
+    /// Once a frame; also has the parts' texts printed.
     void Update();
     /// While any part but the background is loading.
     bool IsBusy() const { return m_bBusy; }
@@ -131,13 +56,15 @@ public:
     /// Display on, and in.
     void ShowBackground();
 
-    Part& GetBackground() { return m_background; }
-    Credit& GetCredit() { return m_credit; }
-    Fader& GetFader1() { return m_fader1; }
-    Fader& GetFader2() { return m_fader2; }
-    Part& GetVSStart() { return m_vsStart; }
-    Message& GetNetErrMsg() { return m_netErrMsg; }
-    Part& GetHeader(int type) { return m_headers[type]; }
+    /// What the menu screens are handed.
+    const MenuCommonParts& GetParts() const { return m_parts.GetParts(); }
+    MenuLayoutBG& GetBackground() { return m_parts.GetBackground(); }
+    MenuLayoutCover& GetCover() { return m_parts.GetCover(); }
+    MenuLayoutCredit& GetCredit() { return m_parts.GetCredit(); }
+    MenuLayoutFader& GetFader1() { return m_parts.GetFader1(); }
+    MenuLayoutFader& GetFader2() { return m_parts.GetFader2(); }
+    MenuLayoutVSStart& GetVSStart() { return m_parts.GetVSStart(); }
+    MenuLayoutNetErrMsg& GetNetErrMsg() { return m_parts.GetNetErrMsg(); }
 
     int& FadeStep() { return m_niFadeStep; }
     int& MessageStep() { return m_niMessageStep; }
@@ -159,39 +86,22 @@ public:
     void UpdateCover() override;
 
     /// No header has been chosen since the last reset.
-    bool HasNoHeader() const { return m_niHeader < 0; }
+    bool HasNoHeader() const { return m_bNoHeader; }
     /// The header's player texts from a player-info argument; -1 hides them.
     void SetHeaderPlayer(int info);
     void SetHeaderSubInfo(int info, int icon);
 
 private:
-    template <class Function>
-    void ForEachPart(Function function);
-    Part& CurrentHeader() { return m_headers[m_niHeader < 0 ? 0 : m_niHeader]; }
-    Part& CurrentFooter() { return m_footers[m_niFooter]; }
-    void DrawCover();
-
-    Part m_background{"COM/CMN_BG00"};
-    std::array<Part, kHeaderCount> m_headers{Part("COM/CMN_HEADER00"), Part("COM/CMN_HEADER01"),
-                                             Part("COM/CMN_HEADER02"), Part("COM/CMN_HEADER03")};
-    std::array<Part, kFooterCount> m_footers{Part("COM/CMN_FOOTER00"), Part("COM/CMN_FOOTER01")};
-    Credit m_credit{"COM/CMN_CREDIT00"};
-    Fader m_fader1{"COM/CMN_SCNWIPE_BLK00"};
-    Fader m_fader2{"COM/CMN_SCNWIPE_BLK00"};
-    Part m_vsStart{"COM/B091_01_MSG00"};
-    Message m_netErrMsg{"COM/CMN_MSG_B021_00"};
-
+    MenuResidentParts m_parts;
     bool m_bShown = false;
     bool m_bBusy = true;
     bool m_bCreated = false;
-    bool m_bHeaderLocked = false;
-    int m_niHeader = -1;  ///< None chosen.
-    int m_niFooter = 0;
+    bool m_bNoHeader = true;
     int m_niFadeStep = 0;
     int m_niMessageStep = 0;
 };
 
-/// The credit line of the menus: "FREE PLAY", or the credits against the game's price, each at most 99.
+/// The credit line of the attract movie: "FREE PLAY", or the credits against the game's price, each at most 99.
 std::string FormatCreditText();
 
 }  // namespace Mode

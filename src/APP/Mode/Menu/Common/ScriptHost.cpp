@@ -37,12 +37,12 @@ bool RunWipe(MenuDComMenu& common, const LAYOUTSCRIPT_CommandArg& line, int wipe
     int& step = common.FadeStep();
     switch (step) {
     case 0:
-        common.GetFader1().SetDisp(true);
+        common.GetFader1().GetMovie().SetDrawEnable(true);
         common.GetFader1().SetWipe(wipe);
         step = 1;
         return IsNoWait(line);
     case 1:
-        if (common.GetFader1().IsWipeDone()) {
+        if (common.GetFader1().IsWipeEnd()) {
             step = 2;
         }
         return false;
@@ -277,13 +277,13 @@ void RegistSharedMenuCommands(LayoutScript& menu, MenuDComMenu& common) {
         return 0;
     });
     menu.addCammand("FadeOut", [&common](LAYOUTSCRIPT_CommandArg* line) {
-        return RunWipe(common, *line, MenuDComMenu::Fader::kCover);
+        return RunWipe(common, *line, MenuLayoutFader::kWipeIn);
     });
     menu.addCammand("FadeIn", [&common](LAYOUTSCRIPT_CommandArg* line) {
-        return RunWipe(common, *line, MenuDComMenu::Fader::kUncover);
+        return RunWipe(common, *line, MenuLayoutFader::kWipeOut);
     });
     menu.addCammand("CreditOn", [&common](LAYOUTSCRIPT_CommandArg* line) {
-        common.GetCredit().SetPrice(ToInt(line->args[0]), ToInt(line->args[1]));
+        common.GetCredit().SetKind(ToInt(line->args[0]));
         common.GetCredit().SetDisp(true);
         common.SetFooterKey(1, 0);
         return true;
@@ -301,7 +301,7 @@ void RegistSharedMenuCommands(LayoutScript& menu, MenuDComMenu& common) {
             step = 1;
             return false;
         case 1:
-            if (common.GetNetErrMsg().IsClosed()) {
+            if (common.GetNetErrMsg().IsEnd()) {
                 step = 2;
             }
             return false;

@@ -97,7 +97,7 @@ ModeId MenuDContinue::ctrl() {
         if (m_background.IsLoading() || IsScreenLoading() || !BringBackground(m_pCommon)) {
             break;
         }
-        if (m_pCommon != nullptr && m_pCommon->GetVSStart().IsBusy()) {
+        if (m_pCommon != nullptr && m_pCommon->GetVSStart().IsLoading()) {
             break;
         }
         m_background.SetUpdateEnable(true);

@@ -673,8 +673,8 @@ int MenuDrive::NetUpdate() {
                     m_pVersus->SetBusy(true);
                 }
                 Sys::Fade::StartFade(Sys::Fade::kBlackIn);
-                m_cmnMenu.GetFader1().SetDisp(true);
-                m_cmnMenu.GetFader1().SetWipe(MenuDComMenu::Fader::kUncover);
+                m_cmnMenu.GetFader1().GetMovie().SetDrawEnable(true);
+                m_cmnMenu.GetFader1().SetWipe(MenuLayoutFader::kWipeOut);
                 m_niVersusStep = 1;
                 m_bChallenger = true;
             } else {

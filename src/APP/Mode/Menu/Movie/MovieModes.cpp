@@ -315,7 +315,7 @@ void AttractMovie::init() {
         m_icon.Create();
     }
     m_event.Create();
-    m_credit.Load();
+    m_credit.Create();
     m_credit.SetDisp(true);
 
     AddMenuLayoutText("credit_txt00", "");
@@ -332,8 +332,8 @@ void AttractMovie::init() {
 bool AttractMovie::wait() {
     AttractInfo::Get().CheckStart();
     m_pImpl->network.Step();
-    if (!IsLoaded(m_message) || !IsLoaded(m_card) || !IsLoaded(m_notice) || m_credit.IsBusy() || !IsLoaded(m_event) ||
-        (m_niIconState >= 0 && !IsLoaded(m_icon))) {
+    if (!IsLoaded(m_message) || !IsLoaded(m_card) || !IsLoaded(m_notice) || m_credit.IsLoading() ||
+        !IsLoaded(m_event) || (m_niIconState >= 0 && !IsLoaded(m_icon))) {
         return false;
     }
     for (FlashCommonInOut* movie : {&m_message, &m_card, &m_notice, &m_event, &m_icon}) {
@@ -368,7 +368,7 @@ void AttractMovie::UpdatePlaceStatus() {
 
 bool AttractMovie::RunSequence(bool in) {
     if (in && m_sequence.subStep == 0) {
-        m_credit.SetPrice(0, 1);
+        m_credit.SetKind(MenuLayoutCredit::kGame);
     }
     return RunOverlaySequence(m_sequence, in, false, [this](const auto& each) { ForSequenceOverlays(each); });
 }
@@ -531,7 +531,7 @@ void AttractMovie::term() {
         movie->Remove();
         movie->Update();
     }
-    m_credit.Release();
+    m_credit.Remove();
     m_credit.Update();
     if (m_pImpl != nullptr) {
         EndAttractMovie(m_pImpl->player);

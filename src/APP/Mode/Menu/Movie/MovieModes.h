@@ -59,7 +59,7 @@ private:
     FlashCommonInOut m_notice{"MENU_D/B041/B041_16_MESSAGE00"};
     FlashCommonInOut m_event{"COM/CMN_MSG_EVENT00"};
     FlashCommonInOut m_icon{"MENU_D/B041/B041_18_ICON00"};
-    MenuDComMenu::Credit m_credit{"COM/CMN_CREDIT00"};
+    MenuLayoutCredit m_credit;
 };
 
 class TerminalAttractMovie final : public Base {

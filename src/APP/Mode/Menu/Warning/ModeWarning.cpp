@@ -417,12 +417,12 @@ void ModeWarning::UpdateNewChallenger() {
     if (!m_bVersusLatch) {
         return;
     }
-    MenuDComMenu::Part& message = m_cmnMenu.GetVSStart();
+    FlashCommonCmnLayout& message = m_cmnMenu.GetVSStart().GetMovie();
     switch (m_niVersusStep) {
     case 1:
         if (Sys::Fade::IsEnd()) {
             if (message.GetContent() != nullptr) {
-                message.SetDisp(true);
+                message.SetDrawEnable(true);
                 message.In();
             }
             m_niVersusStep = 2;
@@ -435,7 +435,7 @@ void ModeWarning::UpdateNewChallenger() {
         break;
     case 3:
         m_niVersusStep = 4;
-        message.SetDisp(true);
+        message.SetDrawEnable(true);
         message.Out();
         break;
     case 4:
