@@ -105,7 +105,10 @@ public:
     void DrawText() override { m_screen.DrawUpdateText(); }
     void SetSEEnable(bool enable) override { m_screen.SetSEEnable(enable); }
     bool IsEnd() override { return false; }
+    /// Also a second time in one race, when it goes on after an interval event: the plates take the rivals again.
     void SetupRivals(const std::array<int, 3>& present) override {
+        m_screen.m_bInfoSet = false;
+        m_screen.m_bShow = false;
         m_screen.SetRivalInfo(present[0] != 0, present[1] != 0, present[2] != 0);
     }
     void AddRival(int rival) override { m_screen.ReturnRival(rival); }

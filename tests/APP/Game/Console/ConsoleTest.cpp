@@ -5,10 +5,14 @@
 #include "APP/Game/Console/BattleConsole.h"
 #include "APP/Game/Console/CommonConsole.h"
 #include "APP/Game/Console/ConsoleManager.h"
+#include "APP/Game/Console/RaceScreen.h"
 #include "APP/Game/Console/StoryConsole.h"
 #include "APP/Game/Console/TimeAttackConsole.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutStoryBattleInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
+#include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Render/Render.h"
 #include "tests/APP/Layout/Hud/Fixture/HudFixture.h"
 
@@ -308,3 +312,28 @@ TEST_F(ConsoleTest, AVersusRaceWithoutLinkedRivalsRacesTheMadeUpOpponentsToItsFi
 }
 
 }  // namespace
+
+TEST_F(ConsoleTest, TheStoryRivalPlatesTakeTheRivalsAgainWhenTheRaceGoesOnAfterAnEvent) {
+    StartStory(0);
+    ASSERT_TRUE(StepRaceUntil([] { return GetState() == rk::ERaceState::CountDown; }, 600));
+    const std::unique_ptr<RaceScreen> plates = MakeRaceScreen(RaceScreenKind::StoryBattleInfo);
+    RaceScreens::CreateAndStep(*plates);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        plates->UpdateFlash();
+        return !plates->IsLoading();
+    }));
+    // The second plate shows the first rival that is present after the leading one.
+    const char* const secondPlate = "_sc_rv2_chara";
+    SetLayoutText(kRaceTextRivalCharacter + 1, secondPlate, "");
+    plates->SetupRivals({1, 0, 0});
+    plates->Update(1, 1);
+    EXPECT_STREQ(GetRaceLayoutText(secondPlate), "") << "rival 1 is not in the race";
+
+    plates->SetupRivals({1, 1, 0});
+    plates->Update(1, 1);
+    const int name = RaceLayoutStoryBattleInfo::GetRivalNameMessage(0, 1);
+    ASSERT_NE(name, 0);
+    EXPECT_STREQ(GetRaceLayoutText(secondPlate), Sys::MessageDBManager::GetInstance().GetMessageText(name));
+    plates->Remove();
+    plates->UpdateFlash();
+}
