@@ -21,6 +21,8 @@ struct ChunkImage {
 
 /// Chunks from `first` to `last`, both included.
 struct ChunkRun {
+    bool operator==(const ChunkRun&) const = default;
+
     std::uint32_t first = 0;
     std::uint32_t last = 0;
 };
