@@ -116,21 +116,19 @@ int TimeAttackConsole::IsFinished() {
 }
 
 void TimeAttackConsole::DrawStep2() {
-    if (m_bRaceDisp != 0) {
-        if (m_bFinishDisp == 0) {
-            m_restDistance.Draw();
-            m_time.Draw();
-        }
-        m_fader.Draw();
-        m_pTimeup->Draw();
+    if (m_bRaceDisp == 0) {
+        return;
     }
-    if (m_bIntroDisp == 0 && m_bRaceDisp != 0) {
-        if (m_bFinishDisp != 0) {
-            m_pFinish->Draw();
-            m_pResult->Draw();
-        }
-        m_intruderWait.Draw();
-    } else if (m_bIntroDisp != 0 && m_bRaceDisp != 0) {
-        m_intruderWait.Draw();
+    // An introduction keeps the race's panels hidden; only the wipe, the time-up and the wait can show over it.
+    if (m_bIntroDisp == 0 && m_bFinishDisp == 0) {
+        m_restDistance.Draw();
+        m_time.Draw();
     }
+    m_fader.Draw();
+    m_pTimeup->Draw();
+    if (m_bIntroDisp == 0 && m_bFinishDisp != 0) {
+        m_pFinish->Draw();
+        m_pResult->Draw();
+    }
+    m_intruderWait.Draw();
 }

@@ -337,3 +337,35 @@ TEST_F(ConsoleTest, TheStoryRivalPlatesTakeTheRivalsAgainWhenTheRaceGoesOnAfterA
     plates->Remove();
     plates->UpdateFlash();
 }
+
+TEST_F(ConsoleTest, ATimeAttacksIntroductionShowsNoneOfTheRacePanels) {
+    ConsoleManager consoles;
+    TimeAttackConsole console;
+    StartTimeAttack();
+    consoles.Start(kConsoleTimeAttack, &console, 1);
+    Load(consoles);
+    ASSERT_TRUE(StepRaceUntil(
+        [&] {
+            Frame(consoles);
+            return GetState() == rk::ERaceState::Run && GetStatus().fRaceTime > 20.0f;
+        },
+        3000));
+    // The console's own layer alone, with the display flags as given.
+    const auto panelLight = [&](int race, int intro) {
+        console.SetRaceDisp(race);
+        console.SetIntroDisp(intro);
+        const test::Picture picture =
+            DrawFrame([&] { Sys::Render::PushDrawCallback(1, [&console] { console.DrawStep2(); }); });
+        int count = 0;
+        for (int y = 90; y < 220; ++y) {
+            for (int x = 1040; x < 1340; ++x) {
+                const test::Pixel pixel = picture.pixels[y * picture.width + x];
+                count += pixel.r + pixel.g + pixel.b > 150;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(panelLight(1, 0), 1000) << "the time attack's panel in the race";
+    EXPECT_EQ(panelLight(1, 1), panelLight(0, 0)) << "nothing of it during an introduction";
+    consoles.Terminate();
+}
