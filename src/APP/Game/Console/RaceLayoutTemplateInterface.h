@@ -4,9 +4,7 @@
 
 #include <memory>
 
-#include "APP/Game/Console/RaceScreen.h"
 #include "APP/Layout/Hud/RaceLayoutRestDistance.h"
-#include "APP/System/Log/Log.h"
 
 class RaceLayoutTemplateInterface {
 public:
@@ -23,7 +21,7 @@ public:
     virtual float GetResultValue(int flag) = 0;
 };
 
-/// Over the rank and distance, an element of this library.
+/// Over one element: the rank and distance, or the competition's advantage display.
 template <class Element>
 class RaceLayoutStrategyTemplate final : public RaceLayoutTemplateInterface {
 public:
@@ -41,39 +39,16 @@ public:
         m_element.UpdateFlash();
         return m_element.IsLoading() ? 1 : 0;
     }
-    float GetResultValue(int /*flag*/) override { return 0.0f; }
+    float GetResultValue(int flag) override {
+        if constexpr (requires { m_element.GetResultAdvantage(flag); }) {
+            return m_element.GetResultAdvantage(flag);
+        } else {
+            return 0.0f;
+        }
+    }
 
     Element& GetElement() { return m_element; }
 
 private:
     Element m_element;
-};
-
-/// Over a race screen, such as the advantage display.
-class RaceScreenStrategy final : public RaceLayoutTemplateInterface {
-public:
-    explicit RaceScreenStrategy(RaceScreenKind kind) : m_pScreen(MakeRaceScreen(kind)) {}
-
-    void Create() override { RaceScreens::CreateAndStep(*m_pScreen); }
-    void Term() override {
-        m_pScreen->Remove();
-        m_pScreen->UpdateFlash();
-    }
-    void UpdateState() override { m_pScreen->Update(0, 0); }
-    void Draw() override { m_pScreen->Draw(); }
-    int IsLoading() override {
-        m_pScreen->UpdateFlash();
-        return m_pScreen->IsLoading() ? 1 : 0;
-    }
-    float GetResultValue(int flag) override {
-        if (flag != 0) {
-            return 0.0f;
-        }
-        const float value = m_pScreen->GetValue(0);
-        Sys::Printf(Sys::kLogInfo, "retValue:%f\n", static_cast<double>(value));
-        return value;
-    }
-
-private:
-    std::unique_ptr<RaceScreen> m_pScreen;
 };

@@ -2,7 +2,6 @@
 
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
 #include "APP/Layout/Hud/Screens/RaceIntroductions.h"
-#include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutBattleInfo.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryBattleInfo.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryResult.h"
@@ -115,15 +114,6 @@ public:
     void RemoveRival(int rival) override { m_screen.RemoveRival(rival); }
 };
 
-/// The competition's lead or deficit, in place of the target's distance.
-class AdvantageScreen final : public LibraryScreen<RaceLayoutAdvantage> {
-public:
-    void Create(int /*variant*/) override { CreatePlain(); }
-    void Update(int /*show*/, int /*flag*/) override { m_screen.Update(); }
-    bool IsEnd() override { return false; }
-    float GetValue(int flag) override { return m_screen.GetResultAdvantage(flag); }
-};
-
 /// The opponents before a race: the background under the console's first layer, the plates over its second.
 template <class Introduction>
 class IntroductionScreen final : public RaceScreen {
@@ -186,8 +176,6 @@ std::unique_ptr<RaceScreen> MakeRaceScreen(RaceScreenKind kind) {
         return std::make_unique<BattleInfoScreen>();
     case RaceScreenKind::StoryBattleInfo:
         return std::make_unique<StoryBattleInfoScreen>();
-    case RaceScreenKind::Advantage:
-        return std::make_unique<AdvantageScreen>();
     case RaceScreenKind::BattleIntroduction:
         return std::make_unique<IntroductionScreen<RaceLayoutBattleIntroduction>>();
     case RaceScreenKind::TargetIntroduction:

@@ -18,7 +18,6 @@ enum class RaceScreenKind : int {
     StoryBattleInfo,  ///< The gaps to the story's rivals.
     StoryResult,
     StoryFinish,
-    Advantage,  ///< The competition's lead or deficit, in place of the target's distance.
 };
 
 class RaceScreen {
@@ -48,8 +47,6 @@ public:
 
     /// The target result: the value of the console's distance display.
     virtual void SetValue(float /*value*/) {}
-    /// The advantage display's value; 0 when `flag` is set.
-    virtual float GetValue(int /*flag*/) { return 0.0f; }
 
     // The story result's stages.
     virtual bool HasResultMovie() { return true; }

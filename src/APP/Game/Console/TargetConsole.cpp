@@ -4,6 +4,7 @@
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Game/PlayState/Honor/LevelUpProc.h"
 #include "APP/Game/Race/RaceManager.h"
+#include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
 #include "APP/System/Log/Log.h"
 
 namespace {
@@ -57,7 +58,7 @@ TargetConsole::~TargetConsole() {
 void TargetConsole::InitConsole() {
     if (m_pRestDistanceInterface == nullptr) {
         if (Mode::GameInfo::GetInstance().GetTargetInfo().mSelectMethod == kCompetitionMethod) {
-            m_pRestDistanceInterface = std::make_unique<RaceScreenStrategy>(RaceScreenKind::Advantage);
+            m_pRestDistanceInterface = std::make_unique<RaceLayoutStrategyTemplate<RaceLayoutAdvantage>>();
         } else {
             m_pRestDistanceInterface = std::make_unique<RaceLayoutStrategyTemplate<RaceLayoutRankAndRestDistance>>();
         }
