@@ -1,0 +1,251 @@
+#include <mutex>
+
+#include "APP/Network/MakerService/engine/Base/Coding.h"
+#include "APP/Network/MakerService/engine/Kovra.h"
+#include "APP/Network/MakerService/engine/Store/ChunkLists.h"
+#include "tests/APP/Network/MakerService/FileServer.h"
+#include "tests/APP/Network/MakerService/StoreFixture.h"
+
+namespace test {
+namespace {
+
+using namespace kovra;
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::Field;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::uint32_t kChunk = 8192;
+constexpr int kCodeInternal = 900;
+constexpr int kCodeCheckCrc = 901;
+constexpr int kCodeChunkCrc = 902;
+constexpr int kCodeHttp = 904;
+constexpr const char* kCredentials = "cabinet:secret-word";
+const Version kV1 = MakeVersion(1, 0);
+
+struct Message {
+    Version version;
+    std::string text;
+    int code;
+};
+
+class DownloadTest : public StoreFixture {
+protected:
+    DownloadTest() {
+        m_server.Put("/check", Text(WriteCheckFile(m_records)));
+        m_server.Put("/image", Text(m_image));
+    }
+
+    ~DownloadTest() override { m_engine.reset(); }
+
+    static std::string Text(common::ByteSpan bytes) { return {bytes.begin(), bytes.end()}; }
+
+    VersionListEntry Entry(Version version, const std::string& name, common::ByteSpan image) {
+        const common::Bytes check = WriteCheckFile(CutImage(image, kChunk));
+        m_server.Put("/" + name + ".chk", Text(check));
+        m_server.Put("/" + name + ".img", Text(image));
+        return {version,
+                Crc32Update(check),
+                check.size(),
+                image.size(),
+                m_server.Url("/" + name + ".chk"),
+                m_server.Url("/" + name + ".img")};
+    }
+
+    VersionListEntry Entry() {
+        const common::Bytes check = WriteCheckFile(m_records);
+        return {kV1, Crc32Update(check), check.size(), m_image.size(), m_server.Url("/check"), m_server.Url("/image")};
+    }
+
+    /// A cabinet that may use the file server, and no other cabinet.
+    void Start(std::span<const VersionListEntry> list) {
+        m_engine = std::make_unique<KovraEngine>();
+        KovraParams params;
+        params.groupId = kMagic;
+        params.extPort = 80;
+        params.imagePathPattern = "image%02d%02d.bin";
+        params.store = {.storePath = kDevice, .size = kCapacity};
+        params.onMessage = [this](Version version, const std::string& text, int code) {
+            const std::scoped_lock lock(m_mutex);
+            m_messages.push_back({version, text, code});
+        };
+        params.codeCheckCrc = kCodeCheckCrc;
+        params.codeChunkCrc = kCodeChunkCrc;
+        params.codeHttp = kCodeHttp;
+        params.codeInternal = kCodeInternal;
+        params.internalMessages = true;
+        params.pauseSecond = 1ms;
+        KovraStart(*m_engine, params);
+        ASSERT_TRUE(WaitUntil([this] { return KovraIsRunning(*m_engine); }));
+        KovraSetExtAllowed(*m_engine, true);
+        KovraSetServerInfo(*m_engine, ServerInfo{.credentials = kCredentials});
+        KovraSetVersionList(*m_engine, list);
+    }
+
+    void Stop() { m_engine.reset(); }
+
+    [[nodiscard]] bool WaitForDownload() {
+        return WaitUntil([this] { return KovraIsDownloadDone(*m_engine); }, 30s);
+    }
+
+    std::vector<Message> Messages() {
+        const std::scoped_lock lock(m_mutex);
+        return m_messages;
+    }
+
+    /// What the store holds of that version, read back through an export.
+    std::string Exported(std::uint32_t major) {
+        if (KovraExportVersion(*m_engine, major) != kOk) {
+            return {};
+        }
+        return ReadFile(MakeImagePath("image%02d%02d.bin", KovraFindVersion(*m_engine, major)));
+    }
+
+    const common::Bytes m_image = MakeImage(5 * kChunk + 1234, 3);
+    const std::vector<ChunkRecord> m_records = CutImage(m_image, kChunk);
+    FileServer m_server;
+    std::unique_ptr<KovraEngine> m_engine;
+    std::mutex m_mutex;
+    std::vector<Message> m_messages;
+};
+
+TEST_F(DownloadTest, FetchesTheCheckFileAndTheImageWithTheCredentials) {
+    const std::array list = {Entry()};
+    Start(list);
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(Exported(1), Text(m_image));
+
+    const std::vector<FileServer::Asked> asked = m_server.GetAsked();
+    ASSERT_FALSE(asked.empty());
+    for (const FileServer::Asked& request : asked) {
+        EXPECT_EQ(request.authorization, "Basic " + Base64Encode(kCredentials)) << request.path;
+    }
+    EXPECT_EQ(asked.front().path, "/check");
+    EXPECT_EQ(DeviceLength(), kCapacity);
+    for (const Message& message : Messages()) {
+        EXPECT_THAT(message.text, Not(HasSubstr("secret"))) << message.code;
+        EXPECT_THAT(message.text, Not(HasSubstr(Base64Encode(kCredentials)))) << message.code;
+    }
+}
+
+TEST_F(DownloadTest, AfterAnInterruptionFetchesOnlyWhatIsMissing) {
+    // The reply ends inside the third chunk; the server then refuses until the cabinet is switched off.
+    m_server.SetFaults("/image", {.cutAfter = 2 * kChunk + 1000, .refusesAfterCut = true});
+    const std::array list = {Entry()};
+    Start(list);
+    ASSERT_TRUE(WaitUntil([this] { return KovraGetVersionStored(*m_engine, kV1) == 2 * kChunk; }));
+    ASSERT_TRUE(WaitUntil([this] { return m_server.CountAskedBytes("/image") > m_image.size(); }));
+    Stop();
+    EXPECT_THAT(Messages(), Contains(Field(&Message::code, kCodeHttp)));
+
+    m_server.SetFaults("/image", {});
+    m_server.GetAsked();
+    Start(list);
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(Exported(1), Text(m_image));
+    EXPECT_EQ(m_server.CountAskedBytes("/check"), 0u);
+    const std::vector<FileServer::Asked> asked = m_server.GetAsked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, 2 * kChunk);
+    EXPECT_EQ(asked[0].last, m_image.size() - 1);
+}
+
+TEST_F(DownloadTest, TakesWhatAShortReplyBringsAndAsksForTheRest) {
+    m_server.SetFaults("/image", {.cutAfter = 3 * kChunk + 10});
+    const std::array list = {Entry()};
+    Start(list);
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(Exported(1), Text(m_image));
+    std::vector<std::uint64_t> firsts;
+    for (const FileServer::Asked& request : m_server.GetAsked()) {
+        if (request.path == "/image") {
+            firsts.push_back(request.first);
+        }
+    }
+    // The part of the fourth chunk that came is kept.
+    EXPECT_EQ(firsts, (std::vector<std::uint64_t>{0, 3 * kChunk + 10}));
+}
+
+TEST_F(DownloadTest, FetchesACorruptedChunkAgainAndReportsIt) {
+    m_server.SetFaults("/image", {.corruptAt = 3 * kChunk + 7});
+    const std::array list = {Entry()};
+    Start(list);
+    ASSERT_TRUE(WaitForDownload());
+    EXPECT_EQ(Exported(1), Text(m_image));
+    EXPECT_THAT(Messages(),
+                Contains(AllOf(Field(&Message::code, kCodeChunkCrc), Field(&Message::text, m_server.Url("/image")))));
+    std::vector<std::uint64_t> firsts;
+    for (const FileServer::Asked& request : m_server.GetAsked()) {
+        if (request.path == "/image") {
+            firsts.push_back(request.first);
+        }
+    }
+    EXPECT_EQ(firsts, (std::vector<std::uint64_t>{0, 3 * kChunk}));
+}
+
+TEST_F(DownloadTest, RefusesACheckFileThatDoesNotMatchItsCrc) {
+    m_server.Put("/check", Text(WriteCheckFile(CutImage(MakeImage(m_image.size(), 9), kChunk))));
+    const std::array list = {Entry()};
+    Start(list);
+    ASSERT_TRUE(WaitUntil([this] { return m_server.CountAskedBytes("/check") >= 3 * Entry().checkSize; }));
+    EXPECT_THAT(Messages(), Contains(Field(&Message::code, kCodeCheckCrc)));
+    EXPECT_EQ(m_server.CountAskedBytes("/image"), 0u);
+    EXPECT_EQ(KovraGetVersionStored(*m_engine, kV1), 0u);
+}
+
+TEST_F(DownloadTest, WritesNothingBeyondTheStoreWhateverTheListAnnounces) {
+    const common::Bytes small = MakeImage(2 * kChunk, 5);
+    VersionListEntry huge = Entry(MakeVersion(2, 0), "huge", MakeImage(kChunk, 6));
+    huge.imageSize = std::uint64_t{1} << 40;
+    huge.checkSize = 16 + 4 * 16384;
+    VersionListEntry absurd = Entry(MakeVersion(3, 0), "absurd", MakeImage(kChunk, 7));
+    absurd.checkSize = std::uint64_t{1} << 40;
+    const std::array list = {Entry(kV1, "small", small), huge, absurd};
+    Start(list);
+    ASSERT_TRUE(WaitUntil([this] { return KovraFindVersion(*m_engine, 2) == MakeVersion(2, 0); }));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(KovraFindVersion(*m_engine, 3), 0u);
+
+    // Without the absurd entry the small image comes, and the huge one is never fetched.
+    KovraSetVersionList(*m_engine, std::span(list).first(2));
+    ASSERT_TRUE(WaitUntil([this] { return KovraIsVersionComplete(*m_engine, kV1); }));
+    EXPECT_EQ(Exported(1), Text(small));
+    EXPECT_FALSE(KovraIsDownloadDone(*m_engine));
+    Stop();
+    EXPECT_EQ(DeviceLength(), kCapacity);
+    for (const FileServer::Asked& request : m_server.GetAsked()) {
+        EXPECT_THAT(request.path, HasSubstr("small"));
+    }
+}
+
+TEST_F(DownloadTest, ARefusedPasswordIsNotTriedAgain) {
+    m_server.SetFaults("/check", {.refusals = 1, .refusal = 401});
+    const std::array list = {Entry()};
+    Start(list);
+    ASSERT_TRUE(WaitUntil([this] { return !KovraGetExtKeyAvail(*m_engine); }));
+    EXPECT_THAT(Messages(), Contains(AllOf(Field(&Message::code, 401), Field(&Message::text, m_server.Url("/check")))));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(m_server.GetAsked().size(), 1u);
+
+    KovraSetServerInfo(*m_engine, ServerInfo{.credentials = kCredentials});
+    ASSERT_TRUE(WaitForDownload());
+}
+
+TEST_F(DownloadTest, FetchesNothingButPlainHttp) {
+    VersionListEntry entry = Entry();
+    for (std::string* url : {&entry.checkUrl, &entry.imageUrl}) {
+        url->replace(0, 4, "https");
+    }
+    const std::array list = {entry};
+    Start(list);
+    ASSERT_TRUE(WaitUntil([this] {
+        const std::vector<Message> messages = Messages();
+        return std::ranges::any_of(messages, [](const Message& m) { return m.text.find("bad uri") != m.text.npos; });
+    }));
+    EXPECT_TRUE(m_server.GetAsked().empty());
+    EXPECT_EQ(KovraGetVersionStored(*m_engine, kV1), 0u);
+}
+
+}  // namespace
+}  // namespace test
