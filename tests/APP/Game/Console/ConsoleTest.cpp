@@ -248,6 +248,8 @@ TEST_F(ConsoleTest, ATimeAttackRunsFromTheCountDownToItsResultAndShowsAReadableH
     }
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(GetState(), rk::ERaceState::Goal);
+    EXPECT_EQ(consoles.GetCommonConsole().m_bShown, 0) << "the goal hides the race HUD";
+    EXPECT_EQ(console.IsFinishDisp(), 1);
     EXPECT_EQ(console.GetFinishPhase().m_usPhaseID, 5);
     const RaceLayoutTimeAttackTime& times = console.GetTime();
     EXPECT_EQ(times.GetCurrentSection(), times.GetSectionLimit()) << "every section passed";
@@ -367,5 +369,29 @@ TEST_F(ConsoleTest, ATimeAttacksIntroductionShowsNoneOfTheRacePanels) {
     };
     EXPECT_GT(panelLight(1, 0), 1000) << "the time attack's panel in the race";
     EXPECT_EQ(panelLight(1, 1), panelLight(0, 0)) << "nothing of it during an introduction";
+    consoles.Terminate();
+}
+
+TEST_F(ConsoleTest, ARaceThatRunsOutOfTimeKeepsItsHudAndOnlyFallsSilent) {
+    ConsoleManager consoles;
+    RecordingConsole console;
+    StartTimeAttack();
+    consoles.Start(kConsoleTimeAttack, &console, 1);
+    Load(consoles);
+    // The car stands until the time is up.
+    for (int frame = 0; frame < 30000 && GetState() != rk::ERaceState::SlowDown; ++frame) {
+        Frame(consoles, 0, false);
+    }
+    ASSERT_EQ(GetState(), rk::ERaceState::SlowDown) << GetStatus().fRestTime;
+    EXPECT_EQ(consoles.GetCommonConsole().m_bShown, 1);
+    EXPECT_EQ(console.race, 1);
+    EXPECT_EQ(console.finishDisp, 0);
+    EXPECT_EQ(console.se, 0);
+    for (int frame = 0; frame < 3000 && GetState() != rk::ERaceState::TimeUp; ++frame) {
+        Frame(consoles, 0, false);
+    }
+    ASSERT_EQ(GetState(), rk::ERaceState::TimeUp);
+    EXPECT_EQ(consoles.GetCommonConsole().m_bShown, 1) << "through the stop, to the time-up";
+    EXPECT_EQ(console.finishDisp, 0);
     consoles.Terminate();
 }
