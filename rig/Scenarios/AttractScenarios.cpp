@@ -44,10 +44,10 @@ void PlayAttract(Visit& visit) {
     visit.WaitForScreen(drive, "DriveMenuScreen");
     Visit::Expect(drive.Report().mode == Mode::kModeDriveMenu, "the coins lead to the drive menu");
 
-    // The menus that follow the welcome are not in this build: the play comes back to the attract.
-    shop.WaitFor("the drive to return to the attract", [&] {
+    // Left alone, the course and the time of day are taken when their time is up, and the race follows.
+    shop.WaitFor("the drive to start its time-attack race", [&] {
         drive.Attend();
-        return drive.Report().mode == Mode::kModeAttract;
+        return drive.Report().mode == Mode::kModeTimeAttackRace;
     });
     visit.CheckPhotographs();
 }

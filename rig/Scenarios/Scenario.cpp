@@ -9,7 +9,8 @@ constexpr Scenario kScenarios[] = {
     {"coin-jam", "a jammed coin stops the start-up with E0101; the test switch leads on", PlayCoinJam},
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal},
     {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace},
-    {"attract", "a drive goes from its warning into the attract loop, and coins lead to the drive menu", PlayAttract},
+    {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
+     PlayAttract},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -12,6 +12,7 @@
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Layout/Base/LayoutVSManager.h"
 #include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Layout/Menu/Links/MenuScreenInstall.h"
 #include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/CarInfo/EntryCarInfo.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
@@ -116,6 +117,7 @@ GameServices::GameServices(const common::Clock& clock)
     NetManager::Connect(GameInfo::GetInstance().GetLinks());
     ConnectScriptLinks();
     InstallMenuCarLinks();
+    InstallMenuScreens();
     InstallCarInfoScreen();
     CreateErrorMessage();
     LedManager::Initialize();

@@ -226,7 +226,7 @@ TEST_F(MenuModeTest, TheWarningsAnswerDoesNotFollowTheModeThatItsScriptNames) {
 
 // ---- The drive menu
 
-TEST_F(MenuModeTest, TheDriveMenuShowsItsWelcomeAndReturnsToTheAttract) {
+TEST_F(MenuModeTest, TheDriveMenuShowsItsWelcomeAndGoesOnToTheRace) {
     MenuDrive drive;
     bool shown = false;
     EXPECT_EQ(Run(drive,
@@ -234,7 +234,7 @@ TEST_F(MenuModeTest, TheDriveMenuShowsItsWelcomeAndReturnsToTheAttract) {
                       std::array<FlashCommonInOut*, 1> layouts{};
                       shown = shown || drive.GetMenuScript().GetShownLayouts(layouts) > 0;
                   }),
-              kModeAttract);
+              kModeTimeAttackRace);
     EXPECT_TRUE(shown);
 }
 
