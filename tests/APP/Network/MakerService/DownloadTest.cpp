@@ -184,6 +184,36 @@ TEST_F(DownloadTest, FetchesACorruptedChunkAgainAndReportsIt) {
     EXPECT_EQ(firsts, (std::vector<std::uint64_t>{0, 3 * kChunk}));
 }
 
+TEST_F(DownloadTest, TakesAnImageFileThatLiesReadyUpToItsFirstBadChunk) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::uint64_t firstAsked;  ///< Of the image on the server.
+    };
+    std::string damaged = Text(m_image);
+    damaged[2 * kChunk + 5] ^= 1;
+    const Case cases[] = {
+        {"whole", Text(m_image), UINT64_MAX},
+        {"damaged", damaged, 2 * kChunk},
+        {"too short", Text(m_image).substr(1), 0},
+    };
+    for (const Case& c : cases) {
+        MakeDevice(kCapacity);
+        WriteFile(MakeImagePath("image%02d%02d.bin", kV1), c.file);
+        m_server.GetAsked();
+        const std::array list = {Entry()};
+        Start(list);
+        ASSERT_TRUE(WaitForDownload()) << c.name;
+        std::uint64_t firstAsked = UINT64_MAX;
+        for (const FileServer::Asked& request : m_server.GetAsked()) {
+            firstAsked = request.path == "/image" ? std::min(firstAsked, request.first) : firstAsked;
+        }
+        EXPECT_EQ(firstAsked, c.firstAsked) << c.name;
+        EXPECT_EQ(Exported(1), Text(m_image)) << c.name;
+        Stop();
+    }
+}
+
 TEST_F(DownloadTest, RefusesACheckFileThatDoesNotMatchItsCrc) {
     m_server.Put("/check", Text(WriteCheckFile(CutImage(MakeImage(m_image.size(), 9), kChunk))));
     const std::array list = {Entry()};
