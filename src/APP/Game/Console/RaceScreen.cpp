@@ -78,8 +78,10 @@ public:
     /// A result movie is chosen once the console has asked for the result.
     bool HasResultMovie() override { return m_bAsked; }
     bool IsEnd() override { return m_screen.IsOutFinished(); }
-    bool IsResultShown() override { return m_screen.IsFinished6(); }
-    bool IsResultEnd() override { return m_screen.IsOutFinished(); }
+    /// Its exit has played, before the records are written.
+    bool IsResultShown() override { return m_screen.IsOutFinished(); }
+    /// The records are written: the last stage.
+    bool IsResultEnd() override { return m_screen.IsFinished6(); }
 
 private:
     bool m_bAsked = false;

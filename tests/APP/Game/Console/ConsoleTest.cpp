@@ -266,6 +266,7 @@ TEST_F(ConsoleTest, AStoryRaceWithoutItsEventScenesRunsToItsResult) {
     ConsoleManager consoles;
     StoryConsole console;
     StartStory(0);
+    const unsigned plays = game.GetUserData().story.PlayCount;
     console.SetModeFinishEvent(0);
     consoles.Start(kConsoleStory, &console, 1);
     consoles.ApplyRaceStartType();
@@ -277,9 +278,10 @@ TEST_F(ConsoleTest, AStoryRaceWithoutItsEventScenesRunsToItsResult) {
     EXPECT_EQ(finished, 1);
     rk::SPlayResult result;
     ASSERT_TRUE(rkGetPlayResult(&result));
+    ASSERT_EQ(result.bFinished, 1) << "the race ends at the goal";
     EXPECT_EQ(console.GetCondition(), StoryConsole::kResult) << "the events end at once";
-    const int phase = console.GetFinishPhase().m_usPhaseID;
-    EXPECT_TRUE(phase == StoryConsole::kStoryResultLost || phase == StoryConsole::kStoryResultWon) << phase;
+    EXPECT_EQ(console.GetFinishPhase().m_usPhaseID, StoryConsole::kStoryResultWon);
+    EXPECT_EQ(game.GetUserData().story.PlayCount, plays + 1) << "the result has written the story record";
     consoles.Terminate();
 }
 
