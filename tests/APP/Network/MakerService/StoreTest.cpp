@@ -247,6 +247,30 @@ TEST_F(ChunkStoreTest, ADeviceSmallerThanItsSettingIsReportedOnceAndStaysClosed)
     EXPECT_EQ(DeviceLength(), kCapacity - 1);
 }
 
+TEST_F(ChunkStoreTest, NeverCreatesItsDeviceAndReportsOneFailedOpening) {
+    struct Case {
+        const char* name;
+        int error;
+    };
+    const Case cases[] = {{"missing", ENOENT}, {"a directory", EISDIR}};
+    for (const Case& c : cases) {
+        m_store.reset();
+        m_errors.clear();
+        std::filesystem::remove(kDevice);
+        if (c.error == EISDIR) {
+            std::filesystem::create_directory(kDevice);
+        }
+        Open();
+        ASSERT_EQ(m_errors.size(), 1u) << c.name;
+        EXPECT_THAT(m_errors[0], HasSubstr("line=1047 func=open errno=" + std::to_string(c.error))) << c.name;
+        EXPECT_FALSE(m_store->StoreIsOpen()) << c.name;
+        EXPECT_TRUE(m_store->GetStatus().openFlag) << c.name;
+        EXPECT_EQ(m_store->GetStatus().fileError, c.error) << c.name;
+        EXPECT_EQ(std::filesystem::exists(kDevice), c.error == EISDIR) << c.name;
+        std::filesystem::remove(kDevice);
+    }
+}
+
 /// A header copy, written out by hand. With a version, that version holds one page and its chunks are not known.
 std::string HeaderCopy(std::uint32_t generation, std::uint32_t magic = StoreFixture::kMagic,
                        std::uint32_t format = 0x10040700, std::uint32_t versionCount = 1) {
