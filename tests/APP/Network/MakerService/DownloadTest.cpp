@@ -17,6 +17,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr std::uint32_t kChunk = 8192;
+constexpr std::uint64_t kImageStart = 262144 + 4096;  ///< After the headers and a table of one page.
 constexpr int kCodeInternal = 900;
 constexpr int kCodeCheckCrc = 901;
 constexpr int kCodeChunkCrc = 902;
@@ -139,16 +140,21 @@ TEST_F(DownloadTest, AfterAnInterruptionFetchesOnlyWhatIsMissing) {
     Stop();
     EXPECT_THAT(Messages(), Contains(Field(&Message::code, kCodeHttp)));
 
+    // Meanwhile a header copy and the first chunk have been damaged.
+    WriteDevice(100, "damage");
+    WriteDevice(kImageStart + 100, "damage");
     m_server.SetFaults("/image", {});
     m_server.GetAsked();
     Start(list);
     ASSERT_TRUE(WaitForDownload());
     EXPECT_EQ(Exported(1), Text(m_image));
     EXPECT_EQ(m_server.CountAskedBytes("/check"), 0u);
-    const std::vector<FileServer::Asked> asked = m_server.GetAsked();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].first, 2 * kChunk);
-    EXPECT_EQ(asked[0].last, m_image.size() - 1);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> asked;
+    for (const FileServer::Asked& request : m_server.GetAsked()) {
+        asked.emplace_back(request.first, request.last);
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, kChunk - 1},
+                                                                           {2 * kChunk, m_image.size() - 1}}));
 }
 
 TEST_F(DownloadTest, TakesWhatAShortReplyBringsAndAsksForTheRest) {
