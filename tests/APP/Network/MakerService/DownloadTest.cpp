@@ -111,6 +111,11 @@ protected:
     std::vector<Message> m_messages;
 };
 
+TEST(ImagePath, PutsInTheMajorAndMinorAndNothingElse) {
+    EXPECT_EQ(MakeImagePath("image%02d%02d.bin", MakeVersion(1, 10)), "image0110.bin");
+    EXPECT_EQ(MakeImagePath("./update/%s%n_%02d.%02d.pkg", MakeVersion(12, 3)), "./update/%s%n_12.03.pkg");
+}
+
 TEST_F(DownloadTest, FetchesTheCheckFileAndTheImageWithTheCredentials) {
     const std::array list = {Entry()};
     Start(list);
