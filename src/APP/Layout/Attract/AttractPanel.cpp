@@ -3,6 +3,7 @@
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Layout/Base/LayoutFlash.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 
 namespace attract {
 
@@ -24,6 +25,10 @@ int GetDrawnRenderTexture(int render) {
     }
     const std::uint32_t id = texture->GetTexture();
     return id == TextureRender::kNone ? -1 : static_cast<int>(id);
+}
+
+bool IsCarWorkLoading(const Mode::MenuCarUtilEx& works) {
+    return Game::MenuManager::Exists() && works.IsLoading();
 }
 
 void SetText(const std::string& name, const std::string& text) {

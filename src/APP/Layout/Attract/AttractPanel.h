@@ -7,6 +7,10 @@
 
 class LayoutFlash;
 
+namespace Mode {
+class MenuCarUtilEx;
+}
+
 namespace attract {
 
 /// The modes of a panel's Go.
@@ -21,6 +25,8 @@ bool SetPicture(LayoutFlash& movie, const std::string& picture, std::uint32_t te
 bool HasPictures(const LayoutFlash& movie);
 /// The texture of the menu scene's render, once it has been drawn; -1 before.
 int GetDrawnRenderTexture(int render);
+/// The work still loads its cars. Without the menu scene no car can come, and the panel goes on without a picture.
+bool IsCarWorkLoading(const Mode::MenuCarUtilEx& works);
 /// A menu text by name.
 void SetText(const std::string& name, const std::string& text);
 

@@ -298,7 +298,7 @@ bool MenuLayoutPlayersBase::IsCreateEnd() {
     }
     for (int slot = 0; slot < std::min<int>(m_PlayNum, kSlots); ++slot) {
         m_cars[slot].Update();
-        if (m_cars[slot].IsLoading()) {
+        if (attract::IsCarWorkLoading(m_cars[slot])) {
             return false;
         }
     }

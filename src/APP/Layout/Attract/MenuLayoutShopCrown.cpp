@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Attract/AttractPanel.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
@@ -202,7 +203,7 @@ bool MenuLayoutShopCrown::IsCreateEnd() {
         return false;
     }
     m_car.Update();
-    if (m_car.IsLoading()) {
+    if (attract::IsCarWorkLoading(m_car)) {
         return false;
     }
     if (m_niCarCountdown >= 0) {
@@ -217,6 +218,9 @@ bool MenuLayoutShopCrown::IsCreateEnd() {
     menu::SetInt(m_movie, "aura_color_g00", static_cast<int>(aura.g));
     menu::SetInt(m_movie, "aura_color_b00", static_cast<int>(aura.b));
     m_CarState = attract::kCarsShown;
+    if (!Game::MenuManager::Exists()) {
+        SetMovieShown(true);  // No picture will come: the holder is shown without the car.
+    }
     return true;
 }
 

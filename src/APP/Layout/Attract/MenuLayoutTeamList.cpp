@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Attract/AttractPanel.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
@@ -202,7 +203,13 @@ void MenuLayoutTeamList::ModeRemove() {
 
 bool MenuLayoutTeamList::IsCreateEnd() {
     m_cars.Update();
-    return !m_cars.IsLoading();
+    if (attract::IsCarWorkLoading(m_cars)) {
+        return false;
+    }
+    if (!Game::MenuManager::Exists()) {
+        m_movie.SetDrawEnable(true);  // No picture will come: the team is shown without its cars.
+    }
+    return true;
 }
 
 bool MenuLayoutTeamList::IsRemoveEnd() {

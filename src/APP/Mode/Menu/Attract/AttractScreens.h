@@ -1,7 +1,7 @@
 // The screens of the attract: event wait, promotion, title, the rankings, shop crown, player welcome, coin boast, logo
 // and team list, by their ids. The attract sub-modes run one after the other and read the result that each leaves.
-// The menu screens may install the full set; until then plain screens stand in: a title, a promotion and the logo,
-// and the screens that need the server's data end at once. Main thread only.
+// The factory makes the menu screens' attract screen (AttractPanelScreens.h); the plain set, a title, a promotion
+// and the logo whose other screens end at once, serves the tests of the sub-menus. Main thread only.
 #pragma once
 
 #include <array>
@@ -64,7 +64,7 @@ public:
     virtual void StartOut() = 0;
 };
 
-/// The stand-in set: one movie for each screen that has one.
+/// The plain set: one movie for each screen that has one.
 class PlainAttractScreens final : public AttractScreens {
 public:
     static constexpr int kTitleFrames = 360;

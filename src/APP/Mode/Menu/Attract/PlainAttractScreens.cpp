@@ -9,11 +9,6 @@
 
 namespace Mode {
 
-AttractScreens::Maker& AttractScreens::Factory() {
-    static Maker maker = [] { return std::make_unique<PlainAttractScreens>(); };
-    return maker;
-}
-
 PlainAttractScreens::PlainAttractScreens()
     : m_movies{Movie{kTitle, kTitleFrames, FlashCommonInOut(kTitleName)},
                Movie{kPromotion, kPromotionFrames, FlashCommonInOut(kPromotionName)},
