@@ -1,6 +1,7 @@
 #include "APP/Mode/Menu/Attract/AttractPanelScreens.h"
 
 #include "APP/Layout/Attract/MenuLayoutAttract.h"
+#include "APP/Mode/Menu/Common/MenuDComMenu.h"
 
 namespace Mode {
 
@@ -14,8 +15,7 @@ AttractPanelScreens::AttractPanelScreens() : m_pScreen(std::make_unique<MenuLayo
 AttractPanelScreens::~AttractPanelScreens() = default;
 
 void AttractPanelScreens::Create(int layout) {
-    // The common menu keeps parts of its own, which the attract leaves alone.
-    m_pScreen->SetCommonParts(nullptr);
+    m_pScreen->SetCommonParts(m_pCommon != nullptr ? &m_pCommon->GetParts() : nullptr);
     m_pScreen->Create(layout == kTerminalLayout ? MenuLayoutAttract::kTerminalFlags : MenuLayoutAttract::kDriveFlags);
 }
 
