@@ -24,7 +24,7 @@ void PlayAttract(Visit& visit) {
 
     visit.Photograph(drive, "Warning", "1-warning");
     visit.WaitForScreen(drive, "Warning");
-    visit.Photograph(drive, "AttractPromotion", "2-promotion");
+    // The starter content has no promotion pictures, so the promotion passes without showing anything.
     visit.WaitForScreen(drive, "AttractPromotion");
     visit.Photograph(drive, "AttractMovie", "3-movie");
     visit.WaitForScreen(drive, "AttractMovie");

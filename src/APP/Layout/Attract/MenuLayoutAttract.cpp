@@ -485,6 +485,14 @@ void MenuLayoutAttract::Update() {
     }
 }
 
+bool MenuLayoutAttract::IsPanelShown() const {
+    constexpr int kLogoPlaying = 6;
+    if (m_niPanel == kPanelLogo) {
+        return m_niPhase == kPhaseIn && m_niStep == kLogoPlaying && m_logo.IsInEnd();
+    }
+    return m_niPhase == kPhaseWait;
+}
+
 bool MenuLayoutAttract::IsEventMessageShown() {
     return m_niPanel == kPanelTitle && IsEventMode() && MenuAttractInfo::IsEventErrorHangUp() && IsDrive() &&
            !IsErrorMessageDisp() && !Mode::GameInfo::GetInstance().IsTestModeRequested();

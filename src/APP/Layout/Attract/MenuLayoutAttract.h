@@ -100,8 +100,8 @@ public:
 
     int GetCurrentPanel() const { return m_niPanel; }
     int GetPanelPhase() const { return m_niPhase; }
-    /// The panel has come in and does not yet go out.
-    bool IsPanelShown() const { return m_niPhase == kPhaseWait; }
+    /// The panel has come in and does not yet go out; the logo, which goes out by itself, while it plays.
+    bool IsPanelShown() const;
     int GetIconState() const { return m_niIconState; }
     std::uint8_t GetVariant() const { return m_uiVariant; }
     /// 0 to 2; advanced by each Prepare.
