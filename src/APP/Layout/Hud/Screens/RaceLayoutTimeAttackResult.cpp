@@ -1,5 +1,7 @@
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeAttackResult.h"
 
+#include <cmath>
+
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/ORBIS.h"
@@ -22,12 +24,18 @@ constexpr float kNoBest = 1000000.0f;  ///< Seconds: a best time at or above it 
 enum MessageType : int { kNationalRecord = 0, kPersonalBest = 1, kNoRecord = 2, kModelRecord = 3 };
 enum TimeMark : int { kTimeShown = 0, kTimeNew = 1, kTimeNone = 2 };
 
-/// The first place (0 to 99) that a run of `time` seconds takes: the first empty entry, or the first slower one.
+/// A run's time in the rankings' whole milliseconds. Rounded: a clear time in seconds is seldom exact, and a run that
+/// equals a ranked or stored time must compare as equal to it.
+int ToRankingMilliseconds(float seconds) {
+    return static_cast<int>(std::lround(static_cast<double>(seconds) * 1000.0));
+}
+
+/// The first place (0 to 99) that a run of `time` seconds takes: the first empty entry, or the first slower one. A run
+/// that ties a ranked time is placed after it.
 int FindPlace(const std::array<int, Mode::kTimeAttackRankingSize>& ranking, float time) {
+    const int run = ToRankingMilliseconds(time);
     for (int i = 0; i < Mode::kTimeAttackRankingSize; ++i) {
-        // In double, so that a time equal to a ranked one stays equal, and is placed after it.
-        const double entry = ranking[i] / 1000.0;
-        if (entry <= 0.0 || time < entry) {
+        if (ranking[i] <= 0 || run < ranking[i]) {
             return i;
         }
     }
@@ -137,7 +145,7 @@ void RaceLayoutTimeAttackResult::CheckBestTimeUpdate() {
         }
     }
     m_fSelfBest = static_cast<float>(bests.personalBest) * 0.001f;
-    m_bUpdateMyBest = bests.personalBest <= 0 || m_fSelfBest > time;
+    m_bUpdateMyBest = bests.personalBest <= 0 || bests.personalBest > ToRankingMilliseconds(time);
     if (m_nNationalRank == 0) {
         m_fNationalBest = time;
     }

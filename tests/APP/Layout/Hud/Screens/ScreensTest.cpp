@@ -266,6 +266,15 @@ TEST_F(TimeAttackRecords, ARunTakesThePlaceAfterTheTimesItTies) {
         }
     };
     EXPECT_EQ(Run(104.0f, ranked).mRankingNo, 5);
+    // A clear time seldom is a whole number of milliseconds in binary: 104.321 s lies just below 104321 ms.
+    const auto fractional = [](Mode::TimeAttackInfo& bests) {
+        for (int i = 0; i < 10; ++i) {
+            bests.wholeRanking[i] = 100321 + i * 1000;
+        }
+    };
+    EXPECT_EQ(Run(104.321f, fractional).mRankingNo, 5);
+    EXPECT_EQ(Run(104.322f, fractional).mRankingNo, 5);
+    EXPECT_EQ(Run(104.320f, fractional).mRankingNo, 4);
     EXPECT_EQ(Run(99.0f, ranked).mRankingNo, 0);
     EXPECT_EQ(Run(99.0f, [](Mode::TimeAttackInfo&) {}).mRankingNo, 0) << "an empty ranking";
 }
@@ -289,6 +298,11 @@ TEST_F(TimeAttackRecords, AGuestKeepsTheBetterRunOfTheSameCourse) {
     const auto best = [](Mode::TimeAttackInfo& bests) { bests.personalBest = 90000; };
     EXPECT_EQ(Run(95.0f, best).mTime, 90000);
     EXPECT_EQ(Run(85.0f, best).mTime, 85000);
+
+    // Equal to the stored best is no new best, though the clear time lies a hair below it.
+    const auto tied = [](Mode::TimeAttackInfo& bests) { bests.personalBest = 104321; };
+    EXPECT_EQ(Run(104.321f, tied).mTime, 85000) << "a guest's record is not rewritten";
+    EXPECT_TRUE(Run(104.320f, tied).mbUpdateMyBest);
 }
 
 }  // namespace
