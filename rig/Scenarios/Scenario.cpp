@@ -11,6 +11,8 @@ constexpr Scenario kScenarios[] = {
     {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract},
+    {"entry", "a coin and a new card: the player buys a car on the four purchase screens, and the server registers it",
+     PlayEntry},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -66,4 +66,7 @@ void PlayRace(Visit& visit);
 // AttractScenarios.cpp.
 void PlayAttract(Visit& visit);
 
+// EntryScenarios.cpp.
+void PlayEntry(Visit& visit);
+
 }  // namespace rig

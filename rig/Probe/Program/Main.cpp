@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -13,6 +14,7 @@
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Main/Game/GameLoop.h"
+#include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
@@ -77,12 +79,42 @@ private:
             shown = shown && movie->GetOverlayStep() == Mode::AttractMovie::kWaitPlayer;
         } else if (const auto* host = dynamic_cast<const Mode::MenuHost*>(mode)) {
             std::array<FlashCommonInOut*, 5> layouts{};
-            const int count = host->GetMenuScript().GetShownLayouts(layouts);
-            shown = shown && count > 0 && std::all_of(layouts.begin(), layouts.begin() + count, [](auto* layout) {
-                        return layout->IsInEnd();
-                    });
+            // The entry's screens are the flow script's own, and the purchase's screens its own movies.
+            int count = host->GetMenuScript().GetShownLayouts(layouts);
+            if (count == 0) {
+                count = host->GetFlowScript().GetShownLayouts(layouts);
+            }
+            shown = shown && (name.starts_with("EntryBuy") ||
+                              (count > 0 && std::all_of(layouts.begin(), layouts.begin() + count,
+                                                        [](auto* layout) { return layout->IsInEnd(); })));
         }
         return shown ? name : name + '~';
+    }
+
+    /// The entry's screen while it shows one: "Entry" and its inner mode, or the purchase's screen.
+    static const char* GetEntryScreen(const Mode::MenuUtilEntry& entry) {
+        using Mode::MenuUtilEntry;
+        if (!entry.m_active || entry.GetInnerMode() == MenuUtilEntry::kNone) {
+            return nullptr;
+        }
+        if (entry.GetInnerMode() == MenuUtilEntry::kSelBuyCar) {
+            switch (entry.m_buyStep) {
+            case MenuUtilEntry::kBuyMaker:
+                return "EntryBuyMaker";
+            case MenuUtilEntry::kBuyType:
+                return "EntryBuyType";
+            case MenuUtilEntry::kBuyColor:
+                return "EntryBuyColor";
+            case MenuUtilEntry::kBuyTransmission:
+                return "EntryBuyTransmission";
+            default:
+                return "EntryBuy";
+            }
+        }
+        static std::array<std::string, MenuUtilEntry::kInnerModeCount> names;
+        std::string& name = names[entry.GetInnerMode()];
+        name = std::string("Entry") + MenuUtilEntry::kInnerModeNames[entry.GetInnerMode()];
+        return name.c_str();
     }
 
     /// The start-up's state; the mode, or the attract's screen, of the modes after it.
@@ -108,6 +140,9 @@ private:
             return "TerminalAttractMovie";
         }
         if (const auto* drive = dynamic_cast<const Mode::MenuDrive*>(mode)) {
+            if (const char* entry = GetEntryScreen(drive->GetEntry())) {
+                return entry;
+            }
             return drive->GetMenuScript().IsEnd() ? "DriveMenu" : "DriveMenuScreen";
         }
         if (dynamic_cast<const Mode::EndingMovie*>(mode) != nullptr) {

@@ -29,6 +29,7 @@ public:
 
     int GetVersusStep() const { return m_niVersusStep; }
     bool IsChallenged() const { return m_bChallenger; }
+    const MenuUtilEntry& GetEntry() const { return *m_pEntry; }
     int GetTestState() const { return m_niTestState; }
 
 private:
