@@ -209,6 +209,62 @@ TEST_F(RaceTest, ATargetRaceStoresTheRecordedRunThatTheNextOneRacesAgainst) {
     EXPECT_GT(cpuGap, 2 * ghostGap) << "and not its own way";
 }
 
+TEST_F(RaceTest, ARaceLeftBeforeItsEndStoresItsRecordAndKeepsTheRaceStanding) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    Mode::UserData user = game.GetUserData();
+    user.race.mOdometer = 500;
+    user.race.mTripmeter = 7;
+    game.SetUserData(user);
+    Start(Mode::kModeTimeAttackRace);
+    Load();
+    while (!Race::IsDisp()) {
+        Frame();
+    }
+    Frame();
+    ASSERT_EQ(GetState(), rk::ERaceState::CountDown);
+
+    EXPECT_TRUE(Race::EndSequence(true));
+    const Mode::RaceRecord& record = game.GetUserData().race;
+    EXPECT_EQ(record.mOdometer, 500) << "nothing driven that counts";
+    EXPECT_EQ(record.mTripmeter, 0);
+    EXPECT_FALSE(record.mFinished);
+    EXPECT_NE(Race::GetInstance(), nullptr) << "the result step alone tears nothing down";
+    EXPECT_NE(CarDispManager::GetInstance(), nullptr);
+    rk::SRaceStatus status;
+    EXPECT_FALSE(rkGetRaceStatus(&status)) << "the race library's sequence has ended";
+}
+
+TEST_F(RaceTest, AnEndingRaceStoresNothing) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    Mode::UserData user = game.GetUserData();
+    user.race.mOdometer = 500;
+    user.setting.view = true;
+    game.SetUserData(user);
+    Start(Mode::kModeEndingRace);
+    Load();
+    Race::Finalize(true);
+    EXPECT_EQ(game.GetUserData().race.mOdometer, 500);
+    EXPECT_TRUE(game.GetUserData().setting.view) << "the view setting stays as it was";
+    rk::SRaceStatus status;
+    EXPECT_FALSE(rkGetRaceStatus(&status)) << "but the race library's sequence has ended";
+}
+
+TEST_F(RaceTest, ATargetRaceThatRecordsNothingLeavesNoGhost) {
+    ASSERT_TRUE(game.SetTargetStage(1));
+    game.SetCarID(1, 3);
+    game.SetTargetRace({}, 0, false);
+    const std::uint8_t stale[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(game.SetGhostBuffer(stale));
+    const std::string log = test::CaptureLog([this] {
+        Start(Mode::kModeTargetRace);
+        Load();
+    });
+    EXPECT_NE(log.find("GhostData Load Error"), std::string::npos) << "a ghost that does not inflate is not raced";
+    rkSeqEnd();  // The library's sequence is over before the result step: it has no run to hand over.
+    Race::Finalize(true);
+    EXPECT_EQ(game.GetGhostSize(), 0u) << "the opponent's old run is not kept as the player's";
+}
+
 TEST_F(RaceTest, AVersusRaceRunsTheDistanceOfItsStageAndTheShopsEvent) {
     struct Case {
         int stage;
