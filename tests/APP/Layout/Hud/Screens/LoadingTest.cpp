@@ -19,6 +19,8 @@ using Mode::GameInfo;
 
 class Loading : public test::LayoutFixture {
 protected:
+    // The story's table is read once a process, by whichever test first sets an episode: it must find the rivals.
+    Loading() { rig::LinkTree(rig::BuildPath("tree") / "data/Vorna", "data/Vorna"); }
     ~Loading() override {
         GetHudLinks() = HudLinks();
         BattleDebugInfo::Get().Setup();

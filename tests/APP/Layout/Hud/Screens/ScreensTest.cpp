@@ -8,6 +8,7 @@
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeAttackResult.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeup.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Layout/Hud/Screens/FakeRace.h"
 
@@ -19,6 +20,7 @@ using Mode::GameInfo;
 class Screens : public test::LayoutFixture {
 protected:
     Screens() {
+        rig::LinkTree(rig::BuildPath("tree") / "data/Vorna", "data/Vorna");  // the story's rivals
         race.state = rk::SSeqState{.eState = rk::ERaceState::Run};
         race.status = rk::SRaceStatus{};
         race.meter = rk::SMeterInfo{.bValid = true, .fSpeed = 120.0f};
