@@ -294,6 +294,28 @@ TEST_F(TimeAttackRecords, WithoutTheRankingsNoBestIsClaimed) {
     EXPECT_EQ(record.mTime, 90000);
 }
 
+TEST_F(TimeAttackRecords, ARunOnTheSameScreenStartsUnranked) {
+    Mode::UserData user = game.GetUserData();
+    user.cardPlay = true;
+    game.SetUserData(user);
+    ASSERT_TRUE(game.SetTimeAttackRace(3, false));
+    RaceLayoutTimeAttackResult screen;
+    const auto run = [&] {
+        screen.Create();
+        Load(screen);
+        Finish(0, 90.0f, 0.0f);
+        race.sections = rk::STimeAttackSections{};
+        screen.Update(true);
+        return game.GetUserData().timeAttack;
+    };
+    ASSERT_EQ(run().mRankingNo, 0) << "first on an empty ranking";
+    // Without the rankings the places are not worked out: they must not be the last run's.
+    Mode::PlayFlags flags = game.GetPlayFlags();
+    flags.rankingFailed = true;
+    game.SetPlayFlags(flags);
+    EXPECT_EQ(run().mRankingNo, RaceLayoutTimeAttackResult::kNotRanked);
+}
+
 TEST_F(TimeAttackRecords, AGuestKeepsTheBetterRunOfTheSameCourse) {
     Run(90.0f, [](Mode::TimeAttackInfo&) {});
     ASSERT_EQ(game.GetUserData().timeAttack.mTime, 90000);

@@ -337,9 +337,16 @@ void ResetChallengeResult() {
     StoreRecord(r);
     LogBanner("Reset TargetRecord ChallengeResult");
     Log("mRg_ResultBlock:%d\n", r.mRg_ResultBlock);
+    Log("mRg_ResultBlockIdx:%d\n", r.mRg_ResultBlockIdx);
+    Log("mRg_ResultRegion:%d\n", r.mRg_ResultRegion);
+    Log("mRg_ResultRegionIdx:%d\n", r.mRg_ResultRegionIdx);
+    Log("mRg_ResultProgressOfBefore:%d\n", r.mRg_ResultProgressOfBefore);
     Log("mRg_ResultProgress:%d\n", r.mRg_ResultProgress);
     Log("mRg_ClearWhole:%d\n", r.mRg_ClearWhole);
     Log("mRg_ClearBlock:%d\n", r.mRg_ClearBlock);
+    Log("mRg_ClearBlockIdx:%d\n", r.mRg_ClearBlockIdx);
+    Log("mRg_ClearRegion:%d\n", r.mRg_ClearRegion);
+    Log("mRg_ClearRegionIdx:%d\n", r.mRg_ClearRegionIdx);
     Log("mDressupPointDouble:%d\n", r.mDressupPointDouble);
     Log("mNumberPlate:%d\n", r.mNumberPlate);
     Log("mNumberPlateNextRace:%d\n", r.mNumberPlateNextRace);
@@ -563,10 +570,16 @@ int GetNationWideNo1AdvantageRankingNo(int value) {
     if (own != 0 && own >= value) {
         return kNoCompetitionPlace;
     }
+    const bool negative = std::ranges::any_of(ranking, [](int entry) { return entry < 0; });
     for (size_t place = 1; place <= ranking.size(); ++place) {
         if (ranking[place - 1] >= value) {
             continue;
         }
+        Sys::Printf(
+            Sys::kLogInfo,
+            "@@@@@@@@@@@@ Check Record NationWideNo1 bRecord:%d RankingNo:%d rankingAdvantage:%d myAdvantage:%d "
+            "advantageValue:%d @@@@@@@@@@@@@@@@@@@\n",
+            negative, static_cast<int>(place), ranking[place - 1], own, value);
         Sys::Printf(Sys::kLogInfo,
                     "@@@@@@@@@@@@ Update Record NationWideNo1 RankingNo:%d advantageValue:%d oldMyAdvantage:%d "
                     "@@@@@@@@@@@@@@@@@@@\n",
