@@ -1,7 +1,9 @@
 #include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Race/RaceBattle.h"
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/Race/RaceStory.h"
+#include "APP/System/Protobuf/message.pb.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
 
 namespace {
@@ -137,6 +139,51 @@ TEST_F(RaceModeTest, ATimeAttackFromTheMenusGoesBackToThemWithItsResults) {
     EXPECT_TRUE(game.GetUserData().race.mFinished);
     EXPECT_GT(game.GetPlayResult().fClearTime, 0.0f);
     EXPECT_TRUE(Sys::Render::GetInstance()->IsVSync());
+}
+
+TEST_F(RaceModeTest, AChallengerLeavesForTheDriveMenuAfterTheFadeAndNoRacingFrameCountsMeanwhile) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    ASSERT_TRUE(game.SetBgmID(::kBgmRandom));
+    game.SetModeIds({.current = Mode::kModeTimeAttackRace, .next = Mode::kModeDriveMenu});
+    LayoutScriptMgr::GetInstance().SetNextMode(Mode::kModeTimeAttackRace, "lbl_entry", "lbl_after_race");
+    LayoutScriptMgr::GetInstance().SelectStartLabel(false);
+
+    Mode::RaceTimeAttack mode;
+    EXPECT_NE(game.GetBgmID(), ::kBgmRandom) << "a piece is drawn before the race loads";
+    mode.init();
+    ASSERT_TRUE(test::WaitUntil([&] { return mode.wait(); }));
+    const auto step = [&] {
+        Mode::ModeId next = Mode::kModeNone;
+        Frame([&] {
+            next = mode.ctrl();
+            if (next == Mode::kModeNone) {
+                mode.draw();
+            }
+        });
+        return next;
+    };
+    for (int frame = 0; frame < 2000 && !(mode.IsRacing() && Game::RaceManager::IsDisp()); ++frame) {
+        ASSERT_EQ(step(), Mode::kModeNone);
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_EQ(step(), Mode::kModeNone);
+    }
+    const int racing = mode.GetRaceFrameCount();
+    EXPECT_GT(racing, 0);
+
+    const std::shared_ptr<Mode::NetManager> net = Mode::NetManager::GetInstance();
+    net->SetModeState(k529::protobuf::ModeState_Vs_NewChallengerEnd, -1);
+    EXPECT_EQ(step(), Mode::kModeNone) << "the screen fades out first";
+    EXPECT_EQ(mode.GetPendingExit(), Mode::kModeDriveMenu);
+    EXPECT_TRUE(LayoutScriptMgr::GetInstance().IsAfterRace()) << "the menu resumes for the versus race";
+    Mode::ModeId next = Mode::kModeNone;
+    for (int frame = 0; frame < 600 && next == Mode::kModeNone; ++frame) {
+        next = step();
+    }
+    net->SetModeState(k529::protobuf::ModeState_None, -1);
+    EXPECT_EQ(next, Mode::kModeDriveMenu);
+    EXPECT_EQ(mode.GetRaceFrameCount(), racing) << "no racing frame counts once the exit is pending";
+    mode.term();
 }
 
 TEST_F(RaceModeTest, ARaceStartedWithoutTheMenusEndsInTheDebugMenu) {
