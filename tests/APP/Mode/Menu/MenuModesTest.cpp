@@ -76,6 +76,9 @@ protected:
         scenes.isMenuLoading = {};
         scenes.updateMenu = {};
         scenes.pauseMenu = {};
+        // Nor do they play the continue and title screens, which need a player and a server.
+        ScreenLinks::Get().createContinue = {};
+        ScreenLinks::Get().createGetTitle = {};
     }
 
     ~MenuModeTest() override {

@@ -15,6 +15,7 @@ namespace Mode {
 
 class Base;
 class MenuDComMenu;
+class MenuNetUtil;
 
 /// A menu screen that a sub-menu drives from its creation to its end.
 class FlowScreen {
@@ -34,12 +35,13 @@ struct ScreenLinks {
 
     struct ContinueSetup {
         bool hasUser = false;  ///< The play state holds a player's data.
-        std::array<int, 5> words{};
         MenuDComMenu* commonMenu = nullptr;
         LayoutScript* menuScript = nullptr;
+        MenuNetUtil* net = nullptr;
         FlashCommonInOut* background = nullptr;
     };
 
+    /// By default the menu screens' continue and title award screens.
     static ScreenLinks& Get();
 
     /// Empty: the build has no such screen, and the sub-menu ends at once.

@@ -43,8 +43,8 @@ int PositiveOrNone(int value) {
 
 // ---- Continue
 
-MenuDContinue::MenuDContinue(MenuDComMenu* commonMenu, LayoutScript* menuScript)
-    : m_pCommon(commonMenu), m_pMenuScript(menuScript) {
+MenuDContinue::MenuDContinue(MenuDComMenu* commonMenu, LayoutScript* menuScript, MenuNetUtil* net)
+    : m_pCommon(commonMenu), m_pMenuScript(menuScript), m_pNet(net) {
     NoCommonMenu(commonMenu);
 }
 
@@ -57,9 +57,9 @@ void MenuDContinue::init() {
     if (links.createContinue) {
         ScreenLinks::ContinueSetup setup;
         setup.hasUser = GameInfo::GetInstance().GetUserData().userId != 0;
-        setup.words = {0, 2, 0, 56, 1234};
         setup.commonMenu = m_pCommon;
         setup.menuScript = m_pMenuScript;
+        setup.net = m_pNet;
         setup.background = &m_background;
         m_pScreen = links.createContinue(setup);
         m_pScreen->Create();

@@ -15,7 +15,7 @@ class MenuDContinue final : public Base {
 public:
     static constexpr const char* kBackgroundName = "COM/BG_CAR_MODEL_OBJ01";
 
-    MenuDContinue(MenuDComMenu* commonMenu, LayoutScript* menuScript);
+    MenuDContinue(MenuDComMenu* commonMenu, LayoutScript* menuScript, MenuNetUtil* net);
     ~MenuDContinue() override;
 
     void init() override;
@@ -30,6 +30,7 @@ private:
     int m_niStep = 0;
     MenuDComMenu* m_pCommon;
     LayoutScript* m_pMenuScript;
+    MenuNetUtil* m_pNet;
     FlashCommonInOut m_background{kBackgroundName};
     std::unique_ptr<FlowScreen> m_pScreen;
 };
