@@ -8,13 +8,18 @@
 #include "APP/Layout/Menu/MenuLayoutGetTitle.h"
 #include "APP/Layout/Menu/MenuTimeAttackModeStart.h"
 #include "APP/Mode/Entry/SubMode/SubModeFlows.h"
+#include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
 
 namespace {
 
-// The drive menu's common menu keeps resident parts of its own, which these screens cannot reach; they leave the
-// header and the footer to the menu scripts and skip their calls on them.
+// Without a host's common menu the screens leave the header and the footer to the menu scripts, and skip their calls
+// on them.
 const MenuCommonParts kNoCommonParts{};
+
+const MenuCommonParts* PartsOf(const Mode::MenuDComMenu* common) {
+    return common != nullptr ? &common->GetParts() : &kNoCommonParts;
+}
 
 class TimeAttackStart final : public Mode::TimeAttackFlow {
 public:
@@ -41,7 +46,7 @@ public:
         : m_screen(MenuLayoutContinue::Setup{
               .cardUser = Mode::GameInfo::GetInstance().GetUserData().cardPlay,
               .backgroundCar = setup.background,
-              .common = &kNoCommonParts,
+              .common = PartsOf(setup.commonMenu),
               .script = setup.menuScript,
               .net = &m_net,
           }) {}
@@ -59,12 +64,12 @@ private:
 
 class TitleAwards final : public Mode::FlowScreen {
 public:
-    explicit TitleAwards(std::span<const int, Mode::ScreenLinks::kTitleEntries> entries) {
+    TitleAwards(const Mode::MenuDComMenu* common, std::span<const int, Mode::ScreenLinks::kTitleEntries> entries) {
         m_award.levelUp = entries[0];
         m_award.titles = {entries[1], entries[2], entries[3]};
         m_award.spare = {entries[4], entries[5]};
         m_award.special = entries[6];
-        m_screen.SetCommonParts(&kNoCommonParts);
+        m_screen.SetCommonParts(PartsOf(common));
     }
 
     void Create() override { m_screen.Create(&m_award); }
@@ -86,7 +91,8 @@ void InstallMenuScreens() {
     screens.createContinue = [](const Mode::ScreenLinks::ContinueSetup& setup) {
         return std::make_unique<ContinueScreen>(setup);
     };
-    screens.createGetTitle = [](Mode::MenuDComMenu*, std::span<const int, Mode::ScreenLinks::kTitleEntries> entries) {
-        return std::make_unique<TitleAwards>(entries);
+    screens.createGetTitle = [](Mode::MenuDComMenu* common,
+                                std::span<const int, Mode::ScreenLinks::kTitleEntries> entries) {
+        return std::make_unique<TitleAwards>(common, entries);
     };
 }

@@ -41,7 +41,6 @@ struct ScreenLinks {
         FlashCommonInOut* background = nullptr;
     };
 
-    /// By default the menu screens' continue and title award screens.
     static ScreenLinks& Get();
 
     /// Empty: the build has no such screen, and the sub-menu ends at once.

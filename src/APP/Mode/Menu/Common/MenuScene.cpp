@@ -3,9 +3,6 @@
 #include <initializer_list>
 
 #include "APP/Game/Menu/MenuManager.h"
-#include "APP/Layout/Menu/MenuLayoutContinue.h"
-#include "APP/Layout/Menu/MenuLayoutGetTitle.h"
-#include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/System/Log/Log.h"
 #include "engine/Texture/Texture.h"
@@ -51,68 +48,8 @@ SceneLinks& SceneLinks::Get() {
     return links;
 }
 
-namespace {
-
-/// The menu screens' continue screen.
-class ContinueScreen final : public FlowScreen {
-public:
-    explicit ContinueScreen(const ScreenLinks::ContinueSetup& setup)
-        : m_screen({.cardUser = setup.hasUser,
-                    .backgroundCar = setup.background,
-                    .common = setup.commonMenu != nullptr ? &setup.commonMenu->GetParts() : nullptr,
-                    .script = setup.menuScript,
-                    .net = setup.net,
-                    .isVersusStarted = [] { return false; }}) {}
-
-    void Create() override { m_screen.Create(); }
-    bool IsLoading() override { return m_screen.IsLoading(); }
-    void Update() override {
-        m_screen.Update();
-        m_screen.DrawUpdateText();
-    }
-    bool IsFinished() const override { return m_screen.IsEnd(); }
-    void Remove() override { m_screen.Remove(); }
-
-private:
-    MenuLayoutContinue m_screen;
-};
-
-/// The menu screens' level-up and title awards.
-class TitleScreen final : public FlowScreen {
-public:
-    TitleScreen(MenuDComMenu* common, std::span<const int, ScreenLinks::kTitleEntries> entries) {
-        m_award.levelUp = entries[0];
-        m_award.titles = {entries[1], entries[2], entries[3]};
-        m_award.spare = {entries[4], entries[5]};
-        m_award.special = entries[6];
-        m_screen.SetCommonParts(common != nullptr ? &common->GetParts() : nullptr);
-    }
-
-    void Create() override { m_screen.Create(&m_award); }
-    bool IsLoading() override { return m_screen.IsLoading(); }
-    void Update() override {
-        m_screen.Update();
-        m_screen.DrawUpdateText();
-    }
-    bool IsFinished() const override { return m_screen.IsEnd(); }
-    void Remove() override { m_screen.CallRelease(); }
-
-private:
-    MenuLayoutGetTitle::Award m_award;
-    MenuLayoutGetTitle m_screen;
-};
-
-}  // namespace
-
 ScreenLinks& ScreenLinks::Get() {
-    static ScreenLinks links = [] {
-        ScreenLinks screens;
-        screens.createContinue = [](const ContinueSetup& setup) { return std::make_unique<ContinueScreen>(setup); };
-        screens.createGetTitle = [](MenuDComMenu* common, std::span<const int, kTitleEntries> entries) {
-            return std::make_unique<TitleScreen>(common, entries);
-        };
-        return screens;
-    }();
+    static ScreenLinks links;
     return links;
 }
 
