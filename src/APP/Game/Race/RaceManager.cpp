@@ -699,11 +699,12 @@ bool GetRivalMarkerPos(int rival, float* x, float* y, float* depth) {
 
 int GetJunctionKind() {
     rk::SJunctionInfo junction;
-    if (!rkGetJunctionInfo(&junction)) {
-        return kJunctionNone;
-    }
+    return rkGetJunctionInfo(&junction) ? FindJunctionKind(junction.eLeftAreaId, junction.eRightAreaId) : kJunctionNone;
+}
+
+int FindJunctionKind(int leftArea, int rightArea) {
     for (const JunctionRow& row : kJunctionRows) {
-        if (row.areaA == junction.eLeftAreaId && row.areaB == junction.eRightAreaId) {
+        if (row.areaA == leftArea && row.areaB == rightArea) {
             return row.kind;
         }
     }

@@ -132,7 +132,10 @@ const Game::SceneCamera& GetMainCamera();
 const Game::SceneCamera& GetSubCamera();
 /// Of race car rival + 1, as the last frame's picture placed it.
 bool GetRivalMarkerPos(int rival, float* x, float* y, float* depth);
+/// The junction ahead, from the pair of course areas that the race library reports for it.
 int GetJunctionKind();
+/// The kind of the fork between two course areas, left then right; kJunctionNone for a pair that has none.
+int FindJunctionKind(int leftArea, int rightArea);
 float GetMarkerHeight(int car);
 
 // In a story race only.

@@ -30,6 +30,23 @@ TEST(CarAuraTest, TheOdometerSetsTheLevelAndTheColoursStay) {
     EXPECT_EQ(ReadCarAura(word).second, -2);
 }
 
+TEST(RaceManagerTest, AForkBetweenTwoAreasNamesTheBranchThatRunsStraight) {
+    struct Case {
+        int left;
+        int right;
+        int kind;
+    };
+    const Case cases[] = {
+        {58, 57, Race::kJunctionLeftStraight}, {62, 61, Race::kJunctionRightStraight},
+        {59, 60, Race::kJunctionBothCurve},    {75, 84, Race::kJunctionRightStraight},
+        {6, 5, Race::kJunctionLeftStraight},   {57, 58, Race::kJunctionNone},
+        {0, 0, Race::kJunctionNone},           {58, 61, Race::kJunctionNone},
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(Race::FindJunctionKind(row.left, row.right), row.kind) << row.left << " " << row.right;
+    }
+}
+
 TEST(RaceManagerTest, WithoutARaceEveryCallAnswersItsDefault) {
     const std::string log = test::CaptureLog([] {
         Race::Update();
