@@ -30,7 +30,11 @@ void PlayAttract(Visit& visit) {
     visit.WaitForScreen(drive, "AttractMovie");
     visit.Photograph(drive, "AttractTitle", "4-title");
     visit.WaitForScreen(drive, "AttractTitle");
-    visit.Photograph(drive, "AttractLogo", "5-logo");
+    visit.Photograph(drive, "AttractRanking", "5-ranking");
+    visit.WaitForScreen(drive, "AttractRanking");
+    visit.Photograph(drive, "AttractShopCrown", "6-crown");
+    visit.WaitForScreen(drive, "AttractShopCrown");
+    visit.Photograph(drive, "AttractLogo", "7-logo");
     visit.WaitForScreen(drive, "AttractLogo");
 
     // In the next round's movie, a game's price in coins at the factory's prices starts the play at once.
@@ -40,7 +44,7 @@ void PlayAttract(Visit& visit) {
         Visit::Expect(drive.Hardware().Io()->InsertCoin(), "the coin acceptor takes a coin");
     }
     visit.WaitForScreen(drive, "AttractMovieStart~");
-    visit.Photograph(drive, "DriveMenuScreen", "6-game-start");
+    visit.Photograph(drive, "DriveMenuScreen", "8-game-start");
     visit.WaitForScreen(drive, "DriveMenuScreen");
     Visit::Expect(drive.Report().mode == Mode::kModeDriveMenu, "the coins lead to the drive menu");
 

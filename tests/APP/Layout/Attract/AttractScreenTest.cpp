@@ -3,6 +3,7 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
+#include "APP/Layout/Attract/AttractPanel.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Attract/MenuLayoutAttract.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
@@ -198,6 +199,21 @@ TEST_F(AttractScreen, TheLogoTakesTheOverlaysOutAndEndsTheRun) {
     EXPECT_GT(RunPanel(Screen::kPanelLogo), 150);
     EXPECT_EQ(screen.GetEndReason(), Screen::kEnded);
     EXPECT_TRUE(screen.GetCommonMessage().IsOutEnd());
+}
+
+TEST_F(AttractScreen, OnTheTerminalATouchEndsTheTitleAndNoCreditIsWritten) {
+    MenuAttractInfo::Init(MenuAttractInfo::kTerminal);
+    Start(Screen::kTerminalFlags);
+    EXPECT_EQ(screen.GetIconState(), -1);
+    attract::SetText("credit_txt00", "untouched");
+    const int frames = RunPanel(Screen::kPanelTitle, [&](int frame) {
+        if (frame == 60) {
+            screen.GetTouchNotice().SetVariable("movieclip_event", 1);
+        }
+    });
+    EXPECT_EQ(screen.GetEndReason(), Screen::kPlay);
+    EXPECT_LT(frames, 60 + 100) << "no hold after a start";
+    EXPECT_STREQ(GetMenuLayoutText("credit_txt00"), "untouched");
 }
 
 TEST_F(AttractScreen, TheScreenTakesFiveOfTheLayerManagersPlaces) {
