@@ -16,6 +16,7 @@ public:
     bool IsRemoving() const { return m_Flash.IsRemoving(); }
     bool IsLoading() { return m_Flash.IsLoading(); }
     void Draw() { m_Flash.Draw(); }
+    FlashCommonInOut& GetFlash() { return m_Flash; }
 
     /// Once a frame during the race.
     void Update();

@@ -57,6 +57,32 @@ TEST_F(Plates, TheTargetsAdvantageIsTheResultsAndALevelTargetCountsAsBehind) {
     EXPECT_EQ(advantage.GetResultAdvantage(0), 1234.0f);
 }
 
+TEST_F(Plates, TheGoalDistanceChangesOncePerHundredMetresAndMetreByMetreNearTheGoal) {
+    RaceLayoutAdvantage advantage;
+    Load(advantage);
+    race.target = rk::STargetDistance{.fGap = -500.0f};
+    const auto shownAt = [&](float metres) {
+        race.status->fRestDist = {metres * 1000.0f, 1e9f, 0.0f, 0.0f};
+        advantage.Update();
+        return advantage.GetFlash().GetInt("remain_dstn_num");
+    };
+    // Metres left, and what is shown, in the order a race passes them.
+    const std::pair<float, int> steps[] = {
+        {1550.0f, 1600}, {1520.0f, 1600}, {1501.5f, 1600}, {1500.5f, 1550}, {1499.9f, 1549},
+        {1450.0f, 1549}, {1399.0f, 1449}, {999.4f, 1000},  {0.2f, 1},
+    };
+    for (const auto& [metres, shown] : steps) {
+        EXPECT_EQ(shownAt(metres), shown) << metres << " m";
+    }
+    EXPECT_EQ(advantage.GetFlash().GetInt("whole_1st_num_pm"), 1);
+    EXPECT_EQ(advantage.GetFlash().GetVariable("whole_1st_dstn_num").as_float(), 500.0f);
+
+    race.result = rk::SPlayResult{.fAdvantage = 120.0f, .bFinished = 1};
+    EXPECT_EQ(shownAt(0.0f), 0);
+    EXPECT_EQ(advantage.GetFlash().GetInt("whole_1st_num_pm"), 0);
+    EXPECT_EQ(advantage.GetFlash().GetVariable("whole_1st_dstn_num").as_float(), 120.0f);
+}
+
 TEST_F(Plates, ABattleGapStaysOnceItsRivalHasReachedTheGoal) {
     RaceLayoutAdvantage advantage;
     Load(advantage);
