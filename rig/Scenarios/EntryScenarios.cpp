@@ -1,10 +1,9 @@
 // A new player's entry: a coin, a new card at the seat's reader, a new car bought on the four purchase screens and
-// named by the time, and the car registered with the game server.
+// named by the time, and the car registered with the game server; then the play goes on.
 #include <chrono>
 #include <thread>
 
 #include "APP/Game/PlayState/Records/CreditRecord.h"
-#include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Hardware/Units/IcReader.h"
 #include "rig/Scenarios/Scenario.h"
 
@@ -82,9 +81,9 @@ void PlayEntry(Visit& visit) {
     visit.Photograph(drive, "EntrySEL_CARNAME", "6-name");
     visit.Photograph(drive, "EntryADDCAR_END", "7-new-car");
     visit.WaitForScreen(drive, "EntryADDCAR_END");
-    shop.WaitFor("the play to come back to the attract", [&] {
+    shop.WaitFor("the play to go on past the entry", [&] {
         drive.Attend();
-        return drive.Report().mode == Mode::kModeAttract;
+        return !drive.CurrentScreen().starts_with("Entry");
     });
     visit.CheckPhotographs();
 }
