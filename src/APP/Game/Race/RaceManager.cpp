@@ -293,16 +293,10 @@ void ProjectMarkers(float lift) {
         }
         qoVector3 point = ToEngine(disp.body.t);
         point.y += lift + RaceManager::GetMarkerHeight(car);
-        race->m_bMarkerValid[car] = true;
         qoVector3 screen;
         qoCameraProjectPoint(&screen, &point);
-        if (screen.z > 1.0f) {
-            screen.x = static_cast<float>(render->GetWidth()) - screen.x;
-            screen.y = static_cast<float>(render->GetHeight());
-        }
-        if (screen.z < kMarkerMinDepth) {
-            race->m_bMarkerValid[car] = false;
-        }
+        race->m_bMarkerValid[car] = RaceManager::PlaceMarker(screen, static_cast<float>(render->GetWidth()),
+                                                             static_cast<float>(render->GetHeight()));
         race->m_markerPos[car] = screen;
     }
 }
@@ -717,6 +711,14 @@ float GetMarkerHeight(int car) {
     }
     const int heightClass = getCarSizeClass(Mode::GameInfo::GetInstance().GetCarID(car));
     return heightClass >= 1 && heightClass <= std::ssize(kMarkerHeights) ? kMarkerHeights[heightClass - 1] : 0.0f;
+}
+
+bool PlaceMarker(qoVector3& screen, float width, float height) {
+    if (screen.z > 1.0f) {
+        screen.x = width - screen.x;
+        screen.y = height;
+    }
+    return screen.z >= kMarkerMinDepth;
 }
 
 float GetStoryDistance() {

@@ -137,6 +137,9 @@ int GetJunctionKind();
 /// The kind of the fork between two course areas, left then right; kJunctionNone for a pair that has none.
 int FindJunctionKind(int leftArea, int rightArea);
 float GetMarkerHeight(int car);
+/// A projected marker point (screen x, y, depth) on a screen of that size: one behind the camera is mirrored to the
+/// bottom edge. False for one too near to be shown.
+bool PlaceMarker(qoVector3& screen, float width, float height);
 
 // In a story race only.
 float GetStoryDistance();

@@ -47,6 +47,25 @@ TEST(RaceManagerTest, AForkBetweenTwoAreasNamesTheBranchThatRunsStraight) {
     }
 }
 
+TEST(RaceManagerTest, AMarkerTooNearIsHiddenAndOneBehindTheCameraGoesToTheBottomEdgeMirrored) {
+    struct Case {
+        qoVector3 projected;
+        bool valid;
+        qoVector3 placed;
+    };
+    const Case cases[] = {
+        {{300, 200, 0.95f}, true, {300, 200, 0.95f}},  {{300, 200, 0.8f}, true, {300, 200, 0.8f}},
+        {{300, 200, 0.79f}, false, {300, 200, 0.79f}}, {{300, 200, 1.0f}, true, {300, 200, 1.0f}},
+        {{300, 200, 1.5f}, true, {1060, 768, 1.5f}},
+    };
+    for (const Case& row : cases) {
+        qoVector3 screen = row.projected;
+        EXPECT_EQ(Race::PlaceMarker(screen, 1360, 768), row.valid) << row.projected.z;
+        EXPECT_EQ(screen.x, row.placed.x) << row.projected.z;
+        EXPECT_EQ(screen.y, row.placed.y) << row.projected.z;
+    }
+}
+
 TEST(RaceManagerTest, WithoutARaceEveryCallAnswersItsDefault) {
     const std::string log = test::CaptureLog([] {
         Race::Update();
