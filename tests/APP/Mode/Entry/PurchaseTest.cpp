@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Mode/Entry/BuyCar/MenuBuyCar.h"
@@ -102,13 +104,24 @@ protected:
         }
     }
 
-    /// Steps the purchase as the hub does, until it has committed or `frames` have passed.
+    /// Steps the purchase as the hub does, until it has committed or `frames` have passed. A frame in which the
+    /// purchase waits for its files is not counted: the test steps far faster than a screen, so the loader threads
+    /// get real time instead, a minute at most in all.
     int Run(const std::function<Key(int frame)>& keys, int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (int frame = 0; frame < frames;) {
             Input(keys(frame));
             hub->Update();
             if (hub->m_buyStep == Mode::MenuUtilEntry::kBuyDone) {
                 return frame;
+            }
+            const bool loading = hub->m_buyStep == Mode::MenuUtilEntry::kBuyWait || hub->m_buyCar.IsLoading();
+            if (!loading) {
+                ++frame;
+            } else if (std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+                return -1;
             }
         }
         return -1;
