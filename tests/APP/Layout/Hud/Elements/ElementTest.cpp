@@ -5,6 +5,7 @@
 #include "APP/Layout/Hud/RaceLayoutMarker.h"
 #include "APP/Layout/Hud/RaceLayoutMeter.h"
 #include "APP/Layout/Hud/RaceLayoutRaceBasic.h"
+#include "APP/Layout/Hud/RaceLayoutRaceStart.h"
 #include "APP/Layout/Hud/RaceLayoutRestDistance.h"
 #include "APP/Layout/Hud/RaceLayoutTimeAttackTime.h"
 #include "tests/APP/Layout/Hud/Fixture/HudFixture.h"
@@ -191,6 +192,38 @@ TEST_F(HudElementTest, TheRestDistanceGoesDownWithTheRace) {
     const int first = rest.GetFlash().GetInt("remain_dstn_num");
     EXPECT_GT(first, 1000);
     EXPECT_EQ(first % 100, (static_cast<int>(GetStatus().fRestDist[0] * 0.001f) + 50) % 100);
+}
+
+TEST_F(HudElementTest, TheFinishApproachCallsTheDistancesAfreshAfterCreate) {
+    using Finish = RaceLayoutBeforeFinish;
+    RaceLayoutBeforeFinish finish;
+    Load(finish);
+    StartVersus(0, 6000.0f);
+    const auto message = [&] { return finish.GetFlash().GetInt("get_finmisg"); };
+    ASSERT_TRUE(StepRaceUntil(
+        [&] {
+            finish.Update();
+            return message() != Finish::kFinishNone;
+        },
+        6000));
+    EXPECT_EQ(message(), Finish::kFinish5Km);
+    EXPECT_LE(finish.GetPlayerDistance(), 5000.0f);
+    int held = 1;
+    while (held < 400) {
+        StepRace();
+        finish.Update();
+        if (message() != Finish::kFinish5Km) {
+            break;
+        }
+        ++held;
+    }
+    EXPECT_EQ(held, 188) << "a call holds for 3 s";
+    EXPECT_EQ(message(), Finish::kFinishNone);
+
+    Load(finish);  // The element of the next race.
+    StepRace();
+    finish.Update();
+    EXPECT_EQ(message(), Finish::kFinish5Km) << "a new race calls its distances again";
 }
 
 }  // namespace
