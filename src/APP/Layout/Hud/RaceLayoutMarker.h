@@ -114,6 +114,8 @@ public:
     void ShowExclamation(int rival, const std::array<RivalInfo::Rival, kRivalCount>& list);
     void HideRival(int rival);
 
+    std::array<FlashCommonInOut, kRivalCount>& GetMovies() { return m_movies; }
+
 private:
     enum ExclamationPhase : int { kExclamationIdle, kExclamationStart, kExclamationShown };
 

@@ -226,4 +226,17 @@ TEST_F(HudElementTest, TheFinishApproachCallsTheDistancesAfreshAfterCreate) {
     EXPECT_EQ(message(), Finish::kFinish5Km) << "a new race calls its distances again";
 }
 
+TEST_F(HudElementTest, AMarkerWritesTheDistanceOfRivalsZeroToTwoOnly) {
+    RaceLayoutStoryMarker markers;
+    Load(markers);
+    FlashCommonInOut& movie = markers.GetMovies()[0];
+    for (const int rival : {3, -1, 1000}) {
+        markers.SetDistanceText(rival, movie, 42.0f);
+        EXPECT_NE(movie.GetVariable("rv_dff_dstn_num").as_float(), 42.0f) << rival;
+    }
+    markers.SetDistanceText(2, movie, 42.0f);
+    EXPECT_EQ(movie.GetVariable("rv_dff_dstn_num").as_float(), 42.0f);
+    EXPECT_EQ(movie.GetInt("rv_dfds_num_pm"), 1) << "not behind";
+}
+
 }  // namespace
