@@ -190,7 +190,7 @@ void CommonConsole::SetTimeAttack() {
     if (m_bNoCreate != 0) {
         return;
     }
-    m_raceBasic.m_bTimeAttack = 1;
+    m_raceBasic.m_bStop = 1;
     m_beforeFinish.m_bStop = 1;
 }
 

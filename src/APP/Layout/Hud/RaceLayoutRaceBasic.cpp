@@ -56,6 +56,16 @@ int RaceLayoutRaceBasic::GetCoursePicture(int position) {
                                                                                      : 0;
 }
 
+RaceLayoutRaceBasic::ViewMark RaceLayoutRaceBasic::GetViewMark(int modeState, int view, bool stop, int sizeClass) {
+    if (modeState != kModeStateNewChallenger && view == 0) {
+        return {stop ? 1 : 0, 0};
+    }
+    if (view == 1) {
+        return {1, sizeClass >= 1 && sizeClass <= 3 ? 1 : 0};
+    }
+    return {1, 0};
+}
+
 void RaceLayoutRaceBasic::Create() {
     m_bStop = 0;
     CreateMovie("RACE/B021-4_RACE00");
@@ -145,18 +155,10 @@ void RaceLayoutRaceBasic::WriteRunning(int state, const RaceBasicReadings& readi
     auto manager = Mode::NetManager::GetInstance();
     const int modeState = manager != nullptr ? manager->GetModeState() : 0;
     const int view = static_cast<int>(readings.progress.eView);
-    int viewMark = 1;
-    int point = 0;
-    if (m_bTimeAttack != 0) {
-        viewMark = 1;
-    } else if (modeState != kModeStateNewChallenger && view == 0) {
-        viewMark = m_bStop != 0 ? 1 : 0;
-    } else if (view == 1) {
-        const int sizeClass = getCarSizeClass(Mode::GameInfo::GetInstance().GetCarID(0));
-        point = sizeClass >= 1 && sizeClass <= 3 ? 1 : 0;
-    }
-    SetInt("get_view", viewMark);
-    SetInt("pict_point", point);
+    const ViewMark mark =
+        GetViewMark(modeState, view, m_bStop != 0, getCarSizeClass(Mode::GameInfo::GetInstance().GetCarID(0)));
+    SetInt("get_view", mark.view);
+    SetInt("pict_point", mark.point);
 
     rk::SBattleInfo battle;
     StepChallengePrompt(state, rkGetBattleInfo(&battle));

@@ -28,10 +28,16 @@ public:
     /// The course map's picture for a stage position 1 to 14, else 0.
     static int GetCoursePicture(int position);
 
+    /// The view mark: "get_view" and "pict_point" for the link's mode state, the player's view (0 outside, 1
+    /// cockpit), the stop flag and the car's size class.
+    struct ViewMark {
+        int view;
+        int point;
+    };
+    static ViewMark GetViewMark(int modeState, int view, bool stop, int sizeClass);
+
     /// The owner sets it right after Create for the time attack: the view mark then shows as for the cockpit.
     int m_bStop = 0;
-    /// The time attack's panel: "get_view" always 1.
-    int m_bTimeAttack = 0;
 
     bool AreTextsWritten() const { return m_bTextsWritten != 0; }
 

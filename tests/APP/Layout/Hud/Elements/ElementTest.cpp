@@ -94,6 +94,34 @@ TEST(RaceLayoutMarkerBase, SortsByDistanceAndLeavesTheStatesInPlace) {
     EXPECT_EQ(markers.GetEntry(0).state, RaceLayoutMarkerBase::kHidden);
 }
 
+TEST(RaceLayoutRaceBasic, ShowsTheViewMarkByTheViewAndTheStopFlag) {
+    struct Case {
+        int modeState;
+        int view;
+        bool stop;
+        int sizeClass;
+        int shown;
+        int point;
+    };
+    constexpr int kNewChallenger = 4;
+    const Case cases[] = {
+        {0, 0, false, 2, 0, 0},
+        {0, 0, true, 2, 1, 0},
+        {0, 1, false, 2, 1, 1},
+        {0, 1, true, 3, 1, 1},
+        {0, 1, true, 4, 1, 0},
+        {0, 1, false, 0, 1, 0},
+        {kNewChallenger, 0, false, 2, 1, 0},
+        {0, 2, false, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const RaceLayoutRaceBasic::ViewMark mark =
+            RaceLayoutRaceBasic::GetViewMark(c.modeState, c.view, c.stop, c.sizeClass);
+        EXPECT_EQ(mark.view, c.shown) << c.modeState << " " << c.view << " " << c.stop << " " << c.sizeClass;
+        EXPECT_EQ(mark.point, c.point) << c.modeState << " " << c.view << " " << c.stop << " " << c.sizeClass;
+    }
+}
+
 class HudElementTest : public test::HudFixture {
 protected:
     /// Creates the element and steps its movie until it has loaded.
