@@ -78,11 +78,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
             }
             store.FileFlush();
         }
-        common::Bytes seed = {0x1F};
+        common::Bytes seed = {kFixCrc | 0xF};
         const common::Bytes header = ReadDevice(path, 0, sizeof(StoreHeader));
         seed.insert(seed.end(), header.begin(), header.end());
         const common::Bytes table = ReadDevice(path, StoreChunkAreaStart(), kPageSize);
         seed.insert(seed.end(), table.begin(), table.end());
+        seeds.push_back(seed);
+        // Only two copies, so that the others are repaired.
+        seed[0] = kFixCrc | 0x6;
         seeds.push_back(std::move(seed));
     }
     std::filesystem::remove(path);
@@ -128,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             usleep(100);
         }
         const auto lock = store.FileLock();
+        // Nothing that the device holds is an error of the device.
+        Require(store.StoreIsOpen());
         versions.assign(store.Versions().begin(), store.Versions().end());
         Require(versions.size() <= kMaxVersions && store.GetStatus().versionCount == versions.size());
         for (std::size_t i = 0; i < versions.size(); ++i) {
@@ -138,8 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    // A header of zeros is no store, and neither is one that has no twin.
+    // A header of zeros is no store, and neither is one that has no twin. A header that is taken is repaired into
+    // every copy.
     Require(versions.empty() || (copies >= 2 && header.magic == kMagic));
+    if (!versions.empty()) {
+        for (std::size_t i = 0; i < kHeaderCopies; ++i) {
+            Require(std::ranges::equal(ReadDevice(path, i * kHeaderSpacing, sizeof(header)), BytesOf(header)));
+        }
+    }
     Require(std::filesystem::file_size(path) == kDeviceSize);
     return 0;
 }
