@@ -212,6 +212,8 @@ TEST(PanLaw, KeepsThePowerWhereverItPoints) {
         {{0, 0}, {0.5f, 0.5f, 0, 0, 0.5f, 0.5f}},
         {{0, 1, 1}, {0, 0, 1}},
         {{-15, 1, 1}, {0.7071f, 0, 0.7071f}},
+        {{180, -1, 1}, {0, 0, 1}},
+        {{165, -1, 1}, {0, 0.7071f, 0.7071f}},
     };
     for (const auto& [direction, gains] : kCases) {
         EXPECT_THAT(PanLaw(direction), isNear(gains)) << direction.angle << " focus " << direction.focus;

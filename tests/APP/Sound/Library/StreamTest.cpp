@@ -133,6 +133,33 @@ TEST_F(SoundStream, SurvivesBeingStartedAndStoppedAtAnyMoment) {
     EXPECT_EQ(kvusCoreGetChannelsInUse(), 0);
 }
 
+TEST_F(SoundStream, AnswersForStreamsThatAreNotThereOrNotPlaying) {
+    EXPECT_EQ(qoSound2StreamInit(1), kAlreadyInitialized);
+    EXPECT_EQ(qoSound2StreamGetLastError(99), kBadStream);
+    EXPECT_EQ(qoSound2StreamGetLastError(99), kOk) << "told once";
+    EXPECT_EQ(qoSound2StreamGetLastError(-1), kBadStream);
+    EXPECT_FALSE(qoSound2StreamIsBusy(1));
+    EXPECT_TRUE(qoSound2StreamIsReady(1));
+
+    EXPECT_EQ(qoSound2StreamStop(kEveryStream), kOk);
+    EXPECT_EQ(qoSound2StreamStop(0), kStreamIdle);
+    EXPECT_EQ(qoSound2StreamFadeOut(0, 100), kStreamIdle);
+    EXPECT_EQ(qoSound2StreamSetVolumeFade(0, 0.5f, 100), kFailed);
+    const float gains[kSpeakerCount] = {};
+    EXPECT_EQ(qoSound2StreamSetMatrixRow(0, gains, kSpeakerCount, kSpeakerCount), kFailed);
+    EXPECT_EQ(qoSound2StreamSetMatrix(0, nullptr, kSpeakerCount), kFailed);
+    EXPECT_EQ(qoSound2StreamGetLastError(0), kFailed);
+    EXPECT_EQ(qoSound2StreamGetLastError(0), kOk);
+}
+
+TEST(SoundStreamTable, HoldsUpToEightStreams) {
+    EXPECT_EQ(qoSound2StreamInit(kStreamMax + 1), kFailed);
+    EXPECT_EQ(qoSound2StreamInit(0), kOk);
+    EXPECT_EQ(qoSound2StreamGetCount(), 0);
+    EXPECT_EQ(qoSound2StreamGetLastError(0), kNotInitialized);
+    EXPECT_EQ(qoSound2StreamTerm(), kNotInitialized);
+}
+
 TEST(SoundDriver, KeepsTimeWithoutADeviceAndRecordsThroughItsControls) {
     const test::ScratchDirectory directory;
     std::filesystem::create_symlink(test::BuildPath("tree/qsAdrv.dll"), "qsAdrv.dll");

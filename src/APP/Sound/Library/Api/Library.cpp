@@ -152,7 +152,7 @@ qoSound2Result qoSound2SetOutputMode(int mode) {
 }
 
 int qoSound2GetOutputMode() {
-    return g_pCore->outputMode;
+    return g_pCore ? g_pCore->outputMode : 0;
 }
 
 void qoSound2AngleCurveOn() {

@@ -71,6 +71,16 @@ qoSound2Result GetColumn(int number, const Column& column, qoSound2_3DColumn* va
     });
 }
 
+qoSound2Result AnswerLevel(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int number,
+                           float Level3D::*field, float* answer) {
+    return WithType(number, [=](const qoSound2_3DType& type) {
+        if (!listener || !emitter) {
+            return listener ? kNullPosition : kNullListener;
+        }
+        return Answer(answer, g_pContext->LevelOf({*listener, *emitter}, type).*field);
+    });
+}
+
 qoSound2Result LoadConfig(common::ByteSpan image) {
     if (image.empty()) {
         return kNull3DConfig;
@@ -150,21 +160,14 @@ qoSound2Result qoSound2_3DSetInterval(int ms) {
     return SetSetting(&Context3D::intervalMs, ms, ms > 0, kFailed);
 }
 
-qoSound2Result qoSound2_3DGetDecibel(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int number,
+qoSound2Result qoSound2_3DGetDecibel(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int type,
                                      float* decibel) {
-    return WithType(number, [=](const qoSound2_3DType& type) {
-        if (!listener || !emitter) {
-            return listener ? kNullPosition : kNullListener;
-        }
-        return Answer(decibel, g_pContext->DecibelOf({*listener, *emitter}, type));
-    });
+    return AnswerLevel(listener, emitter, type, &Level3D::decibel, decibel);
 }
 
 qoSound2Result qoSound2_3DGetVolume(const qoSound2Listener* listener, const qoSound2Emitter* emitter, int type,
                                     float* amplitude) {
-    float decibel = 0;
-    const qoSound2Result result = qoSound2_3DGetDecibel(listener, emitter, type, &decibel);
-    return result == kOk ? Answer(amplitude, ToAmplitude(decibel)) : result;
+    return AnswerLevel(listener, emitter, type, &Level3D::amplitude, amplitude);
 }
 
 qoSound2Result qoSound2_3DSetType(int number, const qoSound2_3DType* record) {

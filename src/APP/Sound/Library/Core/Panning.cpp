@@ -148,7 +148,8 @@ Gains PanLaw(Direction direction) {
     if (mode.Folds(kFrontLeft, kRearLeft)) {
         FoldDown(gains, kFrontLeft, kRearLeft);
     } else if (direction.centreShare > 0 && &sector == &kFront) {
-        ShareWithCentre(gains, WrapAngle(direction.angle), direction.centreShare);
+        // Where the sound is mirrored to the front, the centre takes its share of where it now sounds.
+        ShareWithCentre(gains, angle, direction.centreShare);
     }
     return gains;
 }

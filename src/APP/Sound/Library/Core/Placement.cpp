@@ -130,17 +130,17 @@ float Context3D::CurveDistance(const Scene3D& scene) const {
     return Length(scene.emitter.position - scene.listener.position) / distanceFactor;
 }
 
-float Context3D::DecibelOf(const Scene3D& scene, const qoSound2_3DType& type) const {
+Level3D Context3D::LevelOf(const Scene3D& scene, const qoSound2_3DType& type) const {
     const float cone = ConeDecibel(type, scene.emitter.angle);
     const float volume = PointAt(type, CurveDistance(scene)).volume;
     if (IsSilent(cone) || volume <= 0) {
-        return qoSound2GetMinDecibel();
+        return {qoSound2GetMinDecibel(), 0};
     }
     float decibel = ToDecibel(volume) + cone;
     if (decibel > type.maxDecibel) {
         decibel = type.maxDecibel + (decibel - type.maxDecibel) * rolloff;
     }
-    return std::max(decibel, qoSound2GetMinDecibel());
+    return {std::max(decibel, qoSound2GetMinDecibel()), std::pow(10.0f, decibel / 20)};
 }
 
 float Context3D::DopplerRatio(const Scene3D& scene) const {
@@ -167,8 +167,9 @@ qoSound2Result Context3D::Place(const Scene3D& scene, const Tone& tone, float fo
     }
 
     const qoSound2_3DType& type = types[parameters.type3D];
-    placement = {.decibel = DecibelOf(scene, type), .angleCurve = scene.listener.angleCurve};
-    if (IsSilent(placement.decibel)) {
+    const Level3D level = LevelOf(scene, type);
+    placement = {.decibel = level.decibel, .angleCurve = scene.listener.angleCurve};
+    if (level.amplitude <= 0) {
         return kOk;
     }
     const float distance = CurveDistance(scene);

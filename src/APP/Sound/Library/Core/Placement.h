@@ -25,6 +25,12 @@ struct Placement {
     int angleCurve = -1;
 };
 
+/// How loud an emitter is to a listener. The decibels stop at the minimum; the amplitude goes on below it.
+struct Level3D {
+    float decibel = kSilentDecibel;
+    float amplitude = 0;
+};
+
 struct Context3D {
     Context3D();
 
@@ -35,7 +41,7 @@ struct Context3D {
     int intervalMs = 16;       ///< The time in which the velocities are covered.
     std::array<qoSound2_3DType, k3DTypeMax> types;
 
-    float DecibelOf(const Scene3D& scene, const qoSound2_3DType& type) const;
+    Level3D LevelOf(const Scene3D& scene, const qoSound2_3DType& type) const;
     qoSound2Result Place(const Scene3D& scene, const Tone& tone, float focus, Placement& placement) const;
 
 private:
