@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/Texture/TextureRender.h"
 #include "APP/System/Render/OrderPacket.h"
@@ -35,7 +36,11 @@ EffectManager* EffectManager::Initialize(int flags) {
     const bool on = (flags & kCarEffects) != 0;
     manager.m_drawSwitches.fill(on);
     manager.m_updateSwitches.fill(on);
-    manager.m_setRequests.clear();
+    manager.m_setPlayer.Reset();
+    // The versus race shows no stage effects, and reads none of their files.
+    if (!Mode::GameInfo::GetInstance().IsPerformanceMode()) {
+        manager.m_setPlayer.LoadSets(GetEffectStageName());
+    }
     // Models that an earlier Initialize loaded are released before they are loaded again.
     manager.m_auraModel.ResetAll();
     manager.m_auraModel.LoadModels((flags & kRaceAuraFiles) != 0);
@@ -45,6 +50,9 @@ EffectManager* EffectManager::Initialize(int flags) {
 void EffectManager::Update() {
     const bool hasScene = Game::SceneManager::IsInitialized();
     const bool viewFlag = hasScene && Game::SceneManager::GetViewFlag();
+    if ((m_niFlags & kEffectSets) != 0) {
+        m_setPlayer.Update();
+    }
     m_bLastFirstPerson = viewFlag && Game::SceneManager::GetCameraMode() != Game::SceneManager::kEventCamera;
     if ((m_niFlags & kCarEffectWork) != 0) {
         m_smokeBursts.fill(false);
@@ -52,11 +60,10 @@ void EffectManager::Update() {
     if ((m_niFlags & kAuraModel) != 0) {
         m_auraModel.Tick();
     }
-    m_setRequests.clear();
 }
 
 void EffectManager::Term() {
-    m_setRequests.clear();
+    m_setPlayer.Term();
 }
 
 bool EffectManager::IsLoading() {
@@ -64,6 +71,7 @@ bool EffectManager::IsLoading() {
 }
 
 int EffectManager::SetupStage(int lightKind) {
+    m_setPlayer.ResolveParams();
     m_niStageLightKind = lightKind;
     return 0;
 }
@@ -98,11 +106,7 @@ int EffectManager::GetOtherCarId(int index) const {
 }
 
 bool EffectManager::RequestEffectSet(const std::string& name) {
-    if (m_setRequests.size() >= kMaxSetRequests) {
-        return false;
-    }
-    m_setRequests.push_back(name.substr(0, kMaxSetName));
-    return true;
+    return m_setPlayer.Request(name);
 }
 
 void EffectManager::SetCarEffectReady(bool ready) {
@@ -114,7 +118,7 @@ void EffectManager::SetStageEffectReady(bool ready) {
 }
 
 bool EffectManager::IsBusy() const {
-    return false;  // No effect set is played here, so none can be ending.
+    return m_setPlayer.IsStopping();
 }
 
 void EffectManager::SetSmokeBurst(int slot, bool on) {
@@ -149,7 +153,10 @@ void EffectManager::RegisterTextureRenderDraws(std::span<TextureRender* const> r
     }
 }
 
-void EffectManager::DrawMain() const {
+void EffectManager::DrawMain() {
+    if ((m_niFlags & kEffectSets) != 0) {
+        m_setPlayer.Draw();
+    }
     if ((m_niFlags & kAuraModel) != 0) {
         m_auraModel.Draw(m_drawSwitches.data(), m_resTexture.GetGlobalIndex(kAuraTexture0),
                          m_resTexture.GetGlobalIndex(kAuraTexture1), kAnyRender);

@@ -1,8 +1,10 @@
 // The one owner of the visual effects of a race or of the menus' scene: the effect textures, the car effect work and
 // the car aura model, stepped and drawn in a fixed order under a word of enable flags and two rows of switches.
 //
-// A race:   Initialize(63); while loading, GetResTexture().Load() and IsLoading; SetCarEffect for each car; each
-//           frame Update and DrawRegister; at the end ResetCarEffect for each car, Term and GetResTexture().Init().
+// A race:   Initialize(63) and LoadStgEffectResource(GetStgEffectResource(), GetResServer()); while loading,
+//           GetResTexture().Load(), IsLoadEndStgEffectResource and IsLoading; SetCarEffect for each car and
+//           SetupStage; each frame RequestEffectSet for the active sets, Update and DrawRegister; at the end
+//           ReleaseStgEffectResource, GetResTexture().Init(), ResetCarEffect for each car and Term.
 // Menus:    Initialize(24); the same polls; each frame Update and RegisterTextureRenderDraws; at the end the same.
 //
 // It is made by the first Initialize and lives until the process ends. Main thread only; the draw callbacks run in the
@@ -17,6 +19,10 @@
 #include "APP/Game/Effect/Manager/CarAuraModel.h"
 #include "APP/Game/Effect/Manager/CarEffectWork.h"
 #include "APP/Game/Effect/Manager/EffectResTexture.h"
+#include "APP/Game/Effect/Stage/EffectModelBankObject.h"
+#include "APP/Game/Effect/Stage/EffectResServerEnv.h"
+#include "APP/Game/Effect/Stage/StgEffectResource.h"
+#include "APP/Game/Effect/Stage/StgEffectSetPlayer.h"
 
 namespace GFX {
 class OrderPacket;
@@ -59,16 +65,17 @@ public:
 
     /// Null before the first Initialize.
     static EffectManager* GetInstance();
-    /// Makes the instance if there is none, sets every switch from kCarEffects, and starts loading the aura model.
+    /// Makes the instance if there is none, sets every switch from kCarEffects, reads the stage's effect sets, and
+    /// starts loading the aura model.
     static EffectManager* Initialize(int flags);
 
     void Update();
-    /// The race's release: the effect sets that were asked for are forgotten.
+    /// The race's release: the effect sets' models go at once, and the sets are forgotten.
     void Term();
     /// While the aura model loads.
     bool IsLoading();
 
-    /// 0. The light kind: 4 at night, 3 by day.
+    /// 0. Binds the effect sets to the stage's loaded models. The light kind: 4 at night, 3 by day.
     int SetupStage(int lightKind);
     /// 0. Slot 0 to 3; menus give no night.
     int SetCarEffect(unsigned slot, int carId, bool night);
@@ -80,7 +87,7 @@ public:
     bool RequestEffectSet(const std::string& name);
     void SetCarEffectReady(bool ready);
     void SetStageEffectReady(bool ready);
-    /// Whether an effect set is still ending.
+    /// Whether an effect set's model is still ending.
     bool IsBusy() const;
     /// A one-frame request of slot 0 to 3, which the next Update clears.
     void SetSmokeBurst(int slot, bool on);
@@ -102,25 +109,31 @@ public:
     EffectResTexture& GetResTexture() { return m_resTexture; }
     CarAuraModel& GetAuraModel() { return m_auraModel; }
     CarEffectWork& GetCarEffectWork() { return m_carEffectWork; }
-    const std::vector<std::string>& GetEffectSetRequests() const { return m_setRequests; }
+    EffectResServerEnv& GetResServer() { return m_resServer; }
+    EffectModelBankObject& GetModelBank() { return m_modelBank; }
+    StgEffectResourceList& GetStgEffectResource() { return m_stgResource; }
+    StgEffectSetPlayer& GetEffectSetPlayer() { return m_setPlayer; }
     int GetStageLightKind() const { return m_niStageLightKind; }
     int GetOtherCarId(int index) const;
 
 private:
     EffectManager() = default;
 
-    void DrawMain() const;
+    void DrawMain();
     void DrawTextureRender(std::int32_t renderTexture) const;
 
     int m_niFlags = 0;
     std::array<bool, kSwitchCount> m_drawSwitches{};
     std::array<bool, kSwitchCount> m_updateSwitches{};
     bool m_bLastFirstPerson = false;
+    StgEffectResourceList m_stgResource;
+    EffectResServerEnv m_resServer;
+    EffectModelBankObject m_modelBank;  ///< Before the set player, whose models give their ids back to it.
     EffectResTexture m_resTexture;
+    StgEffectSetPlayer m_setPlayer{m_resServer, m_modelBank};
     CarEffectWork m_carEffectWork;
     CarAuraModel m_auraModel;
 
-    std::vector<std::string> m_setRequests;  ///< This frame's.
     int m_niStageLightKind = 0;
     std::array<bool, kCarSlotCount> m_carEffectReady{};
     bool m_bStageEffectReady = false;
