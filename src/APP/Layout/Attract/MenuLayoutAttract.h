@@ -63,6 +63,8 @@ public:
 
     /// The mark under which the screen's draws stand in the layer manager.
     static constexpr int kDrawMark = 15;
+    /// How long the promotion panel stands, in seconds.
+    static constexpr int kPromotionSeconds = 15;
 
     MenuLayoutAttract();
     virtual ~MenuLayoutAttract();

@@ -20,12 +20,8 @@ constexpr int kBasicLastEpisode = 19;
 constexpr int kPracticeLastEpisode = 49;
 constexpr int kHellLastEpisode = 59;
 constexpr int kMaxConsecutiveWins = 99999;
-constexpr int kTuneLevelMax = 31;  ///< Above it nothing is earned.
-constexpr int kGaugeToneBank = 2;
-constexpr int kGaugeLoopTone = 56;
-constexpr int kGaugeEndTone = 17;
+constexpr int kTuneLevelMax = 31;               ///< Above it nothing is earned.
 constexpr int kRaceModelWithOwnGaugeText = 34;  ///< The race library's model whose gauge message differs.
-constexpr const char* kGaugeFlag = "get_scene_flag_gauge_anm";
 
 /// Rates for a new episode won, lost, then a cleared episode won, lost.
 struct RateRow {
@@ -108,7 +104,7 @@ void RaceLayoutStoryResult::Create() {
     m_nPointBefore = -1;
     m_nLevelBefore = -1;
     m_nPointAfter = 0;
-    m_nGaugeSE = kGaugeOff;
+    m_gaugeSound.Reset();
     m_bRemainDistanceValid = false;
 }
 
@@ -176,7 +172,7 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
         return;
     }
 
-    const bool gaugeDone = m_pCurFlash->GetInt(kGaugeFlag) == 2 || m_nPointAfter - m_nPointBefore <= 0;
+    const bool gaugeDone = m_pCurFlash->GetInt(ResultGaugeSound::kFlag) == 2 || m_nPointAfter - m_nPointBefore <= 0;
     if (m_pCurFlash->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
         m_Phase.Set(kHold, 0.0f, 2.0f);
     } else if (m_Phase.IsEnded(kHold)) {
@@ -193,7 +189,7 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
     } else if (m_Phase.IsEnded(kRecorded)) {
         m_Phase.Set(kDone, 0.0f, 0.0f);
     }
-    RunGaugeSound();
+    m_gaugeSound.Update(*m_pCurFlash);
     UpdateWithSound(*m_pCurFlash);
 }
 
@@ -228,7 +224,7 @@ void RaceLayoutStoryResult::WriteResultValues() {
     SetInt(movie, "get_current_point", m_nPointBefore);
     SetInt(movie, "get_new_point", m_nPointAfter - m_nPointBefore);
     if (m_nPointAfter - m_nPointBefore > 0) {
-        m_nGaugeSE = kGaugeArmed;
+        m_gaugeSound.Arm();
     }
     if (IsWon()) {
         const Mode::StoryPlayInfo& story = info.GetUserData().story;
@@ -238,26 +234,6 @@ void RaceLayoutStoryResult::WriteResultValues() {
         SetInt(movie, "get_win_num00", cleared || wins == kMaxConsecutiveWins ? wins : wins + 1);
     }
     m_pCurFlash->Update();
-}
-
-void RaceLayoutStoryResult::RunGaugeSound() {
-    if (m_pCurFlash->GetContent() == nullptr) {
-        return;
-    }
-    const int gauge = m_pCurFlash->GetInt(kGaugeFlag);
-    SoundManager* sound = SoundManager::GetInstance();
-    if (m_nGaugeSE == kGaugeArmed && gauge == 1) {
-        if (sound != nullptr) {
-            sound->playSystemLoop(kGaugeToneBank, kGaugeLoopTone, 1.0f);
-        }
-        m_nGaugeSE = kGaugePlaying;
-    } else if (m_nGaugeSE == kGaugePlaying && gauge == 2) {
-        if (sound != nullptr) {
-            sound->stopSystemLoop();
-        }
-        m_pCurFlash->PlaySE(kGaugeEndTone);
-        m_nGaugeSE = kGaugeDone;
-    }
 }
 
 void RaceLayoutStoryResult::Draw() {

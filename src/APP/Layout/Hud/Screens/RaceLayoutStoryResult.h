@@ -10,6 +10,7 @@
 
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Layout/Hud/Screens/ResultGaugeSound.h"
 #include "Vorna/Interface/rkRecords.h"
 
 class RaceLayoutStoryResult {
@@ -55,13 +56,10 @@ public:
     int GetPointAfter() const { return m_nPointAfter; }
 
 private:
-    enum GaugeSound : int { kGaugeOff = -1, kGaugeArmed = 0, kGaugePlaying = 1, kGaugeDone = 2 };
-
     void ShowResult();
     void WriteResultValues();
     void TakeRemainDistance();
     void TakePointBefore();
-    void RunGaugeSound();
     bool IsWon() const { return m_PlayResult.nRank == 0; }
 
     FlashCommonInOut m_WinFlash;
@@ -72,7 +70,7 @@ private:
     int m_nPointBefore = -1;
     int m_nLevelBefore = -1;
     int m_nPointAfter = 0;
-    int m_nGaugeSE = kGaugeOff;
+    ResultGaugeSound m_gaugeSound;
     std::array<float, 4> m_fRemainDistance{};  ///< To the goal: the player, then rivals 1 to 3.
     bool m_bRemainDistanceValid = false;
 };

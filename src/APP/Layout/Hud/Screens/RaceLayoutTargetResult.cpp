@@ -12,11 +12,6 @@ namespace {
 
 using Mode::GameInfo;
 
-constexpr const char* kGaugeFlag = "get_scene_flag_gauge_anm";
-constexpr int kGaugeToneBank = 2;
-constexpr int kGaugeLoopTone = 56;
-constexpr int kGaugeEndTone = 17;
-
 enum PointMessage : int { kPointDoubled = 2, kPointRanking = 3, kPointBonus = 1 };
 
 }  // namespace
@@ -51,7 +46,7 @@ void RaceLayoutTargetResult::Create() {
     m_pCurFlash = nullptr;
     m_nPointBefore = -1;
     m_nLevelBefore = -1;
-    m_nGaugeSE = kGaugeOff;
+    m_gaugeSound.Reset();
     ResetChallengeResult();
     if (kind == kTargetChallenge) {
         InitTargetRecordChallengeInfo();
@@ -111,7 +106,7 @@ void RaceLayoutTargetResult::Update(bool allowed) {
         return;
     }
 
-    const bool gaugeDone = m_pCurFlash->GetInt(kGaugeFlag) == 2 || IsSpecialCar() ||
+    const bool gaugeDone = m_pCurFlash->GetInt(ResultGaugeSound::kFlag) == 2 || IsSpecialCar() ||
                            GameInfo::GetInstance().GetUserData().target.DressUpPoint == m_nPointBefore;
     if (m_pCurFlash->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
         m_Phase.Set(kHold, 0.0f, 2.0f);
@@ -122,7 +117,7 @@ void RaceLayoutTargetResult::Update(bool allowed) {
         }
         m_Phase.Set(kExit, 0.0f, 0.0f);
     }
-    RunGaugeSound();
+    m_gaugeSound.Update(*m_pCurFlash);
     UpdateWithSound(*m_pCurFlash);
 }
 
@@ -160,7 +155,7 @@ void RaceLayoutTargetResult::WriteResultValues() {
     const int gained = record.DressUpPoint - m_nPointBefore;
     SetInt(movie, "get_new_point", gained);
     if (gained > 0) {
-        m_nGaugeSE = kGaugeArmed;
+        m_gaugeSound.Arm();
     }
     const bool partsFull = record.mAddDressupParts == 0 && record.mOwnedDressupParts >= GetTargetDressupPartMax();
     SetInt(movie, "gauge_msg00", partsFull ? 1 : 0);
@@ -195,26 +190,6 @@ void RaceLayoutTargetResult::WriteResultValues() {
         SetInt(movie, "msg_result00", 0);
     }
     m_pCurFlash->Update();
-}
-
-void RaceLayoutTargetResult::RunGaugeSound() {
-    if (m_pCurFlash->GetContent() == nullptr) {
-        return;
-    }
-    const int gauge = m_pCurFlash->GetInt(kGaugeFlag);
-    SoundManager* sound = SoundManager::GetInstance();
-    if (m_nGaugeSE == kGaugeArmed && gauge == 1) {
-        if (sound != nullptr) {
-            sound->playSystemLoop(kGaugeToneBank, kGaugeLoopTone, 1.0f);
-        }
-        m_nGaugeSE = kGaugePlaying;
-    } else if (m_nGaugeSE == kGaugePlaying && gauge == 2) {
-        if (sound != nullptr) {
-            sound->stopSystemLoop();
-        }
-        m_pCurFlash->PlaySE(kGaugeEndTone);
-        m_nGaugeSE = kGaugeDone;
-    }
 }
 
 void RaceLayoutTargetResult::Draw() {

@@ -5,6 +5,7 @@
 
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Layout/Hud/Screens/ResultGaugeSound.h"
 #include "Vorna/Interface/rkRecords.h"
 
 class RaceLayoutTargetResult {
@@ -28,11 +29,9 @@ public:
 
 private:
     enum Phase : int { kWaitGoal, kBeforeResult, kResultIn, kHold, kExit };
-    enum GaugeSound : int { kGaugeOff = -1, kGaugeArmed = 0, kGaugePlaying = 1, kGaugeDone = 2 };
 
     void ShowResult();
     void WriteResultValues();
-    void RunGaugeSound();
     bool IsSpecialCar() const;
 
     FlashCommonInOut m_WinFlash;
@@ -42,6 +41,6 @@ private:
     RacePhase m_Phase;
     int m_nPointBefore = -1;
     int m_nLevelBefore = -1;
-    int m_nGaugeSE = kGaugeOff;
+    ResultGaugeSound m_gaugeSound;
     float m_fCompetitionAdvantage = 0.0f;
 };

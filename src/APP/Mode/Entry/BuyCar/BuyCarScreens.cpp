@@ -111,6 +111,28 @@ void BuyCarScreen::Go(int mode) {
     m_niMode = mode;
 }
 
+void BuyCarScreen::StepMode() {
+    switch (m_niMode) {
+    case kModeInit:
+        ModeInit();
+        break;
+    case kModeDecide:
+        ModeDecide();
+        break;
+    case kModeCreate:
+        ModeCreate();
+        break;
+    case kModeRemove:
+        ModeRemove();
+        break;
+    case kModeInput:
+        ModeInput();
+        break;
+    default:
+        break;
+    }
+}
+
 bool BuyCarScreen::IsEventAbort() const {
     return GameInfo::GetInstance().GetPlaceInfo().batchAbort;
 }
@@ -245,25 +267,7 @@ void MenuLayoutCarTransmission::Update() {
         SetCarTexture();
     }
     m_movie.Update();
-    switch (m_niMode) {
-    case kModeInit:
-        ModeInit();
-        break;
-    case kModeDecide:
-        ModeDecide();
-        break;
-    case kModeCreate:
-        ModeCreate();
-        break;
-    case kModeRemove:
-        ModeRemove();
-        break;
-    case kModeInput:
-        ModeInput();
-        break;
-    default:
-        break;
-    }
+    StepMode();
 }
 
 void MenuLayoutCarTransmission::Reset() {
@@ -778,25 +782,7 @@ void MenuLayoutCarType::Update() {
     }
     m_movie.Update();
     m_loading.Update();
-    switch (m_niMode) {
-    case kModeInit:
-        ModeInit();
-        break;
-    case kModeDecide:
-        ModeDecide();
-        break;
-    case kModeCreate:
-        ModeCreate();
-        break;
-    case kModeRemove:
-        ModeRemove();
-        break;
-    case kModeInput:
-        ModeInput();
-        break;
-    default:
-        break;
-    }
+    StepMode();
 }
 
 void MenuLayoutCarType::Reset() {
@@ -1149,25 +1135,7 @@ void MenuLayoutCarColor::Update() {
         }
         SetCarTexture();
     }
-    switch (m_niMode) {
-    case kModeInit:
-        ModeInit();
-        break;
-    case kModeDecide:
-        ModeDecide();
-        break;
-    case kModeCreate:
-        ModeCreate();
-        break;
-    case kModeRemove:
-        ModeRemove();
-        break;
-    case kModeInput:
-        ModeInput();
-        break;
-    default:
-        break;
-    }
+    StepMode();
 }
 
 void MenuLayoutCarColor::Reset() {

@@ -48,6 +48,15 @@ protected:
     void Click();  ///< The wheel's click and the move sound.
     void ShowMovie(bool update, bool draw);
 
+    /// The step of the current mode, for the screens that go through the common modes. A screen overrides the
+    /// steps that it has.
+    void StepMode();
+    virtual void ModeInit() {}
+    virtual void ModeDecide() {}
+    virtual void ModeCreate() {}
+    virtual void ModeRemove() {}
+    virtual void ModeInput() {}
+
     const char* m_className;
     int m_niModeCount;
     int m_niMode = kModeInit;
@@ -70,9 +79,9 @@ public:
     int GetCursor() const { return m_niCursor; }
 
 private:
-    void ModeInit();
-    void ModeDecide();
-    void ModeInput();
+    void ModeInit() override;
+    void ModeDecide() override;
+    void ModeInput() override;
 
     int m_niCursor = 0;
     int m_niPrevCursor = 0;
@@ -92,11 +101,11 @@ public:
     int GetCursor() const { return m_niCursor; }
 
 private:
-    void ModeInit();
-    void ModeDecide();
-    void ModeCreate();
-    void ModeRemove();
-    void ModeInput();
+    void ModeInit() override;
+    void ModeDecide() override;
+    void ModeCreate() override;
+    void ModeRemove() override;
+    void ModeInput() override;
     void SetCarTexture();
 
     int m_niCarState = kCarNone;
@@ -215,11 +224,11 @@ public:
     FlashCommonInOut& GetLoadingMovie() { return m_loading; }
 
 private:
-    void ModeInit();
-    void ModeDecide();
-    void ModeCreate();
-    void ModeRemove();
-    void ModeInput();
+    void ModeInit() override;
+    void ModeDecide() override;
+    void ModeCreate() override;
+    void ModeRemove() override;
+    void ModeInput() override;
     void Steer(int step);
     void SetValue(int number, int value);
 
@@ -271,11 +280,11 @@ public:
     int GetCarState() const { return m_niCarState; }
 
 private:
-    void ModeInit();
-    void ModeDecide();
-    void ModeCreate();
-    void ModeRemove();
-    void ModeInput();
+    void ModeInit() override;
+    void ModeDecide() override;
+    void ModeCreate() override;
+    void ModeRemove() override;
+    void ModeInput() override;
     void Input();
     void SetCarTexture();
     void SetLogoTex();

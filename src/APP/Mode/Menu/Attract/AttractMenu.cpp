@@ -62,7 +62,7 @@ void AttractMenuBase::RegistFlowCommands() {
             return false;
         }
         StartMenuScene(false);
-        RegistMenuCommands();
+        RegistMenuCommands(nullptr);
         return true;
     });
     flow.addCammand("run", [this](LAYOUTSCRIPT_CommandArg* line) { return RunSubMode(*line); });
@@ -78,15 +78,6 @@ void AttractMenuBase::RegistFlowCommands() {
         line->script->EndScript();
         return false;
     });
-}
-
-void AttractMenuBase::RegistMenuCommands() {
-    LayoutScript& menu = *m_pMenu;
-    m_cmnMenu.ClearSteps();
-    menu.ClearRegistries();
-    ScriptHost::RegistSetIndexVal(menu);
-    ScriptHost::RegistSharedMenuCommands(menu, m_cmnMenu);
-    ScriptHost::RegistGtGFLabel(menu, *m_pFlow);
 }
 
 void AttractMenuBase::RegistCommonLayers() {

@@ -26,7 +26,6 @@ protected:
 
 private:
     void RegistFlowCommands();
-    void RegistMenuCommands();
     void RegistCommonLayers() override;
     bool RunSubMode(LAYOUTSCRIPT_CommandArg& line);
     void CreateMode();

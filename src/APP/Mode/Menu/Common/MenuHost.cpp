@@ -2,6 +2,7 @@
 
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
+#include "APP/Mode/Versus/MenuVS.h"
 #include "APP/System/Log/Log.h"
 
 namespace Mode {
@@ -38,6 +39,40 @@ void MenuHost::StartMenuScene(bool createCommonMenu) {
         m_cmnMenu.Create();
     }
     RegistCommonLayers();
+}
+
+void MenuHost::InitMenu(MenuVS* versus) {
+    StartMenuScene(true);
+    RegistMenuCommands(versus);
+}
+
+void MenuHost::RegistMenuCommands(MenuVS* versus) {
+    LayoutScript& menu = *m_pMenu;
+    m_cmnMenu.ClearSteps();
+    menu.ClearRegistries();
+    ScriptHost::RegistSetIndexVal(menu);
+    ScriptHost::RegistSharedMenuCommands(menu, m_cmnMenu);
+    ScriptHost::RegistGtGFLabel(menu, *m_pFlow);
+    if (versus != nullptr) {
+        versus->Regist(menu);
+    }
+}
+
+void MenuHost::ShowCommonMenu() {
+    RegistCommonLayers();
+    m_niSceneKind = kSceneMenu;
+    m_niCommonMenuReset = 0;
+    m_cmnMenu.ShowBackground();
+}
+
+void MenuHost::RegistPlayLayers(LayoutLayerMgr::Layer vsStartLayer) {
+    m_cmnMenu.RegistLayers({{MenuDComMenu::kFader1, LayoutLayerMgr::kFade1},
+                            {MenuDComMenu::kFader2, LayoutLayerMgr::kFade2},
+                            {MenuDComMenu::kBackground, LayoutLayerMgr::kBG},
+                            {MenuDComMenu::kCover, LayoutLayerMgr::kUser1},
+                            {MenuDComMenu::kCredit, LayoutLayerMgr::kCoin},
+                            {MenuDComMenu::kVSStart, vsStartLayer},
+                            {MenuDComMenu::kNetErrMsg, LayoutLayerMgr::kTop}});
 }
 
 bool MenuHost::ResetCommonMenuIfAsked() {

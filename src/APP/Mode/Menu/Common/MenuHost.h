@@ -5,12 +5,15 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Mode/Base/Base.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/ScriptHost.h"
 
 namespace Mode {
+
+class MenuVS;
 
 class MenuHost : public Base {
 public:
@@ -51,6 +54,15 @@ protected:
 
     /// "init,menu": the menu scene, the common menu created, its draws registered.
     void StartMenuScene(bool createCommonMenu);
+    /// The menu scene started with a fresh common menu, and the menu script's commands registered.
+    void InitMenu(MenuVS* versus);
+    /// Clears the menu script's commands and registers those that every menu script may use, with the versus menu's
+    /// when the mode has one.
+    void RegistMenuCommands(MenuVS* versus);
+    /// The common menu shown again under the mode's layers, once a sub-menu or a race has given the screen back.
+    void ShowCommonMenu();
+    /// The layers of the warning and the drive menu, which differ only in where the versus start is drawn.
+    void RegistPlayLayers(LayoutLayerMgr::Layer vsStartLayer);
     /// The first part of CreateMode: a pending reset of the common menu, which is all that happens in that frame.
     bool ResetCommonMenuIfAsked();
 

@@ -190,49 +190,19 @@ void MenuDrive::RegistFlowCommands() {
     });
 }
 
-void MenuDrive::RegistMenuCommands() {
-    LayoutScript& menu = *m_pMenu;
-    m_cmnMenu.ClearSteps();
-    menu.ClearRegistries();
-    ScriptHost::RegistSetIndexVal(menu);
-    ScriptHost::RegistSharedMenuCommands(menu, m_cmnMenu);
-    ScriptHost::RegistGtGFLabel(menu, *m_pFlow);
-    if (m_pMenuVS) {
-        m_pMenuVS->Regist(menu);
-    }
-}
-
 void MenuDrive::RegistCommonLayers() {
-    m_cmnMenu.RegistLayers({{MenuDComMenu::kFader1, LayoutLayerMgr::kFade1},
-                            {MenuDComMenu::kFader2, LayoutLayerMgr::kFade2},
-                            {MenuDComMenu::kBackground, LayoutLayerMgr::kBG},
-                            {MenuDComMenu::kCover, LayoutLayerMgr::kUser1},
-                            {MenuDComMenu::kCredit, LayoutLayerMgr::kCoin},
-                            {MenuDComMenu::kVSStart, LayoutLayerMgr::kVSStart},
-                            {MenuDComMenu::kNetErrMsg, LayoutLayerMgr::kTop}});
-}
-
-void MenuDrive::InitMenu() {
-    StartMenuScene(true);
-    RegistMenuCommands();
-}
-
-void MenuDrive::ContinueMenu() {
-    RegistCommonLayers();
-    m_niSceneKind = kSceneMenu;
-    m_niCommonMenuReset = 0;
-    m_cmnMenu.ShowBackground();
+    RegistPlayLayers(LayoutLayerMgr::kVSStart);
 }
 
 bool MenuDrive::RunInit(LAYOUTSCRIPT_CommandArg& line) {
     const std::string_view name = line.args[0];
     if (name == "menu" || name == "debugmenu") {
-        InitMenu();
+        InitMenu(m_pMenuVS.get());
         return true;
     }
     if (name == "menuBlackVSNG") {
         Sys::Fade::SetFade(Sys::Fade::kBlackOut);
-        InitMenu();
+        InitMenu(m_pMenuVS.get());
         return true;
     }
     if (name == "race_TA") {
@@ -251,7 +221,7 @@ bool MenuDrive::RunInit(LAYOUTSCRIPT_CommandArg& line) {
         if (m_cmnMenu.IsBusy()) {
             return false;
         }
-        ContinueMenu();
+        ShowCommonMenu();
         return true;
     }
     if (name == "InitNet") {
@@ -284,7 +254,7 @@ bool MenuDrive::RunInit(LAYOUTSCRIPT_CommandArg& line) {
         }
         m_niRunState = 0;
         m_bSubMenuCreated = false;
-        ContinueMenu();
+        ShowCommonMenu();
         return true;
     }
     Sys::Printf(Sys::kLogInfoD, "game_flow init:[%s] is no init name.\n", line.args[0]);

@@ -37,12 +37,9 @@ private:
     void RegistEntry();
     /// The time-attack and story sub-menus, which take the menu script and the entry's network steps too.
     std::unique_ptr<Base> CreateEntrySubMenu(int kind);
-    void RegistMenuCommands();
     void RegistCommonLayers() override;
     bool RunInit(LAYOUTSCRIPT_CommandArg& line);
     bool RunSubMenu(LAYOUTSCRIPT_CommandArg& line);
-    void InitMenu();
-    void ContinueMenu();
 
     void CreateMode();
     void CtrlUpdate();

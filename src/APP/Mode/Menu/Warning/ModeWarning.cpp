@@ -136,44 +136,14 @@ void ModeWarning::RegistFlowCommands() {
     });
 }
 
-void ModeWarning::RegistMenuCommands() {
-    LayoutScript& menu = *m_pMenu;
-    m_cmnMenu.ClearSteps();
-    menu.ClearRegistries();
-    ScriptHost::RegistSetIndexVal(menu);
-    ScriptHost::RegistSharedMenuCommands(menu, m_cmnMenu);
-    ScriptHost::RegistGtGFLabel(menu, *m_pFlow);
-    if (m_pMenuVS) {
-        m_pMenuVS->Regist(menu);
-    }
-}
-
 void ModeWarning::RegistCommonLayers() {
-    m_cmnMenu.RegistLayers({{MenuDComMenu::kFader1, LayoutLayerMgr::kFade1},
-                            {MenuDComMenu::kFader2, LayoutLayerMgr::kFade2},
-                            {MenuDComMenu::kBackground, LayoutLayerMgr::kBG},
-                            {MenuDComMenu::kCover, LayoutLayerMgr::kUser1},
-                            {MenuDComMenu::kCredit, LayoutLayerMgr::kCoin},
-                            {MenuDComMenu::kVSStart, LayoutLayerMgr::kTop},
-                            {MenuDComMenu::kNetErrMsg, LayoutLayerMgr::kTop}});
-}
-
-void ModeWarning::InitMenu() {
-    StartMenuScene(true);
-    RegistMenuCommands();
-}
-
-void ModeWarning::CommonTail() {
-    RegistCommonLayers();
-    m_niSceneKind = kSceneMenu;
-    m_niCommonMenuReset = 0;
-    m_cmnMenu.ShowBackground();
+    RegistPlayLayers(LayoutLayerMgr::kTop);
 }
 
 bool ModeWarning::RunInit(LAYOUTSCRIPT_CommandArg& line) {
     const std::string_view name = line.args[0];
     if (name == "menu" || name == "debugmenu") {
-        InitMenu();
+        InitMenu(m_pMenuVS.get());
         return true;
     }
     if (name == "race_TA") {
@@ -192,7 +162,7 @@ bool ModeWarning::RunInit(LAYOUTSCRIPT_CommandArg& line) {
         if (m_cmnMenu.IsBusy()) {
             return false;
         }
-        CommonTail();
+        ShowCommonMenu();
         return true;
     }
     if (name == "InitNet") {
@@ -224,7 +194,7 @@ bool ModeWarning::RunInit(LAYOUTSCRIPT_CommandArg& line) {
         m_niRunState = 0;
         m_bSubMenuCreated = false;
         m_niSceneKind = kSceneMenu;
-        CommonTail();
+        ShowCommonMenu();
         return true;
     }
     Sys::Printf(Sys::kLogInfoD, "game_flow init:[%s] is no init name.\n", line.args[0]);

@@ -31,13 +31,10 @@ public:
 
 private:
     void RegistFlowCommands();
-    void RegistMenuCommands();
     void RegistCommonLayers() override;
     bool RunInit(LAYOUTSCRIPT_CommandArg& line);
     bool RunSubMenu(LAYOUTSCRIPT_CommandArg& line);
     bool CreateSubMenu(const char* name);
-    void InitMenu();
-    void CommonTail();
 
     void CreateMode();
     void CtrlUpdate();
