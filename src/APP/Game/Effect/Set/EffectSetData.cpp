@@ -15,10 +15,29 @@ constexpr std::size_t kMaxModelLength = 31;
 
 enum Field { kName, kModel, kVec2, kVec3, kInt4, kFloat5, kInt6, kInt7 };
 
+/// A text answer; a number or anything else that is no text gives an empty one.
+template <class... Arguments>
+std::string AskString(LuaObject& lua, const char* function, Arguments... arguments) {
+    std::string text;
+    if (lua.selectFunction(function) && (Sys::Lua::Push(lua, arguments) && ...) && lua.call() &&
+        lua.getReturnValue(-1).IsString()) {
+        text = lua.getReturnStringAdrs(-1);
+    }
+    lua.endFunction();
+    return text;
+}
+
+/// A number answer, truncated toward zero.
+template <class... Arguments>
+int AskWhole(LuaObject& lua, const char* function, Arguments... arguments) {
+    return Sys::Lua::ToInteger<int>(
+        Sys::Lua::Ask<double>(lua, &LuaObject::getReturnNumber, function, arguments...).value_or(0.0));
+}
+
 EffectSetParam ReadParam(LuaObject& lua, int index) {
     using namespace Sys::Lua;
-    const auto text = [&](Field field) { return AskText(lua, "GetEffSetParam", 0, index, field).value_or(""); };
-    const auto whole = [&](Field field) { return AskInt(lua, "GetEffSetParam", 0, index, field).value_or(0); };
+    const auto text = [&](Field field) { return AskString(lua, "GetEffSetParam", 0, index, field); };
+    const auto whole = [&](Field field) { return AskWhole(lua, "GetEffSetParam", 0, index, field); };
     const auto vector = [&](Field field) {
         const auto part = [&](int axis) {
             return AskFloat(lua, "GetEffSetParamVec", 0, index, field, axis).value_or(0);
@@ -66,11 +85,11 @@ bool EffectSetData::Load(const std::string& directory) {
 
 bool EffectSetData::LoadSet(StoredSet& set, const std::string& path) {
     LuaObject lua(kToolScript);
-    if (!Sys::Lua::RunFile(lua, path)) {
+    if (!lua.addOpen(path.c_str()) || lua.isError()) {
         Sys::Printf(Sys::kLogError, "@EffectSetData::Load File %s Load Failed!\n", path.c_str());
         return false;
     }
-    const int count = Sys::Lua::AskInt(lua, "GetEffSetParamNum", 0).value_or(0);
+    const int count = AskWhole(lua, "GetEffSetParamNum", 0);
     if (count > kMaxParams) {
         Sys::Printf(Sys::kLogError, "@EffectSetData::Load more than %d parameters [%s]\n", kMaxParams, path.c_str());
         return false;
@@ -78,7 +97,7 @@ bool EffectSetData::LoadSet(StoredSet& set, const std::string& path) {
     if (count <= 0) {
         Sys::Printf(Sys::kLogError, "@EffectSetData::Load mParamNum <= 0 [%s]\n", path.c_str());
     }
-    set.name = Sys::Lua::AskText(lua, "GetEffSetName", 0).value_or("").substr(0, kMaxNameLength);
+    set.name = AskString(lua, "GetEffSetName", 0).substr(0, kMaxNameLength);
     for (int index = 0; index < count; ++index) {
         set.params.push_back(ReadParam(lua, index));
     }

@@ -34,8 +34,9 @@ void SetColor(qoVector4& block, const qoColor& color, float opacity) {
     block = {color.r, color.g, color.b, 1.0f - opacity};
 }
 
-/// Whether the motion draw can take the actor: its nodes, parents, palette and mappings within their tables.
-bool IsDrawable(const Sys::Actor& actor) {
+}  // namespace
+
+bool EffectModelObjectBaseEnv::IsDrawable(const Sys::Actor& actor) {
     const Sys::MotionResource* const resource = actor.Resource();
     const std::uint32_t nodes = resource->NodesPresent();
     if (nodes > EffectModelObjectBaseEnv::kMaxNodes) {
@@ -71,8 +72,6 @@ bool IsDrawable(const Sys::Actor& actor) {
     }
     return true;
 }
-
-}  // namespace
 
 EffectModelObjectBaseEnv::EffectModelObjectBaseEnv(const std::string& name, int modelIndex,
                                                    const EffectResServerEnv& server, EffectModelBankObject& bank)
@@ -256,12 +255,12 @@ void EffectModelObjectBaseEnv::Draw() {
     }
 }
 
-void EffectModelObjectBaseEnv::DrawWithMotion(std::uint32_t model, const Sys::Actor& actor) {
+std::size_t EffectModelObjectBaseEnv::BuildNodeMatrices(const Sys::Actor& actor,
+                                                        std::span<qoMatrix, kMaxNodes> output) {
     const Sys::MotionResource* const resource = actor.Resource();
     const std::uint32_t nodeCount = std::min<std::uint32_t>(resource->NodesPresent(), kMaxNodes);
     std::array<qoMatrix, kMaxNodes> local;
     std::array<qoMatrix, kMaxNodes> world;
-    std::array<qoMatrix, kMaxNodes> output;
 
     qoMatrixPush();
     for (std::uint32_t k = 0; k < nodeCount; ++k) {
@@ -277,6 +276,7 @@ void EffectModelObjectBaseEnv::DrawWithMotion(std::uint32_t model, const Sys::Ac
     for (std::uint32_t k = 0; k < nodeCount; ++k) {
         const std::int32_t parent = getMotionResourceNode(resource, k)->parent;
         if (parent >= 0) {
+            // The node's own transform first, then its parent's.
             qoMatrixSet(&world[parent]);
             qoMatrixPreMultiply(&local[k]);
             qoMatrixGet(&world[k]);
@@ -286,15 +286,21 @@ void EffectModelObjectBaseEnv::DrawWithMotion(std::uint32_t model, const Sys::Ac
     }
     qoMatrixPop();
 
-    std::size_t outputCount = nodeCount;
     if (const std::uint32_t* palette = getMotionResourcePalette(resource); palette != nullptr) {
-        outputCount = std::min<std::uint32_t>(resource->paletteCount, kMaxNodes);
-        for (std::size_t i = 0; i < outputCount; ++i) {
+        const std::size_t count = std::min<std::uint32_t>(resource->paletteCount, kMaxNodes);
+        for (std::size_t i = 0; i < count; ++i) {
             output[i] = world[palette[i]];
         }
-    } else {
-        std::copy_n(world.begin(), outputCount, output.begin());
+        return count;
     }
+    std::copy_n(world.begin(), nodeCount, output.begin());
+    return nodeCount;
+}
+
+void EffectModelObjectBaseEnv::DrawWithMotion(std::uint32_t model, const Sys::Actor& actor) {
+    const Sys::MotionResource* const resource = actor.Resource();
+    std::array<qoMatrix, kMaxNodes> output;
+    const std::size_t outputCount = BuildNodeMatrices(actor, output);
 
     for (std::uint32_t n = 0; n < resource->MaterialsPresent(); ++n) {
         const Sys::MotionMaterial* const material = getMotionResourceMaterial(resource, n);
@@ -371,7 +377,7 @@ void EffectActModelEnv::Create(const std::string& modelName, int modelIndex, con
             createMotionResourceActor(resource, m_pActorMemory);
             m_pActor = static_cast<Sys::Actor*>(m_pActorMemory);
             m_actData = data;
-            if (!IsDrawable(*m_pActor)) {
+            if (!EffectModelObjectBaseEnv::IsDrawable(*m_pActor)) {
                 Sys::Printf(Sys::kLogError, "Error: EffectActModelEnv::Create() bad motion [ %s ]\n", actName.c_str());
                 FreeActor();
             }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "APP/Game/Effect/Stage/EffectModelBankObject.h"
@@ -50,6 +51,12 @@ public:
 
     void SetReleaseRequest() { m_bReleaseRequest = true; }
     bool GetReleaseRequest() const { return m_bReleaseRequest; }
+
+    /// The actor's output matrices: the world matrices of the nodes that its output table names, or of every node.
+    /// Answers their count, at most kMaxNodes.
+    static std::size_t BuildNodeMatrices(const Sys::Actor& actor, std::span<qoMatrix, kMaxNodes> output);
+    /// Whether the node matrices can be built: nodes, parents, output table and mappings within their tables.
+    static bool IsDrawable(const Sys::Actor& actor);
 
     /// Model `slot` is drawn with the actor's node matrices; null draws it rigidly.
     void AttachActor(int slot, const Sys::Actor* actor);

@@ -8,6 +8,13 @@
 namespace {
 
 constexpr const char* kDefaultMapCode = "TKY";
+constexpr const char* kModelExtension = ".qod";
+constexpr const char* kActExtension = ".ACT";
+
+/// The name less its extension.
+std::string Stem(const std::string& name) {
+    return name.substr(0, name.rfind('.'));
+}
 
 std::string ModelFolder(const std::string& stage) {
     return "sim:data/Effect/StgEffect/" + stage + "/Model/";
@@ -38,14 +45,15 @@ void LoadStgEffectResource(StgEffectResourceList& lists, EffectResServerEnv& ser
         return;
     }
     const std::string folder = ModelFolder(stage);
-    // A found name keeps its extension, and the resource adds its own: "a.qod" loads "a.qod.qod" and "a.qod.qot".
-    lists.modelFiles = Find(folder, ".qod");
+    // The name keeps its extension, which the sets' parameters match; the path drops it, as the resource adds its
+    // own: "a.qod" loads a.qod and its textures a.qot.
+    lists.modelFiles = Find(folder, kModelExtension);
     for (const std::string& name : lists.modelFiles) {
-        server.CreateEffectResModel(name, folder + name);
+        server.CreateEffectResModel(name, folder + Stem(name));
     }
-    lists.actFiles = Find(folder, ".ACT");
+    lists.actFiles = Find(folder, kActExtension);
     for (const std::string& name : lists.actFiles) {
-        server.CreateEffectResAct(name, folder + name);
+        server.CreateEffectResAct(name, folder + Stem(name));
     }
 }
 

@@ -1,0 +1,107 @@
+#include "APP/Game/Effect/Set/EffectSetData.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+namespace test {
+namespace {
+
+constexpr const char* kFolder = "data/Effect/RailRunner/TKYD/Info";
+
+class EffectSetDataTest : public SystemFixture {
+protected:
+    EffectSetDataTest() {
+        std::filesystem::create_directories("data/Effect/EffectSet");
+        std::filesystem::copy_file(BuildPath("tree/data/Effect/EffectSet/EffectSetTool.lua"),
+                                   "data/Effect/EffectSet/EffectSetTool.lua");
+    }
+
+    static void Write(const std::string& file, const std::string& text) {
+        WriteFile(std::string(kFolder) + "/" + file, text);
+    }
+
+    EffectSetData m_sets;
+};
+
+TEST_F(EffectSetDataTest, KeysMatchBehindTheirElevenCharacterPrefix) {
+    struct Row {
+        const char* key;
+        const char* name;
+        bool match;
+    };
+    constexpr Row kRows[] = {
+        {"EnvEffect00SET_EF_Lens", "SET_EF_Lens", true},
+        {"EnvEffect00SET_EF_Lens_B", "SET_EF_Lens", true},  // The key may go on beyond the name.
+        {"EnvEffect00SET_EF_Len", "SET_EF_Lens", false},
+        {"SET_EF_Lens", "SET_EF_Lens", false},
+        {"short", "SET", false},        // Nothing is read beyond a short key.
+        {"EnvEffect00SET", "", false},  // A set without a name, as one whose file failed, matches nothing.
+    };
+    for (const Row& row : kRows) {
+        EXPECT_EQ(EffectSetData::MatchKey(row.key, row.name), row.match) << row.key << " " << row.name;
+    }
+}
+
+TEST_F(EffectSetDataTest, SetsLoadInNameOrderWithTheirFieldsConverted) {
+    Write("SET_B.lua", R"(SET = {name = "SET_RR_Later",
+        {name = "rail01.bin", model = "bird", vec2 = {1, 2, 3}, vec3 = {0.5, 2.9, -1},
+         int4 = 2.9, float5 = 12.5, int6 = -2.9, int7 = 1},
+        {name = 7, model = "plane"}})");
+    Write("SET_A.lua", R"(SET = {name = "SET_RR"})");
+    Write("SET_C.lua", "this is no script");
+    Write("SET_D.lua", R"(SET = {name = 42, {name = "x"}})");
+    EXPECT_TRUE(m_sets.Load(kFolder));
+    ASSERT_EQ(m_sets.GetSetNum(), 4);
+
+    EffectSet set;
+    ASSERT_TRUE(m_sets.GetEffectSet(0, &set));
+    EXPECT_EQ(set.mName, "SET_RR");
+    EXPECT_TRUE(set.mParam.empty());
+
+    ASSERT_TRUE(m_sets.GetEffectSet(1, &set));
+    EXPECT_EQ(set.mName, "SET_RR_Later");
+    ASSERT_EQ(set.mParam.size(), 2u);
+    const EffectSetParam& param = set.mParam[0];
+    EXPECT_EQ(param.mName, "rail01.bin");
+    EXPECT_EQ(param.mModel, "bird");
+    EXPECT_EQ(param.mVec2, (qoVector3{1, 2, 3}));
+    EXPECT_EQ(param.mVec3, (qoVector3{0.5f, 2.9f, -1}));
+    EXPECT_EQ(param.mInt4, 2);
+    EXPECT_EQ(param.mFloat5, 12.5f);
+    EXPECT_EQ(param.mInt6, -2);
+    EXPECT_EQ(param.mInt7, 1);
+    EXPECT_EQ(param.mModelNum, 0);
+    EXPECT_EQ(param.mModelID[0], -1);
+    EXPECT_EQ(param.mPathID, -1);
+    EXPECT_EQ(set.mParam[1].mName, "");  // A number is no text.
+
+    // The damaged file and the one whose name is no text are in the list, and no key finds them.
+    ASSERT_TRUE(m_sets.GetEffectSet(2, &set));
+    EXPECT_TRUE(set.mName.empty());
+    ASSERT_TRUE(m_sets.GetEffectSet(3, &set));
+    EXPECT_TRUE(set.mName.empty());
+
+    // The first set whose name begins the key's rest wins.
+    EXPECT_EQ(m_sets.FindEffectSet("EnvEffect00SET_RR_Later"), 0);
+    EXPECT_EQ(m_sets.FindEffectSet("EnvEffect00SET_XX"), EffectSetData::kNotFound);
+    EXPECT_FALSE(m_sets.GetEffectSet(-1, &set));
+    EXPECT_FALSE(m_sets.GetEffectSet(4, &set));
+}
+
+TEST_F(EffectSetDataTest, ParameterCountsAreCheckedAndAnEmptyFolderLoadsNothing) {
+    Write("SET_Zero.lua", R"(SET = {name = "SET_Zero"})");
+    Write("SET_Huge.lua", R"(SET = {name = "SET_Huge"}
+        function GetEffSetParamNum() return 1e9 end)");
+    const std::string log = CaptureLog([&] { EXPECT_TRUE(m_sets.Load(kFolder)); });
+    EXPECT_NE(log.find("mParamNum <= 0 [data/Effect/RailRunner/TKYD/Info/SET_Zero.lua]"), std::string::npos) << log;
+    EffectSet set;
+    ASSERT_TRUE(m_sets.GetEffectSet(0, &set));
+    EXPECT_TRUE(set.mName.empty());  // Refused whole.
+    EXPECT_TRUE(set.mParam.empty());
+
+    EXPECT_TRUE(m_sets.Release());
+    EXPECT_TRUE(m_sets.Load("data/Effect/RailRunner/NONE/Info"));
+    EXPECT_EQ(m_sets.GetSetNum(), 0);
+    EXPECT_EQ(m_sets.FindEffectSet("EnvEffect00SET_Zero"), EffectSetData::kNotFound);
+}
+
+}  // namespace
+}  // namespace test
