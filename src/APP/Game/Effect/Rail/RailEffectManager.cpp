@@ -561,9 +561,7 @@ void RailEffectManager::Step(float timeStep) {
 
 void RailEffectManager::PlaySound() {
     const qoVector3 eye = Game::SceneManager::GetCamera(kMainScene).GetEye();
-    const float distance = Length(Sub(m_slots[0].mRunner[0].mPos, eye));
-    const float fade = std::clamp((distance - kFullVolumeDistance) / kFadeDistance, 0.0f, 1.0f);
-    const float volume = 1.0f - fade;
+    const float volume = FireworksManager::GetVolume(Length(Sub(m_slots[0].mRunner[0].mPos, eye)));
     if (m_niSoundCounter == 0 || m_niSoundCounter == kBurstFrame) {
         SoundManager* const sound = SoundManager::GetInstance();
         if (sound != nullptr) {
@@ -748,6 +746,10 @@ bool FireworksManager::Initialize() {
 
 FireworksManager* FireworksManager::GetInstance() {
     return g_pFireworks.get();
+}
+
+float FireworksManager::GetVolume(float distance) {
+    return 1.0f - std::clamp((distance - kFullVolumeDistance) / kFadeDistance, 0.0f, 1.0f);
 }
 
 bool FireworksManager::IsLoading() {

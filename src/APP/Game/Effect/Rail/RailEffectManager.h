@@ -190,6 +190,8 @@ public:
 
     static bool Initialize();
     static FireworksManager* GetInstance();
+    /// 1 up to 13000 units from the camera, falling to 0 at 20000.
+    static float GetVolume(float distance);
     static bool IsLoading();
     static void Update(float timeStep);
     static int RequestEffectSet(std::string_view key);
