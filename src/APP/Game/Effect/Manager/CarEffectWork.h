@@ -1,46 +1,165 @@
-// The effects of the four race cars and of the traffic that are drawn as billboards round the cars. What stands here
-// is each car's aura setting, which the aura's particles follow: where the car is, the colour, the strength, the
-// render it is shown in and whether it is on. Owned by the effect manager. Main thread only.
+// The part of the effects that turns each race car's records into particles and lamp sprites: tire smoke, sparks,
+// after-fire, the aura and its mask, the head-lamp glare and tail-lamp glow of the race cars and of the 18 other cars,
+// and the street lamps' glow and the course marker. Owned by the effect manager, which updates it after the car effects
+// and calls its draws from its render scenes. Particles come only from the slots whose car effect is active. Main
+// thread only.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 
-#include "engine/Math/Types.h"
+#include "APP/Game/Effect/Car/CarEffect.h"
+#include "APP/Game/Effect/Car/CarLampGlow.h"
+#include "APP/Game/Effect/Car/CourseGlow.h"
+#include "APP/Game/Effect/Particle/AfterFire.h"
+#include "APP/Game/Effect/Particle/Aura.h"
+#include "APP/Game/Effect/Particle/CarSpark.h"
+#include "APP/Game/Effect/Particle/TireSmoke.h"
 
 class TextureRender;
 
 class CarEffectWork {
 public:
     static constexpr int kCarCount = 4;
-    static constexpr int kNoCar = -1;
+    static constexpr int kOtherCarCount = 18;
+    static constexpr int kLampRecordCount = kCarCount + kOtherCarCount;
+    static constexpr int kSwitchCount = 12;
+    static constexpr int kFlashFrames = 7;  ///< The head lamps flash while the counter is at most this.
 
-    struct Aura {
-        qoMatrix matrix = qoMatrix::Identity();
-        qoColor color;
-        int value = 0;  ///< Strength, 0 to 4.
-        TextureRender* target = nullptr;
-        bool display = false;
+    /// The scenes that the work draws for; -1 is a texture render.
+    enum SceneKind : int {
+        kSceneTextureRender = -1,
+        kSceneFar = 3,
+        kSceneMain = 6,
+        kSceneAuraMask = 24,
     };
 
-    /// Each ignores a car outside 0 to 3.
-    void SetCar(int car, int carId);
-    void ResetCar(int car);
-    void ResetAura(int car);
-    void SetAuraMatrix(int car, const qoMatrix& matrix);
-    void SetAuraColor(int car, const qoColor& color);
-    void SetAuraValue(int car, int value);
-    void SetAuraTarget(int car, TextureRender* target);
-    void SetAuraDisp(int car, bool display);
+    /// A contact that has ended still sparks from here for a while.
+    struct SparkMemory {
+        float intensity = 0.0f;
+        qoVector3 point;
+        std::int32_t counter = 0;
+    };
+
+    CarEffectWork();
+    ~CarEffectWork();
+    CarEffectWork(const CarEffectWork&) = delete;
+    CarEffectWork& operator=(const CarEffectWork&) = delete;
+
+    void Clear();
+    void SetStageKind(int kind) { m_niStageKind = kind; }
+    /// Slots outside 0 to 3, and other cars outside 0 to 17, are ignored by all of these.
+    void SetCar(int slot, int carId);
+    void SetOtherCar(int index, int carId);
+    void ResetCar(int slot);
+    void ResetOtherCar(int index);
+    void ResetAll();
+    void SetOtherCarSwitch(bool on) { m_bOtherCars = on; }
+
+    /// Once a frame, after the car effects.
+    void Update(const bool* updateSwitches, bool firstPerson, const std::array<CarEffect, kCarCount>& cars);
+    /// `renderTexture` filters the aura by render texture, -1 for none.
+    void Draw(const bool* drawSwitches, int sceneKind, std::int32_t renderTexture);
+    void DrawSparks(const bool* drawSwitches, int sceneKind);
+
+    void SetAfterFireFlag(int slot, int flag);
+    void SetTailLampGlowEnable(int slot, bool enable);
+    void SetHeadLampGlareEnable(int slot, bool enable);
+    void SetHeadLampFlash(int slot, bool flash);
+    /// True while the slot's head lamps flash; the car display lights the car ahead more strongly then.
+    bool IsHeadLampFlash(int slot) const;
+    void SetSmokeBurst(int slot, bool burst);
+    void ClearSmokeBursts() { m_smokeBursts.fill(false); }
+    /// For event scenes; -1 after Clear.
+    void SetAuraMaskValue(int slot, float value);
+
+    // The aura, which menus and the race introduction set up.
+    void ResetAura(int slot);
+    void SetAuraMatrix(int slot, const qoMatrix& matrix);
+    void SetAuraColor(int slot, const qoColor& color);
+    /// Level 0 to 4.
+    void SetAuraValue(int slot, int level);
+    void SetAuraTarget(int slot, TextureRender* target);
+    void SetAuraDisp(int slot, bool display);
     /// Forgets a render that is going away.
     void ForgetRender(const TextureRender* render);
 
-    int GetCarId(int car) const;
-    /// Null for a car outside 0 to 3.
-    const Aura* GetAura(int car) const;
+    int GetStageKind() const { return m_niStageKind; }
+    const clTireSmokeManager& GetTireSmoke(int slot) const { return m_tireSmoke[Index(slot)]; }
+    const CarSparkManager& GetSpark(int group, int slot) const { return m_sparks[Index(group * kCarCount + slot)]; }
+    const CarCrowdSparkManager& GetCrowdSpark(int group, int slot) const {
+        return m_crowdSparks[Index(group * kCarCount + slot)];
+    }
+    const AfterFireManager& GetAfterFire(int slot) const { return m_afterFire[Index(slot)]; }
+    const clCarAuraManager& GetAura(int slot) const { return m_aura[Index(slot)]; }
+    const clAuraMaskManager& GetAuraMask(int slot) const { return m_auraMask[Index(slot)]; }
+    const HeadLampGlare& GetHeadLampGlare(int record) const { return m_headLampGlare[Index(record)]; }
+    const TailLampGlow& GetTailLampGlow(int record) const { return m_tailLampGlow[Index(record)]; }
+    const SparkMemory& GetSparkMemory(int memory, int slot) const {
+        return m_sparkMemories[Index(memory)][Index(slot)];
+    }
+    const LampGlowPool& GetLampGlowPool() const { return m_lampGlowPool; }
+    const CourseGateMarker& GetGateMarker() const { return m_gateMarker; }
+    /// Seeds every particle manager, so that a run repeats.
+    void SeedRandom(std::uint32_t seed);
 
 private:
-    static bool IsCar(int car) { return car >= 0 && car < kCarCount; }
+    enum SwitchCopy : int {
+        kCopySmoke,
+        kCopySparks,
+        kCopyAfterFire,
+        kCopyTailLampGlow,
+        kCopyAura,
+        kCopyPetals,
+        kCopyGlare,
+        kCopyStreetLamps,
+        kCopyAuraMask,
+        kCopyCount,
+    };
 
-    std::array<int, kCarCount> m_carIds = {kNoCar, kNoCar, kNoCar, kNoCar};
-    std::array<Aura, kCarCount> m_auras;
+    static bool IsSlot(int slot) { return static_cast<unsigned>(slot) < kCarCount; }
+    static bool IsOther(int index) { return static_cast<unsigned>(index) < kOtherCarCount; }
+    static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+    void UpdateSlot(int slot, const bool* updateSwitches, bool firstPerson, const CarEffect& car);
+    void UpdateSmoke(int slot, const bool* updateSwitches, const rk::SInfoCarEffect& effect, const qoMatrix& body,
+                     bool shadow, int carId);
+    void UpdateContactSparks(int slot, const bool* updateSwitches, bool firstPerson, const rk::SInfoCarEffect& effect,
+                             const qoMatrix& body, float speed);
+    void UpdateBodySparks(int slot, const bool* updateSwitches, bool firstPerson, const rk::SInfoCarEffect& effect,
+                          const qoMatrix& body);
+    void UpdateLamps(int slot, int model, const rk::SInfoCarDisp& disp, const qoMatrix& body, int aero);
+    void UpdateOtherCars();
+    void UpdateCourseGlow();
+
+    void DrawSmoke();
+    void DrawAfterFire();
+    void DrawTailLampGlow();
+    void DrawAura(std::int32_t renderTexture);
+    void DrawHeadLampGlare(int sceneKind);
+    void DrawStreetLamps();
+    void DrawGateMarker();
+    void DrawEffectPoints();
+    void DrawAuraMask();
+
+    int m_niStageKind = 0;
+    bool m_bOtherCars = true;
+    std::array<clTireSmokeManager, kCarCount> m_tireSmoke;
+    std::array<clWheelSmokeManager, kCarCount> m_wheelSmoke;
+    std::array<bool, kCarCount> m_smokeBursts{};
+    std::array<CarSparkManager, kCarCount * 4> m_sparks;                  ///< Groups 1 to 4, four slots each.
+    std::array<CarCrowdSparkManager, kCarCount * 2> m_crowdSparks;        ///< Crowd, then ground.
+    std::array<std::array<SparkMemory, kCarCount>, 3> m_sparkMemories{};  ///< Contact, blinking body, body.
+    std::array<AfterFireManager, kCarCount> m_afterFire;
+    std::array<TailLampGlow, kLampRecordCount> m_tailLampGlow;
+    std::array<clCarAuraManager, kCarCount> m_aura;
+    std::array<HeadLampGlare, kLampRecordCount> m_headLampGlare;
+    std::array<int, kCarCount> m_flashCounters{};
+    LampGlowPool m_lampGlowPool;
+    CourseGateMarker m_gateMarker;
+    std::array<clAuraMaskManager, kCarCount> m_auraMask;
+    float m_auraMaskTimer = 0.0f;
+    std::array<float, kCarCount> m_auraMaskValues{};
+    std::array<bool, kCopyCount> m_switchCopies{};
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "APP/Game/Car/Display/CarEffectLink.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/Texture/TextureRender.h"
@@ -13,6 +14,8 @@ namespace {
 std::unique_ptr<EffectManager> g_pInstance;
 
 constexpr int kMainScene = 6;
+constexpr int kRoadLightScene = 3;
+constexpr int kAuraMaskScene = 24;
 constexpr int kAuraTexture0 = 0;  ///< Effect texture slots of the aura's two passes.
 constexpr int kAuraTexture1 = 1;
 constexpr std::int32_t kAnyRender = -1;
@@ -20,6 +23,29 @@ constexpr std::int32_t kAnyRender = -1;
 bool IsSwitch(int index) {
     return index >= 0 && index < EffectManager::kSwitchCount;
 }
+
+/// Hands the car display's records to the car effects of the race slots.
+class CarEffectFeed final : public CarEffectLink {
+public:
+    bool IsLightFlagSet(int car) const override {
+        EffectManager* const manager = EffectManager::GetInstance();
+        return manager != nullptr && manager->GetCarEffectWork().IsHeadLampFlash(car);
+    }
+
+    void UpdateCar(int car, bool isEnabled, bool isFacing, const rk::SInfoCarDisp& pose,
+                   const rk::SInfoCarEffect& effect) override {
+        EffectManager* const manager = EffectManager::GetInstance();
+        if (manager == nullptr || car < 0 || car >= EffectManager::kCarSlotCount) {
+            return;
+        }
+        CarEffect& carEffect = manager->GetCarEffect(car);
+        carEffect.GetRoadLight().SetLightsOn(isEnabled);
+        carEffect.GetTrailSlot().SetEmit(isFacing);
+        carEffect.SetCarState(&pose, &effect);
+    }
+};
+
+CarEffectFeed g_carEffectFeed;
 
 }  // namespace
 
@@ -30,6 +56,8 @@ EffectManager* EffectManager::GetInstance() {
 EffectManager* EffectManager::Initialize(int flags) {
     if (!g_pInstance) {
         g_pInstance.reset(new EffectManager());
+        EffectTextures::Install(&g_pInstance->m_resTexture.GetTable());
+        CarEffectLink::Install(&g_carEffectFeed);
     }
     EffectManager& manager = *g_pInstance;
     manager.m_niFlags = flags;
@@ -53,9 +81,22 @@ void EffectManager::Update() {
     if ((m_niFlags & kEffectSets) != 0) {
         m_setPlayer.Update();
     }
-    m_bLastFirstPerson = viewFlag && Game::SceneManager::GetCameraMode() != Game::SceneManager::kEventCamera;
+    // A trail drawn from the other view would streak across the screen.
+    if ((m_niFlags & kStage) != 0 && viewFlag != m_bLastFirstPerson) {
+        for (CarEffect& car : m_carEffects) {
+            car.GetTrailSlot().Reset();
+        }
+    }
+    m_bLastFirstPerson =
+        viewFlag && (!hasScene || Game::SceneManager::GetCameraMode() != Game::SceneManager::kEventCamera);
+    if ((m_niFlags & kCarEffects) != 0) {
+        for (CarEffect& car : m_carEffects) {
+            car.Update(m_bLastFirstPerson);
+        }
+    }
     if ((m_niFlags & kCarEffectWork) != 0) {
-        m_smokeBursts.fill(false);
+        m_carEffectWork.Update(m_updateSwitches.data(), m_bLastFirstPerson, m_carEffects);
+        m_carEffectWork.ClearSmokeBursts();
     }
     if ((m_niFlags & kAuraModel) != 0) {
         m_auraModel.Tick();
@@ -76,33 +117,29 @@ int EffectManager::SetupStage(int lightKind) {
     return 0;
 }
 
-int EffectManager::SetCarEffect(unsigned slot, int carId, bool /*night*/) {
+int EffectManager::SetCarEffect(unsigned slot, int carId, bool night) {
     if (slot < kCarSlotCount) {
+        m_carEffects[slot].Start(static_cast<int>(slot), carId, night);
         m_carEffectWork.SetCar(static_cast<int>(slot), carId);
     }
     return 0;
 }
 
 void EffectManager::ResetCarEffect(int slot) {
+    if (slot >= 0 && slot < kCarSlotCount) {
+        m_carEffects[static_cast<std::size_t>(slot)].Stop();
+    }
     m_carEffectWork.ResetCar(slot);
     m_auraModel.ResetAll();
 }
 
 void EffectManager::SetOtherCarEffect(int index, int carId) {
-    if (index >= 0 && index < kOtherCarCount) {
-        m_otherCarIds[index] = carId;
-        m_bOtherCarsOn = true;
-    }
+    m_carEffectWork.SetOtherCar(index, carId);
+    m_carEffectWork.SetOtherCarSwitch(true);
 }
 
 void EffectManager::ResetOtherCarEffect(int index) {
-    if (index >= 0 && index < kOtherCarCount) {
-        m_otherCarIds[index] = 0;
-    }
-}
-
-int EffectManager::GetOtherCarId(int index) const {
-    return index >= 0 && index < kOtherCarCount ? m_otherCarIds[index] : 0;
+    m_carEffectWork.ResetOtherCar(index);
 }
 
 bool EffectManager::RequestEffectSet(const std::string& name) {
@@ -110,7 +147,9 @@ bool EffectManager::RequestEffectSet(const std::string& name) {
 }
 
 void EffectManager::SetCarEffectReady(bool ready) {
-    m_carEffectReady.fill(ready);
+    for (CarEffect& car : m_carEffects) {
+        car.SetReady(ready);
+    }
 }
 
 void EffectManager::SetStageEffectReady(bool ready) {
@@ -122,20 +161,25 @@ bool EffectManager::IsBusy() const {
 }
 
 void EffectManager::SetSmokeBurst(int slot, bool on) {
-    if (slot >= 0 && slot < kCarSlotCount) {
-        m_smokeBursts[slot] = on;
-    }
+    m_carEffectWork.SetSmokeBurst(slot, on);
 }
 
 void EffectManager::SetAuraMaskValue(int slot, float value) {
-    if (slot >= 0 && slot < kCarSlotCount) {
-        m_auraMaskValues[slot] = value;
-    }
+    m_carEffectWork.SetAuraMaskValue(slot, value);
 }
 
 void EffectManager::DrawRegister() {
-    // The road lights and the aura mask, which scenes 3 and 24 draw, belong to effects that are not made here.
     Sys::Render::PushDrawCallback(kMainScene, [this] { DrawMain(); });
+    Sys::Render::PushDrawCallback(kRoadLightScene, [this] { DrawScene3(); });
+    Sys::Render::PushDrawCallback(kAuraMaskScene, [this] { DrawScene24(); });
+}
+
+void EffectManager::DrawRegisterSparks() {
+    Sys::Render::PushDrawCallback(kMainScene, [this] { DrawSparks(); });
+}
+
+void EffectManager::DrawRegisterSkidMarks() {
+    Sys::Render::PushDrawCallback(kMainScene, [this] { DrawSkidMarks(); });
 }
 
 void EffectManager::AddTextureRenderDraw(GFX::OrderPacket& packet, std::int32_t renderTexture) {
@@ -157,13 +201,55 @@ void EffectManager::DrawMain() {
     if ((m_niFlags & kEffectSets) != 0) {
         m_setPlayer.Draw();
     }
+    if ((m_niFlags & kCarEffects) != 0) {
+        for (CarEffect& car : m_carEffects) {
+            car.Draw(m_drawSwitches.data());
+        }
+    }
+    if ((m_niFlags & kCarEffectWork) != 0) {
+        m_carEffectWork.Draw(m_drawSwitches.data(), CarEffectWork::kSceneMain, kAnyRender);
+    }
     if ((m_niFlags & kAuraModel) != 0) {
         m_auraModel.Draw(m_drawSwitches.data(), m_resTexture.GetGlobalIndex(kAuraTexture0),
                          m_resTexture.GetGlobalIndex(kAuraTexture1), kAnyRender);
     }
 }
 
-void EffectManager::DrawTextureRender(std::int32_t renderTexture) const {
+void EffectManager::DrawScene3() {
+    if ((m_niFlags & kCarEffects) != 0) {
+        for (const CarEffect& car : m_carEffects) {
+            car.DrawRoadLight(m_drawSwitches.data());
+        }
+    }
+    if ((m_niFlags & kCarEffectWork) != 0) {
+        m_carEffectWork.Draw(m_drawSwitches.data(), CarEffectWork::kSceneFar, kAnyRender);
+    }
+}
+
+void EffectManager::DrawScene24() {
+    if ((m_niFlags & kCarEffectWork) != 0) {
+        m_carEffectWork.Draw(m_drawSwitches.data(), CarEffectWork::kSceneAuraMask, kAnyRender);
+    }
+}
+
+void EffectManager::DrawSparks() {
+    if ((m_niFlags & kCarEffectWork) != 0) {
+        m_carEffectWork.DrawSparks(m_drawSwitches.data(), CarEffectWork::kSceneMain);
+    }
+}
+
+void EffectManager::DrawSkidMarks() const {
+    if ((m_niFlags & kCarEffects) != 0) {
+        for (const CarEffect& car : m_carEffects) {
+            car.DrawSkidMarks(m_drawSwitches.data());
+        }
+    }
+}
+
+void EffectManager::DrawTextureRender(std::int32_t renderTexture) {
+    if ((m_niFlags & kCarEffectWork) != 0) {
+        m_carEffectWork.Draw(m_drawSwitches.data(), CarEffectWork::kSceneTextureRender, renderTexture);
+    }
     if ((m_niFlags & kAuraModel) != 0) {
         m_auraModel.Draw(m_drawSwitches.data(), m_resTexture.GetGlobalIndex(kAuraTexture0),
                          m_resTexture.GetGlobalIndex(kAuraTexture1), renderTexture);

@@ -93,8 +93,12 @@ public:
     void SetSmokeBurst(int slot, bool on);
     void SetAuraMaskValue(int slot, float value);
 
-    /// Appends the draw of render scene 6.
+    /// Appends the draws of render scenes 6 (the main one), 3 (road lights and far glare) and 24 (the aura mask).
     void DrawRegister();
+    /// Appends the sparks to render scene 6, after the course and the cars.
+    void DrawRegisterSparks();
+    /// Appends the skid marks to render scene 6.
+    void DrawRegisterSkidMarks();
     /// Appends DrawTextureRender to a render texture's own packet; -1 draws without filtering by render texture.
     void AddTextureRenderDraw(GFX::OrderPacket& packet, std::int32_t renderTexture);
     /// With the car aura on: the aura's draw into each of the menus' renders that has a render texture.
@@ -109,18 +113,23 @@ public:
     EffectResTexture& GetResTexture() { return m_resTexture; }
     CarAuraModel& GetAuraModel() { return m_auraModel; }
     CarEffectWork& GetCarEffectWork() { return m_carEffectWork; }
+    /// Slot 0 to 3.
+    CarEffect& GetCarEffect(int slot) { return m_carEffects[static_cast<std::size_t>(slot)]; }
     EffectResServerEnv& GetResServer() { return m_resServer; }
     EffectModelBankObject& GetModelBank() { return m_modelBank; }
     StgEffectResourceList& GetStgEffectResource() { return m_stgResource; }
     StgEffectSetPlayer& GetEffectSetPlayer() { return m_setPlayer; }
     int GetStageLightKind() const { return m_niStageLightKind; }
-    int GetOtherCarId(int index) const;
 
 private:
     EffectManager() = default;
 
     void DrawMain();
-    void DrawTextureRender(std::int32_t renderTexture) const;
+    void DrawScene3();
+    void DrawScene24();
+    void DrawSparks();
+    void DrawSkidMarks() const;
+    void DrawTextureRender(std::int32_t renderTexture);
 
     int m_niFlags = 0;
     std::array<bool, kSwitchCount> m_drawSwitches{};
@@ -131,14 +140,10 @@ private:
     EffectModelBankObject m_modelBank;  ///< Before the set player, whose models give their ids back to it.
     EffectResTexture m_resTexture;
     StgEffectSetPlayer m_setPlayer{m_resServer, m_modelBank};
+    std::array<CarEffect, kCarSlotCount> m_carEffects;
     CarEffectWork m_carEffectWork;
     CarAuraModel m_auraModel;
 
     int m_niStageLightKind = 0;
-    std::array<bool, kCarSlotCount> m_carEffectReady{};
     bool m_bStageEffectReady = false;
-    std::array<bool, kCarSlotCount> m_smokeBursts{};
-    std::array<float, kCarSlotCount> m_auraMaskValues{};
-    std::array<int, kOtherCarCount> m_otherCarIds{};
-    bool m_bOtherCarsOn = false;
 };

@@ -21,6 +21,8 @@ public:
     bool Load();
     /// -1 before loading, and for a slot that is none.
     std::int32_t GetGlobalIndex(int slot) const;
+    /// Every slot's global index, as GetGlobalIndex gives them.
+    const std::array<std::int32_t, kSlotCount>& GetTable() const { return m_globalIndex; }
     /// Fills the slots of file `order` from the bank's next `count` textures; false when the count is not the file's.
     bool CheckTexNum(int order, int count, int bank);
 
