@@ -99,12 +99,13 @@ struct CarParam {
     CarBlock vtxPhong = kDefaultVtxPhongBlock;
     CarBlock vtxPhongRef = kDefaultVtxPhongBlock;
     LightBlock light;
-    qoVector4 offset;
 
     // Filled in by ApplyCarParam.
     qoVector4 eye;
     FogBlock fog;
     ShadowParam shadow;
+
+    qoVector4 offset;  ///< Of the day, night and event programs: the blocks' own are not sent.
 };
 
 /// The textures of a car's paint; the colours count for the colour pass only.

@@ -42,14 +42,19 @@ void ShaderUniform::Set(const qoMatrix& value) const {
     qoShaderParamSet(m_pParam, &value.m[0][0]);
 }
 
-void ShaderUniform::SetTexture(std::uint32_t texture, ShaderSampler sampler, const char* owner) const {
-    if (!IsBound()) {
-        return;
-    }
+bool CheckTexture(std::uint32_t texture, const char* owner) {
     if (qoTextureGetSize(texture, nullptr, nullptr) == 0) {
         Printf(kLogError, "%s::SendToShader()\tget texture size faild...[ 0x%x ]", owner, texture);
+        return false;
     }
-    qoShaderParamSet4(m_pParam, texture, sampler);
+    return true;
+}
+
+void ShaderUniform::SetTexture(std::uint32_t texture, ShaderSampler sampler, const char* owner) const {
+    if (IsBound()) {
+        CheckTexture(texture, owner);
+        qoShaderParamSet4(m_pParam, texture, sampler);
+    }
 }
 
 void ShaderBase::SaveFloat4(const std::string& name, const qoVector4& value) {

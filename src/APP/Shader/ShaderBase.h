@@ -24,6 +24,9 @@ enum ShaderSampler : std::uint32_t {
     kSampleNearestBorder = 0x222666,
 };
 
+/// False, and a line in the log under the owner's name, for a texture that is not loaded.
+bool CheckTexture(std::uint32_t texture, const char* owner);
+
 /// One uniform of one program. Setting it does nothing before Bind, or when the program lacks it.
 class ShaderUniform {
 public:

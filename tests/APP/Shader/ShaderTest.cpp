@@ -1,5 +1,7 @@
 #include "APP/Shader/Shader.h"
 
+#include <regex>
+
 #include "APP/System/Font/Font.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
@@ -102,6 +104,28 @@ TEST_F(ShaderTest, TheCourseFadesIntoTheFogAndProgramsOfOneTextKeepTheirOwnValue
     EXPECT_TRUE(DrawWall(program, 60).LooksLike(test::kWhite));
     Load(kGroupEdit);
     EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kBlue));
+}
+
+TEST_F(ShaderTest, AHeadLightTextureThatIsNotLoadedIsToldByTheProgramsThatProjectIt) {
+    constexpr std::uint32_t kMissing = 0x6FFFFFF0;
+    MapParam param;
+    param.projection.headLightMap = kMissing;
+    // The lines are the log's as they stand, without a line break.
+    const auto told = [&] {
+        const std::string log = test::CaptureLog([&] { ApplyMapParam(param); });
+        const std::regex line(R"(ShaderMap::(\w+)::SendToShader\(\)\tget texture size faild\.\.\.\[ 0x6ffffff0 \])");
+        std::vector<std::string> names;
+        for (auto match = std::sregex_iterator(log.begin(), log.end(), line); match != std::sregex_iterator();
+             ++match) {
+            names.push_back((*match)[1]);
+        }
+        return names;
+    };
+    // Before the programs are there, only the bright head-light shaders ask.
+    EXPECT_THAT(told(), testing::UnorderedElementsAre("VtxColorHLTBright", "VtxColorHLTMirrorBright",
+                                                      "VtxColorHLTRefBright", "VtxColorHLTRefMirrorBright"));
+    LoadBanks();
+    EXPECT_EQ(told().size(), 32u) << "one for each program of the frame that projects the head lights";
 }
 
 TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheThreeTargets) {

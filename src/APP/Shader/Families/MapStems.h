@@ -18,6 +18,7 @@ enum Part : unsigned {
     kLamp = 1 << 8,
     kMirrorKey = 1 << 9,
     kMirrorBackgroundKey = 1 << 10,
+    kHeadLightSizeFirst = 1 << 11,  ///< Asks for the head-light texture's size even where the program lacks the map.
 
     kFogAndRange = kFog | kOverRange,
     kReflective = kFogAndRange | kEye | kRef,
@@ -31,6 +32,7 @@ struct Stem {
     const char* capturePath;
     const char* brightCapturePath;
     bool sendsMirror = true;
+    unsigned brightAdds = 0;  ///< What both bright variants do besides.
 };
 
 inline constexpr bool kWithoutMirror = false;
@@ -58,9 +60,9 @@ inline constexpr Stem kStems[] = {
     {kMapRefCubeSC, "RefCubeSC", kReflective | kKeyValue, kOverRange, "map/MapRefCubeSC", "map/MapRefCubeSC_Bright"},
     {kMapVtxColorMTSC, "VtxColorMTSC", kFogAndRange | kKeyValue, kOverRange, "map/MapVtxColorMTSC", "map/MapVtxColorMTSC_Bright"},
     {kMapRefCubeMTSC, "RefCubeMTSC", kReflective | kKeyValue, kOverRange, "map/MapRefCubeMTSC", "map/MapRefCubeMTSC_Bright"},
-    {kMapVtxColorHLT, "VtxColorHLT", kFogAndRange | kHeadLight, kOverRange, "map/MapVtxColorHLT", "map/MapVtxColorHLT_Bright"},
+    {kMapVtxColorHLT, "VtxColorHLT", kFogAndRange | kHeadLight, kOverRange, "map/MapVtxColorHLT", "map/MapVtxColorHLT_Bright", true, kHeadLightSizeFirst},
     {kMapRefCubeHLT, "RefCubeHLT", kReflective | kHeadLight, kOverRange, "map/MapRefCubeHLT", "map/MapRefCubeHLT_Bright"},
-    {kMapVtxColorHLTRef, "VtxColorHLTRef", kFogAndRange | kHeadLight, kOverRange, "map/MapVtxColorHLTRef", "map/MapVtxColorHLTRef_Bright"},
+    {kMapVtxColorHLTRef, "VtxColorHLTRef", kFogAndRange | kHeadLight, kOverRange, "map/MapVtxColorHLTRef", "map/MapVtxColorHLTRef_Bright", true, kHeadLightSizeFirst},
     {kMapRefCubeMTShadowMask, "RefCubeMTShadowMask", kReflective, kOverRange, "map/MapRefCubeMTShadowMask", "map/MapRefCubeMTShadowMask_Bright"},
     {kMapVtxColor2, "VtxColor", kFogAndRange, kOverRange, "map/MapVtxColor", "map/MapVtxColor_Bright", kWithoutMirror},
     {kMapRefCubeShadowMask, "RefCubeShadowMask", kReflective, kOverRange, "map/MapRefCubeShadowMask", "map/MapRefCubeShadowMask_Bright"},

@@ -176,7 +176,7 @@ void ShaderCar::SendToShader(const CarParam& param, std::uint32_t groupOffset) {
     for (CarLight& light : normalized.carLights) {
         light.direction = NormalizeLightDirection(light.direction);
     }
-    m_lastFog = param.fog;
+    s_lastFog = param.fog;
     qoShaderSetIndexBase(groupOffset);
     for (Object& object : m_objects) {
         object.SendToShader(normalized);
@@ -185,7 +185,7 @@ void ShaderCar::SendToShader(const CarParam& param, std::uint32_t groupOffset) {
 
 void ShaderCar::SendShadow(float density, std::uint32_t groupOffset) {
     qoShaderSetIndexBase(groupOffset);
-    m_carShadow.SendToShader(density, m_lastFog);
+    m_carShadow.SendToShader(density, s_lastFog);
 }
 
 ShaderCar::Object::Object(const Class& row)

@@ -66,7 +66,7 @@ private:
 
     std::deque<Object> m_objects;
     CarShadow m_carShadow;
-    Shader::FogBlock m_lastFog;
+    static inline Shader::FogBlock s_lastFog;  ///< Of whichever group's family was sent last.
 };
 
 }  // namespace Sys

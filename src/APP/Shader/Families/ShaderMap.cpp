@@ -25,7 +25,7 @@ bool IsCaptured(const Stem& stem) {
 ShaderMap::ShaderMap() {
     for (const Stem& stem : kStems) {
         const std::string name = stem.name;
-        const unsigned brightParts = stem.parts & ~stem.brightLacks;
+        const unsigned brightParts = (stem.parts & ~stem.brightLacks) | stem.brightAdds;
         const bool captured = IsCaptured(stem);
         Create(MakeIndex(kMapPlain, stem.kind), name, stem.parts, captured ? stem.capturePath : nullptr);
         Create(MakeIndex(kMapBright, stem.kind), name + "Bright", brightParts,
@@ -107,6 +107,9 @@ void ShaderMap::Object::SendToShader(const MapParam& shared, const DrawValues& v
 }
 
 void ShaderMap::Object::SendProjection(const Projection& projection) const {
+    if (Has(kHeadLightSizeFirst) && !m_headLightMap.IsBound()) {
+        CheckTexture(projection.headLightMap, m_logName.c_str());
+    }
     m_reflectMap.SetTexture(projection.reflectMap, kSampleRepeat, m_logName.c_str());
     m_headLightMap.SetTexture(projection.headLightMap, kSampleClamp, m_logName.c_str());
     m_leftLight.Set(projection.left);
