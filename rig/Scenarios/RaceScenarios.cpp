@@ -123,6 +123,8 @@ void PlayRace(Visit& visit) {
         kRacePatience);
     const float goalTime = drive.Report().race.raceTime;
     visit.Photograph(drive, "RaceGoal", "4-goal");
+    // A recording that stopped is the driver's fault, and would otherwise read as a silent engine.
+    Visit::Expect(GetSize(recording) > soundAtStart, "the sound driver goes on recording during the race");
     const int loudest = FindLoudestSample(recording, soundAtStart);
     Visit::Expect(loudest > kLoudSample,
                   "the engine is heard during the race (loudest sample " + std::to_string(loudest) + ")");

@@ -84,23 +84,6 @@ private:
     Clock::time_point m_due = Clock::now();
 };
 
-using RecordedFrame = std::array<int16_t, kqsAdrvChannelCount>;
-
-struct WavHeader {
-    char riff[4] = {'R', 'I', 'F', 'F'};
-    uint32_t riffSize = 0;
-    char waveFormat[8] = {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-    uint32_t formatSize = 16;
-    uint16_t format = 1;
-    uint16_t channels = kqsAdrvChannelCount;
-    uint32_t rate = 0;
-    uint32_t bytesPerSecond = 0;
-    uint16_t bytesPerFrame = sizeof(RecordedFrame);
-    uint16_t bitsPerSample = 16;
-    char data[4] = {'d', 'a', 't', 'a'};
-    uint32_t dataSize = 0;
-};
-
 }  // namespace
 
 std::unique_ptr<SoundSink> OpenAlsaSink(const std::string& device, int rate) {
@@ -129,35 +112,6 @@ std::unique_ptr<SoundSink> OpenAlsaSink(const std::string& device, int rate) {
 
 std::unique_ptr<SoundSink> OpenClockSink(int rate, int periodFrames) {
     return std::make_unique<ClockSink>(rate, periodFrames);
-}
-
-SoundRecording::SoundRecording(const std::string& path, int rate) : m_file(path, std::ios::binary), m_uiRate(rate) {
-    WriteHeader();
-}
-
-void SoundRecording::Write(std::span<const SoundFrame> frames) {
-    constexpr qsAdrvChannel kWavOrder[] = {kqsAdrvFrontLeft,    kqsAdrvFrontRight, kqsAdrvCentre,
-                                           kqsAdrvLowFrequency, kqsAdrvRearLeft,   kqsAdrvRearRight};
-    const size_t size = frames.size() * sizeof(RecordedFrame);
-    if (m_uiDataSize + size > INT32_MAX) {
-        return;
-    }
-    for (const SoundFrame& frame : frames) {
-        RecordedFrame recorded;
-        for (size_t i = 0; i < recorded.size(); ++i) {
-            recorded[i] = static_cast<int16_t>(frame[kWavOrder[i]] >> 16);
-        }
-        m_file.write(reinterpret_cast<const char*>(&recorded), sizeof(recorded));
-    }
-    m_uiDataSize += size;
-    WriteHeader();
-}
-
-void SoundRecording::WriteHeader() {
-    WavHeader header{.rate = m_uiRate, .dataSize = m_uiDataSize};
-    header.riffSize = sizeof(header) - offsetof(WavHeader, waveFormat) + m_uiDataSize;
-    header.bytesPerSecond = m_uiRate * header.bytesPerFrame;
-    m_file.seekp(0).write(reinterpret_cast<const char*>(&header), sizeof(header)).seekp(0, std::ios::end);
 }
 
 }  // namespace platform
