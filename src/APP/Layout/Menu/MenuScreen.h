@@ -49,6 +49,8 @@ enum DrawMark : int {
     kMarkContinue = 13,
     kMarkGetTitle = 14,
     kMarkResidentParts = 15,
+    kMarkStoryStart = 16,
+    kMarkStoryEnd = 17,
 };
 
 /// Tones of the menus' sound bank.

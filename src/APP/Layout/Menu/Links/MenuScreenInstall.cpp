@@ -6,10 +6,17 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Menu/MenuLayoutContinue.h"
 #include "APP/Layout/Menu/MenuLayoutGetTitle.h"
+#include "APP/Layout/Menu/MenuScreenLinks.h"
+#include "APP/Layout/Menu/MenuStoryInfo.h"
+#include "APP/Layout/Menu/MenuStoryModeEnd.h"
+#include "APP/Layout/Menu/MenuStoryModeStart.h"
 #include "APP/Layout/Menu/MenuTimeAttackModeStart.h"
+#include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Mode/Entry/SubMode/SubModeFlows.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
+#include "APP/Sound/Manager/SoundManager.h"
+#include "APP/System/Render/Resources.h"
 
 namespace {
 
@@ -38,6 +45,114 @@ public:
 private:
     MenuTimeAttackModeStart m_flow;
 };
+
+/// The story's flows keep the common menu's shown flag in step with their own.
+class CommonOfStory {
+public:
+    void Take(ScriptCommonMenu* commonMenu) { m_pCommon = dynamic_cast<Mode::MenuDComMenu*>(commonMenu); }
+    const MenuCommonParts* Parts() const { return m_pCommon != nullptr ? &m_pCommon->GetParts() : nullptr; }
+    bool* Shown() { return &m_bShown; }
+
+    template <typename Flow>
+    void WaitCommon(Flow& flow) {
+        m_bShown = m_pCommon != nullptr && m_pCommon->IsShown();
+        flow.Mode_WaitCommon();
+        if (m_pCommon != nullptr) {
+            m_pCommon->SetShown(m_bShown);
+        }
+    }
+
+private:
+    Mode::MenuDComMenu* m_pCommon = nullptr;
+    bool m_bShown = false;
+};
+
+class StoryStart final : public Mode::StoryStartFlow {
+public:
+    void Start(ScriptCommonMenu* commonMenu) override {
+        m_common.Take(commonMenu);
+        m_flow.SetCommonParts(m_common.Parts(), m_common.Shown());
+        m_flow.Create();
+    }
+    void Term() override { m_flow.Remove(); }
+    void Update() override { m_flow.Update(); }
+    bool IsLoading() override { return m_flow.IsLoading(); }
+    void WaitCommonMenu() override { m_common.WaitCommon(m_flow); }
+    bool IsReady() const override { return m_flow.IsCommonReady(); }
+    bool StepScreen(int screen) override {
+        switch (screen) {
+        case kStory:
+            return m_flow.Mode_B06102();
+        case kEpisode:
+            return m_flow.Mode_B06103();
+        default:
+            return m_flow.Mode_B02101();
+        }
+    }
+    bool RunSettingScript(LayoutScript& script) override { return m_flow.Mode_SettingScript(&script); }
+    void Finish() override { m_flow.ApplyStoryConfig(); }
+    int GetStepResult() const override { return m_flow.GetResult(); }
+
+private:
+    CommonOfStory m_common;
+    MenuStoryModeStart m_flow;
+};
+
+class StoryEnd final : public Mode::StoryEndFlow {
+public:
+    void Start(ScriptCommonMenu* commonMenu) override {
+        m_common.Take(commonMenu);
+        m_flow.SetCommonParts(m_common.Parts(), m_common.Shown());
+        m_flow.Create();
+    }
+    void Term() override { m_flow.Remove(); }
+    void Update() override { m_flow.Update(); }
+    bool IsLoading() override { return m_flow.IsLoading(); }
+    void WaitCommonMenu() override { m_common.WaitCommon(m_flow); }
+    bool IsReady() const override { return m_flow.IsCommonReady(); }
+    bool StepScreen(int screen, LayoutScript* script) override {
+        switch (screen) {
+        case kTuningPoints:
+            return m_flow.Mode_B06108();
+        case kTuningEffect:
+            return m_flow.Mode_B06109();
+        case kEpisodeFinish:
+            return m_flow.Mode_B06110(script);
+        case kMusicReward:
+            return m_flow.Mode_B06111();
+        default:
+            return m_flow.Mode_B06112();
+        }
+    }
+    void ApplyRewards() override { m_flow.Commit(); }
+    int GetStepResult() const override { return m_flow.GetResult(); }
+
+private:
+    CommonOfStory m_common;
+    MenuStoryModeEnd m_flow;
+};
+
+void InstallStory() {
+    Mode::SubModeLinks& links = Mode::SubModeLinks::Get();
+    links.createStoryStart = [] { return std::make_unique<StoryStart>(); };
+    links.createStoryEnd = [] { return std::make_unique<StoryEnd>(); };
+    links.storyInfo.prepare = [] { MenuStoryInfo::Initialize(); };
+    links.storyInfo.release = [] { MenuStoryInfo::Finalize(); };
+    links.storyInfo.getBgmReward = [] { return MenuStoryInfo::GetFinalClearAward(); };
+    links.storyInfo.getMeterReward = [] { return MenuStoryInfo::GetNoLossClearAward(); };
+    links.playBgm = [](int piece, int fade) {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->playBGM(piece, fade);
+        }
+    };
+    links.stopBgm = [](int fade) {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->stopBGM(fade);
+        }
+    };
+    links.releaseSubModeBank = [] { Sys::Util::SysTextureReleaseBank(menu::kBankSelect); };
+    MenuScreenLinks::Get().getFinalClearAward = [] { return MenuStoryInfo::GetFinalClearAward(); };
+}
 
 /// The continue screen saves the play's results with server steps of its own, which need nothing but the play state.
 class ContinueScreen final : public Mode::FlowScreen {
@@ -86,6 +201,7 @@ private:
 }  // namespace
 
 void InstallMenuScreens() {
+    InstallStory();
     Mode::SubModeLinks::Get().createTimeAttack = [] { return std::make_unique<TimeAttackStart>(); };
     Mode::ScreenLinks& screens = Mode::ScreenLinks::Get();
     screens.createContinue = [](const Mode::ScreenLinks::ContinueSetup& setup) {

@@ -1,0 +1,591 @@
+#include "APP/Layout/Menu/MenuStoryModeEnd.h"
+
+#include <cstdio>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuLayoutBG.h"
+#include "APP/Layout/Menu/MenuLayoutCover.h"
+#include "APP/Layout/Menu/MenuLayoutMessages.h"
+#include "APP/Layout/Menu/MenuStoryInfo.h"
+#include "APP/Layout/Script/LayoutScript.h"
+#include "APP/Sound/Manager/SoundManager.h"
+#include "APP/System/Log/Log.h"
+
+namespace {
+
+using Mode::GameInfo;
+using Info = MenuStoryInfo;
+
+constexpr int kTuningHeader = 0;
+constexpr int kTuningKeySet = 1;
+constexpr int kSpecialCarTitle = 71;
+constexpr int kHelpTextEntry = 0;
+
+int CurrentEpisode() {
+    return GameInfo::GetInstance().GetEpisodeID();
+}
+
+bool HasMusic() {
+    return (Info::GetEpisodeFinishFlags(CurrentEpisode()) & MenuStoryModeEnd::kFinishHasMusic) != 0;
+}
+
+}  // namespace
+
+MenuStoryModeEnd::MenuStoryModeEnd() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
+    layers.Regist([this] { m_tuning.Draw(); }, menu::kLayerScreen, menu::kMarkStoryEnd);
+    layers.Regist([this] { m_effect.Draw(); }, menu::kLayerScreen, menu::kMarkStoryEnd);
+    layers.Regist([this] { m_item.Draw(); }, menu::kLayerScreen, menu::kMarkStoryEnd);
+}
+
+MenuStoryModeEnd::~MenuStoryModeEnd() {
+    LayoutLayerMgr::GetInstance().Unregist(menu::kMarkStoryEnd);
+}
+
+std::string MenuStoryModeEnd::FinishScriptName(int episode) {
+    char name[32];
+    std::snprintf(name, sizeof name, "STORY/event/finish%03d", episode);
+    return name;
+}
+
+int MenuStoryModeEnd::TuningTitle(int milestone, bool changingCar, bool specialCar) {
+    if (specialCar) {
+        return kSpecialCarTitle;
+    }
+    switch (milestone) {
+    case 20:
+        return 47;
+    case 30:
+        return 48;
+    default:
+        return changingCar ? 50 : 49;
+    }
+}
+
+void MenuStoryModeEnd::Create() {
+    m_niEnd = 0;
+    m_tuning.Create();
+    m_effect.Create();
+    m_item.Create();
+}
+
+void MenuStoryModeEnd::Remove() {
+    m_tuning.Remove();
+    m_effect.Remove();
+    m_item.Remove();
+}
+
+bool MenuStoryModeEnd::IsRemoving() const {
+    return m_tuning.IsRemoving() || m_effect.IsRemoving() || m_item.IsRemoving();
+}
+
+bool MenuStoryModeEnd::IsLoading() {
+    bool loading = m_tuning.IsLoading();
+    loading = m_effect.IsLoading() || loading;
+    return m_item.IsLoading() || loading;
+}
+
+void MenuStoryModeEnd::Update() {
+    m_tuning.Update();
+    m_effect.Update();
+    m_item.Update();
+}
+
+void MenuStoryModeEnd::DrawUpdateText() {
+    m_tuning.DrawUpdateText();
+    m_effect.DrawUpdateText();
+    m_item.DrawUpdateText();
+}
+
+void MenuStoryModeEnd::Mode_WaitCommon() {
+    if (m_pCommon == nullptr) {
+        m_niCommonReady = 1;
+        return;
+    }
+    if (m_pCommon->background != nullptr && m_pCommon->background->IsLoading()) {
+        return;
+    }
+    if (m_pBackgroundShown == nullptr || !*m_pBackgroundShown) {
+        if (MenuLayoutBG* background = m_pCommon->background) {
+            background->SetDisp(true);
+            background->In();
+        }
+        if (m_pBackgroundShown != nullptr) {
+            *m_pBackgroundShown = true;
+        }
+    }
+    const auto loading = [](auto* part) { return part != nullptr && part->IsLoading(); };
+    if (loading(m_pCommon->cover) || loading(m_pCommon->credit) || loading(m_pCommon->fader1) ||
+        loading(m_pCommon->fader2) || loading(m_pCommon->vsStart)) {
+        return;
+    }
+    m_niCommonReady = 1;
+}
+
+bool MenuStoryModeEnd::IsCoverInEnd() const {
+    return Cover() == nullptr || Cover()->IsInEnd();
+}
+
+bool MenuStoryModeEnd::IsCoverOutEnd() const {
+    return Cover() == nullptr || Cover()->IsOutEnd();
+}
+
+void MenuStoryModeEnd::ShowCountdown() {
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->SetTimeCountdown(m_countdown.GetCount());
+    }
+}
+
+bool MenuStoryModeEnd::RunGroup(PhaseStep in, PhaseStep main, PhaseStep out) {
+    switch (m_niPhase) {
+    case kPhaseIn:
+        if ((this->*in)()) {
+            m_niPhase = kPhaseMain;
+        }
+        return false;
+    case kPhaseMain:
+        if ((this->*main)()) {
+            m_niPhase = kPhaseOut;
+        }
+        return false;
+    case kPhaseOut:
+        if ((this->*out)()) {
+            m_niPhase = kPhaseFinished;
+        }
+        return false;
+    default:
+        m_niPhase = kPhaseIn;
+        return true;
+    }
+}
+
+// ---- The tuning choice ------------------------------------------------------------------------------------------
+
+bool MenuStoryModeEnd::Mode_B06108() {
+    return RunGroup(&MenuStoryModeEnd::Mode_B06108_In, &MenuStoryModeEnd::Mode_B06108_Main,
+                    &MenuStoryModeEnd::Mode_B06108_Out);
+}
+
+bool MenuStoryModeEnd::Mode_B06108_In() {
+    m_niResult = kResultNone;
+    switch (m_niSubState) {
+    case 0:
+        m_tuning.Reset();
+        m_tuning.Build();
+        m_niSubState = 1;
+        return false;
+    case 1:
+        m_countdown.Start(kScreenCountdown);
+        if (MenuLayoutCover* cover = Cover()) {
+            const int color = menu::GetGameModeColor();
+            if (!cover->IsHeaderLock()) {
+                cover->SetHeaderType(kTuningHeader);
+            }
+            cover->SetFooterKey(kTuningKeySet, color);
+            cover->SetTitle(TuningTitle(Info::GetNextTuneComplete(), Info::IsChangingCar(), Info::IsSpecialCar()));
+            cover->SetHeaderColor(color);
+        }
+        SetStrMenuLayoutText(kHelpTextEntry, menu::Message(kHelpMessage));
+        ShowCountdown();
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->SetSubInfo(1, 2);
+        }
+        m_tuning.In();
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->In();
+        }
+        m_niSubState = 2;
+        return false;
+    case 2:
+        if (m_tuning.IsInEnd() && IsCoverInEnd()) {
+            m_niSubState = 3;
+        }
+        return false;
+    default:
+        m_tuning.Go(MenuLayoutTuning::kInput);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeEnd::Mode_B06108_Main() {
+    m_countdown.Update();
+    ShowCountdown();
+    if (m_tuning.IsEnd()) {
+        m_tuning.Go(MenuLayoutTuning::kApply);
+        m_niResult = kResultDecided;
+        return true;
+    }
+    if (!m_countdown.IsTimeUp()) {
+        return false;
+    }
+    // The step shown when the time ran out is the one taken.
+    m_tuning.Go(MenuLayoutTuning::kApply);
+    m_niResult = kResultTimeUp;
+    m_tuning.GetMovie().PlaySEDecide();
+    return true;
+}
+
+bool MenuStoryModeEnd::Mode_B06108_Out() {
+    switch (m_niSubState) {
+    case 0:
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->Out();
+        }
+        m_tuning.Out();
+        m_niSubState = 1;
+        return false;
+    case 1:
+        if (m_tuning.IsOutEnd() && IsCoverOutEnd()) {
+            m_niSubState = 2;
+        }
+        return false;
+    default:
+        m_tuning.Go(MenuLayoutTuning::kIdle);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+// ---- The tuning effect --------------------------------------------------------------------------------------------
+
+bool MenuStoryModeEnd::Mode_B06109() {
+    return RunGroup(&MenuStoryModeEnd::Mode_B06109_In, &MenuStoryModeEnd::Mode_B06109_Main,
+                    &MenuStoryModeEnd::Mode_B06109_Out);
+}
+
+bool MenuStoryModeEnd::Mode_B06109_In() {
+    m_niResult = kResultNone;
+    switch (m_niSubState) {
+    case 0:
+        m_effect.Reset();
+        m_effect.Build();
+        m_effect.Go(MenuLayoutTuningEffect::kCarSetUp);
+        m_niSubState = 1;
+        return false;
+    case 1:
+        if (m_effect.IsCarReady()) {
+            m_niSubState = 2;
+        }
+        return false;
+    case 2:
+        m_countdown.Start(kScreenCountdown);
+        m_effect.In();
+        m_niSubState = 3;
+        return false;
+    case 3:
+        if (m_effect.IsInEnd()) {
+            m_niSubState = 4;
+        }
+        return false;
+    default:
+        m_effect.Go(MenuLayoutTuningEffect::kIdle);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeEnd::Mode_B06109_Main() {
+    using Effect = MenuLayoutTuningEffect;
+    m_countdown.Update();
+    switch (m_niSubState) {
+    case 0:
+        if (m_effect.IsFlashOut()) {
+            m_effect.Go(Effect::kCarRebuild);
+            m_niSubState = 1;
+        }
+        return false;
+    case 1:
+        if (m_effect.IsInEnd_PartsChange()) {
+            m_effect.Go(Effect::kCarSet);
+            m_niSubState = 2;
+        }
+        return false;
+    case 2:
+        if (m_effect.IsPowerHandlingUp()) {
+            m_effect.Go(Effect::kWait);
+            m_niSubState = 3;
+        }
+        return false;
+    case 3:
+        if (m_effect.IsTuningFinish()) {
+            m_effect.Go(Effect::kCamera);
+            m_niSubState = 4;
+        }
+        return false;
+    case 4:
+        if (m_effect.IsCameraEnd()) {
+            if (Info::GetTuneComplete() >= 0) {
+                m_effect.Go(Effect::kInComplete);
+                m_niSubState = 5;
+            } else {
+                m_niSubState = 7;
+            }
+        }
+        return false;
+    case 5:
+        if (m_effect.IsCompleteInEnd()) {
+            m_effect.Go(Effect::kOutComplete);
+            m_niSubState = 6;
+        }
+        return false;
+    case 6:
+        if (m_effect.IsCompleteOutEnd()) {
+            m_niSubState = 7;
+        }
+        return false;
+    default:
+        m_effect.Go(Effect::kEnd);
+        m_niResult = kResultTimeUp;
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeEnd::Mode_B06109_Out() {
+    switch (m_niSubState) {
+    case 0:
+        m_effect.Out();
+        m_niSubState = 1;
+        return false;
+    case 1:
+        if (m_effect.IsOutEnd()) {
+            m_niSubState = 2;
+        }
+        return false;
+    case 2:
+        m_effect.Go(MenuLayoutTuningEffect::kRelease);
+        m_niSubState = 3;
+        return false;
+    case 3:
+        if (m_effect.IsReleased()) {
+            m_niSubState = 4;
+        }
+        return false;
+    default:
+        m_effect.Go(MenuLayoutTuningEffect::kIdle);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+// ---- The finish event ---------------------------------------------------------------------------------------------
+
+bool MenuStoryModeEnd::Mode_B06110(LayoutScript* script) {
+    m_pScript = script;
+    return RunGroup(&MenuStoryModeEnd::Mode_B06110_In, &MenuStoryModeEnd::Mode_B06110_Main,
+                    &MenuStoryModeEnd::Mode_B06110_Out);
+}
+
+void MenuStoryModeEnd::GiveEventVolume(const char* phase) {
+    SoundManager* sound = SoundManager::GetInstance();
+    if (sound == nullptr || !sound->SetVolumeEventBGM(m_fEventBgmVolume)) {
+        Sys::Printf(Sys::kLogWarning, "MenuStoryModeEnd::%s(). SetVolumeEventBGM( %f ) falid...\n", phase,
+                    m_fEventBgmVolume);
+    }
+}
+
+bool MenuStoryModeEnd::Mode_B06110_In() {
+    m_niResult = kResultNone;
+    switch (m_niSubState) {
+    case 0:
+        if (m_pScript != nullptr) {
+            m_pScript->LoadScript(FinishScriptName(CurrentEpisode()));
+        }
+        m_niEventScript = 0;
+        if (HasMusic() && m_pScript != nullptr && m_pScript->GetSelectLayout() != nullptr) {
+            m_fEventBgmLevel = 1.0f;
+            m_fEventBgmFade = -1.0f;
+            m_fEventBgmVolume = 1.0f;
+            GiveEventVolume("Mode_B06110_In");
+            if (SoundManager* sound = SoundManager::GetInstance()) {
+                m_niSavedVolumeMode = sound->GetVolumes().mode;
+                sound->SetVolumeMode(kEventVolumeMode);
+            }
+        }
+        m_niSubState = 1;
+        return false;
+    case 1:
+        m_countdown.Start(0);
+        // A finish script that is missing has ended at once: the event adds nothing.
+        if (m_pScript != nullptr && !m_pScript->IsEnd()) {
+            m_niEventScript = 1;
+            if (MenuLayoutFader* wipe = Wipe()) {
+                wipe->GetMovie().SetDrawEnable(true);
+                wipe->SetWipe(MenuLayoutFader::kWipeIn);
+            }
+        }
+        m_niSubState = 2;
+        return false;
+    case 2:
+        if (m_niEventScript != 0 && Wipe() != nullptr && !Wipe()->IsWipeEnd()) {
+            return false;
+        }
+        m_niSubState = 3;
+        return false;
+    default:
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeEnd::Mode_B06110_Main() {
+    m_countdown.Update();
+    SoundManager* sound = SoundManager::GetInstance();
+    if (sound != nullptr && sound->GetVolumes().mode == kEventVolumeMode) {
+        if (m_pScript != nullptr && m_pScript->GetSelectLayout() != nullptr) {
+            if (m_fEventBgmFade > 0.0f) {
+                m_fEventBgmVolume -= m_fEventBgmFade;
+            } else {
+                m_fEventBgmVolume = m_fEventBgmLevel;
+            }
+            GiveEventVolume("Mode_B06110_Main");
+        } else {
+            Sys::Printf(Sys::kLogWarning, "MenuStoryModeEnd::Mode_B06110_Main(). pFlash is NULL.\n");
+        }
+    }
+    if (m_niEventScript == 0 || m_pScript == nullptr || m_pScript->IsEnd()) {
+        m_niResult = kResultTimeUp;
+        return true;
+    }
+    return false;
+}
+
+bool MenuStoryModeEnd::Mode_B06110_Out() {
+    const bool uncover = m_niEventScript != 0 && CurrentEpisode() != Info::kLastEpisode && Wipe() != nullptr;
+    switch (m_niSubState) {
+    case 0:
+        if (uncover) {
+            Wipe()->GetMovie().SetDrawEnable(true);
+            Wipe()->SetWipe(MenuLayoutFader::kWipeOut);
+        }
+        m_niSubState = 1;
+        return false;
+    case 1:
+        if (uncover && !Wipe()->IsWipeEnd()) {
+            return false;
+        }
+        if (HasMusic()) {
+            SoundManager* sound = SoundManager::GetInstance();
+            // Only a mode that was saved is put back.
+            if (sound != nullptr && m_niSavedVolumeMode >= 0) {
+                sound->SetVolumeMode(m_niSavedVolumeMode);
+                m_niSavedVolumeMode = -1;
+            }
+            if (sound != nullptr && CurrentEpisode() != Info::kLastEpisode) {
+                sound->playBGM(kMenuBgm, 0);
+            }
+        }
+        m_niSubState = 2;
+        return false;
+    default:
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+// ---- The awards ---------------------------------------------------------------------------------------------------
+
+int MenuStoryModeEnd::MeterKind() const {
+    return Info::GetNoLossClearAward() == 1 ? MenuLayoutGetItem::kSecondMeter : MenuLayoutGetItem::kFirstMeter;
+}
+
+bool MenuStoryModeEnd::AwardIn(int kind) {
+    m_niResult = kResultNone;
+    switch (m_niSubState) {
+    case 0:
+        m_item.Reset();
+        m_item.SetItem(kind);
+        m_niSubState = 1;
+        return false;
+    case 1:
+        m_countdown.Start(kScreenCountdown);
+        m_item.In(kind);
+        m_niSubState = 2;
+        return false;
+    case 2:
+        if (m_item.IsInEnd(kind)) {
+            m_niSubState = 3;
+        }
+        return false;
+    default:
+        m_item.Go(kind);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeEnd::AwardMain(int /*kind*/) {
+    m_countdown.Update();
+    if (m_item.IsEnd()) {
+        m_niResult = kResultDecided;
+    } else if (m_countdown.IsTimeUp()) {
+        m_niResult = kResultTimeUp;
+    } else {
+        return false;
+    }
+    m_item.Go(MenuLayoutGetItem::kEnd);
+    return true;
+}
+
+bool MenuStoryModeEnd::AwardOut(int kind) {
+    switch (m_niSubState) {
+    case 0:
+        m_item.Out(kind);
+        m_niSubState = 1;
+        return false;
+    case 1:
+        if (m_item.IsOutEnd(kind)) {
+            m_niSubState = 2;
+        }
+        return false;
+    default:
+        m_item.Go(MenuLayoutGetItem::kIdle);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeEnd::Mode_B06111() {
+    return RunGroup(&MenuStoryModeEnd::Mode_B06111_In, &MenuStoryModeEnd::Mode_B06111_Main,
+                    &MenuStoryModeEnd::Mode_B06111_Out);
+}
+
+bool MenuStoryModeEnd::Mode_B06111_In() {
+    return AwardIn(MenuLayoutGetItem::kMusic);
+}
+
+bool MenuStoryModeEnd::Mode_B06111_Main() {
+    return AwardMain(MenuLayoutGetItem::kMusic);
+}
+
+bool MenuStoryModeEnd::Mode_B06111_Out() {
+    return AwardOut(MenuLayoutGetItem::kMusic);
+}
+
+bool MenuStoryModeEnd::Mode_B06112() {
+    return RunGroup(&MenuStoryModeEnd::Mode_B06112_In, &MenuStoryModeEnd::Mode_B06112_Main,
+                    &MenuStoryModeEnd::Mode_B06112_Out);
+}
+
+bool MenuStoryModeEnd::Mode_B06112_In() {
+    return AwardIn(MeterKind());
+}
+
+bool MenuStoryModeEnd::Mode_B06112_Main() {
+    return AwardMain(MeterKind());
+}
+
+bool MenuStoryModeEnd::Mode_B06112_Out() {
+    return AwardOut(MeterKind());
+}
+
+void MenuStoryModeEnd::Commit() {
+    if (!GameInfo::GetInstance().GetUserData().story.StoryWins) {
+        return;
+    }
+    Info::CommitAwards();
+    Info::AdvanceDivision();
+}

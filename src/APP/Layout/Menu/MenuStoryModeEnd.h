@@ -1,0 +1,116 @@
+// What follows a story race: the tuning choice and its effect on the car when the race earned a step, the episode's
+// finish event after a win, the awards for clearing the last episode, and the commit of the awards and the story
+// progress into the play state. The story end sub-mode calls its phase groups in turn; each answers true once its
+// screen has come in, been decided and gone out. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "APP/Layout/Base/LayoutTimerObject.h"
+#include "APP/Layout/Menu/MenuLayoutGetItem.h"
+#include "APP/Layout/Menu/MenuLayoutTuning.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+
+class LayoutScript;
+
+namespace Sys::Device {
+class GameInput;
+}
+
+class MenuStoryModeEnd {
+public:
+    enum Phase : int { kPhaseIn, kPhaseMain, kPhaseOut, kPhaseFinished };
+    enum Result : int { kResultNone, kResultDecided, kResultTimeUp = 3 };
+
+    static constexpr int kScreenCountdown = 10;
+    static constexpr int kHelpMessage = 16001;
+    static constexpr int kEventVolumeMode = 2;
+    static constexpr int kMenuBgm = 5;
+    static constexpr unsigned kFinishHasMusic = 4;
+    static constexpr const char* kFinishScript = "STORY/event/finish%03d";
+
+    MenuStoryModeEnd();
+    virtual ~MenuStoryModeEnd();
+
+    void SetCommonParts(const MenuCommonParts* parts, bool* backgroundShown) {
+        m_pCommon = parts;
+        m_pBackgroundShown = backgroundShown;
+    }
+
+    void Create();
+    void Remove();
+    bool IsRemoving() const;
+    bool IsLoading();
+    void Update();
+    void DrawUpdateText();
+
+    void Mode_WaitCommon();
+    bool IsCommonReady() const { return m_niCommonReady != 0; }
+
+    bool Mode_B06108();                      ///< The tuning choice.
+    bool Mode_B06109();                      ///< The tuning effect.
+    bool Mode_B06110(LayoutScript* script);  ///< The finish event.
+    bool Mode_B06111();                      ///< The music award.
+    bool Mode_B06112();                      ///< The meter award.
+    void Commit();
+
+    int GetResult() const { return m_niResult; }
+    /// The finish script of an episode, "STORY/event/finish" and three digits.
+    static std::string FinishScriptName(int episode);
+    /// The title of the tuning screen by the next milestone.
+    static int TuningTitle(int milestone, bool changingCar, bool specialCar);
+
+    MenuLayoutTuning& GetTuning() { return m_tuning; }
+    MenuLayoutTuningEffect& GetTuningEffect() { return m_effect; }
+    MenuLayoutGetItem& GetItem() { return m_item; }
+
+private:
+    using PhaseStep = bool (MenuStoryModeEnd::*)();
+    bool RunGroup(PhaseStep in, PhaseStep main, PhaseStep out);
+
+    bool Mode_B06108_In();
+    bool Mode_B06108_Main();
+    bool Mode_B06108_Out();
+    bool Mode_B06109_In();
+    bool Mode_B06109_Main();
+    bool Mode_B06109_Out();
+    bool Mode_B06110_In();
+    bool Mode_B06110_Main();
+    bool Mode_B06110_Out();
+    bool Mode_B06111_In();
+    bool Mode_B06111_Main();
+    bool Mode_B06111_Out();
+    bool Mode_B06112_In();
+    bool Mode_B06112_Main();
+    bool Mode_B06112_Out();
+    bool AwardIn(int kind);
+    bool AwardMain(int kind);
+    bool AwardOut(int kind);
+    int MeterKind() const;
+
+    MenuLayoutCover* Cover() const { return m_pCommon != nullptr ? m_pCommon->cover : nullptr; }
+    MenuLayoutFader* Wipe() const { return m_pCommon != nullptr ? m_pCommon->fader2 : nullptr; }
+    bool IsCoverInEnd() const;
+    bool IsCoverOutEnd() const;
+    void ShowCountdown();
+    void GiveEventVolume(const char* phase);
+
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+    int m_niEnd = 0;
+    int m_niCommonReady = 0;
+    int m_niEventScript = 0;
+    int m_niPhase = kPhaseIn;
+    int m_niResult = kResultNone;
+    int m_niSubState = 0;
+    int m_niSavedVolumeMode = -1;  ///< -1 while nothing has been saved.
+    float m_fEventBgmVolume = 0.0f;
+    float m_fEventBgmLevel = 1.0f;  ///< The event music's level and fade step while the finish event runs.
+    float m_fEventBgmFade = -1.0f;
+    LayoutTimerObject m_countdown;
+    const MenuCommonParts* m_pCommon = nullptr;
+    bool* m_pBackgroundShown = nullptr;
+    LayoutScript* m_pScript = nullptr;
+    MenuLayoutTuning m_tuning;
+    MenuLayoutTuningEffect m_effect;
+    MenuLayoutGetItem m_item;
+};

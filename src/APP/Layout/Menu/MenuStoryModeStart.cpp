@@ -1,0 +1,467 @@
+#include "APP/Layout/Menu/MenuStoryModeStart.h"
+
+#include "APP/Device/Lamp/LedManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuLayoutBG.h"
+#include "APP/Layout/Menu/MenuLayoutCover.h"
+#include "APP/Layout/Menu/MenuLayoutMessages.h"
+#include "APP/Layout/Menu/MenuStoryInfo.h"
+#include "APP/Layout/Script/LayoutScript.h"
+
+namespace {
+
+using Mode::GameInfo;
+using Info = MenuStoryInfo;
+
+constexpr int kStoryKeySet = 1;
+constexpr int kBackKeySet = 3;
+constexpr int kTimeKeySet = 2;
+constexpr int kStoryHeader = 2;
+constexpr int kTimeHeader = 0;
+constexpr int kTimeOfDaySelects = 3;  ///< Divisions cleared before the time of day may be chosen.
+
+void Go(auto& screen, StorySelectStep step) {
+    screen.Go(static_cast<int>(step));
+}
+
+}  // namespace
+
+MenuStoryModeStart::MenuStoryModeStart() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
+    const auto regist = [&](std::function<void()> draw, int layer) {
+        layers.Regist(std::move(draw), layer, menu::kMarkStoryStart);
+    };
+    regist([this] { m_carSetting.Draw(); }, menu::kLayerScreen);
+    regist([this] { m_course.Draw(); }, menu::kLayerMap);
+    regist([this] { m_episodeSel.Draw(); }, menu::kLayerScreen);
+    regist([this] { m_storySel.Draw(); }, menu::kLayerScreen);
+    regist([this] { m_timeSel.Draw(); }, menu::kLayerScreen);
+}
+
+MenuStoryModeStart::~MenuStoryModeStart() {
+    LayoutLayerMgr::GetInstance().Unregist(menu::kMarkStoryStart);
+}
+
+void MenuStoryModeStart::Create() {
+    m_timeSel.Create();
+    m_carSetting.Create();
+    m_course.Create();
+    m_episodeSel.Create();
+    m_storySel.Create();
+    m_niEnd = 0;
+}
+
+void MenuStoryModeStart::Remove() {
+    m_timeSel.Remove();
+    m_carSetting.Remove();
+    m_course.Remove();
+    m_episodeSel.Remove();
+    m_storySel.Remove();
+}
+
+bool MenuStoryModeStart::IsRemoving() const {
+    return m_timeSel.IsRemoving() || m_carSetting.IsRemoving() || m_course.IsRemoving() || m_episodeSel.IsRemoving() ||
+           m_storySel.IsRemoving();
+}
+
+bool MenuStoryModeStart::IsLoading() {
+    bool loading = m_carSetting.IsLoading();
+    loading = m_course.IsLoading() || loading;
+    loading = m_timeSel.IsLoading() || loading;
+    loading = m_episodeSel.IsLoading() || loading;
+    return m_storySel.IsLoading() || loading;
+}
+
+void MenuStoryModeStart::Update() {
+    m_timeSel.Update();
+    m_carSetting.Update();
+    m_course.Update();
+    m_episodeSel.Update();
+    m_storySel.Update();
+    if (m_niCountdownValue > 0) {
+        m_countdown.Update();
+        m_niCountdownValue = m_countdown.GetCount();
+    }
+}
+
+void MenuStoryModeStart::DrawUpdateText() {
+    m_timeSel.DrawUpdateText();
+    m_carSetting.DrawUpdateText();
+    m_course.DrawUpdateText();
+    m_episodeSel.DrawUpdateText();
+    m_storySel.DrawUpdateText();
+}
+
+// ---- The common parts ---------------------------------------------------------------------------------------------
+
+void MenuStoryModeStart::Mode_WaitCommon() {
+    if (m_pCommon == nullptr) {
+        m_niCommonReady = 1;
+        return;
+    }
+    const auto startBackground = [&] {
+        if (m_pBackgroundShown != nullptr && *m_pBackgroundShown) {
+            return;
+        }
+        if (MenuLayoutBG* background = m_pCommon->background) {
+            background->SetDisp(true);
+            background->In();
+        }
+        if (m_pBackgroundShown != nullptr) {
+            *m_pBackgroundShown = true;
+        }
+    };
+    if (m_pCommon->background != nullptr && m_pCommon->background->IsLoading()) {
+        return;
+    }
+    startBackground();
+    const auto loading = [](auto* part) { return part != nullptr && part->IsLoading(); };
+    if (loading(m_pCommon->cover) || loading(m_pCommon->credit) || loading(m_pCommon->fader1) ||
+        loading(m_pCommon->fader2) || loading(m_pCommon->vsStart)) {
+        return;
+    }
+    m_niCommonReady = 1;
+}
+
+bool MenuStoryModeStart::IsCoverInEnd() const {
+    return Cover() == nullptr || Cover()->IsInEnd();
+}
+
+bool MenuStoryModeStart::IsCoverOutEnd() const {
+    return Cover() == nullptr || Cover()->IsOutEnd();
+}
+
+void MenuStoryModeStart::SetUpCover(int header, int keySet, int title) {
+    MenuLayoutCover* cover = Cover();
+    if (cover == nullptr) {
+        return;
+    }
+    const int color = menu::GetGameModeColor();
+    if (!cover->IsHeaderLock()) {
+        cover->SetHeaderType(header);
+    }
+    cover->SetFooterKey(keySet, color);
+    cover->SetTitle(title);
+    cover->SetHeaderColor(color);
+}
+
+void MenuStoryModeStart::ShowCountdown(int count) {
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->SetTimeCountdown(count);
+    }
+}
+
+bool MenuStoryModeStart::RunGroup(PhaseStep in, PhaseStep main, PhaseStep out) {
+    switch (m_niPhase) {
+    case kPhaseIn:
+        if ((this->*in)()) {
+            m_niPhase = kPhaseMain;
+        }
+        return false;
+    case kPhaseMain:
+        if ((this->*main)()) {
+            m_niPhase = kPhaseOut;
+        }
+        return false;
+    case kPhaseOut:
+        if ((this->*out)()) {
+            m_niPhase = kPhaseFinished;
+        }
+        return false;
+    default:
+        m_niPhase = kPhaseIn;
+        return true;
+    }
+}
+
+// ---- The story select ---------------------------------------------------------------------------------------------
+
+bool MenuStoryModeStart::Mode_B06102() {
+    return RunGroup(&MenuStoryModeStart::Mode_B06102_In, &MenuStoryModeStart::Mode_B06102_Main,
+                    &MenuStoryModeStart::Mode_B06102_Out);
+}
+
+bool MenuStoryModeStart::Mode_B06102_In() {
+    m_niResult = kResultNone;
+    switch (m_niSubState) {
+    case 0:
+        m_storySel.Reset();
+        m_storySel.SetUp(Info::GetDivision());
+        m_niSubState = 1;
+        return false;
+    case 1:
+        if (m_niCountdownValue < 0) {
+            m_niCountdownValue = kStoryCountdown;
+        }
+        m_countdown.Start(m_niCountdownValue);
+        SetUpCover(kStoryHeader, kStoryKeySet, kStoryTitle);
+        ShowCountdown(m_countdown.GetCount());
+        m_storySel.In();
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->In();
+        }
+        m_niSubState = 2;
+        return false;
+    case 2:
+        if (m_storySel.IsInEnd() && IsCoverInEnd()) {
+            m_niSubState = 3;
+        }
+        return false;
+    default:
+        Go(m_storySel, StorySelectStep::kInput);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeStart::Mode_B06102_Main() {
+    ShowCountdown(m_niCountdownValue);
+    if (m_storySel.IsEnd()) {
+        m_niResult = kResultDecided;
+        return true;
+    }
+    if (!m_countdown.IsTimeUp()) {
+        return false;
+    }
+    m_niResult = kResultTimeUp;
+    m_storySel.GetMovie().PlaySEDecide();
+    int story = Info::GetCurrentStory();
+    if (story == Info::kStoriesPerDivision) {
+        story = 0;
+    }
+    const int episode = Info::GetFirstPlayableEpisode(story);
+    m_storySel.SetCursor(story);
+    m_storySel.ShowStory(story);
+    Go(m_storySel, StorySelectStep::kEnd);
+    Info::SetEpisode(story, episode);
+    return true;
+}
+
+bool MenuStoryModeStart::Mode_B06102_Out() {
+    switch (m_niSubState) {
+    case 0:
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->Out();
+        }
+        m_storySel.Out();
+        m_niSubState = 1;
+        return false;
+    case 1:
+        if (m_storySel.IsOutEnd() && IsCoverOutEnd()) {
+            m_niSubState = 2;
+        }
+        return false;
+    default:
+        Go(m_storySel, StorySelectStep::kIdle);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+// ---- The episode select -------------------------------------------------------------------------------------------
+
+bool MenuStoryModeStart::Mode_B06103() {
+    return RunGroup(&MenuStoryModeStart::Mode_B06103_In, &MenuStoryModeStart::Mode_B06103_Main,
+                    &MenuStoryModeStart::Mode_B06103_Out);
+}
+
+bool MenuStoryModeStart::Mode_B06103_In() {
+    m_niResult = kResultNone;
+    const int story = m_storySel.GetCursor();
+    switch (m_niSubState) {
+    case 0:
+        m_episodeSel.Reset();
+        m_episodeSel.Build(story * Info::kEpisodesPerStory + Info::GetDivision() * Mode::kEpisodesPerDivision);
+        m_niSubState = 1;
+        return false;
+    case 1: {
+        m_countdown.Start(m_niCountdownValue);
+        const bool timeLeft = m_niCountdownValue > 0;
+        SetUpCover(kStoryHeader, timeLeft ? kBackKeySet : kStoryKeySet, kEpisodeTitle);
+        ShowCountdown(m_countdown.GetCount());
+        // Going back restarts nothing, so without time left there is nothing to go back for.
+        m_episodeSel.SetBackRefused(!timeLeft);
+        m_episodeSel.In();
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->In();
+        }
+        m_niSubState = 2;
+        return false;
+    }
+    case 2:
+        if (m_episodeSel.IsInEnd() && IsCoverInEnd()) {
+            m_niSubState = 3;
+        }
+        return false;
+    default:
+        Go(m_episodeSel, StorySelectStep::kInput);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeStart::Mode_B06103_Main() {
+    ShowCountdown(m_niCountdownValue);
+    const int story = m_storySel.GetCursor();
+    if (m_episodeSel.IsEnd()) {
+        if (m_episodeSel.IsBack()) {
+            m_niResult = kResultBack;
+        } else {
+            m_niResult = kResultDecided;
+            Info::SetEpisode(story, m_episodeSel.GetCursor());
+        }
+        return true;
+    }
+    if (!m_countdown.IsTimeUp()) {
+        return false;
+    }
+    m_niResult = kResultTimeUp;
+    m_episodeSel.GetMovie().PlaySEDecide();
+    const int episode = Info::GetFirstPlayableEpisode(story);
+    m_episodeSel.SelAnimation(episode, Info::SetEpisode(story, episode));
+    Go(m_episodeSel, StorySelectStep::kEnd);
+    return true;
+}
+
+bool MenuStoryModeStart::Mode_B06103_Out() {
+    switch (m_niSubState) {
+    case 0:
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->Out();
+        }
+        m_episodeSel.Out();
+        m_niSubState = 1;
+        return false;
+    case 1: {
+        if (!m_episodeSel.IsOutEnd() || !IsCoverOutEnd()) {
+            return false;
+        }
+        // The wipe leads into the race; the car settings and the time select bring their own screens.
+        const GameInfo& game = GameInfo::GetInstance();
+        const bool timeSelectFollows = game.GetUserData().story.ClearDivCount >= kTimeOfDaySelects;
+        MenuLayoutFader* fader = m_pCommon != nullptr ? m_pCommon->fader1 : nullptr;
+        if (game.GetUserData().tuning.IsTotalOver20() || m_niResult == kResultBack || timeSelectFollows ||
+            fader == nullptr) {
+            m_niSubState = 3;
+        } else {
+            fader->GetMovie().SetDrawEnable(true);
+            fader->SetWipe(MenuLayoutFader::kWipeIn);
+            m_niSubState = 2;
+        }
+        return false;
+    }
+    case 2:
+        if (m_pCommon->fader1->IsWipeEnd()) {
+            m_niSubState = 3;
+        }
+        return false;
+    default:
+        Go(m_episodeSel, StorySelectStep::kIdle);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+// ---- The time of day and the music --------------------------------------------------------------------------------
+
+bool MenuStoryModeStart::Mode_B02101() {
+    return RunGroup(&MenuStoryModeStart::Mode_B02101_In, &MenuStoryModeStart::Mode_B02101_Main,
+                    &MenuStoryModeStart::Mode_B02101_Out);
+}
+
+bool MenuStoryModeStart::Mode_B02101_In() {
+    m_niResult = kResultNone;
+    switch (m_niSubState) {
+    case 0:
+        m_timeSel.Reset();
+        m_timeSel.Build();
+        m_niSubState = 1;
+        return false;
+    case 1:
+        m_niCountdownValue = kTimeCountdown;
+        m_countdown.Start(m_niCountdownValue);
+        SetUpCover(kTimeHeader, kTimeKeySet, kTimeTitle);
+        SetStrMenuLayoutText(0, "");
+        ShowCountdown(m_countdown.GetCount());
+        LedManager::SetViewLampBlink(true);
+        m_timeSel.In();
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->In();
+        }
+        m_niSubState = 2;
+        return false;
+    case 2:
+        if (m_timeSel.IsInEnd() && IsCoverInEnd()) {
+            m_niSubState = 3;
+        }
+        return false;
+    default:
+        Go(m_timeSel, StorySelectStep::kInput);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+bool MenuStoryModeStart::Mode_B02101_Main() {
+    ShowCountdown(m_countdown.GetCount());
+    if (m_timeSel.IsEnd()) {
+        m_niResult = kResultDecided;
+        return true;
+    }
+    if (!m_countdown.IsTimeUp()) {
+        return false;
+    }
+    m_niResult = kResultTimeUp;
+    m_timeSel.GetSelector().PlaySEDecide();
+    Go(m_timeSel, StorySelectStep::kEnd);
+    return true;
+}
+
+bool MenuStoryModeStart::Mode_B02101_Out() {
+    switch (m_niSubState) {
+    case 0:
+        LedManager::SetViewLampBlink(false);
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->Out();
+        }
+        m_timeSel.Out();
+        m_niSubState = 1;
+        return false;
+    case 1:
+        if (m_timeSel.IsOutEnd() && IsCoverOutEnd()) {
+            m_niSubState = 2;
+        }
+        return false;
+    default:
+        Go(m_timeSel, StorySelectStep::kIdle);
+        m_niSubState = 0;
+        return true;
+    }
+}
+
+// ---- The car settings and the race ----------------------------------------------------------------------------------
+
+bool MenuStoryModeStart::Mode_SettingScript(LayoutScript* script) {
+    switch (m_niPhase) {
+    case kPhaseIn:
+        if (script != nullptr) {
+            script->LoadScript("setting");
+        }
+        m_niPhase = kPhaseMain;
+        return false;
+    case kPhaseMain:
+        if (script == nullptr || script->IsEnd()) {
+            m_niPhase = kPhaseOut;
+        }
+        return false;
+    default:
+        m_niPhase = kPhaseIn;
+        return true;
+    }
+}
+
+void MenuStoryModeStart::ApplyStoryConfig() {
+    Info::ApplyStoryConfig();
+}
