@@ -1,5 +1,5 @@
-// effect_compiler SOURCE_DIR TREE_DIR: makes what SOURCE_DIR/effects.txt lists: the effects' texture files and the
-// aura's shell models.
+// effect_compiler SOURCE_DIR TREE_DIR: makes what SOURCE_DIR/effects.txt lists: the effects' texture files, the
+// aura's shell models, and the models and motions of the stage effects, the rail runners and the fireworks.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,6 +8,7 @@
 #include "APP/Shader/Programs.h"
 #include "engine/Draw/DrawStates.h"
 #include "tools/Model/ModelWriter.h"
+#include "tools/Motion/MotionWriter.h"
 #include "tools/Support/Output.h"
 #include "tools/Support/SourceLine.h"
 #include "tools/Texture/TextureWriter.h"
@@ -96,16 +97,150 @@ common::Bytes Shell(const tools::SourceLine& line) {
     return tools::WriteModel({.groups = {{.meshes = {mesh}}}});
 }
 
+/// The stage effects' material: the effect model program, added, with one texture of its own.
+tools::Material GlowMaterial(std::uint32_t texture) {
+    using namespace Sys::Shader;
+    tools::Material material{.shader = MakeIndex(kCategoryPlain, 0x314), .textures = {tools::BindTexture(texture)}};
+    material.flags = QO::Model::kLayerTranslucent | QO::Model::kLayerUnsorted | QO::Model::kLayerNoDepthWrite;
+    material.blendCode = qoBlendAdd;
+    return material;
+}
+
+tools::ModelVertex Corner(float x, float y, float u, float v) {
+    tools::ModelVertex point;
+    point.position = {x, y, 0.0f};
+    point.normal = {0.0f, 0.0f, 1.0f};
+    point.uv[0] = {u, v};
+    return point;
+}
+
+/// A quad in the x-y plane, seen from both sides.
+void AddCard(tools::ModelMesh& mesh, const std::array<qoVector3, 4>& corners) {
+    const auto at = [&](int i, float u, float v) { return Corner(corners[i].x, corners[i].y, u, v); };
+    mesh.AddQuad(at(0, 0, 1), at(1, 1, 1), at(2, 1, 0), at(3, 0, 0));
+    mesh.AddQuad(at(3, 0, 0), at(2, 1, 0), at(1, 1, 1), at(0, 0, 1));
+}
+
+/// One group, moved by node 0 of a motion when it has one.
+common::Bytes WriteGroup(tools::ModelMesh mesh) {
+    tools::ModelGroup group{.meshes = {std::move(mesh)}};
+    group.flags = QO::Model::kGroupOwnMatrix;
+    group.node = 0;
+    return tools::WriteModel({.groups = {group}});
+}
+
+common::Bytes GlowTextures(const tools::SourceLine& line, int count) {
+    const auto first = static_cast<std::uint32_t>(std::stoul(line.Text("index"), nullptr, 0));
+    tools::TextureWriter writer;
+    for (int picture = 0; picture < count; ++picture) {
+        writer.Add(Glow(ReadColor(line), picture % 2 == 0 ? 0 : 1, false), {.index = first + picture});
+    }
+    return writer.Write();
+}
+
+/// An upright ring, to stand over the road.
+void WriteHalo(const tools::SourceLine& line, const std::string& path) {
+    const float radius = static_cast<float>(line.Number("radius", 50));
+    constexpr float kBand = 6.0f;
+    tools::ModelMesh mesh;
+    mesh.passes[0] = GlowMaterial(static_cast<std::uint32_t>(std::stoul(line.Text("index"), nullptr, 0)));
+    for (int side = 0; side < kShellSides; ++side) {
+        const auto point = [&](int at, float r) {
+            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(at) / kShellSides;
+            return qoVector3{r * std::cos(angle), r * std::sin(angle), 0.0f};
+        };
+        AddCard(mesh, {point(side, radius - kBand), point(side + 1, radius - kBand), point(side + 1, radius + kBand),
+                       point(side, radius + kBand)});
+    }
+    tools::WriteOutput(path + ".qod", WriteGroup(std::move(mesh)));
+    tools::WriteOutput(path + ".qot", GlowTextures(line, 1));
+}
+
+/// A motion that turns node 0 about its z axis once in `period` frames, for ever.
+void WriteSpin(const tools::SourceLine& line, const std::string& path) {
+    const float period = static_cast<float>(line.Number("period", 240));
+    tools::ActorDescription actor;
+    actor.nodes.push_back(Sys::MotionNode{});
+    tools::ChannelDescription turn{.property = Sys::MotionProperty::kRotationDegrees + 2,
+                                   .kind = Sys::Interpolation::Linear,
+                                   .keys = {0.0f, 0.0f, period, 360.0f}};
+    actor.transformMotion =
+        tools::MotionDescription{.start = 0.0f, .end = period, .groups = {{.target = 0, .channels = {turn}}}};
+    tools::WriteOutput(path + ".ACT", tools::buildMotionResource(actor));
+}
+
+/// Numbered frames PATH001.qod... of cards that grow from frame to frame, and their textures PATH.qot. A "burst" is a
+/// star of streaks; otherwise each frame is one soft light.
+void WriteFrames(const tools::SourceLine& line, const std::string& path) {
+    const int frames = static_cast<int>(line.Number("frames", 4));
+    const float size = static_cast<float>(line.Number("size", 20));
+    const bool burst = line.Text("look") == "burst";
+    const auto first = static_cast<std::uint32_t>(std::stoul(line.Text("index"), nullptr, 0));
+    for (int frame = 0; frame < frames; ++frame) {
+        tools::ModelMesh mesh;
+        mesh.passes[0] = GlowMaterial(first + static_cast<std::uint32_t>(frame));
+        const float grown = size * (1.0f + static_cast<float>(frame) / static_cast<float>(frames));
+        if (burst) {
+            constexpr int kStreaks = 12;
+            for (int streak = 0; streak < kStreaks; ++streak) {
+                const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(streak) / kStreaks;
+                const qoVector3 along = {std::cos(angle), std::sin(angle), 0.0f};
+                const qoVector3 across = {-along.y * grown * 0.08f, along.x * grown * 0.08f, 0.0f};
+                const float inner = grown * 0.3f;
+                AddCard(mesh, {qoVector3{along.x * inner - across.x, along.y * inner - across.y, 0},
+                               qoVector3{along.x * inner + across.x, along.y * inner + across.y, 0},
+                               qoVector3{along.x * grown + across.x, along.y * grown + across.y, 0},
+                               qoVector3{along.x * grown - across.x, along.y * grown - across.y, 0}});
+            }
+        } else {
+            const float half = grown * 0.5f;
+            AddCard(mesh, {qoVector3{-half, -half, 0}, qoVector3{half, -half, 0}, qoVector3{half, half, 0},
+                           qoVector3{-half, half, 0}});
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", frame + 1);
+        tools::WriteOutput(path + number + ".qod", WriteGroup(std::move(mesh)));
+    }
+    tools::WriteOutput(path + ".qot", GlowTextures(line, frames));
+}
+
 void CompileAll(const fs::path& sources, const fs::path& tree) {
+    std::vector<std::string> stages;
     for (const tools::SourceLine& line : tools::ReadSourceLines(sources / "effects.txt")) {
         const std::string& kind = line.Word(0);
-        const fs::path path = tree / "data" / line.Word(1);
-        if (kind == "textures") {
-            tools::WriteOutput(path.string() + ".qot", Textures(line));
-        } else if (kind == "aura") {
-            tools::WriteOutput(path.string() + ".qod", Shell(line));
+        if (kind == "stages") {
+            stages.clear();
+            for (const std::string& map : line.List("maps")) {
+                stages.push_back(map + 'D');
+                stages.push_back(map + 'N');
+            }
+            continue;
+        }
+        // "{stage}" in a path stands for each stage in turn.
+        std::vector<std::string> paths;
+        const std::string pattern = line.Word(1);
+        if (const std::size_t at = pattern.find("{stage}"); at != std::string::npos) {
+            for (const std::string& stage : stages) {
+                paths.push_back(std::string(pattern).replace(at, 7, stage));
+            }
         } else {
-            line.Fail("expected textures or aura");
+            paths.push_back(pattern);
+        }
+        for (const std::string& relative : paths) {
+            const std::string path = (tree / "data" / relative).string();
+            if (kind == "textures") {
+                tools::WriteOutput(path + ".qot", Textures(line));
+            } else if (kind == "aura") {
+                tools::WriteOutput(path + ".qod", Shell(line));
+            } else if (kind == "halo") {
+                WriteHalo(line, path);
+            } else if (kind == "spin") {
+                WriteSpin(line, path);
+            } else if (kind == "frames") {
+                WriteFrames(line, path);
+            } else {
+                line.Fail("expected stages, textures, aura, halo, spin or frames");
+            }
         }
     }
 }

@@ -12,6 +12,7 @@ using course::Point;
 using SegmentTest = std::function<bool(const course::Area& area, int cut)>;
 
 /// A key is an effect set's name behind eleven characters of the course's own.
+constexpr const char* kEffectKeyPrefix = "EFFECT_POS_";
 constexpr const char* kTunnelEffect = "EFFECT_POS_SET_PE_Tunnel";
 
 /// Two triangles that face upwards. The corners are near left, near right, far left and far right.
@@ -49,8 +50,7 @@ std::array<qoVector3, 4> GetFootprint(const course::Section& near, const course:
 }
 
 /// One entry for each section that holds a part of the chosen segments.
-std::string WriteZones(const Region& region, const char* table, const SegmentTest& chosen,
-                       const std::string& fields = "") {
+std::string WriteZoneEntries(const Region& region, const SegmentTest& chosen, const std::string& fields) {
     std::map<Tile, std::string> polygons;
     for (const course::Area* area : region.GetAreas()) {
         for (int cut = 0; cut + 1 < std::ssize(area->sections); ++cut) {
@@ -67,7 +67,7 @@ std::string WriteZones(const Region& region, const char* table, const SegmentTes
             }
         }
     }
-    std::string text = std::string(table) + " = {\n";
+    std::string text;
     int id = 0;
     for (const District& district : region.GetDistricts()) {
         ++id;
@@ -75,7 +75,16 @@ std::string WriteZones(const Region& region, const char* table, const SegmentTes
             text += "{id = " + std::to_string(id) + ", " + fields + '\n' + polygons[district.tile] + "},\n";
         }
     }
-    return text + "}\n";
+    return text;
+}
+
+std::string WriteZones(const Region& region, const char* table, const SegmentTest& chosen,
+                       const std::string& fields = "") {
+    return std::string(table) + " = {\n" + WriteZoneEntries(region, chosen, fields) + "}\n";
+}
+
+std::string NameField(const std::string& key) {
+    return "name = \"" + key + "\",";
 }
 
 }  // namespace
@@ -105,8 +114,43 @@ std::string WriteShadows(const Region& region) {
                       [&](const course::Area& area, int cut) { return region.IsCovered(area.sections[cut]); });
 }
 
+std::vector<EffectSpot> FindEffectSpots(const Region& region) {
+    constexpr int kReach = 15;  ///< Cuts before and after the ring: 150 m each way.
+    std::vector<EffectSpot> spots;
+    for (const course::Area* area : region.GetAreas()) {
+        const int cuts = static_cast<int>(area->sections.size());
+        if (cuts < 2 * kReach + 2) {
+            continue;
+        }
+        const int middle = cuts / 2;
+        bool open = true;
+        for (int cut = middle - kReach; cut <= middle + kReach; ++cut) {
+            open = open && !IsInTunnel(*area, cut);
+        }
+        if (open) {
+            spots.push_back({static_cast<int>(spots.size()) + 1, area, middle, middle - kReach, middle + kReach});
+        }
+    }
+    return spots;
+}
+
+std::string GetSpotSetName(const char* kind, const EffectSpot& spot) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", spot.number % 1000);
+    return kind + std::string(number);
+}
+
 std::string WriteEffects(const Region& region) {
-    return WriteZones(region, "EFFECTS", IsInTunnel, std::string("name = \"") + kTunnelEffect + "\",");
+    std::string text = "EFFECTS = {\n" + WriteZoneEntries(region, IsInTunnel, NameField(kTunnelEffect));
+    for (const EffectSpot& spot : FindEffectSpots(region)) {
+        const SegmentTest inside = [&](const course::Area& area, int cut) {
+            return &area == spot.area && cut >= spot.first && cut < spot.last;
+        };
+        for (const char* kind : {kHaloSet, kLanternSet, kFireworksSet}) {
+            text += WriteZoneEntries(region, inside, NameField(kEffectKeyPrefix + GetSpotSetName(kind, spot)));
+        }
+    }
+    return text + "}\n";
 }
 
 /// One sheet under the whole map, sloped as the land is, so that it is always within a fog query's reach.

@@ -2,6 +2,7 @@
 #include <future>
 
 #include "APP/Game/Course/Category.h"
+#include "APP/Game/Effect/Rail/RailFormat.h"
 #include "tools/Course/Scenery/GroundPlan.h"
 #include "tools/Course/Scenery/Roadway.h"
 #include "tools/Course/Scenery/Surroundings.h"
@@ -84,6 +85,9 @@ public:
         WriteText(
             m_data / "Effect/PostEffect" / m_stage / "Info/SET_PE_Tunnel.lua",
             std::string("SET = {name = \"SET_PE_Tunnel\", {float5 = ") + (m_look.night ? "0.6" : "0.66") + "}}\n");
+        for (const EffectSpot& spot : FindEffectSpots(m_region)) {
+            WriteEffectSpot(spot);
+        }
     }
 
 private:
@@ -133,6 +137,68 @@ private:
             WriteRecords(m_data / "Effect/StreetLamp" / m_stage / ("light_pos_sect" + std::to_string(++id) + ".bin"),
                          lamps);
         }
+    }
+
+    /// The spot's three effect sets, and the rails of the lanterns and the fireworks. The models are the effects'.
+    void WriteEffectSpot(const EffectSpot& spot) const {
+        constexpr double kRingHeight = 9.0;       ///< Metres above the road, for a ring of 4.5 m.
+        constexpr double kLanternHeight = 3.5;    ///< Over the right half of the road.
+        constexpr double kFireworksAside = 25.0;  ///< Beyond the road's right edge.
+        constexpr double kFireworksRise = 150.0;
+        const std::vector<course::Section>& cuts = spot.area->sections;
+        const course::Section& middle = cuts[spot.middle];
+        const auto world = [](const course::Section& cut, double right, double up) {
+            return ToWorld(cut.PointAt(right), cut.HeightAt(right) + up);
+        };
+
+        const qoVector3 ahead = world(cuts[spot.middle + 1], 0, 0) - world(middle, 0, 0);
+        const qoVector3 ring = world(middle, 0, kRingHeight);
+        WriteSet("StgEffect", kHaloSet, spot,
+                 {"{name = \"halo.ACT\", model = \"halo.qod\", vec2 = " + Vector(ring) + ", vec3 = {0, " +
+                  std::to_string(std::atan2(ahead.x, ahead.z)) + ", 0}, float5 = 1, int7 = 1}"});
+
+        // Rails are matched by the start of their names, so the numbers have a fixed width.
+        const std::string lane = "lane" + GetSpotSetName("", spot);
+        std::vector<Game::RailPointRecord> points;
+        for (int cut = spot.first; cut <= spot.last; ++cut) {
+            const qoVector3 at = world(cuts[cut], cuts[cut].halfWidth * 0.5, kLanternHeight);
+            points.push_back({at.x, at.y, at.z});
+        }
+        WriteRecords(m_data / "Effect/RailRunner" / m_stage / "Rail" / (lane + ".bin"), points);
+        std::vector<std::string> lanterns;
+        for (int delay = 0; delay < 150; delay += 30) {
+            lanterns.push_back("{name = \"" + lane +
+                               "\", model = \"lantern\", vec2 = {1, 1, 1}, vec3 = {0.25, 0, -1}, int4 = " +
+                               std::to_string(delay) + ", float5 = 15, int6 = 1, int7 = 1}");
+        }
+        WriteSet("RailRunner", kLanternSet, spot, lanterns);
+
+        const std::string sky = "sky" + GetSpotSetName("", spot);
+        const qoVector3 ground = world(middle, middle.halfWidth + kFireworksAside, 0);
+        const qoVector3 top = world(middle, middle.halfWidth + kFireworksAside, kFireworksRise);
+        WriteRecords(m_data / "Effect/FireWorks" / m_stage / "Rail" / (sky + ".bin"),
+                     std::vector<Game::RailPointRecord>{{ground.x, ground.y, ground.z}, {top.x, top.y, top.z}});
+        std::vector<std::string> bursts;
+        for (int delay = 0; delay < 120; delay += 40) {
+            bursts.push_back("{name = \"" + sky +
+                             "\", model = \"burst\", vec2 = {1, 1, 1}, vec3 = {0.1, 0, -1}, int4 = " +
+                             std::to_string(delay) + ", float5 = 20, int6 = 1, int7 = 1}");
+        }
+        WriteSet("FireWorks", kFireworksSet, spot, bursts);
+    }
+
+    void WriteSet(const char* folder, const char* kind, const EffectSpot& spot,
+                  const std::vector<std::string>& params) const {
+        const std::string name = GetSpotSetName(kind, spot);
+        std::string text = "SET = {name = \"" + name + "\",\n";
+        for (const std::string& param : params) {
+            text += "  " + param + ",\n";
+        }
+        WriteText(m_data / "Effect" / folder / m_stage / "Info" / ("SET_" + name.substr(4) + ".lua"), text + "}\n");
+    }
+
+    static std::string Vector(const qoVector3& v) {
+        return "{" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "}";
     }
 
     fs::path m_data;

@@ -301,6 +301,15 @@ void EffectModelObjectBaseEnv::DrawWithMotion(std::uint32_t model, const Sys::Ac
     const Sys::MotionResource* const resource = actor.Resource();
     std::array<qoMatrix, kMaxNodes> output;
     const std::size_t outputCount = BuildNodeMatrices(actor, output);
+    // The engine takes node matrices as they stand, so each is placed by the model's own matrix here.
+    const qoMatrix placement = qoMatrixCurrent();
+    qoMatrixPush();
+    for (std::size_t i = 0; i < outputCount; ++i) {
+        qoMatrixSet(&placement);
+        qoMatrixPreMultiply(&output[i]);
+        qoMatrixGet(&output[i]);
+    }
+    qoMatrixPop();
 
     for (std::uint32_t n = 0; n < resource->MaterialsPresent(); ++n) {
         const Sys::MotionMaterial* const material = getMotionResourceMaterial(resource, n);

@@ -203,3 +203,39 @@ TEST_F(StgEffectSetPlayerTest, EffectManagerReadsTheStageSetsAndTakesEightReques
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+class StarterStageEffectsTest : public StageEffectFixture {};
+
+TEST_F(StarterStageEffectsTest, EverySetOfTheStarterDataFindsItsRingAndItsMotion) {
+    std::filesystem::create_directory_symlink(BuildPath("tree/data/Effect/StgEffect"), "data/Effect/StgEffect");
+    EffectResServerEnv server;
+    EffectModelBankObject bank;
+    StgEffectResourceList lists;
+    LoadStgEffectResource(lists, server);
+    ASSERT_TRUE(WaitUntil([&] { return IsLoadEndStgEffectResource(server); }));
+    StgEffectSetPlayer player(server, bank);
+    player.LoadSets(GetEffectStageName());
+    player.ResolveParams();
+    EffectSetData& sets = player.GetSets();
+    ASSERT_GT(sets.GetSetNum(), 0);
+    for (int index = 0; index < sets.GetSetNum(); ++index) {
+        EffectSet set;
+        ASSERT_TRUE(sets.GetEffectSet(index, &set));
+        ASSERT_EQ(set.mParam.size(), 1u) << set.mName;
+        EXPECT_TRUE(server.IsLoadEndResource(set.mParam[0].mModelID[0], set.mParam[0].mPathID)) << set.mName;
+    }
+    EffectSet first;
+    ASSERT_TRUE(sets.GetEffectSet(0, &first));
+    ASSERT_TRUE(player.Request("EFFECT_POS_" + std::string(first.mName)));
+    player.Update();
+    ASSERT_NE(player.GetSlot(0).instances[0], nullptr);
+    EXPECT_NE(player.GetSlot(0).instances[0]->GetActor(), nullptr);
+    player.Term();
+    ReleaseStgEffectResource(server);
+}
+
+}  // namespace
+}  // namespace test
