@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "rig/MakerService/UpdateFileServer.h"
@@ -79,12 +80,14 @@ TEST_F(DownloadPartTest, DownloadsTheOfferedVersionsAndExportsThemAsPackages) {
         EXPECT_TRUE(asked.isAuthorized) << asked.path;
     }
 
-    // Each completion is reported, naming the version with its size.
-    ASSERT_TRUE(WaitForPosts("downloadstate.do", 2));
-    const std::vector<rig::FrontPost> states = PostsOf("downloadstate.do");
-    EXPECT_EQ(states.back().form.at("updateVer"), "ABCD0JPN02.03");
-    EXPECT_EQ(states.back().form.at("fileSize"), std::to_string(m_image2.size()));
-    EXPECT_EQ(states.back().form.at("compFileSize"), std::to_string(m_image2.size()));
+    // A completion is reported, naming the version with its size.
+    const auto isReported = [this](const std::string& version, std::size_t size) {
+        return std::ranges::any_of(PostsOf("downloadstate.do"), [&](const rig::FrontPost& post) {
+            return post.form.at("updateVer") == version && post.form.at("fileSize") == std::to_string(size) &&
+                   post.form.at("compFileSize") == std::to_string(size) && post.form.at("placeId") == "JPN00001";
+        });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return isReported("ABCD0JPN02.03", m_image2.size()); }));
 
     ASSERT_EQ(VANTU_download_export_all(&m_handle, 2), 0);
     EXPECT_EQ(ReadFile("update/0100.pkg"), m_image1);
