@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "platform/Site/SiteSettings.h"
+
 namespace platform {
 namespace {
 
@@ -56,7 +58,12 @@ ToolResult SimulatedRunner::Run(const ToolCommand& command, ToolOutput /*output*
     }
     const std::string program = std::filesystem::path(command.front()).filename();
     const std::string tool = program == "busybox" ? command.at(1) : program;
-    return {TypicalOutput(tool, command.back()), tool == "arcadepkgmount" ? EXIT_FAILURE : EXIT_SUCCESS};
+    if (tool == "arcadepkgmount") {
+        // No signature is looked at, so a package passes only where the site says that it should.
+        const bool isGood = SiteSetting("simulated.package_check") == "good";
+        return {{}, isGood ? EXIT_SUCCESS : EXIT_FAILURE};
+    }
+    return {TypicalOutput(tool, command.back()), EXIT_SUCCESS};
 }
 
 void SimulatedRunner::SetResult(const std::string& tool, ToolResult result) {

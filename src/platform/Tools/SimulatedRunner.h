@@ -10,7 +10,8 @@
 namespace platform {
 
 /// Answers as the real tools do when all is well. The cable check tells the interface's true state, and the package
-/// check fails, since no signature has been looked at. Any thread.
+/// check fails, since no signature has been looked at, unless the site setting simulated.package_check is "good".
+/// Any thread.
 class SimulatedRunner final : public ToolRunner {
 public:
     ToolResult Run(const ToolCommand& command, ToolOutput output, std::stop_token stop) override;

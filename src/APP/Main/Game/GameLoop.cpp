@@ -1,6 +1,8 @@
 #include "APP/Main/Game/GameLoop.h"
 
 #include "APP/Network/Download/Downloader.h"
+#include "APP/Network/MakerService/Manager/Manager.h"
+#include "APP/Network/MakerService/Manager/NetworkPart.h"
 #include "APP/Network/Relay/Proxy.h"
 #include "APP/Network/Store/Log.h"
 
@@ -12,13 +14,17 @@ Net::Parts MakeNetworkParts() {
     parts.relay = std::make_shared<Net::Proxy>();
     parts.downloader = std::make_shared<Net::Downloader>();
     parts.log = std::make_shared<Net::Log>();
+    parts.makerService = Vantu::MakeNetworkPart();
     return parts;
 }
 
 }  // namespace
 
 CabinetParts MakeGameParts() {
-    return {.makeLoop = [] { return std::make_unique<GameLoop>(); }, .makeNetworkParts = MakeNetworkParts};
+    return {.makeLoop = [] { return std::make_unique<GameLoop>(); },
+            .makeNetworkParts = MakeNetworkParts,
+            .initializeMakerService = [] { Vantu::Manager::Initialize(); },
+            .finalizeMakerService = Vantu::Manager::Finalize};
 }
 
 }  // namespace Sys

@@ -1,5 +1,6 @@
 // The one list of the game's modes.
 #include "APP/Mode/Framework/Framework.h"
+#include "APP/Mode/Framework/MakerService.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
 #include "APP/Mode/Menu/Movie/MovieModes.h"
@@ -13,7 +14,7 @@ namespace Mode {
 
 ModeFactory MakeGameModes() {
     ModeFactory modes;
-    modes.Register<StartUp>(kModeStartUp);
+    modes.Register(kModeStartUp, [] { return std::make_shared<StartUp>(MakeVantuUpdateClient()); });
     modes.Register<RaceStory>(kModeStoryRace);
     modes.Register<RaceTarget>(kModeTargetRace);
     modes.Register<RaceTimeAttack>(kModeTimeAttackRace);

@@ -15,6 +15,7 @@
 #include "APP/Layout/Menu/Links/MenuScreenInstall.h"
 #include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/CarInfo/EntryCarInfo.h"
+#include "APP/Mode/Framework/MakerService.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/LinkedPlay/NetMgr.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
@@ -98,6 +99,7 @@ GameServices::PlayState::PlayState(const common::Clock& clock) {
     info.SetIoBoard(std::make_unique<JvsIoBoard>());
     info.GetLinks().showError = [](const boost::system::error_code& error) { SetErrorMessage(error); };
     info.GetLinks().getCarShapeInfo = getCarShapeInfo;
+    info.GetLinks().getVantuStatus = ReadVantuStatus;
     Sys::Utility::SetTimeZoneSource(GetTimeZoneChoice);
     Sys::Util::SetTerminalQuery([] { return g_isTerminal.load(); });
     Sys::ErrorLog::Manager::Initialize()->Load();

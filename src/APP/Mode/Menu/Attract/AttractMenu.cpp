@@ -12,6 +12,7 @@
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
+#include "APP/Network/MakerService/Manager/Manager.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/Sound/Manager/SoundManager.h"
@@ -135,6 +136,7 @@ void AttractMenuBase::init() {
     }
     SaveBookKeeping();
     SetVolumeMode(kAttractVolume);
+    Sys::Vantu::Manager::SetDownloadEnable(true);
     if (!m_bTerminal) {
         GameInfo& info = GameInfo::GetInstance();
         if (!info.GetPlaceInfo().IsEventMode() && Sys::Setting::GameSetting::GetInstance().Get().mEventMode == 1) {
@@ -178,7 +180,8 @@ bool AttractMenuBase::wait() {
 
 void AttractMenuBase::term() {
     if (!m_bTerminal && GameInfo::GetInstance().GetModeIds().next == kModeDriveMenu) {
-        Sys::Printf(Sys::kLogInfo, "SetDownloadEnable\n");  // No client of the maker's service to tell.
+        Sys::Printf(Sys::kLogInfo, "SetDownloadEnable\n");
+        Sys::Vantu::Manager::SetDownloadEnable(false);  // A play does without the downloads' load.
     }
     SetVolumeMode(kGameVolume);
     AttractInfo::Destroy();

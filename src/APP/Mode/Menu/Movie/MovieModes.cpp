@@ -17,6 +17,7 @@
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/Mode/Menu/Common/ScriptHost.h"
+#include "APP/Network/MakerService/Manager/Manager.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/Sound/Movie/MoviePlayer.h"
 #include "APP/System/Log/Log.h"
@@ -85,7 +86,8 @@ void EndAttractMovie(MoviePlayer& player) {
     AttractInfo::Destroy();
     SetVolumeMode(kGameVolume);
     if (GameInfo::GetInstance().GetModeIds().next == kModeDriveMenu) {
-        Sys::Printf(Sys::kLogInfo, "SetDownloadEnable\n");  // No client of the maker's service to tell.
+        Sys::Printf(Sys::kLogInfo, "SetDownloadEnable\n");
+        Sys::Vantu::Manager::SetDownloadEnable(false);  // A play does without the downloads' load.
     }
 }
 
@@ -293,6 +295,7 @@ void AttractMovie::init() {
     }
 
     SetVolumeMode(kAttractVolume);
+    Sys::Vantu::Manager::SetDownloadEnable(true);
     InitMenuLayoutText();
 
     LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
@@ -625,6 +628,7 @@ void TerminalAttractMovie::init() {
     g_niTerminalRotation = turn.next;
 
     SetVolumeMode(kAttractVolume);
+    Sys::Vantu::Manager::SetDownloadEnable(true);
     InitMenuLayoutText();
     LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
     layers.Clear();
