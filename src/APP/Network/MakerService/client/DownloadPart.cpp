@@ -34,7 +34,7 @@ void SetUpEntry(vantu_context& context, vantu_timer_entry& entry,
     entry.due = kNever;
 }
 
-void OnEngineVersion(vantu_context& context, vantu_version version) {
+void vantu_on_engine_version(vantu_context& context, vantu_version version) {
     {
         const std::lock_guard guard(context.lock);
         context.pendingVersion = version;
@@ -43,7 +43,7 @@ void OnEngineVersion(vantu_context& context, vantu_version version) {
     vantu_timer_wake(&context.timer);
 }
 
-void OnEngineError(vantu_context& context, vantu_version version, const std::string& text, int code) {
+void vantu_on_engine_error(vantu_context& context, vantu_version version, const std::string& text, int code) {
     {
         const std::lock_guard guard(context.lock);
         context.errorVersion = version;
@@ -79,9 +79,9 @@ kovra::KovraParams MakeParams(vantu_context& context) {
     };
     vantu_context* user = &context;
     params.onMessage = [user](kovra::Version version, const std::string& text, int code) {
-        OnEngineError(*user, version, text, code);
+        vantu_on_engine_error(*user, version, text, code);
     };
-    params.onComplete = [user](kovra::Version version) { OnEngineVersion(*user, version); };
+    params.onComplete = [user](kovra::Version version) { vantu_on_engine_version(*user, version); };
     params.codeCheckCrc = kCodeCheckCrc;
     params.codeChunkCrc = kCodeChunkCrc;
     params.codeHttp = kCodeHttp;

@@ -138,6 +138,15 @@ TEST_F(VoskTest, TheHeaderHoldsTheFormatsFields) {
     EXPECT_EQ(Le32(header + 24), kovra::Crc32Update(common::AsBytes("phrase")));
     EXPECT_EQ(Le32(header + 28), 32u);
 
+    // The first block is chained to the fixed IV.
+    const char iv[] = "qortimelvaskudre";
+    std::uint8_t first[16];
+    camellia_decrypt_block(128, reinterpret_cast<const std::uint8_t*>(file.data()) + 32, &key, first);
+    for (int i = 0; i < 16; ++i) {
+        first[i] ^= static_cast<std::uint8_t>(iv[i]);
+    }
+    EXPECT_EQ(Bytes(first, first + 16), Bytes(plain.begin(), plain.begin() + 16));
+
     // The last block decrypts to the plaintext's last byte and fifteen zeros.
     std::uint8_t last[16];
     camellia_decrypt_block(128, reinterpret_cast<const std::uint8_t*>(file.data()) + 48, &key, last);

@@ -138,6 +138,31 @@ TEST_F(DownloadPartTest, AnOfferOfNothingSendsNoStateReport) {
     EXPECT_EQ(VANTU_download_request(&m_handle), -1);
 }
 
+TEST_F(DownloadPartTest, StoppingDuringAPacedTransferReturnsPromptly) {
+    // A front server that has the engine wait a minute between two pieces of 4096 bytes.
+    m_front = std::make_unique<FrontServer>(
+        m_authority,
+        rig::FrontServerSettings{
+            .directory = m_scratch.Path() / "paced", .serialKeyOrder = kKeyOrder, .comSize = 4096, .comTime = 60000});
+    m_front->Start();
+    m_auth.httpsPort = m_front->GetPort();
+    VANTU_set_auth_info(&m_handle, &m_auth);
+    m_front->Offer({m_offers[0]});
+    Authenticate();
+    StartDownload();
+    Context().enginePauseSecond = 1s;
+    VANTU_download_set_external(&m_handle, 1);
+    ASSERT_EQ(VANTU_download_request(&m_handle), 0);
+    ASSERT_TRUE(WaitUntil([this] { return m_files.CountServedBytes(UpdateFileServer::ImagePath(kV1)) > 0; }));
+
+    EXPECT_LT(VANTU_download_get_comp_file_size(&m_handle, kV1), m_image1.size());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(VANTU_download_exit(&m_handle), 0);
+    EXPECT_EQ(VANTU_board_exit(&m_handle), 0);
+    EXPECT_EQ(VANTU_finalize(&m_handle), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "not a minute's pause";
+}
+
 TEST(UpdateDirectoryTest, MarksAndCleans) {
     ScratchDirectory scratch;
     EXPECT_EQ(VANTU_update_path_apply("missing"), -1);

@@ -12,9 +12,9 @@
 
 #include "APP/Network/MakerService/client/Cipher/CipherStream.h"
 
-/// The IV of every file and buffer: part of the format, not a secret.
-inline constexpr std::uint8_t kVoskIv[16] = {'q', 'o', 'r', 't', 'i', 'm', 'e', 'l',
-                                             'v', 'a', 's', 'k', 'u', 'd', 'r', 'e'};
+/// The IV of every file and buffer, its sixteen letters without the terminator: part of the format, not a secret.
+inline constexpr char kVoskIvText[] = "qortimelvaskudre";
+inline const std::uint8_t* const kVoskIv = reinterpret_cast<const std::uint8_t*>(kVoskIvText);
 inline constexpr std::uint16_t kVoskVersion = 0x0100;
 inline constexpr std::int32_t kVoskHeaderSize = 32;
 

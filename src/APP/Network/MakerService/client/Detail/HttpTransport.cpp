@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "APP/Network/MakerService/client/Detail/FormPosts.h"
 
@@ -12,8 +13,10 @@ constexpr std::uint32_t kCallerInitialises = 1;
 constexpr long kDefaultTimeout = 30;
 constexpr long kVerifyHostName = 2;
 
-/// The process-wide start of the HTTP library; the first call decides, later ones only answer.
+/// The process-wide start of the HTTP library; the first call decides, later ones only answer. Locked, since two
+/// handles' first exchanges may meet.
 struct GlobalState {
+    std::mutex lock;
     bool isDecided = false;
     bool isOurs = false;  ///< This library started it, and it worked.
     std::int32_t result = 0;
@@ -53,6 +56,7 @@ std::size_t ReadBody(char* buffer, std::size_t size, std::size_t count, void* us
 }  // namespace
 
 std::int32_t VANTU_net_global_initialize(std::uint32_t flags) {
+    const std::lock_guard guard(g_global.lock);
     if (!g_global.isDecided) {
         g_global.isDecided = true;
         if ((flags & kCallerInitialises) == 0) {
@@ -64,6 +68,7 @@ std::int32_t VANTU_net_global_initialize(std::uint32_t flags) {
 }
 
 void VANTU_net_global_finalize() {
+    const std::lock_guard guard(g_global.lock);
     if (g_global.isOurs) {
         curl_global_cleanup();
         g_global.isOurs = false;
