@@ -156,9 +156,10 @@ void WriteHalo(const tools::SourceLine& line, const std::string& path) {
     tools::WriteOutput(path + ".qot", GlowTextures(line, 1));
 }
 
-/// A motion that turns node 0 about its z axis once in `period` frames, for ever.
+/// A motion that turns node 0 about its z axis once in `period` seconds, for ever: effects step their motions by
+/// seconds of the scene's time.
 void WriteSpin(const tools::SourceLine& line, const std::string& path) {
-    const float period = static_cast<float>(line.Number("period", 240));
+    const float period = static_cast<float>(line.Number("period", 4));
     tools::ActorDescription actor;
     actor.nodes.push_back(Sys::MotionNode{});
     tools::ChannelDescription turn{.property = Sys::MotionProperty::kRotationDegrees + 2,

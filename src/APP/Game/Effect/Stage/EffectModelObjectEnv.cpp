@@ -105,13 +105,12 @@ int EffectModelObjectBaseEnv::execute() {
         m_bank.PopModelBankId(id);
         id = EffectModelBankObject::kNone;
     }
-    {
-        std::lock_guard lock(m_jobMutex);
-        m_niJobModelId = id;
-        m_jobData.reset();
-        m_bExecuted = true;
-        m_bQueued = false;
-    }
+    // Notified under the lock: once a waiter sees the job done it may delete this object.
+    std::lock_guard lock(m_jobMutex);
+    m_niJobModelId = id;
+    m_jobData.reset();
+    m_bExecuted = true;
+    m_bQueued = false;
     m_jobDone.notify_all();
     return 0;
 }

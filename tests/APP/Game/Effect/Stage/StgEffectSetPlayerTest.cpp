@@ -1,6 +1,7 @@
 #include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/Game/Effect/Stage/StgEffectResource.h"
 #include "APP/Game/Effect/Stage/StgEffectSetPlayer.h"
+#include "engine/Motion/Actor.h"
 #include "tests/APP/Game/Effect/Stage/StageEffectFixture.h"
 
 namespace test {
@@ -232,7 +233,13 @@ TEST_F(StarterStageEffectsTest, EverySetOfTheStarterDataFindsItsRingAndItsMotion
     ASSERT_TRUE(player.Request("EFFECT_POS_" + std::string(first.mName)));
     player.Update();
     ASSERT_NE(player.GetSlot(0).instances[0], nullptr);
-    EXPECT_NE(player.GetSlot(0).instances[0]->GetActor(), nullptr);
+    const Sys::Actor* const actor = player.GetSlot(0).instances[0]->GetActor();
+    ASSERT_NE(actor, nullptr);
+    for (int frame = 0; frame < 30; ++frame) {
+        player.Request("EFFECT_POS_" + std::string(first.mName));
+        player.Update();
+    }
+    EXPECT_GT(std::abs(actor->Nodes()[0].rotation.z), 0.1f) << "the ring turns";
     player.Term();
     ReleaseStgEffectResource(server);
 }
