@@ -78,7 +78,7 @@ bool HasInstance(const char* operation) {
     return true;
 }
 
-/// The effects, or a log line once a race that there are none.
+/// The effects, or null while none are installed (which Initialize logs once a race).
 RaceEffectLink* Effects() {
     return g_pEffects;
 }

@@ -32,7 +32,9 @@ constexpr float kEventShortDistance = 16627600.0f;
 constexpr int kGhostAppointment = 9;
 constexpr int kGhostCompetition = 11;
 
-constexpr float kMillimetresPerKilometre = 1000000.0f;
+// Millimetres to metres to kilometres in two steps: one division would round differently near a whole kilometre.
+constexpr float kMetresPerMillimetre = 0.001f;
+constexpr float kKilometresPerMetre = 0.001f;
 
 /// A buffer of the library's ghost size, from the engine's allocator; null when there is no room.
 qoMemoryPtr<std::uint8_t> AllocateGhostBuffer() {
@@ -253,7 +255,7 @@ void RaceManager::Finalize(bool endSequence) {
     if (endSequence) {
         // A race left before it had a result has driven nothing that counts.
         const int kilometres =
-            haveResult ? static_cast<int>(std::trunc(result.fMileage / kMillimetresPerKilometre)) : 0;
+            haveResult ? static_cast<int>(std::trunc(result.fMileage * kMetresPerMillimetre * kKilometresPerMetre)) : 0;
         record.mOdometer += kilometres;
         record.mTripmeter = kilometres;
         Mode::RaceCarInfo car = info.GetRaceCarInfo(0);

@@ -47,6 +47,9 @@ bool IsGroupMember(int scene) {
 
 void CreateTexture(int scene) {
     const SceneRow& row = GetSceneRow(scene);
+    if (row.texture == kNoSceneTexture) {
+        return;  // the screen
+    }
     Sys::Performance::AddMemory(kMemoryCounter, row.width * row.height * kBytesPerPixel);
     if (scene == kSceneText) {
         // The movies' texts outlive the scenes, so the glyph cache is made once and stays until the renderer ends.
@@ -56,7 +59,7 @@ void CreateTexture(int scene) {
         }
     } else if (row.leader == scene) {
         CreateGroup(scene);
-    } else if (row.texture != kNoSceneTexture && !IsGroupMember(scene)) {
+    } else if (!IsGroupMember(scene)) {
         CreateSingle(row);
     }
 }

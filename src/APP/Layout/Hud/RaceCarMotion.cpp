@@ -251,6 +251,16 @@ void RaceCarMotion::UpdateCamera(int frame) {
     Game::SceneManager::SetCamera(Game::kSceneRace, view);
 }
 
+int RaceCarMotion::GetSlotOfRaceCar(int car) const {
+    int count = 0;
+    for (const int slot : m_slotOfPlayer) {
+        if (slot != kNoSlot && count++ == car) {
+            return slot;
+        }
+    }
+    return kNoSlot;
+}
+
 void RaceCarMotion::Update() {
     if (!m_bLoaded) {
         return;
@@ -258,20 +268,18 @@ void RaceCarMotion::Update() {
     const int frame = static_cast<int>(m_fFrame);
     UpdateCamera(frame);
     CarDispManager* cars = CarDispManager::GetInstance();
-    int shown = 0;
-    for (int player = 0; player < kCarCount; ++player) {
-        const int slot = m_slotOfPlayer[player];
+    for (int car = 0; car < kCarCount; ++car) {
+        const int slot = GetSlotOfRaceCar(car);
         rk::SInfoCarDisp pose;
         if (slot == kNoSlot || !GetCarPose(slot, frame, pose)) {
             continue;
         }
         if (cars != nullptr) {
-            cars->SetCarRecord(shown, pose, nullptr);
+            cars->SetCarRecord(car, pose, nullptr);
         }
         if (m_bAura) {
             m_aura.Step(slot, pose, frame, m_pContent);
         }
-        ++shown;
     }
     if (!m_bHold && m_fFrameCount > m_fFrame + 1.0f) {
         m_fFrame += 1.0f;

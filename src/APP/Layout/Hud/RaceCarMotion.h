@@ -70,6 +70,9 @@ public:
 
     /// The pose of car slot `slot` at `frame`; false when its track has no such frame.
     bool GetCarPose(int slot, int frame, rk::SInfoCarDisp& pose) const;
+    /// The car slot that race car `car` shows: that of the car-th player, in player order, who has one. A track
+    /// that ends early leaves its race car standing and moves no other car into its place.
+    int GetSlotOfRaceCar(int car) const;
 
     float GetFrame() const { return m_fFrame; }
     float GetFrameCount() const { return m_fFrameCount; }

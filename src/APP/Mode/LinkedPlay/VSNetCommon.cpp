@@ -150,7 +150,7 @@ bool VSNetCommon::IsSelectBattle() const {
     return m_pManager->GetModeState() == pb::ModeState_Vs_SelectBattle;
 }
 
-bool VSNetCommon::IsLoading() const {
+bool VSNetCommon::IsLoadingState() const {
     const int state = m_pManager->GetModeState();
     return state == pb::ModeState_Vs_Loading || state == pb::ModeState_Vs_LoadingEnd;
 }

@@ -65,7 +65,7 @@ public:
     bool IsWaitingSync() const;  ///< Also true in every state that does not wait.
     bool IsNewChallenger() const;
     bool IsSelectBattle() const;
-    bool IsLoading() const;
+    bool IsLoadingState() const;  ///< In ModeState_Vs_Loading or ModeState_Vs_LoadingEnd.
     bool HasPartners() const;
     bool IsVersusAccepted() const;    ///< A match is forming, and this player takes challengers.
     bool IsVersusInProgress() const;  ///< Somebody is open to a match or in one, and none has just ended.

@@ -164,21 +164,22 @@ bool RaceBattle::HasStartScenePasses() const {
     return true;
 }
 
-void RaceBattle::ExchangePackets() {
-    GameInfo& game = GameInfo::GetInstance();
-    const std::vector<pb::Message>& messages = NetManager::GetInstance()->GetMessages();
-    const std::span<RacePacket, rk::kMaxCabinets> packets = game.GetRacePackets();
+void RaceBattle::TakeRacePackets(std::span<const pb::Message> messages) {
+    const std::span<RacePacket, rk::kMaxCabinets> packets = GameInfo::GetInstance().GetRacePackets();
     const int count = std::min<int>(std::ssize(messages), kDriveCabinetCount);
     for (int cabinet = 0; cabinet < count; ++cabinet) {
-        // Only a packet of exactly its size is taken; any other keeps the cabinet's previous one.
         const pb::Message& message = messages[cabinet];
         if (message.has_race_packet() && message.race_packet().size() == RacePacket::kSize) {
             std::memcpy(packets[cabinet].bytes.data(), message.race_packet().data(), RacePacket::kSize);
         }
     }
+}
+
+void RaceBattle::ExchangePackets() {
+    TakeRacePackets(NetManager::GetInstance()->GetMessages());
     Race::Update();
     pb::Message own;
-    const RacePacket& packet = game.GetOwnRacePacket();
+    const RacePacket& packet = GameInfo::GetInstance().GetOwnRacePacket();
     own.set_race_packet(packet.bytes.data(), RacePacket::kSize);
     Sys::Network::PostMessage(own);
 }
@@ -236,7 +237,8 @@ ModeId RaceBattle::ctrl() {
     m_display.guide->Update();
     if (Race::IsDisp() && Game::SceneManager::GetCameraMode() == Game::SceneManager::kRaceCamera &&
         Race::GetSceneType() == ::RaceManager::kSceneWaiting &&
-        Game::SceneManager::GetDebugCameraKind() == Game::SceneManager::kDebugCameraOff && !m_pVersus->IsLoading()) {
+        Game::SceneManager::GetDebugCameraKind() == Game::SceneManager::kDebugCameraOff &&
+        !m_pVersus->IsLoadingState()) {
         Race::SetSceneType(::RaceManager::kSceneStart);
     }
     ++m_niRaceFrame;

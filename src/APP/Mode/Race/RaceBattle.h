@@ -4,8 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "APP/Mode/Race/RaceMode.h"
+
+namespace k529::protobuf {
+class Message;
+}
 
 namespace Mode {
 
@@ -23,6 +28,9 @@ public:
 
     /// In an event, another drive cabinet is in the test mode while this one still plays.
     static bool CheckAbortOfEventMode();
+    /// Copies the race packets of drive cabinets 0 to 3 from their latest messages into the play state. A message
+    /// without one, or with one of another size, leaves that cabinet's previous packet.
+    static void TakeRacePackets(std::span<const k529::protobuf::Message> messages);
 
     bool IsAborted() const { return m_bAbort; }
 

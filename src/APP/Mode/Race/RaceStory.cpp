@@ -412,8 +412,10 @@ bool RaceStory::LoadSpecialFinish() {
     }
     m_display.console->SetSpecialFinish(true);
     if (IsCarEpisode()) {
-        if (StoryEventLink* const events = GetEvents();
-            events == nullptr || !events->SetEventCar(kCarEpisodeSlot, kCarEpisodeCar)) {
+        StoryEventLink* const events = GetEvents();
+        if (events == nullptr) {
+            Sys::Printf(Sys::kLogWarningD, "Mode_Story::%s pEventInfo None !\n", "Phase_SpecialFinishEventLoading");
+        } else if (!events->SetEventCar(kCarEpisodeSlot, kCarEpisodeCar)) {
             Sys::Printf(Sys::kLogWarningD, "Mode_Story::%s pCarController None !\n", "Phase_SpecialFinishEventLoading");
         }
     }

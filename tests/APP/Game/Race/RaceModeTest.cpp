@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Race/RaceBattle.h"
@@ -236,6 +238,42 @@ TEST_F(RaceModeTest, AStoryEpisodeRacesBehindItsTipsAndGoesBackToTheMenus) {
     EXPECT_TRUE(game.IsEventStart()) << "the race opens with its event scene";
     mode.term();
     EXPECT_TRUE(game.GetUserData().race.mFinished);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RaceBattlePackets, OnlyAPacketOfItsExactSizeReplacesTheCabinetsLastOne) {
+    Mode::GameInfo& game = Mode::GameInfo::Initialize();
+    const std::string whole(Mode::RacePacket::kSize, 'a');
+    std::vector<k529::protobuf::Message> messages(Mode::kDriveCabinetCount);
+    for (auto& message : messages) {
+        message.set_race_packet(whole);
+    }
+    Mode::RaceBattle::TakeRacePackets(messages);
+
+    // Cabinet 0 sends a new packet; 1 one that is a byte short, 2 one a byte long, 3 none.
+    messages[0].set_race_packet(std::string(Mode::RacePacket::kSize, 'b'));
+    messages[1].set_race_packet(std::string(Mode::RacePacket::kSize - 1, 'c'));
+    messages[2].set_race_packet(std::string(Mode::RacePacket::kSize + 1, 'd'));
+    messages[3].clear_race_packet();
+    Mode::RaceBattle::TakeRacePackets(messages);
+
+    const auto packets = game.GetRacePackets();
+    const auto holds = [&](int cabinet, char byte) {
+        return std::ranges::all_of(packets[cabinet].bytes, [byte](std::uint8_t b) { return b == byte; });
+    };
+    EXPECT_TRUE(holds(0, 'b'));
+    EXPECT_TRUE(holds(1, 'a'));
+    EXPECT_TRUE(holds(2, 'a'));
+    EXPECT_TRUE(holds(3, 'a'));
+    messages.resize(1);
+    messages[0].set_race_packet(std::string(Mode::RacePacket::kSize, 'e'));
+    Mode::RaceBattle::TakeRacePackets(messages);  // a shorter list reaches only the cabinets in it
+    EXPECT_TRUE(holds(0, 'e'));
+    EXPECT_TRUE(holds(1, 'a'));
+    Mode::GameInfo::Finalize();
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ TextureRender::~TextureRender() {
 bool TextureRender::Initialize(const Param& param) {
     m_param = param;
     m_view = qoMatrix::Identity();
-    m_bDrawn = false;
     m_packet.Create(kPacketCapacity);
     Sys::Printf(Sys::kLogInfo, "TextureRender::Initialize():Sys::Util::SysRenderTextureCreate [%x]\n", param.texture);
     Sys::Util::SysRenderTextureCreate(param.texture, param.width, param.height, qoTargetRgba8 | qoTargetDepth24Stencil8,
@@ -41,7 +40,6 @@ void TextureRender::Finalize() {
         m_param.texture = kNone;
     }
     m_packet.Release();
-    m_bDrawn = false;
     m_eState = State::Free;
 }
 
@@ -69,6 +67,5 @@ void TextureRender::Draw() {
     qoDrawEnd();
     qoRenderTextureEnd();
     m_packet.Reset();
-    m_bDrawn = true;
     m_eState = State::Drawn;
 }

@@ -42,12 +42,11 @@ public:
 
     const Param& GetParam() const { return m_param; }
     std::uint32_t GetTexture() const { return m_param.texture; }
-    std::uint32_t GetTextureIfDrawn() const { return m_bDrawn ? m_param.texture : kNone; }
+    std::uint32_t GetTextureIfDrawn() const { return m_eState == State::Drawn ? m_param.texture : kNone; }
 
 private:
     Param m_param;
     qoMatrix m_view = qoMatrix::Identity();
-    bool m_bDrawn = false;
     State m_eState = State::Free;
     GFX::OrderPacket m_packet;
 };

@@ -170,6 +170,11 @@ TEST_F(Screens, TheVersusFinishWritesTheRecordOnceAndLeavesByItself) {
         finish.Update(true);
     }
     EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 1);
+
+    // The next race on the same display starts unseen, whatever the last one showed.
+    finish.Create();
+    Load(finish);
+    EXPECT_FALSE(finish.IsOutEnd());
 }
 
 }  // namespace
