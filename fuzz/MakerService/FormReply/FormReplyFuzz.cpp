@@ -33,7 +33,7 @@ void ReadBoardAuth(const std::string& body) {
         RequireTerminated(reply.prefectureId);
     }
     const std::int32_t results = vantu_form_results(body.c_str());
-    Require(results >= -1 && results <= 999);
+    Require(results >= -99 && results <= 999);  // Three characters at most, a sign among them.
 }
 
 void ReadUpdateCheck(const std::string& body) {

@@ -81,11 +81,13 @@ TEST(FormReplyTest, UpdateCheckGrammar) {
         {"RESULTS=001" + Group(1, v1) + "&USER_ID=cabinet&EXE_VER=" + v1, -3},
         {"RESULTS=001" + Group(1, v1) + "&PASSWORD=x" + kCredentials, -3},
         {hundred + kCredentials + "&EXE_VER=" + v1, -6},
+        {"RESULTS=001" + Group(1, v1) + Group(2, "ABCD0JPN0-.02") + kCredentials + "&EXE_VER=" + v1, -6},
         {"", -3},
     };
     for (const Case& c : cases) {
         vantu_update_offer offer;
         EXPECT_EQ(vantu_parse_updatacheck(c.body, offer), c.result) << c.body.substr(0, 200);
+        EXPECT_TRUE(offer.versions.empty()) << "nothing is offered by a reply that fails";
     }
 }
 

@@ -284,6 +284,7 @@ std::int32_t vantu_parse_updatacheck(std::string_view body, vantu_update_offer& 
         int minor = 0;
         if (!ReadVersionText(group[Ver], major, minor) || major < 1 || major > kMaxMajor || minor < 0 ||
             minor > kMaxMinor) {
+            offer = {};
             return -6;
         }
         offer.versions.push_back({
@@ -304,7 +305,7 @@ std::int32_t vantu_parse_updatacheck(std::string_view body, vantu_update_offer& 
     int major = 0;
     int minor = 0;
     if (!ReadVersionText(latest, major, minor) || major < 0 || major > kMaxMajor || minor < 0 || minor > kMaxMinor) {
-        offer.versions.clear();
+        offer = {};
         return -6;
     }
     offer.latestVersion = kovra::MakeVersion(major, minor);
