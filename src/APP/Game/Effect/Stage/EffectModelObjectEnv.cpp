@@ -151,7 +151,7 @@ void EffectModelObjectBaseEnv::ModeRequest() {
         m_jobData = found.object->GetModelData();
         m_bQueued = true;
     }
-    if (loader->Request(this)) {
+    if (loader->Request(&m_job)) {
         m_pMode = &EffectModelObjectBaseEnv::ModeWait;
         return;
     }

@@ -99,7 +99,16 @@ private:
     std::array<const Sys::Actor*, kModelSlots> m_actors{};
     Sys::Shader::EffParam m_shaderParam;
 
+    /// What the loader's worker holds while the model is queued. The object's own destructors may run while the job
+    /// waits in the queue, so the worker calls in through this member, which outlives the wait for the job.
+    struct Job final : LoadRequestExecute {
+        explicit Job(EffectModelObjectBaseEnv& owner) : LoadRequestExecute("EffectModelObjectBaseEnv"), owner(owner) {}
+        int execute() override { return owner.EffectModelObjectBaseEnv::execute(); }
+        EffectModelObjectBaseEnv& owner;
+    };
+
     // Between the main thread and the job.
+    Job m_job{*this};
     mutable std::mutex m_jobMutex;
     std::condition_variable m_jobDone;
     bool m_bQueued = false;
