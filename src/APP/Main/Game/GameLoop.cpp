@@ -1,5 +1,6 @@
 #include "APP/Main/Game/GameLoop.h"
 
+#include "APP/Game/Effect/Race/RaceEffects.h"
 #include "APP/Network/Download/Downloader.h"
 #include "APP/Network/MakerService/Manager/Manager.h"
 #include "APP/Network/MakerService/Manager/NetworkPart.h"
@@ -21,7 +22,11 @@ Net::Parts MakeNetworkParts() {
 }  // namespace
 
 CabinetParts MakeGameParts() {
-    return {.makeLoop = [] { return std::make_unique<GameLoop>(); },
+    return {.makeLoop =
+                [] {
+                    RaceEffects::Install();
+                    return std::make_unique<GameLoop>();
+                },
             .makeNetworkParts = MakeNetworkParts,
             .initializeMakerService = [] { Vantu::Manager::Initialize(); },
             .finalizeMakerService = Vantu::Manager::Finalize};

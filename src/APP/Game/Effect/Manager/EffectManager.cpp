@@ -1,5 +1,6 @@
 #include "APP/Game/Effect/Manager/EffectManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "APP/Game/Car/Display/CarEffectLink.h"
@@ -81,6 +82,9 @@ void EffectManager::Update() {
     if ((m_niFlags & kEffectSets) != 0) {
         m_setPlayer.Update();
     }
+    if ((m_niFlags & kStage) != 0) {
+        m_stgEffect.Update(m_updateSwitches.data());
+    }
     // A trail drawn from the other view would streak across the screen.
     if ((m_niFlags & kStage) != 0 && viewFlag != m_bLastFirstPerson) {
         for (CarEffect& car : m_carEffects) {
@@ -105,6 +109,7 @@ void EffectManager::Update() {
 
 void EffectManager::Term() {
     m_setPlayer.Term();
+    m_stgEffect.Release();
 }
 
 bool EffectManager::IsLoading() {
@@ -113,6 +118,8 @@ bool EffectManager::IsLoading() {
 
 int EffectManager::SetupStage(int lightKind) {
     m_setPlayer.ResolveParams();
+    m_stgEffect.SetupStage(lightKind);
+    m_carEffectWork.SetStageKind(lightKind);
     m_niStageLightKind = lightKind;
     return 0;
 }
@@ -153,11 +160,12 @@ void EffectManager::SetCarEffectReady(bool ready) {
 }
 
 void EffectManager::SetStageEffectReady(bool ready) {
-    m_bStageEffectReady = ready;
+    m_stgEffect.SetReady(ready);
 }
 
 bool EffectManager::IsBusy() const {
-    return m_setPlayer.IsStopping();
+    return m_setPlayer.IsStopping() || m_stgEffect.IsLoading() ||
+           std::ranges::any_of(m_carEffects, [](const CarEffect& car) { return car.IsLoading(); });
 }
 
 void EffectManager::SetSmokeBurst(int slot, bool on) {
@@ -200,6 +208,9 @@ void EffectManager::RegisterTextureRenderDraws(std::span<TextureRender* const> r
 void EffectManager::DrawMain() {
     if ((m_niFlags & kEffectSets) != 0) {
         m_setPlayer.Draw();
+    }
+    if ((m_niFlags & kStage) != 0) {
+        m_stgEffect.Draw(m_drawSwitches.data());
     }
     if ((m_niFlags & kCarEffects) != 0) {
         for (CarEffect& car : m_carEffects) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "APP/Game/Effect/Ambient/StgEffect.h"
 #include "APP/Game/Effect/Manager/CarAuraModel.h"
 #include "APP/Game/Effect/Manager/CarEffectWork.h"
 #include "APP/Game/Effect/Manager/EffectResTexture.h"
@@ -115,6 +116,9 @@ public:
     CarEffectWork& GetCarEffectWork() { return m_carEffectWork; }
     /// Slot 0 to 3.
     CarEffect& GetCarEffect(int slot) { return m_carEffects[static_cast<std::size_t>(slot)]; }
+    StgEffect& GetStgEffect() { return m_stgEffect; }
+    /// The draws of a texture render, here the start scene's cars; -1 filters nothing.
+    void DrawTextureRender(std::int32_t renderTexture);
     EffectResServerEnv& GetResServer() { return m_resServer; }
     EffectModelBankObject& GetModelBank() { return m_modelBank; }
     StgEffectResourceList& GetStgEffectResource() { return m_stgResource; }
@@ -129,7 +133,6 @@ private:
     void DrawScene24();
     void DrawSparks();
     void DrawSkidMarks() const;
-    void DrawTextureRender(std::int32_t renderTexture);
 
     int m_niFlags = 0;
     std::array<bool, kSwitchCount> m_drawSwitches{};
@@ -140,10 +143,10 @@ private:
     EffectModelBankObject m_modelBank;  ///< Before the set player, whose models give their ids back to it.
     EffectResTexture m_resTexture;
     StgEffectSetPlayer m_setPlayer{m_resServer, m_modelBank};
+    StgEffect m_stgEffect;
     std::array<CarEffect, kCarSlotCount> m_carEffects;
     CarEffectWork m_carEffectWork;
     CarAuraModel m_auraModel;
 
     int m_niStageLightKind = 0;
-    bool m_bStageEffectReady = false;
 };

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "APP/Game/Effect/Manager/EffectManager.h"
+#include "APP/Game/Effect/Race/RaceEffects.h"
+#include "tests/APP/Game/Race/RaceFixture.h"
+
+namespace {
+
+namespace Race = Game::RaceManager;
+
+/// A whole race with the effects joined to it, on the generated course.
+class RaceEffectsTest : public test::RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        RaceEffects::Install();
+    }
+
+    void TearDown() override {
+        RaceTest::TearDown();
+        RaceEffectLink::Install(nullptr);
+    }
+
+    /// Loads the race and runs it until it has started.
+    void Run(Mode::ModeId mode) {
+        Start(mode);
+        Load();
+        for (int frame = 0; frame < 2000 && Race::GetInstance()->m_niRacePhase != ::RaceManager::kRunning; ++frame) {
+            Frame();
+        }
+        ASSERT_EQ(Race::GetInstance()->m_niRacePhase, ::RaceManager::kRunning);
+    }
+
+    static EffectManager& Effects() { return *EffectManager::GetInstance(); }
+    static CarEffectWork& Work() { return Effects().GetCarEffectWork(); }
+
+    static int CountAlive(const EffectBillboardManager& manager) {
+        int alive = 0;
+        for (int i = 0; i < manager.GetPoolSize(); ++i) {
+            alive += manager.GetBillboard(i) != nullptr && manager.GetBillboard(i)->IsAlive() ? 1 : 0;
+        }
+        return alive;
+    }
+
+    /// The race view of the frame drawn again, without stepping anything and without the post effects (whose
+    /// exposure follows the frames), with only the given draw switch on, or none for -1.
+    test::Picture Shoot(int only) {
+        for (int index = 0; index < EffectManager::kSwitchCount; ++index) {
+            Effects().SetDrawSwitch(index, index == only);
+        }
+        ::RaceManager& race = *Race::GetInstance();
+        const std::uint32_t flags = race.m_nDrawFlags;
+        race.m_nDrawFlags &= ~::RaceManager::kDrawPostEffects;
+        Sys::Render& render = *Sys::Render::GetInstance();
+        render.BeginFrame();
+        Race::Draw();
+        render.end(true);
+        race.m_nDrawFlags = flags;
+        qoRenderTextureBegin(Game::SceneManager::GetCamera(Game::kSceneRace).texture);
+        test::Picture picture = test::FinishAndRead();
+        for (int index = 0; index < EffectManager::kSwitchCount; ++index) {
+            Effects().SetDrawSwitch(index, true);
+        }
+        return picture;
+    }
+
+    /// Pixels that the effect of one switch adds to the frame; the frame is drawn once first, so that every picture
+    /// follows one drawn the same way.
+    int CountShown(int effect) {
+        Shoot(kNone);
+        const test::Picture with = Shoot(effect);
+        const test::Picture without = Shoot(kNone);
+        const test::Picture again = Shoot(effect);
+        EXPECT_EQ(CountChanged(with, again), 0) << "the same frame draws the same picture";
+        return CountChanged(with, without);
+    }
+
+    static constexpr int kNone = -1;
+
+    static int CountChanged(const test::Picture& a, const test::Picture& b) {
+        int count = 0;
+        for (std::size_t index = 0; index < a.pixels.size() && index < b.pixels.size(); ++index) {
+            count += !a.pixels[index].LooksLike(b.pixels[index], 8);
+        }
+        return count;
+    }
+};
+
+TEST_F(RaceEffectsTest, ARaceShowsSmokeSkidMarksSparksAndAfterFireThatTheSwitchesHide) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    driver = rig::Driver({.pace = 1.6f, .avoidsCars = false});
+    ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
+    Work().SeedRandom(11);
+
+    bool smoke = false;
+    bool marks = false;
+    bool sparks = false;
+    bool fire = false;
+    bool shown = false;
+    for (int frame = 0; frame < 6000 && !(smoke && marks && sparks && fire && shown); ++frame) {
+        Frame();
+        const int puffs = CountAlive(Work().GetTireSmoke(0));
+        const int streaks = CountAlive(Work().GetSpark(0, 0)) + CountAlive(Work().GetCrowdSpark(0, 0));
+        const int flames = CountAlive(Work().GetAfterFire(0));
+        smoke = smoke || puffs > 0;
+        marks = marks || Effects().GetCarEffect(0).GetRibbon(2).GetNodes().size() > 2;
+        sparks = sparks || streaks > 0;
+        fire = fire || flames > 0;
+        if (!shown && puffs > 8 && marks) {
+            shown = CountShown(EffectManager::kTireSmoke) > 100 && CountShown(EffectManager::kSkidMarks) > 100;
+        }
+    }
+    EXPECT_TRUE(smoke) << "a slide smokes";
+    EXPECT_TRUE(marks) << "and leaves skid marks";
+    EXPECT_TRUE(sparks) << "a scrape sparks";
+    EXPECT_TRUE(fire) << "a lift-off fires";
+    EXPECT_TRUE(shown) << "smoke and marks are on the picture, and their switches take them off";
+}
+
+TEST_F(RaceEffectsTest, AtNightLampsGlowAndARivalAheadLeavesATrailThatFlaresWhenItBrakes) {
+    ASSERT_TRUE(game.SetTargetStage(1));
+    game.SetCarID(1, 3);
+    game.SetTargetRace({}, 0, false);
+    game.SetGhostBuffer({});
+    driver = rig::Driver({.pace = 0.8f, .topSpeed = 150.0f});
+    ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTargetRace));
+    ASSERT_NE(Effects().GetCarEffect(0).GetTrailSlot().GetUnit(), nullptr);
+    EXPECT_EQ(Effects().GetCarEffect(0).GetTrailSlot().GetUnit()->GetTrail(), nullptr) << "the player has no trail";
+    const CTailLampTrail* const trail = Effects().GetCarEffect(1).GetTrailSlot().GetUnit()->GetTrail();
+    ASSERT_NE(trail, nullptr);
+
+    bool glow = false;
+    bool streak = false;
+    bool flare = false;
+    for (int frame = 0; frame < 6000 && !(glow && streak && flare); ++frame) {
+        Frame();
+        glow = glow || Work().GetLampGlowPool().CountUsed() > 0;
+        streak = streak || trail->GetCount() > 1;
+        flare = flare || trail->IsFlareShown();
+    }
+    EXPECT_TRUE(glow) << "street lamps glow at night";
+    EXPECT_TRUE(streak) << "the rival ahead leaves a trail";
+    EXPECT_TRUE(flare) << "and flares when it brakes";
+}
+
+}  // namespace
