@@ -1,14 +1,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "APP/Network/MakerService/engine/Download/Status.h"
 #include "APP/Network/MakerService/engine/Kovra.h"
+#include "APP/Network/MakerService/engine/Lan/LanPacket.h"
 #include "rig/MakerService/UpdateFileServer.h"
 #include "rig/Network/ShopNetwork.h"
 #include "tests/Support/TestSupport.h"
@@ -72,6 +75,74 @@ struct Cabinet {
     rig::ShopHost& host;
     std::string name;
     KovraEngine engine;
+};
+
+const LanGroup kLanGroup = {kGroup, {0x13572468, 0x24681357}};
+
+/// A cabinet of the shop that lies: it announces a version and answers every version request with the figures given.
+class LyingPeer {
+public:
+    LyingPeer(const rig::ShopHost& host, LanPacket versionReply)
+        : m_address(htonl(host.Address())), m_reply(versionReply) {
+        const auto visit = host.Enter();
+        m_announcer = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        setsockopt(m_announcer, SOL_SOCKET, SO_BROADCAST, &on, sizeof(on));
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(kLanPort), .sin_addr = {INADDR_ANY}};
+        EXPECT_EQ(bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(listen(m_listener, 4), 0);
+        m_thread = std::thread([this] { Serve(); });
+    }
+
+    ~LyingPeer() {
+        shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        close(m_listener);
+        close(m_announcer);
+    }
+
+    /// Tells the shop that it holds the version of its reply, whole.
+    void Announce() {
+        const LanPacket packet{PacketType::NTFY, 0, MakeVersion(1, 0), m_reply.version, m_reply.version};
+        const WirePacket wire = LanPacketEncode(packet, kLanGroup, m_address, m_sequence.Next());
+        sockaddr_in everyone{.sin_family = AF_INET, .sin_port = htons(kLanPort), .sin_addr = {INADDR_BROADCAST}};
+        sendto(m_announcer, wire.data(), wire.size(), 0, reinterpret_cast<sockaddr*>(&everyone), sizeof(everyone));
+    }
+
+    int CountVersionRequests() const { return m_niVersionRequests; }
+
+private:
+    void Serve() {
+        for (;;) {
+            sockaddr_in client{};
+            socklen_t size = sizeof(client);
+            const int connection = accept(m_listener, reinterpret_cast<sockaddr*>(&client), &size);
+            if (connection < 0) {
+                return;
+            }
+            WirePacket wire{};
+            while (recv(connection, wire.data(), wire.size(), MSG_WAITALL) == static_cast<ssize_t>(wire.size())) {
+                const std::optional<LanPacket> request = LanPacketDecode(wire, kLanGroup, client.sin_addr.s_addr);
+                if (!request || request->type != PacketType::VER) {
+                    break;
+                }
+                ++m_niVersionRequests;
+                const WirePacket answer = LanPacketEncode(m_reply, kLanGroup, m_address, m_sequence.Next());
+                send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            close(connection);
+        }
+    }
+
+    const Address m_address;
+    const LanPacket m_reply;
+    Sequence m_sequence;
+    int m_announcer = -1;
+    int m_listener = -1;
+    std::atomic<int> m_niVersionRequests = 0;
+    std::thread m_thread;
 };
 
 class LanTest : public ::testing::Test {
@@ -187,6 +258,31 @@ TEST_F(LanTest, APeerOfAnotherGroupIsNotHeard) {
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(KovraGetStatus(foreign.engine).peers.GetPeers().empty());
     EXPECT_EQ(KovraGetNewestComplete(foreign.engine), 0u);
+}
+
+TEST_F(LanTest, APeerThatLiesAboutAnImageChangesNothingInTheStore) {
+    struct Lie {
+        const char* what;
+        LanPacket reply;
+    };
+    const Lie lies[] = {
+        {"a terabyte", {PacketType::VER, 0, kV1, 3, std::uint64_t(1) << 40}},
+        {"more chunks than bytes", {PacketType::VER, 0, kV1, std::uint64_t(1) << 30, 3 * kChunk}},
+        {"no chunk at all", {PacketType::VER, 0, kV1, 0, 3 * kChunk}},
+    };
+    Cabinet& drive = AddCabinet("drive");
+    for (const Lie& lie : lies) {
+        LyingPeer peer(m_shop.AddHost(), lie.reply);
+        ASSERT_TRUE(WaitUntil([&] {
+            peer.Announce();
+            std::this_thread::sleep_for(10ms);
+            return peer.CountVersionRequests() >= 2;
+        })) << lie.what;
+        EXPECT_EQ(KovraFindVersion(drive.engine, 1), 0u) << lie.what;
+        EXPECT_EQ(std::filesystem::file_size("chunk-drive"), kStoreSize) << lie.what;
+        EXPECT_LE(KovraGetStoreUsedEnd(drive.engine), kStoreSize) << lie.what;
+        EXPECT_TRUE(KovraIsStoreOk(drive.engine)) << lie.what;
+    }
 }
 
 }  // namespace test
