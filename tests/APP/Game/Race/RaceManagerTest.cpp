@@ -140,7 +140,7 @@ TEST_F(RaceTest, ATimeAttackRunsFromLoadingToTheGoalAndLeavesItsResults) {
     EXPECT_TRUE(record.mFinished);
     EXPECT_FALSE(record.mRetired);
     EXPECT_FALSE(record.mTimeup);
-    const int kilometres = static_cast<int>(result.fMileage / 1000000.0f);
+    const int kilometres = static_cast<int>(result.fMileage * 0.001f * 0.001f);
     EXPECT_GT(kilometres, 10);
     EXPECT_EQ(record.mTripmeter, kilometres);
     EXPECT_EQ(record.mOdometer, 99990 + kilometres);

@@ -62,7 +62,8 @@ public:
         rk::SSeqState state;
         rkGetState(&state);
         using enum rk::ERaceState;
-        return state.eState == Retire || state.eState == TimeUp || state.eState == Goal || state.eState == Defeat;
+        return state.eState == Retire || state.eState == TimeUp || state.eState == Goal || state.eState == Defeat ||
+               state.eState == Suspend;
     }
     void DeleteBeforeRaceLayoutInfo() override {}
     void QueueUpdateText() override {}
@@ -236,6 +237,25 @@ TEST_F(RaceModeTest, AStoryEpisodeRacesBehindItsTipsAndGoesBackToTheMenus) {
     EXPECT_GT(loadingFrames, 125) << "the tips are shown for two seconds at least";
     EXPECT_FALSE(mode.IsSpecialFinish());
     EXPECT_TRUE(game.IsEventStart()) << "the race opens with its event scene";
+    mode.term();
+    EXPECT_TRUE(game.GetUserData().race.mFinished);
+}
+
+TEST_F(RaceModeTest, AStoryRaceThatBreaksOffGoesOnWithTheEpisodesNextPartInTheSameMode) {
+    constexpr int kFirstPart = 8;  // of an episode in two parts, the first broken off after 5 km
+    ASSERT_TRUE(game.SetEpisodeID(kFirstPart));
+    const int firstSeries = game.GetStoryEventNo();
+    game.SetModeIds({.current = Mode::kModeStoryRace, .next = Mode::kModeDriveMenu});
+    LayoutScriptMgr::GetInstance().SetNextMode(Mode::kModeStoryRace, "lbl_entry", "lbl_after_race");
+
+    int loadingFrames = 0;
+    Mode::RaceStory mode;
+    EXPECT_EQ(RunMode(mode, loadingFrames, 60000), Mode::kModeDriveMenu);
+    EXPECT_EQ(tipsShown, 1);
+    EXPECT_EQ(loadingShown, 1) << "the second part loads behind the suspend page";
+    EXPECT_EQ(game.GetEpisodeID(), kFirstPart) << "one episode";
+    EXPECT_EQ(game.GetStoryEventNo(), firstSeries + 1) << "its second part";
+    EXPECT_FALSE(mode.IsSpecialFinish()) << "without event scenes there is none";
     mode.term();
     EXPECT_TRUE(game.GetUserData().race.mFinished);
 }

@@ -151,6 +151,33 @@ TEST_F(HudElementTest, TheFaderWipesOnceAndCreateTakesTheWipeAway) {
     EXPECT_FALSE(fader.IsFaded());
 }
 
+TEST_F(HudElementTest, AnElementIsRemovedAsItsOwnerDoesAndCreatedAgainAfresh) {
+    const auto removeAsTheOwnerDoes = [&](RaceLayoutFader& element) {
+        if (!element.IsRemoving()) {
+            element.Remove();
+            element.UpdateFlash();
+        }
+        return RunFramesUntil([&] {
+            element.UpdateFlash();
+            return !element.IsRemoving();
+        });
+    };
+    RaceLayoutFader never;
+    EXPECT_TRUE(removeAsTheOwnerDoes(never)) << "one that was never created";
+
+    RaceLayoutFader fader;
+    Load(fader);
+    fader.In();
+    ASSERT_TRUE(removeAsTheOwnerDoes(fader));
+    EXPECT_EQ(fader.GetFlash().GetContent(), nullptr);
+    fader.In();
+    EXPECT_TRUE(fader.IsFaded()) << "removing keeps the state; Create resets it";
+    Load(fader);
+    EXPECT_NE(fader.GetFlash().GetContent(), nullptr);
+    EXPECT_FALSE(fader.IsFaded());
+    EXPECT_EQ(fader.GetFlash().GetInt("scnwipe_inout"), 0) << "a fresh movie";
+}
+
 TEST_F(HudElementTest, TheMeterAndTheGearShowFromTheCountDown) {
     RaceLayoutMeter meter;
     RaceLayoutGearShift gear;
