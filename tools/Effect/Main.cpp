@@ -1,5 +1,6 @@
 // effect_compiler SOURCE_DIR TREE_DIR: makes what SOURCE_DIR/effects.txt lists: the effects' texture files, the
-// aura's shell models, and the models and motions of the stage effects, the rail runners and the fireworks.
+// aura's shell models, the models and motions of the stage effects, the rail runners and the fireworks, and the
+// junction selector's arrows.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -205,6 +206,74 @@ void WriteFrames(const tools::SourceLine& line, const std::string& path) {
     tools::WriteOutput(path + ".qot", GlowTextures(line, frames));
 }
 
+/// The junction selector's arrows, PATH_D_Crv_Left.qod and the rest of the eight, and their texture PATH.qot: flat
+/// arrows just above the road that point along x, 100 units long (the selector scales them by the junction's size),
+/// the left one on the side of -z. A curving arrow bends its head 45 degrees towards its own side.
+void WriteSelectors(const tools::SourceLine& line, const std::string& path) {
+    constexpr float kLength = 100.0f;
+    constexpr float kHalfWidth = 6.0f;
+    constexpr float kHeadLength = 22.0f;
+    constexpr float kHeadHalfWidth = 14.0f;
+    constexpr float kLift = 1.0f;
+    constexpr float kSideOffset = 20.0f;
+    constexpr float kBend = 0.70710678f;
+    const auto first = static_cast<std::uint32_t>(std::stoul(line.Text("index"), nullptr, 0));
+    // A card on the road, seen from above and below: corners in x and z.
+    const auto flat = [&](tools::ModelMesh& mesh, const std::array<std::array<float, 2>, 4>& corners) {
+        const auto at = [&](int i, float u, float v) {
+            tools::ModelVertex point;
+            point.position = {corners[static_cast<std::size_t>(i)][0], kLift, corners[static_cast<std::size_t>(i)][1]};
+            point.normal = {0.0f, 1.0f, 0.0f};
+            point.uv[0] = {u, v};
+            return point;
+        };
+        mesh.AddQuad(at(0, 0, 1), at(1, 1, 1), at(2, 1, 0), at(3, 0, 0));
+        mesh.AddQuad(at(3, 0, 0), at(2, 1, 0), at(1, 1, 1), at(0, 0, 1));
+    };
+    for (const bool night : {false, true}) {
+        for (const bool curve : {false, true}) {
+            for (const bool left : {false, true}) {
+                const float side = left ? -1.0f : 1.0f;
+                const float z = side * kSideOffset;
+                tools::ModelMesh mesh;
+                mesh.passes[0] = GlowMaterial(first);
+                const float shaftEnd = curve ? kLength * 0.55f : kLength - kHeadLength;
+                flat(mesh, {{{0.0f, z - kHalfWidth},
+                             {shaftEnd, z - kHalfWidth},
+                             {shaftEnd, z + kHalfWidth},
+                             {0.0f, z + kHalfWidth}}});
+                // Where the head points: straight on, or half-way round to the arrow's side.
+                const float dx = curve ? kBend : 1.0f;
+                const float dz = curve ? side * kBend : 0.0f;
+                float baseX = shaftEnd;
+                float baseZ = z;
+                if (curve) {
+                    const float bentLength = kLength * 0.25f;
+                    const float nx = -dz * kHalfWidth;
+                    const float nz = dx * kHalfWidth;
+                    const float endX = baseX + dx * bentLength;
+                    const float endZ = baseZ + dz * bentLength;
+                    flat(mesh, {{{baseX - nx, baseZ - nz},
+                                 {endX - nx, endZ - nz},
+                                 {endX + nx, endZ + nz},
+                                 {baseX + nx, baseZ + nz}}});
+                    baseX = endX;
+                    baseZ = endZ;
+                }
+                const float tipX = baseX + dx * kHeadLength;
+                const float tipZ = baseZ + dz * kHeadLength;
+                const float hx = -dz * kHeadHalfWidth;
+                const float hz = dx * kHeadHalfWidth;
+                flat(mesh, {{{baseX - hx, baseZ - hz}, {tipX, tipZ}, {tipX, tipZ}, {baseX + hx, baseZ + hz}}});
+                const std::string name =
+                    path + (night ? "_N" : "_D") + (curve ? "_Crv" : "_Str") + (left ? "_Left" : "_Right");
+                tools::WriteOutput(name + ".qod", tools::WriteModel({.groups = {{.meshes = {mesh}}}}));
+            }
+        }
+    }
+    tools::WriteOutput(path + ".qot", GlowTextures(line, 1));
+}
+
 void CompileAll(const fs::path& sources, const fs::path& tree) {
     std::vector<std::string> stages;
     for (const tools::SourceLine& line : tools::ReadSourceLines(sources / "effects.txt")) {
@@ -239,8 +308,10 @@ void CompileAll(const fs::path& sources, const fs::path& tree) {
                 WriteSpin(line, path);
             } else if (kind == "frames") {
                 WriteFrames(line, path);
+            } else if (kind == "selector") {
+                WriteSelectors(line, path);
             } else {
-                line.Fail("expected stages, textures, aura, halo, spin or frames");
+                line.Fail("expected stages, textures, aura, halo, spin, frames or selector");
             }
         }
     }
