@@ -49,7 +49,7 @@ struct Cabinet {
         std::filesystem::create_directories("export-" + name);
     }
 
-    void Start() {
+    void Start(std::chrono::microseconds pauseSecond = 1ms) {
         KovraParams params;
         params.groupId = kGroup;
         params.execVersion = MakeVersion(1, 0);
@@ -59,7 +59,7 @@ struct Cabinet {
         params.lineType = LineType::Broadband;
         params.imagePathPattern = "export-" + name + "/%02d%02d.pkg";
         params.store = {.storePath = "chunk-" + name, .size = kStoreSize};
-        params.pauseSecond = 1ms;
+        params.pauseSecond = pauseSecond;
         const auto visit = host.Enter();
         KovraStart(engine, params);
         ASSERT_TRUE(WaitUntil([this] { return KovraIsRunning(engine); }));
@@ -283,6 +283,30 @@ TEST_F(LanTest, APeerThatLiesAboutAnImageChangesNothingInTheStore) {
         EXPECT_LE(KovraGetStoreUsedEnd(drive.engine), kStoreSize) << lie.what;
         EXPECT_TRUE(KovraIsStoreOk(drive.engine)) << lie.what;
     }
+}
+
+TEST_F(LanTest, ADriveCabinetStoppedHalfwayGoesOnFromWhatItKept) {
+    // A busy terminal serves a chunk each half of a pause second, here 100 ms.
+    Cabinet& terminal = AddCabinet("terminal");
+    UseFileServer(terminal);
+    ASSERT_TRUE(WaitForDownload(terminal));
+    KovraSetBusy(terminal.engine, true);
+
+    auto drive = std::make_unique<Cabinet>(m_shop.AddHost(), "drive");
+    drive->Start(200ms);
+    ASSERT_TRUE(WaitUntil([&] { return KovraGetVersionStored(drive->engine, kV1) >= kChunk; }));
+    EXPECT_LT(KovraGetVersionStored(drive->engine, kV1), m_image1.size());
+    rig::ShopHost& host = drive->host;
+    drive.reset();
+
+    KovraSetBusy(terminal.engine, false);
+    Cabinet again(host, "drive-again");
+    std::filesystem::copy_file("chunk-drive", "chunk-drive-again", std::filesystem::copy_options::overwrite_existing);
+    again.Start();
+    EXPECT_GE(KovraGetVersionStored(again.engine, kV1), kChunk) << "what had reached the store is kept";
+    ASSERT_TRUE(WaitForDownload(again));
+    EXPECT_EQ(again.Exported(1), m_image1);
+    EXPECT_EQ(again.Exported(2), m_image2);
 }
 
 }  // namespace test
