@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Race/RaceBattle.h"
@@ -221,6 +222,60 @@ TEST_F(RaceModeTest, AVersusRaceThatNobodyElseHasJoinedIsGivenUpForTheModeSelect
     EXPECT_FALSE(game.IsVersusContinue());
     mode.term();
     EXPECT_FALSE(game.GetUserData().race.mFinished);
+}
+
+TEST_F(RaceModeTest, AnErrorWindowDuringAnEventsVersusRaceGivesTheEventPlayUp) {
+    ASSERT_TRUE(game.SetRamp(3));
+    game.SetModeIds({.current = Mode::kModeVersusRace, .next = Mode::kModeDriveMenu});
+    Mode::PlaceInfo place = game.GetPlaceInfo();
+    place.eventMode = 1;
+    place.mBatchSettingState = Mode::GID_BATCH_GAME;
+    game.SetPlaceInfo(place);
+    LayoutScriptMgr::GetInstance().SetNextMode(Mode::kModeVersusRace, "lbl_entry", "lbl_after_race");
+    // A challenger's race: no partner is awaited, so none can be lost.
+    const std::shared_ptr<Mode::NetManager> net = Mode::NetManager::GetInstance();
+    net->SetModeState(k529::protobuf::ModeState_Vs_NewChallenger, -1);
+
+    Mode::RaceBattle mode;
+    mode.init();
+    ASSERT_TRUE(test::WaitUntil([&] { return mode.wait(); }));
+    const auto step = [&] {
+        Mode::ModeId next = Mode::kModeNone;
+        Frame([&] {
+            next = mode.ctrl();
+            if (next == Mode::kModeNone) {
+                mode.draw();
+            }
+        });
+        return next;
+    };
+    for (int frame = 0; frame < 2000 && !(mode.IsRacing() && Game::RaceManager::IsDisp()); ++frame) {
+        ASSERT_EQ(step(), Mode::kModeNone);
+    }
+    ASSERT_FALSE(mode.IsAborted());
+    ASSERT_EQ(mode.GetPendingExit(), Mode::kModeNone);
+
+    ASSERT_TRUE(CreateErrorMessage());
+    ASSERT_TRUE(SetErrorMessage(MakeError(101)));
+    EXPECT_EQ(step(), Mode::kModeNone);
+    EXPECT_EQ(mode.GetPendingExit(), Mode::kModeDriveMenu);
+    place = game.GetPlaceInfo();
+    EXPECT_EQ(place.mBatchSettingState, Mode::GID_BATCH_ATTRACT);
+    EXPECT_TRUE(place.batchAbort) << "later event tests no longer abort on this play's account";
+    EXPECT_TRUE(Game::RaceManager::GetInstance()->m_bSequenceStopped);
+    EXPECT_STREQ(LayoutScriptMgr::GetInstance().GetStartLabel(), "lbl_init_modeselect_nxt");
+    for (int frame = 0; frame < 100; ++frame) {
+        ASSERT_EQ(step(), Mode::kModeNone) << "not while the window is shown";
+    }
+    ClearErrorMessage();
+    Mode::ModeId next = Mode::kModeNone;
+    for (int frame = 0; frame < 600 && next == Mode::kModeNone; ++frame) {
+        next = step();
+    }
+    EXPECT_EQ(next, Mode::kModeDriveMenu);
+    DeleteErrorMessage();
+    net->SetModeState(k529::protobuf::ModeState_None, -1);
+    mode.term();
 }
 
 TEST_F(RaceModeTest, AStoryEpisodeRacesBehindItsTipsAndGoesBackToTheMenus) {
