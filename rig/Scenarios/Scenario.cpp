@@ -13,6 +13,10 @@ constexpr Scenario kScenarios[] = {
      PlayAttract},
     {"entry", "a coin and a new card: the player buys a car on the four purchase screens, and the server registers it",
      PlayEntry},
+    {"update",
+     "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
+     "same packages, and a package that fails its check marks nothing",
+     PlayUpdate},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -69,4 +69,7 @@ void PlayAttract(Visit& visit);
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);
 
+// UpdateScenarios.cpp.
+void PlayUpdate(Visit& visit);
+
 }  // namespace rig

@@ -30,6 +30,9 @@ public:
     /// The server runs when this returns. Players and saves that `directory` holds are carried on with.
     explicit Shop(const std::filesystem::path& directory);
 
+    /// Where the servers of the outside world run.
+    const ShopHost& Router() const { return m_network.Router(); }
+
     Cabinet& Terminal() { return m_terminal; }
     Cabinet& Drive() { return m_drive; }
     std::array<Cabinet*, 2> Cabinets() { return {&m_terminal, &m_drive}; }
