@@ -222,6 +222,34 @@ TEST_F(CarEffectWorkTest, AnEndedContactFadesFromItsPointAndTheSparkSwitchStopsI
     EXPECT_EQ(AliveSparks(), 0);
 }
 
+TEST_F(CarEffectWorkTest, AnEndedScrapeBlinksOnEverySecondFrameWhileItsMemoryFades) {
+    rk::SInfoCarEffect effect;
+    effect.bodyScrape = {0.5f, {100, 0, 0}, {0, 0, 1000}};
+    m_cars[1].SetCarState(nullptr, &effect);
+    m_work.Update(m_switches.data(), false, m_cars);
+    effect.bodyScrape = {};
+    m_cars[1].SetCarState(nullptr, &effect);
+    const CarEffectWork::SparkMemory& memory = m_work.GetSparkMemory(1, 1);
+    const CarSparkManager& sparks = m_work.GetSpark(2, 1);
+    // 0.5 less twice 0.2 lies just above 0.1 in floats, so the memory blinks a third time.
+    const float fading[] = {0.5f, 0.3f, 0.3f, 0.1f, 0.1f, 0.0f, 0.0f};
+    const bool blinking[] = {false, true, false, true, false, true, false};
+    const auto spawned = [&] {
+        int fresh = 0;
+        for (int i = 0; i < sparks.GetPoolSize(); ++i) {
+            const EffectBillboard& spark = *sparks.GetBillboard(i);
+            fresh += spark.IsAlive() && spark.m_life == static_cast<float>(spark.m_lifeMax) ? 1 : 0;
+        }
+        return fresh;
+    };
+    for (std::size_t frame = 0; frame < std::size(fading); ++frame) {
+        m_work.Update(m_switches.data(), false, m_cars);
+        EXPECT_NEAR(memory.intensity, fading[frame], 1e-5f) << frame;
+        EXPECT_EQ(spawned() > 0, blinking[frame]) << frame;
+    }
+    EXPECT_FLOAT_EQ(m_work.GetSparkMemory(1, 1).point.x, 0.0f) << "forgotten once faded";
+}
+
 TEST_F(CarEffectWorkTest, OnlyActiveSlotsEmitAndSlotsOutsideTheRangeAreIgnored) {
     m_cars[1].Stop();
     Contact({100, 0, 0}, 1.0f);

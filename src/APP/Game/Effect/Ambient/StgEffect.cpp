@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kRaceScene = 6;
+constexpr int kRaceScene = Game::kSceneRace;
 constexpr float kDebugStrength = 0.34f;
 constexpr float kFullSpeed = 100.0f;  ///< km/h.
 constexpr std::uint32_t kFlareFlags = 0xE62;

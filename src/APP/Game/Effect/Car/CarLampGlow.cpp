@@ -107,8 +107,8 @@ void HeadLampGlare::Update(int model, const qoMatrix& carMatrix, const GlarePair
     cars->GetCarHeadLight(lamps, m_carId, m_aeroPart);
     m_lampCount = PlaceLamps(lamps, carMatrix, m_pointsA);
     m_pointsB = m_pointsA;
-    const qoVector3 eyeA = CameraEye(kSceneMain);
-    const qoVector3 eyeB = CameraEye(kSceneFar);
+    const qoVector3 eyeA = CameraEye(Game::kSceneRace);
+    const qoVector3 eyeB = CameraEye(Game::kSceneRoadLights);
     for (int i = 0; i < m_lampCount; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         m_pointsA[at] = Toward(m_pointsA[at], eyeA, 9.0f);
@@ -133,7 +133,7 @@ void HeadLampGlare::Update(int model, const qoMatrix& carMatrix, const GlarePair
 }
 
 void HeadLampGlare::UpdateFarSet(float farGlare, float k1, std::int32_t angleOffset) {
-    const float d = Length3(CameraEye(kSceneFar) - (m_pointsB[0] + m_pointsB[1]) * 0.5f);
+    const float d = Length3(CameraEye(Game::kSceneRoadLights) - (m_pointsB[0] + m_pointsB[1]) * 0.5f);
     if (d > 880.0f) {
         m_sizeB = 0.0f;
     } else {
@@ -252,7 +252,7 @@ void TailLampGlow::Update(int model, const qoMatrix& carMatrix, float strength, 
     CarLampRecord lamps;
     cars->GetCarTailLamp(lamps, m_carId, m_aeroPart);
     m_lampCount = PlaceLamps(lamps, carMatrix, m_points);
-    const qoVector3 eye = CameraEye(HeadLampGlare::kSceneMain);
+    const qoVector3 eye = CameraEye(Game::kSceneRace);
     for (int i = 0; i < m_lampCount; ++i) {
         m_points[static_cast<std::size_t>(i)] = Toward(m_points[static_cast<std::size_t>(i)], eye, 1.5f);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "APP/Game/Effect/Particle/EffectBillboard.h"
+#include "APP/Game/Scene/SceneTable.h"
 
 /// The two glare strengths, near and far, 0 to 1.
 struct GlarePair {
@@ -20,8 +21,8 @@ int GetSpecialCarId(int model);
 class HeadLampGlare {
 public:
     static constexpr int kTextureSlot = 7;
-    static constexpr int kSceneMain = 6;
-    static constexpr int kSceneFar = 3;
+    static constexpr int kSceneMain = Game::kSceneRace;
+    static constexpr int kSceneFar = Game::kSceneRoadLights;  ///< Draws the glare that the wet road mirrors.
 
     void Reset();
     void Start(int carId, bool startFlag, bool night);

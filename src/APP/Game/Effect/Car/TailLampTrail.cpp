@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kRaceScene = 6;
+constexpr int kRaceScene = Game::kSceneRace;
 constexpr float kSampleLife = 0.2f;
 constexpr float kAgeStep = 0.01f;
 constexpr float kFollowing = 0.6f;  ///< The car's heading against the camera's.
@@ -257,7 +257,7 @@ void CTailLampTrail::DrawFlare() {
         sprite.color = {1.0f, 1.0f, 1.0f, 1.0f};
         sprite.flags = 0x222;
         sprite.texture = static_cast<std::uint32_t>(texture);
-        Sys::Util::SysSpriteDraw(sprite, kFlareScene);
+        Sys::Util::SysSpriteDraw(sprite, kRaceScene);
     }
 }
 

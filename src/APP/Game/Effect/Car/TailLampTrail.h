@@ -14,7 +14,6 @@ public:
     static constexpr int kSampleCount = 20;
     static constexpr int kTextureSlot = 15;
     static constexpr int kFlareTextureSlot = 14;
-    static constexpr int kFlareScene = 21;
 
     struct Sample {
         std::int32_t segment = 0;

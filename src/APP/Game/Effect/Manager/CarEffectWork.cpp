@@ -90,7 +90,7 @@ float TailFactor(const qoVector3& backward, const qoVector3& toCamera) {
 }
 
 qoVector3 MainEye() {
-    return Game::SceneManager::GetCamera(CarEffectWork::kSceneMain).GetEye();
+    return Game::SceneManager::GetCamera(Game::kSceneRace).GetEye();
 }
 
 bool IsCarDisplayDebug() {
@@ -472,7 +472,7 @@ void CarEffectWork::UpdateOtherCars() {
 
 void CarEffectWork::UpdateCourseGlow() {
     m_lampGlowPool.Clear();
-    const Game::SceneCamera& camera = Game::SceneManager::GetCamera(kSceneMain);
+    const Game::SceneCamera& camera = Game::SceneManager::GetCamera(Game::kSceneRace);
     if (Mode::GameInfo::GetInstance().IsNight()) {
         const Game::StreetLampList lamps = Game::StreetLampManager::GetNearLamps(camera.GetEye(), camera.section);
         for (int i = 0; i < lamps.count; ++i) {

@@ -27,12 +27,12 @@ public:
     static constexpr int kSwitchCount = 12;
     static constexpr int kFlashFrames = 7;  ///< The head lamps flash while the counter is at most this.
 
-    /// The scenes that the work draws for; -1 is a texture render.
+    /// The render scenes that the work draws for; -1 is a texture render.
     enum SceneKind : int {
         kSceneTextureRender = -1,
-        kSceneFar = 3,
-        kSceneMain = 6,
-        kSceneAuraMask = 24,
+        kSceneFar = Game::kSceneRoadLights,  ///< What a wet road mirrors: head-lamp glare seen from afar.
+        kSceneMain = Game::kSceneRace,
+        kSceneAuraMask = Game::kSceneAuraMask,
     };
 
     /// A contact that has ended still sparks from here for a while.

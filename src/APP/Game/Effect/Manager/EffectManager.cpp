@@ -14,9 +14,9 @@ namespace {
 
 std::unique_ptr<EffectManager> g_pInstance;
 
-constexpr int kMainScene = 6;
-constexpr int kRoadLightScene = 3;
-constexpr int kAuraMaskScene = 24;
+constexpr int kMainScene = Game::kSceneRace;
+constexpr int kRoadLightScene = Game::kSceneRoadLights;  ///< Also the far glare's.
+constexpr int kAuraMaskScene = Game::kSceneAuraMask;
 constexpr int kAuraTexture0 = 0;  ///< Effect texture slots of the aura's two passes.
 constexpr int kAuraTexture1 = 1;
 constexpr std::int32_t kAnyRender = -1;

@@ -10,7 +10,7 @@ constexpr int kRandomTop = 256;
 constexpr int kCameraRandomTop = 31;
 constexpr int kTextureSlot = 32;
 constexpr float kSpin = 273.06668f;
-constexpr int kRaceScene = 6;
+constexpr int kRaceScene = Game::kSceneRace;
 
 float Masked(int r, int mask) {
     return static_cast<float>(r & mask);

@@ -18,7 +18,7 @@ namespace {
 
 std::unique_ptr<RaceEffectManager> g_pInstance;
 
-constexpr int kRaceScene = 6;
+constexpr int kRaceScene = kSceneRace;
 constexpr std::uint32_t kModelFlags = 0x41;
 constexpr std::size_t kExtensionLength = 4;
 constexpr float kFullTurn = 6.2831855f;
