@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "APP/Game/Course/Environment/StageName.h"
 #include "APP/Game/Effect/Rail/RailFormat.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/SceneManager.h"
@@ -23,7 +24,6 @@ namespace Game {
 
 namespace {
 
-constexpr const char* kDefaultMapCode = "TKY";
 constexpr std::uint32_t kModelFlags = 0x41;
 constexpr std::size_t kMaxRailName = 63;
 constexpr std::size_t kExtension = 4;     ///< ".qod", ".bin"
@@ -134,11 +134,7 @@ RailEffectManager::RailEffectManager(const RailEffectKind& kind) : m_kind(kind) 
 RailEffectManager::~RailEffectManager() = default;
 
 std::string RailEffectManager::StageFolder() const {
-    const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
-    const char* const code = info.GetMapCode();
-    std::string stage = code != nullptr && code[0] != '\0' ? code : kDefaultMapCode;
-    stage += info.IsNight() ? 'N' : 'D';
-    return std::string("sim:data/Effect/") + m_kind.folder + "/" + stage + "/";
+    return std::string("sim:data/Effect/") + m_kind.folder + "/" + GetStageName() + "/";
 }
 
 bool RailEffectManager::LoadStep() {

@@ -1,5 +1,6 @@
 #include "APP/Game/Effect/Stage/StgEffectResource.h"
 
+#include "APP/Game/Course/Environment/StageName.h"
 #include "APP/Game/Effect/Stage/EffectResServerEnv.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/System/File/Listing.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kDefaultMapCode = "TKY";
 constexpr const char* kModelExtension = ".qod";
 constexpr const char* kActExtension = ".ACT";
 
@@ -32,11 +32,7 @@ std::vector<std::string> Find(const std::string& folder, const char* extension) 
 }  // namespace
 
 std::string GetEffectStageName() {
-    const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
-    const char* const code = info.GetMapCode();
-    std::string stage = code != nullptr && code[0] != '\0' ? code : kDefaultMapCode;
-    stage += info.IsNight() ? 'N' : 'D';
-    return stage;
+    return Game::GetStageName();
 }
 
 void LoadStgEffectResource(StgEffectResourceList& lists, EffectResServerEnv& server) {

@@ -15,7 +15,7 @@ struct StgEffectResourceList {
     std::vector<std::string> actFiles;
 };
 
-/// The effect folders' name for the current course and time of day.
+/// The effect folders' name for the current course and time of day, as the course's own folders have it.
 std::string GetEffectStageName();
 
 /// Registers the stage's files; they load during the IsLoadEndStgEffectResource polls.
