@@ -171,6 +171,30 @@ TEST_F(StgEffectSetPlayerTest, SetAskedForAgainWhileEndingStartsAfresh) {
     EXPECT_FALSE(fresh.instances[0]->IsFinished());
 }
 
+TEST_F(StgEffectSetPlayerTest, DrivingInAndOutManyTimesLeavesEverySlotAndIdFree) {
+    WriteSet("SET_Lens.lua", "SET_EF_Lens", {kLamp, kLamp});
+    WriteSet("SET_Arch.lua", "SET_EF_Arch", {kLamp});
+    Start();
+    for (int visit = 0; visit < 40; ++visit) {
+        const int stay = 1 + visit % 7;  // Some visits end before the models are built.
+        for (int frame = 0; frame < stay; ++frame) {
+            Frame(visit % 3 == 0 ? std::vector<std::string>{"SET_EF_Lens", "SET_EF_Arch"}
+                                 : std::vector<std::string>{"SET_EF_Lens"});
+        }
+        for (int frame = 0; frame < visit % 4; ++frame) {
+            m_player.Update();
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        m_player.Update();
+        return !m_player.IsStopping();
+    }));
+    for (int slot = 0; slot < StgEffectSetPlayer::kSlotCount; ++slot) {
+        EXPECT_EQ(m_player.GetSlot(slot).state, StgEffectSetPlayer::kFree) << slot;
+    }
+    EXPECT_EQ(m_bank.GetUsedCount(), 0);
+}
+
 TEST_F(StgEffectSetPlayerTest, TermReleasesEveryModelAtOnceEvenWhileQueued) {
     WriteSet("SET_Lens.lua", "SET_EF_Lens", {kLamp, kLamp, kLamp});
     Start();
