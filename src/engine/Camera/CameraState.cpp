@@ -1,5 +1,6 @@
 #include "engine/Camera/CameraState.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -21,8 +22,21 @@ struct qoCameraState {
     std::optional<qoPlaneSet> worldSidePlanes;
 };
 
+/// What a thread reads of the record, copied once after each change, so that a draw reads it without a lock.
+struct ThreadCopy {
+    std::uint64_t change = 0;  ///< The record's change that it was copied at; 0 for none yet.
+    bool zeroToOne = false;
+    qoMatrix view;
+    qoMatrix projection;
+    qoMatrix viewport;
+    qoMatrix viewProjection;
+    qoMatrix pixelProjection;
+};
+
 std::mutex g_mutex;
 qoCameraState g_state;
+std::atomic<std::uint64_t> g_change = 1;  ///< Counts the changes to the record; written under the mutex.
+thread_local ThreadCopy t_copy;
 
 void ForgetWorldItems() {
     g_state.viewProjection.reset();
@@ -36,41 +50,71 @@ void ForgetAllItems() {
     g_state.viewSidePlanes.reset();
 }
 
+/// Under the mutex.
+void Changed() {
+    g_change.fetch_add(1, std::memory_order_release);
+}
+
+qoMatrix PixelProjectionLocked() {
+    qoMatrix p = g_state.projection;
+    p.m[0][0] = 1.0f / g_state.viewport.m[0][0];
+    p.m[1][1] = 1.0f / g_state.viewport.m[1][1];
+    p.m[3][0] = -1.0f;
+    p.m[3][1] = 1.0f;
+    return p;
+}
+
+const ThreadCopy& Copy() {
+    if (t_copy.change != g_change.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(g_mutex);
+        if (!g_state.viewProjection) {
+            g_state.viewProjection = g_state.view * g_state.projection;
+        }
+        t_copy = {
+            .change = g_change.load(std::memory_order_relaxed),
+            .zeroToOne = g_state.zeroToOne,
+            .view = g_state.view,
+            .projection = g_state.projection,
+            .viewport = g_state.viewport,
+            .viewProjection = *g_state.viewProjection,
+            .pixelProjection = PixelProjectionLocked(),
+        };
+    }
+    return t_copy;
+}
+
 }  // namespace
 
 void Reset() {
     const std::lock_guard lock(g_mutex);
     g_state = {};
+    Changed();
 }
 
 void SetView(const qoMatrix& view) {
     const std::lock_guard lock(g_mutex);
     g_state.view = view;
     ForgetWorldItems();
+    Changed();
 }
 
 qoMatrix GetView() {
-    const std::lock_guard lock(g_mutex);
-    return g_state.view;
+    return Copy().view;
 }
 
 void SetProjection(const qoMatrix& projection) {
     const std::lock_guard lock(g_mutex);
     g_state.projection = projection;
     ForgetAllItems();
+    Changed();
 }
 
 qoMatrix GetProjection() {
-    const std::lock_guard lock(g_mutex);
-    return g_state.projection;
+    return Copy().projection;
 }
 
 qoMatrix GetViewProjection() {
-    const std::lock_guard lock(g_mutex);
-    if (!g_state.viewProjection) {
-        g_state.viewProjection = g_state.view * g_state.projection;
-    }
-    return *g_state.viewProjection;
+    return Copy().viewProjection;
 }
 
 void SetViewportTransform(float x, float y, float width, float height, float minDepth, float maxDepth) {
@@ -83,32 +127,26 @@ void SetViewportTransform(float x, float y, float width, float height, float min
         {0.0f, 0.0f, depthScale, 0.0f},
         {x + width / 2.0f, y + height / 2.0f, depthOffset, 1.0f},
     }};
+    Changed();
 }
 
 qoMatrix GetViewportTransform() {
-    const std::lock_guard lock(g_mutex);
-    return g_state.viewport;
+    return Copy().viewport;
 }
 
 qoMatrix GetPixelProjection() {
-    const std::lock_guard lock(g_mutex);
-    qoMatrix p = g_state.projection;
-    p.m[0][0] = 1.0f / g_state.viewport.m[0][0];
-    p.m[1][1] = 1.0f / g_state.viewport.m[1][1];
-    p.m[3][0] = -1.0f;
-    p.m[3][1] = 1.0f;
-    return p;
+    return Copy().pixelProjection;
 }
 
 void SetDepthZeroToOne(bool zeroToOne) {
     const std::lock_guard lock(g_mutex);
     g_state.zeroToOne = zeroToOne;
     ForgetAllItems();
+    Changed();
 }
 
 bool IsDepthZeroToOne() {
-    const std::lock_guard lock(g_mutex);
-    return g_state.zeroToOne;
+    return Copy().zeroToOne;
 }
 
 void MultiplyView() {

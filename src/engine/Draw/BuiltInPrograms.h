@@ -31,10 +31,12 @@ struct DrawValues {
     const qoMatrix* transform = nullptr;  ///< Screen draws only: the others get theirs from the current matrix.
 };
 
-/// Give the command its program, and a snapshot of the program's parameters with these values. False when the program
-/// is not loaded. Any thread.
-bool UseBuiltInProgram(PrimitiveCommand& command, BuiltIn program, const DrawValues& values);
-bool UseOwnProgram(PrimitiveCommand& command, std::uint32_t index, const DrawValues& values);
+/// A command in frame memory with its program, and a snapshot of the program's parameters with these values; null when
+/// the program is not loaded. Automatic matrices see `current` as the current matrix, or the calling thread's own when
+/// it is null. Any thread.
+PrimitiveCommand* NewBuiltInCommand(BuiltIn program, const DrawValues& values, const qoMatrix* current = nullptr);
+PrimitiveCommand* NewOwnProgramCommand(std::uint32_t index, const DrawValues& values,
+                                       const qoMatrix* current = nullptr);
 
 }  // namespace QO::Draw
 

@@ -14,17 +14,17 @@ static_assert(sizeof(qoLinePoint) == 32, "points are drawn as they are");
 void QueueLines(BuiltIn program, const DrawValues& values, const qoLinePoint* points, int count, std::uint32_t flags) {
     const std::size_t size = count * sizeof(qoLinePoint);
     void* vertices = qoDrawVertexAlloc(size);
-    auto& command = *qoDrawNew<PrimitiveCommand>();
-    if (vertices == nullptr || !UseBuiltInProgram(command, program, values)) {
+    PrimitiveCommand* command = NewBuiltInCommand(program, values);
+    if (vertices == nullptr || command == nullptr) {
         return;
     }
-    command.vertices = std::memcpy(vertices, points, size);
-    command.vertexCount = count;
-    command.format = System::kFormatLine;
-    command.mode = GL_LINE_STRIP;
-    command.state.blend = BitField(flags, 0, 2 * kBlendBits);
-    command.state.stencil = BitField(flags, qoLineStencilShift, kStencilBits);
-    qoDrawAppendTo(command.state.blend != 0 ? qoDrawList::Sorted : qoDrawList::Early, &command, 0.0f);
+    command->vertices = std::memcpy(vertices, points, size);
+    command->vertexCount = count;
+    command->format = System::kFormatLine;
+    command->mode = GL_LINE_STRIP;
+    command->state.blend = BitField(flags, 0, 2 * kBlendBits);
+    command->state.stencil = BitField(flags, qoLineStencilShift, kStencilBits);
+    qoDrawAppendTo(command->state.blend != 0 ? qoDrawList::Sorted : qoDrawList::Early, command, 0.0f);
 }
 
 }  // namespace

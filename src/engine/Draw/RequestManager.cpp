@@ -24,6 +24,24 @@ namespace RasterSwitch = platform::Gl::RasterSwitch;
 /// A bracket is not opened with fewer bytes than this left for its draws.
 constexpr std::size_t kRoomForBracket = 0x8400;
 
+/// Guards the lists, whose every change is a few stores: one exchange takes it, and waiting is rare.
+class ListLock {
+public:
+    void lock() {
+        while (m_uiHeld.exchange(1, std::memory_order_acquire) != 0) {
+            m_uiHeld.wait(1, std::memory_order_relaxed);
+        }
+    }
+
+    void unlock() {
+        m_uiHeld.store(0, std::memory_order_release);
+        m_uiHeld.notify_one();
+    }
+
+private:
+    std::atomic<std::uint32_t> m_uiHeld = 0;
+};
+
 class RequestManager {
 public:
     static RequestManager& Get() {
@@ -62,7 +80,7 @@ private:
     void Skip(const Frame& frame);
 
     qoDrawCommandBuffer m_buffer;
-    std::mutex m_listMutex;
+    ListLock m_listLock;
     FrameLists m_lists;
     std::atomic<bool> m_bRasterRequired = false;
     std::uint64_t m_uiFrameNumber = 1;
@@ -105,7 +123,7 @@ bool RequestManager::CreateBuffer(std::size_t size) {
 
 void RequestManager::Append(qoDrawList list, qoDrawCommand* command, float key) {
     if (!m_buffer.HasOverflowed()) {
-        const std::lock_guard lock(m_listMutex);
+        const std::lock_guard lock(m_listLock);
         m_lists.Append(list, command, key);
     }
 }
@@ -115,12 +133,12 @@ void RequestManager::OpenLists(const System::Viewport& viewport) {
         return;
     }
     qoDrawAppend(qoDrawNew<ViewportCommand>(viewport));
-    const std::lock_guard lock(m_listMutex);
+    const std::lock_guard lock(m_listLock);
     m_lists.Open();
 }
 
 void RequestManager::FlushLists() {
-    const std::lock_guard lock(m_listMutex);
+    const std::lock_guard lock(m_listLock);
     m_lists.Close();
 }
 
@@ -138,7 +156,7 @@ qoResult RequestManager::Submit(bool waitForDrawThread) {
 
     const RasterSwitch::Demand demand = RasterSwitch::TakeDemand();
     const bool rasterRequired = m_bRasterRequired.exchange(false);
-    const std::lock_guard lock(m_listMutex);
+    const std::lock_guard lock(m_listLock);
     m_handed = {
         .first = m_lists.Take(),
         .number = number,
@@ -154,7 +172,7 @@ qoResult RequestManager::Submit(bool waitForDrawThread) {
 void RequestManager::Drop() {
     // The frame's jobs read and write the memory that is about to be used again.
     qoGeometryWaitIdle();
-    const std::lock_guard lock(m_listMutex);
+    const std::lock_guard lock(m_listLock);
     m_lists.Forget();
     m_bRasterRequired = false;
     qoDrawVertexRingRewind();

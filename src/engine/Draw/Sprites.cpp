@@ -73,9 +73,8 @@ std::uint32_t SamplerOf(std::uint32_t flags) {
            filter << qoSamplerMagnifyShift | filter << qoSamplerMinifyShift;
 }
 
-/// A command with all that the three families read from their flags in the same way.
-PrimitiveCommand& NewCommand(Texture::Object* texture, std::uint32_t flags) {
-    auto& command = *qoDrawNew<PrimitiveCommand>();
+/// Gives the command all that the three families read from their flags in the same way.
+void SetFlagState(PrimitiveCommand& command, Texture::Object* texture, std::uint32_t flags) {
     command.texture = texture;
     command.sampler = SamplerOf(flags);
     command.state.blend =
@@ -83,7 +82,6 @@ PrimitiveCommand& NewCommand(Texture::Object* texture, std::uint32_t flags) {
     command.state.stencil = BitField(flags, qoSpriteStencilShift, kStencilBits);
     command.state.noDepthWrite = (flags & qoSpriteNoDepthWrite) != 0;
     command.state.noDepthTest = (flags & qoSpriteNoDepthTest) != 0;
-    return command;
 }
 
 /// Room for the command's vertices in the ring; null when there is none.
@@ -120,6 +118,12 @@ qoDrawList ParticleList(const RenderState& state, std::uint32_t flags) {
     return (flags & qoParticleMiddleList) != 0 ? qoDrawList::Middle : qoDrawList::Sorted;
 }
 
+/// The sort key of a quad: the depth in the camera's view of the point that the matrix takes the origin to.
+float ViewDepthOfOrigin(const qoMatrix& matrix) {
+    const qoVector4 centre = {matrix.m[3][0], matrix.m[3][1], matrix.m[3][2], matrix.m[3][3]};
+    return (centre * Camera::GetView()).z;
+}
+
 qoMatrix SpriteMatrix(const qoSprite& sprite, Space space) {
     const auto place = [&](const qoVector3& position) {
         return PlaceQuad(sprite.width * sprite.scaleX, sprite.height * sprite.scaleY, sprite.pivot, sprite.rotation,
@@ -145,10 +149,22 @@ void QueueSprite(const qoSprite& sprite, Space space) {
         return;
     }
 
-    PrimitiveCommand& command = NewCommand(texture, flags);
-    SetSpriteState(command.state, flags, BitField(flags, qoSpriteAlphaFunctionShift, kAlphaFunctionBits),
+    const qoMatrix matrix = SpriteMatrix(sprite, space);
+    const DrawValues values = {
+        .textureSize = SizeOf(texture),
+        .color = (flags & qoSpriteUseColor) != 0 ? sprite.color : kWhite,
+        .transform = space == Space::Screen ? &matrix : nullptr,
+    };
+    const BuiltIn builtIn = space == Space::Screen ? BuiltIn::ScreenSprite : BuiltIn::WorldSprite;
+    PrimitiveCommand* command = ownProgram ? NewOwnProgramCommand(sprite.program, values, &matrix)
+                                           : NewBuiltInCommand(builtIn, values, &matrix);
+    if (command == nullptr) {
+        return;
+    }
+    SetFlagState(*command, texture, flags);
+    SetSpriteState(command->state, flags, BitField(flags, qoSpriteAlphaFunctionShift, kAlphaFunctionBits),
                    sprite.alphaReference);
-    auto* corners = AllocVertices<SpriteCorner>(command, System::kFormatSprite, GL_QUADS, kQuadCorners);
+    auto* corners = AllocVertices<SpriteCorner>(*command, System::kFormatSprite, GL_QUADS, kQuadCorners);
     if (corners == nullptr) {
         return;
     }
@@ -158,19 +174,8 @@ void QueueSprite(const qoSprite& sprite, Space space) {
     corners[1] = {-0.5f, -0.5f, sprite.u, bottom};
     corners[2] = {0.5f, -0.5f, right, bottom};
     corners[3] = {0.5f, 0.5f, right, sprite.v};
-
-    const qoMatrix matrix = SpriteMatrix(sprite, space);
-    const qoMatrixScope scope;
-    qoMatrixSet(&matrix);
-    const DrawValues values = {
-        .textureSize = SizeOf(texture),
-        .color = (flags & qoSpriteUseColor) != 0 ? sprite.color : kWhite,
-        .transform = space == Space::Screen ? &matrix : nullptr,
-    };
-    const BuiltIn builtIn = space == Space::Screen ? BuiltIn::ScreenSprite : BuiltIn::WorldSprite;
-    if (ownProgram ? UseOwnProgram(command, sprite.program, values) : UseBuiltInProgram(command, builtIn, values)) {
-        command.Queue(SpriteList(command.state, flags));
-    }
+    const qoDrawList list = SpriteList(command->state, flags);
+    qoDrawAppendTo(list, command, list == qoDrawList::Sorted ? ViewDepthOfOrigin(matrix) : 0.0f);
 }
 
 void QueueStrip(const qoSpriteVertex* source, int count, std::uint32_t textureIndex, std::uint32_t flags, Space space) {
@@ -178,9 +183,22 @@ void QueueStrip(const qoSpriteVertex* source, int count, std::uint32_t textureIn
     if (texture == nullptr || count <= 0) {
         return;
     }
-    PrimitiveCommand& command = NewCommand(texture, flags);
-    SetSpriteState(command.state, flags, qoAlphaNone, 0);
-    auto* vertices = AllocVertices<qoSpriteVertex>(command, System::kFormatSpriteStrip, GL_TRIANGLE_STRIP, count);
+    const qoMatrixScope scope;
+    DrawValues values = {.textureSize = SizeOf(texture)};
+    if (space == Space::Screen) {
+        const qoMatrix projection = Camera::GetPixelProjection();
+        qoMatrixScale(1.0f, 1.0f, -1.0f);
+        qoMatrixMultiply(&projection);
+        values.transform = &qoMatrixCurrent();
+    }
+    PrimitiveCommand* command =
+        NewBuiltInCommand(space == Space::Screen ? BuiltIn::ScreenStrip : BuiltIn::WorldStrip, values);
+    if (command == nullptr) {
+        return;
+    }
+    SetFlagState(*command, texture, flags);
+    SetSpriteState(command->state, flags, qoAlphaNone, 0);
+    auto* vertices = AllocVertices<qoSpriteVertex>(*command, System::kFormatSpriteStrip, GL_TRIANGLE_STRIP, count);
     if (vertices == nullptr) {
         return;
     }
@@ -192,18 +210,7 @@ void QueueStrip(const qoSpriteVertex* source, int count, std::uint32_t textureIn
         }
         sum = sum + source[i].position;
     }
-
-    const qoMatrixScope scope;
-    DrawValues values = {.textureSize = SizeOf(texture)};
-    if (space == Space::Screen) {
-        const qoMatrix projection = Camera::GetPixelProjection();
-        qoMatrixScale(1.0f, 1.0f, -1.0f);
-        qoMatrixMultiply(&projection);
-        values.transform = &qoMatrixCurrent();
-    }
-    if (UseBuiltInProgram(command, space == Space::Screen ? BuiltIn::ScreenStrip : BuiltIn::WorldStrip, values)) {
-        command.Queue(SpriteList(command.state, flags), sum * (1.0f / static_cast<float>(count)));
-    }
+    command->Queue(SpriteList(command->state, flags), sum * (1.0f / static_cast<float>(count)));
 }
 
 /// What the particles of one call have in common.
@@ -231,16 +238,6 @@ bool QueueParticle(qoParticle& particle, const ParticleBatch& batch) {
     if ((flags & qoParticleCornerColors) == 0) {
         std::ranges::fill(particle.cornerColors, kWhite);
     }
-    PrimitiveCommand& command = NewCommand(batch.texture, flags);
-    auto* corners = AllocVertices<ParticleCorner>(command, System::kFormatParticle, GL_QUADS, kQuadCorners);
-    if (corners == nullptr) {
-        return false;
-    }
-    corners[0] = {{0.5f, 0.5f, particle.right, particle.top}, particle.cornerColors[0]};
-    corners[1] = {{-0.5f, 0.5f, particle.left, particle.top}, particle.cornerColors[1]};
-    corners[2] = {{-0.5f, -0.5f, particle.left, particle.bottom}, particle.cornerColors[2]};
-    corners[3] = {{0.5f, -0.5f, particle.right, particle.bottom}, particle.cornerColors[3]};
-
     qoMatrixIdentity();
     qoMatrixTranslate(particle.position.x, particle.position.y, particle.position.z);
     if (batch.facing != nullptr) {
@@ -259,11 +256,22 @@ bool QueueParticle(qoParticle& particle, const ParticleBatch& batch) {
         .color = (flags & (qoSpriteUseColor | qoParticleCornerColors)) != 0 ? particle.color : kWhite,
         .zOffset = {offset, offset, offset, offset},
     };
-    if (UseBuiltInProgram(command, BuiltIn::Particle, values)) {
-        // A quad that faces the camera has its position's depth all over; a turned one sorts by that depth too.
-        qoMatrixIdentity();
-        command.Queue(ParticleList(command.state, flags), particle.position, offset);
+    PrimitiveCommand* command = NewBuiltInCommand(BuiltIn::Particle, values);
+    if (command == nullptr) {
+        return true;
     }
+    SetFlagState(*command, batch.texture, flags);
+    auto* corners = AllocVertices<ParticleCorner>(*command, System::kFormatParticle, GL_QUADS, kQuadCorners);
+    if (corners == nullptr) {
+        return false;
+    }
+    corners[0] = {{0.5f, 0.5f, particle.right, particle.top}, particle.cornerColors[0]};
+    corners[1] = {{-0.5f, 0.5f, particle.left, particle.top}, particle.cornerColors[1]};
+    corners[2] = {{-0.5f, -0.5f, particle.left, particle.bottom}, particle.cornerColors[2]};
+    corners[3] = {{0.5f, -0.5f, particle.right, particle.bottom}, particle.cornerColors[3]};
+    // A quad that faces the camera has its position's depth all over; a turned one sorts by that depth too.
+    qoMatrixIdentity();
+    command->Queue(ParticleList(command->state, flags), particle.position, offset);
     return true;
 }
 

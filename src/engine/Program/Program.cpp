@@ -161,7 +161,17 @@ void Program::FillParams(std::byte* block) const {
     ForEachParam(m_pFirstParam, [&block](const qoShaderParamBinder& param) { param.WriteValue(block); });
 }
 
-const std::byte* Program::Snapshot() const {
+std::vector<Program::SnapshotEntry> Program::ListSnapshot() const {
+    std::vector<SnapshotEntry> entries;
+    std::size_t offset = 0;
+    ForEachParam(m_pFirstParam, [&](qoShaderParamBinder& param) {
+        entries.push_back({&param, offset});
+        offset += param.GetValueSize();
+    });
+    return entries;
+}
+
+std::byte* Program::Snapshot() const {
     void* memory = nullptr;
     qoDrawAllocCommand(m_uiParamSize, &memory);
     auto* block = static_cast<std::byte*>(memory);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/Program/Param.h"
 #include "engine/Resource/Resource.h"
@@ -38,7 +39,16 @@ public:
     void FillParams(std::byte* block) const;
 
     /// `FillParams` into the memory of the frame being recorded.
-    const std::byte* Snapshot() const;
+    std::byte* Snapshot() const;
+
+    /// A parameter, and where `FillParams` writes its value.
+    struct SnapshotEntry {
+        qoShaderParamBinder* param;
+        std::size_t offset;
+    };
+
+    /// In the order in which `FillParams` writes them.
+    std::vector<SnapshotEntry> ListSnapshot() const;
 
     /// Draw thread: binds the program and sends the values of a snapshot.
     virtual void Apply(const std::byte* block);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "engine/Resource/HandleTable.h"
@@ -57,6 +59,19 @@ private:
     std::size_t m_uiInUse = 0;
 };
 
+/// Counts the changes to every directory, so that a thread may trust the finds that it remembers from before.
+inline std::atomic<std::uint64_t> g_uiDirectoryChange = 1;
+
+/// The finds for a frame that a thread remembers, one for each of a few indices.
+struct RememberedFind {
+    const void* directory = nullptr;
+    std::uint64_t change = 0;
+    std::uint32_t index = 0;
+    void* object = nullptr;
+};
+
+inline thread_local std::array<RememberedFind, 16> t_rememberedFinds;
+
 /// Finds resources by global index. The fixed indices take no node and outlive `Init`.
 template <typename T>
 class Directory {
@@ -66,6 +81,7 @@ public:
     void Init(void* nodes, std::size_t capacity) {
         const std::scoped_lock guard(m_mutex);
         m_table.Init(capacity, nodes);
+        Changed();
     }
 
     /// Takes no reference.
@@ -74,12 +90,26 @@ public:
         return FindLocked(index);
     }
 
-    /// As `Find`; the object stays valid until the frame being recorded has been drawn, whoever releases it.
+    /// As `Find`; the object stays valid until the frame being recorded has been drawn, whoever releases it. Draws
+    /// call this for each texture and program, so an index that the thread has found before takes no lock.
     T* FindForFrame(std::uint32_t index) {
+        RememberedFind& remembered = t_rememberedFinds[index % t_rememberedFinds.size()];
+        // No directory has changed since the find: the object is still there. Marking it keeps it for this frame,
+        // unless a removal came in between, which the second look at the count sees; the removal's retiring then sees
+        // the mark.
+        const std::uint64_t change = g_uiDirectoryChange.load();
+        if (remembered.directory == this && remembered.index == index && remembered.change == change) {
+            T* object = static_cast<T*>(remembered.object);
+            object->MarkUsed();
+            if (g_uiDirectoryChange.load() == change) {
+                return object;
+            }
+        }
         const std::scoped_lock guard(m_mutex);
         T* object = FindLocked(index);
         if (object != nullptr) {
             object->MarkUsed();
+            remembered = {this, g_uiDirectoryChange.load(), index, object};
         }
         return object;
     }
@@ -87,6 +117,7 @@ public:
     /// False when the index is taken or no node is left.
     bool Insert(std::uint32_t index, T* object) {
         const std::scoped_lock guard(m_mutex);
+        Changed();
         if (!IsFixedIndex(index)) {
             return m_table.Insert(index, object);
         }
@@ -100,6 +131,7 @@ public:
 
     void Remove(std::uint32_t index) {
         const std::scoped_lock guard(m_mutex);
+        Changed();
         if (IsFixedIndex(index)) {
             m_fixed[index - kFirstFixedIndex] = nullptr;
         } else {
@@ -114,6 +146,9 @@ public:
     }
 
 private:
+    /// Under the mutex, before the change: a thread that remembers a find from before sees it when it looks again.
+    static void Changed() { g_uiDirectoryChange.fetch_add(1); }
+
     T* FindLocked(std::uint32_t index) {
         return IsFixedIndex(index) ? m_fixed[index - kFirstFixedIndex] : m_table.Find(index);
     }

@@ -63,7 +63,7 @@ void Object::Retire() {
 void Object::MarkUsed() {
     // The draw thread marks objects too, and must not lower the mark that a recording thread has just raised.
     const std::uint64_t frame = g_recordingFrame;
-    std::uint64_t marked = m_uiLastFrame.load(std::memory_order_relaxed);
+    std::uint64_t marked = m_uiLastFrame.load();
     while (marked < frame && !m_uiLastFrame.compare_exchange_weak(marked, frame)) {
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <semaphore>
+#include <thread>
+
 #include "engine/Camera/CameraState.h"
 #include "engine/Camera/CullContext.h"
 #include "engine/qo.h"
@@ -129,6 +132,24 @@ TEST_F(CameraTest, ADrawItemKeepsItsFirstDepth) {
     EXPECT_FLOAT_EQ(item.GetViewDepth(), -5.5f);
     qoCameraSetViewIdentity();
     EXPECT_FLOAT_EQ(item.GetViewDepth(), -5.5f);
+}
+
+TEST_F(CameraTest, AThreadSeesTheCameraAsItIsNow) {
+    std::binary_semaphore asked(0);
+    std::binary_semaphore moved(0);
+    std::jthread reader([&] {
+        EXPECT_FLOAT_EQ(QO::Camera::GetView().m[3][2], 0.0f);
+        asked.release();
+        moved.acquire();
+        EXPECT_FLOAT_EQ(QO::Camera::GetView().m[3][2], -2.0f);
+        EXPECT_FLOAT_EQ(QO::Camera::GetPixelProjection().m[0][0], 1.0f / 320.0f);
+    });
+    asked.acquire();
+    qoCameraTranslate(0, 0, 2);
+    QO::Camera::SetViewportTransform(0, 0, 640, 480, 0, 1);
+    moved.release();
+    reader.join();
+    EXPECT_FLOAT_EQ(QO::Camera::GetView().m[3][2], -2.0f);
 }
 
 TEST_F(CameraTest, PointsProjectToPixelsAndBack) {

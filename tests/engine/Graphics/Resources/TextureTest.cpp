@@ -2,6 +2,7 @@
 
 #include "engine/Core/Print.h"
 #include "engine/Display/GLContext.h"
+#include "engine/Program/Program.h"
 #include "engine/Program/SamplerState.h"
 #include "engine/Texture/TexturePool.h"
 #include "tests/engine/Graphics/Resources/Quads.h"
@@ -285,6 +286,30 @@ TEST_F(TextureTest, DrawsDoNotFindATextureThatIsStillBeingMade) {
     EXPECT_EQ(texture->UploadMemory(&kRed), QO::kOk);
     EXPECT_EQ(FindForFrame(kIndex), texture);
     EXPECT_EQ(texture->Release(), 0);
+}
+
+TEST_F(TextureTest, AFindForAFrameIsTheObjectThatTheIndexHoldsNow) {
+    // The two indices share the place where a thread remembers its last find.
+    constexpr std::uint32_t kOther = kIndex + 16;
+    std::array<Object*, 2> textures{};
+    for (const std::uint32_t index : {kIndex, kOther}) {
+        Object* texture = qoTextureObjectCreate(index, {.format = kFormatRgba8, .width = 1, .height = 1});
+        texture->AddRef();
+        ASSERT_EQ(texture->UploadMemory(&kRed), QO::kOk);
+        textures[index == kOther] = texture;
+    }
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(FindForFrame(kIndex), textures[0]);
+        EXPECT_EQ(FindForFrame(kOther), textures[1]);
+    }
+    EXPECT_EQ(QO::Shader::FindForFrame(kIndex), nullptr) << "the programs' directory has no such index";
+
+    EXPECT_EQ(textures[0]->Release(), 0);
+    EXPECT_EQ(FindForFrame(kIndex), nullptr);
+    std::jthread([&] { EXPECT_EQ(FindForFrame(kOther), textures[1]); }).join();
+    EXPECT_EQ(FindForFrame(kOther), textures[1]);
+    EXPECT_EQ(textures[1]->Release(), 0);
+    EXPECT_EQ(FindForFrame(kOther), nullptr);
 }
 
 TEST_F(TextureTest, AFullBufferRefusesAndRecovers) {
