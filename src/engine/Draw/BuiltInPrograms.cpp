@@ -29,39 +29,40 @@ struct Binding {
     qoShaderParamBinder* transform = nullptr;
 };
 
-/// What a snapshot of a built-in program holds at one parameter's place.
-enum class Source : std::uint8_t { Stored, TextureSize, Color, Transform, ZOffset };
-
+/// A parameter, and the place of its value in a snapshot of its program.
 struct SnapshotPart {
-    qoShaderParamBinder* param = nullptr;
+    qoShaderParamBinder* param = nullptr;  ///< Null when the program lacks it.
     std::size_t offset = 0;
-    Source source = Source::Stored;
 };
 
 /// Only draws use the built-in programs, and they write their values straight into the snapshot, in the place where
 /// setting the parameter would have put them. So the program keeps the values that it was loaded with, and draws from
 /// several threads need no lock between them.
 struct BuiltInBinding {
-    static constexpr std::size_t kMaxParts = 8;
+    static constexpr std::size_t kMaxStored = 8;
 
     Shader::Program* program = nullptr;
-    std::array<SnapshotPart, kMaxParts> parts;  ///< In snapshot order.
-    std::size_t partCount = 0;
+    std::array<SnapshotPart, kMaxStored> stored;  ///< Those that no draw value fills, automatic matrices among them.
+    std::size_t storedCount = 0;
+    SnapshotPart textureSize;
+    SnapshotPart color;
+    SnapshotPart transform;
+    SnapshotPart zOffset;
     bool readsCurrentMatrix = false;  ///< It has an automatic matrix.
 };
 
 /// Each takes the whole of a vector or a matrix parameter's place.
 struct NamedValue {
     std::string_view name;
-    Source source;
+    SnapshotPart BuiltInBinding::*part;
     std::size_t bytes;
 };
 
 constexpr NamedValue kNamedValues[] = {
-    {"textureSize", Source::TextureSize, sizeof(qoVector4)},
-    {"color", Source::Color, sizeof(qoColor)},
-    {"transform", Source::Transform, sizeof(qoMatrix)},
-    {"zOffset", Source::ZOffset, sizeof(qoVector4)},
+    {"textureSize", &BuiltInBinding::textureSize, sizeof(qoVector4)},
+    {"color", &BuiltInBinding::color, sizeof(qoColor)},
+    {"transform", &BuiltInBinding::transform, sizeof(qoMatrix)},
+    {"zOffset", &BuiltInBinding::zOffset, sizeof(qoVector4)},
 };
 
 std::array<BuiltInBinding, Resource::kFixedCount> g_builtIns;
@@ -82,67 +83,62 @@ Binding Bind(Shader::Program* program) {
             program->FindParamByName("transform")};
 }
 
-/// An automatic matrix is computed for each snapshot, whatever its name.
-Source SourceOf(std::uint32_t index, const qoShaderParamBinder& param) {
-    if (Shader::FindAutoMatrix(param.GetSemantic())) {
-        return Source::Stored;
-    }
-    for (const NamedValue& named : kNamedValues) {
-        if (param.GetName() == named.name) {
-            if (param.GetValueSize() != named.bytes) {
-                qoFatal("built-in program %d: parameter %.*s has another type\n", static_cast<int>(index),
-                        static_cast<int>(named.name.size()), named.name.data());
-            }
-            return named.source;
+/// Where the part goes: to a draw value, or to those that the snapshot writes itself. An automatic matrix is computed
+/// for each snapshot, whatever its name.
+void AddPart(BuiltInBinding& binding, std::uint32_t index, const SnapshotPart& part) {
+    const qoShaderParamBinder& param = *part.param;
+    const bool automatic = Shader::FindAutoMatrix(param.GetSemantic()).has_value();
+    binding.readsCurrentMatrix |= automatic;
+    const NamedValue* const named = std::ranges::find(kNamedValues, param.GetName(), &NamedValue::name);
+    if (automatic || named == std::end(kNamedValues)) {
+        if (binding.storedCount == BuiltInBinding::kMaxStored) {
+            qoFatal("built-in program %d has too many parameters\n", static_cast<int>(index));
         }
+        binding.stored[binding.storedCount++] = part;
+        return;
     }
-    return Source::Stored;
+    if (param.GetValueSize() != named->bytes) {
+        qoFatal("built-in program %d: parameter %.*s has another type\n", static_cast<int>(index),
+                static_cast<int>(named->name.size()), named->name.data());
+    }
+    binding.*named->part = part;
 }
 
 BuiltInBinding BindBuiltIn(std::uint32_t index, Shader::Program* program) {
     if (program == nullptr) {
         return {};
     }
-    const std::vector<Shader::Program::SnapshotEntry> entries = program->ListSnapshot();
-    if (entries.size() > BuiltInBinding::kMaxParts) {
-        qoFatal("built-in program %d has too many parameters\n", static_cast<int>(index));
-    }
-    BuiltInBinding binding = {.program = program, .partCount = entries.size()};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        binding.parts[i] = {entries[i].param, entries[i].offset, SourceOf(index, *entries[i].param)};
-        binding.readsCurrentMatrix |= Shader::FindAutoMatrix(entries[i].param->GetSemantic()).has_value();
+    BuiltInBinding binding = {.program = program};
+    for (const Shader::Program::SnapshotEntry& entry : program->ListSnapshot()) {
+        AddPart(binding, index, {entry.param, entry.offset});
     }
     return binding;
 }
 
-const void* ValueOf(Source source, const DrawValues& values) {
-    switch (source) {
-    case Source::Stored:
-        break;
-    case Source::TextureSize:
-        return &values.textureSize;
-    case Source::Color:
-        return &values.color;
-    case Source::Transform:
-        return values.transform;
-    case Source::ZOffset:
-        return &values.zOffset;
+template <class Value>
+void Put(std::byte* snapshot, const SnapshotPart& part, const Value& value) {
+    if (part.param != nullptr) {
+        std::memcpy(snapshot + part.offset, &value, sizeof(Value));
     }
-    return nullptr;
+}
+
+void WriteStored(std::byte* snapshot, const SnapshotPart& part) {
+    std::byte* place = snapshot + part.offset;
+    part.param->WriteValue(place);
 }
 
 /// What FillParams would write once the values had been set.
 void Fill(std::byte* snapshot, const BuiltInBinding& binding, const DrawValues& values) {
-    for (const SnapshotPart& part : std::span(binding.parts).first(binding.partCount)) {
-        std::byte* place = snapshot + part.offset;
-        const void* value = ValueOf(part.source, values);
-        if (value == nullptr) {
-            part.param->WriteValue(place);
-        } else if (part.source == Source::Transform) {
-            std::memcpy(place, value, sizeof(qoMatrix));
-        } else {
-            std::memcpy(place, value, sizeof(qoVector4));
-        }
+    for (const SnapshotPart& part : std::span(binding.stored).first(binding.storedCount)) {
+        WriteStored(snapshot, part);
+    }
+    Put(snapshot, binding.textureSize, values.textureSize);
+    Put(snapshot, binding.color, values.color);
+    Put(snapshot, binding.zOffset, values.zOffset);
+    if (values.transform != nullptr) {
+        Put(snapshot, binding.transform, *values.transform);
+    } else if (binding.transform.param != nullptr) {
+        WriteStored(snapshot, binding.transform);
     }
 }
 

@@ -58,6 +58,28 @@ qoMatrix PlaceQuad(float width, float height, std::uint32_t pivot, qoAngle angle
     return matrix;
 }
 
+/// PlaceQuad(...) * base. The quad's first two rows lie in its plane and its third is the z axis, so the terms that are
+/// multiplied by 0 are left out; the sums of the others are the same.
+qoMatrix PlaceQuadOn(const qoMatrix& base, float width, float height, std::uint32_t pivot, qoAngle angle,
+                     const qoVector3& position) {
+    const float sine = qoMathSin(angle);
+    const float cosine = qoMathCos(angle);
+    const qoVector3 across = {width * cosine, width * sine, 0.0f};
+    const qoVector3 up = {-height * sine, height * cosine, 0.0f};
+    const qoVector3 origin = position + across * kPivots[pivot].x + up * kPivots[pivot].y;
+    qoMatrix product;
+    for (int column = 0; column < 4; ++column) {
+        const float x = base.m[0][column];
+        const float y = base.m[1][column];
+        const float z = base.m[2][column];
+        product.m[0][column] = x * across.x + y * across.y;
+        product.m[1][column] = x * up.x + y * up.y;
+        product.m[2][column] = z;
+        product.m[3][column] = x * origin.x + y * origin.y + z * origin.z + base.m[3][column];
+    }
+    return product;
+}
+
 qoVector4 SizeOf(const Texture::Object* texture) {
     if (texture == nullptr) {
         return {};
@@ -126,9 +148,8 @@ float ViewDepthOfOrigin(const qoMatrix& matrix) {
 
 qoMatrix SpriteMatrix(const qoSprite& sprite, Space space) {
     const auto place = [&](const qoVector3& position) {
-        return PlaceQuad(sprite.width * sprite.scaleX, sprite.height * sprite.scaleY, sprite.pivot, sprite.rotation,
-                         position) *
-               qoMatrixCurrent();
+        return PlaceQuadOn(qoMatrixCurrent(), sprite.width * sprite.scaleX, sprite.height * sprite.scaleY, sprite.pivot,
+                           sprite.rotation, position);
     };
     if (space == Space::World) {
         return place(sprite.position);
