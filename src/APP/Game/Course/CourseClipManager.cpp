@@ -166,8 +166,12 @@ void CreateSomeClips(State& state, LoadManager& loader) {
     for (int i = 0; i < kFilesPerStep && state.clips.size() < state.clipNames.size(); ++i) {
         const std::string& name = state.clipNames[state.clips.size()];
         state.clips.emplace_back().create(loader, name);
+        Sys::Printf(Sys::kLogInfoD, "CourseClipManager::ClipEffect::create %d\n",
+                    static_cast<int>(state.clips.size()) - 1);
     }
     if (state.clips.size() == state.clipNames.size()) {
+        Sys::Printf(Sys::kLogInfoD, "CourseClipManager::ClipEffect::create() : End create %d\n",
+                    static_cast<int>(state.clips.size()));
         Sys::Printf(Sys::kLogInfoD, "CourseClipManager::Setup() : create ClipEffect!\n");
         state.step = Step::Distances;
     }
@@ -209,6 +213,8 @@ bool Setup(int map, bool night) {
     switch (state.step) {
     case Step::ClipList:
         state.clipNames = ReadList(*loader, kClipTools, map, night, "CourseClipManager::ClipEffect");
+        Sys::Printf(Sys::kLogInfoD, "CourseClipManager::ClipEffect::create() : getClipFileNum %d\n",
+                    static_cast<int>(state.clipNames.size()));
         state.step = state.clipNames.empty() ? Step::Distances : Step::ClipFiles;
         return false;
     case Step::ClipFiles:

@@ -1,5 +1,6 @@
 #include "APP/Game/Course/Environment/EnvParamManager.h"
 #include "APP/Game/Course/Environment/StreetLampManager.h"
+#include "APP/Game/Course/Loader/CourseLua.h"
 #include "APP/Game/Course/Path/PathFollower.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -121,12 +122,30 @@ TEST_F(EnvironmentTest, AFollowerTakesItsBranchWherePathsMeet) {
          {std::pair{PathFollower::kLeft, PathEnd{2, PathEnd::kBack}}, {PathFollower::kRight, {1}}}) {
         PathFollower follower;
         follower.Start({0}, 0, branch);
+        int lastStepOnFirst = 0;
         for (int frame = 0; frame < 250; ++frame) {
             follower.Advance(2.0f);
+            if (follower.GetWalk() == PathEnd{0}) {
+                lastStepOnFirst = follower.GetStep();
+            }
         }
+        EXPECT_EQ(lastStepOnFirst, 27) << "it goes on to the next path with two points of its own left to aim at";
         EXPECT_EQ(follower.GetWalk(), walk);
         EXPECT_GT(std::abs(follower.GetPosition().x), 50.0f);
     }
+}
+
+class CourseScriptTest : public test::SystemFixture {};
+
+TEST_F(CourseScriptTest, AStartUpFileWithoutTheListOfScriptsLoadsNothingFurther) {
+    test::WriteFile("data/Course/Info/Startup.lua", "COURSE_DATA_PATH = 'data/Course/'\n");
+    CourseLua script;
+    bool loaded = true;
+    const std::string log = test::CaptureLog([&] { loaded = script.load(); });
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(log.find("failed call lua function GetStartupFiles(0)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("addOpen"), std::string::npos) << log;
+    EXPECT_EQ(script.getSectionMember(), 0);
 }
 
 }  // namespace

@@ -41,8 +41,16 @@ bool CourseLua::load() {
         return false;
     }
     for (int number = 0; number < kStartupScriptCount; ++number) {
-        const std::string path =
-            AskText("CourseLua::load() : failed call lua function GetStartupFiles(%d)\n", "GetStartupFiles", number);
+        std::optional<std::string> answer;
+        {
+            const VXL::ScopedLock lock(m_lock);
+            answer = Sys::Lua::AskText(m_lua, "GetStartupFiles", number);
+        }
+        if (!answer) {
+            Sys::Printf(Sys::kLogError, "CourseLua::load() : failed call lua function GetStartupFiles(%d)\n", number);
+            return false;
+        }
+        const std::string& path = *answer;
         Sys::Printf(Sys::kLogInfo, "CourseLua::load() : addOpen %s...\n", path.c_str());
         if (!addOpen(path)) {
             Sys::Printf(Sys::kLogError, "CourseLua::load() : failed addOpen %s\n", path.c_str());

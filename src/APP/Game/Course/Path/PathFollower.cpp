@@ -40,7 +40,8 @@ void PathFollower::Advance(float targetSpeed) {
     const std::optional<qoVector3> next = GetPoint(m_walk, m_niStep + 1);
     if (last && next && Length(*next - m_position) < Length(*last - m_position)) {
         ++m_niStep;
-        const bool nearEnd = GetPointNum(m_walk.path) - m_niStep <= kLookAhead;
+        // The points that it would aim at are those of the next path by now.
+        const bool nearEnd = GetPointNum(m_walk.path) - 1 - m_niStep <= kLookAhead;
         if (const std::optional<PathEnd> onward = nearEnd ? ChooseNextPath() : std::nullopt) {
             m_walk = *onward;
             m_niStep = 1;

@@ -69,6 +69,7 @@ constexpr PostEffect::Params kNightParams = {
 };
 
 constexpr qoVector4 kAuraDistortion = {0.42f, 0.69f, 0.0f, 0.0f};
+constexpr qoVector4 kAuraSourceSize = {1.0f, 1.0f, 1.0f, 1.0f};  ///< The distortion is given in shares of the picture.
 constexpr int kLastFrame = 60;
 constexpr std::uint32_t kSmooth = qoSpriteLinearFilter;
 
@@ -156,7 +157,7 @@ void PostEffect::Draw() {
     post.DrawStarTrail();
     post.DrawFinal(night);
     PostPass{kSceneFinal, kSceneAura, kPostAura}.Queue(
-        SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, GetSceneSize(kSceneRace)});
+        SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, kAuraSourceSize});
     post.m_ce.Draw();
     post.m_bFirstFrame = false;
 }
