@@ -48,10 +48,10 @@ void PlayAttract(Visit& visit) {
     visit.WaitForScreen(drive, "DriveMenuScreen");
     Visit::Expect(drive.Report().mode == Mode::kModeDriveMenu, "the coins lead to the drive menu");
 
-    // Left alone, the course and the time of day are taken when their time is up, and the race follows.
-    shop.WaitFor("the drive to start its time-attack race", [&] {
+    // Left alone, the first mode and whatever its screens show are taken when their time is up, and a race follows.
+    shop.WaitFor("the drive to start a race", [&] {
         drive.Attend();
-        return drive.Report().mode == Mode::kModeTimeAttackRace;
+        return drive.Report().mode == Mode::kModeStoryRace || drive.Report().mode == Mode::kModeTimeAttackRace;
     });
     visit.CheckPhotographs();
 }

@@ -17,6 +17,8 @@ constexpr Scenario kScenarios[] = {
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
      "same packages, and a package that fails its check marks nothing",
      PlayUpdate},
+    {"story", "a play without a card chooses the story, a story and an episode on their screens, and races it",
+     PlayStory},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -72,4 +72,8 @@ void PlayEntry(Visit& visit);
 // UpdateScenarios.cpp.
 void PlayUpdate(Visit& visit);
 
+// StoryScenarios.cpp.
+/// A play without a card through the mode select and the story's choices into a story race.
+void PlayStory(Visit& visit);
+
 }  // namespace rig

@@ -15,6 +15,7 @@
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Main/Game/GameLoop.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
+#include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
@@ -38,6 +39,7 @@ public:
     bool Step() override {
         while (Receive(MSG_DONTWAIT)) {
         }
+        CountStoryFrames();
         ProbeReport report;
         common::CopyUtf8(report.screen, DescribeScreen());
         report.isHolding = m_holdScreens.erase(report.screen) != 0;
@@ -77,6 +79,9 @@ private:
             shown = shown && screens != nullptr && screens->IsScreenShown();
         } else if (const auto* movie = dynamic_cast<const Mode::AttractMovie*>(mode)) {
             shown = shown && movie->GetOverlayStep() == Mode::AttractMovie::kWaitPlayer;
+        } else if (const auto* host = dynamic_cast<const Mode::MenuHost*>(mode); host != nullptr && IsStory(*host)) {
+            // The story's screens are the sub-menu's own: one counts as shown once it has stood for a while.
+            shown = shown && m_niStoryFrames >= kStoryScreenSettles;
         } else if (const auto* host = dynamic_cast<const Mode::MenuHost*>(mode)) {
             std::array<FlashCommonInOut*, 5> layouts{};
             // The entry's screens are the flow script's own, and the purchase's screens its own movies.
@@ -89,6 +94,41 @@ private:
                                                         [](auto* layout) { return layout->IsInEnd(); })));
         }
         return shown ? name : name + '~';
+    }
+
+    static constexpr int kStoryScreenSettles = 45;  ///< Frames.
+
+    /// How long the story's current screen has stood.
+    void CountStoryFrames() {
+        const auto* drive = dynamic_cast<const Mode::MenuDrive*>(GetFramework().GetMode());
+        const char* story = drive != nullptr ? GetStoryScreen(drive->GetSubMenu()) : nullptr;
+        const std::string name = story != nullptr ? story : "";
+        m_niStoryFrames = name == m_lastStoryScreen ? m_niStoryFrames + 1 : 0;
+        m_lastStoryScreen = name;
+    }
+
+    static bool IsStory(const Mode::MenuHost& host) {
+        return dynamic_cast<const Mode::MenuDStoryStart*>(host.GetSubMenu()) != nullptr ||
+               dynamic_cast<const Mode::MenuDStoryEnd*>(host.GetSubMenu()) != nullptr;
+    }
+
+    /// The story's sub-menus by their state.
+    static const char* GetStoryScreen(const Mode::Base* subMenu) {
+        static constexpr const char* kStartNames[] = {"StoryStart", "StoryStart",   "StorySelect",    "EpisodeSelect",
+                                                      "TimeOfDay",  "StorySetting", "StoryStartDone", "StoryStartDone"};
+        static constexpr const char* kEndNames[] = {
+            "StoryEnd",    "StoryTuning",     "StoryTuningEffect", "StoryFinishEvent", "StoryAwardCheck",
+            "StoryEnding", "StoryMusicAward", "StoryMeterAward",   "StoryCommit",      "StoryEndDone"};
+        const auto name = [](const auto& names, int state) {
+            return state >= 0 && state < static_cast<int>(std::size(names)) ? names[state] : "StoryMenu";
+        };
+        if (const auto* start = dynamic_cast<const Mode::MenuDStoryStart*>(subMenu)) {
+            return name(kStartNames, start->GetState());
+        }
+        if (const auto* end = dynamic_cast<const Mode::MenuDStoryEnd*>(subMenu)) {
+            return name(kEndNames, end->GetState());
+        }
+        return nullptr;
     }
 
     /// The entry's screen while it shows one: "Entry" and its inner mode, or the purchase's screen.
@@ -142,6 +182,12 @@ private:
         if (const auto* drive = dynamic_cast<const Mode::MenuDrive*>(mode)) {
             if (const char* entry = GetEntryScreen(drive->GetEntry())) {
                 return entry;
+            }
+            if (const char* story = GetStoryScreen(drive->GetSubMenu())) {
+                return story;
+            }
+            if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("mode_select")) {
+                return "ModeSelect";
             }
             return drive->GetMenuScript().IsEnd() ? "DriveMenu" : "DriveMenuScreen";
         }
@@ -233,6 +279,8 @@ private:
     const int m_socket;
     int32_t m_niFrame = 0;
     std::set<ScreenName> m_holdScreens;
+    std::string m_lastStoryScreen;
+    int m_niStoryFrames = 0;
     bool m_bHolding = false;
 };
 

@@ -134,6 +134,8 @@ public:
 
     ScriptCarLoader& GetCarLoader() { return *m_pCarLoader; }
     const LayoutTimerObject& GetCountdown() const { return m_countdown; }
+    /// The script last loaded, as LoadScript was given it.
+    const std::string& GetName() const { return m_name; }
 
     // For the host to read and write.
 
