@@ -1,10 +1,13 @@
-// The one owner of the visual effects of a race or of the menus' scene: the effect textures, the car effect work and
-// the car aura model, stepped and drawn in a fixed order under a word of enable flags and two rows of switches.
+// The one owner of the visual effects of a race or of the menus' scene: the effect textures, the stage effect, the car
+// effects of the four race cars, the car effect work and the car aura model, stepped and drawn in a fixed order under
+// a word of enable flags and two rows of switches. It hands the car display's records to the car effects.
 //
 // A race:   Initialize(63) and LoadStgEffectResource(GetStgEffectResource(), GetResServer()); while loading,
-//           GetResTexture().Load(), IsLoadEndStgEffectResource and IsLoading; SetCarEffect for each car and
-//           SetupStage; each frame RequestEffectSet for the active sets, Update and DrawRegister; at the end
-//           ReleaseStgEffectResource, GetResTexture().Init(), ResetCarEffect for each car and Term.
+//           GetResTexture().Load(), IsLoadEndStgEffectResource and IsLoading; SetCarEffect for each car,
+//           SetOtherCarEffect for the others and SetupStage; once loaded SetCarEffectReady and SetStageEffectReady;
+//           each frame RequestEffectSet for the active sets, Update, then DrawRegisterSkidMarks, DrawRegister and,
+//           after the course and cars, DrawRegisterSparks; at the end ReleaseStgEffectResource, GetResTexture().Init(),
+//           ResetCarEffect for each car, ResetOtherCarEffect for the others and Term. RaceEffects does all this.
 // Menus:    Initialize(24); the same polls; each frame Update and RegisterTextureRenderDraws; at the end the same.
 //
 // It is made by the first Initialize and lives until the process ends. Main thread only; the draw callbacks run in the

@@ -1,8 +1,6 @@
 #include "APP/Game/Effect/Particle/EffectBillboard.h"
 
 #include <chrono>
-#include <cmath>
-#include <limits>
 
 namespace {
 
