@@ -142,8 +142,9 @@ void Manager::Impl::PollDownload() {
         m_pLibrary->DownloadEnable(true);  // Only now: after the first request, and after the import.
     }
 
-    m_targetVersion = m_pLibrary->DownloadGetTargetVersion();
     // A cabinet without a store can fetch nothing, so the start-up must not wait for what the service offers.
+    m_bStoreMissing = m_bStoreMissing || m_pLibrary->DownloadGetPartitionSize() == 0;
+    m_targetVersion = m_pLibrary->DownloadGetTargetVersion();
     m_latestVersion = m_bStoreMissing ? 0 : m_pLibrary->DownloadGetLatestVersion();
     m_completeVersion = m_pLibrary->DownloadGetCompleteVersion();
     m_downloadVersion = m_pLibrary->DownloadGetCurrentVersion();

@@ -90,7 +90,7 @@ private:
     void RemoveOldSeries();
     Verdict VerifyPackages();
     void FailUpdate();
-    bool IsCancelled(const char* job);
+    bool IsCancelled();  ///< The update is no longer wanted.
 
     // Update package import (PackageImport.cpp).
     void Import();

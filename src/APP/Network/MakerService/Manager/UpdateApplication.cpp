@@ -122,10 +122,10 @@ void Manager::Impl::StartUpdate() {
     m_worker.Queue([this] { Update(); });
 }
 
-bool Manager::Impl::IsCancelled(const char* job) {
+bool Manager::Impl::IsCancelled() {
     const std::scoped_lock lock(m_stateLock);
     if (!m_bUpdateRequested) {
-        Printf(kLogWarning, " %s: %s: canceled\n", kLogName, job);
+        Printf(kLogWarning, " %s: update: canceled\n", kLogName);
         return true;
     }
     return false;
@@ -134,7 +134,7 @@ bool Manager::Impl::IsCancelled(const char* job) {
 /// Ends when the download has caught up, or when the update is no longer wanted.
 bool Manager::Impl::WaitForCompleteVersion(std::uint32_t latest) {
     while (m_pLibrary->DownloadGetCompleteVersion() < latest) {
-        if (IsCancelled(kJob)) {
+        if (IsCancelled()) {
             return false;
         }
         m_clock.SleepFor(std::chrono::seconds(1));
@@ -172,7 +172,7 @@ Manager::Impl::Verdict Manager::Impl::VerifyPackages() {
         Lock lock(m_stateLock);
         const Verdict verdict = AwaitVerdict(lock, package.string(), [this] { return m_bUpdateRequested; });
         if (verdict == Verdict::Cancelled) {
-            Printf(kLogWarning, " %s: %s: canceled\n", kLogName, kJob);
+            Printf(kLogWarning, " %s: update: canceled\n", kLogName);
             return verdict;
         }
         if (verdict != Verdict::Good) {
@@ -210,7 +210,7 @@ void Manager::Impl::Update() {
     Printf(kLogInfo, " %s: cleaning update directory...\n", kLogName);
     int result = m_pLibrary->UpdateClean();
     Printf(kLogInfo, " %s: VANTU_update_clean(): returns %d\n", kLogName, result);
-    if (IsCancelled(kJob)) {
+    if (IsCancelled()) {
         return;
     }
     RemoveOldSeries();
@@ -228,7 +228,7 @@ void Manager::Impl::Update() {
         FailUpdate();
         return;
     }
-    if (IsCancelled(kJob)) {
+    if (IsCancelled()) {
         return;
     }
     if (!m_dependencies.updatePassPhrase.empty()) {
@@ -239,7 +239,7 @@ void Manager::Impl::Update() {
             FailUpdate();
             return;
         }
-        if (IsCancelled(kJob)) {
+        if (IsCancelled()) {
             return;
         }
     }

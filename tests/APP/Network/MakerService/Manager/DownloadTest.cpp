@@ -102,13 +102,20 @@ TEST(DownloadSchedule, TheDailyRequestComesAtTenPastSevenLocalTime) {
 }
 
 TEST_F(DownloadTest, ACabinetWithoutAStoreAnnouncesNoUpdate) {
-    library->partitionSize = 0;
-    ASSERT_TRUE(BootDrive());
-    SetEngine(*library, 0, V(2, 11), 0, true);
-    Manager::Poll();
-    EXPECT_EQ(Manager::GetDownloadState(), Manager::kDownloadFailed);
-    EXPECT_FALSE(Manager::IsUpdate());
-    EXPECT_EQ(Reports(), std::vector{make_error_code(DebugError::General)});
+    // Also when the first update check failed, and the start-up did not look at the store.
+    for (const std::vector<int>& requests : {std::vector<int>{}, std::vector<int>{-2}}) {
+        library = std::make_shared<FakeLibraryState>();
+        library->partitionSize = 0;
+        library->requestResults = requests;
+        ASSERT_TRUE(BootDrive());
+        SetEngine(*library, 0, V(2, 11), 0, true);
+        Manager::Poll();
+        EXPECT_EQ(Manager::GetDownloadState(), Manager::kDownloadFailed);
+        EXPECT_FALSE(Manager::IsUpdate());
+        Manager::Finalize();
+    }
+    EXPECT_EQ(Reports(), std::vector{make_error_code(DebugError::General)})
+        << "the look at the store, which the failed check skips, reports it";
 }
 
 TEST_F(DownloadTest, DownloadsAreSwitchedOnlyWhileTheDownloadMainRuns) {
