@@ -1,6 +1,7 @@
 #include "rig/MakerService/UpdateFileServer.h"
 
 #include <charconv>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -95,6 +96,9 @@ private:
         if (fault.cutAfter) {
             body.resize(std::min<std::uint64_t>(body.size(), *fault.cutAfter));
             fault.cutAfter.reset();
+            if (fault.refusesAfterCut) {
+                fault.refusals = std::numeric_limits<int>::max();
+            }
         }
         if (fault.corruptAt && *fault.corruptAt >= entry.first && *fault.corruptAt < entry.first + body.size()) {
             body[*fault.corruptAt - entry.first] ^= 0x55;
@@ -174,6 +178,11 @@ void UpdateFileServer::SetFaults(const std::string& path, const Faults& faults) 
 std::vector<UpdateFileServer::Asked> UpdateFileServer::GetAsked() const {
     const std::scoped_lock lock(m_handler->mutex);
     return m_handler->asked;
+}
+
+void UpdateFileServer::ClearAsked() {
+    const std::scoped_lock lock(m_handler->mutex);
+    m_handler->asked.clear();
 }
 
 std::uint64_t UpdateFileServer::CountServedBytes(const std::string& path) const {

@@ -44,6 +44,7 @@ public:
         int refusal = 401;                       ///< The status of a refusal.
         std::optional<std::uint64_t> cutAfter;   ///< The reply ends after so many bytes.
         std::optional<std::uint64_t> corruptAt;  ///< The byte at this offset of the file is sent wrong.
+        bool refusesAfterCut = false;            ///< After the cut, every request is refused.
     };
 
     /// `credentials` are "user:password". `address` is IPv4 in host byte order; `port` 0 takes any free one.
@@ -64,6 +65,8 @@ public:
     static std::string CheckPath(kovra::Version version);
 
     std::vector<Asked> GetAsked() const;
+    /// Forgets what has been asked so far.
+    void ClearAsked();
     /// The bytes of that path asked for with the right authorization, each counted as often as it was asked.
     std::uint64_t CountServedBytes(const std::string& path) const;
 

@@ -3,13 +3,14 @@
 #include "APP/Network/MakerService/engine/Base/Coding.h"
 #include "APP/Network/MakerService/engine/Kovra.h"
 #include "APP/Network/MakerService/engine/Store/ChunkLists.h"
-#include "tests/APP/Network/MakerService/FileServer.h"
+#include "rig/MakerService/UpdateFileServer.h"
 #include "tests/APP/Network/MakerService/StoreFixture.h"
 
 namespace test {
 namespace {
 
 using namespace kovra;
+using rig::UpdateFileServer;
 using namespace std::chrono_literals;
 using testing::Contains;
 using testing::Field;
@@ -105,7 +106,7 @@ protected:
 
     const common::Bytes m_image = MakeImage(5 * kChunk + 1234, 3);
     const std::vector<ChunkRecord> m_records = CutImage(m_image, kChunk);
-    FileServer m_server;
+    UpdateFileServer m_server{kCredentials};
     std::unique_ptr<KovraEngine> m_engine;
     std::mutex m_mutex;
     std::vector<Message> m_messages;
@@ -122,10 +123,10 @@ TEST_F(DownloadTest, FetchesTheCheckFileAndTheImageWithTheCredentials) {
     ASSERT_TRUE(WaitForDownload());
     EXPECT_EQ(Exported(1), Text(m_image));
 
-    const std::vector<FileServer::Asked> asked = m_server.GetAsked();
+    const std::vector<UpdateFileServer::Asked> asked = m_server.GetAsked();
     ASSERT_FALSE(asked.empty());
-    for (const FileServer::Asked& request : asked) {
-        EXPECT_EQ(request.authorization, "Basic " + Base64Encode(kCredentials)) << request.path;
+    for (const UpdateFileServer::Asked& request : asked) {
+        EXPECT_TRUE(request.isAuthorized) << request.path;
     }
     EXPECT_EQ(asked.front().path, "/check");
     EXPECT_EQ(DeviceLength(), kCapacity);
@@ -141,7 +142,7 @@ TEST_F(DownloadTest, AfterAnInterruptionFetchesOnlyWhatIsMissing) {
     const std::array list = {Entry()};
     Start(list);
     ASSERT_TRUE(WaitUntil([this] { return KovraGetVersionStored(*m_engine, kV1) == 2 * kChunk; }));
-    ASSERT_TRUE(WaitUntil([this] { return m_server.CountAskedBytes("/image") > m_image.size(); }));
+    ASSERT_TRUE(WaitUntil([this] { return m_server.CountServedBytes("/image") > m_image.size(); }));
     Stop();
     EXPECT_THAT(Messages(), Contains(Field(&Message::code, kCodeHttp)));
 
@@ -149,13 +150,13 @@ TEST_F(DownloadTest, AfterAnInterruptionFetchesOnlyWhatIsMissing) {
     WriteDevice(100, "damage");
     WriteDevice(kImageStart + 100, "damage");
     m_server.SetFaults("/image", {});
-    m_server.GetAsked();
+    m_server.ClearAsked();
     Start(list);
     ASSERT_TRUE(WaitForDownload());
     EXPECT_EQ(Exported(1), Text(m_image));
-    EXPECT_EQ(m_server.CountAskedBytes("/check"), 0u);
+    EXPECT_EQ(m_server.CountServedBytes("/check"), 0u);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> asked;
-    for (const FileServer::Asked& request : m_server.GetAsked()) {
+    for (const UpdateFileServer::Asked& request : m_server.GetAsked()) {
         asked.emplace_back(request.first, request.last);
     }
     EXPECT_EQ(asked, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, kChunk - 1},
@@ -169,7 +170,7 @@ TEST_F(DownloadTest, TakesWhatAShortReplyBringsAndAsksForTheRest) {
     ASSERT_TRUE(WaitForDownload());
     EXPECT_EQ(Exported(1), Text(m_image));
     std::vector<std::uint64_t> firsts;
-    for (const FileServer::Asked& request : m_server.GetAsked()) {
+    for (const UpdateFileServer::Asked& request : m_server.GetAsked()) {
         if (request.path == "/image") {
             firsts.push_back(request.first);
         }
@@ -187,7 +188,7 @@ TEST_F(DownloadTest, FetchesACorruptedChunkAgainAndReportsIt) {
     EXPECT_THAT(Messages(),
                 Contains(AllOf(Field(&Message::code, kCodeChunkCrc), Field(&Message::text, m_server.Url("/image")))));
     std::vector<std::uint64_t> firsts;
-    for (const FileServer::Asked& request : m_server.GetAsked()) {
+    for (const UpdateFileServer::Asked& request : m_server.GetAsked()) {
         if (request.path == "/image") {
             firsts.push_back(request.first);
         }
@@ -211,12 +212,12 @@ TEST_F(DownloadTest, TakesAnImageFileThatLiesReadyUpToItsFirstBadChunk) {
     for (const Case& c : cases) {
         MakeDevice(kCapacity);
         WriteFile(MakeImagePath("image%02d%02d.bin", kV1), c.file);
-        m_server.GetAsked();
+        m_server.ClearAsked();
         const std::array list = {Entry()};
         Start(list);
         ASSERT_TRUE(WaitForDownload()) << c.name;
         std::uint64_t firstAsked = UINT64_MAX;
-        for (const FileServer::Asked& request : m_server.GetAsked()) {
+        for (const UpdateFileServer::Asked& request : m_server.GetAsked()) {
             firstAsked = request.path == "/image" ? std::min(firstAsked, request.first) : firstAsked;
         }
         EXPECT_EQ(firstAsked, c.firstAsked) << c.name;
@@ -229,9 +230,9 @@ TEST_F(DownloadTest, RefusesACheckFileThatDoesNotMatchItsCrc) {
     m_server.Put("/check", Text(WriteCheckFile(CutImage(MakeImage(m_image.size(), 9), kChunk))));
     const std::array list = {Entry()};
     Start(list);
-    ASSERT_TRUE(WaitUntil([this] { return m_server.CountAskedBytes("/check") >= 3 * Entry().checkSize; }));
+    ASSERT_TRUE(WaitUntil([this] { return m_server.CountServedBytes("/check") >= 3 * Entry().checkSize; }));
     EXPECT_THAT(Messages(), Contains(Field(&Message::code, kCodeCheckCrc)));
-    EXPECT_EQ(m_server.CountAskedBytes("/image"), 0u);
+    EXPECT_EQ(m_server.CountServedBytes("/image"), 0u);
     EXPECT_EQ(KovraGetVersionStored(*m_engine, kV1), 0u);
 }
 
@@ -255,7 +256,7 @@ TEST_F(DownloadTest, WritesNothingBeyondTheStoreWhateverTheListAnnounces) {
     EXPECT_FALSE(KovraIsDownloadDone(*m_engine));
     Stop();
     EXPECT_EQ(DeviceLength(), kCapacity);
-    for (const FileServer::Asked& request : m_server.GetAsked()) {
+    for (const UpdateFileServer::Asked& request : m_server.GetAsked()) {
         EXPECT_THAT(request.path, HasSubstr("small"));
     }
 }
