@@ -1,5 +1,6 @@
 // The manager's life, the board's authentication and the terminal's clock.
 #include "APP/Network/Error/VantuCategory.h"
+#include "APP/Network/MakerService/Manager/NetworkPart.h"
 #include "APP/System/Error/DebugCategory.h"
 #include "tests/APP/Network/MakerService/Manager/ManagerFixture.h"
 
@@ -99,6 +100,42 @@ TEST_F(ManagerTest, ADriveCabinetFetchesOnlyFromTheShopAndNeverSetsTheClock) {
     EXPECT_FALSE(Manager::IsStarted());
     EXPECT_EQ(Manager::GetAuthState(), Manager::kAuthIdle);
     EXPECT_EQ(library->Count("BoardExit"), 1);
+}
+
+TEST_F(ManagerTest, TheNetworkCoreTakesTheGameServerAndTheShopFromTheReply) {
+    Sys::Vantu::Ident& reply = library->auth.reply;
+    reply.URL_2 = "https://second.invalid";
+    reply.PLACE_ID = "JPN00001";
+    reply.SHOP_NAME = "local name";
+    reply.SHOP_NAME_EN = "Bayside Arcade";
+    reply.SHOP_NICKNAME_EN = "Bayside";
+    reply.AREA_0_EN = "Tokyo";
+    reply.AREA_3_EN = "Pier";
+    reply.PREFECTURE_ID = "13";
+    reply.COUNTRY_CD = "JPN";
+    const std::shared_ptr<Sys::Net::MakerServicePart> part = Sys::Vantu::MakeNetworkPart();
+    EXPECT_EQ(part->GetIdent(), std::nullopt) << "without an instance";
+    ASSERT_TRUE(BootDrive());
+    EXPECT_EQ(part->GetAuthState(), Sys::Net::CheckState::Passed);
+
+    std::optional<Sys::Arcauth::Grant> grant = part->GetIdent();
+    ASSERT_TRUE(grant);
+    EXPECT_EQ(grant->gameServer.uri, "https://game.invalid:10443") << "the first address where there are two";
+    EXPECT_EQ(grant->shop.placeId, "JPN00001");
+    EXPECT_EQ(grant->shop.name, "Bayside Arcade");
+    EXPECT_EQ(grant->shop.nickname, "Bayside");
+    EXPECT_EQ(grant->shop.regionId, 13U);
+    EXPECT_EQ(grant->shop.regionNames, (std::array<std::string, 4>{"Tokyo", "", "", "Pier"}));
+    EXPECT_EQ(grant->shop.country, "JPN");
+
+    {
+        const std::scoped_lock lock(library->mutex);
+        library->auth.reply.URL_1.clear();
+    }
+    ASSERT_TRUE(PollUntil([&] {
+        grant = part->GetIdent();
+        return grant && grant->gameServer.uri == "https://second.invalid";
+    }));
 }
 
 TEST_F(ManagerTest, TerminalsAndRelaysTakeTheServicesTime) {
