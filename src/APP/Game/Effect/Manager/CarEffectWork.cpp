@@ -248,7 +248,7 @@ void CarEffectWork::UpdateSlot(int slot, const bool* updateSwitches, bool firstP
     const bool shadow = !IsCarDisplayDebug() && (Game::EnvParamManager::GetSurfaceFlags(body.Row(3)) & 1u) != 0;
     const float speed = Length3(ToEngine(effect.vVelocity));
 
-    UpdateSmoke(slot, updateSwitches, effect, body, shadow, car.GetCarId());
+    UpdateSmoke(slot, updateSwitches, effect, body, shadow, car.GetCarId(), aero);
     UpdateContactSparks(slot, updateSwitches, firstPerson, effect, body, speed);
     UpdateBodySparks(slot, updateSwitches, firstPerson, effect, body);
 
@@ -267,7 +267,7 @@ void CarEffectWork::UpdateSlot(int slot, const bool* updateSwitches, bool firstP
 }
 
 void CarEffectWork::UpdateSmoke(int slot, const bool* updateSwitches, const rk::SInfoCarEffect& effect,
-                                const qoMatrix& body, bool shadow, int carId) {
+                                const qoMatrix& body, bool shadow, int carId, int aero) {
     clTireSmokeManager& smoke = m_tireSmoke[Index(slot)];
     const qoVector3 velocity = ToEngine(effect.vVelocity);
     const float v = Length3(velocity);
@@ -296,7 +296,7 @@ void CarEffectWork::UpdateSmoke(int slot, const bool* updateSwitches, const rk::
         std::array<qoVector3, 4> points{};
         if (CarDispManager* const cars = CarDispManager::GetInstance()) {
             CarMufflerRecord mufflers;
-            cars->GetCarMuffler(mufflers, carId, 0, cars->HasTwinMuffler(slot));
+            cars->GetCarMuffler(mufflers, carId, aero, cars->HasTwinMuffler(slot));
             for (std::size_t i = 0; i < points.size(); ++i) {
                 const qoVector3& local = mufflers.isPresent[i] ? mufflers.position[i] : mufflers.position[0];
                 points[i] = TransformPoint(body, local);

@@ -124,7 +124,7 @@ private:
 
     void UpdateSlot(int slot, const bool* updateSwitches, bool firstPerson, const CarEffect& car);
     void UpdateSmoke(int slot, const bool* updateSwitches, const rk::SInfoCarEffect& effect, const qoMatrix& body,
-                     bool shadow, int carId);
+                     bool shadow, int carId, int aero);
     void UpdateContactSparks(int slot, const bool* updateSwitches, bool firstPerson, const rk::SInfoCarEffect& effect,
                              const qoMatrix& body, float speed);
     void UpdateBodySparks(int slot, const bool* updateSwitches, bool firstPerson, const rk::SInfoCarEffect& effect,
