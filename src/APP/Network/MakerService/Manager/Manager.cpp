@@ -1,5 +1,6 @@
 #include "APP/Network/MakerService/Manager/Manager.h"
 
+#include <algorithm>
 #include <mutex>
 #include <sstream>
 
@@ -52,17 +53,14 @@ Dependencies::Dependencies()
       caFile(platform::SiteSetting("maker.ca_file")),
       serialKeyOrder(platform::SiteSetting("maker.serial_key_order")),
       packetKey{} {
-    // Two numbers, apart by a space or a comma.
-    std::istringstream key(platform::SiteSetting("maker.packet_key"));
-    for (std::uint32_t& word : packetKey) {
-        key >> word;
-        if (key.peek() == ',') {
-            key.ignore();
-        }
-    }
-    if (!key && !key.eof()) {
-        packetKey[0] = 0;
-        packetKey[1] = 0;
+    // Two numbers, apart by a space or a comma; anything else leaves the key 0, 0.
+    std::string text = platform::SiteSetting("maker.packet_key");
+    std::replace(text.begin(), text.end(), ',', ' ');
+    std::istringstream key(text);
+    std::uint32_t words[2] = {};
+    if (key >> words[0] >> words[1]) {
+        packetKey[0] = words[0];
+        packetKey[1] = words[1];
     }
 }
 
