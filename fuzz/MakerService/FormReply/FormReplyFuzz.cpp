@@ -45,7 +45,7 @@ void ReadUpdateCheck(const std::string& body) {
         return;
     }
     Require(!offer.versions.empty() && offer.versions.size() <= 99);
-    for (const kovra::VersionListEntry& entry : offer.versions) {
+    for (const kovra::vantu_version_entry& entry : offer.versions) {
         Require(kovra::MajorOf(entry.version) >= 1 && kovra::MajorOf(entry.version) <= 99);
         Require(kovra::MinorOf(entry.version) <= 99);
         Require(entry.checkUrl.size() <= 255 && entry.imageUrl.size() <= 255);

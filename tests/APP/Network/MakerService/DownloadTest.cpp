@@ -43,7 +43,7 @@ protected:
 
     static std::string Text(common::ByteSpan bytes) { return {bytes.begin(), bytes.end()}; }
 
-    VersionListEntry Entry(Version version, const std::string& name, common::ByteSpan image) {
+    vantu_version_entry Entry(Version version, const std::string& name, common::ByteSpan image) {
         const common::Bytes check = WriteCheckFile(CutImage(image, kChunk));
         m_server.Put("/" + name + ".chk", Text(check));
         m_server.Put("/" + name + ".img", Text(image));
@@ -55,13 +55,13 @@ protected:
                 m_server.Url("/" + name + ".img")};
     }
 
-    VersionListEntry Entry() {
+    vantu_version_entry Entry() {
         const common::Bytes check = WriteCheckFile(m_records);
         return {kV1, Crc32Update(check), check.size(), m_image.size(), m_server.Url("/check"), m_server.Url("/image")};
     }
 
     /// A cabinet that may use the file server, and no other cabinet.
-    void Start(std::span<const VersionListEntry> list) {
+    void Start(std::span<const vantu_version_entry> list) {
         m_engine = std::make_unique<KovraEngine>();
         KovraParams params;
         params.groupId = kMagic;
@@ -81,7 +81,7 @@ protected:
         KovraStart(*m_engine, params);
         ASSERT_TRUE(WaitUntil([this] { return KovraIsRunning(*m_engine); }));
         KovraSetExtAllowed(*m_engine, true);
-        KovraSetServerInfo(*m_engine, ServerInfo{.credentials = kCredentials});
+        KovraSetServerInfo(*m_engine, vantu_download_param{.credentials = kCredentials});
         KovraSetVersionList(*m_engine, list);
     }
 
@@ -238,10 +238,10 @@ TEST_F(DownloadTest, RefusesACheckFileThatDoesNotMatchItsCrc) {
 
 TEST_F(DownloadTest, WritesNothingBeyondTheStoreWhateverTheListAnnounces) {
     const common::Bytes small = MakeImage(2 * kChunk, 5);
-    VersionListEntry huge = Entry(MakeVersion(2, 0), "huge", MakeImage(kChunk, 6));
+    vantu_version_entry huge = Entry(MakeVersion(2, 0), "huge", MakeImage(kChunk, 6));
     huge.imageSize = std::uint64_t{1} << 40;
     huge.checkSize = 16 + 4 * 16384;
-    VersionListEntry absurd = Entry(MakeVersion(3, 0), "absurd", MakeImage(kChunk, 7));
+    vantu_version_entry absurd = Entry(MakeVersion(3, 0), "absurd", MakeImage(kChunk, 7));
     absurd.checkSize = std::uint64_t{1} << 40;
     const std::array list = {Entry(kV1, "small", small), huge, absurd};
     Start(list);
@@ -270,12 +270,12 @@ TEST_F(DownloadTest, ARefusedPasswordIsNotTriedAgain) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(m_server.GetAsked().size(), 1u);
 
-    KovraSetServerInfo(*m_engine, ServerInfo{.credentials = kCredentials});
+    KovraSetServerInfo(*m_engine, vantu_download_param{.credentials = kCredentials});
     ASSERT_TRUE(WaitForDownload());
 }
 
 TEST_F(DownloadTest, FetchesNothingButPlainHttp) {
-    VersionListEntry entry = Entry();
+    vantu_version_entry entry = Entry();
     for (std::string* url : {&entry.checkUrl, &entry.imageUrl}) {
         url->replace(0, 4, "https");
     }

@@ -151,11 +151,11 @@ void KovraSetAnnounceExtAlways(KovraEngine& engine, bool always) {
     CallDownloader(engine, &KovraDownloader::SubSetAnnounceExtAlways, always);
 }
 
-void KovraSetVersionList(KovraEngine& engine, std::span<const VersionListEntry> list) {
+void KovraSetVersionList(KovraEngine& engine, std::span<const vantu_version_entry> list) {
     CallDownloader(engine, &KovraDownloader::SubSetVersionList, list);
 }
 
-void KovraSetServerInfo(KovraEngine& engine, const std::optional<ServerInfo>& info) {
+void KovraSetServerInfo(KovraEngine& engine, const std::optional<vantu_download_param>& info) {
     CallDownloader(engine, &KovraDownloader::SubSetServerInfo, info);
 }
 

@@ -49,8 +49,8 @@ void KovraSetAnnounceExt(KovraEngine& engine, bool announce);
 void KovraSetAnnounceExtAlways(KovraEngine& engine, bool always);
 
 /// A list with a gap in its majors counts as empty.
-void KovraSetVersionList(KovraEngine& engine, std::span<const VersionListEntry> list);
-void KovraSetServerInfo(KovraEngine& engine, const std::optional<ServerInfo>& info);
+void KovraSetVersionList(KovraEngine& engine, std::span<const vantu_version_entry> list);
+void KovraSetServerInfo(KovraEngine& engine, const std::optional<vantu_download_param>& info);
 
 /// Forgets the cabinets that have been silent for so long.
 void KovraExpirePeers(KovraEngine& engine, int seconds);

@@ -42,9 +42,9 @@ using PacketKey = std::array<std::uint32_t, 2>;
 
 enum class LineType : std::uint8_t { None, Mobile, Isdn, Broadband };
 
-/// The newest image of one major. Entry i of a list has major i + 1.
-struct VersionListEntry {
-    bool operator==(const VersionListEntry&) const = default;
+/// One version that the update check offers: the newest image of one major. Entry i of a list has major i + 1.
+struct vantu_version_entry {
+    bool operator==(const vantu_version_entry&) const = default;
 
     Version version = 0;
     std::uint32_t checkCrc = 0;   ///< Of the whole check file.
@@ -54,8 +54,8 @@ struct VersionListEntry {
     std::string imageUrl;
 };
 
-/// How the maker's file server is to be asked.
-struct ServerInfo {
+/// How the maker's file server is to be asked, as the update check gives it.
+struct vantu_download_param {
     std::uint64_t interval = 0;     ///< Milliseconds between two pieces.
     std::uint32_t receiveSize = 0;  ///< Bytes in a piece.
     std::string credentials;        ///< "user:password", 1 to 31 characters. Never shown.

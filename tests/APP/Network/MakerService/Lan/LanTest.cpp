@@ -159,7 +159,7 @@ protected:
         m_files.reset();
     }
 
-    VersionListEntry Entry(Version version, const std::string& image) {
+    vantu_version_entry Entry(Version version, const std::string& image) {
         const rig::OfferedVersion offer = m_files->Publish(version, common::AsBytes(image), kChunk);
         return {version, offer.checkCrc, offer.checkSize, offer.imageSize, offer.checkUrl, offer.imageUrl};
     }
@@ -174,7 +174,7 @@ protected:
     void UseFileServer(Cabinet& cabinet) {
         KovraSetExtAllowed(cabinet.engine, true);
         KovraSetExtFullSpeed(cabinet.engine, true);
-        KovraSetServerInfo(cabinet.engine, ServerInfo{.receiveSize = kChunk, .credentials = kCredentials});
+        KovraSetServerInfo(cabinet.engine, vantu_download_param{.receiveSize = kChunk, .credentials = kCredentials});
         KovraSetVersionList(cabinet.engine, m_list);
     }
 
@@ -192,7 +192,7 @@ protected:
     const std::string m_image1 = MakeImage(3 * kChunk + 777, 1);
     const std::string m_image2 = MakeImage(2 * kChunk + 5, 2);
     std::unique_ptr<rig::UpdateFileServer> m_files;
-    std::vector<VersionListEntry> m_list;
+    std::vector<vantu_version_entry> m_list;
     std::vector<std::unique_ptr<Cabinet>> m_cabinets;
 };
 

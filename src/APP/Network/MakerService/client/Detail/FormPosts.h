@@ -34,8 +34,8 @@ std::int32_t vantu_form_results(const char* body);
 
 /// What an update check offers.
 struct vantu_update_offer {
-    std::vector<kovra::VersionListEntry> versions;  ///< In the reply's order; entry i is the group i.
-    kovra::ServerInfo server;                       ///< Pacing and credentials of the last group.
+    std::vector<kovra::vantu_version_entry> versions;  ///< In the reply's order; entry i is the group i.
+    kovra::vantu_download_param server;                ///< Pacing and credentials of the last group.
     vantu_version latestVersion = 0;
     std::int32_t infoInterval = 0;
     std::int32_t lanInfoInterval = 0;

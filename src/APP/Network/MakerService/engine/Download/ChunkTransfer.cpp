@@ -305,8 +305,8 @@ std::optional<ChunkRecord> DownloadLoop::FindChunk(Version version, std::uint32_
     return m_store.StoreChunkInfoKnown(version) ? chunk : std::nullopt;
 }
 
-const VersionListEntry* DownloadLoop::FindListEntry(Version version) const {
-    const auto found = std::ranges::find(m_list, version, &VersionListEntry::version);
+const vantu_version_entry* DownloadLoop::FindListEntry(Version version) const {
+    const auto found = std::ranges::find(m_list, version, &vantu_version_entry::version);
     return found != m_list.end() ? &*found : nullptr;
 }
 

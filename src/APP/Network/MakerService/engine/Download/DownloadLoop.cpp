@@ -98,7 +98,7 @@ bool DownloadLoop::TakeUpChanges() {
     });
 
     if (changes & KovraDownloader::kListChanged) {
-        for (const VersionListEntry& entry : m_list) {
+        for (const vantu_version_entry& entry : m_list) {
             isLanWanted |= AdoptListEntry(entry);
         }
     }
@@ -131,7 +131,7 @@ bool DownloadLoop::AdoptVersion(Version version, std::uint64_t size, std::uint32
 }
 
 /// Answers whether that has brought new work.
-bool DownloadLoop::AdoptListEntry(const VersionListEntry& entry) {
+bool DownloadLoop::AdoptListEntry(const vantu_version_entry& entry) {
     const std::optional<std::uint32_t> chunkCount = CountChunks(entry);
     {
         const auto lock = m_store.FileLock();

@@ -61,7 +61,7 @@ private:
     Outcome RunPass();
     bool TakeUpChanges();
     bool AdoptVersion(Version version, std::uint64_t size, std::uint32_t chunkCount);
-    bool AdoptListEntry(const VersionListEntry& entry);
+    bool AdoptListEntry(const vantu_version_entry& entry);
     void MakePlan();
     bool HoldsTarget(bool passesOverTooBig);
     Outcome Attempt(Outcome (DownloadLoop::*pass)());
@@ -99,9 +99,9 @@ private:
 
     // ExternalPass.cpp
     Outcome RunExternalPass();
-    bool NeedsCheckFile(const VersionListEntry& entry);
-    Outcome FetchCheckFile(const VersionListEntry& entry);
-    Outcome ReceiveCheckFile(const VersionListEntry& entry);
+    bool NeedsCheckFile(const vantu_version_entry& entry);
+    Outcome FetchCheckFile(const vantu_version_entry& entry);
+    Outcome ReceiveCheckFile(const vantu_version_entry& entry);
     std::optional<ByteRange> RequestFromServer(Version version, const std::string& url, const ByteRange& range);
     bool SubConnectSocketURI(const std::string& uri);
     std::optional<std::uint64_t> SubRecvSocketHttpResHeader(Version version, const std::string& url,
@@ -125,14 +125,14 @@ private:
     Outcome FailInStore(Version version, const char* step);
     std::optional<ChunkRun> FindMissingRun(Version version, std::uint32_t first);
     std::optional<ChunkRecord> FindChunk(Version version, std::uint32_t index);
-    const VersionListEntry* FindListEntry(Version version) const;
+    const vantu_version_entry* FindListEntry(Version version) const;
 
     const KovraParams& m_params;
     KovraDownloader& m_downloader;
     LanAnnouncer& m_announcer;
     ChunkStore& m_store;
 
-    std::vector<VersionListEntry> m_list;  ///< As last taken up.
+    std::vector<vantu_version_entry> m_list;  ///< As last taken up.
     Plan m_plan;
     bool m_bExternalMode = false;
     int m_niFailures = 0;  ///< Since the last chunk that was stored.
@@ -145,7 +145,7 @@ private:
     Descriptor m_localFile;
 
     Buffer m_checkFile;
-    VersionListEntry m_checkFileEntry;
+    vantu_version_entry m_checkFileEntry;
     Arrival m_checkFileArrival;
 
     std::unique_ptr<ChunkImage> m_chunk;

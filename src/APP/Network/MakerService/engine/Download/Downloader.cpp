@@ -9,7 +9,7 @@ bool StandsForElection(const Switches& switches) {
     return switches.announceExtAlways || (switches.announceExt && switches.extAllowed);
 }
 
-bool HasEveryMajor(std::span<const VersionListEntry> list) {
+bool HasEveryMajor(std::span<const vantu_version_entry> list) {
     std::uint32_t major = 0;
     return list.size() <= kMaxVersions &&
            std::ranges::all_of(list, [&major](const auto& entry) { return MajorOf(entry.version) == ++major; });
@@ -74,7 +74,7 @@ void KovraDownloader::SubSetLanAllowed(bool allowed) {
     SetSwitch(&Switches::lanAllowed, allowed, kLanChanged);
 }
 
-void KovraDownloader::SubSetVersionList(std::span<const VersionListEntry> list) {
+void KovraDownloader::SubSetVersionList(std::span<const vantu_version_entry> list) {
     if (!HasEveryMajor(list)) {
         list = {};
     }
@@ -86,7 +86,7 @@ void KovraDownloader::SubSetVersionList(std::span<const VersionListEntry> list) 
     }
 }
 
-void KovraDownloader::SubSetServerInfo(const std::optional<ServerInfo>& info) {
+void KovraDownloader::SubSetServerInfo(const std::optional<vantu_download_param>& info) {
     const bool hasCredentials = info && info->credentials.size() <= kMaxCredentials;
     const std::string authorization = hasCredentials ? Base64Encode(info->credentials) : "";
     const std::scoped_lock lock(m_mutex);

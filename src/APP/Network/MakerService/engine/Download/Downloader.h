@@ -25,7 +25,7 @@ public:
         unsigned changes = 0;
         bool isTakingUp = false;  ///< The loop has taken the changes but not yet acted on them.
         bool isWoken = false;
-        std::vector<VersionListEntry> list;
+        std::vector<vantu_version_entry> list;
         std::string authorization;
         PacketKey packetKey{};
     };
@@ -40,8 +40,8 @@ public:
     void SubSetExtAllowed(bool allowed) { SetExternalSwitch(&Switches::extAllowed, allowed); }
     void SubSetAnnounceExt(bool announce) { SetExternalSwitch(&Switches::announceExt, announce); }
     void SubSetAnnounceExtAlways(bool always) { SetExternalSwitch(&Switches::announceExtAlways, always); }
-    void SubSetVersionList(std::span<const VersionListEntry> list);
-    void SubSetServerInfo(const std::optional<ServerInfo>& info);
+    void SubSetVersionList(std::span<const vantu_version_entry> list);
+    void SubSetServerInfo(const std::optional<vantu_download_param>& info);
 
     // These do not wake the loop.
     void SubSetExtFullSpeed(bool fullSpeed);

@@ -17,7 +17,7 @@ constexpr int kCheckCrcPauseMs = 5000;
 
 DownloadLoop::Outcome DownloadLoop::RunExternalPass() {
     bool hasNewTables = false;
-    for (const VersionListEntry& entry : m_list) {
+    for (const vantu_version_entry& entry : m_list) {
         if (IsInterrupted()) {
             return Outcome::Restart;
         }
@@ -38,7 +38,7 @@ DownloadLoop::Outcome DownloadLoop::RunExternalPass() {
     return Outcome::Restart;
 }
 
-bool DownloadLoop::NeedsCheckFile(const VersionListEntry& entry) {
+bool DownloadLoop::NeedsCheckFile(const vantu_version_entry& entry) {
     // An import or an erasure may have removed the version since the list was taken up.
     const Version stored = m_store.GetStatus().StoreProgressOfMajor(MajorOf(entry.version));
     if (stored == kNoSuchMajor || stored <= entry.version) {
@@ -49,7 +49,7 @@ bool DownloadLoop::NeedsCheckFile(const VersionListEntry& entry) {
            !m_store.StoreChunkInfoKnown(entry.version) && !m_store.StoreVersionTooBig(entry.version);
 }
 
-DownloadLoop::Outcome DownloadLoop::FetchCheckFile(const VersionListEntry& entry) {
+DownloadLoop::Outcome DownloadLoop::FetchCheckFile(const vantu_version_entry& entry) {
     if (m_checkFile.IsEmpty() || m_checkFileEntry != entry) {
         m_checkFile = Buffer(entry.checkSize);
         m_checkFileEntry = entry;
@@ -75,7 +75,7 @@ DownloadLoop::Outcome DownloadLoop::FetchCheckFile(const VersionListEntry& entry
 }
 
 /// As much of its rest as one reply brings.
-DownloadLoop::Outcome DownloadLoop::ReceiveCheckFile(const VersionListEntry& entry) {
+DownloadLoop::Outcome DownloadLoop::ReceiveCheckFile(const vantu_version_entry& entry) {
     Arrival& arrival = m_checkFileArrival;
     const ByteRange rest = {arrival.bytes, entry.checkSize - arrival.bytes};
     RecordRequest({.version = entry.version, .phase = Phase::Table, .offset = rest.offset, .length = rest.length});

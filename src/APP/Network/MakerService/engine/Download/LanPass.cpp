@@ -121,7 +121,7 @@ DownloadLoop::Outcome DownloadLoop::ReceiveTable(const VersionEntry& entry, cons
         return Fail();
     }
     const std::optional<ChunkList> chunks = ReadPeerTable(table.Bytes(), entry.size);
-    const VersionListEntry* listed = FindListEntry(entry.version);
+    const vantu_version_entry* listed = FindListEntry(entry.version);
     if (!chunks || (listed != nullptr && Crc32Update(WriteCheckFile(*chunks)) != listed->checkCrc)) {
         return Fail();
     }

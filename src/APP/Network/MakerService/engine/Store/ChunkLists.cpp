@@ -13,7 +13,7 @@ std::optional<ChunkList> IfSound(const common::ByteReader& reader, ChunkList chu
 
 }  // namespace
 
-std::optional<std::uint32_t> CountChunks(const VersionListEntry& entry) {
+std::optional<std::uint32_t> CountChunks(const vantu_version_entry& entry) {
     if (entry.checkSize < sizeof(CheckFileHead) + kCrcSize || entry.checkSize % kCrcSize != 0) {
         return std::nullopt;
     }

@@ -17,7 +17,7 @@ struct CheckFileHead {
 inline constexpr std::size_t kPeerRecordSize = 20;
 
 /// The number of chunks that the entry's sizes tell of; nothing when they cannot be true.
-std::optional<std::uint32_t> CountChunks(const VersionListEntry& entry);
+std::optional<std::uint32_t> CountChunks(const vantu_version_entry& entry);
 
 /// Each gives nothing unless the chunks tile an image of that size.
 std::optional<ChunkList> ReadCheckFile(common::ByteSpan file, std::uint64_t imageSize);
