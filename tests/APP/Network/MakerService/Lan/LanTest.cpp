@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "APP/Network/MakerService/engine/Download/Status.h"
@@ -106,7 +107,7 @@ public:
     /// Tells the shop that it holds the version of its reply, whole.
     void Announce() {
         const LanPacket packet{PacketType::NTFY, 0, MakeVersion(1, 0), m_reply.version, m_reply.version};
-        const WirePacket wire = LanPacketEncode(packet, kLanGroup, m_address, m_sequence.Next());
+        const WirePacket wire = LanPacketEncode(packet, kLanGroup, m_address, NextSequence());
         sockaddr_in everyone{.sin_family = AF_INET, .sin_port = htons(kLanPort), .sin_addr = {INADDR_BROADCAST}};
         sendto(m_announcer, wire.data(), wire.size(), 0, reinterpret_cast<sockaddr*>(&everyone), sizeof(everyone));
     }
@@ -114,6 +115,12 @@ public:
     int CountVersionRequests() const { return m_niVersionRequests; }
 
 private:
+    /// The test announces while the peer's thread answers.
+    std::uint16_t NextSequence() {
+        const std::scoped_lock lock(m_sequenceMutex);
+        return m_sequence.Next();
+    }
+
     void Serve() {
         for (;;) {
             sockaddr_in client{};
@@ -129,7 +136,7 @@ private:
                     break;
                 }
                 ++m_niVersionRequests;
-                const WirePacket answer = LanPacketEncode(m_reply, kLanGroup, m_address, m_sequence.Next());
+                const WirePacket answer = LanPacketEncode(m_reply, kLanGroup, m_address, NextSequence());
                 send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
             }
             close(connection);
@@ -138,6 +145,7 @@ private:
 
     const Address m_address;
     const LanPacket m_reply;
+    std::mutex m_sequenceMutex;
     Sequence m_sequence;
     int m_announcer = -1;
     int m_listener = -1;
