@@ -129,6 +129,18 @@ std::string UpdateVer(const Settings& settings, vantu_version version) {
     return std::string(text).substr(0, kUpdateVerSize - 1);
 }
 
+/// Posts the body and keeps the terminated reply: 0, or -2 when there was no answer of the service's.
+std::int32_t Post(const Settings& settings, const char* file, const FormBody& body, Buffer& reply,
+                  std::size_t& length) {
+    long status = 0;
+    if (vantu_http_request(MakeTarget(settings, file), "POST", body.View(), reply.Data(), reply.Size() - 1, &length,
+                           &status) != 0) {
+        return -2;
+    }
+    reply.Data()[length] = '\0';
+    return vantu_is_outage(status, reply.Data()) ? -2 : 0;
+}
+
 /// Posts a report and reads its RESULTS: 0 accepted, -1 not, -2 no answer.
 std::int32_t PostReport(vantu_context& context, const Settings& settings, const char* file,
                         const std::function<void(FormBody&)>& fill) {
@@ -140,13 +152,7 @@ std::int32_t PostReport(vantu_context& context, const Settings& settings, const 
     FormBody body(request.Data(), request.Size());
     fill(body);
     std::size_t length = 0;
-    long status = 0;
-    if (vantu_http_request(MakeTarget(settings, file), "POST", body.View(), reply.Data(), reply.Size() - 1, &length,
-                           &status) != 0) {
-        return -2;
-    }
-    reply.Data()[length] = '\0';
-    if (vantu_is_outage(status, reply.Data())) {
+    if (Post(settings, file, body, reply, length) != 0) {
         return -2;
     }
     return vantu_form_results(reply.Data()) == 1 ? 0 : -1;
@@ -204,13 +210,7 @@ std::int32_t vantu_post_boardauth(vantu_context& context, vantu_auth_reply& repl
         .Add("connectMaxTime", connect.connectMaxTime)
         .Add("connectAvgTime", connect.connectAvgTime);
     std::size_t length = 0;
-    long status = 0;
-    if (vantu_http_request(MakeTarget(settings, "/boardauth.do"), "POST", body.View(), answer.Data(), answer.Size() - 1,
-                           &length, &status) != 0) {
-        return -2;
-    }
-    answer.Data()[length] = '\0';
-    if (vantu_is_outage(status, answer.Data())) {
+    if (Post(settings, "/boardauth.do", body, answer, length) != 0) {
         return -2;
     }
     return vantu_parse_boardauth(answer.Data(), reply);
@@ -236,13 +236,7 @@ std::int32_t vantu_post_updatacheck(vantu_context& context) {
         .Add("placeId", settings.servicePlace)
         .Add("storeRouterIp", settings.auth.storeRouterIp);
     std::size_t length = 0;
-    long status = 0;
-    if (vantu_http_request(MakeTarget(settings, "/updatacheck.do"), "POST", body.View(), answer.Data(),
-                           answer.Size() - 1, &length, &status) != 0) {
-        return finish(-2);
-    }
-    answer.Data()[length] = '\0';
-    if (vantu_is_outage(status, answer.Data())) {
+    if (Post(settings, "/updatacheck.do", body, answer, length) != 0) {
         return finish(-2);
     }
     vantu_update_offer offer;
