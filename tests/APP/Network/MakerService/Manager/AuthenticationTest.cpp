@@ -1,4 +1,6 @@
 // The manager's life, the board's authentication and the terminal's clock.
+#include <gmock/gmock.h>
+
 #include "APP/Network/Error/VantuCategory.h"
 #include "APP/Network/MakerService/Manager/NetworkPart.h"
 #include "APP/System/Error/DebugCategory.h"
@@ -14,7 +16,12 @@ using ManagerTest = ManagerFixture;
 
 TEST_F(ManagerTest, WithoutAnInstanceEveryCallAnswersItsDefault) {
     library->initializeResult = -1;
+    testing::internal::CaptureStdout();
     Initialize();
+    Manager::Start();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_THAT(log, testing::HasSubstr(" vantu: Initialize(): VANTU_initialize(): failed\n"));
+    EXPECT_THAT(log, testing::HasSubstr(" vantu: Start(): no instance\n"));
     EXPECT_EQ(library->Count("NetGlobalFinalize"), 1) << "what was set up is taken down again";
 
     Manager::Info info;
@@ -25,7 +32,6 @@ TEST_F(ManagerTest, WithoutAnInstanceEveryCallAnswersItsDefault) {
     EXPECT_FALSE(Manager::SetDownloadEnable(true));
     EXPECT_FALSE(Manager::IsStarted());
     EXPECT_FALSE(Manager::IsBusy());
-    Manager::Start();
     Manager::Poll();
     EXPECT_EQ(library->Count("BoardMain"), 0);
 
