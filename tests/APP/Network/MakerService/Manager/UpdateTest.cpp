@@ -63,6 +63,16 @@ TEST_F(UpdateTest, AnUpdateExportsEveryMajorAndMarksItOnceEachPackageHasPassed) 
     EXPECT_TRUE(Manager::IsStarted());
     Manager::StartUpdate();
     EXPECT_EQ(library->Count("UpdateApply"), 1) << "a marked update is not made again";
+
+    // The network core restarts the manager with every new authentication; the update made in this run stays.
+    const int applies = library->Count("UpdatePathApply");
+    Manager::Stop();
+    Manager::Start();
+    ASSERT_TRUE(PollUntil([] { return Manager::GetAuthState() == Manager::kAuthFailed; }));
+    EXPECT_TRUE(Manager::IsReboot());
+    EXPECT_EQ(library->Count("UpdatePathApply"), applies);
+    EXPECT_EQ(library->Count("UpdatePathClean"), 0);
+    EXPECT_EQ(ListDirectory("update"), (std::vector<std::string>{"0105.pkg", "0203.pkg", "0301.pkg", "old_series"}));
 }
 
 TEST_F(UpdateTest, AnyFailureEndsTheUpdateWithItsErrorAndNothingMarked) {
