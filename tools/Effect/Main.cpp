@@ -37,7 +37,8 @@ tools::Color ReadColor(const tools::SourceLine& line) {
             static_cast<std::uint8_t>(std::stoi(parts[2])), 255};
 }
 
-/// Even pictures are soft discs, odd ones rings, and the first two of a "rising" file fade upwards.
+/// Even pictures are soft discs and odd ones rings; in a "rising" file, for the lamps, the first two fade upwards and
+/// the others are all soft discs.
 tools::Image Glow(tools::Color color, int picture, bool rising) {
     return tools::Image(kGlowSize, kGlowSize, [&](int x, int y) {
         const double u = (x + 0.5) / kGlowSize * 2.0 - 1.0;
@@ -47,7 +48,7 @@ tools::Image Glow(tools::Color color, int picture, bool rising) {
             alpha = (v + 1.0) * 0.5 * (0.75 + 0.25 * std::cos(u * std::numbers::pi * (picture + 2)));
         } else {
             const double r = std::sqrt(u * u + v * v);
-            alpha = picture % 2 == 0 ? 1.0 - r : 1.0 - std::abs(r - 0.6) * 3.0;
+            alpha = picture % 2 == 0 || rising ? 1.0 - r : 1.0 - std::abs(r - 0.6) * 3.0;
         }
         return tools::Color{color.r, color.g, color.b, Byte(alpha)};
     });

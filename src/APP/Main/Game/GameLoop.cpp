@@ -22,11 +22,9 @@ Net::Parts MakeNetworkParts() {
 }  // namespace
 
 CabinetParts MakeGameParts() {
-    return {.makeLoop =
-                [] {
-                    RaceEffects::Install();
-                    return std::make_unique<GameLoop>();
-                },
+    // Also for the loops that replace the GameLoop.
+    RaceEffects::Install();
+    return {.makeLoop = [] { return std::make_unique<GameLoop>(); },
             .makeNetworkParts = MakeNetworkParts,
             .initializeMakerService = [] { Vantu::Manager::Initialize(); },
             .finalizeMakerService = Vantu::Manager::Finalize};
