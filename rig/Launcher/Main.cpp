@@ -74,7 +74,7 @@ void ReportFailure(Visit& visit, const Scenario& scenario, const std::exception&
 }
 
 bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path& shots) {
-    Shop shop(directory);
+    Shop shop(directory, scenario.drives);
     Visit visit(shop, shots);
     try {
         scenario.play(visit);

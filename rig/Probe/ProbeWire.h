@@ -35,6 +35,7 @@ struct ProbeReport {
     RaceReport race;
     float clearTime = 0.0f;       ///< Of the play state's last race result, in seconds.
     int32_t timeAttackTime = -1;  ///< Of the play state's time-attack record, in milliseconds; -1 for none.
+    int32_t personalBest = 0;     ///< The server's best time of the car on the chosen course, in milliseconds; 0: none.
 };
 
 struct ProbeCommand {

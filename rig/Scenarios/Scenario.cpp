@@ -57,6 +57,11 @@ void Visit::Photograph(Cabinet& cabinet, const std::string& screen, const std::s
     cabinet.PhotographAt(screen, ShotPath(cabinet, title));
 }
 
+void Visit::PhotographInTurn(Cabinet& cabinet, const std::string& screen, const std::string& title) {
+    const int turn = ++m_shotsInTurn[cabinet.Name()];
+    Photograph(cabinet, screen, (turn < 10 ? "0" : "") + std::to_string(turn) + "-" + title);
+}
+
 void Visit::WaitForMissingMode(Cabinet& cabinet, int mode) {
     shop.WaitFor("the " + cabinet.Name() + " to end", [&] { return !cabinet.IsOn(); });
     cabinet.Attend();

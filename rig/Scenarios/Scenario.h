@@ -2,6 +2,7 @@
 // throws when something does not hold.
 #pragma once
 
+#include <map>
 #include <span>
 
 #include "rig/Shop/Shop.h"
@@ -20,6 +21,9 @@ public:
 
     /// Has the next frame of that screen saved as CABINET-`title`.png.
     void Photograph(Cabinet& cabinet, const std::string& screen, const std::string& title);
+    /// The same, titled NN-`title` with NN counting the cabinet's photographs of this kind, so that a listing of the
+    /// files follows the play.
+    void PhotographInTurn(Cabinet& cabinet, const std::string& screen, const std::string& title);
 
     /// Waits for the cabinet to end because it has asked for a mode that the game does not have.
     void WaitForMissingMode(Cabinet& cabinet, int mode);
@@ -36,12 +40,14 @@ public:
 
 private:
     std::filesystem::path m_shots;
+    std::map<std::string, int> m_shotsInTurn;  ///< By cabinet.
 };
 
 struct Scenario {
     const char* name;
     const char* summary;
     void (*play)(Visit&);
+    int drives = 1;  ///< In its shop.
 };
 
 std::span<const Scenario> GetScenarios();

@@ -13,32 +13,70 @@ using Role = CabinetHardware::Role;
 constexpr std::chrono::milliseconds kAttendInterval(5);
 constexpr const char* kServerPort = "9002";
 
-// The sixth digit of a serial number is the cabinet's role.
+// The sixth digit of a serial number is the cabinet's role. Each dispenser holds cards of its own.
 const CabinetSettings kTerminal = {"terminal", Role::Terminal, "280811000002", 2000};
-const CabinetSettings kDrive = {"drive", Role::Drive, "280810000001", 1000};
+const CabinetSettings kDrives[Shop::kMostDrives] = {
+    {"drive", Role::Drive, "280810000001", 1000},
+    {"drive-2", Role::Drive, "280810000003", 3000},
+    {"drive-3", Role::Drive, "280810000004", 4000},
+    {"drive-4", Role::Drive, "280810000005", 5000},
+};
+
+std::deque<VirtualDisplay> MakeDisplays(int count) {
+    if (count < 1 || count > Shop::kMostDrives) {
+        throw std::invalid_argument("a shop has one to four drives");
+    }
+    std::deque<VirtualDisplay> displays;
+    for (int display = 0; display < count; ++display) {
+        displays.emplace_back();
+    }
+    return displays;
+}
 
 volatile std::sig_atomic_t g_isInterrupted = 0;
 
 }  // namespace
 
-Shop::Shop(const std::filesystem::path& directory)
-    : m_terminal(kTerminal, directory, m_network.AddHost(), m_terminalDisplay),
-      m_drive(kDrive, directory, m_network.AddHost(), m_driveDisplay) {
+Shop::Shop(const std::filesystem::path& directory, int drives)
+    : m_driveDisplays(MakeDisplays(drives)), m_terminal(kTerminal, directory, m_network.AddHost(), m_terminalDisplay) {
+    for (const VirtualDisplay& display : m_driveDisplays) {
+        m_drives.emplace_back(kDrives[m_drives.size()], directory, m_network.AddHost(), display);
+    }
     for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
         std::signal(signal, [](int) { g_isInterrupted = 1; });
     }
-    StartServer(directory / "server");
+    m_serverDirectory = directory / "server";
+    StartServer();
 }
 
-void Shop::StartServer(const std::filesystem::path& directory) {
+std::vector<Cabinet*> Shop::Cabinets() {
+    std::vector<Cabinet*> cabinets = {&m_terminal};
+    for (Cabinet& drive : m_drives) {
+        cabinets.push_back(&drive);
+    }
+    return cabinets;
+}
+
+void Shop::Restart() {
+    for (Cabinet* cabinet : Cabinets()) {
+        cabinet->SwitchOff();
+    }
+    m_server.reset();
+    StartServer();
+}
+
+void Shop::StartServer() {
+    const std::filesystem::path& directory = m_serverDirectory;
     std::filesystem::create_directories(directory);
     m_serverLog = directory / "server.log";
     std::filesystem::remove(m_serverLog);
 
     const std::string address = m_network.Router().AddressText();
     ProcessSettings server;
-    server.command = {BuildPath("bin/game_server"), directory,          address, kServerPort,
-                      m_terminal.Directory(),       m_drive.Directory()};
+    server.command = {BuildPath("bin/game_server"), directory, address, kServerPort};
+    for (const Cabinet* cabinet : Cabinets()) {
+        server.command.push_back(cabinet->Directory());
+    }
     server.output = m_serverLog;
     {
         const auto visit = m_network.Router().Enter();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <stdexcept>
 
@@ -27,20 +28,29 @@ public:
     /// Generous, since a machine may be busy with other things.
     static constexpr std::chrono::seconds kPatience{120};
 
-    /// The server runs when this returns. Players and saves that `directory` holds are carried on with.
-    explicit Shop(const std::filesystem::path& directory);
+    static constexpr int kMostDrives = 4;
+
+    /// The server runs when this returns. Players and saves that `directory` holds are carried on with. The drives
+    /// are named "drive", "drive-2" and so on.
+    explicit Shop(const std::filesystem::path& directory, int drives = 1);
 
     /// Where the servers of the outside world run.
     const ShopHost& Router() const { return m_network.Router(); }
 
     Cabinet& Terminal() { return m_terminal; }
-    Cabinet& Drive() { return m_drive; }
-    std::array<Cabinet*, 2> Cabinets() { return {&m_terminal, &m_drive}; }
+    Cabinet& Drive(int index = 0) { return m_drives.at(index); }
+    int CountDrives() const { return static_cast<int>(m_drives.size()); }
+    /// The terminal first.
+    std::vector<Cabinet*> Cabinets();
 
     /// `extraSettings` are further lines of the cabinet's site.conf.
     void SwitchOn(Cabinet& cabinet, Program program, const std::string& extraSettings = {}) {
         cabinet.SwitchOn(program, m_siteSettings + extraSettings);
     }
+
+    /// Ends every process of the shop, the server's too, and starts the server again with what it has saved. The
+    /// cabinets stay off.
+    void Restart();
 
     /// One line for each request that the server has received.
     std::string ReadServerLog() const { return ReadText(m_serverLog); }
@@ -52,15 +62,16 @@ public:
     void WaitFor(const std::string& what, const Condition& condition, std::chrono::seconds patience = kPatience);
 
 private:
-    void StartServer(const std::filesystem::path& directory);
+    void StartServer();
 
     // These start before the network is isolated: inside, an X server would not see which displays are taken.
     VirtualDisplay m_terminalDisplay;
-    VirtualDisplay m_driveDisplay;
+    std::deque<VirtualDisplay> m_driveDisplays;
 
     ShopNetwork m_network;
     Cabinet m_terminal;
-    Cabinet m_drive;
+    std::deque<Cabinet> m_drives;
+    std::filesystem::path m_serverDirectory;
     std::filesystem::path m_serverLog;
     std::optional<Process> m_server;
     std::string m_siteSettings;

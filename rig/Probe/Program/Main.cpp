@@ -18,6 +18,7 @@
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
+#include "APP/Mode/Menu/Drive/FlowSubMenus.h"
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
 #include "APP/Mode/Menu/Movie/MovieModes.h"
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
@@ -89,7 +90,8 @@ private:
             if (count == 0) {
                 count = host->GetFlowScript().GetShownLayouts(layouts);
             }
-            shown = shown && (name.starts_with("EntryBuy") ||
+            // So are the sub-menus' screens.
+            shown = shown && (name.starts_with("EntryBuy") || host->GetSubMenu() != nullptr ||
                               (count > 0 && std::all_of(layouts.begin(), layouts.begin() + count,
                                                         [](auto* layout) { return layout->IsInEnd(); })));
         }
@@ -157,6 +159,24 @@ private:
         return name.c_str();
     }
 
+    /// The other sub-menus that the drive menu runs between its script's screens, or null.
+    static const char* GetSubMenuScreen(const Mode::MenuHost& host) {
+        const Mode::Base* const subMenu = host.GetSubMenu();
+        if (subMenu == nullptr) {
+            return nullptr;
+        }
+        if (dynamic_cast<const Mode::MenuDTimeAttack*>(subMenu) != nullptr) {
+            return "MenuTimeAttack";
+        }
+        if (dynamic_cast<const Mode::MenuDGetTitle*>(subMenu) != nullptr) {
+            return "MenuGetTitle";
+        }
+        if (dynamic_cast<const Mode::MenuDContinue*>(subMenu) != nullptr) {
+            return "MenuContinue";
+        }
+        return "MenuSub";
+    }
+
     /// The start-up's state; the mode, or the attract's screen, of the modes after it.
     const char* GetScreen() const {
         const Mode::Base* const mode = GetFramework().GetMode();
@@ -188,6 +208,9 @@ private:
             }
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("mode_select")) {
                 return "ModeSelect";
+            }
+            if (const char* movie = GetSubMenuScreen(*drive)) {
+                return movie;
             }
             return drive->GetMenuScript().IsEnd() ? "DriveMenu" : "DriveMenuScreen";
         }
@@ -248,6 +271,7 @@ private:
         report.isOnline = info.GetNetworkStatus().IsOnline();
         report.clearTime = info.GetPlayResult().fClearTime;
         report.timeAttackTime = info.GetUserData().timeAttack.mTime;
+        report.personalBest = info.GetTimeAttackInfo().personalBest;
         DescribeRace(report.race);
     }
 

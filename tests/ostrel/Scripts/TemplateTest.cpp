@@ -87,6 +87,15 @@ TEST_F(MovieTemplates, AListTakesItsPresetInOneUpdateAndWraps) {
     EXPECT_TRUE(Shows("C1 Inward"));
 }
 
+TEST_F(MovieTemplates, TheCarListStepsFromTheNewCarToTheFirstOwnCar) {
+    Play("MENU_D/B051/B051_05_SEL00");
+    Set("items_max", 2);
+    Set("get_scene_inout", 1, 12);
+    EXPECT_EQ(Get("get_cur_pos"), 1);
+    Set("sel_select00_next", 1);
+    EXPECT_EQ(Get("get_cur_pos"), 2);
+}
+
 TEST_F(MovieTemplates, ButtonsAnswerOnlyWhenShownReadyAndEnabled) {
     Play("TERMINAL/C021_00_02_COMBUTTON00");
     Set("btn_states", ",1:2,2:0,");

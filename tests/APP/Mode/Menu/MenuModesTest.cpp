@@ -6,6 +6,7 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
@@ -269,6 +270,8 @@ TEST_F(MenuModeTest, AMissingSubMenuIsPassedOverAndTheTitlesEndAtOnceWithoutThei
 /// Screens that end at once with the results given, one a screen; 2 when the list is spent.
 class ScriptedScreens final : public AttractScreens {
 public:
+    static constexpr int kPanelTexts = 180;
+
     explicit ScriptedScreens(std::vector<int>* results, std::vector<int>* screens)
         : m_pResults(results), m_pScreens(screens) {}
 
@@ -278,7 +281,12 @@ public:
     bool IsLoading() override { return false; }
     void Setup() override {}
     bool IsCreated() const override { return true; }
-    void UpdateTexts() override {}
+    /// As many texts as the panels write.
+    void UpdateTexts() override {
+        for (int text = 0; text < kPanelTexts; ++text) {
+            AddMenuLayoutText("panel_text" + std::to_string(text), "panel");
+        }
+    }
     void UpdateVisibility() override {}
     void UpdateScreens() override {}
     bool RunScreen(int screen) override {
@@ -335,6 +343,16 @@ TEST_F(AttractTest, TheSubMenuWalksItsScreensAndAnswersByTheLastResult) {
     RunSubMode({}, kModeAttractMovie);
     EXPECT_THAT(screens, ElementsAre(S::kTitle, S::kTeamList, S::kShopCrown, S::kLogo));
     EXPECT_EQ(info.GetModeState().attractRankingId, 4);
+}
+
+TEST_F(AttractTest, ARoundGivesBackThePanelsTextsForTheModeThatFollows) {
+    RunSubMode({}, kModeAttractMovie);
+    EXPECT_STREQ(GetMenuLayoutText("panel_text0"), "panel_text0");
+    // A terminal's menus add theirs to what is left, without a fresh start.
+    for (int text = 0; text < kMaxLayoutTexts - ScriptedScreens::kPanelTexts; ++text) {
+        AddMenuLayoutText("page_text" + std::to_string(text), "page");
+    }
+    EXPECT_STREQ(GetMenuLayoutText("page_text75"), "page");
 }
 
 TEST_F(AttractTest, ResultsFromThreeOnEndTheRoundForTheirMode) {

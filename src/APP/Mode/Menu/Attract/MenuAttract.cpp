@@ -1,6 +1,7 @@
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
@@ -91,6 +92,8 @@ bool MenuAttractBase::wait() {
 void MenuAttractBase::term() {
     Sys::Printf(Sys::kLogInfo, "MODE TERM   :: [ %s ]\n", m_name);
     m_pScreens->Remove();
+    // The screen's texts take most of the table, and the terminal's menus that follow do not start it afresh.
+    RestoreMenuLayoutText();
     if (m_bFontLoading) {
         Sys::Font::Unload(kAttractFont);
         m_bFontLoading = false;

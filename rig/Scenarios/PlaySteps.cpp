@@ -1,0 +1,250 @@
+#include "rig/Scenarios/PlaySteps.h"
+
+#include <map>
+#include <set>
+#include <thread>
+
+#include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/PlayState/Records/CreditRecord.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
+
+namespace rig {
+namespace {
+
+constexpr std::chrono::seconds kPurchasePatience{240};
+constexpr std::chrono::seconds kRacePatience{900};
+constexpr std::chrono::milliseconds kPressLength{150};
+constexpr float kCountDownPhotographSeconds = 2.0f;  ///< Left of the count-down.
+constexpr float kRunPhotographSeconds = 25.0f;       ///< Into the race.
+constexpr int kResultEntranceFrames = 90;            ///< The result's movie has come in.
+constexpr int kPurchaseEntranceFrames = 90;          ///< A purchase screen's movie has loaded and come in.
+constexpr int kMenuEntranceFrames = 60;              ///< A menu screen has come in, or answered a press.
+constexpr int kTapFrames = 10;                       ///< A press of the accelerator, and then a release.
+
+void LetGo(Cabinet& drive) {
+    const auto io = drive.Hardware().Io();
+    io->Move(Sys::Device::kAnalogWheel, 0.0);
+    io->Move(Sys::Device::kAnalogAccel, 0.0);
+    io->Move(Sys::Device::kAnalogBrake, 0.0);
+}
+
+}  // namespace
+
+void OpenShop(Visit& visit, const std::string& extraSettings) {
+    Shop& shop = visit.shop;
+    HoldTerminal(shop);
+    shop.SwitchOn(shop.Terminal(), Program::Probed);
+    shop.SwitchOn(shop.Drive(), Program::Probed, extraSettings);
+}
+
+void InsertGameCoins(Cabinet& drive) {
+    const Mode::CreditRecord prices;
+    for (int coin = 0; coin < prices.gameCost; ++coin) {
+        Visit::Expect(drive.Hardware().Io()->InsertCoin(), "the coin acceptor takes a coin");
+    }
+}
+
+void PressAccelerator(Cabinet& drive) {
+    drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 1.0);
+    std::this_thread::sleep_for(kPressLength);
+    drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 0.0);
+}
+
+void TurnWheel(Cabinet& drive, double side) {
+    drive.Hardware().Io()->Move(Sys::Device::kAnalogWheel, side);
+    std::this_thread::sleep_for(kPressLength);
+    drive.Hardware().Io()->Move(Sys::Device::kAnalogWheel, 0.0);
+}
+
+bool Impatience::IsTimeToPress() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_last < m_interval) {
+        return false;
+    }
+    m_last = now;
+    return true;
+}
+
+void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScreen, const IcCard& card) {
+    visit.shop.WaitFor("the " + drive.Name() + " to show " + coinScreen, [&] {
+        drive.Attend();
+        return drive.CurrentScreen() == coinScreen;
+    });
+    InsertGameCoins(drive);
+    visit.PhotographInTurn(drive, "EntryCHECK_CARD", "card");
+    // Where the attract asks for the accelerator to start, the player presses it.
+    Impatience impatience;
+    visit.shop.WaitFor("the " + drive.Name() + " to ask for a card", [&] {
+        drive.Attend();
+        if (drive.CurrentScreen().starts_with("Attract") && impatience.IsTimeToPress()) {
+            PressAccelerator(drive);
+        }
+        return drive.HasShown("EntryCHECK_CARD");
+    });
+    drive.Hardware().Reader()->Present(card);
+}
+
+void BuyNewCar(Visit& visit, Cabinet& drive) {
+    // A card that the server does not know has no cars: the purchase follows. The player decides each screen once it
+    // has come in; its movies take a moment to load after the screen has begun.
+    constexpr std::pair<const char*, const char*> kScreens[] = {
+        {"EntryBuyMaker", "maker"},
+        {"EntryBuyType", "type"},
+        {"EntryBuyColor", "colour"},
+        {"EntryBuyTransmission", "transmission"},
+    };
+    visit.WaitForScreen(drive, "EntryBuyMaker");
+    std::string screen;
+    int screenFrame = 0;
+    std::set<std::string> photographed;
+    Impatience impatience;
+    visit.shop.WaitFor(
+        "the purchase to reach the name",
+        [&] {
+            drive.Attend();
+            if (drive.CurrentScreen() != screen) {
+                screen = drive.CurrentScreen();
+                screenFrame = drive.Report().frame;
+            }
+            const bool hasComeIn = drive.Report().frame > screenFrame + kPurchaseEntranceFrames;
+            for (const auto& [name, title] : kScreens) {
+                if (hasComeIn && screen == name && photographed.insert(screen).second) {
+                    visit.PhotographInTurn(drive, screen, title);
+                }
+            }
+            if (photographed.contains(screen) && impatience.IsTimeToPress()) {
+                PressAccelerator(drive);
+            }
+            return screen == "EntrySEL_CARNAME";
+        },
+        kPurchasePatience);
+    for (const auto& [name, title] : kScreens) {
+        Visit::Expect(drive.HasShown(name), std::string("the purchase shows ") + name);
+    }
+
+    // Left alone, the name becomes the standard one, and the new car is registered and shown.
+    visit.PhotographInTurn(drive, "EntrySEL_CARNAME", "name");
+    visit.PhotographInTurn(drive, "EntryADDCAR_END", "new-car");
+    visit.WaitForScreen(drive, "EntryADDCAR_END");
+    visit.shop.WaitFor("the play to go on past the entry", [&] {
+        drive.Attend();
+        return !drive.CurrentScreen().starts_with("Entry");
+    });
+}
+
+void WaitForScreenToComeIn(Visit& visit, Cabinet& drive, const std::string& screen) {
+    visit.WaitForScreen(drive, screen);
+    const int since = drive.Report().frame;
+    visit.shop.WaitFor("the " + screen + " to come in on the " + drive.Name(), [&] {
+        if (drive.CurrentScreen() != screen) {
+            throw std::runtime_error("the " + drive.Name() + " left " + screen + " for " + drive.CurrentScreen());
+        }
+        return drive.Report().frame > since + kMenuEntranceFrames;
+    });
+}
+
+void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std::function<bool()>& done,
+               std::chrono::seconds patience, MenuPlayer player) {
+    // Each screen once it has come in, and again after each press, since one sub-menu shows several screens.
+    constexpr int kMostPhotographs = 4;  ///< Of one screen.
+    std::map<std::string, int> photographs;
+    std::string screen;
+    int steadySince = 0;
+    bool isPhotographed = true;
+    Impatience impatience;
+    visit.shop.WaitFor(
+        what + " on the " + drive.Name(),
+        [&] {
+            drive.Attend();
+            const int frame = drive.Report().frame;
+            if (drive.CurrentScreen() != screen) {
+                screen = drive.CurrentScreen();
+                steadySince = frame;
+                isPhotographed = false;
+            }
+            // A screen that is still coming in has a "~" after its name.
+            const bool isShown = !screen.empty() && !screen.ends_with('~');
+            if (isShown && !isPhotographed && frame > steadySince + kMenuEntranceFrames &&
+                photographs[screen]++ < kMostPhotographs) {
+                visit.PhotographInTurn(drive, screen, screen);
+                isPhotographed = true;
+            }
+            if (player == MenuPlayer::Presses && isPhotographed && impatience.IsTimeToPress()) {
+                PressAccelerator(drive);
+                steadySince = drive.Report().frame;
+                isPhotographed = false;
+            }
+            return done();
+        },
+        patience);
+}
+
+RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eachFrame) {
+    Driver driver;
+    RaceRun run;
+    const auto DriveOneFrame = [&] {
+        const ProbeReport& report = drive.Report();
+        if (report.race.isRacing) {
+            const rk::SSeqInput controls = driver.Drive(report.race.view);
+            const auto io = drive.Hardware().Io();
+            io->Move(Sys::Device::kAnalogWheel, controls.fSteer);
+            io->Move(Sys::Device::kAnalogAccel, controls.fAccel);
+            io->Move(Sys::Device::kAnalogBrake, controls.fBrake);
+        }
+        const auto command = drive.Hardware().Wheel()->GetLastCommand();
+        run.forceCommands += command.strengthA != 0 || command.strengthB != 0 || command.torque != 0;
+        if (eachFrame) {
+            eachFrame();
+        }
+    };
+    bool countDownPhotographed = false;
+    visit.shop.WaitFor("the race to start on the " + drive.Name(), [&] {
+        DriveOneFrame();
+        if (!countDownPhotographed && drive.CurrentScreen() == "RaceCountDown" &&
+            drive.Report().race.countDown < kCountDownPhotographSeconds) {
+            visit.PhotographInTurn(drive, "RaceCountDown", "count-down");
+            countDownPhotographed = true;
+        }
+        return drive.HasShown("RaceRun");
+    });
+    bool runPhotographed = false;
+    visit.shop.WaitFor(
+        "the race to reach the goal on the " + drive.Name(),
+        [&] {
+            DriveOneFrame();
+            if (!runPhotographed && drive.Report().race.raceTime > kRunPhotographSeconds) {
+                visit.PhotographInTurn(drive, "RaceRun", "race");
+                runPhotographed = true;
+            }
+            if (const int error = drive.Report().error; error != 0) {
+                throw std::runtime_error("error " + std::to_string(error) + " came during the race");
+            }
+            return drive.HasShown("RaceGoal");
+        },
+        kRacePatience);
+    run.goalTime = drive.Report().race.raceTime;
+    visit.PhotographInTurn(drive, "RaceGoal", "goal");
+    LetGo(drive);
+    return run;
+}
+
+float CloseResult(Visit& visit, Cabinet& drive) {
+    LetGo(drive);
+    visit.WaitForScreen(drive, "RaceResult");
+    const int resultFrame = drive.Report().frame;
+    visit.shop.WaitFor("the result's entrance",
+                       [&] { return drive.Report().frame > resultFrame + kResultEntranceFrames; });
+    visit.PhotographInTurn(drive, "RaceResult", "result");
+
+    // A tap of the accelerator closes the result: pressed and released by turns, until the race has been left.
+    const int raceMode = drive.Report().mode;
+    visit.shop.WaitFor("the result to close at the accelerator", [&] {
+        const bool pressed = drive.Report().frame / kTapFrames % 2 == 1;
+        drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, pressed ? 1.0 : 0.0);
+        return drive.Report().mode != raceMode && drive.Report().clearTime > 0.0f;
+    });
+    drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 0.0);
+    return drive.Report().clearTime;
+}
+
+}  // namespace rig

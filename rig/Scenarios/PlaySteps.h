@@ -1,0 +1,71 @@
+// The steps of a play that several scenarios take: a shop switched on, coins, the accelerator, a new player's card and
+// car, and a time-attack race driven from its loading to its closed result.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/Scenario.h"
+
+namespace rig {
+
+/// The terminal held at its last check, and the drives probed. `extraSettings` go into each drive's site.conf.
+void OpenShop(Visit& visit, const std::string& extraSettings = {});
+
+/// A game's price at the factory's prices.
+void InsertGameCoins(Cabinet& drive);
+
+/// A press of the accelerator that the game's menus take as a new one.
+void PressAccelerator(Cabinet& drive);
+
+/// A turn of the wheel to one side and back, which the menus take as one step of their cursor: -1 left, 1 right.
+void TurnWheel(Cabinet& drive, double side);
+
+/// Lets a scenario press the accelerator now and then, as a player who wants to get on would.
+class Impatience {
+public:
+    explicit Impatience(std::chrono::milliseconds interval = std::chrono::seconds(3)) : m_interval(interval) {}
+
+    /// True at most once an interval.
+    bool IsTimeToPress();
+
+private:
+    std::chrono::milliseconds m_interval;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+/// From the attract's `coinScreen` on: the coins, the accelerator where the attract asks for it, and the card at the
+/// seat's reader once the drive asks for one.
+void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScreen, const IcCard& card);
+
+/// A card that the server does not know: the player buys a car on the four purchase screens, pressing the
+/// accelerator as each comes, takes the standard name and sees the new car.
+void BuyNewCar(Visit& visit, Cabinet& drive);
+
+/// Waits until the cabinet has shown the screen for about a second.
+void WaitForScreenToComeIn(Visit& visit, Cabinet& drive, const std::string& screen);
+
+/// Whether the player answers each menu screen or lets its time run out.
+enum class MenuPlayer { Presses, LeavesAlone };
+
+/// Photographs each screen that comes, as it comes, until `done` holds; a player who presses the accelerator does so
+/// every few seconds.
+void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std::function<bool()>& done,
+               std::chrono::seconds patience, MenuPlayer player = MenuPlayer::Presses);
+
+/// What a time-attack race showed on its way.
+struct RaceRun {
+    float goalTime = 0.0f;  ///< Seconds.
+    int forceCommands = 0;  ///< Frames in which the wheel board had a force to apply.
+};
+
+/// Works the wheel and the pedals from the race's loading to its goal, and photographs the count-down, the race and
+/// the goal. `eachFrame` runs in every frame.
+RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eachFrame = {});
+
+/// Lets go of the controls, waits for the time-attack result, photographs it, and taps the accelerator until the race
+/// has been left. Answers the play state's time of the race, in seconds.
+float CloseResult(Visit& visit, Cabinet& drive);
+
+}  // namespace rig
