@@ -238,7 +238,7 @@ TEST_F(MenuModeTest, TheDriveMenuShowsItsWelcomeAndGoesOnToTheRace) {
                       std::array<FlashCommonInOut*, 1> layouts{};
                       shown = shown || drive.GetMenuScript().GetShownLayouts(layouts) > 0;
                   }),
-              kModeTimeAttackRace);
+              kModeStoryRace);  // Left alone, the mode select takes its first way, the story.
     EXPECT_TRUE(shown);
 }
 
