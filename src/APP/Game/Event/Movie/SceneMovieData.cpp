@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "APP/System/Log/Log.h"
+#include "Vorna/vorna.h"
 #include "engine/Math/Matrix.h"
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 constexpr float kUnitsPerDegree = 65536.0f / 360.0f;
 constexpr float kMillimetresPerInch = 25.4f;
 constexpr float kPi = 3.1415927f;
+constexpr std::int32_t kDispRecordSize = 384;    ///< Of a stored display pose.
+constexpr std::int32_t kEffectRecordSize = 160;  ///< Of a stored effect state.
 
 /// Half away from zero, as the engine's angles are rounded.
 qoAngle ToAngle(float degrees) {
@@ -44,14 +48,34 @@ constexpr int WheelSlot(int group) {
 }  // namespace
 
 void InitEventSceneCarData(EventSceneCarData& cars, int frames) {
+    Sys::Printf(Sys::kLogInfo, " ==========================InitEventSceneCarData \n");
     frames = std::max(frames, 0);
+    rk::SInfoCarDisp player;
+    rk::SInfoCarEffect effect;
+    if (!rkGetPlayerCarDisp(&player, &effect)) {
+        effect = {};
+    }
     cars.frameCount = frames;
     cars.disp.assign(frames, rk::SInfoCarDisp{});
-    cars.effect.assign(frames, rk::SInfoCarEffect{});
+    cars.effect.assign(frames, effect);
+    cars.info.assign(frames, EventScene2CarInfo{});
+    EventSceneCarHeader& header = cars.header;
+    header.m_CarDataNum = frames;
+    header.m_CarEffNum = frames;
+    header.m_HeaderSize = EventSceneCarHeader::kSize;
+    header.m_CarDispSize = kDispRecordSize * frames;
+    header.m_CarEffectSize = kEffectRecordSize * frames;
+    header.m_CarInfoDataSize = static_cast<std::int32_t>(sizeof(EventScene2CarInfo)) * frames;
+    header.m_Size =
+        EventSceneCarHeader::kSize + header.m_CarDispSize + header.m_CarEffectSize + header.m_CarInfoDataSize;
 }
 
 void DeleteEventSceneCarData(EventSceneCarData& cars) {
-    cars = {};
+    Sys::Printf(Sys::kLogInfo, " ==========================DeleteEventSceneCarData \n");
+    cars.frameCount = 0;
+    cars.disp = {};
+    cars.effect = {};
+    cars.info = {};
 }
 
 bool loadMovieData(SceneMovieData& movie, std::span<const std::uint8_t> image) {

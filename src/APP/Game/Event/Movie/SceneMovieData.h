@@ -31,14 +31,51 @@ struct SceneMovieCameraSet {
     float GetFilmAperture() const { return header.GetFilmAperture(); }
 };
 
+/// Of the camera and car data files.
+inline constexpr std::int32_t kEventSceneFileVersion = 10002;
+
+/// The header of a car data file, "CarData0.EES" to "CarData3.EES". Its last three words held array addresses once;
+/// they are written as zero and never read.
+struct EventSceneCarHeader {
+    static constexpr std::int32_t kSize = 444;
+
+    std::int32_t m_Ver = kEventSceneFileVersion;
+    char m_CarDataName[256] = {};
+    std::int32_t m_CarDataNum = 0;  ///< Display and info frames.
+    std::int32_t m_CarEffNum = 0;   ///< Effect frames.
+    float m_Frame = 0.0f;           ///< The last frame that the recorder wrote.
+    float m_AddFrame = 0.0f;
+    std::int32_t m_Size = 0;  ///< Of the whole file.
+    std::int32_t m_HeaderSize = kSize;
+    std::int32_t m_CarDispSize = 0;
+    std::int32_t m_CarEffectSize = 0;
+    std::int32_t m_CarInfoDataSize = 0;
+    std::int32_t m_StratFrame = 0;
+    std::int32_t m_EndFrame = 0;
+    std::int32_t m_BUF[32] = {};
+    std::uint32_t dispSlot = 0;
+    std::uint32_t effectSlot = 0;
+    std::uint32_t infoSlot = 0;
+};
+static_assert(sizeof(EventSceneCarHeader) == EventSceneCarHeader::kSize);
+
+/// A frame's info record, which nothing reads.
+struct EventScene2CarInfo {
+    std::int32_t first = -1;
+    std::uint8_t rest[136] = {};
+};
+static_assert(sizeof(EventScene2CarInfo) == 140);
+
 /// One car of a scene, a record a frame.
 struct EventSceneCarData {
     int frameCount = 0;
     std::vector<rk::SInfoCarDisp> disp;
     std::vector<rk::SInfoCarEffect> effect;
+    EventSceneCarHeader header;            ///< As a car data file has it; the counts follow the arrays.
+    std::vector<EventScene2CarInfo> info;  ///< One a display frame.
 };
 
-/// N frames of zero records.
+/// N frames of zero poses; the effects are the player car's as the race library gives them, when it gives any.
 void InitEventSceneCarData(EventSceneCarData& cars, int frames);
 void DeleteEventSceneCarData(EventSceneCarData& cars);
 
