@@ -54,6 +54,44 @@ struct LevelState {
     std::vector<int> candidates;
 };
 
+/// Marks `count` of the levels, at random, to take a computer ghost.
+void ShuffleDefaultLevels(std::array<LevelState, kLevels>& levels, int count) {
+    for (int l = 0; l < kLevels; ++l) {
+        levels[static_cast<size_t>(l)].marked = l < count;
+    }
+    auto shuffle = Sys::Utility::Random::CreateSeeded(
+        0, kShuffleRange, static_cast<std::uint32_t>(TargetDataAccessor::DrawUnseeded(0, kSeedRange)));
+    for (int l = 0; l < kLevels; ++l) {
+        const int other = l + shuffle.Next() % (kLevels - l);
+        std::swap(levels[static_cast<size_t>(l)].marked, levels[static_cast<size_t>(other)].marked);
+    }
+}
+
+/// Draws, for each level with human ghosts, the rank of the one that it offers.
+void PickChallengeRanks(std::array<LevelState, kLevels>& levels, bool isDefaultChallenge) {
+    constexpr int kOverflowedProduct = 32767;
+    int product = 1;
+    for (const LevelState& level : levels) {
+        if (level.humans > 0) {
+            const std::int64_t next = static_cast<std::int64_t>(product) * level.humans;
+            product = next > std::numeric_limits<int>::max() ? kOverflowedProduct : static_cast<int>(next);
+        }
+    }
+    if (std::ranges::all_of(levels, [](const LevelState& level) { return level.humans == 0; })) {
+        product = 0;
+        if (!isDefaultChallenge) {
+            Sys::Printf(kLogError, "TargetDataAccessor::GhostSummaryDoneForChallenge :A level without data exists. \n");
+        }
+    }
+    auto ranks = Sys::Utility::Random::CreateSeeded(
+        0, product, static_cast<std::uint32_t>(TargetDataAccessor::DrawUnseeded(0, kSeedRange)));
+    for (LevelState& level : levels) {
+        if (level.humans > 0) {
+            level.rank = ranks.Next() % level.humans + 1;
+        }
+    }
+}
+
 }  // namespace
 
 ChallengeGhostSelected& ChallengeGhostSelected::GetInstance() {
@@ -90,15 +128,7 @@ void TargetDataAccessor::ProcessChallenge(const pb::GhostSummary& response) {
     }
 
     std::array<LevelState, kLevels> levels{};
-    for (int l = 0; l < kLevels; ++l) {
-        levels[static_cast<size_t>(l)].marked = l < computerLevels;
-    }
-    auto shuffle =
-        Sys::Utility::Random::CreateSeeded(0, kShuffleRange, static_cast<std::uint32_t>(DrawUnseeded(0, kSeedRange)));
-    for (int l = 0; l < kLevels; ++l) {
-        const int other = l + shuffle.Next() % (kLevels - l);
-        std::swap(levels[static_cast<size_t>(l)].marked, levels[static_cast<size_t>(other)].marked);
-    }
+    ShuffleDefaultLevels(levels, computerLevels);
 
     const auto levelOf = [](const pb::GhostCar& ghost) { return static_cast<int>(ghost.car().ghost_level()) - 1; };
     for (const pb::GhostCar& ghost : response.ghosts()) {
@@ -110,28 +140,7 @@ void TargetDataAccessor::ProcessChallenge(const pb::GhostSummary& response) {
         }
     }
 
-    // The rank of the human ghost that each level offers.
-    constexpr int kOverflowedProduct = 32767;
-    int product = 1;
-    for (const LevelState& level : levels) {
-        if (level.humans > 0) {
-            const std::int64_t next = static_cast<std::int64_t>(product) * level.humans;
-            product = next > std::numeric_limits<int>::max() ? kOverflowedProduct : static_cast<int>(next);
-        }
-    }
-    if (std::ranges::all_of(levels, [](const LevelState& level) { return level.humans == 0; })) {
-        product = 0;
-        if (!m_bDefaultChallenge) {
-            Sys::Printf(kLogError, "TargetDataAccessor::GhostSummaryDoneForChallenge :A level without data exists. \n");
-        }
-    }
-    auto ranks =
-        Sys::Utility::Random::CreateSeeded(0, product, static_cast<std::uint32_t>(DrawUnseeded(0, kSeedRange)));
-    for (LevelState& level : levels) {
-        if (level.humans > 0) {
-            level.rank = ranks.Next() % level.humans + 1;
-        }
-    }
+    PickChallengeRanks(levels, m_bDefaultChallenge);
 
     const std::string ownCode = Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car.search_code();
     for (int g = 0; g < response.ghosts_size(); ++g) {
@@ -220,8 +229,8 @@ void TargetDataAccessor::ProcessChallenge(const pb::GhostSummary& response) {
                 .forcedDefault = level.forcedDefault};
         Sys::Printf(kLogInfo, "**GHOAST LEVEL %d\n", entry->ghostLevel);
         Sys::Printf(kLogInfo, "**GHOAST DEFAULT %d\n", entry->nonhuman ? 1 : 0);
-        Sys::Printf(kLogInfo, "**GHOAST TIME %u\n", entry->car.last_played_at());
-        Sys::Printf(kLogInfo, "**GHOAST CAR ID %u\n", entry->GetCarId());
+        Sys::Printf(kLogInfo, "**GHOAST TIME %d\n", static_cast<int>(entry->car.last_played_at()));
+        Sys::Printf(kLogInfo, "**GHOAST CAR ID %d\n", static_cast<int>(entry->GetCarId()));
         m_GhostSummary.Append(std::move(entry));
     }
 }

@@ -567,10 +567,10 @@ void TargetDataAccessor::ProcessGhostTrail(const pb::GhostTrail& response) {
     game.ApplyRampCourse();
     const std::string& trail = response.trail();
     game.SetGhostBuffer({reinterpret_cast<const std::uint8_t*>(trail.data()), trail.size()});
-    Sys::Printf(kLogInfo, "========car       ===================== %u \n", response.car_id());
-    Sys::Printf(kLogInfo, "========area      ===================== %u \n", response.area());
-    Sys::Printf(kLogInfo, "========ramp      ===================== %u \n", response.ramp());
-    Sys::Printf(kLogInfo, "========played_at ===================== %u \n", response.played_at());
+    Sys::Printf(kLogInfo, "========car       ===================== %d \n", static_cast<int>(response.car_id()));
+    Sys::Printf(kLogInfo, "========area      ===================== %d \n", static_cast<int>(response.area()));
+    Sys::Printf(kLogInfo, "========ramp      ===================== %d \n", static_cast<int>(response.ramp()));
+    Sys::Printf(kLogInfo, "========played_at ===================== %d \n", static_cast<int>(response.played_at()));
 }
 
 const char* TargetDataAccessor::Keep(const char* text) {

@@ -297,8 +297,8 @@ void TargetGhost_Car_data::SendGameInfoVsDataCarData() const {
         }
         info.stickerCount = battle.stickerCount;
     }
-    Sys::Printf(kLogError, "====GetUserCarStatus %d %u %u %s  \n", GetVisualModel(), car.tune_power(),
-                car.tune_handling(), horsePower.c_str());
+    Sys::Printf(kLogError, "====GetUserCarStatus %d %d %d %s  \n", GetVisualModel(), static_cast<int>(car.tune_power()),
+                static_cast<int>(car.tune_handling()), horsePower.c_str());
 
     game.SetTargetGhostInfo(info);
     game.SetTargetStage(ramp);
@@ -350,9 +350,10 @@ void TargetDataAccessor::SetGhostCar(const pb::GhostCar& ghost) {
     }
     m_def_Car.SendGameInfoVsDataCarData();
     Sys::Printf(kLogInfo, "%sSetGhostCar=========================================================== \n", kRule);
-    Sys::Printf(kLogInfo, "gc->revenge_level() %u ============================================== \n",
-                ghost.revenge_level());
-    Sys::Printf(kLogInfo, "gc->ramp    %u ============================================== \n", ghost.ramp());
+    Sys::Printf(kLogInfo, "gc->revenge_level() %d ============================================== \n",
+                static_cast<int>(ghost.revenge_level()));
+    Sys::Printf(kLogInfo, "gc->ramp    %d ============================================== \n",
+                static_cast<int>(ghost.ramp()));
     Sys::Printf(kLogInfo, "m_def_Car.ghost_level %d======================================= \n%s", m_def_Car.ghostLevel,
                 kRule);
 }

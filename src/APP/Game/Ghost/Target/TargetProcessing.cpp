@@ -25,7 +25,7 @@ constexpr char kRule[] = "======================================================
 
 void LogEntry(const TargetGhost_Car_data& entry) {
     Sys::Printf(kLogInfo, "=============a->visual_model      %d \n", entry.GetVisualModel());
-    Sys::Printf(kLogInfo, "=============a->car_id            %u \n", entry.GetCarId());
+    Sys::Printf(kLogInfo, "=============a->car_id            %d \n", static_cast<int>(entry.GetCarId()));
     Sys::Printf(kLogInfo, "=============a->nh\t\t\t\t  %d \n", entry.nonhuman ? 1 : 0);
     Sys::Printf(kLogInfo, "=============a->name\t \t      %s \n", entry.car.name().c_str());
 }
@@ -118,7 +118,8 @@ void TargetDataAccessor::SetCrownCarInfo() {
         entry->SetCar(Net().GetCrownCar(area));
         Sys::Printf(kLogInfo, "========CarDataCrown %d  \n", area);
         Sys::Printf(kLogInfo, "====== CarDataCrown name  %s \n", entry->car.name().c_str());
-        Sys::Printf(kLogInfo, "====== CarDataCrown last_played_at  %u \n", entry->car.last_played_at());
+        Sys::Printf(kLogInfo, "====== CarDataCrown last_played_at  %d \n",
+                    static_cast<int>(entry->car.last_played_at()));
         entry->area = area;
         entry->crown = area + 1;
         entry->ramp = GetRampRandom(area, 0);
@@ -147,6 +148,8 @@ void TargetDataAccessor::FillCountTable(const pb::CarSummaryCount& counts, int i
     const int contentLevel = Sys::VersionInfo::GetInstance().GetContentLevel();
     for (const auto& count : counts.summary()) {
         const std::uint32_t region = count.region_id() == kAllRegionsAbroad ? 0 : count.region_id();
+        Sys::Printf(kLogInfo, "=============TargetDataAccessor::SetTargetCarSummaryCount region_id[%d] \n",
+                    static_cast<int>(region));
         const auto hits = static_cast<int>(count.hit_count());
         if (region >= Table::kRegions) {
             continue;
@@ -166,8 +169,8 @@ void TargetDataAccessor::FillCountTable(const pb::CarSummaryCount& counts, int i
         const int position =
             GetCarIDFromMaker(static_cast<int>(count.manufacturer()), static_cast<int>(count.model()), contentLevel);
         if (position < 0 || position >= Table::kModels) {
-            Sys::Printf(kLogInfo, "=============MenuBuyCarInfo::GetCarIDFromMaker -1  f%u->m_di%d, m%u  \n",
-                        count.manufacturer(), position, count.model());
+            Sys::Printf(kLogInfo, "=============MenuBuyCarInfo::GetCarIDFromMaker -1  f%d->m_di%d, m%d  \n",
+                        static_cast<int>(count.manufacturer()), position, static_cast<int>(count.model()));
             continue;
         }
         makerSlot.models[static_cast<size_t>(position)].count += hits;
@@ -285,8 +288,9 @@ void TargetDataAccessor::ProcessBattleInfo(const pb::LoadGhostBattleInfoResponse
         info.stickerTeamIds[slot] = sticker.has_team_id() ? sticker.team_id() : 0;
         info.stickerTeamNames[slot] = sticker.has_team_name() ? sticker.team_name() : "";
         info.stickerCounts[slot] = sticker.count();
-        Sys::Printf(kLogInfo, "========stickers id[ %u ] name[%s] num [ %u]===== \n", info.stickerTeamIds[slot],
-                    info.stickerTeamNames[slot].c_str(), info.stickerCounts[slot]);
+        Sys::Printf(kLogInfo, "========stickers id[ %d ] name[%s] num [ %d]===== \n",
+                    static_cast<int>(info.stickerTeamIds[slot]), info.stickerTeamNames[slot].c_str(),
+                    static_cast<int>(info.stickerCounts[slot]));
     }
     Sys::Printf(kLogInfo, "========sticker end ===== \n");
     info.hasRevenges = response.has_revenges();
