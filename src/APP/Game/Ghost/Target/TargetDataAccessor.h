@@ -18,6 +18,7 @@
 #include <string>
 
 #include "APP/Game/Ghost/Target/TargetRecords.h"
+#include "APP/Layout/Base/LayoutTimerObject.h"
 
 namespace google::protobuf {
 class Message;
@@ -63,6 +64,16 @@ public:
     virtual ~ChallengeGhostSelected() = default;
 
     std::array<Level, kLevels> levels{};
+};
+
+/// What the target menus remember from one run of theirs to the next; it outlives the accessor.
+struct TargetMenuMemory {
+    static constexpr int kNone = -1;
+
+    int rootId = kNone;    ///< The way the last target was chosen.
+    int position = kNone;  ///< Where the last choice was made in its list.
+
+    static TargetMenuMemory& Get();
 };
 
 class TargetDataAccessor {
@@ -194,7 +205,8 @@ public:
     /// A ghost handed in by the host: a challenger, an appointed opponent, a competition ghost.
     void SetGhostCar(const k529::protobuf::GhostCar& ghost);
     static void SetTargetInfoRevenge();
-    void MenuDataReset();
+    /// Forgets what the target menus remember.
+    static void MenuDataReset();
 
     bool IsGhostTutorialDone() const;
     bool IsGhostChallengeTutorialDone() const;

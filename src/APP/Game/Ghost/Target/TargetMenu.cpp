@@ -156,10 +156,14 @@ int TargetDataAccessor::GetSelectedGhostClassIndex() {
     return ghost ? Mode::MenuStrUtil().ClassifyRankCode(static_cast<int>(ghost->car.level())).index : 0;
 }
 
+TargetMenuMemory& TargetMenuMemory::Get() {
+    static TargetMenuMemory memory;
+    return memory;
+}
+
 void TargetDataAccessor::MenuDataReset() {
     Sys::Printf(kLogInfo, "========MenuDataReset========== \n");
-    m_RootId = kRootNone;
-    m_niCrownListSelected = 0;
+    TargetMenuMemory::Get() = {};
 }
 
 // ---- The player -----------------------------------------------------------------------------------------------------

@@ -346,3 +346,31 @@ TEST_F(Targets, TablesOfAreasAndDressUpSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Targets, TheRootListFollowsTheWayOfChoosingAndTheMenusMemoryOutlivesTheAccessor) {
+    const std::uint32_t player = Enter(kFirstCard, "ＰＬＡＹＥＲ");
+    TargetDataAccessor& accessor = Accessor();
+    accessor.m_RootId = pb::GHOST_SELECT_BY_LEVEL;
+    EXPECT_EQ(accessor.GetRootList(), accessor.GetGhostSummary());
+    accessor.SetCrownListSelected(1);
+    EXPECT_EQ(accessor.GetRootList(), &accessor.GetCrownList());
+    EXPECT_EQ(accessor.GetCrownList().GetEntryCount(), GetAvailableAreaCount());
+
+    cabinet.server->AddFault({.pathPrefix = "/method/load_revenges", .kind = rig::Fault::Kind::Stall});
+    accessor.m_RootId = pb::GHOST_SELECT_FROM_REVENGES;
+    accessor.SendRevenges(player);
+    EXPECT_EQ(accessor.GetSelectedGhost(), &accessor.m_def_Car) << "No list while its request runs";
+    cabinet.server->ClearFaults();
+    EXPECT_NE(Await([&] { return accessor.GetRevenges(); }), nullptr);
+
+    TargetMenuMemory::Get() = {.rootId = pb::GHOST_SELECT_FROM_REVENGES, .position = 3};
+    TargetDataAccessor::Destroy();
+    EXPECT_EQ(TargetMenuMemory::Get().rootId, pb::GHOST_SELECT_FROM_REVENGES);
+    TargetDataAccessor::MenuDataReset();
+    EXPECT_EQ(TargetMenuMemory::Get().rootId, TargetMenuMemory::kNone);
+    EXPECT_EQ(TargetMenuMemory::Get().position, TargetMenuMemory::kNone);
+}
+
+}  // namespace
