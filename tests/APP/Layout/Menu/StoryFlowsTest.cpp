@@ -274,12 +274,64 @@ TEST_F(Tuning, TheFirstPowerStepHasRowsOfItsOwn) {
     EXPECT_EQ(tuning::StepRow(1, 0, true), 0);
 }
 
-TEST(TuningEffect, ChangingCarsChangeOnlyWhereTheirRowSaysSo) {
+TEST(TuningEffectRules, ChangingCarsChangeOnlyWhereTheirRowSaysSo) {
     EXPECT_EQ(MenuLayoutTuningEffect::NewCarOf(57, 78), 78);
     EXPECT_EQ(MenuLayoutTuningEffect::NewCarOf(58, 78), 82);
     EXPECT_EQ(MenuLayoutTuningEffect::NewCarOf(83, 81), 85);
     EXPECT_EQ(MenuLayoutTuningEffect::NewCarOf(57, -1), -1);
     EXPECT_EQ(MenuLayoutTuningEffect::NewCarOf(84, -1), -1) << "the 58 family keeps its form without a change";
+}
+
+class TuningEffect : public StoryFlows {
+protected:
+    void Open(int power, int handling, int carId) {
+        SetPlayer(0, 0, power, handling, carId);
+        game.SetCarID(0, carId);
+        screen.Create();
+        ASSERT_TRUE(Load(
+            [&] {
+                resident.Update();
+                screen.Update();
+            },
+            [&] { return !screen.IsLoading(); }));
+        screen.Update();
+    }
+
+    MenuLayoutTuningEffect screen;
+};
+
+TEST_F(TuningEffect, TheHorsePowerBeforeIsThatOfTheLevelBeforeTheStep) {
+    Open(3, 3, 1);
+    Info::TunePowerUp(true);
+    Info::Get().m_nTuneRow = tuning::StepRow(4, 3, true);
+    screen.Reset();
+    screen.Build();
+    Mode::SettingInfo before = game.GetUserData().tuning;
+    before.power = 3;
+    before.CalcHorsePower();
+    EXPECT_EQ(screen.GetBefore(), before.horsePower);
+    EXPECT_EQ(screen.GetAfter(), game.GetUserData().tuning.horsePower);
+    EXPECT_GT(screen.GetAfter(), screen.GetBefore());
+    EXPECT_EQ(GetMenuLayoutText("b0609_txt00"), Info::GetTunePartText(Info::Get().m_nTuneRow, 0));
+    EXPECT_STRNE(GetMenuLayoutText("b0609_txt00"), "");
+}
+
+TEST_F(TuningEffect, AChangingCarTakesItsNewFormOnlyAtAChangingStep) {
+    Open(5, 1, 57);
+    Info::TuneHandleUp(true);
+    Info::Get().m_nTuneRow = tuning::StepRow(5, 2, false);
+    ASSERT_EQ(Info::Get().m_nTuneRow, 11);
+    screen.Go(MenuLayoutTuningEffect::kCarRebuild);
+    ASSERT_TRUE(Until(
+        60, [&] { screen.Update(); }, [&] { return screen.IsInEnd_PartsChange(); }));
+    EXPECT_EQ(game.GetCarID(0), 78);
+
+    Open(5, 2, 58);
+    Info::TuneHandleUp(true);
+    Info::Get().m_nTuneRow = tuning::StepRow(5, 3, false);
+    screen.Go(MenuLayoutTuningEffect::kCarRebuild);
+    EXPECT_TRUE(screen.IsInEnd_PartsChange()) << "no change at this step";
+    EXPECT_EQ(game.GetCarID(0), 58);
 }
 
 // ---- The end, as the story end sub-mode runs it ----------------------------------------------------------------
