@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -371,6 +372,54 @@ TEST_F(Targets, TheRootListFollowsTheWayOfChoosingAndTheMenusMemoryOutlivesTheAc
     TargetDataAccessor::MenuDataReset();
     EXPECT_EQ(TargetMenuMemory::Get().rootId, TargetMenuMemory::kNone);
     EXPECT_EQ(TargetMenuMemory::Get().position, TargetMenuMemory::kNone);
+}
+
+}  // namespace
+
+namespace {
+
+int CountForced() {
+    const auto& levels = ChallengeGhostSelected::GetInstance().levels;
+    return static_cast<int>(std::ranges::count_if(levels, [](const auto& level) { return level.forcedDefault; }));
+}
+
+TEST_F(Targets, ConsecutiveLossesDecideHowManyLevelsTakeAComputerGhost) {
+    Enter(kFirstCard, "ＰＬＡＹＥＲ");
+    for (const auto& [losses, forced, isDefault] :
+         {std::tuple{0, 1, false}, {2, 2, false}, {3, 6, false}, {5, 0, true}}) {
+        Mode::UserData user = Game().GetUserData();
+        user.challenge.RgConsecutiveLosses = losses;
+        Game().SetUserData(user);
+        TargetDataAccessor& accessor = Accessor();
+        accessor.m_RootId = pb::GHOST_CHALLENGE;
+        accessor.SendGhostSummaryForChallenge(1, 0);
+        const TargetGhostCarData* list = Await([&] { return accessor.GetRootList(); });
+        EXPECT_EQ(list->GetEntryCount(), 10) << losses;
+        EXPECT_EQ(CountForced(), forced) << losses;
+        EXPECT_EQ(accessor.m_bDefaultChallenge, isDefault) << losses;
+        TargetDataAccessor::Destroy();
+    }
+}
+
+TEST_F(Targets, AChallengeOffersAnotherPlayersGhostButNeverThePlayersOwn) {
+    const std::uint32_t rival = Enter(kFirstCard, "ＲＩＶＡＬ");
+    RecordRun("trail");
+    const int level = Game().GetGhostLevel();
+    const auto region = static_cast<int>(Game().GetRaceCarInfo(0).car.region_id());
+    const auto challenge = [&] {
+        TargetDataAccessor& accessor = Accessor();
+        accessor.m_RootId = pb::GHOST_CHALLENGE;
+        accessor.SendGhostSummaryForChallenge(region, region - 1);
+        const std::uint32_t offered = Await([&] { return accessor.GetRootList(); })->GetCarID(level - 1);
+        TargetDataAccessor::Destroy();
+        return offered;
+    };
+    EXPECT_NE(challenge(), rival) << "The player's own ghost";
+    Enter(kSecondCard, "ＰＬＡＹＥＲ");
+    const std::uint32_t offered = challenge();
+    // With the test's seeds the one computer level is another.
+    EXPECT_FALSE(ChallengeGhostSelected::GetInstance().levels[static_cast<size_t>(level - 1)].forcedDefault);
+    EXPECT_EQ(offered, rival);
 }
 
 }  // namespace
