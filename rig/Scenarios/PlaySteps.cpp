@@ -143,6 +143,21 @@ void WaitForScreenToComeIn(Visit& visit, Cabinet& drive, const std::string& scre
     });
 }
 
+void ChooseAtTheWheel(Visit& visit, Cabinet& drive, const std::string& screen, int turns, const std::string& title) {
+    WaitForScreenToComeIn(visit, drive, screen);
+    for (int turn = 0; turn < turns; ++turn) {
+        TurnWheel(drive, 1.0);
+        WaitForScreenToComeIn(visit, drive, screen);
+    }
+    visit.PhotographInTurn(drive, screen, title);
+    visit.shop.WaitFor("the photograph of " + screen, [&] { return !drive.OwesPhotographs(); });
+    PressAccelerator(drive);
+    visit.shop.WaitFor("the " + drive.Name() + " to leave " + screen, [&] {
+        drive.Attend();
+        return drive.CurrentScreen() != screen;
+    });
+}
+
 void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std::function<bool()>& done,
                std::chrono::seconds patience, MenuPlayer player) {
     // Each screen once it has come in, and again after each press, since one sub-menu shows several screens.

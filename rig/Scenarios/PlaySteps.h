@@ -46,6 +46,10 @@ void BuyNewCar(Visit& visit, Cabinet& drive);
 /// Waits until the cabinet has shown the screen for about a second.
 void WaitForScreenToComeIn(Visit& visit, Cabinet& drive, const std::string& screen);
 
+/// On a screen with a cursor: once it has come in, the player turns the wheel `turns` steps to the right, is
+/// photographed, presses the accelerator, and waits for the screen to go.
+void ChooseAtTheWheel(Visit& visit, Cabinet& drive, const std::string& screen, int turns, const std::string& title);
+
 /// Whether the player answers each menu screen or lets its time run out.
 enum class MenuPlayer { Presses, LeavesAlone };
 

@@ -17,6 +17,10 @@ constexpr Scenario kScenarios[] = {
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
      "same packages, and a package that fails its check marks nothing",
      PlayUpdate},
+    {"time-attack",
+     "a whole play from the attract to the game over with a new card, car and race; after a restart of the shop the "
+     "card brings back the car and its record",
+     PlayTimeAttack},
     {"story", "a play without a card chooses the story, a story and an episode on their screens, and races it",
      PlayStory},
 };

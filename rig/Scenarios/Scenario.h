@@ -75,6 +75,9 @@ void PlayAttract(Visit& visit);
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);
 
+// TimeAttackScenarios.cpp.
+void PlayTimeAttack(Visit& visit);
+
 // UpdateScenarios.cpp.
 void PlayUpdate(Visit& visit);
 
