@@ -1,5 +1,6 @@
-// The target data of ghost battles, fetched from the game server for one target-battle session: car searches, ghost
-// summaries and lists, a ghost's trail, the player's battle info, revenges and battle history, and the crown list.
+// The target data of ghost battles, fetched from the game server for the menus before one target battle: car searches,
+// ghost summaries and lists, a ghost's trail, the player's battle info, revenges and battle history, and the crown
+// list.
 //
 //     TargetDataAccessor::Create();
 //     accessor->SendGhostSummary(level, area);
@@ -226,6 +227,8 @@ public:
     const char* GetAreaNameOfEntry(int n);
     static int GetAreaIndexOfEntry(int n) { return n - 1; }
     const char* GetCourseTitle();
+    /// Asked by the tutorial screens before they mark a tutorial as seen: they always mark it.
+    static bool IsTutorialMarkSkipped() { return false; }
 
     // ---- State that the menus read and write directly
 
