@@ -132,6 +132,7 @@ public:
     static int NewCarOf(int carId, int tableCar);
 
     int GetCarState() const { return m_niCarState; }
+    bool HasPartsPictures() const { return m_bPartsLoaded; }
     int GetBefore() const { return m_niBefore; }
     int GetAfter() const { return m_niAfter; }
     FlashCommonInOut& GetMain() { return m_main; }

@@ -295,6 +295,7 @@ protected:
             },
             [&] { return !screen.IsLoading(); }));
         screen.Update();
+        EXPECT_TRUE(screen.HasPartsPictures());
     }
 
     MenuLayoutTuningEffect screen;
