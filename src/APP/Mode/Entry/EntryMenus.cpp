@@ -782,22 +782,6 @@ const pb::GhostCar& MenuGhostIntro::GetGhost() const {
     return m_bRevenge ? car.challenger() : car.opponent_ghost();
 }
 
-namespace {
-
-/// Area, route and goal names, by the words of the play state's stage tables.
-constexpr int kPlaceNames[] = {
-    26064, 80002, 26066, 26067, 26069, 26071, 26068, 26070, 26072, 26073, 52001, 52002, 52004, 52006, 52010,
-    52008, 52013, 52016, 52017, 52018, 52018, 52019, 52021, 52023, 52026, 52029, 52033, 52037, 52000, 52038,
-    52039, 80379, 80380, 52063, 52064, 52065, 52066, 52067, 52070, 52068, 52069, 52071, 52072, 52073, 52074,
-    52075, 52076, 52078, 52064, 52063, 52077, 52079, 52060, 52061, 52062, 52080, 52081, 52082,
-};
-
-const char* PlaceName(int index) {
-    return index >= 0 && index < static_cast<int>(std::size(kPlaceNames)) ? Message(kPlaceNames[index]) : "";
-}
-
-}  // namespace
-
 void MenuGhostIntro::Init() {
     MenuUtilEntry& hub = m_owner;
     const pb::GhostCar& ghost = GetGhost();
@@ -825,9 +809,9 @@ void MenuGhostIntro::Init() {
     hub.SetLayoutInt("car_logo_select00", static_cast<int>(car.visual_model()));
     hub.SetLayoutInt("cource_icon_select00", static_cast<int>(ghost.area()));
     hub.SetLayoutInt("revenge_select00", static_cast<int>(ghost.revenge_level()));
-    AddMenuLayoutText("area_name00", PlaceName(stage.areaLocation));
-    AddMenuLayoutText("cource_name00", PlaceName(stage.courseLocation));
-    AddMenuLayoutText("ramp_name00", PlaceName(stage.rampLocation));
+    AddMenuLayoutText("area_name00", GameInfo::GetLocationText(stage.areaLocation));
+    AddMenuLayoutText("cource_name00", GameInfo::GetLocationText(stage.courseLocation));
+    AddMenuLayoutText("ramp_name00", GameInfo::GetLocationText(stage.rampLocation));
     AddMenuLayoutText("user_name00", car.name());
     SetMenuLayoutTextList(car.title(), "user_shogo00", "user_shogo00_00", "user_shogo00_01");
     AddMenuLayoutText("team_name00", team);
