@@ -1,0 +1,27 @@
+// What the target-battle menu asks of each screen that it opens: a screen is created when its item is chosen, set
+// running, stepped once a frame, read once it has ended and removed again. Main thread only.
+#pragma once
+
+struct MenuCommonParts;
+
+class TargetMenuScreen {
+public:
+    virtual ~TargetMenuScreen() = default;
+
+    /// Starts loading the screen's movies; `parts` gives the cover and the background.
+    virtual void Create(const MenuCommonParts* parts) = 0;
+    /// Sets a created screen running.
+    virtual void Start() = 0;
+    virtual void Update() = 0;
+    virtual bool IsLoading() = 0;
+    /// A camera motion or a car of the screen is still loading.
+    virtual bool IsBusy() const = 0;
+    /// The end flag: the screen has left and its result is ready.
+    virtual bool IsEnd() const = 0;
+    /// How the screen ended; its back value means it was left backwards.
+    virtual int GetEndId() const = 0;
+    virtual int GetBackEndId() const = 0;
+    virtual void Remove() = 0;
+    virtual void Draw() = 0;
+    virtual void DrawUpdateText() = 0;
+};
