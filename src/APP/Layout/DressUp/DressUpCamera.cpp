@@ -1,0 +1,156 @@
+#include "APP/Layout/DressUp/DressUpCamera.h"
+
+#include <algorithm>
+
+#include "APP/Game/Menu/MenuManager.h"
+#include "APP/System/Log/Log.h"
+
+namespace dressup {
+namespace {
+
+constexpr const char* kMotionFolder = "sim:/data/Flash/MOTION/";
+constexpr int kLightPreset = 0;
+constexpr int kCarSlot = 0;
+constexpr int kLowCar = 39;
+constexpr float kLowCarDrop = 1.5f;
+constexpr int kVans[] = {59, 60};
+constexpr float kVanDrop = 5.0f;
+
+bool IsVan(int visualModel) {
+    return std::ranges::find(kVans, visualModel) != std::end(kVans);
+}
+
+std::vector<std::string> InFolder(std::initializer_list<const char*> names) {
+    std::vector<std::string> files;
+    for (const char* name : names) {
+        files.push_back(std::string(kMotionFolder) + name + ".MED");
+    }
+    return files;
+}
+
+}  // namespace
+
+std::vector<std::string> GetDressUpCameraFiles(int visualModel) {
+    const bool van = IsVan(visualModel);
+    return InFolder({van ? "ca_hiace_wheel" : "ca_wheel", van ? "ca_hiace_aeromirrorneon" : "ca_aeromirrorneon",
+                     van ? "ca_hiace_trunkwing" : "ca_trunkwing", van ? "ca_hiace_bonnet" : "ca_bonnet",
+                     van ? "ca_hiace_bynal" : "ca_bynal", "ca_mot_wheel", "ca_mot_bonnet", "ca_mot_number",
+                     "ca_mot_wing", "ca_mot_etc", "TuningRotationHeight02"});
+}
+
+std::vector<std::string> GetPlateCameraFiles() {
+    return InFolder({"ca_number", "ca_mot_number"});
+}
+
+std::vector<std::string> GetWholeStickerCameraFiles(int visualModel) {
+    return InFolder({IsVan(visualModel) ? "ca_hiace_aeromirrorneon" : "ca_aeromirrorneon", "ca_mot_bonnet"});
+}
+
+float GetPoseDrop(int visualModel) {
+    if (visualModel == kLowCar) {
+        return kLowCarDrop;
+    }
+    return IsVan(visualModel) ? kVanDrop : 0.0f;
+}
+
+struct DressUpCamera::Slot {
+    Sys::File::Handle file;
+    SceneMovieData movie;
+    SceneMovieCameraSet cameras;
+    EventSceneCarData car;
+
+    Slot() { Sys::File::InitHandle(file); }
+    ~Slot() { Clear(); }
+
+    void Clear() {
+        Sys::File::FreeData(file);
+        releaseMovieCameraMatrices(cameras);
+        releaseEventSceneCarData(car);
+        releaseMovieData(movie);
+    }
+};
+
+DressUpCamera::DressUpCamera() = default;
+DressUpCamera::~DressUpCamera() = default;
+
+void DressUpCamera::Release() {
+    m_slots.clear();
+}
+
+void DressUpCamera::Load(const std::vector<std::string>& files) {
+    Release();
+    for (const std::string& file : files) {
+        auto slot = std::make_unique<Slot>();
+        Sys::File::Load(file, slot->file, nullptr, Sys::File::kDefaultAlignment);
+        m_slots.push_back(std::move(slot));
+    }
+}
+
+bool DressUpCamera::IsLoading() {
+    for (const auto& slot : m_slots) {
+        if (Sys::File::IsLoading(slot->file)) {
+            return true;
+        }
+    }
+    for (std::size_t index = 0; index < m_slots.size(); ++index) {
+        Slot& slot = *m_slots[index];
+        if (slot.file.data == nullptr) {
+            continue;  // Not read, or parsed already.
+        }
+        if (loadMovieData(slot.movie, slot.file.GetBytes())) {
+            buildMovieCameraMatrices(slot.cameras, slot.movie);
+            setEventCarDataFromMovie(slot.car, slot.movie, 0);
+        }
+        Sys::Printf(Sys::kLogInfoT, "SetMovieCamData m_CamH%d.frame %d  \n", static_cast<int>(index),
+                    slot.cameras.frameCount);
+        Sys::File::FreeData(slot.file);
+    }
+    return false;
+}
+
+int DressUpCamera::GetFrameCount(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
+        return 0;
+    }
+    return static_cast<int>(m_slots[slot]->cameras.frames.size());
+}
+
+float DressUpCamera::GetFov(int slot, int frame) const {
+    if (frame < 0 || frame >= GetFrameCount(slot)) {
+        return kDefaultFov;
+    }
+    const SceneMovieCameraSet& cameras = m_slots[slot]->cameras;
+    float focal = cameras.frames[frame].focalLength;
+    if (focal == 0.0f) {
+        focal = cameras.GetDefaultFocalLength();
+    }
+    return GetMovieFieldOfView(focal, cameras.GetFilmAperture()).value_or(kDefaultFov);
+}
+
+void DressUpCamera::Apply(int slot, int frame, int render, int visualModel) const {
+    Game::MenuManager::MenuManager* const scene =
+        Game::MenuManager::Exists() ? Game::MenuManager::GetInstance() : nullptr;
+    if (scene == nullptr || frame < 0 || frame >= GetFrameCount(slot)) {
+        return;
+    }
+    const Slot& data = *m_slots[slot];
+    Game::MenuManager::SetLightPreset(*scene, render, kLightPreset);
+    Game::MenuManager::SetCamera(*scene, render, data.cameras.frames[frame].matrix);
+    Game::MenuManager::SetFov(*scene, render, GetFov(slot, frame));
+    if (frame >= data.car.frameCount) {
+        return;
+    }
+    rk::SInfoCarDisp pose = data.car.disp[frame];
+    pose.body.t.y -= GetPoseDrop(visualModel);
+    Game::MenuManager::SetCarPose(*scene, render, kCarSlot, kDressedMenuCar, &pose, &data.car.effect[frame]);
+}
+
+void FittingMotion::Step(int frameCount) {
+    ++frame;
+    if (frame >= frameCount) {
+        ended = true;
+        frame = std::max(frameCount - 1, 0);
+    }
+}
+
+}  // namespace dressup
