@@ -30,7 +30,7 @@ void CourseFixture::SetUp() {
     for (const char* folder : {"data/Common", "data/Course", "data/Effect", "data/Shader"}) {
         LinkData(folder);
     }
-    PrepareDisplay({.width = 0, .height = 0});
+    PrepareDisplay({.width = 0, .height = 0, .speed = m_blankSpeed});
     qoMemoryInitSizes(256 << 20, 0);
     ASSERT_TRUE(Sys::File::Initialize());
     Sys::Shader::Initialize();

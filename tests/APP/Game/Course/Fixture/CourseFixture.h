@@ -30,6 +30,9 @@ protected:
     static void LinkData(const std::string& folder);
     static void Replace(const std::string& path, const std::string& content);
 
+    /// Of the vertical blanks, as in GraphicsSettings; a constructor may set 1 to run frames at the real rate.
+    double m_blankSpeed = GraphicsSettings{}.speed;
+
 private:
     ScratchDirectory m_directory;
     bool m_bOpen = false;
