@@ -46,6 +46,11 @@ bool LayoutDataObject::IsLoading() const {
     return m_isCreate && (Sys::File::IsLoading(m_movie.handle) || Sys::File::IsLoading(m_texture.handle));
 }
 
+bool LayoutDataObject::HasFailed() const {
+    return m_movie.handle.result != Sys::File::Handle::kSucceeded ||
+           m_texture.handle.result != Sys::File::Handle::kSucceeded;
+}
+
 bool LayoutDataObject::CheckFiles() {
     bool whole = true;
     for (const Load* load : {&m_movie, &m_texture}) {

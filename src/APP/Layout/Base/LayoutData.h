@@ -36,6 +36,8 @@ public:
     bool IsLoaded() const { return m_isCreate && !IsLoading(); }  ///< Whatever the results.
     /// Of loads that have ended. A file that could not be read is logged, once.
     bool CheckFiles();
+    /// Of loads that have ended: one of the two files could not be read.
+    bool HasFailed() const;
 
     /// Registers the textures with qoTextureLoadBank's flags, and frees their file. The thread needs a GL context.
     bool SetupTexture(std::uint32_t flags = 0);
@@ -81,6 +83,8 @@ public:
     bool IsLoading();
     /// The textures are registered and the movie is created.
     bool IsSetupDone() const { return m_bSetupDone; }
+    /// Its files were read and one was missing: it stays unmade, and waiting for it would wait for ever.
+    bool HasFailed() const { return m_files.IsLoaded() && m_files.HasFailed(); }
 
     void Draw();
     void DrawUpdateText();

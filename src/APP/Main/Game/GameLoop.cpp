@@ -1,6 +1,7 @@
 #include "APP/Main/Game/GameLoop.h"
 
 #include "APP/Game/Effect/Race/RaceEffects.h"
+#include "APP/Game/Event/Link/EventSceneLinks.h"
 #include "APP/Network/Download/Downloader.h"
 #include "APP/Network/MakerService/Manager/Manager.h"
 #include "APP/Network/MakerService/Manager/NetworkPart.h"
@@ -24,6 +25,7 @@ Net::Parts MakeNetworkParts() {
 CabinetParts MakeGameParts() {
     // Also for the loops that replace the GameLoop.
     RaceEffects::Install();
+    EventSceneLinks::Install();
     return {.makeLoop = [] { return std::make_unique<GameLoop>(); },
             .makeNetworkParts = MakeNetworkParts,
             .initializeMakerService = [] { Vantu::Manager::Initialize(); },

@@ -13,7 +13,9 @@
 /// What a record does; the labels are the editor's names of them.
 enum class EventType : std::int32_t {
     Poem = 0,
-    CarVisible1 = 1,  ///< To CarVisible4 = 4: hides race car 1 to 4.
+    CarVisible1 = 1,  ///< Hides race car 1, and the next three cars 2 to 4.
+    CarVisible2 = 2,
+    CarVisible3 = 3,
     CarVisible4 = 4,
     CameraShake = 5,
     SoundEffect = 6,

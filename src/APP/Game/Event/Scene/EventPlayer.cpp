@@ -1,0 +1,851 @@
+#include "APP/Game/Event/Scene/EventPlayer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "APP/Game/Effect/Manager/EffectManager.h"
+#include "APP/Game/Event/Layout/EventScene2LayoutMgr.h"
+#include "APP/Game/Event/Scene/EventSceneManager.h"
+#include "APP/Game/Scene/Post/PostEffect.h"
+#include "APP/Game/Scene/SceneManager.h"
+#include "APP/Sound/Library/Api/Streams.h"
+#include "APP/Sound/Manager/SoundManager.h"
+#include "APP/System/Log/Log.h"
+
+namespace {
+
+int Trunc(float value) {
+    return static_cast<int>(value);
+}
+
+EventSceneData* SceneInUse() {
+    EventSceneManager* manager = EventSceneManager::GetInstance();
+    return manager != nullptr ? manager->GetCurrentScene() : nullptr;
+}
+
+EventScene2LayoutMgr* Layouts() {
+    EventSceneManager* manager = EventSceneManager::GetInstance();
+    return manager != nullptr ? &manager->GetLayoutMgr() : nullptr;
+}
+
+SoundManager* Sound() {
+    SoundManager* sound = SoundManager::GetInstance();
+    if (sound == nullptr) {
+        Sys::Printf(Sys::kLogError, "SoundManager::GetInstance() : It has not been generated yet\n");
+    }
+    return sound;
+}
+
+constexpr int kLoopChannelBank = 31;    ///< The one looped channel that every looped event shares.
+constexpr int kEffectSwitchCount = 11;  ///< Car effect ids 0-10 are switches.
+constexpr int kEffectValueA = 11;
+constexpr int kEffectValueB = 12;
+constexpr float kSlowScales[] = {0.5f, 0.25f, 0.2f, 0.1f, 0.05f, 0.025f, 0.01f};
+constexpr float kShakeForces[] = {110.0f, 330.0f, 550.0f};
+
+/// A record's "where in its window": the previous frame's place, 0 for a window of no length.
+float Along(float last, float start, float length) {
+    return length != 0.0f ? (last - start) / length : 0.0f;
+}
+
+// ---- The kinds ----------------------------------------------------------------------------------------------------
+
+class Poem final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+    void Update(float frame) override { m_fLastFrame = frame; }
+    void Draw(float) override {}
+};
+
+class CarVisible final : public EventScene2EventDataBase {
+public:
+    explicit CarVisible(const EventRecord& record)
+        : EventScene2EventDataBase(record), m_niCar(std::max(0, Trunc(record.p[1] - 1.0f))) {}
+
+    void Update(float frame) override {
+        EventSceneData* scene = SceneInUse();
+        const int x = Trunc(frame);
+        if (scene != nullptr && x == m_Data.startFrame) {
+            scene->SetCarVisible(m_niCar, false);
+        }
+        if (scene != nullptr && x == Trunc(static_cast<float>(m_Data.startFrame) + m_Data.length)) {
+            scene->SetCarVisible(m_niCar, true);
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+
+private:
+    int m_niCar;
+};
+
+class CamShake final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        if (frame > m_fLastFrame) {
+            if (Trunc(frame) != m_Data.startFrame) {
+                m_bFired = false;
+            } else if (!m_bFired) {
+                const int strength = Trunc(m_Data.p[0]);
+                const float force = strength >= 0 && strength < 3 ? kShakeForces[strength] : kShakeForces[0];
+                if (EventSceneData* scene = SceneInUse()) {
+                    scene->CameraTimeline().GetShake().SetForce(0.0f, force, 0.0f);
+                }
+                m_bFired = true;
+            }
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+
+private:
+    bool m_bFired = false;
+};
+
+class SoundSe final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+    ~SoundSe() override {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->stopSystemLoop();
+        }
+    }
+
+    void Update(float frame) override {
+        const int bank = Trunc(m_Data.p[1]);
+        const int tone = Trunc(m_Data.p[2]);
+        const float volume = m_Data.p[3];
+        const bool loop = Trunc(m_Data.p[6]) == 1;
+        if (frame <= m_fLastFrame) {
+            m_fLastFrame = frame;
+            return;
+        }
+        if (Trunc(frame) == m_Data.startFrame && !m_bStarted) {
+            if (SoundManager* sound = Sound()) {
+                if (loop) {
+                    sound->playSystemLoop(bank, tone, volume);
+                    m_niHandle = 0;
+                    Sys::Printf(Sys::kLogInfo, "SoundPlayLoopSe_ON %d %d %f %f %d  \n", bank, tone,
+                                static_cast<double>(volume), 1.0, 1);
+                } else {
+                    sound->playSeEx(bank, tone, volume, 1.0f, 1);
+                    Sys::Printf(Sys::kLogInfo, "SoundPlaySe_ON %d %d %f %d %d  \n", bank, tone,
+                                static_cast<double>(volume), 1, 1);
+                }
+            }
+            m_bStarted = true;
+        } else if (m_bStarted) {
+            if (!loop) {
+                m_bStarted = false;
+            } else if (const int end = Trunc(static_cast<float>(m_Data.startFrame) + m_Data.length);
+                       Trunc(frame) > end) {
+                if (SoundManager* sound = Sound()) {
+                    sound->stopSystemLoop();
+                }
+                Sys::Printf(Sys::kLogInfo, "==========FRAME %d  %d ==========\n", Trunc(frame), end);
+                Sys::Printf(Sys::kLogInfo, "SoundPlaySe_OFF [ %d ] \n", m_niHandle);
+                m_niHandle = -1;
+                m_bStarted = false;
+            }
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+
+private:
+    bool m_bStarted = false;
+    int m_niHandle = -1;
+};
+
+class PostEf final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        const float start = static_cast<float>(m_Data.startFrame);
+        const float length = m_Data.length;
+        if (start <= frame && frame <= start + length) {
+            Apply();
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+
+private:
+    enum Pass : int { kColor, kGray, kSepia, kNega, kRadialBlur, kRolling, kUnused, kAura, kAuraShow };
+
+    void Apply() {
+        const int pass = Trunc(m_Data.p[0]);
+        const float t = Along(m_fLastFrame, static_cast<float>(m_Data.startFrame), m_Data.length);
+        float a = m_Data.p[6];
+        float b = m_Data.p[7];
+        if (pass == kRadialBlur) {
+            a *= m_Data.p[9];
+            b *= m_Data.p[9];
+        } else if (pass == kRolling) {
+            a *= m_Data.p[8];
+            b *= m_Data.p[8];
+        }
+        const float v = a + t * (b - a);
+        PostEffectCE& post = createPostEffectCE();
+        switch (pass) {
+        case kColor:
+            post.SetColor({m_Data.p[2], m_Data.p[3], m_Data.p[4], m_Data.p[5]}, v, b);
+            break;
+        case kGray:
+            post.SetGrayScale(v, b);
+            break;
+        case kSepia:
+            post.SetSepia(v, b);
+            break;
+        case kNega:
+            post.SetNega(v, b);
+            break;
+        case kRadialBlur:
+            post.SetRadiationBlur(v, b);
+            break;
+        case kRolling:
+            post.SetRolling(v, 1.0f, 1.0f);
+            break;
+        case kAura:
+        case kAuraShow:
+            ApplyAura(pass == kAura);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void ApplyAura(bool value) {
+        // Cars are named 1-4; a slot outside the four is no car.
+        const int slot = Trunc(m_Data.p[10]) - 1;
+        EffectManager* effects = EffectManager::GetInstance();
+        if (effects == nullptr || slot < 0 || slot >= EffectManager::kCarSlotCount) {
+            return;
+        }
+        if (value) {
+            createPostEffectCE().Keep();
+            effects->SetDrawSwitch(EffectManager::kAuraMask, true);
+            effects->SetAuraMaskValue(slot, m_Data.p[11] > 0.0f ? m_Data.p[11] : 1.0f);
+        } else {
+            effects->SetDrawSwitch(EffectManager::kCarAura, true);
+        }
+    }
+};
+
+class DepthBlend final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        const float start = static_cast<float>(m_Data.startFrame);
+        if (start <= frame && frame <= start + m_Data.length) {
+            Apply();
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+
+private:
+    void Apply() {
+        rk::SInfoCarDisp a;
+        rk::SInfoCarDisp b;
+        rk::SInfoCarEffect effect;
+        const int first = Trunc(m_Data.p[0]);
+        const int second = Trunc(m_Data.p[1]);
+        if (first < 0 || first > 3 || second < 0 || second > 3) {
+            return;
+        }
+        Game::SceneManager::GetCarDisp(first, &a, &effect);
+        Game::SceneManager::GetCarDisp(second, &b, &effect);
+        const float t = Along(m_fLastFrame, static_cast<float>(m_Data.startFrame), m_Data.length);
+        const qoVector3 pa = {a.body.t.x, a.body.t.y, a.body.t.z};
+        const qoVector3 pb = {b.body.t.x, b.body.t.y, b.body.t.z};
+        const qoVector3 focus = pa + (pb - pa) * t;
+        const float offset = m_Data.p[4] + t * (m_Data.p[5] - m_Data.p[4]);
+        const float range = m_Data.p[6] + t * (m_Data.p[7] - m_Data.p[6]);
+        const float depth = Game::SceneManager::GetFocusDepth(focus);
+        createPostEffectCE().SetDepthBlend({depth, 1.0f, offset, range});
+    }
+};
+
+class Slow final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        const float start = static_cast<float>(m_Data.startFrame);
+        const float scale = Game::SceneManager::GetTimeScale();
+        const int kind = Trunc(m_Data.p[0]);
+        if (frame >= m_fLastFrame && start <= frame && frame <= start + m_Data.length - scale && kind >= 0 &&
+            kind < static_cast<int>(std::size(kSlowScales))) {
+            Game::SceneManager::SetTimeScale(kSlowScales[kind]);
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+};
+
+/// Takes a pool layout for its name for as long as it lives.
+class WithLayout : public EventScene2EventDataBase {
+public:
+    explicit WithLayout(const EventRecord& record) : EventScene2EventDataBase(record) {
+        if (EventScene2LayoutMgr* layouts = Layouts()) {
+            m_pLayout = layouts->CreateEventLayoutDataFileName(record.m_FileName, record.m_FileName);
+        }
+    }
+    ~WithLayout() override {
+        if (EventScene2LayoutMgr* layouts = Layouts()) {
+            layouts->RequestRelease(m_pLayout);
+        }
+    }
+    void Draw(float) override {}
+
+protected:
+    /// The layout once it has loaded, with update and draw on.
+    MenuLayoutStartSelFlashBase* Ready() {
+        if (m_pLayout == nullptr || m_pLayout->layout == nullptr || m_pLayout->layout->IsLoading()) {
+            return nullptr;
+        }
+        m_pLayout->layout->SetUpdateEnable(true);
+        m_pLayout->layout->SetDrawEnable(true);
+        return m_pLayout->layout;
+    }
+};
+
+class Layout final : public WithLayout {
+public:
+    using WithLayout::WithLayout;
+
+    void Update(float frame) override {
+        MenuLayoutStartSelFlashBase* layout = Ready();
+        if (layout == nullptr) {
+            return;
+        }
+        if (m_bPlaying) {
+            if (layout->IsInEnd()) {
+                layout->Out();
+                m_bPlaying = false;
+            }
+        } else if (m_fLastFrame < static_cast<float>(m_Data.startFrame)) {
+            m_bPlaying = false;
+        } else {
+            layout->SetDrawEnable(true);
+            layout->SetPosition(m_Data.p[1], m_Data.p[2]);
+            layout->In();
+            m_bPlaying = true;
+        }
+        m_fLastFrame = static_cast<float>(Trunc(frame));
+    }
+
+private:
+    bool m_bPlaying = false;
+};
+
+class LayoutFace final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        const int p0 = Trunc(m_Data.p[0]);
+        const int position = p0 >= 1 && p0 <= 5 ? p0 : 0;
+        const float end = static_cast<float>(Trunc(m_Data.length) + m_Data.startFrame);
+        EventSceneManager* manager = EventSceneManager::GetInstance();
+        if (manager != nullptr) {
+            EventLayoutEventCutIn& cutIns = manager->GetLayoutMgr().GetEventCutIn();
+            if (m_fLastFrame >= end) {
+                if (!m_bClosed) {
+                    cutIns.Out(position);
+                    m_bClosed = true;
+                }
+            } else {
+                m_bClosed = false;
+                if (m_fLastFrame < static_cast<float>(m_Data.startFrame)) {
+                    m_bOpened = false;
+                } else if (!m_bOpened) {
+                    const EventLayoutEventResource& resource = manager->GetLayoutMgr().GetResource();
+                    cutIns.SetFaceTex(resource, m_niTextureId, position);
+                    const EventSceneData* scene = manager->GetCurrentScene();
+                    cutIns.SetMessage(resource, scene != nullptr ? scene->GetIndex() : 0, Trunc(m_Data.p[1]), position);
+                    cutIns.In(position);
+                    m_bOpened = true;
+                }
+            }
+        }
+        m_fLastFrame = static_cast<float>(Trunc(frame));
+    }
+    void Draw(float) override {}
+
+private:
+    bool m_bOpened = false;
+    bool m_bClosed = false;
+};
+
+class FlashFontEff final : public WithLayout {
+public:
+    using WithLayout::WithLayout;
+
+    void Update(float frame) override {
+        MenuLayoutStartSelFlashBase* layout = Ready();
+        if (layout == nullptr) {
+            return;
+        }
+        const float start = static_cast<float>(m_Data.startFrame);
+        const float length = m_Data.length;
+        if (length != 0.0f && m_fLastFrame >= start + static_cast<float>(Trunc(length))) {
+            if (!m_bOut) {
+                layout->Out();
+                m_bOut = true;
+            }
+        } else if (length == 0.0f && m_bPlaying && m_fLastFrame >= start) {
+            if (!m_bOut && layout->IsOutEnd()) {
+                layout->Out();
+                m_bOut = true;
+            }
+        } else {
+            m_bOut = false;
+            if (m_fLastFrame < start) {
+                m_bPlaying = false;
+            } else if (!m_bPlaying) {
+                layout->SetVariable("set_anim", ostrel::Value(static_cast<ostrel::flt>(m_Data.p[1])));
+                layout->SetVariable("set_layout", ostrel::Value(static_cast<ostrel::flt>(m_Data.p[2])));
+                layout->SetDrawEnable(true);
+                layout->In();
+                m_bPlaying = true;
+            }
+        }
+        m_fLastFrame = static_cast<float>(Trunc(frame));
+    }
+
+private:
+    bool m_bPlaying = false;
+    bool m_bOut = false;
+};
+
+class Bgm final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        if (frame > m_fLastFrame && m_Data.startFrame == Trunc(frame)) {
+            if (SoundManager* sound = Sound()) {
+                sound->playBGM(Trunc(m_Data.p[1]), 0);
+            }
+            Sys::Printf(Sys::kLogInfo, "SoundPlaySe_playBGM [ %d ] \n", Trunc(m_Data.p[1]));
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+};
+
+class VolumeBgm final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        const float start = static_cast<float>(m_Data.startFrame);
+        if (frame >= m_fLastFrame && start <= m_fLastFrame && m_fLastFrame <= start + m_Data.length) {
+            if (SoundManager* sound = Sound()) {
+                sound->SetVolumeMode(2);
+                const float volume = m_Data.p[3] + (m_Data.p[4] - m_Data.p[3]) * Along(frame, start, m_Data.length);
+                if (!sound->SetVolumeEventBGM(volume)) {
+                    Sys::Printf(Sys::kLogInfo, "EventScene2EventVolumeBGM::Update():vol %f\n",
+                                static_cast<double>(volume));
+                }
+            }
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+};
+
+class VolumeEnvironment final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        const float start = static_cast<float>(m_Data.startFrame);
+        if (frame >= m_fLastFrame && start <= m_fLastFrame &&
+            m_fLastFrame <= static_cast<float>(Trunc(start + m_Data.length))) {
+            qoSound2StreamSetVolume(0, m_Data.p[2]);
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+};
+
+class CarEffect final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+
+    void Update(float frame) override {
+        if (frame > m_fLastFrame && m_Data.startFrame == Trunc(frame)) {
+            const bool on = Trunc(m_Data.p[1]) == 1;
+            const int id = Trunc(m_Data.p[2]);
+            const int slot = Trunc(m_Data.p[3]);
+            EventSceneData* scene = SceneInUse();
+            if (id >= 0 && id < kEffectSwitchCount) {
+                if (EffectManager* effects = EffectManager::GetInstance();
+                    effects != nullptr && id < EffectManager::kSwitchCount) {
+                    effects->SetDrawSwitch(id, on);
+                }
+            } else if (scene != nullptr && (id == kEffectValueA || id == kEffectValueB)) {
+                const std::int32_t pattern = std::bit_cast<std::int32_t>(m_Data.p[1]);
+                if (id == kEffectValueA) {
+                    scene->CarDataController().SetEffectValueA(slot, pattern);
+                } else {
+                    scene->CarDataController().SetEffectValueB(slot, pattern);
+                }
+            }
+        }
+        m_fLastFrame = frame;
+    }
+    void Draw(float) override {}
+};
+
+/// Stepped by the race events only.
+class RaceCutIn final : public EventScene2EventDataBase {
+public:
+    using EventScene2EventDataBase::EventScene2EventDataBase;
+    void Update(float frame) override { m_fLastFrame = frame; }
+    void Draw(float) override {}
+};
+
+class RaceCutInHit1 final : public WithLayout {
+public:
+    using WithLayout::WithLayout;
+    void Update(float frame) override { m_fLastFrame = frame; }
+};
+
+class RaceCutInRange final : public EventScene2EventDataBase {
+public:
+    explicit RaceCutInRange(const EventRecord& record) : EventScene2EventDataBase(record) {
+        const char* name = m_Data.m_FileName;
+        m_IsQuomby = std::strlen(name) >= 8 && name[5] == '/' && name[6] == 'd' && name[7] == '_';
+        if (m_IsQuomby) {
+            Sys::Printf(Sys::kLogInfo, "===========EventLayoutRaceCutIn m_IsQuomby  \n");
+        }
+        Sys::Printf(Sys::kLogInfo, "===========EventLayoutRaceCutIn m_Data.m_FileName   %s \n", m_Data.m_FileName);
+        Sys::Printf(Sys::kLogInfo, "===========EventLayoutRaceCutIn m_Data.m_FileName0  %s \n", m_Data.m_FileName0);
+        Sys::Printf(Sys::kLogInfo, "===========EventLayoutRaceCutIn m_Data.m_FileName1  %s \n", m_Data.m_FileName1);
+        Sys::Printf(Sys::kLogInfo, "===========EventLayoutRaceCutIn m_Data.m_FileName2  %s \n", m_Data.m_FileName2);
+        Sys::Printf(Sys::kLogInfo, "===========EventLayoutRaceCutIn m_Data.m_FileName3  %s \n", m_Data.m_FileName3);
+    }
+    void Update(float frame) override { m_fLastFrame = frame; }
+    void Draw(float) override {}
+};
+
+std::unique_ptr<EventScene2EventDataBase> MakeEvent(const EventRecord& record) {
+    switch (record.GetType()) {
+    case EventType::Poem:
+        return std::make_unique<Poem>(record);
+    case EventType::CarVisible1:
+    case EventType::CarVisible2:
+    case EventType::CarVisible3:
+    case EventType::CarVisible4:
+        return std::make_unique<CarVisible>(record);
+    case EventType::CameraShake:
+        return std::make_unique<CamShake>(record);
+    case EventType::SoundEffect:
+        return std::make_unique<SoundSe>(record);
+    case EventType::PostEffect:
+        return std::make_unique<PostEf>(record);
+    case EventType::DepthBlend:
+        return std::make_unique<DepthBlend>(record);
+    case EventType::Slow:
+        return std::make_unique<Slow>(record);
+    case EventType::Layout:
+        return std::make_unique<Layout>(record);
+    case EventType::Message:
+        return std::make_unique<LayoutFace>(record);
+    case EventType::Lettering:
+        return std::make_unique<FlashFontEff>(record);
+    case EventType::Bgm:
+        return std::make_unique<Bgm>(record);
+    case EventType::BgmVolume:
+        return std::make_unique<VolumeBgm>(record);
+    case EventType::EnvVolume:
+        return std::make_unique<VolumeEnvironment>(record);
+    case EventType::CarEffect:
+        return std::make_unique<CarEffect>(record);
+    case EventType::CutInHit0:
+        return std::make_unique<RaceCutIn>(record);
+    case EventType::CutInHit1:
+        return std::make_unique<RaceCutInHit1>(record);
+    case EventType::CutInRange0:
+        return std::make_unique<RaceCutInRange>(record);
+    case EventType::RaceCutIn:
+    case EventType::CutInRange1:
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- The player ---------------------------------------------------------------------------------------------------
+
+void EventScene2EventPlayer::Build(const std::vector<EventRecord>& records) {
+    Clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        AddEvent(static_cast<int>(i), records[i]);
+        Sys::Printf(Sys::kLogInfo, "==========================================EVENT_Set \n");
+    }
+}
+
+void EventScene2EventPlayer::AddEvent(int index, const EventRecord& record) {
+    const int type = record.type;
+    if (type == static_cast<int>(EventType::RaceCutIn)) {
+        Sys::Printf(Sys::kLogInfo, "=====EVENT EventScene2EventRaceCutIn SET\n");
+    }
+    std::unique_ptr<EventScene2EventDataBase> event = type >= 0 && type < kEventTypeCount ? MakeEvent(record) : nullptr;
+    if (event == nullptr) {
+        Sys::Printf(Sys::kLogInfo, "EventVector No push_back  Type [%d] =====   \n", type);
+        return;
+    }
+    event->m_niRecordIndex = index;
+    event->m_aTextureIds.fill(-1);
+    Sys::Printf(Sys::kLogInfo, "==========================================EVENT %d \n", type);
+    switch (record.GetType()) {
+    case EventType::CutInHit0:
+        m_raceEvents.m_hit0.push_back(event.get());
+        break;
+    case EventType::CutInHit1:
+        m_raceEvents.m_hit1.push_back(event.get());
+        break;
+    case EventType::CutInRange0:
+        m_raceEvents.m_ranges.push_back(event.get());
+        break;
+    default:
+        break;
+    }
+    m_lists[type].push_back(std::move(event));
+}
+
+void EventScene2EventPlayer::Clear() {
+    m_raceEvents.Clear();
+    for (auto& list : m_lists) {
+        list.clear();
+    }
+}
+
+void EventScene2EventPlayer::SetSceneIndex(int index) {
+    m_niSceneIndex = index;
+    m_raceEvents.m_niSceneIndex = index;
+}
+
+void EventScene2EventPlayer::Step(float frame) {
+    if (SceneInUse() == nullptr) {
+        return;
+    }
+    if (EffectManager* effects = EffectManager::GetInstance()) {
+        effects->SetDrawSwitch(EffectManager::kAuraMask, false);
+        for (int slot = 0; slot < EffectManager::kCarSlotCount; ++slot) {
+            effects->SetAuraMaskValue(slot, 0.0f);
+        }
+    }
+    Game::SceneManager::SetTimeScale(1.0f);
+    for (auto& list : m_lists) {
+        for (auto& event : list) {
+            event->Update(frame);
+        }
+    }
+    m_fCurrentFrame = frame;
+    m_raceEvents.m_bRunning = m_bRunning;
+    m_raceEvents.Step();
+}
+
+void EventScene2EventPlayer::DrawHooks() {
+    for (auto& list : m_lists) {
+        for (auto& event : list) {
+            event->Draw(m_fCurrentFrame);
+        }
+    }
+}
+
+// ---- Race events --------------------------------------------------------------------------------------------------
+
+void EventScene2RaceEvent::Clear() {
+    m_hit0.clear();
+    m_hit1.clear();
+    m_ranges.clear();
+}
+
+void EventScene2RaceEvent::Step() {
+    Step(EventSceneManager::ReadRaceInputs());
+}
+
+void EventScene2RaceEvent::Step(const Inputs& inputs) {
+    StepRanges(inputs);
+    StepHits(inputs);
+    m_bSuppress = false;
+}
+
+void EventScene2RaceEvent::StepRanges(const Inputs& inputs) {
+    const float d = inputs.distance;
+    const float r = inputs.rivalDistance;
+    m_niBusy = 0;
+    if (m_bRunning) {
+        if (m_niRangeCooldown > 0) {
+            --m_niRangeCooldown;
+            m_niBusy = 1;
+            return;
+        }
+    } else {
+        m_niRangeCooldown = 0;
+        m_niThreshold = static_cast<int>(std::clamp(r, -2.0e9f, 2.0e9f));
+        m_niRangeKind = kKindRange;
+    }
+    const float threshold = static_cast<float>(m_niThreshold);
+    if (threshold - kApproach < r && r < threshold) {
+        m_niHold = kHold;
+    }
+    EventSceneManager* manager = EventSceneManager::GetInstance();
+    if (m_niRangeState != 0) {
+        m_niBusy = 1;
+        if (m_niRangeTimer <= 0) {
+            m_niRangeState = 0;
+            if (m_niRangeKind == kKindRange && manager != nullptr) {
+                manager->SetQuombyCutIn(0);
+                manager->GetLayoutMgr().GetRaceCutIn().Out(m_niRangePosition);
+            }
+            m_niRangeCooldown = kRangeCooldown;
+            return;
+        }
+        for (EventScene2EventDataBase* event : m_ranges) {
+            if (!event->m_bDone && d > event->m_Data.p[0] && m_niRangeState == 1) {
+                m_niRangeTimer -= kRangeCooldown;
+                m_niRangeState = 2;
+            }
+        }
+        m_niRangeTimer = std::max(0, m_niRangeTimer - 1);
+        return;
+    }
+    EventScene2EventDataBase* choice = nullptr;
+    long long best = 0;
+    for (EventScene2EventDataBase* event : m_ranges) {
+        const int o = static_cast<int>(event->m_Data.p[0]);
+        const bool special = o == kSpecialRange || o == kSpecialRangeLost;
+        if (event->m_bDone || !(m_bRunning || special)) {
+            continue;
+        }
+        if (static_cast<float>(o) - kApproach < d && d < static_cast<float>(o)) {
+            m_niBusy = 1;
+        }
+        const long long diff = static_cast<long long>(d) - o;
+        if (diff > 0 && (choice == nullptr || diff > best)) {
+            choice = event;
+            best = diff;
+        }
+    }
+    if (m_niHold > 0) {
+        --m_niHold;
+        m_niBusy = 1;
+        return;
+    }
+    if (m_bSuppress || choice == nullptr) {
+        return;
+    }
+    const int o = static_cast<int>(choice->m_Data.p[0]);
+    if (!m_bRunning && o != kSpecialRange && o != kSpecialRangeLost) {
+        return;
+    }
+    if (o == -1 || manager == nullptr) {
+        return;
+    }
+    m_niBusy = 1;
+    choice->m_bDone = true;
+    const int position = static_cast<int>(choice->m_Data.p[2]);
+    EventScene2LayoutMgr& layouts = manager->GetLayoutMgr();
+    EventLayoutRaceCutIn& cutIn = layouts.GetRaceCutIn();
+    if (choice->m_niTextureId >= 0) {
+        cutIn.SetFaceTex(layouts.GetResource(), 0, choice->m_niTextureId, position);
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        if (choice->m_aTextureIds[slot] >= 0) {
+            cutIn.SetFaceTex(layouts.GetResource(), slot, choice->m_aTextureIds[slot], position);
+        }
+    }
+    cutIn.SetSelif(static_cast<int>(choice->m_Data.p[3]), position);
+    cutIn.SetMessage(layouts.GetResource(), m_niSceneIndex, static_cast<int>(choice->m_Data.p[1]), position);
+    cutIn.In(position);
+    manager->SetQuombyCutIn(choice->m_IsQuomby ? 1 : 0);
+    m_niRangeState = 1;
+    m_niRangeTimer = kRangeSteps;
+    m_niRangeKind = kKindRange;
+    m_niRangePosition = position;
+}
+
+void EventScene2RaceEvent::StepHits(const Inputs& inputs) {
+    EventSceneManager* manager = EventSceneManager::GetInstance();
+    if (m_niHitActive != 0) {
+        if (m_niHitTimer > 0) {
+            --m_niHitTimer;
+            return;
+        }
+        m_niHitActive = 0;
+        if (manager != nullptr && m_niHitKind == kKindRaceCutIn) {
+            manager->GetLayoutMgr().GetRaceCutIn().Out(m_niHitPosition);
+        } else if (m_niHitKind == kKindHitLayout && m_pHitLayout != nullptr && m_pHitLayout->layout != nullptr) {
+            m_pHitLayout->layout->Out();
+        }
+        m_niHitCooldown = kHitCooldown;
+        return;
+    }
+    if (m_niBusy != 0) {
+        m_niHitCooldown = 0;
+        return;
+    }
+    if (m_niHitCooldown > 0) {
+        --m_niHitCooldown;
+        return;
+    }
+    if (m_bSuppress || inputs.hitCar == 0 || manager == nullptr) {
+        return;
+    }
+    const int h = inputs.hitCar;
+    EventScene2LayoutMgr& layouts = manager->GetLayoutMgr();
+    for (EventScene2EventDataBase* event : m_hit0) {
+        int c = static_cast<int>(event->m_Data.p[0]);
+        if (!m_bRunning && c != kSpecialRange && c != kSpecialRangeLost) {
+            c = -1;
+        }
+        if (c != h) {
+            continue;
+        }
+        const int position = static_cast<int>(event->m_Data.p[2]);
+        EventLayoutRaceCutIn& cutIn = layouts.GetRaceCutIn();
+        if (event->m_niTextureId >= 0) {
+            cutIn.SetFaceTex(layouts.GetResource(), 0, event->m_niTextureId, position);
+        }
+        cutIn.SetMessage(layouts.GetResource(), m_niSceneIndex, static_cast<int>(event->m_Data.p[1]), position);
+        cutIn.In(position);
+        m_niHitActive = 1;
+        m_niHitKind = kKindRaceCutIn;
+        m_niHitTimer = kHitSteps;
+        m_niHitPosition = position;
+        return;
+    }
+    for (EventScene2EventDataBase* event : m_hit1) {
+        int c = static_cast<int>(event->m_Data.p[0]);
+        if (!m_bRunning && c != kSpecialRangeLost) {
+            c = -1;
+        }
+        if (c != h) {
+            continue;
+        }
+        m_pHitLayout = event->m_pLayout;
+        if (m_pHitLayout != nullptr && m_pHitLayout->layout != nullptr) {
+            m_pHitLayout->layout->SetPosition(event->m_Data.p[1], event->m_Data.p[2]);
+            m_pHitLayout->layout->In();
+        }
+        m_niHitKind = kKindHitLayout;
+        m_niHitActive = 1;
+        m_niHitTimer = kHitSteps;
+        return;
+    }
+}
