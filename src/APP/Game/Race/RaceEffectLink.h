@@ -23,6 +23,17 @@ public:
     virtual void Initialize() = 0;
     virtual void Finalize(std::span<const int> raceSlots) = 0;
 
+    // The partial releases of a story race's special finish, which keeps the rest of the race standing.
+    /// The junction selector and guide signs alone.
+    virtual void FinalizeRaceEffects() {}
+    /// The stage effects, and the car effects of `raceSlots`; the effect manager stays.
+    virtual void ReleaseStage(std::span<const int> /*raceSlots*/) {}
+    /// Loads the stage effects again after `ReleaseStage`; `IsLoading` tells when, and `SetupCars` sets the cars.
+    virtual void LoadStage() {}
+    /// One race slot's car effect.
+    virtual void SetCarEffect(int /*slot*/, int /*carId*/, bool /*night*/) {}
+    virtual void ResetCarEffect(int /*slot*/) {}
+
     /// True while textures, stage effects, models, rails or fireworks still load.
     virtual bool IsLoading() = 0;
     /// The car effects of the race cars (slot, car id) and of the background cars, and the stage's effect set.

@@ -332,18 +332,23 @@ bool RaceStory::RunPhase(int phase) {
 }
 
 void RaceStory::ReleaseForSpecialFinish() {
+    RaceEffectLink* const effects = RaceEffectLink::Get();
     if (!IsCarEpisode()) {
         Game::CourseManager::SuspendFinalize();
-    }
-    if (!IsCarEpisode() || m_bSpecialEvent) {
-        if (m_bSpecialEvent) {
-            if (RaceEffectLink* const effects = RaceEffectLink::Get()) {
-                effects->Finalize(GetRaceSlotsInUse());
-            }
-            Sys::Shader::ReleaseLoadBuffer();
-            PostEffect::Finalize();
-            EffectSetInterfacePost::Finalize();
+        if (effects != nullptr) {
+            effects->FinalizeRaceEffects();
         }
+    }
+    if (m_bSpecialEvent) {
+        if (effects != nullptr) {
+            effects->ReleaseStage(GetRaceSlotsInUse());
+        }
+        Sys::Shader::ReleaseLoadBuffer();
+        PostEffect::Finalize();
+        EffectSetInterfacePost::Finalize();
+    } else if (IsCarEpisode() && effects != nullptr && GameInfo::GetInstance().IsRaceCarEntry(kCarEpisodeSlot)) {
+        // Only the replaced car changes.
+        effects->ResetCarEffect(kCarEpisodeSlot);
     }
 }
 
@@ -379,7 +384,7 @@ void RaceStory::SetUpSpecialFinish() {
         }
         placeCourseOrCar();
         if (RaceEffectLink* const effects = RaceEffectLink::Get()) {
-            effects->Initialize();
+            effects->LoadStage();
         }
         PostEffect::Initialize();
         EffectSetInterfacePost::Initialize();
@@ -404,6 +409,9 @@ bool RaceStory::LoadSpecialFinish() {
             carIds[slot] = GameInfo::GetInstance().GetCarID(slot);
         }
         effects->SetupCars(carIds, GameInfo::GetInstance().IsNight());
+    } else if (effects != nullptr && IsCarEpisode() && GameInfo::GetInstance().IsRaceCarEntry(kCarEpisodeSlot)) {
+        effects->SetCarEffect(kCarEpisodeSlot, GameInfo::GetInstance().GetCarID(kCarEpisodeSlot),
+                              GameInfo::GetInstance().IsNight());
     }
     CarDispManager* const cars = CarDispManager::GetInstance();
     if (Game::CourseManager::IsSetupLoading() || EffectSetInterfacePost::IsLoading() || Sys::Shader::IsLoading() ||

@@ -36,6 +36,7 @@ void RaceEffects::Initialize() {
     Game::RailRunnerManager::Initialize();
     Game::RaceEffectManager::Initialize();
     Game::FireworksManager::Initialize();
+    m_bRaceEffectsUp = true;
     m_eLoadStep = LoadStep::Effects;
     m_bCarsSet = false;
     m_bEnabled = false;
@@ -54,10 +55,49 @@ void RaceEffects::Finalize(std::span<const int> raceSlots) {
         effects->Term();
     }
     Game::RailRunnerManager::Finalize();
-    Game::RaceEffectManager::Finalize();
+    FinalizeRaceEffects();
     Game::FireworksManager::Finalize();
     m_bCarsSet = false;
     m_bEnabled = false;
+}
+
+void RaceEffects::FinalizeRaceEffects() {
+    if (m_bRaceEffectsUp) {
+        Game::RaceEffectManager::Finalize();
+        m_bRaceEffectsUp = false;
+    }
+}
+
+void RaceEffects::ReleaseStage(std::span<const int> raceSlots) {
+    EffectManager* const effects = EffectManager::GetInstance();
+    if (effects == nullptr) {
+        return;
+    }
+    ReleaseStgEffectResource(effects->GetResServer());
+    for (const int slot : raceSlots) {
+        effects->ResetCarEffect(slot);
+    }
+    effects->Term();
+}
+
+void RaceEffects::LoadStage() {
+    // Initialize again brings back the effect sets that the release dropped.
+    EffectManager* const effects = EffectManager::Initialize(EffectManager::kRaceFlags);
+    LoadStgEffectResource(effects->GetStgEffectResource(), effects->GetResServer());
+    // The cars are set again once the stage has loaded.
+    m_bCarsSet = false;
+}
+
+void RaceEffects::SetCarEffect(int slot, int carId, bool night) {
+    if (EffectManager* const effects = EffectManager::GetInstance(); effects != nullptr && slot >= 0) {
+        effects->SetCarEffect(static_cast<unsigned>(slot), carId, night);
+    }
+}
+
+void RaceEffects::ResetCarEffect(int slot) {
+    if (EffectManager* const effects = EffectManager::GetInstance()) {
+        effects->ResetCarEffect(slot);
+    }
 }
 
 bool RaceEffects::IsLoading() {

@@ -12,6 +12,11 @@ public:
 
     void Initialize() override;
     void Finalize(std::span<const int> raceSlots) override;
+    void FinalizeRaceEffects() override;
+    void ReleaseStage(std::span<const int> raceSlots) override;
+    void LoadStage() override;
+    void SetCarEffect(int slot, int carId, bool night) override;
+    void ResetCarEffect(int slot) override;
     bool IsLoading() override;
     void SetupCars(std::span<const int> carIds, bool night) override;
     void Enable() override;
@@ -36,4 +41,5 @@ private:
     LoadStep m_eLoadStep = LoadStep::Effects;
     bool m_bCarsSet = false;
     bool m_bEnabled = false;
+    bool m_bRaceEffectsUp = false;  ///< The race effect manager, which a special finish may end early.
 };

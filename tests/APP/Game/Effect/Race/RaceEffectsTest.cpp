@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "APP/Game/Effect/Manager/EffectManager.h"
+#include "APP/Game/Effect/Race/RaceEffectManager.h"
 #include "APP/Game/Effect/Race/RaceEffects.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
 
@@ -141,6 +142,42 @@ TEST_F(RaceEffectsTest, AtNightLampsGlowAndARivalAheadLeavesATrailThatFlaresWhen
     EXPECT_TRUE(glow) << "street lamps glow at night";
     EXPECT_TRUE(streak) << "the rival ahead leaves a trail";
     EXPECT_TRUE(flare) << "and flares when it brakes";
+}
+
+TEST_F(RaceEffectsTest, ASpecialFinishReleasesOneCarTheRaceEffectsOrTheStageAloneAndTheRaceGoesOn) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
+    RaceEffectLink& link = *RaceEffectLink::Get();
+    const int slots[] = {0};
+    ASSERT_TRUE(Effects().GetCarEffect(0).IsActive());
+
+    link.ResetCarEffect(0);
+    EXPECT_FALSE(Effects().GetCarEffect(0).IsActive());
+    link.SetCarEffect(0, game.GetCarID(0), game.IsNight());
+    EXPECT_TRUE(Effects().GetCarEffect(0).IsActive());
+
+    link.FinalizeRaceEffects();
+    EXPECT_EQ(Game::RaceEffectManager::GetInstance(), nullptr);
+    EXPECT_EQ(EffectManager::GetInstance(), &Effects()) << "the rest stays";
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+    }
+
+    link.ReleaseStage(slots);
+    EXPECT_FALSE(Effects().GetCarEffect(0).IsActive());
+    link.LoadStage();
+    int frames = 0;
+    while (link.IsLoading() && frames < 600) {
+        Frame();
+        ++frames;
+    }
+    ASSERT_FALSE(link.IsLoading());
+    const int carIds[] = {game.GetCarID(0)};
+    link.SetupCars(carIds, game.IsNight());
+    EXPECT_TRUE(Effects().GetCarEffect(0).IsActive()) << "the cars are set again once the stage has loaded";
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+    }
 }
 
 }  // namespace
