@@ -238,7 +238,11 @@ TEST_F(CarEffectWorkTest, AnEndedScrapeBlinksOnEverySecondFrameWhileItsMemoryFad
         int fresh = 0;
         for (int i = 0; i < sparks.GetPoolSize(); ++i) {
             const EffectBillboard& spark = *sparks.GetBillboard(i);
-            fresh += spark.IsAlive() && spark.m_life == static_cast<float>(spark.m_lifeMax) ? 1 : 0;
+            if (spark.IsAlive() && spark.m_life == static_cast<float>(spark.m_lifeMax)) {
+                ++fresh;
+                // The scrape reports no point once over: the blink flies from the remembered one.
+                EXPECT_NEAR(spark.m_prevPos.x, 100.0f, 2.0f);
+            }
         }
         return fresh;
     };

@@ -289,6 +289,22 @@ TEST(PetalTest, ATreeWithoutASourceLetsItsPetalsFallAndSpawnsNone) {
     EXPECT_EQ(petal.StepTree({}, {}, 1, 30, 1.0f, random), kStepMoved);
 }
 
+TEST(PetalTest, EachRandomValueOfASpawnIsDrawnAfreshSoThatPetalsScatterOnBothAxes) {
+    const EffectTestTable textures;
+    EffectRandom random;
+    random.Seed(5);
+    int apart = 0;
+    int unlike = 0;
+    for (int spawn = 0; spawn < 64; ++spawn) {
+        EffectCherryPetals petal;
+        ASSERT_EQ(petal.StepTree({}, {0.5f, -0.2f, 0.5f}, 1, 30, 1.0f, random), kStepSpawned);
+        apart += petal.m_offset.x != petal.m_offset.z ? 1 : 0;
+        unlike += petal.m_vel.x != petal.m_vel.z ? 1 : 0;
+    }
+    EXPECT_GT(apart, 32) << "the offsets across and along are drawn apart";
+    EXPECT_GT(unlike, 32) << "and so are the drifts";
+}
+
 TEST(PetalTest, AnglesKeepTheRemainderOfASignedDivision) {
     EXPECT_EQ(AdvanceAngle(65530, 10.0f), 65540 % 0xFFFF);
     EXPECT_EQ(AdvanceAngle(-65530, -10.0f), -65540 % 0xFFFF);

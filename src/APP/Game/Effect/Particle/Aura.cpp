@@ -114,7 +114,7 @@ void clCarAuraManager::Setup(int carId) {
         if (cars->GetCarBodyBound(bound, carId)) {
             m_center = {bound.Xyz(), bound.w};
         } else {
-            Sys::Printf(Sys::kLogWarning, "clCarAuraManager::Setup(). GetCarCenterPos() faild....m_carID[ %d ]\n",
+            Sys::Printf(Sys::kLogWarningD, "clCarAuraManager::Setup(). GetCarCenterPos() faild....m_carID[ %d ]\n",
                         carId);
         }
     }

@@ -12,27 +12,28 @@ constexpr int kTextureSlot = 32;
 constexpr float kSpin = 273.06668f;
 constexpr int kRaceScene = Game::kSceneRace;
 
-float Masked(int r, int mask) {
-    return static_cast<float>(r & mask);
+/// A fresh value for each use, masked.
+float Masked(EffectRandom& random, int top, int mask) {
+    return static_cast<float>(random.Next(0, top) & mask);
 }
 
-void SetLook(EffectBillboard& petal, int r, float scale) {
+void SetLook(EffectBillboard& petal, EffectRandom& random, int top, float scale) {
     petal.m_growth = 0.001f;
     petal.m_spin = kSpin;
     petal.m_color.a = 1.0f;
-    petal.m_size = (0.8f + Masked(r, 100) * 0.4f / 100.0f) * scale;
+    petal.m_size = (0.8f + Masked(random, top, 100) * 0.4f / 100.0f) * scale;
     // The texture holds two petals side by side.
-    const bool second = (r & 1) != 0;
+    const bool second = (random.Next(0, top) & 1) != 0;
     petal.m_uv = {second ? 0.5f : 0.0f, 0.0f, second ? 1.0f : 0.5f, 1.0f};
-    petal.m_angle = (r & 63) * 1024;
+    petal.m_angle = static_cast<std::int32_t>(Masked(random, top, 63)) * 1024;
     if (petal.m_texture == -1) {
         petal.m_texture = EffectTextures::Get(kTextureSlot);
     }
 }
 
-int PetalLife(int lifetime, int r) {
+int PetalLife(int lifetime, EffectRandom& random, int top) {
     const float p = static_cast<float>(lifetime);
-    return static_cast<int>(p * 0.8f + p * 0.2f * Masked(r, 100) / 100.0f);
+    return static_cast<int>(p * 0.8f + p * 0.2f * Masked(random, top, 100) / 100.0f);
 }
 
 float Alpha(const EffectBillboard& petal) {
@@ -56,20 +57,20 @@ int EffectCherryPetals::StepTree(const qoVector3& source, const qoVector3& direc
     if (pending <= 0) {
         return kStepIdle;
     }
-    const int r = random.Next(0, kRandomTop);
     m_anchor = source;
     m_dir = direction;
-    m_life = static_cast<float>(PetalLife(lifetime, r));
+    m_life = static_cast<float>(PetalLife(lifetime, random, kRandomTop));
     m_lifeMax = static_cast<std::uint32_t>(m_life);
-    m_vel.y = (-Masked(r, 15) - 20.0f) / 10.0f;
-    const float k = static_cast<float>((r & 7) | 8) / 10.0f;
-    m_vel.x = k * direction.x + (16.0f - Masked(r, 31)) / 10.0f;
-    m_vel.z = k * direction.z + (16.0f - Masked(r, 31)) / 10.0f;
-    const float o = 8.0f - Masked(r, 15);
-    m_offset = {o * 0.25f, o / 6.0f, o * 0.25f};
+    m_vel.y = (-Masked(random, kRandomTop, 15) - 20.0f) / 10.0f;
+    const float k = static_cast<float>((random.Next(0, kRandomTop) & 7) | 8) / 10.0f;
+    m_vel.x = k * direction.x + (16.0f - Masked(random, kRandomTop, 31)) / 10.0f;
+    m_vel.z = k * direction.z + (16.0f - Masked(random, kRandomTop, 31)) / 10.0f;
+    m_offset.x = (8.0f - Masked(random, kRandomTop, 15)) * 0.25f;
+    m_offset.y = (8.0f - Masked(random, kRandomTop, 15)) / 6.0f;
+    m_offset.z = (8.0f - Masked(random, kRandomTop, 15)) * 0.25f;
     m_pos = m_anchor + m_offset;
     m_prevPos = m_pos;
-    SetLook(*this, r, 4.0f);
+    SetLook(*this, random, kRandomTop, 4.0f);
     return kStepSpawned;
 }
 
@@ -90,23 +91,28 @@ int EffectCherryPetals::Step(const qoVector3& source, const BillboardDirection& 
     }
     const qoVector3& side = direction.first;
     const qoVector3& wind = direction.second;
-    const int r = random.Next(0, kCameraRandomTop);
+    constexpr int kTop = kCameraRandomTop;
     m_anchor = source;
-    qoVector3 fall = (r & 1) != 0 ? -side : side;
-    m_life = static_cast<float>(PetalLife(lifetime, r));
+    qoVector3 fall = (random.Next(0, kTop) & 1) != 0 ? -side : side;
+    m_life = static_cast<float>(PetalLife(lifetime, random, kTop));
     m_lifeMax = static_cast<std::uint32_t>(m_life);
-    const float jitter = (8.0f - Masked(r, 15)) * 0.0625f;
-    m_vel = Length3(wind) < 0.5f ? wind * 2.0f : qoVector3{wind.x + jitter, wind.y, wind.z + jitter};
-    const float spread = Masked(r, 15) * 0.0625f;
-    fall.x *= spread;
-    fall.z *= spread;
-    fall.y = -(Masked(r, 15) + 10.0f) * 0.0625f;
+    if (Length3(wind) < 0.5f) {
+        m_vel = wind * 2.0f;
+    } else {
+        const float jx = (8.0f - Masked(random, kTop, 15)) * 0.0625f;
+        const float jz = (8.0f - Masked(random, kTop, 15)) * 0.0625f;
+        m_vel = {wind.x + jx, wind.y, wind.z + jz};
+    }
+    fall.x *= Masked(random, kTop, 15) * 0.0625f;
+    fall.z *= Masked(random, kTop, 15) * 0.0625f;
+    fall.y = -(Masked(random, kTop, 15) + 10.0f) * 0.0625f;
     m_dir = fall;
-    const float near = (8.0f - Masked(r, 15)) / 10.0f;
-    m_offset = {near - fall.x * 120.0f, (16.0f - Masked(r, 63)) / 5.0f, near - fall.z * 120.0f};
+    m_offset.x = (8.0f - Masked(random, kTop, 15)) / 10.0f - fall.x * 120.0f;
+    m_offset.y = (16.0f - Masked(random, kTop, 63)) / 5.0f;
+    m_offset.z = (8.0f - Masked(random, kTop, 15)) / 10.0f - fall.z * 120.0f;
     m_pos = m_anchor + m_offset;
     m_prevPos = m_pos;
-    SetLook(*this, r, 1.5f);
+    SetLook(*this, random, kTop, 1.5f);
     return kStepSpawned;
 }
 
