@@ -68,16 +68,17 @@ common::Bytes Textures(const tools::SourceLine& line) {
     return writer.Write();
 }
 
-/// An open oval band round the car, both faces outwards and inwards, its texture running once round it.
+/// An open oval band round the car, both faces outwards and inwards, its texture running once round it. Its program
+/// moves the texture up the band with the aura's clock, so the texture repeats.
 common::Bytes Shell(const tools::SourceLine& line) {
     using namespace Sys::Shader;
     const float turn = static_cast<float>(line.Number("turn", 1));
-    tools::Material material{.shader = MakeIndex(kCategoryPlain, 0x314),
-                             .textures = {tools::BindTexture(0, QO::Model::Wrap::ClampToEdge)}};
+    tools::Material material{.shader = MakeIndex(kCategoryPlain, 0x317), .textures = {tools::BindTexture(0)}};
     material.flags = QO::Model::kLayerTranslucent | QO::Model::kLayerUnsorted | QO::Model::kLayerNoDepthWrite;
     material.blendCode = qoBlendAdd;
     tools::ModelMesh mesh;
     mesh.passes[0] = material;
+    mesh.attributes = QO::Model::AttributeEncoding::ByteColorFloatUv;  // White: the program tints by the vertices.
     const auto vertex = [&](int side, bool top) {
         const float angle = turn * 2.0f * std::numbers::pi_v<float> * static_cast<float>(side) / kShellSides;
         const float u = static_cast<float>(side) / kShellSides;

@@ -117,7 +117,7 @@ void CarAuraModel::ResetWork(int work) {
 
 bool CarAuraModel::SetAura(int work, int carId, int /*unused*/, const qoMatrix& matrix, const qoColor& color, int shape,
                            TextureRender* render, std::uint32_t drawFlags) {
-    if (!IsWork(work)) {
+    if (!IsWork(work) || shape < 0 || shape >= kShapeCount) {
         return false;
     }
     Work& set = m_works[work];
@@ -130,7 +130,7 @@ bool CarAuraModel::SetAura(int work, int carId, int /*unused*/, const qoMatrix& 
     }
     set.matrix = matrix;
     set.color = color;
-    set.shape = shape >= 0 && shape < kShapeCount ? shape : 0;
+    set.shape = shape;
     m_uiDrawFlags = drawFlags;
     return true;
 }
@@ -190,10 +190,10 @@ void CarAuraModel::Draw(const bool* drawSwitches, std::int32_t t0, std::int32_t 
             qoMatrixSet(&work.matrix);
             qoMatrixTranslate(0.0f, -work.height, 0.0f);
             qoMatrixScale(size * scale, size * kShapes[work.shape].height * scale, size * scale);
-            // The shell's colour, as opaque as the shape lets it be.
-            Sys::Shader::EffParam param;
-            param.mdlTexConstantColor = {work.color.r, work.color.g, work.color.b, 1.0f - alpha};
-            Sys::Shader::ApplyEffParam(param);
+            // The shell's glow runs with the pass's own clock, as opaque as the shape lets it be.
+            const std::uint32_t counter = pass == 0 ? m_uiCounterA : m_uiCounterB;
+            Sys::Shader::SendEffVtxColorScroll({.keyValue = {static_cast<float>(counter), 0.0f, 0.0f, 0.0f},
+                                                .color = {work.color.r, work.color.g, work.color.b, alpha}});
             if ((m_uiDrawFlags & kClockwiseOnly) == 0) {
                 qoModelDraw(kCounterClockwiseModel);
             }

@@ -51,7 +51,7 @@ public:
     void ResetAll();
     /// The texture render stays.
     void ResetWork(int work);
-    /// False for a work beyond 3; a shape outside 0 to 4 is taken as 0.
+    /// False, and nothing kept, for a work beyond 3 or a shape outside 0 to 4.
     bool SetAura(int work, int carId, int unused, const qoMatrix& matrix, const qoColor& color, int shape,
                  TextureRender* render, std::uint32_t drawFlags);
     bool SetDisp(int work, int display);

@@ -5,6 +5,7 @@
 #include "APP/System/File/File.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
+#include "engine/Texture/Texture.h"
 
 namespace {
 
@@ -89,10 +90,9 @@ bool EffectResTexture::CheckTexNum(int order, int count, int bank) {
                     count, file.count);
         return false;
     }
-    // The textures of the bank are numbered from kFirstIndex in the order in which they were registered.
-    static_cast<void>(bank);
+    // The counter runs over all files, so that the k-th texture registered in the bank fills the k-th slot taken.
     for (int slot = file.firstSlot; slot < file.firstSlot + file.count; ++slot) {
-        m_globalIndex[slot] = static_cast<std::int32_t>(kFirstIndex) + m_niTextureCount;
+        m_globalIndex[slot] = static_cast<std::int32_t>(qoTextureGetIndex(bank, m_niTextureCount));
         ++m_niTextureCount;
     }
     return true;

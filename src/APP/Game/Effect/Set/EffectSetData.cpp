@@ -1,6 +1,7 @@
 #include "APP/Game/Effect/Set/EffectSetData.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "APP/System/File/Listing.h"
 #include "APP/System/Lua/Query.h"
@@ -15,10 +16,10 @@ constexpr std::size_t kMaxModelLength = 31;
 
 enum Field { kName, kModel, kVec2, kVec3, kInt4, kFloat5, kInt6, kInt7 };
 
-/// A text answer; a number or anything else that is no text gives an empty one.
+/// A text answer; none for a number or anything else that is no text.
 template <class... Arguments>
-std::string AskString(LuaObject& lua, const char* function, Arguments... arguments) {
-    std::string text;
+std::optional<std::string> AskString(LuaObject& lua, const char* function, Arguments... arguments) {
+    std::optional<std::string> text;
     if (lua.selectFunction(function) && (Sys::Lua::Push(lua, arguments) && ...) && lua.call() &&
         lua.getReturnValue(-1).IsString()) {
         text = lua.getReturnStringAdrs(-1);
@@ -36,7 +37,7 @@ int AskWhole(LuaObject& lua, const char* function, Arguments... arguments) {
 
 EffectSetParam ReadParam(LuaObject& lua, int index) {
     using namespace Sys::Lua;
-    const auto text = [&](Field field) { return AskString(lua, "GetEffSetParam", 0, index, field); };
+    const auto text = [&](Field field) { return AskString(lua, "GetEffSetParam", 0, index, field).value_or(""); };
     const auto whole = [&](Field field) { return AskWhole(lua, "GetEffSetParam", 0, index, field); };
     const auto vector = [&](Field field) {
         const auto part = [&](int axis) {
@@ -50,7 +51,8 @@ EffectSetParam ReadParam(LuaObject& lua, int index) {
     param.mModel = text(kModel).substr(0, kMaxModelLength);
     param.mVec2 = vector(kVec2);
     param.mVec3 = vector(kVec3);
-    param.mInt4 = whole(kInt4);
+    // This one field passes through a float first, so that a value such as 2.9999999999 gives 3.
+    param.mInt4 = Sys::Lua::ToInteger<int>(AskFloat(lua, "GetEffSetParam", 0, index, kInt4).value_or(0));
     param.mFloat5 = AskFloat(lua, "GetEffSetParam", 0, index, kFloat5).value_or(0);
     param.mInt6 = whole(kInt6);
     param.mInt7 = whole(kInt7);
@@ -60,7 +62,7 @@ EffectSetParam ReadParam(LuaObject& lua, int index) {
 }  // namespace
 
 bool EffectSetData::MatchKey(std::string_view key, std::string_view name) {
-    return !name.empty() && key.size() >= kKeyPrefixLength && key.substr(kKeyPrefixLength).starts_with(name);
+    return key.size() >= kKeyPrefixLength && key.substr(kKeyPrefixLength).starts_with(name);
 }
 
 bool EffectSetData::Load(const std::string& directory) {
@@ -76,7 +78,8 @@ bool EffectSetData::Load(const std::string& directory) {
         }
         mSet.clear();
         for (const std::string& file : files) {
-            LoadSet(mSet.emplace_back(), directory + '/' + file);
+            StoredSet& set = mSet.emplace_back();
+            set.loaded = LoadSet(set, directory + '/' + file);
         }
     }
     Sys::Printf(Sys::kLogInfo, "@EffectSetData::Load %s Success!\n", pattern.c_str());
@@ -85,8 +88,12 @@ bool EffectSetData::Load(const std::string& directory) {
 
 bool EffectSetData::LoadSet(StoredSet& set, const std::string& path) {
     LuaObject lua(kToolScript);
-    if (!lua.addOpen(path.c_str()) || lua.isError()) {
+    if (!lua.addOpen(path.c_str())) {
         Sys::Printf(Sys::kLogError, "@EffectSetData::Load File %s Load Failed!\n", path.c_str());
+        return false;
+    }
+    if (lua.isError()) {
+        Sys::Printf(Sys::kLogError, "@EffectSetData::Load File Load Failed!\n");
         return false;
     }
     const int count = AskWhole(lua, "GetEffSetParamNum", 0);
@@ -97,7 +104,13 @@ bool EffectSetData::LoadSet(StoredSet& set, const std::string& path) {
     if (count <= 0) {
         Sys::Printf(Sys::kLogError, "@EffectSetData::Load mParamNum <= 0 [%s]\n", path.c_str());
     }
-    set.name = AskString(lua, "GetEffSetName", 0).substr(0, kMaxNameLength);
+    // An empty name begins every key, so a name that is no text must not become one: that set is never found.
+    const std::optional<std::string> name = AskString(lua, "GetEffSetName", 0);
+    if (!name) {
+        Sys::Printf(Sys::kLogError, "@EffectSetData::Load no set name [%s]\n", path.c_str());
+        return false;
+    }
+    set.name = name->substr(0, kMaxNameLength);
     for (int index = 0; index < count; ++index) {
         set.params.push_back(ReadParam(lua, index));
     }
@@ -110,7 +123,8 @@ bool EffectSetData::Release() {
 }
 
 int EffectSetData::FindEffectSet(std::string_view key) const {
-    const auto found = std::ranges::find_if(mSet, [&](const StoredSet& set) { return MatchKey(key, set.name); });
+    const auto found =
+        std::ranges::find_if(mSet, [&](const StoredSet& set) { return set.loaded && MatchKey(key, set.name); });
     return found != mSet.end() ? static_cast<int>(found - mSet.begin()) : kNotFound;
 }
 

@@ -34,7 +34,7 @@ struct EffectSetParam {
 
 /// A view of one set, good until its EffectSetData is released. Changes to the parameters reach the stored ones.
 struct EffectSet {
-    std::string_view mName;  ///< Empty for a file that failed; such a set matches no key.
+    std::string_view mName;  ///< Empty for a file that failed.
     std::span<EffectSetParam> mParam;
 };
 
@@ -43,7 +43,7 @@ public:
     static constexpr int kNotFound = -1;
     static constexpr std::size_t kKeyPrefixLength = 11;
 
-    /// Whether the key, behind its prefix, begins with the name.
+    /// Whether the key, behind its prefix, begins with the name. An empty name begins every key that has a prefix.
     static bool MatchKey(std::string_view key, std::string_view name);
 
     /// Reads the folder's SET_*.lua in the order of their names. The folder is given without "sim:". Always true.
@@ -51,6 +51,7 @@ public:
     bool Release();
 
     int GetSetNum() const { return static_cast<int>(mSet.size()); }
+    /// A set whose file failed is never found.
     int FindEffectSet(std::string_view key) const;
     bool GetEffectSet(int index, EffectSet* set);
     bool GetEffectSetByKey(std::string_view key, EffectSet* set) { return GetEffectSet(FindEffectSet(key), set); }
@@ -59,6 +60,7 @@ private:
     struct StoredSet {
         std::string name;
         std::vector<EffectSetParam> params;
+        bool loaded = false;  ///< False after a file that could not be run or was refused.
     };
 
     static bool LoadSet(StoredSet& set, const std::string& path);

@@ -32,8 +32,10 @@ TEST_F(EffectSetDataTest, KeysMatchBehindTheirElevenCharacterPrefix) {
         {"EnvEffect00SET_EF_Lens_B", "SET_EF_Lens", true},  // The key may go on beyond the name.
         {"EnvEffect00SET_EF_Len", "SET_EF_Lens", false},
         {"SET_EF_Lens", "SET_EF_Lens", false},
-        {"short", "SET", false},        // Nothing is read beyond a short key.
-        {"EnvEffect00SET", "", false},  // A set without a name, as one whose file failed, matches nothing.
+        {"short", "SET", false},       // Nothing is read beyond a short key.
+        {"EnvEffect00SET", "", true},  // An empty name begins every key that has its prefix,
+        {"EnvEffect00", "", true},
+        {"EnvEffect0", "", false},  // and no key without one.
     };
     for (const Row& row : kRows) {
         EXPECT_EQ(EffectSetData::MatchKey(row.key, row.name), row.match) << row.key << " " << row.name;
@@ -44,12 +46,15 @@ TEST_F(EffectSetDataTest, SetsLoadInNameOrderWithTheirFieldsConverted) {
     Write("SET_B.lua", R"(SET = {name = "SET_RR_Later",
         {name = "rail01.bin", model = "bird", vec2 = {1, 2, 3}, vec3 = {0.5, 2.9, -1},
          int4 = 2.9, float5 = 12.5, int6 = -2.9, int7 = 1},
-        {name = 7, model = "plane"}})");
+        {name = 7, model = "plane", int4 = 2.99999999999, int6 = 2.99999999999}})");
     Write("SET_A.lua", R"(SET = {name = "SET_RR"})");
     Write("SET_C.lua", "this is no script");
     Write("SET_D.lua", R"(SET = {name = 42, {name = "x"}})");
-    EXPECT_TRUE(m_sets.Load(kFolder));
-    ASSERT_EQ(m_sets.GetSetNum(), 4);
+    Write("SET_E.lua", R"(SET = {name = "", {name = "y"}})");
+    const std::string log = CaptureLog([&] { EXPECT_TRUE(m_sets.Load(kFolder)); });
+    EXPECT_NE(log.find("@EffectSetData::Load File Load Failed!"), std::string::npos) << log;
+    EXPECT_NE(log.find("no set name [data/Effect/RailRunner/TKYD/Info/SET_D.lua]"), std::string::npos) << log;
+    ASSERT_EQ(m_sets.GetSetNum(), 5);
 
     EffectSet set;
     ASSERT_TRUE(m_sets.GetEffectSet(0, &set));
@@ -64,7 +69,7 @@ TEST_F(EffectSetDataTest, SetsLoadInNameOrderWithTheirFieldsConverted) {
     EXPECT_EQ(param.mModel, "bird");
     EXPECT_EQ(param.mVec2, (qoVector3{1, 2, 3}));
     EXPECT_EQ(param.mVec3, (qoVector3{0.5f, 2.9f, -1}));
-    EXPECT_EQ(param.mInt4, 2);
+    EXPECT_EQ(param.mInt4, 2);  // Truncated toward zero, through a float.
     EXPECT_EQ(param.mFloat5, 12.5f);
     EXPECT_EQ(param.mInt6, -2);
     EXPECT_EQ(param.mInt7, 1);
@@ -72,18 +77,24 @@ TEST_F(EffectSetDataTest, SetsLoadInNameOrderWithTheirFieldsConverted) {
     EXPECT_EQ(param.mModelID[0], -1);
     EXPECT_EQ(param.mPathID, -1);
     EXPECT_EQ(set.mParam[1].mName, "");  // A number is no text.
+    EXPECT_EQ(set.mParam[1].mInt4, 3) << "the first whole number passes through a float";
+    EXPECT_EQ(set.mParam[1].mInt6, 2);
 
-    // The damaged file and the one whose name is no text are in the list, and no key finds them.
+    // The damaged file and the one whose name is no text are in the list, and no key finds them; the set named by
+    // an empty text, after them, is found by every key that no set before it matches.
     ASSERT_TRUE(m_sets.GetEffectSet(2, &set));
     EXPECT_TRUE(set.mName.empty());
+    EXPECT_TRUE(set.mParam.empty());
     ASSERT_TRUE(m_sets.GetEffectSet(3, &set));
     EXPECT_TRUE(set.mName.empty());
+    EXPECT_TRUE(set.mParam.empty());
 
     // The first set whose name begins the key's rest wins.
     EXPECT_EQ(m_sets.FindEffectSet("EnvEffect00SET_RR_Later"), 0);
-    EXPECT_EQ(m_sets.FindEffectSet("EnvEffect00SET_XX"), EffectSetData::kNotFound);
+    EXPECT_EQ(m_sets.FindEffectSet("EnvEffect00SET_XX"), 4);
+    EXPECT_EQ(m_sets.FindEffectSet("EnvEffect0"), EffectSetData::kNotFound);
     EXPECT_FALSE(m_sets.GetEffectSet(-1, &set));
-    EXPECT_FALSE(m_sets.GetEffectSet(4, &set));
+    EXPECT_FALSE(m_sets.GetEffectSet(5, &set));
 }
 
 TEST_F(EffectSetDataTest, ParameterCountsAreCheckedAndAnEmptyFolderLoadsNothing) {

@@ -474,9 +474,14 @@ TEST_F(MenuSceneTest, EffectTexturesFillTheirSlotsInLoadOrder) {
     EXPECT_FALSE(again.CheckTexNum(2, 5, EffectResTexture::kBank));
     std::filesystem::remove("data/Effect/tex/CarSpark.qot");
     again.Init();
-    for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_TRUE(again.Load()) << "a missing file keeps the textures loading";
-    }
+    const std::string log = test::CaptureLog([&] {
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_TRUE(again.Load()) << "a missing file keeps the textures loading";
+        }
+    });
+    const std::string named = "sim:data/Effect/tex/CarSpark.qot";
+    ASSERT_NE(log.find(named), std::string::npos) << log;
+    EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos) << "named once, not every frame: " << log;
     std::filesystem::create_symlink(test::BuildPath("tree/data/Effect/tex/CarSpark.qot"),
                                     "data/Effect/tex/CarSpark.qot");
     EXPECT_FALSE(again.Load());
