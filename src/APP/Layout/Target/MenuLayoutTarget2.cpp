@@ -37,11 +37,11 @@ constexpr const char* kCompetitionIcon = "whole_1st_icon00";
 constexpr const char* kNewItems = "new_select00";     ///< 1 marks the items of the later content.
 constexpr const char* kMessageKind = "msg_select00";  ///< Which text the message movie shows.
 
-constexpr int kCarStateEntered = 1;  ///< The player's car takes part in the running final.
-constexpr int kNewItemsAbove = 2;    ///< Content levels above it mark the new items.
+constexpr int kCarStateNotQualified = 1;  ///< The player's car has no place in the final.
+constexpr int kNewItemsAbove = 2;         ///< Content levels above it mark the new items.
 
 /// The competition item's icon and whether it is refused, by phase. The item opens during the qualifying, and
-/// during the final outside the interval for a car that has not entered it.
+/// during the final outside its breaks for a car that qualified.
 struct CompetitionRow {
     int phase;
     int icon;
@@ -183,7 +183,7 @@ void MenuLayoutTarget2::WriteCompetitionItem(int phase) {
 
     menu::SetInt(m_movie, kCompetitionSoon, 0);
     if (phase == kCompetitionFinal) {
-        if (carState == kCarStateEntered) {
+        if (carState == kCarStateNotQualified) {
             menu::SetInt(m_movie, kCompetitionIcon, 4);
             m_bCompetitionRefused = true;
         } else if (interval) {
@@ -199,7 +199,7 @@ void MenuLayoutTarget2::WriteCompetitionItem(int phase) {
         return;
     }
     if (phase == kCompetitionClosed) {
-        menu::SetInt(m_movie, kCompetitionIcon, carState == kCarStateEntered ? 4 : 6);
+        menu::SetInt(m_movie, kCompetitionIcon, carState == kCarStateNotQualified ? 4 : 6);
         m_bCompetitionRefused = true;
         return;
     }

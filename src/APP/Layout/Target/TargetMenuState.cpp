@@ -5,30 +5,16 @@
 
 namespace TargetMenuState {
 
-namespace {
-
-LayoutTimerObject g_timer;
-int g_niRememberedRootId = -1;
-
-}  // namespace
-
 LayoutTimerObject& GetTimer() {
-    return g_timer;
+    static LayoutTimerObject timer;
+    return timer;
 }
 
 void SetRootId(int rootId) {
     if (TargetDataAccessor* accessor = TargetDataAccessor::GetInstance()) {
         accessor->m_RootId = rootId;
     }
-    g_niRememberedRootId = rootId;
-}
-
-int GetRememberedRootId() {
-    return g_niRememberedRootId;
-}
-
-void ResetRememberedRootId() {
-    g_niRememberedRootId = -1;
+    TargetMenuMemory::Get().rootId = rootId;
 }
 
 }  // namespace TargetMenuState

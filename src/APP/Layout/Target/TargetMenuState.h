@@ -1,5 +1,5 @@
-// What the target-battle menus share across their screens and across menu runs: the one countdown of the whole menu,
-// and the root id that tells how the opponent ghost was found. Main thread only.
+// What the target-battle menus share across their screens: the one countdown of the whole menu, and the root id that
+// tells how the opponent ghost was found. Main thread only.
 #pragma once
 
 class LayoutTimerObject;
@@ -11,10 +11,7 @@ inline constexpr int kCountdown = 99;  ///< Seconds of the target menus' countdo
 /// The countdown that the whole target menu shares; the sub-mode starts it, the screens update it.
 LayoutTimerObject& GetTimer();
 
-/// Writes the root id into the target data (when it exists) and into the remembered root id.
+/// Writes the root id into the target data (when it exists) and into the menus' memory.
 void SetRootId(int rootId);
-/// The root id of the last menu run, -1 before any.
-int GetRememberedRootId();
-void ResetRememberedRootId();
 
 }  // namespace TargetMenuState

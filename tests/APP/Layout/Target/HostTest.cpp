@@ -1,110 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "APP/Game/Exchange/NetService.h"
-#include "APP/Game/Ghost/Target/TargetDataAccessor.h"
-#include "APP/Layout/Base/LayoutLayerMgr.h"
-#include "APP/Layout/Base/LayoutTimerObject.h"
-#include "APP/Layout/Menu/MenuLayoutCover.h"
-#include "APP/Layout/Menu/MenuResidentParts.h"
-#include "APP/Layout/Menu/MenuScreen.h"
-#include "APP/Layout/Target/MenuLayoutTarget2.h"
-#include "APP/Layout/Target/TargetMenuState.h"
-#include "tests/APP/Layout/Menu/MenuFixture.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "common/Clock.h"
+#include "tests/APP/Layout/Target/HostFixture.h"
 
 namespace test {
 namespace {
 
-/// A screen that ends by itself a few frames after it was set running, with the result it was given.
-class ScriptedScreen final : public TargetMenuScreen {
-public:
-    ScriptedScreen(int endId, int backId) : m_endId(endId), m_backId(backId) {}
-
-    void Create(const MenuCommonParts* parts) override {
-        m_pCover = parts->cover;
-        ++created;
-        m_frames = -1;
-        m_bEnd = false;
-    }
-    /// Brings the cover in, and takes it out as it ends, as the screens do.
-    void Start() override {
-        m_frames = 0;
-        m_pCover->In();
-    }
-    void Update() override {
-        if (m_frames >= 0 && ++m_frames == kFrames) {
-            m_pCover->Out();
-        }
-        if (m_frames >= kFrames && m_pCover->IsOutEnd()) {
-            m_bEnd = true;
-        }
-    }
-    bool IsLoading() override { return false; }
-    bool IsBusy() const override { return false; }
-    bool IsEnd() const override { return m_bEnd; }
-    int GetEndId() const override { return m_endId; }
-    int GetBackEndId() const override { return m_backId; }
-    void Remove() override { ++removed; }
-    void Draw() override {}
-    void DrawUpdateText() override {}
-
-    int created = 0;
-    int removed = 0;
-
-private:
-    static constexpr int kFrames = 5;
-    int m_endId;
-    int m_backId;
-    int m_frames = -1;
-    bool m_bEnd = false;
-    MenuLayoutCover* m_pCover = nullptr;
-};
-
-class Host : public MenuFixture {
-protected:
-    Host() {
-        parts.Create();
-        EXPECT_TRUE(Load([&] { parts.Update(); }, [&] { return !parts.IsLoading(); }));
-        message.Create();
-        TargetMenuState::ResetRememberedRootId();
-    }
-
-    ~Host() override {
-        host.reset();
-        LayoutLayerMgr::GetInstance().Clear();
-        parts.Remove();
-        TargetDataAccessor::Destroy();
-        Mode::NetService::Finalize();
-    }
-
-    /// A host whose screens end as given: a back value of 4 or 2 as the menu expects, and a result.
-    void Make(int endId) {
-        MenuLayoutTarget2::Screens screens;
-        for (int item = 0; item < MenuLayoutTarget2::kItemCount; ++item) {
-            const int back = item < MenuLayoutTarget2::kSearch ? 4 : 2;
-            auto screen = std::make_unique<ScriptedScreen>(endId < 0 ? back : endId, back);
-            scripted[item] = screen.get();
-            screens[item] = std::move(screen);
-        }
-        host = std::make_unique<MenuLayoutTarget2>(std::move(screens));
-        host->Create(&parts.GetParts(), &message);
-        ASSERT_TRUE(Load([&] { Frame(); }, [&] { return !host->IsLoading(); }));
-        TargetMenuState::GetTimer().Start(TargetMenuState::kCountdown);
-        TargetMenuState::GetTimer().Update();
-        host->Start();
-        ASSERT_TRUE(Load([&] { Frame(); }, [&] { return host->GetMovie().IsInEnd(); }));
-    }
-
-    void Frame() {
-        parts.Update();
-        message.Update();
-        host->Update();
-    }
-
-    MenuResidentParts parts;
-    FlashCommonInOut message{"COM/CMN_MSG_GVB00"};
-    std::unique_ptr<MenuLayoutTarget2> host;
-    std::array<ScriptedScreen*, MenuLayoutTarget2::kItemCount> scripted{};
-};
+using Host = HostFixture;
 
 TEST_F(Host, WithoutACompetitionTheCursorStopsAtTheSearch) {
     Make(-1);
@@ -140,7 +44,7 @@ TEST_F(Host, TimeUpInTheMenuOpensNoScreenAndLeavesWithNoGhost) {
     ASSERT_TRUE(Run(
         200, [&] { Frame(); }, [&] { return host->IsFinished(); }));
     EXPECT_EQ(host->GetCursor(), MenuLayoutTarget2::kByLevel);
-    EXPECT_EQ(TargetMenuState::GetRememberedRootId(), MenuLayoutTarget2::kRootTimeUp);
+    EXPECT_EQ(TargetMenuMemory::Get().rootId, MenuLayoutTarget2::kRootTimeUp);
     for (const ScriptedScreen* screen : scripted) {
         EXPECT_EQ(screen->created, 0);
     }
@@ -183,6 +87,77 @@ TEST_F(Host, TheMenuCanBeRead) {
     });
     Keep(picture, "target-menu");
     DropGlyphCache();
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+namespace pb = k529::protobuf;
+
+constexpr std::time_t kStart = 1'380'585'600;  ///< 1 October 2013, 00:00 UTC.
+
+/// The clock comes before the play state that reads it.
+struct ClockFirst {
+    common::ManualClock clock{std::chrono::system_clock::from_time_t(kStart)};
+};
+
+/// A competition whose qualifying opens after an hour, and whose final has a break from 203,000 seconds on.
+class CompetitionItem : public ClockFirst, public HostFixture {
+protected:
+    CompetitionItem() {
+        Mode::GameInfo::Initialize(clock).SetGameInput(input);
+        GhostCompetitionTargetMgr::Create();
+        pb::RegisterSystemInfoResponse response;
+        pb::GhostCompetitionSchedule& schedule = *response.mutable_competition_schedule();
+        schedule.set_qualifying_period_start_at(kStart + 3600);
+        schedule.set_qualifying_period_close_at(kStart + 100'000);
+        schedule.set_competition_start_at(kStart + 200'000);
+        schedule.set_competition_close_at(kStart + 208'000);
+        schedule.set_competition_end_at(kStart + 300'000);
+        schedule.set_length_of_period(3000);
+        schedule.set_length_of_interval(600);
+        GhostCompetitionTargetMgr::GetInstance()->SetRegisterSystemInfoResponse(response);
+    }
+
+    ~CompetitionItem() override { GhostCompetitionTargetMgr::Destroy(); }
+
+    void SetCarState(pb::GhostCompetitionParticipantState state) {
+        pb::LoadUserResponse user;
+        user.add_cars()->set_car_id(5);
+        user.add_car_states()->set_competition_state(state);
+        GhostCompetitionTargetMgr::GetInstance()->SetLoadUserResponse(user, 0);
+    }
+};
+
+TEST_F(CompetitionItem, OpensDuringTheQualifyingAndTheFinalsRunningPartsForAQualifiedCar) {
+    const struct {
+        int second;
+        bool qualified;  ///< The player's car may race the final.
+        int icon;
+        bool opens;
+    } rows[] = {
+        {3599, true, 1, false},    {3600, true, 2, true},      {100'000, true, 6, false},
+        {200'000, true, 3, true},  {200'000, false, 4, false}, {203'000, true, 6, false},
+        {208'000, true, 6, false}, {208'000, false, 4, false}, {300'000, true, 5, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.second);
+        clock.Advance(std::chrono::seconds(kStart + row.second - clock.UtcSeconds()));
+        SetCarState(row.qualified ? pb::COMPETITION_QUALIFIED : pb::COMPETITION_NOT_PARTICIPATED);
+        Make(-1);
+        for (int step = 0; step < MenuLayoutTarget2::kCompetition; ++step) {
+            Press(kRight, [&] { Frame(); });
+        }
+        EXPECT_EQ(host->GetCursor(), MenuLayoutTarget2::kCompetition);
+        EXPECT_EQ(menu::GetInt(host->GetMovie(), "whole_1st_icon00"), row.icon);
+        Press(kAccel, [&] { Frame(); });
+        Run(60, [&] { Frame(); });
+        EXPECT_EQ(scripted[MenuLayoutTarget2::kCompetition]->created, row.opens ? 1 : 0);
+        host.reset();
+    }
 }
 
 }  // namespace
