@@ -1,0 +1,193 @@
+// event_scene_compiler SOURCE_DIR TREE_DIR: makes the event scenes that SOURCE_DIR/*.txt describe, each in
+// TREE_DIR/data/Scene/ESeries_EPISODE/PART/, and their faces in TREE_DIR/data/Scene/tex/.
+//
+//     scene 001 FrontEvent                      starts a scene; the lines below belong to it
+//     car SLOT frames=N z=START speed=S         a straight recorded run
+//     orbit START LENGTH car=SLOT distance=A,B rotx=A,B roty=A,B fov=A,B [ease=K]
+//     wait START LENGTH                         holds the camera
+//     blend START LENGTH from=X,Y,Z to=X,Y,Z [ease=K]
+//     event LIST TAG=VALUE...                   one seed of the event list
+//     message WORDS...                          the next numbered text
+//     face NAME COLOUR                          a face picture, 0xRRGGBB
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "tools/EventScene/EventSceneWriter.h"
+#include "tools/Support/Output.h"
+#include "tools/Support/SourceLine.h"
+#include "tools/Texture/TextureWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFaceSize = 128;
+constexpr std::uint32_t kFaceIndex = 0;
+
+struct Scene {
+    fs::path folder;
+    std::vector<tools::EventSeed> seeds;
+    std::vector<std::string> messages;
+    EventSceneCamData camera;
+    int keys = 0;
+    std::map<int, EventSceneCarData> cars;
+};
+
+std::pair<float, float> Pair(const tools::SourceLine& line, const std::string& key, float fallback) {
+    if (!line.Has(key)) {
+        return {fallback, fallback};
+    }
+    const std::vector<std::string> values = line.List(key);
+    if (values.empty()) {
+        return {fallback, fallback};
+    }
+    const float a = std::stof(values[0]);
+    return {a, values.size() > 1 ? std::stof(values[1]) : a};
+}
+
+qoVector3 Point(const tools::SourceLine& line, const std::string& key) {
+    const std::vector<std::string> values = line.List(key);
+    if (values.size() != 3) {
+        line.Fail(key + " needs three numbers");
+    }
+    return {std::stof(values[0]), std::stof(values[1]), std::stof(values[2])};
+}
+
+EventScene2InfoCamera& NextKey(Scene& scene, const tools::SourceLine& line) {
+    if (scene.keys >= kCameraKeyCount) {
+        line.Fail("too many camera keys");
+    }
+    EventScene2InfoCamera& key = scene.camera.keys[scene.keys++];
+    key = EventScene2InfoCamera{};
+    key.m_StratFrame = std::stoi(line.Word(1));
+    key.m_ActFrame = std::stof(line.Word(2));
+    key.m_WiatMode = 0;
+    return key;
+}
+
+void AddOrbit(Scene& scene, const tools::SourceLine& line) {
+    EventScene2InfoCamera& key = NextKey(scene, line);
+    key.m_CamType = EventScene2InfoCamera::kOrbit;
+    key.m_LookAtId = static_cast<int>(line.Number("car", 0));
+    std::tie(key.m_LookAtStartRenge, key.m_LookAtEndRenge) = Pair(line, "distance", 50.0f);
+    std::tie(key.m_LookAtStartCamRotX, key.m_LookAtEndCamRotX) = Pair(line, "rotx", 0.3f);
+    std::tie(key.m_LookAtStartCamRotY, key.m_LookAtEndCamRotY) = Pair(line, "roty", 0.0f);
+    std::tie(key.m_StratFieldAngle, key.m_EndFieldAngle) = Pair(line, "fov", 48.0f);
+    std::tie(key.m_StratOpRotZ, key.m_EndOpRotZ) = Pair(line, "roll", 0.0f);
+    key.m_LookAtStartOfsetPosY = key.m_LookAtEndOfsetPosY = static_cast<float>(line.Number("look", 4.0));
+    key.m_TransCalcId = key.m_RotCalcId = key.m_FieldAngleCalcId = static_cast<int>(line.Number("ease", 0));
+}
+
+void AddBlend(Scene& scene, const tools::SourceLine& line) {
+    EventScene2InfoCamera& key = NextKey(scene, line);
+    key.m_CamType = EventScene2InfoCamera::kBlend;
+    key.startMatrix = qoMatrix::Identity();
+    key.endMatrix = qoMatrix::Identity();
+    key.startMatrix.SetRow(3, Point(line, "from"));
+    key.endMatrix.SetRow(3, Point(line, "to"));
+    std::tie(key.m_StratFieldAngle, key.m_EndFieldAngle) = Pair(line, "fov", 48.0f);
+    key.m_TransCalcId = key.m_RotCalcId = static_cast<int>(line.Number("ease", 0));
+}
+
+void AddFace(const fs::path& tree, const tools::SourceLine& line) {
+    const std::uint32_t rgb = static_cast<std::uint32_t>(std::stoul(line.Word(2), nullptr, 16));
+    const tools::Color tint = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                               static_cast<std::uint8_t>(rgb)};
+    // A plain round face on a dark plate: two eyes, a mouth.
+    const tools::Image face(kFaceSize, kFaceSize, [&](int x, int y) {
+        const float dx = static_cast<float>(x - kFaceSize / 2);
+        const float dy = static_cast<float>(y - kFaceSize / 2);
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const bool eye = std::hypot(std::fabs(dx) - 18.0f, dy + 12.0f) < 7.0f;
+        const bool mouth = std::fabs(dy - 22.0f) < 3.0f && std::fabs(dx) < 20.0f;
+        if (r < 50.0f) {
+            return eye || mouth ? tools::Color{20, 24, 36} : tint;
+        }
+        return tools::Color{16, 20, 30, 230};
+    });
+    tools::WriteOutput(tree / "data/Scene/tex" / (line.Word(1) + ".qot"),
+                       tools::TextureWriter().Add(face, {.index = kFaceIndex}).Write());
+}
+
+void Flush(const fs::path& tree, Scene& scene) {
+    if (scene.folder.empty()) {
+        return;
+    }
+    const fs::path folder = tree / scene.folder;
+    const std::string events = tools::WriteEventList(scene.seeds);
+    const std::string messages = tools::WriteMessageFile(scene.messages);
+    tools::WriteOutput(folder / "Event.xmlt", common::AsBytes(events));
+    tools::WriteOutput(folder / "Message.xmlt", common::AsBytes(messages));
+    tools::WriteOutput(folder / "CamData.EES", writeEventSceneCamData(scene.camera));
+    for (const auto& [slot, cars] : scene.cars) {
+        tools::WriteOutput(folder / ("CarData" + std::to_string(slot) + ".EES"), writeEventSceneCarData(cars));
+    }
+}
+
+void CompileFile(const fs::path& source, const fs::path& tree) {
+    Scene scene;
+    for (const tools::SourceLine& line : tools::ReadSourceLines(source)) {
+        const std::string& what = line.Word(0);
+        if (what == "scene") {
+            Flush(tree, scene);
+            scene = Scene{};
+            scene.folder = fs::path("data/Scene") / ("ESeries_" + line.Word(1)) / line.Word(2);
+            InitEventSceneCamData(scene.camera);
+        } else if (what == "face") {
+            AddFace(tree, line);
+        } else if (scene.folder.empty()) {
+            line.Fail("a scene line must come first");
+        } else if (what == "car") {
+            const int slot = std::stoi(line.Word(1));
+            if (slot < 0 || slot > 3) {
+                line.Fail("cars are 0 to 3");
+            }
+            scene.cars[slot] = tools::MakeStraightRun(
+                static_cast<int>(line.Number("frames", 300)),
+                {static_cast<float>(line.Number("x", 0)), 0.0f, static_cast<float>(line.Number("z", 0))},
+                static_cast<float>(line.Number("speed", 1.0)));
+        } else if (what == "orbit") {
+            AddOrbit(scene, line);
+        } else if (what == "blend") {
+            AddBlend(scene, line);
+        } else if (what == "wait") {
+            EventScene2InfoCamera& key = NextKey(scene, line);
+            key.m_CamType = EventScene2InfoCamera::kOrbit;
+            key.m_WiatMode = 1;
+            key.m_LookAtId = static_cast<int>(line.Number("car", 0));
+            key.m_LookAtStartRenge = key.m_LookAtEndRenge = static_cast<float>(line.Number("distance", 50));
+            key.m_LookAtStartCamRotX = key.m_LookAtEndCamRotX = 0.25f;
+            key.m_StratFieldAngle = key.m_EndFieldAngle = 48.0f;
+        } else if (what == "event") {
+            tools::EventSeed seed{line.Word(1), {}};
+            for (const auto& [tag, value] : line.settings) {
+                seed.values.emplace_back(tag, value);
+            }
+            scene.seeds.push_back(std::move(seed));
+        } else if (what == "message") {
+            std::string text;
+            for (std::size_t word = 1; word < line.words.size(); ++word) {
+                text += (word > 1 ? " " : "") + line.words[word];
+            }
+            scene.messages.push_back(text);
+        } else {
+            line.Fail("unknown line " + what);
+        }
+    }
+    Flush(tree, scene);
+}
+
+void CompileAll(const fs::path& sources, const fs::path& tree) {
+    for (const fs::path& source : fs::directory_iterator(sources)) {
+        if (source.extension() == ".txt" && source.filename() != "CMakeLists.txt") {
+            CompileFile(source, tree);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tools::RunCompiler(argc, argv, CompileAll);
+}
