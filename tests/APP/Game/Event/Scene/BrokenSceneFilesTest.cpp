@@ -1,0 +1,82 @@
+// Scene folders with missing, cut and unclosed files: the scenes load, play to their end and let the race start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "APP/Game/Event/Scene/EventSceneManager.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+#include "tools/EventScene/EventSceneWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Cut(const common::Bytes& bytes, std::size_t keep) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), std::min(keep, bytes.size()));
+}
+
+class BrokenSceneFiles : public test::SystemFixture {
+protected:
+    void TearDown() override { EventSceneManager::Finalize(); }
+
+    /// Loads the three scenes of episode 001 as a story race does, and plays the first to its end.
+    void PlayEpisode() {
+        EventSceneManager::Initialize();
+        EventSceneManager* manager = EventSceneManager::GetInstance();
+        for (int slot = 0; slot < EventSceneManager::kSlotCount; ++slot) {
+            manager->ReserveScene(slot, 3 + slot);
+        }
+        manager->StartLoad();
+        ASSERT_TRUE(RunFramesUntil([&] {
+            manager->StepLoad();
+            return !manager->IsLoading();
+        }));
+        for (int slot = 0; slot < EventSceneManager::kSlotCount; ++slot) {
+            manager->EventInit(slot);
+            for (int frame = 0; frame < 2000 && !manager->IsSceneEnd(); ++frame) {
+                manager->UpdateScene();
+                manager->ApplySceneCamera();
+            }
+            EXPECT_TRUE(manager->IsSceneEnd()) << slot;
+        }
+    }
+};
+
+TEST_F(BrokenSceneFiles, AreReadAsFarAsTheyGo) {
+    EventSceneCamData camera;
+    InitEventSceneCamData(camera);
+    camera.keys[0].m_CamType = EventScene2InfoCamera::kOrbit;
+    camera.keys[0].m_StratFrame = 0;
+    camera.keys[0].m_ActFrame = 0.0f;  // No length: it must not give a camera of NaN.
+    const common::Bytes cameraFile = writeEventSceneCamData(camera);
+    const common::Bytes carFile = writeEventSceneCarData(tools::MakeStraightRun(120, {}, 1.0f));
+    const std::string events = tools::WriteEventList(
+        {{"SLOW", {{"START_FRAME", "0"}, {"END_FRAME", "60"}, {"TYPE_ID", "0"}}},
+         {"MESSAGE", {{"START_FRAME", "1"}, {"END_FRAME", "50"}, {"MES_ID", "4"}, {"FACE_NAME", "nobody"}}}});
+    const std::string front = "data/Scene/ESeries_001/FrontEvent/";
+    Put(front + "CamData.EES", Cut(cameraFile, cameraFile.size()));
+    Put(front + "CarData0.EES", Cut(carFile, carFile.size()));
+    Put(front + "CarData1.EES", Cut(carFile, carFile.size() / 2));
+    Put(front + "Event.xmlt", events.substr(0, events.size() - 30));
+    Put(front + "Message.xmlt", "<DATA><MES>one</MES><MES>never closed");
+    Put(front + "movie.MED", "short");
+    const std::string race = "data/Scene/ESeries_001/Race/";
+    Put(race + "CamData.EES", Cut(cameraFile, 500));
+    Put(race + "Event.xmlt", "<LIST><LIST_TYPE>CUT_IN_RANGE_0</LIST_TYPE><SEED><RANGE>5");
+    Put(race + "Message.xmlt", "<MES>");
+    Put("data/Scene/ESeries_001/RearEvent/Event.xmlt", "<LIST><LIST_TYPE>NOTHING");
+    Put("data/Scene/tex/nobody.qot", "not a texture");
+    PlayEpisode();
+}
+
+TEST_F(BrokenSceneFiles, NoFilesAtAll) {
+    PlayEpisode();
+}
+
+}  // namespace
