@@ -46,6 +46,10 @@ public:
     void ReleaseModels();
     bool IsReleased() const { return m_niReleaseCountdown == kReleased; }
     bool IsRunning() const { return m_pMode == &EffectModelObjectBaseEnv::ModeRunning; }
+    /// Not yet queued nor run: it holds no model, and no frame has drawn it, so it needs no release countdown.
+    bool IsUnused() const {
+        return m_pMode == &EffectModelObjectBaseEnv::ModeInitial || m_pMode == &EffectModelObjectBaseEnv::ModeRequest;
+    }
     /// Queued on the worker and not yet run.
     bool IsQueued() const;
 

@@ -104,7 +104,9 @@ void StgEffectSetPlayer::EndInstances(Slot& slot) {
             model->SetReleaseRequest();
         }
         instance->SetFinished(true);
-        if (model == nullptr || model->IsReleased()) {
+        // An entry that never started (still in its delay, or with a delay below 0 and no loop) is not stepped, so
+        // its model would never count its release down: it goes at once, having nothing to release.
+        if (model == nullptr || model->IsReleased() || model->IsUnused()) {
             instance.reset();
         } else {
             empty = false;

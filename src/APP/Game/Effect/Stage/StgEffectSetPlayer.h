@@ -75,7 +75,8 @@ public:
 
 private:
     bool Create(Slot& slot, const EffectSet& set);
-    /// Tells the slot's models to end and deletes those that have; the slot is free once it holds none.
+    /// Tells the slot's models to end and deletes those that have, or that never started; the slot is free once it
+    /// holds none.
     void EndInstances(Slot& slot);
     void DeleteInstances(Slot& slot);
     bool Step(Slot& slot, float frames);

@@ -91,7 +91,8 @@ TEST_F(StgEffectSetPlayerTest, EntriesWaitTheirDelayAndLoopsRestartEndedOnes) {
     WriteSet("SET_Delay.lua", "SET_EF_Delay",
              {R"({name = "spin.ACT", model = "lamp.qod", vec2 = {1, 2, 3}, int4 = 30})",
               R"({name = "spin.ACT", model = "lamp.qod", vec2 = {1, 2, 3}, int4 = -1})",
-              R"({name = "spin.ACT", model = "lamp.qod", vec2 = {1, 2, 3}, int4 = -1, int7 = 1})"});
+              R"({name = "spin.ACT", model = "lamp.qod", vec2 = {1, 2, 3}, int4 = -1, int7 = 1})",
+              R"({name = "spin.ACT", model = "lamp.qod", vec2 = {1, 2, 3}, int4 = 600})"});
     Start();
     const auto& entries = m_player.GetSlot(0).entries;
     const auto placed = [&](int entry) { return entries[entry].world.Row(3) == qoVector3{1, 2, 3}; };
@@ -104,6 +105,17 @@ TEST_F(StgEffectSetPlayerTest, EntriesWaitTheirDelayAndLoopsRestartEndedOnes) {
     EXPECT_EQ(entries[0].timer, 0.0f);
     EXPECT_TRUE(m_player.GetSlot(0).instances[1]->IsFinished());
     EXPECT_TRUE(m_player.IsStopping());
+
+    // Once the set ends, the entries that never ran, one still in its delay, hold its slot no longer than the rest.
+    int updates = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        m_player.Update();
+        ++updates;
+        return m_player.GetSlot(0).state == StgEffectSetPlayer::kFree;
+    }));
+    EXPECT_FALSE(m_player.IsStopping());
+    EXPECT_EQ(m_bank.GetUsedCount(), 0);
+    EXPECT_LT(updates, 600);
 }
 
 TEST_F(StgEffectSetPlayerTest, RequestsShareSlotsAndANinthSetWaitsForAFreeOne) {
@@ -117,6 +129,7 @@ TEST_F(StgEffectSetPlayerTest, RequestsShareSlotsAndANinthSetWaitsForAFreeOne) {
     Frame({names[0], names[0]});
     EXPECT_EQ(m_player.GetSlot(0).state, StgEffectSetPlayer::kRunning);
     EXPECT_EQ(m_player.GetSlot(1).state, StgEffectSetPlayer::kFree);
+    RunUntilBuilt(names[0], 0);
 
     for (int set = 0; set < 8; ++set) {
         EXPECT_TRUE(m_player.Request(Key(names[set])));
@@ -127,7 +140,7 @@ TEST_F(StgEffectSetPlayerTest, RequestsShareSlotsAndANinthSetWaitsForAFreeOne) {
         EXPECT_EQ(m_player.GetSlot(slot).name, names[slot]);
     }
 
-    // Set 0 ends; set 8 gets its slot once the models of set 0 have gone.
+    // Set 0 ends; set 8 gets its slot once the built model of set 0 has gone.
     const std::vector<std::string> last(names.begin() + 1, names.end());
     int frames = 0;
     while (m_player.GetSlot(0).name != names[8] && frames < 100) {
