@@ -10,6 +10,11 @@
 #include "APP/Game/Event/Scene/EventSceneManager.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/System/Log/Log.h"
+#include "engine/Camera/Camera.h"
+#include "engine/Draw/Primitives.h"
+#include "engine/Input/Input.h"
+#include "engine/Math/Matrix.h"
+#include "engine/Math/MatrixHelpers.h"
 
 namespace {
 
@@ -158,6 +163,273 @@ void ES2E_EED_CameraControl::SetClip() {
     Game::SceneView view = Game::SceneManager::GetCamera(Game::kSceneRace);
     view.nearClip = kNearClip;
     Game::SceneManager::SetCamera(Game::kSceneRace, view);
+}
+
+namespace {
+
+// Held buttons of the development pad.
+constexpr std::uint32_t kSlow = 0x40;
+constexpr std::uint32_t kHalf = 0x80;
+constexpr std::uint32_t kReset = 0x800;
+constexpr std::uint32_t kUp = 0x1000;
+constexpr std::uint32_t kDown = 0x4000;
+constexpr std::uint32_t kForward = 0x100000;
+constexpr std::uint32_t kBack = 0x200000;
+constexpr std::uint32_t kLeft = 0x400000;
+constexpr std::uint32_t kRight = 0x800000;
+constexpr std::uint32_t kTurnXUp = 0x2000000;
+constexpr std::uint32_t kTurnXDown = 0x1000000;
+constexpr std::uint32_t kTurnYUp = 0x4000000;
+constexpr std::uint32_t kTurnYDown = 0x8000000;
+constexpr float kTurnStep = 0.01714f;  ///< About a degree.
+constexpr float kMoveStep = 5.0f;
+constexpr float kHalfMoveStep = 2.5f;
+constexpr float kFovStep = 0.1f;
+constexpr float kOffsetStep = 2.5f;
+constexpr float kSlowOffsetStep = 0.25f;
+constexpr float kDefaultFov = 48.0f;
+constexpr float kDefaultDistance = 50.0f;
+constexpr float kFacing = 3.141f;
+constexpr float kReach = 5.0f;
+constexpr float kAxisLength = 100.0f;
+
+qoMatrix Rotation(const qoVector3& angles) {
+    qoMatrix matrix;
+    qoMatrixScope scope;
+    qoMatrixIdentity();
+    qoMatrixRotateZ(CameraAngle(angles.z));
+    qoMatrixRotateY(CameraAngle(angles.y));
+    qoMatrixRotateX(CameraAngle(angles.x));
+    qoMatrixGet(&matrix);
+    return matrix;
+}
+
+qoVector3 Turn(const qoMatrix& m, const qoVector3& v) {
+    return m.Row(0) * v.x + m.Row(1) * v.y + m.Row(2) * v.z;
+}
+
+}  // namespace
+
+std::uint32_t ES2E_EED_CameraControl::Held() const {
+    if (m_pHeldOverride != nullptr) {
+        return *m_pHeldOverride;
+    }
+    qoInputPadState pad;
+    return qoInputGetState(QO::Input::kFirstPadSlot, &pad) ? pad.held : 0;
+}
+
+float ES2E_EED_CameraControl::Factor(std::uint32_t held) const {
+    if ((held & kHalf) != 0) {
+        return 0.5f;
+    }
+    return (held & kSlow) != 0 ? 0.1f : 1.0f;
+}
+
+void ES2E_EED_CameraControl::PutCamera(const qoVector3& eye, const qoVector3& target, const qoMatrix& matrix) {
+    Game::SceneView view = Game::SceneManager::GetCamera(Game::kSceneRace);
+    view.eye = eye;
+    view.target = target;
+    view.up = m_up;
+    view.fov = m_fFov;
+    view.matrix = matrix;
+    view.isTransform = true;
+    Game::SceneManager::SetCamera(Game::kSceneRace, view);
+    m_matrix = matrix;
+}
+
+void ES2E_EED_CameraControl::Update() {
+    if (m_niLocked == 0) {
+        UpdateMode(true);
+    }
+}
+
+void ES2E_EED_CameraControl::UpdateMode(bool controls) {
+    if (m_niMode == kFreeFly) {
+        FreeFly(controls);
+    } else if (m_niMode == kOrbitCar) {
+        OrbitCar(controls);
+    }
+}
+
+void ES2E_EED_CameraControl::FreeFly(bool controls) {
+    const std::uint32_t held = Held();
+    const float factor = Factor(held);
+    if (controls) {
+        CheckReset();
+        const float turn = kTurnStep * factor;
+        m_freeAngles.x += ((held & kTurnXUp) != 0 ? turn : 0.0f) - ((held & kTurnXDown) != 0 ? turn : 0.0f);
+        m_freeAngles.y += ((held & kTurnYUp) != 0 ? turn : 0.0f) - ((held & kTurnYDown) != 0 ? turn : 0.0f);
+    }
+    m_angles = m_freeAngles;
+    qoMatrix rotation = Rotation(m_angles);
+    if (controls) {
+        const float step = (held & kHalf) != 0 ? kHalfMoveStep : kMoveStep * factor;
+        auto along = [&](std::uint32_t plus, std::uint32_t minus, int row) {
+            const float amount = ((held & plus) != 0 ? step : 0.0f) - ((held & minus) != 0 ? step : 0.0f);
+            m_eye = m_eye + rotation.Row(row) * amount;
+        };
+        along(kUp, kDown, 1);
+        along(kForward, kBack, 2);
+        along(kRight, kLeft, 0);
+    }
+    const qoVector3 moved = Turn(rotation, m_targetOffset);
+    m_eye = {m_eye.x + moved.x, m_eye.y - moved.y, m_eye.z + moved.z};
+    m_targetOffset = {};
+    rotation.SetRow(3, m_eye);
+    PutCamera(m_eye, m_eye + rotation.Row(2) * kReach, rotation);
+}
+
+void ES2E_EED_CameraControl::Orbit(bool controls) {
+    const std::uint32_t held = Held();
+    if (controls) {
+        const float factor = Factor(held);
+        m_fDistance += ((held & kForward) != 0 ? factor : 0.0f) - ((held & kBack) != 0 ? factor : 0.0f);
+        const float turn = kTurnStep * factor;
+        m_orbitAngles.x += ((held & kTurnXUp) != 0 ? turn : 0.0f) - ((held & kTurnXDown) != 0 ? turn : 0.0f);
+        m_orbitAngles.y += ((held & kTurnYDown) != 0 ? turn : 0.0f) - ((held & kTurnYUp) != 0 ? turn : 0.0f);
+        CheckReset();
+    }
+    qoMatrix base;
+    qoVector3 position;
+    GetSceneCarBase(m_niCar, base, position);
+    base.SetRow(3, {0, 0, 0});
+    if (m_niFixed != 0) {
+        base = qoMatrix::Identity();
+    }
+    m_orbitTarget = position + Turn(base, m_targetOffset);
+    m_eye = OrbitEyePosition(base, m_orbitTarget, m_fDistance, m_orbitAngles.x, m_orbitAngles.y, m_orbitAngles.z);
+    m_up = {0.0f, 1.0f, 0.0f};
+    PutCamera(m_eye, m_orbitTarget, CameraLookAtMatrix(m_eye, m_orbitTarget, m_up));
+}
+
+void ES2E_EED_CameraControl::OrbitCar(bool controls) {
+    Orbit(controls);
+}
+
+std::uint32_t ES2E_EED_CameraControl::AdjustFov() {
+    const std::uint32_t held = Held();
+    m_fFov += ((held & kForward) != 0 ? kFovStep : 0.0f) - ((held & kBack) != 0 ? kFovStep : 0.0f);
+    if ((held & kReset) != 0) {
+        m_fFov = kDefaultFov;
+    }
+    return held;
+}
+
+void ES2E_EED_CameraControl::AdjustTargetOffset() {
+    const std::uint32_t held = Held();
+    float step = (held & kSlow) != 0 ? kSlowOffsetStep : kOffsetStep;
+    if ((held & kHalf) != 0) {
+        step *= 0.5f;
+    }
+    auto adjust = [&](float& value, std::uint32_t minus, std::uint32_t plus) {
+        value += ((held & plus) != 0 ? step : 0.0f) - ((held & minus) != 0 ? step : 0.0f);
+    };
+    adjust(m_targetOffset.x, kForward, kBack);
+    adjust(m_targetOffset.z, kRight, kLeft);
+    adjust(m_targetOffset.y, kTurnXDown, kTurnXUp);
+    if ((held & kReset) != 0) {
+        m_targetOffset = {};
+    }
+}
+
+void ES2E_EED_CameraControl::AdjustRoll(const qoMatrix* matrix) {
+    const std::uint32_t held = Held();
+    m_fRoll += ((held & kLeft) != 0 ? kTurnStep : 0.0f) - ((held & kRight) != 0 ? kTurnStep : 0.0f);
+    if ((held & kReset) != 0) {
+        m_fRoll = 0.0f;
+    }
+    const qoMatrix rolled = RollCameraMatrix(matrix != nullptr ? *matrix : m_matrix, m_fRoll);
+    Game::SceneView view = Game::SceneManager::GetCamera(Game::kSceneRace);
+    view.matrix = rolled;
+    view.isTransform = true;
+    Game::SceneManager::SetCamera(Game::kSceneRace, view);
+}
+
+void ES2E_EED_CameraControl::CheckReset() {
+    if ((Held() & kReset) != 0) {
+        ResetOrbit();
+    }
+}
+
+void ES2E_EED_CameraControl::ResetOrbit() {
+    m_up = {0.0f, 1.0f, 0.0f};
+    m_fFov = kDefaultFov;
+    m_fDistance = kDefaultDistance;
+    m_orbitAngles = {};
+    m_angles = {};
+    m_orbitTarget = {};
+    m_targetOffset = {};
+    Orbit(false);
+    qoMatrix base;
+    qoVector3 car;
+    GetSceneCarBase(m_niCar, base, car);
+    const qoVector3 toCar = car - m_eye;
+    m_freeAngles = {0.0f, std::atan2(toCar.x, toCar.z) + kFacing, 0.0f};
+}
+
+void ES2E_EED_CameraControl::SetFromCameraData(const ES2E_EED_CamDataController& timeline, float offset, int which) {
+    const float frame = std::max(timeline.GetCameraFrame() + offset, 0.0f);
+    qoMatrix camera;
+    evaluateSceneCamera(camera, timeline.GetCurrentSet(), timeline, frame, true);
+    const Game::SceneView& view = Game::SceneManager::GetCamera(Game::kSceneRace);
+    m_eye = view.GetEye();
+    m_up = view.up;
+    m_fFov = view.fov;
+    const EventSceneCamData& set = timeline.GetCurrentSet();
+    const int key = findCameraKey(set, frame);
+    if (key >= 0) {
+        const EventScene2InfoCamera& record = set.keys[key];
+        m_angles =
+            which == 1
+                ? qoVector3{record.m_LookAtStartCamRotX, record.m_LookAtStartCamRotY, record.m_LookAtStartCamRotZ}
+                : qoVector3{record.m_LookAtEndCamRotX, record.m_LookAtEndCamRotY, record.m_LookAtEndCamRotZ};
+    }
+    m_freeAngles = m_angles;
+    FreeFly(false);
+    qoMatrix base;
+    qoVector3 car;
+    GetSceneCarBase(m_niCar, base, car);
+    if (const std::optional<int> orbit = findLookAtCameraKey(set, frame)) {
+        Sys::Printf(
+            Sys::kLogInfo,
+            "prDATA LookAtCamera\u3000\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d "
+            "\n");
+        const EventScene2InfoCamera& record = set.keys[*orbit];
+        const bool start = which == 1;
+        m_fDistance = start ? record.m_LookAtStartRenge : record.m_LookAtEndRenge;
+        m_orbitAngles =
+            start ? qoVector3{record.m_LookAtStartCamRotX, record.m_LookAtStartCamRotY, record.m_LookAtStartCamRotZ}
+                  : qoVector3{record.m_LookAtEndCamRotX, record.m_LookAtEndCamRotY, record.m_LookAtEndCamRotZ};
+        m_targetOffset =
+            start
+                ? qoVector3{record.m_LookAtStartOfsetPosX, record.m_LookAtStartOfsetPosY, record.m_LookAtStartOfsetPosZ}
+                : qoVector3{record.m_LookAtEndOfsetPosX, record.m_LookAtEndOfsetPosY, record.m_LookAtEndOfsetPosZ};
+        base.SetRow(3, {0, 0, 0});
+        const qoVector3 target = car + Turn(base, m_targetOffset);
+        m_eye = OrbitEyePosition(base, target, m_fDistance, m_orbitAngles.x, m_orbitAngles.y, m_orbitAngles.z);
+        m_up = {0.0f, 1.0f, 0.0f};
+        const qoVector3 look = target - m_eye;
+        m_freeAngles = {-m_orbitAngles.x, std::atan2(look.x, look.z) + kFacing + m_orbitAngles.y, 0.0f};
+        return;
+    }
+    m_orbitAngles = {};
+    m_targetOffset = {};
+    const qoVector3 away = m_eye - car;
+    m_fDistance = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
+    m_orbitAngles.y = std::atan2(away.x, away.z);
+    m_orbitAngles.x = -m_angles.x;
+}
+
+void ES2E_EED_CameraControl::DrawAxes() const {
+    qoMatrix view;
+    MtxInverseAffine(&view, &m_matrix);
+    qoCameraSetView(&view);
+    const qoVector3 ends[3] = {{kAxisLength, 0, 0}, {0, kAxisLength, 0}, {0, 0, kAxisLength}};
+    const qoColor colours[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const qoLinePoint points[2] = {{{}, 0.0f, colours[axis]}, {ends[axis], 0.0f, colours[axis]}};
+        qoDrawLines(points, 2, 0);
+    }
 }
 
 // ---- Movie --------------------------------------------------------------------------------------------------------

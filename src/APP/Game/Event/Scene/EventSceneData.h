@@ -79,11 +79,35 @@ public:
     void PlaceBehindCar(int slot);
     void SetClip();
 
+    // The developer camera, flown with the development pad's held buttons.
+    enum Mode : int { kFreeFly = 1, kOrbitCar = 2 };
+
     void SetLocked(int locked) { m_niLocked = locked; }
     void SetMode(int mode) { m_niMode = mode; }
     void SetCar(int slot) { m_niCar = slot; }
     const qoMatrix& GetCameraMatrix() const { return m_matrix; }
     const qoVector3& GetEye() const { return m_eye; }
+    float GetFov() const { return m_fFov; }
+    float GetDistance() const { return m_fDistance; }
+    const qoVector3& GetFreeAngles() const { return m_freeAngles; }
+
+    /// Unless locked, one step of the mode with the controls.
+    void Update();
+    void UpdateMode(bool controls);
+    /// The held bits are those of the development pad, unless given.
+    void FreeFly(bool controls);
+    void OrbitCar(bool controls);
+    void Orbit(bool controls);
+    std::uint32_t AdjustFov();
+    void AdjustTargetOffset();
+    void AdjustRoll(const qoMatrix* matrix);
+    void CheckReset();
+    void ResetOrbit();
+    /// Starts the developer camera from the keys' camera at a frame of the scene's timeline.
+    void SetFromCameraData(const ES2E_EED_CamDataController& timeline, float offset, int which);
+    void DrawAxes() const;
+    /// For tests and tools: held bits to use in place of the pad's.
+    void SetHeldOverride(const std::uint32_t* held) { m_pHeldOverride = held; }
 
 private:
     qoVector3 m_eye;
@@ -103,6 +127,11 @@ private:
     qoVector3 m_orbitTarget;
     int m_niLocked = 0;
     qoMatrix m_matrix = qoMatrix::Identity();
+    const std::uint32_t* m_pHeldOverride = nullptr;
+
+    std::uint32_t Held() const;
+    float Factor(std::uint32_t held) const;
+    void PutCamera(const qoVector3& eye, const qoVector3& target, const qoMatrix& matrix);
 };
 
 /// A camera flight with four cars from the scene's "movie.MED", which then plays instead of the keys.
