@@ -44,10 +44,6 @@ std::map<std::string, std::string>& Published() {
     return texts;
 }
 
-void Publish(const char* key, const std::string& text) {
-    Published()[key] = text;
-}
-
 void Unpublish(const char* key) {
     Published().erase(key);
 }
@@ -94,6 +90,10 @@ constexpr int kRaceDrawOrder[kRaceCutInCount] = {0, 1, 2, 3, 4, 5, 8, 9, 6, 7, 1
 
 }  // namespace
 
+void SetCutInSelifText(const char* key, const std::string& text) {
+    Published()[key] = text;
+}
+
 const char* GetCutInSelifText(const char* key) {
     const auto found = Published().find(key);
     return found == Published().end() ? nullptr : found->second.c_str();
@@ -134,7 +134,13 @@ void EventCutInMember::Update() {
     MenuLayoutStartSelFlashBase::Update();
 }
 
+void EventCutInSpeaker::OnCreate() {
+    EventCutInMember::OnCreate();
+    m_faceTexIndex = ImageIndex(0);
+}
+
 void EventCutInMember::OnCreate() {
+    m_flashData = &GetDocument();
     m_texIndex.fill(-1);
     const std::vector<const char*> names = ImageNames();
     for (std::size_t i = 0; i < names.size() && i < m_texIndex.size(); ++i) {
@@ -161,6 +167,12 @@ void EventCutInSpeaker::Update() {
     EventCutInMember::Update();
 }
 
+void EventCutInSpeaker::SetFaceTex(int textureId) {
+    if (m_flashData != nullptr) {
+        PutTexture(m_faceTexIndex, textureId);
+    }
+}
+
 void EventCutInSpeaker::SetMessageList(std::vector<std::string>* list, unsigned message) {
     m_messageList = list;
     m_messageNo = message;
@@ -185,12 +197,12 @@ void EventCutInSpeaker::UpdateText() {
     }
     // A number beyond the file's texts shows nothing rather than another scene's line.
     if (m_messageNo >= m_messageList->size()) {
-        Publish(m_pTextKey, std::string());
+        SetCutInSelifText(m_pTextKey, std::string());
         return;
     }
     std::string& message = (*m_messageList)[m_messageNo];
     message = ExpandPlayerCar(message);
-    Publish(m_pTextKey, message);
+    SetCutInSelifText(m_pTextKey, message);
 }
 
 EventLayoutEventCutIn_FA::EventLayoutEventCutIn_FA(int number)
@@ -215,6 +227,18 @@ void EventLayoutRaceCutIn_N::In() {
 
 std::vector<const char*> EventLayoutRaceCutIn_Tex::ImageNames() const {
     return {std::begin(kTexImages), std::end(kTexImages)};
+}
+
+void EventLayoutRaceCutIn_Tex::SetFaceTex0(int textureId) {
+    SetFaceTex(0, textureId);
+    if (m_id == 9) {
+        Sys::Printf(Sys::kLogInfo, "===========EVENT_LAYOUT_RACE_CUTIN_SP2 id %d  %d %d  \n", textureId, 0,
+                    ImageIndex(kStartName));
+    }
+}
+
+void EventLayoutRaceCutIn_Tex::SetFaceTex1(int textureId) {
+    SetFaceTex(1, textureId);
 }
 
 void EventLayoutRaceCutIn_Tex::SetFaceTex(int slot, int textureId) {
@@ -246,6 +270,41 @@ void EventLayoutRaceCutIn_Tex::SetFaceTex(int slot, int textureId) {
 
 std::vector<const char*> EventLayoutRaceCutIn_Ex::ImageNames() const {
     return {std::begin(kExImages), std::end(kExImages)};
+}
+
+void EventLayoutRaceCutIn_Ex::SetFaceTex0(int textureId) {
+    SetFaceTex(0, textureId);
+    if (m_id == 6) {
+        Sys::Printf(Sys::kLogInfo, "===========EVENT_LAYOUT_RACE_CUTIN_SP4Set FaceTex0 id %d  %d %d  \n", textureId, 0,
+                    ImageIndex(kFour0));
+    }
+}
+
+void EventLayoutRaceCutIn_Ex::SetFaceTex1(int textureId) {
+    SetFaceTex(1, textureId);
+    if (m_id == 6) {
+        Sys::Printf(Sys::kLogInfo, "===========EVENT_LAYOUT_RACE_CUTIN_SP4 SetFaceTex1 id %d  %d %d  \n", textureId, 1,
+                    ImageIndex(kFour1));
+    } else if (m_id == 7) {
+        Sys::Printf(Sys::kLogInfo, "===========EVENT_LAYOUT_RACE_CUTIN_SP2 id %d  %d %d  \n", textureId, 1,
+                    ImageIndex(kTwo1));
+    }
+}
+
+void EventLayoutRaceCutIn_Ex::SetFaceTex2(int textureId) {
+    SetFaceTex(2, textureId);
+    if (m_id == 6) {
+        Sys::Printf(Sys::kLogInfo, "===========EVENT_LAYOUT_RACE_CUTIN_SP4 SetFaceTex2 id %d   %d %d  \n", textureId, 2,
+                    ImageIndex(kFour2));
+    }
+}
+
+void EventLayoutRaceCutIn_Ex::SetFaceTex3(int textureId) {
+    SetFaceTex(3, textureId);
+    if (m_id == 6) {
+        Sys::Printf(Sys::kLogInfo, "===========EVENT_LAYOUT_RACE_CUTIN_SP4  SetFaceTex3 id %d %d %d  \n", textureId, 3,
+                    ImageIndex(kFour3));
+    }
 }
 
 void EventLayoutRaceCutIn_Ex::SetFaceTex(int slot, int textureId) {
@@ -452,9 +511,20 @@ void EventLayoutRaceCutIn::SetFaceTex(const EventLayoutEventResource& resource, 
             speaker->SetFaceTex(id);
         }
     } else if (auto* pictures = dynamic_cast<EventLayoutRaceCutIn_Tex*>(member)) {
-        pictures->SetFaceTex(slot, id);
+        if (slot == 0) {
+            pictures->SetFaceTex0(id);
+        } else if (slot == 1) {
+            pictures->SetFaceTex1(id);
+        } else {
+            pictures->SetFaceTex(slot, id);
+        }
     } else if (auto* faces = dynamic_cast<EventLayoutRaceCutIn_Ex*>(member)) {
-        faces->SetFaceTex(slot, id);
+        using Setter = void (EventLayoutRaceCutIn_Ex::*)(int);
+        constexpr Setter kSetters[] = {&EventLayoutRaceCutIn_Ex::SetFaceTex0, &EventLayoutRaceCutIn_Ex::SetFaceTex1,
+                                       &EventLayoutRaceCutIn_Ex::SetFaceTex2, &EventLayoutRaceCutIn_Ex::SetFaceTex3};
+        if (slot >= 0 && slot < 4) {
+            (faces->*kSetters[slot])(id);
+        }
     }
 }
 

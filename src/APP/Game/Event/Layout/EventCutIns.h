@@ -13,6 +13,8 @@
 
 class EventLayoutEventResource;
 
+/// Publishes a line under a cut-in's text key; the movies' texts of that key show it from then on.
+void SetCutInSelifText(const char* key, const std::string& text);
 /// The line published under a cut-in's text key, or null.
 const char* GetCutInSelifText(const char* key);
 /// Installs the resolver that shows the published lines, and the menus' texts for every other key.
@@ -52,6 +54,7 @@ protected:
     bool m_flag_in = false;
     int m_id = 0;
     std::array<int, kImageCount> m_texIndex{-1, -1, -1, -1, -1, -1, -1};
+    const LayoutFlashDocumentAlpha* m_flashData = nullptr;  ///< The movie, once made.
 
 private:
     bool m_bCreatedSeen = false;
@@ -64,17 +67,20 @@ public:
         : EventCutInMember(number, movie), m_pTextKey(textKey) {}
 
     void Update() override;
-    void SetFaceTex(int textureId) { PutTexture(ImageIndex(0), textureId); }
+    /// Into the picture "event_cutin_face_r000.tga"; nothing before the movie exists.
+    void SetFaceTex(int textureId);
     void SetMessageList(std::vector<std::string>* list, unsigned message);
     void SelectMessage(unsigned message);
     const char* GetTextKey() const { return m_pTextKey; }
 
 protected:
     std::vector<const char*> ImageNames() const override;
+    void OnCreate() override;
 
 private:
     void UpdateText();
 
+    int m_faceTexIndex = -1;
     const char* m_pTextKey;
     unsigned m_messageNo = 0;
     std::vector<std::string>* m_messageList = nullptr;
@@ -103,6 +109,9 @@ class EventLayoutRaceCutIn_Tex final : public EventCutInMember {
 public:
     using EventCutInMember::EventCutInMember;
 
+    void SetFaceTex0(int textureId);
+    void SetFaceTex1(int textureId);
+    /// The picture of that face slot for this cut-in's number; any slot for the start name.
     void SetFaceTex(int slot, int textureId);
 
 protected:
@@ -114,6 +123,10 @@ class EventLayoutRaceCutIn_Ex final : public EventCutInMember {
 public:
     using EventCutInMember::EventCutInMember;
 
+    void SetFaceTex0(int textureId);
+    void SetFaceTex1(int textureId);
+    void SetFaceTex2(int textureId);
+    void SetFaceTex3(int textureId);
     void SetFaceTex(int slot, int textureId);
     void SetSelif(int value);
 

@@ -61,12 +61,21 @@ rk::Mtx Blend(const rk::Mtx& from, const rk::Mtx& to, float t) {
 }
 
 void Log(const EventSceneCarHeader& header) {
+    const std::string name(header.m_CarDataName, strnlen(header.m_CarDataName, sizeof header.m_CarDataName));
     Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_Ver;  %d \n", header.m_Ver);
+    Sys::Printf(Sys::kLogInfo, "=========char\th->m_CarH.m_CarDataName[256];%s \n", name.c_str());
     Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_CarDataNum; %d\n", header.m_CarDataNum);
     Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_CarEffNum; %d\n", header.m_CarEffNum);
     Sys::Printf(Sys::kLogInfo, "=========float\th->m_CarH.m_Frame; %f\n", static_cast<double>(header.m_Frame));
+    Sys::Printf(Sys::kLogInfo, "=========float\th->m_CarH.m_AddFrame; %f\n", static_cast<double>(header.m_AddFrame));
     Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_Size; %d\n", header.m_Size);
     Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_HeaderSize; %d\n", header.m_HeaderSize);
+    Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_CarDispSize; %d\n", header.m_CarDispSize);
+    Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_CarEffectSize; %d\n", header.m_CarEffectSize);
+    Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_CarInfoDataSize; %d\n", header.m_CarInfoDataSize);
+    Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_StratFrame; %d\n", header.m_StratFrame);
+    Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_EndFrame; %d\n", header.m_EndFrame);
+    Sys::Printf(Sys::kLogInfo, "=========int\t\th->m_CarH.m_BUF[32]; %d\n", header.m_BUF[0]);
 }
 
 }  // namespace
@@ -206,6 +215,15 @@ bool readEventSceneCarData(std::span<const std::uint8_t> image, EventSceneCarDat
                     header.m_CarDataNum, header.m_CarEffNum, header.m_HeaderSize, image.size());
         return false;
     }
+    Sys::Printf(Sys::kLogInfo,
+                "  h->m_CarH.m_CarDispSize      == sizeof( SInfoCarDispCopy[ h->m_CarH.m_CarDataNum ]  %d %d  )\n",
+                header.m_CarDispSize, static_cast<int>(kDispSize * frames));
+    Sys::Printf(Sys::kLogInfo,
+                "  h->m_CarH.m_CarEffectSize     == sizeof( SInfoCarEffectCopy[ h->m_CarH.m_CarEffNum ]%d %d  )\n",
+                header.m_CarEffectSize, static_cast<int>(kEffectSize * effects));
+    Sys::Printf(Sys::kLogInfo,
+                "  h->m_CarH.m_CarInfoDataSize   == sizeof( EventScene2CarInfo[ h->m_CarH.m_CarDataNum ]%d %d )\n",
+                header.m_CarInfoDataSize, static_cast<int>(kInfoSize * frames));
     if (header.m_CarDispSize != kDispSize * frames) {
         Sys::Printf(Sys::kLogError,
                     "  h->m_CarH.m_CarDispSize      != sizeof( SInfoCarDispCopy[ h->m_CarH.m_CarDataNum ]  %d %d  )\n",

@@ -181,6 +181,18 @@ void ES2E_EED_CamDataController::UpdateLoad() {
     m_bLoading = false;
 }
 
+bool ES2E_EED_CamDataController::SaveAll(const char* root, const char* folder, int chosen) {
+    bool saved = true;
+    if (chosen >= 0 && chosen < kCameraChannelCount) {
+        saved = saveEventSceneCamData(SetPath(root, folder, kPlayChannel), m_sets[chosen]);
+    }
+    for (int set = 0; set < kEditChannelCount; ++set) {
+        saved = saveEventSceneCamData(SetPath(root, folder, set), m_sets[set]) && saved;
+    }
+    Sys::Printf(Sys::kLogInfo, "SaveCamData\u3000\n");
+    return saved;
+}
+
 void ES2E_EED_CamDataController::SetAllCameraFrames(float frame) {
     m_keys.cameraFrame.fill(frame);
 }

@@ -68,6 +68,8 @@ public:
     void LoadSync(const char* root, const char* folder);
     bool IsLoading() const { return m_bLoading; }
     void UpdateLoad();
+    /// The editor's save: the set it has chosen as "CamData.EES", and the four editing sets. False when one failed.
+    bool SaveAll(const char* root, const char* folder, int chosen);
 
     void StepForward();
     void StepBackward();

@@ -101,6 +101,10 @@ void ES2E_EED_CarDataController::LoadSync(const char* root, const char* folder,
     }
 }
 
+bool ES2E_EED_CarDataController::SaveCar(const char* root, const char* folder, int slot) const {
+    return slot >= 0 && slot < kSceneCarCount && saveEventSceneCarData(CarPath(root, folder, slot), m_cars[slot]);
+}
+
 void ES2E_EED_CarDataController::UpdateLoad() {
     if (!m_bLoading) {
         return;

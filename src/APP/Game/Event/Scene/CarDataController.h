@@ -41,6 +41,9 @@ public:
     void SetEffectValueA(int slot, std::int32_t value);
     void SetEffectValueB(int slot, std::int32_t value);
 
+    /// The editor's save of one car's run; false when it failed or there is no such car.
+    bool SaveCar(const char* root, const char* folder, int slot) const;
+
     void SetRecordSlot(int slot) { m_niRecordSlot = slot; }
     void StartRecording();
     void RecordFrame();

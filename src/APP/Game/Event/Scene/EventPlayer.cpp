@@ -52,16 +52,16 @@ float Along(float last, float start, float length) {
 
 // ---- The kinds ----------------------------------------------------------------------------------------------------
 
-class Poem final : public EventScene2EventDataBase {
+class EventScene2EventPoem final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
     void Update(float frame) override { m_fLastFrame = frame; }
     void Draw(float) override {}
 };
 
-class CarVisible final : public EventScene2EventDataBase {
+class EventScene2EventTCarVisivle final : public EventScene2EventDataBase {
 public:
-    explicit CarVisible(const EventRecord& record)
+    explicit EventScene2EventTCarVisivle(const EventRecord& record)
         : EventScene2EventDataBase(record), m_niCar(std::max(0, Trunc(record.p[1] - 1.0f))) {}
 
     void Update(float frame) override {
@@ -81,7 +81,7 @@ private:
     int m_niCar;
 };
 
-class CamShake final : public EventScene2EventDataBase {
+class EventScene2EventTCamShake final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -106,10 +106,10 @@ private:
     bool m_bFired = false;
 };
 
-class SoundSe final : public EventScene2EventDataBase {
+class EventScene2EventSoundSe final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
-    ~SoundSe() override {
+    ~EventScene2EventSoundSe() override {
         if (SoundManager* sound = SoundManager::GetInstance()) {
             sound->stopSystemLoop();
         }
@@ -161,7 +161,7 @@ private:
     int m_niHandle = -1;
 };
 
-class PostEf final : public EventScene2EventDataBase {
+class EventScene2EventPostEf final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -237,7 +237,7 @@ private:
     }
 };
 
-class DepthBlend final : public EventScene2EventDataBase {
+class EventScene2EventDepthBlend final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -273,7 +273,7 @@ private:
     }
 };
 
-class Slow final : public EventScene2EventDataBase {
+class EventScene2EventSlow final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -317,7 +317,7 @@ protected:
     }
 };
 
-class Layout final : public WithLayout {
+class EventScene2EventLayout final : public WithLayout {
 public:
     using WithLayout::WithLayout;
 
@@ -346,7 +346,7 @@ private:
     bool m_bPlaying = false;
 };
 
-class LayoutFace final : public EventScene2EventDataBase {
+class EventScene2EventLayoutFace final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -385,7 +385,7 @@ private:
     bool m_bClosed = false;
 };
 
-class FlashFontEff final : public WithLayout {
+class EventScene2EventFlashFontEff final : public WithLayout {
 public:
     using WithLayout::WithLayout;
 
@@ -426,7 +426,7 @@ private:
     bool m_bOut = false;
 };
 
-class Bgm final : public EventScene2EventDataBase {
+class EventScene2EventBGM final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -442,7 +442,7 @@ public:
     void Draw(float) override {}
 };
 
-class VolumeBgm final : public EventScene2EventDataBase {
+class EventScene2EventVolumeBGM final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -463,7 +463,7 @@ public:
     void Draw(float) override {}
 };
 
-class VolumeEnvironment final : public EventScene2EventDataBase {
+class EventScene2EventVolumeEnvironment final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -478,7 +478,7 @@ public:
     void Draw(float) override {}
 };
 
-class CarEffect final : public EventScene2EventDataBase {
+class EventScene2EventCarEffect final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
@@ -508,22 +508,22 @@ public:
 };
 
 /// Stepped by the race events only.
-class RaceCutIn final : public EventScene2EventDataBase {
+class EventScene2EventRaceCutInHit0 final : public EventScene2EventDataBase {
 public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
     void Update(float frame) override { m_fLastFrame = frame; }
     void Draw(float) override {}
 };
 
-class RaceCutInHit1 final : public WithLayout {
+class EventScene2EventRaceCutInHit1 final : public WithLayout {
 public:
     using WithLayout::WithLayout;
     void Update(float frame) override { m_fLastFrame = frame; }
 };
 
-class RaceCutInRange final : public EventScene2EventDataBase {
+class EventScene2EventRaceCutInRange0 final : public EventScene2EventDataBase {
 public:
-    explicit RaceCutInRange(const EventRecord& record) : EventScene2EventDataBase(record) {
+    explicit EventScene2EventRaceCutInRange0(const EventRecord& record) : EventScene2EventDataBase(record) {
         const char* name = m_Data.m_FileName;
         m_IsQuomby = std::strlen(name) >= 8 && name[5] == '/' && name[6] == 'd' && name[7] == '_';
         if (m_IsQuomby) {
@@ -542,42 +542,42 @@ public:
 std::unique_ptr<EventScene2EventDataBase> MakeEvent(const EventRecord& record) {
     switch (record.GetType()) {
     case EventType::Poem:
-        return std::make_unique<Poem>(record);
+        return std::make_unique<EventScene2EventPoem>(record);
     case EventType::CarVisible1:
     case EventType::CarVisible2:
     case EventType::CarVisible3:
     case EventType::CarVisible4:
-        return std::make_unique<CarVisible>(record);
+        return std::make_unique<EventScene2EventTCarVisivle>(record);
     case EventType::CameraShake:
-        return std::make_unique<CamShake>(record);
+        return std::make_unique<EventScene2EventTCamShake>(record);
     case EventType::SoundEffect:
-        return std::make_unique<SoundSe>(record);
+        return std::make_unique<EventScene2EventSoundSe>(record);
     case EventType::PostEffect:
-        return std::make_unique<PostEf>(record);
+        return std::make_unique<EventScene2EventPostEf>(record);
     case EventType::DepthBlend:
-        return std::make_unique<DepthBlend>(record);
+        return std::make_unique<EventScene2EventDepthBlend>(record);
     case EventType::Slow:
-        return std::make_unique<Slow>(record);
+        return std::make_unique<EventScene2EventSlow>(record);
     case EventType::Layout:
-        return std::make_unique<Layout>(record);
+        return std::make_unique<EventScene2EventLayout>(record);
     case EventType::Message:
-        return std::make_unique<LayoutFace>(record);
+        return std::make_unique<EventScene2EventLayoutFace>(record);
     case EventType::Lettering:
-        return std::make_unique<FlashFontEff>(record);
+        return std::make_unique<EventScene2EventFlashFontEff>(record);
     case EventType::Bgm:
-        return std::make_unique<Bgm>(record);
+        return std::make_unique<EventScene2EventBGM>(record);
     case EventType::BgmVolume:
-        return std::make_unique<VolumeBgm>(record);
+        return std::make_unique<EventScene2EventVolumeBGM>(record);
     case EventType::EnvVolume:
-        return std::make_unique<VolumeEnvironment>(record);
+        return std::make_unique<EventScene2EventVolumeEnvironment>(record);
     case EventType::CarEffect:
-        return std::make_unique<CarEffect>(record);
+        return std::make_unique<EventScene2EventCarEffect>(record);
     case EventType::CutInHit0:
-        return std::make_unique<RaceCutIn>(record);
+        return std::make_unique<EventScene2EventRaceCutInHit0>(record);
     case EventType::CutInHit1:
-        return std::make_unique<RaceCutInHit1>(record);
+        return std::make_unique<EventScene2EventRaceCutInHit1>(record);
     case EventType::CutInRange0:
-        return std::make_unique<RaceCutInRange>(record);
+        return std::make_unique<EventScene2EventRaceCutInRange0>(record);
     case EventType::RaceCutIn:
     case EventType::CutInRange1:
         break;
@@ -675,6 +675,19 @@ void EventScene2RaceEvent::Clear() {
     m_ranges.clear();
 }
 
+bool EventScene2RaceEvent::CheckApproach(float distance, int range) {
+    return static_cast<float>(range) - kApproach < distance && distance < static_cast<float>(range);
+}
+
+void EventScene2RaceEvent::CheckPassed(float distance) {
+    for (EventScene2EventDataBase* event : m_ranges) {
+        if (!event->m_bDone && distance > event->m_Data.p[0] && m_niRangeState == 1) {
+            m_niRangeTimer -= kRangeCooldown;
+            m_niRangeState = 2;
+        }
+    }
+}
+
 void EventScene2RaceEvent::Step() {
     Step(EventSceneManager::ReadRaceInputs());
 }
@@ -716,12 +729,7 @@ void EventScene2RaceEvent::StepRanges(const Inputs& inputs) {
             m_niRangeCooldown = kRangeCooldown;
             return;
         }
-        for (EventScene2EventDataBase* event : m_ranges) {
-            if (!event->m_bDone && d > event->m_Data.p[0] && m_niRangeState == 1) {
-                m_niRangeTimer -= kRangeCooldown;
-                m_niRangeState = 2;
-            }
-        }
+        CheckPassed(d);
         m_niRangeTimer = std::max(0, m_niRangeTimer - 1);
         return;
     }
@@ -733,7 +741,7 @@ void EventScene2RaceEvent::StepRanges(const Inputs& inputs) {
         if (event->m_bDone || !(m_bRunning || special)) {
             continue;
         }
-        if (static_cast<float>(o) - kApproach < d && d < static_cast<float>(o)) {
+        if (CheckApproach(d, o)) {
             m_niBusy = 1;
         }
         const long long diff = static_cast<long long>(d) - o;

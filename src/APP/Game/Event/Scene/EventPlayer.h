@@ -52,6 +52,10 @@ public:
     void StepRanges(const Inputs& inputs);
     void StepHits(const Inputs& inputs);
     void Clear();
+    /// A range point lies ahead of the player, within the approach window.
+    static bool CheckApproach(float distance, int range);
+    /// The player has gone past a further range point while a cut-in shows: it is shortened once.
+    void CheckPassed(float distance);
 
     static constexpr float kApproach = 450000.0f;
     static constexpr int kSpecialRange = 999000000;

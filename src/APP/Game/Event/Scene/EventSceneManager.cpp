@@ -200,8 +200,9 @@ void EventSceneManager::SetUpTimeline(EventSceneData& scene) {
     scene.EventDataController().Update(static_cast<float>(camera));
 }
 
-void EventSceneManager::AddSceneResources(EventSceneData& scene) {
-    EventLayoutEventResource& resource = m_pLayouts->GetResource();
+void addSceneEventResources(EventScene2LayoutMgr& layouts, EventSceneData& scene) {
+    EventLayoutEventResource& resource = layouts.GetResource();
+    EventSceneManager* manager = EventSceneManager::GetInstance();
     EventScene2EventPlayer& player = scene.EventDataController().GetPlayer();
     for (const EventType type : {EventType::Message, EventType::CutInHit0}) {
         for (int i = 0; i < player.GetCount(static_cast<int>(type)); ++i) {
@@ -226,7 +227,8 @@ void EventSceneManager::AddSceneResources(EventSceneData& scene) {
         }
     }
     char path[256];
-    std::snprintf(path, sizeof path, "%s%s/Message.xmlt", kDataRoot, GetSceneDirName(scene.Info().sceneNumber));
+    std::snprintf(path, sizeof path, "%s%s/Message.xmlt", EventSceneManager::kDataRoot,
+                  manager != nullptr ? manager->GetSceneDirName(scene.Info().sceneNumber) : "GetESeriesName_Err");
     resource.AddMessageFile(path);
 }
 
@@ -239,7 +241,7 @@ void EventSceneManager::StepLoadRegister() {
     int index = 0;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (IsReserved(slot)) {
-            AddSceneResources(*m_scenes[slot]);
+            addSceneEventResources(*m_pLayouts, *m_scenes[slot]);
             m_scenes[slot]->SetIndex(index++);
         }
     }

@@ -15,6 +15,10 @@
 #include "APP/Game/Event/Layout/EventScene2LayoutMgr.h"
 #include "APP/Game/Event/Scene/EventSceneData.h"
 
+/// Adds a scene's faces, cut-in pictures and message file to the layouts' resources, and gives its events their
+/// texture entries.
+void addSceneEventResources(EventScene2LayoutMgr& layouts, EventSceneData& scene);
+
 class EventSceneManager {
 public:
     static constexpr int kSlotCount = 3;
@@ -70,7 +74,6 @@ private:
     bool StepLoadFiles();
     void StepLoadRegister();
     void SetUpTimeline(EventSceneData& scene);
-    void AddSceneResources(EventSceneData& scene);
 
     bool m_bModeActive = false;
     int m_niMode = 5;

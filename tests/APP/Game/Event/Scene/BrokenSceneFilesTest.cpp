@@ -80,3 +80,26 @@ TEST_F(BrokenSceneFiles, NoFilesAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrokenSceneFiles, SavedSetsReadBack) {
+    fs::create_directories("data/Scene/ESeries_001/Race");
+    ES2E_EED_CamDataController timeline;
+    timeline.Init();
+    timeline.GetSet(2).keys[0].m_CamType = EventScene2InfoCamera::kBlend;
+    timeline.GetSet(2).keys[0].m_StratFrame = 12;
+    ASSERT_TRUE(timeline.SaveAll(EventSceneManager::kDataRoot, "ESeries_001/Race", 2));
+    ES2E_EED_CamDataController read;
+    read.Init();
+    read.LoadSync(EventSceneManager::kDataRoot, "ESeries_001/Race");
+    EXPECT_EQ(read.GetSet(kPlayChannel).keys[0].m_StratFrame, 12);
+    EXPECT_EQ(read.GetSet(2).keys[0].m_CamType, EventScene2InfoCamera::kBlend);
+    EXPECT_FALSE(fs::exists("data/Scene/ESeries_001/Race/CamData.EES.tmp"));
+    // A folder that cannot be written keeps nothing half-written and says so.
+    EXPECT_FALSE(timeline.SaveAll(EventSceneManager::kDataRoot, "ESeries_001/Missing", 2));
+    read.Term();
+    timeline.Term();
+}
+
+}  // namespace
