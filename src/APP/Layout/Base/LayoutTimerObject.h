@@ -17,6 +17,7 @@ public:
     }
 
     void SetPause(bool paused) { m_bPaused = paused; }
+    bool IsPaused() const { return m_bPaused; }
 
     /// Once a frame.
     void Update() {

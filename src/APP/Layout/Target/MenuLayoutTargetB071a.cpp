@@ -1,0 +1,889 @@
+#include "APP/Layout/Target/MenuLayoutTargetB071a.h"
+
+#include <algorithm>
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Game/Ghost/Target/TargetDataAccessor.h"
+#include "APP/Game/Ghost/Target/TargetText.h"
+#include "APP/Game/Ghost/Target/TargetWindows.h"
+#include "APP/Game/Menu/MenuManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutTimerObject.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuLayoutCover.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/Target/TargetMenuState.h"
+#include "APP/Layout/Target/TargetMenuTexts.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Render/Resources.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "common/Text.h"
+
+namespace {
+
+namespace pb = k529::protobuf;
+using namespace target_screen;
+using Sys::Device::GameInput;
+
+constexpr const char* kBlockMovie = "MENU_D/B071/B071_02_01_SEL00";
+constexpr const char* kMapMovie = "MENU_D/B071/B071_02_02_SEL00";
+constexpr const char* kGhostMovie = "MENU_D/B071/B071_02_03_SEL00";
+constexpr const char* kTutorialMovie = "MENU_D/B071/B071_02_04_TUTORIAL";
+constexpr const char* kTutorialMovieR35 = "MENU_D/B071/B071_02_04_TUTORIAL_R35";
+
+constexpr int kBlockTitle = 27;
+constexpr int kMapTitle = 28;
+constexpr int kGhostTitle = 26;
+constexpr int kFooterKeys = 3;
+constexpr int kClearedLabel = 26013;
+constexpr int kMenuManagerWarmUps = 4;  ///< Menu scene updates before the first list shows.
+constexpr int kGhostListLength = 10;
+constexpr int kFirstExtraCourse = 47;  ///< Courses 47 to 49 belong to no region.
+constexpr int kTokyoExtraCode = 13;
+constexpr int kKanagawaExtraCode = 14;
+constexpr int kMarkedCourse = 48;
+
+struct Colour {
+    int r, g, b;
+};
+constexpr Colour kCycleColours[] = {{255, 0, 0}, {0, 0, 255}, {255, 0, 255}, {255, 128, 0}, {0, 255, 255}};
+
+bool IsJapanese() {
+    return Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP;
+}
+
+/// The block of a region id, or -1.
+int BlockOfRegion(int regionId) {
+    int first = 1;
+    for (int block = 0; block < MenuLayoutTargetB071a::kBlockCount; ++block) {
+        const int count = MenuLayoutTargetB071a::kRegionsPerBlock[static_cast<size_t>(block)];
+        if (regionId >= first && regionId < first + count) {
+            return block;
+        }
+        first += count;
+    }
+    return -1;
+}
+
+LayoutTimerObject& Timer() {
+    return TargetMenuState::GetTimer();
+}
+
+}  // namespace
+
+MenuLayoutTargetB071a::MenuLayoutTargetB071a() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+
+MenuLayoutTargetB071a::~MenuLayoutTargetB071a() {
+    Sys::Printf(Sys::kLogInfo, "=============~MenuLayoutTargetB071a  \n");
+}
+
+MenuLayoutCover* MenuLayoutTargetB071a::Cover() const {
+    return m_pParts != nullptr ? m_pParts->cover : nullptr;
+}
+
+bool MenuLayoutTargetB071a::IsDecide() const {
+    return m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorAccel);
+}
+
+bool MenuLayoutTargetB071a::IsBack() const {
+    return m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorBrake);
+}
+
+int MenuLayoutTargetB071a::RegionId() const {
+    return Mode::GameInfo::GetInstance().GetUserData().regionId;
+}
+
+void MenuLayoutTargetB071a::SetStep(Step step) {
+    m_pStep = step;
+    m_niSubState = 0;
+}
+
+// ---- Life cycle -------------------------------------------------------------------------------------------------
+
+void MenuLayoutTargetB071a::Create(const MenuCommonParts* parts) {
+    if (parts == nullptr) {
+        Sys::Printf(Sys::kLogError, "MenuLayoutTargetB071a::Create : No CommonMenu\n");
+    }
+    Sys::Util::SysTextureReleaseBank(kBank);
+
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    Mode::UserData user = game.GetUserData();
+    m_bTutorial = (user.tutorials & pb::TUTORIAL_GHOST_CHALLENGE) == 0;
+    user.tutorials |= pb::TUTORIAL_GHOST_CHALLENGE;
+    game.SetUserData(user);
+
+    EvaluateBlocks();
+    CountCleared();
+    if (m_bTutorial) {
+        CreateMovie(m_tutorial, game.IsSpecialCar(-1) ? kTutorialMovieR35 : kTutorialMovie);
+    }
+    if (!m_bBlockInProgress) {
+        CreateMovie(m_block, kBlockMovie);
+    }
+    CreateMovie(m_map, kMapMovie);
+    CreateMovie(m_ghost, kGhostMovie);
+
+    m_bActive = false;
+    m_pParts = parts;
+    m_bEnd = false;
+    m_Endid = kEndChosen;
+    SetStep(&MenuLayoutTargetB071a::ModeLoadWait);
+}
+
+bool MenuLayoutTargetB071a::IsLoading() {
+    bool loading = m_map.IsLoading();
+    loading = m_ghost.IsLoading() || loading;
+    if (!m_bBlockInProgress) {
+        loading = m_block.IsLoading() || loading;
+    }
+    if (m_bTutorial) {
+        loading = m_tutorial.IsLoading() || loading;
+    }
+    return loading;
+}
+
+bool MenuLayoutTargetB071a::IsCreated() const {
+    return m_map.IsCreated() && m_ghost.IsCreated() && (m_bBlockInProgress || m_block.IsCreated()) &&
+           (!m_bTutorial || m_tutorial.IsCreated());
+}
+
+void MenuLayoutTargetB071a::Update() {
+    if (!m_bActive || m_bEnd) {
+        return;
+    }
+    if (m_pStep != nullptr) {
+        (this->*m_pStep)();
+    }
+    m_tutorial.Update();
+    m_block.Update();
+    m_map.Update();
+    m_ghost.Update();
+}
+
+void MenuLayoutTargetB071a::Remove() {
+    for (FlashCommonInOut* movie : {&m_tutorial, &m_block, &m_map, &m_ghost}) {
+        movie->Remove();
+        movie->Update();
+        movie->SetUpdateEnable(false);
+    }
+    m_pictures.RemoveCars();
+    m_bActive = false;
+}
+
+void MenuLayoutTargetB071a::Draw() {
+    if (m_pStep == &MenuLayoutTargetB071a::ModeBlockSel) {
+        m_block.Draw();
+    } else if (m_pStep == &MenuLayoutTargetB071a::ModeMapSel) {
+        m_map.Draw();
+    } else if (m_pStep == &MenuLayoutTargetB071a::ModeGhostList) {
+        m_ghost.Draw();
+    } else if (m_pStep == &MenuLayoutTargetB071a::ModeTutorial) {
+        m_tutorial.Draw();
+    }
+}
+
+void MenuLayoutTargetB071a::DrawUpdateText() {
+    if (m_pStep == &MenuLayoutTargetB071a::ModeBlockSel) {
+        m_block.DrawUpdateText();
+    } else if (m_pStep == &MenuLayoutTargetB071a::ModeMapSel) {
+        m_map.DrawUpdateText();
+    } else if (m_pStep == &MenuLayoutTargetB071a::ModeGhostList) {
+        m_ghost.DrawUpdateText();
+    } else if (m_pStep == &MenuLayoutTargetB071a::ModeTutorial) {
+        m_tutorial.DrawUpdateText();
+    }
+}
+
+// ---- The record -------------------------------------------------------------------------------------------------
+
+void MenuLayoutTargetB071a::EvaluateBlocks() {
+    const Mode::ChallengeInfo& record = Mode::GameInfo::GetInstance().GetUserData().challenge;
+    m_niClearedBlocks = 0;
+    m_bBlockInProgress = false;
+    for (int block = 0; block < kBlockCount; ++block) {
+        const int maps = kMapsPerBlock[static_cast<size_t>(block)];
+        int started = 0;
+        int cleared = 0;
+        for (int map = 0; map < maps; ++map) {
+            const int status = record.RgProgress[static_cast<size_t>(kCourses[static_cast<size_t>(block)][map])];
+            started += status == kInProgress;
+            cleared += status == kCleared;
+        }
+        int& status = m_blockStatus[static_cast<size_t>(block)];
+        if (cleared == maps) {
+            status = kCleared;
+            ++m_niClearedBlocks;
+        } else if (started > 0 || cleared > 0) {
+            status = kInProgress;
+            m_bBlockInProgress = true;
+            m_niBlock = block;
+        } else {
+            status = kUntouched;
+        }
+    }
+}
+
+void MenuLayoutTargetB071a::CountCleared() {
+    const Mode::ChallengeInfo& record = Mode::GameInfo::GetInstance().GetUserData().challenge;
+    const auto cleared = std::ranges::count(record.RgProgress, static_cast<int>(kCleared));
+    const long long total = static_cast<long long>(record.RgClearCount) * kCourseCount + cleared;
+    m_niClearedTotal = static_cast<int>(std::clamp<long long>(total, 0, kMaxClearedTotal));
+    m_niColour = ((record.RgClearCount % 5) + 5) % 5;
+}
+
+void MenuLayoutTargetB071a::FillMapStatus() {
+    const Mode::ChallengeInfo& record = Mode::GameInfo::GetInstance().GetUserData().challenge;
+    const int block = std::clamp(m_niBlock, 0, kBlockCount - 1);
+    for (int slot = 0; slot < kMapSlots; ++slot) {
+        m_mapStatus[static_cast<size_t>(slot)] =
+            slot < kMapsPerBlock[static_cast<size_t>(block)]
+                ? record.RgProgress[static_cast<size_t>(kCourses[static_cast<size_t>(block)][slot])]
+                : kUntouched;
+    }
+}
+
+int MenuLayoutTargetB071a::DefaultBlock(int regionId) const {
+    int start = 0;
+    if (IsJapanese()) {
+        start = std::max(BlockOfRegion(regionId), 0);
+    }
+    for (int distance = 0; distance < kBlockCount; ++distance) {
+        for (const int block : {start - distance, start + distance}) {
+            if (block >= 0 && block < kBlockCount && m_blockStatus[static_cast<size_t>(block)] != kCleared) {
+                return block;
+            }
+        }
+    }
+    return 0;
+}
+
+int MenuLayoutTargetB071a::DefaultMap(int regionId) const {
+    if (regionId == 0) {
+        return 0;
+    }
+    const int block = std::clamp(m_niBlock, 0, kBlockCount - 1);
+    const int maps = kMapsPerBlock[static_cast<size_t>(block)];
+    if (IsJapanese()) {
+        for (int map = 0; map < maps; ++map) {
+            if (kCourses[static_cast<size_t>(block)][map] == regionId - 1 &&
+                m_mapStatus[static_cast<size_t>(map)] != kCleared) {
+                return map;
+            }
+        }
+    }
+    for (int map = 0; map < maps; ++map) {
+        if (m_mapStatus[static_cast<size_t>(map)] != kCleared) {
+            return map;
+        }
+    }
+    return 0;
+}
+
+int MenuLayoutTargetB071a::QueryCode(int course) {
+    if (TargetDataAccessor* accessor = TargetDataAccessor::GetInstance()) {
+        accessor->m_bDefaultChallenge = course == kMarkedCourse;
+    }
+    if (course == kFirstExtraCourse || course == kMarkedCourse) {
+        return kTokyoExtraCode;
+    }
+    return course == kFirstExtraCourse + 2 ? kKanagawaExtraCode : course + 1;
+}
+
+std::string MenuLayoutTargetB071a::FullWidthNumber(int number) {
+    static constexpr const char* kDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    number = std::clamp(number, 0, kMaxClearedTotal);
+    std::string text;
+    bool leading = true;
+    for (int place = 100000; place >= 1; place /= 10) {
+        const int digit = number / place % 10;
+        if (digit != 0 || place == 1) {
+            leading = false;
+        }
+        if (!leading) {
+            text += kDigits[digit];
+        }
+    }
+    return text;
+}
+
+void MenuLayoutTargetB071a::CommitDefaults() {
+    if (m_niBlock < 0) {
+        EvaluateBlocks();
+        if (m_niBlock < 0) {
+            m_niBlock = DefaultBlock(RegionId());
+        }
+    }
+    if (m_niMap < 0) {
+        FillMapStatus();
+        m_niMap = DefaultMap(RegionId());
+    }
+    if (m_niGhost < 0) {
+        const TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+        m_niOwnLevel = accessor != nullptr ? accessor->GetUserGhostLevel() : 1;
+        m_niGhost = m_niOwnLevel;
+    }
+}
+
+void MenuLayoutTargetB071a::Decide() {
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    Mode::ChallengeInfo record = game.GetUserData().challenge;
+    const int block = std::clamp(m_niBlock, 0, kBlockCount - 1);
+    const int map = std::clamp(m_niMap, 0, kMapSlots - 1);
+    record.SelectedBlockID = block + 1;
+    record.SelectedBlockPos = block;
+    record.SelectedPrefId = kCourses[static_cast<size_t>(block)][static_cast<size_t>(map)];
+    record.SelectedPrefPos = map;
+    std::ranges::copy(kCourses[static_cast<size_t>(block)], record.PrefIdInBlock.begin());
+    record.NumOfPrefInBlock = kMapsPerBlock[static_cast<size_t>(block)];
+    record.IsWeakRival = m_niGhost < m_niOwnLevel;
+    record.TotalBlockNum = kBlockCount;
+    record.CompletedBlockNum = m_niClearedBlocks;
+    game.SetChallengeInfo(record);
+
+    TargetMenuState::SetRootId(pb::GHOST_CHALLENGE);
+    if (TargetDataAccessor* accessor = TargetDataAccessor::GetInstance()) {
+        if (TargetGhostCarData* list = accessor->GetRootList()) {
+            list->Select(m_niGhost - 1);
+        }
+    }
+}
+
+// ---- The block and map lists ------------------------------------------------------------------------------------
+
+int MenuLayoutTargetB071a::ItemCount(const FlashCommonInOut& movie) const {
+    return &movie == &m_block ? kBlockCount : kMapsPerBlock[static_cast<size_t>(std::clamp(m_niBlock, 0, 9))];
+}
+
+int MenuLayoutTargetB071a::ItemStatus(const FlashCommonInOut& movie, int item) const {
+    if (item < 0 || item >= ItemCount(movie)) {
+        return kUntouched;
+    }
+    return &movie == &m_block ? m_blockStatus[static_cast<size_t>(item)] : m_mapStatus[static_cast<size_t>(item)];
+}
+
+int& MenuLayoutTargetB071a::Cursor(const FlashCommonInOut& movie) {
+    return &movie == &m_block ? m_niBlock : m_niMap;
+}
+
+void MenuLayoutTargetB071a::WriteCompletion(FlashCommonInOut& movie) {
+    const int cursor = Cursor(movie);
+    for (int slot = 0; slot < kWindowSlots; ++slot) {
+        const int item = cursor - 4 + slot;
+        if (item >= 0 && item < ItemCount(movie)) {
+            menu::SetInt(movie, common::FormatMessageText("sel_complete0%d", {slot}).c_str(),
+                         ItemStatus(movie, item) / 2);
+        }
+    }
+}
+
+void MenuLayoutTargetB071a::WriteArrows(FlashCommonInOut& movie) {
+    const int cursor = Cursor(movie);
+    m_niDirection = 0;
+    m_niLeftSteps = 0;
+    m_niRightSteps = 0;
+    for (int item = cursor + 1; item < ItemCount(movie); ++item) {
+        if (ItemStatus(movie, item) != kCleared) {
+            m_niRightSteps = item - cursor;
+            break;
+        }
+    }
+    for (int item = cursor - 1; item >= 0; --item) {
+        if (ItemStatus(movie, item) != kCleared) {
+            m_niLeftSteps = cursor - item;
+            break;
+        }
+    }
+    menu::SetInt(movie, "cursor_select01", m_niRightSteps != 0 ? 0 : 1);
+    menu::SetInt(movie, "cursor_select00", m_niLeftSteps != 0 ? 0 : 1);
+}
+
+void MenuLayoutTargetB071a::WriteColour(FlashCommonInOut& movie) const {
+    const Colour& colour = kCycleColours[m_niColour];
+    menu::SetInt(movie, "map_color_r00", colour.r);
+    menu::SetInt(movie, "map_color_g00", colour.g);
+    menu::SetInt(movie, "map_color_b00", colour.b);
+}
+
+MenuLayoutTargetB071a::Walked MenuLayoutTargetB071a::Walk(FlashCommonInOut& movie) {
+    if (menu::GetInt(movie, "get_scene_scroll") == 0) {
+        if (m_niDirection > 0) {
+            if (m_niRightSteps-- == 1) {
+                WriteArrows(movie);
+            } else {
+                menu::SetInt(movie, "sel_select00_next", 1);
+            }
+        } else if (m_niDirection < 0) {
+            if (m_niLeftSteps-- == 1) {
+                WriteArrows(movie);
+            } else {
+                menu::SetInt(movie, "sel_select00_next", -1);
+            }
+        } else if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorLeft) && m_niLeftSteps != 0) {
+            menu::SetInt(movie, "sel_select00_next", -1);
+        } else if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorRight) && m_niRightSteps != 0) {
+            menu::SetInt(movie, "sel_select00_next", 1);
+        } else if (IsDecide()) {
+            m_bDecideNoted = true;
+        } else if (IsBack()) {
+            m_bBackNoted = true;
+        }
+    }
+    const int position = menu::GetInt(movie, "get_cur_pos");
+    int& cursor = Cursor(movie);
+    if (position != cursor) {
+        // A move wins over a decision in the same frame, which is then not taken.
+        m_niDirection = position > cursor ? 1 : -1;
+        cursor = position;
+        WriteCompletion(movie);
+        PlayMove(movie);
+        m_bDecideNoted = false;
+        m_bBackNoted = false;
+        return Walked::Nothing;
+    }
+    const bool decide = std::exchange(m_bDecideNoted, false);
+    const bool back = std::exchange(m_bBackNoted, false);
+    if (decide) {
+        // Only a decision taken stops the count while the screens change.
+        Timer().SetPause(true);
+        LeaveChoice(movie, Cover(), Leave::Decide);
+        return Walked::Decide;
+    }
+    if (Timer().IsTimeUp()) {
+        // Time-up always leaves, also on a cleared item: the defaults are raced.
+        LeaveChoice(movie, Cover(), Leave::TimeUp);
+        return Walked::TimeUp;
+    }
+    if (back) {
+        LeaveChoice(movie, Cover(), Leave::Back);
+        return Walked::Back;
+    }
+    return Walked::Nothing;
+}
+
+// ---- Steps ------------------------------------------------------------------------------------------------------
+
+void MenuLayoutTargetB071a::ModeLoadWait() {
+    if (IsLoading() || !IsCreated()) {
+        return;
+    }
+    m_pictures.KeepPlaceholders(m_ghost);
+    if (m_bTutorial) {
+        m_bTutorial = false;
+        SetStep(&MenuLayoutTargetB071a::ModeTutorial);
+    } else if (m_bBlockInProgress) {
+        SetStep(&MenuLayoutTargetB071a::ModeMapSel);
+    } else {
+        SetStep(&MenuLayoutTargetB071a::ModeBlockSel);
+    }
+    if (TargetDataAccessor* accessor = TargetDataAccessor::GetInstance()) {
+        accessor->ResetChallenge();
+    }
+    MenuLayoutCover* cover = Cover();
+    ChooseHeader(cover);
+    if (cover != nullptr) {
+        cover->SetFooterKey(kFooterKeys, 2);
+        cover->SetSubInfo(0, 0);
+    }
+    for (int warmUp = 0; warmUp < kMenuManagerWarmUps; ++warmUp) {
+        Game::MenuManager::Update();
+    }
+}
+
+void MenuLayoutTargetB071a::ModeTutorial() {
+    switch (m_niSubState) {
+    case 0:
+        m_tutorial.In();
+        m_niSubState = 1;
+        break;
+    case 1:
+        if (m_tutorial.IsInEnd() && IsDecide()) {
+            m_tutorial.PlaySE(kToneDecide);
+            m_tutorial.Out();
+            m_niSubState = 2;
+        } else if (m_tutorial.IsOutEnd()) {
+            m_niSubState = 2;
+        }
+        break;
+    default:
+        if (m_tutorial.IsOutEnd()) {
+            Timer().Start(TargetMenuState::kCountdown);
+            Timer().Update();
+            SetStep(m_bBlockInProgress ? &MenuLayoutTargetB071a::ModeMapSel : &MenuLayoutTargetB071a::ModeBlockSel);
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071a::ModeBlockSel() {
+    Timer().Update();
+    MenuLayoutCover* cover = Cover();
+    switch (m_niSubState) {
+    case 0:
+        if (m_niBlock < 0) {
+            m_niBlock = DefaultBlock(RegionId());
+        }
+        menu::SetInt(m_block, "default_cur_pos", m_niBlock);
+        menu::SetInt(m_block, "items_max", kBlockCount);
+        WriteColour(m_block);
+        for (int block = 0; block < kBlockCount; ++block) {
+            menu::SetInt(m_block, common::FormatMessageText("block_complete0%d", {block}).c_str(),
+                         m_blockStatus[static_cast<size_t>(block)] / 2);
+        }
+        WriteCompletion(m_block);
+        menu::SetInt(m_block, "sel_select00_next", 0);
+        WriteArrows(m_block);
+        m_bDecideNoted = false;
+        m_bBackNoted = false;
+        m_block.Update();
+        m_block.In();
+        AddMenuLayoutText("sub_txt00", "");
+        if (cover != nullptr) {
+            cover->SetTitle(kBlockTitle);
+            cover->SetTimeCountdown(Timer().GetCount());
+            cover->In();
+        }
+        m_niSubState = 1;
+        break;
+    case 1:
+        if (m_block.IsInEnd()) {
+            m_niSubState = 2;
+        }
+        break;
+    case 2:
+        switch (Walk(m_block)) {
+        case Walked::Decide:
+            m_niSubState = 4;
+            break;
+        case Walked::TimeUp:
+            m_niSubState = 3;
+            break;
+        case Walked::Back:
+            m_niSubState = 5;
+            break;
+        case Walked::Nothing:
+            break;
+        }
+        break;
+    case 3:
+        if (m_block.IsOutEnd()) {
+            CommitDefaults();
+            SetStep(&MenuLayoutTargetB071a::ModeGhostFetch);
+        }
+        break;
+    case 4:
+        if (m_block.IsOutEnd()) {
+            SetStep(&MenuLayoutTargetB071a::ModeMapSel);
+        }
+        break;
+    default:
+        if (m_block.IsOutEnd()) {
+            m_niBlock = -1;
+            m_Endid = kEndBack;
+            SetStep(&MenuLayoutTargetB071a::ModeEnd);
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071a::ModeMapSel() {
+    Timer().Update();
+    MenuLayoutCover* cover = Cover();
+    switch (m_niSubState) {
+    case 0: {
+        FillMapStatus();
+        if (m_niMap < 0) {
+            m_niMap = DefaultMap(RegionId());
+        }
+        WriteColour(m_map);
+        const int maps = ItemCount(m_map);
+        for (int map = 0; map < maps; ++map) {
+            menu::SetInt(m_map, common::FormatMessageText("map_complete0%d", {map}).c_str(),
+                         m_mapStatus[static_cast<size_t>(map)]);
+        }
+        menu::SetInt(m_map, "default_cur_pos", m_niMap);
+        menu::SetInt(m_map, "items_max", maps);
+        menu::SetInt(m_map, "block_select00", m_niBlock);
+        menu::SetInt(m_map, "sel_select00_next", 0);
+        WriteCompletion(m_map);
+        WriteArrows(m_map);
+        m_bDecideNoted = false;
+        m_bBackNoted = false;
+        AddMenuLayoutText("title_txt02", FullWidthNumber(m_niClearedTotal));
+        AddMenuLayoutText("title_txt01", menu::Message(kClearedLabel));
+        AddMenuLayoutText("title_txt00", TargetMenuTexts::MakeChallengeTitleText(m_text, m_niBlock, -1));
+        m_map.Update();
+        m_map.In();
+        if (cover != nullptr) {
+            cover->SetTitle(kMapTitle);
+            cover->SetTimeCountdown(Timer().GetCount());
+            cover->In();
+        }
+        m_niSubState = 1;
+        break;
+    }
+    case 1:
+        if (m_map.IsInEnd()) {
+            if (Timer().IsPaused()) {
+                Timer().SetPause(false);
+                if (cover != nullptr) {
+                    cover->SetTimeCountdown(Timer().GetCount());
+                }
+            }
+            m_niSubState = 2;
+        }
+        break;
+    case 2:
+        switch (Walk(m_map)) {
+        case Walked::Decide:
+            m_niSubState = 4;
+            break;
+        case Walked::TimeUp:
+            m_niSubState = 3;
+            break;
+        case Walked::Back:
+            m_niSubState = 5;
+            break;
+        case Walked::Nothing:
+            break;
+        }
+        break;
+    case 3:
+        if (m_map.IsOutEnd()) {
+            CommitDefaults();
+            SetStep(&MenuLayoutTargetB071a::ModeGhostFetch);
+        }
+        break;
+    case 4:
+        if (m_map.IsOutEnd()) {
+            SetStep(&MenuLayoutTargetB071a::ModeGhostFetch);
+        }
+        break;
+    default:
+        if (m_map.IsOutEnd()) {
+            m_niMap = -1;
+            if (m_bBlockInProgress) {
+                m_Endid = kEndBack;
+                SetStep(&MenuLayoutTargetB071a::ModeEnd);
+            } else {
+                SetStep(&MenuLayoutTargetB071a::ModeBlockSel);
+            }
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071a::ModeGhostFetch() {
+    MenuLayoutStartSelFlashBase* wait = m_shared.networkWait;
+    MenuLayoutStartSelFlashBase* message = m_shared.message;
+    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+    const int block = std::clamp(m_niBlock, 0, kBlockCount - 1);
+    const int course = kCourses[static_cast<size_t>(block)][static_cast<size_t>(std::clamp(m_niMap, 0, 7))];
+    switch (m_niSubState) {
+    case 0:
+        if (wait != nullptr) {
+            wait->In();
+            wait->SetDrawEnable(true);
+        }
+        m_niCounter = kNetworkWaitFrames;
+        m_niSubState = 1;
+        break;
+    case 1:
+        if (wait == nullptr || wait->IsInEnd()) {
+            m_pictures.RemoveCars();
+            if (accessor != nullptr) {
+                accessor->SendGhostSummaryForChallenge(QueryCode(course), course);
+            } else {
+                Sys::Printf(Sys::kLogError, "MenuLayoutTargetB071a: no target data to ask for the ghosts\n");
+            }
+            m_pictures.RestorePlaceholders(m_ghost);
+            m_niSubState = 2;
+        }
+        break;
+    case 2: {
+        m_niCounter = std::max(m_niCounter - 1, -1);
+        const TargetGhostSummary* list = accessor != nullptr ? accessor->GetGhostSummary() : nullptr;
+        if (accessor == nullptr || (list != nullptr && accessor->m_ResultState == TargetDataAccessor::kResultFailed)) {
+            if (wait != nullptr) {
+                wait->Out();
+            }
+            if (accessor != nullptr) {
+                accessor->m_RootId = TargetDataAccessor::kRootNone;
+            }
+            m_niSubState = 5;
+        } else if (list != nullptr && m_niCounter == -1) {
+            m_pictures.Start(std::min(list->count, kGhostListLength));
+            m_niSubState = 3;
+        }
+        break;
+    }
+    case 3: {
+        const TargetGhostSummary* list = accessor->GetGhostSummary();
+        if (list == nullptr || m_pictures.Step(*list)) {
+            if (wait != nullptr) {
+                wait->Out();
+            }
+            m_niSubState = 4;
+        }
+        break;
+    }
+    case 4:
+        if (wait == nullptr || wait->IsOutEnd()) {
+            if (Timer().IsTimeUp()) {
+                Decide();
+                m_Endid = kEndTimeUp;
+                SetStep(&MenuLayoutTargetB071a::ModeEnd);
+            } else {
+                SetStep(&MenuLayoutTargetB071a::ModeGhostList);
+            }
+        }
+        break;
+    case 5:
+        if (wait == nullptr || wait->IsOutEnd()) {
+            if (message != nullptr) {
+                message->In();
+                message->SetDrawEnable(true);
+            }
+            m_niCounter = kMessageFrames;
+            m_niSubState = 6;
+        }
+        break;
+    case 6:
+        if (message == nullptr || message->IsInEnd()) {
+            m_niCounter = std::max(m_niCounter - 1, -1);
+            if (m_niCounter == -1 || IsDecide()) {
+                if (message != nullptr) {
+                    message->Out();
+                }
+                m_niSubState = 7;
+            }
+        }
+        break;
+    default:
+        if (message == nullptr || message->IsOutEnd()) {
+            if (message != nullptr) {
+                message->SetDrawEnable(false);
+            }
+            SetStep(&MenuLayoutTargetB071a::ModeEnd);
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071a::FillGhostList() {
+    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+    const TargetGhostSummary* list = accessor != nullptr ? accessor->GetGhostSummary() : nullptr;
+    if (list == nullptr) {
+        return;
+    }
+    const int count = std::min(list->GetEntryCount(), kGhostListLength);
+    for (int n = 0; n < count; ++n) {
+        const TargetGhost_Car_data* entry = list->GetItem(n);
+        Sys::Printf(Sys::kLogInfo, "***** GHOST:%d, LEVEL:%d, DEFAULT:%d *********\n", n, entry->ghostLevel,
+                    entry->nonhuman ? 1 : 0);
+    }
+    menu::SetInt(m_ghost, "items_max", count);
+    m_ghost.CleanFontCache();
+    const int course =
+        kCourses[static_cast<size_t>(std::clamp(m_niBlock, 0, 9))][static_cast<size_t>(std::clamp(m_niMap, 0, 7))];
+    FillChallengeListWindow(m_ghost, *list, course, kGhostListLength);
+    FillLogoWindow(m_ghost, *list);
+    m_pictures.Show(m_ghost, count);
+    m_pictures.UpdateWorks();
+}
+
+void MenuLayoutTargetB071a::ModeGhostList() {
+    Timer().Update();
+    MenuLayoutCover* cover = Cover();
+    const int block = std::clamp(m_niBlock, 0, kBlockCount - 1);
+    const int course = kCourses[static_cast<size_t>(block)][static_cast<size_t>(std::clamp(m_niMap, 0, 7))];
+    switch (m_niSubState) {
+    case 0: {
+        m_ghost.CleanFontCache();
+        const TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+        m_niOwnLevel = accessor != nullptr ? accessor->GetUserGhostLevel() : 1;
+        m_niGhost = m_niOwnLevel;
+        menu::SetInt(m_ghost, "map_select00", course);
+        menu::SetInt(m_ghost, "default_cur_pos", m_niGhost);
+        menu::SetInt(m_ghost, "get_cur_pos", m_niGhost);
+        menu::SetInt(m_ghost, "sel_select00_next", 0);
+        menu::SetInt(m_ghost, "yl_select00", m_niOwnLevel);
+        AddMenuLayoutText("title_txt00", TargetMenuTexts::MakeChallengeTitleText(m_text, block, course));
+        FillGhostList();
+        m_bDecideNoted = false;
+        m_bBackNoted = false;
+        m_ghost.Update();
+        m_ghost.In();
+        if (cover != nullptr) {
+            cover->SetTitle(kGhostTitle);
+            cover->SetTimeCountdown(Timer().GetCount());
+            cover->In();
+        }
+        m_niSubState = 1;
+        break;
+    }
+    case 1:
+        if (m_ghost.IsInEnd()) {
+            if (Timer().IsPaused()) {
+                Timer().SetPause(false);
+                if (cover != nullptr) {
+                    cover->SetTimeCountdown(Timer().GetCount());
+                }
+            }
+            m_niSubState = 2;
+        }
+        break;
+    case 2: {
+        if (menu::GetInt(m_ghost, "get_scene_scroll") == 0) {
+            if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorLeft)) {
+                menu::SetInt(m_ghost, "sel_select00_next", -1);
+            } else if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorRight)) {
+                menu::SetInt(m_ghost, "sel_select00_next", 1);
+            } else if (IsDecide()) {
+                m_bDecideNoted = true;
+            } else if (IsBack()) {
+                m_bBackNoted = true;
+            }
+        }
+        const int position = menu::GetInt(m_ghost, "get_cur_pos");
+        if (position != m_niGhost) {
+            m_niGhost = position;
+            PlayMove(m_ghost);
+            FillGhostList();
+            m_bDecideNoted = false;
+            m_bBackNoted = false;
+            break;
+        }
+        const bool decide = std::exchange(m_bDecideNoted, false);
+        const bool back = std::exchange(m_bBackNoted, false);
+        if (decide || Timer().IsTimeUp()) {
+            Timer().SetPause(true);
+            LeaveChoice(m_ghost, cover, decide ? Leave::Decide : Leave::TimeUp);
+            m_niSubState = 3;
+        } else if (back) {
+            LeaveChoice(m_ghost, cover, Leave::Back);
+            m_niSubState = 4;
+        }
+        break;
+    }
+    case 3:
+        if (m_ghost.IsOutEnd()) {
+            Decide();
+            SetStep(&MenuLayoutTargetB071a::ModeEnd);
+        }
+        break;
+    default:
+        if (m_ghost.IsOutEnd()) {
+            m_niGhost = -1;
+            SetStep(&MenuLayoutTargetB071a::ModeMapSel);
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071a::ModeEnd() {
+    m_bEnd = true;
+    m_niSubState = 0;
+    m_niBlock = -1;
+    m_niMap = -1;
+    m_niGhost = -1;
+}

@@ -1,0 +1,39 @@
+// What the target screens share beyond the host's protocol: the movies that the sub-mode lends them, leaving a choice,
+// and the cover's calls. Main thread only.
+#pragma once
+
+class MenuLayoutCover;
+class MenuLayoutStartSelFlashBase;
+struct MenuCommonParts;
+
+/// The sub-mode's movies, drawn by the sub-mode; a screen only asks them in and out.
+struct TargetSharedMovies {
+    MenuLayoutStartSelFlashBase* networkWait = nullptr;  ///< "MENU_D/B021/B021_17_CNCTWAIT01"
+    MenuLayoutStartSelFlashBase* message = nullptr;      ///< "COM/CMN_MSG_B021_00"
+    MenuLayoutStartSelFlashBase* placeBackground = nullptr;
+};
+
+namespace target_screen {
+
+/// How a choice is left.
+enum class Leave : int { Decide = 0, Back = 1, TimeUp = 2 };
+
+inline constexpr int kBank = 94;  ///< The target screens' movies.
+inline constexpr int kToneMove = 15;
+inline constexpr int kToneRefused = 21;
+inline constexpr int kToneBack = 7;
+inline constexpr int kToneDecide = 47;
+inline constexpr int kHeaderType = 2;
+inline constexpr int kNetworkWaitFrames = 60;  ///< The network wait shows at least this long.
+inline constexpr int kMessageFrames = 1800;    ///< A failure's message closes by itself after these.
+
+/// The movie and the cover go out, and the movie hears which way.
+void LeaveChoice(MenuLayoutStartSelFlashBase& movie, MenuLayoutCover* cover, Leave kind);
+/// Header type 2 unless a menu script holds the header.
+void ChooseHeader(MenuLayoutCover* cover);
+/// The tone of a moved cursor and the wheel's click.
+void PlayMove(MenuLayoutStartSelFlashBase& movie);
+/// Names the movie and its bank, starts its load, and sets its update and draw flags.
+void CreateMovie(MenuLayoutStartSelFlashBase& movie, const char* name, bool draw = true);
+
+}  // namespace target_screen
