@@ -27,6 +27,9 @@ constexpr float kNoDistance = 1e9f;
 using Episode = Mode::StoryEpisodeEntry;
 using Events = Game::RaceEventLink;
 
+constexpr int kFirstKeptGameVolume = 2;
+int g_niKeptGameVolume = kFirstKeptGameVolume;  ///< Process-wide: it outlives the race's console.
+
 template <class Element>
 void CreateAndStep(Element& element) {
     element.Create();
@@ -107,7 +110,12 @@ void StoryConsole::SaveVolumes() {
     if (SoundManager* sound = SoundManager::GetInstance()) {
         const Volumes& volumes = sound->GetVolumes();
         m_savedVolume = {volumes.mode, volumes.attract, volumes.game, volumes.userBGM, volumes.userSE};
+        g_niKeptGameVolume = volumes.game;
     }
+}
+
+int StoryConsole::GetKeptGameVolume() {
+    return g_niKeptGameVolume;
 }
 
 void StoryConsole::RestoreVolumes() {

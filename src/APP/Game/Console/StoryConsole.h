@@ -66,6 +66,10 @@ public:
     int GetCondition() const { return m_niCondition; }
     int GetModeFinishEvent() const { return m_niModeFinishEvent; }
 
+    /// The game volume (0 to 15) that the last story race found when it began, 2 until one has begun. The menu after
+    /// the race gives it back, since an event of the race may have silenced the game.
+    static int GetKeptGameVolume();
+
 private:
     void InitRace();
     void TermRace();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "APP/Game/Console/StoryConsole.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/Links/MenuScreenInstall.h"
 #include "APP/Layout/Menu/MenuResidentParts.h"
@@ -8,6 +9,7 @@
 #include "APP/Layout/Menu/MenuStoryModeStart.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "tests/APP/Layout/Menu/MenuFixture.h"
+#include "tests/APP/Sound/Manager/RunningSound.h"
 
 namespace test {
 namespace {
@@ -402,6 +404,18 @@ TEST_F(StoryEnd, TheLastEpisodeCommitsOnlyAfterTheEnding) {
     EXPECT_EQ(game.GetUserData().story.ownedBgm, 1u);
     EXPECT_EQ(game.GetUserData().story.ownedMeters, 2u);
     EXPECT_EQ(game.GetUserData().story.ClearDivCount, 3u) << "on to the next round";
+}
+
+TEST_F(StoryEnd, TheGameVolumeThatTheRaceKeptComesBackAfterAnEventSilencedIt) {
+    RunningSound sound;
+    ASSERT_TRUE(sound->SetVolumeGame(0)) << "as an event of the race leaves it";
+    Win(5, 16, 16, true);
+    Mode::UserData user = game.GetUserData();
+    user.story.StoryWins = false;
+    game.SetUserData(user);
+    RunSubMode();
+    EXPECT_EQ(sound->GetVolumes().game, StoryConsole::GetKeptGameVolume());
+    EXPECT_EQ(sound->GetVolumes().game, 2) << "no race has kept one in this process";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "APP/Game/Console/StoryConsole.h"
 #include "APP/Game/Exchange/MenuNetUtil.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Menu/MenuLayoutContinue.h"
@@ -151,6 +152,12 @@ void InstallStory() {
         }
     };
     links.releaseSubModeBank = [] { Sys::Util::SysTextureReleaseBank(menu::kBankSelect); };
+    links.getSavedGameVolume = [] { return StoryConsole::GetKeptGameVolume(); };
+    links.restoreGameVolume = [](int volume) {
+        if (SoundManager* sound = SoundManager::GetInstance()) {
+            sound->SetVolumeGame(volume);
+        }
+    };
     MenuScreenLinks::Get().getFinalClearAward = [] { return MenuStoryInfo::GetFinalClearAward(); };
 }
 
