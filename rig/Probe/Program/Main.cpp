@@ -168,8 +168,10 @@ private:
         if (dynamic_cast<const Mode::MenuDTimeAttack*>(subMenu) != nullptr) {
             return "MenuTimeAttack";
         }
-        if (dynamic_cast<const Mode::MenuDGetTitle*>(subMenu) != nullptr) {
-            return "MenuGetTitle";
+        // With nothing to award, the titles show no screen.
+        if (const auto* titles = dynamic_cast<const Mode::MenuDGetTitle*>(subMenu)) {
+            return std::ranges::any_of(titles->GetEntries(), [](int entry) { return entry > 0; }) ? "MenuGetTitle"
+                                                                                                  : nullptr;
         }
         if (dynamic_cast<const Mode::MenuDContinue*>(subMenu) != nullptr) {
             return "MenuContinue";

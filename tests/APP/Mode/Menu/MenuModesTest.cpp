@@ -179,6 +179,19 @@ TEST_F(MenuModeTest, LoadingAMenuScriptEndsFourCallsAfterTheScript) {
     EXPECT_GE(ended, 1 + ScriptLoadStep::kFramesAfter);
 }
 
+TEST_F(MenuModeTest, TheRaceSettingBeforeATimeAttackNamesItsCourseAndStart) {
+    WriteScript("game_flow", "init,menu\nstGameInfo,GAMEMODE,3\nldScript,test_setting\nendScript\n");
+    WriteScript("test_setting",
+                "stPreLoad,MENU_D/B021/B021_02_SETTING00,User2\nSyncPreLoad\n"
+                "InitSetting,MENU_D/B021/B021_02_SETTING00\nwait,0\n");
+    const TimeAttackCourseText text = GameInfo::GetTimeAttackCourseText(info.GetCourseID());
+    ASSERT_FALSE(text.courseName.empty());
+    MenuDrive drive;
+    Run(drive);
+    EXPECT_EQ(GetMenuLayoutText("course_name00"), text.courseName);
+    EXPECT_EQ(GetMenuLayoutText("ramp_name00"), text.sectionName);
+}
+
 TEST_F(MenuModeTest, TheCreditLineIsCutAtTwoDigitsAndFreePlayIsPlainText) {
     CreditRecord record = info.GetEventSetting();
     record.coinCredits = 120;

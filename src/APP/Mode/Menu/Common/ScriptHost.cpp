@@ -86,15 +86,19 @@ void InitSetting(LayoutScript& menu, const char* name) {
         SetInt(*movie, "start_tex_visible00", 0);
         SetInt(*movie, "course_select00", info.GetCourseID());
         break;
-    case PlayMode::TimeAttack:
+    case PlayMode::TimeAttack: {
         SetInt(*movie, "mode_select00", 2);
         SetInt(*movie, "course_select00", info.GetCourseID());
+        const TimeAttackCourseText text = GameInfo::GetTimeAttackCourseText(info.GetCourseID());
+        AddMenuLayoutText("course_name00", text.courseName);
+        AddMenuLayoutText("ramp_name00", text.sectionName);
         for (const int course : kAllAreaCourses) {
             if (info.GetCourseID() == course) {
                 SetInt(*movie, "start_tex_visible00", 1);
             }
         }
         break;
+    }
     case PlayMode::Versus:
         SetInt(*movie, "mode_select00", 3);
         SetInt(*movie, "course_select00", info.GetCourseID());
