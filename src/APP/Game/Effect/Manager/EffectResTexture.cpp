@@ -22,6 +22,11 @@ constexpr TextureFile kFiles[EffectResTexture::kFileCount] = {
 
 constexpr std::uint32_t kNumberFromFirst = 0x01;
 
+// Why a pass stopped.
+constexpr const char* kUnread = "cannot be read";
+constexpr const char* kEmpty = "holds no texture";
+constexpr const char* kWrongCount = "holds a wrong number of textures";
+
 }  // namespace
 
 EffectResTexture::EffectResTexture() {
@@ -33,7 +38,7 @@ void EffectResTexture::Init() {
     m_globalIndex.fill(-1);
     m_niTextureCount = 0;
     m_bPending = true;
-    m_niLastFailure = -1;
+    m_lastFailure = {};
 }
 
 bool EffectResTexture::Load() {
@@ -49,28 +54,31 @@ bool EffectResTexture::Load() {
         Sys::File::InitHandle(file);
         Sys::File::LoadSync(path, file);
         const auto fail = [&](const char* why) {
-            if (m_niLastFailure != order) {
+            if (m_lastFailure.order != order || m_lastFailure.why != why) {
                 Sys::Printf(Sys::kLogError, "EffectResTexture::Load() : %s %s\n", path.c_str(), why);
-                m_niLastFailure = order;
+                m_lastFailure = {order, why};
             }
             Sys::File::FreeData(file);
             return true;
         };
         if (file.result != Sys::File::Handle::kSucceeded || file.data == nullptr) {
-            return fail("cannot be read");
+            return fail(kUnread);
         }
         const std::uint32_t first = kFirstIndex + static_cast<std::uint32_t>(m_niTextureCount);
         const int count = Sys::Util::SysTextureLoadBank(file.GetBytes(), first, kNumberFromFirst, kBank);
         if (count <= 0) {
-            return fail("holds no texture");
+            return fail(kEmpty);
         }
-        if (!CheckTexNum(order, count, kBank)) {
-            return fail("holds a wrong number of textures");
+        // A count that was wrong in the last pass already has its line.
+        const bool knownWrong =
+            m_lastFailure.order == order && m_lastFailure.why == kWrongCount && count != kFiles[order].count;
+        if (knownWrong || !CheckTexNum(order, count, kBank)) {
+            return fail(kWrongCount);
         }
         Sys::File::FreeData(file);
     }
     m_bPending = false;
-    m_niLastFailure = -1;
+    m_lastFailure = {};
     return false;
 }
 

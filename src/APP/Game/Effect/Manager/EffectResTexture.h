@@ -30,5 +30,10 @@ private:
     std::array<std::int32_t, kSlotCount> m_globalIndex{};
     int m_niTextureCount = 0;  ///< Registered in the bank so far.
     bool m_bPending = true;
-    int m_niLastFailure = -1;  ///< The file that failed last, so that a retry every frame is logged once.
+    /// The file that stopped the last pass, and why, so that a retry every frame is logged once.
+    struct Failure {
+        int order = -1;
+        const char* why = nullptr;
+    };
+    Failure m_lastFailure;
 };

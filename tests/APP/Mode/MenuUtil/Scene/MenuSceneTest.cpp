@@ -482,6 +482,17 @@ TEST_F(MenuSceneTest, EffectTexturesFillTheirSlotsInLoadOrder) {
     const std::string named = "sim:data/Effect/tex/CarSpark.qot";
     ASSERT_NE(log.find(named), std::string::npos) << log;
     EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos) << "named once, not every frame: " << log;
+    std::filesystem::create_symlink(test::BuildPath("tree/data/Effect/tex/RaceEffect.qot"),
+                                    "data/Effect/tex/CarSpark.qot");
+    const std::string counted = test::CaptureLog([&] {
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_TRUE(again.Load()) << "four textures where six belong";
+        }
+    });
+    const std::string wrong = "qotTexNum[ 4 ] or listTexNum[ 6 ]";
+    ASSERT_NE(counted.find(wrong), std::string::npos) << counted;
+    EXPECT_EQ(counted.find(wrong, counted.find(wrong) + 1), std::string::npos) << counted;
+    std::filesystem::remove("data/Effect/tex/CarSpark.qot");
     std::filesystem::create_symlink(test::BuildPath("tree/data/Effect/tex/CarSpark.qot"),
                                     "data/Effect/tex/CarSpark.qot");
     EXPECT_FALSE(again.Load());
