@@ -28,7 +28,7 @@ int CurrentEpisode() {
 }
 
 bool HasMusic() {
-    return (Info::GetEpisodeFinishFlags(CurrentEpisode()) & MenuStoryModeEnd::kFinishHasMusic) != 0;
+    return (Info::GetEpisodeFinishFlags(CurrentEpisode()) & Mode::StoryEpisodeEntry::kFinishHasMusic) != 0;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ MenuStoryModeEnd::~MenuStoryModeEnd() {
 
 std::string MenuStoryModeEnd::FinishScriptName(int episode) {
     char name[32];
-    std::snprintf(name, sizeof name, "STORY/event/finish%03d", episode);
+    std::snprintf(name, sizeof name, MenuStoryModeEnd::kFinishScript, episode);
     return name;
 }
 

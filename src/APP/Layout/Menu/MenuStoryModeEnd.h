@@ -26,7 +26,6 @@ public:
     static constexpr int kHelpMessage = 16001;
     static constexpr int kEventVolumeMode = 2;
     static constexpr int kMenuBgm = 5;
-    static constexpr unsigned kFinishHasMusic = 4;
     static constexpr const char* kFinishScript = "STORY/event/finish%03d";
 
     MenuStoryModeEnd();
