@@ -92,10 +92,17 @@ TEST(BillboardTest, ADrawWithATextureThatNoParticleCarriesWritesNothing) {
     EXPECT_EQ(all.GetQuadCount(), 6);
 }
 
-TEST(BillboardTest, ASinkStopsAtTheEndOfItsArray) {
+TEST(BillboardTest, ASinkHandsOutZeroedQuadsAndStopsAtTheEndOfItsArray) {
     std::array<EffectVertex, 10> vertices{};
+    for (EffectVertex& vertex : vertices) {
+        vertex.unused0 = 7.0f;
+        vertex.unused2 = 7.0f;
+    }
     QuadSink sink(vertices);
-    EXPECT_EQ(sink.Next().size(), 4u);
+    for (const EffectVertex& vertex : sink.Next()) {
+        EXPECT_EQ(vertex.unused0, 0.0f) << "the words that no effect writes reach the renderer as zeros";
+        EXPECT_EQ(vertex.unused2, 0.0f);
+    }
     EXPECT_EQ(sink.Next().size(), 4u);
     EXPECT_TRUE(sink.Next().empty());
     EXPECT_EQ(sink.GetVertexCount(), 8);
