@@ -1,0 +1,982 @@
+#include "APP/Layout/DressUp/MenuLayoutTargetDressUp.h"
+
+#include <algorithm>
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Device/Lamp/LedManager.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Menu/MenuManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Game/Scene/Texture/TextureRender.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/DressUp/DressUpRules.h"
+#include "APP/Layout/Hud/Screens/Records/TargetRecordRules.h"
+#include "APP/Layout/Menu/MenuLayoutCover.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "APP/System/Protobuf/k529.pb.h"
+#include "common/Text.h"
+
+using namespace dressup;
+
+namespace {
+
+constexpr const char* kMovieNames[MenuLayoutTargetDressUp::kMovieCount] = {
+    "MENU_D/B073/B073_WHITEOUT00",
+    "MENU_D/B073/B073_02_01_DRESSUP_TITLE00",
+    "MENU_D/B073/B073_01_01_GETPARTS00",
+    "MENU_D/B073/B073_03_01_SETPARTS00",
+    "MENU_D/B073/B073_DRESSUP_CAR00",
+    "MENU_D/B073/B073_DRESSUP_CAR01",
+    "COM/CMN_HEADER06",
+};
+
+/// Lists 9 and 10 have no movie.
+constexpr const char* kListNames[MenuLayoutTargetDressUp::kListSlots] = {
+    "MENU_D/B073/B073_02_01_DRESSUP_SEL00",
+    "MENU_D/B073/B073_02_02_DRESSUP_SEL00",
+    "MENU_D/B073/B073_02_03_DRESSUP_SEL00",
+    "MENU_D/B073/B073_02_04_DRESSUP_SEL00",
+    "MENU_D/B073/B073_02_05_DRESSUP_SEL00",
+    "MENU_D/B073/B073_02_06_DRESSUP_SEL00",
+    "MENU_D/B073/B073_02_07_01_DRESSUP_SEL00",
+    "MENU_D/B073/B073_02_07_02_DRESSUP_SEL00",
+    "MENU_D/B073/B073_02_08_DRESSUP_SEL00",
+    nullptr,
+    nullptr,
+};
+constexpr int kAeroList = 1;     ///< Always created: it shows the six aero previews.
+constexpr int kStickerList = 5;  ///< Also takes the works variables.
+
+// Tones, played on the title movie.
+constexpr int kToneGetParts = 17;
+constexpr int kToneMove = 15;
+constexpr int kToneComplete = 35;
+constexpr int kToneFlash = 36;
+constexpr int kToneDecide = 47;
+
+// Messages.
+constexpr int kMsgChoose = 29000;
+constexpr int kMsgDressed = 29016;
+constexpr int kMsgNone = 29049;
+constexpr int kMsgStickerFormat = 80661;
+
+// Cover.
+constexpr int kHeaderOnlyFourth = 3;
+constexpr int kGetPartsTitle = 41;
+constexpr int kHeaderTitle = 44;
+
+constexpr int kAnnounceFrames = 300;
+constexpr int kAnnounceToneAt = 260;
+constexpr int kAnnounceWaitFrames = 600;
+constexpr int kAnnounceIgnoreAbove = 480;
+constexpr int kCompleteToneAt = 400;
+constexpr int kFittingFrames = 540;
+constexpr int kResultDecideFrom = 200;
+constexpr int kNextPartTimer = 10;
+constexpr int kEndViewFrame = 20;
+constexpr float kAeroRenderWidth = 768.0f;
+constexpr float kAeroRenderHeight = 432.0f;
+constexpr int kAeroFrame = 35;
+constexpr int kCodeSticker = 9;
+
+constexpr std::uint32_t kKeyLeft = Sys::Device::GameInput::kCursorLeft;
+constexpr std::uint32_t kKeyRight = Sys::Device::GameInput::kCursorRight;
+constexpr std::uint32_t kKeyDecide = Sys::Device::GameInput::kCursorAccel;
+constexpr std::uint32_t kKeyView = Sys::Device::GameInput::kCursorView;
+
+/// The list movie of each kind group that the screen needs: kind 0; 1 to 4; 5; 6; 7; 8; 9 to 12; 14 and 15.
+int ListOfKind(int kind) {
+    return GetKindInfo(kind).listSlot;
+}
+
+const char* Message(int id) {
+    const char* text = Sys::MessageDBManager::GetInstance().GetMessageText(id);
+    return text != nullptr ? text : "";
+}
+
+std::string StickerText(const char* name) {
+    return common::FormatMessageText(Message(kMsgStickerFormat), {name != nullptr ? name : ""});
+}
+
+const char* NameOrEmpty(const char* name) {
+    return name != nullptr ? name : "";
+}
+
+}  // namespace
+
+MenuLayoutTargetDressUp::MenuLayoutTargetDressUp() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+    for (int movie = 0; movie < kMovieCount; ++movie) {
+        m_movies[movie].SetNames(kMovieNames[movie]);
+    }
+    for (int slot = 0; slot < kListSlots; ++slot) {
+        if (kListNames[slot] != nullptr) {
+            m_lists[slot].SetNames(kListNames[slot]);
+        }
+    }
+    for (auto& work : m_aeroWorks) {
+        work = std::make_unique<Mode::MenuCarUtilEx>();
+    }
+    m_DressCur.init();
+}
+
+MenuLayoutTargetDressUp::~MenuLayoutTargetDressUp() {
+    Remove();
+    for (auto& movie : m_movies) {
+        movie.Update();
+    }
+    for (auto& list : m_lists) {
+        list.Update();
+    }
+    m_camera.Release();
+    LedManager::SetViewLampBlink(false);
+    for (auto& work : m_aeroWorks) {
+        work->RemoveCars();
+    }
+}
+
+MenuLayoutCover* MenuLayoutTargetDressUp::Cover() const {
+    return m_pParts != nullptr ? m_pParts->cover : nullptr;
+}
+
+void MenuLayoutTargetDressUp::SetInt(FlashCommonInOut* movie, const char* name, int value) {
+    if (movie != nullptr && movie->IsCreated()) {
+        movie->SetVariable(name, ostrel::Value(value));
+    }
+}
+
+int MenuLayoutTargetDressUp::GetInt(const FlashCommonInOut* movie, const char* name) const {
+    return movie != nullptr && movie->IsCreated() ? movie->GetInt(name) : 0;
+}
+
+int MenuLayoutTargetDressUp::GetVisualModel() const {
+    return static_cast<int>(Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car.visual_model());
+}
+
+int MenuLayoutTargetDressUp::GetRender() const {
+    const int render = m_pCarUtil != nullptr ? m_pCarUtil->GetTextureRenderID() : -1;
+    return std::max(render, 0);
+}
+
+DressUpPartsInfo MenuLayoutTargetDressUp::CurrentPart() const {
+    return GetRow(m_niLastRow + 1);
+}
+
+void MenuLayoutTargetDressUp::ChangeStep(Step step, int subState) {
+    m_pStep = step;
+    m_niSubState = subState;
+}
+
+void MenuLayoutTargetDressUp::Create(const MenuCommonParts* parts) {
+    m_pParts = parts;
+    m_bEnd = false;
+    m_niSubState = 0;
+    m_bCreated = true;
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->Reset();
+    }
+
+    // A battle gives rows of the tuning table only; whatever lies outside it is not shown.
+    const Mode::TargetRecord& record = Mode::GameInfo::GetInstance().GetUserData().target;
+    const int first = std::max<int>(record.mOwnedDressupParts - record.mAddDressupParts + 1, kFirstRow);
+    const int last = std::min(record.mOwnedDressupParts, kLastRow);
+    m_niLastRow = first - 1;
+    m_niRemaining = std::max(last - first + 1, 0);
+    Sys::Printf(Sys::kLogInfoT, "===================================== \n");
+    Sys::Printf(Sys::kLogInfoT, "MenuLayoutTargetDressUp:: DressUpLV      [%d] \n",
+                Mode::GameInfo::GetInstance().GetUserData().DressUpLv);
+    Sys::Printf(Sys::kLogInfoT, "MenuLayoutTargetDressUp:: DressUpLV_ADD  [%d] \n", record.mAddDressupParts);
+    Sys::Printf(Sys::kLogInfoT, "===================================== \n");
+
+    // The movies' text fields find their texts by these names when they are made.
+    for (const char* name : {"parts_name00", "sticker_name00", "sub_txt00"}) {
+        AddMenuLayoutText(name, "");
+    }
+    m_listCreated = {};
+    m_listCreated[kAeroList] = true;
+    for (int row = first; row <= last; ++row) {
+        const int slot = ListOfKind(GetRow(row).type);
+        if (slot < kListSlots && kListNames[slot] != nullptr) {
+            m_listCreated[slot] = true;
+        }
+        if (IsNeonKind(GetRow(row).type)) {
+            m_listCreated[ListOfKind(kDressUpNeon1)] = true;
+            m_listCreated[ListOfKind(kDressUpNeon2)] = true;
+        }
+    }
+    for (auto& movie : m_movies) {
+        movie.Create();
+        movie.SetUpdateEnable(true);
+        movie.SetDrawEnable(false);
+    }
+    for (int slot = 0; slot < kListSlots; ++slot) {
+        if (m_listCreated[slot]) {
+            m_lists[slot].Create();
+            m_lists[slot].SetUpdateEnable(true);
+            m_lists[slot].SetDrawEnable(false);
+        }
+    }
+
+    const k529::protobuf::Car car = Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car;
+    m_DressCur.setFromCar(&car);
+    m_DressPreview = m_DressCur;
+    m_DressChosen = m_DressCur;
+
+    Sys::Printf(Sys::kLogInfoT, "======visual_model %d============ \n", GetVisualModel());
+    m_camera.Load(GetDressUpCameraFiles(GetVisualModel()));
+}
+
+bool MenuLayoutTargetDressUp::IsLoading() {
+    if (!m_bCreated) {
+        return false;
+    }
+    bool loading = false;
+    for (auto& movie : m_movies) {
+        loading = !movie.IsCreated() || loading;
+    }
+    for (int slot = 0; slot < kListSlots; ++slot) {
+        loading = (m_listCreated[slot] && !m_lists[slot].IsCreated()) || loading;
+    }
+    // The flights are parsed in the first call that finds them all read.
+    return m_camera.IsLoading() || loading;
+}
+
+void MenuLayoutTargetDressUp::Update() {
+    for (auto& movie : m_movies) {
+        movie.Update();
+    }
+    for (auto& list : m_lists) {
+        list.Update();
+    }
+    m_timer.Update();
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->SetTimeCountdown(m_timer.GetCount());
+    }
+    (this->*m_pStep)();
+}
+
+void MenuLayoutTargetDressUp::Draw() {
+    m_movies[kCar0].Draw();
+    m_movies[kCar1].Draw();
+    m_movies[kTitle].Draw();
+    m_movies[kWhiteOut].Draw();
+    m_movies[kGetParts].Draw();
+    if (m_pList != nullptr && IsSelecting()) {
+        m_pList->Draw();
+    }
+    m_movies[kSetParts].Draw();
+    m_movies[kHeader].Draw();
+}
+
+void MenuLayoutTargetDressUp::DrawUpdateText() {
+    for (auto& movie : m_movies) {
+        movie.DrawUpdateText();
+    }
+    for (auto& list : m_lists) {
+        list.DrawUpdateText();
+    }
+}
+
+void MenuLayoutTargetDressUp::Remove() {
+    for (auto& movie : m_movies) {
+        movie.Remove();
+    }
+    for (auto& list : m_lists) {
+        list.Remove();
+    }
+    m_bCreated = false;
+}
+
+// ---- The rules of the current kind -----------------------------------------------------------------------------
+
+void MenuLayoutTargetDressUp::SetItemsMax() {
+    m_niItemsMax = GetKindInfo(CurrentKind()).itemsMax;
+}
+
+void MenuLayoutTargetDressUp::SetPartsIcon() {
+    m_niIconCode = GetKindInfo(CurrentKind()).iconCode;
+}
+
+void MenuLayoutTargetDressUp::SetGetPartsVariables() {
+    const DressUpPartsInfo part = CurrentPart();
+    m_niPartNum = GetListNumber(part.type, part.item);
+    const bool laterSticker = part.type >= kDressUpSticker2 && part.type <= kDressUpSticker4;
+    SetInt(&m_movies[kGetParts], "parts_select00", laterSticker ? kCodeSticker : m_niIconCode);
+    SetInt(&m_movies[kGetParts], "parts_select01", m_niPartNum - 1);
+}
+
+void MenuLayoutTargetDressUp::SetCover(int headerType, int subInfo, int footerKeys, int title) {
+    MenuLayoutCover* cover = Cover();
+    if (cover == nullptr) {
+        return;
+    }
+    if (!cover->IsHeaderLock()) {
+        cover->SetHeaderType(headerType);
+    }
+    cover->SetSubInfo(subInfo, subInfo);
+    cover->SetFooterKey(footerKeys, 0);
+    cover->SetTitle(title);
+}
+
+void MenuLayoutTargetDressUp::SetupSelect() {
+    const KindInfo& kind = GetKindInfo(CurrentKind());
+    m_pList = kind.listSlot < kListSlots ? &m_lists[kind.listSlot] : nullptr;
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->SetHeaderLock(false);
+    }
+    SetCover(kind.headerType, kind.subInfo, kind.footerKeys, kind.title);
+    SetInt(m_pList, "init_flag", 0);
+    SetInt(m_pList, "chip_select00", 0);
+    SetInt(m_pList, "get_cur_pos", m_niPartNum);
+    m_niSelPos = m_niPartNum;
+    m_niSelection = m_niPartNum;
+    SetListColors();
+    m_niCounter = kAnnounceFrames;
+}
+
+void MenuLayoutTargetDressUp::SetListColors() {
+    const DressUpPartsInfo part = CurrentPart();
+    SetInt(m_pList, "color_select00", 0);
+    SetInt(m_pList, "current_parts_num", part.item);
+    SetInt(m_pList, "items_max", m_niItemsMax);
+    m_niColorNum = dressup::GetColorCount(part.type, m_niSelection);
+    if (IsWheelKind(part.type)) {
+        constexpr int kWheelMakers[] = {1, 3, 2, 0};
+        SetInt(m_pList, "color_select00", m_niColorNum);
+        SetInt(m_pList, "maker_select00", kWheelMakers[part.type - kDressUpWheel1]);
+    } else if (IsStickerKind(part.type)) {
+        SetInt(m_pList, "color_select00", m_niColorNum);
+        SetInt(m_pList, "current_parts_num", GetListNumber(part.type, part.item));
+        SetInt(m_pList, "items_max", kStickerListLength);
+    }
+}
+
+void MenuLayoutTargetDressUp::CursorToSelection() {
+    m_niSelection = dressup::CursorToSelection(m_niSelPos, m_niListOffset);
+}
+
+void MenuLayoutTargetDressUp::CheckWingStatus() {
+    if (m_pList != &m_lists[ListOfKind(kDressUpWing)]) {
+        return;
+    }
+    const Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    const k529::protobuf::Car car = game.GetRaceCarInfo(0).car;
+    SetInt(m_pList, "wing_status_select00", 0);
+    if (CanRemoveWing(static_cast<int>(car.visual_model()), static_cast<int>(car.aero()))) {
+        SetInt(m_pList, "wing_status_select00", 1);
+    }
+    m_niListOffset = GetInt(m_pList, "wing_status_select00") != 0 ? kWingListOffset : kListOffset;
+}
+
+void MenuLayoutTargetDressUp::UpdatePreview() {
+    const int kind = CurrentKind();
+    const int selection = m_niSelection;
+    const bool keep = selection == kChoiceKeep;
+    FlashCommonInOut* title = &m_movies[kTitle];
+    SetInt(title, "maker_select00", 0);
+    m_pList = GetKindInfo(kind).listSlot < kListSlots ? &m_lists[GetKindInfo(kind).listSlot] : nullptr;
+    m_niListOffset = kListOffset;
+
+    CarDispManager* display = CarDispManager::GetInstance();
+    DressUpRecord car = m_DressCur;
+    if (display != nullptr) {
+        display->GetMenuCarDressUp(kDressedMenuCar, car);
+    }
+    const int chip = std::max(GetInt(m_pList, "chip_select00"), 0);
+    std::string name;
+    const int carId = GetVisualModel();
+
+    if (kind == kDressUpWing) {
+        CheckWingStatus();
+        const int value = keep ? m_DressCur.wing : selection;
+        if (selection == kChoiceNoWing) {
+            name = Message(kMsgNone);
+        } else if (!CanRemoveWing(carId,
+                                  static_cast<int>(Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car.aero()))) {
+            Sys::Printf(Sys::kLogInfoT, "NoWing\n");
+            name = value <= 0 ? Message(kMsgNone) : NameOrEmpty(getDressUpItemName(kDressUpWing, value));
+        } else if (value == -1 || value == kWingRemoved) {
+            name = Message(kMsgNone);
+        } else {
+            name = NameOrEmpty(getDressUpItemName(kDressUpWing, value));
+        }
+    } else if (IsWheelKind(kind)) {
+        constexpr int kWheelMakers[] = {2, 4, 3, 1};
+        const int group = keep ? m_DressCur.wheelGroup : kind;
+        const int number = keep ? m_DressCur.wheelItem : selection;
+        const DressUpWheelInfo* wheel = getDressUpWheelInfo(group, number);
+        SetInt(title, "maker_select00", IsWheelKind(group) ? kWheelMakers[group - kDressUpWheel1] : 0);
+        SetInt(title, "logo_select00", number);
+        if (wheel == nullptr || wheel->wheel == 0) {
+            SetInt(title, "maker_select00", 0);
+            name = NameOrEmpty(getDressUpWheelTypeName(kDressUpWheel1, 0));
+        } else {
+            name = NameOrEmpty(getDressUpWheelTypeName(group, number));
+            if (name.empty()) {
+                name = NameOrEmpty(getDressUpItemName(group, number));
+            }
+        }
+    } else if (IsStickerKind(kind)) {
+        const Sticker sticker =
+            keep ? Sticker{m_DressCur.stickerGroup, m_DressCur.stickerItem} : SplitStickerNumber(selection);
+        name = sticker.group == kDressUpSpecialSticker
+                   ? NameOrEmpty(getDressUpMessage(sticker.number))
+                   : NameOrEmpty(getDressUpItemName(sticker.group, sticker.number, carId));
+    } else if (IsNeonKind(kind)) {
+        const int group = keep ? m_DressCur.neonGroup : kind;
+        name = NameOrEmpty(getDressUpItemName(group, keep ? m_DressCur.neonItem : selection));
+    } else if (!IsPlateKind(kind)) {
+        // Aero, bonnet, mirror and trunk: a part of number 0 is named as the stock one.
+        int value = selection;
+        if (keep) {
+            value = kind == kDressUpAero     ? m_DressCur.aero
+                    : kind == kDressUpBonnet ? m_DressCur.bonnet
+                    : kind == kDressUpMirror ? m_DressCur.mirror
+                                             : m_DressCur.trunk;
+        }
+        name = NameOrEmpty(getDressUpItemName(kind, value));
+    }
+    if (!IsPlateKind(kind)) {
+        AddMenuLayoutText("parts_name00", name);
+        ApplyPreview(car, m_DressCur, kind, selection, chip);
+        if (display != nullptr) {
+            display->SetMenuCarDressUp(kDressedMenuCar, &car);
+        }
+    }
+}
+
+void MenuLayoutTargetDressUp::SetSetPartsWindow() {
+    const int kind = CurrentKind();
+    DressUpRecord car = m_DressCur;
+    if (CarDispManager* display = CarDispManager::GetInstance()) {
+        display->GetMenuCarDressUp(kDressedMenuCar, car);
+    }
+    const ResultWindow window = GetResultWindow(kind, m_niSelection, m_niListOffset, m_DressCur, car, m_niPartNum);
+    m_bChanged = window.changed;
+    FlashCommonInOut* movie = &m_movies[kSetParts];
+    if (!movie->IsCreated()) {
+        return;
+    }
+    int code = m_niIconCode;
+    int shown = std::max(window.shown, 0);
+    const int carId = GetVisualModel();
+    const auto currentSticker = [&] {
+        return StickerText(getDressUpItemName(m_DressCur.stickerGroup, m_DressCur.stickerItem, carId, true));
+    };
+    const bool isStickerCode = code >= kDressUpSticker1 && code <= kDressUpSticker4;
+    if (!IsGettingParts()) {
+        if (window.text != 2) {
+            int row = 0;
+            if (shown == m_niPartNum && isStickerCode) {
+                const Sticker sticker = SplitStickerNumber(shown);
+                row = getDressUpTuning(sticker.group, sticker.number);
+                code = kCodeSticker;
+            } else if (shown != m_niPartNum && isStickerCode) {
+                row = getDressUpTuning(car.stickerGroup, shown + 1);
+                code = kCodeSticker;
+            }
+            const DressUpPartsInfo info = GetRow(row);
+            Sys::Printf(Sys::kLogError, "=============eqPart %d id   %d \n", shown, row);
+            const char* name = info.type == kDressUpNone ? "" : getDressUpItemName(info.type, info.item, carId, true);
+            AddMenuLayoutText("sticker_name00", code == kCodeSticker ? StickerText(name) : NameOrEmpty(name));
+            if (window.removal) {
+                AddMenuLayoutText("sticker_name00", currentSticker());
+            }
+        } else {
+            AddMenuLayoutText("sticker_name00", currentSticker());
+            if (isStickerCode) {
+                code = kCodeSticker;
+            }
+        }
+    }
+    if (IsNeonKind(code) && window.text == 2) {
+        code = m_DressCur.neonGroup;
+        shown = m_DressCur.neonItem - 1;
+    }
+    SetInt(movie, "parts_select00", code);
+    SetInt(movie, "parts_select01", window.removal ? kRemovedNumber : shown);
+    SetInt(movie, "window_txt_select00", window.text);
+}
+
+void MenuLayoutTargetDressUp::SetWorksSelect() {
+    const int carId = GetVisualModel();
+    for (FlashCommonInOut* movie : {&m_movies[kGetParts], &m_lists[kStickerList]}) {
+        SetInt(movie, "works_select00", GetWorksCode(carId));
+        SetInt(movie, "ruf_select00", GetRufFlag(carId));
+        SetInt(movie, "stripe_select00", GetStripeKind(carId));
+    }
+}
+
+void MenuLayoutTargetDressUp::RefreshList() {
+    SetListColors();
+    SetGetPartsVariables();
+    UpdatePreview();
+    SetSetPartsWindow();
+}
+
+void MenuLayoutTargetDressUp::SetGetPartsStickerName() {
+    const DressUpPartsInfo part = CurrentPart();
+    if (IsStickerKind(part.type)) {
+        AddMenuLayoutText("sticker_name00",
+                          StickerText(getDressUpItemName(part.type, part.item, GetVisualModel(), true)));
+    } else {
+        AddMenuLayoutText("sticker_name00", "");
+    }
+}
+
+// ---- Cars and cameras ------------------------------------------------------------------------------------------
+
+void MenuLayoutTargetDressUp::SetupAeroWorks() {
+    const k529::protobuf::Car raceCar = Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car;
+    const bool van = GetPoseDrop(GetVisualModel()) >= 5.0f;
+    for (int aero = 1; aero <= kAeroWorks; ++aero) {
+        Mode::MenuCarUtilEx& work = *m_aeroWorks[aero - 1];
+        work.SetHeightCorrection(1);
+        work.SetMotionFrame(kAeroFrame);
+        work.SetMotion(van ? "Flash/MOTION/ca_hiace_aeromirrorneon.MED" : "Flash/MOTION/ca_aeromirrorneon.MED", 0);
+        work.SetRenderSize(kAeroRenderWidth, kAeroRenderHeight);
+        k529::protobuf::Car car = raceCar;
+        car.set_aero(aero);
+        car.set_wing(0);
+        CarDispManager::MenuCarCreateParam param;
+        param.setParamProCarIfAny(&car, false);
+        work.SetCar(0, aero + kDressedMenuCar, &param);
+        work.SetRenderIndex(aero);
+    }
+    m_bAeroWorksSet = true;
+}
+
+void MenuLayoutTargetDressUp::UpdateAeroWorks() {
+    if (!m_bAeroWorksSet) {
+        return;
+    }
+    for (auto& work : m_aeroWorks) {
+        work->Update();
+    }
+}
+
+void MenuLayoutTargetDressUp::SetCarPictures() {
+    const auto texture = [](const Mode::MenuCarUtilEx* work) -> const TextureRender* {
+        const int id = work != nullptr ? work->GetTextureRenderID() : -1;
+        return id != -1 && Game::MenuManager::Exists() ? Game::MenuManager::GetTextureRender(id) : nullptr;
+    };
+    FlashCommonInOut& aeroList = m_lists[kAeroList];
+    for (int index = 0; index < kAeroWorks; ++index) {
+        if (const TextureRender* render = texture(m_aeroWorks[index].get()); render && aeroList.IsCreated()) {
+            aeroList.SetImage("cmn_car_dummy10_0" + std::to_string(index) + ".tga", render->GetTexture());
+        }
+    }
+    const DressUpPartsInfo part = CurrentPart();
+    const int aeroWork = part.type == kDressUpAero && part.item >= 1 && part.item <= kAeroWorks ? part.item - 1 : 0;
+    if (const TextureRender* render = texture(m_aeroWorks[aeroWork].get()); render && m_movies[kGetParts].IsCreated()) {
+        m_movies[kGetParts].SetImage("cmn_car_dummy09.tga", render->GetTexture());
+    }
+    if (const TextureRender* render = texture(m_pCarUtil)) {
+        for (Movie movie : {kCar0, kCar1}) {
+            if (m_movies[movie].IsCreated()) {
+                m_movies[movie].SetImage("cardummy_t00.tga", render->GetTexture());
+            }
+        }
+    }
+}
+
+void MenuLayoutTargetDressUp::SetStartCam() {
+    m_niCamSlot = GetKindInfo(CurrentKind()).startCamera;
+    m_camera.Apply(m_niCamSlot, 0, GetRender(), GetVisualModel());
+}
+
+void MenuLayoutTargetDressUp::MoveCam() {
+    m_fitting.slot = m_bChanged ? GetKindInfo(CurrentKind()).fittingCamera : kUnchangedFittingCamera;
+    m_fitting.Step(m_camera.GetFrameCount(m_fitting.slot));
+    m_camera.Apply(m_fitting.slot, m_fitting.frame, GetRender(), GetVisualModel());
+}
+
+void MenuLayoutTargetDressUp::SetEndCam() {
+    Sys::Printf(Sys::kLogInfoT, "MenuLayoutTargetDressUp::SetEndCam  1  %d \n", std::min(m_niLastRow + 2, kLastRow));
+    m_camera.Apply(kEndViewCamera, kEndViewFrame, GetRender(), GetVisualModel());
+}
+
+void MenuLayoutTargetDressUp::Commit() {
+    // Without its car the display would answer a car of its own making, which must not overwrite the player's.
+    CarDispManager* display = CarDispManager::GetInstance();
+    if (display == nullptr || !display->IsMenuCarReady(kDressedMenuCar)) {
+        return;
+    }
+    Mode::RaceCarInfo info;
+    if (display->GetMenuCarAsCar(info, kDressedMenuCar)) {
+        Mode::GameInfo::GetInstance().SetRaceCarInfo(0, info);
+    }
+    display->GetMenuCarDressUp(kDressedMenuCar, m_DressCur);
+    m_DressPreview = m_DressCur;
+}
+
+// ---- Steps -----------------------------------------------------------------------------------------------------
+
+void MenuLayoutTargetDressUp::EnterGetParts() {
+    SetItemsMax();
+    SetPartsIcon();
+    FlashCommonInOut& getParts = m_movies[kGetParts];
+    getParts.In();
+    getParts.SetDrawEnable(true);
+    SetInt(&getParts, "comp_select00", GetCurrentRow() == GetTargetDressupPartMax() ? 1 : 0);
+    m_niCounter = kAnnounceFrames;
+    m_movies[kCar0].In();
+    m_movies[kCar0].SetDrawEnable(true);
+    m_movies[kCar1].SetDrawEnable(false);
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->Reset();
+        cover->SetTimeCountdown(m_timer.GetCount());
+        cover->SetSubInfo(0, 0);
+        if (!cover->IsHeaderLock()) {
+            cover->SetHeaderType(kHeaderOnlyFourth);
+        }
+        cover->SetFooterKey(0, 0);
+        cover->SetTitle(kGetPartsTitle);
+        cover->In();
+    }
+}
+
+void MenuLayoutTargetDressUp::ModeInit() {
+    if (IsLoading() || !m_bStart) {
+        return;
+    }
+    CarDispManager* display = CarDispManager::GetInstance();
+    if (m_niRemaining <= 0) {
+        m_bEnd = true;  // Nothing that the table holds was added.
+        ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
+        return;
+    }
+    if (m_niSubState == 0) {
+        if (display != nullptr && display->IsLoading()) {
+            return;
+        }
+        SetItemsMax();
+        SetPartsIcon();
+        SetGetPartsVariables();
+        SetupSelect();
+        SetSetPartsWindow();
+        SetStartCam();
+        SetWorksSelect();
+        FlashCommonInOut* header = &m_movies[kHeader];
+        SetInt(header, "title_txt00", kHeaderTitle);
+        SetInt(header, "sub_info00", 0);
+        SetInt(header, "sub_icon00", 0);
+        SetInt(header, "header_color00", 0);
+        AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
+        SetInt(&m_movies[kCar1], "car_set_state00", 1);
+        if (display != nullptr) {
+            display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
+        }
+        SetupAeroWorks();
+        FitGainedPart(m_DressPreview, CurrentKind(), CurrentPart().item);
+    }
+    UpdateAeroWorks();
+    m_niSubState = 1;
+    if (display != nullptr && display->IsLoading()) {
+        return;
+    }
+    m_niSubState = 0;
+    if (display != nullptr) {
+        display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
+    }
+    m_timer.Start(GetListSeconds(CurrentKind(), CurrentPart().item));
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->Reset();
+        cover->SetTimeCountdown(m_timer.GetCount());
+    }
+    EnterGetParts();
+    ChangeStep(&MenuLayoutTargetDressUp::ModeGetParts);
+}
+
+void MenuLayoutTargetDressUp::ModeGetParts() {
+    SetGetPartsStickerName();
+    SetCarPictures();
+    UpdateAeroWorks();
+    SetStartCam();
+    AddMenuLayoutText("sub_txt00", NameOrEmpty(getDressUpTuningLabel(GetCurrentRow())));
+    const std::uint32_t keys = m_pInput ? m_pInput->GetCursorTrigger() : 0;
+    FlashCommonInOut& getParts = m_movies[kGetParts];
+    switch (m_niSubState) {
+    case 0:
+        if (--m_niCounter == kAnnounceToneAt) {
+            m_movies[kTitle].PlaySE(kToneGetParts);
+        }
+        if (getParts.IsInEnd()) {
+            m_niSubState = 1;
+            m_niCounter = kAnnounceWaitFrames;
+            m_timer.Start(kAnnounceWaitFrames);
+        }
+        break;
+    case 1: {
+        const bool complete = GetInt(&getParts, "comp_select00") == 1;
+        const bool animated = GetInt(&getParts, "comp_anm_flag") != 0;
+        --m_niCounter;
+        if (m_niCounter > kAnnounceIgnoreAbove) {
+            break;
+        }
+        if (complete) {
+            if (m_niCounter == kCompleteToneAt) {
+                m_movies[kTitle].PlaySE(kToneComplete);
+            }
+            if (m_niCounter > 0 && !animated) {
+                break;  // The completion plays to its end.
+            }
+        }
+        if ((keys & kKeyDecide) == 0 && !m_timer.IsTimeUp() && m_niCounter > 0) {
+            break;
+        }
+        m_niSubState = 2;
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->Out();
+        }
+        getParts.Out();
+        SetInt(&m_movies[kCar0], layout::kSceneInOut, layout::kSceneOut);
+        break;
+    }
+    case 2:
+        if (getParts.IsOutEnd()) {
+            m_niSubState = 5;
+        }
+        break;
+    case 5:
+        SetupSelect();
+        if (m_pList != nullptr) {
+            m_pList->In();
+            m_pList->SetDrawEnable(true);
+        }
+        m_movies[kTitle].In();
+        m_movies[kTitle].SetUpdateEnable(true);
+        m_movies[kTitle].SetDrawEnable(true);
+        m_timer.Start(GetListSeconds(CurrentKind(), CurrentPart().item));
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->SetTimeCountdown(m_timer.GetCount());
+            cover->In();
+        }
+        m_niCounter = kAnnounceFrames;
+        ChangeStep(&MenuLayoutTargetDressUp::ModeSelect);
+        break;
+    default:
+        break;
+    }
+}
+
+void MenuLayoutTargetDressUp::ModeSelect() {
+    SetCarPictures();
+    UpdateAeroWorks();
+    AddMenuLayoutText("sub_txt00", Message(kMsgChoose));
+    const std::uint32_t keys = m_pInput ? m_pInput->GetCursorRepeat() : 0;
+    CarDispManager* display = CarDispManager::GetInstance();
+    FlashCommonInOut& title = m_movies[kTitle];
+    switch (m_niSubState) {
+    case 0:
+        SetStartCam();
+        RefreshList();
+        if (m_pList == nullptr || m_pList->IsInEnd()) {
+            m_niSubState = 1;
+            m_niCounter = kAnnounceFrames;
+            SetInt(m_pList, "init_flag", 1);
+        }
+        break;
+    case 1: {
+        SetStartCam();
+        int step = 0;
+        bool colourKey = false;
+        if (m_timer.IsTimeUp() || (keys & kKeyDecide) != 0) {
+            m_niCounter = 0;
+        } else if ((keys & kKeyLeft) != 0) {
+            step = -1;
+        } else if ((keys & kKeyRight) != 0) {
+            step = 1;
+        } else {
+            colourKey = (keys & kKeyView) != 0;
+        }
+        if (m_niCounter != 0) {
+            LedManager::SetViewLampBlink(m_niColorNum > 1);
+            if (colourKey && m_niColorNum > 1) {
+                title.PlaySE(kToneMove);
+            }
+            SetInt(m_pList, "sel_select00_next", step);
+            int chip = GetInt(m_pList, "chip_select00") + (colourKey ? 1 : 0);
+            if (chip >= m_niColorNum) {
+                chip = 0;
+            }
+            SetInt(m_pList, "chip_select00", GetInt(m_pList, "get_cur_pos") == m_niSelPos ? chip : 0);
+            CursorToSelection();
+            RefreshList();
+            if (display != nullptr && display->IsLoading()) {
+                break;
+            }
+        } else {
+            title.PlaySE(kToneDecide);
+            m_niSubState = 2;
+            title.Out();
+            if (m_pList != nullptr) {
+                m_pList->Out();
+            }
+            if (MenuLayoutCover* cover = Cover()) {
+                cover->Out();
+            }
+            m_DressChosen = m_DressCur;
+            if (display != nullptr) {
+                display->GetMenuCarDressUp(kDressedMenuCar, m_DressChosen);
+            }
+            LedManager::SetViewLampBlink(false);
+        }
+        break;
+    }
+    case 2:
+        SetStartCam();
+        if (title.IsOutEnd()) {
+            m_movies[kWhiteOut].In();
+            m_movies[kWhiteOut].SetDrawEnable(true);
+            SetInt(&m_movies[kCar1], "bg_select00", m_bChanged ? 1 : 0);
+            m_niSubState = 3;
+        }
+        break;
+    case 3:
+        SetStartCam();
+        if (m_movies[kWhiteOut].IsInEnd()) {
+            if (display != nullptr) {
+                display->SetMenuCarDressUp(kDressedMenuCar, &m_DressCur);
+            }
+            m_movies[kCar0].ResetInOut();
+            m_movies[kCar0].SetDrawEnable(false);
+            m_movies[kWhiteOut].Out();
+            m_movies[kCar1].In();
+            m_movies[kCar1].SetDrawEnable(true);
+            m_fitting.Restart();
+            MoveCam();
+            m_niSubState = 4;
+            m_niCounter = kFittingFrames;
+        }
+        break;
+    case 4:
+        --m_niCounter;
+        MoveCam();
+        if (GetInt(&m_movies[kCar1], "get_scene_flag_flash_out") == 1) {
+            title.PlaySE(kToneFlash);
+            if (display != nullptr) {
+                display->SetMenuCarDressUp(kDressedMenuCar, &m_DressChosen);
+            }
+            m_niSubState = 7;
+        }
+        break;
+    case 7: {
+        MoveCam();
+        --m_niCounter;
+        int next = 1;  // No result window.
+        if (m_bChanged) {
+            m_movies[kSetParts].In();
+            m_movies[kSetParts].SetDrawEnable(true);
+            title.PlaySE(kToneComplete);
+            next = 0;
+        }
+        m_movies[kHeader].In();
+        m_movies[kHeader].SetDrawEnable(true);
+        AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
+        ChangeStep(&MenuLayoutTargetDressUp::ModeSetParts, next);
+        return;
+    }
+    default:
+        break;
+    }
+    if (m_pList != nullptr && m_pList->IsCreated()) {
+        const int position = m_pList->GetInt("get_cur_pos");
+        if ((m_niSubState == 1 || m_niSubState == 2) && position != m_niSelPos) {
+            title.PlaySE(kToneMove);
+            Mode::MenuDriveUtil::GetInstance().ClickHandle();
+        }
+        m_niSelPos = position;
+    }
+}
+
+void MenuLayoutTargetDressUp::ModeSetParts() {
+    SetCarPictures();
+    UpdateAeroWorks();
+    AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
+    MoveCam();
+    const std::uint32_t keys = m_pInput ? m_pInput->GetCursorTrigger() : 0;
+    FlashCommonInOut& setParts = m_movies[kSetParts];
+    FlashCommonInOut& whiteOut = m_movies[kWhiteOut];
+    switch (m_niSubState) {
+    case 0:
+        --m_niCounter;
+        if (setParts.IsInEnd()) {
+            m_niSubState = 1;
+        }
+        break;
+    case 1:
+        // A long fitting motion may have used the counter up already: it leaves at once then.
+        --m_niCounter;
+        if ((m_niCounter <= kResultDecideFrom && (keys & kKeyDecide) != 0) || m_niCounter <= 0) {
+            m_niSubState = 2;
+            setParts.Out();
+            m_movies[kHeader].Out();
+        }
+        break;
+    case 2:
+        if (setParts.IsOutEnd()) {
+            whiteOut.In();
+            whiteOut.SetDrawEnable(true);
+            m_movies[kCar0].In();
+            m_movies[kCar0].SetDrawEnable(false);
+            m_niSubState = 3;
+        }
+        break;
+    case 3:
+        if (whiteOut.IsInEnd() && GetInt(&m_movies[kCar1], "get_scene_flag_motion_end") == 1) {
+            m_movies[kCar1].Out();
+            m_movies[kCar0].ResetInOut();
+            m_movies[kCar0].SetDrawEnable(true);
+            m_niSubState = 4;
+        }
+        break;
+    case 4:
+        if (m_movies[kCar1].IsOutEnd()) {
+            whiteOut.Out();
+            m_niSubState = 5;
+        }
+        break;
+    case 5:
+        if (whiteOut.IsOutEnd()) {
+            whiteOut.SetDrawEnable(false);
+            SetEndCam();
+            m_niSubState = 6;
+        }
+        break;
+    case 6:
+        --m_niRemaining;
+        ++m_niLastRow;
+        m_niSubState = 0;
+        Commit();
+        if (m_niRemaining <= 0) {
+            m_bEnd = true;
+            ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
+            return;
+        }
+        SetItemsMax();
+        SetPartsIcon();
+        SetGetPartsVariables();
+        SetSetPartsWindow();
+        SetStartCam();
+        FitGainedPart(m_DressPreview, CurrentKind(), CurrentPart().item);
+        if (CarDispManager* display = CarDispManager::GetInstance()) {
+            display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
+        }
+        m_niCounter = kAnnounceWaitFrames;
+        m_timer.Start(kNextPartTimer);
+        EnterGetParts();
+        ChangeStep(&MenuLayoutTargetDressUp::ModeGetParts);
+        break;
+    default:
+        break;
+    }
+}
+
+void MenuLayoutTargetDressUp::ModeEnd() {
+    SetEndCam();
+}

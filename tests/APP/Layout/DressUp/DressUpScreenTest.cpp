@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Device/Jvs/JvioNodeImage.h"
+#include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Car/Tables/WheelTable.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/DressUp/MenuLayoutTargetDressUp.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/Setting/SettingData.h"
+#include "APP/System/Frame/UpdateManager.h"
+#include "APP/System/Protobuf/k529.pb.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+
+namespace test {
+namespace {
+
+using namespace Sys::Device;
+
+class DressUpScreenTest : public LayoutFixture {
+protected:
+    enum Key { kNone, kLeft, kRight, kAccel, kView };
+
+    DressUpScreenTest() {
+        InitMenuLayoutText();
+        Sys::Flash::SetTextResolver(IsMenuLayoutTextKey, GetMenuLayoutText);
+        Hold(kNone);
+        CarDispManager::Initialize();
+    }
+    ~DressUpScreenTest() override { CarDispManager::Finalize(); }
+
+    void Hold(Key key) {
+        const Sys::Setting::SettingData rest;
+        JvioNodeImage image;
+        image.analogInputs[kAnalogWheel] = rest.mCalibHandleCenter + kWheelTravel * ((key == kRight) - (key == kLeft));
+        image.analogInputs[kAnalogAccel] = rest.mCalibAccelCenter + kPedalTravel * (key == kAccel);
+        image.analogInputs[kAnalogBrake] = rest.mCalibBrakeCenter;
+        image.switches[0] = key == kView ? kSwitchView : 0;
+        input->Update(image);
+    }
+    void Frame() {
+        Sys::Utility::UpdateManager::Update();
+        screen.Update();
+    }
+    /// A switch counts once it has been seen closed twice.
+    void Press(Key key) {
+        if (key == kView) {
+            Hold(key);
+            Frame();
+        }
+        Hold(key);
+        Frame();
+        Hold(kNone);
+        Frame();
+    }
+    /// Steps until `done`, at most `frames` times.
+    bool RunUntil(int frames, const std::function<bool()>& done) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Frame();
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    /// The battle gave the rows from `first` to `last` of the tuning table.
+    void Battle(int first, int last) {
+        Mode::UserData user = game.GetUserData();
+        user.target.mOwnedDressupParts = last;
+        user.target.mAddDressupParts = last - first + 1;
+        game.SetUserData(user);
+        Mode::RaceCarInfo info = game.GetRaceCarInfo(0);
+        info.car.set_visual_model(kCarId);
+        game.SetRaceCarInfo(0, info);
+        game.SetCarID(0, kCarId, 0, false);
+    }
+    void Open() {
+        screen.Create(nullptr);
+        ASSERT_TRUE(RunFramesUntil([&] {
+            screen.Update();
+            return !screen.IsLoading();
+        }));
+        screen.Start();
+    }
+    /// In the list of the current part: moves, changes the colour, and decides.
+    void Choose(int moves, int colours) {
+        ASSERT_TRUE(RunUntil(2000, [&] { return screen.IsSelecting(); })) << "row " << screen.GetCurrentRow();
+        // Until the list is in and set up.
+        ASSERT_TRUE(RunUntil(200, [&] { return screen.GetCurrentList()->GetInt("init_flag") == 1; }));
+        Frame();
+        for (int move = 0; move < std::abs(moves); ++move) {
+            Press(moves < 0 ? kLeft : kRight);
+            Run(10);
+        }
+        for (int colour = 0; colour < colours; ++colour) {
+            Press(kView);
+        }
+        Run(3);
+        Shot("list");
+        previewed.push_back(screen.GetSelection());
+        chips.push_back(screen.GetCurrentList()->GetInt("chip_select00"));
+        Press(kAccel);
+        ASSERT_TRUE(RunUntil(1500, [&] { return screen.IsSettingParts() || screen.IsFinished(); }))
+            << "sub-state " << screen.GetSubState() << " selecting " << screen.IsSelecting();
+        Run(40);
+        Shot("result");
+        while (screen.IsSettingParts()) {
+            Press(kAccel);
+        }
+    }
+    /// What the screen shows now, where CABINET_SHOTS asks for it.
+    void Shot(const std::string& what) {
+        Keep(DrawFrame([&] {
+                 screen.DrawUpdateText();
+                 LayoutLayerMgr::GetInstance().Regist([&] { screen.Draw(); }, menu::kLayerScreen);
+             }),
+             "dressup-row" + std::to_string(screen.GetCurrentRow()) + "-" + what);
+    }
+    void Run(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Frame();
+        }
+    }
+    void Announce() {
+        ASSERT_TRUE(RunUntil(600, [&] { return screen.IsGettingParts(); }));
+        Run(130);  // What the announcement shows before it takes a key.
+        Shot("new-part");
+        Press(kAccel);
+    }
+
+    static constexpr int kCarId = 3;
+    Mode::GameInfo& game = Mode::GameInfo::Initialize();
+    std::shared_ptr<Sys::Device::GameInput> input = std::make_shared<Sys::Device::GameInput>();
+    bool inputGiven = (game.SetGameInput(input), true);  ///< Before the screen, which takes it.
+    MenuLayoutTargetDressUp screen;
+    std::vector<int> previewed;
+    std::vector<int> chips;
+};
+
+TEST_F(DressUpScreenTest, EachAddedPartIsPreviewedChosenAndWornByTheRaceCar) {
+    // Rows 16 to 20: wheel 4 of group 1, wing 2, wheel 4 of group 3, wheel 4 of group 4 and the first sticker.
+    Battle(16, 20);
+    Open();
+    ASSERT_GT(getWheelColorNum(getDressUpWheelInfo(kDressUpWheel3, 4)->wheel), 1);
+
+    Announce();
+    Choose(-1, 0);  // Wheel 3 of group 1 instead.
+
+    Announce();
+    Choose(0, 0);  // The new wing as it is.
+    Announce();
+    Choose(0, 1);  // The new wheel, in its second colour.
+    Announce();
+    Choose(-4, 0);  // Keep what the car has.
+    Announce();
+    Choose(0, 0);  // The sticker.
+    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsFinished(); }));
+
+    EXPECT_EQ(previewed, (std::vector<int>{3, 2, 4, dressup::kChoiceKeep, 1}));
+    EXPECT_EQ(chips, (std::vector<int>{0, 0, 1, 0, 0}));
+    // Without a loaded car the display holds no dress-up of its own, and race slot 0 is left as it was.
+    EXPECT_EQ(game.GetRaceCarInfo(0).car.visual_model(), static_cast<unsigned>(kCarId));
+    EXPECT_EQ(game.GetRaceCarInfo(0).car.wheel(), 0U);
+}
+
+TEST_F(DressUpScreenTest, ABattleBeyondTheTableShowsOnlyItsRows) {
+    Battle(kDressUpTuningCount, kDressUpTuningCount + 4);
+    Open();
+    EXPECT_EQ(screen.GetCurrentRow(), kDressUpTuningCount);
+    Announce();
+    Choose(0, 0);
+    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsFinished(); }));
+    EXPECT_EQ(screen.GetCurrentRow(), kDressUpTuningCount + 1) << "one part shown, then the end";
+}
+
+}  // namespace
+}  // namespace test
