@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRows = TargetText::kSlotCount;
 constexpr int kCursorRow = 4;  ///< The row of the entry under the cursor.
-constexpr int kMapSlots = 9;
+constexpr int kMapSlots = TargetText::kSlotCount;
 constexpr int kCrowns = 10;
 constexpr int kLogoSelector = 0;
 constexpr int kLogoRange = 2;
@@ -121,7 +121,7 @@ void FillAreaMap(MenuLayoutStartSelFlashBase& movie) {
         movie.SetVariable("logo_select00", ostrel::Value(CarDispManager::GetCarLogoTexDefault(
                                                first->GetVisualModel(), static_cast<int>(first->car.default_color()))));
     }
-    std::array<int, kMapSlots> entries{};
+    std::array<int, kMapSlots> entries{};  // Entry index of each map slot, -1 for none.
     for (int k = 0; k < kMapSlots; ++k) {
         const int shown = movie.GetInt(Numbered("displayed_area_id", k).c_str());
         entries[static_cast<size_t>(k)] = -1;
@@ -131,25 +131,20 @@ void FillAreaMap(MenuLayoutStartSelFlashBase& movie) {
             }
         }
     }
-    for (int c = 1; c <= kCrowns; ++c) {
-        Set(movie, Numbered("crown_select", c), 0);
-    }
-    for (const int index : entries) {
-        const int crown = list->GetCrown(index);
-        if (index >= 0 && crown >= 1 && crown <= kCrowns) {
-            Set(movie, Numbered("crown_select", crown), 1);
+    for (const char* stem : {"crown_select", "nonsel_select"}) {
+        for (int c = 1; c <= kCrowns; ++c) {
+            Set(movie, Numbered(stem, c), 0);
         }
     }
-    for (int c = 1; c <= kCrowns; ++c) {
-        Set(movie, Numbered("nonsel_select", c), 0);
-    }
     for (const int index : entries) {
-        const int crown = list->GetCrown(index);
-        if (index >= 0 && list->IsCrownLocked(index) && crown >= 1 && crown <= kCrowns) {
+        const int crown = list->GetCrown(index);  // 0 for no entry.
+        if (crown < 1 || crown > kCrowns) {
+            continue;
+        }
+        Set(movie, Numbered("crown_select", crown), 1);
+        if (list->IsCrownLocked(index)) {
             Set(movie, Numbered("nonsel_select", crown), 1);
         }
     }
-    for (int k = 0; k < kMapSlots; ++k) {
-        TargetText::SetSlotTexts(*list, k, entries[static_cast<size_t>(k)]);
-    }
+    TargetText::SetRankingTexts(*list, entries);
 }

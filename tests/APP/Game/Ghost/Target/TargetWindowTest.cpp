@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Ghost/Target/TargetDataAccessor.h"
 #include "APP/Game/Ghost/Target/TargetRecords.h"
 #include "APP/Game/Ghost/Target/TargetWindows.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "common/Text.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
@@ -76,6 +79,63 @@ TEST_F(TargetWindows, TheLimitBoundsTheRows) {
     EXPECT_EQ(movie.GetInt("items_max"), 10);
     const int u = kUntouched;
     EXPECT_EQ(Crowns(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, u, u}));
+}
+
+TEST_F(TargetWindows, TheAreaMapShowsTheLastGhostOfEachShownAreaWithItsCrown) {
+    for (const char* stem : {"crown_select", "nonsel_select"}) {
+        for (int crown = 1; crown <= 10; ++crown) {
+            movie.SetVariable(Row(stem, crown).c_str(), ostrel::Value(kUntouched));
+        }
+    }
+    FillAreaMap(movie);
+    EXPECT_EQ(movie.GetInt("crown_select01"), kUntouched) << "Without an accessor there is no ghost list";
+
+    TargetDataAccessor::Create();
+    TargetGhostList& list = *TargetDataAccessor::GetInstance()->GetGhostList();
+    struct Ghost {
+        const char* name;
+        int area;
+        int crown;
+        bool locked;
+        std::uint32_t playedAt;
+    };
+    constexpr Ghost kGhosts[] = {
+        {"FIRST", 2, 3, false, 1'380'000'000},
+        {"HIDDEN", 5, 6, true, 1'380'100'000},
+        {"LAST", 5, 7, true, 1'380'200'000},
+    };
+    for (const Ghost& ghost : kGhosts) {
+        auto entry = std::make_unique<TargetGhost_Car_data>();
+        entry->car.set_name(ghost.name);
+        entry->car.set_visual_model(12);
+        entry->car.set_default_color(3);
+        entry->car.set_last_played_at(ghost.playedAt);
+        entry->area = ghost.area;
+        entry->crown = ghost.crown;
+        entry->crownLocked = ghost.locked;
+        list.Append(std::move(entry));
+    }
+    // Slots show areas 2, 5 and 8 (their id + 1); no ghost stands on area 8.
+    movie.SetVariable("displayed_area_id00", ostrel::Value(3));
+    movie.SetVariable("displayed_area_id01", ostrel::Value(6));
+    movie.SetVariable("displayed_area_id02", ostrel::Value(9));
+    AddMenuLayoutText("ramp_name02", "kept");
+    FillAreaMap(movie);
+
+    EXPECT_EQ(movie.GetInt("logo_select00"), CarDispManager::GetCarLogoTexDefault(12, 3));
+    std::vector<int> crowns;
+    std::vector<int> locks;
+    for (int crown = 1; crown <= 10; ++crown) {
+        crowns.push_back(movie.GetInt(Row("crown_select", crown).c_str()));
+        locks.push_back(movie.GetInt(Row("nonsel_select", crown).c_str()));
+    }
+    EXPECT_EQ(crowns, (std::vector<int>{0, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(locks, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_STREQ(GetMenuLayoutText("user_name00"), "FIRST");
+    EXPECT_EQ(std::string(GetMenuLayoutText("play_date01")), list.GetPlayDateText(2));
+    EXPECT_NE(std::string(GetMenuLayoutText("play_date01")), list.GetPlayDateText(1));
+    EXPECT_STREQ(GetMenuLayoutText("ramp_name02"), "kept") << "An empty slot keeps its texts";
+    TargetDataAccessor::Destroy();
 }
 
 }  // namespace
