@@ -9,6 +9,7 @@
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "common/Text.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tools/Movie/Writer/MovieWriter.h"
 
 namespace {
 
@@ -136,6 +137,40 @@ TEST_F(TargetWindows, TheAreaMapShowsTheLastGhostOfEachShownAreaWithItsCrown) {
     EXPECT_NE(std::string(GetMenuLayoutText("play_date01")), list.GetPlayDateText(1));
     EXPECT_STREQ(GetMenuLayoutText("ramp_name02"), "kept") << "An empty slot keeps its texts";
     TargetDataAccessor::Destroy();
+}
+
+TEST_F(TargetWindows, PicturesAreReplacedOnlyByTexturesThatExist) {
+    tools::movie::MovieWriter writer("TEST/TARGET_PICTURES");
+    tools::movie::Timeline root;
+    for (int row = 0; row < 9; ++row) {
+        for (const char* stem : {"cmn_car_logo_l", "cmn_car_dummy03_"}) {
+            const tools::Image fill(4, 4, tools::Color{255, 255, 255});
+            root.Add({writer.Picture(writer.AddImage(Row(stem, row) + ".tga", fill), {0, 0, 10, 10})});
+        }
+    }
+    SaveMovie(writer, root, "TEST/TARGET_PICTURES");
+    MenuLayoutStartSelFlashBase pictures{"TEST/TARGET_PICTURES"};
+    pictures.Create();
+    ASSERT_TRUE(test::WaitUntil([&] { return !pictures.IsLoading(); }));
+    pictures.SetUpdateEnable(true);
+    pictures.Update();
+    pictures.SetVariable("get_cur_pos", ostrel::Value(1));
+    const auto table = pictures.GetTextureTable();
+    const std::vector<std::uint32_t> before(table.begin(), table.end());
+    ASSERT_EQ(before.size(), 18U);
+
+    // No car has a loaded logo or a rendered picture, so every bitmap keeps its own.
+    ASSERT_TRUE(CarDispManager::Initialize());
+    TargetGhostCarData list;
+    Fill(list, 3);
+    FillLogoWindow(pictures, list);
+    const std::array<const Mode::MenuCarUtilEx*, 3> cars{};
+    FillCarImageWindow(pictures, cars, 3);
+    EXPECT_EQ(pictures.GetInt("items_max"), 3);
+    EXPECT_EQ(std::vector<std::uint32_t>(table.begin(), table.end()), before);
+    FillCarImageWindow(pictures, cars, 7);
+    EXPECT_EQ(pictures.GetInt("items_max"), 7) << "The count is reported even beyond the cars given";
+    CarDispManager::Finalize();
 }
 
 }  // namespace
