@@ -180,3 +180,95 @@ TEST_F(DressUpScreenTest, ABattleBeyondTheTableShowsOnlyItsRows) {
 
 }  // namespace
 }  // namespace test
+
+#include "APP/Layout/DressUp/MenuLayoutTargetDressUpNF.h"
+
+namespace test {
+namespace {
+
+TEST(PlateFrames, FramesFallIntoTheirThreeGroups) {
+    struct Case {
+        int frame;
+        int group;
+        int number;
+    };
+    for (const Case& row : {Case{1, kDressUpPlate1, 1}, Case{6, kDressUpPlate1, 6}, Case{7, kDressUpPlate2, 1},
+                            Case{13, kDressUpPlate3, 1}, Case{15, kDressUpPlate3, 3}, Case{0, kDressUpPlate1, 0},
+                            Case{16, kDressUpPlate1, 0}}) {
+        int group = -1;
+        int number = -1;
+        MenuLayoutTargetDressUpNF::SplitFrame(row.frame, group, number);
+        EXPECT_EQ(group, row.group) << row.frame;
+        EXPECT_EQ(number, row.number) << row.frame;
+    }
+}
+
+TEST_F(DressUpScreenTest, ThePlateFrameScreenGivesTheFrameOfTheChallengesProgress) {
+    struct Case {
+        int cycles;
+        int blocks;
+        int frame;
+        int moves;      ///< Before deciding.
+        int selection;  ///< What the list then gives.
+    };
+    for (const Case& row : {Case{1, 2, 4, 0, 4}, Case{4, 10, 15, -1, 14}, Case{0, 1, 1, -1, -2}}) {
+        Mode::UserData user = game.GetUserData();
+        user.target.mRg_ResultProgress = 1;
+        user.target.mRg_Clear_Count = row.cycles;
+        user.target.mCompletedBlockNum = row.blocks;
+        game.SetUserData(user);
+        MenuLayoutTargetDressUpNF plate;
+        const auto frame = [&] {
+            Sys::Utility::UpdateManager::Update();
+            plate.Update();
+        };
+        plate.Create(nullptr);
+        ASSERT_TRUE(RunFramesUntil([&] {
+            plate.Update();
+            return !plate.IsLoading();
+        }));
+        plate.Start();
+        EXPECT_EQ(plate.GetFrame(), row.frame);
+        for (int step = 0; step < 600 && !plate.IsSelecting(); ++step) {
+            frame();
+            if (step == 200) {
+                Hold(kAccel);
+                frame();
+                Hold(kNone);
+            }
+        }
+        ASSERT_TRUE(plate.IsSelecting());
+        EXPECT_EQ(plate.GetMovie(MenuLayoutTargetDressUpNF::kGetParts).GetInt("comp_select00"), row.frame == 15);
+        for (int step = 0; step < 100 && plate.GetSubState() != 1; ++step) {
+            frame();
+        }
+        frame();
+        for (int move = 0; move < -row.moves; ++move) {
+            Hold(kLeft);
+            frame();
+            Hold(kNone);
+            frame();
+            frame();
+        }
+        for (int step = 0; step < 12; ++step) {
+            frame();
+        }
+        Hold(kAccel);
+        frame();
+        Hold(kNone);
+        EXPECT_EQ(plate.GetSelection(), row.selection) << row.frame;
+        for (int step = 0; step < 2000 && !plate.IsFinished(); ++step) {
+            frame();
+            if (step % 50 == 0) {
+                Hold(kAccel);
+                frame();
+                Hold(kNone);
+            }
+        }
+        EXPECT_TRUE(plate.IsFinished()) << row.frame;
+        plate.Remove();
+    }
+}
+
+}  // namespace
+}  // namespace test
