@@ -122,8 +122,9 @@ void TargetDataAccessor::ProcessChallenge(const pb::GhostSummary& response) {
     // How many levels take a computer ghost.
     const int losses = Mode::GameInfo::GetInstance().GetUserData().challenge.RgConsecutiveLosses;
     const int lastRow = static_cast<int>(std::size(kComputerLevelsByLosses)) - 1;
-    const int computerLevels = kComputerLevelsByLosses[std::clamp(losses, 0, lastRow)];
+    int computerLevels = kComputerLevelsByLosses[std::clamp(losses, 0, lastRow)];
     if (losses > lastRow) {
+        computerLevels = kComputerLevelsByLosses[0];  // Unused: every level takes the first computer ghost.
         m_bDefaultChallenge = true;
     }
 
@@ -150,10 +151,12 @@ void TargetDataAccessor::ProcessChallenge(const pb::GhostSummary& response) {
             continue;
         }
         LevelState& level = levels[static_cast<size_t>(l)];
+        if (m_bDefaultChallenge && !ghost.nonhuman()) {
+            continue;  // Players' ghosts are neither offered nor counted.
+        }
         const int seen = ++level.seen;
         if (m_bDefaultChallenge) {
-            if (ghost.nonhuman() && seen <= level.rank &&
-                (level.latestTime < ghost.car().last_played_at() || seen == level.rank)) {
+            if (seen <= level.rank && (level.latestTime < ghost.car().last_played_at() || seen == level.rank)) {
                 level.latestTime = ghost.car().last_played_at();
                 level.selected = g;
             }

@@ -422,4 +422,23 @@ TEST_F(Targets, AChallengeOffersAnotherPlayersGhostButNeverThePlayersOwn) {
     EXPECT_EQ(offered, rival);
 }
 
+TEST_F(Targets, AfterTooManyLossesAChallengeIgnoresPlayersGhosts) {
+    Enter(kFirstCard, "ＲＩＶＡＬ");
+    RecordRun("trail");
+    const int level = Game().GetGhostLevel();
+    const auto region = static_cast<int>(Game().GetRaceCarInfo(0).car.region_id());
+    Enter(kSecondCard, "ＰＬＡＹＥＲ");
+    Mode::UserData user = Game().GetUserData();
+    user.challenge.RgConsecutiveLosses = 4;
+    Game().SetUserData(user);
+    TargetDataAccessor& accessor = Accessor();
+    accessor.m_RootId = pb::GHOST_CHALLENGE;
+    accessor.SendGhostSummaryForChallenge(region, region - 1);
+    const TargetGhostCarData* list = Await([&] { return accessor.GetRootList(); });
+    ASSERT_EQ(list->count, 1) << "The rival's ghost was in the answer";
+    EXPECT_TRUE(accessor.m_bDefaultChallenge);
+    EXPECT_TRUE(list->GetItem(level - 1)->nonhuman);
+    EXPECT_EQ(ChallengeGhostSelected::GetInstance().levels[static_cast<size_t>(level - 1)].seen, 0);
+}
+
 }  // namespace
