@@ -13,6 +13,8 @@
 #include "APP/Layout/Menu/MenuLayoutBG.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/Target/MenuLayoutTargetB071a.h"
+#include "APP/Layout/Target/MenuLayoutTargetB071b.h"
 #include "APP/Layout/Target/TargetMenuState.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/System/Log/Log.h"
@@ -50,12 +52,27 @@ struct CompetitionRow {
 
 }  // namespace
 
+MenuLayoutTarget2::Screens MenuLayoutTarget2::MakeScreens() {
+    Screens screens;
+    screens[kChallengeMap] = std::make_unique<MenuLayoutTargetB071a>();
+    screens[kByLevel] = std::make_unique<MenuLayoutTargetB071b>();
+    return screens;
+}
+
 MenuLayoutTarget2::MenuLayoutTarget2(Screens screens)
     : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()), m_screens(std::move(screens)) {
     m_movie.GetLoader().SetBank(kMenuBank);
 }
 
 MenuLayoutTarget2::~MenuLayoutTarget2() = default;
+
+void MenuLayoutTarget2::SetSharedMovies(const TargetSharedMovies& movies) {
+    for (const auto& screen : m_screens) {
+        if (screen != nullptr) {
+            screen->SetSharedMovies(movies);
+        }
+    }
+}
 
 TargetMenuScreen* MenuLayoutTarget2::GetScreen(int item) const {
     return item >= 0 && item < kItemCount ? m_screens[item].get() : nullptr;

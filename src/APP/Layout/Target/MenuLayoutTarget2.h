@@ -43,11 +43,15 @@ public:
     static constexpr int kMenuFooterKeys = 1;   ///< Left, right and decide.
     static constexpr int kCompetitionSoonSeconds = 600;
 
-    /// A missing screen leaves its item refused.
-    explicit MenuLayoutTarget2(Screens screens = {});
+    /// The screens that this cabinet has; an item without one is refused.
+    static Screens MakeScreens();
+
+    explicit MenuLayoutTarget2(Screens screens = MakeScreens());
     virtual ~MenuLayoutTarget2();
 
     void Create(const MenuCommonParts* parts, MenuLayoutStartSelFlashBase* message);
+    /// Hands the sub-mode's movies to every screen.
+    void SetSharedMovies(const TargetSharedMovies& movies);
     void Start();
     void Update();
     bool IsLoading();

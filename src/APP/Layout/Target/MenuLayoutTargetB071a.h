@@ -49,8 +49,6 @@ public:
     MenuLayoutTargetB071a();
     ~MenuLayoutTargetB071a() override;
 
-    void SetSharedMovies(const TargetSharedMovies& movies) { m_shared = movies; }
-
     void Create(const MenuCommonParts* parts) override;
     void Start() override { m_bActive = true; }
     void Update() override;
@@ -131,7 +129,6 @@ private:
     FlashCommonInOut m_map;
     FlashCommonInOut m_ghost;
     FlashCommonInOut m_tutorial;
-    TargetSharedMovies m_shared;
     const MenuCommonParts* m_pParts = nullptr;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
 

@@ -85,6 +85,11 @@ bool TargetCarPictures::Step(const TargetGhostCarData& list) {
         m_bLoading = false;
         return true;
     }
+    if (CarDispManager::GetInstance() == nullptr) {
+        Sys::Printf(Sys::kLogError, "TargetCarPictures: no car display; the list has no car pictures\n");
+        m_bLoading = false;
+        return true;
+    }
     if (m_niLeft > 0) {
         const int index = m_niCount - m_niLeft;
         Mode::MenuCarUtilEx& work = m_works[static_cast<size_t>(index)];

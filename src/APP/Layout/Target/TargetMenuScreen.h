@@ -2,11 +2,16 @@
 // running, stepped once a frame, read once it has ended and removed again. Main thread only.
 #pragma once
 
+#include "APP/Layout/Target/TargetScreenParts.h"
+
 struct MenuCommonParts;
 
 class TargetMenuScreen {
 public:
     virtual ~TargetMenuScreen() = default;
+
+    /// The sub-mode's network wait, message and place background, written in once after construction.
+    virtual void SetSharedMovies(const TargetSharedMovies& movies) { m_shared = movies; }
 
     /// Starts loading the screen's movies; `parts` gives the cover and the background.
     virtual void Create(const MenuCommonParts* parts) = 0;
@@ -24,4 +29,7 @@ public:
     virtual void Remove() = 0;
     virtual void Draw() = 0;
     virtual void DrawUpdateText() = 0;
+
+protected:
+    TargetSharedMovies m_shared;
 };

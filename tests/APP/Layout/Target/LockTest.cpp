@@ -2,6 +2,7 @@
 
 #include "APP/System/Protobuf/k529.pb.h"
 #include "tests/APP/Layout/Target/HostFixture.h"
+#include "tests/APP/Layout/Target/Messages.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
 
 namespace test {
@@ -11,59 +12,6 @@ namespace pb = k529::protobuf;
 
 constexpr std::uint32_t kCrownCar = 777;
 
-/// Gives every required field that is not set its default value, as a server's full record would have it.
-void FillRequired(google::protobuf::Message& message) {
-    using google::protobuf::FieldDescriptor;
-    const google::protobuf::Descriptor& descriptor = *message.GetDescriptor();
-    const google::protobuf::Reflection& reflection = *message.GetReflection();
-    for (int n = 0; n < descriptor.field_count(); ++n) {
-        const FieldDescriptor& field = *descriptor.field(n);
-        if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-            if (field.is_repeated()) {
-                for (int i = 0; i < reflection.FieldSize(message, &field); ++i) {
-                    FillRequired(*reflection.MutableRepeatedMessage(&message, &field, i));
-                }
-            } else if (field.is_required() || reflection.HasField(message, &field)) {
-                FillRequired(*reflection.MutableMessage(&message, &field));
-            }
-            continue;
-        }
-        if (!field.is_required() || reflection.HasField(message, &field)) {
-            continue;
-        }
-        switch (field.cpp_type()) {
-        case FieldDescriptor::CPPTYPE_INT32:
-            reflection.SetInt32(&message, &field, 0);
-            break;
-        case FieldDescriptor::CPPTYPE_INT64:
-            reflection.SetInt64(&message, &field, 0);
-            break;
-        case FieldDescriptor::CPPTYPE_UINT32:
-            reflection.SetUInt32(&message, &field, 0);
-            break;
-        case FieldDescriptor::CPPTYPE_UINT64:
-            reflection.SetUInt64(&message, &field, 0);
-            break;
-        case FieldDescriptor::CPPTYPE_BOOL:
-            reflection.SetBool(&message, &field, false);
-            break;
-        case FieldDescriptor::CPPTYPE_FLOAT:
-            reflection.SetFloat(&message, &field, 0);
-            break;
-        case FieldDescriptor::CPPTYPE_DOUBLE:
-            reflection.SetDouble(&message, &field, 0);
-            break;
-        case FieldDescriptor::CPPTYPE_STRING:
-            reflection.SetString(&message, &field, "");
-            break;
-        case FieldDescriptor::CPPTYPE_ENUM:
-            reflection.SetEnum(&message, &field, field.default_value_enum());
-            break;
-        default:
-            break;
-        }
-    }
-}
 constexpr int kCrownArea = 3;
 
 /// The cabinet comes before the screens, whose threads must start in its network.

@@ -1,0 +1,844 @@
+#include "APP/Layout/Target/MenuLayoutTargetB071b.h"
+
+#include <algorithm>
+
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Game/Ghost/Target/TargetDataAccessor.h"
+#include "APP/Game/Ghost/Target/TargetWindows.h"
+#include "APP/Game/Menu/MenuManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutTimerObject.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuLayoutBG.h"
+#include "APP/Layout/Menu/MenuLayoutCover.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/Target/TargetMenuState.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Render/Resources.h"
+#include "APP/System/Version/VersionInfo.h"
+
+namespace {
+
+namespace pb = k529::protobuf;
+using namespace target_screen;
+using Sys::Device::GameInput;
+
+constexpr const char* kLevelMovie = "MENU_D/B071/B071_03_01_SEL00";
+constexpr const char* kTutorialMovie = "MENU_D/B071/B071_3_5_TUTORIAL";
+constexpr const char* kAreaMovie = "MENU_D/B071/B071_03_02_SEL00";
+constexpr const char* kGhostMovie = "MENU_D/B071/B071_03_03_SEL00";
+constexpr const char* kCrownMovie = "MENU_D/B071/B071_03_04_SEL00";
+
+constexpr int kLevelTitle = 29;
+constexpr int kAreaTitle = 3;
+constexpr int kGhostTitle = 26;
+constexpr int kCrownTitle = 30;
+constexpr int kFooterKeys = 3;
+constexpr int kMenuManagerWarmUps = 4;
+constexpr int kSkipDelay = 300;  ///< Frames, for the list movie's slide.
+constexpr int kNoSkip = 0;
+
+LayoutTimerObject& Timer() {
+    return TargetMenuState::GetTimer();
+}
+
+bool IsLocked(const TargetGhost_Car_data* entry) {
+    return entry != nullptr && entry->crownLocked;
+}
+
+bool IsFree(const TargetGhostCarData& list, int index) {
+    const TargetGhost_Car_data* entry = list.GetItem(index);
+    return entry != nullptr && !entry->crownLocked;
+}
+
+}  // namespace
+
+MenuLayoutTargetB071b::MenuLayoutTargetB071b() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+
+MenuLayoutTargetB071b::~MenuLayoutTargetB071b() = default;
+
+MenuLayoutCover* MenuLayoutTargetB071b::Cover() const {
+    return m_pParts != nullptr ? m_pParts->cover : nullptr;
+}
+
+void MenuLayoutTargetB071b::PrepareCover(int title) const {
+    MenuLayoutCover* cover = Cover();
+    ChooseHeader(cover);
+    if (cover != nullptr) {
+        cover->SetFooterKey(kFooterKeys, 2);
+        cover->SetTitle(title);
+        cover->SetTimeCountdown(Timer().GetCount());
+    }
+}
+
+bool MenuLayoutTargetB071b::Key(unsigned key) const {
+    return m_pInput != nullptr && m_pInput->IsMenuKey(key);
+}
+
+TargetGhostCarData* MenuLayoutTargetB071b::GhostSummary() const {
+    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+    return accessor != nullptr ? accessor->GetGhostSummary() : nullptr;
+}
+
+TargetGhostCarData* MenuLayoutTargetB071b::CrownList() const {
+    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+    return accessor != nullptr ? &accessor->GetCrownList() : nullptr;
+}
+
+void MenuLayoutTargetB071b::SetStep(Step step) {
+    m_pStep = step;
+    m_niSubState = 0;
+}
+
+// ---- Life cycle -------------------------------------------------------------------------------------------------
+
+void MenuLayoutTargetB071b::Create(const MenuCommonParts* parts) {
+    Sys::Util::SysTextureReleaseBank(kBank);
+    CreateMovie(m_level, kLevelMovie, false);
+
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    Mode::UserData user = game.GetUserData();
+    if ((user.tutorials & pb::TUTORIAL_GHOST_LEVEL) != 0) {
+        ++m_niTutorialSkip;
+    } else {
+        CreateMovie(m_tutorial, kTutorialMovie, false);
+    }
+    user.tutorials |= pb::TUTORIAL_GHOST_LEVEL;
+    game.SetUserData(user);
+
+    CreateMovie(m_area, kAreaMovie, false);
+    CreateMovie(m_ghost, kGhostMovie, false);
+    CreateMovie(m_crown, kCrownMovie, false);
+    m_bStart = false;
+    m_pParts = parts;
+    m_bEnd = false;
+    m_Endid = kEndNone;
+    SetStep(&MenuLayoutTargetB071b::ModeLoadWait);
+}
+
+bool MenuLayoutTargetB071b::IsLoading() {
+    bool loading = m_level.IsLoading();
+    loading = m_area.IsLoading() || loading;
+    loading = m_ghost.IsLoading() || loading;
+    loading = m_crown.IsLoading() || loading;
+    if (m_niTutorialSkip == 0) {
+        loading = m_tutorial.IsLoading() || loading;
+    }
+    return loading;
+}
+
+void MenuLayoutTargetB071b::Update() {
+    if (m_pStep != nullptr) {
+        (this->*m_pStep)();
+    }
+    if (!m_bEnd) {
+        m_level.Update();
+        m_tutorial.Update();
+        m_area.Update();
+        m_ghost.Update();
+        m_crown.Update();
+    }
+}
+
+void MenuLayoutTargetB071b::Remove() {
+    for (FlashCommonInOut* movie : {&m_level, &m_tutorial, &m_ghost, &m_crown, &m_area}) {
+        movie->Remove();
+        movie->Update();
+        movie->SetUpdateEnable(false);
+    }
+    m_pictures.RemoveCars();
+}
+
+void MenuLayoutTargetB071b::Draw() {
+    if (m_pStep == &MenuLayoutTargetB071b::ModeGhostList) {
+        m_ghost.Draw();
+    } else if (m_pStep == &MenuLayoutTargetB071b::ModeCrownList) {
+        m_crown.Draw();
+    } else {
+        if (!m_level.IsLoading()) {
+            m_level.Draw();
+        }
+        if (!m_tutorial.IsLoading()) {
+            m_tutorial.Draw();
+        }
+        m_area.Draw();
+    }
+}
+
+void MenuLayoutTargetB071b::DrawUpdateText() {
+    if (m_pStep == &MenuLayoutTargetB071b::ModeGhostList) {
+        m_ghost.DrawUpdateText();
+    } else if (m_pStep == &MenuLayoutTargetB071b::ModeCrownList) {
+        m_crown.DrawUpdateText();
+    } else {
+        m_level.DrawUpdateText();
+        m_tutorial.DrawUpdateText();
+        m_area.DrawUpdateText();
+    }
+}
+
+void MenuLayoutTargetB071b::SelectEnd(FlashCommonInOut& movie, Leave kind) {
+    LeaveChoice(movie, Cover(), kind);
+}
+
+// ---- Steps ------------------------------------------------------------------------------------------------------
+
+void MenuLayoutTargetB071b::ModeLoadWait() {
+    bool loaded = true;
+    if (m_niTutorialSkip < 2) {
+        loaded = !IsLoading();
+    }
+    const bool created = m_level.IsCreated() && m_area.IsCreated() && m_ghost.IsCreated() && m_crown.IsCreated() &&
+                         (m_niTutorialSkip != 0 || m_tutorial.IsCreated());
+    if (!created || !m_bStart || !loaded) {
+        return;
+    }
+    if (m_niTutorialSkip != 0) {
+        SetStep(&MenuLayoutTargetB071b::ModeLevelSel);
+    } else {
+        MenuLayoutCover* cover = Cover();
+        if (cover != nullptr) {
+            cover->SetSubInfo(0, 0);
+        }
+        PrepareCover(kLevelTitle);
+        if (cover != nullptr) {
+            cover->In();
+        }
+        m_tutorial.In();
+        m_tutorial.SetDrawEnable(true);
+        SetStep(&MenuLayoutTargetB071b::ModeTutorial);
+    }
+    m_pictures.KeepPlaceholders(m_ghost);
+    for (int warmUp = 0; warmUp < kMenuManagerWarmUps; ++warmUp) {
+        Game::MenuManager::Update();
+    }
+    m_pictures.RemoveCars();
+    if (TargetDataAccessor* accessor = TargetDataAccessor::GetInstance()) {
+        accessor->SetCrownListSelected(0);
+    }
+}
+
+void MenuLayoutTargetB071b::ModeTutorial() {
+    switch (m_niSubState) {
+    case 0:
+        m_tutorial.In();
+        m_tutorial.SetDrawEnable(true);
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->Out();
+        }
+        m_niSubState = 1;
+        break;
+    case 1:
+        if (m_tutorial.IsInEnd() && Key(GameInput::kCursorAccel)) {
+            m_level.PlaySE(kToneDecide);
+            m_tutorial.Out();
+            m_niSubState = 2;
+        } else if (m_tutorial.IsOutEnd()) {
+            m_niSubState = 2;
+        }
+        break;
+    default:
+        if (m_tutorial.IsOutEnd()) {
+            Timer().Start(TargetMenuState::kCountdown);
+            Timer().Update();
+            SetStep(&MenuLayoutTargetB071b::ModeLevelSel);
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071b::ModeLevelSel() {
+    Timer().Update();
+    AddMenuLayoutText("sub_txt00", "");
+    switch (m_niSubState) {
+    case 0: {
+        if (!menu::HasContent(m_level)) {
+            break;
+        }
+        TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+        int level = accessor != nullptr ? accessor->GetUserGhostLevel() : 0;
+        if (level == 0) {
+            Sys::Printf(Sys::kLogError, "==GetTarget_UserGhostLV == 0  \n");
+            level = 1;
+        }
+        menu::SetInt(m_level, "power_select00", Mode::GameInfo::GetInstance().IsSpecialCar(-1) ? 1 : 0);
+        menu::SetInt(m_level, "your_level", level - 1);
+        menu::SetInt(m_level, "default_cur_pos", level - 1);
+        menu::SetInt(m_level, "sel_select00_next", 0);
+        m_level.Update();
+        m_SelLevel = level - 1;
+        PrepareCover(kLevelTitle);
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->In();
+        }
+        m_level.In();
+        m_level.SetDrawEnable(true);
+        if (accessor != nullptr) {
+            accessor->m_bCrownBattle = false;
+        }
+        m_niSubState = 1;
+        break;
+    }
+    case 1:
+        m_SelLevel = menu::GetInt(m_level, "get_cur_pos");
+        if (m_level.IsInEnd()) {
+            m_niSubState = 2;
+        }
+        break;
+    case 2: {
+        const bool resting = menu::GetInt(m_level, "get_scene_scroll") == 0;
+        bool moved = false;
+        if (resting && Key(GameInput::kCursorLeft)) {
+            menu::SetInt(m_level, "sel_select00_next", -1);
+            moved = true;
+        } else if (resting && Key(GameInput::kCursorRight)) {
+            menu::SetInt(m_level, "sel_select00_next", 1);
+            moved = true;
+        }
+        const int before = m_SelLevel;
+        m_SelLevel = menu::GetInt(m_level, "get_cur_pos");
+        if (m_SelLevel != before) {
+            PlayMove(m_level);
+            moved = true;
+        }
+        if (Timer().IsTimeUp()) {
+            m_Endid = kEndGhostList;
+            SelectEnd(m_level, Leave::TimeUp);
+            m_niSubState = 3;
+        } else if (!moved && resting && Key(GameInput::kCursorAccel)) {
+            m_Endid = m_SelLevel == kCrownEntry ? kEndCrownList : kEndGhostList;
+            SelectEnd(m_level, Leave::Decide);
+            m_niSubState = 3;
+        } else if (!moved && resting && Key(GameInput::kCursorBrake)) {
+            m_Endid = kEndBack;
+            SelectEnd(m_level, Leave::Back);
+            m_niSubState = 3;
+        }
+        break;
+    }
+    default:
+        if (m_level.IsOutEnd()) {
+            TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+            if (Timer().IsTimeUp()) {
+                m_Endid = kEndGhostList;
+                SetStep(&MenuLayoutTargetB071b::ModeEnd);
+            } else if (m_Endid == kEndGhostList) {
+                if (accessor != nullptr) {
+                    accessor->SetCrownListSelected(0);
+                }
+                SetStep(&MenuLayoutTargetB071b::ModeAreaSel);
+            } else if (m_Endid == kEndCrownList) {
+                if (accessor != nullptr) {
+                    accessor->SetCrownListSelected(1);
+                }
+                SetStep(&MenuLayoutTargetB071b::ModeCrownCarLoad);
+            } else {
+                SetStep(&MenuLayoutTargetB071b::ModeEnd);
+            }
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071b::ModeAreaSel() {
+    Timer().Update();
+    switch (m_niSubState) {
+    case 0:
+        m_area.CleanFontCache();
+        m_niSubState = 1;
+        PrepareCover(kAreaTitle);
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->SetSubInfo(0, 0);
+        }
+        if (menu::HasContent(m_area)) {
+            menu::SetInt(m_area, "get_scene_inout", 0);
+            menu::SetInt(m_area, "default_cur_pos", 0);
+            menu::SetInt(m_area, "sel_select00_next", 0);
+            menu::SetInt(m_area, "update_select00", Sys::VersionInfo::GetInstance().GetContentLevelCapped());
+            menu::SetInt(m_area, "items_max", GetAvailableAreaCount());
+            if (m_bRestore) {
+                m_bRestore = false;
+                Sys::Printf(Sys::kLogInfo, "======m_SelCoursePos============= %d", m_SelCoursePos);
+                menu::SetInt(m_area, "continue_cur_pos", m_SelCoursePos);
+            } else {
+                menu::SetInt(m_area, "continue_cur_pos", TargetMenuMemory::Get().position);
+            }
+            m_area.Update();
+            m_SelAreaId = menu::GetInt(m_area, "displayed_area_id04");
+        }
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->In();
+        }
+        m_area.In();
+        m_area.SetDrawEnable(true);
+        break;
+    case 1:
+        if (m_area.IsInEnd()) {
+            if (menu::HasContent(m_area)) {
+                m_SelAreaId = menu::GetInt(m_area, "displayed_area_id04");
+                m_SelCoursePos = menu::GetInt(m_area, "get_cur_pos");
+            }
+            m_niSubState = 2;
+        }
+        break;
+    case 2: {
+        m_bAreaTimeUp = false;
+        if (Key(GameInput::kCursorLeft)) {
+            menu::SetInt(m_area, "sel_select00_next", -1);
+        } else if (Key(GameInput::kCursorRight)) {
+            menu::SetInt(m_area, "sel_select00_next", 1);
+        } else if (Key(GameInput::kCursorAccel)) {
+            m_bAreaBack = false;
+            SelectEnd(m_area, Leave::Decide);
+            m_niSubState = 3;
+        } else if (Key(GameInput::kCursorBrake)) {
+            m_bAreaBack = true;
+            SelectEnd(m_area, Leave::Back);
+            m_niSubState = 3;
+        }
+        if (m_niSubState == 2 && Timer().IsTimeUp()) {
+            m_bAreaBack = false;
+            m_bAreaTimeUp = true;
+            SelectEnd(m_area, Leave::TimeUp);
+            m_niSubState = 3;
+        }
+        const int before = m_SelAreaId;
+        m_SelAreaId = menu::GetInt(m_area, "displayed_area_id04");
+        m_SelCoursePos = menu::GetInt(m_area, "get_cur_pos");
+        if (m_SelAreaId != before) {
+            PlayMove(m_area);
+        }
+        break;
+    }
+    default:
+        if (m_area.IsOutEnd()) {
+            if (m_bAreaTimeUp || Timer().IsTimeUp()) {
+                SetStep(&MenuLayoutTargetB071b::ModeEnd);
+            } else if (m_bAreaBack) {
+                SetStep(&MenuLayoutTargetB071b::ModeLevelSel);
+            } else {
+                m_pictures.RemoveCars();
+                SetStep(&MenuLayoutTargetB071b::ModeGhostFetch);
+            }
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071b::ModeGhostFetch() {
+    MenuLayoutStartSelFlashBase* wait = m_shared.networkWait;
+    MenuLayoutStartSelFlashBase* message = m_shared.message;
+    MenuLayoutStartSelFlashBase* place = m_shared.placeBackground;
+    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+    switch (m_niSubState) {
+    case 0:
+        if (wait != nullptr) {
+            wait->In();
+            wait->SetDrawEnable(true);
+        }
+        m_niCounter = kNetworkWaitFrames;
+        m_niSubState = 1;
+        break;
+    case 1:
+        if (wait == nullptr || wait->IsInEnd()) {
+            if (accessor != nullptr) {
+                accessor->SendGhostSummary(m_SelLevel + 1, TargetDataAccessor::GetAreaIndexOfEntry(m_SelAreaId));
+            } else {
+                Sys::Printf(Sys::kLogError, "MenuLayoutTargetB071b: no target data to ask for the ghosts\n");
+            }
+            if (m_pParts != nullptr && m_pParts->background != nullptr) {
+                m_pParts->background->Out();
+            }
+            if (place != nullptr) {
+                place->In();
+                menu::SetInt(*place, "place_select00", 0);
+            }
+            m_pictures.RestorePlaceholders(m_ghost);
+            m_niSubState = 2;
+        }
+        break;
+    case 2: {
+        m_niCounter = std::max(m_niCounter - 1, -1);
+        const TargetGhostCarData* list = GhostSummary();
+        if (accessor != nullptr && list == nullptr) {
+            break;
+        }
+        // An empty summary is a failed request too: there is no entry to rest the cursor on.
+        const bool failed = accessor == nullptr || accessor->m_ResultState == TargetDataAccessor::kResultFailed ||
+                            list->GetEntryCount() == 0;
+        if (failed) {
+            if (wait != nullptr) {
+                wait->Out();
+            }
+            if (place != nullptr) {
+                place->Out();
+            }
+            if (accessor != nullptr) {
+                accessor->m_RootId = TargetDataAccessor::kRootNone;
+            }
+            m_niSubState = 5;
+        } else if (m_niCounter == -1) {
+            m_pictures.Start(std::min(list->GetEntryCount(), kListLength));
+            m_niSubState = 3;
+        }
+        break;
+    }
+    case 3: {
+        const TargetGhostCarData* list = GhostSummary();
+        if (list == nullptr || m_pictures.Step(*list)) {
+            if (wait != nullptr) {
+                wait->Out();
+            }
+            m_niSubState = 4;
+        }
+        break;
+    }
+    case 4:
+        if (wait == nullptr || wait->IsOutEnd()) {
+            SetStep(&MenuLayoutTargetB071b::ModeGhostList);
+        }
+        break;
+    case 5:
+        if (wait == nullptr || wait->IsOutEnd()) {
+            if (message != nullptr) {
+                message->In();
+                message->SetDrawEnable(true);
+            }
+            m_niCounter = kMessageFrames;
+            m_niSubState = 6;
+        }
+        break;
+    case 6:
+        if (message == nullptr || message->IsInEnd()) {
+            m_niCounter = std::max(m_niCounter - 1, -1);
+            if (m_niCounter == -1 || Key(GameInput::kCursorAccel)) {
+                if (message != nullptr) {
+                    message->Out();
+                }
+                m_niSubState = 7;
+            }
+        }
+        break;
+    default:
+        if (message == nullptr || message->IsOutEnd()) {
+            SetStep(&MenuLayoutTargetB071b::ModeEnd);
+        }
+        break;
+    }
+}
+
+void MenuLayoutTargetB071b::PrepareList(FlashCommonInOut& movie, const TargetGhostCarData& list) {
+    menu::SetInt(movie, "default_cur_pos", 1);
+    menu::SetInt(movie, "get_cur_pos", 1);
+    menu::SetInt(movie, "items_max", kListLength);
+    menu::SetInt(movie, "sel_select00_next", 0);
+    menu::SetInt(movie, "skip_select00", 0);
+    menu::SetInt(movie, "skip_delay00", kSkipDelay);
+    for (int index = 0; index < kListLength; ++index) {
+        if (IsFree(list, index)) {
+            menu::SetInt(movie, "default_cur_pos", index + 1);
+            menu::SetInt(movie, "get_cur_pos", index + 1);
+            break;
+        }
+    }
+    m_niSkip = kNoSkip;
+}
+
+void MenuLayoutTargetB071b::SetListCars(FlashCommonInOut& movie, const TargetGhostCarData& list) {
+    const int count = std::min(list.GetEntryCount(), kListLength);
+    FillListWindow(movie, list, kListLength);
+    FillLogoWindow(movie, list);
+    m_pictures.Show(movie, count);
+}
+
+void MenuLayoutTargetB071b::SetGhostListData() {
+    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+    const TargetGhostCarData* list = GhostSummary();
+    if (accessor == nullptr || list == nullptr) {
+        return;
+    }
+    AddMenuLayoutText("course_title00", accessor->GetCourseTitle());
+    AddMenuLayoutText("course_name00", accessor->GetAreaNameOfEntry(m_SelAreaId));
+    menu::SetInt(m_ghost, "course_title_icon_select00", m_SelAreaId - 1);
+    if (MenuLayoutStartSelFlashBase* place = m_shared.placeBackground) {
+        const TargetGhost_Car_data* entry = list->GetItem(menu::GetInt(m_ghost, "get_cur_pos") - 1);
+        menu::SetInt(*place, "place_select00", entry != nullptr ? static_cast<int>(entry->car.region_id()) : 0);
+    }
+    SetListCars(m_ghost, *list);
+}
+
+MenuLayoutTargetB071b::Choice MenuLayoutTargetB071b::SkipSelectUpdate(FlashCommonInOut& movie,
+                                                                      const TargetGhostCarData& list) {
+    const int slide = m_niSkip;
+    int direction = 0;
+    bool decide = false;
+    bool back = false;
+    if (Key(GameInput::kCursorLeft)) {
+        direction = -1;
+    } else if (Key(GameInput::kCursorRight)) {
+        direction = 1;
+    } else if (Key(GameInput::kCursorAccel)) {
+        decide = true;
+    } else if (Key(GameInput::kCursorBrake)) {
+        back = true;
+    }
+    if (!menu::HasContent(movie)) {
+        return Choice::None;
+    }
+    const bool scrolling = menu::GetInt(movie, "get_scene_scroll") == 1;
+    if (scrolling) {
+        direction = 0;
+        decide = false;
+        back = false;
+    }
+    const int before = m_niListCursor;
+    m_niListCursor = menu::GetInt(movie, "get_cur_pos");
+    const int index = m_niListCursor - 1;
+    const bool changed = m_niListCursor != before;
+    if (changed) {
+        PlayMove(movie);
+        movie.CleanFontCache();
+    }
+
+    if (IsLocked(list.GetItem(index))) {
+        if (decide) {
+            movie.PlaySE(kToneRefused);
+            decide = false;
+        }
+        if (m_niSkip == 1) {
+            menu::SetInt(movie, "sel_select00_next", 1);
+            if (IsFree(list, index + 1)) {
+                m_niSkip = kNoSkip;
+            }
+        } else if (m_niSkip == -1) {
+            menu::SetInt(movie, "sel_select00_next", -1);
+            if (IsFree(list, index - 1)) {
+                m_niSkip = kNoSkip;
+            }
+        }
+        if (m_niSkip != kNoSkip) {
+            return Choice::None;
+        }
+    } else {
+        m_niSkip = kNoSkip;
+    }
+
+    if (direction != 0) {
+        const int neighbour = index + direction;
+        const bool neighbourLocked = IsLocked(list.GetItem(neighbour));
+        bool freeBeyond = false;
+        for (int beyond = neighbour + direction; beyond >= 0 && beyond < kListLength; beyond += direction) {
+            if (IsFree(list, beyond)) {
+                freeBeyond = true;
+                break;
+            }
+        }
+        if (neighbourLocked) {
+            Sys::Printf(Sys::kLogInfo, direction > 0 ? "==cus == 1== %d %d \n" : "==cus == -1== %d %d \n", 1,
+                        freeBeyond ? 1 : 0);
+            if (freeBeyond) {
+                m_niSkip = direction;
+                menu::SetInt(movie, "sel_select00_next", direction);
+            }
+        } else {
+            menu::SetInt(movie, "sel_select00_next", direction);
+        }
+    }
+
+    if (scrolling || slide != kNoSkip || changed) {
+        return Choice::None;
+    }
+    if (decide) {
+        return Choice::Decide;
+    }
+    if (back) {
+        return Choice::Back;
+    }
+    return Timer().IsTimeUp() ? Choice::TimeUp : Choice::None;
+}
+
+void MenuLayoutTargetB071b::ModeGhostList() {
+    Timer().Update();
+    MenuLayoutCover* cover = Cover();
+    const TargetGhostCarData* list = GhostSummary();
+    switch (m_niSubState) {
+    case 0:
+        m_ghost.CleanFontCache();
+        m_niSubState = 1;
+        PrepareCover(kGhostTitle);
+        if (cover != nullptr) {
+            cover->In();
+        }
+        if (menu::HasContent(m_ghost) && list != nullptr) {
+            PrepareList(m_ghost, *list);
+        }
+        SetGhostListData();
+        m_ghost.Update();
+        m_ghost.In();
+        m_ghost.SetDrawEnable(true);
+        break;
+    case 1:
+        if (m_ghost.IsInEnd()) {
+            m_niListCursor = menu::GetInt(m_ghost, "get_cur_pos");
+            if (Timer().IsPaused()) {
+                Timer().SetPause(false);
+            }
+            m_niSubState = 2;
+        }
+        break;
+    case 2: {
+        if (list == nullptr) {
+            break;
+        }
+        const Choice choice = SkipSelectUpdate(m_ghost, *list);
+        if (choice == Choice::None) {
+            break;
+        }
+        SelectEnd(m_ghost, choice == Choice::Decide ? Leave::Decide
+                           : choice == Choice::Back ? Leave::Back
+                                                    : Leave::TimeUp);
+        m_niSubState = choice == Choice::Back ? 4 : 3;
+        if (m_pParts != nullptr && m_pParts->background != nullptr) {
+            m_pParts->background->In();
+        }
+        if (m_shared.placeBackground != nullptr) {
+            m_shared.placeBackground->Out();
+        }
+        break;
+    }
+    case 3:
+        if (m_ghost.IsOutEnd()) {
+            if (cover != nullptr) {
+                cover->Out();
+            }
+            SelectGhost();
+            SetStep(&MenuLayoutTargetB071b::ModeEnd);
+        }
+        break;
+    default:
+        if (m_ghost.IsOutEnd()) {
+            m_bRestore = true;
+            SetStep(&MenuLayoutTargetB071b::ModeAreaSel);
+        }
+        break;
+    }
+    if (m_pStep == &MenuLayoutTargetB071b::ModeGhostList) {
+        SetGhostListData();
+        m_pictures.UpdateWorks();
+    }
+}
+
+void MenuLayoutTargetB071b::SelectGhost() {
+    TargetMenuState::SetRootId(pb::GHOST_SELECT_BY_LEVEL);
+    if (menu::HasContent(m_area)) {
+        TargetMenuMemory::Get().position = menu::GetInt(m_area, "get_cur_pos");
+    }
+    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
+    if (TargetGhostCarData* list = accessor != nullptr ? accessor->GetRootList() : nullptr) {
+        list->Select(m_niListCursor - 1);
+    }
+}
+
+void MenuLayoutTargetB071b::ModeCrownCarLoad() {
+    switch (m_niSubState) {
+    case 0:
+        m_pictures.RemoveCars();
+        m_niSubState = 1;
+        break;
+    case 1:
+        m_niSubState = 2;
+        break;
+    case 2: {
+        const TargetGhostCarData* list = CrownList();
+        m_pictures.Start(list != nullptr ? std::min(list->GetEntryCount(), kListLength) : 0);
+        m_niSubState = 3;
+        break;
+    }
+    case 3: {
+        const TargetGhostCarData* list = CrownList();
+        if (list == nullptr || m_pictures.Step(*list)) {
+            m_niSubState = 4;
+        }
+        break;
+    }
+    default:
+        SetStep(&MenuLayoutTargetB071b::ModeCrownList);
+        break;
+    }
+}
+
+void MenuLayoutTargetB071b::ModeCrownList() {
+    Timer().Update();
+    MenuLayoutCover* cover = Cover();
+    TargetGhostCarData* list = CrownList();
+    if (list == nullptr || list->GetEntryCount() == 0) {
+        // Without crown holders there is nothing to choose: back to the scale.
+        Sys::Printf(Sys::kLogError, "MenuLayoutTargetB071b: no crown list\n");
+        SetStep(&MenuLayoutTargetB071b::ModeLevelSel);
+        return;
+    }
+    switch (m_niSubState) {
+    case 0:
+        m_crown.CleanFontCache();
+        TargetDataAccessor::UpdateCrownFlags(*list);
+        m_niSubState = 1;
+        PrepareCover(kCrownTitle);
+        if (cover != nullptr) {
+            cover->In();
+        }
+        if (menu::HasContent(m_crown)) {
+            PrepareList(m_crown, *list);
+        }
+        m_crown.Update();
+        m_crown.SetDrawEnable(true);
+        m_crown.In();
+        break;
+    case 1:
+        if (m_crown.IsInEnd()) {
+            m_niListCursor = menu::GetInt(m_crown, "get_cur_pos");
+            m_niSubState = 2;
+        }
+        break;
+    case 2: {
+        const Choice choice = SkipSelectUpdate(m_crown, *list);
+        if (choice == Choice::None) {
+            break;
+        }
+        SelectEnd(m_crown, choice == Choice::Decide ? Leave::Decide
+                           : choice == Choice::Back ? Leave::Back
+                                                    : Leave::TimeUp);
+        m_niSubState = choice == Choice::Back ? 4 : 3;
+        break;
+    }
+    case 3:
+        if (m_crown.IsOutEnd()) {
+            if (cover != nullptr) {
+                cover->Out();
+            }
+            m_SelAreaId = menu::GetInt(m_crown, "displayed_area_id04");
+            TargetMenuMemory::Get().position = menu::GetInt(m_crown, "get_cur_pos");
+            TargetMenuState::SetRootId(pb::GHOST_SELECT_BY_LEVEL);
+            TargetDataAccessor::GetInstance()->m_bCrownBattle = true;
+            list->Select(m_niListCursor - 1);
+            SetStep(&MenuLayoutTargetB071b::ModeEnd);
+        }
+        break;
+    default:
+        if (m_crown.IsOutEnd()) {
+            TargetDataAccessor::GetInstance()->m_bCrownBattle = false;
+            SetStep(&MenuLayoutTargetB071b::ModeLevelSel);
+        }
+        break;
+    }
+    if (m_pStep == &MenuLayoutTargetB071b::ModeCrownList) {
+        menu::SetInt(m_crown, "course_title_icon_select00",
+                     list->GetCrown(menu::GetInt(m_crown, "get_cur_pos") - 1) - 1);
+        SetListCars(m_crown, *list);
+        m_pictures.UpdateWorks();
+    }
+}
+
+void MenuLayoutTargetB071b::ModeEnd() {
+    m_niSubState = 0;
+    m_bEnd = true;
+}
