@@ -272,3 +272,90 @@ TEST_F(DressUpScreenTest, ThePlateFrameScreenGivesTheFrameOfTheChallengesProgres
 
 }  // namespace
 }  // namespace test
+
+#include "APP/Layout/DressUp/MenuLayoutTargetDressUpWS.h"
+
+namespace test {
+namespace {
+
+TEST(ChallengeResult, EachCycleHasItsColour) {
+    struct Case {
+        int cycle;
+        int r, g, b;
+    };
+    for (const Case& row : {Case{0, 255, 0, 0}, Case{1, 0, 0, 255}, Case{3, 255, 128, 0}, Case{4, 0, 255, 255},
+                            Case{5, 255, 0, 0}, Case{-1, 255, 0, 0}}) {
+        int r = -1;
+        int g = -1;
+        int b = -1;
+        MenuLayoutTargetDressUpWS::GetCycleColor(row.cycle, r, g, b);
+        EXPECT_EQ(r, row.r) << row.cycle;
+        EXPECT_EQ(g, row.g) << row.cycle;
+        EXPECT_EQ(b, row.b) << row.cycle;
+    }
+}
+
+TEST_F(DressUpScreenTest, TheChallengeResultShowsWhatTheRaceReachedAndGivesTheCyclesSticker) {
+    struct Case {
+        int progress;
+        int clearedBlock;
+        bool whole;
+        int cycles;
+        bool map;  ///< Shown.
+        bool block;
+        bool sticker;  ///< Chosen afterwards.
+    };
+    for (const Case& row : {Case{2, 3, true, 2, true, true, true}, Case{0, -1, false, 0, false, false, false},
+                            Case{1, 9, true, 6, true, true, false}}) {
+        Mode::UserData user = game.GetUserData();
+        user.target.mRg_ResultProgress = row.progress;
+        user.target.mRg_ClearBlockIdx = row.clearedBlock;
+        user.target.mRg_ClearWhole = row.whole;
+        user.target.mRg_Clear_Count = row.cycles;
+        game.SetUserData(user);
+        MenuLayoutTargetDressUpWS result;
+        bool sawMap = false;
+        bool sawBlock = false;
+        bool sawList = false;
+        const auto frame = [&] {
+            Sys::Utility::UpdateManager::Update();
+            result.Update();
+            using Movie = MenuLayoutTargetDressUpWS;
+            sawMap = sawMap || result.GetMovie(Movie::kMap).GetInt("get_scene_inout") == 1;
+            sawBlock = sawBlock || result.GetMovie(Movie::kBlock).GetInt("get_scene_inout") == 1;
+            sawList = sawList || result.IsSelecting();
+        };
+        result.Create(nullptr);
+        ASSERT_TRUE(RunFramesUntil([&] {
+            result.Update();
+            return !result.IsLoading();
+        }));
+        result.Start();
+        for (int step = 0; step < 6000 && !result.IsFinished(); ++step) {
+            frame();
+            if (step == 50 || step == 170 || step == 300) {
+                Keep(DrawFrame([&] {
+                         result.DrawUpdateText();
+                         LayoutLayerMgr::GetInstance().Regist([&] { result.Draw(); }, menu::kLayerScreen);
+                     }),
+                     "challenge-cycle" + std::to_string(row.cycles) + "-" + std::to_string(step));
+            }
+            if (step % 60 == 59) {
+                Hold(kAccel);
+                frame();
+                Hold(kNone);
+            }
+        }
+        EXPECT_TRUE(result.IsFinished()) << row.cycles;
+        EXPECT_EQ(sawMap, row.map) << row.cycles;
+        EXPECT_EQ(sawBlock, row.block) << row.cycles;
+        EXPECT_EQ(sawList, row.sticker) << row.cycles;
+        if (row.sticker) {
+            EXPECT_EQ(result.GetSticker(), row.cycles);
+        }
+        result.Remove();
+    }
+}
+
+}  // namespace
+}  // namespace test
