@@ -95,8 +95,9 @@ TEST_F(SceneTest, TheLevelFadesToARequestedSetAndBack) {
     Replace("data/Effect/PostEffect/TKYN/Info/SET_Broken.lua", "not a script");
     PostEffect::Initialize();
     EffectSetInterfacePost::Initialize();
-    EXPECT_NE(test::CaptureLog(EffectSetInterfacePost::IsLoading).find("SET_Broken.lua Load Failed"),
-              std::string::npos);
+    const std::string log = test::CaptureLog(EffectSetInterfacePost::IsLoading);
+    EXPECT_NE(log.find("Load Failed! ["), std::string::npos) << log;
+    EXPECT_NE(log.find("SET_Broken.lua]"), std::string::npos) << log;
     const auto run = [](int frames, const char* key) {
         for (int frame = 0; frame < frames; ++frame) {
             EffectSetInterfacePost::Request(key);

@@ -93,7 +93,7 @@ bool EffectSetData::LoadSet(StoredSet& set, const std::string& path) {
         return false;
     }
     if (lua.isError()) {
-        Sys::Printf(Sys::kLogError, "@EffectSetData::Load File Load Failed!\n");
+        Sys::Printf(Sys::kLogError, "@EffectSetData::Load File Load Failed! [%s]\n", path.c_str());
         return false;
     }
     const int count = AskWhole(lua, "GetEffSetParamNum", 0);

@@ -43,7 +43,8 @@ std::optional<Holder> g_holder;
 /// Marks the slot that runs the key's set; false when there is none that is not marked yet.
 bool Renew(Holder& holder, std::string_view key) {
     for (Slot& slot : holder.slots) {
-        if (!slot.requested && EffectSetData::MatchKey(key, slot.name)) {
+        // A free slot has no name, and an empty name would begin every key.
+        if (!slot.requested && !slot.name.empty() && EffectSetData::MatchKey(key, slot.name)) {
             slot.requested = true;
             return true;
         }
