@@ -176,6 +176,16 @@ TEST_F(Challenge, AWalkPassesClearedBlocksAndStopsOnTheNextOpenOne) {
     EXPECT_EQ(screen->GetBlock(), 0);
     EXPECT_EQ(menu::GetInt(screen->GetBlockMovie(), "cursor_select00"), 1);
     EXPECT_EQ(menu::GetInt(screen->GetBlockMovie(), "cursor_select01"), 0);
+
+    UseGlyphCache();
+    LayoutLayerMgr::GetInstance().Regist([&] { screen->Draw(); }, menu::kLayerScreen);
+    Run(3, [&] { Frame(); });
+    Keep(DrawFrame([&] {
+             Frame();
+             screen->DrawUpdateText();
+         }),
+         "target-challenge-blocks");
+    DropGlyphCache();
 }
 
 TEST_F(Challenge, AChoiceStoresTheChallengeRecordAndTheGhost) {
