@@ -15,6 +15,7 @@
 #include "tests/APP/Layout/Menu/MenuFixture.h"
 #include "tests/APP/Layout/Target/Messages.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
+#include "tests/Support/TestSupport.h"
 
 namespace test {
 namespace {
@@ -22,7 +23,10 @@ namespace {
 namespace pb = k529::protobuf;
 using Screen = MenuLayoutTargetB071b;
 
+/// The cabinet before the menus, but the X server before both: inside the cabinet's network an X server cannot see
+/// which displays are taken, and would take one from another test.
 struct CabinetFirst {
+    bool hasDisplay = (UsePrivateDisplay(), true);
     NetworkedCabinet cabinet;
 };
 

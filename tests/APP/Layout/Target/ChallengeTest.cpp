@@ -14,6 +14,7 @@
 #include "APP/System/Version/VersionInfo.h"
 #include "tests/APP/Layout/Menu/MenuFixture.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
+#include "tests/Support/TestSupport.h"
 
 namespace test {
 namespace {
@@ -21,7 +22,10 @@ namespace {
 namespace pb = k529::protobuf;
 using Screen = MenuLayoutTargetB071a;
 
+/// The cabinet before the menus, but the X server before both: inside the cabinet's network an X server cannot see
+/// which displays are taken, and would take one from another test.
 struct CabinetFirst {
+    bool hasDisplay = (UsePrivateDisplay(), true);
     NetworkedCabinet cabinet;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/APP/Layout/Target/HostFixture.h"
 #include "tests/APP/Layout/Target/Messages.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
+#include "tests/Support/TestSupport.h"
 
 namespace test {
 namespace {
@@ -15,7 +16,10 @@ constexpr std::uint32_t kCrownCar = 777;
 constexpr int kCrownArea = 3;
 
 /// The cabinet comes before the screens, whose threads must start in its network.
+/// The cabinet before the menus, but the X server before both: inside the cabinet's network an X server cannot see
+/// which displays are taken, and would take one from another test.
 struct CabinetFirst {
+    bool hasDisplay = (UsePrivateDisplay(), true);
     NetworkedCabinet cabinet;
 };
 
