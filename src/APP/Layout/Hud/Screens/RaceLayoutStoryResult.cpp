@@ -104,7 +104,7 @@ void RaceLayoutStoryResult::Create() {
     m_nPointBefore = -1;
     m_nLevelBefore = -1;
     m_nPointAfter = 0;
-    m_gaugeSound.Reset();
+    m_nGaugeSE.Reset();
     m_bRemainDistanceValid = false;
 }
 
@@ -189,7 +189,7 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
     } else if (m_Phase.IsEnded(kRecorded)) {
         m_Phase.Set(kDone, 0.0f, 0.0f);
     }
-    m_gaugeSound.Update(*m_pCurFlash);
+    m_nGaugeSE.Update(*m_pCurFlash);
     UpdateWithSound(*m_pCurFlash);
 }
 
@@ -224,7 +224,7 @@ void RaceLayoutStoryResult::WriteResultValues() {
     SetInt(movie, "get_current_point", m_nPointBefore);
     SetInt(movie, "get_new_point", m_nPointAfter - m_nPointBefore);
     if (m_nPointAfter - m_nPointBefore > 0) {
-        m_gaugeSound.Arm();
+        m_nGaugeSE.Arm();
     }
     if (IsWon()) {
         const Mode::StoryPlayInfo& story = info.GetUserData().story;

@@ -70,7 +70,7 @@ private:
     int m_nPointBefore = -1;
     int m_nLevelBefore = -1;
     int m_nPointAfter = 0;
-    ResultGaugeSound m_gaugeSound;
+    ResultGaugeSound m_nGaugeSE;
     std::array<float, 4> m_fRemainDistance{};  ///< To the goal: the player, then rivals 1 to 3.
     bool m_bRemainDistanceValid = false;
 };

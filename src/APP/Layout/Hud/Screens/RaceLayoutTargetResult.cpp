@@ -46,7 +46,7 @@ void RaceLayoutTargetResult::Create() {
     m_pCurFlash = nullptr;
     m_nPointBefore = -1;
     m_nLevelBefore = -1;
-    m_gaugeSound.Reset();
+    m_nGaugeSE.Reset();
     ResetChallengeResult();
     if (kind == kTargetChallenge) {
         InitTargetRecordChallengeInfo();
@@ -117,7 +117,7 @@ void RaceLayoutTargetResult::Update(bool allowed) {
         }
         m_Phase.Set(kExit, 0.0f, 0.0f);
     }
-    m_gaugeSound.Update(*m_pCurFlash);
+    m_nGaugeSE.Update(*m_pCurFlash);
     UpdateWithSound(*m_pCurFlash);
 }
 
@@ -155,7 +155,7 @@ void RaceLayoutTargetResult::WriteResultValues() {
     const int gained = record.DressUpPoint - m_nPointBefore;
     SetInt(movie, "get_new_point", gained);
     if (gained > 0) {
-        m_gaugeSound.Arm();
+        m_nGaugeSE.Arm();
     }
     const bool partsFull = record.mAddDressupParts == 0 && record.mOwnedDressupParts >= GetTargetDressupPartMax();
     SetInt(movie, "gauge_msg00", partsFull ? 1 : 0);

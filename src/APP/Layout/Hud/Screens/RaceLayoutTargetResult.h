@@ -41,6 +41,6 @@ private:
     RacePhase m_Phase;
     int m_nPointBefore = -1;
     int m_nLevelBefore = -1;
-    ResultGaugeSound m_gaugeSound;
+    ResultGaugeSound m_nGaugeSE;
     float m_fCompetitionAdvantage = 0.0f;
 };
