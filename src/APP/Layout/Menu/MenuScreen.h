@@ -71,6 +71,35 @@ inline constexpr int kBankContinue = 93;
 inline constexpr int kBankSelect = 95;
 inline constexpr int kBankBackground = 97;  ///< And the next one.
 
+/// The phases of one screen within a sub-mode: coming in, waiting for the player's decision, going out.
+enum Phase : int { kPhaseIn, kPhaseMain, kPhaseOut, kPhaseFinished };
+
+/// Runs one screen's steps in turn, one call a frame: `in` until it answers true, then `main`, then `out`. Answers
+/// true once, on the call after `out` has ended, and leaves `phase` at kPhaseIn for the next screen.
+template <class Owner>
+bool RunPhaseGroup(Owner& owner, int& phase, bool (Owner::*in)(), bool (Owner::*main)(), bool (Owner::*out)()) {
+    switch (phase) {
+    case kPhaseIn:
+        if ((owner.*in)()) {
+            phase = kPhaseMain;
+        }
+        return false;
+    case kPhaseMain:
+        if ((owner.*main)()) {
+            phase = kPhaseOut;
+        }
+        return false;
+    case kPhaseOut:
+        if ((owner.*out)()) {
+            phase = kPhaseFinished;
+        }
+        return false;
+    default:
+        phase = kPhaseIn;
+        return true;
+    }
+}
+
 void LogInit(std::string_view screen);  ///< "  NAME::　init end 　"
 void LogEnd(std::string_view screen);   ///< "  NAME:: END "
 void LogUnknownMode(std::string_view screen, int mode);

@@ -138,34 +138,11 @@ void MenuStoryModeEnd::ShowCountdown() {
     }
 }
 
-bool MenuStoryModeEnd::RunGroup(PhaseStep in, PhaseStep main, PhaseStep out) {
-    switch (m_niPhase) {
-    case kPhaseIn:
-        if ((this->*in)()) {
-            m_niPhase = kPhaseMain;
-        }
-        return false;
-    case kPhaseMain:
-        if ((this->*main)()) {
-            m_niPhase = kPhaseOut;
-        }
-        return false;
-    case kPhaseOut:
-        if ((this->*out)()) {
-            m_niPhase = kPhaseFinished;
-        }
-        return false;
-    default:
-        m_niPhase = kPhaseIn;
-        return true;
-    }
-}
-
 // ---- The tuning choice ------------------------------------------------------------------------------------------
 
 bool MenuStoryModeEnd::Mode_B06108() {
-    return RunGroup(&MenuStoryModeEnd::Mode_B06108_In, &MenuStoryModeEnd::Mode_B06108_Main,
-                    &MenuStoryModeEnd::Mode_B06108_Out);
+    return menu::RunPhaseGroup(*this, m_niPhase, &MenuStoryModeEnd::Mode_B06108_In, &MenuStoryModeEnd::Mode_B06108_Main,
+                               &MenuStoryModeEnd::Mode_B06108_Out);
 }
 
 bool MenuStoryModeEnd::Mode_B06108_In() {
@@ -252,8 +229,8 @@ bool MenuStoryModeEnd::Mode_B06108_Out() {
 // ---- The tuning effect --------------------------------------------------------------------------------------------
 
 bool MenuStoryModeEnd::Mode_B06109() {
-    return RunGroup(&MenuStoryModeEnd::Mode_B06109_In, &MenuStoryModeEnd::Mode_B06109_Main,
-                    &MenuStoryModeEnd::Mode_B06109_Out);
+    return menu::RunPhaseGroup(*this, m_niPhase, &MenuStoryModeEnd::Mode_B06109_In, &MenuStoryModeEnd::Mode_B06109_Main,
+                               &MenuStoryModeEnd::Mode_B06109_Out);
 }
 
 bool MenuStoryModeEnd::Mode_B06109_In() {
@@ -375,8 +352,8 @@ bool MenuStoryModeEnd::Mode_B06109_Out() {
 
 bool MenuStoryModeEnd::Mode_B06110(LayoutScript* script) {
     m_pScript = script;
-    return RunGroup(&MenuStoryModeEnd::Mode_B06110_In, &MenuStoryModeEnd::Mode_B06110_Main,
-                    &MenuStoryModeEnd::Mode_B06110_Out);
+    return menu::RunPhaseGroup(*this, m_niPhase, &MenuStoryModeEnd::Mode_B06110_In, &MenuStoryModeEnd::Mode_B06110_Main,
+                               &MenuStoryModeEnd::Mode_B06110_Out);
 }
 
 void MenuStoryModeEnd::GiveEventVolume(const char* phase) {
@@ -549,8 +526,8 @@ bool MenuStoryModeEnd::AwardOut(int kind) {
 }
 
 bool MenuStoryModeEnd::Mode_B06111() {
-    return RunGroup(&MenuStoryModeEnd::Mode_B06111_In, &MenuStoryModeEnd::Mode_B06111_Main,
-                    &MenuStoryModeEnd::Mode_B06111_Out);
+    return menu::RunPhaseGroup(*this, m_niPhase, &MenuStoryModeEnd::Mode_B06111_In, &MenuStoryModeEnd::Mode_B06111_Main,
+                               &MenuStoryModeEnd::Mode_B06111_Out);
 }
 
 bool MenuStoryModeEnd::Mode_B06111_In() {
@@ -566,8 +543,8 @@ bool MenuStoryModeEnd::Mode_B06111_Out() {
 }
 
 bool MenuStoryModeEnd::Mode_B06112() {
-    return RunGroup(&MenuStoryModeEnd::Mode_B06112_In, &MenuStoryModeEnd::Mode_B06112_Main,
-                    &MenuStoryModeEnd::Mode_B06112_Out);
+    return menu::RunPhaseGroup(*this, m_niPhase, &MenuStoryModeEnd::Mode_B06112_In, &MenuStoryModeEnd::Mode_B06112_Main,
+                               &MenuStoryModeEnd::Mode_B06112_Out);
 }
 
 bool MenuStoryModeEnd::Mode_B06112_In() {

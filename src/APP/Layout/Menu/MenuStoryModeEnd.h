@@ -19,7 +19,6 @@ class GameInput;
 
 class MenuStoryModeEnd {
 public:
-    enum Phase : int { kPhaseIn, kPhaseMain, kPhaseOut, kPhaseFinished };
     enum Result : int { kResultNone, kResultDecided, kResultTimeUp = 3 };
 
     static constexpr int kScreenCountdown = 10;
@@ -64,9 +63,6 @@ public:
     MenuLayoutGetItem& GetItem() { return m_item; }
 
 private:
-    using PhaseStep = bool (MenuStoryModeEnd::*)();
-    bool RunGroup(PhaseStep in, PhaseStep main, PhaseStep out);
-
     bool Mode_B06108_In();
     bool Mode_B06108_Main();
     bool Mode_B06108_Out();
@@ -98,7 +94,7 @@ private:
     int m_niEnd = 0;
     int m_niCommonReady = 0;
     int m_niEventScript = 0;
-    int m_niPhase = kPhaseIn;
+    int m_niPhase = menu::kPhaseIn;
     int m_niResult = kResultNone;
     int m_niSubState = 0;
     int m_niSavedVolumeMode = -1;  ///< -1 while nothing has been saved.

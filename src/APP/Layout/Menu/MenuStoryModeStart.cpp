@@ -153,34 +153,11 @@ void MenuStoryModeStart::ShowCountdown(int count) {
     }
 }
 
-bool MenuStoryModeStart::RunGroup(PhaseStep in, PhaseStep main, PhaseStep out) {
-    switch (m_niPhase) {
-    case kPhaseIn:
-        if ((this->*in)()) {
-            m_niPhase = kPhaseMain;
-        }
-        return false;
-    case kPhaseMain:
-        if ((this->*main)()) {
-            m_niPhase = kPhaseOut;
-        }
-        return false;
-    case kPhaseOut:
-        if ((this->*out)()) {
-            m_niPhase = kPhaseFinished;
-        }
-        return false;
-    default:
-        m_niPhase = kPhaseIn;
-        return true;
-    }
-}
-
 // ---- The story select ---------------------------------------------------------------------------------------------
 
 bool MenuStoryModeStart::Mode_B06102() {
-    return RunGroup(&MenuStoryModeStart::Mode_B06102_In, &MenuStoryModeStart::Mode_B06102_Main,
-                    &MenuStoryModeStart::Mode_B06102_Out);
+    return menu::RunPhaseGroup(*this, m_niPhase, &MenuStoryModeStart::Mode_B06102_In,
+                               &MenuStoryModeStart::Mode_B06102_Main, &MenuStoryModeStart::Mode_B06102_Out);
 }
 
 bool MenuStoryModeStart::Mode_B06102_In() {
@@ -263,8 +240,8 @@ bool MenuStoryModeStart::Mode_B06102_Out() {
 // ---- The episode select -------------------------------------------------------------------------------------------
 
 bool MenuStoryModeStart::Mode_B06103() {
-    return RunGroup(&MenuStoryModeStart::Mode_B06103_In, &MenuStoryModeStart::Mode_B06103_Main,
-                    &MenuStoryModeStart::Mode_B06103_Out);
+    return menu::RunPhaseGroup(*this, m_niPhase, &MenuStoryModeStart::Mode_B06103_In,
+                               &MenuStoryModeStart::Mode_B06103_Main, &MenuStoryModeStart::Mode_B06103_Out);
 }
 
 bool MenuStoryModeStart::Mode_B06103_In() {
@@ -367,8 +344,8 @@ bool MenuStoryModeStart::Mode_B06103_Out() {
 // ---- The time of day and the music --------------------------------------------------------------------------------
 
 bool MenuStoryModeStart::Mode_B02101() {
-    return RunGroup(&MenuStoryModeStart::Mode_B02101_In, &MenuStoryModeStart::Mode_B02101_Main,
-                    &MenuStoryModeStart::Mode_B02101_Out);
+    return menu::RunPhaseGroup(*this, m_niPhase, &MenuStoryModeStart::Mode_B02101_In,
+                               &MenuStoryModeStart::Mode_B02101_Main, &MenuStoryModeStart::Mode_B02101_Out);
 }
 
 bool MenuStoryModeStart::Mode_B02101_In() {
@@ -445,19 +422,19 @@ bool MenuStoryModeStart::Mode_B02101_Out() {
 
 bool MenuStoryModeStart::Mode_SettingScript(LayoutScript* script) {
     switch (m_niPhase) {
-    case kPhaseIn:
+    case menu::kPhaseIn:
         if (script != nullptr) {
             script->LoadScript("setting");
         }
-        m_niPhase = kPhaseMain;
+        m_niPhase = menu::kPhaseMain;
         return false;
-    case kPhaseMain:
+    case menu::kPhaseMain:
         if (script == nullptr || script->IsEnd()) {
-            m_niPhase = kPhaseOut;
+            m_niPhase = menu::kPhaseOut;
         }
         return false;
     default:
-        m_niPhase = kPhaseIn;
+        m_niPhase = menu::kPhaseIn;
         return true;
     }
 }

@@ -24,7 +24,6 @@ class GameInput;
 
 class MenuStoryModeStart {
 public:
-    enum Phase : int { kPhaseIn, kPhaseMain, kPhaseOut, kPhaseFinished };
     enum Result : int { kResultNone, kResultDecided, kResultBack, kResultTimeUp };
 
     static constexpr int kStoryCountdown = 20;
@@ -67,9 +66,6 @@ public:
     MenuLayoutTimeSel& GetTimeSel() { return m_timeSel; }
 
 private:
-    using PhaseStep = bool (MenuStoryModeStart::*)();
-    bool RunGroup(PhaseStep in, PhaseStep main, PhaseStep out);
-
     bool Mode_B06102_In();
     bool Mode_B06102_Main();
     bool Mode_B06102_Out();
@@ -89,7 +85,7 @@ private:
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
     int m_niEnd = 0;
     int m_niCommonReady = 0;
-    int m_niPhase = kPhaseIn;
+    int m_niPhase = menu::kPhaseIn;
     int m_niResult = kResultNone;
     int m_niSubState = 0;
     int m_niCountdownValue = -1;

@@ -4,7 +4,6 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuLayoutContinue.h"
 #include "APP/Layout/Menu/MenuLayoutGetTitle.h"
-#include "APP/Layout/Menu/MenuResidentParts.h"
 #include "APP/Layout/Menu/MenuTimeAttackModeStart.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Sound/Manager/SoundIds.h"
@@ -13,50 +12,7 @@
 namespace test {
 namespace {
 
-/// A flow with the drive menu's resident parts around it.
-class Flows : public MenuFixture {
-protected:
-    Flows() {
-        resident.Create();
-        EXPECT_TRUE(Load([&] { resident.Update(); }, [&] { return !resident.IsLoading(); }));
-        resident.Update();
-    }
-
-    /// Loads with the resident parts running.
-    bool LoadAll(const std::function<void()>& step, const std::function<bool()>& done) {
-        return Load(
-            [&] {
-                resident.Update();
-                step();
-            },
-            done);
-    }
-
-    /// Steps until `done`, at most `frames` frames; the resident parts too.
-    bool Until(int frames, const std::function<void()>& step, const std::function<bool()>& done) {
-        return Run(
-            frames,
-            [&] {
-                resident.Update();
-                step();
-            },
-            done);
-    }
-    /// A switch counts once it has been seen closed twice.
-    void Press(Key key, const std::function<void()>& step) {
-        const auto frame = [&] {
-            resident.Update();
-            step();
-        };
-        if (key == kView) {
-            Hold(key);
-            frame();
-        }
-        MenuFixture::Press(key, frame);
-    }
-
-    MenuResidentParts resident;
-};
+using Flows = ResidentMenuFixture;
 
 // ---- Time attack ----------------------------------------------------------------------------------------------------
 

@@ -70,4 +70,41 @@ void MenuFixture::SetCredits(int credits, bool freePlay) {
     game.SetEventSetting(record);
 }
 
+ResidentMenuFixture::ResidentMenuFixture() {
+    resident.Create();
+    EXPECT_TRUE(Load([&] { resident.Update(); }, [&] { return !resident.IsLoading(); }));
+    resident.Update();
+}
+
+bool ResidentMenuFixture::LoadAll(const std::function<void()>& step, const std::function<bool()>& done) {
+    return Load(
+        [&] {
+            resident.Update();
+            step();
+        },
+        done);
+}
+
+bool ResidentMenuFixture::Until(int frames, const std::function<void()>& step, const std::function<bool()>& done) {
+    return Run(
+        frames,
+        [&] {
+            resident.Update();
+            step();
+        },
+        done);
+}
+
+void ResidentMenuFixture::Press(Key key, const std::function<void()>& step) {
+    const auto frame = [&] {
+        resident.Update();
+        step();
+    };
+    if (key == kView) {
+        Hold(key);
+        frame();
+    }
+    MenuFixture::Press(key, frame);
+}
+
 }  // namespace test

@@ -6,6 +6,7 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Menu/MenuResidentParts.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
 namespace test {
@@ -33,6 +34,21 @@ protected:
 
     Mode::GameInfo& game = Mode::GameInfo::Initialize();
     std::shared_ptr<Sys::Device::GameInput> input = std::make_shared<Sys::Device::GameInput>();
+};
+
+/// A flow with the drive menu's resident parts around it: every step updates them first.
+class ResidentMenuFixture : public MenuFixture {
+protected:
+    ResidentMenuFixture();
+
+    /// Loads with the resident parts running.
+    bool LoadAll(const std::function<void()>& step, const std::function<bool()>& done);
+    /// Steps until `done`, at most `frames` frames.
+    bool Until(int frames, const std::function<void()>& step, const std::function<bool()>& done);
+    /// A switch counts once it has been seen closed twice.
+    void Press(Key key, const std::function<void()>& step);
+
+    MenuResidentParts resident;
 };
 
 }  // namespace test

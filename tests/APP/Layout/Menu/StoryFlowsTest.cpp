@@ -3,7 +3,6 @@
 #include "APP/Game/Console/StoryConsole.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/Links/MenuScreenInstall.h"
-#include "APP/Layout/Menu/MenuResidentParts.h"
 #include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "APP/Layout/Menu/MenuStoryModeEnd.h"
 #include "APP/Layout/Menu/MenuStoryModeStart.h"
@@ -17,13 +16,8 @@ namespace {
 using Info = MenuStoryInfo;
 
 /// The story's flows with the drive menu's resident parts around them.
-class StoryFlows : public MenuFixture {
+class StoryFlows : public ResidentMenuFixture {
 protected:
-    StoryFlows() {
-        resident.Create();
-        EXPECT_TRUE(Load([&] { resident.Update(); }, [&] { return !resident.IsLoading(); }));
-        resident.Update();
-    }
     ~StoryFlows() override { Info::Finalize(); }
 
     void SetPlayer(uint32_t cleared, uint32_t divisions, int power, int handling, int carId = 1) {
@@ -38,28 +32,6 @@ protected:
         Info::Initialize();
     }
 
-    bool Until(int frames, const std::function<void()>& step, const std::function<bool()>& done) {
-        return Run(
-            frames,
-            [&] {
-                resident.Update();
-                step();
-            },
-            done);
-    }
-    void Press(Key key, const std::function<void()>& step) {
-        const auto frame = [&] {
-            resident.Update();
-            step();
-        };
-        if (key == kView) {
-            Hold(key);
-            frame();
-        }
-        MenuFixture::Press(key, frame);
-    }
-
-    MenuResidentParts resident;
     bool backgroundShown = false;
 };
 
@@ -71,12 +43,7 @@ protected:
         SetPlayer(cleared, divisions, power, handling);
         flow.SetCommonParts(&resident.GetParts(), &backgroundShown);
         flow.Create();
-        ASSERT_TRUE(Load(
-            [&] {
-                resident.Update();
-                flow.Update();
-            },
-            [&] { return !flow.IsLoading(); }));
+        ASSERT_TRUE(LoadAll([&] { flow.Update(); }, [&] { return !flow.IsLoading(); }));
         ASSERT_TRUE(Until(
             100,
             [&] {
@@ -197,12 +164,7 @@ protected:
     void Open(int power, int handling, int carId = 1) {
         SetPlayer(0, 0, power, handling, carId);
         screen.Create();
-        ASSERT_TRUE(Load(
-            [&] {
-                resident.Update();
-                screen.Update();
-            },
-            [&] { return !screen.IsLoading(); }));
+        ASSERT_TRUE(LoadAll([&] { screen.Update(); }, [&] { return !screen.IsLoading(); }));
         screen.Update();
         screen.Reset();
         screen.Build();
@@ -290,12 +252,7 @@ protected:
         SetPlayer(0, 0, power, handling, carId);
         game.SetCarID(0, carId);
         screen.Create();
-        ASSERT_TRUE(Load(
-            [&] {
-                resident.Update();
-                screen.Update();
-            },
-            [&] { return !screen.IsLoading(); }));
+        ASSERT_TRUE(LoadAll([&] { screen.Update(); }, [&] { return !screen.IsLoading(); }));
         screen.Update();
         EXPECT_TRUE(screen.HasPartsPictures());
     }
