@@ -133,8 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto lock = store.FileLock();
         // Nothing that the device holds is an error of the device.
         Require(store.StoreIsOpen());
-        versions.assign(store.Versions().begin(), store.Versions().end());
-        Require(versions.size() <= kMaxVersions && store.GetStatus().versionCount == versions.size());
+        for (std::uint32_t index = 0; index < store.StoreVersionCount(); ++index) {
+            versions.push_back(*store.StoreVersionRecord(store.StoreVersionAt(index)));
+        }
+        Require(versions.size() <= kMaxVersions && store.GetStatus().StoreProgressCount() == versions.size());
         for (std::size_t i = 0; i < versions.size(); ++i) {
             Require(i == 0 || MajorOf(versions[i].version) > MajorOf(versions[i - 1].version));
             Require(store.FileGetStoredBytes(versions[i].version) <= versions[i].size);

@@ -41,10 +41,10 @@ TEST_F(ChunkStoreTest, KeepsAnImageOverARestartAndExportsItByteForByte) {
     Reopen();
 
     const auto lock = m_store->FileLock();
-    ASSERT_EQ(m_store->Versions().size(), 1u);
+    ASSERT_EQ(m_store->StoreVersionCount(), 1u);
     EXPECT_TRUE(m_store->StoreComplete(kV1));
     EXPECT_EQ(m_store->FileGetStoredBytes(kV1), m_image.size());
-    EXPECT_EQ(m_store->GetStatus().check.done, m_records.size());
+    EXPECT_EQ(m_store->GetStatus().StoreChkDone(), m_records.size());
     ASSERT_EQ(m_store->FileExportVersion("out.pkg", kV1), kOk);
     EXPECT_EQ(ReadFile("out.pkg"), Text(m_image));
 
@@ -77,7 +77,7 @@ TEST_F(ChunkStoreTest, ForgetsAVersionWhoseHeaderWasNeverSaved) {
     }
     Reopen();
     const auto lock = m_store->FileLock();
-    EXPECT_TRUE(m_store->Versions().empty());
+    EXPECT_EQ(m_store->StoreVersionCount(), 0u);
 }
 
 TEST_F(ChunkStoreTest, FindsADamagedChunkMissingAndFetchesOnlyThat) {
@@ -101,10 +101,10 @@ TEST_F(ChunkStoreTest, AVersionWhoseTableWasDamagedHasNoChunkInformation) {
     Reopen();
 
     const auto lock = m_store->FileLock();
-    ASSERT_EQ(m_store->Versions().size(), 1u);
+    ASSERT_EQ(m_store->StoreVersionCount(), 1u);
     EXPECT_FALSE(m_store->StoreChunkInfoKnown(kV1));
     EXPECT_EQ(m_store->FileGetStoredBytes(kV1), 0u);
-    EXPECT_EQ(m_store->GetStatus().check.total, 0u);
+    EXPECT_EQ(m_store->GetStatus().StoreChkTotal(), 0u);
 }
 
 TEST_F(ChunkStoreTest, AChunkThatCannotBeReadIsNotHeldEvenWhenItsZerosWouldMatch) {
@@ -203,8 +203,8 @@ TEST_F(ChunkStoreTest, HoldsNinetyNineVersionsAndRefusesAHundredth) {
     }
     EXPECT_FALSE(m_store->StoreCheckFits(MakeVersion(100, 0), 4096, 1));
     EXPECT_FALSE(m_store->FileCreateVersion(MakeVersion(100, 0), 4096, 1));
-    EXPECT_EQ(m_store->Versions().size(), 99u);
-    EXPECT_EQ(m_store->Versions().back().version, MakeVersion(99, 0));
+    EXPECT_EQ(m_store->StoreVersionCount(), 99u);
+    EXPECT_EQ(m_store->StoreVersionAt(98), MakeVersion(99, 0));
 }
 
 TEST_F(ChunkStoreTest, ANewVersionOfALowerMajorRemovesTheHigherOnes) {
@@ -213,12 +213,19 @@ TEST_F(ChunkStoreTest, ANewVersionOfALowerMajorRemovesTheHigherOnes) {
         StoreImage(MakeVersion(major, 0), MakeImage(2 * kChunk, static_cast<std::uint8_t>(major)), kChunk);
     }
     const auto lock = m_store->FileLock();
-    const VersionEntry old = m_store->Versions()[1];
+    const VersionEntry old = *m_store->StoreVersionRecord(m_store->StoreVersionAt(1));
     ASSERT_TRUE(m_store->FileCreateVersion(MakeVersion(2, 5), 2 * kChunk, 2));
-    ASSERT_EQ(m_store->Versions().size(), 2u);
-    EXPECT_EQ(m_store->Versions()[1].dataOffset, old.dataOffset);
+    ASSERT_EQ(m_store->StoreVersionCount(), 2u);
+    EXPECT_EQ(m_store->StoreVersionRecord(m_store->StoreVersionAt(1))->dataOffset, old.dataOffset);
     EXPECT_EQ(ReadDevice(old.dataOffset, 2 * kChunk), std::string(2 * kChunk, '\0'));
     EXPECT_TRUE(m_store->StoreComplete(MakeVersion(1, 0)));
+    EXPECT_EQ(m_store->StoreChunkCount(MakeVersion(2, 5)), 2u);
+    EXPECT_EQ(m_store->StoreImageSize(MakeVersion(2, 5)), 2 * kChunk);
+    for (const Version gone : {MakeVersion(2, 0), MakeVersion(3, 0)}) {
+        EXPECT_EQ(m_store->StoreChunkCount(gone), 0u);
+        EXPECT_EQ(m_store->StoreImageSize(gone), 0u);
+        EXPECT_EQ(m_store->StoreMarked(gone), 0u);
+    }
 }
 
 TEST_F(ChunkStoreTest, ImportsAFileAndExportsItAgain) {
@@ -240,7 +247,7 @@ TEST_F(ChunkStoreTest, ADeviceSmallerThanItsSettingIsReportedOnceAndStaysClosed)
     ASSERT_EQ(m_errors.size(), 1u);
     EXPECT_THAT(m_errors[0], HasSubstr("line=2110 func=(RAW partition size too small)"));
     EXPECT_FALSE(m_store->StoreIsOpen());
-    EXPECT_FALSE(m_store->GetStatus().openFlag);
+    EXPECT_FALSE(m_store->GetStatus().StoreOpenFlag());
     const auto lock = m_store->FileLock();
     EXPECT_FALSE(m_store->FileCreateVersion(kV1, m_image.size(), 4) && m_store->FileFlush() == kOk);
     EXPECT_EQ(m_errors.size(), 1u);
@@ -264,8 +271,8 @@ TEST_F(ChunkStoreTest, NeverCreatesItsDeviceAndReportsOneFailedOpening) {
         ASSERT_EQ(m_errors.size(), 1u) << c.name;
         EXPECT_THAT(m_errors[0], HasSubstr("line=1047 func=open errno=" + std::to_string(c.error))) << c.name;
         EXPECT_FALSE(m_store->StoreIsOpen()) << c.name;
-        EXPECT_TRUE(m_store->GetStatus().openFlag) << c.name;
-        EXPECT_EQ(m_store->GetStatus().fileError, c.error) << c.name;
+        EXPECT_TRUE(m_store->GetStatus().StoreOpenFlag()) << c.name;
+        EXPECT_EQ(m_store->GetStatus().StoreLastFileError(), c.error) << c.name;
         EXPECT_EQ(std::filesystem::exists(kDevice), c.error == EISDIR) << c.name;
         std::filesystem::remove(kDevice);
     }
@@ -325,12 +332,12 @@ TEST_F(ChunkStoreTest, ElectsTheNewestHeaderOfWhichTwoCopiesAgreeAndRepairsTheOt
         Reopen();
         const auto lock = m_store->FileLock();
         if (c.generation == 0) {
-            EXPECT_TRUE(m_store->Versions().empty()) << c.name;
+            EXPECT_EQ(m_store->StoreVersionCount(), 0u) << c.name;
             EXPECT_EQ(ReadDevice(0, kFirstTable), before) << c.name << ": an empty store writes nothing";
             continue;
         }
-        ASSERT_EQ(m_store->Versions().size(), 1u) << c.name;
-        EXPECT_EQ(m_store->Versions()[0].version, c.generation << 16) << c.name;
+        ASSERT_EQ(m_store->StoreVersionCount(), 1u) << c.name;
+        EXPECT_EQ(m_store->StoreVersionAt(0), c.generation << 16) << c.name;
         for (std::size_t i = 0; i < c.copies.size(); ++i) {
             EXPECT_EQ(ReadDevice(i * kCopySpacing, kHeaderSize), HeaderCopy(c.generation)) << c.name << " copy " << i;
         }

@@ -196,7 +196,7 @@ std::uint32_t KovraGetProgress(KovraEngine& engine, std::uint32_t scale) {
 bool KovraIsDownloadDone(KovraEngine& engine) {
     const Version target = KovraGetTargetVersion(engine);
     const StoreStatus store = GetStoreStatus(engine);
-    return target != 0 && store.StoreProgressAllDone() && store.unflushedTotal == 0 &&
+    return target != 0 && store.StoreProgressAllDone() && store.StoreUnflushedTotal() == 0 &&
            store.StoreProgressOfMajor(MajorOf(target)) == target;
 }
 
@@ -229,23 +229,23 @@ int KovraGetExtPeerCount(KovraEngine& engine) {
 }
 
 bool KovraIsStoreOk(KovraEngine& engine) {
-    return GetStoreStatus(engine).openFlag;
+    return GetStoreStatus(engine).StoreOpenFlag();
 }
 
 int KovraGetFileError(KovraEngine& engine) {
-    return GetStoreStatus(engine).fileError;
+    return GetStoreStatus(engine).StoreLastFileError();
 }
 
 std::uint64_t KovraGetStoreSize(KovraEngine& engine) {
-    return GetStoreStatus(engine).capacity;
+    return GetStoreStatus(engine).StoreSize();
 }
 
 std::uint64_t KovraGetStoreUsedEnd(KovraEngine& engine) {
-    return GetStoreStatus(engine).usedEnd;
+    return GetStoreStatus(engine).StoreUsedEnd();
 }
 
 std::uint32_t KovraGetRequiredMajor(KovraEngine& engine) {
-    return GetStoreStatus(engine).minMajor;
+    return GetStoreStatus(engine).StoreMinMajor();
 }
 
 Version KovraFindVersion(KovraEngine& engine, std::uint32_t major) {
@@ -254,11 +254,11 @@ Version KovraFindVersion(KovraEngine& engine, std::uint32_t major) {
 }
 
 std::uint64_t KovraGetVersionSize(KovraEngine& engine, Version version) {
-    return GetStoreStatus(engine).RowOf(version).size;
+    return GetStoreStatus(engine).StoreProgressSize(version);
 }
 
 std::uint64_t KovraGetVersionStored(KovraEngine& engine, Version version) {
-    return GetStoreStatus(engine).RowOf(version).stored;
+    return GetStoreStatus(engine).StoreProgressReceived(version);
 }
 
 std::uint64_t KovraGetVersionBytes(KovraEngine& engine, Version version) {
@@ -274,7 +274,7 @@ std::uint64_t KovraGetRemaining(KovraEngine& engine) {
 
 bool KovraIsVersionComplete(KovraEngine& engine, Version version) {
     const StoreStatus store = GetStoreStatus(engine);
-    return store.unflushedTotal == 0 && store.StoreProgressOfMajor(MajorOf(version)) == version &&
+    return store.StoreUnflushedTotal() == 0 && store.StoreProgressOfMajor(MajorOf(version)) == version &&
            store.StoreProgressIsDone(version);
 }
 
@@ -287,38 +287,39 @@ Version KovraGetNextIncomplete(KovraEngine& engine) {
 }
 
 bool KovraChkActive(KovraEngine& engine) {
-    return GetStoreStatus(engine).check.isActive;
+    return GetStoreStatus(engine).StoreChkFlag();
 }
 
 std::uint32_t KovraChkDone(KovraEngine& engine) {
-    return GetStoreStatus(engine).check.done;
+    return GetStoreStatus(engine).StoreChkDone();
 }
 
 std::uint32_t KovraChkTotal(KovraEngine& engine) {
-    return GetStoreStatus(engine).check.total;
+    return GetStoreStatus(engine).StoreChkTotal();
 }
 
 Version KovraGetScanVersion(KovraEngine& engine) {
-    return GetStoreStatus(engine).scan.version;
+    return GetStoreStatus(engine).StoreScanVersion();
 }
 
 std::uint64_t KovraGetScanSize(KovraEngine& engine) {
-    return GetStoreStatus(engine).scan.size;
+    return GetStoreStatus(engine).StoreScanSize();
 }
 
 std::uint64_t KovraGetScanDataEnd(KovraEngine& engine) {
-    return GetStoreStatus(engine).scan.dataEnd;
+    return GetStoreStatus(engine).StoreScanDataEnd();
 }
 
 void KovraEraseFrom(KovraEngine& engine, std::uint32_t major) {
     ChunkStore& store = engine.state->store;
     std::unique_lock lock = store.FileLock();
-    const auto isErased = [major](const VersionEntry& entry) { return MajorOf(entry.version) >= major; };
-    const auto first = std::ranges::find_if(store.Versions(), isErased);
-    if (first != store.Versions().end()) {
-        store.FileTruncateVersions(first->version);
-        lock.unlock();
-        CallDownloader(engine, &KovraDownloader::SubSetRescan);
+    for (std::uint32_t index = 0; index < store.StoreVersionCount(); ++index) {
+        if (const Version version = store.StoreVersionAt(index); MajorOf(version) >= major) {
+            store.FileTruncateVersions(version);
+            lock.unlock();
+            CallDownloader(engine, &KovraDownloader::SubSetRescan);
+            return;
+        }
     }
 }
 

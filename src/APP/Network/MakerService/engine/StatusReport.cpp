@@ -84,38 +84,42 @@ private:
     }
 
     std::string Versions() const {
-        const VersionRow latest = m_store.RowOf(m_store.StoreProgressNewest());
-        const int hundredths = latest.size != 0 ? static_cast<int>(latest.stored * 10000 / latest.size) : 0;
+        const Version latest = m_store.StoreProgressNewest();
+        const std::uint64_t latestSize = m_store.StoreProgressSize(latest);
+        const int hundredths =
+            latestSize != 0 ? static_cast<int>(m_store.StoreProgressReceived(latest) * 10000 / latestSize) : 0;
         std::string text =
-            Format(" ReqMaj%d Latest%s %d.%02d%% MaxComp%s%s%s%s Last%llu", m_store.minMajor,
-                   VersionText(latest.version).c_str(), hundredths / 100, hundredths % 100,
+            Format(" ReqMaj%d Latest%s %d.%02d%% MaxComp%s%s%s%s Last%llu", m_store.StoreMinMajor(),
+                   VersionText(latest).c_str(), hundredths / 100, hundredths % 100,
                    VersionText(m_store.StoreProgressNewestDone()).c_str(),
-                   m_bLive && m_store.StoreProgressAllDone() ? " Comp" : "", m_store.isImporting ? " Impt" : "",
-                   m_store.exporting.isActive ? " Expt" : "", Unsigned{m_store.StoreProgressRemaining()});
-        text += m_store.Rows().empty() ? "" : " CnkInf";
+                   m_bLive && m_store.StoreProgressAllDone() ? " Comp" : "", m_store.StoreImporting() ? " Impt" : "",
+                   m_store.StoreExporting() ? " Expt" : "", Unsigned{m_store.StoreProgressRemaining()});
+        text += m_store.StoreProgressCount() == 0 ? "" : " CnkInf";
         const char* separator = "";
-        for (const VersionRow& row : m_store.Rows()) {
-            if (row.isTableResident) {
-                text += std::exchange(separator, "/") + VersionText(row.version);
+        for (std::uint32_t index = 0; index < m_store.StoreProgressCount(); ++index) {
+            if (const Version version = m_store.StoreProgressVersionAt(index); m_store.StoreProgressFlag(version)) {
+                text += std::exchange(separator, "/") + VersionText(version);
             }
         }
-        return text + Format(" buf%llu\n", Unsigned{m_store.unflushedTotal});
+        return text + Format(" buf%llu\n", Unsigned{m_store.StoreUnflushedTotal()});
     }
 
     std::string Partition() const {
-        const std::uint64_t configured = m_state.params.store.size;
-        std::string text = " Part " + SizeText(m_store.usedEnd, '/');
-        text += m_store.capacity != configured ? SizeText(m_store.capacity, '/') : "";
-        text += SizeText(configured, ' ') + (m_store.openFlag ? "OK" : "NG");
-        if (m_store.fileError != 0) {
-            text += Format(":%s(%u)", std::generic_category().message(m_store.fileError).c_str(), m_store.fileError);
+        const std::uint64_t configured = m_state.store.StoreCapacity();
+        std::string text = " Part " + SizeText(m_store.StoreUsedEnd(), '/');
+        text += m_store.StoreSize() != configured ? SizeText(m_store.StoreSize(), '/') : "";
+        text += SizeText(configured, ' ') + (m_store.StoreOpenFlag() ? "OK" : "NG");
+        if (m_store.StoreLastFileError() != 0) {
+            text += Format(":%s(%u)", std::generic_category().message(m_store.StoreLastFileError()).c_str(),
+                           m_store.StoreLastFileError());
         }
-        if (m_store.check.isActive) {
-            return text + Format(" chk%u/%u\n", m_store.check.done, m_store.check.total);
+        if (m_store.StoreChkFlag()) {
+            return text + Format(" chk%u/%u\n", m_store.StoreChkDone(), m_store.StoreChkTotal());
         }
-        if (const StoreStatus::Export& exporting = m_store.exporting; exporting.isActive) {
-            return text + Format(" Export %s %llu/%llu\n", VersionText(exporting.version).c_str(),
-                                 Unsigned{exporting.done}, Unsigned{exporting.total});
+        if (m_store.StoreExporting()) {
+            const Version version = m_store.StoreExportVersion();
+            return text + Format(" Export %u.%u %llu/%llu\n", MajorOf(version), MinorOf(version),
+                                 Unsigned{m_store.StoreExportDone()}, Unsigned{m_store.StoreExportTotal()});
         }
         return text + " \n";
     }

@@ -155,7 +155,7 @@ DownloadLoop::Outcome DownloadLoop::TransferChunk(Version version, std::uint32_t
     if (IsHoldingWrites() && IsOverUnflushedLimit()) {
         ReportInternal(version,
                        Format("KOVRA internal: image download: unflushed image buffer overflow (fileerr=%d)",
-                              m_store.GetStatus().fileError),
+                              m_store.GetStatus().StoreLastFileError()),
                        false);
         return Outcome::Wait;
     }
@@ -289,8 +289,8 @@ bool DownloadLoop::IsOverUnflushedLimit() const {
 
 DownloadLoop::Outcome DownloadLoop::FailInStore(Version version, const char* step) {
     SocketClose(m_socket);
-    ReportInternal(
-        version, Format("KOVRA internal: image download: %s failed (fileerr=%d)", step, m_store.GetStatus().fileError));
+    ReportInternal(version, Format("KOVRA internal: image download: %s failed (fileerr=%d)", step,
+                                   m_store.GetStatus().StoreLastFileError()));
     return Fail();
 }
 

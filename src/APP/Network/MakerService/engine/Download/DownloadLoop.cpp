@@ -135,8 +135,8 @@ bool DownloadLoop::AdoptListEntry(const vantu_version_entry& entry) {
     const std::optional<std::uint32_t> chunkCount = CountChunks(entry);
     {
         const auto lock = m_store.FileLock();
-        const std::optional<VersionEntry> stored = m_store.StoreVersionRecord(entry.version);
-        if (stored && stored->chunkCount == chunkCount && stored->size == entry.imageSize && stored->mark == 0) {
+        if (m_store.StoreVersionRecord(entry.version) && m_store.StoreChunkCount(entry.version) == chunkCount &&
+            m_store.StoreImageSize(entry.version) == entry.imageSize && m_store.StoreMarked(entry.version) == 0) {
             return false;
         }
     }
@@ -215,14 +215,15 @@ void DownloadLoop::WaitForWork() {
 Version DownloadLoop::FindNewestComplete() {
     const auto lock = m_store.FileLock();
     Version newest = 0;
-    for (const VersionEntry& entry : m_store.Versions()) {
-        if (MajorOf(entry.version) < m_store.StoreMinMajor()) {
+    for (std::uint32_t index = 0; index < m_store.StoreVersionCount(); ++index) {
+        const Version version = m_store.StoreVersionAt(index);
+        if (MajorOf(version) < m_store.StoreMinMajor()) {
             continue;
         }
-        if (!m_store.StoreComplete(entry.version)) {
+        if (!m_store.StoreComplete(version)) {
             break;
         }
-        newest = entry.version;
+        newest = version;
     }
     return newest;
 }

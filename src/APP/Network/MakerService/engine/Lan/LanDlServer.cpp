@@ -107,8 +107,9 @@ private:
     bool AnswerVersion(const LanPacket& request) {
         LanPacket reply = Refusal(request);
         if (const auto lock = m_store.FileLock(); const auto entry = FindMajor(request)) {
-            const std::uint8_t flags = entry->chunkCount != 0 && entry->mark != 0 ? kFlagMarked : 0;
-            reply = {PacketType::VER, flags, entry->version, entry->chunkCount, entry->size};
+            const std::uint32_t chunkCount = m_store.StoreChunkCount(entry->version);
+            const std::uint8_t flags = chunkCount != 0 && m_store.StoreMarked(entry->version) != 0 ? kFlagMarked : 0;
+            reply = {PacketType::VER, flags, entry->version, chunkCount, m_store.StoreImageSize(entry->version)};
         }
         BeginJob({.request = request,
                   .version = reply.version,

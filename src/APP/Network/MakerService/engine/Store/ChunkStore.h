@@ -65,12 +65,21 @@ public:
 
     // Versions.
 
-    std::span<const VersionEntry> Versions() const { return m_header.Versions(); }
+    /// The configured size; 0 for the whole device.
+    std::uint64_t StoreCapacity() const { return m_params.size; }
     std::uint32_t StoreMinMajor() const { return m_params.minMajor; }
+
+    /// The entries from the lowest major up.
+    std::uint32_t StoreVersionCount() const { return m_header.versionCount; }
+    Version StoreVersionAt(std::uint32_t index) const { return m_header.Versions()[index].version; }
 
     /// Each gives nothing when there is no such version.
     std::optional<VersionEntry> StoreVersionOfMajor(std::uint32_t major) const;
     std::optional<VersionEntry> StoreVersionRecord(Version version) const;
+    /// Each gives 0 when there is no such version.
+    std::uint8_t StoreMarked(Version version) const;
+    std::uint32_t StoreChunkCount(Version version) const;
+    std::uint64_t StoreImageSize(Version version) const;
 
     bool StoreChunkInfoKnown(Version version) const;
     bool StoreComplete(Version version) const;
@@ -132,9 +141,11 @@ private:
         std::vector<bool> received;  ///< Only while some chunks are held and some are not.
     };
 
+    [[nodiscard]] std::unique_lock<std::mutex> FileStatusLock() const { return std::unique_lock(m_statusLock); }
+
     template <typename Change>
     void ChangeStatus(Change change) {
-        const std::scoped_lock lock(m_statusLock);
+        const auto lock = FileStatusLock();
         change(m_status);
     }
 
@@ -144,6 +155,7 @@ private:
     std::optional<std::uint64_t> ProbeDataEnd(SlotIndex slot);
     void FileStartupCheck();
     void FileCheckVersion(SlotIndex slot);
+    void FileCheckVersionEnd(SlotIndex slot, std::span<ThreadHandle> workers);
 
     // StoreVersions.cpp
     SlotIndex StoreVersionIndex(Version version) const;
@@ -151,6 +163,8 @@ private:
     SlotIndex CountLowerMajors(Version version) const;
     bool Fits(const VersionEntry& entry) const { return EndOf(entry) <= m_device.GetCapacity(); }
     void RemoveVersionsFrom(SlotIndex first);
+    /// Drops the slot's table and what is known of its chunks; with a count it has a zeroed table in their place.
+    void FileResetVersionTables(SlotIndex slot, std::uint32_t chunkCount);
     void FileSaveHeader();
 
     // StoreTables.cpp

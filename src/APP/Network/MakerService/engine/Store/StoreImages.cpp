@@ -75,7 +75,7 @@ void ChunkStore::FilePutChunkImage(std::unique_ptr<ChunkImage> image) {
         return;
     }
     // In this order nobody sees a chunk as held and written before it is.
-    ChangeStatus([&](StoreStatus& status) { status.unflushedTotal += image->record.size; });
+    ChangeStatus([&](StoreStatus& status) { status.m_uiUnflushedTotal += image->record.size; });
     FileSetReceived(slot, image->index, image->record.size, true);
     m_unflushed.push_back(std::move(image));
 }
@@ -90,7 +90,7 @@ void ChunkStore::DropUnflushed(const std::function<bool(const ChunkImage&)>& isD
         if (!isDropped(*image)) {
             return false;
         }
-        ChangeStatus([&](StoreStatus& status) { status.unflushedTotal -= image->record.size; });
+        ChangeStatus([&](StoreStatus& status) { status.m_uiUnflushedTotal -= image->record.size; });
         return true;
     });
 }
@@ -124,7 +124,7 @@ Result ChunkStore::FileImportVersion(const std::string& path, Version version, s
         return kFailure;
     }
 
-    ChangeStatus([](StoreStatus& status) { status.isImporting = true; });
+    ChangeStatus([](StoreStatus& status) { status.m_bImporting = true; });
     for (SlotIndex slot = StoreVersionIndex(version); slot < m_header.versionCount; ++slot) {
         m_slots[slot].isValid = false;
         FileClearReceived(slot);
@@ -139,7 +139,7 @@ Result ChunkStore::FileImportVersion(const std::string& path, Version version, s
         SetTable(slot, {});
     }
     const bool isFlushed = FileFlush() == kOk;
-    ChangeStatus([](StoreStatus& status) { status.isImporting = false; });
+    ChangeStatus([](StoreStatus& status) { status.m_bImporting = false; });
     return isFlushed ? result : kImportFailed;
 }
 
@@ -169,10 +169,10 @@ Result ChunkStore::FileExportVersion(const std::string& path, Version version) {
         return kFailure;
     }
     const VersionEntry entry = *StoreVersionRecord(version);
-    ChangeStatus([&](StoreStatus& status) { status.exporting = {true, version, 0, entry.size}; });
+    ChangeStatus([&](StoreStatus& status) { status.m_export = {true, version, 0, entry.size}; });
     const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kExportPermissions));
     const bool isWritten = file.IsOpen() && ExportPages(file, entry);
-    ChangeStatus([](StoreStatus& status) { status.exporting.isActive = false; });
+    ChangeStatus([](StoreStatus& status) { status.m_export.isActive = false; });
     if (isWritten) {
         return kOk;
     }
@@ -191,7 +191,7 @@ bool ChunkStore::ExportPages(const Descriptor& file, const VersionEntry& entry) 
             return false;
         }
         done += size;
-        ChangeStatus([done](StoreStatus& status) { status.exporting.done = done; });
+        ChangeStatus([done](StoreStatus& status) { status.m_export.done = done; });
     }
     // The marker that follows must not outlive the package in a power cut.
     return fsync(file.Get()) == 0;

@@ -22,7 +22,10 @@ void ChunkStore::FileInitialize(std::uint32_t magic, const StoreParams& params, 
     m_bAborted = false;
     m_header = {.magic = magic};
     m_bHeaderDirty = false;
-    ChangeStatus([this](StoreStatus& status) { status = {.minMajor = m_params.minMajor}; });
+    ChangeStatus([this](StoreStatus& status) {
+        status = StoreStatus();
+        status.m_minMajor = m_params.minMajor;
+    });
 
     m_device.Open(params.storePath, params.size, std::move(onError));
     if (m_device.IsOpen()) {
@@ -50,17 +53,17 @@ void ChunkStore::FileFinalize() {
 }
 
 StoreStatus ChunkStore::GetStatus() const {
-    const std::scoped_lock lock(m_statusLock);
+    const auto lock = FileStatusLock();
     StoreStatus status = m_status;
-    status.openFlag = m_device.GetOpenFlag();
-    status.fileError = m_device.GetLastError();
-    status.capacity = m_device.GetCapacity();
+    status.m_bOpenFlag = m_device.GetOpenFlag();
+    status.m_niFileError = m_device.GetLastError();
+    status.m_uiSize = m_device.GetCapacity();
     return status;
 }
 
 std::uint64_t ChunkStore::StoreUnflushedTotal() const {
-    const std::scoped_lock lock(m_statusLock);
-    return m_status.unflushedTotal;
+    const auto lock = FileStatusLock();
+    return m_status.m_uiUnflushedTotal;
 }
 
 void ChunkStore::FileLoadHeader() {
@@ -80,9 +83,9 @@ void ChunkStore::FileLoadHeader() {
     m_header = *elected;
     m_header.reserved = {};
     ChangeStatus([this](StoreStatus& status) {
-        for (const VersionEntry& entry : Versions()) {
-            status.rows[status.versionCount++] = {.version = entry.version, .size = entry.size};
-            status.usedEnd = EndOf(entry);
+        for (const VersionEntry& entry : m_header.Versions()) {
+            status.m_rows[status.m_versionCount++] = {.version = entry.version, .size = entry.size};
+            status.m_uiUsedEnd = EndOf(entry);
         }
     });
 }
@@ -96,7 +99,7 @@ void ChunkStore::FileScanStore() {
         }
         if (const auto dataEnd = m_slots[slot].isValid ? ProbeDataEnd(slot) : std::nullopt) {
             const VersionEntry& entry = m_header.entries[slot];
-            ChangeStatus([&](StoreStatus& status) { status.scan = {entry.version, entry.size, *dataEnd}; });
+            ChangeStatus([&](StoreStatus& status) { status.m_scan = {entry.version, entry.size, *dataEnd}; });
         }
     }
 }
@@ -134,11 +137,11 @@ void ChunkStore::FileStartupCheck() {
             total += m_header.entries[slot].chunkCount;
         }
     }
-    ChangeStatus([total](StoreStatus& status) { status.check = {.isActive = true, .total = total}; });
+    ChangeStatus([total](StoreStatus& status) { status.m_check = {.isActive = true, .total = total}; });
     for (const SlotIndex slot : slots) {
         FileCheckVersion(slot);
     }
-    ChangeStatus([](StoreStatus& status) { status.check.isActive = false; });
+    ChangeStatus([](StoreStatus& status) { status.m_check.isActive = false; });
 }
 
 void ChunkStore::FileCheckVersion(SlotIndex slot) {
@@ -152,7 +155,7 @@ void ChunkStore::FileCheckVersion(SlotIndex slot) {
                 const std::scoped_lock lock(turn);
                 FileSetReceived(slot, static_cast<std::uint32_t>(index), chunks[index].size, true);
             }
-            ChangeStatus([](StoreStatus& status) { ++status.check.done; });
+            ChangeStatus([](StoreStatus& status) { ++status.m_check.done; });
         }
     };
     std::array<ThreadHandle, kCheckWorkers> workers;
@@ -161,6 +164,10 @@ void ChunkStore::FileCheckVersion(SlotIndex slot) {
             FileCheckWorker();
         }
     }
+    FileCheckVersionEnd(slot, workers);
+}
+
+void ChunkStore::FileCheckVersionEnd(SlotIndex slot, std::span<ThreadHandle> workers) {
     for (ThreadHandle& worker : workers) {
         worker.ThreadJoin();
     }

@@ -59,7 +59,7 @@ bool ChunkStore::ReadTable(SlotIndex slot) {
 }
 
 void ChunkStore::SetTable(SlotIndex slot, Buffer table) {
-    ChangeStatus([&](StoreStatus& status) { status.rows[slot].isTableResident = !table.IsEmpty(); });
+    ChangeStatus([&](StoreStatus& status) { status.m_rows[slot].isTableResident = !table.IsEmpty(); });
     m_slots[slot].table = std::move(table);
 }
 
@@ -118,7 +118,7 @@ void ChunkStore::FileSetReceived(SlotIndex slotIndex, std::uint32_t index, std::
         slot.received[index] = isReceived;
     }
     ChangeStatus([&](StoreStatus& status) {
-        std::uint64_t& stored = status.rows[slotIndex].stored;
+        std::uint64_t& stored = status.m_rows[slotIndex].stored;
         stored = isReceived ? stored + size : stored - size;
     });
 }
@@ -126,7 +126,7 @@ void ChunkStore::FileSetReceived(SlotIndex slotIndex, std::uint32_t index, std::
 void ChunkStore::FileClearReceived(SlotIndex slot) {
     m_slots[slot].receivedCount = 0;
     m_slots[slot].received = std::vector<bool>();
-    ChangeStatus([slot](StoreStatus& status) { status.rows[slot].stored = 0; });
+    ChangeStatus([slot](StoreStatus& status) { status.m_rows[slot].stored = 0; });
     DropUnflushed([&](const ChunkImage& image) { return image.version == m_header.entries[slot].version; });
 }
 

@@ -5,8 +5,8 @@
 namespace kovra {
 
 ChunkStore::SlotIndex ChunkStore::StoreVersionIndex(Version version) const {
-    const auto found = std::ranges::find(Versions(), version, &VersionEntry::version);
-    return found != Versions().end() ? static_cast<SlotIndex>(found - Versions().begin()) : kNoSlot;
+    const auto found = std::ranges::find(m_header.Versions(), version, &VersionEntry::version);
+    return found != m_header.Versions().end() ? static_cast<SlotIndex>(found - m_header.Versions().begin()) : kNoSlot;
 }
 
 ChunkStore::SlotIndex ChunkStore::FindValidSlot(Version version) const {
@@ -16,18 +16,33 @@ ChunkStore::SlotIndex ChunkStore::FindValidSlot(Version version) const {
 
 ChunkStore::SlotIndex ChunkStore::CountLowerMajors(Version version) const {
     const auto isLower = [version](const VersionEntry& entry) { return MajorOf(entry.version) < MajorOf(version); };
-    return static_cast<SlotIndex>(std::ranges::count_if(Versions(), isLower));
+    return static_cast<SlotIndex>(std::ranges::count_if(m_header.Versions(), isLower));
 }
 
 std::optional<VersionEntry> ChunkStore::StoreVersionOfMajor(std::uint32_t major) const {
     const auto found =
-        std::ranges::find(Versions(), major, [](const VersionEntry& entry) { return MajorOf(entry.version); });
-    return found != Versions().end() ? std::optional(*found) : std::nullopt;
+        std::ranges::find(m_header.Versions(), major, [](const VersionEntry& entry) { return MajorOf(entry.version); });
+    return found != m_header.Versions().end() ? std::optional(*found) : std::nullopt;
 }
 
 std::optional<VersionEntry> ChunkStore::StoreVersionRecord(Version version) const {
     const SlotIndex slot = StoreVersionIndex(version);
     return slot != kNoSlot ? std::optional(m_header.entries[slot]) : std::nullopt;
+}
+
+std::uint8_t ChunkStore::StoreMarked(Version version) const {
+    const SlotIndex slot = StoreVersionIndex(version);
+    return slot != kNoSlot ? m_header.entries[slot].mark : 0;
+}
+
+std::uint32_t ChunkStore::StoreChunkCount(Version version) const {
+    const SlotIndex slot = StoreVersionIndex(version);
+    return slot != kNoSlot ? m_header.entries[slot].chunkCount : 0;
+}
+
+std::uint64_t ChunkStore::StoreImageSize(Version version) const {
+    const SlotIndex slot = StoreVersionIndex(version);
+    return slot != kNoSlot ? m_header.entries[slot].size : 0;
 }
 
 bool ChunkStore::StoreChunkInfoKnown(Version version) const {
@@ -40,7 +55,7 @@ bool ChunkStore::StoreComplete(Version version) const {
 }
 
 bool ChunkStore::StoreAllComplete() const {
-    return std::ranges::all_of(Versions(), [this](const VersionEntry& entry) {
+    return std::ranges::all_of(m_header.Versions(), [this](const VersionEntry& entry) {
         return MajorOf(entry.version) < m_params.minMajor || StoreComplete(entry.version);
     });
 }
@@ -52,13 +67,13 @@ bool ChunkStore::StoreVersionTooBig(Version version) const {
 
 bool ChunkStore::StoreCheckFits(Version version, std::uint64_t size, std::uint32_t chunkCount) const {
     return m_header.versionCount < kMaxVersions && IsPossibleChunkCount(size, chunkCount) &&
-           Fits(PlaceVersion(Versions().first(CountLowerMajors(version)), version, size, chunkCount));
+           Fits(PlaceVersion(m_header.Versions().first(CountLowerMajors(version)), version, size, chunkCount));
 }
 
 std::uint64_t ChunkStore::FileGetStoredBytes(Version version) const {
     const SlotIndex slot = FindValidSlot(version);
-    const std::scoped_lock lock(m_statusLock);
-    return slot != kNoSlot ? m_status.rows[slot].stored : 0;
+    const auto lock = FileStatusLock();
+    return slot != kNoSlot ? m_status.m_rows[slot].stored : 0;
 }
 
 bool ChunkStore::FileCreateVersion(Version version, std::uint64_t size, std::uint32_t chunkCount) {
@@ -67,7 +82,7 @@ bool ChunkStore::FileCreateVersion(Version version, std::uint64_t size, std::uin
         return false;
     }
     VersionEntry& entry = m_header.entries[slot];
-    const VersionEntry placed = PlaceVersion(Versions().first(slot), version, size, chunkCount);
+    const VersionEntry placed = PlaceVersion(m_header.Versions().first(slot), version, size, chunkCount);
     const bool isReplacement = slot < m_header.versionCount;
     const bool isSameImage = isReplacement && entry.version == version && entry.size == size && chunkCount != 0;
     if (isSameImage && entry.chunkCount == chunkCount) {
@@ -81,11 +96,11 @@ bool ChunkStore::FileCreateVersion(Version version, std::uint64_t size, std::uin
     m_header.versionCount = slot + 1;
     m_bHeaderDirty = true;
     ChangeStatus([&](StoreStatus& status) {
-        status.rows[slot] = {.version = version, .size = size};
-        status.versionCount = slot + 1;
-        status.usedEnd = EndOf(placed);
+        status.m_rows[slot] = {.version = version, .size = size};
+        status.m_versionCount = slot + 1;
+        status.m_uiUsedEnd = EndOf(placed);
     });
-    FileGetChunkEntry(slot);
+    FileResetVersionTables(slot, chunkCount);
     if (isReplacement && !keepsData && !m_params.noZeroFill && Fits(placed)) {
         m_device.Wipe(placed.dataOffset, size, m_bAborted);
     }
@@ -97,7 +112,7 @@ void ChunkStore::FileTruncateVersions(Version version) {
     if (first == kNoSlot) {
         return;
     }
-    for (const VersionEntry& entry : Versions().subspan(first)) {
+    for (const VersionEntry& entry : m_header.Versions().subspan(first)) {
         if (Fits(entry)) {
             m_device.Wipe(entry.tableOffset, EndOf(entry) - entry.tableOffset, m_bAborted);
         }
@@ -109,14 +124,21 @@ void ChunkStore::FileTruncateVersions(Version version) {
 void ChunkStore::RemoveVersionsFrom(SlotIndex first) {
     const SlotIndex end = std::exchange(m_header.versionCount, first);
     for (SlotIndex slot = first; slot < end; ++slot) {
-        m_slots[slot] = {};
+        FileResetVersionTables(slot, 0);
         m_header.entries[slot] = {};
     }
     ChangeStatus([first](StoreStatus& status) {
-        std::fill(status.rows.begin() + first, status.rows.end(), VersionRow());
-        status.versionCount = first;
+        std::fill(status.m_rows.begin() + first, status.m_rows.end(), StoreStatus::VersionRow());
+        status.m_versionCount = first;
     });
     DropUnflushed([this](const ChunkImage& image) { return StoreVersionIndex(image.version) == kNoSlot; });
+}
+
+void ChunkStore::FileResetVersionTables(SlotIndex slot, std::uint32_t chunkCount) {
+    m_slots[slot] = {};
+    if (chunkCount != 0) {
+        FileGetChunkEntry(slot);
+    }
 }
 
 /// The tables and data that the header names are on the disk already, since every write waits for it.
