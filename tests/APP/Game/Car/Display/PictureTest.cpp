@@ -84,6 +84,14 @@ protected:
         for (int display = 0; display < 20; ++display) {
             EXPECT_EQ(qoTextureGetSize(CAR_COLOR_TEXID(display, NEON), nullptr, nullptr), 0) << display;
         }
+        // The tyres and wheels lie below the cars' models, which lie by index number.
+        constexpr std::uint32_t kCarModels[][2] = {{0x30000000, 0x30001000}, {0x30100000, 0x30100000 + 781 * 189}};
+        for (const auto [first, end] : kCarModels) {
+            for (std::uint32_t model = first; model < end; ++model) {
+                QO::Model::MaterialList* list = nullptr;
+                ASSERT_EQ(qoModelGetMaterialList(model, &list), 0) << std::hex << model;
+            }
+        }
         SceneManager::SetEventSource(nullptr);
         CourseFixture::TearDown();
     }

@@ -186,7 +186,9 @@ void CarDispManager::LogBankGroups() const {
         logDisplay("mCar", car, mCar[car].getCarId(), CAR_ID_NON);
     }
     for (int slot = 0; slot < MENU_MANAGER_SET_CAR_MAX; ++slot) {
-        logDisplay("mMenuCar", slot, mMenuCar[slot].getCarId(), mMenuCarParam[slot].param.carType);
+        const MenuCarSlot& menuCar = mMenuCarParam[slot];
+        logDisplay("mMenuCar", slot, mMenuCar[slot].getCarId(),
+                   menuCar.created && !menuCar.setUp ? menuCar.param.carType : CAR_ID_NON);
     }
 }
 

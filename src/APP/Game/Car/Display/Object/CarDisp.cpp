@@ -9,7 +9,9 @@
 
 namespace {
 
+// The chrome material differs from the plain vertex-lit one in its highlight's power and its mirror's bias only.
 constexpr float kChromeCosinePower = 53.5f;
+constexpr float kChromeEnvBias = -2.0f;
 
 constexpr qoVector3 kNeonColors[kNeonColorCount] = {
     {0.2f, 1.0f, 0.2f}, {0.0f, 0.5f, 1.0f}, {0.7f, 0.0f, 0.8f},
@@ -34,6 +36,7 @@ constexpr CarIdRange kCarsWithOwnDesigns = {69, 71};
 
 CarDisp::Materials::Materials() {
     vtxPhongRef.scalars[kPaintCosinePower] = kChromeCosinePower;
+    vtxPhongRef.envColor.y = kChromeEnvBias;
 }
 
 void CarDisp::reset() {
