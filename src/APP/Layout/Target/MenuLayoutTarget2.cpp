@@ -15,6 +15,7 @@
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Target/MenuLayoutTargetB071a.h"
 #include "APP/Layout/Target/MenuLayoutTargetB071b.h"
+#include "APP/Layout/Target/MenuLayoutTargetB071c.h"
 #include "APP/Layout/Target/TargetMenuState.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/System/Log/Log.h"
@@ -56,6 +57,7 @@ MenuLayoutTarget2::Screens MenuLayoutTarget2::MakeScreens() {
     Screens screens;
     screens[kChallengeMap] = std::make_unique<MenuLayoutTargetB071a>();
     screens[kByLevel] = std::make_unique<MenuLayoutTargetB071b>();
+    screens[kRevengesAndHistory] = std::make_unique<MenuLayoutTargetB071c>();
     return screens;
 }
 

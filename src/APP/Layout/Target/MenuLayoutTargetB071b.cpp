@@ -35,20 +35,9 @@ constexpr int kGhostTitle = 26;
 constexpr int kCrownTitle = 30;
 constexpr int kFooterKeys = 3;
 constexpr int kMenuManagerWarmUps = 4;
-constexpr int kSkipDelay = 300;  ///< Frames, for the list movie's slide.
-constexpr int kNoSkip = 0;
 
 LayoutTimerObject& Timer() {
     return TargetMenuState::GetTimer();
-}
-
-bool IsLocked(const TargetGhost_Car_data* entry) {
-    return entry != nullptr && entry->crownLocked;
-}
-
-bool IsFree(const TargetGhostCarData& list, int index) {
-    const TargetGhost_Car_data* entry = list.GetItem(index);
-    return entry != nullptr && !entry->crownLocked;
 }
 
 }  // namespace
@@ -527,23 +516,6 @@ void MenuLayoutTargetB071b::ModeGhostFetch() {
     }
 }
 
-void MenuLayoutTargetB071b::PrepareList(FlashCommonInOut& movie, const TargetGhostCarData& list) {
-    menu::SetInt(movie, "default_cur_pos", 1);
-    menu::SetInt(movie, "get_cur_pos", 1);
-    menu::SetInt(movie, "items_max", kListLength);
-    menu::SetInt(movie, "sel_select00_next", 0);
-    menu::SetInt(movie, "skip_select00", 0);
-    menu::SetInt(movie, "skip_delay00", kSkipDelay);
-    for (int index = 0; index < kListLength; ++index) {
-        if (IsFree(list, index)) {
-            menu::SetInt(movie, "default_cur_pos", index + 1);
-            menu::SetInt(movie, "get_cur_pos", index + 1);
-            break;
-        }
-    }
-    m_niSkip = kNoSkip;
-}
-
 void MenuLayoutTargetB071b::SetListCars(FlashCommonInOut& movie, const TargetGhostCarData& list) {
     const int count = std::min(list.GetEntryCount(), kListLength);
     FillListWindow(movie, list, kListLength);
@@ -567,96 +539,6 @@ void MenuLayoutTargetB071b::SetGhostListData() {
     SetListCars(m_ghost, *list);
 }
 
-MenuLayoutTargetB071b::Choice MenuLayoutTargetB071b::SkipSelectUpdate(FlashCommonInOut& movie,
-                                                                      const TargetGhostCarData& list) {
-    const int slide = m_niSkip;
-    int direction = 0;
-    bool decide = false;
-    bool back = false;
-    if (Key(GameInput::kCursorLeft)) {
-        direction = -1;
-    } else if (Key(GameInput::kCursorRight)) {
-        direction = 1;
-    } else if (Key(GameInput::kCursorAccel)) {
-        decide = true;
-    } else if (Key(GameInput::kCursorBrake)) {
-        back = true;
-    }
-    if (!menu::HasContent(movie)) {
-        return Choice::None;
-    }
-    const bool scrolling = menu::GetInt(movie, "get_scene_scroll") == 1;
-    if (scrolling) {
-        direction = 0;
-        decide = false;
-        back = false;
-    }
-    const int before = m_niListCursor;
-    m_niListCursor = menu::GetInt(movie, "get_cur_pos");
-    const int index = m_niListCursor - 1;
-    const bool changed = m_niListCursor != before;
-    if (changed) {
-        PlayMove(movie);
-        movie.CleanFontCache();
-    }
-
-    if (IsLocked(list.GetItem(index))) {
-        if (decide) {
-            movie.PlaySE(kToneRefused);
-            decide = false;
-        }
-        if (m_niSkip == 1) {
-            menu::SetInt(movie, "sel_select00_next", 1);
-            if (IsFree(list, index + 1)) {
-                m_niSkip = kNoSkip;
-            }
-        } else if (m_niSkip == -1) {
-            menu::SetInt(movie, "sel_select00_next", -1);
-            if (IsFree(list, index - 1)) {
-                m_niSkip = kNoSkip;
-            }
-        }
-        if (m_niSkip != kNoSkip) {
-            return Choice::None;
-        }
-    } else {
-        m_niSkip = kNoSkip;
-    }
-
-    if (direction != 0) {
-        const int neighbour = index + direction;
-        const bool neighbourLocked = IsLocked(list.GetItem(neighbour));
-        bool freeBeyond = false;
-        for (int beyond = neighbour + direction; beyond >= 0 && beyond < kListLength; beyond += direction) {
-            if (IsFree(list, beyond)) {
-                freeBeyond = true;
-                break;
-            }
-        }
-        if (neighbourLocked) {
-            Sys::Printf(Sys::kLogInfo, direction > 0 ? "==cus == 1== %d %d \n" : "==cus == -1== %d %d \n", 1,
-                        freeBeyond ? 1 : 0);
-            if (freeBeyond) {
-                m_niSkip = direction;
-                menu::SetInt(movie, "sel_select00_next", direction);
-            }
-        } else {
-            menu::SetInt(movie, "sel_select00_next", direction);
-        }
-    }
-
-    if (scrolling || slide != kNoSkip || changed) {
-        return Choice::None;
-    }
-    if (decide) {
-        return Choice::Decide;
-    }
-    if (back) {
-        return Choice::Back;
-    }
-    return Timer().IsTimeUp() ? Choice::TimeUp : Choice::None;
-}
-
 void MenuLayoutTargetB071b::ModeGhostList() {
     Timer().Update();
     MenuLayoutCover* cover = Cover();
@@ -670,7 +552,7 @@ void MenuLayoutTargetB071b::ModeGhostList() {
             cover->In();
         }
         if (menu::HasContent(m_ghost) && list != nullptr) {
-            PrepareList(m_ghost, *list);
+            m_skip.Prepare(m_ghost, *list);
         }
         SetGhostListData();
         m_ghost.Update();
@@ -679,7 +561,7 @@ void MenuLayoutTargetB071b::ModeGhostList() {
         break;
     case 1:
         if (m_ghost.IsInEnd()) {
-            m_niListCursor = menu::GetInt(m_ghost, "get_cur_pos");
+            m_skip.SetCursor(menu::GetInt(m_ghost, "get_cur_pos"));
             if (Timer().IsPaused()) {
                 Timer().SetPause(false);
             }
@@ -690,7 +572,7 @@ void MenuLayoutTargetB071b::ModeGhostList() {
         if (list == nullptr) {
             break;
         }
-        const Choice choice = SkipSelectUpdate(m_ghost, *list);
+        const Choice choice = m_skip.Update(m_ghost, *list, m_pInput.get());
         if (choice == Choice::None) {
             break;
         }
@@ -735,7 +617,7 @@ void MenuLayoutTargetB071b::SelectGhost() {
     }
     TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
     if (TargetGhostCarData* list = accessor != nullptr ? accessor->GetRootList() : nullptr) {
-        list->Select(m_niListCursor - 1);
+        list->Select(m_skip.GetCursor() - 1);
     }
 }
 
@@ -787,7 +669,7 @@ void MenuLayoutTargetB071b::ModeCrownList() {
             cover->In();
         }
         if (menu::HasContent(m_crown)) {
-            PrepareList(m_crown, *list);
+            m_skip.Prepare(m_crown, *list);
         }
         m_crown.Update();
         m_crown.SetDrawEnable(true);
@@ -795,12 +677,12 @@ void MenuLayoutTargetB071b::ModeCrownList() {
         break;
     case 1:
         if (m_crown.IsInEnd()) {
-            m_niListCursor = menu::GetInt(m_crown, "get_cur_pos");
+            m_skip.SetCursor(menu::GetInt(m_crown, "get_cur_pos"));
             m_niSubState = 2;
         }
         break;
     case 2: {
-        const Choice choice = SkipSelectUpdate(m_crown, *list);
+        const Choice choice = m_skip.Update(m_crown, *list, m_pInput.get());
         if (choice == Choice::None) {
             break;
         }
@@ -819,7 +701,7 @@ void MenuLayoutTargetB071b::ModeCrownList() {
             TargetMenuMemory::Get().position = menu::GetInt(m_crown, "get_cur_pos");
             TargetMenuState::SetRootId(pb::GHOST_SELECT_BY_LEVEL);
             TargetDataAccessor::GetInstance()->m_bCrownBattle = true;
-            list->Select(m_niListCursor - 1);
+            list->Select(m_skip.GetCursor() - 1);
             SetStep(&MenuLayoutTargetB071b::ModeEnd);
         }
         break;

@@ -8,6 +8,7 @@
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Target/TargetCarPictures.h"
 #include "APP/Layout/Target/TargetMenuScreen.h"
+#include "APP/Layout/Target/TargetSkipList.h"
 
 class MenuLayoutCover;
 class TargetGhostCarData;
@@ -40,7 +41,7 @@ public:
 
     int GetSelLevel() const { return m_SelLevel; }
     int GetSelAreaId() const { return m_SelAreaId; }
-    int GetListCursor() const { return m_niListCursor; }
+    int GetListCursor() const { return m_skip.GetCursor(); }
     bool IsInGhostList() const { return m_pStep == &MenuLayoutTargetB071b::ModeGhostList; }
     bool IsInCrownList() const { return m_pStep == &MenuLayoutTargetB071b::ModeCrownList; }
     bool IsInAreaChoice() const { return m_pStep == &MenuLayoutTargetB071b::ModeAreaSel; }
@@ -52,7 +53,7 @@ public:
 
 private:
     using Step = void (MenuLayoutTargetB071b::*)();
-    enum class Choice { None, Decide, Back, TimeUp };
+    using Choice = TargetSkipList::Choice;
 
     void SetStep(Step step);
     void ModeLoadWait();
@@ -66,9 +67,6 @@ private:
     void ModeEnd();
 
     void SelectEnd(FlashCommonInOut& movie, target_screen::Leave kind);
-    /// The interactive frame of both lists; what was chosen, once the list rests.
-    Choice SkipSelectUpdate(FlashCommonInOut& movie, const TargetGhostCarData& list);
-    void PrepareList(FlashCommonInOut& movie, const TargetGhostCarData& list);
     void SetGhostListData();
     void SetListCars(FlashCommonInOut& movie, const TargetGhostCarData& list);
     void SelectGhost();
@@ -91,7 +89,7 @@ private:
     FlashCommonInOut m_crown;
     bool m_bAreaBack = false;
     bool m_bAreaTimeUp = false;
-    int m_niListCursor = 0;  ///< From 1.
+    TargetSkipList m_skip;  ///< The cursor of both lists.
     int m_Endid = kEndNone;
     const MenuCommonParts* m_pParts = nullptr;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
@@ -101,5 +99,4 @@ private:
     int m_SelAreaId = -1;  ///< Area + 1.
     int m_SelCoursePos = 0;
     bool m_bRestore = false;
-    int m_niSkip = 0;  ///< A slide over locked entries: 1 down, -1 up.
 };

@@ -120,6 +120,14 @@ bool TargetCarPictures::IsBusy() const {
            std::ranges::any_of(m_works, [](const auto& work) { return work.IsLoading(); });
 }
 
+void TargetCarPictures::LogCreating() const {
+    for (int n = 0; n < kWorks; ++n) {
+        if (m_works[static_cast<size_t>(n)].IsLoading()) {
+            Sys::Printf(Sys::kLogInfo, " m_CarUtilEx[i].IsCreateWait() %d \n", n);
+        }
+    }
+}
+
 void TargetCarPictures::Show(MenuLayoutStartSelFlashBase& movie, int count) const {
     std::array<const Mode::MenuCarUtilEx*, kWorks> works{};
     for (int n = 0; n < kWorks; ++n) {

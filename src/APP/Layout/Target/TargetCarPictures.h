@@ -37,6 +37,8 @@ public:
     void Start(int count);
     /// True once every car is in. Without the camera motion the list goes on without pictures.
     bool Step(const TargetGhostCarData& list);
+    /// Logs each work whose car is still being made.
+    void LogCreating() const;
     /// The motion file or a car is still loading.
     bool IsBusy() const;
 

@@ -11,6 +11,7 @@ struct TargetSharedMovies {
     MenuLayoutStartSelFlashBase* networkWait = nullptr;  ///< "MENU_D/B021/B021_17_CNCTWAIT01"
     MenuLayoutStartSelFlashBase* message = nullptr;      ///< "COM/CMN_MSG_B021_00"
     MenuLayoutStartSelFlashBase* placeBackground = nullptr;
+    MenuLayoutStartSelFlashBase* noData = nullptr;  ///< "COM/CMN_MSG_GVB00", also the crown holder's notice
 };
 
 namespace target_screen {
