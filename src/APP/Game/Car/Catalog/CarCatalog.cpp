@@ -263,7 +263,7 @@ CarSpec getCarSpec(int carId) {
 }
 
 const char* getCarNameText(int carId) {
-    return isPlayerCar(carId) ? Sys::MessageDBManager::GetInstance().GetMessageText(kCars[carId].nameMessage) : " ";
+    return isPlayerCar(carId) ? Sys::MessageDBManager::GetInstance().GetMessageText(kCars[carId].nameMessage) : "";
 }
 
 int getOtherCarId(int carModel) {

@@ -55,7 +55,7 @@ int getCarModel(int carId);
 /// That of car 0 for what is no car id.
 CarSpec getCarSpec(int carId);
 
-/// The name that players see. A blank for all but the player cars.
+/// The name that players see. Empty for all but the player cars.
 const char* getCarNameText(int carId);
 
 /// The car id of one of the race library's traffic types, or -1.

@@ -95,7 +95,8 @@ int CarModel::readPaintSource(const CarFileEntry& entry, bool isBonnet, const Vi
     const int partId = entry.id.GetPart();
     const int variant = partId - (isBonnet ? CAR_PARTS_ID_BONNET : CAR_PARTS_ID_AERO);
     int& texture = isBonnet ? bonnetTextures[variant] : aeroTextures[variant];
-    const bool isNamed = request.carId == carId && std::ranges::any_of(request.layers, [&](const VinylLayer& layer) {
+    const bool isForCar = isBonnet || request.carId == carId;
+    const bool isNamed = isForCar && std::ranges::any_of(request.layers, [&](const VinylLayer& layer) {
                              return (isBonnet ? layer.bonnet : layer.aero) == partId;
                          });
     if (texture != -1 || !(allVariants || isNamed)) {

@@ -185,6 +185,17 @@ TEST_F(CarLoading, MasksShareAModelAndTheFirstEntryWins) {
     ExpectNothingLeft();
 }
 
+TEST_F(CarLoading, ARequestWithoutTheCarTakesTheBonnetsItNamesButNoAeroKit) {
+    VinylRequest request = RequestFor(22, {.aero = CAR_PARTS_ID_AERO_A, .bonnet = CAR_PARTS_ID_BONNET_3});
+    request.carId = CAR_ID_NON;
+    m_cars.readTexCar(request, 22, kCarBank, false);
+    CarVinylTexIndices textures;
+    m_cars.getCarVinylTexIdx(textures, 22, request.layers[0], {});
+    EXPECT_EQ(textures.body, -1);
+    EXPECT_EQ(textures.bonnet, request.textureBase + 2 * 348 + 174);
+    EXPECT_TRUE(HasTexture(textures.bonnet));
+}
+
 TEST_F(CarLoading, ARivalTakesTheFirstPartOfEachGroupAndOneSetOfLamps) {
     CarPartsSelection selection = StockParts();
     selection[kGroupAero] = CAR_PARTS_ID_AERO_F;

@@ -20,6 +20,9 @@ TEST(CarTables, EveryCarHasATypeThatTheRaceLibraryKnows) {
     for (int carId = 0; carId < kCarIdCount; ++carId) {
         EXPECT_LE(getCarModel(carId), 66) << carId;
     }
+    EXPECT_EQ(getCarModel(2), 0);
+    EXPECT_STREQ(getCarNameText(86), "");
+    EXPECT_STREQ(getCarNameText(-1), "");
 }
 
 TEST(CarTables, PartsHaveNamesAndGroups) {

@@ -241,6 +241,7 @@ TEST_F(CarPictureTest, MissingFilesAreLoggedAndTheCarStillDraws) {
     }
     const std::string log = test::CaptureLog([this] { StartRace({MakeCar(0)}); });
     EXPECT_NE(log.find("place_normal_Tokyo"), std::string::npos);
+    EXPECT_NE(log.find("cmn_car_logo_s33"), std::string::npos);
     m_poses = {Park(0, 0.0f)};
     EXPECT_GT(CountBlue(ShootRace()), 30000);
 }
