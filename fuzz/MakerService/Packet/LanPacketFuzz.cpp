@@ -26,7 +26,7 @@ void Require(bool holds) {
 }
 
 struct Shop {
-    Shop() : downloader(params, store) {}
+    Shop() : downloader(store) { downloader.SubDownloaderInit(params); }
 
     KovraParams params{.groupId = kGroup.groupId, .execVersion = MakeVersion(3, 1), .packetKey = kGroup.key};
     ChunkStore store;

@@ -1,7 +1,7 @@
 #include <mutex>
 
 #include "APP/Network/MakerService/engine/Base/Coding.h"
-#include "APP/Network/MakerService/engine/Kovra.h"
+#include "APP/Network/MakerService/engine/EngineState.h"
 #include "APP/Network/MakerService/engine/Store/ChunkLists.h"
 #include "rig/MakerService/UpdateFileServer.h"
 #include "tests/APP/Network/MakerService/StoreFixture.h"
@@ -134,6 +134,23 @@ TEST_F(DownloadTest, FetchesTheCheckFileAndTheImageWithTheCredentials) {
         EXPECT_THAT(message.text, Not(HasSubstr("secret"))) << message.code;
         EXPECT_THAT(message.text, Not(HasSubstr(Base64Encode(kCredentials)))) << message.code;
     }
+}
+
+TEST_F(DownloadTest, AStopCancelsTheDownloadAndEndsTheLanServer) {
+    const std::array list = {Entry()};
+    Start(list);
+    const KovraEngine::State& state = *m_engine->state;
+    EXPECT_EQ(state.engineState.load(), EngineState::Running);
+    EXPECT_EQ(state.downloadState.load(), DownloadState::Running);
+    EXPECT_EQ(state.lanServerState.load(), LanServerState::Running);
+
+    KovraRequestStop(*m_engine);
+    EXPECT_EQ(KovraGetTargetVersion(*m_engine), 0u) << "nothing is reached once a stop is asked for";
+    ASSERT_TRUE(WaitUntil([this] { return KovraIsStopped(*m_engine); }));
+    EXPECT_EQ(state.engineState.load(), EngineState::Stopped);
+    EXPECT_EQ(state.downloadState.load(), DownloadState::Cancelled);
+    EXPECT_EQ(state.lanServerState.load(), LanServerState::Ended);
+    EXPECT_FALSE(KovraIsRunning(*m_engine));
 }
 
 TEST_F(DownloadTest, AfterAnInterruptionFetchesOnlyWhatIsMissing) {

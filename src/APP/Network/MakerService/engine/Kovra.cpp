@@ -8,10 +8,28 @@ namespace kovra {
 namespace {
 
 constexpr int kMainNice = 1;
+constexpr int kLanServerNice = 4;
 constexpr int kDownloadNice = 3;
+constexpr std::uint64_t kEndPollMs = 100;
 constexpr std::chrono::milliseconds kSettlePause{1};
 
 using State = KovraEngine::State;
+
+/// Runs its clean-up when it goes, also while its thread unwinds from a cancellation.
+template <typename CleanUp>
+class AtEnd {
+public:
+    explicit AtEnd(CleanUp cleanUp) : m_cleanUp(std::move(cleanUp)) {}
+    ~AtEnd() {
+        const CancelDisable noCancel;
+        m_cleanUp();
+    }
+    AtEnd(const AtEnd&) = delete;
+    AtEnd& operator=(const AtEnd&) = delete;
+
+private:
+    CleanUp m_cleanUp;
+};
 
 void FileErrorCallback(const KovraParams& params, const std::string& text) {
     if (params.onMessage && params.codeInternal != 0) {
@@ -19,46 +37,124 @@ void FileErrorCallback(const KovraParams& params, const std::string& text) {
     }
 }
 
-void RunWorkers(State& state) {
-    const KovraParams& params = state.params;
+/// Serves the shop until it is cancelled.
+void RunLanServer(State& state) {
     LanDlServer lanServer(state.store);
-    lanServer.LanDlServerStart(params.lanPort, {params.groupId, params.packetKey});
-    KovraDownloader downloader(params, state.store);
-    ThreadHandle downloadThread;
-    downloadThread.ThreadStart([&] { DownloadLoop(params, downloader, state.store).SubImageDownload(); },
-                               kDownloadNice);
+    {
+        const std::scoped_lock guard(state.lock);
+        state.lanServer = &lanServer;
+        state.lanServerState = LanServerState::Running;
+    }
+    const AtEnd ended([&state] {
+        const std::scoped_lock guard(state.lock);
+        state.lanServer = nullptr;
+        state.lanServerState = LanServerState::Ended;
+    });
+    lanServer.LanDlServerStart(state.params.lanPort, {state.params.groupId, state.params.packetKey});
+    state.threadReady.Post();
+    lanServer.LanDlServerRun(state.params.lanPort);
+}
 
-    std::unique_lock guard(state.lock);
-    state.downloader = &downloader;
-    state.lanServer = &lanServer;
-    state.changed.Notify();
-    state.changed.Wait(guard, [&state] { return state.stopRequested.load(); });
-    state.downloader = nullptr;
-    state.lanServer = nullptr;
+/// Downloads until it is cancelled.
+void RunDownload(State& state) {
+    KovraDownloader downloader(state.store);
+    downloader.SubDownloaderInit(state.params);
+    DownloadLoop loop(state.params, downloader, state.store);
+    {
+        const std::scoped_lock guard(state.lock);
+        state.downloader = &downloader;
+        state.downloadState = DownloadState::Running;
+        state.enableValue = downloader.SubGetEnable();
+    }
+    const AtEnd ended([&state, &downloader] {
+        {
+            const std::scoped_lock guard(state.lock);
+            state.downloader = nullptr;
+            state.downloadState = std::uncaught_exceptions() != 0 ? DownloadState::Cancelled : DownloadState::Ended;
+        }
+        downloader.SubDownloaderFinal();
+    });
+    state.threadReady.Post();
+    loop.SubImageDownload();
+}
+
+/// Waits until the thread has set itself up, unless it could not be started.
+void StartWorker(State& state, ThreadHandle& thread, std::function<void()> body, int niceIncrement) {
+    state.threadReady.Reset();
+    if (thread.ThreadStart(std::move(body), niceIncrement)) {
+        state.threadReady.Wait();
+    }
+}
+
+void KovraCancelDownload(State& state) {
+    const std::scoped_lock guard(state.lock);
+    if (state.downloader != nullptr && state.downloadThread.ThreadIsAlive()) {
+        state.downloadThread.ThreadCancel();
+    }
+}
+
+void KovraCancelLanServer(State& state) {
+    const std::scoped_lock guard(state.lock);
+    if (state.lanServer != nullptr && state.lanServerThread.ThreadIsAlive()) {
+        state.lanServerThread.ThreadCancel();
+    }
+}
+
+/// A thread that is no longer alive needs no lock to be joined.
+bool KovraDownloadEnded(State& state) {
+    const std::scoped_lock guard(state.lock);
+    if (state.downloadThread.ThreadIsAlive()) {
+        return false;
+    }
+    state.downloadThread.ThreadJoin();
+    return true;
+}
+
+bool KovraLanServerEnded(State& state) {
+    const std::scoped_lock guard(state.lock);
+    if (state.lanServerThread.ThreadIsAlive()) {
+        return false;
+    }
+    state.lanServerThread.ThreadJoin();
+    return true;
 }
 
 void RunMain(State& state) {
     const CancelDisable endsOnRequest;
     SetPauseSecond(state.params.pauseSecond);
+    state.engineState = EngineState::Starting;
     state.store.FileInitialize(state.params.groupId, state.params.store,
                                [&state](const std::string& text) { FileErrorCallback(state.params, text); });
-    RunWorkers(state);
+    StartWorker(
+        state, state.lanServerThread, [&state] { RunLanServer(state); }, kLanServerNice);
+    StartWorker(
+        state, state.downloadThread, [&state] { RunDownload(state); }, kDownloadNice);
+    state.engineState = EngineState::Running;
+    state.startedSignal.Post();
+
+    state.stopSignal.Wait();
+    KovraCancelLanServer(state);
+    KovraCancelDownload(state);
+    while (!KovraDownloadEnded(state) || !KovraLanServerEnded(state)) {
+        SleepMs(kEndPollMs);
+    }
     state.store.FileFinalize();
+    state.engineState = EngineState::Stopped;
 }
 
 template <typename Method, typename... Arguments>
 auto CallDownloader(KovraEngine& engine, Method method, const Arguments&... arguments) {
-    return engine.state->WithWorkers(
-        [&](KovraDownloader& downloader, LanDlServer&) { return (downloader.*method)(arguments...); });
+    return engine.state->WithDownloader(
+        [&](KovraDownloader& downloader) { return (downloader.*method)(arguments...); });
 }
 
-bool HasWorkers(KovraEngine& engine) {
-    return engine.state->WithWorkers([](KovraDownloader&, LanDlServer&) { return true; });
+bool HasDownloader(KovraEngine& engine) {
+    return engine.state->WithDownloader([](KovraDownloader&) { return true; });
 }
 
 /// Without rows while there is no download that they could tell of.
 StoreStatus GetStoreStatus(KovraEngine& engine) {
-    return HasWorkers(engine) ? engine.state->store.GetStatus() : StoreStatus();
+    return HasDownloader(engine) ? engine.state->store.GetStatus() : StoreStatus();
 }
 
 /// With the store's lock held.
@@ -89,39 +185,51 @@ void KovraStart(KovraEngine& engine, const KovraParams& params) {
     state.mainThread.ThreadJoin();
     SetAllocationHooks(params.allocHook, params.freeHook);
 
-    std::unique_lock guard(state.lock);
-    state.params = params;
     state.startTime = std::time(nullptr);
+    state.stopSignal.Reset();
+    state.startedSignal.Reset();
+    state.downloadState = DownloadState::NotStarted;
+    state.lanServerState = LanServerState::NotStarted;
+    state.engineState = EngineState::Stopped;
+    state.params = params;
     state.stopRequested = false;
     if (state.mainThread.ThreadStart([&state] { RunMain(state); }, kMainNice, params.cpuMask)) {
-        state.changed.Wait(guard, [&state] { return state.downloader != nullptr; });
+        state.startedSignal.Wait();
     }
 }
 
 bool KovraIsRunning(KovraEngine& engine) {
-    return HasWorkers(engine) && engine.state->store.FileIsStartupDone();
+    if (!engine.state->mainThread.ThreadIsAlive()) {
+        engine.state->mainThread.ThreadJoin();
+    }
+    return engine.state->engineState == EngineState::Running && engine.state->store.FileIsStartupDone();
 }
 
 void KovraRequestStop(KovraEngine& engine) {
     const std::scoped_lock guard(engine.state->lock);
     engine.state->stopRequested = true;
     engine.state->store.Abort();
-    engine.state->changed.Notify();
+    engine.state->stopSignal.Post();
 }
 
 bool KovraIsStopped(KovraEngine& engine) {
-    return !engine.state->mainThread.ThreadIsAlive();
+    if (engine.state->mainThread.ThreadIsAlive()) {
+        return false;
+    }
+    engine.state->mainThread.ThreadJoin();
+    return engine.state->engineState == EngineState::Stopped;
 }
 
 void KovraSetEnable(KovraEngine& engine, bool enable) {
-    CallDownloader(engine, &KovraDownloader::SubSetEnable, enable);
+    engine.state->WithDownloader([&engine, enable](KovraDownloader& downloader) {
+        engine.state->enableValue = enable;
+        downloader.SubSetEnable(enable);
+    });
 }
 
 void KovraSetBusy(KovraEngine& engine, bool busy) {
-    engine.state->WithWorkers([busy](KovraDownloader& downloader, LanDlServer& lanServer) {
-        lanServer.LanDlServerSetBusy(busy);
-        downloader.SubSetBusy(busy);
-    });
+    engine.state->WithLanServer([busy](LanDlServer& lanServer) { lanServer.LanDlServerSetBusy(busy); });
+    CallDownloader(engine, &KovraDownloader::SubSetBusy, busy);
 }
 
 void KovraSetExtAllowed(KovraEngine& engine, bool allowed) {
@@ -137,10 +245,8 @@ void KovraSetExtFullSpeed(KovraEngine& engine, bool fullSpeed) {
 }
 
 void KovraSetLanFullSpeed(KovraEngine& engine, bool fullSpeed) {
-    engine.state->WithWorkers([fullSpeed](KovraDownloader& downloader, LanDlServer& lanServer) {
-        lanServer.LanDlServerSetFullSpeed(fullSpeed);
-        downloader.SubSetLanFullSpeed(fullSpeed);
-    });
+    engine.state->WithLanServer([fullSpeed](LanDlServer& lanServer) { lanServer.LanDlServerSetFullSpeed(fullSpeed); });
+    CallDownloader(engine, &KovraDownloader::SubSetLanFullSpeed, fullSpeed);
 }
 
 void KovraSetAnnounceExt(KovraEngine& engine, bool announce) {
@@ -172,25 +278,28 @@ DownloaderStatus KovraGetStatus(KovraEngine& engine) {
 }
 
 LanServerStatus KovraGetLanServerStatus(KovraEngine& engine) {
-    return engine.state->WithWorkers(
-        [](KovraDownloader&, LanDlServer& lanServer) { return lanServer.LanDlServerGetStatus(); });
+    return engine.state->WithLanServer([](LanDlServer& lanServer) { return lanServer.LanDlServerGetStatus(); });
 }
 
 Version KovraGetTargetVersion(KovraEngine& engine) {
-    return KovraGetStatus(engine).target.version;
+    return CallDownloader(engine, &KovraDownloader::SubGetTargetVersion);
 }
 
 std::uint64_t KovraGetStoredBytes(KovraEngine& engine) {
-    return KovraGetStatus(engine).target.storedBytes;
+    return CallDownloader(engine, &KovraDownloader::SubGetStoredBytes);
 }
 
 std::uint64_t KovraGetImageSize(KovraEngine& engine) {
-    return KovraGetStatus(engine).target.imageSize;
+    return CallDownloader(engine, &KovraDownloader::SubGetImageSize);
 }
 
 std::uint32_t KovraGetProgress(KovraEngine& engine, std::uint32_t scale) {
-    const VersionFigures target = KovraGetStatus(engine).target;
-    return target.imageSize != 0 ? static_cast<std::uint32_t>(target.storedBytes * scale / target.imageSize) : 0;
+    const auto [stored, size] = engine.state->WithDownloader([](KovraDownloader& downloader) {
+        return downloader.SubGetTargetVersion() != 0
+                   ? std::pair(downloader.SubGetStoredBytes(), downloader.SubGetImageSize())
+                   : std::pair<std::uint64_t, std::uint64_t>();
+    });
+    return size != 0 ? static_cast<std::uint32_t>(stored * scale / size) : 0;
 }
 
 bool KovraIsDownloadDone(KovraEngine& engine) {
@@ -201,31 +310,31 @@ bool KovraIsDownloadDone(KovraEngine& engine) {
 }
 
 bool KovraGetExtKeyAvail(KovraEngine& engine) {
-    return KovraGetStatus(engine).extKeyAvail;
+    return CallDownloader(engine, &KovraDownloader::SubGetExtKeyAvail);
 }
 
 bool KovraGetExtAvail(KovraEngine& engine) {
-    return KovraGetStatus(engine).extAvail;
+    return CallDownloader(engine, &KovraDownloader::SubGetExtAvail);
 }
 
 Version KovraGetLanMaxDownload(KovraEngine& engine) {
-    return KovraGetStatus(engine).peers.GetHighest(&Peer::downloadVersion);
+    return CallDownloader(engine, &KovraDownloader::SubGetLanMaxDownload);
 }
 
 Version KovraGetLanMaxComplete(KovraEngine& engine) {
-    return KovraGetStatus(engine).peers.GetHighest(&Peer::completeVersion);
+    return CallDownloader(engine, &KovraDownloader::SubGetLanMaxComplete);
 }
 
 Version KovraGetLanMaxExec(KovraEngine& engine) {
-    return KovraGetStatus(engine).peers.GetHighest(&Peer::execVersion);
+    return CallDownloader(engine, &KovraDownloader::SubGetLanMaxExec);
 }
 
 Address KovraGetExtPeerAddress(KovraEngine& engine) {
-    return KovraGetStatus(engine).peers.GetElected();
+    return CallDownloader(engine, &KovraDownloader::SubGetExtPeerAddress);
 }
 
 int KovraGetExtPeerCount(KovraEngine& engine) {
-    return KovraGetStatus(engine).peers.CountExternal();
+    return CallDownloader(engine, &KovraDownloader::SubGetExtPeerCount);
 }
 
 bool KovraIsStoreOk(KovraEngine& engine) {
@@ -263,13 +372,12 @@ std::uint64_t KovraGetVersionStored(KovraEngine& engine, Version version) {
 
 std::uint64_t KovraGetVersionBytes(KovraEngine& engine, Version version) {
     const std::uint64_t stored = KovraGetVersionStored(engine, version);
-    const DownloaderStatus status = KovraGetStatus(engine);
-    return stored + (status.chunkVersion == version ? status.chunkBytes : 0);
+    return stored + CallDownloader(engine, &KovraDownloader::SubGetChunkBytesOf, version);
 }
 
 std::uint64_t KovraGetRemaining(KovraEngine& engine) {
     const std::uint64_t remaining = GetStoreStatus(engine).StoreProgressRemaining();
-    return remaining - std::min(remaining, KovraGetStatus(engine).chunkBytes);
+    return remaining - std::min(remaining, CallDownloader(engine, &KovraDownloader::SubGetChunkBytes));
 }
 
 bool KovraIsVersionComplete(KovraEngine& engine, Version version) {
@@ -324,9 +432,10 @@ void KovraEraseFrom(KovraEngine& engine, std::uint32_t major) {
 }
 
 Result KovraImportVersion(KovraEngine& engine, const std::string& path, Version version, std::uint32_t chunkSize) {
-    const bool wasEnabled = KovraGetStatus(engine).switches.enable;
+    const bool wasEnabled =
+        engine.state->WithDownloader([&engine](KovraDownloader&) { return engine.state->enableValue; });
     KovraSetEnable(engine, false);
-    while (HasWorkers(engine) && !CallDownloader(engine, &KovraDownloader::SubIsSettled)) {
+    while (HasDownloader(engine) && !CallDownloader(engine, &KovraDownloader::SubIsSettled)) {
         std::this_thread::sleep_for(kSettlePause);
     }
     std::unique_lock lock = engine.state->store.FileLock();

@@ -106,6 +106,22 @@ void SleepMs(std::uint64_t milliseconds) {
     Condition().WaitFor(lock, PauseLength(milliseconds), [] { return false; });
 }
 
+void Event::Post() {
+    const std::scoped_lock lock(m_mutex);
+    m_bPosted = true;
+    m_posted.Notify();
+}
+
+void Event::Wait() {
+    std::unique_lock lock(m_mutex);
+    m_posted.Wait(lock, [this] { return m_bPosted; });
+}
+
+void Event::Reset() {
+    const std::scoped_lock lock(m_mutex);
+    m_bPosted = false;
+}
+
 void LongMutex::lock() {
     std::unique_lock lock(m_mutex);
     m_freed.Wait(lock, [this] { return !m_bTaken; });

@@ -80,6 +80,20 @@ private:
     std::condition_variable_any m_variable;
 };
 
+/// Set by one thread, waited for by another. Setting it twice is setting it once.
+class Event {
+public:
+    void Post();
+    /// A cancellation point.
+    void Wait();
+    void Reset();
+
+private:
+    std::mutex m_mutex;
+    Condition m_posted;
+    bool m_bPosted = false;
+};
+
 /// For work that takes minutes: waiting for it can be cancelled, and any thread may unlock it.
 class LongMutex {
 public:

@@ -17,7 +17,7 @@ bool HasEveryMajor(std::span<const vantu_version_entry> list) {
 
 }  // namespace
 
-KovraDownloader::KovraDownloader(const KovraParams& params, ChunkStore& store) : m_store(store) {
+void KovraDownloader::SubDownloaderInit(const KovraParams& params) {
     m_shared.switches = {.enable = true, .lanAllowed = true, .announceExt = true, .announcing = !params.lanSilent};
     m_shared.lineType = params.lineType;
     m_shared.packetKey = params.packetKey;
@@ -25,6 +25,10 @@ KovraDownloader::KovraDownloader(const KovraParams& params, ChunkStore& store) :
     m_announcer.LanAnnouncerOpen(params.lanPort, {params.groupId, params.packetKey}, params.execVersion,
                                  !params.lanSilent,
                                  [this](Address sender, const LanPacket& packet) { SubPeerAnnounced(sender, packet); });
+}
+
+void KovraDownloader::SubDownloaderFinal() {
+    m_announcer.LanAnnouncerStop();
 }
 
 void KovraDownloader::Signal(unsigned changes) {
@@ -210,6 +214,60 @@ bool KovraDownloader::SubIsSettled() {
 DownloaderStatus KovraDownloader::SubCopyStatus() {
     const std::scoped_lock lock(m_mutex);
     return m_shared;
+}
+
+bool KovraDownloader::SubGetEnable() {
+    return Get([](const Shared& shared) { return shared.switches.enable; });
+}
+
+Version KovraDownloader::SubGetTargetVersion() {
+    return Get([](const Shared& shared) { return shared.target.version; });
+}
+
+std::uint64_t KovraDownloader::SubGetStoredBytes() {
+    return Get([](const Shared& shared) { return shared.target.storedBytes; });
+}
+
+std::uint64_t KovraDownloader::SubGetImageSize() {
+    return Get([](const Shared& shared) { return shared.target.imageSize; });
+}
+
+std::uint64_t KovraDownloader::SubGetChunkBytes() {
+    return Get([](const Shared& shared) { return shared.chunkBytes; });
+}
+
+std::uint64_t KovraDownloader::SubGetChunkBytesOf(Version version) {
+    return Get([version](const Shared& shared) {
+        return version != 0 && shared.chunkVersion == version ? shared.chunkBytes : 0;
+    });
+}
+
+bool KovraDownloader::SubGetExtKeyAvail() {
+    return Get([](const Shared& shared) { return shared.extKeyAvail; });
+}
+
+bool KovraDownloader::SubGetExtAvail() {
+    return Get([](const Shared& shared) { return shared.extAvail; });
+}
+
+Version KovraDownloader::SubGetLanMaxDownload() {
+    return Get([](const Shared& shared) { return shared.peers.GetHighest(&Peer::downloadVersion); });
+}
+
+Version KovraDownloader::SubGetLanMaxComplete() {
+    return Get([](const Shared& shared) { return shared.peers.GetHighest(&Peer::completeVersion); });
+}
+
+Version KovraDownloader::SubGetLanMaxExec() {
+    return Get([](const Shared& shared) { return shared.peers.GetHighest(&Peer::execVersion); });
+}
+
+Address KovraDownloader::SubGetExtPeerAddress() {
+    return Get([](const Shared& shared) { return shared.peers.GetElected(); });
+}
+
+int KovraDownloader::SubGetExtPeerCount() {
+    return Get([](const Shared& shared) { return shared.peers.CountExternal(); });
 }
 
 void KovraDownloader::WaitForWakeUp(std::optional<std::uint64_t> limitMs) {

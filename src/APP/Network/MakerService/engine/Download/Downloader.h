@@ -30,8 +30,13 @@ public:
         PacketKey packetKey{};
     };
 
-    /// Starts to listen to the shop. The parameters and the store outlive it.
-    KovraDownloader(const KovraParams& params, ChunkStore& store);
+    /// The store outlives it.
+    explicit KovraDownloader(ChunkStore& store) : m_store(store) {}
+
+    /// Takes the parameters' switches and starts to listen to the shop. The parameters outlive it.
+    void SubDownloaderInit(const KovraParams& params);
+    /// Withdraws from the shop; the record is of no further use.
+    void SubDownloaderFinal();
 
     void SubSetRescan();
     void SubSetEnable(bool enable);
@@ -59,6 +64,24 @@ public:
     bool SubIsSettled();
     DownloaderStatus SubCopyStatus();
 
+    // Single readings.
+
+    bool SubGetEnable();  ///< As the client has set it.
+    Version SubGetTargetVersion();
+    std::uint64_t SubGetStoredBytes();  ///< These two: of the target version.
+    std::uint64_t SubGetImageSize();
+    std::uint64_t SubGetChunkBytes();  ///< Of the chunk that is arriving.
+    /// The same when that chunk is of the version, which is not 0; else 0.
+    std::uint64_t SubGetChunkBytesOf(Version version);
+    bool SubGetExtKeyAvail();  ///< There are credentials that the server has not refused.
+    bool SubGetExtAvail();     ///< This cabinet is the one to use the file server.
+    /// The newest that the other cabinets announce.
+    Version SubGetLanMaxDownload();
+    Version SubGetLanMaxComplete();
+    Version SubGetLanMaxExec();
+    Address SubGetExtPeerAddress();  ///< The elected cabinet; 0 for this one or none.
+    int SubGetExtPeerCount();
+
     // For the loop.
 
     /// Calls `use(shared)` under the lock.
@@ -83,6 +106,13 @@ private:
 
     template <typename Edit>
     void EditPeers(Edit edit);
+
+    /// Reads one thing under the lock.
+    template <typename Read>
+    auto Get(Read read) {
+        const std::scoped_lock lock(m_mutex);
+        return read(std::as_const(m_shared));
+    }
 
     ChunkStore& m_store;
     std::mutex m_mutex;

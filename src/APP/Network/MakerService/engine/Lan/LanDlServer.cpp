@@ -5,7 +5,6 @@
 namespace kovra {
 namespace {
 
-constexpr int kListenerNice = 4;
 constexpr int kFirstWorkerNice = 8;
 constexpr int kRelistenPauseMs = 1000;
 constexpr int kTimeoutMs = 5000;
@@ -281,13 +280,12 @@ void LanDlServer::LanDlServerStart(std::uint16_t port, const LanGroup& group) {
         m_workerThreads[slot].ThreadStart([this, slot] { Worker(*this, m_status.jobs[slot]).Run(); },
                                           kFirstWorkerNice + slot);
     }
-    m_listenerThread.ThreadStart([this, port] { LanDlServerRun(port); }, kListenerNice);
 }
 
 void LanDlServer::LanDlServerStop() {
-    for (ThreadHandle* thread : {&m_listenerThread, &m_workerThreads[0], &m_workerThreads[1]}) {
-        thread->ThreadCancel();
-        thread->ThreadJoin();
+    for (ThreadHandle& thread : m_workerThreads) {
+        thread.ThreadCancel();
+        thread.ThreadJoin();
     }
     m_accepted.reset();
 }
@@ -315,7 +313,7 @@ LanServerStatus LanDlServer::LanDlServerGetStatus() const {
 void LanDlServer::LanDlServerRun(std::uint16_t port) {
     m_store.FileLock().unlock();  // Nobody is let in while the store checks itself.
     for (;;) {
-        Descriptor listener = SocketListen(port, kListenerBuffers);
+        Descriptor listener = port != 0 ? SocketListen(port, kListenerBuffers) : Descriptor();
         while (listener.IsOpen() && SocketWaitReady(listener, Direction::Receive, kNoTimeout) == kOk) {
             Connection connection;
             connection.socket = SocketAccept(listener, connection.peer, kServerBuffers);

@@ -60,8 +60,10 @@ public:
     explicit LanDlServer(ChunkStore& store) : m_store(store) {}
     ~LanDlServer() { LanDlServerStop(); }
 
-    /// With port 0 it serves nobody.
+    /// Starts the workers. With port 0 it serves nobody.
     void LanDlServerStart(std::uint16_t port, const LanGroup& group);
+    /// Takes the shop's connections until it is cancelled; after the store has checked itself.
+    [[noreturn]] void LanDlServerRun(std::uint16_t port);
     /// Cuts the replies that are under way.
     void LanDlServerStop();
 
@@ -80,7 +82,6 @@ private:
 
     class Worker;
 
-    void LanDlServerRun(std::uint16_t port);
     void HandOver(Connection connection);
     Connection TakeConnection();
 
@@ -93,7 +94,6 @@ private:
     LanServerStatus m_status;
     std::optional<Connection> m_accepted;  ///< Waits here for a free worker.
 
-    ThreadHandle m_listenerThread;
     std::array<ThreadHandle, std::tuple_size_v<decltype(LanServerStatus::jobs)>> m_workerThreads;
 };
 
