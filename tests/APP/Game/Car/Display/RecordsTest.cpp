@@ -110,4 +110,37 @@ TEST_F(CarPartsTest, APartWithoutAModelEmptiesItsLinkedGroups) {
     EXPECT_EQ(m_car.changeModelID(&m_models, 243), -1);
 }
 
+TEST_F(CarPartsTest, ADressUpRecordIsWornAndReadBack) {
+    const DressUpRecord record = {.aero = 3,
+                                  .wing = 3,
+                                  .wheelGroup = kDressUpWheel1,
+                                  .wheelItem = 1,
+                                  .neonGroup = kDressUpNeon2,
+                                  .neonItem = 3,
+                                  .plateGroup = kDressUpPlate2,
+                                  .plateItem = 1,
+                                  .wheelColor = 1,
+                                  .plateColor = 1};
+    ASSERT_TRUE(m_car.setDressUp(&m_models, &record));
+    EXPECT_EQ(m_car.getPart(kGroupWing), CAR_PARTS_ID_WING_C);
+    EXPECT_EQ(m_car.getPart(kGroupStopSpoiler), CAR_PARTS_ID_STOP_REARSPOILER_C);
+    EXPECT_EQ(m_car.getPart(kGroupFrameIllumination), CAR_PARTS_ID_FLAME_ILLUMINATION_C);
+    EXPECT_EQ(m_car.getLook().neon, 9);
+    EXPECT_EQ(m_car.getLook().np.flame, 43);
+    EXPECT_EQ(m_car.getLook().wheelType, 17);
+    EXPECT_EQ(m_car.getLook().tireSize, 1);
+    DressUpRecord worn;
+    ASSERT_TRUE(m_car.GetDressUp(&worn));
+    EXPECT_EQ(worn, record);
+
+    DressUpRecord wrongFrame = record;
+    wrongFrame.plateGroup = kDressUpPlate1;
+    wrongFrame.plateItem = 7;
+    EXPECT_TRUE(m_car.setDressUp(&m_models, &wrongFrame));
+    EXPECT_EQ(m_car.getLook().np.flame, 43);
+
+    m_car.changeModelID(&m_models, CAR_PARTS_ID_WING_A);
+    EXPECT_EQ(m_car.getPart(kGroupStopSpoiler), -1);
+}
+
 }  // namespace
