@@ -17,6 +17,10 @@ const char* getWheelName(int wheel);
 int getWheelColorNum(int wheel);
 
 /// A car's tyres and wheels. The first index of a pair of rows is the tyre size: 0 stock, 1 inch-up.
+/// Half the width of a tyre at the width scale 1, in the models' units: narrower tyres stand further out by the
+/// difference, so that their outer faces stay where they were.
+inline constexpr float kHalfTireWidth = 1.225f;
+
 struct ProCarParam {
     enum Axle { kFront, kRear };
 

@@ -12,7 +12,6 @@ constexpr int kRearTire = 2;
 
 /// A narrower tyre stands further out, so that its outer face stays where it was.
 CarTirePos PlaceTires(const CarPartsPos& shape, int carId, int aero, bool isInchUp) {
-    constexpr float kHalfTireWidth = 1.225f;  // At the width scale 1.
     const auto place = [&](int tire, int axle) {
         qoVector3 position = {shape.tirePosition[tire].x, 0.0f, shape.tirePosition[tire].z};
         if (isFullCar(carId)) {

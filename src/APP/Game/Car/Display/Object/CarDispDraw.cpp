@@ -67,7 +67,6 @@ constexpr float kOpaqueGlow = 180.0f;
 constexpr float kBlurredSpin = 20.0f;
 constexpr float kMostBlurredSpin = 40.0f;
 
-constexpr float kHalfTireWidth = 1.225f;  ///< At the width scale 1.
 constexpr float kEqualRimTolerance = 0.04f;
 
 void MakeMetallic(CarShaderParam& body) {
