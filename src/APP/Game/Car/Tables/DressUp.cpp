@@ -132,16 +132,17 @@ Item Split(int first, int last, int number) {
 }  // namespace
 
 void DressUpRecord::setWheel(int wheel) {
-    wheelGroup = kDressUpWheel1;
-    wheelItem = 0;
     for (int group = kDressUpWheel1; group <= kDressUpWheel4; ++group) {
         for (int item = 1; HasItem(group, item); ++item) {
             if (getDressUpWheelInfo(group, item)->wheel == wheel) {
                 wheelGroup = group;
                 wheelItem = item;
+                return;
             }
         }
     }
+    wheelGroup = kDressUpWheel1;
+    wheelItem = 0;
 }
 
 void DressUpRecord::setSticker(int vinylType) {
