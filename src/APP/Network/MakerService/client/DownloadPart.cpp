@@ -1,6 +1,8 @@
 // The download part: the engine's start and stop, the update check and the two reports on the timer thread, the
 // engine's callbacks, package import and export, and the engine's figures and switches.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -67,9 +69,13 @@ kovra::KovraParams MakeParams(vantu_context& context) {
     params.packetKey = {download.packetKey[0], download.packetKey[1]};
     params.lanSilent = download.lanSilent != 0;
     params.lineType = static_cast<kovra::LineType>(download.lineKind & 0xFF);
-    // Only the two numbers are substituted: the directory is a path, never a format.
-    params.imagePathPattern =
-        std::string(context.update.directory) + "/%02d%02d." + (context.update.passPhrase[0] != '\0' ? "pkc" : "pkg");
+    // Only the two numbers are substituted: the directory is a path, never a format. It is not cut, since a
+    // shortened pattern would name another file.
+    const char* extension = context.update.passPhrase[0] != '\0' ? "pkc" : "pkg";
+    const int length = std::snprintf(nullptr, 0, "%s/%%02d%%02d.%s", context.update.directory, extension);
+    params.imagePathPattern.resize(static_cast<std::size_t>(std::max(length, 0)));
+    std::snprintf(params.imagePathPattern.data(), params.imagePathPattern.size() + 1, "%s/%%02d%%02d.%s",
+                  context.update.directory, extension);
     params.store = {
         .storePath = std::string(download.chunkPath).substr(0, kEnginePathLength),
         .size = static_cast<std::uint64_t>(download.storeSizeHigh) << 32 | download.storeSizeLow,

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr char kMarker[] = "UPDATE";
 constexpr mode_t kMarkerMode = 0666;
 
 bool EndsWith(const std::string& path, std::string_view suffix) {
@@ -27,6 +27,14 @@ bool EndsWith(const std::string& path, std::string_view suffix) {
 
 bool IsPackage(const std::string& path, std::initializer_list<std::string_view> suffixes) {
     return std::ranges::any_of(suffixes, [&path](std::string_view suffix) { return EndsWith(path, suffix); });
+}
+
+/// The directory is taken as it stands, never as a format.
+std::string MarkerPath(const char* directory) {
+    const int length = std::snprintf(nullptr, 0, "%s/UPDATE", directory);
+    std::string path(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::snprintf(path.data(), path.size() + 1, "%s/UPDATE", directory);
+    return path;
 }
 
 /// The regular files of the directory, sorted by name; nothing when it cannot be read.
@@ -49,7 +57,7 @@ std::optional<std::vector<std::filesystem::path>> ListFiles(const std::filesyste
 }  // namespace
 
 std::int32_t VANTU_update_path_apply(const char* directory) {
-    const std::filesystem::path marker = std::filesystem::path(directory) / kMarker;
+    const std::filesystem::path marker = MarkerPath(directory);
     std::error_code error;
     if (std::filesystem::exists(marker, error)) {
         return -2;
@@ -72,7 +80,7 @@ std::int32_t VANTU_update_path_apply(const char* directory) {
 
 std::int32_t VANTU_update_path_clean(const char* directory) {
     std::error_code error;
-    std::filesystem::remove(std::filesystem::path(directory) / kMarker, error);
+    std::filesystem::remove(MarkerPath(directory), error);
     const auto files = ListFiles(directory);
     if (!files) {
         return -1;

@@ -1,5 +1,6 @@
 #include "APP/Network/MakerService/client/Detail/FormPosts.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -48,6 +49,17 @@ public:
     }
 
     FormBody& Add(std::string_view key, long long value) { return Add(key, std::to_string(value)); }
+
+    /// The whole body at once, cut where it does not fit.
+    [[gnu::format(printf, 2, 3)]] FormBody& Print(const char* format, ...) {
+        va_list arguments;
+        va_start(arguments, format);
+        const int length = std::vsnprintf(m_data, m_capacity, format, arguments);
+        va_end(arguments);
+        m_length = length < 0 ? 0 : std::min(static_cast<std::size_t>(length), m_capacity - 1);
+        m_data[m_length] = '\0';
+        return *this;
+    }
 
     std::string_view View() const { return {m_data, m_length}; }
 
@@ -124,8 +136,9 @@ std::string RouterMacDigits(const char* text) {
 
 std::string UpdateVer(const Settings& settings, vantu_version version) {
     char text[2 * kUpdateVerSize];
-    std::snprintf(text, sizeof(text), "%s%s%s%02u.%02u", settings.board.gameCode, settings.board.boardType,
-                  settings.board.countryCode, kovra::MajorOf(version), kovra::MinorOf(version));
+    std::snprintf(text, sizeof(text), "%s%s%s%02d.%02d", settings.board.gameCode, settings.board.boardType,
+                  settings.board.countryCode, static_cast<int>(kovra::MajorOf(version)),
+                  static_cast<int>(kovra::MinorOf(version)));
     return std::string(text).substr(0, kUpdateVerSize - 1);
 }
 
@@ -229,12 +242,9 @@ std::int32_t vantu_post_updatacheck(vantu_context& context) {
         return finish(-3);
     }
     FormBody body(request.Data(), request.Size());
-    body.Add("gameCd", settings.board.gameCode)
-        .Add("gameVer", settings.gameVersionText)
-        .Add("serialNum", settings.board.serial)
-        .Add("countryCd", settings.serviceCountry)
-        .Add("placeId", settings.servicePlace)
-        .Add("storeRouterIp", settings.auth.storeRouterIp);
+    body.Print("gameCd=%s&gameVer=%s&serialNum=%s&countryCd=%s&placeId=%s&storeRouterIp=%s", settings.board.gameCode,
+               settings.gameVersionText, settings.board.serial, settings.serviceCountry, settings.servicePlace,
+               settings.auth.storeRouterIp);
     std::size_t length = 0;
     if (Post(settings, "/updatacheck.do", body, answer, length) != 0) {
         return finish(-2);
@@ -273,14 +283,12 @@ std::int32_t vantu_post_downloadstate(vantu_context& context) {
     const std::uint64_t compFileSize = kovra::KovraGetVersionStored(context.engine, reported);
     const Settings settings = TakeSettings(context);
     return PostReport(context, settings, "/downloadstate.do", [&](FormBody& body) {
-        body.Add("gameCd", settings.board.gameCode)
-            .Add("updateVer", UpdateVer(settings, reported))
-            .Add("serialNum", settings.board.serial)
-            .Add("fileSize", std::to_string(fileSize))
-            .Add("compFileSize", std::to_string(compFileSize))
-            .Add("boardId", settings.board.boardId)
-            .Add("placeId", settings.servicePlace)
-            .Add("storeRouterIp", settings.auth.storeRouterIp);
+        body.Print(
+            "gameCd=%s&updateVer=%s&serialNum=%s&fileSize=%llu&compFileSize=%llu&boardId=%s&placeId=%s"
+            "&storeRouterIp=%s",
+            settings.board.gameCode, UpdateVer(settings, reported).c_str(), settings.board.serial,
+            static_cast<unsigned long long>(fileSize), static_cast<unsigned long long>(compFileSize),
+            settings.board.boardId, settings.servicePlace, settings.auth.storeRouterIp);
     });
 }
 
@@ -288,14 +296,11 @@ std::int32_t vantu_post_downloaderror(vantu_context& context, vantu_version vers
                                       std::int32_t code) {
     const Settings settings = TakeSettings(context);
     return PostReport(context, settings, "/downloaderror.do", [&](FormBody& body) {
-        body.Add("gameCd", settings.board.gameCode)
-            .Add("updateVer", UpdateVer(settings, version))
-            .Add("serialNum", settings.board.serial)
-            .Add("downloadUrl", url)
-            .Add("errCd", code)
-            .Add("errMessage", vantu_error_message(code))
-            .Add("boardId", settings.board.boardId)
-            .Add("placeId", settings.servicePlace)
-            .Add("storeRouterIp", settings.auth.storeRouterIp);
+        body.Print(
+            "gameCd=%s&updateVer=%s&serialNum=%s&downloadUrl=%s&errCd=%d&errMessage=%s&boardId=%s&placeId=%s"
+            "&storeRouterIp=%s",
+            settings.board.gameCode, UpdateVer(settings, version).c_str(), settings.board.serial, url,
+            static_cast<int>(code), vantu_error_message(code), settings.board.boardId, settings.servicePlace,
+            settings.auth.storeRouterIp);
     });
 }

@@ -129,7 +129,7 @@ T ReadNumber(const std::string& text, int base = 10) {
 
 /// "ABCD0JPN01.02": eight characters, then major "." minor. False unless both numbers are read.
 bool ReadVersionText(const std::string& text, int& major, int& minor) {
-    return std::sscanf(text.c_str(), "%*8s%2d.%2d", &major, &minor) == 2;
+    return std::sscanf(text.c_str(), "%*08s%02d.%02d", &major, &minor) == 2;
 }
 
 }  // namespace

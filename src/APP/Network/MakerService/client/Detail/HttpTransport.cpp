@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -12,6 +13,8 @@ namespace {
 constexpr std::uint32_t kCallerInitialises = 1;
 constexpr long kDefaultTimeout = 30;
 constexpr long kVerifyHostName = 2;
+constexpr const char* kScheme = "https";  ///< The only one that the service is spoken to in.
+constexpr std::size_t kMaxUrl = 1023;
 
 /// The process-wide start of the HTTP library; the first call decides, later ones only answer. Locked, since two
 /// handles' first exchanges may meet.
@@ -86,12 +89,14 @@ std::int32_t vantu_http_request(const vantu_http_target& target, std::string_vie
     if (curl == nullptr) {
         return -1;
     }
-    const std::string url = "https://" + target.host + ":" + std::to_string(target.port) + target.path;
+    char url[kMaxUrl + 1];
+    std::snprintf(url, sizeof(url), "%s://%s:%d%s", kScheme, target.host.c_str(), static_cast<int>(target.port),
+                  target.path.c_str());
     ReplySink sink{reply, capacity};
     BodySource source{body};
     const long timeout = target.timeoutSeconds > 0 ? target.timeoutSeconds : kDefaultTimeout;
-    bool isSet = curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-                 curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
+    bool isSet = curl_easy_setopt(curl, CURLOPT_URL, url) == CURLE_OK &&
+                 curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kScheme) == CURLE_OK &&
                  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
                  curl_easy_setopt(curl, CURLOPT_PROXY, "") == CURLE_OK &&
                  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout) == CURLE_OK;

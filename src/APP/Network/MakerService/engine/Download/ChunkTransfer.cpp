@@ -105,7 +105,11 @@ DownloadLoop::Outcome DownloadLoop::TransferRun(Version version, const ChunkRun&
     const std::optional<ChunkRecord> first = FindChunk(version, run.first);
     const std::optional<ChunkRecord> last = FindChunk(version, run.last);
     if (!first || !last) {
-        return FailInStore(version, first ? "second FileGetChunkInfo()" : "first FileGetChunkInfo()");
+        const int error = LastFileError();
+        return FailInStore(
+            version,
+            first ? Format("KOVRA internal: image download: second FileGetChunkInfo() failed (fileerr=%d)", error)
+                  : Format("KOVRA internal: image download: first FileGetChunkInfo() failed (fileerr=%d)", error));
     }
     const std::uint64_t start = first->offset + (HoldsChunk(version, run.first, *first) ? m_chunkArrival.bytes : 0);
     const ByteRange wanted = {start, last->End() - start};
@@ -128,7 +132,8 @@ DownloadLoop::Outcome DownloadLoop::TransferRun(Version version, const ChunkRun&
     for (next = run.first; next <= run.last; ++next) {
         const std::optional<ChunkRecord> chunk = FindChunk(version, next);
         if (!chunk) {
-            return FailInStore(version, "FileGetChunkInfo()");
+            return FailInStore(version, Format("KOVRA internal: image download: FileGetChunkInfo() failed (fileerr=%d)",
+                                               LastFileError()));
         }
         if (chunk->End() <= data->offset) {
             continue;
@@ -153,10 +158,10 @@ DownloadLoop::Outcome DownloadLoop::TransferRun(Version version, const ChunkRun&
 DownloadLoop::Outcome DownloadLoop::TransferChunk(Version version, std::uint32_t index, const ChunkRecord& chunk,
                                                   const ByteRange& data) {
     if (IsHoldingWrites() && IsOverUnflushedLimit()) {
-        ReportInternal(version,
-                       Format("KOVRA internal: image download: unflushed image buffer overflow (fileerr=%d)",
-                              m_store.GetStatus().StoreLastFileError()),
-                       false);
+        ReportInternal(
+            version,
+            Format("KOVRA internal: image download: unflushed image buffer overflow (fileerr=%d)", LastFileError()),
+            false);
         return Outcome::Wait;
     }
     if (!HoldsChunk(version, index, chunk)) {
@@ -165,7 +170,9 @@ DownloadLoop::Outcome DownloadLoop::TransferChunk(Version version, std::uint32_t
         lock.unlock();
         SetArrival({});
         if (!HoldsChunk(version, index, chunk)) {
-            return FailInStore(version, "FileGetChunkImagePutBuffer()");
+            return FailInStore(
+                version, Format("KOVRA internal: image download: FileGetChunkImagePutBuffer() failed (fileerr=%d)",
+                                LastFileError()));
         }
     }
     if (std::max(data.offset, chunk.offset) != chunk.offset + m_chunkArrival.bytes) {
@@ -287,10 +294,13 @@ bool DownloadLoop::IsOverUnflushedLimit() const {
     return m_store.StoreUnflushedTotal() > (m_bExternalMode && isSlowLine ? kSlowLineUnflushedLimit : kUnflushedLimit);
 }
 
-DownloadLoop::Outcome DownloadLoop::FailInStore(Version version, const char* step) {
+int DownloadLoop::LastFileError() const {
+    return m_store.GetStatus().StoreLastFileError();
+}
+
+DownloadLoop::Outcome DownloadLoop::FailInStore(Version version, const std::string& text) {
     SocketClose(m_socket);
-    ReportInternal(version, Format("KOVRA internal: image download: %s failed (fileerr=%d)", step,
-                                   m_store.GetStatus().StoreLastFileError()));
+    ReportInternal(version, text);
     return Fail();
 }
 

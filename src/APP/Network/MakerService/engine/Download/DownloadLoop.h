@@ -122,7 +122,8 @@ private:
     void SetArrival(const Arrival& arrival);
     bool HoldsChunk(Version version, std::uint32_t index, const ChunkRecord& chunk) const;
     bool IsOverUnflushedLimit() const;
-    Outcome FailInStore(Version version, const char* step);
+    int LastFileError() const;  ///< The store's errno.
+    Outcome FailInStore(Version version, const std::string& text);
     std::optional<ChunkRun> FindMissingRun(Version version, std::uint32_t first);
     std::optional<ChunkRecord> FindChunk(Version version, std::uint32_t index);
     const vantu_version_entry* FindListEntry(Version version) const;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "APP/Network/MakerService/engine/Base/Format.h"
+
 namespace kovra {
 namespace {
 
@@ -57,8 +59,9 @@ std::string HttpMakeRangeRequest(std::string_view url, std::string_view authoriz
     request.append("Authorization:Basic ").append(authorization).append(kLineEnd);
     request.append("Host: localhost\r\n");
     if (firstByte != 0 || lastByte != 0) {
-        request.append("Range:bytes=").append(std::to_string(firstByte)).append("-");
-        request.append(lastByte != 0 ? std::to_string(lastByte) : " ").append(kLineEnd);
+        using Unsigned = unsigned long long;
+        request.append(Format("Range:bytes=%llu-", Unsigned{firstByte}));
+        request.append(lastByte != 0 ? Format("%llu\r\n", Unsigned{lastByte}) : " \r\n");
     }
     if (keepAlive) {
         request.append("Connection: Keep-Alive\r\n");
