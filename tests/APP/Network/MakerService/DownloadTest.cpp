@@ -1,6 +1,8 @@
+#include <cstring>
 #include <mutex>
 
 #include "APP/Network/MakerService/engine/Base/Coding.h"
+#include "APP/Network/MakerService/engine/Base/Format.h"
 #include "APP/Network/MakerService/engine/EngineState.h"
 #include "APP/Network/MakerService/engine/Store/ChunkLists.h"
 #include "rig/MakerService/UpdateFileServer.h"
@@ -16,6 +18,7 @@ using testing::Contains;
 using testing::Field;
 using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
 
 constexpr std::uint32_t kChunk = 8192;
 constexpr std::uint64_t kImageStart = 262144 + 4096;  ///< After the headers and a table of one page.
@@ -151,6 +154,32 @@ TEST_F(DownloadTest, AStopCancelsTheDownloadAndEndsTheLanServer) {
     EXPECT_EQ(state.downloadState.load(), DownloadState::Cancelled);
     EXPECT_EQ(state.lanServerState.load(), LanServerState::Ended);
     EXPECT_FALSE(KovraIsRunning(*m_engine));
+}
+
+TEST_F(DownloadTest, TheReportTellsOfTheStoreAndTheJobUntilTheEngineIsDead) {
+    const std::array list = {Entry()};
+    Start(list);
+    ASSERT_TRUE(WaitForDownload());
+    std::array<char, 8192> buffer{};
+    const auto report = [&buffer, this] { return std::string(buffer.data(), KovraFormatStatus(*m_engine, buffer, 0)); };
+    const std::string alive = report();
+    EXPECT_THAT(alive, StartsWith("HOST "));
+    EXPECT_THAT(alive, HasSubstr(" alive exec0.0 ID"));
+    EXPECT_THAT(alive, HasSubstr("\n ReqMaj1 Latest1.0 100.00% MaxComp1.0 Comp Last0 CnkInf"));
+    EXPECT_THAT(alive, HasSubstr(" buf0\n Part "));
+    EXPECT_THAT(alive, HasSubstr(Format(" ver1.0 %zu/%zu avail%zu chunk%zu", m_image.size(), m_image.size(),
+                                        m_image.size(), m_records.size())));
+    EXPECT_THAT(alive, HasSubstr("LAN DL SERVER port0 bz0 fullspd0\n"));
+
+    EXPECT_EQ(KovraFormatStatus(*m_engine, std::span(buffer).first(10), 0), 10u) << "cut short";
+    EXPECT_EQ(std::strlen(buffer.data()), 9u);
+
+    KovraRequestStop(*m_engine);
+    ASSERT_TRUE(WaitUntil([this] { return KovraIsStopped(*m_engine); }));
+    const std::string dead = report();
+    EXPECT_THAT(dead, HasSubstr(" dead exec0.0 ID"));
+    EXPECT_THAT(dead, HasSubstr("\n ReqMaj0 Latest0.0 0.00% MaxComp0.0 Last0 buf0\n"));
+    EXPECT_THAT(dead, HasSubstr(" --\n"));
 }
 
 TEST_F(DownloadTest, AfterAnInterruptionFetchesOnlyWhatIsMissing) {
