@@ -1,0 +1,90 @@
+// The ghost competition: the title of the nationwide first place (the period, the player's rank and result, the
+// competition's name plates), then the first place's ghost with its car, and the question whether to race it. Yes
+// leaves the competition's ghost as the race target; no brings back the target chosen before. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Ghost/Target/TargetRecords.h"
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Target/TargetMenuScreen.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+
+class MenuLayoutCover;
+
+namespace Sys::Device {
+class GameInput;
+}
+
+class MenuLayoutTargetB073 final : public TargetMenuScreen {
+public:
+    enum EndId : int { kEndYes = 0, kEndTimeUp = 1, kEndNo = 2 };
+    enum Tutorial : int { kTutorialNone = 0, kTutorialQualifying = 1, kTutorialFinal = 2 };
+    enum Answer : int { kYes = 0, kNo = 1 };
+
+    static constexpr int kTitleFrames = 300;  ///< The title shows at least so long.
+    static constexpr const char* kMotion = "Flash/MOTION/TuningRotationHeight02.MED";
+
+    MenuLayoutTargetB073();
+    ~MenuLayoutTargetB073() override;
+
+    void Create(const MenuCommonParts* parts) override;
+    void Start() override { m_bStart = true; }
+    void Update() override;
+    bool IsLoading() override;
+    bool IsBusy() const override { return m_CarUtilEx.IsLoading(); }
+    bool IsEnd() const override { return m_bEnd; }
+    int GetEndId() const override { return m_Endid; }
+    int GetBackEndId() const override { return kEndNo; }
+    void Remove() override;
+    void Draw() override;
+    void DrawUpdateText() override;
+
+    int GetTutorialKind() const { return m_niTutorial; }
+    int GetSelSelect() const { return m_SelSelect; }
+    bool IsInTutorial() const { return m_pStep == &MenuLayoutTargetB073::ModeTutorial; }
+    bool IsInTitle() const { return m_pStep == &MenuLayoutTargetB073::ModeTitle; }
+    bool IsInView() const { return m_pStep == &MenuLayoutTargetB073::Mode4; }
+    FlashCommonInOut& GetTutorialMovie() { return m_tutorial; }
+    FlashCommonInOut& GetTitleMovie() { return m_title; }
+    FlashCommonInOut& GetViewMovie() { return m_view; }
+
+private:
+    using Step = void (MenuLayoutTargetB073::*)();
+
+    void SetStep(Step step);
+    void ModeLoadWait();
+    void ModeTutorial();
+    void ModeTitle();
+    void Mode4();
+    void ModeEnd();
+
+    void PrepareTitle();
+    void WriteViewTexts();
+    void Decide(bool timeUp);
+    void Finish();
+    /// The competition's ghost, or the selected one while the competition has no start yet.
+    void FillShown();
+    MenuLayoutCover* Cover() const;
+    bool Key(unsigned key) const;
+
+    Step m_pStep = nullptr;
+    bool m_bEnd = false;
+    int m_niCounter = 0;
+    int m_niSubState = 0;
+    bool m_bStart = false;
+    int m_SelSelect = kYes;
+    int m_niTutorial = kTutorialNone;
+    FlashCommonInOut m_tutorial;
+    FlashCommonInOut m_title;
+    FlashCommonInOut m_view;
+    const MenuCommonParts* m_pParts = nullptr;
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+    Mode::MenuCarUtilEx m_CarUtilEx;
+    int m_Endid = kEndYes;
+    const k529::protobuf::Car* m_pCar = nullptr;  ///< The shown record's, once the view has begun.
+    CarDispManager::MenuCarCreateParam m_param;
+    TargetGhost_Car_data m_saved;  ///< The target before the view, to bring back on no.
+    TargetGhost_Car_data m_shown;
+};
