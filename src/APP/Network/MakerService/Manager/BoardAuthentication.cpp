@@ -132,7 +132,7 @@ bool Manager::Impl::SetBoardInfo(const BoardInfo& board) {
             Printf(kLogError, " %s: VANTU_download_main(): failed: %d\n", kLogName, result);
             const std::scoped_lock lock(m_stateLock);
             ReportLocked(DebugError::General);
-            m_downloadState = kDownloadFailed;
+            downloadState = kDownloadFailed;
             return false;
         }
         Printf(kLogInfo, " %s: VANTU_download_main(): start\n", kLogName);
@@ -173,15 +173,15 @@ bool Manager::Impl::SetAuthInfo(const AuthInfo& auth) {
     return true;
 }
 
-void Manager::Impl::BoardMain() {
+void Manager::Impl::boardMain() {
     int utcOffset = 0;
     bool isMarked = false;
     {
         const std::scoped_lock lock(m_stateLock);
-        if (m_authState == kAuthRunning) {
+        if (authState == kAuthRunning) {
             return;
         }
-        m_authState = kAuthRunning;
+        authState = kAuthRunning;
         utcOffset = m_utcOffset;
         isMarked = m_bRebootPending;
     }
@@ -192,14 +192,14 @@ void Manager::Impl::BoardMain() {
     }
     const std::scoped_lock lock(m_stateLock);
     if (m_bRebootPending) {
-        m_authState = kAuthFailed;
+        authState = kAuthFailed;
         return;
     }
     if (!m_bBoardMainRunning) {
         if (const int result = m_pLibrary->BoardMain(); result < 0) {
             Printf(kLogError, " %s: VANTU_board_main(): failed: %d\n", kLogName, result);
             SetErrorLocked(DebugError::General);
-            m_authState = kAuthFailed;
+            authState = kAuthFailed;
         } else {
             m_bBoardMainRunning = true;
             m_nextTime = NowSeconds() + std::chrono::seconds(kRetrySeconds);
@@ -207,7 +207,7 @@ void Manager::Impl::BoardMain() {
     }
 }
 
-void Manager::Impl::RequestAuth() {
+void Manager::Impl::requestAuth() {
     Printf(kLogInfo, " %s: %s(): retry...\n", kLogName, "requestAuth");
     if (const int result = m_pLibrary->BoardRequest(); result < 0) {
         Printf(kLogError, " %s: VANTU_board_request(): failed: %d\n", kLogName, result);
@@ -223,7 +223,7 @@ void Manager::Impl::ScheduleRetryLocked(bool isDue) {
     m_nextTime = NowSeconds() + std::chrono::seconds(kRetrySeconds);
     if (!m_bRetryScheduled) {
         m_bRetryScheduled = true;
-        m_worker.Queue([this] { RequestAuth(); });
+        m_worker.Queue([this] { requestAuth(); });
     }
 }
 
@@ -232,18 +232,18 @@ void Manager::Impl::PollAuthenticating() {
         return;  // The engine is still starting.
     }
     Lock lock(m_stateLock);
-    if (m_importState == kImportRunning || !m_bBoardMainRunning) {
+    if (importState == kImportRunning || !m_bBoardMainRunning) {
         return;
     }
     AuthResult result;
     if (const int fetched = m_pLibrary->BoardGetAuthResult(result); fetched != 0) {
         if (fetched == -4) {
-            m_authState = kAuthRunning;
+            authState = kAuthRunning;
             return;
         }
         Printf(kLogError, " %s: VANTU_board_get_auth_result(): failed: %d\n", kLogName, fetched);
         ReportLocked(DebugError::General);
-        m_authState = kAuthFailed;
+        authState = kAuthFailed;
         m_state = kFinished;
         return;
     }
@@ -255,30 +255,30 @@ void Manager::Impl::PollAuthenticating() {
             ApplyTimeOffset(result);
         } else {
             m_state = kRunning;
-            m_worker.Queue([this] { StartDownload(); });
+            m_worker.Queue([this] { startDownload(); });
         }
         break;
     case -4:
-        m_authState = kAuthRunning;
+        authState = kAuthRunning;
         break;
     case -2:
-        if (m_authState != kAuthFailed) {
+        if (authState != kAuthFailed) {
             Printf(kLogError, " %s: comm\n", kLogName);
             ReportLocked(VantuError::TimedOut);
-            m_authState = kAuthFailed;
+            authState = kAuthFailed;
         }
         ScheduleRetryLocked(!m_nextTime || NowSeconds() >= *m_nextTime);
         break;
     case -1:
         Printf(kLogError, " %s: auth\n", kLogName);
         ReportLocked(VantuError::Refused);
-        m_authState = kAuthFailed;
+        authState = kAuthFailed;
         m_state = kFinished;
         break;
     default:
         Printf(kLogError, " %s: VANTU_board_get_auth_result(): failed: %d\n", kLogName, 0);
         ReportLocked(DebugError::General);
-        m_authState = kAuthFailed;
+        authState = kAuthFailed;
         m_state = kFinished;
         break;
     }
@@ -291,7 +291,7 @@ void Manager::Impl::ApplyTimeOffset(const AuthResult& result) {
         Printf(kLogError, " %s: %s: server_time_utc=%s\n", kLogName, "bad date and time", result.serverTimeUtc.c_str());
         ReportLocked(DebugError::General);
         m_state = kRunning;
-        m_worker.Queue([this] { StartDownload(); });
+        m_worker.Queue([this] { startDownload(); });
         return;
     }
     const std::int64_t authTime = result.receivedTime * kMicroseconds;
@@ -305,7 +305,7 @@ void Manager::Impl::ApplyTimeOffset(const AuthResult& result) {
     } else if (m_timeOffset == 0) {
         Printf(kLogInfo, " %s: time offset: 0\n", kLogName);
         m_state = kRunning;
-        m_worker.Queue([this] { StartDownload(); });
+        m_worker.Queue([this] { startDownload(); });
     } else {
         Printf(seconds >= kLoudOffset ? kLogWarning : kLogInfo, " %s: time offset: +%d\n", kLogName, seconds);
         m_state = kClockToSet;
@@ -316,7 +316,7 @@ void Manager::Impl::RefreshAuthentication() {
     if (!m_authResult) {
         return;
     }
-    const bool isQuiet = m_downloadState == kDownloadFailed || m_updateState == kUpdateFailed;
+    const bool isQuiet = downloadState == kDownloadFailed || updateState == kUpdateFailed;
     const auto reportOnce = [this, isQuiet](const boost::system::error_code& error, const char* format, int value) {
         if (!isQuiet && m_error != error) {
             Printf(kLogError, format, kLogName, value);
@@ -330,36 +330,36 @@ void Manager::Impl::RefreshAuthentication() {
     }
     if (fetched != 0) {
         reportOnce(DebugError::General, " %s: VANTU_board_get_auth_result(): failed: %d\n", fetched);
-        m_authState = kAuthFailed;
+        authState = kAuthFailed;
         return;
     }
     *m_authResult = result;
     switch (result.receivedCode) {
     case 0:
         if (!isQuiet) {
-            if (m_authState == kAuthFailed) {
+            if (authState == kAuthFailed) {
                 Printf(kLogInfo, " %s: auth success\n", kLogName);
             }
             m_error.assign(0, boost::system::system_category());
         }
-        if (m_authState != kAuthRunning) {
-            m_authState = kAuthPassed;
+        if (authState != kAuthRunning) {
+            authState = kAuthPassed;
         }
         break;
     case -4:
         break;
     case -2:
         reportOnce(VantuError::TimedOut, " %s: comm\n", 0);
-        ScheduleRetryLocked(m_authState != kAuthFailed || !m_nextTime || NowSeconds() >= *m_nextTime);
-        m_authState = kAuthFailed;
+        ScheduleRetryLocked(authState != kAuthFailed || !m_nextTime || NowSeconds() >= *m_nextTime);
+        authState = kAuthFailed;
         break;
     case -1:
         reportOnce(VantuError::Refused, " %s: auth\n", 0);
-        m_authState = kAuthFailed;
+        authState = kAuthFailed;
         break;
     default:
         reportOnce(DebugError::General, " %s: VANTU_board_get_auth_result(): failed: %d\n", 0);
-        m_authState = kAuthFailed;
+        authState = kAuthFailed;
         break;
     }
 }
@@ -370,7 +370,7 @@ void Manager::Impl::StopBoardMain() {
         if (const int result = m_pLibrary->BoardExit(); result < 0) {
             Printf(kLogError, " %s: VANTU_board_exit(): failed: %d\n", kLogName, result);
         }
-        m_authState = kAuthIdle;
+        authState = kAuthIdle;
         m_bBoardMainRunning = false;
     }
 }

@@ -26,18 +26,18 @@ bool Manager::Impl::SetDownloadEnable(bool enable) {
     return true;
 }
 
-void Manager::Impl::StartDownload() {
+void Manager::Impl::startDownload() {
     const std::scoped_lock lock(m_stateLock);
-    if (m_downloadState == kDownloading) {
+    if (downloadState == kDownloading) {
         Printf(kLogWarning, " %s: %s(): aleady started\n", kLogName, "startDownload");
         return;
     }
-    m_downloadState = kDownloading;
+    downloadState = kDownloading;
     m_bDownloadRequested = false;
-    m_worker.Queue([this] { RunDownload(); });
+    m_worker.Queue([this] { runDownload(); });
 }
 
-void Manager::Impl::RunDownload() {
+void Manager::Impl::runDownload() {
     {
         const std::scoped_lock downloadLock(m_downloadLock);
         if (!m_bDownloadMainRunning) {
@@ -45,9 +45,9 @@ void Manager::Impl::RunDownload() {
                 Printf(kLogError, " %s: VANTU_download_main(): failed: %d\n", kLogName, result);
                 const std::scoped_lock lock(m_stateLock);
                 ReportLocked(DebugError::General);
-                m_downloadState = kDownloadFailed;
-                if (m_authState == kAuthRunning) {
-                    m_authState = kAuthPassed;  // The start-up need not wait for downloads that cannot come.
+                downloadState = kDownloadFailed;
+                if (authState == kAuthRunning) {
+                    authState = kAuthPassed;  // The start-up need not wait for downloads that cannot come.
                 }
                 return;
             }
@@ -70,10 +70,10 @@ void Manager::Impl::RunDownload() {
     m_pLibrary->DownloadSetExternal(isTerminal || isRelay);
     m_pLibrary->DownloadSetLanFullspeed(true);
     m_pLibrary->DownloadSetExtFullspeed(false);
-    RequestDownload(NowSeconds());
+    requestDownload(NowSeconds());
 }
 
-void Manager::Impl::RequestDownload(UtcTime requestTime) {
+void Manager::Impl::requestDownload(UtcTime requestTime) {
     const int result = m_pLibrary->DownloadRequest();
     if (result < 0) {
         Printf(kLogError, " %s: VANTU_download_request(): failed: %d\n", kLogName, result);
@@ -83,7 +83,7 @@ void Manager::Impl::RequestDownload(UtcTime requestTime) {
     switch (result) {
     case 0:
     case 2:
-        m_downloadState = m_bStoreMissing ? kDownloadFailed : kDownloading;
+        downloadState = m_bStoreMissing ? kDownloadFailed : kDownloading;
         break;
     case -1:
         SetErrorLocked(VantuError::Refused);
@@ -96,7 +96,7 @@ void Manager::Impl::RequestDownload(UtcTime requestTime) {
         break;
     }
     if (m_bRequestFailed) {
-        m_downloadState = kDownloadFailed;
+        downloadState = kDownloadFailed;
     }
     const auto midnight = std::chrono::floor<std::chrono::days>(requestTime);
     UtcTime next = midnight + std::chrono::seconds(m_phaseOffset - m_utcOffset + kRequestAnchor);
@@ -111,12 +111,12 @@ void Manager::Impl::PollDownload() {
     if (!m_bDownloadRequested || m_pLibrary->DownloadGetState() != kEngineRunning) {
         return;
     }
-    if (m_importState == kImportRunning) {
+    if (importState == kImportRunning) {
         return;
     }
-    if (m_importState == kImportNone && m_downloadState == kDownloadFailed) {
-        m_importState = kImportFailed;
-    } else if (m_importState == kImportNone) {
+    if (importState == kImportNone && downloadState == kDownloadFailed) {
+        importState = kImportFailed;
+    } else if (importState == kImportNone) {
         const std::uint64_t used = m_pLibrary->DownloadGetPartitionUsed();
         const std::uint64_t size = m_pLibrary->DownloadGetPartitionSize();
         Printf(kLogInfo, " %s: partition utilization: %lld/%lld\n", kLogName, static_cast<long long>(used),
@@ -124,21 +124,21 @@ void Manager::Impl::PollDownload() {
         if (size == 0) {
             Printf(kLogError, " %s: chunk partition not found\n", kLogName);
             ReportLocked(DebugError::General);
-            m_authState = kAuthPassed;
-            m_downloadState = kDownloadFailed;
-            m_importState = kImportFailed;
+            authState = kAuthPassed;
+            downloadState = kDownloadFailed;
+            importState = kImportFailed;
             m_bStoreMissing = true;
             return;
         }
         if (!m_bImportRunning) {
-            m_importState = kImportRunning;
+            importState = kImportRunning;
             m_bImportRunning = true;
-            m_worker.Queue([this] { Import(); });
+            m_worker.Queue([this] { import(); });
         }
         return;
     }
-    if (m_authState == kAuthRunning) {
-        m_authState = kAuthPassed;
+    if (authState == kAuthRunning) {
+        authState = kAuthPassed;
         m_pLibrary->DownloadEnable(true);  // Only now: after the first request, and after the import.
     }
 
@@ -154,13 +154,13 @@ void Manager::Impl::PollDownload() {
 
     const bool isComplete = m_pLibrary->DownloadIsComplete();
     if (m_bRequestFailed || m_bStoreMissing) {
-        m_downloadState = kDownloadFailed;
+        downloadState = kDownloadFailed;
     } else if (m_completeVersion == 0) {
-        m_downloadState = m_downloadVersion != 0 ? kDownloading : kDownloadIdle;
+        downloadState = m_downloadVersion != 0 ? kDownloading : kDownloadIdle;
     } else if (m_completeVersion >= m_latestVersion && m_completeVersion > m_currentVersion) {
-        m_downloadState = kDownloaded;
+        downloadState = kDownloaded;
     } else {
-        m_downloadState = isComplete ? kDownloadIdle : kDownloading;
+        downloadState = isComplete ? kDownloadIdle : kDownloading;
     }
 
     // Without a target there is nothing to wait for: the next request still comes at its time.
@@ -168,11 +168,11 @@ void Manager::Impl::PollDownload() {
     if (isDone && (!m_nextTime || m_clock.Utc() >= *m_nextTime)) {
         m_bDownloadRequested = false;
         const UtcTime now = NowSeconds();
-        m_worker.Queue([this, now] { RequestDownload(now); });
+        m_worker.Queue([this, now] { requestDownload(now); });
     }
 }
 
-void Manager::Impl::ExitDownload() {
+void Manager::Impl::exitDownload() {
     {
         const std::scoped_lock downloadLock(m_downloadLock);
         if (m_bDownloadMainRunning) {
@@ -186,7 +186,7 @@ void Manager::Impl::ExitDownload() {
         }
     }
     const std::scoped_lock lock(m_stateLock);
-    m_downloadState = kDownloadIdle;
+    downloadState = kDownloadIdle;
 }
 
 }  // namespace Sys::Vantu

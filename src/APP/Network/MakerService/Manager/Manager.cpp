@@ -148,7 +148,7 @@ int Manager::GetIdent(Ident& ident) {
 
 int Manager::GetAuthState() {
     const auto instance = GetInstance("GetAuthState", kSilent);
-    return instance ? instance->Read(&Impl::m_authState) : kAuthIdle;
+    return instance ? instance->Read(&Impl::authState) : kAuthIdle;
 }
 
 bool Manager::SetDownloadEnable(bool enable) {
@@ -158,7 +158,7 @@ bool Manager::SetDownloadEnable(bool enable) {
 
 int Manager::GetDownloadState() {
     const auto instance = GetInstance("GetDownloadState", kLogWarning);
-    return instance ? instance->Read(&Impl::m_downloadState) : kDownloadIdle;
+    return instance ? instance->Read(&Impl::downloadState) : kDownloadIdle;
 }
 
 int Manager::GetInfo(Info& info) {
@@ -184,7 +184,7 @@ void Manager::StartUpdate() {
 
 int Manager::GetUpdateState() {
     const auto instance = GetInstance("GetUpdateState", kLogWarning);
-    return instance ? instance->Read(&Impl::m_updateState) : kNoUpdate;
+    return instance ? instance->Read(&Impl::updateState) : kNoUpdate;
 }
 
 bool Manager::IsReboot() {

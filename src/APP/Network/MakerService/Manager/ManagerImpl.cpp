@@ -64,7 +64,7 @@ Manager::Impl::~Impl() {
     Stop();
     // The worker goes first: its jobs use the library, and stopping it ends the update's and the import's waits.
     StopWorker();
-    ExitDownload();
+    exitDownload();
     m_pLibrary->Finalize();
     m_pLibrary->NetGlobalFinalize();
 }
@@ -88,7 +88,7 @@ void Manager::Impl::StopWorker() {
     {
         const std::scoped_lock lock(m_stateLock);
         m_bUpdateRequested = false;
-        m_updateState = kNoUpdate;
+        updateState = kNoUpdate;
     }
     m_stepSignal.notify_all();
     m_worker.Stop();
@@ -117,7 +117,7 @@ void Manager::Impl::Start() {
         }
         m_state = kAuthenticating;
     }
-    m_worker.Queue([this] { BoardMain(); });
+    m_worker.Queue([this] { boardMain(); });
     Printf(kLogInfo, " %s: started\n", kLogName);
 }
 
@@ -137,7 +137,7 @@ void Manager::Impl::Stop() {
     SetDownloadEnable(false);
     {
         const std::scoped_lock lock(m_stateLock);
-        m_downloadState = kDownloadIdle;
+        downloadState = kDownloadIdle;
     }
     StopBoardMain();
     const std::scoped_lock lock(m_stateLock);
@@ -161,7 +161,7 @@ void Manager::Impl::Poll() {
         break;
     case kClockRequested:
         if (!m_dependencies.isChecking()) {
-            m_worker.Queue([this] { StartDownload(); });
+            m_worker.Queue([this] { startDownload(); });
             const std::scoped_lock lock(m_stateLock);
             m_state = kRunning;
         }
@@ -174,8 +174,8 @@ void Manager::Impl::Poll() {
     }
     case kUpdating: {
         const std::scoped_lock lock(m_stateLock);
-        if (m_bUpdateRequested && (m_updateState == kUpdateFailed || m_updateState == kUpdateDone)) {
-            if (m_updateState == kUpdateFailed) {
+        if (m_bUpdateRequested && (updateState == kUpdateFailed || updateState == kUpdateDone)) {
+            if (updateState == kUpdateFailed) {
                 m_dependencies.report(m_error);
             }
             m_state = kFinished;
@@ -200,7 +200,7 @@ int Manager::Impl::GetInfo(Info& info) {
     info.remainingSize = m_remainingSize;
     info.decryptedSize = m_decryptedSize;
     info.decryptTotalSize = m_decryptTotalSize;
-    return m_downloadState;
+    return downloadState;
 }
 
 void Manager::Impl::OnDecryptProgress(std::uint64_t done, std::uint64_t total) {

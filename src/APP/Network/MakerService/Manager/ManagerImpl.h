@@ -67,8 +67,8 @@ private:
     void ReportLocked(const boost::system::error_code& error);  ///< Sets it and records it in the error log.
 
     // Board authentication (BoardAuthentication.cpp).
-    void BoardMain();
-    void RequestAuth();
+    void boardMain();
+    void requestAuth();
     void PollAuthenticating();
     void ApplyTimeOffset(const AuthResult& result);
     void RefreshAuthentication();  ///< With the state lock held.
@@ -76,15 +76,15 @@ private:
     void StopBoardMain();
 
     // Software download control (DownloadControl.cpp).
-    void StartDownload();
-    void RunDownload();
-    void RequestDownload(UtcTime requestTime);
+    void startDownload();
+    void runDownload();
+    void requestDownload(UtcTime requestTime);
     void PollDownload();  ///< With the state lock held.
-    void ExitDownload();
+    void exitDownload();
 
     // Update application (UpdateApplication.cpp).
     void CheckUpdateDirectory();
-    void Update();
+    void update();
     bool IsUpdateLocked() const;
     bool WaitForCompleteVersion(std::uint32_t latest);
     void RemoveOldSeries();
@@ -93,7 +93,7 @@ private:
     bool IsCancelled();  ///< The update is no longer wanted.
 
     // Update package import (PackageImport.cpp).
-    void Import();
+    void import();
     /// With the state lock held; `isWanted` tells whether the job is still to go on.
     Verdict AwaitVerdict(Lock& lock, const std::string& path, const std::function<bool()>& isWanted);
 
@@ -109,10 +109,10 @@ private:
     std::condition_variable m_stepSignal;  ///< Notified at the end of every Poll, and when the worker stops.
 
     int m_state = kStopped;
-    int m_authState = kAuthIdle;
-    int m_downloadState = kDownloadIdle;
-    int m_updateState = kNoUpdate;
-    int m_importState = kImportNone;
+    int authState = kAuthIdle;
+    int downloadState = kDownloadIdle;
+    int updateState = kNoUpdate;
+    int importState = kImportNone;
     bool m_bRebootPending = false;
     std::optional<AuthResult> m_authResult;
     std::int64_t m_timeOffset = 0;  ///< Microseconds: the cabinet's clock minus the service's.

@@ -60,7 +60,7 @@ Manager::Impl::Verdict Manager::Impl::AwaitVerdict(Lock& lock, const std::string
     }
 }
 
-void Manager::Impl::Import() {
+void Manager::Impl::import() {
     std::error_code error;
     const fs::path directory = fs::absolute(fs::path(kUpdateDirectory) / kOldSeriesFolder, error);
     std::map<std::uint32_t, std::string> packages;
@@ -100,12 +100,12 @@ void Manager::Impl::Import() {
             Lock lock(m_stateLock);
             verdict = AwaitVerdict(lock, path.string(), [this] { return m_bImportRunning; });
             if (verdict == Verdict::Cancelled) {
-                m_importState = kImportNone;
+                importState = kImportNone;
                 return;
             }
             if (verdict == Verdict::Unchecked) {
                 Printf(kLogError, " %s: %s(): can't check file: %s\n", kLogName, kJob, name.c_str());
-                m_importState = kImportFailed;
+                importState = kImportFailed;
                 m_bImportRunning = false;
                 return;
             }
@@ -131,7 +131,7 @@ void Manager::Impl::Import() {
     }
     const std::scoped_lock lock(m_stateLock);
     m_bImportRunning = false;
-    m_importState = hasFailed ? kImportFailed : kImportDone;
+    importState = hasFailed ? kImportFailed : kImportDone;
 }
 
 }  // namespace Sys::Vantu

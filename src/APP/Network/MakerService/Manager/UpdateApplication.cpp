@@ -57,7 +57,7 @@ void Manager::Impl::CheckUpdateDirectory() {
     Printf(kLogInfo, " %s: checking update directory...\n", kLogName);
     {
         const std::scoped_lock lock(m_stateLock);
-        m_updateState = kUpdating;
+        updateState = kUpdating;
     }
     const fs::path directory = kUpdateDirectory;
     std::error_code error;
@@ -71,7 +71,7 @@ void Manager::Impl::CheckUpdateDirectory() {
             SetErrorLocked(VersionUpError::Failed);
         }
         m_bRebootPending = false;
-        m_updateState = kNoUpdate;
+        updateState = kNoUpdate;
         return;
     }
 
@@ -88,38 +88,38 @@ void Manager::Impl::CheckUpdateDirectory() {
             Printf(kLogError, " %s: cleanup done.\n", kLogName);
         }
         m_bRebootPending = false;
-        m_updateState = kNoUpdate;  // Nothing is left to install.
+        updateState = kNoUpdate;  // Nothing is left to install.
         return;
     }
     const std::scoped_lock lock(m_stateLock);
     if (result == 1) {
         Printf(kLogInfo, " %s: update is ready.\n", kLogName);
         m_bRebootPending = true;
-        m_updateState = kUpdateDone;
+        updateState = kUpdateDone;
     } else if (result < 0) {
         Printf(kLogError, " %s: can not open update file.\n", kLogName);
         SetErrorLocked(DebugError::General);
         m_bRebootPending = false;
-        m_updateState = kUpdateFailed;
+        updateState = kUpdateFailed;
     } else {
         m_bRebootPending = false;
-        m_updateState = kNoUpdate;
+        updateState = kNoUpdate;
     }
 }
 
 void Manager::Impl::StartUpdate() {
     const std::scoped_lock lock(m_stateLock);
-    if (m_bUpdateRequested || m_updateState == kUpdateFailed) {
+    if (m_bUpdateRequested || updateState == kUpdateFailed) {
         return;
     }
     if (m_bRebootPending) {
-        m_updateState = kUpdateDone;
+        updateState = kUpdateDone;
         return;
     }
     m_bUpdateRequested = true;
-    m_updateState = kUpdating;
+    updateState = kUpdating;
     m_state = kUpdating;
-    m_worker.Queue([this] { Update(); });
+    m_worker.Queue([this] { update(); });
 }
 
 bool Manager::Impl::IsCancelled() {
@@ -188,17 +188,17 @@ void Manager::Impl::FailUpdate() {
     const std::scoped_lock lock(m_stateLock);
     SetErrorLocked(VersionUpError::Failed);
     m_pLibrary->UpdateClean();
-    m_updateState = kUpdateFailed;
+    updateState = kUpdateFailed;
 }
 
-void Manager::Impl::Update() {
+void Manager::Impl::update() {
     std::uint32_t latest = 0;
     {
         const std::scoped_lock lock(m_stateLock);
         if (!IsUpdateLocked()) {
             Printf(kLogWarning, " %s: update is not ready.\n", kLogName);
             SetErrorLocked(DebugError::General);
-            m_updateState = kUpdateFailed;
+            updateState = kUpdateFailed;
             return;
         }
         latest = m_latestVersion;
@@ -257,15 +257,15 @@ void Manager::Impl::Update() {
     if (result == 1) {
         Printf(kLogInfo, " %s: update is ready. rebooting system...\n", kLogName);
         m_bRebootPending = true;
-        m_updateState = kUpdateDone;
+        updateState = kUpdateDone;
     } else if (result == 0) {
         Printf(kLogInfo, " %s: no update.\n", kLogName);
         m_bRebootPending = false;
-        m_updateState = kUpdateDone;
+        updateState = kUpdateDone;
     } else {
         SetErrorLocked(VersionUpError::Failed);
         m_bRebootPending = false;
-        m_updateState = kUpdateFailed;
+        updateState = kUpdateFailed;
     }
 }
 
