@@ -17,7 +17,8 @@ void LanAnnouncer::LanAnnouncerOpen(std::uint16_t port, const LanGroup& group, V
                                     Receiver receiver) {
     m_uiPort = port;
     m_execVersion = execVersion;
-    m_firstGroup = m_group = group;
+    m_groupId = group.groupId;
+    m_keys = {group.key, group.key};
     m_bEnabled = enabled;
     m_receiver = std::move(receiver);
     if (port == 0) {
@@ -41,7 +42,7 @@ void LanAnnouncer::LanAnnouncerStop() {
     }
     if (CanSpeak()) {
         const CancelDisable noCancel;
-        Broadcast(LanPacketEncode(MakeState(kFlagWithdraw), m_group, GetEth0Address(), m_sequence.Next()));
+        Broadcast(LanPacketEncode(MakeState(kFlagWithdraw), Current(), GetEth0Address(), m_sequence.Next()));
     }
     m_sendSocket.FdClose();
 }
@@ -53,31 +54,32 @@ void LanAnnouncer::LanAnnouncerSetEnabled(bool enabled) {
 
 void LanAnnouncer::LanAnnouncerSetKey(const PacketKey& key) {
     const Lock lock(m_mutex);
-    m_group.key = key;
+    m_keys.keyCurrent = key;
 }
 
 void LanAnnouncer::LanAnnounceActive(bool active, int repeats) {
     Lock lock(m_mutex);
-    AnnounceChange(lock, std::exchange(m_bActive, active) != active, true, active ? kFlagRequest : kFlagWithdraw,
-                   repeats);
+    AnnounceChange(lock, std::exchange(m_announced.active, active) != active, true,
+                   active ? kFlagRequest : kFlagWithdraw, repeats);
 }
 
 void LanAnnouncer::LanAnnounceVersions(Version download, Version complete, int repeats) {
     Lock lock(m_mutex);
-    const bool isChanged = m_dlVersion != download || m_compVersion != complete;
-    m_dlVersion = download;
-    m_compVersion = complete;
-    AnnounceChange(lock, isChanged, m_bActive, 0, repeats);
+    const bool isChanged = m_announced.dlVersion != download || m_announced.compVersion != complete;
+    m_announced.dlVersion = download;
+    m_announced.compVersion = complete;
+    AnnounceChange(lock, isChanged, m_announced.active, 0, repeats);
 }
 
 void LanAnnouncer::LanAnnounceExtDownload(bool isExternal, int repeats) {
     Lock lock(m_mutex);
-    AnnounceChange(lock, std::exchange(m_bExtDownload, isExternal) != isExternal, m_bActive, 0, repeats);
+    AnnounceChange(lock, std::exchange(m_announced.extDownload, isExternal) != isExternal, m_announced.active, 0,
+                   repeats);
 }
 
 void LanAnnouncer::LanAnnounceBusy(bool busy, int repeats) {
     Lock lock(m_mutex);
-    AnnounceChange(lock, std::exchange(m_bBusy, busy) != busy, m_bActive, 0, repeats);
+    AnnounceChange(lock, std::exchange(m_announced.busy, busy) != busy, m_announced.active, 0, repeats);
 }
 
 void LanAnnouncer::LanAnnounceNotice(PacketType type, Version version, std::uint64_t valueA, std::uint64_t valueB,
@@ -97,7 +99,7 @@ void LanAnnouncer::LanAnnounceWithdraw(int repeats) {
 }
 
 LanPacket LanAnnouncer::MakeState(std::uint8_t flags) const {
-    return {PacketType::NTFY, flags, m_execVersion, m_dlVersion, m_compVersion};
+    return {PacketType::NTFY, flags, m_execVersion, m_announced.dlVersion, m_announced.compVersion};
 }
 
 void LanAnnouncer::AnnounceChange(Lock& lock, bool isChanged, bool isHeard, std::uint8_t flags, int repeats) {
@@ -124,8 +126,8 @@ void LanAnnouncer::RunSender() {
         m_queue.pop_front();
         m_changed.Notify();
 
-        packet.flags |= (m_bBusy ? kFlagBusy : 0) | (m_bExtDownload ? kFlagExternal : 0);
-        const WirePacket wire = LanPacketEncode(packet, m_group, GetEth0Address(), m_sequence.Next());
+        packet.flags |= (m_announced.busy ? kFlagBusy : 0) | (m_announced.extDownload ? kFlagExternal : 0);
+        const WirePacket wire = LanPacketEncode(packet, Current(), GetEth0Address(), m_sequence.Next());
         while (repeats-- > 0) {
             lock.unlock();
             Broadcast(wire);
@@ -161,9 +163,9 @@ void LanAnnouncer::RunReceiver() {
 
 void LanAnnouncer::Receive(const WirePacket& wire, Address sender) {
     Lock lock(m_mutex);
-    std::optional<LanPacket> packet = LanPacketDecode(wire, m_group, sender);
-    if (!packet && m_group.key != m_firstGroup.key) {
-        packet = LanPacketDecode(wire, m_firstGroup, sender);
+    std::optional<LanPacket> packet = LanPacketDecode(wire, Current(), sender);
+    if (!packet && m_keys.keyPrevious != m_keys.keyCurrent) {
+        packet = LanPacketDecode(wire, {m_groupId, m_keys.keyPrevious}, sender);
     }
     if (!packet) {
         return;
@@ -171,7 +173,7 @@ void LanAnnouncer::Receive(const WirePacket& wire, Address sender) {
     lock.unlock();
     m_receiver(sender, *packet);
     lock.lock();
-    if (m_bActive && packet->Has(kFlagRequest)) {
+    if (m_announced.active && packet->Has(kFlagRequest)) {
         Put(lock, MakeState(0), 1);
     }
 }

@@ -55,21 +55,34 @@ private:
     void RunReceiver();
     void Receive(const WirePacket& wire, Address sender);
 
+    /// Packets go out with the current key; the one that the announcer was opened with is still understood.
+    struct Keys {
+        PacketKey keyCurrent{};
+        PacketKey keyPrevious{};
+    };
+
+    /// What this cabinet tells the shop.
+    struct Announced {
+        bool active = false;  ///< It takes part in the shop's distribution.
+        bool busy = false;
+        bool extDownload = false;
+        Version dlVersion = 0;
+        Version compVersion = 0;
+    };
+
+    LanGroup Current() const { return {m_groupId, m_keys.keyCurrent}; }
+
     std::uint16_t m_uiPort = 0;
+    std::uint32_t m_groupId = 0;
     Version m_execVersion = 0;
-    LanGroup m_firstGroup;
     Receiver m_receiver;
     Descriptor m_sendSocket;
 
     std::mutex m_mutex;
     Condition m_changed;
-    LanGroup m_group;
+    Keys m_keys;
     bool m_bEnabled = false;
-    bool m_bActive = false;
-    bool m_bBusy = false;
-    bool m_bExtDownload = false;
-    Version m_dlVersion = 0;
-    Version m_compVersion = 0;
+    Announced m_announced;
     bool m_bPending = true;  ///< A change has not gone out yet.
     bool m_bBound = false;
     std::deque<Announcement> m_queue;

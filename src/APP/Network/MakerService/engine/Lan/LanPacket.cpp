@@ -34,8 +34,8 @@ void Whiten(WirePacket& wire) {
     }
 }
 
-void MixKey(WirePacket& wire, const PacketKey& key, Address sender) {
-    const std::uint32_t bound = key[1] ^ common::SwapBytes(sender);
+void MixKey(WirePacket& wire, const PacketKey& key, Address senderAddress) {
+    const std::uint32_t bound = key[1] ^ common::SwapBytes(senderAddress);
     const std::array block = {key[0], bound, ~key[0], ~bound};
     Xor(wire, Md5Compute(BytesOf(block)));
 }
@@ -57,7 +57,7 @@ std::uint16_t Sequence::Next() {
     return static_cast<std::uint16_t>(std::exchange(m_uiRegister, Shift(m_uiRegister, kSequenceTaps)));
 }
 
-WirePacket LanPacketEncode(const LanPacket& packet, const LanGroup& group, Address sender, std::uint16_t seq) {
+WirePacket LanPacketEncode(const LanPacket& packet, const LanGroup& group, Address senderAddress, std::uint16_t seq) {
     common::ByteWriter writer;
     writer.WriteZeros(kCrcSize);
     writer.WriteBigEndian(group.groupId);
@@ -71,16 +71,16 @@ WirePacket LanPacketEncode(const LanPacket& packet, const LanGroup& group, Addre
 
     auto wire = common::ByteReader(writer.View()).Read<WirePacket>();
     Whiten(wire);
-    MixKey(wire, group.key, sender);
+    MixKey(wire, group.key, senderAddress);
     MixIntoBack(wire);
     MixIntoFront(wire);
     return wire;
 }
 
-std::optional<LanPacket> LanPacketDecode(WirePacket wire, const LanGroup& group, Address sender) {
+std::optional<LanPacket> LanPacketDecode(WirePacket wire, const LanGroup& group, Address senderAddress) {
     MixIntoFront(wire);
     MixIntoBack(wire);
-    MixKey(wire, group.key, sender);
+    MixKey(wire, group.key, senderAddress);
     Whiten(wire);
 
     common::ByteReader reader(wire);

@@ -50,7 +50,7 @@ private:
     std::uint32_t m_uiRegister;
 };
 
-WirePacket LanPacketEncode(const LanPacket& packet, const LanGroup& group, Address sender, std::uint16_t seq);
-std::optional<LanPacket> LanPacketDecode(WirePacket wire, const LanGroup& group, Address sender);
+WirePacket LanPacketEncode(const LanPacket& packet, const LanGroup& group, Address senderAddress, std::uint16_t seq);
+std::optional<LanPacket> LanPacketDecode(WirePacket wire, const LanGroup& group, Address senderAddress);
 
 }  // namespace kovra
