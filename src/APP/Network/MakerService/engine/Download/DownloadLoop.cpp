@@ -181,7 +181,8 @@ bool DownloadLoop::HoldsTarget(bool passesOverTooBig) {
         if (major < m_store.StoreMinMajor() || (passesOverTooBig && m_store.StoreVersionTooBig(entry->version))) {
             continue;
         }
-        if (!m_store.StoreComplete(entry->version) || (entry->mark != 0 && entry->version <= newestOnOffer)) {
+        if (!m_store.StoreComplete(entry->version) ||
+            (m_store.StoreMarked(entry->version) != 0 && entry->version <= newestOnOffer)) {
             return false;
         }
     }

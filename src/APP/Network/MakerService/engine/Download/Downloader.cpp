@@ -161,7 +161,8 @@ KovraDownloader::Offer KovraDownloader::JudgeOffer(const LanPacket& packet) {
         return Offer::OtherVersion;
     }
     if (packet.type == PacketType::VER) {
-        return own->version == packet.version && own->mark != 0 ? Offer::OtherVersion : Offer::Nothing;
+        return own->version == packet.version && m_store.StoreMarked(own->version) != 0 ? Offer::OtherVersion
+                                                                                        : Offer::Nothing;
     }
     if (own->version != packet.version || MajorOf(own->version) < m_store.StoreMinMajor() ||
         m_store.StoreComplete(own->version)) {
