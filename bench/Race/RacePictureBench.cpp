@@ -1,21 +1,33 @@
 // The race picture at night: a story race with three rivals and traffic on the generated course, with the effects
 // on, drawn at 1360 x 768 with software GL and driven by the scripted driver. Reports the main thread's own work per
-// frame (the 99th percentile, section streaming included, the wait for the draw thread in the present left out) and
-// the frames drawn per second over a steady stretch of the race. The blanks come at the screen's real rate and, as in
-// any race, a frame that finds the draw thread still busy is dropped.
+// frame (the 99th percentile of the thread's CPU time, section streaming included; time spent waiting or preempted by
+// other processes is not its work), the same frames' wall time less the present's wait for the draw thread, and the
+// frames drawn per second over a steady stretch of the race. The blanks come at the screen's real rate and, as in any
+// race, a frame that finds the draw thread still busy is dropped.
+//
+// With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen in the chase view and in
+// the driver's view there, as day-chase.png, day-driver.png, night-chase.png and night-driver.png.
 #include <fcntl.h>
+#include <png.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/Effect/Race/RaceEffects.h"
 #include "APP/Game/PlayState/Records/StoryPlayInfo.h"
 #include "APP/Game/PlayState/Tables/TableRows.h"
+#include "APP/Game/Scene/SceneManager.h"
 #include "APP/System/Render/Performance.h"
+#include "APP/System/Render/Sprite.h"
 #include "Vorna/Interface/rkNames.h"
 #include "bench/Support/Figure.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -31,22 +43,73 @@ constexpr int kWarmUpFrames = 120;           ///< Racing frames left out before 
 constexpr int kMeasuredFrames = 900;         ///< The steady stretch: fifteen seconds of racing.
 constexpr int kRasterThreads = 8;            ///< Of the software rasteriser.
 constexpr int kRaceFrameLimit = 6000;        ///< Before the racing starts.
+constexpr int kViewPressFrames = 3;          ///< That the view button is held for.
+constexpr int kViewSettleFrames = 30;        ///< After a change of view, before the picture.
+constexpr float kSubViewTop = 24.0f;         ///< Pixels between the mirror's picture and the top of the screen.
+constexpr float kOverlayDepth = 10.0f;
 
 struct Figures {
-    double mainThreadMs = 0;  ///< 99th percentile.
+    double mainThreadMs = 0;      ///< 99th percentile of the thread's CPU time.
+    double mainThreadWallMs = 0;  ///< 99th percentile of the wall time, the present's wait left out.
     double framesPerSecond = 0;
 };
 
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Percentile99(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() * 99 / 100];
+}
+
+/// The whole screen, as the X server shows it.
+void SavePicture(const std::filesystem::path& file) {
+    qoDrawWaitIdle();
+    const test::Picture picture = test::TakeScreenshot();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(picture.width);
+    png.height = static_cast<png_uint_32>(picture.height);
+    png.format = PNG_FORMAT_RGBA;
+    if (png_image_write_to_file(&png, file.c_str(), 0, picture.pixels.data(), 0, nullptr) == 0) {
+        qoFatal("%s: %s\n", file.c_str(), png.message);
+    }
+}
+
 /// The race fixture of the tests, driven by hand instead of by the test runner.
-class NightRace final : public test::RaceTest {
+class StoryRace final : public test::RaceTest {
 public:
-    NightRace() { m_blankSpeed = 1.0; }
+    StoryRace() { m_blankSpeed = 1.0; }
 
     Figures Run() {
         SetUp();
         Figures figures = Race();
         TearDown();
         return figures;
+    }
+
+    /// A race by day or by night, photographed in the chase view and then in the driver's view.
+    void Photograph(bool night, const std::filesystem::path& folder) {
+        SetUp();
+        StartRacing(night);
+        for (int each = 0; each < kWarmUpFrames; ++each) {
+            Frame(Step);
+        }
+        const std::string prefix = night ? "night-" : "day-";
+        SavePicture(folder / (prefix + "chase.png"));
+        switches = Sys::Device::kSwitchView;
+        for (int each = 0; each < kViewPressFrames; ++each) {
+            Frame(Step);
+        }
+        switches = 0;
+        for (int each = 0; each < kViewSettleFrames; ++each) {
+            Frame(Step);
+        }
+        SavePicture(folder / (prefix + "driver.png"));
+        TearDown();
     }
 
 private:
@@ -68,6 +131,30 @@ private:
         qoFatal("the story has no episode %s\n", kEpisodeName);
     }
 
+    /// As a race mode steps the race and puts its picture on the screen, with the mirror in the driver's view.
+    static void Step() {
+        namespace Race = Game::RaceManager;
+        Race::Update();
+        Race::Draw();
+        if (!Race::IsDisp()) {
+            return;
+        }
+        Sys::Util::SysTextureDrawScreen(Race::GetMainCamera().texture, Game::kSceneScreen, true, false);
+        const Game::SceneCamera& sub = Race::GetSubCamera();
+        if (!Game::SceneManager::IsSceneActive(Game::kSceneMirror) || sub.texture == Game::kNoSceneTexture) {
+            return;
+        }
+        Sys::Util::SpriteParam sprite;
+        sprite.texture = sub.texture;
+        sprite.width = static_cast<float>(sub.width);
+        sprite.height = static_cast<float>(sub.height);
+        const float half = static_cast<float>(Sys::Render::GetInstance()->GetWidth()) / 2;
+        sprite.position = {half, static_cast<float>(sub.height) + kSubViewTop, kOverlayDepth};
+        sprite.scaleX = -1.0f;
+        sprite.scaleY = -1.0f;
+        Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
+    }
+
     /// The present's wait for the blank and the draw thread, in milliseconds, of the last frame.
     static double PresentWaitMs() {
         for (std::uint32_t index = 0; index < Sys::Performance::kSectionCount; ++index) {
@@ -79,34 +166,43 @@ private:
         return 0;
     }
 
-    Figures Race() {
+    /// Loads the race and runs it until the racing has started.
+    void StartRacing(bool night) {
         ChooseEpisode();
-        game.SetNight(true);
+        game.SetNight(night);
         // Loading and the count-down are not measured, so they are not rasterised either.
         RasterSwitch::SetOnDemand(true);
         Start(Mode::kModeStoryRace);
         Load();
         int frame = 0;
         for (; frame < kRaceFrameLimit && GetState() != rk::ERaceState::Run; ++frame) {
-            Frame();
+            Frame(Step);
         }
         if (GetState() != rk::ERaceState::Run || !Game::RaceManager::IsDisp()) {
             qoFatal("the race did not start\n");
         }
         RasterSwitch::SetOnDemand(false);
+    }
+
+    Figures Race() {
+        StartRacing(true);
         for (int each = 0; each < kWarmUpFrames; ++each) {
-            Frame();
+            Frame(Step);
         }
 
         std::vector<double> work;
+        std::vector<double> wall;
         work.reserve(kMeasuredFrames);
+        wall.reserve(kMeasuredFrames);
         int drawn = 0;
         const Clock::time_point start = Clock::now();
         for (int each = 0; each < kMeasuredFrames && GetState() == rk::ERaceState::Run; ++each) {
             const Clock::time_point before = Clock::now();
-            Frame();
+            const double cpuBefore = ThreadCpuMs();
+            Frame(Step);
+            work.push_back(ThreadCpuMs() - cpuBefore);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-            work.push_back(ms - PresentWaitMs());
+            wall.push_back(ms - PresentWaitMs());
             drawn += Sys::Performance::GetLastSync() == 0;
         }
         qoDrawWaitIdle();
@@ -114,8 +210,9 @@ private:
         if (work.size() < kMeasuredFrames / 2) {
             qoFatal("the race ended after %zu frames of the stretch\n", work.size());
         }
-        std::ranges::sort(work);
-        return {.mainThreadMs = work[work.size() * 99 / 100], .framesPerSecond = drawn / seconds};
+        return {.mainThreadMs = Percentile99(work),
+                .mainThreadWallMs = Percentile99(wall),
+                .framesPerSecond = drawn / seconds};
     }
 };
 
@@ -142,7 +239,13 @@ const Figures& Measure() {
         setenv("LP_NUM_THREADS", std::to_string(kRasterThreads).c_str(), 0);
         RaceEffects::Install();
         const Silence silence;
-        g_figures = NightRace().Run();
+        g_figures = StoryRace().Run();
+        if (const char* folder = std::getenv("RACE_PICTURES")) {
+            std::filesystem::create_directories(folder);
+            for (const bool night : {false, true}) {
+                StoryRace().Photograph(night, folder);
+            }
+        }
     }
     return *g_figures;
 }
@@ -151,5 +254,6 @@ const Figures& Measure() {
 
 void bench::ReportFigures() {
     ReportFigure("race_main_thread_ms", "ms", [] { return Measure().mainThreadMs; });
+    ReportFigure("race_main_thread_wall_ms", "ms", [] { return Measure().mainThreadWallMs; });
     ReportFigure("race_fps", "fps", [] { return Measure().framesPerSecond; });
 }

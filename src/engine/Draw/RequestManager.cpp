@@ -14,6 +14,7 @@
 #include "engine/Draw/VertexRing.h"
 #include "engine/Resource/Resource.h"
 #include "engine/Target/TargetState.h"
+#include "platform/Gl/Gl.h"
 #include "platform/Gl/RasterSwitch.h"
 
 namespace QO::Draw {
@@ -23,6 +24,10 @@ namespace RasterSwitch = platform::Gl::RasterSwitch;
 
 /// A bracket is not opened with fewer bytes than this left for its draws.
 constexpr std::size_t kRoomForBracket = 0x8400;
+
+/// A software rasteriser starts on a target only when its commands are flushed, and meanwhile its threads stand idle;
+/// flushing after every so many lets them draw the first of a target's commands while the rest are still being sent.
+constexpr int kCommandsPerFlush = 32;
 
 /// Guards the lists, whose every change is a few stores: one exchange takes it, and waiting is rare.
 class ListLock {
@@ -212,8 +217,13 @@ void RequestManager::Execute(const Frame& frame) {
     System::DrawContext& display = System::DrawContext::Get();
     display.FrameBegin();
     ResetListState();
+    int unflushed = 0;
     for (qoDrawCommand* command = frame.first; command != nullptr; command = command->GetNext()) {
         command->Execute();
+        if (++unflushed == kCommandsPerFlush) {
+            glFlush();
+            unflushed = 0;
+        }
     }
     display.FrameEnd();
     display.FrameDone();
