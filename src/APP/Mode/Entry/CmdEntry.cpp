@@ -12,13 +12,13 @@
 #include "APP/Game/Exchange/Requests.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Error/DeviceCategories.h"
@@ -51,28 +51,6 @@ constexpr uint32_t kLastMenuCarId = 188;  ///< Cars beyond are not shown in the 
 constexpr const char* kFontNames[] = {"SYSTEM", "T3g16x16", "28x28", "96x96", "20x20", "A28x28"};
 
 constexpr const char* kVendorControls[] = {"RESET", "EJECT", "CARRY", "EJECTRF", "GETSTATUS"};
-
-/// Makes an owned car the play's: race slot 0, the car's fields of the user data and its title.
-void SetPlayerCar(const pb::Car& car) {
-    GameInfo& game = GameInfo::GetInstance();
-    UserData user = game.GetUserData();
-    user.carId = static_cast<int>(car.visual_model());
-    user.netCarId = car.car_id();
-    user.name = car.name();
-    user.searchCode = car.search_code();
-    user.classInfo.mClassID = std::clamp(static_cast<int>(car.level()), ClassInfo::kBest, ClassInfo::kNovice);
-    user.classInfo.mOldClassID = user.classInfo.mClassID;
-    user.makerId = static_cast<int>(car.manufacturer());
-    user.tuning.power = static_cast<int>(car.tune_power());
-    user.tuning.handling = static_cast<int>(car.tune_handling());
-    user.tuning.CalcHorsePower();
-    const int region = static_cast<int>(car.region_id());
-    user.regionId = region >= 0 && region <= kMaxRegionId ? region : 0;
-    user.dressUp = GetDressUp(car);
-    game.SetUserData(user);
-    game.SetRaceCarInfo(0, RaceCarInfo(car));
-    HonorProc::SetHonor(car.title());
-}
 
 int ReadNumber(const char* text) {
     return text != nullptr ? std::atoi(text) : 0;
@@ -671,6 +649,12 @@ bool CmdEntry::StTermTerget(LAYOUTSCRIPT_CommandArg*) {
     return true;
 }
 
+bool CmdEntry::IsCrownTaken(int lockState) {
+    // Ours (OK) or unanswered (NG): the race goes on as against any ghost. None: another cabinet holds the crown's
+    // race, or the crown is gone.
+    return lockState != ESystemState_OK && lockState != ESystemState_NG;
+}
+
 bool CmdEntry::CrownLockCheck(LAYOUTSCRIPT_CommandArg* arg) {
     const std::shared_ptr<NetService> service = NetService::GetInstance();
     if (m_niCrownState == 0) {
@@ -690,14 +674,16 @@ bool CmdEntry::CrownLockCheck(LAYOUTSCRIPT_CommandArg* arg) {
             service->TryLockGhost(carId, area);
             m_niCrownState = 1;
             Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdCrownLockCheck() CrownLockCheck -> have crown\n");
-            Sys::Printf(Sys::kLogInfoD, " CourseID[%d] RunAreaID[%u] CarId[%u]\n", area, ghost.ramp(), carId);
+            Sys::Printf(Sys::kLogInfoD, " CourseID[%d] RunAreaID[%d] CarId[%d]\n", area, static_cast<int>(ghost.ramp()),
+                        static_cast<int>(carId));
             return false;
         }
         const std::string label = Text(arg->args[0]);
         Jump(arg, label);
         Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdCrownLockCheck() CrownLockCheck -> not have crown. goto,%s,[%d]\n",
                     label.c_str(), *arg->nowLine);
-        Sys::Printf(Sys::kLogInfoD, " CourseID[%d] RunAreaID[%u] CarId[%u]\n", area, ghost.ramp(), carId);
+        Sys::Printf(Sys::kLogInfoD, " CourseID[%d] RunAreaID[%d] CarId[%d]\n", area, static_cast<int>(ghost.ramp()),
+                    static_cast<int>(carId));
         return true;
     }
     for (int i = 0; i < 8; ++i) {
@@ -710,8 +696,7 @@ bool CmdEntry::CrownLockCheck(LAYOUTSCRIPT_CommandArg* arg) {
         return false;
     }
     m_niCrownState = 0;
-    // A lock that we hold (OK) sends the player to the crown race; any other ending does not.
-    if (state != ESystemState_OK) {
+    if (!IsCrownTaken(state)) {
         const std::string label = Text(arg->args[0]);
         Jump(arg, label);
         Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdCrownLockCheck() CrownLockCheck -> not lock crown. goto,%s,[%d]\n",
@@ -789,9 +774,9 @@ bool CmdEntry::DeciCarID(LAYOUTSCRIPT_CommandArg*) {
     if (car.visual_model() <= kLastMenuCarId) {
         GameInfo& game = Game();
         game.SetCarID(0, static_cast<int>(car.visual_model()), static_cast<int>(car.aero()), car.wheel() != 0);
-        SetPlayerCar(car);
-        Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdSetUICarID[%d:(%d):%u]\n", selection - 1, selection,
-                    car.visual_model());
+        MenuCarUtil::SetUserCar(car);
+        Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdSetUICarID[%d:(%d):%d]\n", selection - 1, selection,
+                    static_cast<int>(car.visual_model()));
         const pb::Car* shown = m_pHub->MenuCars().GetMenuCar(MenuUseCar::kShownCarSlot);
         if (shown == nullptr || shown->visual_model() != car.visual_model() ||
             shown->default_color() != car.default_color() || shown->custom_color() != car.custom_color()) {

@@ -29,6 +29,9 @@ public:
     void Regist(LayoutScript& script);
 
     int GetCrownState() const { return m_niCrownState; }
+    /// Whether the answer to a crown lock sends the player to CrownLockCheck's second label, for a crown that another
+    /// cabinet is racing.
+    static bool IsCrownTaken(int lockState);
     int GetCancelState() const { return m_niCancelState; }
 
     // The commands. True lets the script go on in the same frame; false calls the command again in the next one.

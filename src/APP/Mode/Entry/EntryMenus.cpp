@@ -271,10 +271,10 @@ namespace {
 /// The values of one listed car, under the position `key` (two digits).
 void ShowCar(MenuUtilEntry& hub, const pb::Car& car, int key, const pb::LoadUserResponse::CarState* state) {
     if (car.visual_model() > kLastMenuCarId) {
-        Sys::Printf(Sys::kLogWarningD, "%d [%u]\n", key, car.visual_model());
+        Sys::Printf(Sys::kLogWarningD, "%d [%d]\n", key, static_cast<int>(car.visual_model()));
         return;
     }
-    Sys::Printf(Sys::kLogInfoD, "%d [%u]\n", key, car.visual_model());
+    Sys::Printf(Sys::kLogInfoD, "%d [%d]\n", key, static_cast<int>(car.visual_model()));
     hub.SetLayoutInt(Key("help_txt_select%02d", key).c_str(), state != nullptr && state->has_opponent_ghost() ? 1 : 0);
     const MenuStrUtil::RankClass rank = hub.m_strUtil.ClassifyRankCode(static_cast<int>(car.level()));
     hub.SetLayoutInt(Key("class_select00_%02d", key).c_str(), rank.group);
@@ -790,7 +790,7 @@ void MenuGhostIntro::Init() {
     if (m_bRevenge) {
         team = car.has_team_id() ? car.team_name() : "ＴＲＥＬＶＯ";
         Sys::Printf(Sys::kLogInfo, "============================= \n");
-        Sys::Printf(Sys::kLogInfo, "=============DATA rev %u====== \n", ghost.revenge_level());
+        Sys::Printf(Sys::kLogInfo, "=============DATA rev %d====== \n", static_cast<int>(ghost.revenge_level()));
         for (int i = 0; i < 3; ++i) {
             Sys::Printf(Sys::kLogInfo, "============================= \n");
         }

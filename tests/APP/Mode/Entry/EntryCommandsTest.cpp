@@ -247,6 +247,13 @@ TEST_F(EntryCommands, ACrownCheckWithoutAChallengerGoesToItsSecondLabelAtOnce) {
     EXPECT_EQ(cmd.GetCrownState(), 0);
 }
 
+TEST(CrownLock, OnlyACrownThatAnotherCabinetRacesTurnsTheChallengerAway) {
+    // A lock of our own, or no answer, lets the revenge race go on; "none" is another cabinet's race or no crown.
+    EXPECT_FALSE(Mode::CmdEntry::IsCrownTaken(Mode::ESystemState_OK));
+    EXPECT_FALSE(Mode::CmdEntry::IsCrownTaken(Mode::ESystemState_NG));
+    EXPECT_TRUE(Mode::CmdEntry::IsCrownTaken(Mode::ESystemState_None));
+}
+
 TEST_F(EntryCommands, AnUnknownInnerModeKeepsTheModeButTakesTheLayout) {
     Start("setEntryInnerMode,NONSENSE,MENU_D/X,1,2 log,a");
     Frame();

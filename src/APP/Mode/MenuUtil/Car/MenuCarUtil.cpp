@@ -1,5 +1,6 @@
 #include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
@@ -25,6 +26,7 @@ constexpr int kPlainDrawType = 1;
 constexpr int kLightPreset = 0;
 constexpr int kNameChars = 15;
 constexpr int kSearchCodeChars = 63;
+constexpr int kLastRegion = 47;
 
 /// The makers' groups of display car ids.
 constexpr int kGroupCount = 8;
@@ -338,9 +340,9 @@ void MenuCarUtil::UpdateSlot(int slot) {
     Game::MenuManager::SetCarPose(*scene, render, 0, slot, &track.disp[pose], &track.effect[pose]);
 }
 
-void MenuCarUtil::SetCar(int slot, const CreateParam* param) {
+bool MenuCarUtil::SetCar(int slot, const CreateParam* param) {
     if (param == nullptr || !IsSlot(slot) || m_createPending[slot]) {
-        return;
+        return false;
     }
     m_createPending[slot] = true;
     m_defaultDraw[slot] = true;
@@ -350,6 +352,7 @@ void MenuCarUtil::SetCar(int slot, const CreateParam* param) {
         m_niState = kRunning;
     }
     m_params[slot] = *param;
+    return true;
 }
 
 void MenuCarUtil::SetDefaultDraw(int slot, bool plain) {
@@ -389,13 +392,16 @@ void MenuCarUtil::SetUserCar(const k529::protobuf::Car& car) {
     GameInfo& game = GameInfo::GetInstance();
     game.SetRaceCarInfo(0, RaceCarInfo(car));
     UserData user = game.GetUserData();
+    user.netCarId = car.car_id();  // What the play's saves are filed under.
     user.name = common::CutUtf8(car.name(), kNameChars);
     user.searchCode = common::CutUtf8(car.search_code(), kSearchCodeChars);
     user.carId = static_cast<int>(car.visual_model());
     user.makerId = static_cast<int>(car.manufacturer());
-    user.regionId = static_cast<int>(car.region_id());
-    user.classInfo.mClassID = static_cast<int>(car.level());
-    user.classInfo.mOldClassID = static_cast<int>(car.level());
+    // The server's values index the menus' tables: a region or class beyond them is none.
+    const int region = static_cast<int>(car.region_id());
+    user.regionId = region >= 0 && region <= kLastRegion ? region : 0;
+    user.classInfo.mClassID = std::clamp(static_cast<int>(car.level()), ClassInfo::kBest, ClassInfo::kNovice);
+    user.classInfo.mOldClassID = user.classInfo.mClassID;
     user.tuning.carId = user.carId;
     user.tuning.power = static_cast<int>(car.tune_power());
     user.tuning.handling = static_cast<int>(car.tune_handling());

@@ -57,8 +57,8 @@ public:
     int SetIDRepCut(int slot, int loop, int fixedFrame, int motion);
     /// Once a frame.
     void Load();
-    /// Has the next Load create the car; ignored while the slot's last car is still to be created.
-    void SetCar(int slot, const CreateParam* param);
+    /// Has the next Load create the car; ignored, and false, while the slot's last car is still to be created.
+    bool SetCar(int slot, const CreateParam* param);
     void SetDefaultDraw(int slot, bool plain);
     /// Null for a slot that is none.
     const CreateParam* GetCreateParam(int slot) const;
@@ -75,7 +75,7 @@ public:
     // Car data. They touch nothing of the object but the text they answer.
 
     /// Makes the car the player's: race slot 0, the user data's car fields, the horse power and the title.
-    void SetUserCar(const k529::protobuf::Car& car);
+    static void SetUserCar(const k529::protobuf::Car& car);
     /// The player's car in a colour code.
     void MakeColorParam(int colorCode, CreateParam& param);
     std::string GetColorName(int manufacturer, int visualModel, int colorCode);

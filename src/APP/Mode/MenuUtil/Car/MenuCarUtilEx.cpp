@@ -302,6 +302,22 @@ void MenuCarUtilEx::Pose() {
     }
 }
 
+void MenuCarUtilEx::PoseAt(int frame, int menuCar) {
+    const int render = GetTextureRenderID();
+    const SceneMovieCameraSet& cameras = m_storage.m_cameras[0];
+    const int count = static_cast<int>(cameras.frames.size());
+    const EventSceneCarData& track = m_storage.m_cars[0];
+    if (render == MenuCarUtil::kNoRender || m_niMotionState != kMotionLoaded || count == 0 || track.frameCount == 0 ||
+        !Game::MenuManager::Exists()) {
+        return;
+    }
+    Game::MenuManager::MenuManager& scene = *Game::MenuManager::GetInstance();
+    const int record = frame >= 0 && frame < count ? frame : 0;
+    Game::MenuManager::SetFov(scene, render, GetFlightFov(cameras, record));
+    const int pose = frame >= 0 && frame < track.frameCount ? frame : 0;
+    Game::MenuManager::SetCarPose(scene, render, menuCar, menuCar, &track.disp[pose], &track.effect[pose]);
+}
+
 void MenuCarUtilEx::Update() {
     if (!Game::MenuManager::Exists()) {
         return;

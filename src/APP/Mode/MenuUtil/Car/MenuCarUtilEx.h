@@ -57,6 +57,9 @@ public:
     bool IsLoading() const;
     /// Once a frame.
     void Update();
+    /// Poses menu car `menuCar`, in the car slot of the same number, at a frame of this work's flight in this work's
+    /// render, with that frame's field of view: a ring of cars that each have a work of their own, drawn by the first.
+    void PoseAt(int frame, int menuCar);
 
     int GetMotionState() const { return m_niMotionState; }
     bool IsReady() const { return m_bReady; }

@@ -7,6 +7,8 @@
 #include "APP/Game/Menu/CarListManager.h"
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Mode/Entry/Cars/EntryCars.h"
+#include "APP/Mode/Entry/EntryLinks.h"
 #include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
@@ -101,6 +103,12 @@ protected:
         const TextureRender* render = Menu::GetTextureRender(renderIndex);
         Sys::Render::GetInstance()->BeginFrame();
         qoRenderTextureBegin(render->GetTexture());
+        return test::FinishAndRead();
+    }
+
+    static Picture ReadTexture(int texture) {
+        Sys::Render::GetInstance()->BeginFrame();
+        qoRenderTextureBegin(static_cast<std::uint32_t>(texture));
         return test::FinishAndRead();
     }
 
@@ -559,6 +567,56 @@ TEST_F(MenuSceneTest, TheScriptsLoaderShowsARenderOnceItIsDrawn) {
         Frame([] {});
     }
     EXPECT_EQ(loader->GetRenderTexture(id), std::nullopt) << "its render has gone";
+}
+
+TEST_F(MenuSceneTest, ThePurchaseStandsShowTheirCarAndTheRingStandsTheOthersInTheFirstPicture) {
+    Mode::InstallEntryCars();
+    const auto& create = Mode::EntryLinks::Get().createCarStand;
+    const std::unique_ptr<Mode::EntryCarStand> front = create();
+    const std::unique_ptr<Mode::EntryCarStand> side = create();
+    ASSERT_TRUE(front && side);
+    front->SetMotion(kFlight, Mode::MenuCarUtilEx::kFollowMode);
+    front->SetMotionFrame(0);
+    front->SetCar(0, 0, MakeCar(0));
+    front->SetRenderIndex(0);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame([&] { front->Update(true); });
+        return !front->IsLoading() && front->GetTexture() >= 0;
+    }));
+    EXPECT_EQ(front->GetTexture(), static_cast<int>(Mode::MenuCarUtilEx::kFirstTexture));
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame([&] { front->Update(true); });
+    }
+    const Picture alone = ReadTexture(front->GetTexture());
+    Keep(alone, "car_stand");
+    EXPECT_GT(CountNotClear(alone), kWidth * kHeight / 40) << "the car stands in the picture";
+
+    // A place of the ring has a car of its own but no picture: the first draws it where its frame of the flight is.
+    constexpr int kSideFrame = 100;
+    side->SetMotion(kFlight, 0);
+    side->SetMotionFrame(kSideFrame);
+    side->SetCar(0, 1, MakeCar(0));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame([&] { side->Update(false); });
+        return !side->IsLoading();
+    }));
+    EXPECT_EQ(side->GetTexture(), -1);
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame([&] {
+            front->Update(true);
+            side->Update(false);
+            front->PoseAt(kSideFrame, 1);
+        });
+    }
+    const Picture both = ReadTexture(front->GetTexture());
+    Keep(both, "car_stand_ring");
+    EXPECT_GT(CountChanged(alone, both), 200) << "the second car has joined the first";
+
+    front->RemoveCars();
+    side->RemoveCars();
+    for (int frame = 0; frame < 8; ++frame) {
+        Frame([] {});
+    }
 }
 
 }  // namespace

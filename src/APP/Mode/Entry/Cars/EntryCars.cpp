@@ -1,0 +1,104 @@
+#include "APP/Mode/Entry/Cars/EntryCars.h"
+
+#include <array>
+#include <optional>
+
+#include "APP/Game/Menu/MenuManager.h"
+#include "APP/Layout/Script/LayoutScript.h"
+#include "APP/Mode/Entry/EntryLinks.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/System/Protobuf/message.pb.h"
+
+namespace pb = k529::protobuf;
+
+namespace Mode {
+namespace {
+
+CarDispManager::MenuCarCreateParam MakeParam(const pb::Car& car) {
+    CarDispManager::MenuCarCreateParam param;
+    param.setParamProCar(car, false, true);
+    return param;
+}
+
+/// The script's car works, whose renders the script's own commands create.
+class ScriptCarWorks final : public EntryMenuCars {
+public:
+    explicit ScriptCarWorks(MenuCarUtil& cars) : m_cars(cars) {}
+
+    void RequestMenuCar(int slot, const pb::Car& car) override {
+        if (slot < 0 || slot >= MenuCarUtil::kSlotCount) {
+            return;
+        }
+        const CarDispManager::MenuCarCreateParam param = MakeParam(car);
+        if (m_cars.SetCar(slot, &param)) {
+            m_shown[slot] = car;
+        }
+    }
+    const pb::Car* GetMenuCar(int slot) const override {
+        return slot >= 0 && slot < MenuCarUtil::kSlotCount && m_shown[slot] ? &*m_shown[slot] : nullptr;
+    }
+    int SetIDRepCut(int slot, int repetition, int cut, int selection) override {
+        return m_cars.SetIDRepCut(slot, repetition, cut, selection);
+    }
+    void SetAllCarState(int repetition, int cut) override { m_cars.SetRepCutAll(repetition, cut); }
+    void SetupAura(int work, const pb::Car* car) override { m_cars.SetupAura(work, car); }
+    Aura GetAura(int work) const override {
+        const qoColor aura = m_cars.GetAura(work);
+        return {.display = aura.a, .red = aura.r, .green = aura.g, .blue = aura.b};
+    }
+
+private:
+    MenuCarUtil& m_cars;
+    std::array<std::optional<pb::Car>, MenuCarUtil::kSlotCount> m_shown;
+};
+
+/// One car work: the stand of the colour and transmission screens, or one place of the carousel.
+class CarWorkStand final : public EntryCarStand {
+public:
+    void Reset() override { m_work.Reset(); }
+    void SetMotion(const std::string& file, int mode) override { m_work.SetMotion(file, mode); }
+    void SetMotionFrame(int frame) override { m_work.SetMotionFrame(frame); }
+    void SetCar(int work, int menuCar, const pb::Car& car) override {
+        const CarDispManager::MenuCarCreateParam param = MakeParam(car);
+        m_work.SetCar(work, menuCar, &param);
+    }
+    void SetRenderIndex(int index) override { m_work.SetRenderIndex(index); }
+    bool IsLoading() override { return Game::MenuManager::Exists() && m_work.IsLoading(); }
+    void Update(bool everyFrame) override {
+        if (everyFrame) {
+            m_work.ClearCameraSet();
+        }
+        m_work.Update();
+    }
+    void RemoveCars() override { m_work.RemoveCars(); }
+    int GetTexture() const override {
+        const int id = m_work.GetTextureRenderID();
+        if (id == MenuCarUtil::kNoRender || !Game::MenuManager::Exists()) {
+            return -1;
+        }
+        const TextureRender* render = Game::MenuManager::GetTextureRender(id);
+        const bool drawn = render != nullptr && render->GetState() == TextureRender::State::Drawn;
+        return drawn && render->GetTexture() != TextureRender::kNone ? static_cast<int>(render->GetTexture()) : -1;
+    }
+    void PoseAt(int frame, int menuCar) override { m_work.PoseAt(frame, menuCar); }
+
+private:
+    MenuCarUtilEx m_work;
+};
+
+}  // namespace
+
+void InstallEntryCars() {
+    EntryLinks& links = EntryLinks::Get();
+    links.createMenuCars = [](LayoutScript& script) -> std::unique_ptr<EntryMenuCars> {
+        auto* loader = dynamic_cast<MenuCarLoader*>(&script.GetCarLoader());
+        return loader != nullptr ? std::make_unique<ScriptCarWorks>(loader->GetCars()) : nullptr;
+    };
+    // A stand is drawn by the menu scene: without one there is no picture to wait for.
+    links.createCarStand = []() -> std::unique_ptr<EntryCarStand> {
+        return Game::MenuManager::Exists() ? std::make_unique<CarWorkStand>() : nullptr;
+    };
+}
+
+}  // namespace Mode
