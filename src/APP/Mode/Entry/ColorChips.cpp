@@ -1,7 +1,5 @@
 #include "APP/Mode/Entry/ColorChips.h"
 
-#include <cstdio>
-
 #include "APP/Game/Car/Color/CarColorManager.h"
 
 namespace Mode {
@@ -29,21 +27,6 @@ std::optional<ChipTones> GetChipTones(int makerId, int carId, int defaultColor, 
     tones.green2 = Byte(param.bodyColor2.y);
     tones.blue2 = Byte(param.bodyColor2.z);
     return tones;
-}
-
-std::string MakeColorButton(int slot, int number, const std::optional<ChipTones>& tones, int extra) {
-    if (!tones) {
-        return "";
-    }
-    char text[128];
-    if (extra == -1) {
-        std::snprintf(text, sizeof(text), "%d:%d:%d:%d:%d:%d:%d:%d:%d,\n", slot + 1, number, number, tones->red1,
-                      tones->green1, tones->blue1, tones->red2, tones->green2, tones->blue2);
-    } else {
-        std::snprintf(text, sizeof(text), "%d:%d:%d:%d:%d:%d:%d:%d:%d:%d,\n", slot + 1, number, number, tones->red1,
-                      tones->green1, tones->blue1, tones->red2, tones->green2, tones->blue2, extra);
-    }
-    return text;
 }
 
 std::string GetPaintName(int carId, int defaultColor, int customColor) {

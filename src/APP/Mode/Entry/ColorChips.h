@@ -15,9 +15,6 @@ struct ChipTones {
 /// A default colour (custom 0) or custom colour n of a car; nothing when the colour data has no such paint.
 std::optional<ChipTones> GetChipTones(int makerId, int carId, int defaultColor, int customColor);
 
-/// "slot+1:number:number:r:g:b:r:g:b,\n", with a tenth field when `extra` is not -1; empty without the paint.
-std::string MakeColorButton(int slot, int number, const std::optional<ChipTones>& tones, int extra);
-
 /// The paint's name, or an empty text.
 std::string GetPaintName(int carId, int defaultColor, int customColor);
 

@@ -13,8 +13,8 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
-#include "APP/Mode/Entry/ColorChips.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Version/VersionInfo.h"
@@ -61,6 +61,14 @@ int SmallLogo(const pb::Car& car) {
                ? display->GetCarLogoTex(static_cast<int>(car.visual_model()), static_cast<int>(car.default_color()),
                                         kLogoSmall, kLogoMenuRange)
                : -1;
+}
+
+/// Has the car display load the maker logos of a car that a screen lists; SmallLogo answers -1 until they are in.
+void RequestLogo(const pb::Car& car) {
+    CarDispManager* display = CarDispManager::GetInstance();
+    if (display != nullptr && car.visual_model() <= kLastMenuCarId) {
+        display->RequestReadLogoTex(static_cast<int>(car.visual_model()), true);
+    }
 }
 
 bool IsEventMode() {
@@ -337,6 +345,7 @@ void MenuUseCar::Init() {
     for (int i = 0; i < count; ++i) {
         const pb::Car& car = user.cars(i);
         ShowCar(hub, car, i, i < user.car_states_size() ? &user.car_states(i) : nullptr);
+        RequestLogo(car);
         hub.m_carIds[i] = car.car_id();
         if (car.visual_model() > kLastMenuCarId) {
             continue;
@@ -421,10 +430,12 @@ void MenuMoveUseCar::Init() {
         ShowCar(hub, car, i + 1, i < user.car_states_size() ? &user.car_states(i) : nullptr);
         if (i < count && car.visual_model() <= kLastMenuCarId) {
             hub.MenuCars().RequestMenuCar(i + 2, car);
+            RequestLogo(car);
         }
     }
     GameInfo& game = GameInfo::GetInstance();
     hub.MenuCars().RequestMenuCar(1, game.GetRaceCarInfo(0).car);
+    RequestLogo(game.GetRaceCarInfo(0).car);
     const UserData& own = game.GetUserData();
     const MenuStrUtil::RankClass rank = hub.m_strUtil.ClassifyRankCode(own.classInfo.mClassID);
     hub.SetLayoutInt("class_select00_00", rank.group);
@@ -607,11 +618,9 @@ pb::Car ColoredCar(int number) {
     return car;
 }
 
-std::string ColorName(int number) {
+std::string ColorName(MenuCarUtil& cars, int number) {
     const UserData& user = GameInfo::GetInstance().GetUserData();
-    const int custom =
-        number >= MenuCustomColorGet::kFirstCustomColor ? number - MenuCustomColorGet::kFirstCustomColor + 1 : 0;
-    return GetPaintName(user.carId, static_cast<int>(user.dressUp.defaultColor), custom);
+    return cars.GetColorName(user.makerId, user.carId, number);
 }
 
 /// The colour number of custom colour `custom`, or of the default colour for 0.
@@ -620,17 +629,15 @@ int ColorNumber(int custom) {
                       : static_cast<int>(GameInfo::GetInstance().GetUserData().dressUp.defaultColor);
 }
 
-std::string DefaultButton() {
+std::string DefaultButton(MenuCarUtil& cars) {
     const UserData& user = GameInfo::GetInstance().GetUserData();
-    const int color = static_cast<int>(user.dressUp.defaultColor);
-    return MakeColorButton(0, color, GetChipTones(user.makerId, user.carId, color, 0), -1);
+    return cars.GetColorChipText(0, user.makerId, user.carId, static_cast<int>(user.dressUp.defaultColor), -1);
 }
 
-std::string CustomButton(int slot, int custom, int extra) {
+/// Custom colour `custom` (from 1) as the colour row's chip `chip`.
+std::string CustomButton(MenuCarUtil& cars, int chip, int custom, int mark) {
     const UserData& user = GameInfo::GetInstance().GetUserData();
-    return MakeColorButton(slot, ColorNumber(custom),
-                           GetChipTones(user.makerId, user.carId, static_cast<int>(user.dressUp.defaultColor), custom),
-                           extra);
+    return cars.GetCustomColorChipText(chip, user.makerId, user.carId, custom - 1, mark);
 }
 
 constexpr int kNewMark = 1;
@@ -651,7 +658,8 @@ void MenuCustomColorGet::Init() {
     }
     game.SetUserData(user);
     Sys::Printf(Sys::kLogInfoD, "MenuUtilEntry::InitLOCarDefColor600\u3000\u3000%d\n", stage);
-    AddMenuLayoutText("color_name00", ColorName(ColorNumber(user.customColorIndex)));
+    MenuCarUtil cars;  // For its colour helpers.
+    AddMenuLayoutText("color_name00", ColorName(cars, ColorNumber(user.customColorIndex)));
     const int count = std::min(user.ownedCustomColors, UserData::kMaxCustomColors);
     FlashCommonInOut* layout = hub.GetLayoutWithContent();
     const auto setStates = [&] {
@@ -664,14 +672,14 @@ void MenuCustomColorGet::Init() {
     case 0: {
         const int number = ColorNumber(count);
         hub.MenuCars().RequestMenuCar(1, ColoredCar(number));
-        AddMenuLayoutText("color_name00", ColorName(number));
-        hub.m_buttonStates = CustomButton(0, count, kNewMark);
+        AddMenuLayoutText("color_name00", ColorName(cars, number));
+        hub.m_buttonStates = CustomButton(cars, 0, count, kNewMark);
         setStates();
         break;
     }
     case 1: {
         hub.StartInsertCoin(std::min(count * 5 + 10, kMaxCountdown));
-        hub.m_buttonStates = DefaultButton();
+        hub.m_buttonStates = DefaultButton(cars);
         const int chosen = user.customColorIndex;
         hub.MenuCars().RequestMenuCar(2, ColoredCar(ColorNumber(chosen)));
         hub.SetLayoutInt("chip_select00", chosen);
@@ -683,7 +691,7 @@ void MenuCustomColorGet::Init() {
         hub.m_colorNumbers[1] = chosen;
         for (int row = 1; row <= UserData::kMaxCustomColors; ++row) {
             if (row <= count) {
-                hub.m_buttonStates += CustomButton(row, row, m_bNewColor && row == count ? kNewMark : -1);
+                hub.m_buttonStates += CustomButton(cars, row, row, m_bNewColor && row == count ? kNewMark : -1);
             } else {
                 char locked[32];
                 std::snprintf(locked, sizeof(locked), "%d:0:0:0:0:0:0:0:0:0,\n", row + 1);
@@ -704,8 +712,8 @@ void MenuCustomColorGet::Init() {
         break;
     case 3: {
         const int highlighted = hub.m_colorNumbers[1];
-        hub.m_buttonStates = highlighted == 0 ? DefaultButton() : CustomButton(0, highlighted, -1);
-        AddMenuLayoutText("color_name00", ColorName(ColorNumber(highlighted)));
+        hub.m_buttonStates = highlighted == 0 ? DefaultButton(cars) : CustomButton(cars, 0, highlighted, -1);
+        AddMenuLayoutText("color_name00", ColorName(cars, ColorNumber(highlighted)));
         setStates();
         hub.MenuCars().RequestMenuCar(4, ColoredCar(ColorNumber(highlighted)));
         break;
@@ -733,7 +741,8 @@ void MenuCustomColorGet::Update() {
         const pb::Car* shown = hub.MenuCars().GetMenuCar(2);
         const bool otherShown = shown != nullptr && ColoredCar(number).custom_color() != shown->custom_color();
         if (selection != hub.m_lastColorSelection || otherShown) {
-            AddMenuLayoutText("color_name00", ColorName(number));
+            MenuCarUtil cars;
+            AddMenuLayoutText("color_name00", ColorName(cars, number));
             hub.MenuCars().RequestMenuCar(2, ColoredCar(number));
             hub.m_lastColorSelection = selection;
             GameInfo& game = GameInfo::GetInstance();
@@ -801,6 +810,7 @@ void MenuGhostIntro::Init() {
         hub.m_strUtil.GetHorsePowerString(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
                                           static_cast<int>(car.tune_handling()));
     hub.MenuCars().RequestMenuCar(0, car);
+    RequestLogo(car);
     const StageEntry stage = GameInfo::GetTargetStageEntry(static_cast<int>(ghost.ramp()));
     PlaceInfo place;
     place.Init();
