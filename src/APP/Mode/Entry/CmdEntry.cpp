@@ -52,6 +52,16 @@ constexpr const char* kFontNames[] = {"SYSTEM", "T3g16x16", "28x28", "96x96", "2
 
 constexpr const char* kVendorControls[] = {"RESET", "EJECT", "CARRY", "EJECTRF", "GETSTATUS"};
 
+/// Whether two cars would be drawn alike: the same model, parts and colours.
+bool LooksAlike(const pb::Car& first, const pb::Car& second) {
+    CarDispManager::MenuCarCreateParam a;
+    CarDispManager::MenuCarCreateParam b;
+    a.setParamProCar(first, false, true);
+    b.setParamProCar(second, false, true);
+    return a.carType == b.carType && a.useID.id == b.useID.id && a.defColor == b.defColor && a.cusColor == b.cusColor &&
+           a.wheelColor == b.wheelColor;
+}
+
 int ReadNumber(const char* text) {
     return text != nullptr ? std::atoi(text) : 0;
 }
@@ -778,8 +788,7 @@ bool CmdEntry::DeciCarID(LAYOUTSCRIPT_CommandArg*) {
         Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdSetUICarID[%d:(%d):%d]\n", selection - 1, selection,
                     static_cast<int>(car.visual_model()));
         const pb::Car* shown = m_pHub->MenuCars().GetMenuCar(MenuUseCar::kShownCarSlot);
-        if (shown == nullptr || shown->visual_model() != car.visual_model() ||
-            shown->default_color() != car.default_color() || shown->custom_color() != car.custom_color()) {
+        if (shown == nullptr || !LooksAlike(*shown, car)) {
             m_pHub->MenuCars().RequestMenuCar(MenuUseCar::kShownCarSlot, car);
         }
     }
