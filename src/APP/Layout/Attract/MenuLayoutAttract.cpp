@@ -264,9 +264,11 @@ void MenuLayoutAttract::Prepare() {
             if (background->IsLoading()) {
                 return;
             }
-            if (!background->IsDisp()) {
+            bool& shown = m_pBackgroundShown != nullptr ? *m_pBackgroundShown : m_bBackgroundShown;
+            if (!shown) {
                 background->SetDisp(true);
                 background->In();
+                shown = true;
             }
         }
         if ((m_pCommon->cover != nullptr && m_pCommon->cover->IsLoading()) ||

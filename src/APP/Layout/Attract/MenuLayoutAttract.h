@@ -71,8 +71,12 @@ public:
     MenuLayoutAttract(const MenuLayoutAttract&) = delete;
     MenuLayoutAttract& operator=(const MenuLayoutAttract&) = delete;
 
-    /// Before Create; may stay null.
-    void SetCommonParts(const MenuCommonParts* parts) { m_pCommon = parts; }
+    /// Before Create; may stay null. The flag says whether the background has come in already for this chain of
+    /// menus; without one the screen brings it in once.
+    void SetCommonParts(const MenuCommonParts* parts, bool* backgroundShown = nullptr) {
+        m_pCommon = parts;
+        m_pBackgroundShown = backgroundShown;
+    }
     void Create(std::uint8_t flags);
     bool IsLoading();
     /// Every frame until IsPrepared.
@@ -233,6 +237,8 @@ private:
     int m_niTitleRequestsPending = 0;
     LayoutTimerObject m_timer;
     const MenuCommonParts* m_pCommon = nullptr;
+    bool* m_pBackgroundShown = nullptr;
+    bool m_bBackgroundShown = false;  ///< Where no flag was given.
     MenuLayoutPromotion m_promotion;
     MenuLayoutTitle m_title;
     MenuLayoutEventTitle m_eventTitle;

@@ -179,7 +179,7 @@ void MenuLayoutRankingBase::SetRankingText() {
         attract::SetText(RowName("txt_rank_head", i), menu::Message(m_style.headings[i]));
     }
     SetRows();
-    SetHeadingView();
+    SetCourseView();
 }
 
 void MenuLayoutRankingBase::SetRows() {
@@ -224,9 +224,9 @@ void MenuLayoutRankingBase::SetRankMarks() {
 }
 
 bool MenuLayoutRankingBase::IsLoadTexEnd() {
+    // A movie without content has no pictures to take the logos.
     if (!m_bCreated || !attract::HasPictures(m_movie)) {
-        Sys::Printf(Sys::kLogWarningD, "%s::IsLoadTexEnd(). data is NULL\n", m_style.className);
-        return false;
+        return true;
     }
     const CarDispManager* display = CarDispManager::GetInstance();
     for (int row = 0; row < m_style.rows; ++row) {
@@ -317,7 +317,7 @@ void MenuLayoutTARanking::Draw() {
     MenuLayoutRankingBase::Draw();
 }
 
-void MenuLayoutTARanking::SetHeadingView() {
+void MenuLayoutTARanking::SetCourseView() {
     menu::SetInt(m_movie, "get_course_sel", m_niCourse);
     menu::SetInt(m_movie, "set_head_color", MenuAttractInfo::IsRankingIncomplete() == 1 ? 0 : 1);
 }
@@ -367,11 +367,8 @@ bool MenuLayoutTARanking::IsLoadBGEnd() {
         }
         Sys::File::FreeData(m_background);
     }
-    if ((m_uiBackgrounds & (1u << m_niCourse)) != 0) {
-        if (!attract::HasPictures(m_movie)) {
-            Sys::Printf(Sys::kLogWarningD, "MenuLayoutTARanking::IsLoadTexEnd(). data is NULL\n");
-            return false;
-        }
+    // A movie's pictures come with its content, so a movie without content has none to take the background.
+    if ((m_uiBackgrounds & (1u << m_niCourse)) != 0 && attract::HasPictures(m_movie)) {
         attract::SetPicture(m_movie, kBackgroundPicture, kFirstBackground + m_niCourse);
     }
     return true;
@@ -406,7 +403,7 @@ void MenuLayoutTARanking::ModePrepare() {
     Go(attract::kModeIdle);
 }
 
-void MenuLayoutTARanking::ModeShow() {
+void MenuLayoutTARanking::ModePage() {
     if ((m_pInput != nullptr && (m_pInput->GetCursorTrigger() & Sys::Device::GameInput::kCursorVs) != 0) &&
         m_niPageState < 0) {
         m_niPageState = 0;
@@ -421,7 +418,7 @@ void MenuLayoutTARanking::UpdatePage() {
         m_niCourse = NextCourse(m_niCourse, Sys::VersionInfo::GetInstance().GetContentLevelCapped());
         int kind = 0;
         MenuAttractInfo::UpdateNextRanking(&kind, m_niCourse);
-        SetHeadingView();
+        SetCourseView();
         m_niPageState = 1;
         break;
     }

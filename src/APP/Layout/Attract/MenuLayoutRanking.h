@@ -63,7 +63,8 @@ protected:
     void SetRankMarks();
     virtual void ModePrepare() = 0;
     virtual void ModeShow() = 0;
-    virtual void SetHeadingView() {}
+    /// The course and the completeness of the heading; the star and coin panels have none.
+    virtual void SetCourseView() {}
     void RequestLogos(int count, const int* models);
 
     const Style m_style;
@@ -111,8 +112,9 @@ public:
 
 private:
     void ModePrepare() override;
-    void ModeShow() override;
-    void SetHeadingView() override;
+    void ModeShow() override { ModePage(); }
+    void ModePage();
+    void SetCourseView() override;
     bool RequestCourseBG();
     bool IsLoadBGEnd();
     void UpdatePage();
@@ -133,7 +135,8 @@ public:
 
 private:
     void ModePrepare() override;
-    void ModeShow() override { SetRankMarks(); }
+    void ModeShow() override { ModeDisp(); }
+    void ModeDisp() { SetRankMarks(); }
 };
 
 class MenuLayoutTargetRanking final : public MenuLayoutRankingBase {
@@ -143,5 +146,6 @@ public:
 
 private:
     void ModePrepare() override;
-    void ModeShow() override { SetRankMarks(); }
+    void ModeShow() override { ModeDisp(); }
+    void ModeDisp() { SetRankMarks(); }
 };

@@ -190,7 +190,7 @@ void MenuLayoutEventTitle::Reset() {
                              "text_race_result01", "text_race_result02", "text_race_result03"}) {
         AddMenuLayoutText(text, " ");
     }
-    menu::SetString(m_movie, "set_date", "");
+    AddMenuLayoutText("set_date", "");
     m_bEnd = false;
     m_niSubState = -1;
 }

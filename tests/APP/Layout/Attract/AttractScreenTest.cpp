@@ -8,6 +8,8 @@
 #include "APP/Layout/Attract/MenuLayoutAttract.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuLayoutBG.h"
+#include "APP/Layout/Menu/MenuResidentParts.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Player/Work.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
@@ -225,6 +227,33 @@ TEST_F(AttractScreen, TheScreenTakesFiveOfTheLayerManagersPlaces) {
     }
     layers.Unregist(99);
     EXPECT_EQ(free, static_cast<int>(LayoutLayerMgr::kMaxDraws) - 5);
+}
+
+TEST_F(AttractScreen, TheBackgroundComesInUnlessTheMenusBroughtItInAlready) {
+    MenuResidentParts resident;
+    resident.Create();
+    FlashCommonCmnLayout& background = resident.GetBackground().GetBuffer(0);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        resident.Update();
+        return !resident.IsLoading() && background.IsCreated();
+    }));
+    const auto prepare = [&](bool shownBefore) {
+        Screen next;
+        bool shown = shownBefore;
+        next.SetCommonParts(&resident.GetParts(), &shown);
+        while (!next.IsPrepared()) {
+            resident.Update();
+            next.Prepare();
+        }
+        EXPECT_TRUE(shown);
+        for (int frame = 0; frame < 30; ++frame) {
+            resident.Update();
+        }
+    };
+    prepare(true);
+    EXPECT_FALSE(background.IsInEnd()) << "shown by the menus before";
+    prepare(false);
+    EXPECT_TRUE(background.IsInEnd());
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ AttractPanelScreens::AttractPanelScreens() : m_pScreen(std::make_unique<MenuLayo
 AttractPanelScreens::~AttractPanelScreens() = default;
 
 void AttractPanelScreens::Create(int layout) {
-    m_pScreen->SetCommonParts(m_pCommon != nullptr ? &m_pCommon->GetParts() : nullptr);
+    m_bBackgroundShown = m_pCommon != nullptr && m_pCommon->IsShown();
+    m_pScreen->SetCommonParts(m_pCommon != nullptr ? &m_pCommon->GetParts() : nullptr, &m_bBackgroundShown);
     m_pScreen->Create(layout == kTerminalLayout ? MenuLayoutAttract::kTerminalFlags : MenuLayoutAttract::kDriveFlags);
 }
 
@@ -30,6 +31,9 @@ bool AttractPanelScreens::IsLoading() {
 void AttractPanelScreens::Setup() {
     if (!m_pScreen->IsPrepared()) {
         m_pScreen->Prepare();
+        if (m_pCommon != nullptr) {
+            m_pCommon->SetShown(m_bBackgroundShown);
+        }
     }
 }
 

@@ -36,6 +36,7 @@ public:
 
 private:
     MenuDComMenu* m_pCommon = nullptr;
+    bool m_bBackgroundShown = false;  ///< The common menu's flag, while the screen prepares.
     std::unique_ptr<MenuLayoutAttract> m_pScreen;
 };
 
