@@ -297,7 +297,7 @@ bool MenuKeyUtil::MoveCursor(int direction) {
         const int next = MoveCommandKey(old, direction);
         if (IsCommandKey(next)) {
             m_niCursor = next;
-            m_niColumnParity = next == old ? m_niColumnParity : 0;
+            m_niColumnParity = 0;
         } else {
             // Back to the column from which the row was entered.
             m_niCursor = next + m_niColumnParity;
