@@ -51,6 +51,8 @@ enum DrawMark : int {
     kMarkResidentParts = 15,
     kMarkStoryStart = 16,
     kMarkStoryEnd = 17,
+    kMarkTargetStart = 18,
+    kMarkTargetEnd = 19,
 };
 
 /// Tones of the menus' sound bank.

@@ -6,8 +6,12 @@
 namespace TargetMenuState {
 
 LayoutTimerObject& GetTimer() {
-    static LayoutTimerObject timer;
-    return timer;
+    if (TargetDataAccessor* accessor = TargetDataAccessor::GetInstance()) {
+        return accessor->m_Timer;
+    }
+    // A screen shown without the target data counts on a timer of its own.
+    static LayoutTimerObject standalone;
+    return standalone;
 }
 
 void SetRootId(int rootId) {

@@ -8,7 +8,8 @@ namespace TargetMenuState {
 
 inline constexpr int kCountdown = 99;  ///< Seconds of the target menus' countdown.
 
-/// The countdown that the whole target menu shares; the sub-mode starts it, the screens update it.
+/// The countdown that the whole target menu shares: the target data's, while they exist. The sub-mode starts it, the
+/// screens update it.
 LayoutTimerObject& GetTimer();
 
 /// Writes the root id into the target data (when it exists) and into the menus' memory.

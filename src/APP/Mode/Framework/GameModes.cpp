@@ -2,6 +2,7 @@
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Framework/MakerService.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
+#include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
 #include "APP/Mode/Menu/Movie/MovieModes.h"
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
@@ -9,6 +10,7 @@
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/Race/RaceStory.h"
 #include "APP/Mode/StartUp/StartUp.h"
+#include "APP/Mode/Target/TargetSubModes.h"
 
 namespace Mode {
 
@@ -26,6 +28,8 @@ ModeFactory MakeGameModes() {
     modes.Register<AttractMovie>(kModeAttractMovie);
     modes.Register<TerminalAttractMovie>(kModeTerminalAttractMovie);
     modes.Register<EndingMovie>(kModeEndingMovie);
+    SubMenuLinks::Get().creators[SubMenuLinks::kTargetStart] = MakeTargetMenuStart;
+    SubMenuLinks::Get().creators[SubMenuLinks::kTargetEnd] = MakeTargetMenuEnd;
     return modes;
 }
 

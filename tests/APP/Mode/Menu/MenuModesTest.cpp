@@ -63,7 +63,8 @@ protected:
     MenuModeTest() {
         std::filesystem::create_directories("data/MENU/Script");
         for (const auto& entry : std::filesystem::directory_iterator(BuildPath("tree/data/MENU/Script"))) {
-            std::filesystem::copy_file(entry.path(), "data/MENU/Script" / entry.path().filename());
+            std::filesystem::copy(entry.path(), "data/MENU/Script" / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
         }
         SetKind(CabinetKind::Drive);
         info.SetModeIds({.current = kModeAttract, .previous = kModeWarning});

@@ -122,6 +122,7 @@ bool TargetDataAccessor::IsRequesting() {
 TargetDataAccessor::TargetDataAccessor() : m_generation(g_nextGeneration++) {
     g_pInstance = this;
     m_bDefaultGhostReady = false;
+    m_Timer.Start(kMenuCountdown);
     for (int i = 0; i < kSeedCount; ++i) {
         m_RandomSeed[i] = DrawUnseeded(0, kSeedRange);
         Sys::Printf(kLogInfo, "===m_RandomSeed[%d]  %d  \n", i, m_RandomSeed[i]);

@@ -85,7 +85,8 @@ public:
     static constexpr int kResultOk = -1;
     static constexpr int kResultFailed = 0;
     static constexpr int kListLength = 10;
-    static constexpr int kFreeAreas = 20;  ///< Areas that filler entries may take.
+    static constexpr int kFreeAreas = 20;      ///< Areas that filler entries may take.
+    static constexpr int kMenuCountdown = 99;  ///< Seconds of the target menus' countdown.
 
     enum class Kind : int {
         CarSummary = 0,
@@ -245,6 +246,9 @@ public:
     int m_ResultState = kResultOk;     ///< kResultFailed after a failed answer: the menus show the network error.
     bool m_bDefaultChallenge = false;  ///< The challenge takes the first computer ghost of every level.
     int m_ChallengePrefecture = -1;    ///< 0 to 49, or -1.
+    /// The one countdown of the target menus, which the start sub-mode starts and every screen reads. It runs from
+    /// the accessor's creation, so that no screen sees a time-up before the sub-mode has started it.
+    LayoutTimerObject m_Timer;
 
 private:
     struct Exchange;

@@ -1,0 +1,185 @@
+// The sub-mode that carries a player from the choice of a ghost battle to the start of its race ("FM_TARGET_START"):
+// it makes the target data, loads the battle info and the revenges, shows the ghost tutorial once, runs the target
+// menus, fetches the chosen ghost's trail, reserves a crown holder's ghost, shows the opponent, and runs the music and
+// car-setting scripts. When it ends, the play state holds the opponent, its trail and the stage. Main thread only.
+//
+//     TargetMenuStart start{&commonMenu, &script};
+//     start.SetStartGhost(kind, ghost);      // only for a challenger or an appointed ghost
+//     start.init(); ...wait() until true; ctrl() until it answers kSubModeFinished...
+//     start.setEnd(); ...ctrl() and IsEnd() until true; start.term();
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/PlayState/Records/ResultRecords.h"
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Target/MenuLayoutTarget2.h"
+#include "APP/Mode/Base/Base.h"
+#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/System/Protobuf/k529.pb.h"
+
+class LayoutScript;
+
+namespace Sys::Device {
+class GameInput;
+}
+
+namespace Mode {
+
+class MenuDComMenu;
+class MenuNetUtil;
+
+class TargetMenuStart final : public Base {
+public:
+    enum Phase : int {
+        kStartUp = 0,
+        kBattleInfo = 1,
+        kTutorial = 2,
+        kSelection = 3,
+        kGhostTrail = 4,
+        kOpponent = 5,
+        kBgm = 6,
+        kCarSetting = 7,
+        kFinished = 8,
+        kDirectStart = 9,
+    };
+
+    /// The steps of a failed server step's message, the same in every phase that has one.
+    enum MessageStep : int { kMessageWaitOut = 6, kMessageShow = 7, kMessageClose = 8 };
+    /// The steps of the battle info's further requests and of the opponent screen.
+    enum Step : int {
+        kStepRevenges = 40,
+        kStepRevengesSent = 41,
+        kStepRevengesWait = 43,
+        kStepCompetitionInfo = 44,
+        kStepCompetitionInfoWait = 46,
+        kStepCompetitionTarget = 47,
+        kStepCompetitionTargetWait = 49,
+        kStepPresent = 10,
+        kStepOpponentScreen = 12,
+        kStepOpponentEnd = 13,
+        kStepLock = 40,
+        kStepLockWait = 41,
+        kStepLockRefused = 42,
+        kStepLockRefusedClose = 43,
+    };
+
+    static constexpr int kDrawLayer = 7;
+    static constexpr int kMovieBank = 95;
+    static constexpr int kCountdown = 99;           ///< Seconds of the menus' countdown.
+    static constexpr int kNetworkWaitFrames = 60;   ///< The network wait shows at least so long.
+    static constexpr int kMessageFrames = 180;      ///< A failure's message shows at least one more.
+    static constexpr int kLockRefusedFrames = 600;  ///< The refused lock's message shows at least one more.
+    static constexpr int kCarSettingAbove = 20;     ///< Tuning points above which the car setting is offered.
+    static constexpr int kOpponentMotionFrame = 20;
+    static constexpr int kOpponentHeader = 3;
+    static constexpr int kOpponentFooterKeys = 15;
+    static constexpr int kMessageText = 17006;  ///< "cmn_cnctmsg_01" of the network wait.
+
+    static constexpr const char* kTutorialMovie = "MENU_D/B071/B071_20";
+    static constexpr const char* kTutorialMovieSpecial = "MENU_D/B071/B071_20_R35";
+    static constexpr const char* kConnectWaitMovie = "MENU_D/B021/B021_17_CNCTWAIT01";
+    static constexpr const char* kMessageMovie = "COM/CMN_MSG_B021_00";
+    static constexpr const char* kPlaceBackgroundMovie = "COM/CMN_PLACE_BG00";
+    static constexpr const char* kLockMessageMovie = "COM/CMN_MSG_GVB00";
+    static constexpr const char* kOpponentScript = "target/b071-8";
+    static constexpr const char* kOpponentMovie = "MENU_D/B071/B071_08_SEL00";
+    static constexpr const char* kBgmScript = "target/time_bgm_select";
+    static constexpr const char* kCarSettingScript = "setting";
+    static constexpr const char* kCameraMotion = "Flash/MOTION/TuningRotationHeight02.MED";
+
+    TargetMenuStart(MenuDComMenu* host, LayoutScript* script,
+                    MenuLayoutTarget2::Screens screens = MenuLayoutTarget2::MakeScreens());
+    ~TargetMenuStart() override;
+
+    /// A challenger (kind 8) or an appointed ghost (kind 9), handed in right after construction; it is copied.
+    void SetStartGhost(int kind, const k529::protobuf::GhostCar& ghost);
+    /// The appointment's trail and competition, for kind 9.
+    void SetAppointment(std::uint32_t trailIdLow, std::uint32_t trailIdHigh, int competitionId);
+
+    void init() override;
+    bool wait() override;
+    ModeId ctrl() override;
+    void setEnd() override;
+    bool IsEnd() override;
+
+    /// Counts a race against the same opponent, and on the same area, as the one before.
+    static void CountRepeats(TargetRecord& record, std::uint32_t opponent, int area);
+
+    /// After setEnd: keeps the movies going until nothing that the target data or the cars need is under way.
+    void SendWaitUpdate();
+    /// Prints the shown movies' new texts.
+    void DrawUpdateText();
+
+    int GetPhase() const { return m_niMode; }
+    int GetStep() const { return m_s_mode; }
+    bool IsNoCar() const { return no_car; }
+    const k529::protobuf::Car* GetShownCar() const { return mp_Car; }
+    MenuLayoutTarget2& GetMenus() { return m_menus; }
+    FlashCommonInOut& GetTutorialMovie() { return m_tutorial; }
+    FlashCommonInOut& GetConnectWaitMovie() { return m_connectWait; }
+    FlashCommonInOut& GetMessageMovie() { return m_message; }
+    FlashCommonInOut& GetLockMessageMovie() { return m_lockMessage; }
+
+private:
+    void Draw();
+    void SetPhase(int phase);
+    void SetRoot(int rootId);
+    bool IsAccelPressed() const;
+    const k529::protobuf::Car* MovieCar() const;
+
+    void PhaseStartUp();
+    void PhaseBattleInfo();
+    void PhaseTutorial();
+    void PhaseSelection();
+    void PhaseGhostTrail();
+    void PhaseOpponent();
+    void PhaseBgm();
+    void PhaseCarSetting();
+    void PhaseDirectStart();
+
+    /// A failed server step: the message, then phase `next` at step `nextStep`.
+    void StartMessage(bool afterNetworkWait);
+    void StepMessage(int next, int nextStep);
+    bool WaitBattleInfo();
+    void ChooseShownGhost();
+    void PresentOpponent();
+    void PrepareOpponentCar();
+    void FillOpponentScreen(FlashCommonInOut& movie);
+    void CountOpponent();
+    void RefuseLock(int nextStep);
+
+    int m_niMode = kStartUp;
+    int m_s_mode = 0;
+    MenuDComMenu* m_pHost;
+    FlashCommonInOut m_tutorial;
+    LayoutScript* m_pScript;
+    MenuLayoutTarget2 m_menus;
+    MenuCarUtilEx m_carUtil;
+    k529::protobuf::Car m_opponentCar;
+    const k529::protobuf::Car* mp_Car = nullptr;
+    CarDispManager::MenuCarCreateParam m_carParam;
+    std::unique_ptr<MenuNetUtil> m_pNetUtil;
+    FlashCommonInOut m_connectWait{kConnectWaitMovie};
+    FlashCommonInOut m_message{kMessageMovie};
+    FlashCommonInOut m_placeBackground{kPlaceBackgroundMovie};
+    FlashCommonInOut m_lockMessage{kLockMessageMovie};
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+    int m_niTimer = 0;
+    bool m_bEndRequest = false;
+    bool m_bEndReady = false;
+    bool m_bLockNeeded = false;
+    bool no_car = false;
+    int m_niStartKind = 0;
+    std::optional<k529::protobuf::GhostCar> m_startGhost;
+    std::uint32_t m_uiLockCarId = 0;
+    int m_niLockArea = 0;
+    int m_niMessageNext = kOpponent;  ///< Where the message path goes on.
+    int m_niMessageNextStep = 0;
+    bool m_bMessageAfterWait = false;
+};
+
+}  // namespace Mode
