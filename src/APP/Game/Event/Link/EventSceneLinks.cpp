@@ -3,6 +3,7 @@
 #include "APP/Game/Event/Scene/EventSceneManager.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Layout/Hud/RaceEventLink.h"
+#include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Mode/Race/RaceStory.h"
 
 namespace {
@@ -123,6 +124,51 @@ public:
     }
 };
 
+/// The race screens' view: the story finish shows the scene's cut-in of the race's result itself.
+EventLayoutRaceCutIn* RaceCutIns() {
+    EventSceneManager* manager = Manager();
+    return manager != nullptr ? &manager->GetLayoutMgr().GetRaceCutIn() : nullptr;
+}
+
+int ShowFinishCutIn(int key) {
+    EventSceneData* scene = Scene();
+    if (scene == nullptr) {
+        return -1;
+    }
+    EventScene2RaceEvent& races = scene->EventDataController().GetPlayer().GetRaceEvents();
+    EventScene2EventDataBase* event = races.FindRange(key);
+    return event != nullptr ? races.ShowRange(*event) : -1;
+}
+
+void InstallHudLinks() {
+    HudLinks& links = GetHudLinks();
+    links.isAnyCutInShown = [] {
+        const EventLayoutRaceCutIn* cutIns = RaceCutIns();
+        return cutIns != nullptr && cutIns->IsIn();
+    };
+    links.hideAllCutIns = [] {
+        if (EventLayoutRaceCutIn* cutIns = RaceCutIns()) {
+            cutIns->OutAll();
+            cutIns->Update();
+        }
+    };
+    links.showCutIn = ShowFinishCutIn;
+    links.hideCutIn = [](int channel) {
+        if (EventLayoutRaceCutIn* cutIns = RaceCutIns()) {
+            cutIns->Out(channel);
+        }
+    };
+}
+
+void WithdrawHudLinks() {
+    const HudLinks none;
+    HudLinks& links = GetHudLinks();
+    links.isAnyCutInShown = none.isAnyCutInShown;
+    links.hideAllCutIns = none.hideAllCutIns;
+    links.showCutIn = none.showCutIn;
+    links.hideCutIn = none.hideCutIn;
+}
+
 ConsoleEvents g_console;
 SceneEvents g_scenes;
 StoryEvents g_story;
@@ -135,12 +181,14 @@ void Install() {
     Game::RaceEventLink::Install(&g_console);
     Game::SceneManager::SetEventSource(&g_scenes);
     Mode::StoryEventLink::Install(&g_story);
+    InstallHudLinks();
 }
 
 void Withdraw() {
     Game::RaceEventLink::Install(nullptr);
     Game::SceneManager::SetEventSource(nullptr);
     Mode::StoryEventLink::Install(nullptr);
+    WithdrawHudLinks();
 }
 
 }  // namespace EventSceneLinks

@@ -688,6 +688,38 @@ void EventScene2RaceEvent::CheckPassed(float distance) {
     }
 }
 
+EventScene2EventDataBase* EventScene2RaceEvent::FindRange(int range) const {
+    for (EventScene2EventDataBase* event : m_ranges) {
+        if (static_cast<int>(event->m_Data.p[0]) == range) {
+            return event;
+        }
+    }
+    return nullptr;
+}
+
+int EventScene2RaceEvent::ShowRange(EventScene2EventDataBase& event) const {
+    event.m_bDone = true;
+    const int position = static_cast<int>(event.m_Data.p[2]);
+    EventSceneManager* manager = EventSceneManager::GetInstance();
+    if (manager == nullptr) {
+        return position;
+    }
+    EventScene2LayoutMgr& layouts = manager->GetLayoutMgr();
+    EventLayoutRaceCutIn& cutIn = layouts.GetRaceCutIn();
+    if (event.m_niTextureId >= 0) {
+        cutIn.SetFaceTex(layouts.GetResource(), 0, event.m_niTextureId, position);
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        if (event.m_aTextureIds[slot] >= 0) {
+            cutIn.SetFaceTex(layouts.GetResource(), slot, event.m_aTextureIds[slot], position);
+        }
+    }
+    cutIn.SetSelif(static_cast<int>(event.m_Data.p[3]), position);
+    cutIn.SetMessage(layouts.GetResource(), m_niSceneIndex, static_cast<int>(event.m_Data.p[1]), position);
+    cutIn.In(position);
+    return position;
+}
+
 void EventScene2RaceEvent::Step() {
     Step(EventSceneManager::ReadRaceInputs());
 }
@@ -737,7 +769,7 @@ void EventScene2RaceEvent::StepRanges(const Inputs& inputs) {
     long long best = 0;
     for (EventScene2EventDataBase* event : m_ranges) {
         const int o = static_cast<int>(event->m_Data.p[0]);
-        const bool special = o == kSpecialRange || o == kSpecialRangeLost;
+        const bool special = o == kLostRange || o == kWonRange;
         if (event->m_bDone || !(m_bRunning || special)) {
             continue;
         }
@@ -759,28 +791,14 @@ void EventScene2RaceEvent::StepRanges(const Inputs& inputs) {
         return;
     }
     const int o = static_cast<int>(choice->m_Data.p[0]);
-    if (!m_bRunning && o != kSpecialRange && o != kSpecialRangeLost) {
+    if (!m_bRunning && o != kLostRange && o != kWonRange) {
         return;
     }
     if (o == -1 || manager == nullptr) {
         return;
     }
     m_niBusy = 1;
-    choice->m_bDone = true;
-    const int position = static_cast<int>(choice->m_Data.p[2]);
-    EventScene2LayoutMgr& layouts = manager->GetLayoutMgr();
-    EventLayoutRaceCutIn& cutIn = layouts.GetRaceCutIn();
-    if (choice->m_niTextureId >= 0) {
-        cutIn.SetFaceTex(layouts.GetResource(), 0, choice->m_niTextureId, position);
-    }
-    for (int slot = 0; slot < 4; ++slot) {
-        if (choice->m_aTextureIds[slot] >= 0) {
-            cutIn.SetFaceTex(layouts.GetResource(), slot, choice->m_aTextureIds[slot], position);
-        }
-    }
-    cutIn.SetSelif(static_cast<int>(choice->m_Data.p[3]), position);
-    cutIn.SetMessage(layouts.GetResource(), m_niSceneIndex, static_cast<int>(choice->m_Data.p[1]), position);
-    cutIn.In(position);
+    const int position = ShowRange(*choice);
     manager->SetQuombyCutIn(choice->m_IsQuomby ? 1 : 0);
     m_niRangeState = 1;
     m_niRangeTimer = kRangeSteps;
@@ -819,7 +837,7 @@ void EventScene2RaceEvent::StepHits(const Inputs& inputs) {
     EventScene2LayoutMgr& layouts = manager->GetLayoutMgr();
     for (EventScene2EventDataBase* event : m_hit0) {
         int c = static_cast<int>(event->m_Data.p[0]);
-        if (!m_bRunning && c != kSpecialRange && c != kSpecialRangeLost) {
+        if (!m_bRunning && c != kLostRange && c != kWonRange) {
             c = -1;
         }
         if (c != h) {
@@ -840,7 +858,7 @@ void EventScene2RaceEvent::StepHits(const Inputs& inputs) {
     }
     for (EventScene2EventDataBase* event : m_hit1) {
         int c = static_cast<int>(event->m_Data.p[0]);
-        if (!m_bRunning && c != kSpecialRangeLost) {
+        if (!m_bRunning && c != kWonRange) {
             c = -1;
         }
         if (c != h) {

@@ -56,10 +56,16 @@ public:
     static bool CheckApproach(float distance, int range);
     /// The player has gone past a further range point while a cut-in shows: it is shortened once.
     void CheckPassed(float distance);
+    /// The first range cut-in of that point, shown or not; null when the scene has none.
+    EventScene2EventDataBase* FindRange(int range) const;
+    /// Puts a range cut-in's pictures, choice and line into the race cut-in of its position, opens it and marks the
+    /// event shown. Answers the position.
+    int ShowRange(EventScene2EventDataBase& event) const;
 
     static constexpr float kApproach = 450000.0f;
-    static constexpr int kSpecialRange = 999000000;
-    static constexpr int kSpecialRangeLost = 765000000;
+    /// Points that the story finish shows by the race's result; they may be chosen while the race does not run.
+    static constexpr int kLostRange = 999000000;
+    static constexpr int kWonRange = 765000000;
     static constexpr int kRangeSteps = 240;
     static constexpr int kRangeCooldown = 60;
     static constexpr int kHold = 270;

@@ -129,6 +129,22 @@ TEST_F(RangeCutIns, WhileTheRaceIsNotRunningOnlySpecialPointsShow) {
     EXPECT_EQ(StepsUntilShown({.distance = 2500.0f, .rivalDistance = 1e9f, .hitCar = 0}, 100), -1);
 }
 
+TEST_F(RangeCutIns, TheFinishFindsTheFirstPointOfItsResult) {
+    Load({{"CUT_IN_RANGE_4", {{"RANGE", "765000000"}, {"MES_ID", "2"}}},
+          {"CUT_IN_RANGE_5", {{"RANGE", "999000000"}, {"MES_ID", "3"}}},
+          {"CUT_IN_RANGE_6", {{"RANGE", "765000000"}, {"MES_ID", "4"}}}});
+    events = &scene->EventDataController().GetPlayer().GetRaceEvents();
+    EXPECT_EQ(events->FindRange(1234), nullptr);
+    EventScene2EventDataBase* won = events->FindRange(EventScene2RaceEvent::kWonRange);
+    ASSERT_NE(won, nullptr);
+    EXPECT_EQ(won->m_Data.p[1], 2.0f);
+    EXPECT_EQ(events->ShowRange(*won), 4);
+    EXPECT_TRUE(won->m_bDone);
+    EventScene2EventDataBase* lost = events->FindRange(EventScene2RaceEvent::kLostRange);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(events->ShowRange(*lost), 5);
+}
+
 TEST_F(RangeCutIns, APointAheadKeepsHitsAway) {
     Load({{"CUT_IN_RANGE_0", {{"RANGE", "500000"}}}, {"CUT_IN_HIT_0", {{"CAR_ID", "3"}, {"FACE_NAME", "f"}}}});
     events = &scene->EventDataController().GetPlayer().GetRaceEvents();
