@@ -5,7 +5,7 @@
 namespace tools {
 namespace {
 
-constexpr float kWheelBase = 13.0f;  ///< Half of it ahead of the body's centre, half behind.
+constexpr float kWheelBase = 26.0f;  ///< 2.6 m; half of it ahead of the body's centre, half behind.
 constexpr float kTrack = 7.5f;       ///< Half the width between the wheels.
 constexpr float kWheelRadius = 3.2f;
 constexpr float kTurn = 65536.0f;

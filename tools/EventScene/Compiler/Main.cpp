@@ -3,7 +3,8 @@
 //
 //     scene 001 FrontEvent                      starts a scene; the lines below belong to it
 //     car SLOT frames=N z=START speed=S         a straight recorded run
-//     orbit START LENGTH car=SLOT distance=A,B rotx=A,B roty=A,B fov=A,B [ease=K]
+//     orbit START LENGTH car=SLOT distance=A,B rotx=A,B roty=A,B fov=A,B [roll=A,B] [look=Y] [ease=K]
+//                                               look raises the aim above the car's own camera target
 //     wait START LENGTH                         holds the camera
 //     blend START LENGTH from=X,Y,Z to=X,Y,Z [ease=K]
 //     event LIST TAG=VALUE...                   one seed of the event list
@@ -75,7 +76,7 @@ void AddOrbit(Scene& scene, const tools::SourceLine& line) {
     std::tie(key.m_LookAtStartCamRotY, key.m_LookAtEndCamRotY) = Pair(line, "roty", 0.0f);
     std::tie(key.m_StratFieldAngle, key.m_EndFieldAngle) = Pair(line, "fov", 48.0f);
     std::tie(key.m_StratOpRotZ, key.m_EndOpRotZ) = Pair(line, "roll", 0.0f);
-    key.m_LookAtStartOfsetPosY = key.m_LookAtEndOfsetPosY = static_cast<float>(line.Number("look", 4.0));
+    key.m_LookAtStartOfsetPosY = key.m_LookAtEndOfsetPosY = static_cast<float>(line.Number("look", 0.0));
     key.m_TransCalcId = key.m_RotCalcId = key.m_FieldAngleCalcId = static_cast<int>(line.Number("ease", 0));
 }
 

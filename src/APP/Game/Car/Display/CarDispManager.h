@@ -202,6 +202,9 @@ public:
     bool GetCarMuffler(CarMufflerRecord& pipes, int carId, int aero, bool isTwin) const;
     bool GetCarBodySize(qoVector3& size, int carId) const;
     bool GetCarBodyBound(qoVector4& bound, int carId) const;
+    /// Where cameras aim when they look at or follow the car: an offset from its origin in world axes, the same for
+    /// every model; zeros outside ids 0 to 183.
+    static void GetCarTargetOffset(qoVector3& offset, int carId);
     static int GetCarDriveType(int carId);
 
     /// Global texture indices, or -1. `size` is a LogoSize, `range` a LogoRange.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Event/Scene/CamDataController.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "engine/Math/Matrix.h"
@@ -186,7 +188,11 @@ bool GetSceneCarBase(int slot, qoMatrix& transform, qoVector3& position) {
         return false;
     }
     transform = std::bit_cast<qoMatrix>(disp.body);
-    position = transform.Row(3);
+    // The model is the one the race's car display holds in that slot; without the display there is none.
+    qoVector3 aim;
+    const CarDispManager* display = CarDispManager::GetInstance();
+    CarDispManager::GetCarTargetOffset(aim, display != nullptr ? display->GetCarID(slot) : CAR_ID_NON);
+    position = transform.Row(3) + aim;
     return true;
 }
 

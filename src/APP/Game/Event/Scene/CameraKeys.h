@@ -36,8 +36,9 @@ float AngleBetween(const qoVector3& a, const qoVector3& b);
 /// Turns the matrix's axes about its own z by the roll, keeping its translation.
 qoMatrix RollCameraMatrix(const qoMatrix& matrix, float roll);
 
-/// The transform and the look-at point of a scene car slot 0-3, from the race scenes' car poses. False when the car
-/// is not there; the identity at the origin then.
+/// The transform and the look-at point of a scene car slot 0-3, from the race scenes' car poses; the point is the
+/// car's origin raised by its model's camera target offset. False when the car is not there; the identity at the
+/// origin then.
 bool GetSceneCarBase(int slot, qoMatrix& transform, qoVector3& position);
 
 /// The key at `frame` turned into a camera matrix, written also into the race view's camera record. 0, with the

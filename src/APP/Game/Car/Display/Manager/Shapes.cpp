@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kFrontTire = 0;
 constexpr int kRearTire = 2;
+constexpr int kLastTargetCar = 183;
+constexpr float kTargetHeight = 4.0f;  ///< The middle of the body: 0.4 m above the origin at front-axle height.
 
 /// A narrower tyre stands further out, so that its outer face stays where it was.
 CarTirePos PlaceTires(const CarPartsPos& shape, int carId, int aero, bool isInchUp) {
@@ -82,6 +84,10 @@ bool CarDispManager::GetCarBodySize(qoVector3& size, int carId) const {
 
 bool CarDispManager::GetCarBodyBound(qoVector4& bound, int carId) const {
     return AskSameBody(carId, [&](int id) { return mCarModelManager.getBodyBound(id, bound); });
+}
+
+void CarDispManager::GetCarTargetOffset(qoVector3& offset, int carId) {
+    offset = carId >= 0 && carId <= kLastTargetCar ? qoVector3{0.0f, kTargetHeight, 0.0f} : qoVector3{};
 }
 
 int CarDispManager::GetCarDriveType(int carId) {
