@@ -6,13 +6,20 @@
 #include "APP/Game/Car/Loading/CarLogoTexlManager.h"
 #include "APP/Game/Car/Tables/LogoTable.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Scene/SceneManager.h"
+#include "APP/Game/Scene/SceneTable.h"
 #include "APP/Layout/Attract/AttractPanel.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
+#include "engine/Draw/Draw.h"
+#include "engine/Draw/Primitives.h"
+#include "engine/Math/Matrix.h"
+#include "engine/Target/RenderTexture.h"
 
 namespace attract {
 
@@ -67,6 +74,10 @@ constexpr int kPlaceholderName = 50017;
 constexpr int kCarFrames = 5;
 constexpr std::uint32_t kSeveralCarsAura = 6;
 constexpr std::uint32_t kLoadNumbered = 1;
+
+/// The background's picture: colour, and a depth buffer for the movie's masks.
+constexpr std::uint32_t kPictureFormats = qoTargetRgba8 | qoTargetDepth24Stencil8;
+constexpr float kPictureDepth = 100.0f;
 
 std::string Slotted(const char* stem, int slot, const char* suffix = "") {
     char name[48];
@@ -422,6 +433,48 @@ MenuLayoutPlayersBGBase::~MenuLayoutPlayersBGBase() {
             Sys::File::FreeData(m_files[i]);
         }
     }
+    ReleaseRenderTexture();
+}
+
+void MenuLayoutPlayersBGBase::CreateRenderTexture() {
+    m_niRenderTexture = static_cast<int>(kRenderTexture);
+    Sys::Printf(Sys::kLogInfoD, "%s::Create(). CreateRenderTexture[ 0x%x ]\n", m_style.backgroundClassName,
+                kRenderTexture);
+    // The race scene's view, which covers the screen; before the menu scene has made it, the screen itself.
+    const Game::SceneCamera& view = Game::SceneManager::GetCamera(Game::kSceneRace);
+    const Sys::Render* render = Sys::Render::GetInstance();
+    const bool hasView = view.width > 0 && view.height > 0;
+    m_niWidth = hasView ? view.width : render != nullptr ? render->GetWidth() : 0;
+    m_niHeight = hasView ? view.height : render != nullptr ? render->GetHeight() : 0;
+    m_bHasPicture = m_niWidth > 0 && m_niHeight > 0 &&
+                    Sys::Util::SysRenderTextureCreate(kRenderTexture, m_niWidth, m_niHeight, kPictureFormats, 0);
+}
+
+void MenuLayoutPlayersBGBase::ReleaseRenderTexture() {
+    if (m_niRenderTexture == kNoRenderTexture) {
+        return;
+    }
+    Sys::Printf(Sys::kLogInfoD, "%s::CallRelease().ReleaseRenderTexture[ 0x%x ]\n", m_style.backgroundClassName,
+                kRenderTexture);
+    if (m_bHasPicture) {
+        Sys::Util::SysRenderTextureRelease(kRenderTexture);
+    }
+    m_niRenderTexture = kNoRenderTexture;
+    m_bHasPicture = false;
+}
+
+void MenuLayoutPlayersBGBase::RenderMovie() {
+    if (m_bHasPicture && qoRenderTextureBegin(kRenderTexture)) {
+        const qoMatrixScope matrix;
+        qoMatrixIdentity();
+        qoDrawBegin();
+        qoDrawSetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        qoDrawClear(qoClearAll);
+        m_movie.DrawUpdateText();
+        m_movie.Draw();
+        qoDrawEnd();
+    }
+    qoRenderTextureEnd();
 }
 
 void MenuLayoutPlayersBGBase::Create() {
@@ -432,6 +485,8 @@ void MenuLayoutPlayersBGBase::Create() {
     m_movie.Create();
     m_movie.SetUpdateEnable(true);
     m_movie.SetDrawEnable(false);
+    ReleaseRenderTexture();
+    CreateRenderTexture();
     if (m_style.stars) {
         int slot = 0;
         for (int pcb = 0; pcb < MenuLayoutPlayersBase::kCabinets && slot < MenuLayoutPlayersBase::kSlots; ++pcb) {
@@ -540,6 +595,7 @@ bool MenuLayoutPlayersBGBase::IsBuildEnd() {
         }
         return false;
     case 3:
+        RenderMovie();
         ++m_niBuildStep;
         return false;
     default:
@@ -565,6 +621,7 @@ void MenuLayoutPlayersBGBase::CallRelease() {
         }
         Sys::Util::SysTextureReleaseBank(kBackgroundBank);
     }
+    ReleaseRenderTexture();
     m_movie.Remove();
 }
 
@@ -575,7 +632,22 @@ bool MenuLayoutPlayersBGBase::IsRemoving() {
 }
 
 void MenuLayoutPlayersBGBase::Draw() {
-    if (m_bRendered) {
-        m_movie.Draw();
+    if (!m_bRendered) {
+        return;
     }
+    if (!m_bHasPicture) {
+        m_movie.Draw();
+        return;
+    }
+    // A render texture stands upside down, so the picture is drawn flipped from its bottom left corner.
+    qoSprite sprite;
+    sprite.position = {0.0f, 0.0f, kPictureDepth};
+    sprite.width = static_cast<float>(m_niWidth);
+    sprite.height = static_cast<float>(m_niHeight);
+    sprite.scaleY = -1.0f;
+    sprite.pivot = qoPivotBottomLeft;
+    sprite.flags = qoSpriteNoDepthWrite | qoSpriteNoDepthTest | qoSpriteMiddleList;
+    sprite.texture = kRenderTexture;
+    const qoMatrixScope matrix;
+    qoDrawSprite(&sprite);
 }

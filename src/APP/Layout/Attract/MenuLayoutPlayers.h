@@ -102,10 +102,14 @@ private:
     FlashCommonInOut m_front;
 };
 
+/// The background is drawn once into a texture of the screen's size, after its in-animation, and then shown as that
+/// picture. Where no such texture can be made, it draws its movie itself.
 class MenuLayoutPlayersBGBase {
 public:
     static constexpr int kBackgroundBank = 90;
     static constexpr std::uint32_t kFirstBackground = 0x764FFE00;  ///< Two for each slot.
+    static constexpr std::uint32_t kRenderTexture = 0x764FFFFF;
+    static constexpr int kNoRenderTexture = -1;
 
     virtual ~MenuLayoutPlayersBGBase();
 
@@ -120,6 +124,8 @@ public:
     void Draw();
 
     bool IsRendered() const { return m_bRendered; }
+    /// kRenderTexture while the picture's texture exists, else kNoRenderTexture.
+    int GetRenderTexture() const { return m_niRenderTexture; }
     FlashCommonInOut& GetMovie() { return m_movie; }
 
 protected:
@@ -127,13 +133,20 @@ protected:
 
 private:
     void Build();
+    void CreateRenderTexture();
+    void RenderMovie();
+    void ReleaseRenderTexture();
 
     const attract::PlayersStyle& m_style;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
     bool m_bCreated = false;
     std::uint8_t m_PlayNum = 0;
     int m_niBuildStep = 0;
+    int m_niRenderTexture = kNoRenderTexture;
     bool m_bRendered = false;
+    bool m_bHasPicture = false;  ///< The texture was made and drawn; otherwise the movie draws itself.
+    int m_niWidth = 0;           ///< Of the texture, in pixels.
+    int m_niHeight = 0;
     std::array<Sys::File::Handle, MenuLayoutPlayersBase::kCabinets> m_files;
     std::array<bool, MenuLayoutPlayersBase::kCabinets> m_loading{};
     FlashCommonInOut m_movie;

@@ -6,12 +6,14 @@
 #include "APP/Layout/Attract/AttractPanel.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Attract/MenuLayoutAttract.h"
+#include "APP/Layout/Attract/MenuLayoutPlayers.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuLayoutBG.h"
 #include "APP/Layout/Menu/MenuResidentParts.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Player/Work.h"
+#include "engine/Texture/Texture.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
 namespace {
@@ -254,6 +256,60 @@ TEST_F(AttractScreen, TheBackgroundComesInUnlessTheMenusBroughtItInAlready) {
     EXPECT_FALSE(background.IsInEnd()) << "shown by the menus before";
     prepare(false);
     EXPECT_TRUE(background.IsInEnd());
+}
+
+TEST_F(AttractScreen, ThePlayersBackgroundIsDrawnOnceIntoAPictureOfTheScreen) {
+    using Background = MenuLayoutCoinJimanBG;
+    Background background;
+    background.Create();
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(qoTextureGetSize(Background::kRenderTexture, &width, &height));
+    EXPECT_EQ(std::pair(width, height), std::pair(1360, 768));
+    ASSERT_TRUE(RunFramesUntil([&] {
+        background.Update();
+        return !background.IsLoading();
+    }));
+
+    LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
+    constexpr int kMark = 98;
+    bool direct = false;
+    layers.Regist([&] { direct ? background.GetMovie().Draw() : background.Draw(); }, 9, kMark);
+    int steps = 0;
+    while (!background.IsBuildEnd()) {
+        DrawFrame([&] { background.Update(); });
+        ASSERT_LT(++steps, 200);
+    }
+    const test::Picture picture = DrawFrame([&] { background.Update(); });
+    direct = true;
+    const test::Picture movie = DrawFrame([&] { background.Update(); });
+    Keep(picture, "players-background");
+    // The movie's lamps and road marks move on, so only the heading and the road's edges must agree.
+    const auto differing = [&](test::Area area) {
+        int count = 0;
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            for (int x = area.x; x < area.x + area.width; ++x) {
+                count += picture.At(x, y).LooksLike(movie.At(x, y), 8) ? 0 : 1;
+            }
+        }
+        return count;
+    };
+    ASSERT_EQ(std::pair(picture.width, picture.height), std::pair(movie.width, movie.height));
+    const test::Area heading = {picture.width / 3, picture.height / 10, picture.width / 3, picture.height / 8};
+    const test::Area road = {0, picture.height * 4 / 5, picture.width / 3, picture.height / 5};
+    EXPECT_LT(differing(heading), heading.width * heading.height / 100) << "the picture is the movie, upright";
+    EXPECT_LT(differing(road), road.width * road.height / 100);
+    EXPECT_GT(static_cast<int>(picture.pixels.size()) - picture.Count(test::kBlack), 0);
+
+    EXPECT_TRUE(background.Hide());
+    EXPECT_FALSE(background.IsRendered());
+    background.CallRelease();
+    EXPECT_EQ(background.GetRenderTexture(), Background::kNoRenderTexture);
+    EXPECT_FALSE(qoTextureGetSize(Background::kRenderTexture, &width, &height));
+    layers.Unregist(kMark);
+    while (background.IsRemoving()) {
+        background.Update();
+    }
 }
 
 }  // namespace
