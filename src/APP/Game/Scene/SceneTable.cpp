@@ -15,15 +15,17 @@ constexpr std::uint32_t kWithDepth = qoTargetRgba8 | qoTargetDepth24Stencil8;
 constexpr std::uint32_t kRoadLightsDepth = MakeSceneTexture(259);
 constexpr Sys::Flash::WorkParam kGlyphCache;
 
+// The glow targets (4 and 7) hold bytes: every pass that reads them takes at most 1, and a software rasteriser writes
+// four bytes a pixel fastest.
 constexpr SceneRow kScenes[] = {
     {512, 512, kClearDepth, MakeSceneTexture(256), kWithDepth},
     {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth},
     {128, 128, qoClearColor, MakeSceneTexture(258), kWithDepth, kRoadLightsDepth},
     {272, 104, kClearDepth, MakeSceneTexture(0), kWithDepth, kNoSceneTexture, kSceneMirror},
-    {272, 104, qoClearColor, MakeSceneTexture(769), qoTargetLuminance16F, kNoSceneTexture, kSceneMirror},
+    {272, 104, qoClearColor, MakeSceneTexture(769), qoTargetRgba8, kNoSceneTexture, kSceneMirror},
     {272, 104, kKeep, MakeSceneTexture(770), qoTargetRgba8, kNoSceneTexture, kSceneMirror},
     {1360, 768, kClearDepth, MakeSceneTexture(1), kWithDepth, kRaceDepthTexture, kSceneRace},
-    {1360, 768, qoClearColor, MakeSceneTexture(2), qoTargetLuminance16F, kNoSceneTexture, kSceneRace},
+    {1360, 768, qoClearColor, MakeSceneTexture(2), qoTargetRgba8, kNoSceneTexture, kSceneRace},
     {1360, 768, kKeep, MakeSceneTexture(513), qoTargetRgba8, kNoSceneTexture, kSceneRace},
     {1360, 768, kKeep, MakeSceneTexture(3), qoTargetRgba16F},
     {680, 384, kKeep, MakeSceneTexture(12), qoTargetRgba8},
