@@ -45,7 +45,7 @@ EventSceneCarData MakeStraightRun(int frames, const rk::Vec3& start, float speed
         const float travelled = speed * static_cast<float>(frame);
         disp.bDraw = true;
         disp.bHeadLamp = true;
-        disp.body.t = {start.x, start.y, start.z + travelled};
+        disp.body.t = {start.x, start.y + kWheelRadius, start.z + travelled};  // the origin is at axle height
         const float spin = travelled / (2.0f * kPi * kWheelRadius);
         for (int wheel = 0; wheel < rk::kWheelNum; ++wheel) {
             disp.wheel[wheel].t = disp.body.t + offsets[wheel];

@@ -23,7 +23,8 @@ struct EventSeed {
 std::string WriteEventList(const std::vector<EventSeed>& seeds);
 std::string WriteMessageFile(const std::vector<std::string>& messages);
 
-/// A car driving straight along +z from `start` at `speed` units a frame, wheels turning, for `frames` frames.
+/// A car driving straight along +z from `start` (on the ground) at `speed` units a frame, wheels turning, for `frames`
+/// frames.
 EventSceneCarData MakeStraightRun(int frames, const rk::Vec3& start, float speed);
 
 }  // namespace tools

@@ -2,6 +2,8 @@
 // TREE_DIR/data/Scene/ESeries_EPISODE/PART/, and their faces in TREE_DIR/data/Scene/tex/.
 //
 //     scene 001 FrontEvent                      starts a scene; the lines below belong to it
+//     place RAMP [along=METRES stage=STAGE]     stands the scene on the road where a race from RAMP starts, or that
+//                                               far along the stage; x is then to the road's left, z along it
 //     car SLOT frames=N z=START speed=S         a straight recorded run
 //     orbit START LENGTH car=SLOT distance=A,B rotx=A,B roty=A,B fov=A,B [roll=A,B] [look=Y] [ease=K]
 //                                               look raises the aim above the car's own camera target
@@ -10,10 +12,15 @@
 //     event LIST TAG=VALUE...                   one seed of the event list
 //     message WORDS...                          the next numbered text
 //     face NAME COLOUR                          a face picture, 0xRRGGBB
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "Vorna/Course/rkAreaLookup.h"
+#include "Vorna/Course/rkCourse.h"
+#include "Vorna/Interface/rkNames.h"
 #include "tools/EventScene/EventSceneWriter.h"
 #include "tools/Support/Output.h"
 #include "tools/Support/SourceLine.h"
@@ -26,8 +33,68 @@ namespace {
 constexpr int kFaceSize = 128;
 constexpr std::uint32_t kFaceIndex = 0;
 
+/// Where a scene stands: a point on the road and its axes, in the renderer's units. Without a place line the scene's
+/// own coordinates are the world's.
+struct Place {
+    rk::Vec3 origin;
+    rk::Vec3 left{1.0f, 0.0f, 0.0f};
+    rk::Vec3 up{0.0f, 1.0f, 0.0f};
+    rk::Vec3 forward{0.0f, 0.0f, 1.0f};
+
+    rk::Vec3 Turn(const rk::Vec3& v) const { return left * v.x + up * v.y + forward * v.z; }
+    rk::Vec3 Point(const rk::Vec3& v) const { return origin + Turn(v); }
+    rk::Mtx Transform(const rk::Mtx& m) const { return {Turn(m.x), 0, Turn(m.y), 0, Turn(m.z), 0, Point(m.t), 1}; }
+    qoMatrix Transform(const qoMatrix& m) const {
+        const auto vec = [](const qoVector3& v) { return rk::Vec3{v.x, v.y, v.z}; };
+        const auto back = [](const rk::Vec3& v) { return qoVector3{v.x, v.y, v.z}; };
+        qoMatrix placed = qoMatrix::Identity();
+        for (int row = 0; row < 3; ++row) {
+            placed.SetRow(row, back(Turn(vec(m.Row(row)))));
+        }
+        placed.SetRow(3, back(Point(vec(m.Row(3)))));
+        return placed;
+    }
+};
+
+/// The centre of the road where a race from the line's ramp starts, or the given metres further along its stage.
+Place RoadPlace(const tools::SourceLine& line) {
+    const std::string& name = line.Word(1);
+    const int ramp = rkFindRamp(name);
+    const rk::SArea* area = ramp != 0 ? rk::GetAreaById(rkGetRampArea(ramp)) : nullptr;
+    if (area == nullptr) {
+        line.Fail("no ramp " + name);
+    }
+    float az = rkGetRampAZ(ramp);
+    if (line.Has("along")) {
+        const rk::AreaList route = rk::GetStage(rkFindStage(line.Text("stage"))).areas;
+        auto at = std::ranges::find(route, area);
+        if (at == route.end()) {
+            line.Fail("the ramp is not on stage " + line.Text("stage"));
+        }
+        float rest = static_cast<float>(line.Number("along", 0.0) * 1000.0);
+        while (az + rest > area->length) {
+            rest -= area->length - az;
+            az = 0.0f;
+            at = std::next(at) == route.end() ? route.begin() : std::next(at);
+            area = *at;
+        }
+        az += rest;
+    }
+    const int i = rk::FindSection(*area, az);
+    const rk::SSection& a = area->sections[i];
+    const rk::SSection& b = area->sections[i + 1];
+    const float t = b.az > a.az ? (az - a.az) / (b.az - a.az) : 0.0f;
+    const rk::Vec2 right = rk::Normalize(rk::Lerp(a.lateral, b.lateral, t));
+    Place place;
+    place.origin = rk::Lerp(rk::GetSectionPoint(a, 0.0f), rk::GetSectionPoint(b, 0.0f), t) * rk::kToDisplay;
+    place.left = -rk::ToSpace(right);
+    place.forward = rk::ToSpace(rk::LeftOf(right));
+    return place;
+}
+
 struct Scene {
     fs::path folder;
+    Place place;
     std::vector<tools::EventSeed> seeds;
     std::vector<std::string> messages;
     EventSceneCamData camera;
@@ -116,6 +183,21 @@ void Flush(const fs::path& tree, Scene& scene) {
         return;
     }
     const fs::path folder = tree / scene.folder;
+    for (int key = 0; key < scene.keys; ++key) {
+        EventScene2InfoCamera& camera = scene.camera.keys[key];
+        if (camera.m_CamType == EventScene2InfoCamera::kBlend) {
+            camera.startMatrix = scene.place.Transform(camera.startMatrix);
+            camera.endMatrix = scene.place.Transform(camera.endMatrix);
+        }
+    }
+    for (auto& [slot, cars] : scene.cars) {
+        for (rk::SInfoCarDisp& disp : cars.disp) {
+            disp.body = scene.place.Transform(disp.body);
+            for (rk::Mtx& wheel : disp.wheel) {
+                wheel = scene.place.Transform(wheel);
+            }
+        }
+    }
     const std::string events = tools::WriteEventList(scene.seeds);
     const std::string messages = tools::WriteMessageFile(scene.messages);
     tools::WriteOutput(folder / "Event.xmlt", common::AsBytes(events));
@@ -139,6 +221,8 @@ void CompileFile(const fs::path& source, const fs::path& tree) {
             AddFace(tree, line);
         } else if (scene.folder.empty()) {
             line.Fail("a scene line must come first");
+        } else if (what == "place") {
+            scene.place = RoadPlace(line);
         } else if (what == "car") {
             const int slot = std::stoi(line.Word(1));
             if (slot < 0 || slot > 3) {
