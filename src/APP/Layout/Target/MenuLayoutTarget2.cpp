@@ -16,6 +16,7 @@
 #include "APP/Layout/Target/MenuLayoutTargetB071a.h"
 #include "APP/Layout/Target/MenuLayoutTargetB071b.h"
 #include "APP/Layout/Target/MenuLayoutTargetB071c.h"
+#include "APP/Layout/Target/MenuLayoutTargetB072.h"
 #include "APP/Layout/Target/MenuLayoutTargetB073.h"
 #include "APP/Layout/Target/TargetMenuState.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
@@ -59,6 +60,7 @@ MenuLayoutTarget2::Screens MenuLayoutTarget2::MakeScreens() {
     screens[kChallengeMap] = std::make_unique<MenuLayoutTargetB071a>();
     screens[kByLevel] = std::make_unique<MenuLayoutTargetB071b>();
     screens[kRevengesAndHistory] = std::make_unique<MenuLayoutTargetB071c>();
+    screens[kSearch] = std::make_unique<MenuLayoutTargetB072>();
     screens[kCompetition] = std::make_unique<MenuLayoutTargetB073>();
     return screens;
 }

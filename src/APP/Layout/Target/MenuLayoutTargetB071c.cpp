@@ -44,11 +44,6 @@ LayoutTimerObject& Timer() {
     return TargetMenuState::GetTimer();
 }
 
-/// The movie's mark that the area (from 1) cannot be chosen.
-std::string AreaLockMark(int area) {
-    return common::FormatMessageText("nonsel_select%02d", {area});
-}
-
 std::uint32_t PlayerCarId() {
     return Mode::GameInfo::GetInstance().GetUserData().netCarId;
 }
@@ -722,42 +717,9 @@ void MenuLayoutTargetB071c::DrawRandomGhost() {
     }
 }
 
-std::array<bool, MenuLayoutTargetB071c::kAreas> MenuLayoutTargetB071c::LockedAreas() const {
-    std::array<bool, kAreas> locked{};
-    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
-    const TargetGhostCarData* ghosts = accessor != nullptr ? accessor->GetGhostList() : nullptr;
-    for (int index = 0; ghosts != nullptr && index < ghosts->GetEntryCount(); ++index) {
-        const TargetGhost_Car_data* entry = ghosts->GetItem(index);
-        if (entry->area >= 0 && entry->area < kAreas) {
-            locked[static_cast<size_t>(entry->area)] = entry->crownLocked;
-        }
-    }
-    return locked;
-}
-
-void MenuLayoutTargetB071c::FixContinuePos(const std::array<bool, kAreas>& locked) {
-    const auto isLocked = [&locked](int area) {
-        return area >= 0 && area < kAreas && locked[static_cast<size_t>(area)];
-    };
-    const int position = menu::GetInt(m_areaMap, "get_cur_pos");
-    if (position <= 0 || !isLocked(GetAvailableAreaID(position - 1))) {
-        return;
-    }
-    for (int index = 0; index < GetAvailableAreaCount(); ++index) {
-        if (!isLocked(GetAvailableAreaID(index))) {
-            menu::SetInt(m_areaMap, "continue_cur_pos", index + 1);
-            m_areaMap.Update();
-            return;
-        }
-    }
-}
-
 void MenuLayoutTargetB071c::ModeAreaMap() {
     Timer().Update();
-    const std::array<bool, kAreas> locked = LockedAreas();
-    const auto isFree = [&locked](int area) {
-        return area < 0 || area >= kAreas || !locked[static_cast<size_t>(area)];
-    };
+    m_map.ReadLocks();
     MenuLayoutCover* cover = Cover();
     const bool content = menu::HasContent(m_areaMap);
     int direction = 0;
@@ -773,7 +735,7 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
             menu::SetInt(m_areaMap, "update_select00", Sys::VersionInfo::GetInstance().GetContentLevelCapped());
             menu::SetInt(m_areaMap, "continue_cur_pos", TargetMenuMemory::Get().position);
             m_areaMap.Update();
-            FixContinuePos(locked);
+            m_map.FixContinuePos(m_areaMap);
             m_niAreaMapCursor = menu::GetInt(m_areaMap, "get_cur_pos");
         }
         m_areaMap.In();
@@ -785,54 +747,15 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
         }
         break;
     case 2: {
-        const int position = menu::GetInt(m_areaMap, "get_cur_pos");
-        const int count = GetAvailableAreaCount();
-        const auto anyFree = [&](int first, int last) {
-            for (int index = first; index <= last; ++index) {
-                if (isFree(GetAvailableAreaID(index))) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        bool decide = false;
-        bool back = false;
-        if (Key(GameInput::kCursorLeft)) {
-            direction = anyFree(0, position - 2) ? -1 : 0;
-        } else if (Key(GameInput::kCursorRight)) {
-            direction = anyFree(position, count - 1) ? 1 : 0;
-        } else if (Key(GameInput::kCursorAccel)) {
-            decide = true;
-        } else if (Key(GameInput::kCursorBrake)) {
-            back = true;
-        }
-        const bool scrolling = menu::GetInt(m_areaMap, "get_scene_scroll") == 1;
-        if (scrolling) {
-            direction = 0;
-            decide = false;
-            back = false;
-        } else if (direction != 0) {
-            m_niAreaSkip = direction;
-        }
-        const int shown = menu::GetInt(m_areaMap, "displayed_area_id04");
-        const bool shownLocked =
-            shown >= 1 && shown <= kAreas && menu::GetInt(m_areaMap, AreaLockMark(shown).c_str()) == 1;
-        if (shownLocked) {
-            if (decide) {
-                m_areaMap.PlaySE(kToneRefused);
-                decide = false;
-            }
-            if (!scrolling) {
-                direction = m_niAreaSkip;
-            }
-        } else if (decide) {
+        const TargetAreaMap::Frame frame = m_map.Update(m_areaMap, m_pInput.get());
+        direction = frame.direction;
+        if (frame.choice == TargetAreaMap::Choice::Decide) {
             LeaveChoice(m_areaMap, cover, Leave::Decide);
             m_niSubState = 3;
-        }
-        if (back) {
+        } else if (frame.choice == TargetAreaMap::Choice::Back) {
             LeaveChoice(m_areaMap, cover, Leave::Back);
             m_niSubState = 4;
-        } else if (m_niSubState == 2 && Timer().IsTimeUp()) {
+        } else if (frame.choice == TargetAreaMap::Choice::TimeUp) {
             LeaveChoice(m_areaMap, cover, Leave::TimeUp);
             m_Endid = kEndTimeUp;
             m_niSubState = 3;
@@ -873,15 +796,7 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
         PlayMove(m_areaMap);
     }
     FillAreaMap(m_areaMap);
-    const int shown = menu::GetInt(m_areaMap, "displayed_area_id04");
-    m_SelCourseId = 0;
-    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
-    const TargetGhostCarData* ghosts = accessor != nullptr ? accessor->GetGhostList() : nullptr;
-    for (int index = 0; ghosts != nullptr && index < ghosts->GetEntryCount(); ++index) {
-        if (ghosts->GetItem(index)->area == shown - 1) {
-            m_SelCourseId = index;
-        }
-    }
+    m_SelCourseId = TargetAreaMap::ShownEntry(m_areaMap);
 }
 
 void MenuLayoutTargetB071c::ModeEnd() {

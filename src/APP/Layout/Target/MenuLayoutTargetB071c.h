@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Target/TargetAreaMap.h"
 #include "APP/Layout/Target/TargetCarPictures.h"
 #include "APP/Layout/Target/TargetMenuScreen.h"
 #include "APP/Layout/Target/TargetSkipList.h"
@@ -25,7 +26,7 @@ public:
     enum MenuItem : int { kItemRevenges = 0, kItemHistory = 1 };
 
     static constexpr int kListLength = 10;
-    static constexpr int kAreas = 10;  ///< Of the area map.
+    static constexpr int kAreas = TargetAreaMap::kAreas;
 
     MenuLayoutTargetB071c();
     ~MenuLayoutTargetB071c() override;
@@ -83,9 +84,6 @@ private:
     void SetHistoryListData();
     void SetListData(FlashCommonInOut& movie, const TargetGhostCarData& list, int cursor, bool logRegion);
     void DrawRandomGhost();
-    /// The crown lock of the last ghost-list entry of each area.
-    std::array<bool, kAreas> LockedAreas() const;
-    void FixContinuePos(const std::array<bool, kAreas>& locked);
     void LeaveList(FlashCommonInOut& movie, target_screen::Leave kind);
 
     TargetGhostCarData* Revenges() const;
@@ -113,7 +111,7 @@ private:
     bool m_bStart = false;
     int m_SelCourseId = 0;  ///< The ghost-list entry of the area under the map's cursor.
     int m_GhostListRandomId = 0;
-    int m_niAreaSkip = 0;  ///< The map's last move: 1, -1 or 0.
+    TargetAreaMap m_map;  ///< The area map's cursor.
     const MenuCommonParts* m_pParts = nullptr;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
 };

@@ -31,7 +31,7 @@ std::uint32_t ImageOf(const LayoutFlash& movie, const char* name) {
 
 }  // namespace
 
-TargetCarPictures::TargetCarPictures() {
+TargetCarPictures::TargetCarPictures(int works) : m_niWorks(std::clamp(works, 1, kMaxWorks)) {
     Sys::File::InitHandle(m_motion);
 }
 
@@ -65,7 +65,7 @@ void TargetCarPictures::Start(int count) {
     RemoveCars();
     Sys::File::FreeData(m_motion);
     Sys::File::Load(kMotionPath, m_motion);
-    m_niCount = std::clamp(count, 0, kWorks);
+    m_niCount = std::clamp(count, 0, m_niWorks);
     m_niLeft = m_niCount;
     m_bLoading = true;
 }
@@ -121,7 +121,7 @@ bool TargetCarPictures::IsBusy() const {
 }
 
 void TargetCarPictures::LogCreating() const {
-    for (int n = 0; n < kWorks; ++n) {
+    for (int n = 0; n < m_niWorks; ++n) {
         if (m_works[static_cast<size_t>(n)].IsLoading()) {
             Sys::Printf(Sys::kLogInfo, " m_CarUtilEx[i].IsCreateWait() %d \n", n);
         }
@@ -129,11 +129,11 @@ void TargetCarPictures::LogCreating() const {
 }
 
 void TargetCarPictures::Show(MenuLayoutStartSelFlashBase& movie, int count) const {
-    std::array<const Mode::MenuCarUtilEx*, kWorks> works{};
-    for (int n = 0; n < kWorks; ++n) {
+    std::array<const Mode::MenuCarUtilEx*, kMaxWorks> works{};
+    for (int n = 0; n < m_niWorks; ++n) {
         works[static_cast<size_t>(n)] = &m_works[static_cast<size_t>(n)];
     }
-    FillCarImageWindow(movie, works, std::min(count, kWorks));
+    FillCarImageWindow(movie, std::span(works).first(static_cast<size_t>(m_niWorks)), std::min(count, m_niWorks));
 }
 
 void TargetCarPictures::UpdateWorks() {

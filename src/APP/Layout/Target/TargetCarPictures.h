@@ -19,12 +19,13 @@ class TargetGhostCarData;
 
 class TargetCarPictures {
 public:
-    static constexpr int kWorks = 10;
+    static constexpr int kWorks = 10;     ///< Of a list without a leading row.
+    static constexpr int kMaxWorks = 11;  ///< Of a list with one.
     static constexpr int kSlots = 9;
     static constexpr const char* kMotionPath = "sim:/data/Flash/MOTION/CarSelect01.MED";
     static constexpr float kRenderSize = 400.0f;  ///< Pixels, each way.
 
-    TargetCarPictures();
+    explicit TargetCarPictures(int works = kWorks);
     virtual ~TargetCarPictures();
 
     /// The textures of the first picture and logo slots, which stand for a car not yet rendered.
@@ -33,7 +34,7 @@ public:
 
     /// Also frees the camera motion, which the works read while they have cars.
     void RemoveCars();
-    /// Starts the camera motion's load; the cars of the first min(count, 10) entries follow.
+    /// Starts the camera motion's load; the cars of the first entries, one for each work, follow.
     void Start(int count);
     /// True once every car is in. Without the camera motion the list goes on without pictures.
     bool Step(const TargetGhostCarData& list);
@@ -47,7 +48,8 @@ public:
     void UpdateWorks();
 
 private:
-    std::array<Mode::MenuCarUtilEx, kWorks> m_works;
+    std::array<Mode::MenuCarUtilEx, kMaxWorks> m_works;
+    int m_niWorks = kWorks;  ///< Those in use.
     Sys::File::Handle m_motion;
     bool m_bLoading = false;  ///< From Start until Step has seen every car in.
     int m_niCount = 0;

@@ -2,6 +2,7 @@
 
 #include "APP/Game/Ghost/Target/TargetText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
+#include "common/Text.h"
 
 namespace TargetMenuTexts {
 
@@ -18,6 +19,11 @@ const char* MakeChallengeTitleText(std::string& text, int block, int course) {
         text += "・";
         text += TargetText::GetPrefectureName(name, course);
     }
+    return text.c_str();
+}
+
+const char* MakeLevelText(std::string& text, int level) {
+    text = common::FormatMessageText(menu::Message(kGhostLevelFormat), {level});
     return text.c_str();
 }
 

@@ -17,6 +17,7 @@
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/Layout/Target/TargetMenuState.h"
+#include "APP/System/Font/Font.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "tests/APP/Layout/Menu/MenuFixture.h"
 #include "tests/APP/Layout/Target/Messages.h"
@@ -95,6 +96,8 @@ protected:
     }
 
     void Frame() {
+        // As the drive menu does, for the fonts that a screen loads.
+        Sys::Font::Update();
         Mode::NetService::GetInstance()->Update();
         TargetDataAccessor::IsRequesting();
         parts.Update();
