@@ -6,6 +6,7 @@ namespace {
 
 constexpr int kListLength = 10;
 constexpr std::int64_t kHighestLevel = 3;  ///< Of a revenge, and of a friendship.
+constexpr std::int64_t kAllRegions = 99;   ///< A search's region abroad that stands for all of them, as 0 does.
 
 pb::Car CarOf(const SqlRow& row) {
     return row.Parse<pb::LoadCarResponse>("state").car();
@@ -96,8 +97,9 @@ void SummarizeGhosts(const Call& call, const pb::GhostSummaryQuery& query, pb::G
 void SearchCars(const Call& call, const pb::CarSummaryQuery& query, pb::CarSummary& summary) {
     constexpr char kCars[] = R"(
         SELECT state, count(*) OVER () AS hits FROM cars
-        WHERE (?1 IS NULL OR region_id = ?1) AND (?2 IS NULL OR ghost_level = ?2) AND (?3 IS NULL OR manufacturer = ?3)
-            AND (?4 IS NULL OR model = ?4) AND (?5 IS NULL OR name = ?5) AND (?6 IS NULL OR search_code = ?6)
+        WHERE (?1 IS NULL OR ?1 IN (0, ?8) OR region_id = ?1) AND (?2 IS NULL OR ghost_level = ?2)
+            AND (?3 IS NULL OR manufacturer = ?3) AND (?4 IS NULL OR model = ?4) AND (?5 IS NULL OR name = ?5)
+            AND (?6 IS NULL OR search_code = ?6)
         ORDER BY last_played_at DESC LIMIT ?7)";
     summary.set_hit_count(0);
     for (const SqlRow& row : call.db.Run(
@@ -105,7 +107,7 @@ void SearchCars(const Call& call, const pb::CarSummaryQuery& query, pb::CarSumma
                      SqlValue::If(query.has_ghost_level(), query.ghost_level()),
                      SqlValue::If(query.has_manufacturer(), query.manufacturer()),
                      SqlValue::If(query.has_model(), query.model()), SqlValue::If(query.has_name(), query.name()),
-                     SqlValue::If(query.has_search_code(), query.search_code()), kListLength})) {
+                     SqlValue::If(query.has_search_code(), query.search_code()), kListLength, kAllRegions})) {
         summary.set_hit_count(row.Number("hits"));
         *summary.add_cars() = CarOf(row);
     }

@@ -78,6 +78,10 @@ TEST_F(Server, WhatWasSavedComesBackAfterARestart) {
     EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("user_id: 1 num_of_owned_cars: 1 cars {", "tutorials: 5"));
     EXPECT_THAT(Ask("car_summary", "name: 'あ'"), Has("hit_count: 1 cars { car_id: 1"));
     EXPECT_EQ(Ask("car_summary", "name: \"' OR 1 --\""), "hit_count: 0");
+    // Abroad a search of region 99 (or 0) looks everywhere.
+    EXPECT_THAT(Ask("car_summary", "region_id: 99"), Has("hit_count: 2"));
+    EXPECT_THAT(Ask("car_summary", "region_id: 0 name: 'B'"), Has("hit_count: 1"));
+    EXPECT_EQ(Ask("car_summary", "region_id: 14"), "hit_count: 0");
     EXPECT_THAT(Ask("car_summary_count"), Has("model: 4 hit_count: 1"));
     EXPECT_THAT(Ask("ranking", "ranking_type: RANKING_VS_STAR"), Has("rank: 1 result: 9 car_id: 1"));
     EXPECT_EQ(Ask("load_car", "car_id: 99"), "error: ERR_NOT_FOUND");

@@ -163,6 +163,40 @@ TEST_F(Revenges, AHistoryOpponentIsRacedInTheAreaChosenOnTheMap) {
     EXPECT_EQ(ghost->area, 1);
 }
 
+TEST_F(Revenges, TheAreaMapOpensOnAFreeAreaAndDropsMovesTowardsLockedOnesOnly) {
+    // The opponent holds the crowns of areas 0 and 1, which other cabinets race now.
+    pb::CrownList crowns;
+    for (const int area : {0, 1}) {
+        pb::Crown& crown = *crowns.add_crowns();
+        crown.set_car_id(kOpponent);
+        crown.set_area(area);
+        crown.set_unlock_at(game.GetTime() + 600);
+        *crown.mutable_car() = MakeTargetCar(kOpponent, "DELTA");
+    }
+    Serve("/resource/crown_list", crowns);
+    Mode::NetService& net = *Mode::NetService::GetInstance();
+    net.LoadCrownList();
+    ASSERT_TRUE(WaitUntil([&] {
+        net.Update();
+        return net.GetCrownListState() != Mode::ESystemState_Checking;
+    }));
+    HaveRecords(true, true);
+    ServeHistory();
+    ServeGhostList({0, 1, 2});
+    // The last choice was area 0's place.
+    TargetMenuMemory::Get().position = 1;
+    OpenHistory();
+    Press(kAccel);
+    ASSERT_TRUE(Ready([&] { return screen->IsInAreaMap() && screen->GetAreaMapMovie().IsInEnd(); }));
+    EXPECT_EQ(screen->GetAreaMapCursor(), 3);
+    Press(kLeft);
+    Settle(screen->GetAreaMapMovie());
+    EXPECT_EQ(screen->GetAreaMapCursor(), 3);
+    Press(kAccel);
+    ASSERT_TRUE(UntilEnd());
+    EXPECT_EQ(Accessor().GetSelectedGhost()->area, 2);
+}
+
 TEST_F(Revenges, TimeUpOnTheHistoryRacesARandomGhostOfTheOpponentUnderTheCursor) {
     HaveRecords(false, true);
     ServeHistory();
