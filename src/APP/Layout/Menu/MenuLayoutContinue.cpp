@@ -344,7 +344,6 @@ void MenuLayoutContinue::ModeContinue() {
         m_niSubState = 1;
         m_niChoice = kChoiceNone;
         m_countdown.Start(kContinueCountdown);
-        ShowCountdown();
         if (MenuLayoutCredit* credit = Credit()) {
             credit->SetKind(MenuLayoutCredit::kContinue);
             credit->SetDisp(true);
@@ -360,6 +359,8 @@ void MenuLayoutContinue::ModeContinue() {
             cover->SetHeaderColor(color);
             cover->In();
         }
+        // Into the header that has just been chosen, which shows it while it comes in.
+        ShowCountdown();
         Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 01\n");
         LedManager::SetViewLampBlink(true);
         LedManager::SetVsLampBlink(true);

@@ -499,7 +499,7 @@ void MenuLayoutGetTitle::ModeEndWiat() {
 
 void MenuLayoutGetTitle::ModeEnd() {
     if (!m_bEnd) {
-        Log(" \u7D42\u4E86\u3057\u307E\u3057\u305F\u3088\u3068  STEP \uFF18 \n");
+        Log(" 終了しましたよと  STEP ８ \n");
     }
     m_niSubState = 10;
     m_bEnd = true;

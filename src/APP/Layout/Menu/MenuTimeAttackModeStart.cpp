@@ -469,10 +469,7 @@ void MenuTimeAttackModeStart::ModeSettingScript() {
         }
         break;
     case 2:
-        Sys::Printf(Sys::kLogInfoD,
-                    "  MenuTimeAttackModeStart:: "
-                    "\uFF22\uFF10\uFF12\uFF11\uFF0D\uFF12\uFF0E\u30BB\u30C3\u30C6\u30A3\u30F3\u30B0"
-                    "\u753B\u9762 \n");
+        Sys::Printf(Sys::kLogInfoD, "  MenuTimeAttackModeStart:: Ｂ０２１－２．セッティング画面 \n");
         StartStep(&MenuTimeAttackModeStart::ModeFadeWait);
         break;
     default:
@@ -484,9 +481,7 @@ void MenuTimeAttackModeStart::ModeFadeWait() {
     if (Fader() != nullptr && !Fader()->IsWipeEnd()) {
         return;
     }
-    Sys::Printf(Sys::kLogInfoD,
-                "  MenuTimeAttackModeStart:: \uFF22\uFF10\uFF18\uFF11\uFF0D\uFF13\uFF0E\u30B3\u30FC"
-                "\u30B9\u6C7A\u5B9A\uFF06\u30ED\u30FC\u30C9\u753B\u9762 \n");
+    Sys::Printf(Sys::kLogInfoD, "  MenuTimeAttackModeStart:: Ｂ０８１－３．コース決定＆ロード画面 \n");
     StartStep(&MenuTimeAttackModeStart::ModeEnd);
 }
 

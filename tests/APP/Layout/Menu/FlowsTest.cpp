@@ -2,10 +2,14 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/Links/MenuScreenInstall.h"
 #include "APP/Layout/Menu/MenuLayoutContinue.h"
+#include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuLayoutGetTitle.h"
 #include "APP/Layout/Menu/MenuTimeAttackModeStart.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
+#include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Sound/Manager/SoundIds.h"
 #include "tests/APP/Layout/Menu/MenuFixture.h"
 
@@ -97,6 +101,35 @@ TEST_F(TimeAttack, LeftAloneItTimesOutToTheRace) {
         61 * (MenuTimeAttackModeStart::kCourseCountdown + MenuTimeAttackModeStart::kSettingCountdown + 4),
         [&] { Step(); }, [&] { return flow.IsEnd(); }));
     EXPECT_EQ(game.GetCourseID(), flow.GetSelCourseId() - 1);
+}
+
+// The drive menu's time-attack sub-menu hands the flow its common menu: the course select has the cover's header with
+// its title and countdown, and the credits against the course charge.
+class TimeAttackSubMode : public MenuFixture {
+protected:
+    TimeAttackSubMode() { InstallMenuScreens(); }
+
+    Mode::MenuDComMenu common;
+};
+
+TEST_F(TimeAttackSubMode, TheCourseSelectShowsItsTitleAndCountdownInTheCommonHeader) {
+    SetCredits(0);
+    common.Create();
+    Mode::MenuDTimeAttack subMode(&common, nullptr, nullptr);
+    subMode.init();
+    MenuLayoutCover& cover = common.GetCover();
+    ASSERT_TRUE(Load(
+        [&] {
+            common.Update();
+            subMode.ctrl();
+        },
+        [&] { return !common.IsBusy() && cover.GetHeader(0).IsDrawEnable() && cover.IsInEnd(); }));
+    EXPECT_EQ(menu::GetInt(cover.GetHeader(0), "title_txt00"), MenuTimeAttackModeStart::kCourseTitle);
+    const int count = menu::GetInt(cover.GetHeader(0), "time_countdown00");
+    EXPECT_GT(count, 0);
+    EXPECT_LE(count, MenuTimeAttackModeStart::kCourseCountdown);
+    EXPECT_TRUE(common.GetCredit().IsDisp()) << "the credits against the course charge";
+    EXPECT_TRUE(cover.GetFooterType());
 }
 
 // ---- Continue -------------------------------------------------------------------------------------------------------

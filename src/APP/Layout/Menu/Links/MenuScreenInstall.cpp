@@ -31,8 +31,8 @@ const MenuCommonParts* PartsOf(const Mode::MenuDComMenu* common) {
 
 class TimeAttackStart final : public Mode::TimeAttackFlow {
 public:
-    void Start(ScriptCommonMenu* /*commonMenu*/, Mode::MenuNetUtil* net, LayoutScript* script) override {
-        m_flow.SetCommonParts(&kNoCommonParts);
+    void Start(ScriptCommonMenu* commonMenu, Mode::MenuNetUtil* net, LayoutScript* script) override {
+        m_flow.SetCommonParts(PartsOf(dynamic_cast<const Mode::MenuDComMenu*>(commonMenu)));
         m_flow.SetNetUtil(net);
         m_flow.SetScript(script);
         m_flow.Create();
