@@ -115,4 +115,15 @@ TEST_F(AttractPanels, APlayersPanelWithoutCarsWaitsForNothing) {
     EXPECT_FALSE(boast.IsRemoving()) << "never created";
 }
 
+TEST_F(AttractPanels, APlayersPanelsResetEmptiesEveryLineOfTheTitles) {
+    for (const char* line : {"user_shogo02", "user_shogo02_00", "user_shogo02_01"}) {
+        AddMenuLayoutText(line, "a title of the player before");
+    }
+    MenuLayoutWelcomIntrusion welcome;
+    welcome.Reset();
+    for (const char* line : {"user_shogo02", "user_shogo02_00", "user_shogo02_01"}) {
+        EXPECT_STREQ(GetMenuLayoutText(line), "") << line;
+    }
+}
+
 }  // namespace
