@@ -257,7 +257,8 @@ void EventSceneManager::EventInit(int slot) {
     scene.SetIndex(scene.GetIndex());
     ES2E_EED_CamDataController& timeline = scene.CameraTimeline();
     timeline.SelectChannel(kPlayChannel);
-    timeline.SetCameraFrame(static_cast<float>(std::max(timeline.GetStartFrame(), 0)));
+    // Without a camera key the frame is -1, and the scene is over before it starts, whatever its cars hold.
+    timeline.SetCameraFrame(static_cast<float>(timeline.GetStartFrame()));
     scene.MovieData().Rewind();
     Sys::Printf(Sys::kLogInfo, "================EventInit\n");
 }

@@ -79,6 +79,22 @@ TEST_F(BrokenSceneFiles, NoFilesAtAll) {
     PlayEpisode();
 }
 
+TEST_F(BrokenSceneFiles, CarsWithoutCameraKeysEndTheSceneAtOnce) {
+    const common::Bytes carFile = writeEventSceneCarData(tools::MakeStraightRun(120, {}, 1.0f));
+    Put("data/Scene/ESeries_001/FrontEvent/CarData0.EES", Cut(carFile, carFile.size()));
+    EventSceneManager::Initialize();
+    EventSceneManager* manager = EventSceneManager::GetInstance();
+    manager->ReserveScene(0, 3);
+    manager->StartLoad();
+    ASSERT_TRUE(RunFramesUntil([&] {
+        manager->StepLoad();
+        return !manager->IsLoading();
+    }));
+    EXPECT_EQ(manager->GetSlotScene(0).CarDataController().GetMaxFrame(), 119);
+    manager->EventInit(0);
+    EXPECT_TRUE(manager->IsSceneEnd());
+}
+
 }  // namespace
 
 namespace {
