@@ -65,8 +65,7 @@ bool readEventSceneCamData(std::span<const std::uint8_t> image, EventSceneCamDat
         return false;
     }
     const std::int32_t count = header.m_CamDataNum;
-    Sys::Printf(Sys::kLogInfo, "  h->m_CamH.m_HeaderSize     == sizeof( EventScene2CamDatam ]  %d %d )\n",
-                header.m_HeaderSize, EventSceneCamHeader::kSize);
+    // Counts and sizes that do not fit the file are refused before anything is taken over.
     const bool fits = count >= 0 && count <= kCameraKeyCount && header.m_HeaderSize >= EventSceneCamHeader::kSize &&
                       static_cast<std::size_t>(header.m_HeaderSize) <= image.size() &&
                       image.size() - header.m_HeaderSize >= static_cast<std::size_t>((kCopySize + kKeySize) * count);
@@ -74,6 +73,14 @@ bool readEventSceneCamData(std::span<const std::uint8_t> image, EventSceneCamDat
         Sys::Printf(Sys::kLogError, "camera data refused: %d keys, header of %d bytes, file of %zu bytes\n", count,
                     header.m_HeaderSize, image.size());
         return false;
+    }
+    constexpr const char* kHeaderLine = "  h->m_CamH.m_HeaderSize     == sizeof( EventScene2CamDatam ]  %d %d )\n";
+    Sys::Printf(Sys::kLogInfo, kHeaderLine, header.m_HeaderSize, EventSceneCamHeader::kSize);
+    Sys::Printf(Sys::kLogInfo,
+                "  h->m_CamH.m_CamInofSize    == sizeof( SInfoCarCameraCopy[ h->m_CamH.m_CamDataNum ]  %d %d )\n",
+                header.m_CamInofSize, kCopySize * count);
+    if (header.m_HeaderSize != EventSceneCamHeader::kSize) {
+        Sys::Printf(Sys::kLogInfo, kHeaderLine, header.m_HeaderSize, EventSceneCamHeader::kSize);
     }
     if (header.m_CamInofSize != kCopySize * count) {
         Sys::Printf(Sys::kLogInfo,

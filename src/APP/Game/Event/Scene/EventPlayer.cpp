@@ -38,7 +38,15 @@ SoundManager* Sound() {
     return sound;
 }
 
-constexpr int kLoopChannelBank = 31;    ///< The one looped channel that every looped event shares.
+constexpr int kLoopChannelBank = 31;  ///< The one looped channel that every looped event shares.
+constexpr const char* kLogRule = "=============================\n";
+
+/// Rules that set a looped tone's lines apart in the log.
+void LogRules(int count) {
+    for (int line = 0; line < count; ++line) {
+        Sys::Printf(Sys::kLogInfo, "%s", kLogRule);
+    }
+}
 constexpr int kEffectSwitchCount = 11;  ///< Car effect ids 0-10 are switches.
 constexpr int kEffectValueA = 11;
 constexpr int kEffectValueB = 12;
@@ -129,8 +137,10 @@ public:
                 if (loop) {
                     sound->playSystemLoop(bank, tone, volume);
                     m_niHandle = 0;
+                    LogRules(6);
                     Sys::Printf(Sys::kLogInfo, "SoundPlayLoopSe_ON %d %d %f %f %d  \n", bank, tone,
                                 static_cast<double>(volume), 1.0, 1);
+                    LogRules(7);
                 } else {
                     sound->playSeEx(bank, tone, volume, 1.0f, 1);
                     Sys::Printf(Sys::kLogInfo, "SoundPlaySe_ON %d %d %f %d %d  \n", bank, tone,
@@ -146,8 +156,10 @@ public:
                 if (SoundManager* sound = Sound()) {
                     sound->stopSystemLoop();
                 }
+                LogRules(3);
                 Sys::Printf(Sys::kLogInfo, "==========FRAME %d  %d ==========\n", Trunc(frame), end);
                 Sys::Printf(Sys::kLogInfo, "SoundPlaySe_OFF [ %d ] \n", m_niHandle);
+                LogRules(4);
                 m_niHandle = -1;
                 m_bStarted = false;
             }
