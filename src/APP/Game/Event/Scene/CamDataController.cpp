@@ -207,7 +207,7 @@ void ES2E_EED_CamDataController::StepForward() {
     m_fTimelineFrame += m_fStep;
     if (m_fWait != 0.0f) {
         const float t = m_fWaited + m_fStep;
-        if (static_cast<int>(t) < static_cast<int>(m_fWait + 1.0f)) {
+        if (static_cast<float>(static_cast<int>(t)) < m_fWait + 1.0f) {
             m_fWaited = t;
             return;
         }

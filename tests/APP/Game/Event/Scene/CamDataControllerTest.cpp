@@ -43,6 +43,17 @@ TEST_F(Timeline, AWaitKeyHoldsTheCameraWhileTheTimelineRuns) {
     EXPECT_EQ(timeline.GetTotalFrames(), 103.0f);
 }
 
+TEST_F(Timeline, AWaitOfPartFramesHoldsForEveryWholeFrameUpToItsEnd) {
+    Put(0, 10, 2.5f, true);
+    timeline.SetEnd(100.0f);
+    timeline.SetCameraFrame(8.0f);
+    const float cameraFrames[] = {9, 9, 9, 9, 10};
+    for (int step = 0; step < 5; ++step) {
+        timeline.StepForward();
+        EXPECT_EQ(timeline.GetCameraFrame(), cameraFrames[step]) << step;
+    }
+}
+
 TEST_F(Timeline, ChannelsWrapWithinTheEditingFour) {
     timeline.NextChannel();
     EXPECT_EQ(timeline.GetChannel(), 0);
