@@ -6,6 +6,7 @@
 
 #include "APP/Game/Event/Data/ScannerBase.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Resources.h"
 
 namespace {
@@ -89,6 +90,10 @@ void EventLayoutEventResource::StartLoad() {
 void EventLayoutEventResource::Update() {
     StepMessages();
     StepTextures();
+    // The counters belong to the main thread; the worker only adds up what it registered.
+    if (const std::int64_t bytes = m_registeredBytes.exchange(0); bytes != 0) {
+        Sys::Performance::AddMemory(kTextureMemoryCounter, bytes);
+    }
 }
 
 void EventLayoutEventResource::StepMessages() {
@@ -198,6 +203,7 @@ int EventLayoutEventResource::execute() {
                         static_cast<int>(entry));
             continue;
         }
+        m_registeredBytes += static_cast<std::int64_t>(handle.GetBytes().size());
         Sys::Util::SysTextureLoadBank(handle.GetBytes(), id, kRegisterFlags, kEventTextureBank);
         Sys::File::FreeData(handle);
     }

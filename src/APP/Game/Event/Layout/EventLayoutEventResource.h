@@ -68,4 +68,5 @@ private:
     std::vector<std::unique_ptr<Sys::File::Handle>> m_textureHandles;
     std::array<int, kEventResourceEntries> m_textureIds;
     std::uint32_t m_nextTextureId = 0;
+    std::atomic<std::int64_t> m_registeredBytes = 0;  ///< Counted by the worker, handed to the memory counter here.
 };
