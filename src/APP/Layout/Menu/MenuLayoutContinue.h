@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
@@ -19,9 +20,14 @@
 
 class LayoutScript;
 
+namespace k529::protobuf {
+class Message;
+}
+
 namespace Mode {
 class MenuNetUtil;
-}
+struct PlaceInfo;
+}  // namespace Mode
 
 namespace Sys::Device {
 class GameInput;
@@ -86,6 +92,8 @@ public:
     void AddPlayCount();
     /// In the event mode, the names of the linked players who are racing or have just raced.
     static void GatherEventNames();
+    /// The names that the linked cabinets' `messages`, by pcb id, give to the slots of `place`; answers how many.
+    static int CollectEventNames(const std::vector<k529::protobuf::Message>& messages, Mode::PlaceInfo& place);
 
     FlashCommonInOut& GetRunResult() { return m_runResult; }
     FlashCommonYesNo& GetSelector() { return m_selector; }

@@ -1,6 +1,7 @@
 // The continue screen's steps before its question: the first check, the run result, the wait for the save; and the
 // game over. Also the play counting and the event mode's names.
 #include <algorithm>
+#include <cstdio>
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/Exchange/MenuNetUtil.h"
@@ -18,7 +19,6 @@
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
-#include "common/Text.h"
 
 namespace {
 
@@ -31,7 +31,6 @@ constexpr int kBgmFadeFrames = 350;
 constexpr int kUserBgmVolume = 2;
 constexpr int kNoCardStatus = 1;
 constexpr int kDriveCabinets = 4;
-constexpr size_t kNameBytes = 16;
 
 // The network error message's kinds.
 constexpr int kSaveFailed = 0;
@@ -525,8 +524,17 @@ void MenuLayoutContinue::GatherEventNames() {
     if (!Sys::Network::GetLanMessages(messages) || messages.size() < kDriveCabinets) {
         return;
     }
+    place.nameCount = CollectEventNames(messages, place);
+    if (game.GetPlaceInfo().nameCount <= place.nameCount) {
+        game.SetPlaceInfo(place);
+    }
+}
+
+int MenuLayoutContinue::CollectEventNames(const std::vector<k529::protobuf::Message>& messages,
+                                          Mode::PlaceInfo& place) {
     int count = 0;
-    for (int cabinet = 0; cabinet < kDriveCabinets; ++cabinet) {
+    const int cabinets = std::min(static_cast<int>(messages.size()), kDriveCabinets);
+    for (int cabinet = 0; cabinet < cabinets; ++cabinet) {
         const k529::protobuf::Message& message = messages[cabinet];
         if (!message.has_drive_cabinet_state() || !message.has_car() || !message.has_information()) {
             continue;
@@ -538,16 +546,14 @@ void MenuLayoutContinue::GatherEventNames() {
         if (message.drive_cabinet_state().event_mode() <= 0 || !racing) {
             continue;
         }
-        // Another cabinet's place is not trusted: one outside the slots is left out.
+        // Another cabinet's place is not trusted: one outside the slots is left out. The slot cuts a long name at a
+        // character.
         const int rank = message.information().vs_rank();
         if (rank < 0 || rank >= Mode::PlaceInfo::kNameSlots) {
             continue;
         }
-        place.names[rank] = Mode::DriverName(common::CutUtf8(message.car().name(), kNameBytes));
+        place.names[rank] = message.car().name();
         ++count;
     }
-    place.nameCount = count;
-    if (game.GetPlaceInfo().nameCount <= count) {
-        game.SetPlaceInfo(place);
-    }
+    return count;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/Links/MenuScreenInstall.h"
@@ -11,6 +15,8 @@
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Sound/Manager/SoundIds.h"
+#include "APP/System/Font/Font.h"
+#include "APP/System/Protobuf/message.pb.h"
 #include "tests/APP/Layout/Menu/MenuFixture.h"
 
 namespace test {
@@ -219,6 +225,58 @@ TEST_F(Continue, DecliningEndsInTheGameOverWithThePlayStateReset) {
     EXPECT_FALSE(resident.GetBackground().IsDisp());
 }
 
+TEST_F(Continue, ABoughtCardThatTheVendorCannotEjectIsNotAnnouncedAsHandedOver) {
+    SetCredits(5);
+    Mode::CabinetSetting setting = game.GetCabinetSetting();
+    setting.innerCardReady = true;  // A card was bought in this play, and no vendor unit answers.
+    game.SetCabinetSetting(setting);
+    Open(false);
+    ASSERT_TRUE(Until(
+        400, [&] { Step(); }, [&] { return screen->GetSelector().IsInEnd(); }));
+    Until(
+        2, [&] { Step(); }, [] { return false; });
+    Press(kRight, [&] { Step(); });
+    Until(
+        2, [&] { Step(); }, [] { return false; });
+    Press(kAccel, [&] { Step(); });
+    std::set<std::string> steps;
+    ASSERT_TRUE(Until(
+        900,
+        [&] {
+            Step();
+            steps.insert(screen->GetStepName());
+        },
+        [&] { return std::string(screen->GetStepName()) == "ModeGameOver"; }));
+    EXPECT_TRUE(steps.contains("ModeCardDrop"));
+    EXPECT_FALSE(steps.contains("ModeCardDropOk"));
+    EXPECT_FALSE(game.GetCabinetSetting().innerCardReady) << "the card is no longer waiting";
+}
+
+TEST_F(Continue, TheEventNamesAreThoseOfTheLinkedPlayersInTheirOwnSlots) {
+    namespace pb = k529::protobuf;
+    std::vector<pb::Message> messages(5);
+    const auto racing = [&](int cabinet, int rank, const char* name) {
+        pb::Message& message = messages[cabinet];
+        message.mutable_drive_cabinet_state()->set_event_mode(1);
+        message.mutable_car()->set_name(name);
+        message.mutable_information()->set_mode_state(pb::ModeState_Vs_RaceEnd);
+        message.mutable_information()->set_vs_rank(rank);
+    };
+    racing(0, 1, "ＡＢＣＤＥＦＧ");
+    racing(1, -1, "ＵＮＲＡＮＫＥＤ");  // Has not raced yet.
+    racing(2, 4, "ＦＩＦＴＨ");
+    racing(3, 0, "ＯＵＴＳＩＤＥ");
+    messages[3].mutable_drive_cabinet_state()->set_event_mode(0);
+
+    Mode::PlaceInfo place;
+    place.ClearNames();
+    EXPECT_EQ(MenuLayoutContinue::CollectEventNames(messages, place), 1);
+    EXPECT_EQ(place.names[1].View(), "ＡＢＣＤＥ") << "cut at a character";
+    for (int slot : {0, 2, 3}) {
+        EXPECT_EQ(place.names[slot].View(), Mode::PlaceInfo::kNoName) << slot;
+    }
+}
+
 TEST_F(Continue, EverySixtiethPlayWithACardEarnsAColourAndTheReadyTunedCar) {
     struct Case {
         bool card;
@@ -304,6 +362,18 @@ TEST_F(Titles, ThreeTitlesAreAskedInTurnAndAnAcceptedOneBecomesThePlayers) {
     EXPECT_EQ(screen.GetChoice(), 11);
     EXPECT_TRUE(Until(
         900, [&] { Step(); }, [&] { return screen.IsEnd(); }));
+}
+
+TEST_F(Titles, TheMenuFontGoesWithTheScreenThatLoadedItAlsoWithoutARelease) {
+    {
+        MenuLayoutGetTitle shown;
+        shown.SetCommonParts(&resident.GetParts());
+        const MenuLayoutGetTitle::Award nothing;
+        shown.Create(&nothing);
+        ASSERT_TRUE(LoadAll([&] { shown.Update(); }, [&] { return !shown.IsLoading(); }));
+        ASSERT_TRUE(Sys::Font::IsLoaded(Mode::MenuStrUtil::kMenuFont));
+    }
+    EXPECT_FALSE(Sys::Font::IsLoaded(Mode::MenuStrUtil::kMenuFont)) << "as the title sub-menu destroys it";
 }
 
 TEST_F(Titles, TheSpecialTitleIsClearedWhateverTheAnswer) {
