@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "APP/Game/Event/Scene/EventSceneManager.h"
+#include "APP/Game/Scene/SceneManager.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tools/EventScene/EventSceneWriter.h"
 
@@ -77,6 +78,59 @@ TEST_F(BrokenSceneFiles, AreReadAsFarAsTheyGo) {
 
 TEST_F(BrokenSceneFiles, NoFilesAtAll) {
     PlayEpisode();
+}
+
+TEST_F(BrokenSceneFiles, AScenePlaysOnThroughItsWaitAndEndsOnItsTimeline) {
+    EventSceneCamData camera;
+    InitEventSceneCamData(camera);
+    const struct {
+        int start;
+        float length;
+        bool wait;
+    } keys[] = {{0, 20.0f, false}, {21, 5.0f, true}, {22, 18.0f, false}};
+    for (int i = 0; i < 3; ++i) {
+        camera.keys[i].m_CamType = EventScene2InfoCamera::kOrbit;
+        camera.keys[i].m_StratFrame = keys[i].start;
+        camera.keys[i].m_ActFrame = keys[i].length;
+        camera.keys[i].m_WiatMode = keys[i].wait ? 1 : 0;
+        camera.keys[i].m_LookAtStartRenge = camera.keys[i].m_LookAtEndRenge = 50.0f;
+    }
+    const std::string front = "data/Scene/ESeries_001/FrontEvent/";
+    const common::Bytes cameraFile = writeEventSceneCamData(camera);
+    const common::Bytes carFile = writeEventSceneCarData(tools::MakeStraightRun(41, {}, 1.0f));
+    Put(front + "CamData.EES", Cut(cameraFile, cameraFile.size()));
+    Put(front + "CarData0.EES", Cut(carFile, carFile.size()));
+    Put(front + "Event.xmlt",
+        tools::WriteEventList({{"CAR_VISIBLE", {{"START_FRAME", "23"}, {"END_FRAME", "30"}, {"CAR_ID", "1"}}}}));
+    Game::SceneManager::Initialize();
+    Game::SceneManager::SetCameraMode(Game::SceneManager::kEventCamera);
+    EventSceneManager::Initialize();
+    EventSceneManager* manager = EventSceneManager::GetInstance();
+    manager->ReserveScene(0, 3);
+    manager->StartLoad();
+    ASSERT_TRUE(RunFramesUntil([&] {
+        manager->StepLoad();
+        return !manager->IsLoading();
+    }));
+    manager->EventInit(0);
+    EventSceneData& scene = manager->GetSlotScene(0);
+    int frames = 0;
+    bool hiddenWhileWaiting = false;
+    for (; frames < 100 && !manager->IsSceneEnd(); ++frames) {
+        manager->UpdateScene();
+        manager->ApplySceneCamera();
+        // The events run on the timeline, which goes on while the wait holds the camera and the cars.
+        if (scene.CameraTimeline().GetFrame() == 23.0f) {
+            hiddenWhileWaiting =
+                !scene.CarDataController().IsVisible(0) && scene.CameraTimeline().GetCameraFrame() < 21.0f;
+        }
+    }
+    EXPECT_TRUE(hiddenWhileWaiting);
+    // The end is the last key's frame on the timeline, which counts the wait: the camera stops 5 frames short of it.
+    EXPECT_EQ(frames, 40);
+    EXPECT_EQ(scene.CameraTimeline().GetCameraFrame(), 35.0f);
+    EventSceneManager::Finalize();
+    Game::SceneManager::Finalize();
 }
 
 TEST_F(BrokenSceneFiles, CarsWithoutCameraKeysEndTheSceneAtOnce) {
