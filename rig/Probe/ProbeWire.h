@@ -21,6 +21,19 @@ struct RaceReport {
     float countDown = 0.0f;  ///< Seconds left of it.
     float raceTime = 0.0f;   ///< Seconds.
     DriverView view;         ///< What a driver sees.
+    /// Metres to the goal of the racers, by the race's car index: the player's car and the rivals'. An empty place
+    /// holds the race library's largest float.
+    std::array<float, 4> restDistance{};
+};
+
+/// This cabinet in the shop's versus link.
+struct VersusReport {
+    int32_t state = -1;  ///< Its k529::protobuf::ModeState.
+    int32_t joined = 0;  ///< Cabinets in its match, itself included.
+    int32_t runArea = -1;
+    int32_t startRamp = -1;
+    int32_t timezone = -1;
+    int32_t randomSeed = 0;  ///< Of the race, as the first cabinet of the match drew it.
 };
 
 /// After every frame.
@@ -36,6 +49,8 @@ struct ProbeReport {
     float clearTime = 0.0f;       ///< Of the play state's last race result, in seconds.
     int32_t timeAttackTime = -1;  ///< Of the play state's time-attack record, in milliseconds; -1 for none.
     int32_t personalBest = 0;     ///< The server's best time of the car on the chosen course, in milliseconds; 0: none.
+    int32_t raceRank = 0;         ///< The player's place in the play state's last race result, 0 for the winner.
+    VersusReport versus;
 };
 
 struct ProbeCommand {

@@ -16,6 +16,7 @@
 #include "APP/Main/Game/GameLoop.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
+#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
 #include "APP/Mode/Menu/Drive/FlowSubMenus.h"
@@ -24,6 +25,7 @@
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/StartUp/StartUp.h"
+#include "APP/System/Protobuf/message.pb.h"
 #include "common/Text.h"
 #include "platform/Gl/RasterSwitch.h"
 #include "rig/Probe/ProbeWire.h"
@@ -83,6 +85,10 @@ private:
         } else if (const auto* host = dynamic_cast<const Mode::MenuHost*>(mode); host != nullptr && IsStory(*host)) {
             // The story's screens are the sub-menu's own: one counts as shown once it has stood for a while.
             shown = shown && m_niStoryFrames >= kStoryScreenSettles;
+        } else if (const auto* drive = dynamic_cast<const Mode::MenuDrive*>(mode);
+                   drive != nullptr && drive->GetVersusStep() != 0) {
+            // The challenger notice plays over the screen that it interrupts, after a fade of its own.
+            shown = drive->GetVersusStep() == kChallengerNoticeShown;
         } else if (const auto* host = dynamic_cast<const Mode::MenuHost*>(mode)) {
             std::array<FlashCommonInOut*, 5> layouts{};
             // The entry's screens are the flow script's own, and the purchase's screens its own movies.
@@ -159,6 +165,38 @@ private:
         return name.c_str();
     }
 
+    /// The versus step of the drive menu in the frame after the notice has come in, as it begins to go.
+    static constexpr int kChallengerNoticeShown = 3;
+
+    /// The versus menus' screens, by the link state that each of them holds this cabinet in.
+    static const char* GetVersusScreen() {
+        namespace pb = k529::protobuf;
+        switch (Mode::NetManager::GetInstance()->GetModeState()) {
+        case pb::ModeState_Vs_SelectBattle:
+            return "VersusBattleSelect";
+        case pb::ModeState_Vs_Allow:
+            return "VersusChallengeWait";
+        case pb::ModeState_Vs_SelectRunArea:
+            return "VersusRunArea";
+        case pb::ModeState_Vs_DecideRunArea:
+        case pb::ModeState_Vs_SelectRamp:
+        case pb::ModeState_Vs_DecideRamp:
+            return "VersusStart";
+        case pb::ModeState_Vs_SelectTimezone:
+        case pb::ModeState_Vs_DecideTimezone:
+            return "VersusTimeOfDay";
+        case pb::ModeState_Vs_Setting:
+        case pb::ModeState_Vs_SettingEnd:
+        case pb::ModeState_Vs_Loading:
+            return "VersusLineUp";
+        case pb::ModeState_Vs_Continue:
+        case pb::ModeState_Vs_ContinueYes:
+            return "VersusWait";
+        default:
+            return "VersusEntry";
+        }
+    }
+
     /// The other sub-menus that the drive menu runs between its script's screens, or null.
     static const char* GetSubMenuScreen(const Mode::MenuHost& host) {
         const Mode::Base* const subMenu = host.GetSubMenu();
@@ -208,8 +246,14 @@ private:
             if (const char* story = GetStoryScreen(drive->GetSubMenu())) {
                 return story;
             }
+            if (drive->GetVersusStep() != 0) {
+                return "VersusChallenger";
+            }
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("mode_select")) {
                 return "ModeSelect";
+            }
+            if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("VS/")) {
+                return GetVersusScreen();
             }
             if (const char* movie = GetSubMenuScreen(*drive)) {
                 return movie;
@@ -262,7 +306,21 @@ private:
         if (rk::SRaceStatus status; rkGetRaceStatus(&status)) {
             race.countDown = status.fCountDown;
             race.raceTime = status.fRaceTime;
+            for (size_t car = 0; car < race.restDistance.size() && car < status.fRestDist.size(); ++car) {
+                race.restDistance[car] = status.fRestDist[car];
+            }
         }
+    }
+
+    static void DescribeVersus(VersusReport& versus) {
+        const std::shared_ptr<Mode::NetManager> link = Mode::NetManager::GetInstance();
+        const k529::protobuf::Message& own = link->GetOwnMessage();
+        versus.state = link->GetModeState();
+        versus.joined = link->GetJoinCount();
+        versus.runArea = own.course().has_run_area_id() ? own.course().run_area_id() : -1;
+        versus.startRamp = own.course().has_start_ramp_id() ? own.course().start_ramp_id() : -1;
+        versus.timezone = own.course().has_timezone() ? own.course().timezone() : -1;
+        versus.randomSeed = own.course().random_seed();
     }
 
     static void Describe(ProbeReport& report) {
@@ -274,6 +332,8 @@ private:
         report.clearTime = info.GetPlayResult().fClearTime;
         report.timeAttackTime = info.GetUserData().timeAttack.mTime;
         report.personalBest = info.GetTimeAttackInfo().personalBest;
+        report.raceRank = info.GetPlayResult().nRank;
+        DescribeVersus(report.versus);
         DescribeRace(report.race);
     }
 
