@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "APP/Game/Exchange/MenuNetUtil.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/Links/MenuScreenInstall.h"
@@ -142,7 +143,7 @@ TEST_F(TimeAttackSubMode, TheCourseSelectShowsItsTitleAndCountdownInTheCommonHea
 
 class Continue : public Flows {
 protected:
-    void Open(bool card) {
+    void Open(bool card, Mode::MenuNetUtil* net = nullptr) {
         Mode::UserData user = game.GetUserData();
         user.cardPlay = card;
         Mode::RaceRecord race = user.race;
@@ -151,7 +152,7 @@ protected:
         user.race = race;
         game.SetUserData(user);
         screen = std::make_unique<MenuLayoutContinue>(
-            MenuLayoutContinue::Setup{.cardUser = card, .common = &resident.GetParts()});
+            MenuLayoutContinue::Setup{.cardUser = card, .common = &resident.GetParts(), .net = net});
         screen->Create();
         ASSERT_TRUE(LoadAll([&] { Step(); }, [&] { return !screen->IsLoading() && screen->GetRunResult().IsInEnd(); }));
     }
@@ -223,6 +224,33 @@ TEST_F(Continue, DecliningEndsInTheGameOverWithThePlayStateReset) {
     EXPECT_EQ(game.GetUserData().race.mOdometer, 0) << "the play state is back at its defaults";
     EXPECT_EQ(game.GetCredit(), 5) << "nothing paid";
     EXPECT_FALSE(resident.GetBackground().IsDisp());
+}
+
+TEST_F(Continue, AFailedSaveShowsTheErrorOffersNoContinueAndEndsInTheGameOver) {
+    SetCredits(5);
+    Mode::MenuNetUtil net;  // A play of no mode has no step to save it with, which fails like a dead server.
+    Open(true, &net);
+    std::set<std::string> steps;
+    bool errorShown = false;
+    int frame = 0;
+    ASSERT_TRUE(Until(
+        2000,
+        [&] {
+            Hold(++frame % 40 == 0 ? kAccel : kNone);  // Closes the error message once it is there.
+            Step();
+            steps.insert(screen->GetStepName());
+            errorShown = errorShown || resident.GetNetErrMsg().IsShown();
+        },
+        [&] { return screen->IsEnd(); }));
+    EXPECT_TRUE(net.IsConnectionErr());
+    EXPECT_TRUE(screen->IsNetworkError());
+    EXPECT_TRUE(errorShown);
+    EXPECT_TRUE(steps.contains("ModeRecordWait"));
+    EXPECT_FALSE(steps.contains("ModeContinue")) << "a failed save offers no continue";
+    EXPECT_TRUE(steps.contains("ModeGameOver"));
+    EXPECT_EQ(screen->GetResult(), MenuLayoutContinue::kResultNoContinue);
+    EXPECT_EQ(game.GetCredit(), 5) << "nothing paid";
+    EXPECT_EQ(game.GetUserData().race.mOdometer, 0) << "the play state is back at its defaults";
 }
 
 TEST_F(Continue, ABoughtCardThatTheVendorCannotEjectIsNotAnnouncedAsHandedOver) {
