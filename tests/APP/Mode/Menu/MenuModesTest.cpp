@@ -193,6 +193,30 @@ TEST_F(MenuModeTest, TheRaceSettingBeforeATimeAttackNamesItsCourseAndStart) {
     EXPECT_EQ(GetMenuLayoutText("ramp_name00"), text.sectionName);
 }
 
+TEST_F(MenuModeTest, TheRaceSettingShowsTheCarsTuneHorsePowerAndCornering) {
+    SettingInfo tuning = info.GetUserData().tuning;
+    tuning.power = 20;
+    tuning.handling = 12;  // Beyond 30 levels the gauges reach 25.
+    info.SetClassInfo(tuning);
+    const SettingInfo& stored = info.GetUserData().tuning;
+    ASSERT_GT(stored.horsePower, 0);
+    constexpr const char* kMovie = "MENU_D/B021/B021_02_SETTING00";
+    const auto check = [&](const char* variable, int value) {
+        return "swVal," + std::string(kMovie) + "," + variable + "," + std::to_string(value) + ",-,lbl_wrong\n";
+    };
+    WriteScript("game_flow", "init,menu\nstGameInfo,GAMEMODE,3\nldScript,test_setting\nendScript\n");
+    WriteScript("test_setting", "stPreLoad," + std::string(kMovie) + ",User2\nSyncPreLoad\nInitSetting," + kMovie +
+                                    "\n" + check("power_num00", stored.horsePower) + check("gauge_volume00", 20) +
+                                    check("gauge_volume01", 12) + check("gauge_volume_max00", 2) +
+                                    check("cornering_select00", stored.balance) + check("key_select00", 1) +
+                                    "setIndexVal,1,1\nlabel,lbl_wrong\nwait,0\n");
+    LayoutScriptMgr::GetInstance().SetIndexVal(1, 0);
+    MenuDrive drive;
+    Run(drive);
+    EXPECT_EQ(LayoutScriptMgr::GetInstance().GetIndexVal(1), 1);
+    LayoutScriptMgr::GetInstance().SetIndexVal(1, 0);
+}
+
 TEST_F(MenuModeTest, TheCreditLineIsCutAtTwoDigitsAndFreePlayIsPlainText) {
     CreditRecord record = info.GetEventSetting();
     record.coinCredits = 120;

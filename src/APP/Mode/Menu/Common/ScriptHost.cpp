@@ -1,5 +1,6 @@
 #include "APP/Mode/Menu/Common/ScriptHost.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <random>
@@ -8,12 +9,14 @@
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Menu/MenuLayoutCarSetting.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Render.h"
 #include "engine/Core/Print.h"
@@ -56,6 +59,13 @@ void SetInt(FlashCommonInOut& movie, const char* name, int value) {
     movie.SetVariable(name, value);
 }
 
+/// The area, course and ramp names of a stage, as menu texts.
+void AddStageTexts(const StageEntry& stage) {
+    AddMenuLayoutText("area_name00", GameInfo::GetLocationText(stage.areaLocation));
+    AddMenuLayoutText("course_name00", GameInfo::GetLocationText(stage.courseLocation));
+    AddMenuLayoutText("ramp_name00", GameInfo::GetLocationText(stage.rampLocation));
+}
+
 /// The race-setting screen.
 void InitSetting(LayoutScript& menu, const char* name) {
     FlashCommonInOut* movie = menu.GetLayout(name);
@@ -73,19 +83,35 @@ void InitSetting(LayoutScript& menu, const char* name) {
     SetInt(*movie, "key_select00", handlingFirst ? 0 : 1);
     SetInt(*movie, "gauge_select00", handlingFirst ? 1 : 0);
     SetInt(*movie, "gauge_select01", handlingFirst ? 0 : 1);
+    // The screen also shows the gauges, the horse power and the cornering class, as the car setting writes them.
+    const int limit = tuning.IsTotalOver30() ? MenuLayoutCarSetting::kWideGaugeMax : MenuLayoutCarSetting::kGaugeMax;
+    SetInt(*movie, "gauge_volume00", std::clamp(tuning.power, 0, limit));
+    SetInt(*movie, "gauge_volume01", std::clamp(tuning.handling, 0, limit));
+    SetInt(*movie, "power_num00", tuning.horsePower);
+    SetInt(*movie, "cornering_select00", tuning.balance);
 
     constexpr int kAllAreaCourses[] = {15, 16};
+    constexpr int kRivalTitle = 20016;
     switch (info.GetPlayMode()) {
-    case PlayMode::Story:
+    case PlayMode::Story: {
         SetInt(*movie, "mode_select00", 0);
-        SetInt(*movie, "course_select00", info.GetEpisodeID());
+        const int episode = info.GetEpisodeID();
+        SetInt(*movie, "course_select00", episode);
         SetInt(*movie, "start_tex_visible00", 0);
+        AddStageTexts(GameInfo::GetStoryStageEntry(GameInfo::GetStoryEpisodeEntry(episode).stage));
         break;
-    case PlayMode::Target:
+    }
+    case PlayMode::Target: {
         SetInt(*movie, "mode_select00", 1);
         SetInt(*movie, "start_tex_visible00", 0);
+        AddStageTexts(GameInfo::GetTargetStageEntry(info.GetRamp()));
         SetInt(*movie, "course_select00", info.GetCourseID());
+        const TargetInfo& rival = info.GetTargetInfo();
+        AddMenuLayoutText("rival_name00", Sys::MessageDBManager::GetInstance().GetMessageText(kRivalTitle));
+        AddMenuLayoutText("rival_name01", rival.mOpponent_Name.c_str());
+        AddMenuLayoutText("user_car_status00_00", rival.mOpponent_CarSpec.c_str());
         break;
+    }
     case PlayMode::TimeAttack: {
         SetInt(*movie, "mode_select00", 2);
         SetInt(*movie, "course_select00", info.GetCourseID());
@@ -101,6 +127,7 @@ void InitSetting(LayoutScript& menu, const char* name) {
     }
     case PlayMode::Versus:
         SetInt(*movie, "mode_select00", 3);
+        AddStageTexts(GameInfo::GetTargetStageEntry(info.GetRamp()));
         SetInt(*movie, "course_select00", info.GetCourseID());
         SetInt(*movie, "start_tex_visible00", 0);
         break;
