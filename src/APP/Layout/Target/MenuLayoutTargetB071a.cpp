@@ -71,14 +71,10 @@ LayoutTimerObject& Timer() {
 
 }  // namespace
 
-MenuLayoutTargetB071a::MenuLayoutTargetB071a() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+MenuLayoutTargetB071a::MenuLayoutTargetB071a() = default;
 
 MenuLayoutTargetB071a::~MenuLayoutTargetB071a() {
     Sys::Printf(Sys::kLogInfo, "=============~MenuLayoutTargetB071a  \n");
-}
-
-MenuLayoutCover* MenuLayoutTargetB071a::Cover() const {
-    return m_pParts != nullptr ? m_pParts->cover : nullptr;
 }
 
 bool MenuLayoutTargetB071a::IsDecide() const {
@@ -549,8 +545,32 @@ void MenuLayoutTargetB071a::ModeBlockSel() {
             m_niSubState = 2;
         }
         break;
+    default:
+        WalkAndLeave(m_block, &MenuLayoutTargetB071a::ModeMapSel, &MenuLayoutTargetB071a::BackFromBlocks);
+        break;
+    }
+}
+
+void MenuLayoutTargetB071a::BackFromBlocks() {
+    m_niBlock = -1;
+    m_Endid = kEndBack;
+    SetStep(&MenuLayoutTargetB071a::ModeEnd);
+}
+
+void MenuLayoutTargetB071a::BackFromMaps() {
+    m_niMap = -1;
+    if (m_bBlockInProgress) {
+        m_Endid = kEndBack;
+        SetStep(&MenuLayoutTargetB071a::ModeEnd);
+    } else {
+        SetStep(&MenuLayoutTargetB071a::ModeBlockSel);
+    }
+}
+
+void MenuLayoutTargetB071a::WalkAndLeave(FlashCommonInOut& movie, Step decided, Step back) {
+    switch (m_niSubState) {
     case 2:
-        switch (Walk(m_block)) {
+        switch (Walk(movie)) {
         case Walked::Decide:
             m_niSubState = 4;
             break;
@@ -565,21 +585,19 @@ void MenuLayoutTargetB071a::ModeBlockSel() {
         }
         break;
     case 3:
-        if (m_block.IsOutEnd()) {
+        if (movie.IsOutEnd()) {
             CommitDefaults();
             SetStep(&MenuLayoutTargetB071a::ModeGhostFetch);
         }
         break;
     case 4:
-        if (m_block.IsOutEnd()) {
-            SetStep(&MenuLayoutTargetB071a::ModeMapSel);
+        if (movie.IsOutEnd()) {
+            SetStep(decided);
         }
         break;
     default:
-        if (m_block.IsOutEnd()) {
-            m_niBlock = -1;
-            m_Endid = kEndBack;
-            SetStep(&MenuLayoutTargetB071a::ModeEnd);
+        if (movie.IsOutEnd()) {
+            (this->*back)();
         }
         break;
     }
@@ -632,42 +650,8 @@ void MenuLayoutTargetB071a::ModeMapSel() {
             m_niSubState = 2;
         }
         break;
-    case 2:
-        switch (Walk(m_map)) {
-        case Walked::Decide:
-            m_niSubState = 4;
-            break;
-        case Walked::TimeUp:
-            m_niSubState = 3;
-            break;
-        case Walked::Back:
-            m_niSubState = 5;
-            break;
-        case Walked::Nothing:
-            break;
-        }
-        break;
-    case 3:
-        if (m_map.IsOutEnd()) {
-            CommitDefaults();
-            SetStep(&MenuLayoutTargetB071a::ModeGhostFetch);
-        }
-        break;
-    case 4:
-        if (m_map.IsOutEnd()) {
-            SetStep(&MenuLayoutTargetB071a::ModeGhostFetch);
-        }
-        break;
     default:
-        if (m_map.IsOutEnd()) {
-            m_niMap = -1;
-            if (m_bBlockInProgress) {
-                m_Endid = kEndBack;
-                SetStep(&MenuLayoutTargetB071a::ModeEnd);
-            } else {
-                SetStep(&MenuLayoutTargetB071a::ModeBlockSel);
-            }
-        }
+        WalkAndLeave(m_map, &MenuLayoutTargetB071a::ModeGhostFetch, &MenuLayoutTargetB071a::BackFromMaps);
         break;
     }
 }
@@ -737,32 +721,8 @@ void MenuLayoutTargetB071a::ModeGhostFetch() {
             }
         }
         break;
-    case 5:
-        if (wait == nullptr || wait->IsOutEnd()) {
-            if (message != nullptr) {
-                message->In();
-                message->SetDrawEnable(true);
-            }
-            m_niCounter = kMessageFrames;
-            m_niSubState = 6;
-        }
-        break;
-    case 6:
-        if (message == nullptr || message->IsInEnd()) {
-            m_niCounter = std::max(m_niCounter - 1, -1);
-            if (m_niCounter == -1 || IsDecide()) {
-                if (message != nullptr) {
-                    message->Out();
-                }
-                m_niSubState = 7;
-            }
-        }
-        break;
     default:
-        if (message == nullptr || message->IsOutEnd()) {
-            if (message != nullptr) {
-                message->SetDrawEnable(false);
-            }
+        if (m_notice.Update(wait, message, IsDecide())) {
             SetStep(&MenuLayoutTargetB071a::ModeEnd);
         }
         break;

@@ -15,10 +15,6 @@
 
 class MenuLayoutCover;
 
-namespace Sys::Device {
-class GameInput;
-}
-
 class MenuLayoutTargetB071a final : public TargetMenuScreen {
 public:
     static constexpr int kBlockCount = 10;
@@ -91,6 +87,11 @@ private:
     void SetStep(Step step);
     void ModeLoadWait();
     void ModeTutorial();
+    /// Sub-states 2 to 5 of the block and map choices: the walk, then, once the movie is out, the defaults on
+    /// time-up, `decided` on decide and `back` on back.
+    void WalkAndLeave(FlashCommonInOut& movie, Step decided, Step back);
+    void BackFromBlocks();
+    void BackFromMaps();
     void ModeBlockSel();
     void ModeMapSel();
     void ModeGhostFetch();
@@ -114,7 +115,6 @@ private:
     void WriteColour(FlashCommonInOut& movie) const;
 
     int RegionId() const;
-    MenuLayoutCover* Cover() const;
     bool IsDecide() const;
     bool IsBack() const;
 
@@ -129,8 +129,6 @@ private:
     FlashCommonInOut m_map;
     FlashCommonInOut m_ghost;
     FlashCommonInOut m_tutorial;
-    const MenuCommonParts* m_pParts = nullptr;
-    std::shared_ptr<Sys::Device::GameInput> m_pInput;
 
     int m_niBlock = -1;
     int m_niMap = -1;
@@ -152,4 +150,5 @@ private:
     int m_niCounter = 0;
     TargetCarPictures m_pictures;
     std::string m_text;
+    target_screen::FailureNotice m_notice;
 };

@@ -42,13 +42,9 @@ LayoutTimerObject& Timer() {
 
 }  // namespace
 
-MenuLayoutTargetB071b::MenuLayoutTargetB071b() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+MenuLayoutTargetB071b::MenuLayoutTargetB071b() = default;
 
 MenuLayoutTargetB071b::~MenuLayoutTargetB071b() = default;
-
-MenuLayoutCover* MenuLayoutTargetB071b::Cover() const {
-    return m_pParts != nullptr ? m_pParts->cover : nullptr;
-}
 
 void MenuLayoutTargetB071b::PrepareCover(int title) const {
     MenuLayoutCover* cover = Cover();
@@ -58,10 +54,6 @@ void MenuLayoutTargetB071b::PrepareCover(int title) const {
         cover->SetTitle(title);
         cover->SetTimeCountdown(Timer().GetCount());
     }
-}
-
-bool MenuLayoutTargetB071b::Key(unsigned key) const {
-    return m_pInput != nullptr && m_pInput->IsMenuKey(key);
 }
 
 TargetGhostCarData* MenuLayoutTargetB071b::GhostSummary() const {
@@ -487,29 +479,8 @@ void MenuLayoutTargetB071b::ModeGhostFetch() {
             SetStep(&MenuLayoutTargetB071b::ModeGhostList);
         }
         break;
-    case 5:
-        if (wait == nullptr || wait->IsOutEnd()) {
-            if (message != nullptr) {
-                message->In();
-                message->SetDrawEnable(true);
-            }
-            m_niCounter = kMessageFrames;
-            m_niSubState = 6;
-        }
-        break;
-    case 6:
-        if (message == nullptr || message->IsInEnd()) {
-            m_niCounter = std::max(m_niCounter - 1, -1);
-            if (m_niCounter == -1 || Key(GameInput::kCursorAccel)) {
-                if (message != nullptr) {
-                    message->Out();
-                }
-                m_niSubState = 7;
-            }
-        }
-        break;
     default:
-        if (message == nullptr || message->IsOutEnd()) {
+        if (m_notice.Update(wait, message, Key(GameInput::kCursorAccel))) {
             SetStep(&MenuLayoutTargetB071b::ModeEnd);
         }
         break;

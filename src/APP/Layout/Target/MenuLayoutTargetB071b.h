@@ -13,10 +13,6 @@
 class MenuLayoutCover;
 class TargetGhostCarData;
 
-namespace Sys::Device {
-class GameInput;
-}
-
 class MenuLayoutTargetB071b final : public TargetMenuScreen {
 public:
     enum EndId : int { kEndNone = 0, kEndGhostList = 1, kEndCrownList = 2, kEndBack = 4 };
@@ -73,9 +69,7 @@ private:
 
     TargetGhostCarData* GhostSummary() const;
     TargetGhostCarData* CrownList() const;
-    MenuLayoutCover* Cover() const;
     void PrepareCover(int title) const;
-    bool Key(unsigned key) const;
 
     Step m_pStep = nullptr;
     bool m_bEnd = false;
@@ -91,12 +85,11 @@ private:
     bool m_bAreaTimeUp = false;
     TargetSkipList m_skip;  ///< The cursor of both lists.
     int m_Endid = kEndNone;
-    const MenuCommonParts* m_pParts = nullptr;
-    std::shared_ptr<Sys::Device::GameInput> m_pInput;
     bool m_bStart = false;
     TargetCarPictures m_pictures;
     int m_SelLevel = 0;    ///< 0 to 9 the ghost levels 1 to 10, 10 the crown holders.
     int m_SelAreaId = -1;  ///< Area + 1.
     int m_SelCoursePos = 0;
     bool m_bRestore = false;
+    target_screen::FailureNotice m_notice;
 };

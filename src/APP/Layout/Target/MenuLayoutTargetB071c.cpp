@@ -50,7 +50,7 @@ std::uint32_t PlayerCarId() {
 
 }  // namespace
 
-MenuLayoutTargetB071c::MenuLayoutTargetB071c() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+MenuLayoutTargetB071c::MenuLayoutTargetB071c() = default;
 
 MenuLayoutTargetB071c::~MenuLayoutTargetB071c() = default;
 
@@ -68,10 +68,6 @@ bool MenuLayoutTargetB071c::IsRandomAreaRefused(int area, int contentLevel) {
     return kRefused[static_cast<size_t>(std::clamp(contentLevel, 0, 3))][static_cast<size_t>(area)];
 }
 
-MenuLayoutCover* MenuLayoutTargetB071c::Cover() const {
-    return m_pParts != nullptr ? m_pParts->cover : nullptr;
-}
-
 void MenuLayoutTargetB071c::PrepareCover(int title) const {
     MenuLayoutCover* cover = Cover();
     ChooseHeader(cover);
@@ -82,10 +78,6 @@ void MenuLayoutTargetB071c::PrepareCover(int title) const {
         cover->SetTimeCountdown(Timer().GetCount());
         cover->In();
     }
-}
-
-bool MenuLayoutTargetB071c::Key(unsigned key) const {
-    return m_pInput != nullptr && m_pInput->IsMenuKey(key);
 }
 
 TargetGhostCarData* MenuLayoutTargetB071c::Revenges() const {
@@ -424,29 +416,8 @@ void MenuLayoutTargetB071c::Fetch(bool history) {
             SetStep(history ? &MenuLayoutTargetB071c::ModeHistoryList : &MenuLayoutTargetB071c::ModeRevengeList);
         }
         break;
-    case 5:
-        if (wait == nullptr || wait->IsOutEnd()) {
-            if (message != nullptr) {
-                message->In();
-                message->SetDrawEnable(true);
-            }
-            m_niCounter = kMessageFrames;
-            m_niSubState = 6;
-        }
-        break;
-    case 6:
-        if (message == nullptr || message->IsInEnd()) {
-            m_niCounter = std::max(m_niCounter - 1, -1);
-            if (m_niCounter == -1 || Key(GameInput::kCursorAccel)) {
-                if (message != nullptr) {
-                    message->Out();
-                }
-                m_niSubState = 7;
-            }
-        }
-        break;
     default:
-        if (message == nullptr || message->IsOutEnd()) {
+        if (m_notice.Update(wait, message, Key(GameInput::kCursorAccel))) {
             m_Endid = kEndList;
             SetStep(&MenuLayoutTargetB071c::ModeEnd);
         }

@@ -16,10 +16,6 @@
 class MenuLayoutCover;
 class TargetGhostCarData;
 
-namespace Sys::Device {
-class GameInput;
-}
-
 class MenuLayoutTargetB071c final : public TargetMenuScreen {
 public:
     enum EndId : int { kEndNone = 0, kEndList = 1, kEndTimeUp = 3, kEndBack = 4 };
@@ -88,9 +84,7 @@ private:
 
     TargetGhostCarData* Revenges() const;
     TargetGhostCarData* History() const;
-    MenuLayoutCover* Cover() const;
     void PrepareCover(int title) const;
-    bool Key(unsigned key) const;
 
     Step m_pStep = nullptr;
     bool m_bEnd = false;
@@ -112,6 +106,5 @@ private:
     int m_SelCourseId = 0;  ///< The ghost-list entry of the area under the map's cursor.
     int m_GhostListRandomId = 0;
     TargetAreaMap m_map;  ///< The area map's cursor.
-    const MenuCommonParts* m_pParts = nullptr;
-    std::shared_ptr<Sys::Device::GameInput> m_pInput;
+    target_screen::FailureNotice m_notice;
 };

@@ -220,7 +220,7 @@ struct MenuLayoutTargetB072::ResultCheckRow {
     Step full;
 };
 
-MenuLayoutTargetB072::MenuLayoutTargetB072() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+MenuLayoutTargetB072::MenuLayoutTargetB072() {
     m_niRegionListKind =
         Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP ? kPrefectures : kCountries;
     for (auto& region : m_makers) {
@@ -299,14 +299,6 @@ int MenuLayoutTargetB072::OwnRegion() const {
 
 bool MenuLayoutTargetB072::IsJapanese() const {
     return Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP;
-}
-
-MenuLayoutCover* MenuLayoutTargetB072::Cover() const {
-    return m_pParts != nullptr ? m_pParts->cover : nullptr;
-}
-
-bool MenuLayoutTargetB072::Key(unsigned key) const {
-    return m_pInput != nullptr && m_pInput->IsMenuKey(key);
 }
 
 bool MenuLayoutTargetB072::IsBusy() const {
@@ -653,30 +645,8 @@ void MenuLayoutTargetB072::NetWait(Request kind, Step next) {
             SetStep(next);
         }
         break;
-    case 5:
-        if (wait == nullptr || wait->IsOutEnd()) {
-            m_niCounter = kMessageFrames;
-            if (error != nullptr) {
-                error->In();
-                error->SetDrawEnable(true);
-            }
-            m_s_mode = 6;
-        }
-        break;
-    case 6:
-        if (error == nullptr || error->IsInEnd()) {
-            m_niCounter = std::max(m_niCounter - 1, -1);
-            if (m_niCounter == -1 || Key(GameInput::kCursorAccel)) {
-                if (error != nullptr) {
-                    error->PlaySE(kToneDecide);
-                    error->Out();
-                }
-                m_s_mode = 7;
-            }
-        }
-        break;
     default:
-        if (error == nullptr || error->IsOutEnd()) {
+        if (m_notice.Update(wait, error, Key(GameInput::kCursorAccel), true)) {
             LeaveToEnd();
             SetStep(&B072::ModeEnd);
         }

@@ -23,10 +23,6 @@ class TargetGhost_Car_data;
 namespace Mode {
 class MenuKeyUtil;
 }
-namespace Sys::Device {
-class GameInput;
-}
-
 class MenuLayoutTargetB072 final : public TargetMenuScreen {
 public:
     enum EndId : int { kEndDecide = 0, kEndTimeUp = 1, kEndBack = 2 };
@@ -236,8 +232,6 @@ private:
     std::string SearchedName() const;
     int OwnRegion() const;
     bool IsJapanese() const;
-    MenuLayoutCover* Cover() const;
-    bool Key(unsigned key) const;
 
     Step m_pStep = nullptr;
     bool m_bEnd = false;
@@ -266,8 +260,6 @@ private:
     bool m_bStarted = false;
     std::uint32_t m_uiSelectedCarId = kInitialCarId;
     TargetGhost_Car_data* m_pSelected = nullptr;  ///< In the result list, not owned.
-    const MenuCommonParts* m_pParts = nullptr;
-    std::shared_ptr<Sys::Device::GameInput> m_pInput;
     std::unique_ptr<Mode::MenuKeyUtil> m_pKeys;
     TargetCarPictures m_CarUtilEx{kCarWorks};
     int m_niKeyHighlight = 0;
@@ -289,4 +281,5 @@ private:
     std::array<std::array<ScratchRow, kMakerPositions>, kTableRegions> m_SelModelTEST{};
     std::array<int, kLevelRows> m_levelRows{};
     ScratchRow m_scratch{};  ///< Takes the writes of a region outside the tables.
+    target_screen::FailureNotice m_notice;
 };

@@ -86,17 +86,9 @@ std::string ScheduleText(int id, std::int32_t seconds) {
 
 }  // namespace
 
-MenuLayoutTargetB073::MenuLayoutTargetB073() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+MenuLayoutTargetB073::MenuLayoutTargetB073() = default;
 
 MenuLayoutTargetB073::~MenuLayoutTargetB073() = default;
-
-MenuLayoutCover* MenuLayoutTargetB073::Cover() const {
-    return m_pParts != nullptr ? m_pParts->cover : nullptr;
-}
-
-bool MenuLayoutTargetB073::Key(unsigned key) const {
-    return m_pInput != nullptr && m_pInput->IsMenuKey(key);
-}
 
 void MenuLayoutTargetB073::SetStep(Step step) {
     m_pStep = step;

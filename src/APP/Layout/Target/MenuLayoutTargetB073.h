@@ -13,10 +13,6 @@
 
 class MenuLayoutCover;
 
-namespace Sys::Device {
-class GameInput;
-}
-
 class MenuLayoutTargetB073 final : public TargetMenuScreen {
 public:
     enum EndId : int { kEndYes = 0, kEndTimeUp = 1, kEndNo = 2 };
@@ -66,8 +62,6 @@ private:
     void Finish();
     /// The competition's ghost, or the selected one while the competition has no start yet.
     void FillShown();
-    MenuLayoutCover* Cover() const;
-    bool Key(unsigned key) const;
 
     Step m_pStep = nullptr;
     bool m_bEnd = false;
@@ -79,8 +73,6 @@ private:
     FlashCommonInOut m_tutorial;
     FlashCommonInOut m_title;
     FlashCommonInOut m_view;
-    const MenuCommonParts* m_pParts = nullptr;
-    std::shared_ptr<Sys::Device::GameInput> m_pInput;
     Mode::MenuCarUtilEx m_CarUtilEx;
     int m_Endid = kEndYes;
     const k529::protobuf::Car* m_pCar = nullptr;  ///< The shown record's, once the view has begun.

@@ -2,13 +2,21 @@
 // running, stepped once a frame, read once it has ended and removed again. Main thread only.
 #pragma once
 
+#include <memory>
+
 #include "APP/Layout/Target/TargetScreenParts.h"
 
 struct MenuCommonParts;
+class MenuLayoutCover;
+
+namespace Sys::Device {
+class GameInput;
+}
 
 class TargetMenuScreen {
 public:
-    virtual ~TargetMenuScreen() = default;
+    TargetMenuScreen();
+    virtual ~TargetMenuScreen();
 
     /// The sub-mode's network wait, message and place background, written in once after construction.
     virtual void SetSharedMovies(const TargetSharedMovies& movies) { m_shared = movies; }
@@ -31,5 +39,12 @@ public:
     virtual void DrawUpdateText() = 0;
 
 protected:
+    /// The cover of the parts given to Create, or null.
+    MenuLayoutCover* Cover() const;
+    /// A menu key of the game input, as GameInput::IsMenuKey takes it.
+    bool Key(unsigned key) const;
+
     TargetSharedMovies m_shared;
+    const MenuCommonParts* m_pParts = nullptr;  ///< Given to Create.
+    std::shared_ptr<Sys::Device::GameInput> m_pInput;
 };

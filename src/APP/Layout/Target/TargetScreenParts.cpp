@@ -1,5 +1,7 @@
 #include "APP/Layout/Target/TargetScreenParts.h"
 
+#include <algorithm>
+
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -42,6 +44,46 @@ void CreateMovie(MenuLayoutStartSelFlashBase& movie, const char* name, bool draw
     movie.Create();
     movie.SetUpdateEnable(true);
     movie.SetDrawEnable(draw);
+}
+
+bool FailureNotice::Update(MenuLayoutStartSelFlashBase* wait, MenuLayoutStartSelFlashBase* message, bool decide,
+                           bool closingTone) {
+    switch (m_phase) {
+    case Phase::WaitOut:
+        if (wait == nullptr || wait->IsOutEnd()) {
+            if (message != nullptr) {
+                message->In();
+                message->SetDrawEnable(true);
+            }
+            m_niCounter = kMessageFrames;
+            m_phase = Phase::Shown;
+        }
+        return false;
+    case Phase::Shown:
+        if (message == nullptr || message->IsInEnd()) {
+            m_niCounter = std::max(m_niCounter - 1, -1);
+            if (m_niCounter == -1 || decide) {
+                if (message != nullptr) {
+                    if (closingTone) {
+                        message->PlaySE(kToneDecide);
+                    }
+                    message->Out();
+                }
+                m_phase = Phase::Closing;
+            }
+        }
+        return false;
+    case Phase::Closing:
+        if (message != nullptr && !message->IsOutEnd()) {
+            return false;
+        }
+        if (message != nullptr) {
+            message->SetDrawEnable(false);
+        }
+        m_phase = Phase::WaitOut;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace target_screen

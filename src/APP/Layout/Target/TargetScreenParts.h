@@ -37,4 +37,18 @@ void PlayMove(MenuLayoutStartSelFlashBase& movie);
 /// Names the movie and its bank, starts its load, and sets its update and draw flags.
 void CreateMovie(MenuLayoutStartSelFlashBase& movie, const char* name, bool draw = true);
 
+/// The message of a failed request, once the network wait has gone: shown until decide or for kMessageFrames, then
+/// taken out. Either movie may be missing.
+class FailureNotice {
+public:
+    /// Once a frame from the one in which the network wait is sent out; true once the message has gone again.
+    bool Update(MenuLayoutStartSelFlashBase* wait, MenuLayoutStartSelFlashBase* message, bool decide,
+                bool closingTone = false);
+
+private:
+    enum class Phase { WaitOut, Shown, Closing };
+    Phase m_phase = Phase::WaitOut;
+    int m_niCounter = 0;
+};
+
 }  // namespace target_screen
