@@ -5,6 +5,7 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
 #include "APP/Game/Ghost/Target/TargetText.h"
@@ -1796,6 +1797,9 @@ void MenuLayoutTargetB072::CarSetUpdate() {
     }
     case kCarsSetting:
         m_CarUtilEx.LogCreating();
+        if (CarDispManager* display = CarDispManager::GetInstance()) {
+            Sys::Printf(Sys::kLogInfo, " CarDispManager::IsLoading() %d \n", display->IsLoading() ? 1 : 0);
+        }
         if (list == nullptr || m_CarUtilEx.Step(*list)) {
             m_niCarSetUp = kCarsDone;
         }
