@@ -51,6 +51,8 @@ struct ProbeReport {
     int32_t personalBest = 0;     ///< The server's best time of the car on the chosen course, in milliseconds; 0: none.
     int32_t raceRank = 0;         ///< The player's place in the play state's last race result, 0 for the winner.
     VersusReport versus;
+    uint32_t storyClearBits = 0;  ///< The player's cleared story episodes, one bit an episode.
+    int32_t tuningSteps = 0;      ///< The player's car's power and handling steps together.
 };
 
 struct ProbeCommand {

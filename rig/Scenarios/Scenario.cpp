@@ -21,7 +21,7 @@ constexpr Scenario kScenarios[] = {
      "a whole play from the attract to the game over with a new card, car and race; after a restart of the shop the "
      "card brings back the car and its record",
      PlayTimeAttack},
-    {"story", "a play without a card chooses the story, a story and an episode on their screens, and races it",
+    {"story", "a new card's player wins the story's first episode and tunes the car; the next day the card finds both",
      PlayStory},
 };
 

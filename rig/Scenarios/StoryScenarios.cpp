@@ -1,61 +1,54 @@
-// A play without a card that takes the story: the mode select, the story select and the episode select, each decided
-// at the wheel, and the story race that follows.
-#include <chrono>
-#include <thread>
-
-#include "APP/Game/PlayState/Records/CreditRecord.h"
+// A new player's story: the attract, a coin, a new card and car, the story and its first episode chosen at the wheel,
+// the episode's race, the tuning that the won race gives, the title and the save. Then every process of the shop
+// starts again, and the same card finds the episode cleared and the car tuned.
 #include "APP/Game/PlayState/Records/ModeId.h"
-#include "rig/Scenarios/Scenario.h"
+#include "rig/Scenarios/PlaySteps.h"
 
 namespace rig {
 namespace {
 
-void PressAccelerator(Cabinet& drive) {
-    drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 1.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 0.0);
-}
-
-/// Waits until the screen has settled, then decides it.
-void Decide(Visit& visit, Cabinet& drive, const std::string& screen) {
-    visit.WaitForScreen(drive, screen);
-    PressAccelerator(drive);
-    visit.shop.WaitFor("the drive to leave " + screen, [&] {
-        drive.Attend();
-        return drive.CurrentScreen() != screen;
-    });
-}
+constexpr std::uint32_t kCardNumber = 21;
+constexpr std::chrono::seconds kMenuPatience{300};
+constexpr int kStoryTurns = 0;              ///< The story is the mode select's first entry.
+constexpr int kOwnCarTurns = 1;             ///< From the new car to the first of the card's own.
+constexpr std::uint32_t kFirstEpisode = 1;  ///< Its bit among the cleared episodes.
 
 }  // namespace
 
 void PlayStory(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& drive = shop.Drive();
-    HoldTerminal(shop);
-    shop.SwitchOn(shop.Terminal(), Program::Probed);
-    shop.SwitchOn(drive, Program::Probed);
+    OpenShop(visit);
+    visit.WaitForScreen(drive, "AttractTitle");
+    StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
+    BuyNewCar(visit, drive);
+    ChooseAtTheWheel(visit, drive, "ModeSelect", kStoryTurns, "story");
+    ChooseAtTheWheel(visit, drive, "StorySelect", 0, "story-select");
+    ChooseAtTheWheel(visit, drive, "EpisodeSelect", 0, "episode-select");
+    WalkMenus(
+        visit, drive, "the story race", [&] { return drive.Report().mode == Mode::kModeStoryRace; }, kMenuPatience);
+    DriveRace(visit, drive);
 
-    visit.WaitForScreen(drive, "AttractLogo");
-    shop.WaitFor("the drive to show the attract movie again", [&] {
-        drive.Attend();
-        return drive.CurrentScreen() == "AttractMovie";
-    });
-    const Mode::CreditRecord prices;
-    for (int coin = 0; coin < prices.gameCost; ++coin) {
-        Visit::Expect(drive.Hardware().Io()->InsertCoin(), "the coin acceptor takes a coin");
-    }
-    // No card is presented: after its count the play goes on with the standard car, to the choice of a mode.
-    visit.Photograph(drive, "ModeSelect", "1-mode-select");
-    Decide(visit, drive, "ModeSelect");
-    visit.Photograph(drive, "StorySelect", "2-story-select");
-    Decide(visit, drive, "StorySelect");
-    visit.Photograph(drive, "EpisodeSelect", "3-episode-select");
-    Decide(visit, drive, "EpisodeSelect");
-    shop.WaitFor("the drive to start the story race", [&] {
-        drive.Attend();
-        return drive.Report().mode == Mode::kModeStoryRace;
-    });
+    // The won race leads to the tuning, its effect and the title; the player presses on and takes no continue.
+    WalkMenus(
+        visit, drive, "the game over", [&] { return drive.Report().mode == Mode::kModeAttract; }, kMenuPatience);
+    Visit::Expect(drive.HasShown("StoryTuning"), "the won race offers a tuning step");
+    Visit::Expect(shop.ReadServerLog().find("save_game_result") != std::string::npos,
+                  "the server receives the play's result");
+
+    // The next day the same card brings back the cleared episode and the tuned car.
+    shop.Restart();
+    OpenShop(visit);
+    StartPlayWithCard(visit, drive, "AttractMovie", MakeIcCard(kCardNumber));
+    ChooseAtTheWheel(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car");
+    ChooseAtTheWheel(visit, drive, "ModeSelect", kStoryTurns, "story-again");
+    WalkMenus(
+        visit, drive, "the episode select", [&] { return drive.CurrentScreen() == "EpisodeSelect"; }, kMenuPatience);
+    visit.PhotographInTurn(drive, "EpisodeSelect", "episode-select-again");
     visit.CheckPhotographs();
+    Visit::Expect((drive.Report().storyClearBits & kFirstEpisode) != 0,
+                  "the card's story has its first episode cleared");
+    Visit::Expect(drive.Report().tuningSteps > 0, "the card's car keeps its tuning step");
 }
 
 }  // namespace rig

@@ -45,8 +45,8 @@ public:
         CountStoryFrames();
         ProbeReport report;
         common::CopyUtf8(report.screen, DescribeScreen());
-        report.isHolding = m_holdScreens.erase(report.screen) != 0;
-        if (report.isHolding) {
+        const bool holdAsked = m_holdScreens.erase(report.screen) != 0 || m_bHoldDue;
+        if (holdAsked && !m_bHoldDue) {
             RasterSwitch::Look();
         }
         if (!GameLoop::Step()) {
@@ -54,6 +54,9 @@ public:
         }
         report.frame = m_niFrame++;
         Describe(report);
+        // A step that drew nothing (a frame the draw thread was not ready for) leaves the picture to a later one.
+        report.isHolding = holdAsked && WaitForPicture();
+        m_bHoldDue = holdAsked && !report.isHolding;
         if (report.isHolding) {
             Hold(report);
         } else {
@@ -334,13 +337,25 @@ private:
         report.personalBest = info.GetTimeAttackInfo().personalBest;
         report.raceRank = info.GetPlayResult().nRank;
         DescribeVersus(report.versus);
+        report.storyClearBits = info.GetUserData().story.ClearBits;
+        report.tuningSteps = info.GetUserData().tuning.power + info.GetUserData().tuning.handling;
         DescribeRace(report.race);
     }
 
-    void Hold(const ProbeReport& report) {
+    /// True once the frame asked for is on the display; false when this step handed no frame over in time.
+    static bool WaitForPicture() {
+        constexpr auto kFrameDrawing = std::chrono::seconds(1);
+        const auto until = std::chrono::steady_clock::now() + kFrameDrawing;
         while (!RasterSwitch::IsPictureReady()) {
+            if (std::chrono::steady_clock::now() > until) {
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return true;
+    }
+
+    void Hold(const ProbeReport& report) {
         m_bHolding = true;
         Send(report);
         while (m_bHolding && Receive(0)) {
@@ -368,6 +383,7 @@ private:
     std::string m_lastStoryScreen;
     int m_niStoryFrames = 0;
     bool m_bHolding = false;
+    bool m_bHoldDue = false;  ///< A hold whose picture has not been drawn yet.
 };
 
 }  // namespace
