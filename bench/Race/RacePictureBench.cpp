@@ -253,7 +253,11 @@ const Figures& Measure() {
 }  // namespace
 
 void bench::ReportFigures() {
-    ReportFigure("race_main_thread_ms", "ms", [] { return Measure().mainThreadMs; });
+    ReportFigure("race_main_thread_ms", "ms", [] {
+        std::cerr << "race_main_thread_ms: 99th percentile of the main thread's CPU time in a frame; "
+                     "race_main_thread_wall_ms: the same frames' wall time, which counts preemption\n";
+        return Measure().mainThreadMs;
+    });
     ReportFigure("race_main_thread_wall_ms", "ms", [] { return Measure().mainThreadWallMs; });
     ReportFigure("race_fps", "fps", [] { return Measure().framesPerSecond; });
 }
