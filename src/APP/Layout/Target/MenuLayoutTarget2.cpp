@@ -73,9 +73,14 @@ MenuLayoutTarget2::MenuLayoutTarget2(Screens screens)
 MenuLayoutTarget2::~MenuLayoutTarget2() = default;
 
 void MenuLayoutTarget2::SetSharedMovies(const TargetSharedMovies& movies) {
+    TargetSharedMovies shared = movies;
+    // The crown holder's notice also tells that a search found nothing.
+    if (shared.noData == nullptr) {
+        shared.noData = m_pMessage;
+    }
     for (const auto& screen : m_screens) {
         if (screen != nullptr) {
-            screen->SetSharedMovies(movies);
+            screen->SetSharedMovies(shared);
         }
     }
 }

@@ -50,7 +50,7 @@ public:
     virtual ~MenuLayoutTarget2();
 
     void Create(const MenuCommonParts* parts, MenuLayoutStartSelFlashBase* message);
-    /// Hands the sub-mode's movies to every screen.
+    /// Hands the sub-mode's movies to every screen; after Create, whose notice stands in for a missing no-data one.
     void SetSharedMovies(const TargetSharedMovies& movies);
     void Start();
     void Update();
