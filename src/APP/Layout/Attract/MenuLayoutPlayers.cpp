@@ -32,6 +32,7 @@ const PlayersStyle kCoinBoastStyle = {
     .modeName = 19008,
     .wins = false,
     .stars = false,
+    .logsMissingPlayers = true,
 };
 
 const PlayersStyle kWelcomeStyle = {
@@ -43,6 +44,7 @@ const PlayersStyle kWelcomeStyle = {
     .modeName = 19006,
     .wins = true,
     .stars = true,
+    .logsMissingPlayers = false,
 };
 
 const char* PlayersMovie(const PlayersStyle& style, int players) {
@@ -316,6 +318,14 @@ bool MenuLayoutPlayersBase::IsCreateEnd() {
     if (m_niCarCountdown >= 0) {
         --m_niCarCountdown;
         return false;
+    }
+    if (m_style.logsMissingPlayers) {
+        for (int pcb = 0; pcb < kCabinets; ++pcb) {
+            if (MenuAttractInfo::GetPlayerInfo(pcb, m_style.playerKind) == nullptr) {
+                Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). pcbID[ %d ], pPlayerInfo is NULL!!\n",
+                            m_style.className, pcb);
+            }
+        }
     }
     int count = 0;
     const std::array<int, kCabinets> cabinets = ListedCabinets(count);

@@ -28,6 +28,7 @@ struct PlayersStyle {
     int modeName;                       ///< The background's heading message.
     bool wins;                          ///< The front shows the consecutive wins.
     bool stars;                         ///< The background shows stars and pictures, else coins.
+    bool logsMissingPlayers;            ///< The screen's car set-up names each cabinet without a player.
 };
 
 extern const PlayersStyle kCoinBoastStyle;
