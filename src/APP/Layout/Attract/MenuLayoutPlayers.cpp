@@ -513,6 +513,11 @@ void MenuLayoutPlayersBGBase::Create() {
             }
             ++slot;
         }
+        if (slot != m_PlayNum) {
+            Sys::Printf(Sys::kLogWarningD,
+                        "%s::Create(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+                        m_style.backgroundClassName, slot, m_PlayNum);
+        }
     }
     m_bCreated = true;
 }
