@@ -2,6 +2,7 @@
 
 #include "APP/Layout/Target/MenuLayoutTargetB072.h"
 #include "APP/Mode/MenuUtil/Key/MenuKeyUtil.h"
+#include "APP/System/Version/VersionInfo.h"
 #include "tests/APP/Layout/Target/ScreenFixture.h"
 
 namespace test {
@@ -217,6 +218,85 @@ TEST_F(Search, TheTutorialShowsOnceAndTimeUpOnTheTopEntersTheSearchUnderTheCurso
     TargetMenuState::GetTimer().Start(1);
     ASSERT_TRUE(UntilEnd());
     EXPECT_EQ(screen->GetEndId(), Screen::kEndTimeUp);
+}
+
+TEST_F(Search, ALevelWithoutCarsIsGreyedAndRefused) {
+    Mode::UserData user = game.GetUserData();
+    user.regionId = 13;
+    game.SetUserData(user);
+    // Region 13 has cars of level 3 only.
+    pb::CarSummaryCount counts;
+    pb::CarSummaryCount::SearchCount& count = *counts.add_summary();
+    count.set_region_id(13);
+    count.set_ghost_level(3);
+    count.set_manufacturer(0);
+    count.set_model(0);
+    count.set_hit_count(4);
+    Serve("/resource/car_summary_count", counts);
+    Accessor().SendCarSummaryCount();
+    ASSERT_TRUE(WaitUntil([&] {
+        Mode::NetService::GetInstance()->Update();
+        return Accessor().GetCarSummaryCount() != nullptr;
+    }));
+    ServeCars({"ALPHA"});
+    Open();
+    Take(Screen::kWayRegion);
+    ASSERT_TRUE(At(&Screen::Mode20));
+    Press(kAccel);
+    ASSERT_TRUE(At(&Screen::ModeLevelSel));
+    // The prefectures list the regions by row.
+    ASSERT_EQ(Sys::VersionInfo::GetInstance().GetLocale(), Sys::VersionInfo::KIND_JP);
+    EXPECT_EQ(screen->GetSelRegionId(), 13);
+    EXPECT_EQ(screen->GetLevelRowState(0), 2);
+    EXPECT_EQ(screen->GetLevelRowState(2), 1);
+    EXPECT_EQ(menu::GetInt(screen->GetLevelMovie(), "search_select04"), 2);
+    Press(kAccel);
+    Run(20, [&] { Frame(); });
+    EXPECT_EQ(screen->GetStep(), &Screen::ModeLevelSel);
+    for (int step = 0; step < 2; ++step) {
+        Press(kRight);
+        Settle(screen->GetLevelMovie());
+    }
+    Press(kAccel);
+    ASSERT_TRUE(At(&Screen::Mode24));
+    EXPECT_EQ(screen->GetSelLevel(), 3);
+}
+
+TEST_F(Search, ARegionThatANameSearchFoundEmptyIsGreyedAndRefused) {
+    pb::CarSummary hits;
+    *hits.add_cars() = MakeTargetCar(kFirstCar, "ALPHA");
+    hits.set_hit_count(1);
+    FillRequired(hits);
+    // The name finds a car; narrowed by any region it finds none.
+    cabinet.server->AddFault(
+        {.pathPrefix = "/resource/car_summary", .status = 200, .body = hits.SerializeAsString(), .count = 1});
+    ServeCars({});
+    Open();
+    Take(Screen::kWayName);
+    ASSERT_TRUE(At(&Screen::ModeNameInput));
+    // Five characters, then the end key under the cursor.
+    for (int character = 0; character <= Mode::MenuKeyUtil::kNameLength; ++character) {
+        Press(kAccel);
+    }
+    ASSERT_TRUE(At(&Screen::Mode4));
+    Press(kLeft);
+    Settle(*screen->GetShownMovie());
+    ASSERT_EQ(screen->GetSelSelect(), 1);
+    Press(kAccel);
+    ASSERT_TRUE(At(&Screen::ModeNameRegionSel));
+    ASSERT_EQ(Sys::VersionInfo::GetInstance().GetLocale(), Sys::VersionInfo::KIND_JP);
+    Press(kAccel);
+    ASSERT_TRUE(Ready([&] { return noData.IsInEnd(); }));
+    Press(kAccel);
+    ASSERT_TRUE(At(&Screen::ModeNameRegionSel));
+    const int greyed = screen->GetSelRegionId() - 1;
+    EXPECT_EQ(screen->GetRegionTable()[static_cast<size_t>(Screen::kRowBase + greyed)], 1);
+    // Deciding the greyed row again sends nothing.
+    const size_t asked = cabinet.server->GetReceived("/resource/car_summary").size();
+    Press(kAccel);
+    Run(30, [&] { Frame(); });
+    EXPECT_EQ(screen->GetStep(), &Screen::ModeNameRegionSel);
+    EXPECT_EQ(cabinet.server->GetReceived("/resource/car_summary").size(), asked);
 }
 
 TEST(SearchTables, MakersAndRegionsMapAsTheScreenShowsThem) {
