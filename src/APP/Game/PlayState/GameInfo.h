@@ -247,8 +247,9 @@ public:
 
     bool SetEpisodeID(int episode);
     int GetEpisodeID() const { return m_play.episode; }
-    void SetEpisodeNext();        ///< To the episode's second part, or without one to the next episode.
-    int GetStoryEventNo() const;  ///< Counts the parts of all episodes from 0.
+    void SetEpisodeNext();  ///< To the episode's second part, or without one to the next episode.
+    /// The race library's series of the part being played: 1 for episode 001, whose event scenes are 3 to 5.
+    int GetStoryEventNo() const;
 
     bool SetCourse(int course);
     int GetCourseID() const { return m_play.course; }

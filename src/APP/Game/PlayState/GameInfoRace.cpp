@@ -77,7 +77,7 @@ void GameInfo::SetEpisodeNext() {
 }
 
 int GameInfo::GetStoryEventNo() const {
-    return m_play.series - 1;
+    return m_play.series;
 }
 
 rk::SConfigStory GameInfo::GetStoryConfig() const {

@@ -37,7 +37,9 @@ TEST_F(RaceSetup, EveryPartOfTheStoryRacesItsOwnRivalsOnTheMapThatIsLoaded) {
         SCOPED_TRACE(episode);
         const StoryEpisodeEntry& entry = GameInfo::GetStoryEpisodeEntry(episode);
         ASSERT_TRUE(game.SetEpisodeID(episode));
-        ASSERT_EQ(game.GetStoryEventNo(), parts++);
+        // The event scenes of the part are named after its series: ESeries_001 for the first.
+        ASSERT_EQ(game.GetStoryEventNo(), entry.series);
+        ASSERT_EQ(game.GetStoryEventNo(), ++parts);
         ASSERT_EQ(std::stoi(rkGetEpisodeName(entry.series)), episode + 1);
 
         const int rivals = rk::LoadStorySeries(rk::GetStorySeriesPath(), entry.series).nCharacterNum;
@@ -52,7 +54,7 @@ TEST_F(RaceSetup, EveryPartOfTheStoryRacesItsOwnRivalsOnTheMapThatIsLoaded) {
         if (entry.hasSecondPart) {
             game.SetEpisodeNext();
             EXPECT_EQ(game.GetEpisodeID(), episode);
-            EXPECT_EQ(game.GetStoryEventNo(), parts++);
+            EXPECT_EQ(game.GetStoryEventNo(), ++parts);
         }
     }
     EXPECT_EQ(parts, rk::kEpisodeCount - 1);
