@@ -332,7 +332,8 @@ bool MenuVS::LayoutValueOf(const LayoutValue& entry, int position, const std::ar
                            int& value) {
     const int kind = entry.kind;
     const auto rowOf = [kind](int first) { return kind >= first && kind < first + kMaxRivals; };
-    const int p = kind % kMaxRivals;
+    // A kind below 0 names no rival; it falls through to the unregistered ones.
+    const int p = kind >= 0 ? kind % kMaxRivals : 0;
     const bool absent = rivals[p] < 0;
     if (rowOf(kRivalArea)) {
         const int area = RivalInt(p, LinkPath::kRunAreaId);

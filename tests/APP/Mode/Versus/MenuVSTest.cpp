@@ -225,7 +225,8 @@ TEST_F(MenuVSTest, LayoutValuesFollowTheRivalsAndRefuseUnknownKinds) {
     link->messages[2].mutable_course()->set_timezone(1);
     Run("stPreLoad,TEST/VS_VALUES,User2 SyncPreLoad SetNetParamLAYVal,TEST/VS_VALUES,n0,9, "
         "SetNetParamLAYVal,TEST/VS_VALUES,n2,11, SetNetParamLAYVal,TEST/VS_VALUES,tz1,7, "
-        "SetNetParamLAYVal,TEST/VS_VALUES,odd,17, SetNetParamLAYVal,TEST/VS_VALUES,pcb1,31, log,set hold",
+        "SetNetParamLAYVal,TEST/VS_VALUES,odd,17, SetNetParamLAYVal,TEST/VS_VALUES,below,-4, "
+        "SetNetParamLAYVal,TEST/VS_VALUES,pcb1,31, log,set hold",
         1);
     ASSERT_TRUE(RunFramesUntil([&] {
         script.ExecFrame();
@@ -239,6 +240,7 @@ TEST_F(MenuVSTest, LayoutValuesFollowTheRivalsAndRefuseUnknownKinds) {
     EXPECT_EQ(layout->GetInt("n2"), 0) << "no third rival";
     EXPECT_EQ(layout->GetInt("tz1"), 1);
     EXPECT_EQ(layout->GetInt("odd"), -1);
+    EXPECT_EQ(layout->GetInt("below"), -1);
     EXPECT_EQ(layout->GetInt("pcb1"), 2);
 
     // The frame of the command writes; the next two do not, and the third does again.
