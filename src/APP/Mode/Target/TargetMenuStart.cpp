@@ -204,8 +204,11 @@ bool TargetMenuStart::wait() {
     const bool moviesCreated = m_connectWait.IsCreated() && m_message.IsCreated() && m_placeBackground.IsCreated() &&
                                m_lockMessage.IsCreated();
     const bool menusLoaded = !m_menus.IsLoading();
+    // The search screen asks the server for its counts as it is made.
+    const TargetMenuScreen* search = m_menus.GetScreen(MenuLayoutTarget2::kSearch);
+    const bool searchIdle = search == nullptr || !search->IsBusy();
     const bool crownsIn = NetService::GetInstance()->GetCrownListState() != ESystemState_Checking;
-    const bool ready = tutorialLoaded && moviesCreated && menusLoaded && crownsIn && !IsResourceLoading();
+    const bool ready = searchIdle && tutorialLoaded && moviesCreated && menusLoaded && crownsIn && !IsResourceLoading();
     if (ready) {
         TargetDataAccessor::GetInstance()->SetCrownCarInfo();
     }

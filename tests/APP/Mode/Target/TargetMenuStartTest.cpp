@@ -13,6 +13,7 @@
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Target/HostFixture.h"
+#include "tests/APP/Layout/Target/Messages.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
 #include "tests/Support/TestSupport.h"
 
@@ -23,6 +24,36 @@ namespace pb = k529::protobuf;
 using Mode::TargetMenuStart;
 
 constexpr std::uint32_t kPlayerCar = 4242;
+
+/// A target screen that chooses as the test says when it is set running, and ends a few frames later.
+class ChoosingScreen final : public TargetMenuScreen {
+public:
+    explicit ChoosingScreen(std::function<void()> choose) : m_choose(std::move(choose)) {}
+
+    void Create(const MenuCommonParts*) override { m_frames = -1; }
+    void Start() override {
+        m_choose();
+        m_frames = 0;
+    }
+    void Update() override {
+        if (m_frames >= 0) {
+            ++m_frames;
+        }
+    }
+    bool IsLoading() override { return false; }
+    bool IsBusy() const override { return false; }
+    bool IsEnd() const override { return m_frames >= kFrames; }
+    int GetEndId() const override { return 0; }
+    int GetBackEndId() const override { return 4; }
+    void Remove() override { m_frames = -1; }
+    void Draw() override {}
+    void DrawUpdateText() override {}
+
+private:
+    static constexpr int kFrames = 5;
+    std::function<void()> m_choose;
+    int m_frames = -1;
+};
 
 /// The X server before the cabinet's network, in which it could not see which displays are taken.
 struct CabinetFirst {
@@ -63,6 +94,16 @@ protected:
         DefaultGhostManager::Destroy();
         Mode::NetService::Finalize();
         TargetDataAccessor::SetSeedSource(nullptr);
+    }
+
+    /// Every item opens a screen that chooses this way.
+    void MakeChoosing(std::function<void()> choose) {
+        MenuLayoutTarget2::Screens screens;
+        for (int item = 0; item < MenuLayoutTarget2::kItemCount; ++item) {
+            screens[item] = std::make_unique<ChoosingScreen>(choose);
+        }
+        start = std::make_unique<TargetMenuStart>(&host, &script, std::move(screens));
+        answer = Mode::kModeNone;
     }
 
     void Make() {
@@ -205,6 +246,61 @@ TEST_F(TargetStart, AServerThatFailsShowsTheMessageAndRacesADefaultGhost) {
     EXPECT_TRUE(start->IsNoCar());
     // The default ghost of the player's level is the opponent.
     EXPECT_NE(start->GetShownCar()->visual_model(), 0u);
+    EXPECT_TRUE(RunToTheEnd());
+}
+
+TEST_F(TargetStart, ALockRefusedAtTheOpponentReturnsToTheMenusAndTheNextChoiceIsRacedAsChosen) {
+    constexpr int kAreas[] = {3, 4};
+    pb::CrownList crowns;
+    for (const int area : kAreas) {
+        pb::Crown& crown = *crowns.add_crowns();
+        crown.set_car_id(770 + area);
+        crown.set_area(area);
+        crown.mutable_car()->set_car_id(770 + area);
+        crown.mutable_car()->set_name("HOLDER");
+        crown.mutable_car()->set_visual_model(5);
+    }
+    FillRequired(crowns);
+    cabinet.server->AddFault({.pathPrefix = "/resource/crown_list", .status = 200, .body = crowns.SerializeAsString()});
+    int choices = 0;
+    MakeChoosing([&] {
+        // The first choice is area 3's holder, the next area 4's.
+        TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
+        accessor.SetCrownListSelected(1);
+        accessor.m_RootId = pb::GHOST_SELECT_BY_LEVEL;
+        TargetGhostCarData& list = accessor.GetCrownList();
+        for (int n = 0; n < list.GetEntryCount(); ++n) {
+            if (list.GetItem(n)->area == kAreas[std::min(choices, 1)]) {
+                list.Select(n);
+            }
+        }
+        ++choices;
+    });
+    Begin();
+    ASSERT_TRUE(ReachPhase(TargetMenuStart::kSelection));
+    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return start->GetMenus().GetMovie().IsInEnd(); }));
+    Press(kAccel, [&] { Frame(); });
+    // The menus' own lock is granted; the opponent's is refused, as when another cabinet took the crown meanwhile. A
+    // new lock first gives the last one back: that call is refused too.
+    ASSERT_TRUE(ReachPhase(TargetMenuStart::kGhostTrail));
+    pb::LockCrownResponse refused;
+    refused.set_error(pb::ERR_USER_LOCKED);
+    FillRequired(refused);
+    cabinet.server->AddFault(
+        {.pathPrefix = "/method/lock_crown", .status = 200, .body = refused.SerializeAsString(), .count = 2});
+    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return start->GetLockMessageMovie().IsInEnd(); }))
+        << start->GetPhase() << " " << start->GetStep() << " " << TargetDataAccessor::GetInstance()->m_RootId;
+    EXPECT_TRUE(start->IsNoCar());
+    EXPECT_EQ(TargetMenuMemory::Get().rootId, TargetDataAccessor::kRootInitial);
+    Press(kAccel, [&] { Frame(); });
+    ASSERT_TRUE(ReachPhase(TargetMenuStart::kSelection));
+    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return start->GetMenus().GetMovie().IsInEnd(); }));
+    Press(kAccel, [&] { Frame(); });
+    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return start->GetStep() == TargetMenuStart::kStepOpponentScreen; }));
+    EXPECT_EQ(choices, 2);
+    EXPECT_FALSE(start->IsNoCar());
+    ASSERT_NE(start->GetShownCar(), nullptr);
+    EXPECT_EQ(start->GetShownCar()->car_id(), 774u);
     EXPECT_TRUE(RunToTheEnd());
 }
 
