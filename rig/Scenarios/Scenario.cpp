@@ -23,6 +23,9 @@ constexpr Scenario kScenarios[] = {
      PlayTimeAttack},
     {"story", "a new card's player wins the story's first episode and tunes the car; the next day the card finds both",
      PlayStory},
+    {"target-battle",
+     "a new card chooses a ghost battle, walks the target menus to an opponent, races its ghost and sees the results",
+     PlayTargetBattle},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -85,4 +85,7 @@ void PlayUpdate(Visit& visit);
 /// A play without a card through the mode select and the story's choices into a story race.
 void PlayStory(Visit& visit);
 
+// TargetScenarios.cpp.
+void PlayTargetBattle(Visit& visit);
+
 }  // namespace rig
