@@ -262,25 +262,33 @@ TEST_F(TargetEnd, CrownStarsAndStickerShowInTurnAndTenStarsShowAsFour) {
     }));
 }
 
-TEST_F(TargetEnd, TheBrakingGameOfTheQualifyingStoresThePlateThatTheStopEarned) {
-    GhostCompetitionTargetMgr::Create();
-    pb::RegisterSystemInfoResponse response;
-    response.set_latest_competition_id(1);
-    pb::GhostCompetitionSchedule& schedule = *response.mutable_competition_schedule();
-    schedule.set_competition_id(1);
-    schedule.set_qualifying_period_start_at(kStart - 3600);
-    schedule.set_qualifying_period_close_at(kStart + 100'000);
-    schedule.set_competition_start_at(kStart + 200'000);
-    schedule.set_competition_close_at(kStart + 208'000);
-    schedule.set_competition_end_at(kStart + 300'000);
-    schedule.set_length_of_period(3000);
-    schedule.set_length_of_interval(600);
-    schedule.set_minigame_pattern_id(77);  // None: pattern 0 is played.
-    GhostCompetitionTargetMgr& manager = *GhostCompetitionTargetMgr::GetInstance();
-    manager.SetRegisterSystemInfoResponse(response);
-    ASSERT_EQ(manager.GetCompetitionStates(), kCompetitionQualifying);
+/// A qualifying under way, and a battle against the competition's ghost.
+class BrakingGame : public TargetEnd {
+protected:
+    BrakingGame() {
+        GhostCompetitionTargetMgr::Create();
+        pb::RegisterSystemInfoResponse response;
+        response.set_latest_competition_id(1);
+        pb::GhostCompetitionSchedule& schedule = *response.mutable_competition_schedule();
+        schedule.set_competition_id(1);
+        schedule.set_qualifying_period_start_at(kStart - 3600);
+        schedule.set_qualifying_period_close_at(kStart + 100'000);
+        schedule.set_competition_start_at(kStart + 200'000);
+        schedule.set_competition_close_at(kStart + 208'000);
+        schedule.set_competition_end_at(kStart + 300'000);
+        schedule.set_length_of_period(3000);
+        schedule.set_length_of_interval(600);
+        schedule.set_minigame_pattern_id(77);  // None: pattern 0 is played.
+        GhostCompetitionTargetMgr& manager = *GhostCompetitionTargetMgr::GetInstance();
+        manager.SetRegisterSystemInfoResponse(response);
+        EXPECT_EQ(manager.GetCompetitionStates(), kCompetitionQualifying);
 
-    TargetMenuMemory::Get().rootId = pb::GHOST_COMPETITION;
+        TargetMenuMemory::Get().rootId = pb::GHOST_COMPETITION;
+    }
+};
+
+TEST_F(BrakingGame, TheStopStoresThePlateThatItEarned) {
+    GhostCompetitionTargetMgr& manager = *GhostCompetitionTargetMgr::GetInstance();
     Make();
     ASSERT_TRUE(end->IsShown(TargetMenuEnd::kNameFrame));
 
@@ -304,6 +312,25 @@ TEST_F(TargetEnd, TheBrakingGameOfTheQualifyingStoresThePlateThatTheStopEarned) 
     EXPECT_EQ(manager.GetEarnedNamePlateBits(), 1u);
     EXPECT_TRUE(RunToTheEnd());
     EXPECT_EQ(screens.front(), TargetMenuEnd::kNameFrame);
+}
+
+TEST_F(BrakingGame, TheViewButtonSkipsTheGameWhileTheCarRollsAndEarnsNothing) {
+    Make();
+    FlashCommonInOut& miniGame = end->GetMiniGameMovie();
+    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return menu::GetInt(miniGame, "enable_skip") == 1; }));
+    Run(20, [&] { Frame(); });
+    // A switch counts once it has been seen closed twice.
+    Hold(kView);
+    Frame();
+    Hold(kView);
+    Frame();
+    Hold(kNone);
+    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return end->GetScreen() != TargetMenuEnd::kNameFrame; }));
+    EXPECT_NE(menu::GetInt(miniGame, "flg_anime"), 2);
+    EXPECT_EQ(Play().GetUserData().target.mEarnedNamePlate, 0);
+    EXPECT_EQ(Play().GetUserData().ownedNameplates, 0u);
+    EXPECT_EQ(GhostCompetitionTargetMgr::GetInstance()->GetEarnedNamePlateBits(), 0u);
+    EXPECT_TRUE(RunToTheEnd());
 }
 
 }  // namespace
