@@ -17,6 +17,11 @@ public:
     /// Shows the background and brings it in, unless that has been done before, even if it was hidden since.
     virtual void StartBackground() = 0;
     virtual void HideBackground() = 0;
+    /// Forgets that the background was brought in, so that the next StartBackground brings it in again.
+    virtual void ForgetBackground() {}
+    virtual bool IsBackgroundLoading() { return false; }
+    /// While the cover, the credit display, a fader or the versus-start movie is loading.
+    virtual bool IsPartsLoading() { return false; }
     virtual void SetBackgroundType(int type) = 0;
 
     /// Makes header 0 to 3 the current and only shown one, unless the header type is locked.

@@ -4,6 +4,7 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Script/LayoutScript.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
@@ -87,6 +88,42 @@ public:
 
 private:
     Screens& m_screens;
+};
+
+/// A common menu whose parts load for as many frames as the test says, and which counts its background's ins.
+class FakeCommonMenu : public ScriptCommonMenu {
+public:
+    void StartBackground() override {
+        if (!shown) {
+            ++ins;
+            shown = true;
+        }
+    }
+    void HideBackground() override {}
+    void ForgetBackground() override { shown = false; }
+    bool IsBackgroundLoading() override { return backgroundLoading > 0 && backgroundLoading--; }
+    bool IsPartsLoading() override {
+        partsWaitedAfterIn = partsWaitedAfterIn || (shown && partsLoading > 0);
+        return partsLoading > 0 && partsLoading--;
+    }
+    void SetBackgroundType(int) override {}
+    void ChooseHeader(int) override {}
+    void UnlockHeader() override {}
+    void SetTitle(int) override {}
+    void SetHeaderColor(int) override {}
+    void SetFooterKey(int, int) override {}
+    void SetTimeCountdown(int) override {}
+    void CoverIn() override {}
+    void CoverOut() override {}
+    bool IsCoverInEnd() override { return true; }
+    bool IsCoverOutEnd() override { return true; }
+    void UpdateCover() override {}
+
+    bool shown = false;
+    int ins = 0;
+    int backgroundLoading = 0;
+    int partsLoading = 0;
+    bool partsWaitedAfterIn = false;
 };
 
 class SubModes : public SystemFixture {
@@ -217,6 +254,28 @@ TEST_F(SubModes, TheTimeAttackEndsOnlyOnceItsMoviesAreRemoved) {
     EXPECT_EQ(frames, 11) << "the frame of the twelfth update, when the removal has ended";
     EXPECT_EQ(mode.ctrl(), kSubModeFinished);
     EXPECT_TRUE(mode.IsEnd());
+}
+
+TEST_F(SubModes, EachTimeAttackBringsTheBackgroundInOnceAfterItHasLoadedAndWaitsForTheOtherParts) {
+    FakeCommonMenu common;
+    common.shown = true;  // An earlier screen of the play brought it in.
+    for (int run = 1; run <= 2; ++run) {
+        screens = {};
+        common.backgroundLoading = 2;
+        common.partsLoading = 3;
+        Mode::MenuDTimeAttack mode(&common, nullptr, nullptr);
+        mode.init();
+        EXPECT_EQ(mode.ctrl(), kModeNone);
+        EXPECT_EQ(common.ins, run - 1) << "not while the background loads";
+        for (int frame = 0; frame < 5; ++frame) {
+            mode.ctrl();
+        }
+        EXPECT_EQ(common.ins, run);
+        EXPECT_TRUE(common.partsWaitedAfterIn);
+        EXPECT_EQ(common.partsLoading, 0);
+        EXPECT_GE(Run(mode), 0);
+        EXPECT_EQ(common.ins, run) << "once a sub-mode";
+    }
 }
 
 TEST_F(SubModes, WithoutItsScreensASubModeEndsAtOnce) {

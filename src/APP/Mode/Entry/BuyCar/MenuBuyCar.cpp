@@ -51,7 +51,6 @@ void MenuBuyCar::Create() {
     m_niResult = kResultNone;
     m_niSubStep = 0;
     m_niPaused = 0;
-    m_bBackgroundShown = false;
 
     LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
     layers.Unregist(kLayerMark);
@@ -83,18 +82,20 @@ void MenuBuyCar::Create() {
     }
 }
 
-void MenuBuyCar::ShowBackground() {
-    if (!m_bBackgroundShown && m_pCommonMenu != nullptr) {
-        m_pCommonMenu->StartBackground();
-    }
-    m_bBackgroundShown = true;
-}
-
 void MenuBuyCar::WaitReady() {
     if (GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance()) {
         competition->ResetUserData();
     }
-    ShowBackground();
+    if (m_pCommonMenu != nullptr) {
+        // The common menu brings its background in once, for this and the screens around it.
+        if (m_pCommonMenu->IsBackgroundLoading()) {
+            return;
+        }
+        m_pCommonMenu->StartBackground();
+        if (m_pCommonMenu->IsPartsLoading()) {
+            return;
+        }
+    }
     m_niReady = 1;
     if (m_bEventCreated && m_event.GetContent() != nullptr) {
         m_event.SetVariable("get_select_msg", ostrel::Value(0));

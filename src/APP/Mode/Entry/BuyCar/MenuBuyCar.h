@@ -79,7 +79,6 @@ private:
     bool IsOutEnd(FlashCommonInOut& movie) const;
     bool IsEventMode() const;
     bool IsEventAbort() const;
-    void ShowBackground();
     void StartTimer(int seconds, bool paused);
 
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
@@ -97,7 +96,6 @@ private:
     LayoutTimerObject m_timer;
     ScriptCommonMenu* m_pCommonMenu = nullptr;
     bool m_bEventCreated = false;
-    bool m_bBackgroundShown = false;
 };
 
 }  // namespace Mode

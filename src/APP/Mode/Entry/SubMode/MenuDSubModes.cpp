@@ -29,6 +29,15 @@ int GetTuningTotal() {
     return GameInfo::GetInstance().GetUserData().tuning.GetTotal();
 }
 
+/// Each sub-mode brings the common background in once of its own, whatever came before it.
+void TakeCommonMenu(ScriptCommonMenu* commonMenu) {
+    if (commonMenu != nullptr) {
+        commonMenu->ForgetBackground();
+    } else {
+        Sys::Printf(Sys::kLogInfo, "Warning:common menu no initialize\n");
+    }
+}
+
 }  // namespace
 
 SubModeLinks& SubModeLinks::Get() {
@@ -47,9 +56,7 @@ MenuDTimeAttack::MenuDTimeAttack(ScriptCommonMenu* commonMenu, LayoutScript* sub
     if (!m_pFlow) {
         Sys::Printf(Sys::kLogWarningD, "MenuDTimeAttack: this build has no time-attack screens\n");
     }
-    if (m_pCommonMenu == nullptr) {
-        Sys::Printf(Sys::kLogInfo, "Warning:common menu no initialize\n");
-    }
+    TakeCommonMenu(m_pCommonMenu);
 }
 
 MenuDTimeAttack::~MenuDTimeAttack() = default;
@@ -78,9 +85,14 @@ ModeId MenuDTimeAttack::ctrl() {
         if (m_pFlow->IsLoading()) {
             break;
         }
-        if (m_pCommonMenu != nullptr && !m_bBackgroundShown) {
+        if (m_pCommonMenu != nullptr) {
+            if (m_pCommonMenu->IsBackgroundLoading()) {
+                break;
+            }
             m_pCommonMenu->StartBackground();
-            m_bBackgroundShown = true;
+            if (m_pCommonMenu->IsPartsLoading()) {
+                break;
+            }
         }
         m_niState = kRun;
         break;
@@ -118,9 +130,7 @@ MenuDStoryStart::MenuDStoryStart(ScriptCommonMenu* commonMenu, LayoutScript* sub
     if (!m_pFlow) {
         Sys::Printf(Sys::kLogWarningD, "MenuDStoryStart: this build has no story screens\n");
     }
-    if (m_pCommonMenu == nullptr) {
-        Sys::Printf(Sys::kLogInfo, "Warning:common menu no initialize\n");
-    }
+    TakeCommonMenu(m_pCommonMenu);
 }
 
 MenuDStoryStart::~MenuDStoryStart() = default;
@@ -216,9 +226,7 @@ MenuDStoryEnd::MenuDStoryEnd(ScriptCommonMenu* commonMenu, LayoutScript* subScri
     if (!m_pFlow) {
         Sys::Printf(Sys::kLogWarningD, "MenuDStoryEnd: this build has no story screens\n");
     }
-    if (m_pCommonMenu == nullptr) {
-        Sys::Printf(Sys::kLogInfo, "Warning:common menu no initialize\n");
-    }
+    TakeCommonMenu(m_pCommonMenu);
 }
 
 MenuDStoryEnd::~MenuDStoryEnd() = default;
@@ -233,14 +241,15 @@ void MenuDStoryEnd::init() {
     if (m_pFlow) {
         m_pFlow->Start(m_pCommonMenu);
     }
-    if (m_pCommonMenu != nullptr) {
-        m_pCommonMenu->StartBackground();
-    }
+    // The ninth episode's finish plays on its own, without the background, unless tuning comes first. Shown and
+    // hidden again in one frame is hidden; the wait for the common menu brings it in again.
     if (GameInfo::GetInstance().GetEpisodeID() == kFadeEpisode && !ShowsTuning()) {
         if (m_pCommonMenu != nullptr) {
             m_pCommonMenu->HideBackground();
         }
-        SubModeLinks::Get().stopBgm(30);
+        SubModeLinks::Get().stopBgm(kEpisodeFade);
+    } else if (m_pCommonMenu != nullptr) {
+        m_pCommonMenu->StartBackground();
     }
 }
 

@@ -43,7 +43,6 @@ private:
     ScriptCommonMenu* m_pCommonMenu;
     LayoutScript* m_pSubScript;
     MenuNetUtil* m_pNet;
-    bool m_bBackgroundShown = false;
 };
 
 class MenuDStoryStart final : public Base {
@@ -88,6 +87,7 @@ public:
     static constexpr int kRewardBgm = 5;
     static constexpr int kBgmFade = 350;
     static constexpr int kTuningLimit = 32;
+    static constexpr int kEpisodeFade = 30;  ///< Milliseconds of the music's fade before the ninth episode's finish.
 
     MenuDStoryEnd(ScriptCommonMenu* commonMenu, LayoutScript* subScript, LayoutScript* flowScript);
     ~MenuDStoryEnd() override;

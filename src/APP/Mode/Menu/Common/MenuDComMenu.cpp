@@ -111,6 +111,18 @@ void MenuDComMenu::StartBackground() {
     }
 }
 
+bool MenuDComMenu::IsBackgroundLoading() {
+    return GetBackground().IsLoading();
+}
+
+bool MenuDComMenu::IsPartsLoading() {
+    bool loading = GetCover().IsLoading();
+    loading = GetCredit().IsLoading() || loading;
+    loading = GetFader1().IsLoading() || loading;
+    loading = GetFader2().IsLoading() || loading;
+    return GetVSStart().IsLoading() || loading;
+}
+
 void MenuDComMenu::HideBackground() {
     GetBackground().SetDisp(false);
 }

@@ -72,6 +72,9 @@ public:
     // For the scripts.
     void StartBackground() override;
     void HideBackground() override;
+    void ForgetBackground() override { m_bShown = false; }
+    bool IsBackgroundLoading() override;
+    bool IsPartsLoading() override;
     void SetBackgroundType(int type) override;
     void ChooseHeader(int type) override;
     void UnlockHeader() override;
