@@ -20,6 +20,7 @@
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
 #include "APP/Mode/Menu/Movie/MovieModes.h"
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
+#include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Frame/UpdateManager.h"
 #include "rig/Host/Paths.h"
@@ -287,6 +288,17 @@ TEST_F(MenuModeTest, TheDriveMenuAnswersTheModeThatItsFlowNames) {
     WriteScript("game_flow", "init,menu\nsetNextMode,GAME_MODE_NONE\n");
     MenuDrive unknown;
     EXPECT_EQ(Run(unknown), kModeAttract);
+}
+
+TEST_F(MenuModeTest, TheDriveMenuStepsTheWheelsClickBackToItsRestingFeel) {
+    WriteScript("game_flow", "init,menu\nfwait,90\nendScript\n");
+    MenuDriveUtil& wheel = MenuDriveUtil::GetInstance();
+    wheel.ClickHandle();
+    MenuDrive drive;
+    std::set<int> phases;
+    EXPECT_EQ(Run(drive, [&](int) { phases.insert(wheel.GetPhase()); }), kModeAttract);
+    EXPECT_THAT(phases, ElementsAre(MenuDriveUtil::kIdle, MenuDriveUtil::kSlack, MenuDriveUtil::kHold));
+    EXPECT_EQ(wheel.GetPhase(), MenuDriveUtil::kIdle);
 }
 
 TEST_F(MenuModeTest, AMissingSubMenuIsPassedOverAndTheTitlesEndAtOnceWithoutTheirScreen) {

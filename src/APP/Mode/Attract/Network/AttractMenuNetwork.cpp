@@ -1,5 +1,7 @@
 #include "APP/Mode/Attract/Network/AttractMenuNetwork.h"
 
+#include <mutex>
+
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
@@ -238,6 +240,12 @@ private:
 
 AttractMenuNetwork::AttractMenuNetwork(const common::Clock& clock) {
     static std::weak_ptr<impl> shared;
+    static std::mutex creation;
+    m_pImpl = shared.lock();
+    if (m_pImpl) {
+        return;
+    }
+    const std::lock_guard lock(creation);
     m_pImpl = shared.lock();
     if (!m_pImpl) {
         m_pImpl = std::make_shared<impl>(clock);

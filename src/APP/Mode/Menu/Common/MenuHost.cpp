@@ -85,25 +85,4 @@ bool MenuHost::ResetCommonMenuIfAsked() {
     return true;
 }
 
-bool MenuHost::FinishSubMenu(const char* logName, bool setEndFirst) {
-    (void)setEndFirst;
-    if (m_niTermWait > 0) {
-        --m_niTermWait;
-        Sys::Printf(Sys::kLogInfoD,
-                    "%s::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait m_termmode_cnt[%d].... m_Mode\n",
-                    logName, m_niTermWait);
-    }
-    m_pSubMenu->ctrl();
-    if (!m_pSubMenu->IsEnd()) {
-        Sys::Printf(Sys::kLogInfoD, "%s::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait IsEnd[%d].... m_Mode\n",
-                    logName, 0);
-        return false;
-    }
-    m_pSubMenu->term();
-    m_pSubMenu.reset();
-    m_niChangeState = eChangeMode_Gone;
-    Sys::Printf(Sys::kLogInfoD, "%s::CtrlUpdate eChangeMode_Term_wait delete m_Mode\n", logName);
-    return true;
-}
-
 }  // namespace Mode

@@ -69,9 +69,6 @@ protected:
     static void QueueLayerDraw() { ScriptHost::QueueLayerDraw(true); }
     static void InstallMenuTexts() { ScriptHost::InstallMenuTexts(); }
 
-    /// The sub-menu in its state `eChangeMode_Term_wait`: true once it has been deleted.
-    bool FinishSubMenu(const char* logName, bool setEndFirst);
-
     /// The test-switch and batch exits, which go through "lbl_noinitnextmode_end".
     static constexpr const char* kLabelNoInitNextModeEnd = "lbl_noinitnextmode_end";
     static constexpr const char* kLabelVsMenuNext = "lbl_vs_menu_nxt";

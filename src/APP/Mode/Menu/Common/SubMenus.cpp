@@ -37,17 +37,11 @@ std::unique_ptr<Base> CreateFlowSubMenu(int kind, const SubMenuContext& context)
     case SubMenuLinks::kContinue:
         return std::make_unique<MenuDContinue>(context.commonMenu, context.menuScript, context.net);
     case SubMenuLinks::kTimeAttack:
-        if (context.net != nullptr) {
-            return std::make_unique<MenuDTimeAttack>(context.commonMenu, context.menuScript, context.net);
-        }
-        break;
+        return std::make_unique<MenuDTimeAttack>(context.commonMenu, context.menuScript, context.net);
     case SubMenuLinks::kStory:
         return std::make_unique<MenuDStoryStart>(context.commonMenu, context.menuScript);
     case SubMenuLinks::kStoryEnd:
-        if (context.flowScript != nullptr) {
-            return std::make_unique<MenuDStoryEnd>(context.commonMenu, context.menuScript, context.flowScript);
-        }
-        break;
+        return std::make_unique<MenuDStoryEnd>(context.commonMenu, context.menuScript, context.flowScript);
     default:
         break;
     }

@@ -12,7 +12,7 @@ namespace Mode {
 class MenuDComMenu;
 class MenuNetUtil;
 
-/// What a host hands the sub-menus that it runs. Those that need a part which the host lacks are not made.
+/// What a host hands the sub-menus that it runs; a sub-menu goes without a part that the host lacks.
 struct SubMenuContext {
     MenuDComMenu* commonMenu = nullptr;
     LayoutScript* menuScript = nullptr;

@@ -23,6 +23,7 @@
 #include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/Mode/Menu/Common/SubMenus.h"
+#include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/Mode/Versus/MenuVS.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Font/Font.h"
@@ -48,29 +49,6 @@ constexpr int kTestModeInformation = 2;
 /// A batch state that no name has: the play has spent its service credit first.
 constexpr BatchSettingState kBatchGameOnService = static_cast<BatchSettingState>(4);
 
-struct ModeName {
-    const char* name;
-    ModeId mode;
-};
-
-constexpr ModeName kNextModes[] = {
-    {"GAME_MODE_RACETIMEATTACK", kModeTimeAttackRace},
-    {"GAME_MODE_RACEBATTLE", kModeVersusRace},
-    {"GAME_MODE_RET", kModeDebugMenu},
-    {"GAME_MODE_RACETARGET", kModeTargetRace},
-    {"GAME_MODE_RACESTORY", kModeStoryRace},
-    {"GAME_MODE_MOVIE_ENDING", kModeEndingMovie},
-};
-
-ModeId FindNextMode(const char* name) {
-    for (const ModeName& row : kNextModes) {
-        if (std::strcmp(row.name, name) == 0) {
-            return row.mode;
-        }
-    }
-    return kModeNone;
-}
-
 bool NeedsRegionFont() {
     return Sys::VersionInfo::GetInstance().GetRegionCode() == Sys::VersionInfo::REGION_JP;
 }
@@ -81,22 +59,13 @@ std::shared_ptr<NetManager> Link() {
 
 }  // namespace
 
-MenuDrive::MenuDrive() {
-    if (Link() != nullptr) {
-        m_pVersus = std::make_unique<VSNetCommon>();
-        m_pMenuVS = std::make_unique<MenuVS>();
-        m_pMenuVS->SetScript(m_pMenu.get());
-    }
-    InitMenuLayoutText();
+MenuDrive::MenuDrive() : PlayMenuHost(true) {
     RegistFlowCommands();
     RegistEntry();
 }
 
 MenuDrive::~MenuDrive() {
     Sys::Printf(Sys::kLogInfoD, "MenuDrive::~MenuDrive 01\n");
-    if (m_pSubMenu != nullptr) {
-        m_pSubMenu->term();
-    }
 }
 
 // ---- Commands
@@ -112,27 +81,16 @@ void MenuDrive::RegistEntry() {
     m_pFlow->addCammand("ldFont", [this](LAYOUTSCRIPT_CommandArg* line) { return m_pCmdEntry->FontLoad(line); });
 }
 
-std::unique_ptr<Base> MenuDrive::CreateEntrySubMenu(int kind) {
-    switch (kind) {
-    case SubMenuLinks::kTimeAttack:
-        return std::make_unique<MenuDTimeAttack>(&m_cmnMenu, m_pMenu.get(), &m_pEntry->m_netUtil);
-    case SubMenuLinks::kStory:
-        return std::make_unique<MenuDStoryStart>(&m_cmnMenu, m_pMenu.get());
-    case SubMenuLinks::kStoryEnd:
-        return std::make_unique<MenuDStoryEnd>(&m_cmnMenu, m_pMenu.get(), m_pFlow.get());
-    default:
-        return nullptr;
-    }
+SubMenuContext MenuDrive::GetSubMenuContext() {
+    return {.commonMenu = &m_cmnMenu,
+            .menuScript = m_pMenu.get(),
+            .flowScript = m_pFlow.get(),
+            .net = &m_pEntry->m_netUtil};
 }
 
 void MenuDrive::RegistFlowCommands() {
     LayoutScript& flow = *m_pFlow;
-    flow.addCammand("init", [this](LAYOUTSCRIPT_CommandArg* line) { return RunInit(*line); });
-    flow.addCammand("run", [this](LAYOUTSCRIPT_CommandArg* line) { return RunSubMenu(*line); });
-    flow.addCammand("ldScript", [this](LAYOUTSCRIPT_CommandArg* line) {
-        return m_scriptLoad.Run(*m_pMenu, line->args[0], [this] { m_bSubMenuCreated = false; });
-    });
-    ScriptHost::RegistFlowBasics(flow, *m_pMenu, LayoutScriptMgr::kNoNextMode, "MenuDrive");
+    RegistSharedFlowCommands();
     flow.addCammand("setNextMode", [this](LAYOUTSCRIPT_CommandArg* line) {
         LayoutScriptMgr::GetInstance().SetNextMode(FindNextMode(line->args[0]), line->args[1], line->args[2]);
         Sys::Printf(Sys::kLogInfoD, "AddCmdSetNextMode00\n");
@@ -144,7 +102,7 @@ void MenuDrive::RegistFlowCommands() {
         Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdSetVsOkFlag 00\n");
         if (ScriptHost::ToInt(line->args[0]) == 1) {
             m_niVersusStep = 0;
-            m_bChallenger = false;
+            m_bMenuHold = false;
             m_bAbortHandled = false;
             Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdSetVsOkFlag m_vsstart_once_mode =0 01\n");
         }
@@ -156,20 +114,6 @@ void MenuDrive::RegistFlowCommands() {
         }
         m_bAbortHandled = false;
         return true;
-    });
-    flow.addCammand("setBattleMenu", [](LAYOUTSCRIPT_CommandArg* line) {
-        GameInfo::GetInstance().SetVersusReady(ScriptHost::ToInt(line->args[0]) == 1);
-        return true;
-    });
-    flow.addCammand("syncVSSelect",
-                    [](LAYOUTSCRIPT_CommandArg*) { return Link() == nullptr || Link()->GetJoinedSet().empty(); });
-    flow.addCammand("swVSSelect", [](LAYOUTSCRIPT_CommandArg* line) {
-        const bool alone = Link() == nullptr || Link()->GetJoinedSet().empty();
-        if (!ScriptHost::JumpToLabelAt(*line, 0, alone ? 0 : 1)) {
-            Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdSwVSSelect:[%s] is no label name.\n",
-                        line->args[alone ? 0 : 1]);
-        }
-        return false;
     });
     flow.addCammand("ResetTargetDA", [](LAYOUTSCRIPT_CommandArg*) {
         GameInfo& info = GameInfo::GetInstance();
@@ -192,113 +136,6 @@ void MenuDrive::RegistFlowCommands() {
 
 void MenuDrive::RegistCommonLayers() {
     RegistPlayLayers(LayoutLayerMgr::kVSStart);
-}
-
-bool MenuDrive::RunInit(LAYOUTSCRIPT_CommandArg& line) {
-    const std::string_view name = line.args[0];
-    if (name == "menu" || name == "debugmenu") {
-        InitMenu(m_pMenuVS.get());
-        return true;
-    }
-    if (name == "menuBlackVSNG") {
-        Sys::Fade::SetFade(Sys::Fade::kBlackOut);
-        InitMenu(m_pMenuVS.get());
-        return true;
-    }
-    if (name == "race_TA") {
-        if (!m_bRacePending) {
-            ScheduleMenuReset(MenuReset::kNoTarget);
-            m_bRacePending = true;
-            return false;
-        }
-        if (!m_menuReset.IsDone()) {
-            return false;
-        }
-        m_bRacePending = false;
-        return true;
-    }
-    if (name == "mContinue") {
-        if (m_cmnMenu.IsBusy()) {
-            return false;
-        }
-        ShowCommonMenu();
-        return true;
-    }
-    if (name == "InitNet") {
-        if (m_pMenuVS && !m_pMenuVS->IsStarted()) {
-            m_pMenuVS->Start(std::atoi(line.args[1]));
-        }
-        return true;
-    }
-    if (name == "TermNet" || name == "NetOff") {
-        if (m_pMenuVS && m_pMenuVS->IsStarted()) {
-            m_pMenuVS->Stop(name == "TermNet");
-        }
-        return true;
-    }
-    if (name == "InitEntry" || name == "TermEntry") {
-        m_bEntry = name == "InitEntry";
-        Sys::Printf(Sys::kLogInfoD,
-                    m_bEntry ? "game_flow MSGSCRPT_INIT_InitEntry\n" : "game_flow MSGSCRPT_INIT_TermEntry \n");
-        return true;
-    }
-    if (name == "Refresh") {
-        RegistCommonLayers();
-        m_bChallenger = false;
-        m_cmnMenu.GetCredit().SetDisp(false);
-        m_pMenu->EndScript();
-        m_pMenu->ExecFrame();
-        m_scriptLoad.Clear();
-        if (m_bSubMenuCreated && m_pSubMenu != nullptr) {
-            m_niChangeState = eChangeMode_Term;
-        }
-        m_niRunState = 0;
-        m_bSubMenuCreated = false;
-        ShowCommonMenu();
-        return true;
-    }
-    Sys::Printf(Sys::kLogInfoD, "game_flow init:[%s] is no init name.\n", line.args[0]);
-    return false;
-}
-
-bool MenuDrive::RunSubMenu(LAYOUTSCRIPT_CommandArg& line) {
-    if (m_niRunState != 0) {
-        if (m_pSubMenu != nullptr) {
-            return false;
-        }
-        m_niRunState = 0;
-        return true;
-    }
-    const int kind = FindRunKind(line.args[0]);
-    if (kind < 0) {
-        Sys::Printf(Sys::kLogInfoD, "game_flow cmd[run]:[%s] is no run name.\n", line.args[0]);
-        return false;
-    }
-    Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdRun [%d:%s]\n", kind, line.args[0]);
-    RegistCommonLayers();
-    m_niSceneKind = kSceneMenu;
-    m_bSubMenuCreated = true;
-    m_niCommonMenuReset = kind == SubMenuLinks::kTimeAttack || kind == SubMenuLinks::kTargetStart ? 1 : 0;
-    if (kind == SubMenuLinks::kTargetEnd) {
-        m_bEntry = true;
-    }
-    m_pSubMenu = CreateEntrySubMenu(kind);
-    if (m_pSubMenu == nullptr) {
-        m_pSubMenu = CreateFlowSubMenu(kind, {.commonMenu = &m_cmnMenu,
-                                              .menuScript = m_pMenu.get(),
-                                              .flowScript = m_pFlow.get(),
-                                              .net = &m_pEntry->m_netUtil});
-    }
-    if (m_pSubMenu == nullptr) {
-        m_bSubMenuCreated = false;
-        m_niCommonMenuReset = 0;
-        return true;  // Logged: the flow passes over a sub-menu that this build lacks.
-    }
-    m_pSubMenu->init();
-    m_niChangeState = eChangeMode_Wait;
-    Sys::Printf(Sys::kLogInfoD, "MenuDrive::AddCmdRun mode->init [%d:%s]\n", kind, line.args[0]);
-    m_niRunState = 1;
-    return false;
 }
 
 // ---- The mode
@@ -404,46 +241,6 @@ void MenuDrive::CreateMode() {
     }
 }
 
-void MenuDrive::CtrlUpdate() {
-    if (m_pSubMenu == nullptr) {
-        CreateMode();
-        return;
-    }
-    switch (m_niChangeState) {
-    case eChangeMode_Run:
-        if (m_pSubMenu->ctrl() == kModeNone) {
-            break;
-        }
-        [[fallthrough]];
-    case eChangeMode_Term:
-        RegistCommonLayers();
-        m_niTermWait = kTermWaitFrames;
-        m_niChangeState = eChangeMode_Term_wait;
-        m_pSubMenu->setEnd();
-        Sys::Printf(Sys::kLogInfoD, "MenuDrive::CtrlUpdate eChangeMode_Term eChangeMode_Term LayerCmnInit\n");
-        break;
-    case eChangeMode_Term_wait:
-        if (m_pEntry->m_netUtil.IsBusy()) {
-            Sys::Printf(Sys::kLogInfoD,
-                        "MenuDrive::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait net IsEnd[%d].... m_Mode\n",
-                        0);
-            break;
-        }
-        FinishSubMenu("MenuDrive", true);
-        break;
-    case eChangeMode_Gone:
-        m_niChangeState = eChangeMode_Wait;
-        break;
-    case eChangeMode_Wait:
-        if (m_pSubMenu->wait()) {
-            m_niChangeState = eChangeMode_Run;
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 bool MenuDrive::IsBatchSettingRequested() const {
     return GameInfo::GetInstance().GetPlaceInfo().IsEventMode() &&
            GameInfo::GetInstance().GetPlaceInfo().mBatchSettingState == GID_BATCH_ATTRACT &&
@@ -534,8 +331,9 @@ ModeId MenuDrive::ctrl() {
         return answer();
     }
     const bool error = IsErrorMessageDisp();
+    MenuDriveUtil::GetInstance().Update();
     bool runMenu = false;
-    if (!m_bChallenger && !error) {
+    if (!m_bMenuHold && !error) {
         CtrlUpdate();
         runMenu = true;
     }
@@ -543,11 +341,11 @@ ModeId MenuDrive::ctrl() {
     if (runMenu) {
         m_pMenu->ExecFrame();
     }
+    NetUpdate();
     m_pEntry->m_active = m_bEntry;
-    if (m_bEntry) {
+    if (m_bEntry && runMenu) {
         m_pEntry->Update();
     }
-    NetUpdate();
     if (m_pMenuVS && m_pMenuVS->IsStarted()) {
         m_pMenuVS->Update();
     }
@@ -646,7 +444,7 @@ int MenuDrive::NetUpdate() {
                 m_cmnMenu.GetFader1().GetMovie().SetDrawEnable(true);
                 m_cmnMenu.GetFader1().SetWipe(MenuLayoutFader::kWipeOut);
                 m_niVersusStep = 1;
-                m_bChallenger = true;
+                m_bMenuHold = true;
             } else {
                 LayoutVSManager::Reset();
             }

@@ -6,17 +6,15 @@
 
 #include <memory>
 
-#include "APP/Mode/Menu/Common/MenuHost.h"
+#include "APP/Mode/Menu/Common/PlayMenuHost.h"
 
 namespace Mode {
 
 class CmdEntry;
 class GIEntry;
 class MenuUtilEntry;
-class MenuVS;
-class VSNetCommon;
 
-class MenuDrive final : public MenuHost {
+class MenuDrive final : public PlayMenuHost {
 public:
     MenuDrive();
     ~MenuDrive() override;
@@ -28,34 +26,26 @@ public:
     void draw() override;
 
     int GetVersusStep() const { return m_niVersusStep; }
-    bool IsChallenged() const { return m_bChallenger; }
+    bool IsChallenged() const { return m_bMenuHold; }
     const MenuUtilEntry& GetEntry() const { return *m_pEntry; }
     int GetTestState() const { return m_niTestState; }
 
 private:
     void RegistFlowCommands();
     void RegistEntry();
-    /// The time-attack and story sub-menus, which take the menu script and the entry's network steps too.
-    std::unique_ptr<Base> CreateEntrySubMenu(int kind);
     void RegistCommonLayers() override;
-    bool RunInit(LAYOUTSCRIPT_CommandArg& line);
-    bool RunSubMenu(LAYOUTSCRIPT_CommandArg& line);
+    SubMenuContext GetSubMenuContext() override;
 
-    void CreateMode();
-    void CtrlUpdate();
+    void CreateMode() override;
     bool StepTestExit();
     bool IsBatchSettingRequested() const;
     int NetUpdate();
     bool CheckEventAbort();
 
-    std::unique_ptr<VSNetCommon> m_pVersus;
-    std::unique_ptr<MenuVS> m_pMenuVS;  ///< The versus menu of the menu scripts.
     // The entry of a play: the card, the player's data and the car, and the commands that the flow drives it by.
     std::unique_ptr<MenuUtilEntry> m_pEntry;
     std::unique_ptr<CmdEntry> m_pCmdEntry;
     std::unique_ptr<GIEntry> m_pGIEntry;
-    bool m_bRacePending = false;
-    bool m_bEntry = false;
     bool m_bNextNamed = false;
     bool m_bScriptEnded = true;
     bool m_bTestFlag = false;
@@ -65,7 +55,6 @@ private:
     // The watch of the cabinet link.
     bool m_bAbortHandled = false;
     int m_niVersusStep = 0;
-    bool m_bChallenger = false;
     int m_niOldConnectMax = 0;
     int m_niOwnStateSeen = -1;
     bool m_bFirstChecked = false;

@@ -5,18 +5,12 @@
 
 #include <memory>
 
-#include "APP/Mode/Menu/Common/MenuHost.h"
+#include "APP/Mode/Menu/Common/PlayMenuHost.h"
 
 namespace Mode {
 
-class VSNetCommon;
-class MenuVS;
-
-class ModeWarning final : public MenuHost {
+class ModeWarning final : public PlayMenuHost {
 public:
-    /// The sub-menus that "run" may start, by name.
-    enum RunKind : int { FM_TA, FM_GETTITLE, FM_CONTINUE, FM_TARGET_START, FM_TARGET_END, FM_STORY, FM_STORY_END };
-
     ModeWarning();
     ~ModeWarning() override;
 
@@ -27,28 +21,19 @@ public:
     void draw() override;
 
     int GetVersusStep() const { return m_niVersusStep; }
-    bool IsMenuScriptHeld() const { return m_bMenuHold; }
 
 private:
     void RegistFlowCommands();
     void RegistCommonLayers() override;
-    bool RunInit(LAYOUTSCRIPT_CommandArg& line);
-    bool RunSubMenu(LAYOUTSCRIPT_CommandArg& line);
-    bool CreateSubMenu(const char* name);
+    SubMenuContext GetSubMenuContext() override;
 
-    void CreateMode();
-    void CtrlUpdate();
+    void CreateMode() override;
     void TestEarlyExits();
     void UpdateNewChallenger();
     void UpdatePlaceStatus();
 
-    std::unique_ptr<VSNetCommon> m_pVersus;
-    std::unique_ptr<MenuVS> m_pMenuVS;  ///< The versus menu of the menu scripts.
     int m_niVersusStep = 0;
     bool m_bVersusLatch = false;
-    bool m_bMenuHold = false;
-    bool m_bRacePending = false;
-    bool m_bEntry = false;
     bool m_bTestJumped = false;
     bool m_bBatchJumped = false;
 };
