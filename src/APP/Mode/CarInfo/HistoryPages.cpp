@@ -323,6 +323,18 @@ void EntryCarInfo_Page06::RefreshPage() {
         for (const ConfirmText& entry : *entries) {
             Write(*layout, entry);
         }
+        // A row's first entry is its course name, the second its course icon.
+        constexpr int kTracedIcon = 4;
+        if (entries->size() > 1 && (*entries)[1].isNumber && (*entries)[1].number == kTracedIcon) {
+            const ConfirmText& course = (*entries)[0];
+            const ConfirmText& icon = (*entries)[1];
+            Sys::Printf(Sys::kLogInfo,
+                        "@-@-@-@-@-@-@-@-@-@-@ ConfirmTimeAttack SetTimeAttackRecord @-@-@-@-@-@-@-@-@-@-@\n");
+            Sys::Printf(Sys::kLogInfo, "Course:%s\n", course.text.c_str());
+            Sys::Printf(Sys::kLogInfo, "CourseIcon:%s %d\n", icon.name.c_str(), icon.number);
+            Sys::Printf(Sys::kLogInfo,
+                        "@-@-@-@-@-@-@-@-@-@-@ ConfirmTimeAttack SetTimeAttackRecord End  @-@-@-@-@-@-@-@-@-@-@\n");
+        }
         layout->CleanFontCache();
     }
 }

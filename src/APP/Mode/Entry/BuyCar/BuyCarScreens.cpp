@@ -808,6 +808,10 @@ void MenuLayoutCarType::Build() {
     m_niListCount = 0;
     m_carousel.Reset(&m_movie);
     m_carIds.fill(-1);
+    if (MenuBuyCarInfo::GetMaker(info.mSelMaker) == nullptr) {
+        Sys::Printf(Sys::kLogError, "Error: MenuLayoutCarType::Build()\tmBuyCarData[ 0x%x ]\n", 0u);
+        return;
+    }
     if (m_table.empty()) {
         Sys::Printf(Sys::kLogError, "Error: MenuLayoutCarType::Build()\tcarMax[ %d ]\n", rows);
         return;
@@ -1014,18 +1018,15 @@ void MenuLayoutCarType::Steer(int step) {
     m_niListIndex = index;
     SetCarInfo(index);
     SetLogoTexIdx(index);
+    // Left turns the ring to the plus side, right to the minus side, a step for each car passed; from three cars on,
+    // a wrap at either end is one step the other way round.
     const int difference = std::abs(index - old);
-    const int extra = difference == 0 ? 0 : difference - 1;
     const int last = m_niListCount - 1;
+    const bool wraps = m_niListCount >= 3 && (old == 0 || old == last) && (index == 0 || index == last);
     int direction = step < 0 ? 1 : -1;
-    int steps = extra;
-    if (m_niListCount < 3) {
-        direction = step < 0 ? 1 : -1;
-    } else if (old == 0 && index == last) {
-        direction = 1;
-        steps = 0;
-    } else if (old == last && index == 0) {
-        direction = -1;
+    int steps = difference == 0 ? 0 : difference - 1;
+    if (wraps && old != index) {
+        direction = old == 0 ? 1 : -1;
         steps = 0;
     }
     m_carousel.Move(direction, steps);
