@@ -26,6 +26,13 @@ constexpr unsigned kLogInfo = 1;
 constexpr unsigned kLogError = 3;
 constexpr int kAllRegionsAbroad = 99;
 constexpr int kSeedRange = 65535;
+constexpr char kRule[] = "=======================================================================\n";
+constexpr char kShortRule[] = "===================================================\n";
+
+/// A closing line between two pairs of rules.
+void LogFramed(const char* line) {
+    Sys::Printf(kLogInfo, "%s%s%s%s%s", kRule, kRule, line, kRule, kRule);
+}
 
 TargetDataAccessor::SeedSource& GetSeedSource() {
     static TargetDataAccessor::SeedSource source;
@@ -120,6 +127,10 @@ bool TargetDataAccessor::IsRequesting() {
 }
 
 TargetDataAccessor::TargetDataAccessor() : m_generation(g_nextGeneration++) {
+    // An earlier accessor's request that is still out is forgotten: its answer comes to nobody.
+    for (auto& slot : s_inFlight) {
+        slot.reset();
+    }
     g_pInstance = this;
     m_bDefaultGhostReady = false;
     m_Timer.Start(kMenuCountdown);
@@ -347,7 +358,7 @@ void TargetDataAccessor::SendBattleHistory(std::uint32_t carId) {
     pb::LoadGhostBattleHistoryRequest request;
     request.set_car_id(carId);
     TARGET_CALL(GetRpcStub, load_ghost_battle_history, LoadGhostBattleHistoryResponse, exchange, request);
-    Sys::Printf(kLogInfo, "========call SendBattleHistory ===================== \n");
+    LogFramed("========call SendBattleHistory ===================== \n");
 }
 
 void TargetDataAccessor::SendGhostList(std::uint32_t carId) {
@@ -430,9 +441,15 @@ namespace {
 
 enum class NotFound { IsError, IsEmpty, IsEmptyOrUnknown };
 
+/// What an answer without its required fields logs; without a line it only leaves the record empty.
+struct UninitializedLine {
+    const char* line = nullptr;
+    bool framed = true;  ///< Between two short rules at information level, else alone as an error.
+};
+
 /// The common part of every answer. True when the answer is to be worked in.
 bool TakeOutcome(TargetDataAccessor& accessor, const Sys::Network::Controller& controller,
-                 const google::protobuf::Message& response, const char* failureLine, const char* uninitializedLine,
+                 const google::protobuf::Message& response, const char* failureLine, UninitializedLine uninitialized,
                  NotFound notFound = NotFound::IsError, bool keepResult = false) {
     const boost::system::error_code error = Sys::Network::MakeErrorCode(controller);
     Mode::GameInfo::GetInstance().SetNetworkError(error);
@@ -450,9 +467,13 @@ bool TakeOutcome(TargetDataAccessor& accessor, const Sys::Network::Controller& c
         accessor.m_ResultState = TargetDataAccessor::kResultOk;
     }
     if (!response.IsInitialized()) {
-        if (uninitializedLine) {
+        if (uninitialized.line) {
             accessor.m_ResultState = TargetDataAccessor::kResultFailed;
-            Sys::Printf(kLogInfo, "%s", uninitializedLine);
+            if (uninitialized.framed) {
+                Sys::Printf(kLogInfo, "%s%s%s", kShortRule, uninitialized.line, kShortRule);
+            } else {
+                Sys::Printf(kLogError, "%s", uninitialized.line);
+            }
         }
         return false;
     }
@@ -467,7 +488,7 @@ void TargetDataAccessor::CarSummaryDone(Exchange& exchange) {
     }
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::CarSummary&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============CarSummaryDone====== %s \n", nullptr)) {
+    if (TakeOutcome(*this, exchange.controller, response, "=============CarSummaryDone====== %s \n", {})) {
         ProcessCarSummary(response);
     }
     Sys::Printf(kLogInfo, "=============CarSummaryDone====== %s \n", exchange.controller.ErrorText().c_str());
@@ -476,7 +497,7 @@ void TargetDataAccessor::CarSummaryDone(Exchange& exchange) {
 void TargetDataAccessor::CarSummaryCountDone(Exchange& exchange) {
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::CarSummaryCount&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============GhostSummaryDone====== %s \n", nullptr)) {
+    if (TakeOutcome(*this, exchange.controller, response, "=============GhostSummaryDone====== %s \n", {})) {
         ProcessCarSummaryCount(response);
     }
 }
@@ -486,10 +507,12 @@ void TargetDataAccessor::GhostSummaryDone(Exchange& exchange) {
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::GhostSummary&>(*exchange.response);
     if (TakeOutcome(*this, exchange.controller, response, "=============GhostSummaryDone====== %s \n",
-                    "======Err GhostSummary IsInitialized() ===== \n")) {
+                    {"======Err GhostSummary IsInitialized() ===== \n"})) {
         ProcessGhostSummary(response);
     }
-    Sys::Printf(kLogInfo, "========call TargetDataAccessor::GhostSummaryDone ===================== \n");
+    if (!exchange.controller.Failed()) {
+        LogFramed("========call TargetDataAccessor::GhostSummaryDone ===================== \n");
+    }
 }
 
 void TargetDataAccessor::GhostSummaryDoneForChallenge(Exchange& exchange) {
@@ -497,7 +520,7 @@ void TargetDataAccessor::GhostSummaryDoneForChallenge(Exchange& exchange) {
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::GhostSummary&>(*exchange.response);
     if (TakeOutcome(*this, exchange.controller, response, "=============GhostSummaryDoneForChallenge====== %s \n",
-                    "TargetDataAccessor::GhostSummaryDoneForChallenge : IsInitialized = false\n")) {
+                    {"TargetDataAccessor::GhostSummaryDoneForChallenge : IsInitialized = false\n", false})) {
         ProcessChallenge(response);
     }
 }
@@ -506,23 +529,26 @@ void TargetDataAccessor::GhostTrailDone(Exchange& exchange) {
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::GhostTrail&>(*exchange.response);
     if (TakeOutcome(*this, exchange.controller, response, "=============m_pGhostTrailCtrl====== %s \n",
-                    "======Err GhostTrail IsInitialized() ===== \n", NotFound::IsEmptyOrUnknown)) {
+                    {"======Err GhostTrail IsInitialized() ===== \n"}, NotFound::IsEmptyOrUnknown)) {
         ProcessGhostTrail(response);
     } else if (exchange.controller.Failed() && m_ResultState == kResultOk) {
         Sys::Printf(kLogInfo, "=============m_pGhostTrailCtrl　Error::NotFound====== \n");
     }
-    Sys::Printf(kLogInfo, "========call TargetDataAccessor::GhostTrailDone ===================== \n");
+    if (!exchange.controller.Failed()) {
+        LogFramed("========call TargetDataAccessor::GhostTrailDone ===================== \n");
+    }
 }
 
 void TargetDataAccessor::GhostBattleInfoDone(Exchange& exchange) {
     m_GhostBattleInfo.Clear();
+    m_def_Car_ok = 0;
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::LoadGhostBattleInfoResponse&>(*exchange.response);
     if (TakeOutcome(*this, exchange.controller, response, "=============LoadGhostBattleInfoRequest====== %s \n",
-                    "======Err GhostBattleInfo IsInitialized() ===== \n")) {
+                    {"======Err GhostBattleInfo IsInitialized() ===== \n"})) {
         ProcessBattleInfo(response);
     }
-    Sys::Printf(kLogInfo, "========call TargetDataAccessor::GhostBattleInfoDone ===================== \n");
+    LogFramed("========call TargetDataAccessor::GhostBattleInfoDone ===================== \n");
 }
 
 void TargetDataAccessor::GhostRevengesInfoDone(Exchange& exchange) {
@@ -530,14 +556,16 @@ void TargetDataAccessor::GhostRevengesInfoDone(Exchange& exchange) {
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::LoadRevengesResponse&>(*exchange.response);
     if (TakeOutcome(*this, exchange.controller, response, "=============GhostRevengesInfoDone====== %s \n",
-                    "======Err GhostRevengesInfoDone IsInitialized() ===== \n", NotFound::IsError, true)) {
+                    {"======Err GhostRevengesInfoDone IsInitialized() ===== \n"}, NotFound::IsError, true)) {
         pb::GhostList ghosts;
         *ghosts.mutable_ghosts() = response.ghosts();
         ProcessGhostList(ghosts, m_Revenges);
         ApplyFriendInfo(m_CrownList);
         m_bDefaultGhostReady = true;
     }
-    Sys::Printf(kLogInfo, "========call TargetDataAccessor::GGhostRevengesInfoDone ===================== \n");
+    if (!exchange.controller.Failed()) {
+        LogFramed("========call TargetDataAccessor::GGhostRevengesInfoDone ===================== \n");
+    }
 }
 
 void TargetDataAccessor::BattleHistoryInfoDone(Exchange& exchange) {
@@ -545,21 +573,25 @@ void TargetDataAccessor::BattleHistoryInfoDone(Exchange& exchange) {
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::LoadGhostBattleHistoryResponse&>(*exchange.response);
     if (TakeOutcome(*this, exchange.controller, response, "=============BattleHistoryInfoDone====== %s \n",
-                    "======Err BattleHistoryInfoDone IsInitialized() ===== \n", NotFound::IsError, true)) {
+                    {"======Err BattleHistoryInfoDone IsInitialized() ===== \n"}, NotFound::IsError, true)) {
         ProcessBattleHistory(response);
     }
-    Sys::Printf(kLogInfo, "========call TargetDataAccessor::BattleHistoryInfoDone ===================== \n");
+    if (!exchange.controller.Failed()) {
+        LogFramed("========call TargetDataAccessor::BattleHistoryInfoDone ===================== \n");
+    }
 }
 
 void TargetDataAccessor::GhostListInfoDone(Exchange& exchange) {
     m_GhostList.Clear();
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::GhostList&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============:GhostListInfoDone====== %s \n", nullptr,
+    if (TakeOutcome(*this, exchange.controller, response, "=============:GhostListInfoDone====== %s \n", {},
                     NotFound::IsEmpty)) {
         ProcessGhostList(response, m_GhostList);
     }
-    Sys::Printf(kLogInfo, "========call TargetDataAccessor::GhostListInfoDone ===================== \n");
+    if (!exchange.controller.Failed()) {
+        LogFramed("========call TargetDataAccessor::GhostListInfoDone ===================== \n");
+    }
 }
 
 void TargetDataAccessor::ProcessGhostTrail(const pb::GhostTrail& response) {
@@ -568,6 +600,7 @@ void TargetDataAccessor::ProcessGhostTrail(const pb::GhostTrail& response) {
     game.ApplyRampCourse();
     const std::string& trail = response.trail();
     game.SetGhostBuffer({reinterpret_cast<const std::uint8_t*>(trail.data()), trail.size()});
+    Sys::Printf(kLogInfo, "%s", kRule);
     Sys::Printf(kLogInfo, "========car       ===================== %d \n", static_cast<int>(response.car_id()));
     Sys::Printf(kLogInfo, "========area      ===================== %d \n", static_cast<int>(response.area()));
     Sys::Printf(kLogInfo, "========ramp      ===================== %d \n", static_cast<int>(response.ramp()));

@@ -267,6 +267,8 @@ private:
     template <typename Record>
     Record* Ready(Kind kind, Record& record);
     int SendRegion(int region) const;
+    /// An address as the log lines show it: its low 32 bits.
+    static int AddressWord(const void* address) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(address)); }
 
     // What each answer does; on the game thread.
     void CarSummaryDone(Exchange& exchange);

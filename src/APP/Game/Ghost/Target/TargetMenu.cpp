@@ -332,9 +332,11 @@ void TargetDataAccessor::SetTargetInfoRevenge() {
         info.revenge = false;
     } else if (TargetDataAccessor* accessor = GetInstance()) {
         Sys::Printf(kLogInfo, "====================SetTargetInfoRevenge============================ \n");
-        const GhostRevengesInfo* revenges = accessor->GetRevenges();
-        Sys::Printf(kLogInfo, "=======================revenge %p==================================== \n",
-                    static_cast<const void*>(revenges));
+        // Not through the getter: working in an answer here could hand another opponent over in the middle of this
+        // hand-over.
+        const GhostRevengesInfo* revenges = accessor->IsRunning(Kind::Revenges) ? nullptr : &accessor->m_Revenges;
+        Sys::Printf(kLogInfo, "=======================revenge %d==================================== \n",
+                    AddressWord(revenges));
         info.revenge = false;
         for (int i = 0; revenges && i < revenges->GetEntryCount(); ++i) {
             info.revenge = info.revenge || revenges->GetItem(i)->GetCarId() == info.mOpponent_net_car_id;

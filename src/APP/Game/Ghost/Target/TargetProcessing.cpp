@@ -210,8 +210,12 @@ void TargetDataAccessor::ProcessBattleHistory(const pb::LoadGhostBattleHistoryRe
 void TargetDataAccessor::ProcessGhostSummary(const pb::GhostSummary& response) {
     int lastArea = 0;
     int lastLevel = 0;
-    for (const pb::GhostCar& ghost : response.ghosts()) {
-        auto entry = MakeEntry(ghost);
+    for (int i = 0; i < response.ghosts_size(); ++i) {
+        Sys::Printf(kLogInfo, "=============DATA GET [%d]====== \n", i);
+        auto entry = MakeEntry(response.ghosts(i));
+        if (entry->nonhuman) {
+            Sys::Printf(kLogInfo, "========a->ramp %d =================== \n", entry->ramp);
+        }
         ApplyFriendInfo(*entry);
         lastArea = entry->area;
         lastLevel = entry->ghostLevel;
@@ -396,6 +400,8 @@ void TargetDataAccessor::ProcessCarSummary(const pb::CarSummary& response) {
         return;
     }
     const auto kind = static_cast<CarSearchKind>(record - m_CarSummaries.data());
+    Sys::Printf(kLogInfo, "======m_TargetCarSummary [ %d ] &m_TargetCarSummary4 [ %d ] ====== \n", AddressWord(record),
+                AddressWord(&m_CarSummaries[static_cast<size_t>(CarSearchKind::Region)]));
     Sys::Printf(kLogInfo, "======query_id [ %d ] ====== \n", static_cast<int>(kind));
     if (response.hit_count() == 0 || response.cars_size() == 0) {
         return;

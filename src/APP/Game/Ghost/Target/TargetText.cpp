@@ -77,9 +77,9 @@ constexpr Row kRows[kRowCount] = {
     {80479, ""}, {26013, ""},
     {26003, ""}, {26004, ""}, {26005, ""}, {26006, ""}, {26007, ""}, {26008, ""}, {26009, ""}, {26010, ""},
     {26011, ""}, {26012, ""},
-    // The shop texts of the prefecture indexes 0 to 49.
+    // The shop texts of the prefecture indexes 0 to 49; those of Tokyo and Kanagawa (12, 13) are not used.
     {26014, ""}, {26015, ""}, {26016, ""}, {26017, ""}, {26018, ""}, {26019, ""}, {26020, ""}, {26021, ""},
-    {26022, ""}, {26023, ""}, {26024, ""}, {26025, ""}, {80667, ""}, {80596, ""}, {26031, ""}, {26032, ""},
+    {26022, ""}, {26023, ""}, {26024, ""}, {26025, ""}, {26026, ""}, {26029, ""}, {26031, ""}, {26032, ""},
     {26033, ""}, {26034, ""}, {26036, ""}, {26035, ""}, {26038, ""}, {26037, ""}, {26039, ""}, {26040, ""},
     {26041, ""}, {26042, ""}, {26043, ""}, {26044, ""}, {26045, ""}, {26046, ""}, {26047, ""}, {26048, ""},
     {26049, ""}, {26050, ""}, {26051, ""}, {26052, ""}, {26053, ""}, {26054, ""}, {26055, ""}, {26056, ""},
@@ -90,6 +90,10 @@ constexpr Row kRows[kRowCount] = {
 };
 // clang-format on
 constexpr int kShopTextRow = 89;
+constexpr int kTokyoIndex = 12;
+constexpr int kKanagawaIndex = 13;
+constexpr int kMessageTokyoShops = 80667;
+constexpr int kMessageKanagawaShops = 80596;
 
 constexpr int kListedMessages[] = {52091, 52089, 52090, 52093, 52104, 50070, 52092, 52088, 80326};
 
@@ -219,7 +223,8 @@ const char* MakeDateWeekdayText(std::string& text, int year, int month, int day,
 }
 
 const char* MakeDigitNumberText(std::string& text, int number) {
-    return Format(text, kMessageDigits, {number});
+    const std::string digits = Mode::MenuStrUtil().FormatNumber(number, 0);
+    return Format(text, kMessageDigits, {std::string_view(digits)});
 }
 
 const char* MakeStickerCountText(std::string& text, int count) {
@@ -269,6 +274,12 @@ const char* GetPrefectureName(std::string& text, int prefecture) {
 }
 
 const char* GetPrefectureShopText(std::string& text, int prefecture) {
+    if (prefecture == kTokyoIndex) {
+        return GetMessage(text, kMessageTokyoShops);
+    }
+    if (prefecture == kKanagawaIndex) {
+        return GetMessage(text, kMessageKanagawaShops);
+    }
     return IsPrefecture(prefecture) ? Set(text, GetRowText(kShopTextRow + prefecture)) : MakeEmptyText(text);
 }
 

@@ -250,10 +250,13 @@ TEST_F(Targets, AnAccessorDestroyedWhileItsRequestIsOutIsNotReached) {
     TargetDataAccessor::Destroy();
     EXPECT_TRUE(TargetDataAccessor::IsRequesting());
     TargetDataAccessor& next = Accessor();
-    EXPECT_EQ(next.GetGhostList(), nullptr) << "The kind is busy until the old answer has come";
+    EXPECT_FALSE(TargetDataAccessor::IsRequesting()) << "A new accessor forgets the old one's requests";
+    ASSERT_NE(next.GetGhostList(), nullptr);
+    next.m_ResultState = TargetDataAccessor::kResultFailed;
     cabinet.server->ClearFaults();
-    EXPECT_TRUE(test::WaitUntil([] { return !TargetDataAccessor::IsRequesting(); }));
-    EXPECT_EQ(next.m_ResultState, TargetDataAccessor::kResultOk) << "The old answer went to nobody";
+    next.SendGhostList(4);
+    EXPECT_EQ(next.m_ResultState, TargetDataAccessor::kResultOk) << "The kind was free to send again";
+    ASSERT_NE(Await([&] { return next.GetGhostList(); }), nullptr);
     EXPECT_EQ(next.GetGhostList()->GetEntryCount(), 0);
 }
 
@@ -304,6 +307,9 @@ TEST_F(Targets, MenuTextsAreBoundedAndFollowTheirThresholds) {
         {TargetText::MakeStickerCountText, 1, ""},
         {TargetText::MakeStickerCountText, 1000, "x999"},
         {TargetText::GetPrefectureShopText, 12, "Shops of Tokyo"},
+        {TargetText::GetPrefectureShopText, 13, "Shops of Kanagawa"},
+        {TargetText::GetPrefectureShopText, 11, "Shops of Chiba"},
+        {TargetText::MakeDigitNumberText, 120, "１２０"},
         {TargetText::GetPrefectureShopText, 48, "Shops of Tokyo"},
         {TargetText::GetPrefectureShopText, 49, "Shops of Kanagawa"},
         {TargetText::GetPrefectureShopText, 50, ""},

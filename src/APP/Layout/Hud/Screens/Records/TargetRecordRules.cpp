@@ -115,9 +115,15 @@ void LogNationWideNo1(const char* title, const TargetRecord& r) {
 }  // namespace
 
 int GetTargetDressupPartMax() {
-    constexpr int kPartsByLevel[] = {83, 83, 89, 97, 105};
-    const int level = std::clamp(Sys::VersionInfo::GetInstance().GetContentLevel(), 0, 4);
-    return kPartsByLevel[level];
+    constexpr int kPartsByLevel[] = {83, 83, 89, 97, 105, 105};
+    constexpr int kUnknownLevel = 1;  ///< What a content level outside the table counts as.
+    const int contentLevel = Sys::VersionInfo::GetInstance().GetContentLevel();
+    const int level =
+        contentLevel >= 0 && contentLevel < static_cast<int>(std::size(kPartsByLevel)) ? contentLevel : kUnknownLevel;
+    const int parts = kPartsByLevel[level];
+    Sys::Printf(Sys::kLogInfoT, "%s PartsMaxNum:%d Version:%d/%d\n", "GetTargetDressupPartMax", parts, level,
+                contentLevel);
+    return parts;
 }
 
 int GetTargetKind() {
