@@ -186,6 +186,8 @@ TEST_F(DressUpScreenTest, ABattleBeyondTheTableShowsOnlyItsRows) {
 namespace test {
 namespace {
 
+constexpr int kLoadedCar = 3;
+
 TEST(PlateFrames, FramesFallIntoTheirThreeGroups) {
     struct Case {
         int frame;
@@ -201,6 +203,61 @@ TEST(PlateFrames, FramesFallIntoTheirThreeGroups) {
         EXPECT_EQ(group, row.group) << row.frame;
         EXPECT_EQ(number, row.number) << row.frame;
     }
+}
+
+TEST_F(DressUpScreenTest, ThePlateFrameIsFittedToTheLoadedCarAndWrittenIntoRaceSlot0) {
+    rig::LinkTree(BuildPath("tree") / "data/Car", "data/Car");
+    Mode::UserData user = game.GetUserData();
+    user.target.mRg_ResultProgress = 1;
+    user.target.mRg_Clear_Count = 1;
+    user.target.mCompletedBlockNum = 2;
+    game.SetUserData(user);
+    Mode::RaceCarInfo info = game.GetRaceCarInfo(0);
+    info.car.set_visual_model(kLoadedCar);
+    game.SetRaceCarInfo(0, info);
+    game.SetCarID(0, kLoadedCar, 0, false);
+    // The dressed menu car, as the result sub-mode makes it from race slot 0.
+    CarDispManager& cars = *CarDispManager::GetInstance();
+    cars.MenuCar_CommonCreate();
+    CarDispManager::MenuCarCreateParam param;
+    param.setParamProCar(info.car, false, true);
+    cars.MenuCar_Create(dressup::kDressedMenuCar, &param);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        cars.UpdateMenu();
+        return !cars.IsLoading() && cars.IsMenuCarReady(dressup::kDressedMenuCar);
+    }));
+
+    MenuLayoutTargetDressUpNF plate;
+    plate.Create(nullptr);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        plate.Update();
+        return !plate.IsLoading();
+    }));
+    plate.Start();
+    ASSERT_EQ(plate.GetFrame(), 4);
+    const auto frame = [&] {
+        Sys::Utility::UpdateManager::Update();
+        cars.UpdateMenu();
+        plate.Update();
+    };
+    for (int step = 0; step < 2000 && !plate.IsFinished(); ++step) {
+        frame();
+        if (step % 50 == 49) {
+            Hold(kAccel);
+            frame();
+            Hold(kNone);
+        }
+    }
+    ASSERT_TRUE(plate.IsFinished());
+    EXPECT_EQ(plate.GetSelection(), 4);
+    DressUpRecord worn;
+    worn.init();
+    const k529::protobuf::Car car = game.GetRaceCarInfo(0).car;
+    worn.setFromCar(&car);
+    EXPECT_EQ(worn.plateGroup, kDressUpPlate1);
+    EXPECT_EQ(worn.plateItem, 4);
+    EXPECT_EQ(car.visual_model(), static_cast<unsigned>(kLoadedCar));
+    plate.Remove();
 }
 
 TEST_F(DressUpScreenTest, ThePlateFrameScreenGivesTheFrameOfTheChallengesProgress) {
