@@ -247,7 +247,7 @@ void TargetGhost_Car_data::SendGameInfoVsDataCarData() const {
     const TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
     const int root = accessor ? accessor->m_RootId : kAcceptChallenger;
     const bool japanese = IsJapanese();
-    const bool ownCar = GetCarId() == game.GetUserData().netCarId;
+    const bool ownCar = IsPlayersCar();
 
     game.SetRaceCarInfo(1, Mode::RaceCarInfo(car));
 

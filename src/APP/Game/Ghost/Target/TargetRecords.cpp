@@ -155,7 +155,7 @@ int TargetGhostCarData::GetFriendRevengeLevel(int index) const {
 
 bool TargetGhostCarData::IsOwnCar(int index) const {
     const Entry* entry = GetItem(index);
-    return entry && entry->GetCarId() == Mode::GameInfo::GetInstance().GetUserData().netCarId;
+    return entry && entry->IsPlayersCar();
 }
 
 bool TargetGhostCarData::IsStrongerThanPlayer(int index) const {
@@ -194,6 +194,11 @@ bool TargetGhostCarData::IsCrownLocked(int index) const {
 
 const char* TargetGhostCarData::GetTitlePlaceholder() {
     return kTitlePlaceholder;
+}
+
+bool TargetGhost_Car_data::IsPlayersCar() const {
+    // An entry without a car (an area that no one holds) is nobody's, even for a player without a car.
+    return GetCarId() != 0 && GetCarId() == Mode::GameInfo::GetInstance().GetUserData().netCarId;
 }
 
 TargetCarSummary::TargetCarSummary() : fetchTime(Mode::GameInfo::GetInstance().GetTime()) {}

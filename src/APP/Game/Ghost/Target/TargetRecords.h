@@ -30,6 +30,7 @@ public:
     std::uint32_t GetCarId() const { return car.car_id(); }
     int GetVisualModel() const { return static_cast<int>(car.visual_model()); }
     int GetTuneTotal() const { return static_cast<int>(car.tune_power() + car.tune_handling()); }
+    bool IsPlayersCar() const;  ///< The car that the player is playing.
 
     int ghostLevel = 0;  ///< 1 to 10, or kNone.
     int area = 0;        ///< 0 to 9, or kNone.

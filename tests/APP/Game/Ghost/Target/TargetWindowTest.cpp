@@ -82,6 +82,22 @@ TEST_F(TargetWindows, TheLimitBoundsTheRows) {
     EXPECT_EQ(Crowns(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, u, u}));
 }
 
+TEST_F(TargetWindows, OnlyThePlayersOwnCarIsMarkedAsTheirs) {
+    constexpr std::uint32_t kPlayersCar = 77;
+    TargetGhostCarData list;
+    Fill(list, 2);  // Entry 0 has no car, as an area that no one holds.
+    list.GetItem(1)->car.set_car_id(kPlayersCar);
+    movie.SetVariable("get_cur_pos", ostrel::Value(1));
+    for (const std::uint32_t player : {0U, kPlayersCar}) {
+        Mode::UserData user = Mode::GameInfo::GetInstance().GetUserData();
+        user.netCarId = player;
+        Mode::GameInfo::GetInstance().SetUserData(user);
+        FillListWindow(movie, list, 10);
+        EXPECT_EQ(movie.GetInt("yg_txt_select04"), 0) << player;
+        EXPECT_EQ(movie.GetInt("yg_txt_select05"), player == kPlayersCar ? 1 : 0) << player;
+    }
+}
+
 TEST_F(TargetWindows, TheAreaMapShowsTheLastGhostOfEachShownAreaWithItsCrown) {
     for (const char* stem : {"crown_select", "nonsel_select"}) {
         for (int crown = 1; crown <= 10; ++crown) {
