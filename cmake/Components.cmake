@@ -79,13 +79,27 @@ function(cabinet_module name)
   add_dependencies(modules ${name})
 endfunction()
 
+# The test framework's headers, precompiled once for all test programs.
+function(_cabinet_test_headers)
+  if(TARGET test_headers)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/test_headers.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "")
+  add_library(test_headers OBJECT ${source})
+  target_link_libraries(test_headers PRIVATE test_support)
+  target_precompile_headers(test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(test_headers PRIVATE -O0)
+endfunction()
+
 # A GoogleTest program. Each case is a CTest test of its own under LABEL; the target check-LABEL builds them all.
 function(cabinet_test name)
   cmake_parse_arguments(arg "" "LABEL" "" ${ARGN})
   add_executable(${name})
   _cabinet_set_up(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE test_support)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  _cabinet_test_headers()
+  target_precompile_headers(${name} REUSE_FROM test_headers)
   # Test bodies are large and run once: optimising them costs more than it saves.
   target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${arg_LABEL}. NO_PRETTY_VALUES
