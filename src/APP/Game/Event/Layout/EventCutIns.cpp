@@ -44,7 +44,22 @@ std::map<std::string, std::string>& Published() {
     return texts;
 }
 
+/// Hands a line to the layout texts too, so that a movie shows it under its key whichever resolver draws it.
+void HandToLayoutTexts(std::string_view key, const char* text) {
+    for (int number = 0; number < kEventCutInCount; ++number) {
+        if (key == kEventTextKeys[number]) {
+            SetEventCutinSelif(number, text);
+        }
+    }
+    for (int number = 0; number < 2; ++number) {
+        if (key == kRaceTextKeys[number]) {
+            SetRaceCutinSelif(number, text);
+        }
+    }
+}
+
 void Unpublish(const char* key) {
+    HandToLayoutTexts(key, nullptr);
     Published().erase(key);
 }
 
@@ -91,7 +106,9 @@ constexpr int kRaceDrawOrder[kRaceCutInCount] = {0, 1, 2, 3, 4, 5, 8, 9, 6, 7, 1
 }  // namespace
 
 void SetCutInSelifText(const char* key, const std::string& text) {
-    Published()[key] = text;
+    std::string& published = Published()[key];
+    published = text;
+    HandToLayoutTexts(key, published.c_str());
 }
 
 const char* GetCutInSelifText(const char* key) {
@@ -104,6 +121,9 @@ void InstallCutInTextResolver() {
 }
 
 void ClearCutInSelifTexts() {
+    for (const auto& [key, text] : Published()) {
+        HandToLayoutTexts(key, nullptr);
+    }
     Published().clear();
 }
 
@@ -185,24 +205,27 @@ void EventCutInSpeaker::SelectMessage(unsigned message) {
 }
 
 void EventCutInSpeaker::UpdateText() {
-    if (m_messageList != m_messageListSeen) {
-        m_messageListSeen = m_messageList;
-    }
-    if (!m_isTextDirty) {
+    const bool listChanged = m_messageList != m_messageListSeen;
+    m_messageListSeen = m_messageList;
+    if (m_isTextDirty) {
+        m_isTextDirty = false;
+        if (m_messageList == nullptr) {
+            return;
+        }
+        if (m_messageNo < m_messageList->size()) {
+            std::string& message = (*m_messageList)[m_messageNo];
+            message = ExpandPlayerCar(message);
+            SetCutInSelifText(m_pTextKey, message);
+        } else {
+            // A number beyond the file's texts shows nothing rather than another scene's line.
+            SetCutInSelifText(m_pTextKey, std::string());
+        }
+    } else if (!listChanged) {
         return;
     }
-    m_isTextDirty = false;
-    if (m_messageList == nullptr) {
-        return;
-    }
-    // A number beyond the file's texts shows nothing rather than another scene's line.
-    if (m_messageNo >= m_messageList->size()) {
-        SetCutInSelifText(m_pTextKey, std::string());
-        return;
-    }
-    std::string& message = (*m_messageList)[m_messageNo];
-    message = ExpandPlayerCar(message);
-    SetCutInSelifText(m_pTextKey, message);
+    // The movie prints its texts into its glyph cache once and draws them from there: the new line shows only once
+    // the cache has been let go.
+    CleanFontCache();
 }
 
 EventLayoutEventCutIn_FA::EventLayoutEventCutIn_FA(int number)

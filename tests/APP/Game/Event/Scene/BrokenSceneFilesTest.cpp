@@ -6,6 +6,7 @@
 
 #include "APP/Game/Event/Scene/EventSceneManager.h"
 #include "APP/Game/Scene/SceneManager.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tools/EventScene/EventSceneWriter.h"
 
@@ -131,6 +132,30 @@ TEST_F(BrokenSceneFiles, AScenePlaysOnThroughItsWaitAndEndsOnItsTimeline) {
     EXPECT_EQ(scene.CameraTimeline().GetCameraFrame(), 35.0f);
     EventSceneManager::Finalize();
     Game::SceneManager::Finalize();
+}
+
+TEST_F(BrokenSceneFiles, ACutInsLineReachesTheTextsThatTheRaceMoviesShow) {
+    const std::string race = "data/Scene/ESeries_001/Race/";
+    Put(race + "Event.xmlt", tools::WriteEventList({{"CUT_IN_RANGE_1", {{"RANGE", "765000000"}, {"MES_ID", "1"}}}}));
+    Put(race + "Message.xmlt", tools::WriteMessageFile({"zero", "one"}));
+    EventSceneManager::Initialize();
+    EventSceneManager* manager = EventSceneManager::GetInstance();
+    for (int slot = 0; slot < EventSceneManager::kSlotCount; ++slot) {
+        manager->ReserveScene(slot, 3 + slot);
+    }
+    manager->StartLoad();
+    ASSERT_TRUE(RunFramesUntil([&] {
+        manager->StepLoad();
+        return !manager->IsLoading();
+    }));
+    manager->EventInit(1);
+    EventScene2RaceEvent& races = manager->GetCurrentScene()->EventDataController().GetPlayer().GetRaceEvents();
+    ASSERT_NE(races.FindRange(EventScene2RaceEvent::kWonRange), nullptr);
+    EXPECT_EQ(races.ShowRange(*races.FindRange(EventScene2RaceEvent::kWonRange)), 1);
+    manager->UpdateScene();
+    EXPECT_STREQ(GetRaceLayoutText("race_cutin_selif_01"), "one");
+    EventSceneManager::Finalize();
+    EXPECT_STREQ(GetRaceLayoutText("race_cutin_selif_01"), "race_cutin_selif_01");
 }
 
 TEST_F(BrokenSceneFiles, CarsWithoutCameraKeysEndTheSceneAtOnce) {
