@@ -125,9 +125,11 @@ TEST_F(Targets, APlayersGhostChosenByLevelIsRacedWithItsCarRampAndTrail) {
 
     TargetDataAccessor& accessor = Accessor();
     accessor.m_RootId = pb::GHOST_SELECT_BY_LEVEL;
+    cabinet.server->AddFault({.pathPrefix = "/resource/ghost_summary", .kind = rig::Fault::Kind::Stall});
     accessor.SendGhostSummary(level, area);
     EXPECT_EQ(accessor.GetGhostSummary(), nullptr) << "No list while its request runs";
     EXPECT_TRUE(TargetDataAccessor::IsRequesting());
+    cabinet.server->ClearFaults();
     TargetGhostCarData* list = Await([&] { return accessor.GetRootList(); });
     ASSERT_EQ(accessor.m_ResultState, TargetDataAccessor::kResultOk);
     int found = -1;
@@ -156,8 +158,10 @@ TEST_F(Targets, APlayersGhostChosenByLevelIsRacedWithItsCarRampAndTrail) {
 TEST_F(Targets, WithoutFriendsTheDefaultOpponentIsAComputerGhostOfThePlayersLevel) {
     const std::uint32_t player = Enter(kFirstCard, "ＰＬＡＹＥＲ");
     TargetDataAccessor& accessor = Accessor();
+    cabinet.server->AddFault({.pathPrefix = "/method/load_ghost_battle_info", .kind = rig::Fault::Kind::Stall});
     accessor.SendGhostBattleInfo(player, 1);
     EXPECT_EQ(accessor.GetGhostBattleInfo(), nullptr);
+    cabinet.server->ClearFaults();
     ASSERT_NE(Await([&] { return accessor.GetGhostBattleInfo(); }), nullptr);
     EXPECT_EQ(accessor.m_def_Car_ok, 1);
     EXPECT_TRUE(accessor.m_def_Car.nonhuman);
