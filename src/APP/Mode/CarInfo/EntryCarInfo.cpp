@@ -54,13 +54,14 @@ void EntryCarInfo::Create() {
     m_niPageChanges = 0;
 }
 
-void EntryCarInfo::RequestPage(int page) {
+bool EntryCarInfo::RequestPage(int page) {
     if (page >= 1 && page <= kPageCount) {
         m_niRequest = page;
-        return;
+        return true;
     }
     m_pCurrent = nullptr;
     m_niPage = 0;
+    return false;
 }
 
 FlashCommonInOut* EntryCarInfo::GetLayout() const {

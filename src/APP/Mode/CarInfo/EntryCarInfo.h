@@ -62,7 +62,7 @@ public:
     void Create() override;
     bool IsNowPage(int page) const override { return page == m_niPage; }
     /// A page outside 1 to 8 forgets the current one, without terminating it.
-    void RequestPage(int page) override;
+    bool RequestPage(int page) override;
     void Update() override;
     /// The owner is deleted right after.
     void Terminate() override;

@@ -100,7 +100,8 @@ public:
     virtual void Initialize(LayoutScript* script, MenuNetUtil* net, FlashCommonInOut* layout) = 0;
     virtual void Create() = 0;
     virtual bool IsNowPage(int page) const = 0;
-    virtual void RequestPage(int page) = 0;
+    /// False for a page outside 1 to 8.
+    virtual bool RequestPage(int page) = 0;
     virtual void Update() = 0;
     virtual void Terminate() = 0;
 };

@@ -61,7 +61,7 @@ protected:
     void Show(int page, FlashCommonInOut& layout) {
         if (!screen.IsNowPage(page)) {
             screen.Initialize(nullptr, &net, &layout);
-            screen.RequestPage(page);
+            EXPECT_TRUE(screen.RequestPage(page));
         }
         screen.Update();
     }
@@ -136,7 +136,7 @@ TEST_F(CarInfoScreenTest, APageOutsideOneToEightLeavesNoPageShown) {
     Show(4, first);
     ASSERT_TRUE(screen.IsNowPage(4));
     for (const int page : {0, 9}) {
-        screen.RequestPage(page);
+        EXPECT_FALSE(screen.RequestPage(page));
         EXPECT_FALSE(screen.IsNowPage(4)) << page;
         EXPECT_EQ(screen.GetRequestedPage(), 0);
     }
