@@ -519,6 +519,18 @@ void MenuUtilEntry::UpdateBuyCar() {
     }
 }
 
+bool MenuUtilEntry::IsBuyCarLoading() {
+    return m_buyStep != kBuyDone && m_buyCar.IsLoading();
+}
+
+void MenuUtilEntry::StopBuyCar() {
+    if (m_buyStep == kBuyCreate || m_buyStep == kBuyDone) {
+        return;
+    }
+    m_buyCar.Remove();
+    m_buyStep = kBuyDone;
+}
+
 void MenuUtilEntry::CommitBuyCar() {
     GameInfo& game = GameInfo::GetInstance();
     const MenuBuyCarInfo& choice = MenuBuyCarInfo::GetInstance();

@@ -107,6 +107,11 @@ public:
     void TermCarInfo();
     int GetInnerMode() const { return m_innerMode; }
 
+    /// A car purchase has begun and its movies are still loading.
+    bool IsBuyCarLoading();
+    /// Gives up a car purchase that has got past its creation: its movies go, and nothing is bought.
+    void StopBuyCar();
+
     /// setEntryInnerMode and setEntryInnerModeOnly. False for a name outside the table.
     bool SetInnerMode(std::string_view name, std::string_view layout, std::string_view reset,
                       std::string_view parameter);

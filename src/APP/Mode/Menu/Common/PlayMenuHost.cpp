@@ -47,9 +47,11 @@ PlayMenuHost::PlayMenuHost(bool drive) : m_bDrive(drive) {
         m_pMenuVS->SetScript(m_pMenu.get());
     }
     InitMenuLayoutText();
+    InstallMenuScriptEndHook();
 }
 
 PlayMenuHost::~PlayMenuHost() {
+    m_pMenu->SetEndHook({});  // The versus menu goes first.
     if (m_pSubMenu != nullptr) {
         m_pSubMenu->term();
     }
@@ -70,7 +72,10 @@ void PlayMenuHost::RegistSharedFlowCommands() {
     flow.addCammand("init", [this](LAYOUTSCRIPT_CommandArg* line) { return RunInit(*line); });
     flow.addCammand("run", [this](LAYOUTSCRIPT_CommandArg* line) { return RunSubMenu(*line); });
     flow.addCammand("ldScript", [this](LAYOUTSCRIPT_CommandArg* line) {
-        return m_scriptLoad.Run(*m_pMenu, line->args[0], [this] { m_bSubMenuCreated = false; });
+        return m_scriptLoad.Run(*m_pMenu, line->args[0], [this] {
+            InstallMenuScriptEndHook();
+            m_bSubMenuCreated = false;
+        });
     });
     ScriptHost::RegistFlowBasics(flow, *m_pMenu, LayoutScriptMgr::kNoNextMode, GetLogName());
     flow.addCammand("setBattleMenu", [](LAYOUTSCRIPT_CommandArg* line) {
@@ -85,6 +90,15 @@ void PlayMenuHost::RegistSharedFlowCommands() {
                         position < line->count ? line->args[position] : "");
         }
         return false;
+    });
+}
+
+void PlayMenuHost::InstallMenuScriptEndHook() {
+    // A screen's layout values for the versus menu end with its script.
+    m_pMenu->SetEndHook([this] {
+        if (m_pMenuVS != nullptr && m_pMenuVS->IsStarted()) {
+            m_pMenuVS->ResetLAYVal(nullptr);
+        }
     });
 }
 
@@ -235,8 +249,12 @@ void PlayMenuHost::StepSubMenuEnd() {
     }
     m_pSubMenu->ctrl();
     if (!m_pSubMenu->IsEnd()) {
-        Sys::Printf(Sys::kLogInfoD, "%s::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait IsEnd[%d].... m_Mode\n",
-                    GetLogName(), 0);
+        Sys::Printf(
+            Sys::kLogInfoD,
+            m_bDrive
+                ? "MenuDrive::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait  m_Mode IsEnd[%d].... m_Mode\n"
+                : "ModeWarning::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait IsEnd[%d].... m_Mode\n",
+            0);
         return;
     }
     // The drive menu lets the entry's network steps end before the sub-menu goes; the warning has none.

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
@@ -92,6 +93,7 @@ void InitSetting(LayoutScript& menu, const char* name) {
 
     constexpr int kAllAreaCourses[] = {15, 16};
     constexpr int kRivalTitle = 20016;
+    constexpr int kRivalSlot = 1;  ///< The race slot of the target's car.
     switch (info.GetPlayMode()) {
     case PlayMode::Story: {
         SetInt(*movie, "mode_select00", 0);
@@ -110,6 +112,7 @@ void InitSetting(LayoutScript& menu, const char* name) {
         AddMenuLayoutText("rival_name00", Sys::MessageDBManager::GetInstance().GetMessageText(kRivalTitle));
         AddMenuLayoutText("rival_name01", rival.mOpponent_Name.c_str());
         AddMenuLayoutText("user_car_status00_00", rival.mOpponent_CarSpec.c_str());
+        menu.GetCarLoader().SetCarParam(info.GetRaceCarInfo(kRivalSlot).car);
         break;
     }
     case PlayMode::TimeAttack: {

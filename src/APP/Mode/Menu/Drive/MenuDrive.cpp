@@ -123,6 +123,7 @@ void MenuDrive::RegistFlowCommands() {
     flow.addCammand("vsInitialize", [](LAYOUTSCRIPT_CommandArg*) {
         Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ MenuDrive::%s Start @-@-@-@-@-@-@-@-@-@-@\n",
                     "AddCmdVSInit");
+        Sys::Printf(Sys::kLogInfoD, "TargetInfo::SetDefault Go!\n");
         GameInfo::GetInstance().SetTargetGhostInfo(TargetInfo());
         Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ MenuDrive::%s End @-@-@-@-@-@-@-@-@-@-@\n", "AddCmdVSInit");
         return true;
@@ -255,12 +256,19 @@ bool MenuDrive::StepTestExit() {
                         m_niTestState);
             return false;
         }
+        if (m_pEntry->IsBuyCarLoading()) {
+            Sys::Printf(Sys::kLogInfoD,
+                        "MenuDrive:: test sw on menu car buy is loading m_test_mode_im[%d].... m_Mode\n",
+                        m_niTestState);
+            return false;
+        }
         if (m_pEntry->m_netUtil.IsBusy()) {
             return false;
         }
         m_niTestState = 2;
     }
     if (m_niTestState == 2) {
+        NetService::GetInstance()->FlushGhostLock();  // A crown reserved for this play is given back.
         const int label = m_pFlow->GetLabelLine(kLabelNoInitNextModeEnd);
         if (label < 0) {
             return true;  // Without the label the exit waits.
@@ -282,6 +290,7 @@ bool MenuDrive::StepTestExit() {
             LayoutVSManager::SetDrawEnable(false);
             LayoutVSManager::RequestOut();
         }
+        m_pEntry->StopBuyCar();
     }
     return true;
 }
@@ -388,20 +397,35 @@ bool MenuDrive::CheckEventAbort() {
     if (messages.empty()) {
         return false;
     }
+    int connected = 0;
     int playing = 0;
     for (int station = 0; station < kStationCount && station < std::ssize(messages); ++station) {
         if (link->GetCabinetEventState(station) <= 0) {
             continue;
         }
+        ++connected;
         const pb::Message& message = messages[station];
         if (message.has_information() && message.information().mode() != kTestModeInformation) {
             ++playing;
         }
     }
     const bool lost = m_niOldConnectMax > playing || link->GetCabinetEventState(kTerminalStation) < 0;
-    m_niOldConnectMax = playing;
     const PlaceInfo& place = info.GetPlaceInfo();
-    return lost && place.mBatchSettingState != GID_BATCH_ATTRACT && !place.batchAbort;
+    const bool abort = lost && place.mBatchSettingState != GID_BATCH_ATTRACT && !place.batchAbort;
+    if (abort) {
+        Sys::Printf(Sys::kLogInfoD,
+                    "@-@-@-@- isAbort[%d]: if( tCab.mBatchSettingState != GID_BATCH_ATTRACT ) = [%d,%d] !!! -@-@-@-@\n",
+                    1, static_cast<int>(place.mBatchSettingState), static_cast<int>(GID_BATCH_ATTRACT));
+        Sys::Printf(Sys::kLogInfoD,
+                    "@-@-@-@- MenuDrive::%s Connect isAbort: (m_OldConnectMax > tPlayMax) = [%d,%d] !!! -@-@-@-@\n",
+                    "NetUpdate", m_niOldConnectMax, playing);
+        Sys::Printf(Sys::kLogInfoD, "\t\t tConnectMax = %d, tNM.getEventMode( pcb_id ) -> [%2d,%2d,%2d,%2d:%2d]\n",
+                    connected, link->GetCabinetEventState(0), link->GetCabinetEventState(1),
+                    link->GetCabinetEventState(2), link->GetCabinetEventState(3),
+                    link->GetCabinetEventState(kTerminalStation));
+    }
+    m_niOldConnectMax = playing;
+    return abort;
 }
 
 int MenuDrive::NetUpdate() {
@@ -449,6 +473,7 @@ int MenuDrive::NetUpdate() {
                 LayoutVSManager::Reset();
             }
         }
+        Sys::Printf(Sys::kLogInfoD, "MenuDrive NetUpdate %d, line = %d\n", m_niVersusStep, m_pFlow->m_nowLine);
     }
     m_niOwnStateSeen = own;
     m_bFirstChecked = true;
