@@ -262,7 +262,10 @@ TEST_F(Search, ALevelWithoutCarsIsGreyedAndRefused) {
     EXPECT_EQ(screen->GetSelLevel(), 3);
 }
 
-TEST_F(Search, ARegionThatANameSearchFoundEmptyIsGreyedAndRefused) {
+TEST_F(Search, ARegionThatANameSearchFoundEmptyIsGreyedRefusedAndSlidOver) {
+    Mode::UserData user = game.GetUserData();
+    user.regionId = 13;
+    game.SetUserData(user);
     pb::CarSummary hits;
     *hits.add_cars() = MakeTargetCar(kFirstCar, "ALPHA");
     hits.set_hit_count(1);
@@ -297,6 +300,15 @@ TEST_F(Search, ARegionThatANameSearchFoundEmptyIsGreyedAndRefused) {
     Run(30, [&] { Frame(); });
     EXPECT_EQ(screen->GetStep(), &Screen::ModeNameRegionSel);
     EXPECT_EQ(cabinet.server->GetReceived("/resource/car_summary").size(), asked);
+    // A move onto the greyed row slides on over it.
+    FlashCommonInOut& regions = screen->GetRegionMovie();
+    Press(kRight);
+    Settle(regions);
+    ASSERT_EQ(menu::GetInt(regions, "get_cur_pos"), greyed + 1);
+    Press(kLeft);
+    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return menu::GetInt(regions, "get_cur_pos") == greyed - 1; }));
+    Settle(regions);
+    EXPECT_EQ(screen->GetSelSelect(), greyed - 1);
 }
 
 TEST(SearchTables, MakersAndRegionsMapAsTheScreenShowsThem) {
