@@ -253,6 +253,34 @@ TEST_F(Continue, AFailedSaveShowsTheErrorOffersNoContinueAndEndsInTheGameOver) {
     EXPECT_EQ(game.GetUserData().race.mOdometer, 0) << "the play state is back at its defaults";
 }
 
+TEST_F(Continue, TheWinnerOfAVersusRaceWhoStaysOnIsNotAskedAndWaitsForTheLink) {
+    Mode::PlaceInfo place = game.GetPlaceInfo();
+    place.winsAndRemains = true;
+    game.SetPlaceInfo(place);
+    rk::SPlayResult result = game.GetPlayResult();
+    result.nRank = 0;
+    game.SetPlayResult(result);
+    Mode::UserData user = game.GetUserData();
+    user.playCount = 7;
+    game.SetUserData(user);
+
+    screen = std::make_unique<MenuLayoutContinue>(
+        MenuLayoutContinue::Setup{.common = &resident.GetParts(), .isVersusStarted = [] { return true; }});
+    screen->Create();
+    EXPECT_EQ(game.GetUserData().playCount, 7) << "the winner who stays on plays on in the same game";
+    std::set<std::string> steps;
+    ASSERT_TRUE(LoadAll(
+        [&] {
+            Step();
+            steps.insert(screen->GetStepName());
+        },
+        [&] { return screen->IsEnd(); }));
+    EXPECT_EQ(Result("get_rr_alertmsg"), MenuLayoutContinue::kAlertWinnerStays);
+    EXPECT_TRUE(steps.contains("ModeWaitTuusin"));
+    EXPECT_FALSE(steps.contains("ModeContinue"));
+    EXPECT_EQ(LayoutScriptMgr::GetInstance().GetIndexVal(0), 2) << "no partner is left on the link";
+}
+
 TEST_F(Continue, ABoughtCardThatTheVendorCannotEjectIsNotAnnouncedAsHandedOver) {
     SetCredits(5);
     Mode::CabinetSetting setting = game.GetCabinetSetting();

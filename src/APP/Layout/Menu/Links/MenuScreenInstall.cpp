@@ -171,6 +171,7 @@ public:
               .common = PartsOf(setup.commonMenu),
               .script = setup.menuScript,
               .net = &m_net,
+              .isVersusStarted = setup.isVersusStarted,
           }) {}
 
     void Create() override { m_screen.Create(); }

@@ -39,6 +39,8 @@ struct ScreenLinks {
         LayoutScript* menuScript = nullptr;
         MenuNetUtil* net = nullptr;
         FlashCommonInOut* background = nullptr;
+        /// Whether the drive menu's versus menu has been started in this play.
+        std::function<bool()> isVersusStarted;
     };
 
     static ScreenLinks& Get();

@@ -35,7 +35,7 @@ std::unique_ptr<Base> CreateFlowSubMenu(int kind, const SubMenuContext& context)
     case SubMenuLinks::kGetTitle:
         return std::make_unique<MenuDGetTitle>(context.commonMenu);
     case SubMenuLinks::kContinue:
-        return std::make_unique<MenuDContinue>(context.commonMenu, context.menuScript, context.net);
+        return std::make_unique<MenuDContinue>(context.commonMenu, context.menuScript, context.net, context.versus);
     case SubMenuLinks::kTimeAttack:
         return std::make_unique<MenuDTimeAttack>(context.commonMenu, context.menuScript, context.net);
     case SubMenuLinks::kStory:

@@ -11,13 +11,15 @@ namespace Mode {
 
 class MenuDComMenu;
 class MenuNetUtil;
+class MenuVS;
 
 /// What a host hands the sub-menus that it runs; a sub-menu goes without a part that the host lacks.
 struct SubMenuContext {
     MenuDComMenu* commonMenu = nullptr;
     LayoutScript* menuScript = nullptr;
     LayoutScript* flowScript = nullptr;
-    MenuNetUtil* net = nullptr;  ///< The entry hub's network steps; the warning has none.
+    MenuNetUtil* net = nullptr;      ///< The entry hub's network steps; the warning has none.
+    const MenuVS* versus = nullptr;  ///< The drive menu's versus menu, which the continue screen asks whether it ran.
 };
 
 /// The run names, in the order of their kinds; -1 for what is none.

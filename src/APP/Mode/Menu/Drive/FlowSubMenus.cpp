@@ -4,6 +4,7 @@
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
+#include "APP/Mode/Versus/MenuVS.h"
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 
@@ -43,8 +44,8 @@ int PositiveOrNone(int value) {
 
 // ---- Continue
 
-MenuDContinue::MenuDContinue(MenuDComMenu* commonMenu, LayoutScript* menuScript, MenuNetUtil* net)
-    : m_pCommon(commonMenu), m_pMenuScript(menuScript), m_pNet(net) {
+MenuDContinue::MenuDContinue(MenuDComMenu* commonMenu, LayoutScript* menuScript, MenuNetUtil* net, const MenuVS* versus)
+    : m_pCommon(commonMenu), m_pMenuScript(menuScript), m_pNet(net), m_pVersus(versus) {
     NoCommonMenu(commonMenu);
 }
 
@@ -61,6 +62,7 @@ void MenuDContinue::init() {
         setup.menuScript = m_pMenuScript;
         setup.net = m_pNet;
         setup.background = &m_background;
+        setup.isVersusStarted = [versus = m_pVersus] { return versus != nullptr && versus->IsStarted(); };
         m_pScreen = links.createContinue(setup);
         m_pScreen->Create();
     } else {

@@ -11,11 +11,13 @@
 
 namespace Mode {
 
+class MenuVS;
+
 class MenuDContinue final : public Base {
 public:
     static constexpr const char* kBackgroundName = "COM/BG_CAR_MODEL_OBJ01";
 
-    MenuDContinue(MenuDComMenu* commonMenu, LayoutScript* menuScript, MenuNetUtil* net);
+    MenuDContinue(MenuDComMenu* commonMenu, LayoutScript* menuScript, MenuNetUtil* net, const MenuVS* versus = nullptr);
     ~MenuDContinue() override;
 
     void init() override;
@@ -31,6 +33,7 @@ private:
     MenuDComMenu* m_pCommon;
     LayoutScript* m_pMenuScript;
     MenuNetUtil* m_pNet;
+    const MenuVS* m_pVersus;
     FlashCommonInOut m_background{kBackgroundName};
     std::unique_ptr<FlowScreen> m_pScreen;
 };

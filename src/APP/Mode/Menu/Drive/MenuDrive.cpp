@@ -85,7 +85,8 @@ SubMenuContext MenuDrive::GetSubMenuContext() {
     return {.commonMenu = &m_cmnMenu,
             .menuScript = m_pMenu.get(),
             .flowScript = m_pFlow.get(),
-            .net = &m_pEntry->m_netUtil};
+            .net = &m_pEntry->m_netUtil,
+            .versus = m_pMenuVS.get()};
 }
 
 void MenuDrive::RegistFlowCommands() {
