@@ -301,6 +301,16 @@ TEST_F(MenuModeTest, TheDriveMenuStepsTheWheelsClickBackToItsRestingFeel) {
     EXPECT_EQ(wheel.GetPhase(), MenuDriveUtil::kIdle);
 }
 
+TEST_F(MenuModeTest, TheDeveloperMenuPlaysAsATestUserWithoutACard) {
+    WriteScript("game_flow", "init,debugmenu\nendScript\n");
+    const int plays = info.GetUserData().playCount;
+    MenuDrive drive;
+    EXPECT_EQ(Run(drive), kModeAttract);
+    EXPECT_EQ(info.GetUserData().playCount, plays + 25);
+    EXPECT_FALSE(info.GetUserData().cardPlay);
+    EXPECT_STREQ(info.GetUserData().name.c_str(), "TEST DRIVER");
+}
+
 TEST_F(MenuModeTest, AMissingSubMenuIsPassedOverAndTheTitlesEndAtOnceWithoutTheirScreen) {
     WriteScript("game_flow", "init,menu\nrun,FM_TA\nrun,FM_GETTITLE\nrun,FM_CONTINUE\nendScript\n");
     MenuDrive drive;

@@ -102,10 +102,28 @@ void PlayMenuHost::InstallMenuScriptEndHook() {
     });
 }
 
+void PlayMenuHost::FillTestUser() {
+    constexpr int kPlaysPerUse = 25;
+    constexpr uint32_t kUserIdPerUse = 12345;
+    GameInfo& info = GameInfo::GetInstance();
+    UserData user = info.GetUserData();
+    user.cardPlay = false;  // Nothing of it is saved on a card or on the server.
+    user.name = "TEST DRIVER";
+    user.playCount += kPlaysPerUse;
+    user.userId += kUserIdPerUse;
+    info.SetUserData(user);
+    Sys::Printf(Sys::kLogInfoD, "%s: the test user, play %d\n", GetLogName(), user.playCount);
+}
+
 bool PlayMenuHost::RunInit(LAYOUTSCRIPT_CommandArg& line) {
     const std::string_view name = line.args[0];
-    if (name == "menu" || name == "debugmenu") {
+    if (name == "menu") {
         InitMenu(m_pMenuVS.get());
+        return true;
+    }
+    if (name == "debugmenu") {
+        InitMenu(m_pMenuVS.get());
+        FillTestUser();
         return true;
     }
     if (m_bDrive && name == "menuBlackVSNG") {

@@ -42,6 +42,8 @@ protected:
     /// What the sub-menus of "run" are given.
     virtual SubMenuContext GetSubMenuContext() = 0;
 
+    /// "debugmenu": a player without a card, for trying the screens; each use counts 25 more plays.
+    void FillTestUser();
     /// Ending the menu script empties the versus menu's layout values, once that menu has started.
     void InstallMenuScriptEndHook();
     /// A sub-menu told to end: a few frames' grace, then polled until it has ended, and deleted.
