@@ -67,10 +67,18 @@ public:
 
 private:
     /// Between plays, a screen counts as shown once the picture has faded in, and an attract screen once it has
-    /// come in: until then a "~" follows its name.
+    /// come in; a race's screen no longer counts once the picture has begun to fade out. Meanwhile a "~" follows its
+    /// name.
     std::string DescribeScreen() const {
         const Mode::Base* mode = GetFramework().GetMode();
         std::string name = GetScreen();
+        if (dynamic_cast<const Mode::RaceMode*>(mode) != nullptr && !name.empty()) {
+            // Before the race the picture fades in over its loading; after it, out.
+            const Sys::Fade::Type fade = Sys::Fade::GetType();
+            const bool before = name == "RaceOpening" || name == "RaceLoading";
+            const bool fadedOut = fade == Sys::Fade::kBlackOut || fade == Sys::Fade::kWhiteOut;
+            return !before && fadedOut ? name + '~' : name;
+        }
         const bool betweenPlays = dynamic_cast<const Mode::MenuHost*>(mode) != nullptr ||
                                   dynamic_cast<const Mode::AttractMovie*>(mode) != nullptr ||
                                   dynamic_cast<const Mode::TerminalAttractMovie*>(mode) != nullptr ||
