@@ -19,7 +19,7 @@ struct SubMenuContext {
     LayoutScript* menuScript = nullptr;
     LayoutScript* flowScript = nullptr;
     MenuNetUtil* net = nullptr;      ///< The entry hub's network steps; the warning has none.
-    const MenuVS* versus = nullptr;  ///< The drive menu's versus menu, which the continue screen asks whether it ran.
+    const MenuVS* versus = nullptr;  ///< The host's versus menu, which the continue screen asks whether it ran.
 };
 
 /// The run names, in the order of their kinds; -1 for what is none.

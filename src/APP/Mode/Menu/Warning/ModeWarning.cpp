@@ -86,7 +86,7 @@ void ModeWarning::RegistCommonLayers() {
 }
 
 SubMenuContext ModeWarning::GetSubMenuContext() {
-    return {.commonMenu = &m_cmnMenu, .menuScript = m_pMenu.get()};
+    return {.commonMenu = &m_cmnMenu, .menuScript = m_pMenu.get(), .versus = m_pMenuVS.get()};
 }
 
 // ---- The frame
