@@ -148,19 +148,21 @@ protected:
         }
     }
 
-    /// Steps until the sub-mode answers, pressing the accelerator now and then.
-    bool RunToTheEnd() {
-        for (int frame = 0; frame < 4000; ++frame) {
-            if (frame % 40 == 39) {
-                Press(kAccel, [&] { Frame(); });
-            } else {
-                Frame();
-            }
-            if (answer != Mode::kModeNone) {
-                return true;
-            }
+    /// One frame, with the accelerator pressed in every fortieth.
+    void ImpatientFrame() {
+        if (++frames % 40 == 0) {
+            Press(kAccel, [&] { Frame(); });
+        } else {
+            Frame();
         }
-        return false;
+    }
+
+    /// Steps until the sub-mode answers, pressing the accelerator now and then; the fonts and movies load meanwhile.
+    bool RunToTheEnd() {
+        return RunFramesUntil([&] {
+            ImpatientFrame();
+            return answer != Mode::kModeNone;
+        });
     }
 
     Mode::MenuDComMenu host;
@@ -168,6 +170,7 @@ protected:
     std::unique_ptr<TargetMenuEnd> end;
     Mode::ModeId answer = Mode::kModeNone;
     std::vector<int> screens;
+    int frames = 0;
 };
 
 TEST_F(TargetEnd, ARaceThatEarnedNothingEndsOnTheFirstFrame) {
@@ -231,12 +234,8 @@ TEST_F(TargetEnd, CrownStarsAndStickerShowInTurnAndTenStarsShowAsFour) {
     int stars = -1;
     int crownOfRacedArea = -1;
     std::string plates;
-    for (int frame = 0; frame < 4000 && answer == Mode::kModeNone; ++frame) {
-        if (frame % 40 == 39) {
-            Press(kAccel, [&] { Frame(); });
-        } else {
-            Frame();
-        }
+    EXPECT_TRUE(RunFramesUntil([&] {
+        ImpatientFrame();
         if (menu::HasContent(end->GetCoinMovie())) {
             stars = menu::GetInt(end->GetCoinMovie(), "get_star_num");
         }
@@ -247,7 +246,8 @@ TEST_F(TargetEnd, CrownStarsAndStickerShowInTurnAndTenStarsShowAsFour) {
             const char* states = end->GetStickerMovie().GetVariable("win_plate_states").as_text();
             plates = states != nullptr ? states : "";
         }
-    }
+        return answer != Mode::kModeNone;
+    }));
     EXPECT_EQ(answer, Mode::kSubModeFinished);
     EXPECT_EQ(screens, (std::vector<int>{TargetMenuEnd::kNameFrame, TargetMenuEnd::kCrown, TargetMenuEnd::kCoin,
                                          TargetMenuEnd::kTeamSticker, TargetMenuEnd::kDone}));

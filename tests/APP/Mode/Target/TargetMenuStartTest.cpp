@@ -146,17 +146,15 @@ protected:
 
     /// Steps on to the end, pressing the accelerator now and then for the screens that wait for it.
     bool RunToTheEnd() {
-        for (int frame = 0; frame < 6000; ++frame) {
-            if (frame % 50 == 49) {
+        int frame = 0;
+        return RunFramesUntil([&] {
+            if (++frame % 50 == 0) {
                 Press(kAccel, [&] { Frame(); });
             } else {
                 Frame();
             }
-            if (answer != Mode::kModeNone) {
-                return true;
-            }
-        }
-        return false;
+            return answer != Mode::kModeNone;
+        });
     }
 
     int FramesIn(int phase) const { return static_cast<int>(std::ranges::count(phases, phase)); }
