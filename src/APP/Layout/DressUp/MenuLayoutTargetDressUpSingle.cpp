@@ -401,7 +401,9 @@ void MenuLayoutTargetDressUpSingle::ModeGetParts() {
         break;
     }
     case 2:
-        if (getParts.IsOutEnd()) {
+        // The screen starts before its list has loaded, and a list that has no content yet would lose its set-up and
+        // its in request, and so never come in.
+        if (getParts.IsOutEnd() && m_movies[kList].IsCreated()) {
             m_niSubState = 5;
         }
         break;

@@ -286,19 +286,28 @@ TEST_F(DressUpScreenTest, ThePlateFrameScreenGivesTheFrameOfTheChallengesProgres
         }));
         plate.Start();
         EXPECT_EQ(plate.GetFrame(), row.frame);
-        for (int step = 0; step < 600 && !plate.IsSelecting(); ++step) {
-            frame();
-            if (step == 200) {
+        // The menu car loads on a worker thread before the frame is announced.
+        ASSERT_TRUE(RunFramesUntil([&] {
+            plate.Update();
+            return plate.IsGettingParts();
+        }));
+        // The announcement is cut short; the list comes once it has loaded.
+        int announced = 0;
+        ASSERT_TRUE(RunFramesUntil([&] {
+            plate.Update();
+            if (++announced == 200) {
                 Hold(kAccel);
                 frame();
                 Hold(kNone);
             }
-        }
-        ASSERT_TRUE(plate.IsSelecting());
+            return plate.IsSelecting();
+        }));
         EXPECT_EQ(plate.GetMovie(MenuLayoutTargetDressUpNF::kGetParts).GetInt("comp_select00"), row.frame == 15);
-        for (int step = 0; step < 100 && plate.GetSubState() != 1; ++step) {
-            frame();
-        }
+        // Until the list is in.
+        ASSERT_TRUE(RunFramesUntil([&] {
+            plate.Update();
+            return plate.GetSubState() == 1;
+        }));
         frame();
         for (int move = 0; move < -row.moves; ++move) {
             Hold(kLeft);
@@ -314,15 +323,17 @@ TEST_F(DressUpScreenTest, ThePlateFrameScreenGivesTheFrameOfTheChallengesProgres
         frame();
         Hold(kNone);
         EXPECT_EQ(plate.GetSelection(), row.selection) << row.frame;
-        for (int step = 0; step < 2000 && !plate.IsFinished(); ++step) {
-            frame();
-            if (step % 50 == 0) {
+        // The fitting reloads the menu car on a worker thread; the result screen wants a press.
+        int step = 0;
+        EXPECT_TRUE(RunFramesUntil([&] {
+            plate.Update();
+            if (++step % 50 == 0) {
                 Hold(kAccel);
                 frame();
                 Hold(kNone);
             }
-        }
-        EXPECT_TRUE(plate.IsFinished()) << row.frame;
+            return plate.IsFinished();
+        })) << row.frame;
         plate.Remove();
     }
 }
