@@ -8,6 +8,7 @@
 #include "APP/Setting/SettingData.h"
 #include "APP/System/File/LoadRequest.h"
 #include "APP/System/Render/Render.h"
+#include "engine/Draw/Draw.h"
 #include "rig/Driver/Driver.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
 
@@ -80,6 +81,10 @@ protected:
         step();
         render.end(true);
     }
+
+    /// The mode switch terms a mode only once the draw thread has drawn the mode's last frame, which still reads the
+    /// race's textures and models; a test that terms a mode itself waits the same way.
+    static void LetDrawingEnd() { qoDrawWaitIdle(); }
 
     static rk::ERaceState GetState() {
         rk::SSeqState state;

@@ -138,6 +138,7 @@ TEST_F(RaceModeTest, ATimeAttackFromTheMenusGoesBackToThemWithItsResults) {
     EXPECT_GT(loadingFrames, 30) << "the loading screen's half second, and the course";
     EXPECT_GT(mode.GetRaceFrameCount(), 1000);
     EXPECT_TRUE(Game::RaceManager::IsDisp());
+    LetDrawingEnd();
     mode.term();
     EXPECT_EQ(Game::RaceManager::GetInstance(), nullptr);
     EXPECT_TRUE(game.GetUserData().race.mFinished);
@@ -187,6 +188,7 @@ TEST_F(RaceModeTest, AChallengerLeavesForTheDriveMenuAfterTheFadeAndNoRacingFram
     net->SetModeState(k529::protobuf::ModeState_None, -1);
     EXPECT_EQ(next, Mode::kModeDriveMenu);
     EXPECT_EQ(mode.GetRaceFrameCount(), racing) << "no racing frame counts once the exit is pending";
+    LetDrawingEnd();
     mode.term();
 }
 
@@ -202,6 +204,7 @@ TEST_F(RaceModeTest, ARaceStartedWithoutTheMenusEndsInTheDebugMenu) {
     EXPECT_EQ(RunMode(mode, loadingFrames), Mode::kModeDebugMenu);
     const int frames = mode.GetRaceFrameCount();
     EXPECT_GT(frames, 0);
+    LetDrawingEnd();
     mode.term();
     EXPECT_GT(game.GetGhostSize(), 0u) << "the run was recorded";
 }
@@ -220,6 +223,7 @@ TEST_F(RaceModeTest, AVersusRaceThatNobodyElseHasJoinedIsGivenUpForTheModeSelect
     EXPECT_EQ(mode.GetRaceFrameCount(), 0);
     EXPECT_STREQ(LayoutScriptMgr::GetInstance().GetStartLabel(), "lbl_init_modeselect_nxt");
     EXPECT_FALSE(game.IsVersusContinue());
+    LetDrawingEnd();
     mode.term();
     EXPECT_FALSE(game.GetUserData().race.mFinished);
 }
@@ -275,6 +279,7 @@ TEST_F(RaceModeTest, AnErrorWindowDuringAnEventsVersusRaceGivesTheEventPlayUp) {
     EXPECT_EQ(next, Mode::kModeDriveMenu);
     DeleteErrorMessage();
     net->SetModeState(k529::protobuf::ModeState_None, -1);
+    LetDrawingEnd();
     mode.term();
 }
 
@@ -292,6 +297,7 @@ TEST_F(RaceModeTest, AStoryEpisodeRacesBehindItsTipsAndGoesBackToTheMenus) {
     EXPECT_GT(loadingFrames, 125) << "the tips are shown for two seconds at least";
     EXPECT_FALSE(mode.IsSpecialFinish());
     EXPECT_TRUE(game.IsEventStart()) << "the race opens with its event scene";
+    LetDrawingEnd();
     mode.term();
     EXPECT_TRUE(game.GetUserData().race.mFinished);
 }
@@ -311,6 +317,7 @@ TEST_F(RaceModeTest, AStoryRaceThatBreaksOffGoesOnWithTheEpisodesNextPartInTheSa
     EXPECT_EQ(game.GetEpisodeID(), kFirstPart) << "one episode";
     EXPECT_EQ(game.GetStoryEventNo(), firstSeries + 1) << "its second part";
     EXPECT_FALSE(mode.IsSpecialFinish()) << "without event scenes there is none";
+    LetDrawingEnd();
     mode.term();
     EXPECT_TRUE(game.GetUserData().race.mFinished);
 }
