@@ -177,6 +177,11 @@ void RaceLayoutBattleIntroduction::DrawPlate() {
     }
 }
 
+bool RaceLayoutBattleIntroduction::IsLinkInStep() {
+    const std::shared_ptr<Mode::NetManager> link = Mode::NetManager::GetInstance();
+    return !link->IsSyncState() || !link->GetSyncFlag();
+}
+
 bool RaceLayoutBattleIntroduction::IsLinkHeld() const {
     const int state = Mode::NetManager::GetInstance()->GetModeState();
     return state == kNewChallenger || state == kNewChallengerEnd;
@@ -358,7 +363,7 @@ void RaceLayoutBattleIntroduction::Update() {
             if (!held) {
                 Mode::VSNetCommon().SetIntroduction(false);
             }
-        } else if (m_Phase.IsEnded(kStopped) && !Mode::NetManager::GetInstance()->GetSyncFlag()) {
+        } else if (m_Phase.IsEnded(kStopped) && IsLinkInStep()) {
             ClearPlayerTitleTexts();
             SetEnvMap(0);
             m_pPlate = nullptr;

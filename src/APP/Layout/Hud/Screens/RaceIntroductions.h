@@ -53,6 +53,9 @@ private:
     void SetPlayerInfo(int ownCabinet);
     void SetAllBattleInfo();
     bool IsLinkHeld() const;
+    /// The cabinets have caught up with each other. The link waits only in its sync states; in the race's own state it
+    /// waits for the race's end, which must not hold the introduction.
+    static bool IsLinkInStep();
 
     FlashCommonInOut m_Flash;  ///< The plates.
     FlashCommonInOut m_FlashBG;
