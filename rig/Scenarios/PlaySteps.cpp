@@ -34,7 +34,9 @@ void OpenShop(Visit& visit, const std::string& extraSettings) {
     Shop& shop = visit.shop;
     HoldTerminal(shop);
     shop.SwitchOn(shop.Terminal(), Program::Probed);
-    shop.SwitchOn(shop.Drive(), Program::Probed, extraSettings);
+    for (int drive = 0; drive < shop.CountDrives(); ++drive) {
+        shop.SwitchOn(shop.Drive(drive), Program::Probed, extraSettings);
+    }
 }
 
 void InsertGameCoins(Cabinet& drive) {

@@ -10,7 +10,7 @@
 
 namespace rig {
 
-/// The terminal held at its last check, and the drives probed. `extraSettings` go into each drive's site.conf.
+/// The terminal held at its last check, and every drive probed. `extraSettings` go into each drive's site.conf.
 void OpenShop(Visit& visit, const std::string& extraSettings = {});
 
 /// A game's price at the factory's prices.

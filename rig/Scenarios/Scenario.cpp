@@ -26,6 +26,10 @@ constexpr Scenario kScenarios[] = {
     {"target-battle",
      "a new card chooses a ghost battle, walks the target menus to an opponent, races its ghost and sees the results",
      PlayTargetBattle},
+    {"versus",
+     "two drives meet: one waits for a challenger, the other challenges it; they agree on the course, race each other "
+     "and agree on the winner",
+     PlayVersus, 2},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -88,4 +88,7 @@ void PlayStory(Visit& visit);
 // TargetScenarios.cpp.
 void PlayTargetBattle(Visit& visit);
 
+// VersusScenarios.cpp.
+void PlayVersus(Visit& visit);
+
 }  // namespace rig
