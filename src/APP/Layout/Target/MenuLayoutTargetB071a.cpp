@@ -486,27 +486,8 @@ void MenuLayoutTargetB071a::ModeLoadWait() {
 }
 
 void MenuLayoutTargetB071a::ModeTutorial() {
-    switch (m_niSubState) {
-    case 0:
-        m_tutorial.In();
-        m_niSubState = 1;
-        break;
-    case 1:
-        if (m_tutorial.IsInEnd() && IsDecide()) {
-            m_tutorial.PlaySE(kToneDecide);
-            m_tutorial.Out();
-            m_niSubState = 2;
-        } else if (m_tutorial.IsOutEnd()) {
-            m_niSubState = 2;
-        }
-        break;
-    default:
-        if (m_tutorial.IsOutEnd()) {
-            Timer().Start(TargetMenuState::kCountdown);
-            Timer().Update();
-            SetStep(m_bBlockInProgress ? &MenuLayoutTargetB071a::ModeMapSel : &MenuLayoutTargetB071a::ModeBlockSel);
-        }
-        break;
+    if (TutorialFrame(m_niSubState, m_tutorial, m_tutorial, nullptr, IsDecide())) {
+        SetStep(m_bBlockInProgress ? &MenuLayoutTargetB071a::ModeMapSel : &MenuLayoutTargetB071a::ModeBlockSel);
     }
 }
 

@@ -200,31 +200,8 @@ void MenuLayoutTargetB071b::ModeLoadWait() {
 }
 
 void MenuLayoutTargetB071b::ModeTutorial() {
-    switch (m_niSubState) {
-    case 0:
-        m_tutorial.In();
-        m_tutorial.SetDrawEnable(true);
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        m_niSubState = 1;
-        break;
-    case 1:
-        if (m_tutorial.IsInEnd() && Key(GameInput::kCursorAccel)) {
-            m_level.PlaySE(kToneDecide);
-            m_tutorial.Out();
-            m_niSubState = 2;
-        } else if (m_tutorial.IsOutEnd()) {
-            m_niSubState = 2;
-        }
-        break;
-    default:
-        if (m_tutorial.IsOutEnd()) {
-            Timer().Start(TargetMenuState::kCountdown);
-            Timer().Update();
-            SetStep(&MenuLayoutTargetB071b::ModeLevelSel);
-        }
-        break;
+    if (TutorialFrame(m_niSubState, m_tutorial, m_level, Cover(), Key(GameInput::kCursorAccel))) {
+        SetStep(&MenuLayoutTargetB071b::ModeLevelSel);
     }
 }
 

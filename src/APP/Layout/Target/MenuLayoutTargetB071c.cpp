@@ -225,34 +225,11 @@ void MenuLayoutTargetB071c::ModeLoadWait() {
 }
 
 void MenuLayoutTargetB071c::ModeTutorial() {
-    switch (m_niSubState) {
-    case 0:
-        m_tutorial.In();
-        m_tutorial.SetDrawEnable(true);
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        m_niSubState = 1;
-        break;
-    case 1:
-        if (m_tutorial.IsInEnd() && Key(GameInput::kCursorAccel)) {
-            m_menu.PlaySE(kToneDecide);
-            m_tutorial.Out();
-            m_niSubState = 2;
-        } else if (m_tutorial.IsOutEnd()) {
-            m_niSubState = 2;
-        }
-        break;
-    default:
-        if (m_tutorial.IsOutEnd()) {
-            Timer().Start(TargetMenuState::kCountdown);
-            Timer().Update();
-            m_menu.Update();
-            WriteMenuItems();
-            m_menu.Update();
-            SetStep(&MenuLayoutTargetB071c::ModeMenu);
-        }
-        break;
+    if (TutorialFrame(m_niSubState, m_tutorial, m_menu, Cover(), Key(GameInput::kCursorAccel))) {
+        m_menu.Update();
+        WriteMenuItems();
+        m_menu.Update();
+        SetStep(&MenuLayoutTargetB071c::ModeMenu);
     }
 }
 

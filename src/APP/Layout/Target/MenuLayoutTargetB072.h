@@ -5,6 +5,9 @@
 //
 // The object is large (the model table alone holds 127,500 ints): make it once, on the heap, and Create it for
 // every visit.
+//
+// Its steps stand in four files beside this one's: the conditions, the text inputs, the result lists with their cars,
+// and the course choice.
 #pragma once
 
 #include <array>

@@ -193,31 +193,8 @@ void MenuLayoutTargetB073::ModeLoadWait() {
 }
 
 void MenuLayoutTargetB073::ModeTutorial() {
-    switch (m_niSubState) {
-    case 0:
-        m_tutorial.In();
-        m_tutorial.SetDrawEnable(true);
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        m_niSubState = 1;
-        break;
-    case 1:
-        if (m_tutorial.IsInEnd() && Key(GameInput::kCursorAccel)) {
-            m_tutorial.PlaySE(kToneDecide);
-            m_tutorial.Out();
-            m_niSubState = 2;
-        } else if (m_tutorial.IsOutEnd()) {
-            m_niSubState = 2;
-        }
-        break;
-    default:
-        if (m_tutorial.IsOutEnd()) {
-            Timer().Start(TargetMenuState::kCountdown);
-            Timer().Update();
-            SetStep(&MenuLayoutTargetB073::ModeTitle);
-        }
-        break;
+    if (TutorialFrame(m_niSubState, m_tutorial, m_tutorial, Cover(), Key(GameInput::kCursorAccel))) {
+        SetStep(&MenuLayoutTargetB073::ModeTitle);
     }
 }
 

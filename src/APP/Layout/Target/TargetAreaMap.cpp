@@ -52,7 +52,6 @@ void TargetAreaMap::FixContinuePos(MenuLayoutStartSelFlashBase& movie) const {
 }
 
 TargetAreaMap::Frame TargetAreaMap::Update(MenuLayoutStartSelFlashBase& movie, const GameInput* input) {
-    const auto key = [input](unsigned bit) { return input != nullptr && input->IsMenuKey(bit); };
     const int position = menu::GetInt(movie, "get_cur_pos");
     const auto anyFree = [this](int first, int last) {
         for (int index = first; index <= last; ++index) {
@@ -63,16 +62,12 @@ TargetAreaMap::Frame TargetAreaMap::Update(MenuLayoutStartSelFlashBase& movie, c
         return false;
     };
     Frame frame;
-    bool decide = false;
-    bool back = false;
-    if (key(GameInput::kCursorLeft)) {
+    auto [direction, decide, back] = target_screen::ReadMenuKeys(input);
+    // A move is dropped when no free area lies that way.
+    if (direction < 0) {
         frame.direction = anyFree(0, position - 2) ? -1 : 0;
-    } else if (key(GameInput::kCursorRight)) {
+    } else if (direction > 0) {
         frame.direction = anyFree(position, GetAvailableAreaCount() - 1) ? 1 : 0;
-    } else if (key(GameInput::kCursorAccel)) {
-        decide = true;
-    } else if (key(GameInput::kCursorBrake)) {
-        back = true;
     }
     const bool scrolling = menu::GetInt(movie, "get_scene_scroll") == 1;
     if (scrolling) {

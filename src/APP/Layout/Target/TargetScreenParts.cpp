@@ -2,12 +2,32 @@
 
 #include <algorithm>
 
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/Target/TargetMenuState.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 
 namespace target_screen {
+
+using Sys::Device::GameInput;
+
+MenuKeys ReadMenuKeys(const GameInput* input) {
+    const auto key = [input](unsigned bit) { return input != nullptr && input->IsMenuKey(bit); };
+    MenuKeys keys;
+    if (key(GameInput::kCursorLeft)) {
+        keys.direction = -1;
+    } else if (key(GameInput::kCursorRight)) {
+        keys.direction = 1;
+    } else if (key(GameInput::kCursorAccel)) {
+        keys.decide = true;
+    } else if (key(GameInput::kCursorBrake)) {
+        keys.back = true;
+    }
+    return keys;
+}
 
 void LeaveChoice(MenuLayoutStartSelFlashBase& movie, MenuLayoutCover* cover, Leave kind) {
     movie.Out();
@@ -36,6 +56,37 @@ void ChooseHeader(MenuLayoutCover* cover) {
 void PlayMove(MenuLayoutStartSelFlashBase& movie) {
     movie.PlaySE(kToneMove);
     Mode::MenuDriveUtil::GetInstance().ClickHandle();
+}
+
+bool TutorialFrame(int& subState, MenuLayoutStartSelFlashBase& tutorial, MenuLayoutStartSelFlashBase& toneMovie,
+                   MenuLayoutCover* cover, bool decide) {
+    switch (subState) {
+    case 0:
+        tutorial.In();
+        tutorial.SetDrawEnable(true);
+        if (cover != nullptr) {
+            cover->Out();
+        }
+        subState = 1;
+        return false;
+    case 1:
+        if (tutorial.IsInEnd() && decide) {
+            toneMovie.PlaySE(kToneDecide);
+            tutorial.Out();
+            subState = 2;
+        } else if (tutorial.IsOutEnd()) {
+            subState = 2;
+        }
+        return false;
+    default:
+        if (!tutorial.IsOutEnd()) {
+            return false;
+        }
+        LayoutTimerObject& timer = TargetMenuState::GetTimer();
+        timer.Start(TargetMenuState::kCountdown);
+        timer.Update();
+        return true;
+    }
 }
 
 void CreateMovie(MenuLayoutStartSelFlashBase& movie, const char* name, bool draw) {

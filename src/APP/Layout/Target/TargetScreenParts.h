@@ -6,6 +6,10 @@ class MenuLayoutCover;
 class MenuLayoutStartSelFlashBase;
 struct MenuCommonParts;
 
+namespace Sys::Device {
+class GameInput;
+}
+
 /// The sub-mode's movies, drawn by the sub-mode; a screen only asks them in and out.
 struct TargetSharedMovies {
     MenuLayoutStartSelFlashBase* networkWait = nullptr;  ///< "MENU_D/B021/B021_17_CNCTWAIT01"
@@ -28,12 +32,25 @@ inline constexpr int kHeaderType = 2;
 inline constexpr int kNetworkWaitFrames = 60;  ///< The network wait shows at least this long.
 inline constexpr int kMessageFrames = 1800;    ///< A failure's message closes by itself after these.
 
+/// One frame's menu keys, one at most, in their order of precedence: left or right, else decide, else back.
+struct MenuKeys {
+    int direction = 0;  ///< -1 left, +1 right.
+    bool decide = false;
+    bool back = false;
+};
+MenuKeys ReadMenuKeys(const Sys::Device::GameInput* input);
+
 /// The movie and the cover go out, and the movie hears which way.
 void LeaveChoice(MenuLayoutStartSelFlashBase& movie, MenuLayoutCover* cover, Leave kind);
 /// Header type 2 unless a menu script holds the header.
 void ChooseHeader(MenuLayoutCover* cover);
 /// The tone of a moved cursor and the wheel's click.
 void PlayMove(MenuLayoutStartSelFlashBase& movie);
+/// One frame of a screen's tutorial, driven by the step's sub-state: the tutorial comes in (and the cover, when
+/// given, goes out); decide once it is in plays the decide tone on `toneMovie` and takes it out; once it is out the
+/// shared countdown starts again. True in the frame in which it is over.
+bool TutorialFrame(int& subState, MenuLayoutStartSelFlashBase& tutorial, MenuLayoutStartSelFlashBase& toneMovie,
+                   MenuLayoutCover* cover, bool decide);
 /// Names the movie and its bank, starts its load, and sets its update and draw flags.
 void CreateMovie(MenuLayoutStartSelFlashBase& movie, const char* name, bool draw = true);
 

@@ -46,20 +46,8 @@ void TargetSkipList::Prepare(MenuLayoutStartSelFlashBase& movie, const TargetGho
 
 TargetSkipList::Choice TargetSkipList::Update(MenuLayoutStartSelFlashBase& movie, const TargetGhostCarData& list,
                                               const GameInput* input) {
-    const auto key = [input](unsigned bit) { return input != nullptr && input->IsMenuKey(bit); };
     const int slide = m_niSkip;
-    int direction = 0;
-    bool decide = false;
-    bool back = false;
-    if (key(GameInput::kCursorLeft)) {
-        direction = -1;
-    } else if (key(GameInput::kCursorRight)) {
-        direction = 1;
-    } else if (key(GameInput::kCursorAccel)) {
-        decide = true;
-    } else if (key(GameInput::kCursorBrake)) {
-        back = true;
-    }
+    auto [direction, decide, back] = target_screen::ReadMenuKeys(input);
     if (!menu::HasContent(movie)) {
         return Choice::None;
     }

@@ -1,0 +1,93 @@
+// What the parts of the rival search share: the cover's titles and key sets, the frame counts, the key codes of the
+// text inputs and the flags that its scratch tables keep beyond their rows. Only the rival search includes it.
+#pragma once
+
+#include <string>
+
+#include "APP/Game/Ghost/Target/TargetDataAccessor.h"
+#include "APP/Layout/Base/LayoutTimerObject.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/Target/MenuLayoutTargetB072.h"
+#include "APP/Layout/Target/TargetMenuState.h"
+#include "common/Text.h"
+
+namespace rival_search {
+
+using B072 = MenuLayoutTargetB072;
+
+// Titles of the cover.
+inline constexpr int kTitleCourse = 3;
+inline constexpr int kTitleMaker = 15;
+inline constexpr int kTitleModel = 16;
+inline constexpr int kTitleName = 19;
+inline constexpr int kTitleList = 26;
+inline constexpr int kTitlePrefecture = 28;
+inline constexpr int kTitleLevel = 29;
+inline constexpr int kTitleTop = 34;
+inline constexpr int kTitleCode = 35;
+inline constexpr int kTitleCountry = 75;
+
+inline constexpr int kHeaderScreens = 2;
+inline constexpr int kHeaderInput = 0;
+inline constexpr int kFooterChoice = 3;
+inline constexpr int kFooterInput = 17;
+
+inline constexpr int kFont = 3;
+inline constexpr int kMenuManagerWarmUps = 4;
+inline constexpr int kNoDataFrames = 180;
+inline constexpr int kSkipDelay = 300;
+inline constexpr int kWays = 3;
+inline constexpr int kLevels = 10;
+inline constexpr int kLevelWindowRows = 11;  ///< The level window reads one row past the levels.
+inline constexpr int kMakerShown = 7;
+inline constexpr int kModelRows = 20;
+inline constexpr int kListRows = 11;
+inline constexpr int kFullLevelList =
+    10;  ///< Entries, the leading row with them, that make a level list worth narrowing.
+inline constexpr int kAllRegionsAbroad = 99;
+inline constexpr int kMakerWithoutPosition = 5;
+inline constexpr int kHighlightFrames = 10;
+inline constexpr int kConfirmFrames = 5;
+inline constexpr int kJumpFrames = 5;
+inline constexpr int kEndKey = 105;
+inline constexpr int kLastCodeKey = 35;
+inline constexpr int kCodeLength = 6;
+inline constexpr int kPositionNone = 0;
+
+// Tones of the text inputs.
+inline constexpr int kToneKeyMove = 32;
+inline constexpr int kToneKeyTyped = 33;
+
+// Flags of the region table beyond its rows.
+inline constexpr int kNoneBefore = 96;
+inline constexpr int kNoneAfter = 97;
+inline constexpr int kSkipDirection = 98;
+inline constexpr int kSkipRunning = 99;
+
+inline constexpr int kMessageNameGuide = 28051;
+inline constexpr int kMessageCodeGuide = 28053;
+
+inline LayoutTimerObject& Timer() {
+    return TargetMenuState::GetTimer();
+}
+
+inline TargetDataAccessor* Accessor() {
+    return TargetDataAccessor::GetInstance();
+}
+
+/// A movie variable or text name with a two-digit number, as "search_select07".
+inline std::string Numbered(const char* stem, int number) {
+    return common::FormatMessageText("%s%02d", {stem, number});
+}
+
+inline void SetNumbered(FlashCommonInOut& movie, const char* stem, int number, int value) {
+    menu::SetInt(movie, Numbered(stem, number).c_str(), value);
+}
+
+/// Lists whose first row leads to a narrower search.
+inline bool HasLeadingRow(int kind) {
+    return kind == B072::kRequestName || kind == B072::kRequestNameRegion || kind == B072::kRequestNameRegionMaker ||
+           kind == B072::kRequestLevel;
+}
+
+}  // namespace rival_search
