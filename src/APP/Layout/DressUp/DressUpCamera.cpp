@@ -16,10 +16,6 @@ constexpr float kLowCarDrop = 1.5f;
 constexpr int kVans[] = {59, 60};
 constexpr float kVanDrop = 5.0f;
 
-bool IsVan(int visualModel) {
-    return std::ranges::find(kVans, visualModel) != std::end(kVans);
-}
-
 std::vector<std::string> InFolder(std::initializer_list<const char*> names) {
     std::vector<std::string> files;
     for (const char* name : names) {
@@ -29,6 +25,10 @@ std::vector<std::string> InFolder(std::initializer_list<const char*> names) {
 }
 
 }  // namespace
+
+bool IsVan(int visualModel) {
+    return std::ranges::find(kVans, visualModel) != std::end(kVans);
+}
 
 std::vector<std::string> GetDressUpCameraFiles(int visualModel) {
     const bool van = IsVan(visualModel);

@@ -19,7 +19,9 @@ namespace dressup {
 inline constexpr int kDressedMenuCar = 2;    ///< The menu car that the dress-up screens show and dress.
 inline constexpr float kDefaultFov = 48.0f;  ///< Degrees, for a flight without any focal length.
 
-/// The flights of the dress-up screen; 59 and 60 are the vans, whose close-ups are flights of their own.
+/// The display models 59 and 60, whose close-ups are flights of their own.
+bool IsVan(int visualModel);
+/// The flights of the dress-up screen.
 std::vector<std::string> GetDressUpCameraFiles(int visualModel);
 /// The number-plate frame screen's close-up and fitting motion.
 std::vector<std::string> GetPlateCameraFiles();

@@ -17,23 +17,13 @@
 #include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/System/Log/Log.h"
-#include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Protobuf/k529.pb.h"
 #include "common/Text.h"
 
 using namespace dressup;
+using Sys::Device::GameInput;
 
 namespace {
-
-constexpr const char* kMovieNames[MenuLayoutTargetDressUp::kMovieCount] = {
-    "MENU_D/B073/B073_WHITEOUT00",
-    "MENU_D/B073/B073_02_01_DRESSUP_TITLE00",
-    "MENU_D/B073/B073_01_01_GETPARTS00",
-    "MENU_D/B073/B073_03_01_SETPARTS00",
-    "MENU_D/B073/B073_DRESSUP_CAR00",
-    "MENU_D/B073/B073_DRESSUP_CAR01",
-    "COM/CMN_HEADER06",
-};
 
 /// Lists 9 and 10 have no movie.
 constexpr const char* kListNames[MenuLayoutTargetDressUp::kListSlots] = {
@@ -53,10 +43,7 @@ constexpr int kAeroList = 1;     ///< Always created: it shows the six aero prev
 constexpr int kStickerList = 5;  ///< Also takes the works variables.
 
 // Tones, played on the title movie.
-constexpr int kToneGetParts = 17;
 constexpr int kToneMove = 15;
-constexpr int kToneComplete = 35;
-constexpr int kToneFlash = 36;
 constexpr int kToneDecide = 47;
 
 // Messages.
@@ -66,17 +53,10 @@ constexpr int kMsgNone = 29049;
 constexpr int kMsgStickerFormat = 80661;
 
 // Cover.
-constexpr int kHeaderOnlyFourth = 3;
 constexpr int kGetPartsTitle = 41;
-constexpr int kHeaderTitle = 44;
 
 constexpr int kAnnounceFrames = 300;
-constexpr int kAnnounceToneAt = 260;
 constexpr int kAnnounceWaitFrames = 600;
-constexpr int kAnnounceIgnoreAbove = 480;
-constexpr int kCompleteToneAt = 400;
-constexpr int kFittingFrames = 540;
-constexpr int kResultDecideFrom = 200;
 constexpr int kNextPartTimer = 10;
 constexpr int kEndViewFrame = 20;
 constexpr float kAeroRenderWidth = 768.0f;
@@ -84,19 +64,9 @@ constexpr float kAeroRenderHeight = 432.0f;
 constexpr int kAeroFrame = 35;
 constexpr int kCodeSticker = 9;
 
-constexpr std::uint32_t kKeyLeft = Sys::Device::GameInput::kCursorLeft;
-constexpr std::uint32_t kKeyRight = Sys::Device::GameInput::kCursorRight;
-constexpr std::uint32_t kKeyDecide = Sys::Device::GameInput::kCursorAccel;
-constexpr std::uint32_t kKeyView = Sys::Device::GameInput::kCursorView;
-
 /// The list movie of each kind group that the screen needs: kind 0; 1 to 4; 5; 6; 7; 8; 9 to 12; 14 and 15.
 int ListOfKind(int kind) {
     return GetKindInfo(kind).listSlot;
-}
-
-const char* Message(int id) {
-    const char* text = Sys::MessageDBManager::GetInstance().GetMessageText(id);
-    return text != nullptr ? text : "";
 }
 
 std::string StickerText(const char* name) {
@@ -109,10 +79,7 @@ const char* NameOrEmpty(const char* name) {
 
 }  // namespace
 
-MenuLayoutTargetDressUp::MenuLayoutTargetDressUp() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
-    for (int movie = 0; movie < kMovieCount; ++movie) {
-        m_movies[movie].SetNames(kMovieNames[movie]);
-    }
+MenuLayoutTargetDressUp::MenuLayoutTargetDressUp() {
     for (int slot = 0; slot < kListSlots; ++slot) {
         if (kListNames[slot] != nullptr) {
             m_lists[slot].SetNames(kListNames[slot]);
@@ -121,7 +88,6 @@ MenuLayoutTargetDressUp::MenuLayoutTargetDressUp() : m_pInput(Mode::GameInfo::Ge
     for (auto& work : m_aeroWorks) {
         work = std::make_unique<Mode::MenuCarUtilEx>();
     }
-    m_DressCur.init();
 }
 
 MenuLayoutTargetDressUp::~MenuLayoutTargetDressUp() {
@@ -132,34 +98,9 @@ MenuLayoutTargetDressUp::~MenuLayoutTargetDressUp() {
     for (auto& list : m_lists) {
         list.Update();
     }
-    m_camera.Release();
-    LedManager::SetViewLampBlink(false);
     for (auto& work : m_aeroWorks) {
         work->RemoveCars();
     }
-}
-
-MenuLayoutCover* MenuLayoutTargetDressUp::Cover() const {
-    return m_pParts != nullptr ? m_pParts->cover : nullptr;
-}
-
-void MenuLayoutTargetDressUp::SetInt(FlashCommonInOut* movie, const char* name, int value) {
-    if (movie != nullptr && movie->IsCreated()) {
-        movie->SetVariable(name, ostrel::Value(value));
-    }
-}
-
-int MenuLayoutTargetDressUp::GetInt(const FlashCommonInOut* movie, const char* name) const {
-    return movie != nullptr && movie->IsCreated() ? movie->GetInt(name) : 0;
-}
-
-int MenuLayoutTargetDressUp::GetVisualModel() const {
-    return static_cast<int>(Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car.visual_model());
-}
-
-int MenuLayoutTargetDressUp::GetRender() const {
-    const int render = m_pCarUtil != nullptr ? m_pCarUtil->GetTextureRenderID() : -1;
-    return std::max(render, 0);
 }
 
 DressUpPartsInfo MenuLayoutTargetDressUp::CurrentPart() const {
@@ -172,13 +113,7 @@ void MenuLayoutTargetDressUp::ChangeStep(Step step, int subState) {
 }
 
 void MenuLayoutTargetDressUp::Create(const MenuCommonParts* parts) {
-    m_pParts = parts;
-    m_bEnd = false;
-    m_niSubState = 0;
-    m_bCreated = true;
-    if (MenuLayoutCover* cover = Cover()) {
-        cover->Reset();
-    }
+    BeginCreate(parts);
 
     // A battle gives rows of the tuning table only; whatever lies outside it is not shown.
     const Mode::TargetRecord& record = Mode::GameInfo::GetInstance().GetUserData().target;
@@ -209,22 +144,14 @@ void MenuLayoutTargetDressUp::Create(const MenuCommonParts* parts) {
         }
     }
     for (auto& movie : m_movies) {
-        movie.Create();
-        movie.SetUpdateEnable(true);
-        movie.SetDrawEnable(false);
+        CreateMovie(movie);
     }
     for (int slot = 0; slot < kListSlots; ++slot) {
         if (m_listCreated[slot]) {
-            m_lists[slot].Create();
-            m_lists[slot].SetUpdateEnable(true);
-            m_lists[slot].SetDrawEnable(false);
+            CreateMovie(m_lists[slot]);
         }
     }
-
-    const k529::protobuf::Car car = Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car;
-    m_DressCur.setFromCar(&car);
-    m_DressPreview = m_DressCur;
-    m_DressChosen = m_DressCur;
+    TakeRaceCar();
 
     Sys::Printf(Sys::kLogInfoT, "======visual_model %d============ \n", GetVisualModel());
     m_camera.Load(GetDressUpCameraFiles(GetVisualModel()));
@@ -234,10 +161,7 @@ bool MenuLayoutTargetDressUp::IsLoading() {
     if (!m_bCreated) {
         return false;
     }
-    bool loading = false;
-    for (auto& movie : m_movies) {
-        loading = !movie.IsCreated() || loading;
-    }
+    bool loading = !ArePartMoviesCreated();
     for (int slot = 0; slot < kListSlots; ++slot) {
         loading = (m_listCreated[slot] && !m_lists[slot].IsCreated()) || loading;
     }
@@ -252,24 +176,14 @@ void MenuLayoutTargetDressUp::Update() {
     for (auto& list : m_lists) {
         list.Update();
     }
-    m_timer.Update();
-    if (MenuLayoutCover* cover = Cover()) {
-        cover->SetTimeCountdown(m_timer.GetCount());
-    }
+    UpdateTimer();
     (this->*m_pStep)();
 }
 
-void MenuLayoutTargetDressUp::Draw() {
-    m_movies[kCar0].Draw();
-    m_movies[kCar1].Draw();
-    m_movies[kTitle].Draw();
-    m_movies[kWhiteOut].Draw();
-    m_movies[kGetParts].Draw();
+void MenuLayoutTargetDressUp::DrawList() {
     if (m_pList != nullptr && IsSelecting()) {
         m_pList->Draw();
     }
-    m_movies[kSetParts].Draw();
-    m_movies[kHeader].Draw();
 }
 
 void MenuLayoutTargetDressUp::DrawUpdateText() {
@@ -532,7 +446,7 @@ void MenuLayoutTargetDressUp::SetGetPartsStickerName() {
 
 void MenuLayoutTargetDressUp::SetupAeroWorks() {
     const k529::protobuf::Car raceCar = Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car;
-    const bool van = GetPoseDrop(GetVisualModel()) >= 5.0f;
+    const bool van = IsVan(GetVisualModel());
     for (int aero = 1; aero <= kAeroWorks; ++aero) {
         Mode::MenuCarUtilEx& work = *m_aeroWorks[aero - 1];
         work.SetHeightCorrection(1);
@@ -559,7 +473,7 @@ void MenuLayoutTargetDressUp::UpdateAeroWorks() {
     }
 }
 
-void MenuLayoutTargetDressUp::SetCarPictures() {
+void MenuLayoutTargetDressUp::SetAeroPictures() {
     const auto texture = [](const Mode::MenuCarUtilEx* work) -> const TextureRender* {
         const int id = work != nullptr ? work->GetTextureRenderID() : -1;
         return id != -1 && Game::MenuManager::Exists() ? Game::MenuManager::GetTextureRender(id) : nullptr;
@@ -575,13 +489,7 @@ void MenuLayoutTargetDressUp::SetCarPictures() {
     if (const TextureRender* render = texture(m_aeroWorks[aeroWork].get()); render && m_movies[kGetParts].IsCreated()) {
         m_movies[kGetParts].SetImage("cmn_car_dummy09.tga", render->GetTexture());
     }
-    if (const TextureRender* render = texture(m_pCarUtil)) {
-        for (Movie movie : {kCar0, kCar1}) {
-            if (m_movies[movie].IsCreated()) {
-                m_movies[movie].SetImage("cardummy_t00.tga", render->GetTexture());
-            }
-        }
-    }
+    SetCarPictures();
 }
 
 void MenuLayoutTargetDressUp::SetStartCam() {
@@ -600,44 +508,12 @@ void MenuLayoutTargetDressUp::SetEndCam() {
     m_camera.Apply(kEndViewCamera, kEndViewFrame, GetRender(), GetVisualModel());
 }
 
-void MenuLayoutTargetDressUp::Commit() {
-    // Without its car the display would answer a car of its own making, which must not overwrite the player's.
-    CarDispManager* display = CarDispManager::GetInstance();
-    if (display == nullptr || !display->IsMenuCarReady(kDressedMenuCar)) {
-        return;
-    }
-    Mode::RaceCarInfo info;
-    if (display->GetMenuCarAsCar(info, kDressedMenuCar)) {
-        Mode::GameInfo::GetInstance().SetRaceCarInfo(0, info);
-    }
-    display->GetMenuCarDressUp(kDressedMenuCar, m_DressCur);
-    m_DressPreview = m_DressCur;
-}
-
 // ---- Steps -----------------------------------------------------------------------------------------------------
 
 void MenuLayoutTargetDressUp::EnterGetParts() {
     SetItemsMax();
     SetPartsIcon();
-    FlashCommonInOut& getParts = m_movies[kGetParts];
-    getParts.In();
-    getParts.SetDrawEnable(true);
-    SetInt(&getParts, "comp_select00", GetCurrentRow() == GetTargetDressupPartMax() ? 1 : 0);
-    m_niCounter = kAnnounceFrames;
-    m_movies[kCar0].In();
-    m_movies[kCar0].SetDrawEnable(true);
-    m_movies[kCar1].SetDrawEnable(false);
-    if (MenuLayoutCover* cover = Cover()) {
-        cover->Reset();
-        cover->SetTimeCountdown(m_timer.GetCount());
-        cover->SetSubInfo(0, 0);
-        if (!cover->IsHeaderLock()) {
-            cover->SetHeaderType(kHeaderOnlyFourth);
-        }
-        cover->SetFooterKey(0, 0);
-        cover->SetTitle(kGetPartsTitle);
-        cover->In();
-    }
+    DressUpPartScreen::EnterGetParts(GetCurrentRow() == GetTargetDressupPartMax(), kGetPartsTitle);
 }
 
 void MenuLayoutTargetDressUp::ModeInit() {
@@ -661,27 +537,13 @@ void MenuLayoutTargetDressUp::ModeInit() {
         SetSetPartsWindow();
         SetStartCam();
         SetWorksSelect();
-        FlashCommonInOut* header = &m_movies[kHeader];
-        SetInt(header, "title_txt00", kHeaderTitle);
-        SetInt(header, "sub_info00", 0);
-        SetInt(header, "sub_icon00", 0);
-        SetInt(header, "header_color00", 0);
-        AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
-        SetInt(&m_movies[kCar1], "car_set_state00", 1);
-        if (display != nullptr) {
-            display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
-        }
+        PrepareFirstPart();
         SetupAeroWorks();
         FitGainedPart(m_DressPreview, CurrentKind(), CurrentPart().item);
     }
     UpdateAeroWorks();
-    m_niSubState = 1;
-    if (display != nullptr && display->IsLoading()) {
+    if (!IsPreviewCarIn()) {
         return;
-    }
-    m_niSubState = 0;
-    if (display != nullptr) {
-        display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
     }
     m_timer.Start(GetListSeconds(CurrentKind(), CurrentPart().item));
     if (MenuLayoutCover* cover = Cover()) {
@@ -694,78 +556,21 @@ void MenuLayoutTargetDressUp::ModeInit() {
 
 void MenuLayoutTargetDressUp::ModeGetParts() {
     SetGetPartsStickerName();
-    SetCarPictures();
+    SetAeroPictures();
     UpdateAeroWorks();
     SetStartCam();
     AddMenuLayoutText("sub_txt00", NameOrEmpty(getDressUpTuningLabel(GetCurrentRow())));
-    const std::uint32_t keys = m_pInput ? m_pInput->GetCursorTrigger() : 0;
-    FlashCommonInOut& getParts = m_movies[kGetParts];
-    switch (m_niSubState) {
-    case 0:
-        if (--m_niCounter == kAnnounceToneAt) {
-            m_movies[kTitle].PlaySE(kToneGetParts);
-        }
-        if (getParts.IsInEnd()) {
-            m_niSubState = 1;
-            m_niCounter = kAnnounceWaitFrames;
-            m_timer.Start(kAnnounceWaitFrames);
-        }
-        break;
-    case 1: {
-        const bool complete = GetInt(&getParts, "comp_select00") == 1;
-        const bool animated = GetInt(&getParts, "comp_anm_flag") != 0;
-        --m_niCounter;
-        if (m_niCounter > kAnnounceIgnoreAbove) {
-            break;
-        }
-        if (complete) {
-            if (m_niCounter == kCompleteToneAt) {
-                m_movies[kTitle].PlaySE(kToneComplete);
-            }
-            if (m_niCounter > 0 && !animated) {
-                break;  // The completion plays to its end.
-            }
-        }
-        if ((keys & kKeyDecide) == 0 && !m_timer.IsTimeUp() && m_niCounter > 0) {
-            break;
-        }
-        m_niSubState = 2;
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        getParts.Out();
-        SetInt(&m_movies[kCar0], layout::kSceneInOut, layout::kSceneOut);
-        break;
+    if (m_niSubState != 5) {
+        StepAnnouncement(m_pInput ? m_pInput->GetCursorTrigger() : 0, true);
+        return;
     }
-    case 2:
-        if (getParts.IsOutEnd()) {
-            m_niSubState = 5;
-        }
-        break;
-    case 5:
-        SetupSelect();
-        if (m_pList != nullptr) {
-            m_pList->In();
-            m_pList->SetDrawEnable(true);
-        }
-        m_movies[kTitle].In();
-        m_movies[kTitle].SetUpdateEnable(true);
-        m_movies[kTitle].SetDrawEnable(true);
-        m_timer.Start(GetListSeconds(CurrentKind(), CurrentPart().item));
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->SetTimeCountdown(m_timer.GetCount());
-            cover->In();
-        }
-        m_niCounter = kAnnounceFrames;
-        ChangeStep(&MenuLayoutTargetDressUp::ModeSelect);
-        break;
-    default:
-        break;
-    }
+    SetupSelect();
+    BringListIn(m_pList, GetListSeconds(CurrentKind(), CurrentPart().item));
+    ChangeStep(&MenuLayoutTargetDressUp::ModeSelect);
 }
 
 void MenuLayoutTargetDressUp::ModeSelect() {
-    SetCarPictures();
+    SetAeroPictures();
     UpdateAeroWorks();
     AddMenuLayoutText("sub_txt00", Message(kMsgChoose));
     const std::uint32_t keys = m_pInput ? m_pInput->GetCursorRepeat() : 0;
@@ -785,196 +590,78 @@ void MenuLayoutTargetDressUp::ModeSelect() {
         SetStartCam();
         int step = 0;
         bool colourKey = false;
-        if (m_timer.IsTimeUp() || (keys & kKeyDecide) != 0) {
+        if (m_timer.IsTimeUp() || (keys & GameInput::kCursorAccel) != 0) {
             m_niCounter = 0;
-        } else if ((keys & kKeyLeft) != 0) {
+        } else if ((keys & GameInput::kCursorLeft) != 0) {
             step = -1;
-        } else if ((keys & kKeyRight) != 0) {
+        } else if ((keys & GameInput::kCursorRight) != 0) {
             step = 1;
         } else {
-            colourKey = (keys & kKeyView) != 0;
+            colourKey = (keys & GameInput::kCursorView) != 0;
         }
-        if (m_niCounter != 0) {
-            LedManager::SetViewLampBlink(m_niColorNum > 1);
-            if (colourKey && m_niColorNum > 1) {
-                title.PlaySE(kToneMove);
-            }
-            SetInt(m_pList, "sel_select00_next", step);
-            int chip = GetInt(m_pList, "chip_select00") + (colourKey ? 1 : 0);
-            if (chip >= m_niColorNum) {
-                chip = 0;
-            }
-            SetInt(m_pList, "chip_select00", GetInt(m_pList, "get_cur_pos") == m_niSelPos ? chip : 0);
-            CursorToSelection();
-            RefreshList();
-            if (display != nullptr && display->IsLoading()) {
-                break;
-            }
-        } else {
+        if (m_niCounter == 0) {
             title.PlaySE(kToneDecide);
-            m_niSubState = 2;
-            title.Out();
-            if (m_pList != nullptr) {
-                m_pList->Out();
-            }
-            if (MenuLayoutCover* cover = Cover()) {
-                cover->Out();
-            }
-            m_DressChosen = m_DressCur;
-            if (display != nullptr) {
-                display->GetMenuCarDressUp(kDressedMenuCar, m_DressChosen);
-            }
-            LedManager::SetViewLampBlink(false);
+            LeaveList(m_pList);
+            break;
+        }
+        LedManager::SetViewLampBlink(m_niColorNum > 1);
+        if (colourKey && m_niColorNum > 1) {
+            title.PlaySE(kToneMove);
+        }
+        SetInt(m_pList, "sel_select00_next", step);
+        int chip = GetInt(m_pList, "chip_select00") + (colourKey ? 1 : 0);
+        if (chip >= m_niColorNum) {
+            chip = 0;
+        }
+        SetInt(m_pList, "chip_select00", GetInt(m_pList, "get_cur_pos") == m_niSelPos ? chip : 0);
+        CursorToSelection();
+        RefreshList();
+        if (display != nullptr && display->IsLoading()) {
+            return;  // The cursor is followed once the preview's car is in.
         }
         break;
-    }
-    case 2:
-        SetStartCam();
-        if (title.IsOutEnd()) {
-            m_movies[kWhiteOut].In();
-            m_movies[kWhiteOut].SetDrawEnable(true);
-            SetInt(&m_movies[kCar1], "bg_select00", m_bChanged ? 1 : 0);
-            m_niSubState = 3;
-        }
-        break;
-    case 3:
-        SetStartCam();
-        if (m_movies[kWhiteOut].IsInEnd()) {
-            if (display != nullptr) {
-                display->SetMenuCarDressUp(kDressedMenuCar, &m_DressCur);
-            }
-            m_movies[kCar0].ResetInOut();
-            m_movies[kCar0].SetDrawEnable(false);
-            m_movies[kWhiteOut].Out();
-            m_movies[kCar1].In();
-            m_movies[kCar1].SetDrawEnable(true);
-            m_fitting.Restart();
-            MoveCam();
-            m_niSubState = 4;
-            m_niCounter = kFittingFrames;
-        }
-        break;
-    case 4:
-        --m_niCounter;
-        MoveCam();
-        if (GetInt(&m_movies[kCar1], "get_scene_flag_flash_out") == 1) {
-            title.PlaySE(kToneFlash);
-            if (display != nullptr) {
-                display->SetMenuCarDressUp(kDressedMenuCar, &m_DressChosen);
-            }
-            m_niSubState = 7;
-        }
-        break;
-    case 7: {
-        MoveCam();
-        --m_niCounter;
-        int next = 1;  // No result window.
-        if (m_bChanged) {
-            m_movies[kSetParts].In();
-            m_movies[kSetParts].SetDrawEnable(true);
-            title.PlaySE(kToneComplete);
-            next = 0;
-        }
-        m_movies[kHeader].In();
-        m_movies[kHeader].SetDrawEnable(true);
-        AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
-        ChangeStep(&MenuLayoutTargetDressUp::ModeSetParts, next);
-        return;
     }
     default:
+        if (const int next = StepFitting(); next >= 0) {
+            ChangeStep(&MenuLayoutTargetDressUp::ModeSetParts, next);
+            return;
+        }
         break;
     }
-    if (m_pList != nullptr && m_pList->IsCreated()) {
-        const int position = m_pList->GetInt("get_cur_pos");
-        if ((m_niSubState == 1 || m_niSubState == 2) && position != m_niSelPos) {
-            title.PlaySE(kToneMove);
-            Mode::MenuDriveUtil::GetInstance().ClickHandle();
-        }
-        m_niSelPos = position;
-    }
+    FollowCursor(m_pList);
 }
 
 void MenuLayoutTargetDressUp::ModeSetParts() {
-    SetCarPictures();
+    SetAeroPictures();
     UpdateAeroWorks();
     AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
     MoveCam();
-    const std::uint32_t keys = m_pInput ? m_pInput->GetCursorTrigger() : 0;
-    FlashCommonInOut& setParts = m_movies[kSetParts];
-    FlashCommonInOut& whiteOut = m_movies[kWhiteOut];
-    switch (m_niSubState) {
-    case 0:
-        --m_niCounter;
-        if (setParts.IsInEnd()) {
-            m_niSubState = 1;
-        }
-        break;
-    case 1:
-        // A long fitting motion may have used the counter up already: it leaves at once then.
-        --m_niCounter;
-        if ((m_niCounter <= kResultDecideFrom && (keys & kKeyDecide) != 0) || m_niCounter <= 0) {
-            m_niSubState = 2;
-            setParts.Out();
-            m_movies[kHeader].Out();
-        }
-        break;
-    case 2:
-        if (setParts.IsOutEnd()) {
-            whiteOut.In();
-            whiteOut.SetDrawEnable(true);
-            m_movies[kCar0].In();
-            m_movies[kCar0].SetDrawEnable(false);
-            m_niSubState = 3;
-        }
-        break;
-    case 3:
-        if (whiteOut.IsInEnd() && GetInt(&m_movies[kCar1], "get_scene_flag_motion_end") == 1) {
-            m_movies[kCar1].Out();
-            m_movies[kCar0].ResetInOut();
-            m_movies[kCar0].SetDrawEnable(true);
-            m_niSubState = 4;
-        }
-        break;
-    case 4:
-        if (m_movies[kCar1].IsOutEnd()) {
-            whiteOut.Out();
-            m_niSubState = 5;
-        }
-        break;
-    case 5:
-        if (whiteOut.IsOutEnd()) {
-            whiteOut.SetDrawEnable(false);
-            SetEndCam();
-            m_niSubState = 6;
-        }
-        break;
-    case 6:
-        --m_niRemaining;
-        ++m_niLastRow;
-        m_niSubState = 0;
-        Commit();
-        if (m_niRemaining <= 0) {
-            m_bEnd = true;
-            ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
-            return;
-        }
-        SetItemsMax();
-        SetPartsIcon();
-        SetGetPartsVariables();
-        SetSetPartsWindow();
-        SetStartCam();
-        FitGainedPart(m_DressPreview, CurrentKind(), CurrentPart().item);
-        if (CarDispManager* display = CarDispManager::GetInstance()) {
-            display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
-        }
-        m_niCounter = kAnnounceWaitFrames;
-        m_timer.Start(kNextPartTimer);
-        EnterGetParts();
-        ChangeStep(&MenuLayoutTargetDressUp::ModeGetParts);
-        break;
-    default:
-        break;
+    if (m_niSubState != 6) {
+        StepResult(m_pInput ? m_pInput->GetCursorTrigger() : 0);
+        return;
     }
+    --m_niRemaining;
+    ++m_niLastRow;
+    m_niSubState = 0;
+    Commit();
+    if (m_niRemaining <= 0) {
+        m_bEnd = true;
+        ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
+        return;
+    }
+    SetItemsMax();
+    SetPartsIcon();
+    SetGetPartsVariables();
+    SetSetPartsWindow();
+    SetStartCam();
+    FitGainedPart(m_DressPreview, CurrentKind(), CurrentPart().item);
+    if (CarDispManager* display = CarDispManager::GetInstance()) {
+        display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
+    }
+    m_niCounter = kAnnounceWaitFrames;
+    m_timer.Start(kNextPartTimer);
+    EnterGetParts();
+    ChangeStep(&MenuLayoutTargetDressUp::ModeGetParts);
 }
 
 void MenuLayoutTargetDressUp::ModeEnd() {

@@ -7,23 +7,17 @@
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/DressUp/DressUpRules.h"
-#include "APP/System/Message/MessageDBManager.h"
 #include "common/Text.h"
 
 using namespace dressup;
 
 namespace {
 
-constexpr std::array<const char*, MenuLayoutTargetDressUpNF::kMovieCount> kMovieNames = {
-    "MENU_D/B073/B073_WHITEOUT00",
-    "MENU_D/B073/B073_02_01_DRESSUP_TITLE00",
-    "MENU_D/B073/B073_01_01_GETPARTS00",
-    "MENU_D/B073/B073_03_01_SETPARTS00",
-    "MENU_D/B073/B073_DRESSUP_CAR00",
-    "MENU_D/B073/B073_DRESSUP_CAR01",
-    "COM/CMN_HEADER06",
+/// The list, then the screen's own movies.
+constexpr const char* kMovieNames[] = {
     "MENU_D/B073/B073_02_09_DRESSUP_SEL00",
 };
+static_assert(std::size(kMovieNames) == MenuLayoutTargetDressUpNF::kMovieCount - MenuLayoutTargetDressUpNF::kList);
 
 constexpr int kFramesPerGroup = 6;
 constexpr int kLastFrame = 15;
@@ -49,9 +43,7 @@ std::string PlateName(int frame) {
     int group = 0;
     int number = 0;
     MenuLayoutTargetDressUpNF::SplitFrame(frame, group, number);
-    const char* format = Sys::MessageDBManager::GetInstance().GetMessageText(kMsgPlateFormat);
-    return common::FormatMessageText(format != nullptr ? format : "",
-                                     {NameOrEmpty(getDressUpPlateText(group, number))});
+    return common::FormatMessageText(Message(kMsgPlateFormat), {NameOrEmpty(getDressUpPlateText(group, number))});
 }
 
 }  // namespace

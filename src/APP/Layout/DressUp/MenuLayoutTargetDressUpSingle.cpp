@@ -17,95 +17,52 @@
 #include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/System/Log/Log.h"
-#include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Protobuf/k529.pb.h"
 #include "common/Text.h"
 
 using namespace dressup;
+using Sys::Device::GameInput;
 
 namespace {
 
-constexpr int kToneGetParts = 17;
 constexpr int kToneMove = 15;
-constexpr int kToneComplete = 35;
-constexpr int kToneFlash = 36;
 constexpr int kToneDecide = 47;
 
 constexpr int kMsgDressed = 29016;
 constexpr int kMsgNumber = 80586;
 
-constexpr int kHeaderOnlyFourth = 3;
 constexpr int kListHeader = 0;
-constexpr int kHeaderTitle = 44;
 
 constexpr int kAnnounceFrames = 300;
-constexpr int kAnnounceToneAt = 260;
-constexpr int kAnnounceWaitFrames = 600;
-constexpr int kAnnounceIgnoreAbove = 480;
-constexpr int kCompleteToneAt = 400;
-constexpr int kFittingFrames = 540;
-constexpr int kResultDecideFrom = 200;
 constexpr int kCloseUpFrame = 35;
 constexpr int kEndViewFrame = 20;
 constexpr int kCloseUpSlot = 0;
 constexpr int kFittingSlot = 1;
 
-constexpr std::uint32_t kKeyLeft = Sys::Device::GameInput::kCursorLeft;
-constexpr std::uint32_t kKeyRight = Sys::Device::GameInput::kCursorRight;
-constexpr std::uint32_t kKeyDecide = Sys::Device::GameInput::kCursorAccel;
-constexpr std::uint32_t kKeyView = Sys::Device::GameInput::kCursorView;
-
-const char* Message(int id) {
-    const char* text = Sys::MessageDBManager::GetInstance().GetMessageText(id);
-    return text != nullptr ? text : "";
-}
-
 }  // namespace
 
-MenuLayoutTargetDressUpSingle::MenuLayoutTargetDressUpSingle(const Settings& settings)
-    : m_settings(settings),
-      m_movieNames(settings.movies.first(std::min<size_t>(settings.movies.size(), kMaxMovies))),
-      m_niIconCode(settings.iconCode),
-      m_niItemsMax(settings.itemsMax),
-      m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
-    for (size_t movie = 0; movie < m_movieNames.size(); ++movie) {
-        m_movies[movie].SetNames(m_movieNames[movie]);
+MenuLayoutTargetDressUpSingle::MenuLayoutTargetDressUpSingle(const Settings& settings) : m_settings(settings) {
+    m_settings.movies = settings.movies.first(std::min(settings.movies.size(), m_ownMovies.size()));
+    m_niMovieCount = kPartMovieCount + static_cast<int>(m_settings.movies.size());
+    m_niIconCode = settings.iconCode;
+    m_niItemsMax = settings.itemsMax;
+    for (size_t movie = 0; movie < m_settings.movies.size(); ++movie) {
+        m_ownMovies[movie].SetNames(m_settings.movies[movie]);
     }
-    m_DressCur.init();
 }
 
 MenuLayoutTargetDressUpSingle::~MenuLayoutTargetDressUpSingle() {
     Remove();
-    for (auto& movie : Movies()) {
-        movie.Update();
-    }
-    m_camera.Release();
-    LedManager::SetViewLampBlink(false);
+    ForEachMovie([](FlashCommonInOut& movie) { movie.Update(); });
 }
 
-MenuLayoutCover* MenuLayoutTargetDressUpSingle::Cover() const {
-    return m_pParts != nullptr ? m_pParts->cover : nullptr;
+FlashCommonInOut& MenuLayoutTargetDressUpSingle::GetMovie(int movie) {
+    return movie < kPartMovieCount ? m_movies[static_cast<size_t>(movie)]
+                                   : m_ownMovies[static_cast<size_t>(movie - kPartMovieCount)];
 }
 
-void MenuLayoutTargetDressUpSingle::SetInt(int movie, const char* name, int value) {
-    FlashCommonInOut& shown = m_movies[static_cast<size_t>(movie)];
-    if (shown.IsCreated()) {
-        shown.SetVariable(name, ostrel::Value(value));
-    }
-}
-
-int MenuLayoutTargetDressUpSingle::GetInt(int movie, const char* name) const {
-    const FlashCommonInOut& shown = m_movies[static_cast<size_t>(movie)];
-    return shown.IsCreated() ? shown.GetInt(name) : 0;
-}
-
-int MenuLayoutTargetDressUpSingle::GetVisualModel() const {
-    return static_cast<int>(Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car.visual_model());
-}
-
-int MenuLayoutTargetDressUpSingle::GetRender() const {
-    const int render = m_pCarUtil != nullptr ? m_pCarUtil->GetTextureRenderID() : -1;
-    return std::max(render, 0);
+const FlashCommonInOut& MenuLayoutTargetDressUpSingle::GetMovie(int movie) const {
+    return const_cast<MenuLayoutTargetDressUpSingle*>(this)->GetMovie(movie);
 }
 
 void MenuLayoutTargetDressUpSingle::ChangeStep(Step step, int subState) {
@@ -114,13 +71,7 @@ void MenuLayoutTargetDressUpSingle::ChangeStep(Step step, int subState) {
 }
 
 void MenuLayoutTargetDressUpSingle::Create(const MenuCommonParts* parts) {
-    m_pParts = parts;
-    m_bEnd = false;
-    m_niSubState = 0;
-    m_bCreated = true;
-    if (MenuLayoutCover* cover = Cover()) {
-        cover->Reset();
-    }
+    BeginCreate(parts);
     const Mode::TargetRecord& record = Mode::GameInfo::GetInstance().GetUserData().target;
     m_niRemaining = record.mAddDressupParts;
     m_niLastRow = record.mOwnedDressupParts - record.mAddDressupParts;
@@ -128,15 +79,8 @@ void MenuLayoutTargetDressUpSingle::Create(const MenuCommonParts* parts) {
     for (const char* name : {"parts_name00", "sticker_name00", "sub_txt00", "plate_name00", "plate_name01"}) {
         AddMenuLayoutText(name, "");
     }
-    for (auto& movie : Movies()) {
-        movie.Create();
-        movie.SetUpdateEnable(true);
-        movie.SetDrawEnable(false);
-    }
-    const k529::protobuf::Car car = Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car;
-    m_DressCur.setFromCar(&car);
-    m_DressPreview = m_DressCur;
-    m_DressChosen = m_DressCur;
+    ForEachMovie([](FlashCommonInOut& movie) { CreateMovie(movie); });
+    TakeRaceCar();
     m_camera.Load(CameraFiles());
 }
 
@@ -144,46 +88,32 @@ bool MenuLayoutTargetDressUpSingle::IsLoading() {
     if (!m_bCreated) {
         return false;
     }
-    bool loading = false;
-    for (size_t movie = 0; movie < m_movieNames.size(); ++movie) {
-        loading = (movie != kList && !m_movies[movie].IsCreated()) || loading;
+    // The list may come in later: the announcement waits for it.
+    bool loading = !ArePartMoviesCreated();
+    for (int movie = kList + 1; movie < m_niMovieCount; ++movie) {
+        loading = !GetMovie(movie).IsCreated() || loading;
     }
     return m_camera.IsLoading() || loading;
 }
 
 void MenuLayoutTargetDressUpSingle::Update() {
-    for (auto& movie : Movies()) {
-        movie.Update();
-    }
-    m_timer.Update();
-    if (MenuLayoutCover* cover = Cover()) {
-        cover->SetTimeCountdown(m_timer.GetCount());
-    }
+    ForEachMovie([](FlashCommonInOut& movie) { movie.Update(); });
+    UpdateTimer();
     (this->*m_pStep)();
 }
 
-void MenuLayoutTargetDressUpSingle::Draw() {
-    for (Movie movie : {kCar0, kCar1, kTitle, kWhiteOut, kGetParts}) {
-        m_movies[movie].Draw();
-    }
+void MenuLayoutTargetDressUpSingle::DrawList() {
     if (IsSelecting()) {
-        m_movies[kList].Draw();
+        GetMovie(kList).Draw();
     }
-    m_movies[kSetParts].Draw();
-    DrawExtraMovies();
-    m_movies[kHeader].Draw();
 }
 
 void MenuLayoutTargetDressUpSingle::DrawUpdateText() {
-    for (auto& movie : Movies()) {
-        movie.DrawUpdateText();
-    }
+    ForEachMovie([](FlashCommonInOut& movie) { movie.DrawUpdateText(); });
 }
 
 void MenuLayoutTargetDressUpSingle::Remove() {
-    for (auto& movie : Movies()) {
-        movie.Remove();
-    }
+    ForEachMovie([](FlashCommonInOut& movie) { movie.Remove(); });
     m_bCreated = false;
 }
 
@@ -247,21 +177,7 @@ void MenuLayoutTargetDressUpSingle::SetSetPartsWindow() {
     SetInt(kSetParts, "window_txt_select00", text);
 }
 
-// ---- Cars and cameras ------------------------------------------------------------------------------------------
-
-void MenuLayoutTargetDressUpSingle::SetCarPictures() {
-    const int id = m_pCarUtil != nullptr ? m_pCarUtil->GetTextureRenderID() : -1;
-    const TextureRender* render =
-        id != -1 && Game::MenuManager::Exists() ? Game::MenuManager::GetTextureRender(id) : nullptr;
-    if (render == nullptr) {
-        return;
-    }
-    for (Movie movie : {kCar0, kCar1}) {
-        if (m_movies[movie].IsCreated()) {
-            m_movies[movie].SetImage("cardummy_t00.tga", render->GetTexture());
-        }
-    }
-}
+// ---- Cameras ---------------------------------------------------------------------------------------------------
 
 void MenuLayoutTargetDressUpSingle::SetStartCam() {
     m_camera.Apply(kCloseUpSlot, kCloseUpFrame, GetRender(), GetVisualModel());
@@ -277,42 +193,7 @@ void MenuLayoutTargetDressUpSingle::SetEndCam() {
     m_camera.Apply(kCloseUpSlot, kEndViewFrame, GetRender(), GetVisualModel());
 }
 
-void MenuLayoutTargetDressUpSingle::Commit() {
-    // Without its car the display would answer a car of its own making, which must not overwrite the player's.
-    CarDispManager* display = CarDispManager::GetInstance();
-    if (display == nullptr || !display->IsMenuCarReady(kDressedMenuCar)) {
-        return;
-    }
-    Mode::RaceCarInfo info;
-    if (display->GetMenuCarAsCar(info, kDressedMenuCar)) {
-        Mode::GameInfo::GetInstance().SetRaceCarInfo(0, info);
-    }
-    display->GetMenuCarDressUp(kDressedMenuCar, m_DressCur);
-    m_DressPreview = m_DressCur;
-}
-
 // ---- Steps -----------------------------------------------------------------------------------------------------
-
-void MenuLayoutTargetDressUpSingle::EnterGetParts() {
-    m_movies[kGetParts].In();
-    m_movies[kGetParts].SetDrawEnable(true);
-    SetInt(kGetParts, "comp_select00", IsLastPart() ? 1 : 0);
-    m_niCounter = kAnnounceFrames;
-    m_movies[kCar0].In();
-    m_movies[kCar0].SetDrawEnable(true);
-    m_movies[kCar1].SetDrawEnable(false);
-    if (MenuLayoutCover* cover = Cover()) {
-        cover->Reset();
-        cover->SetTimeCountdown(m_timer.GetCount());
-        cover->SetSubInfo(0, 0);
-        if (!cover->IsHeaderLock()) {
-            cover->SetHeaderType(kHeaderOnlyFourth);
-        }
-        cover->SetFooterKey(0, 0);
-        cover->SetTitle(m_settings.getPartsTitle);
-        cover->In();
-    }
-}
 
 void MenuLayoutTargetDressUpSingle::ModeInit() {
     if (m_settings.initLog != nullptr) {
@@ -330,28 +211,15 @@ void MenuLayoutTargetDressUpSingle::ModeInit() {
         SetGetPartsVariables();
         SetSetPartsWindow();
         SetStartCam();
-        SetInt(kHeader, "title_txt00", kHeaderTitle);
-        SetInt(kHeader, "sub_info00", 0);
-        SetInt(kHeader, "sub_icon00", 0);
-        SetInt(kHeader, "header_color00", 0);
-        AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
-        SetInt(kCar1, "car_set_state00", 1);
-        if (display != nullptr) {
-            display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
-        }
+        PrepareFirstPart();
         FitGained(m_DressPreview);
     }
-    m_niSubState = 1;
-    if (display != nullptr && display->IsLoading()) {
+    if (!IsPreviewCarIn()) {
         return;
     }
-    m_niSubState = 0;
-    if (display != nullptr) {
-        display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
-    }
     SetCarPictures();
-    m_timer.Start(std::min(99, 5 * m_niPartNum + 5));
-    EnterGetParts();
+    m_timer.Start(GetListSeconds(m_niIconCode, m_niPartNum));
+    EnterGetParts(IsLastPart(), m_settings.getPartsTitle);
     ChangeStep(&MenuLayoutTargetDressUpSingle::ModeGetParts);
 }
 
@@ -361,69 +229,15 @@ void MenuLayoutTargetDressUpSingle::ModeGetParts() {
     char digits[32] = {};
     getDressUpNumberText(digits, sizeof(digits), m_niPartNum, 0);
     AddMenuLayoutText("sub_txt00", common::FormatMessageText(Message(kMsgNumber), {digits}));
-    const std::uint32_t keys = m_pInput ? m_pInput->GetCursorTrigger() : 0;
-    FlashCommonInOut& getParts = m_movies[kGetParts];
-    switch (m_niSubState) {
-    case 0:
-        if (--m_niCounter == kAnnounceToneAt) {
-            m_movies[kTitle].PlaySE(kToneGetParts);
-        }
-        if (getParts.IsInEnd()) {
-            m_niSubState = 1;
-            m_niCounter = kAnnounceWaitFrames;
-            m_timer.Start(kAnnounceWaitFrames);
-        }
-        break;
-    case 1: {
-        const bool complete = GetInt(kGetParts, "comp_select00") == 1;
-        const bool animated = GetInt(kGetParts, "comp_anm_flag") != 0;
-        --m_niCounter;
-        if (m_niCounter > kAnnounceIgnoreAbove) {
-            break;
-        }
-        if (complete) {
-            if (m_niCounter == kCompleteToneAt) {
-                m_movies[kTitle].PlaySE(kToneComplete);
-            }
-            if (m_niCounter > 0 && !animated) {
-                break;
-            }
-        }
-        if ((keys & kKeyDecide) == 0 && !m_timer.IsTimeUp() && m_niCounter > 0) {
-            break;
-        }
-        m_niSubState = 2;
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        getParts.Out();
-        SetInt(kCar0, layout::kSceneInOut, layout::kSceneOut);
-        break;
-    }
-    case 2:
+    if (m_niSubState != 5) {
         // The screen starts before its list has loaded, and a list that has no content yet would lose its set-up and
         // its in request, and so never come in.
-        if (getParts.IsOutEnd() && m_movies[kList].IsCreated()) {
-            m_niSubState = 5;
-        }
-        break;
-    case 5:
-        SetupSelect();
-        m_movies[kList].In();
-        m_movies[kList].SetDrawEnable(true);
-        m_movies[kTitle].In();
-        m_movies[kTitle].SetDrawEnable(true);
-        m_timer.Start(5 * m_niPartNum + 5);
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->SetTimeCountdown(m_timer.GetCount());
-            cover->In();
-        }
-        m_niCounter = kAnnounceFrames;
-        ChangeStep(&MenuLayoutTargetDressUpSingle::ModeSelect);
-        break;
-    default:
-        break;
+        StepAnnouncement(m_pInput ? m_pInput->GetCursorTrigger() : 0, GetMovie(kList).IsCreated());
+        return;
     }
+    SetupSelect();
+    BringListIn(&GetMovie(kList), 5 * m_niPartNum + 5);
+    ChangeStep(&MenuLayoutTargetDressUpSingle::ModeSelect);
 }
 
 void MenuLayoutTargetDressUpSingle::ModeSelect() {
@@ -432,7 +246,7 @@ void MenuLayoutTargetDressUpSingle::ModeSelect() {
     const std::uint32_t keys = m_pInput ? m_pInput->GetCursorRepeat() : 0;
     CarDispManager* display = CarDispManager::GetInstance();
     FlashCommonInOut& title = m_movies[kTitle];
-    FlashCommonInOut& list = m_movies[kList];
+    FlashCommonInOut& list = GetMovie(kList);
     const auto refresh = [&] {
         SetListColors();
         UpdatePreview();
@@ -452,13 +266,13 @@ void MenuLayoutTargetDressUpSingle::ModeSelect() {
         SetStartCam();
         int step = 0;
         bool colourKey = false;
-        const bool decided = m_timer.IsTimeUp() || (keys & kKeyDecide) != 0;
-        if (!decided && (keys & kKeyLeft) != 0) {
+        const bool decided = m_timer.IsTimeUp() || (keys & GameInput::kCursorAccel) != 0;
+        if (!decided && (keys & GameInput::kCursorLeft) != 0) {
             step = -1;
-        } else if (!decided && (keys & kKeyRight) != 0) {
+        } else if (!decided && (keys & GameInput::kCursorRight) != 0) {
             step = 1;
         } else if (!decided) {
-            colourKey = (keys & kKeyView) != 0;
+            colourKey = (keys & GameInput::kCursorView) != 0;
         }
         if (decided) {
             title.PlaySE(kToneDecide);
@@ -481,149 +295,35 @@ void MenuLayoutTargetDressUpSingle::ModeSelect() {
         m_niSelection = m_niSelPos <= 1 ? kChoiceNone : m_niSelPos == 2 ? kChoiceNoWing : m_niSelPos - 2;
         refresh();
         if (decided) {
-            m_niSubState = 2;
-            title.Out();
-            list.Out();
-            if (MenuLayoutCover* cover = Cover()) {
-                cover->Out();
-            }
-            m_DressChosen = m_DressCur;
-            if (display != nullptr) {
-                display->GetMenuCarDressUp(kDressedMenuCar, m_DressChosen);
-            }
-            LedManager::SetViewLampBlink(false);
+            LeaveList(&list);
+        } else if (display != nullptr && display->IsLoading()) {
+            return;  // The cursor is followed once the preview's car is in.
         }
         break;
-    }
-    case 2:
-        SetStartCam();
-        if (title.IsOutEnd()) {
-            m_movies[kWhiteOut].In();
-            m_movies[kWhiteOut].SetDrawEnable(true);
-            SetInt(kCar1, "bg_select00", m_bChanged ? 1 : 0);
-            m_niSubState = 3;
-        }
-        break;
-    case 3:
-        SetStartCam();
-        if (m_movies[kWhiteOut].IsInEnd()) {
-            if (display != nullptr) {
-                display->SetMenuCarDressUp(kDressedMenuCar, &m_DressCur);
-            }
-            m_movies[kCar0].ResetInOut();
-            m_movies[kCar0].SetDrawEnable(false);
-            m_movies[kWhiteOut].Out();
-            m_movies[kCar1].In();
-            m_movies[kCar1].SetDrawEnable(true);
-            m_fitting.Restart();
-            MoveCam();
-            m_niSubState = 4;
-            m_niCounter = kFittingFrames;
-        }
-        break;
-    case 4:
-        --m_niCounter;
-        MoveCam();
-        if (GetInt(kCar1, "get_scene_flag_flash_out") == 1) {
-            title.PlaySE(kToneFlash);
-            if (display != nullptr) {
-                display->SetMenuCarDressUp(kDressedMenuCar, &m_DressChosen);
-            }
-            m_niSubState = 7;
-        }
-        break;
-    case 7: {
-        MoveCam();
-        --m_niCounter;
-        ShowChosenName();
-        int next = 1;
-        if (m_bChanged) {
-            m_movies[kSetParts].In();
-            m_movies[kSetParts].SetDrawEnable(true);
-            title.PlaySE(kToneComplete);
-            next = 0;
-        }
-        m_movies[kHeader].In();
-        m_movies[kHeader].SetDrawEnable(true);
-        AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
-        ChangeStep(&MenuLayoutTargetDressUpSingle::ModeSetParts, next);
-        return;
     }
     default:
+        if (const int next = StepFitting(); next >= 0) {
+            ChangeStep(&MenuLayoutTargetDressUpSingle::ModeSetParts, next);
+            return;
+        }
         break;
     }
-    if (list.IsCreated()) {
-        const int position = list.GetInt("get_cur_pos");
-        if ((m_niSubState == 1 || m_niSubState == 2) && position != m_niSelPos) {
-            title.PlaySE(kToneMove);
-            Mode::MenuDriveUtil::GetInstance().ClickHandle();
-        }
-        m_niSelPos = position;
-    }
+    FollowCursor(&list);
 }
 
 void MenuLayoutTargetDressUpSingle::ModeSetParts() {
     SetCarPictures();
     AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
     MoveCam();
-    const std::uint32_t keys = m_pInput ? m_pInput->GetCursorTrigger() : 0;
-    FlashCommonInOut& setParts = m_movies[kSetParts];
-    FlashCommonInOut& whiteOut = m_movies[kWhiteOut];
-    switch (m_niSubState) {
-    case 0:
-        --m_niCounter;
-        if (setParts.IsInEnd()) {
-            m_niSubState = 1;
-        }
-        break;
-    case 1:
-        --m_niCounter;
-        if ((m_niCounter <= kResultDecideFrom && (keys & kKeyDecide) != 0) || m_niCounter <= 0) {
-            m_niSubState = 2;
-            setParts.Out();
-            m_movies[kHeader].Out();
-        }
-        break;
-    case 2:
-        if (setParts.IsOutEnd()) {
-            whiteOut.In();
-            whiteOut.SetDrawEnable(true);
-            m_movies[kCar0].In();
-            m_movies[kCar0].SetDrawEnable(false);
-            m_niSubState = 3;
-        }
-        break;
-    case 3:
-        if (whiteOut.IsInEnd() && GetInt(kCar1, "get_scene_flag_motion_end") == 1) {
-            m_movies[kCar1].Out();
-            m_movies[kCar0].ResetInOut();
-            m_movies[kCar0].SetDrawEnable(true);
-            m_niSubState = 4;
-        }
-        break;
-    case 4:
-        if (m_movies[kCar1].IsOutEnd()) {
-            whiteOut.Out();
-            m_niSubState = 5;
-        }
-        break;
-    case 5:
-        if (whiteOut.IsOutEnd()) {
-            whiteOut.SetDrawEnable(false);
-            SetEndCam();
-            m_niSubState = 6;
-        }
-        break;
-    case 6:
-        --m_niRemaining;
-        ++m_niLastRow;
-        Commit();
-        m_bEnd = true;
-        Finish();
-        break;
-    default:
-        break;
+    if (m_niSubState != 6) {
+        StepResult(m_pInput ? m_pInput->GetCursorTrigger() : 0);
+        return;
     }
+    --m_niRemaining;
+    ++m_niLastRow;
+    Commit();
+    m_bEnd = true;
+    Finish();
 }
 
 void MenuLayoutTargetDressUpSingle::Finish() {

@@ -8,35 +8,22 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "APP/Game/Car/Tables/DressUp.h"
-#include "APP/Layout/Base/LayoutTimerObject.h"
-#include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Layout/DressUp/DressUpCamera.h"
+#include "APP/Layout/DressUp/DressUpPartScreen.h"
 
-struct MenuCommonParts;
-class MenuLayoutCover;
-
-namespace Mode {
-class MenuCarUtilEx;
-}
-namespace Sys::Device {
-class GameInput;
-}
-
-class MenuLayoutTargetDressUpSingle {
+class MenuLayoutTargetDressUpSingle : public DressUpPartScreen {
 public:
-    /// The movies that both screens have, by index; a screen may add more after them.
-    enum Movie { kWhiteOut, kTitle, kGetParts, kSetParts, kCar0, kCar1, kHeader, kList, kSharedMovieCount };
+    /// The list follows the part movies; a screen may add more after it.
+    static constexpr int kList = kPartMovieCount;
+    static constexpr int kSharedMovieCount = kList + 1;
     static constexpr int kMaxMovies = 11;
 
     /// What tells the two screens apart besides their hooks.
     struct Settings {
-        std::span<const char* const> movies;  ///< Names, in the order of the movie indices.
+        std::span<const char* const> movies;  ///< Names of the list and the screen's own movies, in their order.
         int iconCode = 0;                     ///< The part's kind, as the movies show it.
         int itemsMax = 0;                     ///< Items of the list.
         int chooseMessage = 0;                ///< The guide while choosing.
@@ -48,27 +35,20 @@ public:
     };
 
     explicit MenuLayoutTargetDressUpSingle(const Settings& settings);
-    virtual ~MenuLayoutTargetDressUpSingle();
-    MenuLayoutTargetDressUpSingle(const MenuLayoutTargetDressUpSingle&) = delete;
-    MenuLayoutTargetDressUpSingle& operator=(const MenuLayoutTargetDressUpSingle&) = delete;
+    ~MenuLayoutTargetDressUpSingle() override;
 
     void Create(const MenuCommonParts* parts);
-    void SetCarUtil(Mode::MenuCarUtilEx* work) { m_pCarUtil = work; }
     bool IsLoading();
-    void Start() { m_bStart = true; }
-    bool IsFinished() const { return m_bEnd; }
     void Update();
-    void Draw();
     void DrawUpdateText();
     void Remove();
 
-    FlashCommonInOut& GetMovie(int movie) { return m_movies[static_cast<size_t>(movie)]; }
-    int GetSelection() const { return m_niSelection; }
-    bool IsChanged() const { return m_bChanged; }
+    /// A part movie, the list, or a movie of the screen's own.
+    FlashCommonInOut& GetMovie(int movie);
+    const FlashCommonInOut& GetMovie(int movie) const;
     bool IsSelecting() const { return m_pStep == &MenuLayoutTargetDressUpSingle::ModeSelect; }
     bool IsGettingParts() const { return m_pStep == &MenuLayoutTargetDressUpSingle::ModeGetParts; }
     bool IsSettingParts() const { return m_pStep == &MenuLayoutTargetDressUpSingle::ModeSetParts; }
-    int GetSubState() const { return m_niSubState; }
 
 protected:
     using Step = void (MenuLayoutTargetDressUpSingle::*)();
@@ -89,9 +69,6 @@ protected:
     virtual int DefaultShown() const = 0;
     virtual bool IsLastPart() const = 0;
     virtual void FitGained(DressUpRecord& record) = 0;
-    /// The chosen item's own text on the result window.
-    virtual void ShowChosenName() {}
-    virtual void DrawExtraMovies() {}
     /// After the part has been written into the car.
     virtual void Finish();
 
@@ -106,48 +83,24 @@ protected:
     void SetListColors();
     void UpdatePreview();
     void SetSetPartsWindow();
-    void EnterGetParts();
-    void SetCarPictures();
-    void Commit();
-    void SetStartCam();
-    void MoveCam();
-    void SetEndCam();
-    int GetRender() const;
-    int GetVisualModel() const;
-    MenuLayoutCover* Cover() const;
-    void SetInt(int movie, const char* name, int value);
-    int GetInt(int movie, const char* name) const;
-    /// The movies in use.
-    std::span<FlashCommonInOut> Movies() { return std::span(m_movies).first(m_movieNames.size()); }
+    void SetStartCam() override;
+    void MoveCam() override;
+    void SetEndCam() override;
+    void DrawList() override;
+    using DressUpPartScreen::GetInt;
+    using DressUpPartScreen::SetInt;
+    void SetInt(int movie, const char* name, int value) { SetInt(&GetMovie(movie), name, value); }
+    int GetInt(int movie, const char* name) const { return GetInt(&GetMovie(movie), name); }
+    /// Calls `visit` with every movie in use.
+    template <typename Visit>
+    void ForEachMovie(Visit visit) {
+        for (int movie = 0; movie < m_niMovieCount; ++movie) {
+            visit(GetMovie(movie));
+        }
+    }
 
     Settings m_settings;
-    std::span<const char* const> m_movieNames;
+    int m_niMovieCount = kPartMovieCount;  ///< The part movies, the list and the screen's own.
     Step m_pStep = &MenuLayoutTargetDressUpSingle::ModeInit;
-    int m_niSubState = 0;
-    int m_niCounter = 0;
-    bool m_bEnd = false;
-    bool m_bStart = false;
-    bool m_bCreated = false;
-
-    int m_niRemaining = 0;  ///< Counted, as the dress-up screen does.
-    int m_niLastRow = 0;
-    int m_niIconCode = 0;
-    int m_niPartNum = 0;
-    int m_niItemsMax = 0;
-    int m_niColorNum = 0;
-
-    std::array<FlashCommonInOut, kMaxMovies> m_movies;
-    dressup::DressUpCamera m_camera;
-    dressup::FittingMotion m_fitting;
-    LayoutTimerObject m_timer;
-    const MenuCommonParts* m_pParts = nullptr;
-    std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    Mode::MenuCarUtilEx* m_pCarUtil = nullptr;
-
-    DressUpRecord m_DressCur;
-    DressUpRecord m_DressPreview;
-    DressUpRecord m_DressChosen;
-    int m_niSelPos = 0;
-    int m_niSelection = 0;
-    bool m_bChanged = true;
+    std::array<FlashCommonInOut, kMaxMovies - kPartMovieCount> m_ownMovies;
 };

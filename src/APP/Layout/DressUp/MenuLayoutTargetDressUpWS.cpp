@@ -11,26 +11,21 @@
 #include "APP/Layout/DressUp/DressUpRules.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
-#include "APP/System/Message/MessageDBManager.h"
 #include "common/Text.h"
 
 using namespace dressup;
+using Sys::Device::GameInput;
 
 namespace {
 
-constexpr std::array<const char*, MenuLayoutTargetDressUpWS::kMovieCount> kMovieNames = {
-    "MENU_D/B073/B073_WHITEOUT00",
-    "MENU_D/B073/B073_02_01_DRESSUP_TITLE00",
-    "MENU_D/B073/B073_01_01_GETPARTS00",
-    "MENU_D/B073/B073_03_01_SETPARTS00",
-    "MENU_D/B073/B073_DRESSUP_CAR00",
-    "MENU_D/B073/B073_DRESSUP_CAR01",
-    "COM/CMN_HEADER06",
+/// The list, then the screen's own movies.
+constexpr const char* kMovieNames[] = {
     "MENU_D/B073/B073_02_10_DRESSUP_SEL00",
     "MENU_D/B071/B071_15_01_00",
     "MENU_D/B071/B071_15_02_00",
     "MENU_D/B071/B071_15_03_00",
 };
+static_assert(std::size(kMovieNames) == MenuLayoutTargetDressUpWS::kMovieCount - MenuLayoutTargetDressUpWS::kList);
 
 constexpr int kLastSticker = 5;
 constexpr int kFirstWholeVinyl = 31;  ///< Plus the sticker's number.
@@ -42,7 +37,6 @@ constexpr int kMsgRemainBlock = 29501;
 constexpr int kMsgRemainArea = 29502;
 constexpr int kHeaderOnlyFourth = 3;
 constexpr int kToneDecide = 47;
-constexpr std::uint32_t kKeyDecide = Sys::Device::GameInput::kCursorAccel;
 
 struct CycleColor {
     int r;
@@ -66,11 +60,6 @@ const char* StickerName(const DressUpRecord& record, int carId) {
         return getDressUpMessage(record.stickerItem);
     }
     return getDressUpItemName(record.stickerGroup, record.stickerItem, carId);
-}
-
-const char* Message(int id) {
-    const char* text = Sys::MessageDBManager::GetInstance().GetMessageText(id);
-    return text != nullptr ? text : "";
 }
 
 const char* NameOrEmpty(const char* name) {
@@ -102,7 +91,7 @@ std::vector<std::string> MenuLayoutTargetDressUpWS::CameraFiles() const {
 
 void MenuLayoutTargetDressUpWS::DrawExtraMovies() {
     for (Movie movie : {kMap, kBlock, kWhole}) {
-        m_movies[movie].Draw();
+        GetMovie(movie).Draw();
     }
 }
 
@@ -155,10 +144,10 @@ void MenuLayoutTargetDressUpWS::Finish() {
 void MenuLayoutTargetDressUpWS::ModeEndCam() {
     SetEndCam();
     m_bEnd = true;
-    ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeDone));
+    ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeEnd));
 }
 
-void MenuLayoutTargetDressUpWS::ModeDone() {
+void MenuLayoutTargetDressUpWS::ModeEnd() {
     m_bEnd = true;
 }
 
@@ -181,14 +170,14 @@ void MenuLayoutTargetDressUpWS::SetCycleColor(Movie movie) {
 }
 
 bool MenuLayoutTargetDressUpWS::WaitMovie(Movie movie) {
-    FlashCommonInOut& shown = m_movies[movie];
+    FlashCommonInOut& shown = GetMovie(movie);
     const int anime = GetInt(movie, "flg_anime");
     --m_niCounter;
     if (m_niCounter < 2) {
         shown.Out();
         return true;
     }
-    if (shown.IsInEnd() && anime == kAnimeDone && m_pInput && m_pInput->IsMenuKey(kKeyDecide)) {
+    if (shown.IsInEnd() && anime == kAnimeDone && m_pInput && m_pInput->IsMenuKey(GameInput::kCursorAccel)) {
         shown.PlaySE(kToneDecide);
         shown.Out();
         return true;
@@ -233,8 +222,8 @@ void MenuLayoutTargetDressUpWS::ModeMap() {
             SetInt(kMap, name.c_str(), record.mRg_BlockProgressOfBefore[map]);
         }
         SetCycleColor(kMap);
-        m_movies[kMap].In();
-        m_movies[kMap].SetDrawEnable(true);
+        GetMovie(kMap).In();
+        GetMovie(kMap).SetDrawEnable(true);
         m_niCounter = kChallengeWait;
         m_niSubState = 1;
         break;
@@ -259,8 +248,8 @@ void MenuLayoutTargetDressUpWS::ModeBlockClear() {
     if (m_niSubState == 0) {
         SetInt(kBlock, "block_select00", record.mRg_ClearBlockIdx);
         SetCycleColor(kBlock);
-        m_movies[kBlock].In();
-        m_movies[kBlock].SetDrawEnable(true);
+        GetMovie(kBlock).In();
+        GetMovie(kBlock).SetDrawEnable(true);
         m_niCounter = kChallengeWait;
         m_niSubState = 1;
     } else if (WaitMovie(kBlock)) {
@@ -272,7 +261,7 @@ void MenuLayoutTargetDressUpWS::ModeWholeClear() {
     const Mode::TargetRecord& record = Mode::GameInfo::GetInstance().GetUserData().target;
     if (!record.mRg_ClearWhole) {
         m_bEnd = true;
-        ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeDone));
+        ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeEnd));
         return;
     }
     switch (m_niSubState) {
@@ -280,8 +269,8 @@ void MenuLayoutTargetDressUpWS::ModeWholeClear() {
         SetInt(kWhole, "sticker_onoff00", GivesSticker() ? 0 : 1);
         SetInt(kWhole, "block_select00", record.mRg_ClearBlockIdx);
         SetCycleColor(kWhole);
-        m_movies[kWhole].In();
-        m_movies[kWhole].SetDrawEnable(true);
+        GetMovie(kWhole).In();
+        GetMovie(kWhole).SetDrawEnable(true);
         m_niCounter = kChallengeWait;
         m_niSubState = 1;
         break;
@@ -296,13 +285,13 @@ void MenuLayoutTargetDressUpWS::ModeWholeClear() {
         }
         break;
     default:
-        if (m_movies[kWhole].IsOutEnd()) {
+        if (GetMovie(kWhole).IsOutEnd()) {
             m_niCounter = kChallengeWait;
             if (GivesSticker()) {
                 ChangeStep(&MenuLayoutTargetDressUpWS::ModeInit);
             } else {
                 m_bEnd = true;
-                ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeDone));
+                ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeEnd));
             }
         }
         break;

@@ -39,7 +39,7 @@ private:
     void ModeBlockClear();
     void ModeWholeClear();
     void ModeEndCam();
-    void ModeDone();
+    void ModeEnd();
     /// The wait of the three challenge movies; true once the movie has been sent out.
     bool WaitMovie(Movie movie);
     void SetCycleColor(Movie movie);
