@@ -638,74 +638,32 @@ void MenuLayoutTargetB071a::ModeMapSel() {
 }
 
 void MenuLayoutTargetB071a::ModeGhostFetch() {
-    MenuLayoutStartSelFlashBase* wait = m_shared.networkWait;
-    MenuLayoutStartSelFlashBase* message = m_shared.message;
-    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
     const int block = std::clamp(m_niBlock, 0, kBlockCount - 1);
     const int course = kCourses[static_cast<size_t>(block)][static_cast<size_t>(std::clamp(m_niMap, 0, 7))];
-    switch (m_niSubState) {
-    case 0:
-        if (wait != nullptr) {
-            wait->In();
-            wait->SetDrawEnable(true);
-        }
-        m_niCounter = kNetworkWaitFrames;
-        m_niSubState = 1;
-        break;
-    case 1:
-        if (wait == nullptr || wait->IsInEnd()) {
-            m_pictures.RemoveCars();
-            if (accessor != nullptr) {
-                accessor->SendGhostSummaryForChallenge(QueryCode(course), course);
-            } else {
-                Sys::Printf(Sys::kLogError, "MenuLayoutTargetB071a: no target data to ask for the ghosts\n");
-            }
-            m_pictures.RestorePlaceholders(m_ghost);
-            m_niSubState = 2;
-        }
-        break;
-    case 2: {
-        m_niCounter = std::max(m_niCounter - 1, -1);
-        const TargetGhostSummary* list = accessor != nullptr ? accessor->GetGhostSummary() : nullptr;
-        if (accessor == nullptr || (list != nullptr && accessor->m_ResultState == TargetDataAccessor::kResultFailed)) {
-            if (wait != nullptr) {
-                wait->Out();
-            }
-            if (accessor != nullptr) {
-                accessor->m_RootId = TargetDataAccessor::kRootNone;
-            }
-            m_niSubState = 5;
-        } else if (list != nullptr && m_niCounter == -1) {
-            m_pictures.Start(std::min(list->count, kGhostListLength));
-            m_niSubState = 3;
-        }
-        break;
-    }
-    case 3: {
-        const TargetGhostSummary* list = accessor->GetGhostSummary();
-        if (list == nullptr || m_pictures.Step(*list)) {
-            if (wait != nullptr) {
-                wait->Out();
-            }
-            m_niSubState = 4;
-        }
-        break;
-    }
-    case 4:
-        if (wait == nullptr || wait->IsOutEnd()) {
-            if (Timer().IsTimeUp()) {
-                Decide();
-                m_Endid = kEndTimeUp;
-                SetStep(&MenuLayoutTargetB071a::ModeEnd);
-            } else {
-                SetStep(&MenuLayoutTargetB071a::ModeGhostList);
-            }
-        }
-        break;
-    default:
-        if (m_notice.Update(wait, message, IsDecide())) {
+    // The challenge's summary is filled with default ghosts where the server has none, so it is never empty.
+    const TargetListFetch::Request request{
+        .send = [this, course](
+                    TargetDataAccessor& accessor) { accessor.SendGhostSummaryForChallenge(QueryCode(course), course); },
+        .list = [](TargetDataAccessor& accessor) { return accessor.GetGhostSummary(); },
+        .listMovie = &m_ghost,
+        .placeBackground = false,
+        .emptyFails = false,
+        .reportedCount = true,
+    };
+    switch (m_fetch.Update(m_niSubState, request, m_shared, m_pParts, m_pictures, IsDecide())) {
+    case TargetListFetch::Result::Ready:
+        if (Timer().IsTimeUp()) {
+            Decide();
+            m_Endid = kEndTimeUp;
             SetStep(&MenuLayoutTargetB071a::ModeEnd);
+        } else {
+            SetStep(&MenuLayoutTargetB071a::ModeGhostList);
         }
+        break;
+    case TargetListFetch::Result::Failed:
+        SetStep(&MenuLayoutTargetB071a::ModeEnd);
+        break;
+    case TargetListFetch::Result::Running:
         break;
     }
 }

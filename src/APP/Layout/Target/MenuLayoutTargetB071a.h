@@ -10,6 +10,7 @@
 
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Target/TargetCarPictures.h"
+#include "APP/Layout/Target/TargetListFetch.h"
 #include "APP/Layout/Target/TargetMenuScreen.h"
 #include "APP/Layout/Target/TargetScreenParts.h"
 
@@ -147,8 +148,7 @@ private:
     bool m_bDecideNoted = false;
     bool m_bBackNoted = false;
 
-    int m_niCounter = 0;
     TargetCarPictures m_pictures;
     std::string m_text;
-    target_screen::FailureNotice m_notice;
+    TargetListFetch m_fetch;
 };

@@ -384,82 +384,22 @@ void MenuLayoutTargetB071b::ModeAreaSel() {
 }
 
 void MenuLayoutTargetB071b::ModeGhostFetch() {
-    MenuLayoutStartSelFlashBase* wait = m_shared.networkWait;
-    MenuLayoutStartSelFlashBase* message = m_shared.message;
-    MenuLayoutStartSelFlashBase* place = m_shared.placeBackground;
-    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
-    switch (m_niSubState) {
-    case 0:
-        if (wait != nullptr) {
-            wait->In();
-            wait->SetDrawEnable(true);
-        }
-        m_niCounter = kNetworkWaitFrames;
-        m_niSubState = 1;
+    const TargetListFetch::Request request{
+        .send =
+            [this](TargetDataAccessor& accessor) {
+                accessor.SendGhostSummary(m_SelLevel + 1, TargetDataAccessor::GetAreaIndexOfEntry(m_SelAreaId));
+            },
+        .list = [](TargetDataAccessor& accessor) { return accessor.GetGhostSummary(); },
+        .listMovie = &m_ghost,
+    };
+    switch (m_fetch.Update(m_niSubState, request, m_shared, m_pParts, m_pictures, Key(GameInput::kCursorAccel))) {
+    case TargetListFetch::Result::Ready:
+        SetStep(&MenuLayoutTargetB071b::ModeGhostList);
         break;
-    case 1:
-        if (wait == nullptr || wait->IsInEnd()) {
-            if (accessor != nullptr) {
-                accessor->SendGhostSummary(m_SelLevel + 1, TargetDataAccessor::GetAreaIndexOfEntry(m_SelAreaId));
-            } else {
-                Sys::Printf(Sys::kLogError, "MenuLayoutTargetB071b: no target data to ask for the ghosts\n");
-            }
-            if (m_pParts != nullptr && m_pParts->background != nullptr) {
-                m_pParts->background->Out();
-            }
-            if (place != nullptr) {
-                place->In();
-                menu::SetInt(*place, "place_select00", 0);
-            }
-            m_pictures.RestorePlaceholders(m_ghost);
-            m_niSubState = 2;
-        }
+    case TargetListFetch::Result::Failed:
+        SetStep(&MenuLayoutTargetB071b::ModeEnd);
         break;
-    case 2: {
-        m_niCounter = std::max(m_niCounter - 1, -1);
-        const TargetGhostCarData* list = GhostSummary();
-        if (accessor != nullptr && list == nullptr) {
-            break;
-        }
-        // An empty summary is a failed request too: there is no entry to rest the cursor on.
-        const bool failed = accessor == nullptr || accessor->m_ResultState == TargetDataAccessor::kResultFailed ||
-                            list->GetEntryCount() == 0;
-        if (failed) {
-            if (wait != nullptr) {
-                wait->Out();
-            }
-            if (place != nullptr) {
-                place->Out();
-            }
-            if (accessor != nullptr) {
-                accessor->m_RootId = TargetDataAccessor::kRootNone;
-            }
-            m_niSubState = 5;
-        } else if (m_niCounter == -1) {
-            m_pictures.Start(std::min(list->GetEntryCount(), kListLength));
-            m_niSubState = 3;
-        }
-        break;
-    }
-    case 3: {
-        const TargetGhostCarData* list = GhostSummary();
-        if (list == nullptr || m_pictures.Step(*list)) {
-            if (wait != nullptr) {
-                wait->Out();
-            }
-            m_niSubState = 4;
-        }
-        break;
-    }
-    case 4:
-        if (wait == nullptr || wait->IsOutEnd()) {
-            SetStep(&MenuLayoutTargetB071b::ModeGhostList);
-        }
-        break;
-    default:
-        if (m_notice.Update(wait, message, Key(GameInput::kCursorAccel))) {
-            SetStep(&MenuLayoutTargetB071b::ModeEnd);
-        }
+    case TargetListFetch::Result::Running:
         break;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Target/TargetCarPictures.h"
+#include "APP/Layout/Target/TargetListFetch.h"
 #include "APP/Layout/Target/TargetMenuScreen.h"
 #include "APP/Layout/Target/TargetSkipList.h"
 
@@ -74,7 +75,6 @@ private:
     Step m_pStep = nullptr;
     bool m_bEnd = false;
     int m_niTutorialSkip = 0;  ///< Create adds one when the tutorial has been seen; 0 shows it.
-    int m_niCounter = 0;
     int m_niSubState = 0;
     FlashCommonInOut m_level;
     FlashCommonInOut m_tutorial;
@@ -91,5 +91,5 @@ private:
     int m_SelAreaId = -1;  ///< Area + 1.
     int m_SelCoursePos = 0;
     bool m_bRestore = false;
-    target_screen::FailureNotice m_notice;
+    TargetListFetch m_fetch;
 };

@@ -312,92 +312,35 @@ void MenuLayoutTargetB071c::ModeHistoryFetch() {
 }
 
 void MenuLayoutTargetB071c::Fetch(bool history) {
-    MenuLayoutStartSelFlashBase* wait = m_shared.networkWait;
-    MenuLayoutStartSelFlashBase* message = m_shared.message;
-    MenuLayoutStartSelFlashBase* place = m_shared.placeBackground;
-    FlashCommonInOut& movie = history ? m_history : m_revenge;
-    TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
-    const auto list = [&]() { return history ? History() : Revenges(); };
-    switch (m_niSubState) {
-    case 0:
-        if (wait != nullptr) {
-            wait->In();
-            wait->SetDrawEnable(true);
+    const std::uint32_t carId = PlayerCarId();
+    const TargetListFetch::Request request{
+        .send =
+            [history, carId](TargetDataAccessor& accessor) {
+                if (history) {
+                    accessor.SendBattleHistory(carId);
+                } else {
+                    accessor.SendRevenges(carId);
+                }
+            },
+        .list = [history](TargetDataAccessor& accessor) -> const TargetGhostCarData* {
+            return history ? static_cast<const TargetGhostCarData*>(accessor.GetBattleHistory())
+                           : accessor.GetRevenges();
+        },
+        .listMovie = history ? &m_history : &m_revenge,
+        .logCreating = !history,
+    };
+    switch (m_fetch.Update(m_niSubState, request, m_shared, m_pParts, m_pictures, Key(GameInput::kCursorAccel))) {
+    case TargetListFetch::Result::Ready:
+        if (history) {
+            m_niHistoryCursor = 1;
         }
-        m_niCounter = kNetworkWaitFrames;
-        m_niSubState = 1;
+        SetStep(history ? &MenuLayoutTargetB071c::ModeHistoryList : &MenuLayoutTargetB071c::ModeRevengeList);
         break;
-    case 1:
-        if (wait == nullptr || wait->IsInEnd()) {
-            if (accessor == nullptr) {
-                Sys::Printf(Sys::kLogError, "MenuLayoutTargetB071c: no target data to ask for the opponents\n");
-            } else if (history) {
-                accessor->SendBattleHistory(PlayerCarId());
-            } else {
-                accessor->SendRevenges(PlayerCarId());
-            }
-            if (m_pParts != nullptr && m_pParts->background != nullptr) {
-                m_pParts->background->Out();
-            }
-            if (place != nullptr) {
-                place->In();
-                menu::SetInt(*place, "place_select00", 0);
-            }
-            m_pictures.RestorePlaceholders(movie);
-            m_niSubState = 2;
-        }
+    case TargetListFetch::Result::Failed:
+        m_Endid = kEndList;
+        SetStep(&MenuLayoutTargetB071c::ModeEnd);
         break;
-    case 2: {
-        m_niCounter = std::max(m_niCounter - 1, -1);
-        const TargetGhostCarData* answer = list();
-        if (accessor != nullptr && answer == nullptr) {
-            break;
-        }
-        // An empty list is a failed request too: there is no entry to rest the cursor on.
-        const bool failed = accessor == nullptr || accessor->m_ResultState == TargetDataAccessor::kResultFailed ||
-                            answer->GetEntryCount() == 0;
-        if (failed) {
-            if (wait != nullptr) {
-                wait->Out();
-            }
-            if (place != nullptr) {
-                place->Out();
-            }
-            if (accessor != nullptr) {
-                accessor->m_RootId = TargetDataAccessor::kRootNone;
-            }
-            m_niSubState = 5;
-        } else if (m_niCounter == -1) {
-            m_pictures.Start(std::min(answer->GetEntryCount(), kListLength));
-            m_niSubState = 3;
-        }
-        break;
-    }
-    case 3: {
-        const TargetGhostCarData* answer = list();
-        if (answer == nullptr || m_pictures.Step(*answer)) {
-            if (wait != nullptr) {
-                wait->Out();
-            }
-            m_niSubState = 4;
-        } else if (!history) {
-            m_pictures.LogCreating();
-        }
-        break;
-    }
-    case 4:
-        if (wait == nullptr || wait->IsOutEnd()) {
-            if (history) {
-                m_niHistoryCursor = 1;
-            }
-            SetStep(history ? &MenuLayoutTargetB071c::ModeHistoryList : &MenuLayoutTargetB071c::ModeRevengeList);
-        }
-        break;
-    default:
-        if (m_notice.Update(wait, message, Key(GameInput::kCursorAccel))) {
-            m_Endid = kEndList;
-            SetStep(&MenuLayoutTargetB071c::ModeEnd);
-        }
+    case TargetListFetch::Result::Running:
         break;
     }
 }

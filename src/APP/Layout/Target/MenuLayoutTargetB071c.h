@@ -10,6 +10,7 @@
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Target/TargetAreaMap.h"
 #include "APP/Layout/Target/TargetCarPictures.h"
+#include "APP/Layout/Target/TargetListFetch.h"
 #include "APP/Layout/Target/TargetMenuScreen.h"
 #include "APP/Layout/Target/TargetSkipList.h"
 
@@ -106,5 +107,5 @@ private:
     int m_SelCourseId = 0;  ///< The ghost-list entry of the area under the map's cursor.
     int m_GhostListRandomId = 0;
     TargetAreaMap m_map;  ///< The area map's cursor.
-    target_screen::FailureNotice m_notice;
+    TargetListFetch m_fetch;
 };
