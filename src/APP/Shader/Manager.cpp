@@ -1,6 +1,7 @@
 #include "APP/Shader/Manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
@@ -10,7 +11,9 @@ namespace Sys::Shader {
 namespace {
 
 std::string GetBankPath(int group) {
-    return std::string("sim:data/Shader/") + kBankNames[group] + ".BIN";
+    char path[256];
+    std::snprintf(path, sizeof path, "sim:data/Shader/%s.BIN", kBankNames[group]);
+    return path;
 }
 
 const char* DescribeFailure(int result) {

@@ -1,10 +1,29 @@
 #include "APP/Shader/MixIns.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Math/Vector.h"
 
 namespace Sys {
+namespace {
+
+/// Writes one capture name, made by filling the format's one %s with the class's capture path.
+void SaveNameOf(const char* format, const std::string& path) {
+    char name[256];
+    std::snprintf(name, sizeof name, format, path.c_str());
+    ShaderBase::SaveName(name);
+}
+
+constexpr const char* kViewProjNames[] = {"cVSLightViewProj1", "cVSLightViewProj2", "cVSLightViewProj3",
+                                          "cVSLightViewProj4", "cVSLightViewProj5"};
+constexpr const char* kViewProjBiasNames[] = {"cVSLightViewProjBias1", "cVSLightViewProjBias2", "cVSLightViewProjBias3",
+                                              "cVSLightViewProjBias4", "cVSLightViewProjBias5"};
+constexpr const char* kShadowMapNames[] = {"cPSshadowMap1", "cPSshadowMap2", "cPSshadowMap3", "cPSshadowMap4",
+                                           "cPSshadowMap5"};
+static_assert(std::size(kShadowMapNames) == Shader::ShadowParam::kMapCount);
+
+}  // namespace
 
 void ShaderFog::Bind(std::uint32_t program) {
     m_nearColor.Bind(program, "cVSFogColorNear");
@@ -47,7 +66,7 @@ void ShaderCarLgt::SendToShader(const std::array<Shader::CarLight, 2>& lights) c
 }
 
 void ShaderOverRange::SaveNames(const std::string& path) {
-    ShaderBase::SaveName(path + "/cPSOverBright");
+    SaveNameOf("%s/cPSOverBright", path);
 }
 
 void ShaderRef::Bind(std::uint32_t program) {
@@ -61,16 +80,15 @@ void ShaderRef::SendToShader(const Shader::CourseBlock& course) const {
 }
 
 void ShaderRef::SaveNames(const std::string& path) {
-    ShaderBase::SaveName(path + "/cVSRefParam");
-    ShaderBase::SaveName(path + "/cPSVtxColorShadow");
+    SaveNameOf("%s/cVSRefParam", path);
+    SaveNameOf("%s/cPSVtxColorShadow", path);
 }
 
 void ShaderShadow::Bind(std::uint32_t program) {
     for (std::size_t map = 0; map < m_maps.size(); ++map) {
-        const std::string number = std::to_string(map + 1);
-        m_maps[map].viewProj.Bind(program, "cVSLightViewProj" + number);
-        m_maps[map].viewProjBias.Bind(program, "cVSLightViewProjBias" + number);
-        m_maps[map].texture.Bind(program, "cPSshadowMap" + number);
+        m_maps[map].viewProj.Bind(program, kViewProjNames[map]);
+        m_maps[map].viewProjBias.Bind(program, kViewProjBiasNames[map]);
+        m_maps[map].texture.Bind(program, kShadowMapNames[map]);
     }
     m_param.Bind(program, "cPSShadowParam");
     m_cascade.Bind(program, "cPSShadowCascadeParam");
@@ -80,15 +98,16 @@ void ShaderShadow::SendToShader(const Shader::ShadowParam& shadow) const {
     for (std::size_t map = 0; map < m_maps.size(); ++map) {
         m_maps[map].viewProj.Set(shadow.lightViewProj[map]);
         m_maps[map].viewProjBias.Set(shadow.lightViewProjBias[map]);
-        m_maps[map].texture.SetTexture(shadow.maps[map], kSampleShadowMap, "ShaderShadow");
+        m_maps[map].texture.SetTexture(shadow.maps[map], kSampleShadowMap,
+                                       "ShaderShadow::SendToShader()\tget texture size faild...[ 0x%x ]");
     }
     m_param.Set(qoVector4{shadow.x, shadow.y, shadow.mapSize, shadow.w});
     m_cascade.Set(shadow.cascade);
 }
 
 void ShaderShadow::SaveNames(const std::string& path) {
-    ShaderBase::SaveName(path + "/cPSShadowParam");
-    ShaderBase::SaveName(path + "/cPSShadowCascadeParam");
+    SaveNameOf("%s/cPSShadowParam", path);
+    SaveNameOf("%s/cPSShadowCascadeParam", path);
 }
 
 qoVector4 NormalizeLightDirection(const qoVector4& direction) {

@@ -18,13 +18,14 @@ struct Sampled {
 template <class Record>
 Sampled(std::uint32_t Record::*, ShaderSampler) -> Sampled<Record>;
 
-/// A vector that takes part in the tuning capture.
+/// A vector that takes part in the tuning capture, under its whole capture name.
 template <class Record>
 struct Tuned {
     qoVector4 Record::*value;
+    const char* captureName;
 };
 template <class Record>
-Tuned(qoVector4 Record::*) -> Tuned<Record>;
+Tuned(qoVector4 Record::*, const char*) -> Tuned<Record>;
 
 template <class Record>
 class RecordShader final : public ShaderBase {
@@ -37,11 +38,10 @@ public:
 
     using Fields = std::vector<Field>;
 
-    RecordShader(ShaderFamily& family, Shader::Program program, const char* logName, Fields fields,
-                 const char* capturePath = "")
+    /// The failure text is the error line of a texture that is not loaded, with a %x for the texture.
+    RecordShader(ShaderFamily& family, Shader::Program program, const char* failureText, Fields fields)
         : ShaderBase(Shader::GetProgramRow(program).baseIndex),
-          m_pLogName(logName),
-          m_pCapturePath(capturePath),
+          m_pFailureText(failureText),
           m_fields(std::move(fields)) {
         family.Add(*this);
     }
@@ -64,19 +64,18 @@ private:
     template <class Source>
     void Send(const Field& field, const Source& source, const Record& record, bool capture) const {
         if constexpr (std::is_same_v<Source, Sampled<Record>>) {
-            field.uniform.SetTexture(record.*source.texture, source.sampler, m_pLogName);
+            field.uniform.SetTexture(record.*source.texture, source.sampler, m_pFailureText);
         } else if constexpr (std::is_same_v<Source, Tuned<Record>>) {
             field.uniform.Set(record.*source.value);
             if (capture) {
-                SaveFloat4(std::string(m_pCapturePath) + '/' + field.name, record.*source.value);
+                SaveFloat4(source.captureName, record.*source.value);
             }
         } else {
             field.uniform.Set(record.*source);
         }
     }
 
-    const char* m_pLogName;
-    const char* m_pCapturePath;
+    const char* m_pFailureText;
     Fields m_fields;
 };
 

@@ -42,17 +42,17 @@ void ShaderUniform::Set(const qoMatrix& value) const {
     qoShaderParamSet(m_pParam, &value.m[0][0]);
 }
 
-bool CheckTexture(std::uint32_t texture, const char* owner) {
+bool CheckTexture(std::uint32_t texture, const char* failureText) {
     if (qoTextureGetSize(texture, nullptr, nullptr) == 0) {
-        Printf(kLogError, "%s::SendToShader()\tget texture size faild...[ 0x%x ]", owner, texture);
+        Printf(kLogError, failureText, texture);
         return false;
     }
     return true;
 }
 
-void ShaderUniform::SetTexture(std::uint32_t texture, ShaderSampler sampler, const char* owner) const {
+void ShaderUniform::SetTexture(std::uint32_t texture, ShaderSampler sampler, const char* failureText) const {
     if (IsBound()) {
-        CheckTexture(texture, owner);
+        CheckTexture(texture, failureText);
         qoShaderParamSet4(m_pParam, texture, sampler);
     }
 }

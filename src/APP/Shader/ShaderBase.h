@@ -24,8 +24,9 @@ enum ShaderSampler : std::uint32_t {
     kSampleNearestBorder = 0x222666,
 };
 
-/// False, and a line in the log under the owner's name, for a texture that is not loaded.
-bool CheckTexture(std::uint32_t texture, const char* owner);
+/// False for a texture that is not loaded, which logs the owner's failure text: its whole error line, whose one
+/// directive is a %x for the texture.
+bool CheckTexture(std::uint32_t texture, const char* failureText);
 
 /// One uniform of one program. Setting it does nothing before Bind, or when the program lacks it.
 class ShaderUniform {
@@ -37,8 +38,8 @@ public:
     void Set(const qoVector4& value) const;
     void Set(const qoMatrix& value) const;
 
-    /// A texture that is not loaded is logged under the owner's name, and set all the same.
-    void SetTexture(std::uint32_t texture, ShaderSampler sampler, const char* owner) const;
+    /// A texture that is not loaded logs the failure text (as CheckTexture does), and is set all the same.
+    void SetTexture(std::uint32_t texture, ShaderSampler sampler, const char* failureText) const;
 
 private:
     qoShaderParamBinder* m_pParam = nullptr;

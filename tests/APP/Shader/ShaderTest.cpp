@@ -225,4 +225,15 @@ TEST_F(ShaderTest, ACaptureWritesWhatIsSentOnce) {
               "map/RefCubeNormalMapBright/cPSVtxColorShadow\n");
 }
 
+TEST_F(ShaderTest, APostCaptureNamesEachValueAfterItsPass) {
+    RequestCapture();
+    SendPostBrightPassFilterNight({.sourceSize = {320, 240}, .keyValue = {0.25f}});
+    SendPostAura({.distortion = {2}, .sourceSize = {64, 32}});
+    EXPECT_EQ(test::ReadFile("data/Shader/fixParameter.lst"),
+              "post/brightPassFilter_Night/uVSSrcTexSize 320 240 0 0\n"
+              "post/brightPassFilter_Night/uPSKeyValue 0.25 0 0 0\n"
+              "post/AuraEffect/uVSSrcTexSize 64 32 0 0\n"
+              "post/AuraEffect/uPSDistortionAmouont 2 0 0 0\n");
+}
+
 }  // namespace

@@ -32,6 +32,9 @@ constexpr const char* kVectorNames[] = {"uPSFresnelCol", "uPSSpecCol", "uPSVinyl
 
 using Vectors = std::array<qoVector4, std::size(kVectorNames)>;
 
+/// What follows the class's name in its error line, which names the class as "ShaderCar::Body" does.
+constexpr const char* kFailureTail = "::SendToShader()\tget texture size faild...[ 0x%x ]";
+
 constexpr ShaderCar::Class kClasses[] = {
     {kCategoryPlain, kCarBody, "Body", kFresnel | kEnv, "car/body"},
     {kCategoryPlain, kCarPhong, "Phong", kFresnel | kKey | kEnv, "car/phong"},
@@ -159,11 +162,19 @@ RecordShader<CarNumberParam>::Fields NumberFields(bool withMasks) {
 }  // namespace
 
 ShaderCar::ShaderCar()
-    : CarColorBlend(*this, kCarColorBlend, "ShaderCar::CarColorBlend", PaintFields(true)),
-      CarSpecularBlend(*this, kCarSpecularBlend, "ShaderCar::CarSpecularBlend", PaintFields(false)),
-      CarNumberColorBlend(*this, kCarNumberColorBlend, "ShaderCar::CarNumberColorBlend", NumberFields(false)),
-      CarNumberSpecularBlend(*this, kCarNumberSpecularBlend, "ShaderCar::CarNumberSpecularBlend", NumberFields(true)),
-      CarNeonColorBlend(*this, kCarNeonColorBlend, "ShaderCar::CarNeonColorBlend",
+    : CarColorBlend(*this, kCarColorBlend,
+                    "ShaderCar::CarColorBlend::SendToShader()\tget texture size faild...[ 0x%x ]", PaintFields(true)),
+      CarSpecularBlend(*this, kCarSpecularBlend,
+                       "ShaderCar::CarSpecularBlend::SendToShader()\tget texture size faild...[ 0x%x ]",
+                       PaintFields(false)),
+      CarNumberColorBlend(*this, kCarNumberColorBlend,
+                          "ShaderCar::CarNumberColorBlend::SendToShader()\tget texture size faild...[ 0x%x ]",
+                          NumberFields(false)),
+      CarNumberSpecularBlend(*this, kCarNumberSpecularBlend,
+                             "ShaderCar::CarNumberSpecularBlend::SendToShader()\tget texture size faild...[ 0x%x ]",
+                             NumberFields(true)),
+      CarNeonColorBlend(*this, kCarNeonColorBlend,
+                        "ShaderCar::CarNeonColorBlend::SendToShader()\tget texture size faild...[ 0x%x ]",
                         {{"uPSdecalMap", Sampled{&CarNeonParam::decal, kSampleClamp}}}) {
     for (const Class& row : kClasses) {
         Add(m_objects.emplace_back(row));
@@ -189,7 +200,9 @@ void ShaderCar::SendShadow(float density, std::uint32_t groupOffset) {
 }
 
 ShaderCar::Object::Object(const Class& row)
-    : ShaderBase(MakeIndex(row.set, row.role)), m_row(row), m_logName(std::string("ShaderCar::") + row.name) {}
+    : ShaderBase(MakeIndex(row.set, row.role)),
+      m_row(row),
+      m_failureText(std::string("ShaderCar::") + row.name + kFailureTail) {}
 
 void ShaderCar::Object::Bind(std::uint32_t program) {
     static_assert(kVectorCount == std::size(kVectorNames));
@@ -224,7 +237,7 @@ void ShaderCar::Object::SendToShader(const CarParam& param) {
             SaveFloat4(std::string(m_row.capturePath) + '/' + kVectorNames[vector], values[vector]);
         }
     }
-    m_envMap.SetTexture(param.envTexture, kSampleRepeat, m_logName.c_str());
+    m_envMap.SetTexture(param.envTexture, kSampleRepeat, m_failureText.c_str());
     m_carLights.SendToShader(param.carLights);
     m_fog.SendToShader(param.fog);
     m_light.SendToShader(param.light);

@@ -40,7 +40,7 @@ private:
 
     private:
         const Class& m_row;
-        std::string m_logName;
+        std::string m_failureText;  ///< Its error line for a texture that is not loaded.
 
         std::array<ShaderUniform, kVectorCount> m_vectors;
         ShaderUniform m_envMap;

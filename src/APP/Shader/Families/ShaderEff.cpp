@@ -5,10 +5,11 @@ namespace Sys {
 using namespace Shader;
 
 ShaderEff::ShaderEff()
-    : Aura(*this, kEffAura, "ShaderEff::Aura",
+    : Aura(*this, kEffAura, "ShaderEff::Aura::SendToShader()\tget texture size faild...[ 0x%x ]",
            {{"uVSKeyValue", &EffAuraParam::keyValue},
             {"uPSDistortionTex", Sampled{&EffAuraParam::distortion, kSampleNearestRepeat}}}),
-      VtxColorScroll(*this, kEffVtxColorScroll, "ShaderEff::VtxColorScroll",
+      VtxColorScroll(*this, kEffVtxColorScroll,
+                     "ShaderEff::VtxColorScroll::SendToShader()\tget texture size faild...[ 0x%x ]",
                      {{"uVSKeyValue", &EffScrollParam::keyValue}, {"uPSColor", &EffScrollParam::color}}) {}
 
 void ShaderEff::SendToShader(const EffParam& param, std::uint32_t groupOffset) {

@@ -64,7 +64,10 @@ void ShaderMap::SendToShader(std::uint32_t baseIndex, const DrawValues& values, 
 }
 
 ShaderMap::Object::Object(std::uint32_t baseIndex, const std::string& name, unsigned parts, const char* capturePath)
-    : ShaderBase(baseIndex), m_logName("ShaderMap::" + name), m_uiParts(parts), m_pCapturePath(capturePath) {}
+    : ShaderBase(baseIndex),
+      m_failureText("ShaderMap::" + name + "::SendToShader()\tget texture size faild...[ 0x%x ]"),
+      m_uiParts(parts),
+      m_pCapturePath(capturePath) {}
 
 void ShaderMap::Object::Bind(std::uint32_t program) {
     const auto bind = [&](unsigned parts, auto& member, auto... name) {
@@ -108,10 +111,10 @@ void ShaderMap::Object::SendToShader(const MapParam& shared, const DrawValues& v
 
 void ShaderMap::Object::SendProjection(const Projection& projection) const {
     if (Has(kHeadLightSizeFirst) && !m_headLightMap.IsBound()) {
-        CheckTexture(projection.headLightMap, m_logName.c_str());
+        CheckTexture(projection.headLightMap, m_failureText.c_str());
     }
-    m_reflectMap.SetTexture(projection.reflectMap, kSampleRepeat, m_logName.c_str());
-    m_headLightMap.SetTexture(projection.headLightMap, kSampleClamp, m_logName.c_str());
+    m_reflectMap.SetTexture(projection.reflectMap, kSampleRepeat, m_failureText.c_str());
+    m_headLightMap.SetTexture(projection.headLightMap, kSampleClamp, m_failureText.c_str());
     m_leftLight.Set(projection.left);
     m_rightLight.Set(projection.right);
 }

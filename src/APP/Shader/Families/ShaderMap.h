@@ -40,7 +40,7 @@ private:
         void SendProjection(const Shader::Projection& projection) const;
         void Capture(const Shader::MapParam& shared, const DrawValues& values) const;
 
-        std::string m_logName;
+        std::string m_failureText;  ///< Its error line for a texture that is not loaded.
         unsigned m_uiParts;
         const char* m_pCapturePath;
 

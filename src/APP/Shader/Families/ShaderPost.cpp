@@ -10,9 +10,9 @@ RecordShader<PostSizeParam>::Fields SizeFields() {
     return {{"uVSSrcTexSize", &P::sourceSize}};
 }
 
-RecordShader<PostSizeParam>::Fields TunedSizeFields() {
+RecordShader<PostSizeParam>::Fields TunedSizeFields(const char* sizeName) {
     using P = PostSizeParam;
-    return {{"uVSSrcTexSize", Tuned{&P::sourceSize}}};
+    return {{"uVSSrcTexSize", Tuned{&P::sourceSize, sizeName}}};
 }
 
 RecordShader<PostAdaptParam>::Fields AdaptFields() {
@@ -20,25 +20,25 @@ RecordShader<PostAdaptParam>::Fields AdaptFields() {
     return {
         {"uPSSampLumLast", Sampled{&P::lastLuminance, kSampleNearestRepeat}},
         {"uPSSampLumFinal", Sampled{&P::finalLuminance, kSampleNearestRepeat}},
-        {"uPSKeyValue", Tuned{&P::keyValue}},
+        {"uPSKeyValue", Tuned{&P::keyValue, "post/calculateAdaptedLum/uPSKeyValue"}},
     };
 }
 
-RecordShader<PostBrightParam>::Fields AdaptedBrightFields() {
+RecordShader<PostBrightParam>::Fields AdaptedBrightFields(const char* sizeName, const char* keyName) {
     using P = PostBrightParam;
     return {
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
-        {"uPSKeyValue", Tuned{&P::keyValue}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, sizeName}},
+        {"uPSKeyValue", Tuned{&P::keyValue, keyName}},
         {"uPSSampScaled", Sampled{&P::picture, kSampleNearestRepeat}},
         {"uPSSampLumCur", Sampled{&P::brightness, kSampleNearestRepeat}},
     };
 }
 
-RecordShader<PostBrightParam>::Fields BrightFields() {
+RecordShader<PostBrightParam>::Fields BrightFields(const char* sizeName, const char* keyName) {
     using P = PostBrightParam;
     return {
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
-        {"uPSKeyValue", Tuned{&P::keyValue}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, sizeName}},
+        {"uPSKeyValue", Tuned{&P::keyValue, keyName}},
         {"uPSSamplerMain", Sampled{&P::picture, kSampleRepeat}},
         {"uPSSamplerBright", Sampled{&P::brightness, kSampleRepeat}},
     };
@@ -47,16 +47,17 @@ RecordShader<PostBrightParam>::Fields BrightFields() {
 RecordShader<PostBrightParam>::Fields BrightMapFields() {
     using P = PostBrightParam;
     return {
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
-        {"uPSLuminanceRange", Tuned{&P::keyValue}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/brightMapFilter/uVSSrcTexSize"}},
+        {"uPSLuminanceRange", Tuned{&P::keyValue, "post/brightMapFilter/uPSLuminanceRange"}},
         {"uPSSampSrc", Sampled{&P::picture, kSampleNearestClamp}},
         {"uPSSampBrightMap", Sampled{&P::brightness, kSampleNearestClamp}},
     };
 }
 
-RecordShader<PostBloomParam>::Fields BloomFields() {
+RecordShader<PostBloomParam>::Fields BloomFields(const char* sizeName) {
     using P = PostBloomParam;
-    return {{"uVSSrcTexSize", Tuned{&P::sourceSize}}, {"uPSSrcTex", Sampled{&P::source, kSampleNearestBorder}}};
+    return {{"uVSSrcTexSize", Tuned{&P::sourceSize, sizeName}},
+            {"uPSSrcTex", Sampled{&P::source, kSampleNearestBorder}}};
 }
 
 RecordShader<PostStarParam>::Fields StarFields() {
@@ -72,7 +73,7 @@ RecordShader<PostStarParam>::Fields StarFields() {
 RecordShader<PostStarMargeParam>::Fields StarMargeFields() {
     using P = PostStarMargeParam;
     return {
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/starMarge/uVSSrcTexSize"}},
         {"uPSSampStar0", Sampled{&P::star0, kSampleNearestClamp}},
         {"uPSSampStar1", Sampled{&P::star1, kSampleNearestClamp}},
     };
@@ -81,8 +82,8 @@ RecordShader<PostStarMargeParam>::Fields StarMargeFields() {
 RecordShader<PostStarBlurParam>::Fields StarBlurFields() {
     using P = PostStarBlurParam;
     return {
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
-        {"uPSKeyValue", Tuned{&P::keyValue}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/starBlur/uVSSrcTexSize"}},
+        {"uPSKeyValue", Tuned{&P::keyValue, "post/starBlur/uPSKeyValue"}},
         {"uPSCurColor", Sampled{&P::current, kSampleNearestClamp}},
         {"uPSLastColor", Sampled{&P::last, kSampleNearestClamp}},
     };
@@ -91,9 +92,9 @@ RecordShader<PostStarBlurParam>::Fields StarBlurFields() {
 RecordShader<PostFinalParam>::Fields FinalFields() {
     using P = PostFinalParam;
     return {
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
-        {"uPSKeyValue", Tuned{&P::keyValue}},
-        {"uPSBlendValue", Tuned{&P::blendValue}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/FinalScenePass/uVSSrcTexSize"}},
+        {"uPSKeyValue", Tuned{&P::keyValue, "post/FinalScenePass/uPSKeyValue"}},
+        {"uPSBlendValue", Tuned{&P::blendValue, "post/FinalScenePass/uPSBlendValue"}},
         {"uPSSampSrcColor", Sampled{&P::source, kSampleNearestClamp}},
         {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClamp}},
         {"uPSSampGlearColor", Sampled{&P::glare, kSampleClamp}},
@@ -105,9 +106,9 @@ RecordShader<PostFinalParam>::Fields FinalFields() {
 RecordShader<PostFinalParam>::Fields FinalNightFields() {
     using P = PostFinalParam;
     return {
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/FinalScenePass_Night/uVSSrcTexSize"}},
         {"uPSKeyValue", &P::keyValue},
-        {"uPSBlendValue", Tuned{&P::blendValue}},
+        {"uPSBlendValue", Tuned{&P::blendValue, "post/FinalScenePass_Night/uPSBlendValue"}},
         {"uPSSampSrcColor", Sampled{&P::source, kSampleNearestClamp}},
         {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClamp}},
         {"uPSSampGlearColor", Sampled{&P::glare, kSampleClamp}},
@@ -118,9 +119,9 @@ RecordShader<PostFinalParam>::Fields FinalNightFields() {
 RecordShader<PostFinalParam>::Fields FinalDayFields() {
     using P = PostFinalParam;
     return {
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/FinalScenePass_Day/uVSSrcTexSize"}},
         {"uPSKeyValue", &P::keyValue},
-        {"uPSBlendValue", Tuned{&P::blendValue}},
+        {"uPSBlendValue", Tuned{&P::blendValue, "post/FinalScenePass_Day/uPSBlendValue"}},
         {"uPSSampSrcColor", Sampled{&P::source, kSampleNearestClamp}},
         {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClamp}},
         {"uPSSampGlearBlurColor", Sampled{&P::glareBlur, kSampleClamp}},
@@ -165,8 +166,8 @@ RecordShader<PostAuraParam>::Fields AuraFields() {
     using P = PostAuraParam;
     return {
         {"uPSOpacity", Sampled{&P::opacity, kSampleNearestRepeat}},
-        {"uVSSrcTexSize", Tuned{&P::sourceSize}},
-        {"uPSDistortionAmouont", Tuned{&P::distortion}},
+        {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/AuraEffect/uVSSrcTexSize"}},
+        {"uPSDistortionAmouont", Tuned{&P::distortion, "post/AuraEffect/uPSDistortionAmouont"}},
     };
 }
 
@@ -174,49 +175,83 @@ RecordShader<PostAuraParam>::Fields AuraFields() {
 
 // These have always logged under the course's family name.
 ShaderPost::ShaderPost()
-    : DownScale4x4(*this, kPostDownScale4x4, "ShaderMap::DownScale4x4", SizeFields()),
-      DownScale4x4Bilinear(*this, kPostDownScale4x4Bilinear, "ShaderMap::DownScale4x4Bilinear", SizeFields()),
-      MeasureLumInitial(*this, kPostMeasureLumInitial, "ShaderMap::MeasureLumInitial", TunedSizeFields(),
-                        "post/measureLumInitial"),
-      MeasureLumIteratire(*this, kPostMeasureLumIteratire, "ShaderMap::MeasureLumIteratire", SizeFields()),
-      MeasureLumFinal(*this, kPostMeasureLumFinal, "ShaderMap::MeasureLumFinal", TunedSizeFields(),
-                      "post/measureLumFinal"),
-      CalculateAdaptedLum(*this, kPostCalculateAdaptedLum, "ShaderMap::CalculateAdaptedLum", AdaptFields(),
-                          "post/calculateAdaptedLum"),
-      Copy(*this, kPostCopy, "ShaderMap::Copy", SizeFields()),
-      BrightPassFilter(*this, kPostBrightPassFilter, "ShaderMap::BrightPassFilter", AdaptedBrightFields(),
-                       "post/brightPassFilter"),
-      BrightPassFilterNight(*this, kPostBrightPassFilterNight, "ShaderMap::BrightPassFilterNight", BrightFields(),
-                            "post/brightPassFilter_Night"),
-      BrightPassFilterDay(*this, kPostBrightPassFilterDay, "ShaderMap::BrightPassFilterDay", BrightFields(),
-                          "post/brightPassFilter_Day"),
-      BrightPassFilterBloom(*this, kPostBrightPassFilterBloom, "ShaderMap::BrightPassFilterBloom",
-                            AdaptedBrightFields(), "post/brightPassFilterBloom"),
-      BrightPassFilterBloomNight(*this, kPostBrightPassFilterBloomNight, "ShaderMap::BrightPassFilterBloomNight",
-                                 BrightFields(), "post/brightPassFilterBloom_Night"),
-      BrightPassFilterBloomDay(*this, kPostBrightPassFilterBloomDay, "ShaderMap::BrightPassFilterBloomDay",
-                               BrightFields(), "post/brightPassFilterBloom_Day"),
-      BrightMapFilter(*this, kPostBrightMapFilter, "ShaderMap::BrightMapFilter", BrightMapFields(),
-                      "post/brightMapFilter"),
-      GaussBlur5x5(*this, kPostGaussBlur5x5, "ShaderMap::GaussBlur5x5", SizeFields()),
-      BloomRow(*this, kPostBloomRow, "ShaderMap::BloomRow", BloomFields(), "post/bloomRow"),
-      BloomColumn(*this, kPostBloomColumn, "ShaderMap::BloomColumn", BloomFields(), "post/bloomColumn"),
-      Star(*this, kPostStar, "ShaderMap::Star", StarFields()),
-      StarMarge(*this, kPostStarMarge, "ShaderMap::StarMarge", StarMargeFields(), "post/starMarge"),
-      StarBlur(*this, kPostStarBlur, "ShaderMap::StarBlur", StarBlurFields(), "post/starBlur"),
-      FinalScenePass(*this, kPostFinalScenePass, "ShaderMap::FinalScenePass", FinalFields(), "post/FinalScenePass"),
-      FinalScenePassNight(*this, kPostFinalScenePassNight, "ShaderMap::FinalScenePassNight", FinalNightFields(),
-                          "post/FinalScenePass_Night"),
-      FinalScenePassDay(*this, kPostFinalScenePassDay, "ShaderMap::FinalScenePassDay", FinalDayFields(),
-                        "post/FinalScenePass_Day"),
-      Color(*this, kPostColor, "ShaderMap::Color", ColorFields()),
-      GrayScalePE(*this, kPostGrayScalePE, "ShaderMap::GrayScalePE", TimedFields()),
-      Sepia(*this, kPostSepia, "ShaderMap::Sepia", TimedFields()),
-      Nega(*this, kPostNega, "ShaderMap::Nega", TimedFields()),
-      RadiationBlur(*this, kPostRadiationBlur, "ShaderMap::RadiationBlur", TimedFields()),
-      Rolling(*this, kPostRolling, "ShaderMap::Rolling", RollingFields()),
-      DepthBlend(*this, kPostDepthBlend, "ShaderMap::DepthBlend", DepthBlendFields()),
-      CrossProcess(*this, kPostCrossProcess, "ShaderMap::CrossProcess", {}),
-      Aura(*this, kPostAura, "ShaderMap::Aura", AuraFields(), "post/AuraEffect") {}
+    : DownScale4x4(*this, kPostDownScale4x4,
+                   "ShaderMap::DownScale4x4::SendToShader()\tget texture size faild...[ 0x%x ]", SizeFields()),
+      DownScale4x4Bilinear(*this, kPostDownScale4x4Bilinear,
+                           "ShaderMap::DownScale4x4Bilinear::SendToShader()\tget texture size faild...[ 0x%x ]",
+                           SizeFields()),
+      MeasureLumInitial(*this, kPostMeasureLumInitial,
+                        "ShaderMap::MeasureLumInitial::SendToShader()\tget texture size faild...[ 0x%x ]",
+                        TunedSizeFields("post/measureLumInitial/uVSSrcTexSize")),
+      MeasureLumIteratire(*this, kPostMeasureLumIteratire,
+                          "ShaderMap::MeasureLumIteratire::SendToShader()\tget texture size faild...[ 0x%x ]",
+                          SizeFields()),
+      MeasureLumFinal(*this, kPostMeasureLumFinal,
+                      "ShaderMap::MeasureLumFinal::SendToShader()\tget texture size faild...[ 0x%x ]",
+                      TunedSizeFields("post/measureLumFinal/uVSSrcTexSize")),
+      CalculateAdaptedLum(*this, kPostCalculateAdaptedLum,
+                          "ShaderMap::CalculateAdaptedLum::SendToShader()\tget texture size faild...[ 0x%x ]",
+                          AdaptFields()),
+      Copy(*this, kPostCopy, "ShaderMap::Copy::SendToShader()\tget texture size faild...[ 0x%x ]", SizeFields()),
+      BrightPassFilter(*this, kPostBrightPassFilter,
+                       "ShaderMap::BrightPassFilter::SendToShader()\tget texture size faild...[ 0x%x ]",
+                       AdaptedBrightFields("post/brightPassFilter/uVSSrcTexSize", "post/brightPassFilter/uPSKeyValue")),
+      BrightPassFilterNight(
+          *this, kPostBrightPassFilterNight,
+          "ShaderMap::BrightPassFilterNight::SendToShader()\tget texture size faild...[ 0x%x ]",
+          BrightFields("post/brightPassFilter_Night/uVSSrcTexSize", "post/brightPassFilter_Night/uPSKeyValue")),
+      BrightPassFilterDay(
+          *this, kPostBrightPassFilterDay,
+          "ShaderMap::BrightPassFilterDay::SendToShader()\tget texture size faild...[ 0x%x ]",
+          BrightFields("post/brightPassFilter_Day/uVSSrcTexSize", "post/brightPassFilter_Day/uPSKeyValue")),
+      BrightPassFilterBloom(
+          *this, kPostBrightPassFilterBloom,
+          "ShaderMap::BrightPassFilterBloom::SendToShader()\tget texture size faild...[ 0x%x ]",
+          AdaptedBrightFields("post/brightPassFilterBloom/uVSSrcTexSize", "post/brightPassFilterBloom/uPSKeyValue")),
+      BrightPassFilterBloomNight(
+          *this, kPostBrightPassFilterBloomNight,
+          "ShaderMap::BrightPassFilterBloomNight::SendToShader()\tget texture size faild...[ 0x%x ]",
+          BrightFields("post/brightPassFilterBloom_Night/uVSSrcTexSize",
+                       "post/brightPassFilterBloom_Night/uPSKeyValue")),
+      BrightPassFilterBloomDay(
+          *this, kPostBrightPassFilterBloomDay,
+          "ShaderMap::BrightPassFilterBloomDay::SendToShader()\tget texture size faild...[ 0x%x ]",
+          BrightFields("post/brightPassFilterBloom_Day/uVSSrcTexSize", "post/brightPassFilterBloom_Day/uPSKeyValue")),
+      BrightMapFilter(*this, kPostBrightMapFilter,
+                      "ShaderMap::BrightMapFilter::SendToShader()\tget texture size faild...[ 0x%x ]",
+                      BrightMapFields()),
+      GaussBlur5x5(*this, kPostGaussBlur5x5,
+                   "ShaderMap::GaussBlur5x5::SendToShader()\tget texture size faild...[ 0x%x ]", SizeFields()),
+      BloomRow(*this, kPostBloomRow, "ShaderMap::BloomRow::SendToShader()\tget texture size faild...[ 0x%x ]",
+               BloomFields("post/bloomRow/uVSSrcTexSize")),
+      BloomColumn(*this, kPostBloomColumn, "ShaderMap::BloomColumn::SendToShader()\tget texture size faild...[ 0x%x ]",
+                  BloomFields("post/bloomColumn/uVSSrcTexSize")),
+      Star(*this, kPostStar, "ShaderMap::Star::SendToShader()\tget texture size faild...[ 0x%x ]", StarFields()),
+      StarMarge(*this, kPostStarMarge, "ShaderMap::StarMarge::SendToShader()\tget texture size faild...[ 0x%x ]",
+                StarMargeFields()),
+      StarBlur(*this, kPostStarBlur, "ShaderMap::StarBlur::SendToShader()\tget texture size faild...[ 0x%x ]",
+               StarBlurFields()),
+      FinalScenePass(*this, kPostFinalScenePass,
+                     "ShaderMap::FinalScenePass::SendToShader()\tget texture size faild...[ 0x%x ]", FinalFields()),
+      FinalScenePassNight(*this, kPostFinalScenePassNight,
+                          "ShaderMap::FinalScenePassNight::SendToShader()\tget texture size faild...[ 0x%x ]",
+                          FinalNightFields()),
+      FinalScenePassDay(*this, kPostFinalScenePassDay,
+                        "ShaderMap::FinalScenePassDay::SendToShader()\tget texture size faild...[ 0x%x ]",
+                        FinalDayFields()),
+      Color(*this, kPostColor, "ShaderMap::Color::SendToShader()\tget texture size faild...[ 0x%x ]", ColorFields()),
+      GrayScalePE(*this, kPostGrayScalePE, "ShaderMap::GrayScalePE::SendToShader()\tget texture size faild...[ 0x%x ]",
+                  TimedFields()),
+      Sepia(*this, kPostSepia, "ShaderMap::Sepia::SendToShader()\tget texture size faild...[ 0x%x ]", TimedFields()),
+      Nega(*this, kPostNega, "ShaderMap::Nega::SendToShader()\tget texture size faild...[ 0x%x ]", TimedFields()),
+      RadiationBlur(*this, kPostRadiationBlur,
+                    "ShaderMap::RadiationBlur::SendToShader()\tget texture size faild...[ 0x%x ]", TimedFields()),
+      Rolling(*this, kPostRolling, "ShaderMap::Rolling::SendToShader()\tget texture size faild...[ 0x%x ]",
+              RollingFields()),
+      DepthBlend(*this, kPostDepthBlend, "ShaderMap::DepthBlend::SendToShader()\tget texture size faild...[ 0x%x ]",
+                 DepthBlendFields()),
+      CrossProcess(*this, kPostCrossProcess,
+                   "ShaderMap::CrossProcess::SendToShader()\tget texture size faild...[ 0x%x ]", {}),
+      Aura(*this, kPostAura, "ShaderMap::Aura::SendToShader()\tget texture size faild...[ 0x%x ]", AuraFields()) {}
 
 }  // namespace Sys

@@ -16,9 +16,11 @@ RecordShader<FontParam>::Fields FontFields() {
 }  // namespace
 
 ShaderSwf::ShaderSwf()
-    : SwfSprite(*this, kSwfSprite, "ShaderSwf::SwfSprite", SpriteFields()),
-      SwfSpriteMul(*this, kSwfSpriteMul, "ShaderSwf::SwfSpriteMul", SpriteFields()),
-      Font(*this, kFont, "ShaderSwf::Font", FontFields()),
-      FontMul(*this, kFontMul, "ShaderSwf::Font", FontFields()) {}
+    : SwfSprite(*this, kSwfSprite, "ShaderSwf::SwfSprite::SendToShader()\tget texture size faild...[ 0x%x ]",
+                SpriteFields()),
+      SwfSpriteMul(*this, kSwfSpriteMul, "ShaderSwf::SwfSpriteMul::SendToShader()\tget texture size faild...[ 0x%x ]",
+                   SpriteFields()),
+      Font(*this, kFont, "ShaderSwf::Font::SendToShader()\tget texture size faild...[ 0x%x ]", FontFields()),
+      FontMul(*this, kFontMul, "ShaderSwf::Font::SendToShader()\tget texture size faild...[ 0x%x ]", FontFields()) {}
 
 }  // namespace Sys
