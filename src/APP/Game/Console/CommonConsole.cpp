@@ -77,18 +77,21 @@ int CommonConsole::IsLoading() {
 
     struct Step {
         bool loading;
-        const char* name;
+        const char* doneText;  ///< Filled in with the operation's name.
     };
     const Step steps[] = {
-        {m_meter.IsLoading(), "Meter"},         {m_raceBasic.IsLoading(), "RaceBasic"},
-        {m_gearShift.IsLoading(), "GearShift"}, {m_reverseGuid.IsLoading(), "ReverseGuid"},
-        {m_raceStart.IsLoading(), "RaceStart"}, {m_beforeFinish.IsLoading(), "BeforeFinish"},
+        {m_meter.IsLoading(), "@--, CommonConsole::%s Loading... Meter ok. \n"},
+        {m_raceBasic.IsLoading(), "@--, CommonConsole::%s Loading... RaceBasic ok. \n"},
+        {m_gearShift.IsLoading(), "@--, CommonConsole::%s Loading... GearShift ok. \n"},
+        {m_reverseGuid.IsLoading(), "@--, CommonConsole::%s Loading... ReverseGuid ok. \n"},
+        {m_raceStart.IsLoading(), "@--, CommonConsole::%s Loading... RaceStart ok. \n"},
+        {m_beforeFinish.IsLoading(), "@--, CommonConsole::%s Loading... BeforeFinish ok. \n"},
     };
     for (const Step& step : steps) {
         if (step.loading) {
             return 1;
         }
-        Sys::Printf(Sys::kLogInfoD, "@--, CommonConsole::%s Loading... %s ok. \n", "IsLoading", step.name);
+        Sys::Printf(Sys::kLogInfoD, step.doneText, "IsLoading");
     }
     return 0;
 }

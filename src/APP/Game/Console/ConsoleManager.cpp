@@ -21,7 +21,6 @@ constexpr int kModeStateNewChallenger = 4;  ///< The link's ModeState_Vs_NewChal
 constexpr int kBeforeRaceTextureBank = 94;
 /// The texture banks of the race display, released at its end.
 constexpr int kRaceTextureBanks[] = {91, 92, 93, 94, 95, 96, 97, 98, 99};
-constexpr const char* kBanner = "@-@-@-@-@-@-@-@-@-@-@";
 
 bool IsFinishedState(rk::ERaceState state) {
     return state == rk::ERaceState::TimeUp || state == rk::ERaceState::Retire || state == rk::ERaceState::Goal ||
@@ -186,13 +185,15 @@ void ConsoleManager::DeleteBeforeRaceLayoutInfo() {
     if (m_beforeRaceDeleted != 0) {
         return;
     }
-    Sys::Printf(Sys::kLogInfo, "%s ConsoleManager DeleteBeforeRaceLayoutInfo %s\n", kBanner, kBanner);
+    Sys::Printf(Sys::kLogInfo,
+                "@-@-@-@-@-@-@-@-@-@-@ ConsoleManager DeleteBeforeRaceLayoutInfo @-@-@-@-@-@-@-@-@-@-@\n");
     Sys::Util::SysTextureReleaseBank(kBeforeRaceTextureBank);
     if (m_pStrategy != nullptr) {
         m_pStrategy->DeleteBeforeRaceLayoutInfo();
     }
     m_beforeRaceDeleted = 1;
-    Sys::Printf(Sys::kLogInfo, "%s ConsoleManager DeleteBeforeRaceLayoutInfo End %s\n", kBanner, kBanner);
+    Sys::Printf(Sys::kLogInfo,
+                "@-@-@-@-@-@-@-@-@-@-@ ConsoleManager DeleteBeforeRaceLayoutInfo End @-@-@-@-@-@-@-@-@-@-@\n");
 }
 
 void ConsoleManager::QueueUpdateText() {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kFinishPlace = "TargetConsole FinishPhase";
 constexpr const char* kBgmPlace = "TargetConsole BGMPhase";
-constexpr const char* kBanner = "@-@-@-@-@-@-@-@-@-@-@";
 constexpr float kTimeUpHold = 1.0f;
 constexpr int kChallengeMethod = 1;     ///< The target's select method of a regional challenge.
 constexpr int kCompetitionMethod = 11;  ///< A ghost of the competition.
@@ -179,12 +178,12 @@ void TargetConsole::ResetRecord() {
     }
     record.mRg_Progress.fill(0);
     info.SetTargetOpponentInfo(record);
-    Sys::Printf(Sys::kLogInfo, "%s Set TargetRecord Reset RgProgress %s\n", kBanner, kBanner);
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ Set TargetRecord Reset RgProgress @-@-@-@-@-@-@-@-@-@-@\n");
     const auto& stored = info.GetUserData().target.mRg_Progress;
     for (size_t course = 0; course < stored.size(); ++course) {
         Sys::Printf(Sys::kLogInfo, "mRg_Progress[%d]:%d\n", static_cast<int>(course), stored[course]);
     }
-    Sys::Printf(Sys::kLogInfo, "%s Set TargetRecord Reset RgProgress End %s\n", kBanner, kBanner);
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ Set TargetRecord Reset RgProgress End @-@-@-@-@-@-@-@-@-@-@\n");
 }
 
 void TargetConsole::SetChallengeInfo() {
@@ -202,7 +201,7 @@ void TargetConsole::SetChallengeInfo() {
     info.SetChallengeInfo(challenge);
 
     const Mode::ChallengeInfo& c = info.GetUserData().challenge;
-    Sys::Printf(Sys::kLogInfo, "%s Set ChallengeInfo %s\n", kBanner, kBanner);
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ Set ChallengeInfo @-@-@-@-@-@-@-@-@-@-@\n");
     Sys::Printf(Sys::kLogInfo, "-- Rg --\n");
     for (size_t course = 0; course < c.RgProgress.size(); ++course) {
         Sys::Printf(Sys::kLogInfo, "RgProgress[%d]:%d\n", static_cast<int>(course), c.RgProgress[course]);
@@ -225,7 +224,7 @@ void TargetConsole::SetChallengeInfo() {
     Sys::Printf(Sys::kLogInfo, "CompletedBlockNum:%d\n", c.CompletedBlockNum);
     Sys::Printf(Sys::kLogInfo, "-- Item --\n");
     Sys::Printf(Sys::kLogInfo, "ItemAcquistionCompetitionType:%d\n", c.ItemAcquistionCompetitionType);
-    Sys::Printf(Sys::kLogInfo, "%s Set ChallengeInfo End %s\n", kBanner, kBanner);
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ Set ChallengeInfo End @-@-@-@-@-@-@-@-@-@-@\n");
 }
 
 int TargetConsole::IsFinished() {

@@ -1,6 +1,7 @@
 #include "APP/Game/Course/CourseClipManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "APP/Game/Course/CourseManager.h"
 #include "APP/Game/Course/Environment/EnvParamManager.h"
@@ -12,43 +13,81 @@ namespace {
 
 using namespace Sys::Lua;
 
-constexpr const char* kClipTools = "data/Course/Info/CourseClipTools.lua";
-constexpr const char* kDistanceTools = "data/Course/Info/CourseClipDistTools.lua";
 constexpr int kFilesPerStep = 5;
 constexpr int kMaxCount = 4096;  ///< Of files, and of a file's models.
 constexpr float kNeverClipped = 1000000.0f;
 
-std::string GetClipPath(const LoadManager& loader, const std::string& file) {
-    return loader.GetCourseDataPath() + "CourseClip/" + file;
+/// A clip list file, by its name.
+std::string GetListPath(const LoadManager& loader, const std::string& list) {
+    char path[256];
+    std::snprintf(path, sizeof path, "%sCourseClip/%s", loader.GetCourseDataPath().c_str(), list.c_str());
+    return path;
 }
 
-/// Adds a file to the state; the owner is named in the error line.
-bool Run(LuaObject& lua, const std::string& path, const char* owner) {
+/// A clip or distance file, by the name that its list gives.
+std::string GetClipPath(const LoadManager& loader, const std::string& clip) {
+    char path[256];
+    std::snprintf(path, sizeof path, "%sCourseClip/%s.lua", loader.GetCourseDataPath().c_str(), clip.c_str());
+    return path;
+}
+
+/// Adds a file to the state; the failure text names the file with its one %s.
+bool Run(LuaObject& lua, const std::string& path, const char* failureText) {
     const bool done = RunFile(lua, path);
     if (!done) {
-        Sys::Printf(Sys::kLogError, "%s::loadLua() : failed load %s\n", owner, path.c_str());
+        Sys::Printf(Sys::kLogError, failureText, path.c_str());
     }
     return done;
 }
 
+/// The lines of one of the two lists.
+struct ListTexts {
+    const char* tools;
+    const char* loadFailure;      ///< With the file's name.
+    const char* listNameFailure;  ///< With the map index and the night flag.
+    const char* fileNumFailure;
+    const char* fileNameFailure;  ///< With the file's number from 0.
+    const char* loaded;           ///< With the step's counter, -1; null for a list that says nothing.
+};
+
+constexpr ListTexts kClipList = {
+    "data/Course/Info/CourseClipTools.lua",
+    "CourseClipManager::ClipEffect::loadLua() : failed load %s\n",
+    "CourseClipManager::ClipEffect::loadLua() : failed call lua function GetClipListName(%d,%d)\n",
+    "CourseClipManager::ClipEffect::getClipFileNum() : failed call lua function GetClipFileNum\n",
+    "CourseClipManager::ClipEffect::getClipFileName() : failed call lua function GetClipFileName(%d)\n",
+    "CourseClipManager::ClipEffect::create() : loadLua %d\n",
+};
+
+constexpr ListTexts kDistanceList = {
+    "data/Course/Info/CourseClipDistTools.lua",
+    "CourseClipManager::ClipDistEffect::loadLua() : failed load %s\n",
+    "CourseClipManager::ClipDistEffect::loadLua() : failed call lua function GetClipListName(%d,%d)\n",
+    "CourseClipManager::ClipDistEffect::getClipFileNum() : failed call lua function GetClipFileNum\n",
+    "CourseClipManager::ClipDistEffect::getClipFileName() : failed call lua function GetClipFileName(%d)\n",
+    nullptr,
+};
+
+/// The step's counter once the list file has been added.
+constexpr int kListLoaded = -1;
+
 /// The names of a map's clip files.
-std::vector<std::string> ReadList(const LoadManager& loader, const char* tools, int map, int night, const char* owner) {
+std::vector<std::string> ReadList(const LoadManager& loader, const ListTexts& texts, int map, int night) {
     LuaObject lua;
-    if (!Run(lua, tools, owner)) {
+    if (!Run(lua, texts.tools, texts.loadFailure)) {
         return {};
     }
-    const std::string list =
-        OrLog(AskText(lua, "GetClipListName", map, night),
-              "%s::loadLua() : failed call lua function GetClipListName(%d,%d)\n", owner, map, night);
-    if (list.empty() || !Run(lua, GetClipPath(loader, list), owner)) {
+    const std::string list = OrLog(AskText(lua, "GetClipListName", map, night), texts.listNameFailure, map, night);
+    if (list.empty() || !Run(lua, GetListPath(loader, list), texts.loadFailure)) {
         return {};
     }
-    const int count =
-        OrLog(AskInt(lua, "GetClipFileNum"), "%s::getClipFileNum() : failed call lua function GetClipFileNum\n", owner);
+    if (texts.loaded != nullptr) {
+        Sys::Printf(Sys::kLogInfoD, texts.loaded, kListLoaded);
+    }
+    const int count = OrLog(AskInt(lua, "GetClipFileNum"), texts.fileNumFailure);
     std::vector<std::string> names;
     for (int file = 0; file < std::min(count, kMaxCount); ++file) {
-        names.push_back(OrLog(AskText(lua, "GetClipFileName", file + 1),
-                              "%s::getClipFileName() : failed call lua function GetClipFileName(%d)\n", owner, file));
+        names.push_back(OrLog(AskText(lua, "GetClipFileName", file + 1), texts.fileNameFailure, file));
     }
     return names;
 }
@@ -58,8 +97,8 @@ class CourseClipEffect {
 public:
     void create(LoadManager& loader, const std::string& name) {
         LuaObject lua;
-        if (!Run(lua, kClipTools, "CourseClipEffect") ||
-            !Run(lua, GetClipPath(loader, name + ".lua"), "CourseClipEffect")) {
+        if (!Run(lua, kClipList.tools, "CourseClipEffect::loadLua() : failed load %s\n") ||
+            !Run(lua, GetClipPath(loader, name), "CourseClipEffect::loadLua() : failed load %s\n")) {
             return;
         }
         m_name = name;
@@ -121,8 +160,8 @@ class CourseClipDistEffect {
 public:
     void create(const LoadManager& loader, const std::string& name) {
         LuaObject lua;
-        if (!Run(lua, kDistanceTools, "CourseClipDistEffect") ||
-            !Run(lua, GetClipPath(loader, name + ".lua"), "CourseClipDistEffect")) {
+        if (!Run(lua, kDistanceList.tools, "CourseClipDistEffect::loadLua() : failed load %s\n") ||
+            !Run(lua, GetClipPath(loader, name), "CourseClipDistEffect::loadLua() : failed load %s\n")) {
             return;
         }
         m_name = name;
@@ -212,7 +251,7 @@ bool Setup(int map, bool night) {
     State& state = *g_state;
     switch (state.step) {
     case Step::ClipList:
-        state.clipNames = ReadList(*loader, kClipTools, map, night, "CourseClipManager::ClipEffect");
+        state.clipNames = ReadList(*loader, kClipList, map, night);
         Sys::Printf(Sys::kLogInfoD, "CourseClipManager::ClipEffect::create() : getClipFileNum %d\n",
                     static_cast<int>(state.clipNames.size()));
         state.step = state.clipNames.empty() ? Step::Distances : Step::ClipFiles;
@@ -221,8 +260,7 @@ bool Setup(int map, bool night) {
         CreateSomeClips(state, *loader);
         return false;
     case Step::Distances:
-        for (const std::string& name :
-             ReadList(*loader, kDistanceTools, map, night, "CourseClipManager::ClipDistEffect")) {
+        for (const std::string& name : ReadList(*loader, kDistanceList, map, night)) {
             state.distances.emplace_back().create(*loader, name);
         }
         Sys::Printf(Sys::kLogInfoD, "CourseClipManager::Setup() : create ClipDispEffect!\n");

@@ -45,9 +45,10 @@ struct State {
 std::unique_ptr<State> g_pState;
 HeadLightSource g_headLightSource = nullptr;
 
-bool Exists(const char* operation = "GetInstance") {
+/// Logs the caller's whole line when there is none.
+bool Exists(const char* missingText = "Game::CourseManager::GetInstance() : It has not been generated yet\n") {
     if (!g_pState) {
-        Sys::Printf(Sys::kLogError, "Game::CourseManager::%s() : It has not been generated yet\n", operation);
+        Sys::Printf(Sys::kLogError, "%s", missingText);
     }
     return g_pState != nullptr;
 }
@@ -248,13 +249,13 @@ bool Initialize() {
 }
 
 void Finalize() {
-    if (Exists("Finalize")) {
+    if (Exists("Game::CourseManager::Finalize() : It has not been generated yet\n")) {
         TearDown(LoadManager::Finalize);
     }
 }
 
 void SuspendFinalize() {
-    if (Exists("SuspendFinalize")) {
+    if (Exists("Game::CourseManager::SuspendFinalize() : It has not been generated yet\n")) {
         TearDown(LoadManager::SuspendFinalize);
     }
 }

@@ -70,7 +70,17 @@ constexpr qoVector3 kEffectAnchorOffsets[] = {
     {22800, 2500, 0}, {22800, 2500, 0},     {22800, 2500, 0},
 };
 
-bool HasInstance(const char* operation) {
+/// Logs the caller's whole line when there is none.
+bool HasInstance(const char* missingText) {
+    if (g_pInstance == nullptr) {
+        Sys::Printf(Sys::kLogError, "%s", missingText);
+        return false;
+    }
+    return true;
+}
+
+/// The same for the operations whose line is filled in with their name.
+bool HasInstanceFor(const char* operation) {
     if (g_pInstance == nullptr) {
         Sys::Printf(Sys::kLogError, "Game::RaceManager::%s() : It has not been generated yet\n", operation);
         return false;
@@ -393,7 +403,7 @@ bool Initialize(int sceneType, bool initScene) {
 }
 
 bool IsLoading() {
-    if (!HasInstance("IsLoading")) {
+    if (!HasInstance("Game::RaceManager::IsLoading() : It has not been generated yet\n")) {
         return false;
     }
     ::RaceManager& race = *g_pInstance;
@@ -436,7 +446,7 @@ bool IsLoading() {
 }
 
 void Update() {
-    if (!HasInstance("Update")) {
+    if (!HasInstance("Game::RaceManager::Update() : It has not been generated yet\n")) {
         return;
     }
     ::RaceManager& race = *g_pInstance;
@@ -478,7 +488,7 @@ void Update() {
 }
 
 void Draw() {
-    if (!HasInstance("Draw")) {
+    if (!HasInstance("Game::RaceManager::Draw() : It has not been generated yet\n")) {
         return;
     }
     ::RaceManager& race = *g_pInstance;
@@ -536,7 +546,7 @@ void Draw() {
 }
 
 void Finalize(bool endSequence) {
-    if (!HasInstance("Finalize")) {
+    if (!HasInstance("Game::RaceManager::Finalize() : It has not been generated yet\n")) {
         return;
     }
     ::RaceManager* const race = g_pInstance;
@@ -570,7 +580,7 @@ void Finalize(bool endSequence) {
 }
 
 bool EndSequence(bool endSequence) {
-    if (!HasInstance("EndSequence")) {
+    if (!HasInstance("Game::RaceManager::EndSequence() : It has not been generated yet\n")) {
         return false;
     }
     g_pInstance->Finalize(endSequence);
@@ -578,7 +588,7 @@ bool EndSequence(bool endSequence) {
 }
 
 bool InitSequence() {
-    if (!HasInstance("InitSequence")) {
+    if (!HasInstanceFor("InitSequence")) {
         return false;
     }
     g_pInstance->m_bInitialized = false;
@@ -593,7 +603,7 @@ void SetupCarDisp() {
 }
 
 void ResetLoadFlag() {
-    if (!HasInstance("ResetLoadFlag")) {
+    if (!HasInstanceFor("ResetLoadFlag")) {
         return;
     }
     g_pInstance->m_bInitialized = false;
@@ -604,15 +614,16 @@ void ResetLoadFlag() {
 // ---- Flags and queries ---------------------------------------------------------------------------------------------
 
 bool IsInitalized() {
-    return HasInstance("IsInitalized") && g_pInstance->m_bInitialized;
+    return HasInstance("Game::RaceManager::IsInitalized() : It has not been generated yet\n") &&
+           g_pInstance->m_bInitialized;
 }
 
 bool IsDisp() {
-    return HasInstance("IsDisp") && !g_pInstance->m_bDispPending;
+    return HasInstance("Game::RaceManager::IsDisp() : It has not been generated yet\n") && !g_pInstance->m_bDispPending;
 }
 
 bool IsDispReady() {
-    if (!HasInstance("IsDisp") || g_pInstance->m_bDispPending) {
+    if (!HasInstance("Game::RaceManager::IsDisp() : It has not been generated yet\n") || g_pInstance->m_bDispPending) {
         return false;
     }
     LoadManager* const loader = LoadManager::GetInstance();
@@ -803,7 +814,7 @@ bool RaceSoundStop() {
 }
 
 bool Stop() {
-    if (!HasInstance("Stop")) {
+    if (!HasInstance("Game::RaceManager::Stop() : It has not been generated yet\n")) {
         return false;
     }
     RaceSoundStop();

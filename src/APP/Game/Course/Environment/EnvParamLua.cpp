@@ -1,6 +1,7 @@
 #include "APP/Game/Course/Environment/EnvParamLua.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "APP/System/Lua/Query.h"
 
@@ -85,9 +86,14 @@ bool EnvParamLua::load(int map, bool night, const std::string& dataPath) {
             Sys::Printf(Sys::kLogError, file.failure, mapNumber, timeNumber);
             return false;
         }
-        const std::string path = file.isByTimeOfDay ? dataPath + "EnvParam/" + *name : *name;
+        char path[256];
+        if (file.isByTimeOfDay) {
+            std::snprintf(path, sizeof path, "%sEnvParam/%s", dataPath.c_str(), name->c_str());
+        } else {
+            std::snprintf(path, sizeof path, "%s", name->c_str());
+        }
         if (!Sys::Lua::RunFile(*this, path)) {
-            Sys::Printf(Sys::kLogError, "EnvParamLua::load() : failed addOpen %s\n", path.c_str());
+            Sys::Printf(Sys::kLogError, "EnvParamLua::load() : failed addOpen %s\n", path);
             return false;
         }
     }
@@ -121,17 +127,17 @@ int EnvParamLua::FindStage(int sectionId) {
     return 0;
 }
 
-EnvParamSectionSurface EnvParamLua::ReadSections() {
-    EnvParamSectionSurface result;
-    const int count = getTotalSect();
-    if (calcMember() <= 0) {
-        return result;
+void EnvParamSectionSurface::create_poly(EnvParamLua& lua) {
+    sections.clear();
+    const int count = lua.getTotalSect();
+    if (lua.calcMember() <= 0) {
+        return;
     }
     for (int section = 1; section <= count; ++section) {
-        const int id = AskInt(*this, "GetSectID", section).value_or(0);
-        result.sections.push_back({id, FindStage(id), ReadSurface(Count("GetDataSize", section), "GetData", section)});
+        const int id = AskInt(lua, "GetSectID", section).value_or(0);
+        sections.push_back(
+            {id, lua.FindStage(id), lua.ReadSurface(lua.Count("GetDataSize", section), "GetData", section)});
     }
-    return result;
 }
 
 std::vector<EnvParamZone> EnvParamLua::ReadEffects(const EnvParamSectionSurface& sections) {
@@ -172,12 +178,13 @@ EnvParamFogSurfaceList EnvParamLua::ReadFog() {
     return fog;
 }
 
-std::vector<EnvParamZone> EnvParamLua::ReadZones(const std::string& kind, const EnvParamSectionSurface& sections) {
+std::vector<EnvParamZone> EnvParamLua::ReadZones(const ZoneFunctions& functions,
+                                                 const EnvParamSectionSurface& sections) {
     std::vector<EnvParamZone> zones;
-    for (int group = 1, count = Count(kind + "GetTotalSect"); group <= count; ++group) {
-        const int id = AskInt(*this, (kind + "GetGlobalSectID").c_str(), group).value_or(0);
+    for (int group = 1, count = Count(functions.totalSect); group <= count; ++group) {
+        const int id = AskInt(*this, functions.globalSectId, group).value_or(0);
         zones.push_back({.section = sections.FindIndex(id),
-                         .surface = ReadSurface(Count(kind + "CalcMemberSect", group), kind + "GetData", group)});
+                         .surface = ReadSurface(Count(functions.calcMemberSect, group), functions.data, group)});
     }
     return zones;
 }

@@ -8,7 +8,12 @@
 
 namespace Game {
 
+class EnvParamLua;
+
 struct EnvParamSectionSurface {
+    /// Builds the sections from the script, in its order; none when it counts no sections or no polygons.
+    void create_poly(EnvParamLua& lua);
+
     struct Section {
         int id = 0;
         int stage = 0;
@@ -54,14 +59,26 @@ public:
     /// Runs the tool script and the map's six files; false, with an error line, when one of them fails.
     bool load(int map, bool night, const std::string& dataPath);
 
-    EnvParamSectionSurface ReadSections();
     std::vector<EnvParamZone> ReadEffects(const EnvParamSectionSurface& sections);
     EnvParamFogSurfaceList ReadFog();
 
-    /// `kind` begins the names of the script's functions: "Tunnel" or "Shadow".
-    std::vector<EnvParamZone> ReadZones(const std::string& kind, const EnvParamSectionSurface& sections);
+    /// The script's functions that describe one kind of zone.
+    struct ZoneFunctions {
+        const char* totalSect;
+        const char* calcMemberSect;
+        const char* globalSectId;
+        const char* data;
+    };
+    static constexpr ZoneFunctions kTunnelFunctions = {"TunnelGetTotalSect", "TunnelCalcMemberSect",
+                                                       "TunnelGetGlobalSectID", "TunnelGetData"};
+    static constexpr ZoneFunctions kShadowFunctions = {"ShadowGetTotalSect", "ShadowCalcMemberSect",
+                                                       "ShadowGetGlobalSectID", "ShadowGetData"};
+
+    std::vector<EnvParamZone> ReadZones(const ZoneFunctions& functions, const EnvParamSectionSurface& sections);
 
 private:
+    friend struct EnvParamSectionSurface;
+
     int getTotalSect();
     int calcMember();
     int FindStage(int sectionId);

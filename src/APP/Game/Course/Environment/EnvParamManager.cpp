@@ -58,11 +58,11 @@ void Load(State& state) {
     const Mode::GameInfo& play = Mode::GameInfo::GetInstance();
     EnvParamLua lua;
     lua.load(play.GetMapIndex(), play.IsNight(), state.dataPath);
-    state.plan = lua.ReadSections();
+    state.plan.create_poly(lua);
     state.effects = lua.ReadEffects(state.plan);
     state.fog = lua.ReadFog();
-    state.tunnels = lua.ReadZones("Tunnel", state.plan);
-    state.shadows = lua.ReadZones("Shadow", state.plan);
+    state.tunnels = lua.ReadZones(EnvParamLua::kTunnelFunctions, state.plan);
+    state.shadows = lua.ReadZones(EnvParamLua::kShadowFunctions, state.plan);
 }
 
 const EnvParamSectionSurface::Section* FindSection(int section) {

@@ -1,5 +1,6 @@
 // The loader's half that runs on the loading worker.
 #include <algorithm>
+#include <cstdint>
 
 #include "APP/Game/Course/Loader/LoadManager.h"
 #include "APP/System/Log/Log.h"
@@ -111,6 +112,10 @@ void LoadManager::EntryModels() {
 
 void LoadManager::SeqEntryModels() {
     DataBlock::Section& section = m_data.sections[m_job->subject];
+    // The low words of the section's model list and of the data block, to tell one load from another.
+    Sys::Printf(Sys::kLogInfoD, "SeqEntryModels mlp %x dbi %x\n",
+                static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&section.categories)),
+                static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&m_data)));
     for (int category = 0; category < DataBlock::kMaxCategories; ++category) {
         std::vector<DataBlock::Model>& models = section.categories[category];
         for (int number = 0; number < std::ssize(models); ++number) {

@@ -1,6 +1,7 @@
 #include "APP/Game/Course/Loader/LoadManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "APP/Game/Course/Environment/EnvParamManager.h"
 #include "APP/System/Log/Log.h"
@@ -122,9 +123,11 @@ void LoadManager::ReleaseCourse() {
 bool LoadManager::SetupLoad(int map, bool night) {
     m_courseDataPath = m_script.getCourseDataPath();
     for (int number = 0; number < kAreaScriptCount; ++number) {
-        const std::string path = m_courseDataPath + "Info/" + m_script.getAreaRef(map, night, number);
+        char path[256];
+        std::snprintf(path, sizeof path, "%sInfo/%s", m_courseDataPath.c_str(),
+                      m_script.getAreaRef(map, night, number).c_str());
         if (!m_script.addOpen(path)) {
-            Sys::Printf(Sys::kLogError, "LoadManager::SetupLoad() : failed AddOpen (%s)\n", path.c_str());
+            Sys::Printf(Sys::kLogError, "LoadManager::SetupLoad() : failed AddOpen (%s)\n", path);
         }
     }
     m_data.sectionCount = Limit(m_script.getSectionMember(), DataBlock::kMaxSections, "sections");
@@ -208,14 +211,14 @@ void LoadManager::Update(int section) {
     case Phase::Watch:
         return Watch(section);
     case Phase::ReleaseSections:
-        return ReleaseNextSection();
+        return SeqRelease();
     case Phase::ReleaseTextures:
         StartJob(LoadCommand::StageBankRelease);
         return Enter(Phase::StageTextures);
     case Phase::StageTextures:
-        return LoadNextStageTexture();
+        return SeqStageTexture();
     case Phase::Sections:
-        return LoadNextSection();
+        return SeqLoad();
     }
 }
 
@@ -338,14 +341,14 @@ void LoadManager::AddStageReference(int section, int change) {
     }
 }
 
-void LoadManager::ReleaseNextSection() {
+void LoadManager::SeqRelease() {
     if (m_uiItem == m_releaseList.size()) {
         return Enter(Phase::ReleaseTextures);
     }
     StartJob(LoadCommand::SeqReleaseModels, m_releaseList[m_uiItem++]);
 }
 
-void LoadManager::LoadNextStageTexture() {
+void LoadManager::SeqStageTexture() {
     if (m_uiItem == m_stageLoadList.size()) {
         return Enter(Phase::Sections);
     }
@@ -359,7 +362,7 @@ void LoadManager::LoadNextStageTexture() {
     StartFileJob(LoadCommand::StageBankSet, set.files[m_uiTexture++], set.bank);
 }
 
-void LoadManager::LoadNextSection() {
+void LoadManager::SeqLoad() {
     if (m_uiItem == m_loadList.size()) {
         m_bLoaded = true;
         return Enter(Phase::Watch);

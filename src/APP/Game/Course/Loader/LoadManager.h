@@ -79,9 +79,9 @@ private:
     void Watch(int section);
     void ListNeighbours();
     void ListChanges();
-    void ReleaseNextSection();
-    void LoadNextStageTexture();
-    void LoadNextSection();
+    void SeqRelease();
+    void SeqStageTexture();
+    void SeqLoad();
     bool PrepareSection(int section);
     void AddStageReference(int section, int change);
 

@@ -1,6 +1,7 @@
 #include "APP/Game/Course/Path/CoursePathManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "APP/Game/Course/Environment/RecordFile.h"
@@ -42,10 +43,10 @@ bool Meets(PathEnd end, const qoVector3& point) {
 }
 
 void ReadPaths(State& state) {
-    const std::string folder =
-        std::string("sim:data/Course/CoursePath/") + Mode::GameInfo::GetInstance().GetMapCode() + '/';
-    const std::string pattern = folder + "*.bin";
-    Sys::Printf(Sys::kLogInfo, "Load Path: %s\n", pattern.c_str());
+    const char* const code = Mode::GameInfo::GetInstance().GetMapCode();
+    char pattern[256];
+    std::snprintf(pattern, sizeof pattern, "sim:data/Course/CoursePath/%s/*.bin", code);
+    Sys::Printf(Sys::kLogInfo, "Load Path: %s\n", pattern);
     std::vector<std::string> names = Sys::File::List(pattern);
     if (names.empty()) {
         Sys::Printf(Sys::kLogError, "Error: can't FindDescriptor...\n");
@@ -54,7 +55,9 @@ void ReadPaths(State& state) {
         names.resize(kMaxPaths);
     }
     for (const std::string& name : names) {
-        state.paths.push_back({name, ReadRecordFile<qoVector3>(folder + name)});
+        char path[256];
+        std::snprintf(path, sizeof path, "sim:data/Course/CoursePath/%s/%s", code, name.c_str());
+        state.paths.push_back({name, ReadRecordFile<qoVector3>(path)});
     }
 }
 

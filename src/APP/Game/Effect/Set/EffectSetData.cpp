@@ -1,6 +1,7 @@
 #include "APP/Game/Effect/Set/EffectSetData.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "APP/System/File/Listing.h"
@@ -66,14 +67,15 @@ bool EffectSetData::MatchKey(std::string_view key, std::string_view name) {
 }
 
 bool EffectSetData::Load(const std::string& directory) {
-    const std::string pattern = "sim:" + directory + "/SET_*.lua";
+    char pattern[256];
+    std::snprintf(pattern, sizeof pattern, "sim:%s/SET_*.lua", directory.c_str());
     std::vector<std::string> files = Sys::File::List(pattern);
     if (files.empty()) {
         Sys::Printf(Sys::kLogWarning, "@EffectSetData::Load File Not Found...\n");
     } else {
-        Sys::Printf(Sys::kLogInfo, "@EffectSetData::Load %s\n", pattern.c_str());
+        Sys::Printf(Sys::kLogInfo, "@EffectSetData::Load %s\n", pattern);
         if (files.size() > kMaxSets) {
-            Sys::Printf(Sys::kLogError, "@EffectSetData::Load more than %zu files [%s]\n", kMaxSets, pattern.c_str());
+            Sys::Printf(Sys::kLogError, "@EffectSetData::Load more than %zu files [%s]\n", kMaxSets, pattern);
             files.resize(kMaxSets);
         }
         mSet.clear();
@@ -82,7 +84,7 @@ bool EffectSetData::Load(const std::string& directory) {
             set.loaded = LoadSet(set, directory + '/' + file);
         }
     }
-    Sys::Printf(Sys::kLogInfo, "@EffectSetData::Load %s Success!\n", pattern.c_str());
+    Sys::Printf(Sys::kLogInfo, "@EffectSetData::Load %s Success!\n", pattern);
     return true;
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "APP/Game/Course/Environment/StageName.h"
 #include "APP/Game/Effect/Set/EffectSetData.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
+#include "APP/System/Log/Log.h"
 
 namespace EffectSetInterfacePost {
 namespace {
@@ -77,12 +79,20 @@ void Initialize() {
 }
 
 void Finalize() {
+    if (g_holder && !g_holder->sets.Release()) {
+        Sys::Printf(Sys::kLogError, "@EffectSetInterfacePost::Finalize() faild release EffectSetData\n");
+    }
     g_holder.reset();
 }
 
 bool IsLoading() {
     if (g_holder && !std::exchange(g_holder->loaded, true)) {
-        g_holder->sets.Load("data/Effect/PostEffect/" + Game::GetStageName() + "/Info");
+        char path[256];
+        std::snprintf(path, sizeof path, "data/Effect/PostEffect/%s/Info", Game::GetStageName().c_str());
+        if (!g_holder->sets.Load(path)) {
+            Sys::Printf(Sys::kLogError, "@EffectSetInterfacePost::IsLoading() faild load EffectSetData...[ %s ]\n",
+                        path);
+        }
     }
     return false;
 }

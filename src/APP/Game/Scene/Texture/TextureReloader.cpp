@@ -102,9 +102,10 @@ namespace {
 using Slots = std::array<TextureReloader, kSlotCount>;
 std::unique_ptr<Slots> g_pSlots;
 
-bool Exists(const char* operation) {
+/// Logs the caller's whole line when there is none.
+bool Exists(const char* missingText) {
     if (!g_pSlots) {
-        Sys::Printf(Sys::kLogError, "Game::TextureReloaderManager::%s() : It has not been generated yet\n", operation);
+        Sys::Printf(Sys::kLogError, "%s", missingText);
     }
     return g_pSlots != nullptr;
 }
@@ -127,7 +128,7 @@ bool Initialize() {
 }
 
 void Finalize() {
-    if (Exists("Finalize")) {
+    if (Exists("Game::TextureReloaderManager::Finalize() : It has not been generated yet\n")) {
         for (TextureReloader& slot : *g_pSlots) {
             slot.Finalize();
         }
@@ -144,7 +145,10 @@ void Update() {
 }
 
 TextureReloader* GetTextureReloader(int slot) {
-    return Exists("GetTextureReloader") && slot >= 0 && slot < kSlotCount ? &(*g_pSlots)[slot] : nullptr;
+    return Exists("Game::TextureReloaderManager::GetTextureReloader() : It has not been generated yet\n") &&
+                   slot >= 0 && slot < kSlotCount
+               ? &(*g_pSlots)[slot]
+               : nullptr;
 }
 
 bool AcquireTexture(int bank) {
@@ -152,7 +156,8 @@ bool AcquireTexture(int bank) {
 }
 
 bool ReplaceTexture(int bank) {
-    return Exists("ReplaceTexture") && ForBank(bank, &TextureReloader::Replace);
+    return Exists("Game::TextureReloaderManager::ReplaceTexture() : It has not been generated yet\n") &&
+           ForBank(bank, &TextureReloader::Replace);
 }
 
 }  // namespace Game::TextureReloaderManager
