@@ -1,6 +1,7 @@
 #include "APP/Mode/Target/TargetMenuEnd.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "APP/Device/Input/GameInput.h"
@@ -25,6 +26,7 @@
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Mode/Target/TargetModeParts.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Log/Log.h"
@@ -35,11 +37,10 @@
 namespace Mode {
 namespace {
 
+using namespace target;
 namespace pb = k529::protobuf;
 using Sys::Device::GameInput;
 
-constexpr int kRenderCount = 50;
-constexpr int kMenuCarCount = 16;
 constexpr int kCrownAreas = 10;
 constexpr float kRenderWidth = 1360.0f;
 constexpr float kRenderHeight = 765.0f;
@@ -77,29 +78,20 @@ constexpr const char* kAwardPictures[TargetMenuEnd::kAwardPlates] = {
 };
 constexpr const char* kAwardStates[TargetMenuEnd::kAwardPlates] = {"n_plate_st03", "n_plate_st02", "n_plate_st01",
                                                                    "n_plate_st00"};
-
-GhostCompetitionTargetResourceInterface* Resource() {
-    return GhostCompetitionTargetMgr::GetResource();
-}
-
-bool IsResourceLoading() {
-    GhostCompetitionTargetResourceInterface* resource = Resource();
-    return resource != nullptr && resource->IsLoading();
-}
-
-int CompetitionId() {
-    const GhostCompetitionTargetMgr* manager = GhostCompetitionTargetMgr::GetInstance();
-    return manager != nullptr ? static_cast<int>(manager->GetLatestCompetitionId()) : 0;
-}
-
-bool IsCarDisplayLoading() {
-    CarDispManager* display = CarDispManager::GetInstance();
-    return display != nullptr && display->IsLoading();
-}
-
-bool HasCarPictures() {
-    return CarDispManager::GetInstance() != nullptr && Game::MenuManager::Exists();
-}
+/// The crown screen's marks of areas 0 to 9.
+constexpr const char* kAreaCrowns[] = {"screen_select00", "screen_select01", "screen_select02", "screen_select03",
+                                       "screen_select04", "screen_select05", "screen_select06", "screen_select07",
+                                       "screen_select08", "screen_select09"};
+static_assert(std::size(kAreaCrowns) == kCrownAreas);
+/// The sticker list's counts and team names, by place.
+constexpr const char* kStickerCounts[] = {"text_win_over00", "text_win_over01", "text_win_over02", "text_win_over03",
+                                          "text_win_over04", "text_win_over05", "text_win_over06", "text_win_over07",
+                                          "text_win_over08", "text_win_over09"};
+constexpr const char* kStickerTeams[] = {"text_win_team00", "text_win_team01", "text_win_team02", "text_win_team03",
+                                         "text_win_team04", "text_win_team05", "text_win_team06", "text_win_team07",
+                                         "text_win_team08", "text_win_team09"};
+static_assert(std::size(kStickerCounts) == TargetMenuEnd::kStickerPlaces);
+static_assert(std::size(kStickerTeams) == TargetMenuEnd::kStickerPlaces);
 
 bool IsValidPlate(int plate) {
     return plate >= 1 && plate <= TargetMenuEnd::kMaxPlate;
@@ -109,24 +101,8 @@ std::uint32_t PlateBit(int plate) {
     return IsValidPlate(plate) ? 1u << (plate - 1) : 0u;
 }
 
-void SetText(const char* name, const char* text) {
-    AddMenuLayoutText(name, text != nullptr ? text : "");
-}
-
-void CreateMovie(FlashCommonInOut& movie) {
-    movie.GetLoader().SetBank(TargetMenuEnd::kMovieBank);
-    movie.Create();
-    movie.SetUpdateEnable(true);
-    movie.SetDrawEnable(false);
-}
-
 bool IsReady(FlashCommonInOut& movie) {
     return !movie.IsLoading() && movie.IsCreated();
-}
-
-void ShowMovie(FlashCommonInOut& movie) {
-    movie.In();
-    movie.SetDrawEnable(true);
 }
 
 void StopLoopingSounds() {
@@ -204,7 +180,9 @@ TargetMenuEnd::StickerPlaces TargetMenuEnd::FindStickerPlaces(const TargetInfo& 
         } else {
             mark = index == count ? 1 : 0;
         }
-        places.plateStates += std::to_string(place) + ":" + std::to_string(empty) + ":" + std::to_string(mark) + ",";
+        char state[48];
+        std::snprintf(state, sizeof(state), "%d:%d:%d,", place, empty, mark);
+        places.plateStates += state;
     }
     return places;
 }
@@ -215,26 +193,14 @@ TargetMenuEnd::TargetMenuEnd(MenuDComMenu* host, LayoutScript* script) : m_pHost
     if (game.GetCarID(0) == kNoCar) {
         game.SetCarID(0, kStandardCar, 0, false);
     }
-    qoTextureReleaseBank(93);
-    qoTextureReleaseBank(94);
-    if (Game::MenuManager::Exists()) {
-        for (int render = 0; render < kRenderCount; ++render) {
-            Game::MenuManager::RemoveTextureRender(render);
-        }
-    }
-    if (CarDispManager* display = CarDispManager::GetInstance()) {
-        for (int slot = 0; slot < kMenuCarCount; ++slot) {
-            display->MenuCar_Remove(slot);
-        }
-    }
+    ClearMenuScene();
     m_niMode = kSetUp;
     m_s_mode = kNameFrame;
     m_niStep = 0;
 
     const UserData& user = game.GetUserData();
     const TargetRecord& record = user.target;
-    const GhostCompetitionTargetMgr* manager = GhostCompetitionTargetMgr::GetInstance();
-    const int phase = manager != nullptr ? int{manager->GetCompetitionStates()} : int{kCompetitionNone};
+    const int phase = CompetitionPhase();
     const bool qualifying = phase == kCompetitionQualifying || phase == kCompetitionBeforeFinal;
     m_flags[kNameFrame] = qualifying && TargetMenuMemory::Get().rootId == pb::GHOST_COMPETITION;
     Sys::Printf(Sys::kLogInfo, "Owned_Dressup_Parts:%d AddParts:%d\n", record.mOwnedDressupParts,
@@ -447,6 +413,41 @@ void TargetMenuEnd::ShowAura(FlashCommonInOut& movie) {
     menu::SetInt(movie, "aura_alpha00", 100);
 }
 
+bool TargetMenuEnd::IsCarScreenReady(FlashCommonInOut& movie) const {
+    const bool carReady = !HasCarPictures() || m_carUtil.GetTextureRenderID() >= 0;
+    return IsReady(movie) && carReady && !IsCarDisplayLoading();
+}
+
+void TargetMenuEnd::CloseCarScreen(FlashCommonInOut& movie) {
+    if (movie.IsOutEnd()) {
+        m_niWait = kWaitFrames;
+        m_carUtil.SetupAura(-1, nullptr, 0);
+        movie.SetDrawEnable(false);
+        m_niStep = 4;
+    }
+}
+
+void TargetMenuEnd::CountWait() {
+    if (m_niWait > 0) {
+        --m_niWait;
+    } else {
+        m_niStep = 5;
+    }
+}
+
+void TargetMenuEnd::SetCoinLogo() {
+    const CarDispManager* display = CarDispManager::GetInstance();
+    if (display == nullptr) {
+        return;
+    }
+    const GameInfo& game = GameInfo::GetInstance();
+    const int color = static_cast<int>(game.GetRaceCarInfo(0).car.default_color());
+    const int logo = display->GetCarLogoTex(game.GetUserData().carId, color, 1, 2);
+    if (logo >= 0) {
+        m_coin.SetImage("cmn_car_logo_l00.tga", static_cast<std::uint32_t>(logo));
+    }
+}
+
 void TargetMenuEnd::RunScreen() {
     SetErrorMessageForceDisp();
     // A screen that is not due passes to the next in the same frame.
@@ -533,8 +534,8 @@ void TargetMenuEnd::ScreenNameFrame() {
         if (resource != nullptr) {
             resource->LoadConventionResource(kCompetitionLoadMenu, CompetitionId());
         }
-        CreateMovie(m_miniGame);
-        CreateMovie(m_plate);
+        CreateMovie(m_miniGame, false);
+        CreateMovie(m_plate, false);
         m_niStep = 1;
         break;
     case 1: {
@@ -789,12 +790,11 @@ void TargetMenuEnd::ScreenCrown() {
     GameInfo& game = GameInfo::GetInstance();
     switch (m_niStep) {
     case 0:
-        CreateMovie(m_crown);
+        CreateMovie(m_crown, false);
         m_niStep = 1;
         break;
     case 1: {
-        const bool carReady = !HasCarPictures() || m_carUtil.GetTextureRenderID() >= 0;
-        if (!IsReady(m_crown) || !carReady || IsCarDisplayLoading()) {
+        if (!IsCarScreenReady(m_crown)) {
             break;
         }
         m_carUtil.SetMotionFrame(kMotionFrame);
@@ -810,10 +810,10 @@ void TargetMenuEnd::ScreenCrown() {
             const bool holds = net->IsCrownCar(carId, area);
             Sys::Printf(Sys::kLogInfo, holds ? "hasCrown true  %d  %d \n" : "hasCrown false %d  %d \n",
                         static_cast<int>(carId), area);
-            menu::SetInt(m_crown, ("screen_select0" + std::to_string(area)).c_str(), holds ? 1 : 0);
+            menu::SetInt(m_crown, kAreaCrowns[area], holds ? 1 : 0);
         }
         if (raced >= 0 && raced < kCrownAreas) {
-            menu::SetInt(m_crown, ("screen_select0" + std::to_string(raced)).c_str(), 2);
+            menu::SetInt(m_crown, kAreaCrowns[raced], 2);
         }
         m_niStep = 2;
         break;
@@ -826,19 +826,10 @@ void TargetMenuEnd::ScreenCrown() {
             break;
         }
         SetCarPicture(m_crown);
-        if (m_crown.IsOutEnd()) {
-            m_niWait = kWaitFrames;
-            m_carUtil.SetupAura(-1, nullptr, 0);
-            m_crown.SetDrawEnable(false);
-            m_niStep = 4;
-        }
+        CloseCarScreen(m_crown);
         break;
     case 4:
-        if (m_niWait > 0) {
-            --m_niWait;
-        } else {
-            m_niStep = 5;
-        }
+        CountWait();
         break;
     case 5:
         qoTextureReleaseBank(kMovieBank);
@@ -859,12 +850,11 @@ void TargetMenuEnd::ScreenCoin() {
     MenuLayoutCover* cover = CoverOf(m_pHost);
     switch (m_niStep) {
     case 0:
-        CreateMovie(m_coin);
+        CreateMovie(m_coin, false);
         m_niStep = 1;
         break;
     case 1: {
-        const bool carReady = !HasCarPictures() || m_carUtil.GetTextureRenderID() >= 0;
-        if (!IsReady(m_coin) || !carReady || IsCarDisplayLoading()) {
+        if (!IsCarScreenReady(m_coin)) {
             break;
         }
         const UserData& user = game.GetUserData();
@@ -897,13 +887,7 @@ void TargetMenuEnd::ScreenCoin() {
         menu::SetInt(m_coin, "current_star_num", record.mZolt_Coin);
         menu::SetInt(m_coin, "logo_select00", kStarLogo);
         ShowAura(m_coin);
-        if (const CarDispManager* display = CarDispManager::GetInstance()) {
-            const int color = static_cast<int>(game.GetRaceCarInfo(0).car.default_color());
-            const int logo = display->GetCarLogoTex(user.carId, color, 1, 2);
-            if (logo >= 0) {
-                m_coin.SetImage("cmn_car_logo_l00.tga", static_cast<std::uint32_t>(logo));
-            }
-        }
+        SetCoinLogo();
         m_niStep = 2;
         break;
     }
@@ -912,13 +896,7 @@ void TargetMenuEnd::ScreenCoin() {
             break;
         }
         SetCarPicture(m_coin);
-        if (const CarDispManager* display = CarDispManager::GetInstance()) {
-            const int color = static_cast<int>(game.GetRaceCarInfo(0).car.default_color());
-            const int logo = display->GetCarLogoTex(game.GetUserData().carId, color, 1, 2);
-            if (logo >= 0) {
-                m_coin.SetImage("cmn_car_logo_l00.tga", static_cast<std::uint32_t>(logo));
-            }
-        }
+        SetCoinLogo();
         if (m_coin.IsInEnd()) {
             m_coin.Out();
             if (cover != nullptr) {
@@ -928,19 +906,10 @@ void TargetMenuEnd::ScreenCoin() {
         }
         break;
     case 3:
-        if (m_coin.IsOutEnd()) {
-            m_niWait = kWaitFrames;
-            m_coin.SetDrawEnable(false);
-            m_carUtil.SetupAura(-1, nullptr, 0);
-            m_niStep = 4;
-        }
+        CloseCarScreen(m_coin);
         break;
     case 4:
-        if (m_niWait > 0) {
-            --m_niWait;
-        } else {
-            m_niStep = 5;
-        }
+        CountWait();
         break;
     case 5:
         qoTextureReleaseBank(kMovieBank);
@@ -969,12 +938,11 @@ void TargetMenuEnd::FillStickerMovie() {
     const int count = std::clamp(target.stickerCount, 0, kStickerPlaces);
     std::string text;
     for (int n = 0; n < kStickerPlaces; ++n) {
-        const std::string slot = std::to_string(n);
         const TargetInfo::Sticker& sticker = target.stickers[static_cast<size_t>(n)];
         const bool listed = n < count;
-        SetText(("text_win_over0" + slot).c_str(),
+        SetText(kStickerCounts[n],
                 listed ? TargetText::MakeStickerCountText(text, static_cast<int>(sticker.count)) : "");
-        SetText(("text_win_team0" + slot).c_str(), listed ? sticker.teamName.c_str() : "");
+        SetText(kStickerTeams[n], listed ? sticker.teamName.c_str() : "");
     }
     SetText("team_name00", team.c_str());
     SetText("text_get_sticker00", team.c_str());
@@ -1005,7 +973,7 @@ void TargetMenuEnd::ScreenTeamSticker() {
     MenuLayoutCover* cover = CoverOf(m_pHost);
     switch (m_niStep) {
     case 0:
-        CreateMovie(m_sticker);
+        CreateMovie(m_sticker, false);
         Sys::Font::Load(kStickerFont);
         m_niStep = 1;
         break;
@@ -1062,11 +1030,7 @@ void TargetMenuEnd::ScreenTeamSticker() {
             cover->SetHeaderColor(0);
         }
         Sys::Printf(Sys::kLogInfo, " TargetMenuEnd:: mode_TeamSticker mode4 \n");
-        if (m_niWait > 0) {
-            --m_niWait;
-        } else {
-            m_niStep = 5;
-        }
+        CountWait();
         break;
     case 5:
         NextScreen(kDone);

@@ -53,7 +53,6 @@ public:
 
     static constexpr int kFlagCount = 8;
     static constexpr int kDrawLayer = 7;
-    static constexpr int kMovieBank = 95;
     static constexpr int kLoadingBank = 92;
     static constexpr int kFinishFrames = 5;
     static constexpr int kWaitFrames = 5;  ///< The pause after the crown, star and sticker screens, less one.
@@ -137,6 +136,14 @@ private:
     bool IsAccelPressed() const;
     bool IsCarPictureReady() const;
     void ShowAura(FlashCommonInOut& movie);
+    /// The crown and star screens: their movie and the car's picture are in.
+    bool IsCarScreenReady(FlashCommonInOut& movie) const;
+    /// Their movie has gone out: the pause, and step 4.
+    void CloseCarScreen(FlashCommonInOut& movie);
+    /// Step 4 of the crown, star and sticker screens: the pause counts down, then step 5.
+    void CountWait();
+    /// The star screen's maker logo of the player's car.
+    void SetCoinLogo();
     void SetCarPicture(FlashCommonInOut& movie);
 
     void ScreenNameFrame();

@@ -21,6 +21,7 @@
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Mode/Target/TargetModeParts.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "engine/Texture/Texture.h"
@@ -28,11 +29,9 @@
 namespace Mode {
 namespace {
 
+using namespace target;
 namespace pb = k529::protobuf;
 using Sys::Device::GameInput;
-
-constexpr int kRenderCount = 50;  ///< The menu scene's texture renders.
-constexpr int kMenuCarCount = 16;
 
 bool IsExemptFromLock(int method) {
     return method == pb::GHOST_CHALLENGE || method == pb::GHOST_APPOINTMENT || method == pb::GHOST_COMPETITION;
@@ -40,35 +39,6 @@ bool IsExemptFromLock(int method) {
 
 bool IsAbroad() {
     return Sys::VersionInfo::GetInstance().GetLocale() != Sys::VersionInfo::KIND_JP;
-}
-
-GhostCompetitionTargetResourceInterface* Resource() {
-    return GhostCompetitionTargetMgr::GetResource();
-}
-
-bool IsResourceLoading() {
-    GhostCompetitionTargetResourceInterface* resource = Resource();
-    return resource != nullptr && resource->IsLoading();
-}
-
-int CompetitionId() {
-    const GhostCompetitionTargetMgr* manager = GhostCompetitionTargetMgr::GetInstance();
-    return manager != nullptr ? static_cast<int>(manager->GetLatestCompetitionId()) : 0;
-}
-
-int CompetitionPhase() {
-    const GhostCompetitionTargetMgr* manager = GhostCompetitionTargetMgr::GetInstance();
-    return manager != nullptr ? int{manager->GetCompetitionStates()} : int{kCompetitionNone};
-}
-
-bool IsCarDisplayLoading() {
-    CarDispManager* display = CarDispManager::GetInstance();
-    return display != nullptr && display->IsLoading();
-}
-
-/// Without a car display or a menu scene no render ever comes: the screens then go on without the car's picture.
-bool HasCarPictures() {
-    return CarDispManager::GetInstance() != nullptr && Game::MenuManager::Exists();
 }
 
 void LogLines(const char* title) {
@@ -79,23 +49,6 @@ void LogLines(const char* title) {
     for (int line = 0; line < 3; ++line) {
         Sys::Printf(Sys::kLogInfo, "=================   \n");
     }
-}
-
-void SetText(const char* name, const char* text) {
-    AddMenuLayoutText(name, text != nullptr ? text : "");
-}
-
-void ShowMovie(FlashCommonInOut& movie) {
-    movie.In();
-    movie.SetDrawEnable(true);
-}
-
-void CreateMovie(FlashCommonInOut& movie, const char* name, bool draw) {
-    movie.GetLoader().SetBank(TargetMenuStart::kMovieBank);
-    movie.SetNames(name);
-    movie.Create();
-    movie.SetUpdateEnable(true);
-    movie.SetDrawEnable(draw);
 }
 
 std::uint32_t TrailLow(std::uint64_t trail) {
@@ -112,17 +65,8 @@ TargetMenuStart::TargetMenuStart(MenuDComMenu* host, LayoutScript* script, MenuL
     : m_pHost(host), m_pScript(script), m_menus(std::move(screens)), m_pNetUtil(std::make_unique<MenuNetUtil>()) {
     GameInfo& game = GameInfo::GetInstance();
     game.SetGhostBuffer({});
-    qoTextureReleaseBank(93);
-    qoTextureReleaseBank(94);
-    if (Game::MenuManager::Exists()) {
-        for (int render = 0; render < kRenderCount; ++render) {
-            Game::MenuManager::RemoveTextureRender(render);
-        }
-    }
+    ClearMenuScene();
     if (CarDispManager* display = CarDispManager::GetInstance()) {
-        for (int slot = 0; slot < kMenuCarCount; ++slot) {
-            display->MenuCar_Remove(slot);
-        }
         display->MenuCar_CommonCreate();
     }
     m_carUtil.Reset();
@@ -150,11 +94,11 @@ TargetMenuStart::TargetMenuStart(MenuDComMenu* host, LayoutScript* script, MenuL
     m_menus.Create(m_pHost != nullptr ? &m_pHost->GetParts() : nullptr, &m_lockMessage);
     m_menus.SetSharedMovies(
         {.networkWait = &m_connectWait, .message = &m_message, .placeBackground = &m_placeBackground});
-    CreateMovie(m_tutorial, game.IsSpecialCar() ? kTutorialMovieSpecial : kTutorialMovie, false);
-    CreateMovie(m_connectWait, kConnectWaitMovie, true);
-    CreateMovie(m_message, kMessageMovie, true);
-    CreateMovie(m_placeBackground, kPlaceBackgroundMovie, true);
-    CreateMovie(m_lockMessage, kLockMessageMovie, true);
+    m_tutorial.SetNames(game.IsSpecialCar() ? kTutorialMovieSpecial : kTutorialMovie);
+    CreateMovie(m_tutorial, false);
+    for (FlashCommonInOut* movie : {&m_connectWait, &m_message, &m_placeBackground, &m_lockMessage}) {
+        CreateMovie(*movie, true);
+    }
     mp_Car = nullptr;
     m_bEndRequest = false;
     m_bEndReady = false;
@@ -312,36 +256,29 @@ void TargetMenuStart::SendWaitUpdate() {
     }
 }
 
-void TargetMenuStart::Draw() {
+template <typename Pass>
+void TargetMenuStart::ForEachShown(Pass pass) {
     if (m_bEndRequest) {
         return;
     }
-    m_placeBackground.Draw();
+    pass(m_placeBackground);
     if ((m_niMode == kSelection || m_niMode == kOpponent || m_niMode == kDirectStart) && !m_menus.IsEnd()) {
-        m_menus.Draw();
+        pass(m_menus);
     }
     if (m_niMode == kTutorial && m_tutorial.IsCreated()) {
-        m_tutorial.Draw();
+        pass(m_tutorial);
     }
-    m_connectWait.Draw();
-    m_message.Draw();
-    m_lockMessage.Draw();
+    pass(m_connectWait);
+    pass(m_message);
+    pass(m_lockMessage);
+}
+
+void TargetMenuStart::Draw() {
+    ForEachShown([](auto& shown) { shown.Draw(); });
 }
 
 void TargetMenuStart::DrawUpdateText() {
-    if (m_bEndRequest) {
-        return;
-    }
-    m_placeBackground.DrawUpdateText();
-    if ((m_niMode == kSelection || m_niMode == kOpponent || m_niMode == kDirectStart) && !m_menus.IsEnd()) {
-        m_menus.DrawUpdateText();
-    }
-    if (m_niMode == kTutorial && m_tutorial.IsCreated()) {
-        m_tutorial.DrawUpdateText();
-    }
-    m_connectWait.DrawUpdateText();
-    m_message.DrawUpdateText();
-    m_lockMessage.DrawUpdateText();
+    ForEachShown([](auto& shown) { shown.DrawUpdateText(); });
 }
 
 // ---- Helpers --------------------------------------------------------------------------------------------------------
@@ -384,12 +321,8 @@ void TargetMenuStart::StepMessage(int next, int nextStep) {
         }
         break;
     case kMessageShow:
-        if (m_message.IsInEnd()) {
-            m_niTimer = std::max(m_niTimer - 1, -1);
-            if (m_niTimer == -1 || IsAccelPressed()) {
-                m_message.Out();
-                m_s_mode = kMessageClose;
-            }
+        if (CloseOnceRead(m_message)) {
+            m_s_mode = kMessageClose;
         }
         break;
     case kMessageClose:
@@ -401,6 +334,18 @@ void TargetMenuStart::StepMessage(int next, int nextStep) {
     default:
         break;
     }
+}
+
+bool TargetMenuStart::CloseOnceRead(FlashCommonInOut& movie, bool mayClose) {
+    if (!movie.IsInEnd()) {
+        return false;
+    }
+    m_niTimer = std::max(m_niTimer - 1, -1);
+    if (!mayClose || (m_niTimer != -1 && !IsAccelPressed())) {
+        return false;
+    }
+    movie.Out();
+    return true;
 }
 
 /// The battle info once the network wait has shown its least time; false until then.
@@ -774,15 +719,9 @@ void TargetMenuStart::PhaseOpponent() {
         break;
     }
     case 2:
-        if (m_lockMessage.IsInEnd()) {
-            m_niTimer = std::max(m_niTimer - 1, -1);
-            if (net->GetCrownListState() == ESystemState_Checking) {
-                break;
-            }
-            if (m_niTimer == -1 || IsAccelPressed()) {
-                m_lockMessage.Out();
-                m_s_mode = 3;
-            }
+        // The choice comes back only with the crowns as they are now.
+        if (CloseOnceRead(m_lockMessage, net->GetCrownListState() != ESystemState_Checking)) {
+            m_s_mode = 3;
         }
         break;
     case 3:
@@ -1110,12 +1049,8 @@ void TargetMenuStart::PhaseDirectStart() {
         break;
     }
     case kStepLockRefused:
-        if (m_lockMessage.IsInEnd()) {
-            m_niTimer = std::max(m_niTimer - 1, -1);
-            if (m_niTimer == -1 || IsAccelPressed()) {
-                m_lockMessage.Out();
-                m_s_mode = kStepLockRefusedClose;
-            }
+        if (CloseOnceRead(m_lockMessage)) {
+            m_s_mode = kStepLockRefusedClose;
         }
         break;
     case kStepLockRefusedClose:

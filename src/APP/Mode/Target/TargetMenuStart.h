@@ -68,7 +68,6 @@ public:
     };
 
     static constexpr int kDrawLayer = 7;
-    static constexpr int kMovieBank = 95;
     static constexpr int kCountdown = 99;           ///< Seconds of the menus' countdown.
     static constexpr int kNetworkWaitFrames = 60;   ///< The network wait shows at least so long.
     static constexpr int kMessageFrames = 180;      ///< A failure's message shows at least one more.
@@ -126,6 +125,10 @@ public:
 
 private:
     void Draw();
+    /// Hands `pass` what is shown now, in the order of drawing: the place background, the target menus or the
+    /// tutorial, and the three messages. Nothing after setEnd.
+    template <typename Pass>
+    void ForEachShown(Pass pass);
     void SetPhase(int phase);
     void SetRoot(int rootId);
     bool IsAccelPressed() const;
@@ -144,6 +147,9 @@ private:
     /// A failed server step: the message, then phase `next` at step `nextStep`.
     void StartMessage(bool afterNetworkWait);
     void StepMessage(int next, int nextStep);
+    /// Once a message is in: counts the timer down to -1 at the least, and sends the message out when it has run
+    /// out or the pedal is pressed, and `mayClose`; true then.
+    bool CloseOnceRead(FlashCommonInOut& movie, bool mayClose = true);
     bool WaitBattleInfo();
     void ChooseShownGhost();
     void PresentOpponent();
