@@ -1,6 +1,7 @@
 #include "APP/Game/Event/Data/EventRecord.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "APP/Game/Event/Data/ScannerBase.h"
@@ -274,10 +275,15 @@ constexpr ListReader kReaders[] = {
     {"CUT_IN_HIT_1", EventType::CutInHit1, false, FillCutInHit1},
 };
 
-/// The range number of a "CUT_IN_RANGE_n" name, or -1.
+constexpr const char* kRangeListNames[] = {"CUT_IN_RANGE_0", "CUT_IN_RANGE_1", "CUT_IN_RANGE_2",  "CUT_IN_RANGE_3",
+                                           "CUT_IN_RANGE_4", "CUT_IN_RANGE_5", "CUT_IN_RANGE_6",  "CUT_IN_RANGE_7",
+                                           "CUT_IN_RANGE_8", "CUT_IN_RANGE_9", "CUT_IN_RANGE_10", "CUT_IN_RANGE_11"};
+static_assert(std::size(kRangeListNames) == kCutInRangeLists);
+
+/// The range number of a range list's name, or -1.
 int RangeListNumber(const std::string& name) {
     for (int number = 0; number < kCutInRangeLists; ++number) {
-        if (name == "CUT_IN_RANGE_" + std::to_string(number)) {
+        if (name == kRangeListNames[number]) {
             return number;
         }
     }

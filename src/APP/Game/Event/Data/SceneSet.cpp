@@ -72,7 +72,7 @@ bool WriteText(const std::string& text, const char* path, const char* fallback) 
     const bool written = SceneFile::Save(target, common::AsBytes(text));
     Sys::Printf(Sys::kLogInfo, "========\"====================LogDATA  \n  %s", text.c_str());
     Sys::Printf(Sys::kLogInfo, "LogDATAEnd============================  \n");
-    Sys::Printf(Sys::kLogInfo, "FileWrite\u3000 to %s \n", target.c_str());
+    Sys::Printf(Sys::kLogInfo, "FileWrite　 to %s \n", target.c_str());
     return written;
 }
 
@@ -121,8 +121,9 @@ std::string SceneSetText(const EventSceneSetInfo& info) {
 
 std::string SceneEnvironmentText(const EventSceneEnvironmentInfo& info) {
     std::string text;
+    constexpr const char* kActorKeys[] = {"ACTOR_0 = ", "ACTOR_1 = ", "ACTOR_2 = ", "ACTOR_3 = "};
     for (int actor = 0; actor < 4; ++actor) {
-        text += "ACTOR_" + std::to_string(actor) + " = \"" + info.actors[actor] + "\"\n";
+        text += std::string(kActorKeys[actor]) + "\"" + info.actors[actor] + "\"\n";
     }
     text += "STAGE = \"" + info.stage + "\"\n";
     text += "STAGE_ROOT = \"" + info.stageRoot + "\"\n";
@@ -158,8 +159,9 @@ void parseMovieParams(std::span<const std::uint8_t> text, EventSceneCarParams& p
         std::string type;
         scanner.ReadText(type, "<LIST_TYPE>", nullptr);
         Sys::Printf(Sys::kLogInfo, "===========WhileLOOP [%s] \n", type.c_str());
+        constexpr const char* kCarLists[] = {"CAR_PARAM_1", "CAR_PARAM_2", "CAR_PARAM_3", "CAR_PARAM_4"};
         for (int car = 0; car < 4; ++car) {
-            if (type != "CAR_PARAM_" + std::to_string(car + 1)) {
+            if (type != kCarLists[car]) {
                 continue;
             }
             params.present[car] = true;

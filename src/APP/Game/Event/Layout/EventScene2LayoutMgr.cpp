@@ -47,7 +47,7 @@ EventLayoutSlot* EventScene2LayoutMgr::CreateEventLayoutDataFileName(std::string
         layout.SetUpdateEnable(true);
         return &slot;
     }
-    Sys::Printf(Sys::kLogInfo, "EventScene2LayoutMgr::CreateEventLayoutDataFileName\u3000DataOver \n");
+    Sys::Printf(Sys::kLogInfo, "EventScene2LayoutMgr::CreateEventLayoutDataFileName　DataOver \n");
     return nullptr;
 }
 

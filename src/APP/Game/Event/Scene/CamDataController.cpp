@@ -10,12 +10,13 @@ namespace {
 
 constexpr float kTableEnd = 500.0f;
 constexpr float kRebuiltEnd = 100.0f;
-constexpr const char* kSetFiles[kCameraChannelCount] = {"CamData0.EES", "CamData1.EES", "CamData2.EES", "CamData3.EES",
-                                                        "CamData.EES"};
+/// Below the data root, in the scene's folder: one file a camera channel.
+constexpr const char* kSetFiles[kCameraChannelCount] = {"%s%s/CamData0.EES", "%s%s/CamData1.EES", "%s%s/CamData2.EES",
+                                                        "%s%s/CamData3.EES", "%s%s/CamData.EES"};
 
 std::string SetPath(const char* root, const char* folder, int set) {
     char path[256];
-    std::snprintf(path, sizeof path, "%s%s/%s", root, folder, kSetFiles[set]);
+    std::snprintf(path, sizeof path, kSetFiles[set], root, folder);
     return path;
 }
 
@@ -160,7 +161,7 @@ void ES2E_EED_CamDataController::LoadSync(const char* root, const char* folder) 
         loadEventSceneCamData(SetPath(root, folder, set), m_sets[set]);
     }
     RebuildKeys();
-    Sys::Printf(Sys::kLogInfo, "LoadCamData\u3000\n");
+    Sys::Printf(Sys::kLogInfo, "LoadCamData　\n");
 }
 
 void ES2E_EED_CamDataController::UpdateLoad() {
@@ -189,7 +190,7 @@ bool ES2E_EED_CamDataController::SaveAll(const char* root, const char* folder, i
     for (int set = 0; set < kEditChannelCount; ++set) {
         saved = saveEventSceneCamData(SetPath(root, folder, set), m_sets[set]) && saved;
     }
-    Sys::Printf(Sys::kLogInfo, "SaveCamData\u3000\n");
+    Sys::Printf(Sys::kLogInfo, "SaveCamData　\n");
     return saved;
 }
 

@@ -19,7 +19,18 @@ constexpr int kRecordedCarId = 23;
 constexpr float kContactDrop = 2.5f;
 constexpr float kVelocityScale = 10.0f;
 
+/// Below the data root, in the scene's folder: one file a scene car.
+constexpr const char* kCarFiles[] = {"%s%s/CarData0.EES", "%s%s/CarData1.EES", "%s%s/CarData2.EES",
+                                     "%s%s/CarData3.EES"};
+
 std::string CarPath(const char* root, const char* folder, int slot) {
+    char path[256];
+    std::snprintf(path, sizeof path, kCarFiles[static_cast<size_t>(std::clamp(slot, 0, 3))], root, folder);
+    return path;
+}
+
+/// A single car's file as it is saved.
+std::string SavePath(const char* root, const char* folder, int slot) {
     char path[256];
     std::snprintf(path, sizeof path, "%s%s/CarData%d.EES", root, folder, slot);
     return path;
@@ -102,7 +113,7 @@ void ES2E_EED_CarDataController::LoadSync(const char* root, const char* folder,
 }
 
 bool ES2E_EED_CarDataController::SaveCar(const char* root, const char* folder, int slot) const {
-    return slot >= 0 && slot < kSceneCarCount && saveEventSceneCarData(CarPath(root, folder, slot), m_cars[slot]);
+    return slot >= 0 && slot < kSceneCarCount && saveEventSceneCarData(SavePath(root, folder, slot), m_cars[slot]);
 }
 
 void ES2E_EED_CarDataController::UpdateLoad() {
@@ -237,7 +248,7 @@ void ES2E_EED_CarDataController::StartRecording() {
     if (m_niRecordSlot >= 0 && m_niRecordSlot < kSceneCarCount) {
         DeleteEventSceneCarData(m_cars[m_niRecordSlot]);
         InitEventSceneCarData(m_cars[m_niRecordSlot], kEventSceneCarFrames);
-        Sys::Printf(Sys::kLogInfo, "==SaveModeStart\u3000%d \n", m_niRecordSlot);
+        Sys::Printf(Sys::kLogInfo, "==SaveModeStart　%d \n", m_niRecordSlot);
     }
 }
 

@@ -390,10 +390,7 @@ void ES2E_EED_CameraControl::SetFromCameraData(const ES2E_EED_CamDataController&
     qoVector3 car;
     GetSceneCarBase(m_niCar, base, car);
     if (const std::optional<int> orbit = findLookAtCameraKey(set, frame)) {
-        Sys::Printf(
-            Sys::kLogInfo,
-            "prDATA LookAtCamera\u3000\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d\uff1d "
-            "\n");
+        Sys::Printf(Sys::kLogInfo, "prDATA LookAtCamera　＝＝＝＝＝＝＝＝＝＝＝＝＝ \n");
         const EventScene2InfoCamera& record = set.keys[*orbit];
         const bool start = which == 1;
         m_fDistance = start ? record.m_LookAtStartRenge : record.m_LookAtEndRenge;
