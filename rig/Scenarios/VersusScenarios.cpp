@@ -1,6 +1,6 @@
 // Two drives of one shop race each other. Both players play without a card, which keeps the visit short: the first
 // chooses the versus race and waits for a challenger, the second challenges it. Both choose the course together, race,
-// see each other's car, and come out of the race with the same winner.
+// see each other's car, come out of the race with the same winner and see the stars of the race.
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -279,6 +279,7 @@ void PlayVersus(Visit& visit) {
             return seats[0].isOut && seats[1].isOut;
         },
         kMenuPatience);
+    Visit::Expect(first.HasShown("VersusStars") && second.HasShown("VersusStars"), "both drives show the race's stars");
     visit.CheckPhotographs();
 }
 

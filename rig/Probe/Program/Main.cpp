@@ -263,6 +263,9 @@ private:
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("mode_select")) {
                 return "ModeSelect";
             }
+            if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName() == "VS/star") {
+                return "VersusStars";
+            }
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("VS/")) {
                 return GetVersusScreen();
             }
