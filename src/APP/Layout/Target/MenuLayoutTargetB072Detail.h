@@ -47,6 +47,7 @@ inline constexpr int kFullLevelList =
 inline constexpr int kAllRegionsAbroad = 99;
 inline constexpr int kMakerWithoutPosition = 5;
 inline constexpr int kHighlightFrames = 10;
+inline constexpr int kConfirmStart = 2;  ///< The search code's confirm counter, set by its end key.
 inline constexpr int kConfirmFrames = 5;
 inline constexpr int kJumpFrames = 5;
 inline constexpr int kEndKey = 105;

@@ -85,7 +85,8 @@ void MenuLayoutTargetB072::NameKeyFrame(FlashCommonInOut& movie) {
         (key >= Mode::MenuKeyUtil::kClearKey && key <= Mode::MenuKeyUtil::kEndKey)) {
         menu::SetInt(movie, "sel_select00", key);
     }
-    if (!moved && direction < 0) {
+    // The pedals act in any frame without a move, also when the wheel pushes against the keyboard's edge.
+    if (!moved) {
         const bool pedal = m_pInput != nullptr && m_pInput->IsCursorPedal1Trigger();
         if ((repeat & GameInput::kCursorBrake) != 0) {
             if (m_pKeys->GetCount() > 0) {
@@ -269,14 +270,16 @@ void MenuLayoutTargetB072::SearchInputUpdate(FlashCommonInOut& movie) {
     if (m_niRoute > 0) {
         ++m_niRoute;
     }
+    // The code is taken three frames after its end key, which lets the movie show the key pressed.
+    const bool confirming = m_niConfirm > 0;
     if (!busy && press == kAccel && key == kEndKey) {
         if (!TextOf(movie, "input_mozi_str5").empty()) {
-            m_niConfirm = 2;
+            m_niConfirm = kConfirmStart;
         } else {
             movie.PlaySE(kToneRefused);
         }
     }
-    if (m_niConfirm > 0) {
+    if (confirming) {
         if (++m_niConfirm == kConfirmFrames) {
             SelectEnd(movie, kDecide);
         }

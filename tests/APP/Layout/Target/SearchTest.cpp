@@ -61,13 +61,21 @@ protected:
         Press(kAccel);
     }
 
-    /// Six characters on the code keyboard, then its end key.
+    /// Six characters on the code keyboard, then its end key, which the screen takes three frames later.
     void TypeCode() {
         for (int key = 0; key < 6; ++key) {
             Press(kAccel);
             Run(6, [&] { Frame(); });
         }
-        Press(kAccel);
+        Hold(kAccel);
+        Frame();
+        Hold(kNone);
+        int frames = 0;
+        while (frames < 10 && screen->GetStep() == &Screen::Mode40 && screen->GetSubState() == 2) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 3);
     }
 
     /// Chooses the car on the list's second row, then the area after the first, and ends the screen.
