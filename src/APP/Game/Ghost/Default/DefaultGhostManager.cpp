@@ -169,22 +169,22 @@ void DefaultGhostManager::updatePlaceList() {
     Mode::NetService::GetInstance()->LoadPlaceList();
 }
 
-const DefaultGhostRow* DefaultGhostManager::FindRow(unsigned row, bool jp, const char* operation) const {
+const DefaultGhostRow* DefaultGhostManager::FindRow(unsigned row, bool jp, const char* failure) const {
     const Table& table = jp ? m_jp : m_main;
     if (!table || row >= table->size()) {
-        Sys::Printf(Sys::kLogInfo, "Erorr : DefaultGhostManager::%s() failed\n", operation);
+        Sys::Printf(Sys::kLogInfo, "%s", failure);
         return nullptr;
     }
     return &(*table)[row];
 }
 
 std::int32_t DefaultGhostManager::getCarID(unsigned row, unsigned kind, bool jp) const {
-    const DefaultGhostRow* found = FindRow(row, jp, "getCarID");
+    const DefaultGhostRow* found = FindRow(row, jp, "Erorr : DefaultGhostManager::getCarID() failed\n");
     return found != nullptr && kind < kGhostKindCount ? found->values[kind] : 0;
 }
 
 const char* DefaultGhostManager::getName(unsigned row, bool jp) const {
-    const DefaultGhostRow* found = FindRow(row, jp, "getName");
+    const DefaultGhostRow* found = FindRow(row, jp, "Erorr : DefaultGhostManager::getName() failed\n");
     return found != nullptr ? found->name.c_str() : nullptr;
 }
 

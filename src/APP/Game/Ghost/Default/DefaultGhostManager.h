@@ -58,7 +58,8 @@ public:
 private:
     using Table = std::optional<DefaultGhostTable>;
 
-    const DefaultGhostRow* FindRow(unsigned row, bool jp, const char* operation) const;
+    /// The row of the JP or the main table; null, with the `failure` line, beyond the table.
+    const DefaultGhostRow* FindRow(unsigned row, bool jp, const char* failure) const;
     void setGhostCar(k529::protobuf::GhostCar& ghost, const DefaultGhostRow& row);
     size_t Pick(size_t count);
     std::string getRandomShopName(int regionId);

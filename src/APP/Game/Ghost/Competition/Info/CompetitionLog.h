@@ -4,22 +4,23 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/System/Log/Log.h"
 
-/// As a member, it logs the making and the end of its owner.
+/// As a member, it logs the making and the end of its owner: `line` with `name`, then with `endName`.
 class LifeLog {
 public:
-    explicit LifeLog(const char* className) : m_pClassName(className) {
-        Sys::Printf(Sys::kLogInfo, "[ %s ] :: [ %s ]\n", className, className);
+    LifeLog(const char* line, const char* name, const char* endName) : m_pLine(line), m_pEndName(endName) {
+        Sys::Printf(Sys::kLogInfo, line, name);
     }
-    ~LifeLog() { Sys::Printf(Sys::kLogInfo, "[ %s ] :: [ ~%s ]\n", m_pClassName, m_pClassName); }
+    ~LifeLog() { Sys::Printf(Sys::kLogInfo, m_pLine, m_pEndName); }
 
 private:
-    const char* m_pClassName;
+    const char* m_pLine;
+    const char* m_pEndName;
 };
 
-/// Answers `isThere`, and names what is missing when it is not.
-inline bool RequirePart(bool isThere, const char* operation, const char* part) {
+/// Answers `isThere`; when it is not, logs `missing`, the line that names what is missing, with the operation.
+inline bool RequirePart(bool isThere, const char* missing, const char* operation) {
     if (!isThere) {
-        Sys::Printf(Sys::kLogError, "[%s] None %s\n", operation, part);
+        Sys::Printf(Sys::kLogError, missing, operation);
     }
     return isThere;
 }

@@ -11,12 +11,6 @@ using Sys::Lua::Value;
 /// No count is taken to be higher: they size tables, and the ranges of texture indices.
 constexpr int kMaxCount = 99;
 
-constexpr char kBanner[] = "@-@-@-@-@-@-@-@-@-@-@";
-
-void LogBanner(const char* title) {
-    Sys::Printf(Sys::kLogInfo, "%s %s %s\n", kBanner, title, kBanner);
-}
-
 /// Nil when the script, the function or the call fails.
 Value Ask(LuaObject& script, const char* function, int index) {
     Value table;
@@ -52,7 +46,7 @@ std::string Join(const std::vector<Element>& elements) {
 }
 
 void LogRecord(const NamePlateInfo& plate) {
-    LogBanner("View NamePlateInfo");
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ View NamePlateInfo @-@-@-@-@-@-@-@-@-@-@\n");
     Sys::Printf(Sys::kLogInfo, "patternID:%d\n", plate.PatternID);
     Sys::Printf(Sys::kLogInfo, "groupID:%d\n", plate.GroupID);
     Sys::Printf(Sys::kLogInfo, "colorNum:%d\n", plate.ColorNum);
@@ -64,7 +58,7 @@ void LogRecord(const NamePlateInfo& plate) {
     for (int color = 0; color < plate.ColorMaxNum; ++color) {
         Sys::Printf(Sys::kLogInfo, "isSize[%d]:%s\n", color, Join(plate.isSize[color]).c_str());
     }
-    LogBanner("View NamePlateInfo End");
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ View NamePlateInfo End @-@-@-@-@-@-@-@-@-@-@\n");
 }
 
 }  // namespace
@@ -74,7 +68,8 @@ void LogRecord(const NamePlateInfo& plate) {
 void ConventionInfoFile::LoadConventionInfoFile() {
     LuaObject script;
     script.open(kPath);
-    Sys::Printf(Sys::kLogInfo, "---- ConventionInfoFile::%s Loading File (%s)----\n", __func__, "conventionFile");
+    Sys::Printf(Sys::kLogInfo, "---- ConventionInfoFile::%s Loading File (%s)----\n", "LoadConventionInfoFile",
+                "conventionFile");
     InitConventionInfo(script);
     m_records.clear();
     for (int index = 0; index < m_ConventionMaxNum; ++index) {
@@ -89,12 +84,12 @@ void ConventionInfoFile::InitConventionInfo(LuaObject& script) {
     m_EliminationAwardMaxNum = ReadCount(first["EliminationAwardMaxNum"]);
     m_FinalAwardMaxNum = ReadCount(first["FinalAwardMaxNum"]);
 
-    LogBanner("Set ConventionInfoFile Param");
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ Set ConventionInfoFile Param @-@-@-@-@-@-@-@-@-@-@\n");
     Sys::Printf(Sys::kLogInfo, "m_ConventionMaxNum:%d\n", m_ConventionMaxNum);
     Sys::Printf(Sys::kLogInfo, "m_ConventionTextureNum:%d\n", m_ConventionTextureNum);
     Sys::Printf(Sys::kLogInfo, "m_EliminationAwardMaxNum:%d\n", m_EliminationAwardMaxNum);
     Sys::Printf(Sys::kLogInfo, "m_FinalAwardMaxNum:%d\n", m_FinalAwardMaxNum);
-    LogBanner("Set ConventionInfoFile Param End");
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ Set ConventionInfoFile Param End @-@-@-@-@-@-@-@-@-@-@\n");
 }
 
 ConventionInfo ConventionInfoFile::GetConventionInfoFromFile(LuaObject& script, int index) const {
@@ -123,11 +118,11 @@ ConventionInfo ConventionInfoFile::GetConventionInfoFromFile(LuaObject& script, 
 
 const ConventionInfo* ConventionInfoFile::GetConventionInfo(int index) const {
     if (m_records.empty()) {
-        Sys::Printf(Sys::kLogInfo, "ConventionInfoFile::%s() : None ConventionInfo\n", __func__);
+        Sys::Printf(Sys::kLogInfo, "ConventionInfoFile::%s() : None ConventionInfo\n", "GetConventionInfo");
         return nullptr;
     }
     if (index < 0 || index >= m_ConventionMaxNum) {
-        Sys::Printf(Sys::kLogInfo, "ConventionInfoFile::%s() : Over ConventionID:%d/%d\n", __func__, index,
+        Sys::Printf(Sys::kLogInfo, "ConventionInfoFile::%s() : Over ConventionID:%d/%d\n", "GetConventionInfo", index,
                     m_ConventionMaxNum);
         return nullptr;
     }
@@ -139,7 +134,8 @@ const ConventionInfo* ConventionInfoFile::GetConventionInfo(int index) const {
 void NamePlateInfoFile::LoadNamePlateInfoFile() {
     LuaObject script;
     script.open(kPath);
-    Sys::Printf(Sys::kLogInfo, "---- NamePlateInfoFile::%s Loading File (%s)----\n", __func__, "conventionFile");
+    Sys::Printf(Sys::kLogInfo, "---- NamePlateInfoFile::%s Loading File (%s)----\n", "LoadNamePlateInfoFile",
+                "conventionFile");
     InitNamePlateInfo(script);
     m_records.clear();
     int groupMaxNum = 0;
@@ -159,11 +155,11 @@ void NamePlateInfoFile::InitNamePlateInfo(LuaObject& script) {
     m_ColorMaxNum = ReadCount(first["ColorMaxNum"]);
     m_SizeMaxNum = ReadCount(first["SizeMaxNum"]);
 
-    LogBanner("Set NamePlateInfoFile Param");
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ Set NamePlateInfoFile Param @-@-@-@-@-@-@-@-@-@-@\n");
     Sys::Printf(Sys::kLogInfo, "m_PatternMaxNum:%d\n", m_PatternMaxNum);
     Sys::Printf(Sys::kLogInfo, "m_ColorMaxNum:%d\n", m_ColorMaxNum);
     Sys::Printf(Sys::kLogInfo, "m_SizeMaxNum:%d\n", m_SizeMaxNum);
-    LogBanner("Set NamePlateInfoFile Param End");
+    Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ Set NamePlateInfoFile Param End @-@-@-@-@-@-@-@-@-@-@\n");
 }
 
 NamePlateInfo NamePlateInfoFile::GetNamePlateInfoFromFile(LuaObject& script, int index) const {
@@ -189,11 +185,11 @@ NamePlateInfo NamePlateInfoFile::GetNamePlateInfoFromFile(LuaObject& script, int
 
 const NamePlateInfo* NamePlateInfoFile::GetNamePlateInfo(int index) const {
     if (m_records.empty()) {
-        Sys::Printf(Sys::kLogInfo, "NamePlateInfoFile::%s() : None NamePlateInfo\n", __func__);
+        Sys::Printf(Sys::kLogInfo, "NamePlateInfoFile::%s() : None NamePlateInfo\n", "GetNamePlateInfo");
         return nullptr;
     }
     if (index < 0 || index >= m_PatternMaxNum) {
-        Sys::Printf(Sys::kLogInfo, "NamePlateInfoFile::%s() : Over PatternID:%d/%d\n", __func__, index,
+        Sys::Printf(Sys::kLogInfo, "NamePlateInfoFile::%s() : Over PatternID:%d/%d\n", "GetNamePlateInfo", index,
                     m_PatternMaxNum);
         return nullptr;
     }

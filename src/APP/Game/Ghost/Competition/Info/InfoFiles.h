@@ -66,7 +66,7 @@ private:
     void InitConventionInfo(LuaObject& script);
     ConventionInfo GetConventionInfoFromFile(LuaObject& script, int index) const;
 
-    LifeLog m_life{"ConventionInfoFile"};
+    LifeLog m_life{"[ ConventionInfoFile ] :: [ %s ]\n", "ConventionInfoFile", "~ConventionInfoFile"};
     std::vector<ConventionInfo> m_records;
     int m_ConventionMaxNum = 0;
     int m_ConventionTextureNum = 0;
@@ -93,7 +93,7 @@ private:
     void InitNamePlateInfo(LuaObject& script);
     NamePlateInfo GetNamePlateInfoFromFile(LuaObject& script, int index) const;
 
-    LifeLog m_life{"NamePlateInfoFile"};
+    LifeLog m_life{"[ NamePlateInfoFile ] :: [ %s ]\n", "NamePlateInfoFile", "~NamePlateInfoFile"};
     std::vector<NamePlateInfo> m_records;
     int m_PatternMaxNum = 0;
     int m_ColorMaxNum = 0;

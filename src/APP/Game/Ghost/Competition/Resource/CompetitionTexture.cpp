@@ -3,8 +3,8 @@
 #include "APP/System/Render/Resources.h"
 #include "engine/Texture/Texture.h"
 
-CompetitionTexture::CompetitionTexture(const char* className, const char* idName)
-    : LoadRequestExecute(className), m_life(className), m_pIdName(idName) {}
+CompetitionTexture::CompetitionTexture(const Lines& lines)
+    : LoadRequestExecute(lines.className), m_lines(lines), m_life(lines.life, lines.className, lines.endName) {}
 
 void CompetitionTexture::StartLoad(LoadType type, int id, const std::string& path, std::uint32_t startIndex) {
     loadType = type;
@@ -35,8 +35,7 @@ bool CompetitionTexture::IsLoading() {
         Register();
         break;
     }
-    Sys::Printf(Sys::kLogInfo, "%s::%s %s:%d loadStatus:%d\n", GetName(), __func__, m_pIdName, m_niId,
-                static_cast<int>(status));
+    Sys::Printf(Sys::kLogInfo, m_lines.status, "IsLoading", m_niId, static_cast<int>(status));
     return true;
 }
 
@@ -67,7 +66,7 @@ int CompetitionTexture::execute() {
     if (loadStatus == Status::Registering) {
         loadTextureNum = Sys::Util::SysTextureLoadBank(m_file.GetBytes(), m_uiStartIndex, QO::Texture::kNumberFromFirst,
                                                        kFirstBank + loadType);
-        Sys::Printf(Sys::kLogInfo, "%s::%s LoadFinish\n", GetName(), __func__);
+        Sys::Printf(Sys::kLogInfo, m_lines.finished, "execute");
         Sys::Printf(Sys::kLogInfo, "\t LoadTextureNum:%d\n", loadTextureNum);
         loadStatus = Status::Registered;
     }
@@ -99,16 +98,15 @@ bool CompetitionTexture::Holds(LoadType type) const {
 
 void CompetitionTexture::Unload(LoadType type) {
     if (!Holds(type)) {
-        Sys::Printf(Sys::kLogError, "[%s] Already Unloaded[%d] %s:%d\n", __func__, static_cast<int>(type), m_pIdName,
-                    m_niId);
+        Sys::Printf(Sys::kLogError, m_lines.unloaded, "Unload", static_cast<int>(type), m_niId);
         return;
     }
     if (!IsIdle() && loadType == type) {
         Abandon();
     }
     if (isLoaded[type]) {
-        Sys::Printf(Sys::kLogInfo, "%s::%s\n", GetName(), __func__);
-        Sys::Printf(Sys::kLogInfo, "\t %s:%d\n", m_pIdName, m_niId);
+        Sys::Printf(Sys::kLogInfo, m_lines.unload, m_lines.unloadTitle, "Unload");
+        Sys::Printf(Sys::kLogInfo, m_lines.unloadId, m_niId);
         Sys::Util::SysTextureReleaseBank(kFirstBank + static_cast<int>(type));
         isLoaded[type] = false;
         ResetTextureIndexOfSize(type);

@@ -17,6 +17,19 @@ public:
     static constexpr std::uint32_t kNoTexture = 0x7F000000;
     static constexpr int kFirstBank = 25;  ///< Plus the load type.
 
+    /// The log lines of a kind of picture, whole; each takes the operation first.
+    struct Lines {
+        const char* className;
+        const char* life;  ///< With the class name, and with "~" and the class name.
+        const char* endName;
+        const char* status;  ///< Then the id and the load status.
+        const char* finished;
+        const char* unloaded;     ///< Then the load type and the id: there was nothing to unload.
+        const char* unload;       ///< Its second argument is the operation.
+        const char* unloadId;     ///< Only the id.
+        const char* unloadTitle;  ///< The first argument of `unload`.
+    };
+
     /// Once a frame: advances the load.
     bool IsLoading();
 
@@ -29,8 +42,7 @@ public:
     int execute() override;
 
 protected:
-    /// `idName` is what the log calls the id.
-    CompetitionTexture(const char* className, const char* idName);
+    explicit CompetitionTexture(const Lines& lines);
 
     /// A derived destructor must call it.
     void UnloadAll();
@@ -56,8 +68,8 @@ private:
     void Finish();
     void Abandon();
 
+    const Lines& m_lines;
     LifeLog m_life;
-    const char* m_pIdName;
     int m_niId = 0;
     std::string m_path;
     Sys::File::Handle m_file;

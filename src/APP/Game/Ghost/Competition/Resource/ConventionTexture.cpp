@@ -12,18 +12,32 @@ int GetSegment(GHOST_COMPETITION_LOAD_TYPE type) {
     return type == kCompetitionLoadRace ? kSegmentRace : kSegmentMenu;
 }
 
+constexpr ConventionTexture::Lines kLines = {
+    .className = "ConventionTexture",
+    .life = "[ ConventionTexture ] :: [ %s ]\n",
+    .endName = "~ConventionTexture",
+    .status = "ConventionTexture::%s ConventionID:%d loadStatus:%d\n",
+    .finished = "ConventionTexture::%s LoadFinish\n",
+    .unloaded = "[%s] Already Unloaded[%d] ConventionID:%d\n",
+    .unload = "ConventionTexture::%s\n",
+    .unloadId = "\t ConventionID:%d\n",
+    .unloadTitle = "Unload",
+};
+
 }  // namespace
 
+ConventionTexture::ConventionTexture() : CompetitionTexture(kLines) {}
+
 void ConventionTexture::Load(LoadType type, const ConventionInfo& info) {
-    if (!RequireLoadType(type, __func__, kCompetitionLoadRace) || !IsIdle()) {
+    if (!RequireLoadType(type, "Load", kCompetitionLoadRace) || !IsIdle()) {
         return;
     }
     if (IsLoaded(type)) {
-        Sys::Printf(Sys::kLogError, "[%s] Already Loaded[%d]:%d ConventionID:%d\n", __func__, static_cast<int>(type),
+        Sys::Printf(Sys::kLogError, "[%s] Already Loaded[%d]:%d ConventionID:%d\n", "Load", static_cast<int>(type),
                     IsMarkedLoaded(type), info.ConventionID);
         return;
     }
-    Sys::Printf(Sys::kLogInfo, "ConventionTexture::%s\n", __func__);
+    Sys::Printf(Sys::kLogInfo, "ConventionTexture::%s\n", "Load");
     conventionInfo = &info;
     m_indices.resize(info.ConventionTextureNum, kNoTexture);
 
@@ -33,15 +47,16 @@ void ConventionTexture::Load(LoadType type, const ConventionInfo& info) {
 }
 
 bool ConventionTexture::IsLoaded(LoadType type) const {
-    return RequireLoadType(type, __func__) && IsMarkedLoaded(type);
+    return RequireLoadType(type, "IsLoaded") && IsMarkedLoaded(type);
 }
 
 std::uint32_t ConventionTexture::GetConventionTextureIndex(unsigned textureType) const {
-    if (!RequirePart(conventionInfo != nullptr, __func__, "ConventionInfo ")) {
+    if (!RequirePart(conventionInfo != nullptr, "[%s] None ConventionInfo \n", "GetConventionTextureIndex")) {
         return kNoTexture;
     }
     if (textureType >= kConventionTextureTypeCount || textureType >= m_indices.size()) {
-        Sys::Printf(Sys::kLogError, "[%s] Over textureType:%d\n", __func__, static_cast<int>(textureType));
+        Sys::Printf(Sys::kLogError, "[%s] Over textureType:%d\n", "GetConventionTextureIndex",
+                    static_cast<int>(textureType));
         return kNoTexture;
     }
     return m_indices[textureType];
@@ -62,11 +77,12 @@ bool ConventionTexture::IsInFile(size_t slot, LoadType type) const {
 }
 
 void ConventionTexture::SetTextureIndexOfSize(std::uint32_t start, int textureCount) {
-    Sys::Printf(Sys::kLogInfo, "[%s] LoopSetting\n", __func__);
+    Sys::Printf(Sys::kLogInfo, "[%s] LoopSetting\n", "SetTextureIndexOfSize");
     Sys::Printf(Sys::kLogInfo, "conventionNum:%d\n", conventionInfo->ConventionTextureNum);
     Sys::Printf(Sys::kLogInfo, "conventionStartPos:%d\n", 0);
     Sys::Printf(Sys::kLogInfo, "usedSegmentType:%d\n", GetSegment(GetLoadType()));
-    Sys::Printf(Sys::kLogInfo, "[%s] TextureNum:%d startTextureIndex:0x%x\n", __func__, textureCount, start);
+    Sys::Printf(Sys::kLogInfo, "[%s] TextureNum:%d startTextureIndex:0x%x\n", "SetTextureIndexOfSize", textureCount,
+                start);
     for (size_t slot = 0; slot < m_indices.size() && textureCount > 0; ++slot) {
         if (IsInFile(slot, GetLoadType())) {
             m_indices[slot] = start++;
@@ -74,11 +90,11 @@ void ConventionTexture::SetTextureIndexOfSize(std::uint32_t start, int textureCo
         }
     }
     LogSlots(m_indices);
-    Sys::Printf(Sys::kLogInfo, "[%s] End\n", __func__);
+    Sys::Printf(Sys::kLogInfo, "[%s] End\n", "SetTextureIndexOfSize");
 }
 
 void ConventionTexture::ResetTextureIndexOfSize(LoadType type) {
-    Sys::Printf(Sys::kLogInfo, "[%s] loadType:%d\n", __func__, static_cast<int>(type));
+    Sys::Printf(Sys::kLogInfo, "[%s] loadType:%d\n", "ResetTextureIndexOfSize", static_cast<int>(type));
     for (size_t slot = 0; slot < m_indices.size(); ++slot) {
         if (IsInFile(slot, type)) {
             m_indices[slot] = kNoTexture;
@@ -88,20 +104,20 @@ void ConventionTexture::ResetTextureIndexOfSize(LoadType type) {
 }
 
 void ConventionTextureControl::Load(LoadType type, int conventionID) {
-    Sys::Printf(Sys::kLogInfo, "ConventionTextureControl::%s LoadType:%d ConventionID:%d \n", __func__,
+    Sys::Printf(Sys::kLogInfo, "ConventionTextureControl::%s LoadType:%d ConventionID:%d \n", "Load",
                 static_cast<int>(type), conventionID);
-    if (!RequireLoadType(type, __func__)) {
+    if (!RequireLoadType(type, "Load")) {
         return;
     }
     if (conventionID < 1 || conventionID > GetCount()) {
-        Sys::Printf(Sys::kLogError, "[%s] Over conventionID:%d/%d\n", __func__, conventionID, GetCount());
+        Sys::Printf(Sys::kLogError, "[%s] Over conventionID:%d/%d\n", "Load", conventionID, GetCount());
         return;
     }
     m_textures[conventionID - 1].Load(type, m_records[conventionID - 1]);
 }
 
 void ConventionTextureControl::Unload(LoadType type) {
-    if (!RequireLoadType(type, __func__)) {
+    if (!RequireLoadType(type, "Unload")) {
         return;
     }
     for (ConventionTexture& texture : m_textures) {
@@ -117,7 +133,7 @@ bool ConventionTextureControl::IsLoading() {
 
 std::uint32_t ConventionTextureControl::GetConventionTextureIndex(unsigned textureType, int conventionID) const {
     if (conventionID < 1 || conventionID > GetCount()) {
-        Sys::Printf(Sys::kLogError, "[%s] Over conventionID:%d\n", __func__, conventionID);
+        Sys::Printf(Sys::kLogError, "[%s] Over conventionID:%d\n", "GetConventionTextureIndex", conventionID);
         return ConventionTexture::kNoTexture;
     }
     return m_textures[conventionID - 1].GetConventionTextureIndex(textureType);

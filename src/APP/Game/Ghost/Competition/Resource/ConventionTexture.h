@@ -8,7 +8,7 @@
 
 class ConventionTexture final : public CompetitionTexture {
 public:
-    ConventionTexture() : CompetitionTexture("ConventionTexture", "ConventionID") {}
+    ConventionTexture();
     ~ConventionTexture() override { UnloadAll(); }
 
     /// `info` must outlive this object, and always be the same.
@@ -44,7 +44,7 @@ public:
 private:
     int GetCount() const { return static_cast<int>(m_records.size()); }
 
-    LifeLog m_life{"ConventionTextureControl"};
+    LifeLog m_life{"[ ConventionTextureControl ] :: [ %s ]\n", "ConventionTextureControl", "~ConventionTextureControl"};
     std::span<const ConventionInfo> m_records;
     std::vector<ConventionTexture> m_textures;  ///< One for each record.
 };

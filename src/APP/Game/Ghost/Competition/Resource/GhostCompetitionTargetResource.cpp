@@ -56,7 +56,7 @@ void GhostCompetitionTargetResource::DestroyInstance() {
 }
 
 void GhostCompetitionTargetResource::Initialize() {
-    Sys::Printf(Sys::kLogInfo, "[ GhostCompetitionTargetResource ] :: [ %s ]\n", __func__);
+    Sys::Printf(Sys::kLogInfo, "[ GhostCompetitionTargetResource ] :: [ %s ]\n", "Initialize");
     m_niConvention = kNoConvention;
     if (!m_conventionFile) {
         m_conventionFile.emplace().LoadConventionInfoFile();
@@ -87,21 +87,21 @@ const char* GhostCompetitionTargetResource::MakeScheduleText(unsigned kind, bool
 // ---- Name plates ----------------------------------------------------------------------------------------------------
 
 void GhostCompetitionTargetResource::LoadNamePlateTexture(LoadType loadType, int patternID, int colorID) {
-    if (RequireLoadType(loadType, __func__) &&
-        RequirePart(m_namePlateTextures.has_value(), __func__, "NamePlateTextureControl")) {
+    if (RequireLoadType(loadType, "LoadNamePlateTexture") &&
+        RequirePart(m_namePlateTextures.has_value(), "[%s] None NamePlateTextureControl\n", "LoadNamePlateTexture")) {
         m_namePlateTextures->Load(loadType, patternID, colorID);
     }
 }
 
 void GhostCompetitionTargetResource::UnloadNamePlateTexture(LoadType loadType) {
-    if (RequireLoadType(loadType, __func__) &&
-        RequirePart(m_namePlateTextures.has_value(), __func__, "NamePlateTextureControl")) {
+    if (RequireLoadType(loadType, "UnloadNamePlateTexture") &&
+        RequirePart(m_namePlateTextures.has_value(), "[%s] None NamePlateTextureControl\n", "UnloadNamePlateTexture")) {
         m_namePlateTextures->Unload(loadType);
     }
 }
 
 void GhostCompetitionTargetResource::LoadTakeAwardNamePlateTexture(std::uint32_t plateBits) {
-    if (!RequirePart(m_namePlateFile.has_value(), __func__, "NamePlateInfoFile")) {
+    if (!RequirePart(m_namePlateFile.has_value(), "[%s] None NamePlateInfoFile\n", "LoadTakeAwardNamePlateTexture")) {
         return;
     }
     for (int patternID = 1; patternID <= m_namePlateFile->GetPatternMaxNum(); ++patternID, plateBits >>= 1) {
@@ -112,7 +112,7 @@ void GhostCompetitionTargetResource::LoadTakeAwardNamePlateTexture(std::uint32_t
 }
 
 void GhostCompetitionTargetResource::UnloadTakeAwardNamePlateTexture() {
-    if (RequirePart(m_namePlateFile.has_value(), __func__, "NamePlateInfoFile")) {
+    if (RequirePart(m_namePlateFile.has_value(), "[%s] None NamePlateInfoFile\n", "UnloadTakeAwardNamePlateTexture")) {
         UnloadNamePlateTexture(kCompetitionLoadAwards);
     }
 }
@@ -124,7 +124,8 @@ std::uint32_t GhostCompetitionTargetResource::GetNamePlateTextureIndex(unsigned 
 }
 
 const NamePlateDispInfo* GhostCompetitionTargetResource::GetNamePlateDispInfo(int plateID) {
-    if (!RequirePart(m_namePlateFile.has_value(), __func__, "NamePlateInfoFile") || plateID < 0) {
+    if (!RequirePart(m_namePlateFile.has_value(), "[%s] None NamePlateInfoFile\n", "GetNamePlateDispInfo") ||
+        plateID < 0) {
         return nullptr;
     }
     if (plateID == 0) {
@@ -132,7 +133,7 @@ const NamePlateDispInfo* GhostCompetitionTargetResource::GetNamePlateDispInfo(in
         return &m_noPlateDispInfo;
     }
     const NamePlateInfo* info = m_namePlateFile->GetNamePlateInfo(plateID - 1);
-    if (!RequirePart(info != nullptr, __func__, "NamePlateInfo")) {
+    if (!RequirePart(info != nullptr, "[%s] None NamePlateInfo\n", "GetNamePlateDispInfo")) {
         return nullptr;
     }
     m_namePlateDispInfo = {
@@ -152,18 +153,19 @@ const NamePlateDispInfo* GhostCompetitionTargetResource::GetNamePlateDispInfo(in
 
 void GhostCompetitionTargetResource::LoadConventionResource(LoadType loadType, int conventionID) {
     const int typeNumber = static_cast<int>(loadType);
-    Sys::Printf(Sys::kLogInfo, "[%s] Start loadType:%d conventionID:%d\n", __func__, typeNumber, conventionID);
-    if (!RequirePart(m_conventionFile.has_value(), __func__, "ConventionInfoFile") ||
-        !RequireLoadType(loadType, __func__)) {
+    Sys::Printf(Sys::kLogInfo, "[%s] Start loadType:%d conventionID:%d\n", "LoadConventionResource", typeNumber,
+                conventionID);
+    if (!RequirePart(m_conventionFile.has_value(), "[%s] None ConventionInfoFile\n", "LoadConventionResource") ||
+        !RequireLoadType(loadType, "LoadConventionResource")) {
         return;
     }
     if (loadType == kCompetitionLoadRaceNamePlate) {
-        Sys::Printf(Sys::kLogError, "[%s] None RaceLoadType:%d\n", __func__, typeNumber);
+        Sys::Printf(Sys::kLogError, "[%s] None RaceLoadType:%d\n", "LoadConventionResource", typeNumber);
         return;
     }
     m_niConvention = conventionID;
     if (conventionID < 1 || conventionID > m_conventionFile->GetConventionMaxNum()) {
-        Sys::Printf(Sys::kLogError, "[%s] Over ConventionID:%d\n", __func__, conventionID);
+        Sys::Printf(Sys::kLogError, "[%s] Over ConventionID:%d\n", "LoadConventionResource", conventionID);
         return;
     }
     LoadConventionTexture(loadType, conventionID);
@@ -173,7 +175,8 @@ void GhostCompetitionTargetResource::LoadConventionResource(LoadType loadType, i
     const ConventionInfo& info = *m_conventionFile->GetConventionInfo(conventionID - 1);
     LoadAwards(loadType, info.EliminationAwardTypeID, info.EliminationAwardPatternID);
     LoadAwards(loadType, info.FinalAwardTypeID, info.FinalAwardPatternID);
-    Sys::Printf(Sys::kLogInfo, "[%s] End loadType:%d conventionID:%d\n", __func__, typeNumber, conventionID);
+    Sys::Printf(Sys::kLogInfo, "[%s] End loadType:%d conventionID:%d\n", "LoadConventionResource", typeNumber,
+                conventionID);
 }
 
 void GhostCompetitionTargetResource::LoadAwards(LoadType loadType, std::span<const int> types,
@@ -187,15 +190,15 @@ void GhostCompetitionTargetResource::LoadAwards(LoadType loadType, std::span<con
 
 void GhostCompetitionTargetResource::UnloadConventionResource(LoadType loadType) {
     if (m_niConvention < 0) {
-        Sys::Printf(Sys::kLogError, "[%s] Over ConventionID:%d\n", __func__, m_niConvention);
+        Sys::Printf(Sys::kLogError, "[%s] Over ConventionID:%d\n", "UnloadConventionResource", m_niConvention);
         return;
     }
-    if (!RequirePart(m_conventionFile.has_value(), __func__, "ConventionInfoFile") ||
-        !RequireLoadType(loadType, __func__)) {
+    if (!RequirePart(m_conventionFile.has_value(), "[%s] None ConventionInfoFile\n", "UnloadConventionResource") ||
+        !RequireLoadType(loadType, "UnloadConventionResource")) {
         return;
     }
     const ConventionInfo* info = m_conventionFile->GetConventionInfo(m_niConvention - 1);
-    if (!RequirePart(info != nullptr, __func__, "pConventionInfo")) {
+    if (!RequirePart(info != nullptr, "[%s] None pConventionInfo\n", "UnloadConventionResource")) {
         return;
     }
     UnloadConventionTexture(loadType);
@@ -209,15 +212,17 @@ void GhostCompetitionTargetResource::UnloadConventionResource(LoadType loadType)
 }
 
 void GhostCompetitionTargetResource::LoadConventionTexture(LoadType loadType, int conventionID) {
-    if (RequireLoadType(loadType, __func__) &&
-        RequirePart(m_conventionTextures.has_value(), __func__, "ConventionTextureControl")) {
+    if (RequireLoadType(loadType, "LoadConventionTexture") &&
+        RequirePart(m_conventionTextures.has_value(), "[%s] None ConventionTextureControl\n",
+                    "LoadConventionTexture")) {
         m_conventionTextures->Load(loadType, conventionID);
     }
 }
 
 void GhostCompetitionTargetResource::UnloadConventionTexture(LoadType loadType) {
-    if (RequireLoadType(loadType, __func__) &&
-        RequirePart(m_conventionTextures.has_value(), __func__, "ConventionTextureControl")) {
+    if (RequireLoadType(loadType, "UnloadConventionTexture") &&
+        RequirePart(m_conventionTextures.has_value(), "[%s] None ConventionTextureControl\n",
+                    "UnloadConventionTexture")) {
         m_conventionTextures->Unload(loadType);
     }
 }
@@ -228,11 +233,12 @@ std::uint32_t GhostCompetitionTargetResource::GetConventionTextureIndex(unsigned
 }
 
 const ConventionDispInfo* GhostCompetitionTargetResource::GetConventionDispInfo(int conventionID) {
-    if (!RequirePart(m_conventionFile.has_value(), __func__, "ConventionInfoFile") || conventionID <= 0) {
+    if (!RequirePart(m_conventionFile.has_value(), "[%s] None ConventionInfoFile\n", "GetConventionDispInfo") ||
+        conventionID <= 0) {
         return nullptr;
     }
     const ConventionInfo* info = m_conventionFile->GetConventionInfo(conventionID - 1);
-    if (!RequirePart(info != nullptr, __func__, "ConventionInfo")) {
+    if (!RequirePart(info != nullptr, "[%s] None ConventionInfo\n", "GetConventionDispInfo")) {
         return nullptr;
     }
     m_conventionDispInfo = {

@@ -36,7 +36,8 @@ private:
 
     void LoadAwards(LoadType loadType, std::span<const int> types, std::span<const int> patterns);
 
-    LifeLog m_life{"GhostCompetitionTargetResource"};
+    LifeLog m_life{"[ GhostCompetitionTargetResource ] :: [ %s ]\n", "GhostCompetitionTargetResource",
+                   "~GhostCompetitionTargetResource"};
 
     // These four exist together, from Initialize to Finalize. The controls refer to the files' records.
     std::optional<ConventionInfoFile> m_conventionFile;

@@ -23,22 +23,36 @@ std::uint32_t GetPatternStart(const NamePlateInfo& info, GHOST_COMPETITION_LOAD_
     return kFirstIndex + type * GetRangeSize(info) + perPattern * (static_cast<std::uint32_t>(info.PatternID) - 1);
 }
 
+constexpr NamePlateTexture::Lines kLines = {
+    .className = "NamePlateTexture",
+    .life = "[ NamePlateTexture ] :: [ %s ]\n",
+    .endName = "~NamePlateTexture",
+    .status = "NamePlateTexture::%s PatternID:%d loadStatus:%d\n",
+    .finished = "NamePlateTexture::%s LoadFinish\n",
+    .unloaded = "[%s] Already Unloaded[%d] PatternID:%d\n",
+    .unload = "%s::%s\n",
+    .unloadId = "\t PatternID:%d\n",
+    .unloadTitle = "void NamePlateTexture::Unload(GHOST_COMPETITION_LOAD_TYPE)",
+};
+
 }  // namespace
 
+NamePlateTexture::NamePlateTexture() : CompetitionTexture(kLines) {}
+
 void NamePlateTexture::Load(LoadType type, const NamePlateInfo& info, int color) {
-    if (!RequireLoadType(type, __func__) || !IsIdle()) {
+    if (!RequireLoadType(type, "Load") || !IsIdle()) {
         return;
     }
     if (type == kCompetitionLoadRace) {
-        Sys::Printf(Sys::kLogError, "[%s] None Data LoadType:%d\n", __func__, static_cast<int>(type));
+        Sys::Printf(Sys::kLogError, "[%s] None Data LoadType:%d\n", "Load", static_cast<int>(type));
         return;
     }
     if (IsLoaded(type, color)) {
-        Sys::Printf(Sys::kLogError, "[%s] Already Loaded[%d]:%d PatternID:%d\n", __func__, static_cast<int>(type),
+        Sys::Printf(Sys::kLogError, "[%s] Already Loaded[%d]:%d PatternID:%d\n", "Load", static_cast<int>(type),
                     IsMarkedLoaded(type), info.PatternID);
         return;
     }
-    Sys::Printf(Sys::kLogInfo, "NamePlateTexture::%s\n", __func__);
+    Sys::Printf(Sys::kLogInfo, "NamePlateTexture::%s\n", "Load");
     nameplateInfo = &info;
     colorID = color;
     m_indices.resize(info.ColorMaxNum, std::vector<std::uint32_t>(info.SizeMaxNum, kNoTexture));
@@ -51,7 +65,7 @@ void NamePlateTexture::Load(LoadType type, const NamePlateInfo& info, int color)
 }
 
 bool NamePlateTexture::IsLoaded(LoadType type, int color) const {
-    if (!RequireLoadType(type, __func__) || nameplateInfo == nullptr) {
+    if (!RequireLoadType(type, "IsLoaded") || nameplateInfo == nullptr) {
         return false;
     }
     const std::vector<int>& segments = nameplateInfo->TextureUsedSegment;
@@ -64,15 +78,15 @@ bool NamePlateTexture::IsLoaded(LoadType type, int color) const {
 }
 
 std::uint32_t NamePlateTexture::GetNamePlateTextureIndex(unsigned sizeType, int color) const {
-    if (!RequirePart(nameplateInfo != nullptr, __func__, "NamePlateInfo ")) {
+    if (!RequirePart(nameplateInfo != nullptr, "[%s] None NamePlateInfo \n", "GetNamePlateTextureIndex")) {
         return kNoTexture;
     }
     if (color < 0 || color >= std::ssize(m_indices)) {
-        Sys::Printf(Sys::kLogError, "[%s] Over colorID:%d\n", __func__, color);
+        Sys::Printf(Sys::kLogError, "[%s] Over colorID:%d\n", "GetNamePlateTextureIndex", color);
         return kNoTexture;
     }
     if (sizeType >= kNamePlateSizeTypeCount || sizeType >= m_indices[color].size()) {
-        Sys::Printf(Sys::kLogError, "[%s] Over sizeType:%d\n", __func__, static_cast<int>(sizeType));
+        Sys::Printf(Sys::kLogError, "[%s] Over sizeType:%d\n", "GetNamePlateTextureIndex", static_cast<int>(sizeType));
         return kNoTexture;
     }
     return m_indices[color][sizeType];
@@ -92,13 +106,14 @@ void NamePlateTexture::SetTextureIndexOfSize(std::uint32_t start, int textureCou
     const int segment = GetSegment(GetLoadType());
     const int firstColor = segment == kSegmentRace ? colorID : 0;
     const int colorEnd = segment == kSegmentRace ? colorID + 1 : info.ColorMaxNum;
-    Sys::Printf(Sys::kLogInfo, "[%s] LoopSetting\n", __func__);
+    Sys::Printf(Sys::kLogInfo, "[%s] LoopSetting\n", "SetTextureIndexOfSize");
     Sys::Printf(Sys::kLogInfo, "colorNum:%d\n", colorEnd);
     Sys::Printf(Sys::kLogInfo, "sizeNum:%d\n", info.SizeMaxNum);
     Sys::Printf(Sys::kLogInfo, "colorStartPos:%d\n", firstColor);
     Sys::Printf(Sys::kLogInfo, "sizeStartPos:%d\n", 0);
     Sys::Printf(Sys::kLogInfo, "usedSegmentType:%d\n", segment);
-    Sys::Printf(Sys::kLogInfo, "[%s] TextureNum:%d startTextureIndex:0x%x\n", __func__, textureCount, start);
+    Sys::Printf(Sys::kLogInfo, "[%s] TextureNum:%d startTextureIndex:0x%x\n", "SetTextureIndexOfSize", textureCount,
+                start);
 
     for (int color = firstColor; color < colorEnd; ++color) {
         for (int size = 0; size < info.SizeMaxNum && textureCount > 0; ++size) {
@@ -108,20 +123,20 @@ void NamePlateTexture::SetTextureIndexOfSize(std::uint32_t start, int textureCou
             }
         }
     }
-    LogTable(__func__);
+    LogTable("SetTextureIndexOfSize");
 }
 
 /// An index tells which load type has brought it.
 void NamePlateTexture::ResetTextureIndexOfSize(LoadType type) {
     const std::uint32_t first = GetPatternStart(*nameplateInfo, type);
     const std::uint32_t last = first + nameplateInfo->ColorMaxNum * nameplateInfo->SizeMaxNum - 1;
-    Sys::Printf(Sys::kLogInfo, "[%s] loadType:%d\n", __func__, static_cast<int>(type));
+    Sys::Printf(Sys::kLogInfo, "[%s] loadType:%d\n", "ResetTextureIndexOfSize", static_cast<int>(type));
     Sys::Printf(Sys::kLogInfo, "TextureIndexRange:0x%x - 0x%x\n", first, last);
     for (std::vector<std::uint32_t>& sizes : m_indices) {
         std::ranges::replace_if(
             sizes, [&](std::uint32_t index) { return index >= first && index <= last; }, kNoTexture);
     }
-    LogTable(__func__);
+    LogTable("ResetTextureIndexOfSize");
 }
 
 void NamePlateTexture::LogTable(const char* operation) const {
@@ -130,18 +145,18 @@ void NamePlateTexture::LogTable(const char* operation) const {
 }
 
 void NamePlateTextureControl::Load(LoadType type, int patternID, int colorID) {
-    Sys::Printf(Sys::kLogInfo, "NamePlateTextureControl::%s LoadType:%d PatternID:%d ColorID:%d\n", __func__,
+    Sys::Printf(Sys::kLogInfo, "NamePlateTextureControl::%s LoadType:%d PatternID:%d ColorID:%d\n", "Load",
                 static_cast<int>(type), patternID, colorID);
-    if (!RequireLoadType(type, __func__)) {
+    if (!RequireLoadType(type, "Load")) {
         return;
     }
     if (patternID < 1 || patternID > GetCount()) {
-        Sys::Printf(Sys::kLogError, "[%s] None PatternID:%d/%d\n", __func__, patternID, GetCount());
+        Sys::Printf(Sys::kLogError, "[%s] None PatternID:%d/%d\n", "Load", patternID, GetCount());
         return;
     }
     const NamePlateInfo& info = m_records[patternID - 1];
     if (colorID < 0 || colorID >= info.ColorNum) {
-        Sys::Printf(Sys::kLogError, "[%s] None colorID:%d/%d/%d\n", __func__, colorID, info.ColorNum - 1,
+        Sys::Printf(Sys::kLogError, "[%s] None colorID:%d/%d/%d\n", "Load", colorID, info.ColorNum - 1,
                     info.ColorMaxNum - 1);
         return;
     }
@@ -149,7 +164,7 @@ void NamePlateTextureControl::Load(LoadType type, int patternID, int colorID) {
 }
 
 void NamePlateTextureControl::Unload(LoadType type) {
-    if (!RequireLoadType(type, __func__)) {
+    if (!RequireLoadType(type, "Unload")) {
         return;
     }
     for (NamePlateTexture& texture : m_textures) {
@@ -165,7 +180,7 @@ bool NamePlateTextureControl::IsLoading() {
 
 std::uint32_t NamePlateTextureControl::GetNamePlateTextureIndex(unsigned sizeType, int patternID, int colorID) const {
     if (patternID < 1 || patternID > GetCount()) {
-        Sys::Printf(Sys::kLogError, "[%s] Over patternID:%d\n", __func__, patternID);
+        Sys::Printf(Sys::kLogError, "[%s] Over patternID:%d\n", "GetNamePlateTextureIndex", patternID);
         return NamePlateTexture::kNoTexture;
     }
     return m_textures[patternID - 1].GetNamePlateTextureIndex(sizeType, colorID);

@@ -8,7 +8,7 @@
 
 class NamePlateTexture final : public CompetitionTexture {
 public:
-    NamePlateTexture() : CompetitionTexture("NamePlateTexture", "PatternID") {}
+    NamePlateTexture();
     ~NamePlateTexture() override { UnloadAll(); }
 
     /// `info` must outlive this object, and always be the same. `color` must be one of its colours.
@@ -46,7 +46,7 @@ public:
 private:
     int GetCount() const { return static_cast<int>(m_records.size()); }
 
-    LifeLog m_life{"NamePlateTextureControl"};
+    LifeLog m_life{"[ NamePlateTextureControl ] :: [ %s ]\n", "NamePlateTextureControl", "~NamePlateTextureControl"};
     std::span<const NamePlateInfo> m_records;
     std::vector<NamePlateTexture> m_textures;  ///< One for each record.
 };
