@@ -25,6 +25,7 @@ namespace attract {
 
 const PlayersStyle kCoinBoastStyle = {
     .className = "MenuLayoutCoinJiman",
+    .unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutCoinJiman::Go()\n",
     .backgroundClassName = "MenuLayoutCoinJimanBG",
     .playerKind = Mode::MenuAttractInfo::kCoinBoast,
     .movies = {"MENU_D/B041/B041_09_COIN_JIMAN00", "MENU_D/B041/B041_09_COIN_JIMAN01",
@@ -37,6 +38,7 @@ const PlayersStyle kCoinBoastStyle = {
 
 const PlayersStyle kWelcomeStyle = {
     .className = "MenuLayoutWelcomIntrusion",
+    .unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutWelcomIntrusion::Go()\n",
     .backgroundClassName = "MenuLayoutWelcomIntrusionBG",
     .playerKind = Mode::MenuAttractInfo::kWelcome,
     .movies = {"MENU_D/B041/B041_08_RNY_WELCOME00", "MENU_D/B041/B041_08_RNY_WELCOME01",
@@ -183,7 +185,7 @@ void MenuLayoutPlayersBase::Go(int mode) {
         m_pStep = &MenuLayoutPlayersBase::ModeDisp;
         break;
     default:
-        menu::LogUnknownMode(m_style.className, mode);
+        Sys::Printf(Sys::kLogWarning, m_style.unknownModeLog, mode);
         break;
     }
 }

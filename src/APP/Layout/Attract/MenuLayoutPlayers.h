@@ -22,6 +22,7 @@ namespace attract {
 /// What tells the two panels apart.
 struct PlayersStyle {
     const char* className;
+    const char* unknownModeLog;  ///< The warning for a mode that the screen does not know.
     const char* backgroundClassName;
     int playerKind;                     ///< A MenuAttractInfo::PlayerScreen.
     std::array<const char*, 3> movies;  ///< For one, two and three players; "_FRONT" and "_BG" follow.

@@ -28,9 +28,10 @@ constexpr size_t kMaxResultBytes = 31;
 constexpr int kReleaseFrames = 2;
 constexpr std::uint32_t kLoadNumbered = 1;  ///< The bank's loader numbers the file's textures from the first id.
 
-std::string RowName(const char* stem, int row, const char* suffix = "") {
+/// A row's text name: "%s%02d" for the row's own, "%s%02d_00" and "%s%02d_01" for its title's other lines.
+std::string RowName(const char* stem, int row, const char* pattern = "%s%02d") {
     char name[48];
-    std::snprintf(name, sizeof(name), "%s%02d%s", stem, row, suffix);
+    std::snprintf(name, sizeof(name), pattern, stem, row);
     return name;
 }
 
@@ -139,7 +140,7 @@ void MenuLayoutRankingBase::Go(int mode) {
         m_pStep = &MenuLayoutRankingBase::StepShow;
         break;
     default:
-        menu::LogUnknownMode(m_style.className, mode);
+        Sys::Printf(Sys::kLogWarning, m_style.unknownModeLog, mode);
         break;
     }
 }
@@ -167,8 +168,8 @@ void MenuLayoutRankingBase::Reset() {
         if (m_style.unitMessage == 0) {
             attract::SetText(RowName("txt_setting", row), "");
         }
-        for (const char* suffix : {"", "_00", "_01"}) {
-            attract::SetText(RowName("txt_title", row, suffix), "");
+        for (const char* pattern : {"%s%02d", "%s%02d_00", "%s%02d_01"}) {
+            attract::SetText(RowName("txt_title", row, pattern), "");
         }
     }
     m_bEnd = false;
@@ -202,8 +203,8 @@ void MenuLayoutRankingBase::SetRows() {
                 Cut(m_text.FormatNumberWithComma(result) + menu::Message(m_style.unitMessage), kMaxResultBytes));
         }
         const std::string title = RowName("txt_title", row);
-        const std::string line1 = RowName("txt_title", row, "_00");
-        const std::string line2 = RowName("txt_title", row, "_01");
+        const std::string line1 = RowName("txt_title", row, "%s%02d_00");
+        const std::string line2 = RowName("txt_title", row, "%s%02d_01");
         SetMenuLayoutTextList(record->title, title.c_str(), line1.c_str(), line2.c_str());
     }
 }
@@ -237,7 +238,7 @@ bool MenuLayoutRankingBase::IsLoadTexEnd() {
                                          row < kLargeLogoRows ? kLogoLarge : kLogoSmall, kMenuLogos)
                 : -1;
         if (logo == -1) {
-            Sys::Printf(Sys::kLogWarningD, "%s::IsLoadTexEnd(). logo Texture not read\n", m_style.className);
+            Sys::Printf(Sys::kLogWarningD, "%s", m_style.logoMissingLog);
             return false;
         }
         attract::SetPicture(m_movie, LogoPicture(row), static_cast<std::uint32_t>(logo));
@@ -292,7 +293,8 @@ std::array<int, MenuAttractInfo::kRankCount> RecordModels() {
 // ---- Time attack -------------------------------------------------------------------------------------------------
 
 MenuLayoutTARanking::MenuLayoutTARanking()
-    : MenuLayoutRankingBase({.className = "MenuLayoutTARanking",
+    : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutTARanking::Go()\n",
+                             .logoMissingLog = "MenuLayoutTARanking::IsLoadTexEnd(). logo Texture not read\n",
                              .movieName = "MENU_D/B041/B041_04_TA_RANKING00",
                              .rows = 10,
                              .headings = {19002, 19003, 19004, 19005, 16000, 55004},
@@ -339,8 +341,10 @@ bool MenuLayoutTARanking::RequestCourseBG() {
         return false;
     }
     if ((m_uiBackgrounds & (1u << m_niCourse)) == 0 && !m_bBackgroundLoading) {
+        char folder[16];
+        std::snprintf(folder, sizeof(folder), "Course_%02d", m_niCourse);
         char path[256];
-        std::snprintf(path, sizeof(path), "sim:data/MENU/RaceTex/TimeAttack/Course_%02d/MorningBG.qot", m_niCourse);
+        std::snprintf(path, sizeof(path), "sim:data/MENU/RaceTex/TimeAttack/%s/MorningBG.qot", folder);
         Sys::File::InitHandle(m_background);
         m_bBackgroundLoading = Sys::File::Load(path, m_background);
         m_niBackgroundCourse = m_niCourse;
@@ -442,7 +446,8 @@ void MenuLayoutTARanking::UpdatePage() {
 // ---- Versus stars and coins --------------------------------------------------------------------------------------
 
 MenuLayoutVSRanking::MenuLayoutVSRanking()
-    : MenuLayoutRankingBase({.className = "MenuLayoutVSRanking",
+    : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutVSRanking::Go()\n",
+                             .logoMissingLog = "MenuLayoutVSRanking::IsLoadTexEnd(). logo Texture not read\n",
                              .movieName = "MENU_D/B041/B041_05_SHOOT_RANKING00",
                              .rows = 20,
                              .headings = {19002, 19003, 19007, 19005, 55004, 0},
@@ -465,7 +470,8 @@ void MenuLayoutVSRanking::ModePrepare() {
 }
 
 MenuLayoutTargetRanking::MenuLayoutTargetRanking()
-    : MenuLayoutRankingBase({.className = "MenuLayoutTargetRanking",
+    : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutTargetRanking::Go()\n",
+                             .logoMissingLog = "MenuLayoutTargetRanking::IsLoadTexEnd(). logo Texture not read\n",
                              .movieName = "MENU_D/B041/B041_06_COIN_RANKING00",
                              .rows = 20,
                              .headings = {19002, 19003, 19009, 19005, 55004, 0},

@@ -20,7 +20,8 @@ class GameInput;
 class MenuLayoutRankingBase {
 public:
     struct Style {
-        const char* className;
+        const char* unknownModeLog;  ///< The warning for a mode that the screen does not know.
+        const char* logoMissingLog;  ///< The warning for a logo that has not loaded yet.
         const char* movieName;
         int rows;
         std::array<int, 6> headings;  ///< Message ids; 0 ends the list.

@@ -108,7 +108,7 @@ void MenuLayoutShopCrown::Go(int mode) {
         m_pStep = &MenuLayoutShopCrown::ModeDisp;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutShopCrown", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutShopCrown::Go()\n", mode);
         break;
     }
 }

@@ -71,7 +71,7 @@ void MenuLayoutTeamList::Go(int mode) {
         m_pStep = &MenuLayoutTeamList::ModeDisp;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutTeamList", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutTeamList::Go()\n", mode);
         break;
     }
 }

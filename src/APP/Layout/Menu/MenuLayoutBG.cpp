@@ -239,7 +239,7 @@ void MenuLayoutFader::ModeInit() {
     }
     m_movie.SetUpdateEnable(true);
     m_movie.SetDrawEnable(true);
-    menu::LogInit("MenuLayoutFader");
+    Sys::Printf(Sys::kLogInfoD, "  MenuLayoutFader::　init end 　\n");
     m_pStep = &MenuLayoutFader::ModeMain;
 }
 
@@ -254,7 +254,7 @@ void MenuLayoutFader::ModeMain() {
 
 void MenuLayoutFader::ModeEnd() {
     if (!m_bEnd) {
-        menu::LogEnd("MenuLayoutFader");
+        Sys::Printf(Sys::kLogInfoD, "  MenuLayoutFader:: END \n");
     }
     m_bEnd = true;
 }

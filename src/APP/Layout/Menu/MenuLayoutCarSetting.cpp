@@ -143,7 +143,7 @@ void MenuLayoutCarSetting::ModeInit() {
     menu::SetInt(m_movie, "gauge_select00", 0);
     menu::SetInt(m_movie, "gauge_select01", 1);
     WriteValues();
-    menu::LogInit("MenuLayoutCarSetting");
+    Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCarSetting::　init end 　\n");
     m_pStep = &MenuLayoutCarSetting::ModeIdle;
 }
 
@@ -187,7 +187,7 @@ void MenuLayoutCarSetting::ModeMain() {
     case 2:
         if (m_movie.IsOutEnd()) {
             m_niSubState = 0;
-            menu::LogEnd("MenuLayoutCarSetting");
+            Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCarSetting:: END \n");
             m_pStep = &MenuLayoutCarSetting::ModeEnd;
         }
         break;
@@ -236,7 +236,7 @@ void MenuLayoutCourse::ModeInit() {
     }
     m_movie.SetUpdateEnable(true);
     SetSel(GameInfo::GetInstance().GetCourseID());
-    menu::LogInit("MenuLayoutCourse");
+    Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCourse::　init end 　\n");
     m_pStep = &MenuLayoutCourse::ModeMain;
 }
 
@@ -251,7 +251,7 @@ void MenuLayoutCourse::ModeMain() {
 
 void MenuLayoutCourse::ModeEnd() {
     if (!m_bEnd) {
-        menu::LogEnd("MenuLayoutCourse");
+        Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCourse:: END \n");
     }
     m_bEnd = true;
 }
@@ -325,7 +325,7 @@ void MenuCarSettingMode::ModeInit() {
     m_cover.In();
     m_carSetting.GetMovie().In();
     Sys::Printf(Sys::kLogInfoD, "CarSetting IN");
-    menu::LogInit("MenuCarSettingMode");
+    Sys::Printf(Sys::kLogInfoD, "  MenuCarSettingMode::　init end 　\n");
     m_niSubState = 0;
     m_pStep = &MenuCarSettingMode::ModeMain;
 }
@@ -366,7 +366,7 @@ void MenuCarSettingMode::ModeMain() {
 
 void MenuCarSettingMode::ModeEnd() {
     if (!m_bEnd) {
-        menu::LogEnd("MenuCarSettingMode");
+        Sys::Printf(Sys::kLogInfoD, "  MenuCarSettingMode:: END \n");
     }
     m_bEnd = true;
 }

@@ -807,7 +807,7 @@ void MenuLayoutContinue::ModeEnd() {
     if (!m_bEnd) {
         switch (m_niResult) {
         case kResultNoContinue:
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEnd RESULT_CONTINUE_NO\u3000\u3000\u3000\u3000 \n");
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEnd RESULT_CONTINUE_NO　　　　 \n");
             break;
         case kResultContinue:
             Sys::Printf(Sys::kLogInfoD, "MenuLayoutContinue::ModeEnd RESULT_CONTINUE_OK \n");

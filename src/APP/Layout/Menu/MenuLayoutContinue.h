@@ -125,7 +125,8 @@ private:
     void ModeEnd();
 
     void StartStep(Step step, const char* name);
-    void FinishCheck(Step next, const char* nextName, const char* stepName);
+    void FinishCheck(Step next, const char* nextName, const char* startLog,
+                     const char* endLog);  ///< Each log has a "%d".
     void GrantContinue(bool fromCoin);
     void CustomColorCheck();
     bool UpdCreditTimer();

@@ -92,12 +92,12 @@ void MenuLayoutContinue::ResetTargetGhost() {
     game.SetTargetGhostInfo(target);
 }
 
-void MenuLayoutContinue::FinishCheck(Step next, const char* nextName, const char* stepName) {
-    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::%s %d  \n", stepName, m_niCheckSubState);
+void MenuLayoutContinue::FinishCheck(Step next, const char* nextName, const char* startLog, const char* endLog) {
+    Sys::Printf(Sys::kLogInfoD, startLog, m_niCheckSubState);
     ResetTargetGhost();
     Mode::HonorProc::ResetGetHonorList();
     StartStep(next, nextName);
-    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::%s %d End \n", stepName, m_niCheckSubState);
+    Sys::Printf(Sys::kLogInfoD, endLog, m_niCheckSubState);
 }
 
 // ---- The first check ----------------------------------------------------------------------------------------------
@@ -131,7 +131,8 @@ void MenuLayoutContinue::ModeEventModeCheck() {
         break;
     case 2:
     case 3:
-        FinishCheck(&MenuLayoutContinue::ModeGameOver, "ModeGameOver", "ModeEventModeCheck");
+        FinishCheck(&MenuLayoutContinue::ModeGameOver, "ModeGameOver", " MenuLayoutContinue::ModeEventModeCheck %d  \n",
+                    " MenuLayoutContinue::ModeEventModeCheck %d End \n");
         break;
     default:
         break;
@@ -170,7 +171,9 @@ void MenuLayoutContinue::ModeGetTitleCheck() {
         m_niCheckSubState = 5;
         break;
     case 5:
-        FinishCheck(&MenuLayoutContinue::ModeGetTitleCheck2, "ModeGetTitleCheck2", "ModeGetTitleCheck");
+        FinishCheck(&MenuLayoutContinue::ModeGetTitleCheck2, "ModeGetTitleCheck2",
+                    " MenuLayoutContinue::ModeGetTitleCheck %d  \n",
+                    " MenuLayoutContinue::ModeGetTitleCheck %d End \n");
         break;
     default:
         break;

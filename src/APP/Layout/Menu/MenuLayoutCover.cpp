@@ -8,6 +8,7 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/System/Log/Log.h"
 #include "common/Text.h"
 
 namespace {
@@ -326,7 +327,7 @@ void MenuLayoutCredit::ModeInit() {
         return;
     }
     m_movie.SetUpdateEnable(true);
-    menu::LogInit("MenuLayoutCredit");
+    Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCredit::　init end 　\n");
     m_pStep = &MenuLayoutCredit::ModeMain;
 }
 
@@ -352,7 +353,7 @@ void MenuLayoutCredit::ModeMain() {
 
 void MenuLayoutCredit::ModeEnd() {
     if (!m_bEnd) {
-        menu::LogEnd("MenuLayoutCredit");
+        Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCredit:: END \n");
     }
     m_bEnd = true;
 }

@@ -7,6 +7,7 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Menu/MenuScreenLinks.h"
+#include "APP/System/Log/Log.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void MenuLayoutGetItem::Go(int mode) {
         m_pStep = &MenuLayoutGetItem::ModeInput;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutGetItem", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutGetItem::Go()\n", mode);
         break;
     }
 }

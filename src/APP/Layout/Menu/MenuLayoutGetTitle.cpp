@@ -1,6 +1,7 @@
 #include "APP/Layout/Menu/MenuLayoutGetTitle.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "APP/Device/Input/GameInput.h"
@@ -170,9 +171,16 @@ bool MenuLayoutGetTitle::OffsetWait(FlashCommonInOut& movie, int frames, bool sk
     return gone;
 }
 
-void MenuLayoutGetTitle::ShowTitle(const char* prefix, std::uint32_t code) {
-    const std::string name = prefix;
-    SetMenuLayoutTextList(code, name.c_str(), (name + "_00").c_str(), (name + "_01").c_str());
+void MenuLayoutGetTitle::ShowTitle(int slot, std::uint32_t code) {
+    char lines[3][24];
+    std::snprintf(lines[0], sizeof lines[0], "title_new%02d", slot);
+    std::snprintf(lines[1], sizeof lines[1], "title_new%02d_00", slot);
+    std::snprintf(lines[2], sizeof lines[2], "title_new%02d_01", slot);
+    SetMenuLayoutTextList(code, lines[0], lines[1], lines[2]);
+}
+
+void MenuLayoutGetTitle::ShowOldTitle(std::uint32_t code) {
+    SetMenuLayoutTextList(code, "title_old00", "title_old00_00", "title_old00_01");
 }
 
 int MenuLayoutGetTitle::WonTitleCode(int index) const {
@@ -246,9 +254,7 @@ void MenuLayoutGetTitle::ModeLevelUp() {
         Log(" MenuLayoutGetTitle:: ModeLevelUp  END  MODE1 \n");
         int count = 0;
         for (int slot = 0; slot < kTitleSlots; ++slot) {
-            char name[24];
-            std::snprintf(name, sizeof name, "title_new%02d", slot);
-            ShowTitle(name, m_award.titles[slot] != kNone ? static_cast<std::uint32_t>(m_award.titles[slot]) : 0);
+            ShowTitle(slot, m_award.titles[slot] != kNone ? static_cast<std::uint32_t>(m_award.titles[slot]) : 0);
             count += m_award.titles[slot] != kNone ? 1 : 0;
         }
         menu::SetInt(m_titleMovie, "title_select00", count - 1);
@@ -256,7 +262,7 @@ void MenuLayoutGetTitle::ModeLevelUp() {
         m_titleMovie.In();
         START_STEP(ModeGetTitle);
     } else if (m_award.special != kNone) {
-        ShowTitle("title_new00", static_cast<std::uint32_t>(m_award.special));
+        ShowTitle(0, static_cast<std::uint32_t>(m_award.special));
         m_specialMovie.In();
         START_STEP(ModeGetSpecialTitle);
         Log(" MenuLayoutGetTitle:: ModeLevelUp  END  MODE4 \n");
@@ -275,8 +281,8 @@ void MenuLayoutGetTitle::ModeGetTitle() {
     }
     SetUpQuestion(m_titleSelector);
     const Mode::UserData& user = GameInfo::GetInstance().GetUserData();
-    ShowTitle("title_new00", static_cast<std::uint32_t>(std::max(WonTitleCode(m_niTitleIndex), 0)));
-    ShowTitle("title_old00", user.titles.current.code);
+    ShowTitle(0, static_cast<std::uint32_t>(std::max(WonTitleCode(m_niTitleIndex), 0)));
+    ShowOldTitle(user.titles.current.code);
     START_STEP(ModeRewritingTitle);
     Sys::Printf(Sys::kLogInfoD, " MenuLayoutGetTitle:: ModeGetTitle  STEP 2 END [%d] \n", m_niTitleIndex);
 }
@@ -341,13 +347,13 @@ void MenuLayoutGetTitle::ModeRewritingTitle() {
             START_STEP(ModeGetTitle, 2);
             Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END  MODE1 \n");
             m_niTitleIndex = std::min(m_niTitleIndex + 1, kTitleSlots);
-            ShowTitle("title_new00", static_cast<std::uint32_t>(std::max(WonTitleCode(m_niTitleIndex), 0)));
-            ShowTitle("title_old00", user.titles.current.code);
+            ShowTitle(0, static_cast<std::uint32_t>(std::max(WonTitleCode(m_niTitleIndex), 0)));
+            ShowOldTitle(user.titles.current.code);
             break;
         }
-        ShowTitle("title_new00", user.titles.current.code);
+        ShowTitle(0, user.titles.current.code);
         if (m_award.special != kNone) {
-            ShowTitle("title_new00", static_cast<std::uint32_t>(m_award.special));
+            ShowTitle(0, static_cast<std::uint32_t>(m_award.special));
             m_specialMovie.In();
             START_STEP(ModeGetSpecialTitle);
             Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END  MODE4 \n");
@@ -365,7 +371,7 @@ void MenuLayoutGetTitle::ModeRewritingTitle() {
 void MenuLayoutGetTitle::ModeRewritingShow() {
     if (m_niSubState == 0) {
         if (m_titleSelector.IsOutEnd()) {
-            ShowTitle("title_new00", GameInfo::GetInstance().GetUserData().titles.current.code);
+            ShowTitle(0, GameInfo::GetInstance().GetUserData().titles.current.code);
             m_titleChange.In();
             m_niSubState = kWaitSubStates;
         }
@@ -377,9 +383,9 @@ void MenuLayoutGetTitle::ModeRewritingShow() {
 }
 
 void MenuLayoutGetTitle::ModeEndRewritingTitle() {
-    ShowTitle("title_new00", GameInfo::GetInstance().GetUserData().titles.current.code);
+    ShowTitle(0, GameInfo::GetInstance().GetUserData().titles.current.code);
     if (m_award.special != kNone) {
-        ShowTitle("title_new00", static_cast<std::uint32_t>(m_award.special));
+        ShowTitle(0, static_cast<std::uint32_t>(m_award.special));
         m_specialMovie.In();
         START_STEP(ModeGetSpecialTitle);
         Log(" MenuLayoutGetTitle:: ModeEndRewritingTitle  STEP 4 END MODE 4 \n");
@@ -395,8 +401,8 @@ void MenuLayoutGetTitle::ModeGetSpecialTitle() {
     }
     Log(" MenuLayoutGetTitle:: ModeGetSpecialTitle  STEP 5 \n");
     SetUpQuestion(m_specialSelector);
-    ShowTitle("title_new00", static_cast<std::uint32_t>(std::max(m_award.special, 0)));
-    ShowTitle("title_old00", GameInfo::GetInstance().GetUserData().titles.current.code);
+    ShowTitle(0, static_cast<std::uint32_t>(std::max(m_award.special, 0)));
+    ShowOldTitle(GameInfo::GetInstance().GetUserData().titles.current.code);
     START_STEP(ModeRewritingSpecialTitle);
 }
 
@@ -470,7 +476,7 @@ void MenuLayoutGetTitle::ModeEndRewritingSpecialTitle() {
     switch (m_niSubState) {
     case 0:
         if (m_specialSelector.IsOutEnd()) {
-            ShowTitle("title_new00", GameInfo::GetInstance().GetUserData().titles.current.code);
+            ShowTitle(0, GameInfo::GetInstance().GetUserData().titles.current.code);
             m_specialChange.In();
             m_niSubState = 1;
         }

@@ -5,6 +5,7 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Player/Work.h"
+#include "APP/System/Log/Log.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void MenuLayoutNetErrMsg::ModeInit() {
     }
     m_movie.SetUpdateEnable(true);
     m_movie.SetDrawEnable(true);
-    menu::LogInit("MenuLayoutNetErrMsg");
+    Sys::Printf(Sys::kLogInfoD, "  MenuLayoutNetErrMsg::　init end 　\n");
     m_pStep = &MenuLayoutNetErrMsg::ModeMain;
 }
 
@@ -128,7 +129,7 @@ void MenuLayoutVSStart::ModeInit() {
     }
     m_movie.SetUpdateEnable(true);
     m_movie.SetDrawEnable(true);
-    menu::LogInit("MenuLayoutVSStart");
+    Sys::Printf(Sys::kLogInfoD, "  MenuLayoutVSStart::　init end 　\n");
     m_pStep = &MenuLayoutVSStart::ModeMain;
 }
 
@@ -143,7 +144,7 @@ void MenuLayoutVSStart::ModeMain() {
 
 void MenuLayoutVSStart::ModeEnd() {
     if (!m_bEnd) {
-        menu::LogEnd("MenuLayoutVSStart");
+        Sys::Printf(Sys::kLogInfoD, "  MenuLayoutVSStart:: END \n");
     }
     m_bEnd = true;
 }

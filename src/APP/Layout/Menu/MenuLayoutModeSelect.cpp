@@ -71,7 +71,7 @@ void MenuLayoutModeSelect::ModeInit() {
     m_movie.In();
     m_countdown.Start(kCountdown);
     m_niSubState = 0;
-    menu::LogInit("MenuLayoutModeSelect");
+    Sys::Printf(Sys::kLogInfoD, "  MenuLayoutModeSelect::　init end 　\n");
     m_pStep = &MenuLayoutModeSelect::ModeMain;
 }
 
@@ -132,7 +132,7 @@ void MenuLayoutModeSelect::ModeMain() {
 
 void MenuLayoutModeSelect::ModeEnd() {
     if (!m_bEnd) {
-        menu::LogEnd("MenuLayoutModeSelect");
+        Sys::Printf(Sys::kLogInfoD, "  MenuLayoutModeSelect:: END \n");
     }
     m_bEnd = true;
 }

@@ -116,7 +116,7 @@ void MenuLayoutPromotion::Go(int mode) {
         m_pStep = &MenuLayoutPromotion::ModeCycle;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutPromotion", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutPromotion::Go()\n", mode);
         break;
     }
 }

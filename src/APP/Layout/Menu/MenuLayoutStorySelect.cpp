@@ -98,7 +98,7 @@ void MenuLayoutStorySel::Go(int mode) {
         m_pStep = &MenuLayoutStorySel::ModeInput;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutStorySel", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutStorySel::Go()\n", mode);
         break;
     }
 }
@@ -224,7 +224,7 @@ void MenuLayoutEpisodeSel::Go(int mode) {
         m_pStep = &MenuLayoutEpisodeSel::ModeInput;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutEpisodeSel", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutEpisodeSel::Go()\n", mode);
         break;
     }
 }
@@ -422,7 +422,7 @@ void MenuLayoutTimeSel::Go(int mode) {
         m_pStep = &MenuLayoutTimeSel::ModeInput;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutTimeSel", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutTimeSel::Go()\n", mode);
         break;
     }
 }

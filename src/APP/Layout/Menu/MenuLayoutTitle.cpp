@@ -10,6 +10,7 @@
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Network/Core/Network.h"
+#include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "common/Text.h"
@@ -21,8 +22,8 @@ using Mode::GameInfo;
 constexpr int kDriveCabinets = 4;
 constexpr size_t kSerialHalf = 6;
 
-/// The terminal's seat states, by the seat's state 0 to 4.
-constexpr int kSeatEntries[] = {0, 0, 1, 2, 3};
+/// The movie's entry of a seat, with the cabinet's index, by the seat's state 0 to 4.
+constexpr const char* kSeatEntries[] = {"%d:0", "%d:0", "%d:1", "%d:2", "%d:3"};
 constexpr int kSeatWithoutNumber = 4;
 
 struct ResultMessages {
@@ -41,8 +42,8 @@ std::string SerialPart(size_t first) {
 
 // ---- Both ---------------------------------------------------------------------------------------------------------
 
-MenuLayoutTitleBase::MenuLayoutTitleBase(const char* className)
-    : m_pClassName(className), m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+MenuLayoutTitleBase::MenuLayoutTitleBase(const char* unknownModeLog)
+    : m_pUnknownModeLog(unknownModeLog), m_pInput(GameInfo::GetInstance().GetGameInput()) {}
 
 MenuLayoutTitleBase::~MenuLayoutTitleBase() = default;
 
@@ -79,7 +80,7 @@ void MenuLayoutTitleBase::Go(int mode) {
         m_pStep = &MenuLayoutTitleBase::ModeRefresh;
         break;
     default:
-        menu::LogUnknownMode(m_pClassName, mode);
+        Sys::Printf(Sys::kLogWarning, m_pUnknownModeLog, mode);
         break;
     }
 }
@@ -154,16 +155,18 @@ void MenuLayoutTitle::SetRegionFlag() {
 void MenuLayoutTitle::SetSeatStates() {
     AddMenuLayoutText("text_status", menu::Message(50038));
     Mode::MenuStrUtil strings;
-    std::string states;
+    std::array<std::array<char, 16>, kDriveCabinets> entries{};
     for (int cabinet = 0; cabinet < kDriveCabinets; ++cabinet) {
         char name[16];
         std::snprintf(name, sizeof name, "text_num%02d", cabinet);
         const int status = std::clamp(Mode::MenuAttractInfo::GetSeatStatus(cabinet), 0, kSeatWithoutNumber);
         AddMenuLayoutText(name, status == kSeatWithoutNumber ? "" : strings.FormatNumber(cabinet + 1, 0));
-        char entry[16];
-        std::snprintf(entry, sizeof entry, "%d:%d", cabinet, kSeatEntries[status]);
-        states += (cabinet > 0 ? "," : "") + std::string(entry);
+        std::snprintf(entries[cabinet].data(), entries[cabinet].size(), kSeatEntries[status], cabinet);
     }
+    static_assert(kDriveCabinets == 4, "one entry of the states for each drive");
+    char states[80];
+    std::snprintf(states, sizeof states, "%s,%s,%s,%s", entries[0].data(), entries[1].data(), entries[2].data(),
+                  entries[3].data());
     menu::SetString(m_movie, "btn_states", states);
 }
 
@@ -243,8 +246,10 @@ void MenuLayoutEventTitle::SetResults() {
         char name[24];
         std::snprintf(name, sizeof name, "text_race_result%02d", line);
         if (line < count) {
-            const std::string text = std::string(menu::Message(kResultMessages[line].rank)) + "／" +
-                                     menu::Message(kResultMessages[count - 1].count) + "　" + place.names[line].c_str();
+            // Longer than a line may be; it is cut at a character below.
+            char text[512];
+            std::snprintf(text, sizeof text, "%s／%s　%s", menu::Message(kResultMessages[line].rank),
+                          menu::Message(kResultMessages[count - 1].count), place.names[line].c_str());
             AddMenuLayoutText(name, common::CutUtf8(text, kMaxLineBytes));
         } else {
             AddMenuLayoutText(name, empty);

@@ -42,7 +42,8 @@ public:
     int GetVariant() const { return m_niVariant; }
 
 protected:
-    explicit MenuLayoutTitleBase(const char* className);
+    /// `unknownModeLog` is the warning for a mode that the screen does not know, with its "%d".
+    explicit MenuLayoutTitleBase(const char* unknownModeLog);
 
     void CreateMovie(const char* name);
     void SetDate();
@@ -59,7 +60,7 @@ private:
     void ModeIdle() {}
     void ModeRefresh() { Refresh(); }
 
-    const char* m_pClassName;
+    const char* m_pUnknownModeLog;
     void (MenuLayoutTitleBase::*m_pStep)() = &MenuLayoutTitleBase::ModeStart;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
 };
@@ -68,7 +69,7 @@ class MenuLayoutTitle final : public MenuLayoutTitleBase {
 public:
     static constexpr int kRevisionChars = 8;  ///< "Rev." and four characters of the version.
 
-    MenuLayoutTitle() : MenuLayoutTitleBase("MenuLayoutTitle") {}
+    MenuLayoutTitle() : MenuLayoutTitleBase("Warning: unknown mode [ %d ] in MenuLayoutTitle::Go()\n") {}
 
     void Create(int variant);
     void Reset();
@@ -90,7 +91,7 @@ public:
     static constexpr size_t kMaxLineBytes = 63;
     static constexpr size_t kRevisionBytes = 8;
 
-    MenuLayoutEventTitle() : MenuLayoutTitleBase("MenuLayoutEventTitle") {}
+    MenuLayoutEventTitle() : MenuLayoutTitleBase("Warning: unknown mode [ %d ] in MenuLayoutEventTitle::Go()\n") {}
 
     void Create(int variant);
     void Reset();

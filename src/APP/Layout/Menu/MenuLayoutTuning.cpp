@@ -1,5 +1,6 @@
 #include "APP/Layout/Menu/MenuLayoutTuning.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -141,7 +142,7 @@ void MenuLayoutTuning::Go(int mode) {
         m_pStep = &MenuLayoutTuning::ModeInput;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutTuning", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutTuning::Go()\n", mode);
         break;
     }
 }
@@ -167,7 +168,9 @@ void MenuLayoutTuning::Show(int power, int handling, bool powerMode) {
     menu::SetInt(m_movie, "gauge_volume00", power);
     menu::SetInt(m_movie, "gauge_volume01", handling);
     const int row = tuning::StepRow(power, handling, powerMode);
-    AddMenuLayoutText("tuning_info00", "STEP " + std::to_string(power + handling) + " " + Info::GetTuneStepName(row));
+    char info[128];
+    std::snprintf(info, sizeof info, "STEP %d %s", power + handling, Info::GetTuneStepName(row).c_str());
+    AddMenuLayoutText("tuning_info00", info);
     int alert = 0;
     const int lean = tuning::IsAlert(power, handling);
     if (powerMode && lean == 0) {
@@ -430,7 +433,7 @@ void MenuLayoutTuningEffect::Go(int mode) {
         m_pStep = &MenuLayoutTuningEffect::ModeIdle;
         break;
     default:
-        menu::LogUnknownMode("MenuLayoutTuningEffect", mode);
+        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutTuningEffect::Go()\n", mode);
         break;
     }
 }

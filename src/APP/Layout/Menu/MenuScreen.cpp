@@ -13,19 +13,6 @@
 
 namespace menu {
 
-void LogInit(std::string_view screen) {
-    Sys::Printf(Sys::kLogInfoD, "  %.*s::\u3000init end \u3000\n", static_cast<int>(screen.size()), screen.data());
-}
-
-void LogEnd(std::string_view screen) {
-    Sys::Printf(Sys::kLogInfoD, "  %.*s:: END \n", static_cast<int>(screen.size()), screen.data());
-}
-
-void LogUnknownMode(std::string_view screen, int mode) {
-    Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in %.*s::Go()\n", mode, static_cast<int>(screen.size()),
-                screen.data());
-}
-
 void PlayTone(int tone) {
     if (Sys::Sound* sound = Sys::Sound::GetInstance()) {
         sound->playSe(kMenuSoundBank, tone);

@@ -102,10 +102,6 @@ bool RunPhaseGroup(Owner& owner, int& phase, bool (Owner::*in)(), bool (Owner::*
     }
 }
 
-void LogInit(std::string_view screen);  ///< "  NAME::　init end 　"
-void LogEnd(std::string_view screen);   ///< "  NAME:: END "
-void LogUnknownMode(std::string_view screen, int mode);
-
 void PlayTone(int tone);
 /// A tone and the wheel's click, for a cursor that has moved.
 void PlayMove();

@@ -356,11 +356,10 @@ bool MenuStoryModeEnd::Mode_B06110(LayoutScript* script) {
                                &MenuStoryModeEnd::Mode_B06110_Out);
 }
 
-void MenuStoryModeEnd::GiveEventVolume(const char* phase) {
+void MenuStoryModeEnd::GiveEventVolume(const char* failureLog) {
     SoundManager* sound = SoundManager::GetInstance();
     if (sound == nullptr || !sound->SetVolumeEventBGM(m_fEventBgmVolume)) {
-        Sys::Printf(Sys::kLogWarning, "MenuStoryModeEnd::%s(). SetVolumeEventBGM( %f ) falid...\n", phase,
-                    m_fEventBgmVolume);
+        Sys::Printf(Sys::kLogWarning, failureLog, m_fEventBgmVolume);
     }
 }
 
@@ -376,7 +375,7 @@ bool MenuStoryModeEnd::Mode_B06110_In() {
             m_fEventBgmLevel = 1.0f;
             m_fEventBgmFade = -1.0f;
             m_fEventBgmVolume = 1.0f;
-            GiveEventVolume("Mode_B06110_In");
+            GiveEventVolume("MenuStoryModeEnd::Mode_B06110_In(). SetVolumeEventBGM( %f ) falid...\n");
             if (SoundManager* sound = SoundManager::GetInstance()) {
                 m_niSavedVolumeMode = sound->GetVolumes().mode;
                 sound->SetVolumeMode(kEventVolumeMode);
@@ -418,7 +417,7 @@ bool MenuStoryModeEnd::Mode_B06110_Main() {
             } else {
                 m_fEventBgmVolume = m_fEventBgmLevel;
             }
-            GiveEventVolume("Mode_B06110_Main");
+            GiveEventVolume("MenuStoryModeEnd::Mode_B06110_Main(). SetVolumeEventBGM( %f ) falid...\n");
         } else {
             Sys::Printf(Sys::kLogWarning, "MenuStoryModeEnd::Mode_B06110_Main(). pFlash is NULL.\n");
         }

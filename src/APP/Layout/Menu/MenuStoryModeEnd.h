@@ -88,7 +88,7 @@ private:
     bool IsCoverInEnd() const;
     bool IsCoverOutEnd() const;
     void ShowCountdown();
-    void GiveEventVolume(const char* phase);
+    void GiveEventVolume(const char* failureLog);  ///< The log has a "%f" for the level.
 
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
     int m_niEnd = 0;

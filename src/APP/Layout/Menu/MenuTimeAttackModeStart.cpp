@@ -87,7 +87,7 @@ void MenuTimeAttackModeStart::Create() {
     for (int line = 0; line < 5; ++line) {
         Sys::Printf(Sys::kLogInfoD, "========================================\n");
     }
-    Sys::Printf(Sys::kLogInfoD, "  MenuTimeAttackModeStart::\u3000mInitCourse\u3000%d \n", initial);
+    Sys::Printf(Sys::kLogInfoD, "  MenuTimeAttackModeStart::　mInitCourse　%d \n", initial);
     for (int line = 0; line < 5; ++line) {
         Sys::Printf(Sys::kLogInfoD, "========================================\n");
     }
@@ -293,7 +293,7 @@ void MenuTimeAttackModeStart::ModeCourseSelect() {
         const bool noCharge = menu::IsFreePlay() || game.GetEventSetting().fullCourseCost == 0;
         menu::SetInt(m_courseSelect, "notice_select00", noCharge ? 1 : 0);
         menu::SetInt(m_courseSelect, "coin_select00", MissingCoins());
-        Sys::Printf(Sys::kLogInfoD, "  MenuTimeAttackModeStart::\u3000m_SelCourseId %d\u3000\n", m_SelCourseId);
+        Sys::Printf(Sys::kLogInfoD, "  MenuTimeAttackModeStart::　m_SelCourseId %d　\n", m_SelCourseId);
         break;
     }
     case 2: {
@@ -487,7 +487,7 @@ void MenuTimeAttackModeStart::ModeFadeWait() {
 
 void MenuTimeAttackModeStart::ModeEnd() {
     if (!m_bEnd) {
-        menu::LogEnd(kClassName);
+        Sys::Printf(Sys::kLogInfoD, "  MenuTimeAttackModeStart:: END \n");
     }
     m_bEnd = true;
 }

@@ -32,23 +32,6 @@ std::unique_ptr<MenuAttractInfo>& Instance() {
     return instance;
 }
 
-void LogRequestState(const char* prefix, const char* request, int state) {
-    switch (state) {
-    case ESystemState_None:
-        Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_None...\n", prefix, request);
-        break;
-    case ESystemState_Checking:
-        Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_Checking...\n", prefix, request);
-        break;
-    case ESystemState_NG:
-        Sys::Printf(Sys::kLogWarningD, "%s. %s is not ESystemState_NG...\n", prefix, request);
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarningD, "%s. %s is not unknown[ %d ]...\n", prefix, request, state);
-        break;
-    }
-}
-
 bool IsJapanese() {
     return Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP;
 }
@@ -131,6 +114,23 @@ bool MenuAttractInfo::FillRankRecords(const pb::Ranking::List& list, std::array<
     return incomplete;
 }
 
+void MenuAttractInfo::LogRequestState(const RequestStateLogs& logs, int state) {
+    switch (state) {
+    case ESystemState_None:
+        Sys::Printf(Sys::kLogWarningD, "%s", logs.none);
+        break;
+    case ESystemState_Checking:
+        Sys::Printf(Sys::kLogWarningD, "%s", logs.checking);
+        break;
+    case ESystemState_NG:
+        Sys::Printf(Sys::kLogWarningD, "%s", logs.ng);
+        break;
+    default:
+        Sys::Printf(Sys::kLogWarningD, logs.unknown, state);
+        break;
+    }
+}
+
 void MenuAttractInfo::UpdateRankingInfo(const int* ipRanking, int index) {
     MenuAttractInfo& info = GetInstance();
     info.m_niRankingIncomplete = 1;
@@ -139,7 +139,13 @@ void MenuAttractInfo::UpdateRankingInfo(const int* ipRanking, int index) {
     const std::shared_ptr<NetService> service = NetService::GetInstance();
     const int state = service->GetRankingState();
     if (state != ESystemState_OK) {
-        LogRequestState("MenuAttractInfo::UpdateRankingInfo()", "getUpdateRankingState()", state);
+        static constexpr RequestStateLogs kLogs = {
+            "MenuAttractInfo::UpdateRankingInfo(). getUpdateRankingState() is not ESystemState_None...\n",
+            "MenuAttractInfo::UpdateRankingInfo(). getUpdateRankingState() is not ESystemState_Checking...\n",
+            "MenuAttractInfo::UpdateRankingInfo(). getUpdateRankingState() is not ESystemState_NG...\n",
+            "MenuAttractInfo::UpdateRankingInfo(). getUpdateRankingState() is not unknown[ %d ]...\n",
+        };
+        LogRequestState(kLogs, state);
         return;
     }
     const int kind = ipRanking != nullptr ? *ipRanking : -1;
@@ -259,7 +265,13 @@ void MenuAttractInfo::UpdateCrownInfo() {
     const std::shared_ptr<NetService> service = NetService::GetInstance();
     const int state = service->GetCrownListState();
     if (state != ESystemState_OK) {
-        LogRequestState("MenuAttractInfo::UpdateCrownInfo()", "getUpdateCrownListState()", state);
+        static constexpr RequestStateLogs kLogs = {
+            "MenuAttractInfo::UpdateCrownInfo(). getUpdateCrownListState() is not ESystemState_None...\n",
+            "MenuAttractInfo::UpdateCrownInfo(). getUpdateCrownListState() is not ESystemState_Checking...\n",
+            "MenuAttractInfo::UpdateCrownInfo(). getUpdateCrownListState() is not ESystemState_NG...\n",
+            "MenuAttractInfo::UpdateCrownInfo(). getUpdateCrownListState() is not unknown[ %d ]...\n",
+        };
+        LogRequestState(kLogs, state);
         info.m_niCrownCount = SetDummyCrownList(info.m_crowns);
         return;
     }

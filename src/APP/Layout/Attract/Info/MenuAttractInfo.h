@@ -187,10 +187,19 @@ public:
     virtual ~MenuAttractInfo();
 
 private:
+    /// The warnings for a server request that has not answered OK, one for each state that it can be in.
+    struct RequestStateLogs {
+        const char* none;
+        const char* checking;
+        const char* ng;
+        const char* unknown;  ///< With a "%d" for the state.
+    };
+
     MenuAttractInfo();
 
     static int OwnCabinet();
     static void ClearPreviousTeamLists();
+    static void LogRequestState(const RequestStateLogs& logs, int state);
 
     std::shared_ptr<Sys::Device::GameInput> m_pGameInput;
     int m_niCabinetKind = kDriveCabinet;

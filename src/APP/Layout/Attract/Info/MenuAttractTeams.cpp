@@ -241,21 +241,13 @@ void MenuAttractInfo::UpdateTeamListInfo() {
     const std::shared_ptr<NetService> service = NetService::GetInstance();
     const int state = service->GetActiveTeamListState();
     if (state != ESystemState_OK) {
-        static constexpr const char* kPrefix = "MenuAttractInfo::UpdateTeamListInfo()";
-        switch (state) {
-        case ESystemState_None:
-        case ESystemState_Checking:
-        case ESystemState_NG:
-            Sys::Printf(Sys::kLogWarningD, "%s. getUpdateActiveTeamListState() is not %s...\n", kPrefix,
-                        state == ESystemState_None       ? "ESystemState_None"
-                        : state == ESystemState_Checking ? "ESystemState_Checking"
-                                                         : "ESystemState_NG");
-            break;
-        default:
-            Sys::Printf(Sys::kLogWarningD, "%s. getUpdateActiveTeamListState() is not unknown[ %d ]...\n", kPrefix,
-                        state);
-            break;
-        }
+        static constexpr RequestStateLogs kLogs = {
+            "MenuAttractInfo::UpdateTeamListInfo(). getUpdateActiveTeamListState() is not ESystemState_None...\n",
+            "MenuAttractInfo::UpdateTeamListInfo(). getUpdateActiveTeamListState() is not ESystemState_Checking...\n",
+            "MenuAttractInfo::UpdateTeamListInfo(). getUpdateActiveTeamListState() is not ESystemState_NG...\n",
+            "MenuAttractInfo::UpdateTeamListInfo(). getUpdateActiveTeamListState() is not unknown[ %d ]...\n",
+        };
+        LogRequestState(kLogs, state);
         for (int k = 0; k < kTeamCount; ++k) {
             TeamListInfo::SetDefault(info.m_teams[k], k);
         }
