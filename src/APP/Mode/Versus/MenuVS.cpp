@@ -207,7 +207,7 @@ void MenuVS::UpdateEntryTexts() {
     const int count = std::clamp(m_pLink->CountVersusCabinets(), 0, kMaxRivals);
     Mode::MenuStrUtil text;
     for (int p = 0; p < count; ++p) {
-        const pb::Message* message = m_pLink->GetMessage(m_pLink->GetRivalPcbId(p));
+        const pb::Message* message = m_pLink->GetMessage(m_pLink->GetOpponentPcbId(p));
         if (message == nullptr) {
             continue;
         }
@@ -297,7 +297,7 @@ void MenuVS::UpdateLinkSettings(int innerMode) {
 }
 
 int MenuVS::RivalInt(int p, const char* path) const {
-    const pb::Message* message = m_pLink->GetMessage(m_pLink->GetRivalPcbId(p));
+    const pb::Message* message = m_pLink->GetMessage(m_pLink->GetOpponentPcbId(p));
     return message != nullptr ? IntOf(*message, path) : kNoValue;
 }
 
@@ -312,7 +312,7 @@ void MenuVS::UpdateLayoutValues() {
     }
     count = std::clamp(count, 0, kMaxRivals);
     for (int p = 0; p < count; ++p) {
-        rivals[p] = m_pLink->GetRivalPcbId(p);
+        rivals[p] = m_pLink->GetOpponentPcbId(p);
     }
     for (int i = 0; i < m_niLayoutValueCount; ++i) {
         const LayoutValue& entry = m_layoutValues[i];

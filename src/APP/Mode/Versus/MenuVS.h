@@ -37,7 +37,7 @@ public:
     /// Those between allowing a match and a race's end.
     virtual int CountVersusCabinets() const = 0;
     /// The p-th other cabinet of the group by rising id, or -1.
-    virtual int GetRivalPcbId(int p) const = 0;
+    virtual int GetOpponentPcbId(int p) const = 0;
     /// The latest message of a cabinet, or null.
     virtual const k529::protobuf::Message* GetMessage(int pcbId) const = 0;
     /// What this cabinet sends, with the leader's decisions once they are made.

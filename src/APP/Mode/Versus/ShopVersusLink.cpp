@@ -23,7 +23,7 @@ public:
     std::vector<int> GetJoinList() const override { return ToList(m_pManager->GetJoinedSet()); }
     std::vector<int> GetEntryList() const override { return ToList(m_pManager->GetSelectSet()); }
     int CountVersusCabinets() const override { return m_pManager->CountCabinetsInVersusFlow(); }
-    int GetRivalPcbId(int p) const override { return m_link.GetOpponentPcbId(p); }
+    int GetOpponentPcbId(int p) const override { return m_link.GetOpponentPcbId(p); }
 
     const pb::Message* GetMessage(int pcbId) const override {
         const std::vector<pb::Message>& messages = m_pManager->GetMessages();

@@ -27,7 +27,7 @@ struct FakeLink final : Mode::VersusLink {
     std::vector<int> GetJoinList() const override { return joined; }
     std::vector<int> GetEntryList() const override { return entries; }
     int CountVersusCabinets() const override { return versusCount; }
-    int GetRivalPcbId(int p) const override {
+    int GetOpponentPcbId(int p) const override {
         std::vector<int> others;
         std::ranges::copy_if(joined, std::back_inserter(others), [this](int id) { return id != own; });
         return p >= 0 && p < std::ssize(others) ? others[p] : -1;
@@ -203,6 +203,35 @@ TEST_F(MenuVSTest, TheValuesReadTheAgreedCourse) {
     EXPECT_EQ(menu->IsFirstPlayer(), 1);
     link->joined = {0, 1};
     EXPECT_EQ(menu->IsFirstPlayer(), 0);
+}
+
+TEST_F(MenuVSTest, ACourseStepStaysAmongTheItems) {
+    SaveInOutMovie("TEST/VS_LAMPS");
+    Run("stPreLoad,TEST/VS_LAMPS,User2 SyncPreLoad log,set hold", 1);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        script.ExecFrame();
+        return trace == "set;";
+    }));
+    FlashCommonInOut* layout = script.GetLayout("TEST/VS_LAMPS");
+    ASSERT_NE(layout, nullptr);
+    layout->SetVariable("items_max", ostrel::Value(3));
+    struct Case {
+        int lamp;
+        int step;
+        int given;  ///< What the movie is told to add.
+    };
+    for (const Case& row :
+         {Case{1, 1, 1}, Case{2, 1, 1}, Case{3, 1, 0}, Case{1, -1, 0}, Case{3, -2, -2}, Case{2, 2, 0}}) {
+        layout->SetVariable("lamp", ostrel::Value(row.lamp));
+        layout->SetVariable("add", ostrel::Value(0));
+        trace.clear();
+        Run("CorseAdd,TEST/VS_LAMPS,add," + std::to_string(row.step) + ",lamp,8 log,stepped hold", 1);
+        EXPECT_EQ(trace, "stepped;") << "done at once";
+        EXPECT_EQ(layout->GetInt("add"), row.given) << "lamp " << row.lamp << ", step " << row.step;
+    }
+    trace.clear();
+    Run("CorseAdd,TEST/NO_SUCH,add,1,lamp,8 log,passed hold", 1);
+    EXPECT_EQ(trace, "passed;") << "a missing layout ends the command";
 }
 
 TEST_F(MenuVSTest, SeventeenLayoutValuesKeepSixteen) {
