@@ -8,7 +8,6 @@
 namespace dressup {
 namespace {
 
-constexpr const char* kMotionFolder = "sim:/data/Flash/MOTION/";
 constexpr int kLightPreset = 0;
 constexpr int kCarSlot = 0;
 constexpr int kLowCar = 39;
@@ -16,13 +15,27 @@ constexpr float kLowCarDrop = 1.5f;
 constexpr int kVans[] = {59, 60};
 constexpr float kVanDrop = 5.0f;
 
-std::vector<std::string> InFolder(std::initializer_list<const char*> names) {
-    std::vector<std::string> files;
-    for (const char* name : names) {
-        files.push_back(std::string(kMotionFolder) + name + ".MED");
-    }
-    return files;
-}
+/// The dress-up screen's close-ups (wheel, aero-mirror-neon, trunk-wing, bonnet, vinyl), its fitting motions and its
+/// end view.
+constexpr const char* kDressUpFiles[] = {
+    "sim:/data/Flash/MOTION/ca_wheel.MED",
+    "sim:/data/Flash/MOTION/ca_aeromirrorneon.MED",
+    "sim:/data/Flash/MOTION/ca_trunkwing.MED",
+    "sim:/data/Flash/MOTION/ca_bonnet.MED",
+    "sim:/data/Flash/MOTION/ca_bynal.MED",
+    "sim:/data/Flash/MOTION/ca_mot_wheel.MED",
+    "sim:/data/Flash/MOTION/ca_mot_bonnet.MED",
+    "sim:/data/Flash/MOTION/ca_mot_number.MED",
+    "sim:/data/Flash/MOTION/ca_mot_wing.MED",
+    "sim:/data/Flash/MOTION/ca_mot_etc.MED",
+    "sim:/data/Flash/MOTION/TuningRotationHeight02.MED",
+};
+/// A van's close-ups; its other flights are the ordinary car's.
+constexpr const char* kVanCloseUps[] = {
+    "sim:/data/Flash/MOTION/ca_hiace_wheel.MED",     "sim:/data/Flash/MOTION/ca_hiace_aeromirrorneon.MED",
+    "sim:/data/Flash/MOTION/ca_hiace_trunkwing.MED", "sim:/data/Flash/MOTION/ca_hiace_bonnet.MED",
+    "sim:/data/Flash/MOTION/ca_hiace_bynal.MED",
+};
 
 }  // namespace
 
@@ -31,19 +44,21 @@ bool IsVan(int visualModel) {
 }
 
 std::vector<std::string> GetDressUpCameraFiles(int visualModel) {
-    const bool van = IsVan(visualModel);
-    return InFolder({van ? "ca_hiace_wheel" : "ca_wheel", van ? "ca_hiace_aeromirrorneon" : "ca_aeromirrorneon",
-                     van ? "ca_hiace_trunkwing" : "ca_trunkwing", van ? "ca_hiace_bonnet" : "ca_bonnet",
-                     van ? "ca_hiace_bynal" : "ca_bynal", "ca_mot_wheel", "ca_mot_bonnet", "ca_mot_number",
-                     "ca_mot_wing", "ca_mot_etc", "TuningRotationHeight02"});
+    std::vector<std::string> files(std::begin(kDressUpFiles), std::end(kDressUpFiles));
+    if (IsVan(visualModel)) {
+        std::copy(std::begin(kVanCloseUps), std::end(kVanCloseUps), files.begin());
+    }
+    return files;
 }
 
 std::vector<std::string> GetPlateCameraFiles() {
-    return InFolder({"ca_number", "ca_mot_number"});
+    return {"sim:/data/Flash/MOTION/ca_number.MED", "sim:/data/Flash/MOTION/ca_mot_number.MED"};
 }
 
 std::vector<std::string> GetWholeStickerCameraFiles(int visualModel) {
-    return InFolder({IsVan(visualModel) ? "ca_hiace_aeromirrorneon" : "ca_aeromirrorneon", "ca_mot_bonnet"});
+    return {IsVan(visualModel) ? "sim:/data/Flash/MOTION/ca_hiace_aeromirrorneon.MED"
+                               : "sim:/data/Flash/MOTION/ca_aeromirrorneon.MED",
+            "sim:/data/Flash/MOTION/ca_mot_bonnet.MED"};
 }
 
 float GetPoseDrop(int visualModel) {

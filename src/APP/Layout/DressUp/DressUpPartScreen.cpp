@@ -309,7 +309,7 @@ int DressUpPartScreen::StepFitting() {
         if (title.IsOutEnd()) {
             whiteOut.In();
             whiteOut.SetDrawEnable(true);
-            SetInt(&m_movies[kCar1], "bg_select00", m_bChanged ? 1 : 0);
+            SetInt(&m_movies[kCar1], "bg_select00", m_Changed ? 1 : 0);
             m_niSubState = 3;
         }
         break;
@@ -347,7 +347,7 @@ int DressUpPartScreen::StepFitting() {
         --m_niCounter;
         ShowChosenName();
         int next = 1;  // No result window.
-        if (m_bChanged) {
+        if (m_Changed) {
             m_movies[kSetParts].In();
             m_movies[kSetParts].SetDrawEnable(true);
             title.PlaySE(kToneComplete);
@@ -369,11 +369,11 @@ void DressUpPartScreen::FollowCursor(const FlashCommonInOut* list) {
         return;
     }
     const int position = list->GetInt("get_cur_pos");
-    if ((m_niSubState == 1 || m_niSubState == 2) && position != m_niSelPos) {
+    if ((m_niSubState == 1 || m_niSubState == 2) && position != m_SelPos) {
         m_movies[kTitle].PlaySE(kToneMove);
         Mode::MenuDriveUtil::GetInstance().ClickHandle();
     }
-    m_niSelPos = position;
+    m_SelPos = position;
 }
 
 // ---- The result window -------------------------------------------------------------------------------------------

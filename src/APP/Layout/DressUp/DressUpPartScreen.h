@@ -47,7 +47,7 @@ public:
 
     FlashCommonInOut& GetPartMovie(Movie movie) { return m_movies[movie]; }
     int GetSelection() const { return m_niSelection; }
-    bool IsChanged() const { return m_bChanged; }
+    bool IsChanged() const { return m_Changed; }
     int GetSubState() const { return m_niSubState; }
     const LayoutTimerObject& GetTimer() const { return m_timer; }
 
@@ -112,12 +112,12 @@ protected:
     bool m_bStart = false;
     bool m_bCreated = false;
 
-    int m_niRemaining = 0;  ///< Parts still to show.
-    int m_niLastRow = 0;    ///< The row shown last; the current part is the next.
-    int m_niIconCode = 0;
-    int m_niPartNum = 0;  ///< Within its kind; the list number for stickers.
-    int m_niItemsMax = 0;
-    int m_niColorNum = 0;
+    int m_Remaining = 0;  ///< Parts still to show.
+    int m_LastRow = 0;    ///< The row shown last; the current part is the next.
+    int m_IconCode = 0;
+    int m_PartNum = 0;  ///< Within its kind; the list number for stickers.
+    int m_ItemsMax = 0;
+    int m_ColorNum = 0;
 
     std::array<FlashCommonInOut, kPartMovieCount> m_movies;
     dressup::DressUpCamera m_camera;
@@ -131,7 +131,7 @@ protected:
     DressUpRecord m_DressPreview;  ///< With the gained part in its standard form.
     DressUpRecord m_DressChosen;   ///< As the player left the list.
 
-    int m_niSelPos = 0;  ///< The list cursor as last read, 1-based.
+    int m_SelPos = 0;  ///< The list cursor as last read, 1-based.
     int m_niSelection = 0;
-    bool m_bChanged = true;
+    bool m_Changed = true;
 };

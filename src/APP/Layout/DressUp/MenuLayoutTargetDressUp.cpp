@@ -39,7 +39,11 @@ constexpr const char* kListNames[MenuLayoutTargetDressUp::kListSlots] = {
     nullptr,
     nullptr,
 };
-constexpr int kAeroList = 1;     ///< Always created: it shows the six aero previews.
+constexpr int kAeroList = 1;  ///< Always created: it shows the six aero previews.
+constexpr const char* kAeroPictures[MenuLayoutTargetDressUp::kAeroWorks] = {
+    "cmn_car_dummy10_00.tga", "cmn_car_dummy10_01.tga", "cmn_car_dummy10_02.tga",
+    "cmn_car_dummy10_03.tga", "cmn_car_dummy10_04.tga", "cmn_car_dummy10_05.tga",
+};
 constexpr int kStickerList = 5;  ///< Also takes the works variables.
 
 // Tones, played on the title movie.
@@ -63,6 +67,7 @@ constexpr float kAeroRenderWidth = 768.0f;
 constexpr float kAeroRenderHeight = 432.0f;
 constexpr int kAeroFrame = 35;
 constexpr int kCodeSticker = 9;
+constexpr int kResultVariant = 1;  ///< The sticker names of the result window and the announcement.
 
 /// The list movie of each kind group that the screen needs: kind 0; 1 to 4; 5; 6; 7; 8; 9 to 12; 14 and 15.
 int ListOfKind(int kind) {
@@ -104,7 +109,7 @@ MenuLayoutTargetDressUp::~MenuLayoutTargetDressUp() {
 }
 
 DressUpPartsInfo MenuLayoutTargetDressUp::CurrentPart() const {
-    return GetRow(m_niLastRow + 1);
+    return GetRow(m_LastRow + 1);
 }
 
 void MenuLayoutTargetDressUp::ChangeStep(Step step, int subState) {
@@ -119,8 +124,8 @@ void MenuLayoutTargetDressUp::Create(const MenuCommonParts* parts) {
     const Mode::TargetRecord& record = Mode::GameInfo::GetInstance().GetUserData().target;
     const int first = std::max<int>(record.mOwnedDressupParts - record.mAddDressupParts + 1, kFirstRow);
     const int last = std::min(record.mOwnedDressupParts, kLastRow);
-    m_niLastRow = first - 1;
-    m_niRemaining = std::max(last - first + 1, 0);
+    m_LastRow = first - 1;
+    m_Remaining = std::max(last - first + 1, 0);
     Sys::Printf(Sys::kLogInfoT, "===================================== \n");
     Sys::Printf(Sys::kLogInfoT, "MenuLayoutTargetDressUp:: DressUpLV      [%d] \n",
                 Mode::GameInfo::GetInstance().GetUserData().DressUpLv);
@@ -207,20 +212,31 @@ void MenuLayoutTargetDressUp::Remove() {
 
 // ---- The rules of the current kind -----------------------------------------------------------------------------
 
+const char* MenuLayoutTargetDressUp::GetPartName(int row, int variant) const {
+    const DressUpPartsInfo part = GetRow(row);
+    if (part.type == kDressUpNone || IsPlateKind(part.type)) {
+        return "";
+    }
+    const char* name = IsStickerKind(part.type)
+                           ? getDressUpItemName(part.type, part.item, GetVisualModel(), variant != 0)
+                           : getDressUpItemName(part.type, part.item);
+    return NameOrEmpty(name);
+}
+
 void MenuLayoutTargetDressUp::SetItemsMax() {
-    m_niItemsMax = GetKindInfo(CurrentKind()).itemsMax;
+    m_ItemsMax = GetKindInfo(CurrentKind()).itemsMax;
 }
 
 void MenuLayoutTargetDressUp::SetPartsIcon() {
-    m_niIconCode = GetKindInfo(CurrentKind()).iconCode;
+    m_IconCode = GetKindInfo(CurrentKind()).iconCode;
 }
 
 void MenuLayoutTargetDressUp::SetGetPartsVariables() {
     const DressUpPartsInfo part = CurrentPart();
-    m_niPartNum = GetListNumber(part.type, part.item);
+    m_PartNum = GetListNumber(part.type, part.item);
     const bool laterSticker = part.type >= kDressUpSticker2 && part.type <= kDressUpSticker4;
-    SetInt(&m_movies[kGetParts], "parts_select00", laterSticker ? kCodeSticker : m_niIconCode);
-    SetInt(&m_movies[kGetParts], "parts_select01", m_niPartNum - 1);
+    SetInt(&m_movies[kGetParts], "parts_select00", laterSticker ? kCodeSticker : m_IconCode);
+    SetInt(&m_movies[kGetParts], "parts_select01", m_PartNum - 1);
 }
 
 void MenuLayoutTargetDressUp::SetCover(int headerType, int subInfo, int footerKeys, int title) {
@@ -245,9 +261,9 @@ void MenuLayoutTargetDressUp::SetupSelect() {
     SetCover(kind.headerType, kind.subInfo, kind.footerKeys, kind.title);
     SetInt(m_pList, "init_flag", 0);
     SetInt(m_pList, "chip_select00", 0);
-    SetInt(m_pList, "get_cur_pos", m_niPartNum);
-    m_niSelPos = m_niPartNum;
-    m_niSelection = m_niPartNum;
+    SetInt(m_pList, "get_cur_pos", m_PartNum);
+    m_SelPos = m_PartNum;
+    m_niSelection = m_PartNum;
     SetListColors();
     m_niCounter = kAnnounceFrames;
 }
@@ -256,21 +272,21 @@ void MenuLayoutTargetDressUp::SetListColors() {
     const DressUpPartsInfo part = CurrentPart();
     SetInt(m_pList, "color_select00", 0);
     SetInt(m_pList, "current_parts_num", part.item);
-    SetInt(m_pList, "items_max", m_niItemsMax);
-    m_niColorNum = dressup::GetColorCount(part.type, m_niSelection);
+    SetInt(m_pList, "items_max", m_ItemsMax);
+    m_ColorNum = dressup::GetColorCount(part.type, m_niSelection);
     if (IsWheelKind(part.type)) {
         constexpr int kWheelMakers[] = {1, 3, 2, 0};
-        SetInt(m_pList, "color_select00", m_niColorNum);
+        SetInt(m_pList, "color_select00", m_ColorNum);
         SetInt(m_pList, "maker_select00", kWheelMakers[part.type - kDressUpWheel1]);
     } else if (IsStickerKind(part.type)) {
-        SetInt(m_pList, "color_select00", m_niColorNum);
+        SetInt(m_pList, "color_select00", m_ColorNum);
         SetInt(m_pList, "current_parts_num", GetListNumber(part.type, part.item));
         SetInt(m_pList, "items_max", kStickerListLength);
     }
 }
 
 void MenuLayoutTargetDressUp::CursorToSelection() {
-    m_niSelection = dressup::CursorToSelection(m_niSelPos, m_niListOffset);
+    m_niSelection = dressup::CursorToSelection(m_SelPos, m_niListOffset);
 }
 
 void MenuLayoutTargetDressUp::CheckWingStatus() {
@@ -369,13 +385,13 @@ void MenuLayoutTargetDressUp::SetSetPartsWindow() {
     if (CarDispManager* display = CarDispManager::GetInstance()) {
         display->GetMenuCarDressUp(kDressedMenuCar, car);
     }
-    const ResultWindow window = GetResultWindow(kind, m_niSelection, m_niListOffset, m_DressCur, car, m_niPartNum);
-    m_bChanged = window.changed;
+    const ResultWindow window = GetResultWindow(kind, m_niSelection, m_niListOffset, m_DressCur, car, m_PartNum);
+    m_Changed = window.changed;
     FlashCommonInOut* movie = &m_movies[kSetParts];
     if (!movie->IsCreated()) {
         return;
     }
-    int code = m_niIconCode;
+    int code = m_IconCode;
     int shown = std::max(window.shown, 0);
     const int carId = GetVisualModel();
     const auto currentSticker = [&] {
@@ -385,18 +401,17 @@ void MenuLayoutTargetDressUp::SetSetPartsWindow() {
     if (!IsGettingParts()) {
         if (window.text != 2) {
             int row = 0;
-            if (shown == m_niPartNum && isStickerCode) {
+            if (shown == m_PartNum && isStickerCode) {
                 const Sticker sticker = SplitStickerNumber(shown);
                 row = getDressUpTuning(sticker.group, sticker.number);
                 code = kCodeSticker;
-            } else if (shown != m_niPartNum && isStickerCode) {
+            } else if (shown != m_PartNum && isStickerCode) {
                 row = getDressUpTuning(car.stickerGroup, shown + 1);
                 code = kCodeSticker;
             }
-            const DressUpPartsInfo info = GetRow(row);
             Sys::Printf(Sys::kLogError, "=============eqPart %d id   %d \n", shown, row);
-            const char* name = info.type == kDressUpNone ? "" : getDressUpItemName(info.type, info.item, carId, true);
-            AddMenuLayoutText("sticker_name00", code == kCodeSticker ? StickerText(name) : NameOrEmpty(name));
+            const char* name = GetPartName(row, kResultVariant);
+            AddMenuLayoutText("sticker_name00", code == kCodeSticker ? StickerText(name) : name);
             if (window.removal) {
                 AddMenuLayoutText("sticker_name00", currentSticker());
             }
@@ -433,10 +448,8 @@ void MenuLayoutTargetDressUp::RefreshList() {
 }
 
 void MenuLayoutTargetDressUp::SetGetPartsStickerName() {
-    const DressUpPartsInfo part = CurrentPart();
-    if (IsStickerKind(part.type)) {
-        AddMenuLayoutText("sticker_name00",
-                          StickerText(getDressUpItemName(part.type, part.item, GetVisualModel(), true)));
+    if (IsStickerKind(CurrentKind())) {
+        AddMenuLayoutText("sticker_name00", StickerText(GetPartName(GetCurrentRow(), kResultVariant)));
     } else {
         AddMenuLayoutText("sticker_name00", "");
     }
@@ -481,7 +494,7 @@ void MenuLayoutTargetDressUp::SetAeroPictures() {
     FlashCommonInOut& aeroList = m_lists[kAeroList];
     for (int index = 0; index < kAeroWorks; ++index) {
         if (const TextureRender* render = texture(m_aeroWorks[index].get()); render && aeroList.IsCreated()) {
-            aeroList.SetImage("cmn_car_dummy10_0" + std::to_string(index) + ".tga", render->GetTexture());
+            aeroList.SetImage(kAeroPictures[index], render->GetTexture());
         }
     }
     const DressUpPartsInfo part = CurrentPart();
@@ -498,13 +511,13 @@ void MenuLayoutTargetDressUp::SetStartCam() {
 }
 
 void MenuLayoutTargetDressUp::MoveCam() {
-    m_fitting.slot = m_bChanged ? GetKindInfo(CurrentKind()).fittingCamera : kUnchangedFittingCamera;
+    m_fitting.slot = m_Changed ? GetKindInfo(CurrentKind()).fittingCamera : kUnchangedFittingCamera;
     m_fitting.Step(m_camera.GetFrameCount(m_fitting.slot));
     m_camera.Apply(m_fitting.slot, m_fitting.frame, GetRender(), GetVisualModel());
 }
 
 void MenuLayoutTargetDressUp::SetEndCam() {
-    Sys::Printf(Sys::kLogInfoT, "MenuLayoutTargetDressUp::SetEndCam  1  %d \n", std::min(m_niLastRow + 2, kLastRow));
+    Sys::Printf(Sys::kLogInfoT, "MenuLayoutTargetDressUp::SetEndCam  1  %d \n", std::min(m_LastRow + 2, kLastRow));
     m_camera.Apply(kEndViewCamera, kEndViewFrame, GetRender(), GetVisualModel());
 }
 
@@ -521,7 +534,7 @@ void MenuLayoutTargetDressUp::ModeInit() {
         return;
     }
     CarDispManager* display = CarDispManager::GetInstance();
-    if (m_niRemaining <= 0) {
+    if (m_Remaining <= 0) {
         m_bEnd = true;  // Nothing that the table holds was added.
         ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
         return;
@@ -604,16 +617,16 @@ void MenuLayoutTargetDressUp::ModeSelect() {
             LeaveList(m_pList);
             break;
         }
-        LedManager::SetViewLampBlink(m_niColorNum > 1);
-        if (colourKey && m_niColorNum > 1) {
+        LedManager::SetViewLampBlink(m_ColorNum > 1);
+        if (colourKey && m_ColorNum > 1) {
             title.PlaySE(kToneMove);
         }
         SetInt(m_pList, "sel_select00_next", step);
         int chip = GetInt(m_pList, "chip_select00") + (colourKey ? 1 : 0);
-        if (chip >= m_niColorNum) {
+        if (chip >= m_ColorNum) {
             chip = 0;
         }
-        SetInt(m_pList, "chip_select00", GetInt(m_pList, "get_cur_pos") == m_niSelPos ? chip : 0);
+        SetInt(m_pList, "chip_select00", GetInt(m_pList, "get_cur_pos") == m_SelPos ? chip : 0);
         CursorToSelection();
         RefreshList();
         if (display != nullptr && display->IsLoading()) {
@@ -640,11 +653,11 @@ void MenuLayoutTargetDressUp::ModeSetParts() {
         StepResult(m_pInput ? m_pInput->GetCursorTrigger() : 0);
         return;
     }
-    --m_niRemaining;
-    ++m_niLastRow;
+    --m_Remaining;
+    ++m_LastRow;
     m_niSubState = 0;
     Commit();
-    if (m_niRemaining <= 0) {
+    if (m_Remaining <= 0) {
         m_bEnd = true;
         ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
         return;

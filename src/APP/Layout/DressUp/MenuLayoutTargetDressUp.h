@@ -35,8 +35,8 @@ public:
     /// The list movie of the current part; null before the first list.
     FlashCommonInOut* GetCurrentList() const { return m_pList; }
     int GetListOffset() const { return m_niListOffset; }
-    int GetCurrentRow() const { return m_niLastRow + 1; }
-    int GetColorCount() const { return m_niColorNum; }
+    int GetCurrentRow() const { return m_LastRow + 1; }
+    int GetColorCount() const { return m_ColorNum; }
     bool IsSelecting() const { return m_pStep == &MenuLayoutTargetDressUp::ModeSelect; }
     bool IsGettingParts() const { return m_pStep == &MenuLayoutTargetDressUp::ModeGetParts; }
     bool IsSettingParts() const { return m_pStep == &MenuLayoutTargetDressUp::ModeSetParts; }
@@ -55,6 +55,8 @@ private:
     DressUpPartsInfo CurrentPart() const;
     int CurrentKind() const { return CurrentPart().type; }
 
+    /// The name of a row of the tuning table; the empty text for the sentinel, the frames and a name that is missing.
+    const char* GetPartName(int row, int variant) const;
     void SetItemsMax();
     void SetPartsIcon();
     void SetGetPartsVariables();

@@ -73,11 +73,11 @@ std::vector<std::string> MenuLayoutTargetDressUpNF::CameraFiles() const {
 void MenuLayoutTargetDressUpNF::SetGetPartsVariables() {
     int group = 0;
     int number = 0;
-    SplitFrame(m_niPartNum, group, number);
+    SplitFrame(m_PartNum, group, number);
     SetInt(kGetParts, "parts_select00", kDressUpPlate1);
-    SetInt(kGetParts, "parts_select01", m_niPartNum - 1);
+    SetInt(kGetParts, "parts_select01", m_PartNum - 1);
     AddMenuLayoutText("parts_name00", NameOrEmpty(getDressUpItemName(group, number)));
-    AddMenuLayoutText("plate_name00", PlateName(m_niPartNum));
+    AddMenuLayoutText("plate_name00", PlateName(m_PartNum));
     AddMenuLayoutText("plate_name01", "");
 }
 
@@ -115,13 +115,13 @@ bool MenuLayoutTargetDressUpNF::Differs(const DressUpRecord& a, const DressUpRec
 }
 
 bool MenuLayoutTargetDressUpNF::IsLastPart() const {
-    return m_niPartNum == kLastFrame;
+    return m_PartNum == kLastFrame;
 }
 
 void MenuLayoutTargetDressUpNF::FitGained(DressUpRecord& record) {
     int group = 0;
     int number = 0;
-    SplitFrame(m_niPartNum, group, number);
+    SplitFrame(m_PartNum, group, number);
     FitGainedPart(record, group, number);
 }
 

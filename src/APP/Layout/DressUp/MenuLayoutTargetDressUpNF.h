@@ -14,7 +14,7 @@ public:
     ~MenuLayoutTargetDressUpNF() override;
 
     /// The frame earned, 1 to 15; 0 shows frame 0 of the first group.
-    int GetFrame() const { return m_niPartNum; }
+    int GetFrame() const { return m_PartNum; }
 
     /// The group and number of a frame 1 to 15 (0 gives group 16, number 0).
     static void SplitFrame(int frame, int& group, int& number);
@@ -27,7 +27,7 @@ private:
     void ApplySelection(DressUpRecord& car) override;
     bool IsWorn(const DressUpRecord& record) const override;
     bool Differs(const DressUpRecord& a, const DressUpRecord& b) const override;
-    int DefaultShown() const override { return m_niPartNum; }
+    int DefaultShown() const override { return m_PartNum; }
     bool IsLastPart() const override;
     void FitGained(DressUpRecord& record) override;
     void ShowChosenName() override;

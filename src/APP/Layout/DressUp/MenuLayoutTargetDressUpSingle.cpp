@@ -44,8 +44,8 @@ constexpr int kFittingSlot = 1;
 MenuLayoutTargetDressUpSingle::MenuLayoutTargetDressUpSingle(const Settings& settings) : m_settings(settings) {
     m_settings.movies = settings.movies.first(std::min(settings.movies.size(), m_ownMovies.size()));
     m_niMovieCount = kPartMovieCount + static_cast<int>(m_settings.movies.size());
-    m_niIconCode = settings.iconCode;
-    m_niItemsMax = settings.itemsMax;
+    m_IconCode = settings.iconCode;
+    m_ItemsMax = settings.itemsMax;
     for (size_t movie = 0; movie < m_settings.movies.size(); ++movie) {
         m_ownMovies[movie].SetNames(m_settings.movies[movie]);
     }
@@ -73,9 +73,9 @@ void MenuLayoutTargetDressUpSingle::ChangeStep(Step step, int subState) {
 void MenuLayoutTargetDressUpSingle::Create(const MenuCommonParts* parts) {
     BeginCreate(parts);
     const Mode::TargetRecord& record = Mode::GameInfo::GetInstance().GetUserData().target;
-    m_niRemaining = record.mAddDressupParts;
-    m_niLastRow = record.mOwnedDressupParts - record.mAddDressupParts;
-    m_niPartNum = EarnedPart();
+    m_Remaining = record.mAddDressupParts;
+    m_LastRow = record.mOwnedDressupParts - record.mAddDressupParts;
+    m_PartNum = EarnedPart();
     for (const char* name : {"parts_name00", "sticker_name00", "sub_txt00", "plate_name00", "plate_name01"}) {
         AddMenuLayoutText(name, "");
     }
@@ -129,18 +129,18 @@ void MenuLayoutTargetDressUpSingle::SetupSelect() {
     }
     SetInt(kList, "init_flag", 0);
     SetInt(kList, "chip_select00", 0);
-    SetInt(kList, "get_cur_pos", m_niPartNum);
-    m_niSelPos = m_niPartNum;
-    m_niSelection = m_niPartNum;
+    SetInt(kList, "get_cur_pos", m_PartNum);
+    m_SelPos = m_PartNum;
+    m_niSelection = m_PartNum;
     SetListColors();
     m_niCounter = kAnnounceFrames;
 }
 
 void MenuLayoutTargetDressUpSingle::SetListColors() {
-    m_niColorNum = ColorCount();
-    SetInt(kList, "color_select00", m_niColorNum);
-    SetInt(kList, "current_parts_num", m_niPartNum);
-    SetInt(kList, "items_max", m_niItemsMax);
+    m_ColorNum = ColorCount();
+    SetInt(kList, "color_select00", m_ColorNum);
+    SetInt(kList, "current_parts_num", m_PartNum);
+    SetInt(kList, "items_max", m_ItemsMax);
 }
 
 void MenuLayoutTargetDressUpSingle::UpdatePreview() {
@@ -164,15 +164,15 @@ void MenuLayoutTargetDressUpSingle::SetSetPartsWindow() {
     int text = 0;
     int shown = DefaultShown();
     if (m_niSelection == kChoiceNone) {
-        m_bChanged = IsWorn(m_DressCur);
-        text = m_bChanged ? 2 : 0;
+        m_Changed = IsWorn(m_DressCur);
+        text = m_Changed ? 2 : 0;
     } else if (m_niSelection < 0) {
-        m_bChanged = false;
+        m_Changed = false;
     } else {
         shown = m_niSelection - 1;
-        m_bChanged = Differs(car, m_DressCur);
+        m_Changed = Differs(car, m_DressCur);
     }
-    SetInt(kSetParts, "parts_select00", m_niIconCode);
+    SetInt(kSetParts, "parts_select00", m_IconCode);
     SetInt(kSetParts, "parts_select01", shown);
     SetInt(kSetParts, "window_txt_select00", text);
 }
@@ -218,7 +218,7 @@ void MenuLayoutTargetDressUpSingle::ModeInit() {
         return;
     }
     SetCarPictures();
-    m_timer.Start(GetListSeconds(m_niIconCode, m_niPartNum));
+    m_timer.Start(GetListSeconds(m_IconCode, m_PartNum));
     EnterGetParts(IsLastPart(), m_settings.getPartsTitle);
     ChangeStep(&MenuLayoutTargetDressUpSingle::ModeGetParts);
 }
@@ -227,7 +227,7 @@ void MenuLayoutTargetDressUpSingle::ModeGetParts() {
     SetCarPictures();
     SetStartCam();
     char digits[32] = {};
-    getDressUpNumberText(digits, sizeof(digits), m_niPartNum, 0);
+    getDressUpNumberText(digits, sizeof(digits), m_PartNum, 0);
     AddMenuLayoutText("sub_txt00", common::FormatMessageText(Message(kMsgNumber), {digits}));
     if (m_niSubState != 5) {
         // The screen starts before its list has loaded, and a list that has no content yet would lose its set-up and
@@ -236,7 +236,7 @@ void MenuLayoutTargetDressUpSingle::ModeGetParts() {
         return;
     }
     SetupSelect();
-    BringListIn(&GetMovie(kList), 5 * m_niPartNum + 5);
+    BringListIn(&GetMovie(kList), 5 * m_PartNum + 5);
     ChangeStep(&MenuLayoutTargetDressUpSingle::ModeSelect);
 }
 
@@ -277,22 +277,22 @@ void MenuLayoutTargetDressUpSingle::ModeSelect() {
         if (decided) {
             title.PlaySE(kToneDecide);
         }
-        LedManager::SetViewLampBlink(!decided && m_niColorNum > 1);
-        if (colourKey && m_niColorNum > 1) {
+        LedManager::SetViewLampBlink(!decided && m_ColorNum > 1);
+        if (colourKey && m_ColorNum > 1) {
             title.PlaySE(kToneMove);
         }
         const int oldChip = GetInt(kList, "chip_select00");
         SetInt(kList, "sel_select00_next", step);
         int chip = oldChip + (colourKey ? 1 : 0);
-        if (chip >= m_niColorNum) {
+        if (chip >= m_ColorNum) {
             chip = 0;
         }
-        SetInt(kList, "chip_select00", GetInt(kList, "get_cur_pos") == m_niSelPos ? chip : 0);
+        SetInt(kList, "chip_select00", GetInt(kList, "get_cur_pos") == m_SelPos ? chip : 0);
         if (m_settings.logsChips) {
-            Sys::Printf(Sys::kLogInfoT, " ============scl2 %d scl %d  m_SelPos %d v.ivalue %d \n", chip, step,
-                        m_niSelPos, oldChip);
+            Sys::Printf(Sys::kLogInfoT, " ============scl2 %d scl %d  m_SelPos %d v.ivalue %d \n", chip, step, m_SelPos,
+                        oldChip);
         }
-        m_niSelection = m_niSelPos <= 1 ? kChoiceNone : m_niSelPos == 2 ? kChoiceNoWing : m_niSelPos - 2;
+        m_niSelection = m_SelPos <= 1 ? kChoiceNone : m_SelPos == 2 ? kChoiceNoWing : m_SelPos - 2;
         refresh();
         if (decided) {
             LeaveList(&list);
@@ -319,8 +319,8 @@ void MenuLayoutTargetDressUpSingle::ModeSetParts() {
         StepResult(m_pInput ? m_pInput->GetCursorTrigger() : 0);
         return;
     }
-    --m_niRemaining;
-    ++m_niLastRow;
+    --m_Remaining;
+    ++m_LastRow;
     Commit();
     m_bEnd = true;
     Finish();

@@ -38,6 +38,11 @@ constexpr int kMsgRemainArea = 29502;
 constexpr int kHeaderOnlyFourth = 3;
 constexpr int kToneDecide = 47;
 
+/// The block's maps as they stood before the race.
+constexpr const char* kMapCompletions[] = {"map_complete00", "map_complete01", "map_complete02", "map_complete03",
+                                           "map_complete04", "map_complete05", "map_complete06", "map_complete07"};
+static_assert(std::size(kMapCompletions) <= std::tuple_size_v<Mode::ChallengeBlock>);
+
 struct CycleColor {
     int r;
     int g;
@@ -97,8 +102,8 @@ void MenuLayoutTargetDressUpWS::DrawExtraMovies() {
 
 void MenuLayoutTargetDressUpWS::SetGetPartsVariables() {
     SetInt(kGetParts, "parts_select00", kDressUpSpecialSticker);
-    SetInt(kGetParts, "parts_select01", m_niPartNum - 1);
-    AddMenuLayoutText("sticker_name00", NameOrEmpty(getDressUpMessage(m_niPartNum)));
+    SetInt(kGetParts, "parts_select01", m_PartNum - 1);
+    AddMenuLayoutText("sticker_name00", NameOrEmpty(getDressUpMessage(m_PartNum)));
 }
 
 int MenuLayoutTargetDressUpWS::ColorCount() const {
@@ -134,7 +139,7 @@ bool MenuLayoutTargetDressUpWS::IsLastPart() const {
 }
 
 void MenuLayoutTargetDressUpWS::FitGained(DressUpRecord& record) {
-    FitGainedPart(record, kDressUpSpecialSticker, m_niPartNum);
+    FitGainedPart(record, kDressUpSpecialSticker, m_PartNum);
 }
 
 void MenuLayoutTargetDressUpWS::Finish() {
@@ -217,9 +222,8 @@ void MenuLayoutTargetDressUpWS::ModeMap() {
         SetInt(kMap, "map_state00", record.mRg_ResultProgress - 1);
         SetInt(kMap, "get_number00",
                record.mNumberPlateNextRace && !Mode::GameInfo::GetInstance().IsSpecialCar() ? 1 : 0);
-        for (std::size_t map = 0; map < record.mRg_BlockProgressOfBefore.size(); ++map) {
-            const std::string name = "map_complete0" + std::to_string(map);
-            SetInt(kMap, name.c_str(), record.mRg_BlockProgressOfBefore[map]);
+        for (std::size_t map = 0; map < std::size(kMapCompletions); ++map) {
+            SetInt(kMap, kMapCompletions[map], record.mRg_BlockProgressOfBefore[map]);
         }
         SetCycleColor(kMap);
         GetMovie(kMap).In();

@@ -14,7 +14,7 @@ public:
     ~MenuLayoutTargetDressUpWS() override;
 
     /// The sticker that the cycle gives, 1 to 5.
-    int GetSticker() const { return m_niPartNum; }
+    int GetSticker() const { return m_PartNum; }
     bool IsShowingMap() const { return m_pStep == static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeMap); }
     bool IsShowingBlock() const { return m_pStep == static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeBlockClear); }
     bool IsShowingWhole() const { return m_pStep == static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeWholeClear); }
