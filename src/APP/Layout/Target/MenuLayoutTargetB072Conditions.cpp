@@ -19,6 +19,16 @@ namespace {
 using namespace rival_search;
 using namespace target_screen;
 
+/// The marks of the rows around a list's cursor, four before it and four after.
+constexpr const char* kRowMarks[TargetText::kSlotCount] = {
+    "search_select00", "search_select01", "search_select02", "search_select03", "search_select04",
+    "search_select05", "search_select06", "search_select07", "search_select08",
+};
+/// The hit counts of the rows from four before the cursor to three after it.
+constexpr const char* kRowCounts[TargetText::kSlotCount - 1] = {
+    "srch_num00", "srch_num01", "srch_num02", "srch_num03", "srch_num04", "srch_num05", "srch_num06", "srch_num07",
+};
+
 /// The maker ids of the maker screen's positions; maker 5 has none.
 constexpr std::array<int, B072::kMakerPositions> kMakerOfPosition = {7, 1, 2, 0, 6, 3, 4, 7, 7, 7};
 /// The model movie's maker picture, by maker id.
@@ -275,7 +285,7 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
             m_region.CleanFontCache();
         }
         for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
-            SetNumbered(m_region, "search_select", slot, 0);
+            menu::SetInt(m_region, kRowMarks[slot], 0);
         }
         m_region.Update();
         menu::SetInt(m_region, "sel_select00_next", 0);
@@ -336,7 +346,7 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
         const int row = position - 4 + slot;
         if (row >= 0 && row < kTableRegions) {
-            SetNumbered(m_region, "search_select", slot, m_TEST[static_cast<size_t>(kRowBase + row)]);
+            menu::SetInt(m_region, kRowMarks[slot], m_TEST[static_cast<size_t>(kRowBase + row)]);
         }
     }
 }
@@ -363,7 +373,7 @@ void MenuLayoutTargetB072::ModeLevelSel() {
         menu::SetInt(m_level, "skip_delay00", 0);
         menu::SetInt(m_level, "get_scene_scroll", 0);
         for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
-            SetNumbered(m_level, "search_select", slot, 0);
+            menu::SetInt(m_level, kRowMarks[slot], 0);
         }
         m_level.Update();
         ScreenIn(m_level, kHeaderScreens, kFooterChoice, kTitleLevel);
@@ -395,13 +405,13 @@ void MenuLayoutTargetB072::ModeLevelSel() {
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
         const int row = position - 4 + slot;
         if (row >= 0 && row < kLevelWindowRows) {
-            SetNumbered(m_level, "search_select", slot, m_levelRows[static_cast<size_t>(row)]);
+            menu::SetInt(m_level, kRowMarks[slot], m_levelRows[static_cast<size_t>(row)]);
         }
     }
     for (int slot = 0; slot < kMakerShown + 1; ++slot) {
         const int row = position - 4 + slot;
         if (row >= 0 && row < kLevels) {
-            AddMenuLayoutText(Numbered("srch_num", slot), RowCountText(LevelTotal(m_SelRegionId, row + 1)));
+            AddMenuLayoutText(kRowCounts[slot], RowCountText(LevelTotal(m_SelRegionId, row + 1)));
         }
     }
 }
@@ -497,7 +507,7 @@ void MenuLayoutTargetB072::MakerSel(bool byLevel) {
                     flags[static_cast<size_t>(position)] = 2;
                 }
                 std::string text;
-                AddMenuLayoutText(Numbered("srch_num", position), TargetText::MakeSearchCountText(text, total));
+                AddMenuLayoutText(kRowCounts[position], TargetText::MakeSearchCountText(text, total));
             }
         }
     }
@@ -507,7 +517,7 @@ void MenuLayoutTargetB072::MakerSel(bool byLevel) {
         menu::SetInt(m_maker, "default_cur_pos", m_SelSelect);
         menu::SetInt(m_maker, "get_cur_pos", m_SelSelect);
         for (int position = 0; position < 8; ++position) {
-            SetNumbered(m_maker, "search_select", position, flags[static_cast<size_t>(position)]);
+            menu::SetInt(m_maker, kRowMarks[position], flags[static_cast<size_t>(position)]);
         }
         Sys::Printf(Sys::kLogError, "========m_SelSelect======== %d  \n", m_SelSelect);
         m_maker.Update();
@@ -568,7 +578,7 @@ void MenuLayoutTargetB072::ModelSelInit(bool byLevel) {
     }
     AddMenuLayoutText("data_text02", MakerName());
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
-        SetNumbered(m_model, "search_select", slot, 0);
+        menu::SetInt(m_model, kRowMarks[slot], 0);
     }
     const int maker = m_SelFacturer >= 0 && m_SelFacturer < 8 ? m_SelFacturer : 0;
     menu::SetInt(m_model, "maker_select00", kMakerPicture[static_cast<size_t>(maker)]);
@@ -607,7 +617,7 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
     case 0:
         if (byLevel) {
             for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
-                SetNumbered(m_model, "search_select", slot, 0);
+                menu::SetInt(m_model, kRowMarks[slot], 0);
             }
         }
         menu::SetInt(m_model, "update_select00", Sys::VersionInfo::GetInstance().GetContentLevel());
@@ -672,14 +682,14 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
         const int row = position - 4 + slot;
         if (row >= 0 && row < kTableRegions) {
             const int value = rows[static_cast<size_t>(kRowBase + row)];
-            SetNumbered(m_model, "search_select", slot, byLevel ? value : value * 2);
+            menu::SetInt(m_model, kRowMarks[slot], byLevel ? value : value * 2);
         }
     }
     if (byLevel) {
         for (int slot = 0; slot < kMakerShown + 1; ++slot) {
             const int row = position - 4 + slot;
             if (row >= 1 && row <= kModelRows) {
-                AddMenuLayoutText(Numbered("srch_num", slot),
+                AddMenuLayoutText(kRowCounts[slot],
                                   RowCountText(ModelCount(m_SelRegionId, m_niSelLevel, m_SelFacturer, row - 1)));
             }
         }

@@ -19,7 +19,7 @@ void MenuLayoutTargetB072::FlashSelectCouseInit(FlashCommonInOut& movie) {
     for (int area = 0; area < TargetAreaMap::kAreas; ++area) {
         Sys::Printf(Sys::kLogInfo, "=====pos_nonc[ %d ]  %d =====  \n", area, m_map.IsLocked(area) ? 1 : 0);
     }
-    Sys::Printf(Sys::kLogInfo, "=====get_pos\u3000%d =====  \n", menu::GetInt(movie, "get_cur_pos"));
+    Sys::Printf(Sys::kLogInfo, "=====get_pos　%d =====  \n", menu::GetInt(movie, "get_cur_pos"));
     m_map.FixContinuePos(movie);
 }
 

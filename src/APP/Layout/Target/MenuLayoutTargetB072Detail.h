@@ -2,14 +2,11 @@
 // text inputs and the flags that its scratch tables keep beyond their rows. Only the rival search includes it.
 #pragma once
 
-#include <string>
-
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Target/MenuLayoutTargetB072.h"
 #include "APP/Layout/Target/TargetMenuState.h"
-#include "common/Text.h"
 
 namespace rival_search {
 
@@ -74,15 +71,6 @@ inline LayoutTimerObject& Timer() {
 
 inline TargetDataAccessor* Accessor() {
     return TargetDataAccessor::GetInstance();
-}
-
-/// A movie variable or text name with a two-digit number, as "search_select07".
-inline std::string Numbered(const char* stem, int number) {
-    return common::FormatMessageText("%s%02d", {stem, number});
-}
-
-inline void SetNumbered(FlashCommonInOut& movie, const char* stem, int number, int value) {
-    menu::SetInt(movie, Numbered(stem, number).c_str(), value);
 }
 
 /// Lists whose first row leads to a narrower search.

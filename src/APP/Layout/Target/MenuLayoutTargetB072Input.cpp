@@ -1,6 +1,8 @@
 // The rival search's text inputs: the owner name on the key utility's keyboard, the search code on the movie's.
 #include "APP/Layout/Target/MenuLayoutTargetB072.h"
 
+#include <algorithm>
+
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Target/MenuLayoutTargetB072Detail.h"
@@ -15,6 +17,17 @@ using namespace rival_search;
 using namespace target_screen;
 using Sys::Device::GameInput;
 
+/// The name movie's character places: the typed characters, then the key under the cursor.
+constexpr const char* kNamePlaces[Mode::MenuKeyUtil::kNameLength + 1] = {
+    "text_put_cha00", "text_put_cha01", "text_put_cha02", "text_put_cha03", "text_put_cha04", "text_put_cha05",
+};
+/// The code movie's six characters, in their order in the code.
+constexpr const char* kCodePlaces[kCodeLength] = {
+    "input_mozi_str0", "input_mozi_str1", "input_mozi_str2", "input_mozi_str3", "input_mozi_str4", "input_mozi_str5",
+};
+constexpr int kCodeFifth = 4;  ///< Once it is typed, the movie's cursor jumps to the end key.
+constexpr int kCodeLast = 5;
+
 /// A text variable of the movie; empty for anything else.
 std::string TextOf(const FlashCommonInOut& movie, const char* name) {
     if (!menu::HasContent(movie)) {
@@ -27,13 +40,12 @@ std::string TextOf(const FlashCommonInOut& movie, const char* name) {
 }  // namespace
 
 void MenuLayoutTargetB072::ShowName(FlashCommonInOut& movie) {
-    const std::string text = m_pKeys->GetInputString(-1);
-    const int length = m_pKeys->GetCount();
+    const int length = std::clamp(m_pKeys->GetCount(), 0, Mode::MenuKeyUtil::kNameLength);
     for (int place = 0; place < length; ++place) {
-        AddMenuLayoutText(Numbered("text_put_cha", place), m_pKeys->GetInputString(place));
+        AddMenuLayoutText(kNamePlaces[place], m_pKeys->GetInputString(place));
     }
     const std::string label = m_pKeys->GetKeyString(-1, -1);
-    AddMenuLayoutText(Numbered("text_put_cha", length), label);
+    AddMenuLayoutText(kNamePlaces[length], label);
     menu::SetInt(movie, "set_frame00", length);
     AddMenuLayoutText("text_key_button00", label);
     menu::SetInt(movie, "key_page00", m_pKeys->GetPage());
@@ -159,7 +171,7 @@ void MenuLayoutTargetB072::ModeNameInput() {
         break;
     case 3: {
         const std::string text = m_pKeys->GetInputString(-1);
-        Sys::Printf(Sys::kLogInfo, "============ChkString\u3000\u3000::Mode03  %s \n", text.c_str());
+        Sys::Printf(Sys::kLogInfo, "============ChkString　　::Mode03  %s \n", text.c_str());
         bool clean = false;
         if (m_pKeys->CheckNameString(text, clean)) {
             if (!clean) {
@@ -186,7 +198,7 @@ void MenuLayoutTargetB072::ModeNameInput() {
             m_niListCursor = 2;
         }
         for (int place = 0; place < Mode::MenuKeyUtil::kNameLength; ++place) {
-            AddMenuLayoutText(Numbered("text_put_cha", place), "");
+            AddMenuLayoutText(kNamePlaces[place], "");
         }
         AddMenuLayoutText("text_key_button00", "");
         menu::SetInt(m_name, "set_frame00", 0);
@@ -238,8 +250,8 @@ void MenuLayoutTargetB072::SearchInputUpdate(FlashCommonInOut& movie) {
             menu::SetInt(movie, name, press == kind ? 1 : 0);
         }
         m_searchCode.clear();
-        for (int place = 0; place < kCodeLength; ++place) {
-            m_searchCode += TextOf(movie, ("input_mozi_str" + std::to_string(place)).c_str());
+        for (const char* place : kCodePlaces) {
+            m_searchCode += TextOf(movie, place);
         }
         Sys::Printf(Sys::kLogInfo, "=====str.c_str %s \n", m_searchCode.c_str());
         if (press == kRight || press == kLeft) {
@@ -259,7 +271,7 @@ void MenuLayoutTargetB072::SearchInputUpdate(FlashCommonInOut& movie) {
         } else if (press == kAccel && key != kEndKey) {
             movie.PlaySE(kToneKeyTyped);
         }
-        if (!TextOf(movie, "input_mozi_str4").empty() && press == kAccel && key >= 1 && key <= kLastCodeKey) {
+        if (!TextOf(movie, kCodePlaces[kCodeFifth]).empty() && press == kAccel && key >= 1 && key <= kLastCodeKey) {
             m_niRoute = 1;
         }
     }
@@ -273,7 +285,7 @@ void MenuLayoutTargetB072::SearchInputUpdate(FlashCommonInOut& movie) {
     // The code is taken three frames after its end key, which lets the movie show the key pressed.
     const bool confirming = m_niConfirm > 0;
     if (!busy && press == kAccel && key == kEndKey) {
-        if (!TextOf(movie, "input_mozi_str5").empty()) {
+        if (!TextOf(movie, kCodePlaces[kCodeLast]).empty()) {
             m_niConfirm = kConfirmStart;
         } else {
             movie.PlaySE(kToneRefused);

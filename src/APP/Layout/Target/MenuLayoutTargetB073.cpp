@@ -44,6 +44,26 @@ constexpr int kMaxPeriodText = 511;  ///< Bytes.
 constexpr int kPlateGroup = 6;       ///< Plates a competition takes of the earned-plate mask.
 constexpr int kPlateGroups = 4;      ///< Competitions cycle through the mask's groups.
 constexpr int kShownPlates = 4;
+
+/// The title's marks of the competition's plates, each with its log line for not earned and for earned; mark n
+/// shows the group's plate kShownPlates - 1 - n.
+struct PlateMark {
+    const char* name;
+    const char* logs[2];
+};
+constexpr PlateMark kPlateMarks[kShownPlates] = {
+    {"n_plate_st00", {"n_plate_st00 == 0 \n", "n_plate_st00 == 1 \n"}},
+    {"n_plate_st01", {"n_plate_st01 == 0 \n", "n_plate_st01 == 1 \n"}},
+    {"n_plate_st02", {"n_plate_st02 == 0 \n", "n_plate_st02 == 1 \n"}},
+    {"n_plate_st03", {"n_plate_st03 == 0 \n", "n_plate_st03 == 1 \n"}},
+};
+/// The title's pictures of the competition's first plates, in the order of its award list.
+constexpr const char* kPlatePictures[kShownPlates] = {
+    "cmn_dressp_xs_nameplate00_03_00.tga",
+    "cmn_dressp_xs_nameplate00_02_00.tga",
+    "cmn_dressp_xs_nameplate00_01_00.tga",
+    "cmn_dressp_xs_nameplate00_00_00.tga",
+};
 constexpr int kNamePlateSize = 4;  ///< The smallest plate pictures.
 constexpr int kAbroadAll = 99;     ///< A region id that names every region abroad.
 constexpr unsigned kQualifyingTitle = 0;
@@ -226,12 +246,12 @@ void MenuLayoutTargetB073::PrepareTitle() {
     const auto bit = [mask](int n) { return n >= 0 && n < 32 && ((mask >> n) & 1u) != 0 ? 1 : 0; };
     Sys::Printf(Sys::kLogInfo, " whole_1st_select          %d\n", k);
     Sys::Printf(Sys::kLogInfo, " bg\t\t\t\t\t       %d\n", schedule.area);
-    Sys::Printf(Sys::kLogInfo, " Bit rog\u3000nbit              %d\n", static_cast<int>(mask));
+    Sys::Printf(Sys::kLogInfo, " Bit rog　nbit              %d\n", static_cast<int>(mask));
     for (int plate = 0; plate < kShownPlates; ++plate) {
-        const std::string name = common::FormatMessageText("n_plate_st%02d", {plate});
+        const PlateMark& mark = kPlateMarks[plate];
         const int earned = bit(first + kShownPlates - 1 - plate);
-        menu::SetInt(m_title, name.c_str(), earned);
-        Sys::Printf(Sys::kLogInfo, earned == 1 ? "%s == 1 \n" : "%s == 0 \n", name.c_str());
+        menu::SetInt(m_title, mark.name, earned);
+        Sys::Printf(Sys::kLogInfo, mark.logs[earned]);
     }
     menu::SetInt(m_title, "whole_1st_rank00", manager->GetLGCIR_Rank());
 
@@ -257,10 +277,8 @@ void MenuLayoutTargetB073::PrepareTitle() {
     if (const ConventionDispInfo* info = resource->GetConventionDispInfo(schedule.competition_id)) {
         const int count = std::min(static_cast<int>(info->awardPatterns.size()), kShownPlates);
         for (int n = 0; n < count; ++n) {
-            const std::string slot =
-                common::FormatMessageText("cmn_dressp_xs_nameplate00_%02d_00.tga", {kShownPlates - 1 - n});
-            m_title.SetImage(slot, resource->GetNamePlateTextureIndex(kNamePlateSize,
-                                                                      info->awardPatterns[static_cast<size_t>(n)], 0));
+            m_title.SetImage(kPlatePictures[n], resource->GetNamePlateTextureIndex(
+                                                    kNamePlateSize, info->awardPatterns[static_cast<size_t>(n)], 0));
         }
     }
 }
