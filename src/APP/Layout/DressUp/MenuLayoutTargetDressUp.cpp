@@ -304,79 +304,124 @@ void MenuLayoutTargetDressUp::CheckWingStatus() {
 
 void MenuLayoutTargetDressUp::UpdatePreview() {
     const int kind = CurrentKind();
-    const int selection = m_niSelection;
-    const bool keep = selection == kChoiceKeep;
-    FlashCommonInOut* title = &m_movies[kTitle];
-    SetInt(title, "maker_select00", 0);
-    m_pList = GetKindInfo(kind).listSlot < kListSlots ? &m_lists[GetKindInfo(kind).listSlot] : nullptr;
-    m_niListOffset = kListOffset;
+    if (kind == kDressUpAero) {
+        PreviewAero();
+    } else if (IsWheelKind(kind)) {
+        PreviewWheel();
+    } else if (kind == kDressUpBonnet) {
+        PreviewBonnet();
+    } else if (kind == kDressUpWing) {
+        PreviewWing();
+    } else if (kind == kDressUpMirror) {
+        PreviewMirror();
+    } else if (kind == kDressUpTrunk) {
+        PreviewTrunk();
+    } else if (IsStickerKind(kind)) {
+        PreviewSticker();
+    } else if (IsNeonKind(kind)) {
+        PreviewNeon();
+    } else {
+        PreviewPlate();
+    }
+}
 
+void MenuLayoutTargetDressUp::BeginPreview() {
+    SetInt(&m_movies[kTitle], "maker_select00", 0);
+    const int slot = GetKindInfo(CurrentKind()).listSlot;
+    m_pList = slot < kListSlots ? &m_lists[slot] : nullptr;
+    m_niListOffset = kListOffset;
+}
+
+void MenuLayoutTargetDressUp::ShowPreview(const char* name) {
+    AddMenuLayoutText("parts_name00", NameOrEmpty(name));
     CarDispManager* display = CarDispManager::GetInstance();
     DressUpRecord car = m_DressCur;
     if (display != nullptr) {
         display->GetMenuCarDressUp(kDressedMenuCar, car);
     }
-    const int chip = std::max(GetInt(m_pList, "chip_select00"), 0);
-    std::string name;
-    const int carId = GetVisualModel();
+    ApplyPreview(car, m_DressCur, CurrentKind(), m_niSelection, std::max(GetInt(m_pList, "chip_select00"), 0));
+    if (display != nullptr) {
+        display->SetMenuCarDressUp(kDressedMenuCar, &car);
+    }
+}
 
-    if (kind == kDressUpWing) {
-        CheckWingStatus();
-        const int value = keep ? m_DressCur.wing : selection;
-        if (selection == kChoiceNoWing) {
-            name = Message(kMsgNone);
-        } else if (!CanRemoveWing(carId,
-                                  static_cast<int>(Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car.aero()))) {
-            Sys::Printf(Sys::kLogInfoT, "NoWing\n");
-            name = value <= 0 ? Message(kMsgNone) : NameOrEmpty(getDressUpItemName(kDressUpWing, value));
-        } else if (value == -1 || value == kWingRemoved) {
-            name = Message(kMsgNone);
-        } else {
-            name = NameOrEmpty(getDressUpItemName(kDressUpWing, value));
-        }
-    } else if (IsWheelKind(kind)) {
-        constexpr int kWheelMakers[] = {2, 4, 3, 1};
-        const int group = keep ? m_DressCur.wheelGroup : kind;
-        const int number = keep ? m_DressCur.wheelItem : selection;
-        const DressUpWheelInfo* wheel = getDressUpWheelInfo(group, number);
-        SetInt(title, "maker_select00", IsWheelKind(group) ? kWheelMakers[group - kDressUpWheel1] : 0);
-        SetInt(title, "logo_select00", number);
-        if (wheel == nullptr || wheel->wheel == 0) {
-            SetInt(title, "maker_select00", 0);
-            name = NameOrEmpty(getDressUpWheelTypeName(kDressUpWheel1, 0));
-        } else {
-            name = NameOrEmpty(getDressUpWheelTypeName(group, number));
-            if (name.empty()) {
-                name = NameOrEmpty(getDressUpItemName(group, number));
-            }
-        }
-    } else if (IsStickerKind(kind)) {
-        const Sticker sticker =
-            keep ? Sticker{m_DressCur.stickerGroup, m_DressCur.stickerItem} : SplitStickerNumber(selection);
-        name = sticker.group == kDressUpSpecialSticker
-                   ? NameOrEmpty(getDressUpMessage(sticker.number))
-                   : NameOrEmpty(getDressUpItemName(sticker.group, sticker.number, carId));
-    } else if (IsNeonKind(kind)) {
-        const int group = keep ? m_DressCur.neonGroup : kind;
-        name = NameOrEmpty(getDressUpItemName(group, keep ? m_DressCur.neonItem : selection));
-    } else if (!IsPlateKind(kind)) {
-        // Aero, bonnet, mirror and trunk: a part of number 0 is named as the stock one.
-        int value = selection;
-        if (keep) {
-            value = kind == kDressUpAero     ? m_DressCur.aero
-                    : kind == kDressUpBonnet ? m_DressCur.bonnet
-                    : kind == kDressUpMirror ? m_DressCur.mirror
-                                             : m_DressCur.trunk;
-        }
-        name = NameOrEmpty(getDressUpItemName(kind, value));
+void MenuLayoutTargetDressUp::PreviewPart(int current) {
+    // A part of number 0 is named as the stock one.
+    BeginPreview();
+    const int value = m_niSelection == kChoiceKeep ? current : m_niSelection;
+    ShowPreview(getDressUpItemName(CurrentKind(), value));
+}
+
+void MenuLayoutTargetDressUp::PreviewAero() {
+    PreviewPart(m_DressCur.aero);
+}
+
+void MenuLayoutTargetDressUp::PreviewBonnet() {
+    PreviewPart(m_DressCur.bonnet);
+}
+
+void MenuLayoutTargetDressUp::PreviewMirror() {
+    PreviewPart(m_DressCur.mirror);
+}
+
+void MenuLayoutTargetDressUp::PreviewTrunk() {
+    PreviewPart(m_DressCur.trunk);
+}
+
+void MenuLayoutTargetDressUp::PreviewWheel() {
+    BeginPreview();
+    constexpr int kWheelMakers[] = {2, 4, 3, 1};
+    const bool keep = m_niSelection == kChoiceKeep;
+    const int group = keep ? m_DressCur.wheelGroup : CurrentKind();
+    const int number = keep ? m_DressCur.wheelItem : m_niSelection;
+    FlashCommonInOut* title = &m_movies[kTitle];
+    SetInt(title, "maker_select00", IsWheelKind(group) ? kWheelMakers[group - kDressUpWheel1] : 0);
+    SetInt(title, "logo_select00", number);
+    const DressUpWheelInfo* wheel = getDressUpWheelInfo(group, number);
+    if (wheel == nullptr || wheel->wheel == 0) {
+        SetInt(title, "maker_select00", 0);
+        ShowPreview(getDressUpWheelTypeName(kDressUpWheel1, 0));
+        return;
     }
-    if (!IsPlateKind(kind)) {
-        AddMenuLayoutText("parts_name00", name);
-        ApplyPreview(car, m_DressCur, kind, selection, chip);
-        if (display != nullptr) {
-            display->SetMenuCarDressUp(kDressedMenuCar, &car);
-        }
+    const char* name = getDressUpWheelTypeName(group, number);
+    ShowPreview(name != nullptr && *name != '\0' ? name : getDressUpItemName(group, number));
+}
+
+void MenuLayoutTargetDressUp::PreviewWing() {
+    BeginPreview();
+    CheckWingStatus();
+    const int value = m_niSelection == kChoiceKeep ? m_DressCur.wing : m_niSelection;
+    if (m_niSelection == kChoiceNoWing) {
+        ShowPreview(Message(kMsgNone));
+    } else if (!CanRemoveWing(GetVisualModel(),
+                              static_cast<int>(Mode::GameInfo::GetInstance().GetRaceCarInfo(0).car.aero()))) {
+        Sys::Printf(Sys::kLogInfoT, "NoWing\n");
+        ShowPreview(value <= 0 ? Message(kMsgNone) : getDressUpItemName(kDressUpWing, value));
+    } else if (value == -1 || value == kWingRemoved) {
+        ShowPreview(Message(kMsgNone));
+    } else {
+        ShowPreview(getDressUpItemName(kDressUpWing, value));
     }
+}
+
+void MenuLayoutTargetDressUp::PreviewSticker() {
+    BeginPreview();
+    const Sticker sticker = m_niSelection == kChoiceKeep ? Sticker{m_DressCur.stickerGroup, m_DressCur.stickerItem}
+                                                         : SplitStickerNumber(m_niSelection);
+    ShowPreview(sticker.group == kDressUpSpecialSticker
+                    ? getDressUpMessage(sticker.number)
+                    : getDressUpItemName(sticker.group, sticker.number, GetVisualModel()));
+}
+
+void MenuLayoutTargetDressUp::PreviewNeon() {
+    BeginPreview();
+    const bool keep = m_niSelection == kChoiceKeep;
+    ShowPreview(
+        getDressUpItemName(keep ? m_DressCur.neonGroup : CurrentKind(), keep ? m_DressCur.neonItem : m_niSelection));
+}
+
+void MenuLayoutTargetDressUp::PreviewPlate() {
+    BeginPreview();  // The frames are the number-plate frame screen's.
 }
 
 void MenuLayoutTargetDressUp::SetSetPartsWindow() {

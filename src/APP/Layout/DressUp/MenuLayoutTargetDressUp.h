@@ -64,6 +64,21 @@ private:
     void SetListColors();
     void CursorToSelection();
     void UpdatePreview();
+    /// The list and offset of the kind, before a preview.
+    void BeginPreview();
+    /// Shows the previewed part's name and dresses menu car 2 with it.
+    void ShowPreview(const char* name);
+    /// Aero, bonnet, mirror and trunk: one field, whose value now is `current`.
+    void PreviewPart(int current);
+    void PreviewAero();
+    void PreviewWheel();
+    void PreviewBonnet();
+    void PreviewWing();
+    void PreviewMirror();
+    void PreviewTrunk();
+    void PreviewSticker();
+    void PreviewNeon();
+    void PreviewPlate();
     void CheckWingStatus();
     void SetSetPartsWindow();
     void SetWorksSelect();
