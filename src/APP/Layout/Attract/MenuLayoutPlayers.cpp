@@ -24,9 +24,42 @@
 namespace attract {
 
 const PlayersStyle kCoinBoastStyle = {
-    .className = "MenuLayoutCoinJiman",
     .unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutCoinJiman::Go()\n",
-    .backgroundClassName = "MenuLayoutCoinJimanBG",
+    .logs =
+        {
+            .buildPlayerCount =
+                "MenuLayoutCoinJiman::Build(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+            .createPlayerCount =
+                "MenuLayoutCoinJiman::ModeCreate(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+            .createAlready = "MenuLayoutCoinJiman::ModeCreate(). allready Create Car.\n",
+            .createRemoving = "MenuLayoutCoinJiman::ModeCreate(). call Remove Car.\n",
+            .createShown = "MenuLayoutCoinJiman::ModeCreate(). Car Draw OK.\n",
+            .createUnknown = "MenuLayoutCoinJiman::ModeCreate(). m_CarState[ %d ] is unknown...\n",
+            .createEndNone = "MenuLayoutCoinJiman::IsCreateEnd(). None.\n",
+            .createEndRemoving = "MenuLayoutCoinJiman::IsCreateEnd(). call Remove Car.\n",
+            .createEndShown = "MenuLayoutCoinJiman::IsCreateEnd(). Car Draw OK.\n",
+            .createEndUnknown = "MenuLayoutCoinJiman::IsCreateEnd(). m_CarState[ %d ] is unknown...\n",
+            .createEndNoPlayer = "MenuLayoutCoinJiman::IsCreateEnd(). pcbID[ %d ], pPlayerInfo is NULL!!\n",
+            .createEndNoLogo = "MenuLayoutCoinJiman::IsCreateEnd(). car Logo is not loaded...\n",
+            .createEndNoPicture = "MenuLayoutCoinJiman::IsCreateEnd(). %s is not found...\n",
+            .createEndPlayerCount =
+                "MenuLayoutCoinJiman::IsCreateEnd(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+            .removeNone = "MenuLayoutCoinJiman::ModeRemove(). None.\n",
+            .removeCreating = "MenuLayoutCoinJiman::ModeRemove(). call Create Car.\n",
+            .removeAlready = "MenuLayoutCoinJiman::ModeRemove(). allready Remove Car.\n",
+            .removeUnknown = "MenuLayoutCoinJiman::ModeRemove(). m_CarState[ %d ] is unknown...\n",
+            .removeEndNone = "MenuLayoutCoinJiman::IsRemoveEnd(). None.\n",
+            .removeEndCreating = "MenuLayoutCoinJiman::IsRemoveEnd(). call Create Car.\n",
+            .removeEndUnknown = "MenuLayoutCoinJiman::IsRemoveEnd(). m_CarState[ %d ] is unknown...\n",
+            .backgroundCreate = "MenuLayoutCoinJimanBG::Create(). CreateRenderTexture[ 0x%x ]\n",
+            .backgroundRelease = "MenuLayoutCoinJimanBG::CallRelease().ReleaseRenderTexture[ 0x%x ]\n",
+            .backgroundCreatePlayerCount =
+                "MenuLayoutCoinJimanBG::Create(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+            .backgroundNoPlayer = "MenuLayoutCoinJimanBG::Build(). pcbID[ %d ], pPlayerInfo is NULL!!\n",
+            .backgroundNoAura = "MenuLayoutCoinJimanBG::Build(). Car[ %d ] has not aura...\n",
+            .backgroundPlayerCount =
+                "MenuLayoutCoinJimanBG::Build(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+        },
     .playerKind = Mode::MenuAttractInfo::kCoinBoast,
     .movies = {"MENU_D/B041/B041_09_COIN_JIMAN00", "MENU_D/B041/B041_09_COIN_JIMAN01",
                "MENU_D/B041/B041_09_COIN_JIMAN02"},
@@ -37,9 +70,42 @@ const PlayersStyle kCoinBoastStyle = {
 };
 
 const PlayersStyle kWelcomeStyle = {
-    .className = "MenuLayoutWelcomIntrusion",
     .unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutWelcomIntrusion::Go()\n",
-    .backgroundClassName = "MenuLayoutWelcomIntrusionBG",
+    .logs =
+        {
+            .buildPlayerCount =
+                "MenuLayoutWelcomIntrusion::Build(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+            .createPlayerCount = "MenuLayoutWelcomIntrusion::ModeCreate(). not equal player num.... playerCount[ %d ], "
+                                 "m_PlayNum[ %d ]\n",
+            .createAlready = "MenuLayoutWelcomIntrusion::ModeCreate(). allready Create Car.\n",
+            .createRemoving = "MenuLayoutWelcomIntrusion::ModeCreate(). call Remove Car.\n",
+            .createShown = "MenuLayoutWelcomIntrusion::ModeCreate(). Car Draw OK.\n",
+            .createUnknown = "MenuLayoutWelcomIntrusion::ModeCreate(). m_CarState[ %d ] is unknown...\n",
+            .createEndNone = "MenuLayoutWelcomIntrusion::IsCreateEnd(). None.\n",
+            .createEndRemoving = "MenuLayoutWelcomIntrusion::IsCreateEnd(). call Remove Car.\n",
+            .createEndShown = "MenuLayoutWelcomIntrusion::IsCreateEnd(). Car Draw OK.\n",
+            .createEndUnknown = "MenuLayoutWelcomIntrusion::IsCreateEnd(). m_CarState[ %d ] is unknown...\n",
+            .createEndNoPlayer = "MenuLayoutWelcomIntrusion::IsCreateEnd(). pcbID[ %d ], pPlayerInfo is NULL!!\n",
+            .createEndNoLogo = "MenuLayoutWelcomIntrusion::IsCreateEnd(). car Logo is not loaded...\n",
+            .createEndNoPicture = "MenuLayoutWelcomIntrusion::IsCreateEnd(). %s is not found...\n",
+            .createEndPlayerCount = "MenuLayoutWelcomIntrusion::IsCreateEnd(). not equal player num.... playerCount[ "
+                                    "%d ], m_PlayNum[ %d ]\n",
+            .removeNone = "MenuLayoutWelcomIntrusion::ModeRemove(). None.\n",
+            .removeCreating = "MenuLayoutWelcomIntrusion::ModeRemove(). call Create Car.\n",
+            .removeAlready = "MenuLayoutWelcomIntrusion::ModeRemove(). allready Remove Car.\n",
+            .removeUnknown = "MenuLayoutWelcomIntrusion::ModeRemove(). m_CarState[ %d ] is unknown...\n",
+            .removeEndNone = "MenuLayoutWelcomIntrusion::IsRemoveEnd(). None.\n",
+            .removeEndCreating = "MenuLayoutWelcomIntrusion::IsRemoveEnd(). call Create Car.\n",
+            .removeEndUnknown = "MenuLayoutWelcomIntrusion::IsRemoveEnd(). m_CarState[ %d ] is unknown...\n",
+            .backgroundCreate = "MenuLayoutWelcomIntrusionBG::Create(). CreateRenderTexture[ 0x%x ]\n",
+            .backgroundRelease = "MenuLayoutWelcomIntrusionBG::CallRelease().ReleaseRenderTexture[ 0x%x ]\n",
+            .backgroundCreatePlayerCount =
+                "MenuLayoutWelcomIntrusionBG::Create(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+            .backgroundNoPlayer = "MenuLayoutWelcomIntrusionBG::Build(). pcbID[ %d ], pPlayerInfo is NULL!!\n",
+            .backgroundNoAura = "MenuLayoutWelcomIntrusionBG::Build(). Car[ %d ] has not aura...\n",
+            .backgroundPlayerCount =
+                "MenuLayoutWelcomIntrusionBG::Build(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
+        },
     .playerKind = Mode::MenuAttractInfo::kWelcome,
     .movies = {"MENU_D/B041/B041_08_RNY_WELCOME00", "MENU_D/B041/B041_08_RNY_WELCOME01",
                "MENU_D/B041/B041_08_RNY_WELCOME02"},
@@ -83,9 +149,10 @@ constexpr std::uint32_t kLoadNumbered = 1;
 constexpr std::uint32_t kPictureFormats = qoTargetRgba8 | qoTargetDepth24Stencil8;
 constexpr float kPictureDepth = 100.0f;
 
-std::string Slotted(const char* stem, int slot, const char* suffix = "") {
+/// A slot's name from a pattern with a "%02d" for the slot.
+std::string Slotted(const char* pattern, int slot) {
     char name[48];
-    std::snprintf(name, sizeof(name), "%s%02d%s", stem, slot, suffix);
+    std::snprintf(name, sizeof(name), pattern, slot);
     return name;
 }
 
@@ -197,18 +264,18 @@ void MenuLayoutPlayersBase::ModeEnd() {
 
 void MenuLayoutPlayersBase::Reset() {
     for (int slot = 0; slot < kSlots; ++slot) {
-        menu::SetInt(m_front, Slotted("class_select00_", slot).c_str(), 0);
-        menu::SetInt(m_front, Slotted("class_select01_", slot).c_str(), 0);
-        menu::SetInt(m_front, Slotted("header_color", slot).c_str(), 0);
+        menu::SetInt(m_front, Slotted("class_select00_%02d", slot).c_str(), 0);
+        menu::SetInt(m_front, Slotted("class_select01_%02d", slot).c_str(), 0);
+        menu::SetInt(m_front, Slotted("header_color%02d", slot).c_str(), 0);
         if (m_style.wins) {
-            menu::SetInt(m_front, Slotted("get_win_num", slot).c_str(), 0);
+            menu::SetInt(m_front, Slotted("get_win_num%02d", slot).c_str(), 0);
         }
-        attract::SetText(Slotted("user_name", slot), "");
+        attract::SetText(Slotted("user_name%02d", slot), "");
         // All three title lines, so that a shorter title shows nothing of the one before.
-        attract::SetText(Slotted("user_shogo", slot), "");
-        attract::SetText(Slotted("user_shogo", slot, "_00"), "");
-        attract::SetText(Slotted("user_shogo", slot, "_01"), "");
-        attract::SetText(Slotted("user_car_status", slot), "");
+        attract::SetText(Slotted("user_shogo%02d", slot), "");
+        attract::SetText(Slotted("user_shogo%02d_00", slot), "");
+        attract::SetText(Slotted("user_shogo%02d_01", slot), "");
+        attract::SetText(Slotted("user_car_status%02d", slot), "");
     }
     m_bEnd = false;
 }
@@ -221,30 +288,29 @@ void MenuLayoutPlayersBase::Build() {
         const pb::Car& car = player->car;
         if (car.has_level()) {
             const Mode::MenuStrUtil::RankClass rank = m_text.ClassifyRankCode(static_cast<int>(car.level()));
-            menu::SetInt(m_front, Slotted("class_select00_", slot).c_str(), rank.group);
-            menu::SetInt(m_front, Slotted("class_select01_", slot).c_str(), rank.index);
+            menu::SetInt(m_front, Slotted("class_select00_%02d", slot).c_str(), rank.group);
+            menu::SetInt(m_front, Slotted("class_select01_%02d", slot).c_str(), rank.index);
         }
         if (m_style.wins && player->information.has_vs_consecutive_wins()) {
-            menu::SetInt(m_front, Slotted("get_win_num", slot).c_str(),
+            menu::SetInt(m_front, Slotted("get_win_num%02d", slot).c_str(),
                          static_cast<int>(player->information.vs_consecutive_wins()));
         }
-        attract::SetText(Slotted("user_name", slot), car.has_name() ? car.name() : menu::Message(kPlaceholderName));
-        menu::SetInt(m_front, Slotted("header_color", slot).c_str(), cabinets[slot]);
+        attract::SetText(Slotted("user_name%02d", slot), car.has_name() ? car.name() : menu::Message(kPlaceholderName));
+        menu::SetInt(m_front, Slotted("header_color%02d", slot).c_str(), cabinets[slot]);
         if (car.has_title()) {
-            const std::string lines[] = {Slotted("user_shogo", slot), Slotted("user_shogo", slot, "_00"),
-                                         Slotted("user_shogo", slot, "_01")};
+            const std::string lines[] = {Slotted("user_shogo%02d", slot), Slotted("user_shogo%02d_00", slot),
+                                         Slotted("user_shogo%02d_01", slot)};
             SetMenuLayoutTextList(car.title(), lines[0].c_str(), lines[1].c_str(), lines[2].c_str());
         }
         if (car.has_visual_model() && car.has_tune_power() && car.has_tune_handling()) {
             attract::SetText(
-                Slotted("user_car_status", slot),
+                Slotted("user_car_status%02d", slot),
                 m_text.GetHorsePowerString(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
                                            static_cast<int>(car.tune_handling())));
         }
     }
     if (count != m_PlayNum) {
-        Sys::Printf(Sys::kLogWarningD, "%s::Build(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
-                    m_style.className, count, m_PlayNum);
+        Sys::Printf(Sys::kLogWarningD, m_style.logs.buildPlayerCount, count, m_PlayNum);
     }
 }
 
@@ -269,26 +335,23 @@ void MenuLayoutPlayersBase::ModeCreate() {
             cars.SetRenderIndex(slot);
         }
         if (count != m_PlayNum) {
-            Sys::Printf(Sys::kLogWarningD,
-                        "%s::ModeCreate(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
-                        m_style.className, count, m_PlayNum);
+            Sys::Printf(Sys::kLogWarningD, m_style.logs.createPlayerCount, count, m_PlayNum);
         }
         m_CarState = attract::kCarsCreating;
         Go(attract::kModeIdle);
         break;
     }
     case attract::kCarsCreating:
-        Sys::Printf(Sys::kLogWarning, "%s::ModeCreate(). allready Create Car.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.createAlready);
         break;
     case attract::kCarsRemoving:
-        Sys::Printf(Sys::kLogWarning, "%s::ModeCreate(). call Remove Car.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.createRemoving);
         break;
     case attract::kCarsShown:
-        Sys::Printf(Sys::kLogWarning, "%s::ModeCreate(). Car Draw OK.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.createShown);
         break;
     default:
-        Sys::Printf(Sys::kLogWarning, "%s::ModeCreate(). m_CarState[ %d ] is unknown...\n", m_style.className,
-                    m_CarState);
+        Sys::Printf(Sys::kLogWarning, m_style.logs.createUnknown, m_CarState);
         break;
     }
 }
@@ -296,19 +359,18 @@ void MenuLayoutPlayersBase::ModeCreate() {
 bool MenuLayoutPlayersBase::IsCreateEnd() {
     switch (m_CarState) {
     case attract::kNoCars:
-        Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). None.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.createEndNone);
         return true;
     case attract::kCarsCreating:
         break;
     case attract::kCarsRemoving:
-        Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). call Remove Car.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.createEndRemoving);
         return true;
     case attract::kCarsShown:
-        Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). Car Draw OK.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.createEndShown);
         return true;
     default:
-        Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). m_CarState[ %d ] is unknown...\n", m_style.className,
-                    m_CarState);
+        Sys::Printf(Sys::kLogWarning, m_style.logs.createEndUnknown, m_CarState);
         return false;
     }
     for (int slot = 0; slot < std::min<int>(m_PlayNum, kSlots); ++slot) {
@@ -324,8 +386,7 @@ bool MenuLayoutPlayersBase::IsCreateEnd() {
     if (m_style.logsMissingPlayers) {
         for (int pcb = 0; pcb < kCabinets; ++pcb) {
             if (MenuAttractInfo::GetPlayerInfo(pcb, m_style.playerKind) == nullptr) {
-                Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). pcbID[ %d ], pPlayerInfo is NULL!!\n",
-                            m_style.className, pcb);
+                Sys::Printf(Sys::kLogWarning, m_style.logs.createEndNoPlayer, pcb);
             }
         }
     }
@@ -339,20 +400,17 @@ bool MenuLayoutPlayersBase::IsCreateEnd() {
                                                                          static_cast<int>(player->car.default_color()),
                                                                          kLogoLarge, kRaceLogos)
                                                 : -1;
-            const std::string picture = Slotted("cmn_car_logo_l", slot, ".tga");
+            const std::string picture = Slotted("cmn_car_logo_l%02d.tga", slot);
             if (logo == -1) {
-                Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). car Logo is not loaded...\n", m_style.className);
+                Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.createEndNoLogo);
             } else if (!attract::SetPicture(m_front, picture, static_cast<std::uint32_t>(logo))) {
-                Sys::Printf(Sys::kLogWarning, "%s::IsCreateEnd(). %s is not found...\n", m_style.className,
-                            picture.c_str());
+                Sys::Printf(Sys::kLogWarning, m_style.logs.createEndNoPicture, picture.c_str());
             }
         }
         m_cars[slot].SetupAura(slot, &player->car, m_PlayNum < 2 ? 0 : kSeveralCarsAura);
     }
     if (count != m_PlayNum) {
-        Sys::Printf(Sys::kLogWarningD,
-                    "%s::IsCreateEnd(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
-                    m_style.className, count, m_PlayNum);
+        Sys::Printf(Sys::kLogWarningD, m_style.logs.createEndPlayerCount, count, m_PlayNum);
     }
     for (FlashCommonInOut* movie : {&m_main, &m_front}) {
         movie->SetUpdateEnable(true);
@@ -371,7 +429,7 @@ void MenuLayoutPlayersBase::SetCarTexture(int slot) {
 }
 
 std::string MenuLayoutPlayersBase::CarPicture(int slot) const {
-    return m_PlayNum == 1 ? std::string("cmn_car_dummy00.tga") : Slotted("cmn_car_dummy13_", slot, ".tga");
+    return m_PlayNum == 1 ? std::string("cmn_car_dummy00.tga") : Slotted("cmn_car_dummy13_%02d.tga", slot);
 }
 
 void MenuLayoutPlayersBase::ModeRemove() {
@@ -386,17 +444,16 @@ void MenuLayoutPlayersBase::ModeRemove() {
         Go(attract::kModeIdle);
         break;
     case attract::kNoCars:
-        Sys::Printf(Sys::kLogWarning, "%s::ModeRemove(). None.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.removeNone);
         break;
     case attract::kCarsCreating:
-        Sys::Printf(Sys::kLogWarning, "%s::ModeRemove(). call Create Car.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.removeCreating);
         break;
     case attract::kCarsRemoving:
-        Sys::Printf(Sys::kLogWarning, "%s::ModeRemove(). allready Remove Car.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.removeAlready);
         break;
     default:
-        Sys::Printf(Sys::kLogWarning, "%s::ModeRemove(). m_CarState[ %d ] is unknown...\n", m_style.className,
-                    m_CarState);
+        Sys::Printf(Sys::kLogWarning, m_style.logs.removeUnknown, m_CarState);
         break;
     }
 }
@@ -404,10 +461,10 @@ void MenuLayoutPlayersBase::ModeRemove() {
 bool MenuLayoutPlayersBase::IsRemoveEnd() {
     switch (m_CarState) {
     case attract::kNoCars:
-        Sys::Printf(Sys::kLogWarning, "%s::IsRemoveEnd(). None.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.removeEndNone);
         return true;
     case attract::kCarsCreating:
-        Sys::Printf(Sys::kLogWarning, "%s::IsRemoveEnd(). call Create Car.\n", m_style.className);
+        Sys::Printf(Sys::kLogWarning, "%s", m_style.logs.removeEndCreating);
         return false;
     case attract::kCarsRemoving:
         if (m_niCarCountdown >= 0) {
@@ -424,8 +481,7 @@ bool MenuLayoutPlayersBase::IsRemoveEnd() {
     case attract::kCarsShown:
         return false;
     default:
-        Sys::Printf(Sys::kLogWarning, "%s::IsRemoveEnd(). m_CarState[ %d ] is unknown...\n", m_style.className,
-                    m_CarState);
+        Sys::Printf(Sys::kLogWarning, m_style.logs.removeEndUnknown, m_CarState);
         return false;
     }
 }
@@ -450,8 +506,7 @@ MenuLayoutPlayersBGBase::~MenuLayoutPlayersBGBase() {
 
 void MenuLayoutPlayersBGBase::CreateRenderTexture() {
     m_niRenderTexture = static_cast<int>(kRenderTexture);
-    Sys::Printf(Sys::kLogInfoD, "%s::Create(). CreateRenderTexture[ 0x%x ]\n", m_style.backgroundClassName,
-                kRenderTexture);
+    Sys::Printf(Sys::kLogInfoD, m_style.logs.backgroundCreate, kRenderTexture);
     // The race scene's view, which covers the screen; before the menu scene has made it, the screen itself.
     const Game::SceneCamera& view = Game::SceneManager::GetCamera(Game::kSceneRace);
     const Sys::Render* render = Sys::Render::GetInstance();
@@ -466,8 +521,7 @@ void MenuLayoutPlayersBGBase::ReleaseRenderTexture() {
     if (m_niRenderTexture == kNoRenderTexture) {
         return;
     }
-    Sys::Printf(Sys::kLogInfoD, "%s::CallRelease().ReleaseRenderTexture[ 0x%x ]\n", m_style.backgroundClassName,
-                kRenderTexture);
+    Sys::Printf(Sys::kLogInfoD, m_style.logs.backgroundRelease, kRenderTexture);
     if (m_bHasPicture) {
         Sys::Util::SysRenderTextureRelease(kRenderTexture);
     }
@@ -516,9 +570,7 @@ void MenuLayoutPlayersBGBase::Create() {
             ++slot;
         }
         if (slot != m_PlayNum) {
-            Sys::Printf(Sys::kLogWarningD,
-                        "%s::Create(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
-                        m_style.backgroundClassName, slot, m_PlayNum);
+            Sys::Printf(Sys::kLogWarningD, m_style.logs.backgroundCreatePlayerCount, slot, m_PlayNum);
         }
     }
     m_bCreated = true;
@@ -538,10 +590,11 @@ bool MenuLayoutPlayersBGBase::IsLoading() {
 
 void MenuLayoutPlayersBGBase::Build() {
     for (int slot = 0; slot < MenuLayoutPlayersBase::kSlots; ++slot) {
-        for (const char* stem : {"current_star_num", "aura_display", "aura_color_r", "aura_color_g", "aura_color_b"}) {
-            menu::SetInt(m_movie, Slotted(stem, slot).c_str(), 0);
+        for (const char* pattern :
+             {"current_star_num%02d", "aura_display%02d", "aura_color_r%02d", "aura_color_g%02d", "aura_color_b%02d"}) {
+            menu::SetInt(m_movie, Slotted(pattern, slot).c_str(), 0);
         }
-        menu::SetInt(m_movie, Slotted("aura_alpha", slot).c_str(), 100);
+        menu::SetInt(m_movie, Slotted("aura_alpha%02d", slot).c_str(), 100);
     }
     attract::SetText("mode_name00", "");
     attract::SetText("mode_name00", menu::Message(m_style.modeName));
@@ -549,8 +602,7 @@ void MenuLayoutPlayersBGBase::Build() {
     for (int pcb = 0; pcb < MenuLayoutPlayersBase::kCabinets; ++pcb) {
         const MenuAttractInfo::PlayerInfo* player = MenuAttractInfo::GetPlayerInfo(pcb, m_style.playerKind);
         if (player == nullptr) {
-            Sys::Printf(Sys::kLogWarning, "%s::Build(). pcbID[ %d ], pPlayerInfo is NULL!!\n",
-                        m_style.backgroundClassName, pcb);
+            Sys::Printf(Sys::kLogWarning, m_style.logs.backgroundNoPlayer, pcb);
             continue;
         }
         if (slot >= MenuLayoutPlayersBase::kSlots) {
@@ -559,7 +611,7 @@ void MenuLayoutPlayersBGBase::Build() {
         const pb::Information& information = player->information;
         if (m_style.stars) {
             if (information.has_vs_star_count()) {
-                menu::SetInt(m_movie, Slotted("current_star_num", slot).c_str(), information.vs_star_count());
+                menu::SetInt(m_movie, Slotted("current_star_num%02d", slot).c_str(), information.vs_star_count());
             }
             Sys::File::Handle& file = m_files[slot];
             const std::uint32_t first = kFirstBackground + 2 * slot;
@@ -570,27 +622,25 @@ void MenuLayoutPlayersBGBase::Build() {
                 Sys::File::FreeData(file);
                 m_loading[slot] = false;
             }
-            attract::SetPicture(m_movie, Slotted("b091_08_bg_l_", slot, ".tga"), first);
-            attract::SetPicture(m_movie, Slotted("b091_08_bg_r_", slot, ".tga"), first + 1);
+            attract::SetPicture(m_movie, Slotted("b091_08_bg_l_%02d.tga", slot), first);
+            attract::SetPicture(m_movie, Slotted("b091_08_bg_r_%02d.tga", slot), first + 1);
         } else if (information.has_zolt_coin()) {
-            menu::SetInt(m_movie, Slotted("current_star_num", slot).c_str(), information.zolt_coin());
+            menu::SetInt(m_movie, Slotted("current_star_num%02d", slot).c_str(), information.zolt_coin());
         }
         if (player->car.has_aura()) {
             const qoColor color = MenuAuraEffect::GetAuraColor(player->car.aura(), MenuAuraEffect::kBackground);
             const bool shown = MenuAuraEffect::GetAuraPower(player->car.aura()) >= 0;
-            menu::SetInt(m_movie, Slotted("aura_display", slot).c_str(), shown ? static_cast<int>(color.a) : 0);
-            menu::SetInt(m_movie, Slotted("aura_color_r", slot).c_str(), shown ? static_cast<int>(color.r) : 0);
-            menu::SetInt(m_movie, Slotted("aura_color_g", slot).c_str(), shown ? static_cast<int>(color.g) : 0);
-            menu::SetInt(m_movie, Slotted("aura_color_b", slot).c_str(), shown ? static_cast<int>(color.b) : 0);
+            menu::SetInt(m_movie, Slotted("aura_display%02d", slot).c_str(), shown ? static_cast<int>(color.a) : 0);
+            menu::SetInt(m_movie, Slotted("aura_color_r%02d", slot).c_str(), shown ? static_cast<int>(color.r) : 0);
+            menu::SetInt(m_movie, Slotted("aura_color_g%02d", slot).c_str(), shown ? static_cast<int>(color.g) : 0);
+            menu::SetInt(m_movie, Slotted("aura_color_b%02d", slot).c_str(), shown ? static_cast<int>(color.b) : 0);
         } else {
-            Sys::Printf(Sys::kLogWarningD, "%s::Build(). Car[ %d ] has not aura...\n", m_style.backgroundClassName,
-                        pcb);
+            Sys::Printf(Sys::kLogWarningD, m_style.logs.backgroundNoAura, pcb);
         }
         ++slot;
     }
     if (slot != m_PlayNum) {
-        Sys::Printf(Sys::kLogWarningD, "%s::Build(). not equal player num.... playerCount[ %d ], m_PlayNum[ %d ]\n",
-                    m_style.backgroundClassName, slot, m_PlayNum);
+        Sys::Printf(Sys::kLogWarningD, m_style.logs.backgroundPlayerCount, slot, m_PlayNum);
     }
 }
 

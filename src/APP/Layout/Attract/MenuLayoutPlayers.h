@@ -19,11 +19,43 @@ class GameInput;
 
 namespace attract {
 
+/// The screen's log lines, each whole with its class name; the counts and states that they print follow the names.
+struct PlayersLogs {
+    // The front: its texts, and its cars by the step and the cars' state.
+    const char* buildPlayerCount;
+    const char* createPlayerCount;
+    const char* createAlready;
+    const char* createRemoving;
+    const char* createShown;
+    const char* createUnknown;
+    const char* createEndNone;
+    const char* createEndRemoving;
+    const char* createEndShown;
+    const char* createEndUnknown;
+    const char* createEndNoPlayer;
+    const char* createEndNoLogo;
+    const char* createEndNoPicture;
+    const char* createEndPlayerCount;
+    const char* removeNone;
+    const char* removeCreating;
+    const char* removeAlready;
+    const char* removeUnknown;
+    const char* removeEndNone;
+    const char* removeEndCreating;
+    const char* removeEndUnknown;
+    // The background, which has a class name of its own.
+    const char* backgroundCreate;
+    const char* backgroundRelease;
+    const char* backgroundCreatePlayerCount;
+    const char* backgroundNoPlayer;
+    const char* backgroundNoAura;
+    const char* backgroundPlayerCount;
+};
+
 /// What tells the two panels apart.
 struct PlayersStyle {
-    const char* className;
     const char* unknownModeLog;  ///< The warning for a mode that the screen does not know.
-    const char* backgroundClassName;
+    PlayersLogs logs;
     int playerKind;                     ///< A MenuAttractInfo::PlayerScreen.
     std::array<const char*, 3> movies;  ///< For one, two and three players; "_FRONT" and "_BG" follow.
     int modeName;                       ///< The background's heading message.
