@@ -497,8 +497,7 @@ void TargetMenuEnd::RunScreen() {
     }
 }
 
-// ---- Screen 0: the braking mini-game
-// ---------------------------------------------------------------------------------
+// ---- Screen 0: the braking mini-game --------------------------------------------------------------------------------
 
 std::array<int, TargetMenuEnd::kAwardPlates> TargetMenuEnd::AwardPlates() const {
     std::array<int, kAwardPlates> plates{};
@@ -703,8 +702,7 @@ void TargetMenuEnd::FillPlateMovie(int plateNumber, int plate) {
     SetText("plate_name01", std::string(common::CutUtf8(filled, kPlateNameLength)).c_str());
 }
 
-// ---- Screens 1 to 4: the dress-up screens and the colour
-// -------------------------------------------------------------
+// ---- Screens 1 to 4: the dress-up screens and the colour ------------------------------------------------------------
 
 template <typename DressUpScreen>
 void TargetMenuEnd::ScreenDressUp(DressUpScreen& screen, int lastStep) {
@@ -779,8 +777,7 @@ void TargetMenuEnd::ScreenCustomColor() {
     Sys::Printf(Sys::kLogInfo, " TargetMenuEnd:: m_s_mode == 1 \n");
 }
 
-// ---- Screens 5 and 6: the crown and the stars
-// ------------------------------------------------------------------------
+// ---- Screens 5 and 6: the crown and the stars -----------------------------------------------------------------------
 
 void TargetMenuEnd::ScreenCrown() {
     m_crown.Update();
@@ -928,8 +925,7 @@ void TargetMenuEnd::ScreenCoin() {
     }
 }
 
-// ---- Screen 7: the team sticker
-// --------------------------------------------------------------------------------------
+// ---- Screen 7: the team sticker -------------------------------------------------------------------------------------
 
 void TargetMenuEnd::FillStickerMovie() {
     const GameInfo& game = GameInfo::GetInstance();

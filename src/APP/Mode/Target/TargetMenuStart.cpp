@@ -400,8 +400,7 @@ void TargetMenuStart::PhaseStartUp() {
     }
 }
 
-// ---- Phase 1: battle info, revenges and the competition
-// --------------------------------------------------------------
+// ---- Phase 1: battle info, revenges and the competition -------------------------------------------------------------
 
 void TargetMenuStart::PhaseBattleInfo() {
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
@@ -507,8 +506,7 @@ void TargetMenuStart::PhaseBattleInfo() {
     }
 }
 
-// ---- Phase 2: the ghost tutorial
-// -------------------------------------------------------------------------------------
+// ---- Phase 2: the ghost tutorial ------------------------------------------------------------------------------------
 
 void TargetMenuStart::PhaseTutorial() {
     switch (m_s_mode) {
@@ -535,8 +533,7 @@ void TargetMenuStart::PhaseTutorial() {
     }
 }
 
-// ---- Phase 3: the target menus
-// ---------------------------------------------------------------------------------------
+// ---- Phase 3: the target menus --------------------------------------------------------------------------------------
 
 void TargetMenuStart::PhaseSelection() {
     LayoutTimerObject& timer = TargetDataAccessor::GetInstance()->m_Timer;
@@ -567,8 +564,7 @@ void TargetMenuStart::PhaseSelection() {
     }
 }
 
-// ---- Phase 4: the ghost's trail
-// --------------------------------------------------------------------------------------
+// ---- Phase 4: the ghost's trail -------------------------------------------------------------------------------------
 
 void TargetMenuStart::PhaseGhostTrail() {
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
@@ -923,8 +919,7 @@ void TargetMenuStart::CountOpponent() {
                 "checkTargetCount");
 }
 
-// ---- Phases 6 and 7: the music and the car setting
-// -------------------------------------------------------------------
+// ---- Phases 6 and 7: the music and the car setting ------------------------------------------------------------------
 
 void TargetMenuStart::PhaseBgm() {
     switch (m_s_mode) {
@@ -977,8 +972,7 @@ void TargetMenuStart::PhaseCarSetting() {
     }
 }
 
-// ---- Phase 9: a ghost handed in
-// ---------------------------------------------------------------------------------------
+// ---- Phase 9: a ghost handed in -------------------------------------------------------------------------------------
 
 void TargetMenuStart::PhaseDirectStart() {
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();

@@ -45,7 +45,24 @@ protected:
     }
     void Frame() {
         Sys::Utility::UpdateManager::Update();
+        if (carShown) {
+            CarDispManager::GetInstance()->UpdateMenu();
+        }
         screen.Update();
+    }
+    /// Menu car 2 made from race slot 0, as the result sub-mode makes it, with the data tree's cars.
+    void ShowCar() {
+        rig::LinkTree(BuildPath("tree") / "data/Car", "data/Car");
+        CarDispManager& cars = *CarDispManager::GetInstance();
+        cars.MenuCar_CommonCreate();
+        CarDispManager::MenuCarCreateParam param;
+        param.setParamProCar(game.GetRaceCarInfo(0).car, false, true);
+        cars.MenuCar_Create(dressup::kDressedMenuCar, &param);
+        ASSERT_TRUE(RunFramesUntil([&] {
+            cars.UpdateMenu();
+            return !cars.IsLoading() && cars.IsMenuCarReady(dressup::kDressedMenuCar);
+        }));
+        carShown = true;
     }
     /// A switch counts once it has been seen closed twice.
     void Press(Key key) {
@@ -138,6 +155,7 @@ protected:
     std::shared_ptr<Sys::Device::GameInput> input = std::make_shared<Sys::Device::GameInput>();
     bool inputGiven = (game.SetGameInput(input), true);  ///< Before the screen, which takes it.
     MenuLayoutTargetDressUp screen;
+    bool carShown = false;
     std::vector<int> previewed;
     std::vector<int> chips;
 };
@@ -166,6 +184,36 @@ TEST_F(DressUpScreenTest, EachAddedPartIsPreviewedChosenAndWornByTheRaceCar) {
     // Without a loaded car the display holds no dress-up of its own, and race slot 0 is left as it was.
     EXPECT_EQ(game.GetRaceCarInfo(0).car.visual_model(), static_cast<unsigned>(kCarId));
     EXPECT_EQ(game.GetRaceCarInfo(0).car.wheel(), 0U);
+}
+
+TEST_F(DressUpScreenTest, EachChosenPartIsWrittenIntoRaceSlot0AsItIsFitted) {
+    // Rows 16 to 18: wheel 4 of group 1, taken one to the left; wing 2 and wheel 4 of group 3 as they come. (What
+    // the car then wears of a wing or a wheel's colour is the car's matter: the data tree's cars have no such models.)
+    Battle(16, 18);
+    ShowCar();
+    Open();
+    const auto worn = [&] {
+        DressUpRecord record;
+        record.init();
+        const k529::protobuf::Car car = game.GetRaceCarInfo(0).car;
+        record.setFromCar(&car);
+        return record;
+    };
+    Announce();
+    Choose(-1, 0);
+    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsGettingParts(); }));
+    EXPECT_EQ(worn().wheelGroup, kDressUpWheel1) << "the first part is in before the second is shown";
+    EXPECT_EQ(worn().wheelItem, 3);
+    Announce();
+    Choose(0, 0);
+    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsGettingParts(); }));
+    EXPECT_EQ(worn().wheelItem, 3) << "a part passed stays fitted";
+    Announce();
+    Choose(0, 0);
+    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsFinished(); }));
+    EXPECT_EQ(worn().wheelGroup, kDressUpWheel3);
+    EXPECT_EQ(worn().wheelItem, 4);
+    EXPECT_EQ(game.GetRaceCarInfo(0).car.visual_model(), static_cast<unsigned>(kCarId));
 }
 
 TEST_F(DressUpScreenTest, ABattleBeyondTheTableShowsOnlyItsRows) {
