@@ -72,9 +72,10 @@ int ModelCount(int regionId, int level, int maker, int model) {
         .count;
 }
 
+/// A row's hit count; none without a count from the server, which would read "-1 found".
 std::string RowCountText(int count) {
     std::string text;
-    return TargetText::MakeSearchCountTenThousandText(text, count);
+    return count < 0 ? text : TargetText::MakeSearchCountTenThousandText(text, count);
 }
 
 }  // namespace

@@ -228,6 +228,19 @@ TEST_F(Search, TheTutorialShowsOnceAndTimeUpOnTheTopEntersTheSearchUnderTheCurso
     EXPECT_EQ(screen->GetEndId(), Screen::kEndTimeUp);
 }
 
+TEST_F(Search, WithoutCountsEveryLevelCanBeChosenAndShowsNoCount) {
+    ServeCars({"ALPHA"});
+    Open();
+    Take(Screen::kWayRegion);
+    ASSERT_TRUE(At(&Screen::Mode20));
+    Press(kAccel);
+    ASSERT_TRUE(At(&Screen::ModeLevelSel));
+    EXPECT_EQ(screen->GetLevelRowState(0), 0);
+    EXPECT_STREQ(GetMenuLayoutText("srch_num04"), "");
+    Press(kAccel);
+    ASSERT_TRUE(At(&Screen::Mode24));
+}
+
 TEST_F(Search, ALevelWithoutCarsIsGreyedAndRefused) {
     Mode::UserData user = game.GetUserData();
     user.regionId = 13;
