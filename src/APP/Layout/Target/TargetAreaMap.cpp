@@ -9,9 +9,14 @@
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Target/TargetMenuState.h"
 #include "APP/Layout/Target/TargetScreenParts.h"
-#include "common/Text.h"
 
 namespace {
+
+/// The movie's marks of the areas that cannot be chosen, by area id 1 to 10.
+constexpr const char* kLockMarks[TargetAreaMap::kAreas] = {
+    "nonsel_select01", "nonsel_select02", "nonsel_select03", "nonsel_select04", "nonsel_select05",
+    "nonsel_select06", "nonsel_select07", "nonsel_select08", "nonsel_select09", "nonsel_select10",
+};
 
 using Sys::Device::GameInput;
 
@@ -78,8 +83,7 @@ TargetAreaMap::Frame TargetAreaMap::Update(MenuLayoutStartSelFlashBase& movie, c
         m_niSkip = frame.direction;
     }
     const int shown = menu::GetInt(movie, "displayed_area_id04");
-    const std::string mark = common::FormatMessageText("nonsel_select%02d", {shown});
-    if (shown >= 1 && shown <= kAreas && menu::GetInt(movie, mark.c_str()) == 1) {
+    if (shown >= 1 && shown <= kAreas && menu::GetInt(movie, kLockMarks[shown - 1]) == 1) {
         if (decide) {
             movie.PlaySE(target_screen::kToneRefused);
             decide = false;

@@ -1,7 +1,6 @@
 #include "APP/Layout/Target/TargetCarPictures.h"
 
 #include <algorithm>
-#include <string>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Ghost/Target/TargetRecords.h"
@@ -10,17 +9,21 @@
 #include "APP/Layout/Base/LayoutFlashDocument.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/System/Log/Log.h"
-#include "common/Text.h"
 #include "engine/Memory/Memory.h"
 
 namespace {
 
-constexpr const char* kFirstCarSlot = "cmn_car_dummy03_00.tga";
-constexpr const char* kFirstLogoSlot = "cmn_car_logo_l00.tga";
-
-std::string SlotName(const char* stem, int slot) {
-    return common::FormatMessageText("%s%02d.tga", {stem, slot});
-}
+/// A list movie's car pictures and maker logos, row by row.
+constexpr const char* kCarSlots[TargetCarPictures::kSlots] = {
+    "cmn_car_dummy03_00.tga", "cmn_car_dummy03_01.tga", "cmn_car_dummy03_02.tga",
+    "cmn_car_dummy03_03.tga", "cmn_car_dummy03_04.tga", "cmn_car_dummy03_05.tga",
+    "cmn_car_dummy03_06.tga", "cmn_car_dummy03_07.tga", "cmn_car_dummy03_08.tga",
+};
+constexpr const char* kLogoSlots[TargetCarPictures::kSlots] = {
+    "cmn_car_logo_l00.tga", "cmn_car_logo_l01.tga", "cmn_car_logo_l02.tga",
+    "cmn_car_logo_l03.tga", "cmn_car_logo_l04.tga", "cmn_car_logo_l05.tga",
+    "cmn_car_logo_l06.tga", "cmn_car_logo_l07.tga", "cmn_car_logo_l08.tga",
+};
 
 std::uint32_t ImageOf(const LayoutFlash& movie, const char* name) {
     LayoutFlash& flash = const_cast<LayoutFlash&>(movie);
@@ -41,14 +44,14 @@ TargetCarPictures::~TargetCarPictures() {
 }
 
 void TargetCarPictures::KeepPlaceholders(const LayoutFlash& movie) {
-    m_uiCarPlaceholder = ImageOf(movie, kFirstCarSlot);
-    m_uiLogoPlaceholder = ImageOf(movie, kFirstLogoSlot);
+    m_uiCarPlaceholder = ImageOf(movie, kCarSlots[0]);
+    m_uiLogoPlaceholder = ImageOf(movie, kLogoSlots[0]);
 }
 
 void TargetCarPictures::RestorePlaceholders(LayoutFlash& movie) const {
     for (int slot = 0; slot < kSlots; ++slot) {
-        movie.SetImage(SlotName("cmn_car_dummy03_", slot), m_uiCarPlaceholder);
-        movie.SetImage(SlotName("cmn_car_logo_l", slot), m_uiLogoPlaceholder);
+        movie.SetImage(kCarSlots[slot], m_uiCarPlaceholder);
+        movie.SetImage(kLogoSlots[slot], m_uiLogoPlaceholder);
     }
 }
 
