@@ -222,12 +222,13 @@ constexpr ExportName kExportNames[] = {
     {118, "CRC_FC3S_Dorsan_US"}, {119, "CRC_FC3S_Zev_US"},
 };
 
-const char* GetNameOrLog(int carId, const char* caller) {
+/// The error text is given the car id.
+const char* GetNameOrLog(int carId, const char* errorText) {
     if (isCarId(carId)) {
         return kCars[carId].name;
     }
     if (carId != -1) {
-        Sys::Printf(Sys::kLogWarning, "%s(): CAR_ID err [%d]\n", caller, carId);
+        Sys::Printf(Sys::kLogWarning, errorText, carId);
     }
     return kNoCarName;
 }
@@ -235,7 +236,7 @@ const char* GetNameOrLog(int carId, const char* caller) {
 }  // namespace
 
 const char* getCarIdName(int carId) {
-    return GetNameOrLog(carId, __func__);
+    return GetNameOrLog(carId, "getCarIdName(): CAR_ID err [%d]\n");
 }
 
 const char* getCarIdNameFile_US(int carId) {
@@ -244,7 +245,7 @@ const char* getCarIdNameFile_US(int carId) {
             return row.name;
         }
     }
-    return GetNameOrLog(carId, __func__);
+    return GetNameOrLog(carId, "getCarIdNameFile_US(): CAR_ID err [%d]\n");
 }
 
 const char* getCarIdNameFile(int carId) {

@@ -57,9 +57,10 @@ constexpr qoVector4 kDayEnvMap = {0.605f, -0.305f, 0.595f, 1};
 constexpr qoVector4 kNagoyaDayEnvMap = {0.605f, -0.305f, 0.6f, 0.55f};
 constexpr qoVector4 kNightEnvMap = {1.445f, 0.27f, 1.5f, 0.7f};
 
-bool Exists(const char* caller) {
+/// Logs the caller's whole line when there is none.
+bool Exists(const char* missingText) {
     if (!s_instance) {
-        Sys::Printf(Sys::kLogWarning, "Game::CarColorManager::%s() : It has not been generated yet\n", caller);
+        Sys::Printf(Sys::kLogWarning, "%s", missingText);
     }
     return s_instance.has_value();
 }
@@ -103,25 +104,27 @@ bool Initialize() {
 }
 
 void Finalize() {
-    if (Exists(__func__)) {
+    if (Exists("Game::CarColorManager::Finalize() : It has not been generated yet\n")) {
         s_instance.reset();
     }
 }
 
 bool IsLoading() {
-    if (Exists(__func__)) {
+    if (Exists("Game::CarColorManager::IsLoading() : It has not been generated yet\n")) {
         s_instance->isReady = true;
     }
     return false;
 }
 
 bool GetCarBodyColor(CarShaderParam* param, const CarColorRequest* request) {
-    return Exists(__func__) && s_instance->isReady && param != nullptr && request != nullptr &&
+    return Exists("Game::CarColorManager::GetCarBodyColor() : It has not been generated yet\n") &&
+           s_instance->isReady && param != nullptr && request != nullptr &&
            s_reader.GetBodyColorParam(*param, GetKind(*request), GetIndex(*request), request->carId);
 }
 
 bool GetCarBodyColor2D(CarShaderParam* param, const CarColorRequest* request) {
-    if (!Exists(__func__) || !s_instance->isReady || param == nullptr || request == nullptr) {
+    if (!Exists("Game::CarColorManager::GetCarBodyColor2D() : It has not been generated yet\n") ||
+        !s_instance->isReady || param == nullptr || request == nullptr) {
         return false;
     }
     // This one paint gets its colour from its sheen, which a flat chip cannot show.
@@ -138,11 +141,13 @@ bool GetCarBodyColor2D(CarShaderParam* param, const CarColorRequest* request) {
 }
 
 int GetColorMax(const CarColorRequest* request) {
-    return Exists(__func__) && request != nullptr ? getCarColorMaxLua(GetKind(*request), request->carId) : 0;
+    return Exists("Game::CarColorManager::GetColorMax() : It has not been generated yet\n") && request != nullptr
+               ? getCarColorMaxLua(GetKind(*request), request->carId)
+               : 0;
 }
 
 int GetShaderInt(const CarColorRequest* request, int which) {
-    if (!Exists(__func__) || request == nullptr) {
+    if (!Exists("Game::CarColorManager::GetShaderInt() : It has not been generated yet\n") || request == nullptr) {
         return 0;
     }
     if (which == kIconId) {
@@ -152,7 +157,7 @@ int GetShaderInt(const CarColorRequest* request, int which) {
 }
 
 const char* GetColorName(const CarColorRequest* request) {
-    if (!Exists(__func__) || request == nullptr) {
+    if (!Exists("Game::CarColorManager::GetColorName() : It has not been generated yet\n") || request == nullptr) {
         return "";
     }
     return s_reader.GetColorName(GetKind(*request), GetIndex(*request), request->carId);

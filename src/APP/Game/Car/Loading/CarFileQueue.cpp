@@ -30,10 +30,10 @@ void CarFileQueue::term() {
     m_file.release();
     const int count = static_cast<int>(m_reads.size());
     if (count > 0) {
-        Sys::Printf(Sys::kLogInfo, "%s::term() vector num check [ %d ] \n", m_pOwner, count);
+        Sys::Printf(Sys::kLogInfo, m_termTexts.count, count);
     }
     for (int dropped = 0; dropped < count; ++dropped) {
-        Sys::Printf(Sys::kLogInfo, "%s::term() TEST itearator count[ %d ] \n", m_pOwner, dropped);
+        Sys::Printf(Sys::kLogInfo, m_termTexts.dropped, dropped);
     }
     m_reads.clear();
 }

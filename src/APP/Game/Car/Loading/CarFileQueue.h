@@ -24,8 +24,13 @@ public:
         std::function<bool()> isWanted = {};         ///< If set, asked when the file's turn comes.
     };
 
-    /// `owner` is the loader's name in the log.
-    explicit CarFileQueue(const char* owner) : m_pOwner(owner) {}
+    /// The loader's lines when it ends with reads still queued: the count once, then each dropped read's number.
+    struct TermTexts {
+        const char* count;
+        const char* dropped;
+    };
+
+    explicit CarFileQueue(const TermTexts& texts) : m_termTexts(texts) {}
 
     bool contains(const Key& key) const;
     bool isEmpty() const { return m_reads.empty(); }
@@ -42,7 +47,7 @@ public:
 private:
     void startNext();
 
-    const char* m_pOwner;
+    TermTexts m_termTexts;
     std::deque<Read> m_reads;
     ConvFileData m_file;  ///< While in use, the front's.
 };

@@ -37,10 +37,10 @@ auto GetRange(Slots& slots, int range) {
     return range == kMenuLogos ? all.first(all.size() - kSlotCount) : all;
 }
 
-CarLogoTex* FindSlotOrLog(std::span<CarLogoTex> slots, int carId, const char* caller) {
+CarLogoTex* FindSlotOrLog(std::span<CarLogoTex> slots, int carId, const char* fullText) {
     CarLogoTex* slot = FindCarOrFreeSlot(slots, carId);
     if (slot == nullptr) {
-        Sys::Printf(Sys::kLogWarning, "CarLogoTexlManager::%s() : [ %s ] Car Buf Over.\n", caller, getCarIdName(carId));
+        Sys::Printf(Sys::kLogWarning, fullText, getCarIdName(carId));
     }
     return slot;
 }
@@ -74,7 +74,9 @@ void CarLogoTex::release() {
 }
 
 int CarLogoTexlManager::readLogoTex(int carId, int bank, int sizes, int range) {
-    CarLogoTex* slot = carId != CAR_ID_NON ? FindSlotOrLog(GetRange(m_slots, range), carId, __func__) : nullptr;
+    CarLogoTex* slot = carId != CAR_ID_NON ? FindSlotOrLog(GetRange(m_slots, range), carId,
+                                                           "CarLogoTexlManager::readLogoTex() : [ %s ] Car Buf Over.\n")
+                                           : nullptr;
     if (slot == nullptr || slot->carId == carId) {
         return 0;
     }
@@ -88,12 +90,15 @@ int CarLogoTexlManager::readLogoTex(int carId, int bank, int sizes, int range) {
 void CarLogoTexlManager::readLogoTexAsync(int carId, int bank, int sizes, int range) {
     const std::span<CarLogoTex> slots = GetRange(m_slots, range);
     const CarFileQueue::Key key = {.subject = carId, .detail = range};
-    if (carId == CAR_ID_NON || FindSlotOrLog(slots, carId, __func__) == nullptr || m_queue.contains(key)) {
+    if (carId == CAR_ID_NON ||
+        FindSlotOrLog(slots, carId, "CarLogoTexlManager::readLogoTexAsync() : [ %s ] Car Buf Over.\n") == nullptr ||
+        m_queue.contains(key)) {
         return;
     }
     for (const LogoFile& file : ListFiles(carId, sizes)) {
         m_queue.push({key, file.path, [=](ConvFileData& data) {
-                          if (CarLogoTex* slot = FindSlotOrLog(slots, carId, "readLogoTexAsync")) {
+                          if (CarLogoTex* slot = FindSlotOrLog(
+                                  slots, carId, "CarLogoTexlManager::readLogoTexAsync() : [ %s ] Car Buf Over.\n")) {
                               slot->setLogoTex(data.getBytes(), carId, bank, file.size, file.variant, range);
                           }
                       }});

@@ -42,5 +42,6 @@ public:
 private:
     /// One for every full car in the menus, then those of a race.
     std::array<CarLogoTex, kFirstTrafficCarId + CarResource::kSlotCount> m_slots;
-    CarFileQueue m_queue{"CarLogoTexlManager"};
+    CarFileQueue m_queue{{"CarLogoTexlManager::term() vector num check [ %d ] \n",
+                          "CarLogoTexlManager::term() TEST itearator count[ %d ] \n"}};
 };

@@ -13,16 +13,17 @@ constexpr int GetLogoSizes(bool both) {
     return both ? kLogoBothSizes : kLogoSmall;
 }
 
-void LogCarBufOver(const char* caller, int carId) {
-    Sys::Printf(Sys::kLogWarning, "CarModelManager::%s() : [ %s ] Car Buf Over.\n", caller, getCarIdName(carId));
+/// The full text names the car with its %s.
+void LogCarBufOver(const char* fullText, int carId) {
+    Sys::Printf(Sys::kLogWarning, fullText, getCarIdName(carId));
 }
 
 }  // namespace
 
-CarModel* CarModelManager::findFreeSlot(int carId, const char* caller) {
+CarModel* CarModelManager::findFreeSlot(int carId, const char* fullText) {
     CarModel* car = FindSlot(mCar, CAR_ID_NON);
     if (car == nullptr) {
-        LogCarBufOver(caller, carId);
+        LogCarBufOver(fullText, carId);
     }
     return car;
 }
@@ -30,14 +31,15 @@ CarModel* CarModelManager::findFreeSlot(int carId, const char* caller) {
 OtherCarModel* CarModelManager::findFreeOtherSlot(int carId) {
     OtherCarModel* car = FindSlot(m_otherCars, CAR_ID_NON);
     if (car == nullptr) {
-        LogCarBufOver("readModelOther", carId);
+        LogCarBufOver("CarModelManager::readModelOther() : [ %s ] Car Buf Over.\n", carId);
     }
     return car;
 }
 
 int CarModelManager::readTexCar(const VinylRequest& request, int carId, int bank, bool allVariants) {
     const std::lock_guard lock(m_dataMutex);
-    CarModel* car = isFullCar(carId) ? findFreeSlot(carId, __func__) : nullptr;
+    CarModel* car =
+        isFullCar(carId) ? findFreeSlot(carId, "CarModelManager::readTexCar() : [ %s ] Car Buf Over.\n") : nullptr;
     if (car == nullptr) {
         return 0;
     }
@@ -70,11 +72,13 @@ int CarModelManager::readTexCar(const VinylRequest& request, int carId, int bank
 
 void CarModelManager::readTexCarAsync(const VinylRequest& request, int carId, int bank, bool allVariants) {
     const std::lock_guard lock(m_dataMutex);
-    if (!isFullCar(carId) || findFreeSlot(carId, __func__) == nullptr || m_queue.contains({kReadTexCar, carId})) {
+    if (!isFullCar(carId) ||
+        findFreeSlot(carId, "CarModelManager::readTexCarAsync() : [ %s ] Car Buf Over.\n") == nullptr ||
+        m_queue.contains({kReadTexCar, carId})) {
         return;
     }
     const auto consume = [=, this](ConvFileData& file) {
-        CarModel* car = findFreeSlot(carId, "readTexCarAsync");
+        CarModel* car = findFreeSlot(carId, "CarModelManager::readTexCarAsync() : [ %s ] Car Buf Over.\n");
         if (car == nullptr) {
             return;
         }

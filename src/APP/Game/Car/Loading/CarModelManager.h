@@ -160,7 +160,8 @@ private:
     /// The kinds of request in m_queue.
     enum QueuedRead { kReadTexCar, kReadModel, kReadShadow, kReadTexCarBank, kReadModelOther, kReadCommonTex };
 
-    CarModel* findFreeSlot(int carId, const char* caller);
+    /// Null, after the full text with the car's name, when all are taken.
+    CarModel* findFreeSlot(int carId, const char* fullText);
     OtherCarModel* findFreeOtherSlot(int carId);
     static void setParts(CarModel& car, const CarContainer& container, int modelBase,
                          const CarPartsSelection* selection);
@@ -184,7 +185,8 @@ private:
     CarLogoTexlManager mLogoManager;
     CarNumberPlate mNumPlate;
     int m_niOtherCarBank = -1;
-    CarFileQueue m_queue{"CarModelManager"};
+    CarFileQueue m_queue{{"CarModelManager::term() vector num check [ %d ] \n",
+                          "CarModelManager::term() TEST itearator count[ %d ] \n"}};
 
     /// Guards the jobs and their states, and is never held while one runs.
     std::mutex m_jobMutex;

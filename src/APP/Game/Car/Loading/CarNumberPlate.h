@@ -43,5 +43,6 @@ private:
     std::array<int, kPlayerCarCount> m_numbers = makeUnsetIndices<kPlayerCarCount>();
     std::array<int, kPlaceTotal> m_places = makeUnsetIndices<kPlaceTotal>();
     std::array<int, kPlateFrameCount> m_frames = makeUnsetIndices<kPlateFrameCount>();
-    CarFileQueue m_queue{"CarNumberPlate"};
+    CarFileQueue m_queue{
+        {"CarNumberPlate::term() vector num check [ %d ] \n", "CarNumberPlate::term() TEST itearator count[ %d ] \n"}};
 };

@@ -15,9 +15,8 @@ struct Panel {
     bool isBonnet;
     int entryId;
     int variantCount;
-    const char* function;  ///< These three are words of its log lines.
-    const char* topWord;
-    const char* variantWord;
+    const char* filledTopText;      ///< Logged, with the car's name, the slot and the variant, for a filled slot
+    const char* filledVariantText;  ///< when every variant is loaded, and when one layer's is.
 
     int getVariant(const VinylLayer& layer) const {
         return isBonnet ? layer.bonnet - CAR_PARTS_ID_BONNET : layer.aero - CAR_PARTS_ID_AERO;
@@ -25,9 +24,12 @@ struct Panel {
     bool hasVariant(int variant) const { return variant >= 0 && variant < variantCount; }
 };
 
-constexpr Panel kBody = {false, CarFile::EntryId::kVinylBody, kAeroVariantCount, "setVinylTexBody", "AeroTop", "aero"};
-constexpr Panel kBonnet = {true,    CarFile::EntryId::kVinylBonnet, kBonnetVariantCount, "setVinylTexBonnnet", "BntTop",
-                           "bonnet"};
+constexpr Panel kBody = {false, CarFile::EntryId::kVinylBody, kAeroVariantCount,
+                         "CarVinyl::setVinylTexBody() : have Texture [%s] vinylType[%d] AeroTop[%d]\n",
+                         "CarVinyl::setVinylTexBody() : have Texture [%s] vinylType[%d] aero[%d]\n"};
+constexpr Panel kBonnet = {true, CarFile::EntryId::kVinylBonnet, kBonnetVariantCount,
+                           "CarVinyl::setVinylTexBonnnet() : have Texture [%s] vinylType[%d] BntTop[%d]\n",
+                           "CarVinyl::setVinylTexBonnnet() : have Texture [%s] vinylType[%d] bonnet[%d]\n"};
 
 /// For the variant of `layer` or, without one, for every variant.
 int SetTextures(CarVinyl& car, const Panel& panel, const CarContainer& file, int slot, int textureBase, int bank,
@@ -47,8 +49,8 @@ int SetTextures(CarVinyl& car, const Panel& panel, const CarContainer& file, int
         const int own = layer != nullptr ? panel.getVariant(*layer) : served.back();
         const auto isFilled = [&](int variant) { return textures[variant][slot] != -1; };
         if (layer != nullptr ? isFilled(own) : std::ranges::any_of(served, isFilled)) {
-            Sys::Printf(Sys::kLogInfo, "CarVinyl::%s() : have Texture [%s] vinylType[%d] %s[%d]\n", panel.function,
-                        getCarIdName(car.carId), slot, layer != nullptr ? panel.variantWord : panel.topWord, own);
+            Sys::Printf(Sys::kLogInfo, layer != nullptr ? panel.filledVariantText : panel.filledTopText,
+                        getCarIdName(car.carId), slot, own);
             continue;
         }
         const int index = textureBase + CarIndex::VinylSource(panel.isBonnet, own, slot);
@@ -136,13 +138,13 @@ std::vector<CarVinylManager::File> CarVinylManager::listColorFiles(int carId, co
     return files;
 }
 
-CarVinyl* CarVinylManager::findSlot(int carId, const char* caller) {
+CarVinyl* CarVinylManager::findSlot(int carId, const char* fullText) {
     if (carId == CAR_ID_NON) {
         return nullptr;
     }
     CarVinyl* slot = FindCarOrFreeSlot(m_cars, carId);
     if (slot == nullptr) {
-        Sys::Printf(Sys::kLogWarning, "CarVinylManager::%s() : [ %s ]Vinyl Buf Over.\n", caller, getCarIdName(carId));
+        Sys::Printf(Sys::kLogWarning, fullText, getCarIdName(carId));
     }
     return isPlayerCar(carId) ? slot : nullptr;
 }
@@ -165,7 +167,7 @@ bool CarVinylManager::isWanted(int carId, const VinylRequest& request, const Fil
 
 int CarVinylManager::registerFile(const CarContainer& container, int carId, const VinylRequest& request, int bank,
                                   const File& file) {
-    CarVinyl* car = findSlot(carId, "readVinylTex");
+    CarVinyl* car = findSlot(carId, "CarVinylManager::readVinylTex() : [ %s ]Vinyl Buf Over.\n");
     if (car == nullptr) {
         return 0;
     }
@@ -176,7 +178,7 @@ int CarVinylManager::registerFile(const CarContainer& container, int carId, cons
 }
 
 int CarVinylManager::readVinylTex(int carId, const VinylRequest& request, int bank, bool allColors) {
-    CarVinyl* car = findSlot(carId, __func__);
+    CarVinyl* car = findSlot(carId, "CarVinylManager::readVinylTex() : [ %s ]Vinyl Buf Over.\n");
     if (car == nullptr) {
         return 0;
     }
@@ -201,7 +203,7 @@ void CarVinylManager::readVinylTexAsync(int carId, const VinylRequest& request, 
 }
 
 void CarVinylManager::readVinylTexAsync_Sel(int carId, const VinylRequest& request, int bank) {
-    if (findSlot(carId, __func__) != nullptr) {
+    if (findSlot(carId, "CarVinylManager::readVinylTexAsync_Sel() : [ %s ]Vinyl Buf Over.\n") != nullptr) {
         std::vector<File> files = listLayerFiles(carId, request, false);
         std::ranges::stable_sort(files, {}, &File::isBonnet);
         queueFiles(kSelectedLayers, carId, request, bank, files);
@@ -209,7 +211,7 @@ void CarVinylManager::readVinylTexAsync_Sel(int carId, const VinylRequest& reque
 }
 
 void CarVinylManager::readVinylTexAsync_All(int carId, const VinylRequest& request, int bank) {
-    if (findSlot(carId, __func__) != nullptr) {
+    if (findSlot(carId, "CarVinylManager::readVinylTexAsync_All() : [ %s ]Vinyl Buf Over.\n") != nullptr) {
         queueFiles(kAllColors, carId, request, bank, listColorFiles(carId, request));
     }
 }
@@ -230,7 +232,7 @@ void CarVinylManager::queueFiles(int kind, int carId, const VinylRequest& reques
 }
 
 int CarVinylManager::readVinylModel(const CarContainer& container, int carId, int modelBase) {
-    CarVinyl* car = findSlot(carId, __func__);
+    CarVinyl* car = findSlot(carId, "CarVinylManager::readVinylModel() : [ %s ]Vinyl Buf Over.\n");
     if (car == nullptr) {
         return 0;
     }

@@ -69,7 +69,8 @@ private:
     static std::vector<File> listLayerFiles(int carId, const VinylRequest& request, bool stopAtPlain);
     static std::vector<File> listColorFiles(int carId, const VinylRequest& request);
 
-    CarVinyl* findSlot(int carId, const char* caller);
+    /// Null, after the full text with the car's name, when all are taken.
+    CarVinyl* findSlot(int carId, const char* fullText);
     bool isWanted(int carId, const VinylRequest& request, const File& file) const;
     int registerFile(const CarContainer& container, int carId, const VinylRequest& request, int bank, const File& file);
     void readVinylTexAsync_Sel(int carId, const VinylRequest& request, int bank);
@@ -78,5 +79,6 @@ private:
 
     std::array<CarVinyl, CarResource::kSlotCount> m_cars;
     int m_niCommonBank = -1;
-    CarFileQueue m_queue{"CarVinylManager"};
+    CarFileQueue m_queue{{"CarVinylManager::term() vector num check [ %d ] \n",
+                          "CarVinylManager::term() TEST itearator count[ %d ] \n"}};
 };

@@ -79,5 +79,6 @@ private:
     WheelColorMap m_loadedColors;
     std::array<int, kTireModelCount> m_tires = makeUnsetIndices<kTireModelCount>();
     int m_niTireBank = -1;
-    CarFileQueue m_queue{"WheelModelManager"};
+    CarFileQueue m_queue{{"WheelModelManager::term() vector num check [ %d ] \n",
+                          "WheelModelManager::term() TEST itearator count[ %d ] \n"}};
 };

@@ -168,26 +168,39 @@ int CarDispManager::searchNextCarTexBank(int current) const {
 void CarDispManager::LogBankGroups() const {
     for (int group = 0; group < kBankGroupCount; ++group) {
         const BankGroup& entry = mUseCarTexBank[group];
-        Printf(kLogInfo, "mUseCarTexBank[ %2d ] : %-14s  %s\n", group, entry.IsEmpty() ? "Empty" : "Use",
-               entry.IsEmpty() ? "CAR_ID_NON" : getCarIdName(entry.carId));
+        if (entry.IsEmpty()) {
+            Printf(kLogInfo, "mUseCarTexBank[ %2d ] : Empty         ", group);
+            Printf(kLogContinue, "  CAR_ID_NON\n");
+        } else {
+            Printf(kLogInfo, "mUseCarTexBank[ %2d ] : Use           ", group);
+            Printf(kLogContinue, "  %s\n", getCarIdName(entry.carId));
+        }
     }
-    const auto logDisplay = [this](const char* name, int number, int carId, int comingCarId) {
+    struct DisplayTexts {
+        const char* shown;   ///< With the number, the car's name and its bank group.
+        const char* coming;  ///< With the number and the name of the car that it is about to show.
+        const char* none;    ///< With the number.
+    };
+    const auto logDisplay = [this](const DisplayTexts& texts, int number, int carId, int comingCarId) {
         if (carId != CAR_ID_NON) {
             const BankGroup* const entry = FindBankGroup(carId);
-            Printf(kLogInfo, "%s[ %2d ] : %s, bank = %d\n", name, number, getCarIdName(carId),
+            Printf(kLogInfo, texts.shown, number, getCarIdName(carId),
                    entry != nullptr ? static_cast<int>(entry - mUseCarTexBank.data()) : -1);
         } else if (comingCarId != CAR_ID_NON) {
-            Printf(kLogInfo, "%s[ %2d ] : CAR_ID_NON -> %s\n", name, number, getCarIdName(comingCarId));
+            Printf(kLogInfo, texts.coming, number, getCarIdName(comingCarId));
         } else {
-            Printf(kLogInfo, "%s[ %2d ] : CAR_ID_NON\n", name, number);
+            Printf(kLogInfo, texts.none, number);
         }
     };
+    constexpr DisplayTexts kRaceCarTexts = {"mCar[ %2d ] : %s, bank = %d\n", nullptr, "mCar[ %2d ] : CAR_ID_NON\n"};
+    constexpr DisplayTexts kMenuCarTexts = {"mMenuCar[ %2d ] : %s, bank = %d\n", "mMenuCar[ %2d ] : CAR_ID_NON -> %s\n",
+                                            "mMenuCar[ %2d ] : CAR_ID_NON\n"};
     for (int car = 0; car < kRaceCarCount; ++car) {
-        logDisplay("mCar", car, mCar[car].getCarId(), CAR_ID_NON);
+        logDisplay(kRaceCarTexts, car, mCar[car].getCarId(), CAR_ID_NON);
     }
     for (int slot = 0; slot < MENU_MANAGER_SET_CAR_MAX; ++slot) {
         const MenuCarSlot& menuCar = mMenuCarParam[slot];
-        logDisplay("mMenuCar", slot, mMenuCar[slot].getCarId(),
+        logDisplay(kMenuCarTexts, slot, mMenuCar[slot].getCarId(),
                    menuCar.created && !menuCar.setUp ? menuCar.param.carType : CAR_ID_NON);
     }
 }

@@ -14,18 +14,19 @@ bool isVinylTexLoadCheck(int carId, const CarVinylTexIndices& textures, const Vi
     if (isPlain && !hasPlainVinyl(carId)) {
         return true;
     }
-    const char* missing = nullptr;
+    const char* missingText = nullptr;  // With the car's name and the vinyl.
     if ((isPlain ? textures.bodyPlain : textures.bodyVinyl) == CarIndex::kClearVinyl) {
-        missing = "Body";
+        missingText = isPlain ? "isVinylTexLoadCheck() : have No Def Vinyl Body Texture [%s] vinyl[%d]\n"
+                              : "isVinylTexLoadCheck() : have No Vinyl Body Texture [%s] vinyl[%d]\n";
     } else if ((isPlain ? textures.bonnetPlain : textures.bonnetVinyl) == CarIndex::kClearVinyl &&
                !isCarbonBonnet(layer.bonnet) && textures.bonnet != -1) {
-        missing = "Bonnet";
+        missingText = isPlain ? "isVinylTexLoadCheck() : have No Def Vinyl Bonnet Texture [%s] vinyl[%d]\n"
+                              : "isVinylTexLoadCheck() : have No Vinyl Bonnet Texture [%s] vinyl[%d]\n";
     }
-    if (missing != nullptr) {
-        Printf(kLogInfo, "isVinylTexLoadCheck() : have No %sVinyl %s Texture [%s] vinyl[%d]\n", isPlain ? "Def " : "",
-               missing, getCarIdName(carId), layer.type);
+    if (missingText != nullptr) {
+        Printf(kLogInfo, missingText, getCarIdName(carId), layer.type);
     }
-    return missing == nullptr;
+    return missingText == nullptr;
 }
 
 }  // namespace

@@ -61,24 +61,23 @@ void CarDispManager::RequestMenuCar(int slot, std::optional<int> bank) {
     const int carId = param.carType;
     const char* const name = getCarIdName(carId);
     const VinylRequest request = MakeVinylRequest(carId, param.GetVinylLayer());
-    const auto logLoad = [&](const char* what) {
-        Printf(kLogInfo, "CarDispManager::MenuCar_Create() : [%s] mMenuCar[ %d ] Load %s Num -> %d\n", name, slot, what,
-               kQueued);
+    const auto logLoad = [&](const char* queuedText) {  // With the car's name, its number and the count queued.
+        Printf(kLogInfo, queuedText, name, slot, kQueued);
     };
 
     if (bank) {
         mCarModelManager.requestReadTexCar(request, carId, *bank, true);
-        logLoad("Body Texture");
+        logLoad("CarDispManager::MenuCar_Create() : [%s] mMenuCar[ %d ] Load Body Texture Num -> %d\n");
     } else if (!IsVinylLoaded(carId, request.layers[0])) {
         Printf(kLogInfo, "CarDispManager::MenuCar_Create() : [%s] call Load Vinyl[ %d ] Bank[ %d + %d ]\n", name,
                param.vinyl, mCarModelManager.getCarTexBank(carId), CarModel::kVinylBank);
         mCarModelManager.readTexCarVinylRequest(request, carId, GetVinylBank(carId), false);
     }
     mCarModelManager.requestReadNumberPlate(param.GetOwnPlate(), kPlateBank);
-    logLoad("NumberPlate Texture");
+    logLoad("CarDispManager::MenuCar_Create() : [%s] mMenuCar[ %d ] Load NumberPlate Texture Num -> %d\n");
     if (bank) {
         mCarModelManager.requestReadModel(carId, ModelBase(carId), nullptr);
-        logLoad("Model");
+        logLoad("CarDispManager::MenuCar_Create() : [%s] mMenuCar[ %d ] Load Model Num -> %d\n");
     }
 }
 

@@ -146,9 +146,8 @@ void CarDispManager::RequestReplacement(int car, int carId) {
         return;
     }
 
-    const auto logLoad = [&](const char* what) {
-        Printf(kLogInfo, "CarDispManager::SetupReplace() : [%s] mCar[ %d ] Load %s Num -> %d\n", name, car, what,
-               kQueued);
+    const auto logLoad = [&](const char* queuedText) {  // With the car's name, its number and the count queued.
+        Printf(kLogInfo, queuedText, name, car, kQueued);
     };
     if (FindBankGroup(carId) == nullptr) {
         const int number = FindReplacementIndexNumber(carId);
@@ -157,12 +156,12 @@ void CarDispManager::RequestReplacement(int car, int carId) {
             return;
         }
         mCarModelManager.readTexCarAsync(MakeVinylRequest(carId, {}), carId, *bank, false);
-        logLoad("Body Texture");
+        logLoad("CarDispManager::SetupReplace() : [%s] mCar[ %d ] Load Body Texture Num -> %d\n");
         mCarModelManager.readModelAsync(carId, ModelBase(number), nullptr);
-        logLoad("Model");
+        logLoad("CarDispManager::SetupReplace() : [%s] mCar[ %d ] Load Model Num -> %d\n");
     }
     mCarModelManager.readNumberPlateAsync(MakeStandardCar(carId).np, kPlateBank);
-    logLoad("NumberPlate Texture");
+    logLoad("CarDispManager::SetupReplace() : [%s] mCar[ %d ] Load NumberPlate Texture Num -> %d\n");
 
     if (qoTextureGetSize(CAR_COLOR_TEXID(car), nullptr, nullptr) == 0) {
         createCarRenderTextures(car);  // The place had no car.

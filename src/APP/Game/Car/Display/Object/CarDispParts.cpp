@@ -1,4 +1,6 @@
 // Which part each of a car's groups shows.
+#include <iterator>
+
 #include "APP/Game/Car/Display/Object/CarDisp.h"
 #include "APP/Game/Car/Display/Setup/DressUpParts.h"
 #include "APP/System/Log/Log.h"
@@ -256,8 +258,10 @@ void CarDisp::dressNeon(const CarModelIndices& models, const DressUpRecord& reco
     if (record.neonItem >= 1 && record.neonItem <= kNeonColorCount) {
         setNeon(getDressUpNeon(record.neonGroup, record.neonItem));
     } else {
-        Sys::Printf(Sys::kLogWarning, "CarDisp::changeModelID() : neon ERROR [ %s %d ]\n",
-                    record.neonGroup == kDressUpNeon1 ? "NEON_STRAIGHT" : "NEON_SPOT", record.neonItem);
+        Sys::Printf(Sys::kLogWarning,
+                    record.neonGroup == kDressUpNeon1 ? "CarDisp::changeModelID() : neon ERROR [ NEON_STRAIGHT %d ]\n"
+                                                      : "CarDisp::changeModelID() : neon ERROR [ NEON_SPOT %d ]\n",
+                    record.neonItem);
     }
 }
 
@@ -277,8 +281,11 @@ void CarDisp::dressFrame(const CarModelIndices& models, const DressUpRecord& rec
     if (getDressUpPlateFrame(record.plateGroup, record.plateItem) != 0) {
         setPlateFrame(getDressUpFrameId(record));
     } else {
-        Sys::Printf(Sys::kLogWarning, "CarDisp::changeModelID() : flame ERROR [ FLAME_%d %d ]\n",
-                    record.plateGroup - kDressUpPlate1 + 1, record.plateItem);
+        constexpr const char* kFrameErrors[] = {"CarDisp::changeModelID() : flame ERROR [ FLAME_1 %d ]\n",
+                                                "CarDisp::changeModelID() : flame ERROR [ FLAME_2 %d ]\n",
+                                                "CarDisp::changeModelID() : flame ERROR [ FLAME_3 %d ]\n"};
+        static_assert(std::size(kFrameErrors) == kDressUpPlate3 - kDressUpPlate1 + 1);
+        Sys::Printf(Sys::kLogWarning, kFrameErrors[record.plateGroup - kDressUpPlate1], record.plateItem);
     }
 }
 

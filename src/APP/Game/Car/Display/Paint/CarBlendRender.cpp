@@ -24,13 +24,24 @@ bool Queue(const Callback& callback) {
     return render != nullptr && render->GetCarTexPacket().Push(callback);
 }
 
-bool Begin(PaintTarget& target, std::uint32_t index, const char* pass) {
+/// The failures of one pass, each given the target's index twice.
+struct PassTexts {
+    const char* noTexture;
+    const char* notBegun;
+};
+
+constexpr PassTexts kColorBlendTexts = {"colorBlendPass() failed qoTextureGetSize() index[%d:0x%08x]\n",
+                                        "colorBlendPass() failed qoRenderTextureBegin() index[%d:0x%08x]\n"};
+constexpr PassTexts kSpecularBlendTexts = {"specularBlendPass() failed qoTextureGetSize() index[%d:0x%08x]\n",
+                                           "specularBlendPass() failed qoRenderTextureBegin() index[%d:0x%08x]\n"};
+
+bool Begin(PaintTarget& target, std::uint32_t index, const PassTexts& texts) {
     if (!target.Exists()) {
-        Printf(kLogError, "%s() failed qoTextureGetSize() index[%d:0x%08x]\n", pass, index, index);
+        Printf(kLogError, texts.noTexture, index, index);
         return false;
     }
     if (!target.Begin(kClear)) {
-        Printf(kLogError, "%s() failed qoRenderTextureBegin() index[%d:0x%08x]\n", pass, index, index);
+        Printf(kLogError, texts.notBegun, index, index);
         return false;
     }
     return true;
@@ -43,7 +54,7 @@ void colorBlendPass(const CarPaintPass& pass, const CarBlock& paint) {
                pass.colorTarget, pass.colorTarget, target.GetWidth(), target.GetHeight());
         return;
     }
-    if (!Begin(target, pass.colorTarget, "colorBlendPass")) {
+    if (!Begin(target, pass.colorTarget, kColorBlendTexts)) {
         return;
     }
     Sys::Shader::SendCarCarColorBlend({.decal = pass.source + kSourceColor,
@@ -61,7 +72,7 @@ void colorBlendPass(const CarPaintPass& pass, const CarBlock& paint) {
 
 void specularBlendPass(const CarPaintPass& pass) {
     PaintTarget target(pass.specularTarget);
-    if (!Begin(target, pass.specularTarget, "specularBlendPass")) {
+    if (!Begin(target, pass.specularTarget, kSpecularBlendTexts)) {
         return;
     }
     Sys::Shader::CarPaintParam param;
@@ -76,7 +87,7 @@ void specularBlendPass(const CarPaintPass& pass) {
 
 void neonBlendPass(std::uint32_t index, std::uint32_t source, const qoVector3& color) {
     PaintTarget target(index);
-    if (!Begin(target, index, "colorBlendPass")) {
+    if (!Begin(target, index, kColorBlendTexts)) {
         return;
     }
     Sys::Shader::SendCarCarNeonColorBlend({.decal = source});

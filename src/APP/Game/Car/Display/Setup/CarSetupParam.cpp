@@ -11,10 +11,21 @@ using k529::protobuf::Car;
 
 namespace {
 
-constexpr const char* kRaceFromCar = "CarDispManager::SetupParam::setParamProCar()";
-constexpr const char* kMenuFromCar = "CarDispManager::MenuCarCreateParam::setParamProCar()";
-constexpr const char* kMenuFromDressUp = "CarDispManager::MenuCarCreateParam::setParamDressUp()";
-constexpr const char* kPlateFromDressUp = "CarDispManager::SetupParam::setParamDressUp()";
+// What begins each warning of a source, with the name of the car id for its %s. The warning's own text follows.
+constexpr const char* kRaceFromCar = "CarDispManager::SetupParam::setParamProCar() :[%s] ";
+constexpr const char* kMenuFromCar = "CarDispManager::MenuCarCreateParam::setParamProCar() :[%s] ";
+constexpr const char* kMenuFromDressUp = "CarDispManager::MenuCarCreateParam::setParamDressUp() :[%s] ";
+
+/// The plate frame's warnings of a car from the server, which both records share.
+struct FrameTexts {
+    const char* plate;       ///< With the frame design.
+    const char* plateColor;  ///< With the colour, the design and the design's number of colours.
+    bool whole;              ///< The texts carry their own beginning, with the car's name first.
+};
+constexpr FrameTexts kFrameFromCar = {"out car->plate() = %d\n", "out car->plate_color() = %d, max[%d] = %d\n", false};
+constexpr FrameTexts kFrameFromDressUp = {
+    "CarDispManager::SetupParam::setParamDressUp() :[%s] out car->plate() = %d\n",
+    "CarDispManager::SetupParam::setParamDressUp() :[%s] out car->plate_color() = %d, max[%d] = %d\n", true};
 
 constexpr int kMirrorCount = 3;
 constexpr int kRollbarCount = 6;
@@ -60,13 +71,13 @@ bool CanHaveTwinMuffler(int carId) {
 /// The steps that both sources share. SetBody comes first, for the others build on its aero kit and colour.
 class SetupWriter {
 public:
-    SetupWriter(CarSetup& setup, const char* caller) : m_setup(setup), m_ids(setup.useID.id), m_pCaller(caller) {}
+    SetupWriter(CarSetup& setup, const char* prefix) : m_setup(setup), m_ids(setup.useID.id), m_pPrefix(prefix) {}
 
     void SetBody(int aero, int bonnet, int defColor, int cusColor) {
-        m_niAero = Limit(aero, kAeroVariantCount, "aero");
-        bonnet = Limit(bonnet, kBonnetVariantCount, "bonnet");
-        m_setup.defColor = Limit(defColor, kDefaultColorMax, "default_color");
-        m_setup.cusColor = Limit(cusColor, kCustomColorMax + 1, "custom_color");
+        m_niAero = Limit(aero, kAeroVariantCount, "out car->aero() = %d\n");
+        bonnet = Limit(bonnet, kBonnetVariantCount, "out car->bonnet() = %d\n");
+        m_setup.defColor = Limit(defColor, kDefaultColorMax, "out car->default_color() = %d\n");
+        m_setup.cusColor = Limit(cusColor, kCustomColorMax + 1, "out car->custom_color() = %d\n");
 
         m_setup.useID = {};
         for (const CarPartsGroup group :
@@ -82,7 +93,7 @@ public:
         if (wing == kWingRemoved || wing == -1) {
             m_ids[kGroupWing] = -1;
             m_ids[kGroupStopSpoiler] = -1;
-        } else if (Limit(wing, kFittedWingCount + 1, "wing") != 0) {
+        } else if (Limit(wing, kFittedWingCount + 1, "out car->wing() = %d\n") != 0) {
             m_ids[kGroupWing] = CAR_PARTS_ID_WING_A + wing - 1;
             m_ids[kGroupStopSpoiler] = getFittedWingStopLamp(m_ids[kGroupWing]);
         }
@@ -92,7 +103,9 @@ public:
         m_ids[kGroupMuffler] = (isTwin ? CAR_PARTS_ID_MUFFLER_TWO_N : CAR_PARTS_ID_MUFFLER_ONE_N) + m_niAero;
     }
 
-    void SetMirror(int mirror) { m_ids[kGroupMirror] = CAR_PARTS_ID_S_MIRROR + Limit(mirror, kMirrorCount, "mirror"); }
+    void SetMirror(int mirror) {
+        m_ids[kGroupMirror] = CAR_PARTS_ID_S_MIRROR + Limit(mirror, kMirrorCount, "out car->mirror() = %d\n");
+    }
 
     void SetTrunk(bool isCarbon) {
         m_ids[kGroupTrunk] = (isCarbon ? CAR_PARTS_ID_TRUNK_NC_N : CAR_PARTS_ID_TRUNK_N_N) + m_niAero;
@@ -106,13 +119,12 @@ public:
         } else if (m_setup.defColor < kRollbarCount) {
             m_ids[kGroupRollbar] = CAR_PARTS_ID_ROLLBAR + m_setup.defColor;
         } else {
-            Sys::Printf(Sys::kLogWarning, "%s :[%s] out ROLLBAR [defcol,modelMax] = [%d,%d]\n", m_pCaller, GetName(),
-                        m_setup.defColor, kRollbarCount);
+            Warn("out ROLLBAR [defcol,modelMax] = [%d,%d]\n", m_setup.defColor, kRollbarCount);
         }
     }
 
     void SetNeon(int neon) {
-        m_setup.neon = Limit(neon, kNeonKindCount + 1, "neon");
+        m_setup.neon = Limit(neon, kNeonKindCount + 1, "out car->neon() = %d\n");
         if (m_setup.neon != 0) {
             m_ids[kGroupNeon] = CAR_PARTS_ID_NEON;
             m_ids[kGroupNeonReflection] = CAR_PARTS_ID_NEON_REF;
@@ -130,25 +142,27 @@ public:
             wheel = own.wheel;
             color = own.wheelColor;
         }
-        m_setup.wheelType = Limit(wheel, kWheelTypeCount, "wheel");
-        m_setup.wheelColor = Limit(color, kWheelColorCount, "wheel_color");
+        m_setup.wheelType = Limit(wheel, kWheelTypeCount, "out car->wheel() = %d\n");
+        m_setup.wheelColor = Limit(color, kWheelColorCount, "out car->wheel_color() = %d\n");
         m_setup.tireSize = m_setup.wheelType != kStockWheel;
     }
 
     void SetVinyl(int type, int color) {
-        type = Limit(type, kVinylTypeCount, "sticker");
-        color = Limit(color, kVinylColorCount, "sticker_color");
+        type = Limit(type, kVinylTypeCount, "out car->sticker() = %d\n");
+        color = Limit(color, kVinylColorCount, "out car->sticker_color() = %d\n");
         const bool takesVinyl = m_setup.carType < kPlayerCarCount;
         m_setup.vinyl = takesVinyl ? type : kPlainVinyl;
         m_setup.vinylColor = takesVinyl ? color : 0;
     }
 
-    void SetFrame(int design, int color) {
-        design = Limit(design, kPlateFrameDesignCount, "plate");
+    void SetFrame(int design, int color, const FrameTexts& texts) {
+        if (design < 0 || design >= kPlateFrameDesignCount) {
+            WarnIn(texts, texts.plate, design);
+            design = 0;
+        }
         const int colorCount = getPlateFrameColorNum(design);
         if (color < 0 || color >= colorCount) {
-            Sys::Printf(Sys::kLogWarning, "%s :[%s] out car->plate_color() = %d, max[%d] = %d\n", m_pCaller, GetName(),
-                        color, design, colorCount);
+            WarnIn(texts, texts.plateColor, color, design, colorCount);
             color = 0;
         }
         m_setup.np.flame = getPlateFrameId(design, color);
@@ -156,36 +170,51 @@ public:
 
     void SetPlace(const Car& car) {
         int& place = m_setup.np.place;
-        place = Limit(car.region_id(), kPlatePlaceCount, "region_id");
+        place = Limit(car.region_id(), kPlatePlaceCount, "out car->region_id() = %d\n");
         if (!CarFile::IsExportSet()) {
             if (place == 0) {
                 const int shop = Mode::GameInfo::GetInstance().GetPlaceInfo().regionId;
                 place = shop != 0 ? shop : kTokyo;
             }
         } else if (car.has_country()) {
-            Sys::Printf(Sys::kLogWarning, "%s :[%s] car->country() = %s\n", m_pCaller, GetName(),
-                        car.country().c_str());
+            Warn("car->country() = %s\n", car.country().c_str());
             if (car.country().starts_with("JPN")) {
                 place = kJapanAbroad;
             }
         }
     }
 
-    /// The value when it is below the count, else 0.
-    int Limit(int value, int count, const char* field) const {
+    /// The value when it is below the count, else 0 after the warning, which is given the value.
+    int Limit(int value, int count, const char* outText) const {
         if (value >= 0 && value < count) {
             return value;
         }
-        Sys::Printf(Sys::kLogWarning, "%s :[%s] out car->%s() = %d\n", m_pCaller, GetName(), field, value);
+        Warn(outText, value);
         return 0;
     }
 
 private:
+    /// The source's beginning, then the warning's own text.
+    template <class... Values>
+    void Warn(const char* text, Values... values) const {
+        Sys::Printf(Sys::kLogWarning, m_pPrefix, GetName());
+        Sys::Printf(Sys::kLogContinue, text, values...);
+    }
+
+    template <class... Values>
+    void WarnIn(const FrameTexts& texts, const char* text, Values... values) const {
+        if (texts.whole) {
+            Sys::Printf(Sys::kLogWarning, text, GetName(), values...);
+        } else {
+            Warn(text, values...);
+        }
+    }
+
     const char* GetName() const { return getCarIdName(m_setup.carType); }
 
     CarSetup& m_setup;
     CarPartsSelection& m_ids;
-    const char* m_pCaller;
+    const char* m_pPrefix;
     int m_niAero = 0;
 };
 
@@ -197,11 +226,11 @@ TeamSticker GetTeamSticker(const Car& car) {
     return {true, static_cast<int>(car.team_id()), car.team_name(), font < kTeamFontCount ? static_cast<int>(font) : 0};
 }
 
-void FillFromCar(CarSetup& setup, const Car& car, const char* caller) {
-    SetupWriter writer(setup, caller);
+void FillFromCar(CarSetup& setup, const Car& car, const char* prefix) {
+    SetupWriter writer(setup, prefix);
     const int model = car.visual_model();
     setup.carType = CAR_ID_NON;
-    if (writer.Limit(model, kFirstTrafficCarId, "visual_model") == model) {
+    if (writer.Limit(model, kFirstTrafficCarId, "out car->visual_model() = %d\n") == model) {
         setup.carType = GetShownCarId(car);
     }
 
@@ -224,7 +253,7 @@ void FillFromCar(CarSetup& setup, const Car& car, const char* caller) {
     writer.SetPlace(car);
     setup.np.carID = isFullCar(model) ? model : CAR_ID_NON;
     setup.np.color = getCarSpec(setup.np.carID).plateKind;
-    SetupWriter(setup, kRaceFromCar).SetFrame(car.plate(), car.plate_color());
+    SetupWriter(setup, kRaceFromCar).SetFrame(car.plate(), car.plate_color(), kFrameFromCar);
     setup.team = GetTeamSticker(car);
 }
 
@@ -308,54 +337,55 @@ void CarDispManager::MenuCarCreateParam::setParamDressUp(const DressUpRecord& re
     writer.SetShowroom(isShowroom);
     writer.SetWheel(getDressUpWheel(record.wheelGroup, record.wheelItem), record.wheelColor);
     writer.SetVinyl(getDressUpStickerType(record.stickerGroup, record.stickerItem), record.stickerColor);
-    SetupWriter(*this, kPlateFromDressUp)
-        .SetFrame(getDressUpPlateFrame(record.plateGroup, record.plateItem), record.plateColor);
+    writer.SetFrame(getDressUpPlateFrame(record.plateGroup, record.plateItem), record.plateColor, kFrameFromDressUp);
 }
 
 bool CarDispManager::MenuCarCreateParam::checkParam() const {
-    constexpr const char* kCaller = "CarDispManager::MenuCarCreateParam::checkParam()";
     const char* const name = getCarIdName(carType);
     bool isSound = true;
 
     if (!isFullCar(carType)) {
-        Sys::Printf(Sys::kLogWarning, "%s : out carType[%d]\n", kCaller, carType);
+        Sys::Printf(Sys::kLogWarning, "CarDispManager::MenuCarCreateParam::checkParam() : out carType[%d]\n", carType);
         isSound = false;
     }
     for (int group = 0; group < kCarPartsGroupCount; ++group) {
         const int part = useID.id[group];
         if (part != -1 && getCarPartsGroup(part) != group) {
-            Sys::Printf(Sys::kLogWarning, "%s :[%s] out useID.id[%d] = name[%d = %s]\n", kCaller, name, group, part,
-                        getCarPartsIdName(part));
+            Sys::Printf(Sys::kLogWarning,
+                        "CarDispManager::MenuCarCreateParam::checkParam() :[%s] out useID.id[%d] = name[%d = %s]\n",
+                        name, group, part, getCarPartsIdName(part));
             isSound = false;
         }
     }
     if (np.carID != carType) {
-        Sys::Printf(Sys::kLogWarning, "%s :[%s] carType[%d] != np.carID[%d]\n", kCaller, name, carType, np.carID);
+        Sys::Printf(Sys::kLogWarning,
+                    "CarDispManager::MenuCarCreateParam::checkParam() :[%s] carType[%d] != np.carID[%d]\n", name,
+                    carType, np.carID);
         isSound = false;
     }
 
     struct Field {
-        const char* name;
+        const char* outText;  ///< With the car's name and the value.
         int value;
         int end;
         int first = 0;
     };
     const Field fields[] = {
-        {"wheelType", wheelType, kWheelTypeCount},
-        {"wheelColor", wheelColor, kWheelColorCount},
-        {"tireSize", tireSize, 2},
-        {"neon", neon, kNeonKindCount + 1},
-        {"vinyl", vinyl, kVinylTypeCount},
-        {"vinylColor", vinylColor, kVinylColorCount},
-        {"np.place", np.place, kPlatePlaceCount, 1},
-        {"np.flame", np.flame, kPlateFrameCount},
-        {"np.color", np.color, kPlateKindCount},
-        {"defColor", defColor, kDefaultColorMax},
-        {"cusColor", cusColor, kCustomColorMax},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out wheelType[%d]\n", wheelType, kWheelTypeCount},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out wheelColor[%d]\n", wheelColor, kWheelColorCount},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out tireSize[%d]\n", tireSize, 2},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out neon[%d]\n", neon, kNeonKindCount + 1},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out vinyl[%d]\n", vinyl, kVinylTypeCount},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out vinylColor[%d]\n", vinylColor, kVinylColorCount},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out np.place[%d]\n", np.place, kPlatePlaceCount, 1},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out np.flame[%d]\n", np.flame, kPlateFrameCount},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out np.color[%d]\n", np.color, kPlateKindCount},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out defColor[%d]\n", defColor, kDefaultColorMax},
+        {"CarDispManager::MenuCarCreateParam::checkParam() :[%s] out cusColor[%d]\n", cusColor, kCustomColorMax},
     };
     for (const Field& field : fields) {
         if (field.value < field.first || field.value >= field.end) {
-            Sys::Printf(Sys::kLogWarning, "%s :[%s] out %s[%d]\n", kCaller, name, field.name, field.value);
+            Sys::Printf(Sys::kLogWarning, field.outText, name, field.value);
             isSound = false;
         }
     }
