@@ -1,6 +1,7 @@
 #include "APP/Game/Course/Environment/StreetLampManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "APP/Game/Course/Environment/EnvParamManager.h"
@@ -47,9 +48,11 @@ bool IsLoading() {
         Sys::Printf(Sys::kLogError, "Game::StreetLampManager::IsLoading() : It has not been generated yet\n");
     } else if (g_sections->empty()) {
         g_sections->emplace_back();
-        const std::string stem = "sim:data/Effect/StreetLamp/" + GetStageName() + "/light_pos_sect";
+        const std::string stage = GetStageName();
         for (int section = 1; const int id = EnvParamManager::GetSectionIDOfIndex(section); ++section) {
-            g_sections->push_back(ReadRecordFile<StreetLamp>(stem + std::to_string(id) + ".bin"));
+            char path[256];
+            std::snprintf(path, sizeof path, "sim:data/Effect/StreetLamp/%s/light_pos_sect%d.bin", stage.c_str(), id);
+            g_sections->push_back(ReadRecordFile<StreetLamp>(path));
         }
     }
     return false;

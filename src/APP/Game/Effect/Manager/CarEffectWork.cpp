@@ -784,7 +784,7 @@ void CarEffectWork::SetAuraValue(int slot, int level) {
     }
 }
 
-void CarEffectWork::SetAuraTarget(int slot, TextureRender* target) {
+void CarEffectWork::SetAuraTextureRender(int slot, TextureRender* target) {
     if (IsSlot(slot)) {
         m_aura[Index(slot)].SetTextureRender(target);
     }

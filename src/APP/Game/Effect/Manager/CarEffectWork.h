@@ -80,7 +80,7 @@ public:
     void SetAuraColor(int slot, const qoColor& color);
     /// Level 0 to 4.
     void SetAuraValue(int slot, int level);
-    void SetAuraTarget(int slot, TextureRender* target);
+    void SetAuraTextureRender(int slot, TextureRender* target);
     void SetAuraDisp(int slot, bool display);
     /// Forgets a render that is going away.
     void ForgetRender(const TextureRender* render);

@@ -1,5 +1,6 @@
 #include "APP/Game/Effect/Manager/EffectResTexture.h"
 
+#include <cstdio>
 #include <string>
 
 #include "APP/System/File/File.h"
@@ -49,13 +50,14 @@ bool EffectResTexture::Load() {
     Sys::Util::SysTextureReleaseBank(kBank);
     m_niTextureCount = 0;
     for (int order = 0; order < kFileCount; ++order) {
-        const std::string path = std::string("sim:data/Effect/tex/") + kFiles[order].name + ".qot";
+        char path[256];
+        std::snprintf(path, sizeof path, "sim:data/Effect/tex/%s.qot", kFiles[order].name);
         Sys::File::Handle file;
         Sys::File::InitHandle(file);
         Sys::File::LoadSync(path, file);
         const auto fail = [&](const char* why) {
             if (m_lastFailure.order != order || m_lastFailure.why != why) {
-                Sys::Printf(Sys::kLogError, "EffectResTexture::Load() : %s %s\n", path.c_str(), why);
+                Sys::Printf(Sys::kLogError, "EffectResTexture::Load() : %s %s\n", path, why);
                 m_lastFailure = {order, why};
             }
             Sys::File::FreeData(file);

@@ -1,6 +1,7 @@
 #include "APP/Game/Effect/Race/RaceEffectManager.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "APP/Game/Effect/Stage/StgEffectResource.h"
@@ -37,9 +38,16 @@ constexpr SelectorRow kSelectorRows[] = {
     {"JctSelector_D_Crv_Left", "JctSelector_N_Crv_Left", "JctSelector_D_Crv_Right", "JctSelector_N_Crv_Right"},
 };
 
-std::string ModelFolder() {
-    return "sim:data/Effect/RaceEffect/" + GetEffectStageName() + "/Model/";
+/// A path of the stage's model folder; `pattern` has a %s for the stage and may have another for a file.
+std::string MakePath(const char* pattern, const std::string& file = {}) {
+    char path[256];
+    std::snprintf(path, sizeof path, pattern, GetEffectStageName().c_str(), file.c_str());
+    return path;
 }
+
+constexpr const char* kTexturePattern = "sim:data/Effect/RaceEffect/%s/Model/*.qot";
+constexpr const char* kModelPattern = "sim:data/Effect/RaceEffect/%s/Model/*.qod";
+constexpr const char* kFilePath = "sim:data/Effect/RaceEffect/%s/Model/%s";
 
 }  // namespace
 
@@ -71,22 +79,23 @@ bool RaceEffectManager::IsLoading() {
 
 void RaceEffectManager::Load() {
     m_bLoaded = true;
-    const std::string folder = ModelFolder();
-    const std::vector<std::string> textures = Sys::File::List(folder + "*.qot");
+    const std::string texturePattern = MakePath(kTexturePattern);
+    const std::vector<std::string> textures = Sys::File::List(texturePattern);
     if (textures.empty()) {
         Sys::Printf(Sys::kLogWarning, "@RaceEffectManager::isLoading File Not Found...\n");
     } else {
-        Sys::Printf(Sys::kLogInfo, "@RaceEffectManager::isLoading Load Texture: %s\n", (folder + "*.qot").c_str());
+        Sys::Printf(Sys::kLogInfo, "@RaceEffectManager::isLoading Load Texture: %s\n", texturePattern.c_str());
         for (const std::string& name : textures) {
-            Sys::Util::SysTextureLoadBankFile(folder + name, kTextureBank, 0, 0);
+            Sys::Util::SysTextureLoadBankFile(MakePath(kFilePath, name), kTextureBank, 0, 0);
         }
     }
-    const std::vector<std::string> models = Sys::File::List(folder + "*.qod");
+    const std::string modelPattern = MakePath(kModelPattern);
+    const std::vector<std::string> models = Sys::File::List(modelPattern);
     if (models.empty()) {
         Sys::Printf(Sys::kLogWarning, "@RaceEffectManager::isLoading File Not Found...\n");
         return;
     }
-    Sys::Printf(Sys::kLogInfo, "@RaceEffectManager::isLoading Load Model: %s\n", (folder + "*.qod").c_str());
+    Sys::Printf(Sys::kLogInfo, "@RaceEffectManager::isLoading Load Model: %s\n", modelPattern.c_str());
     for (const std::string& name : models) {
         if (GetModelCount() == kMaxModels) {
             Sys::Printf(Sys::kLogError, "@RaceEffectManager::isLoading Model Num Over!!\n");
@@ -95,7 +104,7 @@ void RaceEffectManager::Load() {
         const std::uint32_t index = GetModelIndex(GetModelCount());
         m_modelNames.push_back(name.substr(0, kMaxName));
         // The whole name is loaded; only the kept name is cut.
-        Sys::Util::SysModelLoad(folder + name, index, kModelFlags);
+        Sys::Util::SysModelLoad(MakePath(kFilePath, name), index, kModelFlags);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "APP/Game/Course/Environment/StageName.h"
 #include "APP/Game/Effect/Rail/RailFormat.h"
@@ -109,13 +110,24 @@ void Orient(RailRunner& runner) {
 
 }  // namespace
 
-void RailEffectManager::Rail::Set(int pointNum, std::vector<qoVector3> points, const char* classPrefix) {
+void RailEffectManager::Rail::Set(int pointNum, std::vector<qoVector3> points, const char* shortRailText) {
     if (pointNum < 2) {
-        Sys::Printf(Sys::kLogError, "%sRail::Set() : mPointNum <= %d .\n", classPrefix, pointNum);
+        Sys::Printf(Sys::kLogError, shortRailText, pointNum);
     }
     mPointNum = pointNum;
     mPoints = std::move(points);
 }
+
+namespace {
+
+/// One of the twin's paths, with the stage's stage and, for a file, the file's name.
+std::string MakePath(const char* pattern, const std::string& stage, const std::string& file = {}) {
+    char path[256];
+    std::snprintf(path, sizeof path, pattern, stage.c_str(), file.c_str());
+    return path;
+}
+
+}  // namespace
 
 RailEffectManager::RailEffectManager(const RailEffectKind& kind) : m_kind(kind) {
     for (RailRunnerSlot& slot : m_slots) {
@@ -125,46 +137,42 @@ RailEffectManager::RailEffectManager(const RailEffectKind& kind) : m_kind(kind) 
     }
     if (Mode::GameInfo::GetInstance().IsPerformanceMode()) {
         m_niLoaded = 1;
-        Sys::Printf(Sys::kLogInfo, "%s:Start Performance Mode\n", kind.ctorName);
+        Sys::Printf(Sys::kLogInfo, "%s", kind.texts.performanceMode);
     } else {
-        Sys::Printf(Sys::kLogInfo, "%s:Start   Normal    Mode\n", kind.ctorName);
+        Sys::Printf(Sys::kLogInfo, "%s", kind.texts.normalMode);
     }
 }
 
 RailEffectManager::~RailEffectManager() = default;
 
-std::string RailEffectManager::StageFolder() const {
-    return std::string("sim:data/Effect/") + m_kind.folder + "/" + GetStageName() + "/";
-}
-
 bool RailEffectManager::LoadStep() {
     if (m_niLoaded != 0) {
         return false;
     }
-    const std::string folder = StageFolder();
+    const std::string stage = GetStageName();
     switch (CurrentStep(m_kind, m_niStep)) {
     case LoadStep::Rails:
-        LoadRails(folder);
+        LoadRails(stage);
         break;
     case LoadStep::TextureNames:
-        ListTextures(folder);
+        ListTextures(stage);
         break;
     case LoadStep::AllTextures:
-        LoadAllTextures(folder);
+        LoadAllTextures(stage);
         break;
     case LoadStep::ModelNames:
-        ListModels(folder);
+        ListModels(stage);
         break;
     case LoadStep::Textures:
-        LoadTexture(folder);
+        LoadTexture(stage);
         return true;
     case LoadStep::Models:
-        if (!LoadModels(folder)) {
+        if (!LoadModels(stage)) {
             return true;
         }
         break;
     case LoadStep::Sets:
-        LoadSets(folder);
+        LoadSets(stage);
         return !m_kind.fireworks;
     case LoadStep::Done:
         m_niLoaded = 1;
@@ -174,20 +182,20 @@ bool RailEffectManager::LoadStep() {
     return true;
 }
 
-void RailEffectManager::LoadRails(const std::string& folder) {
-    const std::string pattern = folder + "Rail/*.bin";
+void RailEffectManager::LoadRails(const std::string& stage) {
+    const std::string pattern = MakePath(m_kind.texts.railPattern, stage);
     const std::vector<std::string> files = Sys::File::List(pattern);
     if (files.empty()) {
-        Sys::Printf(Sys::kLogWarning, "%s File Not Found...\n", m_kind.loadPrefix);
+        Sys::Printf(Sys::kLogWarning, "%s", m_kind.texts.notFound);
         return;
     }
-    Sys::Printf(Sys::kLogInfo, "%s Load Path: %s\n", m_kind.loadPrefix, pattern.c_str());
+    Sys::Printf(Sys::kLogInfo, m_kind.texts.loadPath, pattern.c_str());
     for (const std::string& file : files) {
         m_railNames.push_back(file);
         Rail& rail = m_rails.emplace_back();
         Sys::File::Handle handle;
         Sys::File::InitHandle(handle);
-        Sys::File::LoadSync(folder + "Rail/" + file, handle);
+        Sys::File::LoadSync(MakePath(m_kind.texts.railPath, stage, file), handle);
         if (handle.result == Sys::File::Handle::kSucceeded && handle.data != nullptr) {
             common::ByteReader reader(handle.GetBytes());
             const std::size_t count = handle.size / sizeof(RailPointRecord);
@@ -197,65 +205,65 @@ void RailEffectManager::LoadRails(const std::string& folder) {
                 const auto point = reader.Read<RailPointRecord>();
                 points.push_back({point.x, point.y, point.z});
             }
-            rail.Set(static_cast<int>(count), std::move(points), m_kind.classPrefix);
+            rail.Set(static_cast<int>(count), std::move(points), m_kind.texts.shortRail);
         }
         Sys::File::FreeData(handle);
         if (m_rails.size() >= kMaxRails) {
-            Sys::Printf(Sys::kLogWarning, "%s() rail load full!!\n", m_kind.loadPrefix);
+            Sys::Printf(Sys::kLogWarning, "%s", m_kind.texts.railsFull);
             break;
         }
     }
 }
 
-void RailEffectManager::ListTextures(const std::string& folder) {
-    const std::string pattern = folder + "Model/*.qot";
+void RailEffectManager::ListTextures(const std::string& stage) {
+    const std::string pattern = MakePath(m_kind.texts.texturePattern, stage);
     std::vector<std::string> files = Sys::File::List(pattern);
     if (files.empty()) {
-        Sys::Printf(Sys::kLogWarning, "%s File Not Found...\n", m_kind.loadPrefix);
+        Sys::Printf(Sys::kLogWarning, "%s", m_kind.texts.notFound);
         return;
     }
-    Sys::Printf(Sys::kLogInfo, "%s Load Texture: %s\n", m_kind.loadPrefix, pattern.c_str());
+    Sys::Printf(Sys::kLogInfo, m_kind.texts.loadTexture, pattern.c_str());
     if (files.size() > kMaxTextures) {
-        Sys::Printf(Sys::kLogError, "%s Texture Num Over!!\n", m_kind.loadPrefix);
+        Sys::Printf(Sys::kLogError, "%s", m_kind.texts.texturesOver);
         files.resize(kMaxTextures);
     }
     m_textureNames = std::move(files);
 }
 
-void RailEffectManager::LoadAllTextures(const std::string& folder) {
-    const std::string pattern = folder + "Model/*.qot";
+void RailEffectManager::LoadAllTextures(const std::string& stage) {
+    const std::string pattern = MakePath(m_kind.texts.texturePattern, stage);
     const std::vector<std::string> files = Sys::File::List(pattern);
     if (files.empty()) {
-        Sys::Printf(Sys::kLogWarning, "%s File Not Found...\n", m_kind.loadPrefix);
+        Sys::Printf(Sys::kLogWarning, "%s", m_kind.texts.notFound);
         return;
     }
-    Sys::Printf(Sys::kLogInfo, "%s Load Texture: %s\n", m_kind.loadPrefix, pattern.c_str());
+    Sys::Printf(Sys::kLogInfo, m_kind.texts.loadTexture, pattern.c_str());
     for (const std::string& file : files) {
-        Sys::Util::SysTextureLoadBankFile(folder + "Model/" + file, m_kind.textureBank, 0, 0);
+        Sys::Util::SysTextureLoadBankFile(MakePath(m_kind.texts.modelPath, stage, file), m_kind.textureBank, 0, 0);
     }
 }
 
-void RailEffectManager::ListModels(const std::string& folder) {
-    const std::string pattern = folder + "Model/*.qod";
+void RailEffectManager::ListModels(const std::string& stage) {
+    const std::string pattern = MakePath(m_kind.texts.modelPattern, stage);
     const std::vector<std::string> files = Sys::File::List(pattern);
     if (files.empty()) {
-        Sys::Printf(Sys::kLogWarning, "%s File Not Found...\n", m_kind.loadPrefix);
+        Sys::Printf(Sys::kLogWarning, "%s", m_kind.texts.notFound);
         return;
     }
-    Sys::Printf(Sys::kLogInfo, "%s Load Model: %s\n", m_kind.loadPrefix, pattern.c_str());
+    Sys::Printf(Sys::kLogInfo, m_kind.texts.loadModel, pattern.c_str());
     for (const std::string& file : files) {
         m_modelNames.push_back(file);
         if (static_cast<int>(m_modelNames.size()) >= m_kind.maxModels) {
-            Sys::Printf(Sys::kLogError, "%s Model Num Over!!\n", m_kind.loadPrefix);
+            Sys::Printf(Sys::kLogError, "%s", m_kind.texts.modelsOver);
             break;
         }
     }
 }
 
-void RailEffectManager::LoadTexture(const std::string& folder) {
+void RailEffectManager::LoadTexture(const std::string& stage) {
     if (m_niTextureLoad < static_cast<int>(m_textureNames.size())) {
-        Sys::Util::SysTextureLoadBankFile(folder + "Model/" + m_textureNames[m_niTextureLoad], m_kind.textureBank, 0,
-                                          0);
+        Sys::Util::SysTextureLoadBankFile(MakePath(m_kind.texts.modelPath, stage, m_textureNames[m_niTextureLoad]),
+                                          m_kind.textureBank, 0, 0);
         ++m_niTextureLoad;
     }
     if (m_niTextureLoad >= static_cast<int>(m_textureNames.size())) {
@@ -263,11 +271,11 @@ void RailEffectManager::LoadTexture(const std::string& folder) {
     }
 }
 
-bool RailEffectManager::LoadModels(const std::string& folder) {
+bool RailEffectManager::LoadModels(const std::string& stage) {
     for (int loaded = 0; loaded < m_kind.modelsPerCall && m_niModelLoad < GetModelCount(); ++loaded) {
         const int model = m_niModelLoad++;
-        const int result =
-            Sys::Util::SysModelLoad(folder + "Model/" + m_modelNames[model], GetModelIndex(model), kModelFlags);
+        const int result = Sys::Util::SysModelLoad(MakePath(m_kind.texts.modelPath, stage, m_modelNames[model]),
+                                                   GetModelIndex(model), kModelFlags);
         m_modelLoaded.push_back(result == 1);
     }
     return m_niModelLoad >= GetModelCount();
@@ -277,10 +285,9 @@ std::uint32_t RailEffectManager::GetModelIndex(int model) const {
     return m_kind.modelIndexBase + static_cast<std::uint32_t>(model);
 }
 
-void RailEffectManager::LoadSets(const std::string& folder) {
+void RailEffectManager::LoadSets(const std::string& stage) {
     m_niLoaded = 1;
-    // The sets' folder is named without "sim:".
-    m_sets.Load(folder.substr(4) + "Info");
+    m_sets.Load(MakePath(m_kind.texts.setFolder, stage));
     BindSets();
 }
 
@@ -294,7 +301,7 @@ void RailEffectManager::BindSets() {
             param.mModelNum = 0;
             param.mModelID.fill(0);
             if (MatchModels(param) == 0) {
-                Sys::Printf(Sys::kLogWarning, "%s() model not found...\n", m_kind.loadPrefix);
+                Sys::Printf(Sys::kLogWarning, "%s", m_kind.texts.modelNotFound);
             }
             param.mPathID = EffectSetParam::kUnresolved;
             for (int rail = 0; rail < GetRailCount(); ++rail) {
@@ -305,7 +312,7 @@ void RailEffectManager::BindSets() {
                 }
             }
             if (param.mPathID == EffectSetParam::kUnresolved) {
-                Sys::Printf(Sys::kLogWarning, "%s() path not found...[ %s ]\n", m_kind.loadPrefix, param.mName.c_str());
+                Sys::Printf(Sys::kLogWarning, m_kind.texts.pathNotFound, param.mName.c_str());
             }
         }
     }
@@ -324,7 +331,7 @@ int RailEffectManager::MatchModels(EffectSetParam& param) const {
             continue;
         }
         if (count >= EffectSetParam::kMaxModels) {
-            Sys::Printf(Sys::kLogError, "%s() too many frames [ %s ]\n", m_kind.loadPrefix, param.mModel.c_str());
+            Sys::Printf(Sys::kLogError, m_kind.texts.tooManyFrames, param.mModel.c_str());
             break;
         }
         order[count] = number;
@@ -635,14 +642,14 @@ template <class Manager>
 bool CreateInstance(std::unique_ptr<Manager>& instance) {
     instance.reset();
     instance = std::make_unique<Manager>();
-    Sys::Printf(Sys::kLogInfo, "%sInitialize() : finish\n", Manager::kKind.classPrefix);
+    Sys::Printf(Sys::kLogInfo, "%s", Manager::kKind.texts.initialized);
     return true;
 }
 
 template <class Manager>
 bool IsLoadingInstance(const std::unique_ptr<Manager>& instance) {
     if (!instance) {
-        Sys::Printf(Sys::kLogError, "%sIsLoading() : It has not been generated yet\n", Manager::kKind.classPrefix);
+        Sys::Printf(Sys::kLogError, "%s", Manager::kKind.texts.missingOnLoad);
         return false;
     }
     return instance->LoadStep();
@@ -651,7 +658,7 @@ bool IsLoadingInstance(const std::unique_ptr<Manager>& instance) {
 template <class Manager>
 void FinalizeInstance(std::unique_ptr<Manager>& instance) {
     if (!instance) {
-        Sys::Printf(Sys::kLogError, "%sFinalize() : It has not been generated yet\n", Manager::kKind.classPrefix);
+        Sys::Printf(Sys::kLogError, "%s", Manager::kKind.texts.missingOnFinalize);
         return;
     }
     instance.reset();
@@ -660,10 +667,31 @@ void FinalizeInstance(std::unique_ptr<Manager>& instance) {
 }  // namespace
 
 const RailEffectKind RailRunnerManager::kKind = {
-    .folder = "RailRunner",
-    .loadPrefix = "@RailRunnerManager::isLoading",
-    .classPrefix = "Game::RailRunnerManager::",
-    .ctorName = "Game::RailRunnerManager::RailRunnerManager()",
+    .texts =
+        {
+            .railPattern = "sim:data/Effect/RailRunner/%s/Rail/*.bin",
+            .railPath = "sim:data/Effect/RailRunner/%s/Rail/%s",
+            .texturePattern = "sim:data/Effect/RailRunner/%s/Model/*.qot",
+            .modelPattern = "sim:data/Effect/RailRunner/%s/Model/*.qod",
+            .modelPath = "sim:data/Effect/RailRunner/%s/Model/%s",
+            .setFolder = "data/Effect/RailRunner/%s/Info",
+            .notFound = "@RailRunnerManager::isLoading File Not Found...\n",
+            .loadPath = "@RailRunnerManager::isLoading Load Path: %s\n",
+            .loadTexture = "@RailRunnerManager::isLoading Load Texture: %s\n",
+            .loadModel = "@RailRunnerManager::isLoading Load Model: %s\n",
+            .railsFull = "@RailRunnerManager::isLoading() rail load full!!\n",
+            .texturesOver = "@RailRunnerManager::isLoading Texture Num Over!!\n",
+            .modelsOver = "@RailRunnerManager::isLoading Model Num Over!!\n",
+            .modelNotFound = "@RailRunnerManager::isLoading() model not found...\n",
+            .pathNotFound = "@RailRunnerManager::isLoading() path not found...[ %s ]\n",
+            .tooManyFrames = "@RailRunnerManager::isLoading() too many frames [ %s ]\n",
+            .shortRail = "Game::RailRunnerManager::Rail::Set() : mPointNum <= %d .\n",
+            .performanceMode = "Game::RailRunnerManager::RailRunnerManager():Start Performance Mode\n",
+            .normalMode = "Game::RailRunnerManager::RailRunnerManager():Start   Normal    Mode\n",
+            .initialized = "Game::RailRunnerManager::Initialize() : finish\n",
+            .missingOnLoad = "Game::RailRunnerManager::IsLoading() : It has not been generated yet\n",
+            .missingOnFinalize = "Game::RailRunnerManager::Finalize() : It has not been generated yet\n",
+        },
     .textureBank = 52,
     .maxModels = 256,
     .modelIndexBase = 0x41000000,
@@ -718,10 +746,31 @@ void RailRunnerManager::Finalize() {
 }
 
 const RailEffectKind FireworksManager::kKind = {
-    .folder = "FireWorks",
-    .loadPrefix = "@FireworksManager::isLoading",
-    .classPrefix = "Game::FireworksManager::",
-    .ctorName = "Game::FireworksManager::FireworksManager()",
+    .texts =
+        {
+            .railPattern = "sim:data/Effect/FireWorks/%s/Rail/*.bin",
+            .railPath = "sim:data/Effect/FireWorks/%s/Rail/%s",
+            .texturePattern = "sim:data/Effect/FireWorks/%s/Model/*.qot",
+            .modelPattern = "sim:data/Effect/FireWorks/%s/Model/*.qod",
+            .modelPath = "sim:data/Effect/FireWorks/%s/Model/%s",
+            .setFolder = "data/Effect/FireWorks/%s/Info",
+            .notFound = "@FireworksManager::isLoading File Not Found...\n",
+            .loadPath = "@FireworksManager::isLoading Load Path: %s\n",
+            .loadTexture = "@FireworksManager::isLoading Load Texture: %s\n",
+            .loadModel = "@FireworksManager::isLoading Load Model: %s\n",
+            .railsFull = "@FireworksManager::isLoading() rail load full!!\n",
+            .texturesOver = "@FireworksManager::isLoading Texture Num Over!!\n",
+            .modelsOver = "@FireworksManager::isLoading Model Num Over!!\n",
+            .modelNotFound = "@FireworksManager::isLoading() model not found...\n",
+            .pathNotFound = "@FireworksManager::isLoading() path not found...[ %s ]\n",
+            .tooManyFrames = "@FireworksManager::isLoading() too many frames [ %s ]\n",
+            .shortRail = "Game::FireworksManager::Rail::Set() : mPointNum <= %d .\n",
+            .performanceMode = "Game::FireworksManager::FireworksManager():Start Performance Mode\n",
+            .normalMode = "Game::FireworksManager::FireworksManager():Start   Normal    Mode\n",
+            .initialized = "Game::FireworksManager::Initialize() : finish\n",
+            .missingOnLoad = "Game::FireworksManager::IsLoading() : It has not been generated yet\n",
+            .missingOnFinalize = "Game::FireworksManager::Finalize() : It has not been generated yet\n",
+        },
     .textureBank = 54,
     .maxModels = 1024,
     .modelIndexBase = 0x41600000,

@@ -60,10 +60,35 @@ struct RailRunnerSlot {
 
 /// What differs between the twins.
 struct RailEffectKind {
-    const char* folder;       ///< "RailRunner" or "FireWorks", in every path.
-    const char* loadPrefix;   ///< Of the loading messages, as "@RailRunnerManager::isLoading".
-    const char* classPrefix;  ///< As "Game::RailRunnerManager::".
-    const char* ctorName;     ///< As "Game::RailRunnerManager::RailRunnerManager()".
+    /// The twin's own paths, each filled with the stage's folder name and then, where it has a second %s, a file's
+    /// name; and its own lines.
+    struct Texts {
+        const char* railPattern;
+        const char* railPath;
+        const char* texturePattern;
+        const char* modelPattern;
+        const char* modelPath;  ///< Of textures and models alike.
+        const char* setFolder;  ///< Without "sim:", which the effect sets add.
+
+        const char* notFound;
+        const char* loadPath;     ///< With the pattern.
+        const char* loadTexture;  ///< With the pattern.
+        const char* loadModel;    ///< With the pattern.
+        const char* railsFull;
+        const char* texturesOver;
+        const char* modelsOver;
+        const char* modelNotFound;
+        const char* pathNotFound;   ///< With the set parameter's name.
+        const char* tooManyFrames;  ///< With the model's name.
+        const char* shortRail;      ///< With the point count.
+        const char* performanceMode;
+        const char* normalMode;
+        const char* initialized;
+        const char* missingOnLoad;
+        const char* missingOnFinalize;
+    };
+
+    Texts texts;
     int textureBank;
     int maxModels;
     std::uint32_t modelIndexBase;
@@ -81,8 +106,8 @@ public:
     static constexpr std::size_t kMaxKey = 63;
     static constexpr int kMainScene = 6;
     struct Rail {
-        /// Logs a count below 2, under the manager's name, and keeps what it is given.
-        void Set(int pointNum, std::vector<qoVector3> points, const char* classPrefix);
+        /// Logs a count below 2 with the manager's short-rail text, and keeps what it is given.
+        void Set(int pointNum, std::vector<qoVector3> points, const char* shortRailText);
 
         int mPointNum = 0;
         std::vector<qoVector3> mPoints;
@@ -127,7 +152,6 @@ protected:
     void Release();
 
 private:
-    std::string StageFolder() const;
     void LoadRails(const std::string& stage);
     void ListTextures(const std::string& stage);
     void LoadAllTextures(const std::string& stage);

@@ -1,11 +1,19 @@
 #include "APP/Game/Effect/Stage/EffectResServerEnv.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
 
 namespace {
+
+/// The object's path with the extension that `pattern` gives it after its %s.
+std::string WithExtension(const char* pattern, const std::string& path) {
+    char name[256];
+    std::snprintf(name, sizeof name, pattern, path.c_str());
+    return name;
+}
 
 std::string Cut(const std::string& text) {
     return text.substr(0, EffectResServerEnv::kMaxText);
@@ -71,8 +79,8 @@ void EffectModelResObjectModel::Update() {
 void EffectModelResObjectModel::ModeStart() {
     m_niModelCount = 1;
     m_niTextureCount = 1;
-    Sys::File::Load(m_path + ".qod", m_modelHandle);
-    Sys::File::Load(m_path + ".qot", m_textureHandle);
+    Sys::File::Load(WithExtension("%s.qod", m_path), m_modelHandle);
+    Sys::File::Load(WithExtension("%s.qot", m_path), m_textureHandle);
     m_pMode = &EffectModelResObjectModel::ModeLoadWait;
 }
 
@@ -128,7 +136,7 @@ void EffectModelResObjectAct::Update() {
 
 void EffectModelResObjectAct::ModeStart() {
     m_niStarted = 1;
-    Sys::File::Load(m_path + ".ACT", m_handle);
+    Sys::File::Load(WithExtension("%s.ACT", m_path), m_handle);
     m_pMode = &EffectModelResObjectAct::ModeLoadWait;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Render.h"
@@ -57,7 +58,9 @@ void StgEffectSetPlayer::Reset() {
 }
 
 void StgEffectSetPlayer::LoadSets(const std::string& stage) {
-    m_sets.Load("data/Effect/StgEffect/" + stage + "/Info");
+    char folder[256];
+    std::snprintf(folder, sizeof folder, "data/Effect/StgEffect/%s/Info", stage.c_str());
+    m_sets.Load(folder);
 }
 
 bool StgEffectSetPlayer::Request(std::string_view key) {

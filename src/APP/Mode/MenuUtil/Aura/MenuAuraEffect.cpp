@@ -162,7 +162,7 @@ qoColor Setup(int work, TextureRender* render, const k529::protobuf::Car& car, s
     billboards.SetAuraMatrix(work, identity);
     billboards.SetAuraColor(work, billboard);
     billboards.SetAuraValue(work, power);
-    billboards.SetAuraTarget(work, render);
+    billboards.SetAuraTextureRender(work, render);
     billboards.SetAuraDisp(work, true);
     result.a = 1.0f;
     return result;
