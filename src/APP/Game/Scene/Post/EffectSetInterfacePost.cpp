@@ -9,7 +9,6 @@
 #include "APP/Game/Course/Environment/StageName.h"
 #include "APP/Game/Effect/Set/EffectSetData.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
-#include "APP/System/Log/Log.h"
 
 namespace EffectSetInterfacePost {
 namespace {
@@ -79,9 +78,6 @@ void Initialize() {
 }
 
 void Finalize() {
-    if (g_holder && !g_holder->sets.Release()) {
-        Sys::Printf(Sys::kLogError, "@EffectSetInterfacePost::Finalize() faild release EffectSetData\n");
-    }
     g_holder.reset();
 }
 
@@ -89,10 +85,7 @@ bool IsLoading() {
     if (g_holder && !std::exchange(g_holder->loaded, true)) {
         char path[256];
         std::snprintf(path, sizeof path, "data/Effect/PostEffect/%s/Info", Game::GetStageName().c_str());
-        if (!g_holder->sets.Load(path)) {
-            Sys::Printf(Sys::kLogError, "@EffectSetInterfacePost::IsLoading() faild load EffectSetData...[ %s ]\n",
-                        path);
-        }
+        g_holder->sets.Load(path);
     }
     return false;
 }
