@@ -239,6 +239,17 @@ bool MenuLayoutTargetB072::WaitOutEnd(FlashCommonInOut& movie, Step next) {
     return true;
 }
 
+bool MenuLayoutTargetB072::HandOver(FlashCommonInOut& movie, Step decided, Step back) {
+    const Step next = m_Endid == kEndDecide ? decided : m_Endid == kEndBack ? back : &B072::ModeEnd;
+    if (!WaitOutEnd(movie, next)) {
+        return false;
+    }
+    if (next == &B072::ModeEnd) {
+        LeaveToEnd();
+    }
+    return true;
+}
+
 void MenuLayoutTargetB072::LeaveToEnd() {
     m_background.Out();
 }

@@ -181,6 +181,8 @@ private:
     void ScreenIn(FlashCommonInOut& movie, int header, int footerKeys, int title);
     void SelectEnd(FlashCommonInOut& movie, How how);
     bool WaitOutEnd(FlashCommonInOut& movie, Step next);
+    /// WaitOutEnd to the step of how the choice ended (time-up ends the screen); true in the frame it hands over.
+    bool HandOver(FlashCommonInOut& movie, Step decided, Step back);
     void SelectUpdate(FlashCommonInOut& movie, SelectKind kind);
     bool NoDataMessage(Step next);
     void NetWait(Request kind, Step next);

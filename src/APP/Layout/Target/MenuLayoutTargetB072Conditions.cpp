@@ -313,14 +313,9 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
         break;
     default: {
         const bool back = m_Endid == kEndBack;
-        const Step next = m_Endid == kEndDecide ? (byName ? &B072::ModeNameRegionSearch : &B072::ModeLevelSel)
-                          : back                ? (byName ? &B072::Mode4 : &B072::ModeTop)
-                                                : &B072::ModeEnd;
-        if (!WaitOutEnd(m_region, next)) {
+        if (!HandOver(m_region, byName ? &B072::ModeNameRegionSearch : &B072::ModeLevelSel,
+                      byName ? &B072::Mode4 : &B072::ModeTop)) {
             break;
-        }
-        if (next == &B072::ModeEnd) {
-            LeaveToEnd();
         }
         m_TEST[kNoneBefore] = 0;
         m_TEST[kNoneAfter] = 0;
@@ -388,14 +383,8 @@ void MenuLayoutTargetB072::ModeLevelSel() {
         SelectUpdate(m_level, kSelectLevelRows);
         break;
     default: {
-        const Step next = m_Endid == kEndDecide ? &B072::ModeLevelSearch
-                          : m_Endid == kEndBack ? &B072::Mode20
-                                                : &B072::ModeEnd;
-        if (!WaitOutEnd(m_level, next)) {
+        if (!HandOver(m_level, &B072::ModeLevelSearch, &B072::Mode20)) {
             break;
-        }
-        if (next == &B072::ModeEnd) {
-            LeaveToEnd();
         }
         m_niSelLevel = m_SelSelect + 1;
         m_SelSelect = 0;
@@ -534,17 +523,12 @@ void MenuLayoutTargetB072::MakerSel(bool byLevel) {
         break;
     default: {
         const bool back = m_Endid == kEndBack;
-        const Step next = m_Endid == kEndDecide ? (byLevel ? &B072::ModeLevelModelSel : &B072::Mode9_0)
-                          : back                ? (byLevel ? &B072::Mode24 : &B072::ModeNameRegionResult)
-                                                : &B072::ModeEnd;
-        if (!WaitOutEnd(m_maker, next)) {
+        if (!HandOver(m_maker, byLevel ? &B072::ModeLevelModelSel : &B072::Mode9_0,
+                      byLevel ? &B072::Mode24 : &B072::ModeNameRegionResult)) {
             break;
         }
-        if (next == &B072::ModeEnd) {
-            LeaveToEnd();
-        }
         SetMakerFromCursor();
-        if (next == &B072::ModeLevelModelSel) {
+        if (m_pStep == &B072::ModeLevelModelSel) {
             ModelSelInit(true);
             for (auto& region : m_SelModelTEST) {
                 for (ScratchRow& maker : region) {
@@ -640,14 +624,9 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
         break;
     default: {
         const bool back = m_Endid == kEndBack;
-        const Step next = m_Endid == kEndDecide ? (byLevel ? &B072::Mode29 : &B072::Mode12_0)
-                          : back                ? (byLevel ? &B072::ModeLevelMakerSel : &B072::Mode10)
-                                                : &B072::ModeEnd;
-        if (!WaitOutEnd(m_model, next)) {
+        if (!HandOver(m_model, byLevel ? &B072::Mode29 : &B072::Mode12_0,
+                      byLevel ? &B072::ModeLevelMakerSel : &B072::Mode10)) {
             break;
-        }
-        if (next == &B072::ModeEnd) {
-            LeaveToEnd();
         }
         const int carId = menu::GetInt(m_model, "car_id_set_info04");
         m_SelModel = getCarModel(carId == 0 ? 0 : carId + 2);

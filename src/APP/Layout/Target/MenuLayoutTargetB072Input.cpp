@@ -186,14 +186,12 @@ void MenuLayoutTargetB072::ModeNameInput() {
         break;
     }
     default: {
-        const Step next = m_Endid == kEndDecide ? &B072::ModeNameSearch
-                          : m_Endid == kEndBack ? &B072::ModeTop
-                                                : &B072::ModeEnd;
-        if (!WaitOutEnd(m_name, next)) {
+        if (!HandOver(m_name, &B072::ModeNameSearch, &B072::ModeTop)) {
             break;
         }
+        const bool back = m_Endid == kEndBack;
         m_SelSelect = 0;
-        if (next == &B072::ModeTop) {
+        if (back) {
             m_SelSelect = kWayName;
             m_niListCursor = 2;
         }
@@ -202,10 +200,7 @@ void MenuLayoutTargetB072::ModeNameInput() {
         }
         AddMenuLayoutText("text_key_button00", "");
         menu::SetInt(m_name, "set_frame00", 0);
-        if (next == &B072::ModeEnd) {
-            LeaveToEnd();
-        }
-        if (next == &B072::ModeTop) {
+        if (back) {
             m_pKeys.reset();
         }
         return;
@@ -325,17 +320,8 @@ void MenuLayoutTargetB072::Mode40() {
         SearchInputUpdate(m_code);
         break;
     default: {
-        const Step next = m_Endid == kEndDecide ? &B072::ModeCodeSearch
-                          : m_Endid == kEndBack ? &B072::ModeTop
-                                                : &B072::ModeEnd;
-        if (!WaitOutEnd(m_code, next)) {
-            break;
-        }
-        if (next == &B072::ModeTop) {
+        if (HandOver(m_code, &B072::ModeCodeSearch, &B072::ModeTop) && m_Endid == kEndBack) {
             m_SelSelect = kWayCode;
-        }
-        if (next == &B072::ModeEnd) {
-            LeaveToEnd();
         }
         break;
     }
