@@ -27,8 +27,9 @@ constexpr Scenario kScenarios[] = {
      "a new card chooses a ghost battle, walks the target menus to an opponent, races its ghost and sees the results",
      PlayTargetBattle},
     {"versus",
-     "two drives meet: one waits for a challenger, the other challenges it; they agree on the course, race each other "
-     "and agree on the winner",
+     "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
+     "the "
+     "course, race each other, agree on the winner and see the race's stars",
      PlayVersus, 2},
 };
 

@@ -1,6 +1,7 @@
-// Two drives of one shop race each other. Both players play without a card, which keeps the visit short: the first
-// chooses the versus race and waits for a challenger, the second challenges it. Both choose the course together, race,
-// see each other's car, come out of the race with the same winner and see the stars of the race.
+// Two drives of one shop race each other. The first player comes with a new card, buys a car, chooses the versus race
+// and waits for a challenger; the second plays without a card, which keeps the visit short, and challenges it. Both
+// choose the course together, race, see each other's car, come out of the race with the same winner and see the stars
+// of the race: the card's counted, the guest's not.
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -15,11 +16,14 @@ namespace {
 
 namespace pb = k529::protobuf;
 
-constexpr int kVersusTurns = 2;       ///< From the story, in the mode select without a card.
+constexpr int kVersusTurns = 2;          ///< From the story, in the mode select without a card.
+constexpr int kVersusTurnsWithCard = 3;  ///< From the story, past the ghost battle and time attack.
+constexpr std::uint32_t kCardNumber = 31;
 constexpr int kFirstPlayerTurns = 2;  ///< In the run areas: from "any area" past the first to the second.
 constexpr int kFirstPlayerArea = 1;   ///< The second of the play state's run areas.
 constexpr int kTurnFrames = 20;       ///< Between two turns of the wheel, so that the menu sees each.
 constexpr int kMenuEntranceFrames = 60;
+constexpr int kStartEntranceFrames = 240;  ///< The start's lamp runs along the area's starts before it stops.
 constexpr std::chrono::seconds kRacePatience{900};
 constexpr float kRunPhotographSeconds = 20.0f;
 constexpr float kMovedMetres = 50.0f;  ///< Further than a car creeps at the start.
@@ -54,7 +58,8 @@ public:
             m_done = false;
         }
         const bool isShown = screen.starts_with("Versus") && !screen.ends_with('~');
-        if (!isShown || m_done || frame < m_since + kMenuEntranceFrames) {
+        const int entrance = screen == "VersusStart" ? kStartEntranceFrames : kMenuEntranceFrames;
+        if (!isShown || m_done || frame < m_since + entrance) {
             return;
         }
         if (screen == screenToTurn && m_niTurns < turns) {
@@ -192,9 +197,11 @@ void PlayVersus(Visit& visit) {
     Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
     OpenShop(visit);
 
-    // The first player chooses the versus race and, with nobody to challenge, waits to be challenged.
-    StartPlayWithoutCard(visit, first);
-    ChooseAtTheWheel(visit, first, "ModeSelect", kVersusTurns, "versus");
+    // The first player buys a car for a new card, chooses the versus race and, with nobody to challenge, waits to be
+    // challenged.
+    StartPlayWithCard(visit, first, "AttractTitle", MakeIcCard(kCardNumber));
+    BuyNewCar(visit, first);
+    ChooseAtTheWheel(visit, first, "ModeSelect", kVersusTurnsWithCard, "versus");
     WaitForScreenToComeIn(visit, first, "VersusBattleSelect");
     visit.PhotographInTurn(first, "VersusBattleSelect", "nobody-to-challenge");
     shop.WaitFor("the photograph of the empty battle select", [&] { return !first.OwesPhotographs(); });
