@@ -2,30 +2,57 @@
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 
 #vertex
+#ifdef STAR
+// A streak's samples lie at the same offsets from every pixel, so their places and weights are found once a corner.
+uniform mat4 uPSOffset;
+uniform mat4 uPSWeight1;
+uniform mat4 uPSWeight2;
+
+layout(location = 0) in vec2 corner;
+out vec4 tapsNear;
+out vec4 tapsFar;
+flat out vec4 weights[4];
+
+void main() {
+    gl_Position = vec4(corner * 2.0, -0.999, 1.0);
+    vec2 uv = corner + 0.5;
+    mat4 offsets = transpose(uPSOffset);
+    mat4 near = transpose(uPSWeight1);
+    mat4 far = transpose(uPSWeight2);
+    // One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
+    vec4 between = 0.5 * vec4(offsets[0].xy + offsets[0].zw, offsets[1].xy + offsets[1].zw);
+    vec4 betweenFar = 0.5 * vec4(offsets[2].xy + offsets[2].zw, offsets[3].xy + offsets[3].zw);
+    tapsNear = uv.xyxy + between;
+    tapsFar = uv.xyxy + betweenFar;
+    weights[0] = near[0] + near[1];
+    weights[1] = near[2] + near[3];
+    weights[2] = far[0] + far[1];
+    weights[3] = far[2] + far[3];
+}
+#else
 #include "Pass.inc"
+#endif
 
 #fragment
-in vec2 uv;
 layout(location = 0) out vec4 pixel;
+#ifdef STAR
+in vec4 tapsNear;
+in vec4 tapsFar;
+flat in vec4 weights[4];
+#else
+in vec2 uv;
+#endif
 
 layout(binding = 0) uniform sampler2D source;
 layout(binding = 1) uniform sampler2D uPSOpacity;
 layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
 uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
-uniform mat4 uPSOffset;
-uniform mat4 uPSWeight1;
-uniform mat4 uPSWeight2;
 uniform vec4 uPSCenterPos;
 uniform vec4 uPSDistortionAmouont;
 
 const float kBlurTexels = 1.5;
 const float kRippleReach = 0.02;
-
-// One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
-vec4 Streak(vec4 offsets, vec4 firstWeight, vec4 secondWeight) {
-    return texture(source, uv + 0.5 * (offsets.xy + offsets.zw)) * (firstWeight + secondWeight);
-}
 
 void main() {
 #if defined(BLUR)
@@ -34,11 +61,8 @@ void main() {
     pixel = 0.25 * (texture(source, uv + reach) + texture(source, uv - reach) + texture(source, uv + across) +
                     texture(source, uv - across));
 #elif defined(STAR)
-    mat4 offsets = transpose(uPSOffset);
-    mat4 near = transpose(uPSWeight1);
-    mat4 far = transpose(uPSWeight2);
-    pixel = Streak(offsets[0], near[0], near[1]) + Streak(offsets[1], near[2], near[3]) +
-            Streak(offsets[2], far[0], far[1]) + Streak(offsets[3], far[2], far[3]);
+    pixel = texture(source, tapsNear.xy) * weights[0] + texture(source, tapsNear.zw) * weights[1] +
+            texture(source, tapsFar.xy) * weights[2] + texture(source, tapsFar.zw) * weights[3];
 #elif defined(FOCUS)
     float blur = mix(uPSCenterPos.z, uPSCenterPos.w, length(uv - 0.5) * 2.0);
     pixel = texture(uPSRedTex, uv);

@@ -4,6 +4,8 @@
 #include "Pass.inc"
 
 #fragment
+#include "Streak.inc"
+
 in vec2 uv;
 layout(location = 0) out vec4 pixel;
 
@@ -23,7 +25,8 @@ void main() {
     color += texture(uPSSampBloomColor, uv).rgb * uPSKeyValue.y * kBloomWeight;
 #ifdef GLARE
     vec3 streaks = texture(uPSSampGlearColor, uv).rgb * uPSBlendValue.x;
-    color += (streaks + texture(uPSSampGlearBlurColor, uv).rgb * uPSBlendValue.y * kStreakWeight) * kStreakWeight;
+    vec3 trail = texture(uPSSampGlearBlurColor, uv).rgb * uPSBlendValue.y * kStreakWeight;
+    color += (streaks + trail) * (kStreakWeight / kStreakShare);
 #endif
     pixel = vec4(color, 1.0);
 }

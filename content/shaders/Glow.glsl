@@ -1,11 +1,13 @@
 // The passes that pick what glows out of the picture, and spread it. A key value is (threshold, scale, range).
-// PASS  by the glow map    SCALED  by the mean luminance    MAP  the picture with its glow    ADAPT  the eye's luminance
+// PASS  by the glow map, with STREAK as a streak's source    SCALED  by the mean luminance    MAP  the picture with its glow    ADAPT  the eye's luminance
 // BLOOM  blurs a column, or a ROW    MERGE  two streaks    TRAIL  keeps some of the last frame's streaks
 
 #vertex
 #include "Pass.inc"
 
 #fragment
+#include "Streak.inc"
+
 in vec2 uv;
 layout(location = 0) out vec4 pixel;
 
@@ -30,6 +32,9 @@ void main() {
 #if defined(PASS)
     float glow = min(texture(uPSSamplerBright, uv).r, 1.0);
     vec3 color = texture(uPSSamplerMain, uv).rgb * glow * clamp((glow * uPSKeyValue.z - uPSKeyValue.x) * uPSKeyValue.y, 0.0, 1.0);
+#ifdef STREAK
+    color *= kStreakShare;
+#endif
 #elif defined(SCALED)
     vec3 exposed = texture(uPSSampScaled, uv).rgb / max(texture(uPSSampLumCur, vec2(0.5)).r, 0.01);
     vec3 color = max(exposed - uPSKeyValue.x, 0.0) * uPSKeyValue.y;

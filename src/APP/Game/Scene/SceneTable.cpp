@@ -16,7 +16,8 @@ constexpr std::uint32_t kRoadLightsDepth = MakeSceneTexture(259);
 constexpr Sys::Flash::WorkParam kGlyphCache;
 
 // The glow targets (4 and 7) hold bytes: every pass that reads them takes at most 1, and a software rasteriser writes
-// four bytes a pixel fastest.
+// four bytes a pixel fastest. So do the streak targets (14 to 21), whose programs keep a streak at a share of its
+// brightness that stays below 1.
 constexpr SceneRow kScenes[] = {
     {512, 512, kClearDepth, MakeSceneTexture(256), kWithDepth},
     {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth},
@@ -32,14 +33,14 @@ constexpr SceneRow kScenes[] = {
     {680, 384, kKeep, MakeSceneTexture(13), qoTargetRgba8},
     {680, 384, kKeep, MakeSceneTexture(14), qoTargetRgba8},
     {680, 384, kKeep, MakeSceneTexture(15), qoTargetRgba8},
-    {680, 384, kKeep, MakeSceneTexture(16), qoTargetRgba16F},
-    {680, 384, kKeep, MakeSceneTexture(18), qoTargetRgba16F},
-    {680, 384, kKeep, MakeSceneTexture(19), qoTargetRgba16F},
-    {680, 384, kKeep, MakeSceneTexture(20), qoTargetRgba16F},
-    {680, 384, kKeep, MakeSceneTexture(21), qoTargetRgba16F},
-    {680, 384, kKeep, MakeSceneTexture(22), qoTargetRgba16F},
-    {680, 384, kKeep, MakeSceneTexture(23), qoTargetRgba16F},
-    {680, 384, kKeep, MakeSceneTexture(24), qoTargetRgba16F},
+    {680, 384, kKeep, MakeSceneTexture(16), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(18), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(19), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(20), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(21), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(22), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(23), qoTargetRgba8},
+    {680, 384, kKeep, MakeSceneTexture(24), qoTargetRgba8},
     {1360, 768, kKeep, MakeSceneTexture(32), qoTargetRgba8},
     {1360, 768, kKeep, MakeSceneTexture(1024), qoTargetRgba8},
     {1360, 768, qoClearColor, MakeSceneTexture(1025), kWithDepth, kRaceDepthTexture},
