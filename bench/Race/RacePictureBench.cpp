@@ -166,6 +166,19 @@ private:
         return 0;
     }
 
+    /// As a race mode loads the race: every poll within a frame, so that what the last poll queues for the frame, the
+    /// cars' paint among it, is drawn.
+    void LoadInFrames() {
+        bool loading = true;
+        const bool loaded = test::WaitUntil([&] {
+            Frame([&] { loading = Game::RaceManager::IsLoading(); });
+            return !loading;
+        });
+        if (!loaded) {
+            qoFatal("the race did not load\n");
+        }
+    }
+
     /// Loads the race and runs it until the racing has started.
     void StartRacing(bool night) {
         ChooseEpisode();
@@ -173,7 +186,7 @@ private:
         // Loading and the count-down are not measured, so they are not rasterised either.
         RasterSwitch::SetOnDemand(true);
         Start(Mode::kModeStoryRace);
-        Load();
+        LoadInFrames();
         int frame = 0;
         for (; frame < kRaceFrameLimit && GetState() != rk::ERaceState::Run; ++frame) {
             Frame(Step);
