@@ -5,8 +5,9 @@
 // frames drawn per second over a steady stretch of the race. The blanks come at the screen's real rate and, as in any
 // race, a frame that finds the draw thread still busy is dropped.
 //
-// With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen in the chase view and in
-// the driver's view there, as day-chase.png, day-driver.png, night-chase.png and night-driver.png.
+// With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen there in each of the
+// race's views: the start's count-down, the chase view and the driver's view with its mirror, as day-start.png,
+// day-chase.png, day-driver.png, and the same for the night.
 #include <fcntl.h>
 #include <png.h>
 #include <time.h>
@@ -45,6 +46,7 @@ constexpr int kRasterThreads = 8;            ///< Of the software rasteriser.
 constexpr int kRaceFrameLimit = 6000;        ///< Before the racing starts.
 constexpr int kViewPressFrames = 3;          ///< That the view button is held for.
 constexpr int kViewSettleFrames = 30;        ///< After a change of view, before the picture.
+constexpr int kStartPictureFrame = 60;       ///< Of the count-down.
 constexpr float kSubViewTop = 24.0f;         ///< Pixels between the mirror's picture and the top of the screen.
 constexpr float kOverlayDepth = 10.0f;
 
@@ -94,11 +96,11 @@ public:
     /// A race by day or by night, photographed in the chase view and then in the driver's view.
     void Photograph(bool night, const std::filesystem::path& folder) {
         SetUp();
-        StartRacing(night);
+        const std::string prefix = night ? "night-" : "day-";
+        StartRacing(night, folder / (prefix + "start.png"));
         for (int each = 0; each < kWarmUpFrames; ++each) {
             Frame(Step);
         }
-        const std::string prefix = night ? "night-" : "day-";
         SavePicture(folder / (prefix + "chase.png"));
         switches = Sys::Device::kSwitchView;
         for (int each = 0; each < kViewPressFrames; ++each) {
@@ -155,6 +157,15 @@ private:
         Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
     }
 
+    /// Rasterises the frames that the post effects need to settle, and saves the last.
+    void PhotographNow(const std::filesystem::path& file) {
+        RasterSwitch::Look(kViewSettleFrames);
+        for (int each = 0; each < kViewSettleFrames || !RasterSwitch::IsPictureReady(); ++each) {
+            Frame(Step);
+        }
+        SavePicture(file);
+    }
+
     /// The present's wait for the blank and the draw thread, in milliseconds, of the last frame.
     static double PresentWaitMs() {
         for (std::uint32_t index = 0; index < Sys::Performance::kSectionCount; ++index) {
@@ -179,8 +190,8 @@ private:
         }
     }
 
-    /// Loads the race and runs it until the racing has started.
-    void StartRacing(bool night) {
+    /// Loads the race and runs it until the racing has started; with a file named, photographs the count-down there.
+    void StartRacing(bool night, const std::optional<std::filesystem::path>& startPicture = {}) {
         ChooseEpisode();
         game.SetNight(night);
         // Loading and the count-down are not measured, so they are not rasterised either.
@@ -188,8 +199,13 @@ private:
         Start(Mode::kModeStoryRace);
         LoadInFrames();
         int frame = 0;
+        int countDown = 0;
         for (; frame < kRaceFrameLimit && GetState() != rk::ERaceState::Run; ++frame) {
             Frame(Step);
+            countDown += GetState() == rk::ERaceState::CountDown;
+            if (startPicture && countDown == kStartPictureFrame) {
+                PhotographNow(*startPicture);
+            }
         }
         if (GetState() != rk::ERaceState::Run || !Game::RaceManager::IsDisp()) {
             qoFatal("the race did not start\n");
