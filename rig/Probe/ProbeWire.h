@@ -44,7 +44,10 @@ struct ProbeReport {
     int32_t gameCost = 0;
     bool isOnline = false;
     bool isHolding = false;  ///< The frame is on the display, and the cabinet stands still until kResume.
-    int32_t frame = 0;       ///< Counts the frames since the game began.
+    /// While holding: the screen whose photograph was asked for. A frame that was not drawn in time leaves the picture
+    /// to a later frame, which may have begun on another screen.
+    ScreenName heldFor{};
+    int32_t frame = 0;  ///< Counts the frames since the game began.
     RaceReport race;
     float clearTime = 0.0f;       ///< Of the play state's last race result, in seconds.
     int32_t timeAttackTime = -1;  ///< Of the play state's time-attack record, in milliseconds; -1 for none.

@@ -103,8 +103,10 @@ void Cabinet::Attend() {
         m_report = report;
         m_shownScreens.insert(CurrentScreen());
         if (report.isHolding) {
-            const fs::path file = m_wantedPhotographs.extract(CurrentScreen()).mapped();
-            m_photographs[file] = PhotographNow(file);
+            const auto wanted = m_wantedPhotographs.extract(report.heldFor.data());
+            if (wanted) {
+                m_photographs[wanted.mapped()] = PhotographNow(wanted.mapped());
+            }
             Command(ProbeCommand::kResume);
         }
     }

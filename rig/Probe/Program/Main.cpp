@@ -45,8 +45,10 @@ public:
         CountStoryFrames();
         ProbeReport report;
         common::CopyUtf8(report.screen, DescribeScreen());
-        const bool holdAsked = m_holdScreens.erase(report.screen) != 0 || m_bHoldDue;
+        // A hold that is due goes first; one asked for this screen waits for its next frame.
+        const bool holdAsked = m_bHoldDue || m_holdScreens.erase(report.screen) != 0;
         if (holdAsked && !m_bHoldDue) {
+            m_heldFor = report.screen;
             RasterSwitch::Look();
         }
         if (!GameLoop::Step()) {
@@ -58,6 +60,7 @@ public:
         report.isHolding = holdAsked && WaitForPicture();
         m_bHoldDue = holdAsked && !report.isHolding;
         if (report.isHolding) {
+            report.heldFor = m_heldFor;
             Hold(report);
         } else {
             Send(report);
@@ -395,6 +398,7 @@ private:
     int m_niStoryFrames = 0;
     bool m_bHolding = false;
     bool m_bHoldDue = false;  ///< A hold whose picture has not been drawn yet.
+    ScreenName m_heldFor{};   ///< The screen that the last hold was asked for.
 };
 
 }  // namespace
