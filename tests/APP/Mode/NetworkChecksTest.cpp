@@ -299,6 +299,31 @@ TEST_F(DriveAttract, FollowsTheTerminalsHeartBeatAndFailsWithoutIt) {
     EXPECT_TRUE(Mode::AttractMenuNetwork().Restart());
 }
 
+TEST_F(DriveAttract, FindsItsTerminalAgainWithoutAPlay) {
+    PowerOn();
+    AddTerminal().mutable_heart_beat()->set_server_comm(true);
+    ASSERT_EQ(RunToEnd(), Mode::kModeWarning);
+    RemovePeers();
+    Sys::Network::ClearLanMessages();
+    ASSERT_TRUE(StepUntil([] { return IsErrorMessageDisp() && IsOffline(); }));
+
+    AddTerminal().mutable_heart_beat()->set_server_comm(true);
+    ASSERT_TRUE(StepUntil([] { return !IsErrorMessageDisp() && !IsOffline(); }));
+    EXPECT_EQ(GetErrorMessageCode().value(), 505) << "the window keeps its last code";
+}
+
+TEST_F(DriveAttract, ClosesOnlyTheWindowOfTheLostTerminal) {
+    PowerOn();
+    AddTerminal().mutable_heart_beat()->set_server_comm(true);
+    ASSERT_EQ(RunToEnd(), Mode::kModeWarning);
+    ASSERT_TRUE(StepUntil([] { return !IsOffline(); }));
+    SetErrorMessage(MakeError(101));
+    int steps = 0;
+    ASSERT_TRUE(StepUntil([&] { return ++steps > 100; })) << "a drive decides anew every few steps";
+    EXPECT_FALSE(IsOffline());
+    EXPECT_TRUE(IsErrorMessageDisp());
+}
+
 /// The menu scripts' view of the shop: whether a versus race is forming, and what each cabinet reports.
 TEST_F(DriveAttract, ShowsTheMenuScriptsTheOtherCabinetsStates) {
     namespace pb = k529::protobuf;

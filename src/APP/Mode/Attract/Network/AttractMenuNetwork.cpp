@@ -133,6 +133,10 @@ private:
 
     void SetOnline() {
         GetStatus().SetOfflineMode(false);
+        // The loss that the window reports is over.
+        if (IsErrorMessageDisp() && GetErrorMessageCode() == Sys::Net::Error::NetworkError::Disconnected) {
+            ClearErrorMessage();
+        }
         m_pState = &impl::Decided;
     }
 
@@ -162,7 +166,18 @@ private:
         m_pState = &impl::Idle;
     }
 
-    void Idle() {}
+    /// A drive that has lost its terminal looks out for it: otherwise the first player after the terminal's return
+    /// would play offline, and that play's results would be lost.
+    void Idle() {
+        if (m_failure == Sys::Net::Error::NetworkError::Disconnected && IsTerminalPresent()) {
+            Restart();
+        }
+    }
+
+    bool IsTerminalPresent() const {
+        const auto slots = m_pService->GetNetworkStatus().slots;
+        return slots.size() > kTerminal && slots[kTerminal].state == SystemInfoRequestData::SlotState::Present;
+    }
 
     void AwaitSelfCheck(State whenPassed) {
         if (Sys::Network::IsChecking()) {
@@ -188,8 +203,7 @@ private:
     }
 
     void FollowTerminal() {
-        const auto slots = m_pService->GetNetworkStatus().slots;
-        if (slots.size() > kTerminal && slots[kTerminal].state == SystemInfoRequestData::SlotState::Present) {
+        if (IsTerminalPresent()) {
             const auto& messages = NetManager::GetInstance()->GetMessages();
             const bool isOnline = messages.size() > kTerminal && messages[kTerminal].heart_beat().server_comm();
             m_pState = isOnline ? &impl::SetOnline : &impl::SetOffline;
@@ -225,6 +239,7 @@ private:
     }
 
     void Fail(const boost::system::error_code& error) {
+        m_failure = error;
         SetErrorMessage(error);
         Sys::ErrorLog::Put(error);
         m_pState = &impl::Failed;
@@ -232,7 +247,8 @@ private:
 
     State m_pState = &impl::Start;
     std::shared_ptr<NetService> m_pService = NetService::GetInstance();
-    bool m_bDecided = false;  ///< A check has reached its result, and the next has not begun.
+    bool m_bDecided = false;              ///< A check has reached its result, and the next has not begun.
+    boost::system::error_code m_failure;  ///< Why the checks last failed.
     Timer m_checkTimer;
     Timer m_pingTimer;
     Timer m_cableTimer;
