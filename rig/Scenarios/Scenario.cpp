@@ -31,6 +31,14 @@ constexpr Scenario kScenarios[] = {
      "the "
      "course, race each other, agree on the winner and see the race's stars",
      PlayVersus, 2},
+    {"outage",
+     "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
+     "what it misses, is online again by itself, and the result that the relay kept reaches the server once",
+     PlayOutage},
+    {"outage-short",
+     "the server goes away in the middle of a play and the terminal between plays; both come back, the drive is "
+     "online again by itself, and the result that the relay kept reaches the server once",
+     PlayShortOutage},
 };
 
 /// A page of text lights about one pixel in a hundred.

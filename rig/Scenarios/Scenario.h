@@ -91,4 +91,10 @@ void PlayTargetBattle(Visit& visit);
 // VersusScenarios.cpp.
 void PlayVersus(Visit& visit);
 
+// OutageScenarios.cpp.
+/// The server goes away during a race and comes back; then the terminal goes away between plays and comes back.
+void PlayShortOutage(Visit& visit);
+/// The same, but the terminal goes away during the race of a second play, and a third play follows.
+void PlayOutage(Visit& visit);
+
 }  // namespace rig

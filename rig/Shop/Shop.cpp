@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "rig/Host/Paths.h"
+#include "rig/Server/Program/Outage.h"
 
 namespace rig {
 namespace {
@@ -63,6 +64,34 @@ void Shop::Restart() {
     }
     m_server.reset();
     StartServer();
+}
+
+void Shop::TakeServerAway() {
+    SignalServer(kServerAwaySignal, kServerAwayLine);
+}
+
+void Shop::BringServerBack() {
+    SignalServer(kServerBackSignal, kServerBackLine);
+}
+
+void Shop::SignalServer(int signal, const std::string& line) {
+    const auto CountLines = [&] {
+        const std::string log = "\n" + ReadServerLog();
+        size_t count = 0;
+        for (size_t at = log.find("\n" + line + "\n"); at != std::string::npos;
+             at = log.find("\n" + line + "\n", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    const size_t before = CountLines();
+    m_server->Signal(signal);
+    WaitFor("the game server to say \"" + line + "\"", [&] {
+        if (!m_server->IsRunning()) {
+            throw std::runtime_error("the game server has ended: " + ReadServerLog());
+        }
+        return CountLines() > before;
+    });
 }
 
 void Shop::StartServer() {

@@ -52,6 +52,11 @@ public:
     /// cabinets stay off.
     void Restart();
 
+    /// Takes the game server off the shop's network: its port refuses and its connections close, as in an outage.
+    /// It keeps its players and results, and comes back with BringServerBack.
+    void TakeServerAway();
+    void BringServerBack();
+
     /// One line for each request that the server has received.
     std::string ReadServerLog() const { return ReadText(m_serverLog); }
 
@@ -63,6 +68,8 @@ public:
 
 private:
     void StartServer();
+    /// Signals the server and waits until its log has one line more that reads `line`.
+    void SignalServer(int signal, const std::string& line);
 
     // These start before the network is isolated: inside, an X server would not see which displays are taken.
     VirtualDisplay m_terminalDisplay;

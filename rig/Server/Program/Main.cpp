@@ -2,6 +2,9 @@
 //
 // Serves until it is interrupted, and prints each request. Every start makes a new certificate authority: DIRECTORY
 // gets its certificate as ca-cert.pem, and each cabinet directory the three files that a cabinet needs.
+//
+// SIGUSR1 takes the server off the network, as an outage would: its port refuses and its connections close. SIGUSR2
+// brings it back with the same certificates and database. Each prints a line when done.
 #include <signal.h>
 
 #include <iostream>
@@ -9,6 +12,7 @@
 #include "APP/Network/Form/Decimal.h"
 #include "rig/Certificates/CertificateAuthority.h"
 #include "rig/Server/GameServer.h"
+#include "rig/Server/Program/Outage.h"
 
 namespace {
 
@@ -26,11 +30,13 @@ int main(int argc, char** argv) try {
         std::cerr << "usage: game_server DIRECTORY ADDRESS PORT [CABINET_DIRECTORY...]\n";
         return EXIT_FAILURE;
     }
-    sigset_t endings;
-    sigemptyset(&endings);
-    sigaddset(&endings, SIGINT);
-    sigaddset(&endings, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+    sigset_t awaited;
+    sigemptyset(&awaited);
+    sigaddset(&awaited, SIGINT);
+    sigaddset(&awaited, SIGTERM);
+    sigaddset(&awaited, rig::kServerAwaySignal);
+    sigaddset(&awaited, rig::kServerBackSignal);
+    pthread_sigmask(SIG_BLOCK, &awaited, nullptr);
 
     const std::filesystem::path directory = argv[kDirectory];
     const rig::CertificateAuthority authority;
@@ -43,9 +49,19 @@ int main(int argc, char** argv) try {
     server.Start();
     std::cout << server.GetSiteSettings() << std::flush;
 
-    int signal = 0;
-    sigwait(&endings, &signal);
-    return EXIT_SUCCESS;
+    for (;;) {
+        int signal = 0;
+        sigwait(&awaited, &signal);
+        if (signal == rig::kServerAwaySignal) {
+            server.Stop();
+            std::cout << rig::kServerAwayLine << std::endl;
+        } else if (signal == rig::kServerBackSignal) {
+            server.Start();
+            std::cout << rig::kServerBackLine << std::endl;
+        } else {
+            return EXIT_SUCCESS;
+        }
+    }
 } catch (const std::exception& error) {
     std::cerr << "game_server: " << error.what() << '\n';
     return EXIT_FAILURE;

@@ -1,0 +1,174 @@
+// The shop's network fails in the middle of a play. The game server goes away during a race: the play goes on, the
+// terminal's relay keeps the result, the drive goes offline between plays, and once the server is back the result
+// reaches it, once. Then the terminal goes away: the drive says that it has lost the network, still plays, and is
+// online again by itself once the terminal is back.
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "APP/Network/Error/NetworkCategory.h"
+#include "rig/Scenarios/PlaySteps.h"
+
+namespace rig {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kCardNumber = 31;
+constexpr std::chrono::seconds kMenuPatience{300};
+constexpr std::chrono::seconds kNetworkPatience{240};  ///< For a cabinet to notice a change and act on it.
+constexpr int kTimeAttackTurns = 2;                    ///< From the story, past the ghost battle, with a card.
+constexpr int kOwnCarTurns = 1;                        ///< From the new car to the first of the card's own.
+constexpr float kOutageRaceSeconds = 10.0f;            ///< Into the race, when the network fails.
+constexpr char kSavePath[] = "/method/save_game_result";
+constexpr int kDisconnection = static_cast<int>(Sys::Net::Error::NetworkError::Disconnected);
+
+size_t CountServerRequests(Shop& shop, const std::string& path) {
+    const std::string log = shop.ReadServerLog();
+    const std::string line = " " + path + " ";
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+/// Waits for the drive to be back in its attract, whatever it shows there.
+void WaitForAttract(Visit& visit, Cabinet& drive, const std::string& what) {
+    visit.shop.WaitFor(
+        what,
+        [&] {
+            drive.Attend();
+            return drive.Report().mode == Mode::kModeAttract || drive.Report().mode == Mode::kModeAttractMovie;
+        },
+        kMenuPatience);
+}
+
+/// ChooseAtTheWheel for a screen that an earlier play has shown already: it waits until the screen is there again.
+void ChooseAgain(Visit& visit, Cabinet& drive, const std::string& screen, int turns, const std::string& title) {
+    visit.shop.WaitFor(
+        "the " + drive.Name() + " to show " + screen + " again", [&] { return drive.CurrentScreen() == screen; },
+        kMenuPatience);
+    ChooseAtTheWheel(visit, drive, screen, turns, title);
+}
+
+/// Photographs whatever the attract shows next, once it has come in.
+void PhotographAttract(Visit& visit, Cabinet& drive, const std::string& title) {
+    constexpr int kEntranceFrames = 60;
+    std::string screen;
+    int since = 0;
+    visit.shop.WaitFor("a screen of the " + drive.Name() + " to come in", [&] {
+        if (drive.CurrentScreen() != screen) {
+            screen = drive.CurrentScreen();
+            since = drive.Report().frame;
+        }
+        return !screen.empty() && !screen.ends_with('~') && drive.Report().frame > since + kEntranceFrames;
+    });
+    visit.PhotographInTurn(drive, screen, title);
+    visit.shop.WaitFor("the photograph of " + screen, [&] { return !drive.OwesPhotographs(); });
+}
+
+void WaitForOnline(Visit& visit, Cabinet& cabinet, bool isOnline, const std::string& what) {
+    visit.shop.WaitFor(
+        what, [&] { return cabinet.Report().isOnline == isOnline && (!isOnline || cabinet.Report().error == 0); },
+        kNetworkPatience);
+}
+
+/// Drives a time-attack race to its goal; `fail` runs once the race has gone on for a while. Then the result is closed
+/// and the rest of the play is left alone until the attract, as a player who walks away would.
+void RaceThroughOutage(Visit& visit, Cabinet& drive, const std::function<void()>& fail) {
+    WalkMenus(
+        visit, drive, "the time-attack race", [&] { return drive.Report().mode == Mode::kModeTimeAttackRace; },
+        kMenuPatience);
+    bool hasFailed = false;
+    DriveRace(visit, drive, [&] {
+        if (!hasFailed && drive.Report().race.raceTime > kOutageRaceSeconds) {
+            hasFailed = true;
+            fail();
+        }
+    });
+    Visit::Expect(hasFailed, "the network failed during the race");
+    CloseResult(visit, drive);
+    WalkMenus(
+        visit, drive, "the game over",
+        [&] {
+            const int mode = drive.Report().mode;
+            return mode == Mode::kModeAttract || mode == Mode::kModeAttractMovie;
+        },
+        kMenuPatience, MenuPlayer::LeavesAlone);
+}
+
+/// A new card's play during which the server goes away; its result arrives once the server is back.
+void PlayThroughServerOutage(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    OpenShop(visit);
+    WaitForOnline(visit, drive, true, "the drive to be online");
+    // The terminal goes on to its attract, whose checks follow the server.
+    ReleaseTerminal(shop);
+    shop.WaitFor("the terminal's attract", [&] {
+        const int mode = shop.Terminal().Report().mode;
+        return mode == Mode::kModeTerminalAttract || mode == Mode::kModeTerminalAttractMovie;
+    });
+    StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
+    BuyNewCar(visit, drive);
+    ChooseAtTheWheel(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack");
+    RaceThroughOutage(visit, drive, [&] { shop.TakeServerAway(); });
+    Visit::Expect(CountServerRequests(shop, kSavePath) == 0, "no result reaches a server that is away");
+
+    // Between plays the drive follows the terminal, which finds the server gone at its next check.
+    WaitForOnline(visit, shop.Terminal(), false, "the terminal to go offline");
+    WaitForOnline(visit, drive, false, "the drive to follow the terminal offline");
+    PhotographAttract(visit, drive, "offline");
+    Visit::Expect(!drive.Report().isOnline, "the drive stays offline while the server is away");
+    Visit::Expect(drive.Report().error == 0, "a server that is away is no error of the drive");
+
+    shop.BringServerBack();
+    shop.WaitFor(
+        "the relay to deliver the result", [&] { return CountServerRequests(shop, kSavePath) > 0; }, kNetworkPatience);
+    WaitForOnline(visit, drive, true, "the drive to be online again");
+    PhotographAttract(visit, drive, "online-again");
+    Visit::Expect(CountServerRequests(shop, kSavePath) == 1, "the result reaches the server once");
+}
+
+/// The terminal is switched off and, once the drive has said that it misses it, on again.
+void BringTerminalBack(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    WaitForAttract(visit, drive, "the drive's attract");
+    shop.WaitFor(
+        "the drive to report the lost network", [&] { return drive.Report().error == kDisconnection; },
+        kNetworkPatience);
+    PhotographAttract(visit, drive, "disconnected");
+    Visit::Expect(!drive.Report().isOnline, "the drive is offline without its terminal");
+
+    HoldTerminal(shop);
+    shop.SwitchOn(shop.Terminal(), Program::Probed);
+    WaitForOnline(visit, drive, true, "the drive to be online with the terminal back");
+    PhotographAttract(visit, drive, "terminal-back");
+}
+
+}  // namespace
+
+void PlayShortOutage(Visit& visit) {
+    PlayThroughServerOutage(visit);
+    visit.shop.Terminal().SwitchOff();
+    BringTerminalBack(visit);
+}
+
+void PlayOutage(Visit& visit) {
+    PlayThroughServerOutage(visit);
+
+    // The same card plays again, and the terminal goes away during the race. Its result has no relay to take it.
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
+    ChooseAgain(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car");
+    ChooseAgain(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack-again");
+    RaceThroughOutage(visit, drive, [&] { shop.Terminal().SwitchOff(); });
+    BringTerminalBack(visit);
+    Visit::Expect(CountServerRequests(shop, kSavePath) == 1, "the result that no relay took never arrives");
+
+    // And the cabinet plays on as before.
+    StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
+    ChooseAgain(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car-after");
+}
+
+}  // namespace rig
