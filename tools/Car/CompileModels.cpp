@@ -109,32 +109,48 @@ common::Bytes MakeFullCar(const Description& description, const Hull& hull, bool
 }
 
 /// Traffic has no textures at a base, so its wheels take the common ones.
-Shape MakeTrafficAxle(const Hull& hull) {
-    constexpr int kSegments = 14;
+Shape MakeTrafficAxle(const Hull& hull, int segments) {
     const qoVector3 wheel = hull.GetWheel(ProCarParam::kFront);
     const float hub = wheel.y * 0.62f;
     Shape half;
     half.AddTurned(Surface::Black,
                    {{-kTireHalfWidth, 0}, {-kTireHalfWidth, wheel.y}, {kTireHalfWidth, wheel.y}, {kTireHalfWidth, hub}},
-                   kSegments);
+                   segments);
     half.AddTurned(Surface::White, {{kTireHalfWidth, hub}, {kTireHalfWidth - 0.3f, hub * 0.7f}, {kTireHalfWidth, 0}},
-                   kSegments);
+                   segments);
     return half.Moved({wheel.x, 0, 0}).BothSides();
 }
 
-common::Bytes MakeTrafficCar(const Description& description, const Hull& hull, int number) {
+/// The body as traffic shows it near. `withMirrors`: from afar they are too small to see.
+Shape MakeTrafficBody(const Description& description, const Hull& hull, int number, bool withMirrors) {
     const Body body(hull, GetTrafficPaint(number), Surface::FixedPlate);
-    Shape near;
+    Shape shape;
     for (const Shape& part : {body.Shell(), body.Windows(Surface::DarkGlass), body.Aero(description.kits.at(0)),
-                              body.Bonnet(0), body.BootLid(false), body.Mirrors(0)}) {
-        near.Add(part);
+                              body.Bonnet(0), body.BootLid(false)}) {
+        shape.Add(part);
     }
+    if (withMirrors) {
+        shape.Add(body.Mirrors(0));
+    }
+    return shape;
+}
+
+common::Bytes MakeTrafficCar(const Description& description, const Hull& hull, int number) {
+    constexpr int kAxleSegments = 14;
+    // Beyond the distance of detail a car is a few dozen pixels long: a fraction of the steps draws it as well.
+    constexpr float kFarDetail = 0.5f;
+    constexpr int kFarAxleSegments = 8;
+
+    const Shape near = MakeTrafficBody(description, hull, number, true);
+    const Shape axle = MakeTrafficAxle(hull, kAxleSegments);
     // From afar the axles are not drawn, so the body brings its own.
-    const Shape axle = MakeTrafficAxle(hull);
-    Shape far = near;
+    const Hull farHull(hull.GetStyle(), hull.GetTires(), kFarDetail);
+    Shape far = MakeTrafficBody(description, farHull, number, false);
+    const Shape farAxle = MakeTrafficAxle(farHull, kFarAxleSegments);
     for (const int each : {ProCarParam::kFront, ProCarParam::kRear}) {
-        far.Add(axle.Moved({0, hull.GetWheel(each).y, hull.GetWheel(each).z}));
+        far.Add(farAxle.Moved({0, hull.GetWheel(each).y, hull.GetWheel(each).z}));
     }
+    const Body body(hull, GetTrafficPaint(number), Surface::FixedPlate);
     Shape extra = body.Ground(Surface::Shadow, 3, 0.1f);
     extra.Add(body.HeadLights());
     extra.Add(body.TailLights());

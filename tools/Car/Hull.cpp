@@ -51,11 +51,12 @@ float Progress(float up, int stage) {
 
 }  // namespace
 
-Hull::Hull(const BodyStyle& style, const ProCarParam& tires)
+Hull::Hull(const BodyStyle& style, const ProCarParam& tires, float detail)
     : m_style(style),
       m_tires(tires),
       m_fLift(std::ranges::max(tires.tireDiameter) - kUsualTireDiameter),
-      m_fFloor(kGroundClearance + std::max(m_fLift / 2, 0.0f)) {}
+      m_fFloor(kGroundClearance + std::max(m_fLift / 2, 0.0f)),
+      m_fDetail(detail) {}
 
 float Hull::GetDeckLine(float z) const {
     // A Catmull-Rom curve through the style's heights, carried straight on at its ends.
@@ -133,14 +134,20 @@ Steps Hull::GetStations(float from, float to) const {
     constexpr int kCornerSteps = 8;
     constexpr int kArchSteps = 10;
     constexpr int kSideSteps = 10;
+    constexpr int kFewestSteps = 2;
     constexpr float kHair = 0.02f;
+    const auto count = [this](int steps) {
+        const auto scaled = static_cast<int>(std::lround(static_cast<float>(steps) * m_fDetail));
+        return scaled < kFewestSteps ? kFewestSteps : scaled;
+    };
     Steps stations = {from, to};
-    for (const Steps& steps : {Even(0, 1, kCornerSteps), Even(1, 2, kSideSteps), Even(2, 3, kCornerSteps)}) {
+    for (const Steps& steps :
+         {Even(0, 1, count(kCornerSteps)), Even(1, 2, count(kSideSteps)), Even(2, 3, count(kCornerSteps))}) {
         stations.insert(stations.end(), steps.begin(), steps.end());
     }
     for (const int axle : {ProCarParam::kFront, ProCarParam::kRear}) {
         const float radius = GetArchRadius(axle);
-        for (const float angle : Even(0, kTurn / 2, kArchSteps)) {
+        for (const float angle : Even(0, kTurn / 2, count(kArchSteps))) {
             stations.push_back(AroundAt(GetWheel(axle).z + (radius - kHair) * std::cos(angle)));
         }
         stations.push_back(AroundAt(GetWheel(axle).z + radius + kHair));

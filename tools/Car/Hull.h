@@ -14,7 +14,8 @@ inline constexpr float kTireHalfWidth = 1.225f;  ///< At a width scale of 1.
 
 class Hull {
 public:
-    Hull(const BodyStyle& style, const ProCarParam& tires);
+    /// `detail` is the share of the full number of steps along the body: a model seen only from afar takes less.
+    Hull(const BodyStyle& style, const ProCarParam& tires, float detail = 1.0f);
 
     qoVector3 Body(float around, float up) const;
     qoVector3 Cabin(float around, float up) const;
@@ -53,6 +54,7 @@ private:
     ProCarParam m_tires;
     float m_fLift;  ///< What large tyres add to the style's heights.
     float m_fFloor;
+    float m_fDetail;
 };
 
 }  // namespace tools::car
