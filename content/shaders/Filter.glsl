@@ -2,7 +2,25 @@
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 
 #vertex
-#ifdef STAR
+#if defined(BLUR)
+// The samples lie at the same offsets from every pixel, so their places are found once a corner.
+uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
+
+layout(location = 0) in vec2 corner;
+out vec4 tapsRising;
+out vec4 tapsFalling;
+
+const float kBlurTexels = 1.5;
+
+void main() {
+    gl_Position = vec4(corner * 2.0, -0.999, 1.0);
+    vec2 uv = corner + 0.5;
+    vec2 reach = kBlurTexels / max(uVSSrcTexSize.xy, 1.0);
+    vec2 across = vec2(reach.x, -reach.y);
+    tapsRising = vec4(uv + reach, uv - reach);
+    tapsFalling = vec4(uv + across, uv - across);
+}
+#elif defined(STAR)
 // A streak's samples lie at the same offsets from every pixel, so their places and weights are found once a corner.
 uniform mat4 uPSOffset;
 uniform mat4 uPSWeight1;
@@ -35,7 +53,10 @@ void main() {
 
 #fragment
 layout(location = 0) out vec4 pixel;
-#ifdef STAR
+#if defined(BLUR)
+in vec4 tapsRising;
+in vec4 tapsFalling;
+#elif defined(STAR)
 in vec4 tapsNear;
 in vec4 tapsFar;
 flat in vec4 weights[4];
@@ -47,19 +68,15 @@ layout(binding = 0) uniform sampler2D source;
 layout(binding = 1) uniform sampler2D uPSOpacity;
 layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
-uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
 uniform vec4 uPSCenterPos;
 uniform vec4 uPSDistortionAmouont;
 
-const float kBlurTexels = 1.5;
 const float kRippleReach = 0.02;
 
 void main() {
 #if defined(BLUR)
-    vec2 reach = kBlurTexels / max(uVSSrcTexSize.xy, 1.0);
-    vec2 across = vec2(reach.x, -reach.y);
-    pixel = 0.25 * (texture(source, uv + reach) + texture(source, uv - reach) + texture(source, uv + across) +
-                    texture(source, uv - across));
+    pixel = 0.25 * (texture(source, tapsRising.xy) + texture(source, tapsRising.zw) + texture(source, tapsFalling.xy) +
+                    texture(source, tapsFalling.zw));
 #elif defined(STAR)
     pixel = texture(source, tapsNear.xy) * weights[0] + texture(source, tapsNear.zw) * weights[1] +
             texture(source, tapsFar.xy) * weights[2] + texture(source, tapsFar.zw) * weights[3];
