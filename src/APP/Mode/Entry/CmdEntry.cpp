@@ -29,7 +29,25 @@ namespace pb = k529::protobuf;
 
 namespace Mode {
 
+/// What a command that takes credits logs, in its own words.
+struct PayLogs {
+    const char* cardBefore;
+    const char* cardEnd;
+    const char* play;
+};
+
 namespace {
+
+constexpr PayLogs kSwCoinLogs = {
+    .cardBefore = "CmdEntry AddCmdSwCoin:BuyCard before.\n",
+    .cardEnd = "CmdEntry AddCmdSwCoin:BuyCard end.\n",
+    .play = "CmdEntry AddCmdSwCoin() call -> G_INFO.UseCreditPlay() [GetCredit(), crdt_num] = [%d,%d]\n",
+};
+constexpr PayLogs kSyncCoinLogs = {
+    .cardBefore = "CmdEntry AddCmdSyncCoin:BuyCard before.\n",
+    .cardEnd = "CmdEntry AddCmdSyncCoin:BuyCard end.\n",
+    .play = "CmdEntry AddCmdSyncCoin() call -> G_INFO.UseCreditPlay() [GetCredit(), crdt_num] = [%d,%d]\n",
+};
 
 constexpr const char* kLabelConnectionErrorA = "lbl_conection_err_a";
 constexpr const char* kLabelConnectionErrorB = "lbl_conection_err_b";
@@ -210,19 +228,18 @@ bool CmdEntry::HasCredit(int kind) const {
     return credits.freePlay || credits.GetCredit() >= CreditNeeded(kind);
 }
 
-bool CmdEntry::Pay(int kind, const char* command) {
+bool CmdEntry::Pay(int kind, const PayLogs& logs) {
     GameInfo& game = Game();
     if (kind == kCoinCard) {
-        Sys::Printf(Sys::kLogInfoD, "CmdEntry %s:BuyCard before.\n", command);
+        Sys::Printf(Sys::kLogInfoD, "%s", logs.cardBefore);
         if (!game.UseCardCredits()) {
             return false;
         }
         game.CountCardPurchase();
-        Sys::Printf(Sys::kLogInfoD, "CmdEntry %s:BuyCard end.\n", command);
+        Sys::Printf(Sys::kLogInfoD, "%s", logs.cardEnd);
         return true;
     }
-    Sys::Printf(Sys::kLogInfoD, "CmdEntry %s() call -> G_INFO.UseCreditPlay() [GetCredit(), crdt_num] = [%d,%d]\n",
-                command, game.GetCredit(), CreditNeeded(kind));
+    Sys::Printf(Sys::kLogInfoD, logs.play, game.GetCredit(), CreditNeeded(kind));
     return game.UseGameCredit();
 }
 
@@ -260,7 +277,7 @@ bool CmdEntry::SyncCoin(LAYOUTSCRIPT_CommandArg* arg) {
         layout->SetVariable("coin_select00", ostrel::Value(CreditNeeded(kind) - credits.GetCredit()));
     }
     if (HasCredit(kind)) {
-        if (Pay(kind, "AddCmdSyncCoin")) {
+        if (Pay(kind, kSyncCoinLogs)) {
             hub.m_coinTimer = kCoinFrames;
             hub.m_coinTimeOut = false;
             hub.m_cmdState = 0;
@@ -304,7 +321,7 @@ bool CmdEntry::SwCoin(LAYOUTSCRIPT_CommandArg* arg) {
                     "[%d<%d]\n",
                     credits.cardCost, credits.gameCost, credits.GetCredit(), CreditNeeded(kind));
     } else if (!Game().GetEventSetting().freePlay) {
-        Pay(kind, "AddCmdSwCoin");
+        Pay(kind, kSwCoinLogs);
     }
     Jump(arg, target);
     return true;

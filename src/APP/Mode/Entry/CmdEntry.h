@@ -15,6 +15,7 @@ namespace Mode {
 class MenuKeyUtil;
 class MenuNetUtil;
 class MenuUtilEntry;
+struct PayLogs;
 
 class CmdEntry {
 public:
@@ -83,8 +84,8 @@ private:
     bool Jump(LAYOUTSCRIPT_CommandArg* arg, const std::string& label);
     int CreditNeeded(int kind) const;
     bool HasCredit(int kind) const;
-    /// Takes a card's or a play's credits, with the log lines of `command`.
-    bool Pay(int kind, const char* command);
+    /// Takes a card's or a play's credits, with the command's own log lines.
+    bool Pay(int kind, const PayLogs& logs);
     /// The second half of SyncNet, also that of SwNet: the step's result turned into jumps.
     bool EndNetStep(LAYOUTSCRIPT_CommandArg* arg);
     void ApplyLoadedCar();

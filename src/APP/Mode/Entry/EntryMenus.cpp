@@ -657,7 +657,7 @@ void MenuCustomColorGet::Init() {
         }
     }
     game.SetUserData(user);
-    Sys::Printf(Sys::kLogInfoD, "MenuUtilEntry::InitLOCarDefColor600\u3000\u3000%d\n", stage);
+    Sys::Printf(Sys::kLogInfoD, "MenuUtilEntry::InitLOCarDefColor600　　%d\n", stage);
     MenuCarUtil cars;  // For its colour helpers.
     AddMenuLayoutText("color_name00", ColorName(cars, ColorNumber(user.customColorIndex)));
     const int count = std::min(user.ownedCustomColors, UserData::kMaxCustomColors);
@@ -701,7 +701,7 @@ void MenuCustomColorGet::Init() {
         if (script != nullptr) {
             script->m_cursor.choiceCount = count + 1;
         }
-        Sys::Printf(Sys::kLogInfoD, "MenuUtilEntry::InitLOCarDefColor600\u3000\u3000max:%d status[%s]\n", count,
+        Sys::Printf(Sys::kLogInfoD, "MenuUtilEntry::InitLOCarDefColor600　　max:%d status[%s]\n", count,
                     hub.m_buttonStates.c_str());
         setStates();
         hub.m_lastColorSelection = -1;
@@ -757,7 +757,7 @@ void MenuCustomColorGet::Update() {
     case 3: {
         const int finish = layout->GetInt("tunning_finish_flag");
         if (finish == 1 && m_niTuningFinish == 0) {
-            Sys::Printf(Sys::kLogInfoD, "MenuCustomColorGet::Update tunning_finish_flag\u3000on\n");
+            Sys::Printf(Sys::kLogInfoD, "MenuCustomColorGet::Update tunning_finish_flag　on\n");
             hub.MenuCars().SetAllCarState(1, -1);
         }
         m_niTuningFinish = finish;

@@ -212,8 +212,9 @@ bool MenuUtilEntry::SetInnerMode(std::string_view name, std::string_view layout,
         m_bFirstRow = false;
         InitLO();
     }
-    Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdSetInnerMode[%d:%.*s] %s,%s\n", m_innerMode,
-                static_cast<int>(name.size()), name.data(), m_innerParam[0].c_str(), m_innerParam[1].c_str());
+    const std::string shown(name);
+    Sys::Printf(Sys::kLogInfoD, "CmdEntry::AddCmdSetInnerMode[%d:%s] %s,%s\n", m_innerMode, shown.c_str(),
+                m_innerParam[0].c_str(), m_innerParam[1].c_str());
     return found >= 0;
 }
 

@@ -43,6 +43,8 @@ constexpr int kMoveTone = 15;
 constexpr int kMostStars = 9999999;
 constexpr int kLogoLarge = 1;
 constexpr int kLogoRangeMenu = 2;
+/// The images of the rivals' maker logos, by rival.
+constexpr const char* kRivalLogoImages[] = {"cmn_car_logo_s00.tga", "cmn_car_logo_s01.tga", "cmn_car_logo_s02.tga"};
 /// The assist pedal: the second pedal at half travel or more.
 constexpr std::uint32_t kAssistPedal = 0x20;
 
@@ -386,10 +388,10 @@ void MenuVS::SetRivalLogo(const LayoutValue& entry, int p, int pcbId) {
         m_logoCache[p] = model;
     }
     FlashCommonInOut* layout = m_pScript->GetLayout(entry.layout);
-    const std::string image = common::FormatMessageText("cmn_car_logo_s%02d.tga", {p});
+    const char* image = kRivalLogoImages[p];
     const int texture =
         display->GetCarLogoTex(model, static_cast<int>(message->car().default_color()), kLogoSmall, kLogoRangeMenu);
-    if (layout != nullptr && texture >= 0 && HasImage(*layout, image.c_str())) {
+    if (layout != nullptr && texture >= 0 && HasImage(*layout, image)) {
         layout->SetImage(image, static_cast<std::uint32_t>(texture));
     }
 }

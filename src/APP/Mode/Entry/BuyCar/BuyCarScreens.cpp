@@ -91,8 +91,8 @@ int LargeLogo(int carId, int color, int range) {
 // ---- What the screens share
 // -------------------------------------------------------------------------------------------
 
-BuyCarScreen::BuyCarScreen(const char* className, int modeCount, const char* movie)
-    : m_className(className),
+BuyCarScreen::BuyCarScreen(const char* unknownModeLog, int modeCount, const char* movie)
+    : m_unknownModeLog(unknownModeLog),
       m_niModeCount(modeCount),
       m_pInput(GameInfo::GetInstance().GetGameInput()),
       m_movie(movie) {}
@@ -105,7 +105,7 @@ void BuyCarScreen::Draw() {
 
 void BuyCarScreen::Go(int mode) {
     if (mode < 0 || mode >= m_niModeCount) {
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in %s::Go()\n", mode, m_className);
+        Sys::Printf(Sys::kLogWarning, m_unknownModeLog, mode);
         return;
     }
     m_niMode = mode;
@@ -161,7 +161,8 @@ void BuyCarScreen::ShowMovie(bool update, bool draw) {
 // ------------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarMaker::MenuLayoutCarMaker()
-    : BuyCarScreen("MenuLayoutCarMaker", kModeCount, "MENU_D/B051/B051_10_01_SEL00") {}
+    : BuyCarScreen("Warning: unknown mode [ %d ] in MenuLayoutCarMaker::Go()\n", kModeCount,
+                   "MENU_D/B051/B051_10_01_SEL00") {}
 
 void MenuLayoutCarMaker::Update() {
     m_movie.Update();
@@ -257,7 +258,8 @@ void MenuLayoutCarMaker::ModeInput() {
 // -------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarTransmission::MenuLayoutCarTransmission()
-    : BuyCarScreen("MenuLayoutCarTransmission", kModeInput + 1, "MENU_D/B051/B051_10_04_SEL00") {}
+    : BuyCarScreen("Warning: unknown mode [ %d ] in MenuLayoutCarTransmission::Go()\n", kModeInput + 1,
+                   "MENU_D/B051/B051_10_04_SEL00") {}
 
 void MenuLayoutCarTransmission::Update() {
     if (m_niCarState == kCarShown) {
@@ -711,7 +713,8 @@ void MenuMoveCar::Remove() {
 // ---------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarType::MenuLayoutCarType()
-    : BuyCarScreen("MenuLayoutCarType", kModeInput + 1, "MENU_D/B051/B051_10_02_SEL00"),
+    : BuyCarScreen("Warning: unknown mode [ %d ] in MenuLayoutCarType::Go()\n", kModeInput + 1,
+                   "MENU_D/B051/B051_10_02_SEL00"),
       m_loading("MENU_D/B051/B051_TXLOADING_00") {
     m_carIds.fill(-1);
     m_secondPictures.fill(-1);
@@ -1109,7 +1112,8 @@ std::string JoinChips(const std::array<std::string, MenuLayoutCarColor::kMaxChip
 }  // namespace
 
 MenuLayoutCarColor::MenuLayoutCarColor()
-    : BuyCarScreen("MenuLayoutCarColor", kModeInput + 1, "MENU_D/B051/B051_10_03_COLOR_DEFAULT00") {
+    : BuyCarScreen("Warning: unknown mode [ %d ] in MenuLayoutCarColor::Go()\n", kModeInput + 1,
+                   "MENU_D/B051/B051_10_03_COLOR_DEFAULT00") {
     m_chipColors.fill(-1);
     std::array<std::string, kMaxChips> chips;
     chips.fill(kEmptyChip);

@@ -24,7 +24,8 @@ class BuyCarScreen {
 public:
     enum CommonMode : int { kModeInit, kModeDecide, kModeWait, kModeCreate, kModeRemove, kModeInput };
 
-    BuyCarScreen(const char* className, int modeCount, const char* movie);
+    /// `unknownModeLog` is the screen's warning for a mode beyond `modeCount`, with the mode as its one value.
+    BuyCarScreen(const char* unknownModeLog, int modeCount, const char* movie);
     virtual ~BuyCarScreen() = default;
 
     void Create() { m_movie.Create(); }
@@ -57,7 +58,7 @@ protected:
     virtual void ModeRemove() {}
     virtual void ModeInput() {}
 
-    const char* m_className;
+    const char* m_unknownModeLog;
     int m_niModeCount;
     int m_niMode = kModeInit;
     int m_niDecided = 0;

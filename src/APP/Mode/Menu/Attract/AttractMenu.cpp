@@ -294,7 +294,7 @@ ModeId AttractMenuBase::ctrl() {
         AttractInfo::Get().CheckStart();
         UpdatePlaceStatus();
     }
-    if (StepMenuReset()) {
+    if (UpdateMenuReset()) {
         return answer();
     }
     if (IsMenuScene()) {

@@ -27,7 +27,7 @@ void MenuHost::ScheduleMenuReset(int target) {
     });
 }
 
-bool MenuHost::StepMenuReset() {
+bool MenuHost::UpdateMenuReset() {
     return m_menuReset.Step([this](int target) { m_niFlowState = target; });
 }
 

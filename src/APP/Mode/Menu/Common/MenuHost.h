@@ -50,7 +50,7 @@ protected:
     /// Clears the layer manager, resets the common menu and counts down to `target` (or to nothing).
     void ScheduleMenuReset(int target);
     /// True while the reset counts down.
-    bool StepMenuReset();
+    bool UpdateMenuReset();
 
     /// "init,menu": the menu scene, the common menu created, its draws registered.
     void StartMenuScene(bool createCommonMenu);

@@ -15,6 +15,19 @@
 #include "APP/System/Log/Log.h"
 
 namespace Mode {
+
+/// The lines that each host logs in its own words.
+struct HostLogs {
+    const char* run;
+    const char* runInit;
+    const char* noVsSelectLabel;
+    const char* termLayers;
+    const char* termWaitCount;
+    const char* termWaitEnd;
+    const char* termWaitNet;
+    const char* deleted;
+};
+
 namespace {
 
 struct ModeName {
@@ -32,6 +45,30 @@ constexpr ModeName kNextModes[] = {
     {"GAME_MODE_MOVIE_ENDING", kModeEndingMovie},
 };
 constexpr int kWarningModeNames = 5;
+
+constexpr HostLogs kDriveLogs = {
+    .run = "MenuDrive::AddCmdRun [%d:%s]\n",
+    .runInit = "MenuDrive::AddCmdRun mode->init [%d:%s]\n",
+    .noVsSelectLabel = "MenuDrive::AddCmdSwVSSelect:[%s] is no label name.\n",
+    .termLayers = "MenuDrive::CtrlUpdate eChangeMode_Term eChangeMode_Term LayerCmnInit\n",
+    .termWaitCount =
+        "MenuDrive::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait m_termmode_cnt[%d].... m_Mode\n",
+    .termWaitEnd = "MenuDrive::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait  m_Mode IsEnd[%d].... m_Mode\n",
+    .termWaitNet = "MenuDrive::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait net IsEnd[%d].... m_Mode\n",
+    .deleted = "MenuDrive::CtrlUpdate eChangeMode_Term_wait delete m_Mode\n",
+};
+
+constexpr HostLogs kWarningLogs = {
+    .run = "ModeWarning::AddCmdRun [%d:%s]\n",
+    .runInit = "ModeWarning::AddCmdRun mode->init [%d:%s]\n",
+    .noVsSelectLabel = "ModeWarning::AddCmdSwVSSelect:[%s] is no label name.\n",
+    .termLayers = "ModeWarning::CtrlUpdate eChangeMode_Term eChangeMode_Term LayerCmnInit\n",
+    .termWaitCount =
+        "ModeWarning::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait m_termmode_cnt[%d].... m_Mode\n",
+    .termWaitEnd = "ModeWarning::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait IsEnd[%d].... m_Mode\n",
+    .termWaitNet = nullptr,  // The warning waits for no network step.
+    .deleted = "ModeWarning::CtrlUpdate eChangeMode_Term_wait delete m_Mode\n",
+};
 
 bool IsAlone() {
     const std::shared_ptr<NetManager> manager = NetManager::GetInstance();
@@ -86,20 +123,25 @@ void PlayMenuHost::RegistSharedFlowCommands() {
     flow.addCammand("swVSSelect", [this](LAYOUTSCRIPT_CommandArg* line) {
         const int position = IsAlone() ? 0 : 1;
         if (!ScriptHost::JumpToLabelAt(*line, 0, position)) {
-            Sys::Printf(Sys::kLogInfoD, "%s::AddCmdSwVSSelect:[%s] is no label name.\n", GetLogName(),
-                        position < line->count ? line->args[position] : "");
+            Sys::Printf(Sys::kLogInfoD, Logs().noVsSelectLabel, position < line->count ? line->args[position] : "");
         }
         return false;
     });
 }
 
 void PlayMenuHost::InstallMenuScriptEndHook() {
+    m_pMenu->SetEndHook([this] { OnMenuScriptEnd(); });
+}
+
+void PlayMenuHost::OnMenuScriptEnd() {
     // A screen's layout values for the versus menu end with its script.
-    m_pMenu->SetEndHook([this] {
-        if (m_pMenuVS != nullptr && m_pMenuVS->IsStarted()) {
-            m_pMenuVS->ResetLAYVal(nullptr);
-        }
-    });
+    if (m_pMenuVS != nullptr && m_pMenuVS->IsStarted()) {
+        m_pMenuVS->ResetLAYVal(nullptr);
+    }
+}
+
+const HostLogs& PlayMenuHost::Logs() const {
+    return m_bDrive ? kDriveLogs : kWarningLogs;
 }
 
 void PlayMenuHost::FillTestUser() {
@@ -202,7 +244,7 @@ bool PlayMenuHost::RunSubMenu(LAYOUTSCRIPT_CommandArg& line) {
         Sys::Printf(Sys::kLogInfoD, "game_flow cmd[run]:[%s] is no run name.\n", line.args[0]);
         return false;
     }
-    Sys::Printf(Sys::kLogInfoD, "%s::AddCmdRun [%d:%s]\n", GetLogName(), kind, line.args[0]);
+    Sys::Printf(Sys::kLogInfoD, Logs().run, kind, line.args[0]);
     RegistCommonLayers();
     m_niSceneKind = kSceneMenu;
     m_bSubMenuCreated = true;
@@ -210,7 +252,7 @@ bool PlayMenuHost::RunSubMenu(LAYOUTSCRIPT_CommandArg& line) {
     if (m_bDrive && kind == SubMenuLinks::kTargetEnd) {
         m_bEntry = true;
     }
-    m_pSubMenu = CreateFlowSubMenu(kind, GetSubMenuContext());
+    m_pSubMenu = CreateSubMenu(kind, GetSubMenuContext());
     if (m_pSubMenu == nullptr) {
         m_bSubMenuCreated = false;
         m_niCommonMenuReset = 0;
@@ -218,7 +260,7 @@ bool PlayMenuHost::RunSubMenu(LAYOUTSCRIPT_CommandArg& line) {
     }
     m_pSubMenu->init();
     m_niChangeState = eChangeMode_Wait;
-    Sys::Printf(Sys::kLogInfoD, "%s::AddCmdRun mode->init [%d:%s]\n", GetLogName(), kind, line.args[0]);
+    Sys::Printf(Sys::kLogInfoD, Logs().runInit, kind, line.args[0]);
     m_niRunState = 1;
     return false;
 }
@@ -239,7 +281,7 @@ void PlayMenuHost::CtrlUpdate() {
         m_niTermWait = kTermWaitFrames;
         m_niChangeState = eChangeMode_Term_wait;
         m_pSubMenu->setEnd();
-        Sys::Printf(Sys::kLogInfoD, "%s::CtrlUpdate eChangeMode_Term eChangeMode_Term LayerCmnInit\n", GetLogName());
+        Sys::Printf(Sys::kLogInfoD, "%s", Logs().termLayers);
         break;
     case eChangeMode_Term_wait:
         StepSubMenuEnd();
@@ -260,33 +302,26 @@ void PlayMenuHost::CtrlUpdate() {
 void PlayMenuHost::StepSubMenuEnd() {
     if (m_niTermWait > 0) {
         --m_niTermWait;
-        Sys::Printf(Sys::kLogInfoD,
-                    "%s::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait m_termmode_cnt[%d].... m_Mode\n",
-                    GetLogName(), m_niTermWait);
+        Sys::Printf(Sys::kLogInfoD, Logs().termWaitCount, m_niTermWait);
         return;
     }
     m_pSubMenu->ctrl();
     if (!m_pSubMenu->IsEnd()) {
-        Sys::Printf(
-            Sys::kLogInfoD,
-            m_bDrive
-                ? "MenuDrive::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait  m_Mode IsEnd[%d].... m_Mode\n"
-                : "ModeWarning::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait IsEnd[%d].... m_Mode\n",
-            0);
+        Sys::Printf(Sys::kLogInfoD, Logs().termWaitEnd, 0);
         return;
     }
     // The drive menu lets the entry's network steps end before the sub-menu goes; the warning has none.
     const MenuNetUtil* net = GetSubMenuContext().net;
     if (net != nullptr && net->IsBusy()) {
-        Sys::Printf(Sys::kLogInfoD,
-                    "%s::CtrlUpdate eChangeMode_Term_wait eChangeMode_Term_wait net IsEnd[%d].... m_Mode\n",
-                    GetLogName(), 0);
+        if (Logs().termWaitNet != nullptr) {
+            Sys::Printf(Sys::kLogInfoD, Logs().termWaitNet, 0);
+        }
         return;
     }
     m_pSubMenu->term();
     m_pSubMenu.reset();
     m_niChangeState = eChangeMode_Gone;
-    Sys::Printf(Sys::kLogInfoD, "%s::CtrlUpdate eChangeMode_Term_wait delete m_Mode\n", GetLogName());
+    Sys::Printf(Sys::kLogInfoD, "%s", Logs().deleted);
 }
 
 }  // namespace Mode

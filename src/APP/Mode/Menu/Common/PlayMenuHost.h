@@ -13,6 +13,7 @@ namespace Mode {
 
 class MenuVS;
 class VSNetCommon;
+struct HostLogs;
 
 class PlayMenuHost : public MenuHost {
 public:
@@ -44,12 +45,16 @@ protected:
 
     /// "debugmenu": a player without a card, for trying the screens; each use counts 25 more plays.
     void FillTestUser();
-    /// Ending the menu script empties the versus menu's layout values, once that menu has started.
+    /// Puts OnMenuScriptEnd on the menu script, which forgets its hook at every load.
     void InstallMenuScriptEndHook();
+    /// Ending the menu script empties the versus menu's layout values, once that menu has started.
+    void OnMenuScriptEnd();
     /// A sub-menu told to end: a few frames' grace, then polled until it has ended, and deleted.
     void StepSubMenuEnd();
 
     const char* GetLogName() const { return m_bDrive ? "MenuDrive" : "ModeWarning"; }
+    /// The lines of "run", "swVSSelect" and the sub-menu switch, in the host's own words.
+    const HostLogs& Logs() const;
 
     std::unique_ptr<VSNetCommon> m_pVersus;
     std::unique_ptr<MenuVS> m_pMenuVS;  ///< The versus menu of the menu scripts.

@@ -368,9 +368,12 @@ void RegistSharedMenuCommands(LayoutScript& menu, MenuDComMenu& common) {
     });
 }
 
+void DrawLayers() {
+    LayoutLayerMgr::GetInstance().Draw();
+}
+
 void QueueLayerDraw(bool clearWhenDirect) {
-    const auto draw = [] { LayoutLayerMgr::GetInstance().Draw(); };
-    if (Sys::Render::PushDrawCallback(Game::kSceneScreen, draw)) {
+    if (Sys::Render::PushDrawCallback(Game::kSceneScreen, &DrawLayers)) {
         return;
     }
     qoMatrixIdentity();
@@ -379,7 +382,7 @@ void QueueLayerDraw(bool clearWhenDirect) {
     if (clearWhenDirect) {
         qoDrawClear(qoClearAll);
     }
-    draw();
+    DrawLayers();
     qoDrawEnd();
 }
 

@@ -85,8 +85,10 @@ void RegistSharedMenuCommands(LayoutScript& menu, MenuDComMenu& common);
 void RegistSetIndexVal(LayoutScript& script);
 void RegistGtGFLabel(LayoutScript& menu, LayoutScript& flow);
 
-/// The layer manager's draws, into the screen scene when there is one; else straight away, under the fade, on a
-/// screen cleared first when asked.
+/// The layer manager's draws, run by the renderer at the end of the frame.
+void DrawLayers();
+/// DrawLayers queued into the screen scene when there is one; else run straight away, under the fade, on a screen
+/// cleared first when asked.
 void QueueLayerDraw(bool clearWhenDirect);
 /// The menu texts in place of the movies' keys, and the cached texts printed.
 void InstallMenuTexts();

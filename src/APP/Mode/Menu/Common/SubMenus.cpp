@@ -30,7 +30,7 @@ const char* GetRunName(int kind) {
     return kind >= 0 && kind < SubMenuLinks::kKindCount ? kRunNames[kind] : "";
 }
 
-std::unique_ptr<Base> CreateFlowSubMenu(int kind, const SubMenuContext& context) {
+std::unique_ptr<Base> CreateSubMenu(int kind, const SubMenuContext& context) {
     switch (kind) {
     case SubMenuLinks::kGetTitle:
         return std::make_unique<MenuDGetTitle>(context.commonMenu);

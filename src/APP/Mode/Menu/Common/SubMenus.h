@@ -27,6 +27,6 @@ int FindRunKind(const char* name);
 const char* GetRunName(int kind);
 
 /// Null, with a line in the log, for a kind that this build has no sub-menu for.
-std::unique_ptr<Base> CreateFlowSubMenu(int kind, const SubMenuContext& context);
+std::unique_ptr<Base> CreateSubMenu(int kind, const SubMenuContext& context);
 
 }  // namespace Mode

@@ -136,6 +136,11 @@ void MenuDrive::RegistFlowCommands() {
     });
 }
 
+void MenuDrive::ReleaseBanks() {
+    Sys::Printf(Sys::kLogInfoD, "MenuDrive::~MenuDrive 00\n");
+    ReleaseTextureBanks({90, 91, 92, 99, 97, 98});
+}
+
 void MenuDrive::RegistCommonLayers() {
     RegistPlayLayers(LayoutLayerMgr::kVSStart);
 }
@@ -143,8 +148,7 @@ void MenuDrive::RegistCommonLayers() {
 // ---- The mode
 
 void MenuDrive::init() {
-    auto guard = std::make_unique<TextureBankGuard>(std::vector<int>{90, 91, 92, 99, 97, 98},
-                                                    [] { Sys::Printf(Sys::kLogInfoD, "MenuDrive::~MenuDrive 00\n"); });
+    auto guard = std::make_unique<TextureBankGuard>(std::vector<int>{}, ReleaseBanks);
     m_guard = std::move(guard);
     Sys::Printf(Sys::kLogInfoD, "MODE INIT   :: [ MenuDrive ]\n");
     NetService::GetInstance()->LoadCrownList();
@@ -315,7 +319,7 @@ ModeId MenuDrive::ctrl() {
     if (m_bTestFlag && !StepTestExit()) {
         return answer();
     }
-    if (StepMenuReset()) {
+    if (UpdateMenuReset()) {
         return answer();
     }
     if (IsMenuScene()) {

@@ -31,6 +31,8 @@ public:
     int GetTestState() const { return m_niTestState; }
 
 private:
+    /// The end of the texture-bank guard: the menu's banks and the menu backgrounds'.
+    static void ReleaseBanks();
     void RegistFlowCommands();
     void RegistEntry();
     void RegistCommonLayers() override;

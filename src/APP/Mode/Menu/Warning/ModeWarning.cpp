@@ -125,7 +125,7 @@ void ModeWarning::CreateMode() {
 
 ModeId ModeWarning::ctrl() {
     UpdatePlaceStatus();
-    if (StepMenuReset()) {
+    if (UpdateMenuReset()) {
         return m_niNextMode;
     }
     if (IsMenuScene()) {
