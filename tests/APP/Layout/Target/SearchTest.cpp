@@ -3,6 +3,7 @@
 #include "APP/Layout/Target/MenuLayoutTargetB072.h"
 #include "APP/Mode/MenuUtil/Key/MenuKeyUtil.h"
 #include "APP/System/Version/VersionInfo.h"
+#include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Target/ScreenFixture.h"
 
 namespace test {
@@ -128,6 +129,8 @@ TEST_F(Search, AByNameListLeadsWithTheRowThatNarrowsTheSearch) {
     Shoot("target-search-name");
     Press(kAccel);
     ASSERT_TRUE(At(&Screen::Mode4));
+    // A clean name is searched for.
+    EXPECT_EQ(cabinet.server->GetReceived("/resource/car_summary").size(), 1u);
     Shoot("target-search-name-result");
     // Row 1 narrows; the cars follow, the first hit again first.
     EXPECT_EQ(screen->GetSelSelect(), 2);
@@ -144,6 +147,34 @@ TEST_F(Search, AByNameListLeadsWithTheRowThatNarrowsTheSearch) {
     ASSERT_TRUE(UntilEnd());
     EXPECT_EQ(Accessor().m_RootId, pb::GHOST_SEARCH_BY_NAME);
     EXPECT_EQ(Accessor().GetSelectedGhost()->GetCarId(), kFirstCar + 1);
+}
+
+TEST_F(Search, AForbiddenNameIsClearedAndNotSearchedFor) {
+    rig::LinkTree(BuildPath("tree") / "data/Filter", "data/Filter");
+    ServeCars({"ALPHA"});
+    Open();
+    Take(Screen::kWayName);
+    ASSERT_TRUE(At(&Screen::ModeNameInput));
+    // A forbidden word of two characters, the first key's and the thirtieth's, filled up with blanks.
+    constexpr int kBlankKey = 49;
+    const auto typeAt = [&](int key, int times) {
+        while (screen->GetKeys()->GetCursor() != key) {
+            Press(kRight);
+        }
+        for (int time = 0; time < times; ++time) {
+            Press(kAccel);
+            Run(12, [&] { Frame(); });  // A key other than a character's lights up for a while, taking no key.
+        }
+    };
+    typeAt(1, 1);
+    typeAt(30, 1);
+    typeAt(kBlankKey, Mode::MenuKeyUtil::kNameLength - 2);
+    ASSERT_EQ(screen->GetKeys()->GetCursor(), Mode::MenuKeyUtil::kEndKey);
+    Press(kAccel);
+    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return screen->GetKeys()->GetCount() == 0; }));
+    Run(20, [&] { Frame(); });
+    EXPECT_EQ(screen->GetStep(), &Screen::ModeNameInput);
+    EXPECT_TRUE(cabinet.server->GetReceived("/resource/car_summary").empty());
 }
 
 TEST_F(Search, TimeUpOnAResultListRacesTheCarUnderTheCursorInADrawnArea) {
