@@ -167,17 +167,33 @@ common::Bytes Shape::Write(const std::function<QO::Model::BoneBlock(const qoVect
     std::map<Surface, ModelMesh> meshes;
     for (const Grid& grid : m_grids) {
         ModelMesh& mesh = meshes[grid.surface];
+        const std::size_t first = mesh.vertices.size();
         const std::size_t rows = grid.columns.front().size();
+        const std::size_t columns = grid.columns.size();
         for (const std::vector<ModelVertex>& column : grid.columns) {
-            const std::size_t first = mesh.vertices.size();
             mesh.vertices.insert(mesh.vertices.end(), column.begin(), column.end());
-            if (&column == &grid.columns.front()) {
-                continue;
+        }
+        const auto at = [&](std::size_t column, std::size_t row) {
+            return static_cast<std::uint16_t>(first + column * rows + row);
+        };
+        // Every strip ends in a restart, which a software renderer pays for like a draw of its own, so the strips run
+        // the long way of the grid. Both ways give the same triangles, turned the same way.
+        if (columns > rows) {
+            for (std::size_t row = 1; row < rows; ++row) {
+                std::vector<std::uint16_t> strip;
+                for (std::size_t column = 0; column < columns; ++column) {
+                    strip.push_back(at(column, row));
+                    strip.push_back(at(column, row - 1));
+                }
+                mesh.AddIndexedStrip(strip);
             }
+            continue;
+        }
+        for (std::size_t column = 1; column < columns; ++column) {
             std::vector<std::uint16_t> strip;
             for (std::size_t row = 0; row < rows; ++row) {
-                strip.push_back(static_cast<std::uint16_t>(first - rows + row));
-                strip.push_back(static_cast<std::uint16_t>(first + row));
+                strip.push_back(at(column - 1, row));
+                strip.push_back(at(column, row));
             }
             mesh.AddIndexedStrip(strip);
         }
