@@ -156,9 +156,16 @@ void CmdEntry::Regist(LayoutScript& script) {
         {"TergetGhostAppointmentNo", &CmdEntry::TergetGhostAppointmentNo},
         {"TermMenuCarLogo", &CmdEntry::TermMenuCarLogo},
     };
+    // The flow and the menu scripts both run entry screens: the entry works with the script of the line at hand, for
+    // its layouts, its labels and its cursor.
     for (const Row& row : kCommands) {
-        script.addCammand(
-            row.word, [this, handler = row.handler](LAYOUTSCRIPT_CommandArg* arg) { return (this->*handler)(arg); });
+        script.addCammand(row.word, [this, handler = row.handler](LAYOUTSCRIPT_CommandArg* arg) {
+            if (arg->script != nullptr) {
+                m_pScript = arg->script;
+                m_pHub->m_script = arg->script;
+            }
+            return (this->*handler)(arg);
+        });
     }
 }
 
@@ -766,7 +773,10 @@ bool CmdEntry::SetDefNullName(LAYOUTSCRIPT_CommandArg*) {
 }
 
 bool CmdEntry::SetGIDefNullName(LAYOUTSCRIPT_CommandArg*) {
-    m_pKeyUtil->SetDefaultName();
+    // Only a name left empty becomes the default one: the driver's own name is what the play stores.
+    if (m_pKeyUtil->GetInputString(-1).empty()) {
+        m_pKeyUtil->SetDefaultName();
+    }
     UserData user = Game().GetUserData();
     user.name = m_pKeyUtil->GetInputString(-1);
     Game().SetUserData(user);

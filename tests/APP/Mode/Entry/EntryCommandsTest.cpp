@@ -227,6 +227,15 @@ TEST_F(EntryCommands, TheNameCommandsAndTheColourCount) {
     Start("AddCstColNum log,c");
     Frame();
     EXPECT_EQ(game.GetUserData().ownedCustomColors, 20);
+
+    // A name that the driver typed is the one stored; only an empty one becomes the default.
+    hub->m_keyUtil.Reset();
+    hub->m_keyUtil.PushKey(-1);
+    const std::string typed = hub->m_keyUtil.GetInputString(-1);
+    ASSERT_FALSE(typed.empty());
+    Start("setGIDefNullName log,d");
+    Frame();
+    EXPECT_EQ(game.GetUserData().name.c_str(), typed);
 }
 
 TEST_F(EntryCommands, TheTargetKindsAndTheChallengeAnswer) {

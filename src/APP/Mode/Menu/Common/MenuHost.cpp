@@ -56,6 +56,7 @@ void MenuHost::RegistMenuCommands(MenuVS* versus) {
     if (versus != nullptr) {
         versus->Regist(menu);
     }
+    RegistOwnMenuCommands(menu);
 }
 
 void MenuHost::ShowCommonMenu() {

@@ -59,6 +59,8 @@ protected:
     /// Clears the menu script's commands and registers those that every menu script may use, with the versus menu's
     /// when the mode has one.
     void RegistMenuCommands(MenuVS* versus);
+    /// What a mode adds to every menu script's commands: nothing, unless it runs screens of its own there.
+    virtual void RegistOwnMenuCommands(LayoutScript&) {}
     /// The common menu shown again under the mode's layers, once a sub-menu or a race has given the screen back.
     void ShowCommonMenu();
     /// The layers of the warning and the drive menu, which differ only in where the versus start is drawn.

@@ -81,6 +81,11 @@ void MenuDrive::RegistEntry() {
     m_pFlow->addCammand("ldFont", [this](LAYOUTSCRIPT_CommandArg* line) { return m_pCmdEntry->FontLoad(line); });
 }
 
+void MenuDrive::RegistOwnMenuCommands(LayoutScript& menu) {
+    m_pCmdEntry->Regist(menu);
+    m_pGIEntry->Regist(menu);
+}
+
 SubMenuContext MenuDrive::GetSubMenuContext() {
     return {.commonMenu = &m_cmnMenu,
             .menuScript = m_pMenu.get(),

@@ -35,6 +35,8 @@ private:
     static void ReleaseBanks();
     void RegistFlowCommands();
     void RegistEntry();
+    /// The entry's commands and values, for the card and colour screens that the continue screen's scripts show.
+    void RegistOwnMenuCommands(LayoutScript& menu) override;
     void RegistCommonLayers() override;
     SubMenuContext GetSubMenuContext() override;
 
