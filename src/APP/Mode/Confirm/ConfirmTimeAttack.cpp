@@ -189,10 +189,12 @@ std::vector<ConfirmText> ConfirmTimeAttack::MakeRow(int row, const TimeAttackRec
         return Message(kParticipantsBefore) + std::to_string(std::min(count, kMostParticipants)) +
                Message(kParticipantsAfter);
     };
+    // The second power key carries no text of its own: it stays blank under the row's power.
     return {{.name = courseKey, .text = courseName},
             {.name = iconKey, .number = CourseIcon(course, terminal), .isNumber = true},
             {.name = timeKey, .text = time},
             {.name = powerKey, .text = power},
+            {.name = Numbered("_sc_user_st", row), .text = kBlank},
             {.name = nationalRankKey, .text = rank(record->nationalRank)},
             {.name = nationalCountKey, .text = participants(record->nationalParticipants)},
             {.name = modelRankKey, .text = rank(record->modelRank)},

@@ -129,6 +129,7 @@ TEST_F(ConfirmTimeAttackTest, MissingValuesShowTheirTextsForNone) {
     const std::vector<ConfirmText>& unranked = *page.GetRow(1);
     EXPECT_EQ(Text(unranked, "_sl_rank_ca01_01"), Message(50029));
     EXPECT_EQ(Text(unranked, "_sc_user_car_st01"), Mode::MenuStrUtil().GetHorsePowerString(game.GetCarID(0), 0, 0));
+    EXPECT_EQ(Text(unranked, "_sc_user_st01"), " ") << "a filled row shows no key in place of its second power text";
 }
 
 }  // namespace
