@@ -752,6 +752,12 @@ void MenuCustomColorGet::Update() {
         }
         hub.m_colorNumbers[1] = selection;
         setStates();
+        // The count on the cover is the choice's only limit: when it runs out, the highlighted colour stands.
+        if (LayoutScript* script = hub.GetScript();
+            script != nullptr && hub.IsInsertCoinShown() && hub.GetInsertCoinCount() == 0) {
+            hub.StopInsertCoin();
+            script->m_decideForce = true;
+        }
         break;
     }
     case 3: {
