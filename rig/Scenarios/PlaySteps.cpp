@@ -134,6 +134,16 @@ void BuyNewCar(Visit& visit, Cabinet& drive) {
     });
 }
 
+void LeaveCarInformation(Visit& visit, Cabinet& drive) {
+    constexpr const char* kFirstPage = "EntryINF_PAGE01";
+    WaitForScreenToComeIn(visit, drive, kFirstPage);
+    PressAccelerator(drive);
+    visit.shop.WaitFor("the " + drive.Name() + " to leave the car's information", [&] {
+        drive.Attend();
+        return !drive.CurrentScreen().starts_with("EntryINF_");
+    });
+}
+
 void WaitForScreenToComeIn(Visit& visit, Cabinet& drive, const std::string& screen) {
     visit.WaitForScreen(drive, screen);
     const int since = drive.Report().frame;

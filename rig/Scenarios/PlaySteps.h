@@ -43,6 +43,10 @@ void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScre
 /// accelerator as each comes, takes the standard name and sees the new car.
 void BuyNewCar(Visit& visit, Cabinet& drive);
 
+/// On the first page of the car's information, which a card's own car shows: the player goes on with the
+/// accelerator.
+void LeaveCarInformation(Visit& visit, Cabinet& drive);
+
 /// Waits until the cabinet has shown the screen for about a second.
 void WaitForScreenToComeIn(Visit& visit, Cabinet& drive, const std::string& screen);
 

@@ -41,6 +41,7 @@ void PlayStory(Visit& visit) {
     OpenShop(visit);
     StartPlayWithCard(visit, drive, "AttractMovie", MakeIcCard(kCardNumber));
     ChooseAtTheWheel(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car");
+    LeaveCarInformation(visit, drive);
     ChooseAtTheWheel(visit, drive, "ModeSelect", kStoryTurns, "story-again");
     WalkMenus(
         visit, drive, "the episode select", [&] { return drive.CurrentScreen() == "EpisodeSelect"; }, kMenuPatience);

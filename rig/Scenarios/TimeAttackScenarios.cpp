@@ -1,6 +1,7 @@
 // A whole play on the main road, as a new player finds it: the attract, a coin, a new card, a new car and its name,
 // the mode, the course, the race, the result, the save and the game over. Then every process of the shop starts
 // again, and the same card brings back the car and its record.
+#include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Scenarios/PlaySteps.h"
 
@@ -9,8 +10,9 @@ namespace {
 
 constexpr std::uint32_t kCardNumber = 12;
 constexpr std::chrono::seconds kMenuPatience{300};
-constexpr int kTimeAttackTurns = 2;  ///< From the story, past the ghost battle, in the mode select with a card.
-constexpr int kOwnCarTurns = 1;      ///< From the new car to the first of the card's own.
+constexpr int kTimeAttackTurns = 2;   ///< From the story, past the ghost battle, in the mode select with a card.
+constexpr int kOwnCarTurns = 1;       ///< From the new car to the first of the card's own.
+constexpr int kInformationPages = 8;  ///< Of the card's own car, before the mode select.
 
 }  // namespace
 
@@ -43,6 +45,18 @@ void PlayTimeAttack(Visit& visit) {
     OpenShop(visit);
     StartPlayWithCard(visit, drive, "AttractMovie", MakeIcCard(kCardNumber));
     ChooseAtTheWheel(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car");
+    // The player reads the car's information, and turns each page with VIEW.
+    for (int page = 1; page <= kInformationPages; ++page) {
+        const std::string screen = "EntryINF_PAGE0" + std::to_string(page);
+        WaitForScreenToComeIn(visit, drive, screen);
+        visit.PhotographInTurn(drive, screen, "car-information-" + std::to_string(page));
+        visit.shop.WaitFor("the photograph of " + screen, [&] { return !drive.OwesPhotographs(); });
+        drive.Hardware().Io()->Tap(Sys::Device::kSwitchView);
+        visit.shop.WaitFor("the " + drive.Name() + " to leave " + screen, [&] {
+            drive.Attend();
+            return drive.CurrentScreen() != screen;
+        });
+    }
     ChooseAtTheWheel(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack-again");
     WalkMenus(
         visit, drive, "the car's record", [&] { return drive.Report().personalBest > 0; }, kMenuPatience);

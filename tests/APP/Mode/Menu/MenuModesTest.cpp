@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "APP/Device/Input/GameInput.h"
+#include "APP/Device/Jvs/JvioNodeImage.h"
+#include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/CarInfo/EntryCarInfo.h"
+#include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Attract/AttractScreens.h"
@@ -21,6 +26,7 @@
 #include "APP/Mode/Menu/Movie/MovieModes.h"
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
+#include "APP/Setting/SettingData.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Frame/UpdateManager.h"
 #include "rig/Host/Paths.h"
@@ -107,12 +113,34 @@ protected:
         info.SetEventSetting(record);
     }
 
+    /// The accelerator or the VIEW button held, or nothing.
+    enum class Key { None, Accel, View };
+    void Hold(Key key) {
+        const Sys::Setting::SettingData rest;
+        Sys::Device::JvioNodeImage image;
+        image.analogInputs[Sys::Device::kAnalogWheel] = rest.mCalibHandleCenter;
+        image.analogInputs[Sys::Device::kAnalogAccel] =
+            rest.mCalibAccelCenter + Sys::Device::kPedalTravel * (key == Key::Accel);
+        image.analogInputs[Sys::Device::kAnalogBrake] = rest.mCalibBrakeCenter;
+        image.switches[0] = key == Key::View ? Sys::Device::kSwitchView : 0;
+        m_pInput->Update(image);
+    }
+    /// A press of `key` every `every` frames: held for a few frames, since a switch counts once it is seen twice.
+    void PressEvery(Key key, int frame, int every) { Hold(frame % every < kPressFrames ? key : Key::None); }
+    static constexpr int kPressFrames = 3;
+
+    /// The last frame's picture.
+    static Picture& LastPicture() {
+        static Picture picture;
+        return picture;
+    }
+
     /// One frame as the framework runs it: ctrl, and draw while it stays.
     static ModeId Frame(Base& mode) {
         ModeId answer = kModeNone;
         Sys::Utility::UpdateManager::Update();
         Sys::Font::Update();
-        DrawFrame([&] {
+        LastPicture() = DrawFrame([&] {
             answer = mode.ctrl();
             if (answer == kModeNone) {
                 mode.draw();
@@ -121,10 +149,10 @@ protected:
         return answer;
     }
 
-    /// From init to the first answer, or kModeNone after kPatience frames. `each` sees every frame's number.
-    static ModeId Run(Base& mode, const std::function<void(int)>& each = {}) {
+    /// From init to the first answer, or kModeNone after `patience` frames. `each` sees every frame's number.
+    static ModeId Run(Base& mode, const std::function<void(int)>& each = {}, int patience = kPatience) {
         mode.init();
-        for (int frame = 0; frame < kPatience; ++frame) {
+        for (int frame = 0; frame < patience; ++frame) {
             if (!mode.wait()) {
                 Sys::Utility::UpdateManager::Update();
                 Sys::Font::Update();
@@ -144,6 +172,13 @@ protected:
     }
 
     GameInfo& info = GameInfo::GetInstance();
+
+private:
+    std::shared_ptr<Sys::Device::GameInput> m_pInput = [this] {
+        auto input = std::make_shared<Sys::Device::GameInput>();
+        info.SetGameInput(input);
+        return input;
+    }();
 };
 
 // ---- Pieces
@@ -323,6 +358,161 @@ TEST_F(MenuModeTest, AMissingSubMenuIsPassedOverAndTheTitlesEndAtOnceWithoutThei
                   }),
               kModeAttract);
     EXPECT_THAT(kinds, ElementsAre(1, 2)) << "the title and continue sub-menus ran";
+}
+
+// ---- The drive menu's entry screens, in the scripts that show them
+
+TEST_F(MenuModeTest, TheCarsInformationTurnsItsEightPagesAtTheViewButtonAndThenGoesOn) {
+    InstallCarInfoScreen();
+    WriteScript("game_flow", "init,menu\ninit,InitEntry\nldScript,car_info\ninit,TermEntry\nendScript\n");
+    MenuDrive drive;
+    std::vector<int> pages;
+    std::string firstTitle;
+    int shownSince = 0;
+    EXPECT_EQ(Run(drive,
+                  [&](int frame) {
+                      const int mode = drive.GetEntry().GetInnerMode();
+                      if (mode >= MenuUtilEntry::kInfoPage01 && mode <= MenuUtilEntry::kInfoPage08 &&
+                          (pages.empty() || pages.back() != mode)) {
+                          pages.push_back(mode);
+                          shownSince = frame;
+                      }
+                      // Each page once it has stood a second, as a player would read it.
+                      constexpr int kReading = 60;
+                      if (frame == shownSince + kReading) {
+                          Keep(LastPicture(), "car-info-page" + std::to_string(pages.size()));
+                          if (pages.size() == 1) {
+                              firstTitle = GetMenuLayoutText("data_title00");
+                          }
+                      }
+                      Hold(frame > shownSince + kReading && frame % 8 < kPressFrames ? Key::View : Key::None);
+                  }),
+              kModeAttract);
+    std::vector<int> expected;
+    for (int page = MenuUtilEntry::kInfoPage01; page <= MenuUtilEntry::kInfoPage08; ++page) {
+        expected.push_back(page);
+    }
+    EXPECT_EQ(pages, expected);
+    EXPECT_NE(firstTitle, "data_title00") << "the first page has its texts";
+    EXPECT_EQ(drive.GetEntry().m_carInfo, nullptr) << "the screen was ended";
+}
+
+class CardScriptTest : public MenuModeTest {
+protected:
+    /// The continue screen's script `name` on the drive menu's menu script, with the entry running.
+    ModeId RunContinueScript(const std::string& name, const std::function<void(int)>& each = {}) {
+        WriteScript("game_flow", "init,menu\ninit,InitEntry\nldScript," + name + "\ninit,TermEntry\nendScript\n");
+        MenuDrive drive;
+        return Run(
+            drive,
+            [&](int frame) {
+                modes.insert(drive.GetEntry().GetInnerMode());
+                std::array<FlashCommonInOut*, 1> shown{};
+                if (drive.GetMenuScript().GetShownLayouts(shown) > 0) {
+                    const std::string& screen = shown[0]->GetMovieName();
+                    if (screens.empty() || screens.back() != screen) {
+                        screens.push_back(screen);
+                    }
+                }
+                if (each) {
+                    each(frame);
+                }
+            },
+            kLongPatience);
+    }
+
+    static constexpr int kLongPatience = 4000;  ///< Frames: the colour's screens take about 40 seconds.
+    std::set<int> modes;
+    std::vector<std::string> screens;  ///< The movies shown, in turn.
+};
+
+TEST_F(CardScriptTest, LeftAloneTheCardOfferEndsWithoutTakingACoin) {
+    info.SetIcCardVenderSetting(true);
+    CabinetSetting setting = info.GetCabinetSetting();
+    setting.stackerHasCards = true;
+    info.SetCabinetSetting(setting);
+    SetCredits(info.GetEventSetting().cardCost);
+    EXPECT_EQ(RunContinueScript("card_buy"), kModeAttract);
+    EXPECT_TRUE(modes.contains(MenuUtilEntry::kCardBuy));
+    EXPECT_EQ(info.GetCredit(), info.GetEventSetting().cardCost);
+}
+
+TEST_F(CardScriptTest, WithoutCardsInTheVendorNoCardIsOffered) {
+    EXPECT_EQ(RunContinueScript("card_buy"), kModeAttract);
+    EXPECT_FALSE(modes.contains(MenuUtilEntry::kCardBuy));
+}
+
+TEST_F(CardScriptTest, AnEarnedColourIsAnnouncedGrantedOnceChosenAndPainted) {
+    UserData user = info.GetUserData();
+    user.cardPlay = true;
+    user.customColorFlow = true;
+    user.earnedCustomColor = true;
+    user.ownedCustomColors = 2;
+    user.customColorIndex = 1;
+    info.SetUserData(user);
+    ASSERT_FALSE(info.IsSpecialCar());
+    EXPECT_EQ(RunContinueScript("customcolor_car", [&](int frame) { PressEvery(Key::Accel, frame, 40); }),
+              kModeAttract);
+    EXPECT_THAT(screens, ElementsAre("MENU_D/B091/B091_04_CUSTOM_SCENE00", "MENU_D/B091/B091_01_CUSTOM_GET00",
+                                     "MENU_D/B091/B091_02_CUSTOM_SEL00", "MENU_D/B091/B091_03_CUSTOM_SET00"));
+    EXPECT_EQ(info.GetUserData().ownedCustomColors, 3);
+    EXPECT_EQ(info.GetUserData().customColorIndex, 1) << "the colour that the car wore stands";
+    EXPECT_FALSE(info.GetUserData().earnedCustomColor) << "the colour is no longer due";
+}
+
+TEST_F(CardScriptTest, NoColourDueShowsNoColourScreen) {
+    UserData user = info.GetUserData();
+    user.cardPlay = true;
+    info.SetUserData(user);
+    EXPECT_EQ(RunContinueScript("customcolor_car"), kModeAttract);
+    EXPECT_FALSE(modes.contains(MenuUtilEntry::kCarDefColor600));
+}
+
+// ---- The event
+
+TEST_F(MenuModeTest, InAnEventTheDriveMenuRunsTheEventsFlowAndAnEntryWithoutPartnersEndsThePlay) {
+    PlaceInfo place = info.GetPlaceInfo();
+    place.eventMode = 1;
+    info.SetPlaceInfo(place);
+    WriteScript("EVENTMODE/entry", "setIndexVal,3,1\n");  // Nobody else answers.
+    MenuDrive drive;
+    std::set<std::string> scripts;
+    EXPECT_EQ(Run(drive,
+                  [&](int frame) {
+                      scripts.insert(drive.GetFlowScript().GetName());
+                      scripts.insert(drive.GetMenuScript().GetName());
+                      PressEvery(Key::Accel, frame, 30);
+                  }),
+              kModeAttract);
+    EXPECT_TRUE(scripts.contains("event_mode_game_flow"));
+    EXPECT_FALSE(scripts.contains("game_flow"));
+    EXPECT_TRUE(scripts.contains("EVENTMODE/entry"));
+    EXPECT_TRUE(scripts.contains("EVENTMODE/cancel"));
+    EXPECT_FALSE(info.IsVersusReady()) << "the driver takes part no longer";
+}
+
+TEST_F(MenuModeTest, InAnEventTheWaitsForTheOtherCabinetsEndAfterAMinuteWithoutThem) {
+    PlaceInfo place = info.GetPlaceInfo();
+    place.eventMode = 1;
+    info.SetPlaceInfo(place);
+    WriteScript("event_mode_game_flow",
+                "init,menu\nldScript,EVENTMODE/entry\nldScript,EVENTMODE/wait_tuusin\nendScript\n");
+    LayoutScriptMgr::GetInstance().SetIndexVal(3, 0);
+    MenuDrive drive;
+    std::vector<std::string> waits;
+    constexpr int kTwoMinutes = 2 * 60 * 60 + 600;  ///< Frames, with the loading.
+    EXPECT_EQ(Run(
+                  drive,
+                  [&](int) {
+                      const std::string& name = drive.GetMenuScript().GetName();
+                      if (name.starts_with("EVENTMODE/") && (waits.empty() || waits.back() != name)) {
+                          waits.push_back(name);
+                      }
+                  },
+                  kTwoMinutes),
+              kModeAttract);
+    EXPECT_THAT(waits, ElementsAre("EVENTMODE/entry", "EVENTMODE/wait_tuusin"));
+    EXPECT_EQ(LayoutScriptMgr::GetInstance().GetIndexVal(3), 1) << "no race without the others";
 }
 
 // ---- The attract
