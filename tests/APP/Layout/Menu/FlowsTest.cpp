@@ -395,6 +395,9 @@ TEST_F(Titles, ThreeTitlesAreAskedInTurnAndAnAcceptedOneBecomesThePlayers) {
     Open(MenuLayoutGetTitle::MakeAward());
     Step();
     EXPECT_EQ(menu::GetInt(screen.GetTitleMovie(), "title_select00"), 2);
+    for (const char* name : {"title_new00", "title_new01_00", "title_new02_01"}) {
+        EXPECT_STRNE(GetMenuLayoutText(name), name) << "each won title's three lines have their texts";
+    }
     ASSERT_TRUE(StepUntil("ModeRewritingTitle"));
     ASSERT_TRUE(Until(
         60, [&] { Step(); }, [&] { return resident.GetCover().IsInEnd(); }));
