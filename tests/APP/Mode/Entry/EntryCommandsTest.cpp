@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "APP/Device/IcCard/IcCard.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/Entry/MenuCardCmn.h"
@@ -211,6 +214,32 @@ TEST_F(EntryCommands, FreePlayPaysForThePlayInTheFirstWaitingFrame) {
     Frame();
     EXPECT_EQ(trace, "ended;");
     EXPECT_EQ(gi.GetCoinTimeOut(), 0);
+}
+
+TEST_F(EntryCommands, ABoughtCardIsPaidOnceReadInTheVendorAndWaitsThereToBeHandedOut) {
+    const int price = game.GetEventSetting().cardCost;
+    SetCredits(price + 1);
+    game.SetIcCardVenderSetting(true);
+    Mode::CabinetSetting setting = game.GetCabinetSetting();
+    setting.stackerHasCards = true;
+    game.SetCabinetSetting(setting);
+    devices.card = MakeCard(IcCardResponse::kCardType1);
+    WriteFile("data/MENU/Script/card_buy.txt", ReadFile(BuildPath("tree/data/MENU/Script/card_buy.txt")));
+    script->LoadScript("card_buy");
+    std::set<int> modes;
+    int frame = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        modes.insert(hub->GetInnerMode());
+        Frame(++frame % 30 < 3 ? kAccel : kNone);  // The player buys at once.
+        return script->IsEnd() || frame > 3000;
+    }));
+    EXPECT_TRUE(script->IsEnd());
+    EXPECT_TRUE(modes.contains(Mode::MenuUtilEntry::kCardBuy));
+    EXPECT_EQ(game.GetCredit(), 1) << "the card's price, once";
+    EXPECT_EQ(devices.controls, std::vector<int>{Mode::EntryDevices::kCarry}) << "the vendor brings one card";
+    EXPECT_TRUE(modes.contains(Mode::MenuUtilEntry::kCardAfterBuy));
+    // The server that would take the play's car onto it does not answer here: the card is the player's all the same.
+    EXPECT_TRUE(game.GetCabinetSetting().innerCardReady);
 }
 
 TEST_F(EntryCommands, TheNameCommandsAndTheColourCount) {
