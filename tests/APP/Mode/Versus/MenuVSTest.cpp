@@ -7,6 +7,7 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/System/Protobuf/message.pb.h"
@@ -154,6 +155,31 @@ TEST_F(MenuVSTest, ARivalWithoutACarRacesTheStandardCar) {
     Mode::ResetCar(standard);
     EXPECT_EQ(game.GetCarID(1), static_cast<int>(standard.visual_model()));
     EXPECT_EQ(game.GetUserData().battle.mOpponent_car_id[0], 0u);
+}
+
+TEST_F(MenuVSTest, TheBattleSelectNamesAtMostThreeRivalsAndSendsALaterSeatToWait) {
+    link->innerMode = Mode::kVSInnerSelectBattle;
+    link->modeState = pb::ModeState_Vs_SelectBattle;
+    link->own = 0;
+    link->joined = {0, 1, 2, 3, 4};
+    link->versusCount = 5;  // More than the screen has places for.
+    for (const int seat : {1, 2, 3, 4}) {
+        link->messages[seat] = Rival(20, seat, seat);
+        link->messages[seat].mutable_car()->set_name("DRIVER " + std::to_string(seat));
+    }
+    link->entries = {0, 2};
+    ResetMenuLayoutText();
+    const std::string waits = "log,stay fwait,5 label,lbl_chk_other_player log,wait fwait,5";
+    Run(waits, 2);
+    EXPECT_STREQ(GetMenuLayoutText("user_name00"), "DRIVER 1");
+    EXPECT_STREQ(GetMenuLayoutText("user_name02"), "DRIVER 3");
+    EXPECT_STREQ(GetMenuLayoutText("user_name03"), "user_name03") << "a fourth rival has no place";
+    EXPECT_EQ(trace, "stay;") << "the first seat of the entries challenges";
+
+    link->own = 2;
+    trace.clear();
+    Run(waits, 2);
+    EXPECT_NE(trace.find("wait;"), std::string::npos) << "a later seat waits to be challenged";
 }
 
 TEST_F(MenuVSTest, TheAreaPicksItsLabelAndNoneBeyondTheTen) {
