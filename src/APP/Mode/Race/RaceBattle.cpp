@@ -38,10 +38,24 @@ int GetOwnModeState() {
     return NetManager::GetInstance()->GetModeState();
 }
 
+constexpr RaceMode::Logs kRaceBattleLogs = {
+    .create = "MODE CREATE :: [ RaceBattle ]\n",
+    .deleted = "MODE DELETE :: [ RaceBattle ]\n",
+    .init = "MODE INIT   :: [ RaceBattle ]\n",
+    .wait = "MODE WAIT   :: [ RaceBattle ]\n",
+    .term = "MODE TERM   :: [ RaceBattle ]\n",
+    .exit = "RaceBattle::ctrl():exit mode[%d]\n",
+    .exitTest = "RaceBattle::ctrl():exit mode[TESTMODE]\n",
+    .callExitTest = "RaceBattle::ctrl():call exit mode[TESTMODE]\n",
+    .callExitChallenger = "RaceBattle::ctrl():call exit mode[MENUDRIVE VS]\n",
+    .callExitReturn = "RaceBattle::ctrl():call exit mode[RETURN]\n",
+    .callExitMenu = "RaceBattle::ctrl():call exit mode[MENUDRIVE]\n",
+};
+
 }  // namespace
 
 RaceBattle::RaceBattle()
-    : RaceMode({.name = "RaceBattle", .place = "Mode_RaceBattle", .console = kRaceConsoleBattle, .racingPhase = 4}),
+    : RaceMode({.logs = &kRaceBattleLogs, .place = "Mode_RaceBattle", .console = kRaceConsoleBattle, .racingPhase = 4}),
       m_pVersus(std::make_unique<VSNetCommon>()) {}
 
 RaceBattle::~RaceBattle() {

@@ -41,6 +41,20 @@ bool IsRaceCameraView(int sceneType) {
            Game::SceneManager::GetDebugCameraKind() == Game::SceneManager::kDebugCameraOff;
 }
 
+constexpr RaceMode::Logs kRaceTargetLogs = {
+    .create = "MODE CREATE :: [ RaceTarget ]\n",
+    .deleted = "MODE DELETE :: [ RaceTarget ]\n",
+    .init = "MODE INIT   :: [ RaceTarget ]\n",
+    .wait = "MODE WAIT   :: [ RaceTarget ]\n",
+    .term = "MODE TERM   :: [ RaceTarget ]\n",
+    .exit = "RaceTarget::ctrl():exit mode[%d]\n",
+    .exitTest = "RaceTarget::ctrl():exit mode[TESTMODE]\n",
+    .callExitTest = "RaceTarget::ctrl():call exit mode[TESTMODE]\n",
+    .callExitChallenger = "RaceTarget::ctrl():call exit mode[MENUDRIVE VS]\n",
+    .callExitReturn = "RaceTarget::ctrl():call exit mode[RETURN]\n",
+    .callExitMenu = "RaceTarget::ctrl():call exit mode[MENUDRIVE]\n",
+};
+
 }  // namespace
 
 RaceMode::RaceMode(const Traits& traits)
@@ -48,7 +62,7 @@ RaceMode::RaceMode(const Traits& traits)
       m_pGameInput(GameInfo::GetInstance().GetGameInput()),
       m_pFFBEffect(GameInfo::GetInstance().GetFFBEffect()),
       m_display(MakeRaceDisplay(traits.console)) {
-    Sys::Printf(Sys::kLogInfoD, "MODE CREATE :: [ %s ]\n", m_traits.name);
+    Sys::Printf(Sys::kLogInfoD, "%s", m_traits.logs->create);
     m_phase.Set(kPhaseIdle, 0.0f, 0.0f);
     if (m_traits.console != kRaceConsoleStory && GameInfo::GetInstance().GetBgmID() == kBgmRandom) {
         GameInfo::GetInstance().SetRandomBgm();
@@ -56,11 +70,11 @@ RaceMode::RaceMode(const Traits& traits)
 }
 
 RaceMode::~RaceMode() {
-    Sys::Printf(Sys::kLogInfoD, "MODE DELETE :: [ %s ]\n", m_traits.name);
+    Sys::Printf(Sys::kLogInfoD, "%s", m_traits.logs->deleted);
 }
 
 void RaceMode::StartRace() {
-    Sys::Printf(Sys::kLogInfoD, "MODE INIT   :: [ %s ]\n", m_traits.name);
+    Sys::Printf(Sys::kLogInfoD, "%s", m_traits.logs->init);
     Sys::Fade::SetFade(Sys::Fade::kBlackOut);
     ResetErrorMessageForceDisp();
     ::RaceManager::InitScene(true);
@@ -75,7 +89,7 @@ void RaceMode::init() {
 }
 
 bool RaceMode::wait() {
-    Sys::Printf(Sys::kLogInfoD, "MODE WAIT   :: [ %s ]\n", m_traits.name);
+    Sys::Printf(Sys::kLogInfoD, "%s", m_traits.logs->wait);
     if (Sys::Shader::IsLoading()) {
         return false;
     }
@@ -88,9 +102,9 @@ bool RaceMode::wait() {
     return true;
 }
 
-void RaceMode::SetExit(ModeId exit, const char* what) {
+void RaceMode::SetExit(ModeId exit, const char* log) {
     m_eExit = exit;
-    Sys::Printf(Sys::kLogInfoD, "%s::ctrl():call exit mode[%s]\n", m_traits.name, what);
+    Sys::Printf(Sys::kLogInfoD, "%s", log);
 }
 
 ModeId RaceMode::TestExit() {
@@ -100,11 +114,11 @@ ModeId RaceMode::TestExit() {
     const bool ready = Race::IsDisp() ? Race::IsDispReady() : !m_display.console->IsLoading();
     if (ready && !IsErrorMessageDisp()) {
         Race::Stop();
-        Sys::Printf(Sys::kLogInfoD, "%s::ctrl():exit mode[%d]\n", m_traits.name, m_eExit);
+        Sys::Printf(Sys::kLogInfoD, m_traits.logs->exit, m_eExit);
         return m_eExit;
     }
     if (ready && GameInfo::GetInstance().IsTestModeRequested()) {
-        Sys::Printf(Sys::kLogInfoD, "%s::ctrl():exit mode[TESTMODE]\n", m_traits.name);
+        Sys::Printf(Sys::kLogInfoD, "%s", m_traits.logs->exitTest);
         return kModeTest;
     }
     if (Race::GetPause()) {
@@ -117,7 +131,7 @@ void RaceMode::RequestTestMode() {
     if (m_eExit != kModeNone || !GameInfo::GetInstance().IsTestModeRequested()) {
         return;
     }
-    SetExit(kModeTest, "TESTMODE");
+    SetExit(kModeTest, m_traits.logs->callExitTest);
     Sys::Fade::StartFade(Sys::Fade::kBlackOut);
     m_display.guide->ResetVersusMessage();
 }
@@ -128,7 +142,7 @@ void RaceMode::RequestChallenger() {
     }
     LayoutScriptMgr::GetInstance().SelectStartLabel(true);
     OnChallenger();
-    SetExit(kModeDriveMenu, "MENUDRIVE VS");
+    SetExit(kModeDriveMenu, m_traits.logs->callExitChallenger);
     Sys::Fade::StartFade(Sys::Fade::kBlackOut);
 }
 
@@ -189,12 +203,12 @@ bool RaceMode::StepRaceDisplay() {
     }
     LayoutScriptMgr& script = LayoutScriptMgr::GetInstance();
     if (script.GetNextMode() == LayoutScriptMgr::kNoNextMode) {
-        SetExit(kModeDebugMenu, "RETURN");
+        SetExit(kModeDebugMenu, m_traits.logs->callExitReturn);
     } else {
         if (IsChallenged()) {
             script.SelectStartLabel(true);
         }
-        SetExit(kModeDriveMenu, "MENUDRIVE");
+        SetExit(kModeDriveMenu, m_traits.logs->callExitMenu);
     }
     return true;
 }
@@ -289,7 +303,7 @@ void RaceMode::draw() {
 }
 
 void RaceMode::term() {
-    Sys::Printf(Sys::kLogInfoD, "MODE TERM   :: [ %s ]\n", m_traits.name);
+    Sys::Printf(Sys::kLogInfoD, "%s", m_traits.logs->term);
     m_display.loading->Remove();
     m_display.loading->Update();
     m_display.guide->Update();
@@ -309,7 +323,8 @@ void RaceMode::term() {
 // ---- The target race -----------------------------------------------------------------------------------------------
 
 RaceTarget::RaceTarget()
-    : RaceMode({.name = "RaceTarget", .place = "Mode_RaceTarget", .console = kRaceConsoleTarget, .racingPhase = 4}) {}
+    : RaceMode(
+          {.logs = &kRaceTargetLogs, .place = "Mode_RaceTarget", .console = kRaceConsoleTarget, .racingPhase = 4}) {}
 
 void RaceTarget::OnChallenger() {
     NetService::GetInstance()->FlushGhostLock();

@@ -22,8 +22,23 @@ namespace Mode {
 
 class RaceMode : public Base {
 public:
+    /// The lines that a race mode logs, in the words of its own class.
+    struct Logs {
+        const char* create;
+        const char* deleted;
+        const char* init;
+        const char* wait;
+        const char* term;
+        const char* exit;  ///< With the next mode.
+        const char* exitTest;
+        const char* callExitTest;
+        const char* callExitChallenger;
+        const char* callExitReturn;
+        const char* callExitMenu;
+    };
+
     struct Traits {
-        const char* name;   ///< The class, as the log lines name it.
+        const Logs* logs;   ///< Static.
         const char* place;  ///< The phase timer's place name.
         RaceConsoleKind console;
         int racingPhase;
@@ -58,7 +73,7 @@ protected:
     bool StepRaceDisplay();
     /// Draws the race, its pictures and its console.
     void DrawRace();
-    void SetExit(ModeId exit, const char* what);
+    void SetExit(ModeId exit, const char* log);
 
     /// The loading phases of the target race; the time attack and the story race have their own.
     virtual bool RunPhase(int phase);

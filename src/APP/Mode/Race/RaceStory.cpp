@@ -95,6 +95,20 @@ StoryEventLink* GetEvents() {
     return g_pEvents;
 }
 
+constexpr RaceMode::Logs kRaceStoryLogs = {
+    .create = "MODE CREATE :: [ RaceStory ]\n",
+    .deleted = "MODE DELETE :: [ RaceStory ]\n",
+    .init = "MODE INIT   :: [ RaceStory ]\n",
+    .wait = "MODE WAIT   :: [ RaceStory ]\n",
+    .term = "MODE TERM   :: [ RaceStory ]\n",
+    .exit = "RaceStory::ctrl():exit mode[%d]\n",
+    .exitTest = "RaceStory::ctrl():exit mode[TESTMODE]\n",
+    .callExitTest = "RaceStory::ctrl():call exit mode[TESTMODE]\n",
+    .callExitChallenger = "RaceStory::ctrl():call exit mode[MENUDRIVE VS]\n",
+    .callExitReturn = "RaceStory::ctrl():call exit mode[RETURN]\n",
+    .callExitMenu = "RaceStory::ctrl():call exit mode[MENUDRIVE]\n",
+};
+
 }  // namespace
 
 void StoryEventLink::Install(StoryEventLink* link) {
@@ -106,7 +120,7 @@ StoryEventLink* StoryEventLink::Get() {
 }
 
 RaceStory::RaceStory()
-    : RaceMode({.name = "RaceStory",
+    : RaceMode({.logs = &kRaceStoryLogs,
                 .place = "Mode_RaceStory:INIT",
                 .console = kRaceConsoleStory,
                 .racingPhase = kPhaseRace,

@@ -20,10 +20,24 @@ constexpr float kFlashDepth = 10.5f;
 constexpr float kNoRestDistance = 1000000.0f;  ///< In metres: far from every speed check.
 constexpr float kMetresPerMillimetre = 0.001f;
 
+constexpr RaceMode::Logs kRaceTimeAttackLogs = {
+    .create = "MODE CREATE :: [ RaceTimeAttack ]\n",
+    .deleted = "MODE DELETE :: [ RaceTimeAttack ]\n",
+    .init = "MODE INIT   :: [ RaceTimeAttack ]\n",
+    .wait = "MODE WAIT   :: [ RaceTimeAttack ]\n",
+    .term = "MODE TERM   :: [ RaceTimeAttack ]\n",
+    .exit = "RaceTimeAttack::ctrl():exit mode[%d]\n",
+    .exitTest = "RaceTimeAttack::ctrl():exit mode[TESTMODE]\n",
+    .callExitTest = "RaceTimeAttack::ctrl():call exit mode[TESTMODE]\n",
+    .callExitChallenger = "RaceTimeAttack::ctrl():call exit mode[MENUDRIVE VS]\n",
+    .callExitReturn = "RaceTimeAttack::ctrl():call exit mode[RETURN]\n",
+    .callExitMenu = "RaceTimeAttack::ctrl():call exit mode[MENUDRIVE]\n",
+};
+
 }  // namespace
 
 RaceTimeAttack::RaceTimeAttack()
-    : RaceMode({.name = "RaceTimeAttack",
+    : RaceMode({.logs = &kRaceTimeAttackLogs,
                 .place = "Mode_RaceTimeAttack",
                 .console = kRaceConsoleTimeAttack,
                 .racingPhase = kPhaseRace}) {}

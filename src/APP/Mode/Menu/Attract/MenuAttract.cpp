@@ -11,7 +11,36 @@
 #include "APP/System/Protobuf/message.pb.h"
 
 namespace Mode {
+
+/// What the attract sub-menu logs, in the words of the drive's class or of the terminal's.
+struct AttractLogs {
+    const char* create;
+    const char* deleted;
+    const char* init;
+    const char* wait;
+    const char* term;
+    const char* unknownState;  ///< With the screens' result.
+};
+
 namespace {
+
+constexpr AttractLogs kDriveLogs = {
+    .create = "MODE CREATE :: [ MenuAttract ]\n",
+    .deleted = "MODE DELETE :: [ MenuAttract ]\n",
+    .init = "MODE INIT   :: [ MenuAttract ]\n",
+    .wait = "MODE WAIT   :: [ MenuAttract ]\n",
+    .term = "MODE TERM   :: [ MenuAttract ]\n",
+    .unknownState = "MenuAttract::ctrl()\tunknown state[ %d ] in eMODE_NEXT\n",
+};
+
+constexpr AttractLogs kTerminalLogs = {
+    .create = "MODE CREATE :: [ MenuAttractTerminal ]\n",
+    .deleted = "MODE DELETE :: [ MenuAttractTerminal ]\n",
+    .init = "MODE INIT   :: [ MenuAttractTerminal ]\n",
+    .wait = "MODE WAIT   :: [ MenuAttractTerminal ]\n",
+    .term = "MODE TERM   :: [ MenuAttractTerminal ]\n",
+    .unknownState = "MenuAttractTerminal::ctrl()\tunknown state[ %d ] in eMODE_NEXT\n",
+};
 
 using Screens = AttractScreens;
 namespace pb = k529::protobuf;
@@ -52,10 +81,10 @@ bool IsEventMode() {
 
 MenuAttractBase::MenuAttractBase(MenuDComMenu* commonMenu, bool terminal)
     : m_bTerminal(terminal),
-      m_name(terminal ? "MenuAttractTerminal" : "MenuAttract"),
+      m_logs(terminal ? kTerminalLogs : kDriveLogs),
       m_pScreens(AttractScreens::Make()),
       m_pCommon(commonMenu) {
-    Sys::Printf(Sys::kLogInfo, "MODE CREATE :: [ %s ]\n", m_name);
+    Sys::Printf(Sys::kLogInfo, "%s", m_logs.create);
     if (commonMenu != nullptr) {
         commonMenu->SetShown(false);
     } else {
@@ -64,11 +93,11 @@ MenuAttractBase::MenuAttractBase(MenuDComMenu* commonMenu, bool terminal)
 }
 
 MenuAttractBase::~MenuAttractBase() {
-    Sys::Printf(Sys::kLogInfo, "MODE DELETE :: [ %s ]\n", m_name);
+    Sys::Printf(Sys::kLogInfo, "%s", m_logs.deleted);
 }
 
 void MenuAttractBase::init() {
-    Sys::Printf(Sys::kLogInfo, "MODE INIT   :: [ %s ]\n", m_name);
+    Sys::Printf(Sys::kLogInfo, "%s", m_logs.init);
     m_pScreens->SetCommonMenu(m_pCommon);
     m_pScreens->Create(m_bTerminal ? Screens::kTerminalLayout : Screens::kDriveLayout);
     Sys::Fade::StartFade(Sys::Fade::kBlackIn);
@@ -79,7 +108,7 @@ void MenuAttractBase::init() {
 }
 
 bool MenuAttractBase::wait() {
-    Sys::Printf(Sys::kLogInfoD, "MODE WAIT   :: [ %s ]\n", m_name);
+    Sys::Printf(Sys::kLogInfoD, "%s", m_logs.wait);
     if (m_bFontLoading && Sys::Font::IsLoading(kAttractFont)) {
         return false;
     }
@@ -90,7 +119,7 @@ bool MenuAttractBase::wait() {
 }
 
 void MenuAttractBase::term() {
-    Sys::Printf(Sys::kLogInfo, "MODE TERM   :: [ %s ]\n", m_name);
+    Sys::Printf(Sys::kLogInfo, "%s", m_logs.term);
     m_pScreens->Remove();
     // The screen's texts take most of the table, and the terminal's menus that follow do not start it afresh.
     RestoreMenuLayoutText();
@@ -374,7 +403,7 @@ ModeId MenuAttractBase::Answer() {
     default:
         break;
     }
-    Sys::Printf(Sys::kLogWarning, "%s::ctrl()\tunknown state[ %d ] in eMODE_NEXT\n", m_name, m_pScreens->GetResult());
+    Sys::Printf(Sys::kLogWarning, m_logs.unknownState, m_pScreens->GetResult());
     return kModeNone;
 }
 

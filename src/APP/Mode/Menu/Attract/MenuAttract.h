@@ -10,6 +10,8 @@
 
 namespace Mode {
 
+struct AttractLogs;
+
 class MenuDComMenu;
 
 /// What the drive cabinet's and the terminal's sub-menus share.
@@ -46,7 +48,7 @@ protected:
     void RankingSequence();
 
     const bool m_bTerminal;
-    const char* const m_name;
+    const AttractLogs& m_logs;  ///< The life-cycle lines in the words of the role's own class.
     std::unique_ptr<AttractScreens> m_pScreens;
     MenuDComMenu* m_pCommon;
     int m_niState = kPrepare;
