@@ -491,7 +491,7 @@ TEST_F(MenuModeTest, InAnEventTheDriveMenuRunsTheEventsFlowAndAnEntryWithoutPart
     EXPECT_FALSE(info.IsVersusReady()) << "the driver takes part no longer";
 }
 
-TEST_F(MenuModeTest, InAnEventTheWaitsForTheOtherCabinetsEndAfterAMinuteWithoutThem) {
+TEST_F(MenuModeTest, InAnEventTheWaitsForTheOtherCabinetsEndWhenTheirMinuteIsUpWithoutThem) {
     PlaceInfo place = info.GetPlaceInfo();
     place.eventMode = 1;
     info.SetPlaceInfo(place);
@@ -500,16 +500,21 @@ TEST_F(MenuModeTest, InAnEventTheWaitsForTheOtherCabinetsEndAfterAMinuteWithoutT
     LayoutScriptMgr::GetInstance().SetIndexVal(3, 0);
     MenuDrive drive;
     std::vector<std::string> waits;
-    constexpr int kTwoMinutes = 2 * 60 * 60 + 600;  ///< Frames, with the loading.
-    EXPECT_EQ(Run(
-                  drive,
-                  [&](int) {
+    int waitedSince = 0;
+    constexpr int kWaited = 120;  ///< Frames on each wait before its minute is made to be up.
+    EXPECT_EQ(Run(drive,
+                  [&](int frame) {
                       const std::string& name = drive.GetMenuScript().GetName();
                       if (name.starts_with("EVENTMODE/") && (waits.empty() || waits.back() != name)) {
                           waits.push_back(name);
+                          waitedSince = frame;
                       }
-                  },
-                  kTwoMinutes),
+                      // The wait's movie keeps the minute; nobody else answers meanwhile.
+                      FlashCommonInOut* wait = drive.GetMenuScript().GetLayout("MENU_D/B141/B141_02_WAIT00");
+                      if (wait != nullptr && wait->GetContent() != nullptr && frame > waitedSince + kWaited) {
+                          wait->SetVariable("wait_end00", ostrel::Value(1));
+                      }
+                  }),
               kModeAttract);
     EXPECT_THAT(waits, ElementsAre("EVENTMODE/entry", "EVENTMODE/wait_tuusin"));
     EXPECT_EQ(LayoutScriptMgr::GetInstance().GetIndexVal(3), 1) << "no race without the others";
