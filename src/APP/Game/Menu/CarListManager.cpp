@@ -29,9 +29,9 @@ struct Manager {
 
 std::unique_ptr<Manager> g_pManager;
 
-Manager* Find(const char* operation) {
+Manager* Find(const char* missing) {
     if (!g_pManager) {
-        Sys::Printf(Sys::kLogError, "Game::CarListManager::%s() : It has not been generated yet\n", operation);
+        Sys::Printf(Sys::kLogError, "%s", missing);
     }
     return g_pManager.get();
 }
@@ -180,7 +180,7 @@ int Initialize() {
 }
 
 void Finalize() {
-    if (Find("Finalize") == nullptr) {
+    if (Find("Game::CarListManager::Finalize() : It has not been generated yet\n") == nullptr) {
         return;
     }
     for (const CarList& entry : g_pManager->entries) {
@@ -192,16 +192,16 @@ void Finalize() {
 }
 
 int IsLoading() {
-    Find("IsLoading");
+    Find("Game::CarListManager::IsLoading() : It has not been generated yet\n");
     return 0;
 }
 
 void DispInfo(int, int) {
-    Find("DispInfo");
+    Find("Game::CarListManager::DispInfo() : It has not been generated yet\n");
 }
 
 void PutLog() {
-    Manager* const manager = Find("DispInfo");
+    Manager* const manager = Find("Game::CarListManager::DispInfo() : It has not been generated yet\n");
     if (manager == nullptr) {
         return;
     }
@@ -224,7 +224,7 @@ void PutLog() {
 }
 
 MenuCarEntry* GetRequest(int kind) {
-    Manager* const manager = Find("Update");
+    Manager* const manager = Find("Game::CarListManager::Update() : It has not been generated yet\n");
     if (manager == nullptr || kind < kNowTab || kind > kPage) {
         return nullptr;
     }
@@ -232,20 +232,20 @@ MenuCarEntry* GetRequest(int kind) {
 }
 
 void SetCamera(const qoMatrix& camera) {
-    if (Manager* const manager = Find("Update")) {
+    if (Manager* const manager = Find("Game::CarListManager::Update() : It has not been generated yet\n")) {
         manager->camera = camera;
     }
 }
 
 void SetPose(const rk::SInfoCarDisp& pose, const rk::SInfoCarEffect& motion) {
-    if (Manager* const manager = Find("Update")) {
+    if (Manager* const manager = Find("Game::CarListManager::Update() : It has not been generated yet\n")) {
         manager->pose = pose;
         manager->motion = motion;
     }
 }
 
 void Update() {
-    Manager* const manager = Find("Update");
+    Manager* const manager = Find("Game::CarListManager::Update() : It has not been generated yet\n");
     if (manager == nullptr) {
         return;
     }
@@ -284,7 +284,7 @@ void Update() {
 }
 
 int GetCarTexture(std::uint32_t carId) {
-    Manager* const manager = Find("Update");
+    Manager* const manager = Find("Game::CarListManager::Update() : It has not been generated yet\n");
     if (manager == nullptr || carId == 0) {
         return -1;
     }
@@ -300,7 +300,7 @@ int GetCarTexture(std::uint32_t carId) {
 }
 
 const CarList* FindEntry(std::uint32_t carId) {
-    Manager* const manager = Find("Update");
+    Manager* const manager = Find("Game::CarListManager::Update() : It has not been generated yet\n");
     if (manager == nullptr) {
         return nullptr;
     }

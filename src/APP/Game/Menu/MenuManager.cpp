@@ -91,9 +91,9 @@ namespace {
 
 std::unique_ptr<MenuManager> g_pManager;
 
-MenuManager* Find(const char* operation) {
+MenuManager* Find(const char* missing) {
     if (!g_pManager) {
-        Sys::Printf(Sys::kLogError, "Game::MenuManager::%s() : It has not been generated yet\n", operation);
+        Sys::Printf(Sys::kLogError, "%s", missing);
     }
     return g_pManager.get();
 }
@@ -191,7 +191,7 @@ int Initialize() {
 }
 
 void Finalize() {
-    MenuManager* const manager = Find("Finalize");
+    MenuManager* const manager = Find("Game::MenuManager::Finalize() : It has not been generated yet\n");
     if (manager == nullptr) {
         return;
     }
@@ -219,7 +219,7 @@ void Finalize() {
 }
 
 MenuManager* GetInstance() {
-    return Find("GetInstance");
+    return Find("Game::MenuManager::GetInstance() : It has not been generated yet\n");
 }
 
 bool Exists() {
@@ -227,7 +227,7 @@ bool Exists() {
 }
 
 int IsLoading() {
-    MenuManager* const manager = Find("IsLoading");
+    MenuManager* const manager = Find("Game::MenuManager::IsLoading() : It has not been generated yet\n");
     if (manager == nullptr) {
         return 0;
     }
@@ -251,7 +251,7 @@ int IsLoading() {
 }
 
 void Update() {
-    MenuManager* const manager = Find("Update");
+    MenuManager* const manager = Find("Game::MenuManager::Update() : It has not been generated yet\n");
     if (manager == nullptr) {
         return;
     }
@@ -305,7 +305,7 @@ void Update() {
 }
 
 int SetPause(int pause) {
-    MenuManager* const manager = Find("SetPause");
+    MenuManager* const manager = Find("Game::MenuManager::SetPause() : It has not been generated yet\n");
     if (manager == nullptr) {
         return 0;
     }
@@ -314,11 +314,11 @@ int SetPause(int pause) {
 }
 
 void DispInfo() {
-    Find("SetPause");
+    Find("Game::MenuManager::SetPause() : It has not been generated yet\n");
 }
 
 int CreateTextureRender(const TextureRender::Param& param) {
-    MenuManager* const manager = Find("CreateTextureRender");
+    MenuManager* const manager = Find("Game::MenuManager::CreateTextureRender() : It has not been generated yet\n");
     if (manager == nullptr) {
         return kNoRender;
     }
@@ -339,12 +339,12 @@ int CreateTextureRender(const TextureRender::Param& param) {
 }
 
 TextureRender* GetTextureRender(int index) {
-    MenuManager* const manager = Find("GetTextureRender");
+    MenuManager* const manager = Find("Game::MenuManager::GetTextureRender() : It has not been generated yet\n");
     return manager != nullptr && IsRender(index) ? &manager->renders[index] : nullptr;
 }
 
 void RemoveTextureRender(int index) {
-    MenuManager* const manager = Find("RemoveTextureRender");
+    MenuManager* const manager = Find("Game::MenuManager::RemoveTextureRender() : It has not been generated yet\n");
     if (manager == nullptr || !IsRender(index)) {
         return;
     }
