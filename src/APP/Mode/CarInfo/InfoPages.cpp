@@ -155,8 +155,12 @@ void EntryCarInfo_Page01::SetBasicInfo() {
     info.AssignNum = 0;
     Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page01 SetBasicInfo @-@-@-@-@-@-@-@-@-@-@\n");
     Sys::Printf(Sys::kLogInfo, "UserName:%s\n", info.UserName.c_str());
-    Sys::Printf(Sys::kLogInfo, "CarID:%d MakerID:%d PlayCount:%d\n", info.CarID, info.MakerID, info.PlayCount);
-    Sys::Printf(Sys::kLogInfo, "PrefecturalID:%d AssignNum:%d\n", info.PrefecturalID, info.AssignNum);
+    Sys::Printf(Sys::kLogInfo, "CarID:%d\n", info.CarID);
+    Sys::Printf(Sys::kLogInfo, "MakerID:%d\n", info.MakerID);
+    Sys::Printf(Sys::kLogInfo, "PlayCount:%d\n", info.PlayCount);
+    Sys::Printf(Sys::kLogInfo, "SearchNumber:%s\n", info.SearchNumber.c_str());
+    Sys::Printf(Sys::kLogInfo, "PrefecturalID:%d\n", info.PrefecturalID);
+    Sys::Printf(Sys::kLogInfo, "AssignNum:%d\n", info.AssignNum);
     Sys::Printf(Sys::kLogInfo, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page01 SetBasicInfo End  @-@-@-@-@-@-@-@-@-@-@\n");
     m_pIBasic->SetBasicInfo(info);
 }
