@@ -31,8 +31,9 @@ std::int32_t ToInt(std::uint64_t value) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
-void LogMissing(const char* operation, const char* piece) {
-    Sys::Printf(Sys::kLogError, "[%s] None %s \n", operation, piece);
+/// `line` names the missing piece and takes the operation.
+void LogMissing(const char* operation, const char* line) {
+    Sys::Printf(Sys::kLogError, line, operation);
 }
 
 /// The kept answer of the last game history.
@@ -54,7 +55,7 @@ void EntryCarInfoHistoryPage::SetConnectingDisp(bool on) {
         return;
     }
     if (layout->GetContent() == nullptr) {
-        LogMissing(kOperation, "pContent");
+        LogMissing(kOperation, "[%s] None pContent \n");
         return;
     }
     layout->SetVariable(kLoadSelect, ostrel::Value(on ? 0 : 1));
@@ -66,7 +67,7 @@ bool EntryCarInfoHistoryPage::IsConnectingDisp() const {
         return false;
     }
     if (m_pOwner->GetNetUtil() == nullptr) {
-        LogMissing(kOperation, "pNetUtil");
+        LogMissing(kOperation, "[%s] None pNetUtil \n");
         return false;
     }
     const FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -74,7 +75,7 @@ bool EntryCarInfoHistoryPage::IsConnectingDisp() const {
         return false;
     }
     if (layout->GetContent() == nullptr) {
-        LogMissing(kOperation, "pContent");
+        LogMissing(kOperation, "[%s] None pContent \n");
         return false;
     }
     return layout->GetInt(kLoadSelect) == 0;
@@ -101,11 +102,11 @@ void EntryCarInfo_Page05::GetGhostHistoryInfo() {
         return;
     }
     if (m_pITargetGhost == nullptr) {
-        LogMissing(kOperation, "m_pITargetGhost");
+        LogMissing(kOperation, "[%s] None m_pITargetGhost \n");
         return;
     }
     if (m_pOwner->GetNetUtil() == nullptr) {
-        LogMissing(kOperation, "pNetUtil");
+        LogMissing(kOperation, "[%s] None pNetUtil \n");
         return;
     }
     const pb::LoadGameHistoryResponse history = CopyHistory();
@@ -140,7 +141,7 @@ void EntryCarInfo_Page05::SetDispTargetGhostInfo() {
         return;
     }
     if (m_pITargetGhost == nullptr) {
-        LogMissing(kOperation, "m_pITargetGhost");
+        LogMissing(kOperation, "[%s] None m_pITargetGhost \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -194,7 +195,7 @@ void EntryCarInfo_Page05::SetCarLogo(const std::string& bitmap, int texture) {
 
 void EntryCarInfo_Page05::Update() {
     if (m_pITargetGhost == nullptr) {
-        LogMissing("Update", "m_pITargetGhost");
+        LogMissing("Update", "[%s] None m_pITargetGhost \n");
         return;
     }
     // The rows are drawn again once every opponent's logo has come.
@@ -232,11 +233,11 @@ void EntryCarInfo_Page06::GetHistoryInfo() {
         return;
     }
     if (m_pITimeAttack == nullptr) {
-        LogMissing(kOperation, "m_pITimeAttack");
+        LogMissing(kOperation, "[%s] None m_pITimeAttack \n");
         return;
     }
     if (m_pOwner->GetNetUtil() == nullptr) {
-        LogMissing(kOperation, "pNetUtil");
+        LogMissing(kOperation, "[%s] None pNetUtil \n");
         return;
     }
     const pb::LoadGameHistoryResponse history = CopyHistory();
@@ -280,7 +281,7 @@ void EntryCarInfo_Page06::SetDispTimeAttackInfo() {
         return;
     }
     if (m_pITimeAttack == nullptr) {
-        LogMissing(kOperation, "m_pITimeAttack");
+        LogMissing(kOperation, "[%s] None m_pITimeAttack \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -290,7 +291,12 @@ void EntryCarInfo_Page06::SetDispTimeAttackInfo() {
     SetConnectingDisp(true);
     SetScroll(false);
     m_niScrolling = 0;
-    for (const ConfirmText& caption : m_pITimeAttack->GetTimeAttackItem()) {
+    const std::vector<ConfirmText>& captions = m_pITimeAttack->GetTimeAttackItem();
+    if (captions.empty()) {
+        Sys::Printf(Sys::kLogError, "%s None pTimeAttackItem \n", kOperation);
+        return;
+    }
+    for (const ConfirmText& caption : captions) {
         Write(*layout, caption);
     }
     RefreshPage();
@@ -302,7 +308,7 @@ void EntryCarInfo_Page06::RefreshPage() {
         return;
     }
     if (m_pITimeAttack == nullptr) {
-        LogMissing(kOperation, "m_pITimeAttack");
+        LogMissing(kOperation, "[%s] None m_pITimeAttack \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -310,7 +316,7 @@ void EntryCarInfo_Page06::RefreshPage() {
         return;
     }
     if (layout->GetContent() == nullptr) {
-        LogMissing(kOperation, "pContent");
+        LogMissing(kOperation, "[%s] None pContent \n");
         return;
     }
     const int rows = m_pITimeAttack->GetRowCount();
@@ -349,7 +355,7 @@ void EntryCarInfo_Page06::SetScroll(bool on) {
         return;
     }
     if (layout->GetContent() == nullptr) {
-        LogMissing(kOperation, "pContent");
+        LogMissing(kOperation, "[%s] None pContent \n");
         return;
     }
     layout->SetVariable(kScrollSelect, ostrel::Value(on ? 0 : 1));
@@ -365,7 +371,7 @@ bool EntryCarInfo_Page06::CheckScrollStatus() {
         return true;
     }
     if (layout->GetContent() == nullptr) {
-        LogMissing(kOperation, "pContent");
+        LogMissing(kOperation, "[%s] None pContent \n");
         return true;
     }
     if (layout->GetInt(kScrollEnd) == 0) {
@@ -382,7 +388,7 @@ void EntryCarInfo_Page06::Update() {
         return;
     }
     if (m_pITimeAttack == nullptr) {
-        LogMissing("Update", "m_pITimeAttack");
+        LogMissing("Update", "[%s] None m_pITimeAttack \n");
         return;
     }
     if (IsConnectingDisp()) {

@@ -69,8 +69,9 @@ std::int32_t ToInt(std::uint64_t value) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
-void LogMissing(const char* operation, const char* piece) {
-    Sys::Printf(Sys::kLogError, "[%s] None %s \n", operation, piece);
+/// `line` names the missing piece and takes the operation.
+void LogMissing(const char* operation, const char* line) {
+    Sys::Printf(Sys::kLogError, line, operation);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void EntryCarInfoPage::Terminate() {
 
 bool EntryCarInfoPage::HasOwner(const char* operation) const {
     if (m_pOwner == nullptr) {
-        LogMissing(operation, "m_pIInsideInterface");
+        LogMissing(operation, "[%s] None m_pIInsideInterface \n");
         return false;
     }
     return true;
@@ -93,7 +94,7 @@ bool EntryCarInfoPage::HasOwner(const char* operation) const {
 FlashCommonInOut* EntryCarInfoPage::NeedLayout(const char* operation) const {
     FlashCommonInOut* layout = m_pOwner != nullptr ? m_pOwner->GetLayout() : nullptr;
     if (layout == nullptr) {
-        LogMissing(operation, "pLayout");
+        LogMissing(operation, "[%s] None pLayout \n");
     }
     return layout;
 }
@@ -123,7 +124,7 @@ void EntryCarInfo_Page01::SetBasicInfo() {
         return;
     }
     if (m_pIBasic == nullptr) {
-        LogMissing(kOperation, "m_pIBasic");
+        LogMissing(kOperation, "[%s] None m_pIBasic \n");
         return;
     }
     MenuNetUtil* net = m_pOwner->GetNetUtil();
@@ -171,7 +172,7 @@ void EntryCarInfo_Page01::SetDispBasicInfo() {
         return;
     }
     if (m_pIBasic == nullptr) {
-        LogMissing(kOperation, "m_pIBasic");
+        LogMissing(kOperation, "[%s] None m_pIBasic \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -236,7 +237,7 @@ void EntryCarInfo_Page02::SetDispStoryInfo() {
         return;
     }
     if (m_pIStory == nullptr) {
-        LogMissing(kOperation, "m_pIStory");
+        LogMissing(kOperation, "[%s] None m_pIStory \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -300,12 +301,12 @@ void EntryCarInfo_Page03::SetBattleInfo() {
         return;
     }
     if (m_pIBattle == nullptr) {
-        LogMissing(kOperation, "m_pIBattle");
+        LogMissing(kOperation, "[%s] None m_pIBattle \n");
         return;
     }
     MenuNetUtil* net = m_pOwner->GetNetUtil();
     if (net == nullptr) {
-        LogMissing(kOperation, "pNetUtil");
+        LogMissing(kOperation, "[%s] None pNetUtil \n");
         return;
     }
     const k529::protobuf::LoadCarResponse car = net->GetLoadCarResponse();
@@ -319,7 +320,7 @@ void EntryCarInfo_Page03::SetDispBattleInfo() {
         return;
     }
     if (m_pIBattle == nullptr) {
-        LogMissing(kOperation, "m_pIBattle");
+        LogMissing(kOperation, "[%s] None m_pIBattle \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -369,12 +370,12 @@ void EntryCarInfo_Page04::SetTargetInfo() {
         return;
     }
     if (m_pITarget == nullptr) {
-        LogMissing(kOperation, "m_pITarget");
+        LogMissing(kOperation, "[%s] None m_pITarget \n");
         return;
     }
     MenuNetUtil* net = m_pOwner->GetNetUtil();
     if (net == nullptr) {
-        LogMissing(kOperation, "pNetUtil");
+        LogMissing(kOperation, "[%s] None pNetUtil \n");
         return;
     }
     const k529::protobuf::LoadCarResponse response = net->GetLoadCarResponse();
@@ -395,7 +396,7 @@ void EntryCarInfo_Page04::SetDispTargetInfo() {
         return;
     }
     if (m_pITarget == nullptr) {
-        LogMissing(kOperation, "m_pITarget");
+        LogMissing(kOperation, "[%s] None m_pITarget \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);

@@ -29,8 +29,9 @@ int CountOwned(std::uint32_t mask) {
     return std::popcount(mask & kOwnershipBits);
 }
 
-void LogMissing(const char* operation, const char* piece) {
-    Sys::Printf(Sys::kLogError, "[%s] None %s \n", operation, piece);
+/// `line` names the missing piece and takes the operation.
+void LogMissing(const char* operation, const char* line) {
+    Sys::Printf(Sys::kLogError, line, operation);
 }
 
 std::uint32_t RepeatedKeys() {
@@ -96,7 +97,7 @@ void EntryCarInfo_Page07::InitRaceSettingInfo() {
         return;
     }
     if (m_pIRaceSetting == nullptr) {
-        LogMissing(kOperation, "m_pIRaceSetting");
+        LogMissing(kOperation, "[%s] None m_pIRaceSetting \n");
         return;
     }
     const UserData& user = GameInfo::GetInstance().GetUserData();
@@ -110,7 +111,7 @@ void EntryCarInfo_Page07::SetDispItemRaceSettingInfo() {
         return;
     }
     if (m_pIRaceSetting == nullptr) {
-        LogMissing(kOperation, "m_pIRaceSetting");
+        LogMissing(kOperation, "[%s] None m_pIRaceSetting \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -146,7 +147,7 @@ void EntryCarInfo_Page07::SetDispRaceSettingInfo() {
         return;
     }
     if (m_pIRaceSetting == nullptr) {
-        LogMissing(kOperation, "m_pIRaceSetting");
+        LogMissing(kOperation, "[%s] None m_pIRaceSetting \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -169,7 +170,7 @@ void EntryCarInfo_Page07::SetDispRaceSettingInfo() {
 void EntryCarInfo_Page07::InitSelectInfo() {
     constexpr const char* kOperation = "InitSelectInfo";
     if (m_pIRaceSetting == nullptr) {
-        LogMissing(kOperation, "m_pIRaceSetting");
+        LogMissing(kOperation, "[%s] None m_pIRaceSetting \n");
         return;
     }
     const ConfirmRaceSettingInfo* info = m_pIRaceSetting->GetRaceSettingInfo();
@@ -185,7 +186,7 @@ void EntryCarInfo_Page07::InitSelectInfo() {
 
 int EntryCarInfo_Page07::GetSelectPosMeter(int meter) const {
     if (m_pIRaceSetting == nullptr) {
-        LogMissing("GetSelectPosMeter", "m_pIRaceSetting");
+        LogMissing("GetSelectPosMeter", "[%s] None m_pIRaceSetting \n");
         return 0;
     }
     const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
@@ -201,7 +202,7 @@ int EntryCarInfo_Page07::GetSelectPosMeter(int meter) const {
 
 int EntryCarInfo_Page07::GetSelectMeterType() const {
     if (m_pIRaceSetting == nullptr) {
-        LogMissing("GetSelectMeterType", "m_pIRaceSetting");
+        LogMissing("GetSelectMeterType", "[%s] None m_pIRaceSetting \n");
         return 0;
     }
     const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
@@ -235,7 +236,7 @@ void EntryCarInfo_Page07::Update() {
         return;
     }
     if (m_pIRaceSetting == nullptr) {
-        LogMissing("Update", "m_pIRaceSetting");
+        LogMissing("Update", "[%s] None m_pIRaceSetting \n");
         return;
     }
     bool moved = false;
@@ -265,7 +266,7 @@ void EntryCarInfo_Page07::Update() {
 
 void EntryCarInfo_Page07::SetRaceSettingInfo() {
     if (m_pIRaceSetting == nullptr) {
-        LogMissing("SetRaceSettingInfo", "m_pIRaceSetting");
+        LogMissing("SetRaceSettingInfo", "[%s] None m_pIRaceSetting \n");
         return;
     }
     const ConfirmRaceSettingInfo* info = m_pIRaceSetting->GetRaceSettingInfo();
@@ -310,7 +311,7 @@ void EntryCarInfo_Page08::InitGameSettingInfo() {
         return;
     }
     if (m_pIGameSetting == nullptr) {
-        LogMissing(kOperation, "m_pIGameSetting");
+        LogMissing(kOperation, "[%s] None m_pIGameSetting \n");
         return;
     }
     const GameInfo& game = GameInfo::GetInstance();
@@ -333,7 +334,7 @@ void EntryCarInfo_Page08::SetDispItemGameSettingInfo() {
         return;
     }
     if (m_pIGameSetting == nullptr) {
-        LogMissing(kOperation, "m_pIGameSetting");
+        LogMissing(kOperation, "[%s] None m_pIGameSetting \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -369,7 +370,7 @@ void EntryCarInfo_Page08::SetDispGameSettingInfo() {
         return;
     }
     if (m_pIGameSetting == nullptr) {
-        LogMissing(kOperation, "m_pIGameSetting");
+        LogMissing(kOperation, "[%s] None m_pIGameSetting \n");
         return;
     }
     FlashCommonInOut* layout = NeedLayout(kOperation);
@@ -392,7 +393,7 @@ void EntryCarInfo_Page08::SetDispGameSettingInfo() {
 void EntryCarInfo_Page08::InitSelectInfo() {
     constexpr const char* kOperation = "InitSelectInfo";
     if (m_pIGameSetting == nullptr) {
-        LogMissing(kOperation, "m_pIGameSetting");
+        LogMissing(kOperation, "[%s] None m_pIGameSetting \n");
         return;
     }
     const ConfirmGameSettingInfo* info = m_pIGameSetting->GetGameSettingInfo();
@@ -408,7 +409,7 @@ void EntryCarInfo_Page08::InitSelectInfo() {
 
 int EntryCarInfo_Page08::GetSelectPosBGM(int source) const {
     if (m_pIGameSetting == nullptr) {
-        LogMissing("GetSelectPosBGM", "m_pIGameSetting");
+        LogMissing("GetSelectPosBGM", "[%s] None m_pIGameSetting \n");
         return 0;
     }
     const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
@@ -424,7 +425,7 @@ int EntryCarInfo_Page08::GetSelectPosBGM(int source) const {
 
 int EntryCarInfo_Page08::GetSelectBGMType() const {
     if (m_pIGameSetting == nullptr) {
-        LogMissing("GetSelectBGMType", "m_pIGameSetting");
+        LogMissing("GetSelectBGMType", "[%s] None m_pIGameSetting \n");
         return 0;
     }
     const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
@@ -470,7 +471,7 @@ void EntryCarInfo_Page08::Update() {
         return;
     }
     if (m_pIGameSetting == nullptr) {
-        LogMissing("Update", "m_pIGameSetting");
+        LogMissing("Update", "[%s] None m_pIGameSetting \n");
         return;
     }
     bool moved = false;
@@ -497,7 +498,7 @@ void EntryCarInfo_Page08::Update() {
 
 void EntryCarInfo_Page08::SetGameSettingInfo() {
     if (m_pIGameSetting == nullptr) {
-        LogMissing("SetGameSettingInfo", "m_pIGameSetting");
+        LogMissing("SetGameSettingInfo", "[%s] None m_pIGameSetting \n");
         return;
     }
     const ConfirmGameSettingInfo* stored = m_pIGameSetting->GetGameSettingInfo();
