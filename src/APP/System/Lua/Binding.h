@@ -228,12 +228,16 @@ decltype(auto) Get(lua_State* state, int index) {
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<T>(Get<std::underlying_type_t<T>>(state, index));
     } else if constexpr (std::is_integral_v<T>) {
-        return ToInteger<T>(Get<double>(state, index));
+        RequireType(state, index, LUA_TNUMBER);
+        return ToInteger<T>(static_cast<double>(lua_tonumber(state, index)));
     } else if constexpr (std::is_floating_point_v<T>) {
         RequireType(state, index, LUA_TNUMBER);
         return static_cast<T>(lua_tonumber(state, index));
     } else if constexpr (std::is_same_v<T, const char*>) {
-        return lua_isnoneornil(state, index) ? nullptr : Get<std::string_view>(state, index).data();
+        if (lua_isnoneornil(state, index))
+            return static_cast<const char*>(nullptr);
+        RequireType(state, index, LUA_TSTRING);
+        return lua_tostring(state, index);
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
         RequireType(state, index, LUA_TSTRING);
         return T(lua_tostring(state, index), lua_objlen(state, index));
