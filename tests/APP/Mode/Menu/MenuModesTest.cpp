@@ -491,6 +491,17 @@ TEST_F(MenuModeTest, InAnEventTheDriveMenuRunsTheEventsFlowAndAnEntryWithoutPart
     EXPECT_FALSE(info.IsVersusReady()) << "the driver takes part no longer";
 }
 
+TEST_F(MenuModeTest, InAnEventASeatWhereNobodyAnswersTheCardCheckDoesNotRace) {
+    PlaceInfo place = info.GetPlaceInfo();
+    place.eventMode = 1;
+    info.SetPlaceInfo(place);
+    MenuDrive drive;
+    std::set<std::string> scripts;
+    EXPECT_EQ(Run(drive, [&](int) { scripts.insert(drive.GetMenuScript().GetName()); }), kModeAttract);
+    EXPECT_FALSE(scripts.contains("EVENTMODE/entry"));
+    EXPECT_FALSE(info.IsVersusReady());
+}
+
 TEST_F(MenuModeTest, InAnEventTheWaitsForTheOtherCabinetsEndWhenTheirMinuteIsUpWithoutThem) {
     PlaceInfo place = info.GetPlaceInfo();
     place.eventMode = 1;
