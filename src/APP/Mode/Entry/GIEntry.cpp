@@ -1,5 +1,6 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
+#include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/Entry/CmdEntry.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/System/Log/Log.h"
@@ -80,7 +81,8 @@ int GIEntry::GetHp600Car() const {
 }
 
 int GIEntry::GetHp600Card() const {
-    return Game().GetPlayFlags().hp600CardUsed ? 1 : 0;
+    // Earned at the end of this play's race; whether a ready-tuned car is being used is another flag.
+    return LayoutScriptMgr::GetInstance().IsHp600Card() ? 1 : 0;
 }
 
 int GIEntry::GetCarRegMax() const {

@@ -9,6 +9,7 @@
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/System/Error/DeviceCategories.h"
+#include "APP/System/Frame/FrameCounter.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 
@@ -40,15 +41,23 @@ void MenuCardCmn::UpdCard(bool vendorMode) {
     const int channel = m_owner.m_icChannel;
     switch (m_owner.m_cardStep) {
     case kWaitIdle:
+        m_niRefusedFrames = 0;
         if (!devices.IsReaderBusy(channel)) {
             m_owner.m_cardStep = kStartTouch;
         }
         break;
     case kStartTouch:
-        // A reader that refuses the request is asked again: an earlier result must not pass for a new card.
+        // A reader that refuses the request is asked again: an earlier result must not pass for a new card. The
+        // vendor's reader is asked for as long as a touch would be waited for there; then its card counts as not
+        // read, since the bought card must not wait for ever.
         if (!devices.IsReaderBusy(channel) &&
             devices.WaitTouch(channel, kTouchSeconds[channel == kVendorChannel ? 1 : 0], kTouchFlags)) {
+            m_niRefusedFrames = 0;
             m_owner.m_cardStep = kWaitTouch;
+        } else if (channel == kVendorChannel &&
+                   ++m_niRefusedFrames >= kTouchSeconds[1] * Sys::Utility::kFramesPerSecond) {
+            m_niRefusedFrames = 0;
+            CmnICCardErr(vendorMode, IcCard::kNoCard);
         }
         break;
     case kWaitTouch: {
@@ -139,7 +148,9 @@ void MenuCardCmn::CmnICCardErr(bool vendorMode, int result) {
     const int channel = m_owner.m_icChannel;
     if (result == IcCard::kNoCard) {
         if (channel == kVendorChannel) {
+            // The card carried to the inner reader was not read: it is not sold.
             Stop();
+            SetInnerCardReady(false);
             VendorError();
             Sys::Printf(Sys::kLogInfoD, "MenuCardCmn::CmnICCardErr VenderReadError\n");
         } else {

@@ -54,6 +54,7 @@ private:
     MenuUtilEntry& m_owner;
     int m_niCardKind = kCardKindStandard;
     bool m_bVendorOk = true;
+    int m_niRefusedFrames = 0;  ///< Frames in which the vendor's reader refused to wait for a touch.
 };
 
 }  // namespace Mode

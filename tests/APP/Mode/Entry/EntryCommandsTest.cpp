@@ -5,6 +5,7 @@
 
 #include "APP/Device/IcCard/IcCard.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/Entry/MenuCardCmn.h"
 #include "tests/APP/Mode/Entry/EntryFixture.h"
 
@@ -151,18 +152,39 @@ TEST_F(EntryCommands, AVendorInErrorEndsTheControlWithoutChangingTheCabinet) {
     EXPECT_FALSE(game.GetCabinetSetting().stackerHasCards);
 }
 
-TEST_F(EntryCommands, AWrongCardInTheVendorClearsItsInnerCard) {
-    Mode::CabinetSetting setting = game.GetCabinetSetting();
-    setting.innerCardReady = true;
-    game.SetCabinetSetting(setting);
-    Start("ChkVInnerICard log,checked");
-    devices.result = Sys::Device::IcCard::kReadFailed;
-    for (int i = 0; i < 6; ++i) {
-        script->ExecFrame();
+TEST_F(EntryCommands, ACardInTheVendorThatIsNotReadIsNotSold) {
+    // A wrong card, none touched in time, and a reader that refuses every request for the vendor's ten seconds:
+    // each ends the check with the inner card no longer ready, so that the flow does not hand it out as bought.
+    struct Case {
+        int result;
+        bool takeTouch;
+        int waiting;  ///< Frames for which the check must still wait.
+        int frames;   ///< Frames by which it must have ended.
+    };
+    const Case cases[] = {
+        {Sys::Device::IcCard::kReadFailed, true, 0, 6},
+        {Sys::Device::IcCard::kNoCard, true, 0, 6},
+        {0, false, 9 * 60, 10 * 60 + 4},
+    };
+    for (const Case& c : cases) {
+        trace.clear();
+        Mode::CabinetSetting setting = game.GetCabinetSetting();
+        setting.innerCardReady = true;
+        game.SetCabinetSetting(setting);
+        devices.result = c.result;
+        devices.takeTouch = c.takeTouch;
+        Start("ChkVInnerICard log,checked");
+        for (int i = 0; i < c.waiting; ++i) {
+            script->ExecFrame();
+        }
+        EXPECT_EQ(trace, "") << "ended early: " << c.result;
+        for (int i = c.waiting; i < c.frames; ++i) {
+            script->ExecFrame();
+        }
+        EXPECT_EQ(trace, "checked;") << c.result;
+        EXPECT_EQ(gi.GetCardRemain(), 0) << c.result;
+        EXPECT_EQ(hub->m_icChannel, Sys::Device::IcCard::kVender);
     }
-    EXPECT_EQ(trace, "checked;");
-    EXPECT_EQ(gi.GetCardRemain(), 0);
-    EXPECT_EQ(hub->m_icChannel, Sys::Device::IcCard::kVender);
 }
 
 TEST_F(EntryCommands, CoinsArePaidOnceAndAMissingLabelTakesNothing) {
@@ -274,7 +296,12 @@ TEST_F(EntryCommands, TheTargetKindsAndTheChallengeAnswer) {
     EXPECT_TRUE(game.GetTargetInfo().appointmentDeclined);
     EXPECT_TRUE(game.GetPlayFlags().challengeAnswered);
     EXPECT_EQ(game.GetPlayFlags().challengeAnswer, 1);
+    EXPECT_TRUE(game.GetPlayFlags().hp600CardUsed);
+    // Using a ready-tuned car is not having earned one: that is the script manager's flag.
+    EXPECT_EQ(gi.GetHp600Card(), 0);
+    LayoutScriptMgr::GetInstance().SetHp600Card(true);
     EXPECT_EQ(gi.GetHp600Card(), 1);
+    LayoutScriptMgr::GetInstance().SetHp600Card(false);
 }
 
 TEST_F(EntryCommands, ACrownCheckWithoutAChallengerGoesToItsSecondLabelAtOnce) {
