@@ -31,6 +31,7 @@
 #include "APP/System/Frame/UpdateManager.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Mode/Menu/PlainAttractScreens.h"
 #include "tools/MenuScript/Checker/ScriptChecker.h"
 
 namespace test {

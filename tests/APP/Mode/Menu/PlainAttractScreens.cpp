@@ -1,11 +1,11 @@
+#include "tests/APP/Mode/Menu/PlainAttractScreens.h"
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
-#include "APP/Mode/Menu/Attract/AttractScreens.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/ScriptHost.h"
-#include "APP/System/Log/Log.h"
 
 namespace Mode {
 
@@ -21,8 +21,6 @@ PlainAttractScreens::~PlainAttractScreens() {
 }
 
 void PlainAttractScreens::Create(int layout) {
-    Sys::Printf(Sys::kLogWarning,
-                "the attract panels are not built: plain title, promotion and logo screens stand in\n");
     m_movies[0].movie.SetNames(layout == kTerminalLayout ? kTerminalTitleName : kTitleName);
     for (Movie& entry : m_movies) {
         entry.movie.Create();
