@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "APP/Game/Exchange/Requests.h"
+#include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/Network/Store/Contents.h"
@@ -201,17 +201,6 @@ bool NetService::OnFileList(const pb::FileList& response) {
 }
 
 // ---- Players --------------------------------------------------------------------------------------------------------
-
-void NetService::RequestLoadUser(const CardIdentity& card, uint32_t maxCars, bool createUser) {
-    const pb::LoadUserRequest request = MakeLoadUserRequest(card, maxCars, createUser);
-    Send(m_user.state, "load_user", &request);
-}
-
-bool NetService::OnLoadUser(const pb::LoadUserResponse& response) {
-    Finish(m_user.state, response);
-    m_user = {WasAnswered(response) ? ESystemState_OK : ESystemState_NG, response};
-    return true;
-}
 
 void NetService::UpdateUserLock(uint32_t userId, std::time_t unlockAt) {
     pb::UpdateUserLockRequest request;

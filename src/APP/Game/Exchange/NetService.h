@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 
-#include "APP/Game/Exchange/CardIdentity.h"
 #include "APP/Game/PlayState/Records/CabinetRecords.h"
 #include "APP/Network/Core/Service.h"
 #include "APP/Network/Core/SystemInfoRequestData.h"
@@ -59,11 +58,6 @@ public:
     ESystemState GetFileListState() const { return m_fileList; }
 
     // ---- Players
-
-    /// The state is ESystemState_OK for any answer, also a refusal.
-    void RequestLoadUser(const CardIdentity& card, uint32_t maxCars, bool createUser);
-    ESystemState GetLoadUserState() const { return m_user.state; }
-    const k529::protobuf::LoadUserResponse& GetLoadUserResponse() const { return m_user.response; }
 
     void UpdateUserLock(uint32_t userId, std::time_t unlockAt);
     ESystemState GetUserLockState() const { return m_userLock; }
@@ -146,7 +140,6 @@ private:
     MODE_HANDLE(RegisterSystemStats, RegisterSystemStatsRequest, RegisterSystemStatsResponse)
     MODE_HANDLE(Ping, PingRequest, PingResponse)
     MODE_HANDLE(FileList, FileListQuery, FileList)
-    MODE_HANDLE(LoadUser, LoadUserRequest, LoadUserResponse)
     MODE_HANDLE(UpdateUserLock, UpdateUserLockRequest, UpdateUserLockResponse)
     MODE_HANDLE(LoadGameHistory, LoadGameHistoryRequest, LoadGameHistoryResponse)
     MODE_HANDLE(PlaceList, PlaceListQuery, PlaceList)
@@ -172,7 +165,6 @@ private:
     boost::system::error_code m_pingError;
     std::optional<std::time_t> m_fileListRetryAt;
 
-    Kept<k529::protobuf::LoadUserResponse> m_user;
     Kept<k529::protobuf::PlaceList> m_places;
     Kept<k529::protobuf::Ranking> m_ranking;
     Kept<k529::protobuf::ActiveTeamList> m_teams;
