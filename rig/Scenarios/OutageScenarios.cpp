@@ -41,16 +41,9 @@ void WaitForAttract(Visit& visit, Cabinet& drive, const std::string& what) {
         kMenuPatience);
 }
 
-/// ChooseAtTheWheel for a screen that an earlier play has shown already: it waits until the screen is there again.
-void ChooseAgain(Visit& visit, Cabinet& drive, const std::string& screen, int turns, const std::string& title) {
-    visit.shop.WaitFor(
-        "the " + drive.Name() + " to show " + screen + " again", [&] { return drive.CurrentScreen() == screen; },
-        kMenuPatience);
-    ChooseAtTheWheel(visit, drive, screen, turns, title);
-}
-
-/// Photographs whatever the attract shows next, once it has come in.
-void PhotographAttract(Visit& visit, Cabinet& drive, const std::string& title) {
+/// Photographs whatever the attract shows next, once it has come in or, with `isComingInEnough`, once it has stood for
+/// a moment: an error window is drawn over a screen that is still coming in.
+void PhotographAttract(Visit& visit, Cabinet& drive, const std::string& title, bool isComingInEnough = false) {
     constexpr int kEntranceFrames = 60;
     std::string screen;
     int since = 0;
@@ -59,7 +52,8 @@ void PhotographAttract(Visit& visit, Cabinet& drive, const std::string& title) {
             screen = drive.CurrentScreen();
             since = drive.Report().frame;
         }
-        return !screen.empty() && !screen.ends_with('~') && drive.Report().frame > since + kEntranceFrames;
+        const bool hasComeIn = !screen.ends_with('~') || isComingInEnough;
+        return !screen.empty() && hasComeIn && drive.Report().frame > since + kEntranceFrames;
     });
     visit.PhotographInTurn(drive, screen, title);
     visit.shop.WaitFor("the photograph of " + screen, [&] { return !drive.OwesPhotographs(); });
@@ -86,13 +80,8 @@ void RaceThroughOutage(Visit& visit, Cabinet& drive, const std::function<void()>
     });
     Visit::Expect(hasFailed, "the network failed during the race");
     CloseResult(visit, drive);
-    WalkMenus(
-        visit, drive, "the game over",
-        [&] {
-            const int mode = drive.Report().mode;
-            return mode == Mode::kModeAttract || mode == Mode::kModeAttractMovie;
-        },
-        kMenuPatience, MenuPlayer::LeavesAlone);
+    // The player walks away. The menus on the way have their pictures in other scenarios.
+    WaitForAttract(visit, drive, "the game over");
 }
 
 /// A new card's play during which the server goes away; its result arrives once the server is back.
@@ -136,7 +125,7 @@ void BringTerminalBack(Visit& visit) {
     shop.WaitFor(
         "the drive to report the lost network", [&] { return drive.Report().error == kDisconnection; },
         kNetworkPatience);
-    PhotographAttract(visit, drive, "disconnected");
+    PhotographAttract(visit, drive, "disconnected", true);
     Visit::Expect(!drive.Report().isOnline, "the drive is offline without its terminal");
 
     HoldTerminal(shop);
@@ -159,16 +148,18 @@ void PlayOutage(Visit& visit) {
     // The same card plays again, and the terminal goes away during the race. Its result has no relay to take it.
     Shop& shop = visit.shop;
     Cabinet& drive = shop.Drive();
+    drive.ForgetShownScreens();
     StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
-    ChooseAgain(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car");
-    ChooseAgain(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack-again");
+    ChooseAtTheWheel(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car");
+    ChooseAtTheWheel(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack-again");
     RaceThroughOutage(visit, drive, [&] { shop.Terminal().SwitchOff(); });
     BringTerminalBack(visit);
     Visit::Expect(CountServerRequests(shop, kSavePath) == 1, "the result that no relay took never arrives");
 
     // And the cabinet plays on as before.
+    drive.ForgetShownScreens();
     StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
-    ChooseAgain(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car-after");
+    ChooseAtTheWheel(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car-after");
 }
 
 }  // namespace rig

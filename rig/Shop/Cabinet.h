@@ -61,6 +61,8 @@ public:
     const ProbeReport& Report() const { return m_report; }
     std::string CurrentScreen() const { return m_report.screen.data(); }
     bool HasShown(const std::string& screen) const { return m_shownScreens.contains(screen); }
+    /// So that the waits of a second play in the same run look for that play's screens.
+    void ForgetShownScreens() { m_shownScreens.clear(); }
 
     /// Photographs the next frame that begins on that screen.
     void PhotographAt(const std::string& screen, const std::filesystem::path& file);
