@@ -14,19 +14,8 @@ constexpr const char* kFinishPlace = "BattleConsole FinishPhase";
 constexpr float kTimeUpHold = 1.0f;
 constexpr float kLostHold = 0.3f;
 
-template <class Element>
-void CreateAndStep(Element& element) {
-    element.Create();
-    element.UpdateFlash();
-}
-
-template <class Element>
-void RemoveAndStep(Element& element) {
-    if (!element.IsRemoving()) {
-        element.Remove();
-        element.UpdateFlash();
-    }
-}
+using RaceScreens::CreateAndStep;
+using RaceScreens::RemoveAndStep;
 
 }  // namespace
 

@@ -77,4 +77,19 @@ inline void RemoveAndStep(RaceScreen& screen) {
     }
 }
 
+/// The same for a HUD element, which has no variants.
+template <class Element>
+void CreateAndStep(Element& element) {
+    element.Create();
+    element.UpdateFlash();
+}
+
+template <class Element>
+void RemoveAndStep(Element& element) {
+    if (!element.IsRemoving()) {
+        element.Remove();
+        element.UpdateFlash();
+    }
+}
+
 }  // namespace RaceScreens

@@ -30,19 +30,8 @@ using Events = Game::RaceEventLink;
 constexpr int kFirstKeptGameVolume = 2;
 int g_niKeptGameVolume = kFirstKeptGameVolume;  ///< Process-wide: it outlives the race's console.
 
-template <class Element>
-void CreateAndStep(Element& element) {
-    element.Create();
-    element.UpdateFlash();
-}
-
-template <class Element>
-void RemoveAndStep(Element& element) {
-    if (!element.IsRemoving()) {
-        element.Remove();
-        element.UpdateFlash();
-    }
-}
+using RaceScreens::CreateAndStep;
+using RaceScreens::RemoveAndStep;
 
 rk::ERaceState GetRaceState() {
     rk::SSeqState state;

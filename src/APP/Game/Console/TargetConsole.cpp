@@ -15,23 +15,11 @@ constexpr float kTimeUpHold = 1.0f;
 constexpr int kChallengeMethod = 1;     ///< The target's select method of a regional challenge.
 constexpr int kCompetitionMethod = 11;  ///< A ghost of the competition.
 
-template <class Element>
-void CreateAndStep(Element& element) {
-    element.Create();
-    element.UpdateFlash();
-}
+using RaceScreens::CreateAndStep;
 
 template <class Element>
 void RemoveAndStep(Element& element, const char* log) {
-    if (!element.IsRemoving()) {
-        element.Remove();
-        element.UpdateFlash();
-    }
-    Sys::Printf(Sys::kLogInfo, "%s", log);
-}
-
-void RemoveAndStep(RaceScreen& screen, const char* log) {
-    RaceScreens::RemoveAndStep(screen);
+    RaceScreens::RemoveAndStep(element);
     Sys::Printf(Sys::kLogInfo, "%s", log);
 }
 

@@ -9,19 +9,8 @@ namespace {
 constexpr const char* kFinishPlace = "TimeAttackConsole FinishPhase";
 constexpr float kTimeUpHold = 1.0f;
 
-template <class Element>
-void CreateAndStep(Element& element) {
-    element.Create();
-    element.UpdateFlash();
-}
-
-template <class Element>
-void RemoveAndStep(Element& element) {
-    if (!element.IsRemoving()) {
-        element.Remove();
-        element.UpdateFlash();
-    }
-}
+using RaceScreens::CreateAndStep;
+using RaceScreens::RemoveAndStep;
 
 }  // namespace
 
