@@ -316,21 +316,4 @@ ModeId AttractMenuBase::ctrl() {
     return answer();
 }
 
-void AttractMenuBase::draw() {
-    if ((IsRaceScene() && IsRaceSceneLoading()) || m_menuReset.GetStep() != 0) {
-        return;
-    }
-    InstallMenuTexts();
-    if (m_pSubMenu != nullptr) {
-        if (IsMenuScene()) {
-            QueueLayerDraw();
-        }
-        if (m_niChangeState == eChangeMode_Run && m_niSceneKind == kSceneNone) {
-            m_pSubMenu->draw();
-        }
-    } else if (m_niSceneKind == kSceneMenu) {
-        QueueLayerDraw();
-    }
-}
-
 }  // namespace Mode

@@ -17,7 +17,6 @@ public:
     void term() override;
     bool wait() override;
     ModeId ctrl() override;
-    void draw() override;
 
     ModeId GetSubModeAnswer() const { return m_niSubModeAnswer; }
 

@@ -17,6 +17,23 @@ MenuHost::~MenuHost() {
     LayoutLayerMgr::GetInstance().Clear();
 }
 
+void MenuHost::draw() {
+    if ((IsRaceScene() && IsRaceSceneLoading()) || m_menuReset.GetStep() != 0) {
+        return;
+    }
+    InstallMenuTexts();
+    if (m_pSubMenu != nullptr) {
+        if (IsMenuScene()) {
+            QueueLayerDraw();
+        }
+        if (m_niChangeState == eChangeMode_Run && m_niSceneKind == kSceneNone) {
+            m_pSubMenu->draw();
+        }
+    } else if (m_niSceneKind == kSceneMenu) {
+        QueueLayerDraw();
+    }
+}
+
 void MenuHost::ScheduleMenuReset(int target) {
     LayoutLayerMgr::GetInstance().Clear();
     m_cmnMenu.Reset();

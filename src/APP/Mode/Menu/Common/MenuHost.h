@@ -36,6 +36,9 @@ public:
     MenuHost();
     ~MenuHost() override;
 
+    /// The menu scene's layers and the running sub-menu; nothing while a race scene loads or the common menu resets.
+    void draw() override;
+
     /// The answer of ctrl once the flow has ended; kModeNone before.
     ModeId GetNextModeId() const { return m_niNextMode; }
     int GetFlowState() const { return m_niFlowState; }

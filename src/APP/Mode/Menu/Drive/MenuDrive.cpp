@@ -378,23 +378,6 @@ ModeId MenuDrive::ctrl() {
     return answer();
 }
 
-void MenuDrive::draw() {
-    if ((IsRaceScene() && IsRaceSceneLoading()) || m_menuReset.GetStep() != 0) {
-        return;
-    }
-    InstallMenuTexts();
-    if (m_pSubMenu != nullptr) {
-        if (IsMenuScene()) {
-            QueueLayerDraw();
-        }
-        if (m_niChangeState == eChangeMode_Run && m_niSceneKind == kSceneNone) {
-            m_pSubMenu->draw();
-        }
-    } else if (m_niSceneKind == kSceneMenu) {
-        QueueLayerDraw();
-    }
-}
-
 // ---- The link
 
 bool MenuDrive::CheckEventAbort() {

@@ -23,7 +23,6 @@ public:
     void term() override;
     bool wait() override;
     ModeId ctrl() override;
-    void draw() override;
 
     int GetVersusStep() const { return m_niVersusStep; }
     bool IsChallenged() const { return m_bMenuHold; }
