@@ -1,7 +1,7 @@
 // The continue screen's steps before its question: the first check, the run result, the wait for the save; and the
 // game over. Also the play counting and the event mode's names.
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/Exchange/MenuNetUtil.h"
@@ -67,9 +67,8 @@ void MenuLayoutContinue::SetTotalDistance(int distance) {
     const unsigned shown = std::min(static_cast<unsigned>(distance), static_cast<unsigned>(kMaxShownDistance));
     unsigned rest = shown;
     for (int digit = 0; digit < kDistanceDigits; ++digit) {
-        char name[24];
-        std::snprintf(name, sizeof name, "total_dstn_num%d", digit);
-        menu::SetInt(m_runResult, name, static_cast<int>(rest % 10));
+        const std::string name = "total_dstn_num" + std::to_string(digit);
+        menu::SetInt(m_runResult, name.c_str(), static_cast<int>(rest % 10));
         rest /= 10;
     }
     int places = 0;

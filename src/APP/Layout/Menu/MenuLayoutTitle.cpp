@@ -157,7 +157,7 @@ void MenuLayoutTitle::SetSeatStates() {
     Mode::MenuStrUtil strings;
     std::array<std::array<char, 16>, kDriveCabinets> entries{};
     for (int cabinet = 0; cabinet < kDriveCabinets; ++cabinet) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "text_num%02d", cabinet);
         const int status = std::clamp(Mode::MenuAttractInfo::GetSeatStatus(cabinet), 0, kSeatWithoutNumber);
         AddMenuLayoutText(name, status == kSeatWithoutNumber ? "" : strings.FormatNumber(cabinet + 1, 0));
@@ -243,7 +243,7 @@ void MenuLayoutEventTitle::SetResults() {
     const std::string empty = std::string(menu::Message(50053)) + menu::Message(50052);
     const int count = std::clamp(place.nameCount, 0, kResultLines);
     for (int line = 0; line < kResultLines; ++line) {
-        char name[24];
+        char name[32];
         std::snprintf(name, sizeof name, "text_race_result%02d", line);
         if (line < count) {
             // Longer than a line may be; it is cut at a character below.
