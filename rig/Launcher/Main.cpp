@@ -1,7 +1,9 @@
 // The rig's launcher, behind scripts/run.
 //
 //     shop open DIRECTORY [--terminal]     opens the shop that is kept there, with a window for the drive cabinet
-//     shop play SCENARIO SHOTS             plays a scenario in a fresh shop; exit status 0 only if it held
+//     shop play SCENARIO SHOTS [--locale JP|EN|CN]
+//                                          plays a scenario in a fresh shop; exit status 0 only if it held. The
+//                                          cabinets' disks are of that edition, or else of the data tree's
 //     shop list                            one line for each scenario
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "APP/Game/PlayState/Records/ModeId.h"
+#include "APP/System/Version/VersionInfo.h"
 #include "rig/Scenarios/Scenario.h"
 
 namespace {
@@ -20,6 +23,24 @@ namespace fs = std::filesystem;
 using namespace rig;
 
 constexpr int kUsageStatus = 2;
+
+struct LocaleName {
+    const char* name;
+    Sys::VersionInfo::LocaleKind kind;
+};
+constexpr LocaleName kLocaleNames[] = {
+    {"JP", Sys::VersionInfo::KIND_JP},
+    {"EN", Sys::VersionInfo::KIND_EN},
+    {"CN", Sys::VersionInfo::KIND_CN},
+};
+
+int FindLocale(const std::string& name) {
+    const auto locale = std::ranges::find(kLocaleNames, name, &LocaleName::name);
+    if (locale == std::end(kLocaleNames)) {
+        throw std::runtime_error("there is no locale \"" + name + "\"; there are JP, EN and CN");
+    }
+    return locale->kind;
+}
 
 /// Until this process ends.
 void LockDirectory(const fs::path& directory) {
@@ -73,8 +94,8 @@ void ReportFailure(Visit& visit, const Scenario& scenario, const std::exception&
     visit.PhotographFailure();
 }
 
-bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path& shots) {
-    Shop shop(directory, scenario.drives);
+bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path& shots, std::optional<int> locale) {
+    Shop shop(directory, scenario.drives, locale);
     Visit visit(shop, shots);
     try {
         scenario.play(visit);
@@ -88,7 +109,7 @@ bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path&
     }
 }
 
-int Play(const std::string& name, const fs::path& shots) {
+int Play(const std::string& name, const fs::path& shots, std::optional<int> locale) {
     const auto scenarios = GetScenarios();
     const auto scenario = std::ranges::find(scenarios, name, &Scenario::name);
     if (scenario == scenarios.end()) {
@@ -99,7 +120,7 @@ int Play(const std::string& name, const fs::path& shots) {
         throw std::system_error(errno, std::generic_category(), directory);
     }
     try {
-        if (!PlayIn(directory, *scenario, shots)) {
+        if (!PlayIn(directory, *scenario, shots, locale)) {
             std::cout << "Logs and saves: " << directory << "\nScreenshots: " << shots.string() << '\n';
             return EXIT_FAILURE;
         }
@@ -132,12 +153,15 @@ int main(int argc, char** argv) try {
         return Open(fs::absolute(words[1]), showsTerminal);
     }
     if (command == "play" && words.size() == 3) {
-        return Play(words[1], fs::absolute(words[2]));
+        return Play(words[1], fs::absolute(words[2]), std::nullopt);
+    }
+    if (command == "play" && words.size() == 5 && words[3] == "--locale") {
+        return Play(words[1], fs::absolute(words[2]), FindLocale(words[4]));
     }
     if (command == "list") {
         return List();
     }
-    std::cerr << "usage: shop open DIRECTORY [--terminal] | shop play SCENARIO SHOTS | shop list\n";
+    std::cerr << "usage: shop open DIRECTORY [--terminal] | shop play SCENARIO SHOTS [--locale JP|EN|CN] | shop list\n";
     return kUsageStatus;
 } catch (const Interrupted&) {
     std::cout << "\nThe shop is closed.\n";

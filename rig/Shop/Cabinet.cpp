@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "APP/System/Version/VersionInfo.h"
 #include "common/Text.h"
 #include "platform/Site/SiteSettings.h"
 #include "rig/Host/Paths.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 /// A cabinet's disk comes with these; the game does not make them.
 constexpr const char* kSaveFolders[] = {"save/database00", "save/database01", "save/contents"};
 
-void LayOut(const fs::path& directory) {
+void LayOut(const fs::path& directory, std::optional<int> locale) {
     // An earlier run's links may lead to another build.
     const fs::path tree = BuildPath("tree");
     for (const fs::directory_entry& entry : fs::directory_iterator(tree)) {
@@ -28,6 +29,14 @@ void LayOut(const fs::path& directory) {
     LinkTree(tree, directory);
     for (const char* folder : kSaveFolders) {
         fs::create_directories(directory / folder);
+    }
+    if (locale) {
+        // Only the links go: their targets are the build's tree, which other cabinets share.
+        const fs::path common = directory / "data/Common";
+        for (const char* marker : Sys::VersionInfo::kLocaleMarkers) {
+            fs::remove(common / marker);
+        }
+        std::ofstream(common / Sys::VersionInfo::kLocaleMarkers[*locale]);
     }
 }
 
@@ -41,7 +50,7 @@ Cabinet::Cabinet(CabinetSettings settings, const fs::path& shopDirectory, const 
       m_privateDisplay(privateDisplay),
       m_hardware(m_settings.role, m_settings.firstNewCard) {
     fs::create_directories(m_directory);
-    LayOut(m_directory);
+    LayOut(m_directory, m_settings.locale);
     m_hardware.WriteDeviceScripts(m_directory);
 }
 

@@ -19,6 +19,8 @@ struct CabinetSettings {
     CabinetHardware::Role role;
     std::string serial;
     uint32_t firstNewCard;  ///< In its dispenser.
+    /// The edition that its disk is marked for, by Sys::VersionInfo::LocaleKind; none keeps the data tree's own.
+    std::optional<int> locale = {};
 };
 
 /// What the cabinet runs, and who sees it.

@@ -23,6 +23,11 @@ const CabinetSettings kDrives[Shop::kMostDrives] = {
     {"drive-4", Role::Drive, "280810000005", 5000},
 };
 
+CabinetSettings ForLocale(CabinetSettings settings, std::optional<int> locale) {
+    settings.locale = locale;
+    return settings;
+}
+
 std::deque<VirtualDisplay> MakeDisplays(int count) {
     if (count < 1 || count > Shop::kMostDrives) {
         throw std::invalid_argument("a shop has one to four drives");
@@ -38,10 +43,11 @@ volatile std::sig_atomic_t g_isInterrupted = 0;
 
 }  // namespace
 
-Shop::Shop(const std::filesystem::path& directory, int drives)
-    : m_driveDisplays(MakeDisplays(drives)), m_terminal(kTerminal, directory, m_network.AddHost(), m_terminalDisplay) {
+Shop::Shop(const std::filesystem::path& directory, int drives, std::optional<int> locale)
+    : m_driveDisplays(MakeDisplays(drives)),
+      m_terminal(ForLocale(kTerminal, locale), directory, m_network.AddHost(), m_terminalDisplay) {
     for (const VirtualDisplay& display : m_driveDisplays) {
-        m_drives.emplace_back(kDrives[m_drives.size()], directory, m_network.AddHost(), display);
+        m_drives.emplace_back(ForLocale(kDrives[m_drives.size()], locale), directory, m_network.AddHost(), display);
     }
     for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
         std::signal(signal, [](int) { g_isInterrupted = 1; });

@@ -31,8 +31,9 @@ public:
     static constexpr int kMostDrives = 4;
 
     /// The server runs when this returns. Players and saves that `directory` holds are carried on with. The drives
-    /// are named "drive", "drive-2" and so on.
-    explicit Shop(const std::filesystem::path& directory, int drives = 1);
+    /// are named "drive", "drive-2" and so on. Every cabinet's disk is of the edition `locale`, a
+    /// Sys::VersionInfo::LocaleKind; none keeps that of the build's data tree.
+    explicit Shop(const std::filesystem::path& directory, int drives = 1, std::optional<int> locale = {});
 
     /// Where the servers of the outside world run.
     const ShopHost& Router() const { return m_network.Router(); }

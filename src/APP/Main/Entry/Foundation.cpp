@@ -22,10 +22,8 @@ constexpr std::uint32_t kRepeatDelayMs = 500;
 constexpr std::uint32_t kRepeatIntervalMs = 100;
 constexpr int kCabinetsInShop = 5;
 
-/// By VersionInfo::LocaleKind.
-constexpr const char* kLocaleMarkers[] = {"LocaleJP.txt", "LocaleEN.txt", "LocaleCN.txt"};
-
 int FindLocale() {
+    const auto& kLocaleMarkers = VersionInfo::kLocaleMarkers;
     for (int kind = 0; kind < std::ssize(kLocaleMarkers); ++kind) {
         const std::string path = std::string("sim:data/Common/") + kLocaleMarkers[kind];
         const std::int32_t file = qoFileOpen(path.c_str(), QO::File::Access::Read, QO::File::Disposition::OpenExisting);

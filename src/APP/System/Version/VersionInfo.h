@@ -11,6 +11,9 @@ class VersionInfo {
 public:
     enum LocaleKind : int { KIND_JP = 0, KIND_EN = 1, KIND_CN = 2 };
 
+    /// By LocaleKind: the file in data/Common that marks a disk of that edition. The first one present wins.
+    static constexpr const char* kLocaleMarkers[] = {"LocaleJP.txt", "LocaleEN.txt", "LocaleCN.txt"};
+
     /// Codes above REGION_JP are export editions.
     enum RegionCode : int { REGION_NONE = 0, REGION_JP = 1, REGION_EN = 2, REGION_CN = 5, REGION_EXPORT2 = 8 };
 
