@@ -30,3 +30,17 @@ configure() {
 build_targets() {
   cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "$@"
 }
+
+# Options of the sanitizers' run-time, for the presets that have them: suppressions, stack traces, and with an
+# argument, reports written to files that begin with it instead of to standard error.
+sanitizer_environment() {
+  local supp=$root/scripts/sanitizers log=${1:+:log_path=$1}
+  case $preset in
+    asan)
+      export ASAN_OPTIONS="handle_abort=1:detect_leaks=1$log"
+      export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+      export UBSAN_OPTIONS="print_stacktrace=1$log"
+      ;;
+    tsan) export TSAN_OPTIONS="suppressions=$supp/tsan.supp:print_suppressions=0:second_deadlock_stack=1$log" ;;
+  esac
+}
