@@ -1,6 +1,7 @@
 #include "APP/Game/Exchange/Requests.h"
 
 #include <algorithm>
+#include <array>
 
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
@@ -173,7 +174,9 @@ void WriteStory(Save& request, const GameInfo& game) {
 
 void WriteTimeAttack(Save& request, const GameInfo& game) {
     using Result = Save::TimeAttackResult;
-    constexpr void (Result::*kSectionSetters[kTimeAttackSectionCount])(uint32_t) = {
+    using SectionSetter = void (Result::*)(uint32_t);
+    // A std::array: g++ 12's bounds check misreads an index into a plain array of member function pointers.
+    constexpr std::array<SectionSetter, kTimeAttackSectionCount> kSectionSetters = {
         &Result::set_section_1_time, &Result::set_section_2_time, &Result::set_section_3_time,
         &Result::set_section_4_time, &Result::set_section_5_time, &Result::set_section_6_time,
         &Result::set_section_7_time,
