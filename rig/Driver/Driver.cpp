@@ -163,39 +163,48 @@ std::optional<DriverView> LookAtRace() {
 
 SSeqInput Driver::Drive() {
     const std::optional<DriverView> view = LookAtRace();
-    return view ? Drive(*view) : SSeqInput{};
+    return view ? Drive(*view, m_frame.value_or(0) + 1) : SSeqInput{};
 }
 
-SSeqInput Driver::Drive(const DriverView& view) {
+SSeqInput Driver::Drive(const DriverView& view, int frame) {
+    // What the driver has learnt from the last view (how fast the others go, how far it has turned) is only true
+    // of the frames that have passed since.
+    const int frames = m_frame ? frame - *m_frame : 1;
+    if (frames == 0) {
+        return m_controls;
+    }
+    m_frame = frame;
+    const float seconds = static_cast<float>(std::max(frames, 1)) * kFramePeriod;
     const Road road(view);
     const float speed = view.meter.fSpeed * kKmh;
     const float lookAhead = std::max(speed * kLookAheadSeconds, kLeastLookAhead);
 
-    Choice choice = ChooseLine(view, road, lookAhead);
-    m_framesBoxedIn = choice.topSpeed < kCrawl || m_framesBoxedIn > kPatienceFrames ? m_framesBoxedIn + 1 : 0;
+    Choice choice = ChooseLine(view, road, lookAhead, seconds);
+    m_framesBoxedIn = choice.topSpeed < kCrawl || m_framesBoxedIn > kPatienceFrames ? m_framesBoxedIn + frames : 0;
     m_framesBoxedIn %= kPatienceFrames + kBargeFrames;
     if (m_framesBoxedIn > kPatienceFrames) {
         choice = {0.0f, kFloatMax};
     }
-    const float step = kLaneChangeSpeed * kFramePeriod;
+    const float step = kLaneChangeSpeed * seconds;
     m_px = m_px ? *m_px + std::clamp(choice.px - *m_px, -step, step) : choice.px;
     const SSection section = road.At(lookAhead);
 
     const float cornerSpeed = road.IdealLine(lookAhead / 2.0f).speed.front() * m_style.pace;
     const float margin = (std::min({cornerSpeed, choice.topSpeed, m_style.topSpeed * kKmh}) - speed) / kPedalBand;
-    return {.fAccel = margin > 0.0f ? Lerp(kPedalRest, 1.0f, Clamp01(margin)) : 0.0f,
-            .fBrake = margin < 0.0f ? Lerp(kPedalRest, 1.0f, Clamp01(-margin)) : 0.0f,
-            .fSteer = Steer(view, section.centre + section.lateral * *m_px),
-            .nShiftPos = Shift(view.meter) - 1};
+    m_controls = {.fAccel = margin > 0.0f ? Lerp(kPedalRest, 1.0f, Clamp01(margin)) : 0.0f,
+                  .fBrake = margin < 0.0f ? Lerp(kPedalRest, 1.0f, Clamp01(-margin)) : 0.0f,
+                  .fSteer = Steer(view, section.centre + section.lateral * *m_px, seconds),
+                  .nShiftPos = Shift(view.meter, frames) - 1};
+    return m_controls;
 }
 
-Driver::Choice Driver::ChooseLine(const DriverView& view, const Road& road, float lookAhead) {
+Driver::Choice Driver::ChooseLine(const DriverView& view, const Road& road, float lookAhead, float seconds) {
     std::array<Obstacle, kMaxCars> seen{};
     std::size_t count = 0;
     for (int car = 0; car < kMaxCars && m_style.avoidsCars; ++car) {
         const std::optional<Vec3> before = std::exchange(m_previousCars[car], view.cars[car]);
         if (const auto place = before && view.cars[car] ? road.Project(*view.cars[car] / kToDisplay) : std::nullopt) {
-            seen[count++] = {place->ahead, place->px, Length(*view.cars[car] - *before) / kToDisplay / kFramePeriod};
+            seen[count++] = {place->ahead, place->px, Length(*view.cars[car] - *before) / kToDisplay / seconds};
         }
     }
     const std::span<const Obstacle> obstacles(seen.data(), count);
@@ -238,7 +247,7 @@ Driver::Choice Driver::ChooseLine(const DriverView& view, const Road& road, floa
 }
 
 // Pure pursuit: it turns so as to run on the circle through the point that it aims at.
-float Driver::Steer(const DriverView& view, Vec2 aim) {
+float Driver::Steer(const DriverView& view, Vec2 aim, float seconds) {
     const float heading = view.pose.fHeading;
     const Vec2 position = PositionOf(view);
     // A sliding car does not go where it faces.
@@ -249,12 +258,13 @@ float Driver::Steer(const DriverView& view, Vec2 aim) {
     const float wanted = 2.0f * Cross(course, toAim) / Dot(toAim, toAim) * speed;
 
     const float turned = heading - std::exchange(m_previousHeading, heading).value_or(heading);
-    const float missing = wanted - std::remainder(turned, 2.0f * kPi) / kFramePeriod;
+    const float missing = wanted - std::remainder(turned, 2.0f * kPi) / seconds;
     return -std::clamp(wanted * kSteerGain + missing * kCorrectionGain, -1.0f, 1.0f);
 }
 
-int Driver::Shift(const SMeterInfo& meter) {
-    if (++m_framesInGear < kShiftPause && m_gear != 0) {
+int Driver::Shift(const SMeterInfo& meter, int frames) {
+    m_framesInGear += frames;
+    if (m_framesInGear < kShiftPause && m_gear != 0) {
         return m_gear;
     }
     int gear = meter.nGear;

@@ -32,9 +32,11 @@ class Driver {
 public:
     explicit Driver(const DrivingStyle& style = {}) : m_style(style) {}
 
-    /// Once a frame.
-    rk::SSeqInput Drive(const DriverView& view);
-    /// The same, looking at the race of this process.
+    /// `frame` counts the frames of the race's process. A view of a frame that it has seen gets the same answer again,
+    /// and one that comes after a gap is taken over the frames that it spans, so that a driver in another process
+    /// may look as often as it likes.
+    rk::SSeqInput Drive(const DriverView& view, int frame);
+    /// Once a frame, looking at the race of this process.
     rk::SSeqInput Drive();
 
 private:
@@ -45,11 +47,13 @@ private:
         float topSpeed;  ///< So as not to run into the car ahead there, mm/s.
     };
 
-    Choice ChooseLine(const DriverView& view, const Road& road, float lookAhead);
-    float Steer(const DriverView& view, rk::Vec2 aim);
-    int Shift(const rk::SMeterInfo& meter);
+    Choice ChooseLine(const DriverView& view, const Road& road, float lookAhead, float seconds);
+    float Steer(const DriverView& view, rk::Vec2 aim, float seconds);
+    int Shift(const rk::SMeterInfo& meter, int frames);
 
     DrivingStyle m_style;
+    std::optional<int> m_frame;  ///< Of the last view.
+    rk::SSeqInput m_controls;    ///< The answer to it.
     std::optional<float> m_previousHeading;
     std::optional<rk::Vec2> m_previousPosition;
     std::array<std::optional<rk::Vec3>, rk::kMaxCars> m_previousCars;

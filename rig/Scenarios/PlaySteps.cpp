@@ -206,13 +206,13 @@ void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std:
         patience);
 }
 
-RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eachFrame) {
-    Driver driver;
+RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eachFrame, const DrivingStyle& style) {
+    Driver driver(style);
     RaceRun run;
     const auto DriveOneFrame = [&] {
         const ProbeReport& report = drive.Report();
         if (report.race.isRacing) {
-            const rk::SSeqInput controls = driver.Drive(report.race.view);
+            const rk::SSeqInput controls = driver.Drive(report.race.view, report.frame);
             const auto io = drive.Hardware().Io();
             io->Move(Sys::Device::kAnalogWheel, controls.fSteer);
             io->Move(Sys::Device::kAnalogAccel, controls.fAccel);
@@ -245,6 +245,15 @@ RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eac
             }
             if (const int error = drive.Report().error; error != 0) {
                 throw std::runtime_error("error " + std::to_string(error) + " came during the race");
+            }
+            // A race that is over without its goal will not reach it any more.
+            const auto state = static_cast<rk::ERaceState>(drive.Report().race.state);
+            if (drive.Report().race.isRacing && (state == rk::ERaceState::TimeUp || state == rk::ERaceState::Retire ||
+                                                 state == rk::ERaceState::Defeat)) {
+                constexpr float kMillimetresPerMetre = 1000.0f;
+                const int metres = static_cast<int>(drive.Report().race.restDistance[0] / kMillimetresPerMetre);
+                throw std::runtime_error("the race on the " + drive.Name() + " ended " + std::to_string(metres) +
+                                         " m short of its goal");
             }
             return drive.HasShown("RaceGoal");
         },

@@ -68,9 +68,10 @@ struct RaceRun {
     int forceCommands = 0;  ///< Frames in which the wheel board had a force to apply.
 };
 
-/// Works the wheel and the pedals from the race's loading to its goal, and photographs the count-down, the race and
-/// the goal. `eachFrame` runs in every frame.
-RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eachFrame = {});
+/// Works the wheel and the pedals from the race's loading to its goal, as a driver of that style would, and
+/// photographs the count-down, the race and the goal. `eachFrame` runs in every frame.
+RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eachFrame = {},
+                  const DrivingStyle& style = {});
 
 /// Lets go of the controls, waits for the time-attack result, photographs it, and taps the accelerator until the race
 /// has been left. Answers the play state's time of the race, in seconds.

@@ -136,7 +136,7 @@ void DriveBothRaces(Visit& visit, Cabinet& first, Cabinet& second) {
                 }
                 racing = true;
                 if (report.race.isRacing) {
-                    const rk::SSeqInput controls = seat.driver.Drive(report.race.view);
+                    const rk::SSeqInput controls = seat.driver.Drive(report.race.view, report.frame);
                     io->Move(Sys::Device::kAnalogWheel, controls.fSteer);
                     io->Move(Sys::Device::kAnalogAccel, controls.fAccel);
                     io->Move(Sys::Device::kAnalogBrake, controls.fBrake);

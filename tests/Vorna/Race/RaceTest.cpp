@@ -97,6 +97,33 @@ TEST_F(Race, WithoutThrottleTimeRunsOut) {
     EXPECT_TRUE(Get(rkGetPlayLog).bTimeUp);
 }
 
+// A driver in another process sees each frame as often as it looks, which need not be once.
+TEST_F(Race, ADriverThatLooksAtFramesAgainOrSkipsSomeStillDrivesItsRace) {
+    SConfig config = rig::TargetSetup(rkFindRamp("HkFor"));
+    config.target.bShortCourse = true;
+    const auto lookingEvery = [](int framesApart, int looksPerFrame) -> Controls {
+        return [=, driver = rig::Driver(), frame = 0, controls = SSeqInput{}]() mutable {
+            const std::optional<rig::DriverView> view = rig::LookAtRace();
+            for (int look = 0; look < looksPerFrame && view && frame % framesApart == 0; ++look) {
+                controls = driver.Drive(*view, frame);
+            }
+            ++frame;
+            return controls;
+        };
+    };
+    Start(config);
+    ASSERT_EQ(Finish(Driving()), ERaceState::Goal);
+    const float once = Get(rkGetPlayResult).fClearTime;
+
+    Start(config);
+    ASSERT_EQ(Finish(lookingEvery(1, 3)), ERaceState::Goal);
+    EXPECT_EQ(Get(rkGetPlayResult).fClearTime, once);
+
+    Start(config);
+    ASSERT_EQ(Finish(lookingEvery(3, 1)), ERaceState::Goal);
+    EXPECT_NEAR(Get(rkGetPlayResult).fClearTime, once, once * 0.1f);
+}
+
 TEST_F(Race, TuningAndCleanDrivingPay) {
     const auto timeOf = [](int tune, const Controls& controls) {
         SConfig config = rig::TimeAttackSetup(rkFindStage("TA_C1In"));
