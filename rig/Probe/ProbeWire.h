@@ -21,7 +21,7 @@ struct RaceReport {
     float countDown = 0.0f;  ///< Seconds left of it.
     float raceTime = 0.0f;   ///< Seconds.
     DriverView view;         ///< What a driver sees.
-    /// Metres to the goal of the racers, by the race's car index: the player's car and the rivals'. An empty place
+    /// Millimetres to the goal of the racers, by the race's car index: the player's car and the rivals'. An empty place
     /// holds the race library's largest float.
     std::array<float, 4> restDistance{};
 };
@@ -34,6 +34,18 @@ struct VersusReport {
     int32_t startRamp = -1;
     int32_t timezone = -1;
     int32_t randomSeed = 0;  ///< Of the race, as the first cabinet of the match drew it.
+};
+
+/// The player's ghost battles, as the play state holds them.
+struct TargetReport {
+    uint32_t carId = 0;          ///< The player's car, as the server numbers it; 0 for one that it does not know.
+    uint32_t opponentCarId = 0;  ///< The chosen ghost's car on the server; 0 for a ghost that is not a player's.
+    int32_t ownedDressUpParts = 0;
+    int32_t addedDressUpParts = 0;  ///< By the last battle.
+    int32_t raceArea = -1;          ///< The area of the play state's ramp.
+    int32_t menuArea = -1;          ///< Under the cursor of the area choice of the ghosts by level; -1 elsewhere.
+    /// Race slot 0's car from its custom colour to its special sticker's colour, in the order of its fields.
+    std::array<uint32_t, 15> dressUp{};
 };
 
 /// After every frame.
@@ -56,6 +68,7 @@ struct ProbeReport {
     VersusReport versus;
     uint32_t storyClearBits = 0;  ///< The player's cleared story episodes, one bit an episode.
     int32_t tuningSteps = 0;      ///< The player's car's power and handling steps together.
+    TargetReport target;
 };
 
 struct ProbeCommand {

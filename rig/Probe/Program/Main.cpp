@@ -11,8 +11,14 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
+#include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/Layout/Target/MenuLayoutTargetB071a.h"
+#include "APP/Layout/Target/MenuLayoutTargetB071b.h"
+#include "APP/Layout/Target/MenuLayoutTargetB071c.h"
+#include "APP/Layout/Target/MenuLayoutTargetB072.h"
+#include "APP/Layout/Target/MenuLayoutTargetB073.h"
 #include "APP/Main/Game/GameLoop.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
@@ -25,6 +31,8 @@
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/StartUp/StartUp.h"
+#include "APP/Mode/Target/TargetMenuEnd.h"
+#include "APP/Mode/Target/TargetMenuStart.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "common/Text.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -56,6 +64,7 @@ public:
         }
         report.frame = m_niFrame++;
         Describe(report);
+        DescribeTarget(report.target);
         // A step that drew nothing (a frame the draw thread was not ready for) leaves the picture to a later one.
         report.isHolding = holdAsked && WaitForPicture();
         m_bHoldDue = holdAsked && !report.isHolding;
@@ -228,7 +237,76 @@ private:
         if (dynamic_cast<const Mode::MenuDContinue*>(subMenu) != nullptr) {
             return "MenuContinue";
         }
+        if (const auto* start = dynamic_cast<const Mode::TargetMenuStart*>(subMenu)) {
+            return GetTargetStartScreen(*start);
+        }
+        if (const auto* end = dynamic_cast<const Mode::TargetMenuEnd*>(subMenu)) {
+            return GetTargetEndScreen(*end);
+        }
         return "MenuSub";
+    }
+
+    /// The ghost battle's way to its race: by phase, and in the menus by the screen that runs.
+    static const char* GetTargetStartScreen(const Mode::TargetMenuStart& start) {
+        using Mode::TargetMenuStart;
+        switch (start.GetPhase()) {
+        case TargetMenuStart::kTutorial:
+            return "TargetTutorial";
+        case TargetMenuStart::kSelection:
+            return GetTargetMenuScreen(start.GetMenus().GetRunningScreen());
+        case TargetMenuStart::kGhostTrail:
+            return "TargetGhostTrail";
+        case TargetMenuStart::kOpponent:
+            return "TargetOpponent";
+        case TargetMenuStart::kBgm:
+            return "TargetMusic";
+        case TargetMenuStart::kCarSetting:
+            return "TargetCarSetting";
+        default:
+            return "TargetStart";
+        }
+    }
+
+    static const char* GetTargetMenuScreen(const TargetMenuScreen* screen) {
+        if (screen == nullptr) {
+            return "TargetMenu";
+        }
+        if (const auto* byLevel = dynamic_cast<const MenuLayoutTargetB071b*>(screen)) {
+            return byLevel->IsInAreaChoice()  ? "TargetByLevelAreas"
+                   : byLevel->IsInGhostList() ? "TargetByLevelGhosts"
+                   : byLevel->IsInCrownList() ? "TargetByLevelCrowns"
+                                              : "TargetByLevel";
+        }
+        if (dynamic_cast<const MenuLayoutTargetB071a*>(screen) != nullptr) {
+            return "TargetChallengeMap";
+        }
+        if (dynamic_cast<const MenuLayoutTargetB071c*>(screen) != nullptr) {
+            return "TargetRevenges";
+        }
+        if (dynamic_cast<const MenuLayoutTargetB072*>(screen) != nullptr) {
+            return "TargetSearch";
+        }
+        return dynamic_cast<const MenuLayoutTargetB073*>(screen) != nullptr ? "TargetCompetition" : "TargetMenuScreen";
+    }
+
+    /// The ghost battle's result screens, the dress-up by its step.
+    static const char* GetTargetEndScreen(const Mode::TargetMenuEnd& end) {
+        using Mode::TargetMenuEnd;
+        static constexpr const char* kNames[] = {"TargetNameFrame",   "TargetDressUp",   "TargetCustomColor",
+                                                 "TargetNumberPlate", "TargetRegionMap", "TargetCrown",
+                                                 "TargetCoin",        "TargetSticker",   "TargetLastFrame"};
+        const int screen = end.GetScreen();
+        if (end.GetState() != TargetMenuEnd::kScreens || screen < 0 || screen >= static_cast<int>(std::size(kNames))) {
+            return "TargetEnd";
+        }
+        if (screen == TargetMenuEnd::kParts) {
+            const MenuLayoutTargetDressUp& dressUp = end.GetDressUp();
+            return dressUp.IsGettingParts()   ? "TargetDressUpGet"
+                   : dressUp.IsSelecting()    ? "TargetDressUpChoose"
+                   : dressUp.IsSettingParts() ? "TargetDressUpFit"
+                                              : "TargetDressUp";
+        }
+        return kNames[screen];
     }
 
     /// The start-up's state; the mode, or the attract's screen, of the modes after it.
@@ -338,6 +416,29 @@ private:
         versus.startRamp = own.course().has_start_ramp_id() ? own.course().start_ramp_id() : -1;
         versus.timezone = own.course().has_timezone() ? own.course().timezone() : -1;
         versus.randomSeed = own.course().random_seed();
+    }
+
+    void DescribeTarget(TargetReport& target) const {
+        const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
+        const Mode::UserData& user = info.GetUserData();
+        target.carId = user.netCarId;
+        target.opponentCarId = info.GetTargetInfo().mOpponent_net_car_id;
+        target.ownedDressUpParts = user.target.mOwnedDressupParts;
+        target.addedDressUpParts = user.target.mAddDressupParts;
+        const k529::protobuf::Car car = info.GetRaceCarInfo(0).car;
+        target.dressUp = {car.custom_color(), car.wheel(),           car.wheel_color(),
+                          car.aero(),         car.bonnet(),          car.wing(),
+                          car.mirror(),       car.sticker(),         car.sticker_color(),
+                          car.neon(),         car.trunk(),           car.plate(),
+                          car.plate_color(),  car.special_sticker(), car.special_sticker_color()};
+        target.raceArea = info.GetCurrentArea();
+        const auto* drive = dynamic_cast<const Mode::MenuDrive*>(GetFramework().GetMode());
+        const auto* start =
+            drive != nullptr ? dynamic_cast<const Mode::TargetMenuStart*>(drive->GetSubMenu()) : nullptr;
+        const auto* byLevel = start != nullptr
+                                  ? dynamic_cast<const MenuLayoutTargetB071b*>(start->GetMenus().GetRunningScreen())
+                                  : nullptr;
+        target.menuArea = byLevel != nullptr && byLevel->IsInAreaChoice() ? byLevel->GetSelAreaId() - 1 : -1;
     }
 
     static void Describe(ProbeReport& report) {

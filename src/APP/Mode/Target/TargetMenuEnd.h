@@ -125,6 +125,7 @@ public:
     FlashCommonInOut& GetCoinMovie() { return m_coin; }
     FlashCommonInOut& GetStickerMovie() { return m_sticker; }
     FlashCommonInOut& GetLoadingMovie() { return m_loading; }
+    const MenuLayoutTargetDressUp& GetDressUp() const { return m_dressUp; }
 
 private:
     void Draw();

@@ -118,6 +118,7 @@ public:
     bool IsNoCar() const { return no_car; }
     const k529::protobuf::Car* GetShownCar() const { return mp_Car; }
     MenuLayoutTarget2& GetMenus() { return m_menus; }
+    const MenuLayoutTarget2& GetMenus() const { return m_menus; }
     FlashCommonInOut& GetTutorialMovie() { return m_tutorial; }
     FlashCommonInOut& GetConnectWaitMovie() { return m_connectWait; }
     FlashCommonInOut& GetMessageMovie() { return m_message; }
