@@ -23,9 +23,10 @@ constexpr Scenario kScenarios[] = {
      PlayTimeAttack},
     {"story", "a new card's player wins the story's first episode and tunes the car; the next day the card finds both",
      PlayStory},
-    {"target-battle",
-     "a new card chooses a ghost battle, walks the target menus to an opponent, races its ghost and sees the results",
-     PlayTargetBattle},
+    {"ghost-battle",
+     "one player's run is recorded and uploaded; a second player at another drive finds it by level, races it, wins "
+     "and fits the dress-up part",
+     PlayGhostBattle, 2},
     {"versus",
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
      "the "

@@ -85,8 +85,8 @@ void PlayUpdate(Visit& visit);
 /// A play without a card through the mode select and the story's choices into a story race.
 void PlayStory(Visit& visit);
 
-// TargetScenarios.cpp.
-void PlayTargetBattle(Visit& visit);
+// GhostBattleScenarios.cpp.
+void PlayGhostBattle(Visit& visit);
 
 // VersusScenarios.cpp.
 void PlayVersus(Visit& visit);
