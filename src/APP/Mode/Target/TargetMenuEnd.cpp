@@ -19,6 +19,7 @@
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/DressUp/DressUpCamera.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -349,9 +350,10 @@ void TargetMenuEnd::SetUp() {
     m_carUtil.SetHeightCorrection(1);
     m_carUtil.SetMotionFrame(kMotionFrame);
     m_carUtil.SetMotion(kCameraMotion, MenuCarUtilEx::kFollowMode);
-    m_carUtil.SetCar(0, 0, &param);
+    // The dress-up screens show and dress the player's car in their own menu car.
+    m_carUtil.SetCar(0, dressup::kDressedMenuCar, &param);
     if (CarDispManager* display = CarDispManager::GetInstance()) {
-        display->SetMenuCarKind(0, kDisplayKind);
+        display->SetMenuCarKind(dressup::kDressedMenuCar, kDisplayKind);
     } else {
         Sys::Printf(Sys::kLogWarning, "TargetMenuEnd: no car display; the results are shown without the car\n");
     }
