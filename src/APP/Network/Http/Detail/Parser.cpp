@@ -22,6 +22,7 @@ public:
     virtual bool IsDone() const = 0;
     virtual bool StatesLength() const = 0;
     virtual bool IsKeepAlive() const = 0;
+    virtual bool IsBetweenChunks() const = 0;  ///< Where a chunk's header or the last chunk's trailers come next.
 };
 
 template <bool IsRequest>
@@ -56,6 +57,7 @@ public:
     bool IsDone() const override { return this->is_done(); }
     bool StatesLength() const override { return this->chunked() || this->content_length(); }
     bool IsKeepAlive() const override { return this->keep_alive(); }
+    bool IsBetweenChunks() const override { return HasHead() && this->chunked() && !IsDone() && m_chunkBytesLeft == 0; }
 
 private:
     void SetVersion(int version) {
@@ -104,15 +106,18 @@ private:
     size_t on_body_impl(string_view bytes, error_code& error) override { return AppendContent(bytes, error); }
 
     size_t on_chunk_body_impl(uint64_t, string_view bytes, error_code& error) override {
-        return AppendContent(bytes, error);
+        const size_t used = AppendContent(bytes, error);
+        m_chunkBytesLeft -= used;
+        return used;
     }
 
+    void on_chunk_header_impl(uint64_t size, string_view, error_code&) override { m_chunkBytesLeft = size; }
     void on_header_impl(error_code&) override {}
-    void on_chunk_header_impl(uint64_t, string_view, error_code&) override {}
     void on_finish_impl(error_code&) override {}
 
     ParsedMessage& m_message;
     size_t m_maxContentBytes;
+    uint64_t m_chunkBytesLeft = 0;  ///< Of the chunk whose data is coming in.
 };
 
 Parser::Parser(Expect expect, size_t maxContentBytes) {
@@ -134,6 +139,13 @@ Parser::Result Parser::Parse(std::string& input) {
     std::string_view rest = input;
     error_code error;
     while (!error && !m_pGrammar->IsDone()) {
+        // Once Beast has seen the last chunk's line it asserts that it is shown at least this much again, which a
+        // trickle of single bytes would break. What is left of a message at a chunk's header is never shorter
+        // ("0\r\n\r\n"), so waiting for it costs nothing.
+        constexpr size_t kMinChunkHeaderBytes = 5;
+        if (m_pGrammar->IsBetweenChunks() && rest.size() < kMinChunkHeaderBytes) {
+            break;
+        }
         const bool isInHead = !HasHead();
         const size_t used = m_pGrammar->Put(rest, error);
         rest.remove_prefix(used);
