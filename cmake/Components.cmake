@@ -119,17 +119,35 @@ function(cabinet_benchmark name)
   add_dependencies(benchmarks ${name})
 endfunction()
 
-# An LLVMFuzzerTestOneInput. Only the fuzz preset links it; the others compile it, so that it cannot rot.
+# An LLVMFuzzerTestOneInput. The fuzz preset links it with libFuzzer. The others link it with a replayer and test it
+# under the label "fuzz": over the files of the data tree that SEEDS names, over the seeds that the target itself
+# writes into an empty corpus folder, and over RUNS damaged copies of them, so that it can neither rot nor reach only
+# its first check.
 function(cabinet_fuzzer name)
-  if(CABINET_FUZZ)
-    add_executable(${name})
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin/fuzz)
-  else()
-    add_library(${name} STATIC)
-  endif()
-  _cabinet_set_up(${name} ${ARGN})
+  cmake_parse_arguments(arg "" "RUNS" "SEEDS" ${ARGN})
+  add_executable(${name})
+  _cabinet_set_up(${name} ${arg_UNPARSED_ARGUMENTS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin/fuzz)
   add_dependencies(fuzzers ${name})
+  if(CABINET_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    return()
+  endif()
+  target_link_libraries(${name} PRIVATE fuzz_replay)
+  # A folder of its own to run in, since some targets write files there.
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  file(MAKE_DIRECTORY ${folder}/corpus)
+  list(TRANSFORM arg_SEEDS PREPEND ${CABINET_TREE}/)
+  if(NOT DEFINED arg_RUNS)
+    set(arg_RUNS 1000)
+  endif()
+  add_test(NAME fuzz.${name} COMMAND ${name} -runs=${arg_RUNS} ${folder}/corpus ${arg_SEEDS} WORKING_DIRECTORY ${folder})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  if(NOT TARGET check-fuzz)
+    add_custom_target(check-fuzz)
+    add_dependencies(check-fuzz content)
+  endif()
+  add_dependencies(check-fuzz ${name})
 endfunction()
 
 # Compiles this folder's content by running `TOOL <this folder> <tree> ARGS...`, again whenever the tool or a file that
