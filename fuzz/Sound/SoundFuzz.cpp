@@ -1,9 +1,12 @@
 // Takes the input as a bank and as a stream's source, and decodes whatever is accepted. A small starter bank
-// (data/SOUND/MISSFIRE.qob) put into the corpus lets it reach the decoders far sooner.
+// (data/SOUND/MISSFIRE.qob) put into the corpus lets it reach the decoders far sooner; the target itself seeds an
+// empty corpus with a stream file of each kind.
 #include "APP/Sound/Library/Core/BankTable.h"
 #include "APP/Sound/Library/Core/ChannelAdapter.h"
 #include "APP/Sound/Library/Decoder/Decoder.h"
 #include "APP/Sound/Library/Stream/StreamFormat.h"
+#include "common/ByteWriter.h"
+#include "fuzz/Support/Seeds.h"
 
 using namespace QO::Sound2;
 
@@ -48,7 +51,97 @@ void TryAsStream(common::ByteSpan file) {
     }
 }
 
+/// Samples that count up, so that a decoder has something besides silence to read.
+void WriteRamp(common::ByteWriter& file, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) {
+        file.Write(static_cast<std::uint8_t>(i * 7));
+    }
+}
+
+/// Stereo 16-bit PCM with a sampler loop.
+common::Bytes Riff() {
+    constexpr std::uint32_t kData = 256;
+    constexpr std::size_t kBeforeLoop = 44;
+    common::ByteWriter file;
+    file.WriteFixedText("RIFF", 4);
+    file.Write<std::uint32_t>(0);
+    file.WriteFixedText("WAVE", 4);
+    file.WriteFixedText("fmt ", 4);
+    file.Write<std::uint32_t>(sizeof(WaveFormatRecord));
+    file.Write(WaveFormatRecord{.channels = 2, .sampleRate = 44100, .bytesPerFrame = 4});
+    file.WriteFixedText("smpl", 4);
+    file.Write<std::uint32_t>(kBeforeLoop + sizeof(WaveInfo::Loop));
+    file.WriteZeros(kBeforeLoop);
+    file.Write(WaveInfo::Loop{.start = 8, .end = 48});
+    file.WriteFixedText("data", 4);
+    file.Write(kData);
+    WriteRamp(file, kData);
+    return file.Take();
+}
+
+/// Mono 16-bit PCM at 44.1 kHz, the rate as an extended float.
+common::Bytes Aiff() {
+    constexpr std::uint32_t kData = 128;
+    constexpr std::uint32_t kSoundDataPrefix = 8;
+    common::ByteWriter file;
+    file.WriteFixedText("FORM", 4);
+    file.WriteBigEndian<std::uint32_t>(0);
+    file.WriteFixedText("AIFFCOMM", 8);
+    file.WriteBigEndian<std::uint32_t>(18);
+    file.WriteFixedText({"\0\1\0\0\0\x40\0\x10\x40\x0E\xAC\x44\0\0\0\0\0\0", 18}, 18);
+    file.WriteFixedText("SSND", 4);
+    file.WriteBigEndian(kData + kSoundDataPrefix);
+    file.WriteZeros(kSoundDataPrefix);
+    WriteRamp(file, kData);
+    return file.Take();
+}
+
+/// Compressed mono in blocks of 60 bytes, with a loop.
+common::Bytes Txsf() {
+    constexpr std::uint16_t kBlockSize = 60;
+    constexpr std::uint32_t kBlocks = 4;
+    common::ByteWriter file;
+    file.WriteFixedText("TXSF", 4);
+    file.WriteBigEndian<std::uint32_t>(0);
+    file.Write(kCompressed);
+    file.WriteFixedText("sfmt", 4);
+    file.WriteBigEndian<std::uint32_t>(20);
+    file.WriteZeros(2);
+    file.WriteBigEndian<std::uint16_t>(1);
+    file.WriteBigEndian<std::uint32_t>(32000);
+    file.WriteBigEndian<std::uint32_t>(kBlocks * kCompressedSamplesPerBlock);
+    file.WriteZeros(4);
+    file.WriteBigEndian(kBlockSize);
+    file.WriteBigEndian<std::uint16_t>(kCompressedSamplesPerBlock);
+    file.WriteFixedText("loop", 4);
+    file.WriteBigEndian<std::uint32_t>(8);
+    file.WriteBigEndian<std::uint32_t>(0);
+    file.WriteBigEndian<std::uint32_t>(kCompressedSamplesPerBlock);
+    file.WriteFixedText("sdat", 4);
+    file.WriteBigEndian<std::uint32_t>(kBlocks * kBlockSize);
+    WriteRamp(file, kBlocks * kBlockSize);
+    return file.Take();
+}
+
+/// A mono VAG file: its 48-byte header, then blocks whose last bears the end mark.
+common::Bytes Vag() {
+    constexpr std::uint32_t kBlocks = 4;
+    constexpr std::size_t kHeaderSize = 48;
+    common::ByteWriter file;
+    file.WriteFixedText("VAGp", 12);
+    file.WriteBigEndian<std::uint32_t>(kBlocks * sizeof(VagBlock));
+    file.WriteBigEndian<std::uint32_t>(22050);
+    file.WriteZeros(kHeaderSize - file.Size());
+    WriteRamp(file, kBlocks * sizeof(VagBlock));
+    return file.Take();
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::WriteSeeds(*argc, *argv, {Riff(), Aiff(), Txsf(), Vag()});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kvusCoreDecoderClear();

@@ -6,7 +6,7 @@
 
 #include "APP/Network/MakerService/client/Cipher/VoskFile.h"
 #include "APP/Network/MakerService/client/Detail/FormPosts.h"
-#include "fuzz/MakerService/Seeds.h"
+#include "fuzz/Support/Seeds.h"
 
 namespace {
 

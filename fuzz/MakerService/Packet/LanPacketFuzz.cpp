@@ -6,7 +6,7 @@
 #include "APP/Network/MakerService/engine/Lan/LanPacket.h"
 #include "common/ByteReader.h"
 #include "common/ByteWriter.h"
-#include "fuzz/MakerService/Seeds.h"
+#include "fuzz/Support/Seeds.h"
 
 namespace {
 

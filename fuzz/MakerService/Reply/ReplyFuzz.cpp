@@ -4,7 +4,7 @@
 
 #include "APP/Network/MakerService/engine/Download/RangedHttp.h"
 #include "APP/Network/MakerService/engine/Store/ChunkLists.h"
-#include "fuzz/MakerService/Seeds.h"
+#include "fuzz/Support/Seeds.h"
 
 namespace {
 

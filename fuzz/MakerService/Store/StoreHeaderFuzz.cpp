@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "APP/Network/MakerService/engine/Store/ChunkStore.h"
-#include "fuzz/MakerService/Seeds.h"
+#include "fuzz/Support/Seeds.h"
 
 namespace {
 
