@@ -614,8 +614,8 @@ void ResetLoadFlag() {
 // ---- Flags and queries ---------------------------------------------------------------------------------------------
 
 bool IsInitalized() {
-    return HasInstance("Game::RaceManager::IsInitalized() : It has not been generated yet\n") &&
-           g_pInstance->m_bInitialized;
+    // Silent without an instance: the race modes ask it every frame, also before their race is made.
+    return g_pInstance != nullptr && g_pInstance->m_bInitialized;
 }
 
 bool IsDisp() {

@@ -117,7 +117,7 @@ void ResetLoadFlag();
 
 // ---- Flags and queries ---------------------------------------------------------------------------------------------
 
-bool IsInitalized();
+bool IsInitalized();  ///< Silent without an instance.
 bool IsDisp();
 bool IsDispReady();
 bool SetPause(bool pause);  ///< Silent without an instance, as is GetPause.

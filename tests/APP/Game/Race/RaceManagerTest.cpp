@@ -82,6 +82,7 @@ TEST(RaceManagerTest, WithoutARaceEveryCallAnswersItsDefault) {
             << name;
     }
     const std::string silent = test::CaptureLog([] {
+        EXPECT_FALSE(Race::IsInitalized());
         EXPECT_FALSE(Race::SetPause(true));
         EXPECT_FALSE(Race::SetSceneType(0));
         float x = 0;

@@ -132,7 +132,10 @@ TEST_F(RaceModeTest, ATimeAttackFromTheMenusGoesBackToThemWithItsResults) {
 
     int loadingFrames = 0;
     Mode::RaceTimeAttack mode;
-    const Mode::ModeId next = RunMode(mode, loadingFrames);
+    Mode::ModeId next = Mode::kModeNone;
+    const std::string log = test::CaptureLog([&] { next = RunMode(mode, loadingFrames); });
+    // The fixture has no sound, which its lines say; the race itself has no error to report.
+    EXPECT_EQ(log.find("Game::RaceManager::"), std::string::npos) << log;
     EXPECT_EQ(next, Mode::kModeDriveMenu);
     EXPECT_FALSE(LayoutScriptMgr::GetInstance().IsAfterRace()) << "no challenger came";
     EXPECT_GT(loadingFrames, 30) << "the loading screen's half second, and the course";
