@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// A cabinet's disk comes with these; the game does not make them.
-constexpr const char* kSaveFolders[] = {"save/database00", "save/database01", "save/contents"};
+constexpr const char* kDiskFolders[] = {"save/database00", "save/database01", "save/contents", "update"};
 
 void LayOut(const fs::path& directory, std::optional<int> locale) {
     // An earlier run's links may lead to another build.
@@ -27,7 +27,7 @@ void LayOut(const fs::path& directory, std::optional<int> locale) {
         fs::remove_all(directory / entry.path().filename());
     }
     LinkTree(tree, directory);
-    for (const char* folder : kSaveFolders) {
+    for (const char* folder : kDiskFolders) {
         fs::create_directories(directory / folder);
     }
     if (locale) {
