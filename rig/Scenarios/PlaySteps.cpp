@@ -171,13 +171,13 @@ void ChooseAtTheWheel(Visit& visit, Cabinet& drive, const std::string& screen, i
 }
 
 void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std::function<bool()>& done,
-               std::chrono::seconds patience, MenuPlayer player) {
+               std::chrono::seconds patience, MenuPlayer player, MenuPictures pictures) {
     // Each screen once it has come in, and again after each press, since one sub-menu shows several screens.
     constexpr int kMostPhotographs = 4;  ///< Of one screen.
     std::map<std::string, int> photographs;
     std::string screen;
     int steadySince = 0;
-    bool isPhotographed = true;
+    bool isSeen = true;  ///< Photographed, or without pictures come in, since the screen began or was last pressed.
     Impatience impatience;
     visit.shop.WaitFor(
         what + " on the " + drive.Name(),
@@ -187,19 +187,22 @@ void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std:
             if (drive.CurrentScreen() != screen) {
                 screen = drive.CurrentScreen();
                 steadySince = frame;
-                isPhotographed = false;
+                isSeen = false;
             }
             // A screen that is still coming in has a "~" after its name.
             const bool isShown = !screen.empty() && !screen.ends_with('~');
-            if (isShown && !isPhotographed && frame > steadySince + kMenuEntranceFrames &&
-                photographs[screen]++ < kMostPhotographs) {
-                visit.PhotographInTurn(drive, screen, screen);
-                isPhotographed = true;
+            if (isShown && !isSeen && frame > steadySince + kMenuEntranceFrames) {
+                if (pictures == MenuPictures::None) {
+                    isSeen = true;
+                } else if (photographs[screen]++ < kMostPhotographs) {
+                    visit.PhotographInTurn(drive, screen, screen);
+                    isSeen = true;
+                }
             }
-            if (player == MenuPlayer::Presses && isPhotographed && impatience.IsTimeToPress()) {
+            if (player == MenuPlayer::Presses && isSeen && impatience.IsTimeToPress()) {
                 PressAccelerator(drive);
                 steadySince = drive.Report().frame;
-                isPhotographed = false;
+                isSeen = false;
             }
             return done();
         },

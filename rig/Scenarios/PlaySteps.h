@@ -57,10 +57,14 @@ void ChooseAtTheWheel(Visit& visit, Cabinet& drive, const std::string& screen, i
 /// Whether the player answers each menu screen or lets its time run out.
 enum class MenuPlayer { Presses, LeavesAlone };
 
+/// Whether the walk through the menus photographs them.
+enum class MenuPictures { Taken, None };
+
 /// Photographs each screen that comes, as it comes, until `done` holds; a player who presses the accelerator does so
-/// every few seconds.
+/// every few seconds, on a screen that has come in.
 void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std::function<bool()>& done,
-               std::chrono::seconds patience, MenuPlayer player = MenuPlayer::Presses);
+               std::chrono::seconds patience, MenuPlayer player = MenuPlayer::Presses,
+               MenuPictures pictures = MenuPictures::Taken);
 
 /// What a time-attack race showed on its way.
 struct RaceRun {
