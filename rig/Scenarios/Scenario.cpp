@@ -40,6 +40,11 @@ constexpr Scenario kScenarios[] = {
      "the server goes away in the middle of a play and the terminal between plays; both come back, the drive is "
      "online again by itself, and the result that the relay kept reaches the server once",
      PlayShortOutage},
+    {"soak",
+     "a drive plays the time attack, the story and the ghost battle in turn, twenty times or CABINET_SOAK_PLAYS, with "
+     "random presses of its buttons and lever: no play hangs, no error is logged, and from the third play on its "
+     "memory, descriptors and threads stay level, below 1.5 GiB",
+     PlaySoak},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -97,4 +97,8 @@ void PlayShortOutage(Visit& visit);
 /// The same, but the terminal goes away during the race of a second play, and a third play follows.
 void PlayOutage(Visit& visit);
 
+// SoakScenarios.cpp.
+/// Plays of every mode in turn at one drive, with random presses; its memory, descriptors and threads stay level.
+void PlaySoak(Visit& visit);
+
 }  // namespace rig

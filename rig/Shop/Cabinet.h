@@ -47,6 +47,8 @@ public:
 
     bool IsOn() { return m_process && m_process->IsRunning(); }
     std::optional<int> ExitStatus() { return m_process ? m_process->Wait({}) : std::nullopt; }
+    /// The game's process, while it runs.
+    std::optional<pid_t> ProcessId() { return IsOn() ? std::optional(m_process->Id()) : std::nullopt; }
 
     /// What it has printed since it was last switched on.
     std::filesystem::path LogFile() const { return m_directory / "cabinet.log"; }
