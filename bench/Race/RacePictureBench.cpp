@@ -177,19 +177,6 @@ private:
         return 0;
     }
 
-    /// As a race mode loads the race: every poll within a frame, so that what the last poll queues for the frame, the
-    /// cars' paint among it, is drawn.
-    void LoadInFrames() {
-        bool loading = true;
-        const bool loaded = test::WaitUntil([&] {
-            Frame([&] { loading = Game::RaceManager::IsLoading(); });
-            return !loading;
-        });
-        if (!loaded) {
-            qoFatal("the race did not load\n");
-        }
-    }
-
     /// Loads the race and runs it until the racing has started; with a file named, photographs the count-down there.
     void StartRacing(bool night, const std::optional<std::filesystem::path>& startPicture = {}) {
         ChooseEpisode();
@@ -197,7 +184,9 @@ private:
         // Loading and the count-down are not measured, so they are not rasterised either.
         RasterSwitch::SetOnDemand(true);
         Start(Mode::kModeStoryRace);
-        LoadInFrames();
+        if (Load() < 0) {
+            qoFatal("the race did not load\n");
+        }
         int frame = 0;
         int countDown = 0;
         for (; frame < kRaceFrameLimit && GetState() != rk::ERaceState::Run; ++frame) {

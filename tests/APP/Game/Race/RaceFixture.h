@@ -42,16 +42,21 @@ protected:
         ASSERT_TRUE(Game::RaceManager::Initialize(::RaceManager::kSceneRace, false));
     }
 
-    /// Frames until loading has finished; answers how many answered true after the race manager was initialised.
+    /// Frames until loading has finished, polled within each frame as a race mode polls, so that what the last poll
+    /// queues for its frame (the cars' paint among it) is drawn. Answers how many polls answered true after the race
+    /// manager was initialised, or -1 when the loading did not end.
     int Load() {
         int completing = 0;
-        EXPECT_TRUE(WaitUntil([&] {
-            LoadRequest::GetInstance()->Update();
-            const bool loading = Game::RaceManager::IsLoading();
-            completing += loading && Game::RaceManager::IsInitalized();
+        bool loading = true;
+        const bool loaded = WaitUntil([&] {
+            Frame([&] {
+                loading = Game::RaceManager::IsLoading();
+                completing += loading && Game::RaceManager::IsInitalized();
+            });
             return !loading;
-        }));
-        return completing;
+        });
+        EXPECT_TRUE(loaded) << "the race did not load";
+        return loaded ? completing : -1;
     }
 
     /// The driver's controls on the wheel and pedals, as the I/O board would report them.

@@ -148,6 +148,29 @@ TEST_F(RaceTest, ATimeAttackRunsFromLoadingToTheGoalAndLeavesItsResults) {
     EXPECT_EQ(game.GetRaceCarInfo(0).car.aura() & 0x7, 4u) << "past 100000 km";
 }
 
+TEST_F(RaceTest, TheFirstPictureOfARaceShowsThePlayersCarInItsPaint) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetNight(false);
+    Start(Mode::kModeTimeAttackRace);
+    ASSERT_GE(Load(), 0);
+    for (int frame = 0; frame < 600 && !Race::IsDisp(); ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(Race::IsDisp());
+    Frame();
+    qoRenderTextureBegin(Race::GetMainCamera().texture);
+    const test::Picture picture = test::FinishAndRead();
+    // The player's car, seen from behind: with its paint lost, all but its lamps would be black.
+    int painted = 0;
+    for (int y = 380; y < 720; ++y) {
+        for (int x = 480; x < 880; ++x) {
+            const test::Pixel pixel = picture.At(x, y);
+            painted += std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b}) > 80;
+        }
+    }
+    EXPECT_GT(painted, 20000);
+}
+
 TEST_F(RaceTest, PauseAndTheOtherSceneTypesHoldTheRace) {
     ASSERT_TRUE(game.SetTimeAttackRace(0, false));
     Start(Mode::kModeTimeAttackRace);
