@@ -307,7 +307,13 @@ void MenuNetUtil::CreateCar() {
     }
     *request.mutable_car() = DescribeNewCar(m_parameters.newCar, game);
     request.set_transmission(m_parameters.newCar.manualTransmission);
-    request.set_method(game.GetPlayFlags().hp600CardUsed ? pb::CAR_HP600 : pb::CAR_NEW);
+    // The ready-tuned car, which a friend gave the card, comes with its first twenty levels spent, ten to each side.
+    const bool readyTuned = game.GetPlayFlags().hp600CardUsed;
+    if (readyTuned) {
+        request.mutable_car()->set_tune_power(SettingInfo::kReadyTunedLevel);
+        request.mutable_car()->set_tune_handling(SettingInfo::kReadyTunedLevel);
+    }
+    request.set_method(readyTuned ? pb::CAR_HP600 : pb::CAR_NEW);
     request.set_timestamp(game.GetTime());
 
     Call(&pb::Rpc::create_car, request, [this](const pb::CreateCarResponse& response) {

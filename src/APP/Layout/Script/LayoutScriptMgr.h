@@ -51,6 +51,8 @@ public:
     /// The play has earned the ready-tuned car of 600 horse power, which the scripts read as "GETHP600CRD".
     void SetHp600Card(bool earned) { m_bHp600Card = earned; }
     bool IsHp600Card() const { return m_bHp600Card; }
+    /// As a play begins: what the last one earned is not this one's.
+    void ClearPlayFlags() { m_bHp600Card = false; }
 
     /// `restart` is for kStopTimer alone, and kStartTimer does not save.
     static void SetBookKeep(Sys::BookKeep::Kind kind, std::int16_t id, int operation, bool restart, bool save);

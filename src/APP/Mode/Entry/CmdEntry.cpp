@@ -840,6 +840,7 @@ bool CmdEntry::InitUserInfo(LAYOUTSCRIPT_CommandArg*) {
     m_niCancelState = 0;
     m_netUtil->ClearResponses();
     LayoutScriptMgr::GetInstance().ClearEntryFlags();
+    LayoutScriptMgr::GetInstance().ClearPlayFlags();
     game.SetPlayFlags(PlayFlags());
     return true;
 }

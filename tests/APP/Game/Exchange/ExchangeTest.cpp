@@ -7,6 +7,7 @@
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
+#include "tests/APP/Network/Fixture/ServerCall.h"
 #include "tests/Support/TestSupport.h"
 
 namespace Mode {
@@ -19,6 +20,7 @@ constexpr const char* kAllSteps[] = {"K042", "K051", "K052", "K052LOCK", "K053",
                                      "K058", "K061", "K071", "K081",     "K083", "K091",    "K112", "RECORD"};
 
 const CardIdentity kCard{.chipId = "C0FFEE", .accessCode = "12345678901234567890"};
+const CardIdentity kFriendsCard{.chipId = "F00D", .accessCode = "98765432109876543210"};
 
 class Exchange : public ::testing::Test {
 protected:
@@ -277,6 +279,53 @@ TEST_F(Exchange, OfTwoCabinetsOneGetsTheCrown) {
 
     cabinet.server->AddFault({});
     EXPECT_EQ(tryLock(), ESystemState_NG);
+}
+
+TEST_F(Exchange, ACardGivenAReadyTunedCarMakesItsNextNewCarWith600HorsepowerOnce) {
+    // A player whose plays have earned a ready-tuned car to give away...
+    EnterWithNewCar();
+    UserData giver = User();
+    giver.hp600Count = 1;
+    Game().SetUserData(giver);
+    ASSERT_TRUE(Run("K058"));
+    ASSERT_TRUE(Run("K051"));
+    ASSERT_EQ(menu.GetLoadUserResponse().hp600_count(), 1u);
+    const uint32_t giverId = menu.GetLoadUserResponse().user_id();
+
+    // ...gives it at the terminal to a friend's new card.
+    Boot();
+    pb::LoadUserRequest registration;
+    registration.set_card_chip_id(kFriendsCard.chipId);
+    registration.set_access_code(kFriendsCard.accessCode);
+    registration.set_create_user(true);
+    test::ServerCall<pb::LoadUserResponse> registered(registration);
+    ASSERT_FALSE(registered.Error());
+    pb::GrantCarRightRequest grant;
+    grant.set_user_id(giverId);
+    grant.set_target_user_id(registered.response.user_id());
+    test::ServerCall<pb::GrantCarRightResponse> granted(grant);
+    ASSERT_FALSE(granted.Error());
+    ASSERT_EQ(granted.response.error(), pb::ERR_SUCCESS);
+
+    menu.GetParameters().card = kFriendsCard;
+    ASSERT_TRUE(Run("K051"));
+    EXPECT_TRUE(menu.GetLoadUserResponse().has_hp600_car());
+    PlayFlags flags = Game().GetPlayFlags();
+    flags.hp600CardUsed = true;
+    Game().SetPlayFlags(flags);
+    menu.GetParameters().newCar = {.carId = 19, .color = 2, .makerId = 1, .name = "ＭＩＫＡ"};
+    ASSERT_TRUE(Run("K054"));
+    EXPECT_EQ(LastReceived<pb::CreateCarRequest>("create_car").method(), pb::CAR_HP600);
+    ASSERT_TRUE(Run("K055"));
+    ApplyLoadedCar(Game(), menu.GetLoadCarResponse());
+    const SettingInfo& tuning = User().tuning;
+    EXPECT_EQ(std::tuple(tuning.power, tuning.handling, tuning.horsePower, User().TuneUpLv),
+              std::tuple(10, 10, 600, 20));
+
+    // The gift is used up: the card holds it no longer, and the server refuses a second one.
+    ASSERT_TRUE(Run("K051"));
+    EXPECT_FALSE(menu.GetLoadUserResponse().has_hp600_car());
+    EXPECT_FALSE(Run("K054"));
 }
 
 TEST_F(Exchange, ALockedPlayerIsTurnedAwayElsewhereUntilUnlocked) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/Entry/MenuCardCmn.h"
+#include "APP/System/Protobuf/k529.pb.h"
 #include "tests/APP/Mode/Entry/EntryFixture.h"
 
 namespace test {
@@ -264,6 +267,81 @@ TEST_F(EntryCommands, ABoughtCardIsPaidOnceReadInTheVendorAndWaitsThereToBeHande
     EXPECT_TRUE(game.GetCabinetSetting().innerCardReady);
 }
 
+/// The new car's offer of a ready-tuned car, from the content's script. `HP600CAR` stands for the server's answer
+/// that the card holds one.
+class ReadyTunedCarOffer : public EntryCommands {
+protected:
+    ReadyTunedCarOffer() {
+        WriteFile("data/MENU/Script/hp600_car.txt", ReadFile(BuildPath("tree/data/MENU/Script/hp600_car.txt")));
+        script->ClearRegistries();
+        AddLog();
+        cmd.Regist(*script);
+        script->addGameInfoGetVal("HP600CAR", [this](int*) { return cardHoldsOne ? 1 : 0; });
+    }
+
+    /// Until the script ends. The player takes the row `answer` once the offer has stood a second, or leaves it.
+    void Offer(std::optional<int> answer) {
+        offered = false;
+        firstTime = -1;
+        game.SetPlayFlags({});
+        script->LoadScript("hp600_car");
+        int shownSince = -1;
+        int frame = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            std::array<FlashCommonInOut*, 1> shown{};
+            if (script->GetShownLayouts(shown) > 0 && shown[0]->GetMovieName() == kOffer && shownSince < 0) {
+                shownSince = frame;
+                firstTime = shown[0]->GetInt("hp600_first00");
+                offered = true;
+            }
+            const int since = shownSince < 0 ? -1 : frame - shownSince;
+            Key key = kNone;
+            if (answer && since >= kReading) {
+                const int step = since - kReading;
+                key = step < *answer * kStep && step % kStep < kHeld    ? kRight
+                      : step >= *answer * kStep && step % kStep < kHeld ? kAccel
+                                                                        : kNone;
+            }
+            Frame(key);
+            ++frame;
+            return script->IsEnd() || frame > 3000;
+        }));
+        EXPECT_TRUE(script->IsEnd());
+    }
+
+    static constexpr const char* kOffer = "MENU_D/B051/B051_11_HP600_SEL00";
+    static constexpr int kReading = 60;  ///< Frames.
+    static constexpr int kStep = 20;     ///< Frames from one press or turn to the next.
+    static constexpr int kHeld = 3;
+    static constexpr int kNotNow = 1;  ///< The row.
+    bool cardHoldsOne = true;
+    bool offered = false;
+    int firstTime = -1;  ///< What the offer's movie was told: 1 the first time.
+};
+
+TEST_F(ReadyTunedCarOffer, TakenTheNewCarIsTheReadyTunedOneAndOnlyTheFirstOfferSaysWhatItIs) {
+    Offer(0);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(firstTime, 1);
+    EXPECT_TRUE(game.GetPlayFlags().hp600CardUsed);
+    EXPECT_NE(game.GetUserData().tutorials & k529::protobuf::TUTORIAL_HP600_CAR, 0u) << "the explanation was seen";
+
+    Offer(std::nullopt);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(firstTime, 0);
+    EXPECT_TRUE(game.GetPlayFlags().hp600CardUsed) << "left alone, the offer is taken";
+}
+
+TEST_F(ReadyTunedCarOffer, DeclinedOrNotHeldTheNewCarIsAnUntunedOne) {
+    Offer(kNotNow);
+    EXPECT_TRUE(offered);
+    EXPECT_FALSE(game.GetPlayFlags().hp600CardUsed);
+    cardHoldsOne = false;
+    Offer(0);
+    EXPECT_FALSE(offered);
+    EXPECT_FALSE(game.GetPlayFlags().hp600CardUsed);
+}
+
 TEST_F(EntryCommands, TheNameCommandsAndTheColourCount) {
     Start("setDefName log,a setGIDefNullName AddCstColNum AddCstColNum log,b");
     Frame();
@@ -301,7 +379,12 @@ TEST_F(EntryCommands, TheTargetKindsAndTheChallengeAnswer) {
     EXPECT_EQ(gi.GetHp600Card(), 0);
     LayoutScriptMgr::GetInstance().SetHp600Card(true);
     EXPECT_EQ(gi.GetHp600Card(), 1);
-    LayoutScriptMgr::GetInstance().SetHp600Card(false);
+
+    // A new play starts with neither: the last player's earned car is not the next one's.
+    Start("InitUserInfo");
+    Frame();
+    EXPECT_FALSE(game.GetPlayFlags().hp600CardUsed);
+    EXPECT_EQ(gi.GetHp600Card(), 0);
 }
 
 TEST_F(EntryCommands, ACrownCheckWithoutAChallengerGoesToItsSecondLabelAtOnce) {

@@ -461,6 +461,33 @@ TEST_F(CardScriptTest, AnEarnedColourIsAnnouncedGrantedOnceChosenAndPainted) {
     EXPECT_FALSE(info.GetUserData().earnedCustomColor) << "the colour is no longer due";
 }
 
+TEST_F(CardScriptTest, AnEarnedReadyTunedCarIsToldOfBeforeTheColourAndAlsoWithoutOne) {
+    struct Case {
+        int ownedColors;
+        std::vector<std::string> screens;
+    };
+    const std::string notice = "MENU_D/B091/B091_16_HP600_GET00";
+    const Case cases[] = {
+        {2,
+         {notice, "MENU_D/B091/B091_04_CUSTOM_SCENE00", "MENU_D/B091/B091_01_CUSTOM_GET00",
+          "MENU_D/B091/B091_02_CUSTOM_SEL00", "MENU_D/B091/B091_03_CUSTOM_SET00"}},
+        {UserData::kMaxCustomColors, {notice}},
+    };
+    for (const Case& row : cases) {
+        screens.clear();
+        UserData user = info.GetUserData();
+        user.cardPlay = true;
+        user.customColorFlow = true;
+        user.ownedCustomColors = row.ownedColors;
+        info.SetUserData(user);
+        LayoutScriptMgr::GetInstance().SetHp600Card(true);
+        EXPECT_EQ(RunContinueScript("customcolor_car", [&](int frame) { PressEvery(Key::Accel, frame, 40); }),
+                  kModeAttract);
+        EXPECT_EQ(screens, row.screens) << row.ownedColors << " colours";
+    }
+    LayoutScriptMgr::GetInstance().SetHp600Card(false);
+}
+
 TEST_F(CardScriptTest, NoColourDueShowsNoColourScreen) {
     UserData user = info.GetUserData();
     user.cardPlay = true;

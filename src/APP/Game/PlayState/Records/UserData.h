@@ -15,6 +15,7 @@ inline constexpr int kNoCar = -1;
 /// The car's tuning. Up to 20 levels go into either side, ten at most; the later ones can be moved from side to side.
 struct SettingInfo {
     static constexpr int kUnknownHorsePower = 999;
+    static constexpr int kReadyTunedLevel = 10;  ///< Of each side of a ready-tuned car, which has 600 horsepower.
 
     int carId = 0;
     int power = 0;
