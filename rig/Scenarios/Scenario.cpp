@@ -29,8 +29,7 @@ constexpr Scenario kScenarios[] = {
      PlayGhostBattle, 2},
     {"versus",
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
-     "the "
-     "course, race each other, agree on the winner and see the race's stars",
+     "the course, race each other, agree on the winner and see the race's stars",
      PlayVersus, 2},
     {"outage",
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
