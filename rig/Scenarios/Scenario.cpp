@@ -11,7 +11,9 @@ constexpr Scenario kScenarios[] = {
     {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract},
-    {"entry", "a coin and a new card: the player buys a car on the four purchase screens, and the server registers it",
+    {"entry",
+     "a coin and a new card that a friend has given a ready-tuned car: the player takes it, buys the car on the four "
+     "purchase screens, and the server registers it with its twenty tuning steps",
      PlayEntry},
     {"update",
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "

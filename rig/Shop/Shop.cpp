@@ -5,6 +5,7 @@
 
 #include "rig/Host/Paths.h"
 #include "rig/Server/Program/Outage.h"
+#include "rig/Server/World/World.h"
 
 namespace rig {
 namespace {
@@ -70,6 +71,10 @@ void Shop::Restart() {
     }
     m_server.reset();
     StartServer();
+}
+
+void Shop::GiveReadyTunedCar(const Sys::Device::IcCardResponse& card) {
+    World::GiveReadyTunedCar(m_serverDirectory / "game.db", card.chipId, card.accessCode);
 }
 
 void Shop::TakeServerAway() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "APP/Device/Wire/IcCardResponse.h"
 #include "rig/Shop/Cabinet.h"
 
 namespace rig {
@@ -52,6 +53,10 @@ public:
     /// Ends every process of the shop, the server's too, and starts the server again with what it has saved. The
     /// cabinets stay off.
     void Restart();
+
+    /// What another player does for this card at the terminal: the server lets it make a ready-tuned car. Best done
+    /// while no cabinet is on, since the server then writes nothing.
+    void GiveReadyTunedCar(const Sys::Device::IcCardResponse& card);
 
     /// Takes the game server off the shop's network: its port refuses and its connections close, as in an outage.
     /// It keeps its players and results, and comes back with BringServerBack.

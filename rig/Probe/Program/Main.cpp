@@ -341,6 +341,12 @@ private:
             if (drive->GetVersusStep() != 0) {
                 return "VersusChallenger";
             }
+            // Only while the offer shows: a card that holds no ready-tuned car passes the script without a screen.
+            if (std::array<FlashCommonInOut*, 1> shown{}; !drive->GetMenuScript().IsEnd() &&
+                                                          drive->GetMenuScript().GetName() == "hp600_car" &&
+                                                          drive->GetMenuScript().GetShownLayouts(shown) > 0) {
+                return "EntryReadyTunedCar";
+            }
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("mode_select")) {
                 return "ModeSelect";
             }

@@ -41,6 +41,9 @@ Database::Database(const std::filesystem::path& file, const char* schema) : m_pC
     const int result = sqlite3_open(file.c_str(), &connection);
     m_pConnection.reset(connection);
     Check(result == SQLITE_OK);
+    // The rig may write beside a running server: one waits for the other's transaction.
+    constexpr int kBusyMilliseconds = 5000;
+    sqlite3_busy_timeout(connection, kBusyMilliseconds);
     Check(sqlite3_exec(connection, schema, nullptr, nullptr, nullptr) == SQLITE_OK);
 }
 

@@ -170,6 +170,15 @@ int World::Perform(const std::string& serial, const Message& request, Message& r
     return Sys::Http::kOk;
 }
 
+void World::GiveReadyTunedCar(const std::filesystem::path& databaseFile, const std::string& chipId,
+                              const std::string& accessCode) {
+    Database db(databaseFile, kSchema);
+    if (!db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode})) {
+        db.Run("INSERT INTO users (chip_id, access_code) VALUES (?, ?)", {chipId, accessCode});
+    }
+    db.Run("UPDATE users SET has_hp600_car = 1 WHERE access_code = ?", {accessCode});
+}
+
 void World::Publish(const Message& announcement) {
     m_db.Run("REPLACE INTO announcements VALUES (?, ?)",
              {announcement.GetTypeName(), announcement.SerializePartialAsString()});

@@ -83,6 +83,11 @@ public:
 
     void Publish(const google::protobuf::Message& announcement);
 
+    /// What the terminal does for a friend's card that another player gives a ready-tuned car: registers the card if
+    /// need be, and lets it make that car. Any thread, also beside a running server.
+    static void GiveReadyTunedCar(const std::filesystem::path& databaseFile, const std::string& chipId,
+                                  const std::string& accessCode);
+
 private:
     Database m_db;
     pb::Place m_place;
