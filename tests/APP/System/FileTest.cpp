@@ -6,6 +6,7 @@
 
 #include "APP/System/File/FilePack.h"
 #include "APP/System/File/FilePackX.h"
+#include "APP/System/File/SavePackFormat.h"
 #include "APP/System/Heap/MemHeap.h"
 #include "engine/File/File.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -160,6 +161,42 @@ TEST_F(SavePackTest, WritesBothCopiesWithAPauseBetween) {
     EXPECT_TRUE(Finish(job)->IsSucceeded());
     EXPECT_EQ(test::ReadFile("00/save"), m_good);
     EXPECT_EQ(test::ReadFile("01/save"), m_good);
+}
+
+TEST_F(SavePackTest, WritesLastTheCopyThatAReaderWouldTakeNow) {
+    // Each state of the two copies that a save cut short by the power can leave behind.
+    const std::string packed = m_good;
+    const std::string older = "\x64\0\0\0\x8B\x01\x77\x03"s + "abd";
+    const std::string damaged = m_good.substr(0, 10);
+    struct Case {
+        std::string first;
+        std::string second;
+        const char* writtenFirst;
+    };
+    const Case kCases[] = {
+        {packed, packed, "00/save"},   // the same in both: in the list's order
+        {packed, older, "01/save"},    // the second behind the first
+        {packed, damaged, "01/save"},  // the second damaged
+        {damaged, packed, "00/save"},  // the first damaged: the second is what a reader takes
+        {"", "", "00/save"},           // neither there
+    };
+    for (const Case& row : kCases) {
+        for (const auto& [path, bytes] : {std::pair{"00/save", row.first}, std::pair{"01/save", row.second}}) {
+            std::filesystem::remove(path);
+            if (!bytes.empty()) {
+                test::WriteFile(path, bytes);
+            }
+        }
+        const auto job = FilePackX::CreateWriter(m_paths, AsBytes("new"), 10);
+        ASSERT_TRUE(RunFramesUntil([&] { return job->GetState() == FilePackX::State::WriteDelay; }));
+        // Were the power cut now, a reader would find the old body or the new.
+        const std::string other = std::string(row.writtenFirst) == "00/save" ? "01/save" : "00/save";
+        const std::string kept = std::string(row.writtenFirst) == "00/save" ? row.second : row.first;
+        EXPECT_EQ(test::ReadFile(row.writtenFirst).substr(sizeof(SavePackHead)), "new") << row.writtenFirst;
+        EXPECT_EQ(std::filesystem::exists(other) ? test::ReadFile(other) : "", kept) << other;
+        EXPECT_TRUE(Finish(job)->IsSucceeded());
+        EXPECT_EQ(Restore(), "new");
+    }
 }
 
 TEST_F(SavePackTest, ReadsTheFirstIntactCopy) {

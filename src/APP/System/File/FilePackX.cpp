@@ -1,5 +1,6 @@
 #include "APP/System/File/FilePackX.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -29,7 +30,8 @@ bool IsDiskFull(std::int32_t code) {
 
 std::shared_ptr<FilePackX> FilePackX::CreateWriter(std::vector<FileName> paths, std::span<const std::uint8_t> body,
                                                    int delayFrames) {
-    std::shared_ptr<FilePackX> job(new FilePackX(State::WriteOpen, std::move(paths)));
+    const State first = paths.size() > 1 ? State::WriteCheckLoad : State::WriteOpen;
+    std::shared_ptr<FilePackX> job(new FilePackX(first, std::move(paths)));
     job->m_image = MakeSavePack(body);
     job->m_niDelayFrames = delayFrames;
     return Launch(std::move(job));
@@ -49,7 +51,11 @@ std::shared_ptr<FilePackX> FilePackX::Launch(std::shared_ptr<FilePackX> job) {
 }
 
 FilePackX::FilePackX(State firstState, std::vector<FileName> paths)
-    : m_eState(paths.empty() ? State::Failed : firstState), m_paths(std::move(paths)) {}
+    : m_eState(paths.empty() ? State::Failed : firstState), m_paths(std::move(paths)) {
+    for (std::size_t copy = 0; copy < m_paths.size(); ++copy) {
+        m_order.push_back(copy);
+    }
+}
 
 FilePackX::~FilePackX() {
     while (m_niRequestsInFlight > 0 && File::IsInitialized()) {
@@ -72,6 +78,10 @@ void FilePackX::ReleaseData() {
 
 void FilePackX::Step() {
     switch (m_eState) {
+    case State::WriteCheckLoad:
+        return StepWriteCheckLoad();
+    case State::WriteCheckWait:
+        return StepWriteCheckWait();
     case State::WriteOpen:
         return StepWriteOpen();
     case State::WriteQueue:
@@ -98,7 +108,56 @@ void FilePackX::Step() {
     }
 }
 
+void FilePackX::StepWriteCheckLoad() {
+    if (g_pOperationSlot != nullptr) {
+        return;
+    }
+    if (File::Load(GetCurrentPath(), m_handle)) {
+        g_pOperationSlot = this;
+        m_eState = State::WriteCheckWait;
+        return;
+    }
+    m_checkedBodies.emplace_back();
+    MoveToNextCopy(State::WriteCheckLoad, State::WriteOpen);
+}
+
+void FilePackX::StepWriteCheckWait() {
+    if (File::IsLoading(m_handle)) {
+        return;
+    }
+    LeaveOperationSlot();
+    const bool isIntact =
+        m_handle.result == File::Handle::kSucceeded && CheckSavePack(m_handle.GetBytes()) == SavePackVerdict::Good;
+    if (isIntact) {
+        const std::span<const std::uint8_t> body = m_handle.GetBytes().subspan(sizeof(SavePackHead));
+        m_checkedBodies.emplace_back(std::vector<std::uint8_t>(body.begin(), body.end()));
+    } else {
+        m_checkedBodies.emplace_back();
+    }
+    ReleaseData();
+    MoveToNextCopy(State::WriteCheckLoad, State::WriteOpen);
+}
+
+/// Those copies that differ from the one that a reader would take go first; the list's order stands otherwise.
+void FilePackX::OrderCopiesToWrite() {
+    const auto current =
+        std::find_if(m_checkedBodies.begin(), m_checkedBodies.end(), [](const auto& body) { return body.has_value(); });
+    std::vector<std::size_t> behind;
+    std::vector<std::size_t> holdingCurrent;
+    for (std::size_t copy = 0; copy < m_paths.size(); ++copy) {
+        const bool holds = current != m_checkedBodies.end() && m_checkedBodies[copy] == *current;
+        (holds ? holdingCurrent : behind).push_back(copy);
+    }
+    m_order = std::move(behind);
+    m_order.insert(m_order.end(), holdingCurrent.begin(), holdingCurrent.end());
+    m_checkedBodies.clear();
+    m_uiCurrent = 0;
+}
+
 void FilePackX::StepWriteOpen() {
+    if (!m_checkedBodies.empty()) {
+        OrderCopiesToWrite();
+    }
     if (g_pOperationSlot != nullptr) {
         return;
     }

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
         ReadCheck = 9,
         RemoveStart = 10,
         RemoveWait = 11,
+        WriteCheckLoad = 12,
+        WriteCheckWait = 13,
     };
 
     /// What happened to any of the copies. A bit is never cleared.
@@ -54,6 +57,10 @@ public:
     /// Writes the copies in order, pausing `delayFrames` after the first. A copy that cannot be opened is passed over,
     /// and the last one decides the outcome. But once a copy is lost to a failed write or a full disk, the job fails
     /// and leaves the remaining copies alone.
+    ///
+    /// It reads the copies first: the one that a reader would take now, and any that hold the same, are written last.
+    /// So a save that the power cuts short leaves a reader the old body or the new one, also when an earlier cut has
+    /// left one copy damaged or behind the other.
     static std::shared_ptr<FilePackX> CreateWriter(std::vector<FileName> paths, std::span<const std::uint8_t> body,
                                                    int delayFrames);
 
@@ -82,6 +89,9 @@ private:
     FilePackX(State firstState, std::vector<FileName> paths);
     static std::shared_ptr<FilePackX> Launch(std::shared_ptr<FilePackX> job);
 
+    void StepWriteCheckLoad();
+    void StepWriteCheckWait();
+    void OrderCopiesToWrite();
     void StepWriteOpen();
     void StepWriteQueue();
     void StepWriteWait();
@@ -96,14 +106,17 @@ private:
     void MoveToNextCopy(State nextState, State endState);
     void FailReadCopy(Flag reason);
     void LeaveOperationSlot();
-    const char* GetCurrentPath() const { return m_paths[m_uiCurrent].c_str(); }
+    const char* GetCurrentPath() const { return m_paths[m_order[m_uiCurrent]].c_str(); }
 
     static std::int32_t OnWritten(std::int32_t requestId, std::int64_t result, void* job);
     static std::int32_t OnRemoved(std::int32_t requestId, std::int64_t result, void* job);
 
     State m_eState;
     std::vector<FileName> m_paths;
-    std::size_t m_uiCurrent = 0;        ///< The copy being worked on.
+    std::size_t m_uiCurrent = 0;       ///< The copy being worked on, as the m_uiCurrent-th of m_order.
+    std::vector<std::size_t> m_order;  ///< The copies by index into m_paths, in the order of the work.
+    std::vector<std::optional<std::vector<std::uint8_t>>>
+        m_checkedBodies;                ///< What a writer found in each intact copy.
     std::vector<std::uint8_t> m_image;  ///< What a writer stores: head and body.
     File::Handle m_handle;              ///< What a reader has loaded.
     std::int32_t m_niFile = -1;         ///< The copy that is open for writing.
