@@ -8,6 +8,7 @@
 #include "APP/Device/Jvs/JvioNodeImage.h"
 #include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Player/Fade/Fade.h"
@@ -26,6 +27,7 @@
 #include "APP/Mode/Menu/Movie/MovieModes.h"
 #include "APP/Mode/Menu/Warning/ModeWarning.h"
 #include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/SettingData.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Frame/UpdateManager.h"
@@ -673,6 +675,32 @@ TEST_F(MenuModeTest, TheAttractGoesToTheMovieAndCoinsLeadToTheDriveMenu) {
         }
     });
     EXPECT_EQ(answer, kModeDriveMenu);
+}
+
+TEST_F(MenuModeTest, TheAttractRestartsTheSystemTimerOnlyAfterMoreThanElevenHours) {
+    using namespace std::chrono_literals;
+    namespace BookKeep = Sys::BookKeep;
+    common::ManualClock clock;
+    BookKeep::Manager::Finalize();
+    const std::shared_ptr<BookKeep::Manager> books = BookKeep::Manager::Initialize(false, clock);
+    books->OpenFiles();
+    ASSERT_TRUE(RunFramesUntil([&] { return books->Load(); }));
+    books->StartTimer(BookKeep::kSystem, BookKeep::System::kTimer);
+    info.GetNetworkStatus().SetOfflineMode(false);  // Offline, the task never runs.
+    const auto enterAttract = [&] {
+        AttractMenu attract;
+        attract.init();
+        attract.term();
+        return books->GetItem(BookKeep::kSystem, BookKeep::System::kTimer).GetTime(BookKeep::kSinceClear).GetSeconds();
+    };
+    clock.Advance(20s);
+    EXPECT_EQ(enterAttract(), 20u);
+    clock.Advance(11h);
+    EXPECT_EQ(enterAttract(), 20u + 11 * 3600);
+    clock.Advance(1h);
+    EXPECT_EQ(enterAttract(), 0u) << "its twelve-hour task has run";
+    info.GetNetworkStatus().SetOfflineMode(true);
+    BookKeep::Manager::Finalize();
 }
 
 TEST_F(MenuModeTest, AnAttractFlowWithoutItsSubMenuGoesOnWithTheMovie) {

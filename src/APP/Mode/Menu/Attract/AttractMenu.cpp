@@ -28,7 +28,7 @@ constexpr const char* kRunName = "FM_ATTRACT";
 constexpr int kRegionFont = 2;
 constexpr int kAttractVolume = 0;
 constexpr int kGameVolume = 1;
-constexpr uint64_t kStatsAfterSeconds = 11;
+constexpr uint32_t kStatsAfterHours = 11;  ///< Of the System timer: the statistics go to the server twice a day.
 
 bool NeedsRegionFont() {
     return Sys::VersionInfo::GetInstance().GetRegionCode() == Sys::VersionInfo::REGION_JP;
@@ -162,9 +162,9 @@ void AttractMenuBase::SaveBookKeeping() {
     books->Save(m_bTerminal ? Sys::BookKeep::kTTOpe : Sys::BookKeep::kDriveOpe);
     books->StopTimer(Sys::BookKeep::kSystem, 0, true, false, true);
     const bool offline = GameInfo::GetInstance().GetNetworkStatus().GetOfflineMode();
-    const uint64_t seconds = books->GetItem(Sys::BookKeep::kSystem, 0).GetTime(Sys::BookKeep::kSinceClear).GetSeconds();
-    if (!offline && seconds > kStatsAfterSeconds) {
-        NetService::GetInstance()->RegisterSystemStats(static_cast<uint32_t>(seconds));
+    const BookKeepTime timer = books->GetItem(Sys::BookKeep::kSystem, 0).GetTime(Sys::BookKeep::kSinceClear);
+    if (!offline && timer.hours > kStatsAfterHours) {
+        NetService::GetInstance()->RegisterSystemStats(static_cast<uint32_t>(timer.GetSeconds()));
         books->Clear(Sys::BookKeep::kSystem, 0, Sys::BookKeep::kBothSpans);
     }
     books->Save(Sys::BookKeep::kSystem);
