@@ -191,9 +191,9 @@ void NetService::updateFileList() {
 
 bool NetService::OnFileList(const pb::FileList& response) {
     if (Finish(m_fileList, response)) {
-        Sys::Contents::destroy();
+        // In one go: emptying the files first would lose the list to a power cut before the new one is in.
         Sys::Contents::create();
-        Sys::Contents::save(response);
+        Sys::Contents::replace(response);
     } else {
         m_fileListRetryAt = GameInfo::GetInstance().GetTime() + kFileListRetrySeconds;
     }

@@ -161,13 +161,24 @@ void Contents::destroy() {
 }
 
 void Contents::save(const k529::protobuf::FileList& list) {
-    TryStoreOperation(kModule, "save", [&] {
+    Write(list, false);
+}
+
+void Contents::replace(const k529::protobuf::FileList& list) {
+    Write(list, true);
+}
+
+void Contents::Write(const k529::protobuf::FileList& list, bool replaces) {
+    TryStoreOperation(kModule, replaces ? "replace" : "save", [&] {
         StoreConnection connection = Impl::Get()->Connect();
         Database::Statement insert = connection.prepare(
             "INSERT OR REPLACE INTO Contents (file_id, file_type, file_size, url, sha1sum, not_before, not_after) "
             "VALUES (?, ?, ?, ?, ?, ?, ?)");
         if (!insert.is_prepared() || !connection.begin()) {
             return false;
+        }
+        if (replaces) {
+            connection.prepare("DELETE FROM Contents").run_to_end();
         }
         for (const k529::protobuf::FileList::FileInfo& file : list.files()) {
             insert.bind_int(1, static_cast<std::int32_t>(file.file_id()));

@@ -22,6 +22,8 @@ public:
     static void create();   ///< Also repairs the list from its backup, or else refreshes the backup.
     static void destroy();  ///< Empties the list and its backup. The copies stay.
     static void save(const k529::protobuf::FileList& list);
+    /// The list in place of the one before, in one transaction: a save cut short by the power leaves one or the other.
+    static void replace(const k529::protobuf::FileList& list);
 
     /// Starts loading the local copy. Without a current file, or when it has expired, the descriptor is reset.
     static void load_async(int fileType, Qo::File::Descriptor& descriptor);
@@ -34,6 +36,7 @@ public:
 
 private:
     class Impl;
+    static void Write(const k529::protobuf::FileList& list, bool replaces);
 };
 
 }  // namespace Sys

@@ -51,9 +51,8 @@ protected:
             file.set_not_before(static_cast<uint32_t>(std::time(nullptr) + from));
             file.set_not_after(static_cast<uint32_t>(std::time(nullptr) + until));
         }
-        Contents::destroy();
         Contents::create();
-        Contents::save(list);
+        Contents::replace(list);
     }
 
     static bool LoadAndCheck() {
@@ -104,6 +103,15 @@ TEST_F(DownloadTest, ASaveThatFailsLeavesTheEarlierCopyWhole) {
     m_server.Answer({.status = 200, .content = "new"});
     EXPECT_NE(Download().get(), 0);
     EXPECT_EQ(ReadFile(kCopy), "old");
+}
+
+TEST_F(DownloadTest, ANewListTakesThePlaceOfTheOld) {
+    m_server.Answer({.status = 200, .content = "abc"});
+    List("/files/news.bin");
+    Contents::reload(kPromotion);
+    ASSERT_TRUE(WaitUntil(LoadAndCheck));
+    Contents::replace({});
+    EXPECT_FALSE(LoadAndCheck()) << "the server lists no file any more";
 }
 
 TEST_F(DownloadTest, AListedFileIsFetchedAndADamagedCopyReplaced) {
