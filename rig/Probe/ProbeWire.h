@@ -48,6 +48,25 @@ struct TargetReport {
     std::array<uint32_t, 15> dressUp{};
 };
 
+/// One entry of an error list.
+struct ErrorReport {
+    uint32_t number = 0;  ///< The E-number.
+    uint32_t time = 0;    ///< Seconds since 1970.
+};
+
+/// An error list, newest first.
+struct ErrorListReport {
+    uint32_t count = 0;
+    std::array<ErrorReport, 20> entries{};
+};
+
+/// The records that the cabinet keeps on its disk, as it holds them. All 0 until it has read them.
+struct RecordsReport {
+    uint32_t coins = 0;                       ///< The drive's coin counter, in total.
+    std::array<ErrorListReport, 2> errors{};  ///< The operator's error list and the game server's.
+    int32_t gameCost = 0;                     ///< Of the operator's settings.
+};
+
 /// After every frame.
 struct ProbeReport {
     int32_t mode = -1;
@@ -69,6 +88,7 @@ struct ProbeReport {
     uint32_t storyClearBits = 0;  ///< The player's cleared story episodes, one bit an episode.
     int32_t tuningSteps = 0;      ///< The player's car's power and handling steps together.
     TargetReport target;
+    RecordsReport records;
 };
 
 struct ProbeCommand {

@@ -46,6 +46,11 @@ constexpr Scenario kScenarios[] = {
      "random presses of its buttons and lever: no play hangs, no error is logged, and from the third play on its "
      "memory, descriptors and threads stay level, below 1.5 GiB",
      PlaySoak},
+    {"power-cut",
+     "the drive's power goes at a write of its settings, bookkeeping, error log or databases, 200 times or "
+     "CABINET_POWER_CUTS; each time the disk holds the old or the new value of each record, and the drive starts "
+     "with it",
+     PlayPowerCut},
 };
 
 /// A page of text lights about one pixel in a hundred.

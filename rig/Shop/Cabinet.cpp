@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <fstream>
 #include <sstream>
 
@@ -70,7 +72,7 @@ void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
     ProcessSettings process = {.command = {BuildPath("bin/cabinet")},
                                .directory = m_directory,
                                .output = LogFile(),
-                               .environment = {},
+                               .environment = m_environment,
                                .beforeExec = {}};
     m_screen.reset();
     m_controls.reset();
@@ -97,6 +99,16 @@ void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
 void Cabinet::SwitchOff() {
     CloseProbe();
     m_process.reset();
+}
+
+void Cabinet::CutPower() {
+    if (m_process) {
+        m_process->Signal(SIGKILL);
+        while (!m_process->Wait(std::chrono::seconds(1))) {
+        }
+    }
+    SwitchOff();
+    m_hardware.Io()->LoseCoins();
 }
 
 std::string Cabinet::ReadLog() const {

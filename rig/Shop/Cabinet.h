@@ -44,6 +44,12 @@ public:
     /// Starts the game, also anew after it has ended. `siteSettings` go into site.conf, after the cabinet's own.
     void SwitchOn(Program program, const std::string& siteSettings);
     void SwitchOff();
+    /// Kills the game at once, as a switch at the wall would: it saves nothing more, and the coins that the I/O board
+    /// held for it are gone. Also for a game that has already died.
+    void CutPower();
+
+    /// Laid over the rig's own environment in the runs that follow.
+    void SetEnvironment(std::map<std::string, std::string> environment) { m_environment = std::move(environment); }
 
     bool IsOn() { return m_process && m_process->IsRunning(); }
     std::optional<int> ExitStatus() { return m_process ? m_process->Wait({}) : std::nullopt; }
@@ -84,6 +90,7 @@ private:
     const std::filesystem::path m_directory;
     const ShopHost& m_host;
     const VirtualDisplay& m_privateDisplay;
+    std::map<std::string, std::string> m_environment;
     CabinetHardware m_hardware;
     std::optional<Screen> m_screen;
     std::optional<HardwareControls> m_controls;

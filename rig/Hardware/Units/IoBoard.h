@@ -41,6 +41,8 @@ public:
     /// False when the coin lock returns it.
     bool InsertCoin();
     int GetCoinCount() const { return m_coins[Sys::Device::kCoinSlot]; }
+    /// The coins that it holds for the game, which a power cut takes with it.
+    void LoseCoins() { m_coins = {}; }
     int GetMechanicalCount() const { return m_niMechanicalCount; }
     void SetCoinCondition(Sys::Device::CoinCondition condition) { m_coinCondition = condition; }
 

@@ -33,6 +33,9 @@
 #include "APP/Mode/StartUp/StartUp.h"
 #include "APP/Mode/Target/TargetMenuEnd.h"
 #include "APP/Mode/Target/TargetMenuStart.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/Setting/ErrorLog/ErrorLog.h"
+#include "APP/Setting/GameSetting.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "common/Text.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -65,6 +68,7 @@ public:
         report.frame = m_niFrame++;
         Describe(report);
         DescribeTarget(report.target);
+        DescribeRecords(report.records);
         // A step that drew nothing (a frame the draw thread was not ready for) leaves the picture to a later one.
         report.isHolding = holdAsked && WaitForPicture();
         m_bHoldDue = holdAsked && !report.isHolding;
@@ -445,6 +449,24 @@ private:
                                   ? dynamic_cast<const MenuLayoutTargetB071b*>(start->GetMenus().GetRunningScreen())
                                   : nullptr;
         target.menuArea = byLevel != nullptr && byLevel->IsInAreaChoice() ? byLevel->GetSelAreaId() - 1 : -1;
+    }
+
+    static void DescribeRecords(RecordsReport& records) {
+        if (const auto books = Sys::BookKeep::Manager::GetInstance()) {
+            records.coins =
+                books->GetItem(Sys::BookKeep::kDriveOpeCoin, Sys::BookKeep::kCoins).GetCount(Sys::BookKeep::kTotal);
+        }
+        if (const auto errors = Sys::ErrorLog::Manager::GetInstance()) {
+            for (const Sys::ErrorLog::Lists list : {Sys::ErrorLog::kDisp, Sys::ErrorLog::kSend}) {
+                ErrorListReport& report = records.errors[list];
+                report.count = static_cast<uint32_t>(std::min(errors->GetCount(list), report.entries.size()));
+                for (uint32_t n = 0; n < report.count; ++n) {
+                    const ErrorLogRecord entry = errors->GetEntry(n, list);
+                    report.entries[n] = {entry.number, entry.time};
+                }
+            }
+        }
+        records.gameCost = Sys::Setting::GameSetting::GetInstance().Get().mGameCost;
     }
 
     static void Describe(ProbeReport& report) {
