@@ -354,7 +354,8 @@ private:
         for (const auto& [file, count] : m_cutsByFile) {
             std::cout << "  " << count << " " << file << "\n";
         }
-        std::cout << m_damagedAfterCuts << " cuts left a damaged copy of a save file behind.\n";
+        std::cout << "After " << m_damagedAfterCuts
+                  << " cuts the disk held a damaged copy of a save file, which the game passes over.\n";
     }
 
     Shop& m_shop;
@@ -362,7 +363,7 @@ private:
     Cabinet& m_terminal;
     const fs::path m_cutLog;
     long m_changesPerRound = 0;
-    int m_damagedAfterCuts = 0;  ///< Cuts that left a copy of a save file damaged, which the game passes over.
+    int m_damagedAfterCuts = 0;                        ///< Cuts after which a copy of a save file was damaged.
     std::map<std::string, SavedDatabase> m_reference;  ///< After a plain round.
     std::map<std::string, int> m_cutsByKind;
     std::map<std::string, int> m_cutsByFile;
