@@ -1,9 +1,13 @@
-// Whatever ghost file is accepted must be safe to race against and to show.
+// Whatever ghost file is accepted must be safe to race against and to show. An empty corpus is seeded with a run that
+// the recorder wrote, in this version's layout and marked as the previous one's, less the checksum that the target
+// adds.
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "Vorna/Base/rkFile.h"
 #include "Vorna/Ghost/rkGhost.h"
 #include "Vorna/Ghost/rkTrailCar.h"
+#include "fuzz/Support/Seeds.h"
 
 namespace {
 
@@ -81,6 +86,17 @@ void Play() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    WriteDamagedRun({});
+    std::ifstream file(GetScratchPath(), std::ios::binary);
+    Bytes run{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    run.resize(run.size() - sizeof(std::uint32_t));
+    Bytes previous = run;
+    std::memcpy(previous.data(), &rk::CSampler::kPreviousVersion, sizeof rk::CSampler::kPreviousVersion);
+    fuzz::WriteSeeds(*argc, *argv, {run, previous});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     [[maybe_unused]] static const std::FILE* const quiet = std::freopen("/dev/null", "w", stdout);
