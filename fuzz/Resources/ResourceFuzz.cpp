@@ -1,5 +1,7 @@
-// The readers of textures, shader objects, glyph tables and models, and the skinning of whatever model they accept.
+// The readers of textures, shader objects, glyph tables and models, and the skinning of whatever model they accept;
+// also of each entry when the input is a container, as a car's models and a texture bank come.
 
+#include "common/Xmd/Xmd.h"
 #include "engine/Core/Print.h"
 #include "engine/Font/BitmapFont.h"
 #include "engine/Memory/Memory.h"
@@ -63,6 +65,14 @@ void ReadPrimitives(common::ByteSpan image) try {
     // The loader answers this with its out-of-memory result.
 }
 
+void ReadAll(common::ByteSpan image) {
+    QO::Texture::CheckFile(image);
+    QO::Shader::ReadObject(image);
+    ReadFont(image);
+    ReadModelBlock(image);
+    ReadPrimitives(image);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -72,11 +82,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const common::ByteSpan image(data, size);
-    QO::Texture::CheckFile(image);
-    QO::Shader::ReadObject(image);
-    ReadFont(image);
-    ReadModelBlock(image);
-    ReadPrimitives(image);
+    ReadAll({data, size});
+    // The container is set up in place.
+    common::Bytes container(data, data + size);
+    if (XmdSetup(container.data(), container.size())) {
+        for (std::uint32_t index = 0; index < XmdGetCount(container.data()); ++index) {
+            // In a block of its own, so that a read beyond the entry is seen.
+            const common::ByteSpan entry = XmdGetBytes(container.data(), container.size(), index);
+            ReadAll(common::Bytes(entry.begin(), entry.end()));
+        }
+    }
     return 0;
 }
