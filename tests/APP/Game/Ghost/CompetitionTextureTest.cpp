@@ -88,6 +88,20 @@ TEST_P(CompetitionTextures, AConventionBringsItsTitlesAndAwardsAndTakesThemAway)
     EXPECT_EQ(GetWidth(kPlates + 3 * kPlateRange), 128);
 }
 
+TEST_P(CompetitionTextures, WhileNoCompetitionIsHeldNothingIsLoadedAndNoErrorLogged) {
+    const std::string log = test::CaptureLog([&] {
+        for (const GHOST_COMPETITION_LOAD_TYPE loadType : {kCompetitionLoadMenu, kCompetitionLoadRace}) {
+            m_pResource->LoadConventionResource(loadType, 0);
+            EXPECT_FALSE(IsLoading());
+            m_pResource->UnloadConventionResource(loadType);
+        }
+    });
+    EXPECT_EQ(log.find("Err]"), std::string::npos) << log;
+    // An unload without a load is still reported.
+    EXPECT_NE(test::CaptureLog([&] { m_pResource->UnloadConventionResource(kCompetitionLoadMenu); }).find("Err]"),
+              std::string::npos);
+}
+
 TEST_P(CompetitionTextures, ARacePlateIsLoadedByColourAndMayBeDroppedHalfWay) {
     const auto getIndex = [&](int color) { return m_pResource->GetNamePlateTextureIndex(kNamePlateRace, 5, color); };
     for (int polls = 0; polls < 6; ++polls) {

@@ -164,6 +164,10 @@ void GhostCompetitionTargetResource::LoadConventionResource(LoadType loadType, i
         return;
     }
     m_niConvention = conventionID;
+    if (conventionID == kNoCompetition) {
+        Sys::Printf(Sys::kLogInfo, "[%s] No competition\n", "LoadConventionResource");
+        return;
+    }
     if (conventionID < 1 || conventionID > m_conventionFile->GetConventionMaxNum()) {
         Sys::Printf(Sys::kLogError, "[%s] Over ConventionID:%d\n", "LoadConventionResource", conventionID);
         return;
@@ -189,6 +193,11 @@ void GhostCompetitionTargetResource::LoadAwards(LoadType loadType, std::span<con
 }
 
 void GhostCompetitionTargetResource::UnloadConventionResource(LoadType loadType) {
+    if (m_niConvention == kNoCompetition) {
+        // Nothing was loaded for it.
+        m_niConvention = kNoConvention;
+        return;
+    }
     if (m_niConvention < 0) {
         Sys::Printf(Sys::kLogError, "[%s] Over ConventionID:%d\n", "UnloadConventionResource", m_niConvention);
         return;

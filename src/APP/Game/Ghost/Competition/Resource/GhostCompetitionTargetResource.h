@@ -33,6 +33,8 @@ public:
 
 private:
     static constexpr int kNoConvention = -1;
+    /// The id that the menus and races give while no competition is held: it loads nothing, and is no error.
+    static constexpr int kNoCompetition = 0;
 
     void LoadAwards(LoadType loadType, std::span<const int> types, std::span<const int> patterns);
 
