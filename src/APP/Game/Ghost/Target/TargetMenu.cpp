@@ -301,7 +301,8 @@ void TargetGhost_Car_data::SendGameInfoVsDataCarData() const {
         }
         info.stickerCount = battle.stickerCount;
     }
-    Sys::Printf(kLogError, "====GetUserCarStatus %d %d %d %s  \n", GetVisualModel(), static_cast<int>(car.tune_power()),
+    // A trace of every chosen opponent, not an error.
+    Sys::Printf(kLogInfo, "====GetUserCarStatus %d %d %d %s  \n", GetVisualModel(), static_cast<int>(car.tune_power()),
                 static_cast<int>(car.tune_handling()), horsePower.c_str());
 
     game.SetTargetGhostInfo(info);
