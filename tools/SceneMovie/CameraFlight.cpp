@@ -1,5 +1,6 @@
 #include "tools/SceneMovie/CameraFlight.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,11 +27,16 @@ SceneMovieFile::Movie MakeCameraFlight(const CameraFlight& flight) {
         camera.angle = {pitch, yaw * kDegreesPerRadian, 0.0f};
         movie.cameraFrames.push_back(camera);
     }
-    SceneMovieFile::TrackFrame still;
-    for (auto& wheel : still.wheels) {
-        wheel.position = {0.0f, flight.tireRadius, 0.0f};
-    }
-    for (auto& track : movie.tracks) {
+    const int cars = std::clamp(flight.cars, 1, SceneMovieFile::kCarCount);
+    for (int car = 0; car < SceneMovieFile::kCarCount; ++car) {
+        const float across =
+            (static_cast<float>(std::min(car, cars - 1)) - static_cast<float>(cars - 1) / 2.0f) * flight.spacing;
+        SceneMovieFile::TrackFrame still;
+        still.position = {across, 0.0f, 0.0f};
+        for (auto& wheel : still.wheels) {
+            wheel.position = {across, flight.tireRadius, 0.0f};
+        }
+        auto& track = movie.tracks[static_cast<size_t>(car)];
         track.assign(flight.frames, still);
         for (int frame = 0; frame < flight.frames; ++frame) {
             for (auto& wheel : track[frame].wheels) {

@@ -15,9 +15,12 @@ struct CameraFlight {
     float focalLength = 35.0f;   ///< Millimetres.
     float filmAperture = 0.98f;  ///< Inches, of the film's height.
     float tireRadius = 3.2f;     ///< The height of the wheels' centres.
+    int cars = 1;                ///< That stand side by side across x, centred on the centre; 1 to four.
+    float spacing = 30.0f;       ///< Between the centres of two cars that stand side by side.
 };
 
-/// Every car track holds the car at the centre, facing +z, with wheels that turn as if it rolled slowly.
+/// Car track N holds car N, facing +z, with wheels that turn as if it rolled slowly; the tracks beyond the cars hold
+/// the last car.
 SceneMovieFile::Movie MakeCameraFlight(const CameraFlight& flight);
 
 }  // namespace tools

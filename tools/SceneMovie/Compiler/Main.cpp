@@ -19,8 +19,13 @@ tools::CameraFlight ReadFlight(const tools::SourceLine& line) {
     flight.look = static_cast<float>(line.Number("look", defaults.look));
     flight.turns = static_cast<float>(line.Number("turns", defaults.turns));
     flight.focalLength = static_cast<float>(line.Number("focal", defaults.focalLength));
+    flight.cars = static_cast<int>(line.Number("cars", defaults.cars));
+    flight.spacing = static_cast<float>(line.Number("spacing", defaults.spacing));
     if (flight.frames < 1) {
         line.Fail("a flight needs a frame at least");
+    }
+    if (flight.cars < 1 || flight.cars > SceneMovieFile::kCarCount) {
+        line.Fail("a flight shows one to four cars");
     }
     return flight;
 }

@@ -108,6 +108,23 @@ TEST(SceneMovieData, WrittenFlightsReadBackAndLookAtTheCar) {
     }
 }
 
+TEST(SceneMovieData, AFlightsCarsStandSideBySideAndTheTracksBeyondThemHoldTheLast) {
+    const std::vector<std::uint8_t> bytes =
+        SceneMovieFile::Write(tools::MakeCameraFlight({.frames = 2, .cars = 2, .spacing = 30.0f}));
+    SceneMovieFile::Movie movie;
+    ASSERT_TRUE(SceneMovieFile::Read(bytes, movie));
+    const float across[] = {-15.0f, 15.0f, 15.0f, 15.0f};
+    for (size_t car = 0; car < std::size(across); ++car) {
+        for (const SceneMovieFile::TrackFrame& frame : movie.tracks[car]) {
+            EXPECT_EQ(frame.position[0], across[car]) << car;
+            EXPECT_EQ(frame.position[2], 0.0f) << car;
+            for (const SceneMovieFile::TrackFrame::Wheel& wheel : frame.wheels) {
+                EXPECT_EQ(wheel.position[0], across[car]) << "the wheels go with their car " << car;
+            }
+        }
+    }
+}
+
 TEST(SceneMovieData, FieldOfViewFromTheLens) {
     EXPECT_FALSE(GetMovieFieldOfView(0.0f, 0.98f));
     EXPECT_NEAR(*GetMovieFieldOfView(35.0f, 0.98f), 39.2f, 0.1f);
