@@ -272,6 +272,11 @@ rk::SConfig GameInfo::GetRaceSetting() const {
     if (m_play.freeRun && !m_play.followStage) {
         config.raceField.eStage = rk::kFreeStage;
     }
+    // The ramp's field names only where a versus race starts, with no goal. An event's race takes a field that it is
+    // given as it stands, so it is given none, and runs from the ramp over the agreed distance like any versus race.
+    if (config.GameMode == rk::EGameMode::Event) {
+        config.raceField = {};
+    }
     config.story = GetStoryConfig();
     config.timeAttack = {.eStage = GetCourseStage(m_play.course), .bOtherIsExist = m_play.withTraffic};
 

@@ -113,6 +113,32 @@ TEST_F(RaceSetup, AVersusRaceGetsTheLinkPacketsAndTheRivalsShapes) {
     EXPECT_NE(game.GetOwnRacePacket().bytes, RacePacket().bytes);
 }
 
+TEST_F(RaceSetup, AVersusRaceRunsTheAgreedDistanceFromItsRampAlsoInAnEvent) {
+    constexpr float kDistance = 12500000.0f;  ///< Millimetres, as the cabinets agreed on it.
+    constexpr float kStartCreep = 100000.0f;  ///< What a first frame may take off the distance.
+    for (const int eventMode : {0, 1}) {
+        SCOPED_TRACE(eventMode);
+        PlaceInfo place = game.GetPlaceInfo();
+        place.eventMode = eventMode;
+        game.SetPlaceInfo(place);
+        game.SetRamp(22);
+        game.SetCarID(1, 8);
+        game.SetConfigBattle({.fDistance = kDistance, .nRivalNum = 1, .nRivalPcbId = {2}, .nRivalPlayerNo = {1}}, {},
+                             {});
+        game.SetModeIds({.current = kModeVersusRace});
+        const rk::SConfig config = game.GetRaceSetting();
+        EXPECT_EQ(config.GameMode, eventMode > 0 ? rk::EGameMode::Event : rk::EGameMode::Battle);
+
+        const rk::SSeqInput input;
+        rkSeqInit(&config);
+        rkSeqExec(&input, nullptr);
+        rk::SRaceStatus status;
+        EXPECT_TRUE(rkGetRaceStatus(&status));
+        rkSeqEnd();
+        EXPECT_NEAR(status.fRestDist[0], kDistance, kStartCreep);
+    }
+}
+
 TEST_F(RaceSetup, AFreeRunStartsWhereItIsAsked) {
     ASSERT_TRUE(game.SetStartArea(91, 25.0f));
     EXPECT_EQ(game.GetRaceSetting().raceField.fStartAZ, 25000.0f);
