@@ -197,6 +197,18 @@ TEST_F(LinkProtocol, AReceiverForgetsThePreviousPlayersCar) {
     EXPECT_EQ(received.car().car_id(), 0u);
 }
 
+TEST_F(LinkProtocol, TheOwnCarCarriesTheDriversNameOrTheGuestsWithoutOne) {
+    const auto manager = NetManager::GetInstance();
+    for (const char* name : {"", "Ann"}) {
+        SCOPED_TRACE(name);
+        UserData user = m_info.GetUserData();
+        user.name = name;
+        m_info.SetUserData(user);
+        manager->Update();
+        EXPECT_EQ(manager->GetOwnMessage().car().name(), *name != '\0' ? name : "ＧＵＥＳＴ");
+    }
+}
+
 TEST_F(LinkProtocol, ACabinetWithoutALinkDecidesAlone) {
     const auto manager = NetManager::GetInstance();
     VSNetCommon versus;

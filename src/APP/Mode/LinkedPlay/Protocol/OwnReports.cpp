@@ -11,6 +11,8 @@
 namespace Mode::Link {
 namespace {
 
+constexpr const char* kGuestName = "ＧＵＥＳＴ";
+
 enum VenderState { kVenderUnused = 0, kVenderInUse = 1, kVenderEmpty = 2 };
 
 VenderState GetVenderState(const GameInfo& info) {
@@ -76,7 +78,9 @@ void ReportCar(pb::Car& car, const GameInfo& info) {
     MakeGuestCar(car);
     if (const pb::Car player = info.GetRaceCarInfo(0).car; player.IsInitialized()) {
         car.MergeFrom(player);
-        car.set_name(info.GetUserData().name.c_str());
+        // A play without a card has no driver's name: the others show the guest's instead of an empty one.
+        const char* const name = info.GetUserData().name.c_str();
+        car.set_name(*name != '\0' ? name : kGuestName);
     }
 }
 
@@ -101,7 +105,7 @@ void MakeGuestCar(pb::Car& car) {
     car.Clear();
     car.set_car_id(0);
     car.set_region_id(0);
-    car.set_name("ＧＵＥＳＴ");
+    car.set_name(kGuestName);
     car.set_search_code("");
     car.set_manufacturer(0);
     car.set_model(0);
