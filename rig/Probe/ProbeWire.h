@@ -67,6 +67,13 @@ struct RecordsReport {
     int32_t gameCost = 0;                     ///< Of the operator's settings.
 };
 
+/// The shop's event as this cabinet holds it.
+struct EventReport {
+    int32_t mode = 0;       ///< The place record's event mode: above 0 while the shop holds an event.
+    int32_t nameCount = 0;  ///< Drivers of the last event race whose names the place record holds.
+    int32_t position = 0;   ///< The player's place in the last versus race, 0 for the winner, for the game over.
+};
+
 /// After every frame.
 struct ProbeReport {
     int32_t mode = -1;
@@ -89,6 +96,7 @@ struct ProbeReport {
     int32_t tuningSteps = 0;      ///< The player's car's power and handling steps together.
     TargetReport target;
     RecordsReport records;
+    EventReport event;
 };
 
 struct ProbeCommand {

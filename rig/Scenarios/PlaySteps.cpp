@@ -1,5 +1,8 @@
 #include "rig/Scenarios/PlaySteps.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <map>
 #include <set>
 #include <thread>
@@ -20,6 +23,17 @@ constexpr int kResultEntranceFrames = 90;            ///< The result's movie has
 constexpr int kPurchaseEntranceFrames = 90;          ///< A purchase screen's movie has loaded and come in.
 constexpr int kMenuEntranceFrames = 60;              ///< A menu screen has come in, or answered a press.
 constexpr int kTapFrames = 10;                       ///< A press of the accelerator, and then a release.
+constexpr float kVersusRunPhotographSeconds = 20.0f;
+constexpr float kMovedMetres = 50.0f;  ///< Further than a car creeps at the start.
+
+bool IsRacer(float restDistance) {
+    return restDistance < std::numeric_limits<float>::max() / 2;
+}
+
+/// The racers that a drive's race holds.
+int CountRacers(const RaceReport& race) {
+    return static_cast<int>(std::ranges::count_if(race.restDistance, IsRacer));
+}
 
 void LetGo(Cabinet& drive) {
     const auto io = drive.Hardware().Io();
@@ -284,6 +298,85 @@ float CloseResult(Visit& visit, Cabinet& drive) {
     });
     drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 0.0);
     return drive.Report().clearTime;
+}
+
+void DriveVersusRace(Visit& visit, Cabinet& first, Cabinet& second) {
+    struct Seat {
+        explicit Seat(Cabinet& cabinet) : drive(cabinet) {}
+
+        Cabinet& drive;
+        Driver driver;
+        bool countDownPhotographed = false;
+        bool runPhotographed = false;
+        bool sawRival = false;
+        std::array<float, 4> startDistance{};  ///< Of each racer, at the first frame of the run.
+        int moved = 0;                         ///< Racers that have driven on, as this drive shows them.
+        int rank = -1;                         ///< As the race left it.
+    };
+    Seat seats[] = {Seat(first), Seat(second)};
+    visit.shop.WaitFor(
+        "the versus race to end on both drives",
+        [&] {
+            bool racing = false;
+            for (Seat& seat : seats) {
+                const ProbeReport& report = seat.drive.Report();
+                const auto io = seat.drive.Hardware().Io();
+                if (report.mode != Mode::kModeVersusRace) {
+                    io->Move(Sys::Device::kAnalogAccel, 0.0);
+                    if (seat.rank < 0) {
+                        seat.rank = report.raceRank;
+                    }
+                    continue;
+                }
+                racing = true;
+                if (report.race.isRacing) {
+                    const rk::SSeqInput controls = seat.driver.Drive(report.race.view, report.frame);
+                    io->Move(Sys::Device::kAnalogWheel, controls.fSteer);
+                    io->Move(Sys::Device::kAnalogAccel, controls.fAccel);
+                    io->Move(Sys::Device::kAnalogBrake, controls.fBrake);
+                } else {
+                    // Past the goal, a tap of the accelerator now and then closes what the race shows.
+                    io->Move(Sys::Device::kAnalogAccel, report.frame / 10 % 2 == 1 ? 1.0 : 0.0);
+                }
+                const std::string screen = seat.drive.CurrentScreen();
+                if (!seat.countDownPhotographed && screen == "RaceCountDown" && report.race.countDown < 2.0f) {
+                    visit.PhotographInTurn(seat.drive, "RaceCountDown", "count-down");
+                    seat.countDownPhotographed = true;
+                }
+                if (screen == "RaceRun") {
+                    const std::array<float, 4>& distances = report.race.restDistance;
+                    seat.sawRival = seat.sawRival || CountRacers(report.race) >= 2;
+                    if (seat.startDistance[0] == 0.0f) {
+                        seat.startDistance = distances;
+                    }
+                    int moved = 0;
+                    for (size_t car = 0; car < distances.size(); ++car) {
+                        moved += IsRacer(distances[car]) && seat.startDistance[car] - distances[car] > kMovedMetres;
+                    }
+                    seat.moved = std::max(seat.moved, moved);
+                    if (!seat.runPhotographed && report.race.raceTime > kVersusRunPhotographSeconds) {
+                        visit.PhotographInTurn(seat.drive, "RaceRun", "race");
+                        seat.runPhotographed = true;
+                    }
+                }
+                if (const int error = report.error; error != 0) {
+                    throw std::runtime_error("error " + std::to_string(error) + " came during the race on the " +
+                                             seat.drive.Name());
+                }
+            }
+            return !racing;
+        },
+        kRacePatience);
+    for (const Seat& seat : seats) {
+        Visit::Expect(seat.runPhotographed, "the " + seat.drive.Name() + " ran the race");
+        Visit::Expect(seat.sawRival, "the " + seat.drive.Name() + "'s race holds the other player's car");
+        Visit::Expect(seat.moved >= 2, "both cars drive on as the " + seat.drive.Name() + " shows them");
+    }
+    const int firstRank = seats[0].rank;
+    const int secondRank = seats[1].rank;
+    Visit::Expect(
+        (firstRank == 0) != (secondRank == 0) && firstRank + secondRank == 1,
+        "one winner: the drives hold the places " + std::to_string(firstRank) + " and " + std::to_string(secondRank));
 }
 
 }  // namespace rig

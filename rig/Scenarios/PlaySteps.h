@@ -81,4 +81,9 @@ RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eac
 /// has been left. Answers the play state's time of the race, in seconds.
 float CloseResult(Visit& visit, Cabinet& drive);
 
+/// Both drivers at their wheels from the loading to the end of a versus race between two drives, each from what its
+/// own cabinet shows. Expects that each drive's race holds the other player's car, that both cars drive on as each
+/// drive shows them, and that the two drives give the race one winner.
+void DriveVersusRace(Visit& visit, Cabinet& first, Cabinet& second);
+
 }  // namespace rig

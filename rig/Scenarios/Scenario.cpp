@@ -33,6 +33,10 @@ constexpr Scenario kScenarios[] = {
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
      "the course, race each other, agree on the winner and see the race's stars",
      PlayVersus, 2},
+    {"event",
+     "the terminal holds an event for two drives: a player with a card starts the event's play at both, the two "
+     "enter, wait for each other, race each other once and see the event's game over with their places",
+     PlayEvent, 2},
     {"outage",
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
      "what it misses, is online again by itself, and the result that the relay kept reaches the server once",

@@ -91,6 +91,9 @@ void PlayGhostBattle(Visit& visit);
 // VersusScenarios.cpp.
 void PlayVersus(Visit& visit);
 
+// EventScenarios.cpp.
+void PlayEvent(Visit& visit);
+
 // OutageScenarios.cpp.
 /// The server goes away during a race and comes back; then the terminal goes away between plays and comes back.
 void PlayShortOutage(Visit& visit);

@@ -24,22 +24,10 @@ constexpr int kFirstPlayerArea = 1;   ///< The second of the play state's run ar
 constexpr int kTurnFrames = 20;       ///< Between two turns of the wheel, so that the menu sees each.
 constexpr int kMenuEntranceFrames = 60;
 constexpr int kStartEntranceFrames = 240;  ///< The start's lamp runs along the area's starts before it stops.
-constexpr std::chrono::seconds kRacePatience{900};
-constexpr float kRunPhotographSeconds = 20.0f;
-constexpr float kMovedMetres = 50.0f;  ///< Further than a car creeps at the start.
 constexpr std::chrono::seconds kMenuPatience{300};
 
 bool IsInVersusRace(const Cabinet& drive) {
     return drive.Report().mode == Mode::kModeVersusRace;
-}
-
-bool IsRacer(float restDistance) {
-    return restDistance < std::numeric_limits<float>::max() / 2;
-}
-
-/// The racers that a drive's race holds.
-int CountRacers(const RaceReport& race) {
-    return static_cast<int>(std::ranges::count_if(race.restDistance, IsRacer));
 }
 
 /// A player at the screen: the photograph once it has come in, then the accelerator, or the wheel first.
@@ -102,87 +90,6 @@ void StartPlayWithoutCard(Visit& visit, Cabinet& drive) {
     visit.PhotographInTurn(drive, "EntryCHECK_CARD", "card");
     visit.shop.WaitFor("the photograph of the card's screen", [&] { return !drive.OwesPhotographs(); });
     PressAccelerator(drive);
-}
-
-/// Both drivers at their wheels from the loading to the end of the race, each from what its own cabinet shows. Each
-/// must see both cars drive on, and the two drives must give the race one winner.
-void DriveBothRaces(Visit& visit, Cabinet& first, Cabinet& second) {
-    struct Seat {
-        explicit Seat(Cabinet& cabinet) : drive(cabinet) {}
-
-        Cabinet& drive;
-        Driver driver;
-        bool countDownPhotographed = false;
-        bool runPhotographed = false;
-        bool sawRival = false;
-        std::array<float, 4> startDistance{};  ///< Of each racer, at the first frame of the run.
-        int moved = 0;                         ///< Racers that have driven on, as this drive shows them.
-        int rank = -1;                         ///< As the race left it.
-    };
-    Seat seats[] = {Seat(first), Seat(second)};
-    visit.shop.WaitFor(
-        "the versus race to end on both drives",
-        [&] {
-            bool racing = false;
-            for (Seat& seat : seats) {
-                const ProbeReport& report = seat.drive.Report();
-                const auto io = seat.drive.Hardware().Io();
-                if (!IsInVersusRace(seat.drive)) {
-                    io->Move(Sys::Device::kAnalogAccel, 0.0);
-                    if (seat.rank < 0) {
-                        seat.rank = report.raceRank;
-                    }
-                    continue;
-                }
-                racing = true;
-                if (report.race.isRacing) {
-                    const rk::SSeqInput controls = seat.driver.Drive(report.race.view, report.frame);
-                    io->Move(Sys::Device::kAnalogWheel, controls.fSteer);
-                    io->Move(Sys::Device::kAnalogAccel, controls.fAccel);
-                    io->Move(Sys::Device::kAnalogBrake, controls.fBrake);
-                } else {
-                    // Past the goal, a tap of the accelerator now and then closes what the race shows.
-                    io->Move(Sys::Device::kAnalogAccel, report.frame / 10 % 2 == 1 ? 1.0 : 0.0);
-                }
-                const std::string screen = seat.drive.CurrentScreen();
-                if (!seat.countDownPhotographed && screen == "RaceCountDown" && report.race.countDown < 2.0f) {
-                    visit.PhotographInTurn(seat.drive, "RaceCountDown", "count-down");
-                    seat.countDownPhotographed = true;
-                }
-                if (screen == "RaceRun") {
-                    const std::array<float, 4>& distances = report.race.restDistance;
-                    seat.sawRival = seat.sawRival || CountRacers(report.race) >= 2;
-                    if (seat.startDistance[0] == 0.0f) {
-                        seat.startDistance = distances;
-                    }
-                    int moved = 0;
-                    for (size_t car = 0; car < distances.size(); ++car) {
-                        moved += IsRacer(distances[car]) && seat.startDistance[car] - distances[car] > kMovedMetres;
-                    }
-                    seat.moved = std::max(seat.moved, moved);
-                    if (!seat.runPhotographed && report.race.raceTime > kRunPhotographSeconds) {
-                        visit.PhotographInTurn(seat.drive, "RaceRun", "race");
-                        seat.runPhotographed = true;
-                    }
-                }
-                if (const int error = report.error; error != 0) {
-                    throw std::runtime_error("error " + std::to_string(error) + " came during the race on the " +
-                                             seat.drive.Name());
-                }
-            }
-            return !racing;
-        },
-        kRacePatience);
-    for (const Seat& seat : seats) {
-        Visit::Expect(seat.runPhotographed, "the " + seat.drive.Name() + " ran the race");
-        Visit::Expect(seat.sawRival, "the " + seat.drive.Name() + "'s race holds the other player's car");
-        Visit::Expect(seat.moved >= 2, "both cars drive on as the " + seat.drive.Name() + " shows them");
-    }
-    const int firstRank = seats[0].rank;
-    const int secondRank = seats[1].rank;
-    Visit::Expect(
-        (firstRank == 0) != (secondRank == 0) && firstRank + secondRank == 1,
-        "one winner: the drives hold the places " + std::to_string(firstRank) + " and " + std::to_string(secondRank));
 }
 
 }  // namespace
@@ -252,7 +159,7 @@ void PlayVersus(Visit& visit) {
                   "both drives race at the same time of day with the same seed");
     Visit::Expect(agreedFirst.joined == 2 && agreedSecond.joined == 2, "both drives count two in their match");
 
-    DriveBothRaces(visit, first, second);
+    DriveVersusRace(visit, first, second);
 
     // Left alone, each play comes out of the versus race: the winner may stay on to a new mode select, and a play that
     // does not go on ends at the game over.

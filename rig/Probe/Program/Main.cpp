@@ -224,6 +224,24 @@ private:
         }
     }
 
+    /// The event's own screens, by the menu script that shows them, or null.
+    static const char* GetEventScreen(const LayoutScript& script) {
+        static constexpr std::pair<std::string_view, const char*> kScreens[] = {
+            {"EVENTMODE/entry", "EventEntry"},
+            {"EVENTMODE/wait_tuusin", "EventWait"},
+            {"EVENTMODE/cancel", "EventCancel"},
+        };
+        if (script.IsEnd()) {
+            return nullptr;
+        }
+        for (const auto& [name, screen] : kScreens) {
+            if (script.GetName() == name) {
+                return screen;
+            }
+        }
+        return nullptr;
+    }
+
     /// The other sub-menus that the drive menu runs between its script's screens, or null.
     static const char* GetSubMenuScreen(const Mode::MenuHost& host) {
         const Mode::Base* const subMenu = host.GetSubMenu();
@@ -357,6 +375,9 @@ private:
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName() == "VS/star") {
                 return "VersusStars";
             }
+            if (const char* event = GetEventScreen(drive->GetMenuScript())) {
+                return event;
+            }
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("VS/")) {
                 return GetVersusScreen();
             }
@@ -483,6 +504,9 @@ private:
         report.storyClearBits = info.GetUserData().story.ClearBits;
         report.tuningSteps = info.GetUserData().tuning.power + info.GetUserData().tuning.handling;
         DescribeRace(report.race);
+        report.event.mode = info.GetPlaceInfo().eventMode;
+        report.event.nameCount = info.GetPlaceInfo().nameCount;
+        report.event.position = info.GetUserData().battle.mResult;
     }
 
     /// True once the frame asked for is on the display; false when this step handed no frame over in time.
