@@ -2,7 +2,7 @@
 // event from the terminal as they start. A player with a new card pays at the first drive, which starts the event's
 // play at the second as well, where a player without a card takes the standard car. Both enter the event, wait for
 // each other, race each other once and see the event's game over with their places, and the drives go back to the
-// attract.
+// attract. In the other scenario nobody answers at the second drive, and the first player's entry is called off.
 #include <set>
 #include <string_view>
 
@@ -79,14 +79,11 @@ bool IsInVersusRace(const Cabinet& drive) {
     return drive.Report().mode == Mode::kModeVersusRace;
 }
 
-}  // namespace
-
-void PlayEvent(Visit& visit) {
+/// The shop with an event for two drives, both showing the event's title. The operator sets the event at the
+/// terminal's test mode, which the terminal hands to the drives as they start; the second drive is the shop's second
+/// seat.
+void OpenEventShop(Visit& visit) {
     Shop& shop = visit.shop;
-    Cabinet& first = shop.Drive(0);
-    Cabinet& second = shop.Drive(1);
-    // The operator sets the event at the terminal's test mode, which the terminal hands to the drives; the second
-    // drive is the shop's second seat.
     Sys::Setting::SettingData event;
     event.mEventMode = Sys::Setting::kEventOn1;
     event.mEventModeCount = kEventCabinets;
@@ -94,16 +91,26 @@ void PlayEvent(Visit& visit) {
                   "the terminal's settings can be saved");
     Sys::Setting::SettingData seat;
     seat.mPcbId = 1;
-    Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
+    Visit::Expect(tools::WriteSavedSettings(shop.Drive(1).Directory(), seat),
+                  "the second drive's settings can be saved");
     OpenShop(visit);
 
     // Once every cabinet of the event is there, the attract shows the event's title.
-    for (Cabinet* drive : {&first, &second}) {
+    for (Cabinet* drive : {&shop.Drive(0), &shop.Drive(1)}) {
         shop.WaitFor("the " + drive->Name() + " to show the event's title",
                      [&] { return drive->CurrentScreen() == "AttractTitle" && drive->Report().event.mode > 0; });
         visit.PhotographInTurn(*drive, "AttractTitle", "event-title");
         shop.WaitFor("the photograph of the event's title", [&] { return !drive->OwesPhotographs(); });
     }
+}
+
+}  // namespace
+
+void PlayEvent(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& first = shop.Drive(0);
+    Cabinet& second = shop.Drive(1);
+    OpenEventShop(visit);
 
     // The first player pays and touches a new card; the second drive's play starts with the first's.
     StartPlayWithCard(visit, first, "AttractTitle", MakeIcCard(kCardNumber));
@@ -168,6 +175,37 @@ void PlayEvent(Visit& visit) {
                      [&] { return drive->CurrentScreen() == "AttractTitle"; });
         visit.PhotographInTurn(*drive, "AttractTitle", "last-race");
     }
+    visit.CheckPhotographs();
+}
+
+void PlayEventCancel(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& first = shop.Drive(0);
+    Cabinet& second = shop.Drive(1);
+    OpenEventShop(visit);
+
+    // The first player pays, touches a card and enters; nobody answers at the second drive, whose card check runs
+    // out, so that its seat says no. One driver is no race: the first play ends with the notice.
+    StartPlayWithCard(visit, first, "AttractTitle", MakeIcCard(kCardNumber));
+    EventPlayer firstPlayer(visit, first, {"EntryCHECK_CARD"});
+    shop.WaitFor(
+        "the first drive to cancel the event's race",
+        [&] {
+            firstPlayer.Attend();
+            for (Cabinet* drive : {&first, &second}) {
+                if (IsInVersusRace(*drive)) {
+                    throw std::runtime_error("the " + drive->Name() + " races alone");
+                }
+            }
+            return first.HasShown("EventCancel");
+        },
+        kMenuPatience);
+    Visit::Expect(first.HasShown("EventEntry"), "the first player entered the event");
+    Visit::Expect(!second.HasShown("EventEntry"), "the second drive, where nobody answered, did not enter");
+    shop.WaitFor("both drives to show the event's title again", [&] {
+        firstPlayer.Attend();
+        return first.Report().mode == Mode::kModeAttract && second.Report().mode == Mode::kModeAttract;
+    });
     visit.CheckPhotographs();
 }
 

@@ -37,6 +37,10 @@ constexpr Scenario kScenarios[] = {
      "the terminal holds an event for two drives: a player with a card starts the event's play at both, the two "
      "enter, wait for each other, race each other once and see the event's game over with their places",
      PlayEvent, 2},
+    {"event-cancel",
+     "the terminal holds an event for two drives: a player with a card enters at one, nobody answers at the other, "
+     "and the event's race is called off with its notice",
+     PlayEventCancel, 2},
     {"outage",
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
      "what it misses, is online again by itself, and the result that the relay kept reaches the server once",

@@ -93,6 +93,7 @@ void PlayVersus(Visit& visit);
 
 // EventScenarios.cpp.
 void PlayEvent(Visit& visit);
+void PlayEventCancel(Visit& visit);
 
 // OutageScenarios.cpp.
 /// The server goes away during a race and comes back; then the terminal goes away between plays and comes back.
