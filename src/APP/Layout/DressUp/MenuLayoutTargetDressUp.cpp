@@ -454,7 +454,8 @@ void MenuLayoutTargetDressUp::SetSetPartsWindow() {
                 row = getDressUpTuning(car.stickerGroup, shown + 1);
                 code = kCodeSticker;
             }
-            Sys::Printf(Sys::kLogError, "=============eqPart %d id   %d \n", shown, row);
+            // A trace of each frame's result window, not an error.
+            Sys::Printf(Sys::kLogInfo, "=============eqPart %d id   %d \n", shown, row);
             const char* name = GetPartName(row, kResultVariant);
             AddMenuLayoutText("sticker_name00", code == kCodeSticker ? StickerText(name) : name);
             if (window.removal) {
