@@ -4,14 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Race/RaceManager.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
-#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/Network/Core/Network.h"
@@ -26,7 +24,6 @@ namespace Race = Game::RaceManager;
 
 enum BattlePhase : int { kPhaseIdle, kPhaseOpen, kPhaseLoading, kPhaseReady, kPhaseRace };
 
-constexpr float kReadySeconds = 1.0f;
 constexpr int kTestModeId = kModeTest;
 constexpr const char* kAbortLabel = "lbl_init_modeselect_nxt";
 
@@ -50,12 +47,17 @@ constexpr RaceMode::Logs kRaceBattleLogs = {
     .callExitChallenger = "RaceBattle::ctrl():call exit mode[MENUDRIVE VS]\n",
     .callExitReturn = "RaceBattle::ctrl():call exit mode[RETURN]\n",
     .callExitMenu = "RaceBattle::ctrl():call exit mode[MENUDRIVE]\n",
+    .loadingStart = "@--, Mode_RaceBattle Loading Start\n",
+    .loadingEnd = "@--, Mode_RaceBattle Loading End\n",
 };
 
 }  // namespace
 
 RaceBattle::RaceBattle()
-    : RaceMode({.logs = &kRaceBattleLogs, .place = "Mode_RaceBattle", .console = kRaceConsoleBattle, .racingPhase = 4}),
+    : RaceMode({.logs = &kRaceBattleLogs,
+                .place = "Mode_RaceBattle",
+                .console = kRaceConsoleBattle,
+                .racingPhase = kPhaseRace}),
       m_pVersus(std::make_unique<VSNetCommon>()) {}
 
 RaceBattle::~RaceBattle() {
@@ -138,40 +140,6 @@ void RaceBattle::init() {
 bool RaceBattle::wait() {
     TestAbort("wait");
     return RaceMode::wait();
-}
-
-bool RaceBattle::RunPhase(int phase) {
-    switch (phase) {
-    case kPhaseOpen:
-        m_display.loading->Update();
-        if (!m_phase.IsEnd()) {
-            return false;
-        }
-        Race::Initialize(::RaceManager::kSceneRace, false);
-        BattleDebugInfo::Get().Setup();
-        m_display.console->Start();
-        m_phase.Set(kPhaseLoading, 0.0f, 0.0f, m_traits.place);
-        Sys::Printf(Sys::kLogInfoD, "@--, Mode_RaceBattle Loading Start\n");
-        return false;
-    case kPhaseLoading: {
-        if (CarDispManager* const cars = CarDispManager::GetInstance(); cars != nullptr && !cars->IsLoading()) {
-            m_display.loading->SetLoadEnd();
-        }
-        m_display.loading->Update();
-        m_display.guide->Update();
-        const bool raceLoading = Race::IsLoading();
-        const bool consoleLoading = m_display.console->IsLoading();
-        if (raceLoading || consoleLoading) {
-            return false;
-        }
-        Sys::Printf(Sys::kLogInfoD, "@--, Mode_RaceBattle Loading End\n");
-        m_phase.Set(kPhaseReady, 0.0f, kReadySeconds, m_traits.place);
-        m_display.console->GetReadyLayout();
-        return false;
-    }
-    default:
-        return RaceMode::RunPhase(phase);
-    }
 }
 
 bool RaceBattle::HasStartScenePasses() const {

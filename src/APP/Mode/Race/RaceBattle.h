@@ -35,7 +35,6 @@ public:
     bool IsAborted() const { return m_bAbort; }
 
 private:
-    bool RunPhase(int phase) override;
     bool HasStartScenePasses() const override;
 
     void TestAbort(const char* place);

@@ -152,33 +152,51 @@ bool RaceMode::StepPhase() {
     return answer && m_phase.Is(m_traits.racingPhase);
 }
 
+void RaceMode::RunOpening(int loadingPhase, bool setUpDebugInfo) {
+    m_display.loading->Update();
+    if (!m_phase.IsEnd()) {
+        return;
+    }
+    Race::Initialize(::RaceManager::kSceneRace, false);
+    if (setUpDebugInfo) {
+        BattleDebugInfo::Get().Setup();
+    }
+    m_display.console->Start();
+    m_phase.Set(loadingPhase, 0.0f, 0.0f, m_traits.place);
+    if (m_traits.logs->loadingStart != nullptr) {
+        Sys::Printf(Sys::kLogInfoD, m_traits.logs->loadingStart);
+    }
+}
+
+bool RaceMode::RunLoading() {
+    if (CarDispManager* const cars = CarDispManager::GetInstance(); cars != nullptr && !cars->IsLoading()) {
+        m_display.loading->SetLoadEnd();
+    }
+    m_display.loading->Update();
+    m_display.guide->Update();
+    // Both are asked every frame: each steps its own loading.
+    const bool raceLoading = Race::IsLoading();
+    const bool consoleLoading = m_display.console->IsLoading();
+    if (raceLoading || consoleLoading) {
+        return false;
+    }
+    if (m_traits.logs->loadingEnd != nullptr) {
+        Sys::Printf(Sys::kLogInfoD, m_traits.logs->loadingEnd);
+    }
+    return true;
+}
+
 bool RaceMode::RunPhase(int phase) {
     switch (phase) {
     case kPhaseOpen:
-        m_display.loading->Update();
-        if (!m_phase.IsEnd()) {
-            return false;
-        }
-        Race::Initialize(::RaceManager::kSceneRace, false);
-        BattleDebugInfo::Get().Setup();
-        m_display.console->Start();
-        m_phase.Set(kPhaseLoading, 0.0f, 0.0f, m_traits.place);
+        RunOpening(kPhaseLoading, true);
         return false;
-    case kPhaseLoading: {
-        if (CarDispManager* const cars = CarDispManager::GetInstance(); cars != nullptr && !cars->IsLoading()) {
-            m_display.loading->SetLoadEnd();
+    case kPhaseLoading:
+        if (RunLoading()) {
+            m_display.console->GetReadyLayout();
+            m_phase.Set(kPhaseReady, 0.0f, kReadySeconds, m_traits.place);
         }
-        m_display.loading->Update();
-        m_display.guide->Update();
-        const bool raceLoading = Race::IsLoading();
-        const bool consoleLoading = m_display.console->IsLoading();
-        if (raceLoading || consoleLoading) {
-            return false;
-        }
-        m_display.console->GetReadyLayout();
-        m_phase.Set(kPhaseReady, 0.0f, kReadySeconds, m_traits.place);
         return false;
-    }
     case kPhaseReady:
         m_display.console->QueueUpdateText();
         if (!m_phase.IsEnd()) {

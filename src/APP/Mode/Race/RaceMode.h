@@ -35,6 +35,8 @@ public:
         const char* callExitChallenger;
         const char* callExitReturn;
         const char* callExitMenu;
+        const char* loadingStart = nullptr;  ///< Optional: the loading phase's start and end.
+        const char* loadingEnd = nullptr;
     };
 
     struct Traits {
@@ -77,6 +79,10 @@ protected:
 
     /// The loading phases of the target race; the time attack and the story race have their own.
     virtual bool RunPhase(int phase);
+    /// The opening phase: once the loading screen's time is up the race is set up and `loadingPhase` follows.
+    void RunOpening(int loadingPhase, bool setUpDebugInfo);
+    /// The loading phase: true once the race and its console have loaded.
+    bool RunLoading();
     /// After the race manager's update, before the console: the time attack's speed check.
     virtual void AfterRaceStep() {}
     /// The picture over the race view: the sub camera's, or the time attack's flash.

@@ -1,7 +1,6 @@
-#include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Game/Race/RaceManager.h"
 #include "APP/Game/Scene/ORBIS.h"
+#include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Sprite.h"
@@ -9,8 +8,6 @@
 
 namespace Mode {
 namespace {
-
-namespace Race = Game::RaceManager;
 
 enum TimeAttackPhase : int { kPhaseIdle, kPhaseOpen, kPhaseLoading, kPhaseRace };
 
@@ -54,28 +51,13 @@ void RaceTimeAttack::init() {
 bool RaceTimeAttack::RunPhase(int phase) {
     switch (phase) {
     case kPhaseOpen:
-        m_display.loading->Update();
-        if (!m_phase.IsEnd()) {
-            return false;
-        }
-        Race::Initialize(::RaceManager::kSceneRace, false);
-        m_display.console->Start();
-        m_phase.Set(kPhaseLoading, 0.0f, 0.0f, m_traits.place);
+        RunOpening(kPhaseLoading, false);
         return false;
-    case kPhaseLoading: {
-        if (CarDispManager* const cars = CarDispManager::GetInstance(); cars != nullptr && !cars->IsLoading()) {
-            m_display.loading->SetLoadEnd();
+    case kPhaseLoading:
+        if (RunLoading()) {
+            m_phase.Set(kPhaseRace, 0.0f, 0.0f, m_traits.place);
         }
-        m_display.loading->Update();
-        m_display.guide->Update();
-        const bool raceLoading = Race::IsLoading();
-        const bool consoleLoading = m_display.console->IsLoading();
-        if (raceLoading || consoleLoading) {
-            return false;
-        }
-        m_phase.Set(kPhaseRace, 0.0f, 0.0f, m_traits.place);
         return false;
-    }
     default:
         return true;
     }
