@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <limits>
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Device/Lamp/LedManager.h"
@@ -26,15 +25,6 @@ namespace pb = k529::protobuf;
 constexpr const char* kLoadSelect = "load_select00";
 constexpr const char* kScrollSelect = "scroll_select00";
 constexpr const char* kScrollEnd = "get_scroll_end";
-
-std::int32_t ToInt(std::uint64_t value) {
-    return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
-}
-
-/// `line` names the missing piece and takes the operation.
-void LogMissing(const char* operation, const char* line) {
-    Sys::Printf(Sys::kLogError, line, operation);
-}
 
 /// The kept answer of the last game history.
 pb::LoadGameHistoryResponse CopyHistory() {

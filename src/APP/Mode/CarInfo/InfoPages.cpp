@@ -58,23 +58,17 @@ void Write(FlashCommonInOut& layout, const ConfirmText& entry) {
     }
 }
 
-}  // namespace PageWriter
-
-using namespace PageWriter;
-
-namespace {
-
-/// The server's counts are unsigned; the pages' are not.
 std::int32_t ToInt(std::uint64_t value) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
-/// `line` names the missing piece and takes the operation.
 void LogMissing(const char* operation, const char* line) {
     Sys::Printf(Sys::kLogError, line, operation);
 }
 
-}  // namespace
+}  // namespace PageWriter
+
+using namespace PageWriter;
 
 // ---- What every page does --------------------------------------------------------------------------------------
 

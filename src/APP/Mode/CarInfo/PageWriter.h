@@ -2,6 +2,8 @@
 // are skipped, so that no field of the movie is named "".
 #pragma once
 
+#include <cstdint>
+
 #include "APP/Mode/Confirm/ConfirmLabels.h"
 
 class FlashCommonInOut;
@@ -19,5 +21,10 @@ void WriteString(FlashCommonInOut& layout, const LabelText& entry);
 void WriteImage(FlashCommonInOut& layout, const LabelValue& entry);
 /// A text or a number, as the time-attack page's rows hold them.
 void Write(FlashCommonInOut& layout, const ConfirmText& entry);
+
+/// The server's counts are unsigned; the pages' are not. Large ones are cut to the largest page count.
+std::int32_t ToInt(std::uint64_t value);
+/// An error line: `line` names the missing piece and takes the operation.
+void LogMissing(const char* operation, const char* line);
 
 }  // namespace Mode::PageWriter

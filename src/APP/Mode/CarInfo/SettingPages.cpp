@@ -29,11 +29,6 @@ int CountOwned(std::uint32_t mask) {
     return std::popcount(mask & kOwnershipBits);
 }
 
-/// `line` names the missing piece and takes the operation.
-void LogMissing(const char* operation, const char* line) {
-    Sys::Printf(Sys::kLogError, line, operation);
-}
-
 std::uint32_t RepeatedKeys() {
     const std::shared_ptr<GameInput> input = GameInfo::GetInstance().GetGameInput();
     return input ? input->GetCursorRepeat() : 0;
