@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Device/Jvs/JvioNodeImage.h"
@@ -317,6 +318,40 @@ TEST_F(MenuModeTest, TheDriveMenuShowsItsWelcomeAndGoesOnToTheRace) {
                   }),
               kModeStoryRace);  // Left alone, the mode select takes its first way, the story.
     EXPECT_TRUE(shown);
+}
+
+TEST_F(MenuModeTest, ADriveMenuThatABrokenVersusRaceComesBackToSetsUpItsScreens) {
+    // As the versus race leaves the flow when its link has lost a driver: the mode select follows, or in an event the
+    // event's entry, which nobody else answers here.
+    constexpr int kWaited = 120;  ///< Frames on the event's entry before its minute is made to be up.
+    for (const bool event : {false, true}) {
+        SCOPED_TRACE(event ? "in an event" : "outside an event");
+        PlaceInfo place = info.GetPlaceInfo();
+        place.eventMode = event ? 1 : 0;
+        info.SetPlaceInfo(place);
+        LayoutScriptMgr::GetInstance().SetNextMode(kModeDriveMenu, "lbl_init_modeselect_nxt");
+        MenuDrive drive;
+        std::set<std::string> shown;  ///< The menu scripts whose screens were shown.
+        const ModeId answer = Run(drive, [&](int frame) {
+            std::array<FlashCommonInOut*, 1> layouts{};
+            if (drive.GetMenuScript().GetShownLayouts(layouts) > 0) {
+                shown.insert(drive.GetMenuScript().GetName());
+            }
+            FlashCommonInOut* wait = drive.GetMenuScript().GetLayout("MENU_D/B141/B141_02_WAIT00");
+            if (wait != nullptr && wait->GetContent() != nullptr && frame > kWaited) {
+                wait->SetVariable("wait_end00", ostrel::Value(1));
+            }
+        });
+        EXPECT_FALSE(shown.contains("game_welcome")) << "the play goes on where it was";
+        if (event) {
+            EXPECT_TRUE(shown.contains("EVENTMODE/entry"));
+            EXPECT_TRUE(shown.contains("EVENTMODE/cancel"));
+            EXPECT_EQ(answer, kModeAttract);
+        } else {
+            EXPECT_TRUE(shown.contains("mode_select_guest"));
+            EXPECT_EQ(answer, kModeStoryRace);  // Left alone, the mode select takes its first way.
+        }
+    }
 }
 
 TEST_F(MenuModeTest, TheDriveMenuAnswersTheModeThatItsFlowNames) {
