@@ -157,7 +157,8 @@ common::Bytes MakeTrafficCar(const Description& description, const Hull& hull, i
 
     Tools::XmdWriter file;
     file.Add(near.Moved(hull.ToModel()).Write(), CAR_PARTS_ID_BODY);
-    file.Add(far.Moved(hull.ToModel()).Write(), CAR_PARTS_ID_BODY_2);
+    file.Add(far.Flattened(GetTrafficFarBody(number), GetTrafficFarCell).Moved(hull.ToModel()).Write(),
+             CAR_PARTS_ID_BODY_2);
     file.Add(axle.Write(), CAR_PARTS_ID_BODY_LOD_CUT);
     file.Add(extra.Moved(hull.ToModel()).Write(), CAR_PARTS_ID_BODY_LOD_CUT_2);
     return file.Build();

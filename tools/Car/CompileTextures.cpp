@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -100,6 +101,30 @@ Image PaintSurface(Surface surface) {
     }
 }
 
+/// The mean of the picture's colours, opaque.
+Color Mean(const Image& image) {
+    std::array<double, 3> sums{};
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const Color color = image.Get(x, y);
+            sums[0] += color.r;
+            sums[1] += color.g;
+            sums[2] += color.b;
+        }
+    }
+    const double count = static_cast<double>(image.Width()) * image.Height();
+    const auto channel = [&](int index) { return static_cast<std::uint8_t>(std::lround(sums[index] / count)); };
+    return {channel(0), channel(1), channel(2)};
+}
+
+/// A cell for each surface of a far traffic body, in the colour that its own texture shows from afar.
+Image PaintTrafficFarBody(const Image& paint) {
+    return Image(static_cast<int>(std::size(kTrafficFarCells)), 1, [&](int x, int) {
+        const Surface surface = kTrafficFarCells[x];
+        return Mean(surface == Surface::FirstTrafficPaint ? paint : PaintSurface(surface));
+    });
+}
+
 /// A file of textures with their own indices.
 common::Bytes WriteSurfaces(std::initializer_list<Surface> surfaces) {
     TextureWriter writer;
@@ -200,10 +225,12 @@ void CompileTextures(Job& job) {
                       [&] { return MakeCarTextures(description, hasOwnBonnet); });
         }
     }
-    for (int number = 0; kFirstTrafficCarId + number < kCarIdCount; ++number) {
+    for (int number = 0; number < kTrafficCarCount; ++number) {
+        const Image paint = Plain(description.trafficColors.at(number));
         const PictureOptions options = {.index = GetTextureIndex(GetTrafficPaint(number)), .mipmaps = true};
+        const PictureOptions farOptions = {.index = GetTextureIndex(GetTrafficFarBody(number))};
         job.Write(CarFile::TextureBank(getCarIdName(kFirstTrafficCarId + number)),
-                  TextureWriter().Add(Plain(description.trafficColors.at(number)), options).Write());
+                  TextureWriter().Add(paint, options).Add(PaintTrafficFarBody(paint), farOptions).Write());
     }
     for (int wheel = kStockWheel + 1; wheel < kWheelTypeCount; ++wheel) {
         Tools::XmdWriter file;

@@ -157,6 +157,20 @@ Shape Shape::Reflected() const {
     return shape;
 }
 
+Shape Shape::Flattened(Surface surface, const std::function<Uv(Surface)>& place) const {
+    Shape shape = *this;
+    for (Grid& grid : shape.m_grids) {
+        const Uv uv = place(grid.surface);
+        for (std::vector<ModelVertex>& column : grid.columns) {
+            for (ModelVertex& vertex : column) {
+                vertex.uv[0] = uv;
+            }
+        }
+        grid.surface = surface;
+    }
+    return shape;
+}
+
 Shape Shape::BothSides() const {
     Shape shape = *this;
     shape.Add(Reflected());

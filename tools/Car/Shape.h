@@ -55,6 +55,8 @@ public:
     /// In the plane x = 0: the other side alone, and both sides.
     Shape Reflected() const;
     Shape BothSides() const;
+    /// All of one surface, each vertex at the place of its own surface's colour in that surface's texture.
+    Shape Flattened(Surface surface, const std::function<Uv(Surface)>& place) const;
 
     /// With `weigh`, the model is skinned.
     common::Bytes Write(const std::function<QO::Model::BoneBlock(const qoVector3&)>& weigh = {}) const;

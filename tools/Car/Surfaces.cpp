@@ -1,5 +1,9 @@
 #include "tools/Car/Surfaces.h"
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
 #include "APP/Shader/Programs.h"
 #include "engine/Draw/DrawStates.h"
 
@@ -34,9 +38,26 @@ Material Make(CarKind kind, const BindingRecord& texture, qoBlend blend = qoBlen
 
 }  // namespace
 
+ModelVertex::Uv GetTrafficFarCell(Surface surface) {
+    const Surface cell = surface >= Surface::FirstTrafficPaint ? Surface::FirstTrafficPaint : surface;
+    const auto found = std::ranges::find(kTrafficFarCells, cell);
+    if (found == std::end(kTrafficFarCells)) {
+        throw std::out_of_range("a traffic car's far body has a surface without a cell");
+    }
+    const auto column = static_cast<float>(found - std::begin(kTrafficFarCells));
+    return {(column + 0.5f) / static_cast<float>(std::size(kTrafficFarCells)), 0.5f};
+}
+
 Material GetMaterial(Surface surface) {
     const BindingRecord own = BindTexture(GetTextureIndex(surface), Wrap::ClampToEdge);
     const BindingRecord tiled = BindTexture(GetTextureIndex(surface));
+    if (IsTrafficFarBody(surface)) {
+        // Each texel is a cell of its own colour, which no filter may mix with its neighbours.
+        BindingRecord cells = own;
+        cells.magnify = Filter::Nearest;
+        cells.minify = Filter::Nearest;
+        return Make(kCarPhong, cells);
+    }
     switch (surface) {
     case Surface::Black:
     case Surface::White:

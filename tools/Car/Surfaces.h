@@ -1,6 +1,7 @@
 // What the cars' faces are made of. Each surface is one material.
 #pragma once
 
+#include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/Car/Tables/CarFiles.h"
 #include "APP/Game/Car/Tables/PlateTable.h"
 #include "tools/Model/ModelWriter.h"
@@ -52,9 +53,43 @@ constexpr std::uint32_t GetTextureIndex(Surface surface) {
     return CarIndex::kFrameIllumination + kPlateIlluminationCount + static_cast<int>(surface);
 }
 
+inline constexpr int kTrafficCarCount = kCarIdCount - kFirstTrafficCarId;
+
 constexpr Surface GetTrafficPaint(int number) {
     return static_cast<Surface>(static_cast<int>(Surface::FirstTrafficPaint) + number);
 }
+
+/// A traffic car's body as it is seen from afar: all its surfaces in one texture of plain cells, so that it takes one
+/// draw instead of one for each surface. Its indices follow the traffic paints'.
+constexpr Surface GetTrafficFarBody(int number) {
+    return static_cast<Surface>(static_cast<int>(Surface::FirstTrafficPaint) + kTrafficCarCount + number);
+}
+
+constexpr bool IsTrafficFarBody(Surface surface) {
+    return surface >= GetTrafficFarBody(0);
+}
+
+/// What the cells of a far body's texture show, one texel each from the left: first the car's own paint, for which
+/// this stands, then the surfaces of the common file.
+inline constexpr Surface kTrafficFarCells[] = {
+    Surface::FirstTrafficPaint,
+    Surface::Black,
+    Surface::Glass,
+    Surface::DarkGlass,
+    Surface::Chrome,
+    Surface::Grille,
+    Surface::White,
+    Surface::Cage,
+    Surface::HeadLamp,
+    Surface::RoundTailLamp,
+    Surface::BarTailLamp,
+    Surface::Winker,
+    Surface::FixedPlate,
+    Surface::Carbon,
+};
+
+/// The middle of the surface's cell in a far body's texture; throws std::out_of_range for one that has none.
+ModelVertex::Uv GetTrafficFarCell(Surface surface);
 
 Material GetMaterial(Surface surface);
 
