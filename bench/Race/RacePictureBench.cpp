@@ -6,8 +6,8 @@
 // race, a frame that finds the draw thread still busy is dropped.
 //
 // With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen there in each of the
-// race's views: the start's count-down, the chase view and the driver's view with its mirror, as day-start.png,
-// day-chase.png, day-driver.png, and the same for the night.
+// race's views: the start's count-down, the chase view, the driver's view with its mirror and the camera that sweeps
+// round the car at the goal, as day-start.png, day-chase.png, day-driver.png, day-goal.png, and the same for the night.
 #include <fcntl.h>
 #include <png.h>
 #include <time.h>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/Course/Loader/LoadManager.h"
 #include "APP/Game/Effect/Race/RaceEffects.h"
 #include "APP/Game/PlayState/Records/StoryPlayInfo.h"
 #include "APP/Game/PlayState/Tables/TableRows.h"
@@ -47,6 +48,9 @@ constexpr int kRaceFrameLimit = 6000;        ///< Before the racing starts.
 constexpr int kViewPressFrames = 3;          ///< That the view button is held for.
 constexpr int kViewSettleFrames = 30;        ///< After a change of view, before the picture.
 constexpr int kStartPictureFrame = 60;       ///< Of the count-down.
+constexpr int kGoalFrameLimit = 60000;       ///< Of racing, before the goal.
+constexpr int kGoalLoadFrameLimit = 600;     ///< For the course round the goal to load.
+constexpr int kGoalPictureFrame = 8;         ///< After the goal, as the camera left behind turns after the car.
 constexpr float kSubViewTop = 24.0f;         ///< Pixels between the mirror's picture and the top of the screen.
 constexpr float kOverlayDepth = 10.0f;
 
@@ -93,7 +97,7 @@ public:
         return figures;
     }
 
-    /// A race by day or by night, photographed in the chase view and then in the driver's view.
+    /// A race by day or by night, photographed at the start, in the chase view, in the driver's view and at the goal.
     void Photograph(bool night, const std::filesystem::path& folder) {
         SetUp();
         const std::string prefix = night ? "night-" : "day-";
@@ -102,15 +106,11 @@ public:
             Frame(Step);
         }
         SavePicture(folder / (prefix + "chase.png"));
-        switches = Sys::Device::kSwitchView;
-        for (int each = 0; each < kViewPressFrames; ++each) {
-            Frame(Step);
-        }
-        switches = 0;
-        for (int each = 0; each < kViewSettleFrames; ++each) {
-            Frame(Step);
-        }
+        SwitchView();
         SavePicture(folder / (prefix + "driver.png"));
+        // Back behind the car, which the driver's view does not show.
+        SwitchView();
+        PhotographGoal(folder / (prefix + "goal.png"));
         TearDown();
     }
 
@@ -161,6 +161,38 @@ private:
     void PhotographNow(const std::filesystem::path& file) {
         RasterSwitch::Look(kViewSettleFrames);
         for (int each = 0; each < kViewSettleFrames || !RasterSwitch::IsPictureReady(); ++each) {
+            Frame(Step);
+        }
+        SavePicture(file);
+    }
+
+    /// Presses the view button, and lets the picture settle.
+    void SwitchView() {
+        switches = Sys::Device::kSwitchView;
+        for (int each = 0; each < kViewPressFrames; ++each) {
+            Frame(Step);
+        }
+        switches = 0;
+        for (int each = 0; each < kViewSettleFrames; ++each) {
+            Frame(Step);
+        }
+    }
+
+    /// Races on unseen to the goal, and photographs the camera that sweeps round the car there.
+    void PhotographGoal(const std::filesystem::path& file) {
+        RasterSwitch::SetOnDemand(true);
+        for (int frame = 0; frame < kGoalFrameLimit && GetState() != rk::ERaceState::Goal; ++frame) {
+            Frame(Step);
+        }
+        if (GetState() != rk::ERaceState::Goal) {
+            qoFatal("the race did not reach the goal: its state is %s\n", rkGetStateName(GetState()));
+        }
+        // The camera stands still from the goal on; the course round it may still be coming in.
+        for (int frame = 0; frame < kGoalLoadFrameLimit && !LoadManager::GetInstance()->IsLoaded(); ++frame) {
+            Frame(Step);
+        }
+        RasterSwitch::SetOnDemand(false);
+        for (int each = 0; each < kGoalPictureFrame; ++each) {
             Frame(Step);
         }
         SavePicture(file);
