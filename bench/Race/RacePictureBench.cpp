@@ -8,10 +8,8 @@
 // With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen there in each of the
 // race's views: the start's count-down, the chase view, the driver's view with its mirror and the camera that sweeps
 // round the car at the goal, as day-start.png, day-chase.png, day-driver.png, day-goal.png, and the same for the night.
-#include <fcntl.h>
 #include <png.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -266,29 +264,12 @@ private:
     }
 };
 
-/// Keeps the race's log out of the figures.
-class Silence {
-public:
-    Silence() : m_output(dup(STDOUT_FILENO)) { Redirect(open("/dev/null", O_WRONLY)); }
-    ~Silence() { Redirect(m_output); }
-
-private:
-    static void Redirect(int descriptor) {
-        std::fflush(stdout);
-        dup2(descriptor, STDOUT_FILENO);
-        close(descriptor);
-    }
-
-    int m_output;
-};
-
 std::optional<Figures> g_figures;
 
 const Figures& Measure() {
     if (!g_figures) {
         setenv("LP_NUM_THREADS", std::to_string(kRasterThreads).c_str(), 0);
         RaceEffects::Install();
-        const Silence silence;
         g_figures = StoryRace().Run();
         if (const char* folder = std::getenv("RACE_PICTURES")) {
             std::filesystem::create_directories(folder);

@@ -1,8 +1,11 @@
 #include "bench/Support/Figure.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <vector>
 
@@ -21,11 +24,36 @@ public:
     double secondsPerCall = 0;
 };
 
+/// Sends standard output to nowhere while it lives, so that the log of what is measured stays out of the figures.
+class Silence {
+public:
+    Silence() : m_output(dup(STDOUT_FILENO)) { Redirect(open("/dev/null", O_WRONLY)); }
+    ~Silence() { Redirect(m_output); }
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+
+private:
+    static void Redirect(int descriptor) {
+        std::cout.flush();
+        std::fflush(stdout);
+        if (descriptor >= 0) {
+            dup2(descriptor, STDOUT_FILENO);
+            close(descriptor);
+        }
+    }
+
+    int m_output;
+};
+
 }  // namespace
 
 void ReportFigure(std::string_view name, std::string_view unit, const std::function<double()>& measure) {
     if (g_wanted.empty() || std::find(g_wanted.begin(), g_wanted.end(), name) != g_wanted.end()) {
-        const double value = measure();
+        double value = 0;
+        {
+            const Silence silence;
+            value = measure();
+        }
         std::cout << name << ' ' << value << ' ' << unit << std::endl;
     }
 }

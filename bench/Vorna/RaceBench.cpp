@@ -1,7 +1,4 @@
 // A story race with three rivals in the densest traffic, replayed from its recorded controls.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -17,22 +14,6 @@ constexpr double kFramesPerSecond = 60.0;
 constexpr int kDenseTrafficLap = 2;
 
 std::size_t g_allocations = 0;
-
-/// Keeps the race's log out of the figures.
-class Silence {
-public:
-    Silence() : m_output(dup(STDOUT_FILENO)) { Redirect(open("/dev/null", O_WRONLY)); }
-    ~Silence() { Redirect(m_output); }
-
-private:
-    static void Redirect(int descriptor) {
-        std::fflush(stdout);
-        dup2(descriptor, STDOUT_FILENO);
-        close(descriptor);
-    }
-
-    int m_output;
-};
 
 class RecordedRace {
 public:
@@ -89,12 +70,8 @@ private:
 
 void bench::ReportFigures() {
     ReportFigure("race_realtime_factor", "x", [] {
-        const Silence silence;
         const RecordedRace race;
         return race.Seconds() / SecondsPerCall([&] { race.Replay(); });
     });
-    ReportFigure("race_frame_allocations", "allocations", [] {
-        const Silence silence;
-        return static_cast<double>(RecordedRace().Replay());
-    });
+    ReportFigure("race_frame_allocations", "allocations", [] { return static_cast<double>(RecordedRace().Replay()); });
 }
