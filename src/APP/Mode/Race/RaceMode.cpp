@@ -231,24 +231,29 @@ bool RaceMode::StepRaceDisplay() {
     return true;
 }
 
-ModeId RaceMode::ctrl() {
-    if (const ModeId exit = TestExit(); exit != kModeNone) {
-        return exit;
+bool RaceMode::StepRace(ModeId& next) {
+    next = TestExit();
+    if (next != kModeNone) {
+        return false;
     }
     if (Race::IsInitalized()) {
         RequestTestMode();
         RequestChallenger();
     }
     if (!StepPhase()) {
-        return kModeNone;
+        return false;
     }
     if (m_eExit == kModeNone && IsErrorMessageDisp()) {
-        return kModeNone;
+        return false;
     }
     Race::Update();
     AfterRaceStep();
-    if (m_eExit != kModeNone) {
-        return kModeNone;
+    return m_eExit == kModeNone;
+}
+
+ModeId RaceMode::ctrl() {
+    if (ModeId next = kModeNone; !StepRace(next)) {
+        return next;
     }
     if (Race::IsDisp() && StepRaceDisplay()) {
         return kModeNone;

@@ -71,6 +71,10 @@ protected:
     void RequestChallenger();
     /// RacePhase::Update and the phase's handler; true only in the racing phase once its handler has answered true.
     bool StepPhase();
+    /// The start of a race frame: the pending exit once it may be taken, the requests, the phases, and in the racing
+    /// phase the race manager's step and AfterRaceStep. False where the frame ends, with the mode to go to in `next`
+    /// (kModeNone to stay).
+    bool StepRace(ModeId& next);
     /// The console's race step; true when the race is over, which sets the pending id.
     bool StepRaceDisplay();
     /// Draws the race, its pictures and its console.

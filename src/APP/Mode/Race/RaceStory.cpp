@@ -515,22 +515,8 @@ bool RaceStory::DecideFinish() {
 }
 
 ModeId RaceStory::ctrl() {
-    if (const ModeId exit = TestExit(); exit != kModeNone) {
-        return exit;
-    }
-    if (Race::IsInitalized()) {
-        RequestTestMode();
-        RequestChallenger();
-    }
-    if (!StepPhase()) {
-        return kModeNone;
-    }
-    if (m_eExit == kModeNone && IsErrorMessageDisp()) {
-        return kModeNone;
-    }
-    Race::Update();
-    if (m_eExit != kModeNone) {
-        return kModeNone;
+    if (ModeId next = kModeNone; !StepRace(next)) {
+        return next;
     }
     if (Race::IsDisp()) {
         rk::SSeqState state;
