@@ -206,6 +206,18 @@ TEST(MenuReset, ShutsTheSceneBetweenItsCountdownsAndReachesItsTarget) {
     EXPECT_FALSE(reset.Step([](int) {}));
 }
 
+// A cabinet that is shut down in its attract leaves the attract's information to the exit: ending it there must not
+// end the menu screens' information a second time.
+TEST(AttractInfoLife, TheAttractsInformationEndsWithTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            AttractInfo::Get().Start(AttractInfo::kDrive);
+            std::exit(EXIT_SUCCESS);
+        },
+        testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
+
 TEST_F(MenuModeTest, LoadingAMenuScriptEndsFourCallsAfterTheScript) {
     WriteScript("test_short", "wait,0\n");
     LayoutScript menu;

@@ -27,9 +27,11 @@ constexpr std::uint8_t kStackerHasCards = 0x08;
 constexpr int kCardSaleItem = 1;
 constexpr std::uint32_t kCardSaleWarnAbove = 99;
 
+/// Never destroyed by the exit: the attract's information, which ends this one in its destructor, may be destroyed
+/// there after it.
 std::unique_ptr<MenuAttractInfo>& Instance() {
-    static std::unique_ptr<MenuAttractInfo> instance;
-    return instance;
+    static auto* const instance = new std::unique_ptr<MenuAttractInfo>();
+    return *instance;
 }
 
 bool IsJapanese() {
