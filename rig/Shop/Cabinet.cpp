@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <fstream>
 #include <sstream>
 
@@ -93,6 +92,22 @@ void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
     m_process.emplace(process);
     if (cabinetEnd >= 0) {
         close(cabinetEnd);
+    }
+}
+
+void Cabinet::AskToEnd() {
+    CloseProbe();
+    if (!IsOn()) {
+        return;
+    }
+    // The monitor is the game's only child of its own; the tools that it runs are its children.
+    const fs::path tasks = "/proc/" + std::to_string(m_process->Id()) + "/task";
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child = 0; children >> child;) {
+            kill(child, SIGTERM);
+        }
     }
 }
 

@@ -43,6 +43,7 @@ public:
 
     /// Starts the game, also anew after it has ended. `siteSettings` go into site.conf, after the cabinet's own.
     void SwitchOn(Program program, const std::string& siteSettings);
+    /// Ends the game at once with SIGTERM, wherever it is.
     void SwitchOff();
     /// Kills the game at once, as a switch at the wall would: it saves nothing more, and the coins that the I/O board
     /// held for it are gone. Also for a game that has already died.
@@ -50,6 +51,11 @@ public:
 
     /// Laid over the rig's own environment in the runs that follow.
     void SetEnvironment(std::map<std::string, std::string> environment) { m_environment = std::move(environment); }
+
+    /// Asks the game to end as a reboot from its monitor does: the monitor is told to terminate, and the game then
+    /// finishes its frame, releases what it holds and exits, so that what it leaks is seen. The probe closes first,
+    /// since a game that waits for the rig to read its report would never get there.
+    void AskToEnd();
 
     bool IsOn() { return m_process && m_process->IsRunning(); }
     std::optional<int> ExitStatus() { return m_process ? m_process->Wait({}) : std::nullopt; }

@@ -1,6 +1,7 @@
 #include "rig/Shop/Shop.h"
 
 #include <csignal>
+#include <iostream>
 #include <thread>
 
 #include "rig/Host/Paths.h"
@@ -42,6 +43,19 @@ std::deque<VirtualDisplay> MakeDisplays(int count) {
 
 volatile std::sig_atomic_t g_isInterrupted = 0;
 
+constexpr int kLogLinesShown = 40;
+
+std::string LastLines(const std::string& text, int count) {
+    size_t begin = text.size();
+    for (int line = 0; line <= count && begin > 0; ++line) {
+        begin = text.rfind('\n', begin - 1);
+        if (begin == std::string::npos) {
+            return text;
+        }
+    }
+    return text.substr(begin + 1);
+}
+
 }  // namespace
 
 Shop::Shop(const std::filesystem::path& directory, int drives, std::optional<int> locale)
@@ -65,10 +79,34 @@ std::vector<Cabinet*> Shop::Cabinets() {
     return cabinets;
 }
 
-void Shop::Restart() {
-    for (Cabinet* cabinet : Cabinets()) {
+Shop::~Shop() {
+    EndCabinets();
+}
+
+void Shop::EndCabinets() {
+    const std::vector<Cabinet*> cabinets = Cabinets();
+    for (Cabinet* cabinet : cabinets) {
+        cabinet->AskToEnd();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kEndingGrace;
+    for (Cabinet* cabinet : cabinets) {
+        while (cabinet->IsOn() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kAttendInterval);
+        }
+        if (cabinet->IsOn()) {
+            std::cerr << "rig: the " << cabinet->Name() << " has not ended within " << kEndingGrace.count()
+                      << " s of being asked to, and is switched off\n";
+        } else if (const int status = cabinet->ExitStatus().value_or(0); status != 0) {
+            std::cerr << "rig: the " << cabinet->Name() << " has ended with status " << status
+                      << " after being asked to, and its log ends:\n"
+                      << LastLines(cabinet->ReadLog(), kLogLinesShown);
+        }
         cabinet->SwitchOff();
     }
+}
+
+void Shop::Restart() {
+    EndCabinets();
     m_server.reset();
     StartServer();
 }

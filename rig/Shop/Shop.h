@@ -31,10 +31,17 @@ public:
 
     static constexpr int kMostDrives = 4;
 
+    /// How long a cabinet that is asked to end may take; under the sanitizers its leak check is part of it.
+    static constexpr std::chrono::seconds kEndingGrace{60};
+
     /// The server runs when this returns. Players and saves that `directory` holds are carried on with. The drives
     /// are named "drive", "drive-2" and so on. Every cabinet's disk is of the edition `locale`, a
     /// Sys::VersionInfo::LocaleKind; none keeps that of the build's data tree.
     explicit Shop(const std::filesystem::path& directory, int drives = 1, std::optional<int> locale = {});
+    /// Asks every cabinet to end, as Restart does.
+    ~Shop();
+    Shop(const Shop&) = delete;
+    Shop& operator=(const Shop&) = delete;
 
     /// Where the servers of the outside world run.
     const ShopHost& Router() const { return m_network.Router(); }
@@ -51,7 +58,8 @@ public:
     }
 
     /// Ends every process of the shop, the server's too, and starts the server again with what it has saved. The
-    /// cabinets stay off.
+    /// cabinets are asked to end (Cabinet::AskToEnd) and switched off when they have not within kEndingGrace; they
+    /// stay off.
     void Restart();
 
     /// What another player does for this card at the terminal: the server lets it make a ready-tuned car. Best done
@@ -73,6 +81,8 @@ public:
     void WaitFor(const std::string& what, const Condition& condition, std::chrono::seconds patience = kPatience);
 
 private:
+    /// Says on standard error which cabinets had to be switched off.
+    void EndCabinets();
     void StartServer();
     /// Signals the server and waits until its log has one line more that reads `line`.
     void SignalServer(int signal, const std::string& line);
