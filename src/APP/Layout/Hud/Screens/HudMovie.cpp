@@ -9,6 +9,40 @@ void CreateHudMovie(MenuLayoutStartSelFlashBase& movie, std::string_view name) {
     movie.SetDrawEnable(true);
 }
 
+void ResultMovies::Create(std::string_view winName, std::string_view loseName) {
+    CreateHudMovie(win, winName);
+    CreateHudMovie(lose, loseName);
+    shown = nullptr;
+}
+
+void ResultMovies::Remove() {
+    win.Remove();
+    lose.Remove();
+    shown = nullptr;
+    Update();
+}
+
+void ResultMovies::Update() {
+    win.Update();
+    lose.Update();
+}
+
+bool ResultMovies::IsRemoving() const {
+    return win.IsRemoving() && lose.IsRemoving();
+}
+
+bool ResultMovies::IsLoading() {
+    // Both are asked: each steps its own loading.
+    const bool winLoading = win.IsLoading();
+    const bool loseLoading = lose.IsLoading();
+    return winLoading || loseLoading;
+}
+
+FlashCommonInOut& ResultMovies::Show(bool won) {
+    shown = won ? &win : &lose;
+    return *shown;
+}
+
 void UpdateWithSound(MenuLayoutStartSelFlashBase& movie) {
     if (movie.IsSEEnable()) {
         movie.Update();

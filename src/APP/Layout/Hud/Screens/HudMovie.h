@@ -11,6 +11,23 @@ inline constexpr int kStoryFaceTextureBank = 93;
 /// Names the movie (movie and texture alike), starts loading it, and lets it update and draw again.
 void CreateHudMovie(MenuLayoutStartSelFlashBase& movie, std::string_view name);
 
+/// A race result's two movies, the win's and the loss's, of which one is shown once the result is known.
+struct ResultMovies {
+    /// Starts loading both; neither is shown.
+    void Create(std::string_view winName, std::string_view loseName);
+    /// Starts removing both, and shows neither.
+    void Remove();
+    void Update();
+    bool IsRemoving() const;
+    bool IsLoading();
+    /// Makes the win's or the loss's the one shown, and answers it.
+    FlashCommonInOut& Show(bool won);
+
+    FlashCommonInOut win;
+    FlashCommonInOut lose;
+    FlashCommonInOut* shown = nullptr;
+};
+
 /// One step of the movie with its own sound effects on, even while the movies' sound switch is off.
 void UpdateWithSound(MenuLayoutStartSelFlashBase& movie);
 

@@ -96,10 +96,9 @@ void RaceLayoutStoryResult::Create() {
     // The second pair says that the gauge is full for the episode's kind.
     const bool full = level > kTuneLevelMax || (IsPracticeTuneEpisode(episode) && level > 29) ||
                       (IsBasicTuneEpisode(episode) && level > kBasicLastEpisode);
-    CreateHudMovie(m_WinFlash, full ? "RACE/B061_07_YOUWIN_MSG01" : "RACE/B061_07_YOUWIN_MSG00");
-    CreateHudMovie(m_LoseFlash, full ? "RACE/B061_07_YOULOSE_MSG01" : "RACE/B061_07_YOULOSE_MSG00");
+    m_movies.Create(full ? "RACE/B061_07_YOUWIN_MSG01" : "RACE/B061_07_YOUWIN_MSG00",
+                    full ? "RACE/B061_07_YOULOSE_MSG01" : "RACE/B061_07_YOULOSE_MSG00");
     m_Phase.Set(kWaitGoal, 0.0f, 0.0f);
-    m_pCurFlash = nullptr;
     m_PlayResult = {};
     m_nPointBefore = -1;
     m_nLevelBefore = -1;
@@ -109,25 +108,19 @@ void RaceLayoutStoryResult::Create() {
 }
 
 void RaceLayoutStoryResult::Remove() {
-    m_WinFlash.Remove();
-    m_LoseFlash.Remove();
-    m_pCurFlash = nullptr;
-    UpdateFlash();
+    m_movies.Remove();
 }
 
 void RaceLayoutStoryResult::UpdateFlash() {
-    m_WinFlash.Update();
-    m_LoseFlash.Update();
+    m_movies.Update();
 }
 
 bool RaceLayoutStoryResult::IsRemoving() const {
-    return m_WinFlash.IsRemoving() && m_LoseFlash.IsRemoving();
+    return m_movies.IsRemoving();
 }
 
 bool RaceLayoutStoryResult::IsLoading() {
-    const bool win = m_WinFlash.IsLoading();
-    const bool lose = m_LoseFlash.IsLoading();
-    return win || lose;
+    return m_movies.IsLoading();
 }
 
 void RaceLayoutStoryResult::TakePointBefore() {
@@ -149,7 +142,7 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
     RaceReadout::GetInstance().GetState(state);
     m_Phase.Update();
 
-    if (m_pCurFlash == nullptr) {
+    if (m_movies.shown == nullptr) {
         if (m_Phase.Is(kWaitGoal) || m_Phase.Is(kBeforeResult)) {
             m_PlayResult = {};
             if (RaceReadout::GetInstance().GetPlayResult(m_PlayResult)) {
@@ -172,16 +165,16 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
         return;
     }
 
-    const bool gaugeDone = m_pCurFlash->GetInt(ResultGaugeSound::kFlag) == 2 || m_nPointAfter - m_nPointBefore <= 0;
-    if (m_pCurFlash->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
+    const bool gaugeDone = m_movies.shown->GetInt(ResultGaugeSound::kFlag) == 2 || m_nPointAfter - m_nPointBefore <= 0;
+    if (m_movies.shown->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
         m_Phase.Set(kHold, 0.0f, 2.0f);
     } else if (m_Phase.IsEnded(kHold)) {
-        m_pCurFlash->Out();
+        m_movies.shown->Out();
         if (SoundManager* sound = SoundManager::GetInstance()) {
             sound->stopSystemLoop();
         }
         m_Phase.Set(kExit, 0.0f, 0.0f);
-    } else if (endAllowed && m_Phase.IsEnded(kExit) && m_pCurFlash->IsOutEnd()) {
+    } else if (endAllowed && m_Phase.IsEnded(kExit) && m_movies.shown->IsOutEnd()) {
         GameInfo::GetInstance().SetVersusReady(false);
         SetStoryRecord();
         ResetTuneUpPoint();
@@ -189,24 +182,24 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
     } else if (m_Phase.IsEnded(kRecorded)) {
         m_Phase.Set(kDone, 0.0f, 0.0f);
     }
-    m_nGaugeSE.Update(*m_pCurFlash);
-    UpdateWithSound(*m_pCurFlash);
+    m_nGaugeSE.Update(*m_movies.shown);
+    UpdateWithSound(*m_movies.shown);
 }
 
 void RaceLayoutStoryResult::ShowResult() {
-    m_pCurFlash = IsWon() ? &m_WinFlash : &m_LoseFlash;
+    m_movies.Show(IsWon());
     if (m_nPointBefore == -1) {
         TakePointBefore();
     }
     AddTuneUpPoint();
     WriteResultValues();
-    m_pCurFlash->In();
-    m_pCurFlash->Update();
+    m_movies.shown->In();
+    m_movies.shown->Update();
     m_Phase.Set(kResultIn, 0.0f, 0.0f);
 }
 
 void RaceLayoutStoryResult::WriteResultValues() {
-    LayoutFlash& movie = *m_pCurFlash;
+    LayoutFlash& movie = *m_movies.shown;
     if (movie.GetContent() == nullptr) {
         return;
     }
@@ -233,11 +226,11 @@ void RaceLayoutStoryResult::WriteResultValues() {
         const bool cleared = story.IsClearBit(static_cast<unsigned>(info.GetEpisodeID()));
         SetInt(movie, "get_win_num00", cleared || wins == kMaxConsecutiveWins ? wins : wins + 1);
     }
-    m_pCurFlash->Update();
+    m_movies.shown->Update();
 }
 
 void RaceLayoutStoryResult::Draw() {
-    if (m_pCurFlash == nullptr) {
+    if (m_movies.shown == nullptr) {
         return;
     }
     const int episode = GameInfo::GetInstance().GetEpisodeID();
@@ -245,16 +238,16 @@ void RaceLayoutStoryResult::Draw() {
         IsFinished6() && Game::RaceManager::GetSceneType() == ::RaceManager::kSceneEvent &&
         (GameInfo::GetStoryEpisodeEntry(episode).displayFlags & Mode::StoryEpisodeEntry::kSpecialFinish) != 0;
     if (!hidden) {
-        m_pCurFlash->Draw();
+        m_movies.shown->Draw();
     }
 }
 
 bool RaceLayoutStoryResult::IsOutFinished() const {
-    return m_pCurFlash != nullptr && m_pCurFlash->IsOutEnd() && m_Phase.IsEnded(kExit);
+    return m_movies.shown != nullptr && m_movies.shown->IsOutEnd() && m_Phase.IsEnded(kExit);
 }
 
 bool RaceLayoutStoryResult::IsFinished6() const {
-    return m_pCurFlash != nullptr && m_pCurFlash->IsOutEnd() && m_Phase.IsEnded(kDone);
+    return m_movies.shown != nullptr && m_movies.shown->IsOutEnd() && m_Phase.IsEnded(kDone);
 }
 
 bool RaceLayoutStoryResult::IsBasicTuneEpisode(int episode) {

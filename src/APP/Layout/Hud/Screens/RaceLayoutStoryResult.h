@@ -10,6 +10,7 @@
 
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/ResultGaugeSound.h"
 #include "Vorna/Interface/rkRecords.h"
 
@@ -62,9 +63,7 @@ private:
     void TakePointBefore();
     bool IsWon() const { return m_PlayResult.nRank == 0; }
 
-    FlashCommonInOut m_WinFlash;
-    FlashCommonInOut m_LoseFlash;
-    FlashCommonInOut* m_pCurFlash = nullptr;
+    ResultMovies m_movies;
     rk::SPlayResult m_PlayResult;
     RacePhase m_Phase;
     int m_nPointBefore = -1;

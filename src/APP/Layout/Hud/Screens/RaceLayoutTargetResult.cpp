@@ -34,16 +34,13 @@ void RaceLayoutTargetResult::Create() {
     const bool special = IsSpecialCar();
     const int kind = GetTargetKind();
     if (kind == kTargetCompetition) {
-        CreateHudMovie(m_WinFlash,
-                       special ? "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG01" : "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG00");
-        CreateHudMovie(m_LoseFlash,
-                       special ? "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG01" : "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG00");
+        m_movies.Create(special ? "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG01" : "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG00",
+                        special ? "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG01" : "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG00");
     } else {
-        CreateHudMovie(m_WinFlash, special ? "RACE/B071_12_YOUWIN_MSG01" : "RACE/B071_12_YOUWIN_MSG00");
-        CreateHudMovie(m_LoseFlash, special ? "RACE/B071_12_YOULOSE_MSG01" : "RACE/B071_12_YOULOSE_MSG00");
+        m_movies.Create(special ? "RACE/B071_12_YOUWIN_MSG01" : "RACE/B071_12_YOUWIN_MSG00",
+                        special ? "RACE/B071_12_YOULOSE_MSG01" : "RACE/B071_12_YOULOSE_MSG00");
     }
     m_Phase.Set(kWaitGoal, 0.0f, 0.0f);
-    m_pCurFlash = nullptr;
     m_nPointBefore = -1;
     m_nLevelBefore = -1;
     m_nGaugeSE.Reset();
@@ -56,25 +53,19 @@ void RaceLayoutTargetResult::Create() {
 }
 
 void RaceLayoutTargetResult::Remove() {
-    m_WinFlash.Remove();
-    m_LoseFlash.Remove();
-    m_pCurFlash = nullptr;
-    UpdateFlash();
+    m_movies.Remove();
 }
 
 void RaceLayoutTargetResult::UpdateFlash() {
-    m_WinFlash.Update();
-    m_LoseFlash.Update();
+    m_movies.Update();
 }
 
 bool RaceLayoutTargetResult::IsRemoving() const {
-    return m_WinFlash.IsRemoving() && m_LoseFlash.IsRemoving();
+    return m_movies.IsRemoving();
 }
 
 bool RaceLayoutTargetResult::IsLoading() {
-    const bool win = m_WinFlash.IsLoading();
-    const bool lose = m_LoseFlash.IsLoading();
-    return win || lose;
+    return m_movies.IsLoading();
 }
 
 void RaceLayoutTargetResult::SetCompetitionAdvantage(int keep, float value) {
@@ -89,7 +80,7 @@ void RaceLayoutTargetResult::Update(bool allowed) {
     rk::SSeqState state;
     RaceReadout::GetInstance().GetState(state);
 
-    if (m_pCurFlash == nullptr) {
+    if (m_movies.shown == nullptr) {
         if (allowed && RaceReadout::GetInstance().GetPlayResult(m_PlayResult) && m_PlayResult.bFinished != 0 &&
             m_Phase.Is(kWaitGoal)) {
             m_Phase.Set(kBeforeResult, 0.0f, 1.0f);
@@ -106,26 +97,26 @@ void RaceLayoutTargetResult::Update(bool allowed) {
         return;
     }
 
-    const bool gaugeDone = m_pCurFlash->GetInt(ResultGaugeSound::kFlag) == 2 || IsSpecialCar() ||
+    const bool gaugeDone = m_movies.shown->GetInt(ResultGaugeSound::kFlag) == 2 || IsSpecialCar() ||
                            GameInfo::GetInstance().GetUserData().target.DressUpPoint == m_nPointBefore;
-    if (m_pCurFlash->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
+    if (m_movies.shown->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
         m_Phase.Set(kHold, 0.0f, 2.0f);
     } else if (m_Phase.IsEnded(kHold)) {
-        m_pCurFlash->Out();
+        m_movies.shown->Out();
         if (SoundManager* sound = SoundManager::GetInstance()) {
             sound->stopSystemLoop();
         }
         m_Phase.Set(kExit, 0.0f, 0.0f);
     }
-    m_nGaugeSE.Update(*m_pCurFlash);
-    UpdateWithSound(*m_pCurFlash);
+    m_nGaugeSE.Update(*m_movies.shown);
+    UpdateWithSound(*m_movies.shown);
 }
 
 void RaceLayoutTargetResult::ShowResult() {
     // The play result is read in a frame that allows it: the console allows the whole finish phase.
     RaceReadout::GetInstance().GetPlayResult(m_PlayResult);
     const bool won = m_PlayResult.nRank == 0;
-    m_pCurFlash = won ? &m_WinFlash : &m_LoseFlash;
+    m_movies.Show(won);
     if (m_nPointBefore == -1) {
         m_nPointBefore = GameInfo::GetInstance().GetUserData().target.DressUpPoint;
         m_nLevelBefore = GameInfo::GetInstance().GetUserData().DressUpLv;
@@ -134,13 +125,13 @@ void RaceLayoutTargetResult::ShowResult() {
     AddDressUpPoint(won);
     AddZolteshCoin(won);
     WriteResultValues();
-    m_pCurFlash->In();
+    m_movies.shown->In();
     m_Phase.Set(kResultIn, 0.0f, 0.5f);
     ResetDressUpPoint();
 }
 
 void RaceLayoutTargetResult::WriteResultValues() {
-    LayoutFlash& movie = *m_pCurFlash;
+    LayoutFlash& movie = *m_movies.shown;
     if (movie.GetContent() == nullptr) {
         return;
     }
@@ -189,15 +180,15 @@ void RaceLayoutTargetResult::WriteResultValues() {
         }
         SetInt(movie, "msg_result00", 0);
     }
-    m_pCurFlash->Update();
+    m_movies.shown->Update();
 }
 
 void RaceLayoutTargetResult::Draw() {
-    if (m_pCurFlash != nullptr) {
-        m_pCurFlash->Draw();
+    if (m_movies.shown != nullptr) {
+        m_movies.shown->Draw();
     }
 }
 
 bool RaceLayoutTargetResult::IsOutFinished() const {
-    return m_pCurFlash != nullptr && m_pCurFlash->IsOutEnd() && m_Phase.IsEnded(kExit);
+    return m_movies.shown != nullptr && m_movies.shown->IsOutEnd() && m_Phase.IsEnded(kExit);
 }

@@ -5,6 +5,7 @@
 
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/ResultGaugeSound.h"
 #include "Vorna/Interface/rkRecords.h"
 
@@ -34,9 +35,7 @@ private:
     void WriteResultValues();
     bool IsSpecialCar() const;
 
-    FlashCommonInOut m_WinFlash;
-    FlashCommonInOut m_LoseFlash;
-    FlashCommonInOut* m_pCurFlash = nullptr;
+    ResultMovies m_movies;
     rk::SPlayResult m_PlayResult;
     RacePhase m_Phase;
     int m_nPointBefore = -1;
