@@ -80,7 +80,7 @@ struct RaceDisplayParts {
 
 using RaceDisplayMaker = std::function<RaceDisplayParts(RaceConsoleKind kind)>;
 
-/// For the start-up code; an empty maker withdraws it.
+/// For the race mode tests, which drive a race without the race HUD; an empty maker withdraws it.
 void InstallRaceDisplays(RaceDisplayMaker maker);
 
 /// Every part that the maker leaves empty is filled as described above.
