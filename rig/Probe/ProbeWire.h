@@ -64,7 +64,6 @@ struct ErrorListReport {
 struct RecordsReport {
     uint32_t coins = 0;                       ///< The drive's coin counter, in total.
     std::array<ErrorListReport, 2> errors{};  ///< The operator's error list and the game server's.
-    int32_t gameCost = 0;                     ///< Of the operator's settings.
 };
 
 /// The shop's event as this cabinet holds it.

@@ -35,7 +35,6 @@
 #include "APP/Mode/Target/TargetMenuStart.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
-#include "APP/Setting/GameSetting.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "common/Text.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -487,7 +486,6 @@ private:
                 }
             }
         }
-        records.gameCost = Sys::Setting::GameSetting::GetInstance().Get().mGameCost;
     }
 
     static void Describe(ProbeReport& report) {
