@@ -29,11 +29,18 @@ protected:
 
     void TearDown() override {
         if (Game::RaceManager::GetInstance() != nullptr) {
-            Game::RaceManager::Finalize(true);
+            EndRace();
         }
         game.SetGameInput(nullptr);
         game.SetModeIds({});
         CourseFixture::TearDown();
+    }
+
+    /// Ends the race as a race mode does: once the draw thread has played the frames that it was handed, which
+    /// still draw the race's models and textures.
+    static void EndRace() {
+        qoDrawWaitIdle();
+        Game::RaceManager::Finalize(true);
     }
 
     void Start(Mode::ModeId mode) {

@@ -133,7 +133,7 @@ TEST_F(RaceTest, ATimeAttackRunsFromLoadingToTheGoalAndLeavesItsResults) {
     rk::SPlayResult result;
     ASSERT_TRUE(rkGetPlayResult(&result));
     ASSERT_TRUE(Race::Stop());
-    Race::Finalize(true);
+    EndRace();
     EXPECT_EQ(Race::GetInstance(), nullptr);
     EXPECT_EQ(game.GetPlayResult().fClearTime, result.fClearTime);
     EXPECT_GT(result.fClearTime, 0.0f);
@@ -229,7 +229,7 @@ TEST_F(RaceTest, TheViewButtonGivesTheDriversViewWithItsMirror) {
     Frame();
     EXPECT_TRUE(SceneManager::GetViewFlag());
     EXPECT_TRUE(SceneManager::IsSceneActive(kSceneMirror));
-    Race::Finalize(true);
+    EndRace();
     EXPECT_FALSE(game.GetUserData().setting.view) << "the driver's view is kept for the next play";
 }
 
@@ -256,7 +256,7 @@ TEST_F(RaceTest, ATargetRaceStoresTheRecordedRunThatTheNextOneRacesAgainst) {
     rk::SInfoCarDisp cpu;
     ASSERT_TRUE(rkGetRivalCarDisp(1, &cpu, &effect));
     const float cpuGap = Length(ToEngine(cpu.body.t) - ToEngine(player.body.t));
-    Race::Finalize(true);
+    EndRace();
     ASSERT_GT(game.GetGhostSize(), 0u);
     EXPECT_LT(game.GetGhostSize(), 298176u / 4) << "stored compressed";
 
@@ -302,7 +302,7 @@ TEST_F(RaceTest, AnEndingRaceStoresNothing) {
     game.SetUserData(user);
     Start(Mode::kModeEndingRace);
     Load();
-    Race::Finalize(true);
+    EndRace();
     EXPECT_EQ(game.GetUserData().race.mOdometer, 500);
     EXPECT_TRUE(game.GetUserData().setting.view) << "the view setting stays as it was";
     rk::SRaceStatus status;
@@ -321,7 +321,7 @@ TEST_F(RaceTest, ATargetRaceThatRecordsNothingLeavesNoGhost) {
     });
     EXPECT_NE(log.find("GhostData Load Error"), std::string::npos) << "a ghost that does not inflate is not raced";
     rkSeqEnd();  // The library's sequence is over before the result step: it has no run to hand over.
-    Race::Finalize(true);
+    EndRace();
     EXPECT_EQ(game.GetGhostSize(), 0u) << "the opponent's old run is not kept as the player's";
 }
 

@@ -121,6 +121,8 @@ Mode::ModeId RaceModeTest::RunMode(Mode::Base& mode, int& loadingFrames, int lim
         });
         loadingFrames += Game::RaceManager::GetInstance() == nullptr || !Game::RaceManager::IsDisp();
     }
+    // As the mode switch does, the drawing ends before the mode's term frees what it draws.
+    qoDrawWaitIdle();
     return next;
 }
 
