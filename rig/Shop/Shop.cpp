@@ -1,11 +1,14 @@
 #include "rig/Shop/Shop.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <thread>
 
+#include "APP/System/Version/VersionInfo.h"
 #include "rig/Host/Paths.h"
 #include "rig/Server/Program/Outage.h"
+#include "rig/Server/Program/ShopRegion.h"
 #include "rig/Server/World/World.h"
 
 namespace rig {
@@ -56,11 +59,25 @@ std::string LastLines(const std::string& text, int count) {
     return text.substr(begin + 1);
 }
 
+/// The edition of the cabinets' disks: `locale`, or else that of the build's data tree, whose first marker wins.
+bool IsExportEdition(std::optional<int> locale) {
+    if (!locale) {
+        const std::filesystem::path common = BuildPath("tree") / "data/Common";
+        const auto marker = std::ranges::find_if(
+            Sys::VersionInfo::kLocaleMarkers, [&](const char* name) { return std::filesystem::exists(common / name); });
+        if (marker != std::end(Sys::VersionInfo::kLocaleMarkers)) {
+            locale = static_cast<int>(marker - std::begin(Sys::VersionInfo::kLocaleMarkers));
+        }
+    }
+    return locale.value_or(Sys::VersionInfo::KIND_JP) != Sys::VersionInfo::KIND_JP;
+}
+
 }  // namespace
 
 Shop::Shop(const std::filesystem::path& directory, int drives, std::optional<int> locale)
     : m_driveDisplays(MakeDisplays(drives)),
-      m_terminal(ForLocale(kTerminal, locale), directory, m_network.AddHost(), m_terminalDisplay) {
+      m_terminal(ForLocale(kTerminal, locale), directory, m_network.AddHost(), m_terminalDisplay),
+      m_shopRegionId(IsExportEdition(locale) ? kShopRegionExport : kShopRegionDomestic) {
     for (const VirtualDisplay& display : m_driveDisplays) {
         m_drives.emplace_back(ForLocale(kDrives[m_drives.size()], locale), directory, m_network.AddHost(), display);
     }
@@ -156,6 +173,7 @@ void Shop::StartServer() {
         server.command.push_back(cabinet->Directory());
     }
     server.output = m_serverLog;
+    server.environment[kShopRegionVariable] = std::to_string(m_shopRegionId);
     {
         const auto visit = m_network.Router().Enter();
         m_server.emplace(server);

@@ -94,6 +94,7 @@ private:
     ShopNetwork m_network;
     Cabinet m_terminal;
     std::deque<Cabinet> m_drives;
+    int m_shopRegionId;  ///< As the cabinets' edition numbers regions.
     std::filesystem::path m_serverDirectory;
     std::filesystem::path m_serverLog;
     std::optional<Process> m_server;

@@ -5,6 +5,8 @@
 //
 // SIGUSR1 takes the server off the network, as an outage would: its port refuses and its connections close. SIGUSR2
 // brings it back with the same certificates and database. Each prints a line when done.
+//
+// GAME_SERVER_REGION_ID, when set, is the region id of the shop that cabinets are told.
 #include <signal.h>
 
 #include <iostream>
@@ -13,6 +15,7 @@
 #include "rig/Certificates/CertificateAuthority.h"
 #include "rig/Server/GameServer.h"
 #include "rig/Server/Program/Outage.h"
+#include "rig/Server/Program/ShopRegion.h"
 
 namespace {
 
@@ -44,8 +47,17 @@ int main(int argc, char** argv) try {
     for (int index = kFirstCabinet; index < argc; ++index) {
         authority.EquipCabinet(argv[index]);
     }
-    rig::GameServer server(authority,
-                           {.directory = directory, .host = argv[kAddress], .port = *port, .onRequest = PrintRequest});
+    rig::GameServerSettings settings{
+        .directory = directory, .host = argv[kAddress], .port = *port, .onRequest = PrintRequest};
+    if (const char* region = std::getenv(rig::kShopRegionVariable)) {
+        const auto regionId = Sys::Net::ParseDecimal<std::uint32_t>(region);
+        if (!regionId) {
+            std::cerr << "game_server: " << rig::kShopRegionVariable << " is not a region id: " << region << '\n';
+            return EXIT_FAILURE;
+        }
+        settings.shop.regionId = *regionId;
+    }
+    rig::GameServer server(authority, settings);
     server.Start();
     std::cout << server.GetSiteSettings() << std::flush;
 

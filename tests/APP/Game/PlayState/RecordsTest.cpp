@@ -101,7 +101,12 @@ TEST_F(Records, ClassesAndRegionsHaveNames) {
     EXPECT_EQ(std::tuple(info.mClassName.View(), info.mOldClassName.View()), std::tuple("SSS", "N"));
 
     EXPECT_STREQ(GameInfo::GetRegionName(14), "神奈川");
-    EXPECT_STREQ(GameInfo::GetRegionName(1, Sys::VersionInfo::KIND_EN), "ＪＰＮ");
+    // Abroad a region id is the country of the number plates.
+    const std::pair<int, const char*> countries[] = {{1, "ＡＲＧ"},  {20, "ＪＰＮ"}, {43, "ＧＢＲ"}, {44, "ＵＳＡ"},
+                                                     {46, "ＶＮＭ"}, {47, "？？？"}, {0, "？？？"}};
+    for (const auto& [region, country] : countries) {
+        EXPECT_STREQ(GameInfo::GetRegionName(region, Sys::VersionInfo::KIND_EN), country) << region;
+    }
     EXPECT_STREQ(GameInfo::GetRegionName(48), GameInfo::GetRegionName(-1));
 }
 
