@@ -102,8 +102,10 @@ function(cabinet_test name)
   target_precompile_headers(${name} REUSE_FROM test_headers)
   # Test bodies are large and run once: optimising them costs more than it saves.
   target_compile_options(${name} PRIVATE -O0)
+  # The time-out only catches a hang: a whole play through the menus, stepped frame by frame under software GL, takes
+  # a few minutes on a busy machine.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${arg_LABEL}. NO_PRETTY_VALUES
-    PROPERTIES LABELS ${arg_LABEL} TIMEOUT 300)
+    PROPERTIES LABELS ${arg_LABEL} TIMEOUT 900)
   if(NOT TARGET check-${arg_LABEL})
     add_custom_target(check-${arg_LABEL})
   endif()
