@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuLayoutBG.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -12,6 +13,10 @@
 namespace {
 
 enum Sub : int { kWaitIn, kSend, kAnswer, kCars, kWaitOut, kFailure };
+
+// The two lines of the message when the server answered with no ghost at all: it is not at fault.
+constexpr int kNoGhostText = 17008;
+constexpr int kDefaultGhostText = 17009;
 
 }  // namespace
 
@@ -29,6 +34,7 @@ TargetListFetch::Result TargetListFetch::Update(int& subState, const Request& re
         }
         m_niCounter = target_screen::kNetworkWaitFrames;
         m_notice = {};
+        m_empty = false;
         subState = kSend;
         break;
     case kSend:
@@ -59,9 +65,9 @@ TargetListFetch::Result TargetListFetch::Update(int& subState, const Request& re
         if (accessor != nullptr && list == nullptr) {
             break;
         }
-        const bool failed = accessor == nullptr || accessor->m_ResultState == TargetDataAccessor::kResultFailed ||
-                            (request.emptyFails && list->GetEntryCount() == 0);
-        if (failed) {
+        const bool failed = accessor == nullptr || accessor->m_ResultState == TargetDataAccessor::kResultFailed;
+        m_empty = !failed && request.emptyFails && list->GetEntryCount() == 0;
+        if (failed || m_empty) {
             if (wait != nullptr) {
                 wait->Out();
             }
@@ -97,6 +103,11 @@ TargetListFetch::Result TargetListFetch::Update(int& subState, const Request& re
         }
         break;
     default:
+        if (m_empty) {
+            // Written after the host's network lines of this frame, so these are the ones shown.
+            AddMenuLayoutText("cmn_cnctmsg_00", menu::Message(kNoGhostText));
+            AddMenuLayoutText("cmn_cnctmsg_01", menu::Message(kDefaultGhostText));
+        }
         if (m_notice.Update(wait, shared.message, decide)) {
             return Result::Failed;
         }

@@ -1,7 +1,8 @@
 // A server list fetched behind the sub-mode's network wait: the wait comes in, the request goes out, and the wait
 // stays at least kNetworkWaitFrames while the answer comes; the list's cars are then set up one a frame and the wait
 // goes out. A failed request shows the message instead, until decide or for kMessageFrames, and leaves the root id
-// at "none". Main thread only.
+// at "none"; so does an answer without an entry where the list needs one, whose message says that no ghost was found
+// rather than that the server failed. Main thread only.
 //
 //     TargetListFetch::Request request{.send = ..., .list = ..., .listMovie = &m_ghost};
 //     switch (m_fetch.Update(m_niSubState, request, m_shared, m_pParts, m_pictures, decide)) { ... }
@@ -37,5 +38,6 @@ public:
 
 private:
     int m_niCounter = 0;
+    bool m_empty = false;  ///< The answer came, with nothing in it.
     target_screen::FailureNotice m_notice;
 };

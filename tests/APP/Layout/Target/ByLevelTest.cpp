@@ -32,6 +32,26 @@ protected:
         Make();
         ASSERT_TRUE(Ready([&] { return screen->GetLevelMovie().IsInEnd(); }));
     }
+
+    /// Asks for the ghosts of the first area, whose answer brings the message with these lines; the host has written
+    /// its network lines before the screen runs.
+    void EndWithoutARoot(const char* firstLine, const char* secondLine) {
+        AddMenuLayoutText("cmn_cnctmsg_00", "");
+        AddMenuLayoutText("cmn_cnctmsg_01", kHostLine);
+        Open();
+        Press(kAccel);
+        ASSERT_TRUE(Ready([&] { return screen->IsInAreaChoice() && screen->GetAreaMovie().IsInEnd(); }));
+        Press(kAccel);
+        ASSERT_TRUE(Ready([&] { return message.IsInEnd(); }));
+        EXPECT_STREQ(GetMenuLayoutText("cmn_cnctmsg_00"), firstLine);
+        EXPECT_STREQ(GetMenuLayoutText("cmn_cnctmsg_01"), secondLine);
+        Press(kAccel);
+        ASSERT_TRUE(UntilEnd());
+        EXPECT_EQ(screen->GetEndId(), Screen::kEndGhostList);
+        EXPECT_EQ(Accessor().m_RootId, TargetDataAccessor::kRootNone);
+    }
+
+    static constexpr const char* kHostLine = "The server is busy.";
 };
 
 TEST_F(ByLevel, ALevelAnAreaAndAGhostMakeTheRaceTarget) {
@@ -69,16 +89,13 @@ TEST_F(ByLevel, ALevelAnAreaAndAGhostMakeTheRaceTarget) {
     EXPECT_STREQ(accessor.GetSelectedGhostName(), "BRAVO");
 }
 
-TEST_F(ByLevel, AnEmptySummaryIsAFailedRequest) {
-    Open();
-    Press(kAccel);
-    ASSERT_TRUE(Ready([&] { return screen->IsInAreaChoice() && screen->GetAreaMovie().IsInEnd(); }));
-    Press(kAccel);
-    ASSERT_TRUE(Ready([&] { return message.IsInEnd(); }));
-    Press(kAccel);
-    ASSERT_TRUE(UntilEnd());
-    EXPECT_EQ(screen->GetEndId(), Screen::kEndGhostList);
-    EXPECT_EQ(Accessor().m_RootId, TargetDataAccessor::kRootNone);
+TEST_F(ByLevel, AnEmptySummarySaysThatNoGhostWasFoundAndEndsWithoutARoot) {
+    EndWithoutARoot("No ghost was found.", "A ghost of your level will race you.");
+}
+
+TEST_F(ByLevel, AFailedSummaryLeavesTheHostsNetworkLinesAndEndsWithoutARoot) {
+    cabinet.server->AddFault({.pathPrefix = "/resource/ghost_summary", .status = 500});
+    EndWithoutARoot("", kHostLine);
 }
 
 TEST_F(ByLevel, TheTutorialShowsOnceAndTimeUpOnTheScaleChoosesNothing) {
