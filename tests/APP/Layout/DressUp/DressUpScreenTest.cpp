@@ -187,8 +187,8 @@ TEST_F(DressUpScreenTest, EachAddedPartIsPreviewedChosenAndWornByTheRaceCar) {
 }
 
 TEST_F(DressUpScreenTest, EachChosenPartIsWrittenIntoRaceSlot0AsItIsFitted) {
-    // Rows 16 to 18: wheel 4 of group 1, taken one to the left; wing 2 and wheel 4 of group 3 as they come. (What
-    // the car then wears of a wing or a wheel's colour is the car's matter: the data tree's cars have no such models.)
+    // Rows 16 to 18: wheel 4 of group 1, taken one to the left; wing 2 and wheel 4 of group 3 as they come. (How the
+    // menu car then looks with each is the car display's matter, and its own tests show it.)
     Battle(16, 18);
     ShowCar();
     Open();

@@ -312,9 +312,11 @@ TEST_F(CarPictureTest, AMenuCarShowsEachChoiceAndReportsThem) {
 
     const std::pair<const char*, Mode::DressUp> steps[] = {
         {"aero", {.aero = 4}},
-        {"wheel", {.wheel = 2, .wheelColor = 1, .aero = 4}},
-        {"vinyl", {.wheel = 2, .wheelColor = 1, .aero = 4, .sticker = 1, .stickerColor = 2}},
-        {"neon", {.wheel = 2, .wheelColor = 1, .aero = 4, .sticker = 1, .stickerColor = 2, .neon = 7}},
+        {"wheel", {.wheel = 2, .aero = 4}},
+        {"wheel colour", {.wheel = 2, .wheelColor = 1, .aero = 4}},
+        {"wing", {.wheel = 2, .wheelColor = 1, .aero = 4, .wing = 2}},
+        {"vinyl", {.wheel = 2, .wheelColor = 1, .aero = 4, .wing = 2, .sticker = 1, .stickerColor = 2}},
+        {"neon", {.wheel = 2, .wheelColor = 1, .aero = 4, .wing = 2, .sticker = 1, .stickerColor = 2, .neon = 7}},
         {"paint",
          {.customColor = kRedPaint,
           .wheel = 2,
