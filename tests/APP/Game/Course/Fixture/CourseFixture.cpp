@@ -9,6 +9,7 @@
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
+#include "engine/Draw/Draw.h"
 
 namespace test {
 
@@ -45,6 +46,8 @@ void CourseFixture::SetUp() {
 }
 
 void CourseFixture::TearDown() {
+    // The frames that the draw thread was handed still draw the course and use the programs.
+    qoDrawWaitIdle();
     if (m_bOpen) {
         Close();
     }
