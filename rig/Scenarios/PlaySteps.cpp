@@ -24,7 +24,7 @@ constexpr int kPurchaseEntranceFrames = 90;          ///< A purchase screen's mo
 constexpr int kMenuEntranceFrames = 60;              ///< A menu screen has come in, or answered a press.
 constexpr int kTapFrames = 10;                       ///< A press of the accelerator, and then a release.
 constexpr float kVersusRunPhotographSeconds = 20.0f;
-constexpr float kMovedMetres = 50.0f;  ///< Further than a car creeps at the start.
+constexpr float kMovedMillimetres = 50.0f * 1000.0f;  ///< Further than a car creeps at the start.
 
 bool IsRacer(float restDistance) {
     return restDistance < std::numeric_limits<float>::max() / 2;
@@ -300,25 +300,15 @@ float CloseResult(Visit& visit, Cabinet& drive) {
     return drive.Report().clearTime;
 }
 
-void DriveVersusRace(Visit& visit, Cabinet& first, Cabinet& second) {
-    struct Seat {
-        explicit Seat(Cabinet& cabinet) : drive(cabinet) {}
-
-        Cabinet& drive;
-        Driver driver;
-        bool countDownPhotographed = false;
-        bool runPhotographed = false;
-        bool sawRival = false;
-        std::array<float, 4> startDistance{};  ///< Of each racer, at the first frame of the run.
-        int moved = 0;                         ///< Racers that have driven on, as this drive shows them.
-        int rank = -1;                         ///< As the race left it.
-    };
-    Seat seats[] = {Seat(first), Seat(second)};
+void DriveVersusSeats(Visit& visit, std::span<VersusSeat> seats, const std::function<void()>& eachFrame) {
     visit.shop.WaitFor(
-        "the versus race to end on both drives",
+        "the versus race to end on every drive",
         [&] {
             bool racing = false;
-            for (Seat& seat : seats) {
+            for (VersusSeat& seat : seats) {
+                if (!seat.drive.IsOn()) {
+                    continue;
+                }
                 const ProbeReport& report = seat.drive.Report();
                 const auto io = seat.drive.Hardware().Io();
                 if (report.mode != Mode::kModeVersusRace) {
@@ -336,7 +326,7 @@ void DriveVersusRace(Visit& visit, Cabinet& first, Cabinet& second) {
                     io->Move(Sys::Device::kAnalogBrake, controls.fBrake);
                 } else {
                     // Past the goal, a tap of the accelerator now and then closes what the race shows.
-                    io->Move(Sys::Device::kAnalogAccel, report.frame / 10 % 2 == 1 ? 1.0 : 0.0);
+                    io->Move(Sys::Device::kAnalogAccel, report.frame / kTapFrames % 2 == 1 ? 1.0 : 0.0);
                 }
                 const std::string screen = seat.drive.CurrentScreen();
                 if (!seat.countDownPhotographed && screen == "RaceCountDown" && report.race.countDown < 2.0f) {
@@ -345,31 +335,45 @@ void DriveVersusRace(Visit& visit, Cabinet& first, Cabinet& second) {
                 }
                 if (screen == "RaceRun") {
                     const std::array<float, 4>& distances = report.race.restDistance;
-                    seat.sawRival = seat.sawRival || CountRacers(report.race) >= 2;
+                    seat.mostRacers = std::max(seat.mostRacers, CountRacers(report.race));
                     if (seat.startDistance[0] == 0.0f) {
                         seat.startDistance = distances;
                     }
                     int moved = 0;
                     for (size_t car = 0; car < distances.size(); ++car) {
-                        moved += IsRacer(distances[car]) && seat.startDistance[car] - distances[car] > kMovedMetres;
+                        moved +=
+                            IsRacer(distances[car]) && seat.startDistance[car] - distances[car] > kMovedMillimetres;
                     }
                     seat.moved = std::max(seat.moved, moved);
+                    seat.raceTime = report.race.raceTime;
                     if (!seat.runPhotographed && report.race.raceTime > kVersusRunPhotographSeconds) {
                         visit.PhotographInTurn(seat.drive, "RaceRun", "race");
                         seat.runPhotographed = true;
                     }
+                }
+                if (!seat.goalPhotographed && screen == "RaceGoal") {
+                    visit.PhotographInTurn(seat.drive, "RaceGoal", "goal");
+                    seat.goalPhotographed = true;
                 }
                 if (const int error = report.error; error != 0) {
                     throw std::runtime_error("error " + std::to_string(error) + " came during the race on the " +
                                              seat.drive.Name());
                 }
             }
+            if (eachFrame) {
+                eachFrame();
+            }
             return !racing;
         },
         kRacePatience);
-    for (const Seat& seat : seats) {
+}
+
+void DriveVersusRace(Visit& visit, Cabinet& first, Cabinet& second) {
+    VersusSeat seats[] = {VersusSeat(first), VersusSeat(second)};
+    DriveVersusSeats(visit, seats);
+    for (const VersusSeat& seat : seats) {
         Visit::Expect(seat.runPhotographed, "the " + seat.drive.Name() + " ran the race");
-        Visit::Expect(seat.sawRival, "the " + seat.drive.Name() + "'s race holds the other player's car");
+        Visit::Expect(seat.mostRacers >= 2, "the " + seat.drive.Name() + "'s race holds the other player's car");
         Visit::Expect(seat.moved >= 2, "both cars drive on as the " + seat.drive.Name() + " shows them");
     }
     const int firstRank = seats[0].rank;

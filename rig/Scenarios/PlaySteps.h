@@ -2,8 +2,10 @@
 // car, and a time-attack race driven from its loading to its closed result.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
+#include <span>
 
 #include "rig/Hardware/Units/IcReader.h"
 #include "rig/Scenarios/Scenario.h"
@@ -80,6 +82,27 @@ RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eac
 /// Lets go of the controls, waits for the time-attack result, photographs it, and taps the accelerator until the race
 /// has been left. Answers the play state's time of the race, in seconds.
 float CloseResult(Visit& visit, Cabinet& drive);
+
+/// One driver of a versus race, and what the race showed at that driver's cabinet.
+struct VersusSeat {
+    explicit VersusSeat(Cabinet& cabinet) : drive(cabinet) {}
+
+    Cabinet& drive;
+    Driver driver;
+    bool countDownPhotographed = false;
+    bool runPhotographed = false;
+    bool goalPhotographed = false;
+    int mostRacers = 0;                    ///< Cars in the race at once, as this drive shows them.
+    std::array<float, 4> startDistance{};  ///< Of each racer, at the first frame of the run.
+    int moved = 0;                         ///< Racers that have driven on, as this drive shows them.
+    float raceTime = 0.0f;                 ///< Seconds, as the race left it.
+    int rank = -1;                         ///< As the race left it.
+};
+
+/// Works every seat's wheel and pedals, from what its own cabinet shows, from the loading until no drive that is still
+/// on runs the versus race any more, and photographs the count-down, the race and the goal. `eachFrame` runs after
+/// every round of the seats. A seat whose cabinet is off is passed over.
+void DriveVersusSeats(Visit& visit, std::span<VersusSeat> seats, const std::function<void()>& eachFrame = {});
 
 /// Both drivers at their wheels from the loading to the end of a versus race between two drives, each from what its
 /// own cabinet shows. Expects that each drive's race holds the other player's car, that both cars drive on as each

@@ -41,6 +41,10 @@ constexpr Scenario kScenarios[] = {
      "the terminal holds an event for two drives: a player with a card enters at one, nobody answers at the other, "
      "and the event's race is called off with its notice",
      PlayEventCancel, 2},
+    {"full-shop",
+     "a terminal and four drives: four players meet and race, and one drive's power is cut in the race; the others "
+     "leave the broken race without an error, meet again, race to the goal and agree on their places",
+     PlayFullShop, 4},
     {"outage",
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
      "what it misses, is online again by itself, and the result that the relay kept reaches the server once",

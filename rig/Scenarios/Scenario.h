@@ -95,6 +95,10 @@ void PlayVersus(Visit& visit);
 void PlayEvent(Visit& visit);
 void PlayEventCancel(Visit& visit);
 
+// FullShopScenarios.cpp.
+/// Four drives race, one is killed in the race, and the other three race again.
+void PlayFullShop(Visit& visit);
+
 // OutageScenarios.cpp.
 /// The server goes away during a race and comes back; then the terminal goes away between plays and comes back.
 void PlayShortOutage(Visit& visit);

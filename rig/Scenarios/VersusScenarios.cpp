@@ -2,13 +2,9 @@
 // and waits for a challenger; the second plays without a card, which keeps the visit short, and challenges it. Both
 // choose the course together, race, see each other's car, come out of the race with the same winner and see the stars
 // of the race: the card's counted, the guest's not.
-#include <algorithm>
-#include <array>
-#include <limits>
-
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/message.pb.h"
-#include "rig/Scenarios/PlaySteps.h"
+#include "rig/Scenarios/VersusSteps.h"
 #include "tools/Settings/SettingsWriter.h"
 
 namespace rig {
@@ -16,81 +12,12 @@ namespace {
 
 namespace pb = k529::protobuf;
 
-constexpr int kVersusTurns = 2;          ///< From the story, in the mode select without a card.
 constexpr int kVersusTurnsWithCard = 3;  ///< From the story, past the ghost battle and time attack.
 constexpr std::uint32_t kCardNumber = 31;
 constexpr int kFirstPlayerTurns = 2;  ///< In the run areas: from "any area" past the first to the second.
 constexpr int kFirstPlayerArea = 1;   ///< The second of the play state's run areas.
-constexpr int kTurnFrames = 20;       ///< Between two turns of the wheel, so that the menu sees each.
 constexpr int kMenuEntranceFrames = 60;
-constexpr int kStartEntranceFrames = 240;  ///< The start's lamp runs along the area's starts before it stops.
 constexpr std::chrono::seconds kMenuPatience{300};
-
-bool IsInVersusRace(const Cabinet& drive) {
-    return drive.Report().mode == Mode::kModeVersusRace;
-}
-
-/// A player at the screen: the photograph once it has come in, then the accelerator, or the wheel first.
-class MenuPlayerAt {
-public:
-    MenuPlayerAt(Visit& visit, Cabinet& drive) : m_visit(visit), m_drive(drive) {}
-
-    /// Once a frame. Turns the wheel `turns` times on the screen before deciding it.
-    void Attend(const std::string& screenToTurn = {}, int turns = 0) {
-        const std::string screen = m_drive.CurrentScreen();
-        const int frame = m_drive.Report().frame;
-        if (screen != m_screen) {
-            m_screen = screen;
-            m_since = frame;
-            m_niTurns = 0;
-            m_done = false;
-        }
-        const bool isShown = screen.starts_with("Versus") && !screen.ends_with('~');
-        const int entrance = screen == "VersusStart" ? kStartEntranceFrames : kMenuEntranceFrames;
-        if (!isShown || m_done || frame < m_since + entrance) {
-            return;
-        }
-        if (screen == screenToTurn && m_niTurns < turns) {
-            TurnWheel(m_drive, 1.0);
-            ++m_niTurns;
-            m_since = frame + kTurnFrames - kMenuEntranceFrames;
-            return;
-        }
-        m_visit.PhotographInTurn(m_drive, screen, screen);
-        m_visit.shop.WaitFor("the photograph of " + screen, [&] { return !m_drive.OwesPhotographs(); });
-        if (screen != "VersusEntry" && screen != "VersusChallengeWait") {
-            PressAccelerator(m_drive);
-        }
-        m_done = true;
-    }
-
-private:
-    Visit& m_visit;
-    Cabinet& m_drive;
-    std::string m_screen;
-    int m_since = 0;      ///< The frame from which the screen counts as come in.
-    int m_niTurns = 0;    ///< Of the wheel, on this screen.
-    bool m_done = false;  ///< Photographed, and decided.
-};
-
-/// A coin during the attract, and the accelerator where the attract and the card's screen ask for it.
-void StartPlayWithoutCard(Visit& visit, Cabinet& drive) {
-    visit.shop.WaitFor("the " + drive.Name() + " to show its attract", [&] {
-        return drive.CurrentScreen().starts_with("Attract") && !drive.CurrentScreen().ends_with('~');
-    });
-    InsertGameCoins(drive);
-    Impatience impatience;
-    visit.shop.WaitFor("the " + drive.Name() + " to ask for a card", [&] {
-        if (drive.CurrentScreen().starts_with("Attract") && impatience.IsTimeToPress()) {
-            PressAccelerator(drive);
-        }
-        return drive.HasShown("EntryCHECK_CARD");
-    });
-    WaitForScreenToComeIn(visit, drive, "EntryCHECK_CARD");
-    visit.PhotographInTurn(drive, "EntryCHECK_CARD", "card");
-    visit.shop.WaitFor("the photograph of the card's screen", [&] { return !drive.OwesPhotographs(); });
-    PressAccelerator(drive);
-}
 
 }  // namespace
 
