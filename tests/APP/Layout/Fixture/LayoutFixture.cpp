@@ -13,6 +13,7 @@
 #include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
+#include "engine/Draw/Draw.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace test {
@@ -81,6 +82,8 @@ LayoutFixture::LayoutFixture() {
 }
 
 LayoutFixture::~LayoutFixture() {
+    // The frames that the draw thread was handed still draw the movies, with their fonts and programs.
+    qoDrawWaitIdle();
     LayoutLayerMgr::GetInstance().Clear();
     LoadRequest::Finalize();
     Mode::GameInfo::Finalize();
