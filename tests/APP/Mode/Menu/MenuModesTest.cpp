@@ -366,6 +366,50 @@ TEST_F(MenuModeTest, ADriveMenuThatABrokenVersusRaceComesBackToSetsUpItsScreens)
     }
 }
 
+TEST_F(MenuModeTest, ADriveMenuThatAChallengeTookOutOfTheRaceSetsUpItsScreens) {
+    // As a race leaves the flow when another cabinet has challenged its driver: the versus course follows, or in an
+    // event, which takes no challenge, the cancelled entry.
+    constexpr int kFrames = 600;  ///< Enough for the course's first screen; nobody else answers it here.
+    for (const bool event : {false, true}) {
+        SCOPED_TRACE(event ? "in an event" : "outside an event");
+        PlaceInfo place = info.GetPlaceInfo();
+        place.eventMode = event ? 1 : 0;
+        info.SetPlaceInfo(place);
+        // The labels that the flow gives the versus race, which comes back to the second when challenged.
+        std::ifstream flow(std::string("data/MENU/Script/") + (event ? "event_mode_game_flow" : "game_flow") + ".txt");
+        std::string line;
+        while (std::getline(flow, line) && !line.starts_with("setNextMode,GAME_MODE_RACEBATTLE,")) {
+        }
+        std::vector<std::string> labels;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');) {
+            labels.push_back(field);
+        }
+        ASSERT_EQ(labels.size(), 4U) << line;
+        LayoutScriptMgr& script = LayoutScriptMgr::GetInstance();
+        script.SetNextMode(kModeDriveMenu, labels[2], labels[3]);
+        script.SelectStartLabel(true);
+        MenuDrive drive;
+        std::set<std::string> shown;  ///< The menu scripts whose screens were shown.
+        const ModeId answer = Run(
+            drive,
+            [&](int) {
+                std::array<FlashCommonInOut*, 1> layouts{};
+                if (drive.GetMenuScript().GetShownLayouts(layouts) > 0) {
+                    shown.insert(drive.GetMenuScript().GetName());
+                }
+            },
+            kFrames);
+        EXPECT_FALSE(shown.contains("game_welcome")) << "the play goes on where it was";
+        if (event) {
+            EXPECT_TRUE(shown.contains("EVENTMODE/cancel"));
+            EXPECT_EQ(answer, kModeAttract);
+        } else {
+            EXPECT_TRUE(shown.contains("VS/course")) << "the drivers meet on the course's first screen";
+        }
+    }
+}
+
 TEST_F(MenuModeTest, TheDriveMenuAnswersTheModeThatItsFlowNames) {
     WriteScript("game_flow", "init,menu\nsetNextMode,GAME_MODE_RACESTORY\n");
     MenuDrive story;

@@ -222,6 +222,10 @@ bool LayoutScript::BuiltIns::OutOfAll() {
     std::vector<Slot*> range = m_script.m_layouts;
     std::erase_if(range, [](const Slot* slot) { return slot->group != kMainGroup || !slot->shown; });
 
+    // A cover that is still loading would take no out-animation, and never end one.
+    if (m_step == 0 && menu != nullptr && menu->IsPartsLoading()) {
+        return false;
+    }
     if (!Enter()) {
         return std::ranges::all_of(range, [](const Slot* slot) { return slot->movie.IsOutEnd(); }) &&
                (menu == nullptr || menu->IsCoverOutEnd());
