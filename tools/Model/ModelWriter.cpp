@@ -280,8 +280,18 @@ void ModelMesh::AddStrip(std::span<const ModelVertex> strip) {
 }
 
 void ModelMesh::AddIndexedStrip(std::span<const std::uint16_t> strip) {
+    if (strip.empty()) {
+        return;
+    }
+    // Strips are joined by triangles without area rather than by restarts: a software renderer pays for a restart
+    // like a draw of its own. The next strip starts at an even place, so that its triangles keep their turn.
     if (!indices.empty()) {
-        indices.push_back(kRestartIndex);
+        const std::uint16_t last = indices.back();
+        indices.push_back(last);
+        if (indices.size() % 2 == 0) {
+            indices.push_back(last);
+        }
+        indices.push_back(strip.front());
     }
     indices.insert(indices.end(), strip.begin(), strip.end());
 }

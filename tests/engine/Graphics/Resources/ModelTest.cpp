@@ -1,3 +1,4 @@
+#include <array>
 #include <thread>
 
 #include "engine/Display/GLContext.h"
@@ -211,6 +212,27 @@ TEST_F(ModelTest, LoadsAHandWrittenBlock) {
     EXPECT_EQ(Draw(77).Bounds(kBlue), (Area{0, 56, 8, 8}));
     ASSERT_EQ(qoModelLoad(file, 5, kUseCallerIndex), 1);
     EXPECT_EQ(Draw(5).Count(kBlue), 64);
+}
+
+// Strips of one mesh are drawn as one: the triangles that join them cover nothing, and a strip that follows one of odd
+// length still faces the camera, which culling would otherwise show.
+TEST_F(ModelTest, TheStripsOfAMeshFaceAsTheyWereMade) {
+    ModelMesh mesh = Quad({8, 8, 16, 16}, Tint(kRed));
+    const auto at = [](float x, float y) { return tools::ModelVertex{.position = {x, 64 - y, -10.0f}}; };
+    // A triangle alone, down the left and along the bottom of its square, so a strip of three.
+    mesh.AddStrip(std::array{at(40, 24), at(56, 24), at(40, 8)});
+    const ModelMesh right = Quad({72, 8, 16, 16}, Tint(kRed));
+    mesh.AddStrip(right.vertices);
+    LoadModel(kModel, {{.meshes = {mesh}}});
+
+    const Picture picture = Draw();
+    EXPECT_EQ(picture.At(16, 16), kRed);
+    EXPECT_EQ(picture.At(43, 20), kRed);
+    EXPECT_EQ(picture.At(80, 16), kRed);
+    EXPECT_EQ(picture.Bounds(kRed), (Area{8, 8, 80, 16}));
+    // Two squares, and a half square with or without its diagonal.
+    EXPECT_GE(picture.Count(kRed), 2 * 16 * 16 + 15 * 16 / 2);
+    EXPECT_LE(picture.Count(kRed), 2 * 16 * 16 + 17 * 16 / 2);
 }
 
 TEST_F(ModelTest, QueuesNothingForWhatIsOutOfSightHiddenOrWithoutAProgram) {
