@@ -75,15 +75,13 @@ protected:
         Hold(kNone);
         Frame();
     }
-    /// Steps until `done`, at most `frames` times.
-    bool RunUntil(int frames, const std::function<bool()>& done) {
-        for (int frame = 0; frame < frames; ++frame) {
+    /// Steps frames until `done`. The lists' movies and the refitted car load on worker threads, which a busy machine
+    /// may keep for any number of frames, so only the fixtures' time-out bounds the wait.
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& done) {
+        return WaitUntil([&] {
             Frame();
-            if (done()) {
-                return true;
-            }
-        }
-        return false;
+            return done();
+        });
     }
     /// The battle gave the rows from `first` to `last` of the tuning table.
     void Battle(int first, int last) {
@@ -106,9 +104,9 @@ protected:
     }
     /// In the list of the current part: moves, changes the colour, and decides.
     void Choose(int moves, int colours) {
-        ASSERT_TRUE(RunUntil(2000, [&] { return screen.IsSelecting(); })) << "row " << screen.GetCurrentRow();
+        ASSERT_TRUE(RunUntil([&] { return screen.IsSelecting(); })) << "row " << screen.GetCurrentRow();
         // Until the list is in and set up.
-        ASSERT_TRUE(RunUntil(200, [&] { return screen.GetCurrentList()->GetInt("init_flag") == 1; }));
+        ASSERT_TRUE(RunUntil([&] { return screen.GetCurrentList()->GetInt("init_flag") == 1; }));
         Frame();
         for (int move = 0; move < std::abs(moves); ++move) {
             Press(moves < 0 ? kLeft : kRight);
@@ -122,7 +120,7 @@ protected:
         previewed.push_back(screen.GetSelection());
         chips.push_back(screen.GetCurrentList()->GetInt("chip_select00"));
         Press(kAccel);
-        ASSERT_TRUE(RunUntil(1500, [&] { return screen.IsSettingParts() || screen.IsFinished(); }))
+        ASSERT_TRUE(RunUntil([&] { return screen.IsSettingParts() || screen.IsFinished(); }))
             << "sub-state " << screen.GetSubState() << " selecting " << screen.IsSelecting();
         Run(40);
         Shot("result");
@@ -144,7 +142,7 @@ protected:
         }
     }
     void Announce() {
-        ASSERT_TRUE(RunUntil(600, [&] { return screen.IsGettingParts(); }));
+        ASSERT_TRUE(RunUntil([&] { return screen.IsGettingParts(); }));
         Run(130);  // What the announcement shows before it takes a key.
         Shot("new-part");
         Press(kAccel);
@@ -177,7 +175,7 @@ TEST_F(DressUpScreenTest, EachAddedPartIsPreviewedChosenAndWornByTheRaceCar) {
     Choose(-4, 0);  // Keep what the car has.
     Announce();
     Choose(0, 0);  // The sticker.
-    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsFinished(); }));
+    ASSERT_TRUE(RunUntil([&] { return screen.IsFinished(); }));
 
     EXPECT_EQ(previewed, (std::vector<int>{3, 2, 4, dressup::kChoiceKeep, 1}));
     EXPECT_EQ(chips, (std::vector<int>{0, 0, 1, 0, 0}));
@@ -201,16 +199,16 @@ TEST_F(DressUpScreenTest, EachChosenPartIsWrittenIntoRaceSlot0AsItIsFitted) {
     };
     Announce();
     Choose(-1, 0);
-    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsGettingParts(); }));
+    ASSERT_TRUE(RunUntil([&] { return screen.IsGettingParts(); }));
     EXPECT_EQ(worn().wheelGroup, kDressUpWheel1) << "the first part is in before the second is shown";
     EXPECT_EQ(worn().wheelItem, 3);
     Announce();
     Choose(0, 0);
-    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsGettingParts(); }));
+    ASSERT_TRUE(RunUntil([&] { return screen.IsGettingParts(); }));
     EXPECT_EQ(worn().wheelItem, 3) << "a part passed stays fitted";
     Announce();
     Choose(0, 0);
-    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsFinished(); }));
+    ASSERT_TRUE(RunUntil([&] { return screen.IsFinished(); }));
     EXPECT_EQ(worn().wheelGroup, kDressUpWheel3);
     EXPECT_EQ(worn().wheelItem, 4);
     EXPECT_EQ(game.GetRaceCarInfo(0).car.visual_model(), static_cast<unsigned>(kCarId));
@@ -222,7 +220,7 @@ TEST_F(DressUpScreenTest, ABattleBeyondTheTableShowsOnlyItsRows) {
     EXPECT_EQ(screen.GetCurrentRow(), kDressUpTuningCount);
     Announce();
     Choose(0, 0);
-    ASSERT_TRUE(RunUntil(600, [&] { return screen.IsFinished(); }));
+    ASSERT_TRUE(RunUntil([&] { return screen.IsFinished(); }));
     EXPECT_EQ(screen.GetCurrentRow(), kDressUpTuningCount + 1) << "one part shown, then the end";
 }
 
@@ -288,15 +286,18 @@ TEST_F(DressUpScreenTest, ThePlateFrameIsFittedToTheLoadedCarAndWrittenIntoRaceS
         cars.UpdateMenu();
         plate.Update();
     };
-    for (int step = 0; step < 2000 && !plate.IsFinished(); ++step) {
-        frame();
-        if (step % 50 == 49) {
+    // The list's movie and the refitted car load on worker threads; each screen wants a press.
+    int step = 0;
+    ASSERT_TRUE(RunFramesUntil([&] {
+        cars.UpdateMenu();
+        plate.Update();
+        if (++step % 50 == 0) {
             Hold(kAccel);
             frame();
             Hold(kNone);
         }
-    }
-    ASSERT_TRUE(plate.IsFinished());
+        return plate.IsFinished();
+    }));
     EXPECT_EQ(plate.GetSelection(), 4);
     DressUpRecord worn;
     worn.init();
@@ -433,13 +434,16 @@ TEST_F(DressUpScreenTest, TheChallengeResultShowsWhatTheRaceReachedAndGivesTheCy
         bool sawMap = false;
         bool sawBlock = false;
         bool sawList = false;
-        const auto frame = [&] {
-            Sys::Utility::UpdateManager::Update();
+        const auto look = [&] {
             result.Update();
             using Movie = MenuLayoutTargetDressUpWS;
             sawMap = sawMap || result.GetMovie(Movie::kMap).GetInt("get_scene_inout") == 1;
             sawBlock = sawBlock || result.GetMovie(Movie::kBlock).GetInt("get_scene_inout") == 1;
             sawList = sawList || result.IsSelecting();
+        };
+        const auto frame = [&] {
+            Sys::Utility::UpdateManager::Update();
+            look();
         };
         result.Create(nullptr);
         ASSERT_TRUE(RunFramesUntil([&] {
@@ -447,8 +451,11 @@ TEST_F(DressUpScreenTest, TheChallengeResultShowsWhatTheRaceReachedAndGivesTheCy
             return !result.IsLoading();
         }));
         result.Start();
-        for (int step = 0; step < 6000 && !result.IsFinished(); ++step) {
-            frame();
+        // The sticker list loads on a worker thread; the screens want presses.
+        int step = -1;
+        EXPECT_TRUE(RunFramesUntil([&] {
+            look();
+            ++step;
             if (step == 50 || step == 170 || step == 300) {
                 Keep(DrawFrame([&] {
                          result.DrawUpdateText();
@@ -461,8 +468,8 @@ TEST_F(DressUpScreenTest, TheChallengeResultShowsWhatTheRaceReachedAndGivesTheCy
                 frame();
                 Hold(kNone);
             }
-        }
-        EXPECT_TRUE(result.IsFinished()) << row.cycles;
+            return result.IsFinished();
+        })) << row.cycles;
         EXPECT_EQ(sawMap, row.map) << row.cycles;
         EXPECT_EQ(sawBlock, row.block) << row.cycles;
         EXPECT_EQ(sawList, row.sticker) << row.cycles;
