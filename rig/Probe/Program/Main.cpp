@@ -122,8 +122,8 @@ private:
             if (count == 0) {
                 count = host->GetFlowScript().GetShownLayouts(layouts);
             }
-            // So are the sub-menus' screens.
-            shown = shown && (name.starts_with("EntryBuy") || host->GetSubMenu() != nullptr ||
+            // So are the sub-menus' screens, once they have loaded.
+            shown = shown && (name.starts_with("EntryBuy") || IsSubMenuShown(*host) ||
                               (count > 0 && std::all_of(layouts.begin(), layouts.begin() + count,
                                                         [](auto* layout) { return layout->IsInEnd(); })));
         }
@@ -131,6 +131,23 @@ private:
     }
 
     static constexpr int kStoryScreenSettles = 45;  ///< Frames.
+
+    /// While the continue and title sub-menus load, the picture is the menu's background alone; with nothing to
+    /// award, the titles pass without a screen of their own.
+    static bool IsSubMenuShown(const Mode::MenuHost& host) {
+        const Mode::Base* const subMenu = host.GetSubMenu();
+        if (const auto* titles = dynamic_cast<const Mode::MenuDGetTitle*>(subMenu)) {
+            return titles->IsLoaded() && HasAwards(*titles);
+        }
+        if (const auto* continueMenu = dynamic_cast<const Mode::MenuDContinue*>(subMenu)) {
+            return continueMenu->IsLoaded();
+        }
+        return subMenu != nullptr;
+    }
+
+    static bool HasAwards(const Mode::MenuDGetTitle& titles) {
+        return std::ranges::any_of(titles.GetEntries(), [](int entry) { return entry > 0; });
+    }
 
     /// How long the story's current screen has stood.
     void CountStoryFrames() {
@@ -250,10 +267,8 @@ private:
         if (dynamic_cast<const Mode::MenuDTimeAttack*>(subMenu) != nullptr) {
             return "MenuTimeAttack";
         }
-        // With nothing to award, the titles show no screen.
-        if (const auto* titles = dynamic_cast<const Mode::MenuDGetTitle*>(subMenu)) {
-            return std::ranges::any_of(titles->GetEntries(), [](int entry) { return entry > 0; }) ? "MenuGetTitle"
-                                                                                                  : nullptr;
+        if (dynamic_cast<const Mode::MenuDGetTitle*>(subMenu) != nullptr) {
+            return "MenuGetTitle";
         }
         if (dynamic_cast<const Mode::MenuDContinue*>(subMenu) != nullptr) {
             return "MenuContinue";

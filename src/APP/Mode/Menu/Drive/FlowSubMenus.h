@@ -25,6 +25,9 @@ public:
     ModeId ctrl() override;
     bool IsEnd() override;
 
+    /// The continue screen and its background have loaded, and the screen runs.
+    bool IsLoaded() const { return m_niStep >= 1; }
+
 private:
     bool IsScreenFinished() const { return m_pScreen == nullptr || m_pScreen->IsFinished(); }
     bool IsScreenLoading() const { return m_pScreen != nullptr && m_pScreen->IsLoading(); }
@@ -49,6 +52,8 @@ public:
     bool IsEnd() override { return m_pScreen == nullptr || !m_pScreen->IsLoading(); }
 
     const std::array<int, ScreenLinks::kTitleEntries>& GetEntries() const { return m_entries; }
+    /// The title screen and the background have loaded, and the awards run.
+    bool IsLoaded() const { return m_niStep >= 2; }
 
 private:
     int m_niStep = 0;
