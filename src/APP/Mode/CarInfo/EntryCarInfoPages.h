@@ -138,14 +138,39 @@ struct SelectInfo {
     int SelectMax = 1;
 };
 
-class EntryCarInfo_Page07 final : public EntryCarInfoPage {
+/// Pages 7 and 8: three rows of choices. VS takes the next row, RIGHT and LEFT change the selected row's item, and
+/// each change goes to the confirmation page at once and is shown.
+class EntryCarInfoSettingPage : public EntryCarInfoPage {
+public:
+    static constexpr int kRowCount = 3;
+
+    void Update() override;
+
+protected:
+    /// False, with the page's own line in the log, while the page has no confirmation page.
+    virtual bool HasSetting(const char* operation) const = 0;
+    /// Owner, confirmation page and layout, checked in this order: the layout, or nullptr after the first miss.
+    FlashCommonInOut* NeedAll(const char* operation) const;
+    virtual void NextRow() = 0;
+    /// Moves the selected row's item by `step`; true when it changed.
+    virtual bool MoveSelected(int step) { return MoveItem(step); }
+    /// Hands the rows to the confirmation page and shows them again.
+    virtual void Apply() = 0;
+    /// Within the row: RIGHT at its last item and LEFT at its first change nothing.
+    bool MoveItem(int step);
+
+    std::array<SelectInfo, kRowCount> m_SelectInfo{};
+    int m_niSelectType = 0;  ///< Kept when the page is shown again.
+};
+
+class EntryCarInfo_Page07 final : public EntryCarInfoSettingPage {
 public:
     enum Row : int { TYPE_SELECT_TRANSMISSION, TYPE_SELECT_RETIRE, TYPE_SELECT_METER, TYPE_SELECT_MAX };
+    static_assert(TYPE_SELECT_MAX == kRowCount);
 
     void Initialize(EntryCarInfoInsideInterface* owner) override;
     void Start() override;
     void Terminate() override;
-    void Update() override;
 
     void InitRaceSettingInfo();
     void SetDispItemRaceSettingInfo();
@@ -155,27 +180,23 @@ public:
     int GetSelectPosMeter(int meter) const;
     int GetSelectMeterType() const;
 
-    int GetSelectType() const { return m_niSelectType; }
-    const SelectInfo& GetSelectInfo(Row row) const { return m_SelectInfo[row]; }
-
 private:
-    void NextRow();
-    bool Move(int step);
+    bool HasSetting(const char* operation) const override;
+    void NextRow() override;
+    void Apply() override;
 
     ConfirmRaceSettingInterface* m_pIRaceSetting = nullptr;
-    std::array<SelectInfo, TYPE_SELECT_MAX> m_SelectInfo{};
-    int m_niSelectType = TYPE_SELECT_TRANSMISSION;  ///< Kept when the page is shown again.
 };
 
-class EntryCarInfo_Page08 final : public EntryCarInfoPage {
+class EntryCarInfo_Page08 final : public EntryCarInfoSettingPage {
 public:
     enum Row : int { TYPE_SELECT_VOLUME, TYPE_SELECT_BGM_TYPE, TYPE_SELECT_STICKER, TYPE_SELECT_MAX };
+    static_assert(TYPE_SELECT_MAX == kRowCount);
     static constexpr int kVolumeCount = 4;
 
     void Initialize(EntryCarInfoInsideInterface* owner) override;
     void Start() override;
     void Terminate() override;
-    void Update() override;
 
     void InitGameSettingInfo();
     void SetDispItemGameSettingInfo();
@@ -185,16 +206,14 @@ public:
     int GetSelectPosBGM(int source) const;
     int GetSelectBGMType() const;
 
-    int GetSelectType() const { return m_niSelectType; }
-    const SelectInfo& GetSelectInfo(Row row) const { return m_SelectInfo[row]; }
-
 private:
-    void NextRow();
+    bool HasSetting(const char* operation) const override;
+    void NextRow() override;
+    bool MoveSelected(int step) override { return SetSelectItem(step); }
     bool SetSelectItem(int step);
+    void Apply() override;
 
     ConfirmGameSettingInterface* m_pIGameSetting = nullptr;
-    std::array<SelectInfo, TYPE_SELECT_MAX> m_SelectInfo{};
-    int m_niSelectType = TYPE_SELECT_VOLUME;
 };
 
 }  // namespace Mode

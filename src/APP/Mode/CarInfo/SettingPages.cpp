@@ -1,4 +1,5 @@
 #include <bit>
+#include <span>
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Device/Lamp/LedManager.h"
@@ -34,21 +35,27 @@ std::uint32_t RepeatedKeys() {
     return input ? input->GetCursorRepeat() : 0;
 }
 
-/// Moves the item by one within its row; false at the row's end.
-bool MoveItem(SelectInfo& row, int step) {
-    const int before = row.SelectItem;
-    row.SelectItem = std::max(0, std::min(row.SelectItem + step, row.SelectMax - 1));
-    return row.SelectItem != before;
+/// The table, or nullptr after the error line `line`, which takes the operation.
+template <class Table>
+const Table* NeedTable(const Table* table, const char* operation, const char* line) {
+    if (table == nullptr) {
+        Sys::Printf(Sys::kLogError, line, operation);
+    }
+    return table;
 }
 
-/// The first of the positions 0 to `owned` that holds `item`, or 0.
-int FindPosition(const OwnedChoices& choices, int owned, int item) {
+/// The first of the positions 0 to `owned` that holds `item`, or 0. `trace` takes the position, the item and the
+/// number of choices.
+int FindPosition(const OwnedChoices& choices, int owned, int item, const char* trace) {
+    int position = 0;
     for (int i = 0; i <= owned && i < OwnedChoices::kEntries; ++i) {
         if (choices.entries[i].value == item) {
-            return i;
+            position = i;
+            break;
         }
     }
-    return 0;
+    Sys::Printf(Sys::kLogError, trace, position, item, owned + 1);
+    return position;
 }
 
 int ItemAt(const OwnedChoices& choices, int position) {
@@ -61,16 +68,87 @@ void PlayMove(const EntryCarInfoInsideInterface* owner) {
     }
 }
 
-void WriteChoices(FlashCommonInOut& layout, const OwnedChoices& choices) {
+/// A settings page's log of its list of choices: the frame lines around it, and the lines of the count and of each
+/// entry.
+struct ChoiceTrace {
+    const char* begin;
+    const char* count;
+    const char* entry;
+    const char* end;
+};
+
+/// The captions, and with the movie's content the list of choices, which is traced.
+void WriteItems(FlashCommonInOut& layout, std::span<const LabelText> captions, const OwnedChoices& choices,
+                const ChoiceTrace& trace) {
+    for (const LabelText& caption : captions) {
+        WriteText(caption);
+    }
+    if (layout.GetContent() == nullptr) {
+        return;
+    }
     WriteValue(layout, choices.count);
     for (const LabelValue& entry : choices.entries) {
         WriteValue(layout, entry);
     }
+    Sys::Printf(Sys::kLogInfo, "%s", trace.begin);
+    Sys::Printf(Sys::kLogInfo, trace.count, choices.count.label.c_str(), choices.count.value);
+    for (size_t i = 0; i < choices.entries.size(); ++i) {
+        Sys::Printf(Sys::kLogInfo, trace.entry, static_cast<int>(i), choices.entries[i].label.c_str(),
+                    choices.entries[i].value);
+    }
+    Sys::Printf(Sys::kLogInfo, "%s", trace.end);
 }
 
 }  // namespace
 
+// ---- What both settings pages do -------------------------------------------------------------------------------
+
+FlashCommonInOut* EntryCarInfoSettingPage::NeedAll(const char* operation) const {
+    return HasOwner(operation) && HasSetting(operation) ? NeedLayout(operation) : nullptr;
+}
+
+bool EntryCarInfoSettingPage::MoveItem(int step) {
+    SelectInfo& row = m_SelectInfo[m_niSelectType];
+    const int before = row.SelectItem;
+    row.SelectItem = std::max(0, std::min(row.SelectItem + step, row.SelectMax - 1));
+    return row.SelectItem != before;
+}
+
+void EntryCarInfoSettingPage::Update() {
+    const std::uint32_t keys = RepeatedKeys();
+    if (!HasOwner("Update") || !HasSetting("Update")) {
+        return;
+    }
+    bool moved = false;
+    if ((keys & GameInput::kCursorVs) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "VS Press\n");
+        PlayMove(m_pOwner);
+        NextRow();
+    } else if ((keys & GameInput::kCursorRight) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "RIGHT Press\n");
+        moved = MoveSelected(1);
+    } else if ((keys & GameInput::kCursorLeft) != 0) {
+        Sys::Printf(Sys::kLogInfoD, "LEFT Press\n");
+        moved = MoveSelected(-1);
+    } else {
+        return;
+    }
+    if (moved) {
+        EntryLinks::Get().clickHandle();
+        PlayMove(m_pOwner);
+    }
+    Apply();
+}
+
 // ---- Page 7: transmission, retire and meter --------------------------------------------------------------------
+
+bool EntryCarInfo_Page07::HasSetting(const char* operation) const {
+    if (m_pIRaceSetting == nullptr) {
+        LogMissing(operation, "[%s] None m_pIRaceSetting \n");
+        return false;
+    }
+    return true;
+}
 
 void EntryCarInfo_Page07::Initialize(EntryCarInfoInsideInterface* owner) {
     m_pOwner = owner;
@@ -88,11 +166,7 @@ void EntryCarInfo_Page07::Start() {
 
 void EntryCarInfo_Page07::InitRaceSettingInfo() {
     constexpr const char* kOperation = "InitRaceSettingInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIRaceSetting == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIRaceSetting \n");
+    if (!HasOwner(kOperation) || !HasSetting(kOperation)) {
         return;
     }
     const UserData& user = GameInfo::GetInstance().GetUserData();
@@ -102,59 +176,30 @@ void EntryCarInfo_Page07::InitRaceSettingInfo() {
 
 void EntryCarInfo_Page07::SetDispItemRaceSettingInfo() {
     constexpr const char* kOperation = "SetDispItemRaceSettingInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIRaceSetting == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIRaceSetting \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedAll(kOperation);
     if (layout == nullptr) {
         return;
     }
-    const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
+    const ConfirmRaceSettingItem* item =
+        NeedTable(m_pIRaceSetting->GetRaceSettingItem(), kOperation, "%s None pRaceSettingItem \n");
     if (item == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pRaceSettingItem \n", kOperation);
         return;
     }
-    for (const LabelText& caption : item->captions) {
-        WriteText(caption);
-    }
-    if (layout->GetContent() == nullptr) {
-        return;
-    }
-    WriteChoices(*layout, item->meters);
-    Sys::Printf(Sys::kLogInfo,
-                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page07 SetDispItemRaceSettingInfo @-@-@-@-@-@-@-@-@-@-@\n");
-    Sys::Printf(Sys::kLogInfo, "HaveMeterNum[%s]:%d\n", item->meters.count.label.c_str(), item->meters.count.value);
-    for (size_t i = 0; i < item->meters.entries.size(); ++i) {
-        Sys::Printf(Sys::kLogInfo, "HaveMeter[%d:%s]:%d\n", static_cast<int>(i), item->meters.entries[i].label.c_str(),
-                    item->meters.entries[i].value);
-    }
-    Sys::Printf(Sys::kLogInfo,
-                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page07 SetDispItemRaceSettingInfo End  @-@-@-@-@-@-@-@-@-@-@\n");
+    WriteItems(*layout, item->captions, item->meters,
+               {"@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page07 SetDispItemRaceSettingInfo @-@-@-@-@-@-@-@-@-@-@\n",
+                "HaveMeterNum[%s]:%d\n", "HaveMeter[%d:%s]:%d\n",
+                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page07 SetDispItemRaceSettingInfo End  @-@-@-@-@-@-@-@-@-@-@\n"});
 }
 
 void EntryCarInfo_Page07::SetDispRaceSettingInfo() {
     constexpr const char* kOperation = "SetDispRaceSettingInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIRaceSetting == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIRaceSetting \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedAll(kOperation);
     if (layout == nullptr) {
         return;
     }
-    const ConfirmRaceSettingDisp* disp = m_pIRaceSetting->GetRaceSettingDisp();
-    if (disp == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pRaceSettingDisp \n", kOperation);
-        return;
-    }
-    if (layout->GetContent() == nullptr) {
+    const ConfirmRaceSettingDisp* disp =
+        NeedTable(m_pIRaceSetting->GetRaceSettingDisp(), kOperation, "%s None pRaceSettingDisp \n");
+    if (disp == nullptr || layout->GetContent() == nullptr) {
         return;
     }
     for (const LabelValue* value : {&disp->selectedRow, &disp->transmission, &disp->retire, &disp->meterPosition}) {
@@ -164,13 +209,12 @@ void EntryCarInfo_Page07::SetDispRaceSettingInfo() {
 
 void EntryCarInfo_Page07::InitSelectInfo() {
     constexpr const char* kOperation = "InitSelectInfo";
-    if (m_pIRaceSetting == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIRaceSetting \n");
+    if (!HasSetting(kOperation)) {
         return;
     }
-    const ConfirmRaceSettingInfo* info = m_pIRaceSetting->GetRaceSettingInfo();
+    const ConfirmRaceSettingInfo* info =
+        NeedTable(m_pIRaceSetting->GetRaceSettingInfo(), kOperation, "%s None pRaceSettingInfo \n");
     if (info == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pRaceSettingInfo \n", kOperation);
         return;
     }
     m_SelectInfo[TYPE_SELECT_TRANSMISSION] = {info->transmission != 0 ? 1 : 0, 2};
@@ -180,32 +224,23 @@ void EntryCarInfo_Page07::InitSelectInfo() {
 }
 
 int EntryCarInfo_Page07::GetSelectPosMeter(int meter) const {
-    if (m_pIRaceSetting == nullptr) {
-        LogMissing("GetSelectPosMeter", "[%s] None m_pIRaceSetting \n");
-        return 0;
-    }
-    const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
+    constexpr const char* kOperation = "GetSelectPosMeter";
+    const ConfirmRaceSettingItem* item = HasSetting(kOperation) ? NeedTable(m_pIRaceSetting->GetRaceSettingItem(),
+                                                                            kOperation, "%s None pRaceSettingItem \n")
+                                                                : nullptr;
     if (item == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pRaceSettingItem \n", "GetSelectPosMeter");
         return 0;
     }
-    const int owned = m_pIRaceSetting->GetHaveMeterNum();
-    const int position = FindPosition(item->meters, owned, meter);
-    Sys::Printf(Sys::kLogError, "select_pos:%d meter_type:%d meter_num:%d\n", position, meter, owned + 1);
-    return position;
+    return FindPosition(item->meters, m_pIRaceSetting->GetHaveMeterNum(), meter,
+                        "select_pos:%d meter_type:%d meter_num:%d\n");
 }
 
 int EntryCarInfo_Page07::GetSelectMeterType() const {
-    if (m_pIRaceSetting == nullptr) {
-        LogMissing("GetSelectMeterType", "[%s] None m_pIRaceSetting \n");
-        return 0;
-    }
-    const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
-    if (item == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pRaceSettingItem \n", "GetSelectMeterType");
-        return 0;
-    }
-    return ItemAt(item->meters, m_SelectInfo[TYPE_SELECT_METER].SelectItem);
+    constexpr const char* kOperation = "GetSelectMeterType";
+    const ConfirmRaceSettingItem* item = HasSetting(kOperation) ? NeedTable(m_pIRaceSetting->GetRaceSettingItem(),
+                                                                            kOperation, "%s None pRaceSettingItem \n")
+                                                                : nullptr;
+    return item != nullptr ? ItemAt(item->meters, m_SelectInfo[TYPE_SELECT_METER].SelectItem) : 0;
 }
 
 void EntryCarInfo_Page07::NextRow() {
@@ -221,37 +256,7 @@ void EntryCarInfo_Page07::NextRow() {
     Sys::Printf(Sys::kLogInfoD, "Next SelectItem:%d\n", m_niSelectType);
 }
 
-bool EntryCarInfo_Page07::Move(int step) {
-    return MoveItem(m_SelectInfo[m_niSelectType], step);
-}
-
-void EntryCarInfo_Page07::Update() {
-    const std::uint32_t keys = RepeatedKeys();
-    if (!HasOwner("Update")) {
-        return;
-    }
-    if (m_pIRaceSetting == nullptr) {
-        LogMissing("Update", "[%s] None m_pIRaceSetting \n");
-        return;
-    }
-    bool moved = false;
-    if ((keys & GameInput::kCursorVs) != 0) {
-        Sys::Printf(Sys::kLogInfoD, "VS Press\n");
-        PlayMove(m_pOwner);
-        NextRow();
-    } else if ((keys & GameInput::kCursorRight) != 0) {
-        Sys::Printf(Sys::kLogInfoD, "RIGHT Press\n");
-        moved = Move(1);
-    } else if ((keys & GameInput::kCursorLeft) != 0) {
-        Sys::Printf(Sys::kLogInfoD, "LEFT Press\n");
-        moved = Move(-1);
-    } else {
-        return;
-    }
-    if (moved) {
-        EntryLinks::Get().clickHandle();
-        PlayMove(m_pOwner);
-    }
+void EntryCarInfo_Page07::Apply() {
     SetRaceSettingInfo();
     SetDispRaceSettingInfo();
     const SelectInfo& row = m_SelectInfo[m_niSelectType];
@@ -260,8 +265,7 @@ void EntryCarInfo_Page07::Update() {
 }
 
 void EntryCarInfo_Page07::SetRaceSettingInfo() {
-    if (m_pIRaceSetting == nullptr) {
-        LogMissing("SetRaceSettingInfo", "[%s] None m_pIRaceSetting \n");
+    if (!HasSetting("SetRaceSettingInfo")) {
         return;
     }
     const ConfirmRaceSettingInfo* info = m_pIRaceSetting->GetRaceSettingInfo();
@@ -286,6 +290,14 @@ void EntryCarInfo_Page07::Terminate() {
 
 // ---- Page 8: music volume, music and team sticker --------------------------------------------------------------
 
+bool EntryCarInfo_Page08::HasSetting(const char* operation) const {
+    if (m_pIGameSetting == nullptr) {
+        LogMissing(operation, "[%s] None m_pIGameSetting \n");
+        return false;
+    }
+    return true;
+}
+
 void EntryCarInfo_Page08::Initialize(EntryCarInfoInsideInterface* owner) {
     m_pOwner = owner;
     ConfirmCarInfo* confirm = owner != nullptr ? owner->GetConfirmCarInfo() : nullptr;
@@ -302,11 +314,7 @@ void EntryCarInfo_Page08::Start() {
 
 void EntryCarInfo_Page08::InitGameSettingInfo() {
     constexpr const char* kOperation = "InitGameSettingInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIGameSetting == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIGameSetting \n");
+    if (!HasOwner(kOperation) || !HasSetting(kOperation)) {
         return;
     }
     const GameInfo& game = GameInfo::GetInstance();
@@ -325,56 +333,30 @@ void EntryCarInfo_Page08::InitGameSettingInfo() {
 
 void EntryCarInfo_Page08::SetDispItemGameSettingInfo() {
     constexpr const char* kOperation = "SetDispItemGameSettingInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIGameSetting == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIGameSetting \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedAll(kOperation);
     if (layout == nullptr) {
         return;
     }
-    const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
+    const ConfirmGameSettingItem* item =
+        NeedTable(m_pIGameSetting->GetGameSettingItem(), kOperation, "%s None pGameSettingItem \n");
     if (item == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pGameSettingItem \n", kOperation);
         return;
     }
-    for (const LabelText& caption : item->captions) {
-        WriteText(caption);
-    }
-    if (layout->GetContent() == nullptr) {
-        return;
-    }
-    WriteChoices(*layout, item->sources);
-    Sys::Printf(Sys::kLogInfo,
-                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page08 SetDispItemGameSettingInfo @-@-@-@-@-@-@-@-@-@-@\n");
-    Sys::Printf(Sys::kLogInfo, "HaveBGMNum[%s]:%d\n", item->sources.count.label.c_str(), item->sources.count.value);
-    for (size_t i = 0; i < item->sources.entries.size(); ++i) {
-        Sys::Printf(Sys::kLogInfo, "HaveBGM[%d:%s]:%d\n", static_cast<int>(i), item->sources.entries[i].label.c_str(),
-                    item->sources.entries[i].value);
-    }
-    Sys::Printf(Sys::kLogInfo,
-                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page08 SetDispItemGameSettingInfo End  @-@-@-@-@-@-@-@-@-@-@\n");
+    WriteItems(*layout, item->captions, item->sources,
+               {"@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page08 SetDispItemGameSettingInfo @-@-@-@-@-@-@-@-@-@-@\n",
+                "HaveBGMNum[%s]:%d\n", "HaveBGM[%d:%s]:%d\n",
+                "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo_Page08 SetDispItemGameSettingInfo End  @-@-@-@-@-@-@-@-@-@-@\n"});
 }
 
 void EntryCarInfo_Page08::SetDispGameSettingInfo() {
     constexpr const char* kOperation = "SetDispGameSettingInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIGameSetting == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIGameSetting \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedAll(kOperation);
     if (layout == nullptr) {
         return;
     }
-    const ConfirmGameSettingDisp* disp = m_pIGameSetting->GetGameSettingDisp();
+    const ConfirmGameSettingDisp* disp =
+        NeedTable(m_pIGameSetting->GetGameSettingDisp(), kOperation, "%s None pGameSettingDisp \n");
     if (disp == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pGameSettingDisp \n", kOperation);
         return;
     }
     if (layout->GetContent() != nullptr) {
@@ -387,13 +369,12 @@ void EntryCarInfo_Page08::SetDispGameSettingInfo() {
 
 void EntryCarInfo_Page08::InitSelectInfo() {
     constexpr const char* kOperation = "InitSelectInfo";
-    if (m_pIGameSetting == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIGameSetting \n");
+    if (!HasSetting(kOperation)) {
         return;
     }
-    const ConfirmGameSettingInfo* info = m_pIGameSetting->GetGameSettingInfo();
+    const ConfirmGameSettingInfo* info =
+        NeedTable(m_pIGameSetting->GetGameSettingInfo(), kOperation, "%s None pGameSettingInfo \n");
     if (info == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pGameSettingInfo \n", kOperation);
         return;
     }
     m_SelectInfo[TYPE_SELECT_VOLUME] = {std::max(0, std::min(info->volume, kVolumeCount - 1)), kVolumeCount};
@@ -403,29 +384,23 @@ void EntryCarInfo_Page08::InitSelectInfo() {
 }
 
 int EntryCarInfo_Page08::GetSelectPosBGM(int source) const {
-    if (m_pIGameSetting == nullptr) {
-        LogMissing("GetSelectPosBGM", "[%s] None m_pIGameSetting \n");
-        return 0;
-    }
-    const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
+    constexpr const char* kOperation = "GetSelectPosBGM";
+    const ConfirmGameSettingItem* item = HasSetting(kOperation) ? NeedTable(m_pIGameSetting->GetGameSettingItem(),
+                                                                            kOperation, "%s None pGameSettingItem \n")
+                                                                : nullptr;
     if (item == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pGameSettingItem \n", "GetSelectPosBGM");
         return 0;
     }
-    const int owned = m_pIGameSetting->GetHaveSourceNum();
-    const int position = FindPosition(item->sources, owned, source);
-    Sys::Printf(Sys::kLogError, "select_pos:%d bgm_type:%d bgm_num:%d\n", position, source, owned + 1);
-    return position;
+    return FindPosition(item->sources, m_pIGameSetting->GetHaveSourceNum(), source,
+                        "select_pos:%d bgm_type:%d bgm_num:%d\n");
 }
 
 int EntryCarInfo_Page08::GetSelectBGMType() const {
-    if (m_pIGameSetting == nullptr) {
-        LogMissing("GetSelectBGMType", "[%s] None m_pIGameSetting \n");
-        return 0;
-    }
-    const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
+    constexpr const char* kOperation = "GetSelectBGMType";
+    const ConfirmGameSettingItem* item = HasSetting(kOperation) ? NeedTable(m_pIGameSetting->GetGameSettingItem(),
+                                                                            kOperation, "%s None pGameSettingItem \n")
+                                                                : nullptr;
     if (item == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pGameSettingItem \n", "GetSelectBGMType");
         return 0;
     }
     const int position = m_SelectInfo[TYPE_SELECT_BGM_TYPE].SelectItem;
@@ -448,7 +423,7 @@ void EntryCarInfo_Page08::NextRow() {
 bool EntryCarInfo_Page08::SetSelectItem(int step) {
     Sys::Printf(Sys::kLogInfoD, "@@@@@@@@ SetSelectItem :m_SelectType = %d  @@@@@@@@@@@@@@@@@@@@@@@@@@@@ \n",
                 m_niSelectType);
-    const bool moved = MoveItem(m_SelectInfo[m_niSelectType], step);
+    const bool moved = MoveItem(step);
     // The volume is heard at once, also when it stays at its end.
     if (m_niSelectType == TYPE_SELECT_VOLUME) {
         if (SoundManager* sound = SoundManager::GetInstance()) {
@@ -460,40 +435,13 @@ bool EntryCarInfo_Page08::SetSelectItem(int step) {
     return moved;
 }
 
-void EntryCarInfo_Page08::Update() {
-    const std::uint32_t keys = RepeatedKeys();
-    if (!HasOwner("Update")) {
-        return;
-    }
-    if (m_pIGameSetting == nullptr) {
-        LogMissing("Update", "[%s] None m_pIGameSetting \n");
-        return;
-    }
-    bool moved = false;
-    if ((keys & GameInput::kCursorVs) != 0) {
-        Sys::Printf(Sys::kLogInfoD, "VS Press\n");
-        PlayMove(m_pOwner);
-        NextRow();
-    } else if ((keys & GameInput::kCursorRight) != 0) {
-        Sys::Printf(Sys::kLogInfoD, "RIGHT Press\n");
-        moved = SetSelectItem(1);
-    } else if ((keys & GameInput::kCursorLeft) != 0) {
-        Sys::Printf(Sys::kLogInfoD, "LEFT Press\n");
-        moved = SetSelectItem(-1);
-    } else {
-        return;
-    }
-    if (moved) {
-        EntryLinks::Get().clickHandle();
-        PlayMove(m_pOwner);
-    }
+void EntryCarInfo_Page08::Apply() {
     SetGameSettingInfo();
     SetDispGameSettingInfo();
 }
 
 void EntryCarInfo_Page08::SetGameSettingInfo() {
-    if (m_pIGameSetting == nullptr) {
-        LogMissing("SetGameSettingInfo", "[%s] None m_pIGameSetting \n");
+    if (!HasSetting("SetGameSettingInfo")) {
         return;
     }
     const ConfirmGameSettingInfo* stored = m_pIGameSetting->GetGameSettingInfo();
