@@ -1,6 +1,7 @@
 #include "APP/Layout/Menu/MenuLayoutStorySelect.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "APP/Device/Input/GameInput.h"
@@ -48,6 +49,21 @@ void Prepare(MenuLayoutStartSelFlashBase& movie, bool drawn) {
     movie.SetDrawEnable(drawn);
 }
 
+/// A screen's steps in the order of StorySelectStep.
+template <class Screen>
+using StepTable = std::array<void (Screen::*)(), 4>;
+
+/// Takes the step that `mode` numbers. An unknown one is logged with `warning`, which takes the number, and the
+/// current step stays.
+template <class Screen>
+void GoStep(void (Screen::*& current)(), const StepTable<Screen>& steps, int mode, const char* warning) {
+    if (mode < 0 || mode >= static_cast<int>(steps.size())) {
+        Sys::Printf(Sys::kLogWarning, warning, mode);
+        return;
+    }
+    current = steps[static_cast<size_t>(mode)];
+}
+
 void DrawIfEnabled(MenuLayoutStartSelFlashBase& movie) {
     if (movie.IsDrawEnable()) {
         movie.Draw();
@@ -84,23 +100,10 @@ void MenuLayoutStorySel::Draw() {
 }
 
 void MenuLayoutStorySel::Go(int mode) {
-    switch (static_cast<Step>(mode)) {
-    case Step::kStart:
-        m_pStep = &MenuLayoutStorySel::ModeStart;
-        break;
-    case Step::kEnd:
-        m_pStep = &MenuLayoutStorySel::ModeEnd;
-        break;
-    case Step::kIdle:
-        m_pStep = &MenuLayoutStorySel::ModeIdle;
-        break;
-    case Step::kInput:
-        m_pStep = &MenuLayoutStorySel::ModeInput;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutStorySel::Go()\n", mode);
-        break;
-    }
+    GoStep(m_pStep,
+           {&MenuLayoutStorySel::ModeStart, &MenuLayoutStorySel::ModeEnd, &MenuLayoutStorySel::ModeIdle,
+            &MenuLayoutStorySel::ModeInput},
+           mode, "Warning: unknown mode [ %d ] in MenuLayoutStorySel::Go()\n");
 }
 
 void MenuLayoutStorySel::Reset() {
@@ -210,23 +213,10 @@ void MenuLayoutEpisodeSel::Draw() {
 }
 
 void MenuLayoutEpisodeSel::Go(int mode) {
-    switch (static_cast<Step>(mode)) {
-    case Step::kStart:
-        m_pStep = &MenuLayoutEpisodeSel::ModeStart;
-        break;
-    case Step::kEnd:
-        m_pStep = &MenuLayoutEpisodeSel::ModeEnd;
-        break;
-    case Step::kIdle:
-        m_pStep = &MenuLayoutEpisodeSel::ModeIdle;
-        break;
-    case Step::kInput:
-        m_pStep = &MenuLayoutEpisodeSel::ModeInput;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutEpisodeSel::Go()\n", mode);
-        break;
-    }
+    GoStep(m_pStep,
+           {&MenuLayoutEpisodeSel::ModeStart, &MenuLayoutEpisodeSel::ModeEnd, &MenuLayoutEpisodeSel::ModeIdle,
+            &MenuLayoutEpisodeSel::ModeInput},
+           mode, "Warning: unknown mode [ %d ] in MenuLayoutEpisodeSel::Go()\n");
 }
 
 int MenuLayoutEpisodeSel::CourseIcon(int ramp) {
@@ -408,23 +398,10 @@ bool MenuLayoutTimeSel::IsOutEnd() const {
 }
 
 void MenuLayoutTimeSel::Go(int mode) {
-    switch (static_cast<Step>(mode)) {
-    case Step::kStart:
-        m_pStep = &MenuLayoutTimeSel::ModeStart;
-        break;
-    case Step::kEnd:
-        m_pStep = &MenuLayoutTimeSel::ModeEnd;
-        break;
-    case Step::kIdle:
-        m_pStep = &MenuLayoutTimeSel::ModeIdle;
-        break;
-    case Step::kInput:
-        m_pStep = &MenuLayoutTimeSel::ModeInput;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutTimeSel::Go()\n", mode);
-        break;
-    }
+    GoStep(m_pStep,
+           {&MenuLayoutTimeSel::ModeStart, &MenuLayoutTimeSel::ModeEnd, &MenuLayoutTimeSel::ModeIdle,
+            &MenuLayoutTimeSel::ModeInput},
+           mode, "Warning: unknown mode [ %d ] in MenuLayoutTimeSel::Go()\n");
 }
 
 void MenuLayoutTimeSel::Reset() {
