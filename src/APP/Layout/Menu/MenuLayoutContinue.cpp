@@ -190,14 +190,6 @@ void MenuLayoutContinue::StartStep(Step step, const char* name) {
     m_pStepName = name;
 }
 
-bool MenuLayoutContinue::IsCoverInEnd() const {
-    return Cover() == nullptr || Cover()->IsInEnd();
-}
-
-bool MenuLayoutContinue::IsCoverOutEnd() const {
-    return Cover() == nullptr || Cover()->IsOutEnd();
-}
-
 void MenuLayoutContinue::ShowCountdown() {
     if (MenuLayoutCover* cover = Cover()) {
         cover->SetTimeCountdown(m_countdown.GetCount());
@@ -367,7 +359,7 @@ void MenuLayoutContinue::ModeContinue() {
         break;
     }
     case 1: {
-        if (!IsCoverInEnd() || !m_selector.IsInEnd()) {
+        if (!menu::IsCoverInEnd(Cover()) || !m_selector.IsInEnd()) {
             break;
         }
         m_countdown.Update();
@@ -421,7 +413,7 @@ void MenuLayoutContinue::ModeContinue() {
         break;
     }
     case 2: {
-        const bool coverOut = IsCoverOutEnd();
+        const bool coverOut = menu::IsCoverOutEnd(Cover());
         const bool selectorOut = m_selector.IsOutEnd();
         if (!coverOut || !selectorOut) {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue %d,%d\n", coverOut, selectorOut);
@@ -532,7 +524,7 @@ void MenuLayoutContinue::ModeContinueCoin() {
         break;
     }
     case 2:
-        if (!IsCoverOutEnd() || !m_selector.IsOutEnd() || !m_insertCoin.IsOutEnd()) {
+        if (!menu::IsCoverOutEnd(Cover()) || !m_selector.IsOutEnd() || !m_insertCoin.IsOutEnd()) {
             break;
         }
         HideCredit();

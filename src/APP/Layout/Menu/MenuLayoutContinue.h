@@ -137,8 +137,6 @@ private:
     void HideCredit();
     bool IsVersusWinnerStaying() const { return m_bVersus && IsWinsAndRemains() && IsWinner(); }
     bool IsVersusStarted() const { return m_setup.isVersusStarted && m_setup.isVersusStarted(); }
-    bool IsCoverInEnd() const;
-    bool IsCoverOutEnd() const;
     MenuLayoutCover* Cover() const { return m_setup.common != nullptr ? m_setup.common->cover : nullptr; }
     MenuLayoutCredit* Credit() const { return m_setup.common != nullptr ? m_setup.common->credit : nullptr; }
     template <class Function>

@@ -247,7 +247,7 @@ void MenuLayoutContinue::ModeRanResult() {
         break;
     }
     case 1: {
-        if (!m_runResult.IsInEnd() || !IsCoverInEnd()) {
+        if (!m_runResult.IsInEnd() || !menu::IsCoverInEnd(Cover())) {
             break;
         }
         if (m_niFrames < m_niFrameLimit) {
@@ -288,7 +288,7 @@ void MenuLayoutContinue::ModeRanResult() {
         }
         break;
     case 3: {
-        if (!m_runResult.IsOutEnd() || !IsCoverOutEnd()) {
+        if (!m_runResult.IsOutEnd() || !menu::IsCoverOutEnd(Cover())) {
             break;
         }
         m_niSubState = 0;

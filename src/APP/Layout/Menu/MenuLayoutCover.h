@@ -140,3 +140,43 @@ private:
     bool m_bStopRequest = false;
     FlashCommonCmnLayout m_movie;
 };
+
+namespace menu {
+
+// A missing cover has come in and gone out at once.
+inline bool IsCoverInEnd(const MenuLayoutCover* cover) {
+    return cover == nullptr || cover->IsInEnd();
+}
+
+inline bool IsCoverOutEnd(const MenuLayoutCover* cover) {
+    return cover == nullptr || cover->IsOutEnd();
+}
+
+/// A screen that comes and goes with the cover.
+template <class Screen>
+void BringWithCover(MenuLayoutCover* cover, Screen& screen) {
+    screen.In();
+    if (cover != nullptr) {
+        cover->In();
+    }
+}
+
+template <class Screen>
+bool IsInWithCover(const MenuLayoutCover* cover, const Screen& screen) {
+    return screen.IsInEnd() && IsCoverInEnd(cover);
+}
+
+template <class Screen>
+void LeaveWithCover(MenuLayoutCover* cover, Screen& screen) {
+    if (cover != nullptr) {
+        cover->Out();
+    }
+    screen.Out();
+}
+
+template <class Screen>
+bool IsOutWithCover(const MenuLayoutCover* cover, const Screen& screen) {
+    return screen.IsOutEnd() && IsCoverOutEnd(cover);
+}
+
+}  // namespace menu

@@ -115,10 +115,6 @@ void MenuLayoutGetTitle::DrawUpdateText() {
     ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.DrawUpdateText(); });
 }
 
-bool MenuLayoutGetTitle::IsCoverInEnd() const {
-    return Cover() == nullptr || Cover()->IsInEnd();
-}
-
 void MenuLayoutGetTitle::Update() {
     bool ready = true;
     ForEachMovie([&](MenuLayoutStartSelFlashBase& movie) {
@@ -128,7 +124,7 @@ void MenuLayoutGetTitle::Update() {
     if (!ready) {
         return;
     }
-    if (IsCoverInEnd()) {
+    if (menu::IsCoverInEnd(Cover())) {
         m_countdown.Update();
         if (MenuLayoutCover* cover = Cover()) {
             cover->SetTimeCountdown(m_countdown.GetCount());
@@ -292,7 +288,7 @@ void MenuLayoutGetTitle::ModeRewritingTitle() {
     MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
     case 0: {
-        if (!IsCoverInEnd() || m_pInput == nullptr) {
+        if (!menu::IsCoverInEnd(Cover()) || m_pInput == nullptr) {
             break;
         }
         if (m_pInput->IsMenuKey(GameInput::kCursorLeft)) {
@@ -411,7 +407,7 @@ void MenuLayoutGetTitle::ModeRewritingSpecialTitle() {
     MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
     case 0: {
-        if (!IsCoverInEnd() || m_pInput == nullptr) {
+        if (!menu::IsCoverInEnd(Cover()) || m_pInput == nullptr) {
             break;
         }
         const std::uint32_t held = m_pInput->GetCursorOn();

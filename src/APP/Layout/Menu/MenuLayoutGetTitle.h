@@ -87,7 +87,6 @@ private:
     static void ShowTitle(int slot, std::uint32_t code);  ///< A title won, in its slot.
     static void ShowOldTitle(std::uint32_t code);         ///< The title that a won one replaces.
     MenuLayoutCover* Cover() const { return m_pCommon != nullptr ? m_pCommon->cover : nullptr; }
-    bool IsCoverInEnd() const;
     template <class Function>
     void ForEachMovie(Function function);
 

@@ -102,6 +102,58 @@ bool RunPhaseGroup(Owner& owner, int& phase, bool (Owner::*in)(), bool (Owner::*
     }
 }
 
+/// The steps of a screen's in phase.
+enum InStep : int { kInPrepare, kInBring, kInWait, kInStart };
+
+/// A screen's in phase, one step a call: `prepare` it, `bring` it in, wait until `isIn`, then `start` its input.
+/// Answers true on the call that starts it, and leaves `step` at kInPrepare for the next screen.
+template <class Prepare, class Bring, class IsIn, class Start>
+bool RunIn(int& step, Prepare prepare, Bring bring, IsIn isIn, Start start) {
+    switch (step) {
+    case kInPrepare:
+        prepare();
+        step = kInBring;
+        return false;
+    case kInBring:
+        bring();
+        step = kInWait;
+        return false;
+    case kInWait:
+        if (isIn()) {
+            step = kInStart;
+        }
+        return false;
+    default:
+        start();
+        step = kInPrepare;
+        return true;
+    }
+}
+
+/// The steps of a screen's out phase.
+enum OutStep : int { kOutLeave, kOutWait, kOutFinish };
+
+/// A screen's out phase, one step a call: `leave`, wait until `isOut`, then `finish`. Answers true on the call that
+/// finishes, and leaves `step` at kOutLeave.
+template <class Leave, class IsOut, class Finish>
+bool RunOut(int& step, Leave leave, IsOut isOut, Finish finish) {
+    switch (step) {
+    case kOutLeave:
+        leave();
+        step = kOutWait;
+        return false;
+    case kOutWait:
+        if (isOut()) {
+            step = kOutFinish;
+        }
+        return false;
+    default:
+        finish();
+        step = kOutLeave;
+        return true;
+    }
+}
+
 void PlayTone(int tone);
 /// A tone and the wheel's click, for a cursor that has moved.
 void PlayMove();

@@ -124,14 +124,6 @@ void MenuStoryModeEnd::Mode_WaitCommon() {
     m_niCommonReady = 1;
 }
 
-bool MenuStoryModeEnd::IsCoverInEnd() const {
-    return Cover() == nullptr || Cover()->IsInEnd();
-}
-
-bool MenuStoryModeEnd::IsCoverOutEnd() const {
-    return Cover() == nullptr || Cover()->IsOutEnd();
-}
-
 void MenuStoryModeEnd::ShowCountdown() {
     if (MenuLayoutCover* cover = Cover()) {
         cover->SetTimeCountdown(m_countdown.GetCount());
@@ -147,13 +139,11 @@ bool MenuStoryModeEnd::Mode_B06108() {
 
 bool MenuStoryModeEnd::Mode_B06108_In() {
     m_niResult = kResultNone;
-    switch (m_niSubState) {
-    case 0:
+    const auto prepare = [this] {
         m_tuning.Reset();
         m_tuning.Build();
-        m_niSubState = 1;
-        return false;
-    case 1:
+    };
+    const auto bring = [this] {
         m_countdown.Start(kScreenCountdown);
         if (MenuLayoutCover* cover = Cover()) {
             const int color = menu::GetGameModeColor();
@@ -169,22 +159,11 @@ bool MenuStoryModeEnd::Mode_B06108_In() {
         if (MenuLayoutCover* cover = Cover()) {
             cover->SetSubInfo(1, 2);
         }
-        m_tuning.In();
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->In();
-        }
-        m_niSubState = 2;
-        return false;
-    case 2:
-        if (m_tuning.IsInEnd() && IsCoverInEnd()) {
-            m_niSubState = 3;
-        }
-        return false;
-    default:
-        m_tuning.Go(MenuLayoutTuning::kInput);
-        m_niSubState = 0;
-        return true;
-    }
+        menu::BringWithCover(Cover(), m_tuning);
+    };
+    return menu::RunIn(
+        m_niSubState, prepare, bring, [this] { return menu::IsInWithCover(Cover(), m_tuning); },
+        [this] { m_tuning.Go(MenuLayoutTuning::kInput); });
 }
 
 bool MenuStoryModeEnd::Mode_B06108_Main() {
@@ -206,24 +185,9 @@ bool MenuStoryModeEnd::Mode_B06108_Main() {
 }
 
 bool MenuStoryModeEnd::Mode_B06108_Out() {
-    switch (m_niSubState) {
-    case 0:
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        m_tuning.Out();
-        m_niSubState = 1;
-        return false;
-    case 1:
-        if (m_tuning.IsOutEnd() && IsCoverOutEnd()) {
-            m_niSubState = 2;
-        }
-        return false;
-    default:
-        m_tuning.Go(MenuLayoutTuning::kIdle);
-        m_niSubState = 0;
-        return true;
-    }
+    return menu::RunOut(
+        m_niSubState, [this] { menu::LeaveWithCover(Cover(), m_tuning); },
+        [this] { return menu::IsOutWithCover(Cover(), m_tuning); }, [this] { m_tuning.Go(MenuLayoutTuning::kIdle); });
 }
 
 // ---- The tuning effect --------------------------------------------------------------------------------------------
@@ -470,27 +434,17 @@ int MenuStoryModeEnd::MeterKind() const {
 
 bool MenuStoryModeEnd::AwardIn(int kind) {
     m_niResult = kResultNone;
-    switch (m_niSubState) {
-    case 0:
-        m_item.Reset();
-        m_item.SetItem(kind);
-        m_niSubState = 1;
-        return false;
-    case 1:
-        m_countdown.Start(kScreenCountdown);
-        m_item.In(kind);
-        m_niSubState = 2;
-        return false;
-    case 2:
-        if (m_item.IsInEnd(kind)) {
-            m_niSubState = 3;
-        }
-        return false;
-    default:
-        m_item.Go(kind);
-        m_niSubState = 0;
-        return true;
-    }
+    return menu::RunIn(
+        m_niSubState,
+        [this, kind] {
+            m_item.Reset();
+            m_item.SetItem(kind);
+        },
+        [this, kind] {
+            m_countdown.Start(kScreenCountdown);
+            m_item.In(kind);
+        },
+        [this, kind] { return m_item.IsInEnd(kind); }, [this, kind] { m_item.Go(kind); });
 }
 
 bool MenuStoryModeEnd::AwardMain(int /*kind*/) {
@@ -507,21 +461,9 @@ bool MenuStoryModeEnd::AwardMain(int /*kind*/) {
 }
 
 bool MenuStoryModeEnd::AwardOut(int kind) {
-    switch (m_niSubState) {
-    case 0:
-        m_item.Out(kind);
-        m_niSubState = 1;
-        return false;
-    case 1:
-        if (m_item.IsOutEnd(kind)) {
-            m_niSubState = 2;
-        }
-        return false;
-    default:
-        m_item.Go(MenuLayoutGetItem::kIdle);
-        m_niSubState = 0;
-        return true;
-    }
+    return menu::RunOut(
+        m_niSubState, [this, kind] { m_item.Out(kind); }, [this, kind] { return m_item.IsOutEnd(kind); },
+        [this] { m_item.Go(MenuLayoutGetItem::kIdle); });
 }
 
 bool MenuStoryModeEnd::Mode_B06111() {

@@ -85,8 +85,6 @@ private:
 
     MenuLayoutCover* Cover() const { return m_pCommon != nullptr ? m_pCommon->cover : nullptr; }
     MenuLayoutFader* Wipe() const { return m_pCommon != nullptr ? m_pCommon->fader2 : nullptr; }
-    bool IsCoverInEnd() const;
-    bool IsCoverOutEnd() const;
     void ShowCountdown();
     void GiveEventVolume(const char* failureLog);  ///< The log has a "%f" for the level.
 

@@ -125,14 +125,6 @@ void MenuStoryModeStart::Mode_WaitCommon() {
     m_niCommonReady = 1;
 }
 
-bool MenuStoryModeStart::IsCoverInEnd() const {
-    return Cover() == nullptr || Cover()->IsInEnd();
-}
-
-bool MenuStoryModeStart::IsCoverOutEnd() const {
-    return Cover() == nullptr || Cover()->IsOutEnd();
-}
-
 void MenuStoryModeStart::SetUpCover(int header, int keySet, int title) {
     MenuLayoutCover* cover = Cover();
     if (cover == nullptr) {
@@ -162,35 +154,22 @@ bool MenuStoryModeStart::Mode_B06102() {
 
 bool MenuStoryModeStart::Mode_B06102_In() {
     m_niResult = kResultNone;
-    switch (m_niSubState) {
-    case 0:
+    const auto prepare = [this] {
         m_storySel.Reset();
         m_storySel.SetUp(Info::GetDivision());
-        m_niSubState = 1;
-        return false;
-    case 1:
+    };
+    const auto bring = [this] {
         if (m_niCountdownValue < 0) {
             m_niCountdownValue = kStoryCountdown;
         }
         m_countdown.Start(m_niCountdownValue);
         SetUpCover(kStoryHeader, kStoryKeySet, kStoryTitle);
         ShowCountdown(m_countdown.GetCount());
-        m_storySel.In();
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->In();
-        }
-        m_niSubState = 2;
-        return false;
-    case 2:
-        if (m_storySel.IsInEnd() && IsCoverInEnd()) {
-            m_niSubState = 3;
-        }
-        return false;
-    default:
-        Go(m_storySel, StorySelectStep::kInput);
-        m_niSubState = 0;
-        return true;
-    }
+        menu::BringWithCover(Cover(), m_storySel);
+    };
+    return menu::RunIn(
+        m_niSubState, prepare, bring, [this] { return menu::IsInWithCover(Cover(), m_storySel); },
+        [this] { Go(m_storySel, StorySelectStep::kInput); });
 }
 
 bool MenuStoryModeStart::Mode_B06102_Main() {
@@ -217,24 +196,10 @@ bool MenuStoryModeStart::Mode_B06102_Main() {
 }
 
 bool MenuStoryModeStart::Mode_B06102_Out() {
-    switch (m_niSubState) {
-    case 0:
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        m_storySel.Out();
-        m_niSubState = 1;
-        return false;
-    case 1:
-        if (m_storySel.IsOutEnd() && IsCoverOutEnd()) {
-            m_niSubState = 2;
-        }
-        return false;
-    default:
-        Go(m_storySel, StorySelectStep::kIdle);
-        m_niSubState = 0;
-        return true;
-    }
+    return menu::RunOut(
+        m_niSubState, [this] { menu::LeaveWithCover(Cover(), m_storySel); },
+        [this] { return menu::IsOutWithCover(Cover(), m_storySel); },
+        [this] { Go(m_storySel, StorySelectStep::kIdle); });
 }
 
 // ---- The episode select -------------------------------------------------------------------------------------------
@@ -246,37 +211,23 @@ bool MenuStoryModeStart::Mode_B06103() {
 
 bool MenuStoryModeStart::Mode_B06103_In() {
     m_niResult = kResultNone;
-    const int story = m_storySel.GetCursor();
-    switch (m_niSubState) {
-    case 0:
+    const auto prepare = [this] {
+        const int story = m_storySel.GetCursor();
         m_episodeSel.Reset();
         m_episodeSel.Build(story * Info::kEpisodesPerStory + Info::GetDivision() * Mode::kEpisodesPerDivision);
-        m_niSubState = 1;
-        return false;
-    case 1: {
+    };
+    const auto bring = [this] {
         m_countdown.Start(m_niCountdownValue);
         const bool timeLeft = m_niCountdownValue > 0;
         SetUpCover(kStoryHeader, timeLeft ? kBackKeySet : kStoryKeySet, kEpisodeTitle);
         ShowCountdown(m_countdown.GetCount());
         // Going back restarts nothing, so without time left there is nothing to go back for.
         m_episodeSel.SetBackRefused(!timeLeft);
-        m_episodeSel.In();
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->In();
-        }
-        m_niSubState = 2;
-        return false;
-    }
-    case 2:
-        if (m_episodeSel.IsInEnd() && IsCoverInEnd()) {
-            m_niSubState = 3;
-        }
-        return false;
-    default:
-        Go(m_episodeSel, StorySelectStep::kInput);
-        m_niSubState = 0;
-        return true;
-    }
+        menu::BringWithCover(Cover(), m_episodeSel);
+    };
+    return menu::RunIn(
+        m_niSubState, prepare, bring, [this] { return menu::IsInWithCover(Cover(), m_episodeSel); },
+        [this] { Go(m_episodeSel, StorySelectStep::kInput); });
 }
 
 bool MenuStoryModeStart::Mode_B06103_Main() {
@@ -305,14 +256,11 @@ bool MenuStoryModeStart::Mode_B06103_Main() {
 bool MenuStoryModeStart::Mode_B06103_Out() {
     switch (m_niSubState) {
     case 0:
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        m_episodeSel.Out();
+        menu::LeaveWithCover(Cover(), m_episodeSel);
         m_niSubState = 1;
         return false;
     case 1: {
-        if (!m_episodeSel.IsOutEnd() || !IsCoverOutEnd()) {
+        if (!menu::IsOutWithCover(Cover(), m_episodeSel)) {
             return false;
         }
         // The wipe leads into the race; the car settings and the time select bring their own screens.
@@ -350,35 +298,22 @@ bool MenuStoryModeStart::Mode_B02101() {
 
 bool MenuStoryModeStart::Mode_B02101_In() {
     m_niResult = kResultNone;
-    switch (m_niSubState) {
-    case 0:
+    const auto prepare = [this] {
         m_timeSel.Reset();
         m_timeSel.Build();
-        m_niSubState = 1;
-        return false;
-    case 1:
+    };
+    const auto bring = [this] {
         m_niCountdownValue = kTimeCountdown;
         m_countdown.Start(m_niCountdownValue);
         SetUpCover(kTimeHeader, kTimeKeySet, kTimeTitle);
         SetStrMenuLayoutText(0, "");
         ShowCountdown(m_countdown.GetCount());
         LedManager::SetViewLampBlink(true);
-        m_timeSel.In();
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->In();
-        }
-        m_niSubState = 2;
-        return false;
-    case 2:
-        if (m_timeSel.IsInEnd() && IsCoverInEnd()) {
-            m_niSubState = 3;
-        }
-        return false;
-    default:
-        Go(m_timeSel, StorySelectStep::kInput);
-        m_niSubState = 0;
-        return true;
-    }
+        menu::BringWithCover(Cover(), m_timeSel);
+    };
+    return menu::RunIn(
+        m_niSubState, prepare, bring, [this] { return menu::IsInWithCover(Cover(), m_timeSel); },
+        [this] { Go(m_timeSel, StorySelectStep::kInput); });
 }
 
 bool MenuStoryModeStart::Mode_B02101_Main() {
@@ -397,25 +332,13 @@ bool MenuStoryModeStart::Mode_B02101_Main() {
 }
 
 bool MenuStoryModeStart::Mode_B02101_Out() {
-    switch (m_niSubState) {
-    case 0:
+    const auto leave = [this] {
         LedManager::SetViewLampBlink(false);
-        if (MenuLayoutCover* cover = Cover()) {
-            cover->Out();
-        }
-        m_timeSel.Out();
-        m_niSubState = 1;
-        return false;
-    case 1:
-        if (m_timeSel.IsOutEnd() && IsCoverOutEnd()) {
-            m_niSubState = 2;
-        }
-        return false;
-    default:
-        Go(m_timeSel, StorySelectStep::kIdle);
-        m_niSubState = 0;
-        return true;
-    }
+        menu::LeaveWithCover(Cover(), m_timeSel);
+    };
+    return menu::RunOut(
+        m_niSubState, leave, [this] { return menu::IsOutWithCover(Cover(), m_timeSel); },
+        [this] { Go(m_timeSel, StorySelectStep::kIdle); });
 }
 
 // ---- The car settings and the race ----------------------------------------------------------------------------------

@@ -77,8 +77,6 @@ private:
     bool Mode_B02101_Out();
 
     MenuLayoutCover* Cover() const { return m_pCommon != nullptr ? m_pCommon->cover : nullptr; }
-    bool IsCoverInEnd() const;
-    bool IsCoverOutEnd() const;
     void SetUpCover(int header, int keySet, int title);
     void ShowCountdown(int count);
 

@@ -143,14 +143,6 @@ void MenuTimeAttackModeStart::StartStep(void (MenuTimeAttackModeStart::*step)())
     m_pStep = step;
 }
 
-bool MenuTimeAttackModeStart::IsCoverInEnd() const {
-    return Cover() == nullptr || Cover()->IsInEnd();
-}
-
-bool MenuTimeAttackModeStart::IsCoverOutEnd() const {
-    return Cover() == nullptr || Cover()->IsOutEnd();
-}
-
 void MenuTimeAttackModeStart::ShowCountdown() {
     if (MenuLayoutCover* cover = Cover()) {
         cover->SetTimeCountdown(m_countdown.GetCount());
@@ -233,7 +225,7 @@ void MenuTimeAttackModeStart::ModeCourseSelect() {
     }
     switch (m_niSubState) {
     case 0:
-        if (!IsCoverInEnd()) {
+        if (!menu::IsCoverInEnd(Cover())) {
             break;
         }
         if (menu::HasContent(m_courseSelect)) {
@@ -314,7 +306,7 @@ void MenuTimeAttackModeStart::ModeCourseSelect() {
         break;
     }
     case 3: {
-        if (!IsCoverOutEnd()) {
+        if (!menu::IsCoverOutEnd(Cover())) {
             break;
         }
         MenuLayoutCover* cover = Cover();
@@ -383,7 +375,7 @@ void MenuTimeAttackModeStart::ModeSetting() {
     MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
     case 0:
-        if (m_timeSelect.IsInEnd() && m_bgmPanel.IsInEnd() && IsCoverInEnd()) {
+        if (m_timeSelect.IsInEnd() && m_bgmPanel.IsInEnd() && menu::IsCoverInEnd(Cover())) {
             m_niSubState = 1;
         }
         break;
@@ -425,7 +417,7 @@ void MenuTimeAttackModeStart::ModeSetting() {
     }
     case 2: {
         const bool synced = m_pNet == nullptr || m_pNet->IsSyncPoint();
-        if (!m_timeSelect.IsOutEnd() || !synced || !m_bgmPanel.IsOutEnd() || !IsCoverOutEnd()) {
+        if (!m_timeSelect.IsOutEnd() || !synced || !m_bgmPanel.IsOutEnd() || !menu::IsCoverOutEnd(Cover())) {
             break;
         }
         if (game.GetUserData().tuning.IsTotalOver20()) {

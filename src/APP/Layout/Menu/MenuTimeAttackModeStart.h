@@ -81,8 +81,6 @@ private:
     MenuLayoutCover* Cover() const { return m_pCommon != nullptr ? m_pCommon->cover : nullptr; }
     MenuLayoutCredit* Credit() const { return m_pCommon != nullptr ? m_pCommon->credit : nullptr; }
     MenuLayoutFader* Fader() const { return m_pCommon != nullptr ? m_pCommon->fader1 : nullptr; }
-    bool IsCoverInEnd() const;
-    bool IsCoverOutEnd() const;
     void SetUpCover(int keySet, int title);
 
     void (MenuTimeAttackModeStart::*m_pStep)() = &MenuTimeAttackModeStart::ModeLoadWait;
