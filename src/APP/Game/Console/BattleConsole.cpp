@@ -161,37 +161,20 @@ int BattleConsole::IsFinished() {
     return m_finishPhase.Is(kFinishHandOver) ? 1 : 0;
 }
 
+ModeConsole::OpponentLayers BattleConsole::Layers() {
+    return {*m_pIntroduction, m_marker, m_fader, *m_pTimeup, *m_pRankFinish, m_intruderWait};
+}
+
 void BattleConsole::DrawStep1() {
-    if (m_bIntroDisp != 0) {
-        m_pIntroduction->DrawBackground();
-    } else if (m_bRaceDisp != 0 && m_bFinishDisp == 0) {
-        m_marker.Draw();
-    }
+    DrawOpponentStep1(Layers());
 }
 
 void BattleConsole::DrawStep2() {
-    if (m_bIntroDisp != 0) {
-        if (m_bRaceDisp != 0) {
-            m_fader.Draw();
-            m_pTimeup->Draw();
-        }
-        m_pIntroduction->Draw();
-        return;
-    }
-    if (m_bRaceDisp == 0) {
-        return;
-    }
-    if (m_bFinishDisp == 0) {
+    DrawOpponentStep2(Layers(), [this] {
         m_rankAndRestDistance.Draw();
         m_pBattleInfo->Draw();
         m_junctionGuid.Draw();
-    }
-    m_fader.Draw();
-    m_pTimeup->Draw();
-    if (m_bFinishDisp != 0) {
-        m_pRankFinish->Draw();
-    }
-    m_intruderWait.Draw();
+    });
 }
 
 void BattleConsole::DrawUpdateText() {

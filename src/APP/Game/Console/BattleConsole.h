@@ -35,6 +35,7 @@ public:
     RaceLayoutJunctionGuid& GetJunctionGuid() { return m_junctionGuid; }
 
 private:
+    OpponentLayers Layers();
     void Decide(const Outcome& outcome);
     int IsFinished();
     void UpdatePlaceNames();

@@ -1,10 +1,12 @@
 #include "APP/Game/Console/ModeConsole.h"
 
+#include "APP/Game/Console/RaceScreen.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Race/RaceManager.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Layout/Hud/RaceLayoutFader.h"
 #include "APP/Layout/Hud/RaceLayoutIntruder.h"
+#include "APP/Layout/Hud/RaceLayoutMarker.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
@@ -14,6 +16,37 @@ int ModeConsole::RaceStart() {
     PlayBgm(Mode::GameInfo::GetInstance().GetBgmID(), 50);
     Game::RaceManager::RaceSoundStart(false);
     return 1;
+}
+
+void ModeConsole::DrawOpponentStep1(const OpponentLayers& layers) const {
+    if (m_bIntroDisp != 0) {
+        layers.introduction.DrawBackground();
+    } else if (m_bRaceDisp != 0 && m_bFinishDisp == 0) {
+        layers.marker.Draw();
+    }
+}
+
+void ModeConsole::DrawOpponentStep2(const OpponentLayers& layers, const std::function<void()>& panels) const {
+    if (m_bIntroDisp != 0) {
+        if (m_bRaceDisp != 0) {
+            layers.fader.Draw();
+            layers.timeup.Draw();
+        }
+        layers.introduction.Draw();
+        return;
+    }
+    if (m_bRaceDisp == 0) {
+        return;
+    }
+    if (m_bFinishDisp == 0) {
+        panels();
+    }
+    layers.fader.Draw();
+    layers.timeup.Draw();
+    if (m_bFinishDisp != 0) {
+        layers.finish.Draw();
+    }
+    layers.wait.Draw();
 }
 
 void ModeConsole::PlayBgm(int bgm, int fade) {

@@ -8,8 +8,10 @@
 
 #include <functional>
 
+class RaceLayoutBattleMarker;
 class RaceLayoutFader;
 class RaceLayoutIntruderWait;
+class RaceScreen;
 
 class ModeConsole : public ConsoleStrategyInterface {
 public:
@@ -59,6 +61,21 @@ protected:
     /// The race library's camera is no longer followed, and the race goes on.
     static void ReleaseAtFinish();
     static bool IsVersusFlowOwn();  ///< The own linked-play state says that the versus flow has taken over.
+
+    /// The layers of the consoles that race opponents, the versus and the target console.
+    struct OpponentLayers {
+        RaceScreen& introduction;
+        RaceLayoutBattleMarker& marker;
+        RaceLayoutFader& fader;
+        RaceScreen& timeup;
+        RaceScreen& finish;  ///< The places or the result.
+        RaceLayoutIntruderWait& wait;
+    };
+    /// The introduction's background, or in the race the opponents' markers until the finish is shown.
+    void DrawOpponentStep1(const OpponentLayers& layers) const;
+    /// The introduction, over the wipe and the time-up once the race shows; in the race `panels` until the finish is
+    /// shown, then the wipe, the time-up, the finish screen and the wait for a challenge.
+    void DrawOpponentStep2(const OpponentLayers& layers, const std::function<void()>& panels) const;
 
     static void PlayBgm(int bgm, int fade);
     static void StopBgm(int fade);

@@ -238,36 +238,19 @@ int TargetConsole::IsFinished() {
     return result;
 }
 
+ModeConsole::OpponentLayers TargetConsole::Layers() {
+    return {*m_pIntroduction, m_marker, m_fader, *m_pTimeup, *m_pResult, m_intruderWait};
+}
+
 void TargetConsole::DrawStep1() {
-    if (m_bIntroDisp != 0) {
-        m_pIntroduction->DrawBackground();
-    } else if (m_bRaceDisp != 0 && m_bFinishDisp == 0) {
-        m_marker.Draw();
-    }
+    DrawOpponentStep1(Layers());
 }
 
 void TargetConsole::DrawStep2() {
-    if (m_bIntroDisp != 0) {
-        if (m_bRaceDisp != 0) {
-            m_fader.Draw();
-            m_pTimeup->Draw();
-        }
-        m_pIntroduction->Draw();
-        return;
-    }
-    if (m_bRaceDisp == 0) {
-        return;
-    }
-    if (m_bFinishDisp == 0) {
+    DrawOpponentStep2(Layers(), [this] {
         if (m_pRestDistanceInterface != nullptr) {
             m_pRestDistanceInterface->Draw();
         }
         m_pBattleInfo->Draw();
-    }
-    m_fader.Draw();
-    m_pTimeup->Draw();
-    if (m_bFinishDisp != 0) {
-        m_pResult->Draw();
-    }
-    m_intruderWait.Draw();
+    });
 }

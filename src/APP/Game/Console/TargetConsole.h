@@ -35,6 +35,7 @@ public:
     RaceLayoutBattleMarker& GetMarker() { return m_marker; }
 
 private:
+    OpponentLayers Layers();
     void Decide(const Outcome& outcome);
     int IsFinished();
     void CheckHonours();
