@@ -34,7 +34,6 @@
 #include "APP/System/Frame/UpdateManager.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
-#include "tests/APP/Mode/Menu/PlainAttractScreens.h"
 #include "tools/MenuScript/Checker/ScriptChecker.h"
 
 namespace test {
@@ -44,29 +43,6 @@ using namespace Mode;
 using testing::ElementsAre;
 
 constexpr int kPatience = 3000;  ///< Frames; the longest flow here waits about 700.
-
-/// Starts a play as soon as the credits cover a game, and has nothing else to tell.
-class CreditStart final : public AttractInfo {
-public:
-    void Start(int) override { m_bStart = false; }
-    void CheckStart() override {
-        const CreditRecord& credits = GameInfo::GetInstance().GetEventSetting();
-        m_bStart = m_bStart || credits.GetCredit() >= credits.gameCost;
-    }
-    bool IsStart() const override { return m_bStart; }
-    int GetCardSaleState() const override { return 1; }
-    int GetMessageNumber() const override { return 0; }
-    int NextRankingType() override { return m_niRanking = m_niRanking % 4 + 1; }
-    int UpdatePlayerInfo() override { return kNoPlayer; }
-    bool IsEventErrorHangUp() const override { return false; }
-    bool IsUpdateWaiting() const override { return false; }
-    void AdvanceMovie() override {}
-    void SetModeState(int, int) override {}
-
-private:
-    bool m_bStart = false;
-    int m_niRanking = 0;
-};
 
 /// The content's scripts, with room for a test's own.
 class MenuModeTest : public LayoutFixture {
@@ -80,8 +56,6 @@ protected:
         SetKind(CabinetKind::Drive);
         info.SetModeIds({.current = kModeAttract, .previous = kModeWarning});
         LayoutScriptMgr::GetInstance().SetNextMode();
-        AttractScreens::Factory() = [] { return std::make_unique<PlainAttractScreens>(); };
-        AttractInfo::Factory() = [] { return std::make_unique<CreditStart>(); };
         // The menu cars' scene needs the whole car display: these tests run without it.
         SceneLinks& scenes = SceneLinks::Get();
         scenes.initializeMenu = {};
@@ -722,14 +696,15 @@ TEST_F(AttractTest, TheSubMenuWalksItsScreensAndAnswersByTheLastResult) {
     // After the movie: the title, a ranking, the crown, the logo and another round.
     EXPECT_EQ(RunSubMode({}, kModeAttractMovie), kModeAttract);
     EXPECT_THAT(screens, ElementsAre(S::kTitle, S::kTaRanking, S::kShopCrown, S::kLogo));
-    // The rankings take turns: star, coin, then the team list, which leads to the crown too.
-    RunSubMode({}, kModeAttractMovie);
-    EXPECT_EQ(screens.at(1), S::kStarRanking);
+    // The rankings take turns: the coin ranking (a cabinet alone on the link has no star ranking), then the team
+    // list, which leads to the crown too, and the time attack's again.
     RunSubMode({}, kModeAttractMovie);
     EXPECT_EQ(screens.at(1), S::kCoinRanking);
     RunSubMode({}, kModeAttractMovie);
     EXPECT_THAT(screens, ElementsAre(S::kTitle, S::kTeamList, S::kShopCrown, S::kLogo));
     EXPECT_EQ(info.GetModeState().attractRankingId, 4);
+    RunSubMode({}, kModeAttractMovie);
+    EXPECT_EQ(screens.at(1), S::kTaRanking);
 }
 
 TEST_F(AttractTest, ARoundGivesBackThePanelsTextsForTheModeThatFollows) {

@@ -1,10 +1,7 @@
 // What the attract screens and movies ask between plays: whether a play is to start, which card and coin messages to
-// show, which ranking and player screen come next. By default the attract information of the menu screens answers;
-// the factory may put another in its place. Main thread only.
+// show, which ranking and player screen come next. The menu screens' attract information answers, for the role that
+// the cabinet plays. Main thread only.
 #pragma once
-
-#include <functional>
-#include <memory>
 
 namespace Mode {
 
@@ -16,27 +13,30 @@ public:
     /// At most one exists: the first use makes it, Destroy forgets it.
     static AttractInfo& Get();
     static void Destroy();
-    static std::function<std::unique_ptr<AttractInfo>()>& Factory();
 
-    virtual ~AttractInfo() = default;
+    ~AttractInfo();
 
-    virtual void Start(int role) = 0;
+    void Start(int role);
     /// Once a frame: raises the start flag when a play can begin, and takes the game's credit for it.
-    virtual void CheckStart() = 0;
-    virtual bool IsStart() const = 0;
+    void CheckStart();
+    bool IsStart() const;
 
-    virtual int GetCardSaleState() const = 0;
-    virtual int GetMessageNumber() const = 0;
+    int GetCardSaleState() const;
+    int GetMessageNumber() const;
     /// Steps through the ranking types 1 to 4.
-    virtual int NextRankingType() = 0;
-    virtual int UpdatePlayerInfo() = 0;
-    virtual bool IsEventErrorHangUp() const = 0;
+    int NextRankingType();
+    int UpdatePlayerInfo();
+    bool IsEventErrorHangUp() const;
     /// A downloaded software update waits to be applied.
-    virtual bool IsUpdateWaiting() const = 0;
+    bool IsUpdateWaiting() const;
     /// The next attract movie, once the title has gone.
-    virtual void AdvanceMovie() = 0;
+    void AdvanceMovie();
     /// A drive cabinet's mode state on the link, with a time count in seconds or -1; a terminal sends none.
-    virtual void SetModeState(int state, int timeCount) = 0;
+    void SetModeState(int state, int timeCount);
+
+private:
+    int m_niRole = kDrive;
+    int m_niRanking = 0;
 };
 
 }  // namespace Mode

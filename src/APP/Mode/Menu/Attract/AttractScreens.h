@@ -1,6 +1,7 @@
 // The screens of the attract: event wait, promotion, title, the rankings, shop crown, player welcome, coin boast, logo
 // and team list, by their ids. The attract sub-modes run one after the other and read the result that each leaves.
-// The factory makes the menu screens' attract screen (AttractPanelScreens.h). Main thread only.
+// The factory makes the menu screens' attract screen (AttractPanelScreens.h); a test of the sub-menus puts screens in
+// its place that answer at once with the results it scripts. Main thread only.
 #pragma once
 
 #include <functional>
