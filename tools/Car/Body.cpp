@@ -26,6 +26,20 @@ Uv Weave(float, float, const qoVector3& point) {
     return {(point.x + point.z) * kWeaveScale, (point.y + point.x - point.z) * kWeaveScale};
 }
 
+/// Every so many of the steps, with both ends: the steps of a model made at less detail.
+Steps Thinned(const Steps& steps, float detail) {
+    const auto every = static_cast<std::size_t>(std::lround(1 / detail));
+    if (every <= 1 || steps.size() <= 2) {
+        return steps;
+    }
+    Steps thinned;
+    for (std::size_t index = 0; index + 1 < steps.size(); index += every) {
+        thinned.push_back(steps[index]);
+    }
+    thinned.push_back(steps.back());
+    return thinned;
+}
+
 std::vector<qoVector3> BothSides(std::vector<qoVector3> points) {
     for (const qoVector3& point : std::vector(points)) {
         points.push_back({-point.x, point.y, point.z});
@@ -38,7 +52,7 @@ std::vector<qoVector3> BothSides(std::vector<qoVector3> points) {
 Sheet Body::Panel(Surface surface, const Patch& patch, const Steps& up) const {
     Sheet sheet = Overlay(patch, 0);
     sheet.u = m_hull.GetStations(patch.fromAround, patch.toAround);
-    sheet.v = up;
+    sheet.v = Thinned(up, m_hull.GetDetail());
     sheet.trim = [this](float around, float step) { return std::max(step, m_hull.GetLowerEdge(around)); };
     sheet.uv = [this](float, float step, const qoVector3& point) { return m_hull.GetPaintUv(step, point); };
     if (surface == Surface::Carbon) {
@@ -48,16 +62,17 @@ Sheet Body::Panel(Surface surface, const Patch& patch, const Steps& up) const {
 }
 
 Sheet Body::Overlay(const Patch& patch, float lift) const {
-    return {.u = Even(patch.fromAround, patch.toAround, 6),
-            .v = Even(patch.fromUp, patch.toUp, patch.toUp > 1 ? 4 : 2),
+    return {.u = Even(patch.fromAround, patch.toAround, m_hull.Scaled(6, 2)),
+            .v = Even(patch.fromUp, patch.toUp, m_hull.Scaled(patch.toUp > 1 ? 4 : 2)),
             .point = [this](float around, float up) { return m_hull.Body(around, up); },
             .lift = lift};
 }
 
 Sheet Body::CabinPane(Surface surface, const Patch& patch) const {
-    const int steps = 1 + static_cast<int>((patch.toAround - patch.fromAround) * 7);
+    const int steps = m_hull.Scaled(1 + static_cast<int>((patch.toAround - patch.fromAround) * 7));
     Sheet sheet = {.u = Even(patch.fromAround, patch.toAround, steps),
-                   .v = patch.fromUp < 1 ? Even(patch.fromUp, patch.toUp, 3) : Steps{1, 1.5f, 2, 2.4f, 3},
+                   .v = patch.fromUp < 1 ? Even(patch.fromUp, patch.toUp, m_hull.Scaled(3))
+                                         : Thinned({1, 1.5f, 2, 2.4f, 3}, m_hull.GetDetail()),
                    .point = [this](float around, float up) { return m_hull.Cabin(around, up); }};
     if (surface == m_ePaint) {
         // All of the cabin takes the paint of the body's top.

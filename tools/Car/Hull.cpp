@@ -130,16 +130,17 @@ float Hull::AroundAt(float z) const {
     return 1 + std::clamp((first - z) / (first - m_style.tail - kTailRounding), 0.0f, 1.0f);
 }
 
+int Hull::Scaled(int count, int fewest) const {
+    return std::max(static_cast<int>(std::lround(static_cast<float>(count) * m_fDetail)), fewest);
+}
+
 Steps Hull::GetStations(float from, float to) const {
     constexpr int kCornerSteps = 8;
     constexpr int kArchSteps = 10;
     constexpr int kSideSteps = 10;
     constexpr int kFewestSteps = 2;
     constexpr float kHair = 0.02f;
-    const auto count = [this](int steps) {
-        const auto scaled = static_cast<int>(std::lround(static_cast<float>(steps) * m_fDetail));
-        return scaled < kFewestSteps ? kFewestSteps : scaled;
-    };
+    const auto count = [this](int steps) { return Scaled(steps, kFewestSteps); };
     Steps stations = {from, to};
     for (const Steps& steps :
          {Even(0, 1, count(kCornerSteps)), Even(1, 2, count(kSideSteps)), Even(2, 3, count(kCornerSteps))}) {

@@ -43,6 +43,11 @@ public:
     /// From the hull's space to the model's, whose origin is as high as the front axle.
     qoVector3 ToModel() const { return {0, -GetWheel(ProCarParam::kFront).y, 0}; }
 
+    /// At less than 1, also the steps across the body's panels are fewer.
+    float GetDetail() const { return m_fDetail; }
+    /// `count` steps at full detail, fewer at less; never fewer than `fewest`.
+    int Scaled(int count, int fewest = 1) const;
+
     const BodyStyle& GetStyle() const { return m_style; }
     const ProCarParam& GetTires() const { return m_tires; }
 
