@@ -71,9 +71,36 @@ void Shape::AddLid(Surface surface, const Box& box, bool isTop, const Rgb& color
 
 void Shape::AddBox(Surface surface, const Box& box, const Rgb& color) {
     const bool shines = surface == Surface::Light;
+    if (shines) {
+        AddShiningBox(box, color);
+        return;
+    }
     ForEachWall(box, [&](const Box& side, float shade) { AddPanel(surface, side, shines ? color : color * shade); });
     AddLid(surface, box, true, color);
     AddLid(surface, box, false, shines ? color : color * 0.5f);
+}
+
+// A light is the same colour all round, so its faces can share their corners: one strip of 14 indices over 8 corners
+// draws all six, where six quads take three times the indices and vertices.
+void Shape::AddShiningBox(const Box& box, const Rgb& color) {
+    // Corner bits: 4 the right side, 2 the front, 1 the top. Each triangle of the strip faces outwards.
+    constexpr int kStrip[] = {0, 1, 2, 3, 7, 1, 5, 0, 4, 2, 6, 7, 4, 5};
+    const auto corner = [&](int bits) {
+        const double across = (bits & 4) != 0 ? box.width / 2 : -box.width / 2;
+        const double along = (bits & 2) != 0 ? box.length / 2 : -box.length / 2;
+        const double height = (bits & 1) != 0 ? box.top : box.bottom;
+        return MakeVertex(ToWorld(box.pose.Offset(along, across), height), 0.005, 0.005, color);
+    };
+    tools::ModelMesh& mesh = GetMesh(Surface::Light);
+    const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
+    for (int bits = 0; bits < 8; ++bits) {
+        mesh.vertices.push_back(corner(bits));
+    }
+    std::vector<std::uint16_t> strip;
+    for (const int bits : kStrip) {
+        strip.push_back(static_cast<std::uint16_t>(first + bits));
+    }
+    mesh.AddIndexedStrip(strip);
 }
 
 void Shape::AddBuilding(const Box& box, const Rgb& color, int seed) {

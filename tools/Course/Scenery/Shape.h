@@ -52,6 +52,7 @@ private:
     template <class Wall>
     void ForEachWall(const Box& box, Wall wall);
     void AddLid(Surface surface, const Box& box, bool isTop, const Rgb& color);
+    void AddShiningBox(const Box& box, const Rgb& color);
 
     Look m_look;
     std::map<Surface, tools::ModelMesh> m_meshes;
