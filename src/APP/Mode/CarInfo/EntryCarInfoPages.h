@@ -33,6 +33,13 @@ protected:
     /// Logs the first piece that is missing, by `operation`.
     bool HasOwner(const char* operation) const;
     FlashCommonInOut* NeedLayout(const char* operation) const;
+    /// Owner and the page's confirmation page, in this order; false after the line of the first that is missing.
+    /// `missing` names the confirmation page and takes the operation.
+    bool HasParts(const char* operation, const void* page, const char* missing) const;
+    /// Those two and the layout: the layout, or nullptr after the line of the first that is missing.
+    FlashCommonInOut* NeedLayout(const char* operation, const void* page, const char* missing) const;
+    /// Owner and layout, and the movie's content: the layout, or nullptr after the line of the first that is missing.
+    FlashCommonInOut* NeedContent(const char* operation) const;
     /// VIEW always blinks; VS where the page listens to it.
     static void BlinkLamps(bool vs);
 

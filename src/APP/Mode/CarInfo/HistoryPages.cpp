@@ -37,15 +37,8 @@ pb::LoadGameHistoryResponse CopyHistory() {
 
 void EntryCarInfoHistoryPage::SetConnectingDisp(bool on) {
     constexpr const char* kOperation = "SetConnectingDisp";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedContent(kOperation);
     if (layout == nullptr) {
-        return;
-    }
-    if (layout->GetContent() == nullptr) {
-        LogMissing(kOperation, "[%s] None pContent \n");
         return;
     }
     layout->SetVariable(kLoadSelect, ostrel::Value(on ? 0 : 1));
@@ -88,11 +81,7 @@ void EntryCarInfo_Page05::Start() {
 
 void EntryCarInfo_Page05::GetGhostHistoryInfo() {
     constexpr const char* kOperation = "GetGhostHistoryInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pITargetGhost == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pITargetGhost \n");
+    if (!HasParts(kOperation, m_pITargetGhost, "[%s] None m_pITargetGhost \n")) {
         return;
     }
     if (m_pOwner->GetNetUtil() == nullptr) {
@@ -127,14 +116,7 @@ void EntryCarInfo_Page05::GetGhostHistoryInfo() {
 
 void EntryCarInfo_Page05::SetDispTargetGhostInfo() {
     constexpr const char* kOperation = "SetDispTargetGhostInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pITargetGhost == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pITargetGhost \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedLayout(kOperation, m_pITargetGhost, "[%s] None m_pITargetGhost \n");
     if (layout == nullptr) {
         return;
     }
@@ -175,10 +157,7 @@ void EntryCarInfo_Page05::SetDispTargetGhostInfo() {
 
 void EntryCarInfo_Page05::SetCarLogo(const std::string& bitmap, int texture) {
     constexpr const char* kOperation = "SetCarLogo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (FlashCommonInOut* layout = NeedLayout(kOperation)) {
+    if (FlashCommonInOut* layout = HasOwner(kOperation) ? NeedLayout(kOperation) : nullptr) {
         WriteImage(*layout, {bitmap, texture});
     }
 }
@@ -219,11 +198,7 @@ void EntryCarInfo_Page06::Terminate() {
 
 void EntryCarInfo_Page06::GetHistoryInfo() {
     constexpr const char* kOperation = "GetHistoryInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pITimeAttack == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pITimeAttack \n");
+    if (!HasParts(kOperation, m_pITimeAttack, "[%s] None m_pITimeAttack \n")) {
         return;
     }
     if (m_pOwner->GetNetUtil() == nullptr) {
@@ -267,14 +242,7 @@ void EntryCarInfo_Page06::GetHistoryInfo() {
 
 void EntryCarInfo_Page06::SetDispTimeAttackInfo() {
     constexpr const char* kOperation = "SetDispTimeAttackInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pITimeAttack == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pITimeAttack \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedLayout(kOperation, m_pITimeAttack, "[%s] None m_pITimeAttack \n");
     if (layout == nullptr) {
         return;
     }
@@ -294,14 +262,7 @@ void EntryCarInfo_Page06::SetDispTimeAttackInfo() {
 
 void EntryCarInfo_Page06::RefreshPage() {
     constexpr const char* kOperation = "RefreshPage";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pITimeAttack == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pITimeAttack \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedLayout(kOperation, m_pITimeAttack, "[%s] None m_pITimeAttack \n");
     if (layout == nullptr) {
         return;
     }
@@ -337,15 +298,8 @@ void EntryCarInfo_Page06::RefreshPage() {
 
 void EntryCarInfo_Page06::SetScroll(bool on) {
     constexpr const char* kOperation = "SetScroll";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedContent(kOperation);
     if (layout == nullptr) {
-        return;
-    }
-    if (layout->GetContent() == nullptr) {
-        LogMissing(kOperation, "[%s] None pContent \n");
         return;
     }
     layout->SetVariable(kScrollSelect, ostrel::Value(on ? 0 : 1));
@@ -353,15 +307,8 @@ void EntryCarInfo_Page06::SetScroll(bool on) {
 
 bool EntryCarInfo_Page06::CheckScrollStatus() {
     constexpr const char* kOperation = "CheckScrollStatus";
-    if (!HasOwner(kOperation)) {
-        return true;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedContent(kOperation);
     if (layout == nullptr) {
-        return true;
-    }
-    if (layout->GetContent() == nullptr) {
-        LogMissing(kOperation, "[%s] None pContent \n");
         return true;
     }
     if (layout->GetInt(kScrollEnd) == 0) {

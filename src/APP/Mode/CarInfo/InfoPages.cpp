@@ -93,6 +93,30 @@ FlashCommonInOut* EntryCarInfoPage::NeedLayout(const char* operation) const {
     return layout;
 }
 
+bool EntryCarInfoPage::HasParts(const char* operation, const void* page, const char* missing) const {
+    if (!HasOwner(operation)) {
+        return false;
+    }
+    if (page == nullptr) {
+        LogMissing(operation, missing);
+        return false;
+    }
+    return true;
+}
+
+FlashCommonInOut* EntryCarInfoPage::NeedLayout(const char* operation, const void* page, const char* missing) const {
+    return HasParts(operation, page, missing) ? NeedLayout(operation) : nullptr;
+}
+
+FlashCommonInOut* EntryCarInfoPage::NeedContent(const char* operation) const {
+    FlashCommonInOut* layout = HasOwner(operation) ? NeedLayout(operation) : nullptr;
+    if (layout != nullptr && layout->GetContent() == nullptr) {
+        LogMissing(operation, "[%s] None pContent \n");
+        return nullptr;
+    }
+    return layout;
+}
+
 void EntryCarInfoPage::BlinkLamps(bool vs) {
     LedManager::SetViewLampBlink(true);
     LedManager::SetVsLampBlink(vs);
@@ -114,11 +138,7 @@ void EntryCarInfo_Page01::Start() {
 
 void EntryCarInfo_Page01::SetBasicInfo() {
     constexpr const char* kOperation = "SetBasicInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIBasic == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIBasic \n");
+    if (!HasParts(kOperation, m_pIBasic, "[%s] None m_pIBasic \n")) {
         return;
     }
     MenuNetUtil* net = m_pOwner->GetNetUtil();
@@ -162,14 +182,7 @@ void EntryCarInfo_Page01::SetBasicInfo() {
 
 void EntryCarInfo_Page01::SetDispBasicInfo() {
     constexpr const char* kOperation = "SetDispBasicInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIBasic == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIBasic \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedLayout(kOperation, m_pIBasic, "[%s] None m_pIBasic \n");
     if (layout == nullptr) {
         return;
     }
@@ -227,14 +240,7 @@ void EntryCarInfo_Page02::Start() {
 
 void EntryCarInfo_Page02::SetDispStoryInfo() {
     constexpr const char* kOperation = "SetDispStoryInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIStory == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIStory \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedLayout(kOperation, m_pIStory, "[%s] None m_pIStory \n");
     if (layout == nullptr) {
         return;
     }
@@ -291,11 +297,7 @@ void EntryCarInfo_Page03::Start() {
 
 void EntryCarInfo_Page03::SetBattleInfo() {
     constexpr const char* kOperation = "SetBattleInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIBattle == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIBattle \n");
+    if (!HasParts(kOperation, m_pIBattle, "[%s] None m_pIBattle \n")) {
         return;
     }
     MenuNetUtil* net = m_pOwner->GetNetUtil();
@@ -310,14 +312,7 @@ void EntryCarInfo_Page03::SetBattleInfo() {
 
 void EntryCarInfo_Page03::SetDispBattleInfo() {
     constexpr const char* kOperation = "SetDispBattleInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pIBattle == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pIBattle \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedLayout(kOperation, m_pIBattle, "[%s] None m_pIBattle \n");
     if (layout == nullptr) {
         return;
     }
@@ -360,11 +355,7 @@ void EntryCarInfo_Page04::Start() {
 
 void EntryCarInfo_Page04::SetTargetInfo() {
     constexpr const char* kOperation = "SetTargetInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pITarget == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pITarget \n");
+    if (!HasParts(kOperation, m_pITarget, "[%s] None m_pITarget \n")) {
         return;
     }
     MenuNetUtil* net = m_pOwner->GetNetUtil();
@@ -386,14 +377,7 @@ void EntryCarInfo_Page04::SetTargetInfo() {
 
 void EntryCarInfo_Page04::SetDispTargetInfo() {
     constexpr const char* kOperation = "SetDispTargetInfo";
-    if (!HasOwner(kOperation)) {
-        return;
-    }
-    if (m_pITarget == nullptr) {
-        LogMissing(kOperation, "[%s] None m_pITarget \n");
-        return;
-    }
-    FlashCommonInOut* layout = NeedLayout(kOperation);
+    FlashCommonInOut* layout = NeedLayout(kOperation, m_pITarget, "[%s] None m_pITarget \n");
     if (layout == nullptr) {
         return;
     }
