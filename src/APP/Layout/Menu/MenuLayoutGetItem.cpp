@@ -6,7 +6,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
-#include "APP/Layout/Menu/MenuScreenLinks.h"
+#include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "APP/System/Log/Log.h"
 
 namespace {
@@ -84,7 +84,7 @@ void MenuLayoutGetItem::Reset() {
 
 void MenuLayoutGetItem::SetItem(int kind) {
     if (kind == kMusic) {
-        menu::SetInt(GetMovie(kMusic), "cd_selector", MusicPicture(menu::GetFinalClearAward()));
+        menu::SetInt(GetMovie(kMusic), "cd_selector", MusicPicture(MenuStoryInfo::GetFinalClearAward()));
         AddMenuLayoutText(kTexts[0], menu::Message(kMusicMessage));
     } else if (kind == kFirstMeter || kind == kSecondMeter) {
         AddMenuLayoutText(kTexts[kind - kMusic], menu::Message(kMeterMessage));

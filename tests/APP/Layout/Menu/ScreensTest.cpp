@@ -10,7 +10,7 @@
 #include "APP/Layout/Menu/MenuLayoutPromotion.h"
 #include "APP/Layout/Menu/MenuLayoutTitle.h"
 #include "APP/Layout/Menu/MenuResidentParts.h"
-#include "APP/Layout/Menu/MenuScreenLinks.h"
+#include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "tests/APP/Layout/Menu/MenuFixture.h"
 
 namespace test {
@@ -177,10 +177,15 @@ TEST_F(Screens, AnAwardWaitsForThePedalOnlyInItsOwnStep) {
     items.SetItem(MenuLayoutGetItem::kMusic);
     EXPECT_EQ(menu::GetInt(items.GetMovie(MenuLayoutGetItem::kMusic), "cd_selector"), 0) << "no award is pending";
     EXPECT_STREQ(GetMenuLayoutText("b0611101_txt00"), "You have won a new piece of race music!");
-    MenuScreenLinks::Get().getFinalClearAward = [] { return 1; };
+    // The last episode cleared again, with the first of its pieces of music owned already: the second is due.
+    Mode::UserData user = game.GetUserData();
+    user.story.SetClearBit(Mode::kEpisodesPerDivision - 1);
+    user.story.ownedBgm = 1;
+    game.SetUserData(user);
+    game.SetEpisodeID(MenuStoryInfo::kLastEpisode);
+    ASSERT_EQ(MenuStoryInfo::GetFinalClearAward(), 1);
     items.SetItem(MenuLayoutGetItem::kMusic);
     EXPECT_EQ(menu::GetInt(items.GetMovie(MenuLayoutGetItem::kMusic), "cd_selector"), 4);
-    MenuScreenLinks::Get() = MenuScreenLinks();
     EXPECT_TRUE(items.IsInEnd(2));
     items.In(MenuLayoutGetItem::kFirstMeter);
     items.Go(MenuLayoutGetItem::kFirstMeter);

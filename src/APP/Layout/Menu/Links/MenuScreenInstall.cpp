@@ -7,7 +7,6 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Menu/MenuLayoutContinue.h"
 #include "APP/Layout/Menu/MenuLayoutGetTitle.h"
-#include "APP/Layout/Menu/MenuScreenLinks.h"
 #include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "APP/Layout/Menu/MenuStoryModeEnd.h"
 #include "APP/Layout/Menu/MenuStoryModeStart.h"
@@ -158,7 +157,6 @@ void InstallStory() {
             sound->SetVolumeGame(volume);
         }
     };
-    MenuScreenLinks::Get().getFinalClearAward = [] { return MenuStoryInfo::GetFinalClearAward(); };
 }
 
 /// The continue screen saves the play's results with server steps of its own, which need nothing but the play state.
