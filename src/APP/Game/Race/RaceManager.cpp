@@ -32,6 +32,7 @@
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Render.h"
+#include "APP/System/Render/Sprite.h"
 #include "Vorna/vorna.h"
 #include "engine/Camera/Camera.h"
 
@@ -689,6 +690,26 @@ const SceneCamera& GetMainCamera() {
 
 const SceneCamera& GetSubCamera() {
     return SceneManager::GetCamera(kSceneMirrorPicture);
+}
+
+void DrawSubView() {
+    constexpr float kSubViewTop = 24.0f;  ///< Pixels between the sub camera's picture and the top of the screen.
+    constexpr float kSubViewDepth = 10.0f;
+    const SceneCamera& sub = GetSubCamera();
+    if (sub.texture == kNoSceneTexture) {
+        return;
+    }
+    Sys::Util::SpriteParam sprite;
+    sprite.texture = sub.texture;
+    sprite.width = static_cast<float>(sub.width);
+    sprite.height = static_cast<float>(sub.height);
+    const Sys::Render* const render = Sys::Render::GetInstance();
+    const float half = render != nullptr ? static_cast<float>(render->GetWidth()) / 2 : 0.0f;
+    sprite.position = {half, static_cast<float>(sub.height) + kSubViewTop, kSubViewDepth};
+    // A render texture is upside down, and the mirror shows the scene turned about.
+    sprite.scaleX = -1.0f;
+    sprite.scaleY = -1.0f;
+    Sys::Util::SysSpriteDraw(sprite, kSceneScreen);
 }
 
 bool GetRivalMarkerPos(int rival, float* x, float* y, float* depth) {

@@ -130,6 +130,9 @@ void SetSceneColor(float r, float g, float b, float a);
 /// Scene 6's camera, or while the post effects draw, that of the post effect's output.
 const Game::SceneCamera& GetMainCamera();
 const Game::SceneCamera& GetSubCamera();
+/// The sub camera's picture (the mirror) as a sprite at the top of the screen scene, in its middle; nothing while the
+/// sub camera has no picture.
+void DrawSubView();
 /// Of race car rival + 1, as the last frame's picture placed it.
 bool GetRivalMarkerPos(int rival, float* x, float* y, float* depth);
 /// The junction ahead, from the pair of course areas that the race library reports for it.

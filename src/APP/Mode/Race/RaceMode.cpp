@@ -25,8 +25,6 @@ namespace pb = k529::protobuf;
 namespace Race = Game::RaceManager;
 
 constexpr float kReadySeconds = 1.0f;
-constexpr float kSubViewTop = 24.0f;  ///< Pixels between the sub camera's picture and the top of the screen.
-constexpr float kOverlayDepth = 10.0f;
 
 enum TargetPhase : int { kPhaseIdle, kPhaseOpen, kPhaseLoading, kPhaseReady, kPhaseRace };
 
@@ -270,20 +268,7 @@ void RaceMode::DrawOverlay() {
     if (!m_display.console->IsSubViewVisible()) {
         return;
     }
-    const Game::SceneCamera& sub = Race::GetSubCamera();
-    if (sub.texture == Game::kNoSceneTexture) {
-        return;
-    }
-    Sys::Util::SpriteParam sprite;
-    sprite.texture = sub.texture;
-    sprite.width = static_cast<float>(sub.width);
-    sprite.height = static_cast<float>(sub.height);
-    const Sys::Render* const render = Sys::Render::GetInstance();
-    const float half = render != nullptr ? static_cast<float>(render->GetWidth()) / 2 : 0.0f;
-    sprite.position = {half, static_cast<float>(sub.height) + kSubViewTop, kOverlayDepth};
-    sprite.scaleX = -1.0f;
-    sprite.scaleY = -1.0f;
-    Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
+    Race::DrawSubView();
 }
 
 void RaceMode::DrawRace() {

@@ -5,6 +5,7 @@
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Game/Race/CarAura.h"
 #include "APP/Game/Race/RaceManager.h"
+#include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/Setting/SettingData.h"
 #include "APP/System/File/LoadRequest.h"
 #include "APP/System/Render/Render.h"
@@ -169,6 +170,37 @@ TEST_F(RaceTest, TheFirstPictureOfARaceShowsThePlayersCarInItsPaint) {
         }
     }
     EXPECT_GT(painted, 20000);
+}
+
+TEST_F(RaceTest, ARaceBehindTheMenusLoadsRunsAndEndsOnlyOnceItIsStopped) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetModeIds({.current = Mode::kModeTimeAttackRace});
+    EXPECT_FALSE(Mode::RaceSceneTerm()) << "nothing to end before a race";
+    ASSERT_TRUE(Mode::RaceSceneInit());
+    EXPECT_TRUE(Mode::IsRaceScene());
+    bool loading = true;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame([&] { loading = Mode::IsRaceSceneLoading(); });
+        return !loading;
+    }));
+    const auto step = [] {
+        Mode::RaceSceneUpdate(nullptr);
+        Mode::RaceSceneDraw();
+    };
+    for (int frame = 0; frame < 600 && Race::GetInstance()->m_niRacePhase != ::RaceManager::kRunning; ++frame) {
+        Frame(step);
+    }
+    EXPECT_EQ(Race::GetInstance()->m_niRacePhase, ::RaceManager::kRunning);
+    EXPECT_TRUE(Race::IsDisp());
+
+    EXPECT_FALSE(Mode::RaceSceneTerm()) << "a race that goes on is not ended";
+    EXPECT_TRUE(Mode::IsRaceScene());
+    Mode::RaceSceneStop();
+    LetDrawingEnd();
+    EXPECT_TRUE(Mode::RaceSceneTerm());
+    EXPECT_FALSE(Mode::IsRaceScene());
+    EXPECT_EQ(Race::GetInstance(), nullptr);
+    EXPECT_FALSE(Mode::RaceSceneTerm()) << "and only once";
 }
 
 TEST_F(RaceTest, PauseAndTheOtherSceneTypesHoldTheRace) {

@@ -278,13 +278,5 @@ TEST_F(SubModes, EachTimeAttackBringsTheBackgroundInOnceAfterItHasLoadedAndWaits
     }
 }
 
-TEST_F(SubModes, WithoutItsScreensASubModeEndsAtOnce) {
-    Mode::SubModeLinks::Get() = Mode::SubModeLinks();
-    Mode::MenuDTimeAttack timeAttack(nullptr, nullptr, nullptr);
-    EXPECT_EQ(Run(timeAttack), 0);
-    Mode::MenuDStoryStart start(nullptr, nullptr);
-    EXPECT_EQ(Run(start), 0);
-}
-
 }  // namespace
 }  // namespace test

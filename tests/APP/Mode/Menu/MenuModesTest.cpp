@@ -16,6 +16,7 @@
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/CarInfo/EntryCarInfo.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
+#include "APP/Mode/Entry/SubMode/SubModeFlows.h"
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Attract/AttractScreens.h"
@@ -44,6 +45,37 @@ using testing::ElementsAre;
 
 constexpr int kPatience = 3000;  ///< Frames; the longest flow here waits about 700.
 
+/// A screen of the drive menu's sub-menus that is over as soon as it begins.
+class OverAtOnce final : public FlowScreen {
+public:
+    void Create() override {}
+    bool IsLoading() override { return false; }
+    void Update() override {}
+    bool IsFinished() const override { return true; }
+    void Remove() override {}
+};
+
+/// The time attack's and the story's screens, decided as soon as they are shown.
+class DecidedAtOnce final : public TimeAttackFlow, public StoryStartFlow, public StoryEndFlow {
+public:
+    void Start(ScriptCommonMenu*, MenuNetUtil*, LayoutScript*) override {}
+    void Start(ScriptCommonMenu*) override {}
+    void Term() override {}
+    void Update() override {}
+    bool IsLoading() override { return false; }
+    bool IsEnd() const override { return true; }
+    void Remove() override {}
+    bool IsRemoving() const override { return false; }
+    void WaitCommonMenu() override {}
+    bool IsReady() const override { return true; }
+    bool StepScreen(int) override { return true; }
+    bool StepScreen(int, LayoutScript*) override { return true; }
+    bool RunSettingScript(LayoutScript&) override { return true; }
+    void Finish() override {}
+    void ApplyRewards() override {}
+    int GetStepResult() const override { return kFlowDecided; }
+};
+
 /// The content's scripts, with room for a test's own.
 class MenuModeTest : public LayoutFixture {
 protected:
@@ -58,14 +90,23 @@ protected:
         LayoutScriptMgr::GetInstance().SetNextMode();
         // The menu cars' scene needs the whole car display: these tests run without it.
         SceneLinks& scenes = SceneLinks::Get();
-        scenes.initializeMenu = {};
-        scenes.finalizeMenu = {};
-        scenes.isMenuLoading = {};
-        scenes.updateMenu = {};
-        scenes.pauseMenu = {};
+        scenes.initializeMenu = [] {};
+        scenes.finalizeMenu = [] {};
+        scenes.isMenuLoading = [] { return false; };
+        scenes.updateMenu = [] {};
+        scenes.pauseMenu = [](bool) {};
         // Nor do they play the continue and title screens, which need a player and a server.
-        ScreenLinks::Get().createContinue = {};
-        ScreenLinks::Get().createGetTitle = {};
+        ScreenLinks::Get().createContinue = [](const ScreenLinks::ContinueSetup&) {
+            return std::make_unique<OverAtOnce>();
+        };
+        ScreenLinks::Get().createGetTitle = [](MenuDComMenu*, std::span<const int, ScreenLinks::kTitleEntries>) {
+            return std::make_unique<OverAtOnce>();
+        };
+        // Nor the time attack's and the story's screens, which have tests of their own.
+        SubModeLinks& flows = SubModeLinks::Get();
+        flows.createTimeAttack = [] { return std::make_unique<DecidedAtOnce>(); };
+        flows.createStoryStart = [] { return std::make_unique<DecidedAtOnce>(); };
+        flows.createStoryEnd = [] { return std::make_unique<DecidedAtOnce>(); };
     }
 
     ~MenuModeTest() override {
@@ -414,7 +455,7 @@ TEST_F(MenuModeTest, TheDeveloperMenuPlaysAsATestUserWithoutACard) {
     EXPECT_STREQ(info.GetUserData().name.c_str(), "TEST DRIVER");
 }
 
-TEST_F(MenuModeTest, AMissingSubMenuIsPassedOverAndTheTitlesEndAtOnceWithoutTheirScreen) {
+TEST_F(MenuModeTest, TheFlowRunsItsSubMenusOneAfterTheOther) {
     WriteScript("game_flow", "init,menu\nrun,FM_TA\nrun,FM_GETTITLE\nrun,FM_CONTINUE\nendScript\n");
     MenuDrive drive;
     std::set<int> kinds;

@@ -50,21 +50,14 @@ SubModeLinks& SubModeLinks::Get() {
 
 MenuDTimeAttack::MenuDTimeAttack(ScriptCommonMenu* commonMenu, LayoutScript* subScript, MenuNetUtil* net)
     : m_pCommonMenu(commonMenu), m_pSubScript(subScript), m_pNet(net) {
-    if (const auto& create = SubModeLinks::Get().createTimeAttack) {
-        m_pFlow = create();
-    }
-    if (!m_pFlow) {
-        Sys::Printf(Sys::kLogWarningD, "MenuDTimeAttack: this build has no time-attack screens\n");
-    }
+    m_pFlow = SubModeLinks::Get().createTimeAttack();
     TakeCommonMenu(m_pCommonMenu);
 }
 
 MenuDTimeAttack::~MenuDTimeAttack() = default;
 
 void MenuDTimeAttack::init() {
-    if (m_pFlow) {
-        m_pFlow->Start(m_pCommonMenu, m_pNet, m_pSubScript);
-    }
+    m_pFlow->Start(m_pCommonMenu, m_pNet, m_pSubScript);
     m_niState = kBringUp;
 }
 
@@ -75,9 +68,6 @@ bool MenuDTimeAttack::wait() {
 ModeId MenuDTimeAttack::ctrl() {
     if (IsDeveloperSkip()) {
         return kSubModeFinished;
-    }
-    if (!m_pFlow) {
-        m_niState = kFinished;
     }
     switch (m_niState) {
     case kBringUp:
@@ -116,7 +106,7 @@ ModeId MenuDTimeAttack::ctrl() {
 }
 
 bool MenuDTimeAttack::IsEnd() {
-    return !m_pFlow || !m_pFlow->IsLoading();
+    return !m_pFlow->IsLoading();
 }
 
 // ---- Story start
@@ -124,12 +114,7 @@ bool MenuDTimeAttack::IsEnd() {
 
 MenuDStoryStart::MenuDStoryStart(ScriptCommonMenu* commonMenu, LayoutScript* subScript)
     : m_pCommonMenu(commonMenu), m_pSubScript(subScript) {
-    if (const auto& create = SubModeLinks::Get().createStoryStart) {
-        m_pFlow = create();
-    }
-    if (!m_pFlow) {
-        Sys::Printf(Sys::kLogWarningD, "MenuDStoryStart: this build has no story screens\n");
-    }
+    m_pFlow = SubModeLinks::Get().createStoryStart();
     TakeCommonMenu(m_pCommonMenu);
 }
 
@@ -137,15 +122,11 @@ MenuDStoryStart::~MenuDStoryStart() = default;
 
 void MenuDStoryStart::init() {
     SubModeLinks::Get().storyInfo.prepare();
-    if (m_pFlow) {
-        m_pFlow->Start(m_pCommonMenu);
-    }
+    m_pFlow->Start(m_pCommonMenu);
 }
 
 void MenuDStoryStart::term() {
-    if (m_pFlow) {
-        m_pFlow->Term();
-    }
+    m_pFlow->Term();
     SubModeLinks::Get().storyInfo.release();
     SubModeLinks::Get().releaseSubModeBank();
 }
@@ -156,9 +137,6 @@ bool MenuDStoryStart::wait() {
 
 ModeId MenuDStoryStart::ctrl() {
     ReadPad();
-    if (!m_pFlow) {
-        return kSubModeFinished;
-    }
     m_pFlow->Update();
     if (m_pFlow->IsLoading()) {
         return kModeNone;
@@ -212,7 +190,7 @@ ModeId MenuDStoryStart::ctrl() {
 }
 
 bool MenuDStoryStart::IsEnd() {
-    return !m_pFlow || !m_pFlow->IsLoading();
+    return !m_pFlow->IsLoading();
 }
 
 // ---- Story end
@@ -220,12 +198,7 @@ bool MenuDStoryStart::IsEnd() {
 
 MenuDStoryEnd::MenuDStoryEnd(ScriptCommonMenu* commonMenu, LayoutScript* subScript, LayoutScript* flowScript)
     : m_pCommonMenu(commonMenu), m_pSubScript(subScript), m_pFlowScript(flowScript) {
-    if (const auto& create = SubModeLinks::Get().createStoryEnd) {
-        m_pFlow = create();
-    }
-    if (!m_pFlow) {
-        Sys::Printf(Sys::kLogWarningD, "MenuDStoryEnd: this build has no story screens\n");
-    }
+    m_pFlow = SubModeLinks::Get().createStoryEnd();
     TakeCommonMenu(m_pCommonMenu);
 }
 
@@ -238,9 +211,7 @@ bool MenuDStoryEnd::ShowsTuning() const {
 
 void MenuDStoryEnd::init() {
     SubModeLinks::Get().storyInfo.prepare();
-    if (m_pFlow) {
-        m_pFlow->Start(m_pCommonMenu);
-    }
+    m_pFlow->Start(m_pCommonMenu);
     // The ninth episode's finish plays on its own, without the background, unless tuning comes first. Shown and
     // hidden again in one frame is hidden; the wait for the common menu brings it in again.
     if (GameInfo::GetInstance().GetEpisodeID() == kFadeEpisode && !ShowsTuning()) {
@@ -254,9 +225,7 @@ void MenuDStoryEnd::init() {
 }
 
 void MenuDStoryEnd::term() {
-    if (m_pFlow) {
-        m_pFlow->Term();
-    }
+    m_pFlow->Term();
     SubModeLinks::Get().storyInfo.release();
 }
 
@@ -279,9 +248,6 @@ void MenuDStoryEnd::JumpToStoryEnd() {
 
 ModeId MenuDStoryEnd::ctrl() {
     ReadPad();
-    if (!m_pFlow) {
-        return kSubModeFinished;
-    }
     m_pFlow->Update();
     if (m_pFlow->IsLoading()) {
         return kModeNone;
@@ -369,7 +335,7 @@ ModeId MenuDStoryEnd::ctrl() {
 }
 
 bool MenuDStoryEnd::IsEnd() {
-    return !m_pFlow || !m_pFlow->IsLoading();
+    return !m_pFlow->IsLoading();
 }
 
 }  // namespace Mode

@@ -78,7 +78,7 @@ struct StoryInfoLinks {
 struct SubModeLinks {
     static SubModeLinks& Get();
 
-    /// Empty: the build has no such flow, and the sub-mode ends at once.
+    // The screens' flows, which the start-up code installs.
     std::function<std::unique_ptr<TimeAttackFlow>()> createTimeAttack;
     std::function<std::unique_ptr<StoryStartFlow>()> createStoryStart;
     std::function<std::unique_ptr<StoryEndFlow>()> createStoryEnd;

@@ -1,6 +1,5 @@
 // What the modes between plays and the drive menu need of the screens and scenes that are built on top of them. The
-// start-up code fills these in; whatever is left as it is behaves as a build without that part, and says so in the log.
-// Main thread only.
+// start-up code fills these in before the first mode runs. Main thread only.
 #pragma once
 
 #include <array>
@@ -45,34 +44,27 @@ struct ScreenLinks {
 
     static ScreenLinks& Get();
 
-    /// Empty: the build has no such screen, and the sub-menu ends at once.
     std::function<std::unique_ptr<FlowScreen>(const ContinueSetup& setup)> createContinue;
     std::function<std::unique_ptr<FlowScreen>(MenuDComMenu* commonMenu, std::span<const int, kTitleEntries> entries)>
         createGetTitle;
 };
 
-/// The 3D scenes behind the menus: the menu cars and backgrounds, or a running race.
+/// The menu cars' scene behind the menus.
 struct SceneLinks {
     static SceneLinks& Get();
 
-    // The menu cars' scene (Game::MenuManager) unless these are replaced.
-    std::function<void()> initializeMenu;  ///< Empty: the build has no menu scene.
+    // The menu cars' scene, Game::MenuManager. A test of the modes alone puts a scene that does nothing in its place.
+    std::function<void()> initializeMenu;
     std::function<void()> finalizeMenu;
     std::function<bool()> isMenuLoading;
     std::function<void()> updateMenu;
     std::function<void(bool paused)> pauseMenu;
-
-    std::function<bool()> initializeRace;  ///< Empty: the build has no race scene.
-    std::function<void()> stopRace = [] {};
-    std::function<void()> finalizeRace = [] {};
-    std::function<bool()> isRaceLoading = [] { return false; };
-    std::function<void(const void* argument)> updateRace = [](const void*) {};
-    std::function<void()> drawRace = [] {};
 };
 
 struct SubMenuContext;
 
-/// The sub-menus that the drive menu and the warning run by name, for those that are built elsewhere.
+/// The sub-menus that the drive menu and the warning run by name, for those that are built above the menus: the
+/// target battle's start and end.
 struct SubMenuLinks {
     enum Kind : int { kTimeAttack, kGetTitle, kContinue, kTargetStart, kTargetEnd, kStory, kStoryEnd, kKindCount };
 
@@ -80,7 +72,6 @@ struct SubMenuLinks {
 
     static SubMenuLinks& Get();
 
-    /// An empty one: the build has no such sub-menu, and the flow passes over it.
     Creator creators[kKindCount];
 };
 

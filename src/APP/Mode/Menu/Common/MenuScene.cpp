@@ -3,8 +3,10 @@
 #include <initializer_list>
 
 #include "APP/Game/Menu/MenuManager.h"
+#include "APP/Game/Race/RaceManager.h"
+#include "APP/Game/Scene/SceneManager.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
-#include "APP/System/Log/Log.h"
+#include "APP/System/Render/Sprite.h"
 #include "engine/Texture/Texture.h"
 
 namespace Mode {
@@ -65,12 +67,7 @@ void ReleaseTextureBanks(std::initializer_list<int> banks) {
 }
 
 void MenuSceneInit() {
-    SceneLinks& links = SceneLinks::Get();
-    if (links.initializeMenu) {
-        links.initializeMenu();
-    } else {
-        Sys::Printf(Sys::kLogWarning, "MenuSceneInit: this build has no menu scene; the menus show no cars\n");
-    }
+    SceneLinks::Get().initializeMenu();
     g_flags.menuActive = true;
     g_flags.menuLoading = true;
     g_flags.raceUpdated = false;
@@ -78,7 +75,7 @@ void MenuSceneInit() {
 }
 
 void MenuSceneTerm() {
-    if (g_flags.menuActive && SceneLinks::Get().finalizeMenu) {
+    if (g_flags.menuActive) {
         SceneLinks::Get().finalizeMenu();
     }
     ReleaseTextureBanks({90, 91, 92});
@@ -91,39 +88,30 @@ bool IsMenuScene() {
 
 bool IsMenuSceneLoading() {
     const SceneLinks& links = SceneLinks::Get();
-    if (g_flags.menuLoading && (!links.isMenuLoading || !links.isMenuLoading())) {
+    if (g_flags.menuLoading && !links.isMenuLoading()) {
         g_flags.menuLoading = false;
     }
     return g_flags.menuLoading;
 }
 
 void MenuSceneUpdate() {
-    if (SceneLinks::Get().updateMenu) {
-        SceneLinks::Get().updateMenu();
-    }
+    SceneLinks::Get().updateMenu();
 }
 
 void MenuScenePause(bool paused) {
-    if (SceneLinks::Get().pauseMenu) {
-        SceneLinks::Get().pauseMenu(paused);
-    }
+    SceneLinks::Get().pauseMenu(paused);
 }
 
 bool RaceSceneInit() {
-    SceneLinks& links = SceneLinks::Get();
-    bool initialized = false;
-    if (links.initializeRace) {
-        initialized = links.initializeRace();
-    } else {
-        Sys::Printf(Sys::kLogWarning, "RaceSceneInit: this build has no race scene\n");
-    }
+    // A race behind the menus sets up its own scenes.
+    const bool initialized = Game::RaceManager::Initialize(0, true);
     g_flags.raceActive = true;
     return initialized;
 }
 
 void RaceSceneStop() {
     if (!g_flags.raceStopped) {
-        SceneLinks::Get().stopRace();
+        Game::RaceManager::Stop();
         g_flags.raceStopped = true;
     }
 }
@@ -132,7 +120,7 @@ bool RaceSceneTerm() {
     if (!g_flags.raceStopped) {
         return false;
     }
-    SceneLinks::Get().finalizeRace();
+    Game::RaceManager::Finalize(true);
     ReleaseTextureBanks({90, 91, 92});
     g_flags.raceStopped = false;
     g_flags.raceActive = false;
@@ -144,19 +132,27 @@ bool IsRaceScene() {
 }
 
 bool IsRaceSceneLoading() {
-    return SceneLinks::Get().isRaceLoading();
+    return Game::RaceManager::IsLoading();
 }
 
 void RaceSceneUpdate(const void* argument) {
     if (argument == nullptr) {
         g_flags.raceUpdated = true;
     }
-    SceneLinks::Get().updateRace(argument);
+    Game::RaceManager::Update();
 }
 
 void RaceSceneDraw() {
-    if (g_flags.raceUpdated && !g_flags.raceDrawBlocked) {
-        SceneLinks::Get().drawRace();
+    if (!g_flags.raceUpdated || g_flags.raceDrawBlocked) {
+        return;
+    }
+    Game::RaceManager::Draw();
+    const Game::SceneCamera& main = Game::RaceManager::GetMainCamera();
+    if (main.texture != Game::kNoSceneTexture) {
+        Sys::Util::SysTextureDrawScreen(main.texture, Game::kSceneScreen, true, false);
+    }
+    if (Game::SceneManager::GetViewFlag()) {
+        Game::RaceManager::DrawSubView();
     }
 }
 

@@ -6,7 +6,6 @@
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/Mode/Menu/Drive/FlowSubMenus.h"
-#include "APP/System/Log/Log.h"
 
 namespace Mode {
 namespace {
@@ -48,14 +47,7 @@ std::unique_ptr<Base> CreateSubMenu(int kind, const SubMenuContext& context) {
     if (kind < 0 || kind >= SubMenuLinks::kKindCount) {
         return nullptr;
     }
-    const SubMenuLinks::Creator& creator = SubMenuLinks::Get().creators[kind];
-    if (!creator) {
-        Sys::Printf(Sys::kLogError,
-                    "game_flow cmd[run]:[%s]: this build has no such menu; the flow goes on without it\n",
-                    kRunNames[kind]);
-        return nullptr;
-    }
-    return creator(context);
+    return SubMenuLinks::Get().creators[kind](context);
 }
 
 }  // namespace Mode

@@ -26,7 +26,7 @@ struct SubMenuContext {
 int FindRunKind(const char* name);
 const char* GetRunName(int kind);
 
-/// Null, with a line in the log, for a kind that this build has no sub-menu for.
+/// Null for a kind that is none of the run names.
 std::unique_ptr<Base> CreateSubMenu(int kind, const SubMenuContext& context);
 
 }  // namespace Mode

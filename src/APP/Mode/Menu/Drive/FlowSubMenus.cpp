@@ -54,20 +54,15 @@ MenuDContinue::~MenuDContinue() = default;
 void MenuDContinue::init() {
     m_background.SetNames(kBackgroundName);
     m_background.Create();
-    ScreenLinks& links = ScreenLinks::Get();
-    if (links.createContinue) {
-        ScreenLinks::ContinueSetup setup;
-        setup.hasUser = GameInfo::GetInstance().GetUserData().userId != 0;
-        setup.commonMenu = m_pCommon;
-        setup.menuScript = m_pMenuScript;
-        setup.net = m_pNet;
-        setup.background = &m_background;
-        setup.isVersusStarted = [versus = m_pVersus] { return versus != nullptr && versus->IsStarted(); };
-        m_pScreen = links.createContinue(setup);
-        m_pScreen->Create();
-    } else {
-        Sys::Printf(Sys::kLogError, "MenuDContinue: this build has no continue screen; the play ends without it\n");
-    }
+    ScreenLinks::ContinueSetup setup;
+    setup.hasUser = GameInfo::GetInstance().GetUserData().userId != 0;
+    setup.commonMenu = m_pCommon;
+    setup.menuScript = m_pMenuScript;
+    setup.net = m_pNet;
+    setup.background = &m_background;
+    setup.isVersusStarted = [versus = m_pVersus] { return versus != nullptr && versus->IsStarted(); };
+    m_pScreen = ScreenLinks::Get().createContinue(setup);
+    m_pScreen->Create();
     m_niStep = 0;
 }
 
@@ -142,13 +137,8 @@ void MenuDGetTitle::init() {
     m_entries[4] = -1;
     m_entries[5] = -1;
     m_entries[6] = PositiveOrNone(static_cast<int>(user.titles.special));
-    ScreenLinks& links = ScreenLinks::Get();
-    if (links.createGetTitle) {
-        m_pScreen = links.createGetTitle(m_pCommon, m_entries);
-        m_pScreen->Create();
-    } else {
-        Sys::Printf(Sys::kLogError, "MenuDGetTitle: this build has no title screen; the titles are not shown\n");
-    }
+    m_pScreen = ScreenLinks::Get().createGetTitle(m_pCommon, m_entries);
+    m_pScreen->Create();
     m_niStep = 1;
 }
 
@@ -159,21 +149,12 @@ bool MenuDGetTitle::wait() {
 ModeId MenuDGetTitle::ctrl() {
     switch (m_niStep) {
     case 1:
-        if (m_pScreen != nullptr) {
-            m_pScreen->Update();
-            if (m_pScreen->IsLoading()) {
-                break;
-            }
-        }
-        if (BringBackground(m_pCommon)) {
+        m_pScreen->Update();
+        if (!m_pScreen->IsLoading() && BringBackground(m_pCommon)) {
             m_niStep = 2;
         }
         break;
     case 2:
-        if (m_pScreen == nullptr) {
-            m_niStep = 3;
-            break;
-        }
         m_pScreen->Update();
         if (m_pScreen->IsFinished()) {
             m_niStep = 3;

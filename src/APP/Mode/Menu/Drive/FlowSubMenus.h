@@ -29,8 +29,8 @@ public:
     bool IsLoaded() const { return m_niStep >= 1; }
 
 private:
-    bool IsScreenFinished() const { return m_pScreen == nullptr || m_pScreen->IsFinished(); }
-    bool IsScreenLoading() const { return m_pScreen != nullptr && m_pScreen->IsLoading(); }
+    bool IsScreenFinished() const { return m_pScreen->IsFinished(); }
+    bool IsScreenLoading() const { return m_pScreen->IsLoading(); }
 
     int m_niStep = 0;
     MenuDComMenu* m_pCommon;
@@ -49,7 +49,7 @@ public:
     void init() override;
     bool wait() override;
     ModeId ctrl() override;
-    bool IsEnd() override { return m_pScreen == nullptr || !m_pScreen->IsLoading(); }
+    bool IsEnd() override { return !m_pScreen->IsLoading(); }
 
     const std::array<int, ScreenLinks::kTitleEntries>& GetEntries() const { return m_entries; }
     /// The title screen and the background have loaded, and the awards run.
