@@ -188,6 +188,8 @@ common::Bytes MakeTires() {
 }  // namespace
 
 void CompileModels(Job& job) {
+    // A rival is raced against, and seldom seen as near as the player's own car.
+    constexpr float kRivalDetail = 0.7f;
     const Description& description = job.description;
     for (int carId = 0; carId < kCarIdCount; ++carId) {
         const Hull hull(description.GetBody(carId), getProCarParam(carId));
@@ -196,11 +198,12 @@ void CompileModels(Job& job) {
                       MakeTrafficCar(description, hull, carId - kFirstTrafficCarId));
             continue;
         }
+        const Hull bodyHull(hull.GetStyle(), hull.GetTires(), isPlayerCar(carId) ? 1.0f : kRivalDetail);
         const std::string key = common::FormatMessageText(
             "model %s %f %d", {hull.GetStyle().name, hull.GetTires().tireDiameter[0], isPlayerCar(carId)});
         for (const std::string& name : std::set<std::string>{getCarIdName(carId), getCarIdNameFile_US(carId)}) {
             job.Write(CarFile::Models(name.c_str()), key,
-                      [&] { return MakeFullCar(description, hull, isPlayerCar(carId)); });
+                      [&] { return MakeFullCar(description, bodyHull, isPlayerCar(carId)); });
         }
     }
     for (int wheel = kStockWheel + 1; wheel < kWheelTypeCount; ++wheel) {
