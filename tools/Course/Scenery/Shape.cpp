@@ -1,7 +1,9 @@
 #include "tools/Course/Scenery/Shape.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numbers>
+#include <vector>
 
 namespace scenery {
 namespace {
@@ -106,13 +108,26 @@ void Shape::AddShiningBox(const Box& box, const Rgb& color) {
 void Shape::AddBuilding(const Box& box, const Rgb& color, int seed) {
     constexpr double kWindowPitch = 3.4;
     const auto cells = [](double count) { return std::round(count) / kFacadeWindows; };
+    // Each wall's left edge meets the right edge of the wall that comes after it, so the walls, taken backwards, make
+    // one strip: the triangles between two walls join corners that stand in one place, and cover nothing.
+    std::vector<tools::ModelVertex> walls;
     ForEachWall(box, [&](const Box& side, float shade) {
         const double left = cells(Noise(++seed, 1) * kFacadeWindows);
         const double top = cells(Noise(seed, 2) * kFacadeWindows);
-        AddPanel(
-            Surface::Facade, side, color * shade,
-            {left, top, left + cells(side.width / kWindowPitch), top + cells((box.top - box.bottom) / kWindowPitch)});
+        const Patch patch = {left, top, left + cells(side.width / kWindowPitch),
+                             top + cells((box.top - box.bottom) / kWindowPitch)};
+        const Point leftFoot = side.pose.Offset(0.0, -side.width / 2);
+        const Point rightFoot = side.pose.Offset(0.0, side.width / 2);
+        const Rgb shaded = color * shade;
+        const tools::ModelVertex wall[] = {
+            MakeVertex(ToWorld(leftFoot, side.top), patch.left, patch.top, shaded),
+            MakeVertex(ToWorld(leftFoot, side.bottom), patch.left, patch.bottom, shaded),
+            MakeVertex(ToWorld(rightFoot, side.top), patch.right, patch.top, shaded),
+            MakeVertex(ToWorld(rightFoot, side.bottom), patch.right, patch.bottom, shaded),
+        };
+        walls.insert(walls.begin(), std::begin(wall), std::end(wall));
     });
+    GetMesh(Surface::Facade).AddStrip(walls);
     AddLid(Surface::Facade, box, true, color * 0.7f);
 }
 
