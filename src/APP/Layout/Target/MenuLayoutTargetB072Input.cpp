@@ -49,6 +49,7 @@ void MenuLayoutTargetB072::ShowName(FlashCommonInOut& movie) {
     menu::SetInt(movie, "set_frame00", length);
     AddMenuLayoutText("text_key_button00", label);
     menu::SetInt(movie, "key_page00", m_pKeys->GetPage());
+    menu::SetInt(movie, "key_kana00", Mode::MenuKeyUtil::IsJapanese() ? 1 : 0);
 }
 
 void MenuLayoutTargetB072::NameKeyFrame(FlashCommonInOut& movie) {

@@ -551,8 +551,9 @@ void MenuCarName::Update() {
             (key >= 1 && key <= MenuKeyUtil::kKeyCount)) {
             hub.SetLayoutInt("sel_select00", key);
         }
-        // Which page of labels the keyboard shows.
+        // Which page of labels the keyboard shows, and whether it has the kana pages and their command keys.
         hub.SetLayoutInt("key_page00", keys.GetPage());
+        hub.SetLayoutInt("key_kana00", MenuKeyUtil::IsJapanese() ? 1 : 0);
         if (direction < 0) {
             if (cursor & GameInput::kCursorBrake) {
                 keys.PushKey(MenuKeyUtil::kDelete);

@@ -75,10 +75,11 @@ public:
     int GetCursor() const { return m_niCursor; }
     int GetPage() const { return m_niPage; }
     int GetCount() const { return m_niCount; }
+    /// The Japanese edition's keyboard has the kana pages, and the two command keys that choose them.
+    static bool IsJapanese();
 
 private:
     static bool IsCharacterKey(int key) { return key >= 1 && key <= kKeyCount; }
-    static bool IsJapanese();
 
     void Type();
     /// Replaces the last typed character by its voiced form; false when there is none.
