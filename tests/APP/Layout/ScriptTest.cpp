@@ -245,7 +245,7 @@ TEST_F(ScriptTest, GameInfoValuesFollowThePlay) {
     EXPECT_EQ(LayoutScript::GetSENo("ERROR_FIX"), kToneErrorFix);
     game.SetPlaceInfo({.kind = Mode::CabinetKind::Drive, .serial = "123450789012", .eventMode = 1});
     game.SetEventSetting({.coinCredits = 120, .gameCost = 3});
-    EXPECT_EQ(text("SERIAL"), "123450-789012");
+    EXPECT_EQ(text("SERIAL"), "SERIAL 123450-789012");
     EXPECT_EQ(text("CREDIT_STR"), "CREDITS 120/03");
     EXPECT_EQ(text("CREDIT_DISP"), "99");
     EXPECT_EQ(script->GetGameInfoVal("NOWTIME"), INT_MAX);
