@@ -493,7 +493,6 @@ void MenuLayoutTargetB071a::ModeTutorial() {
 
 void MenuLayoutTargetB071a::ModeBlockSel() {
     Timer().Update();
-    MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
     case 0:
         if (m_niBlock < 0) {
@@ -511,14 +510,8 @@ void MenuLayoutTargetB071a::ModeBlockSel() {
         WriteArrows(m_block);
         m_bDecideNoted = false;
         m_bBackNoted = false;
-        m_block.Update();
-        m_block.In();
         AddMenuLayoutText("sub_txt00", "");
-        if (cover != nullptr) {
-            cover->SetTitle(kBlockTitle);
-            cover->SetTimeCountdown(Timer().GetCount());
-            cover->In();
-        }
+        BringIn(m_block, kBlockTitle);
         m_niSubState = 1;
         break;
     case 1:
@@ -530,6 +523,29 @@ void MenuLayoutTargetB071a::ModeBlockSel() {
         WalkAndLeave(m_block, &MenuLayoutTargetB071a::ModeMapSel, &MenuLayoutTargetB071a::BackFromBlocks);
         break;
     }
+}
+
+void MenuLayoutTargetB071a::BringIn(FlashCommonInOut& movie, int title) {
+    movie.Update();
+    movie.In();
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->SetTitle(title);
+        cover->SetTimeCountdown(Timer().GetCount());
+        cover->In();
+    }
+}
+
+bool MenuLayoutTargetB071a::IsInAndCounting(FlashCommonInOut& movie) {
+    if (!movie.IsInEnd()) {
+        return false;
+    }
+    if (Timer().IsPaused()) {
+        Timer().SetPause(false);
+        if (MenuLayoutCover* cover = Cover()) {
+            cover->SetTimeCountdown(Timer().GetCount());
+        }
+    }
+    return true;
 }
 
 void MenuLayoutTargetB071a::BackFromBlocks() {
@@ -586,7 +602,6 @@ void MenuLayoutTargetB071a::WalkAndLeave(FlashCommonInOut& movie, Step decided, 
 
 void MenuLayoutTargetB071a::ModeMapSel() {
     Timer().Update();
-    MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
     case 0: {
         FillMapStatus();
@@ -610,24 +625,12 @@ void MenuLayoutTargetB071a::ModeMapSel() {
         AddMenuLayoutText("title_txt02", FullWidthNumber(m_niClearedTotal));
         AddMenuLayoutText("title_txt01", menu::Message(kClearedLabel));
         AddMenuLayoutText("title_txt00", TargetMenuTexts::MakeChallengeTitleText(m_text, m_niBlock, -1));
-        m_map.Update();
-        m_map.In();
-        if (cover != nullptr) {
-            cover->SetTitle(kMapTitle);
-            cover->SetTimeCountdown(Timer().GetCount());
-            cover->In();
-        }
+        BringIn(m_map, kMapTitle);
         m_niSubState = 1;
         break;
     }
     case 1:
-        if (m_map.IsInEnd()) {
-            if (Timer().IsPaused()) {
-                Timer().SetPause(false);
-                if (cover != nullptr) {
-                    cover->SetTimeCountdown(Timer().GetCount());
-                }
-            }
+        if (IsInAndCounting(m_map)) {
             m_niSubState = 2;
         }
         break;
@@ -710,24 +713,12 @@ void MenuLayoutTargetB071a::ModeGhostList() {
         FillGhostList();
         m_bDecideNoted = false;
         m_bBackNoted = false;
-        m_ghost.Update();
-        m_ghost.In();
-        if (cover != nullptr) {
-            cover->SetTitle(kGhostTitle);
-            cover->SetTimeCountdown(Timer().GetCount());
-            cover->In();
-        }
+        BringIn(m_ghost, kGhostTitle);
         m_niSubState = 1;
         break;
     }
     case 1:
-        if (m_ghost.IsInEnd()) {
-            if (Timer().IsPaused()) {
-                Timer().SetPause(false);
-                if (cover != nullptr) {
-                    cover->SetTimeCountdown(Timer().GetCount());
-                }
-            }
+        if (IsInAndCounting(m_ghost)) {
             m_niSubState = 2;
         }
         break;

@@ -91,6 +91,10 @@ private:
     /// Sub-states 2 to 5 of the block and map choices: the walk, then, once the movie is out, the defaults on
     /// time-up, `decided` on decide and `back` on back.
     void WalkAndLeave(FlashCommonInOut& movie, Step decided, Step back);
+    /// The movie comes in, and the cover with `title` and the time left.
+    void BringIn(FlashCommonInOut& movie, int title);
+    /// True once the movie has come in; the countdown, held while its list loaded, goes on from then.
+    bool IsInAndCounting(FlashCommonInOut& movie);
     void BackFromBlocks();
     void BackFromMaps();
     void ModeBlockSel();
