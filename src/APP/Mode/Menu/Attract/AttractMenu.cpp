@@ -297,17 +297,7 @@ ModeId AttractMenuBase::ctrl() {
     if (UpdateMenuReset()) {
         return answer();
     }
-    if (IsMenuScene()) {
-        MenuSceneUpdate();
-        if (IsMenuSceneLoading()) {
-            return answer();
-        }
-    }
-    if (IsRaceScene() && IsRaceSceneLoading()) {
-        return answer();
-    }
-    m_cmnMenu.Update();
-    if (m_cmnMenu.IsBusy() && m_cmnMenu.IsCreated()) {
+    if (UpdateScenes()) {
         return answer();
     }
     CtrlUpdate();

@@ -48,6 +48,20 @@ bool MenuHost::UpdateMenuReset() {
     return m_menuReset.Step([this](int target) { m_niFlowState = target; });
 }
 
+bool MenuHost::UpdateScenes() {
+    if (IsMenuScene()) {
+        MenuSceneUpdate();
+        if (IsMenuSceneLoading()) {
+            return true;
+        }
+    }
+    if (IsRaceScene() && IsRaceSceneLoading()) {
+        return true;
+    }
+    m_cmnMenu.Update();
+    return m_cmnMenu.IsBusy() && m_cmnMenu.IsCreated();
+}
+
 void MenuHost::StartMenuScene(bool createCommonMenu) {
     MenuSceneInit();
     m_niSceneKind = kSceneMenu;

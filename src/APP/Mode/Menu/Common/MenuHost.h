@@ -54,6 +54,8 @@ protected:
     void ScheduleMenuReset(int target);
     /// True while the reset counts down.
     bool UpdateMenuReset();
+    /// Steps the menu scene and the common menu: true while either, or a race behind the menus, still loads.
+    bool UpdateScenes();
 
     /// "init,menu": the menu scene, the common menu created, its draws registered.
     void StartMenuScene(bool createCommonMenu);

@@ -327,17 +327,7 @@ ModeId MenuDrive::ctrl() {
     if (UpdateMenuReset()) {
         return answer();
     }
-    if (IsMenuScene()) {
-        MenuSceneUpdate();
-        if (IsMenuSceneLoading()) {
-            return answer();
-        }
-    }
-    if (IsRaceScene() && IsRaceSceneLoading()) {
-        return answer();
-    }
-    m_cmnMenu.Update();
-    if (m_cmnMenu.IsBusy() && m_cmnMenu.IsCreated()) {
+    if (UpdateScenes()) {
         return answer();
     }
     if (m_bTestFlag) {

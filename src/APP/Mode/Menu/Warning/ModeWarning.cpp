@@ -128,17 +128,7 @@ ModeId ModeWarning::ctrl() {
     if (UpdateMenuReset()) {
         return m_niNextMode;
     }
-    if (IsMenuScene()) {
-        MenuSceneUpdate();
-        if (IsMenuSceneLoading()) {
-            return m_niNextMode;
-        }
-    }
-    if (IsRaceScene() && IsRaceSceneLoading()) {
-        return m_niNextMode;
-    }
-    m_cmnMenu.Update();
-    if (m_cmnMenu.IsBusy() && m_cmnMenu.IsCreated()) {
+    if (UpdateScenes()) {
         return m_niNextMode;
     }
     if (!m_pFlow->IsLayoutLoading() && !m_pMenu->IsLayoutLoading()) {
