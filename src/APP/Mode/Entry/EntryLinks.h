@@ -114,7 +114,7 @@ struct EntryLinks {
     std::function<std::unique_ptr<EntryMenuCars>(LayoutScript& script)> createMenuCars;
     /// Empty: the purchase screens show no car.
     std::function<std::unique_ptr<EntryCarStand>()> createCarStand;
-    /// Empty: the information pages are not built, and their inner modes show only their movies.
+    /// The car information screen, which the start-up code installs.
     std::function<std::unique_ptr<EntryCarInfoScreen>()> createCarInfo;
     /// The wheel's click for a cursor move; by default the one that the menu scripts give.
     std::function<void()> clickHandle = [] { ScriptLinks::Get().clickHandle(); };

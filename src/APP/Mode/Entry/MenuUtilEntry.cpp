@@ -306,15 +306,9 @@ void MenuUtilEntry::InitInfoFirst() {
     Sys::Printf(Sys::kLogInfoD,
                 "@-@-@-@-@-@-@-@-@-@-@ MenuUtilEntry::InitLO MNDENT_IM_INFO_FIRST @-@-@-@-@-@-@-@-@-@-@\n");
     if (!m_carInfo) {
-        if (const auto& create = EntryLinks::Get().createCarInfo) {
-            m_carInfo = create();
-        }
-        if (m_carInfo) {
-            m_carInfo->Initialize(m_script, &m_netUtil, m_innerLayout);
-            m_carInfo->Create();
-        } else {
-            Sys::Printf(Sys::kLogWarningD, "MenuUtilEntry: this build has no car information pages\n");
-        }
+        m_carInfo = EntryLinks::Get().createCarInfo();
+        m_carInfo->Initialize(m_script, &m_netUtil, m_innerLayout);
+        m_carInfo->Create();
     }
     Sys::Printf(Sys::kLogInfoD,
                 "@-@-@-@-@-@-@-@-@-@-@ MenuUtilEntry::InitLO MNDENT_IM_INFO_FIRST End  @-@-@-@-@-@-@-@-@-@-@\n");

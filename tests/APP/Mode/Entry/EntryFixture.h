@@ -18,6 +18,17 @@
 
 namespace test {
 
+/// The car information pages, which have tests of their own: no page is ever shown.
+class NoCarInfoPages final : public Mode::EntryCarInfoScreen {
+public:
+    void Initialize(LayoutScript*, Mode::MenuNetUtil*, FlashCommonInOut*) override {}
+    void Create() override {}
+    bool IsNowPage(int) const override { return false; }
+    bool RequestPage(int page) override { return page >= 1 && page <= 8; }
+    void Update() override {}
+    void Terminate() override {}
+};
+
 /// What the fake devices answer, and what they were asked.
 struct DeviceState {
     bool readerBusy = false;
@@ -89,6 +100,7 @@ protected:
         script.emplace();
         AddLog();
         Mode::EntryLinks::Get().createDevices = [this] { return std::make_unique<FakeDevices>(devices); };
+        Mode::EntryLinks::Get().createCarInfo = [] { return std::make_unique<NoCarInfoPages>(); };
         hub.emplace();
         cmd.Connect(*hub, *script);
         cmd.Regist(*script);

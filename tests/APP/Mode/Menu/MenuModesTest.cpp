@@ -102,6 +102,7 @@ protected:
         ScreenLinks::Get().createGetTitle = [](MenuDComMenu*, std::span<const int, ScreenLinks::kTitleEntries>) {
             return std::make_unique<OverAtOnce>();
         };
+        InstallCarInfoScreen();
         // Nor the time attack's and the story's screens, which have tests of their own.
         SubModeLinks& flows = SubModeLinks::Get();
         flows.createTimeAttack = [] { return std::make_unique<DecidedAtOnce>(); };
@@ -472,7 +473,6 @@ TEST_F(MenuModeTest, TheFlowRunsItsSubMenusOneAfterTheOther) {
 // ---- The drive menu's entry screens, in the scripts that show them
 
 TEST_F(MenuModeTest, TheCarsInformationTurnsItsEightPagesAtTheViewButtonAndThenGoesOn) {
-    InstallCarInfoScreen();
     WriteScript("game_flow", "init,menu\ninit,InitEntry\nldScript,car_info\ninit,TermEntry\nendScript\n");
     MenuDrive drive;
     std::vector<int> pages;

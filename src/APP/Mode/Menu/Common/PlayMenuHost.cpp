@@ -253,11 +253,6 @@ bool PlayMenuHost::RunSubMenu(LAYOUTSCRIPT_CommandArg& line) {
         m_bEntry = true;
     }
     m_pSubMenu = CreateSubMenu(kind, GetSubMenuContext());
-    if (m_pSubMenu == nullptr) {
-        m_bSubMenuCreated = false;
-        m_niCommonMenuReset = 0;
-        return true;  // Logged: the flow passes over a sub-menu that this build lacks.
-    }
     m_pSubMenu->init();
     m_niChangeState = eChangeMode_Wait;
     Sys::Printf(Sys::kLogInfoD, Logs().runInit, kind, line.args[0]);
