@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "ostrel/Display/Sprite.h"
 #include "rig/Host/Paths.h"
@@ -94,6 +95,42 @@ TEST_F(MovieTemplates, TheCarListStepsFromTheNewCarToTheFirstOwnCar) {
     EXPECT_EQ(Get("get_cur_pos"), 1);
     Set("sel_select00_next", 1);
     EXPECT_EQ(Get("get_cur_pos"), 2);
+}
+
+TEST_F(MovieTemplates, AClassIsNamedAsThePlayStateNamesIt) {
+    // The rank code's group and step, as the race's head-up display and a versus plate are given them.
+    struct Case {
+        int group;
+        int step;
+        const char* own;    ///< The player's own class, in the head-up display.
+        const char* rival;  ///< On the plates of the race's introduction.
+    };
+    const Case cases[] = {
+        {0, -1, "CLASS N", "CLASS N"},    {1, 8, "CLASS C9", "CLASS C9"}, {2, 0, "CLASS B1", "CLASS B1"},
+        {5, 0, "CLASS SS1", "CLASS SS1"}, {6, -1, "CLASS SSS", nullptr},  // A guest's level names no class.
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.own);
+        Play("RACE/B021-4_RACE00");
+        Set("class_select00", row.group);
+        Set("class_select01", row.step);
+        EXPECT_TRUE(Shows(row.own));
+        m_player.context().remove_content(m_pMovie);
+
+        Play("RACE/B091_07_VS00");
+        Set("info_select01", 1);
+        for (const char* plate : {"0", "1"}) {
+            Set(("class_select00_0" + std::string(plate)).c_str(), row.group);
+            Set(("class_select01_0" + std::string(plate)).c_str(), row.step);
+        }
+        Set("get_scene_inout", 1, 30);
+        if (row.rival != nullptr) {
+            EXPECT_TRUE(Shows(row.rival));
+        } else {
+            EXPECT_FALSE(Shows("CLASS"));
+        }
+        m_player.context().remove_content(m_pMovie);
+    }
 }
 
 TEST_F(MovieTemplates, ButtonsAnswerOnlyWhenShownReadyAndEnabled) {
