@@ -346,6 +346,7 @@ TEST_F(MenuModeTest, TheDriveMenuShowsItsWelcomeAndGoesOnToTheRace) {
                   }),
               kModeStoryRace);  // Left alone, the mode select takes its first way, the story.
     EXPECT_TRUE(shown);
+    EXPECT_EQ(info.GetUserData().name.View(), "ＧＵＥＳＴ") << "a play without a card races under the guest's name";
 }
 
 TEST_F(MenuModeTest, ADriveMenuThatABrokenVersusRaceComesBackToSetsUpItsScreens) {
