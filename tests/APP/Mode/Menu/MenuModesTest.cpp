@@ -516,6 +516,7 @@ protected:
         return Run(
             drive,
             [&](int frame) {
+                entry = &drive.GetEntry();
                 modes.insert(drive.GetEntry().GetInnerMode());
                 std::array<FlashCommonInOut*, 1> shown{};
                 if (drive.GetMenuScript().GetShownLayouts(shown) > 0) {
@@ -533,7 +534,8 @@ protected:
 
     static constexpr int kLongPatience = 4000;  ///< Frames: the colour's screens take about 40 seconds.
     std::set<int> modes;
-    std::vector<std::string> screens;  ///< The movies shown, in turn.
+    std::vector<std::string> screens;      ///< The movies shown, in turn.
+    const MenuUtilEntry* entry = nullptr;  ///< The running drive menu's, while RunContinueScript's `each` runs.
 };
 
 TEST_F(CardScriptTest, LeftAloneTheCardOfferEndsWithoutTakingACoin) {
@@ -590,9 +592,15 @@ TEST_F(CardScriptTest, AnEarnedReadyTunedCarIsToldOfBeforeTheColourAndAlsoWithou
         user.ownedCustomColors = row.ownedColors;
         info.SetUserData(user);
         LayoutScriptMgr::GetInstance().SetHp600Card(true);
-        EXPECT_EQ(RunContinueScript("customcolor_car", [&](int frame) { PressEvery(Key::Accel, frame, 40); }),
+        bool saved = false;  ///< The car, with the cars to give, went to the server.
+        EXPECT_EQ(RunContinueScript("customcolor_car",
+                                    [&](int frame) {
+                                        PressEvery(Key::Accel, frame, 40);
+                                        saved = saved || entry->m_netUtil.GetStep() == MenuNetUtil::Step::K058;
+                                    }),
                   kModeAttract);
         EXPECT_EQ(screens, row.screens) << row.ownedColors << " colours";
+        EXPECT_TRUE(saved) << row.ownedColors << " colours";
     }
     LayoutScriptMgr::GetInstance().SetHp600Card(false);
 }
