@@ -1,4 +1,8 @@
+#include <string>
+#include <string_view>
+
 #include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/Car/Tables/PlateTable.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "tests/APP/Game/PlayState/PlayFixture.h"
@@ -106,6 +110,14 @@ TEST_F(Records, ClassesAndRegionsHaveNames) {
                                                      {46, "ＶＮＭ"}, {47, "？？？"}, {0, "？？？"}};
     for (const auto& [region, country] : countries) {
         EXPECT_STREQ(GameInfo::GetRegionName(region, Sys::VersionInfo::KIND_EN), country) << region;
+    }
+    // Each as the number plates name it, in full-width letters.
+    for (int region = 1; region < kRegionIdCount; ++region) {
+        std::string plate;
+        for (const char letter : std::string_view(getRegionCountryName(region))) {
+            plate += {'\xEF', '\xBC', static_cast<char>('\xA1' + (letter - 'A'))};
+        }
+        EXPECT_EQ(GameInfo::GetRegionName(region, Sys::VersionInfo::KIND_EN), plate) << region;
     }
     EXPECT_STREQ(GameInfo::GetRegionName(48), GameInfo::GetRegionName(-1));
 }
