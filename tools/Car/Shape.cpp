@@ -190,8 +190,8 @@ common::Bytes Shape::Write(const std::function<QO::Model::BoneBlock(const qoVect
         const auto at = [&](std::size_t column, std::size_t row) {
             return static_cast<std::uint16_t>(first + column * rows + row);
         };
-        // Every strip ends in a restart, which a software renderer pays for like a draw of its own, so the strips run
-        // the long way of the grid. Both ways give the same triangles, turned the same way.
+        // Every strip is joined to the next by a few triangles without area, so the strips run the long way of the
+        // grid, which takes the fewest. Both ways give the same triangles, turned the same way.
         if (columns > rows) {
             for (std::size_t row = 1; row < rows; ++row) {
                 std::vector<std::uint16_t> strip;
