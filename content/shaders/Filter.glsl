@@ -1,5 +1,6 @@
 // Filters of the sprite's own texture; without a switch a copy.
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
+// ACROSS  a STAR also draws the streak across it into its second output, from a source and with values of its own
 
 #vertex
 #if defined(BLUR)
@@ -26,26 +27,40 @@ uniform mat4 uPSOffset;
 uniform mat4 uPSWeight1;
 uniform mat4 uPSWeight2;
 
+uniform mat4 uPSAcrossOffset;
+uniform mat4 uPSAcrossWeight1;
+uniform mat4 uPSAcrossWeight2;
+
 layout(location = 0) in vec2 corner;
 out vec4 tapsNear;
 out vec4 tapsFar;
 flat out vec4 weights[4];
+#ifdef ACROSS
+out vec4 acrossNear;
+out vec4 acrossFar;
+flat out vec4 acrossWeights[4];
+#endif
+
+// One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
+void Pair(vec2 uv, mat4 offsetRows, mat4 nearRows, mat4 farRows, out vec4 near, out vec4 far, out vec4 pairWeights[4]) {
+    mat4 offsets = transpose(offsetRows);
+    mat4 nearWeights = transpose(nearRows);
+    mat4 farWeights = transpose(farRows);
+    near = uv.xyxy + 0.5 * vec4(offsets[0].xy + offsets[0].zw, offsets[1].xy + offsets[1].zw);
+    far = uv.xyxy + 0.5 * vec4(offsets[2].xy + offsets[2].zw, offsets[3].xy + offsets[3].zw);
+    pairWeights[0] = nearWeights[0] + nearWeights[1];
+    pairWeights[1] = nearWeights[2] + nearWeights[3];
+    pairWeights[2] = farWeights[0] + farWeights[1];
+    pairWeights[3] = farWeights[2] + farWeights[3];
+}
 
 void main() {
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
     vec2 uv = corner + 0.5;
-    mat4 offsets = transpose(uPSOffset);
-    mat4 near = transpose(uPSWeight1);
-    mat4 far = transpose(uPSWeight2);
-    // One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
-    vec4 between = 0.5 * vec4(offsets[0].xy + offsets[0].zw, offsets[1].xy + offsets[1].zw);
-    vec4 betweenFar = 0.5 * vec4(offsets[2].xy + offsets[2].zw, offsets[3].xy + offsets[3].zw);
-    tapsNear = uv.xyxy + between;
-    tapsFar = uv.xyxy + betweenFar;
-    weights[0] = near[0] + near[1];
-    weights[1] = near[2] + near[3];
-    weights[2] = far[0] + far[1];
-    weights[3] = far[2] + far[3];
+    Pair(uv, uPSOffset, uPSWeight1, uPSWeight2, tapsNear, tapsFar, weights);
+#ifdef ACROSS
+    Pair(uv, uPSAcrossOffset, uPSAcrossWeight1, uPSAcrossWeight2, acrossNear, acrossFar, acrossWeights);
+#endif
 }
 #else
 #include "Pass.inc"
@@ -60,6 +75,12 @@ in vec4 tapsFalling;
 in vec4 tapsNear;
 in vec4 tapsFar;
 flat in vec4 weights[4];
+#ifdef ACROSS
+in vec4 acrossNear;
+in vec4 acrossFar;
+flat in vec4 acrossWeights[4];
+layout(location = 1) out vec4 across;
+#endif
 #else
 in vec2 uv;
 #endif
@@ -68,6 +89,7 @@ layout(binding = 0) uniform sampler2D source;
 layout(binding = 1) uniform sampler2D uPSOpacity;
 layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
+layout(binding = 4) uniform sampler2D uPSAcrossSource;
 uniform vec4 uPSCenterPos;
 uniform vec4 uPSDistortionAmouont;
 
@@ -80,6 +102,12 @@ void main() {
 #elif defined(STAR)
     pixel = texture(source, tapsNear.xy) * weights[0] + texture(source, tapsNear.zw) * weights[1] +
             texture(source, tapsFar.xy) * weights[2] + texture(source, tapsFar.zw) * weights[3];
+#ifdef ACROSS
+    across = texture(uPSAcrossSource, acrossNear.xy) * acrossWeights[0] +
+             texture(uPSAcrossSource, acrossNear.zw) * acrossWeights[1] +
+             texture(uPSAcrossSource, acrossFar.xy) * acrossWeights[2] +
+             texture(uPSAcrossSource, acrossFar.zw) * acrossWeights[3];
+#endif
 #elif defined(FOCUS)
     float blur = mix(uPSCenterPos.z, uPSCenterPos.w, length(uv - 0.5) * 2.0);
     pixel = texture(uPSRedTex, uv);

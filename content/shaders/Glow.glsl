@@ -1,6 +1,9 @@
 // The passes that pick what glows out of the picture, and spread it. A key value is (threshold, scale, range).
 // PASS  by the glow map, with STREAK as a streak's source    SCALED  by the mean luminance    MAP  the picture with its glow    ADAPT  the eye's luminance
 // BLOOM  blurs a column, or a ROW    MERGE  two streaks    TRAIL  keeps some of the last frame's streaks
+// Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
+// WITH_STREAKS  a PASS also picks the streaks' source    WITH_TRAIL  a PASS also copies the trail, from unit 0
+// TRAILED  a MERGE also mixes the merged streaks into the trail
 
 #vertex
 #include "Pass.inc"
@@ -10,6 +13,18 @@
 
 in vec2 uv;
 layout(location = 0) out vec4 pixel;
+#if defined(WITH_STREAKS) || defined(TRAILED)
+layout(location = 1) out vec4 secondPixel;
+#endif
+#if defined(WITH_TRAIL)
+#if defined(WITH_STREAKS)
+layout(location = 2) out vec4 trailCopy;
+#else
+layout(location = 1) out vec4 trailCopy;
+#endif
+#endif
+
+layout(binding = 0) uniform sampler2D source;
 
 layout(binding = 1) uniform sampler2D uPSSamplerMain;
 layout(binding = 2) uniform sampler2D uPSSamplerBright;
@@ -24,16 +39,31 @@ layout(binding = 1) uniform sampler2D uPSSampStar0;
 layout(binding = 2) uniform sampler2D uPSSampStar1;
 layout(binding = 1) uniform sampler2D uPSCurColor;
 layout(binding = 2) uniform sampler2D uPSLastColor;
+layout(binding = 3) uniform sampler2D uPSTrailLastColor;
 uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
 uniform vec4 uPSKeyValue;
 uniform vec4 uPSLuminanceRange;
+uniform vec4 uPSStreakKeyValue;
+uniform vec4 uPSTrailKeyValue;
+
+vec3 Trail(vec3 current, vec3 last, vec4 key) {
+    return mix(current, last, clamp(key.x, 0.0, 1.0));
+}
 
 void main() {
 #if defined(PASS)
     float glow = min(texture(uPSSamplerBright, uv).r, 1.0);
-    vec3 color = texture(uPSSamplerMain, uv).rgb * glow * clamp((glow * uPSKeyValue.z - uPSKeyValue.x) * uPSKeyValue.y, 0.0, 1.0);
+    vec3 glowing = texture(uPSSamplerMain, uv).rgb * glow;
+    vec3 color = glowing * clamp((glow * uPSKeyValue.z - uPSKeyValue.x) * uPSKeyValue.y, 0.0, 1.0);
 #ifdef STREAK
     color *= kStreakShare;
+#endif
+#ifdef WITH_STREAKS
+    float streakShare = clamp((glow * uPSStreakKeyValue.z - uPSStreakKeyValue.x) * uPSStreakKeyValue.y, 0.0, 1.0);
+    secondPixel = vec4(glowing * streakShare * kStreakShare, 1.0);
+#endif
+#ifdef WITH_TRAIL
+    trailCopy = texture(source, uv);
 #endif
 #elif defined(SCALED)
     vec3 exposed = texture(uPSSampScaled, uv).rgb / max(texture(uPSSampLumCur, vec2(0.5)).r, 0.01);
@@ -52,8 +82,11 @@ void main() {
                  0.25 * (texture(uPSSrcTex, uv - reach).rgb + texture(uPSSrcTex, uv + reach).rgb);
 #elif defined(MERGE)
     vec3 color = 0.5 * (texture(uPSSampStar0, uv).rgb + texture(uPSSampStar1, uv).rgb);
+#ifdef TRAILED
+    secondPixel = vec4(Trail(color, texture(uPSTrailLastColor, uv).rgb, uPSTrailKeyValue), 1.0);
+#endif
 #else
-    vec3 color = mix(texture(uPSCurColor, uv).rgb, texture(uPSLastColor, uv).rgb, clamp(uPSKeyValue.x, 0.0, 1.0));
+    vec3 color = Trail(texture(uPSCurColor, uv).rgb, texture(uPSLastColor, uv).rgb, uPSKeyValue);
 #endif
     pixel = vec4(color, 1.0);
 }

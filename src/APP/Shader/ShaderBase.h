@@ -18,6 +18,7 @@ enum ShaderSampler : std::uint32_t {
     kSampleRepeat = 0x200000,
     kSampleClampFlat = 0x200022,
     kSampleClamp = 0x200222,
+    kSampleClampToEdge = 0x200033,  ///< As a sprite reads its own texture.
     kSampleShadowMap = 0x211033,
     kSampleNearestRepeat = 0x222000,
     kSampleNearestClamp = 0x222222,

@@ -6,6 +6,7 @@
 #include "engine/Draw/BumpAllocator.h"
 #include "engine/Program/Param.h"
 #include "engine/Program/Program.h"
+#include "engine/Target/TargetState.h"
 #include "engine/Texture/TextureObject.h"
 
 namespace QO {
@@ -69,6 +70,7 @@ void PrimitiveCommand::Queue(qoDrawList list, const qoVector3& centre, float bia
 
 void PrimitiveCommand::Execute() {
     System::DrawContext& context = System::DrawContext::Get();
+    const System::JoinedFramebuffer targets(joined);
     if (isPolygon) {
         program->Apply(parameters);
         BindTexture();

@@ -14,6 +14,9 @@ namespace QO {
 namespace Shader {
 class Program;
 }
+namespace System {
+struct TargetSet;
+}
 namespace Texture {
 class Object;
 }
@@ -57,7 +60,8 @@ public:
     int vertexCount = 0;
     int indexCount = 0;
     const void* vertices = nullptr;
-    const void* indices = nullptr;  ///< Null: the vertices are drawn in order.
+    const void* indices = nullptr;              ///< Null: the vertices are drawn in order.
+    const System::TargetSet* joined = nullptr;  ///< Drawn into in place of the current targets, when there are such.
 
 private:
     void BindTexture() const;

@@ -62,6 +62,10 @@ constexpr int qoSpriteAlphaBlendShift = 17;
 constexpr int qoSpriteStencilShift = 24;
 constexpr int qoSpriteAlphaFunctionShift = 27;  ///< Sprites only.
 
+/// How many render textures a sprite's program may draw into beside the target begun.
+constexpr int qoSpriteMoreTargets = 3;
+constexpr std::uint32_t qoSpriteNoTarget = 0xFFFFFFFF;
+
 struct qoSprite {
     qoVector3 position;
     float u = 0.0f;  ///< The source's top left corner, in texels.
@@ -77,6 +81,10 @@ struct qoSprite {
     std::uint32_t texture = 0xFFFFFFFF;
     std::uint32_t program = 0xFFFFFFFF;  ///< Is given "textureSize", "color" and, on the screen, "transform".
     std::uint32_t alphaReference = 0;    ///< 0 to 255.
+    /// Render textures of the begun target's size that the program's outputs 1 and up draw into, so that one pass can
+    /// fill several; qoSpriteNoTarget ends the list. Without a begun target of one colour buffer and no depth, or when
+    /// one of them is missing, the sprite draws into the begun target alone.
+    std::uint32_t moreTargets[qoSpriteMoreTargets] = {qoSpriteNoTarget, qoSpriteNoTarget, qoSpriteNoTarget};
 };
 
 void qoDrawSprite(const qoSprite* sprite);

@@ -1,6 +1,7 @@
 // Sprites, sprite strips and particles, which share their flags.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
 
 #include "engine/Camera/CameraState.h"
@@ -9,6 +10,7 @@
 #include "engine/Draw/BuiltInPrograms.h"
 #include "engine/Draw/PrimitiveCommand.h"
 #include "engine/Math/Math.h"
+#include "engine/Target/RenderTexture.h"
 #include "engine/Texture/TexturePool.h"
 
 namespace QO::Draw {
@@ -195,6 +197,11 @@ void QueueSprite(const qoSprite& sprite, Space space) {
     corners[1] = {-0.5f, -0.5f, sprite.u, bottom};
     corners[2] = {0.5f, -0.5f, right, bottom};
     corners[3] = {0.5f, 0.5f, right, sprite.v};
+    const auto more = std::ranges::find(sprite.moreTargets, qoSpriteNoTarget);
+    if (more != std::begin(sprite.moreTargets)) {
+        command->joined = qoRenderTextureJoin(sprite.moreTargets,
+                                              static_cast<int>(std::distance(std::begin(sprite.moreTargets), more)));
+    }
     const qoDrawList list = SpriteList(command->state, flags);
     qoDrawAppendTo(list, command, list == qoDrawList::Sorted ? ViewDepthOfOrigin(matrix) : 0.0f);
 }

@@ -1,6 +1,7 @@
 #include "engine/Target/RenderTexture.h"
 
 #include <mutex>
+#include <span>
 
 #include "engine/Display/Viewport.h"
 #include "engine/Target/RenderTarget.h"
@@ -24,6 +25,7 @@ struct qoRenderTextureManager {
 
 qoRenderTextureManager g_manager;
 thread_local int t_openBegins = 0;
+thread_local RenderTarget* t_pBegun = nullptr;  ///< The target of the innermost begin; the frame keeps it alive.
 
 bool Begin(std::uint32_t index, std::optional<CubeFace> face) {
     std::unique_lock lock(g_manager.drawingLock);
@@ -35,6 +37,7 @@ bool Begin(std::uint32_t index, std::optional<CubeFace> face) {
         target->SelectFace(*face);
     }
     qoDrawAppend(qoDrawNew<QO::BindTargetCommand>(target->UseInFrame()));
+    t_pBegun = target;
 
     // Every end returns to the window, so only the outermost begin has the size to return to.
     Viewport& viewport = Viewport::Get();
@@ -102,10 +105,38 @@ void qoRenderTextureEnd() {
     if (t_openBegins == 0) {
         return;
     }
-    --t_openBegins;
+    if (--t_openBegins == 0) {
+        t_pBegun = nullptr;
+    }
     qoDrawAppend(qoDrawNew<QO::FinishTargetCommand>());
     Viewport::Get().SetSurface(g_manager.savedWidth, g_manager.savedHeight);
     g_manager.drawingLock.unlock();
+}
+
+const QO::System::TargetSet* qoRenderTextureJoin(const std::uint32_t* indices, int count) {
+    const RenderTarget* begun = t_pBegun;
+    if (begun == nullptr || begun->GetColourCount() != 1 || begun->GetDepthBuffer() != nullptr || count < 1 ||
+        count >= static_cast<int>(QO::System::TargetSet::kMaxColours)) {
+        return nullptr;
+    }
+    QO::System::TargetSet joined = {.colours = {*begun->GetColourBuffer(0)}, .colourCount = 1};
+    if (joined.colours.front().multisample != 0) {
+        return nullptr;
+    }
+    for (const std::uint32_t index : std::span(indices, count)) {
+        RenderTarget* target = Manager::Find(index);
+        const QO::ColourBuffer* colour = target != nullptr ? target->FindColourBuffer(index) : nullptr;
+        if (colour == nullptr || colour->multisample != 0 || target->GetWidth() != begun->GetWidth() ||
+            target->GetHeight() != begun->GetHeight()) {
+            return nullptr;
+        }
+        joined.colours[joined.colourCount++] = *colour;
+    }
+    // Only now that every one is there: using a target keeps it alive until the frame has been drawn.
+    for (const std::uint32_t index : std::span(indices, count)) {
+        Manager::Find(index)->UseInFrame();
+    }
+    return qoDrawNew<QO::System::TargetSet>(joined);
 }
 
 bool qoRenderTextureGetColorTarget(const QO::ColourBuffer** out, std::uint32_t index) {

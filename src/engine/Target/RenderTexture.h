@@ -6,6 +6,10 @@
 
 #include "engine/Target/TargetBuffer.h"
 
+namespace QO::System {
+struct TargetSet;
+}
+
 /// A format word is a colour format, a depth format, or one of each joined by `|`.
 enum qoTargetFormat : std::uint32_t {
     qoTargetRgba8 = 1,
@@ -71,6 +75,12 @@ void qoRenderTextureRelease(std::uint32_t index);
 /// Sends the draws that follow to the target and sets the viewport to the whole of it; false when there is none.
 /// Other threads' begins wait for the end. Begins do not nest.
 bool qoRenderTextureBegin(std::uint32_t index);
+
+/// For one draw inside a begin that also writes the colour buffers of these targets, as its program's outputs 1 and up:
+/// the buffers to draw into together, in the memory of the frame being recorded. Null when nothing is begun, when the
+/// begun target has a depth buffer, samples or more than one colour buffer, or when one of these is missing, has
+/// samples or is of another size.
+const QO::System::TargetSet* qoRenderTextureJoin(const std::uint32_t* indices, int count);
 
 /// Faces 0 to 5 are +X, -X, +Y, -Y, +Z, -Z.
 bool qoRenderTextureBeginCube(std::uint32_t index, int face);

@@ -95,6 +95,29 @@ void TargetState::EndTarget() {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
+JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
+    if (joined == nullptr) {
+        return;
+    }
+    glGenFramebuffersEXT(1, &m_uiFramebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiFramebuffer);
+    for (std::size_t slot = 0; slot < joined->colourCount; ++slot) {
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D, joined->colours[slot].texture,
+                                  0);
+    }
+    glDrawBuffers(static_cast<GLsizei>(joined->colourCount), kAttachments);
+}
+
+JoinedFramebuffer::~JoinedFramebuffer() {
+    if (m_uiFramebuffer == 0) {
+        return;
+    }
+    // Draw buffers belong to a framebuffer, so the current one's come back with it.
+    const std::optional<ColourBuffer> current = TargetState::Get().GetColourTarget(0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, current ? current->framebuffer : 0);
+    glDeleteFramebuffersEXT(1, &m_uiFramebuffer);
+}
+
 std::optional<ColourBuffer> TargetState::GetColourTarget(std::size_t slot) const {
     const std::lock_guard lock(m_mutex);
     return slot < m_current.colourCount ? std::optional(m_current.colours[slot]) : std::nullopt;

@@ -49,6 +49,19 @@ private:
     TargetSet m_default;
 };
 
+/// While it lives, draws go into the colour buffers of a set that several targets make up, through a framebuffer of its
+/// own; then into the current targets again. Draw thread.
+class JoinedFramebuffer {
+public:
+    explicit JoinedFramebuffer(const TargetSet* joined);  ///< Null: the current targets stay.
+    ~JoinedFramebuffer();
+    JoinedFramebuffer(const JoinedFramebuffer&) = delete;
+    JoinedFramebuffer& operator=(const JoinedFramebuffer&) = delete;
+
+private:
+    GLuint m_uiFramebuffer = 0;
+};
+
 /// Copies the samples of a multisampled buffer into its texture. Leaves the framebuffer bindings changed.
 void Resolve(const ColourBuffer& colour);
 

@@ -192,6 +192,58 @@ TEST_F(RenderTextureTest, SeveralColourBuffersAreDrawnAtOnce) {
     EXPECT_EQ(FinishAndRead().Count(kRed), 4);
 }
 
+TEST_F(RenderTextureTest, ASpriteFillsFurtherTargetsThroughFurtherOutputs) {
+    constexpr std::uint32_t kThird = 0x70000003;
+    constexpr std::uint32_t kLarger = 0x70000004;
+    LoadProgram(kProgram, Filling(R"(
+        layout(location = 0) out vec4 first;
+        layout(location = 1) out vec4 second;
+        layout(location = 2) out vec4 third;
+        void main() { first = vec4(1.0, 0.0, 0.0, 1.0); second = vec4(0.0, 1.0, 0.0, 1.0); third = vec4(0.0, 0.0, 1.0, 1.0); }
+    )"));
+    for (const std::uint32_t target : {kFirst, kSecond, kThird}) {
+        ASSERT_TRUE(qoRenderTextureCreate(target, 2, 2, qoTargetRgba8, 0));
+    }
+    ASSERT_TRUE(qoRenderTextureCreate(kLarger, 4, 4, qoTargetRgba8, 0));
+    const auto read = [](std::uint32_t target) {
+        DrawInto(target, [] {});
+        return FinishAndRead();
+    };
+    const auto fill = [](std::initializer_list<std::uint32_t> more) {
+        DrawInto(kFirst, [&] {
+            Clear({0, 0, 0, 1});
+            qoSprite sprite = {.flags = qoSpriteOwnProgram, .texture = kWhiteTexture, .program = kProgram};
+            std::ranges::copy(more, sprite.moreTargets);
+            qoDrawSprite(&sprite);
+        });
+        qoRenderTextureEnd();
+    };
+    for (const std::uint32_t target : {kSecond, kThird}) {
+        DrawInto(target, [] { Clear({0, 0, 0, 1}); });
+        qoRenderTextureEnd();
+    }
+
+    fill({kThird, kSecond});
+    EXPECT_EQ(read(kFirst).Count(kRed), 4);
+    EXPECT_EQ(read(kThird).Count(kGreen), 4) << "in the order given";
+    EXPECT_EQ(read(kSecond).Count(kBlue), 4);
+
+    DrawInto(kSecond, [] { Clear({0, 0, 0, 1}); });
+    qoRenderTextureEnd();
+    fill({kSecond, kLarger});
+    EXPECT_EQ(read(kFirst).Count(kRed), 4) << "a target of another size leaves the draw to the begun one";
+    EXPECT_EQ(read(kSecond).Count(test::kBlack), 4);
+
+    DrawInto(kFirst, [] {
+        qoSprite sprite = {.flags = qoSpriteOwnProgram, .texture = kWhiteTexture, .program = kProgram};
+        sprite.moreTargets[0] = kSecond;
+        qoDrawSprite(&sprite);
+        Draw({0, 0, 2, 2}, {0, 0, 1, 1});
+    });
+    EXPECT_EQ(FinishAndRead().Count(kBlue), 4) << "what follows the sprite draws into the begun target again";
+    EXPECT_EQ(read(kSecond).Count(kGreen), 4);
+}
+
 TEST_F(RenderTextureTest, TargetsShareADepthBufferUntilOneIsReleased) {
     ASSERT_TRUE(qoRenderTextureCreateMultiple(1, &kFirst, kDepth, 4, 4, kColourAndDepth, 0));
     ASSERT_TRUE(qoRenderTextureCreateMultiple(1, &kSecond, kDepth, 4, 4, kColourAndDepth, 0));

@@ -319,7 +319,11 @@ void Render::DrawScenes(bool prepared) {
         }
         viewportIsScreen = onScreen;
 
-        Clear(scene);
+        // A target's depth and stencil matter only to what is drawn into it, so with nothing to draw only a clear of
+        // its colour would show; the movies' glyph cache is empty in most frames, and large.
+        if (onScreen || !scene.packet.IsEmpty() || (scene.clearFlags & qoClearColor) != 0) {
+            Clear(scene);
+        }
         DrawPacket(scene.packet);
         if (beginsTarget) {
             qoRenderTextureEnd();

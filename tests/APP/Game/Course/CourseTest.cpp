@@ -103,6 +103,32 @@ TEST_F(CourseTest, ShowsRoadSkyAndLightsByNightAndByDay) {
     EXPECT_EQ(Look().At(680, 5), day.At(680, 5)) << "a request lasts for one frame";
 }
 
+TEST_F(CourseTest, AtNightTheStreaksGoAlongAndAcrossTheViewAndTheirTrailFollowsThem) {
+    Open(Mode::kMapMetro, true);
+    StandOnRoad();
+    const auto read = [](int scene) {
+        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
+        return test::FinishAndRead();
+    };
+    const auto countLit = [](const test::Picture& picture) {
+        return std::ranges::count_if(picture.pixels, [](Pixel pixel) { return pixel.r + pixel.g + pixel.b > 30; });
+    };
+    DrawFrame();
+    const test::Picture stars = read(kSceneStars);
+    EXPECT_GT(countLit(stars), 100);
+    EXPECT_EQ(read(kSceneStarTrail).pixels, stars.pixels) << "the first frame's trail is the streaks themselves";
+    const test::Picture along = read(kSceneStarAlong);
+    const test::Picture across = read(kSceneStarAcross);
+    EXPECT_GT(countLit(along), 100);
+    EXPECT_GT(countLit(across), 100);
+    EXPECT_NE(along.pixels, across.pixels);
+
+    const test::Picture trail = read(kSceneStarTrail);
+    DrawFrame();
+    EXPECT_EQ(read(kSceneStarHistory).pixels, trail.pixels) << "the last trail is kept to mix the next with";
+    Close();
+}
+
 TEST_F(CourseTest, TheMirrorShowsTheRoadToo) {
     Open(Mode::kMapMetro, false);
     StandOnRoad();

@@ -154,7 +154,7 @@ void PostEffect::Draw() {
     post.DrawBrightPasses(night);
     post.DrawBloom();
     post.DrawStars(night);
-    post.DrawStarTrail();
+    post.DrawStarTrail(night);
     post.DrawFinal(night);
     PostPass{kSceneFinal, kSceneAura, kPostAura}.Queue(
         SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, kAuraSourceSize});
@@ -162,6 +162,9 @@ void PostEffect::Draw() {
     post.m_bFirstFrame = false;
 }
 
+// Every pass costs a software rasteriser a fixed time besides its samples, so steps that read the same pictures are
+// drawn at once, each into an output of its own: the bloom's source with the streaks' source and the copy of the
+// streaks' trail, the two directions of each streak pass, and at night the merged streaks with their trail.
 void PostEffect::DrawBrightPasses(bool night) const {
     const auto keyed = [](const qoVector4& key) {
         return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
@@ -171,15 +174,27 @@ void PostEffect::DrawBrightPasses(bool night) const {
     const PostPass map = {kSceneRace, kSceneBrightMap, kPostBrightMapFilter};
     map.Queue(SendPostBrightMapFilter, keyed({p.luminanceRange}));
 
-    const PostPass bloom = {kSceneRace, kSceneBloomSource,
-                            night ? kPostBrightPassFilterBloomNight : kPostBrightPassFilterBloomDay, kSmooth};
-    bloom.Queue(night ? SendPostBrightPassFilterBloomNight : SendPostBrightPassFilterBloomDay,
-                keyed({p.bloomKey, p.bloomScale, p.luminanceRange}));
-
-    const PostPass star = {kSceneRace, kSceneStarSource, night ? kPostBrightPassFilterNight : kPostBrightPassFilterDay,
-                           kSmooth};
-    star.Queue(night ? SendPostBrightPassFilterNight : SendPostBrightPassFilterDay,
-               keyed({p.passKey, p.passScale, p.luminanceRange}));
+    // The sprite's own texture is the trail that the copy takes.
+    const PostSizeParam copy = {GetSceneSize(kSceneStarTrail)};
+    const PostBrightParam bloom = keyed({p.bloomKey, p.bloomScale, p.luminanceRange});
+    if (!night) {
+        const PostPass pass = {kSceneRace, kSceneBloomSource, kPostBrightPassFilterBloomDay, kSmooth,
+                               GetSceneTexture(kSceneStarTrail)};
+        pass.QueueJoined({kSceneStarHistory}, [bloom, copy] {
+            SendPostBrightPassFilterBloomDay(bloom);
+            SendPostCopy(copy);
+        });
+        return;
+    }
+    const PostBrightParam star = keyed({p.passKey, p.passScale, p.luminanceRange});
+    const PostPass pass = {kSceneRace, kSceneBloomSource, kPostBrightPassFilterBloomNight, kSmooth,
+                           GetSceneTexture(kSceneStarTrail)};
+    pass.QueueJoined({kSceneStarSource, kSceneStarHistory}, [bloom, star, copy] {
+        SendPostBrightPassFilterNight(star);
+        SendPostCopy(copy);
+        SendPostBrightPassFilterBloomNight(bloom);
+        SendToJoined(kPostBrightPassFilterBloomNight, "uPSStreakKeyValue", star.keyValue);
+    });
 }
 
 void PostEffect::DrawBloom() const {
@@ -190,8 +205,7 @@ void PostEffect::DrawBloom() const {
     }
 }
 
-/// Two passes, into the scene and the next one; the second takes its samples eight times as far apart.
-void PostEffect::DrawStreaks(int firstScene, float angle) const {
+std::array<PostStarParam, 2> PostEffect::MakeStreaks(int firstScene, float angle) const {
     constexpr int kRows = 4;
     const qoVector4 size = GetSceneSize(kSceneStarSource);
     const qoVector4 targetSize = GetSceneSize(firstScene);
@@ -199,9 +213,10 @@ void PostEffect::DrawStreaks(int firstScene, float angle) const {
     float stepU = std::sin(angle) * m_params.starLength / size.x;
     float stepV = std::cos(angle) * m_params.starLength / size.y;
 
+    std::array<PostStarParam, 2> passes;
     for (int pass = 0; pass < 2; ++pass) {
-        const int source = pass == 0 ? kSceneStarSource : firstScene;
-        PostStarParam param = {.sourceSize = GetSceneSize(source)};
+        PostStarParam& param = passes[pass];
+        param = {.sourceSize = GetSceneSize(pass == 0 ? kSceneStarSource : firstScene)};
         for (int sample = 0; sample < kStarSamples; ++sample) {
             const auto steps = static_cast<float>(sample);
             if (std::abs(stepU * steps) >= kStarMaxOffset || std::abs(stepV * steps) >= kStarMaxOffset) {
@@ -214,11 +229,11 @@ void PostEffect::DrawStreaks(int firstScene, float angle) const {
             const float strength = static_cast<float>((1 + pass) * (1 + sample)) * weight * 0.25f;
             SetStarColor((sample < kRows ? param.weights1 : param.weights2).m[sample % kRows], pass, sample, strength);
         }
-        PostPass{source, firstScene + pass, kPostStar, kSmooth}.Queue(SendPostStar, param);
         falloff *= kStarSamples;
         stepU *= kStarSamples;
         stepV *= kStarSamples;
     }
+    return passes;
 }
 
 void PostEffect::DrawStars(bool night) const {
@@ -226,22 +241,59 @@ void PostEffect::DrawStars(bool night) const {
         QueueBlack(kSceneStars);
         return;
     }
-    // The streaks turn as the camera does.
+    // The streaks turn as the camera does. Each pass draws one step along the view and the same step across it.
     const SceneCamera& camera = SceneManager::GetCamera(kSceneRace);
     const float angle = std::atan2(camera.target.z - camera.eye.z, camera.target.x - camera.eye.x);
-    DrawStreaks(kSceneStarAlongShort, angle);
-    DrawStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
-    PostPass{kSceneStarAlongShort, kSceneStars, kPostStarMarge}.Queue(
-        SendPostStarMarge,
-        {GetSceneSize(kSceneStarAlongShort), GetSceneTexture(kSceneStarAlong), GetSceneTexture(kSceneStarAcross)});
+    const std::array<PostStarParam, 2> along = MakeStreaks(kSceneStarAlongShort, angle);
+    const std::array<PostStarParam, 2> across =
+        MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
+        const std::uint32_t acrossSource = GetSceneTexture(pass == 0 ? kSceneStarSource : kSceneStarAcrossShort);
+        const PostStarParam alongStep = along[pass];
+        const PostStarParam acrossStep = across[pass];
+        const PostPass streak = {alongSource, kSceneStarAlongShort + pass, kPostStar, kSmooth};
+        streak.QueueJoined({kSceneStarAcrossShort + pass}, [alongStep, acrossStep, acrossSource] {
+            SendPostStar(acrossStep);
+            SendPostStar(alongStep);
+            SendToJoined(kPostStar, "uPSAcrossOffset", acrossStep.offsets);
+            SendToJoined(kPostStar, "uPSAcrossWeight1", acrossStep.weights1);
+            SendToJoined(kPostStar, "uPSAcrossWeight2", acrossStep.weights2);
+            SendTextureToJoined(kPostStar, "uPSAcrossSource", acrossSource, Sys::kSampleClampToEdge);
+        });
+    }
+
+    // The trail keeps a share of the last frame's streaks; the first frame's is the streaks themselves.
+    const PostStarMargeParam merge = {GetSceneSize(kSceneStarAlongShort), GetSceneTexture(kSceneStarAlong),
+                                      GetSceneTexture(kSceneStarAcross)};
+    const bool first = m_bFirstFrame;
+    const PostStarBlurParam trail = {GetSceneSize(kSceneStars),
+                                     {first ? 0.0f : m_params.starBlur},
+                                     GetSceneTexture(kSceneStars),
+                                     GetSceneTexture(kSceneStarHistory)};
+    const PostPass stars = {kSceneStarAlongShort, kSceneStars, kPostStarMarge};
+    stars.QueueJoined({kSceneStarTrail}, [merge, trail, first] {
+        if (first) {
+            SendPostCopy({trail.sourceSize});
+        } else {
+            SendPostStarBlur(trail);
+        }
+        SendPostStarMarge(merge);
+        SendToJoined(kPostStarMarge, "uPSTrailKeyValue", trail.keyValue);
+        SendTextureToJoined(kPostStarMarge, "uPSTrailLastColor", trail.last, Sys::kSampleNearestClamp);
+    });
 }
 
-void PostEffect::DrawStarTrail() const {
+/// By day; at night the merged streaks' pass draws the trail too. The copy of the last trail was drawn with the bloom's
+/// source.
+void PostEffect::DrawStarTrail(bool night) const {
+    if (night) {
+        return;
+    }
     if (m_bFirstFrame) {
         QueueCopy(kSceneStars, kSceneStarTrail);
         return;
     }
-    QueueCopy(kSceneStarTrail, kSceneStarHistory);
     PostPass{kSceneStars, kSceneStarTrail, kPostStarBlur}.Queue(SendPostStarBlur, {GetSceneSize(kSceneStars),
                                                                                    {m_params.starBlur},
                                                                                    GetSceneTexture(kSceneStars),

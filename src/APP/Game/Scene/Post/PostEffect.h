@@ -2,6 +2,8 @@
 // the aura's distortion, and the screen effects. Main thread only.
 #pragma once
 
+#include <array>
+
 #include "APP/Game/Scene/Post/PostEffectCE.h"
 
 class PostEffect {
@@ -63,9 +65,10 @@ private:
 
     void DrawBrightPasses(bool night) const;
     void DrawBloom() const;
-    void DrawStreaks(int firstScene, float angle) const;
+    /// The two passes of one direction; the second takes its samples eight times as far apart.
+    std::array<Sys::Shader::PostStarParam, 2> MakeStreaks(int firstScene, float angle) const;
     void DrawStars(bool night) const;
-    void DrawStarTrail() const;
+    void DrawStarTrail(bool night) const;
     void DrawFinal(bool night) const;
 
     Params m_params;

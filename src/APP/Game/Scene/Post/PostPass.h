@@ -1,8 +1,12 @@
 // What every post effect is: one sprite that draws a scene's picture into a later scene through a program.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Shader/Shader.h"
+#include "APP/Shader/ShaderBase.h"
 #include "APP/System/Render/Render.h"
 #include "engine/Draw/Primitives.h"
 #include "engine/Math/Matrix.h"
@@ -19,6 +23,22 @@ inline qoVector4 GetSceneSize(int scene) {
     return {static_cast<float>(camera.width), static_cast<float>(camera.height)};
 }
 
+/// A step that a joined pass draws as one of its further outputs has its program's class send its values as usual, and
+/// the drawn program take them under names of its own.
+template <class Value>
+void SendToJoined(Sys::Shader::Program drawn, const char* name, const Value& value) {
+    Sys::ShaderUniform uniform;
+    uniform.Bind(Sys::Shader::GetGlobalIdx(drawn), name);
+    uniform.Set(value);
+}
+
+inline void SendTextureToJoined(Sys::Shader::Program drawn, const char* name, std::uint32_t texture,
+                                Sys::ShaderSampler sampler) {
+    Sys::ShaderUniform uniform;
+    uniform.Bind(Sys::Shader::GetGlobalIdx(drawn), name);
+    uniform.SetTexture(texture, sampler, "PostEffect: no texture 0x%x\n");
+}
+
 struct PostPass {
     /// Queues the sprite, and ahead of it the sending of the values. False when the source has no picture.
     template <class Param>
@@ -28,6 +48,23 @@ struct PostPass {
         }
         Sys::Render::PushDrawCallback(destination, [sprite = MakeSprite(), send, param] {
             send(param);
+            const qoMatrixScope scope;
+            qoDrawSprite(&sprite);
+        });
+        return true;
+    }
+
+    /// The same for a sprite that also draws into the further scenes, through its program's outputs 1 and up, so
+    /// that steps which read the same pictures take one pass: `send` sends the values of them all.
+    template <class Send>
+    bool QueueJoined(std::initializer_list<int> further, const Send& send) const {
+        if (GetSceneTexture(source) == kNoSceneTexture) {
+            return false;
+        }
+        qoSprite sprite = MakeSprite();
+        std::ranges::transform(further, sprite.moreTargets, GetSceneTexture);
+        Sys::Render::PushDrawCallback(destination, [sprite, send] {
+            send();
             const qoMatrixScope scope;
             qoDrawSprite(&sprite);
         });
