@@ -3,7 +3,7 @@
 // BLOOM  blurs a column, or a ROW    MERGE  two streaks    TRAIL  keeps some of the last frame's streaks
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
 // WITH_STREAKS  a PASS also picks the streaks' source    WITH_TRAIL  a PASS also copies the trail, from unit 0
-// TRAILED  a MERGE also mixes the merged streaks into the trail
+// TRAILED  a MERGE also mixes the merged streaks into the trail    BLURRED  a MERGE TRAILED also blurs a source of its own
 
 #vertex
 #include "Pass.inc"
@@ -15,6 +15,9 @@ in vec2 uv;
 layout(location = 0) out vec4 pixel;
 #if defined(WITH_STREAKS) || defined(TRAILED)
 layout(location = 1) out vec4 secondPixel;
+#endif
+#if defined(BLURRED)
+layout(location = 2) out vec4 blurred;
 #endif
 #if defined(WITH_TRAIL)
 #if defined(WITH_STREAKS)
@@ -40,11 +43,23 @@ layout(binding = 2) uniform sampler2D uPSSampStar1;
 layout(binding = 1) uniform sampler2D uPSCurColor;
 layout(binding = 2) uniform sampler2D uPSLastColor;
 layout(binding = 3) uniform sampler2D uPSTrailLastColor;
+layout(binding = 5) uniform sampler2D uPSBlurSource;
 uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
 uniform vec4 uPSKeyValue;
 uniform vec4 uPSLuminanceRange;
 uniform vec4 uPSStreakKeyValue;
 uniform vec4 uPSTrailKeyValue;
+uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
+
+const float kBlurTexels = 1.5;
+
+/// As the BLUR of the filters.
+vec4 Blur(sampler2D source, vec4 sourceSize) {
+    vec2 reach = kBlurTexels / max(sourceSize.xy, 1.0);
+    vec2 across = vec2(reach.x, -reach.y);
+    return 0.25 * (texture(source, uv + reach) + texture(source, uv - reach) + texture(source, uv + across) +
+                   texture(source, uv - across));
+}
 
 vec3 Trail(vec3 current, vec3 last, vec4 key) {
     return mix(current, last, clamp(key.x, 0.0, 1.0));
@@ -84,6 +99,9 @@ void main() {
     vec3 color = 0.5 * (texture(uPSSampStar0, uv).rgb + texture(uPSSampStar1, uv).rgb);
 #ifdef TRAILED
     secondPixel = vec4(Trail(color, texture(uPSTrailLastColor, uv).rgb, uPSTrailKeyValue), 1.0);
+#endif
+#ifdef BLURRED
+    blurred = Blur(uPSBlurSource, uVSBlurSourceSize);
 #endif
 #else
     vec3 color = Trail(texture(uPSCurColor, uv).rgb, texture(uPSLastColor, uv).rgb, uPSKeyValue);

@@ -152,7 +152,7 @@ void PostEffect::Draw() {
     SetOverBright(post.m_params.overBright);
 
     post.DrawBrightPasses(night);
-    post.DrawBloom();
+    post.DrawBloom(night);
     post.DrawStars(night);
     post.DrawStarTrail(night);
     post.DrawFinal(night);
@@ -162,9 +162,10 @@ void PostEffect::Draw() {
     post.m_bFirstFrame = false;
 }
 
-// Every pass costs a software rasteriser a fixed time besides its samples, so steps that read the same pictures are
-// drawn at once, each into an output of its own: the bloom's source with the streaks' source and the copy of the
-// streaks' trail, the two directions of each streak pass, and at night the merged streaks with their trail.
+// Every pass costs a software rasteriser a fixed time besides its samples, so steps are drawn together, each into an
+// output of its own, wherever one's result is not read before the pass: the bloom's source with the streaks' source and
+// the copy of the streaks' trail; at night both directions of each streak pass with one of the bloom's blurs, and the
+// merged streaks with their trail and the bloom's last blur.
 void PostEffect::DrawBrightPasses(bool night) const {
     const auto keyed = [](const qoVector4& key) {
         return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
@@ -197,7 +198,11 @@ void PostEffect::DrawBrightPasses(bool night) const {
     });
 }
 
-void PostEffect::DrawBloom() const {
+/// By day; at night the streak passes draw the bloom's blurs too.
+void PostEffect::DrawBloom(bool night) const {
+    if (night) {
+        return;
+    }
     const PostPass scale = {kSceneBloomSource, kSceneBloomScaled, kPostDownScale4x4Bilinear, kSmooth};
     scale.Queue(SendPostDownScale4x4Bilinear, {GetSceneSize(kSceneBloomSource)});
     for (const int source : {kSceneBloomScaled, kSceneBloomHalfway}) {
@@ -247,19 +252,30 @@ void PostEffect::DrawStars(bool night) const {
     const std::array<PostStarParam, 2> along = MakeStreaks(kSceneStarAlongShort, angle);
     const std::array<PostStarParam, 2> across =
         MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
+    // The first pass also scales the bloom's source down, the second blurs it once.
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
         const std::uint32_t acrossSource = GetSceneTexture(pass == 0 ? kSceneStarSource : kSceneStarAcrossShort);
         const PostStarParam alongStep = along[pass];
         const PostStarParam acrossStep = across[pass];
+        const int blurSource = pass == 0 ? kSceneBloomSource : kSceneBloomScaled;
+        const PostSizeParam blur = {GetSceneSize(blurSource)};
+        const std::uint32_t blurTexture = GetSceneTexture(blurSource);
         const PostPass streak = {alongSource, kSceneStarAlongShort + pass, kPostStar, kSmooth};
-        streak.QueueJoined({kSceneStarAcrossShort + pass}, [alongStep, acrossStep, acrossSource] {
+        streak.QueueJoined({kSceneStarAcrossShort + pass, blurSource + 1}, [=] {
+            if (pass == 0) {
+                SendPostDownScale4x4Bilinear(blur);
+            } else {
+                SendPostGaussBlur5x5(blur);
+            }
             SendPostStar(acrossStep);
             SendPostStar(alongStep);
             SendToJoined(kPostStar, "uPSAcrossOffset", acrossStep.offsets);
             SendToJoined(kPostStar, "uPSAcrossWeight1", acrossStep.weights1);
             SendToJoined(kPostStar, "uPSAcrossWeight2", acrossStep.weights2);
             SendTextureToJoined(kPostStar, "uPSAcrossSource", acrossSource, Sys::kSampleClampToEdge);
+            SendToJoined(kPostStar, "uVSBlurSourceSize", blur.sourceSize);
+            SendTextureToJoined(kPostStar, "uPSBlurSource", blurTexture, Sys::kSampleClampToEdge);
         });
     }
 
@@ -271,8 +287,11 @@ void PostEffect::DrawStars(bool night) const {
                                      {first ? 0.0f : m_params.starBlur},
                                      GetSceneTexture(kSceneStars),
                                      GetSceneTexture(kSceneStarHistory)};
+    const PostSizeParam blur = {GetSceneSize(kSceneBloomHalfway)};
+    const std::uint32_t blurTexture = GetSceneTexture(kSceneBloomHalfway);
     const PostPass stars = {kSceneStarAlongShort, kSceneStars, kPostStarMarge};
-    stars.QueueJoined({kSceneStarTrail}, [merge, trail, first] {
+    stars.QueueJoined({kSceneStarTrail, kSceneBloom}, [merge, trail, first, blur, blurTexture] {
+        SendPostGaussBlur5x5(blur);
         if (first) {
             SendPostCopy({trail.sourceSize});
         } else {
@@ -281,6 +300,8 @@ void PostEffect::DrawStars(bool night) const {
         SendPostStarMarge(merge);
         SendToJoined(kPostStarMarge, "uPSTrailKeyValue", trail.keyValue);
         SendTextureToJoined(kPostStarMarge, "uPSTrailLastColor", trail.last, Sys::kSampleNearestClamp);
+        SendToJoined(kPostStarMarge, "uVSBlurSourceSize", blur.sourceSize);
+        SendTextureToJoined(kPostStarMarge, "uPSBlurSource", blurTexture, Sys::kSampleClampToEdge);
     });
 }
 

@@ -64,7 +64,7 @@ private:
     friend void updatePostEffect();
 
     void DrawBrightPasses(bool night) const;
-    void DrawBloom() const;
+    void DrawBloom(bool night) const;
     /// The two passes of one direction; the second takes its samples eight times as far apart.
     std::array<Sys::Shader::PostStarParam, 2> MakeStreaks(int firstScene, float angle) const;
     void DrawStars(bool night) const;
