@@ -127,3 +127,7 @@ std::size_t qoMemoryGetFree(qoMemoryKind kind) {
     }
     return 0;
 }
+
+void qoMemoryReturnFree() {
+    malloc_trim(0);
+}

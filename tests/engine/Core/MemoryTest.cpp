@@ -1,7 +1,12 @@
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <span>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/Memory/BufferHeap.h"
 #include "engine/Memory/Memory.h"
@@ -95,6 +100,41 @@ TEST(Heaps, AreWholeAgainAfterSeveralThreadsHaveChurnedThem) {
     EXPECT_EQ(qoMemoryGetFree(Main), 16 * kMiB - 64);
     EXPECT_NE(qoMemoryAlloc(Secondary, 0, 4 * kMiB), nullptr);
     EXPECT_EQ(qoMemoryGetFree(Secondary), 0u);
+}
+
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The allocator keeps freed blocks that lie between live ones resident; only their return makes a long day level.
+TEST(SystemHeap, ReturnsFreedPagesThatLieBetweenLiveBlocks) {
+    constexpr std::size_t kBlockSize = 64 * 1024;  // below the size that the allocator maps on its own
+    constexpr int kBlocks = 1024;
+    constexpr int kKeptEvery = 16;
+    std::vector<void*> blocks;
+    for (int block = 0; block < kBlocks; ++block) {
+        blocks.push_back(qoMemoryAlloc(System, 0, kBlockSize));
+        ASSERT_NE(blocks.back(), nullptr);
+        std::memset(blocks.back(), block, kBlockSize);
+    }
+    for (int block = 0; block < kBlocks; ++block) {
+        if (block % kKeptEvery != kKeptEvery - 1) {
+            qoMemoryFree(std::exchange(blocks[block], nullptr));
+        }
+    }
+    const std::size_t freedBytes = kBlockSize * (kBlocks - kBlocks / kKeptEvery);
+    const std::size_t before = ResidentBytes();
+    qoMemoryReturnFree();
+    const std::size_t after = ResidentBytes();
+    EXPECT_GT(before, after + freedBytes / 2)
+        << "resident before " << (before >> 10) << " KiB, after " << (after >> 10) << " KiB";
+    for (void* block : blocks) {
+        qoMemoryFree(block);
+    }
 }
 
 std::pair<std::size_t, std::size_t> TotalAndLargest(const qoBufferHeap& heap) {

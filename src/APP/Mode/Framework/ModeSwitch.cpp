@@ -3,6 +3,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/System/Log/Log.h"
+#include "engine/Memory/Memory.h"
 
 namespace Mode {
 
@@ -43,6 +44,8 @@ bool ModeSwitch::Step() {
         break;
     case State::Release:
         m_pMode.reset();
+        // What the old mode held goes back to the system before the next one loads.
+        qoMemoryReturnFree();
         break;
     case State::Create:
         CreateMode(ids.current);
