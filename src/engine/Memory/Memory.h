@@ -37,7 +37,7 @@ void qoMemoryFree(void* block);
 std::size_t qoMemoryGetFree(qoMemoryKind kind);
 /// Gives the pages that the C library's allocator holds free back to the system. What a race or a menu frees lies
 /// scattered among blocks that live on, and the allocator would otherwise keep it resident for the rest of the day.
-/// Any thread; it takes some milliseconds, so call it between modes.
+/// Any thread; it takes tens of milliseconds, so call it between modes.
 void qoMemoryReturnFree();
 
 struct qoMemoryDeleter {
