@@ -1,8 +1,13 @@
 // The templates of content/movies, against the hand-shakes that the game expects of them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ostrel/Display/Sprite.h"
 #include "rig/Host/Paths.h"
@@ -130,6 +135,40 @@ TEST_F(MovieTemplates, AClassIsNamedAsThePlayStateNamesIt) {
             EXPECT_FALSE(Shows("CLASS"));
         }
         m_player.context().remove_content(m_pMovie);
+    }
+}
+
+TEST_F(MovieTemplates, TheHeaderNamesEveryScreenThatTitlesIt) {
+    // The titles that screens give the header themselves: the target battle's, the rival search's, the team sticker's
+    // and the car take-over's.
+    std::set<int> titles = {3, 26, 27, 28, 29, 30, 31, 32, 34, 35, 67, 68, 69, 70, 73, 75};
+    // And those that the menu scripts give it, with "In,All" and "stHedderTitle".
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(rig::SourcePath("content/scripts"))) {
+        if (entry.path().extension() != ".txt") {
+            continue;
+        }
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);) {
+            std::vector<std::string> fields;
+            std::stringstream split(line);
+            for (std::string field; std::getline(split, field, ',');) {
+                fields.push_back(field);
+            }
+            const bool in = fields.size() > 2 && fields[0] == "In" && fields[1] == "All";
+            const bool set = fields.size() > 1 && fields[0] == "stHedderTitle";
+            const std::string& title = in ? fields[2] : set ? fields[1] : "";
+            if (!title.empty()) {
+                titles.insert(std::stoi(title));
+            }
+        }
+    }
+    Play("COM/CMN_HEADER02");
+    Set("get_scene_inout", 1, 30);
+    Set("title_txt00", 0);
+    ASSERT_TRUE(Shows("NIGHT EXPRESSWAY"));  // what a screen without a title of its own shows
+    for (const int title : titles) {
+        Set("title_txt00", title);
+        EXPECT_FALSE(Shows("NIGHT EXPRESSWAY")) << "title " << title;
     }
 }
 
