@@ -7,6 +7,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Log/Log.h"
 #include "common/Text.h"
@@ -23,7 +24,6 @@ constexpr int kVsKeys[] = {8, 10, 15};
 
 constexpr int kPlayerHeader = 1;
 constexpr int kSubTextHeader = 3;
-constexpr int kNoCountdown = 99;
 
 constexpr int kCreditTextEntry = 1;
 
@@ -251,7 +251,7 @@ void MenuLayoutCover::Reset() {
     m_bFooterType = false;
     ForEachMovie([](FlashCommonCmnLayout& movie) { movie.ResetInOutNow(); });
     for (int header = 0; header < kHeaderCount; ++header) {
-        menu::SetInt(m_headers[header], "time_countdown00", kNoCountdown);
+        menu::SetInt(m_headers[header], "time_countdown00", ScriptCommonMenu::kNoCountdown);
         menu::SetInt(m_headers[header], "sub_info00", 0);
         menu::SetInt(m_headers[header], "sub_icon00", 0);
     }

@@ -31,6 +31,7 @@ public:
     virtual void SetTitle(int title) = 0;
     virtual void SetHeaderColor(int color) = 0;
     virtual void SetFooterKey(int keySet, int color) = 0;  ///< A colour of -1 is none.
+    static constexpr int kNoCountdown = 99;                ///< The count that the header shows as none.
     virtual void SetTimeCountdown(int count) = 0;
 
     virtual void CoverIn() = 0;

@@ -182,14 +182,16 @@ void LayoutScript::BuiltIns::BringCoverIn() {
 }
 
 void LayoutScript::BuiltIns::StartHeaderCountdown(int count) {
-    constexpr int kNoCountdown = 0;
+    constexpr int kNoTime = 0;  // the screen has no time of its own
     constexpr int kResume = -1;
     constexpr int kCountAfterTimeOut = 10;
     constexpr int kUpdatesToSettle = 100;
 
-    if (count == kNoCountdown) {
+    if (count == kNoTime) {
         m_script.m_countdown.Start(0);
-        m_script.ShowCountdown(1);
+        // A screen without a time of its own, such as a wait for the other cabinets, shows no count: a count of 1
+        // would stand in the header as the last second, and never move.
+        m_script.ShowCountdown(ScriptCommonMenu::kNoCountdown);
         for (int i = 0; i < kUpdatesToSettle && m_script.m_cmnMenu != nullptr; ++i) {
             m_script.m_cmnMenu->UpdateCover();
         }
