@@ -29,6 +29,17 @@ Area Ink(const Picture& picture, Area area) {
     return marks.Bounds(kRed);
 }
 
+/// Of the pixels inside the area that do not look like `pixel`.
+int CountOthers(const Picture& picture, Area area, Pixel pixel) {
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            count += !picture.At(x, y).LooksLike(pixel, 40);
+        }
+    }
+    return count;
+}
+
 int CountDifferences(const Picture& a, const Picture& b) {
     int count = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) {
@@ -63,24 +74,40 @@ protected:
             .Add({window, At(200, 40)})
             .Add({window, {.matrix = {.a = -1, .tx = 500, .ty = 40}}})
             .Add({writer.StaticText("_sl_title", 28), {{.tx = 40, .ty = 240}, {.multipliers = {256, 200, 0, 256}}}})
-            .Add({writer.DynamicText({.text = "name", .width = 400, .alignment = ostrel::kAlignRight}), At(40, 280)});
+            .Add({writer.DynamicText({.text = "name", .width = 400, .alignment = ostrel::kAlignRight}), At(40, 280)})
+            .Add({writer.StaticText("_sl_title", 28), At(40, 400)})
+            .Add({writer.DynamicText({.text = "name", .width = 400}), At(40, 440)})
+            .Add({writer.Box({30, 390, 430, 480}, {0, 0, 255, 255})})
+            .Add({writer.StaticText("_sl_title", 28), At(40, 540)});
         SaveMovie(writer, root, "TEST/SHOW");
+        SaveInOutMovie("TEST/COVER", kCover, {0, 0, 255, 255});
 
         movie.Create();
         EXPECT_TRUE(WaitUntil([this] { return !movie.IsLoading(); }));
         movie.SetUpdateEnable(true);
         movie.SetDrawEnable(true);
         LayoutLayerMgr::GetInstance().Regist([this] { movie.Draw(); }, LayoutLayerMgr::kUser2);
+
+        cover.Create();
+        EXPECT_TRUE(WaitUntil([this] { return !cover.IsLoading(); }));
+        cover.SetUpdateEnable(true);
+        cover.SetDrawEnable(true);
+        LayoutLayerMgr::GetInstance().Regist([this] { cover.Draw(); }, LayoutLayerMgr::kUser2);
     }
 
     Picture Frame() {
         return DrawFrame([this] {
             movie.Update();
             movie.DrawUpdateText();
+            cover.Update();
         });
     }
 
+    /// A movie of its own, drawn after the other, over its last text.
+    static constexpr ostrel::Rectangle kCover = {30, 520, 430, 580};
+
     FlashCommonInOut movie{"TEST/SHOW"};
+    FlashCommonInOut cover{"TEST/COVER"};
 };
 
 TEST_F(PlayerTest, DrawsPicturesMasksBlendsAndBothKindsOfText) {
@@ -103,6 +130,20 @@ TEST_F(PlayerTest, DrawsPicturesMasksBlendsAndBothKindsOfText) {
     EXPECT_FALSE(movie.SetImage("other.tga", 1));
     EXPECT_TRUE(movie.SetImage("quarters.tga", 0x12345678));
     EXPECT_TRUE(Frame().At(80, 140).LooksLike(test::kWhite)) << "a texture that does not exist";
+}
+
+TEST_F(PlayerTest, ABoxDrawnAfterTextsHidesThemInTheirMovieOrAnother) {
+    const Area box = {30, 390, 400, 90};
+    const Area other = {30, 520, 400, 60};
+    const Picture printed = Frame();
+    EXPECT_EQ(CountOthers(printed, box, kBlue), 0) << "printed";
+    EXPECT_EQ(CountOthers(printed, other, kBlue), 0) << "printed, another movie's box";
+    UseGlyphCache();
+    Frame();
+    const Picture cached = Frame();
+    Keep(cached, "player-covered");
+    EXPECT_EQ(CountOthers(cached, box, kBlue), 0) << "cached";
+    EXPECT_EQ(CountOthers(cached, other, kBlue), 0) << "cached, another movie's box";
 }
 
 TEST_F(PlayerTest, ACachedTextLooksTheSameAndChangesOnlyWhenItIsCleaned) {
