@@ -1,5 +1,6 @@
 // At a distance of 32 from the fixture's camera a unit is one pixel, and the origin lies at the pixel (64, 32).
 #include <thread>
+#include <utility>
 
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
@@ -400,6 +401,46 @@ TEST_F(PrimitiveTest, ThreadsThatDrawAtOnceKeepTheirOwnValues) {
     });
     EXPECT_EQ(picture.Count(kRed), 128 * 8);
     EXPECT_EQ(picture.Bounds(kGreen), (Area{0, 8, 128, 8}));
+}
+
+// The race picture reaches the screen as a sprite of the screen's own size. There each pixel's centre falls on its
+// texel's centre, so that either filter must give every texel as it is, turned upside down or not.
+class ScreenSizedSpriteTest : public GraphicsTest {
+protected:
+    ScreenSizedSpriteTest() { m_settings.width = 0; }
+};
+
+TEST_F(ScreenSizedSpriteTest, AtItsOwnSizeEitherFilterGivesEachTexelAsItIs) {
+    constexpr int kWidth = 1360;
+    constexpr int kHeight = 768;
+    constexpr std::uint32_t kNoise = 0x70000002;
+    std::vector<Pixel> noise(static_cast<std::size_t>(kWidth) * kHeight);
+    std::uint32_t seed = 12345;
+    for (Pixel& pixel : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        pixel = {static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
+                 static_cast<std::uint8_t>(seed >> 8)};
+    }
+    LoadTexture(kNoise, kWidth, kHeight, noise);
+    for (const auto& [flipped, filter] : {std::pair{false, qoSpriteLinearFilter}, std::pair{true, qoSpriteLinearFilter},
+                                          std::pair{false, 0u}, std::pair{true, 0u}}) {
+        qoSprite sprite = {.position = {0, flipped ? static_cast<float>(kHeight) : 0.0f, 11},
+                           .width = kWidth,
+                           .height = kHeight,
+                           .scaleY = flipped ? -1.0f : 1.0f,
+                           .flags = filter,
+                           .texture = kNoise};
+        const Picture picture = Render([&] { qoDrawSprite(&sprite); });
+        ASSERT_EQ(picture.width, kWidth);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int row = flipped ? kHeight - 1 - y : y;
+                differing += picture.At(x, y) != noise[static_cast<std::size_t>(row) * kWidth + x];
+            }
+        }
+        EXPECT_EQ(differing, 0) << flipped << " " << filter;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "APP/System/Render/Sprite.h"
 
+#include <cmath>
+
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Render.h"
 #include "engine/Math/Matrix.h"
@@ -42,7 +44,10 @@ void SysTextureDrawScreen(std::uint32_t texture, int scene, bool flip, bool blen
         sprite.scaleY = -sprite.scaleY;
         sprite.position.y = render->GetHeight();
     }
-    sprite.flags = qoSpriteLinearFilter;
+    // At the screen's own size every pixel's centre lies on its texel's centre, where the linear filter gives the
+    // texel as it is: there the nearest filter gives the same pixels for a quarter of the texel reads.
+    const bool texelPerPixel = std::abs(sprite.scaleX) == 1.0f && std::abs(sprite.scaleY) == 1.0f;
+    sprite.flags = texelPerPixel ? 0 : qoSpriteLinearFilter;
     if (blend) {
         sprite.flags |= qoBlendAlpha | qoSpriteNoDepthWrite | qoSpriteMiddleList;
     }
