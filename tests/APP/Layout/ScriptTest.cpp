@@ -195,6 +195,30 @@ TEST_F(ScriptTest, AScreenWithoutATimeOfItsOwnShowsNoCount) {
     EXPECT_FALSE(script->IsEnd());
 }
 
+TEST_F(ScriptTest, ACountdownThatRanOutShowsNoMoreOnceAnInStopsIt) {
+    // A flow's timed screen that ends by itself leaves its countdown running at 0; the screens after it, which
+    // another script or a sub-mode heads, must not see that 0 written over their own count.
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "left running");
+        testing::NiceMock<MockMenu> menu;
+        ON_CALL(menu, IsCoverInEnd).WillByDefault(testing::Return(true));
+        ON_CALL(menu, IsCoverOutEnd).WillByDefault(testing::Return(true));
+        script->m_cmnMenu = &menu;
+        Start(std::string("stPreLoad,TEST/A,User2 SyncPreLoad setLayoutDisp,TEST/A,1 In,All,,,,1 wait,1 Out,All "
+                          "TermPreLoad ") +
+              (stopped ? "In,Center " : "") + "hold");
+        RunOn();
+        ASSERT_TRUE(held);
+        EXPECT_CALL(menu, SetTimeCountdown(0)).Times(stopped ? 0 : 60);
+        for (int frame = 0; frame < 60; ++frame) {
+            Frame();
+        }
+        testing::Mock::VerifyAndClearExpectations(&menu);
+        script->m_cmnMenu = nullptr;
+        held = false;
+    }
+}
+
 TEST_F(ScriptTest, TheWheelMovesTheCursorAndThePedalsDecide) {
     RunningSound sound;
     Start(
