@@ -121,6 +121,23 @@ TEST(CarTables, AVinylLayerChoosesItsSlotAndFile) {
     }
     EXPECT_EQ(getVinylFileCount(7, 22), 202);
     EXPECT_EQ(getVinylFileCount(7, 63), 101);
+    // The recoloured type shares the files of its original; the plain livery has one file for body and bonnet.
+    const struct {
+        int carId;
+        bool isBonnet;
+        VinylLayer layer;
+        const char* path;
+    } files[] = {
+        {8, true, {.type = 2, .color = 2}, "data/Car/vinyl/PLC_S30/PLC_S30_vinyl_bonnet_TYPE_04_c1.tex"},
+        {8, false, {.type = 2, .color = 2}, "data/Car/vinyl/PLC_S30/PLC_S30_vinyl_TYPE_04_c1.tex"},
+        {22, false, {.type = kPlainVinyl}, "data/Car/vinyl/PLC_GG3PS/PLC_GG3PS_vinyl_TYPE_00_c1.tex"},
+        {22, true, {.type = kPlainVinyl}, "data/Car/vinyl/PLC_GG3PS/PLC_GG3PS_vinyl_bonnet_TYPE_00_c1.tex"},
+    };
+    for (const auto& each : files) {
+        EXPECT_EQ(CarFile::Vinyl(each.carId, each.isBonnet, each.layer.type, getVinylFileNo(each.layer, each.carId)),
+                  each.path)
+            << each.carId;
+    }
     EXPECT_EQ(CarFile::Vinyl(8, true, 2, 3), "data/Car/vinyl/PLC_S30/PLC_S30_vinyl_bonnet_TYPE_04_c3.tex");
 }
 
