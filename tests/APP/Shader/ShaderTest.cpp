@@ -1,6 +1,7 @@
 #include "APP/Shader/Shader.h"
 
 #include <regex>
+#include <sstream>
 
 #include "APP/System/Font/Font.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -223,6 +224,83 @@ TEST_F(ShaderTest, ACaptureWritesWhatIsSentOnce) {
               "map/RefCubeNormalMapBright/cPSOverBright\n"
               "map/RefCubeNormalMapBright/cVSRefParam\n"
               "map/RefCubeNormalMapBright/cPSVtxColorShadow\n");
+}
+
+TEST_F(ShaderTest, ACourseCaptureNamesTheOverBrightOfEveryPlainProgramAndOfTheBrightOnesThatKeepIt) {
+    RequestCapture();
+    MapParam param;
+    ApplyMapParam(param);
+    SendMapVtxColorSC({});
+    SendMapVtxColorSCBright({});
+    SendMapVtxColorMTSC({});
+    SendMapVtxColorMTSCBright({});
+    SendMapRefCubeSC({});
+    SendMapRefCubeSCBright({});
+    SendMapRefCubeMTSC({});
+    SendMapRefCubeMTSCBright({});
+    SendMapRefCubeNormalMap({}, {});
+    SendMapRefCubeNormalMapBright({}, {});
+    SendMapRefProjNormalMap({}, {});
+    SendMapRefProjNormalMapBright({}, {});
+    for (int signboard = 0; signboard < kKanbanCount; ++signboard) {
+        SendMapMapKanban({}, signboard);
+        SendMapMapKanbanBright({}, signboard);
+    }
+    std::istringstream list(test::ReadFile("data/Shader/fixParameter.lst"));
+    std::vector<std::string> paths;
+    for (std::string line; std::getline(list, line);) {
+        constexpr std::string_view kOverBright = "/cPSOverBright";
+        if (line.ends_with(kOverBright)) {
+            paths.push_back(line.substr(0, line.size() - kOverBright.size()));
+        }
+    }
+    // Each path once for each object that captures, and no mirror program among them. The lamps have no over-bright,
+    // and of the bright programs only these nine send it.
+    EXPECT_THAT(paths, testing::UnorderedElementsAreArray<std::string>({
+                           "map/MapConstant",
+                           "map/MapConstantVtxAdd",
+                           "map/MapConstantVtxAdd_Bright",
+                           "map/MapDepth",
+                           "map/MapDepthBright",
+                           "map/MapVtxColor",
+                           "map/MapVtxColor",
+                           "map/MapVtxColor",
+                           "map/MapVtxColorMT",
+                           "map/MapVtxColorSC",
+                           "map/MapVtxColorSC",
+                           "map/MapVtxColorSC",
+                           "map/MapVtxColorMTSC",
+                           "map/MapVtxColorHLT",
+                           "map/MapVtxColorHLTRef",
+                           "map/MapKanban",
+                           "map/MapRefProj",
+                           "map/MapRefProjMT",
+                           "map/MapRefProjNormalMap",
+                           "map/MapRefProjNormalMapBright",
+                           "map/MapRefCube",
+                           "map/MapRefCubeAdd",
+                           "map/RefCubeVtx",
+                           "map/RefCubeVtxBright",
+                           "map/RefCubeVtxHighRef",
+                           "map/RefCubeVtxHighRefBright",
+                           "map/RefCubeWindow",
+                           "map/RefCubeWindowBright",
+                           "map/MapRefCubeShadowMask",
+                           "map/MapRefCubeShadowMask_Add",
+                           "map/MapRefCubeMT",
+                           "map/MapRefCubeMTShadowMask",
+                           "map/MapRefCubeMTShadowMask_Add",
+                           "map/MapRefCubeSC",
+                           "map/MapRefCubeMTSC",
+                           "map/MapRefCubeHLT",
+                           "map/MapRefCubeHLTRef",
+                           "map/RefCubeHLTAdd",
+                           "map/RefCubeHLTAddBright",
+                           "map/RefCubeHLTRefAdd",
+                           "map/RefCubeHLTRefAddBright",
+                           "map/RefCubeNormalMap",
+                           "map/RefCubeNormalMapBright",
+                       }));
 }
 
 TEST_F(ShaderTest, APostCaptureNamesEachValueAfterItsPass) {
