@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "APP/Game/Course/Environment/StageName.h"
 #include "APP/Game/Effect/Rail/RailFormat.h"
@@ -641,7 +642,12 @@ std::unique_ptr<FireworksManager> g_pFireworks;
 template <class Manager>
 bool CreateInstance(std::unique_ptr<Manager>& instance) {
     instance.reset();
-    instance = std::make_unique<Manager>();
+    try {
+        instance = std::make_unique<Manager>();
+    } catch (const std::bad_alloc&) {
+        Sys::Printf(Sys::kLogError, "%s", Manager::kKind.texts.constructFailed);
+        return false;
+    }
     Sys::Printf(Sys::kLogInfo, "%s", Manager::kKind.texts.initialized);
     return true;
 }
@@ -689,6 +695,7 @@ const RailEffectKind RailRunnerManager::kKind = {
             .performanceMode = "Game::RailRunnerManager::RailRunnerManager():Start Performance Mode\n",
             .normalMode = "Game::RailRunnerManager::RailRunnerManager():Start   Normal    Mode\n",
             .initialized = "Game::RailRunnerManager::Initialize() : finish\n",
+            .constructFailed = "Game::RailRunnerManager::Initialize() : failed construct Game::RailRunnerManager\n",
             .missingOnLoad = "Game::RailRunnerManager::IsLoading() : It has not been generated yet\n",
             .missingOnFinalize = "Game::RailRunnerManager::Finalize() : It has not been generated yet\n",
         },
@@ -768,6 +775,7 @@ const RailEffectKind FireworksManager::kKind = {
             .performanceMode = "Game::FireworksManager::FireworksManager():Start Performance Mode\n",
             .normalMode = "Game::FireworksManager::FireworksManager():Start   Normal    Mode\n",
             .initialized = "Game::FireworksManager::Initialize() : finish\n",
+            .constructFailed = "Game::FireworksManager::Initialize() : failed construct Game::FireworksManager\n",
             .missingOnLoad = "Game::FireworksManager::IsLoading() : It has not been generated yet\n",
             .missingOnFinalize = "Game::FireworksManager::Finalize() : It has not been generated yet\n",
         },

@@ -84,6 +84,7 @@ struct RailEffectKind {
         const char* performanceMode;
         const char* normalMode;
         const char* initialized;
+        const char* constructFailed;
         const char* missingOnLoad;
         const char* missingOnFinalize;
     };
