@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #include "APP/System/File/Listing.h"
@@ -110,6 +111,13 @@ bool EffectSetData::LoadSet(StoredSet& set, const std::string& path) {
     const std::optional<std::string> name = AskString(lua, "GetEffSetName", 0);
     if (!name) {
         Sys::Printf(Sys::kLogError, "@EffectSetData::Load no set name [%s]\n", path.c_str());
+        return false;
+    }
+    // A set whose parameters found no room is refused whole, so that it is never started with a part of them.
+    try {
+        set.params.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    } catch (const std::bad_alloc&) {
+        Sys::Printf(Sys::kLogError, "@EffectSetData::Load MemoryAlloc Failed!\n");
         return false;
     }
     set.name = name->substr(0, kMaxNameLength);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "APP/System/Heap/Allocator.h"
 #include "engine/Math/Types.h"
 
 /// What the vectors and numbers mean is up to the set's player.
@@ -59,7 +60,7 @@ public:
 private:
     struct StoredSet {
         std::string name;
-        std::vector<EffectSetParam> params;
+        std::vector<EffectSetParam, Sys::Allocator<EffectSetParam>> params;  ///< On the engine's main heap.
         bool loaded = false;  ///< False after a file that could not be run or was refused.
     };
 

@@ -1,4 +1,7 @@
 #include "APP/Game/Effect/Set/EffectSetData.h"
+
+#include <vector>
+
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace test {
@@ -112,6 +115,38 @@ TEST_F(EffectSetDataTest, ParameterCountsAreCheckedAndAnEmptyFolderLoadsNothing)
     EXPECT_TRUE(m_sets.Load("data/Effect/RailRunner/NONE/Info"));
     EXPECT_EQ(m_sets.GetSetNum(), 0);
     EXPECT_EQ(m_sets.FindEffectSet("EnvEffect00SET_Zero"), EffectSetData::kNotFound);
+}
+
+TEST_F(EffectSetDataTest, ASetWhoseParametersFindNoRoomIsRefusedAndTheOthersLoad) {
+    Write("SET_A.lua", R"(SET = {name = "SET_Small", {name = "rail01.bin"}})");
+    Write("SET_B.lua", R"(SET = {name = "SET_Large"}
+        function GetEffSetParamNum() return 1000 end)");
+    // The engine's heap is left with room for a few parameters, not for a thousand.
+    constexpr std::size_t kRoomLeft = 64 << 10;
+    std::vector<qoMemoryPtr<>> filler;
+    for (std::size_t size = 32 << 20; size >= 4 << 10; size /= 2) {
+        while (qoMemoryGetFree(qoMemoryKind::Main) >= kRoomLeft + size) {
+            void* const block = qoMemoryAlloc(qoMemoryKind::Main, 0, size);
+            if (block == nullptr) {
+                break;
+            }
+            filler.emplace_back(static_cast<std::byte*>(block));
+        }
+    }
+    ASSERT_LT(qoMemoryGetFree(qoMemoryKind::Main), 2 * kRoomLeft);
+    const std::string log = CaptureLog([&] { EXPECT_TRUE(m_sets.Load(kFolder)); });
+    filler.clear();
+    EXPECT_NE(log.find("@EffectSetData::Load MemoryAlloc Failed!\n"), std::string::npos) << log;
+
+    ASSERT_EQ(m_sets.GetSetNum(), 2);
+    EffectSet set;
+    ASSERT_TRUE(m_sets.GetEffectSetByKey("EnvEffect00SET_Small", &set));
+    ASSERT_EQ(set.mParam.size(), 1u);
+    EXPECT_EQ(set.mParam[0].mName, "rail01.bin");
+    EXPECT_EQ(m_sets.FindEffectSet("EnvEffect00SET_Large"), EffectSetData::kNotFound);
+    ASSERT_TRUE(m_sets.GetEffectSet(1, &set));
+    EXPECT_TRUE(set.mName.empty());
+    EXPECT_TRUE(set.mParam.empty());
 }
 
 }  // namespace
