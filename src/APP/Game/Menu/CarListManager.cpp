@@ -1,6 +1,7 @@
 #include "APP/Game/Menu/CarListManager.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "APP/Game/Menu/MenuManager.h"
@@ -161,7 +162,12 @@ void CarList::Update() {
 }
 
 int Initialize() {
-    g_pManager = std::make_unique<Manager>();
+    try {
+        g_pManager = std::make_unique<Manager>();
+    } catch (const std::bad_alloc&) {
+        Sys::Printf(Sys::kLogError, "Game::CarListManager::Initialize() : failed construct Game::CarListManager\n");
+        return 0;
+    }
     for (int entry = 0; entry < kEntryCount; ++entry) {
         CarList& list = g_pManager->entries[entry];
         list.render = -1;

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <new>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Car/Loading/CarDataRequest.h"
@@ -170,7 +171,12 @@ int Initialize() {
     if (g_pManager) {
         Finalize();
     }
-    g_pManager = std::make_unique<MenuManager>();
+    try {
+        g_pManager = std::make_unique<MenuManager>();
+    } catch (const std::bad_alloc&) {
+        Sys::Printf(Sys::kLogError, "Game::MenuManager::Initialize() : failed construct Game::MenuManager\n");
+        return 0;
+    }
     MenuManager& manager = *g_pManager;
     Sys::Performance::ClearMemory(kRenderMemoryCounter);
     // The menus' scene keeps its own camera: there is no override to clear.
