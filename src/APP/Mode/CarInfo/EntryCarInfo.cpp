@@ -10,8 +10,15 @@
 #include "APP/Mode/Confirm/ConfirmCarInfo.h"
 #include "APP/System/Log/Log.h"
 
+#include <cstdint>
+
 namespace Mode {
 namespace {
+
+/// The trace gives a pointer as the hex of its low 32 bits.
+unsigned TraceAddress(const void* pointer) {
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(pointer));
+}
 
 void LampsOff() {
     LedManager::SetViewLampBlink(false);
@@ -34,8 +41,8 @@ void EntryCarInfo::Initialize(LayoutScript* script, MenuNetUtil* net, FlashCommo
     m_pNextLayout = layout;
     m_nextLayoutName = layout != nullptr ? layout->GetMovieName() : "";
     Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo::Initialize @-@-@-@-@-@-@-@-@-@-@\n");
-    Sys::Printf(Sys::kLogInfoD, "pScript:%p pNetUtil:%p pNextLayout:%p\n", static_cast<void*>(script),
-                static_cast<void*>(net), static_cast<void*>(layout));
+    Sys::Printf(Sys::kLogInfoD, "pScript:%x pNetUtil:%x pNextLayout:%x\n", TraceAddress(script), TraceAddress(net),
+                TraceAddress(layout));
     Sys::Printf(Sys::kLogInfoD, "@-@-@-@-@-@-@-@-@-@-@ EntryCarInfo::Initialize End  @-@-@-@-@-@-@-@-@-@-@\n");
 }
 

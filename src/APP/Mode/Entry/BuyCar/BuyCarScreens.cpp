@@ -805,8 +805,8 @@ void MenuLayoutCarType::Build() {
     MenuBuyCarInfo& info = MenuBuyCarInfo::GetInstance();
     m_niBack = 0;
     m_niListIndex = info.listIndex;
-    m_table = MenuBuyCarInfo::GetBuyCarData(info.mSelMaker);
-    const int rows = static_cast<int>(m_table.size());
+    mBuyCarData = MenuBuyCarInfo::GetBuyCarData(info.mSelMaker);
+    const int rows = static_cast<int>(mBuyCarData.size());
     ResetCommand();
     m_niListCount = 0;
     m_carousel.Reset(&m_movie);
@@ -815,21 +815,21 @@ void MenuLayoutCarType::Build() {
         Sys::Printf(Sys::kLogError, "Error: MenuLayoutCarType::Build()\tmBuyCarData[ 0x%x ]\n", 0u);
         return;
     }
-    if (m_table.empty()) {
+    if (mBuyCarData.empty()) {
         Sys::Printf(Sys::kLogError, "Error: MenuLayoutCarType::Build()\tcarMax[ %d ]\n", rows);
         return;
     }
     int hidden = 0;
-    while (hidden < rows && !MenuBuyCarInfo::IsOffered(m_table[hidden], version)) {
+    while (hidden < rows && !MenuBuyCarInfo::IsOffered(mBuyCarData[hidden], version)) {
         ++hidden;
     }
     for (int i = 0; i < rows; ++i) {
-        const BuyCarData& row = m_table[(m_niListIndex + hidden + i) % rows];
+        const BuyCarData& row = mBuyCarData[(m_niListIndex + hidden + i) % rows];
         if (MenuBuyCarInfo::IsOffered(row, version)) {
             m_carousel.Entry(MenuBuyCarInfo::GetColorCarID(row.carId, 0));
         }
     }
-    for (const BuyCarData& row : m_table) {
+    for (const BuyCarData& row : mBuyCarData) {
         if (!MenuBuyCarInfo::IsOffered(row, version) || m_niListCount >= MenuMoveCar::kMaxEntries) {
             continue;
         }
@@ -931,7 +931,7 @@ void MenuLayoutCarType::ResetCommand() {
 bool MenuLayoutCarType::CheckCommand(int shownCarId, int position) {
     if (m_niInputCount == 0) {
         const BuyCarData* found = nullptr;
-        for (const BuyCarData& row : m_table) {
+        for (const BuyCarData& row : mBuyCarData) {
             if (row.carId == shownCarId || (row.altCarId != BuyCarData::kNoCar && row.altCarId == shownCarId)) {
                 found = &row;
                 break;

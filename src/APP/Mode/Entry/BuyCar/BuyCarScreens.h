@@ -235,7 +235,7 @@ private:
 
     int m_niListIndex = 0;
     int m_niListCount = 0;
-    std::span<const BuyCarData> m_table;
+    std::span<const BuyCarData> mBuyCarData;  ///< The selected maker's purchase table.
     int m_niLastShift = -1;
     int m_niTargetCarId = -1;
     std::array<int, 31> m_sequence{};
