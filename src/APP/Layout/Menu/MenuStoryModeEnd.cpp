@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutFlashDocument.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuLayoutBG.h"
@@ -336,9 +337,8 @@ bool MenuStoryModeEnd::Mode_B06110_In() {
         }
         m_niEventScript = 0;
         if (HasMusic() && m_pScript != nullptr && m_pScript->GetSelectLayout() != nullptr) {
-            m_fEventBgmLevel = 1.0f;
-            m_fEventBgmFade = -1.0f;
-            m_fEventBgmVolume = 1.0f;
+            LayoutFlashDocumentAlpha::SetEventBGMVolume(kEventMusicLevel, kEventMusicHeld);
+            m_fEventBgmVolume = kEventMusicLevel;
             GiveEventVolume("MenuStoryModeEnd::Mode_B06110_In(). SetVolumeEventBGM( %f ) falid...\n");
             if (SoundManager* sound = SoundManager::GetInstance()) {
                 m_niSavedVolumeMode = sound->GetVolumes().mode;
@@ -376,10 +376,12 @@ bool MenuStoryModeEnd::Mode_B06110_Main() {
     SoundManager* sound = SoundManager::GetInstance();
     if (sound != nullptr && sound->GetVolumes().mode == kEventVolumeMode) {
         if (m_pScript != nullptr && m_pScript->GetSelectLayout() != nullptr) {
-            if (m_fEventBgmFade > 0.0f) {
-                m_fEventBgmVolume -= m_fEventBgmFade;
+            // The event's movies steer the music through their music functions.
+            const LayoutFlashDocumentAlpha::EventBGM music = LayoutFlashDocumentAlpha::GetEventBGMVolume();
+            if (music.step > 0.0f) {
+                m_fEventBgmVolume -= music.step;
             } else {
-                m_fEventBgmVolume = m_fEventBgmLevel;
+                m_fEventBgmVolume = music.volume;
             }
             GiveEventVolume("MenuStoryModeEnd::Mode_B06110_Main(). SetVolumeEventBGM( %f ) falid...\n");
         } else {

@@ -25,6 +25,8 @@ public:
     static constexpr int kHelpMessage = 16001;
     static constexpr int kEventVolumeMode = 2;
     static constexpr int kMenuBgm = 5;
+    static constexpr float kEventMusicLevel = 1.0f;  ///< Where the finish event starts its music.
+    static constexpr float kEventMusicHeld = -1.0f;  ///< A fade step that fades nothing.
     static constexpr const char* kFinishScript = "STORY/event/finish%03d";
 
     MenuStoryModeEnd();
@@ -95,10 +97,8 @@ private:
     int m_niPhase = menu::kPhaseIn;
     int m_niResult = kResultNone;
     int m_niSubState = 0;
-    int m_niSavedVolumeMode = -1;  ///< -1 while nothing has been saved.
-    float m_fEventBgmVolume = 0.0f;
-    float m_fEventBgmLevel = 1.0f;  ///< The event music's level and fade step while the finish event runs.
-    float m_fEventBgmFade = -1.0f;
+    int m_niSavedVolumeMode = -1;    ///< -1 while nothing has been saved.
+    float m_fEventBgmVolume = 0.0f;  ///< 0 to 1, as last given to the sound manager.
     LayoutTimerObject m_countdown;
     const MenuCommonParts* m_pCommon = nullptr;
     bool* m_pBackgroundShown = nullptr;

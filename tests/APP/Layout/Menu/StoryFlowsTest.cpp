@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "APP/Game/Console/StoryConsole.h"
+#include "APP/Layout/Base/LayoutFlashDocument.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/Links/MenuScreenInstall.h"
 #include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "APP/Layout/Menu/MenuStoryModeEnd.h"
 #include "APP/Layout/Menu/MenuStoryModeStart.h"
+#include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "tests/APP/Layout/Menu/MenuFixture.h"
 #include "tests/APP/Sound/Manager/RunningSound.h"
@@ -373,6 +375,31 @@ TEST_F(StoryEnd, TheGameVolumeThatTheRaceKeptComesBackAfterAnEventSilencedIt) {
     RunSubMode();
     EXPECT_EQ(sound->GetVolumes().game, StoryConsole::GetKeptGameVolume());
     EXPECT_EQ(sound->GetVolumes().game, 2) << "no race has kept one in this process";
+}
+
+TEST_F(StoryEnd, TheFinishEventsMusicFollowsWhatItsMoviesAskFor) {
+    RunningSound sound;
+    ASSERT_TRUE(sound->SetVolumeMode(kVolumeEvent)) << "as a race with event music leaves it";
+    Win(5, 4, 4);
+    SaveInOutMovie("TEST/FINISH");
+    WriteFile("data/MENU/Script/" + MenuStoryModeEnd::FinishScriptName(5) + ".txt",
+              "load,Top,TEST/FINISH\nsyncLoad,TEST/FINISH\nselect,2,TEST/FINISH,sel\n");
+    LayoutScript script;
+    MenuStoryModeEnd flow;
+    flow.SetCommonParts(&resident.GetParts(), nullptr);
+    const auto frame = [&] {
+        script.ExecFrame();
+        flow.Update();
+        flow.Mode_B06110(&script);
+    };
+    LayoutFlashDocumentAlpha::SetEventBGMVolume(0.25f, 0.0f);  // A movie of the event started its music.
+    ASSERT_TRUE(LoadAll(frame, [&] { return sound->GetVolumes().eventBGM == 0.25f; }));
+    EXPECT_NE(script.GetSelectLayout(), nullptr);
+    LayoutFlashDocumentAlpha::SetEventBGMVolume(0.25f, 0.05f);  // Fading it out, a step a frame.
+    Run(3, frame);
+    EXPECT_NEAR(sound->GetVolumes().eventBGM, 0.10f, 1e-5);
+    EXPECT_EQ(flow.GetResult(), MenuStoryModeEnd::kResultNone) << "the event is still running";
+    LayoutFlashDocumentAlpha::SetEventBGMVolume(1.0f, 0.0f);
 }
 
 }  // namespace
