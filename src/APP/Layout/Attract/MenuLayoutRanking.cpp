@@ -229,6 +229,10 @@ bool MenuLayoutRankingBase::IsLoadTexEnd() {
     if (!m_bCreated || !attract::HasPictures(m_movie)) {
         return true;
     }
+    if (m_movie.GetTextureTable().empty()) {
+        Sys::Printf(Sys::kLogWarningD, "%s", m_style.noImagesLog);
+        return false;
+    }
     const CarDispManager* display = CarDispManager::GetInstance();
     for (int row = 0; row < m_style.rows; ++row) {
         const MenuAttractInfo::RankInfo* record = MenuAttractInfo::GetRankInfo(row);
@@ -295,6 +299,7 @@ std::array<int, MenuAttractInfo::kRankCount> RecordModels() {
 MenuLayoutTARanking::MenuLayoutTARanking()
     : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutTARanking::Go()\n",
                              .logoMissingLog = "MenuLayoutTARanking::IsLoadTexEnd(). logo Texture not read\n",
+                             .noImagesLog = "MenuLayoutTARanking::IsLoadTexEnd(). data is NULL\n",
                              .movieName = "MENU_D/B041/B041_04_TA_RANKING00",
                              .rows = 10,
                              .headings = {19002, 19003, 19004, 19005, 16000, 55004},
@@ -373,7 +378,12 @@ bool MenuLayoutTARanking::IsLoadBGEnd() {
     }
     // A movie's pictures come with its content, so a movie without content has none to take the background.
     if ((m_uiBackgrounds & (1u << m_niCourse)) != 0 && attract::HasPictures(m_movie)) {
-        attract::SetPicture(m_movie, kBackgroundPicture, kFirstBackground + m_niCourse);
+        if (m_movie.GetTextureTable().empty()) {
+            // Logged, but not waited for: no frame would bring the pictures, and the panel would never come in.
+            Sys::Printf(Sys::kLogWarningD, "%s", m_style.noImagesLog);
+        } else {
+            attract::SetPicture(m_movie, kBackgroundPicture, kFirstBackground + m_niCourse);
+        }
     }
     return true;
 }
@@ -448,6 +458,7 @@ void MenuLayoutTARanking::UpdatePage() {
 MenuLayoutVSRanking::MenuLayoutVSRanking()
     : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutVSRanking::Go()\n",
                              .logoMissingLog = "MenuLayoutVSRanking::IsLoadTexEnd(). logo Texture not read\n",
+                             .noImagesLog = "MenuLayoutVSRanking::IsLoadTexEnd(). data is NULL\n",
                              .movieName = "MENU_D/B041/B041_05_SHOOT_RANKING00",
                              .rows = 20,
                              .headings = {19002, 19003, 19007, 19005, 55004, 0},
@@ -472,6 +483,7 @@ void MenuLayoutVSRanking::ModePrepare() {
 MenuLayoutTargetRanking::MenuLayoutTargetRanking()
     : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutTargetRanking::Go()\n",
                              .logoMissingLog = "MenuLayoutTargetRanking::IsLoadTexEnd(). logo Texture not read\n",
+                             .noImagesLog = "MenuLayoutTargetRanking::IsLoadTexEnd(). data is NULL\n",
                              .movieName = "MENU_D/B041/B041_06_COIN_RANKING00",
                              .rows = 20,
                              .headings = {19002, 19003, 19009, 19005, 55004, 0},

@@ -22,6 +22,7 @@ public:
     struct Style {
         const char* unknownModeLog;  ///< The warning for a mode that the screen does not know.
         const char* logoMissingLog;  ///< The warning for a logo that has not loaded yet.
+        const char* noImagesLog;     ///< The warning for a movie that has content but no pictures.
         const char* movieName;
         int rows;
         std::array<int, 6> headings;  ///< Message ids; 0 ends the list.
@@ -46,7 +47,7 @@ public:
 
     void Reset();
     void SetRankingText();
-    /// Puts each row's maker logo into the movie; false while one is missing.
+    /// Puts each row's maker logo into the movie; false while one is missing, or when the movie has no pictures.
     bool IsLoadTexEnd();
     /// The load wait before the panel comes in and goes out.
     virtual bool IsLoadWaitEnd() = 0;
