@@ -615,8 +615,8 @@ void ResetLoadFlag() {
 // ---- Flags and queries ---------------------------------------------------------------------------------------------
 
 bool IsInitalized() {
-    // Silent without an instance: the race modes ask it every frame, also before their race is made.
-    return g_pInstance != nullptr && g_pInstance->m_bInitialized;
+    return HasInstance("Game::RaceManager::IsInitalized() : It has not been generated yet\n") &&
+           g_pInstance->m_bInitialized;
 }
 
 bool IsDisp() {

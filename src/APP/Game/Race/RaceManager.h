@@ -117,7 +117,7 @@ void ResetLoadFlag();
 
 // ---- Flags and queries ---------------------------------------------------------------------------------------------
 
-bool IsInitalized();  ///< Silent without an instance.
+bool IsInitalized();
 bool IsDisp();
 bool IsDispReady();
 bool SetPause(bool pause);  ///< Silent without an instance, as is GetPause.

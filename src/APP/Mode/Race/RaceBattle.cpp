@@ -167,13 +167,15 @@ void RaceBattle::ExchangePackets() {
 }
 
 ModeId RaceBattle::ctrl() {
-    if (!Race::IsInitalized()) {
+    // The race is made only once the loading screen has stood for its first half second.
+    const bool initialized = Race::GetInstance() != nullptr && Race::IsInitalized();
+    if (!initialized) {
         TestAbort("ctrl");
     }
     if (const ModeId exit = TestExit(); exit != kModeNone) {
         return exit;
     }
-    if (Race::IsInitalized()) {
+    if (initialized) {
         RequestTestMode();
         const bool broken = m_bAbort || NetManager::GetInstance()->IsMemberLost() || CheckAbortOfEventMode();
         if (broken && m_eExit == kModeNone) {

@@ -234,7 +234,8 @@ bool RaceMode::StepRace(ModeId& next) {
     if (next != kModeNone) {
         return false;
     }
-    if (Race::IsInitalized()) {
+    // The race is made only once the loading screen has stood for its first half second.
+    if (Race::GetInstance() != nullptr && Race::IsInitalized()) {
         RequestTestMode();
         RequestChallenger();
     }

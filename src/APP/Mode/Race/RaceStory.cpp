@@ -302,6 +302,8 @@ bool RaceStory::RunPhase(int phase) {
         PlayBgm();
         if (::RaceManager* const race = Race::GetInstance()) {
             race->SetFFB(true);
+        } else {
+            Sys::Printf(Sys::kLogError, "Game::RaceManager::%s() : failed None RaceManager Instance\n", "SetFFB");
         }
         m_phase.Set(kPhaseRace, 0.0f, 0.0f, "Mode_RaceStory:RACE");
         if (Race::GetPause()) {

@@ -76,14 +76,15 @@ TEST(RaceManagerTest, WithoutARaceEveryCallAnswersItsDefault) {
         EXPECT_FALSE(Race::IsDisp());
         EXPECT_FALSE(Race::Stop());
         EXPECT_FALSE(Race::InitSequence());
+        EXPECT_FALSE(Race::IsInitalized());
     });
-    for (const char* name : {"Update", "Draw", "Finalize", "IsLoading", "IsDisp", "Stop", "InitSequence"}) {
+    for (const char* name :
+         {"Update", "Draw", "Finalize", "IsLoading", "IsDisp", "Stop", "InitSequence", "IsInitalized"}) {
         EXPECT_NE(log.find(std::string("Game::RaceManager::") + name + "() : It has not been generated yet"),
                   std::string::npos)
             << name;
     }
     const std::string silent = test::CaptureLog([] {
-        EXPECT_FALSE(Race::IsInitalized());
         EXPECT_FALSE(Race::SetPause(true));
         EXPECT_FALSE(Race::SetSceneType(0));
         float x = 0;

@@ -223,7 +223,12 @@ TEST_F(RaceModeTest, AVersusRaceThatNobodyElseHasJoinedIsGivenUpForTheModeSelect
 
     int loadingFrames = 0;
     Mode::RaceBattle mode;
-    EXPECT_EQ(RunMode(mode, loadingFrames, 2000), Mode::kModeDriveMenu);
+    Mode::ModeId next = Mode::kModeNone;
+    const std::string log = test::CaptureLog([&] { next = RunMode(mode, loadingFrames, 2000); });
+    EXPECT_EQ(next, Mode::kModeDriveMenu);
+    EXPECT_EQ(log.find("Game::RaceManager::"), std::string::npos)
+        << "the loading screen's first half second, before the race is made, asks nothing of it\n"
+        << log;
     EXPECT_TRUE(mode.IsAborted()) << "its loading announced the race, with no partner in it";
     EXPECT_EQ(mode.GetRaceFrameCount(), 0);
     EXPECT_STREQ(LayoutScriptMgr::GetInstance().GetStartLabel(), "lbl_init_modeselect_nxt");
@@ -296,7 +301,10 @@ TEST_F(RaceModeTest, AStoryEpisodeRacesBehindItsTipsAndGoesBackToTheMenus) {
 
     int loadingFrames = 0;
     Mode::RaceStory mode;
-    EXPECT_EQ(RunMode(mode, loadingFrames), Mode::kModeDriveMenu);
+    Mode::ModeId next = Mode::kModeNone;
+    const std::string log = test::CaptureLog([&] { next = RunMode(mode, loadingFrames); });
+    EXPECT_EQ(next, Mode::kModeDriveMenu);
+    EXPECT_EQ(log.find("Game::RaceManager::"), std::string::npos) << log;
     EXPECT_EQ(tipsShown, 1);
     EXPECT_EQ(loadingShown, 0) << "no part of the play was suspended";
     EXPECT_GT(loadingFrames, 125) << "the tips are shown for two seconds at least";
