@@ -1,6 +1,7 @@
 #include "APP/Game/Course/Loader/DataBlock.h"
 
 #include <memory>
+#include <new>
 
 #include "APP/System/Log/Log.h"
 
@@ -11,7 +12,11 @@ std::unique_ptr<DataBlock> g_pInstance;
 }  // namespace
 
 bool DataBlock::Initialize() {
-    g_pInstance = std::make_unique<DataBlock>();
+    g_pInstance.reset(new (std::nothrow) DataBlock());
+    if (!g_pInstance) {
+        Sys::Printf(Sys::kLogError, "DataBlock::Initialize() : failed construct\n");
+        return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
@@ -123,7 +124,12 @@ bool ForBank(int bank, bool (TextureReloader::*operation)()) {
 }  // namespace
 
 bool Initialize() {
-    g_pSlots = std::make_unique<Slots>();
+    g_pSlots.reset(new (std::nothrow) Slots());
+    if (!g_pSlots) {
+        Sys::Printf(Sys::kLogError,
+                    "Game::TextureReloaderManager::Initialize() : failed construct Game::TextureReloaderManager\n");
+        return false;
+    }
     return true;
 }
 
