@@ -1,5 +1,7 @@
 #include "APP/Game/Console/BattleConsole.h"
 
+#include <vector>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Game/PlayState/Honor/LevelUpProc.h"
@@ -130,18 +132,17 @@ void BattleConsole::UpdatePlaceNames() {
     // The event's drivers: this cabinet's and those that raced with it, in the order of the cabinets.
     const Mode::NetMgr& link = Mode::NetMgr::GetInstance();
     auto manager = Mode::NetManager::GetInstance();
-    int count = 0;
+    std::vector<Mode::DriverName> drivers;
     for (int cabinet = 0; cabinet < Mode::PlaceInfo::kNameSlots; ++cabinet) {
         const bool own = cabinet == link.GetPcbId();
         const bool joined = manager != nullptr && manager->GetJoinedSet().count(cabinet) != 0;
         if (own) {
-            place.names[count++] = info.GetUserData().name;
+            drivers.push_back(info.GetUserData().name);
         } else if (joined && cabinet < static_cast<int>(link.GetMessages().size())) {
-            place.names[count++] =
-                Mode::NetMgr::Impl::GetStrData(link.GetMessages()[cabinet], Mode::LinkPath::kCarName);
+            drivers.emplace_back(Mode::NetMgr::Impl::GetStrData(link.GetMessages()[cabinet], Mode::LinkPath::kCarName));
         }
     }
-    place.nameCount = count;
+    place.SetVersusNames(drivers);
     info.SetPlaceInfo(place);
 }
 

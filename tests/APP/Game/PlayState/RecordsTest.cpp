@@ -1,5 +1,6 @@
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/Car/Tables/PlateTable.h"
@@ -167,6 +168,31 @@ TEST_F(Records, AnOversizedTrailIsRefusedWhole) {
     EXPECT_TRUE(game.SetGhostBuffer(common::Bytes(298175)));
     EXPECT_FALSE(game.SetGhostBuffer(common::Bytes(298176)));
     EXPECT_EQ(game.GetGhostSize(), 0u);
+}
+
+TEST(PlaceNames, AVersusRaceKeepsItsFirstFourDriversInTheirOrder) {
+    const std::vector<DriverName> five = {"ANNA", "BEN", "CARL", "DORA", "EMIL"};
+    struct Case {
+        std::size_t drivers;
+        int count;
+        std::vector<std::string_view> names;
+    };
+    const Case cases[] = {
+        {2, 2, {"ANNA", "BEN", "OLD3", "OLD4"}},
+        {4, 4, {"ANNA", "BEN", "CARL", "DORA"}},
+        {5, 4, {"ANNA", "BEN", "CARL", "DORA"}},
+        {0, 0, {"OLD1", "OLD2", "OLD3", "OLD4"}},
+    };
+    for (const Case& row : cases) {
+        PlaceInfo place;
+        place.names = {"OLD1", "OLD2", "OLD3", "OLD4"};
+        place.nameCount = 4;
+        place.SetVersusNames(std::span(five).first(row.drivers));
+        EXPECT_EQ(place.nameCount, row.count) << row.drivers;
+        for (std::size_t slot = 0; slot < row.names.size(); ++slot) {
+            EXPECT_EQ(place.names[slot].View(), row.names[slot]) << row.drivers << " " << slot;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "APP/Game/PlayState/Records/PlaceInfo.h"
 
+#include <algorithm>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/System/Protobuf/message.pb.h"
@@ -25,6 +27,12 @@ void PlaceInfo::SetRegionID(int id) {
 void PlaceInfo::ClearNames() {
     names.fill(kNoName);
     nameCount = 0;
+}
+
+void PlaceInfo::SetVersusNames(std::span<const DriverName> drivers) {
+    const std::span<const DriverName> kept = drivers.first(std::min(drivers.size(), names.size()));
+    std::ranges::copy(kept, names.begin());
+    nameCount = static_cast<int>(kept.size());
 }
 
 void PlaceInfo::UpdateEventNames() {

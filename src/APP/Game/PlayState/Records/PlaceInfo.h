@@ -3,6 +3,7 @@
 
 #include <array>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "APP/Game/PlayState/Records/FixedText.h"
@@ -71,6 +72,9 @@ struct PlaceInfo {
 
     /// In event mode, refills the names from the cabinets that are in a versus race or just past it.
     void UpdateEventNames();
+    /// At the end of an event's versus race: the drivers who raced, in the order of their cabinets. The first
+    /// kNameSlots are kept, and slots beyond them hold what they held.
+    void SetVersusNames(std::span<const DriverName> drivers);
 };
 
 }  // namespace Mode
