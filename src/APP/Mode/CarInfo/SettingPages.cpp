@@ -6,11 +6,11 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/CarInfo/EntryCarInfoPages.h"
 #include "APP/Mode/CarInfo/PageWriter.h"
 #include "APP/Mode/Confirm/ConfirmCarInfo.h"
 #include "APP/Mode/Confirm/ConfirmSettings.h"
-#include "APP/Mode/Entry/EntryLinks.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
@@ -134,7 +134,7 @@ void EntryCarInfoSettingPage::Update() {
         return;
     }
     if (moved) {
-        EntryLinks::Get().clickHandle();
+        ScriptLinks::Get().clickHandle();
         PlayMove(m_pOwner);
     }
     Apply();

@@ -1,7 +1,7 @@
 // What the entry menus need of the devices and of the parts that are built on top of them or beside them: the card
 // reader and vendor, the menu cars behind the screens, the car information screen and the car stands of the purchase.
-// The start-up code fills in what the build has; whatever is left as it is behaves as a build without that part, and
-// says so in the log once. Main thread only.
+// Each link makes the cabinet's own part, except the car information screen, which is built on the entry menus and
+// which the start-up code installs. Tests put stand-ins in their place. Main thread only.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "APP/Device/Wire/IcCardResponse.h"
-#include "APP/Layout/Script/ScriptLinks.h"
 
 namespace k529::protobuf {
 class Car;
@@ -59,15 +58,15 @@ public:
     virtual ~EntryMenuCars() = default;
 
     /// Ignored for a slot that has been asked for already.
-    virtual void RequestMenuCar(int /*slot*/, const k529::protobuf::Car& /*car*/) {}
+    virtual void RequestMenuCar(int slot, const k529::protobuf::Car& car) = 0;
     /// The car that a slot shows, or null.
-    virtual const k529::protobuf::Car* GetMenuCar(int /*slot*/) const { return nullptr; }
+    virtual const k529::protobuf::Car* GetMenuCar(int slot) const = 0;
     /// 0 until the car display has taken it.
-    virtual int SetIDRepCut(int /*slot*/, int /*repetition*/, int /*cut*/, int /*selection*/) { return 1; }
-    virtual void SetAllCarState(int /*state*/, int /*value*/) {}
+    virtual int SetIDRepCut(int slot, int repetition, int cut, int selection) = 0;
+    virtual void SetAllCarState(int state, int value) = 0;
     /// Work -1, or no car, sets no work up.
-    virtual void SetupAura(int /*work*/, const k529::protobuf::Car* /*car*/) {}
-    virtual Aura GetAura(int /*work*/) const { return {}; }
+    virtual void SetupAura(int work, const k529::protobuf::Car* car) = 0;
+    virtual Aura GetAura(int work) const = 0;
 };
 
 /// A car turning on a stand, drawn into a texture render: the display of the colour and transmission screens and each
@@ -76,20 +75,20 @@ class EntryCarStand {
 public:
     virtual ~EntryCarStand() = default;
 
-    virtual void Reset() {}
+    virtual void Reset() = 0;
     /// The flight below "sim:/data/"; mode 1 also takes its camera.
-    virtual void SetMotion(const std::string& /*file*/, int /*mode*/) {}
-    virtual void SetMotionFrame(int /*frame*/) {}  ///< -1 plays the flight through.
-    virtual void SetCar(int /*work*/, int /*menuCar*/, const k529::protobuf::Car& /*car*/) {}
-    virtual void SetRenderIndex(int /*index*/) {}
-    virtual bool IsLoading() { return false; }
+    virtual void SetMotion(const std::string& file, int mode) = 0;
+    virtual void SetMotionFrame(int frame) = 0;  ///< -1 plays the flight through.
+    virtual void SetCar(int work, int menuCar, const k529::protobuf::Car& car) = 0;
+    virtual void SetRenderIndex(int index) = 0;
+    virtual bool IsLoading() = 0;
     /// Once a frame while shown; `everyFrame` renders every frame and takes the camera again.
-    virtual void Update(bool /*everyFrame*/) {}
-    virtual void RemoveCars() {}
+    virtual void Update(bool everyFrame) = 0;
+    virtual void RemoveCars() = 0;
     /// The picture, or -1 while there is none.
-    virtual int GetTexture() const { return -1; }
+    virtual int GetTexture() const = 0;
     /// For the carousel: the field of view and pose of the flight's frame for menu car `menuCar` in render 0.
-    virtual void PoseAt(int /*frame*/, int /*menuCar*/) {}
+    virtual void PoseAt(int frame, int menuCar) = 0;
 };
 
 /// The car information screen and its eight pages, which the hub starts and pages through.
@@ -106,18 +105,20 @@ public:
     virtual void Terminate() = 0;
 };
 
+/// The cabinet's menu cars behind the screens of `script`: the car works of the script's car loader, which is the
+/// menus' own.
+std::unique_ptr<EntryMenuCars> MakeMenuCarWorks(LayoutScript& script);
+/// The cabinet's car stand: a car work of its own, drawn by the menu scene.
+std::unique_ptr<EntryCarStand> MakeCarWorkStand();
+
 struct EntryLinks {
     static EntryLinks& Get();
 
     std::function<std::unique_ptr<EntryDevices>()> createDevices = [] { return std::make_unique<EntryDevices>(); };
-    /// Empty: the build shows no menu cars.
-    std::function<std::unique_ptr<EntryMenuCars>(LayoutScript& script)> createMenuCars;
-    /// Empty: the purchase screens show no car.
-    std::function<std::unique_ptr<EntryCarStand>()> createCarStand;
+    std::function<std::unique_ptr<EntryMenuCars>(LayoutScript& script)> createMenuCars = MakeMenuCarWorks;
+    std::function<std::unique_ptr<EntryCarStand>()> createCarStand = MakeCarWorkStand;
     /// The car information screen, which the start-up code installs.
     std::function<std::unique_ptr<EntryCarInfoScreen>()> createCarInfo;
-    /// The wheel's click for a cursor move; by default the one that the menu scripts give.
-    std::function<void()> clickHandle = [] { ScriptLinks::Get().clickHandle(); };
 };
 
 }  // namespace Mode

@@ -13,6 +13,7 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
 #include "APP/System/Log/Log.h"
@@ -543,7 +544,7 @@ void MenuCarName::Update() {
             moved = true;
             PlaySE(hub, kToneMove);
             if (wheel) {
-                EntryLinks::Get().clickHandle();
+                ScriptLinks::Get().clickHandle();
             }
         }
         const int key = keys.GetCursor();

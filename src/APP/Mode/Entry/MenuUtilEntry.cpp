@@ -13,36 +13,6 @@ namespace Mode {
 
 namespace {
 
-/// Without the menus' car utility the script's own car loader shows the car behind a screen: work 0, and its aura.
-class ScriptMenuCars final : public EntryMenuCars {
-public:
-    explicit ScriptMenuCars(LayoutScript& script) : m_loader(script.GetCarLoader()) {}
-
-    void RequestMenuCar(int slot, const k529::protobuf::Car& car) override {
-        if (slot == 0) {
-            m_loader.SetCarParam(car);
-            m_car = car;
-        }
-    }
-    const k529::protobuf::Car* GetMenuCar(int slot) const override { return slot == 0 ? &m_car : nullptr; }
-    void SetupAura(int work, const k529::protobuf::Car* car) override {
-        if (work == 0) {
-            m_loader.SetCar(car);
-        }
-    }
-    Aura GetAura(int work) const override {
-        if (work != 0) {
-            return {};
-        }
-        const ScriptCarLoader::Aura aura = m_loader.GetAura();
-        return {aura.display, aura.red, aura.green, aura.blue};
-    }
-
-private:
-    ScriptCarLoader& m_loader;
-    k529::protobuf::Car m_car;
-};
-
 constexpr const char* kRevengeLayout = "MENU_D/B051/B051_06_02_SEL00";
 constexpr const char* kTermTargetLayout = "MENU_D/B051/B051_04_02_02_SEL00";
 constexpr const char* kDataCheckLayout = "MENU_D/B051/B051_09_DATA_CHECK_BG00";
@@ -56,11 +26,7 @@ bool ReadsZero(std::string_view text) {
 }  // namespace
 
 MenuUtilEntry::MenuUtilEntry()
-    : m_pInput(GameInfo::GetInstance().GetGameInput()), m_pDevices(EntryLinks::Get().createDevices()) {
-    if (!m_pDevices) {
-        m_pDevices = std::make_unique<EntryDevices>();
-    }
-}
+    : m_pInput(GameInfo::GetInstance().GetGameInput()), m_pDevices(EntryLinks::Get().createDevices()) {}
 
 MenuUtilEntry::~MenuUtilEntry() = default;
 
@@ -82,17 +48,7 @@ void MenuUtilEntry::Reset() {
 EntryMenuCars& MenuUtilEntry::MenuCars() {
     if (!m_pMenuCars || m_pMenuCarsScript != m_script) {
         m_pMenuCarsScript = m_script;
-        const auto& create = EntryLinks::Get().createMenuCars;
-        if (create && m_script != nullptr) {
-            m_pMenuCars = create(*m_script);
-        }
-        if (!m_pMenuCars && m_script != nullptr) {
-            Sys::Printf(Sys::kLogWarningD, "MenuUtilEntry: the entry screens show only the car behind them\n");
-            m_pMenuCars = std::make_unique<ScriptMenuCars>(*m_script);
-        }
-        if (!m_pMenuCars) {
-            m_pMenuCars = std::make_unique<EntryMenuCars>();
-        }
+        m_pMenuCars = EntryLinks::Get().createMenuCars(*m_script);
     }
     return *m_pMenuCars;
 }

@@ -132,6 +132,7 @@ public:
     int GetInsertCoinCount() const { return m_insertCoin.GetCount(); }
 
     EntryDevices& Devices() { return *m_pDevices; }
+    /// Those of the script at hand: only its commands and the inner modes that they set ask for them.
     EntryMenuCars& MenuCars();
     std::shared_ptr<Sys::Device::GameInput> GetInput() const { return m_pInput; }
     /// The current screen's movie with content, or null.

@@ -15,7 +15,6 @@
 #include "APP/Layout/Menu/Links/MenuScreenInstall.h"
 #include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/CarInfo/EntryCarInfo.h"
-#include "APP/Mode/Entry/Cars/EntryCars.h"
 #include "APP/Mode/Framework/MakerService.h"
 #include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/LinkedPlay/NetMgr.h"
@@ -122,7 +121,6 @@ GameServices::GameServices(const common::Clock& clock)
     InstallMenuCarLinks();
     InstallMenuScreens();
     InstallCarInfoScreen();
-    InstallEntryCars();
     CreateErrorMessage();
     LedManager::Initialize();
     Sys::Utility::ResetFrameCount();

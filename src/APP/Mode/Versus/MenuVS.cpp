@@ -14,7 +14,7 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Script/LayoutScript.h"
-#include "APP/Mode/Entry/EntryLinks.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/LinkedPlay/LinkPaths.h"
 #include "APP/Mode/LinkedPlay/NetMgr.h"
 #include "APP/Mode/LinkedPlay/VSNetCommon.h"
@@ -513,7 +513,7 @@ bool MenuVS::CorseAdd(LAYOUTSCRIPT_CommandArg* arg) {
                 selection, layout->GetInt(kDefaultPosition), ReadNumber(arg->args[4]), most);
     if (next > 0 && next <= most) {
         PlayMoveSound();
-        EntryLinks::Get().clickHandle();
+        ScriptLinks::Get().clickHandle();
         layout->SetVariable(arg->args[1], ostrel::Value(step));
     }
     return true;

@@ -1,5 +1,5 @@
-// A flow script with the entry's commands and values, the hub behind them, and a card reader and vendor that the test
-// plays.
+// A flow script with the entry's commands and values, the hub behind them, a card reader and vendor that the test
+// plays, and menu cars and car stands that record what they are asked.
 #pragma once
 
 #include <optional>
@@ -15,6 +15,7 @@
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Setting/SettingData.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Mode/Entry/EntryCarStandIns.h"
 
 namespace test {
 
@@ -83,24 +84,17 @@ inline Sys::Device::IcCardResponse MakeCard(int type) {
     return card;
 }
 
-/// A car loader whose car glows green.
-struct AuraCars : ScriptCarLoader {
-    Aura GetAura() override { return {.green = 0.5f, .display = 1.0f}; }
-    void SetCar(const k529::protobuf::Car* car) override { hasCar = car != nullptr; }
-    bool hasCar = false;
-};
-
 class EntryFixture : public LayoutFixture {
 protected:
     enum Key { kNone, kLeft, kRight, kAccel, kBrake };
 
     EntryFixture() {
         game.SetGameInput(input);
-        ScriptLinks::Get().createCarLoader = [] { return std::make_unique<AuraCars>(); };
         script.emplace();
         AddLog();
         Mode::EntryLinks::Get().createDevices = [this] { return std::make_unique<FakeDevices>(devices); };
         Mode::EntryLinks::Get().createCarInfo = [] { return std::make_unique<NoCarInfoPages>(); };
+        InstallRecordingCars(cars);
         hub.emplace();
         cmd.Connect(*hub, *script);
         cmd.Regist(*script);
@@ -110,7 +104,6 @@ protected:
 
     ~EntryFixture() override {
         Mode::EntryLinks::Get() = Mode::EntryLinks();
-        ScriptLinks::Get() = ScriptLinks();
         Mode::GameInfo::Finalize();
     }
 
@@ -155,6 +148,7 @@ protected:
     Mode::GameInfo& game = Mode::GameInfo::Initialize();
     std::shared_ptr<Sys::Device::GameInput> input = std::make_shared<Sys::Device::GameInput>();
     DeviceState devices;
+    EntryCarRequests cars;
     std::optional<LayoutScript> script;
     std::optional<Mode::MenuUtilEntry> hub;
     Mode::CmdEntry cmd;

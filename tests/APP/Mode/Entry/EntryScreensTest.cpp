@@ -175,10 +175,10 @@ TEST_F(EntryScreens, TheDataPagesShowTheAuraOfThePlayersCar) {
     Frame();
     FlashCommonInOut* page = script->GetLayout("MENU_D/B051/B051_09_DATA_CHECK_BG00");
     ASSERT_NE(page, nullptr);
-    EXPECT_FLOAT_EQ(page->GetVariable("aura_color_g00").as_float(), 0.5f);
-    EXPECT_FLOAT_EQ(page->GetVariable("aura_display00").as_float(), 1.0f);
+    EXPECT_TRUE(cars.auraCar);
+    EXPECT_FLOAT_EQ(page->GetVariable("aura_color_g00").as_float(), EntryCarRequests::kAura.green);
+    EXPECT_FLOAT_EQ(page->GetVariable("aura_display00").as_float(), EntryCarRequests::kAura.display);
     EXPECT_EQ(page->GetInt("aura_alpha00"), 100);
-    EXPECT_TRUE(static_cast<AuraCars&>(script->GetCarLoader()).hasCar);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -217,6 +218,18 @@ TEST_F(Purchase, ThePlayerChoosesMakerCarAndTransmissionAndMayGoBack) {
     EXPECT_TRUE(user.setting.transmission) << "the second entry is the manual";
     EXPECT_EQ(hub->m_netUtil.GetParameters().newCar.carId, user.carId);
     EXPECT_EQ(std::string(getCarIdName(user.carId)).substr(0, 5), "PLC_R");
+    // The colour screen and after it the transmission screen turn the chosen car, in its colour, on a stand of their
+    // own; the carousel's stands come first.
+    ASSERT_GE(cars.standCars.size(), 2u);
+    const EntryCarRequests::StandCar& color = cars.standCars.end()[-2];
+    const EntryCarRequests::StandCar& transmission = cars.standCars.back();
+    EXPECT_EQ(color.stand, Mode::MenuMoveCar::kSlotCount);
+    EXPECT_EQ(transmission.stand, Mode::MenuMoveCar::kSlotCount + 1);
+    for (const EntryCarRequests::StandCar& shown : {color, transmission}) {
+        EXPECT_EQ(shown.visualModel, user.carId);
+        EXPECT_EQ(shown.color, static_cast<int>(user.dressUp.defaultColor));
+    }
+    EXPECT_EQ(cars.motions.back(), "Flash/MOTION/AroundCam01.MED");
 }
 
 TEST_F(Purchase, ASecondPurchaseStartsWithTheWholeTimeAndTheWayBack) {
@@ -230,7 +243,24 @@ TEST_F(Purchase, ASecondPurchaseStartsWithTheWholeTimeAndTheWayBack) {
     EXPECT_EQ(MenuBuyCarInfo::GetInstance().mSelMaker, MenuBuyCarInfo::kDefaultMaker);
 }
 
-TEST(Carousel, TenCarsStandOnARingAndTheHiddenSlotTakesTheNextCar) {
+class Carousel : public ::testing::Test {
+protected:
+    Carousel() { InstallRecordingCars(cars); }
+    ~Carousel() override { Mode::EntryLinks::Get() = Mode::EntryLinks(); }
+
+    /// The latest car given to each stand, as (menu car, car id).
+    std::map<int, std::pair<int, int>> StandCars() const {
+        std::map<int, std::pair<int, int>> latest;
+        for (const EntryCarRequests::StandCar& car : cars.standCars) {
+            latest[car.stand] = {car.menuCar, car.visualModel};
+        }
+        return latest;
+    }
+
+    EntryCarRequests cars;
+};
+
+TEST_F(Carousel, TenCarsStandOnARingAndTheHiddenSlotTakesTheNextCar) {
     Mode::MenuMoveCar ring;
     ring.Reset(nullptr);
     for (int car = 0; car < 10; ++car) {
@@ -243,6 +273,8 @@ TEST(Carousel, TenCarsStandOnARingAndTheHiddenSlotTakesTheNextCar) {
     for (int k = 0; k < Mode::MenuMoveCar::kSlotCount; ++k) {
         EXPECT_EQ(ring.GetSlot(k).entry, entries[k]) << k;
         EXPECT_EQ(ring.GetSlot(k).frame, frames[k]) << k;
+        // Each place of the ring stands its entry's car in the menu car of its own number.
+        EXPECT_EQ(StandCars()[k], std::make_pair(k, entries[k])) << k;
     }
     EXPECT_EQ(ring.GetLeftIndex(), 4);
     ring.Move(1, 0);
@@ -251,13 +283,15 @@ TEST(Carousel, TenCarsStandOnARingAndTheHiddenSlotTakesTheNextCar) {
         ring.Ctrl();
     }
     EXPECT_TRUE(ring.IsMoveEnd());
+    EXPECT_TRUE(ring.IsTextureSet()) << "the front stand's picture shows the ring";
     EXPECT_EQ(ring.GetLeftIndex(), 3);
     EXPECT_EQ(ring.GetSlot(7).entry, 3);
+    EXPECT_EQ(StandCars()[7], std::make_pair(7, 3));
     EXPECT_EQ(ring.GetSlot(7).frame, 240);
     EXPECT_EQ(ring.GetSlot(1).frame, 0) << "entry 9 is in front";
 }
 
-TEST(Carousel, ThreeCarsTurnOneStepAndAFifteenthIsRefused) {
+TEST_F(Carousel, ThreeCarsTurnOneStepAndAFifteenthIsRefused) {
     Mode::MenuMoveCar ring;
     ring.Reset(nullptr);
     for (int car = 0; car < 3; ++car) {

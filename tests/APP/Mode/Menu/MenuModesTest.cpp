@@ -35,6 +35,7 @@
 #include "APP/System/Frame/UpdateManager.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Mode/Entry/EntryCarStandIns.h"
 #include "tools/MenuScript/Checker/ScriptChecker.h"
 
 namespace test {
@@ -103,6 +104,8 @@ protected:
             return std::make_unique<OverAtOnce>();
         };
         InstallCarInfoScreen();
+        // The entry's menu cars and car stands are drawn by that scene too.
+        InstallRecordingCars(cars);
         // Nor the time attack's and the story's screens, which have tests of their own.
         SubModeLinks& flows = SubModeLinks::Get();
         flows.createTimeAttack = [] { return std::make_unique<DecidedAtOnce>(); };
@@ -111,6 +114,7 @@ protected:
     }
 
     ~MenuModeTest() override {
+        EntryLinks::Get() = EntryLinks();
         AttractInfo::Destroy();
         LayoutScriptMgr::GetInstance().SetNextMode();
     }
@@ -192,6 +196,7 @@ protected:
     }
 
     GameInfo& info = GameInfo::GetInstance();
+    EntryCarRequests cars;
 
 private:
     std::shared_ptr<Sys::Device::GameInput> m_pInput = [this] {

@@ -9,6 +9,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/Entry/BuyCar/MenuBuyCarInfo.h"
 #include "APP/Mode/Entry/ColorChips.h"
 #include "APP/System/Log/Log.h"
@@ -45,16 +46,6 @@ pb::Car MakeCar(int carId, int color) {
     car.set_default_color(static_cast<uint32_t>(color));
     car.set_region_id(static_cast<uint32_t>(std::max(GameInfo::GetInstance().GetUserData().regionId, 0)));
     return car;
-}
-
-std::unique_ptr<EntryCarStand> MakeStand(const char* owner) {
-    if (const auto& create = EntryLinks::Get().createCarStand) {
-        if (auto stand = create()) {
-            return stand;
-        }
-    }
-    Sys::Printf(Sys::kLogWarningD, "%s: this build shows no car on the stand\n", owner);
-    return nullptr;
 }
 
 void CreateMenuCar(int slot, const pb::Car& car) {
@@ -148,7 +139,7 @@ void BuyCarScreen::SetInt(const char* variable, int value) {
 }
 
 void BuyCarScreen::Click() {
-    EntryLinks::Get().clickHandle();
+    ScriptLinks::Get().clickHandle();
     m_movie.PlaySEMove();
 }
 
@@ -263,9 +254,7 @@ MenuLayoutCarTransmission::MenuLayoutCarTransmission()
 
 void MenuLayoutCarTransmission::Update() {
     if (m_niCarState == kCarShown) {
-        if (m_pStand) {
-            m_pStand->Update(true);
-        }
+        m_pStand->Update(true);
         SetCarTexture();
     }
     m_movie.Update();
@@ -283,11 +272,9 @@ void MenuLayoutCarTransmission::SetCurrent() {
 }
 
 bool MenuLayoutCarTransmission::IsCreateCarEnd() {
-    if (m_pStand) {
-        m_pStand->Update(false);
-        if (m_pStand->IsLoading()) {
-            return false;
-        }
+    m_pStand->Update(false);
+    if (m_pStand->IsLoading()) {
+        return false;
     }
     m_niCarState = kCarShown;
     return true;
@@ -298,20 +285,14 @@ bool MenuLayoutCarTransmission::RemoveCar() {
         --m_niRemoveWait;
         return false;
     }
-    if (m_pStand) {
-        m_pStand->RemoveCars();
-    }
+    m_pStand->RemoveCars();
     m_niCarState = kCarNone;
     return true;
 }
 
 void MenuLayoutCarTransmission::SetCarTexture() {
-    // Without a stand there is no picture to wait for.
-    const int texture = m_pStand ? m_pStand->GetTexture() : -1;
-    if (texture >= 0) {
+    if (const int texture = m_pStand->GetTexture(); texture >= 0) {
         m_movie.SetImage(kCarImage, static_cast<std::uint32_t>(texture));
-    }
-    if (texture >= 0 || !m_pStand) {
         ShowMovie(true, true);
     }
 }
@@ -325,16 +306,11 @@ void MenuLayoutCarTransmission::ModeInit() {
 }
 
 void MenuLayoutCarTransmission::ModeCreate() {
-    if (!m_pStand) {
-        m_pStand = MakeStand("MenuLayoutCarTransmission");
-    }
-    if (m_pStand) {
-        m_pStand->Reset();
-        m_pStand->SetMotion(kAroundMotion, 1);
-        m_pStand->SetMotionFrame(-1);
-        m_pStand->SetCar(0, 0, MakeCar(m_niCarId, MenuBuyCarInfo::GetInstance().color));
-        m_pStand->SetRenderIndex(0);
-    }
+    m_pStand->Reset();
+    m_pStand->SetMotion(kAroundMotion, 1);
+    m_pStand->SetMotionFrame(-1);
+    m_pStand->SetCar(0, 0, MakeCar(m_niCarId, MenuBuyCarInfo::GetInstance().color));
+    m_pStand->SetRenderIndex(0);
     ShowMovie(false, false);
     m_niCarState = kCarSetUp;
     Go(kModeWait);
@@ -377,6 +353,9 @@ void MenuLayoutCarTransmission::ModeRemove() {
 // ---------------------------------------------------------------------------------------------------------
 
 MenuMoveCar::MenuMoveCar() {
+    for (CarComp& slot : m_slots) {
+        slot.stand = EntryLinks::Get().createCarStand();
+    }
     for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
         m_entries[i].index = i;
     }
@@ -399,9 +378,7 @@ void MenuMoveCar::Reset(FlashCommonInOut* movie) {
         slot.direction = 1;
         slot.wait = 0;
         slot.extraSteps = 0;
-        if (slot.stand) {
-            slot.stand->Reset();
-        }
+        slot.stand->Reset();
     }
     for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
         m_entries[i].index = i;
@@ -458,12 +435,7 @@ void MenuMoveCar::Setup(const char* motion) {
         slot.direction = 1;
         slot.wait = 0;
         slot.extraSteps = 0;
-        if (!slot.stand) {
-            slot.stand = MakeStand("MenuMoveCar");
-        }
-        if (slot.stand) {
-            slot.stand->Reset();
-        }
+        slot.stand->Reset();
         int entry = 0;
         int frame = 0;
         if (m_niCount == 1) {
@@ -483,13 +455,11 @@ void MenuMoveCar::Setup(const char* motion) {
         slot.used = m_entries[entry].used;
         slot.car = m_entries[entry].car;
         slot.frame = frame;
-        if (slot.stand) {
-            slot.stand->SetMotionFrame(frame);
-            slot.stand->SetMotion(motion, k == 0 ? 1 : 0);
-            slot.stand->SetCar(0, k, slot.car);
-            if (k == 0) {
-                slot.stand->SetRenderIndex(0);
-            }
+        slot.stand->SetMotionFrame(frame);
+        slot.stand->SetMotion(motion, k == 0 ? 1 : 0);
+        slot.stand->SetCar(0, k, slot.car);
+        if (k == 0) {
+            slot.stand->SetRenderIndex(0);
         }
     }
 }
@@ -543,9 +513,7 @@ bool MenuMoveCar::StepSlots() {
             break;
         case kCreating:
             CreateMenuCar(k, slot.car);
-            if (slot.stand) {
-                slot.stand->SetCar(0, k, slot.car);
-            }
+            slot.stand->SetCar(0, k, slot.car);
             slot.state = kLoading;
             break;
         case kLoading:
@@ -598,9 +566,9 @@ void MenuMoveCar::MoveSlots() {
                 slot.remaining = -1;
             }
         }
-        if (slot.state == kShown && slot.stand) {
+        if (slot.state == kShown) {
             slot.stand->Update(false);
-            if (slot.state == kShown && !slot.stand->IsLoading() && m_slots[0].stand) {
+            if (!slot.stand->IsLoading()) {
                 m_slots[0].stand->PoseAt(slot.frame, k);
             }
         }
@@ -611,14 +579,7 @@ void MenuMoveCar::PlacePicture(bool settled) {
     if (!settled && m_niCount > 0) {
         return;
     }
-    const EntryCarStand* front = m_slots[0].stand.get();
-    if (front == nullptr) {
-        // Nothing is drawn without stands: the screen shows its movie alone.
-        m_niTextureSet = 1;
-        m_niSecondReady = 1;
-        return;
-    }
-    const int texture = front->GetTexture();
+    const int texture = m_slots[0].stand->GetTexture();
     if (texture < 0) {
         return;
     }
@@ -655,12 +616,11 @@ bool MenuMoveCar::IsMoveEnd() const {
 
 bool MenuMoveCar::IsLoading() {
     for (int k = 0; k < GetShownCount(); ++k) {
-        if (EntryCarStand* stand = m_slots[k].stand.get()) {
-            stand->Update(false);
-            if (stand->IsLoading()) {
-                Sys::Printf(Sys::kLogInfo, "MenuMoveCar::IsLoading()\t[ %d ] is loading\n", k);
-                return true;
-            }
+        EntryCarStand& stand = *m_slots[k].stand;
+        stand.Update(false);
+        if (stand.IsLoading()) {
+            Sys::Printf(Sys::kLogInfo, "MenuMoveCar::IsLoading()\t[ %d ] is loading\n", k);
+            return true;
         }
     }
     return false;
@@ -701,9 +661,7 @@ void MenuMoveCar::Remove() {
     Sys::Printf(Sys::kLogInfo, "MenuMoveCar::Remove()\n");
     for (int k = 0; k < GetShownCount(); ++k) {
         CarComp& slot = m_slots[k];
-        if (slot.stand) {
-            slot.stand->RemoveCars();
-        }
+        slot.stand->RemoveCars();
         slot.wait = 4;
         slot.state = kRemoveOld;
     }
@@ -1134,10 +1092,8 @@ void MenuLayoutCarColor::Update() {
         m_movie.SetVariable("btn_states", ostrel::Value(m_buttonStates.c_str()));
     }
     if (m_niCarState == kCarShown) {
-        if (m_pStand) {
-            m_pStand->SetMotionFrame(-1);
-            m_pStand->Update(true);
-        }
+        m_pStand->SetMotionFrame(-1);
+        m_pStand->Update(true);
         SetCarTexture();
     }
     StepMode();
@@ -1233,16 +1189,11 @@ void MenuLayoutCarColor::ModeCreate() {
     m_bCarCreated = true;
     SetColor(m_niCursor);
     m_niCarState = kCarCreate;
-    if (!m_pStand) {
-        m_pStand = MakeStand("MenuLayoutCarColor");
-    }
-    if (m_pStand) {
-        m_pStand->Reset();
-        m_pStand->SetMotion(kAroundMotion, 1);
-        m_pStand->SetMotionFrame(-1);
-        m_pStand->SetRenderIndex(0);
-        m_pStand->SetCar(0, 0, m_car);
-    }
+    m_pStand->Reset();
+    m_pStand->SetMotion(kAroundMotion, 1);
+    m_pStand->SetMotionFrame(-1);
+    m_pStand->SetRenderIndex(0);
+    m_pStand->SetCar(0, 0, m_car);
     if (CarDispManager* display = CarDispManager::GetInstance()) {
         struct Range {
             int first;
@@ -1267,11 +1218,9 @@ void MenuLayoutCarColor::ModeCreate() {
 
 bool MenuLayoutCarColor::IsCreateCarEnd() {
     m_niCarState = kCarLoading;
-    if (m_pStand) {
-        m_pStand->Update(false);
-        if (m_pStand->IsLoading()) {
-            return false;
-        }
+    m_pStand->Update(false);
+    if (m_pStand->IsLoading()) {
+        return false;
     }
     if (IsDisplayLoading()) {
         return false;
@@ -1292,9 +1241,7 @@ bool MenuLayoutCarColor::RemoveCar() {
         m_niCarState = kCarRemoved;
         return false;
     }
-    if (m_pStand) {
-        m_pStand->RemoveCars();
-    }
+    m_pStand->RemoveCars();
     if (CarDispManager* display = CarDispManager::GetInstance()) {
         display->ReleaseLogoTex();
     }
@@ -1304,11 +1251,8 @@ bool MenuLayoutCarColor::RemoveCar() {
 }
 
 void MenuLayoutCarColor::SetCarTexture() {
-    const int texture = m_pStand ? m_pStand->GetTexture() : -1;
-    if (texture >= 0) {
+    if (const int texture = m_pStand->GetTexture(); texture >= 0) {
         m_movie.SetImage(kCarImage, static_cast<std::uint32_t>(texture));
-    }
-    if (texture >= 0 || !m_pStand) {
         ShowMovie(true, true);
     }
 }
@@ -1353,13 +1297,11 @@ void MenuLayoutCarColor::ModeInput() {
     switch (m_niCarState) {
     case kCarCreate:
         CreateMenuCar(0, m_car);
-        if (m_pStand) {
-            m_pStand->SetCar(0, 0, m_car);
-        }
+        m_pStand->SetCar(0, 0, m_car);
         m_niCarState = kCarLoading;
         break;
     case kCarLoading:
-        if (!IsDisplayLoading() && !(m_pStand && m_pStand->IsLoading())) {
+        if (!IsDisplayLoading() && !m_pStand->IsLoading()) {
             m_niWait = 3;
             m_niCarState = kCarSettling;
         }

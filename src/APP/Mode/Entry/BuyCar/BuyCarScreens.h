@@ -110,7 +110,7 @@ private:
     void SetCarTexture();
 
     int m_niCarState = kCarNone;
-    std::unique_ptr<EntryCarStand> m_pStand;
+    std::unique_ptr<EntryCarStand> m_pStand = EntryLinks::Get().createCarStand();
     int m_niCursor = 0;
     int m_niPrevCursor = 0;
     int m_niCarId = 0;
@@ -292,7 +292,7 @@ private:
     void SetText(const char* name, const std::string& text);
 
     int m_niCarState = kCarNone;
-    std::unique_ptr<EntryCarStand> m_pStand;
+    std::unique_ptr<EntryCarStand> m_pStand = EntryLinks::Get().createCarStand();
     int m_niCursor = 0;
     int m_niChipCount = 0;
     std::array<int, kMaxChips> m_chipColors{};

@@ -1,11 +1,12 @@
-#include "APP/Mode/Entry/Cars/EntryCars.h"
+// The entry menus' cars on the menu scene: the sixteen menu cars of the flow script's car works, which stand behind
+// the entry screens, and the car stands of the purchase, each a car work of its own.
+#include "APP/Mode/Entry/EntryLinks.h"
 
 #include <array>
 #include <optional>
 
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Layout/Script/LayoutScript.h"
-#include "APP/Mode/Entry/EntryLinks.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/System/Protobuf/message.pb.h"
@@ -89,16 +90,13 @@ private:
 
 }  // namespace
 
-void InstallEntryCars() {
-    EntryLinks& links = EntryLinks::Get();
-    links.createMenuCars = [](LayoutScript& script) -> std::unique_ptr<EntryMenuCars> {
-        auto* loader = dynamic_cast<MenuCarLoader*>(&script.GetCarLoader());
-        return loader != nullptr ? std::make_unique<ScriptCarWorks>(loader->GetCars()) : nullptr;
-    };
-    // A stand is drawn by the menu scene: without one there is no picture to wait for.
-    links.createCarStand = []() -> std::unique_ptr<EntryCarStand> {
-        return Game::MenuManager::Exists() ? std::make_unique<CarWorkStand>() : nullptr;
-    };
+std::unique_ptr<EntryMenuCars> MakeMenuCarWorks(LayoutScript& script) {
+    // The menus' scripts make their cars with the menus' loader, whose car works the entry shares.
+    return std::make_unique<ScriptCarWorks>(dynamic_cast<MenuCarLoader&>(script.GetCarLoader()).GetCars());
+}
+
+std::unique_ptr<EntryCarStand> MakeCarWorkStand() {
+    return std::make_unique<CarWorkStand>();
 }
 
 }  // namespace Mode

@@ -7,7 +7,6 @@
 #include "APP/Game/Menu/CarListManager.h"
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
-#include "APP/Mode/Entry/Cars/EntryCars.h"
 #include "APP/Mode/Entry/EntryLinks.h"
 #include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
 #include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
@@ -570,11 +569,8 @@ TEST_F(MenuSceneTest, TheScriptsLoaderShowsARenderOnceItIsDrawn) {
 }
 
 TEST_F(MenuSceneTest, ThePurchaseStandsShowTheirCarAndTheRingStandsTheOthersInTheFirstPicture) {
-    Mode::InstallEntryCars();
-    const auto& create = Mode::EntryLinks::Get().createCarStand;
-    const std::unique_ptr<Mode::EntryCarStand> front = create();
-    const std::unique_ptr<Mode::EntryCarStand> side = create();
-    ASSERT_TRUE(front && side);
+    const std::unique_ptr<Mode::EntryCarStand> front = Mode::MakeCarWorkStand();
+    const std::unique_ptr<Mode::EntryCarStand> side = Mode::MakeCarWorkStand();
     front->SetMotion(kFlight, Mode::MenuCarUtilEx::kFollowMode);
     front->SetMotionFrame(0);
     front->SetCar(0, 0, MakeCar(0));
