@@ -133,8 +133,6 @@ protected:
         links.createStoryStart = [this] { return std::make_unique<FakeStart>(screens); };
         links.createStoryEnd = [this] { return std::make_unique<FakeEnd>(screens); };
         links.createTimeAttack = [this] { return std::make_unique<FakeTimeAttack>(screens); };
-        links.storyInfo.getBgmReward = [this] { return bgmReward; };
-        links.storyInfo.getMeterReward = [this] { return meterReward; };
     }
     ~SubModes() override {
         Mode::SubModeLinks::Get() = Mode::SubModeLinks();
@@ -163,10 +161,18 @@ protected:
         return -1;
     }
 
+    /// The last episode cleared, with the music awards owned as `ownedBgm` says; a loss in the round or not.
+    void SetLastEpisodeCleared(unsigned ownedBgm, bool lost) {
+        ASSERT_TRUE(game.SetEpisodeID(Mode::MenuDStoryEnd::kLastEpisode));
+        Mode::StoryPlayInfo story = game.GetUserData().story;
+        story.SetClearBit(Mode::kEpisodesPerDivision - 1);
+        story.ownedBgm = ownedBgm;
+        story.Lose = lost;
+        game.SetStoryPlayInfo(story);
+    }
+
     Mode::GameInfo& game = Mode::GameInfo::Initialize();
     Screens screens;
-    int bgmReward = -1;
-    int meterReward = -1;
 };
 
 TEST_F(SubModes, TheStoryStartShowsTheTimeOfDayOrTheSettingsByProgressAndTuning) {
@@ -209,18 +215,16 @@ TEST_F(SubModes, TheStoryEndShowsTuningOnlyBelowTheLimitAndRewardsAfterwards) {
         int added;
         int tuning;
         bool won;
-        int bgm;
         std::vector<int> shown;
     };
     const Case cases[] = {
-        {1, 31, false, -1, {End::kTuningPoints, End::kTuningEffect}},
-        {1, 32, false, -1, {}},
-        {0, 10, true, 3, {End::kEpisodeFinish, End::kMusicReward}},
-        {0, 10, false, -1, {}},
+        {1, 31, false, {End::kTuningPoints, End::kTuningEffect}},
+        {1, 32, false, {}},
+        {0, 10, true, {End::kEpisodeFinish}},
+        {0, 10, false, {}},
     };
     for (const Case& c : cases) {
         screens = {};
-        bgmReward = c.bgm;
         SetStory(0, c.tuning / 2, c.tuning - c.tuning / 2, c.added, c.won);
         Mode::MenuDStoryEnd mode(nullptr, nullptr, nullptr);
         EXPECT_GE(Run(mode), 0);
@@ -230,10 +234,34 @@ TEST_F(SubModes, TheStoryEndShowsTuningOnlyBelowTheLimitAndRewardsAfterwards) {
     }
 }
 
+TEST_F(SubModes, AfterTheEndingMovieTheStoryEndShowsTheAwardsOfTheLastEpisodeNotYetOwned) {
+    using End = Mode::StoryEndFlow;
+    struct Case {
+        unsigned ownedBgm;
+        bool lost;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {0b0111, false, {End::kMusicReward, End::kMeterReward}},
+        {0b1111, false, {End::kMeterReward}},
+        {0b0001, true, {End::kMusicReward}},
+        {0b1111, true, {}},
+    };
+    for (const Case& c : cases) {
+        screens = {};
+        SetStory(0, 10, 10, 0, true);
+        SetLastEpisodeCleared(c.ownedBgm, c.lost);
+        game.SetModeIds({.current = Mode::kModeDriveMenu, .previous = Mode::kModeEndingMovie});
+        Mode::MenuDStoryEnd mode(nullptr, nullptr, nullptr);
+        EXPECT_GE(Run(mode), 0);
+        EXPECT_EQ(screens.shown, c.shown) << c.ownedBgm << " " << c.lost;
+        EXPECT_EQ(screens.rewardsApplied, 1);
+    }
+}
+
 TEST_F(SubModes, WinningTheLastEpisodeEndsTheStoryAtItsLabelWithoutRewards) {
     SetStory(0, 10, 10, 0, true);
-    ASSERT_TRUE(game.SetEpisodeID(Mode::MenuDStoryEnd::kLastEpisode));
-    bgmReward = 2;
+    SetLastEpisodeCleared(0, false);  // Both kinds of award are still to be had.
     LayoutScript flow;
     WriteFile("data/MENU/Script/story_end_test.txt", "label\nlabel,lbl_story_end\nlabel,after\n");
     flow.LoadScript("story_end_test");

@@ -2,12 +2,10 @@
 
 #include <memory>
 
-#include "APP/Game/Console/StoryConsole.h"
 #include "APP/Game/Exchange/MenuNetUtil.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Menu/MenuLayoutContinue.h"
 #include "APP/Layout/Menu/MenuLayoutGetTitle.h"
-#include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "APP/Layout/Menu/MenuStoryModeEnd.h"
 #include "APP/Layout/Menu/MenuStoryModeStart.h"
 #include "APP/Layout/Menu/MenuTimeAttackModeStart.h"
@@ -15,8 +13,6 @@
 #include "APP/Mode/Entry/SubMode/SubModeFlows.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
-#include "APP/Sound/Manager/SoundManager.h"
-#include "APP/System/Render/Resources.h"
 
 namespace {
 
@@ -136,27 +132,6 @@ void InstallStory() {
     Mode::SubModeLinks& links = Mode::SubModeLinks::Get();
     links.createStoryStart = [] { return std::make_unique<StoryStart>(); };
     links.createStoryEnd = [] { return std::make_unique<StoryEnd>(); };
-    links.storyInfo.prepare = [] { MenuStoryInfo::Initialize(); };
-    links.storyInfo.release = [] { MenuStoryInfo::Finalize(); };
-    links.storyInfo.getBgmReward = [] { return MenuStoryInfo::GetFinalClearAward(); };
-    links.storyInfo.getMeterReward = [] { return MenuStoryInfo::GetNoLossClearAward(); };
-    links.playBgm = [](int piece, int fade) {
-        if (SoundManager* sound = SoundManager::GetInstance()) {
-            sound->playBGM(piece, fade);
-        }
-    };
-    links.stopBgm = [](int fade) {
-        if (SoundManager* sound = SoundManager::GetInstance()) {
-            sound->stopBGM(fade);
-        }
-    };
-    links.releaseSubModeBank = [] { Sys::Util::SysTextureReleaseBank(menu::kBankSelect); };
-    links.getSavedGameVolume = [] { return StoryConsole::GetKeptGameVolume(); };
-    links.restoreGameVolume = [](int volume) {
-        if (SoundManager* sound = SoundManager::GetInstance()) {
-            sound->SetVolumeGame(volume);
-        }
-    };
 }
 
 /// The continue screen saves the play's results with server steps of its own, which need nothing but the play state.

@@ -1,9 +1,14 @@
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 
+#include "APP/Game/Console/StoryConsole.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Shader/Shader.h"
+#include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Render/Resources.h"
 #include "engine/Input/Input.h"
 
 namespace Mode {
@@ -27,6 +32,26 @@ bool IsDecidedOrTimeUp(int result) {
 
 int GetTuningTotal() {
     return GameInfo::GetInstance().GetUserData().tuning.GetTotal();
+}
+
+void PlayBgm(int piece, int fade) {
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->playBGM(piece, fade);
+    }
+}
+
+void StopBgm(int fade) {
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->stopBGM(fade);
+    }
+}
+
+/// An event of the story race may have silenced the game: the menu after it gives the volume back.
+void RestoreGameVolume() {
+    SoundManager* sound = SoundManager::GetInstance();
+    if (const int volume = StoryConsole::GetKeptGameVolume(); sound != nullptr && volume >= 0) {
+        sound->SetVolumeGame(volume);
+    }
 }
 
 /// Each sub-mode brings the common background in once of its own, whatever came before it.
@@ -121,14 +146,14 @@ MenuDStoryStart::MenuDStoryStart(ScriptCommonMenu* commonMenu, LayoutScript* sub
 MenuDStoryStart::~MenuDStoryStart() = default;
 
 void MenuDStoryStart::init() {
-    SubModeLinks::Get().storyInfo.prepare();
+    MenuStoryInfo::Initialize();
     m_pFlow->Start(m_pCommonMenu);
 }
 
 void MenuDStoryStart::term() {
     m_pFlow->Term();
-    SubModeLinks::Get().storyInfo.release();
-    SubModeLinks::Get().releaseSubModeBank();
+    MenuStoryInfo::Finalize();
+    Sys::Util::SysTextureReleaseBank(menu::kBankSelect);
 }
 
 bool MenuDStoryStart::wait() {
@@ -210,7 +235,7 @@ bool MenuDStoryEnd::ShowsTuning() const {
 }
 
 void MenuDStoryEnd::init() {
-    SubModeLinks::Get().storyInfo.prepare();
+    MenuStoryInfo::Initialize();
     m_pFlow->Start(m_pCommonMenu);
     // The ninth episode's finish plays on its own, without the background, unless tuning comes first. Shown and
     // hidden again in one frame is hidden; the wait for the common menu brings it in again.
@@ -218,7 +243,7 @@ void MenuDStoryEnd::init() {
         if (m_pCommonMenu != nullptr) {
             m_pCommonMenu->HideBackground();
         }
-        SubModeLinks::Get().stopBgm(kEpisodeFade);
+        StopBgm(kEpisodeFade);
     } else if (m_pCommonMenu != nullptr) {
         m_pCommonMenu->StartBackground();
     }
@@ -226,7 +251,7 @@ void MenuDStoryEnd::init() {
 
 void MenuDStoryEnd::term() {
     m_pFlow->Term();
-    SubModeLinks::Get().storyInfo.release();
+    MenuStoryInfo::Finalize();
 }
 
 bool MenuDStoryEnd::wait() {
@@ -254,7 +279,6 @@ ModeId MenuDStoryEnd::ctrl() {
     }
     const GameInfo& game = GameInfo::GetInstance();
     const StoryPlayInfo& story = game.GetUserData().story;
-    SubModeLinks& links = SubModeLinks::Get();
     switch (m_niState) {
     case kWaitCommon:
         m_niStoryEnd = 0;
@@ -262,13 +286,11 @@ ModeId MenuDStoryEnd::ctrl() {
         if (!m_pFlow->IsReady()) {
             break;
         }
-        if (const int volume = links.getSavedGameVolume(); volume >= 0) {
-            links.restoreGameVolume(volume);
-        }
+        RestoreGameVolume();
         if (game.GetModeIds().previous != kModeEndingMovie) {
             if (ShowsTuning()) {
                 m_niState = kTuningPoints;
-                links.playBgm(kRewardBgm, kBgmFade);
+                PlayBgm(kRewardBgm, kBgmFade);
             } else if (story.StoryWins) {
                 if (game.GetEpisodeID() == kFadeEpisode && m_pCommonMenu != nullptr) {
                     m_pCommonMenu->HideBackground();
@@ -276,11 +298,11 @@ ModeId MenuDStoryEnd::ctrl() {
                 m_niState = kEpisodeFinish;
             } else {
                 m_niState = kRewards;
-                links.playBgm(kRewardBgm, kBgmFade);
+                PlayBgm(kRewardBgm, kBgmFade);
             }
         } else {
             m_niState = kRewards;
-            links.playBgm(kRewardBgm, kBgmFade);
+            PlayBgm(kRewardBgm, kBgmFade);
         }
         break;
     case kTuningPoints:
@@ -299,8 +321,8 @@ ModeId MenuDStoryEnd::ctrl() {
         }
         break;
     case kRewards:
-        m_niBgmReward = links.storyInfo.getBgmReward();
-        m_niMeterReward = links.storyInfo.getMeterReward();
+        m_niBgmReward = MenuStoryInfo::GetFinalClearAward();
+        m_niMeterReward = MenuStoryInfo::GetNoLossClearAward();
         m_niState = m_niBgmReward >= 0 ? kMusicReward : m_niMeterReward >= 0 ? kMeterReward : kApply;
         break;
     case kStoryEnd:

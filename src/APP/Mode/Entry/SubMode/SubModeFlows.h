@@ -67,14 +67,6 @@ public:
     virtual int GetStepResult() const = 0;
 };
 
-/// The story information of a play: its rewards, and the lock flags stored back into the play state.
-struct StoryInfoLinks {
-    std::function<void()> prepare = [] {};
-    std::function<void()> release = [] {};
-    std::function<int()> getBgmReward = [] { return -1; };
-    std::function<int()> getMeterReward = [] { return -1; };
-};
-
 struct SubModeLinks {
     static SubModeLinks& Get();
 
@@ -82,12 +74,6 @@ struct SubModeLinks {
     std::function<std::unique_ptr<TimeAttackFlow>()> createTimeAttack;
     std::function<std::unique_ptr<StoryStartFlow>()> createStoryStart;
     std::function<std::unique_ptr<StoryEndFlow>()> createStoryEnd;
-    StoryInfoLinks storyInfo;
-    std::function<void(int volume)> restoreGameVolume = [](int) {};
-    std::function<int()> getSavedGameVolume = [] { return -1; };
-    std::function<void(int piece, int fade)> playBgm = [](int, int) {};
-    std::function<void(int fade)> stopBgm = [](int) {};
-    std::function<void()> releaseSubModeBank = [] {};  ///< Texture bank 95.
 };
 
 }  // namespace Mode
