@@ -28,10 +28,10 @@ std::uint8_t Byte(double value) {
     return static_cast<std::uint8_t>(std::clamp(value, 0.0, 1.0) * 255.0 + 0.5);
 }
 
-tools::Color ReadColor(const tools::SourceLine& line) {
-    const std::vector<std::string> parts = line.List("color");
+tools::Color ReadColor(const tools::SourceLine& line, const std::string& key = "color") {
+    const std::vector<std::string> parts = line.List(key);
     if (parts.size() != 3) {
-        line.Fail("color= takes red, green and blue, 0 to 255");
+        line.Fail(key + "= takes red, green and blue, 0 to 255");
     }
     return {static_cast<std::uint8_t>(std::stoi(parts[0])), static_cast<std::uint8_t>(std::stoi(parts[1])),
             static_cast<std::uint8_t>(std::stoi(parts[2])), 255};
@@ -54,6 +54,19 @@ tools::Image Glow(tools::Color color, int picture, bool rising) {
     });
 }
 
+/// A band of light for a ribbon whose quads each run the texture once along u and once across v: even along u, so
+/// that one quad's end meets the next one's start without a seam, and soft across v, white at its middle line.
+tools::Image Streak(tools::Color color) {
+    return tools::Image(kGlowSize, kGlowSize, [&](int, int y) {
+        const double across = std::abs((y + 0.5) / kGlowSize * 2.0 - 1.0);
+        const double core = std::max(0.0, 1.0 - across * 3.0);
+        const auto mix = [&](std::uint8_t channel) {
+            return static_cast<std::uint8_t>(channel + (255 - channel) * core + 0.5);
+        };
+        return tools::Color{mix(color.r), mix(color.g), mix(color.b), Byte(std::pow(1.0 - across, 1.5))};
+    });
+}
+
 common::Bytes Textures(const tools::SourceLine& line) {
     const int count = static_cast<int>(line.Number("count", 0));
     if (count < 1) {
@@ -61,9 +74,17 @@ common::Bytes Textures(const tools::SourceLine& line) {
     }
     const tools::Color color = ReadColor(line);
     const bool rising = line.Text("look") == "rising";
+    const int streak = static_cast<int>(line.Number("streak", -1));
+    if (line.Has("streak") && (streak < 0 || streak >= count)) {
+        line.Fail("streak= names a picture of the file, from 0");
+    }
     tools::TextureWriter writer;
     for (int picture = 0; picture < count; ++picture) {
-        writer.Add(Glow(color, picture, rising));
+        if (picture == streak) {
+            writer.Add(Streak(line.Has("streak_color") ? ReadColor(line, "streak_color") : color));
+        } else {
+            writer.Add(Glow(color, picture, rising));
+        }
     }
     return writer.Write();
 }
