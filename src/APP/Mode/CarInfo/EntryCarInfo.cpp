@@ -1,5 +1,7 @@
 #include "APP/Mode/CarInfo/EntryCarInfo.h"
 
+#include <cstdint>
+
 #include "APP/Device/Lamp/LedManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
@@ -9,8 +11,6 @@
 #include "APP/Mode/CarInfo/EntryCarInfoPages.h"
 #include "APP/Mode/Confirm/ConfirmCarInfo.h"
 #include "APP/System/Log/Log.h"
-
-#include <cstdint>
 
 namespace Mode {
 namespace {
