@@ -67,6 +67,25 @@ tools::Image Streak(tools::Color color) {
     });
 }
 
+/// The rubber that a slipping tyre leaves on the road, for a ribbon whose every vertex has u equal to v, so that it is
+/// read along the diagonal from one edge of the strip to the other: even along u, so that it reads the same on any
+/// line across, dark and fairly opaque along its middle and fading towards both edges, where it meets the road.
+tools::Image Skid(tools::Color color) {
+    return tools::Image(kGlowSize, kGlowSize, [&](int, int y) {
+        const double across = std::abs((y + 0.5) / kGlowSize * 2.0 - 1.0);
+        return tools::Color{color.r, color.g, color.b, Byte(0.9 * std::min(1.0, (1.0 - across) * 3.0))};
+    });
+}
+
+/// The picture that a key such as streak= names, or -1.
+int NamedPicture(const tools::SourceLine& line, const std::string& key, int count) {
+    const int picture = static_cast<int>(line.Number(key, -1));
+    if (line.Has(key) && (picture < 0 || picture >= count)) {
+        line.Fail(key + "= names a picture of the file, from 0");
+    }
+    return picture;
+}
+
 common::Bytes Textures(const tools::SourceLine& line) {
     const int count = static_cast<int>(line.Number("count", 0));
     if (count < 1) {
@@ -74,14 +93,17 @@ common::Bytes Textures(const tools::SourceLine& line) {
     }
     const tools::Color color = ReadColor(line);
     const bool rising = line.Text("look") == "rising";
-    const int streak = static_cast<int>(line.Number("streak", -1));
-    if (line.Has("streak") && (streak < 0 || streak >= count)) {
-        line.Fail("streak= names a picture of the file, from 0");
+    const int streak = NamedPicture(line, "streak", count);
+    const int skid = NamedPicture(line, "skid", count);
+    if (streak != -1 && streak == skid) {
+        line.Fail("streak= and skid= name the same picture");
     }
     tools::TextureWriter writer;
     for (int picture = 0; picture < count; ++picture) {
         if (picture == streak) {
             writer.Add(Streak(line.Has("streak_color") ? ReadColor(line, "streak_color") : color));
+        } else if (picture == skid) {
+            writer.Add(Skid(line.Has("skid_color") ? ReadColor(line, "skid_color") : tools::Color{16, 15, 14, 255}));
         } else {
             writer.Add(Glow(color, picture, rising));
         }
