@@ -33,6 +33,12 @@ TEST(Encoding, ShiftJis) {
     EXPECT_EQ(WideToSjis(L"é①　\n"), "\x81\x40\x81\x40\x81\x40\n");
 }
 
+TEST(Encoding, AsciiToFullWidth) {
+    EXPECT_EQ(AsciiToFullWidth("No. 042!~"), "Ｎｏ．　０４２！～");
+    EXPECT_EQ(AsciiToFullWidth("é\t"), "é\t");
+    EXPECT_EQ(AsciiToFullWidth(""), "");
+}
+
 TEST(Format, SetsTheStreamUpForEachArgument) {
     const auto text = [](const auto& format) { return (std::ostringstream() << format).str(); };
     EXPECT_EQ(text(Format("%-6s %2dbits, %4dbits(%3dbytes)\n", "name", 4, 100, 13)),

@@ -16,6 +16,7 @@
 #include "APP/Layout/Target/TargetMenuTexts.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
+#include "APP/System/Text/Encoding.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "common/Text.h"
 
@@ -286,20 +287,7 @@ int MenuLayoutTargetB071a::QueryCode(int course) {
 }
 
 std::string MenuLayoutTargetB071a::FullWidthNumber(int number) {
-    static constexpr const char* kDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    number = std::clamp(number, 0, kMaxClearedTotal);
-    std::string text;
-    bool leading = true;
-    for (int place = 100000; place >= 1; place /= 10) {
-        const int digit = number / place % 10;
-        if (digit != 0 || place == 1) {
-            leading = false;
-        }
-        if (!leading) {
-            text += kDigits[digit];
-        }
-    }
-    return text;
+    return Sys::Utility::AsciiToFullWidth(std::to_string(std::clamp(number, 0, kMaxClearedTotal)));
 }
 
 void MenuLayoutTargetB071a::CommitDefaults() {

@@ -10,6 +10,7 @@
 #include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
 #include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Text/Encoding.h"
 
 using Confirm::kBlank;
 using Confirm::Message;
@@ -145,7 +146,7 @@ void ConfirmBasic::BuildDisp(bool special) {
 
     info.Odometer = std::min(info.Odometer, kMostOdometer);
     disp.mileage = {"total_mileage00", text.FormatNumberWithComma(info.Odometer) + Message(kMileageUnit)};
-    disp.searchNumber = {"retrieval_num00", Confirm::ToFullWidth(info.SearchNumber)};
+    disp.searchNumber = {"retrieval_num00", Sys::Utility::AsciiToFullWidth(info.SearchNumber)};
     // The two cabinets' movies spell this field differently.
     disp.region = {Confirm::IsTerminal() ? "administrative_divisions00" : "administrative divisions00",
                    Mode::GameInfo::GetRegionName(info.PrefecturalID)};

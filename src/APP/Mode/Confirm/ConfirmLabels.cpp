@@ -22,28 +22,6 @@ std::string NumberText(int value) {
     return Mode::MenuStrUtil().FormatNumber(value, 0);
 }
 
-std::string ToFullWidth(std::string_view text) {
-    constexpr char32_t kFullWidthOffset = 0xFEE0;  // From '!' to U+FF01.
-    constexpr char32_t kIdeographicSpace = 0x3000;
-    std::string wide;
-    for (const char c : text) {
-        char32_t code = 0;
-        if (c == ' ') {
-            code = kIdeographicSpace;
-        } else if (c > ' ' && c <= '~') {
-            code = static_cast<char32_t>(c) + kFullWidthOffset;
-        } else {
-            wide += c;
-            continue;
-        }
-        // Both forms are three bytes of UTF-8.
-        wide += static_cast<char>(0xE0 | (code >> 12));
-        wide += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        wide += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return wide;
-}
-
 bool IsTerminal() {
     return Mode::GameInfo::GetInstance().GetPlaceInfo().kind == Mode::CabinetKind::Terminal;
 }

@@ -29,8 +29,6 @@ std::string Message(int id);
 std::string Numbered(std::string_view name, int number, std::string_view suffix = "");
 /// Full-width digits from the message database.
 std::string NumberText(int value);
-/// Every printable ASCII character in its full-width form; anything else is kept.
-std::string ToFullWidth(std::string_view text);
 /// The terminal shows some pages with movies of its own.
 bool IsTerminal();
 

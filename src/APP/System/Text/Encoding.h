@@ -16,4 +16,8 @@ std::wstring Utf8ToWide(std::string_view text);
 std::string WideToSjis(std::wstring_view text);
 std::wstring SjisToWide(std::string_view text);
 
+/// UTF-8 with every printable ASCII character in its full-width form and the space as the ideographic space; any
+/// other byte is kept.
+std::string AsciiToFullWidth(std::string_view text);
+
 }  // namespace Sys::Utility

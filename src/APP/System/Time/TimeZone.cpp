@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "APP/System/Text/Encoding.h"
 #include "APP/System/Version/VersionInfo.h"
 
 namespace Sys::Utility {
@@ -16,19 +17,10 @@ constexpr int kZoneStepMinutes = 30;
 
 std::atomic<TimeZoneChoice (*)()> g_timeZoneSource = nullptr;
 
-std::string ToFullWidth(const std::string& digits) {
-    constexpr const char* kDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    std::string text;
-    for (const char digit : digits) {
-        text += kDigits[digit - '0'];
-    }
-    return text;
-}
-
 TimeOffsetEntry MakeZone(int offsetMinutes) {
     TimeOffsetEntry zone{offsetMinutes / kMinutesPerHour, offsetMinutes % kMinutesPerHour};
     zone.text = offsetMinutes < 0 ? "－" : offsetMinutes > 0 ? "＋" : "　";
-    zone.text += ToFullWidth(std::to_string(std::abs(zone.hours)));
+    zone.text += Sys::Utility::AsciiToFullWidth(std::to_string(std::abs(zone.hours)));
     zone.text += zone.minutes != 0 ? "：３０" : "：００";
     return zone;
 }
