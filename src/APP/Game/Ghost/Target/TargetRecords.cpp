@@ -30,7 +30,8 @@ constexpr MakerModel kMaker4[] = {{4, 62}, {5, 61}, {3, 63}, {0, 60}, {0, 49}, {
                                   {0, 53}, {0, 54}, {0, 50}, {0, 55}, {0, 59}, {0, 57}};
 constexpr MakerModel kMaker6[] = {{1, 69}, {0, 68}, {0, 67}};
 constexpr MakerModel kMaker7[] = {{3, 72}, {2, 73}, {0, 70}};
-constexpr std::span<const MakerModel> kMakerModels[] = {kMaker0, kMaker1, kMaker2, kMaker3, {}, {}, kMaker6, kMaker7};
+constexpr std::span<const MakerModel> kMakerModels[] = {kMaker0, kMaker1, kMaker2, kMaker3,
+                                                        kMaker4, {},      kMaker6, kMaker7};
 
 constexpr int kDisplayIdOffset = 2;  ///< Car numbers but 0 are display ids minus this.
 

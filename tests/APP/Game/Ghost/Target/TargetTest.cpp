@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <vector>
 
+#include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/Exchange/MenuNetUtil.h"
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/Exchange/Requests.h"
@@ -353,6 +355,50 @@ TEST_F(Targets, TablesOfAreasAndDressUpSteps) {
         user.target.mCompletedBlockNum = block;
         Game().SetUserData(user);
         EXPECT_EQ(GetDressUpPartStep(), step) << clears << " " << block;
+    }
+}
+
+TEST(MakerModels, EachModelOfEachMakerTakesItsPlaceAmongThoseOfferedAtTheContentLevel) {
+    struct Row {
+        int contentLevel;
+        int carNumber;  ///< Car id minus 2, or 0.
+    };
+    const std::vector<std::vector<Row>> makers = {
+        {{3, 15},
+         {0, 16},
+         {0, 4},
+         {0, 9},
+         {0, 12},
+         {0, 0},
+         {0, 2},
+         {0, 3},
+         {0, 11},
+         {0, 10},
+         {0, 7},
+         {0, 6},
+         {0, 13},
+         {0, 14}},
+        {{5, 24}, {0, 25}, {0, 23}, {0, 19}, {0, 21}, {0, 17}, {0, 22}, {0, 18}},
+        {{0, 38}, {0, 36}, {0, 34}, {0, 27}, {0, 33}, {0, 31}, {0, 29}, {0, 35}, {0, 37}},
+        {{0, 42}, {0, 47}, {0, 45}, {0, 39}, {0, 44}, {0, 41}, {0, 46}, {0, 48}},
+        {{4, 62}, {5, 61}, {3, 63}, {0, 60}, {0, 49}, {0, 52}, {0, 53}, {0, 54}, {0, 50}, {0, 55}, {0, 59}, {0, 57}},
+        {},
+        {{1, 69}, {0, 68}, {0, 67}},
+        {{3, 72}, {2, 73}, {0, 70}},
+    };
+    for (int maker = 0; maker < static_cast<int>(makers.size()); ++maker) {
+        for (const int contentLevel : {0, 3, 5}) {
+            int position = 0;
+            for (const Row& row : makers[maker]) {
+                const int model = getCarModel(row.carNumber == 0 ? 0 : row.carNumber + 2);
+                const int expected = row.contentLevel > contentLevel ? -1 : position++;
+                EXPECT_EQ(GetCarIDFromMaker(maker, model, contentLevel), expected)
+                    << "maker " << maker << " car " << row.carNumber << " content level " << contentLevel;
+            }
+        }
+    }
+    for (const int maker : {-1, 5, 8}) {
+        EXPECT_EQ(GetCarIDFromMaker(maker, getCarModel(17), 5), -1) << maker;
     }
 }
 
