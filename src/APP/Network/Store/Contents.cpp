@@ -3,6 +3,7 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "APP/Network/Http/URI.h"
 #include "APP/Network/Store/StoreFiles.h"
 #include "APP/System/Protobuf/service.pb.h"
+#include "common/Clock.h"
 #include "common/SharedInstance.h"
 #include "engine/File/Descriptor.h"
 
@@ -26,6 +28,8 @@ constexpr StoreFiles::Table kTables[] = {
      "sha1sum blob,not_before integer,not_after integer)"},
 };
 
+std::atomic<const common::Clock*> g_pClock = &common::Clock::System();  ///< Of the validity windows.
+
 struct ListedFile {
     std::size_t size = 0;
     std::string url;
@@ -33,8 +37,11 @@ struct ListedFile {
     std::time_t notBefore = 0;  ///< The first and the last second in which it may be shown.
     std::time_t notAfter = 0;
 
-    bool HasBegun() const { return notBefore <= std::time(nullptr); }
-    bool HasExpired() const { return notAfter < std::time(nullptr); }
+    bool HasBegun() const { return notBefore <= Now(); }
+    bool HasExpired() const { return notAfter < Now(); }
+
+private:
+    static std::time_t Now() { return g_pClock.load()->UtcSeconds(); }
 };
 
 std::string MakePath(int fileIndex) {
@@ -75,6 +82,10 @@ bool TryForType(const char* operation, int fileType, Action action) {
 }
 
 }  // namespace
+
+void Contents::UseClock(const common::Clock& clock) {
+    g_pClock = &clock;
+}
 
 /// Lives for one operation, or until the download that it started has ended.
 class Contents::Impl : public StoreFiles, public std::enable_shared_from_this<Impl> {

@@ -4,6 +4,10 @@
 // ended: the file is simply there for the next load. Failures are logged.
 #pragma once
 
+namespace common {
+class Clock;
+}
+
 namespace k529::protobuf {
 class FileList;
 }
@@ -18,6 +22,9 @@ class Descriptor;
 class Contents {
 public:
     Contents() = delete;
+
+    /// The clock that the files' windows of validity are read on: the system clock, unless a test replaces it.
+    static void UseClock(const common::Clock& clock);
 
     static void create();   ///< Also repairs the list from its backup, or else refreshes the backup.
     static void destroy();  ///< Empties the list and its backup. The copies stay.

@@ -5,6 +5,7 @@
 
 #include "APP/Network/Download/Downloader.h"
 #include "APP/Network/Store/Contents.h"
+#include "common/Clock.h"
 #include "engine/File/Descriptor.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
 #include "tests/APP/Network/Shop/ShopSupport.h"
@@ -25,9 +26,13 @@ protected:
         qoMemoryInitSizes(kHeapSize, 0);
         EXPECT_TRUE(Sys::File::Initialize());
         MakeSaveFolders();
+        Contents::UseClock(m_clock);
         m_cabinet.Start(kDriveSerial, {.downloader = m_pDownloader});
     }
-    ~DownloadTest() override { Sys::File::Finalize(); }
+    ~DownloadTest() override {
+        Contents::UseClock(common::Clock::System());
+        Sys::File::Finalize();
+    }
 
     /// A second completion would throw.
     std::future<int> Download(const std::string& saveFile = kCopy) {
@@ -38,7 +43,7 @@ protected:
         return outcome->get_future();
     }
 
-    /// Lists the text "abc" under that path, to be shown during these seconds from now.
+    /// Lists the text "abc" under that path, to be shown during these seconds from the test clock's now.
     void List(const std::string& path, int from = -60, int until = 3600) {
         pb::FileList list;
         for (const uint32_t id : {2, 1}) {
@@ -48,8 +53,8 @@ protected:
             file.set_file_size(3);
             file.set_url(m_server.Uri() + (id == 2 ? path : "/older.bin"));
             file.set_sha1sum("\xa9\x99\x3e\x36\x47\x06\x81\x6a\xba\x3e\x25\x71\x78\x50\xc2\x6c\x9c\xd0\xd8\x9d");
-            file.set_not_before(static_cast<uint32_t>(std::time(nullptr) + from));
-            file.set_not_after(static_cast<uint32_t>(std::time(nullptr) + until));
+            file.set_not_before(static_cast<uint32_t>(m_clock.UtcSeconds() + from));
+            file.set_not_after(static_cast<uint32_t>(m_clock.UtcSeconds() + until));
         }
         Contents::create();
         Contents::replace(list);
@@ -61,6 +66,8 @@ protected:
         return WaitUntil([&] { return !copy.IsBusy(); }) && copy.IsComplete() && Contents::is_valid(kPromotion, &copy);
     }
 
+    /// Years away from the host's clock, so that a window read on the host's clock would never hold.
+    common::ManualClock m_clock{std::chrono::sys_days{std::chrono::year{2031} / 3 / 1}};
     NetworkedCabinet m_cabinet;
     ScriptedServer m_server;
     std::shared_ptr<Sys::Net::Downloader> m_pDownloader = std::make_shared<Sys::Net::Downloader>();
@@ -129,6 +136,10 @@ TEST_F(DownloadTest, AListedFileIsFetchedAndADamagedCopyReplaced) {
     EXPECT_FALSE(LoadAndCheck()) << "too early";
     List("/files/news.bin", -60, -1);
     EXPECT_FALSE(LoadAndCheck()) << "too late";
+    List("/files/news.bin", -60, 0);
+    EXPECT_TRUE(LoadAndCheck()) << "its last second";
+    m_clock.Advance(std::chrono::seconds(1));
+    EXPECT_FALSE(LoadAndCheck()) << "a second after its last";
 }
 
 TEST_F(DownloadTest, AHostileUrlIsNeitherFetchedNorLoaded) {
