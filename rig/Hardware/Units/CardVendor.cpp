@@ -14,6 +14,13 @@ void CardVendor::Advance(Seconds elapsed) {
     (m_bToReader ? m_atReader : m_atOutlet) = std::exchange(m_moving, std::nullopt);
 }
 
+void CardVendor::LeaveCardAtReader() {
+    if (!m_atReader) {
+        m_atReader = MakeIcCard(m_uiNextCard++);
+        m_reader.Present(*m_atReader);
+    }
+}
+
 void CardVendor::Receive(std::uint8_t byte) {
     if (m_received.empty() && byte != kStx) {
         return;

@@ -15,6 +15,8 @@ public:
     int GetStock() const { return m_niStock; }
     /// A jammed transport holds a card that does not move.
     void SetJammed(bool jammed) { m_bJammed = jammed; }
+    /// A card waits in the reader's area, as one that a power cut or a broken sale left there.
+    void LeaveCardAtReader();
 
     /// The card that was ejected last, once.
     std::optional<IcCard> TakeCard() { return std::exchange(m_atOutlet, std::nullopt); }

@@ -36,7 +36,8 @@ void MagneticUnit::Advance(Seconds elapsed) {
     }
     if (m_status.third == kRunning && (m_workLeft -= elapsed) <= Seconds::zero()) {
         m_status.second = std::exchange(m_nextFault, kNoFault);
-        m_status.third = m_status.second == kNoFault && Execute() ? kDone : kFailed;
+        const bool refused = std::exchange(m_bRefuseNext, false);
+        m_status.third = m_status.second == kNoFault && !refused && Execute() ? kDone : kFailed;
     }
 }
 
@@ -129,6 +130,9 @@ bool MagneticUnit::Transfer(char trackCode, common::ByteReader* source) {
         } else {
             m_readData.insert(m_readData.end(), bytes.begin(), bytes.end());
         }
+    }
+    if (source == nullptr && m_spoiledByte && *m_spoiledByte < m_readData.size()) {
+        m_readData[*std::exchange(m_spoiledByte, std::nullopt)] ^= 0xFF;
     }
     return true;
 }

@@ -22,6 +22,10 @@ public:
 
     /// The next command ends with this fault.
     void FailNext(Sys::Device::MgCardWire::Fault fault) { m_nextFault = fault; }
+    /// The next command is not carried out, though nothing is at fault: its third status character reads failed.
+    void RefuseNext() { m_bRefuseNext = true; }
+    /// The next read hands back the byte at `offset` of its data changed, as a worn track would.
+    void SpoilNextRead(std::size_t offset) { m_spoiledByte = offset; }
 
     bool IsWaitingForCard() const { return m_status.third == Sys::Device::MgCardWire::kWaitingForCard; }
     int GetCleaningCount() const { return m_niCleaningCount; }
@@ -39,6 +43,8 @@ private:
     bool m_bOffered = false;  ///< The card at the slot is on its way in, not out.
     Sys::Device::MgCardWire::Status m_status;
     Sys::Device::MgCardWire::Fault m_nextFault = Sys::Device::MgCardWire::kNoFault;
+    bool m_bRefuseNext = false;
+    std::optional<std::size_t> m_spoiledByte;
     Sys::Device::UnitFrame m_command;
     bool m_bCancelled = false;
     bool m_bCancelCameTooLate = false;

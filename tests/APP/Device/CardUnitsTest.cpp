@@ -41,6 +41,19 @@ TEST_F(IcCardTest, ACardIsCarriedReadAndEjected) {
     EXPECT_FALSE(CardVender::GetStatus());
 }
 
+TEST_F(IcCardTest, ACardLeftAtTheReaderIsSeenAndEjected) {
+    hardware.Vendor()->SetStock(0);
+    StartVendor();
+    hardware.Vendor()->LeaveCardAtReader();
+    ASSERT_TRUE(Finish(CardVender::GetStatus()));
+    EXPECT_EQ(CardVender::GetStatusBits() & (VenderWire::kCardAtReader | VenderWire::kCardsInStacker),
+              VenderWire::kCardAtReader);
+    ASSERT_TRUE(Finish(CardVender::EjectRF()));
+    EXPECT_TRUE(hardware.Vendor()->TakeCard().has_value());
+    ASSERT_TRUE(Finish(CardVender::GetStatus()));
+    EXPECT_EQ(CardVender::GetStatusBits() & VenderWire::kCardAtReader, 0);
+}
+
 TEST_F(IcCardTest, HalfAVendorReplyGives2301AndAResetRecovers) {
     StartVendor();
     hardware.Vendor()->SetLineFault(LineFault::CutShort);
@@ -171,6 +184,31 @@ TEST_F(MgCardTest, AWaitIsCancelledAndFaultsAreLogged) {
     RushUntil(MgCard::IsReady);
     EXPECT_TRUE(MgCard::IsError());
     EXPECT_EQ(LoggedErrors(), (std::vector{602, 611}));
+}
+
+TEST_F(MgCardTest, ARefusedCommandIsNoErrorAndASpoiltReadDiffersByOneByte) {
+    hardware.Magnetic()->RefuseNext();
+    ASSERT_TRUE(Finish(MgCard::RequestStatus()));
+    EXPECT_TRUE(MgCard::IsThirdStatus2());
+    ASSERT_TRUE(Finish(MgCard::RequestStatus()));
+    EXPECT_TRUE(MgCard::IsThirdStatus0());
+
+    const MgCard::Image image = clK527CardData().encode();
+    hardware.Magnetic()->Insert({image});
+    ASSERT_TRUE(Finish(MgCard::ReadData(false, false, MgCard::kAllTracks)));
+    hardware.Magnetic()->SpoilNextRead(100);
+    for (const int spoilt : {1, 0}) {
+        ASSERT_TRUE(Finish(MgCard::ReadData(true, false, MgCard::kAllTracks)));
+        MgCard::Image read;
+        MgCard::CopyData(read);
+        int differing = 0;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            differing += read[i] != image[i];
+        }
+        EXPECT_EQ(differing, spoilt);
+        EXPECT_EQ(read[100] != image[100], spoilt == 1);
+    }
+    EXPECT_TRUE(LoggedErrors().empty());
 }
 
 TEST(PreviousCard, SurvivesItsImageAndNoticesEveryChange) {
