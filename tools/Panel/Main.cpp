@@ -23,6 +23,8 @@ int ReadNumber(const SourceLine& line, size_t word) try {
 }
 
 struct Box {
+    Box(int boxLeft, int boxTop, int boxWidth, int boxHeight)
+        : left(boxLeft), top(boxTop), width(boxWidth), height(boxHeight) {}
     Box(const SourceLine& line, size_t firstWord)
         : left(ReadNumber(line, firstWord)),
           top(ReadNumber(line, firstWord + 1)),
@@ -39,6 +41,7 @@ struct Box {
 class Panel {
 public:
     explicit Panel(const Box& box) : m_box(box), m_image(box.width, box.height) { DrawBox(box, kPanel); }
+    Panel(const Box& box, Color fill) : m_box(box), m_image(box.width, box.height, fill) {}
 
     const Image& GetImage() const { return m_image; }
 
@@ -47,6 +50,24 @@ public:
         const int y = box.top - m_box.top;
         m_image.Fill(x, y, box.width, box.height, kInk);
         m_image.Fill(x + kFrameWidth, y + kFrameWidth, box.width - 2 * kFrameWidth, box.height - 2 * kFrameWidth, fill);
+    }
+
+    void Fill(const Box& box, Color color) {
+        m_image.Fill(box.left - m_box.left, box.top - m_box.top, box.width, box.height, color);
+    }
+
+    /// Lines `width` wide every `step` pixels across the box, the last one against its far edge.
+    void DrawGrid(const Box& box, int stepX, int stepY, int width, Color color) {
+        const int right = box.left + box.width;
+        const int bottom = box.top + box.height;
+        for (int x = box.left; x < right; x += stepX) {
+            Fill({std::min(x, right - width), box.top, width, box.height}, color);
+        }
+        Fill({right - width, box.top, width, box.height}, color);
+        for (int y = box.top; y < bottom; y += stepY) {
+            Fill({box.left, std::min(y, bottom - width), box.width, width}, color);
+        }
+        Fill({box.left, bottom - width, box.width, width}, color);
     }
 
     void DrawText(int centerX, int baseLine, const std::vector<GlyphImage>& glyphs) {
@@ -77,6 +98,22 @@ private:
     Image m_image;
 };
 
+/// Three numbers from 0 to 255, or none for a transparent colour.
+Color ReadColor(const SourceLine& line, size_t firstWord) {
+    if (line.words.size() <= firstWord) {
+        return kTransparent;
+    }
+    Color color;
+    for (const auto channel : {&Color::r, &Color::g, &Color::b}) {
+        const int value = ReadNumber(line, firstWord++);
+        if (value < 0 || value > 255) {
+            line.Fail("a colour is out of range");
+        }
+        color.*channel = static_cast<uint8_t>(value);
+    }
+    return color;
+}
+
 std::vector<GlyphImage> RenderWords(TypeFace& face, const SourceLine& line) {
     constexpr size_t kSizeWord = 3;
     std::string text = line.Word(kSizeWord + 1);
@@ -93,6 +130,16 @@ void Compile(const std::filesystem::path& sources, const std::filesystem::path& 
     for (const SourceLine& line : ReadSourceLines(sources / "pictures.txt")) {
         if (line.Word(0) == "picture") {
             panel = &panels.try_emplace(ReadNumber(line, 1), Box(line, 2)).first->second;
+        } else if (line.Word(0) == "plain") {
+            panel = &panels.try_emplace(ReadNumber(line, 1), Box(line, 2), ReadColor(line, 6)).first->second;
+        } else if (line.Word(0) == "fill" && panel != nullptr) {
+            panel->Fill(Box(line, 1), ReadColor(line, 5));
+        } else if (line.Word(0) == "grid" && panel != nullptr) {
+            if (ReadNumber(line, 5) <= 0 || ReadNumber(line, 6) <= 0 || ReadNumber(line, 7) <= 0) {
+                line.Fail("a grid needs steps and a width above 0");
+            }
+            panel->DrawGrid(Box(line, 1), ReadNumber(line, 5), ReadNumber(line, 6), ReadNumber(line, 7),
+                            ReadColor(line, 8));
         } else if (line.Word(0) == "button" && panel != nullptr) {
             panel->DrawBox(Box(line, 1), kButton);
         } else if (line.Word(0) == "text" && panel != nullptr) {

@@ -12,7 +12,7 @@ namespace detail {
 
 /// Shared by a line and its calls, so that a call ending after its owner has gone still finds it.
 struct CallLineage {
-    std::mutex mutex;         ///< Orders a call's end against the next call's beginning.
+    std::mutex mutex;          ///< Orders a call's end against the next call's beginning.
     std::uint64_t latest = 0;  ///< The generation of the latest call begun.
 };
 
