@@ -7,7 +7,6 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Menu/MenuStoryInfo.h"
-#include "APP/System/Log/Log.h"
 
 namespace {
 
@@ -18,7 +17,16 @@ constexpr int kMeterMessage = 23083;
 
 }  // namespace
 
-MenuLayoutGetItem::MenuLayoutGetItem() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+const MenuLayoutGetItem::Steps::Row MenuLayoutGetItem::kStepRows[] = {
+    {kStart, &MenuLayoutGetItem::ModeStart},      {kEnd, &MenuLayoutGetItem::ModeEnd},
+    {kIdle, &MenuLayoutGetItem::ModeIdle},        {kMusic, &MenuLayoutGetItem::ModeInput},
+    {kFirstMeter, &MenuLayoutGetItem::ModeInput}, {kSecondMeter, &MenuLayoutGetItem::ModeInput},
+};
+
+MenuLayoutGetItem::MenuLayoutGetItem()
+    : m_steps(*this, "MenuLayoutGetItem", kStepRows, kStart), m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+    AddMovies(m_movies);
+}
 
 MenuLayoutGetItem::~MenuLayoutGetItem() = default;
 
@@ -26,60 +34,12 @@ int MenuLayoutGetItem::MusicPicture(int award) {
     return award >= 0 && award < 4 ? kMusicPictures[award] : 0;
 }
 
-void MenuLayoutGetItem::Create() {
-    for (FlashCommonInOut& movie : m_movies) {
-        movie.Create();
-        movie.SetUpdateEnable(true);
-        movie.SetDrawEnable(false);
-    }
-    m_bEnd = false;
-}
-
-bool MenuLayoutGetItem::IsLoading() {
-    bool loading = false;
-    for (FlashCommonInOut& movie : m_movies) {
-        loading = movie.IsLoading() || loading;
-    }
-    return loading;
-}
-
-void MenuLayoutGetItem::Remove() {
-    for (FlashCommonInOut& movie : m_movies) {
-        movie.Remove();
-    }
-}
-
-bool MenuLayoutGetItem::IsRemoving() const {
-    return std::ranges::any_of(m_movies, [](const FlashCommonInOut& movie) { return movie.IsRemoving(); });
-}
-
-void MenuLayoutGetItem::Update() {
-    for (FlashCommonInOut& movie : m_movies) {
-        movie.Update();
-    }
-    (this->*m_pStep)();
-}
-
-void MenuLayoutGetItem::Draw() {
-    for (FlashCommonInOut& movie : m_movies) {
-        if (movie.IsDrawEnable()) {
-            movie.Draw();
-        }
-    }
-}
-
-void MenuLayoutGetItem::DrawUpdateText() {
-    for (FlashCommonInOut& movie : m_movies) {
-        movie.DrawUpdateText();
-    }
-}
-
 void MenuLayoutGetItem::Reset() {
     menu::SetInt(GetMovie(kMusic), "cd_selector", 0);
     for (const char* text : kTexts) {
         AddMenuLayoutText(text, "");
     }
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 void MenuLayoutGetItem::SetItem(int kind) {
@@ -111,41 +71,16 @@ bool MenuLayoutGetItem::IsOutEnd(int kind) const {
     return !IsKind(kind) || m_movies[kind - kMusic].IsOutEnd();
 }
 
-void MenuLayoutGetItem::Go(int mode) {
-    switch (mode) {
-    case kStart:
-        m_pStep = &MenuLayoutGetItem::ModeStart;
-        break;
-    case kEnd:
-        m_pStep = &MenuLayoutGetItem::ModeEnd;
-        break;
-    case kIdle:
-        m_pStep = &MenuLayoutGetItem::ModeIdle;
-        break;
-    case kMusic:
-    case kFirstMeter:
-    case kSecondMeter:
-        m_pStep = &MenuLayoutGetItem::ModeInput;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutGetItem::Go()\n", mode);
-        break;
-    }
-}
-
 void MenuLayoutGetItem::ModeStart() {
     if (IsLoading()) {
         return;
     }
-    for (FlashCommonInOut& movie : m_movies) {
-        movie.SetUpdateEnable(true);
-        movie.SetDrawEnable(true);
-    }
+    SetMoviesDrawn(true);
     Go(kIdle);
 }
 
 void MenuLayoutGetItem::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(kIdle);
 }
 

@@ -5,26 +5,21 @@
 #include <array>
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 
 namespace Sys::Device {
 class GameInput;
 }
 
-class MenuLayoutGetItem {
+class MenuLayoutGetItem final : public LayoutScreen {
 public:
+    /// The modes that the story's end flow sends; the award kinds are modes too, and wait for the pedal.
     enum Step : int { kStart = 0, kEnd = 1, kIdle = 2, kMusic = 3, kFirstMeter = 4, kSecondMeter = 5 };
 
     MenuLayoutGetItem();
-    virtual ~MenuLayoutGetItem();
-
-    void Create();
-    bool IsLoading();
-    void Remove();
-    bool IsRemoving() const;
-    void Update();
-    void Draw();
-    void DrawUpdateText();
+    ~MenuLayoutGetItem() override;
 
     void Reset();
     void SetItem(int kind);
@@ -37,21 +32,23 @@ public:
     bool IsInEnd(int kind) const;
     bool IsOutEnd(int kind) const;
 
-    bool IsEnd() const { return m_bEnd; }
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<Step>(mode)); }
 
     FlashCommonInOut& GetMovie(int kind) { return m_movies[kind - kMusic]; }
 
 private:
+    using Steps = StepRunner<MenuLayoutGetItem, Step>;
+    static const Steps::Row kStepRows[];
+
     static bool IsKind(int kind) { return kind >= kMusic && kind <= kSecondMeter; }
+    void OnUpdate() override { m_steps.Run(); }
     void ModeStart();
     void ModeEnd();
     void ModeIdle() {}
     void ModeInput();
 
-    void (MenuLayoutGetItem::*m_pStep)() = &MenuLayoutGetItem::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     std::array<FlashCommonInOut, 3> m_movies{FlashCommonInOut("MENU_D/B061/B061_11_01_GETBGM"),
                                              FlashCommonInOut("MENU_D/B061/B061_12_01_GETMETER00"),
                                              FlashCommonInOut("MENU_D/B061/B061_12_02_GETMETER00")};

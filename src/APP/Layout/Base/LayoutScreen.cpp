@@ -1,0 +1,89 @@
+#include "APP/Layout/Base/LayoutScreen.h"
+
+#include <algorithm>
+
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
+#include "APP/System/Log/Log.h"
+
+void layout::LogUnknownMode(const char* owner, int mode) {
+    Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in %s::Go()\n", mode, owner);
+}
+
+LayoutScreen::~LayoutScreen() {
+    if (m_bDrawRegistered) {
+        LayoutLayerMgr::GetInstance().Unregist(m_niDrawMark);
+    }
+}
+
+void LayoutScreen::AddMovie(MenuLayoutStartSelFlashBase& movie) {
+    m_movies.push_back(&movie);
+}
+
+void LayoutScreen::Create() {
+    CreateMovies(false);
+}
+
+void LayoutScreen::CreateMovies(bool drawn) {
+    for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        movie->Create();
+        movie->SetUpdateEnable(true);
+        movie->SetDrawEnable(drawn);
+    }
+    m_bEnd = false;
+}
+
+void LayoutScreen::SetMoviesDrawn(bool drawn) {
+    for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        movie->SetDrawEnable(drawn);
+    }
+}
+
+bool LayoutScreen::IsLoading() {
+    // Every movie takes its step, also after one that still loads.
+    bool loading = false;
+    for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        loading = movie->IsLoading() || loading;
+    }
+    return loading;
+}
+
+void LayoutScreen::Remove() {
+    for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        movie->Remove();
+    }
+}
+
+bool LayoutScreen::IsRemoving() const {
+    return std::ranges::any_of(m_movies, [](const MenuLayoutStartSelFlashBase* movie) { return movie->IsRemoving(); });
+}
+
+void LayoutScreen::Update() {
+    for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        movie->Update();
+    }
+    OnUpdate();
+}
+
+void LayoutScreen::Draw() {
+    for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        if (movie->IsDrawEnable()) {
+            movie->Draw();
+        }
+    }
+}
+
+void LayoutScreen::DrawUpdateText() {
+    for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        movie->DrawUpdateText();
+    }
+}
+
+void LayoutScreen::RegisterDraw(int layer, int mark) {
+    if (m_bDrawRegistered) {
+        return;
+    }
+    m_bDrawRegistered = LayoutLayerMgr::GetInstance().Regist([this] { Draw(); }, layer, mark);
+    m_niDrawMark = mark;
+}

@@ -1,0 +1,81 @@
+// The one skeleton of a screen: the layout movies that it is made of, taken through their life cycle together, and
+// the draw that it registers with the layer manager. Main thread only.
+//
+//     class MenuLayoutFoo final : public LayoutScreen {
+//     public:
+//         MenuLayoutFoo() { AddMovie(m_title); AddMovie(m_list); }   // the members, in their order of drawing
+//     private:
+//         void OnUpdate() override;                                 // the screen's own work of a frame
+//         FlashCommonInOut m_title{"MENU/..."};
+//         FlashCommonInOut m_list{"MENU/..."};
+//     };
+//
+//     screen.Create();      // then Update() once a frame; it has loaded once IsLoading() answers false
+//     screen.Update();      // each frame: the movies, then OnUpdate(); Draw() from its layer, DrawUpdateText()
+//     screen.Remove();      // then Update() once a frame until IsRemoving() answers false; then destroy it
+//
+// A screen whose movies differ from this overrides the call in question and reaches the rest through ForEachMovie.
+#pragma once
+
+#include <vector>
+
+class MenuLayoutStartSelFlashBase;
+
+class LayoutScreen {
+public:
+    virtual ~LayoutScreen();
+    LayoutScreen(const LayoutScreen&) = delete;
+    LayoutScreen& operator=(const LayoutScreen&) = delete;
+
+    /// Starts loading every movie, updated but not drawn, and clears the end.
+    virtual void Create();
+    /// Takes the loading of every movie a step further; true while one of them has not loaded.
+    virtual bool IsLoading();
+    /// The next Updates release the movies.
+    virtual void Remove();
+    virtual bool IsRemoving() const;
+    /// Every movie, then OnUpdate.
+    virtual void Update();
+    /// Every movie that is drawn, in the order in which they were added.
+    virtual void Draw();
+    virtual void DrawUpdateText();
+
+    /// The screen has done its work; Create clears it.
+    bool IsEnd() const { return m_bEnd; }
+
+protected:
+    LayoutScreen() = default;
+
+    /// A movie of the screen's own, which outlives the screen's use of it.
+    void AddMovie(MenuLayoutStartSelFlashBase& movie);
+    template <class Movies>
+    void AddMovies(Movies& movies) {
+        for (auto& movie : movies) {
+            AddMovie(movie);
+        }
+    }
+
+    /// The screen's work of a frame, after its movies have been updated.
+    virtual void OnUpdate() {}
+
+    /// Starts loading every movie, updated, and drawn or not.
+    void CreateMovies(bool drawn);
+    void SetMoviesDrawn(bool drawn);
+    template <class Action>
+    void ForEachMovie(Action action) const {
+        for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+            action(*movie);
+        }
+    }
+
+    /// Draw, under `mark` in `layer` of the layer manager, until the screen is destroyed. Once only.
+    void RegisterDraw(int layer, int mark);
+
+    void SetEnd(bool end) { m_bEnd = end; }
+
+private:
+    std::vector<MenuLayoutStartSelFlashBase*> m_movies;
+    bool m_bEnd = false;
+    bool m_bDrawRegistered = false;
+    int m_niDrawMark = 0;
+};

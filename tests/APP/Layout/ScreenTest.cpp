@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/LayoutScreen.h"
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+/// Records what its steps and entries do, in order.
+class Stepper {
+public:
+    enum Step : int { kStart = 0, kEnter = 1, kOnlyEnter = 2, kRedirect = 3, kIdle = 7 };
+
+    Stepper() : steps(*this, "Stepper", kRows, kStart) {}
+
+    void Start() { log.push_back("start"); }
+    void Idle() { log.push_back("idle"); }
+    void Entered() { log.push_back("entered"); }
+    void Redirect() { steps.Go(kStart); }
+
+    static constexpr StepRunner<Stepper, Step>::Row kRows[] = {
+        {kStart, &Stepper::Start},
+        {kEnter, &Stepper::Idle, &Stepper::Entered},
+        {kOnlyEnter, nullptr, &Stepper::Entered},
+        {kRedirect, &Stepper::Idle, &Stepper::Redirect},
+        {kIdle, &Stepper::Idle},
+    };
+
+    std::vector<std::string> log;
+    StepRunner<Stepper, Step> steps;
+};
+
+TEST(StepRunner, AModeEntersOnceAndThenStepsEachFrame) {
+    Stepper stepper;
+    EXPECT_EQ(stepper.steps.GetMode(), Stepper::kStart);
+    stepper.steps.Run();
+    EXPECT_TRUE(stepper.steps.Go(Stepper::kEnter));
+    stepper.steps.Run();
+    stepper.steps.Run();
+    EXPECT_THAT(stepper.log, ElementsAre("start", "entered", "idle", "idle"));
+
+    stepper.log.clear();
+    stepper.steps.Go(Stepper::kStart);
+    EXPECT_TRUE(stepper.steps.Go(Stepper::kOnlyEnter));
+    stepper.steps.Run();
+    EXPECT_THAT(stepper.log, ElementsAre("entered", "start")) << "an entry without a step keeps the current one";
+    EXPECT_EQ(stepper.steps.GetMode(), Stepper::kOnlyEnter);
+
+    stepper.log.clear();
+    stepper.steps.Go(Stepper::kRedirect);
+    stepper.steps.Run();
+    EXPECT_THAT(stepper.log, ElementsAre("idle")) << "the row's own step wins over a Go in its entry";
+}
+
+TEST(StepRunner, AModeOutsideTheTableChangesNothing) {
+    Stepper stepper;
+    stepper.steps.Go(Stepper::kIdle);
+    for (const int mode : {-1, 4, 6, 8, 999}) {
+        EXPECT_FALSE(stepper.steps.Go(static_cast<Stepper::Step>(mode))) << mode;
+    }
+    stepper.steps.Run();
+    EXPECT_THAT(stepper.log, ElementsAre("idle"));
+    EXPECT_EQ(stepper.steps.GetMode(), Stepper::kIdle);
+}
+
+/// A red box under a white one of a quarter its size.
+class TwoMovies final : public LayoutScreen {
+public:
+    TwoMovies() {
+        AddMovie(back);
+        AddMovie(front);
+    }
+
+    using LayoutScreen::RegisterDraw;
+    using LayoutScreen::SetEnd;
+    using LayoutScreen::SetMoviesDrawn;
+
+    void OnUpdate() override { frontPlaying.push_back(front.IsInOutPlaying()); }
+
+    FlashCommonInOut back{"TEST/BACK"};
+    FlashCommonInOut front{"TEST/FRONT"};
+    std::vector<bool> frontPlaying;
+};
+
+class LayoutScreenTest : public LayoutFixture {
+protected:
+    LayoutScreenTest() {
+        SaveInOutMovie("TEST/BACK", {0, 0, 20, 20}, {255, 0, 0, 255});
+        SaveInOutMovie("TEST/FRONT", {0, 0, 10, 10});
+    }
+    ~LayoutScreenTest() override { LayoutLayerMgr::GetInstance().Clear(); }
+
+    static void Load(TwoMovies& screen) {
+        screen.Create();
+        ASSERT_TRUE(WaitUntil([&] { return screen.Update(), !screen.IsLoading(); }));
+    }
+};
+
+TEST_F(LayoutScreenTest, TheMoviesLoadUpdateAndDrawTogetherInTheirOrder) {
+    TwoMovies screen;
+    Load(screen);
+    EXPECT_TRUE(screen.back.IsCreated() && screen.front.IsCreated());
+    screen.RegisterDraw(LayoutLayerMgr::kUser1, 40);
+    EXPECT_EQ(DrawFrame().Count(kRed), 0) << "created hidden";
+
+    screen.SetMoviesDrawn(true);
+    const Picture both = DrawFrame();
+    EXPECT_EQ(both.Count(kWhite), 100);
+    EXPECT_EQ(both.Count(kRed), 300) << "the later movie lies on top";
+    screen.front.SetDrawEnable(false);
+    EXPECT_EQ(DrawFrame().Count(kRed), 400);
+
+    screen.front.In();
+    screen.frontPlaying.clear();
+    screen.Update();
+    EXPECT_THAT(screen.frontPlaying, ElementsAre(true)) << "the screen's step sees its movies' frame";
+
+    screen.SetEnd(true);
+    EXPECT_TRUE(screen.IsEnd());
+    screen.Remove();
+    EXPECT_TRUE(screen.IsRemoving());
+    ASSERT_TRUE(WaitUntil([&] { return screen.Update(), !screen.IsRemoving(); }));
+    EXPECT_FALSE(screen.back.IsCreated() || screen.front.IsCreated());
+
+    Load(screen);
+    EXPECT_FALSE(screen.IsEnd()) << "a new Create clears the end";
+}
+
+TEST_F(LayoutScreenTest, ARegisteredDrawGoesWithTheScreen) {
+    auto screen = std::make_unique<TwoMovies>();
+    Load(*screen);
+    screen->SetMoviesDrawn(true);
+    screen->RegisterDraw(LayoutLayerMgr::kUser1, 40);
+    EXPECT_EQ(DrawFrame().Count(kWhite), 100);
+    screen.reset();
+    EXPECT_EQ(DrawFrame().Count(kRed), 0);
+}
+
+}  // namespace
+}  // namespace test
