@@ -8,6 +8,7 @@
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Mode/Entry/BuyCar/MenuBuyCar.h"
 #include "APP/Mode/Entry/BuyCar/MenuBuyCarInfo.h"
+#include "APP/System/Version/VersionInfo.h"
 #include "tests/APP/Mode/Entry/EntryFixture.h"
 
 namespace test {
@@ -55,6 +56,23 @@ TEST(PurchaseData, TheContentLevelDecidesWhatIsOffered) {
     EXPECT_EQ(MenuBuyCarInfo::GetNewMarker(MenuBuyCarInfo::GetBuyCarData(3)[13], {3, 1, 0}), 0);
     EXPECT_TRUE(MenuBuyCarInfo::GetBuyCarData(7).empty());
     EXPECT_EQ(MenuBuyCarInfo::GetCarTypeMax(-1), 0);
+}
+
+TEST(PurchaseData, TheMakerListShowsTheFrameOfTheContentLevel) {
+    Sys::VersionInfo& version = Sys::VersionInfo::GetInstance();
+    const int stored = version.GetStoredContentLevel();
+    version.SetLocaleKind(Sys::VersionInfo::KIND_JP);
+    std::vector<int> frames;
+    for (int level = 0; level <= 5; ++level) {
+        version.SetContentLevel(level);
+        frames.push_back(Mode::MenuLayoutCarMaker::GetLevelFrame());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 4, 5, 7}));
+    version.SetLocaleKind(Sys::VersionInfo::KIND_EN);
+    version.SetContentLevel(0);
+    EXPECT_EQ(Mode::MenuLayoutCarMaker::GetLevelFrame(), 7) << "an export edition has every level";
+    version.SetLocaleKind(Sys::VersionInfo::KIND_JP);
+    version.SetContentLevel(stored);
 }
 
 TEST(PurchaseData, SomeColoursAreAnotherCar) {

@@ -35,6 +35,17 @@ constexpr int kMessageGears = 50044;
 constexpr int kMessageDriveTitle = 50045;
 constexpr int kDriveMessages[4] = {52572, 52574, 52575, 52573};
 
+/// The frame of the maker list's "up_select00" that shows the makers of a content level; a level without a row shows
+/// the frame of its own number.
+struct LevelFrame {
+    int level;
+    int frame;
+};
+constexpr LevelFrame kMakerFrames[] = {{3, 4}, {4, 5}, {5, 7}};
+/// An export edition up to this level shows a frame of its own.
+constexpr int kLastExportLevel = 4;
+constexpr int kExportMakerFrame = 50;
+
 const char* Message(int id) {
     return Sys::MessageDBManager::GetInstance().GetMessageText(id);
 }
@@ -82,46 +93,26 @@ int LargeLogo(int carId, int color, int range) {
 // ---- What the screens share
 // -------------------------------------------------------------------------------------------
 
-BuyCarScreen::BuyCarScreen(const char* unknownModeLog, int modeCount, const char* movie)
-    : m_unknownModeLog(unknownModeLog),
-      m_niModeCount(modeCount),
-      m_pInput(GameInfo::GetInstance().GetGameInput()),
-      m_movie(movie) {}
+const BuyCarScreen::Steps::Row BuyCarScreen::kCommonSteps[] = {
+    {kModeInit, &BuyCarScreen::ModeInit},     {kModeDecide, &BuyCarScreen::ModeDecide},
+    {kModeWait, &BuyCarScreen::ModeWait},     {kModeCreate, &BuyCarScreen::ModeCreate},
+    {kModeRemove, &BuyCarScreen::ModeRemove}, {kModeInput, &BuyCarScreen::ModeInput},
+};
 
-void BuyCarScreen::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
+const BuyCarScreen::Steps::Row BuyCarScreen::kMakerSteps[] = {
+    {MenuLayoutCarMaker::kModeMakerInit, &BuyCarScreen::ModeInit},
+    {MenuLayoutCarMaker::kModeMakerDecide, &BuyCarScreen::ModeDecide},
+    {MenuLayoutCarMaker::kModeMakerWait, &BuyCarScreen::ModeWait},
+    {MenuLayoutCarMaker::kModeMakerInput, &BuyCarScreen::ModeInput},
+};
+
+BuyCarScreen::BuyCarScreen(const char* name, std::span<const Steps::Row> steps, const char* movie)
+    : m_pInput(GameInfo::GetInstance().GetGameInput()), m_movie(movie), m_steps(*this, name, steps, kModeInit) {
+    AddMovie(m_movie);
 }
 
-void BuyCarScreen::Go(int mode) {
-    if (mode < 0 || mode >= m_niModeCount) {
-        Sys::Printf(Sys::kLogWarning, m_unknownModeLog, mode);
-        return;
-    }
-    m_niMode = mode;
-}
-
-void BuyCarScreen::StepMode() {
-    switch (m_niMode) {
-    case kModeInit:
-        ModeInit();
-        break;
-    case kModeDecide:
-        ModeDecide();
-        break;
-    case kModeCreate:
-        ModeCreate();
-        break;
-    case kModeRemove:
-        ModeRemove();
-        break;
-    case kModeInput:
-        ModeInput();
-        break;
-    default:
-        break;
-    }
+void BuyCarScreen::Create() {
+    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.Create(); });
 }
 
 bool BuyCarScreen::IsEventAbort() const {
@@ -152,25 +143,7 @@ void BuyCarScreen::ShowMovie(bool update, bool draw) {
 // ------------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarMaker::MenuLayoutCarMaker()
-    : BuyCarScreen("Warning: unknown mode [ %d ] in MenuLayoutCarMaker::Go()\n", kModeCount,
-                   "MENU_D/B051/B051_10_01_SEL00") {}
-
-void MenuLayoutCarMaker::Update() {
-    m_movie.Update();
-    switch (m_niMode) {
-    case kModeInit:
-        ModeInit();
-        break;
-    case kModeDecide:
-        ModeDecide();
-        break;
-    case kModeMakerInput:
-        ModeInput();
-        break;
-    default:
-        break;
-    }
-}
+    : BuyCarScreen("MenuLayoutCarMaker", kMakerSteps, "MENU_D/B051/B051_10_01_SEL00") {}
 
 void MenuLayoutCarMaker::Reset() {
     SetInt("sel_select00", 0);
@@ -194,19 +167,15 @@ void MenuLayoutCarMaker::SetCurrentMaker() {
 int MenuLayoutCarMaker::GetLevelFrame() {
     const Sys::VersionInfo& version = Sys::VersionInfo::GetInstance();
     const int level = version.GetContentLevel();
-    if (level <= 4 && version.GetRegionCode() > Sys::VersionInfo::REGION_JP) {
-        return 50;
+    if (level <= kLastExportLevel && version.GetRegionCode() > Sys::VersionInfo::REGION_JP) {
+        return kExportMakerFrame;
     }
-    switch (level) {
-    case 4:
-        return 5;
-    case 5:
-        return 7;
-    case 3:
-        return 4;
-    default:
-        return level;
+    for (const LevelFrame& row : kMakerFrames) {
+        if (row.level == level) {
+            return row.frame;
+        }
     }
+    return level;
 }
 
 void MenuLayoutCarMaker::ModeInit() {
@@ -249,16 +218,14 @@ void MenuLayoutCarMaker::ModeInput() {
 // -------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarTransmission::MenuLayoutCarTransmission()
-    : BuyCarScreen("Warning: unknown mode [ %d ] in MenuLayoutCarTransmission::Go()\n", kModeInput + 1,
-                   "MENU_D/B051/B051_10_04_SEL00") {}
+    : BuyCarScreen("MenuLayoutCarTransmission", kCommonSteps, "MENU_D/B051/B051_10_04_SEL00") {}
 
 void MenuLayoutCarTransmission::Update() {
     if (m_niCarState == kCarShown) {
         m_pStand->Update(true);
         SetCarTexture();
     }
-    m_movie.Update();
-    StepMode();
+    BuyCarScreen::Update();
 }
 
 void MenuLayoutCarTransmission::Reset() {
@@ -671,9 +638,9 @@ void MenuMoveCar::Remove() {
 // ---------------------------------------------------------------------------------------------------------
 
 MenuLayoutCarType::MenuLayoutCarType()
-    : BuyCarScreen("Warning: unknown mode [ %d ] in MenuLayoutCarType::Go()\n", kModeInput + 1,
-                   "MENU_D/B051/B051_10_02_SEL00"),
+    : BuyCarScreen("MenuLayoutCarType", kCommonSteps, "MENU_D/B051/B051_10_02_SEL00"),
       m_loading("MENU_D/B051/B051_TXLOADING_00") {
+    AddMovie(m_loading);
     m_carIds.fill(-1);
     m_secondPictures.fill(-1);
     m_pictures.fill(-1);
@@ -681,36 +648,16 @@ MenuLayoutCarType::MenuLayoutCarType()
 }
 
 bool MenuLayoutCarType::IsLoading() {
+    // One loading step of each movie, as the base takes it, and the default logo once the selection has loaded.
     const bool selection = m_movie.IsLoading();
-    const bool loading = m_loading.IsLoading();
+    const bool loading = m_loading.IsLoading() || selection;
     if (!selection && m_niDefaultLogo < 0 && m_movie.IsCreated()) {
         const int index = GetMovieImageIndex(m_movie.GetDocument(), "cmn_car_logo_l_black00.tga");
         if (index >= 0) {
             m_niDefaultLogo = static_cast<int>(m_movie.GetTextureTable()[index]);
         }
     }
-    return selection || loading;
-}
-
-void MenuLayoutCarType::Remove() {
-    m_movie.Remove();
-    m_loading.Remove();
-}
-
-bool MenuLayoutCarType::IsRemoving() const {
-    return m_movie.IsRemoving() || m_loading.IsRemoving();
-}
-
-void MenuLayoutCarType::Draw() {
-    BuyCarScreen::Draw();
-    if (m_loading.IsDrawEnable()) {
-        m_loading.Draw();
-    }
-}
-
-void MenuLayoutCarType::DrawUpdateText() {
-    m_movie.DrawUpdateText();
-    m_loading.DrawUpdateText();
+    return loading;
 }
 
 void MenuLayoutCarType::SetValue(int number, int value) {
@@ -741,9 +688,7 @@ void MenuLayoutCarType::Update() {
             ShowMovie(true, true);
         }
     }
-    m_movie.Update();
-    m_loading.Update();
-    StepMode();
+    BuyCarScreen::Update();
 }
 
 void MenuLayoutCarType::Reset() {
@@ -1070,8 +1015,7 @@ std::string JoinChips(const std::array<std::string, MenuLayoutCarColor::kMaxChip
 }  // namespace
 
 MenuLayoutCarColor::MenuLayoutCarColor()
-    : BuyCarScreen("Warning: unknown mode [ %d ] in MenuLayoutCarColor::Go()\n", kModeInput + 1,
-                   "MENU_D/B051/B051_10_03_COLOR_DEFAULT00") {
+    : BuyCarScreen("MenuLayoutCarColor", kCommonSteps, "MENU_D/B051/B051_10_03_COLOR_DEFAULT00") {
     m_chipColors.fill(-1);
     std::array<std::string, kMaxChips> chips;
     chips.fill(kEmptyChip);
@@ -1086,8 +1030,7 @@ int MenuLayoutCarColor::GetChipCarId(int chip) const {
     return chip >= 0 && chip < kMaxChips && m_variantChips[chip] ? m_niVariantCarId : m_niBaseCarId;
 }
 
-void MenuLayoutCarColor::Update() {
-    m_movie.Update();
+void MenuLayoutCarColor::OnUpdate() {
     if (m_movie.GetContent() != nullptr) {
         m_movie.SetVariable("btn_states", ostrel::Value(m_buttonStates.c_str()));
     }
@@ -1096,7 +1039,7 @@ void MenuLayoutCarColor::Update() {
         m_pStand->Update(true);
         SetCarTexture();
     }
-    StepMode();
+    BuyCarScreen::OnUpdate();
 }
 
 void MenuLayoutCarColor::Reset() {

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 #include "APP/Mode/Entry/EntryLinks.h"
 #include "APP/System/Protobuf/k529.pb.h"
 
@@ -19,29 +22,32 @@ namespace Mode {
 
 struct BuyCarData;
 
-/// What the four screens share: the movie operations, the decided flag and the mode switch.
-class BuyCarScreen {
+/// What the four screens share: the movie, the decided flag and the table of modes.
+class BuyCarScreen : public LayoutScreen {
 public:
-    enum CommonMode : int { kModeInit, kModeDecide, kModeWait, kModeCreate, kModeRemove, kModeInput };
+    /// The modes of the car type, colour and transmission screens. The maker has its own (MakerMode).
+    enum Step : int { kModeInit = 0, kModeDecide = 1, kModeWait = 2, kModeCreate = 3, kModeRemove = 4, kModeInput = 5 };
+    using Steps = StepRunner<BuyCarScreen, int>;
 
-    /// `unknownModeLog` is the screen's warning for a mode beyond `modeCount`, with the mode as its one value.
-    BuyCarScreen(const char* unknownModeLog, int modeCount, const char* movie);
-    virtual ~BuyCarScreen() = default;
-
-    void Create() { m_movie.Create(); }
-    virtual bool IsLoading() { return m_movie.IsLoading(); }
-    virtual void Remove() { m_movie.Remove(); }
-    virtual bool IsRemoving() const { return m_movie.IsRemoving(); }
-    virtual void Draw();
-    virtual void DrawUpdateText() { m_movie.DrawUpdateText(); }
+    /// Without update or draw until the screen's first step shows it.
+    void Create() override;
     bool IsDecide() const { return m_niDecided != 0; }
-    /// A mode outside the screen's list is logged and changes nothing.
-    void Go(int mode);
-    int GetMode() const { return m_niMode; }
+    /// A mode outside the screen's table is logged and changes nothing.
+    void Go(int mode) { m_steps.Go(mode); }
+    int GetMode() const { return m_steps.GetMode(); }
 
     FlashCommonInOut& GetMovie() { return m_movie; }
 
 protected:
+    /// `name` names the screen in the warning for an unknown mode.
+    BuyCarScreen(const char* name, std::span<const Steps::Row> steps, const char* movie);
+
+    /// The rows of the three screens that go through the common modes, and those of the maker.
+    static const Steps::Row kCommonSteps[];
+    static const Steps::Row kMakerSteps[];
+
+    void OnUpdate() override { m_steps.Run(); }
+
     /// The player's input this frame; nothing while an event play is given up.
     bool IsKey(unsigned key) const;
     bool IsEventAbort() const;
@@ -49,30 +55,29 @@ protected:
     void Click();  ///< The wheel's click and the move sound.
     void ShowMovie(bool update, bool draw);
 
-    /// The step of the current mode, for the screens that go through the common modes. A screen overrides the
-    /// steps that it has.
-    void StepMode();
+    // The steps of the modes; a screen overrides those that it has.
     virtual void ModeInit() {}
     virtual void ModeDecide() {}
+    void ModeWait() {}
     virtual void ModeCreate() {}
     virtual void ModeRemove() {}
     virtual void ModeInput() {}
 
-    const char* m_unknownModeLog;
-    int m_niModeCount;
-    int m_niMode = kModeInit;
     int m_niDecided = 0;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
     FlashCommonInOut m_movie;
+
+private:
+    Steps m_steps;
 };
 
 class MenuLayoutCarMaker final : public BuyCarScreen {
 public:
-    enum Mode_ : int { kModeMakerInput = 3, kModeCount };
+    /// The maker's modes, whose input is the number that the others give to kModeCreate.
+    enum MakerStep : int { kModeMakerInit = 0, kModeMakerDecide = 1, kModeMakerWait = 2, kModeMakerInput = 3 };
 
     MenuLayoutCarMaker();
 
-    void Update();
     void Reset();
     void SetMaker(int index);
     void SetCurrentMaker();
@@ -94,7 +99,7 @@ public:
 
     MenuLayoutCarTransmission();
 
-    void Update();
+    void Update() override;
     void Reset();
     void SetCurrent();
     bool IsCreateCarEnd();
@@ -197,12 +202,7 @@ public:
     MenuLayoutCarType();
 
     bool IsLoading() override;
-    void Remove() override;
-    bool IsRemoving() const override;
-    void Draw() override;
-    void DrawUpdateText() override;
-
-    void Update();
+    void Update() override;
     void Reset();
     void Build();
     void SetIcons();
@@ -263,7 +263,6 @@ public:
 
     MenuLayoutCarColor();
 
-    void Update();
     void Reset();
     void Build();
     void SetColor(int chip);
@@ -281,6 +280,7 @@ public:
     int GetCarState() const { return m_niCarState; }
 
 private:
+    void OnUpdate() override;
     void ModeInit() override;
     void ModeDecide() override;
     void ModeCreate() override;

@@ -74,7 +74,6 @@ void MenuBuyCar::Create() {
     }
     m_maker.Create();
     m_carType.Create();
-    m_carType.GetLoadingMovie().Create();
     m_color.Create();
     m_transmission.Create();
     if (m_bEventCreated) {
