@@ -52,8 +52,15 @@ MenuLayoutContinue::MenuLayoutContinue(const Setup& setup)
     GameInfo& game = GameInfo::GetInstance();
     m_bEventMode = game.GetPlaceInfo().IsEventMode();
     m_gameOver.SetNames(m_bEventMode ? "MENU_D/B141/B141_06_03_GAMEOVER" : "MENU_D/B111/B111_5_GAMEOVER");
-    ForEachMovie([](FlashCommonInOut& movie) { movie.GetLoader().SetBank(menu::kBankContinue); });
-    m_selector.GetLoader().SetBank(menu::kBankContinue);
+    for (MenuLayoutStartSelFlashBase* movie : {static_cast<MenuLayoutStartSelFlashBase*>(&m_insertCoin),
+                                               static_cast<MenuLayoutStartSelFlashBase*>(&m_runResult),
+                                               static_cast<MenuLayoutStartSelFlashBase*>(&m_messagePanel),
+                                               static_cast<MenuLayoutStartSelFlashBase*>(&m_gameOver),
+                                               static_cast<MenuLayoutStartSelFlashBase*>(&m_connectionWait),
+                                               static_cast<MenuLayoutStartSelFlashBase*>(&m_selector)}) {
+        movie->GetLoader().SetBank(menu::kBankContinue);
+        AddMovie(*movie);
+    }
     SetStrMenuLayoutText(0, "");
     if (m_bEventMode) {
         m_pStep = &MenuLayoutContinue::ModeEventModeCheck;
@@ -69,15 +76,6 @@ MenuLayoutContinue::~MenuLayoutContinue() {
     Sys::Performance::DumpTextureStatus();
     Sys::Util::SysTextureReleaseBank(menu::kBankContinue);
     Sys::Performance::DumpTextureStatus();
-}
-
-template <class Function>
-void MenuLayoutContinue::ForEachMovie(Function function) {
-    function(m_insertCoin);
-    function(m_runResult);
-    function(m_messagePanel);
-    function(m_gameOver);
-    function(m_connectionWait);
 }
 
 void MenuLayoutContinue::Create() {
@@ -100,13 +98,7 @@ void MenuLayoutContinue::Create() {
         }
         m_bDrawsRegistered = true;
     }
-    const auto create = [](MenuLayoutStartSelFlashBase& movie) {
-        movie.Create();
-        movie.SetUpdateEnable(true);
-        movie.SetDrawEnable(true);
-    };
-    ForEachMovie(create);
-    create(m_selector);
+    CreateMovies(true);
 
     m_carWorks.Reset();
     m_carWorks.SetMotion(kMotion, Mode::MenuCarUtilEx::kFollowMode);
@@ -120,14 +112,11 @@ void MenuLayoutContinue::Create() {
     if (m_bEventMode) {
         GatherEventNames();
     }
-    m_bEnd = false;
     m_bNetworkError = false;
 }
 
 bool MenuLayoutContinue::IsLoading() {
-    bool loading = false;
-    ForEachMovie([&](FlashCommonInOut& movie) { loading = movie.IsLoading() || loading; });
-    loading = m_selector.IsLoading() || loading;
+    bool loading = LayoutScreen::IsLoading();
     if (CarDispManager* cars = CarDispManager::GetInstance(); cars != nullptr && cars->IsLoading()) {
         loading = true;
     }
@@ -152,35 +141,18 @@ void MenuLayoutContinue::Update() {
     m_carWorks.ClearCameraSet();
     m_carWorks.Update();
     bool ready = true;
-    ForEachMovie([&](FlashCommonInOut& movie) {
+    ForEachMovie([&](MenuLayoutStartSelFlashBase& movie) {
         movie.Update();
         ready = ready && !movie.IsLoading() && movie.IsCreated();
     });
-    m_selector.Update();
-    ready = ready && !m_selector.IsLoading() && m_selector.IsCreated();
     if (ready) {
         (this->*m_pStep)();
     }
 }
 
 void MenuLayoutContinue::Remove() {
-    m_runResult.Remove();
-    m_messagePanel.Remove();
-    m_gameOver.Remove();
-    m_insertCoin.Remove();
-    m_selector.Remove();
-    m_connectionWait.Remove();
+    LayoutScreen::Remove();
     m_strings.ReleaseFont();
-}
-
-bool MenuLayoutContinue::IsRemoving() const {
-    return m_runResult.IsRemoving() || m_messagePanel.IsRemoving() || m_gameOver.IsRemoving() ||
-           m_insertCoin.IsRemoving() || m_selector.IsRemoving() || m_connectionWait.IsRemoving();
-}
-
-void MenuLayoutContinue::DrawUpdateText() {
-    ForEachMovie([](FlashCommonInOut& movie) { movie.DrawUpdateText(); });
-    m_selector.DrawUpdateText();
 }
 
 void MenuLayoutContinue::StartStep(Step step, const char* name) {
@@ -284,13 +256,33 @@ void MenuLayoutContinue::GrantContinue(bool fromCoin) {
 // ---- The question -------------------------------------------------------------------------------------------------
 
 void MenuLayoutContinue::ModeContinue() {
+    if (SkipQuestion()) {
+        return;
+    }
+    const bool creditsCame = UpdCreditTimer();
+    switch (m_niSubState) {
+    case kQuestionIn:
+        AskContinue();
+        break;
+    case kQuestionChoose:
+        ChooseContinue(creditsCame);
+        break;
+    case kQuestionOut:
+        LeaveContinue();
+        break;
+    default:
+        break;
+    }
+}
+
+bool MenuLayoutContinue::SkipQuestion() {
     GameInfo& game = GameInfo::GetInstance();
     const Mode::UserData& user = game.GetUserData();
     const bool allowed = LayoutScriptMgr::GetInstance().IsContinueEnable();
     if (m_bVersus) {
         if (!allowed) {
             START_STEP(ModeCardBuy);
-            return;
+            return true;
         }
         if (!IsWinsAndRemains()) {
             if (m_setup.cardUser) {
@@ -299,11 +291,11 @@ void MenuLayoutContinue::ModeContinue() {
             } else {
                 START_STEP(ModeCardBuy);
             }
-            return;
+            return true;
         }
     } else if (!allowed) {
         START_STEP(ModeCardBuy);
-        return;
+        return true;
     } else if (user.race.mContinueCount == 0 && user.playCount % kPlaysPerAward != 0 && user.earnedCustomColor) {
         if (user.playCount <= kPlaysPerAward) {
             Mode::UserData changed = user;
@@ -314,238 +306,244 @@ void MenuLayoutContinue::ModeContinue() {
             changed.customColorFlow = true;
             game.SetUserData(changed);
             START_STEP(ModeCostumColorAnd600Car);
-            return;
+            return true;
         } else {
             START_STEP(ModeCardBuy);
-            return;
+            return true;
         }
     }
+    return false;
+}
 
-    const bool creditsCame = UpdCreditTimer();
-    MenuLayoutCover* cover = Cover();
-    const int cost = game.GetEventSetting().continueCost;
-    switch (m_niSubState) {
-    case 0: {
-        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 00\n");
-        m_selector.In();
-        const Mode::UserData& current = game.GetUserData();
-        const bool colour = !game.IsSpecialCar() && (current.customColorFlow || current.earnedCustomColor);
-        menu::SetInt(m_selector, "get_rr_alertmsg", colour ? 1 : 0);
-        Sys::Printf(Sys::kLogInfoD, colour ? " ModeContinue IsGetCustomColor Get!!! \n"
-                                           : " ModeContinue IsGetCustomColor no Get >_< \n");
-        m_niSubState = 1;
-        m_niChoice = kChoiceNone;
-        m_countdown.Start(kContinueCountdown);
-        if (MenuLayoutCredit* credit = Credit()) {
-            credit->SetKind(MenuLayoutCredit::kContinue);
-            credit->SetDisp(true);
-        }
-        if (cover != nullptr) {
-            const int color = menu::GetGameModeColor();
-            cover->SetFooterType(true);
-            if (!cover->IsHeaderLock()) {
-                cover->SetHeaderType(kCoverHeader);
-            }
-            cover->SetFooterKey(1, color);
-            cover->SetTitle(kContinueTitle);
-            cover->SetHeaderColor(color);
-            cover->In();
-        }
-        // Into the header that has just been chosen, which shows it while it comes in.
-        ShowCountdown();
-        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 01\n");
-        LedManager::SetViewLampBlink(true);
-        LedManager::SetVsLampBlink(true);
-        break;
+void MenuLayoutContinue::AskContinue() {
+    GameInfo& game = GameInfo::GetInstance();
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 00\n");
+    m_selector.In();
+    const Mode::UserData& current = game.GetUserData();
+    const bool colour = !game.IsSpecialCar() && (current.customColorFlow || current.earnedCustomColor);
+    menu::SetInt(m_selector, "get_rr_alertmsg", colour ? 1 : 0);
+    Sys::Printf(Sys::kLogInfoD,
+                colour ? " ModeContinue IsGetCustomColor Get!!! \n" : " ModeContinue IsGetCustomColor no Get >_< \n");
+    m_niSubState = kQuestionChoose;
+    m_niChoice = kChoiceNone;
+    m_countdown.Start(kContinueCountdown);
+    if (MenuLayoutCredit* credit = Credit()) {
+        credit->SetKind(MenuLayoutCredit::kContinue);
+        credit->SetDisp(true);
     }
-    case 1: {
-        if (!menu::IsCoverInEnd(Cover()) || !m_selector.IsInEnd()) {
-            break;
+    if (MenuLayoutCover* cover = Cover()) {
+        const int color = menu::GetGameModeColor();
+        cover->SetFooterType(true);
+        if (!cover->IsHeaderLock()) {
+            cover->SetHeaderType(kCoverHeader);
         }
-        m_countdown.Update();
-        UpdTimerSkip();
-        ShowCountdown();
-        if (m_countdown.IsTimeUp()) {
+        cover->SetFooterKey(1, color);
+        cover->SetTitle(kContinueTitle);
+        cover->SetHeaderColor(color);
+        cover->In();
+    }
+    // Into the header that has just been chosen, which shows it while it comes in.
+    ShowCountdown();
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 01\n");
+    LedManager::SetViewLampBlink(true);
+    LedManager::SetVsLampBlink(true);
+}
+
+void MenuLayoutContinue::ChooseContinue(bool creditsCame) {
+    if (!menu::IsCoverInEnd(Cover()) || !m_selector.IsInEnd()) {
+        return;
+    }
+    m_countdown.Update();
+    UpdTimerSkip();
+    ShowCountdown();
+    if (m_countdown.IsTimeUp()) {
+        menu::PlayTone(menu::kToneDecide);
+        m_selector.SetSelect1();
+        m_niChoice = kChoiceNo;
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 03\n");
+        if (creditsCame) {
+            m_selector.SetSelect0();
+            m_niChoice = kChoiceYes;
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 3-02\n");
+        }
+    } else {
+        MoveSelector();
+        if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorAccel)) {
             menu::PlayTone(menu::kToneDecide);
-            m_selector.SetSelect1();
-            m_niChoice = kChoiceNo;
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 03\n");
-            if (creditsCame) {
-                m_selector.SetSelect0();
-                m_niChoice = kChoiceYes;
-                Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 3-02\n");
-            }
+            m_niChoice = m_selector.GetSelect() == 0 ? kChoiceYes : kChoiceNo;
+        }
+        if (creditsCame) {
+            menu::PlayTone(menu::kToneDecide);
+            m_selector.SetSelect0();
+            m_niChoice = kChoiceYes;
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 02\n");
+        }
+    }
+    if (m_niChoice == kChoiceNone) {
+        return;
+    }
+    m_niSubState = kQuestionOut;
+    GameInfo& game = GameInfo::GetInstance();
+    MenuLayoutCover* cover = Cover();
+    if (m_niChoice == kChoiceYes && (menu::IsFreePlay() || menu::GetCredits() >= game.GetEventSetting().continueCost)) {
+        m_selector.Out();
+        if (cover != nullptr) {
+            cover->Out();
+        }
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 05\n");
+        m_bPaid = game.PayContinueCost();
+    } else if (m_niChoice == kChoiceYes) {
+        // The selector stays while the coins are asked for.
+        START_STEP(ModeContinueCoin);
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 04\n");
+    } else {
+        m_selector.Out();
+        if (cover != nullptr) {
+            cover->Out();
+        }
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 06\n");
+    }
+}
+
+void MenuLayoutContinue::LeaveContinue() {
+    const bool coverOut = menu::IsCoverOutEnd(Cover());
+    const bool selectorOut = m_selector.IsOutEnd();
+    if (!coverOut || !selectorOut) {
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue %d,%d\n", coverOut, selectorOut);
+        return;
+    }
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue f==true\n");
+    m_niFrames = 0;
+    LedManager::SetViewLampBlink(false);
+    LedManager::SetVsLampBlink(false);
+    if (m_niChoice == kChoiceYes) {
+        HideCredit();
+        if (menu::IsFreePlay() || m_bPaid) {
+            GrantContinue(false);
         } else {
-            MoveSelector();
-            if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorAccel)) {
-                menu::PlayTone(menu::kToneDecide);
-                m_niChoice = m_selector.GetSelect() == 0 ? kChoiceYes : kChoiceNo;
-            }
-            if (creditsCame) {
-                menu::PlayTone(menu::kToneDecide);
-                m_selector.SetSelect0();
-                m_niChoice = kChoiceYes;
-                Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 02\n");
-            }
-        }
-        if (m_niChoice == kChoiceNone) {
-            break;
-        }
-        m_niSubState = 2;
-        if (m_niChoice == kChoiceYes && (menu::IsFreePlay() || menu::GetCredits() >= cost)) {
-            m_selector.Out();
-            if (cover != nullptr) {
-                cover->Out();
-            }
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 05\n");
-            m_bPaid = game.PayContinueCost();
-        } else if (m_niChoice == kChoiceYes) {
-            // The selector stays while the coins are asked for.
             START_STEP(ModeContinueCoin);
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 04\n");
-        } else {
-            m_selector.Out();
-            if (cover != nullptr) {
-                cover->Out();
-            }
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 06\n");
+            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 08\n");
         }
-        break;
+        return;
     }
-    case 2: {
-        const bool coverOut = menu::IsCoverOutEnd(Cover());
-        const bool selectorOut = m_selector.IsOutEnd();
-        if (!coverOut || !selectorOut) {
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue %d,%d\n", coverOut, selectorOut);
-            break;
-        }
-        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue f==true\n");
-        m_niFrames = 0;
-        LedManager::SetViewLampBlink(false);
-        LedManager::SetVsLampBlink(false);
-        if (m_niChoice == kChoiceYes) {
-            HideCredit();
-            if (menu::IsFreePlay() || m_bPaid) {
-                GrantContinue(false);
-            } else {
-                START_STEP(ModeContinueCoin);
-                Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 08\n");
-            }
-        } else {
-            m_versus.setSelInnerMode(Mode::kVSInnerNone);
-            if (m_bVersus && !IsWinner()) {
-                m_versus.setContinueFlag(false);
-            }
-            if (m_setup.cardUser) {
-                CustomColorCheck();
-                START_STEP(ModeCostumColorAnd600Car);
-                Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 09\n");
-            } else {
-                START_STEP(ModeCardBuy);
-                Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 10\n");
-            }
-        }
-        break;
+    m_versus.setSelInnerMode(Mode::kVSInnerNone);
+    if (m_bVersus && !IsWinner()) {
+        m_versus.setContinueFlag(false);
     }
+    if (m_setup.cardUser) {
+        CustomColorCheck();
+        START_STEP(ModeCostumColorAnd600Car);
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 09\n");
+    } else {
+        START_STEP(ModeCardBuy);
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinue 10\n");
+    }
+}
+
+void MenuLayoutContinue::ModeContinueCoin() {
+    UpdCreditTimer();
+    switch (m_niSubState) {
+    case kQuestionIn:
+        AskCoins();
+        break;
+    case kQuestionChoose:
+        ChooseCoins();
+        break;
+    case kQuestionOut:
+        LeaveCoins();
+        break;
     default:
         break;
     }
 }
 
-void MenuLayoutContinue::ModeContinueCoin() {
+void MenuLayoutContinue::AskCoins() {
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinueCoin 01\n");
+    m_countdown.Start(kContinueCountdown);
+    m_insertCoin.In();
+    m_niSubState = kQuestionChoose;
+    m_niChoice = kChoiceNone;
+    m_bEnoughCredits = false;
+    LedManager::SetViewLampBlink(true);
+    LedManager::SetVsLampBlink(true);
+}
+
+void MenuLayoutContinue::ChooseCoins() {
     GameInfo& game = GameInfo::GetInstance();
-    UpdCreditTimer();
-    MenuLayoutCover* cover = Cover();
     const Mode::CreditRecord& credits = game.GetEventSetting();
-    switch (m_niSubState) {
-    case 0:
-        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinueCoin 01\n");
-        m_countdown.Start(kContinueCountdown);
-        m_insertCoin.In();
-        m_niSubState = 1;
-        m_niChoice = kChoiceNone;
-        m_bEnoughCredits = false;
-        LedManager::SetViewLampBlink(true);
-        LedManager::SetVsLampBlink(true);
-        break;
-    case 1: {
-        UpdTimerSkip();
-        MoveSelector();
-        m_countdown.Update();
-        const int missing = credits.continueCost - credits.GetCredit();
-        const int perCoin = credits.coinChute;
-        const int coins = missing > 0 && perCoin != 0 ? (missing + perCoin - 1) / perCoin : 0;
-        menu::SetInt(m_insertCoin, "coin_num00", coins);
-        menu::SetInt(m_insertCoin, "time_countdown00", m_countdown.GetCount());
-        ShowCountdown();
-        const bool timeUp = m_countdown.IsTimeUp();
-        if (!timeUp) {
-            ++m_niFrames;
-        }
-        if (!m_bEnoughCredits && credits.GetCredit() >= credits.continueCost) {
-            m_selector.SetSelect0();
-            m_bEnoughCredits = true;
-        }
-        bool close = false;
-        if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorAccel)) {
-            if (m_selector.GetSelect() != 0) {
-                if (!m_bEnoughCredits) {
-                    menu::PlayTone(menu::kToneDecide);
-                }
-                close = true;
-            } else if (timeUp || m_bEnoughCredits) {
-                close = true;
-            } else {
-                menu::PlayTone(menu::kToneRefusedCoin);
-            }
-        } else {
-            close = timeUp || m_bEnoughCredits;
-        }
-        if (!close || !m_insertCoin.IsInEnd()) {
-            break;
-        }
-        m_insertCoin.Out();
-        m_selector.Out();
-        if (cover != nullptr) {
-            cover->Out();
-        }
-        menu::PlayTone(menu::kToneDecide);
-        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinueCoin 02[%d]\n", m_niChoice);
-        m_niSubState = 2;
-        if (m_bEnoughCredits) {
-            m_niChoice = kChoiceYes;
-            game.PayContinueCost();
-        } else {
-            if (timeUp) {
-                m_selector.SetSelect1();
-            }
-            m_niChoice = kChoiceNone;
-        }
-        break;
+    UpdTimerSkip();
+    MoveSelector();
+    m_countdown.Update();
+    const int missing = credits.continueCost - credits.GetCredit();
+    const int perCoin = credits.coinChute;
+    const int coins = missing > 0 && perCoin != 0 ? (missing + perCoin - 1) / perCoin : 0;
+    menu::SetInt(m_insertCoin, "coin_num00", coins);
+    menu::SetInt(m_insertCoin, "time_countdown00", m_countdown.GetCount());
+    ShowCountdown();
+    const bool timeUp = m_countdown.IsTimeUp();
+    if (!timeUp) {
+        ++m_niFrames;
     }
-    case 2:
-        if (!menu::IsCoverOutEnd(Cover()) || !m_selector.IsOutEnd() || !m_insertCoin.IsOutEnd()) {
-            break;
-        }
-        HideCredit();
-        LedManager::SetViewLampBlink(false);
-        LedManager::SetVsLampBlink(false);
-        m_niFrames = 0;
-        if (m_niChoice == kChoiceYes) {
-            GrantContinue(true);
-        } else {
-            m_versus.setContinueFlag(false);
-            if (m_setup.cardUser) {
-                START_STEP(ModeCostumColorAnd600Car);
-                Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinueCoin 03\n");
-            } else {
-                START_STEP(ModeCardBuy);
-                Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinueCoin 04\n");
+    if (!m_bEnoughCredits && credits.GetCredit() >= credits.continueCost) {
+        m_selector.SetSelect0();
+        m_bEnoughCredits = true;
+    }
+    bool close = false;
+    if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorAccel)) {
+        if (m_selector.GetSelect() != 0) {
+            if (!m_bEnoughCredits) {
+                menu::PlayTone(menu::kToneDecide);
             }
+            close = true;
+        } else if (timeUp || m_bEnoughCredits) {
+            close = true;
+        } else {
+            menu::PlayTone(menu::kToneRefusedCoin);
         }
-        break;
-    default:
-        break;
+    } else {
+        close = timeUp || m_bEnoughCredits;
+    }
+    if (!close || !m_insertCoin.IsInEnd()) {
+        return;
+    }
+    m_insertCoin.Out();
+    m_selector.Out();
+    if (MenuLayoutCover* cover = Cover()) {
+        cover->Out();
+    }
+    menu::PlayTone(menu::kToneDecide);
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinueCoin 02[%d]\n", m_niChoice);
+    m_niSubState = kQuestionOut;
+    if (m_bEnoughCredits) {
+        m_niChoice = kChoiceYes;
+        game.PayContinueCost();
+    } else {
+        if (timeUp) {
+            m_selector.SetSelect1();
+        }
+        m_niChoice = kChoiceNone;
+    }
+}
+
+void MenuLayoutContinue::LeaveCoins() {
+    if (!menu::IsCoverOutEnd(Cover()) || !m_selector.IsOutEnd() || !m_insertCoin.IsOutEnd()) {
+        return;
+    }
+    HideCredit();
+    LedManager::SetViewLampBlink(false);
+    LedManager::SetVsLampBlink(false);
+    m_niFrames = 0;
+    if (m_niChoice == kChoiceYes) {
+        GrantContinue(true);
+        return;
+    }
+    m_versus.setContinueFlag(false);
+    if (m_setup.cardUser) {
+        START_STEP(ModeCostumColorAnd600Car);
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinueCoin 03\n");
+    } else {
+        START_STEP(ModeCardBuy);
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeContinueCoin 04\n");
     }
 }
 
@@ -558,23 +556,23 @@ void MenuLayoutContinue::ModeCardBuy() {
         return;
     }
     switch (m_niSubState) {
-    case 0:
+    case kScriptLoad:
         if (m_setup.script != nullptr) {
             m_setup.script->LoadScript("card_buy");
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardBuy\n");
-            m_niSubState = 1;
+            m_niSubState = kScriptRun;
         } else {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardBuy 00\n");
-            m_niSubState = 2;
+            m_niSubState = kScriptDone;
         }
         break;
-    case 1:
+    case kScriptRun:
         if (m_setup.script->IsEnd()) {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardBuy 01\n");
-            m_niSubState = 2;
+            m_niSubState = kScriptDone;
         }
         break;
-    case 2:
+    case kScriptDone:
         Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardBuy 02\n");
         START_STEP(ModeCardNotice);
         break;
@@ -585,24 +583,24 @@ void MenuLayoutContinue::ModeCardBuy() {
 
 void MenuLayoutContinue::ModeCostumColorAnd600Car() {
     switch (m_niSubState) {
-    case 0:
+    case kScriptLoad:
         if (m_setup.script != nullptr) {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCostumColorAnd600Car\n");
             HideCredit();
             m_setup.script->LoadScript("customcolor_car");
-            m_niSubState = 1;
+            m_niSubState = kScriptRun;
         } else {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCostumColorAnd600Car 02\n");
-            m_niSubState = 2;
+            m_niSubState = kScriptDone;
         }
         break;
-    case 1:
+    case kScriptRun:
         if (m_setup.script->IsEnd()) {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCostumColorAnd600Car 03\n");
-            m_niSubState = 2;
+            m_niSubState = kScriptDone;
         }
         break;
-    case 2:
+    case kScriptDone:
         Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCostumColorAnd600Car 04\n");
         START_STEP(ModeCardNotice);
         break;
@@ -620,46 +618,46 @@ void MenuLayoutContinue::ModeCardNotice() {
         return;
     }
     switch (m_niSubState) {
-    case 0:
+    case kNoticeFirstIn:
         HideCredit();
         menu::SetInt(m_messagePanel, "msg_select00", kMessageCardNotice1);
         m_niFrames = 0;
         m_messagePanel.In();
-        m_niSubState = 1;
+        m_niSubState = kNoticeFirstComing;
         break;
-    case 1:
+    case kNoticeFirstComing:
         if (m_messagePanel.IsInEnd()) {
-            m_niSubState = 2;
+            m_niSubState = kNoticeFirstShown;
         }
         break;
-    case 2:
+    case kNoticeFirstShown:
         if (++m_niFrames >= kNoticeFrames) {
             m_messagePanel.Out();
-            m_niSubState = 3;
+            m_niSubState = kNoticeSecondIn;
         }
         break;
-    case 3:
+    case kNoticeSecondIn:
         if (m_messagePanel.IsOutEnd()) {
             menu::SetInt(m_messagePanel, "msg_select00", kMessageCardNotice2);
             m_niFrames = 0;
             m_messagePanel.In();
-            m_niSubState = 4;
+            m_niSubState = kNoticeSecondComing;
         }
         break;
-    case 4:
+    case kNoticeSecondComing:
         if (m_messagePanel.IsInEnd()) {
-            m_niSubState = 5;
+            m_niSubState = kNoticeSecondShown;
         }
         break;
-    case 5:
+    case kNoticeSecondShown:
         if ((m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorAccel)) ||
             ++m_niFrames >= kNoticeLongFrames) {
             menu::PlayTone(menu::kToneDecide);
             m_messagePanel.Out();
-            m_niSubState = 6;
+            m_niSubState = kNoticeSecondOut;
         }
         break;
-    case 6:
+    case kNoticeSecondOut:
         if (m_messagePanel.IsOutEnd()) {
             START_STEP(ModeCardDrop);
         }
@@ -673,12 +671,12 @@ void MenuLayoutContinue::ModeCardDrop() {
     GameInfo& game = GameInfo::GetInstance();
     HideCredit();
     switch (m_niSubState) {
-    case 0:
+    case kMessageIn:
         Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardDrop\n");
         if (game.GetCabinetSetting().innerCardReady) {
             menu::SetInt(m_messagePanel, "msg_select00", kMessageCardOut);
             m_messagePanel.In();
-            m_niSubState = 1;
+            m_niSubState = kMessageShown;
             m_niFrames = 0;
             m_bCardDropFailed = !Sys::Device::CardVender::EjectRF();
             m_bCardDropChecked = false;
@@ -688,7 +686,7 @@ void MenuLayoutContinue::ModeCardDrop() {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardDrop 00\n");
         }
         break;
-    case 1:
+    case kMessageShown:
         if (!m_bCardDropChecked && !Sys::Device::CardVender::IsBusy()) {
             m_bCardDropChecked = true;
             m_bCardDropFailed = Sys::Device::CardVender::IsError() || m_bCardDropFailed;
@@ -701,10 +699,10 @@ void MenuLayoutContinue::ModeCardDrop() {
         }
         if (m_bCardDropChecked && m_niFrames >= m_niFrameLimit && m_messagePanel.IsInEnd()) {
             m_messagePanel.Out();
-            m_niSubState = 2;
+            m_niSubState = kMessageOut;
         }
         break;
-    case 2:
+    case kMessageOut:
         if (!m_messagePanel.IsOutEnd()) {
             break;
         }
@@ -735,26 +733,26 @@ void MenuLayoutContinue::UpdCardDropSound() {
 
 void MenuLayoutContinue::ModeCardDropOk() {
     switch (m_niSubState) {
-    case 0:
+    case kMessageIn:
         menu::SetInt(m_messagePanel, "msg_select00", kMessageCardTaken);
         m_bCardDropSound = true;
         m_niCardDropCounter = kCardDropSoundStart;
         m_messagePanel.In();
-        m_niSubState = 1;
+        m_niSubState = kMessageShown;
         Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardDropOk\n");
         break;
-    case 1:
+    case kMessageShown:
         UpdCardDropSound();
         if (m_niFrames < m_niFrameLimit) {
             ++m_niFrames;
         }
         if (m_niFrames >= m_niFrameLimit && m_messagePanel.IsInEnd()) {
             m_messagePanel.Out();
-            m_niSubState = 2;
+            m_niSubState = kMessageOut;
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardDropOk 00\n");
         }
         break;
-    case 2:
+    case kMessageOut:
         if (m_messagePanel.IsOutEnd()) {
             START_STEP(ModeGameOver);
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeCardDropOk 01\n");
@@ -768,22 +766,22 @@ void MenuLayoutContinue::ModeCardDropOk() {
 
 void MenuLayoutContinue::ModeWaitTuusin() {
     switch (m_niSubState) {
-    case 0:
+    case kScriptLoad:
         if (m_setup.script != nullptr) {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeWaitTuusin 00\n");
             const bool event = GameInfo::GetInstance().GetPlaceInfo().IsEventMode();
             m_setup.script->LoadScript(event ? "EVENTMODE/wait_tuusin" : "VS/wait_tuusin");
-            m_niSubState = 1;
+            m_niSubState = kScriptRun;
         } else {
-            m_niSubState = 2;
+            m_niSubState = kScriptDone;
         }
         break;
-    case 1:
+    case kScriptRun:
         if (m_setup.script->IsEnd()) {
-            m_niSubState = 2;
+            m_niSubState = kScriptDone;
         }
         break;
-    case 2:
+    case kScriptDone:
         START_STEP(ModeEnd);
         Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeWaitTuusin 01\n");
         if (IsVersusStarted()) {
@@ -796,7 +794,7 @@ void MenuLayoutContinue::ModeWaitTuusin() {
 }
 
 void MenuLayoutContinue::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         switch (m_niResult) {
         case kResultNoContinue:
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEnd RESULT_CONTINUE_NO　　　　 \n");
@@ -810,5 +808,5 @@ void MenuLayoutContinue::ModeEnd() {
         }
         m_carWorks.SetupAura(-1, nullptr, 0);
     }
-    m_bEnd = true;
+    SetEnd(true);
 }

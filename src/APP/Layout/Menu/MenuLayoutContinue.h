@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -33,7 +34,7 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class MenuLayoutContinue {
+class MenuLayoutContinue final : public LayoutScreen {
 public:
     enum Result : int { kResultNone = 0, kResultContinue = 1, kResultNoContinue = 2 };
     enum Choice : int { kChoiceNone = 0, kChoiceYes = 1, kChoiceNo = 2 };
@@ -63,15 +64,15 @@ public:
     };
 
     explicit MenuLayoutContinue(const Setup& setup);
-    virtual ~MenuLayoutContinue();
+    ~MenuLayoutContinue() override;
 
-    void Create();
-    bool IsLoading();
-    void Update();
-    bool IsEnd() const { return m_bEnd; }
-    void Remove();
-    bool IsRemoving() const;
-    void DrawUpdateText();
+    /// Also the player's car for the run result, and the play counted.
+    void Create() override;
+    /// Also the car and, in the event mode, the names' font.
+    bool IsLoading() override;
+    /// The steps wait until every movie has loaded.
+    void Update() override;
+    void Remove() override;
 
     int GetResult() const { return m_niResult; }
     int GetContinueChoice() const { return m_niChoice; }
@@ -105,6 +106,24 @@ public:
 private:
     using Step = void (MenuLayoutContinue::*)();
 
+    // The numbered sub-states of the steps.
+    /// The continue question, and the coins that it asks for.
+    enum QuestionStep : int { kQuestionIn = 0, kQuestionChoose = 1, kQuestionOut = 2 };
+    /// A menu script that a step runs: the card purchase, the custom colour, the versus wait.
+    enum ScriptStep : int { kScriptLoad = 0, kScriptRun = 1, kScriptDone = 2 };
+    /// The two card notices, one after the other.
+    enum NoticeStep : int {
+        kNoticeFirstIn = 0,
+        kNoticeFirstComing = 1,
+        kNoticeFirstShown = 2,
+        kNoticeSecondIn = 3,
+        kNoticeSecondComing = 4,
+        kNoticeSecondShown = 5,
+        kNoticeSecondOut = 6,
+    };
+    /// A card-out message: brought in, shown for the frame limit, taken out.
+    enum MessageStep : int { kMessageIn = 0, kMessageShown = 1, kMessageOut = 2 };
+
     // Before the question.
     void ModeEventModeCheck();
     void ModeGetTitleCheck();
@@ -113,7 +132,15 @@ private:
     void ModeRecordWait();
     // The question and the card.
     void ModeContinue();
+    /// Where a play that may not be asked goes instead; answers whether it went.
+    bool SkipQuestion();
+    void AskContinue();
+    void ChooseContinue(bool creditsCame);
+    void LeaveContinue();
     void ModeContinueCoin();
+    void AskCoins();
+    void ChooseCoins();
+    void LeaveCoins();
     void ModeCardBuy();
     void ModeCostumColorAnd600Car();
     void ModeCardNotice();
@@ -139,14 +166,11 @@ private:
     bool IsVersusStarted() const { return m_setup.isVersusStarted && m_setup.isVersusStarted(); }
     MenuLayoutCover* Cover() const { return m_setup.common != nullptr ? m_setup.common->cover : nullptr; }
     MenuLayoutCredit* Credit() const { return m_setup.common != nullptr ? m_setup.common->credit : nullptr; }
-    template <class Function>
-    void ForEachMovie(Function function);
 
     Step m_pStep;
     const char* m_pStepName;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
     int m_niResult = kResultNone;
-    bool m_bEnd = false;
     int m_niSubState = 0;
     int m_niFrames = 0;
     int m_niFrameLimit = kFrameLimit;
