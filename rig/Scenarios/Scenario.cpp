@@ -53,6 +53,8 @@ constexpr Scenario kScenarios[] = {
      "the server goes away in the middle of a play and the terminal between plays; both come back, the drive is "
      "online again by itself, and the result that the relay kept reaches the server once",
      PlayShortOutage},
+    {"phone-card", "a phone held at the card screen of an edition that takes no phones: the play goes on as a guest's",
+     PlayPhoneCard},
     {"soak",
      "a drive plays the time attack, the story and the ghost battle in turn, twenty times or CABINET_SOAK_PLAYS, with "
      "random presses of its buttons and lever: no play hangs, no error is logged, and from the third play on its "

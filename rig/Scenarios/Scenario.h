@@ -105,6 +105,10 @@ void PlayShortOutage(Visit& visit);
 /// The same, but the terminal goes away during the race of a second play, and a third play follows.
 void PlayOutage(Visit& visit);
 
+// GuestScenarios.cpp.
+/// A phone at the card screen of an edition that takes no phones: the play goes on as a guest's.
+void PlayPhoneCard(Visit& visit);
+
 // SoakScenarios.cpp.
 /// Plays of every mode in turn at one drive, with random presses; its memory, descriptors and threads stay level.
 void PlaySoak(Visit& visit);
