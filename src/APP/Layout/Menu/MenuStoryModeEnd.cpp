@@ -21,7 +21,16 @@ using Info = MenuStoryInfo;
 
 constexpr int kTuningHeader = 0;
 constexpr int kTuningKeySet = 1;
+// Titles of the cover's title list.
 constexpr int kSpecialCarTitle = 71;
+constexpr int kTuningTitle = 49;
+constexpr int kChangingCarTitle = 50;
+/// The tuning steps whose next milestone has a title of its own.
+struct MilestoneTitle {
+    int milestone;
+    int title;
+};
+constexpr MilestoneTitle kMilestoneTitles[] = {{20, 47}, {30, 48}};
 constexpr int kHelpTextEntry = 0;
 
 int CurrentEpisode() {
@@ -55,14 +64,12 @@ int MenuStoryModeEnd::TuningTitle(int milestone, bool changingCar, bool specialC
     if (specialCar) {
         return kSpecialCarTitle;
     }
-    switch (milestone) {
-    case 20:
-        return 47;
-    case 30:
-        return 48;
-    default:
-        return changingCar ? 50 : 49;
+    for (const MilestoneTitle& row : kMilestoneTitles) {
+        if (row.milestone == milestone) {
+            return row.title;
+        }
     }
+    return changingCar ? kChangingCarTitle : kTuningTitle;
 }
 
 void MenuStoryModeEnd::Create() {
@@ -201,30 +208,30 @@ bool MenuStoryModeEnd::Mode_B06109() {
 bool MenuStoryModeEnd::Mode_B06109_In() {
     m_niResult = kResultNone;
     switch (m_niSubState) {
-    case 0:
+    case kEffectBuild:
         m_effect.Reset();
         m_effect.Build();
         m_effect.Go(MenuLayoutTuningEffect::kCarSetUp);
-        m_niSubState = 1;
+        m_niSubState = kEffectCarWait;
         return false;
-    case 1:
+    case kEffectCarWait:
         if (m_effect.IsCarReady()) {
-            m_niSubState = 2;
+            m_niSubState = kEffectIn;
         }
         return false;
-    case 2:
+    case kEffectIn:
         m_countdown.Start(kScreenCountdown);
         m_effect.In();
-        m_niSubState = 3;
+        m_niSubState = kEffectInWait;
         return false;
-    case 3:
+    case kEffectInWait:
         if (m_effect.IsInEnd()) {
-            m_niSubState = 4;
+            m_niSubState = kEffectStart;
         }
         return false;
     default:
         m_effect.Go(MenuLayoutTuningEffect::kIdle);
-        m_niSubState = 0;
+        m_niSubState = kEffectBuild;
         return true;
     }
 }
@@ -233,82 +240,82 @@ bool MenuStoryModeEnd::Mode_B06109_Main() {
     using Effect = MenuLayoutTuningEffect;
     m_countdown.Update();
     switch (m_niSubState) {
-    case 0:
+    case kEffectFlashOut:
         if (m_effect.IsFlashOut()) {
             m_effect.Go(Effect::kCarRebuild);
-            m_niSubState = 1;
+            m_niSubState = kEffectPartsChange;
         }
         return false;
-    case 1:
+    case kEffectPartsChange:
         if (m_effect.IsInEnd_PartsChange()) {
             m_effect.Go(Effect::kCarSet);
-            m_niSubState = 2;
+            m_niSubState = kEffectPowerUp;
         }
         return false;
-    case 2:
+    case kEffectPowerUp:
         if (m_effect.IsPowerHandlingUp()) {
             m_effect.Go(Effect::kWait);
-            m_niSubState = 3;
+            m_niSubState = kEffectFinish;
         }
         return false;
-    case 3:
+    case kEffectFinish:
         if (m_effect.IsTuningFinish()) {
             m_effect.Go(Effect::kCamera);
-            m_niSubState = 4;
+            m_niSubState = kEffectCamera;
         }
         return false;
-    case 4:
+    case kEffectCamera:
         if (m_effect.IsCameraEnd()) {
             if (Info::GetTuneComplete() >= 0) {
                 m_effect.Go(Effect::kInComplete);
-                m_niSubState = 5;
+                m_niSubState = kEffectCompleteIn;
             } else {
-                m_niSubState = 7;
+                m_niSubState = kEffectEnd;
             }
         }
         return false;
-    case 5:
+    case kEffectCompleteIn:
         if (m_effect.IsCompleteInEnd()) {
             m_effect.Go(Effect::kOutComplete);
-            m_niSubState = 6;
+            m_niSubState = kEffectCompleteOut;
         }
         return false;
-    case 6:
+    case kEffectCompleteOut:
         if (m_effect.IsCompleteOutEnd()) {
-            m_niSubState = 7;
+            m_niSubState = kEffectEnd;
         }
         return false;
     default:
         m_effect.Go(Effect::kEnd);
         m_niResult = kResultTimeUp;
-        m_niSubState = 0;
+        m_niSubState = kEffectFlashOut;
         return true;
     }
 }
 
 bool MenuStoryModeEnd::Mode_B06109_Out() {
     switch (m_niSubState) {
-    case 0:
+    case kEffectOut:
         m_effect.Out();
-        m_niSubState = 1;
+        m_niSubState = kEffectOutWait;
         return false;
-    case 1:
+    case kEffectOutWait:
         if (m_effect.IsOutEnd()) {
-            m_niSubState = 2;
+            m_niSubState = kEffectRelease;
         }
         return false;
-    case 2:
+    case kEffectRelease:
         m_effect.Go(MenuLayoutTuningEffect::kRelease);
-        m_niSubState = 3;
+        m_niSubState = kEffectReleaseWait;
         return false;
-    case 3:
+    case kEffectReleaseWait:
         if (m_effect.IsReleased()) {
-            m_niSubState = 4;
+            m_niSubState = kEffectReleased;
         }
         return false;
     default:
         m_effect.Go(MenuLayoutTuningEffect::kIdle);
-        m_niSubState = 0;
+        m_niSubState = kEffectOut;
         return true;
     }
 }
@@ -331,7 +338,7 @@ void MenuStoryModeEnd::GiveEventVolume(const char* failureLog) {
 bool MenuStoryModeEnd::Mode_B06110_In() {
     m_niResult = kResultNone;
     switch (m_niSubState) {
-    case 0:
+    case kEventLoad:
         if (m_pScript != nullptr) {
             m_pScript->LoadScript(FinishScriptName(CurrentEpisode()));
         }
@@ -345,9 +352,9 @@ bool MenuStoryModeEnd::Mode_B06110_In() {
                 sound->SetVolumeMode(kEventVolumeMode);
             }
         }
-        m_niSubState = 1;
+        m_niSubState = kEventWipeIn;
         return false;
-    case 1:
+    case kEventWipeIn:
         m_countdown.Start(0);
         // A finish script that is missing has ended at once: the event adds nothing.
         if (m_pScript != nullptr && !m_pScript->IsEnd()) {
@@ -357,16 +364,16 @@ bool MenuStoryModeEnd::Mode_B06110_In() {
                 wipe->SetWipe(MenuLayoutFader::kWipeIn);
             }
         }
-        m_niSubState = 2;
+        m_niSubState = kEventWipeWait;
         return false;
-    case 2:
+    case kEventWipeWait:
         if (m_niEventScript != 0 && Wipe() != nullptr && !Wipe()->IsWipeEnd()) {
             return false;
         }
-        m_niSubState = 3;
+        m_niSubState = kEventStarted;
         return false;
     default:
-        m_niSubState = 0;
+        m_niSubState = kEventLoad;
         return true;
     }
 }
@@ -398,14 +405,14 @@ bool MenuStoryModeEnd::Mode_B06110_Main() {
 bool MenuStoryModeEnd::Mode_B06110_Out() {
     const bool uncover = m_niEventScript != 0 && CurrentEpisode() != Info::kLastEpisode && Wipe() != nullptr;
     switch (m_niSubState) {
-    case 0:
+    case kEventUncover:
         if (uncover) {
             Wipe()->GetMovie().SetDrawEnable(true);
             Wipe()->SetWipe(MenuLayoutFader::kWipeOut);
         }
-        m_niSubState = 1;
+        m_niSubState = kEventMusicBack;
         return false;
-    case 1:
+    case kEventMusicBack:
         if (uncover && !Wipe()->IsWipeEnd()) {
             return false;
         }
@@ -420,10 +427,10 @@ bool MenuStoryModeEnd::Mode_B06110_Out() {
                 sound->playBGM(kMenuBgm, 0);
             }
         }
-        m_niSubState = 2;
+        m_niSubState = kEventDone;
         return false;
     default:
-        m_niSubState = 0;
+        m_niSubState = kEventUncover;
         return true;
     }
 }

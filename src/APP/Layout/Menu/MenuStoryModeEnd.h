@@ -65,6 +65,39 @@ public:
     MenuLayoutGetItem& GetItem() { return m_item; }
 
 private:
+    // The numbered sub-states of the tuning effect's and the finish event's phases.
+    /// The tuning effect comes in: the car is set up, then the screen brought in.
+    enum EffectInStep : int {
+        kEffectBuild = 0,
+        kEffectCarWait = 1,
+        kEffectIn = 2,
+        kEffectInWait = 3,
+        kEffectStart = 4
+    };
+    /// The effect's stages, each started when the last has ended; the completion notice only at a milestone.
+    enum EffectStep : int {
+        kEffectFlashOut = 0,
+        kEffectPartsChange = 1,
+        kEffectPowerUp = 2,
+        kEffectFinish = 3,
+        kEffectCamera = 4,
+        kEffectCompleteIn = 5,
+        kEffectCompleteOut = 6,
+        kEffectEnd = 7,
+    };
+    /// The tuning effect goes: out, then its car released.
+    enum EffectOutStep : int {
+        kEffectOut = 0,
+        kEffectOutWait = 1,
+        kEffectRelease = 2,
+        kEffectReleaseWait = 3,
+        kEffectReleased = 4,
+    };
+    /// The finish event comes in: its script and music, then the wipe over the screen.
+    enum EventInStep : int { kEventLoad = 0, kEventWipeIn = 1, kEventWipeWait = 2, kEventStarted = 3 };
+    /// The finish event goes: the wipe off the screen, then the menu's music back.
+    enum EventOutStep : int { kEventUncover = 0, kEventMusicBack = 1, kEventDone = 2 };
+
     bool Mode_B06108_In();
     bool Mode_B06108_Main();
     bool Mode_B06108_Out();
