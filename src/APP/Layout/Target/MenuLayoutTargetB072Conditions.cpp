@@ -19,6 +19,8 @@ namespace {
 using namespace rival_search;
 using namespace target_screen;
 
+/// The rows of a list window before its cursor.
+constexpr int kRowsBeforeCursor = 4;
 /// The marks of the rows around a list's cursor, four before it and four after.
 constexpr const char* kRowMarks[TargetText::kSlotCount] = {
     "search_select00", "search_select01", "search_select02", "search_select03", "search_select04",
@@ -33,6 +35,10 @@ constexpr const char* kRowCounts[TargetText::kSlotCount - 1] = {
 constexpr std::array<int, B072::kMakerPositions> kMakerOfPosition = {7, 1, 2, 0, 6, 3, 4, 7, 7, 7};
 /// The model movie's maker picture, by maker id.
 constexpr std::array<int, 8> kMakerPicture = {3, 1, 2, 5, 6, 7, 4, 0};
+/// The maker movie marks its first eight positions: the makers shown and the one after them.
+constexpr int kMakerMarks = kMakerShown + 1;
+/// The model movie's car ids are those of the catalogue less two; its 0 is the first model.
+constexpr int kModelCarIdOffset = 2;
 
 const TargetSearchCountTable::Region* CountsOf(int regionId) {
     const int row = regionId == kAllRegionsAbroad ? 0 : regionId;
@@ -43,19 +49,19 @@ const TargetSearchCountTable::Region* CountsOf(int regionId) {
     return &accessor->GetCarSummaryCountTable().regions[static_cast<size_t>(row)];
 }
 
-/// The level total of a region, -1 when none is known.
+/// The level total of a region, kNoCount when none is known.
 int LevelTotal(int regionId, int level) {
     const TargetSearchCountTable::Region* region = CountsOf(regionId);
     return region != nullptr && level >= 0 && level < TargetSearchCountTable::kLevels
                ? region->levels[static_cast<size_t>(level)].total
-               : -1;
+               : kNoCount;
 }
 
 int MakerTotal(int regionId, int level, int maker) {
     const TargetSearchCountTable::Region* region = CountsOf(regionId);
     if (region == nullptr || level < 0 || level >= TargetSearchCountTable::kLevels || maker < 0 ||
         maker >= TargetSearchCountTable::kMakers) {
-        return -1;
+        return kNoCount;
     }
     return region->levels[static_cast<size_t>(level)].makers[static_cast<size_t>(maker)].total;
 }
@@ -64,7 +70,7 @@ int ModelCount(int regionId, int level, int maker, int model) {
     const TargetSearchCountTable::Region* region = CountsOf(regionId);
     if (region == nullptr || level < 0 || level >= TargetSearchCountTable::kLevels || maker < 0 ||
         maker >= TargetSearchCountTable::kMakers || model < 0 || model >= TargetSearchCountTable::kModels) {
-        return -1;
+        return kNoCount;
     }
     return region->levels[static_cast<size_t>(level)]
         .makers[static_cast<size_t>(maker)]
@@ -75,7 +81,7 @@ int ModelCount(int regionId, int level, int maker, int model) {
 /// A row's hit count; none without a count from the server, which would read "-1 found".
 std::string RowCountText(int count) {
     std::string text;
-    return count < 0 ? text : TargetText::MakeSearchCountTenThousandText(text, count);
+    return count == kNoCount ? text : TargetText::MakeSearchCountTenThousandText(text, count);
 }
 
 }  // namespace
@@ -189,7 +195,7 @@ void MenuLayoutTargetB072::SkipSelectUpdate(FlashCommonInOut& movie, SelectKind 
     }
     const int row = kRowBase + position;
     const int mark = row >= kRowBase && row < kScratch ? rows[static_cast<size_t>(row)] : 0;
-    const int refused = kind == kSkipLevelModel ? 2 : 1;
+    const int refused = kind == kSkipLevelModel ? kMarkEmpty : kRegionEmpty;
     if (decide && mark == refused) {
         movie.PlaySE(kToneRefused);
         decide = false;
@@ -222,7 +228,7 @@ void MenuLayoutTargetB072::SkipSelectUpdate(FlashCommonInOut& movie, SelectKind 
 
 void MenuLayoutTargetB072::RegionSkipFrame(FlashCommonInOut& movie) {
     const auto greyed = [this](int row) {
-        return row >= 0 && row < kRegionRows && m_TEST[static_cast<size_t>(kRowBase + row)] == 1;
+        return row >= 0 && row < kRegionRows && m_TEST[static_cast<size_t>(kRowBase + row)] == kRegionEmpty;
     };
     const int before = m_SelSelect;
     const int position = menu::GetInt(movie, "get_cur_pos");
@@ -252,7 +258,7 @@ void MenuLayoutTargetB072::RegionSkipFrame(FlashCommonInOut& movie) {
     m_TEST[kNoneAfter] = freeAfter ? 0 : 1;
     m_TEST[kNoneBefore] = freeBefore ? 0 : 1;
     SkipSelectUpdate(movie, kSkipRegion);
-    if (m_s_mode == 2 && m_SelSelect != before && greyed(m_SelSelect)) {
+    if (m_s_mode == kConditionChoose && m_SelSelect != before && greyed(m_SelSelect)) {
         m_TEST[kSkipRunning] = 1;
         m_TEST[kSkipDirection] = m_SelSelect < before ? -1 : 1;
     }
@@ -281,7 +287,7 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
         AddMenuLayoutText("srch_info00", SearchedName());
     }
     switch (m_s_mode) {
-    case 0:
+    case kConditionIn:
         if (byName) {
             m_region.CleanFontCache();
         }
@@ -299,12 +305,12 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
         m_TEST[kSkipDirection] = 0;
         ScreenIn(m_region, kHeaderScreens, kFooterChoice, IsJapanese() ? kTitlePrefecture : kTitleCountry);
         break;
-    case 1:
+    case kConditionComing:
         if (m_region.IsInEnd()) {
-            m_s_mode = 2;
+            m_s_mode = kConditionChoose;
         }
         break;
-    case 2:
+    case kConditionChoose:
         if (!byName || m_niRegionListKind == kPrefectures) {
             RegionSkipFrame(m_region);
         } else {
@@ -340,7 +346,7 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
     }
     const int position = menu::GetInt(m_region, "get_cur_pos");
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
-        const int row = position - 4 + slot;
+        const int row = position - kRowsBeforeCursor + slot;
         if (row >= 0 && row < kTableRegions) {
             menu::SetInt(m_region, kRowMarks[slot], m_TEST[static_cast<size_t>(kRowBase + row)]);
         }
@@ -361,10 +367,10 @@ void MenuLayoutTargetB072::ModeLevelSel() {
     AddMenuLayoutText("srch_info00", RegionName());
     for (int row = 0; row < kLevels; ++row) {
         const int total = LevelTotal(m_SelRegionId, row + 1);
-        m_levelRows[static_cast<size_t>(row)] = total == 0 ? 2 : total == -1 ? 0 : 1;
+        m_levelRows[static_cast<size_t>(row)] = total == 0 ? kMarkEmpty : total == kNoCount ? kMarkNoCount : kMarkFound;
     }
     switch (m_s_mode) {
-    case 0:
+    case kConditionIn:
         menu::SetInt(m_level, "skip_select00", 0);
         menu::SetInt(m_level, "skip_delay00", 0);
         menu::SetInt(m_level, "get_scene_scroll", 0);
@@ -374,12 +380,12 @@ void MenuLayoutTargetB072::ModeLevelSel() {
         m_level.Update();
         ScreenIn(m_level, kHeaderScreens, kFooterChoice, kTitleLevel);
         break;
-    case 1:
+    case kConditionComing:
         if (m_level.IsInEnd()) {
-            m_s_mode = 2;
+            m_s_mode = kConditionChoose;
         }
         break;
-    case 2:
+    case kConditionChoose:
         SelectUpdate(m_level, kSelectLevelRows);
         break;
     default: {
@@ -393,13 +399,13 @@ void MenuLayoutTargetB072::ModeLevelSel() {
     }
     const int position = menu::GetInt(m_level, "get_cur_pos");
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
-        const int row = position - 4 + slot;
+        const int row = position - kRowsBeforeCursor + slot;
         if (row >= 0 && row < kLevelWindowRows) {
             menu::SetInt(m_level, kRowMarks[slot], m_levelRows[static_cast<size_t>(row)]);
         }
     }
     for (int slot = 0; slot < kMakerShown + 1; ++slot) {
-        const int row = position - 4 + slot;
+        const int row = position - kRowsBeforeCursor + slot;
         if (row >= 0 && row < kLevels) {
             AddMenuLayoutText(kRowCounts[slot], RowCountText(LevelTotal(m_SelRegionId, row + 1)));
         }
@@ -481,20 +487,20 @@ void MenuLayoutTargetB072::MakerSel(bool byLevel) {
         AddMenuLayoutText("data_text00", SearchedName());
         AddMenuLayoutText("data_text01", RegionName());
         for (int position = 0; position < kMakerPositions; ++position) {
-            flags[static_cast<size_t>(position)] = row[position] == 0 ? 1 : 0;
+            flags[static_cast<size_t>(position)] = row[position] == 0 ? kMakerEmpty : kMakerNoCount;
         }
     } else {
         AddMenuLayoutText("data_text01", LevelText());
         AddMenuLayoutText("data_text00", RegionName());
-        flags.fill(1);
+        flags.fill(kMakerEmpty);
         for (int position = 0; position < kMakerShown; ++position) {
             const int total = MakerTotal(m_SelRegionId, m_niSelLevel, MakerAtPosition(position));
             row[position] = total != 0 ? 1 : 0;
-            if (total == -1) {
-                flags[static_cast<size_t>(position)] = 0;
+            if (total == kNoCount) {
+                flags[static_cast<size_t>(position)] = kMakerNoCount;
             } else {
-                if (total >= 1) {
-                    flags[static_cast<size_t>(position)] = 2;
+                if (total > 0) {
+                    flags[static_cast<size_t>(position)] = kMakerFound;
                 }
                 std::string text;
                 AddMenuLayoutText(kRowCounts[position], TargetText::MakeSearchCountText(text, total));
@@ -502,23 +508,23 @@ void MenuLayoutTargetB072::MakerSel(bool byLevel) {
         }
     }
     switch (m_s_mode) {
-    case 0:
+    case kConditionIn:
         menu::SetInt(m_maker, "sel_select00", m_SelSelect);
         menu::SetInt(m_maker, "default_cur_pos", m_SelSelect);
         menu::SetInt(m_maker, "get_cur_pos", m_SelSelect);
-        for (int position = 0; position < 8; ++position) {
+        for (int position = 0; position < kMakerMarks; ++position) {
             menu::SetInt(m_maker, kRowMarks[position], flags[static_cast<size_t>(position)]);
         }
         Sys::Printf(Sys::kLogError, "========m_SelSelect======== %d  \n", m_SelSelect);
         m_maker.Update();
         ScreenIn(m_maker, kHeaderScreens, kFooterChoice, kTitleMaker);
         break;
-    case 1:
+    case kConditionComing:
         if (m_maker.IsInEnd()) {
-            m_s_mode = 2;
+            m_s_mode = kConditionChoose;
         }
         break;
-    case 2:
+    case kConditionChoose:
         MakerSelectUpdate(m_maker);
         break;
     default: {
@@ -565,7 +571,7 @@ void MenuLayoutTargetB072::ModelSelInit(bool byLevel) {
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
         menu::SetInt(m_model, kRowMarks[slot], 0);
     }
-    const int maker = m_SelFacturer >= 0 && m_SelFacturer < 8 ? m_SelFacturer : 0;
+    const int maker = m_SelFacturer >= 0 && m_SelFacturer < static_cast<int>(kMakerPicture.size()) ? m_SelFacturer : 0;
     menu::SetInt(m_model, "maker_select00", kMakerPicture[static_cast<size_t>(maker)]);
     menu::SetInt(m_model, "update_select00", 0);
     const bool released = Mode::GameInfo::GetInstance().IsReleaseTimeReached();
@@ -595,11 +601,13 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
         AddMenuLayoutText("data_text00", RegionName());
         for (int model = 0; model < kModelRows; ++model) {
             const int count = ModelCount(m_SelRegionId, m_niSelLevel, m_SelFacturer, model);
-            rows[static_cast<size_t>(kRowBase + 1 + model)] = count == 0 ? 2 : count == -1 ? 0 : 1;
+            rows[static_cast<size_t>(kRowBase + 1 + model)] = count == 0          ? kMarkEmpty
+                                                              : count == kNoCount ? kMarkNoCount
+                                                                                  : kMarkFound;
         }
     }
     switch (m_s_mode) {
-    case 0:
+    case kConditionIn:
         if (byLevel) {
             for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
                 menu::SetInt(m_model, kRowMarks[slot], 0);
@@ -614,12 +622,12 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
         rows[kSkipRunning] = 0;
         ScreenIn(m_model, kHeaderScreens, kFooterChoice, kTitleModel);
         break;
-    case 1:
+    case kConditionComing:
         if (m_model.IsInEnd()) {
-            m_s_mode = 2;
+            m_s_mode = kConditionChoose;
         }
         break;
-    case 2:
+    case kConditionChoose:
         SkipSelectUpdate(m_model, byLevel ? kSkipLevelModel : kSkipNameModel);
         break;
     default: {
@@ -629,7 +637,7 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
             break;
         }
         const int carId = menu::GetInt(m_model, "car_id_set_info04");
-        m_SelModel = getCarModel(carId == 0 ? 0 : carId + 2);
+        m_SelModel = getCarModel(carId == 0 ? 0 : carId + kModelCarIdOffset);
         menu::SetInt(m_model, "default_cur_pos", menu::GetInt(m_model, "get_cur_pos"));
         if (byLevel) {
             const int position = menu::GetInt(m_model, "get_cur_pos");
@@ -659,15 +667,16 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
     }
     const int position = menu::GetInt(m_model, "get_cur_pos");
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
-        const int row = position - 4 + slot;
+        const int row = position - kRowsBeforeCursor + slot;
         if (row >= 0 && row < kTableRegions) {
             const int value = rows[static_cast<size_t>(kRowBase + row)];
-            menu::SetInt(m_model, kRowMarks[slot], byLevel ? value : value * 2);
+            // A search by name marks its empty models as the region table does; the movie shows them as empty.
+            menu::SetInt(m_model, kRowMarks[slot], byLevel || value != kRegionEmpty ? value : kMarkEmpty);
         }
     }
     if (byLevel) {
         for (int slot = 0; slot < kMakerShown + 1; ++slot) {
-            const int row = position - 4 + slot;
+            const int row = position - kRowsBeforeCursor + slot;
             if (row >= 1 && row <= kModelRows) {
                 AddMenuLayoutText(kRowCounts[slot],
                                   RowCountText(ModelCount(m_SelRegionId, m_niSelLevel, m_SelFacturer, row - 1)));

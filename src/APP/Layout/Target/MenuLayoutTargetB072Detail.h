@@ -62,6 +62,18 @@ inline constexpr int kNoneAfter = 97;
 inline constexpr int kSkipDirection = 98;
 inline constexpr int kSkipRunning = 99;
 
+/// The sub-states of a condition screen (region, level, maker, model). ScreenIn and SelectEnd each take it one step on.
+enum ConditionStep : int { kConditionIn = 0, kConditionComing = 1, kConditionChoose = 2, kConditionOut = 3 };
+
+/// The mark beside a row of the level and model lists, as their movies read it.
+enum RowMark : int { kMarkNoCount = 0, kMarkFound = 1, kMarkEmpty = 2 };
+/// The mark beside a maker, as the maker movie reads it.
+enum MakerMark : int { kMakerNoCount = 0, kMakerEmpty = 1, kMakerFound = 2 };
+/// A row of the region table that has no ghost; the model table of a search by name marks its empty rows so too.
+inline constexpr int kRegionEmpty = 1;
+/// A count that the server has not given.
+inline constexpr int kNoCount = -1;
+
 inline constexpr int kMessageNameGuide = 28051;
 inline constexpr int kMessageCodeGuide = 28053;
 

@@ -71,7 +71,7 @@ void MenuLayoutTargetB072::ResultCheck(const ResultCheckRow& row) {
     case kRequestNameRegion: {
         const int greyed = m_niRegionListKind == kPrefectures ? m_SelRegionId - 1 : m_TEST[kSkipRunning] - 1;
         if (greyed >= 0 && greyed < kRegionRows) {
-            m_TEST[static_cast<size_t>(kRowBase + greyed)] = 1;
+            m_TEST[static_cast<size_t>(kRowBase + greyed)] = kRegionEmpty;
         }
         break;
     }
@@ -83,7 +83,7 @@ void MenuLayoutTargetB072::ResultCheck(const ResultCheckRow& row) {
     case kRequestNameModel: {
         const int modelRow = kRowBase + menu::GetInt(m_model, "get_cur_pos");
         if (modelRow >= kRowBase && modelRow < kScratch) {
-            ModelRows()[static_cast<size_t>(modelRow)] = 1;
+            ModelRows()[static_cast<size_t>(modelRow)] = kRegionEmpty;
         }
         break;
     }
