@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
@@ -22,7 +23,6 @@
 #include "APP/Main/Game/GameLoop.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
 #include "APP/Mode/Menu/Drive/FlowSubMenus.h"

@@ -3,7 +3,7 @@
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Layout/Base/LayoutFlash.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 
 namespace attract {
 

@@ -12,7 +12,7 @@
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
-#include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
+#include "APP/Layout/MenuUtil/Aura/MenuAuraEffect.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"

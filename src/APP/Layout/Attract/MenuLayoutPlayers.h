@@ -9,8 +9,8 @@
 #include <string>
 
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/File/File.h"
 
 namespace Sys::Device {

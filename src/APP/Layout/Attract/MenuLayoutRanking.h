@@ -9,7 +9,7 @@
 #include <string>
 
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/File/File.h"
 
 namespace Sys::Device {

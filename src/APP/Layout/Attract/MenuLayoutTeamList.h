@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 
 namespace Sys::Device {
 class GameInput;

@@ -12,8 +12,8 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
-#include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Protobuf/k529.pb.h"
 

@@ -9,7 +9,7 @@
 #include "APP/Game/Race/RaceManager.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/SceneTable.h"
-#include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
+#include "APP/Layout/MenuUtil/Aura/MenuAuraEffect.h"
 #include "APP/System/Log/Log.h"
 #include "ostrel/Content.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "APP/Game/Event/Movie/SceneMovieData.h"
-#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/System/File/File.h"
 
 namespace ostrel {

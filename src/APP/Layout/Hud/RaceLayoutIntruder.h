@@ -4,9 +4,9 @@
 // which of the two happened. Main thread only; both need the engine, for the link.
 #pragma once
 
-#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Game/Link/VSNetCommon.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Hud/RaceLayoutFrame.h"
-#include "APP/Mode/LinkedPlay/VSNetCommon.h"
 
 class RaceLayoutIntruderGuid {
 public:

@@ -4,7 +4,7 @@
 // thread only.
 #pragma once
 
-#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Hud/RaceLayoutFrame.h"
 
 class RaceLayoutJunctionGuid : public RaceLayoutFrame {

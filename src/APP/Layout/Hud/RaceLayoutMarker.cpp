@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "APP/Game/Link/LinkPaths.h"
+#include "APP/Game/Link/NetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Race/RaceManager.h"
+#include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/Layout/Base/LayoutFlashDocument.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
-#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
-#include "APP/Mode/LinkedPlay/LinkPaths.h"
-#include "APP/Mode/LinkedPlay/NetMgr.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Resources.h"

@@ -7,9 +7,9 @@
 #include <array>
 #include <atomic>
 
+#include "APP/Game/Link/VSNetCommon.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Layout/Hud/Phase/RacePhase.h"
-#include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/System/File/File.h"
 #include "APP/System/File/LoadRequest.h"
 

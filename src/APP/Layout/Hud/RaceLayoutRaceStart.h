@@ -3,7 +3,7 @@
 // player leads or trails the nearest rival or the target. Distances are shown in metres. Main thread only.
 #pragma once
 
-#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Hud/RaceLayoutFrame.h"
 #include "Vorna/Interface/rkRecords.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
+#include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/System/Log/Log.h"
 #include "Vorna/vorna.h"
 

@@ -4,7 +4,7 @@
 // Its movie is blank while no message is up, so it always draws. Main thread only.
 #pragma once
 
-#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Hud/RaceLayoutFrame.h"
 
 class RaceLayoutReverseGuid : public RaceLayoutFrame {

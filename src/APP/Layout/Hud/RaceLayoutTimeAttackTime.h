@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Hud/RaceLayoutFrame.h"
 #include "Vorna/Interface/rkRecords.h"
 

@@ -7,7 +7,7 @@
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 
 namespace Sys::Device {
 class GameInput;

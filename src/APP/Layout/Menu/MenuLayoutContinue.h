@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "APP/Game/Link/VSNetCommon.h"
 #include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuScreen.h"
-#include "APP/Mode/LinkedPlay/VSNetCommon.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 
 class LayoutScript;
 

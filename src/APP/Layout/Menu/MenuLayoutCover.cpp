@@ -7,8 +7,8 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Layout/Script/ScriptLinks.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Log/Log.h"
 #include "common/Text.h"
 

@@ -9,7 +9,7 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Menu/MenuStoryInfo.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Sound/Manager/SoundIds.h"
 #include "APP/System/Log/Log.h"
 #include "common/Text.h"

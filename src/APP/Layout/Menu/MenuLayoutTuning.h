@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 
 namespace Sys::Device {
 class GameInput;

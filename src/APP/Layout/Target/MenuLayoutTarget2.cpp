@@ -13,13 +13,13 @@
 #include "APP/Layout/Menu/MenuLayoutBG.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/Layout/Target/MenuLayoutTargetB071a.h"
 #include "APP/Layout/Target/MenuLayoutTargetB071b.h"
 #include "APP/Layout/Target/MenuLayoutTargetB071c.h"
 #include "APP/Layout/Target/MenuLayoutTargetB072.h"
 #include "APP/Layout/Target/MenuLayoutTargetB073.h"
 #include "APP/Layout/Target/TargetMenuState.h"
-#include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/System/Log/Log.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/MenuUtil/Car/MenuDriveUtil.h"
+#include "APP/Layout/MenuUtil/Key/MenuKeyUtil.h"
 #include "APP/Layout/Target/MenuLayoutTargetB072Detail.h"
-#include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
-#include "APP/Mode/MenuUtil/Key/MenuKeyUtil.h"
 #include "APP/System/Log/Log.h"
 #include "ostrel/Value.h"
 

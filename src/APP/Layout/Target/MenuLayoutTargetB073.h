@@ -8,8 +8,8 @@
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Ghost/Target/TargetRecords.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Layout/Target/TargetMenuScreen.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 
 class MenuLayoutCover;
 

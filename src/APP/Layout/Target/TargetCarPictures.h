@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/System/File/File.h"
 
 class LayoutFlash;

@@ -7,8 +7,8 @@
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
+#include "APP/Layout/MenuUtil/Car/MenuDriveUtil.h"
 #include "APP/Layout/Target/TargetMenuState.h"
-#include "APP/Mode/MenuUtil/Car/MenuDriveUtil.h"
 
 namespace target_screen {
 

@@ -1,7 +1,7 @@
 #include "APP/Main/Game/GameLoop.h"
 
 #include "APP/Game/Effect/Race/RaceEffects.h"
-#include "APP/Game/Event/Link/EventSceneLinks.h"
+#include "APP/Main/Links/EventSceneLinks.h"
 #include "APP/Network/Download/Downloader.h"
 #include "APP/Network/MakerService/Manager/Manager.h"
 #include "APP/Network/MakerService/Manager/NetworkPart.h"

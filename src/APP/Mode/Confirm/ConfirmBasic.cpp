@@ -7,8 +7,8 @@
 #include "APP/Game/Car/Tables/LogoTable.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtil.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Text/Encoding.h"
 

@@ -1,7 +1,7 @@
 #include "APP/Mode/Confirm/ConfirmLabels.h"
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "common/Text.h"
 

@@ -6,7 +6,7 @@
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Car/Tables/LogoTable.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "common/Text.h"

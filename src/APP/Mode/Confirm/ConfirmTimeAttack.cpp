@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "common/Text.h"

@@ -2,7 +2,7 @@
 // page at a time through the courses. It draws nothing; its users write the rows into the movie. Main thread only.
 #pragma once
 
-#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Mode/Confirm/ConfirmStateInterface.h"
 
 class ConfirmTimeAttack final : public ConfirmStateInterface, public ConfirmTimeAttackInterface {

@@ -16,12 +16,12 @@
 
 #include "APP/Game/Exchange/MenuNetUtil.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
+#include "APP/Layout/MenuUtil/Key/MenuKeyUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Mode/Entry/BuyCar/MenuBuyCar.h"
 #include "APP/Mode/Entry/EntryLinks.h"
 #include "APP/Mode/Entry/EntryMenus.h"
 #include "APP/Mode/Entry/MenuCardCmn.h"
-#include "APP/Mode/MenuUtil/Key/MenuKeyUtil.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 
 class FlashCommonInOut;
 class LayoutScript;

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "APP/Game/Link/NetManager.h"
+#include "APP/Game/Link/VSNetCommon.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Race/RaceManager.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
-#include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "APP/Layout/Hud/Phase/RacePhase.h"
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Mode/Base/Base.h"
 #include "APP/Mode/Race/RaceDisplay.h"
 

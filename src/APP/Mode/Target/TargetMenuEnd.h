@@ -19,8 +19,8 @@
 #include "APP/Layout/DressUp/MenuLayoutTargetDressUp.h"
 #include "APP/Layout/DressUp/MenuLayoutTargetDressUpNF.h"
 #include "APP/Layout/DressUp/MenuLayoutTargetDressUpWS.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Mode/Base/Base.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 
 class LayoutScript;
 

@@ -16,9 +16,9 @@
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/Records/ResultRecords.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Layout/Target/MenuLayoutTarget2.h"
 #include "APP/Mode/Base/Base.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/System/Protobuf/k529.pb.h"
 
 class LayoutScript;

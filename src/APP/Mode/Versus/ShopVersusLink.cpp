@@ -1,6 +1,6 @@
-#include "APP/Mode/LinkedPlay/NetManager.h"
-#include "APP/Mode/LinkedPlay/NetMgr.h"
-#include "APP/Mode/LinkedPlay/VSNetCommon.h"
+#include "APP/Game/Link/NetManager.h"
+#include "APP/Game/Link/NetMgr.h"
+#include "APP/Game/Link/VSNetCommon.h"
 #include "APP/Mode/Versus/MenuVS.h"
 #include "APP/System/Protobuf/message.pb.h"
 

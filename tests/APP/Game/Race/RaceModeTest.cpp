@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Race/RaceBattle.h"
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/Mode/Race/RaceStory.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "APP/Game/Console/StoryConsole.h"
 #include "APP/Layout/Base/LayoutFlashDocument.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
-#include "APP/Layout/Menu/Links/MenuScreenInstall.h"
+#include "APP/Layout/Hud/Console/StoryConsole.h"
 #include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "APP/Layout/Menu/MenuStoryModeEnd.h"
 #include "APP/Layout/Menu/MenuStoryModeStart.h"
 #include "APP/Layout/Script/LayoutScript.h"
+#include "APP/Main/Links/MenuScreenInstall.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "tests/APP/Layout/Menu/MenuFixture.h"
 #include "tests/APP/Sound/Manager/RunningSound.h"

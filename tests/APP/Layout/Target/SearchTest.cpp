@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "APP/Layout/MenuUtil/Key/MenuKeyUtil.h"
 #include "APP/Layout/Target/MenuLayoutTargetB072.h"
-#include "APP/Mode/MenuUtil/Key/MenuKeyUtil.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Target/ScreenFixture.h"

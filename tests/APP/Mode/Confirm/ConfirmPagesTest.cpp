@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
-#include "tests/APP/Mode/MenuUtil/MenuFixture.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
+#include "tests/APP/Layout/MenuUtil/MenuFixture.h"
 
 namespace test {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <map>
 
+#include "APP/Game/Link/VSNetCommon.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Script/LayoutScript.h"
-#include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "common/Text.h"

@@ -8,7 +8,7 @@
 #include "APP/Game/Ghost/Target/TargetText.h"
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "common/Text.h"
 

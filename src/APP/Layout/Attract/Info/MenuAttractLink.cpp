@@ -1,10 +1,10 @@
 // The attract information's start, its players, and what it reads of the cabinet link.
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Device/Vender/CardVender.h"
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Error/ErrorMessage.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Log/Log.h"

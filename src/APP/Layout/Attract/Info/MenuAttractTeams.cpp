@@ -2,10 +2,10 @@
 #include <ctime>
 
 #include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Data/Random.h"
 #include "APP/System/Log/Log.h"

@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/Game/Link/VSNetCommon.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Player/Work.h"
-#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
-#include "APP/Mode/LinkedPlay/VSNetCommon.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Data/Random.h"
 #include "APP/System/Log/Log.h"

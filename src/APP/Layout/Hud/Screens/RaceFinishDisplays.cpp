@@ -1,13 +1,13 @@
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/RaceReadout.h"
 #include "APP/Layout/Hud/Screens/Records/VersusRecord.h"
-#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/System/Log/Log.h"
 
 void SetRankVariables(LayoutFlash& movie, int position, int rivals, bool withSound) {

@@ -3,8 +3,8 @@
 // display may run. Main thread only.
 #pragma once
 
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Layout/Hud/Phase/RacePhase.h"
 #include "Vorna/Interface/rkConfig.h"
 #include "Vorna/Interface/rkRecords.h"
 

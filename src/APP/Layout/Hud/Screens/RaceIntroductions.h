@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Layout/Hud/Phase/RacePhase.h"
 #include "APP/Layout/Hud/RaceCarMotion.h"
 #include "APP/Layout/Hud/Screens/RacePicture.h"
 

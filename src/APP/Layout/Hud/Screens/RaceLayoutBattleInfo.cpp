@@ -4,15 +4,15 @@
 #include <string>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Link/LinkPaths.h"
+#include "APP/Game/Link/NetManager.h"
+#include "APP/Game/Link/NetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/RaceReadout.h"
-#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
-#include "APP/Mode/LinkedPlay/LinkPaths.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
-#include "APP/Mode/LinkedPlay/NetMgr.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
 

@@ -8,8 +8,8 @@
 
 #include <array>
 
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Layout/Hud/Phase/RacePhase.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/ResultGaugeSound.h"
 #include "Vorna/Interface/rkRecords.h"

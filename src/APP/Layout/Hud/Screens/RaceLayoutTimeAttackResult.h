@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Layout/Hud/Phase/RacePhase.h"
 #include "Vorna/Interface/rkRecords.h"
 
 namespace Sys::Device {

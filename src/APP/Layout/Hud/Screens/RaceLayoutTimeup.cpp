@@ -1,6 +1,7 @@
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeup.h"
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
 #include "APP/Layout/Hud/Screens/RaceReadout.h"
@@ -8,7 +9,6 @@
 #include "APP/Layout/Hud/Screens/Records/TargetRecordRules.h"
 #include "APP/Layout/Hud/Screens/Records/VersusRecord.h"
 #include "APP/Layout/Player/Fade/Fade.h"
-#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/System/Log/Log.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // Main thread only.
 #pragma once
 
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Layout/Hud/Phase/RacePhase.h"
 #include "Vorna/Interface/rkRecords.h"
 
 class RaceLayoutTimeup {

@@ -3,8 +3,8 @@
 // race mode holds the current one by the interface, so that each of its steps works with either. Main thread only.
 #pragma once
 
+#include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Layout/Base/ScreenMovies.h"
-#include "APP/Layout/Hud/Phase/RacePhase.h"
 #include "APP/Layout/Hud/Screens/RacePicture.h"
 
 class RaceLayoutStoryLoadingStrategyInterface {

@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Layout/Error/ErrorMessage.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/Network/Error/NetworkCategory.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "APP/Game/Menu/MenuManager.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarLoader.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Layout/Script/LayoutScript.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarLoader.h"
-#include "APP/Mode/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/System/Protobuf/message.pb.h"
 
 namespace pb = k529::protobuf;

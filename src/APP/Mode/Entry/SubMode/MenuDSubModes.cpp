@@ -1,7 +1,7 @@
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 
-#include "APP/Game/Console/StoryConsole.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Hud/Console/StoryConsole.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Menu/MenuStoryInfo.h"
 #include "APP/Layout/Script/LayoutScript.h"

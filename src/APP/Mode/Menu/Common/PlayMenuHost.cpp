@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "APP/Game/Exchange/MenuNetUtil.h"
+#include "APP/Game/Link/NetManager.h"
+#include "APP/Game/Link/VSNetCommon.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
-#include "APP/Mode/LinkedPlay/VSNetCommon.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
 #include "APP/Mode/Versus/MenuVS.h"
 #include "APP/System/Log/Log.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Game/Scene/SceneTable.h"
@@ -13,7 +14,6 @@
 #include "APP/Layout/Menu/MenuLayoutCarSetting.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/System/Log/Log.h"

@@ -4,6 +4,7 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Game/Scene/SceneTable.h"
@@ -13,7 +14,6 @@
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/Attract/Network/AttractMenuNetwork.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/Menu/Attract/AttractInfo.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/Mode/Menu/Common/ScriptHost.h"

@@ -1,8 +1,8 @@
 // A drive cabinet takes the shop's settings and its clock from the terminal, and does not start without one.
 #include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/Batch/ShopSettings.h"
-#include "APP/Mode/LinkedPlay/NetManager.h"
 #include "APP/Mode/StartUp/Checks/Checks.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"

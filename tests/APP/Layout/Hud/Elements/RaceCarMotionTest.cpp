@@ -5,7 +5,7 @@
 #include "APP/Game/Event/Movie/Format/SceneMovieFile.h"
 #include "APP/Layout/Hud/RaceCarMotion.h"
 #include "APP/Layout/Hud/RaceLayoutFader.h"
-#include "APP/Mode/MenuUtil/Aura/MenuAuraEffect.h"
+#include "APP/Layout/MenuUtil/Aura/MenuAuraEffect.h"
 #include "tests/APP/Layout/Hud/Fixture/HudFixture.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Hud/Screens/RaceIntroductions.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutBattleInfo.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryBattleInfo.h"
-#include "APP/Mode/Debug/Battle/BattleDebugInfo.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"

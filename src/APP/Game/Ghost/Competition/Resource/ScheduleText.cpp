@@ -1,7 +1,7 @@
 #include "APP/Game/Ghost/Competition/Resource/ScheduleText.h"
 
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
-#include "APP/Mode/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Time/DateTime.h"
 #include "common/Text.h"
