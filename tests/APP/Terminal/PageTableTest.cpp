@@ -19,8 +19,8 @@ std::vector<std::string_view> Names(const PageClassRow& row, const WidgetOrder& 
 }
 
 TEST(PageTableTest, FifteenModulesHoldTheirPagesUnderOneNumbering) {
-    const std::vector<std::string_view> order = {"C021", "C051", "C051a", "C051b", "C061", "C071", "C081", "C091",
-                                                 "C121", "C122", "C141", "C171", "C181", "C110", "C051_10"};
+    const std::vector<std::string_view> order = {"C021", "C051", "C051a", "C051b", "C061", "C071", "C081",   "C091",
+                                                 "C121", "C122", "C141",  "C171",  "C181", "C110", "C051_10"};
     ASSERT_EQ(Modules().size(), order.size());
     std::size_t pages = 0;
     std::map<int, std::string_view> classOfId;
@@ -88,20 +88,22 @@ TEST(PageTableTest, DrawingOrderAndEventsFollowTheDefaultRulesUnlessARowSaysOthe
     };
     const Case cases[] = {
         // The header and the common buttons come last.
-        {"CC051_2", {"C051_02_SELECTOR00", kComButtonLayout, kHeaderLayout},
-         {"C051_02_SELECTOR00", kComButtonLayout}},
-        {"CC051_5", {"C051_05_CARSELECT00", kComButtonLayout, kHeaderLayout},
+        {"CC051_2", {"C051_02_SELECTOR00", kComButtonLayout, kHeaderLayout}, {"C051_02_SELECTOR00", kComButtonLayout}},
+        {"CC051_5",
+         {"C051_05_CARSELECT00", kComButtonLayout, kHeaderLayout},
          {"C051_05_CARSELECT00", kComButtonLayout}},
         {"CC021_6", {"C021_06_WINDOW00"}, {}},
         {"CC061_3", {"C061_03_WINDOW00"}, {}},
-        {"CC051_2_1", {kComButtonLayout, "C051_02_SELECTOR00", "C051_02_01_WINDOW00", kHeaderLayout},
+        {"CC051_2_1",
+         {kComButtonLayout, "C051_02_SELECTOR00", "C051_02_01_WINDOW00", kHeaderLayout},
          {"C051_02_01_WINDOW00"}},
         {"CC121_5_4_1",
          {"C121_05_04_01_LIST00", "C121_00_TEAM01", kComButtonLayout, "C121_05_04_02_WINDOW00",
           "C121_05_04_04_WINDOW00", "C121_05_04_05_WINDOW00", kHeaderLayout},
          {"C121_05_04_01_LIST00", kComButtonLayout, "C121_05_04_02_WINDOW00", "C121_05_04_04_WINDOW00",
           "C121_05_04_05_WINDOW00"}},
-        {"CC110_5_1", {kHeaderLayout, "C110_05_CHAMPION00", kComButtonLayout},
+        {"CC110_5_1",
+         {kHeaderLayout, "C110_05_CHAMPION00", kComButtonLayout},
          {"C110_05_CHAMPION00", kComButtonLayout}},
     };
     for (const Case& entry : cases) {

@@ -21,7 +21,9 @@ constexpr PageSettings Timer(int frames, int mark = 1) {
     settings.mark = static_cast<std::uint16_t>(mark);
     return settings;
 }
-constexpr PageSettings Mark(int mark) { return Timer(0, mark); }
+constexpr PageSettings Mark(int mark) {
+    return Timer(0, mark);
+}
 constexpr PageSettings NoHeader(PageSettings settings) {
     settings.pageHeader = false;
     return settings;
@@ -125,13 +127,14 @@ constexpr PageClassRow kClasses[] = {
     {"CC121_1", {H(), S("C121_01_TUTORIAL", "1:0"), CB(kNoBack)}},
     {"CC121_2_1", {H(), S("C121_02_01_SELECTOR00", k2), S("C121_00_TEAM00", kNone), CB(k2)}, Title(12, 1)},
     {"CC121_2_2",
-     {H().Draw(3).Layer(8), S("C121_02_02_WINDOW00", "1:0").Draw(4).Layer(7).Event(0),
-      CB("1:0,2:0").Draw(2).Layer(8), S("C121_02_01_SELECTOR00", k2).Draw(0).Layer(8),
-      S("C121_00_TEAM00", kNone).Draw(1).Layer(8)},
+     {H().Draw(3).Layer(8), S("C121_02_02_WINDOW00", "1:0").Draw(4).Layer(7).Event(0), CB("1:0,2:0").Draw(2).Layer(8),
+      S("C121_02_01_SELECTOR00", k2).Draw(0).Layer(8), S("C121_00_TEAM00", kNone).Draw(1).Layer(8)},
      NoButtons(Title(12, 1))},
-    {"CC121_2_3", {H(), S("C121_02_03_SELECTOR00", k4), S("C121_00_TEAM00", kNone), CB(k2)},
+    {"CC121_2_3",
+     {H(), S("C121_02_03_SELECTOR00", k4), S("C121_00_TEAM00", kNone), CB(k2)},
      Choice(Title(12, 1), LayoutChoice::ContentLevel)},
-    {"CC121_2_4", {H(), S("C121_02_04_SELECTOR00", k4), S("C121_00_TEAM00", kNone), CB(k2)},
+    {"CC121_2_4",
+     {H(), S("C121_02_04_SELECTOR00", k4), S("C121_00_TEAM00", kNone), CB(k2)},
      Choice(Title(12, 1), LayoutChoice::ContentLevel)},
     {"CC121_3_1", {H(), S("C121_03_01_TUTORIAL", "1:0"), CB(kNoBack)}},
     {"CC121_3_3", {H(), S("C121_03_03_NAME_INPUT00", k1), CB(k2)}, Title(13, 1)},
@@ -147,13 +150,13 @@ constexpr PageClassRow kClasses[] = {
     {"CC121_4_2_1", {H(), S("C121_04_02_01_SELECTOR00", k5), CB("1:0,2:0")}, Title(33, 1)},
     {"CC121_4_2_2", {H(), S("C121_04_02_01_SELECTOR00", "1:0,2:0"), CB("1:0,2:0")}, Title(14, 1)},
     {"CC121_4_3", {H(), S("C121_04_03_LIST00", "1:0,2:0"), CB("1:0,2:0")}, Title(14, 1)},
-    {"CC121_4_4", {H(), S("C121_04_04_LIST00", "1:0,2:0"), S("C121_00_TEAM01", kNone), CB("1:0,2:0")},
-     Title(15, 1)},
+    {"CC121_4_4", {H(), S("C121_04_04_LIST00", "1:0,2:0"), S("C121_00_TEAM01", kNone), CB("1:0,2:0")}, Title(15, 1)},
     {"CC121_4_7", {H(), S("C121_04_07_SELECTOR00", k2).Layer(8)}, NoHeader(Mark(2))},
     {"CC121_4_8", {H(), S("C121_04_08_WINDOW00", "1:0").Layer(8)}, Mark(2)},
     {"CC121_5_1", {H(), S("C121_05_01_01_DATA00", k10), CB("1:0,2:0")}, Title(16, 1)},
     {"CC121_5_1_2", {S("C121_05_01_02_WINDOW00", k1).Layer(8)}, Mark(2)},
-    {"CC121_5_2_1", {H(), S("C121_05_02_01_LIST00", "1:0,2:0"), S("C121_00_TEAM01", kNone), CB("1:0,2:0")},
+    {"CC121_5_2_1",
+     {H(), S("C121_05_02_01_LIST00", "1:0,2:0"), S("C121_00_TEAM01", kNone), CB("1:0,2:0")},
      Title(17, 1)},
     {"CC121_5_2_2", {S("C121_05_02_02_WINDOW00", k2).Layer(8)}, Mark(2)},
     {"CC121_5_3", {H(), S("C121_05_03_WINDOW00", k1), CB(kNoBack)}},
@@ -172,8 +175,7 @@ constexpr PageClassRow kClasses[] = {
     {"CC121_8_1", {CB(kNoBack), H(), S("C121_08_01_SELECTOR00", k2)}},
     {"CC121_8_2", {S("C121_08_02_WINDOW00", k2).Layer(8)}, Mark(2)},
     {"CC121_8_3", {S("C121_08_03_WINDOW00", k1).Layer(8)}, Mark(2)},
-    {"CC121_9_1", {TAB("C121_09_01_CARSELECT00").Layer(8), CB(k2), H()},
-     WithMark(Title(20, 1), 3)},
+    {"CC121_9_1", {TAB("C121_09_01_CARSELECT00").Layer(8), CB(k2), H()}, WithMark(Title(20, 1), 3)},
     {"CC121_9_2", {S("C121_09_02_POPUP00", k2).Layer(8)}, Mark(2)},
     {"CC121_9_3", {S("C121_09_03_WINDOW00", k1).Layer(8)}, Mark(2)},
     {"CC121_10_1", {H(), S("C121_10_01_WINDOW00", k1).Layer(8)}, NoHeader(Mark(2))},
@@ -255,17 +257,17 @@ constexpr PageClassRow kClasses[] = {
     {"CC051_10_1", {H(), S("C051_10_WINDOW00", k1), CB(kNoBack)}, Title(30, 1)},
 };
 
-constexpr PageEntry kC021[] = {{2, "CC021_1"}, {3, "CC021_2"}, {4, "CC021_3_1"},
+constexpr PageEntry kC021[] = {{2, "CC021_1"},   {3, "CC021_2"},   {4, "CC021_3_1"},
                                {5, "CC021_3_2"}, {6, "CC021_3_3"}, {8, "CC021_7"}};
-constexpr PageEntry kC051[] = {
-    {11, "CC051_2"},   {12, "CC051_2_1"}, {13, "CC051_3"},   {14, "CC051_3_1"}, {15, "CC051_3_2"},
-    {16, "CC051_3_3"}, {17, "CC051_3_4"}, {18, "CC051_3_5"}, {19, "CC051_4"},   {20, "CC051_5"},
-    {22, "CC051_5_2"}, {21, "CC051_6"},   {23, "CC051_7_1"}, {24, "CC051_7_2"}, {7, "CC021_6"}};
+constexpr PageEntry kC051[] = {{11, "CC051_2"},   {12, "CC051_2_1"}, {13, "CC051_3"},   {14, "CC051_3_1"},
+                               {15, "CC051_3_2"}, {16, "CC051_3_3"}, {17, "CC051_3_4"}, {18, "CC051_3_5"},
+                               {19, "CC051_4"},   {20, "CC051_5"},   {22, "CC051_5_2"}, {21, "CC051_6"},
+                               {23, "CC051_7_1"}, {24, "CC051_7_2"}, {7, "CC021_6"}};
 constexpr PageEntry kC051a[] = {{25, "CC051_8_1"}, {26, "CC051_8_2"}, {7, "CC021_6"}};
 constexpr PageEntry kC051b[] = {{27, "CC051_9_1"}, {28, "CC051_9_2"}, {29, "CC051_9_3"},
                                 {16, "CC051_3_3"}, {17, "CC051_3_4"}, {7, "CC021_6"}};
-constexpr PageEntry kC061[] = {{33, "CC061_1"},   {34, "CC061_2"}, {35, "CC061_2_1"},
-                               {36, "CC061_3"},   {37, "CC061_4"}, {38, "CC061_5"}};
+constexpr PageEntry kC061[] = {{33, "CC061_1"}, {34, "CC061_2"}, {35, "CC061_2_1"},
+                               {36, "CC061_3"}, {37, "CC061_4"}, {38, "CC061_5"}};
 constexpr PageEntry kC071[] = {
     {2, "CC021_1"},    {3, "CC021_2"},    {7, "CC021_6"},    {39, "CC071_1"},   {40, "CC071_1_1"}, {41, "CC071_1_2"},
     {42, "CC071_3"},   {43, "CC071_3_1"}, {44, "CC071_4"},   {45, "CC071_5"},   {46, "CC071_6_1"}, {47, "CC071_6_2"},
@@ -273,54 +275,57 @@ constexpr PageEntry kC071[] = {
 constexpr PageEntry kC081[] = {{53, "CC081_main"}, {7, "CC021_6"}};
 constexpr PageEntry kC091[] = {{7, "CC021_6"}, {54, "CC091_1"}, {55, "CC091_2"}};
 constexpr PageEntry kC121[] = {
-    {7, "CC021_6"},      {68, "CC121_1"},      {69, "CC121_2_1"},   {70, "CC121_2_2"},   {71, "CC121_2_3"},
-    {72, "CC121_2_4"},   {73, "CC121_3_1"},    {74, "CC121_3_3"},   {75, "CC121_3_4"},   {76, "CC121_3_5"},
-    {77, "CC121_3_6"},   {78, "CC121_3_7"},    {79, "CC121_3_9"},   {80, "CC121_4_0"},   {81, "CC121_4_1"},
-    {82, "CC121_4_1_1"}, {83, "CC121_4_1_2"},  {84, "CC121_4_2_1"}, {85, "CC121_4_2_2"}, {86, "CC121_4_3"},
-    {87, "CC121_4_4"},   {88, "CC121_4_7"},    {89, "CC121_4_8"},   {90, "CC121_5_1"},   {91, "CC121_5_1_2"},
-    {92, "CC121_5_2_1"}, {93, "CC121_5_2_2"},  {94, "CC121_5_3"},   {95, "CC121_5_4_1"}, {96, "CC121_5_4_2"},
-    {97, "CC121_5_4_3"}, {98, "CC121_6_1"},    {99, "CC121_7_1"},   {100, "CC121_7_2_1"}, {101, "CC121_7_2_2"},
-    {102, "CC121_7_3"},  {103, "CC121_8_1"},   {104, "CC121_8_2"},  {105, "CC121_8_3"}, {106, "CC121_9_1"},
-    {107, "CC121_9_2"},  {108, "CC121_9_3"},   {109, "CC121_10_1"}, {110, "CC121_10_2"}};
-constexpr PageEntry kC122[] = {
-    {7, "CC021_6"},    {111, "CC122_1"},   {112, "CC122_2"},    {113, "CC122_3"},    {114, "CC122_4"},
-    {115, "CC122_5_1"}, {116, "CC122_6_1"}, {117, "CC122_6_2"}, {118, "CC122_6_3"},  {119, "CC122_6_4"},
-    {109, "CC121_10_1"}, {110, "CC121_10_2"}, {122, "CC122_7"}, {123, "CC122_8"},    {79, "CC121_3_9"},
-    {68, "CC121_1"},    {92, "CC121_5_2_1"}, {93, "CC121_5_2_2"}, {94, "CC121_5_3"}, {32, "CC051_11"}};
-constexpr PageEntry kC141[] = {
-    {7, "CC021_6"},    {13, "CC051_3"},   {14, "CC051_3_1"}, {15, "CC051_3_2"}, {16, "CC051_3_3"},
-    {17, "CC051_3_4"}, {18, "CC051_3_5"}, {24, "CC051_7_2"}, {56, "CC141_1"},   {57, "CC141_1b"},
-    {58, "CC141_1c"},  {59, "CC141_2"},   {60, "CC141_3_1"}, {61, "CC141_3_2"}, {62, "CC141_3_3"},
-    {63, "CC141_3_4"}, {64, "CC141_4_1"}, {65, "CC141_4_2"}, {66, "CC141_4_3"}, {67, "CC141_5"}};
-constexpr PageEntry kC171[] = {
-    {7, "CC021_6"},     {124, "CC171_1_1"}, {125, "CC171_1_2"}, {126, "CC171_2_2"}, {127, "CC171_2_2b"},
-    {128, "CC171_3"},   {129, "CC171_3_a"}, {130, "CC171_4_1"}, {131, "CC171_4_2"}, {132, "CC171_5_1"},
-    {133, "CC171_5_2"}, {134, "CC171_6_1"}, {135, "CC171_6_2"}, {136, "CC171_6_3"}, {74, "CC121_3_3"}};
-constexpr PageEntry kC181[] = {
-    {137, "CC181_1_0"}, {138, "CC181_1_1"}, {139, "CC181_1_2"}, {140, "CC181_2"},    {141, "CC181_3_1"},
-    {142, "CC181_3_2"}, {143, "CC181_4"},   {144, "CC181_5"},   {145, "CC181_6"},    {146, "CC181_7"},
-    {150, "CC181_11"},  {147, "CC181_9"},   {148, "CC181_10_1"}, {149, "CC181_10_2"}, {7, "CC021_6"}};
-constexpr PageEntry kC110[] = {
-    {151, "CC110_1"},   {152, "CC110_2_1"}, {153, "CC110_2_2"}, {154, "CC110_3"},   {155, "CC110_5_1"},
-    {156, "CC110_5_3"}, {157, "CC110_6_1"}, {158, "CC110_6_2"}, {159, "CC110_6_3"}, {160, "CC110_6_4"},
-    {7, "CC021_6"}};
+    {7, "CC021_6"},      {68, "CC121_1"},     {69, "CC121_2_1"},   {70, "CC121_2_2"},    {71, "CC121_2_3"},
+    {72, "CC121_2_4"},   {73, "CC121_3_1"},   {74, "CC121_3_3"},   {75, "CC121_3_4"},    {76, "CC121_3_5"},
+    {77, "CC121_3_6"},   {78, "CC121_3_7"},   {79, "CC121_3_9"},   {80, "CC121_4_0"},    {81, "CC121_4_1"},
+    {82, "CC121_4_1_1"}, {83, "CC121_4_1_2"}, {84, "CC121_4_2_1"}, {85, "CC121_4_2_2"},  {86, "CC121_4_3"},
+    {87, "CC121_4_4"},   {88, "CC121_4_7"},   {89, "CC121_4_8"},   {90, "CC121_5_1"},    {91, "CC121_5_1_2"},
+    {92, "CC121_5_2_1"}, {93, "CC121_5_2_2"}, {94, "CC121_5_3"},   {95, "CC121_5_4_1"},  {96, "CC121_5_4_2"},
+    {97, "CC121_5_4_3"}, {98, "CC121_6_1"},   {99, "CC121_7_1"},   {100, "CC121_7_2_1"}, {101, "CC121_7_2_2"},
+    {102, "CC121_7_3"},  {103, "CC121_8_1"},  {104, "CC121_8_2"},  {105, "CC121_8_3"},   {106, "CC121_9_1"},
+    {107, "CC121_9_2"},  {108, "CC121_9_3"},  {109, "CC121_10_1"}, {110, "CC121_10_2"}};
+constexpr PageEntry kC122[] = {{7, "CC021_6"},      {111, "CC122_1"},    {112, "CC122_2"},    {113, "CC122_3"},
+                               {114, "CC122_4"},    {115, "CC122_5_1"},  {116, "CC122_6_1"},  {117, "CC122_6_2"},
+                               {118, "CC122_6_3"},  {119, "CC122_6_4"},  {109, "CC121_10_1"}, {110, "CC121_10_2"},
+                               {122, "CC122_7"},    {123, "CC122_8"},    {79, "CC121_3_9"},   {68, "CC121_1"},
+                               {92, "CC121_5_2_1"}, {93, "CC121_5_2_2"}, {94, "CC121_5_3"},   {32, "CC051_11"}};
+constexpr PageEntry kC141[] = {{7, "CC021_6"},    {13, "CC051_3"},   {14, "CC051_3_1"}, {15, "CC051_3_2"},
+                               {16, "CC051_3_3"}, {17, "CC051_3_4"}, {18, "CC051_3_5"}, {24, "CC051_7_2"},
+                               {56, "CC141_1"},   {57, "CC141_1b"},  {58, "CC141_1c"},  {59, "CC141_2"},
+                               {60, "CC141_3_1"}, {61, "CC141_3_2"}, {62, "CC141_3_3"}, {63, "CC141_3_4"},
+                               {64, "CC141_4_1"}, {65, "CC141_4_2"}, {66, "CC141_4_3"}, {67, "CC141_5"}};
+constexpr PageEntry kC171[] = {{7, "CC021_6"},      {124, "CC171_1_1"}, {125, "CC171_1_2"}, {126, "CC171_2_2"},
+                               {127, "CC171_2_2b"}, {128, "CC171_3"},   {129, "CC171_3_a"}, {130, "CC171_4_1"},
+                               {131, "CC171_4_2"},  {132, "CC171_5_1"}, {133, "CC171_5_2"}, {134, "CC171_6_1"},
+                               {135, "CC171_6_2"},  {136, "CC171_6_3"}, {74, "CC121_3_3"}};
+constexpr PageEntry kC181[] = {{137, "CC181_1_0"},  {138, "CC181_1_1"},  {139, "CC181_1_2"}, {140, "CC181_2"},
+                               {141, "CC181_3_1"},  {142, "CC181_3_2"},  {143, "CC181_4"},   {144, "CC181_5"},
+                               {145, "CC181_6"},    {146, "CC181_7"},    {150, "CC181_11"},  {147, "CC181_9"},
+                               {148, "CC181_10_1"}, {149, "CC181_10_2"}, {7, "CC021_6"}};
+constexpr PageEntry kC110[] = {{151, "CC110_1"},   {152, "CC110_2_1"}, {153, "CC110_2_2"}, {154, "CC110_3"},
+                               {155, "CC110_5_1"}, {156, "CC110_5_3"}, {157, "CC110_6_1"}, {158, "CC110_6_2"},
+                               {159, "CC110_6_3"}, {160, "CC110_6_4"}, {7, "CC021_6"}};
 constexpr PageEntry kC051_10[] = {{30, "CC051_10_0"}, {31, "CC051_10_1"}, {7, "CC021_6"}};
 
 constexpr ModuleRow kModules[] = {
-    {kStateC021, "C021", Numbering::Compiled, kC021},   {kStateC051, "C051", Numbering::Compiled, kC051},
-    {kStateC051a, "C051a", Numbering::Compiled, kC051a}, {kStateC051b, "C051b", Numbering::Compiled, kC051b},
-    {kStateC061, "C061", Numbering::Compiled, kC061},   {kStateC071, "C071", Numbering::Compiled, kC071},
-    {kStateC081, "C081", Numbering::Compiled, kC081},   {kStateC091, "C091", Numbering::Compiled, kC091},
-    {kStateC121, "C121", Numbering::Table, kC121},      {kStateC122, "C122", Numbering::Table, kC122},
-    {kStateC141, "C141", Numbering::Compiled, kC141},   {kStateC171, "C171", Numbering::Compiled, kC171},
-    {kStateC181, "C181", Numbering::Compiled, kC181},   {kStateC110, "C110", Numbering::Table, kC110},
+    {kStateC021, "C021", Numbering::Compiled, kC021},       {kStateC051, "C051", Numbering::Compiled, kC051},
+    {kStateC051a, "C051a", Numbering::Compiled, kC051a},    {kStateC051b, "C051b", Numbering::Compiled, kC051b},
+    {kStateC061, "C061", Numbering::Compiled, kC061},       {kStateC071, "C071", Numbering::Compiled, kC071},
+    {kStateC081, "C081", Numbering::Compiled, kC081},       {kStateC091, "C091", Numbering::Compiled, kC091},
+    {kStateC121, "C121", Numbering::Table, kC121},          {kStateC122, "C122", Numbering::Table, kC122},
+    {kStateC141, "C141", Numbering::Compiled, kC141},       {kStateC171, "C171", Numbering::Compiled, kC171},
+    {kStateC181, "C181", Numbering::Compiled, kC181},       {kStateC110, "C110", Numbering::Table, kC110},
     {kStateC051_10, "C051_10", Numbering::Table, kC051_10},
 };
 
 }  // namespace
 
-std::span<const PageClassRow> PageClasses() { return kClasses; }
-std::span<const ModuleRow> Modules() { return kModules; }
+std::span<const PageClassRow> PageClasses() {
+    return kClasses;
+}
+std::span<const ModuleRow> Modules() {
+    return kModules;
+}
 
 const PageClassRow* FindPageClass(std::string_view name) {
     for (const PageClassRow& row : kClasses) {

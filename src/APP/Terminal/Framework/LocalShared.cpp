@@ -1,0 +1,34 @@
+#include "APP/Terminal/Framework/LocalShared.h"
+
+#include "APP/Terminal/Framework/RequestHolders.h"
+
+namespace tlayout {
+
+CLocalShared& CLocalShared::Get() {
+    // Made on first use: the holders' messages must not be built while the program's statics are.
+    static CLocalShared shared;
+    return shared;
+}
+
+CLocalShared::CLocalShared() : m_rHolders(*new CRPCCtrlResSet), m_pHolders(&m_rHolders) {}
+
+CLocalShared::~CLocalShared() = default;
+
+void CLocalShared::reset() {
+    m_rHolders.reset();
+    m_tranData.releaseAll();
+    m_vecCarIndex.clear();
+    m_selectedCar.chosen = 0;
+    m_pBackground = nullptr;
+    m_tempTexBank.reset();
+    m_texRelease.releaseAll();
+    m_pageTexts.clear();
+    m_valueStore.clear();
+    // A visit that ends logged in without its save would otherwise leave the next visitor logged in.
+    m_niLoggedIn = 0;
+    m_sharedText.clear();
+    m_mgCardImage.fill(0);
+    m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
+}
+
+}  // namespace tlayout

@@ -1,0 +1,69 @@
+// What every page and module of the terminal shares: the request holders, the hand-over record, the page banks, the
+// page text table, the value store, the logged-in flag, the header countdown and the team notices' flags. One object,
+// made on first use; it outlives the terminal mode, which resets it at its end. Main thread only, but for the holders'
+// calls, which end on the network thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "APP/Terminal/Framework/LayoutTimer.h"
+#include "APP/Terminal/Framework/PageValueStore.h"
+#include "APP/Terminal/Framework/TexBanks.h"
+#include "APP/Terminal/Framework/TranData.h"
+
+namespace tlayout {
+
+class CBg;
+class CRPCCtrlResSet;
+
+/// The car a player has chosen.
+struct SelectedCar {
+    std::uint32_t carId = 0;
+    int chosen = 0;
+};
+
+/// The bytes of a previous title's magnetic card.
+inline constexpr std::size_t kMagneticCardBytes = 207;
+
+class CLocalShared {
+public:
+    static CLocalShared& Get();
+    ~CLocalShared();
+
+    /// The end of the terminal UI: every holder but those of the car right and the user lock forgets its call, the
+    /// record releases what it holds, the car view and the page banks are released, and texts, store, flag, card image
+    /// and countdown start afresh.
+    void reset();
+
+    CRPCCtrlResSet& m_rHolders;
+    CTranData m_tranData;
+    std::vector<std::uint16_t> m_vecCarIndex;  ///< Display position to index in the player's car list.
+    SelectedCar m_selectedCar;
+    CTempTexBkID m_tempTexBank;
+    CTexRelease m_texRelease;
+    CPageTextMap m_pageTexts;
+    int m_niLoggedIn = 0;
+    CPageValueStore m_valueStore;
+    std::string m_sharedText;
+    std::array<std::uint8_t, kMagneticCardBytes> m_mgCardImage{};
+    CLayoutTimer m_layoutTimer;
+    CBg* m_pBackground = nullptr;  ///< The controller's, while it exists.
+
+    // Which of the player's team notices have been seen at this terminal; kept from one visit to the next.
+    int m_bPrizeNoticeSeen = 0;
+    int m_bTeamJoinedSeen = 0;
+    int m_bLeaderChangeSeen = 0;
+    int m_bTeamDissolvedSeen = 0;
+    int m_bTeamNoticesConfirmed = 0;
+
+private:
+    CLocalShared();
+
+    std::unique_ptr<CRPCCtrlResSet> m_pHolders;
+};
+
+}  // namespace tlayout

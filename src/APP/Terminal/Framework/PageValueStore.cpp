@@ -1,0 +1,82 @@
+#include "APP/Terminal/Framework/PageValueStore.h"
+
+#include <cctype>
+
+#include "APP/Terminal/Framework/LocalShared.h"
+
+namespace tlayout {
+
+std::uint16_t CPageValueStore::getInt(const std::string& key) {
+    return m_numbers[key];
+}
+
+std::uint16_t CPageValueStore::takeInt(const std::string& key) {
+    const auto found = m_numbers.find(key);
+    if (found == m_numbers.end()) {
+        return 0;
+    }
+    const std::uint16_t value = found->second;
+    m_numbers.erase(found);
+    return value;
+}
+
+std::string CPageValueStore::takeStr(const std::string& key) {
+    const auto found = m_texts.find(key);
+    if (found == m_texts.end()) {
+        return {};
+    }
+    std::string text = std::move(found->second);
+    m_texts.erase(found);
+    return text;
+}
+
+void CPageValueStore::clear() {
+    m_numbers.clear();
+    m_texts.clear();
+}
+
+int isLoggedIn() {
+    return CLocalShared::Get().m_niLoggedIn;
+}
+
+void setLoggedIn(int loggedIn) {
+    CLocalShared::Get().m_niLoggedIn = loggedIn;
+}
+
+void clearLoggedIn() {
+    CLocalShared::Get().m_niLoggedIn = 0;
+}
+
+const char* resolvePageText(const char* key) {
+    if (key == nullptr || *key == '\0') {
+        return key;
+    }
+    const CPageTextMap& texts = CLocalShared::Get().m_pageTexts;
+    const auto found = texts.find(key);
+    return found != texts.end() ? found->second.c_str() : key;
+}
+
+bool isPageTextKey(const char* text) {
+    if (text == nullptr) {
+        return false;
+    }
+    // The rows of lists and rankings.
+    if (text[0] == '_' && text[1] == 's') {
+        return true;
+    }
+    if (std::islower(static_cast<unsigned char>(*text)) == 0) {
+        return false;
+    }
+    bool underscore = false;
+    for (const char* character = text; *character != '\0'; ++character) {
+        const unsigned char c = static_cast<unsigned char>(*character);
+        if (c == '_') {
+            underscore = true;
+        } else if (std::islower(c) == 0 && std::isdigit(c) == 0) {
+            return false;
+        }
+    }
+    return underscore;
+}
+
+}  // namespace tlayout

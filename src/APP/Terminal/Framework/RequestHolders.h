@@ -1,0 +1,153 @@
+// The terminal's request holders: one for each kind of request that its pages send, in one fixed order. A holder is
+// the latest call of its kind (Sys::Net::CallSlot): preparing it, or sending again, lets go of a call that is still
+// out, whose late answer then lands in that call alone. The communication page polls the holder that the pending
+// request number names.
+//
+//     RPCCtrlRes<pb::LoadCarResponse>& holder = holders.m_loadCar;
+//     holder.prepare();
+//     holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_car, request);
+//     ...once a frame: if (holder.isDone()) { const ResResult result = holder.getResResult(); ... }
+//
+// Main thread only; the calls end on the network thread, recording a failure in the error log and the play state's
+// network error while they are still the latest.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "APP/Network/Core/PendingCall.h"
+#include "APP/System/Protobuf/service.pb.h"
+
+namespace tlayout {
+
+namespace pb = k529::protobuf;
+
+/// A finished request as pages read it.
+struct ResResult {
+    bool m_bOk = false;               ///< No network failure, and every required field is there.
+    std::uint16_t m_usResult = 0;     ///< The response's `error`; kNoResult when it has none.
+    std::uint16_t m_usNetErr = 0;     ///< The network error's value; 0 when the call did not fail.
+};
+
+/// The result code of a response that carries none: one past the last of the protocol's codes.
+inline constexpr std::uint16_t kNoResult = 12;
+
+/// What every holder offers, whatever its response.
+class RPCCtrlResBase {
+public:
+    virtual ~RPCCtrlResBase() = default;
+    /// Lets go of the call that is out, if any: idle, as before the first call.
+    virtual void prepare() = 0;
+    virtual bool isDone() const = 0;
+    /// Read once isDone.
+    virtual ResResult getResResult() const = 0;
+};
+
+/// The end of every terminal call that is still the latest: the failure in the error log, and the outcome as the play
+/// state's network error. Network thread.
+void onDone(const Sys::Network::Controller& controller);
+
+template <typename Response>
+class RPCCtrlRes final : public RPCCtrlResBase {
+public:
+    void prepare() override { m_slot.Forget(); }
+    /// The call to send; it supersedes the one before.
+    Sys::Net::PendingCall<Response>& begin() { return m_slot.Begin(&onDone); }
+    bool isDone() const override { return m_slot.IsDone(); }
+    bool isOut() const { return m_slot.IsOut(); }
+    bool isIdle() const { return m_slot.IsIdle(); }
+    ResResult getResResult() const override;
+
+    /// The latest call's response, or an empty one while idle. Read once isDone.
+    const Response& response() const { return m_slot.IsIdle() ? Response::default_instance() : m_slot.GetCall()->GetResponse(); }
+    /// A reader that must outlive the next call keeps this.
+    const std::shared_ptr<Sys::Net::PendingCall<Response>>& call() const { return m_slot.GetCall(); }
+
+private:
+    Sys::Net::CallSlot<Response> m_slot;
+};
+
+/// The holders, in their fixed order.
+enum class HolderId : int {
+    LoadUser, LoadUserSecondCard, CreateUser, CreateUserSecondCard, LoadCar, LoadGameHistory, SaveTerminalResult,
+    UpdateCar, PrepareCarSuccession, SucceedCar, AskAccessCode, GrantCarRight, UpdateUserLock, LoadTeamInformation,
+    CheckTeamName, CreateTeam, SearchTeam, JoinTeam, ApproveTeamApplicants, LeaveTeam, DissolveTeam, LoadTeamMembers,
+    UpdateTeamStickers, UpdateTeam, LoadTeamApplicants, GetTeamCampaignStatus, PreApplyTeamCampaign,
+    ApplyTeamCampaign, LoadCarCampaignInfo, SaveCarCampaignInfo, AcceptCarCampaign, CreateCar,
+    LoadGhostCompetitionRanking, GhostCompetitionTarget, RegisterOpponentGhost,
+    Count
+};
+
+class CRPCCtrlResSet {
+public:
+    CRPCCtrlResSet();
+
+    RPCCtrlResBase& get(HolderId id) { return *m_table[static_cast<std::size_t>(id)]; }
+    /// The holder that the communication page polls for a request number (T051 is 51), or null for one it has none of.
+    RPCCtrlResBase* forRequest(std::uint16_t request);
+    /// The end of the terminal UI: every holder forgets its call but those of the car right and the user lock, which
+    /// the next visit still reads.
+    void reset();
+
+    RPCCtrlRes<pb::LoadUserResponse> m_loadUser;              ///< T051, the player's card.
+    RPCCtrlRes<pb::LoadUserResponse> m_loadUserSecondCard;    ///< T141.
+    RPCCtrlRes<pb::CreateUserResponse> m_createUser;          ///< T053.
+    RPCCtrlRes<pb::CreateUserResponse> m_createUserSecondCard;  ///< T532.
+    RPCCtrlRes<pb::LoadCarResponse> m_loadCar;                ///< T054.
+    RPCCtrlRes<pb::LoadGameHistoryResponse> m_loadGameHistory;
+    RPCCtrlRes<pb::SaveTerminalResultResponse> m_saveTerminalResult;  ///< T021.
+    RPCCtrlRes<pb::UpdateCarResponse> m_updateCar;            ///< T056, T562.
+    RPCCtrlRes<pb::PrepareCarSuccessionResponse> m_prepareCarSuccession;  ///< T071.
+    RPCCtrlRes<pb::SucceedCarResponse> m_succeedCar;          ///< T072.
+    RPCCtrlRes<pb::AskAccessCodeResponse> m_askAccessCode;    ///< T058.
+    RPCCtrlRes<pb::GrantCarRightResponse> m_grantCarRight;    ///< T142.
+    RPCCtrlRes<pb::UpdateUserLockResponse> m_updateUserLock;  ///< T052.
+    RPCCtrlRes<pb::LoadTeamInformationResponse> m_loadTeamInformation;  ///< T127.
+    RPCCtrlRes<pb::CheckTeamNameResponse> m_checkTeamName;    ///< T120.
+    RPCCtrlRes<pb::CreateTeamResponse> m_createTeam;          ///< T121.
+    RPCCtrlRes<pb::SearchTeamResponse> m_searchTeam;          ///< T122.
+    RPCCtrlRes<pb::JoinTeamResponse> m_joinTeam;              ///< T123.
+    RPCCtrlRes<pb::ApproveTeamApplicantsResponse> m_approveTeamApplicants;  ///< T124.
+    RPCCtrlRes<pb::LeaveTeamResponse> m_leaveTeam;            ///< T125.
+    RPCCtrlRes<pb::DissolveTeamResponse> m_dissolveTeam;      ///< T126.
+    RPCCtrlRes<pb::LoadTeamMembersResponse> m_loadTeamMembers;  ///< T128.
+    RPCCtrlRes<pb::UpdateTeamStickersResponse> m_updateTeamStickers;  ///< T129.
+    RPCCtrlRes<pb::UpdateTeamResponse> m_updateTeam;          ///< T130.
+    RPCCtrlRes<pb::LoadTeamApplicantsResponse> m_loadTeamApplicants;  ///< T131.
+    RPCCtrlRes<pb::GetTeamCampaignStatusResponse> m_getTeamCampaignStatus;  ///< T171.
+    RPCCtrlRes<pb::PreApplyTeamCampaignResponse> m_preApplyTeamCampaign;  ///< T172.
+    RPCCtrlRes<pb::ApplyTeamCampaignResponse> m_applyTeamCampaign;  ///< T173.
+    RPCCtrlRes<pb::LoadCarCampaignInfoResponse> m_loadCarCampaignInfo;  ///< T181.
+    RPCCtrlRes<pb::SaveCarCampaignInfoResponse> m_saveCarCampaignInfo;  ///< T183, T185.
+    RPCCtrlRes<pb::AcceptCarCampaignResponse> m_acceptCarCampaign;  ///< T182.
+    RPCCtrlRes<pb::CreateCarResponse> m_createCar;            ///< T184.
+    RPCCtrlRes<pb::LoadGhostCompetitionRankingResponse> m_loadGhostCompetitionRanking;  ///< T110, T1102.
+    RPCCtrlRes<pb::GhostCompetitionTarget> m_ghostCompetitionTarget;  ///< T111, from the resource service.
+    RPCCtrlRes<pb::RegisterOpponentGhostResponse> m_registerOpponentGhost;  ///< T112.
+
+private:
+    std::array<RPCCtrlResBase*, static_cast<std::size_t>(HolderId::Count)> m_table;
+};
+
+template <typename Response>
+ResResult RPCCtrlRes<Response>::getResResult() const {
+    ResResult result;
+    if (m_slot.IsIdle()) {
+        return result;
+    }
+    const Sys::Net::PendingCall<Response>& pending = *m_slot.GetCall();
+    const Response& response = pending.GetResponse();
+    const bool failed = pending.GetController().Failed();
+    result.m_usNetErr = static_cast<std::uint16_t>(Sys::Network::MakeErrorCode(pending.GetController()).value());
+    result.m_bOk = !failed && response.IsInitialized();
+    if constexpr (requires { response.has_error(); }) {
+        result.m_usResult = response.has_error() ? static_cast<std::uint16_t>(response.error()) : kNoResult;
+    } else {
+        // A resource carries no result code.
+        result.m_usResult = failed ? 2 : (result.m_bOk ? 0 : 1);
+    }
+    return result;
+}
+
+}  // namespace tlayout

@@ -1,0 +1,317 @@
+#include "APP/Terminal/Framework/TranMain.h"
+
+#include "APP/Device/Input/TouchInput.h"
+#include "APP/Device/Jvs/JvioControl.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/Sound/Manager/SoundManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "APP/System/Render/Resources.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kHeaderCountFrames = kCountdownSteps * 60;
+constexpr int kTerminalBgm = 6;
+
+struct CommonText {
+    const char* key;
+    int message;
+};
+constexpr CommonText kCommonTexts[] = {{"text_back", 40000}, {"text_end", 40001}, {"but_text00", 18026}};
+
+bool IsCarLoading() {
+    CarDispManager* cars = CarDispManager::GetInstance();
+    return cars != nullptr && cars->IsLoading();
+}
+
+bool AllMenuCarsIdle() {
+    CarDispManager* cars = CarDispManager::GetInstance();
+    if (cars == nullptr) {
+        return true;
+    }
+    for (int slot = 0; slot < 16; ++slot) {
+        if (!cars->IsMenuCarNoDraw(slot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CTranMain::CTranMain(CLocalShared& shared, ModuleSet modules) : m_rShared(shared), m_modules(std::move(modules)) {
+    m_rShared.m_pBackground = &m_bg;
+    m_vecLayout = {&m_bg, &m_powan};
+}
+
+CTranMain::~CTranMain() {
+    // The modules in reverse order of construction.
+    while (!m_modules.empty()) {
+        m_modules.pop_back();
+    }
+    if (m_rShared.m_pBackground == &m_bg) {
+        m_rShared.m_pBackground = nullptr;
+    }
+}
+
+IModule* CTranMain::findModule(int state) const {
+    for (const std::unique_ptr<IModule>& module : m_modules) {
+        if (module->getRow().state == state) {
+            return module.get();
+        }
+    }
+    return nullptr;
+}
+
+void CTranMain::setPage(IPage* page) {
+    m_pPage = page;
+    m_ePageStep = kStepInit;
+}
+
+void CTranMain::showPage(int state, IPage& page) {
+    m_eTranState = state;
+    setPage(&page);
+}
+
+void CTranMain::init() {
+    Sys::Printf(Sys::kLogInfoT, "CTranMain::init()\n");
+    m_niPressState = 0;
+    m_rShared.m_valueStore.setInt(kKeyHeaderCount, kHeaderCountFrames);
+    m_rShared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
+    m_rShared.m_layoutTimer.setPause(1);
+    m_eTranState = kStateC051;
+    m_ePageStep = kStepTerm;
+    m_pPage = nullptr;
+    if (startModule() == 0 && m_pPage == nullptr) {
+        m_ePageStep = kStepTerm;
+    }
+    for (CTLayoutBasic* layout : m_vecLayout) {
+        layout->loadStart(kCommonLayoutBank);
+    }
+}
+
+bool CTranMain::wait() {
+    for (CTLayoutBasic* layout : m_vecLayout) {
+        if (layout->isLoading()) {
+            return false;
+        }
+    }
+    for (CTLayoutBasic* layout : m_vecLayout) {
+        layout->getLayoutData().SetKeepDrawing(true);
+        layout->getMovie().SetDrawEnable(true);
+        layout->update();
+    }
+    m_bg.setInt("set_bg", m_bg.getNumber());
+    m_bg.startIn();
+    LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
+    layers.Clear();
+    layers.Regist([this] { m_bg.draw(); }, kBackgroundLayer, kCommonLayoutMark);
+    layers.Regist([this] { m_powan.draw(); }, kTouchEffectLayer, kCommonLayoutMark);
+    const Sys::MessageDBManager& messages = Sys::MessageDBManager::GetInstance();
+    for (const CommonText& text : kCommonTexts) {
+        m_rShared.m_pageTexts[text.key] = messages.GetMessageText(text.message);
+    }
+    if (SoundManager* sound = SoundManager::GetInstance(); sound != nullptr) {
+        sound->playBGM(kTerminalBgm, 0);
+    } else {
+        Sys::Printf(Sys::kLogError, "SoundManager::GetInstance() : It has not been generated yet\n");
+    }
+    return true;
+}
+
+int CTranMain::takeTouchEvent() {
+    if (m_powan.getMovie().GetContent() == nullptr) {
+        return 0;
+    }
+    const int event = m_powan.getInt("object_event");
+    if (event != 0) {
+        Sys::Printf(Sys::kLogInfoT, "Mouse Event [%d]\n", event);
+        m_powan.setInt("object_event", 0);
+    }
+    return event;
+}
+
+int CTranMain::ctrl() {
+    m_rShared.m_layoutTimer.tick();
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    if (game.IsTestModeRequested() && (m_pPage == nullptr || !m_pPage->isLoading()) && !IsCarLoading()) {
+        m_bEnd = 1;
+        m_ePageStep = kStepTerm;
+        if (!Sys::Device::JvioControl::IsCoinLock()) {
+            game.SetCoinLock(true);
+        }
+    }
+    const int touchEvent = takeTouchEvent();
+    const int frameStep = m_ePageStep;
+    if (m_ePageStep == kStepTerm) {
+        if (doTerm() == 1) {
+            update();
+            return 1;
+        }
+    }
+    if (m_ePageStep == kStepInit && m_pPage != nullptr) {
+        if (doInit()) {
+            doWait();
+        }
+    } else if (m_ePageStep == kStepWait && frameStep == kStepWait) {
+        doWait();
+    } else if (m_ePageStep == kStepCtrl && frameStep == kStepCtrl) {
+        ctrlPage(touchEvent);
+    }
+    if (m_pPage != nullptr) {
+        m_pPage->update();
+    }
+    update();
+    return 0;
+}
+
+bool CTranMain::doInit() {
+    if (m_pPage->onInit() == 0) {
+        return false;
+    }
+    m_ePageStep = kStepWait;
+    return true;
+}
+
+void CTranMain::doWait() {
+    if (m_pPage->onWait()) {
+        m_ePageStep = kStepCtrl;
+    }
+}
+
+void CTranMain::ctrlPage(int touchEvent) {
+    if (m_niPressState == kCtrlPressNext) {
+        m_niPressState = 0;
+        m_pPage->onPress();
+    }
+    const int result = m_pPage->onCtrl();
+    if (result >= 0) {
+        m_niPageEvent = result;
+        m_ePageStep = kStepTerm;
+        return;
+    }
+    if (result == kCtrlPressNext) {
+        m_niPressState = kCtrlPressNext;
+        return;
+    }
+    if (touchEvent == kTouchEvent) {
+        if (m_pPage->onPress() == 0) {
+            playTerminalSe(kToneTouch);
+            if (m_pTouch != nullptr) {
+                m_powan.placeAt(m_pTouch->GetX(), m_pTouch->GetY());
+            }
+        }
+    } else if (touchEvent != 0) {
+        m_pPage->onRelease();
+    }
+}
+
+int CTranMain::doTerm() {
+    const bool hadPage = m_pPage != nullptr;
+    if (hadPage) {
+        m_pPage->onTerm();
+    }
+    if (m_bEnd != 0) {
+        m_pPage = nullptr;
+        return 1;
+    }
+    if (hadPage) {
+        IModule* module = findModule(m_eTranState);
+        if (module == nullptr) {
+            Sys::Printf(Sys::kLogErrorT, "m_eTranState %d\n", m_eTranState);
+            m_eTranState = kStateC021;
+            module = findModule(kStateC021);
+        }
+        int reported = kStateNoChange;
+        IPage* next = module != nullptr ? module->run(m_niPageEvent, reported) : nullptr;
+        if (next != nullptr) {
+            setPage(next);
+            return 0;
+        }
+        m_pPage = nullptr;
+        if (reported != kStateNoChange) {
+            m_eTranState = reported;
+        }
+    }
+    return startModule();
+}
+
+int CTranMain::startModule() {
+    if (m_eTranState == kStateEnd) {
+        const bool loading = IsCarLoading();
+        Sys::Printf(Sys::kLogInfoT, "CTranMain::doTerm() CarDispManager::IsLoading() %d\n", loading ? 1 : 0);
+        m_ePageStep = kStepTerm;
+        return loading ? 0 : 1;
+    }
+    // A module may leave to another at once; a chain that never yields a page ends at the card exit's end.
+    for (int hops = 0; hops < 4; ++hops) {
+        IModule* module = findModule(m_eTranState);
+        if (module == nullptr) {
+            Sys::Printf(Sys::kLogErrorT, "eState %d\n", m_eTranState);
+            m_eTranState = kStateC021;
+            continue;
+        }
+        int reported = kStateNoChange;
+        if (IPage* page = module->start(reported); page != nullptr) {
+            setPage(page);
+            return 0;
+        }
+        if (reported == kStateNoChange) {
+            // Not ready: its device, or the first half of its start. Again next frame.
+            m_ePageStep = kStepTerm;
+            return 0;
+        }
+        m_eTranState = reported;
+        if (m_eTranState == kStateEnd) {
+            return startModule();
+        }
+    }
+    m_ePageStep = kStepTerm;
+    return 0;
+}
+
+void CTranMain::update() {
+    for (CTLayoutBasic* layout : m_vecLayout) {
+        layout->update();
+    }
+    m_rShared.m_texRelease.tick();
+    if (m_ePageStep != kStepInit && m_rShared.m_texRelease.hasEntries() &&
+        (m_pPage == nullptr || !m_pPage->isLoading()) && AllMenuCarsIdle()) {
+        m_rShared.m_texRelease.release();
+    }
+}
+
+void CTranMain::draw() {
+    if (m_pPage != nullptr) {
+        m_pPage->draw();
+    }
+}
+
+bool CTranMain::isLoading() {
+    return m_pPage != nullptr && m_pPage->isLoading();
+}
+
+void CTranMain::onTerm() {
+    Sys::Printf(Sys::kLogInfoT, "CTranMain::onTerm()\n");
+    if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+        bookkeeping->Save(Sys::BookKeep::kTTOpe);
+    }
+    LayoutLayerMgr::GetInstance().Clear();
+    for (CTLayoutBasic* layout : m_vecLayout) {
+        layout->release();
+    }
+    Sys::Util::SysTextureReleaseBank(kCommonLayoutBank);
+    m_rShared.reset();
+    if (CarDispManager* cars = CarDispManager::GetInstance(); cars != nullptr) {
+        cars->ReleaseLogoTex();
+    }
+}
+
+}  // namespace tlayout

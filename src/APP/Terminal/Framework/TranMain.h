@@ -1,0 +1,92 @@
+// The terminal's UI while mode 10 runs: the fifteen modules with all their pages, the background and the touch
+// ripple that every page shares, and the one frame that moves the current page on.
+//
+//     CTranMain main(MakeTerminalModules(shared));    // every module and page, built once
+//     main.init();                                     // then wait() once a frame until true
+//     while (main.ctrl() == 0) { main.draw(); }        // 1 once the UI has ended
+//     main.onTerm();
+//
+// Each frame: the header countdown ticks; a requested test mode ends the UI once nothing loads; the touch ripple's
+// event is taken; the current page is ended (its event goes to the module, which names the next page or another
+// module's state), or initialised, waited on or controlled; then the common layouts update and due page banks are
+// released. A page that ends on frame N is replaced and initialised on frame N+1. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "APP/Terminal/Framework/StateControl.h"
+#include "APP/Terminal/Framework/TranData.h"
+#include "APP/Terminal/Framework/Widgets.h"
+
+namespace Sys::Device {
+class TouchInput;
+}
+
+namespace tlayout {
+
+class CLocalShared;
+class IPage;
+
+/// The mark under which the common layouts are drawn, which no page uses.
+inline constexpr int kCommonLayoutMark = 11;
+/// Their layers: the background behind everything, the touch ripple in front of every page.
+inline constexpr int kBackgroundLayer = 11;
+inline constexpr int kTouchEffectLayer = 2;
+/// "object_event" of the touch ripple: a touch; any other non-zero value is a release.
+inline constexpr int kTouchEvent = 3;
+
+class CTranMain {
+public:
+    CTranMain(CLocalShared& shared, ModuleSet modules);
+    ~CTranMain();
+
+    void init();
+    /// True once the common layouts have loaded and shown.
+    bool wait();
+    /// 0 to go on, 1 once the UI has ended.
+    int ctrl();
+    void draw();
+    bool isLoading();
+    void onTerm();
+
+    /// Where touches come from; none, and no touch moves the ripple.
+    void setTouchInput(std::shared_ptr<Sys::Device::TouchInput> touch) { m_pTouch = std::move(touch); }
+
+    // For tests and the host.
+    int getTranState() const { return m_eTranState; }
+    IPage* getPage() const { return m_pPage; }
+    int getPageStep() const { return m_ePageStep; }
+    IModule* findModule(int state) const;
+    CBg& getBackground() { return m_bg; }
+    CPowan& getTouchEffect() { return m_powan; }
+    /// Makes `page` of the module of `state` the current page, to be initialised next frame.
+    void showPage(int state, IPage& page);
+
+private:
+    enum PageStep : int { kStepInit = 0, kStepWait = 1, kStepCtrl = 2, kStepTerm = 3 };
+
+    bool doInit();
+    void doWait();
+    void ctrlPage(int touchEvent);
+    int doTerm();
+    void update();
+    /// Starts the module of m_eTranState; answers 1 once the UI has ended.
+    int startModule();
+    void setPage(IPage* page);
+    int takeTouchEvent();
+
+    CLocalShared& m_rShared;
+    int m_ePageStep = kStepTerm;
+    IPage* m_pPage = nullptr;
+    int m_niPageEvent = 99;
+    CBg m_bg;
+    CPowan m_powan;
+    int m_bEnd = 0;
+    LayoutList m_vecLayout;
+    int m_eTranState = kStateC021;
+    int m_niPressState = 99;
+    ModuleSet m_modules;
+    std::shared_ptr<Sys::Device::TouchInput> m_pTouch;
+};
+
+}  // namespace tlayout

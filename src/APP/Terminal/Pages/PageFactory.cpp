@@ -1,0 +1,22 @@
+#include "APP/Terminal/Pages/PageFactory.h"
+
+#include "APP/System/Log/Log.h"
+#include "APP/Terminal/Pages/StandInPage.h"
+
+namespace tlayout {
+
+PageSet MakeModulePages(const ModuleRow& module, CLocalShared& shared) {
+    PageSet pages;
+    for (const PageEntry& entry : module.pages) {
+        const PageClassRow* row = FindPageClass(entry.className);
+        if (row == nullptr) {
+            Sys::Printf(Sys::kLogErrorT, "MakeModulePages() no row for %.*s\n", static_cast<int>(entry.className.size()),
+                        entry.className.data());
+            continue;
+        }
+        pages.emplace_back(entry.id, std::make_unique<CStandInPage>(*row, shared));
+    }
+    return pages;
+}
+
+}  // namespace tlayout

@@ -1,0 +1,32 @@
+// The page of a class whose behaviour is not written yet: its row's widgets, its common buttons, and the two time-outs
+// that every page has (the header countdown presses finish, its own time-out ends it with OK). A touch on another
+// button is taken and remembered, and the page stays.
+#pragma once
+
+#include "APP/Terminal/Framework/PageBase.h"
+
+namespace tlayout {
+
+class CStandInPage final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// The widget and button of the last touch that the page took, besides the common buttons; -1 before one.
+    int getLastPressedLayout() const { return m_niLastLayout; }
+    int getLastPressedButton() const { return m_niLastButton; }
+
+private:
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void onInitImpl() override;
+    int selectLayoutName() override;
+
+    int m_niLastLayout = -1;
+    int m_niLastButton = -1;
+};
+
+/// What the stand-in answers on its own time-out: OK.
+inline constexpr CompiledEvent kCompiledOk = Compiled(44);
+inline constexpr TableEvent kTableOk = Table(12);
+
+}  // namespace tlayout

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Terminal/Framework/LayoutTimer.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/StateControl.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+namespace tlayout {
+namespace {
+
+TEST(LayoutTimerTest, StepsEverySixtyFirstFrameAndRunsOutAfter10980) {
+    CLayoutTimer timer;
+    timer.init(kCountdownPeriod, kCountdownSteps);
+    for (int frame = 0; frame < 60; ++frame) {
+        EXPECT_FALSE(timer.tick());
+    }
+    EXPECT_TRUE(timer.tick());
+    EXPECT_EQ(timer.getRemain(), 179);
+    int frames = 61;
+    while (!timer.isTimeUp()) {
+        timer.tick();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 10980);
+    EXPECT_FALSE(timer.tick());
+    EXPECT_EQ(timer.getRemain(), 0);
+
+    // A pause counts no frames; a step under way keeps its frames through setRemain without clearing.
+    timer.init(kCountdownPeriod, 10);
+    for (int frame = 0; frame < 30; ++frame) {
+        timer.tick();
+    }
+    timer.setPause(1);
+    EXPECT_FALSE(timer.tick());
+    EXPECT_EQ(timer.getFrameCount(), 30);
+    timer.setPause(0);
+    timer.setRemain(5, false);
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_FALSE(timer.tick());
+    }
+    EXPECT_TRUE(timer.tick());
+    EXPECT_EQ(timer.getRemain(), 4);
+}
+
+TEST(HeaderTest, TheCountdownIsCarriedFromHeaderToHeaderAndNoticesPauseIt) {
+    CPageValueStore store;
+    CLayoutTimer timer;
+    store.setInt(kKeyHeaderCount, 10800);
+    timer.init(kCountdownPeriod, kCountdownSteps);
+    timer.setPause(1);
+    CHeader first(store, timer, 1, 1);
+    first.startIn();
+    EXPECT_FALSE(store.exists(kKeyHeaderCount));
+    EXPECT_FALSE(timer.isPause());
+    EXPECT_EQ(timer.getRemain(), 180);
+    for (int frame = 0; frame < 61 * 85; ++frame) {
+        timer.tick();
+    }
+    first.stopCountDown();
+    EXPECT_EQ(store.getInt(kKeyHeaderCount), 95 * 60);
+    EXPECT_TRUE(timer.isPause());
+    timer.tick();
+    EXPECT_EQ(timer.getRemain(), 95);
+
+    CHeader second(store, timer, 2, 1);
+    second.startIn();
+    EXPECT_EQ(timer.getRemain(), 95);
+    EXPECT_FALSE(store.exists(kKeyHeaderCount));
+    EXPECT_FALSE(timer.isPause());
+
+    CNoticePH notice("C051_03_WINDOW00");
+    notice.setHeader(&second);
+    notice.startIn();
+    EXPECT_TRUE(timer.isPause());
+    EXPECT_TRUE(second.isStopped());
+    // A header that comes in while nothing is carried resumes the timer's own count.
+    second.startCountDown();
+    CHeader third(store, timer, 3, 1);
+    third.startIn();
+    EXPECT_EQ(timer.getRemain(), 95);
+}
+
+TEST(PageValueStoreTest, GetsMakeKeysTakesRemoveThemAndTheTwoMapsAreApart) {
+    CPageValueStore store;
+    EXPECT_EQ(store.getInt("page"), 0);
+    EXPECT_TRUE(store.exists("page"));
+    EXPECT_EQ(store.getStr("t_teamname"), "");
+    EXPECT_TRUE(store.exists("t_teamname"));
+    EXPECT_EQ(store.takeInt("absent"), 0);
+    EXPECT_EQ(store.takeStr("absent"), "");
+    EXPECT_FALSE(store.exists("absent"));
+    store.setInt("both", 7);
+    store.setStr("both", "seven");
+    EXPECT_EQ(store.takeInt("both"), 7);
+    EXPECT_TRUE(store.exists("both"));
+    EXPECT_EQ(store.takeStr("both"), "seven");
+    EXPECT_FALSE(store.exists("both"));
+    store.setInt("flag", 1);
+    store.setInt("flag", 1);
+    store.takeInt("flag");
+    EXPECT_FALSE(store.exists("flag"));
+    store.clear();
+    EXPECT_TRUE(store.empty());
+}
+
+TEST(PageTextTest, TheTerminalKeysAreLowerCaseIdentifiersAndListRows) {
+    for (const char* key : {"text_back", "but_text00", "text_name03", "text_put_cha00", "_sc_text_rank03"}) {
+        EXPECT_TRUE(isPageTextKey(key)) << key;
+    }
+    for (const char* text : {"BACK", "C051_02_SELECTOR00", "This screen is still to come.", "", "text"}) {
+        EXPECT_FALSE(isPageTextKey(text)) << text;
+    }
+    CLocalShared::Get().m_pageTexts["text_back"] = "Back";
+    CLocalShared::Get().m_pageTexts[""] = "never";
+    EXPECT_STREQ(resolvePageText("text_back"), "Back");
+    EXPECT_STREQ(resolvePageText(""), "");
+    EXPECT_STREQ(resolvePageText("text_end"), "text_end");
+    CLocalShared::Get().m_pageTexts.clear();
+}
+
+TEST(HandOverTest, EachNumberingHasItsOwnFlagsAndRequests) {
+    struct Case {
+        int event;
+        HandOver compiled;
+        HandOver table;
+    };
+    const Case cases[] = {
+        {0, {15, 53}, {0, 0}},        {2, {0, 53}, {0x30, kErrorRequest}}, {3, {13, 54}, {15, 0}},
+        {20, {12, 51}, {0, 0}},       {27, {5, 0}, {0x10, 0}},             {31, {0x46, 0}, {0x10, 0}},
+        {38, {0x40, 0}, {0, 0}},      {44, {0, 0}, {2, 125}},              {55, {0x30, kErrorRequest}, {15, 110}},
+        {57, {0, 0}, {15, 1102}},     {62, {0, 0}, {15, 51}},              {63, {0, 0}, {0, 0}},
+    };
+    for (const Case& entry : cases) {
+        const HandOver compiled = HandOverOf(Compiled(entry.event));
+        const HandOver table = HandOverOf(Table(entry.event));
+        EXPECT_EQ(compiled.flags, entry.compiled.flags) << entry.event;
+        EXPECT_EQ(compiled.request, entry.compiled.request) << entry.event;
+        EXPECT_EQ(table.flags, entry.table.flags) << entry.event;
+        EXPECT_EQ(table.request, entry.table.request) << entry.event;
+    }
+}
+
+TEST(TexBanksTest, PageBanksTurnOverSkippingTheHandedOverBankAndAreReleasedThreeFramesLate) {
+    CTempTexBkID banks;
+    CTranData none;
+    EXPECT_EQ(banks.getNextTempTexBkID(none), 97);
+    EXPECT_EQ(banks.getNextTempTexBkID(none), 98);
+    EXPECT_EQ(banks.getNextTempTexBkID(none), 99);
+    EXPECT_EQ(banks.getNextTempTexBkID(none), 97);
+
+    CTexRelease queue;
+    queue.add(97);
+    queue.tick();
+    queue.add(97);  // keeps its age
+    queue.tick();
+    queue.release();
+    EXPECT_TRUE(queue.contains(97));
+    queue.tick();
+    queue.release();
+    EXPECT_FALSE(queue.hasEntries());
+}
+
+/// A page that the runner can answer, and nothing more.
+class FakePage final : public IPage {
+public:
+    int onInit() override { return 1; }
+    bool onWait() override { return true; }
+    int onCtrl() override { return kCtrlNothing; }
+    int onPress() override { return 0; }
+    int onRelease() override { return 0; }
+    int onTerm() override { return 1; }
+    void update() override {}
+    bool isLoading() override { return false; }
+    int draw() override { return 1; }
+    int getTransEventIdx() const override { return kEventIdxInit; }
+    void setBoost(bool boost) override { boosted = boost; }
+    bool boosted = true;
+};
+
+class StartChoice final : public CStateControl<TableEvent> {
+public:
+    using CStateControl::CStateControl;
+
+private:
+    void selectStartEvent() override { m_usStartEvent = 12; }
+};
+
+TEST(StateControlTest, TableRowsMoveFromPageToPageAndTheResetFlagMakesTheNextEntryFresh) {
+    static constexpr TransRow<TableEvent> kRows[] = {
+        {0, Table(0), 1, TERMINAL_TRANS_SELECT_START_EVENT},
+        {1, Table(12), 30},
+        {30, Table(13), 31},
+        {31, Table(12), -97, TERMINAL_TRANS_AFTERINIT},
+        {30, Table(27), -99},
+    };
+    PageSet pages;
+    pages.emplace_back(30, std::make_unique<FakePage>());
+    pages.emplace_back(31, std::make_unique<FakePage>());
+    IPage* first = pages[0].second.get();
+    IPage* second = pages[1].second.get();
+    StartChoice module(*FindModule(kStateC051_10), std::move(pages), kRows);
+
+    int reported = kStateNoChange;
+    EXPECT_EQ(module.start(reported), first);
+    EXPECT_FALSE(static_cast<FakePage*>(first)->boosted);
+    EXPECT_EQ(module.run(40, reported), first) << "an event without a row shows the page again";
+    EXPECT_EQ(module.run(13, reported), second);
+    EXPECT_EQ(module.run(12, reported), nullptr);
+    EXPECT_EQ(reported, kStateC051);
+    EXPECT_EQ(module.getState(), kFreshState);
+    reported = kStateNoChange;
+    EXPECT_EQ(module.start(reported), first);
+
+    // Left without its reset, it keeps the state, and with no rule to resume from it ends the visit.
+    EXPECT_EQ(module.run(27, reported), nullptr);
+    EXPECT_EQ(reported, kStateC021);
+    EXPECT_EQ(module.getState(), kStateC021);
+}
+
+TEST(StateControlTest, AModuleWithoutRulesLeavesToTheCardExitWithOneLine) {
+    PageSet pages;
+    pages.emplace_back(11, std::make_unique<FakePage>());
+    CStateControl<CompiledEvent> module(*FindModule(kStateC051), std::move(pages), {});
+    int reported = kStateNoChange;
+    const std::string log = test::CaptureLog([&] {
+        EXPECT_EQ(module.start(reported), nullptr);
+        reported = kStateNoChange;
+        EXPECT_EQ(module.start(reported), nullptr);
+    });
+    EXPECT_EQ(reported, kStateC021);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+    CStateControl<CompiledEvent> exit(*FindModule(kStateC021), PageSet(), {});
+    reported = kStateNoChange;
+    exit.start(reported);
+    EXPECT_EQ(reported, kStateEnd);
+}
+
+TEST(RequestHolderTest, ASupersededCallThatEndsLateChangesNoHolder) {
+    Mode::GameInfo::Initialize();
+    RPCCtrlRes<pb::LoadCarResponse> holder;
+    EXPECT_FALSE(holder.isDone());
+    Sys::Net::PendingCall<pb::LoadCarResponse>& old = holder.begin();
+    google::protobuf::Closure* late = old.MakeClosure();
+    const std::shared_ptr<Sys::Net::PendingCall<pb::LoadCarResponse>> kept = holder.call();
+    holder.prepare();
+    Sys::Net::PendingCall<pb::LoadCarResponse>& current = holder.begin();
+    google::protobuf::Closure* answer = current.MakeClosure();
+
+    std::thread network([&] {
+        kept->GetResponse().set_error(pb::ERR_NOT_FOUND);
+        late->Run();
+    });
+    network.join();
+    EXPECT_FALSE(holder.isDone());
+    EXPECT_FALSE(holder.response().has_error());
+
+    std::thread second([&] {
+        current.GetResponse().set_error(pb::ERR_SUCCESS);
+        answer->Run();
+    });
+    second.join();
+    ASSERT_TRUE(holder.isDone());
+    const ResResult result = holder.getResResult();
+    EXPECT_EQ(result.m_usResult, 0);
+    EXPECT_EQ(result.m_usNetErr, 0);
+}
+
+TEST(RequestHolderTest, TheEndOfTheUiKeepsOnlyTheCarRightAndTheUserLock) {
+    CRPCCtrlResSet& holders = CLocalShared::Get().m_rHolders;
+    holders.m_loadUser.begin();
+    holders.m_grantCarRight.begin();
+    holders.m_updateUserLock.begin();
+    EXPECT_EQ(holders.forRequest(562), &holders.get(HolderId::UpdateCar));
+    EXPECT_EQ(holders.forRequest(1102), &holders.get(HolderId::LoadGhostCompetitionRanking));
+    EXPECT_EQ(holders.forRequest(999), nullptr);
+    CLocalShared::Get().m_niLoggedIn = 1;
+    CLocalShared::Get().m_valueStore.setInt("page", 81);
+    CLocalShared::Get().reset();
+    EXPECT_TRUE(holders.m_loadUser.isIdle());
+    EXPECT_FALSE(holders.m_grantCarRight.isIdle());
+    EXPECT_FALSE(holders.m_updateUserLock.isIdle());
+    EXPECT_EQ(isLoggedIn(), 0);
+    EXPECT_TRUE(CLocalShared::Get().m_valueStore.empty());
+    holders.m_grantCarRight.prepare();
+    holders.m_updateUserLock.prepare();
+}
+
+}  // namespace
+}  // namespace tlayout
