@@ -130,10 +130,18 @@ TEST(HandOverTest, EachNumberingHasItsOwnFlagsAndRequests) {
         HandOver table;
     };
     const Case cases[] = {
-        {0, {15, 53}, {0, 0}},        {2, {0, 53}, {0x30, kErrorRequest}}, {3, {13, 54}, {15, 0}},
-        {20, {12, 51}, {0, 0}},       {27, {5, 0}, {0x10, 0}},             {31, {0x46, 0}, {0x10, 0}},
-        {38, {0x40, 0}, {0, 0}},      {44, {0, 0}, {2, 125}},              {55, {0x30, kErrorRequest}, {15, 110}},
-        {57, {0, 0}, {15, 1102}},     {62, {0, 0}, {15, 51}},              {63, {0, 0}, {0, 0}},
+        {0, {15, 53}, {0, 0}},
+        {2, {0, 53}, {0x30, kErrorRequest}},
+        {3, {13, 54}, {15, 0}},
+        {20, {12, 51}, {0, 0}},
+        {27, {5, 0}, {0x10, 0}},
+        {31, {0x46, 0}, {0x10, 0}},
+        {38, {0x40, 0}, {0, 0}},
+        {44, {0, 0}, {2, 125}},
+        {55, {0x30, kErrorRequest}, {15, 110}},
+        {57, {0, 0}, {15, 1102}},
+        {62, {0, 0}, {15, 51}},
+        {63, {0, 0}, {0, 0}},
     };
     for (const Case& entry : cases) {
         const HandOver compiled = HandOverOf(Compiled(entry.event));
@@ -192,11 +200,8 @@ private:
 
 TEST(StateControlTest, TableRowsMoveFromPageToPageAndTheResetFlagMakesTheNextEntryFresh) {
     static constexpr TransRow<TableEvent> kRows[] = {
-        {0, Table(0), 1, TERMINAL_TRANS_SELECT_START_EVENT},
-        {1, Table(12), 30},
-        {30, Table(13), 31},
-        {31, Table(12), -97, TERMINAL_TRANS_AFTERINIT},
-        {30, Table(27), -99},
+        {0, Table(0), 1, TERMINAL_TRANS_SELECT_START_EVENT}, {1, Table(12), 30},   {30, Table(13), 31},
+        {31, Table(12), -97, TERMINAL_TRANS_AFTERINIT},      {30, Table(27), -99},
     };
     PageSet pages;
     pages.emplace_back(30, std::make_unique<FakePage>());

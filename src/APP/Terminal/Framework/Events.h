@@ -11,10 +11,18 @@ namespace tlayout {
 enum class CompiledEvent : std::int32_t {};
 enum class TableEvent : std::int32_t {};
 
-constexpr CompiledEvent Compiled(int event) { return static_cast<CompiledEvent>(event); }
-constexpr TableEvent Table(int event) { return static_cast<TableEvent>(event); }
-constexpr int ToInt(CompiledEvent event) { return static_cast<int>(event); }
-constexpr int ToInt(TableEvent event) { return static_cast<int>(event); }
+constexpr CompiledEvent Compiled(int event) {
+    return static_cast<CompiledEvent>(event);
+}
+constexpr TableEvent Table(int event) {
+    return static_cast<TableEvent>(event);
+}
+constexpr int ToInt(CompiledEvent event) {
+    return static_cast<int>(event);
+}
+constexpr int ToInt(TableEvent event) {
+    return static_cast<int>(event);
+}
 
 inline constexpr int kCompiledEventCount = 58;
 inline constexpr int kTableEventCount = 63;
@@ -35,8 +43,8 @@ inline constexpr std::uint16_t kErrorRequest = 999;
 
 /// What a page hands over when it ends with an event.
 struct HandOver {
-    std::uint32_t flags = 0;       ///< LayoutSharing bits.
-    std::uint16_t request = 0;     ///< Written as in the request names: T051 is 51, T1102 is 1102; 0 for none.
+    std::uint32_t flags = 0;    ///< LayoutSharing bits.
+    std::uint16_t request = 0;  ///< Written as in the request names: T051 is 51, T1102 is 1102; 0 for none.
 };
 
 /// Of a compiled event; an event outside 0 to 57 hands nothing over.

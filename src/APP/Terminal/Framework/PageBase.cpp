@@ -72,8 +72,8 @@ CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
     // The header first, so that the notices that stop its countdown can be given it.
     for (const WidgetRow& widget : widgets) {
         if (widget.kind == WidgetKind::Header) {
-            m_pOwnHeader = new CHeader(shared.m_valueStore, shared.m_layoutTimer, row.settings.title,
-                                       row.settings.line);
+            m_pOwnHeader =
+                new CHeader(shared.m_valueStore, shared.m_layoutTimer, row.settings.title, row.settings.line);
         }
     }
     for (const WidgetRow& widget : widgets) {
@@ -195,7 +195,8 @@ void CPageBase::update() {
 }
 
 bool CPageBase::isLoading() {
-    return std::any_of(m_vecpLayout.begin(), m_vecpLayout.end(), [](CTLayoutBasic* layout) { return layout->isLoading(); });
+    return std::any_of(m_vecpLayout.begin(), m_vecpLayout.end(),
+                       [](CTLayoutBasic* layout) { return layout->isLoading(); });
 }
 
 int CPageBase::draw() {
@@ -262,9 +263,10 @@ int CPageBase::finishing() {
         m_rTranData.m_uiFlags &= ~static_cast<std::uint32_t>(LSO_NotRelease);
     }
     const bool ownShown = AnyOf(m_vecpLayout, [](const CTLayoutInOut& layout) { return layout.isInEnd(); });
-    const bool receivedShown = !ownShown && m_rTranData.isLiving() && m_rTranData.isDataExists() &&
-                               !m_rTranData.isNotRelease() && m_rTranData.m_pLayouts != nullptr &&
-                               AnyOf(*m_rTranData.m_pLayouts, [](const CTLayoutInOut& layout) { return layout.isInEnd(); });
+    const bool receivedShown =
+        !ownShown && m_rTranData.isLiving() && m_rTranData.isDataExists() && !m_rTranData.isNotRelease() &&
+        m_rTranData.m_pLayouts != nullptr &&
+        AnyOf(*m_rTranData.m_pLayouts, [](const CTLayoutInOut& layout) { return layout.isInEnd(); });
     if ((m_uiFlg & LSO_NotSelfRelease) == 0 && (ownShown || receivedShown)) {
         if (ownShown) {
             for (CTLayoutBasic* layout : m_vecpLayout) {
@@ -414,8 +416,9 @@ int CPageBase::onTerm() {
 }
 
 void CPageBase::setEnd(int event, const HandOver& handOver) {
-    const bool allDisabled = std::all_of(m_vecpLayoutEventInOut.begin(), m_vecpLayoutEventInOut.end(),
-                                         [](const CTLayoutSelectEventInOut* layout) { return layout->getMCEvent() == kEventsOff; });
+    const bool allDisabled =
+        std::all_of(m_vecpLayoutEventInOut.begin(), m_vecpLayoutEventInOut.end(),
+                    [](const CTLayoutSelectEventInOut* layout) { return layout->getMCEvent() == kEventsOff; });
     if (!m_vecpLayoutEventInOut.empty() && !allDisabled) {
         disableEvents();
     }

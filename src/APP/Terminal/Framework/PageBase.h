@@ -134,7 +134,7 @@ protected:
     std::vector<CTLayoutSelectEventInOut*> m_vecpLayoutEventInOut;
     int m_niTransEventIdx = kEventIdxInit;
     bool m_bWaitFinish = false;
-    std::uint16_t m_usTimeout = 0;  ///< The page's own time-out in frames; 0 for none.
+    std::uint16_t m_usTimeout = 0;    ///< The page's own time-out in frames; 0 for none.
     std::uint16_t m_usLayerMark = 1;  ///< Under which its draws are registered.
     CHeader* m_pHeader = nullptr;
     CTLayoutSelectEventInOut* m_pComButton = nullptr;  ///< The back and finish buttons.
@@ -155,7 +155,7 @@ private:
 
     const PageClassRow& m_row;
     std::vector<std::unique_ptr<CTLayoutBasic>> m_widgets;  ///< In declared order.
-    CHeader* m_pOwnHeader = nullptr;  ///< Kept while m_pHeader is one handed over.
+    CHeader* m_pOwnHeader = nullptr;                        ///< Kept while m_pHeader is one handed over.
 };
 
 }  // namespace tlayout

@@ -25,9 +25,9 @@ namespace pb = k529::protobuf;
 
 /// A finished request as pages read it.
 struct ResResult {
-    bool m_bOk = false;               ///< No network failure, and every required field is there.
-    std::uint16_t m_usResult = 0;     ///< The response's `error`; kNoResult when it has none.
-    std::uint16_t m_usNetErr = 0;     ///< The network error's value; 0 when the call did not fail.
+    bool m_bOk = false;            ///< No network failure, and every required field is there.
+    std::uint16_t m_usResult = 0;  ///< The response's `error`; kNoResult when it has none.
+    std::uint16_t m_usNetErr = 0;  ///< The network error's value; 0 when the call did not fail.
 };
 
 /// The result code of a response that carries none: one past the last of the protocol's codes.
@@ -60,7 +60,9 @@ public:
     ResResult getResResult() const override;
 
     /// The latest call's response, or an empty one while idle. Read once isDone.
-    const Response& response() const { return m_slot.IsIdle() ? Response::default_instance() : m_slot.GetCall()->GetResponse(); }
+    const Response& response() const {
+        return m_slot.IsIdle() ? Response::default_instance() : m_slot.GetCall()->GetResponse();
+    }
     /// A reader that must outlive the next call keeps this.
     const std::shared_ptr<Sys::Net::PendingCall<Response>>& call() const { return m_slot.GetCall(); }
 
@@ -70,12 +72,41 @@ private:
 
 /// The holders, in their fixed order.
 enum class HolderId : int {
-    LoadUser, LoadUserSecondCard, CreateUser, CreateUserSecondCard, LoadCar, LoadGameHistory, SaveTerminalResult,
-    UpdateCar, PrepareCarSuccession, SucceedCar, AskAccessCode, GrantCarRight, UpdateUserLock, LoadTeamInformation,
-    CheckTeamName, CreateTeam, SearchTeam, JoinTeam, ApproveTeamApplicants, LeaveTeam, DissolveTeam, LoadTeamMembers,
-    UpdateTeamStickers, UpdateTeam, LoadTeamApplicants, GetTeamCampaignStatus, PreApplyTeamCampaign,
-    ApplyTeamCampaign, LoadCarCampaignInfo, SaveCarCampaignInfo, AcceptCarCampaign, CreateCar,
-    LoadGhostCompetitionRanking, GhostCompetitionTarget, RegisterOpponentGhost,
+    LoadUser,
+    LoadUserSecondCard,
+    CreateUser,
+    CreateUserSecondCard,
+    LoadCar,
+    LoadGameHistory,
+    SaveTerminalResult,
+    UpdateCar,
+    PrepareCarSuccession,
+    SucceedCar,
+    AskAccessCode,
+    GrantCarRight,
+    UpdateUserLock,
+    LoadTeamInformation,
+    CheckTeamName,
+    CreateTeam,
+    SearchTeam,
+    JoinTeam,
+    ApproveTeamApplicants,
+    LeaveTeam,
+    DissolveTeam,
+    LoadTeamMembers,
+    UpdateTeamStickers,
+    UpdateTeam,
+    LoadTeamApplicants,
+    GetTeamCampaignStatus,
+    PreApplyTeamCampaign,
+    ApplyTeamCampaign,
+    LoadCarCampaignInfo,
+    SaveCarCampaignInfo,
+    AcceptCarCampaign,
+    CreateCar,
+    LoadGhostCompetitionRanking,
+    GhostCompetitionTarget,
+    RegisterOpponentGhost,
     Count
 };
 
@@ -90,40 +121,40 @@ public:
     /// the next visit still reads.
     void reset();
 
-    RPCCtrlRes<pb::LoadUserResponse> m_loadUser;              ///< T051, the player's card.
-    RPCCtrlRes<pb::LoadUserResponse> m_loadUserSecondCard;    ///< T141.
-    RPCCtrlRes<pb::CreateUserResponse> m_createUser;          ///< T053.
+    RPCCtrlRes<pb::LoadUserResponse> m_loadUser;                ///< T051, the player's card.
+    RPCCtrlRes<pb::LoadUserResponse> m_loadUserSecondCard;      ///< T141.
+    RPCCtrlRes<pb::CreateUserResponse> m_createUser;            ///< T053.
     RPCCtrlRes<pb::CreateUserResponse> m_createUserSecondCard;  ///< T532.
-    RPCCtrlRes<pb::LoadCarResponse> m_loadCar;                ///< T054.
+    RPCCtrlRes<pb::LoadCarResponse> m_loadCar;                  ///< T054.
     RPCCtrlRes<pb::LoadGameHistoryResponse> m_loadGameHistory;
-    RPCCtrlRes<pb::SaveTerminalResultResponse> m_saveTerminalResult;  ///< T021.
-    RPCCtrlRes<pb::UpdateCarResponse> m_updateCar;            ///< T056, T562.
-    RPCCtrlRes<pb::PrepareCarSuccessionResponse> m_prepareCarSuccession;  ///< T071.
-    RPCCtrlRes<pb::SucceedCarResponse> m_succeedCar;          ///< T072.
-    RPCCtrlRes<pb::AskAccessCodeResponse> m_askAccessCode;    ///< T058.
-    RPCCtrlRes<pb::GrantCarRightResponse> m_grantCarRight;    ///< T142.
-    RPCCtrlRes<pb::UpdateUserLockResponse> m_updateUserLock;  ///< T052.
-    RPCCtrlRes<pb::LoadTeamInformationResponse> m_loadTeamInformation;  ///< T127.
-    RPCCtrlRes<pb::CheckTeamNameResponse> m_checkTeamName;    ///< T120.
-    RPCCtrlRes<pb::CreateTeamResponse> m_createTeam;          ///< T121.
-    RPCCtrlRes<pb::SearchTeamResponse> m_searchTeam;          ///< T122.
-    RPCCtrlRes<pb::JoinTeamResponse> m_joinTeam;              ///< T123.
-    RPCCtrlRes<pb::ApproveTeamApplicantsResponse> m_approveTeamApplicants;  ///< T124.
-    RPCCtrlRes<pb::LeaveTeamResponse> m_leaveTeam;            ///< T125.
-    RPCCtrlRes<pb::DissolveTeamResponse> m_dissolveTeam;      ///< T126.
-    RPCCtrlRes<pb::LoadTeamMembersResponse> m_loadTeamMembers;  ///< T128.
-    RPCCtrlRes<pb::UpdateTeamStickersResponse> m_updateTeamStickers;  ///< T129.
-    RPCCtrlRes<pb::UpdateTeamResponse> m_updateTeam;          ///< T130.
-    RPCCtrlRes<pb::LoadTeamApplicantsResponse> m_loadTeamApplicants;  ///< T131.
-    RPCCtrlRes<pb::GetTeamCampaignStatusResponse> m_getTeamCampaignStatus;  ///< T171.
-    RPCCtrlRes<pb::PreApplyTeamCampaignResponse> m_preApplyTeamCampaign;  ///< T172.
-    RPCCtrlRes<pb::ApplyTeamCampaignResponse> m_applyTeamCampaign;  ///< T173.
-    RPCCtrlRes<pb::LoadCarCampaignInfoResponse> m_loadCarCampaignInfo;  ///< T181.
-    RPCCtrlRes<pb::SaveCarCampaignInfoResponse> m_saveCarCampaignInfo;  ///< T183, T185.
-    RPCCtrlRes<pb::AcceptCarCampaignResponse> m_acceptCarCampaign;  ///< T182.
-    RPCCtrlRes<pb::CreateCarResponse> m_createCar;            ///< T184.
+    RPCCtrlRes<pb::SaveTerminalResultResponse> m_saveTerminalResult;                    ///< T021.
+    RPCCtrlRes<pb::UpdateCarResponse> m_updateCar;                                      ///< T056, T562.
+    RPCCtrlRes<pb::PrepareCarSuccessionResponse> m_prepareCarSuccession;                ///< T071.
+    RPCCtrlRes<pb::SucceedCarResponse> m_succeedCar;                                    ///< T072.
+    RPCCtrlRes<pb::AskAccessCodeResponse> m_askAccessCode;                              ///< T058.
+    RPCCtrlRes<pb::GrantCarRightResponse> m_grantCarRight;                              ///< T142.
+    RPCCtrlRes<pb::UpdateUserLockResponse> m_updateUserLock;                            ///< T052.
+    RPCCtrlRes<pb::LoadTeamInformationResponse> m_loadTeamInformation;                  ///< T127.
+    RPCCtrlRes<pb::CheckTeamNameResponse> m_checkTeamName;                              ///< T120.
+    RPCCtrlRes<pb::CreateTeamResponse> m_createTeam;                                    ///< T121.
+    RPCCtrlRes<pb::SearchTeamResponse> m_searchTeam;                                    ///< T122.
+    RPCCtrlRes<pb::JoinTeamResponse> m_joinTeam;                                        ///< T123.
+    RPCCtrlRes<pb::ApproveTeamApplicantsResponse> m_approveTeamApplicants;              ///< T124.
+    RPCCtrlRes<pb::LeaveTeamResponse> m_leaveTeam;                                      ///< T125.
+    RPCCtrlRes<pb::DissolveTeamResponse> m_dissolveTeam;                                ///< T126.
+    RPCCtrlRes<pb::LoadTeamMembersResponse> m_loadTeamMembers;                          ///< T128.
+    RPCCtrlRes<pb::UpdateTeamStickersResponse> m_updateTeamStickers;                    ///< T129.
+    RPCCtrlRes<pb::UpdateTeamResponse> m_updateTeam;                                    ///< T130.
+    RPCCtrlRes<pb::LoadTeamApplicantsResponse> m_loadTeamApplicants;                    ///< T131.
+    RPCCtrlRes<pb::GetTeamCampaignStatusResponse> m_getTeamCampaignStatus;              ///< T171.
+    RPCCtrlRes<pb::PreApplyTeamCampaignResponse> m_preApplyTeamCampaign;                ///< T172.
+    RPCCtrlRes<pb::ApplyTeamCampaignResponse> m_applyTeamCampaign;                      ///< T173.
+    RPCCtrlRes<pb::LoadCarCampaignInfoResponse> m_loadCarCampaignInfo;                  ///< T181.
+    RPCCtrlRes<pb::SaveCarCampaignInfoResponse> m_saveCarCampaignInfo;                  ///< T183, T185.
+    RPCCtrlRes<pb::AcceptCarCampaignResponse> m_acceptCarCampaign;                      ///< T182.
+    RPCCtrlRes<pb::CreateCarResponse> m_createCar;                                      ///< T184.
     RPCCtrlRes<pb::LoadGhostCompetitionRankingResponse> m_loadGhostCompetitionRanking;  ///< T110, T1102.
-    RPCCtrlRes<pb::GhostCompetitionTarget> m_ghostCompetitionTarget;  ///< T111, from the resource service.
+    RPCCtrlRes<pb::GhostCompetitionTarget> m_ghostCompetitionTarget;        ///< T111, from the resource service.
     RPCCtrlRes<pb::RegisterOpponentGhostResponse> m_registerOpponentGhost;  ///< T112.
 
 private:

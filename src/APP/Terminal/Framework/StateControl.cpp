@@ -45,8 +45,8 @@ bool CStateControl<Event>::apply(Event event) {
             continue;
         }
         if (row.action >= 0 && row.action < kFirstOwnAction) {
-            Sys::Printf(Sys::kLogInfoT, "...processEvent current %d event:%d action_type:%d\n", m_niState,
-                        ToInt(event), row.action);
+            Sys::Printf(Sys::kLogInfoT, "...processEvent current %d event:%d action_type:%d\n", m_niState, ToInt(event),
+                        row.action);
         }
         switch (row.action) {
         case TERMINAL_TRANS_DONOTHING:
@@ -141,8 +141,8 @@ IPage* CStateControl<Event>::start(int& reported) {
     if (m_rows.empty()) {
         return leaveUnbuilt(reported, "has no rules");
     }
-    const Event startEvent = kIsTable<Event> ? static_cast<Event>(ToInt(kTableStart))
-                                             : static_cast<Event>(ToInt(kCompiledStart));
+    const Event startEvent =
+        kIsTable<Event> ? static_cast<Event>(ToInt(kTableStart)) : static_cast<Event>(ToInt(kCompiledStart));
     const int before = m_niState;
     bool moved = apply(startEvent);
     if (m_niState == kStartingState) {

@@ -35,9 +35,9 @@ public:
     void releaseAll();
 
     std::uint32_t m_uiFlags = 0;
-    std::uint16_t m_usNetNum = 0;           ///< The request for the communication page; 0 for none.
+    std::uint16_t m_usNetNum = 0;            ///< The request for the communication page; 0 for none.
     const LayoutList* m_pLayouts = nullptr;  ///< The giving page's own list.
-    std::uint16_t m_usLayoutMark = 0;       ///< Under which the giving page registered its draws.
+    std::uint16_t m_usLayoutMark = 0;        ///< Under which the giving page registered its draws.
     CHeader* m_pHeader = nullptr;
 };
 

@@ -10,8 +10,8 @@ PageSet MakeModulePages(const ModuleRow& module, CLocalShared& shared) {
     for (const PageEntry& entry : module.pages) {
         const PageClassRow* row = FindPageClass(entry.className);
         if (row == nullptr) {
-            Sys::Printf(Sys::kLogErrorT, "MakeModulePages() no row for %.*s\n", static_cast<int>(entry.className.size()),
-                        entry.className.data());
+            Sys::Printf(Sys::kLogErrorT, "MakeModulePages() no row for %.*s\n",
+                        static_cast<int>(entry.className.size()), entry.className.data());
             continue;
         }
         pages.emplace_back(entry.id, std::make_unique<CStandInPage>(*row, shared));
