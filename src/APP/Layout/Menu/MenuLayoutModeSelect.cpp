@@ -4,7 +4,6 @@
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/InOutProtocol.h"
-#include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/System/Log/Log.h"
 
@@ -19,13 +18,11 @@ constexpr int kModesWithoutCard[] = {0, 2};
 
 }  // namespace
 
-MenuLayoutModeSelect::MenuLayoutModeSelect() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
-
-MenuLayoutModeSelect::~MenuLayoutModeSelect() {
-    if (m_bDrawRegistered) {
-        LayoutLayerMgr::GetInstance().Unregist(menu::kMarkModeSelect);
-    }
+MenuLayoutModeSelect::MenuLayoutModeSelect() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_movie);
 }
+
+MenuLayoutModeSelect::~MenuLayoutModeSelect() = default;
 
 int MenuLayoutModeSelect::GetSelectedMode() {
     return g_niSelectedMode;
@@ -42,25 +39,8 @@ MenuLayoutCover* MenuLayoutModeSelect::Cover() const {
 void MenuLayoutModeSelect::Create() {
     m_niCard = Mode::GameInfo::GetInstance().GetUserData().cardPlay ? 1 : 0;
     m_movie.SetNames(m_niCard != 0 ? "MENU_D/B051/B051_15_SEL00" : "MENU_D/B051/B051_15_SEL01");
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(true);
-    if (!m_bDrawRegistered) {
-        m_bDrawRegistered =
-            LayoutLayerMgr::GetInstance().Regist([this] { Draw(); }, menu::kLayerScreen, menu::kMarkModeSelect);
-    }
-    m_bEnd = false;
-}
-
-void MenuLayoutModeSelect::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutModeSelect::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
+    CreateMovies(true);
+    RegisterDraw(menu::kLayerScreen, menu::kMarkModeSelect);
 }
 
 void MenuLayoutModeSelect::ModeInit() {
@@ -70,7 +50,7 @@ void MenuLayoutModeSelect::ModeInit() {
     menu::SetInt(m_movie, layout::kSelection, 0);
     m_movie.In();
     m_countdown.Start(kCountdown);
-    m_niSubState = 0;
+    m_niSubState = kCoverIn;
     Sys::Printf(Sys::kLogInfoD, "  MenuLayoutModeSelect::　init end 　\n");
     m_pStep = &MenuLayoutModeSelect::ModeMain;
 }
@@ -78,14 +58,14 @@ void MenuLayoutModeSelect::ModeInit() {
 void MenuLayoutModeSelect::ModeMain() {
     MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
-    case 0:
+    case kCoverIn:
         if (cover == nullptr || cover->IsInEnd()) {
-            m_niSubState = 1;
+            m_niSubState = kChoose;
             Sys::Device::OkaoSample::StopRecognize();
             Sys::Printf(Sys::kLogInfo, "[OKAO] StopRecognize()\n");
         }
         break;
-    case 1: {
+    case kChoose: {
         m_countdown.Update();
         if (cover != nullptr) {
             cover->SetTimeCountdown(m_countdown.GetCount());
@@ -105,7 +85,7 @@ void MenuLayoutModeSelect::ModeMain() {
             }
         }
         if (decided || m_countdown.IsTimeUp()) {
-            m_niSubState = 2;
+            m_niSubState = kLeave;
             if (cover != nullptr) {
                 cover->Out();
             }
@@ -113,7 +93,7 @@ void MenuLayoutModeSelect::ModeMain() {
         }
         break;
     }
-    case 2:
+    case kLeave:
         if (m_movie.IsOutEnd() && (cover == nullptr || cover->IsOutEnd())) {
             const int item = menu::GetSelection(m_movie);
             if (m_niCard != 0) {
@@ -121,7 +101,7 @@ void MenuLayoutModeSelect::ModeMain() {
             } else {
                 g_niSelectedMode = item >= 0 && item <= 1 ? kModesWithoutCard[item] : 0;
             }
-            m_niSubState = 0;
+            m_niSubState = kCoverIn;
             m_pStep = &MenuLayoutModeSelect::ModeEnd;
         }
         break;
@@ -131,8 +111,8 @@ void MenuLayoutModeSelect::ModeMain() {
 }
 
 void MenuLayoutModeSelect::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         Sys::Printf(Sys::kLogInfoD, "  MenuLayoutModeSelect:: END \n");
     }
-    m_bEnd = true;
+    SetEnd(true);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -12,25 +13,20 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class MenuLayoutModeSelect {
+class MenuLayoutModeSelect final : public LayoutScreen {
 public:
     static constexpr int kCountdown = 10;
     static constexpr int kRestartCountdown = 15;
 
     MenuLayoutModeSelect();
-    virtual ~MenuLayoutModeSelect();
+    ~MenuLayoutModeSelect() override;
 
     void SetCommonParts(const MenuCommonParts* parts) { m_pCommon = parts; }
 
-    void Create();
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Hold() { m_niSubState = 999; }
+    /// The movie of the card's or of the guest's modes, drawn at once.
+    void Create() override;
+    /// Keeps the screen where it is, choosing nothing.
+    void Hold() { m_niSubState = kHeld; }
 
     static int GetSelectedMode();
     static void SetSelectedMode(int mode);
@@ -38,6 +34,9 @@ public:
     FlashCommonYesNo& GetMovie() { return m_movie; }
 
 private:
+    enum MainStep : int { kCoverIn = 0, kChoose = 1, kLeave = 2, kHeld = 999 };
+
+    void OnUpdate() override { (this->*m_pStep)(); }
     void ModeInit();
     void ModeMain();
     void ModeEnd();
@@ -46,11 +45,9 @@ private:
 
     void (MenuLayoutModeSelect::*m_pStep)() = &MenuLayoutModeSelect::ModeInit;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
-    int m_niSubState = 0;
+    int m_niSubState = kCoverIn;
     int m_niCard = 0;
     FlashCommonYesNo m_movie;
     const MenuCommonParts* m_pCommon = nullptr;
     LayoutTimerObject m_countdown;
-    bool m_bDrawRegistered = false;
 };

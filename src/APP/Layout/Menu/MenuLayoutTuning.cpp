@@ -101,7 +101,17 @@ int IsAlert(int power, int handling) {
 
 // ---- Choosing the step --------------------------------------------------------------------------------------------
 
-MenuLayoutTuning::MenuLayoutTuning() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+const MenuLayoutTuning::Steps::Row MenuLayoutTuning::kStepRows[] = {
+    {kStart, &MenuLayoutTuning::ModeStart},
+    {kApply, nullptr, &MenuLayoutTuning::ModeApply},
+    {kIdle, &MenuLayoutTuning::ModeIdle},
+    {kInput, &MenuLayoutTuning::ModeInput},
+};
+
+MenuLayoutTuning::MenuLayoutTuning()
+    : m_steps(*this, "MenuLayoutTuning", kStepRows, kStart), m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_movie);
+}
 
 MenuLayoutTuning::~MenuLayoutTuning() = default;
 
@@ -110,41 +120,7 @@ void MenuLayoutTuning::Create() {
                        : Info::IsChangingCar() ? "MENU_D/B061/B061_08_TUNING01"
                                                : "MENU_D/B061/B061_08_TUNING00";
     m_movie.SetNames(name);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
-    m_bEnd = false;
-}
-
-void MenuLayoutTuning::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutTuning::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
-}
-
-void MenuLayoutTuning::Go(int mode) {
-    switch (mode) {
-    case kStart:
-        m_pStep = &MenuLayoutTuning::ModeStart;
-        break;
-    case kApply:
-        ModeApply();
-        break;
-    case kIdle:
-        m_pStep = &MenuLayoutTuning::ModeIdle;
-        break;
-    case kInput:
-        m_pStep = &MenuLayoutTuning::ModeInput;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutTuning::Go()\n", mode);
-        break;
-    }
+    LayoutScreen::Create();
 }
 
 void MenuLayoutTuning::Reset() {
@@ -156,7 +132,7 @@ void MenuLayoutTuning::Reset() {
     for (int line = 0; line < Info::kItemLines; ++line) {
         AddMenuLayoutText("tuning_msg00_0" + Digits(line), "");
     }
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 void MenuLayoutTuning::Show(int power, int handling, bool powerMode) {
@@ -223,7 +199,7 @@ void MenuLayoutTuning::ModeStart() {
 }
 
 void MenuLayoutTuning::ModeApply() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         if (m_bPowerMode) {
             Info::TunePowerUp(true);
         } else {
@@ -232,7 +208,7 @@ void MenuLayoutTuning::ModeApply() {
         Mode::HonorProc::CheckTuningHonor();
         Info::Get().m_nTuneRow = tuning::StepRow(m_niPower, m_niHandling, m_bPowerMode);
     }
-    m_bEnd = true;
+    SetEnd(true);
     Go(kIdle);
 }
 
@@ -258,16 +234,31 @@ void MenuLayoutTuning::ModeInput() {
 
 // ---- Showing the step on the car ----------------------------------------------------------------------------------
 
-MenuLayoutTuningEffect::MenuLayoutTuningEffect() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+const MenuLayoutTuningEffect::Steps::Row MenuLayoutTuningEffect::kStepRows[] = {
+    {kStart, &MenuLayoutTuningEffect::ModeStart},
+    {kEnd, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::Finish},
+    {kIdle, &MenuLayoutTuningEffect::ModeIdle},
+    {kCarSetUp, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::SetUpCar},
+    {kRelease, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::ReleaseCar},
+    {kCarRebuild, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::RebuildCar},
+    {kCarSet, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::SetCar},
+    {kWait, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::Wait},
+    {kCamera, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::StartCamera},
+    {kInComplete, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::ModeInComplete},
+    {kOutComplete, &MenuLayoutTuningEffect::ModeIdle, &MenuLayoutTuningEffect::OutComplete},
+};
+
+MenuLayoutTuningEffect::MenuLayoutTuningEffect()
+    : m_steps(*this, "MenuLayoutTuningEffect", kStepRows, kStart), m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_main);
+    AddMovie(m_complete);
+    AddMovie(m_header);
+}
 
 MenuLayoutTuningEffect::~MenuLayoutTuningEffect() = default;
 
 void MenuLayoutTuningEffect::Create() {
-    for (FlashCommonInOut* movie : {&m_main, &m_complete, &m_header}) {
-        movie->Create();
-        movie->SetUpdateEnable(true);
-        movie->SetDrawEnable(false);
-    }
+    LayoutScreen::Create();
     m_bPartsLoaded =
         Sys::Util::SysTextureLoadBankFile(kPartsPack, kPartsBank, kPartsPictures, QO::Texture::kNumberFromFirst) > 0;
     // Loading a bank makes it the default one; the menus' movies load into theirs.
@@ -275,31 +266,15 @@ void MenuLayoutTuningEffect::Create() {
     if (!m_bPartsLoaded) {
         Sys::Printf(Sys::kLogWarning, "MenuLayoutTuningEffect: no parts pictures in %s\n", kPartsPack);
     }
-    m_bEnd = false;
-}
-
-bool MenuLayoutTuningEffect::IsLoading() {
-    const bool main = m_main.IsLoading();
-    const bool complete = m_complete.IsLoading();
-    return m_header.IsLoading() || main || complete;
 }
 
 void MenuLayoutTuningEffect::Remove() {
-    m_main.Remove();
-    m_complete.Remove();
-    m_header.Remove();
+    LayoutScreen::Remove();
     Sys::Util::SysTextureReleaseBank(kPartsBank);
     m_bPartsLoaded = false;
 }
 
-bool MenuLayoutTuningEffect::IsRemoving() const {
-    return m_main.IsRemoving() || m_complete.IsRemoving() || m_header.IsRemoving();
-}
-
-void MenuLayoutTuningEffect::Update() {
-    m_main.Update();
-    m_complete.Update();
-    m_header.Update();
+void MenuLayoutTuningEffect::OnUpdate() {
     if (m_niCarState == kCarShown) {
         m_carWorks.ClearCameraSet();
         m_carWorks.Update();
@@ -308,7 +283,7 @@ void MenuLayoutTuningEffect::Update() {
     if (m_niCamera >= 0) {
         --m_niCamera;
     }
-    (this->*m_pStep)();
+    m_steps.Run();
 }
 
 void MenuLayoutTuningEffect::ShowCar() {
@@ -330,20 +305,6 @@ void MenuLayoutTuningEffect::ShowCar() {
         m_main.SetUpdateEnable(true);
         m_main.SetDrawEnable(true);
     }
-}
-
-void MenuLayoutTuningEffect::Draw() {
-    for (FlashCommonInOut* movie : {&m_main, &m_complete, &m_header}) {
-        if (movie->IsDrawEnable()) {
-            movie->Draw();
-        }
-    }
-}
-
-void MenuLayoutTuningEffect::DrawUpdateText() {
-    m_main.DrawUpdateText();
-    m_complete.DrawUpdateText();
-    m_header.DrawUpdateText();
 }
 
 void MenuLayoutTuningEffect::In() {
@@ -384,58 +345,24 @@ bool MenuLayoutTuningEffect::IsCameraEnd() {
     return false;
 }
 
-void MenuLayoutTuningEffect::Go(int mode) {
-    switch (mode) {
-    case kStart:
-        m_pStep = &MenuLayoutTuningEffect::ModeStart;
-        break;
-    case kEnd:
-        m_bEnd = true;
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kIdle:
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kCarSetUp:
-        SetUpCar();
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kRelease:
-        m_main.SetUpdateEnable(false);
-        m_main.SetDrawEnable(false);
-        m_niCarState = kCarRemoved;
-        m_niDelay = kCarDelayFrames;
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kCarRebuild:
-        RebuildCar();
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kCarSet:
-        menu::SetInt(m_main, "car_set_state00", 1);
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kWait:
-        menu::SetInt(m_main, "get_scene_flag_wait", 1);
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kCamera:
-        m_niCamera = kCameraFrames;
-        m_carWorks.SetMotionFrame(-1);
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kInComplete:
-        ModeInComplete();
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    case kOutComplete:
-        m_complete.Out();
-        m_pStep = &MenuLayoutTuningEffect::ModeIdle;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutTuningEffect::Go()\n", mode);
-        break;
-    }
+void MenuLayoutTuningEffect::ReleaseCar() {
+    m_main.SetUpdateEnable(false);
+    m_main.SetDrawEnable(false);
+    m_niCarState = kCarRemoved;
+    m_niDelay = kCarDelayFrames;
+}
+
+void MenuLayoutTuningEffect::SetCar() {
+    menu::SetInt(m_main, "car_set_state00", 1);
+}
+
+void MenuLayoutTuningEffect::Wait() {
+    menu::SetInt(m_main, "get_scene_flag_wait", 1);
+}
+
+void MenuLayoutTuningEffect::StartCamera() {
+    m_niCamera = kCameraFrames;
+    m_carWorks.SetMotionFrame(-1);
 }
 
 void MenuLayoutTuningEffect::ModeStart() {
@@ -463,7 +390,7 @@ void MenuLayoutTuningEffect::Reset() {
     for (const char* name : {"title_txt00", "header_color00", "step_txt00", "menu_txt00", "power_select00"}) {
         menu::SetInt(m_header, name, 0);
     }
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 void MenuLayoutTuningEffect::Build() {

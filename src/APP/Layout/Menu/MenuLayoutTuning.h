@@ -9,7 +9,9 @@
 #include <array>
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 #include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 
 namespace Sys::Device {
@@ -28,26 +30,21 @@ int IsAlert(int power, int handling);
 
 }  // namespace tuning
 
-class MenuLayoutTuning {
+class MenuLayoutTuning final : public LayoutScreen {
 public:
+    /// kApply applies the step shown and keeps the current step.
     enum Step : int { kStart = 0, kApply = 1, kIdle = 2, kInput = 3 };
 
     MenuLayoutTuning();
-    virtual ~MenuLayoutTuning();
+    ~MenuLayoutTuning() override;
 
-    void Create();
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
+    /// The movie of the car's kind: a special car, a changing car or any other.
+    void Create() override;
     void In() { m_movie.In(); }
     void Out() { m_movie.Out(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<Step>(mode)); }
 
     void Reset();
     void Build();
@@ -59,23 +56,27 @@ public:
     FlashCommonInOut& GetMovie() { return m_movie; }
 
 private:
+    using Steps = StepRunner<MenuLayoutTuning, Step>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
     void ModeStart();
     void ModeApply();
     void ModeIdle() {}
     void ModeInput();
     void Show(int power, int handling, bool powerMode);
 
-    void (MenuLayoutTuning::*m_pStep)() = &MenuLayoutTuning::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     int m_niPower = 0;
     int m_niHandling = 0;
     bool m_bPowerMode = true;
     FlashCommonInOut m_movie;
 };
 
-class MenuLayoutTuningEffect {
+class MenuLayoutTuningEffect final : public LayoutScreen {
 public:
+    /// Every mode but kStart does its work at once and then idles.
     enum Step : int {
         kStart = 0,
         kEnd = 1,
@@ -97,17 +98,12 @@ public:
     static constexpr int kCarDelayFrames = 3;
 
     MenuLayoutTuningEffect();
-    virtual ~MenuLayoutTuningEffect();
+    ~MenuLayoutTuningEffect() override;
 
-    void Create();
-    bool IsLoading();
-    void Remove();
-    bool IsRemoving() const;
-    void Update();
-    void Draw();
-    void DrawUpdateText();
-    bool IsEnd() const { return m_bEnd; }
-    void Go(int mode);
+    /// Also the parts' pictures, into their own bank.
+    void Create() override;
+    void Remove() override;
+    void Go(int mode) { m_steps.Go(static_cast<Step>(mode)); }
 
     void Reset();
     void Build();
@@ -140,17 +136,28 @@ public:
     FlashCommonInOut& GetComplete() { return m_complete; }
 
 private:
+    using Steps = StepRunner<MenuLayoutTuningEffect, Step>;
+    static const Steps::Row kStepRows[];
+
+    /// The car and the camera's count, then the step.
+    void OnUpdate() override;
     void ModeStart();
     void ModeIdle() {}
     void ModeInComplete();
+    // What the modes do as they are taken.
+    void Finish() { SetEnd(true); }
     void SetUpCar();
+    void ReleaseCar();
     void RebuildCar();
+    void SetCar();
+    void Wait();
+    void StartCamera();
+    void OutComplete() { m_complete.Out(); }
     void ShowCar();
     CarDispManager::MenuCarCreateParam CarParam(int carId, int power, int handling) const;
 
-    void (MenuLayoutTuningEffect::*m_pStep)() = &MenuLayoutTuningEffect::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     int m_niBefore = 0;
     int m_niAfter = 0;
     int m_niCamera = -1;  ///< Frames, -1 idle.
