@@ -17,7 +17,17 @@ constexpr std::uint32_t kTextureFlags = 32;
 
 }  // namespace
 
-MenuLayoutPromotion::MenuLayoutPromotion() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+const MenuLayoutPromotion::Steps::Row MenuLayoutPromotion::kStepRows[] = {
+    {kStart, &MenuLayoutPromotion::ModeStart},
+    {kEnd, &MenuLayoutPromotion::ModeEnd},
+    {kIdle, &MenuLayoutPromotion::ModeIdle},
+    {kCycle, &MenuLayoutPromotion::ModeCycle},
+};
+
+MenuLayoutPromotion::MenuLayoutPromotion()
+    : m_steps(*this, "MenuLayoutPromotion", kStepRows, kStart), m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_movie);
+}
 
 MenuLayoutPromotion::~MenuLayoutPromotion() = default;
 
@@ -26,19 +36,17 @@ void MenuLayoutPromotion::Create(std::uint32_t seconds) {
     // It has no texture set of its own: its pictures are those that Build registers.
     m_movie.SetNames("PROMO/PROMO_B041_01_SEL00", kDummyLayoutName);
     Sys::Contents::load_async(kContentType, m_file);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(true);
+    CreateMovies(true);
 }
 
 bool MenuLayoutPromotion::IsLoading() {
-    const bool loading = m_movie.IsLoading();
+    const bool loading = LayoutScreen::IsLoading();
     return m_file.IsBusy() || loading;
 }
 
 void MenuLayoutPromotion::Reset() {
     menu::SetInt(m_movie, "screen_select00", 0);
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 int MenuLayoutPromotion::NoPictures() {
@@ -90,37 +98,6 @@ int MenuLayoutPromotion::Build() {
     return count;
 }
 
-void MenuLayoutPromotion::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutPromotion::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
-}
-
-void MenuLayoutPromotion::Go(int mode) {
-    switch (mode) {
-    case kStart:
-        m_pStep = &MenuLayoutPromotion::ModeStart;
-        break;
-    case kEnd:
-        m_pStep = &MenuLayoutPromotion::ModeEnd;
-        break;
-    case kIdle:
-        m_pStep = &MenuLayoutPromotion::ModeIdle;
-        break;
-    case kCycle:
-        m_pStep = &MenuLayoutPromotion::ModeCycle;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutPromotion::Go()\n", mode);
-        break;
-    }
-}
-
 void MenuLayoutPromotion::ModeStart() {
     m_movie.SetUpdateEnable(true);
     m_movie.SetDrawEnable(true);
@@ -128,7 +105,7 @@ void MenuLayoutPromotion::ModeStart() {
 }
 
 void MenuLayoutPromotion::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(kIdle);
 }
 

@@ -6,23 +6,27 @@
 #include <cstdint>
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 #include "engine/File/Descriptor.h"
 
 namespace Sys::Device {
 class GameInput;
 }
 
-class MenuLayoutPromotion {
+class MenuLayoutPromotion final : public LayoutScreen {
 public:
     enum Step : int { kStart = 0, kEnd = 1, kIdle = 2, kCycle = 3 };
     static constexpr int kContentType = 1;  ///< The promotion pictures among the server's files.
 
     MenuLayoutPromotion();
-    virtual ~MenuLayoutPromotion();
+    ~MenuLayoutPromotion() override;
 
+    /// Starts loading the movie and the file of pictures, which are shown for `seconds` in all.
     void Create(std::uint32_t seconds);
-    bool IsLoading();
+    /// Also the file.
+    bool IsLoading() override;
     void Reset();
     /// Puts the file's pictures into the movie; answers how many, 0 when there are none.
     int Build();
@@ -31,13 +35,7 @@ public:
     void Out() { m_movie.Out(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<Step>(mode)); }
 
     std::uint32_t GetPictureCount() const { return m_uiPictures; }
     std::uint32_t GetPictureIndex() const { return m_uiPicture; }
@@ -46,15 +44,18 @@ public:
     Sys::Qo::File::Descriptor& GetFile() { return m_file; }
 
 private:
+    using Steps = StepRunner<MenuLayoutPromotion, Step>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
     void ModeStart();
     void ModeEnd();
     void ModeIdle() {}
     void ModeCycle();
     int NoPictures();
 
-    void (MenuLayoutPromotion::*m_pStep)() = &MenuLayoutPromotion::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     std::uint32_t m_uiSeconds = 0;
     std::uint32_t m_uiFramesPerPicture = 0;
     std::uint32_t m_uiFrames = 0;

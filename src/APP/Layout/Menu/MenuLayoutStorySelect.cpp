@@ -42,32 +42,8 @@ unsigned ClearDivCount() {
     return GameInfo::GetInstance().GetUserData().story.ClearDivCount;
 }
 
-void Prepare(MenuLayoutStartSelFlashBase& movie, bool drawn) {
+void UseSelectBank(MenuLayoutStartSelFlashBase& movie) {
     movie.GetLoader().SetBank(menu::kBankSelect);
-    movie.Create();
-    movie.SetUpdateEnable(true);
-    movie.SetDrawEnable(drawn);
-}
-
-/// A screen's steps in the order of StorySelectStep.
-template <class Screen>
-using StepTable = std::array<void (Screen::*)(), 4>;
-
-/// Takes the step that `mode` numbers. An unknown one is logged with `warning`, which takes the number, and the
-/// current step stays.
-template <class Screen>
-void GoStep(void (Screen::*& current)(), const StepTable<Screen>& steps, int mode, const char* warning) {
-    if (mode < 0 || mode >= static_cast<int>(steps.size())) {
-        Sys::Printf(Sys::kLogWarning, warning, mode);
-        return;
-    }
-    current = steps[static_cast<size_t>(mode)];
-}
-
-void DrawIfEnabled(MenuLayoutStartSelFlashBase& movie) {
-    if (movie.IsDrawEnable()) {
-        movie.Draw();
-    }
 }
 
 /// Course icons by story stage: 0 to 5 the inner loop, up to 26 the far areas (7).
@@ -81,29 +57,23 @@ constexpr IconRun kCourseIcons[] = {{5, 0}, {9, 1}, {15, 2}, {21, 3}, {25, 5}, {
 
 // ---- Story select -------------------------------------------------------------------------------------------------
 
-MenuLayoutStorySel::MenuLayoutStorySel() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+const MenuLayoutStorySel::Steps::Row MenuLayoutStorySel::kStepRows[] = {
+    {Step::kStart, &MenuLayoutStorySel::ModeStart},
+    {Step::kEnd, &MenuLayoutStorySel::ModeEnd},
+    {Step::kIdle, &MenuLayoutStorySel::ModeIdle},
+    {Step::kInput, &MenuLayoutStorySel::ModeInput},
+};
+
+MenuLayoutStorySel::MenuLayoutStorySel()
+    : m_steps(*this, "MenuLayoutStorySel", kStepRows, Step::kStart), m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_movie);
+}
 
 MenuLayoutStorySel::~MenuLayoutStorySel() = default;
 
 void MenuLayoutStorySel::Create() {
-    Prepare(m_movie, false);
-    m_bEnd = false;
-}
-
-void MenuLayoutStorySel::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutStorySel::Draw() {
-    DrawIfEnabled(m_movie);
-}
-
-void MenuLayoutStorySel::Go(int mode) {
-    GoStep(m_pStep,
-           {&MenuLayoutStorySel::ModeStart, &MenuLayoutStorySel::ModeEnd, &MenuLayoutStorySel::ModeIdle,
-            &MenuLayoutStorySel::ModeInput},
-           mode, "Warning: unknown mode [ %d ] in MenuLayoutStorySel::Go()\n");
+    ForEachMovie(UseSelectBank);
+    CreateMovies(false);
 }
 
 void MenuLayoutStorySel::Reset() {
@@ -120,7 +90,7 @@ void MenuLayoutStorySel::Reset() {
             menu::SetInt(m_movie, ("sel_status_select0" + digits).c_str(), 0);
         }
     }
-    m_bEnd = false;
+    SetEnd(false);
     m_niCursor = 0;
 }
 
@@ -170,7 +140,7 @@ void MenuLayoutStorySel::ModeStart() {
 }
 
 void MenuLayoutStorySel::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(static_cast<int>(Step::kIdle));
 }
 
@@ -194,29 +164,24 @@ void MenuLayoutStorySel::ModeInput() {
 
 // ---- Episode select -----------------------------------------------------------------------------------------------
 
-MenuLayoutEpisodeSel::MenuLayoutEpisodeSel() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+const MenuLayoutEpisodeSel::Steps::Row MenuLayoutEpisodeSel::kStepRows[] = {
+    {Step::kStart, &MenuLayoutEpisodeSel::ModeStart},
+    {Step::kEnd, &MenuLayoutEpisodeSel::ModeEnd},
+    {Step::kIdle, &MenuLayoutEpisodeSel::ModeIdle},
+    {Step::kInput, &MenuLayoutEpisodeSel::ModeInput},
+};
+
+MenuLayoutEpisodeSel::MenuLayoutEpisodeSel()
+    : m_steps(*this, "MenuLayoutEpisodeSel", kStepRows, Step::kStart),
+      m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_movie);
+}
 
 MenuLayoutEpisodeSel::~MenuLayoutEpisodeSel() = default;
 
 void MenuLayoutEpisodeSel::Create() {
-    Prepare(m_movie, false);
-    m_bEnd = false;
-}
-
-void MenuLayoutEpisodeSel::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutEpisodeSel::Draw() {
-    DrawIfEnabled(m_movie);
-}
-
-void MenuLayoutEpisodeSel::Go(int mode) {
-    GoStep(m_pStep,
-           {&MenuLayoutEpisodeSel::ModeStart, &MenuLayoutEpisodeSel::ModeEnd, &MenuLayoutEpisodeSel::ModeIdle,
-            &MenuLayoutEpisodeSel::ModeInput},
-           mode, "Warning: unknown mode [ %d ] in MenuLayoutEpisodeSel::Go()\n");
+    ForEachMovie(UseSelectBank);
+    CreateMovies(false);
 }
 
 int MenuLayoutEpisodeSel::CourseIcon(int ramp) {
@@ -253,7 +218,7 @@ void MenuLayoutEpisodeSel::Reset() {
         AddMenuLayoutText("episode_name0" + digits, "");
     }
     AddMenuLayoutText("ramp_name00", "");
-    m_bEnd = false;
+    SetEnd(false);
     m_bBack = false;
     m_niCursor = 0;
 }
@@ -304,7 +269,7 @@ void MenuLayoutEpisodeSel::ModeStart() {
 }
 
 void MenuLayoutEpisodeSel::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(static_cast<int>(Step::kIdle));
 }
 
@@ -334,7 +299,18 @@ void MenuLayoutEpisodeSel::ModeInput() {
 
 // ---- Time select ----------------------------------------------------------------------------------------------------
 
-MenuLayoutTimeSel::MenuLayoutTimeSel() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+const MenuLayoutTimeSel::Steps::Row MenuLayoutTimeSel::kStepRows[] = {
+    {Step::kStart, &MenuLayoutTimeSel::ModeStart},
+    {Step::kEnd, &MenuLayoutTimeSel::ModeEnd},
+    {Step::kIdle, &MenuLayoutTimeSel::ModeIdle},
+    {Step::kInput, &MenuLayoutTimeSel::ModeInput},
+};
+
+MenuLayoutTimeSel::MenuLayoutTimeSel()
+    : m_steps(*this, "MenuLayoutTimeSel", kStepRows, Step::kStart), m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_selector);
+    AddMovie(m_bgmPanel);
+}
 
 MenuLayoutTimeSel::~MenuLayoutTimeSel() = default;
 
@@ -344,39 +320,8 @@ int MenuLayoutTimeSel::BgmPicture(int number) {
 }
 
 void MenuLayoutTimeSel::Create() {
-    Prepare(m_selector, true);
-    Prepare(m_bgmPanel, true);
-    m_bEnd = false;
-}
-
-bool MenuLayoutTimeSel::IsLoading() {
-    const bool selector = m_selector.IsLoading();
-    return m_bgmPanel.IsLoading() || selector;
-}
-
-void MenuLayoutTimeSel::Remove() {
-    m_selector.Remove();
-    m_bgmPanel.Remove();
-}
-
-bool MenuLayoutTimeSel::IsRemoving() const {
-    return m_selector.IsRemoving() || m_bgmPanel.IsRemoving();
-}
-
-void MenuLayoutTimeSel::Update() {
-    m_selector.Update();
-    m_bgmPanel.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutTimeSel::Draw() {
-    DrawIfEnabled(m_selector);
-    DrawIfEnabled(m_bgmPanel);
-}
-
-void MenuLayoutTimeSel::DrawUpdateText() {
-    m_selector.DrawUpdateText();
-    m_bgmPanel.DrawUpdateText();
+    ForEachMovie(UseSelectBank);
+    CreateMovies(true);
 }
 
 void MenuLayoutTimeSel::In() {
@@ -397,18 +342,11 @@ bool MenuLayoutTimeSel::IsOutEnd() const {
     return m_selector.IsOutEnd() && m_bgmPanel.IsOutEnd();
 }
 
-void MenuLayoutTimeSel::Go(int mode) {
-    GoStep(m_pStep,
-           {&MenuLayoutTimeSel::ModeStart, &MenuLayoutTimeSel::ModeEnd, &MenuLayoutTimeSel::ModeIdle,
-            &MenuLayoutTimeSel::ModeInput},
-           mode, "Warning: unknown mode [ %d ] in MenuLayoutTimeSel::Go()\n");
-}
-
 void MenuLayoutTimeSel::Reset() {
     menu::SetInt(m_bgmPanel, "bgm_select00", 0);
     SetStrMenuLayoutText(kBgmTextEntry, "dummy");
     AddMenuLayoutText("help_txt00", "dummy");
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 void MenuLayoutTimeSel::Build() {
@@ -443,7 +381,7 @@ void MenuLayoutTimeSel::ModeStart() {
 }
 
 void MenuLayoutTimeSel::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     // A selector without content counts as night.
     Info::SetTime(m_selector.GetSelect() != 0 ? 1 : 0);
     Go(static_cast<int>(Step::kIdle));

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 
 namespace Sys::Device {
 class GameInput;
@@ -15,24 +17,18 @@ class GameInput;
 /// The numbered steps of the three screens.
 enum class StorySelectStep : int { kStart = 0, kEnd = 1, kIdle = 2, kInput = 3 };
 
-class MenuLayoutStorySel {
+class MenuLayoutStorySel final : public LayoutScreen {
 public:
     MenuLayoutStorySel();
-    virtual ~MenuLayoutStorySel();
+    ~MenuLayoutStorySel() override;
 
-    void Create();
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
-    bool IsEnd() const { return m_bEnd; }
+    /// In the selection's texture bank, not drawn.
+    void Create() override;
     void In() { m_movie.In(); }
     void Out() { m_movie.Out(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<StorySelectStep>(mode)); }
 
     void Reset();
     void SetUp(int division);
@@ -43,40 +39,37 @@ public:
     FlashCommonInOut& GetMovie() { return m_movie; }
 
 private:
+    using Steps = StepRunner<MenuLayoutStorySel, StorySelectStep>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
     void ModeStart();
     void ModeEnd();
     void ModeIdle() {}
     void ModeInput();
 
-    void (MenuLayoutStorySel::*m_pStep)() = &MenuLayoutStorySel::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     int m_niDivision = 0;
     int m_niCursor = 0;
     FlashCommonInOut m_movie{"MENU_D/B061/B061_02_SEL00"};
 };
 
-class MenuLayoutEpisodeSel {
+class MenuLayoutEpisodeSel final : public LayoutScreen {
 public:
     static constexpr int kEpisodeNameFormat = 80069;  ///< One text: the episode's number.
     static constexpr int kMaxShownNumber = 99999;
 
     MenuLayoutEpisodeSel();
-    virtual ~MenuLayoutEpisodeSel();
+    ~MenuLayoutEpisodeSel() override;
 
-    void Create();
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
-    bool IsEnd() const { return m_bEnd; }
+    /// In the selection's texture bank, not drawn.
+    void Create() override;
     void In() { m_movie.In(); }
     void Out() { m_movie.Out(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<StorySelectStep>(mode)); }
 
     void Reset();
     void Build(int firstEpisode);
@@ -93,14 +86,17 @@ public:
     static std::string EpisodeName(int number);
 
 private:
+    using Steps = StepRunner<MenuLayoutEpisodeSel, StorySelectStep>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
     void ModeStart();
     void ModeEnd();
     void ModeIdle() {}
     void ModeInput();
 
-    void (MenuLayoutEpisodeSel::*m_pStep)() = &MenuLayoutEpisodeSel::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     bool m_bBack = false;
     int m_niCursor = 0;
     int m_niFirstEpisode = 0;
@@ -108,27 +104,22 @@ private:
     FlashCommonInOut m_movie{"MENU_D/B061/B061_03_SEL00"};
 };
 
-class MenuLayoutTimeSel {
+class MenuLayoutTimeSel final : public LayoutScreen {
 public:
     static constexpr int kHelpMessage = 17000;
     static constexpr int kBgmTextEntry = 3;
 
     MenuLayoutTimeSel();
-    virtual ~MenuLayoutTimeSel();
+    ~MenuLayoutTimeSel() override;
 
-    void Create();
-    bool IsLoading();
-    void Remove();
-    bool IsRemoving() const;
-    void Update();
-    void Draw();
-    void DrawUpdateText();
-    bool IsEnd() const { return m_bEnd; }
+    /// In the selection's texture bank, drawn.
+    void Create() override;
+    // Both movies.
     void In();
     void Out();
     bool IsInEnd() const;
     bool IsOutEnd() const;
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<StorySelectStep>(mode)); }
 
     void Reset();
     void Build();
@@ -140,15 +131,18 @@ public:
     FlashCommonInOut& GetBgmPanel() { return m_bgmPanel; }
 
 private:
+    using Steps = StepRunner<MenuLayoutTimeSel, StorySelectStep>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
     void ModeStart();
     void ModeEnd();
     void ModeIdle() {}
     void ModeInput();
     void ShowBgmName();
 
-    void (MenuLayoutTimeSel::*m_pStep)() = &MenuLayoutTimeSel::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     FlashCommonYesNo m_selector{"MENU_D/B021/B021_01_SEL00"};
     FlashCommonInOut m_bgmPanel{"MENU_D/B021/B021_01_BGM00"};
 };
