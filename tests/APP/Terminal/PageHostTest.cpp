@@ -43,8 +43,7 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
             page->onInit();
             ASSERT_TRUE(Step(*page, [&] { return page->onWait(); })) << entry.className;
             int result = kCtrlAnimating;
-            ASSERT_TRUE(Step(*page, [&] { return (result = page->onCtrl()) != kCtrlAnimating; }))
-                << entry.className;
+            ASSERT_TRUE(Step(*page, [&] { return (result = page->onCtrl()) != kCtrlAnimating; })) << entry.className;
             if (first) {
                 Keep(DrawFrame(), "terminal-" + std::string(row.name));
                 first = false;

@@ -1,5 +1,6 @@
 #include "APP/Terminal/Framework/LocalShared.h"
 
+#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 
 namespace tlayout {
@@ -10,13 +11,15 @@ CLocalShared& CLocalShared::Get() {
     return shared;
 }
 
-CLocalShared::CLocalShared() : m_rHolders(*new CRPCCtrlResSet), m_pHolders(&m_rHolders) {}
+CLocalShared::CLocalShared()
+    : m_rHolders(*new CRPCCtrlResSet), m_rCar2D(*new CCar2D), m_pHolders(&m_rHolders), m_pCar2D(&m_rCar2D) {}
 
 CLocalShared::~CLocalShared() = default;
 
 void CLocalShared::reset() {
     m_rHolders.reset();
     m_tranData.releaseAll();
+    m_rCar2D.release();
     m_vecCarIndex.clear();
     m_selectedCar.chosen = 0;
     m_pBackground = nullptr;

@@ -18,6 +18,7 @@
 namespace tlayout {
 
 class CBg;
+class CCar2D;
 class CRPCCtrlResSet;
 
 /// The car a player has chosen.
@@ -41,6 +42,7 @@ public:
 
     CRPCCtrlResSet& m_rHolders;
     CTranData m_tranData;
+    CCar2D& m_rCar2D;
     std::vector<std::uint16_t> m_vecCarIndex;  ///< Display position to index in the player's car list.
     SelectedCar m_selectedCar;
     CTempTexBkID m_tempTexBank;
@@ -64,6 +66,7 @@ private:
     CLocalShared();
 
     std::unique_ptr<CRPCCtrlResSet> m_pHolders;
+    std::unique_ptr<CCar2D> m_pCar2D;
 };
 
 }  // namespace tlayout

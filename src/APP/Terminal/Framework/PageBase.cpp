@@ -7,6 +7,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/System/Log/Log.h"
+#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 
@@ -295,6 +296,7 @@ int CPageBase::finishing() {
     if (PageMenuCarsIdle()) {
         return m_niTransEventIdx;
     }
+    removeCarPictures(m_vecpLayout);
     return kCtrlNothing;
 }
 
@@ -384,16 +386,19 @@ int CPageBase::onTerm() {
     Sys::Printf(Sys::kLogInfoT, "CPageBase onTerm flg %u\n", m_uiFlg);
     onPreTerm();
     m_bWaitFinish = false;
+    m_rShared.m_rCar2D.setHeightFlag(0);
     if ((m_uiFlg & LSO_NotSelfRelease) == 0) {
         if (m_pHeader != nullptr && m_rTranData.m_pHeader != nullptr) {
             // The header was taken from the record: its page releases it.
             m_pHeader = m_row.settings.pageHeader ? m_pOwnHeader : nullptr;
         }
         releaseLayout(m_usLayerMark, m_vecpLayout);
+        removeCarPictures(m_vecpLayout);
     }
     if (m_rTranData.isLiving() && m_rTranData.isDataExists() && !m_rTranData.isNotRelease() &&
         m_rTranData.m_pLayouts != nullptr && m_rTranData.m_pLayouts != &m_vecpLayout) {
         releaseLayout(m_rTranData.m_usLayoutMark, *m_rTranData.m_pLayouts);
+        removeCarPictures(*m_rTranData.m_pLayouts);
         m_rTranData.reset();
     }
     if (m_uiFlg != 0) {
@@ -494,6 +499,16 @@ int CPageBase::getButtonEventIdx(CTLayoutSelectEventInOut& buttons) {
         return m_usFinishEventIdx;
     }
     return m_bBoost ? ToInt(kCompiledFinish) : ToInt(kTableFinish);
+}
+
+void CPageBase::removeCarPictures(const LayoutList& layouts) {
+    CCar2D& view = m_rShared.m_rCar2D;
+    for (CTLayoutBasic* layout : layouts) {
+        if (view.isRegistEmpty()) {
+            return;
+        }
+        view.unregist(layout);
+    }
 }
 
 void CPageBase::releaseLayout(std::uint16_t mark, const LayoutList& layouts) {

@@ -10,6 +10,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Render/Resources.h"
+#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
@@ -92,17 +93,23 @@ void CTranMain::init() {
     if (startModule() == 0 && m_pPage == nullptr) {
         m_ePageStep = kStepTerm;
     }
+    m_rShared.m_rCar2D.mkTexRender();
+    m_rShared.m_rCar2D.startLoad();
     for (CTLayoutBasic* layout : m_vecLayout) {
         layout->loadStart(kCommonLayoutBank);
     }
 }
 
 bool CTranMain::wait() {
+    if (m_rShared.m_rCar2D.isLoading()) {
+        return false;
+    }
     for (CTLayoutBasic* layout : m_vecLayout) {
         if (layout->isLoading()) {
             return false;
         }
     }
+    m_rShared.m_rCar2D.setData();
     for (CTLayoutBasic* layout : m_vecLayout) {
         layout->getLayoutData().SetKeepDrawing(true);
         layout->getMovie().SetDrawEnable(true);
@@ -281,6 +288,7 @@ void CTranMain::update() {
     for (CTLayoutBasic* layout : m_vecLayout) {
         layout->update();
     }
+    m_rShared.m_rCar2D.service();
     m_rShared.m_texRelease.tick();
     if (m_ePageStep != kStepInit && m_rShared.m_texRelease.hasEntries() &&
         (m_pPage == nullptr || !m_pPage->isLoading()) && AllMenuCarsIdle()) {
