@@ -1,4 +1,5 @@
-// The fields of the settings record as a table, in the order that every stored form has.
+// The fields of the settings record as a table, in the order that every stored form has; made from the one list of
+// them in SettingData.h.
 #pragma once
 
 #include <span>
@@ -15,6 +16,7 @@ struct SettingField {
     int packedBits;
     int64_t minimum;
     int64_t maximum;
+    SettingUnit unit;
 
     bool IsSigned() const { return std::holds_alternative<int32_t SettingData::*>(member); }
     int64_t Get(const SettingData& data) const;

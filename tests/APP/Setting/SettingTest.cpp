@@ -5,6 +5,7 @@
 #include "APP/Setting/KTR2_conf.h"
 #include "APP/Setting/SaveDataPack.h"
 #include "APP/Setting/SettingDefault.h"
+#include "APP/Setting/SettingFields.h"
 #include "APP/Setting/SettingFile.h"
 #include "APP/Setting/SettingHolder.h"
 #include "APP/Setting/SettingLuaWriter.h"
@@ -106,6 +107,20 @@ TEST_F(Settings, TextHasItsFixedFrameAndNoChecksum) {
     EXPECT_THAT(text, testing::EndsWith("m_Sum = 0\n" + line + "---- EOF\n" + line));
     EXPECT_THAT(text, HasSubstr("\nmCloseSun = -1\n"));
     EXPECT_EQ(SettingData().CalcSum(), 150946u);
+}
+
+TEST(SettingFields, FactoryValuesLieInTheirRangesAndEveryRangeFitsItsPackedWidth) {
+    const SettingData factory;
+    for (const Sys::Setting::SettingField& field : Sys::Setting::GetSettingFields()) {
+        SCOPED_TRACE(field.key);
+        EXPECT_GE(field.Get(factory), field.minimum);
+        EXPECT_LE(field.Get(factory), field.maximum);
+        const int64_t span =
+            field.IsSigned() && field.minimum < 0 ? std::max(-field.minimum, field.maximum + 1) * 2 : field.maximum + 1;
+        EXPECT_LE(span, int64_t{1} << field.packedBits);
+    }
+    EXPECT_EQ(Sys::Setting::kSettingRanges.mCoinChute.Clamp(0), 1);
+    EXPECT_EQ(Sys::Setting::kSettingRanges.mCloseDay.Clamp(200), Sys::Setting::kNoClosingSlot);
 }
 
 TEST_F(Settings, DefaultsAreOverlaidAndKeptInRange) {

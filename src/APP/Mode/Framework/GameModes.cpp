@@ -11,12 +11,14 @@
 #include "APP/Mode/Race/RaceStory.h"
 #include "APP/Mode/StartUp/StartUp.h"
 #include "APP/Mode/Target/TargetSubModes.h"
+#include "APP/Mode/TestMode/TestMode.h"
 
 namespace Mode {
 
 ModeFactory MakeGameModes() {
     ModeFactory modes;
     modes.Register(kModeStartUp, [] { return std::make_shared<StartUp>(MakeVantuUpdateClient()); });
+    modes.Register(kModeTest, [] { return std::make_shared<TestMode>(MakeVantuUpdateClient()); });
     modes.Register<RaceStory>(kModeStoryRace);
     modes.Register<RaceTarget>(kModeTargetRace);
     modes.Register<RaceTimeAttack>(kModeTimeAttackRace);

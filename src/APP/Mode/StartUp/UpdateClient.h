@@ -23,4 +23,8 @@ public:
     virtual void Finalize() {}
 };
 
+/// Once no network check runs: stops the client and the network, and has the monitor reboot the machine. False while
+/// a check runs.
+bool RebootMachine(UpdateClient& updates);
+
 }  // namespace Mode

@@ -122,14 +122,22 @@ Outcome WaitUpdate(Run& run) {
 }
 
 Outcome Reboot(Run& run) {
-    if (Sys::Network::IsChecking()) {
-        return Outcome::Wait;
-    }
-    run.updates->Stop();
-    Sys::Network::Stop();
-    run.updates->Finalize();
-    Sys::Network::Reboot("");
-    return Outcome::Next;
+    return RebootMachine(*run.updates) ? Outcome::Next : Outcome::Wait;
 }
 
 }  // namespace Mode::Checks
+
+namespace Mode {
+
+bool RebootMachine(UpdateClient& updates) {
+    if (Sys::Network::IsChecking()) {
+        return false;
+    }
+    updates.Stop();
+    Sys::Network::Stop();
+    updates.Finalize();
+    Sys::Network::Reboot("");
+    return true;
+}
+
+}  // namespace Mode

@@ -12,6 +12,7 @@ inline constexpr int kTestModePictureBank = 249;
 enum TestModePicture : uint32_t {
     kFirstTestModePicture = 0x79000000,
     kPictureDriveUpdate = kFirstTestModePicture,
+    kPictureWaitBanner = 0x79000001,
     kPictureTakeCard = 0x79000002,
     kPictureCleaningPrompt = 0x79000003,
     kPictureTerminalUpdate = 0x79000004,
