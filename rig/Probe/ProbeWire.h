@@ -73,6 +73,14 @@ struct EventReport {
     int32_t position = 0;   ///< The player's place in the last versus race, 0 for the winner, for the game over.
 };
 
+/// The operator's test mode, while it runs.
+struct TestModeReport {
+    std::array<int32_t, 5> errors{};  ///< The E-numbers that its main menu shows, newest first; 0 after the last.
+    int32_t gameVolume = -1;          ///< Of the settings.
+    int32_t credits = 0;              ///< Of the play state.
+    int32_t boardCoins = 0;           ///< The coin count of the I/O board, not yet taken.
+};
+
 /// After every frame.
 struct ProbeReport {
     int32_t mode = -1;
@@ -96,6 +104,7 @@ struct ProbeReport {
     TargetReport target;
     RecordsReport records;
     EventReport event;
+    TestModeReport testMode;
 };
 
 struct ProbeCommand {

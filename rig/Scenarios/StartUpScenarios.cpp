@@ -109,7 +109,11 @@ void PlayCoinJam(Visit& visit) {
     visit.CheckPhotographs();
 
     drive.Hardware().Io()->SetTestSwitch(true);
-    visit.WaitForMissingMode(drive, Mode::kModeTest);
+    visit.WaitForScreen(drive, "TestMode/Main");
+    Visit::Expect(drive.Report().testMode.errors[0] == kCoinJammed,
+                  "the main menu shows E0101 in its top right corner");
+    visit.Photograph(drive, "TestMode/Main", "coin-jam-main-menu");
+    visit.CheckPhotographs();
 }
 
 void PlayLateTerminal(Visit& visit) {

@@ -9,6 +9,8 @@
 #include <set>
 #include <thread>
 
+#include "APP/Device/Jvs/JvioControl.h"
+#include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
@@ -33,8 +35,11 @@
 #include "APP/Mode/StartUp/StartUp.h"
 #include "APP/Mode/Target/TargetMenuEnd.h"
 #include "APP/Mode/Target/TargetMenuStart.h"
+#include "APP/Mode/TestMode/Main/TestModeMain.h"
+#include "APP/Mode/TestMode/TestMode.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
+#include "APP/Setting/GameSetting.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "common/Text.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -86,6 +91,9 @@ private:
     /// name.
     std::string DescribeScreen() const {
         const Mode::Base* mode = GetFramework().GetMode();
+        if (const auto* test = dynamic_cast<const Mode::TestMode*>(mode)) {
+            return DescribeTestMode(*test);
+        }
         std::string name = GetScreen();
         if (dynamic_cast<const Mode::RaceMode*>(mode) != nullptr && !name.empty()) {
             // Before the race the picture fades in over its loading; after it, out.
@@ -345,6 +353,38 @@ private:
         return kNames[screen];
     }
 
+    /// "TestModeWait" while its banner shows; then "TestMode/" and the screen, and "/" and its sub-screen, each
+    /// without its class's "TestMode".
+    static std::string DescribeTestMode(const Mode::TestMode& test) {
+        const Mode::TestModeStdMenu* screen = test.GetShownScreen();
+        if (screen == nullptr) {
+            return "TestModeWait";
+        }
+        const auto shortName = [](std::string_view name) {
+            return std::string(name.starts_with("TestMode") ? name.substr(8) : name);
+        };
+        std::string name = "TestMode/" + shortName(screen->GetName());
+        if (const Mode::TestModeStdMenu* sub = screen->GetShownSubScreen()) {
+            name += "/" + shortName(sub->GetName());
+        }
+        return name;
+    }
+
+    static void DescribeTestMode(TestModeReport& report) {
+        report.gameVolume = Sys::Setting::GameSetting::GetInstance().Get().mGameVol;
+        report.credits = Mode::GameInfo::GetInstance().GetCredit();
+        report.boardCoins = Sys::Device::JvioControl::GetCoinCount(Sys::Device::kIoBoardNode, Sys::Device::kCoinSlot);
+        const auto* test = dynamic_cast<const Mode::TestMode*>(GetFramework().GetMode());
+        const auto* main = test != nullptr ? dynamic_cast<const Mode::TestModeMain*>(test->GetScreen(0)) : nullptr;
+        report.errors = {};
+        if (main != nullptr) {
+            const auto& shown = main->GetShownErrors();
+            for (size_t n = 0; n < std::min(shown.size(), report.errors.size()); ++n) {
+                report.errors[n] = shown[n].value();
+            }
+        }
+    }
+
     /// The start-up's state; the mode, or the attract's screen, of the modes after it.
     const char* GetScreen() const {
         const Mode::Base* const mode = GetFramework().GetMode();
@@ -520,6 +560,7 @@ private:
         report.event.mode = info.GetPlaceInfo().eventMode;
         report.event.nameCount = info.GetPlaceInfo().nameCount;
         report.event.position = info.GetUserData().battle.mResult;
+        DescribeTestMode(report.testMode);
     }
 
     /// True once the frame asked for is on the display; false when this step handed no frame over in time.

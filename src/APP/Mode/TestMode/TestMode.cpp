@@ -47,9 +47,9 @@ struct MenuRow {
     int screen;
 };
 constexpr MenuRow kDriveRows[] = {
-    {2, kScreenCoin},       {3, kScreenGame},    {80, kScreenEventMode}, {5, kScreenClosingTime},
-    {6, kScreenIoTest},     {7, kScreenIoTest},  {8, kScreenMonitorTest}, {9, kScreenSoundTest},
-    {10, kScreenIcCardTest}, {12, kScreenNetworkTest}, {13, kScreenBookkeeping}, {14, kScreenOther},
+    {2, kScreenCoin},        {3, kScreenGame},          {80, kScreenEventMode},   {5, kScreenClosingTime},
+    {6, kScreenIoTest},      {7, kScreenIoTest},        {8, kScreenMonitorTest},  {9, kScreenSoundTest},
+    {10, kScreenIcCardTest}, {12, kScreenNetworkTest},  {13, kScreenBookkeeping}, {14, kScreenOther},
     {11, kScreenMgCardTest}, {16, kScreenCabinetCheck},
 };
 constexpr int kTerminalEventRow = 4;
@@ -137,6 +137,10 @@ bool TestMode::IsDrive() const {
 
 TestModeStdMenu* TestMode::GetCurrentScreen() const {
     return m_niScreen >= 0 && m_niScreen < std::ssize(m_screens) ? m_screens[m_niScreen].get() : nullptr;
+}
+
+const TestModeStdMenu* TestMode::GetScreen(int screen) const {
+    return screen >= 0 && screen < std::ssize(m_screens) ? m_screens[screen].get() : nullptr;
 }
 
 void TestMode::init() {
@@ -305,50 +309,50 @@ void TestMode::state_TerminalInitialWait() {
         return;
     }
     switch (m_eCardWait) {
-        case CardWait::Start:
-            if (MgCard::IsReady()) {
-                MgCard::Initialize();
-                m_eCardWait = CardWait::Initializing;
-            }
+    case CardWait::Start:
+        if (MgCard::IsReady()) {
+            MgCard::Initialize();
+            m_eCardWait = CardWait::Initializing;
+        }
+        break;
+    case CardWait::Initializing:
+        if (!MgCard::IsReady()) {
             break;
-        case CardWait::Initializing:
-            if (!MgCard::IsReady()) {
-                break;
-            }
-            if (MgCard::IsError()) {
-                m_eCardWait = CardWait::Done;
-            } else if (MgCard::IsFirstStatus1To3() || MgCard::IsFirstStatus4()) {
-                MgCard::Eject();
-                m_bCardRemaining = true;
-                Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait カードが残っている\n");
-                m_eCardWait = CardWait::Ejecting;
-            } else {
-                Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait ok\n");
-                m_eCardWait = CardWait::Done;
-            }
+        }
+        if (MgCard::IsError()) {
+            m_eCardWait = CardWait::Done;
+        } else if (MgCard::IsFirstStatus1To3() || MgCard::IsFirstStatus4()) {
+            MgCard::Eject();
+            m_bCardRemaining = true;
+            Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait カードが残っている\n");
+            m_eCardWait = CardWait::Ejecting;
+        } else {
+            Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait ok\n");
+            m_eCardWait = CardWait::Done;
+        }
+        break;
+    case CardWait::Ejecting:
+        Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait 排出完了待ち %d\n", 1);
+        if (!MgCard::IsReady()) {
             break;
-        case CardWait::Ejecting:
-            Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait 排出完了待ち %d\n", 1);
-            if (!MgCard::IsReady()) {
-                break;
-            }
-            if (MgCard::IsError()) {
-                m_eCardWait = CardWait::Done;
-            } else if (MgCard::IsFirstStatus0()) {
-                Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait 排出完了待ち %d\n", 3);
-                m_bCardRemaining = false;
-                m_eCardWait = CardWait::Done;
-            } else if (GameInfo::GetInstance().IsTestModeRequested()) {
-                Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait 排出完了待ち %d\n", 4);
-                MgCard::RequestStatus();
-            } else {
-                m_bLeaving = true;
-                m_pState = &TestMode::state_Finish;
-            }
-            break;
-        case CardWait::Done:
-            toMenu();
-            break;
+        }
+        if (MgCard::IsError()) {
+            m_eCardWait = CardWait::Done;
+        } else if (MgCard::IsFirstStatus0()) {
+            Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait 排出完了待ち %d\n", 3);
+            m_bCardRemaining = false;
+            m_eCardWait = CardWait::Done;
+        } else if (GameInfo::GetInstance().IsTestModeRequested()) {
+            Sys::Printf(Sys::kLogInfo, "[TestMode]TestMode::state_TerminalInitialWait 排出完了待ち %d\n", 4);
+            MgCard::RequestStatus();
+        } else {
+            m_bLeaving = true;
+            m_pState = &TestMode::state_Finish;
+        }
+        break;
+    case CardWait::Done:
+        toMenu();
+        break;
     }
 }
 

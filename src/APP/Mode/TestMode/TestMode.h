@@ -56,6 +56,11 @@ public:
 
     int GetScreen() const { return m_niScreen; }  ///< Before the screens are built, kNoScreen.
     TestModeStdMenu* GetCurrentScreen() const;
+    const TestModeStdMenu* GetScreen(int screen) const;
+    /// Null while the wait banner shows.
+    const TestModeStdMenu* GetShownScreen() const {
+        return m_bScreensActive && !m_bLeaving ? GetCurrentScreen() : nullptr;
+    }
     bool IsRebootPending() const { return m_bRebootPending; }
 
 private:

@@ -15,6 +15,8 @@ public:
         m_niListX = 152;
         m_niListY = 180;
     }
+
+    const char* GetName() const override { return "TestModeAbsentScreen"; }
 };
 
 }  // namespace

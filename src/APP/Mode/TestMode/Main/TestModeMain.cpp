@@ -164,8 +164,8 @@ void TestModeMain::GatherErrors() {
         m_active.push_back(TouchIo::GetErrorCode());
     }
     if (std::ssize(network.slots) > SystemInfoRequestData::kTerminalSlot) {
-        const int ownSlot = isDrive ? Sys::Setting::GameSetting::GetInstance().Get().mPcbId
-                                    : SystemInfoRequestData::kTerminalSlot;
+        const int ownSlot =
+            isDrive ? Sys::Setting::GameSetting::GetInstance().Get().mPcbId : SystemInfoRequestData::kTerminalSlot;
         if (network.slots[ownSlot].state == SystemInfoRequestData::SlotState::Duplicate) {
             m_active.push_back(isDrive ? Sys::Error::OtherError::DuplicateBoardId
                                        : Sys::Error::OtherError::DuplicateTerminal);
@@ -201,8 +201,7 @@ void TestModeMain::Update() {
         TestModeStdMenu::Update();
     }
     TestModeNetwork* status = TestModeNetwork::GetInstance();
-    if (!IsDrive() && status != nullptr && !status->IsBatchDone() && IsDecided(kTextBatchRow) &&
-        status->StartBatch()) {
+    if (!IsDrive() && status != nullptr && !status->IsBatchDone() && IsDecided(kTextBatchRow) && status->StartBatch()) {
         SetDialogActive(true);
     }
 }

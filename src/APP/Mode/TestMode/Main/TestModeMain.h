@@ -18,6 +18,7 @@ public:
     void Update() override;
     void Draw() override;
     void OnEnter(Sys::Setting::SettingData& settings) override;
+    const char* GetName() const override { return "TestModeMain"; }
 
     /// After a card was taken out of the dispenser's reader at entry; until the first choice.
     void ShowDispenserNotice() { m_bDispenserNotice = true; }

@@ -88,42 +88,42 @@ bool TestModeStdMenu::UpdateBatchDialog() {
     const Dialog before = dialog.state;
     const uint32_t trigger = GetPanelTrigger();
     switch (dialog.state) {
-        case Dialog::Starting:
-            for (int slot = 0; slot < TestModeNetwork::kDriveSlots; ++slot) {
-                dialog.snapshot[slot] = status->GetBatchState(slot);
-            }
-            dialog.state = Judge(dialog.snapshot);
-            break;
-        case Dialog::Refused:
-            if (IsDecidePressed(trigger)) {
+    case Dialog::Starting:
+        for (int slot = 0; slot < TestModeNetwork::kDriveSlots; ++slot) {
+            dialog.snapshot[slot] = status->GetBatchState(slot);
+        }
+        dialog.state = Judge(dialog.snapshot);
+        break;
+    case Dialog::Refused:
+        if (IsDecidePressed(trigger)) {
+            SetDecided(false);
+            dialog.state = Dialog::Closed;
+        }
+        break;
+    case Dialog::Asking:
+        ++dialog.questionFrames;
+        if (IsDecidePressed(trigger)) {
+            if (dialog.answer == Answer::Yes) {
+                dialog.state = Dialog::Distributing;
+            } else {
                 SetDecided(false);
                 dialog.state = Dialog::Closed;
             }
-            break;
-        case Dialog::Asking:
-            ++dialog.questionFrames;
-            if (IsDecidePressed(trigger)) {
-                if (dialog.answer == Answer::Yes) {
-                    dialog.state = Dialog::Distributing;
-                } else {
-                    SetDecided(false);
-                    dialog.state = Dialog::Closed;
-                }
-            } else if ((trigger & (GameInput::kPanelUp | GameInput::kPanelDown)) != 0) {
-                dialog.answer = dialog.answer == Answer::Yes ? Answer::No : Answer::Yes;
-            }
-            break;
-        case Dialog::Distributing:
-            dialog.state = Distribute(*status, dialog);
-            break;
-        case Dialog::Completed:
-            if (IsDecidePressed(trigger)) {
-                dialog.state = Dialog::Acknowledged;
-            }
-            break;
-        case Dialog::Closed:
-        case Dialog::Acknowledged:
-            break;
+        } else if ((trigger & (GameInput::kPanelUp | GameInput::kPanelDown)) != 0) {
+            dialog.answer = dialog.answer == Answer::Yes ? Answer::No : Answer::Yes;
+        }
+        break;
+    case Dialog::Distributing:
+        dialog.state = Distribute(*status, dialog);
+        break;
+    case Dialog::Completed:
+        if (IsDecidePressed(trigger)) {
+            dialog.state = Dialog::Acknowledged;
+        }
+        break;
+    case Dialog::Closed:
+    case Dialog::Acknowledged:
+        break;
     }
     return dialog.state != before || (dialog.state != Dialog::Closed && dialog.state != Dialog::Acknowledged);
 }
@@ -151,45 +151,45 @@ void TestModeStdMenu::DrawBatchDialog() {
     };
     SetTextColour(TestModeColour::White);
     switch (dialog.state) {
-        case Dialog::Refused:
-            Print(d, e, kTextRefused);
-            drawEnterButton();
-            break;
-        case Dialog::Asking: {
-            const bool isEn = Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_EN;
-            const int lead = isEn ? kTextCreditsHeldEn : kTextCreditsHeld;
-            Print(d, e, lead);
-            int x = d + TextWidthOf(lead);
-            for (int slot = 0; slot < TestModeNetwork::kDriveSlots; ++slot) {
-                if (dialog.snapshot[slot] == GID_BATCH_CREDIT) {
-                    Print(x, e, "［ＩＤ　］");
-                    Print(x + 60, e, OneDigit(slot + 1));
-                    x += 100;
-                }
+    case Dialog::Refused:
+        Print(d, e, kTextRefused);
+        drawEnterButton();
+        break;
+    case Dialog::Asking: {
+        const bool isEn = Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_EN;
+        const int lead = isEn ? kTextCreditsHeldEn : kTextCreditsHeld;
+        Print(d, e, lead);
+        int x = d + TextWidthOf(lead);
+        for (int slot = 0; slot < TestModeNetwork::kDriveSlots; ++slot) {
+            if (dialog.snapshot[slot] == GID_BATCH_CREDIT) {
+                Print(x, e, "［ＩＤ　］");
+                Print(x + 60, e, OneDigit(slot + 1));
+                x += 100;
             }
-            if (!isEn) {
-                Print(x, e, kTextCreditsHeldEnd);
-            }
-            Print(d, e + kRowHeight, kTextCreditsQuestion);
-            SetTextColour(dialog.answer == Answer::Yes ? TestModeColour::Red : TestModeColour::White);
-            Print(d + 600, e + 2 * kRowHeight, "ＹＥＳ");
-            SetTextColour(dialog.answer == Answer::No ? TestModeColour::Red : TestModeColour::White);
-            Print(d + 600, e + 3 * kRowHeight, "ＮＯ");
-            SetTextColour(TestModeColour::White);
-            const int buttons = f - TextWidthOf(kTextChoiceButtons);
-            Print(buttons, g, kTextChoiceButtons);
-            DrawFrame(buttons, e + 172, buttons + TextWidthOf(kTextSelectButton), g);
-            DrawFrame(f - TextWidthOf(kTextEnterPart), e + 172, f, g);
-            break;
         }
-        case Dialog::Distributing:
-            Print(d, e, kTextDistributing);
-            Print(d, e + kRowHeight, kTextPleaseWait);
-            break;
-        default:
-            Print(d, e, kTextCompleted);
-            drawEnterButton();
-            break;
+        if (!isEn) {
+            Print(x, e, kTextCreditsHeldEnd);
+        }
+        Print(d, e + kRowHeight, kTextCreditsQuestion);
+        SetTextColour(dialog.answer == Answer::Yes ? TestModeColour::Red : TestModeColour::White);
+        Print(d + 600, e + 2 * kRowHeight, "ＹＥＳ");
+        SetTextColour(dialog.answer == Answer::No ? TestModeColour::Red : TestModeColour::White);
+        Print(d + 600, e + 3 * kRowHeight, "ＮＯ");
+        SetTextColour(TestModeColour::White);
+        const int buttons = f - TextWidthOf(kTextChoiceButtons);
+        Print(buttons, g, kTextChoiceButtons);
+        DrawFrame(buttons, e + 172, buttons + TextWidthOf(kTextSelectButton), g);
+        DrawFrame(f - TextWidthOf(kTextEnterPart), e + 172, f, g);
+        break;
+    }
+    case Dialog::Distributing:
+        Print(d, e, kTextDistributing);
+        Print(d, e + kRowHeight, kTextPleaseWait);
+        break;
+    default:
+        Print(d, e, kTextCompleted);
+        drawEnterButton();
+        break;
     }
 }
 

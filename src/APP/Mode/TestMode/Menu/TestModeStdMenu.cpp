@@ -187,7 +187,8 @@ void TestModeStdMenu::SetValueAt(int row, int index) {
 }
 
 int TestModeStdMenu::FindItem(int id) const {
-    const auto found = std::find_if(m_items.begin(), m_items.end(), [id](const auto& item) { return item.textId == id; });
+    const auto found =
+        std::find_if(m_items.begin(), m_items.end(), [id](const auto& item) { return item.textId == id; });
     return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
 }
 
@@ -314,9 +315,9 @@ void TestModeStdMenu::SetValueColour(int row) const {
         SetTextColour(TestModeColour::White);
         return;
     }
-    const bool isDefault = !item->values.empty() &&
-                           item->values[std::clamp<int>(item->valueIndex, 0, std::ssize(item->values) - 1)] ==
-                               item->defaultValue;
+    const bool isDefault =
+        !item->values.empty() &&
+        item->values[std::clamp<int>(item->valueIndex, 0, std::ssize(item->values) - 1)] == item->defaultValue;
     SetValueStateColour(row == m_niCursor && m_bDecided, isDefault);
 }
 
@@ -498,8 +499,8 @@ void TestModeStdMenu::DrawIpAddress(int x, int y, uint32_t address) {
     }
     SetTextColour(TestModeColour::White);
     DrawWide(x, y,
-             common::FormatMessageText("%03u.%03u.%03u.%03u", {address >> 24, address >> 16 & 0xFF, address >> 8 & 0xFF,
-                            address & 0xFF}));
+             common::FormatMessageText("%03u.%03u.%03u.%03u",
+                                       {address >> 24, address >> 16 & 0xFF, address >> 8 & 0xFF, address & 0xFF}));
 }
 
 void TestModeStdMenu::DrawFrame(int x0, int y0, int x1, int y1) {
@@ -546,8 +547,8 @@ void TestModeStdMenu::DrawSerial(int x, int y, bool centred) {
         x = kScreenCentre - (TextWidthOf(kTextSerial) + 320) / 2;
     }
     const std::string serial(Place().serial.c_str());
-    const std::string shown = serial.size() >= 12 ? serial.substr(0, 6) + "-" + serial.substr(serial.size() - 6)
-                                                  : serial;
+    const std::string shown =
+        serial.size() >= 12 ? serial.substr(0, 6) + "-" + serial.substr(serial.size() - 6) : serial;
     const bool isJp = Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP;
     SetTextColour(TestModeColour::White);
     Print(x, y, kTextSerial);

@@ -92,6 +92,10 @@ public:
     virtual void OnEnter(Sys::Setting::SettingData& settings);
     virtual void StoreSetting(Sys::Setting::SettingData& settings);
 
+    /// For the log and the rig: the class's name, and the sub-screen that is shown in its place, if any.
+    virtual const char* GetName() const = 0;
+    virtual const TestModeStdMenu* GetShownSubScreen() const { return nullptr; }
+
     // ---- Rows: by text id, the first that has it; or by row, as `At`. ----
 
     /// With -1: whether any row is decided.
@@ -174,14 +178,14 @@ protected:
     static uint32_t GetPanelTrigger();
     static uint32_t GetPanelRepeat();
 
-    int m_niListX = 72;        ///< Of the first row's label.
-    int m_niListY = 132;       ///< Of the first row.
+    int m_niListX = 72;         ///< Of the first row's label.
+    int m_niListY = 132;        ///< Of the first row.
     int m_niValueColumn = 320;  ///< A value starts at the list's x plus this plus 40.
     int m_niTitle = kTextEmpty;
     int m_niTitleExtraWidth = 0;  ///< Room after the title, when the header is centred.
     int m_niFooter = kTextEmpty;
-    bool m_bNotice = false;  ///< The two-line notice under the title.
-    bool m_bBusy = false;    ///< Neither the cursor nor a choice; the cursor row is red.
+    bool m_bNotice = false;    ///< The two-line notice under the title.
+    bool m_bBusy = false;      ///< Neither the cursor nor a choice; the cursor row is red.
     bool m_bNoCursor = false;  ///< As busy, with every row in the normal colour.
     bool m_bActive = false;    ///< Update does nothing before SetItems.
 
