@@ -109,7 +109,11 @@ void PlayCoinJam(Visit& visit) {
     visit.CheckPhotographs();
 
     drive.Hardware().Io()->SetTestSwitch(true);
-    visit.WaitForScreen(drive, "TestMode/Main");
+    // The error window stays: the main menu lists the error too.
+    visit.shop.WaitFor("the drive to show its test mode's main menu", [&] {
+        drive.Attend();
+        return drive.HasShown("TestMode/Main");
+    });
     Visit::Expect(drive.Report().testMode.errors[0] == kCoinJammed,
                   "the main menu shows E0101 in its top right corner");
     visit.Photograph(drive, "TestMode/Main", "coin-jam-main-menu");

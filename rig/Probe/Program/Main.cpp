@@ -370,7 +370,7 @@ private:
         return name;
     }
 
-    static void DescribeTestMode(TestModeReport& report) {
+    void DescribeTestMode(TestModeReport& report) const {
         report.gameVolume = Sys::Setting::GameSetting::GetInstance().Get().mGameVol;
         report.credits = Mode::GameInfo::GetInstance().GetCredit();
         report.boardCoins = Sys::Device::JvioControl::GetCoinCount(Sys::Device::kIoBoardNode, Sys::Device::kCoinSlot);
@@ -543,7 +543,7 @@ private:
         }
     }
 
-    static void Describe(ProbeReport& report) {
+    void Describe(ProbeReport& report) const {
         const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
         report.mode = info.GetModeIds().current;
         report.error = IsErrorMessageDisp() ? GetErrorMessageCode().value() : 0;

@@ -42,11 +42,35 @@ bool IsDecidePressed(uint32_t trigger) {
     return (trigger & GameInput::kPanelEnter) != 0;
 }
 
+/// A cabinet whose link drops counts as done: it cannot be waited for.
+Dialog Distribute(TestModeNetwork& status, TestModeNetwork::BatchDialog& dialog) {
+    Publish(GID_BATCH_SETTING);
+    TestModeNetwork::DriveStates states;
+    for (int slot = 0; slot < TestModeNetwork::kDriveSlots; ++slot) {
+        states[slot] = status.GetBatchState(slot);
+    }
+    switch (TestModeNetwork::JudgeDistribution(states)) {
+    case TestModeNetwork::Distribution::Done:
+        return Dialog::Completed;
+    case TestModeNetwork::Distribution::Waiting:
+        if (dialog.waitFrames++ < kDistributionFrames) {
+            return Dialog::Distributing;
+        }
+        break;
+    case TestModeNetwork::Distribution::Failed:
+        break;
+    }
+    Publish(GID_BATCH_ATTRACT);
+    return Dialog::Refused;
+}
+
+}  // namespace
+
 /// A cabinet in its batch setting, in play or in its test mode cannot take part; one that holds credits is asked for.
-Dialog Judge(const std::array<int, TestModeNetwork::kDriveSlots>& states) {
+Dialog TestModeNetwork::JudgeBatchStart(const DriveStates& states) {
     bool holdsCredits = false;
     for (const int state : states) {
-        if (state != TestModeNetwork::kNotLinked && state != GID_BATCH_ATTRACT && state != GID_BATCH_CREDIT) {
+        if (state != kNotLinked && state != GID_BATCH_ATTRACT && state != GID_BATCH_CREDIT) {
             return Dialog::Refused;
         }
         holdsCredits |= state == GID_BATCH_CREDIT;
@@ -54,30 +78,17 @@ Dialog Judge(const std::array<int, TestModeNetwork::kDriveSlots>& states) {
     return holdsCredits ? Dialog::Asking : Dialog::Distributing;
 }
 
-/// A cabinet whose link drops counts as done: it cannot be waited for.
-Dialog Distribute(TestModeNetwork& status, TestModeNetwork::BatchDialog& dialog) {
-    Publish(GID_BATCH_SETTING);
+TestModeNetwork::Distribution TestModeNetwork::JudgeDistribution(const DriveStates& states) {
     bool isWaiting = false;
-    for (int slot = 0; slot < TestModeNetwork::kDriveSlots; ++slot) {
-        const int state = status.GetBatchState(slot);
+    for (const int state : states) {
         if (state == GID_BATCH_ATTRACT || state == GID_BATCH_CREDIT) {
             isWaiting = true;
-        } else if (state != GID_BATCH_SETTING && state != TestModeNetwork::kNotLinked) {
-            Publish(GID_BATCH_ATTRACT);
-            return Dialog::Refused;
+        } else if (state != GID_BATCH_SETTING && state != kNotLinked) {
+            return Distribution::Failed;
         }
     }
-    if (!isWaiting) {
-        return Dialog::Completed;
-    }
-    if (dialog.waitFrames++ >= kDistributionFrames) {
-        Publish(GID_BATCH_ATTRACT);
-        return Dialog::Refused;
-    }
-    return Dialog::Distributing;
+    return isWaiting ? Distribution::Waiting : Distribution::Done;
 }
-
-}  // namespace
 
 bool TestModeStdMenu::UpdateBatchDialog() {
     TestModeNetwork* status = TestModeNetwork::GetInstance();
@@ -92,7 +103,7 @@ bool TestModeStdMenu::UpdateBatchDialog() {
         for (int slot = 0; slot < TestModeNetwork::kDriveSlots; ++slot) {
             dialog.snapshot[slot] = status->GetBatchState(slot);
         }
-        dialog.state = Judge(dialog.snapshot);
+        dialog.state = TestModeNetwork::JudgeBatchStart(dialog.snapshot);
         break;
     case Dialog::Refused:
         if (IsDecidePressed(trigger)) {

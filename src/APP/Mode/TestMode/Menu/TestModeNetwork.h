@@ -73,6 +73,16 @@ public:
     Flags& GetFlags() { return m_flags; }
     const Flags& GetFlags() const { return m_flags; }
 
+    using DriveStates = std::array<int, kDriveSlots>;
+
+    /// Where a dialog that starts on these states goes: refused, asking, or straight to distributing.
+    static Dialog JudgeBatchStart(const DriveStates& states);
+
+    enum class Distribution { Waiting, Done, Failed };
+    /// A cabinet in its batch setting, or whose link has dropped, is done; one in attract has not switched yet; any
+    /// other state fails the distribution.
+    static Distribution JudgeDistribution(const DriveStates& states);
+
 private:
     TestModeNetwork();
 
