@@ -66,8 +66,11 @@ using TestModeMenu = MenuFixture;
 
 TEST_F(TestModeMenu, TheCursorWrapsAndPassesOverBlankAndGreyedRows) {
     constexpr TestModeItem kRows[] = {
-        TestModeItem::Line(2), TestModeItem::Blank(), TestModeItem::Line(3),
-        TestModeItem::Line(5), TestModeItem::Line(Mode::kTextExit),
+        TestModeItem::Line(2),
+        TestModeItem::Blank(),
+        TestModeItem::Line(3),
+        TestModeItem::Line(5),
+        TestModeItem::Line(Mode::kTextExit),
     };
     Screen screen(kRows);
     screen.SetItemState(5, false, false);
@@ -104,8 +107,7 @@ TEST_F(TestModeMenu, ACursorOnAPlainFirstRowStaysAndOneWithNowhereToGoStopsAfter
 }
 
 TEST_F(TestModeMenu, AValueIsEditedInPlaceWrappingAtBothEndsAndARowWithoutValuesIsChosenForOneFrame) {
-    constexpr TestModeItem kRows[] = {TestModeItem::Choice(59, kThree, kThree[0]),
-                                      TestModeItem::Line(Mode::kTextExit)};
+    constexpr TestModeItem kRows[] = {TestModeItem::Choice(59, kThree, kThree[0]), TestModeItem::Line(Mode::kTextExit)};
     Screen screen(kRows);
     Press(screen, Sys::Device::kSwitchEnter);
     EXPECT_TRUE(screen.IsDecided(59)) << "editing";
@@ -172,7 +174,8 @@ TEST_F(TestModeMenu, TheValueColoursTellTheDefaultAndAChangeAndBlinkWhileEdited)
         const qoColor colour = valueColour();
         seen.insert({colour.r, colour.g, colour.b, colour.a});
     }
-    EXPECT_EQ(seen, (std::set<std::array<float, 4>>{{kRed.r, kRed.g, kRed.b, 1}, {kYellow.r, kYellow.g, kYellow.b, 1}}));
+    EXPECT_EQ(seen,
+              (std::set<std::array<float, 4>>{{kRed.r, kRed.g, kRed.b, 1}, {kYellow.r, kYellow.g, kYellow.b, 1}}));
 }
 
 TEST_F(TestModeMenu, NumbersAddressesAndUnknownTextsDrawAsTheOperatorReadsThem) {
@@ -181,7 +184,7 @@ TEST_F(TestModeMenu, NumbersAddressesAndUnknownTextsDrawAsTheOperatorReadsThem) 
         bool showPlus;
         const char* drawn;
     } kNumbers[] = {
-        {0, true, "０|０|０"},   {-42, false, "－|０|４|２"}, {7, true, "＋|０|０|７"},
+        {0, true, "０|０|０"},  {-42, false, "－|０|４|２"}, {7, true, "＋|０|０|７"},
         {7, false, "０|０|７"}, {1023, true, "＋|９|９|９"}, {-1023, true, "－|９|９|９"},
     };
     for (const auto& number : kNumbers) {
@@ -223,7 +226,8 @@ TEST(BatchDialogRules, AnyCabinetBusyRefusesOneWithCreditsIsAskedForAndDroppedLi
     } kCases[] = {
         {{kUnlinked, kUnlinked, kUnlinked, kUnlinked}, Dialog::Distributing, Distribution::Done},
         {{Mode::GID_BATCH_ATTRACT, kUnlinked, kUnlinked, kUnlinked}, Dialog::Distributing, Distribution::Waiting},
-        {{Mode::GID_BATCH_CREDIT, Mode::GID_BATCH_ATTRACT, kUnlinked, kUnlinked}, Dialog::Asking,
+        {{Mode::GID_BATCH_CREDIT, Mode::GID_BATCH_ATTRACT, kUnlinked, kUnlinked},
+         Dialog::Asking,
          Distribution::Waiting},
         {{Mode::GID_BATCH_SETTING, kUnlinked, kUnlinked, kUnlinked}, Dialog::Refused, Distribution::Done},
         {{Mode::GID_BATCH_GAME, Mode::GID_BATCH_CREDIT, kUnlinked, kUnlinked}, Dialog::Refused, Distribution::Failed},
