@@ -22,6 +22,7 @@ public:
     int GetWidth(const char* text) override { return 20 * CountCharacters(text); }
     int GetHeight(const char*) override { return 20; }
     void DrawPicture(uint32_t texture, int, int, bool) override { pictures.push_back(texture); }
+    void FillWhite(int, int, int, int) override { ++fills; }
     void DrawRectangle(int, int, int, int) override { ++rectangles; }
 
     static int CountCharacters(const std::string& text) {
@@ -54,11 +55,13 @@ public:
         texts.clear();
         pictures.clear();
         rectangles = 0;
+        fills = 0;
     }
 
     std::vector<Text> texts;
     std::vector<uint32_t> pictures;
     int rectangles = 0;
+    int fills = 0;
 
 private:
     qoColor m_colour{1, 1, 1, 1};

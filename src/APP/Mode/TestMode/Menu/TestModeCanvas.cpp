@@ -1,8 +1,10 @@
 #include "APP/Mode/TestMode/Menu/TestModeCanvas.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "APP/System/Font/Font.h"
+#include "APP/System/Render/Resources.h"
 #include "engine/qo.h"
 
 namespace Mode {
@@ -40,6 +42,21 @@ public:
         sprite.pivot = centred ? qoPivotCenter : qoPivotTopLeft;
         sprite.flags = qoBlendAlpha | qoSpriteNoDepthWrite | qoSpriteNoDepthTest | qoSpriteMiddleList;
         sprite.texture = texture;
+        qoDrawSprite(&sprite);
+    }
+
+    void FillWhite(int x, int y, int width, int height) override {
+        int textureWidth = 1;
+        int textureHeight = 1;
+        qoTextureGetSize(Sys::Util::kWhiteTexture, &textureWidth, &textureHeight);
+        qoSprite sprite;
+        sprite.position = {static_cast<float>(x), static_cast<float>(y), kPictureDepth};
+        sprite.width = static_cast<float>(std::max(textureWidth, 1));
+        sprite.height = static_cast<float>(std::max(textureHeight, 1));
+        sprite.scaleX = static_cast<float>(width) / sprite.width;
+        sprite.scaleY = static_cast<float>(height) / sprite.height;
+        sprite.flags = qoBlendAlpha | qoSpriteNoDepthWrite | qoSpriteNoDepthTest | qoSpriteMiddleList;
+        sprite.texture = Sys::Util::kWhiteTexture;
         qoDrawSprite(&sprite);
     }
 

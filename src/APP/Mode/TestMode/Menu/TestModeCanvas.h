@@ -21,6 +21,9 @@ public:
     /// At its own size, centred on (x, y) or with its top left corner there.
     virtual void DrawPicture(uint32_t texture, int x, int y, bool centred) = 0;
 
+    /// A white rectangle, at the pictures' depth.
+    virtual void FillWhite(int x, int y, int width, int height) = 0;
+
     /// A white outline through the corners.
     virtual void DrawRectangle(int x0, int y0, int x1, int y1) = 0;
 
