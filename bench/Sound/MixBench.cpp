@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "APP/Sound/Library/Mixer/kvusCore.h"
 #include "bench/Support/Figure.h"
 #include "common/HostFile.h"
 #include "rig/Host/Paths.h"
+#include "sound/Mixer/kvusCore.h"
 #include "tests/APP/Sound/Support/SteppedOutput.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Takes the input as a bank and as a stream's source, and decodes whatever is accepted. A small starter bank
 // (data/SOUND/MISSFIRE.qob) put into the corpus lets it reach the decoders far sooner; the target itself seeds an
 // empty corpus with a stream file of each kind.
-#include "APP/Sound/Library/Core/BankTable.h"
-#include "APP/Sound/Library/Core/ChannelAdapter.h"
-#include "APP/Sound/Library/Decoder/Decoder.h"
-#include "APP/Sound/Library/Stream/StreamFormat.h"
 #include "common/ByteWriter.h"
 #include "fuzz/Support/Seeds.h"
+#include "sound/Core/BankTable.h"
+#include "sound/Core/ChannelAdapter.h"
+#include "sound/Decoder/Decoder.h"
+#include "sound/Stream/StreamFormat.h"
 
 using namespace QO::Sound2;
 

@@ -2,6 +2,7 @@
 
 #include "APP/Shader/Manager.h"
 #include "APP/Shader/Shader.h"
+#include "APP/System/Font/Font.h"
 
 namespace Sys::Shader {
 namespace {
@@ -243,6 +244,12 @@ void SendSwfSwfSpriteMul(const SwfSpriteParam& param) {
 void SendSwfFont(const FontParam& param) {
     Send(&ShaderSwf::Font, param);
     Send(&ShaderSwf::FontMul, param);
+}
+
+Font::Painter GetFontPainter() {
+    return {.program = [](bool multiplies) { return GetGlobalIdx(multiplies ? kFontMul : kFont); },
+            .sendColors = [](const qoVector4& letter,
+                             const qoVector4& shadow) { SendSwfFont({.letter = letter, .shadow = shadow}); }};
 }
 
 }  // namespace Sys::Shader

@@ -7,6 +7,10 @@
 #include "APP/Shader/Params.h"
 #include "APP/Shader/Programs.h"
 
+namespace Sys::Font {
+struct Painter;
+}
+
 namespace Sys::Shader {
 
 /// The engine's shader bank that holds them all.
@@ -133,5 +137,8 @@ void SendPostAura(const PostAuraParam& param);
 void SendSwfSwfSprite(const SwfSpriteParam& param);
 void SendSwfSwfSpriteMul(const SwfSpriteParam& param);
 void SendSwfFont(const FontParam& param);  ///< To both font programs.
+
+/// What the fonts draw with: the two font programs of the current group, and SendSwfFont.
+Font::Painter GetFontPainter();
 
 }  // namespace Sys::Shader

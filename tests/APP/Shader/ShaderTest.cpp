@@ -171,7 +171,7 @@ TEST_F(ShaderTest, ACarChangesWithItsLightAndItsVariant) {
 
 TEST_F(ShaderTest, MovieQuadsAndTextHaveTheColoursSent) {
     LoadBanks();
-    Sys::Font::Initialize();
+    Sys::Font::Initialize(Sys::Shader::GetFontPainter());
     const test::Picture picture = test::Render([] {
         std::vector<qoVector4> vertices;
         for (const qoVector4& position : {qoVector4{0, -9, -2}, {9, -9, -2}, {0, 9, -2}, {9, 9, -2}}) {

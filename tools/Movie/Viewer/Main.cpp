@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 
 #include "APP/Layout/Base/LayoutFlash.h"
@@ -19,7 +20,6 @@
 #include "APP/System/Render/Resources.h"
 #include "common/HostFile.h"
 #include "ostrel/Support/Debug.h"
-#include "rig/Host/Paths.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace {
@@ -55,7 +55,7 @@ public:
         }
         Sys::Util::SysTextureLoadBankFile("sim:data/Common/Texture/Global.qot", Sys::Util::kGlobalTextureBank,
                                           Sys::Util::kWhiteTexture, QO::Texture::kNumberFromFirst);
-        Sys::Font::Initialize();
+        Sys::Font::Initialize(Sys::Shader::GetFontPainter());
         Sys::Flash::Initialize();
         Sys::Flash::SetTextResolver(IsMenuLayoutTextKey, GetMenuLayoutText);
     }
@@ -114,7 +114,7 @@ void SavePng(test::Picture picture, const std::filesystem::path& path) {
 }
 
 void View(const std::string& name, const std::filesystem::path& output, const std::vector<std::string>& settings) {
-    std::filesystem::current_path(rig::BuildPath("tree"));
+    std::filesystem::current_path(MOVIE_TREE);
     std::optional<common::Bytes> package = common::ReadHostFile("data/Flash/" + name + ".ZQD");
     if (!package) {
         throw std::runtime_error("there is no movie " + name);

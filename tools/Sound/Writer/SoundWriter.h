@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "APP/Sound/Library/Format/BankFormat.h"
-#include "APP/Sound/Library/Format/ConfigFormat.h"
+#include "sound/Format/BankFormat.h"
+#include "sound/Format/ConfigFormat.h"
 
 namespace tools {
 

@@ -4,7 +4,6 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
-#include "APP/Game/Ghost/Target/TargetWindows.h"
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
@@ -13,6 +12,7 @@
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Target/TargetMenuState.h"
+#include "APP/Layout/Target/TargetWindows.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Version/VersionInfo.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "APP/Game/Ghost/Target/TargetWindows.h"
 #include "APP/Layout/Target/MenuLayoutTargetB072Detail.h"
+#include "APP/Layout/Target/TargetWindows.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 

@@ -6,10 +6,10 @@
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Ghost/Target/TargetText.h"
-#include "APP/Game/Ghost/Target/TargetWindows.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/MenuUtil/Key/MenuKeyUtil.h"
 #include "APP/Layout/Target/MenuLayoutTargetB072Detail.h"
+#include "APP/Layout/Target/TargetWindows.h"
 #include "APP/System/Log/Log.h"
 
 using namespace rival_search;

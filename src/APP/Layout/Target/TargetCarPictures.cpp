@@ -4,10 +4,10 @@
 
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Ghost/Target/TargetRecords.h"
-#include "APP/Game/Ghost/Target/TargetWindows.h"
 #include "APP/Layout/Base/LayoutFlash.h"
 #include "APP/Layout/Base/LayoutFlashDocument.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Target/TargetWindows.h"
 #include "APP/System/Log/Log.h"
 #include "engine/Memory/Memory.h"
 

@@ -61,7 +61,7 @@ void StartUp(const CabinetParts& parts) {
     SoundManager::Initialize();
     Util::SysTextureLoadBankFile(kGlobalTextures, Util::kGlobalTextureBank, Util::kWhiteTexture,
                                  QO::Texture::kNumberFromFirst);
-    if (!Font::Initialize()) {
+    if (!Font::Initialize(Shader::GetFontPainter())) {
         Printf(kLogError, "Sys::Font::Initialize() error : failed Sys::Font::Initialize()\n");
     }
     Flash::Initialize();

@@ -2,6 +2,7 @@
 
 #include "APP/Game/Effect/Race/RaceEffects.h"
 #include "APP/Main/Links/EventSceneLinks.h"
+#include "APP/Main/Links/MenuScreenInstall.h"
 #include "APP/Network/Download/Downloader.h"
 #include "APP/Network/MakerService/Manager/Manager.h"
 #include "APP/Network/MakerService/Manager/NetworkPart.h"
@@ -26,6 +27,7 @@ CabinetParts MakeGameParts() {
     // Also for the loops that replace the GameLoop.
     RaceEffects::Install();
     EventSceneLinks::Install();
+    InstallMenuScreens();
     return {.makeLoop = [] { return std::make_unique<GameLoop>(); },
             .makeNetworkParts = MakeNetworkParts,
             .initializeMakerService = [] { Vantu::Manager::Initialize(); },

@@ -16,7 +16,6 @@
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/MenuUtil/Car/MenuCarLoader.h"
 #include "APP/Layout/Script/ScriptLinks.h"
-#include "APP/Main/Links/MenuScreenInstall.h"
 #include "APP/Mode/CarInfo/EntryCarInfo.h"
 #include "APP/Mode/Framework/MakerService.h"
 #include "APP/Network/Core/Network.h"
@@ -119,7 +118,6 @@ GameServices::GameServices(const common::Clock& clock)
     NetManager::Connect(GameInfo::GetInstance().GetLinks());
     ConnectScriptLinks();
     InstallMenuCarLinks();
-    InstallMenuScreens();
     InstallCarInfoScreen();
     CreateErrorMessage();
     LedManager::Initialize();

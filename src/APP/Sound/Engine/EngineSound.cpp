@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "APP/Sound/Engine/EngineModel.h"
-#include "APP/Sound/Library/Api/Types.h"
 #include "APP/System/File/FilePack.h"
 #include "common/ByteReader.h"
+#include "sound/Api/Types.h"
 
 namespace Engine {
 namespace {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "APP/Shader/Shader.h"
 #include "APP/System/Font/FontInstance.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "engine/Core/Text.h"
@@ -33,7 +32,9 @@ struct Context {
     std::uint32_t drawMode = qoBlendAlpha;
     int x = 0;
     int y = 0;
-    Shader::FontParam colors;
+    Painter painter;
+    qoVector4 letter = {1, 1, 1, 1};  ///< Multiplies the ink.
+    qoVector4 shadow;                 ///< Is added to it.
     qoMatrix transform = qoMatrix::Identity();
     std::array<FontInstance, kFontCount> instances;
     std::array<std::uint8_t, kMaxTextLength * kUnitSize> converted{};
@@ -144,9 +145,10 @@ float LayOut(const QO::BitmapFont& font, std::string_view text, Visitor visit) {
 
 }  // namespace
 
-bool Initialize() {
+bool Initialize(const Painter& painter) {
     Finalize();
     g_pContext = new Context;
+    g_pContext->painter = painter;
 
     const std::vector<int> fonts = ListResidentFonts();
     std::ranges::for_each(fonts, Load);
@@ -199,13 +201,13 @@ void SetDrawMode(std::uint32_t mode) {
 
 void SetColor(const qoColor& color) {
     if (g_pContext != nullptr) {
-        g_pContext->colors.letter = {color.r, color.g, color.b, color.a};
+        g_pContext->letter = {color.r, color.g, color.b, color.a};
     }
 }
 
 void SetSecondColor(const qoColor& color) {
     if (g_pContext != nullptr) {
-        g_pContext->colors.shadow = {color.r, color.g, color.b, color.a};
+        g_pContext->shadow = {color.r, color.g, color.b, color.a};
     }
 }
 
@@ -229,14 +231,13 @@ int GetCellSize() {
 
 void Print(std::string_view text) {
     const QO::BitmapFont* const font = FindCurrentFont();
-    if (font == nullptr) {
+    if (font == nullptr || g_pContext->painter.program == nullptr || g_pContext->painter.sendColors == nullptr) {
         return;
     }
     const Context& context = *g_pContext;
-    const bool multiplies = context.drawMode == qoBlendMultiply;
     qoSprite sprite = {.flags = context.drawMode | kTextFlags,
-                       .program = Shader::GetGlobalIdx(multiplies ? Shader::kFontMul : Shader::kFont)};
-    Shader::SendSwfFont(context.colors);
+                       .program = context.painter.program(context.drawMode == qoBlendMultiply)};
+    context.painter.sendColors(context.letter, context.shadow);
 
     const qoMatrixScope scope;
     qoMatrixSet(&context.transform);

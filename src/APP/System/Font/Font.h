@@ -30,8 +30,18 @@ struct TextRect {
     float right = 0.0f;  ///< The advance of the longest line.
 };
 
-/// Returns when the locale's fonts are loaded or have failed. Always true.
-bool Initialize();
+/// The programs that draw the glyphs. They belong to the shader library, which stands above the fonts and makes one
+/// (`Sys::Shader::GetFontPainter`).
+struct Painter {
+    /// The global index of the program for the ink as it is, or for ink that multiplies what lies below it.
+    std::uint32_t (*program)(bool multiplies) = nullptr;
+    /// Sends both programs the colours: the ink is multiplied by `letter`, and `shadow` is added to it.
+    void (*sendColors)(const qoVector4& letter, const qoVector4& shadow) = nullptr;
+};
+
+/// Returns when the locale's fonts are loaded or have failed. Always true. Without both of the painter's functions
+/// nothing is printed.
+bool Initialize(const Painter& painter);
 void Finalize();
 
 /// Once a frame: carries the loads on.

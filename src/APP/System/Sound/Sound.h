@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "APP/Sound/Library/qoSound2.h"
 #include "APP/System/File/File.h"
+#include "sound/qoSound2.h"
 
 namespace Sys {
 

@@ -13,6 +13,7 @@
 #include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Mode/Entry/EntryLinks.h"
+#include "APP/Shader/Shader.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Render.h"
@@ -509,7 +510,7 @@ TEST_F(MenuSceneTest, EffectTexturesFillTheirSlotsInLoadOrder) {
 
 TEST_F(MenuSceneTest, TheMenuFontIsLoadedOnceAndReleasedByItsLoader) {
     LinkData("data/Font");
-    Sys::Font::Initialize();
+    Sys::Font::Initialize(Sys::Shader::GetFontPainter());
     constexpr int kFont = Mode::MenuStrUtil::kMenuFont;
     Mode::MenuStrUtil other;
     Mode::MenuStrUtil util;

@@ -64,7 +64,7 @@ LayoutFixture::LayoutFixture() {
         {[] { return std::shared_ptr<void>(qoGLContextCreateShared(), qoGLContextDestroy); }, qoGLWait});
     Sys::Util::SysTextureLoadBankFile("sim:data/Common/Texture/Global.qot", Sys::Util::kGlobalTextureBank,
                                       Sys::Util::kWhiteTexture, QO::Texture::kNumberFromFirst);
-    Sys::Font::Initialize();
+    Sys::Font::Initialize(Sys::Shader::GetFontPainter());
     Sys::Flash::Initialize();
     Sys::Shader::Load(0);
     auto& messages = Sys::MessageDBManager::GetInstance();

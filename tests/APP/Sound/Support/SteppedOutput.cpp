@@ -6,8 +6,8 @@
 #include <numbers>
 #include <utility>
 
-#include "APP/Sound/Library/Mixer/Frame.h"
 #include "rig/Host/Paths.h"
+#include "sound/Mixer/Frame.h"
 #include "tests/APP/Sound/Support/SteppedDriver/SteppedDriver.h"
 
 namespace test {

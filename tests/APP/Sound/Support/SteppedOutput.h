@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "APP/Sound/Library/qoSound2.h"
+#include "sound/qoSound2.h"
 #include "tools/Sound/Writer/SoundWriter.h"
 
 struct SteppedDriver;

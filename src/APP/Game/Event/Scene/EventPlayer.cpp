@@ -10,9 +10,9 @@
 #include "APP/Game/Event/Scene/EventSceneManager.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/SceneManager.h"
-#include "APP/Sound/Library/Api/Streams.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
+#include "sound/Api/Streams.h"
 
 namespace {
 

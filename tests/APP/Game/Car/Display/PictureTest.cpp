@@ -299,7 +299,7 @@ TEST_F(CarPictureTest, ARaceShowsThePlayerAndTrafficAndFeedsTheEffects) {
 }
 
 TEST_F(CarPictureTest, AMenuCarShowsEachChoiceAndReportsThem) {
-    Sys::Font::Initialize();
+    Sys::Font::Initialize(Sys::Shader::GetFontPainter());
     StartMenus();
     Create(0, MakeCar(0));
     Picture before = ShootMenu();
