@@ -14,12 +14,18 @@ namespace tlayout {
 namespace {
 
 constexpr const char* kMotionFiles[kMotionCount] = {
-    "sim:/data/Flash/MOTION/TuningRotationHeight01.MED",  "sim:/data/Flash/MOTION/TuningRotationHeight02.MED",
-    "sim:/data/Flash/MOTION/TuningRotationHeight03.MED",  "sim:/data/Flash/MOTION/TuningRotationHeight04.MED",
-    "sim:/data/Flash/MOTION/DressUpRotationHeight01.MED", "sim:/data/Flash/MOTION/DressUpRotationHeight02.MED",
-    "sim:/data/Flash/MOTION/DressUpRotationHeight03.MED", "sim:/data/Flash/MOTION/DressUpRotationHeight04.MED",
-    "sim:/data/Flash/MOTION/ca_mot_etc.MED",              "sim:/data/Flash/MOTION/CamaroParts.MED",
-    "sim:/data/Flash/MOTION/ca_mot_bonnet.MED",           "sim:/data/Flash/MOTION/ca_mot_bonnet.MED",
+    "sim:/data/Flash/MOTION/TuningRotationHeight01.MED",
+    "sim:/data/Flash/MOTION/TuningRotationHeight02.MED",
+    "sim:/data/Flash/MOTION/TuningRotationHeight03.MED",
+    "sim:/data/Flash/MOTION/TuningRotationHeight04.MED",
+    "sim:/data/Flash/MOTION/DressUpRotationHeight01.MED",
+    "sim:/data/Flash/MOTION/DressUpRotationHeight02.MED",
+    "sim:/data/Flash/MOTION/DressUpRotationHeight03.MED",
+    "sim:/data/Flash/MOTION/DressUpRotationHeight04.MED",
+    "sim:/data/Flash/MOTION/ca_mot_etc.MED",
+    "sim:/data/Flash/MOTION/CamaroParts.MED",
+    "sim:/data/Flash/MOTION/ca_mot_bonnet.MED",
+    "sim:/data/Flash/MOTION/ca_mot_bonnet.MED",
 };
 
 // The car list's view: frame 25 of the fourth dress-up flight.
@@ -232,10 +238,9 @@ void CCar2D::draw() {
         const SceneMovieCameraFrame& frame =
             cameras.frames[std::min<std::size_t>(static_cast<std::size_t>(m_sFrame), cameras.frames.size() - 1)];
         const float focal = frame.focalLength != 0.0f ? frame.focalLength : cameras.GetDefaultFocalLength();
-        const float fov = focal != 0.0f
-                              ? 2.0f * std::atan(25.4f * cameras.GetFilmAperture() / (2.0f * focal)) * 180.0f /
-                                    3.1415927f
-                              : kDefaultFov;
+        const float fov =
+            focal != 0.0f ? 2.0f * std::atan(25.4f * cameras.GetFilmAperture() / (2.0f * focal)) * 180.0f / 3.1415927f
+                          : kDefaultFov;
         Game::MenuManager::Light light = Game::MenuManager::DefaultLight();
         light.direction = {frame.matrix.m[2][0] * 0.4004f, 1.6f, -0.4f, 0.0f};
         light.color = {0.45f, 0.45f, 0.45f, light.color.w};
@@ -293,7 +298,8 @@ void CCar2D::release() {
     m_drawSlots.clear();
     m_vecIdentifiers.clear();
     Sys::Printf(Sys::kLogInfoT, "CCar2D::release() m_vecIdentifiers size [%zu]\n", m_vecIdentifiers.size());
-    if (CarDispManager* cars = CarDispManager::GetInstance(); cars != nullptr && cars->IsMenuCarNoDraw(kFirstViewMenuCar)) {
+    if (CarDispManager* cars = CarDispManager::GetInstance();
+        cars != nullptr && cars->IsMenuCarNoDraw(kFirstViewMenuCar)) {
         cars->MenuCar_Remove(kFirstViewMenuCar);
     }
     clearWork();
