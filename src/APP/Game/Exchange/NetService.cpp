@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "APP/Game/Exchange/Requests.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Network/Core/Network.h"
@@ -201,6 +202,19 @@ bool NetService::OnFileList(const pb::FileList& response) {
 }
 
 // ---- Players --------------------------------------------------------------------------------------------------------
+
+void NetService::RequestLoadUser(const CardIdentity& card) {
+    const pb::LoadUserRequest request = MakeLoadUserRequest(card, 0, false);
+    Send(m_loadUser.state, "load_user", &request);
+}
+
+bool NetService::OnLoadUser(const pb::LoadUserResponse& response) {
+    const bool answered = WasAnswered(response);
+    Finish(m_loadUser.state, response);
+    m_loadUser.response = answered ? response : pb::LoadUserResponse();
+    m_loadUser.state = answered ? ESystemState_OK : ESystemState_NG;
+    return true;
+}
 
 void NetService::UpdateUserLock(uint32_t userId, std::time_t unlockAt) {
     pb::UpdateUserLockRequest request;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "APP/Game/Exchange/CardIdentity.h"
 #include "APP/Game/PlayState/Records/CabinetRecords.h"
 #include "APP/Network/Core/Service.h"
 #include "APP/Network/Core/SystemInfoRequestData.h"
@@ -58,6 +59,12 @@ public:
     ESystemState GetFileListState() const { return m_fileList; }
 
     // ---- Players
+
+    /// Looks the card's player up without creating one and without cars. A refusal counts as an answer: OK with the
+    /// response's error; NG only when no answer came.
+    void RequestLoadUser(const CardIdentity& card);
+    ESystemState GetLoadUserState() const { return m_loadUser.state; }
+    const k529::protobuf::LoadUserResponse& GetLoadUserResponse() const { return m_loadUser.response; }
 
     void UpdateUserLock(uint32_t userId, std::time_t unlockAt);
     ESystemState GetUserLockState() const { return m_userLock; }
@@ -140,6 +147,7 @@ private:
     MODE_HANDLE(RegisterSystemStats, RegisterSystemStatsRequest, RegisterSystemStatsResponse)
     MODE_HANDLE(Ping, PingRequest, PingResponse)
     MODE_HANDLE(FileList, FileListQuery, FileList)
+    MODE_HANDLE(LoadUser, LoadUserRequest, LoadUserResponse)
     MODE_HANDLE(UpdateUserLock, UpdateUserLockRequest, UpdateUserLockResponse)
     MODE_HANDLE(LoadGameHistory, LoadGameHistoryRequest, LoadGameHistoryResponse)
     MODE_HANDLE(PlaceList, PlaceListQuery, PlaceList)
@@ -165,6 +173,7 @@ private:
     boost::system::error_code m_pingError;
     std::optional<std::time_t> m_fileListRetryAt;
 
+    Kept<k529::protobuf::LoadUserResponse> m_loadUser;
     Kept<k529::protobuf::PlaceList> m_places;
     Kept<k529::protobuf::Ranking> m_ranking;
     Kept<k529::protobuf::ActiveTeamList> m_teams;

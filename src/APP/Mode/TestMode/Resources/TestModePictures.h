@@ -18,7 +18,11 @@ enum TestModePicture : uint32_t {
     kPictureTerminalUpdate = 0x79000004,
     kPictureApplying = 0x79000005,
     kPictureDownloading = 0x79000006,
-    kPictureDialog = 0x7900000D,  ///< An empty window.
+    kPictureTouchTarget = 0x79000007,  ///< Drawn centred on the point to touch.
+    kPictureTouchMarker = 0x79000008,  ///< Drawn centred on the last touch.
+    kPictureColourBars = 0x79000009,   ///< 1360 x 768.
+    kPictureCrossHatch = 0x7900000A,   ///< 1360 x 768.
+    kPictureDialog = 0x7900000D,       ///< An empty window.
 };
 
 }  // namespace Mode

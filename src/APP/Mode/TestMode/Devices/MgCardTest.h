@@ -1,0 +1,130 @@
+// The tests of the terminal's magnetic card reader/writer and printer: a card of the previous title checked for its
+// take-over, the head cleaning, the initialisation, a record written and read back, and a print. Above them all, the
+// reader's last three status characters.
+#pragma once
+
+#include <boost/system/error_code.hpp>
+
+#include "APP/Device/MgCard/MgCard.h"
+#include "APP/Device/PreviousCard/clK527CardData.h"
+#include "APP/Mode/TestMode/Devices/SubScreens.h"
+
+namespace Mode {
+
+/// What the five sub-screens share: a state, the lines shown by a display index, and the reader's kept error.
+class TestModeMgCardScreen : public TestModeStdMenu {
+public:
+    /// One line: a text, kErrorLine for the kept error, 0 for none; and whether it blinks.
+    struct Line {
+        int text = kTextEmpty;
+        bool blinks = false;
+    };
+    using Lines = std::array<Line, 4>;
+    static constexpr int kErrorLine = -1;
+
+    void Draw() override;
+    int GetState() const { return m_niState; }
+    int GetDisplay() const { return m_niDisplay; }
+    const boost::system::error_code& GetError() const { return m_error; }
+
+protected:
+
+    TestModeMgCardScreen(std::span<const TestModeItem> items, int title, int footer, std::span<const Lines> displays,
+                         int errorDisplay);
+
+    /// Keeps the reader's error, shows it and clears it in the reader.
+    void TakeError();
+    /// After a test, while the card leaves: answers true once it has been taken.
+    bool AwaitRemoval();
+
+    int m_niState = 0;
+    int m_niDisplay = 0;
+    int m_niFrame = 0;
+    boost::system::error_code m_error;
+
+private:
+    std::span<const Lines> m_displays;
+    int m_niErrorDisplay;
+};
+
+/// Reads a card and says whether its car can be taken over.
+class TestModeMgCardDataCheck final : public TestModeMgCardScreen {
+public:
+    enum Display { kWaiting, kReading, kFailed, kCanBeTakenOver, kTakenOver, kNotUsable };
+
+    TestModeMgCardDataCheck();
+    void Update() override;
+    const char* GetName() const override { return "TestModeMgCardDataCheck"; }
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+
+private:
+    void Judge();
+};
+
+class TestModeMgCardCleaning final : public TestModeMgCardScreen {
+public:
+    TestModeMgCardCleaning();
+    void Update() override;
+    const char* GetName() const override { return "TestModeMgCardCleaning"; }
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+};
+
+class TestModeMgCardInitialize final : public TestModeMgCardScreen {
+public:
+    TestModeMgCardInitialize();
+    void Update() override;
+    const char* GetName() const override { return "TestModeMgCardInitialize"; }
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+};
+
+/// Writes a test record over whatever card is inserted, marked as taken over, and reads it back.
+class TestModeMgCardRWTest final : public TestModeMgCardScreen {
+public:
+    enum Display { kIdle, kWaiting, kFailed, kWorking, kPassed };
+
+    TestModeMgCardRWTest();
+    void Update() override;
+    const char* GetName() const override { return "TestModeMgCardRWTest"; }
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+
+private:
+    clK527CardData m_card;
+    Sys::Device::MgCard::Image m_written{};
+};
+
+class TestModeMgCardPrintTest final : public TestModeMgCardScreen {
+public:
+    enum Display { kIdle, kWaiting, kFailed, kPrinting, kPrinted };
+
+    TestModeMgCardPrintTest();
+    void Update() override;
+    const char* GetName() const override { return "TestModeMgCardPrintTest"; }
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+
+private:
+    /// After the transport and the print: a command that was not carried out is the printer's failure.
+    bool TakeFailure();
+};
+
+class TestModeMgCardTest final : public TestModeStdMenu {
+public:
+    enum SubScreen { kDataCheck, kCleaning, kInitialize, kReadWriteTest, kPrintTest };
+
+    TestModeMgCardTest();
+
+    void Update() override;
+    const char* GetName() const override { return "TestModeMgCardTest"; }
+    const TestModeStdMenu* GetShownSubScreen() const override { return m_subScreens.GetShownScreen(); }
+    void Draw() override;
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+    void StoreSetting(Sys::Setting::SettingData& settings) override;
+
+    const TestModeSubScreens& GetSubScreens() const { return m_subScreens; }
+
+private:
+    TestModeSubScreens m_subScreens;
+    Sys::Setting::SettingData m_settings;
+    Sys::Device::MgCard::Status m_status{0, 0, 0};
+};
+
+}  // namespace Mode

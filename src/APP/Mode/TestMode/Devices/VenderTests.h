@@ -1,0 +1,86 @@
+// The card dispenser's tests, opened from the IC card test: a reset; on a drive cabinet a card carried to the
+// dispenser's reader, read there and ejected; on the terminal a card ejected straight from the stacker. A test runs
+// to its end once started: while the unit works, the panel cannot leave the screen.
+#pragma once
+
+#include <boost/system/error_code.hpp>
+
+#include "APP/Mode/TestMode/Menu/TestModeStdMenu.h"
+
+namespace Mode {
+
+/// What the three tests share: the start row, the exit row and the unit's last error.
+class TestModeVenderScreen : public TestModeStdMenu {
+public:
+    void Draw() override;
+    const boost::system::error_code& GetError() const { return m_error; }
+
+protected:
+    struct Lines {
+        int texts[3];   ///< 0 for none; kErrorLine for the kept error.
+        bool steady;    ///< Otherwise they blink.
+    };
+    static constexpr int kErrorLine = -1;
+
+    explicit TestModeVenderScreen(int title);
+
+    /// Keeps the unit's error and answers true when it has one.
+    bool TakeError();
+    virtual Lines GetLines() const = 0;
+
+    int m_niFrame = 0;
+    boost::system::error_code m_error;
+};
+
+class TestModeVenderTest final : public TestModeVenderScreen {
+public:
+    enum class State { Idle, Failed, Resetting, Done };
+
+    TestModeVenderTest();
+    void Update() override;
+    const char* GetName() const override { return "TestModeVenderTest"; }
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+    State GetState() const { return m_eState; }
+
+private:
+    Lines GetLines() const override;
+    State m_eState = State::Idle;
+};
+
+class TestModeVenderEjectReadTest final : public TestModeVenderScreen {
+public:
+    enum class State { Idle, Failed, Carrying, Reading, Ejecting, Done, Asking, NoCard };
+
+    static constexpr int kHoldFrames = 240;  ///< That the card stays at the reader after the read.
+
+    TestModeVenderEjectReadTest();
+    void Update() override;
+    const char* GetName() const override { return "TestModeVenderEjectReadTest"; }
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+    State GetState() const { return m_eState; }
+
+private:
+    Lines GetLines() const override;
+    void Fail(const boost::system::error_code& error);
+
+    State m_eState = State::Idle;
+    int m_niTimer = 0;  ///< Frames.
+    bool m_bReadFailed = false;  ///< The card is ejected all the same, and the test then fails.
+};
+
+class TestModeVenderEjectTest final : public TestModeVenderScreen {
+public:
+    enum class State { Idle, Failed, Ejecting, Done, Asking, NoCard };
+
+    TestModeVenderEjectTest();
+    void Update() override;
+    const char* GetName() const override { return "TestModeVenderEjectTest"; }
+    void OnEnter(Sys::Setting::SettingData& settings) override;
+    State GetState() const { return m_eState; }
+
+private:
+    Lines GetLines() const override;
+    State m_eState = State::Idle;
+};
+
+}  // namespace Mode
