@@ -5,10 +5,10 @@
 
 #include "APP/Device/Vender/CardVender.h"
 #include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
-#include "APP/Game/Link/NetManager.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Version/VersionInfo.h"

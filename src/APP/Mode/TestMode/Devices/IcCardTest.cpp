@@ -40,18 +40,28 @@ constexpr int kLedPattern = 4;
 constexpr int kBeepPattern = 5;
 
 constexpr TestModeItem kDriveMenu[] = {
-    TestModeItem::Line(kTextDataCheck),      TestModeItem::Blank(),
-    TestModeItem::Line(kTextHardwareTest),   TestModeItem::Line(kTextLedTest),
-    TestModeItem::Line(kTextBeepTest),       TestModeItem::Blank(),
-    TestModeItem::Line(kTextVenderReset),    TestModeItem::Line(kTextVenderReadTest),
-    TestModeItem::Blank(),                   TestModeItem::Line(kTextExit),
+    TestModeItem::Line(kTextDataCheck),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextHardwareTest),
+    TestModeItem::Line(kTextLedTest),
+    TestModeItem::Line(kTextBeepTest),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextVenderReset),
+    TestModeItem::Line(kTextVenderReadTest),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextExit),
 };
 constexpr TestModeItem kTerminalMenu[] = {
-    TestModeItem::Line(kTextDataCheck),      TestModeItem::Blank(),
-    TestModeItem::Line(kTextHardwareTest),   TestModeItem::Line(kTextLedTest),
-    TestModeItem::Line(kTextBeepTest),       TestModeItem::Blank(),
-    TestModeItem::Line(kTextVenderReset),    TestModeItem::Line(kTextVenderEjectTest),
-    TestModeItem::Blank(),                   TestModeItem::Line(kTextExit),
+    TestModeItem::Line(kTextDataCheck),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextHardwareTest),
+    TestModeItem::Line(kTextLedTest),
+    TestModeItem::Line(kTextBeepTest),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextVenderReset),
+    TestModeItem::Line(kTextVenderEjectTest),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextExit),
 };
 
 /// The item that opens each sub-screen, in the order of SubScreen.

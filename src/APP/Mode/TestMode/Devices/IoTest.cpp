@@ -37,12 +37,20 @@ constexpr int kHiddenRow = 3;  ///< Where the camera test appears.
 constexpr int kNoticeBlinkBit = 0x20;
 
 constexpr TestModeItem kDriveMenu[] = {
-    TestModeItem::Line(kTextCalibration), TestModeItem::Line(kTextSwitchTest), TestModeItem::Line(kTextLampTest),
-    TestModeItem::Blank(),                TestModeItem::Blank(),               TestModeItem::Line(kTextExit),
+    TestModeItem::Line(kTextCalibration),
+    TestModeItem::Line(kTextSwitchTest),
+    TestModeItem::Line(kTextLampTest),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextExit),
 };
 constexpr TestModeItem kTerminalMenu[] = {
-    TestModeItem::Line(kTextTouchTest), TestModeItem::Line(kTextSwitchTest), TestModeItem::Line(kTextLampTest),
-    TestModeItem::Blank(),              TestModeItem::Blank(),               TestModeItem::Line(kTextExit),
+    TestModeItem::Line(kTextTouchTest),
+    TestModeItem::Line(kTextSwitchTest),
+    TestModeItem::Line(kTextLampTest),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextExit),
 };
 
 // The switch test.
@@ -68,19 +76,31 @@ constexpr int kTextLeft = 125;
 constexpr int kTextRight = 126;
 
 constexpr TestModeItem kDriveSwitches[] = {
-    TestModeItem::Caption(kTextCoin),      TestModeItem::Blank(),
-    TestModeItem::Blank(),                 TestModeItem::Blank(),
-    TestModeItem::Caption(kTextService),   TestModeItem::Caption(kTextTestSwitch),
-    TestModeItem::Caption(kTextUpDown),    TestModeItem::Caption(kTextEnter),
-    TestModeItem::Blank(),                 TestModeItem::Caption(kTextSteering),
-    TestModeItem::Caption(kTextAccelerator), TestModeItem::Caption(kTextBrake),
-    TestModeItem::Caption(kTextShift),     TestModeItem::Caption(kTextView),
+    TestModeItem::Caption(kTextCoin),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Caption(kTextService),
+    TestModeItem::Caption(kTextTestSwitch),
+    TestModeItem::Caption(kTextUpDown),
+    TestModeItem::Caption(kTextEnter),
+    TestModeItem::Blank(),
+    TestModeItem::Caption(kTextSteering),
+    TestModeItem::Caption(kTextAccelerator),
+    TestModeItem::Caption(kTextBrake),
+    TestModeItem::Caption(kTextShift),
+    TestModeItem::Caption(kTextView),
     TestModeItem::Caption(kTextVs),
 };
 constexpr TestModeItem kTerminalSwitches[] = {
-    TestModeItem::Caption(kTextCoin),    TestModeItem::Caption(kTextCoinLock), TestModeItem::Blank(),
-    TestModeItem::Blank(),               TestModeItem::Caption(kTextService),  TestModeItem::Caption(kTextTestSwitch),
-    TestModeItem::Caption(kTextUpDown),  TestModeItem::Caption(kTextEnter),
+    TestModeItem::Caption(kTextCoin),
+    TestModeItem::Caption(kTextCoinLock),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Caption(kTextService),
+    TestModeItem::Caption(kTextTestSwitch),
+    TestModeItem::Caption(kTextUpDown),
+    TestModeItem::Caption(kTextEnter),
 };
 
 constexpr int kShownCoinLimit = 1000;  ///< The count shown has three digits.
@@ -258,8 +278,7 @@ int TestModeIoTest::ChooseSubScreen() {
 void TestModeIoTest::Update() {
     ++m_niNoticeFrame;
     const int target = ChooseSubScreen();
-    if (target != m_subScreens.GetShown() && target != TestModeSubScreens::kMenu &&
-        m_eUnlock == Unlock::JustUnlocked) {
+    if (target != m_subScreens.GetShown() && target != TestModeSubScreens::kMenu && m_eUnlock == Unlock::JustUnlocked) {
         m_eUnlock = Unlock::Acknowledged;
     }
     m_subScreens.Show(target, m_settings);
@@ -449,9 +468,9 @@ void TestModeLampTest::Update() {
 void TestModeLampTest::Draw() {
     TestModeStdMenu::Draw();
     int x = kScreenCentre - TextWidthOf(kTextLampHeader) / 2;
-    for (const auto& [text, colour] : {std::pair{kTextLampHeader, Colour::White},
-                                       std::pair{kTextLampHeaderOff, Colour::Green},
-                                       std::pair{kTextLampHeaderOn, Colour::Red}}) {
+    for (const auto& [text, colour] :
+         {std::pair{kTextLampHeader, Colour::White}, std::pair{kTextLampHeaderOff, Colour::Green},
+          std::pair{kTextLampHeaderOn, Colour::Red}}) {
         SetTextColour(colour);
         Print(x, 108, text);
         x += TextWidthOf(text);

@@ -38,10 +38,12 @@ constexpr int kFooterCancel = 57;
 constexpr int kFooterStartOrCancel = 58;
 
 constexpr TestModeItem kMenu[] = {
-    TestModeItem::Line(kTextDataCheck), TestModeItem::Blank(), TestModeItem::Line(kTextCleaning),
-    TestModeItem::Blank(),              TestModeItem::Line(kTextInitialize), TestModeItem::Blank(),
-    TestModeItem::Line(kTextReadWrite), TestModeItem::Blank(), TestModeItem::Line(kTextPrint),
-    TestModeItem::Blank(),              TestModeItem::Line(kTextExit),
+    TestModeItem::Line(kTextDataCheck),  TestModeItem::Blank(),
+    TestModeItem::Line(kTextCleaning),   TestModeItem::Blank(),
+    TestModeItem::Line(kTextInitialize), TestModeItem::Blank(),
+    TestModeItem::Line(kTextReadWrite),  TestModeItem::Blank(),
+    TestModeItem::Line(kTextPrint),      TestModeItem::Blank(),
+    TestModeItem::Line(kTextExit),
 };
 
 constexpr auto kWaitItems = MakeStartAndExitRows<11>(kTextEmpty);
@@ -50,7 +52,7 @@ constexpr auto kReadWriteItems = MakeStartAndExitRows<11>(kTextReadWriteStart);
 constexpr auto kPrintItems = MakeStartAndExitRows<11>(kTextPrintStart);
 
 constexpr int kError = TestModeMgCardScreen::kErrorLine;
-constexpr bool b = true;    ///< A line that blinks.
+constexpr bool b = true;  ///< A line that blinks.
 constexpr int kTextPleaseWait = 211;
 constexpr int kTextExitHint = 221;
 constexpr int kTextCancelHint = 209;
@@ -58,12 +60,8 @@ constexpr int kTextCancelHint = 209;
 using Display = TestModeMgCardScreen::Lines;
 
 constexpr Display kDataCheckLines[] = {
-    {{{336}, {337, b}, {202}}},
-    {{{338, b}, {kTextPleaseWait, b}}},
-    {{{kError}, {kTextExitHint, b}}},
-    {{{339}, {kTextExitHint, b}}},
-    {{{340}, {kTextExitHint, b}}},
-    {{{341}, {kTextExitHint, b}}},
+    {{{336}, {337, b}, {202}}},    {{{338, b}, {kTextPleaseWait, b}}}, {{{kError}, {kTextExitHint, b}}},
+    {{{339}, {kTextExitHint, b}}}, {{{340}, {kTextExitHint, b}}},      {{{341}, {kTextExitHint, b}}},
 };
 constexpr Display kCleaningLines[] = {
     {{{342}, {343, b}, {344}}},
@@ -78,18 +76,12 @@ constexpr Display kInitializeLines[] = {
     {{{353, b}}},
 };
 constexpr Display kReadWriteLines[] = {
-    {{{355}, {356, b}, {357, b}, {358}}},
-    {{{359}, {360, b}, {kTextCancelHint}}},
-    {{{kError}, {361, b}}},
-    {{{362, b}, {kTextPleaseWait, b}}},
-    {{{363, b}, {kTextExitHint, b}}},
+    {{{355}, {356, b}, {357, b}, {358}}}, {{{359}, {360, b}, {kTextCancelHint}}}, {{{kError}, {361, b}}},
+    {{{362, b}, {kTextPleaseWait, b}}},   {{{363, b}, {kTextExitHint, b}}},
 };
 constexpr Display kPrintLines[] = {
-    {{{365}, {366, b}, {357, b}, {367}}},
-    {{{359}, {368, b}, {kTextCancelHint}}},
-    {{{kError}, {369, b}}},
-    {{{370, b}, {kTextPleaseWait, b}}},
-    {{{371, b}, {kTextExitHint, b}, {372}}},
+    {{{365}, {366, b}, {357, b}, {367}}}, {{{359}, {368, b}, {kTextCancelHint}}},  {{{kError}, {369, b}}},
+    {{{370, b}, {kTextPleaseWait, b}}},   {{{371, b}, {kTextExitHint, b}, {372}}},
 };
 
 // The cleaning and the data check show their error as display 1 and 2.
@@ -434,8 +426,7 @@ void TestModeMgCardCleaning::Update() {
 // ---- The initialisation ---------------------------------------------------------------------------------------------
 
 TestModeMgCardInitialize::TestModeMgCardInitialize()
-    : TestModeMgCardScreen(kInitializeItems, kTextInitialize, kFooterMenu, kInitializeLines,
-                           kInitializeErrorDisplay) {}
+    : TestModeMgCardScreen(kInitializeItems, kTextInitialize, kFooterMenu, kInitializeLines, kInitializeErrorDisplay) {}
 
 void TestModeMgCardInitialize::OnEnter(Sys::Setting::SettingData& /*settings*/) {
     m_niState = 0;
@@ -479,8 +470,7 @@ void TestModeMgCardInitialize::Update() {
 // ---- The read/write test --------------------------------------------------------------------------------------------
 
 TestModeMgCardRWTest::TestModeMgCardRWTest()
-    : TestModeMgCardScreen(kReadWriteItems, kTextReadWrite, kFooterStartOrCancel, kReadWriteLines,
-                           kTestErrorDisplay) {
+    : TestModeMgCardScreen(kReadWriteItems, kTextReadWrite, kFooterStartOrCancel, kReadWriteLines, kTestErrorDisplay) {
     m_card.setDefault();
     m_card.setName(u"★１２３★");
     m_card.carCode = 4;

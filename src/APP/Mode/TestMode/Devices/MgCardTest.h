@@ -28,7 +28,6 @@ public:
     const boost::system::error_code& GetError() const { return m_error; }
 
 protected:
-
     TestModeMgCardScreen(std::span<const TestModeItem> items, int title, int footer, std::span<const Lines> displays,
                          int errorDisplay);
 

@@ -15,8 +15,9 @@ constexpr int kTextCrossHatch = 146;
 constexpr int kTextWhite = 147;
 
 constexpr TestModeItem kRows[] = {
-    TestModeItem::Line(kTextColourBars), TestModeItem::Line(kTextCrossHatch), TestModeItem::Line(kTextWhite),
-    TestModeItem::Blank(),               TestModeItem::Line(kTextExit),
+    TestModeItem::Line(kTextColourBars), TestModeItem::Line(kTextCrossHatch),
+    TestModeItem::Line(kTextWhite),      TestModeItem::Blank(),
+    TestModeItem::Line(kTextExit),
 };
 
 }  // namespace

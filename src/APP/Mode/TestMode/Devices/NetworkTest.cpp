@@ -66,7 +66,7 @@ constexpr int kTextWiFiChecking = 257;
 constexpr int kTextPleaseWait = 211;
 constexpr int kTextWiFiWorks = 258;
 
-constexpr int kAuthBusy = 1;    ///< Of the maker service's board authentication.
+constexpr int kAuthBusy = 1;  ///< Of the maker service's board authentication.
 constexpr int kAuthPassed = 3;
 constexpr int kFailedLoss = 100;
 
@@ -226,8 +226,7 @@ void TestModeNetworkTest::Update() {
     if (m_subScreens.IsMenuShown() && IsTerminal() && m_eWiFiItem == WiFiItem::Hidden) {
         CountHiddenPresses();
     }
-    if (target != m_subScreens.GetShown() && target != TestModeSubScreens::kMenu &&
-        m_eWiFiItem == WiFiItem::Shown) {
+    if (target != m_subScreens.GetShown() && target != TestModeSubScreens::kMenu && m_eWiFiItem == WiFiItem::Shown) {
         m_eWiFiItem = WiFiItem::Entered;
     }
     m_subScreens.Show(target, m_settings);

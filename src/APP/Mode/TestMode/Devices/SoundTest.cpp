@@ -4,10 +4,10 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Mode/TestMode/Devices/SubScreens.h"
-#include "APP/Sound/Library/Api/Voices.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Sound/Sound.h"
+#include "sound/Api/Voices.h"
 
 namespace Mode {
 namespace {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "APP/Mode/TestMode/Menu/TestModeStdMenu.h"
-#include "APP/Sound/Library/Api/Types.h"
 #include "common/Clock.h"
+#include "sound/Api/Types.h"
 
 namespace Mode {
 

@@ -47,9 +47,9 @@ private:
 
     TestModeSubScreens m_subScreens;
     Sys::Setting::SettingData m_settings;
-    bool m_bApplied;              ///< The touch panel's use, as it holds.
+    bool m_bApplied;                ///< The touch panel's use, as it holds.
     bool m_bRestartNotice = false;  ///< Switching it on takes effect at the next start.
-    int m_niTouchX = 0;           ///< Screen pixels.
+    int m_niTouchX = 0;             ///< Screen pixels.
     int m_niTouchY = 0;
 };
 

@@ -17,8 +17,8 @@ public:
 
 protected:
     struct Lines {
-        int texts[3];   ///< 0 for none; kErrorLine for the kept error.
-        bool steady;    ///< Otherwise they blink.
+        int texts[3];  ///< 0 for none; kErrorLine for the kept error.
+        bool steady;   ///< Otherwise they blink.
     };
     static constexpr int kErrorLine = -1;
 
@@ -64,7 +64,7 @@ private:
     void Fail(const boost::system::error_code& error);
 
     State m_eState = State::Idle;
-    int m_niTimer = 0;  ///< Frames.
+    int m_niTimer = 0;           ///< Frames.
     bool m_bReadFailed = false;  ///< The card is ejected all the same, and the test then fails.
 };
 
