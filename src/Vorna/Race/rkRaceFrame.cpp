@@ -11,8 +11,8 @@ namespace {
 using enum ERaceState;
 
 constexpr float kNoviceThrottle = 0.3f;
-constexpr float kNovicePatience = 10.0f;  ///< s.
-constexpr float kLapOfHonourSpeed = 33888.887f;
+constexpr float kNovicePatience = 10.0f;            ///< s.
+constexpr float kLapOfHonourSpeed = 122.0f * kKmh;  ///< mm/s: the auto-pilot drives on once the race is decided.
 
 // The debug page.
 constexpr int kPlayerColumn = 4;

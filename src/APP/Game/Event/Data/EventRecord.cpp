@@ -82,17 +82,19 @@ struct ListReader {
 };
 
 bool FillCameraShake(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    CameraShakeParams& params = record.Set<CameraShakeParams>();
     record.startFrame = read.Whole("<START_FRAME>");
-    record.p[0] = read.WholeAsFloat("<TYPE_ID>");
+    params.strength = read.WholeAsFloat("<TYPE_ID>");
     record.length = 0.0f;
     return true;
 }
 
 bool FillCarVisible(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    CarVisibleParams& params = record.Set<CarVisibleParams>();
     read.StartEnd(record);
-    record.p[0] = read.WholeAsFloat("<TYPE_ID>");
+    params.typeId = read.WholeAsFloat("<TYPE_ID>");
     const int car = read.Whole("<CAR_ID>");
-    record.p[1] = static_cast<float>(car);
+    params.carId = static_cast<float>(car);
     // Another id would make another record type.
     if (car > kHighestCarId) {
         return false;
@@ -102,123 +104,135 @@ bool FillCarVisible(SeedReader& read, EventRecord& record, int /*listNumber*/) {
 }
 
 bool FillPostEffect(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    PostEffectParams& params = record.Set<PostEffectParams>();
     read.ClearDecimal();
     read.StartEnd(record);
-    record.p[0] = read.WholeAsFloat("<TYPE_ID>");
-    record.p[2] = read.Decimal("<C_R>");
-    record.p[3] = read.Decimal("<C_G>");
-    record.p[4] = read.Decimal("<C_B>");
-    record.p[5] = read.Decimal("<C_A>");
-    record.p[6] = read.Decimal("<START_P>");
-    record.p[7] = read.Decimal("<END_P>");
-    record.p[8] = read.Decimal("<BLUR_S>", 1.0f);
-    record.p[9] = read.Decimal("<BLUR_R>");
-    record.p[10] = read.Decimal("<CAR_ID>");
-    record.p[11] = read.Decimal("<AURA>");
+    params.pass = read.WholeAsFloat("<TYPE_ID>");
+    params.red = read.Decimal("<C_R>");
+    params.green = read.Decimal("<C_G>");
+    params.blue = read.Decimal("<C_B>");
+    params.alpha = read.Decimal("<C_A>");
+    params.startStrength = read.Decimal("<START_P>");
+    params.endStrength = read.Decimal("<END_P>");
+    params.blurScale = read.Decimal("<BLUR_S>", 1.0f);
+    params.blurRange = read.Decimal("<BLUR_R>");
+    params.carId = read.Decimal("<CAR_ID>");
+    params.aura = read.Decimal("<AURA>");
     return true;
 }
 
 bool FillDepthBlend(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    DepthBlendParams& params = record.Set<DepthBlendParams>();
     read.StartEnd(record);
-    record.p[0] = static_cast<float>(std::max(read.Whole("<START_ID>") - 1, 0));
-    record.p[1] = static_cast<float>(std::max(read.Whole("<END_ID>") - 1, 0));
-    record.p[2] = read.Decimal("<START_PF>");
-    record.p[3] = read.Decimal("<END_PF>");
-    record.p[4] = read.Decimal("<START_PO>");
-    record.p[5] = read.Decimal("<END_PO>");
-    record.p[6] = read.Decimal("<START_P>");
-    record.p[7] = read.Decimal("<END_P>");
+    params.firstCar = static_cast<float>(std::max(read.Whole("<START_ID>") - 1, 0));
+    params.secondCar = static_cast<float>(std::max(read.Whole("<END_ID>") - 1, 0));
+    params.startPf = read.Decimal("<START_PF>");
+    params.endPf = read.Decimal("<END_PF>");
+    params.startOffset = read.Decimal("<START_PO>");
+    params.endOffset = read.Decimal("<END_PO>");
+    params.startRange = read.Decimal("<START_P>");
+    params.endRange = read.Decimal("<END_P>");
     return true;
 }
 
 bool FillSlow(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    SlowParams& params = record.Set<SlowParams>();
     read.StartEnd(record);
-    record.p[0] = read.WholeAsFloat("<TYPE_ID>");
+    params.speed = read.WholeAsFloat("<TYPE_ID>");
     return true;
 }
 
 bool FillLayout(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    LayoutParams& params = record.Set<LayoutParams>();
     read.StartEnd(record);
-    record.p[0] = read.WholeAsFloat("<TYPE_ID>");
+    params.typeId = read.WholeAsFloat("<TYPE_ID>");
     const bool named = read.RequiredText(record.m_FileName, "<FILE_NAME>");
-    record.p[1] = read.WholeAsFloat("<OFFSET_X>", 0);
-    record.p[2] = read.WholeAsFloat("<OFFSET_Y>", 0);
+    params.offsetX = read.WholeAsFloat("<OFFSET_X>", 0);
+    params.offsetY = read.WholeAsFloat("<OFFSET_Y>", 0);
     return named;
 }
 
 bool FillMessage(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    MessageParams& params = record.Set<MessageParams>();
     read.StartEnd(record);
-    record.p[0] = read.WholeAsFloat("<POS>");
-    record.p[1] = read.WholeAsFloat("<MES_ID>");
+    params.position = read.WholeAsFloat("<POS>");
+    params.messageId = read.WholeAsFloat("<MES_ID>");
     const bool named = read.RequiredText(record.m_FileName, "<FACE_NAME>");
-    record.p[2] = read.WholeAsFloat("<OFFSET_X>", 0);
-    record.p[3] = read.WholeAsFloat("<OFFSET_Y>", 0);
+    params.offsetX = read.WholeAsFloat("<OFFSET_X>", 0);
+    params.offsetY = read.WholeAsFloat("<OFFSET_Y>", 0);
     return named;
 }
 
 bool FillLettering(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    LetteringParams& params = record.Set<LetteringParams>();
     record.startFrame = read.Whole("<START_FRAME>");
     const int end = read.Whole("<END_FRAME>", 0);
     record.length = end == 0 ? 0.0f : static_cast<float>(end) - static_cast<float>(record.startFrame);
-    record.p[0] = read.WholeAsFloat("<TYPE_ID>");
+    params.typeId = read.WholeAsFloat("<TYPE_ID>");
     read.Text(record.m_FileName, "<FILE_NAME>");
-    record.p[1] = read.WholeAsFloat("<ANIM>", 0);
-    record.p[2] = read.WholeAsFloat("<LAYOUT>", 0);
+    params.anim = read.WholeAsFloat("<ANIM>", 0);
+    params.layout = read.WholeAsFloat("<LAYOUT>", 0);
     return true;
 }
 
 bool FillSoundEffect(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    SoundEffectParams& params = record.Set<SoundEffectParams>();
     read.StartEnd(record);
-    record.p[1] = read.WholeAsFloat("<BANK>", 0);
-    record.p[2] = read.WholeAsFloat("<ID>", 0);
-    record.p[3] = read.Decimal("<VOL>", 1.0f);
-    record.p[4] = read.Decimal("<PAN>", 1.0f);
-    record.p[5] = read.WholeAsFloat("<PITCH>", 0);
-    record.p[6] = read.WholeAsFloat("<LOOP>", 0);
+    params.bank = read.WholeAsFloat("<BANK>", 0);
+    params.tone = read.WholeAsFloat("<ID>", 0);
+    params.volume = read.Decimal("<VOL>", 1.0f);
+    params.pan = read.Decimal("<PAN>", 1.0f);
+    params.pitch = read.WholeAsFloat("<PITCH>", 0);
+    params.loop = read.WholeAsFloat("<LOOP>", 0);
     return true;
 }
 
 bool FillBgm(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    BgmParams& params = record.Set<BgmParams>();
     read.StartEnd(record);
-    record.p[1] = read.WholeAsFloat("<ID>");
+    params.music = read.WholeAsFloat("<ID>");
     return true;
 }
 
 bool FillBgmVolume(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    BgmVolumeParams& params = record.Set<BgmVolumeParams>();
     read.StartEnd(record);
-    record.p[1] = read.WholeAsFloat("<BANK>");
-    record.p[2] = read.Decimal("<VOL>", 0.0f);
-    record.p[3] = read.Decimal("<START_VOL>", 0.0f);
-    record.p[4] = read.Decimal("<END_VOL>", 0.0f);
+    params.bank = read.WholeAsFloat("<BANK>");
+    params.volume = read.Decimal("<VOL>", 0.0f);
+    params.startVolume = read.Decimal("<START_VOL>", 0.0f);
+    params.endVolume = read.Decimal("<END_VOL>", 0.0f);
     return true;
 }
 
 bool FillEnvVolume(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    EnvVolumeParams& params = record.Set<EnvVolumeParams>();
     read.ClearDecimal();
     read.StartEnd(record);
-    record.p[2] = read.Decimal("<VOLUME>");
-    record.p[3] = read.Decimal("<PAN>");
-    record.p[4] = read.Decimal("<PITCH>");
-    record.p[5] = read.Decimal("<DECIBEL>");
-    record.p[6] = read.Decimal("<START_VOL>");
-    record.p[7] = read.Decimal("<END_VOL>");
+    params.volume = read.Decimal("<VOLUME>");
+    params.pan = read.Decimal("<PAN>");
+    params.pitch = read.Decimal("<PITCH>");
+    params.decibel = read.Decimal("<DECIBEL>");
+    params.startVolume = read.Decimal("<START_VOL>");
+    params.endVolume = read.Decimal("<END_VOL>");
     return true;
 }
 
 bool FillCarEffect(SeedReader& read, EventRecord& record, int /*listNumber*/) {
+    CarEffectParams& params = record.Set<CarEffectParams>();
     record.startFrame = read.Whole("<START_FRAME>");
-    record.p[1] = read.WholeAsFloat("<EFFECT_ON_OFF>");
-    record.p[2] = read.WholeAsFloat("<EFFECT_ID>");
-    record.p[3] = read.WholeAsFloat("<EFFECT_CAR_ID>");
+    params.onOff = read.WholeAsFloat("<EFFECT_ON_OFF>");
+    params.effectId = read.WholeAsFloat("<EFFECT_ID>");
+    params.carSlot = read.WholeAsFloat("<EFFECT_CAR_ID>");
     record.length = 1.0f;
     return true;
 }
 
 bool FillRaceCutIn(SeedReader& read, EventRecord& record, int /*listNumber*/) {
-    record.p[1] = read.WholeAsFloat("<CUT_IN_ID>", 0);
-    record.p[2] = read.WholeAsFloat("<CUT_IN_TYPE>", 0);
-    record.p[3] = read.WholeAsFloat("<CUT_IN_MES_ID>", 0);
-    record.p[4] = read.WholeAsFloat("<CUT_IN_HIT_ID>", -1);
+    RaceCutInParams& params = record.Set<RaceCutInParams>();
+    params.cutInId = read.WholeAsFloat("<CUT_IN_ID>", 0);
+    params.cutInType = read.WholeAsFloat("<CUT_IN_TYPE>", 0);
+    params.messageId = read.WholeAsFloat("<CUT_IN_MES_ID>", 0);
+    params.hitId = read.WholeAsFloat("<CUT_IN_HIT_ID>", -1);
     return read.RequiredText(record.m_FileName, "<FACE_NAME_1>");
 }
 
@@ -227,32 +241,35 @@ float CarSlotOf(int carId) {
 }
 
 bool FillCutInHit0(SeedReader& read, EventRecord& record, int /*listNumber*/) {
-    record.p[0] = CarSlotOf(read.Whole("<CAR_ID>"));
-    record.p[1] = read.WholeAsFloat("<MES_ID>", 0);
-    record.p[2] = read.WholeAsFloat("<POS>", 0);
+    CutInHit0Params& params = record.Set<CutInHit0Params>();
+    params.carSlot = CarSlotOf(read.Whole("<CAR_ID>"));
+    params.messageId = read.WholeAsFloat("<MES_ID>", 0);
+    params.position = read.WholeAsFloat("<POS>", 0);
     return read.RequiredText(record.m_FileName, "<FACE_NAME>");
 }
 
 bool FillCutInHit1(SeedReader& read, EventRecord& record, int /*listNumber*/) {
-    record.p[0] = CarSlotOf(read.Whole("<CAR_ID>"));
+    CutInHit1Params& params = record.Set<CutInHit1Params>();
+    params.carSlot = CarSlotOf(read.Whole("<CAR_ID>"));
     const bool named = read.RequiredText(record.m_FileName, "<FILE_NAME>");
-    record.p[1] = read.WholeAsFloat("<OFFSET_X>", 0);
-    record.p[2] = read.WholeAsFloat("<OFFSET_Y>", 0);
+    params.offsetX = read.WholeAsFloat("<OFFSET_X>", 0);
+    params.offsetY = read.WholeAsFloat("<OFFSET_Y>", 0);
     return named;
 }
 
 bool FillCutInRange(SeedReader& read, EventRecord& record, int listNumber) {
-    record.p[0] = read.WholeAsFloat("<RANGE>");
-    record.p[1] = read.WholeAsFloat("<MES_ID>", 0);
-    record.p[2] = static_cast<float>(listNumber);
+    CutInRangeParams& params = record.Set<CutInRangeParams>();
+    params.range = read.WholeAsFloat("<RANGE>");
+    params.messageId = read.WholeAsFloat("<MES_ID>", 0);
+    params.position = static_cast<float>(listNumber);
     if (read.Text(record.m_FileName0, "<TEX_NAME_0>")) {
         std::memcpy(record.m_FileName, record.m_FileName0, kEventNameSize);
     }
     read.Text(record.m_FileName1, "<TEX_NAME_1>");
     read.Text(record.m_FileName2, "<TEX_NAME_2>");
     read.Text(record.m_FileName3, "<TEX_NAME_3>");
-    record.p[3] = read.WholeAsFloat("<EX_DATA_0>", 0);
-    record.p[4] = read.WholeAsFloat("<EX_DATA_1>");
+    params.selif = read.WholeAsFloat("<EX_DATA_0>", 0);
+    params.extra = read.WholeAsFloat("<EX_DATA_1>");
     return true;
 }
 
@@ -294,6 +311,7 @@ int RangeListNumber(const std::string& name) {
 void ReadList(ScannerBase& scanner, const ListReader& reader, int listNumber, std::vector<EventRecord>& records) {
     EventRecord working;
     working.type = static_cast<std::int32_t>(reader.type);
+    working.params = MakeEventParams(reader.type);
     SeedReader read(scanner, reader.unbounded ? nullptr : kSeedEnd);
     while (scanner.HasBefore("<SEED>", kListEnd)) {
         const bool accepted = reader.fill(read, working, listNumber);
@@ -327,6 +345,52 @@ void RunReaders(ScannerBase& scanner, std::vector<EventRecord>& records) {
 
 std::string_view GetEventTypeLabel(int type) {
     return type >= 0 && type < kEventTypeCount ? kTypeLabels[type] : std::string_view();
+}
+
+EventParams MakeEventParams(EventType type) {
+    switch (type) {
+    case EventType::CarVisible1:
+    case EventType::CarVisible2:
+    case EventType::CarVisible3:
+    case EventType::CarVisible4:
+        return CarVisibleParams{};
+    case EventType::CameraShake:
+        return CameraShakeParams{};
+    case EventType::SoundEffect:
+        return SoundEffectParams{};
+    case EventType::PostEffect:
+        return PostEffectParams{};
+    case EventType::DepthBlend:
+        return DepthBlendParams{};
+    case EventType::Slow:
+        return SlowParams{};
+    case EventType::Layout:
+        return LayoutParams{};
+    case EventType::Message:
+        return MessageParams{};
+    case EventType::Lettering:
+        return LetteringParams{};
+    case EventType::Bgm:
+        return BgmParams{};
+    case EventType::BgmVolume:
+        return BgmVolumeParams{};
+    case EventType::EnvVolume:
+        return EnvVolumeParams{};
+    case EventType::CarEffect:
+        return CarEffectParams{};
+    case EventType::RaceCutIn:
+        return RaceCutInParams{};
+    case EventType::CutInHit0:
+        return CutInHit0Params{};
+    case EventType::CutInHit1:
+        return CutInHit1Params{};
+    case EventType::CutInRange0:
+        return CutInRangeParams{};
+    case EventType::Poem:
+    case EventType::CutInRange1:
+        break;
+    }
+    return std::monostate{};
 }
 
 void parseEventList(std::span<const std::uint8_t> text, std::vector<EventRecord>& records) {

@@ -11,6 +11,7 @@
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Sound/Manager/SoundManager.h"
+#include "APP/Sound/Manager/Volumes.h"
 #include "APP/System/Log/Log.h"
 #include "sound/Api/Streams.h"
 
@@ -52,6 +53,7 @@ constexpr int kEffectValueA = 11;
 constexpr int kEffectValueB = 12;
 constexpr float kSlowScales[] = {0.5f, 0.25f, 0.2f, 0.1f, 0.05f, 0.025f, 0.01f};
 constexpr float kShakeForces[] = {110.0f, 330.0f, 550.0f};
+constexpr int kEventCarSlots = 4;  ///< The race cars that a depth blend can focus on.
 
 /// A record's "where in its window": the previous frame's place, 0 for a window of no length.
 float Along(float last, float start, float length) {
@@ -70,7 +72,7 @@ public:
 class EventScene2EventTCarVisivle final : public EventScene2EventDataBase {
 public:
     explicit EventScene2EventTCarVisivle(const EventRecord& record)
-        : EventScene2EventDataBase(record), m_niCar(std::max(0, Trunc(record.p[1] - 1.0f))) {}
+        : EventScene2EventDataBase(record), m_niCar(std::max(0, Trunc(record.Get<CarVisibleParams>().carId - 1.0f))) {}
 
     void Update(float frame) override {
         EventSceneData* scene = SceneInUse();
@@ -98,7 +100,7 @@ public:
             if (Trunc(frame) != m_Data.startFrame) {
                 m_bFired = false;
             } else if (!m_bFired) {
-                const int strength = Trunc(m_Data.p[0]);
+                const int strength = Trunc(m_Data.Get<CameraShakeParams>().strength);
                 const float force = strength >= 0 && strength < 3 ? kShakeForces[strength] : kShakeForces[0];
                 if (EventSceneData* scene = SceneInUse()) {
                     scene->CameraTimeline().GetShake().SetForce(0.0f, force, 0.0f);
@@ -124,10 +126,11 @@ public:
     }
 
     void Update(float frame) override {
-        const int bank = Trunc(m_Data.p[1]);
-        const int tone = Trunc(m_Data.p[2]);
-        const float volume = m_Data.p[3];
-        const bool loop = Trunc(m_Data.p[6]) == 1;
+        const SoundEffectParams& params = m_Data.Get<SoundEffectParams>();
+        const int bank = Trunc(params.bank);
+        const int tone = Trunc(params.tone);
+        const float volume = params.volume;
+        const bool loop = Trunc(params.loop) == 1;
         if (frame <= m_fLastFrame) {
             m_fLastFrame = frame;
             return;
@@ -191,22 +194,23 @@ private:
     enum Pass : int { kColor, kGray, kSepia, kNega, kRadialBlur, kRolling, kUnused, kAura, kAuraShow };
 
     void Apply() {
-        const int pass = Trunc(m_Data.p[0]);
+        const PostEffectParams& params = m_Data.Get<PostEffectParams>();
+        const int pass = Trunc(params.pass);
         const float t = Along(m_fLastFrame, static_cast<float>(m_Data.startFrame), m_Data.length);
-        float a = m_Data.p[6];
-        float b = m_Data.p[7];
+        float a = params.startStrength;
+        float b = params.endStrength;
         if (pass == kRadialBlur) {
-            a *= m_Data.p[9];
-            b *= m_Data.p[9];
+            a *= params.blurRange;
+            b *= params.blurRange;
         } else if (pass == kRolling) {
-            a *= m_Data.p[8];
-            b *= m_Data.p[8];
+            a *= params.blurScale;
+            b *= params.blurScale;
         }
         const float v = a + t * (b - a);
         PostEffectCE& post = createPostEffectCE();
         switch (pass) {
         case kColor:
-            post.SetColor({m_Data.p[2], m_Data.p[3], m_Data.p[4], m_Data.p[5]}, v, b);
+            post.SetColor({params.red, params.green, params.blue, params.alpha}, v, b);
             break;
         case kGray:
             post.SetGrayScale(v, b);
@@ -234,7 +238,8 @@ private:
 
     void ApplyAura(bool value) {
         // Cars are named 1-4; a slot outside the four is no car.
-        const int slot = Trunc(m_Data.p[10]) - 1;
+        const PostEffectParams& params = m_Data.Get<PostEffectParams>();
+        const int slot = Trunc(params.carId) - 1;
         EffectManager* effects = EffectManager::GetInstance();
         if (effects == nullptr || slot < 0 || slot >= EffectManager::kCarSlotCount) {
             return;
@@ -242,7 +247,7 @@ private:
         if (value) {
             createPostEffectCE().Keep();
             effects->SetDrawSwitch(EffectManager::kAuraMask, true);
-            effects->SetAuraMaskValue(slot, m_Data.p[11] > 0.0f ? m_Data.p[11] : 1.0f);
+            effects->SetAuraMaskValue(slot, params.aura > 0.0f ? params.aura : 1.0f);
         } else {
             effects->SetDrawSwitch(EffectManager::kCarAura, true);
         }
@@ -267,9 +272,10 @@ private:
         rk::SInfoCarDisp a;
         rk::SInfoCarDisp b;
         rk::SInfoCarEffect effect;
-        const int first = Trunc(m_Data.p[0]);
-        const int second = Trunc(m_Data.p[1]);
-        if (first < 0 || first > 3 || second < 0 || second > 3) {
+        const DepthBlendParams& params = m_Data.Get<DepthBlendParams>();
+        const int first = Trunc(params.firstCar);
+        const int second = Trunc(params.secondCar);
+        if (first < 0 || first >= kEventCarSlots || second < 0 || second >= kEventCarSlots) {
             return;
         }
         Game::SceneManager::GetCarDisp(first, &a, &effect);
@@ -278,8 +284,8 @@ private:
         const qoVector3 pa = {a.body.t.x, a.body.t.y, a.body.t.z};
         const qoVector3 pb = {b.body.t.x, b.body.t.y, b.body.t.z};
         const qoVector3 focus = pa + (pb - pa) * t;
-        const float offset = m_Data.p[4] + t * (m_Data.p[5] - m_Data.p[4]);
-        const float range = m_Data.p[6] + t * (m_Data.p[7] - m_Data.p[6]);
+        const float offset = params.startOffset + t * (params.endOffset - params.startOffset);
+        const float range = params.startRange + t * (params.endRange - params.startRange);
         const float depth = Game::SceneManager::GetFocusDepth(focus);
         createPostEffectCE().SetDepthBlend({depth, 1.0f, offset, range});
     }
@@ -292,7 +298,7 @@ public:
     void Update(float frame) override {
         const float start = static_cast<float>(m_Data.startFrame);
         const float scale = Game::SceneManager::GetTimeScale();
-        const int kind = Trunc(m_Data.p[0]);
+        const int kind = Trunc(m_Data.Get<SlowParams>().speed);
         if (frame >= m_fLastFrame && start <= frame && frame <= start + m_Data.length - scale && kind >= 0 &&
             kind < static_cast<int>(std::size(kSlowScales))) {
             Game::SceneManager::SetTimeScale(kSlowScales[kind]);
@@ -347,7 +353,7 @@ public:
             m_bPlaying = false;
         } else {
             layout->SetDrawEnable(true);
-            layout->SetPosition(m_Data.p[1], m_Data.p[2]);
+            layout->SetPosition(m_Data.Get<LayoutParams>().offsetX, m_Data.Get<LayoutParams>().offsetY);
             layout->In();
             m_bPlaying = true;
         }
@@ -363,8 +369,9 @@ public:
     using EventScene2EventDataBase::EventScene2EventDataBase;
 
     void Update(float frame) override {
-        const int p0 = Trunc(m_Data.p[0]);
-        const int position = p0 >= 1 && p0 <= 5 ? p0 : 0;
+        const MessageParams& params = m_Data.Get<MessageParams>();
+        const int asked = Trunc(params.position);
+        const int position = asked >= 1 && asked <= 5 ? asked : 0;
         const float end = static_cast<float>(Trunc(m_Data.length) + m_Data.startFrame);
         EventSceneManager* manager = EventSceneManager::GetInstance();
         if (manager != nullptr) {
@@ -382,7 +389,8 @@ public:
                     const EventLayoutEventResource& resource = manager->GetLayoutMgr().GetResource();
                     cutIns.SetFaceTex(resource, m_niTextureId, position);
                     const EventSceneData* scene = manager->GetCurrentScene();
-                    cutIns.SetMessage(resource, scene != nullptr ? scene->GetIndex() : 0, Trunc(m_Data.p[1]), position);
+                    cutIns.SetMessage(resource, scene != nullptr ? scene->GetIndex() : 0, Trunc(params.messageId),
+                                      position);
                     cutIns.In(position);
                     m_bOpened = true;
                 }
@@ -423,8 +431,9 @@ public:
             if (m_fLastFrame < start) {
                 m_bPlaying = false;
             } else if (!m_bPlaying) {
-                layout->SetVariable("set_anim", ostrel::Value(static_cast<ostrel::flt>(m_Data.p[1])));
-                layout->SetVariable("set_layout", ostrel::Value(static_cast<ostrel::flt>(m_Data.p[2])));
+                const LetteringParams& params = m_Data.Get<LetteringParams>();
+                layout->SetVariable("set_anim", ostrel::Value(static_cast<ostrel::flt>(params.anim)));
+                layout->SetVariable("set_layout", ostrel::Value(static_cast<ostrel::flt>(params.layout)));
                 layout->SetDrawEnable(true);
                 layout->In();
                 m_bPlaying = true;
@@ -445,9 +454,9 @@ public:
     void Update(float frame) override {
         if (frame > m_fLastFrame && m_Data.startFrame == Trunc(frame)) {
             if (SoundManager* sound = Sound()) {
-                sound->playBGM(Trunc(m_Data.p[1]), 0);
+                sound->playBGM(Trunc(m_Data.Get<BgmParams>().music), 0);
             }
-            Sys::Printf(Sys::kLogInfo, "SoundPlaySe_playBGM [ %d ] \n", Trunc(m_Data.p[1]));
+            Sys::Printf(Sys::kLogInfo, "SoundPlaySe_playBGM [ %d ] \n", Trunc(m_Data.Get<BgmParams>().music));
         }
         m_fLastFrame = frame;
     }
@@ -462,8 +471,11 @@ public:
         const float start = static_cast<float>(m_Data.startFrame);
         if (frame >= m_fLastFrame && start <= m_fLastFrame && m_fLastFrame <= start + m_Data.length) {
             if (SoundManager* sound = Sound()) {
-                sound->SetVolumeMode(2);
-                const float volume = m_Data.p[3] + (m_Data.p[4] - m_Data.p[3]) * Along(frame, start, m_Data.length);
+                // The event's own music volume rules for as long as the event lasts.
+                sound->SetVolumeMode(kVolumeEvent);
+                const BgmVolumeParams& params = m_Data.Get<BgmVolumeParams>();
+                const float volume =
+                    params.startVolume + (params.endVolume - params.startVolume) * Along(frame, start, m_Data.length);
                 if (!sound->SetVolumeEventBGM(volume)) {
                     Sys::Printf(Sys::kLogInfo, "EventScene2EventVolumeBGM::Update():vol %f\n",
                                 static_cast<double>(volume));
@@ -483,7 +495,7 @@ public:
         const float start = static_cast<float>(m_Data.startFrame);
         if (frame >= m_fLastFrame && start <= m_fLastFrame &&
             m_fLastFrame <= static_cast<float>(Trunc(start + m_Data.length))) {
-            qoSound2StreamSetVolume(0, m_Data.p[2]);
+            qoSound2StreamSetVolume(0, m_Data.Get<EnvVolumeParams>().volume);
         }
         m_fLastFrame = frame;
     }
@@ -496,9 +508,10 @@ public:
 
     void Update(float frame) override {
         if (frame > m_fLastFrame && m_Data.startFrame == Trunc(frame)) {
-            const bool on = Trunc(m_Data.p[1]) == 1;
-            const int id = Trunc(m_Data.p[2]);
-            const int slot = Trunc(m_Data.p[3]);
+            const CarEffectParams& params = m_Data.Get<CarEffectParams>();
+            const bool on = Trunc(params.onOff) == 1;
+            const int id = Trunc(params.effectId);
+            const int slot = Trunc(params.carSlot);
             EventSceneData* scene = SceneInUse();
             if (id >= 0 && id < kEffectSwitchCount) {
                 if (EffectManager* effects = EffectManager::GetInstance();
@@ -506,7 +519,7 @@ public:
                     effects->SetDrawSwitch(id, on);
                 }
             } else if (scene != nullptr && (id == kEffectValueA || id == kEffectValueB)) {
-                const std::int32_t pattern = std::bit_cast<std::int32_t>(m_Data.p[1]);
+                const std::int32_t pattern = std::bit_cast<std::int32_t>(params.onOff);
                 if (id == kEffectValueA) {
                     scene->CarDataController().SetEffectValueA(slot, pattern);
                 } else {
@@ -693,7 +706,7 @@ bool EventScene2RaceEvent::CheckApproach(float distance, int range) {
 
 void EventScene2RaceEvent::CheckPassed(float distance) {
     for (EventScene2EventDataBase* event : m_ranges) {
-        if (!event->m_bDone && distance > event->m_Data.p[0] && m_niRangeState == 1) {
+        if (!event->m_bDone && distance > event->m_Data.Get<CutInRangeParams>().range && m_niRangeState == 1) {
             m_niRangeTimer -= kRangeCooldown;
             m_niRangeState = 2;
         }
@@ -702,7 +715,7 @@ void EventScene2RaceEvent::CheckPassed(float distance) {
 
 EventScene2EventDataBase* EventScene2RaceEvent::FindRange(int range) const {
     for (EventScene2EventDataBase* event : m_ranges) {
-        if (static_cast<int>(event->m_Data.p[0]) == range) {
+        if (static_cast<int>(event->m_Data.Get<CutInRangeParams>().range) == range) {
             return event;
         }
     }
@@ -711,7 +724,8 @@ EventScene2EventDataBase* EventScene2RaceEvent::FindRange(int range) const {
 
 int EventScene2RaceEvent::ShowRange(EventScene2EventDataBase& event) const {
     event.m_bDone = true;
-    const int position = static_cast<int>(event.m_Data.p[2]);
+    const CutInRangeParams& params = event.m_Data.Get<CutInRangeParams>();
+    const int position = static_cast<int>(params.position);
     EventSceneManager* manager = EventSceneManager::GetInstance();
     if (manager == nullptr) {
         return position;
@@ -726,8 +740,8 @@ int EventScene2RaceEvent::ShowRange(EventScene2EventDataBase& event) const {
             cutIn.SetFaceTex(layouts.GetResource(), slot, event.m_aTextureIds[slot], position);
         }
     }
-    cutIn.SetSelif(static_cast<int>(event.m_Data.p[3]), position);
-    cutIn.SetMessage(layouts.GetResource(), m_niSceneIndex, static_cast<int>(event.m_Data.p[1]), position);
+    cutIn.SetSelif(static_cast<int>(params.selif), position);
+    cutIn.SetMessage(layouts.GetResource(), m_niSceneIndex, static_cast<int>(params.messageId), position);
     cutIn.In(position);
     return position;
 }
@@ -780,7 +794,7 @@ void EventScene2RaceEvent::StepRanges(const Inputs& inputs) {
     EventScene2EventDataBase* choice = nullptr;
     long long best = 0;
     for (EventScene2EventDataBase* event : m_ranges) {
-        const int o = static_cast<int>(event->m_Data.p[0]);
+        const int o = static_cast<int>(event->m_Data.Get<CutInRangeParams>().range);
         const bool special = o == kLostRange || o == kWonRange;
         if (event->m_bDone || !(m_bRunning || special)) {
             continue;
@@ -802,7 +816,7 @@ void EventScene2RaceEvent::StepRanges(const Inputs& inputs) {
     if (m_bSuppress || choice == nullptr) {
         return;
     }
-    const int o = static_cast<int>(choice->m_Data.p[0]);
+    const int o = static_cast<int>(choice->m_Data.Get<CutInRangeParams>().range);
     if (!m_bRunning && o != kLostRange && o != kWonRange) {
         return;
     }
@@ -848,19 +862,20 @@ void EventScene2RaceEvent::StepHits(const Inputs& inputs) {
     const int h = inputs.hitCar;
     EventScene2LayoutMgr& layouts = manager->GetLayoutMgr();
     for (EventScene2EventDataBase* event : m_hit0) {
-        int c = static_cast<int>(event->m_Data.p[0]);
+        const CutInHit0Params& params = event->m_Data.Get<CutInHit0Params>();
+        int c = static_cast<int>(params.carSlot);
         if (!m_bRunning && c != kLostRange && c != kWonRange) {
             c = -1;
         }
         if (c != h) {
             continue;
         }
-        const int position = static_cast<int>(event->m_Data.p[2]);
+        const int position = static_cast<int>(params.position);
         EventLayoutRaceCutIn& cutIn = layouts.GetRaceCutIn();
         if (event->m_niTextureId >= 0) {
             cutIn.SetFaceTex(layouts.GetResource(), 0, event->m_niTextureId, position);
         }
-        cutIn.SetMessage(layouts.GetResource(), m_niSceneIndex, static_cast<int>(event->m_Data.p[1]), position);
+        cutIn.SetMessage(layouts.GetResource(), m_niSceneIndex, static_cast<int>(params.messageId), position);
         cutIn.In(position);
         m_niHitActive = 1;
         m_niHitKind = kKindRaceCutIn;
@@ -869,7 +884,8 @@ void EventScene2RaceEvent::StepHits(const Inputs& inputs) {
         return;
     }
     for (EventScene2EventDataBase* event : m_hit1) {
-        int c = static_cast<int>(event->m_Data.p[0]);
+        const CutInHit1Params& params = event->m_Data.Get<CutInHit1Params>();
+        int c = static_cast<int>(params.carSlot);
         if (!m_bRunning && c != kWonRange) {
             c = -1;
         }
@@ -878,7 +894,7 @@ void EventScene2RaceEvent::StepHits(const Inputs& inputs) {
         }
         m_pHitLayout = event->m_pLayout;
         if (m_pHitLayout != nullptr && m_pHitLayout->layout != nullptr) {
-            m_pHitLayout->layout->SetPosition(event->m_Data.p[1], event->m_Data.p[2]);
+            m_pHitLayout->layout->SetPosition(params.offsetX, params.offsetY);
             m_pHitLayout->layout->In();
         }
         m_niHitKind = kKindHitLayout;

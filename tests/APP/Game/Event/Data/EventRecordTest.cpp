@@ -46,25 +46,43 @@ TEST(EventList, ReadsEachListKindIntoItsRecords) {
     EXPECT_STREQ(records[2].m_FileName, "go");
 
     EXPECT_EQ(records[3].GetType(), EventType::SoundEffect);
-    EXPECT_EQ(records[3].p[2], 7.0f);
-    EXPECT_EQ(records[3].p[3], 1.0f);
-    EXPECT_EQ(records[3].p[4], 1.0f);
+    EXPECT_EQ(records[3].Get<SoundEffectParams>().tone, 7.0f);
+    EXPECT_EQ(records[3].Get<SoundEffectParams>().volume, 1.0f);
+    EXPECT_EQ(records[3].Get<SoundEffectParams>().pan, 1.0f);
 
     EXPECT_EQ(records[4].GetType(), EventType::RaceCutIn);  // The nameless second seed is dropped.
-    EXPECT_EQ(records[4].p[1], 2.0f);
-    EXPECT_EQ(records[4].p[4], -1.0f);
+    EXPECT_EQ(records[4].Get<RaceCutInParams>().cutInId, 2.0f);
+    EXPECT_EQ(records[4].Get<RaceCutInParams>().hitId, -1.0f);
 
     EXPECT_EQ(records[5].GetType(), EventType::CutInRange0);
-    EXPECT_EQ(records[5].p[2], 7.0f);
+    EXPECT_EQ(records[5].Get<CutInRangeParams>().position, 7.0f);
     EXPECT_STREQ(records[5].m_FileName, "a");
     EXPECT_STREQ(records[5].m_FileName0, "a");
     EXPECT_STREQ(records[5].m_FileName1, "b");
 
-    EXPECT_EQ(records[6].p[0], 0.0f);
-    EXPECT_EQ(records[6].p[1], 2.0f);
+    EXPECT_EQ(records[6].Get<DepthBlendParams>().firstCar, 0.0f);
+    EXPECT_EQ(records[6].Get<DepthBlendParams>().secondCar, 2.0f);
 
     EXPECT_EQ(records[7].startFrame, 8);  // A later list of the same kind, after the earlier ones.
-    EXPECT_EQ(records[7].p[3], 0.5f);
+    EXPECT_EQ(records[7].Get<SoundEffectParams>().volume, 0.5f);
+}
+
+TEST(EventList, EachListsRecordsHoldTheParametersOfTheirType) {
+    constexpr const char* kLists[] = {"CAM_SHAKE",    "CAR_VISIBLE",   "POST_EFFECT", "DEPTH_BLEND", "SLOW",
+                                      "FLASH",        "MESSAGE",       "LETTERING",   "SE",          "BGM",
+                                      "BGM_VOL",      "ENV_VOLUME",    "CAR_EFFECT",  "RACE_CUT_IN", "CUT_IN_HIT_0",
+                                      "CUT_IN_HIT_1", "CUT_IN_RANGE_3"};
+    for (const char* list : kLists) {
+        // Every name that some kind requires, so that no seed is dropped.
+        const std::vector<EventRecord> records =
+            Parse(List(list,
+                       "<SEED><CAR_ID>2</CAR_ID><FILE_NAME>f</FILE_NAME><FACE_NAME>f</FACE_NAME>"
+                       "<FACE_NAME_1>f</FACE_NAME_1></SEED>"));
+        ASSERT_EQ(records.size(), 1u) << list;
+        const EventParams& params = records[0].params;
+        EXPECT_FALSE(std::holds_alternative<std::monostate>(params)) << list;
+        EXPECT_EQ(params.index(), MakeEventParams(records[0].GetType()).index()) << list;
+    }
 }
 
 TEST(EventList, ACarIdAboveFourIsDropped) {

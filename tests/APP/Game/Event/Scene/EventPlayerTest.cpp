@@ -137,7 +137,7 @@ TEST_F(RangeCutIns, TheFinishFindsTheFirstPointOfItsResult) {
     EXPECT_EQ(events->FindRange(1234), nullptr);
     EventScene2EventDataBase* won = events->FindRange(EventScene2RaceEvent::kWonRange);
     ASSERT_NE(won, nullptr);
-    EXPECT_EQ(won->m_Data.p[1], 2.0f);
+    EXPECT_EQ(won->m_Data.Get<CutInRangeParams>().messageId, 2.0f);
     EXPECT_EQ(events->ShowRange(*won), 4);
     EXPECT_TRUE(won->m_bDone);
     EventScene2EventDataBase* lost = events->FindRange(EventScene2RaceEvent::kLostRange);
