@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
+#include "APP/Terminal/Pages/PageFactory.h"
 #include "APP/Terminal/Pages/StandInPage.h"
+#include "engine/Texture/Texture.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
 namespace tlayout {
@@ -81,6 +84,127 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
     EXPECT_TRUE(shared.m_valueStore.empty());
     EXPECT_EQ(isLoggedIn(), 0);
     EXPECT_FALSE(shared.m_texRelease.hasEntries());
+}
+
+/// The top menu's module with rows that hand pages over as each flags value does: its menu (19) opens its popup (22)
+/// keeping itself (28: flags 15) or giving itself to be released (25: flags 13), and goes to the car list (20)
+/// without loading (38: 0x40); finish from the menu ends the UI.
+class HandOverModule final : public CStateControl<CompiledEvent> {
+public:
+    explicit HandOverModule(CLocalShared& shared)
+        : CStateControl(*FindModule(kStateC051), MakeModulePages(*FindModule(kStateC051), shared), kRows) {}
+
+    static constexpr int kMenu = 19;
+    static constexpr int kCars = 20;
+    static constexpr int kPopup = 22;
+
+private:
+    void selectStartEvent() override { m_usStartEvent = 44; }
+
+    static constexpr TransRow<CompiledEvent> kRows[] = {
+        {kFreshState, kCompiledStart, kStartingState, TERMINAL_TRANS_SELECT_START_EVENT},
+        {kStartingState, Compiled(44), kMenu},
+        {kMenu, Compiled(28), kPopup},
+        {kMenu, Compiled(25), kPopup},
+        {kMenu, Compiled(38), kCars},
+        {kMenu, kCompiledFinish, kStateEnd},
+        {kPopup, kCompiledBack, kMenu},
+        {kCars, kCompiledFinish, kMenu},
+    };
+};
+
+class PageHandOverTest : public test::LayoutFixture {
+protected:
+    PageHandOverTest() {
+        Mode::GameInfo::Initialize();
+        ModuleSet modules;
+        modules.push_back(std::make_unique<HandOverModule>(shared));
+        main = std::make_unique<CTranMain>(shared, std::move(modules));
+    }
+
+    CPageBase& Page(int id) { return *dynamic_cast<CPageBase*>(main->findModule(kStateC051)->findPage(id)); }
+
+    /// Frames until the page `id` runs: shown, come in, and taking touches.
+    void RunUntilShown(int id) {
+        CPageBase& page = Page(id);
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main->ctrl();
+            return main->getPage() == &page && main->getPageStep() == 2 && page.isMCEventEnable();
+        })) << id;
+    }
+
+    void End(int id, CompiledEvent event) { Page(id).setTransEventIdx(event); }
+
+    CLocalShared& shared = CLocalShared::Get();
+    std::unique_ptr<CTranMain> main;
+};
+
+TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
+    main->init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
+    using M = HandOverModule;
+    RunUntilShown(M::kMenu);
+    CPageBase& menu = Page(M::kMenu);
+    // 15: the menu stays loaded under the popup, and is taken back without loading.
+    End(M::kMenu, Compiled(28));
+    RunUntilShown(M::kPopup);
+    EXPECT_TRUE(menu.getLayouts().front()->isLoaded());
+    EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(menu.getLayerMark()), menu.getLayouts().size());
+    EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(kCommonLayoutMark), 2u) << "the touch ripple is still drawn";
+    const int menuBank2 = menu.getLayouts().front()->getBank();
+    End(M::kPopup, kCompiledBack);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main->ctrl();
+        return main->getPage() == &menu;
+    }));
+    EXPECT_TRUE(menu.isWaitFinished()) << "the menu loaded nothing";
+    EXPECT_EQ(menu.getLayouts().front()->getBank(), menuBank2);
+    EXPECT_FALSE(shared.m_tranData.isLiving());
+    RunUntilShown(M::kMenu);
+
+    // 13: the popup's end releases the menu, which loads again.
+    End(M::kMenu, Compiled(25));
+    RunUntilShown(M::kPopup);
+    End(M::kPopup, kCompiledBack);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main->ctrl();
+        return main->getPage() == &menu;
+    }));
+    EXPECT_FALSE(menu.isWaitFinished()) << "the menu loads anew";
+    EXPECT_TRUE(shared.m_texRelease.contains(menuBank2)) << "its bank waits to be released";
+    RunUntilShown(M::kMenu);
+
+    // 0x40: the car list starts as if it had loaded.
+    End(M::kMenu, Compiled(38));
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main->ctrl();
+        return main->getPage() == &Page(M::kCars) && Page(M::kCars).isWaitFinished();
+    }));
+    EXPECT_FALSE(Page(M::kCars).getLayouts().front()->isLoaded());
+    main->onTerm();
+}
+
+TEST_F(PageHandOverTest, AfterTwoHundredPageChangesOnlyTheCommonDrawsAreLeftAndThePageBanksAreFree) {
+    main->init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
+    using M = HandOverModule;
+    RunUntilShown(M::kMenu);
+    for (int round = 0; round < 100; ++round) {
+        End(M::kMenu, round % 2 == 0 ? Compiled(28) : Compiled(25));
+        RunUntilShown(M::kPopup);
+        End(M::kPopup, kCompiledBack);
+        RunUntilShown(M::kMenu);
+    }
+    End(M::kMenu, kCompiledFinish);
+    int ended = 0;
+    ASSERT_TRUE(RunFramesUntil([&] { return (ended = main->ctrl()) == 1; }));
+    EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 2u);
+    EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(kCommonLayoutMark), 2u);
+    main->onTerm();
+    for (int bank = kCommonLayoutBank; bank <= kLastPageBank; ++bank) {
+        EXPECT_EQ(qoTextureGetCount(bank), 0) << bank;
+    }
+    EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 0u);
 }
 
 }  // namespace

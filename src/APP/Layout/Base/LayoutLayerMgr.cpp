@@ -27,6 +27,13 @@ void LayoutLayerMgr::Unregist(int mark) {
     std::erase_if(m_entries, [mark](const Entry& entry) { return entry.mark == mark; });
 }
 
+std::size_t LayoutLayerMgr::Count(int mark) const {
+    return mark < 0
+               ? m_entries.size()
+               : static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                                        [mark](const Entry& entry) { return entry.mark == mark; }));
+}
+
 void LayoutLayerMgr::Draw() const {
     for (const Entry& entry : m_entries) {
         entry.draw();

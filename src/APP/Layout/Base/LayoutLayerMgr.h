@@ -32,6 +32,8 @@ public:
     bool Regist(std::function<void()> draw, int layer, int mark = 0);
     void Unregist(int mark);
     void Clear() { m_entries.clear(); }
+    /// How many draws are registered under `mark`, or under any mark when it is negative.
+    std::size_t Count(int mark = -1) const;
 
     /// The draws must not change the list.
     void Draw() const;

@@ -80,7 +80,7 @@ public:
     const std::vector<CTLayoutSelectEventInOut*>& getEventLayouts() const { return m_vecpLayoutEventInOut; }
     CHeader* getHeader() const { return m_pHeader; }
     CTLayoutSelectEventInOut* getComButton() const { return m_pComButton; }
-    std::uint16_t getLayoutMark() const { return m_usLayerMark; }
+    std::uint16_t getLayerMark() const { return m_usLayerMark; }
     bool isWaitFinished() const { return m_bWaitFinish; }
     bool isBoost() const { return m_bBoost; }
 
