@@ -8,6 +8,8 @@
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/StateControl.h"
+#include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Pages/StandInPage.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace tlayout {
@@ -294,6 +296,46 @@ TEST(RequestHolderTest, TheEndOfTheUiKeepsOnlyTheCarRightAndTheUserLock) {
     EXPECT_TRUE(CLocalShared::Get().m_valueStore.empty());
     holders.m_grantCarRight.prepare();
     holders.m_updateUserLock.prepare();
+}
+
+TEST(RequestHolderTest, AnAccessCodeIsKnownFromTheLoginOrTheRegistration) {
+    Mode::GameInfo::Initialize();
+    CRPCCtrlResSet& holders = CLocalShared::Get().m_rHolders;
+    CStandInPage page(*FindPageClass("CC051_8_2"), CLocalShared::Get());
+    auto answer = [](auto& holder, bool withCode) {
+        auto& call = holder.begin();
+        if (withCode) {
+            call.GetResponse().set_access_code("0123");
+        }
+        call.MakeClosure()->Run();
+    };
+    struct Case {
+        bool login;
+        bool registration;
+    };
+    for (const Case& entry : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        answer(holders.m_loadUser, entry.login);
+        answer(holders.m_createUser, entry.registration);
+        EXPECT_EQ(page.hasAccessCode(), entry.login || entry.registration);
+    }
+    holders.reset();
+}
+
+TEST(CompetitionQueriesTest, NamePlatesCountBySixAndNoManagerAnswersMinusOne) {
+    struct Case {
+        int plates;
+        int mask;
+    };
+    for (const Case& entry :
+         {Case{0, 0}, Case{1, 1}, Case{1 << 7, 2}, Case{(1 << 18) | 1, 9}, Case{0xFFFFFF, 15}, Case{1 << 24, 0}}) {
+        EXPECT_EQ(GetOwnNamePlateToEnableCompeID(entry.plates), entry.mask) << entry.plates;
+    }
+    for (const auto& [plate, competition] : {std::pair{1, 0}, {6, 0}, {7, 1}, {24, 3}, {25, 0}, {0, 0}, {-3, 0}}) {
+        EXPECT_EQ(GetNamePlateNumToCompeID(plate), competition) << plate;
+    }
+    EXPECT_EQ(getGhostCompetitionId(), -1);
+    EXPECT_EQ(getLatestGhostCompetitionId(), -1);
+    EXPECT_EQ(getGhostCompetitionAreaId(), -1);
 }
 
 }  // namespace

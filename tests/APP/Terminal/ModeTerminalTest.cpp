@@ -15,6 +15,7 @@
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/TranMain.h"
+#include "engine/Texture/Texture.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
 
 namespace {
@@ -151,6 +152,10 @@ TEST_F(ModeTerminalTest, WithoutModuleRulesTheUiEndsAtOnceAndLeavesToTheTerminal
     }));
     EXPECT_EQ(next, Mode::kModeTerminalAttract);
     mode.term();
+    // Banks 96 to 99 are the drive menus' outside mode 10.
+    for (int bank = tlayout::kCommonLayoutBank; bank <= tlayout::kLastPageBank; ++bank) {
+        EXPECT_EQ(qoTextureGetCount(bank), 0) << bank;
+    }
     EXPECT_TRUE(CLocalShared::Get().m_valueStore.empty());
     EXPECT_FALSE(CLocalShared::Get().m_texRelease.hasEntries());
     EXPECT_FALSE(Sys::Flash::IsTextKey("text_back") &&

@@ -9,6 +9,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 
 namespace tlayout {
@@ -499,6 +500,22 @@ int CPageBase::getButtonEventIdx(CTLayoutSelectEventInOut& buttons) {
         return m_usFinishEventIdx;
     }
     return m_bBoost ? ToInt(kCompiledFinish) : ToInt(kTableFinish);
+}
+
+void CPageBase::setPageText(const std::string& key, const std::string& text) {
+    std::string& entry = m_rShared.m_pageTexts[key];
+    if (entry == text) {
+        return;
+    }
+    entry = text;
+    for (CTLayoutBasic* layout : m_vecpLayout) {
+        layout->getMovie().CleanFontCache();
+    }
+}
+
+bool CPageBase::hasAccessCode() const {
+    const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    return holders.m_loadUser.response().has_access_code() || holders.m_createUser.response().has_access_code();
 }
 
 void CPageBase::removeCarPictures(const LayoutList& layouts) {

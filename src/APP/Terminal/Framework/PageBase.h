@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -100,6 +101,11 @@ public:
     std::uint16_t getTimeoutCount() const { return m_usTimeoutCount; }
     /// The back or finish event of the common button just pressed.
     int getButtonEventIdx(CTLayoutSelectEventInOut& buttons);
+    /// Gives a caption of the page text table a new text. A movie prints a key's text once, so the page's movies print
+    /// theirs again when it changed.
+    void setPageText(const std::string& key, const std::string& text);
+    /// Whether the player's login or registration answer carries an access code. Read once both have answered.
+    bool hasAccessCode() const;
     /// Unregisters `mark`, releases the layouts and queues their bank for release.
     void releaseLayout(std::uint16_t mark, const LayoutList& layouts);
 

@@ -3,6 +3,7 @@
 #include "APP/Device/Input/TouchInput.h"
 #include "APP/Device/Jvs/JvioControl.h"
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
@@ -10,6 +11,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Render/Resources.h"
+#include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageBase.h"
@@ -211,8 +213,8 @@ void CTranMain::ctrlPage(int touchEvent) {
     if (touchEvent == kTouchEvent) {
         if (m_pPage->onPress() == 0) {
             playTerminalSe(kToneTouch);
-            if (m_pTouch != nullptr) {
-                m_powan.placeAt(m_pTouch->GetX(), m_pTouch->GetY());
+            if (const auto touch = Mode::GameInfo::GetInstance().GetTouchInput(); touch != nullptr) {
+                m_powan.placeAt(touch->GetX(), touch->GetY());
             }
         }
     } else if (touchEvent != 0) {
@@ -320,6 +322,60 @@ void CTranMain::onTerm() {
     if (CarDispManager* cars = CarDispManager::GetInstance(); cars != nullptr) {
         cars->ReleaseLogoTex();
     }
+}
+
+namespace {
+
+constexpr int kPlatesPerCompetition = 6;
+constexpr int kCompetitionsWithPlates = 4;
+
+}  // namespace
+
+int getGhostCompetitionId() {
+    const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+    if (competition == nullptr || !competition->HasCompetitionSchedule()) {
+        return -1;
+    }
+    return competition->GetCompetitionSchedule().competition_id;
+}
+
+int getLatestGhostCompetitionId() {
+    const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+    return competition != nullptr ? static_cast<int>(competition->GetLatestCompetitionId()) : -1;
+}
+
+int getGhostCompetitionAreaId() {
+    const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+    return competition != nullptr ? competition->GetCompetitionSchedule().area : -1;
+}
+
+int GetOwnNamePlateToEnableCompeID(int plates) {
+    int mask = 0;
+    for (int competition = 0; competition < kCompetitionsWithPlates; ++competition) {
+        const int bits = (plates >> (competition * kPlatesPerCompetition)) & ((1 << kPlatesPerCompetition) - 1);
+        if (bits != 0) {
+            mask |= 1 << competition;
+        }
+    }
+    Sys::Printf(Sys::kLogInfoT, "GetOwnNamePlateToEnableCompeID() ret : %d\n", mask);
+    return mask;
+}
+
+int GetNamePlateNumToCompeID(int plateNumber) {
+    if (plateNumber < 1 || plateNumber > kPlatesPerCompetition * kCompetitionsWithPlates) {
+        return 0;
+    }
+    const int competition = (plateNumber - 1) / kPlatesPerCompetition;
+    Sys::Printf(Sys::kLogInfoT, "GetNamePlateNumToCompeID() ret : %d\n", competition);
+    return competition;
+}
+
+int getCarCampaignType() {
+    const int level = Sys::VersionInfo::GetInstance().GetContentLevel();
+    if (level == 2) {
+        return 1;
+    }
+    return level >= 4 ? 2 : 0;
 }
 
 }  // namespace tlayout

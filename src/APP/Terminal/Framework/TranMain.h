@@ -18,10 +18,6 @@
 #include "APP/Terminal/Framework/TranData.h"
 #include "APP/Terminal/Framework/Widgets.h"
 
-namespace Sys::Device {
-class TouchInput;
-}
-
 namespace tlayout {
 
 class CLocalShared;
@@ -48,9 +44,6 @@ public:
     void draw();
     bool isLoading();
     void onTerm();
-
-    /// Where touches come from; none, and no touch moves the ripple.
-    void setTouchInput(std::shared_ptr<Sys::Device::TouchInput> touch) { m_pTouch = std::move(touch); }
 
     // For tests and the host.
     int getTranState() const { return m_eTranState; }
@@ -86,7 +79,21 @@ private:
     int m_eTranState = kStateC021;
     int m_niPressState = 99;
     ModuleSet m_modules;
-    std::shared_ptr<Sys::Device::TouchInput> m_pTouch;
 };
+
+// What the ghost competition's and the car campaign's pages ask of the terminal.
+
+/// The competition of the schedule that the cabinet holds; -1 without a manager or a schedule.
+int getGhostCompetitionId();
+/// The latest competition that the server named; -1 without a manager.
+int getLatestGhostCompetitionId();
+/// The area of the held schedule; -1 without a manager.
+int getGhostCompetitionAreaId();
+/// A mask of the four competitions of which `plates` (six name-plate bits each) holds any plate.
+int GetOwnNamePlateToEnableCompeID(int plates);
+/// The competition 0 to 3 of a plate 1 to 24; 0 for any other number.
+int GetNamePlateNumToCompeID(int plateNumber);
+/// By the content level: 1 for level 2, 2 from level 4 on, else 0.
+int getCarCampaignType();
 
 }  // namespace tlayout
