@@ -3,12 +3,14 @@
 #include <thread>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Terminal/Framework/LayoutTimer.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/StateControl.h"
 #include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Modules/Modules.h"
 #include "APP/Terminal/Pages/StandInPage.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
@@ -319,6 +321,18 @@ TEST(RequestHolderTest, AnAccessCodeIsKnownFromTheLoginOrTheRegistration) {
         EXPECT_EQ(page.hasAccessCode(), entry.login || entry.registration);
     }
     holders.reset();
+}
+
+TEST(PageSetTest, PagesThatWereNeverShownReleaseNothing) {
+    CLocalShared& shared = CLocalShared::Get();
+    {
+        const ModuleSet modules = MakeTerminalModules(shared);
+        ASSERT_EQ(modules.size(), Modules().size());
+        EXPECT_NE(modules[1]->findPage(kCommunicationPageId), nullptr);
+        EXPECT_EQ(modules[0]->findPage(kCommunicationPageId), nullptr);
+    }
+    EXPECT_FALSE(shared.m_texRelease.hasEntries());
+    EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 0u);
 }
 
 TEST(CompetitionQueriesTest, NamePlatesCountBySixAndNoManagerAnswersMinusOne) {

@@ -105,7 +105,12 @@ CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
     m_usLayerMark = row.settings.mark;
 }
 
-CPageBase::~CPageBase() = default;
+CPageBase::~CPageBase() {
+    // The widgets in reverse order of construction.
+    while (!m_widgets.empty()) {
+        m_widgets.pop_back();
+    }
+}
 
 int CPageBase::onInit() {
     Sys::Printf(Sys::kLogInfoT, "CPageBase::onInit()\n");
