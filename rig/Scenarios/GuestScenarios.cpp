@@ -5,7 +5,9 @@ namespace rig {
 namespace {
 
 constexpr std::uint32_t kPhoneNumber = 41;
-constexpr int kGuestTimeAttackTurns = 1;  ///< The guest's mode select: the story, then time attack.
+constexpr std::uint32_t kCardNumber = 42;
+constexpr int kGuestTimeAttackTurns = 1;               ///< The guest's mode select: the story, then time attack.
+constexpr std::chrono::seconds kNetworkPatience{240};  ///< For a cabinet to notice a change and act on it.
 
 }  // namespace
 
@@ -19,6 +21,26 @@ void PlayPhoneCard(Visit& visit) {
     ChooseAtTheWheel(visit, drive, "ModeSelect", kGuestTimeAttackTurns, "guest-mode-select");
     WaitForScreenToComeIn(visit, drive, "MenuTimeAttack");
     visit.PhotographInTurn(drive, "MenuTimeAttack", "time-attack-course");
+    visit.CheckPhotographs();
+}
+
+void PlayCardOffline(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    OpenShop(visit);
+    shop.WaitFor(
+        "the drive to be online", [&] { return drive.Report().isOnline; }, kNetworkPatience);
+    shop.TakeServerAway();
+    StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
+    // The card cannot be looked up: the player is told that the server could not be reached, and closes the message.
+    WaitForScreenToComeIn(visit, drive, "ConnectionError");
+    visit.PhotographInTurn(drive, "ConnectionError", "server-not-reached");
+    shop.WaitFor("the photograph of the message", [&] { return !drive.OwesPhotographs(); });
+    Visit::Expect(!drive.Report().isOnline, "the drive shows itself offline");
+    PressAccelerator(drive);
+    ChooseAtTheWheel(visit, drive, "ModeSelect", kGuestTimeAttackTurns, "offline-mode-select");
+    WaitForScreenToComeIn(visit, drive, "MenuTimeAttack");
+    visit.PhotographInTurn(drive, "MenuTimeAttack", "offline-course");
     visit.CheckPhotographs();
 }
 

@@ -55,6 +55,10 @@ constexpr Scenario kScenarios[] = {
      PlayShortOutage},
     {"phone-card", "a phone held at the card screen of an edition that takes no phones: the play goes on as a guest's",
      PlayPhoneCard},
+    {"card-offline",
+     "a card at a drive whose server has gone: the player is told that the server could not be reached, and plays as "
+     "a guest",
+     PlayCardOffline},
     {"soak",
      "a drive plays the time attack, the story and the ghost battle in turn, twenty times or CABINET_SOAK_PLAYS, with "
      "random presses of its buttons and lever: no play hangs, no error is logged, and from the third play on its "

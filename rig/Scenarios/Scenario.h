@@ -108,6 +108,8 @@ void PlayOutage(Visit& visit);
 // GuestScenarios.cpp.
 /// A phone at the card screen of an edition that takes no phones: the play goes on as a guest's.
 void PlayPhoneCard(Visit& visit);
+/// A card at a drive whose server has gone: the player is told, and plays as a guest.
+void PlayCardOffline(Visit& visit);
 
 // SoakScenarios.cpp.
 /// Plays of every mode in turn at one drive, with random presses; its memory, descriptors and threads stay level.

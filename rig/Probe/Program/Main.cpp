@@ -116,6 +116,8 @@ private:
             shown = shown && screens != nullptr && screens->IsScreenShown();
         } else if (const auto* movie = dynamic_cast<const Mode::AttractMovie*>(mode)) {
             shown = shown && movie->GetOverlayStep() == Mode::AttractMovie::kWaitPlayer;
+        } else if (name == "ConnectionError") {
+            // A message box over the menu's background, which is the common menu's and not a layout of the scripts.
         } else if (const auto* host = dynamic_cast<const Mode::MenuHost*>(mode); host != nullptr && IsStory(*host)) {
             // The story's screens are the sub-menu's own: one counts as shown once it has stood for a while.
             shown = shown && m_niStoryFrames >= kStoryScreenSettles;
@@ -425,6 +427,9 @@ private:
             }
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName().starts_with("mode_select")) {
                 return "ModeSelect";
+            }
+            if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName() == "connection_error") {
+                return "ConnectionError";
             }
             if (!drive->GetMenuScript().IsEnd() && drive->GetMenuScript().GetName() == "VS/star") {
                 return "VersusStars";
