@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "APP/Device/Input/TouchInput.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Terminal/Framework/LocalShared.h"
@@ -182,6 +183,35 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
     }));
     EXPECT_FALSE(Page(M::kCars).getLayouts().front()->isLoaded());
     main->onTerm();
+}
+
+TEST_F(PageHandOverTest, ATouchThatNoButtonTakesMovesTheRippleAndOneOnAButtonGoesToThePage) {
+    using Sys::Device::TouchInput;
+    const auto touch = std::make_shared<TouchInput>(TouchInput::kFromTop, TouchInput::kNoMouse);
+    Mode::GameInfo::GetInstance().SetTouchInput(touch);
+    main->init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
+    RunUntilShown(HandOverModule::kMenu);
+    auto& menu = static_cast<CStandInPage&>(Page(HandOverModule::kMenu));
+    CPowan& ripple = main->getTouchEffect();
+    ripple.placeAt(-200, -200);
+
+    ripple.setInt("object_event", kTouchEvent);
+    main->ctrl();
+    EXPECT_EQ(ripple.getInt("object_event"), 0) << "a touch is taken once";
+    EXPECT_EQ(ripple.getInt("posx"), touch->GetX());
+    EXPECT_EQ(ripple.getInt("posy"), touch->GetY());
+    EXPECT_EQ(menu.getLastPressedButton(), -1);
+
+    ripple.placeAt(-200, -200);
+    CTLayoutSelectEventInOut* selector = menu.getEventLayouts().front();
+    selector->callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(3)));
+    ripple.setInt("object_event", kTouchEvent);
+    main->ctrl();
+    EXPECT_EQ(ripple.getInt("posx"), -200) << "a touch on a button leaves the ripple";
+    EXPECT_EQ(menu.getLastPressedButton(), 3);
+    main->onTerm();
+    Mode::GameInfo::GetInstance().SetTouchInput(nullptr);
 }
 
 TEST_F(PageHandOverTest, AfterTwoHundredPageChangesOnlyTheCommonDrawsAreLeftAndThePageBanksAreFree) {
