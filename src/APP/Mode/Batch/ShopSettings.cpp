@@ -35,6 +35,9 @@ constexpr Field<uint8_t> kBytes[] = {
     {FIELD(event_mode), &SettingData::mEventMode, Sys::Setting::kEventOn2},
     {FIELD(event_mode_count), &SettingData::mEventModeCount, kMaxEventCabinets},
     {FIELD(close_type), &SettingData::mCloseType, Sys::Setting::kCloseNever},
+};
+
+constexpr Field<uint8_t> kClockBytes[] = {
     {FIELD(time_zone_type), &SettingData::mTimeZoneType, kMaxTimeZone},
     {FIELD(time_day_light), &SettingData::mTimeDayLight, kMaxSummerTime},
 };
@@ -70,10 +73,16 @@ void Merge(SettingData& settings, const BatchSetting& report, const Field<Value>
 
 }  // namespace
 
-SettingData MergeShopSettings(SettingData settings, const BatchSetting& report) {
+SettingData MergeBatchSetting(SettingData settings, const BatchSetting& report) {
     Merge<uint8_t>(settings, report, kBytes);
     Merge<bool>(settings, report, kSwitches);
     Merge<uint32_t>(settings, report, kClosingTimes);
+    return settings;
+}
+
+SettingData MergeShopSettings(SettingData settings, const BatchSetting& report) {
+    settings = MergeBatchSetting(settings, report);
+    Merge<uint8_t>(settings, report, kClockBytes);
     if (report.has_clock_offset()) {
         settings.mClockOffset = report.clock_offset();
     }

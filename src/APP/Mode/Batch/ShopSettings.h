@@ -9,6 +9,11 @@ class BatchSetting;
 
 namespace Mode {
 
+/// `settings` with the prices, the versus rule, the event mode and the closing times that the terminal's report
+/// carries, each brought into its range: what a batch setting hands on. The clock is left alone.
+Sys::Setting::SettingData MergeBatchSetting(Sys::Setting::SettingData settings,
+                                            const k529::protobuf::BatchSetting& report);
+
 /// `settings` with every value that the terminal's report carries, each brought into its range.
 Sys::Setting::SettingData MergeShopSettings(Sys::Setting::SettingData settings,
                                             const k529::protobuf::BatchSetting& report);

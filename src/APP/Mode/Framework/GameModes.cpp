@@ -1,4 +1,5 @@
 // The one list of the game's modes.
+#include "APP/Mode/Batch/BatchSetting.h"
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Framework/MakerService.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
@@ -19,6 +20,7 @@ ModeFactory MakeGameModes() {
     ModeFactory modes;
     modes.Register(kModeStartUp, [] { return std::make_shared<StartUp>(MakeVantuUpdateClient()); });
     modes.Register(kModeTest, [] { return std::make_shared<TestMode>(MakeVantuUpdateClient()); });
+    modes.Register<BatchSetting>(kModeBatchSetting);
     modes.Register<RaceStory>(kModeStoryRace);
     modes.Register<RaceTarget>(kModeTargetRace);
     modes.Register<RaceTimeAttack>(kModeTimeAttackRace);

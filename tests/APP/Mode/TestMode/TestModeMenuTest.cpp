@@ -7,8 +7,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/TestMode/Menu/TestModeNetwork.h"
 #include "APP/Mode/TestMode/Menu/TestModeStdMenu.h"
-#include "tests/APP/Mode/TestMode/RecordingCanvas.h"
-#include "tests/APP/System/Fixture/SystemFixture.h"
+#include "tests/APP/Mode/TestMode/MenuFixture.h"
 
 namespace test {
 namespace {
@@ -26,40 +25,6 @@ public:
     explicit Screen(std::span<const TestModeItem> rows) { SetItems(rows); }
     const char* GetName() const override { return "Screen"; }
     TestModeItem& At(int row) { return const_cast<TestModeItem&>(GetItems()[row]); }
-};
-
-/// The play state with a game input that the test presses the panel of.
-class MenuFixture : public SystemFixture {
-protected:
-    MenuFixture() {
-        Mode::GameInfo& info = Mode::GameInfo::Initialize();
-        info.SetGameInput(m_pInput);
-        Mode::PlaceInfo place;
-        place.kind = Mode::CabinetKind::Drive;
-        info.SetPlaceInfo(place);
-        Frame(0);
-    }
-    ~MenuFixture() override { Mode::GameInfo::Finalize(); }
-
-    /// One frame with these panel bits held; the input takes two samples, since a switch counts once it has been
-    /// closed in two in a row.
-    void Frame(uint16_t held) {
-        Sys::Device::JvioNodeImage image;
-        image.switches[0] = held;
-        m_pInput->Update(image);
-        m_pInput->Update(image);
-    }
-
-    /// Pressed and released, with the screen's Update in each frame.
-    void Press(Mode::TestModeStdMenu& screen, uint16_t bit) {
-        Frame(bit);
-        screen.Update();
-        Frame(0);
-        screen.Update();
-    }
-
-    std::shared_ptr<GameInput> m_pInput = std::make_shared<GameInput>();
-    RecordingCanvas canvas;
 };
 
 using TestModeMenu = MenuFixture;

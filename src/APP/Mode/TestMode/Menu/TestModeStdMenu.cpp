@@ -199,6 +199,12 @@ void TestModeStdMenu::SetItemText(int row, int id) {
     }
 }
 
+void TestModeStdMenu::SetDefaultValueAt(int row, int id) {
+    if (TestModeItem* item = Row(row)) {
+        item->defaultValue = id;
+    }
+}
+
 int TestModeStdMenu::GetRowY(int row) const {
     return Row(row) != nullptr ? m_niListY + kRowHeight * row : m_niListY;
 }
@@ -242,7 +248,8 @@ void TestModeStdMenu::UpdateEditing() {
         m_bDecided = false;
         m_niBlink = 1;
     } else if ((repeat & (GameInput::kPanelUp | GameInput::kPanelDown)) != 0) {
-        const int count = static_cast<int>(std::ssize(cursor->values));
+        const int all = static_cast<int>(std::ssize(cursor->values));
+        const int count = cursor->choiceCount > 0 ? std::min(cursor->choiceCount, all) : all;
         const int step = (repeat & GameInput::kPanelUp) != 0 ? 1 : -1;
         cursor->valueIndex = ((cursor->valueIndex + step) % count + count) % count;
         m_niBlink = 1;

@@ -50,8 +50,9 @@ struct TestModeItem {
     bool enabled = true;          ///< Otherwise grey, and passed over by the cursor.
     int valueIndex = 0;           ///< Of the current choice.
     bool hideLabel = false;
-    bool colon = false;  ///< A "：" after the label.
-    int xOffset = 0;     ///< Added to the x of the label and of the value.
+    bool colon = false;   ///< A "：" after the label.
+    int xOffset = 0;      ///< Added to the x of the label and of the value.
+    int choiceCount = 0;  ///< The first values, that an edit steps through; 0 for all. The others are only shown.
 
     static constexpr TestModeItem Line(int textId) { return {.kind = kSelectable, .textId = textId}; }
     static constexpr TestModeItem Caption(int textId) { return {.kind = kPlain, .textId = textId}; }
@@ -63,6 +64,26 @@ struct TestModeItem {
                 .values = values,
                 .defaultValue = defaultValue,
                 .unitTextId = unitTextId};
+    }
+    constexpr TestModeItem WithColon() const {
+        TestModeItem item = *this;
+        item.colon = true;
+        return item;
+    }
+    constexpr TestModeItem Shifted(int x) const {
+        TestModeItem item = *this;
+        item.xOffset = x;
+        return item;
+    }
+    constexpr TestModeItem Plain() const {
+        TestModeItem item = *this;
+        item.kind = kPlain;
+        return item;
+    }
+    constexpr TestModeItem Editing(int count) const {
+        TestModeItem item = *this;
+        item.choiceCount = count;
+        return item;
     }
 };
 
@@ -118,6 +139,7 @@ public:
     int FindItem(int id) const;
     const std::vector<TestModeItem>& GetItems() const { return m_items; }
     void SetItemText(int row, int id);
+    void SetDefaultValueAt(int row, int id);
 
     bool IsBlinkOn() const { return (m_niBlink & 0x10) == 0; }  ///< 16 frames of every 32.
     int GetRowY(int row) const;
@@ -162,6 +184,8 @@ public:
     /// The one-digit text of 0 to 9, and the two-character one of 0 to 99.
     static constexpr int OneDigit(int n) { return kTextOneDigit + n; }
     static constexpr int TwoDigits(int n) { return kTextTwoDigits + n; }
+    /// "００" to "９９".
+    static constexpr int ZeroPadded(int n) { return n < 10 ? kTextZeroPadded + n : kTextTwoDigits + n; }
 
     static bool IsTerminal();
     static const char* WeekdayText(int weekday);  ///< 0 Sunday.

@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "APP/Mode/TestMode/Records/TestModeBookkeeping.h"
+#include "APP/Mode/TestMode/Settings/OfflineSwitch.h"
+#include "APP/Mode/TestMode/Settings/TestModeClosingTimeConfig.h"
+#include "APP/Mode/TestMode/Settings/TestModeCoinConfig.h"
+#include "APP/Mode/TestMode/Settings/TestModeConfigInit.h"
+#include "APP/Setting/GameSetting.h"
+#include "tests/APP/Mode/TestMode/MenuFixture.h"
+
+namespace test {
+namespace {
+
+using Sys::Device::kSwitchDown;
+using Sys::Device::kSwitchEnter;
+using Sys::Device::kSwitchService;
+using Sys::Device::kSwitchUp;
+using Sys::Setting::SettingData;
+
+class TerminalScreens : public MenuFixture {
+protected:
+    TerminalScreens() : MenuFixture(Mode::CabinetKind::Terminal) {}
+
+    void PressTimes(Mode::TestModeStdMenu& screen, uint16_t bit, int times) {
+        for (int n = 0; n < times; ++n) {
+            Press(screen, bit);
+        }
+    }
+};
+
+TEST_F(TerminalScreens, ClosingTimesPerWeekdayEditEachHourOnceAndPassOverTheQuarterOfNone) {
+    constexpr int kType = 5;
+    Mode::TestModeClosingTimeConfig screen;
+    SettingData settings;
+    settings.mCloseType = Sys::Setting::kCloseNever;
+    screen.OnEnter(settings);
+    ASSERT_TRUE(screen.IsCursorOn(Mode::kTextExit));
+    Press(screen, kSwitchUp);
+    ASSERT_TRUE(screen.IsCursorOn(kType));
+    Press(screen, kSwitchEnter);
+    Press(screen, kSwitchUp);  // never, wrapping to per weekday
+    Press(screen, kSwitchEnter);
+    ASSERT_EQ(screen.GetValue(kType), Sys::Setting::kCloseByWeekday);
+
+    // Sunday: none at once, so decide goes on to Monday's hour.
+    ASSERT_EQ(screen.GetEditPosition(), 0);
+    Press(screen, kSwitchEnter);
+    EXPECT_EQ(screen.GetEditPosition(), 2) << "Monday's hour, not its quarter";
+    Press(screen, kSwitchDown);  // none to 23
+    Press(screen, kSwitchEnter);
+    PressTimes(screen, kSwitchDown, 1);  // quarter 0 to 3
+    Press(screen, kSwitchEnter);
+    EXPECT_EQ(screen.GetEditPosition(), 4) << "Tuesday's hour";
+    PressTimes(screen, kSwitchEnter, 5);  // Tuesday to Saturday, all none
+    EXPECT_EQ(screen.GetEditPosition(), -2) << "past Saturday the editing ends";
+    EXPECT_TRUE(screen.IsCursorOn(Mode::kTextExit));
+
+    screen.StoreSetting(settings);
+    EXPECT_EQ(settings.mCloseType, Sys::Setting::kCloseByWeekday);
+    EXPECT_EQ(settings.mCloseSun, 96u);
+    EXPECT_EQ(settings.mCloseMon, 95u);
+    EXPECT_EQ(settings.mCloseTue, 96u);
+}
+
+TEST_F(TerminalScreens, AClosingWindowCrossesMidnightIntoTheNeighbouringDays) {
+    Mode::TestModeClosingTimeConfig screen;
+    SettingData settings;
+    settings.mCloseType = Sys::Setting::kCloseByWeekday;
+    settings.mCloseSun = 0;   // 00:00
+    settings.mCloseSat = 95;  // 23:45
+    screen.OnEnter(settings);
+    screen.Draw();
+    // Sunday's row: from 23:45 of Saturday to 00:30 of Sunday; Saturday's: 23:30 of Saturday to 00:15 of Sunday.
+    const auto row = [&](int y) {
+        std::string joined;
+        for (const auto& text : canvas.texts) {
+            if (text.y == y && text.x >= 152) {
+                joined += text.text + "|";
+            }
+        }
+        return joined;
+    };
+    const int sundayY = 252 + 2 * 24;
+    EXPECT_THAT(row(sundayY), testing::HasSubstr("２３|：　　（|４５|"));
+    EXPECT_THAT(row(sundayY), testing::HasSubstr("|００|３０|"));
+    const int saturdayY = sundayY + 6 * 24;
+    EXPECT_THAT(row(saturdayY), testing::HasSubstr("２３|：　　（|３０|"));
+    EXPECT_THAT(row(saturdayY), testing::HasSubstr("|００|１５|"));
+}
+
+TEST_F(TerminalScreens, TheContinueCostNeverExceedsTheGameCostAndStoredPricesComeIntoTheList) {
+    Mode::TestModeCoinConfig screen;
+    SettingData settings;
+    settings.mGameCost = 3;
+    settings.mContinueCost = 9;
+    settings.mCoinChute = 0;
+    screen.OnEnter(settings);
+    screen.Update();
+    screen.StoreSetting(settings);
+    EXPECT_EQ(settings.mContinueCost, 3);
+    EXPECT_EQ(settings.mCoinChute, 1) << "a chute of 0 is the list's first, 1";
+}
+
+TEST_F(TerminalScreens, ResetAsksWithNoFirstAndAResetOfTheShopRestoresItsFactoryValues) {
+    constexpr int kResetShop = 292;
+    Mode::TestModeConfigInit screen;
+    SettingData settings;
+    settings.mGameCost = 9;
+    settings.mGameVol = 3;
+    screen.OnEnter(settings);
+    Press(screen, kSwitchUp);
+    ASSERT_TRUE(screen.IsCursorOn(kResetShop));
+    Press(screen, kSwitchEnter);
+    Press(screen, kSwitchEnter);  // at once: NO
+    screen.StoreSetting(settings);
+    EXPECT_EQ(settings.mGameCost, 9);
+    EXPECT_EQ(screen.GetCompletedRow(), -1);
+
+    Press(screen, kSwitchEnter);
+    Press(screen, kSwitchDown);  // YES
+    Press(screen, kSwitchEnter);
+    screen.StoreSetting(settings);
+    EXPECT_EQ(settings.mGameCost, SettingData().mGameCost);
+    EXPECT_EQ(settings.mGameVol, 3) << "the volume is the cabinet's, not the shop's";
+    EXPECT_EQ(screen.GetCompletedRow(), screen.GetCursor());
+}
+
+TEST(OfflineSwitch, OnlyTheWholeSequenceOfTheSiteWorksTheSwitch) {
+    ScratchDirectory directory;
+    constexpr int kRows[] = {67, 68, 69, 71, Mode::kTextExit};
+    std::string on;
+    for (int n = 0; n < Mode::OfflineSwitch::kDriveOnLength; ++n) {
+        on += std::to_string(kRows[n % 5]) + " ";
+    }
+    std::ofstream("site.conf") << "test_mode.offline_on_drive = " << on << "\n"
+                               << "test_mode.offline_off_drive = 67 67\n";
+    Mode::OfflineSwitch sequence(false, kRows);
+    for (int n = 0; n + 1 < Mode::OfflineSwitch::kDriveOnLength; ++n) {
+        EXPECT_FALSE(sequence.Press(kRows[n % 5], false));
+    }
+    EXPECT_TRUE(sequence.Press(kRows[(Mode::OfflineSwitch::kDriveOnLength - 1) % 5], false));
+
+    EXPECT_FALSE(sequence.Press(kRows[0], false));
+    EXPECT_FALSE(sequence.Press(kRows[0], false)) << "a wrong row starts again";
+    for (int n = 0; n < 40; ++n) {
+        EXPECT_FALSE(sequence.Press(67, true)) << "a sequence of the wrong length is none";
+    }
+}
+
+TEST(BookkeepingFormats, LargeValuesStopAtWhatTheColumnsHold) {
+    EXPECT_EQ(Mode::TestModeBookkeeping::FormatTime(0), "    0:00:00");
+    EXPECT_EQ(Mode::TestModeBookkeeping::FormatTime(400000000), "99999:59:59");
+    EXPECT_EQ(Mode::TestModeBookkeeping::FormatTime(3725), "    1:02:05");
+    EXPECT_EQ(Mode::TestModeBookkeeping::FormatCount(0), "     0");
+    EXPECT_EQ(Mode::TestModeBookkeeping::FormatCount(1234567), "999999");
+    EXPECT_EQ(Mode::TestModeBookkeeping::FormatRate(0), "  0%");
+    EXPECT_EQ(Mode::TestModeBookkeeping::FormatRate(250), "100%");
+}
+
+}  // namespace
+}  // namespace test
