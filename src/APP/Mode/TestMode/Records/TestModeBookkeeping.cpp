@@ -47,14 +47,14 @@ uint64_t Read(Books::Kind kind, int16_t id) {
     }
     const Books::Item item = manager->GetItem(kind, id);
     switch (item.GetType()) {
-        case Books::ItemType::Time:
-            return item.GetTime(Books::kSinceClear).GetSeconds();
-        case Books::ItemType::Value:
-            return item.GetValue(Books::kSinceClear);
-        case Books::ItemType::Counter:
-            return item.GetCount(Books::kSinceClear);
-        default:
-            return 0;
+    case Books::ItemType::Time:
+        return item.GetTime(Books::kSinceClear).GetSeconds();
+    case Books::ItemType::Value:
+        return item.GetValue(Books::kSinceClear);
+    case Books::ItemType::Counter:
+        return item.GetCount(Books::kSinceClear);
+    default:
+        return 0;
     }
 }
 
@@ -119,12 +119,12 @@ constexpr Line kTerminalPage[] = {
 
 std::string Format(Form form, uint64_t value) {
     switch (form) {
-        case Form::Time:
-            return TestModeBookkeeping::FormatTime(value);
-        case Form::Rate:
-            return TestModeBookkeeping::FormatRate(value);
-        case Form::Count:
-            break;
+    case Form::Time:
+        return TestModeBookkeeping::FormatTime(value);
+    case Form::Rate:
+        return TestModeBookkeeping::FormatRate(value);
+    case Form::Count:
+        break;
     }
     return TestModeBookkeeping::FormatCount(value);
 }
@@ -325,7 +325,7 @@ void TestModeErrorLog::Draw() {
         Sys::Utility::LocalTime(&time, &fields);
         DrawWide(792, y,
                  common::FormatMessageText("%4d/%02d/%02d %02d:%02d", {fields.tm_year + 1900, fields.tm_mon + 1,
-                                                                      fields.tm_mday, fields.tm_hour, fields.tm_min}));
+                                                                       fields.tm_mday, fields.tm_hour, fields.tm_min}));
     }
     DrawInformation(m_settings.mPcbId);
 }

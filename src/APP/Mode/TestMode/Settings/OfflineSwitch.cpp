@@ -20,9 +20,8 @@ std::vector<int> ReadSequence(const char* key, int length, std::span<const int> 
     for (int row = 0; words >> row;) {
         sequence.push_back(row);
     }
-    const bool namesRows = std::all_of(sequence.begin(), sequence.end(), [&](int row) {
-        return std::find(rows.begin(), rows.end(), row) != rows.end();
-    });
+    const bool namesRows = std::all_of(sequence.begin(), sequence.end(),
+                                       [&](int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); });
     if (!words.eof() || std::ssize(sequence) != length || !namesRows) {
         Sys::Printf(Sys::kLogError, "[TestMode]the site setting %s is not a sequence of %d of this screen's rows\n",
                     key, length);

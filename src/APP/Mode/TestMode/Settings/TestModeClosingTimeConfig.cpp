@@ -119,21 +119,21 @@ void TestModeClosingTimeConfig::Update() {
         return;
     }
     switch (m_niPosition) {
-        case kIdle:
-            if (IsDecided(kTextTitle)) {
-                m_niPosition = kArmed;
-            }
-            break;
-        case kArmed:
-            if (!IsDecided(kTextTitle)) {
-                m_niPosition = 0;
-                m_bBusy = true;
-                m_niType = GetValue(kTextTitle);
-            }
-            break;
-        default:
-            EditTimes();
-            break;
+    case kIdle:
+        if (IsDecided(kTextTitle)) {
+            m_niPosition = kArmed;
+        }
+        break;
+    case kArmed:
+        if (!IsDecided(kTextTitle)) {
+            m_niPosition = 0;
+            m_bBusy = true;
+            m_niType = GetValue(kTextTitle);
+        }
+        break;
+    default:
+        EditTimes();
+        break;
     }
 }
 
@@ -161,31 +161,31 @@ void TestModeClosingTimeConfig::EditTimes() {
         }
     };
     switch (m_niType) {
-        case Sys::Setting::kCloseByWeekday: {
-            Time& time = m_times[m_niPosition / 2];
-            if (m_niPosition % 2 == 0) {
-                EditHour(time, repeat, m_niPosition + 1, m_niPosition + 2);
-            } else {
-                editQuarter(time, repeat, m_niPosition + 1);
-            }
-            if (m_niPosition >= kLastWeekdayPosition) {
-                EndEditing();
-            }
-            break;
+    case Sys::Setting::kCloseByWeekday: {
+        Time& time = m_times[m_niPosition / 2];
+        if (m_niPosition % 2 == 0) {
+            EditHour(time, repeat, m_niPosition + 1, m_niPosition + 2);
+        } else {
+            editQuarter(time, repeat, m_niPosition + 1);
         }
-        case Sys::Setting::kCloseEveryDay:
-            if (m_niPosition == 0) {
-                EditHour(m_times[kEveryDay], repeat, 1, 2);
-            } else {
-                editQuarter(m_times[kEveryDay], trigger, 2);
-            }
-            if (m_niPosition >= 2) {
-                EndEditing();
-            }
-            break;
-        default:
+        if (m_niPosition >= kLastWeekdayPosition) {
             EndEditing();
-            break;
+        }
+        break;
+    }
+    case Sys::Setting::kCloseEveryDay:
+        if (m_niPosition == 0) {
+            EditHour(m_times[kEveryDay], repeat, 1, 2);
+        } else {
+            editQuarter(m_times[kEveryDay], trigger, 2);
+        }
+        if (m_niPosition >= 2) {
+            EndEditing();
+        }
+        break;
+    default:
+        EndEditing();
+        break;
     }
 }
 
@@ -325,12 +325,10 @@ enum EventText : int {
 constexpr int kDriveEventModes[] = {kTextOff, kTextUnreported, kTextEventMode1, kTextEventMode2};
 constexpr int kTerminalEventModes[] = {kTextOff, kTextEventMode1, kTextEventMode2};
 constexpr int kDistances[] = {kTextNormal, kTextDoubled};
-constexpr int kCounts[] = {TestModeStdMenu::TwoDigits(2), TestModeStdMenu::TwoDigits(3),
-                           TestModeStdMenu::TwoDigits(4)};
+constexpr int kCounts[] = {TestModeStdMenu::TwoDigits(2), TestModeStdMenu::TwoDigits(3), TestModeStdMenu::TwoDigits(4)};
 constexpr int kCabinetStates[] = {kTextNoCabinet, kTextCabinetEventOff, kTextCabinetEventOn};
 constexpr int kFirstCount = 2;
-constexpr int kCabinetRowDefaults[] = {kTextNoCabinet, kTextCabinetEventOff, kTextCabinetEventOn,
-                                       kTextCabinetEventOff};
+constexpr int kCabinetRowDefaults[] = {kTextNoCabinet, kTextCabinetEventOff, kTextCabinetEventOn, kTextCabinetEventOff};
 
 constexpr TestModeItem CabinetRow(int n) {
     return TestModeItem::Choice(kTextFirstCabinet + n, kCabinetStates, kCabinetRowDefaults[n])
@@ -450,7 +448,8 @@ void TestModeEventModeConfig::Update() {
         const int linked = status != nullptr ? status->GetLinkedDriveCount() : 0;
         m_bShortage = linked < GetValue(kTextCabinets) + kFirstCount;
         for (int cabinet = 0; cabinet < TestModeNetwork::kDriveSlots; ++cabinet) {
-            SetValue(kTextFirstCabinet + cabinet, CabinetRowValue(NetManager::GetInstance()->GetCabinetEventState(cabinet)));
+            SetValue(kTextFirstCabinet + cabinet,
+                     CabinetRowValue(NetManager::GetInstance()->GetCabinetEventState(cabinet)));
         }
     }
     if (!UpdateBatchDialog()) {
@@ -498,16 +497,16 @@ void TestModeEventModeConfig::Draw() {
         SetTextColour(TestModeColour::Grey);
         Print(m_niListX, GetRowY(0), kTextEventMode);
         switch (index) {
-            case 1:
-                SetTextColour(TestModeColour::Red);
-                break;
-            case 2:
-            case 3:
-                SetTextColour(TestModeColour::Yellow);
-                break;
-            default:
-                SetTextColour(TestModeColour::Grey);
-                break;
+        case 1:
+            SetTextColour(TestModeColour::Red);
+            break;
+        case 2:
+        case 3:
+            SetTextColour(TestModeColour::Yellow);
+            break;
+        default:
+            SetTextColour(TestModeColour::Grey);
+            break;
         }
         Print(m_niListX + 560, GetRowY(0), kDriveEventModes[std::clamp(index, 0, 3)]);
     }

@@ -117,9 +117,9 @@ void TestModeCoinConfig::Update() {
         if (!UpdateBatchDialog()) {
             TestModeStdMenu::Update();
         }
-        const bool batchRowDecided = std::any_of(std::begin(kPriceRows), std::end(kPriceRows),
-                                                 [this](int row) { return IsDecided(row); }) ||
-                                     IsDecided(kTextFreePlay);
+        const bool batchRowDecided =
+            std::any_of(std::begin(kPriceRows), std::end(kPriceRows), [this](int row) { return IsDecided(row); }) ||
+            IsDecided(kTextFreePlay);
         if (status != nullptr && !status->IsBatchDone() && batchRowDecided) {
             status->StartBatch();
         }

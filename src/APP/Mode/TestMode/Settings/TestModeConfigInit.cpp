@@ -37,17 +37,17 @@ constexpr TestModeItem Action(int textId) {
 }
 
 constexpr TestModeItem kDriveRows[] = {
-    TestModeItem::Blank(),      TestModeItem::Blank(), Action(kTextClearRecords), TestModeItem::Blank(),
-    TestModeItem::Blank(),      TestModeItem::Blank(), TestModeItem::Blank(),     TestModeItem::Blank(),
-    Action(kTextResetDrive),    TestModeItem::Blank(), TestModeItem::Blank(),     TestModeItem::Blank(),
-    TestModeItem::Blank(),      TestModeItem::Blank(), TestModeItem::Line(kTextExit),
+    TestModeItem::Blank(),   TestModeItem::Blank(), Action(kTextClearRecords),     TestModeItem::Blank(),
+    TestModeItem::Blank(),   TestModeItem::Blank(), TestModeItem::Blank(),         TestModeItem::Blank(),
+    Action(kTextResetDrive), TestModeItem::Blank(), TestModeItem::Blank(),         TestModeItem::Blank(),
+    TestModeItem::Blank(),   TestModeItem::Blank(), TestModeItem::Line(kTextExit),
 };
 constexpr TestModeItem kTerminalRows[] = {
-    TestModeItem::Blank(),         Action(kTextClearRankings), TestModeItem::Blank(), TestModeItem::Blank(),
-    TestModeItem::Blank(),         Action(kTextClearRecords),  TestModeItem::Blank(), TestModeItem::Blank(),
-    TestModeItem::Blank(),         Action(kTextResetTerminal), TestModeItem::Blank(), TestModeItem::Blank(),
-    TestModeItem::Blank(),         TestModeItem::Blank(),      TestModeItem::Blank(), Action(kTextResetShop),
-    TestModeItem::Blank(),         TestModeItem::Line(kTextExit),
+    TestModeItem::Blank(), Action(kTextClearRankings),    TestModeItem::Blank(), TestModeItem::Blank(),
+    TestModeItem::Blank(), Action(kTextClearRecords),     TestModeItem::Blank(), TestModeItem::Blank(),
+    TestModeItem::Blank(), Action(kTextResetTerminal),    TestModeItem::Blank(), TestModeItem::Blank(),
+    TestModeItem::Blank(), TestModeItem::Blank(),         TestModeItem::Blank(), Action(kTextResetShop),
+    TestModeItem::Blank(), TestModeItem::Line(kTextExit),
 };
 
 constexpr TestModeItem kQuestionRows[] = {
@@ -146,45 +146,44 @@ void TestModeConfigInit::Reset(int row) {
     const SettingData factory = Sys::Setting::GetDefaultSetting();
     const auto take = [&](auto... fields) { ((m_settings.*fields = factory.*fields), ...); };
     switch (GetItems()[row].textId) {
-        case kTextClearRecords:
-            if (const auto bookkeeping = Sys::BookKeep::Manager::GetInstance()) {
-                bookkeeping->ClearAll(Sys::BookKeep::kSinceClear, true);
-            }
-            if (const auto log = Sys::ErrorLog::Manager::GetInstance()) {
-                log->Clear(Sys::ErrorLog::kDisp);
-            }
-            break;
-        case kTextResetDrive: {
-            take(&SettingData::mPcbId, &SettingData::mIcCardRw, &SettingData::mIcCardVender,
-                 &SettingData::mForceFeedback, &SettingData::mCalibHandleCenter, &SettingData::mCalibAccelCenter,
-                 &SettingData::mCalibBrakeCenter, &SettingData::mCalibMotorCenter, &SettingData::mGameVol,
-                 &SettingData::mAttractVol);
-            ClearCredits();
-            UserData user = GameInfo::GetInstance().GetUserData();
-            user.SetDefault();
-            GameInfo::GetInstance().SetUserData(user);
-            break;
+    case kTextClearRecords:
+        if (const auto bookkeeping = Sys::BookKeep::Manager::GetInstance()) {
+            bookkeeping->ClearAll(Sys::BookKeep::kSinceClear, true);
         }
-        case kTextClearRankings:
-            Sys::Network::ClearProxyStorage();
-            break;
-        case kTextResetTerminal:
-            ClearCredits();
-            take(&SettingData::mPcbId, &SettingData::mIcCardRw, &SettingData::mIcCardVender, &SettingData::mMgCardRw,
-                 &SettingData::mTouchPanel, &SettingData::mCalibTouchLeft, &SettingData::mCalibTouchRight,
-                 &SettingData::mCalibTouchTop, &SettingData::mCalibTouchBottom, &SettingData::mGameVol,
-                 &SettingData::mAttractVol, &SettingData::mClockOffset);
-            break;
-        case kTextResetShop:
-            take(&SettingData::mCoinChute, &SettingData::mBuyCardCost, &SettingData::mGameCost,
-                 &SettingData::mContinueCost, &SettingData::mFullCourseCost, &SettingData::mFreePlay,
-                 &SettingData::mWinsAndRemains, &SettingData::mEventMode, &SettingData::mEventModeDist,
-                 &SettingData::mEventModeCount, &SettingData::mCloseType, &SettingData::mCloseSun,
-                 &SettingData::mCloseMon, &SettingData::mCloseTue, &SettingData::mCloseWed, &SettingData::mCloseThu,
-                 &SettingData::mCloseFri, &SettingData::mCloseSat, &SettingData::mCloseDay);
-            break;
-        default:
-            break;
+        if (const auto log = Sys::ErrorLog::Manager::GetInstance()) {
+            log->Clear(Sys::ErrorLog::kDisp);
+        }
+        break;
+    case kTextResetDrive: {
+        take(&SettingData::mPcbId, &SettingData::mIcCardRw, &SettingData::mIcCardVender, &SettingData::mForceFeedback,
+             &SettingData::mCalibHandleCenter, &SettingData::mCalibAccelCenter, &SettingData::mCalibBrakeCenter,
+             &SettingData::mCalibMotorCenter, &SettingData::mGameVol, &SettingData::mAttractVol);
+        ClearCredits();
+        UserData user = GameInfo::GetInstance().GetUserData();
+        user.SetDefault();
+        GameInfo::GetInstance().SetUserData(user);
+        break;
+    }
+    case kTextClearRankings:
+        Sys::Network::ClearProxyStorage();
+        break;
+    case kTextResetTerminal:
+        ClearCredits();
+        take(&SettingData::mPcbId, &SettingData::mIcCardRw, &SettingData::mIcCardVender, &SettingData::mMgCardRw,
+             &SettingData::mTouchPanel, &SettingData::mCalibTouchLeft, &SettingData::mCalibTouchRight,
+             &SettingData::mCalibTouchTop, &SettingData::mCalibTouchBottom, &SettingData::mGameVol,
+             &SettingData::mAttractVol, &SettingData::mClockOffset);
+        break;
+    case kTextResetShop:
+        take(&SettingData::mCoinChute, &SettingData::mBuyCardCost, &SettingData::mGameCost, &SettingData::mContinueCost,
+             &SettingData::mFullCourseCost, &SettingData::mFreePlay, &SettingData::mWinsAndRemains,
+             &SettingData::mEventMode, &SettingData::mEventModeDist, &SettingData::mEventModeCount,
+             &SettingData::mCloseType, &SettingData::mCloseSun, &SettingData::mCloseMon, &SettingData::mCloseTue,
+             &SettingData::mCloseWed, &SettingData::mCloseThu, &SettingData::mCloseFri, &SettingData::mCloseSat,
+             &SettingData::mCloseDay);
+        break;
+    default:
+        break;
     }
 }
 

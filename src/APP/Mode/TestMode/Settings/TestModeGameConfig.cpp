@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/PlayState/GameInfo.h"
@@ -210,18 +209,18 @@ void TestModeGameConfig::FollowDevices() {
         if (device.value && status != nullptr) {
             TestModeNetwork::Flags& flags = status->GetFlags();
             switch (device.row) {
-                case kTextIcCard:
-                    flags.icCardUnusable = true;
-                    break;
-                case kTextVender:
-                    flags.venderUnusable = true;
-                    break;
-                case kTextMgCard:
-                    flags.mgCardUnusable = true;
-                    break;
-                default:
-                    flags.forceFeedbackUnusable = true;
-                    break;
+            case kTextIcCard:
+                flags.icCardUnusable = true;
+                break;
+            case kTextVender:
+                flags.venderUnusable = true;
+                break;
+            case kTextMgCard:
+                flags.mgCardUnusable = true;
+                break;
+            default:
+                flags.forceFeedbackUnusable = true;
+                break;
             }
         } else if (!device.value) {
             device.switchedOn = true;

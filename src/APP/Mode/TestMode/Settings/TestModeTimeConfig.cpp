@@ -33,15 +33,35 @@ constexpr TestModeItem Field() {
 }
 
 constexpr TestModeItem kClockRows[] = {
-    Field(), Field(), Field(), Field(), Field(), TestModeItem::Blank(), TestModeItem::Blank(), TestModeItem::Blank(),
-    TestModeItem::Blank(), TestModeItem::Blank(), TestModeItem::Line(kTextSet), TestModeItem::Blank(),
+    Field(),
+    Field(),
+    Field(),
+    Field(),
+    Field(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextSet),
+    TestModeItem::Blank(),
     TestModeItem::Line(kTextExit),
 };
 constexpr TestModeItem kGlobalRows[] = {
     TestModeItem::Choice(kTextTimeZone, kFieldChoices, kTextEmpty),
     TestModeItem::Choice(kTextSummerTime, kFieldChoices, kTextEmpty),
-    Field(), Field(), Field(), Field(), Field(), TestModeItem::Blank(), TestModeItem::Blank(), TestModeItem::Blank(),
-    TestModeItem::Blank(), TestModeItem::Blank(), TestModeItem::Line(kTextSet), TestModeItem::Blank(),
+    Field(),
+    Field(),
+    Field(),
+    Field(),
+    Field(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Blank(),
+    TestModeItem::Line(kTextSet),
+    TestModeItem::Blank(),
     TestModeItem::Line(kTextExit),
 };
 constexpr int kGlobalFirstField = 2;
@@ -95,8 +115,10 @@ void DrawEditedTime(const TestModeStdMenu& screen, int x, int y, const DateTime&
         const char* format;
         int value;
     } kNumbers[] = {
-        {x, "%04d", time.GetYear()},           {x + 100, "%02d", time.GetMonth()},
-        {x + 160, "%02d", time.GetDay()},      {x + 240 + w, "%02d", time.GetHour()},
+        {x, "%04d", time.GetYear()},
+        {x + 100, "%02d", time.GetMonth()},
+        {x + 160, "%02d", time.GetDay()},
+        {x + 240 + w, "%02d", time.GetHour()},
         {x + 300 + w, "%02d", time.GetMinute()},
     };
     for (int field = 0; field < kFields; ++field) {
@@ -199,12 +221,15 @@ void TestModeGlobalTimeConfig::OnEnter(Sys::Setting::SettingData& settings) {
 void TestModeGlobalTimeConfig::StoreSetting(Sys::Setting::SettingData& settings) {
     using Sys::Setting::kSettingRanges;
     settings.mClockOffset = m_committed.clockOffset;
-    settings.mTimeZoneType = static_cast<uint8_t>(std::min<int>(m_committed.zoneIndex, Sys::Utility::kTimeZoneCount - 1));
+    settings.mTimeZoneType =
+        static_cast<uint8_t>(std::min<int>(m_committed.zoneIndex, Sys::Utility::kTimeZoneCount - 1));
     settings.mTimeDayLight =
         static_cast<uint8_t>(std::min<int>(m_committed.summerIndex, Sys::Utility::kSummerTimeCount - 1));
     if (std::exchange(m_bChanged, false)) {
-        settings.mTimeZoneHourOffset = static_cast<int32_t>(kSettingRanges.mTimeZoneHourOffset.Clamp(m_edited.zoneHours));
-        settings.mTimeZoneMinOffset = static_cast<int32_t>(kSettingRanges.mTimeZoneMinOffset.Clamp(m_edited.zoneMinutes));
+        settings.mTimeZoneHourOffset =
+            static_cast<int32_t>(kSettingRanges.mTimeZoneHourOffset.Clamp(m_edited.zoneHours));
+        settings.mTimeZoneMinOffset =
+            static_cast<int32_t>(kSettingRanges.mTimeZoneMinOffset.Clamp(m_edited.zoneMinutes));
         settings.mSummerTimeHourOffset =
             static_cast<int32_t>(kSettingRanges.mSummerTimeHourOffset.Clamp(m_edited.summerHours));
         settings.mSummerTimeMinOffset =
@@ -215,10 +240,10 @@ void TestModeGlobalTimeConfig::StoreSetting(Sys::Setting::SettingData& settings)
 /// So that the screen shows the time of the zone being chosen before it is applied.
 int64_t TestModeGlobalTimeConfig::ZoneCorrection() const {
     const Sys::Setting::SettingData now = Sys::Setting::GameSetting::GetInstance().Get();
-    const int64_t hours = (m_edited.zoneHours + m_edited.summerHours) -
-                          (now.mTimeZoneHourOffset + now.mSummerTimeHourOffset);
-    const int64_t minutes = (m_edited.zoneMinutes + m_edited.summerMinutes) -
-                            (now.mTimeZoneMinOffset + now.mSummerTimeMinOffset);
+    const int64_t hours =
+        (m_edited.zoneHours + m_edited.summerHours) - (now.mTimeZoneHourOffset + now.mSummerTimeHourOffset);
+    const int64_t minutes =
+        (m_edited.zoneMinutes + m_edited.summerMinutes) - (now.mTimeZoneMinOffset + now.mSummerTimeMinOffset);
     return hours * 3600 + minutes * 60;
 }
 
