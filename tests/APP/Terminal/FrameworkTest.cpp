@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Terminal/Framework/LayoutTimer.h"
 #include "APP/Terminal/Framework/LocalShared.h"
@@ -189,7 +190,7 @@ public:
     void update() override {}
     bool isLoading() override { return false; }
     int draw() override { return 1; }
-    int getTransEventIdx() const override { return kEventIdxInit; }
+    int getTransEventIdx() const override { return EventIdxInit; }
     void setBoost(bool boost) override { boosted = boost; }
     bool boosted = true;
 };
@@ -278,6 +279,42 @@ TEST(RequestHolderTest, ASupersededCallThatEndsLateChangesNoHolder) {
     const ResResult result = holder.getResResult();
     EXPECT_EQ(result.m_usResult, 0);
     EXPECT_EQ(result.m_usNetErr, 0);
+}
+
+TEST(RequestHolderTest, AFailedCallIsDoneWithItsNetworkErrorAndASuccessClearsThatError) {
+    Mode::GameInfo& game = Mode::GameInfo::Initialize();
+    RPCCtrlRes<pb::LoadUserResponse> holder;
+    Sys::Net::PendingCall<pb::LoadUserResponse>& failed = holder.begin();
+    failed.GetController().SetFailed("504 Gateway Timeout");
+    failed.MakeClosure()->Run();
+    ASSERT_TRUE(holder.isDone());
+    const ResResult result = holder.getResResult();
+    EXPECT_FALSE(result.m_bOk);
+    EXPECT_EQ(result.m_usResult, kNoResult);
+    EXPECT_NE(result.m_usNetErr, 0);
+    EXPECT_EQ(game.GetNetworkStatus().GetLastError().value(), result.m_usNetErr);
+
+    // An answer without all its required fields is no good answer, though the call did not fail.
+    Sys::Net::PendingCall<pb::LoadUserResponse>& partial = holder.begin();
+    partial.GetResponse().set_error(pb::ERR_NOT_FOUND);
+    partial.MakeClosure()->Run();
+    EXPECT_FALSE(holder.getResResult().m_bOk);
+    EXPECT_EQ(holder.getResResult().m_usResult, 2);
+    EXPECT_FALSE(game.GetNetworkStatus().GetLastError());
+
+    RPCCtrlRes<pb::UpdateUserLockResponse> lock;
+    Sys::Net::PendingCall<pb::UpdateUserLockResponse>& answered = lock.begin();
+    answered.GetResponse().set_error(pb::ERR_NOT_FOUND);
+    answered.MakeClosure()->Run();
+    EXPECT_TRUE(lock.getResResult().m_bOk);
+    EXPECT_EQ(lock.getResResult().m_usResult, 2);
+
+    // A resource answers no result code of its own.
+    RPCCtrlRes<pb::GhostCompetitionTarget> target;
+    Sys::Net::PendingCall<pb::GhostCompetitionTarget>& resource = target.begin();
+    resource.GetController().SetFailed("404 Not Found");
+    resource.MakeClosure()->Run();
+    EXPECT_EQ(target.getResResult().m_usResult, 2);
 }
 
 TEST(RequestHolderTest, TheEndOfTheUiKeepsOnlyTheCarRightAndTheUserLock) {

@@ -37,7 +37,7 @@ inline constexpr TableEvent kTableFinish = Table(27);
 inline constexpr TableEvent kTableError = Table(2);
 
 /// The index with which a page runs: it has not ended yet.
-inline constexpr int kEventIdxInit = 999;
+inline constexpr int EventIdxInit = 999;
 /// The request number of the error exit: the card exit module shows its error message.
 inline constexpr std::uint16_t kErrorRequest = 999;
 

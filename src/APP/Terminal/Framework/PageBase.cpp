@@ -69,7 +69,15 @@ bool AnyOf(const Layouts& layouts, Test test) {
 }  // namespace
 
 CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
-    : m_rShared(shared), m_rTranData(shared.m_tranData), m_row(row) {
+    : m_rShared(shared),
+      m_rTranData(shared.m_tranData),
+      m_rCar2D(shared.m_rCar2D),
+      m_rSelectedCar(shared.m_selectedCar),
+      m_rTempTexBkID(shared.m_tempTexBank),
+      m_rTexRelease(shared.m_texRelease),
+      m_rLoggedIn(shared.m_niLoggedIn),
+      m_rValueStore(shared.m_valueStore),
+      m_row(row) {
     const std::span<const WidgetRow> widgets = row.Widgets();
     // The header first, so that the notices that stop its countdown can be given it.
     for (const WidgetRow& widget : widgets) {
@@ -116,7 +124,7 @@ int CPageBase::onInit() {
     Sys::Printf(Sys::kLogInfoT, "CPageBase::onInit()\n");
     m_usFreeze = 0;
     m_bCtrlRun = false;
-    m_niTransEventIdx = kEventIdxInit;
+    m_niTransEventIdx = EventIdxInit;
     m_bWaitFinish = false;
     if (m_usTimeout != 0) {
         m_usTimeoutCount = m_usTimeout;
@@ -143,7 +151,7 @@ int CPageBase::onInit() {
             m_pHeader = m_pOwnHeader;
         }
         selectLayoutName();
-        const std::uint16_t bank = m_rShared.m_tempTexBank.getNextTempTexBkID(m_rTranData);
+        const std::uint16_t bank = m_rTempTexBkID.getNextTempTexBkID(m_rTranData);
         for (CTLayoutBasic* layout : m_vecpLayout) {
             layout->loadStart(bank);
         }
@@ -252,7 +260,7 @@ int CPageBase::onCtrl() {
     }
     if (result == -1) {
         int reason = kReasonNormal;
-        if (m_pHeader != nullptr && m_rShared.m_layoutTimer.getRemain() <= 0 && m_usTimeout == 0) {
+        if (m_pHeader != nullptr && getHeaderTimerRemain(m_pHeader) <= 0 && m_usTimeout == 0) {
             reason = kReasonCountdown;
         } else if (m_usTimeout != 0 && m_usTimeoutCount == 0) {
             reason = kReasonTimeout;
@@ -316,8 +324,8 @@ int CPageBase::onPress() {
             bool accepted = false;
             if (m_pComButton->getSelectedId() == BtnIDFinish) {
                 playTerminalSe(kToneDecide);
-                if (isLoggedIn() != 0) {
-                    m_rShared.m_valueStore.setInt(kKeyTimeoutFinish, 1);
+                if (m_rLoggedIn != 0) {
+                    m_rValueStore.setInt(kKeyTimeoutFinish, 1);
                 }
                 if (m_pfnFinish != nullptr) {
                     m_pfnFinish();
@@ -325,7 +333,7 @@ int CPageBase::onPress() {
                 } else {
                     accepted = onFinish() != 0;
                 }
-                m_rShared.m_selectedCar.chosen = 0;
+                m_rSelectedCar.chosen = 0;
             } else {
                 playTerminalSe(kToneBack);
                 if (m_pfnPrev != nullptr) {
@@ -392,7 +400,7 @@ int CPageBase::onTerm() {
     Sys::Printf(Sys::kLogInfoT, "CPageBase onTerm flg %u\n", m_uiFlg);
     onPreTerm();
     m_bWaitFinish = false;
-    m_rShared.m_rCar2D.setHeightFlag(0);
+    m_rCar2D.setHeightFlag(0);
     if ((m_uiFlg & LSO_NotSelfRelease) == 0) {
         if (m_pHeader != nullptr && m_rTranData.m_pHeader != nullptr) {
             // The header was taken from the record: its page releases it.
@@ -490,18 +498,27 @@ int CPageBase::takeMCEventOfKind(int kind) {
     return 0;
 }
 
+bool CPageBase::isAllEventStateDisable() const {
+    return std::all_of(m_vecpLayoutEventInOut.begin(), m_vecpLayoutEventInOut.end(),
+                       [](const CTLayoutSelectEventInOut* layout) { return layout->getMCEvent() == kEventsOff; });
+}
+
+int getHeaderTimerRemain(const CHeader* /*header*/) {
+    return CLocalShared::Get().m_layoutTimer.getRemain();
+}
+
 bool CPageBase::isMCEventEnable() const {
-    return m_bCtrlRun && m_niTransEventIdx == kEventIdxInit && !m_vecpLayoutEventInOut.empty();
+    return m_bCtrlRun && m_niTransEventIdx == EventIdxInit && !m_vecpLayoutEventInOut.empty();
 }
 
 int CPageBase::getButtonEventIdx(CTLayoutSelectEventInOut& buttons) {
     if (buttons.takeSelectedId() == BtnIDPrev) {
-        if (m_usPrevEventIdx != kEventIdxInit) {
+        if (m_usPrevEventIdx != EventIdxInit) {
             return m_usPrevEventIdx;
         }
         return m_bBoost ? ToInt(kCompiledBack) : ToInt(kTableBack);
     }
-    if (m_usFinishEventIdx != kEventIdxInit) {
+    if (m_usFinishEventIdx != EventIdxInit) {
         return m_usFinishEventIdx;
     }
     return m_bBoost ? ToInt(kCompiledFinish) : ToInt(kTableFinish);
@@ -524,7 +541,7 @@ bool CPageBase::hasAccessCode() const {
 }
 
 void CPageBase::removeCarPictures(const LayoutList& layouts) {
-    CCar2D& view = m_rShared.m_rCar2D;
+    CCar2D& view = m_rCar2D;
     for (CTLayoutBasic* layout : layouts) {
         if (view.isRegistEmpty()) {
             return;
@@ -539,7 +556,7 @@ void CPageBase::releaseLayout(std::uint16_t mark, const LayoutList& layouts) {
         layout->release();
     }
     if (!layouts.empty()) {
-        m_rShared.m_texRelease.add(layouts.front()->getBank());
+        m_rTexRelease.add(layouts.front()->getBank());
         Sys::Printf(Sys::kLogInfoT, "releaseLayout TexBkID [%d] size [%zu] mark [%d]\n", layouts.front()->getBank(),
                     layouts.size(), mark);
     }

@@ -30,7 +30,12 @@
 
 namespace tlayout {
 
+class CCar2D;
 class CLocalShared;
+class CPageValueStore;
+class CTempTexBkID;
+class CTexRelease;
+struct SelectedCar;
 
 /// What the controller drives.
 class IPage {
@@ -88,7 +93,7 @@ public:
     // What page classes use.
     void setTransEventIdx(CompiledEvent event);
     void setTransEventIdx_no_boost(TableEvent event);
-    bool isSetItTransEventIdx() const { return m_niTransEventIdx != kEventIdxInit; }
+    bool isSetItTransEventIdx() const { return m_niTransEventIdx != EventIdxInit; }
     void freeze() { m_usFreeze = 1; }
     void unfreeze() { m_usFreeze = 0; }
     bool isActive() const { return m_usFreeze == 0; }
@@ -98,6 +103,8 @@ public:
     void discardPress();
     int takeMCEventOfKind(int kind);
     bool isMCEventEnable() const;
+    /// Every event layout has its events off.
+    bool isAllEventStateDisable() const;
     std::uint16_t getTimeoutCount() const { return m_usTimeoutCount; }
     /// The back or finish event of the common button just pressed.
     int getButtonEventIdx(CTLayoutSelectEventInOut& buttons);
@@ -130,15 +137,21 @@ protected:
 
     CLocalShared& m_rShared;
     CTranData& m_rTranData;
+    CCar2D& m_rCar2D;
+    SelectedCar& m_rSelectedCar;
+    CTempTexBkID& m_rTempTexBkID;
+    CTexRelease& m_rTexRelease;
+    int& m_rLoggedIn;
+    CPageValueStore& m_rValueStore;
     void (*m_pfnPrev)() = nullptr;
     void (*m_pfnFinish)() = nullptr;
-    std::uint16_t m_usPrevEventIdx = kEventIdxInit;
-    std::uint16_t m_usFinishEventIdx = kEventIdxInit;
+    std::uint16_t m_usPrevEventIdx = EventIdxInit;
+    std::uint16_t m_usFinishEventIdx = EventIdxInit;
     bool m_bBoost = true;
     LayoutList m_vecpLayout;
     std::vector<int> m_veciDrawPri;  ///< The layer of each layout, in the same order.
     std::vector<CTLayoutSelectEventInOut*> m_vecpLayoutEventInOut;
-    int m_niTransEventIdx = kEventIdxInit;
+    int m_niTransEventIdx = EventIdxInit;
     bool m_bWaitFinish = false;
     std::uint16_t m_usTimeout = 0;    ///< The page's own time-out in frames; 0 for none.
     std::uint16_t m_usLayerMark = 1;  ///< Under which its draws are registered.
@@ -163,5 +176,8 @@ private:
     std::vector<std::unique_ptr<CTLayoutBasic>> m_widgets;  ///< In declared order.
     CHeader* m_pOwnHeader = nullptr;                        ///< Kept while m_pHeader is one handed over.
 };
+
+/// The header countdown's remaining count; the header is not read.
+int getHeaderTimerRemain(const CHeader* header);
 
 }  // namespace tlayout

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "APP/Network/Core/PendingCall.h"
+#include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/service.pb.h"
 
 namespace tlayout {
@@ -173,10 +174,19 @@ ResResult RPCCtrlRes<Response>::getResResult() const {
     result.m_usNetErr = static_cast<std::uint16_t>(Sys::Network::MakeErrorCode(pending.GetController()).value());
     result.m_bOk = !failed && response.IsInitialized();
     if constexpr (requires { response.has_error(); }) {
+        Sys::Printf(Sys::kLogInfoT, "getResResult : RPC result \n");
         result.m_usResult = response.has_error() ? static_cast<std::uint16_t>(response.error()) : kNoResult;
     } else {
         // A resource carries no result code.
+        Sys::Printf(Sys::kLogInfoT, "getResResult : RES result \n");
         result.m_usResult = failed ? 2 : (result.m_bOk ? 0 : 1);
+    }
+    if (failed) {
+        Sys::Printf(Sys::kLogErrorT, "getResResult()(1) [%d][%d]\n", result.m_usResult, result.m_usNetErr);
+    } else if (result.m_bOk) {
+        Sys::Printf(Sys::kLogInfoT, "getResResult()(3) [%d][%d]\n", result.m_usResult, result.m_usNetErr);
+    } else {
+        Sys::Printf(Sys::kLogErrorT, "getResResult()(2) [%d][%d]\n", result.m_usResult, result.m_usNetErr);
     }
     return result;
 }
