@@ -24,7 +24,9 @@ constexpr int kLastPairedCourse = 7;
 
 // ---- Car setting --------------------------------------------------------------------------------------------------
 
-MenuLayoutCarSetting::MenuLayoutCarSetting() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+MenuLayoutCarSetting::MenuLayoutCarSetting() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_movie);
+}
 
 MenuLayoutCarSetting::~MenuLayoutCarSetting() = default;
 
@@ -77,16 +79,13 @@ void MenuLayoutCarSetting::Create() {
     m_bWideGauge = GetGameInfoVal(kOver30) != 0;
     m_movie.SetNames("MENU_D/B021/B021_02_SETTING00");
     m_movie.GetLoader().SetBank(menu::kBankSelect);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
+    LayoutScreen::Create();
     m_carWorks.Reset();
     m_carWorks.SetMotion(kMotion, 0);
     m_carWorks.SetMotionFrame(kMotionFrame);
     m_carWorks.SetRenderIndex(kRenderIndex);
     m_carWorks.SetLayoutTarget(&m_movie, kCarPicture);
     menu::SetPlayerCar(m_carWorks);
-    m_bEnd = false;
 }
 
 void MenuLayoutCarSetting::StartIn() {
@@ -96,24 +95,17 @@ void MenuLayoutCarSetting::StartIn() {
     AddMenuLayoutText("course_name00", text.courseName);
     AddMenuLayoutText("ramp_name00", text.sectionName);
     m_movie.In();
-    m_niSubState = 0;
+    m_niSubState = menu::kPhaseIn;
 }
 
 void MenuLayoutCarSetting::Remove() {
-    m_movie.Remove();
+    LayoutScreen::Remove();
     m_carWorks.RemoveCars();
 }
 
-void MenuLayoutCarSetting::Update() {
-    m_movie.Update();
+void MenuLayoutCarSetting::OnUpdate() {
     m_carWorks.Update();
     (this->*m_pStep)();
-}
-
-void MenuLayoutCarSetting::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
 }
 
 void MenuLayoutCarSetting::WriteGauges() {
@@ -149,12 +141,12 @@ void MenuLayoutCarSetting::ModeInit() {
 
 void MenuLayoutCarSetting::ModeMain() {
     switch (m_niSubState) {
-    case 0:
+    case menu::kPhaseIn:
         if (m_movie.IsInEnd()) {
-            m_niSubState = 1;
+            m_niSubState = menu::kPhaseMain;
         }
         break;
-    case 1: {
+    case menu::kPhaseMain: {
         if (m_pInput == nullptr) {
             break;
         }
@@ -180,13 +172,13 @@ void MenuLayoutCarSetting::ModeMain() {
             menu::SetInt(m_movie, "gauge_select01", key == kKeyLeft ? 0 : 1);
         } else if (key == kKeyNone && m_pInput->IsCursorPedal1Trigger()) {
             m_movie.Out();
-            m_niSubState = 2;
+            m_niSubState = menu::kPhaseOut;
         }
         break;
     }
-    case 2:
+    case menu::kPhaseOut:
         if (m_movie.IsOutEnd()) {
-            m_niSubState = 0;
+            m_niSubState = menu::kPhaseIn;
             Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCarSetting:: END \n");
             m_pStep = &MenuLayoutCarSetting::ModeEnd;
         }
@@ -197,7 +189,7 @@ void MenuLayoutCarSetting::ModeMain() {
 }
 
 void MenuLayoutCarSetting::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
 }
 
 // ---- Course map ---------------------------------------------------------------------------------------------------
@@ -205,10 +197,7 @@ void MenuLayoutCarSetting::ModeEnd() {
 void MenuLayoutCourse::Create() {
     m_movie.SetNames("MENU_D/B021/B021_02_SETTING_MAP00");
     m_movie.GetLoader().SetBank(menu::kBankSelect);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
-    m_bEnd = false;
+    LayoutScreen::Create();
 }
 
 void MenuLayoutCourse::SetSel(int value) {
@@ -217,17 +206,6 @@ void MenuLayoutCourse::SetSel(int value) {
 
 int MenuLayoutCourse::GetSel(bool none) {
     return none ? -1 : GameInfo::GetInstance().GetCourseID();
-}
-
-void MenuLayoutCourse::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutCourse::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
 }
 
 void MenuLayoutCourse::ModeInit() {
@@ -241,19 +219,19 @@ void MenuLayoutCourse::ModeInit() {
 }
 
 void MenuLayoutCourse::ModeMain() {
-    if (m_niSubState == 0) {
-        m_niSubState = 1;
-    } else if (m_niSubState == 2) {
-        m_niSubState = 0;
+    if (m_niSubState == menu::kPhaseIn) {
+        m_niSubState = menu::kPhaseMain;
+    } else if (m_niSubState == menu::kPhaseOut) {
+        m_niSubState = menu::kPhaseIn;
         m_pStep = &MenuLayoutCourse::ModeEnd;
     }
 }
 
 void MenuLayoutCourse::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCourse:: END \n");
     }
-    m_bEnd = true;
+    SetEnd(true);
 }
 
 // ---- Car setting flow ---------------------------------------------------------------------------------------------
@@ -326,18 +304,18 @@ void MenuCarSettingMode::ModeInit() {
     m_carSetting.GetMovie().In();
     Sys::Printf(Sys::kLogInfoD, "CarSetting IN");
     Sys::Printf(Sys::kLogInfoD, "  MenuCarSettingMode::　init end 　\n");
-    m_niSubState = 0;
+    m_niSubState = menu::kPhaseIn;
     m_pStep = &MenuCarSettingMode::ModeMain;
 }
 
 void MenuCarSettingMode::ModeMain() {
     switch (m_niSubState) {
-    case 0:
+    case menu::kPhaseIn:
         if (m_cover.IsInEnd()) {
-            m_niSubState = 1;
+            m_niSubState = menu::kPhaseMain;
         }
         break;
-    case 1: {
+    case menu::kPhaseMain: {
         m_countdown.Update();
         m_cover.SetTimeCountdown(m_countdown.GetCount());
         const std::uint32_t repeat = m_pInput != nullptr ? m_pInput->GetCursorRepeat() : 0;
@@ -345,7 +323,7 @@ void MenuCarSettingMode::ModeMain() {
             m_cover.Out();
             m_carSetting.GetMovie().Out();
             Sys::Printf(Sys::kLogInfoD, "CarSetting OUT");
-            m_niSubState = 2;
+            m_niSubState = menu::kPhaseOut;
         } else if ((repeat & GameInput::kCursorLeft) != 0) {
             Sys::Printf(Sys::kLogInfoD, "left\n");
         } else if ((repeat & GameInput::kCursorRight) != 0) {
@@ -353,9 +331,9 @@ void MenuCarSettingMode::ModeMain() {
         }
         break;
     }
-    case 2:
+    case menu::kPhaseOut:
         if (m_cover.IsOutEnd() && m_carSetting.IsOutEnd()) {
-            m_niSubState = 0;
+            m_niSubState = menu::kPhaseIn;
             m_pStep = &MenuCarSettingMode::ModeEnd;
         }
         break;

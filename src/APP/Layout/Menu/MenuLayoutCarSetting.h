@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
+#include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 
 namespace Sys::Device {
@@ -14,7 +16,7 @@ class GameInput;
 }
 
 /// The player's car, the course, and two gauges between which the wheel moves tune points.
-class MenuLayoutCarSetting {
+class MenuLayoutCarSetting final : public LayoutScreen {
 public:
     /// What GetGameInfoVal and SetGameInfoVal address.
     enum Value : int {
@@ -35,34 +37,32 @@ public:
     static constexpr const char* kCarPicture = "cmn_car_dummy02.tga";
 
     MenuLayoutCarSetting();
-    virtual ~MenuLayoutCarSetting();
+    ~MenuLayoutCarSetting() override;
 
     static int GetGameInfoVal(int kind);
     static void SetGameInfoVal(int kind, int value);
     /// The icon of a course number.
     static int CourseIcon(int course);
 
-    void Create();
+    /// In the selection's texture bank, not drawn until it has loaded; and the player's car.
+    void Create() override;
     /// Fills in the course and starts the in-animation.
     void StartIn();
     /// From the idle step after loading to the main step.
     void Start() { m_pStep = &MenuLayoutCarSetting::ModeMain; }
 
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove();
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
+    /// Also the car.
+    void Remove() override;
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Hold() { m_niSubState = 999; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     FlashCommonInOut& GetMovie() { return m_movie; }
     Mode::MenuCarUtilEx& GetCarWorks() { return m_carWorks; }
 
 private:
+    /// The car, then the step.
+    void OnUpdate() override;
     void ModeInit();
     void ModeIdle() {}
     void ModeMain();
@@ -72,45 +72,37 @@ private:
 
     void (MenuLayoutCarSetting::*m_pStep)() = &MenuLayoutCarSetting::ModeInit;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
-    int m_niSubState = 0;
+    int m_niSubState = menu::kPhaseIn;
     bool m_bWideGauge = false;
     FlashCommonInOut m_movie{"MENU_D/B021/B021_02_SETTING00"};
     Mode::MenuCarUtilEx m_carWorks;
 };
 
 /// "MENU_D/B021/B021_02_SETTING_MAP00", with the current course selected.
-class MenuLayoutCourse {
+class MenuLayoutCourse final : public LayoutScreen {
 public:
-    MenuLayoutCourse() = default;
-    virtual ~MenuLayoutCourse() = default;
+    MenuLayoutCourse() { AddMovie(m_movie); }
 
-    void Create();
+    /// In the selection's texture bank, not drawn.
+    void Create() override;
     void SetSel(int value);
     /// The current course, or -1 when asked so.
     static int GetSel(bool none);
 
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Hold() { m_niSubState = 999; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     FlashCommonInOut& GetMovie() { return m_movie; }
 
 private:
+    void OnUpdate() override { (this->*m_pStep)(); }
     void ModeInit();
     void ModeMain();
     void ModeEnd();
 
     void (MenuLayoutCourse::*m_pStep)() = &MenuLayoutCourse::ModeInit;
-    bool m_bEnd = false;
-    int m_niSubState = 0;
+    int m_niSubState = menu::kPhaseIn;
     FlashCommonInOut m_movie{"MENU_D/B021/B021_02_SETTING_MAP00"};
 };
 
@@ -131,7 +123,7 @@ public:
     void Draw();
     void DrawUpdateText();
     bool IsEnd() const { return m_bEnd; }
-    void Hold() { m_niSubState = 999; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     /// The cover's title and colour; then `function` with `argument`; then the countdown restarted at `count`.
     void SetHeader(int color, int title, void (MenuLayoutCover::*function)(int), int argument, std::uint16_t count);
@@ -147,7 +139,7 @@ private:
     void (MenuCarSettingMode::*m_pStep)() = &MenuCarSettingMode::ModeInit;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
     bool m_bEnd = false;
-    int m_niSubState = 0;
+    int m_niSubState = menu::kPhaseIn;
     FlashCommonInOut m_background{"COM/BG_SEL_B021_IN"};
     MenuLayoutCarSetting m_carSetting;
     MenuLayoutCover m_cover;

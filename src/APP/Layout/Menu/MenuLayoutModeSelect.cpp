@@ -50,7 +50,7 @@ void MenuLayoutModeSelect::ModeInit() {
     menu::SetInt(m_movie, layout::kSelection, 0);
     m_movie.In();
     m_countdown.Start(kCountdown);
-    m_niSubState = kCoverIn;
+    m_niSubState = menu::kPhaseIn;
     Sys::Printf(Sys::kLogInfoD, "  MenuLayoutModeSelect::　init end 　\n");
     m_pStep = &MenuLayoutModeSelect::ModeMain;
 }
@@ -58,14 +58,14 @@ void MenuLayoutModeSelect::ModeInit() {
 void MenuLayoutModeSelect::ModeMain() {
     MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
-    case kCoverIn:
+    case menu::kPhaseIn:
         if (cover == nullptr || cover->IsInEnd()) {
-            m_niSubState = kChoose;
+            m_niSubState = menu::kPhaseMain;
             Sys::Device::OkaoSample::StopRecognize();
             Sys::Printf(Sys::kLogInfo, "[OKAO] StopRecognize()\n");
         }
         break;
-    case kChoose: {
+    case menu::kPhaseMain: {
         m_countdown.Update();
         if (cover != nullptr) {
             cover->SetTimeCountdown(m_countdown.GetCount());
@@ -85,7 +85,7 @@ void MenuLayoutModeSelect::ModeMain() {
             }
         }
         if (decided || m_countdown.IsTimeUp()) {
-            m_niSubState = kLeave;
+            m_niSubState = menu::kPhaseOut;
             if (cover != nullptr) {
                 cover->Out();
             }
@@ -93,7 +93,7 @@ void MenuLayoutModeSelect::ModeMain() {
         }
         break;
     }
-    case kLeave:
+    case menu::kPhaseOut:
         if (m_movie.IsOutEnd() && (cover == nullptr || cover->IsOutEnd())) {
             const int item = menu::GetSelection(m_movie);
             if (m_niCard != 0) {
@@ -101,7 +101,7 @@ void MenuLayoutModeSelect::ModeMain() {
             } else {
                 g_niSelectedMode = item >= 0 && item <= 1 ? kModesWithoutCard[item] : 0;
             }
-            m_niSubState = kCoverIn;
+            m_niSubState = menu::kPhaseIn;
             m_pStep = &MenuLayoutModeSelect::ModeEnd;
         }
         break;

@@ -26,7 +26,7 @@ public:
     /// The movie of the card's or of the guest's modes, drawn at once.
     void Create() override;
     /// Keeps the screen where it is, choosing nothing.
-    void Hold() { m_niSubState = kHeld; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     static int GetSelectedMode();
     static void SetSelectedMode(int mode);
@@ -34,8 +34,6 @@ public:
     FlashCommonYesNo& GetMovie() { return m_movie; }
 
 private:
-    enum MainStep : int { kCoverIn = 0, kChoose = 1, kLeave = 2, kHeld = 999 };
-
     void OnUpdate() override { (this->*m_pStep)(); }
     void ModeInit();
     void ModeMain();
@@ -45,7 +43,7 @@ private:
 
     void (MenuLayoutModeSelect::*m_pStep)() = &MenuLayoutModeSelect::ModeInit;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    int m_niSubState = kCoverIn;
+    int m_niSubState = menu::kPhaseIn;
     int m_niCard = 0;
     FlashCommonYesNo m_movie;
     const MenuCommonParts* m_pCommon = nullptr;

@@ -73,8 +73,9 @@ inline constexpr int kBankContinue = 93;
 inline constexpr int kBankSelect = 95;
 inline constexpr int kBankBackground = 97;  ///< And the next one.
 
-/// The phases of one screen within a sub-mode: coming in, waiting for the player's decision, going out.
-enum Phase : int { kPhaseIn, kPhaseMain, kPhaseOut, kPhaseFinished };
+/// The phases of one screen within a sub-mode: coming in, waiting for the player's decision, going out. A screen's
+/// Hold parks it in kPhaseHeld, where it does nothing.
+enum Phase : int { kPhaseIn = 0, kPhaseMain = 1, kPhaseOut = 2, kPhaseFinished = 3, kPhaseHeld = 999 };
 
 /// Runs one screen's steps in turn, one call a frame: `in` until it answers true, then `main`, then `out`. Answers
 /// true once, on the call after `out` has ended, and leaves `phase` at kPhaseIn for the next screen.
