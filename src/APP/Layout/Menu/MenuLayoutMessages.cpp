@@ -26,16 +26,15 @@ void InstallTextHooks() {
 
 // ---- Network error message ----------------------------------------------------------------------------------------
 
-MenuLayoutNetErrMsg::MenuLayoutNetErrMsg() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+MenuLayoutNetErrMsg::MenuLayoutNetErrMsg() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_movie);
+}
 
 MenuLayoutNetErrMsg::~MenuLayoutNetErrMsg() = default;
 
 void MenuLayoutNetErrMsg::Create() {
     m_movie.SetNames("COM/CMN_MSG_B021_00");
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
-    m_bEnd = false;
+    LayoutScreen::Create();
 }
 
 void MenuLayoutNetErrMsg::SetMessage(int kind) {
@@ -47,19 +46,8 @@ void MenuLayoutNetErrMsg::SetMessage(int kind) {
 
 void MenuLayoutNetErrMsg::Show(int kind) {
     SetMessage(kind);
-    m_bEnd = false;
+    SetEnd(false);
     m_niSubState = kOpen;
-}
-
-void MenuLayoutNetErrMsg::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutNetErrMsg::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
 }
 
 void MenuLayoutNetErrMsg::ModeInit() {
@@ -94,7 +82,7 @@ void MenuLayoutNetErrMsg::ModeMain() {
         break;
     case kClosing:
         if (m_movie.IsOutEnd()) {
-            m_bEnd = true;
+            SetEnd(true);
         }
         break;
     default:
@@ -106,21 +94,7 @@ void MenuLayoutNetErrMsg::ModeMain() {
 
 void MenuLayoutVSStart::Create() {
     m_movie.SetNames("COM/B091_01_MSG00");
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
-    m_bEnd = false;
-}
-
-void MenuLayoutVSStart::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutVSStart::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
+    LayoutScreen::Create();
 }
 
 void MenuLayoutVSStart::ModeInit() {
@@ -134,19 +108,19 @@ void MenuLayoutVSStart::ModeInit() {
 }
 
 void MenuLayoutVSStart::ModeMain() {
-    if (m_niSubState == 0) {
-        m_niSubState = 1;
-    } else if (m_niSubState == 2) {
-        m_niSubState = 0;
+    if (m_niSubState == menu::kPhaseIn) {
+        m_niSubState = menu::kPhaseMain;
+    } else if (m_niSubState == menu::kPhaseOut) {
+        m_niSubState = menu::kPhaseIn;
         m_pStep = &MenuLayoutVSStart::ModeEnd;
     }
 }
 
 void MenuLayoutVSStart::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         Sys::Printf(Sys::kLogInfoD, "  MenuLayoutVSStart:: END \n");
     }
-    m_bEnd = true;
+    SetEnd(true);
 }
 
 // ---- Card-out notice ----------------------------------------------------------------------------------------------
@@ -167,32 +141,20 @@ void MenuLayoutWait::DrawUpdateText() {
 
 // ---- Selection background -----------------------------------------------------------------------------------------
 
-MenuIntrusionVS::MenuIntrusionVS() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+MenuIntrusionVS::MenuIntrusionVS() : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_background);
+}
 
 MenuIntrusionVS::~MenuIntrusionVS() = default;
 
 void MenuIntrusionVS::Create() {
-    m_background.Create();
-    m_background.SetUpdateEnable(true);
-    m_background.SetDrawEnable(true);
-    m_bEnd = false;
-}
-
-void MenuIntrusionVS::Update() {
-    m_background.Update();
-    (this->*m_pStep)();
-}
-
-void MenuIntrusionVS::Draw() {
-    if (m_background.IsDrawEnable()) {
-        m_background.Draw();
-    }
+    CreateMovies(true);
 }
 
 void MenuIntrusionVS::ModeLoad() {
     if (m_background.IsLoading()) {
         return;
     }
-    m_niSubState = 0;
+    m_niSubState = menu::kPhaseIn;
     m_pStep = &MenuIntrusionVS::ModeIdle;
 }

@@ -4,50 +4,46 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Menu/MenuScreen.h"
 
 namespace Sys::Device {
 class GameInput;
 }
 
 /// A two-line box that the player closes with the pedal, or that closes itself after 30 seconds.
-class MenuLayoutNetErrMsg {
+class MenuLayoutNetErrMsg final : public LayoutScreen {
 public:
     static constexpr int kCloseFrames = 1800;
 
     MenuLayoutNetErrMsg();
-    virtual ~MenuLayoutNetErrMsg();
+    ~MenuLayoutNetErrMsg() override;
 
-    void Create();
+    /// Not drawn until it has loaded.
+    void Create() override;
     /// The two lines of a message kind, 0 to 4; other kinds leave both empty.
     static void SetMessage(int kind);
     /// Shown at the next Update.
     void Show(int kind);
-    /// Once the message has closed, and while none was ever shown.
-    bool IsEnd() const { return m_bEnd; }
+    // IsEnd answers true once the message has closed.
     /// Set by every showing, and never cleared.
     bool IsShown() const { return m_bShown; }
 
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    void Hold() { m_niSubState = 999; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     FlashCommonCmnLayout& GetMovie() { return m_movie; }
 
 private:
     enum SubState : int { kOpen = 0, kShown = 1, kClosing = 2 };
 
+    void OnUpdate() override { (this->*m_pStep)(); }
     void ModeInit();
     void ModeMain();
 
     void (MenuLayoutNetErrMsg::*m_pStep)() = &MenuLayoutNetErrMsg::ModeInit;
-    bool m_bEnd = false;
     int m_niSubState = kClosing;
     FlashCommonCmnLayout m_movie;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
@@ -56,33 +52,26 @@ private:
 };
 
 /// "COM/B091_01_MSG00": the owner turns its drawing on, and plays it in and out.
-class MenuLayoutVSStart {
+class MenuLayoutVSStart final : public LayoutScreen {
 public:
-    MenuLayoutVSStart() = default;
-    virtual ~MenuLayoutVSStart() = default;
+    MenuLayoutVSStart() { AddMovie(m_movie); }
 
-    void Create();
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
+    /// Not drawn until it has loaded.
+    void Create() override;
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Hold() { m_niSubState = 999; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     FlashCommonCmnLayout& GetMovie() { return m_movie; }
 
 private:
+    void OnUpdate() override { (this->*m_pStep)(); }
     void ModeInit();
     void ModeMain();
     void ModeEnd();
 
     void (MenuLayoutVSStart::*m_pStep)() = &MenuLayoutVSStart::ModeInit;
-    bool m_bEnd = false;
-    int m_niSubState = 0;
+    int m_niSubState = menu::kPhaseIn;
     FlashCommonCmnLayout m_movie;
 };
 
@@ -100,28 +89,24 @@ private:
 };
 
 /// Only loads and shows the selection background.
-class MenuIntrusionVS {
+class MenuIntrusionVS final : public LayoutScreen {
 public:
     MenuIntrusionVS();
-    virtual ~MenuIntrusionVS();
+    ~MenuIntrusionVS() override;
 
-    void Create();
-    bool IsLoading() const { return false; }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_background.DrawUpdateText(); }
-    void Remove() { m_background.Remove(); }
-    bool IsRemoving() const { return m_background.IsRemoving(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Hold() { m_niSubState = 999; }
+    /// Drawn at once.
+    void Create() override;
+    /// Its flow never waits for it: its own step waits for the background.
+    bool IsLoading() override { return false; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
 private:
+    void OnUpdate() override { (this->*m_pStep)(); }
     void ModeLoad();
     void ModeIdle() {}
 
     void (MenuIntrusionVS::*m_pStep)() = &MenuIntrusionVS::ModeLoad;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
-    int m_niSubState = 0;
+    int m_niSubState = menu::kPhaseIn;
     FlashCommonInOut m_background{"COM/BG_SEL_B021_IN"};
 };
