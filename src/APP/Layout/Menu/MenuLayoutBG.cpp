@@ -216,21 +216,7 @@ void MenuLayoutFader::Create(int kind) {
     if (chosen >= kBlack && chosen <= kScroll) {
         m_movie.SetNames(kWipeMovies[chosen]);
     }
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
-    m_bEnd = false;
-}
-
-void MenuLayoutFader::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutFader::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
+    LayoutScreen::Create();
 }
 
 void MenuLayoutFader::ModeInit() {
@@ -244,19 +230,19 @@ void MenuLayoutFader::ModeInit() {
 }
 
 void MenuLayoutFader::ModeMain() {
-    if (m_niSubState == 0) {
-        m_niSubState = 1;
-    } else if (m_niSubState == 2) {
-        m_niSubState = 0;
+    if (m_niSubState == menu::kPhaseIn) {
+        m_niSubState = menu::kPhaseMain;
+    } else if (m_niSubState == menu::kPhaseOut) {
+        m_niSubState = menu::kPhaseIn;
         m_pStep = &MenuLayoutFader::ModeEnd;
     }
 }
 
 void MenuLayoutFader::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         Sys::Printf(Sys::kLogInfoD, "  MenuLayoutFader:: END \n");
     }
-    m_bEnd = true;
+    SetEnd(true);
 }
 
 void MenuLayoutFader::SetWipe(int value) {

@@ -7,7 +7,9 @@
 
 #include <array>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Menu/MenuScreen.h"
 
 class MenuLayoutBG {
 public:
@@ -82,24 +84,17 @@ private:
 };
 
 /// A wipe over the whole screen. The owner turns the movie's drawing on, calls SetWipe and waits for IsWipeEnd.
-class MenuLayoutFader {
+class MenuLayoutFader final : public LayoutScreen {
 public:
     enum Kind : int { kBlack, kWhite, kScroll };
     enum Wipe : int { kWipeNone = 0, kWipeIn = 1, kWipeOut = 2 };  ///< In covers the screen, out uncovers it.
 
-    MenuLayoutFader() = default;
-    virtual ~MenuLayoutFader() = default;
+    MenuLayoutFader() { AddMovie(m_movie); }
 
-    /// The developer's pad can choose another wipe: up the scroll, right the white, left the black one.
+    /// The wipe of `kind`, not drawn until it has loaded. The developer's pad can choose another wipe: up the
+    /// scroll, right the white, left the black one.
     void Create(int kind);
-    bool IsLoading() { return m_movie.IsLoading(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Hold() { m_niSubState = kHoldSubState; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     void SetWipe(int value);
     /// True when the wipe written last has finished, and for a movie without content.
@@ -108,14 +103,12 @@ public:
     FlashCommonCmnLayout& GetMovie() { return m_movie; }
 
 private:
-    static constexpr int kHoldSubState = 999;
-
+    void OnUpdate() override { (this->*m_pStep)(); }
     void ModeInit();
     void ModeMain();
     void ModeEnd();
 
     void (MenuLayoutFader::*m_pStep)() = &MenuLayoutFader::ModeInit;
-    bool m_bEnd = false;
-    int m_niSubState = 0;
+    int m_niSubState = menu::kPhaseIn;
     FlashCommonCmnLayout m_movie;
 };

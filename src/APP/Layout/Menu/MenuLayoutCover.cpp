@@ -45,62 +45,15 @@ MenuLayoutCover::MenuLayoutCover() {
     for (int header = 0; header < kHeaderCount; ++header) {
         m_headers[header].SetNames(kHeaderNames[header]);
     }
-}
-
-template <class Function>
-void MenuLayoutCover::ForEachMovie(Function function) {
-    for (FlashCommonCmnLayout& footer : m_footers) {
-        function(footer);
-    }
-    for (FlashCommonCmnLayout& header : m_headers) {
-        function(header);
-    }
+    AddMovies(m_footers);
+    AddMovies(m_headers);
 }
 
 void MenuLayoutCover::Create() {
+    CreateMovies(false);
     for (FlashCommonCmnLayout& footer : m_footers) {
-        footer.Create();
-        footer.SetUpdateEnable(true);
         footer.SetDrawEnable(true);
     }
-    for (FlashCommonCmnLayout& header : m_headers) {
-        header.Create();
-        header.SetUpdateEnable(true);
-        header.SetDrawEnable(false);
-    }
-    m_bEnd = false;
-}
-
-bool MenuLayoutCover::IsLoading() {
-    bool loading = false;
-    ForEachMovie([&](FlashCommonCmnLayout& movie) { loading = movie.IsLoading() || loading; });
-    return loading;
-}
-
-void MenuLayoutCover::Remove() {
-    ForEachMovie([](FlashCommonCmnLayout& movie) { movie.Remove(); });
-}
-
-bool MenuLayoutCover::IsRemoving() const {
-    return std::ranges::any_of(m_footers, [](const auto& movie) { return movie.IsRemoving(); }) ||
-           std::ranges::any_of(m_headers, [](const auto& movie) { return movie.IsRemoving(); });
-}
-
-void MenuLayoutCover::Update() {
-    ForEachMovie([](FlashCommonCmnLayout& movie) { movie.Update(); });
-    (this->*m_pStep)();
-}
-
-void MenuLayoutCover::Draw() {
-    ForEachMovie([](FlashCommonCmnLayout& movie) {
-        if (movie.IsDrawEnable()) {
-            movie.Draw();
-        }
-    });
-}
-
-void MenuLayoutCover::DrawUpdateText() {
-    ForEachMovie([](FlashCommonCmnLayout& movie) { movie.DrawUpdateText(); });
 }
 
 void MenuLayoutCover::SetHeaderType(int header) {
@@ -249,7 +202,12 @@ void MenuLayoutCover::Reset() {
     m_bFooterShown = true;
     m_bHeaderLock = false;
     m_bFooterType = false;
-    ForEachMovie([](FlashCommonCmnLayout& movie) { movie.ResetInOutNow(); });
+    for (FlashCommonCmnLayout& footer : m_footers) {
+        footer.ResetInOutNow();
+    }
+    for (FlashCommonCmnLayout& header : m_headers) {
+        header.ResetInOutNow();
+    }
     for (int header = 0; header < kHeaderCount; ++header) {
         menu::SetInt(m_headers[header], "time_countdown00", ScriptCommonMenu::kNoCountdown);
         menu::SetInt(m_headers[header], "sub_info00", 0);
@@ -260,7 +218,9 @@ void MenuLayoutCover::Reset() {
 
 // ---- Credit -------------------------------------------------------------------------------------------------------
 
-MenuLayoutCredit::MenuLayoutCredit() = default;
+MenuLayoutCredit::MenuLayoutCredit() {
+    AddMovie(m_movie);
+}
 
 std::string MenuLayoutCredit::ComposeText(int kind) {
     const Mode::CreditRecord& credits = Mode::GameInfo::GetInstance().GetEventSetting();
@@ -298,28 +258,14 @@ void MenuLayoutCredit::Compose() {
 
 void MenuLayoutCredit::Create() {
     m_movie.SetNames("COM/CMN_CREDIT00", kDummyLayoutName);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
+    LayoutScreen::Create();
     m_text.clear();
     Compose();
-    m_bEnd = false;
 }
 
 void MenuLayoutCredit::SetKind(int kind) {
     m_niKind = kind;
     m_text.clear();
-}
-
-void MenuLayoutCredit::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutCredit::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
 }
 
 void MenuLayoutCredit::ModeInit() {
@@ -333,17 +279,17 @@ void MenuLayoutCredit::ModeInit() {
 
 void MenuLayoutCredit::ModeMain() {
     switch (m_niSubState) {
-    case 0:
-        m_niSubState = 1;
+    case menu::kPhaseIn:
+        m_niSubState = menu::kPhaseMain;
         break;
-    case 1:
+    case menu::kPhaseMain:
         Compose();
         if (m_bStopRequest) {
-            m_niSubState = 2;
+            m_niSubState = menu::kPhaseOut;
         }
         break;
-    case 2:
-        m_niSubState = 0;
+    case menu::kPhaseOut:
+        m_niSubState = menu::kPhaseIn;
         m_pStep = &MenuLayoutCredit::ModeEnd;
         break;
     default:
@@ -352,8 +298,8 @@ void MenuLayoutCredit::ModeMain() {
 }
 
 void MenuLayoutCredit::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         Sys::Printf(Sys::kLogInfoD, "  MenuLayoutCredit:: END \n");
     }
-    m_bEnd = true;
+    SetEnd(true);
 }

@@ -8,9 +8,11 @@
 #include <array>
 #include <string>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Menu/MenuScreen.h"
 
-class MenuLayoutCover {
+class MenuLayoutCover final : public LayoutScreen {
 public:
     static constexpr int kHeaderCount = 4;
     static constexpr int kFooterCount = 2;
@@ -25,15 +27,9 @@ public:
     static const std::array<KeySet, kKeySetCount> kKeySets;
 
     MenuLayoutCover();
-    virtual ~MenuLayoutCover() = default;
 
-    void Create();
-    bool IsLoading();
-    void Remove();
-    bool IsRemoving() const;
-    void Update();
-    void Draw();
-    void DrawUpdateText();
+    /// The footers drawn, the headers not until one is chosen.
+    void Create() override;
 
     void SetHeaderType(int header);
     int GetHeaderType() const { return m_niHeader; }
@@ -75,16 +71,9 @@ private:
     FlashCommonCmnLayout& CurrentFooter() { return m_footers[m_bFooterType ? 1 : 0]; }
     const FlashCommonCmnLayout& CurrentFooter() const { return m_footers[m_bFooterType ? 1 : 0]; }
     FlashCommonCmnLayout* CurrentHeader() { return IsHeader(m_niHeader) ? &m_headers[m_niHeader] : nullptr; }
-    template <class Function>
-    void ForEachMovie(Function function);
     void ShowCurrentFooter();
     static void ApplyLamps(const KeySet& set);
 
-    void Step() {}
-
-    void (MenuLayoutCover::*m_pStep)() = &MenuLayoutCover::Step;
-    bool m_bEnd = false;
-    int m_niSubState = 0;
     std::array<FlashCommonCmnLayout, kFooterCount> m_footers;
     std::array<FlashCommonCmnLayout, kHeaderCount> m_headers;
     int m_niHeaderColor = 0;
@@ -95,7 +84,7 @@ private:
 };
 
 /// "credit_txt00": the credits against the price of the credit kind, or free play; follows the counters every frame.
-class MenuLayoutCredit {
+class MenuLayoutCredit final : public LayoutScreen {
 public:
     /// Which price the text shows the credits against.
     enum Kind : int { kGame = 0, kContinue = 1, kCard = 2, kCourseCharge = 3 };
@@ -103,38 +92,31 @@ public:
     static constexpr size_t kMaxTextBytes = 31;
 
     MenuLayoutCredit();
-    virtual ~MenuLayoutCredit() = default;
 
-    void Create();
+    /// Not drawn until SetDisp.
+    void Create() override;
     void SetKind(int kind);
     void SetDisp(bool shown) { m_movie.SetDrawEnable(shown); }
     bool IsDisp() const { return m_movie.IsDrawEnable(); }
     void Stop() { m_bStopRequest = true; }
 
-    bool IsLoading() { return m_movie.IsLoading(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Hold() { m_niSubState = 999; }
+    void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     /// The text for the play state's counters and a credit kind.
     static std::string ComposeText(int kind);
     const std::string& GetText() const { return m_text; }
 
 private:
+    void OnUpdate() override { (this->*m_pStep)(); }
     void Compose();
     void ModeInit();
     void ModeMain();
     void ModeEnd();
 
     void (MenuLayoutCredit::*m_pStep)() = &MenuLayoutCredit::ModeInit;
-    bool m_bEnd = false;
-    int m_niSubState = 0;
+    int m_niSubState = menu::kPhaseIn;
     int m_niKind = kGame;
     std::string m_text;
     bool m_bStopRequest = false;
