@@ -24,7 +24,7 @@
 namespace attract {
 
 const PlayersStyle kCoinBoastStyle = {
-    .unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutCoinJiman::Go()\n",
+    .name = "MenuLayoutCoinJiman",
     .logs =
         {
             .buildPlayerCount =
@@ -70,7 +70,7 @@ const PlayersStyle kCoinBoastStyle = {
 };
 
 const PlayersStyle kWelcomeStyle = {
-    .unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutWelcomIntrusion::Go()\n",
+    .name = "MenuLayoutWelcomIntrusion",
     .logs =
         {
             .buildPlayerCount =
@@ -160,8 +160,22 @@ std::string Slotted(const char* pattern, int slot) {
 
 // ---- The screen --------------------------------------------------------------------------------------------------
 
+const MenuLayoutPlayersBase::Steps::Row MenuLayoutPlayersBase::kStepRows[] = {
+    {attract::kModeStart, &MenuLayoutPlayersBase::ModeStart},
+    {attract::kModeEnd, &MenuLayoutPlayersBase::ModeEnd},
+    {attract::kModeIdle, &MenuLayoutPlayersBase::ModeIdle},
+    {attract::kModeCreate, &MenuLayoutPlayersBase::ModeCreate},
+    {attract::kModeRemove, &MenuLayoutPlayersBase::ModeRemove},
+    {attract::kModeDisp, &MenuLayoutPlayersBase::ModeDisp},
+};
+
 MenuLayoutPlayersBase::MenuLayoutPlayersBase(const attract::PlayersStyle& style)
-    : m_style(style), m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {}
+    : m_style(style),
+      m_steps(*this, style.name, kStepRows, attract::kModeStart),
+      m_pInput(Mode::GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_main);
+    AddMovie(m_front);
+}
 
 MenuLayoutPlayersBase::~MenuLayoutPlayersBase() = default;
 
@@ -179,12 +193,9 @@ std::array<int, MenuLayoutPlayersBase::kCabinets> MenuLayoutPlayersBase::ListedC
 void MenuLayoutPlayersBase::Create() {
     m_PlayNum = static_cast<std::uint8_t>(MenuAttractInfo::GetPlayerCount() & 0xFF);
     const std::string name = attract::PlayersMovie(m_style, m_PlayNum);
-    for (auto [movie, suffix] : {std::pair(&m_main, ""), {&m_front, "_FRONT"}}) {
-        movie->SetNames(name + suffix);
-        movie->Create();
-        movie->SetUpdateEnable(true);
-        movie->SetDrawEnable(false);
-    }
+    m_main.SetNames(name);
+    m_front.SetNames(name + "_FRONT");
+    LayoutScreen::Create();
     m_bCreated = true;
 }
 
@@ -202,20 +213,13 @@ void MenuLayoutPlayersBase::Out() {
     }
 }
 
-void MenuLayoutPlayersBase::Remove() {
-    m_main.Remove();
-    m_front.Remove();
-}
-
-bool MenuLayoutPlayersBase::IsRemoving() {
-    const bool removing = m_bCreated && (m_main.IsRemoving() || m_front.IsRemoving());
+bool MenuLayoutPlayersBase::IsRemoving() const {
+    const bool removing = m_bCreated && LayoutScreen::IsRemoving();
     m_bCreated = false;
     return removing;
 }
 
-void MenuLayoutPlayersBase::Update() {
-    m_main.Update();
-    m_front.Update();
+void MenuLayoutPlayersBase::OnUpdate() {
     if (m_CarState == attract::kCarsShown) {
         for (int slot = 0; slot < std::min<int>(m_PlayNum, kSlots); ++slot) {
             m_cars[slot].ClearCameraSet();
@@ -223,42 +227,11 @@ void MenuLayoutPlayersBase::Update() {
             SetCarTexture(slot);
         }
     }
-    (this->*m_pStep)();
-}
-
-void MenuLayoutPlayersBase::DrawUpdateText() {
-    m_main.DrawUpdateText();
-    m_front.DrawUpdateText();
-}
-
-void MenuLayoutPlayersBase::Go(int mode) {
-    switch (mode) {
-    case attract::kModeStart:
-        m_pStep = &MenuLayoutPlayersBase::ModeStart;
-        break;
-    case attract::kModeEnd:
-        m_pStep = &MenuLayoutPlayersBase::ModeEnd;
-        break;
-    case attract::kModeIdle:
-        m_pStep = &MenuLayoutPlayersBase::ModeIdle;
-        break;
-    case attract::kModeCreate:
-        m_pStep = &MenuLayoutPlayersBase::ModeCreate;
-        break;
-    case attract::kModeRemove:
-        m_pStep = &MenuLayoutPlayersBase::ModeRemove;
-        break;
-    case attract::kModeDisp:
-        m_pStep = &MenuLayoutPlayersBase::ModeDisp;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, m_style.unknownModeLog, mode);
-        break;
-    }
+    m_steps.Run();
 }
 
 void MenuLayoutPlayersBase::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(attract::kModeIdle);
 }
 
@@ -277,7 +250,7 @@ void MenuLayoutPlayersBase::Reset() {
         attract::SetText(Slotted("user_shogo%02d_01", slot), "");
         attract::SetText(Slotted("user_car_status%02d", slot), "");
     }
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 void MenuLayoutPlayersBase::Build() {

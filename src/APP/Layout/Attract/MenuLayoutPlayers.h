@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "APP/Layout/Attract/AttractPanel.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 #include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/File/File.h"
@@ -54,7 +57,7 @@ struct PlayersLogs {
 
 /// What tells the two panels apart.
 struct PlayersStyle {
-    const char* unknownModeLog;  ///< The warning for a mode that the screen does not know.
+    const char* name;  ///< The screen's name in the warning for a mode that it does not know.
     PlayersLogs logs;
     int playerKind;                     ///< A MenuAttractInfo::PlayerScreen.
     std::array<const char*, 3> movies;  ///< For one, two and three players; "_FRONT" and "_BG" follow.
@@ -74,28 +77,26 @@ std::string WelcomeBackgroundFile(int stars);
 
 }  // namespace attract
 
-class MenuLayoutPlayersBase {
+class MenuLayoutPlayersBase : public LayoutScreen {
 public:
     static constexpr int kSlots = 3;  ///< The movies have three.
     static constexpr int kCabinets = 4;
     static constexpr const char* kMotion = "Flash/MOTION/AroundCam01.MED";
 
-    virtual ~MenuLayoutPlayersBase();
+    ~MenuLayoutPlayersBase() override;
 
-    void Create();
-    bool IsLoading() { return m_main.IsLoading() || m_front.IsLoading(); }
+    /// The movies of the player count, not drawn. Until the first Create their in and out have ended.
+    void Create() override;
     void In();
     void Out();
     bool IsInEnd() const { return !m_bCreated || (m_main.IsInEnd() && m_front.IsInEnd()); }
     bool IsOutEnd() const { return !m_bCreated || (m_main.IsOutEnd() && m_front.IsOutEnd()); }
-    void Remove();
-    bool IsRemoving();
-    void Update();
+    /// Once asked, the screen counts as never created, and the next answer is false.
+    bool IsRemoving() const override;
+    // The two movies lie in different layers.
     void DrawMain() { m_main.Draw(); }
     void DrawFront() { m_front.Draw(); }
-    void DrawUpdateText();
-    void Go(int mode);
-    bool IsEnd() const { return m_bEnd; }
+    void Go(int mode) { m_steps.Go(static_cast<attract::PanelMode>(mode)); }
 
     void Reset();
     void Build();
@@ -111,7 +112,12 @@ protected:
     explicit MenuLayoutPlayersBase(const attract::PlayersStyle& style);
 
 private:
-    void ModeStart() { Go(2); }
+    using Steps = StepRunner<MenuLayoutPlayersBase, attract::PanelMode>;
+    static const Steps::Row kStepRows[];
+
+    /// The cars and their pictures, then the step.
+    void OnUpdate() override;
+    void ModeStart() { Go(attract::kModeIdle); }
     void ModeEnd();
     void ModeIdle() {}
     void ModeCreate();
@@ -123,12 +129,11 @@ private:
     std::array<int, kCabinets> ListedCabinets(int& count) const;
 
     const attract::PlayersStyle& m_style;
-    void (MenuLayoutPlayersBase::*m_pStep)() = &MenuLayoutPlayersBase::ModeStart;
+    Steps m_steps;
     int m_CarState = 0;
     std::array<Mode::MenuCarUtilEx, kCabinets> m_cars;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
-    bool m_bCreated = false;
+    mutable bool m_bCreated = false;  ///< Cleared by the first IsRemoving after a Create.
     int m_niCarCountdown = -1;
     std::uint8_t m_PlayNum = 0;
     Mode::MenuStrUtil m_text;

@@ -69,17 +69,30 @@ std::string Cut(std::string text, size_t bytes) {
 
 // ---- The family --------------------------------------------------------------------------------------------------
 
+const MenuLayoutRankingBase::Steps::Row MenuLayoutRankingBase::kStepRows[] = {
+    {attract::kModeStart, &MenuLayoutRankingBase::ModeStart},
+    {attract::kModeEnd, &MenuLayoutRankingBase::ModeEnd},
+    {attract::kModeIdle, &MenuLayoutRankingBase::ModeIdle},
+    {attract::kModeCreate, &MenuLayoutRankingBase::StepPrepare},
+    {attract::kModeRemove, &MenuLayoutRankingBase::ModeRelease},
+    {attract::kModeDisp, &MenuLayoutRankingBase::StepShow},
+};
+
 MenuLayoutRankingBase::MenuLayoutRankingBase(const Style& style)
-    : m_style(style), m_pInput(Mode::GameInfo::GetInstance().GetGameInput()), m_movie(style.movieName) {}
+    : m_style(style),
+      m_pInput(Mode::GameInfo::GetInstance().GetGameInput()),
+      m_movie(style.movieName),
+      m_steps(*this, style.name, kStepRows, attract::kModeStart) {}
 
 MenuLayoutRankingBase::~MenuLayoutRankingBase() = default;
 
 void MenuLayoutRankingBase::Create() {
+    if (!m_bCreated) {
+        AddMovie(m_movie);
+        m_bCreated = true;
+    }
     m_movie.SetNames(m_style.movieName);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(true);
-    m_bCreated = true;
+    CreateMovies(true);
 }
 
 void MenuLayoutRankingBase::In() {
@@ -94,59 +107,8 @@ void MenuLayoutRankingBase::Out() {
     }
 }
 
-void MenuLayoutRankingBase::Remove() {
-    if (m_bCreated) {
-        m_movie.Remove();
-    }
-}
-
-void MenuLayoutRankingBase::Update() {
-    if (m_bCreated) {
-        m_movie.Update();
-    }
-    (this->*m_pStep)();
-}
-
-void MenuLayoutRankingBase::Draw() {
-    if (m_bCreated) {
-        m_movie.Draw();
-    }
-}
-
-void MenuLayoutRankingBase::DrawUpdateText() {
-    if (m_bCreated) {
-        m_movie.DrawUpdateText();
-    }
-}
-
-void MenuLayoutRankingBase::Go(int mode) {
-    switch (mode) {
-    case attract::kModeStart:
-        m_pStep = &MenuLayoutRankingBase::ModeStart;
-        break;
-    case attract::kModeEnd:
-        m_pStep = &MenuLayoutRankingBase::ModeEnd;
-        break;
-    case attract::kModeIdle:
-        m_pStep = &MenuLayoutRankingBase::ModeIdle;
-        break;
-    case attract::kModeCreate:
-        m_pStep = &MenuLayoutRankingBase::StepPrepare;
-        break;
-    case attract::kModeRemove:
-        m_pStep = &MenuLayoutRankingBase::ModeRelease;
-        break;
-    case attract::kModeDisp:
-        m_pStep = &MenuLayoutRankingBase::StepShow;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, m_style.unknownModeLog, mode);
-        break;
-    }
-}
-
 void MenuLayoutRankingBase::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(attract::kModeIdle);
 }
 
@@ -172,7 +134,7 @@ void MenuLayoutRankingBase::Reset() {
             attract::SetText(RowName("txt_title", row, pattern), "");
         }
     }
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 void MenuLayoutRankingBase::SetRankingText() {
@@ -297,7 +259,7 @@ std::array<int, MenuAttractInfo::kRankCount> RecordModels() {
 // ---- Time attack -------------------------------------------------------------------------------------------------
 
 MenuLayoutTARanking::MenuLayoutTARanking()
-    : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutTARanking::Go()\n",
+    : MenuLayoutRankingBase({.name = "MenuLayoutTARanking",
                              .logoMissingLog = "MenuLayoutTARanking::IsLoadTexEnd(). logo Texture not read\n",
                              .noImagesLog = "MenuLayoutTARanking::IsLoadTexEnd(). data is NULL\n",
                              .movieName = "MENU_D/B041/B041_04_TA_RANKING00",
@@ -316,12 +278,12 @@ MenuLayoutTARanking::~MenuLayoutTARanking() {
 void MenuLayoutTARanking::Remove() {
     Sys::Util::SysTextureReleaseBank(kBackgroundBank);
     m_uiBackgrounds = 0;
-    MenuLayoutRankingBase::Remove();
+    LayoutScreen::Remove();
 }
 
 void MenuLayoutTARanking::Draw() {
     SetRankMarks();
-    MenuLayoutRankingBase::Draw();
+    LayoutScreen::Draw();
 }
 
 void MenuLayoutTARanking::SetCourseView() {
@@ -456,7 +418,7 @@ void MenuLayoutTARanking::UpdatePage() {
 // ---- Versus stars and coins --------------------------------------------------------------------------------------
 
 MenuLayoutVSRanking::MenuLayoutVSRanking()
-    : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutVSRanking::Go()\n",
+    : MenuLayoutRankingBase({.name = "MenuLayoutVSRanking",
                              .logoMissingLog = "MenuLayoutVSRanking::IsLoadTexEnd(). logo Texture not read\n",
                              .noImagesLog = "MenuLayoutVSRanking::IsLoadTexEnd(). data is NULL\n",
                              .movieName = "MENU_D/B041/B041_05_SHOOT_RANKING00",
@@ -481,7 +443,7 @@ void MenuLayoutVSRanking::ModePrepare() {
 }
 
 MenuLayoutTargetRanking::MenuLayoutTargetRanking()
-    : MenuLayoutRankingBase({.unknownModeLog = "Warning: unknown mode [ %d ] in MenuLayoutTargetRanking::Go()\n",
+    : MenuLayoutRankingBase({.name = "MenuLayoutTargetRanking",
                              .logoMissingLog = "MenuLayoutTargetRanking::IsLoadTexEnd(). logo Texture not read\n",
                              .noImagesLog = "MenuLayoutTargetRanking::IsLoadTexEnd(). data is NULL\n",
                              .movieName = "MENU_D/B041/B041_06_COIN_RANKING00",

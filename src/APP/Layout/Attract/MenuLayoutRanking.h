@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "APP/Layout/Attract/AttractPanel.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 #include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/System/File/File.h"
 
@@ -17,10 +20,10 @@ class GameInput;
 }
 
 /// What the three panels share; each panel names its movie, its rows and its heading.
-class MenuLayoutRankingBase {
+class MenuLayoutRankingBase : public LayoutScreen {
 public:
     struct Style {
-        const char* unknownModeLog;  ///< The warning for a mode that the screen does not know.
+        const char* name;            ///< The screen's name in the warning for a mode that it does not know.
         const char* logoMissingLog;  ///< The warning for a logo that has not loaded yet.
         const char* noImagesLog;     ///< The warning for a movie that has content but no pictures.
         const char* movieName;
@@ -29,21 +32,15 @@ public:
         int unitMessage;              ///< After the result; 0 for a time.
     };
 
-    virtual ~MenuLayoutRankingBase();
+    ~MenuLayoutRankingBase() override;
 
-    void Create();
-    bool IsLoading() { return m_bCreated && m_movie.IsLoading(); }
+    /// Drawn at once. Until the first Create the screen has no movie, and its in and out have ended.
+    void Create() override;
     void In();
     void Out();
     bool IsInEnd() const { return !m_bCreated || m_movie.IsInEnd(); }
     bool IsOutEnd() const { return !m_bCreated || m_movie.IsOutEnd(); }
-    virtual void Remove();
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    virtual void Draw();
-    void DrawUpdateText();
-    void Go(int mode);
-    bool IsEnd() const { return m_bEnd; }
+    void Go(int mode) { m_steps.Go(static_cast<attract::PanelMode>(mode)); }
 
     void Reset();
     void SetRankingText();
@@ -70,9 +67,7 @@ protected:
     void RequestLogos(int count, const int* models);
 
     const Style m_style;
-    void (MenuLayoutRankingBase::*m_pStep)() = &MenuLayoutRankingBase::ModeStart;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     int m_niLogoRequests = 0;
     int m_niReleaseCountdown = 0;
     bool m_bCreated = false;
@@ -80,12 +75,18 @@ protected:
     FlashCommonInOut m_movie;
 
 private:
-    void ModeStart() { Go(2); }
+    using Steps = StepRunner<MenuLayoutRankingBase, attract::PanelMode>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
+    void ModeStart() { Go(attract::kModeIdle); }
     void ModeEnd();
     void ModeIdle() {}
     void ModeRelease();
     void StepPrepare() { ModePrepare(); }
     void StepShow() { ModeShow(); }
+
+    Steps m_steps;
 };
 
 class MenuLayoutTARanking final : public MenuLayoutRankingBase {

@@ -25,17 +25,26 @@ std::string AreaSwitch(int area) {
 
 }  // namespace
 
+const MenuLayoutShopCrown::Steps::Row MenuLayoutShopCrown::kStepRows[] = {
+    {attract::kModeStart, &MenuLayoutShopCrown::ModeStart},   {attract::kModeEnd, &MenuLayoutShopCrown::ModeEnd},
+    {attract::kModeIdle, &MenuLayoutShopCrown::ModeIdle},     {attract::kModeCreate, &MenuLayoutShopCrown::ModeCreate},
+    {attract::kModeRemove, &MenuLayoutShopCrown::ModeRemove}, {attract::kModeDisp, &MenuLayoutShopCrown::ModeDisp},
+};
+
 MenuLayoutShopCrown::MenuLayoutShopCrown()
-    : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()), m_movie(kMovieName) {}
+    : m_steps(*this, "MenuLayoutShopCrown", kStepRows, attract::kModeStart),
+      m_pInput(Mode::GameInfo::GetInstance().GetGameInput()),
+      m_movie(kMovieName) {}
 
 MenuLayoutShopCrown::~MenuLayoutShopCrown() = default;
 
 void MenuLayoutShopCrown::Create() {
+    if (!m_bCreated) {
+        AddMovie(m_movie);
+        m_bCreated = true;
+    }
     m_movie.SetNames(kMovieName);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
-    m_bCreated = true;
+    LayoutScreen::Create();
 }
 
 void MenuLayoutShopCrown::In() {
@@ -47,24 +56,6 @@ void MenuLayoutShopCrown::In() {
 void MenuLayoutShopCrown::Out() {
     if (m_bCreated) {
         m_movie.Out();
-    }
-}
-
-void MenuLayoutShopCrown::Remove() {
-    if (m_bCreated) {
-        m_movie.Remove();
-    }
-}
-
-void MenuLayoutShopCrown::Draw() {
-    if (m_bCreated) {
-        m_movie.Draw();
-    }
-}
-
-void MenuLayoutShopCrown::DrawUpdateText() {
-    if (m_bCreated) {
-        m_movie.DrawUpdateText();
     }
 }
 
@@ -81,40 +72,11 @@ void MenuLayoutShopCrown::Update() {
         m_car.Update();
         SetCarTexture();
     }
-    if (m_bCreated) {
-        m_movie.Update();
-    }
-    (this->*m_pStep)();
-}
-
-void MenuLayoutShopCrown::Go(int mode) {
-    switch (mode) {
-    case attract::kModeStart:
-        m_pStep = &MenuLayoutShopCrown::ModeStart;
-        break;
-    case attract::kModeEnd:
-        m_pStep = &MenuLayoutShopCrown::ModeEnd;
-        break;
-    case attract::kModeIdle:
-        m_pStep = &MenuLayoutShopCrown::ModeIdle;
-        break;
-    case attract::kModeCreate:
-        m_pStep = &MenuLayoutShopCrown::ModeCreate;
-        break;
-    case attract::kModeRemove:
-        m_pStep = &MenuLayoutShopCrown::ModeRemove;
-        break;
-    case attract::kModeDisp:
-        m_pStep = &MenuLayoutShopCrown::ModeDisp;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutShopCrown::Go()\n", mode);
-        break;
-    }
+    LayoutScreen::Update();
 }
 
 void MenuLayoutShopCrown::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(attract::kModeIdle);
 }
 
@@ -128,7 +90,7 @@ void MenuLayoutShopCrown::Reset() {
     }
     menu::SetInt(m_movie, "aura_alpha00", 100);
     attract::SetText("user_name00", "");
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 void MenuLayoutShopCrown::SetCrown(int index, int seconds) {

@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "APP/Layout/Attract/AttractPanel.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 #include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 
 namespace Sys::Device {
 class GameInput;
 }
 
-class MenuLayoutShopCrown {
+class MenuLayoutShopCrown final : public LayoutScreen {
 public:
     static constexpr const char* kMovieName = "MENU_D/B041/B041_07_CROWNVVW_UPDATE00";
     static constexpr const char* kCarPicture = "cmn_car_dummy00.tga";
@@ -21,28 +24,26 @@ public:
     static constexpr int kAreas = 10;
 
     MenuLayoutShopCrown();
-    virtual ~MenuLayoutShopCrown();
+    ~MenuLayoutShopCrown() override;
 
-    void Create();
-    bool IsLoading() { return m_bCreated && m_movie.IsLoading(); }
+    /// Not drawn until its car is in its picture. Until the first Create the screen has no movie, and its in and out
+    /// have ended.
+    void Create() override;
+    /// The car and its picture first.
+    void Update() override;
     void In();
     void Out();
     bool IsInEnd() const { return !m_bCreated || m_movie.IsInEnd(); }
     bool IsOutEnd() const { return !m_bCreated || m_movie.IsOutEnd(); }
-    void Remove();
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText();
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<attract::PanelMode>(mode)); }
 
     void Reset();
     void SetCrown(int index, int seconds);
     void DrawAreaPlayer(int index);
     bool IsCreateEnd();
     bool IsRemoveEnd();
-    bool IsEndLast() const { return m_next == kNextLast && m_bEnd; }
-    bool IsEndNext() const { return m_next == kNextMore && m_bEnd; }
+    bool IsEndLast() const { return m_next == kNextLast && IsEnd(); }
+    bool IsEndNext() const { return m_next == kNextMore && IsEnd(); }
 
     int GetCarState() const { return m_CarState; }
     FlashCommonInOut& GetMovie() { return m_movie; }
@@ -50,7 +51,11 @@ public:
 private:
     enum Next : std::uint8_t { kNextNone = 0, kNextLast = 1, kNextMore = 2 };
 
-    void ModeStart() { Go(2); }
+    using Steps = StepRunner<MenuLayoutShopCrown, attract::PanelMode>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
+    void ModeStart() { Go(attract::kModeIdle); }
     void ModeEnd();
     void ModeIdle() {}
     void ModeCreate();
@@ -59,11 +64,10 @@ private:
     void SetCarTexture();
     void SetMovieShown(bool shown);
 
-    void (MenuLayoutShopCrown::*m_pStep)() = &MenuLayoutShopCrown::ModeStart;
+    Steps m_steps;
     int m_CarState = 0;
     Mode::MenuCarUtilEx m_car;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     int m_niFrames = -1;
     int m_niIndex = 0;
     int m_niCount = 0;

@@ -31,49 +31,30 @@ std::string Number(std::uint32_t value) {
 
 }  // namespace
 
+const MenuLayoutTeamList::Steps::Row MenuLayoutTeamList::kStepRows[] = {
+    {attract::kModeStart, &MenuLayoutTeamList::ModeStart},   {attract::kModeEnd, &MenuLayoutTeamList::ModeEnd},
+    {attract::kModeIdle, &MenuLayoutTeamList::ModeIdle},     {attract::kModeCreate, &MenuLayoutTeamList::ModeCreate},
+    {attract::kModeRemove, &MenuLayoutTeamList::ModeRemove}, {attract::kModeDisp, &MenuLayoutTeamList::ModeDisp},
+};
+
 MenuLayoutTeamList::MenuLayoutTeamList()
-    : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()), m_movie(kMovieName) {}
+    : m_steps(*this, "MenuLayoutTeamList", kStepRows, attract::kModeStart),
+      m_pInput(Mode::GameInfo::GetInstance().GetGameInput()),
+      m_movie(kMovieName) {
+    AddMovie(m_movie);
+}
 
 MenuLayoutTeamList::~MenuLayoutTeamList() = default;
 
 void MenuLayoutTeamList::Create() {
     m_movie.SetNames(kMovieName);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(false);
+    LayoutScreen::Create();
 }
 
 void MenuLayoutTeamList::Update() {
     m_cars.Update();
     SetCarTexture();
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutTeamList::Go(int mode) {
-    switch (mode) {
-    case attract::kModeStart:
-        m_pStep = &MenuLayoutTeamList::ModeStart;
-        break;
-    case attract::kModeEnd:
-        m_pStep = &MenuLayoutTeamList::ModeEnd;
-        break;
-    case attract::kModeIdle:
-        m_pStep = &MenuLayoutTeamList::ModeIdle;
-        break;
-    case attract::kModeCreate:
-        m_pStep = &MenuLayoutTeamList::ModeCreate;
-        break;
-    case attract::kModeRemove:
-        m_pStep = &MenuLayoutTeamList::ModeRemove;
-        break;
-    case attract::kModeDisp:
-        m_pStep = &MenuLayoutTeamList::ModeDisp;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, "Warning: unknown mode [ %d ] in MenuLayoutTeamList::Go()\n", mode);
-        break;
-    }
+    LayoutScreen::Update();
 }
 
 void MenuLayoutTeamList::Reset() {
@@ -92,7 +73,7 @@ void MenuLayoutTeamList::Reset() {
                              "_sc_team_name00", "_sc_activity_days00", "_sc_member_num00", "_sc_team_car_num00"}) {
         attract::SetText(text, "");
     }
-    m_bEnd = false;
+    SetEnd(false);
 }
 
 void MenuLayoutTeamList::Build(int slot, int seconds) {
@@ -147,7 +128,7 @@ void MenuLayoutTeamList::BuildLayout() {
 }
 
 void MenuLayoutTeamList::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(attract::kModeIdle);
 }
 

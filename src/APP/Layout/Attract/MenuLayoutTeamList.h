@@ -5,7 +5,10 @@
 
 #include <memory>
 
+#include "APP/Layout/Attract/AttractPanel.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 #include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
 #include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 
@@ -13,7 +16,7 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class MenuLayoutTeamList {
+class MenuLayoutTeamList final : public LayoutScreen {
 public:
     static constexpr const char* kMovieName = "MENU_D/B041/B041_15_TEAM_LIST00";
     static constexpr const char* kCarPicture = "b041_15_car_dummy00.tga";
@@ -24,20 +27,17 @@ public:
     static constexpr int kStickerMax = 9999999;
 
     MenuLayoutTeamList();
-    virtual ~MenuLayoutTeamList();
+    ~MenuLayoutTeamList() override;
 
-    void Create();
-    bool IsLoading() { return m_movie.IsLoading(); }
+    /// Not drawn until its cars are in their picture.
+    void Create() override;
+    /// The cars and their picture first.
+    void Update() override;
     void In() { m_movie.In(); }
     void Out() { m_movie.Out(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw() { m_movie.Draw(); }
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<attract::PanelMode>(mode)); }
 
     void Reset();
     /// Shows team slot 0 to 4 for so many seconds.
@@ -45,8 +45,8 @@ public:
     void BuildLayout();
     bool IsCreateEnd();
     bool IsRemoveEnd();
-    bool IsEndLast() const { return m_niNext == kNextLast && m_bEnd; }
-    bool IsEndNext() const { return m_niNext == kNextMore && m_bEnd; }
+    bool IsEndLast() const { return m_niNext == kNextLast && IsEnd(); }
+    bool IsEndNext() const { return m_niNext == kNextMore && IsEnd(); }
 
     int GetCarCount() const { return m_niCarCount; }
     FlashCommonInOut& GetMovie() { return m_movie; }
@@ -54,7 +54,11 @@ public:
 private:
     enum Next : int { kNextNone = 0, kNextLast = 1, kNextMore = 2 };
 
-    void ModeStart() { Go(2); }
+    using Steps = StepRunner<MenuLayoutTeamList, attract::PanelMode>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
+    void ModeStart() { Go(attract::kModeIdle); }
     void ModeEnd();
     void ModeIdle() {}
     void ModeCreate();
@@ -62,9 +66,8 @@ private:
     void ModeDisp();
     void SetCarTexture();
 
-    void (MenuLayoutTeamList::*m_pStep)() = &MenuLayoutTeamList::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     int m_niCountdown = -1;  ///< Frames left on display.
     int m_niSlot = 0;
     int m_niNext = kNextNone;
