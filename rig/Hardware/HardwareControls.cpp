@@ -1,5 +1,9 @@
 #include "rig/Hardware/HardwareControls.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "APP/Device/PreviousCard/clK527CardData.h"
 
 // Last: Xlib's macros take common names.
@@ -37,6 +41,21 @@ MagneticCard MakeSampleCard(std::uint32_t number) {
     return {record.encode(), ""};
 }
 
+/// A pointer's place in the window, as a place on the screen's picture, which the game scales to fill as much of the
+/// window as keeps its shape.
+std::pair<int, int> ToPicture(const XEvent& event, int x, int y) {
+    XWindowAttributes window = {};
+    if (XGetWindowAttributes(event.xany.display, event.xany.window, &window) == 0 || window.width <= 0 ||
+        window.height <= 0) {
+        return {x, y};
+    }
+    const double scale = std::min(static_cast<double>(window.width) / TouchPanel::kWidth,
+                                  static_cast<double>(window.height) / TouchPanel::kHeight);
+    const double left = (window.width - TouchPanel::kWidth * scale) / 2.0;
+    const double top = (window.height - TouchPanel::kHeight * scale) / 2.0;
+    return {static_cast<int>(std::floor((x - left) / scale)), static_cast<int>(std::floor((y - top) / scale))};
+}
+
 }  // namespace
 
 HardwareControls::HardwareControls(CabinetHardware& hardware, std::uint32_t cardNumber)
@@ -55,11 +74,13 @@ void HardwareControls::HandleEvent(const XEvent& event) {
         XKeyEvent key = event.xkey;
         HandleKey(XLookupKeysym(&key, 0), event.type == KeyPress);
     } else if (event.type == ButtonPress && event.xbutton.button == Button1) {
-        m_hardware.Panel()->Touch(event.xbutton.x, event.xbutton.y);
+        const auto [x, y] = ToPicture(event, event.xbutton.x, event.xbutton.y);
+        m_hardware.Panel()->Touch(x, y);
     } else if (event.type == ButtonRelease && event.xbutton.button == Button1) {
         m_hardware.Panel()->Release();
     } else if (event.type == MotionNotify && m_hardware.Panel()->IsTouched()) {
-        m_hardware.Panel()->Touch(event.xmotion.x, event.xmotion.y);
+        const auto [x, y] = ToPicture(event, event.xmotion.x, event.xmotion.y);
+        m_hardware.Panel()->Touch(x, y);
     } else if (event.type == FocusOut) {
         // Their releases go to another window.
         while (!m_heldKeys.empty()) {

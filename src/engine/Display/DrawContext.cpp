@@ -59,6 +59,7 @@ void DrawContext::FrameBegin() {
 
 void DrawContext::FrameEnd() {
     statistics.lastFrameBytes = statistics.frameBytes.load();
+    Display::Get().PresentPicture();
     renderTime.End();
     if (GLExtensions::Get().flushAtFrameEnd) {
         glFlush();

@@ -67,6 +67,42 @@ TEST_F(DisplayTest, TheFullScreenWindowShowsTheClearColour) {
     EXPECT_EQ(WindowArea(), (Area{0, 0, 640, 480}));
 }
 
+TEST_F(DisplayTest, APictureOfAnotherSizeFillsTheScreenInItsOwnShape) {
+    struct Case {
+        int width, height;  ///< Of the picture, on the 1360 x 768 screen.
+        Area shown;         ///< Where it is seen.
+    };
+    const Case cases[] = {
+        {680, 384, {0, 0, 1360, 768}},     // the same shape, half the size
+        {1360, 1536, {340, 0, 680, 768}},  // taller: bars beside it
+        {2720, 768, {0, 192, 1360, 384}},  // wider: bars above and below
+    };
+    for (const Case& shape : cases) {
+        SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+        Restart({.width = shape.width, .height = shape.height, .fullScreen = true});
+        EXPECT_EQ(WindowArea(), (Area{0, 0, shape.width, shape.height}));
+        // A picture of blue with a red quarter at its top left.
+        for (int frame = 0; frame < 2; ++frame) {
+            ClearTo(0.0f, 0.0f, 1.0f);
+            const qoSprite patch = Patch({0, 0, shape.width / 2, shape.height / 2}, {1, 0, 0, 1});
+            qoDrawBegin();
+            qoDrawSprite(&patch);
+            qoDrawEnd();
+            ASSERT_TRUE(FinishFrame());
+        }
+        const Picture screen = TakeScreenshot();
+        const Area& shown = shape.shown;
+        // The scaling filters the edge between red and blue, but not the bars' edges.
+        const int quarter = shown.width / 2 * (shown.height / 2);
+        EXPECT_NEAR(screen.Count(kRed), quarter, shown.width + shown.height);
+        EXPECT_EQ(screen.At(shown.x + 1, shown.y + 1), kRed);
+        EXPECT_EQ(screen.At(shown.x + shown.width - 2, shown.y + shown.height - 2), kBlue);
+        EXPECT_EQ(screen.Count(kBlack), 1360 * 768 - shown.width * shown.height);
+        EXPECT_NE(screen.At(shown.x, shown.y + shown.height - 1), kBlack);
+        EXPECT_NE(screen.At(shown.x + shown.width - 1, shown.y), kBlack);
+    }
+}
+
 TEST_F(DisplayTest, ShutdownJoinsEveryThread) {
     // The first run is not counted: a driver or a sanitizer may keep threads of its own.
     Stop();

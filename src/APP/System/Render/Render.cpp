@@ -126,7 +126,6 @@ void Render::ResetLights() {
 }
 
 Render::Render(const DisplaySettings& settings, const FadeOverlay& fade) : m_fade(fade) {
-    ReadDisplaySize();
     qoInit(m_niWidth, m_niHeight, 0, 0, settings.frameInterval);
     CreateBuffers(settings);
     CreateMatrixStack(settings.matrixStackDepth);
@@ -150,19 +149,6 @@ Render::~Render() {
     qoShaderReleaseBuffer();
     qoTextureReleaseBuffer();
     qoTerm();
-}
-
-void Render::ReadDisplaySize() {
-    int width = 0;
-    int height = 0;
-    if (!qoDisplayQueryScreenSize(&width, &height)) {
-        Printf(kLogError, "Sys::Render() : can't get display size\n");
-    } else if (width < 1 || height < 1) {
-        Printf(kLogError, "Sys::Render() : illegal display size(%d,%d)\n", width, height);
-    } else {
-        m_niWidth = width;
-        m_niHeight = height;
-    }
 }
 
 void Render::CreateMatrixStack(int depth) {

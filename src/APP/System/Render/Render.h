@@ -121,12 +121,13 @@ public:
     void end(bool prepared);
 
 private:
+    /// The picture is composed at the size that the layouts are made for, whatever the screen's: the engine scales it
+    /// to the screen.
     static constexpr int kDefaultWidth = 1360;
     static constexpr int kDefaultHeight = 768;
 
     Render(const DisplaySettings& settings, const FadeOverlay& fade);
 
-    void ReadDisplaySize();
     void CreateMatrixStack(int depth);
     void CreatePackets();
 

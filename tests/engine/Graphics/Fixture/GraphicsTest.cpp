@@ -23,7 +23,7 @@ int CountErrorFrames() {
 
 void PrepareDisplay(const GraphicsSettings& settings) {
     UsePrivateDisplay();
-    setenv("__QO_SCREEN_WINDOWED", settings.width != 0 ? "1" : "0", 1);
+    setenv("__QO_SCREEN_WINDOWED", settings.width != 0 && !settings.fullScreen ? "1" : "0", 1);
     platform::Gl::BlankTimer::SetSpeed(settings.speed);
     platform::Gl::RasterSwitch::SetOnDemand(false);
 }

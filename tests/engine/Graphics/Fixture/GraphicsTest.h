@@ -15,6 +15,7 @@ namespace test {
 struct GraphicsSettings {
     int width = 128;  ///< Of the window; 0 fills the 1360 x 768 screen.
     int height = 64;
+    bool fullScreen = false;  ///< With a width: a picture of that size, scaled to the whole screen.
     std::uint32_t displayOptions = 0;
     int frameInterval = 1;
     double speed = 16.0;  ///< Of the vertical blanks, so that frames need not be sat through.
