@@ -14,7 +14,9 @@
 #include "APP/System/Render/Render.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/TexBanks.h"
 #include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Framework/Widgets.h"
 #include "engine/Texture/Texture.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
 

@@ -5,7 +5,7 @@
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageBase.h"
-#include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Framework/TranMainImpl.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "APP/Terminal/Pages/PageFactory.h"
 #include "APP/Terminal/Pages/StandInPage.h"
@@ -37,7 +37,7 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
     ASSERT_TRUE(RunFramesUntil([&] { return main.wait(); }));
     std::size_t pages = 0;
     for (const ModuleRow& row : Modules()) {
-        IModule* module = main.findModule(row.state);
+        IModule* module = main.getImpl().findModule(row.state);
         ASSERT_NE(module, nullptr);
         bool first = true;
         for (const PageEntry& entry : row.pages) {
@@ -123,14 +123,14 @@ protected:
         main = std::make_unique<CTranMain>(shared, std::move(modules));
     }
 
-    CPageBase& Page(int id) { return *dynamic_cast<CPageBase*>(main->findModule(kStateC051)->findPage(id)); }
+    CPageBase& Page(int id) { return *dynamic_cast<CPageBase*>(main->getImpl().findModule(kStateC051)->findPage(id)); }
 
     /// Frames until the page `id` runs: shown, come in, and taking touches.
     void RunUntilShown(int id) {
         CPageBase& page = Page(id);
         ASSERT_TRUE(RunFramesUntil([&] {
             main->ctrl();
-            return main->getPage() == &page && main->getPageStep() == 2 && page.isMCEventEnable();
+            return main->getImpl().getPage() == &page && main->getImpl().getPageStep() == 2 && page.isMCEventEnable();
         })) << id;
     }
 
@@ -156,7 +156,7 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
     End(M::kPopup, kCompiledBack);
     ASSERT_TRUE(RunFramesUntil([&] {
         main->ctrl();
-        return main->getPage() == &menu;
+        return main->getImpl().getPage() == &menu;
     }));
     EXPECT_TRUE(menu.isWaitFinished()) << "the menu loaded nothing";
     EXPECT_EQ(menu.getLayouts().front()->getBank(), menuBank2);
@@ -169,7 +169,7 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
     End(M::kPopup, kCompiledBack);
     ASSERT_TRUE(RunFramesUntil([&] {
         main->ctrl();
-        return main->getPage() == &menu;
+        return main->getImpl().getPage() == &menu;
     }));
     EXPECT_FALSE(menu.isWaitFinished()) << "the menu loads anew";
     EXPECT_TRUE(shared.m_texRelease.contains(menuBank2)) << "its bank waits to be released";
@@ -179,7 +179,7 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
     End(M::kMenu, Compiled(38));
     ASSERT_TRUE(RunFramesUntil([&] {
         main->ctrl();
-        return main->getPage() == &Page(M::kCars) && Page(M::kCars).isWaitFinished();
+        return main->getImpl().getPage() == &Page(M::kCars) && Page(M::kCars).isWaitFinished();
     }));
     EXPECT_FALSE(Page(M::kCars).getLayouts().front()->isLoaded());
     main->onTerm();
@@ -193,7 +193,7 @@ TEST_F(PageHandOverTest, ATouchThatNoButtonTakesMovesTheRippleAndOneOnAButtonGoe
     ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
     RunUntilShown(HandOverModule::kMenu);
     auto& menu = static_cast<CStandInPage&>(Page(HandOverModule::kMenu));
-    CPowan& ripple = main->getTouchEffect();
+    CPowan& ripple = main->getImpl().getTouchEffect();
     ripple.placeAt(-200, -200);
 
     ripple.setInt("object_event", kTouchEvent);

@@ -1,5 +1,7 @@
 #include "APP/Terminal/Framework/TranMain.h"
 
+#include "APP/Terminal/Framework/TranMainImpl.h"
+
 #include "APP/Device/Input/TouchInput.h"
 #include "APP/Device/Jvs/JvioControl.h"
 #include "APP/Game/Car/Display/CarDispManager.h"
@@ -49,12 +51,13 @@ bool AllMenuCarsIdle() {
 
 }  // namespace
 
-CTranMain::CTranMain(CLocalShared& shared, ModuleSet modules) : m_rShared(shared), m_modules(std::move(modules)) {
+CTranMain::CTranMainImpl::CTranMainImpl(CLocalShared& shared, ModuleSet modules)
+    : m_rShared(shared), m_modules(std::move(modules)) {
     m_rShared.m_pBackground = &m_bg;
     m_vecLayout = {&m_bg, &m_powan};
 }
 
-CTranMain::~CTranMain() {
+CTranMain::CTranMainImpl::~CTranMainImpl() {
     // The modules in reverse order of construction.
     while (!m_modules.empty()) {
         m_modules.pop_back();
@@ -64,7 +67,7 @@ CTranMain::~CTranMain() {
     }
 }
 
-IModule* CTranMain::findModule(int state) const {
+IModule* CTranMain::CTranMainImpl::findModule(int state) const {
     for (const std::unique_ptr<IModule>& module : m_modules) {
         if (module->getRow().state == state) {
             return module.get();
@@ -73,17 +76,17 @@ IModule* CTranMain::findModule(int state) const {
     return nullptr;
 }
 
-void CTranMain::setPage(IPage* page) {
+void CTranMain::CTranMainImpl::setPage(IPage* page) {
     m_pPage = page;
     m_ePageStep = kStepInit;
 }
 
-void CTranMain::showPage(int state, IPage& page) {
+void CTranMain::CTranMainImpl::showPage(int state, IPage& page) {
     m_eTranState = state;
     setPage(&page);
 }
 
-void CTranMain::init() {
+void CTranMain::CTranMainImpl::init() {
     Sys::Printf(Sys::kLogInfoT, "CTranMain::init()\n");
     m_niPressState = 0;
     m_rShared.m_valueStore.setInt(kKeyHeaderCount, kHeaderCountFrames);
@@ -102,7 +105,7 @@ void CTranMain::init() {
     }
 }
 
-bool CTranMain::wait() {
+bool CTranMain::CTranMainImpl::wait() {
     if (m_rShared.m_rCar2D.isLoading()) {
         return false;
     }
@@ -135,7 +138,7 @@ bool CTranMain::wait() {
     return true;
 }
 
-int CTranMain::takeTouchEvent() {
+int CTranMain::CTranMainImpl::takeTouchEvent() {
     if (m_powan.getMovie().GetContent() == nullptr) {
         return 0;
     }
@@ -147,7 +150,7 @@ int CTranMain::takeTouchEvent() {
     return event;
 }
 
-int CTranMain::ctrl() {
+int CTranMain::CTranMainImpl::ctrl() {
     m_rShared.m_layoutTimer.tick();
     Mode::GameInfo& game = Mode::GameInfo::GetInstance();
     if (game.IsTestModeRequested() && (m_pPage == nullptr || !m_pPage->isLoading()) && !IsCarLoading()) {
@@ -181,7 +184,7 @@ int CTranMain::ctrl() {
     return 0;
 }
 
-bool CTranMain::doInit() {
+bool CTranMain::CTranMainImpl::doInit() {
     if (m_pPage->onInit() == 0) {
         return false;
     }
@@ -189,13 +192,13 @@ bool CTranMain::doInit() {
     return true;
 }
 
-void CTranMain::doWait() {
+void CTranMain::CTranMainImpl::doWait() {
     if (m_pPage->onWait()) {
         m_ePageStep = kStepCtrl;
     }
 }
 
-void CTranMain::ctrlPage(int touchEvent) {
+void CTranMain::CTranMainImpl::ctrlPage(int touchEvent) {
     if (m_niPressState == kCtrlPressNext) {
         m_niPressState = 0;
         m_pPage->onPress();
@@ -222,7 +225,7 @@ void CTranMain::ctrlPage(int touchEvent) {
     }
 }
 
-int CTranMain::doTerm() {
+int CTranMain::CTranMainImpl::doTerm() {
     const bool hadPage = m_pPage != nullptr;
     if (hadPage) {
         m_pPage->onTerm();
@@ -252,7 +255,7 @@ int CTranMain::doTerm() {
     return startModule();
 }
 
-int CTranMain::startModule() {
+int CTranMain::CTranMainImpl::startModule() {
     if (m_eTranState == kStateEnd) {
         const bool loading = IsCarLoading();
         Sys::Printf(Sys::kLogInfoT, "CTranMain::doTerm() CarDispManager::IsLoading() %d\n", loading ? 1 : 0);
@@ -286,7 +289,7 @@ int CTranMain::startModule() {
     return 0;
 }
 
-void CTranMain::update() {
+void CTranMain::CTranMainImpl::update() {
     for (CTLayoutBasic* layout : m_vecLayout) {
         layout->update();
     }
@@ -298,17 +301,17 @@ void CTranMain::update() {
     }
 }
 
-void CTranMain::draw() {
+void CTranMain::CTranMainImpl::draw() {
     if (m_pPage != nullptr) {
         m_pPage->draw();
     }
 }
 
-bool CTranMain::isLoading() {
+bool CTranMain::CTranMainImpl::isLoading() {
     return m_pPage != nullptr && m_pPage->isLoading();
 }
 
-void CTranMain::onTerm() {
+void CTranMain::CTranMainImpl::onTerm() {
     Sys::Printf(Sys::kLogInfoT, "CTranMain::onTerm()\n");
     if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
         bookkeeping->Save(Sys::BookKeep::kTTOpe);
@@ -330,6 +333,35 @@ constexpr int kPlatesPerCompetition = 6;
 constexpr int kCompetitionsWithPlates = 4;
 
 }  // namespace
+
+CTranMain::CTranMain(CLocalShared& shared, ModuleSet modules)
+    : m_pImpl(std::make_shared<CTranMainImpl>(shared, std::move(modules))) {}
+
+CTranMain::~CTranMain() = default;
+
+void CTranMain::init() {
+    m_pImpl->init();
+}
+
+bool CTranMain::wait() {
+    return m_pImpl->wait();
+}
+
+int CTranMain::ctrl() {
+    return m_pImpl->ctrl();
+}
+
+void CTranMain::draw() {
+    m_pImpl->draw();
+}
+
+bool CTranMain::isLoading() {
+    return m_pImpl->isLoading();
+}
+
+void CTranMain::onTerm() {
+    m_pImpl->onTerm();
+}
 
 int getGhostCompetitionId() {
     const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();

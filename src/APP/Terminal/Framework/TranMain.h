@@ -15,8 +15,6 @@
 #include <memory>
 
 #include "APP/Terminal/Framework/StateControl.h"
-#include "APP/Terminal/Framework/TranData.h"
-#include "APP/Terminal/Framework/Widgets.h"
 
 namespace tlayout {
 
@@ -33,11 +31,13 @@ inline constexpr int kTouchEvent = 3;
 
 class CTranMain {
 public:
+    class CTranMainImpl;
+
     CTranMain(CLocalShared& shared, ModuleSet modules);
     ~CTranMain();
 
     void init();
-    /// True once the common layouts have loaded and shown.
+    /// True once the common layouts and the car view have loaded and shown.
     bool wait();
     /// 0 to go on, 1 once the UI has ended.
     int ctrl();
@@ -45,40 +45,11 @@ public:
     bool isLoading();
     void onTerm();
 
-    // For tests and the host.
-    int getTranState() const { return m_eTranState; }
-    IPage* getPage() const { return m_pPage; }
-    int getPageStep() const { return m_ePageStep; }
-    IModule* findModule(int state) const;
-    CBg& getBackground() { return m_bg; }
-    CPowan& getTouchEffect() { return m_powan; }
-    /// Makes `page` of the module of `state` the current page, to be initialised next frame.
-    void showPage(int state, IPage& page);
+    /// What tests look into.
+    CTranMainImpl& getImpl() { return *m_pImpl; }
 
 private:
-    enum PageStep : int { kStepInit = 0, kStepWait = 1, kStepCtrl = 2, kStepTerm = 3 };
-
-    bool doInit();
-    void doWait();
-    void ctrlPage(int touchEvent);
-    int doTerm();
-    void update();
-    /// Starts the module of m_eTranState; answers 1 once the UI has ended.
-    int startModule();
-    void setPage(IPage* page);
-    int takeTouchEvent();
-
-    CLocalShared& m_rShared;
-    int m_ePageStep = kStepTerm;
-    IPage* m_pPage = nullptr;
-    int m_niPageEvent = 99;
-    CBg m_bg;
-    CPowan m_powan;
-    int m_bEnd = 0;
-    LayoutList m_vecLayout;
-    int m_eTranState = kStateC021;
-    int m_niPressState = 99;
-    ModuleSet m_modules;
+    std::shared_ptr<CTranMainImpl> m_pImpl;  ///< Every module and page by value, made once.
 };
 
 // What the ghost competition's and the car campaign's pages ask of the terminal.
