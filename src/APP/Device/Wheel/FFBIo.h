@@ -51,7 +51,8 @@ public:
     bool IsReady() const { return m_link.ready; }
     bool IsStandby() const { return m_link.standby; }
     bool IsMotorOn() const { return (m_JvioGOUT & cMOTOR_BIT) != 0; }
-    bool IsPowerOn() const { return m_link.powered; }                    ///< As the board confirms it.
+    bool IsPowerOn() const { return m_link.powered; }  ///< As the board confirms it.
+    bool IsPowerOnRequested() const { return m_link.powerOnRequested; }
     bool IsPositionReceived() const { return m_link.positionReceived; }  ///< Since the last SetCommand.
 
     /// As measured: 0 to 1023.
