@@ -130,7 +130,8 @@ TEST_F(MgCardScreens, APrintThatTheUnitDoesNotCarryOutShows613AndEjectsTheCard) 
     Choose(test, 364);
     InsertWhenAsked(test, {});
     EXPECT_TRUE(RunScreenUntil(test, [&] { return test.GetDisplay() == TestModeMgCardPrintTest::kPrinted; }));
-    EXPECT_EQ(TakeCard(test).printed, "            \x88\xF8\x8C\x70\x8D\xCF\r            00000\r") << "taken over, in the card's own encoding";
+    EXPECT_EQ(TakeCard(test).printed, "            \x88\xF8\x8C\x70\x8D\xCF\r            00000\r")
+        << "taken over, in the card's own encoding";
 }
 
 using TerminalVenderScreens = DeviceScreenTest<Role::Terminal>;
