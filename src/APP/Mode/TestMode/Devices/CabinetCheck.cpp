@@ -1,7 +1,6 @@
 #include "APP/Mode/TestMode/Devices/CabinetCheck.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "APP/Device/Vender/CardVender.h"
 #include "APP/Game/Exchange/NetService.h"
@@ -12,6 +11,7 @@
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Version/VersionInfo.h"
+#include "common/Text.h"
 
 namespace Mode {
 namespace {
@@ -58,10 +58,8 @@ void DrawRevision(int x, int y, int64_t revision) {
         TestModeStdMenu::Print(x, y, kNone);
         return;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%1d.%02d", static_cast<int>(std::min<int64_t>(revision / 10000, 9)),
-                  static_cast<int>(revision % 10000 / 100));
-    TestModeStdMenu::DrawWide(x, y, text);
+    TestModeStdMenu::DrawWide(
+        x, y, common::FormatMessageText("%1d.%02d", {std::min<int64_t>(revision / 10000, 9), revision % 10000 / 100}));
 }
 
 /// Its first six characters, a dash and its last six.
@@ -272,9 +270,7 @@ void TestModeCabinetCheck::DrawSecondPage() const {
     if (m_niDownloadProgress < 0) {
         Print(kTerminalColumn, 348, kNone);
     } else {
-        char progress[16];
-        std::snprintf(progress, sizeof progress, "%3d%%", m_niDownloadProgress);
-        DrawWide(kTerminalColumn, 348, progress);
+        DrawWide(kTerminalColumn, 348, common::FormatMessageText("%3d%%", {m_niDownloadProgress}));
     }
     Print(kTerminalColumn, 372, kUpdateTexts[static_cast<int>(m_eUpdate)]);
     if (m_bReady) {

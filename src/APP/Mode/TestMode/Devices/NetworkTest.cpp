@@ -11,6 +11,7 @@
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Error/CabinetCategories.h"
 #include "APP/System/Version/VersionInfo.h"
+#include "common/Text.h"
 #include "platform/Site/SiteSettings.h"
 
 namespace Mode {
@@ -151,6 +152,11 @@ void DrawFooterLines(int x, int y, int pcbId) {
 
 const char* OrUnset(const std::string& text) {
     return text.empty() ? "＜未設定＞" : text.c_str();
+}
+
+const char* PlaceRegionName() {
+    const char* region = GameInfo::GetInstance().GetPlaceInfo().GetRegionName();
+    return *region != '\0' ? region : "－－－";
 }
 
 }  // namespace
@@ -394,14 +400,12 @@ void TestModeNetworkStatus::Draw() {
     SetTextColour(Colour::White);
     Print(labelX, top + 264, kTextShop);
     if (serverUp) {
-        std::string shop;
-        if (!japan) {
-            const char* region = GameInfo::GetInstance().GetPlaceInfo().GetRegionName();
-            shop = std::string(*region != '\0' ? region : "－－－") + "　／　";
-        }
-        shop += OrUnset(status.request.region_name0());
-        shop += "　／　";
-        shop += OrUnset(status.request.shop_nickname());
+        const std::string shop =
+            japan ? common::FormatMessageText(
+                        "%s　／　%s", {OrUnset(status.request.region_name0()), OrUnset(status.request.shop_nickname())})
+                  : common::FormatMessageText("%s　／　%s　／　%s",
+                                              {PlaceRegionName(), OrUnset(status.request.region_name0()),
+                                               OrUnset(status.request.shop_nickname())});
         Print(x + 100, y + 288, shop.c_str());
     }
     DrawFooterLines(x, y, m_niPcbId);
@@ -475,7 +479,7 @@ void TestModeLocalNetworkCheck::Draw() {
         Print(valueX, y + 144, kTextNg);
     } else if (status.hopCount >= 0 && status.shopRouterPing != CheckState::Running) {
         SetTextColour(Colour::Green);
-        DrawWide(valueX, y + 144, std::to_string(status.hopCount));
+        DrawWide(valueX, y + 144, common::FormatMessageText("%d", {status.hopCount}));
     } else if ((s_niDraws & kBlinkBit) != 0) {
         SetTextColour(Colour::Red);
         Print(valueX, y + 144, kTextChecking);
@@ -534,8 +538,8 @@ void TestModeOnlineNetworkCheck::Draw() {
     }
     const SystemInfoRequestData status = Status();
     SetTextColour(Colour::White);
-    DrawWide(valueX, y, std::to_string(status.onlineResponseTime) + "ms");
-    DrawWide(valueX, y + 24, std::to_string(status.onlineLoss) + "%");
+    DrawWide(valueX, y, common::FormatMessageText("%dms", {status.onlineResponseTime}));
+    DrawWide(valueX, y + 24, common::FormatMessageText("%d%%", {status.onlineLoss}));
     if (status.onlineResponseTime == 0 && status.onlineLoss == kFailedLoss) {
         SetTextColour(Colour::Red);
         Print(x + 60, y + 48, kTextOnlineFailed);

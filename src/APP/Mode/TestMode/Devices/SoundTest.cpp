@@ -70,7 +70,13 @@ constexpr SoundTestKind kTerminalTests[] = {
     {SoundTestKind::GameMusic},
     {SoundTestKind::AttractMusic},
 };
-constexpr const char* kSpeakerNames[] = {"Left", "Right", "LR", "Woofer"};
+/// By speaker: what its step logs when its tone starts, and when it has ended.
+constexpr const char* kSpeakerLogs[][2] = {
+    {"TestSound Left Bgm Play\n", "Finish TestSound Left Bgm Play\n"},
+    {"TestSound Right Bgm Play\n", "Finish TestSound Right Bgm Play\n"},
+    {"TestSound LR Bgm Play\n", "Finish TestSound LR Bgm Play\n"},
+    {"TestSound Woofer Bgm Play\n", "Finish TestSound Woofer Bgm Play\n"},
+};
 
 std::span<const SoundTestKind> Tests() {
     return TestModeStdMenu::IsTerminal() ? std::span<const SoundTestKind>(kTerminalTests) : kDriveTests;
@@ -206,7 +212,7 @@ void TestModeSoundTest::Update() {
 void TestModeSoundTest::RunSpeakers(const int (&tones)[4], int lastStep) {
     const int speaker = (m_niStep - 1) / 2;
     if (m_niStep % 2 == 1) {
-        Sys::Printf(Sys::kLogInfo, "TestSound %s Bgm Play\n", kSpeakerNames[speaker]);
+        Sys::Printf(Sys::kLogInfo, "%s", kSpeakerLogs[speaker][0]);
         if (m_niStep == 1 && Sounds() != nullptr) {
             Sounds()->SetVolumeMode(kGameVolume);
         }
@@ -214,7 +220,7 @@ void TestModeSoundTest::RunSpeakers(const int (&tones)[4], int lastStep) {
         ++m_niStep;
     } else if (!qoSound2IsHandleActive(m_uiPreview)) {
         // A tone that found no voice has ended as well, so that the test cannot stall.
-        Sys::Printf(Sys::kLogInfo, "Finish TestSound %s Bgm Play\n", kSpeakerNames[speaker]);
+        Sys::Printf(Sys::kLogInfo, "%s", kSpeakerLogs[speaker][1]);
         m_niStep = m_niStep == lastStep ? 0 : m_niStep + 1;
     }
 }
