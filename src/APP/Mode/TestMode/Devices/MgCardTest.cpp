@@ -211,6 +211,37 @@ void TestModeMgCardScreen::TakeError() {
     MgCard::ClearError();
 }
 
+void TestModeMgCardScreen::FailAndEject(int removing) {
+    TakeError();
+    MgCard::Eject();
+    m_niState = removing;
+}
+
+void TestModeMgCardScreen::FinishLeaving(int start, int waiting, int removing) {
+    if (!MgCard::IsReady()) {
+    } else if (MgCard::IsError()) {
+        FailAndEject(removing);
+    } else if (MgCard::IsThirdStatus2()) {
+        m_niState = start;
+    } else if (MgCard::IsFirstStatus1To3()) {
+        m_niState = waiting;
+    } else {
+        SetDecided(true);
+    }
+}
+
+void TestModeMgCardScreen::FinishCancel(int idle, int waiting, int removing) {
+    if (!MgCard::IsReady()) {
+    } else if (MgCard::IsError()) {
+        FailAndEject(removing);
+    } else if (MgCard::IsThirdStatus2()) {
+        WaitForCard();
+        m_niState = waiting;
+    } else {
+        m_niState = MgCard::IsFirstStatus1To3() ? waiting : idle;
+    }
+}
+
 bool TestModeMgCardScreen::AwaitRemoval() {
     bool taken = false;
     if (!MgCard::IsReady()) {
@@ -291,9 +322,7 @@ void TestModeMgCardDataCheck::Update() {
             m_niState = kCancelling;
         } else if (!MgCard::IsReady()) {
         } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
+            FailAndEject(kRemoving);
         } else if (MgCard::IsThirdStatus2()) {
             m_niState = kStart;
         } else {
@@ -324,18 +353,7 @@ void TestModeMgCardDataCheck::Update() {
         }
         break;
     case kCancelling:
-        if (!MgCard::IsReady()) {
-        } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
-        } else if (MgCard::IsThirdStatus2()) {
-            m_niState = kStart;
-        } else if (MgCard::IsFirstStatus1To3()) {
-            m_niState = kWaitingForCard;
-        } else {
-            SetDecided(true);
-        }
+        FinishLeaving(kStart, kWaitingForCard, kRemoving);
         break;
     }
 }
@@ -368,9 +386,7 @@ void TestModeMgCardCleaning::Update() {
             m_niState = kCancelling;
         } else if (!MgCard::IsReady()) {
         } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
+            FailAndEject(kRemoving);
         } else if (MgCard::IsThirdStatus2()) {
             m_niState = kStart;
         } else if (MgCard::IsFirstStatus1To3()) {
@@ -407,18 +423,7 @@ void TestModeMgCardCleaning::Update() {
         }
         break;
     case kCancelling:
-        if (!MgCard::IsReady()) {
-        } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
-        } else if (MgCard::IsThirdStatus2()) {
-            m_niState = kStart;
-        } else if (MgCard::IsFirstStatus1To3()) {
-            m_niState = kWaitingForCard;
-        } else {
-            SetDecided(true);
-        }
+        FinishLeaving(kStart, kWaitingForCard, kRemoving);
         break;
     }
 }
@@ -502,9 +507,7 @@ void TestModeMgCardRWTest::Update() {
             m_niState = kCancelling;
         } else if (!MgCard::IsReady()) {
         } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
+            FailAndEject(kRemoving);
         } else if (MgCard::IsThirdStatus2()) {
             m_niState = kIdleState;
         } else if (MgCard::IsFirstStatus1To3()) {
@@ -521,9 +524,7 @@ void TestModeMgCardRWTest::Update() {
     case kReading:
         if (!MgCard::IsReady()) {
         } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
+            FailAndEject(kRemoving);
         } else if (m_niState == kWriting) {
             ReadCard();
             m_niState = kReading;
@@ -547,17 +548,7 @@ void TestModeMgCardRWTest::Update() {
         }
         break;
     case kCancelling:
-        if (!MgCard::IsReady()) {
-        } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
-        } else if (MgCard::IsThirdStatus2()) {
-            WaitForCard();
-            m_niState = kWaitingForCard;
-        } else {
-            m_niState = MgCard::IsFirstStatus1To3() ? kWaitingForCard : kIdleState;
-        }
+        FinishCancel(kIdleState, kWaitingForCard, kRemoving);
         break;
     }
 }
@@ -604,9 +595,7 @@ void TestModeMgCardPrintTest::Update() {
             m_niState = kCancelling;
         } else if (!MgCard::IsReady()) {
         } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
+            FailAndEject(kRemoving);
         } else if (MgCard::IsThirdStatus2()) {
             m_niState = kIdleState;
         } else if (MgCard::IsFirstStatus1To3()) {
@@ -643,17 +632,7 @@ void TestModeMgCardPrintTest::Update() {
         }
         break;
     case kCancelling:
-        if (!MgCard::IsReady()) {
-        } else if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-            m_niState = kRemoving;
-        } else if (MgCard::IsThirdStatus2()) {
-            WaitForCard();
-            m_niState = kWaitingForCard;
-        } else {
-            m_niState = MgCard::IsFirstStatus1To3() ? kWaitingForCard : kIdleState;
-        }
+        FinishCancel(kIdleState, kWaitingForCard, kRemoving);
         break;
     }
 }

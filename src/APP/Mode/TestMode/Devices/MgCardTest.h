@@ -35,6 +35,13 @@ protected:
     void TakeError();
     /// After a test, while the card leaves: answers true once it has been taken.
     bool AwaitRemoval();
+    /// The error step, and the card out; `removing` is the state that waits for it.
+    void FailAndEject(int removing);
+    /// After the exit row cancelled the wait for a card: a card that came meanwhile is waited for again; once there
+    /// is none, the exit row is chosen again, so that the menu sees it.
+    void FinishLeaving(int start, int waiting, int removing);
+    /// After decide cancelled a test's wait for a card.
+    void FinishCancel(int idle, int waiting, int removing);
 
     int m_niState = 0;
     int m_niDisplay = 0;
