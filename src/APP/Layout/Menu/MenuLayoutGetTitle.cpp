@@ -6,7 +6,6 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/System/Log/Log.h"
@@ -41,78 +40,45 @@ MenuLayoutGetTitle::Award MenuLayoutGetTitle::MakeAward() {
     return award;
 }
 
-MenuLayoutGetTitle::MenuLayoutGetTitle() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+MenuLayoutGetTitle::MenuLayoutGetTitle() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_titleSelector);
+    AddMovie(m_levelUp);
+    AddMovie(m_specialSelector);
+    AddMovie(m_titleMovie);
+    AddMovie(m_titleChange);
+    AddMovie(m_specialMovie);
+    AddMovie(m_specialChange);
+}
 
 MenuLayoutGetTitle::~MenuLayoutGetTitle() {
-    if (m_bDrawsRegistered) {
-        LayoutLayerMgr::GetInstance().Unregist(menu::kMarkGetTitle);
-    }
     // Its owner destroys it without a release, and the menu font must not stay loaded.
     if (!m_bReleased) {
         m_strings.ReleaseFont();
     }
 }
 
-template <class Function>
-void MenuLayoutGetTitle::ForEachMovie(Function function) {
-    function(static_cast<MenuLayoutStartSelFlashBase&>(m_titleSelector));
-    function(static_cast<MenuLayoutStartSelFlashBase&>(m_levelUp));
-    function(static_cast<MenuLayoutStartSelFlashBase&>(m_specialSelector));
-    function(static_cast<MenuLayoutStartSelFlashBase&>(m_titleMovie));
-    function(static_cast<MenuLayoutStartSelFlashBase&>(m_titleChange));
-    function(static_cast<MenuLayoutStartSelFlashBase&>(m_specialMovie));
-    function(static_cast<MenuLayoutStartSelFlashBase&>(m_specialChange));
-}
-
 void MenuLayoutGetTitle::Create(const Award* award) {
     if (award != nullptr) {
         m_award = *award;
     }
-    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) {
-        movie.Create();
-        movie.SetUpdateEnable(true);
-        movie.SetDrawEnable(true);
-    });
-    if (!m_bDrawsRegistered) {
-        ForEachMovie([](MenuLayoutStartSelFlashBase& movie) {
-            LayoutLayerMgr::GetInstance().Regist(
-                [&movie] {
-                    if (movie.IsDrawEnable()) {
-                        movie.Draw();
-                    }
-                },
-                menu::kLayerScreen, menu::kMarkGetTitle);
-        });
-        m_bDrawsRegistered = true;
-    }
+    CreateMovies(true);
+    RegisterDraw(menu::kLayerScreen, menu::kMarkGetTitle);
     m_strings.LoadFont(Mode::MenuStrUtil::kMenuFont);
     m_bReleased = false;
-    m_bEnd = false;
 }
 
 bool MenuLayoutGetTitle::IsLoading() {
     m_strings.UpdateFont();
-    bool loading = false;
-    ForEachMovie([&](MenuLayoutStartSelFlashBase& movie) { loading = movie.IsLoading() || loading; });
+    const bool loading = LayoutScreen::IsLoading();
     return loading || !m_strings.IsFontLoaded();
 }
 
-void MenuLayoutGetTitle::CallRelease() {
+void MenuLayoutGetTitle::Remove() {
     Log(" MenuLayoutGetTitle::CallRelease \n");
-    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.Remove(); });
+    LayoutScreen::Remove();
     m_strings.ReleaseFont();
     m_bReleased = true;
     Log(" MenuLayoutGetTitle::CallRelease end \n");
-}
-
-bool MenuLayoutGetTitle::IsRemoving() const {
-    return m_titleSelector.IsRemoving() || m_specialSelector.IsRemoving() || m_levelUp.IsRemoving() ||
-           m_titleMovie.IsRemoving() || m_titleChange.IsRemoving() || m_specialMovie.IsRemoving() ||
-           m_specialChange.IsRemoving();
-}
-
-void MenuLayoutGetTitle::DrawUpdateText() {
-    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.DrawUpdateText(); });
 }
 
 void MenuLayoutGetTitle::Update() {
@@ -500,9 +466,9 @@ void MenuLayoutGetTitle::ModeEndWiat() {
 }
 
 void MenuLayoutGetTitle::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         Log(" 終了しましたよと  STEP ８ \n");
     }
     m_niSubState = 10;
-    m_bEnd = true;
+    SetEnd(true);
 }

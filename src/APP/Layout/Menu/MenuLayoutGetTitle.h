@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -16,7 +17,7 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class MenuLayoutGetTitle {
+class MenuLayoutGetTitle final : public LayoutScreen {
 public:
     static constexpr int kNone = -1;
     static constexpr int kTitleSlots = 3;
@@ -36,17 +37,18 @@ public:
     static Award MakeAward();
 
     MenuLayoutGetTitle();
-    virtual ~MenuLayoutGetTitle();
+    ~MenuLayoutGetTitle() override;
 
     void SetCommonParts(const MenuCommonParts* parts) { m_pCommon = parts; }
 
+    /// Drawn at once, with the menu font; `award` may be null to keep the one before.
     void Create(const Award* award);
-    bool IsLoading();
-    void Update();
-    bool IsEnd() const { return m_bEnd; }
-    void CallRelease();
-    bool IsRemoving() const;
-    void DrawUpdateText();
+    /// Also the font.
+    bool IsLoading() override;
+    /// The steps wait until every movie has loaded, and the countdown runs while the cover is in.
+    void Update() override;
+    /// Also the font.
+    void Remove() override;
 
     const char* GetStepName() const { return m_pStepName; }
     int GetChoice() const { return m_niChoice; }
@@ -87,14 +89,11 @@ private:
     static void ShowTitle(int slot, std::uint32_t code);  ///< A title won, in its slot.
     static void ShowOldTitle(std::uint32_t code);         ///< The title that a won one replaces.
     MenuLayoutCover* Cover() const { return m_pCommon != nullptr ? m_pCommon->cover : nullptr; }
-    template <class Function>
-    void ForEachMovie(Function function);
 
     Step m_pStep = &MenuLayoutGetTitle::ModeLevelUp;
     const char* m_pStepName = "ModeLevelUp";
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
     LayoutTimerObject m_countdown;
-    bool m_bEnd = false;
     int m_niSubState = 0;
     int m_niChoice = kNone;
     Award m_award;
@@ -109,6 +108,5 @@ private:
     int m_niFrameCountdown = 0;
     int m_niTitleIndex = 0;
     Mode::MenuStrUtil m_strings;
-    bool m_bDrawsRegistered = false;
     bool m_bReleased = false;
 };

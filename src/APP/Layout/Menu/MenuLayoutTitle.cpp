@@ -42,47 +42,23 @@ std::string SerialPart(size_t first) {
 
 // ---- Both ---------------------------------------------------------------------------------------------------------
 
-MenuLayoutTitleBase::MenuLayoutTitleBase(const char* unknownModeLog)
-    : m_pUnknownModeLog(unknownModeLog), m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+const MenuLayoutTitleBase::Steps::Row MenuLayoutTitleBase::kStepRows[] = {
+    {kStart, &MenuLayoutTitleBase::ModeStart},
+    {kEnd, &MenuLayoutTitleBase::ModeEnd},
+    {kIdle, &MenuLayoutTitleBase::ModeIdle},
+    {kRefresh, &MenuLayoutTitleBase::ModeRefresh},
+};
+
+MenuLayoutTitleBase::MenuLayoutTitleBase(const char* name)
+    : m_steps(*this, name, kStepRows, kStart), m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_movie);
+}
 
 MenuLayoutTitleBase::~MenuLayoutTitleBase() = default;
 
 void MenuLayoutTitleBase::CreateMovie(const char* name) {
     m_movie.SetNames(name);
-    m_movie.Create();
-    m_movie.SetUpdateEnable(true);
-    m_movie.SetDrawEnable(true);
-}
-
-void MenuLayoutTitleBase::Update() {
-    m_movie.Update();
-    (this->*m_pStep)();
-}
-
-void MenuLayoutTitleBase::Draw() {
-    if (m_movie.IsDrawEnable()) {
-        m_movie.Draw();
-    }
-}
-
-void MenuLayoutTitleBase::Go(int mode) {
-    switch (mode) {
-    case kStart:
-        m_pStep = &MenuLayoutTitleBase::ModeStart;
-        break;
-    case kEnd:
-        m_pStep = &MenuLayoutTitleBase::ModeEnd;
-        break;
-    case kIdle:
-        m_pStep = &MenuLayoutTitleBase::ModeIdle;
-        break;
-    case kRefresh:
-        m_pStep = &MenuLayoutTitleBase::ModeRefresh;
-        break;
-    default:
-        Sys::Printf(Sys::kLogWarning, m_pUnknownModeLog, mode);
-        break;
-    }
+    CreateMovies(true);
 }
 
 void MenuLayoutTitleBase::ModeStart() {
@@ -92,7 +68,7 @@ void MenuLayoutTitleBase::ModeStart() {
 }
 
 void MenuLayoutTitleBase::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     Go(kIdle);
 }
 
@@ -126,7 +102,7 @@ void MenuLayoutTitle::Reset() {
                              "text_num02", "text_num03", "set_date"}) {
         AddMenuLayoutText(text, "");
     }
-    m_bEnd = false;
+    SetEnd(false);
     m_niSubState = -1;
 }
 
@@ -194,7 +170,7 @@ void MenuLayoutEventTitle::Reset() {
         AddMenuLayoutText(text, " ");
     }
     AddMenuLayoutText("set_date", "");
-    m_bEnd = false;
+    SetEnd(false);
     m_niSubState = -1;
 }
 

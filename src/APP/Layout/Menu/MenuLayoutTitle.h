@@ -6,32 +6,27 @@
 #include <memory>
 #include <string>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/StepRunner.h"
 
 namespace Sys::Device {
 class GameInput;
 }
 
 /// What both title panels share: one movie, the numbered steps and the date, serial and cabinet count.
-class MenuLayoutTitleBase {
+class MenuLayoutTitleBase : public LayoutScreen {
 public:
     enum Step : int { kStart = 0, kEnd = 1, kIdle = 2, kRefresh = 3 };
     enum Variant : int { kDrive = 0, kTerminal = 1 };
 
-    virtual ~MenuLayoutTitleBase();
+    ~MenuLayoutTitleBase() override;
 
-    bool IsLoading() { return m_movie.IsLoading(); }
     void In() { m_movie.In(); }
     void Out() { m_movie.Out(); }
     bool IsInEnd() const { return m_movie.IsInEnd(); }
     bool IsOutEnd() const { return m_movie.IsOutEnd(); }
-    void Remove() { m_movie.Remove(); }
-    bool IsRemoving() const { return m_movie.IsRemoving(); }
-    void Update();
-    void Draw();
-    void DrawUpdateText() { m_movie.DrawUpdateText(); }
-    bool IsEnd() const { return m_bEnd; }
-    void Go(int mode);
+    void Go(int mode) { m_steps.Go(static_cast<Step>(mode)); }
 
     /// The year less 2000, month, day, hour, minute and second, two digits each.
     static std::string FormatDate();
@@ -42,26 +37,29 @@ public:
     int GetVariant() const { return m_niVariant; }
 
 protected:
-    /// `unknownModeLog` is the warning for a mode that the screen does not know, with its "%d".
-    explicit MenuLayoutTitleBase(const char* unknownModeLog);
+    /// `name` names the screen in the warning for a mode that it does not know.
+    explicit MenuLayoutTitleBase(const char* name);
 
+    /// Drawn at once.
     void CreateMovie(const char* name);
     void SetDate();
     virtual void Refresh() = 0;
 
     FlashCommonInOut m_movie;
-    bool m_bEnd = false;
     int m_niSubState = -1;
     int m_niVariant = kDrive;
 
 private:
+    using Steps = StepRunner<MenuLayoutTitleBase, Step>;
+    static const Steps::Row kStepRows[];
+
+    void OnUpdate() override { m_steps.Run(); }
     void ModeStart();
     void ModeEnd();
     void ModeIdle() {}
     void ModeRefresh() { Refresh(); }
 
-    const char* m_pUnknownModeLog;
-    void (MenuLayoutTitleBase::*m_pStep)() = &MenuLayoutTitleBase::ModeStart;
+    Steps m_steps;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
 };
 
@@ -69,8 +67,9 @@ class MenuLayoutTitle final : public MenuLayoutTitleBase {
 public:
     static constexpr int kRevisionChars = 8;  ///< "Rev." and four characters of the version.
 
-    MenuLayoutTitle() : MenuLayoutTitleBase("Warning: unknown mode [ %d ] in MenuLayoutTitle::Go()\n") {}
+    MenuLayoutTitle() : MenuLayoutTitleBase("MenuLayoutTitle") {}
 
+    /// The drive's or the terminal's title.
     void Create(int variant);
     void Reset();
     void SetInfo();
@@ -91,7 +90,7 @@ public:
     static constexpr size_t kMaxLineBytes = 63;
     static constexpr size_t kRevisionBytes = 8;
 
-    MenuLayoutEventTitle() : MenuLayoutTitleBase("Warning: unknown mode [ %d ] in MenuLayoutEventTitle::Go()\n") {}
+    MenuLayoutEventTitle() : MenuLayoutTitleBase("MenuLayoutEventTitle") {}
 
     void Create(int variant);
     void Reset();

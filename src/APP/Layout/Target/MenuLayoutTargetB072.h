@@ -191,18 +191,28 @@ private:
 
     // Conditions.
     void RegionSel(bool byName);
+    /// A condition screen's last sub-state: once it has gone out, the next step and what it needs; true then.
+    bool LeaveRegionSel(bool byName);
+    /// The marks of the rows around the cursor.
+    void ShowRegionRows();
     void RegionSkipFrame(FlashCommonInOut& movie);
     void SkipSelectUpdate(FlashCommonInOut& movie, SelectKind kind);
     void SetCountryStatesInit(FlashCommonInOut& movie);
     void PrepareRegionMovie();
     void PrepareLevelMovie(bool afterBack);
     void MakerSel(bool byLevel);
+    bool LeaveMakerSel(bool byLevel);
     void MakerSelectUpdate(FlashCommonInOut& movie);
     void SetMakerFromUserCar(bool byLevel);
     void SetMakerCursor();
     void SetMakerFromCursor();
     void ModelSelInit(bool byLevel);
     void ModelSel(bool byLevel);
+    /// The conditions chosen so far, and by level the marks of every model.
+    void ShowModelConditions(bool byLevel, ScratchRow& rows);
+    bool LeaveModelSel(bool byLevel);
+    /// The marks of the rows around the cursor, and by level their counts.
+    void ShowModelRows(bool byLevel);
     void ResetSearchTables();
 
     // Results.

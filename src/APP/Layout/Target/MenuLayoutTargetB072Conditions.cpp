@@ -317,33 +317,43 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
             SkipSelectUpdate(m_region, kSkipRegion);
         }
         break;
-    default: {
-        const bool back = m_Endid == kEndBack;
-        if (!HandOver(m_region, byName ? &B072::ModeNameRegionSearch : &B072::ModeLevelSel,
-                      byName ? &B072::Mode4 : &B072::ModeTop)) {
-            break;
+    default:
+        if (LeaveRegionSel(byName)) {
+            return;
         }
-        m_TEST[kNoneBefore] = 0;
-        m_TEST[kNoneAfter] = 0;
-        m_SelRegionId = m_SelSelect + 1;
-        if (m_niRegionListKind == kCountries) {
-            m_SelRegionId = menu::GetInt(m_region, "country_id04");
-            if (byName) {
-                m_TEST[kSkipRunning] = m_SelSelect + 1;
-            }
-        }
-        m_SelSelect = 0;
-        if (!byName) {
-            PrepareLevelMovie(back);
-        } else {
-            if (back) {
-                CarCreateStart(kRequestName);
-            }
-            m_niListCursor = m_niRegionListKind == kPrefectures && !back ? 2 : 1;
-        }
-        return;
+        break;
     }
+    ShowRegionRows();
+}
+
+bool MenuLayoutTargetB072::LeaveRegionSel(bool byName) {
+    const bool back = m_Endid == kEndBack;
+    if (!HandOver(m_region, byName ? &B072::ModeNameRegionSearch : &B072::ModeLevelSel,
+                  byName ? &B072::Mode4 : &B072::ModeTop)) {
+        return false;
     }
+    m_TEST[kNoneBefore] = 0;
+    m_TEST[kNoneAfter] = 0;
+    m_SelRegionId = m_SelSelect + 1;
+    if (m_niRegionListKind == kCountries) {
+        m_SelRegionId = menu::GetInt(m_region, "country_id04");
+        if (byName) {
+            m_TEST[kSkipRunning] = m_SelSelect + 1;
+        }
+    }
+    m_SelSelect = 0;
+    if (!byName) {
+        PrepareLevelMovie(back);
+    } else {
+        if (back) {
+            CarCreateStart(kRequestName);
+        }
+        m_niListCursor = m_niRegionListKind == kPrefectures && !back ? 2 : 1;
+    }
+    return true;
+}
+
+void MenuLayoutTargetB072::ShowRegionRows() {
     const int position = menu::GetInt(m_region, "get_cur_pos");
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
         const int row = position - kRowsBeforeCursor + slot;
@@ -527,28 +537,34 @@ void MenuLayoutTargetB072::MakerSel(bool byLevel) {
     case kConditionChoose:
         MakerSelectUpdate(m_maker);
         break;
-    default: {
-        const bool back = m_Endid == kEndBack;
-        if (!HandOver(m_maker, byLevel ? &B072::ModeLevelModelSel : &B072::Mode9_0,
-                      byLevel ? &B072::Mode24 : &B072::ModeNameRegionResult)) {
-            break;
+    default:
+        if (LeaveMakerSel(byLevel)) {
+            return;
         }
-        SetMakerFromCursor();
-        if (m_pStep == &B072::ModeLevelModelSel) {
-            ModelSelInit(true);
-            for (auto& region : m_SelModelTEST) {
-                for (ScratchRow& maker : region) {
-                    maker.fill(0);
-                }
+        break;
+    }
+}
+
+bool MenuLayoutTargetB072::LeaveMakerSel(bool byLevel) {
+    const bool back = m_Endid == kEndBack;
+    if (!HandOver(m_maker, byLevel ? &B072::ModeLevelModelSel : &B072::Mode9_0,
+                  byLevel ? &B072::Mode24 : &B072::ModeNameRegionResult)) {
+        return false;
+    }
+    SetMakerFromCursor();
+    if (m_pStep == &B072::ModeLevelModelSel) {
+        ModelSelInit(true);
+        for (auto& region : m_SelModelTEST) {
+            for (ScratchRow& maker : region) {
+                maker.fill(0);
             }
         }
-        if (back) {
-            CarCreateStart(byLevel ? kRequestLevel : kRequestNameRegion);
-        }
-        m_niListCursor = 1;
-        return;
     }
+    if (back) {
+        CarCreateStart(byLevel ? kRequestLevel : kRequestNameRegion);
     }
+    m_niListCursor = 1;
+    return true;
 }
 
 void MenuLayoutTargetB072::ModeLevelMakerSel() {
@@ -590,22 +606,7 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
         Sys::Printf(Sys::kLogInfo, "======Mode11======= \n");
     }
     ScratchRow& rows = ModelRows();
-    const std::string empty;
-    if (!byLevel) {
-        AddMenuLayoutText("data_text00", SearchedName());
-        AddMenuLayoutText("data_text01", RegionName());
-        AddMenuLayoutText("data_text02", MakerName());
-    } else {
-        AddMenuLayoutText("srch_date00", empty);
-        AddMenuLayoutText("data_text01", LevelText());
-        AddMenuLayoutText("data_text00", RegionName());
-        for (int model = 0; model < kModelRows; ++model) {
-            const int count = ModelCount(m_SelRegionId, m_niSelLevel, m_SelFacturer, model);
-            rows[static_cast<size_t>(kRowBase + 1 + model)] = count == 0          ? kMarkEmpty
-                                                              : count == kNoCount ? kMarkNoCount
-                                                                                  : kMarkFound;
-        }
-    }
+    ShowModelConditions(byLevel, rows);
     switch (m_s_mode) {
     case kConditionIn:
         if (byLevel) {
@@ -630,41 +631,70 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
     case kConditionChoose:
         SkipSelectUpdate(m_model, byLevel ? kSkipLevelModel : kSkipNameModel);
         break;
-    default: {
-        const bool back = m_Endid == kEndBack;
-        if (!HandOver(m_model, byLevel ? &B072::Mode29 : &B072::Mode12_0,
-                      byLevel ? &B072::ModeLevelMakerSel : &B072::Mode10)) {
-            break;
+    default:
+        if (LeaveModelSel(byLevel)) {
+            return;
         }
-        const int carId = menu::GetInt(m_model, "car_id_set_info04");
-        m_SelModel = getCarModel(carId == 0 ? 0 : carId + kModelCarIdOffset);
-        menu::SetInt(m_model, "default_cur_pos", menu::GetInt(m_model, "get_cur_pos"));
-        if (byLevel) {
-            const int position = menu::GetInt(m_model, "get_cur_pos");
-            const int row = kRowBase + position;
-            for (int line = 0; line < 2; ++line) {
-                Sys::Printf(Sys::kLogInfo, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n");
-            }
-            Sys::Printf(Sys::kLogInfo, "=============:CAR_ID  %d  m_SelModel %d \n", carId, m_SelModel);
-            Sys::Printf(Sys::kLogInfo,
-                        "=============:m_SelModelTEST[m_SelRegionId][m_SelFacturer][ 100+ v.ivalue ] %d \n",
-                        row >= 0 && row < kScratch ? rows[static_cast<size_t>(row)] : 0);
-            for (int line = 0; line < 2; ++line) {
-                Sys::Printf(Sys::kLogInfo, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n");
-            }
-        }
-        m_SelSelect = 0;
-        if (!byLevel) {
-            m_niListCursor = 1;
-            if (back) {
-                CarCreateStart(kRequestNameRegionMaker);
-            }
-        } else if (back) {
-            SetMakerCursor();
-        }
+        break;
+    }
+    ShowModelRows(byLevel);
+}
+
+void MenuLayoutTargetB072::ShowModelConditions(bool byLevel, ScratchRow& rows) {
+    if (!byLevel) {
+        AddMenuLayoutText("data_text00", SearchedName());
+        AddMenuLayoutText("data_text01", RegionName());
+        AddMenuLayoutText("data_text02", MakerName());
         return;
     }
+    AddMenuLayoutText("srch_date00", std::string());
+    AddMenuLayoutText("data_text01", LevelText());
+    AddMenuLayoutText("data_text00", RegionName());
+    for (int model = 0; model < kModelRows; ++model) {
+        const int count = ModelCount(m_SelRegionId, m_niSelLevel, m_SelFacturer, model);
+        rows[static_cast<size_t>(kRowBase + 1 + model)] = count == 0          ? kMarkEmpty
+                                                          : count == kNoCount ? kMarkNoCount
+                                                                              : kMarkFound;
     }
+}
+
+bool MenuLayoutTargetB072::LeaveModelSel(bool byLevel) {
+    const ScratchRow& rows = ModelRows();
+    const bool back = m_Endid == kEndBack;
+    if (!HandOver(m_model, byLevel ? &B072::Mode29 : &B072::Mode12_0,
+                  byLevel ? &B072::ModeLevelMakerSel : &B072::Mode10)) {
+        return false;
+    }
+    const int carId = menu::GetInt(m_model, "car_id_set_info04");
+    m_SelModel = getCarModel(carId == 0 ? 0 : carId + kModelCarIdOffset);
+    menu::SetInt(m_model, "default_cur_pos", menu::GetInt(m_model, "get_cur_pos"));
+    if (byLevel) {
+        const int position = menu::GetInt(m_model, "get_cur_pos");
+        const int row = kRowBase + position;
+        for (int line = 0; line < 2; ++line) {
+            Sys::Printf(Sys::kLogInfo, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n");
+        }
+        Sys::Printf(Sys::kLogInfo, "=============:CAR_ID  %d  m_SelModel %d \n", carId, m_SelModel);
+        Sys::Printf(Sys::kLogInfo, "=============:m_SelModelTEST[m_SelRegionId][m_SelFacturer][ 100+ v.ivalue ] %d \n",
+                    row >= 0 && row < kScratch ? rows[static_cast<size_t>(row)] : 0);
+        for (int line = 0; line < 2; ++line) {
+            Sys::Printf(Sys::kLogInfo, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n");
+        }
+    }
+    m_SelSelect = 0;
+    if (!byLevel) {
+        m_niListCursor = 1;
+        if (back) {
+            CarCreateStart(kRequestNameRegionMaker);
+        }
+    } else if (back) {
+        SetMakerCursor();
+    }
+    return true;
+}
+
+void MenuLayoutTargetB072::ShowModelRows(bool byLevel) {
+    const ScratchRow& rows = ModelRows();
     const int position = menu::GetInt(m_model, "get_cur_pos");
     for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
         const int row = position - kRowsBeforeCursor + slot;

@@ -172,7 +172,7 @@ public:
     bool IsLoading() override { return m_screen.IsLoading(); }
     void Update() override { m_screen.Update(); }
     bool IsFinished() const override { return m_screen.IsEnd(); }
-    void Remove() override { m_screen.CallRelease(); }
+    void Remove() override { m_screen.Remove(); }
 
 private:
     MenuLayoutGetTitle::Award m_award;
