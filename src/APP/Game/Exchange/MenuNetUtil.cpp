@@ -1,7 +1,6 @@
 #include "APP/Game/Exchange/MenuNetUtil.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/Exchange/NetService.h"
@@ -9,7 +8,7 @@
 #include "APP/Game/Exchange/Requests.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
-#include "APP/Network/Core/Controller.h"
+#include "APP/Network/Core/PendingCall.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/System/Log/Log.h"
 
@@ -52,16 +51,6 @@ StepRow FindStep(std::string_view name, PlayMode mode) {
     });
     return row != std::end(kSteps) ? *row : StepRow{name, Step::None};
 }
-
-/// Shared with the network thread, so that a step can be abandoned while its call is out.
-template <typename Response>
-struct RequestHolder {
-    Sys::Network::Controller controller;
-    Response response;
-    std::atomic<bool> done = false;
-
-    static void OnCompleted(std::shared_ptr<RequestHolder> holder) { holder->done = true; }
-};
 
 void ReportOutcome(const Sys::Network::Controller& controller) {
     const boost::system::error_code error = Sys::Network::MakeErrorCode(controller);
@@ -107,6 +96,7 @@ bool MenuNetUtil::Start(std::string_view name, int value) {
     m_step = row.step;
     m_result = {};
     m_poll = nullptr;
+    m_calls.Supersede();
 
     if (m_step == Step::None) {
         Sys::Printf(Sys::kLogError, "MenuNetUtil::Start[%s] is no step\n", std::string(name).c_str());
@@ -180,17 +170,15 @@ void MenuNetUtil::Update() {
 
 template <typename Request, typename Response, typename Handler>
 void MenuNetUtil::Call(Method<Request, Response> method, const Request& request, Handler onAnswer, bool vital) {
-    using Holder = RequestHolder<Response>;
-    const auto holder = std::make_shared<Holder>();
-    (*Sys::Network::GetRpcStub().*method)(&holder->controller, &request, &holder->response,
-                                          google::protobuf::NewCallback(&Holder::OnCompleted, holder));
-    m_poll = [this, holder, onAnswer, vital] {
-        if (!holder->done) {
+    const auto call = m_calls.Begin<Response>();
+    call->Send(*Sys::Network::GetRpcStub(), method, request);
+    m_poll = [this, call, onAnswer, vital] {
+        if (!call->IsDone()) {
             return false;
         }
-        ReportOutcome(holder->controller);
-        if (!holder->controller.Failed()) {
-            onAnswer(holder->response);
+        ReportOutcome(call->GetController());
+        if (!call->GetController().Failed()) {
+            onAnswer(call->GetResponse());
         } else if (vital) {
             m_result.failed = true;
         }
@@ -205,21 +193,25 @@ void MenuNetUtil::Command(Method<Request, Response> method, const Request& reque
 
 void MenuNetUtil::AwaitService(ESystemState (NetService::*getState)() const) {
     m_poll = [this, getState, service = NetService::GetInstance()] {
-        service->Update();
         const ESystemState state = (*service.*getState)();
         m_result.failed = state == ESystemState_NG;
         return state != ESystemState_Checking;
     };
 }
 
-/// Notes a refusal in the result. True for a success.
+/// Notes the refusals that the menus tell the player of. True for a success.
 bool MenuNetUtil::Judge(pb::ErrorCode error) {
     m_result.userLocked = error == pb::ERR_USER_LOCKED;
     m_result.cardBanned = error == pb::ERR_ID_BANNED;
     m_result.userSucceeded = error == pb::ERR_USER_SUCCEEDED;
-    m_result.failed =
-        error != pb::ERR_SUCCESS && !m_result.userLocked && !m_result.cardBanned && !m_result.userSucceeded;
     return error == pb::ERR_SUCCESS;
+}
+
+/// Loading the card's owner, a refusal that the menus tell the player of is an answer, and no failure.
+bool MenuNetUtil::JudgePlayer(pb::ErrorCode error) {
+    const bool succeeded = Judge(error);
+    m_result.failed = !succeeded && !m_result.IsRefusal();
+    return succeeded;
 }
 
 // ---- The player -----------------------------------------------------------------------------------------------------
@@ -237,7 +229,7 @@ void MenuNetUtil::LoadPlayer() {
             m_user.mutable_cars()->DeleteSubrange(kMaxCars, m_user.cars_size() - kMaxCars);
         }
         // A card that the server has never seen is registered with its first car.
-        if (!Judge(response.error() == pb::ERR_NOT_FOUND ? pb::ERR_SUCCESS : response.error())) {
+        if (!JudgePlayer(response.error() == pb::ERR_NOT_FOUND ? pb::ERR_SUCCESS : response.error())) {
             return;
         }
         StoreAccount();
@@ -253,7 +245,7 @@ void MenuNetUtil::CheckVendorCard() {
     Call(&pb::Rpc::load_user, MakeLoadUserRequest(m_parameters.card, 0, false),
          [this](const pb::LoadUserResponse& response) {
              m_user = response;
-             Judge(response.error() == pb::ERR_NOT_FOUND ? pb::ERR_SUCCESS : response.error());
+             JudgePlayer(response.error() == pb::ERR_NOT_FOUND ? pb::ERR_SUCCESS : response.error());
          });
 }
 

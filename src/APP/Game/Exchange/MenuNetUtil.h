@@ -1,9 +1,12 @@
 // The named steps by which the menus load and save a player's data.
 //
 //     util.Start("K051", -1);
-//     each frame: util.Update(); if (util.IsSyncPoint()) { look at GetResult() }
+//     the owner, once a frame:  util.Update();
+//     a screen or a command:    if (util.IsSyncPoint()) { look at GetResult() }
 //
 // Every step reaches its sync point. One that is not needed, or any in offline mode, does so at once and is no failure.
+// The drive menu owns the play's steps and advances them; the screens that it shows only look at them. The requests
+// of NetService that a step waits for advance with that service, which the framework pumps.
 #pragma once
 
 #include <functional>
@@ -12,6 +15,7 @@
 #include "APP/Game/Exchange/CardIdentity.h"
 #include "APP/Game/PlayState/Records/CabinetRecords.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
+#include "APP/Network/Core/PendingCall.h"
 #include "APP/System/Protobuf/service.pb.h"
 
 namespace Mode {
@@ -45,10 +49,15 @@ public:
 
     /// Of the last step.
     struct Result {
-        bool failed = false;  ///< No answer, a refusal other than those below, or a step that could not be sent.
+        /// No answer, a step that could not be sent, or any answer but a success: a save or an update that the server
+        /// refuses has not been carried out. Only when the card's owner is loaded (K051, K112) are the three refusals
+        /// below no failure, as the menus take each to a screen of its own.
+        bool failed = false;
         bool userLocked = false;
         bool cardBanned = false;
         bool userSucceeded = false;  ///< The player has moved on to the next title.
+
+        bool IsRefusal() const { return userLocked || cardBanned || userSucceeded; }
     };
 
     struct NewCar {
@@ -71,10 +80,10 @@ public:
 
     Parameters& GetParameters() { return m_parameters; }
 
-    /// Takes a step's name, or "RECORD" for the save of the play's mode. A step that still runs is abandoned.
-    /// Always true. `value` is only logged.
+    /// Takes a step's name, or "RECORD" for the save of the play's mode. A step that still runs is abandoned, and
+    /// its calls' answers change nothing. Always true. `value` is only logged.
     bool Start(std::string_view name, int value);
-    void Update();
+    void Update();  ///< By the owner, once a frame.
 
     bool IsBusy() const { return static_cast<bool>(m_poll); }
     bool IsSyncPoint() const { return !IsBusy(); }
@@ -113,6 +122,7 @@ private:
     void Begin();
     void AwaitService(ESystemState (NetService::*getState)() const);
     bool Judge(k529::protobuf::ErrorCode error);
+    bool JudgePlayer(k529::protobuf::ErrorCode error);
 
     void LoadPlayer();
     void CheckVendorCard();
@@ -127,6 +137,7 @@ private:
     Parameters m_parameters;
     Step m_step = Step::None;
     Result m_result;
+    Sys::Net::CallLine m_calls;    ///< A step started supersedes the calls of the one before.
     std::function<bool()> m_poll;  ///< True once what the step waits for has come; it may then wait for more.
     k529::protobuf::LoadUserResponse m_user;
     k529::protobuf::LoadCarResponse m_car;

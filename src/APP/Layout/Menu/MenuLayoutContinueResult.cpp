@@ -120,9 +120,6 @@ void MenuLayoutContinue::ModeEventModeCheck() {
         }
         break;
     case 1:
-        if (m_setup.net != nullptr) {
-            m_setup.net->Update();
-        }
         if (m_setup.net == nullptr || m_setup.net->IsSyncPoint()) {
             m_niCheckSubState = 2;
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEventModeCheck  K052 end \n");
@@ -150,9 +147,6 @@ void MenuLayoutContinue::ModeGetTitleCheck() {
         }
         break;
     case 1:
-        if (m_setup.net != nullptr) {
-            m_setup.net->Update();
-        }
         m_niCheckSubState = m_setup.cardUser ? 2 : 5;
         break;
     case 2:
@@ -293,9 +287,6 @@ void MenuLayoutContinue::ModeRanResult() {
         }
         m_niSubState = 0;
         m_niFrames = 0;
-        if (m_setup.net != nullptr) {
-            m_setup.net->Update();
-        }
         const bool saved = m_setup.net == nullptr || (m_setup.net->IsSyncPoint() && !m_setup.net->IsConnectionErr());
         if (!saved) {
             START_STEP(ModeRecordWait);
@@ -323,9 +314,6 @@ void MenuLayoutContinue::ModeRecordWait() {
         m_niSubState = 1;
         break;
     case 1: {
-        if (m_setup.net != nullptr) {
-            m_setup.net->Update();
-        }
         if (m_niRecordWait > 0) {
             --m_niRecordWait;
         }

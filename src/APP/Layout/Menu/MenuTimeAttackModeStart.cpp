@@ -109,9 +109,6 @@ void MenuTimeAttackModeStart::Update() {
     m_courseMap.Update();
     m_carSetting.Update();
     m_courseSelect.Update();
-    if (m_pNet != nullptr) {
-        m_pNet->Update();
-    }
     (this->*m_pStep)();
 }
 

@@ -134,7 +134,8 @@ void InstallStory() {
     links.createStoryEnd = [] { return std::make_unique<StoryEnd>(); };
 }
 
-/// The continue screen saves the play's results with server steps of its own, which need nothing but the play state.
+/// The continue screen saves the play's results with server steps of its own, which need nothing but the play state;
+/// they advance here, once a frame, before the screen looks at them.
 class ContinueScreen final : public Mode::FlowScreen {
 public:
     explicit ContinueScreen(const Mode::ScreenLinks::ContinueSetup& setup)
@@ -149,7 +150,10 @@ public:
 
     void Create() override { m_screen.Create(); }
     bool IsLoading() override { return m_screen.IsLoading(); }
-    void Update() override { m_screen.Update(); }
+    void Update() override {
+        m_net.Update();
+        m_screen.Update();
+    }
     bool IsFinished() const override { return m_screen.IsEnd(); }
     void Remove() override { m_screen.Remove(); }
 

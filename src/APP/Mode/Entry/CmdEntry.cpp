@@ -372,7 +372,6 @@ bool CmdEntry::SwNet(LAYOUTSCRIPT_CommandArg* arg) {
     if (m_pHub->m_netState != 1) {
         return true;
     }
-    m_netUtil->Update();
     if (m_netUtil->IsSyncPoint()) {
         return EndNetStep(arg);
     }
@@ -392,7 +391,6 @@ bool CmdEntry::SyncNet(LAYOUTSCRIPT_CommandArg* arg) {
         }
         return false;
     }
-    m_netUtil->Update();
     if (!m_netUtil->IsSyncPoint()) {
         return false;
     }

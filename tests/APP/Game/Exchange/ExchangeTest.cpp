@@ -53,10 +53,11 @@ protected:
         return (Service().*getState)();
     }
 
-    /// True when the step did not fail.
+    /// True when the step did not fail. Each frame the framework pumps the service before the menus run.
     bool Run(const char* step) {
         menu.Start(step, -1);
         EXPECT_TRUE(test::WaitUntil([&] {
+            Service().Update();
             menu.Update();
             return menu.IsSyncPoint();
         }));
@@ -344,6 +345,56 @@ TEST_F(Exchange, ALockedPlayerIsTurnedAwayElsewhereUntilUnlocked) {
     EXPECT_TRUE(Run("K112"));
     EXPECT_FALSE(menu.GetResult().userLocked);
     EXPECT_TRUE(menu.GetLoadUserResponse().has_quilcard_am_id());
+}
+
+TEST_F(Exchange, ARefusedSaveIsNotDoneButARefusedCardIsAnAnswer) {
+    EnterWithNewCar();
+    pb::LoadUserResponse user;
+    user.set_error(pb::ERR_USER_LOCKED);
+    user.set_num_of_owned_cars(0);
+    user.set_tutorials(0);
+    pb::UpdateUserLockResponse other;  // Of the same shape as every answer that only says whether it was done.
+    other.set_error(pb::ERR_USER_LOCKED);
+    const struct {
+        const char* step;
+        const char* path;
+        std::string body;
+        bool failed;
+    } cases[] = {
+        {"RECORD", "/method/save_game_result", other.SerializeAsString(), true},
+        {"K058", "/method/update_car", other.SerializeAsString(), true},
+        {"K052", "/method/update_user_lock", other.SerializeAsString(), true},
+        {"K051", "/method/load_user", user.SerializeAsString(), false},
+        {"K112", "/method/load_user", user.SerializeAsString(), false},
+    };
+    for (const auto& [step, path, body, failed] : cases) {
+        cabinet.server->ClearFaults();
+        cabinet.server->AddFault({.pathPrefix = path, .status = 200, .body = body});
+        Game().SetDevModeKind(PlayMode::Story);
+        EXPECT_EQ(!Run(step), failed) << step;
+        EXPECT_TRUE(menu.GetResult().userLocked) << step;
+    }
+}
+
+TEST_F(Exchange, AStepStartedAgainIsNotAnsweredByTheCallBeforeIt) {
+    EnterWithNewCar();
+    cabinet.server->AddFault({.pathPrefix = "/method/load_user", .kind = rig::Fault::Kind::Stall});
+    menu.Start("K051", -1);
+    ASSERT_TRUE(test::WaitUntil([&] { return !cabinet.server->GetReceived("/method/load_user").empty(); }));
+    ASSERT_TRUE(Run("K055"));
+    const uint32_t carId = menu.GetLoadCarResponse().car().car_id();
+    EXPECT_EQ(Await(&NetService::GetGameHistoryState), ESystemState_OK);  // Leaves only the stalled call out.
+
+    Sys::Network::Stop();  // Fails the stalled call, and returns once its closure has run.
+    for (int frame = 0; frame < 3; ++frame) {
+        Service().Update();
+        menu.Update();
+    }
+    EXPECT_EQ(menu.GetStep(), MenuNetUtil::Step::K055);
+    EXPECT_TRUE(menu.IsSyncPoint());
+    EXPECT_FALSE(menu.IsConnectionErr());
+    EXPECT_EQ(menu.GetLoadCarResponse().car().car_id(), carId);
+    EXPECT_FALSE(Game().GetNetworkStatus().GetLastError());
 }
 
 TEST_F(Exchange, WithoutTheServerEveryStepReachesItsSyncPoint) {

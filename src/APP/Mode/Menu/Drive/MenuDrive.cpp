@@ -313,6 +313,8 @@ ModeId MenuDrive::ctrl() {
         MenuScenePause(true);
         return m_niNextMode;
     };
+    // The play's server steps advance here, once a frame, whichever screen or command waits for them.
+    m_pEntry->m_netUtil.Update();
     GameInfo& info = GameInfo::GetInstance();
     if (!m_pFlow->IsLayoutLoading() && !m_pMenu->IsLayoutLoading() && !m_bTestFlag &&
         (info.IsTestModeRequested() || IsBatchSettingRequested())) {
