@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "APP/Network/Core/Controller.h"
 
@@ -51,7 +52,8 @@ public:
     google::protobuf::Closure* MakeClosure();
 
 protected:
-    CallState() = default;
+    /// `onEnd`, for a call on no line; a line gives its own.
+    explicit CallState(CallEnd onEnd = nullptr) : m_onEnd(std::move(onEnd)) {}
 
 private:
     friend class CallLine;
@@ -71,7 +73,9 @@ template <typename Response>
 class PendingCall final : public CallState {
 public:
     /// Its own, on no line: for owners whose calls never supersede one another.
-    static std::shared_ptr<PendingCall> Create() { return std::shared_ptr<PendingCall>(new PendingCall()); }
+    static std::shared_ptr<PendingCall> Create(CallEnd onEnd = nullptr) {
+        return std::shared_ptr<PendingCall>(new PendingCall(std::move(onEnd)));
+    }
 
     /// Written by the network thread; read it once IsDone.
     Response& GetResponse() { return m_response; }
@@ -90,7 +94,7 @@ public:
 private:
     friend class CallLine;
 
-    PendingCall() = default;
+    explicit PendingCall(CallEnd onEnd = nullptr) : CallState(std::move(onEnd)) {}
 
     Response m_response;
 };

@@ -2,10 +2,11 @@
 
 #include <google/protobuf/descriptor.h>
 
-#include <deque>
-#include <mutex>
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
-#include "APP/Network/Core/Controller.h"
+#include "APP/Network/Core/PendingCall.h"
 #include "APP/Network/Error/ServerCategory.h"
 #include "APP/System/Error/DebugCategory.h"
 #include "APP/System/Log/Log.h"
@@ -30,20 +31,17 @@ boost::system::error_code ErrorOf(const Network::Controller& controller, const M
 
 }  // namespace
 
-struct Service::Call {
-    Network::Controller controller;
+/// Answers go to the hooks in the order in which they came back, which this counts across all services.
+std::atomic<std::uint64_t> g_arrivals = 0;
+
+struct Service::Call final : Net::CallState {
+    Call() : CallState([this](const Network::Controller&) { arrival = ++g_arrivals; }) {}
+
     std::unique_ptr<Message> response;
-    boost::system::error_code error;
+    std::uint64_t arrival = 0;  ///< Written before the call is done.
 };
 
-/// Shared with the calls that are out, which may outlive the service.
-struct Service::Inbox {
-    std::mutex mutex;
-    std::deque<std::shared_ptr<Call>> finished;
-    int pendingCount = 0;
-};
-
-Service::Service(std::string logName) : m_logName(std::move(logName)), m_pInbox(std::make_shared<Inbox>()) {}
+Service::Service(std::string logName) : m_logName(std::move(logName)) {}
 
 Service::~Service() = default;
 
@@ -69,30 +67,22 @@ bool Service::Request(const std::string& operation) {
 
     const auto call = std::make_shared<Call>();
     call->response.reset(stub->GetResponsePrototype(method).New());
-    {
-        const std::lock_guard lock(m_pInbox->mutex);
-        ++m_pInbox->pendingCount;
-    }
-    stub->CallMethod(method, &call->controller, request.get(), call->response.get(),
-                     google::protobuf::NewCallback(&OnDone, m_pInbox, call));
+    m_calls.push_back(call);
+    stub->CallMethod(method, &call->GetController(), request.get(), call->response.get(), call->MakeClosure());
     return true;
 }
 
-void Service::OnDone(std::shared_ptr<Inbox> inbox, std::shared_ptr<Call> call) {
-    call->error = ErrorOf(call->controller, *call->response);
-    const std::lock_guard lock(inbox->mutex);
-    inbox->finished.push_back(std::move(call));
-    --inbox->pendingCount;
-}
-
 void Service::Update() {
-    std::deque<std::shared_ptr<Call>> finished;
-    {
-        const std::lock_guard lock(m_pInbox->mutex);
-        finished.swap(m_pInbox->finished);
-    }
+    std::vector<std::shared_ptr<Call>> finished;
+    std::erase_if(m_calls, [&](const std::shared_ptr<Call>& call) {
+        if (call->IsDone()) {
+            finished.push_back(call);
+        }
+        return call->IsDone();
+    });
+    std::ranges::sort(finished, {}, [](const std::shared_ptr<Call>& call) { return call->arrival; });
     for (const std::shared_ptr<Call>& call : finished) {
-        m_error = call->error;
+        m_error = ErrorOf(call->GetController(), *call->response);
         if (!Dispatch(*call->response)) {
             Printf(kLogWarning, " %s: %s: not handled\n", m_logName.c_str(), call->response->GetTypeName().c_str());
         }
@@ -101,8 +91,7 @@ void Service::Update() {
 }
 
 bool Service::IsBusy() const {
-    const std::lock_guard lock(m_pInbox->mutex);
-    return m_pInbox->pendingCount > 0;
+    return std::ranges::any_of(m_calls, [](const std::shared_ptr<Call>& call) { return !call->IsDone(); });
 }
 
 bool Service::Fill(Message& request) {

@@ -7,6 +7,7 @@
 #include <boost/system/error_code.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "APP/Network/Core/Operations.h"
 
@@ -16,7 +17,8 @@ class Message;
 
 namespace Sys {
 
-/// One thread only. It may be destroyed while requests are out; their answers are dropped.
+/// One thread only. It may be destroyed while requests are out; their answers are dropped. Each request is a pending
+/// call that Update looks at once a frame.
 class Service {
 public:
     explicit Service(std::string logName = "service");
@@ -53,15 +55,12 @@ protected:
 
 private:
     struct Call;
-    struct Inbox;
-
-    static void OnDone(std::shared_ptr<Inbox> inbox, std::shared_ptr<Call> call);
 
     bool Fill(google::protobuf::Message& request);
     bool Dispatch(const google::protobuf::Message& response);
 
     std::string m_logName;
-    std::shared_ptr<Inbox> m_pInbox;
+    std::vector<std::shared_ptr<Call>> m_calls;  ///< Sent and not yet dispatched.
     boost::system::error_code m_error;
 };
 

@@ -1,8 +1,6 @@
 // The accessor's life, its requests and the common path of every answer.
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
 
-#include <google/protobuf/stubs/callback.h>
-
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -10,7 +8,7 @@
 
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Network/Core/Controller.h"
+#include "APP/Network/Core/PendingCall.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/System/Data/Random.h"
 #include "APP/System/Error/DebugCategory.h"
@@ -58,24 +56,19 @@ bool IsNotFound(const boost::system::error_code& error) {
 
 }  // namespace
 
-/// One request, shared with the network thread, which only sets `done`.
-struct TargetDataAccessor::Exchange {
-    Sys::Network::Controller controller;
+/// One request: the call that the network thread finishes, and what works its answer in on the game thread.
+struct TargetDataAccessor::Exchange final : Sys::Net::CallState {
     std::unique_ptr<google::protobuf::Message> response;
-    void (TargetDataAccessor::*finish)(Exchange&) = nullptr;
-    std::uint64_t generation = 0;
-    std::atomic<bool> done = false;
-
-    static void OnCompleted(std::shared_ptr<Exchange> exchange) {
-        exchange->done.store(true, std::memory_order_release);
-    }
+    Finish finish = nullptr;
 };
 
 namespace {
 
 TargetDataAccessor* g_pInstance = nullptr;
-std::uint64_t g_nextGeneration = 1;
 bool g_bPolling = false;
+
+/// A kind's requests, one after another: a new accessor supersedes those of the one before.
+std::array<Sys::Net::CallLine, static_cast<size_t>(TargetDataAccessor::Kind::Count)> g_lines;
 
 }  // namespace
 
@@ -126,10 +119,13 @@ bool TargetDataAccessor::IsRequesting() {
     return false;
 }
 
-TargetDataAccessor::TargetDataAccessor() : m_generation(g_nextGeneration++) {
+TargetDataAccessor::TargetDataAccessor() {
     // An earlier accessor's request that is still out is forgotten: its answer comes to nobody.
     for (auto& slot : s_inFlight) {
         slot.reset();
+    }
+    for (Sys::Net::CallLine& line : g_lines) {
+        line.Supersede();
     }
     g_pInstance = this;
     m_bDefaultGhostReady = false;
@@ -168,35 +164,34 @@ bool TargetDataAccessor::IsRunning(Kind kind) const {
     return s_inFlight[static_cast<size_t>(kind)] != nullptr;
 }
 
-template <typename Response>
-std::shared_ptr<TargetDataAccessor::Exchange> TargetDataAccessor::Begin(Kind kind,
-                                                                        void (TargetDataAccessor::*finish)(Exchange&)) {
+template <typename Stub, typename Service, typename Request, typename Response>
+void TargetDataAccessor::Send(Kind kind, Finish finish, Stub& stub,
+                              void (Service::*method)(google::protobuf::RpcController*, const Request*, Response*,
+                                                      google::protobuf::Closure*),
+                              const Request& request) {
     m_ResultState = kResultOk;
     auto exchange = std::make_shared<Exchange>();
-    exchange->response = std::make_unique<Response>();
+    auto response = std::make_unique<Response>();
+    Response* answer = response.get();
+    exchange->response = std::move(response);
     exchange->finish = finish;
-    exchange->generation = m_generation;
+    g_lines[static_cast<size_t>(kind)].Adopt(*exchange);
     s_inFlight[static_cast<size_t>(kind)] = exchange;
     if (kind != Kind::GhostTrail) {
         m_niRefresh = 1;
     }
-    return exchange;
+    (static_cast<Service&>(stub).*method)(&exchange->GetController(), &request, answer, exchange->MakeClosure());
 }
-
-#define TARGET_CALL(stub, method, Response, exchange, query)                             \
-    Sys::Network::stub()->method(&(exchange)->controller, &(query),                      \
-                                 static_cast<pb::Response*>((exchange)->response.get()), \
-                                 google::protobuf::NewCallback(&Exchange::OnCompleted, (exchange)))
 
 int TargetDataAccessor::SendRegion(int region) const {
     return region == 0 && !IsJapanese() ? kAllRegionsAbroad : region;
 }
 
 void TargetDataAccessor::SendCarSummary(CarSearchKind kind, const google::protobuf::Message& query) {
-    const auto exchange = Begin<pb::CarSummary>(Kind::CarSummary, &TargetDataAccessor::CarSummaryDone);
     m_niCarSummaryDummy = 0;
     m_pCurrentCarSummary = &m_CarSummaries[static_cast<size_t>(kind)];
-    TARGET_CALL(GetResourceStub, car_summary, CarSummary, exchange, static_cast<const pb::CarSummaryQuery&>(query));
+    Send(Kind::CarSummary, &TargetDataAccessor::CarSummaryDone, *Sys::Network::GetResourceStub(),
+         &pb::Resource::car_summary, static_cast<const pb::CarSummaryQuery&>(query));
 }
 
 namespace {
@@ -275,89 +270,86 @@ void TargetDataAccessor::SendCarSummaryCount() {
     if (IsRunning(Kind::CarSummaryCount)) {
         return;
     }
-    const auto exchange = Begin<pb::CarSummaryCount>(Kind::CarSummaryCount, &TargetDataAccessor::CarSummaryCountDone);
     const pb::CarSummaryCountQuery query;
-    TARGET_CALL(GetResourceStub, car_summary_count, CarSummaryCount, exchange, query);
+    Send(Kind::CarSummaryCount, &TargetDataAccessor::CarSummaryCountDone, *Sys::Network::GetResourceStub(),
+         &pb::Resource::car_summary_count, query);
 }
 
 void TargetDataAccessor::SendGhostSummary(int ghostLevel, int area) {
     if (IsRunning(Kind::GhostSummary)) {
         return;
     }
-    const auto exchange = Begin<pb::GhostSummary>(Kind::GhostSummary, &TargetDataAccessor::GhostSummaryDone);
     pb::GhostSummaryQuery query;
     query.set_ghost_level(static_cast<std::uint32_t>(ghostLevel));
     query.set_area(static_cast<std::uint32_t>(area));
-    TARGET_CALL(GetResourceStub, ghost_summary, GhostSummary, exchange, query);
+    Send(Kind::GhostSummary, &TargetDataAccessor::GhostSummaryDone, *Sys::Network::GetResourceStub(),
+         &pb::Resource::ghost_summary, query);
 }
 
 void TargetDataAccessor::SendGhostSummaryForChallenge(int regionId, int prefecture) {
     if (IsRunning(Kind::GhostSummary)) {
         return;
     }
-    const auto exchange =
-        Begin<pb::GhostSummary>(Kind::GhostSummary, &TargetDataAccessor::GhostSummaryDoneForChallenge);
     m_ChallengePrefecture = prefecture;
     pb::GhostSummaryQuery query;
     query.set_region_id(static_cast<std::uint32_t>(regionId));
     query.set_foreign(!IsJapanese());
-    TARGET_CALL(GetResourceStub, ghost_summary, GhostSummary, exchange, query);
+    Send(Kind::GhostSummary, &TargetDataAccessor::GhostSummaryDoneForChallenge, *Sys::Network::GetResourceStub(),
+         &pb::Resource::ghost_summary, query);
 }
 
 void TargetDataAccessor::SendGhostTrail(std::uint32_t carId, int area, bool foreign) {
     if (IsRunning(Kind::GhostTrail)) {
         return;
     }
-    const auto exchange = Begin<pb::GhostTrail>(Kind::GhostTrail, &TargetDataAccessor::GhostTrailDone);
     pb::GhostTrailQuery query;
     query.set_car_id(carId);
     query.set_area(static_cast<std::uint32_t>(area));
     query.set_foreign(foreign);
-    TARGET_CALL(GetResourceStub, ghost_trail, GhostTrail, exchange, query);
+    Send(Kind::GhostTrail, &TargetDataAccessor::GhostTrailDone, *Sys::Network::GetResourceStub(),
+         &pb::Resource::ghost_trail, query);
 }
 
 void TargetDataAccessor::SendGhostTrailById(std::uint32_t carId, std::uint32_t trailIdLow, std::uint32_t trailIdHigh) {
     if (IsRunning(Kind::GhostTrail)) {
         return;
     }
-    const auto exchange = Begin<pb::GhostTrail>(Kind::GhostTrail, &TargetDataAccessor::GhostTrailDone);
     pb::GhostTrailQuery query;
     query.set_car_id(carId);
     query.set_trail_id(static_cast<std::uint64_t>(trailIdHigh) << 32 | trailIdLow);
-    TARGET_CALL(GetResourceStub, ghost_trail, GhostTrail, exchange, query);
+    Send(Kind::GhostTrail, &TargetDataAccessor::GhostTrailDone, *Sys::Network::GetResourceStub(),
+         &pb::Resource::ghost_trail, query);
 }
 
 void TargetDataAccessor::SendGhostBattleInfo(std::uint32_t carId, int mode) {
     if (IsRunning(Kind::BattleInfo)) {
         return;
     }
-    const auto exchange =
-        Begin<pb::LoadGhostBattleInfoResponse>(Kind::BattleInfo, &TargetDataAccessor::GhostBattleInfoDone);
     m_niBattleInfoMode = mode;
     pb::LoadGhostBattleInfoRequest request;
     request.set_car_id(carId);
-    TARGET_CALL(GetRpcStub, load_ghost_battle_info, LoadGhostBattleInfoResponse, exchange, request);
+    Send(Kind::BattleInfo, &TargetDataAccessor::GhostBattleInfoDone, *Sys::Network::GetRpcStub(),
+         &pb::Rpc::load_ghost_battle_info, request);
 }
 
 void TargetDataAccessor::SendRevenges(std::uint32_t carId) {
     if (IsRunning(Kind::Revenges)) {
         return;
     }
-    const auto exchange = Begin<pb::LoadRevengesResponse>(Kind::Revenges, &TargetDataAccessor::GhostRevengesInfoDone);
     pb::LoadRevengesRequest request;
     request.set_car_id(carId);
-    TARGET_CALL(GetRpcStub, load_revenges, LoadRevengesResponse, exchange, request);
+    Send(Kind::Revenges, &TargetDataAccessor::GhostRevengesInfoDone, *Sys::Network::GetRpcStub(),
+         &pb::Rpc::load_revenges, request);
 }
 
 void TargetDataAccessor::SendBattleHistory(std::uint32_t carId) {
     if (IsRunning(Kind::BattleHistory)) {
         return;
     }
-    const auto exchange =
-        Begin<pb::LoadGhostBattleHistoryResponse>(Kind::BattleHistory, &TargetDataAccessor::BattleHistoryInfoDone);
     pb::LoadGhostBattleHistoryRequest request;
     request.set_car_id(carId);
-    TARGET_CALL(GetRpcStub, load_ghost_battle_history, LoadGhostBattleHistoryResponse, exchange, request);
+    Send(Kind::BattleHistory, &TargetDataAccessor::BattleHistoryInfoDone, *Sys::Network::GetRpcStub(),
+         &pb::Rpc::load_ghost_battle_history, request);
     LogFramed("========call SendBattleHistory ===================== \n");
 }
 
@@ -365,12 +357,11 @@ void TargetDataAccessor::SendGhostList(std::uint32_t carId) {
     if (IsRunning(Kind::GhostList)) {
         return;
     }
-    const auto exchange = Begin<pb::GhostList>(Kind::GhostList, &TargetDataAccessor::GhostListInfoDone);
     pb::GhostListQuery query;
     query.set_car_id(carId);
-    TARGET_CALL(GetResourceStub, ghost_list, GhostList, exchange, query);
+    Send(Kind::GhostList, &TargetDataAccessor::GhostListInfoDone, *Sys::Network::GetResourceStub(),
+         &pb::Resource::ghost_list, query);
 }
-#undef TARGET_CALL
 
 // ---- Answers --------------------------------------------------------------------------------------------------------
 
@@ -379,15 +370,18 @@ void TargetDataAccessor::Poll() {
         return;
     }
     g_bPolling = true;
-    for (auto& slot : s_inFlight) {
-        if (!slot || !slot->done.load(std::memory_order_acquire)) {
+    for (size_t kind = 0; kind < kKindCount; ++kind) {
+        const std::shared_ptr<Exchange> exchange = s_inFlight[kind];
+        if (!exchange || !exchange->IsDone()) {
             continue;
         }
         // The kind stays busy until its answer has been worked in.
-        if (g_pInstance && slot->generation == g_pInstance->m_generation) {
-            (g_pInstance->*slot->finish)(*slot);
+        if (g_pInstance && g_lines[kind].IsLatest(*exchange)) {
+            (g_pInstance->*exchange->finish)(*exchange);
         }
-        slot.reset();
+        if (s_inFlight[kind] == exchange) {
+            s_inFlight[kind].reset();
+        }
     }
     g_bPolling = false;
 }
@@ -488,16 +482,16 @@ void TargetDataAccessor::CarSummaryDone(Exchange& exchange) {
     }
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::CarSummary&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============CarSummaryDone====== %s \n", {})) {
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============CarSummaryDone====== %s \n", {})) {
         ProcessCarSummary(response);
     }
-    Sys::Printf(kLogInfo, "=============CarSummaryDone====== %s \n", exchange.controller.ErrorText().c_str());
+    Sys::Printf(kLogInfo, "=============CarSummaryDone====== %s \n", exchange.GetController().ErrorText().c_str());
 }
 
 void TargetDataAccessor::CarSummaryCountDone(Exchange& exchange) {
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::CarSummaryCount&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============GhostSummaryDone====== %s \n", {})) {
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============GhostSummaryDone====== %s \n", {})) {
         ProcessCarSummaryCount(response);
     }
 }
@@ -506,11 +500,11 @@ void TargetDataAccessor::GhostSummaryDone(Exchange& exchange) {
     m_GhostSummary.Clear();
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::GhostSummary&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============GhostSummaryDone====== %s \n",
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============GhostSummaryDone====== %s \n",
                     {"======Err GhostSummary IsInitialized() ===== \n"})) {
         ProcessGhostSummary(response);
     }
-    if (!exchange.controller.Failed()) {
+    if (!exchange.GetController().Failed()) {
         LogFramed("========call TargetDataAccessor::GhostSummaryDone ===================== \n");
     }
 }
@@ -519,7 +513,7 @@ void TargetDataAccessor::GhostSummaryDoneForChallenge(Exchange& exchange) {
     m_GhostSummary.Clear();
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::GhostSummary&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============GhostSummaryDoneForChallenge====== %s \n",
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============GhostSummaryDoneForChallenge====== %s \n",
                     {"TargetDataAccessor::GhostSummaryDoneForChallenge : IsInitialized = false\n", false})) {
         ProcessChallenge(response);
     }
@@ -528,13 +522,13 @@ void TargetDataAccessor::GhostSummaryDoneForChallenge(Exchange& exchange) {
 void TargetDataAccessor::GhostTrailDone(Exchange& exchange) {
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::GhostTrail&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============m_pGhostTrailCtrl====== %s \n",
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============m_pGhostTrailCtrl====== %s \n",
                     {"======Err GhostTrail IsInitialized() ===== \n"}, NotFound::IsEmptyOrUnknown)) {
         ProcessGhostTrail(response);
-    } else if (exchange.controller.Failed() && m_ResultState == kResultOk) {
+    } else if (exchange.GetController().Failed() && m_ResultState == kResultOk) {
         Sys::Printf(kLogInfo, "=============m_pGhostTrailCtrl　Error::NotFound====== \n");
     }
-    if (!exchange.controller.Failed()) {
+    if (!exchange.GetController().Failed()) {
         LogFramed("========call TargetDataAccessor::GhostTrailDone ===================== \n");
     }
 }
@@ -544,7 +538,7 @@ void TargetDataAccessor::GhostBattleInfoDone(Exchange& exchange) {
     m_def_Car_ok = 0;
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::LoadGhostBattleInfoResponse&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============LoadGhostBattleInfoRequest====== %s \n",
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============LoadGhostBattleInfoRequest====== %s \n",
                     {"======Err GhostBattleInfo IsInitialized() ===== \n"})) {
         ProcessBattleInfo(response);
     }
@@ -555,7 +549,7 @@ void TargetDataAccessor::GhostRevengesInfoDone(Exchange& exchange) {
     m_Revenges.Clear();
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::LoadRevengesResponse&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============GhostRevengesInfoDone====== %s \n",
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============GhostRevengesInfoDone====== %s \n",
                     {"======Err GhostRevengesInfoDone IsInitialized() ===== \n"}, NotFound::IsError, true)) {
         pb::GhostList ghosts;
         *ghosts.mutable_ghosts() = response.ghosts();
@@ -563,7 +557,7 @@ void TargetDataAccessor::GhostRevengesInfoDone(Exchange& exchange) {
         ApplyFriendInfo(m_CrownList);
         m_bDefaultGhostReady = true;
     }
-    if (!exchange.controller.Failed()) {
+    if (!exchange.GetController().Failed()) {
         LogFramed("========call TargetDataAccessor::GGhostRevengesInfoDone ===================== \n");
     }
 }
@@ -572,11 +566,11 @@ void TargetDataAccessor::BattleHistoryInfoDone(Exchange& exchange) {
     m_BattleHistory.Clear();
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::LoadGhostBattleHistoryResponse&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============BattleHistoryInfoDone====== %s \n",
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============BattleHistoryInfoDone====== %s \n",
                     {"======Err BattleHistoryInfoDone IsInitialized() ===== \n"}, NotFound::IsError, true)) {
         ProcessBattleHistory(response);
     }
-    if (!exchange.controller.Failed()) {
+    if (!exchange.GetController().Failed()) {
         LogFramed("========call TargetDataAccessor::BattleHistoryInfoDone ===================== \n");
     }
 }
@@ -585,11 +579,11 @@ void TargetDataAccessor::GhostListInfoDone(Exchange& exchange) {
     m_GhostList.Clear();
     m_bDefaultGhostReady = false;
     const auto& response = static_cast<const pb::GhostList&>(*exchange.response);
-    if (TakeOutcome(*this, exchange.controller, response, "=============:GhostListInfoDone====== %s \n", {},
+    if (TakeOutcome(*this, exchange.GetController(), response, "=============:GhostListInfoDone====== %s \n", {},
                     NotFound::IsEmpty)) {
         ProcessGhostList(response, m_GhostList);
     }
-    if (!exchange.controller.Failed()) {
+    if (!exchange.GetController().Failed()) {
         LogFramed("========call TargetDataAccessor::GhostListInfoDone ===================== \n");
     }
 }

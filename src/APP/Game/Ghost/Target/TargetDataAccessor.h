@@ -22,8 +22,10 @@
 #include "APP/Layout/Base/LayoutTimerObject.h"
 
 namespace google::protobuf {
+class Closure;
 class Message;
-}
+class RpcController;
+}  // namespace google::protobuf
 namespace k529::protobuf {
 class CarSummary;
 class CarSummaryCount;
@@ -259,8 +261,13 @@ private:
 
     TargetDataAccessor();
 
-    template <typename Response>
-    std::shared_ptr<Exchange> Begin(Kind kind, void (TargetDataAccessor::*finish)(Exchange&));
+    using Finish = void (TargetDataAccessor::*)(Exchange&);
+    /// Sends a request of `kind`, whose answer `finish` works in, on one of the stub's methods.
+    template <typename Stub, typename Service, typename Request, typename Response>
+    void Send(Kind kind, Finish finish, Stub& stub,
+              void (Service::*method)(google::protobuf::RpcController*, const Request*, Response*,
+                                      google::protobuf::Closure*),
+              const Request& request);
     void SendCarSummary(CarSearchKind kind, const google::protobuf::Message& query);
     static void Poll();
     bool IsRunning(Kind kind) const;
@@ -309,7 +316,6 @@ private:
     int m_niCarSummaryDummy = 0;
     int m_niRefresh = 0;
     bool m_bDefaultGhostReady = false;
-    std::uint64_t m_generation = 0;  ///< Answers to an earlier accessor's requests are dropped.
 };
 
 /// Areas that the capped content level offers, and the n-th of them (0 beyond them).
