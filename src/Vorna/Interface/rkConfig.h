@@ -111,15 +111,17 @@ struct SConfig {
 };
 
 /// The player's controls in one frame.
+/// The cabinet's own codings: the race's input filter turns them into the car's, once (CInputFilter::Step).
 struct SSeqInput {
+    static constexpr int kGateCount = 6;
     static constexpr int kBetweenGates = -1;
 
-    float fAccel = 0.0f;            ///< 0 to 1.
-    float fBrake = 0.0f;            ///< 0 to 1.
+    float fAccel = 0.0f;            ///< 0 to 1; the filter's dead band ignores the first fifth of it.
+    float fBrake = 0.0f;            ///< 0 to 1; the filter's dead band ignores the first 0.26 of it.
     float fSteer = 0.0f;            ///< -1 (left) to 1 (right).
     bool bSecondButton = false;     ///< Newly pressed; flashes the lights in Battle and Event.
     bool bViewButton = false;       ///< Newly pressed.
-    int nShiftPos = kBetweenGates;  ///< Gate 0 to 5 is gear 1 to 6.
+    int nShiftPos = kBetweenGates;  ///< Gate 0 to kGateCount - 1 is gear 1 to 6.
 };
 
 /// A development pad, which steers the map runner.

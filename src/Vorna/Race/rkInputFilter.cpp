@@ -9,10 +9,10 @@
 namespace rk {
 namespace {
 
+// The pedals' dead bands, on top of the one at either end of their travel that the cabinet's input takes off.
 constexpr float kAccelDeadZone = 0.2f;
 constexpr float kBrakeDeadZone = 0.26f;
 
-constexpr int kGateCount = 6;
 constexpr int kNeutral = 0;
 constexpr int kGearHoldFrames = 30;
 constexpr int kChatterIntervals = 4;  ///< The oldest ones;
@@ -28,6 +28,8 @@ float OrZero(float value) {
 SMyCarInput CInputFilter::Step(const SSeqInput& input) {
     const int gear = FilterLever(input.nShiftPos);
     GuardAgainstChatter(gear != std::exchange(m_previousGear, gear));
+    // The cabinet's wheel reads positive to the right and its gates from 0; the car steers positive to the left and
+    // counts its gears from 1, with 0 for neutral. This is the one place where one becomes the other.
     return {.fSteering = -ClampSigned(OrZero(input.fSteer), 1.0f),
             .fAccel = MapClamped(OrZero(input.fAccel), kAccelDeadZone, 1.0f, 0.0f, 1.0f),
             .fBrake = MapClamped(OrZero(input.fBrake), kBrakeDeadZone, 1.0f, 0.0f, 1.0f),
@@ -36,7 +38,7 @@ SMyCarInput CInputFilter::Step(const SSeqInput& input) {
 }
 
 int CInputFilter::FilterLever(int shiftPos) {
-    if (shiftPos >= 0 && shiftPos < kGateCount) {
+    if (shiftPos >= 0 && shiftPos < SSeqInput::kGateCount) {
         m_engagedGear = shiftPos + 1;
         m_framesBetweenGates = 0;
     } else if (m_framesBetweenGates >= kGearHoldFrames) {

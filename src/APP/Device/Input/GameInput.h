@@ -53,9 +53,11 @@ public:
     /// Samples a given image instead.
     void Update(const JvioNodeImage& image);
 
-    float GetHandle() const { return m_fHandle; }  ///< -1, left, to 1.
-    float GetAccel() const { return m_fAccel; }    ///< 0 to 1.
-    float GetBrake() const { return m_fBrake; }
+    // The wheel and the pedals lose a twentieth of their travel at either end to a dead band (kDeadBandDivisor); the
+    // race's input filter adds one of its own at the pedals' rest.
+    float GetHandle() const { return m_fHandle; }               ///< -1, left, to 1.
+    float GetAccel() const { return m_fAccel; }                 ///< 0 to 1.
+    float GetBrake() const { return m_fBrake; }                 ///< 0 to 1.
     int GetShiftPosition() const { return m_niShiftPosition; }  ///< 0 to 5, or kNeutralGear.
     bool IsTestSwitch() const { return m_bTestSwitch; }
 

@@ -215,10 +215,11 @@ void StepRace(::RaceManager& race) {
             input.bViewButton = pad->IsCursorSwitch1Trigger();
             input.bSecondButton = pad->IsCursorSwitch0Trigger();
         }
+        // The wheel and the lever go to the library as the cabinet reads them; its input filter makes the car's
+        // steering and gears of them. The lever's neutral is its "between the gates", not a gate of its own.
         input.fSteer = pad->GetHandle();
-        // The lever's neutral is the library's "between the gates", not a gate of its own.
         const int shift = pad->GetShiftPosition();
-        input.nShiftPos = shift >= 0 && shift <= 5 ? shift : rk::SSeqInput::kBetweenGates;
+        input.nShiftPos = shift >= 0 && shift < rk::SSeqInput::kGateCount ? shift : rk::SSeqInput::kBetweenGates;
         input.fAccel = pad->GetAccel();
         input.fBrake = pad->GetBrake();
     }

@@ -38,6 +38,10 @@ public:
     bool readyBank(int bank) const;
     bool isBankLoading(int bank) const;
 
+    // Volume is linear on the library's level curve: 0 is silent and 1 the tone as recorded. Pan is in degrees,
+    // clockwise from straight ahead. Pitch is in cents, 0 as recorded. A 3D tone's angle is the way that its emitter
+    // faces, in degrees; its position and velocity are in world units, as the listener's are.
+
     /// A bank that is not ready plays nothing, without a word.
     bool playSe(int bank, int tone, qoSound2Handle* voice = nullptr);
     bool playSe(int bank, int tone, float volume, float pan, int pitch, qoSound2Handle* voice = nullptr);
@@ -52,8 +56,8 @@ public:
                         const qoSound2Vector& velocity, float angle);
     /// Frees the id; false when its sound had ended already.
     bool stopSeLoop(int requestId);
-    bool setDecibel(int requestId, float decibel);
-    bool setPitch(int requestId, int pitch);
+    bool setDecibel(int requestId, float decibel);  ///< dB, 0 as recorded.
+    bool setPitch(int requestId, int pitch);        ///< Cents.
     qoSound2Handle GetSeLoopVoice(int requestId) const;
 
     /// Plays one entry of a bank file, by its host path.

@@ -1,6 +1,7 @@
 // The player car's drivetrain: engine, clutch, gearbox and driven axle.
 //
-// Masses are kilograms and lengths millimetres throughout, so a force of 1000 is a newton.
+// Masses are kilograms and lengths millimetres throughout, so a force of 1000 is a newton, a torque of 10⁶ a newton
+// metre and a moment of inertia is in kg·mm².
 #pragma once
 
 #include <array>
@@ -15,41 +16,43 @@ constexpr int kMaxGears = 7;
 
 struct SEngineTable {
     static constexpr int kIntervals = 32;
-    std::array<float, kIntervals + 1> aTorque{};  ///< From standstill to the rev limit.
-    float fTorqueScale = 1.0f;
+    /// The full-throttle torque at even steps from standstill to the rev limit, in units of fTorqueScale.
+    std::array<float, kIntervals + 1> aTorque{};
+    float fTorqueScale = 1.0f;       ///< kg·mm²/s² per unit of aTorque.
     float fRevLimit = 8000.0f;       ///< rpm.
-    float fFriction = 0.0f;          ///< Torque.
-    float fFrictionPerSpeed = 0.0f;  ///< Torque per rad/s.
-    float fInertia = 1.0f;
+    float fFriction = 0.0f;          ///< The engine's own drag, kg·mm²/s²...
+    float fFrictionPerSpeed = 0.0f;  ///< ...and what it gains per rad/s of engine speed.
+    float fInertia = 1.0f;           ///< Of the engine and flywheel, kg·mm².
 };
 
 struct SGearboxTable {
-    std::array<float, kMaxGears> aRatio{};  ///< From first gear up.
-    int nGearNum = 1;
-    float fFinal = 1.0f;
-    float fClutchTorque = 0.0f;
-    float fUpshiftRpm = 0.0f;
-    float fDownshiftRpm = 0.0f;
+    std::array<float, kMaxGears> aRatio{};  ///< Engine turns per turn of the gearbox's output, from first gear up.
+    int nGearNum = 1;                       ///< Forward gears, 1 to kMaxGears.
+    float fFinal = 1.0f;                    ///< Output turns per turn of the driven wheels.
+    float fClutchTorque = 0.0f;             ///< What a slipping clutch passes on, kg·mm²/s².
+    float fUpshiftRpm = 0.0f;               ///< An automatic gearbox changes up at this engine speed...
+    float fDownshiftRpm = 0.0f;             ///< ...and down at this one, rpm.
 };
 
 /// The driven wheels as one rotating mass.
 struct SAxle {
     float fRadius = 300.0f;  ///< mm.
-    float fInertia = 1.0f;   ///< Of the wheels alone.
+    float fInertia = 1.0f;   ///< Of the wheels alone, kg·mm².
     float fSpeed = 0.0f;     ///< rad/s.
-    Angle nAngle = 0;
+    Angle nAngle = 0;        ///< How far the wheels have turned.
 
-    /// The resisting force (the brakes) only ever slows the axle; the load is what the road takes from the tyres.
+    /// Forces are kg·mm/s², torques kg·mm²/s². The resisting force (the brakes) only ever slows the axle; the load is
+    /// what the road takes from the tyres.
     void AxleStep(float dt, float inertia, float driveTorque, float resistingForce, float loadForce);
 };
 
 struct STransmissionInput {
-    float fThrottle = 0.0f;
+    float fThrottle = 0.0f;    ///< 0 closed to 1 open.
     int nGear = kGearNeutral;  ///< The lever; a manual gearbox follows it.
     bool bReverse = false;     ///< Makes an automatic gearbox select reverse.
-    float fBrakeForce = 0.0f;
-    float fLoadForce = 0.0f;
-    float fRoadSpeed = 0.0f;  ///< mm/s.
+    float fBrakeForce = 0.0f;  ///< At the tyres' rim, kg·mm/s².
+    float fLoadForce = 0.0f;   ///< What the road takes from the tyres, kg·mm/s².
+    float fRoadSpeed = 0.0f;   ///< mm/s.
 };
 
 class CTransmission {

@@ -1,7 +1,8 @@
 // The player car's parameter record, and the builder that works the tune levels into it.
 //
 // One untuned car is simulated in local units. Tuning mostly rescales that simulation, by five factors, so that every
-// tune handles alike, only faster.
+// tune handles alike, only faster. As in the rest of the car, masses are kg, lengths mm and times s: a force is
+// kg·mm/s², a thousandth of a newton.
 #pragma once
 
 #include "Vorna/Car/Model/rkCarBody.h"
@@ -16,6 +17,7 @@ namespace rk {
 inline constexpr int kMaxTuneLevel = 22;
 inline constexpr int kMaxTuneSum = 32;
 
+/// Ratios to the untuned car, 1 for it.
 struct STuneFactors {
     float fPower = 1.0f;     ///< Acceleration and braking grow with its square.
     float fSpeed = 1.0f;     ///< The length unit: every speed grows with it.
@@ -24,7 +26,7 @@ struct STuneFactors {
     float fSteering = 1.0f;  ///< The steering scale.
 };
 
-/// c0 + c1 v + c2 v².
+/// c0 + c1 v + c2 v², a force for a speed v in mm/s: c0 is kg·mm/s², c1 kg/s and c2 kg/mm.
 struct SPolynomial {
     float c0 = 0.0f;
     float c1 = 0.0f;
@@ -34,11 +36,12 @@ struct SPolynomial {
 };
 
 /// The fastest that the car may turn: gravity x fGain / (max(speed, fLeastSpeed) x fSpeedScale + fSpeedOffset).
+/// With gravity in mm/s² and speeds in mm/s, the limit is in rad/s.
 struct SYawLimit {
-    float fLeastSpeed = 0.0f;
-    float fGain = 0.0f;
-    float fSpeedScale = 1.0f;
-    float fSpeedOffset = 0.0f;
+    float fLeastSpeed = 0.0f;   ///< mm/s.
+    float fGain = 0.0f;         ///< A ratio.
+    float fSpeedScale = 1.0f;   ///< A ratio.
+    float fSpeedOffset = 0.0f;  ///< mm/s.
 };
 
 /// Gives back some of the speed that cornering scrubs off: all of its share below one speed, none above another.
@@ -49,7 +52,7 @@ struct SScrubParam {
     };
     SSpeeds tuned{330.0f * kKmh, 220.0f * kKmh};
     SSpeeds stock{260.0f * kKmh, 150.0f * kKmh};
-    float fShare = 0.0f;
+    float fShare = 0.0f;     ///< Of the scrubbed force, 0 to 1.
     float fAngleCap = 0.7f;  ///< Radians of slip beyond which no more is given back.
 };
 
@@ -57,12 +60,12 @@ struct SScrubParam {
 struct SMuRateParam {
     float fLookOffset = 40000.0f;  ///< mm.
     float fWindow = 30000.0f;      ///< mm.
-    float fRadius = 60000.0f;      ///< The extra grip grows with this over the bend's radius.
-    float fCap = 1.2f;
+    float fRadius = 60000.0f;      ///< mm: the extra grip grows with this over the bend's radius.
+    float fCap = 1.2f;             ///< The most grip, as a multiple of the plain grip.
 };
 
 struct SVehicleParam : SCarParam {
-    int nPower = 0;  ///< The tune levels within their limits.
+    int nPower = 0;  ///< The tune levels within their limits, 0 to kMaxTuneLevel.
     int nHandling = 0;
     int nShownPower = 0;  ///< What the car sounds like and is expected to do: a guest's car passes for lightly tuned.
     int nShownHandling = 0;
@@ -73,14 +76,14 @@ struct SVehicleParam : SCarParam {
     SAxle axle;
     bool bAutomatic = false;
     EDriveLayout eDrive = EDriveLayout::Rear;
-    SLineTable brakeCurve;  ///< Braking force over the weight, by speed in mm/s.
-    float fBrakeScale = 1.0f;
-    SPolynomial resistance;  ///< Rolling and air resistance by local speed.
-    SPolynomial downforce{0.0f, 0.0f, 5.3e-4f};
+    SLineTable brakeCurve;                       ///< Braking force over the weight, by speed in mm/s.
+    float fBrakeScale = 1.0f;                    ///< A ratio on the braking force.
+    SPolynomial resistance;                      ///< Rolling and air resistance by local speed.
+    SPolynomial downforce{0.0f, 0.0f, 5.3e-4f};  ///< Added to the weight, by speed.
 
     STyreTable tyre;
     SSteeringTable steering;
-    float fSteerGain = 1.1f;         ///< Of the wheel's response, at full throttle.
+    float fSteerGain = 1.1f;         ///< A ratio on the wheel's response, at full throttle.
     float fSteerGainCoast = 0.1f;    ///< Added with the throttle closed.
     float fSteerGainBrake = 0.15f;   ///< Added under full braking.
     float fWheelSteerRange = 0.42f;  ///< How far the front wheels are seen to turn, radians.
@@ -93,7 +96,7 @@ struct SVehicleParam : SCarParam {
     SSuspensionParam suspension;
     SChassisParam chassis;
     float fLoadMix = 0.5f;   ///< From a load that is always near the weight (0) to the springs' true load (1).
-    float fSlopeMix = 0.6f;  ///< How much hills count.
+    float fSlopeMix = 0.6f;  ///< How much hills count, 0 not at all to 1 fully.
     float fSlopeSpeed = 10.0f * kKmh;  ///< Slopes fade out below this local speed, so that a parked car stays put.
 
     float fEdgeMargin = 600.0f;     ///< Within this of the road's edge the car is eased away, mm...

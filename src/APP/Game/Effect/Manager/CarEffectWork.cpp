@@ -11,6 +11,8 @@
 #include "APP/Shader/Shader.h"
 #include "Vorna/vorna.h"
 #include "engine/Camera/Camera.h"
+#include "engine/Draw/DrawStates.h"
+#include "engine/Draw/Primitives.h"
 #include "engine/Texture/Texture.h"
 
 namespace {
@@ -61,11 +63,59 @@ constexpr int kAuraMaskDistortionSlot = 10;
 constexpr int kFirstCrowdSlot = 17;
 constexpr int kLastCrowdSlot = 22;
 
+// How each family's polygons are drawn; every word starts with the colour's blend.
+constexpr std::uint32_t kLateBlended = qoBlendAlpha | qoPolygonNoDepthWrite | qoPolygonLateList;
+constexpr std::uint32_t kLateAdded = qoBlendAdd | qoPolygonNoDepthWrite | qoPolygonLateList;
+constexpr std::uint32_t kAddedOverAll = qoBlendAdd | qoPolygonNoDepthTest | qoPolygonLateList;  ///< Race cars' glare.
+constexpr std::uint32_t kMiddleAdded = qoBlendAdd | qoPolygonNoDepthWrite | qoPolygonMiddleList;
+constexpr std::uint32_t kTwoSidedAdded = kLateAdded | qoPolygonCullNone;
+constexpr std::uint32_t kTwoSidedAddedDepth = qoBlendAdd | qoPolygonCullNone | qoPolygonLateList;
+constexpr std::uint32_t kAlphaAdded = qoBlendAdd << qoPolygonAlphaBlendShift;  ///< The alpha adds up too.
+constexpr std::uint32_t kAuraFlags = kTwoSidedAdded | kAlphaAdded;
+constexpr std::uint32_t kAuraMaskFlags = qoBlendAlpha | qoPolygonNoDepthWrite | kAlphaAdded;
+constexpr std::uint32_t kEffectSampler = 34;
+constexpr std::uint32_t kAuraSampler = 102;
+
+// A lamp glares once the camera is within about 80 degrees of its axis (the cosine is above this); a far glare begins
+// a little behind the side.
+constexpr float kLampFacing = 0.18f;
+constexpr float kFarGlareFacing = -0.1f;
+constexpr double kLampAngleGain = 3.0;  ///< The view's offset, taken as radians, is tripled before it turns a lamp.
+
+constexpr float kAuraMaskPeriod = 60.0f;     ///< Scene frames before the aura mask's timer starts again.
+constexpr std::uint32_t kShadowSurface = 1;  ///< The surface flag of the road's shadowed parts.
+constexpr int kFlashCounterAtRest = 9;       ///< Past kFlashFrames: no flash until the lamps go off and on again.
+
+// Smoke grows with speed above kSlowSpeed, more for the player than for the rivals; below it a burst rises steeper.
+constexpr float kSlowSmoke = 0.5f;
+constexpr float kPlayerSmokeGain = 1.6f;
+constexpr float kPlayerSmokeMost = 6.0f;
+constexpr float kRivalSmokeGain = 1.1f;
+constexpr float kRivalSmokeMost = 3.0f;
+constexpr float kBurstRise = 2.0f;
+constexpr float kBurstRiseMost = 3.0f;
+
+// Sparks.
+constexpr float kContactFade = 0.3f;   ///< Per frame, once a contact has ended.
+constexpr float kBodyFade = 0.2f;      ///< The same for a hit and a scrape.
+constexpr float kScrapeAtRest = 0.1f;  ///< A scrape below this has ended.
+constexpr float kCrowdWeightGain = 1.2f;
+constexpr float kCrowdWeightLeast = 0.05f;
+constexpr float kLowering = 0.4f;      ///< Of a spark vector's length, taken off its height for the low sparks.
+constexpr float kHitRise = 0.4f;       ///< Along the car's up axis.
+constexpr float kSideOfDriver = 4.0f;  ///< How far a first-person view's sparks are moved to the side.
+constexpr float kScrapeThrow = 1.5f;   ///< A body scrape throws its sparks this much harder.
+
 constexpr std::uint32_t kEffectPointTexture = 0x7f000002;
 constexpr std::uint32_t kWhiteTexture = 0x7f000000;
 
 int ShownModel(int model) {
     return model < kFirstModel || model > kLastModel ? kStandInModel : model;
+}
+
+/// The index of a slot's manager in a group of spark managers.
+std::size_t Group(int group, std::size_t slot) {
+    return static_cast<std::size_t>(group * CarEffectWork::kCarCount) + slot;
 }
 
 float Squared(float x) {
@@ -74,18 +124,18 @@ float Squared(float x) {
 
 /// The view's angle offset of a lamp: the dot of the horizontal axis and the horizontal way to the camera.
 std::int32_t LampAngle(const qoVector3& axis, const qoVector3& toCamera) {
-    return TruncateToInt(static_cast<double>(Dot3(Game::Horizontal(axis), Game::Horizontal(toCamera))) * 3.0 *
-                         static_cast<double>(kDegreesToAngle));
+    return TruncateToInt(static_cast<double>(Dot3(Game::Horizontal(axis), Game::Horizontal(toCamera))) *
+                         kLampAngleGain * static_cast<double>(kDegreesToAngle));
 }
 
 GlarePair Glare(const qoVector3& forward, const qoVector3& toCamera) {
     const float d = Dot3(forward, toCamera);
-    return {d > 0.18f ? std::min(Squared(d - 0.18f), 1.0f) : 0.0f,
-            d > -0.1f ? std::min(Squared(d + 0.1f), 1.0f) : 0.0f};
+    return {d > kLampFacing ? std::min(Squared(d - kLampFacing), 1.0f) : 0.0f,
+            d > kFarGlareFacing ? std::min(Squared(d - kFarGlareFacing), 1.0f) : 0.0f};
 }
 
 float TailFactor(const qoVector3& backward, const qoVector3& toCamera) {
-    const float d = Dot3(backward, toCamera) - 0.18f;
+    const float d = Dot3(backward, toCamera) - kLampFacing;
     return d > 0.0f ? std::min(Squared(d), 1.0f) : 0.0f;
 }
 
@@ -98,7 +148,7 @@ bool IsCarDisplayDebug() {
 }
 
 void DrawBatch(std::span<const EffectVertex> vertices, std::uint32_t flags, std::int32_t texture, float depth,
-               std::uint32_t sampler = 34, int program = Sys::Shader::kEffParticle) {
+               std::uint32_t sampler = kEffectSampler, int program = Sys::Shader::kEffParticle) {
     DrawEffectBatch({.flags = flags, .program = program, .texture = texture, .sampler = sampler, .depth = depth},
                     vertices);
 }
@@ -124,7 +174,7 @@ void CarEffectWork::Clear() {
         }
         m_tailLampGlow[Index(slot)].Reset();
         m_headLampGlare[Index(slot)].Reset();
-        m_flashCounters[Index(slot)] = 9;
+        m_flashCounters[Index(slot)] = kFlashCounterAtRest;
     }
     for (int other = 0; other < kOtherCarCount; ++other) {
         m_tailLampGlow[Index(kCarCount + other)].Reset();
@@ -144,12 +194,12 @@ void CarEffectWork::SetCar(int slot, int carId) {
     const std::size_t s = Index(slot);
     m_tireSmoke[s].Setup(slot);
     m_wheelSmoke[s].Setup(0);
-    m_sparks[s].Setup(0);
-    m_sparks[s + kCarCount].Setup(0);
-    m_crowdSparks[s].Setup(0);
-    m_sparks[s + 2 * kCarCount].Setup(0);
-    m_crowdSparks[s + kCarCount].Setup(CarCrowdSparkManager::kGroundVariant);
-    m_sparks[s + 3 * kCarCount].Setup(0);
+    m_sparks[Group(kContactSparks, s)].Setup(0);
+    m_sparks[Group(kLowContactSparks, s)].Setup(0);
+    m_crowdSparks[Group(kContactCrowd, s)].Setup(0);
+    m_sparks[Group(kScrapeSparks, s)].Setup(0);
+    m_crowdSparks[Group(kScrapeCrowd, s)].Setup(CarCrowdSparkManager::kGroundVariant);
+    m_sparks[Group(kHitSparks, s)].Setup(0);
     m_afterFire[s].Setup(carId);
     m_tailLampGlow[s].Start(carId);
     m_headLampGlare[s].Start(carId, night, false);
@@ -175,12 +225,12 @@ void CarEffectWork::ResetCar(int slot) {
     m_smokeBursts[s] = false;
     m_tireSmoke[s].Release();
     m_wheelSmoke[s].Release();
-    m_sparks[s].Release();
-    m_sparks[s + kCarCount].Release();
-    m_crowdSparks[s].Release();
-    m_sparks[s + 2 * kCarCount].Release();
-    m_crowdSparks[s + kCarCount].Release();
-    m_sparks[s + 3 * kCarCount].Release();
+    m_sparks[Group(kContactSparks, s)].Release();
+    m_sparks[Group(kLowContactSparks, s)].Release();
+    m_crowdSparks[Group(kContactCrowd, s)].Release();
+    m_sparks[Group(kScrapeSparks, s)].Release();
+    m_crowdSparks[Group(kScrapeCrowd, s)].Release();
+    m_sparks[Group(kHitSparks, s)].Release();
     m_afterFire[s].Release();
     m_tailLampGlow[s].Reset();
     m_headLampGlare[s].Reset();
@@ -228,7 +278,7 @@ void CarEffectWork::Update(const bool* updateSwitches, bool firstPerson, const s
     UpdateOtherCars();
     UpdateCourseGlow();
     m_auraMaskTimer += Game::SceneManager::GetTimeScale();
-    if (m_auraMaskTimer > 60.0f) {
+    if (m_auraMaskTimer > kAuraMaskPeriod) {
         m_auraMaskTimer = 0.0f;
     }
 }
@@ -245,7 +295,8 @@ void CarEffectWork::UpdateSlot(int slot, const bool* updateSwitches, bool firstP
         aero = record.aero;
     }
     const qoMatrix body = ToEngine(disp.body);
-    const bool shadow = !IsCarDisplayDebug() && (Game::EnvParamManager::GetSurfaceFlags(body.Row(3)) & 1u) != 0;
+    const bool shadow =
+        !IsCarDisplayDebug() && (Game::EnvParamManager::GetSurfaceFlags(body.Row(3)) & kShadowSurface) != 0;
     const float speed = Length3(ToEngine(effect.vVelocity));
 
     UpdateSmoke(slot, updateSwitches, effect, body, shadow, car.GetCarId(), aero);
@@ -278,10 +329,11 @@ void CarEffectWork::UpdateSmoke(int slot, const bool* updateSwitches, const rk::
             amounts[wheel] = std::max(effect.afSlip[wheel], effect.afSmoke[wheel]);
         }
     }
-    float factor = 0.5f;
+    float factor = kSlowSmoke;
     if (v >= kSlowSpeed) {
         const bool player = slot == 0;
-        factor = std::clamp((v - kSlowSpeed) / kSlowSpeed * (player ? 1.6f : 1.1f), 0.5f, player ? 6.0f : 3.0f);
+        factor = std::clamp((v - kSlowSpeed) / kSlowSpeed * (player ? kPlayerSmokeGain : kRivalSmokeGain), kSlowSmoke,
+                            player ? kPlayerSmokeMost : kRivalSmokeMost);
     }
     for (float& amount : amounts) {
         amount *= factor;
@@ -290,7 +342,7 @@ void CarEffectWork::UpdateSmoke(int slot, const bool* updateSwitches, const rk::
         smoke.SetBurst(true);
         qoVector3 up = body.Row(1);
         if (v < kSlowSpeed) {
-            up = up * std::clamp((kSlowSpeed - v) / kSlowSpeed * 2.0f + 1.0f, 1.0f, 3.0f);
+            up = up * std::clamp((kSlowSpeed - v) / kSlowSpeed * kBurstRise + 1.0f, 1.0f, kBurstRiseMost);
         }
         const qoVector3 direction = Unit(up - body.Row(2)) * kSlowSpeed;
         std::array<qoVector3, 4> points{};
@@ -317,14 +369,14 @@ void CarEffectWork::UpdateSmoke(int slot, const bool* updateSwitches, const rk::
 void CarEffectWork::UpdateContactSparks(int slot, const bool* updateSwitches, bool firstPerson,
                                         const rk::SInfoCarEffect& effect, const qoMatrix& body, float speed) {
     const rk::SInfoSpark& spark = effect.wallScrape;
-    SparkMemory& memory = m_sparkMemories[0][Index(slot)];
+    SparkMemory& memory = m_sparkMemories[kContactMemory][Index(slot)];
     qoVector3 point = ToEngine(spark.vPoint);
     float intensity = spark.fStrength;
     const qoVector3 vector = ToEngine(spark.vVector);
     if (Length3(point) <= kNoContact) {
         // The contact has ended: its sparks fade from where it was.
         point = memory.point;
-        memory.intensity = std::max(memory.intensity - 0.3f, 0.0f);
+        memory.intensity = std::max(memory.intensity - kContactFade, 0.0f);
         intensity = memory.intensity;
     } else {
         memory.point = point;
@@ -333,27 +385,28 @@ void CarEffectWork::UpdateContactSparks(int slot, const bool* updateSwitches, bo
     if (!updateSwitches[kSparkSwitch]) {
         intensity = 0.0f;
     }
-    const float weight = speed > kFastSpeed ? 1.0f : std::clamp(speed / kTopSpeed * 1.2f, 0.05f, 1.0f);
+    const float weight =
+        speed > kFastSpeed ? 1.0f : std::clamp(speed / kTopSpeed * kCrowdWeightGain, kCrowdWeightLeast, 1.0f);
     qoVector3 lowered = vector;
-    lowered.y -= 0.4f * Length3(vector);
+    lowered.y -= kLowering * Length3(vector);
     const std::size_t s = Index(slot);
     if (!firstPerson || slot != 0) {
-        m_sparks[s].Emit(vector, point, intensity);
-        m_sparks[s + kCarCount].Emit(lowered, point, intensity);
-        m_crowdSparks[s].Emit(vector, point, intensity, body, weight);
+        m_sparks[Group(kContactSparks, s)].Emit(vector, point, intensity);
+        m_sparks[Group(kLowContactSparks, s)].Emit(lowered, point, intensity);
+        m_crowdSparks[Group(kContactCrowd, s)].Emit(vector, point, intensity, body, weight);
         return;
     }
     const qoVector3 toSpark = Unit(ToEngine(spark.vPoint) - body.Row(3));
     if (Dot3(body.Row(2), toSpark) > kAheadOfDriver) {
         intensity = 0.0f;  // Straight ahead of the driver.
     } else {
-        const float side = Dot3(body.Row(0), toSpark) > 0.0f ? 4.0f : -4.0f;
+        const float side = Dot3(body.Row(0), toSpark) > 0.0f ? kSideOfDriver : -kSideOfDriver;
         point = point + Unit(body.Row(0)) * side;
     }
-    m_sparks[s].Emit(vector, point, intensity);
-    m_sparks[s + kCarCount].Emit(lowered, point, 0.0f);
-    m_crowdSparks[s].KillAll();
-    m_crowdSparks[s].Emit(vector, point, 0.0f, body, 0.0f);
+    m_sparks[Group(kContactSparks, s)].Emit(vector, point, intensity);
+    m_sparks[Group(kLowContactSparks, s)].Emit(lowered, point, 0.0f);
+    m_crowdSparks[Group(kContactCrowd, s)].KillAll();
+    m_crowdSparks[Group(kContactCrowd, s)].Emit(vector, point, 0.0f, body, 0.0f);
 }
 
 void CarEffectWork::UpdateBodySparks(int slot, const bool* updateSwitches, bool firstPerson,
@@ -362,32 +415,32 @@ void CarEffectWork::UpdateBodySparks(int slot, const bool* updateSwitches, bool 
     const bool sparksOn = updateSwitches[kSparkSwitch];
 
     // A hit: sparks that fade from the remembered point once it is over.
-    SparkMemory& hitMemory = m_sparkMemories[2][s];
+    SparkMemory& hitMemory = m_sparkMemories[kHitMemory][s];
     qoVector3 hitPoint = ToEngine(effect.carHit.vPoint);
     qoVector3 hitVector = ToEngine(effect.carHit.vVector);
     float hit = sparksOn && !(firstPerson && slot == 0) ? effect.carHit.fStrength : 0.0f;
     if (Length3(hitPoint) < kNoContact) {
         hitPoint = hitMemory.point;
-        hitMemory.intensity = std::max(std::max(hitMemory.intensity - 0.2f, 0.0f), effect.carHit.fStrength);
+        hitMemory.intensity = std::max(std::max(hitMemory.intensity - kBodyFade, 0.0f), effect.carHit.fStrength);
         hit = hitMemory.intensity;
     } else {
         hitMemory.point = hitPoint;
         hitMemory.intensity = effect.carHit.fStrength;
     }
-    hitVector.y -= 0.4f * Length3(hitVector);
-    hitPoint = hitPoint + body.Row(1) * 0.4f;
-    m_sparks[s + 3 * kCarCount].Emit(hitVector, hitPoint, hit);
+    hitVector.y -= kLowering * Length3(hitVector);
+    hitPoint = hitPoint + body.Row(1) * kHitRise;
+    m_sparks[Group(kHitSparks, s)].Emit(hitVector, hitPoint, hit);
 
     // A scrape: once over, its sparks blink on every second frame while the memory fades.
-    SparkMemory& scrapeMemory = m_sparkMemories[1][s];
+    SparkMemory& scrapeMemory = m_sparkMemories[kScrapeMemory][s];
     const rk::SInfoSpark& scrape = effect.bodyScrape;
     const qoVector3 scrapePoint = ToEngine(scrape.vPoint);
     float rate = sparksOn ? scrape.fStrength : 0.0f;
-    if (scrape.fStrength < 0.1f && scrapeMemory.intensity > 0.1f) {
+    if (scrape.fStrength < kScrapeAtRest && scrapeMemory.intensity > kScrapeAtRest) {
         const std::int32_t before = scrapeMemory.counter++;
         if (before % 2 != 0) {
             rate = 1.0f;
-            scrapeMemory.intensity = std::max(scrapeMemory.intensity - 0.2f, 0.0f);
+            scrapeMemory.intensity = std::max(scrapeMemory.intensity - kBodyFade, 0.0f);
         } else {
             rate = scrape.fStrength;
         }
@@ -401,8 +454,8 @@ void CarEffectWork::UpdateBodySparks(int slot, const bool* updateSwitches, bool 
         scrapeMemory.counter = 0;
     }
     const qoVector3 scrapeVector = ToEngine(scrape.vVector);
-    m_sparks[s + 2 * kCarCount].Emit(scrapeVector * 1.5f, scrapeMemory.point, rate);
-    m_crowdSparks[s + kCarCount].Emit(scrapeVector, scrapeMemory.point, rate, body, 1.0f);
+    m_sparks[Group(kScrapeSparks, s)].Emit(scrapeVector * kScrapeThrow, scrapeMemory.point, rate);
+    m_crowdSparks[Group(kScrapeCrowd, s)].Emit(scrapeVector, scrapeMemory.point, rate, body, 1.0f);
 }
 
 void CarEffectWork::UpdateLamps(int slot, int model, const rk::SInfoCarDisp& disp, const qoMatrix& body, int aero) {
@@ -412,8 +465,7 @@ void CarEffectWork::UpdateLamps(int slot, int model, const rk::SInfoCarDisp& dis
     float tail = 0.0f;
     std::int32_t tailAngle = 0;
     if (disp.bBrakeLamp) {
-        const float d = Dot3(backward, toCamera) - 0.18f;
-        tail = d > 0.0f ? std::min(Squared(d), 1.0f) : 0.0f;
+        tail = TailFactor(backward, toCamera);
         tailAngle = LampAngle(backward, toCamera);
     }
     m_tailLampGlow[s].m_aeroPart = aero;
@@ -539,7 +591,7 @@ void CarEffectWork::DrawSmoke() {
     for (int slot = 0; slot < kCarCount; ++slot) {
         m_tireSmoke[Index(slot)].DrawSmoke(sink, slot);
     }
-    DrawBatch(sink.GetVertices(), 0x501, m_tireSmoke[0].GetTexture(0), -30.0f);
+    DrawBatch(sink.GetVertices(), kLateBlended, m_tireSmoke[0].GetTexture(0), -30.0f);
 }
 
 void CarEffectWork::DrawAfterFire() {
@@ -553,7 +605,7 @@ void CarEffectWork::DrawAfterFire() {
         for (AfterFireManager& afterFire : m_afterFire) {
             afterFire.DrawByTexture(sink, texture);
         }
-        DrawBatch(sink.GetVertices(), 0x502, texture, -20.0f);
+        DrawBatch(sink.GetVertices(), kLateAdded, texture, -20.0f);
     }
 }
 
@@ -568,7 +620,7 @@ void CarEffectWork::DrawTailLampGlow() {
         for (const TailLampGlow& glow : m_tailLampGlow) {
             glow.Draw(sink, texture);
         }
-        DrawBatch(sink.GetVertices(), 0x502, texture, -40.0f);
+        DrawBatch(sink.GetVertices(), kLateAdded, texture, -40.0f);
     }
 }
 
@@ -582,7 +634,8 @@ void CarEffectWork::DrawAura(std::int32_t renderTexture) {
             texture = aura.GetTexture(0);
         }
     }
-    DrawEffectBatch({.flags = 0x2522, .texture = texture, .sampler = 102, .depth = -40.0f}, sink.GetVertices());
+    DrawEffectBatch({.flags = kAuraFlags, .texture = texture, .sampler = kAuraSampler, .depth = -40.0f},
+                    sink.GetVertices());
 }
 
 void CarEffectWork::DrawHeadLampGlare(int sceneKind) {
@@ -606,10 +659,10 @@ void CarEffectWork::DrawHeadLampGlare(int sceneKind) {
     }
     const std::span<const EffectVertex> all = sink.GetVertices();
     if (sceneKind == kSceneFar && night) {
-        DrawBatch(all.first(static_cast<std::size_t>(raceVertices)), 0x602, texture, -100.0f);
-        DrawBatch(all.subspan(static_cast<std::size_t>(raceVertices)), 0x902, texture, -100.0f);
+        DrawBatch(all.first(static_cast<std::size_t>(raceVertices)), kAddedOverAll, texture, -100.0f);
+        DrawBatch(all.subspan(static_cast<std::size_t>(raceVertices)), kMiddleAdded, texture, -100.0f);
     } else {
-        DrawBatch(all, 0x502, texture, -100.0f);
+        DrawBatch(all, kLateAdded, texture, -100.0f);
     }
 }
 
@@ -619,7 +672,7 @@ void CarEffectWork::DrawStreetLamps() {
     qoMatrix view;
     qoCameraGetView(&view);
     m_lampGlowPool.Draw(view, sink);
-    DrawBatch(sink.GetVertices(), 0x502, EffectTextures::Get(LampGlowPool::kTextureSlot), -100.0f);
+    DrawBatch(sink.GetVertices(), kLateAdded, EffectTextures::Get(LampGlowPool::kTextureSlot), -100.0f);
 }
 
 void CarEffectWork::DrawGateMarker() {
@@ -631,11 +684,12 @@ void CarEffectWork::DrawGateMarker() {
     QuadSink pulsing(vertices);
     m_gateMarker.DrawPulsingRow(camera, pulsing);
     const int offset = m_gateMarker.GetTextureOffset();
-    DrawBatch(pulsing.GetVertices(), 0x502, EffectTextures::Get(CourseGateMarker::kPulsingTextureSlot + offset),
+    DrawBatch(pulsing.GetVertices(), kLateAdded, EffectTextures::Get(CourseGateMarker::kPulsingTextureSlot + offset),
               -100.0f);
     QuadSink steady(vertices);
     m_gateMarker.DrawSteadyRow(camera, steady);
-    DrawBatch(steady.GetVertices(), 0x502, EffectTextures::Get(CourseGateMarker::kSteadyTextureSlot + offset), -100.0f);
+    DrawBatch(steady.GetVertices(), kLateAdded, EffectTextures::Get(CourseGateMarker::kSteadyTextureSlot + offset),
+              -100.0f);
 }
 
 void CarEffectWork::DrawEffectPoints() {
@@ -689,7 +743,7 @@ void CarEffectWork::DrawAuraMask() {
     }
     Sys::Shader::SendEffAura({.distortion = static_cast<std::uint32_t>(EffectTextures::Get(kAuraMaskDistortionSlot)),
                               .keyValue = {64.0f, 64.0f, m_auraMaskTimer, 0.0f}});
-    DrawEffectBatch({.flags = 0x2101, .program = Sys::Shader::kEffAura, .texture = m_auraMask[0].GetTexture(0)},
+    DrawEffectBatch({.flags = kAuraMaskFlags, .program = Sys::Shader::kEffAura, .texture = m_auraMask[0].GetTexture(0)},
                     sink.GetVertices());
 }
 
@@ -711,13 +765,13 @@ void CarEffectWork::DrawSparks(const bool* drawSwitches, int sceneKind) {
         for (CarCrowdSparkManager& crowd : m_crowdSparks) {
             crowd.DrawByTexture(sink, texture);
         }
-        DrawBatch(sink.GetVertices(), 0x522, texture, -20.0f);
+        DrawBatch(sink.GetVertices(), kTwoSidedAdded, texture, -20.0f);
     }
     QuadSink sink(vertices);
     for (CarSparkManager& spark : m_sparks) {
         spark.Draw(sink);
     }
-    DrawBatch(sink.GetVertices(), 0x422, m_sparks[0].GetTexture(0), -30.0f);
+    DrawBatch(sink.GetVertices(), kTwoSidedAddedDepth, m_sparks[0].GetTexture(0), -30.0f);
 }
 
 void CarEffectWork::SetAfterFireFlag(int slot, int flag) {

@@ -35,6 +35,13 @@ public:
         kSceneAuraMask = Game::kSceneAuraMask,
     };
 
+    /// The spark groups, four slots each: a wall's contact, the same thrown low, a body scrape and a hit.
+    enum SparkGroup : int { kContactSparks, kLowContactSparks, kScrapeSparks, kHitSparks, kSparkGroupCount };
+    /// The crowd spark groups: a wall's contact, and a body scrape along the ground.
+    enum CrowdSparkGroup : int { kContactCrowd, kScrapeCrowd, kCrowdGroupCount };
+    /// What each spark memory remembers.
+    enum SparkMemoryKind : int { kContactMemory, kScrapeMemory, kHitMemory, kMemoryCount };
+
     /// A contact that has ended still sparks from here for a while.
     struct SparkMemory {
         float intensity = 0.0f;
@@ -148,9 +155,9 @@ private:
     std::array<clTireSmokeManager, kCarCount> m_tireSmoke;
     std::array<clWheelSmokeManager, kCarCount> m_wheelSmoke;
     std::array<bool, kCarCount> m_smokeBursts{};
-    std::array<CarSparkManager, kCarCount * 4> m_sparks;                  ///< Groups 1 to 4, four slots each.
-    std::array<CarCrowdSparkManager, kCarCount * 2> m_crowdSparks;        ///< Crowd, then ground.
-    std::array<std::array<SparkMemory, kCarCount>, 3> m_sparkMemories{};  ///< Contact, blinking body, body.
+    std::array<CarSparkManager, kCarCount * kSparkGroupCount> m_sparks;              ///< By SparkGroup, then slot.
+    std::array<CarCrowdSparkManager, kCarCount * kCrowdGroupCount> m_crowdSparks;    ///< By CrowdSparkGroup.
+    std::array<std::array<SparkMemory, kCarCount>, kMemoryCount> m_sparkMemories{};  ///< By SparkMemoryKind.
     std::array<AfterFireManager, kCarCount> m_afterFire;
     std::array<TailLampGlow, kLampRecordCount> m_tailLampGlow;
     std::array<clCarAuraManager, kCarCount> m_aura;
