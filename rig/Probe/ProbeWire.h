@@ -79,6 +79,9 @@ struct TestModeReport {
     int32_t gameVolume = -1;          ///< Of the settings.
     int32_t credits = 0;              ///< Of the play state.
     int32_t boardCoins = 0;           ///< The coin count of the I/O board, not yet taken.
+    int32_t cursorText = 0;           ///< The text of the row under the cursor of the screen shown; 0 for none.
+    int32_t dialog = 0;               ///< The terminal's batch dialog, 0 closed to 6.
+    int32_t batchState = 0;           ///< The batch-setting state that the cabinet publishes.
 };
 
 /// After every frame.

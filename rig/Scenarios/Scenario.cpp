@@ -6,7 +6,20 @@ namespace {
 constexpr Scenario kScenarios[] = {
     {"boot", "both cabinets pass every start-up check and are online", PlayBoot},
     {"boot-plain", "the game without the probe boots and registers, and again with its saves", PlayPlainBoot},
-    {"coin-jam", "a jammed coin stops the start-up with E0101; the test switch leads on", PlayCoinJam},
+    {"coin-jam", "a jammed coin stops the start-up with E0101; the test switch leads to the test mode, which shows it",
+     PlayCoinJam},
+    {"test-mode",
+     "a drive with coins in: the test switch brings the main menu, every screen is opened and left, the game volume "
+     "is set to 7; releasing it starts the drive again with its credits and coins cleared, and the volume stays",
+     PlayTestMode},
+    {"batch-setting",
+     "the terminal's change of the game cost brings both drives, one holding credits, into their batch setting; they "
+     "take it when the terminal's test mode ends; with a drive in its own test mode the terminal refuses",
+     PlayBatchSetting, 2},
+    {"offline-switch",
+     "the site's sequence on the game settings screen reboots the drive 600 frames later; started again, it is "
+     "offline",
+     PlayOfflineSwitch},
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal},
     {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",

@@ -119,4 +119,9 @@ void PlaySoak(Visit& visit);
 /// The drive's power is cut at its saves, and each time it starts with what it had saved.
 void PlayPowerCut(Visit& visit);
 
+// TestModeScenarios.cpp.
+void PlayTestMode(Visit& visit);
+void PlayBatchSetting(Visit& visit);
+void PlayOfflineSwitch(Visit& visit);
+
 }  // namespace rig

@@ -10,6 +10,7 @@
 #include "rig/Server/Program/Outage.h"
 #include "rig/Server/Program/ShopRegion.h"
 #include "rig/Server/World/World.h"
+#include "rig/Shop/TestModeCodes.h"
 
 namespace rig {
 namespace {
@@ -188,6 +189,7 @@ void Shop::StartServer() {
         return m_siteSettings.starts_with("arcauth.server") && m_siteSettings.ends_with('\n');
     });
     m_siteSettings += "network.wifi_address = " + address + "\n";
+    m_siteSettings += FormatTestModeCodes();
 }
 
 void Shop::RunUntil(const Condition& condition) {

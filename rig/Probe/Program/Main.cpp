@@ -23,6 +23,7 @@
 #include "APP/Layout/Target/MenuLayoutTargetB072.h"
 #include "APP/Layout/Target/MenuLayoutTargetB073.h"
 #include "APP/Main/Game/GameLoop.h"
+#include "APP/Mode/Batch/BatchSetting.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
@@ -36,6 +37,7 @@
 #include "APP/Mode/Target/TargetMenuEnd.h"
 #include "APP/Mode/Target/TargetMenuStart.h"
 #include "APP/Mode/TestMode/Main/TestModeMain.h"
+#include "APP/Mode/TestMode/Menu/TestModeNetwork.h"
 #include "APP/Mode/TestMode/TestMode.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
@@ -93,6 +95,9 @@ private:
         const Mode::Base* mode = GetFramework().GetMode();
         if (const auto* test = dynamic_cast<const Mode::TestMode*>(mode)) {
             return DescribeTestMode(*test);
+        }
+        if (dynamic_cast<const Mode::BatchSetting*>(mode) != nullptr) {
+            return "BatchSetting";
         }
         std::string name = GetScreen();
         if (dynamic_cast<const Mode::RaceMode*>(mode) != nullptr && !name.empty()) {
@@ -379,6 +384,17 @@ private:
         const auto* test = dynamic_cast<const Mode::TestMode*>(GetFramework().GetMode());
         const auto* main = test != nullptr ? dynamic_cast<const Mode::TestModeMain*>(test->GetScreen(0)) : nullptr;
         report.errors = {};
+        report.cursorText = 0;
+        report.batchState = Mode::GameInfo::GetInstance().GetPlaceInfo().mBatchSettingState;
+        const Mode::TestModeNetwork* status = Mode::TestModeNetwork::GetInstance();
+        report.dialog = status != nullptr ? static_cast<int32_t>(status->GetBatchDialog().state) : 0;
+        const Mode::TestModeStdMenu* shown = test != nullptr ? test->GetShownScreen() : nullptr;
+        while (shown != nullptr && shown->GetShownSubScreen() != nullptr) {
+            shown = shown->GetShownSubScreen();
+        }
+        if (shown != nullptr && shown->GetCursor() < std::ssize(shown->GetItems())) {
+            report.cursorText = shown->GetItems()[shown->GetCursor()].textId;
+        }
         if (main != nullptr) {
             const auto& shown = main->GetShownErrors();
             for (size_t n = 0; n < std::min(shown.size(), report.errors.size()); ++n) {

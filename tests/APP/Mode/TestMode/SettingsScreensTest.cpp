@@ -127,6 +127,44 @@ TEST_F(TerminalScreens, ResetAsksWithNoFirstAndAResetOfTheShopRestoresItsFactory
     EXPECT_EQ(screen.GetCompletedRow(), screen.GetCursor());
 }
 
+TEST_F(TerminalScreens, LookingAtTheEventModeLeavesFreePlayAndAChangeOfTheModeSetsIt) {
+    constexpr int kEventMode = 80;
+    Mode::TestModeEventModeConfig screen;
+    SettingData settings;
+    settings.mFreePlay = 1;
+    settings.mEventModeCount = 0;
+    screen.OnEnter(settings);
+    for (int frame = 0; frame < 3; ++frame) {
+        screen.Update();
+        screen.StoreSetting(settings);
+    }
+    EXPECT_EQ(settings.mFreePlay, 1) << "free play as the coin screen set it";
+    EXPECT_EQ(settings.mEventModeCount, 2) << "an event takes two cabinets at least";
+
+    screen.SetValue(kEventMode, Sys::Setting::kEventOn1);
+    screen.StoreSetting(settings);
+    EXPECT_EQ(settings.mEventMode, Sys::Setting::kEventOn1);
+    EXPECT_EQ(settings.mFreePlay, 1);
+    screen.SetValue(kEventMode, Sys::Setting::kEventOn2);
+    screen.StoreSetting(settings);
+    EXPECT_EQ(settings.mFreePlay, 0) << "the operator's change of the mode sets free play";
+}
+
+using DriveScreens = MenuFixture;
+
+TEST_F(DriveScreens, ADriveCabinetsEventModeScreenWritesNothing) {
+    Mode::TestModeEventModeConfig screen;
+    SettingData settings;
+    settings.mEventMode = Sys::Setting::kEventOn1;
+    settings.mEventModeCount = 3;
+    settings.mFreePlay = 0;
+    const SettingData distributed = settings;
+    screen.OnEnter(settings);
+    screen.Update();
+    screen.StoreSetting(settings);
+    EXPECT_EQ(settings, distributed);
+}
+
 TEST(OfflineSwitch, OnlyTheWholeSequenceOfTheSiteWorksTheSwitch) {
     ScratchDirectory directory;
     constexpr int kRows[] = {67, 68, 69, 71, Mode::kTextExit};

@@ -66,6 +66,7 @@ public:
     bool StartBatch();  ///< False while the dialog is open or has completed.
     bool IsBatchDone() const { return m_dialog.state >= Dialog::Completed; }
     BatchDialog& GetBatchDialog() { return m_dialog; }
+    const BatchDialog& GetBatchDialog() const { return m_dialog; }
 
     int GetLinkedDriveCount() const { return m_niLinkedDrives; }
     int GetBatchState(int slot) const { return slot >= 0 && slot < kSlots ? m_slotStates[slot] : kNotLinked; }

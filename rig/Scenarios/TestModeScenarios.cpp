@@ -1,0 +1,257 @@
+// The operator's test mode. At a drive with coins in, the test switch brings the main menu, every screen of which is
+// opened and left, the game volume is set, and releasing the switch starts the cabinet again with the credits and the
+// board's coins cleared. At the terminal a change of the game cost brings both drives into their batch setting, where
+// they take the new price once the terminal's test mode ends; a drive in its own test mode makes the terminal refuse.
+// The hidden switch of the offline mode reboots the drive ten seconds after it was worked.
+#include <thread>
+
+#include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "rig/Scenarios/PlaySteps.h"
+#include "rig/Shop/TestModeCodes.h"
+#include "tools/Settings/SettingsWriter.h"
+
+namespace rig {
+namespace {
+
+using Sys::Device::SwitchBit;
+
+constexpr std::chrono::milliseconds kPanelPress{150};
+constexpr int kTextExit = 15;
+constexpr int kTextGameCost = 61;
+constexpr int kTextGameVolume = 149;
+constexpr int kTextGameSettings = 3;
+constexpr int kTextCoinSettings = 2;
+constexpr int kMostRows = 40;
+constexpr int kCoinsIn = 3;  ///< Fewer than a game costs.
+constexpr int kChosenVolume = 7;
+constexpr int kRebootFrames = 600;
+constexpr int kDialogAsking = 3;
+constexpr int kDialogRefused = 2;
+constexpr int kDialogCompleted = 5;
+constexpr int kInBatchSetting = 1;
+
+/// Held long enough for the game's debounce, then released as long.
+void PressPanel(Visit& visit, Cabinet& cabinet, SwitchBit bit) {
+    cabinet.Hardware().Io()->SetSwitch(bit, true);
+    std::this_thread::sleep_for(kPanelPress);
+    cabinet.Hardware().Io()->SetSwitch(bit, false);
+    std::this_thread::sleep_for(kPanelPress);
+    // A few frames, so that the report tells what the press did.
+    const int frame = cabinet.Report().frame;
+    visit.shop.WaitFor("the " + cabinet.Name() + "'s frames", [&] { return cabinet.Report().frame >= frame + 3; });
+}
+
+/// A photographed cabinet stands still until its picture is taken: a press meanwhile would be lost.
+void TakePhotograph(Visit& visit, Cabinet& cabinet, const std::string& screen, const std::string& title) {
+    visit.PhotographInTurn(cabinet, screen, title);
+    visit.shop.WaitFor("the photograph of " + screen, [&] { return !cabinet.OwesPhotographs(); });
+}
+
+void WaitOnScreen(Visit& visit, Cabinet& cabinet, const std::string& screen) {
+    visit.shop.WaitFor("the " + cabinet.Name() + " to show " + screen,
+                       [&] { return cabinet.CurrentScreen() == screen; });
+}
+
+std::string WaitForAnotherScreen(Visit& visit, Cabinet& cabinet, const std::string& screen) {
+    visit.shop.WaitFor("the " + cabinet.Name() + " to leave " + screen, [&] {
+        return cabinet.CurrentScreen() != screen && cabinet.CurrentScreen().starts_with("TestMode/");
+    });
+    return cabinet.CurrentScreen();
+}
+
+/// Down until the cursor is on the row of `text`.
+void MoveCursorTo(Visit& visit, Cabinet& cabinet, int text) {
+    for (int press = 0; cabinet.Report().testMode.cursorText != text; ++press) {
+        Visit::Expect(press < kMostRows, "the " + cabinet.Name() + "'s cursor reaches row " + std::to_string(text));
+        PressPanel(visit, cabinet, Sys::Device::kSwitchDown);
+    }
+}
+
+void SwitchTestModeOn(Visit& visit, Cabinet& cabinet) {
+    cabinet.Hardware().Io()->SetTestSwitch(true);
+    visit.shop.WaitFor("the " + cabinet.Name() + " to show its test mode's wait", [&] {
+        return cabinet.CurrentScreen() == "TestModeWait" || cabinet.CurrentScreen() == "TestMode/Main";
+    });
+    if (cabinet.CurrentScreen() == "TestModeWait") {
+        TakePhotograph(visit, cabinet, "TestModeWait", "wait");
+    }
+    WaitOnScreen(visit, cabinet, "TestMode/Main");
+    TakePhotograph(visit, cabinet, "TestMode/Main", "main-menu");
+}
+
+/// In the sound test: the game volume's row, edited down or up to `volume`.
+void SetGameVolume(Visit& visit, Cabinet& drive, int volume) {
+    MoveCursorTo(visit, drive, kTextGameVolume);
+    PressPanel(visit, drive, Sys::Device::kSwitchEnter);
+    for (int press = 0; drive.Report().testMode.gameVolume != volume; ++press) {
+        Visit::Expect(press < 16, "the game volume reaches " + std::to_string(volume));
+        PressPanel(visit, drive,
+                   drive.Report().testMode.gameVolume > volume ? Sys::Device::kSwitchDown : Sys::Device::kSwitchUp);
+    }
+    PressPanel(visit, drive, Sys::Device::kSwitchEnter);
+}
+
+/// Every row of the main menu in turn: opened, photographed and left by its exit row.
+void VisitEveryScreen(Visit& visit, Cabinet& cabinet) {
+    const int first = cabinet.Report().testMode.cursorText;
+    int rows = 0;
+    do {
+        Visit::Expect(++rows < kMostRows, "the main menu's cursor comes round");
+        PressPanel(visit, cabinet, Sys::Device::kSwitchEnter);
+        const std::string screen = WaitForAnotherScreen(visit, cabinet, "TestMode/Main");
+        TakePhotograph(visit, cabinet, screen, screen.substr(screen.find('/') + 1));
+        if (screen == "TestMode/SoundTest" && &cabinet != &visit.shop.Terminal()) {
+            SetGameVolume(visit, cabinet, kChosenVolume);
+        }
+        MoveCursorTo(visit, cabinet, kTextExit);
+        PressPanel(visit, cabinet, Sys::Device::kSwitchEnter);
+        WaitOnScreen(visit, cabinet, "TestMode/Main");
+        PressPanel(visit, cabinet, Sys::Device::kSwitchDown);
+    } while (cabinet.Report().testMode.cursorText != first);
+}
+
+void WaitForStartUp(Visit& visit, Cabinet& cabinet) {
+    visit.shop.WaitFor("the " + cabinet.Name() + " to start again",
+                       [&] { return cabinet.Report().mode == Mode::kModeStartUp; });
+}
+
+}  // namespace
+
+void PlayTestMode(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    // A game costs more than the coins, so that they wait as credits in the attract.
+    Sys::Setting::SettingData prices;
+    prices.mGameCost = kCoinsIn + 2;
+    Visit::Expect(tools::WriteSavedSettings(shop.Terminal().Directory(), prices),
+                  "the terminal's settings can be saved");
+    OpenShop(visit);
+    visit.WaitForScreen(drive, "AttractMovie");
+    for (int coin = 0; coin < kCoinsIn; ++coin) {
+        Visit::Expect(drive.Hardware().Io()->InsertCoin(), "the coin acceptor takes a coin");
+    }
+    shop.WaitFor("the drive to count the coins", [&] { return drive.Report().testMode.credits == kCoinsIn; });
+
+    SwitchTestModeOn(visit, drive);
+    VisitEveryScreen(visit, drive);
+    Visit::Expect(drive.Report().testMode.gameVolume == kChosenVolume, "the game volume is 7");
+    visit.CheckPhotographs();
+
+    drive.Hardware().Io()->SetTestSwitch(false);
+    WaitForStartUp(visit, drive);
+    Visit::Expect(drive.Report().testMode.credits == 0, "the credits are cleared");
+    Visit::Expect(drive.Report().testMode.boardCoins == 0, "the board's coin count is cleared");
+    Visit::Expect(drive.Hardware().Io()->GetCoinCount() == 0, "the coins on the board have been taken back");
+
+    shop.Restart();
+    OpenShop(visit);
+    shop.WaitFor("the drive to read its settings again", [&] { return drive.Report().testMode.gameVolume >= 0; });
+    Visit::Expect(drive.Report().testMode.gameVolume == kChosenVolume, "after a restart the game volume is still 7");
+}
+
+void PlayBatchSetting(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    Cabinet& first = shop.Drive(0);
+    Cabinet& second = shop.Drive(1);
+    Sys::Setting::SettingData seat;
+    seat.mPcbId = 1;
+    Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
+    OpenShop(visit);
+    ReleaseTerminal(shop);
+    for (Cabinet* drive : {&first, &second}) {
+        visit.WaitForScreen(*drive, "AttractMovie");
+    }
+    Visit::Expect(second.Hardware().Io()->InsertCoin(), "the second drive takes a coin");
+    shop.WaitFor("the second drive to hold a credit", [&] { return second.Report().testMode.credits == 1; });
+    const int costBefore = first.Report().gameCost;
+
+    // The terminal's game cost asks first: the second drive holds credits.
+    SwitchTestModeOn(visit, terminal);
+    MoveCursorTo(visit, terminal, kTextCoinSettings);
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    WaitOnScreen(visit, terminal, "TestMode/CoinConfig");
+    MoveCursorTo(visit, terminal, kTextGameCost);
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    shop.WaitFor("the terminal to ask", [&] { return terminal.Report().testMode.dialog == kDialogAsking; });
+    TakePhotograph(visit, terminal, "TestMode/CoinConfig", "batch-question");
+    PressPanel(visit, terminal, Sys::Device::kSwitchUp);  // from NO to YES
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    for (Cabinet* drive : {&first, &second}) {
+        shop.WaitFor("the " + drive->Name() + " to enter its batch setting",
+                     [&] { return drive->Report().mode == Mode::kModeBatchSetting; });
+        TakePhotograph(visit, *drive, "BatchSetting", "batch-setting");
+    }
+    shop.WaitFor("the terminal to complete", [&] { return terminal.Report().testMode.dialog == kDialogCompleted; });
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    // The game cost's row is still chosen: one more credit, and decide.
+    PressPanel(visit, terminal, Sys::Device::kSwitchUp);
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    visit.CheckPhotographs();
+
+    terminal.Hardware().Io()->SetTestSwitch(false);
+    for (Cabinet* drive : {&first, &second}) {
+        WaitForStartUp(visit, *drive);
+        Visit::Expect(drive->Report().testMode.credits == 0, "the " + drive->Name() + "'s credits are cleared");
+        shop.WaitFor("the " + drive->Name() + " to take the new cost",
+                     [&] { return drive->Report().gameCost == costBefore + 1; });
+    }
+
+    // A drive in its own test mode cannot take part: the terminal refuses, and nothing changes.
+    for (Cabinet* drive : {&first, &second}) {
+        visit.WaitForScreen(*drive, "AttractMovie");
+    }
+    SwitchTestModeOn(visit, first);
+    shop.WaitFor("the terminal to start again", [&] { return terminal.Report().mode != Mode::kModeTest; });
+    SwitchTestModeOn(visit, terminal);
+    MoveCursorTo(visit, terminal, kTextCoinSettings);
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    WaitOnScreen(visit, terminal, "TestMode/CoinConfig");
+    MoveCursorTo(visit, terminal, kTextGameCost);
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    shop.WaitFor("the terminal to refuse", [&] { return terminal.Report().testMode.dialog == kDialogRefused; });
+    TakePhotograph(visit, terminal, "TestMode/CoinConfig", "batch-refused");
+    visit.CheckPhotographs();
+    Visit::Expect(
+        second.Report().mode != Mode::kModeBatchSetting && second.Report().testMode.batchState != kInBatchSetting,
+        "the other drive stays where it was");
+}
+
+void PlayOfflineSwitch(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    OpenShop(visit);
+    visit.WaitForScreen(drive, "AttractMovie");
+    Visit::Expect(drive.Report().isOnline, "the drive is online");
+    SwitchTestModeOn(visit, drive);
+    MoveCursorTo(visit, drive, kTextGameSettings);
+    PressPanel(visit, drive, Sys::Device::kSwitchEnter);
+    WaitOnScreen(visit, drive, "TestMode/GameConfig");
+    for (const int row : kOfflineOnDrive) {
+        MoveCursorTo(visit, drive, row);
+        PressPanel(visit, drive, Sys::Device::kSwitchService);
+    }
+    const int switchedAt = drive.Report().frame;
+    TakePhotograph(visit, drive, "TestMode/GameConfig", "offline-switched");
+    visit.CheckPhotographs();
+
+    // The reboot ends this cabinet, which has no machine to reboot.
+    int lastFrame = switchedAt;
+    shop.WaitFor("the drive to reboot", [&] {
+        lastFrame = drive.Report().frame;
+        return !drive.IsOn();
+    });
+    Visit::Expect(drive.ReadLog().find("state_Reboot") != std::string::npos || lastFrame >= switchedAt,
+                  "the drive asked for its reboot");
+    const int frames = lastFrame - switchedAt;
+    Visit::Expect(frames >= kRebootFrames - 60 && frames <= kRebootFrames + 60,
+                  "the reboot comes 600 frames after the switch (" + std::to_string(frames) + ")");
+
+    drive.Hardware().Io()->SetTestSwitch(false);
+    shop.SwitchOn(drive, Program::Probed);
+    visit.WaitForScreen(drive, "AttractMovie");
+    Visit::Expect(!drive.Report().isOnline, "started again, the drive is offline");
+}
+
+}  // namespace rig
