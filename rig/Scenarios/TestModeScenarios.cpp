@@ -146,7 +146,7 @@ void PlayTestMode(Visit& visit) {
 
     shop.Restart();
     OpenShop(visit);
-    shop.WaitFor("the drive to read its settings again", [&] { return drive.Report().testMode.gameVolume >= 0; });
+    visit.WaitForScreen(drive, "AttractMovie");
     Visit::Expect(drive.Report().testMode.gameVolume == kChosenVolume, "after a restart the game volume is still 7");
 }
 
