@@ -30,6 +30,7 @@ constexpr int kDialogAsking = 3;
 constexpr int kDialogRefused = 2;
 constexpr int kDialogCompleted = 5;
 constexpr int kInBatchSetting = 1;
+constexpr int kFadeFrames = 60;
 
 /// Held long enough for the game's debounce, then released as long.
 void PressPanel(Visit& visit, Cabinet& cabinet, SwitchBit bit) {
@@ -181,6 +182,10 @@ void PlayBatchSetting(Visit& visit) {
     for (Cabinet* drive : {&first, &second}) {
         shop.WaitFor("the " + drive->Name() + " to enter its batch setting",
                      [&] { return drive->Report().mode == Mode::kModeBatchSetting; });
+        // Past the fade into the mode.
+        const int entered = drive->Report().frame;
+        shop.WaitFor("the " + drive->Name() + "'s batch setting to show",
+                     [&] { return drive->Report().frame >= entered + kFadeFrames; });
         TakePhotograph(visit, *drive, "BatchSetting", "batch-setting");
     }
     shop.WaitFor("the terminal to complete", [&] { return terminal.Report().testMode.dialog == kDialogCompleted; });

@@ -35,7 +35,6 @@ public:
 private:
     enum PageStep : int { kStepInit = 0, kStepWait = 1, kStepCtrl = 2, kStepTerm = 3 };
 
-
     bool doInit();
     void doWait();
     void ctrlPage(int touchEvent);

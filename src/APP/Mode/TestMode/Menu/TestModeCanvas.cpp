@@ -65,7 +65,7 @@ public:
             return qoLinePoint{{static_cast<float>(x), static_cast<float>(y), kPictureDepth}, 0.0f, {1, 1, 1, 1}};
         };
         const qoLinePoint points[] = {point(x0, y0), point(x1, y0), point(x1, y1), point(x0, y1), point(x0, y0)};
-        qoDrawLines2D(points, std::ssize(points), 0);
+        qoDrawLines2D(points, std::ssize(points), qoBlendAlpha);  // in the sorted list, over the pictures
     }
 };
 

@@ -506,7 +506,7 @@ void TestModeStdMenu::DrawIpAddress(int x, int y, uint32_t address) {
     }
     SetTextColour(TestModeColour::White);
     DrawWide(x, y,
-             common::FormatMessageText("%03u.%03u.%03u.%03u",
+             common::FormatMessageText("%03d.%03d.%03d.%03d",
                                        {address >> 24, address >> 16 & 0xFF, address >> 8 & 0xFF, address & 0xFF}));
 }
 
