@@ -180,12 +180,12 @@ TEST_F(ScriptTest, PreloadedMoviesComeInByLayerAndGoWithTheirTextures) {
     EXPECT_EQ(DrawFrame().Count(kBlack), 1360 * 768);
 }
 
-TEST_F(ScriptTest, AScreenWithoutATimeOfItsOwnShowsNoCount) {
-    // A wait for the other cabinets: the header neither counts nor stands at its last second.
+TEST_F(ScriptTest, AScreenWithoutATimeOfItsOwnShowsOneAndCountsNothingDown) {
+    // A wait for the other cabinets: the header shows 1 and never moves.
     testing::NiceMock<MockMenu> menu;
     ON_CALL(menu, IsCoverInEnd).WillByDefault(testing::Return(true));
-    EXPECT_CALL(menu, SetTimeCountdown(testing::Ne(ScriptCommonMenu::kNoCountdown))).Times(0);
-    EXPECT_CALL(menu, SetTimeCountdown(ScriptCommonMenu::kNoCountdown)).Times(testing::AtLeast(1));
+    EXPECT_CALL(menu, SetTimeCountdown(testing::Ne(1))).Times(0);
+    EXPECT_CALL(menu, SetTimeCountdown(1)).Times(testing::AtLeast(1));
     script->m_cmnMenu = &menu;
     Start("stPreLoad,TEST/A,User2 SyncPreLoad setLayoutDisp,TEST/A,1 In,All,81 hold");
     RunOn();

@@ -183,15 +183,14 @@ void LayoutScript::BuiltIns::BringCoverIn() {
 
 void LayoutScript::BuiltIns::StartHeaderCountdown(int count) {
     constexpr int kNoTime = 0;  // the screen has no time of its own
+    constexpr int kShownWithoutTime = 1;
     constexpr int kResume = -1;
     constexpr int kCountAfterTimeOut = 10;
     constexpr int kUpdatesToSettle = 100;
 
     if (count == kNoTime) {
         m_script.m_countdown.Start(0);
-        // A screen without a time of its own, such as a wait for the other cabinets, shows no count: a count of 1
-        // would stand in the header as the last second, and never move.
-        m_script.ShowCountdown(ScriptCommonMenu::kNoCountdown);
+        m_script.ShowCountdown(kShownWithoutTime);
         for (int i = 0; i < kUpdatesToSettle && m_script.m_cmnMenu != nullptr; ++i) {
             m_script.m_cmnMenu->UpdateCover();
         }
