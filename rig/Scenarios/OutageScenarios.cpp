@@ -1,7 +1,7 @@
 // The shop's network fails in the middle of a play. The game server goes away during a race: the play goes on, the
 // terminal's relay keeps the result, the drive goes offline between plays, and once the server is back the result
-// reaches it, once. Then the terminal goes away: the drive says that it has lost the network, still plays, and is
-// online again by itself once the terminal is back.
+// reaches it, once. Then the terminal goes away: the drive says that it has lost the network, and is online again
+// once the terminal is back and the operator has started the drive anew.
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/Network/Error/NetworkCategory.h"
 #include "rig/Scenarios/PlaySteps.h"
@@ -19,6 +19,8 @@ constexpr int kOwnCarTurns = 1;                        ///< From the new car to 
 constexpr float kOutageRaceSeconds = 10.0f;            ///< Into the race, when the network fails.
 constexpr char kSavePath[] = "/method/save_game_result";
 constexpr int kDisconnection = static_cast<int>(Sys::Net::Error::NetworkError::Disconnected);
+constexpr int kTerminalFrames = 5 * 60;       ///< For a terminal that is switched on to be on the link.
+constexpr int kFramesToStayFailed = 60 * 60;  ///< Far longer than the drive's checks take to see a terminal.
 
 size_t CountServerRequests(Shop& shop, const std::string& path) {
     const std::string log = shop.ReadServerLog();
@@ -130,7 +132,17 @@ void BringTerminalBack(Visit& visit) {
 
     HoldTerminal(shop);
     shop.SwitchOn(shop.Terminal(), Program::Probed);
-    WaitForOnline(visit, drive, true, "the drive to be online with the terminal back");
+    // Held, it stays in its start-up, but it is on the shop's link from its first frames.
+    shop.WaitFor("the terminal to run", [&] { return shop.Terminal().Report().frame > kTerminalFrames; });
+    // A lost network stands, with its window, until the drive starts anew: the operator switches it off and on.
+    const int since = drive.Report().frame;
+    shop.WaitFor("the drive to go on for a while with the terminal back",
+                 [&] { return drive.Report().frame > since + kFramesToStayFailed; });
+    Visit::Expect(!drive.Report().isOnline && drive.Report().error == kDisconnection,
+                  "the drive stays offline with its window until it is started anew");
+    drive.SwitchOff();
+    shop.SwitchOn(drive, Program::Probed);
+    WaitForOnline(visit, drive, true, "the drive to be online once started anew with the terminal back");
     PhotographAttract(visit, drive, "terminal-back");
 }
 

@@ -60,11 +60,13 @@ constexpr Scenario kScenarios[] = {
      PlayFullShop, 4},
     {"outage",
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
-     "what it misses, is online again by itself, and the result that the relay kept reaches the server once",
+     "what it misses, is online again by itself once the server is back and once started anew after the terminal's "
+     "loss, and the result that the relay kept reaches the server once",
      PlayOutage},
     {"outage-short",
      "the server goes away in the middle of a play and the terminal between plays; both come back, the drive is "
-     "online again by itself, and the result that the relay kept reaches the server once",
+     "online again by itself after the server and once started anew after the terminal, and the result that the "
+     "relay kept reaches the server once",
      PlayShortOutage},
     {"phone-card", "a phone held at the card screen of an edition that takes no phones: the play goes on as a guest's",
      PlayPhoneCard},

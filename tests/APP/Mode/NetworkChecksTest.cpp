@@ -299,7 +299,7 @@ TEST_F(DriveAttract, FollowsTheTerminalsHeartBeatAndFailsWithoutIt) {
     EXPECT_TRUE(Mode::AttractMenuNetwork().Restart());
 }
 
-TEST_F(DriveAttract, FindsItsTerminalAgainWithoutAPlay) {
+TEST_F(DriveAttract, AfterItsTerminalsReturnStaysOfflineUntilTheChecksAreRestarted) {
     PowerOn();
     AddTerminal().mutable_heart_beat()->set_server_comm(true);
     ASSERT_EQ(RunToEnd(), Mode::kModeWarning);
@@ -308,20 +308,14 @@ TEST_F(DriveAttract, FindsItsTerminalAgainWithoutAPlay) {
     ASSERT_TRUE(StepUntil([] { return IsErrorMessageDisp() && IsOffline(); }));
 
     AddTerminal().mutable_heart_beat()->set_server_comm(true);
-    ASSERT_TRUE(StepUntil([] { return !IsErrorMessageDisp() && !IsOffline(); }));
-    EXPECT_EQ(GetErrorMessageCode().value(), 505) << "the window keeps its last code";
-}
-
-TEST_F(DriveAttract, ClosesOnlyTheWindowOfTheLostTerminal) {
-    PowerOn();
-    AddTerminal().mutable_heart_beat()->set_server_comm(true);
-    ASSERT_EQ(RunToEnd(), Mode::kModeWarning);
-    ASSERT_TRUE(StepUntil([] { return !IsOffline(); }));
-    SetErrorMessage(MakeError(101));
     int steps = 0;
-    ASSERT_TRUE(StepUntil([&] { return ++steps > 100; })) << "a drive decides anew every few steps";
-    EXPECT_FALSE(IsOffline());
+    ASSERT_TRUE(StepUntil([&] { return ++steps > 300; }));
+    EXPECT_TRUE(IsOffline()) << "the failure stands without a restart";
     EXPECT_TRUE(IsErrorMessageDisp());
+
+    EXPECT_TRUE(Mode::AttractMenuNetwork().Restart());
+    ASSERT_TRUE(StepUntil([] { return !IsOffline(); }));
+    EXPECT_EQ(GetErrorMessageCode().value(), 505);
 }
 
 /// The menu scripts' view of the shop: whether a versus race is forming, and what each cabinet reports.

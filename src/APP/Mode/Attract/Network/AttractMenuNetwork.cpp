@@ -133,10 +133,6 @@ private:
 
     void SetOnline() {
         GetStatus().SetOfflineMode(false);
-        // The loss that the window reports is over.
-        if (IsErrorMessageDisp() && GetErrorMessageCode() == Sys::Net::Error::NetworkError::Disconnected) {
-            ClearErrorMessage();
-        }
         m_pState = &impl::Decided;
     }
 
@@ -166,13 +162,8 @@ private:
         m_pState = &impl::Idle;
     }
 
-    /// A drive that has lost its terminal looks out for it: otherwise the first player after the terminal's return
-    /// would play offline, and that play's results would be lost.
-    void Idle() {
-        if (m_failure == Sys::Net::Error::NetworkError::Disconnected && IsTerminalPresent()) {
-            Restart();
-        }
-    }
+    /// A failure stands, with its error window, until a mode restarts the checks.
+    void Idle() {}
 
     bool IsTerminalPresent() const {
         const auto slots = m_pService->GetNetworkStatus().slots;
@@ -239,7 +230,6 @@ private:
     }
 
     void Fail(const boost::system::error_code& error) {
-        m_failure = error;
         SetErrorMessage(error);
         Sys::ErrorLog::Put(error);
         m_pState = &impl::Failed;
@@ -247,8 +237,7 @@ private:
 
     State m_pState = &impl::Start;
     std::shared_ptr<NetService> m_pService = NetService::GetInstance();
-    bool m_bDecided = false;              ///< A check has reached its result, and the next has not begun.
-    boost::system::error_code m_failure;  ///< Why the checks last failed.
+    bool m_bDecided = false;  ///< A check has reached its result, and the next has not begun.
     Timer m_checkTimer;
     Timer m_pingTimer;
     Timer m_cableTimer;
