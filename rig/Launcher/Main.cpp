@@ -16,6 +16,7 @@
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "rig/Scenarios/Scenario.h"
+#include "rig/Shop/Screen.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ bool ExplainEnd(Cabinet& cabinet) {
 }
 
 int Open(const fs::path& directory, bool showsTerminal) {
+    // Before the shop starts its servers and cabinets, which take a minute to notice.
+    Screen{""};
     LockDirectory(directory);
     Shop shop(directory);
     std::cout << HardwareControls::DescribeKeys() << "\nPlayers, saves and logs are kept in " << directory.string()

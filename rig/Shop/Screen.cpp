@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "rig/Hardware/HardwareControls.h"
@@ -52,7 +53,10 @@ Window FindWindow(Display* display, Window window, pid_t process) {
 
 Screen::Screen(const std::string& displayName) : m_pDisplay(XOpenDisplay(displayName.c_str()), XCloseDisplay) {
     if (!m_pDisplay) {
-        throw std::runtime_error("the display \"" + displayName + "\" cannot be opened");
+        const char* const environment = std::getenv("DISPLAY");
+        const std::string name = !displayName.empty() ? displayName : environment != nullptr ? environment : "";
+        throw std::runtime_error("the display \"" + name + "\"" +
+                                 (displayName.empty() ? ", which DISPLAY names," : "") + " cannot be opened");
     }
     // Other programs' windows may vanish while they are being looked at.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

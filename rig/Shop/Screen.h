@@ -15,7 +15,7 @@ class HardwareControls;
 
 class Screen {
 public:
-    /// Throws when there is no such display.
+    /// Throws, naming the display, when there is no such display. An empty name is the one that DISPLAY names.
     explicit Screen(const std::string& displayName);
 
     /// Saves the whole display as a PNG, and answers the share of its pixels that are bright, from 0 to 1.
