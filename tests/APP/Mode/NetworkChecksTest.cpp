@@ -69,6 +69,9 @@ TEST_F(DriveNetwork, WaitsForATerminalAndTakesItsSettingsAndClock) {
     k529::protobuf::Message& terminal = AddTerminal();
     terminal.mutable_batch_setting()->set_game_cost(7);
     terminal.mutable_batch_setting()->set_wins_and_remains(0);
+    // Out of range: brought into it, as the settings of those names are.
+    terminal.mutable_batch_setting()->set_event_mode_count(9);
+    terminal.mutable_batch_setting()->set_event_mode_dist(3);
     isTerminalClockRunning = false;
     ASSERT_TRUE(RunTo(State::DriveWaitTerminalTime));
     Rush(100);
@@ -80,6 +83,8 @@ TEST_F(DriveNetwork, WaitsForATerminalAndTakesItsSettingsAndClock) {
     EXPECT_FALSE(status().showsTerminalWait);
     EXPECT_EQ(info().GetEventSetting().gameCost, 7);
     EXPECT_FALSE(info().GetPlaceInfo().winsAndRemains);
+    EXPECT_EQ(Sys::Setting::GameSetting::GetInstance().Get().mEventModeCount, 4);
+    EXPECT_EQ(Sys::Setting::GameSetting::GetInstance().Get().mEventModeDist, 1);
     EXPECT_EQ(status().gameServer, Status::GameServer::Reached);
     EXPECT_FALSE(IsOffline());
 }

@@ -1,7 +1,6 @@
 #include "APP/Game/Link/Protocol/LinkState.h"
 
 #include "APP/Game/PlayState/Tables/TableRows.h"
-#include "APP/Setting/SettingData.h"
 #include "APP/Sound/Manager/SoundIds.h"
 
 namespace Mode::Link {
@@ -38,13 +37,6 @@ void RemoveBadValues(pb::Information& information) {
     Limit(information, &Info::attract_ranking_id, &Info::clear_attract_ranking_id, 0, kLastAttractRanking);
 }
 
-/// Of a drive cabinet's report or of the terminal's.
-template <typename Report>
-void RemoveBadEventValues(Report& report) {
-    Limit(report, &Report::event_mode, &Report::clear_event_mode, Sys::Setting::kEventOff, Sys::Setting::kEventOn2);
-    Limit(report, &Report::event_mode_dist, &Report::clear_event_mode_dist, false, true);
-}
-
 }  // namespace
 
 void RemoveBadValues(pb::Message& message) {
@@ -53,15 +45,6 @@ void RemoveBadValues(pb::Message& message) {
     }
     if (message.has_information()) {
         RemoveBadValues(*message.mutable_information());
-    }
-    if (message.has_drive_cabinet_state()) {
-        RemoveBadEventValues(*message.mutable_drive_cabinet_state());
-    }
-    if (message.has_batch_setting()) {
-        using Batch = pb::BatchSetting;
-        Batch& batch = *message.mutable_batch_setting();
-        RemoveBadEventValues(batch);
-        Limit(batch, &Batch::event_mode_count, &Batch::clear_event_mode_count, 0, kDriveCabinetCount);
     }
 }
 
