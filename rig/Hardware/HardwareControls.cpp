@@ -109,7 +109,12 @@ void HardwareControls::UpdateAxes() {
     const auto held = [this](KeySym key) { return m_heldKeys.contains(key) ? 1.0 : 0.0; };
     const double steering = held(XK_Right) - held(XK_Left);
     const auto io = m_hardware.Io();
-    io->Move(kAnalogWheel, steering, steering != 0 ? kSteeringSpeed : kCenteringSpeed);
+    if (steering != 0) {
+        io->Move(kAnalogWheel, steering, kSteeringSpeed);
+    } else {
+        // A tap turns the wheel as far as a held key would, so that it moves a menu's cursor by one.
+        io->MoveOnceThere(kAnalogWheel, 0, kCenteringSpeed);
+    }
     io->Move(kAnalogAccel, held(XK_Up), kPedalSpeed);
     io->Move(kAnalogBrake, held(XK_Down), kPedalSpeed);
 }

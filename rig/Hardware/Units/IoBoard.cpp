@@ -1,6 +1,7 @@
 #include "rig/Hardware/Units/IoBoard.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "APP/Setting/SettingData.h"
 
@@ -25,6 +26,15 @@ IoBoard::IoBoard(bool terminal, Unit& serialPeer) : m_bTerminal(terminal), m_ser
 void IoBoard::Move(AnalogInput axis, double target, double speed) {
     target = std::clamp(target, axis == kAnalogWheel ? -1.0 : 0.0, 1.0);
     m_axes[axis] = {speed > 0 ? m_axes[axis].value : target, target, speed};
+}
+
+void IoBoard::MoveOnceThere(AnalogInput axis, double target, double speed) {
+    Axis& moving = m_axes[axis];
+    if (moving.value == moving.target) {
+        Move(axis, target, speed);
+    } else {
+        moving.then = {std::clamp(target, axis == kAnalogWheel ? -1.0 : 0.0, 1.0), speed};
+    }
 }
 
 void IoBoard::SetGear(int gear) {
@@ -67,6 +77,9 @@ void IoBoard::Advance(Seconds elapsed) {
     for (Axis& axis : m_axes) {
         const double step = axis.speed * elapsed.count();
         axis.value = std::clamp(axis.target, axis.value - step, axis.value + step);
+        if (axis.value == axis.target && axis.then) {
+            std::tie(axis.target, axis.speed) = *std::exchange(axis.then, std::nullopt);
+        }
     }
     for (auto& [bit, contact] : m_switches) {
         contact.stillClosed -= elapsed;

@@ -3,7 +3,9 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "APP/Device/Wire/JvsWire.h"
 #include "APP/Device/Wire/Wiring.h"
@@ -27,6 +29,8 @@ public:
 
     /// The wheel runs from -1, left, to 1, and a pedal from 0 to 1. `speed` is in those units a second; 0 jumps.
     void Move(Sys::Device::AnalogInput axis, double target, double speed = 0);
+    /// Moves on to `target` once the axis has reached the target that it is moving to, or at once when it is there.
+    void MoveOnceThere(Sys::Device::AnalogInput axis, double target, double speed);
     double GetAxis(Sys::Device::AnalogInput axis) const { return m_axes[axis].value; }
 
     void SetGear(int gear);  ///< 0 to 5, or kNeutralGear.
@@ -60,6 +64,7 @@ private:
         double value = 0;
         double target = 0;
         double speed = 0;
+        std::optional<std::pair<double, double>> then;  ///< The target and the speed after this target.
     };
 
     struct Switch {

@@ -73,6 +73,27 @@ TEST_F(IoBoardTest, KeysWorkTheControlsThroughNoise) {
     EXPECT_EQ(late->GetCursorOn(), 0u) << "what was held at its creation";
 }
 
+TEST_F(IoBoardTest, ATapOfAWheelKeyTurnsTheWheelAsFarAsAHeldKeyAndBack) {
+    using namespace std::chrono_literals;
+    rig::HardwareControls controls(hardware);
+    const auto io = hardware.Io();  // Holds the hardware's own clock still.
+    const double start = io->GetAxis(kAnalogWheel);
+    controls.HandleKey(XK_Left, true);
+    controls.HandleKey(XK_Left, false);
+    io->Advance(100ms);
+    EXPECT_LT(io->GetAxis(kAnalogWheel), start) << "on its way";
+    io->Advance(1s);
+    EXPECT_EQ(io->GetAxis(kAnalogWheel), -1.0) << "at the lock, as a held key takes it";
+    io->Advance(1s);
+    EXPECT_EQ(io->GetAxis(kAnalogWheel), 0.0) << "back in the middle";
+
+    controls.HandleKey(XK_Right, true);
+    io->Advance(1s);
+    controls.HandleKey(XK_Right, false);
+    io->Advance(1s);
+    EXPECT_EQ(io->GetAxis(kAnalogWheel), 0.0) << "a held key lets go at once";
+}
+
 TEST_F(IoBoardTest, LampsReachTheBoard) {
     StartBoard();
     LedManager::Initialize();
