@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Base/InOutProtocol.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuLayoutCarSetting.h"
 #include "APP/Layout/Menu/MenuLayoutGetItem.h"
 #include "APP/Layout/Menu/MenuLayoutModeSelect.h"
@@ -46,6 +50,38 @@ TEST_F(Screens, TheModeListHasTwoModesWithoutACardAndThreeWithOne) {
             61 * (MenuLayoutModeSelect::kCountdown + 1), [&] { screen.Update(); }, [&] { return screen.IsEnd(); }));
         EXPECT_EQ(MenuLayoutModeSelect::GetSelectedMode(), row.mode) << "card " << row.card;
     }
+}
+
+TEST_F(Screens, TheCallForCoinsSaysCoinForOneAndCoinsForMore) {
+    FlashCommonInOut message{"MENU_D/B111/B111_2_1_INSERTCOIN_MSG00"};
+    message.Create();
+    ASSERT_TRUE(Load([&] { message.Update(); }, [&] { return !message.IsLoading(); }));
+    message.SetUpdateEnable(true);
+    message.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Regist([&] { message.Draw(); }, LayoutLayerMgr::kUser2);
+    message.In();
+    // The width of the amber line: its digits are all as wide as each other.
+    const auto lineWidth = [&](int coins) {
+        constexpr Area kLine = {380, 590, 600, 40};
+        message.SetVariable("coin_num00", coins);
+        Picture picture;
+        Run(30, [&] { picture = DrawFrame([&] { message.Update(); }); });
+        int left = kLine.x + kLine.width;
+        int right = kLine.x;
+        for (int y = kLine.y; y < kLine.y + kLine.height; ++y) {
+            for (int x = kLine.x; x < kLine.x + kLine.width; ++x) {
+                if (const Pixel pixel = picture.At(x, y); pixel.r > 160 && pixel.b < 120) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right - left;
+    };
+    const int one = lineWidth(1);
+    EXPECT_GT(one, 200);
+    EXPECT_GT(lineWidth(2), one + 4) << "one letter more";
+    EXPECT_EQ(lineWidth(3), lineWidth(2));
 }
 
 class CarSettingTest : public MenuFixture {
