@@ -96,8 +96,12 @@ TEST(PageValueStoreTest, GetsMakeKeysTakesRemoveThemAndTheTwoMapsAreApart) {
     EXPECT_TRUE(store.exists("page"));
     EXPECT_EQ(store.getStr("t_teamname"), "");
     EXPECT_TRUE(store.exists("t_teamname"));
-    EXPECT_EQ(store.takeInt("absent"), 0);
-    EXPECT_EQ(store.takeStr("absent"), "");
+    const std::string log = test::CaptureLog([&] {
+        EXPECT_EQ(store.takeInt("absent"), 0);
+        EXPECT_EQ(store.takeStr("absent"), "");
+        EXPECT_EQ(store.takeInt("absent"), 0);
+    });
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "an absent key is logged once: " << log;
     EXPECT_FALSE(store.exists("absent"));
     store.setInt("both", 7);
     store.setStr("both", "seven");

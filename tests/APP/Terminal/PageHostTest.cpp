@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "APP/Device/Input/TouchInput.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
@@ -44,6 +46,8 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
             auto* page = dynamic_cast<CStandInPage*>(module->findPage(entry.id));
             ASSERT_NE(page, nullptr) << row.name << " " << entry.id;
             page->setBoost(row.numbering == Numbering::Compiled);
+            // Loading takes frames that the countdown counts: each page starts with the whole of it.
+            shared.m_layoutTimer.setRemain(kCountdownSteps, true);
             page->onInit();
             ASSERT_TRUE(Step(*page, [&] { return page->onWait(); })) << entry.className;
             int result = kCtrlAnimating;
@@ -67,12 +71,26 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
                     EXPECT_EQ(page->getLastPressedButton(), static_cast<int>(button)) << entry.className;
                 }
             }
-            if (row.numbering == Numbering::Compiled) {
+            // Its common buttons end it, back and finish in turn; a page without them is ended as its code would.
+            const bool compiled = row.numbering == Numbering::Compiled;
+            int expected = compiled ? ToInt(kCompiledFinish) : ToInt(kTableFinish);
+            CTLayoutSelectEventInOut* buttons = page->getComButton();
+            if (buttons != nullptr && std::find(events.begin(), events.end(), buttons) != events.end()) {
+                const bool back = pages % 2 == 0;
+                buttons->callFunc("selectBtn",
+                                  ostrel::Value(static_cast<ostrel::si32>(back ? BtnIDPrev : BtnIDFinish)));
+                EXPECT_EQ(page->onPress(), 2) << entry.className;
+                if (back) {
+                    expected = compiled ? ToInt(kCompiledBack) : ToInt(kTableBack);
+                }
+            } else if (compiled) {
                 page->setTransEventIdx(kCompiledFinish);
             } else {
                 page->setTransEventIdx_no_boost(kTableFinish);
             }
-            ASSERT_TRUE(Step(*page, [&] { return page->onCtrl() >= 0; })) << entry.className;
+            int ended = -1;
+            ASSERT_TRUE(Step(*page, [&] { return (ended = page->onCtrl()) >= 0; })) << entry.className;
+            EXPECT_EQ(ended, expected) << entry.className;
             page->onTerm();
             for (CTLayoutBasic* layout : page->getLayouts()) {
                 EXPECT_FALSE(layout->isLoaded()) << entry.className;

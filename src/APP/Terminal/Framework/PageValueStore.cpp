@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "APP/System/Log/Log.h"
+
 #include "APP/Terminal/Framework/LocalShared.h"
 
 namespace tlayout {
@@ -13,6 +15,7 @@ std::uint16_t CPageValueStore::getInt(const std::string& key) {
 std::uint16_t CPageValueStore::takeInt(const std::string& key) {
     const auto found = m_numbers.find(key);
     if (found == m_numbers.end()) {
+        logMissing(key);
         return 0;
     }
     const std::uint16_t value = found->second;
@@ -23,11 +26,18 @@ std::uint16_t CPageValueStore::takeInt(const std::string& key) {
 std::string CPageValueStore::takeStr(const std::string& key) {
     const auto found = m_texts.find(key);
     if (found == m_texts.end()) {
+        logMissing(key);
         return {};
     }
     std::string text = std::move(found->second);
     m_texts.erase(found);
     return text;
+}
+
+void CPageValueStore::logMissing(const std::string& key) {
+    if (m_missingLogged.insert(key).second) {
+        Sys::Printf(Sys::kLogErrorT, "CPageValueStore: \"%s\" is taken but not there\n", key.c_str());
+    }
 }
 
 void CPageValueStore::clear() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace tlayout {
@@ -15,7 +16,7 @@ public:
     /// A missing key is made, with 0.
     std::uint16_t getInt(const std::string& key);
     void setInt(const std::string& key, std::uint16_t value) { m_numbers[key] = value; }
-    /// Removes the key; 0, changing nothing, for a key that is not there.
+    /// Removes the key; 0, changing nothing, for a key that is not there, which is logged once.
     std::uint16_t takeInt(const std::string& key);
     /// In either map; makes nothing.
     bool exists(const std::string& key) const { return m_numbers.contains(key) || m_texts.contains(key); }
@@ -23,15 +24,18 @@ public:
     /// A missing key is made, empty.
     std::string getStr(const std::string& key) { return m_texts[key]; }
     void setStr(const std::string& key, const std::string& text) { m_texts[key] = text; }
-    /// Removes the key; empty, changing nothing, for a key that is not there.
+    /// Removes the key; empty, changing nothing, for a key that is not there, which is logged once.
     std::string takeStr(const std::string& key);
 
     void clear();
     bool empty() const { return m_numbers.empty() && m_texts.empty(); }
 
 private:
+    void logMissing(const std::string& key);
+
     std::map<std::string, std::uint16_t> m_numbers;
     std::map<std::string, std::string> m_texts;
+    std::set<std::string> m_missingLogged;  ///< Keys taken while absent, which a page should have tested first.
 };
 
 /// The header countdown carried from page to page, in frames.

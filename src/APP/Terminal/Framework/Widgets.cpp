@@ -258,7 +258,9 @@ void CHeader::startOut() {
 
 void CHeader::startCountDown() {
     m_bStopped = false;
-    m_store.takeInt(kKeyHeaderCount);
+    if (m_store.exists(kKeyHeaderCount)) {
+        m_store.takeInt(kKeyHeaderCount);
+    }
     m_timer.setPause(0);
 }
 
