@@ -64,6 +64,8 @@ HardwareControls::HardwareControls(CabinetHardware& hardware, std::uint32_t card
 std::string HardwareControls::DescribeKeys() {
     return "Left, Right: wheel    Up: accelerator    Down: brake\n"
            "X, Z: shift up, down    1 to 6: a gear    0: neutral    V: VIEW    B: VS\n"
+           "A manual car starts its race in neutral: choose a gear with 1 to 6, or shift up with X.\n"
+           "Name entry: the wheel moves along a row, 3 and 4 (the lever up and down) to another; END is on the last.\n"
            "C: a coin    I (hold): your IC card    P (hold): your phone    N: take a sold card as yours\n"
            "M: put in or take out your magnetic card    mouse: touch\n"
            "T: test switch    S: service    Page Up, Page Down, Enter: the operator's panel\n";
