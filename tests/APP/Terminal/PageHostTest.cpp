@@ -4,6 +4,7 @@
 
 #include "APP/Device/Input/TouchInput.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/IoBoard.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageBase.h"
@@ -230,6 +231,42 @@ TEST_F(PageHandOverTest, ATouchThatNoButtonTakesMovesTheRippleAndOneOnAButtonGoe
     EXPECT_EQ(menu.getLastPressedButton(), 3);
     main->onTerm();
     Mode::GameInfo::GetInstance().SetTouchInput(nullptr);
+}
+
+/// A board whose test switch the test sets.
+struct TestSwitchBoard final : Mode::IoBoard {
+    bool TakeCoin() override { return false; }
+    bool TakeServicePress() override { return false; }
+    void SetCoinLock(bool /*locked*/) override {}
+    bool IsTestSwitchOn() const override { return testSwitch; }
+    boost::system::error_code GetError() const override { return {}; }
+    bool testSwitch = false;
+};
+
+TEST_F(PageHandOverTest, ARequestedTestModeEndsTheUiOnceThePageHasLoaded) {
+    auto board = std::make_unique<TestSwitchBoard>();
+    TestSwitchBoard& testSwitch = *board;
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    game.SetIoBoard(std::move(board));
+    main->init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
+    EXPECT_EQ(main->ctrl(), 0);  // the menu starts loading
+    CPageBase& menu = Page(HandOverModule::kMenu);
+    ASSERT_TRUE(menu.isLoading());
+    testSwitch.testSwitch = true;
+    game.Update();
+    ASSERT_TRUE(game.IsTestModeRequested());
+    shared.m_niLoggedIn = 1;
+    int ended = 0;
+    ASSERT_TRUE(RunFramesUntil([&] {
+        const bool wasLoading = menu.isLoading();
+        ended = main->ctrl();
+        EXPECT_FALSE(ended == 1 && wasLoading) << "not while the page loads";
+        return ended == 1;
+    }));
+    main->onTerm();
+    EXPECT_EQ(isLoggedIn(), 0);
+    game.SetIoBoard(nullptr);
 }
 
 TEST_F(PageHandOverTest, AfterTwoHundredPageChangesOnlyTheCommonDrawsAreLeftAndThePageBanksAreFree) {
