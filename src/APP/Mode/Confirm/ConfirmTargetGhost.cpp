@@ -167,28 +167,30 @@ bool ConfirmTargetGhost::IsLoading() const {
 
 void ConfirmTargetGhost::BuildDisp() {
     m_disp.hint = {"_sr_data_help00", m_history.size() >= kEntryCount ? Message(kMoreBattlesHint) : kBlank};
-    if (m_history.empty()) {
-        m_disp.battles = {"_sc_data_res00", Message(kBattlesUnit)};
-        m_disp.wins = {"_sc_data_res01", Message(kWinsUnit)};
-        return;
+    // Without a battle the counts are 0: the units alone would read as numbers that failed to show.
+    int battleCount = 0;
+    int winCount = 0;
+    if (!m_history.empty()) {
+        ConfirmGhostHistory& first = m_history.front();
+        first.battleCount = std::min(first.battleCount, kMostCount);
+        first.winCount = std::min(first.winCount, kMostCount);
+        battleCount = first.battleCount;
+        winCount = first.winCount;
     }
-    ConfirmGhostHistory& first = m_history.front();
-    first.battleCount = std::min(first.battleCount, kMostCount);
-    first.winCount = std::min(first.winCount, kMostCount);
     std::string battles;
     std::string wins;
     switch (Sys::VersionInfo::GetInstance().GetLocale()) {
     case Sys::VersionInfo::KIND_EN:
-        battles = Plain(first.battleCount) + Message(kBattlesUnit);
-        wins = Plain(first.winCount);
+        battles = Plain(battleCount) + Message(kBattlesUnit);
+        wins = Plain(winCount);
         break;
     case Sys::VersionInfo::KIND_CN:
-        battles = Message(kBattlesBeforeInChinese) + Plain(first.battleCount) + Message(kBattlesAfterInChinese);
-        wins = Message(kWinsBeforeInChinese) + Plain(first.winCount);
+        battles = Message(kBattlesBeforeInChinese) + Plain(battleCount) + Message(kBattlesAfterInChinese);
+        wins = Message(kWinsBeforeInChinese) + Plain(winCount);
         break;
     default:
-        battles = NumberText(first.battleCount) + Message(kBattlesUnit);
-        wins = NumberText(first.winCount);
+        battles = NumberText(battleCount) + Message(kBattlesUnit);
+        wins = NumberText(winCount);
         break;
     }
     m_disp.battles = {"_sc_data_res00", battles};

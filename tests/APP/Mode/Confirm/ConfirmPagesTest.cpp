@@ -288,8 +288,8 @@ TEST_F(ConfirmPagesTest, GhostHistoryStartsWithTenEmptyRows) {
     EXPECT_EQ(page.GetTargetGhostEntry(0)->countryIcon.label, "rcd_country_icon0");
     EXPECT_EQ(page.GetTargetGhostEntry(3)->logo.label, "cmn_car_logo_s03.tga");
     EXPECT_EQ(page.GetTargetGhostEntry(10), nullptr);
-    EXPECT_EQ(page.GetTargetGhostDisp()->battles.text, Message(80137));
-    EXPECT_EQ(page.GetTargetGhostDisp()->wins.text, Message(80139));
+    EXPECT_EQ(page.GetTargetGhostDisp()->battles.text, Number(0) + Message(80137)) << "no battle yet";
+    EXPECT_EQ(page.GetTargetGhostDisp()->wins.text, Number(0) + Message(80139));
 }
 
 TEST_F(ConfirmPagesTest, GhostHistoryWritesTheMarginOfEachBattle) {
