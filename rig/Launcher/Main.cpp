@@ -1,10 +1,11 @@
 // The rig's launcher, behind scripts/run.
 //
 //     shop open DIRECTORY [--terminal]     opens the shop that is kept there, with a window for the drive cabinet
-//     shop play SCENARIO SHOTS [--locale JP|EN|CN]
-//                                          plays a scenario in a fresh shop; exit status 0 only if it held. The
-//                                          cabinets' disks are of that edition, or else of the data tree's
-//     shop list                            one line for each scenario
+//     shop play SCENARIO SHOTS [--locale JP|EN|CN] [--long]
+//                                          plays a scenario in a fresh shop, in its short form unless --long is
+//                                          given; exit status 0 only if it held. The cabinets' disks are of that
+//                                          edition, or else of the data tree's
+//     shop list                            one line for each scenario, with its durations
 #include <fcntl.h>
 #include <sys/file.h>
 
@@ -97,9 +98,10 @@ void ReportFailure(Visit& visit, const Scenario& scenario, const std::exception&
     visit.PhotographFailure();
 }
 
-bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path& shots, std::optional<int> locale) {
+bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path& shots, std::optional<int> locale,
+            Form form) {
     Shop shop(directory, scenario.drives, locale);
-    Visit visit(shop, shots);
+    Visit visit(shop, shots, form);
     try {
         scenario.play(visit);
         visit.CheckPhotographs();
@@ -112,7 +114,7 @@ bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path&
     }
 }
 
-int Play(const std::string& name, const fs::path& shots, std::optional<int> locale) {
+int Play(const std::string& name, const fs::path& shots, std::optional<int> locale, Form form) {
     const auto scenarios = GetScenarios();
     const auto scenario = std::ranges::find(scenarios, name, &Scenario::name);
     if (scenario == scenarios.end()) {
@@ -123,7 +125,7 @@ int Play(const std::string& name, const fs::path& shots, std::optional<int> loca
         throw std::system_error(errno, std::generic_category(), directory);
     }
     try {
-        if (!PlayIn(directory, *scenario, shots, locale)) {
+        if (!PlayIn(directory, *scenario, shots, locale, form)) {
             std::cout << "Logs and saves: " << directory << "\nScreenshots: " << shots.string() << '\n';
             return EXIT_FAILURE;
         }
@@ -132,16 +134,36 @@ int Play(const std::string& name, const fs::path& shots, std::optional<int> loca
         throw;
     }
     fs::remove_all(directory);
-    std::cout << "Scenario " << name << " held: " << scenario->summary << ".\n";
+    const bool isShortened = scenario->shortForm != nullptr && form == Form::Short;
+    std::cout << "Scenario " << name << (isShortened ? " (short form)" : "") << " held: " << scenario->summary
+              << (isShortened ? ", " + std::string(scenario->shortForm) : "") << ".\n";
     if (fs::exists(shots)) {
         std::cout << "Screenshots: " << shots.string() << '\n';
     }
     return EXIT_SUCCESS;
 }
 
+std::string DescribeDuration(std::chrono::seconds duration) {
+    if (duration.count() == 0) {
+        return "not measured";
+    }
+    if (duration < std::chrono::minutes(1)) {
+        return "under a minute";
+    }
+    return "about " + std::to_string(std::chrono::round<std::chrono::minutes>(duration).count()) + " min";
+}
+
 int List() {
     for (const Scenario& scenario : GetScenarios()) {
-        std::cout << scenario.name << '\t' << scenario.summary << '\n';
+        std::cout << scenario.name << '\t' << DescribeDuration(scenario.shortDuration);
+        if (scenario.shortForm != nullptr) {
+            std::cout << " (with --long " << DescribeDuration(scenario.longDuration) << ")";
+        }
+        std::cout << '\t' << scenario.summary;
+        if (scenario.shortForm != nullptr) {
+            std::cout << "; the short form is the same " << scenario.shortForm;
+        }
+        std::cout << '\n';
     }
     return EXIT_SUCCESS;
 }
@@ -155,16 +177,28 @@ int main(int argc, char** argv) try {
     if (command == "open" && (words.size() == 2 || showsTerminal)) {
         return Open(fs::absolute(words[1]), showsTerminal);
     }
-    if (command == "play" && words.size() == 3) {
-        return Play(words[1], fs::absolute(words[2]), std::nullopt);
-    }
-    if (command == "play" && words.size() == 5 && words[3] == "--locale") {
-        return Play(words[1], fs::absolute(words[2]), FindLocale(words[4]));
+    if (command == "play" && words.size() >= 3) {
+        std::optional<int> locale;
+        Form form = Form::Short;
+        bool isUnderstood = true;
+        for (size_t word = 3; word < words.size(); ++word) {
+            if (words[word] == "--locale" && word + 1 < words.size()) {
+                locale = FindLocale(words[++word]);
+            } else if (words[word] == "--long") {
+                form = Form::Long;
+            } else {
+                isUnderstood = false;
+            }
+        }
+        if (isUnderstood) {
+            return Play(words[1], fs::absolute(words[2]), locale, form);
+        }
     }
     if (command == "list") {
         return List();
     }
-    std::cerr << "usage: shop open DIRECTORY [--terminal] | shop play SCENARIO SHOTS [--locale JP|EN|CN] | shop list\n";
+    std::cerr << "usage: shop open DIRECTORY [--terminal] | shop play SCENARIO SHOTS [--locale JP|EN|CN] [--long] | "
+                 "shop list\n";
     return kUsageStatus;
 } catch (const Interrupted&) {
     std::cout << "\nThe shop is closed.\n";

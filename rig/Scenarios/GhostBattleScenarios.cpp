@@ -1,6 +1,8 @@
 // A ghost battle between two new players of one shop. The first, at one drive, finds a ghost by level, drives a slow
 // and careful race against it to the goal, and the server keeps the run. The second, at the other drive, finds that
-// run by level in the same area, races it, beats it, and fits the dress-up part that the win brings.
+// run by level in the same area, races it, beats it, and fits the dress-up part that the win brings. The short form
+// ends where the second player's race begins, and its first player drives at an ordinary pace, as nobody has to beat
+// the run.
 #include <optional>
 
 #include "APP/Game/PlayState/Records/ModeId.h"
@@ -84,7 +86,7 @@ void PlayGhostBattle(Visit& visit) {
     // The first player meets an empty server and races a default ghost; the run goes to the server as a ghost.
     FindGhostByLevel(visit, first, kFirstCard, std::nullopt);
     Visit::Expect(!first.HasShown("TargetByLevelGhosts"), "an empty server lists no ghosts");
-    DriveRace(visit, first, {}, kCarefulDriver);
+    DriveRace(visit, first, {}, visit.IsLong() ? kCarefulDriver : DrivingStyle{});
     const std::uint32_t firstCar = first.Report().target.carId;
     const int firstArea = first.Report().target.raceArea;
     Visit::Expect(firstCar != 0, "the first player's car is registered");
@@ -96,6 +98,10 @@ void PlayGhostBattle(Visit& visit) {
     FindGhostByLevel(visit, second, kSecondCard, firstArea);
     Visit::Expect(second.HasShown("TargetByLevelGhosts"), "the server lists the first player's ghost");
     Visit::Expect(second.Report().target.opponentCarId == firstCar, "the second player races the first player's ghost");
+    if (!visit.IsLong()) {
+        visit.CheckPhotographs();
+        return;
+    }
     DriveRace(visit, second);
 
     // The win brings a dress-up part, which the player fits: race slot 0's car wears it afterwards.

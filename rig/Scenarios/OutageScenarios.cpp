@@ -148,14 +148,14 @@ void BringTerminalBack(Visit& visit) {
 
 }  // namespace
 
-void PlayShortOutage(Visit& visit) {
-    PlayThroughServerOutage(visit);
-    visit.shop.Terminal().SwitchOff();
-    BringTerminalBack(visit);
-}
-
 void PlayOutage(Visit& visit) {
     PlayThroughServerOutage(visit);
+    if (!visit.IsLong()) {
+        // The terminal goes away between plays instead.
+        visit.shop.Terminal().SwitchOff();
+        BringTerminalBack(visit);
+        return;
+    }
 
     // The same card plays again, and the terminal goes away during the race. Its result has no relay to take it.
     Shop& shop = visit.shop;

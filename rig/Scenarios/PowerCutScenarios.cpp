@@ -24,7 +24,8 @@ using Sys::BookKeep::ItemType;
 using Sys::Device::CoinCondition;
 
 constexpr char kRoundsVariable[] = "CABINET_POWER_CUTS";
-constexpr int kDefaultRounds = 200;
+constexpr int kLongRounds = 200;
+constexpr int kShortRounds = 5;        ///< Each a restart of the drive: the cuts fall on other records from run to run.
 constexpr int kCalibrationRounds = 2;  ///< Without a cut: the first makes every file, the second is a plain round.
 constexpr std::uint32_t kSeed = 20261229;
 constexpr int kCoinsPerRound = 2;     ///< Fewer than a game costs, so that no play begins.
@@ -65,9 +66,9 @@ struct Round {
     std::chrono::steady_clock::time_point start;
 };
 
-int ReadRounds() {
+int ReadRounds(const Visit& visit) {
     const char* text = std::getenv(kRoundsVariable);
-    const int rounds = text != nullptr ? std::atoi(text) : kDefaultRounds;
+    const int rounds = text != nullptr ? std::atoi(text) : visit.IsLong() ? kLongRounds : kShortRounds;
     Visit::Expect(rounds > 0, std::string(kRoundsVariable) + " is a positive number of rounds");
     return rounds;
 }
@@ -372,7 +373,7 @@ private:
 }  // namespace
 
 void PlayPowerCut(Visit& visit) {
-    PowerCuts(visit).Play(ReadRounds());
+    PowerCuts(visit).Play(ReadRounds(visit));
 }
 
 }  // namespace rig

@@ -3,9 +3,12 @@
 namespace rig {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr Scenario kScenarios[] = {
-    {"boot", "both cabinets pass every start-up check and are online", PlayBoot},
-    {"boot-plain", "the game without the probe boots and registers, and again with its saves", PlayPlainBoot},
+    {"boot", "both cabinets pass every start-up check and are online", PlayBoot, 1, nullptr, 30s},
+    {"boot-plain", "the game without the probe boots and registers, and again with its saves", PlayPlainBoot, 1,
+     nullptr, 33s},
     {"coin-jam", "a jammed coin stops the start-up with E0101; the test switch leads to the test mode, which shows it",
      PlayCoinJam},
     {"test-mode",
@@ -21,9 +24,10 @@ constexpr Scenario kScenarios[] = {
      "offline",
      PlayOfflineSwitch},
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal},
-    {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace},
+    {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace,
+     1, nullptr, 252s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
-     PlayAttract},
+     PlayAttract, 1, nullptr, 208s},
     {"entry",
      "a coin and a new card that a friend has given a ready-tuned car: the player takes it, buys the car on the four "
      "purchase screens, and the server registers it with its twenty tuning steps",
@@ -31,17 +35,17 @@ constexpr Scenario kScenarios[] = {
     {"update",
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
      "same packages, and a package that fails its check marks nothing",
-     PlayUpdate},
+     PlayUpdate, 1, nullptr, 77s},
     {"time-attack",
      "a whole play from the attract to the game over with a new card, car and race; after a restart of the shop the "
      "card brings back the car and its record",
-     PlayTimeAttack},
+     PlayTimeAttack, 1, nullptr, 454s},
     {"story", "a new card's player wins the story's first episode and tunes the car; the next day the card finds both",
-     PlayStory},
+     PlayStory, 1, nullptr, 376s},
     {"ghost-battle",
      "one player's run is recorded and uploaded; a second player at another drive finds it by level, races it, wins "
      "and fits the dress-up part",
-     PlayGhostBattle, 2},
+     PlayGhostBattle, 2, "up to the second player's race, with the first player at an ordinary pace", 531s},
     {"versus",
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
      "the course, race each other, agree on the winner and see the race's stars",
@@ -62,14 +66,9 @@ constexpr Scenario kScenarios[] = {
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
      "what it misses, is online again by itself once the server is back and once started anew after the terminal's "
      "loss, and the result that the relay kept reaches the server once",
-     PlayOutage},
-    {"outage-short",
-     "the server goes away in the middle of a play and the terminal between plays; both come back, the drive is "
-     "online again by itself after the server and once started anew after the terminal, and the result that the "
-     "relay kept reaches the server once",
-     PlayShortOutage},
+     PlayOutage, 1, "with the terminal gone between plays, not during a second play's race"},
     {"phone-card", "a phone held at the card screen of an edition that takes no phones: the play goes on as a guest's",
-     PlayPhoneCard},
+     PlayPhoneCard, 1, nullptr, 62s},
     {"card-offline",
      "a card at a drive whose server has gone: the player is told that the server could not be reached, and plays as "
      "a guest",
@@ -83,7 +82,7 @@ constexpr Scenario kScenarios[] = {
      "the drive's power goes at a write of its settings, bookkeeping, error log or databases, 200 times or "
      "CABINET_POWER_CUTS; each time the disk holds the old or the new value of each record, and the drive starts "
      "with it",
-     PlayPowerCut},
+     PlayPowerCut, 1, "but 5 times, unless CABINET_POWER_CUTS says otherwise", 99s},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -2,6 +2,7 @@
 // throws when something does not hold.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <span>
 
@@ -9,10 +10,19 @@
 
 namespace rig {
 
+/// How much of its play a scenario goes through. A scenario with one form plays it in both.
+enum class Form {
+    Short,  ///< What the tests run: the checks that matter most, in a few minutes where the play allows it.
+    Long,   ///< The whole play, on request.
+};
+
 /// What a scenario works with.
 class Visit {
 public:
-    Visit(Shop& shop, std::filesystem::path shots) : shop(shop), m_shots(std::move(shots)) {}
+    Visit(Shop& shop, std::filesystem::path shots, Form form = Form::Short)
+        : shop(shop), m_shots(std::move(shots)), m_form(form) {}
+
+    bool IsLong() const { return m_form == Form::Long; }
 
     static void Expect(bool holds, const std::string& what);
 
@@ -40,6 +50,7 @@ public:
 
 private:
     std::filesystem::path m_shots;
+    Form m_form;
     std::map<std::string, int> m_shotsInTurn;  ///< By cabinet.
 };
 
@@ -48,6 +59,11 @@ struct Scenario {
     const char* summary;
     void (*play)(Visit&);
     int drives = 1;  ///< In its shop.
+    /// What its short form leaves out, or null for a scenario with one form.
+    const char* shortForm = nullptr;
+    /// As measured on a shared 15-core machine with other builds running; 0 where it has not been measured.
+    std::chrono::seconds shortDuration{0};
+    std::chrono::seconds longDuration{0};  ///< For a scenario with two forms.
 };
 
 std::span<const Scenario> GetScenarios();
@@ -100,9 +116,8 @@ void PlayEventCancel(Visit& visit);
 void PlayFullShop(Visit& visit);
 
 // OutageScenarios.cpp.
-/// The server goes away during a race and comes back; then the terminal goes away between plays and comes back.
-void PlayShortOutage(Visit& visit);
-/// The same, but the terminal goes away during the race of a second play, and a third play follows.
+/// The server goes away during a race and comes back; then the terminal goes away between plays and comes back. In
+/// the long form the terminal goes away during the race of a second play instead, and a third play follows.
 void PlayOutage(Visit& visit);
 
 // GuestScenarios.cpp.
