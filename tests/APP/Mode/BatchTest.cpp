@@ -39,6 +39,28 @@ TEST(ShopSettings, TakeWhatIsPresentAndBringItIntoRange) {
     EXPECT_EQ(Mode::MergeShopSettings(before, report), expected);
 }
 
+TEST(ShopSettings, ABatchSettingTakesPricesEventsAndClosingTimesButNotTheClock) {
+    k529::protobuf::BatchSetting report;
+    report.set_coin_chute(0);
+    report.set_game_cost(4);
+    report.set_close_sun(200);
+    report.set_event_mode(7);
+    report.set_event_mode_count(9);
+    report.set_time_zone_type(5);
+    report.set_time_day_light(1);
+    report.set_clock_offset(100);
+    SettingData expected;
+    expected.mCoinChute = 1;
+    expected.mGameCost = 4;
+    expected.mCloseSun = Sys::Setting::kNoClosingSlot;
+    expected.mEventMode = 2;
+    expected.mEventModeCount = 4;
+    const SettingData merged = Mode::MergeBatchSetting({}, report);
+    EXPECT_EQ(merged, expected);
+    EXPECT_EQ(merged.mTimeZoneType, SettingData().mTimeZoneType);
+    EXPECT_EQ(merged.mClockOffset, 0);
+}
+
 class ScriptedBatch final : public Mode::BatchSettingStates {
 public:
     int CountFramesToEnd(Mode::ModeId expected) {
