@@ -141,6 +141,18 @@ TEST_F(TerminalScreens, LookingAtTheEventModeLeavesFreePlayAndAChangeOfTheModeSe
     EXPECT_EQ(settings.mFreePlay, 1) << "free play as the coin screen set it";
     EXPECT_EQ(settings.mEventModeCount, 2) << "an event takes two cabinets at least";
 
+    canvas.Clear();
+    screen.Draw();
+    int greyed = 0;
+    for (const RecordingCanvas::Text& text : canvas.texts) {
+        if (text.y >= 252 + 4 * 24 && text.y <= 252 + 12 * 24 && text.x < 600) {
+            EXPECT_EQ(text.colour, (qoColor{0.5f, 0.5f, 0.5f, 1.0f}))
+                << "without the event its rows are grey: " << text.y;
+            ++greyed;
+        }
+    }
+    EXPECT_GE(greyed, 6) << "the count, the four cabinets and the note";
+
     screen.SetValue(kEventMode, Sys::Setting::kEventOn1);
     screen.StoreSetting(settings);
     EXPECT_EQ(settings.mEventMode, Sys::Setting::kEventOn1);
