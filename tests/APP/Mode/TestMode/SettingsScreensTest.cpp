@@ -7,6 +7,7 @@
 #include "APP/Mode/TestMode/Settings/TestModeClosingTimeConfig.h"
 #include "APP/Mode/TestMode/Settings/TestModeCoinConfig.h"
 #include "APP/Mode/TestMode/Settings/TestModeConfigInit.h"
+#include "APP/Mode/TestMode/Settings/TestModeTimeConfig.h"
 #include "APP/Setting/GameSetting.h"
 #include "tests/APP/Mode/TestMode/MenuFixture.h"
 
@@ -175,6 +176,52 @@ TEST_F(DriveScreens, ADriveCabinetsEventModeScreenWritesNothing) {
     screen.Update();
     screen.StoreSetting(settings);
     EXPECT_EQ(settings, distributed);
+}
+
+using DriveClock = MenuFixture;
+
+TEST_F(DriveClock, AFieldStepCarriesIntoTheLargerFieldsTheYearWrapsAndASetStartsAtTheFullMinute) {
+    using Sys::Utility::DateTime;
+    Mode::TestModeTimeConfig screen;
+    const auto offsetTo = [](int year, int month, int day) {
+        DateTime target;
+        target.Set(year, month, day, 12, 34, 56);
+        return static_cast<int32_t>(DateTime::DiffSeconds(target, DateTime::Now()));
+    };
+    const auto editRow = [&](int row, uint16_t key) {
+        while (screen.GetCursor() != row) {
+            Press(screen, kSwitchDown);
+        }
+        Press(screen, kSwitchEnter);
+        Press(screen, key);
+        Press(screen, kSwitchEnter);
+    };
+    SettingData settings;
+    settings.mClockOffset = offsetTo(2031, 1, 31);
+    screen.OnEnter(settings);
+    editRow(2, kSwitchUp);  // the day
+    EXPECT_EQ(screen.GetEditedTime().GetMonth(), 2);
+    EXPECT_EQ(screen.GetEditedTime().GetDay(), 1);
+
+    settings.mClockOffset = offsetTo(2037, 6, 15);
+    screen.OnEnter(settings);
+    editRow(0, kSwitchUp);  // the year
+    EXPECT_EQ(screen.GetEditedTime().GetYear(), 2012);
+    EXPECT_EQ(screen.GetEditedTime().GetMonth(), 6) << "the other fields stay";
+    editRow(0, kSwitchDown);
+    EXPECT_EQ(screen.GetEditedTime().GetYear(), 2037);
+
+    // Set: the offset is committed, with the running seconds dropped to 1 for a clock put ahead.
+    screen.StoreSetting(settings);
+    EXPECT_EQ(settings.mClockOffset, offsetTo(2037, 6, 15)) << "nothing is committed before the set";
+    while (!screen.IsCursorOn(298)) {
+        Press(screen, kSwitchDown);
+    }
+    Press(screen, kSwitchEnter);
+    screen.StoreSetting(settings);
+    const DateTime set = DateTime::PlusSeconds(DateTime::Now(), settings.mClockOffset);
+    EXPECT_EQ(set.GetYear(), 2037);
+    EXPECT_LE(set.GetSecond(), 2);
 }
 
 TEST(OfflineSwitch, OnlyTheWholeSequenceOfTheSiteWorksTheSwitch) {
