@@ -18,6 +18,8 @@ CLocalShared::~CLocalShared() = default;
 
 void CLocalShared::reset() {
     m_rHolders.reset();
+    m_icCard.clear();
+    m_secondIcCard.clear();
     m_tranData.releaseAll();
     m_rCar2D.release();
     m_vecCarIndex.clear();

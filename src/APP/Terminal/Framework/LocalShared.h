@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "APP/Terminal/Framework/IcCardWrapper.h"
 #include "APP/Terminal/Framework/LayoutTimer.h"
 #include "APP/Terminal/Framework/PageValueStore.h"
 #include "APP/Terminal/Framework/TexBanks.h"
@@ -41,6 +42,9 @@ public:
     void reset();
 
     CRPCCtrlResSet& m_rHolders;
+    CICCard m_icCard;        ///< The player's card.
+    CICCard m_secondIcCard;  ///< A card that the player gives a car right to.
+    CICCardVender m_cardVender;
     CTranData m_tranData;
     CCar2D& m_rCar2D;
     std::vector<std::uint16_t> m_vecCarIndex;  ///< Display position to index in the player's car list.
