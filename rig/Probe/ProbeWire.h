@@ -90,6 +90,7 @@ struct ProbeReport {
     ScreenName screen{};  ///< As the frame began.
     int32_t error = 0;    ///< The E-number in the error window; 0 while it is closed.
     int32_t gameCost = 0;
+    int32_t credits = 0;  ///< Of the play state.
     bool isOnline = false;
     bool isHolding = false;  ///< The frame is on the display, and the cabinet stands still until kResume.
     /// While holding: the screen whose photograph was asked for. A frame that was not drawn in time leaves the picture

@@ -67,6 +67,9 @@ constexpr Scenario kScenarios[] = {
      "what it misses, is online again by itself once the server is back and once started anew after the terminal's "
      "loss, and the result that the relay kept reaches the server once",
      PlayOutage, 1, "with the terminal gone between plays, not during a second play's race"},
+    {"missing-content",
+     "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
+     PlayMissingContent},
     {"phone-card", "a phone held at the card screen of an edition that takes no phones: the play goes on as a guest's",
      PlayPhoneCard, 1, nullptr, 62s},
     {"card-offline",

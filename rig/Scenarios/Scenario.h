@@ -120,6 +120,10 @@ void PlayFullShop(Visit& visit);
 /// the long form the terminal goes away during the race of a second play instead, and a third play follows.
 void PlayOutage(Visit& visit);
 
+// ContentScenarios.cpp.
+/// A drive lacks a font and the play's flow script: it names both, and takes no coin.
+void PlayMissingContent(Visit& visit);
+
 // GuestScenarios.cpp.
 /// A phone at the card screen of an edition that takes no phones: the play goes on as a guest's.
 void PlayPhoneCard(Visit& visit);

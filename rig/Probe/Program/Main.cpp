@@ -569,6 +569,7 @@ private:
         report.mode = info.GetModeIds().current;
         report.error = IsErrorMessageDisp() ? GetErrorMessageCode().value() : 0;
         report.gameCost = info.GetEventSetting().gameCost;
+        report.credits = info.GetCredit();
         report.isOnline = info.GetNetworkStatus().IsOnline();
         report.clearTime = info.GetPlayResult().fClearTime;
         report.timeAttackTime = info.GetUserData().timeAttack.mTime;

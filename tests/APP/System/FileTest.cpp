@@ -67,6 +67,18 @@ TEST_F(FileTest, LoadsWholeFilesAndNamesFailures) {
     EXPECT_FALSE(File::IsLoading(handle));
 }
 
+TEST_F(FileTest, AMissingFileOfTheDataTreeIsAnErrorNamedOnceAndAMissingSaveIsNone) {
+    File::Handle handle;
+    const std::string log = test::CaptureLog([&] {
+        for (int load = 0; load < 3; ++load) {
+            File::LoadSync("sim:data/Font/gone.qfh", handle);
+            File::LoadSync("sim:save/setting00/gone.lua", handle);
+        }
+    });
+    EXPECT_THAT(log, testing::HasSubstr("[FS] file not found. (sim:data/Font/gone.qfh)"));
+    EXPECT_EQ(log.find("[FS]"), log.rfind("[FS]")) << "only the data file's first miss is printed: " << log;
+}
+
 TEST_F(FileTest, TakesMoreLoadsThanSlotsAndRetriesWhileNoFileCanBeOpened) {
     test::WriteFile("file", "text");
     std::vector<std::int32_t> open;

@@ -74,6 +74,21 @@ void LayoutScript::ClearRegistries() {
     m_setters.clear();
 }
 
+namespace {
+
+std::string ScriptPath(std::string_view name) {
+    return "sim:/data/MENU/Script/" + std::string(name) + ".txt";
+}
+
+}  // namespace
+
+bool LayoutScript::CanLoad(std::string_view name) {
+    Sys::File::Handle file;
+    const bool read = Sys::File::LoadSync(ScriptPath(name), file) && file.result == Sys::File::Handle::kSucceeded;
+    Sys::File::FreeData(file);
+    return read;
+}
+
 void LayoutScript::LoadScript(std::string_view name) {
     m_run.callStack.clear();
     m_run.timedOut = false;
@@ -83,7 +98,7 @@ void LayoutScript::LoadScript(std::string_view name) {
     m_cursor.position = std::exchange(m_cursor.remembered, 0);
 
     m_name = std::string(name);
-    m_path = "sim:/data/MENU/Script/" + m_name + ".txt";
+    m_path = ScriptPath(m_name);
     Sys::Printf(Sys::kLogInfoD, "script file load:%s \n", m_path.c_str());
     Sys::File::Handle file;
     m_isEnd = !Sys::File::LoadSync(m_path, file) || file.result != Sys::File::Handle::kSucceeded;

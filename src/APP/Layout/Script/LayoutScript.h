@@ -75,6 +75,12 @@ public:
 
     // The run.
 
+    /// The flow scripts of a play on a drive cabinet, outside and in the event mode.
+    static constexpr const char* kPlayFlowScript = "game_flow";
+    static constexpr const char* kEventPlayFlowScript = "event_mode_game_flow";
+    /// Whether the script of that name can be read. Reads it whole; the file layer names one that is missing.
+    static bool CanLoad(std::string_view name);
+
     /// Starts at the LayoutScriptMgr's start label, if it has that. A script that cannot be read has ended at once.
     void LoadScript(std::string_view name);
     void Restart();

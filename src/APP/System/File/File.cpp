@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "APP/System/Heap/Heap.h"
@@ -32,6 +36,26 @@ constexpr std::int32_t kEmptyFile = QO::File::NO_FILE_ENTRY;
 int ToKilobytes(std::uint32_t bytes) {
     constexpr std::size_t kKilobyte = 1024;
     return static_cast<int>((bytes + kKilobyte - 1) / kKilobyte);
+}
+
+/// Of the saves, under "sim:save/" or "sim:/save/".
+bool IsSave(std::string_view path) {
+    path.remove_prefix(path.starts_with(kDevice) ? std::string_view(kDevice).size() : 0);
+    path.remove_prefix(path.starts_with('/') ? 1 : 0);
+    return path.starts_with("save/");
+}
+
+/// A save that is not there yet is a new cabinet's; a file of the data tree that is missing is content that the game
+/// needs, and is named once on an error line, however often a loader asks for it again.
+void LogMissing(const char* path) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>>& named = *new std::set<std::string, std::less<>>;
+    bool first = false;
+    if (!IsSave(path)) {
+        const std::lock_guard lock(mutex);
+        first = named.emplace(path).second;
+    }
+    Printf(first ? kLogError : kLogWarning, "[FS] file not found. (%s)\n", path);
 }
 
 bool IsTransientOpenFailure(std::int32_t code) {
@@ -131,7 +155,7 @@ private:
             return {.retry = true};
         }
         if (file == QO::File::NO_SUCH_FILE) {
-            Printf(kLogWarning, "[FS] file not found. (%s)\n", path);
+            LogMissing(path);
             return {file};
         }
         if (file < 0) {

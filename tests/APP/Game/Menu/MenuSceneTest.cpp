@@ -487,7 +487,8 @@ TEST_F(MenuSceneTest, EffectTexturesFillTheirSlotsInLoadOrder) {
             EXPECT_TRUE(again.Load()) << "a missing file keeps the textures loading";
         }
     });
-    const std::string named = "sim:data/Effect/tex/CarSpark.qot";
+    // The file layer names it too, on an error line of its own.
+    const std::string named = "EffectResTexture::Load() : sim:data/Effect/tex/CarSpark.qot";
     ASSERT_NE(log.find(named), std::string::npos) << log;
     EXPECT_EQ(log.find(named, log.find(named) + 1), std::string::npos) << "named once, not every frame: " << log;
     std::filesystem::create_symlink(test::BuildPath("tree/data/Effect/tex/RaceEffect.qot"),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
@@ -30,6 +32,8 @@ protected:
         Sys::Flash::SetTextResolver(IsMenuLayoutTextKey, GetMenuLayoutText);
         game.GetNetworkStatus().SetOfflineMode(true);
         SetCredits(0, 2, false);
+        // A play starts only with a flow script to run.
+        test::WriteFile("data/MENU/Script/game_flow.txt", "endScript\n");
         MenuAttractInfo::Init(MenuAttractInfo::kDriveCabinet);
     }
     ~AttractScreen() override {
@@ -163,6 +167,20 @@ TEST_F(AttractScreen, TheTitleShowsForItsTimeAndACoinCutsItShort) {
     EXPECT_LT(cut, 100 + 100);
     EXPECT_EQ(game.GetCredit(), 0) << "one game's credit was taken";
     EXPECT_EQ(MenuAttractInfo::IsEventStartup(), 1);
+}
+
+TEST_F(AttractScreen, WithoutTheFlowScriptACoinStartsNoPlayAndKeepsItsCredit) {
+    std::filesystem::remove("data/MENU/Script/game_flow.txt");
+    MenuAttractInfo::Init(MenuAttractInfo::kDriveCabinet);
+    Start();
+    RunPanel(Screen::kPanelTitle, [&](int frame) {
+        if (frame == 100) {
+            SetCredits(2, 2, false);
+        }
+    });
+    EXPECT_EQ(screen.GetEndReason(), Screen::kEnded);
+    EXPECT_EQ(game.GetCredit(), 2);
+    EXPECT_EQ(MenuAttractInfo::IsEventStartup(), 0);
 }
 
 TEST_F(AttractScreen, ARankingComesInForItsTimeWithItsDefaults) {

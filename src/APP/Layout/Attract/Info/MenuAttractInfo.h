@@ -204,6 +204,7 @@ private:
     std::shared_ptr<Sys::Device::GameInput> m_pGameInput;
     int m_niCabinetKind = kDriveCabinet;
     int m_niCreditReady = 0;
+    bool m_bPlayCanStart = true;  ///< The play's flow script could be read when the attract began.
     int m_niPlayerCount = 0;
     std::array<PlayerInfo, kPlayerCount> m_players;
     int m_niCrownCount = 0;

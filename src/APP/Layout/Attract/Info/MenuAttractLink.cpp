@@ -5,6 +5,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Log/Log.h"
@@ -77,6 +78,14 @@ void MenuAttractInfo::Init(int kind) {
         Sys::Device::CardVender::GetStatus();
     }
     info.m_niCreditReady = IsFreePlay() == 1 || HasGameCredit() == 1 ? 1 : 0;
+    // A play whose flow cannot be read would end at once, with the coins gone: none starts. The file layer has named
+    // the missing file.
+    const bool flowReadable =
+        LayoutScript::CanLoad(IsPlaceEventMode() ? LayoutScript::kEventPlayFlowScript : LayoutScript::kPlayFlowScript);
+    if (!flowReadable && info.m_bPlayCanStart) {
+        Sys::Printf(Sys::kLogError, "MenuAttractInfo: the play's flow script cannot be read: no play starts\n");
+    }
+    info.m_bPlayCanStart = flowReadable;
     info.m_niHangUp = 0;
     info.m_OldConnectMax = 0;
     static bool previousListsCleared = false;
@@ -181,7 +190,7 @@ int MenuAttractInfo::IsEventStartup() {
 
 void MenuAttractInfo::UpdateEventStartup() {
     GameInfo& game = GameInfo::GetInstance();
-    if (g_niEventStartup == 1 || IsErrorMessageDisp() || game.IsTestModeRequested()) {
+    if (g_niEventStartup == 1 || IsErrorMessageDisp() || game.IsTestModeRequested() || !GetInstance().m_bPlayCanStart) {
         return;
     }
     const std::shared_ptr<NetManager> link = Link();

@@ -36,8 +36,6 @@ namespace {
 
 namespace pb = k529::protobuf;
 
-constexpr const char* kFlowScript = "game_flow";
-constexpr const char* kEventFlowScript = "event_mode_game_flow";
 constexpr const char* kLabelAbort = "lbl_init_abort_modeselect_nxt";
 constexpr int kRegionFont = 2;
 constexpr int kNameFont = 3;
@@ -225,7 +223,8 @@ void MenuDrive::CreateMode() {
     case MSM_RUN:
         m_bScriptEnded = false;
         Sys::Printf(Sys::kLogInfoD, "MenuDrive::CreateMode MSM_RUN\n");
-        m_pFlow->LoadScript(GameInfo::GetInstance().GetPlaceInfo().IsEventMode() ? kEventFlowScript : kFlowScript);
+        m_pFlow->LoadScript(GameInfo::GetInstance().GetPlaceInfo().IsEventMode() ? LayoutScript::kEventPlayFlowScript
+                                                                                 : LayoutScript::kPlayFlowScript);
         m_niFlowState = MSM_RUNNING;
         break;
     case MSM_RUNNING:
