@@ -282,6 +282,18 @@ void NetService::LoadRanking() {
 }
 
 bool NetService::OnRanking(const pb::Ranking& response) {
+    // An answer without a single record keeps the last one that had some, as a failure does.
+    const auto countRecords = [](const pb::Ranking& ranking) {
+        int count = 0;
+        for (const pb::Ranking::List& list : ranking.lists()) {
+            count += list.top_records_size();
+        }
+        return count;
+    };
+    if (countRecords(response) == 0 && countRecords(m_ranking.response) > 0) {
+        Finish(m_ranking.state, response);
+        return true;
+    }
     return Keep(m_ranking, response);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "APP/Game/Exchange/MenuNetUtil.h"
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/Exchange/Requests.h"
@@ -215,6 +217,17 @@ TEST_F(Exchange, ATimeAttackEntersTheRankingsUnlessItWasGivenUp) {
 
     ASSERT_TRUE(Run("K057"));
     EXPECT_EQ(Service().GetLoadGameHistoryResponse().ta_records_size(), 1);
+    Service().LoadRanking();
+    EXPECT_EQ(Await(&NetService::GetRankingState), ESystemState_OK);
+    EXPECT_EQ(Service().GetRankingList(pb::RANKING_TA_OSAKA).top_records_size(), 1);
+
+    // A failed answer, and then one without a record, keep the ranking of the last good answer.
+    cabinet.server->Stop();
+    Service().LoadRanking();
+    EXPECT_EQ(Await(&NetService::GetRankingState), ESystemState_NG);
+    EXPECT_EQ(Service().GetRankingList(pb::RANKING_TA_OSAKA).top_records_size(), 1);
+    std::filesystem::remove(cabinet.directory.Path() / "server/game.db");
+    cabinet.RestartServer();
     Service().LoadRanking();
     EXPECT_EQ(Await(&NetService::GetRankingState), ESystemState_OK);
     EXPECT_EQ(Service().GetRankingList(pb::RANKING_TA_OSAKA).top_records_size(), 1);

@@ -148,7 +148,6 @@ void MenuAttractInfo::UpdateRankingInfo(const int* ipRanking, int index) {
             "MenuAttractInfo::UpdateRankingInfo(). getUpdateRankingState() is not unknown[ %d ]...\n",
         };
         LogRequestState(kLogs, state);
-        return;
     }
     const int kind = ipRanking != nullptr ? *ipRanking : -1;
     pb::Ranking::List list;
@@ -162,6 +161,11 @@ void MenuAttractInfo::UpdateRankingInfo(const int* ipRanking, int index) {
         list = service->GetRankingList(pb::RANKING_ZOLT_COIN);
     } else {
         Sys::Printf(Sys::kLogWarning, "MenuAttractInfo::UpdateRanking(). ipRanking[ %d ] is faild...\n", kind);
+    }
+    // A request that is under way or has failed leaves the table that the last good answer brought: rows of nobody
+    // with no time would say that the shop has no records.
+    if (state != ESystemState_OK && list.top_records_size() == 0) {
+        return;
     }
     info.m_niRankingIncomplete = FillRankRecords(list, info.m_ranks) ? 1 : 0;
 }
