@@ -10,20 +10,21 @@ constexpr Scenario kScenarios[] = {
     {"boot-plain", "the game without the probe boots and registers, and again with its saves", PlayPlainBoot, 1,
      nullptr, 33s},
     {"coin-jam", "a jammed coin stops the start-up with E0101; the test switch leads to the test mode, which shows it",
-     PlayCoinJam},
+     PlayCoinJam, 1, nullptr, 17s},
     {"test-mode",
      "a drive with coins in: the test switch brings the main menu, every screen is opened and left, the game volume "
      "is set to 7; releasing it starts the drive again with its credits and coins cleared, and the volume stays",
-     PlayTestMode},
+     PlayTestMode, 1, nullptr, 64s},
     {"batch-setting",
      "the terminal's change of the game cost brings both drives, one holding credits, into their batch setting; they "
      "take it when the terminal's test mode ends; with a drive in its own test mode the terminal refuses",
-     PlayBatchSetting, 2},
+     PlayBatchSetting, 2, nullptr, 41s},
     {"offline-switch",
      "the site's sequence on the game settings screen reboots the drive 600 frames later; started again, it is "
      "offline",
-     PlayOfflineSwitch},
-    {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal},
+     PlayOfflineSwitch, 1, nullptr, 86s},
+    {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal, 1,
+     nullptr, 96s},
     {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace,
      1, nullptr, 252s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
@@ -31,7 +32,7 @@ constexpr Scenario kScenarios[] = {
     {"entry",
      "a coin and a new card that a friend has given a ready-tuned car: the player takes it, buys the car on the four "
      "purchase screens, and the server registers it with its twenty tuning steps",
-     PlayEntry},
+     PlayEntry, 1, nullptr, 248s},
     {"update",
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
      "same packages, and a package that fails its check marks nothing",
@@ -45,11 +46,11 @@ constexpr Scenario kScenarios[] = {
     {"ghost-battle",
      "one player's run is recorded and uploaded; a second player at another drive finds it by level, races it, wins "
      "and fits the dress-up part",
-     PlayGhostBattle, 2, "up to the second player's race, with the first player at an ordinary pace", 531s},
+     PlayGhostBattle, 2, "up to the second player's race, with the first player at an ordinary pace", 531s, 909s},
     {"versus",
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
      "the course, race each other, agree on the winner and see the race's stars",
-     PlayVersus, 2},
+     PlayVersus, 2, nullptr, 561s},
     {"event",
      "the terminal holds an event for two drives: a player with a card starts the event's play at both, the two "
      "enter, wait for each other, race each other once and see the event's game over with their places",
@@ -57,7 +58,7 @@ constexpr Scenario kScenarios[] = {
     {"event-cancel",
      "the terminal holds an event for two drives: a player with a card enters at one, nobody answers at the other, "
      "and the event's race is called off with its notice",
-     PlayEventCancel, 2},
+     PlayEventCancel, 2, nullptr, 104s},
     {"full-shop",
      "a terminal and four drives: four players meet and race, and one drive's power is cut in the race; the others "
      "leave the broken race without an error, meet again, race to the goal and agree on their places",
@@ -66,7 +67,7 @@ constexpr Scenario kScenarios[] = {
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
      "what it misses, is online again by itself once the server is back and once started anew after the terminal's "
      "loss, and the result that the relay kept reaches the server once",
-     PlayOutage, 1, "with the terminal gone between plays, not during a second play's race"},
+     PlayOutage, 1, "with the terminal gone between plays, not during a second play's race", 540s},
     {"missing-content",
      "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
      PlayMissingContent},
@@ -75,7 +76,7 @@ constexpr Scenario kScenarios[] = {
     {"card-offline",
      "a card at a drive whose server has gone: the player is told that the server could not be reached, and plays as "
      "a guest",
-     PlayCardOffline},
+     PlayCardOffline, 1, nullptr, 69s},
     {"soak",
      "a drive plays the time attack, the story and the ghost battle in turn, twenty times or CABINET_SOAK_PLAYS, with "
      "random presses of its buttons and lever: no play hangs, no error is logged, and from the third play on its "
