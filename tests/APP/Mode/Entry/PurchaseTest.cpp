@@ -75,6 +75,19 @@ TEST(PurchaseData, TheMakerListShowsTheFrameOfTheContentLevel) {
     version.SetContentLevel(stored);
 }
 
+TEST(PurchaseData, TheMakerTakesOnlyItsOwnModes) {
+    using Mode::BuyCarScreen;
+    using Mode::MenuLayoutCarMaker;
+    MenuLayoutCarMaker maker;
+    EXPECT_EQ(maker.GetMode(), MenuLayoutCarMaker::kModeMakerInit);
+    maker.Go(MenuLayoutCarMaker::kModeMakerInput);
+    EXPECT_EQ(maker.GetMode(), MenuLayoutCarMaker::kModeMakerInput);
+    for (const int mode : {int{BuyCarScreen::kModeRemove}, int{BuyCarScreen::kModeInput}, -1}) {
+        maker.Go(mode);
+        EXPECT_EQ(maker.GetMode(), MenuLayoutCarMaker::kModeMakerInput) << mode;
+    }
+}
+
 TEST(PurchaseData, SomeColoursAreAnotherCar) {
     const int gc8 = 45;
     EXPECT_EQ(getCarIdName(MenuBuyCarInfo::GetColorCarID(gc8, 0)), std::string("PLC_GC8_RA"));
