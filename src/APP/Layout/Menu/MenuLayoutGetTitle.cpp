@@ -250,83 +250,90 @@ void MenuLayoutGetTitle::ModeGetTitle() {
 }
 
 void MenuLayoutGetTitle::ModeRewritingTitle() {
-    GameInfo& game = GameInfo::GetInstance();
-    MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
-    case 0: {
-        if (!menu::IsCoverInEnd(Cover()) || m_pInput == nullptr) {
-            break;
-        }
-        if (m_pInput->IsMenuKey(GameInput::kCursorLeft)) {
-            if (m_titleSelector.GetSelect() != 0) {
-                menu::PlayMove();
-            }
-            m_titleSelector.SetSelect0();
-        } else if (m_pInput->IsMenuKey(GameInput::kCursorRight)) {
-            if (m_titleSelector.GetSelect() != 1) {
-                menu::PlayMove();
-            }
-            m_titleSelector.SetSelect1();
-        }
-        int answer = 0;
-        if (m_pInput->IsMenuKey(GameInput::kCursorAccel)) {
-            menu::PlayTone(menu::kToneDecide);
-            answer = m_titleSelector.GetSelect() == 0 ? kAnswerYes : kAnswerNo;
-        } else if (m_countdown.IsTimeUp()) {
-            menu::PlayTone(menu::kToneDecide);
-            m_titleSelector.SetSelect1();
-            answer = kAnswerNo;
-        }
-        if (answer == 0) {
-            break;
-        }
-        if (answer == kAnswerYes) {
-            // The title and its lines become the player's at once.
-            Mode::UserData user = game.GetUserData();
-            const int index = std::clamp(m_niTitleIndex, 0, kTitleSlots - 1);
-            user.titles.current = user.titles.won[index];
-            game.SetUserData(user);
-        }
-        TakeNextTitle(answer == kAnswerYes);
-        m_titleSelector.Out();
-        if (cover != nullptr) {
-            cover->Out();
-        }
-        if (!HasTitleLeft() && m_niChoice != kNone) {
-            Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END MODE3 \n");
-            START_STEP(ModeRewritingShow);
-        } else {
-            m_niSubState = 1;
-        }
+    case kRewriteAsk:
+        AskRewriting();
         break;
-    }
-    case 1: {
-        if (!m_titleSelector.IsOutEnd()) {
-            break;
-        }
-        const Mode::UserData& user = game.GetUserData();
-        if (HasTitleLeft()) {
-            START_STEP(ModeGetTitle, 2);
-            Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END  MODE1 \n");
-            m_niTitleIndex = std::min(m_niTitleIndex + 1, kTitleSlots);
-            ShowTitle(0, static_cast<std::uint32_t>(std::max(WonTitleCode(m_niTitleIndex), 0)));
-            ShowOldTitle(user.titles.current.code);
-            break;
-        }
-        ShowTitle(0, user.titles.current.code);
-        if (m_award.special != kNone) {
-            ShowTitle(0, static_cast<std::uint32_t>(m_award.special));
-            m_specialMovie.In();
-            START_STEP(ModeGetSpecialTitle);
-            Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END  MODE4 \n");
-        } else {
-            START_STEP(ModeEnd);
-            Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END  MODE7 \n");
-        }
+    case kRewriteOut:
+        LeaveRewriting();
         break;
-    }
     default:
         break;
+    }
+}
+
+void MenuLayoutGetTitle::AskRewriting() {
+    GameInfo& game = GameInfo::GetInstance();
+    MenuLayoutCover* cover = Cover();
+    if (!menu::IsCoverInEnd(Cover()) || m_pInput == nullptr) {
+        return;
+    }
+    if (m_pInput->IsMenuKey(GameInput::kCursorLeft)) {
+        if (m_titleSelector.GetSelect() != 0) {
+            menu::PlayMove();
+        }
+        m_titleSelector.SetSelect0();
+    } else if (m_pInput->IsMenuKey(GameInput::kCursorRight)) {
+        if (m_titleSelector.GetSelect() != 1) {
+            menu::PlayMove();
+        }
+        m_titleSelector.SetSelect1();
+    }
+    int answer = 0;
+    if (m_pInput->IsMenuKey(GameInput::kCursorAccel)) {
+        menu::PlayTone(menu::kToneDecide);
+        answer = m_titleSelector.GetSelect() == 0 ? kAnswerYes : kAnswerNo;
+    } else if (m_countdown.IsTimeUp()) {
+        menu::PlayTone(menu::kToneDecide);
+        m_titleSelector.SetSelect1();
+        answer = kAnswerNo;
+    }
+    if (answer == 0) {
+        return;
+    }
+    if (answer == kAnswerYes) {
+        // The title and its lines become the player's at once.
+        Mode::UserData user = game.GetUserData();
+        const int index = std::clamp(m_niTitleIndex, 0, kTitleSlots - 1);
+        user.titles.current = user.titles.won[index];
+        game.SetUserData(user);
+    }
+    TakeNextTitle(answer == kAnswerYes);
+    m_titleSelector.Out();
+    if (cover != nullptr) {
+        cover->Out();
+    }
+    if (!HasTitleLeft() && m_niChoice != kNone) {
+        Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END MODE3 \n");
+        START_STEP(ModeRewritingShow);
+    } else {
+        m_niSubState = kRewriteOut;
+    }
+}
+
+void MenuLayoutGetTitle::LeaveRewriting() {
+    GameInfo& game = GameInfo::GetInstance();
+    if (!m_titleSelector.IsOutEnd()) {
+        return;
+    }
+    const Mode::UserData& user = game.GetUserData();
+    if (HasTitleLeft()) {
+        START_STEP(ModeGetTitle, 2);
+        Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END  MODE1 \n");
+        m_niTitleIndex = std::min(m_niTitleIndex + 1, kTitleSlots);
+        ShowTitle(0, static_cast<std::uint32_t>(std::max(WonTitleCode(m_niTitleIndex), 0)));
+        ShowOldTitle(user.titles.current.code);
+        return;
+    }
+    ShowTitle(0, user.titles.current.code);
+    if (m_award.special != kNone) {
+        ShowTitle(0, static_cast<std::uint32_t>(m_award.special));
+        m_specialMovie.In();
+        START_STEP(ModeGetSpecialTitle);
+        Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END  MODE4 \n");
+    } else {
+        START_STEP(ModeEnd);
+        Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 3 END  MODE7 \n");
     }
 }
 
@@ -369,59 +376,15 @@ void MenuLayoutGetTitle::ModeGetSpecialTitle() {
 }
 
 void MenuLayoutGetTitle::ModeRewritingSpecialTitle() {
-    GameInfo& game = GameInfo::GetInstance();
-    MenuLayoutCover* cover = Cover();
     switch (m_niSubState) {
-    case 0: {
-        if (!menu::IsCoverInEnd(Cover()) || m_pInput == nullptr) {
-            break;
+    case kRewriteAsk:
+        if (AskSpecialRewriting()) {
+            m_niSubState = kRewriteOut;
         }
-        const std::uint32_t held = m_pInput->GetCursorOn();
-        int answer = 0;
-        if ((held & (GameInput::kCursorLeft | GameInput::kCursorRight)) != 0) {
-            const int wanted = (held & GameInput::kCursorLeft) != 0 ? 0 : 1;
-            if (m_specialSelector.GetSelect() != wanted) {
-                menu::PlayMove();
-            }
-            if (wanted == 0) {
-                m_specialSelector.SetSelect0();
-            } else {
-                m_specialSelector.SetSelect1();
-            }
-        } else if (m_pInput->IsCursorPedal1Trigger()) {
-            menu::PlayTone(menu::kToneDecide);
-            answer = m_specialSelector.GetSelect() == 0 ? kAnswerYes : kAnswerNo;
-        }
-        if (answer == 0 && m_countdown.IsTimeUp()) {
-            menu::PlayTone(menu::kToneDecide);
-            m_specialSelector.SetSelect1();
-            answer = kAnswerNo;
-        }
-        if (answer == 0) {
-            break;
-        }
-        Mode::TitleInfo titles = game.GetUserData().titles;
-        if (answer == kAnswerYes) {
-            Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 6 END MODE6 \n");
-            titles.current.code = static_cast<std::uint32_t>(std::max(m_award.special, 0));
-            m_niChoice = 1;
-        } else {
-            Log(" MenuLayoutGetTitle:: ModeRewritingSpecialTitle  STEP 6  END\n");
-            m_niChoice = 2;
-        }
-        titles.special = 0;
-        m_award.special = kNone;
-        game.StoreTitleInfo(titles);
-        m_specialSelector.Out();
-        if (cover != nullptr) {
-            cover->Out();
-        }
-        m_niSubState = 1;
         break;
-    }
-    case 1:
+    case kRewriteOut:
         if (m_specialSelector.IsOutEnd()) {
-            m_niSubState = 0;
+            m_niSubState = kRewriteAsk;
             if (m_niChoice == 1) {
                 START_STEP(ModeEndRewritingSpecialTitle);
             } else {
@@ -432,6 +395,55 @@ void MenuLayoutGetTitle::ModeRewritingSpecialTitle() {
     default:
         break;
     }
+}
+
+bool MenuLayoutGetTitle::AskSpecialRewriting() {
+    GameInfo& game = GameInfo::GetInstance();
+    MenuLayoutCover* cover = Cover();
+    if (!menu::IsCoverInEnd(Cover()) || m_pInput == nullptr) {
+        return false;
+    }
+    const std::uint32_t held = m_pInput->GetCursorOn();
+    int answer = 0;
+    if ((held & (GameInput::kCursorLeft | GameInput::kCursorRight)) != 0) {
+        const int wanted = (held & GameInput::kCursorLeft) != 0 ? 0 : 1;
+        if (m_specialSelector.GetSelect() != wanted) {
+            menu::PlayMove();
+        }
+        if (wanted == 0) {
+            m_specialSelector.SetSelect0();
+        } else {
+            m_specialSelector.SetSelect1();
+        }
+    } else if (m_pInput->IsCursorPedal1Trigger()) {
+        menu::PlayTone(menu::kToneDecide);
+        answer = m_specialSelector.GetSelect() == 0 ? kAnswerYes : kAnswerNo;
+    }
+    if (answer == 0 && m_countdown.IsTimeUp()) {
+        menu::PlayTone(menu::kToneDecide);
+        m_specialSelector.SetSelect1();
+        answer = kAnswerNo;
+    }
+    if (answer == 0) {
+        return false;
+    }
+    Mode::TitleInfo titles = game.GetUserData().titles;
+    if (answer == kAnswerYes) {
+        Log(" MenuLayoutGetTitle:: ModeRewritingTitle  STEP 6 END MODE6 \n");
+        titles.current.code = static_cast<std::uint32_t>(std::max(m_award.special, 0));
+        m_niChoice = 1;
+    } else {
+        Log(" MenuLayoutGetTitle:: ModeRewritingSpecialTitle  STEP 6  END\n");
+        m_niChoice = 2;
+    }
+    titles.special = 0;
+    m_award.special = kNone;
+    game.StoreTitleInfo(titles);
+    m_specialSelector.Out();
+    if (cover != nullptr) {
+        cover->Out();
+    }
+    return true;
 }
 
 void MenuLayoutGetTitle::ModeEndRewritingSpecialTitle() {

@@ -65,14 +65,20 @@ public:
 private:
     using Step = void (MenuLayoutGetTitle::*)();
     static constexpr int kWaitSubStates = 10;
+    /// The question whether a won title takes the place of the player's.
+    enum RewriteStep : int { kRewriteAsk = 0, kRewriteOut = 1 };
 
     void ModeLevelUp();
     void ModeGetTitle();
     void ModeRewritingTitle();
+    void AskRewriting();
+    void LeaveRewriting();
     void ModeRewritingShow();
     void ModeEndRewritingTitle();
     void ModeGetSpecialTitle();
     void ModeRewritingSpecialTitle();
+    /// Answers whether the player has answered, and the selector goes.
+    bool AskSpecialRewriting();
     void ModeEndRewritingSpecialTitle();
     void ModeEndWiat();
     void ModeEnd();
