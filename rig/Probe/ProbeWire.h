@@ -82,6 +82,8 @@ struct TestModeReport {
     int32_t cursorText = 0;           ///< The text of the row under the cursor of the screen shown; 0 for none.
     int32_t dialog = 0;               ///< The terminal's batch dialog, 0 closed to 6.
     int32_t batchState = 0;           ///< The batch-setting state that the cabinet publishes.
+    int32_t deviceDisplay = -1;       ///< What the magnetic card or card dispenser test shown has on its lines.
+    int32_t deviceError = 0;          ///< The E-number that that test keeps.
 };
 
 /// After every frame.

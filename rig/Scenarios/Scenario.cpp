@@ -15,6 +15,11 @@ constexpr Scenario kScenarios[] = {
      "a drive with coins in: the test switch brings the main menu, every screen is opened and left, the game volume "
      "is set to 7; releasing it starts the drive again with its credits and coins cleared, and the volume stays",
      PlayTestMode, 1, nullptr, 64s},
+    {"test-mode-terminal",
+     "every row of the terminal's test mode and every device test: a card of the previous title and one taken over, "
+     "the card read and write passed and failed with E0604, a failed print with E0613, an eject from an empty "
+     "stacker, a touch calibration",
+     PlayTestModeTerminal},
     {"batch-setting",
      "the terminal's change of the game cost brings both drives, one holding credits, into their batch setting; they "
      "take it when the terminal's test mode ends; with a drive in its own test mode the terminal refuses",

@@ -143,4 +143,7 @@ void PlayTestMode(Visit& visit);
 void PlayBatchSetting(Visit& visit);
 void PlayOfflineSwitch(Visit& visit);
 
+// TestModeTerminalScenario.cpp.
+void PlayTestModeTerminal(Visit& visit);
+
 }  // namespace rig

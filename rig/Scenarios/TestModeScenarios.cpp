@@ -8,6 +8,7 @@
 #include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Scenarios/PlaySteps.h"
+#include "rig/Scenarios/TestModeSteps.h"
 #include "rig/Shop/TestModeCodes.h"
 #include "tools/Settings/SettingsWriter.h"
 
@@ -16,13 +17,9 @@ namespace {
 
 using Sys::Device::SwitchBit;
 
-constexpr std::chrono::milliseconds kPanelPress{150};
-constexpr int kTextExit = 15;
 constexpr int kTextGameCost = 61;
-constexpr int kTextGameVolume = 149;
 constexpr int kTextGameSettings = 3;
 constexpr int kTextCoinSettings = 2;
-constexpr int kMostRows = 40;
 constexpr int kCoinsIn = 3;  ///< Fewer than a game costs.
 constexpr int kChosenVolume = 7;
 constexpr int kRebootFrames = 600;
@@ -31,91 +28,6 @@ constexpr int kDialogRefused = 2;
 constexpr int kDialogCompleted = 5;
 constexpr int kInBatchSetting = 1;
 constexpr int kFadeFrames = 60;
-
-/// Held long enough for the game's debounce, then released as long.
-void PressPanel(Visit& visit, Cabinet& cabinet, SwitchBit bit) {
-    cabinet.Hardware().Io()->SetSwitch(bit, true);
-    std::this_thread::sleep_for(kPanelPress);
-    cabinet.Hardware().Io()->SetSwitch(bit, false);
-    std::this_thread::sleep_for(kPanelPress);
-    // A few frames, so that the report tells what the press did.
-    const int frame = cabinet.Report().frame;
-    visit.shop.WaitFor("the " + cabinet.Name() + "'s frames", [&] { return cabinet.Report().frame >= frame + 3; });
-}
-
-/// A photographed cabinet stands still until its picture is taken: a press meanwhile would be lost.
-void TakePhotograph(Visit& visit, Cabinet& cabinet, const std::string& screen, const std::string& title) {
-    visit.PhotographInTurn(cabinet, screen, title);
-    visit.shop.WaitFor("the photograph of " + screen, [&] { return !cabinet.OwesPhotographs(); });
-}
-
-void WaitOnScreen(Visit& visit, Cabinet& cabinet, const std::string& screen) {
-    visit.shop.WaitFor("the " + cabinet.Name() + " to show " + screen,
-                       [&] { return cabinet.CurrentScreen() == screen; });
-}
-
-std::string WaitForAnotherScreen(Visit& visit, Cabinet& cabinet, const std::string& screen) {
-    visit.shop.WaitFor("the " + cabinet.Name() + " to leave " + screen, [&] {
-        return cabinet.CurrentScreen() != screen && cabinet.CurrentScreen().starts_with("TestMode/");
-    });
-    return cabinet.CurrentScreen();
-}
-
-/// Down until the cursor is on the row of `text`.
-void MoveCursorTo(Visit& visit, Cabinet& cabinet, int text) {
-    for (int press = 0; cabinet.Report().testMode.cursorText != text; ++press) {
-        Visit::Expect(press < kMostRows, "the " + cabinet.Name() + "'s cursor reaches row " + std::to_string(text));
-        PressPanel(visit, cabinet, Sys::Device::kSwitchDown);
-    }
-}
-
-void SwitchTestModeOn(Visit& visit, Cabinet& cabinet) {
-    cabinet.Hardware().Io()->SetTestSwitch(true);
-    visit.shop.WaitFor("the " + cabinet.Name() + " to show its test mode's wait", [&] {
-        return cabinet.CurrentScreen() == "TestModeWait" || cabinet.CurrentScreen() == "TestMode/Main";
-    });
-    if (cabinet.CurrentScreen() == "TestModeWait") {
-        TakePhotograph(visit, cabinet, "TestModeWait", "wait");
-    }
-    WaitOnScreen(visit, cabinet, "TestMode/Main");
-    TakePhotograph(visit, cabinet, "TestMode/Main", "main-menu");
-}
-
-/// In the sound test: the game volume's row, edited down or up to `volume`.
-void SetGameVolume(Visit& visit, Cabinet& drive, int volume) {
-    MoveCursorTo(visit, drive, kTextGameVolume);
-    PressPanel(visit, drive, Sys::Device::kSwitchEnter);
-    for (int press = 0; drive.Report().testMode.gameVolume != volume; ++press) {
-        Visit::Expect(press < 16, "the game volume reaches " + std::to_string(volume));
-        PressPanel(visit, drive,
-                   drive.Report().testMode.gameVolume > volume ? Sys::Device::kSwitchDown : Sys::Device::kSwitchUp);
-    }
-    PressPanel(visit, drive, Sys::Device::kSwitchEnter);
-}
-
-/// Every row of the main menu in turn: opened, photographed and left by its exit row.
-void VisitEveryScreen(Visit& visit, Cabinet& cabinet) {
-    const int first = cabinet.Report().testMode.cursorText;
-    int rows = 0;
-    do {
-        Visit::Expect(++rows < kMostRows, "the main menu's cursor comes round");
-        PressPanel(visit, cabinet, Sys::Device::kSwitchEnter);
-        const std::string screen = WaitForAnotherScreen(visit, cabinet, "TestMode/Main");
-        TakePhotograph(visit, cabinet, screen, screen.substr(screen.find('/') + 1));
-        if (screen == "TestMode/SoundTest" && &cabinet != &visit.shop.Terminal()) {
-            SetGameVolume(visit, cabinet, kChosenVolume);
-        }
-        MoveCursorTo(visit, cabinet, kTextExit);
-        PressPanel(visit, cabinet, Sys::Device::kSwitchEnter);
-        WaitOnScreen(visit, cabinet, "TestMode/Main");
-        PressPanel(visit, cabinet, Sys::Device::kSwitchDown);
-    } while (cabinet.Report().testMode.cursorText != first);
-}
-
-void WaitForStartUp(Visit& visit, Cabinet& cabinet) {
-    visit.shop.WaitFor("the " + cabinet.Name() + " to start again",
-                       [&] { return cabinet.Report().mode == Mode::kModeStartUp; });
-}
 
 }  // namespace
 
@@ -135,7 +47,7 @@ void PlayTestMode(Visit& visit) {
     shop.WaitFor("the drive to count the coins", [&] { return drive.Report().testMode.credits == kCoinsIn; });
 
     SwitchTestModeOn(visit, drive);
-    VisitEveryScreen(visit, drive);
+    VisitEveryScreen(visit, drive, kChosenVolume);
     Visit::Expect(drive.Report().testMode.gameVolume == kChosenVolume, "the game volume is 7");
     visit.CheckPhotographs();
 

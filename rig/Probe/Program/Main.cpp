@@ -36,6 +36,8 @@
 #include "APP/Mode/StartUp/StartUp.h"
 #include "APP/Mode/Target/TargetMenuEnd.h"
 #include "APP/Mode/Target/TargetMenuStart.h"
+#include "APP/Mode/TestMode/Devices/MgCardTest.h"
+#include "APP/Mode/TestMode/Devices/VenderTests.h"
 #include "APP/Mode/TestMode/Main/TestModeMain.h"
 #include "APP/Mode/TestMode/Menu/TestModeNetwork.h"
 #include "APP/Mode/TestMode/TestMode.h"
@@ -371,7 +373,8 @@ private:
             return std::string(name.starts_with("TestMode") ? name.substr(8) : name);
         };
         std::string name = "TestMode/" + shortName(screen->GetName());
-        if (const Mode::TestModeStdMenu* sub = screen->GetShownSubScreen()) {
+        for (const Mode::TestModeStdMenu* sub = screen->GetShownSubScreen(); sub != nullptr;
+             sub = sub->GetShownSubScreen()) {
             name += "/" + shortName(sub->GetName());
         }
         return name;
@@ -394,6 +397,15 @@ private:
         }
         if (shown != nullptr && shown->GetCursor() < std::ssize(shown->GetItems())) {
             report.cursorText = shown->GetItems()[shown->GetCursor()].textId;
+        }
+        report.deviceDisplay = -1;
+        report.deviceError = 0;
+        if (const auto* card = dynamic_cast<const Mode::TestModeMgCardScreen*>(shown)) {
+            report.deviceDisplay = card->GetDisplay();
+            report.deviceError = card->GetError().value();
+        } else if (const auto* vender = dynamic_cast<const Mode::TestModeVenderScreen*>(shown)) {
+            report.deviceDisplay = vender->GetShownState();
+            report.deviceError = vender->GetError().value();
         }
         if (main != nullptr) {
             const auto& shown = main->GetShownErrors();

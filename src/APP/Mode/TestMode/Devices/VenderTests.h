@@ -14,6 +14,8 @@ class TestModeVenderScreen : public TestModeStdMenu {
 public:
     void Draw() override;
     const boost::system::error_code& GetError() const { return m_error; }
+    /// The state, by the test's own numbering.
+    virtual int GetShownState() const = 0;
 
 protected:
     struct Lines {
@@ -41,6 +43,7 @@ public:
     const char* GetName() const override { return "TestModeVenderTest"; }
     void OnEnter(Sys::Setting::SettingData& settings) override;
     State GetState() const { return m_eState; }
+    int GetShownState() const override { return static_cast<int>(m_eState); }
 
 private:
     Lines GetLines() const override;
@@ -58,6 +61,7 @@ public:
     const char* GetName() const override { return "TestModeVenderEjectReadTest"; }
     void OnEnter(Sys::Setting::SettingData& settings) override;
     State GetState() const { return m_eState; }
+    int GetShownState() const override { return static_cast<int>(m_eState); }
 
 private:
     Lines GetLines() const override;
@@ -77,6 +81,7 @@ public:
     const char* GetName() const override { return "TestModeVenderEjectTest"; }
     void OnEnter(Sys::Setting::SettingData& settings) override;
     State GetState() const { return m_eState; }
+    int GetShownState() const override { return static_cast<int>(m_eState); }
 
 private:
     Lines GetLines() const override;
