@@ -20,6 +20,10 @@ constexpr Scenario kScenarios[] = {
      "the card read and write passed and failed with E0604, a failed print with E0613, an eject from an empty "
      "stacker, a touch calibration",
      PlayTestModeTerminal},
+    {"test-mode-drive",
+     "a drive's device tests: the calibration of the controls and its motor, the switches, the lamps, the camera test "
+     "shown by the site's presses, the dispenser's carry, read and eject, and the network checks",
+     PlayTestModeDrive},
     {"batch-setting",
      "the terminal's change of the game cost brings both drives, one holding credits, into their batch setting; they "
      "take it when the terminal's test mode ends; with a drive in its own test mode the terminal refuses",

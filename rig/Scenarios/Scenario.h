@@ -145,5 +145,6 @@ void PlayOfflineSwitch(Visit& visit);
 
 // TestModeTerminalScenario.cpp.
 void PlayTestModeTerminal(Visit& visit);
+void PlayTestModeDrive(Visit& visit);
 
 }  // namespace rig

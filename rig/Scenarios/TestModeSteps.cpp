@@ -120,5 +120,4 @@ void WaitForStartUp(Visit& visit, Cabinet& cabinet) {
                        [&] { return cabinet.Report().mode == Mode::kModeStartUp; });
 }
 
-
 }  // namespace rig

@@ -1,12 +1,17 @@
-// The terminal's test mode: every row of its main menu, and in each device test every sub-screen. The magnetic card
-// reader/writer checks a card of the previous title and one whose car was taken over, passes its read and write test
-// and fails it when the unit hands back a changed byte, and shows the printer's failure; the card dispenser's eject
-// test meets an empty stacker; the touch panel is calibrated at its two targets.
+// The device tests of the test mode. At the terminal: every row of its main menu, and in each device test every
+// sub-screen. The magnetic card reader/writer checks a card of the previous title and one whose car was taken over,
+// passes its read and write test and fails it when the unit hands back a changed byte, and shows the printer's failure;
+// the card dispenser's eject test meets an empty stacker; the touch panel is calibrated at its two targets. At a drive:
+// the calibration of the controls with its motor, the switch and lamp tests, the camera test behind its presses of the
+// service switch, and the dispenser's carry, read and eject.
+#include <span>
 #include <thread>
 
 #include "APP/Device/PreviousCard/clK527CardData.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
+#include "rig/Scenarios/PlaySteps.h"
 #include "rig/Scenarios/TestModeSteps.h"
+#include "rig/Shop/TestModeCodes.h"
 
 namespace rig {
 namespace {
@@ -58,6 +63,15 @@ constexpr int kStackerEmpty = 5;
 constexpr int kReadError = 604;
 constexpr int kPrinterError = 613;
 
+/// Twice, half a blink apart: texts that blink show in one of the two.
+void TakeBlinkingPhotograph(Visit& visit, Cabinet& cabinet, const std::string& screen, const std::string& title) {
+    constexpr int kHalfBlink = 16;
+    TakePhotograph(visit, cabinet, screen, title);
+    const int frame = cabinet.Report().frame;
+    visit.shop.WaitFor("half a blink", [&] { return cabinet.Report().frame >= frame + kHalfBlink; });
+    TakePhotograph(visit, cabinet, screen, title);
+}
+
 /// A row of `parent` that opens `screen`, which is photographed.
 void Open(Visit& visit, Cabinet& terminal, int row, const std::string& screen, const std::string& title) {
     ChooseRow(visit, terminal, row);
@@ -92,7 +106,8 @@ void InsertWhenAsked(Visit& visit, Cabinet& terminal, rig::MagneticCard card) {
 
 rig::MagneticCard TakeCard(Visit& visit, Cabinet& terminal) {
     std::optional<rig::MagneticCard> card;
-    visit.shop.WaitFor("the card to come out", [&] { return (card = terminal.Hardware().Magnetic()->Take()).has_value(); });
+    visit.shop.WaitFor("the card to come out",
+                       [&] { return (card = terminal.Hardware().Magnetic()->Take()).has_value(); });
     return *card;
 }
 
@@ -115,7 +130,7 @@ void PlayIoTest(Visit& visit, Cabinet& terminal) {
     TouchAt(terminal, 1190, 672);
     visit.shop.WaitFor("the calibration to end on the exit row",
                        [&] { return terminal.Report().testMode.cursorText == kTextExit; });
-    TakePhotograph(visit, terminal, menu + "/TouchTest/TouchInit", "touch-calibrated");
+    TakeBlinkingPhotograph(visit, terminal, menu + "/TouchTest/TouchInit", "touch-calibrated");
     Leave(visit, terminal, menu + "/TouchTest");
     Leave(visit, terminal, menu);
 
@@ -148,9 +163,8 @@ void PlayMonitorTest(Visit& visit, Cabinet& terminal) {
 void PlayIcCardTest(Visit& visit, Cabinet& terminal) {
     const std::string menu = "TestMode/IcCardTest";
     Open(visit, terminal, kTextIcCardTest, menu, "ic-card-test");
-    const std::pair<int, const char*> tests[] = {{kTextCardCheck, "/IcCardDataCheck"},
-                                                 {kTextReaderTest, "/IcCardHwTest"},
-                                                 {kTextDispenserReset, "/VenderTest"}};
+    const std::pair<int, const char*> tests[] = {
+        {kTextCardCheck, "/IcCardDataCheck"}, {kTextReaderTest, "/IcCardHwTest"}, {kTextDispenserReset, "/VenderTest"}};
     for (const auto& [row, screen] : tests) {
         Open(visit, terminal, row, menu + screen, screen + 1);
         Leave(visit, terminal, menu);
@@ -160,7 +174,7 @@ void PlayIcCardTest(Visit& visit, Cabinet& terminal) {
     ChooseRow(visit, terminal, kTextStart);
     WaitForDisplay(visit, terminal, kStackerEmpty, "the eject test to find the stacker empty");
     Visit::Expect(!terminal.Hardware().Vendor()->TakeCard().has_value(), "no card comes out of an empty stacker");
-    TakePhotograph(visit, terminal, menu + "/VenderEjectTest", "dispenser-empty");
+    TakeBlinkingPhotograph(visit, terminal, menu + "/VenderEjectTest", "dispenser-empty");
     Leave(visit, terminal, menu);
     Leave(visit, terminal, "TestMode/Main");
 }
@@ -174,11 +188,12 @@ void PlayMgCardTest(Visit& visit, Cabinet& terminal) {
     for (const bool takenOver : {false, true}) {
         InsertWhenAsked(visit, terminal, MakePreviousCard(takenOver));
         WaitForDisplay(visit, terminal, takenOver ? kTakenOver : kCanBeTakenOver, "the card check's verdict");
-        TakePhotograph(visit, terminal, check, takenOver ? "card-taken-over" : "card-can-be-taken-over");
+        TakeBlinkingPhotograph(visit, terminal, check, takenOver ? "card-taken-over" : "card-can-be-taken-over");
         TakeCard(visit, terminal);
     }
     Leave(visit, terminal, menu);
-    for (const auto& [row, screen] : {std::pair{kTextCleaning, "/MgCardCleaning"}, {kTextInitialize, "/MgCardInitialize"}}) {
+    for (const auto& [row, screen] :
+         {std::pair{kTextCleaning, "/MgCardCleaning"}, {kTextInitialize, "/MgCardInitialize"}}) {
         Open(visit, terminal, row, menu + screen, screen + 1);
         Leave(visit, terminal, menu);
     }
@@ -194,7 +209,7 @@ void PlayMgCardTest(Visit& visit, Cabinet& terminal) {
         }
         WaitForDisplay(visit, terminal, spoilt ? kReadWriteFailed : kReadWritePassed, "the read and write test's end");
         Visit::Expect(!spoilt || terminal.Report().testMode.deviceError == kReadError, "a changed byte shows E0604");
-        TakePhotograph(visit, terminal, readWrite, spoilt ? "read-write-e0604" : "read-write-passed");
+        TakeBlinkingPhotograph(visit, terminal, readWrite, spoilt ? "read-write-e0604" : "read-write-passed");
         const clK527CardData written(TakeCard(visit, terminal).image.value());
         Visit::Expect(written.isValid() && written.isDtor(), "the test record, marked taken over, is on the card");
     }
@@ -207,8 +222,9 @@ void PlayMgCardTest(Visit& visit, Cabinet& terminal) {
     WaitForDisplay(visit, terminal, kPrinting, "the print test to print");
     terminal.Hardware().Magnetic()->RefuseNext();
     WaitForDisplay(visit, terminal, kPrintFailed, "the print test to fail");
-    Visit::Expect(terminal.Report().testMode.deviceError == kPrinterError, "a print that is not carried out shows E0613");
-    TakePhotograph(visit, terminal, print, "print-e0613");
+    Visit::Expect(terminal.Report().testMode.deviceError == kPrinterError,
+                  "a print that is not carried out shows E0613");
+    TakeBlinkingPhotograph(visit, terminal, print, "print-e0613");
     TakeCard(visit, terminal);
     Leave(visit, terminal, menu);
     Leave(visit, terminal, "TestMode/Main");
@@ -219,8 +235,9 @@ void PlayNetworkTest(Visit& visit, Cabinet& terminal) {
     Open(visit, terminal, kTextNetworkTest, menu, "network-test");
     Open(visit, terminal, kTextNetworkStatus, menu + "/NetworkStatus", "network-status");
     Leave(visit, terminal, menu);
-    for (const auto& [row, screen] :
-         {std::pair{kTextLocalCheck, "/LocalNetworkCheck"}, {kTextOnlineCheck, "/OnlineNetworkCheck"}}) {
+    const std::pair<int, const char*> checks[] = {{kTextLocalCheck, "/LocalNetworkCheck"},
+                                                  {kTextOnlineCheck, "/OnlineNetworkCheck"}};
+    for (const auto& [row, screen] : std::span(checks).first(&terminal == &visit.shop.Terminal() ? 2 : 1)) {
         ChooseRow(visit, terminal, row);
         WaitOnScreen(visit, terminal, menu + screen);
         ChooseRow(visit, terminal, kTextCheckStart);
@@ -238,7 +255,68 @@ void PlayCabinetCheck(Visit& visit, Cabinet& terminal) {
     Leave(visit, terminal, "TestMode/Main");
 }
 
+void PlayDriveIoTest(Visit& visit, Cabinet& drive) {
+    constexpr int kTextDriveIoTest = 6;
+    constexpr int kTextControls = 99;
+    constexpr int kTextGoToSwitches = 105;
+    constexpr int kTextCamera = 103;
+    const std::string menu = "TestMode/IoTest";
+    Open(visit, drive, kTextDriveIoTest, menu, "io-test");
+    Open(visit, drive, kTextControls, menu + "/IfInit", "controls-calibration");
+    PressPanel(visit, drive, Sys::Device::kSwitchEnter);
+    visit.shop.WaitFor("the calibration to end",
+                       [&] { return drive.Report().testMode.cursorText == kTextGoToSwitches; });
+    TakeBlinkingPhotograph(visit, drive, menu + "/IfInit", "controls-calibrated");
+    PressPanel(visit, drive, Sys::Device::kSwitchEnter);
+    WaitOnScreen(visit, drive, menu + "/SwitchTest");
+    TakePhotograph(visit, drive, menu + "/SwitchTest", "switch-test");
+    drive.Hardware().Io()->SetSwitch(Sys::Device::kSwitchEnter, true);
+    PressPanel(visit, drive, Sys::Device::kSwitchUp);
+    drive.Hardware().Io()->SetSwitch(Sys::Device::kSwitchEnter, false);
+    WaitOnScreen(visit, drive, menu);
+    Open(visit, drive, kTextLampTest, menu + "/LampTest", "lamp-test");
+    Leave(visit, drive, menu);
+
+    // The access code of the site shows the camera test.
+    for (int press = 0; press < kCameraPresses; ++press) {
+        PressPanel(visit, drive, Sys::Device::kSwitchService);
+    }
+    TakePhotograph(visit, drive, menu, "camera-unlocked");
+    Open(visit, drive, kTextCamera, menu + "/CameraTest", "camera-test");
+    Leave(visit, drive, menu);
+    Leave(visit, drive, "TestMode/Main");
+}
+
+void PlayDriveCardTests(Visit& visit, Cabinet& drive) {
+    constexpr int kTextDispenserRead = 177;
+    constexpr int kDispenserDone = 5;
+    const std::string menu = "TestMode/IcCardTest";
+    Open(visit, drive, kTextIcCardTest, menu, "ic-card-test");
+    Open(visit, drive, kTextDispenserRead, menu + "/VenderEjectReadTest", "dispenser-read");
+    ChooseRow(visit, drive, kTextStart);
+    WaitForDisplay(visit, drive, kDispenserDone, "the dispenser to carry, read and eject a card");
+    Visit::Expect(drive.Hardware().Vendor()->TakeCard().has_value(), "the card comes out of the dispenser");
+    TakeBlinkingPhotograph(visit, drive, menu + "/VenderEjectReadTest", "dispenser-read-done");
+    Leave(visit, drive, menu);
+    Leave(visit, drive, "TestMode/Main");
+}
+
 }  // namespace
+
+void PlayTestModeDrive(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    OpenShop(visit);
+    ReleaseTerminal(shop);
+    visit.WaitForScreen(drive, "AttractMovie");
+    SwitchTestModeOn(visit, drive);
+    PlayDriveIoTest(visit, drive);
+    PlayDriveCardTests(visit, drive);
+    PlayNetworkTest(visit, drive);
+    visit.CheckPhotographs();
+    drive.Hardware().Io()->SetTestSwitch(false);
+    WaitForStartUp(visit, drive);
+}
 
 void PlayTestModeTerminal(Visit& visit) {
     Shop& shop = visit.shop;
