@@ -19,11 +19,11 @@ constexpr Scenario kScenarios[] = {
      "every row of the terminal's test mode and every device test: a card of the previous title and one taken over, "
      "the card read and write passed and failed with E0604, a failed print with E0613, an eject from an empty "
      "stacker, a touch calibration",
-     PlayTestModeTerminal},
+     PlayTestModeTerminal, 1, nullptr, 92s},
     {"test-mode-drive",
      "a drive's device tests: the calibration of the controls and its motor, the switches, the lamps, the camera test "
      "shown by the site's presses, the dispenser's carry, read and eject, and the network checks",
-     PlayTestModeDrive},
+     PlayTestModeDrive, 1, nullptr, 62s},
     {"batch-setting",
      "the terminal's change of the game cost brings both drives, one holding credits, into their batch setting; they "
      "take it when the terminal's test mode ends; with a drive in its own test mode the terminal refuses",
