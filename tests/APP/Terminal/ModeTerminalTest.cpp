@@ -14,8 +14,10 @@
 #include "APP/System/Render/Render.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/TexBanks.h"
 #include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Framework/TranMainImpl.h"
 #include "APP/Terminal/Framework/Widgets.h"
 #include "engine/Texture/Texture.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
@@ -129,7 +131,7 @@ TEST_F(ModeTerminalTest, TheCarViewOwnsTheFirstRenderAndPutsATurningCarIntoALayo
     EXPECT_EQ(view.getTexRender(), -1);
 }
 
-TEST_F(ModeTerminalTest, WithoutModuleRulesTheUiEndsAtOnceAndLeavesToTheTerminalAttract) {
+TEST_F(ModeTerminalTest, AnOfflineTerminalTellsItCannotBeUsedAndItsOkEndsTheUiInTheTerminalAttract) {
     Mode::MenuTTerminal mode;
     mode.init();
     ASSERT_TRUE(test::WaitUntil([&] {
@@ -142,9 +144,19 @@ TEST_F(ModeTerminalTest, WithoutModuleRulesTheUiEndsAtOnceAndLeavesToTheTerminal
     }));
     EXPECT_EQ(CLocalShared::Get().m_pageTexts.count("text_back"), 1u);
     EXPECT_TRUE(Sys::Flash::IsTextKey("text_back"));
+    tlayout::CTranMain::CTranMainImpl& impl = mode.getMain().getImpl();
+    tlayout::IPage* notice = impl.findModule(tlayout::kStateC051)->findPage(12);
+    ASSERT_NE(notice, nullptr);
     Mode::ModeId next = Mode::kModeNone;
+    bool pressed = false;
     ASSERT_TRUE(test::WaitUntil([&] {
         Frame([&] {
+            auto* page = dynamic_cast<tlayout::CPageBase*>(impl.getPage());
+            if (!pressed && impl.getPage() == notice && page->isMCEventEnable()) {
+                // The player presses the notice's OK.
+                page->getEventLayouts().front()->callFunc("selectBtn", ostrel::Value(ostrel::si32{1}));
+                pressed = page->onPress() == 2;
+            }
             next = mode.ctrl();
             if (next == Mode::kModeNone) {
                 mode.draw();
@@ -152,6 +164,7 @@ TEST_F(ModeTerminalTest, WithoutModuleRulesTheUiEndsAtOnceAndLeavesToTheTerminal
         });
         return next != Mode::kModeNone;
     }));
+    EXPECT_TRUE(pressed) << "the notice comes first while the terminal is offline";
     EXPECT_EQ(next, Mode::kModeTerminalAttract);
     mode.term();
     // Banks 96 to 99 are the drive menus' outside mode 10.

@@ -44,8 +44,9 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
         ASSERT_NE(module, nullptr);
         bool first = true;
         for (const PageEntry& entry : row.pages) {
-            auto* page = dynamic_cast<CStandInPage*>(module->findPage(entry.id));
+            auto* page = dynamic_cast<CPageBase*>(module->findPage(entry.id));
             ASSERT_NE(page, nullptr) << row.name << " " << entry.id;
+            auto* standIn = dynamic_cast<CStandInPage*>(page);
             page->setBoost(row.numbering == Numbering::Compiled);
             // Loading takes frames that the countdown counts: each page starts with the whole of it.
             shared.m_layoutTimer.setRemain(kCountdownSteps, true);
@@ -56,6 +57,15 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
             if (first) {
                 Keep(DrawFrame(), "terminal-" + std::string(row.name));
                 first = false;
+            }
+            if (standIn == nullptr) {
+                // A page with behaviour of its own is taken through its own ends by its own tests.
+                page->onTerm();
+                for (CTLayoutBasic* layout : page->getLayouts()) {
+                    EXPECT_FALSE(layout->isLoaded()) << entry.className;
+                }
+                ++pages;
+                continue;
             }
             const std::vector<CTLayoutSelectEventInOut*>& events = page->getEventLayouts();
             for (std::size_t index = 0; index < events.size(); ++index) {
@@ -69,7 +79,7 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
                 for (std::size_t button = 1; button <= buttons; ++button) {
                     events[index]->callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(button)));
                     EXPECT_EQ(page->onPress(), 2) << entry.className << " button " << button;
-                    EXPECT_EQ(page->getLastPressedButton(), static_cast<int>(button)) << entry.className;
+                    EXPECT_EQ(standIn->getLastPressedButton(), static_cast<int>(button)) << entry.className;
                 }
             }
             // Its common buttons end it, back and finish in turn; a page without them is ended as its code would.

@@ -12,6 +12,7 @@
 #include "APP/Mode/Race/RaceStory.h"
 #include "APP/Mode/StartUp/StartUp.h"
 #include "APP/Mode/Target/TargetSubModes.h"
+#include "APP/Mode/Terminal/MenuTTerminal.h"
 #include "APP/Mode/TestMode/TestMode.h"
 
 namespace Mode {
@@ -27,6 +28,7 @@ ModeFactory MakeGameModes() {
     modes.Register<RaceBattle>(kModeVersusRace);
     modes.Register<ModeWarning>(kModeWarning);
     modes.Register<MenuDrive>(kModeDriveMenu);
+    modes.Register<MenuTTerminal>(kModeTerminal);
     modes.Register<AttractMenu>(kModeAttract);
     modes.Register<AttractMenuTerminal>(kModeTerminalAttract);
     modes.Register<AttractMovie>(kModeAttractMovie);

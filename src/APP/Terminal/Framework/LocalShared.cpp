@@ -1,6 +1,7 @@
 #include "APP/Terminal/Framework/LocalShared.h"
 
 #include "APP/Terminal/Framework/Car2D.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 
 namespace tlayout {
@@ -12,7 +13,12 @@ CLocalShared& CLocalShared::Get() {
 }
 
 CLocalShared::CLocalShared()
-    : m_rHolders(*new CRPCCtrlResSet), m_rCar2D(*new CCar2D), m_pHolders(&m_rHolders), m_pCar2D(&m_rCar2D) {}
+    : m_rHolders(*new CRPCCtrlResSet),
+      m_rCar2D(*new CCar2D),
+      m_rCarCampaignCar(*new CarCampaignCarRecord),
+      m_pHolders(&m_rHolders),
+      m_pCar2D(&m_rCar2D),
+      m_pCarCampaignCar(&m_rCarCampaignCar) {}
 
 CLocalShared::~CLocalShared() = default;
 
@@ -24,6 +30,7 @@ void CLocalShared::reset() {
     m_rCar2D.release();
     m_vecCarIndex.clear();
     m_selectedCar.chosen = 0;
+    m_teamInfo = {};
     m_pBackground = nullptr;
     m_tempTexBank.reset();
     m_texRelease.releaseAll();
@@ -33,6 +40,7 @@ void CLocalShared::reset() {
     m_niLoggedIn = 0;
     m_sharedText.clear();
     m_mgCardImage.fill(0);
+    m_rCarCampaignCar = {};
     m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
 }
 

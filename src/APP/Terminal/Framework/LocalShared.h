@@ -21,11 +21,24 @@ namespace tlayout {
 class CBg;
 class CCar2D;
 class CRPCCtrlResSet;
+struct CarCampaignCarRecord;
 
 /// The car a player has chosen.
 struct SelectedCar {
     std::uint32_t carId = 0;
     int chosen = 0;
+};
+
+/// The player's team as the login found it, for the team pages and the terminal result.
+struct TeamInfoCache {
+    int teamSettingIndex = -1;
+    int teamSettingSelection = -1;
+    int teamDissolvedFlag = 0;
+    std::uint32_t memberCount = 0;
+    std::uint32_t memberCarCount = 0;
+    std::uint32_t applicantCount = 0;
+    std::uint32_t teamCarId = 0;  ///< Sent back with the terminal result; 0 for none.
+    int teamCarIndex = -1;        ///< Its place in the player's cars; -1 when none of the listed cars is it.
 };
 
 /// The bytes of a previous title's magnetic card.
@@ -49,6 +62,7 @@ public:
     CCar2D& m_rCar2D;
     std::vector<std::uint16_t> m_vecCarIndex;  ///< Display position to index in the player's car list.
     SelectedCar m_selectedCar;
+    TeamInfoCache m_teamInfo;
     CTempTexBkID m_tempTexBank;
     CTexRelease m_texRelease;
     CPageTextMap m_pageTexts;
@@ -56,6 +70,7 @@ public:
     CPageValueStore m_valueStore;
     std::string m_sharedText;
     std::array<std::uint8_t, kMagneticCardBytes> m_mgCardImage{};
+    CarCampaignCarRecord& m_rCarCampaignCar;  ///< The car that the car campaign creates.
     CLayoutTimer m_layoutTimer;
     CBg* m_pBackground = nullptr;  ///< The controller's, while it exists.
 
@@ -71,6 +86,7 @@ private:
 
     std::unique_ptr<CRPCCtrlResSet> m_pHolders;
     std::unique_ptr<CCar2D> m_pCar2D;
+    std::unique_ptr<CarCampaignCarRecord> m_pCarCampaignCar;
 };
 
 }  // namespace tlayout

@@ -1,6 +1,7 @@
 #include "APP/Terminal/Pages/PageFactory.h"
 
 #include "APP/System/Log/Log.h"
+#include "APP/Terminal/Login/LoginPageFactory.h"
 #include "APP/Terminal/Pages/StandInPage.h"
 
 namespace tlayout {
@@ -14,7 +15,11 @@ PageSet MakeModulePages(const ModuleRow& module, CLocalShared& shared) {
                         static_cast<int>(entry.className.size()), entry.className.data());
             continue;
         }
-        pages.emplace_back(entry.id, std::make_unique<CStandInPage>(*row, shared));
+        std::unique_ptr<IPage> page = MakeLoginPage(*row, shared);
+        if (page == nullptr) {
+            page = std::make_unique<CStandInPage>(*row, shared);
+        }
+        pages.emplace_back(entry.id, std::move(page));
     }
     return pages;
 }

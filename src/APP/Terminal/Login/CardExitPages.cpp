@@ -1,0 +1,423 @@
+#include "APP/Terminal/Login/CardExitPages.h"
+
+#include "APP/Device/Lamp/LedManager.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/Sound/Manager/SoundManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/MgCardWrapper.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogErrorT;
+using Sys::kLogInfoT;
+
+constexpr CompiledEvent kOk = Compiled(44);
+constexpr CompiledEvent kNotLoggedIn = Compiled(45);
+constexpr CompiledEvent kFailed = Compiled(48);
+constexpr CompiledEvent kTakeOverRetry = Compiled(27);
+constexpr CompiledEvent kTakeOverSecond = Compiled(46);
+
+/// The "page" values of the take-over's pages, whose players come here to have their card ejected.
+constexpr std::uint16_t kTakeOverPages[] = {711, 713, 714, 7162};
+constexpr std::uint16_t kTakeOverFirst = 711;
+constexpr std::uint16_t kTakeOverAgain = 713;
+constexpr std::uint16_t kTakeOverRead = 714;
+constexpr std::uint16_t kTakeOverChosen = 7162;
+
+constexpr int kOkMessage = 18026;
+constexpr int kButtonId = 2;
+constexpr int kPressButton = 1;
+
+constexpr std::int16_t kTerminalUseTime = 1;
+struct CountedKey {
+    const char* key;
+    std::int16_t item;
+};
+constexpr CountedKey kCountedKeys[] = {{"T.T.Ope.05", 4}, {"T.T.Ope.06", 5}, {"T.T.Ope.07", 6}};
+constexpr const char* kUseTimeKey = "T.T.Ope.02";
+
+constexpr int kBgmFade = 350;
+constexpr int kDefaultUserBgmVolume = 2;
+
+int insertedCard() {
+    return isMgCardRwEnabled() ? CMCard::isCardInserted() : kMgNo;
+}
+
+void eraseRetryOrSelect(CPageValueStore& store) {
+    if (store.exists("retry")) {
+        store.takeInt("retry");
+    } else if (store.exists("select")) {
+        store.takeInt("select");
+    }
+}
+
+}  // namespace
+
+void restorePreviousBackground(CLocalShared& shared, int background) {
+    if (CBg* bg = shared.m_pBackground; bg != nullptr) {
+        bg->setNumber(background);
+        bg->setInt("set_bg", background);
+    }
+}
+
+void CC021_1::onInitImpl() {
+    m_bEjectSent = false;
+    m_bStarted = false;
+    restorePreviousBackground(m_rShared, m_niPrevBg);
+}
+
+int CC021_1::onCtrlImpl(int /*reason*/) {
+    if (!m_bStarted) {
+        m_bStarted = true;
+        m_rShared.m_mgCardImage.fill(0);
+        const int result = CMCard::eject();
+        if (result == kMgYes) {
+            m_bEjectSent = true;
+        } else {
+            Sys::Printf(kLogErrorT, result == kMgNo ? "CC021_1::onCtrlImpl()(2) eject error\n"
+                                                    : "CC021_1::onCtrlImpl()(3) eject hardware error\n");
+            freeze();
+        }
+        return kCtrlNothing;
+    }
+    switch (CMCard::isBusy()) {
+    case kMgYes:
+        break;
+    case kMgNo:
+        setTransEventIdx(kOk);
+        break;
+    default:
+        Sys::Printf(kLogErrorT, "CC021_1::onCtrlImpl()(1) eject hardware error\n");
+        freeze();
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC021_2::onInitImpl() {
+    restorePreviousBackground(m_rShared, m_niPrevBg);
+    m_niCardState = kUpdateStatus;
+}
+
+bool CC021_2::onWaitImpl() {
+    auto& own = static_cast<CHeader&>(widgetAt(0));
+    if (m_pHeader != nullptr && m_pHeader != &own) {
+        Sys::Printf(kLogInfoT, "CC021_2 header %d\n", getHeaderTimerRemain(m_pHeader));
+        m_pHeader->startCountDown();
+        own.disableIn();
+    } else {
+        m_pHeader = &own;
+        Sys::Printf(kLogInfoT, "CC021_2 onWaitImpl header111 %d\n", getHeaderTimerRemain(m_pHeader));
+    }
+    m_bTimeout = false;
+    return true;
+}
+
+int CC021_2::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && !m_bTimeout) {
+        Sys::Printf(kLogInfoT, "CC021_2 onCtrlImpl timeout\n");
+        m_bTimeout = true;
+    }
+    if (m_usTotalCount < kReEjectFrames) {
+        ++m_usTotalCount;
+        if (!m_bEjectRequested) {
+            if (m_usReEjectCount == kReEjectPeriod) {
+                m_usReEjectCount = 0;
+                m_bEjectRequested = true;
+            } else {
+                ++m_usReEjectCount;
+            }
+        }
+    }
+    switch (m_niCardState) {
+    case kUpdateStatus:
+        if (CMCard::updateRWState() == kMgYes) {
+            m_niCardState = kWaitStatus;
+        } else {
+            Sys::Printf(kLogErrorT, "CC021_2::updateMCardRWSt() mcard hardware error\n");
+            freeze();
+        }
+        break;
+    case kWaitStatus:
+        switch (CMCard::isBusy()) {
+        case kMgYes:
+            break;
+        case kMgNo:
+            if (m_bEjectRequested) {
+                const int eject = CMCard::eject();
+                if (eject == kMgNo) {
+                    Sys::Printf(kLogErrorT, "CC021_2::doMCardEject()[DevFalse] eject error\n");
+                } else if (eject == kMgDeviceError) {
+                    Sys::Printf(kLogErrorT, "CC021_2::doMCardEject()[DevError] eject hardware error\n");
+                    freeze();
+                }
+                m_niCardState = kWaitEject;
+            } else {
+                m_niCardState = kJudgeOut;
+            }
+            break;
+        default:
+            Sys::Printf(kLogErrorT, "doMCardProcChgSt mcard hardware error\n");
+            freeze();
+            break;
+        }
+        break;
+    case kWaitEject:
+        switch (CMCard::isBusy()) {
+        case kMgYes:
+            break;
+        case kMgNo:
+            m_bEjectRequested = false;
+            m_niCardState = kJudgeOut;
+            break;
+        default:
+            Sys::Printf(kLogErrorT, "CC021_2::updateMCardRWEjectWait() eject hardware error\n");
+            freeze();
+            break;
+        }
+        break;
+    default:
+        switch (CMCard::isCardOut()) {
+        case kMgYes:
+            setDistributeTranEventIdx();
+            break;
+        case kMgNo:
+            m_niCardState = kUpdateStatus;
+            break;
+        default:
+            Sys::Printf(kLogErrorT, "CC021_2::judgeOut() mcard hardware error\n");
+            freeze();
+            m_niCardState = kUpdateStatus;
+            break;
+        }
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC021_2::setDistributeTranEventIdx() {
+    std::uint16_t page = 0;
+    if (m_rValueStore.exists("page")) {
+        page = m_rValueStore.takeInt("page");
+        Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx() page %d\n", page);
+    }
+    const bool takeOver =
+        std::find(std::begin(kTakeOverPages), std::end(kTakeOverPages), page) != std::end(kTakeOverPages);
+    const bool loggedIn = m_rLoggedIn != 0;
+    if (!takeOver) {
+        Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx()\n");
+        setTransEventIdx(loggedIn ? kOk : kNotLoggedIn);
+        return;
+    }
+    if (m_bTimeout) {
+        if (loggedIn && !m_rValueStore.exists(kKeyTimeoutFinish)) {
+            m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+        }
+        setTransEventIdx(kCompiledFinish);
+        eraseRetryOrSelect(m_rValueStore);
+        Sys::Printf(kLogInfoT, "CC021_2::time up\n");
+        return;
+    }
+    Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx() C071\n");
+    if (page == kTakeOverFirst) {
+        setTransEventIdx(kOk);
+        return;
+    }
+    if (page == kTakeOverAgain) {
+        setTransEventIdx(kTakeOverSecond);
+        return;
+    }
+    if (page == kTakeOverRead && m_rValueStore.getInt("retry") <= 1) {
+        setTransEventIdx(kOk);
+        return;
+    }
+    if (page == kTakeOverChosen) {
+        const bool chosen = m_rValueStore.exists("select") && m_rValueStore.takeInt("select") != 0;
+        setTransEventIdx(chosen ? kNotLoggedIn : kCompiledFinish);
+    } else {
+        setTransEventIdx(kTakeOverRetry);
+    }
+    eraseRetryOrSelect(m_rValueStore);
+}
+
+void CC021_3_1::onInitImpl() {
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    const pb::LoadUserResponse& loadUser = holders.m_loadUser.response();
+    TerminalResultRecord record;
+    record.loadUser = &loadUser;
+    record.carOrder = &m_rShared.m_vecCarIndex;
+    const pb::SucceedCarResponse& succeeded = holders.m_succeedCar.response();
+    record.succeeded = succeeded.has_car_id();
+    record.succeededCarId = succeeded.car_id();
+    record.tutorials = loadUser.tutorials();
+    if (m_rValueStore.exists("TUTORIAL_COMPETITION_FINISHED")) {
+        record.tutorials |= pb::TUTORIAL_COMPETITION_FINISHED;
+    } else if (m_rValueStore.exists("TUTORIAL_COMPETITION_NOTICE")) {
+        record.tutorials |= pb::TUTORIAL_COMPETITION_NOTICE;
+    }
+    if (m_rValueStore.exists("team_camp_first_touch")) {
+        m_rValueStore.takeInt("team_camp_first_touch");
+        record.teamCampaignFirstTouch = true;
+    }
+    record.teamCarId = m_rShared.m_teamInfo.teamCarId;
+    record.teamNoticesConfirmed = m_rShared.m_bTeamNoticesConfirmed != 0;
+    Sys::Printf(kLogInfoT, "CC021_3_1::onInitImpl bSucceeded %d  uiSucceedeCarID %u touch %d \n",
+                record.succeeded ? 1 : 0, record.succeededCarId, record.teamCampaignFirstTouch ? 1 : 0);
+    Sys::Printf(kLogInfoT, "tutorials %u\n", record.tutorials);
+
+    Sys::Printf(kLogInfoT, "requestREC \n");
+    RPCCtrlRes<pb::SaveTerminalResultResponse>& holder = holders.m_saveTerminalResult;
+    holder.prepare();
+    pb::SaveTerminalResultRequest request;
+    if (loadUser.has_user_id()) {
+        makeSaveTerminalResultRequest(request, record);
+    } else {
+        makeNewUserSaveTerminalResultRequest(request, holders.m_createUser.response().user_id(), record);
+    }
+    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::save_terminal_result, request);
+}
+
+bool CC021_3_1::onWaitImpl() {
+    Sys::Printf(kLogInfoT, "CC021_3_1::onWaitImpl\n");
+    if (m_rValueStore.exists(kKeyTimeoutFinish)) {
+        Sys::Printf(kLogInfoT, "CC021_3_1::onWaitImpl timeoutfinish\n");
+        static_cast<CTLayoutInOut&>(widgetAt(0)).disableIn();
+    }
+    return true;
+}
+
+int CC021_3_1::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout && m_rShared.m_rHolders.m_saveTerminalResult.isDone()) {
+        setTransEventIdxAtRPCT021();
+    }
+    return kCtrlNothing;
+}
+
+void CC021_3_1::setTransEventIdxAtRPCT021() {
+    clearLoggedIn();
+    const ResResult result = m_rShared.m_rHolders.m_saveTerminalResult.getResResult();
+    const bool timedOut = m_rValueStore.exists(kKeyTimeoutFinish);
+    if (timedOut) {
+        m_rValueStore.takeInt(kKeyTimeoutFinish);
+    }
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        setTransEventIdx(timedOut ? kNotLoggedIn : kOk);
+    } else if (result.m_usResult == pb::ERR_REQUEST || result.m_usResult == pb::ERR_NOT_FOUND) {
+        Sys::Printf(kLogErrorT, "CC021_3_1::setTransEventIdxAtRPCT021()(1) [%d, %d]\n", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx(kFailed);
+    } else {
+        Sys::Printf(kLogErrorT, "CC021_3_1::setTransEventIdxAtRPCT021()(2) [%d, %d]\n", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx(kCompiledError);
+    }
+}
+
+void CC021_3_x::onInitImpl() {
+    setPageText("but_text00", Sys::MessageDBManager::GetInstance().GetMessageText(kOkMessage));
+}
+
+int CC021_3_x::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout && isMCEventEnable()) {
+        stopInput();
+        widgetAt(0).callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(kButtonId)),
+                             ostrel::Value(static_cast<ostrel::si32>(kPressButton)));
+        return kCtrlPressNext;
+    }
+    return kCtrlNothing;
+}
+
+void CC021_3_x::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)).takeSelectedId();
+    if (!m_bFailureNotice) {
+        setTransEventIdx(kOk);
+        return;
+    }
+    switch (insertedCard()) {
+    case kMgYes:
+        setTransEventIdx(kOk);
+        break;
+    case kMgNo:
+        setTransEventIdx(kFailed);
+        break;
+    default:
+        Sys::Printf(kLogErrorT, "CC021_3_3::onCtrlImpl() mcard hardware error\n");
+        freeze();
+        break;
+    }
+    if (isLoggedIn() != 0) {
+        clearLoggedIn();
+    }
+}
+
+void CC021_7::onInitImpl() {
+    auto bookkeeping = Sys::BookKeep::Manager::GetInstance();
+    if (bookkeeping == nullptr) {
+        return;
+    }
+    if (bookkeeping->IsTimerRunning(Sys::BookKeep::kTTOpe, kTerminalUseTime)) {
+        if (m_rValueStore.exists(kUseTimeKey)) {
+            m_rValueStore.takeInt(kUseTimeKey);
+        }
+        bookkeeping->StopTimer(Sys::BookKeep::kTTOpe, kTerminalUseTime, false, false, true);
+    }
+    for (const CountedKey& counted : kCountedKeys) {
+        if (m_rValueStore.exists(counted.key)) {
+            m_rValueStore.takeInt(counted.key);
+            bookkeeping->CountUp(Sys::BookKeep::kTTOpe, counted.item, false);
+        }
+    }
+}
+
+bool CC021_7::onWaitImpl() {
+    LedManager::SetMode(LedManager::Mode::Blink);
+    m_bPhase = false;
+    return true;
+}
+
+void CC021_7::checkUpdateUserLockResult() {
+    const ResResult result = m_rShared.m_rHolders.m_updateUserLock.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT052() [%d, %d]\n", result.m_usResult,
+                    result.m_usNetErr);
+    }
+}
+
+int CC021_7::onCtrlImpl(int reason) {
+    if (reason != kReasonTimeout) {
+        return kCtrlNothing;
+    }
+    if (m_rValueStore.exists("resT052")) {
+        if (m_rShared.m_rHolders.m_updateUserLock.isDone()) {
+            checkUpdateUserLockResult();
+            m_rValueStore.takeInt("resT052");
+        }
+        return kCtrlNothing;
+    }
+    SoundManager* sound = SoundManager::GetInstance();
+    if (!m_bPhase) {
+        m_bPhase = true;
+        if (sound != nullptr) {
+            sound->stopBGM(kBgmFade);
+        }
+        Sys::Printf(kLogInfoT, "CC021_7::onCtrlImpl(1)\n");
+        return kCtrlNothing;
+    }
+    if (sound != nullptr) {
+        sound->SetVolumeUserBGM(kDefaultUserBgmVolume);
+    }
+    setTransEventIdx(kOk);
+    Sys::Printf(kLogInfoT, "CC021_7::onCtrlImpl(2)\n");
+    return kCtrlNothing;
+}
+
+}  // namespace tlayout

@@ -1,0 +1,750 @@
+#include "APP/Terminal/Login/CommunicationPage.h"
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Login/CardExitPages.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogErrorT;
+using Sys::kLogInfoT;
+
+constexpr CompiledEvent C(int event) {
+    return Compiled(event);
+}
+constexpr TableEvent B(int event) {
+    return Table(event);
+}
+
+/// The models that the team campaign asks a player to own, every one of them.
+constexpr std::uint32_t kCampaignModels[] = {55, 13, 22, 35, 43, 6, 5, 4, 50};
+constexpr std::size_t kTeamListFull = 100;
+constexpr std::uint16_t kDressUpPage = 911;
+constexpr std::int16_t kTeamCampaignApplied = 21;
+
+/// Which requests the page has a rule for, and which rule.
+struct Rule {
+    std::uint16_t request;
+    void (CC021_6::*handler)();
+};
+constexpr Rule kRules[] = {
+    {532, &CC021_6::setTransEventIdxAtRPCT053_2},  {53, &CC021_6::setTransEventIdxAtRPCT053},
+    {54, &CC021_6::setTransEventIdxAtRPCT054},     {58, &CC021_6::setTransEventIdxAtRPCT058},
+    {56, &CC021_6::setTransEventIdxAtRPCT056},     {562, &CC021_6::setTransEventIdxAtRPCT056_2},
+    {71, &CC021_6::setTransEventIdxAtRPCT071},     {72, &CC021_6::setTransEventIdxAtRPCT072},
+    {120, &CC021_6::setTransEventIdxAtRPCT120},    {121, &CC021_6::setTransEventIdxAtRPCT121},
+    {122, &CC021_6::setTransEventIdxAtRPCT122},    {123, &CC021_6::setTransEventIdxAtRPCT123},
+    {124, &CC021_6::setTransEventIdxAtRPCT124},    {125, &CC021_6::setTransEventIdxAtRPCT125},
+    {126, &CC021_6::setTransEventIdxAtRPCT126},    {128, &CC021_6::setTransEventIdxAtRPCT128},
+    {129, &CC021_6::setTransEventIdxAtRPCT129},    {130, &CC021_6::setTransEventIdxAtRPCT130},
+    {131, &CC021_6::setTransEventIdxAtRPCT131},    {171, &CC021_6::setTransEventIdxAtRPCT171},
+    {172, &CC021_6::setTransEventIdxAtRPCT172},    {173, &CC021_6::setTransEventIdxAtRPCT173},
+    {181, &CC021_6::setTransEventIdxAtRPCT181},    {182, &CC021_6::setTransEventIdxAtRPCT182},
+    {183, &CC021_6::setTransEventIdxAtRPCT183},    {184, &CC021_6::setTransEventIdxAtRPCT184},
+    {185, &CC021_6::setTransEventIdxAtRPCT185},    {51, &CC021_6::setTransEventIdxAtRPCT051_Net},
+    {52, &CC021_6::setTransEventIdxAtRPCT052},     {110, &CC021_6::setTransEventIdxAtRPCT110},
+    {1102, &CC021_6::setTransEventIdxAtRPCT110_2}, {111, &CC021_6::setTransEventIdxAtRPCT111},
+    {112, &CC021_6::setTransEventIdxAtRPCT112},
+};
+
+const Rule* ruleOf(std::uint16_t request) {
+    for (const Rule& rule : kRules) {
+        if (rule.request == request) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+void logFailure(const char* rule, const ResResult& result, bool requestProblem) {
+    Sys::Printf(kLogErrorT, "CC021_6::%s()(%d) [%d, %d]\n", rule, requestProblem ? 1 : 2, result.m_usResult,
+                result.m_usNetErr);
+}
+
+bool teamListRoute() {
+    return Mode::GameInfo::GetInstance().GetTeamIDs().searchContext == 1;
+}
+
+bool teamCampaignOver() {
+    const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
+    const std::time_t end = info.GetPlaceInfo().calendar.teamCampaignEnd;
+    return end != 0 && info.GetTime() >= end;
+}
+
+}  // namespace
+
+void CC021_6::onInitImpl() {
+    restorePreviousBackground(m_rShared, m_niPrevBg);
+    m_niMCardProcSt = kPolling;
+    m_usMCardWriteRetry = 0;
+    m_uiFlgOverride = 0;
+    m_usPending = m_rTranData.m_usNetNum;
+    if (m_rValueStore.exists("t171_setting")) {
+        m_rValueStore.takeInt("t171_setting");
+        m_usPending = 171;
+        m_uiFlgOverride = LSO_ForceRelease;
+        Sys::Printf(kLogInfoT, "CC021_6::onInitImpl() t171_setting\n");
+    }
+    Sys::Printf(kLogInfoT, "CC021_6::onInitImpl\n");
+    if (m_rValueStore.exists("t181_setting")) {
+        m_rValueStore.takeInt("t181_setting");
+        m_usPending = 181;
+        m_uiFlgOverride = LSO_ForceRelease;
+        Sys::Printf(kLogInfoT, "CC021_6::onInitImpl() t181_setting\n");
+    }
+    m_rTranData.m_usNetNum = m_usPending;
+}
+
+bool CC021_6::onWaitImpl() {
+    auto& notice = static_cast<CNoticePH&>(widgetAt(0));
+    constexpr std::uint16_t kNoHeaderRequest = 185;
+    if (m_usPending == kNoHeaderRequest) {
+        notice.setHeader(nullptr);
+    } else if (m_pHeader != nullptr) {
+        notice.setHeader(m_pHeader);
+    } else {
+        notice.setHeader(nullptr);
+        if (m_rShared.m_layoutTimer.isPause() == 0) {
+            m_rShared.m_layoutTimer.setPause(1);
+        }
+    }
+    Sys::Printf(kLogInfoT, "CC021_6::onWaitImpl %d\n", m_pHeader != nullptr ? 1 : 0);
+    if (m_rValueStore.exists("requestRPC_C181_4") || m_rValueStore.exists("LoadUserUpdate_C181")) {
+        notice.disableIn();
+    }
+    if (RPCCtrlResBase* holder = m_rShared.m_rHolders.forRequest(m_usPending);
+        holder != nullptr && ruleOf(m_usPending) != nullptr && holder->isDone()) {
+        Sys::Printf(kLogInfoT, "CC021_6::onWaitImpl m_notice.disableIn\n");
+        notice.disableIn();
+    }
+    return true;
+}
+
+void CC021_6::showNotice() {
+    auto& notice = static_cast<CNoticePH&>(widgetAt(0));
+    if (!notice.isInEnd()) {
+        notice.enableIn();
+        Sys::Printf(kLogInfoT, "CNoticePH in\n");
+        notice.startIn();
+    }
+}
+
+int CC021_6::onCtrlImpl(int /*reason*/) {
+    switch (m_niMCardProcSt) {
+    case kPolling:
+        existsResponseAndSetTranEvent();
+        break;
+    case kCardError:
+        setTransEventIdx(C(48));
+        break;
+    case kSendCreateCar:
+        requestCreateCar();
+        m_usPending = 184;
+        m_niMCardProcSt = kPolling;
+        break;
+    case kStartLogoPreload:
+        m_niMCardProcSt = kWaitLogoPreload;
+        break;
+    case kWaitLogoPreload: {
+        CarDispManager* cars = CarDispManager::GetInstance();
+        if (cars == nullptr || !cars->IsLoading()) {
+            setTransEventIdx(C(54));
+        }
+        break;
+    }
+    case kSendCompetitionTarget:
+        requestGhostCompetitionTarget();
+        m_usPending = 111;
+        if (!m_rValueStore.exists("T111ToC110_2_2")) {
+            m_rValueStore.setInt("T111ToC110_2_2", 1);
+        }
+        m_niMCardProcSt = kPolling;
+        break;
+    default:
+        // The take-over of a previous title's card runs in the car succession's pages.
+        Sys::Printf(kLogErrorT, "CC021_6::onCtrlImpl() card step %d is not served here\n", m_niMCardProcSt);
+        m_niMCardProcSt = kCardError;
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC021_6::existsResponseAndSetTranEvent() {
+    Sys::Printf(kLogInfoT, "CC021_6::existsResponseAndSetTranEvent() [%d]\n", m_usPending);
+    const Rule* rule = ruleOf(m_usPending);
+    RPCCtrlResBase* holder = m_rShared.m_rHolders.forRequest(m_usPending);
+    if (rule == nullptr || holder == nullptr) {
+        // Nothing will ever answer it: the module's error exit, rather than a notice without end.
+        Sys::Printf(kLogErrorT, "CC021_6::existsResponseAndSetTranEvent() no rule for %d\n", m_usPending);
+        errorExit();
+        return;
+    }
+    if (holder->isDone()) {
+        (this->*rule->handler)();
+    }
+}
+
+void CC021_6::errorExit() {
+    if (m_bBoost) {
+        setTransEventIdx(kCompiledError);
+    } else {
+        setTransEventIdx_no_boost(kTableError);
+    }
+}
+
+void CC021_6::countOnce(const char* key, std::int16_t item) {
+    if (m_rValueStore.exists(key)) {
+        return;
+    }
+    m_rValueStore.setInt(key, 1);
+    if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+        bookkeeping->CountUp(Sys::BookKeep::kTTOpe, item, false);
+    }
+}
+
+// ---- Users, cars and cards ------------------------------------------------------------------------------------------
+
+void CC021_6::setTransEventIdxAtRPCT051_Net() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT051_Net()\n");
+    const RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUser;
+    const ResResult result = holder.getResResult();
+    const pb::LoadUserResponse& response = holder.response();
+    if (m_rValueStore.exists("C051_10_noboost")) {
+        m_rValueStore.takeInt("C051_10_noboost");
+        if (!m_bBoost) {
+            // Only a table module speaks these numbers; another reads its own events below.
+            setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS && response.has_user_id() ? B(30) : B(2));
+            return;
+        }
+    }
+    if (result.m_usResult != pb::ERR_SUCCESS || !response.has_user_id()) {
+        Sys::Printf(kLogErrorT, "CC021_6::setTransEventIdxAtRPCT051_Net() [%d, %d]\n", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    Sys::Printf(kLogInfoT, "C051-3 user_id [%u]\n", response.user_id());
+    if (response.num_of_owned_cars() == 0) {
+        setTransEventIdx(C(54));
+        return;
+    }
+    // The order lists the cars that the answer holds, even when it counts more.
+    const int count = std::min<int>(static_cast<std::uint16_t>(response.num_of_owned_cars()), response.cars_size());
+    m_rShared.m_vecCarIndex.clear();
+    for (int place = 0; place < count; ++place) {
+        m_rShared.m_vecCarIndex.push_back(static_cast<std::uint16_t>(place));
+        if (CarDispManager* cars = CarDispManager::GetInstance(); cars != nullptr) {
+            cars->RequestReadLogoTex(static_cast<int>(response.cars(place).visual_model()), true);
+        }
+    }
+    m_niMCardProcSt = kStartLogoPreload;
+}
+
+void CC021_6::setTransEventIdxAtRPCT052() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT052()\n");
+    const ResResult result = m_rShared.m_rHolders.m_updateUserLock.getResResult();
+    setTransEventIdx(result.m_usResult == pb::ERR_SUCCESS ? C(44) : kCompiledError);
+}
+
+void CC021_6::setTransEventIdxAtRPCT053() {
+    const ResResult result = m_rShared.m_rHolders.m_createUser.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        setLoggedIn(1);
+        setTransEventIdx(C(51));
+    } else if (result.m_usResult == pb::ERR_USER_LOCKED) {
+        setTransEventIdx(C(45));
+    } else {
+        logFailure("setTransEventIdxAtRPCT053", result, result.m_usResult <= pb::ERR_NOT_FOUND);
+        setTransEventIdx(kCompiledError);
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT053_2() {
+    const ResResult result = m_rShared.m_rHolders.m_createUserSecondCard.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        m_rValueStore.setInt("page", 141);
+        setTransEventIdx(C(51));
+    } else if (result.m_usResult == pb::ERR_USER_LOCKED) {
+        setTransEventIdx(C(45));
+    } else {
+        logFailure("setTransEventIdxAtRPCT053_2", result, result.m_usResult <= pb::ERR_NOT_FOUND);
+        setTransEventIdx(kCompiledError);
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT054() {
+    const ResResult result = m_rShared.m_rHolders.m_loadCar.getResResult();
+    setTransEventIdx(result.m_usResult == pb::ERR_SUCCESS ? C(44) : kCompiledError);
+}
+
+void CC021_6::setTransEventIdxAtRPCT056() {
+    const ResResult result = m_rShared.m_rHolders.m_updateCar.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        logFailure("setTransEventIdxAtRPCT056", result, result.m_usResult <= pb::ERR_NOT_FOUND);
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    if (m_rValueStore.exists("page") && m_rValueStore.getInt("page") == kDressUpPage) {
+        setTransEventIdx(C(51));
+        return;
+    }
+    if (m_rValueStore.exists("page")) {
+        m_rValueStore.takeInt("page");
+    }
+    const bool ret = m_rValueStore.exists("ret") && m_rValueStore.takeInt("ret") != 0;
+    setTransEventIdx(ret ? C(44) : C(48));
+}
+
+void CC021_6::setTransEventIdxAtRPCT056_2() {
+    const ResResult result = m_rShared.m_rHolders.m_updateCar.getResResult();
+    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? B(27) : B(2));
+}
+
+void CC021_6::setTransEventIdxAtRPCT058() {
+    const ResResult result = m_rShared.m_rHolders.m_askAccessCode.getResResult();
+    // An answer without a code is no answer: the registration page would show an empty one.
+    const bool answered =
+        result.m_usResult == pb::ERR_SUCCESS && m_rShared.m_rHolders.m_askAccessCode.response().has_access_code();
+    setTransEventIdx(answered ? C(46) : kCompiledError);
+}
+
+void CC021_6::setTransEventIdxAtRPCT071() {
+    const ResResult result = m_rShared.m_rHolders.m_prepareCarSuccession.getResResult();
+    switch (result.m_usResult) {
+    case pb::ERR_SUCCESS:
+        m_niMCardProcSt = kTakeOverFirst;
+        showNotice();
+        break;
+    case pb::ERR_REQUEST:
+    case pb::ERR_NOT_FOUND:
+    case pb::ERR_FORBIDDEN:
+        setTransEventIdx(C(48));
+        break;
+    default:
+        logFailure("setTransEventIdxAtRPCT071", result, false);
+        setTransEventIdx(kCompiledError);
+        break;
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT072() {
+    const ResResult result = m_rShared.m_rHolders.m_succeedCar.getResResult();
+    setTransEventIdx(result.m_usResult == pb::ERR_SUCCESS ? C(51) : kCompiledError);
+}
+
+// ---- Teams ----------------------------------------------------------------------------------------------------------
+
+void CC021_6::setTransEventIdxAtRPCT120() {
+    const ResResult result = m_rShared.m_rHolders.m_checkTeamName.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        setTransEventIdx_no_boost(B(13));
+        m_uiFlg = LSO_ForceRelease;
+    } else {
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_NAME_CONFLICTED ? B(16) : B(2));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT121() {
+    const ResResult result = m_rShared.m_rHolders.m_createTeam.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        setTransEventIdx_no_boost(B(27));
+    } else {
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_NAME_CONFLICTED ? B(14) : B(2));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT122() {
+    const RPCCtrlRes<pb::SearchTeamResponse>& holder = m_rShared.m_rHolders.m_searchTeam;
+    const ResResult result = holder.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx_no_boost(B(2));
+        return;
+    }
+    const auto teams = static_cast<std::size_t>(holder.response().teams_size());
+    if (!teamListRoute()) {
+        setTransEventIdx_no_boost(B(22));
+        m_uiFlg = LSO_ForceRelease;
+    } else if (teams >= kTeamListFull) {
+        setTransEventIdx_no_boost(B(15));
+    } else if (teams > 0) {
+        setTransEventIdx_no_boost(B(24));
+        m_uiFlg = LSO_ForceRelease;
+    } else {
+        setTransEventIdx_no_boost(B(23));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT123() {
+    const ResResult result = m_rShared.m_rHolders.m_joinTeam.getResResult();
+    switch (result.m_usResult) {
+    case pb::ERR_SUCCESS:
+        setTransEventIdx_no_boost(B(28));
+        break;
+    case pb::ERR_TEAM_LOCKED:
+        setTransEventIdx_no_boost(B(19));
+        break;
+    case pb::ERR_TEAM_DISSOLVED:
+        setTransEventIdx_no_boost(B(20));
+        break;
+    default:
+        setTransEventIdx_no_boost(B(2));
+        break;
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT124() {
+    const RPCCtrlRes<pb::ApproveTeamApplicantsResponse>& holder = m_rShared.m_rHolders.m_approveTeamApplicants;
+    const ResResult result = holder.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        // Only an answer's counts are the team's: a refusal carries zeros.
+        TeamInfoCache& cache = m_rShared.m_teamInfo;
+        cache.memberCount = holder.response().num_of_members();
+        cache.memberCarCount = holder.response().num_of_member_cars();
+        cache.applicantCount = holder.response().num_of_applicants();
+        setTransEventIdx_no_boost(teamListRoute() ? B(13) : B(12));
+    } else if (result.m_usResult == pb::ERR_TEAM_DISSOLVED) {
+        if (teamListRoute()) {
+            m_rShared.m_teamInfo.teamDissolvedFlag = 1;
+        }
+        setTransEventIdx_no_boost(B(20));
+    } else {
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_LOCKED ? B(19) : B(2));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT125() {
+    const ResResult result = m_rShared.m_rHolders.m_leaveTeam.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? B(31) : B(30));
+        m_uiFlg = LSO_NotRelease;
+    } else {
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_DISSOLVED ? B(20) : B(2));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT126() {
+    const ResResult result = m_rShared.m_rHolders.m_dissolveTeam.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        setTransEventIdx_no_boost(B(29));
+        m_uiFlg = LSO_NotRelease;
+    } else {
+        setTransEventIdx_no_boost(B(2));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT128() {
+    const RPCCtrlRes<pb::LoadTeamMembersResponse>& holder = m_rShared.m_rHolders.m_loadTeamMembers;
+    const ResResult result = holder.getResResult();
+    if (result.m_usResult == pb::ERR_TEAM_DISSOLVED) {
+        setTransEventIdx_no_boost(B(20));
+        return;
+    }
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx_no_boost(B(2));
+        return;
+    }
+    const pb::LoadTeamMembersResponse& response = holder.response();
+    m_rShared.m_teamInfo.memberCount = response.has_team() ? response.team().num_of_members() : 0;
+    m_rShared.m_teamInfo.memberCarCount = response.has_team() ? response.team().num_of_member_cars() : 0;
+    if (teamListRoute()) {
+        setTransEventIdx_no_boost(B(17));
+    } else {
+        setTransEventIdx_no_boost(B(37));
+        m_uiFlg = LSO_ForceRelease;
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT129() {
+    const ResResult result = m_rShared.m_rHolders.m_updateTeamStickers.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        setTransEventIdx_no_boost(B(32));
+    } else {
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_DISSOLVED ? B(20) : B(2));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT130() {
+    const ResResult result = m_rShared.m_rHolders.m_updateTeam.getResResult();
+    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? B(18) : B(2));
+}
+
+void CC021_6::setTransEventIdxAtRPCT131() {
+    const RPCCtrlRes<pb::LoadTeamApplicantsResponse>& holder = m_rShared.m_rHolders.m_loadTeamApplicants;
+    const ResResult result = holder.getResResult();
+    switch (result.m_usResult) {
+    case pb::ERR_SUCCESS: {
+        // Only an answer's applicants are the team's: a refusal lists none.
+        const auto applicants = static_cast<std::uint32_t>(holder.response().applicants_size());
+        m_rShared.m_teamInfo.applicantCount = applicants;
+        if (applicants > 0) {
+            setTransEventIdx_no_boost(B(33));
+        } else {
+            Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT131() %u\n", applicants);
+            setTransEventIdx_no_boost(B(19));
+        }
+        break;
+    }
+    case pb::ERR_TEAM_DISSOLVED:
+        setTransEventIdx_no_boost(B(20));
+        break;
+    case pb::ERR_TEAM_LOCKED:
+        setTransEventIdx_no_boost(B(19));
+        break;
+    default:
+        setTransEventIdx_no_boost(B(2));
+        break;
+    }
+}
+
+// ---- The team campaign ----------------------------------------------------------------------------------------------
+
+void CC021_6::setTransEventIdxAtRPCT171() {
+    const RPCCtrlRes<pb::GetTeamCampaignStatusResponse>& holder = m_rShared.m_rHolders.m_getTeamCampaignStatus;
+    const ResResult result = holder.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    const pb::LoadUserResponse& player = m_rShared.m_rHolders.m_loadUser.response();
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT171 mTutorials %u\n", player.tutorials());
+    const bool over = teamCampaignOver();
+    if ((player.tutorials() & pb::TUTORIAL_TEAM_CAMPAIGN) == 0 && !over) {
+        setTransEventIdx(C(44));
+        m_rValueStore.setInt("team_camp_first_touch", 1);
+        m_uiFlg = m_uiFlgOverride;
+        countOnce("T.T.Ope.22", 20);
+        return;
+    }
+    if (holder.response().applied()) {
+        setTransEventIdx(C(51));
+        countOnce("T.T.Ope.24", 22);
+        return;
+    }
+    if (over) {
+        setTransEventIdx(C(52));
+        return;
+    }
+    bool owned[std::size(kCampaignModels)] = {};
+    for (const std::uint16_t place : m_rShared.m_vecCarIndex) {
+        if (place >= player.cars_size()) {
+            continue;
+        }
+        for (std::size_t model = 0; model < std::size(kCampaignModels); ++model) {
+            owned[model] = owned[model] || player.cars(place).model() == kCampaignModels[model];
+        }
+    }
+    const bool all = std::all_of(std::begin(owned), std::end(owned), [](bool has) { return has; });
+    setTransEventIdx(all ? C(46) : C(45));
+    countOnce("T.T.Ope.22", 20);
+}
+
+void CC021_6::setTransEventIdxAtRPCT172() {
+    const RPCCtrlRes<pb::PreApplyTeamCampaignResponse>& holder = m_rShared.m_rHolders.m_preApplyTeamCampaign;
+    const ResResult result = holder.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx(kCompiledError);
+    } else {
+        setTransEventIdx(holder.response().allowed() ? C(53) : C(50));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT173() {
+    const ResResult result = m_rShared.m_rHolders.m_applyTeamCampaign.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    setTransEventIdx(C(54));
+    if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+        bookkeeping->CountUp(Sys::BookKeep::kTTOpe, kTeamCampaignApplied, true);
+    }
+}
+
+// ---- The car campaign -----------------------------------------------------------------------------------------------
+
+void CC021_6::setTransEventIdxAtRPCT181() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT181()\n");
+    const RPCCtrlRes<pb::LoadCarCampaignInfoResponse>& holder = m_rShared.m_rHolders.m_loadCarCampaignInfo;
+    const ResResult result = holder.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    switch (holder.response().car_campaign_user_state()) {
+    case pb::CAR_CAMPAIGN_NOT_ACCEPTED:
+        if (m_rValueStore.exists("enter_C181")) {
+            m_rValueStore.takeInt("enter_C181");
+        }
+        countOnce("T.T.Ope.25", 23);
+        setTransEventIdx(C(45));
+        break;
+    case pb::CAR_CAMPAIGN_ACCEPTED:
+        if (!m_rValueStore.exists("enter_C181")) {
+            m_rValueStore.setInt("enter_C181", 1);
+        }
+        setTransEventIdx(holder.response().num_of_remaining_lotteries() > 0 ? C(52) : C(53));
+        break;
+    default:
+        // A finished campaign, or none: nothing here waits for it to change.
+        Sys::Printf(kLogErrorT, "CC021_6::setTransEventIdxAtRPCT181() campaign state %d\n",
+                    holder.response().car_campaign_user_state());
+        setTransEventIdx(kCompiledError);
+        break;
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT182() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT182()\n");
+    const ResResult result = m_rShared.m_rHolders.m_acceptCarCampaign.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    if (!m_rValueStore.exists("enter_C181")) {
+        m_rValueStore.setInt("enter_C181", 1);
+    }
+    countOnce("T.T.Ope.26", 24);
+    const bool lotteries = m_rShared.m_rHolders.m_loadCarCampaignInfo.response().num_of_remaining_lotteries() > 0;
+    setTransEventIdx(lotteries ? C(52) : C(53));
+}
+
+void CC021_6::setTransEventIdxAtRPCT183() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT183()\n");
+    const ResResult result = m_rShared.m_rHolders.m_saveCarCampaignInfo.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    m_niMCardProcSt = kSendCreateCar;
+    showNotice();
+}
+
+void CC021_6::setTransEventIdxAtRPCT184() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT184()\n");
+    const ResResult result = m_rShared.m_rHolders.m_createCar.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        logFailure("setTransEventIdxAtRPCT183", result, false);
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    setTransEventIdx(C(51));
+}
+
+void CC021_6::setTransEventIdxAtRPCT185() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT185()\n");
+    const ResResult result = m_rShared.m_rHolders.m_saveCarCampaignInfo.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    if (m_rValueStore.exists("requestRPC_C181_4")) {
+        m_rValueStore.setInt("requestRPC_C181_4", 2);
+        Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT185(%d)\n", 2);
+    }
+    setTransEventIdx(C(42));
+}
+
+// ---- The ghost competition ------------------------------------------------------------------------------------------
+
+void CC021_6::setTransEventIdxAtRPCT110() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT110()\n");
+    const ResResult result = m_rShared.m_rHolders.m_loadGhostCompetitionRanking.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        Sys::Printf(kLogErrorT, "CC021_6::%s() [%d, %d]\n", "setTransEventIdxAtRPCT110", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx_no_boost(B(2));
+        return;
+    }
+    if (!m_rValueStore.exists("rankingResponseTime")) {
+        m_rValueStore.setInt("rankingResponseTime", 0);
+    }
+    if (m_rValueStore.exists("netC110_2_1ToT110")) {
+        setTransEventIdx_no_boost(B(12));
+    } else if (m_rValueStore.exists("netC110_2_2ToT110")) {
+        setTransEventIdx_no_boost(B(17));
+    } else {
+        setTransEventIdx_no_boost(B(14));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT110_2() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT110_2()\n");
+    const ResResult result = m_rShared.m_rHolders.m_loadGhostCompetitionRanking.getResResult();
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        Sys::Printf(kLogErrorT, "CC021_6::%s() [%d, %d]\n", "setTransEventIdxAtRPCT110_2", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx_no_boost(B(2));
+        return;
+    }
+    if (!m_rValueStore.exists("rankingResponseTime")) {
+        m_rValueStore.setInt("rankingResponseTime", 0);
+    }
+    m_niMCardProcSt = kSendCompetitionTarget;
+    showNotice();
+}
+
+void CC021_6::setTransEventIdxAtRPCT111() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT111()\n");
+    const ResResult result = m_rShared.m_rHolders.m_ghostCompetitionTarget.getResResult();
+    if (result.m_usResult != 0) {
+        Sys::Printf(kLogErrorT, "CC021_6::%s() [%d, %d]\n", "setTransEventIdxAtRPCT111", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx_no_boost(B(2));
+        return;
+    }
+    if (m_rValueStore.exists("T111ToC110_2_2")) {
+        m_rValueStore.takeInt("T111ToC110_2_2");
+        setTransEventIdx_no_boost(B(13));
+    } else {
+        setTransEventIdx_no_boost(B(16));
+    }
+}
+
+void CC021_6::setTransEventIdxAtRPCT112() {
+    Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT112()\n");
+    const ResResult result = m_rShared.m_rHolders.m_registerOpponentGhost.getResResult();
+    if (!m_rValueStore.exists("netC110_5_1ToT110_2")) {
+        m_rValueStore.setInt("netC110_5_1ToT110_2", 1);
+    }
+    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? B(15) : B(2));
+}
+
+// ---- What the page sends itself -------------------------------------------------------------------------------------
+
+void CC021_6::requestSucceedCar() {
+    Sys::Printf(kLogInfoT, "requestREC \n");
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    pb::SucceedCarRequest request;
+    makeSucceedCarRequest(request, holders.m_prepareCarSuccession.response().succession_id());
+    holders.m_succeedCar.prepare();
+    holders.m_succeedCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::succeed_car, request);
+}
+
+void CC021_6::requestCreateCar() {
+    Sys::Printf(kLogInfoT, "requestREC \n");
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    pb::CreateCarRequest request;
+    makeCreateCarRequestC181(request, m_rShared.m_rCarCampaignCar);
+    holders.m_createCar.prepare();
+    holders.m_createCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_car, request);
+}
+
+void CC021_6::requestGhostCompetitionTarget() {
+    Sys::Printf(kLogInfoT, "requestRES \n");
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    pb::GhostCompetitionTargetQuery request;
+    makeGhostCompetitionTargetQuery(request, static_cast<std::uint32_t>(getGhostCompetitionId()), 0, 0);
+    holders.m_ghostCompetitionTarget.prepare();
+    holders.m_ghostCompetitionTarget.begin().Send(*Sys::Network::GetResourceStub(),
+                                                  &pb::Resource::ghost_competition_target, request);
+}
+
+}  // namespace tlayout

@@ -1,0 +1,85 @@
+// Page 7 of every module that talks to the game server: a small notice over the page that sent the request, which
+// polls the holder that the pending request number names once a frame and ends with the event that the request's
+// result chooses. A number without a rule ends with the module's error exit. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "APP/Terminal/Framework/PageBase.h"
+
+namespace tlayout {
+
+class CC021_6 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// States of the work that follows some results.
+    enum ProcState : int {
+        kPolling = 0,
+        kTakeOverFirst = 1,  ///< The card take-over runs in states 1 to 13.
+        kCardError = 15,
+        kSendCreateCar = 16,
+        kStartLogoPreload = 17,
+        kWaitLogoPreload = 18,
+        kSendCompetitionTarget = 19,
+    };
+
+    /// One poll: runs the rule of the pending request once its holder is done.
+    void existsResponseAndSetTranEvent();
+    int getProcState() const { return m_niMCardProcSt; }
+
+    void setTransEventIdxAtRPCT051_Net();
+    void setTransEventIdxAtRPCT052();
+    void setTransEventIdxAtRPCT053();
+    void setTransEventIdxAtRPCT053_2();
+    void setTransEventIdxAtRPCT054();
+    void setTransEventIdxAtRPCT056();
+    void setTransEventIdxAtRPCT056_2();
+    void setTransEventIdxAtRPCT058();
+    void setTransEventIdxAtRPCT071();
+    void setTransEventIdxAtRPCT072();
+    void setTransEventIdxAtRPCT120();
+    void setTransEventIdxAtRPCT121();
+    void setTransEventIdxAtRPCT122();
+    void setTransEventIdxAtRPCT123();
+    void setTransEventIdxAtRPCT124();
+    void setTransEventIdxAtRPCT125();
+    void setTransEventIdxAtRPCT126();
+    void setTransEventIdxAtRPCT128();
+    void setTransEventIdxAtRPCT129();
+    void setTransEventIdxAtRPCT130();
+    void setTransEventIdxAtRPCT131();
+    void setTransEventIdxAtRPCT171();
+    void setTransEventIdxAtRPCT172();
+    void setTransEventIdxAtRPCT173();
+    void setTransEventIdxAtRPCT181();
+    void setTransEventIdxAtRPCT182();
+    void setTransEventIdxAtRPCT183();
+    void setTransEventIdxAtRPCT184();
+    void setTransEventIdxAtRPCT185();
+    void setTransEventIdxAtRPCT110();
+    void setTransEventIdxAtRPCT110_2();
+    void setTransEventIdxAtRPCT111();
+    void setTransEventIdxAtRPCT112();
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+
+    /// The module's error exit, in its numbering.
+    void errorExit();
+    /// Counts an operation once a visit.
+    void countOnce(const char* key, std::int16_t item);
+    void showNotice();
+    void requestSucceedCar();
+    void requestCreateCar();
+    void requestGhostCompetitionTarget();
+
+    int m_niMCardProcSt = kPolling;
+    std::uint16_t m_usMCardWriteRetry = 0;
+    std::uint32_t m_uiFlgOverride = 0;
+    std::uint16_t m_usPending = 0;
+};
+
+}  // namespace tlayout

@@ -1,0 +1,67 @@
+#include "APP/Terminal/Login/LoginPageFactory.h"
+
+#include "APP/Terminal/Login/CardExitPages.h"
+#include "APP/Terminal/Login/CommunicationPage.h"
+#include "APP/Terminal/Login/LoginPages.h"
+
+namespace tlayout {
+namespace {
+
+template <class Page>
+std::unique_ptr<IPage> Make(const PageClassRow& row, CLocalShared& shared) {
+    return std::make_unique<Page>(row, shared);
+}
+
+std::unique_ptr<IPage> MakeNotice(const PageClassRow& row, CLocalShared& shared, CLoginNotice::Kind kind) {
+    return std::make_unique<CLoginNotice>(row, shared, kind);
+}
+
+}  // namespace
+
+std::unique_ptr<IPage> MakeLoginPage(const PageClassRow& row, CLocalShared& shared) {
+    const std::string_view name = row.name;
+    if (name == "CC021_1") {
+        return Make<CC021_1>(row, shared);
+    }
+    if (name == "CC021_2") {
+        return Make<CC021_2>(row, shared);
+    }
+    if (name == "CC021_3_1") {
+        return Make<CC021_3_1>(row, shared);
+    }
+    if (name == "CC021_3_2" || name == "CC021_3_3") {
+        return std::make_unique<CC021_3_x>(row, shared, name == "CC021_3_3");
+    }
+    if (name == "CC021_7") {
+        return Make<CC021_7>(row, shared);
+    }
+    if (name == "CC021_6") {
+        return Make<CC021_6>(row, shared);
+    }
+    if (name == "CC051_2") {
+        return Make<CC051_2>(row, shared);
+    }
+    if (name == "CC051_2_1") {
+        return Make<CC051_2_1>(row, shared);
+    }
+    if (name == "CC051_3") {
+        return Make<CC051_3>(row, shared);
+    }
+    struct NoticeRow {
+        std::string_view name;
+        CLoginNotice::Kind kind;
+    };
+    static constexpr NoticeRow kNotices[] = {{"CC051_3_1", CLoginNotice::kBanned},
+                                             {"CC051_3_2", CLoginNotice::kLocked},
+                                             {"CC051_3_3", CLoginNotice::kNotRead},
+                                             {"CC051_3_4", CLoginNotice::kUnsupported},
+                                             {"CC051_3_5", CLoginNotice::kCreateLocked}};
+    for (const NoticeRow& notice : kNotices) {
+        if (notice.name == name) {
+            return MakeNotice(row, shared, notice.kind);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace tlayout

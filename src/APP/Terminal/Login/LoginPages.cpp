@@ -1,0 +1,641 @@
+#include "APP/Terminal/Login/LoginPages.h"
+
+#include "APP/Terminal/Login/CardExitPages.h"
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogErrorT;
+using Sys::kLogInfoT;
+
+constexpr CompiledEvent kEventNotRead = Compiled(28);
+constexpr CompiledEvent kLoadUserSent = Compiled(29);
+constexpr CompiledEvent kEventUnsupported = Compiled(30);
+constexpr CompiledEvent kOk = Compiled(44);
+constexpr CompiledEvent kRefused = Compiled(48);
+constexpr CompiledEvent kToNotices = Compiled(51);
+constexpr CompiledEvent kToAccessCode = Compiled(53);
+constexpr CompiledEvent kNoUser = Compiled(54);
+// The second-card lookup's.
+constexpr CompiledEvent kSecondNoUser = Compiled(33);
+constexpr CompiledEvent kSecondTakenOver = Compiled(34);
+constexpr CompiledEvent kSecondHasHp600 = Compiled(35);
+constexpr CompiledEvent kSecondFull = Compiled(36);
+constexpr CompiledEvent kSecondIsPlayer = Compiled(37);
+constexpr CompiledEvent kSecondLocked = Compiled(49);
+constexpr CompiledEvent kSecondInvalid = Compiled(50);
+
+constexpr int kComButtonFinish = 2;
+constexpr int kNoticeButton = 1;
+constexpr int kOkMessage = 18026;
+constexpr int kLockTextBefore = 80127;
+constexpr int kLockTextAfter = 80128;
+constexpr std::uint32_t kSecondCardMaxCars = 100;
+
+constexpr std::uint16_t kRequestLogin = 0;
+constexpr std::uint16_t kRequestSecondCard = 141;
+constexpr std::uint16_t kRequestSecondCreated = 532;
+constexpr std::uint16_t kSecondCardPage = 141;
+
+ostrel::Value Int(int value) {
+    return ostrel::Value(static_cast<ostrel::si32>(value));
+}
+
+void logResult(const char* where, const ResResult& result) {
+    Sys::Printf(kLogErrorT, "%s [%d, %d]\n", where, result.m_usResult, result.m_usNetErr);
+}
+
+const char* message(int id) {
+    return Sys::MessageDBManager::GetInstance().GetMessageText(id);
+}
+
+}  // namespace
+
+// ---- The card touch ------------------------------------------------------------------------------------------------
+
+void CC051_2::onInitImpl() {
+    m_niStep = kStartWait;
+}
+
+int CC051_2::onCtrlImpl(int reason) {
+    CICCard& card = m_rShared.m_icCard;
+    switch (m_niStep) {
+    case kStartWait:
+        if (reason == kReasonCountdown) {
+            stopInput();
+        } else {
+            int started = 0;
+            const int answer = card.waitTouch(started);
+            if (answer != kIcOk) {
+                Sys::Printf(kLogErrorT, "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error\n");
+                freeze();
+            } else if (started == 0) {
+                Sys::Printf(Sys::kLogWarningT, "CC051_2::onCtrlImpl()(2) touch failed %d\n", 0);
+                setTransEventIdx(kEventNotRead);
+            }
+        }
+        m_niStep = kWaitTouch;
+        break;
+    case kWaitTouch:
+        if (reason == kReasonCountdown) {
+            stopInput();
+            comButtons().callFunc("selectBtn", Int(kComButtonFinish));
+            return kCtrlPressNext;
+        }
+        doICCardProcChgSt();
+        break;
+    case kResetLed:
+        card.resetLed();
+        m_niStep = kWaitLed;
+        break;
+    case kFinish:
+        finish();
+        break;
+    default:
+        doICCardProcChgSt();
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC051_2::doICCardProcChgSt() {
+    CICCard& card = m_rShared.m_icCard;
+    bool busy = false;
+    switch (m_niStep) {
+    case kWaitTouch:
+        if (card.isBusy(busy) != kIcOk) {
+            Sys::Printf(kLogErrorT, "CC051_2::doICCardProcChgSt()(1) iccard wait touch hardware error\n");
+            freeze();
+        } else if (!busy) {
+            stopInput();
+            if (judgeTouch()) {
+                m_niStep = kResetLed;
+            }
+        }
+        break;
+    case kWaitLed:
+        if (card.isBusy(busy) != kIcOk) {
+            Sys::Printf(kLogErrorT, "CC051_2::doICCardProcChgSt()(2) iccard wait touch hardware error\n");
+            freeze();
+        } else if (!busy) {
+            m_niStep = kFinish;
+        }
+        break;
+    case kCancel:
+        switch (card.doCancel()) {
+        case kCancelDeviceError:
+            Sys::Printf(kLogErrorT, "CC051_2::doICCardProcChgSt()(3) iccard wait touch hardware error\n");
+            freeze();
+            break;
+        case kCancelDone:
+            m_niStep = kFinish;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool CC051_2::judgeTouch() {
+    CICCard& card = m_rShared.m_icCard;
+    const int touched = card.getTouchedResult();
+    if (!isJapaneseLocale() && touched != kTouchDeviceError && card.isMobile()) {
+        // Outside the Japanese edition the terminal serves no phones.
+        m_niResult = kUnsupported;
+        return true;
+    }
+    switch (touched) {
+    case kTouchUnsupported:
+        m_niResult = kUnsupported;
+        return true;
+    case kTouchNotRead:
+        m_niResult = kNotRead;
+        return true;
+    case kTouchRead:
+        m_niResult = kRead;
+        return true;
+    default:
+        freeze();
+        return false;
+    }
+}
+
+void CC051_2::finish() {
+    switch (m_niResult) {
+    case kRead: {
+        Sys::Printf(kLogInfoT, "requestREC \n");
+        RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUser;
+        holder.prepare();
+        pb::LoadUserRequest request;
+        makeLoadUserRequest(request, m_rShared.m_icCard);
+        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+        setTransEventIdx(kLoadUserSent);
+        break;
+    }
+    case kUnsupported:
+        setTransEventIdx(kEventUnsupported);
+        break;
+    case kNotRead:
+        setTransEventIdx(kEventNotRead);
+        break;
+    case kComButton:
+        setTransEventIdx(kCompiledFinish);
+        break;
+    default:
+        setTransEventIdx(kOk);
+        break;
+    }
+}
+
+void CC051_2::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    disableEvents();
+    CICCard& card = m_rShared.m_icCard;
+    bool busy = false;
+    if (card.isBusy(busy) != kIcOk) {
+        Sys::Printf(kLogErrorT, "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error\n");
+        freeze();
+        return;
+    }
+    if (busy) {
+        if (card.doCancel() == kCancelDeviceError) {
+            Sys::Printf(kLogErrorT, "CC051_2::onCtrlImpl()(3) iccard wait touch hardware error\n");
+            freeze();
+        }
+        m_niStep = kCancel;
+    } else {
+        m_niStep = kFinish;
+    }
+    if (comButtons().isSelected()) {
+        comButtons().takeSelectedId();
+        m_niResult = kComButton;
+    } else {
+        selector().takeSelectedId();
+        m_niResult = kSelector;
+    }
+}
+
+// ---- The terminal cannot be used -----------------------------------------------------------------------------------
+
+bool CC051_2_1::onWaitImpl() {
+    if (m_pHeader != nullptr && m_pHeader->isStopped()) {
+        m_pHeader->startCountDown();
+    }
+    return true;
+}
+
+int CC051_2_1::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && isMCEventEnable()) {
+        Sys::Printf(kLogInfoT, "call selectBtn\n");
+        stopInput();
+        widgetAt(3).callFunc("selectBtn", Int(kNoticeButton));
+        return kCtrlPressNext;
+    }
+    return kCtrlNothing;
+}
+
+void CC051_2_1::onPressImpl() {
+    Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
+    playTerminalSe(kToneDecide);
+    const int selected = static_cast<CTLayoutSelectEventInOut&>(widgetAt(3)).takeSelectedId();
+    Sys::Printf(kLogInfoT, "onPressImpl()(1) %d\n", selected);
+    setTransEventIdx(kOk);
+}
+
+// ---- The login window ----------------------------------------------------------------------------------------------
+
+void CC051_3::onInitImpl() {
+    m_niStep = kShow;
+    restorePreviousBackground(m_rShared, m_niPrevBg);
+}
+
+bool CC051_3::onWaitImpl() {
+    static_cast<CNoticePH&>(widgetAt(0)).setHeader(m_pHeader);
+    return true;
+}
+
+int CC051_3::onCtrlImpl(int reason) {
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    switch (m_niStep) {
+    case kShow:
+        if (reason == kReasonTimeout) {
+            m_niStep = kPoll;
+        }
+        break;
+    case kPoll:
+        poll();
+        break;
+    case kSendGrant: {
+        Sys::Printf(kLogInfoT, "requestREC \n");
+        RPCCtrlRes<pb::GrantCarRightResponse>& holder = holders.m_grantCarRight;
+        holder.prepare();
+        pb::GrantCarRightRequest request;
+        makeGrantCarRightRequest(
+            request, holders.m_loadUser.response().user_id(),
+            getCurrentUserId(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response()));
+        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::grant_car_right, request);
+        m_niStep = kWaitGrant;
+        break;
+    }
+    case kWaitGrant:
+        if (holders.m_grantCarRight.isDone()) {
+            setTransEventIdxAtRPCT142();
+        }
+        break;
+    case kUnlock:
+        sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                             m_rShared.m_secondIcCard, holders);
+        setTransEventIdx(kOk);
+        break;
+    case kCarList: {
+        // The order lists the cars that the answer holds, even when it counts more.
+        const int listed = holders.m_loadUser.response().cars_size();
+        const auto owned = static_cast<std::uint16_t>(holders.m_loadUser.response().num_of_owned_cars());
+        const int count = std::min<int>(owned, listed);
+        m_rShared.m_vecCarIndex.clear();
+        for (int place = 0; place < count; ++place) {
+            m_rShared.m_vecCarIndex.push_back(static_cast<std::uint16_t>(place));
+        }
+        if (CarDispManager* cars = CarDispManager::GetInstance(); cars != nullptr) {
+            for (int model = 0; model < kLogoModels; ++model) {
+                cars->RequestReadLogoTex(model, true);
+            }
+        }
+        m_niStep = kWaitLogos;
+        break;
+    }
+    case kWaitLogos: {
+        CarDispManager* cars = CarDispManager::GetInstance();
+        if (cars == nullptr || !cars->IsLoading()) {
+            m_niStep = kDone;
+        }
+        break;
+    }
+    case kDone:
+        setTransEventIdx(holders.m_loadUser.response().has_personal_id() ? kToNotices : kToAccessCode);
+        break;
+    case kSendTeam: {
+        Sys::Printf(kLogInfoT, "requestREC \n");
+        RPCCtrlRes<pb::LoadTeamInformationResponse>& holder = holders.m_loadTeamInformation;
+        holder.prepare();
+        pb::LoadTeamInformationRequest request;
+        makeLoadTeamInformationRequest(request, holders.m_loadUser.response().user_id());
+        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_team_information, request);
+        m_niStep = kWaitTeam;
+        break;
+    }
+    default:
+        if (holders.m_loadTeamInformation.isDone()) {
+            setTransEventIdxAtRPCT127();
+        }
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC051_3::poll() {
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    if (m_rValueStore.exists("resT052")) {
+        if (!holders.m_updateUserLock.isDone()) {
+            return;
+        }
+        if (!setTransEventIdxAtRPCT052()) {
+            return;
+        }
+        m_rValueStore.takeInt("resT052");
+    }
+    const std::uint16_t request = m_rTranData.m_usNetNum;
+    if (request == kRequestSecondCreated) {
+        if (holders.m_createUserSecondCard.isDone()) {
+            m_niStep = kSendGrant;
+        }
+    } else if (request == kRequestSecondCard) {
+        if (holders.m_loadUserSecondCard.isDone()) {
+            setTransEventIdxAtRPCT141();
+        }
+    } else if (request == kRequestLogin) {
+        if (holders.m_loadUser.isDone()) {
+            setTransEventIdxAtRPCT051();
+        }
+    }
+}
+
+void CC051_3::setTransEventIdxAtRPCT051() {
+    const RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUser;
+    const ResResult result = holder.getResResult();
+    const pb::LoadUserResponse& response = holder.response();
+    switch (result.m_usResult) {
+    case pb::ERR_SUCCESS:
+        if (!response.has_user_id()) {
+            setTransEventIdx(kNoUser);
+            return;
+        }
+        Sys::Printf(kLogInfoT, "C051-3 user_id [%u]\n", response.user_id());
+        m_niStep = kSendTeam;
+        m_rShared.m_teamInfo.teamSettingIndex = -1;
+        m_rShared.m_teamInfo.teamSettingSelection = -1;
+        m_rShared.m_teamInfo.teamDissolvedFlag = 0;
+        setLoggedIn(1);
+        return;
+    case pb::ERR_ID_BANNED:
+    case pb::ERR_USER_VERSION:
+        setTransEventIdx(kRefused);
+        return;
+    case pb::ERR_USER_SUCCEEDED:
+        m_rValueStore.setInt("KTR3", 1);
+        setTransEventIdx(kRefused);
+        return;
+    case pb::ERR_USER_LOCKED:
+        setTransEventIdx(kOk);
+        return;
+    case pb::ERR_REQUEST:
+    case pb::ERR_ID_SERVER:
+        setTransEventIdx(kCompiledError);
+        return;
+    default:
+        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT051() [%d, %d]\n", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+}
+
+void CC051_3::retryMark() {
+    if (!m_rValueStore.exists("C141-2retry")) {
+        m_rValueStore.setInt("C141-2retry", 1);
+    }
+}
+
+void CC051_3::setTransEventIdxAtRPCT141() {
+    const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    const ResResult result = holders.m_loadUserSecondCard.getResResult();
+    const pb::LoadUserResponse& second = holders.m_loadUserSecondCard.response();
+    switch (result.m_usResult) {
+    case pb::ERR_SUCCESS:
+        if (!second.has_user_id()) {
+            setTransEventIdx(kSecondNoUser);
+        } else if (second.user_id() == holders.m_loadUser.response().user_id()) {
+            retryMark();
+            setTransEventIdx(kSecondIsPlayer);
+        } else if ((second.num_of_owned_cars() & 0xFFFF) >= kSecondCardMaxCars) {
+            // A card with a hundred cars or more has no room for another.
+            retryMark();
+            setTransEventIdx(kSecondFull);
+        } else if (second.has_hp600_car()) {
+            retryMark();
+            setTransEventIdx(kSecondHasHp600);
+        } else {
+            m_niStep = kSendGrant;
+        }
+        return;
+    case pb::ERR_ID_BANNED:
+    case pb::ERR_USER_VERSION:
+        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() invalid card\n");
+        retryMark();
+        m_rValueStore.setInt("page", kSecondCardPage);
+        setTransEventIdx(kSecondInvalid);
+        return;
+    case pb::ERR_USER_LOCKED:
+        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() locked\n");
+        retryMark();
+        m_rValueStore.setInt("page", kSecondCardPage);
+        setTransEventIdx(kSecondLocked);
+        return;
+    case pb::ERR_USER_SUCCEEDED:
+        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() user succeeded\n");
+        setTransEventIdx(kSecondTakenOver);
+        return;
+    case pb::ERR_REQUEST:
+    case pb::ERR_ID_SERVER:
+        setTransEventIdx(kCompiledError);
+        return;
+    default:
+        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() [%d, %d]\n", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+}
+
+bool CC051_3::setTransEventIdxAtRPCT052() {
+    const ResResult result = m_rShared.m_rHolders.m_updateUserLock.getResResult();
+    switch (result.m_usResult) {
+    case pb::ERR_SUCCESS:
+        return true;
+    case pb::ERR_NOT_FOUND:
+        setTransEventIdx(kSecondInvalid);
+        return false;
+    case pb::ERR_REQUEST:
+    case pb::ERR_USER_LOCKED:
+        setTransEventIdx(kCompiledError);
+        return false;
+    default:
+        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT052() [%d, %d]\n", result.m_usResult,
+                    result.m_usNetErr);
+        setTransEventIdx(kCompiledError);
+        return false;
+    }
+}
+
+void CC051_3::setTransEventIdxAtRPCT127() {
+    const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    const RPCCtrlRes<pb::LoadTeamInformationResponse>& holder = holders.m_loadTeamInformation;
+    const ResResult result = holder.getResResult();
+    const pb::LoadTeamInformationResponse& team = holder.response();
+    TeamInfoCache& cache = m_rShared.m_teamInfo;
+    cache.memberCount = team.has_team() ? team.team().num_of_members() : 0;
+    cache.memberCarCount = team.has_team() ? team.team().num_of_member_cars() : 0;
+    cache.applicantCount = static_cast<std::uint32_t>(team.applicants_size());
+    m_rValueStore.setInt("is_C121", 0);
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        if (result.m_usResult != pb::ERR_REQUEST && result.m_usResult != pb::ERR_NOT_FOUND) {
+            Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT127() [%d, %d]\n", result.m_usResult,
+                        result.m_usNetErr);
+        }
+        setTransEventIdx(kCompiledError);
+        return;
+    }
+    Sys::Printf(kLogInfoT, "C051-3 setTransEventIdxAtRPCT127 Success \n");
+    const pb::LoadUserResponse& player = holders.m_loadUser.response();
+    if (player.cars_size() == 0) {
+        cache.teamCarId = 0;
+        cache.teamCarIndex = 0;
+    } else if (!team.has_team_car_id()) {
+        cache.teamCarId = player.cars(0).car_id();
+        cache.teamCarIndex = 0;
+    } else {
+        // The team car may lie beyond the cars listed: its id is kept and sent back, and pages find it by id.
+        cache.teamCarId = team.team_car_id();
+        cache.teamCarIndex = -1;
+        for (int place = 0; place < player.cars_size(); ++place) {
+            if (player.cars(place).car_id() == cache.teamCarId) {
+                cache.teamCarIndex = place;
+                break;
+            }
+        }
+    }
+    m_niStep = player.num_of_owned_cars() >= 1 ? kCarList : kDone;
+}
+
+void CC051_3::setTransEventIdxAtRPCT142() {
+    const ResResult result = m_rShared.m_rHolders.m_grantCarRight.getResResult();
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        m_niStep = kUnlock;
+        return;
+    }
+    if (result.m_usResult != pb::ERR_REQUEST && result.m_usResult != pb::ERR_NOT_FOUND) {
+        logResult("CC051_3::setTransEventIdxAtRPCT142()", result);
+    }
+    setTransEventIdx(kCompiledError);
+}
+
+// ---- The notices of a refused login --------------------------------------------------------------------------------
+
+namespace {
+
+const char* timeoutKeyOf(CLoginNotice::Kind kind) {
+    switch (kind) {
+    case CLoginNotice::kBanned:
+        return "C051_3_1timeup";
+    case CLoginNotice::kLocked:
+        return "C051_3_2timeup";
+    case CLoginNotice::kNotRead:
+        return "C051_3_3timeup";
+    case CLoginNotice::kUnsupported:
+        return "C051_3_4timeup";
+    default:
+        return "C051_3_5timeup";
+    }
+}
+
+}  // namespace
+
+CLoginNotice::CLoginNotice(const PageClassRow& row, CLocalShared& shared, Kind kind)
+    : CPageBase(row, shared), m_eKind(kind), m_pTimeoutKey(timeoutKeyOf(kind)) {}
+
+int CLoginNotice::lockMinutes(std::int64_t secondsLeft) {
+    if (secondsLeft < 301) {
+        return 5;
+    }
+    return secondsLeft < 601 ? 10 : 20;
+}
+
+bool CLoginNotice::onWaitImpl() {
+    window().setHeader(m_pHeader);
+    if (m_eKind == kNotRead || m_eKind == kUnsupported) {
+        setPageText("but_text00", message(kOkMessage));
+    }
+    if (m_pHeader != nullptr && m_pHeader->isStopped()) {
+        m_pHeader->startCountDown();
+    }
+    if (m_eKind == kBanned) {
+        const bool takenOver = m_rValueStore.exists("KTR3");
+        if (takenOver) {
+            m_rValueStore.takeInt("KTR3");
+        }
+        window().setInt("layout_select00", takenOver ? 1 : 0);
+    } else if (m_eKind == kLocked) {
+        const std::int64_t now = terminalNow();
+        const bool second = m_rValueStore.exists("page");
+        const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+        const std::int64_t unlock =
+            second ? holders.m_loadUserSecondCard.response().unlock_at() : holders.m_loadUser.response().unlock_at();
+        Sys::Printf(kLogInfoT, "CC051_3_2::onWaitImpl() unlock(%d) at[%lld] now[%lld]\n", second ? 2 : 1,
+                    static_cast<long long>(unlock), static_cast<long long>(now));
+        setPageText("lock_msg_text00", std::string(message(kLockTextBefore)) +
+                                           intToFullWidth(lockMinutes(unlock - now)) + message(kLockTextAfter));
+    }
+    return true;
+}
+
+int CLoginNotice::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && isMCEventEnable()) {
+        if (m_eKind == kCreateLocked) {
+            m_rValueStore.setInt(m_pTimeoutKey, 1);
+            stopInput();
+        } else {
+            stopInput();
+            m_rValueStore.setInt(m_pTimeoutKey, 1);
+        }
+        window().callFunc("selectBtn", Int(kNoticeButton));
+        return kCtrlPressNext;
+    }
+    return kCtrlNothing;
+}
+
+void CLoginNotice::onPressImpl() {
+    if (m_eKind == kCreateLocked) {
+        Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
+    }
+    playTerminalSe(kToneDecide);
+    window().takeSelectedId();
+    CompiledEvent event = m_eKind == kCreateLocked ? kCompiledFinish : kOk;
+    if ((m_eKind == kBanned || m_eKind == kLocked) && m_rValueStore.exists("page")) {
+        m_rValueStore.takeInt("page");
+        event = kSecondNoUser;
+    }
+    if (m_rValueStore.exists(m_pTimeoutKey)) {
+        m_rValueStore.takeInt(m_pTimeoutKey);
+        if (isLoggedIn() != 0) {
+            m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+        }
+        m_rSelectedCar.chosen = 0;
+        event = kCompiledFinish;
+    }
+    setTransEventIdx(event);
+}
+
+}  // namespace tlayout

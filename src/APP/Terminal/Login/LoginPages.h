@@ -1,0 +1,107 @@
+// The pages of a login: the card touch, the notice that the terminal cannot be used, the window that waits for the
+// player's data and team, and the notices of a refused login. The second-card lookup uses the window and the notices
+// too. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "APP/Terminal/Framework/PageBase.h"
+
+namespace tlayout {
+
+/// Page 11: waits for a card or a phone and sends the player's LoadUser.
+class CC051_2 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    enum TouchStep : int { kStartWait = 0, kWaitTouch = 1, kResetLed = 2, kWaitLed = 3, kFinish = 4, kCancel = 6 };
+    enum TouchResult : int { kRead = 0, kUnsupported = 1, kNotRead = 2, kComButton = 3, kSelector = 4 };
+
+    void doICCardProcChgSt();
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    /// False when the page froze.
+    bool judgeTouch();
+    void finish();
+
+    CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+    CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+
+    int m_niStep = kStartWait;
+    int m_niResult = kNotRead;
+};
+
+/// Page 12: the terminal cannot be used; its button, or the countdown, ends the UI.
+class CC051_2_1 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+private:
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Page 13: shows itself for at least a second, then reads the login's answers and sends what follows them.
+class CC051_3 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// The models whose logos the player's cars may show.
+    static constexpr int kLogoModels = 184;
+
+    void setTransEventIdxAtRPCT051();
+    void setTransEventIdxAtRPCT141();
+    /// False when it ended the page.
+    bool setTransEventIdxAtRPCT052();
+    void setTransEventIdxAtRPCT127();
+    void setTransEventIdxAtRPCT142();
+
+private:
+    enum Step : int {
+        kShow = 0,
+        kPoll = 1,
+        kSendGrant = 2,
+        kWaitGrant = 3,
+        kUnlock = 4,
+        kCarList = 5,
+        kWaitLogos = 6,
+        kDone = 7,
+        kSendTeam = 8,
+        kWaitTeam = 9,
+    };
+
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void poll();
+    void retryMark();
+
+    int m_niStep = kPoll;
+};
+
+/// Pages 14 to 18: why a login did not go on. One button; the countdown presses it.
+class CLoginNotice final : public CPageBase {
+public:
+    enum Kind : int { kBanned = 14, kLocked = 15, kNotRead = 16, kUnsupported = 17, kCreateLocked = 18 };
+
+    CLoginNotice(const PageClassRow& row, CLocalShared& shared, Kind kind);
+
+    /// The minutes that the lock notice shows for a lock that ends `secondsLeft` from now.
+    static int lockMinutes(std::int64_t secondsLeft);
+
+private:
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    CNoticeEvent& window() { return static_cast<CNoticeEvent&>(widgetAt(0)); }
+
+    Kind m_eKind;
+    const char* m_pTimeoutKey;
+};
+
+}  // namespace tlayout
