@@ -140,8 +140,13 @@ double TestModeSoundTest::Elapsed() const {
     return std::chrono::duration<double>(m_clock.Now() - m_stepStart).count();
 }
 
+/// Without a sound manager the voices are not there to ask.
+bool TestModeSoundTest::IsPreviewPlaying() const {
+    return Sounds() != nullptr && qoSound2IsHandleActive(m_uiPreview);
+}
+
 void TestModeSoundTest::StopPreview() {
-    if (qoSound2IsHandleActive(m_uiPreview)) {
+    if (IsPreviewPlaying()) {
         qoSound2KeyStop(m_uiPreview);
     }
 }
@@ -218,7 +223,7 @@ void TestModeSoundTest::RunSpeakers(const int (&tones)[4], int lastStep) {
         }
         PlayTone(tones[speaker]);
         ++m_niStep;
-    } else if (!qoSound2IsHandleActive(m_uiPreview)) {
+    } else if (!IsPreviewPlaying()) {
         // A tone that found no voice has ended as well, so that the test cannot stall.
         Sys::Printf(Sys::kLogInfo, "%s", kSpeakerLogs[speaker][1]);
         m_niStep = m_niStep == lastStep ? 0 : m_niStep + 1;

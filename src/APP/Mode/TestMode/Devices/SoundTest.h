@@ -30,6 +30,7 @@ private:
     void UpdateVolume(int item, int& last, bool game);
     void RunStep();
     void RunSpeakers(const int (&tones)[4], int lastStep);
+    bool IsPreviewPlaying() const;
     void StopPreview();
     void PlayTone(int tone);
     double Elapsed() const;
