@@ -26,9 +26,9 @@ using SoundScreen = DeviceScreenTest<Role::Drive>;
 TEST_F(SoundScreen, VolumesStopAtTheirEndsAndSilenceEndsAfterThreeSecondsOnTheMonotonicClock) {
     HandClock clock;
     TestModeSoundTest test(clock);
-    for (const auto& [start, key, end] : {std::tuple{15, Sys::Device::kSwitchUp, 15},
-                                          std::tuple{0, Sys::Device::kSwitchDown, 0},
-                                          std::tuple{14, Sys::Device::kSwitchUp, 15}}) {
+    for (const auto& [start, key, end] :
+         {std::tuple{15, Sys::Device::kSwitchUp, 15}, std::tuple{0, Sys::Device::kSwitchDown, 0},
+          std::tuple{14, Sys::Device::kSwitchUp, 15}}) {
         settings.mGameVol = static_cast<uint8_t>(start);
         test.OnEnter(settings);
         Choose(test, kTextGameVolume);
