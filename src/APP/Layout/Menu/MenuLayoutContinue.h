@@ -107,6 +107,27 @@ private:
     using Step = void (MenuLayoutContinue::*)();
 
     // The numbered sub-states of the steps.
+    /// The first check of an event play: the event's record saved for a card.
+    enum EventCheckStep : int {
+        kEventCheckStart = 0,
+        kEventCheckSaving = 1,
+        kEventCheckSaved = 2,
+        kEventCheckNoCard = 3
+    };
+    /// The first check of a play: the record saved for a card, which goes on while the run result is shown.
+    enum TitleCheckStep : int {
+        kTitleCheckStart = 0,
+        kTitleCheckCard = 1,
+        kTitleCheckRecord = 2,
+        kTitleCheckRecording = 3,
+        kTitleCheckDone = 5,
+    };
+    /// The run result: in, the distance counted into the total, held, out.
+    enum RunResultStep : int { kRunResultIn = 0, kRunResultCount = 1, kRunResultHold = 2, kRunResultOut = 3 };
+    /// The wait for a save that has not ended: the connection notice, the error message if it failed, out.
+    enum RecordWaitStep : int { kRecordWaitIn = 0, kRecordWaitSync = 1, kRecordWaitError = 2, kRecordWaitOut = 3 };
+    /// The game over: in, shown, out, and the fade to black.
+    enum GameOverStep : int { kGameOverIn = 0, kGameOverShown = 1, kGameOverOut = 2, kGameOverFade = 3 };
     /// The continue question, and the coins that it asks for.
     enum QuestionStep : int { kQuestionIn = 0, kQuestionChoose = 1, kQuestionOut = 2 };
     /// A menu script that a step runs: the card purchase, the custom colour, the versus wait.
@@ -129,7 +150,14 @@ private:
     void ModeGetTitleCheck();
     void ModeGetTitleCheck2();
     void ModeRanResult();
+    void ShowRunResult();
+    /// What the run result says comes after it.
+    int RunResultAlert() const;
+    void CountDistance(bool pedal);
+    void LeaveRunResult();
     void ModeRecordWait();
+    /// Once the save has ended, the connection notice goes, or the error message comes when it failed.
+    void CheckRecordSaved();
     // The question and the card.
     void ModeContinue();
     /// Where a play that may not be asked goes instead; answers whether it went.
@@ -149,6 +177,7 @@ private:
     void ModeWaitTuusin();
     // The end.
     void ModeGameOver();
+    void ShowGameOver();
     void ModeEnd();
 
     void StartStep(Step step, const char* name);

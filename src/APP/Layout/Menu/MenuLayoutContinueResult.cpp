@@ -103,30 +103,30 @@ void MenuLayoutContinue::FinishCheck(Step next, const char* nextName, const char
 
 void MenuLayoutContinue::ModeEventModeCheck() {
     switch (m_niCheckSubState) {
-    case 0:
+    case kEventCheckStart:
         if (MenuLayoutCover* cover = Cover()) {
             cover->SetHeaderLock(false);
         }
         Mode::MenuNetUtil::EventToBookKeep();
         if (!m_setup.cardUser) {
-            m_niCheckSubState = 3;
+            m_niCheckSubState = kEventCheckNoCard;
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEventModeCheck  K052 -> no card end flow\n");
         } else {
-            m_niCheckSubState = 1;
+            m_niCheckSubState = kEventCheckSaving;
             if (m_setup.net != nullptr) {
                 m_setup.net->Start("K052", -1);
             }
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEventModeCheck  K052 start \n");
         }
         break;
-    case 1:
+    case kEventCheckSaving:
         if (m_setup.net == nullptr || m_setup.net->IsSyncPoint()) {
-            m_niCheckSubState = 2;
+            m_niCheckSubState = kEventCheckSaved;
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeEventModeCheck  K052 end \n");
         }
         break;
-    case 2:
-    case 3:
+    case kEventCheckSaved:
+    case kEventCheckNoCard:
         FinishCheck(&MenuLayoutContinue::ModeGameOver, "ModeGameOver", " MenuLayoutContinue::ModeEventModeCheck %d  \n",
                     " MenuLayoutContinue::ModeEventModeCheck %d End \n");
         break;
@@ -137,33 +137,33 @@ void MenuLayoutContinue::ModeEventModeCheck() {
 
 void MenuLayoutContinue::ModeGetTitleCheck() {
     switch (m_niCheckSubState) {
-    case 0:
+    case kTitleCheckStart:
         if (MenuLayoutCover* cover = Cover()) {
             cover->SetHeaderLock(false);
         }
-        m_niCheckSubState = 1;
+        m_niCheckSubState = kTitleCheckCard;
         if (!m_setup.cardUser) {
             Mode::MenuNetUtil::InitBookKeep();
         }
         break;
-    case 1:
-        m_niCheckSubState = m_setup.cardUser ? 2 : 5;
+    case kTitleCheckCard:
+        m_niCheckSubState = m_setup.cardUser ? kTitleCheckRecord : kTitleCheckDone;
         break;
-    case 2:
+    case kTitleCheckRecord:
         if (MenuLayoutCover* cover = Cover()) {
             cover->SetHeaderLock(false);
         }
-        m_niCheckSubState = 3;
+        m_niCheckSubState = kTitleCheckRecording;
         if (m_setup.net != nullptr) {
             m_setup.net->Start("RECORD", -1);
         }
         Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGetTitleCheck  RECORD start \n");
         break;
-    case 3:
+    case kTitleCheckRecording:
         // The save goes on while the run result is shown.
-        m_niCheckSubState = 5;
+        m_niCheckSubState = kTitleCheckDone;
         break;
-    case 5:
+    case kTitleCheckDone:
         FinishCheck(&MenuLayoutContinue::ModeGetTitleCheck2, "ModeGetTitleCheck2",
                     " MenuLayoutContinue::ModeGetTitleCheck %d  \n",
                     " MenuLayoutContinue::ModeGetTitleCheck %d End \n");
@@ -193,175 +193,156 @@ void MenuLayoutContinue::ModeGetTitleCheck2() {
 
 void MenuLayoutContinue::ModeRanResult() {
     SetCarPicture();
-    GameInfo& game = GameInfo::GetInstance();
-    MenuLayoutCover* cover = Cover();
     const bool pedal = m_pInput != nullptr && m_pInput->IsCursorPedal1Trigger();
     switch (m_niSubState) {
-    case 0: {
-        if (IsVersusStarted()) {
-            m_bVersus = true;
-        }
-        if (IsVersusWinnerStaying()) {
-            SetOutcome(1);
-        }
-        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 02\n");
-        m_runResult.In();
-        if (cover != nullptr) {
-            if (!cover->IsHeaderLock()) {
-                cover->SetHeaderType(kPlayerHeader);
-            }
-            cover->SetUserInfo(MenuLayoutCover::kHideFooter);
-            cover->In();
-        }
-        if (m_setup.backgroundCar != nullptr) {
-            m_setup.backgroundCar->In();
-        }
-        m_niSubState = 1;
-        m_niDistanceAdded = 0;
-        if (menu::HasContent(m_runResult)) {
-            m_niTotalShown = Race().mOdometer - Race().mTripmeter;
-            menu::SetInt(m_runResult, "get_dstn_num", Race().mTripmeter);
-            SetTotalDistance(m_niTotalShown);
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 03\n");
-            const Mode::UserData& user = game.GetUserData();
-            int alert = kAlertNone;
-            const bool continuePossible =
-                LayoutScriptMgr::GetInstance().IsContinueEnable() || (m_bVersus && IsWinsAndRemains());
-            if (IsVersusWinnerStaying()) {
-                alert = kAlertWinnerStays;
-            } else if (!continuePossible) {
-                alert = kAlertNoContinue;
-            } else if (!game.IsSpecialCar() &&
-                       (user.customColorFlow || (user.earnedCustomColor && user.playCount > kPlaysPerAward - 1))) {
-                alert = kAlertCustomColor;
-            }
-            menu::SetInt(m_runResult, "get_rr_alertmsg", alert);
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 04\n");
-        }
+    case kRunResultIn:
+        ShowRunResult();
         break;
-    }
-    case 1: {
-        if (!m_runResult.IsInEnd() || !menu::IsCoverInEnd(Cover())) {
-            break;
-        }
-        if (m_niFrames < m_niFrameLimit) {
-            ++m_niFrames;
-        }
-        const int totalBefore = m_niTotalShown;
-        const int trip = Race().mTripmeter;
-        if (m_niDistanceAdded != trip && m_niFrames > 2 && m_niFrames % 3 == 0) {
-            // One unit of distance moves from this run into the total every third frame.
-            menu::PlayTone(menu::kToneCount);
-            ++m_niTotalShown;
-            SetTotalDistance(m_niTotalShown);
-            ++m_niDistanceAdded;
-            menu::SetInt(m_runResult, "get_dstn_num", trip - m_niDistanceAdded);
-        }
-        if (pedal || m_niFrames >= m_niFrameLimit) {
-            if (totalBefore < Race().mOdometer) {
-                SetTotalDistance(Race().mOdometer);
-                menu::SetInt(m_runResult, "get_dstn_num", 0);
-            }
-            m_niResultWait = kResultWaitFrames;
-            m_niSubState = 2;
-        }
+    case kRunResultCount:
+        CountDistance(pedal);
         break;
-    }
-    case 2:
+    case kRunResultHold:
         --m_niResultWait;
         if (m_niResultWait <= 0 || pedal) {
             m_runResult.Out();
-            if (cover != nullptr) {
+            if (MenuLayoutCover* cover = Cover()) {
                 cover->Out();
             }
             if (m_setup.backgroundCar != nullptr) {
                 m_setup.backgroundCar->Out();
             }
-            m_niSubState = 3;
+            m_niSubState = kRunResultOut;
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 05\n");
         }
         break;
-    case 3: {
-        if (!m_runResult.IsOutEnd() || !menu::IsCoverOutEnd(Cover())) {
-            break;
-        }
-        m_niSubState = 0;
-        m_niFrames = 0;
-        const bool saved = m_setup.net == nullptr || (m_setup.net->IsSyncPoint() && !m_setup.net->IsConnectionErr());
-        if (!saved) {
-            START_STEP(ModeRecordWait);
-        } else if (IsVersusWinnerStaying()) {
-            START_STEP(ModeWaitTuusin);
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 07\n");
-            SetOutcome(1);
-            m_versus.setContinueFlag(true);
-        } else {
-            START_STEP(ModeContinue);
-            Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 06\n");
-        }
+    case kRunResultOut:
+        LeaveRunResult();
         break;
-    }
     default:
         break;
     }
 }
 
+void MenuLayoutContinue::ShowRunResult() {
+    if (IsVersusStarted()) {
+        m_bVersus = true;
+    }
+    if (IsVersusWinnerStaying()) {
+        SetOutcome(1);
+    }
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 02\n");
+    m_runResult.In();
+    if (MenuLayoutCover* cover = Cover()) {
+        if (!cover->IsHeaderLock()) {
+            cover->SetHeaderType(kPlayerHeader);
+        }
+        cover->SetUserInfo(MenuLayoutCover::kHideFooter);
+        cover->In();
+    }
+    if (m_setup.backgroundCar != nullptr) {
+        m_setup.backgroundCar->In();
+    }
+    m_niSubState = kRunResultCount;
+    m_niDistanceAdded = 0;
+    if (!menu::HasContent(m_runResult)) {
+        return;
+    }
+    m_niTotalShown = Race().mOdometer - Race().mTripmeter;
+    menu::SetInt(m_runResult, "get_dstn_num", Race().mTripmeter);
+    SetTotalDistance(m_niTotalShown);
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 03\n");
+    menu::SetInt(m_runResult, "get_rr_alertmsg", RunResultAlert());
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 04\n");
+}
+
+int MenuLayoutContinue::RunResultAlert() const {
+    const GameInfo& game = GameInfo::GetInstance();
+    const Mode::UserData& user = game.GetUserData();
+    const bool continuePossible =
+        LayoutScriptMgr::GetInstance().IsContinueEnable() || (m_bVersus && IsWinsAndRemains());
+    if (IsVersusWinnerStaying()) {
+        return kAlertWinnerStays;
+    }
+    if (!continuePossible) {
+        return kAlertNoContinue;
+    }
+    if (!game.IsSpecialCar() &&
+        (user.customColorFlow || (user.earnedCustomColor && user.playCount > kPlaysPerAward - 1))) {
+        return kAlertCustomColor;
+    }
+    return kAlertNone;
+}
+
+void MenuLayoutContinue::CountDistance(bool pedal) {
+    if (!m_runResult.IsInEnd() || !menu::IsCoverInEnd(Cover())) {
+        return;
+    }
+    if (m_niFrames < m_niFrameLimit) {
+        ++m_niFrames;
+    }
+    const int totalBefore = m_niTotalShown;
+    const int trip = Race().mTripmeter;
+    if (m_niDistanceAdded != trip && m_niFrames > 2 && m_niFrames % 3 == 0) {
+        // One unit of distance moves from this run into the total every third frame.
+        menu::PlayTone(menu::kToneCount);
+        ++m_niTotalShown;
+        SetTotalDistance(m_niTotalShown);
+        ++m_niDistanceAdded;
+        menu::SetInt(m_runResult, "get_dstn_num", trip - m_niDistanceAdded);
+    }
+    if (pedal || m_niFrames >= m_niFrameLimit) {
+        if (totalBefore < Race().mOdometer) {
+            SetTotalDistance(Race().mOdometer);
+            menu::SetInt(m_runResult, "get_dstn_num", 0);
+        }
+        m_niResultWait = kResultWaitFrames;
+        m_niSubState = kRunResultHold;
+    }
+}
+
+void MenuLayoutContinue::LeaveRunResult() {
+    if (!m_runResult.IsOutEnd() || !menu::IsCoverOutEnd(Cover())) {
+        return;
+    }
+    m_niSubState = kRunResultIn;
+    m_niFrames = 0;
+    const bool saved = m_setup.net == nullptr || (m_setup.net->IsSyncPoint() && !m_setup.net->IsConnectionErr());
+    if (!saved) {
+        START_STEP(ModeRecordWait);
+    } else if (IsVersusWinnerStaying()) {
+        START_STEP(ModeWaitTuusin);
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 07\n");
+        SetOutcome(1);
+        m_versus.setContinueFlag(true);
+    } else {
+        START_STEP(ModeContinue);
+        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeRanResult 06\n");
+    }
+}
+
 void MenuLayoutContinue::ModeRecordWait() {
     switch (m_niSubState) {
-    case 0:
+    case kRecordWaitIn:
         m_connectionWait.In();
         m_niRecordWait = kRecordWaitFrames;
-        m_niSubState = 1;
+        m_niSubState = kRecordWaitSync;
         break;
-    case 1: {
-        if (m_niRecordWait > 0) {
-            --m_niRecordWait;
-        }
-        const bool synced = m_setup.net == nullptr || m_setup.net->IsSyncPoint();
-        if (!synced || m_niRecordWait > 0 || !m_connectionWait.IsInEnd()) {
-            break;
-        }
-        const bool versusSave = m_setup.net != nullptr && m_setup.net->GetStep() == Mode::MenuNetUtil::Step::K091;
-        m_niMessageKind = versusSave && IsWinsAndRemains() && IsWinner() ? kVersusSaveFailed : kSaveFailed;
-        const bool failed = m_setup.net != nullptr && m_setup.net->IsConnectionErr();
-        if (!failed) {
-            m_connectionWait.Out();
-            m_niSubState = 3;
-            break;
-        }
-        MenuLayoutNetErrMsg* message = m_setup.common != nullptr ? m_setup.common->netErrMsg : nullptr;
-        if (message != nullptr) {
-            message->Show(m_niMessageKind);
-        }
-        m_niSubState = 2;
-        m_bNetworkError = true;
-        if (IsVersusWinnerStaying()) {
-            // The record that could not be saved must not count: the totals before the race come back.
-            GameInfo& game = GameInfo::GetInstance();
-            Mode::BattleRecord battle = game.GetUserData().battle;
-            battle.mVS_Play_Count = battle.before.playCount;
-            battle.mVS_Burst_Count = battle.before.burstCount;
-            battle.StarCount = battle.before.starCount;
-            battle.mVS_Cool_or_Wild = battle.before.coolOrWild;
-            battle.mVS_Smooth_or_Rough = battle.before.smoothOrRough;
-            battle.IncAndDecStarCount = 0;
-            game.SetBattleInfo(battle);
-        }
+    case kRecordWaitSync:
+        CheckRecordSaved();
         break;
-    }
-    case 2: {
+    case kRecordWaitError: {
         MenuLayoutNetErrMsg* message = m_setup.common != nullptr ? m_setup.common->netErrMsg : nullptr;
         if (message == nullptr || message->IsEnd()) {
             m_connectionWait.Out();
-            m_niSubState = 3;
+            m_niSubState = kRecordWaitOut;
         }
         break;
     }
-    case 3:
+    case kRecordWaitOut:
         if (!m_connectionWait.IsOutEnd()) {
             break;
         }
-        m_niSubState = 0;
+        m_niSubState = kRecordWaitIn;
         if (IsVersusWinnerStaying()) {
             m_versus.setContinueFlag(true);
             START_STEP(ModeWaitTuusin);
@@ -377,43 +358,52 @@ void MenuLayoutContinue::ModeRecordWait() {
     }
 }
 
+void MenuLayoutContinue::CheckRecordSaved() {
+    if (m_niRecordWait > 0) {
+        --m_niRecordWait;
+    }
+    const bool synced = m_setup.net == nullptr || m_setup.net->IsSyncPoint();
+    if (!synced || m_niRecordWait > 0 || !m_connectionWait.IsInEnd()) {
+        return;
+    }
+    const bool versusSave = m_setup.net != nullptr && m_setup.net->GetStep() == Mode::MenuNetUtil::Step::K091;
+    m_niMessageKind = versusSave && IsWinsAndRemains() && IsWinner() ? kVersusSaveFailed : kSaveFailed;
+    const bool failed = m_setup.net != nullptr && m_setup.net->IsConnectionErr();
+    if (!failed) {
+        m_connectionWait.Out();
+        m_niSubState = kRecordWaitOut;
+        return;
+    }
+    MenuLayoutNetErrMsg* message = m_setup.common != nullptr ? m_setup.common->netErrMsg : nullptr;
+    if (message != nullptr) {
+        message->Show(m_niMessageKind);
+    }
+    m_niSubState = kRecordWaitError;
+    m_bNetworkError = true;
+    if (IsVersusWinnerStaying()) {
+        // The record that could not be saved must not count: the totals before the race come back.
+        GameInfo& game = GameInfo::GetInstance();
+        Mode::BattleRecord battle = game.GetUserData().battle;
+        battle.mVS_Play_Count = battle.before.playCount;
+        battle.mVS_Burst_Count = battle.before.burstCount;
+        battle.StarCount = battle.before.starCount;
+        battle.mVS_Cool_or_Wild = battle.before.coolOrWild;
+        battle.mVS_Smooth_or_Rough = battle.before.smoothOrRough;
+        battle.IncAndDecStarCount = 0;
+        game.SetBattleInfo(battle);
+    }
+}
+
 // ---- The game over ------------------------------------------------------------------------------------------------
 
 void MenuLayoutContinue::ModeGameOver() {
     GameInfo& game = GameInfo::GetInstance();
     HideCredit();
     switch (m_niSubState) {
-    case 0: {
-        const int cardStatus = m_setup.cardUser ? 0 : kNoCardStatus;
-        if (m_bEventMode) {
-            AddMenuLayoutText("user_name00", game.GetUserData().name.c_str());
-            const Mode::BattleRecord& battle = game.GetUserData().battle;
-            const Mode::PlaceInfo& place = game.GetPlaceInfo();
-            Sys::Printf(Sys::kLogInfo, "MenuLayoutContinue::ModeGameOver() \n");
-            Sys::Printf(Sys::kLogInfo, "position_num[%d], race_entry_num[%d], player_no00[%d]\n", battle.mResult,
-                        battle.mVS_Burst_Count, place.pcbId);
-            menu::SetInt(m_gameOver, "position_num", battle.mResult);
-            menu::SetInt(m_gameOver, "race_entry_num", place.nameCount - 2);
-            menu::SetInt(m_gameOver, "player_no00", place.pcbId);
-        } else {
-            menu::SetInt(m_gameOver, "chk_cardstatus00", cardStatus);
-            AddMenuLayoutText("b111_5_qlcrd_msg00", menu::Message(34002));
-            AddMenuLayoutText("b111_5_qlcrd_msg01", menu::Message(34003));
-        }
-        LayoutScriptMgr::GetInstance().ResetContinueNum();
-        // The play's time of use ends here.
-        LayoutScriptMgr::SetBookKeep(Sys::BookKeep::kDriveOpe, Sys::BookKeep::Ope::kUsageTime,
-                                     LayoutScriptMgr::kStopTimer, false, true);
-        Sys::Printf(Sys::kLogInfo, "MenuLayoutContinue::ModeGameOver end DATA_ID_DRIVE_OPE_TOTAL_PLAY_TIME\n");
-        m_versus.setContinueFlag(false);
-        m_gameOver.In();
-        m_niSubState = 1;
-        Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGameOver\n");
-        m_niFrames = 0;
-        m_niFrameLimit = kFrameLimit;
+    case kGameOverIn:
+        ShowGameOver();
         break;
-    }
-    case 1:
+    case kGameOverShown:
         if (m_niFrames < m_niFrameLimit) {
             ++m_niFrames;
             break;
@@ -423,13 +413,13 @@ void MenuLayoutContinue::ModeGameOver() {
                 m_setup.common->background->SetDisp(false);
             }
             m_gameOver.Out();
-            m_niSubState = 2;
+            m_niSubState = kGameOverOut;
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGameOver 01\n");
         }
         break;
-    case 2:
+    case kGameOverOut:
         if (m_gameOver.IsOutEnd()) {
-            m_niSubState = 3;
+            m_niSubState = kGameOverFade;
             m_niFrames = kGameOverFadeFrames;
             if (SoundManager* sound = SoundManager::GetInstance()) {
                 sound->stopBGM(kBgmFadeFrames * 1000 / menu::kFramesPerSecond);
@@ -442,9 +432,9 @@ void MenuLayoutContinue::ModeGameOver() {
             Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGameOver initialize data  02\n");
         }
         break;
-    case 3:
+    case kGameOverFade:
         if (--m_niFrames <= 0) {
-            m_niSubState = 0;
+            m_niSubState = kGameOverIn;
             m_niFrames = 0;
             m_niResult = kResultNoContinue;
             SetOutcome(0);
@@ -458,6 +448,37 @@ void MenuLayoutContinue::ModeGameOver() {
     default:
         break;
     }
+}
+
+void MenuLayoutContinue::ShowGameOver() {
+    GameInfo& game = GameInfo::GetInstance();
+    const int cardStatus = m_setup.cardUser ? 0 : kNoCardStatus;
+    if (m_bEventMode) {
+        AddMenuLayoutText("user_name00", game.GetUserData().name.c_str());
+        const Mode::BattleRecord& battle = game.GetUserData().battle;
+        const Mode::PlaceInfo& place = game.GetPlaceInfo();
+        Sys::Printf(Sys::kLogInfo, "MenuLayoutContinue::ModeGameOver() \n");
+        Sys::Printf(Sys::kLogInfo, "position_num[%d], race_entry_num[%d], player_no00[%d]\n", battle.mResult,
+                    battle.mVS_Burst_Count, place.pcbId);
+        menu::SetInt(m_gameOver, "position_num", battle.mResult);
+        menu::SetInt(m_gameOver, "race_entry_num", place.nameCount - 2);
+        menu::SetInt(m_gameOver, "player_no00", place.pcbId);
+    } else {
+        menu::SetInt(m_gameOver, "chk_cardstatus00", cardStatus);
+        AddMenuLayoutText("b111_5_qlcrd_msg00", menu::Message(34002));
+        AddMenuLayoutText("b111_5_qlcrd_msg01", menu::Message(34003));
+    }
+    LayoutScriptMgr::GetInstance().ResetContinueNum();
+    // The play's time of use ends here.
+    LayoutScriptMgr::SetBookKeep(Sys::BookKeep::kDriveOpe, Sys::BookKeep::Ope::kUsageTime, LayoutScriptMgr::kStopTimer,
+                                 false, true);
+    Sys::Printf(Sys::kLogInfo, "MenuLayoutContinue::ModeGameOver end DATA_ID_DRIVE_OPE_TOTAL_PLAY_TIME\n");
+    m_versus.setContinueFlag(false);
+    m_gameOver.In();
+    m_niSubState = kGameOverShown;
+    Sys::Printf(Sys::kLogInfoD, " MenuLayoutContinue::ModeGameOver\n");
+    m_niFrames = 0;
+    m_niFrameLimit = kFrameLimit;
 }
 
 // ---- Counting the play --------------------------------------------------------------------------------------------
