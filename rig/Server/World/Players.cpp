@@ -64,14 +64,29 @@ void LoadUser(const Call& call, const pb::LoadUserRequest& request, pb::LoadUser
         response.set_unlock_at(user->Number("unlock_at"));
         throw Refusal{pb::ERR_USER_LOCKED};
     }
+    const std::optional<SqlRow> mark =
+        call.db.First("SELECT * FROM player_marks WHERE user_id = ?", {user->Number("user_id")});
+    if (mark && mark->Number("refusal") != pb::ERR_SUCCESS) {
+        throw Refusal{static_cast<pb::ErrorCode>(mark->Number("refusal"))};
+    }
     Identify(*user, response);
+    if (mark && mark->Number("no_personal_id") != 0) {
+        response.clear_personal_id();
+    }
     response.set_tutorials(user->Number("tutorials"));
+    // No campaign is accepted here yet.
+    response.set_car_campaign_user_state(pb::CAR_CAMPAIGN_NOT_ACCEPTED);
     response.set_has_hp600_car(user->Number("has_hp600_car") != 0);
     response.set_hp600_count(user->Number("hp600_count"));
     response.set_num_of_owned_cars(
         call.Require("SELECT count(*) AS cars FROM cars WHERE user_id = ?", {response.user_id()}).Number("cars"));
+    // The order that the terminal saved comes first; the cars that it did not name follow, the last played first.
     for (const SqlRow& row :
-         call.db.Run("SELECT state FROM cars WHERE user_id = ? ORDER BY last_played_at DESC, car_id DESC LIMIT ?",
+         call.db.Run(R"(SELECT cars.state FROM cars
+              LEFT JOIN terminal_results ON terminal_results.user_id = cars.user_id
+              LEFT JOIN json_each(terminal_results.car_order) AS saved ON saved.value = cars.car_id
+              WHERE cars.user_id = ?
+              ORDER BY saved.key IS NULL, saved.key, cars.last_played_at DESC, cars.car_id DESC LIMIT ?)",
                      {response.user_id(), request.has_max_cars() ? request.max_cars() : kNoLimit})) {
         const auto state = row.Parse<pb::LoadCarResponse>("state");
         *response.add_cars() = state.car();

@@ -35,6 +35,10 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS crowns (area PRIMARY KEY, car_id, unlock_at DEFAULT 0, locked_by);
     CREATE TABLE IF NOT EXISTS entrants (competition_id, car_id, result, braking_point,
         PRIMARY KEY (competition_id, car_id));
+    CREATE TABLE IF NOT EXISTS terminal_results (user_id PRIMARY KEY, car_order, team_car_id, notices_confirmed,
+        saved_at);
+    CREATE TABLE IF NOT EXISTS player_marks (user_id PRIMARY KEY, refusal DEFAULT 0, no_personal_id DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS team_notices (user_id, notice);
 )";
 
 std::vector<const FieldDescriptor*> PresentFields(const Message& message) {
@@ -142,6 +146,7 @@ World::World(const std::filesystem::path& databaseFile, const Sys::Arcauth::Shop
     AddResultOperations(m_operations);
     AddGhostOperations(m_operations);
     AddCompetitionOperations(m_operations);
+    AddTerminalOperations(m_operations);
 }
 
 int World::Perform(const std::string& serial, const Message& request, Message& response) {
@@ -177,6 +182,26 @@ void World::GiveReadyTunedCar(const std::filesystem::path& databaseFile, const s
         db.Run("INSERT INTO users (chip_id, access_code) VALUES (?, ?)", {chipId, accessCode});
     }
     db.Run("UPDATE users SET has_hp600_car = 1 WHERE access_code = ?", {accessCode});
+}
+
+void World::MarkPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode, PlayerMark mark) {
+    Database db(databaseFile, kSchema);
+    const std::optional<SqlRow> user = db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode});
+    if (!user) {
+        throw std::runtime_error("no player has the access code " + accessCode);
+    }
+    db.Run("REPLACE INTO player_marks VALUES (?, ?, ?)",
+           {user->Number("user_id"), static_cast<int>(mark.refusal), mark.withoutPersonalId ? 1 : 0});
+}
+
+void World::AddTeamNotice(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                          const pb::LoadTeamInformationResponse::NoticeEntry& notice) {
+    Database db(databaseFile, kSchema);
+    const std::optional<SqlRow> user = db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode});
+    if (!user) {
+        throw std::runtime_error("no player has the access code " + accessCode);
+    }
+    db.Run("INSERT INTO team_notices VALUES (?, ?)", {user->Number("user_id"), notice.SerializePartialAsString()});
 }
 
 void World::Publish(const Message& announcement) {

@@ -57,6 +57,7 @@ void AddPlayerOperations(Operations& operations);
 void AddResultOperations(Operations& operations);
 void AddGhostOperations(Operations& operations);
 void AddCompetitionOperations(Operations& operations);
+void AddTerminalOperations(Operations& operations);
 
 /// Gives each field of `target` the value of the present field of the same name and type in `source`. Messages are
 /// merged, lists replaced.
@@ -71,6 +72,12 @@ void RecordCompetitionResult(const Call& call, const pb::SaveGameResultRequest& 
 
 /// Offers the latest car that has beaten this one's ghost, until that has been raced.
 void AddChallenger(const Call& call, pb::LoadCarResponse& response);
+
+/// What a test makes of a player: refused at each login with a code, or known without a personal id.
+struct PlayerMark {
+    pb::ErrorCode refusal = pb::ERR_SUCCESS;  ///< ERR_ID_BANNED, ERR_USER_VERSION or ERR_USER_SUCCEEDED.
+    bool withoutPersonalId = false;
+};
 
 /// Calls must not overlap.
 class World {
@@ -87,6 +94,11 @@ public:
     /// need be, and lets it make that car. Any thread, also beside a running server.
     static void GiveReadyTunedCar(const std::filesystem::path& databaseFile, const std::string& chipId,
                                   const std::string& accessCode);
+
+    /// Any thread, also beside a running server. Throw std::runtime_error for a card that is not registered.
+    static void MarkPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode, PlayerMark mark);
+    static void AddTeamNotice(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                              const pb::LoadTeamInformationResponse::NoticeEntry& notice);
 
 private:
     Database m_db;

@@ -3,6 +3,7 @@
 
 #include "APP/Network/Form/Form.h"
 #include "rig/Host/Process.h"
+#include "rig/Server/World/World.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
 #include "tests/APP/Network/Fixture/ServerCall.h"
 
@@ -199,6 +200,40 @@ TEST(ServerProgram, AnswersCurl) {
     EXPECT_EQ(post("3332"), std::string("\x08\x00\x10\x2a 200", 8));
     EXPECT_THAT(post("3331"), testing::EndsWith(" 406"));
     EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Server, TheTerminalResultOrdersTheCarsAndTheTeamInformationOfAPlayerInNoTeamIsEmpty) {
+    Ask("create_car", "access_code: 'A' car { name: 'C' model: 5" + kLooks + "}");
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("cars { car_id: 3"));
+    EXPECT_THAT(Ask("save_terminal_result", "user_id: 1 timestamp: 1 car_order: [1, 3] tutorials: 4608"),
+                Has("ERR_SUCCESS"));
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("cars { car_id: 1", "tutorials: 4608"));
+    EXPECT_THAT(Ask("save_terminal_result", "user_id: 1 timestamp: 2"), Has("ERR_SUCCESS"));
+    EXPECT_THAT(Ask("load_user", "access_code: 'A' max_cars: 1"), Has("cars { car_id: 1"))
+        << "a save without an order keeps the one before";
+    EXPECT_EQ(Ask("save_terminal_result", "user_id: 77 timestamp: 1"), "error: ERR_NOT_FOUND");
+
+    EXPECT_EQ(Ask("load_team_information", "user_id: 1"), "error: ERR_SUCCESS team_created_at: 0 applying: false");
+    pb::LoadTeamInformationResponse::NoticeEntry notice;
+    notice.set_notice_type(pb::NOTICE_JOINED);
+    notice.set_field_1("TEAM");
+    rig::World::AddTeamNotice(directory.Path() / "server" / "game.db", "A", notice);
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Has("notice_entries { notice_type: NOTICE_JOINED"));
+    EXPECT_EQ(Ask("load_team_information", "user_id: 77"), "error: ERR_NOT_FOUND");
+}
+
+TEST_F(Server, APlayerThatATestMarksIsRefusedOrKnownWithoutAPersonalId) {
+    const std::filesystem::path database = directory.Path() / "server" / "game.db";
+    rig::World::MarkPlayer(database, "A", {.withoutPersonalId = true});
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Not(HasSubstr("personal_id")));
+    for (const pb::ErrorCode refusal : {pb::ERR_ID_BANNED, pb::ERR_USER_VERSION, pb::ERR_USER_SUCCEEDED}) {
+        rig::World::MarkPlayer(database, "A", {.refusal = refusal});
+        EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has(pb::ErrorCode_Name(refusal)));
+    }
 }
 
 }  // namespace

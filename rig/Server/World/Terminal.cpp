@@ -1,0 +1,50 @@
+// What the terminal saves at the end of a visit, and what it loads of a player's team.
+#include "rig/Server/World/World.h"
+
+namespace rig {
+namespace {
+
+std::string CarOrderText(const pb::SaveTerminalResultRequest& request) {
+    std::string text = "[";
+    for (int index = 0; index < request.car_order_size(); ++index) {
+        text += (index == 0 ? "" : ",") + std::to_string(request.car_order(index));
+    }
+    return text + "]";
+}
+
+void SaveTerminalResult(const Call& call, const pb::SaveTerminalResultRequest& request,
+                        pb::SaveTerminalResultResponse&) {
+    call.Require("SELECT user_id FROM users WHERE user_id = ?", {request.user_id()});
+    if (request.has_tutorials()) {
+        call.db.Run("UPDATE users SET tutorials = ? WHERE user_id = ?", {request.tutorials(), request.user_id()});
+    }
+    // A visit that moved no car sends no order and keeps the one before.
+    const std::optional<SqlRow> before =
+        call.db.First("SELECT car_order FROM terminal_results WHERE user_id = ?", {request.user_id()});
+    const std::string order =
+        request.car_order_size() > 0 ? CarOrderText(request) : (before ? before->Bytes("car_order") : "[]");
+    call.db.Run("REPLACE INTO terminal_results VALUES (?, ?, ?, ?, ?)",
+                {request.user_id(), order, SqlValue::If(request.has_team_car_id(), request.team_car_id()),
+                 request.team_notices_confirmed() ? 1 : 0, call.now});
+}
+
+void LoadTeamInformation(const Call& call, const pb::LoadTeamInformationRequest& request,
+                         pb::LoadTeamInformationResponse& response) {
+    call.Require("SELECT user_id FROM users WHERE user_id = ?", {request.user_id()});
+    // Teams are not kept here yet: every player is in none, and has never founded one.
+    response.set_team_created_at(0);
+    response.set_applying(false);
+    for (const SqlRow& row :
+         call.db.Run("SELECT notice FROM team_notices WHERE user_id = ? ORDER BY rowid", {request.user_id()})) {
+        *response.add_notice_entries() = row.Parse<pb::LoadTeamInformationResponse::NoticeEntry>("notice");
+    }
+}
+
+}  // namespace
+
+void AddTerminalOperations(Operations& operations) {
+    operations.Add(SaveTerminalResult);
+    operations.Add(LoadTeamInformation);
+}
+
+}  // namespace rig
