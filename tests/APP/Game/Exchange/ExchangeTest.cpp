@@ -156,6 +156,21 @@ TEST_F(Exchange, PingsFollowTheLine) {
     EXPECT_TRUE(Game().GetNetworkStatus().IsOnline()) << "a refusal came over the line";
 }
 
+TEST_F(Exchange, TheServiceLooksACardsPlayerUpWithoutCarsOrCreatingOne) {
+    EnterWithNewCar();
+    Service().RequestLoadUser(kCard);
+    EXPECT_EQ(Await(&NetService::GetLoadUserState), ESystemState_OK);
+    EXPECT_EQ(Service().GetLoadUserResponse().error(), pb::ERR_SUCCESS);
+    EXPECT_TRUE(Service().GetLoadUserResponse().has_user_id());
+    const auto request = LastReceived<pb::LoadUserRequest>("load_user");
+    EXPECT_TRUE(request.max_cars() == 0 && !request.create_user());
+
+    cabinet.server->Stop();
+    Service().RequestLoadUser(kCard);
+    EXPECT_EQ(Await(&NetService::GetLoadUserState), ESystemState_NG);
+    EXPECT_FALSE(Service().GetLoadUserResponse().has_user_id()) << "nothing is kept of an unanswered request";
+}
+
 TEST_F(Exchange, AFailedFileListIsFetchedAgainLater) {
     cabinet.server->AddFault({.pathPrefix = "/resource/file_list", .count = 1});
     Service().updateFileList();
