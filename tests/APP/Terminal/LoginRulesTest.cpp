@@ -1,0 +1,238 @@
+// The result rules of the communication page, and the rows and start choices of the login and the card exit.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/NetworkStatus.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Login/CommunicationPage.h"
+#include "APP/Terminal/Modules/LoginModules.h"
+#include "APP/Terminal/Pages/PageFactory.h"
+
+namespace tlayout {
+namespace {
+
+/// Ends the holder's call with the response that `fill` makes.
+template <class Response>
+void Answer(RPCCtrlRes<Response>& holder, const std::function<void(Response&)>& fill) {
+    Sys::Net::PendingCall<Response>& call = holder.begin();
+    fill(call.GetResponse());
+    call.MakeClosure()->Run();
+}
+
+template <class Response>
+void AnswerCode(RPCCtrlRes<Response>& holder, pb::ErrorCode code) {
+    Answer<Response>(holder, [code](Response& response) { response.set_error(code); });
+}
+
+class LoginRulesTest : public ::testing::Test {
+public:
+    LoginRulesTest() { Mode::GameInfo::Initialize(); }
+    ~LoginRulesTest() override {
+        shared.reset();
+        Mode::GameInfo::Finalize();
+    }
+
+    /// The page's event after the rule of `request`, in the compiled numbering unless `table`.
+    int Rule(std::uint16_t request, bool table = false) {
+        CC021_6 page(*FindPageClass("CC021_6"), shared);
+        page.setBoost(!table);
+        shared.m_tranData.m_usNetNum = request;
+        page.onInit();
+        page.existsResponseAndSetTranEvent();
+        return page.getTransEventIdx();
+    }
+
+    CLocalShared& shared = CLocalShared::Get();
+    CRPCCtrlResSet& holders = shared.m_rHolders;
+    CPageValueStore& store = shared.m_valueStore;
+};
+
+TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
+    struct Case {
+        const char* what;
+        std::uint16_t request;
+        std::function<void(LoginRulesTest&)> given;
+        int event;
+        std::function<bool(LoginRulesTest&)> after;
+        bool table = false;
+    };
+    const auto none = [](LoginRulesTest&) { return true; };
+    const Case kCases[] = {
+        {"a registration logs in", 53, [](auto& t) { AnswerCode(t.holders.m_createUser, pb::ERR_SUCCESS); }, 51,
+         [](auto&) { return isLoggedIn() == 1; }},
+        {"a locked registration", 53, [](auto& t) { AnswerCode(t.holders.m_createUser, pb::ERR_USER_LOCKED); }, 45,
+         [](auto&) { return isLoggedIn() == 0; }},
+        {"no answer", 53,
+         [](auto& t) {
+             t.holders.m_createUser.begin().GetController().SetFailed("x");
+             t.holders.m_createUser.call()->MakeClosure()->Run();
+         },
+         55, none},
+        {"a second card registered", 532,
+         [](auto& t) { AnswerCode(t.holders.m_createUserSecondCard, pb::ERR_SUCCESS); }, 51,
+         [](auto& t) { return t.store.getInt("page") == 141; }},
+        {"a car loaded", 54, [](auto& t) { AnswerCode(t.holders.m_loadCar, pb::ERR_SUCCESS); }, 44, none},
+        {"a car not found", 54, [](auto& t) { AnswerCode(t.holders.m_loadCar, pb::ERR_NOT_FOUND); }, 55, none},
+        {"dress-up saved from its own page", 56,
+         [](auto& t) {
+             t.store.setInt("page", 911);
+             AnswerCode(t.holders.m_updateCar, pb::ERR_SUCCESS);
+         },
+         51, [](auto& t) { return t.store.exists("page"); }},
+        {"a car saved to go on", 56,
+         [](auto& t) {
+             t.store.setInt("page", 81);
+             t.store.setInt("ret", 1);
+             AnswerCode(t.holders.m_updateCar, pb::ERR_SUCCESS);
+         },
+         44, [](auto& t) { return !t.store.exists("page") && !t.store.exists("ret"); }},
+        {"a car saved to go back", 56, [](auto& t) { AnswerCode(t.holders.m_updateCar, pb::ERR_SUCCESS); }, 48, none},
+        {"an access code answered", 58,
+         [](auto& t) {
+             Answer<pb::AskAccessCodeResponse>(t.holders.m_askAccessCode, [](auto& response) {
+                 response.set_error(pb::ERR_SUCCESS);
+                 response.set_access_code("0123");
+             });
+         },
+         46, none},
+        {"an access code answered without a code", 58,
+         [](auto& t) { AnswerCode(t.holders.m_askAccessCode, pb::ERR_SUCCESS); }, 55, none},
+        {"a lock", 52, [](auto& t) { AnswerCode(t.holders.m_updateUserLock, pb::ERR_SUCCESS); }, 44, none},
+        {"a take-over refused", 71, [](auto& t) { AnswerCode(t.holders.m_prepareCarSuccession, pb::ERR_FORBIDDEN); },
+         48, none},
+        {"a team name free", 120, [](auto& t) { AnswerCode(t.holders.m_checkTeamName, pb::ERR_SUCCESS); }, 13, none,
+         true},
+        {"a team name taken", 120, [](auto& t) { AnswerCode(t.holders.m_checkTeamName, pb::ERR_NAME_CONFLICTED); }, 16,
+         none, true},
+        {"a refused approval keeps the counts", 124,
+         [](auto& t) {
+             t.shared.m_teamInfo.memberCount = 4;
+             AnswerCode(t.holders.m_approveTeamApplicants, pb::ERR_TEAM_LOCKED);
+         },
+         19, [](auto& t) { return t.shared.m_teamInfo.memberCount == 4; }, true},
+        {"a finished car campaign", 181,
+         [](auto& t) {
+             Answer<pb::LoadCarCampaignInfoResponse>(t.holders.m_loadCarCampaignInfo, [](auto& response) {
+                 response.set_error(pb::ERR_SUCCESS);
+                 response.set_car_campaign_user_state(pb::CAR_CAMPAIGN_FINISHED);
+             });
+         },
+         55, none},
+        {"a competition notice's LoadUser in the login", 51,
+         [](auto& t) {
+             t.store.setInt("C051_10_noboost", 1);
+             Answer<pb::LoadUserResponse>(t.holders.m_loadUser, [](auto& response) {
+                 response.set_error(pb::ERR_SUCCESS);
+                 response.set_user_id(3);
+             });
+         },
+         54, [](auto& t) { return !t.store.exists("C051_10_noboost"); }},
+        {"a request without a rule", 21, [](auto&) {}, 55, none},
+        {"no request at all, in a table module", 0, [](auto&) {}, 2, none, true},
+    };
+    for (const Case& item : kCases) {
+        shared.reset();
+        item.given(*this);
+        EXPECT_EQ(Rule(item.request, item.table), item.event) << item.what;
+        EXPECT_TRUE(item.after(*this)) << item.what;
+    }
+}
+
+TEST_F(LoginRulesTest, ALoadUserThatCountsMoreCarsThanItListsOrdersTheListedOnes) {
+    Answer<pb::LoadUserResponse>(holders.m_loadUser, [](pb::LoadUserResponse& response) {
+        response.set_error(pb::ERR_SUCCESS);
+        response.set_user_id(3);
+        response.set_num_of_owned_cars(101);
+        for (int car = 0; car < 100; ++car) {
+            response.add_cars()->set_car_id(car + 1);
+        }
+    });
+    CC021_6 page(*FindPageClass("CC021_6"), shared);
+    shared.m_tranData.m_usNetNum = 51;
+    page.onInit();
+    page.existsResponseAndSetTranEvent();
+    EXPECT_EQ(shared.m_vecCarIndex.size(), 100u);
+    EXPECT_EQ(page.getProcState(), CC021_6::kStartLogoPreload);
+}
+
+class LoginModulesTest : public LoginRulesTest {
+protected:
+    IPage* Start(IModule& module, int& reported) {
+        reported = kStateNoChange;
+        return module.start(reported);
+    }
+    IPage* Run(IModule& module, int event, int& reported) {
+        reported = kStateNoChange;
+        return module.run(event, reported);
+    }
+};
+
+TEST_F(LoginModulesTest, TheCardExitWaitsAFrameAndThenBeginsWhereTheVisitLeftOff) {
+    struct Case {
+        const char* what;
+        std::uint16_t request;
+        int loggedIn;
+        int page;
+    };
+    constexpr Case kCases[] = {
+        {"nobody logged in", 0, 0, 8},
+        {"a player to save", 0, 1, 4},
+        {"after a failed request", kErrorRequest, 1, 6},
+    };
+    for (const Case& item : kCases) {
+        CC021 exit(*FindModule(kStateC021), MakeModulePages(*FindModule(kStateC021), shared), shared);
+        shared.m_tranData.m_usNetNum = item.request;
+        setLoggedIn(item.loggedIn);
+        int reported = 0;
+        EXPECT_EQ(Start(exit, reported), nullptr) << item.what;
+        EXPECT_EQ(reported, kStateNoChange) << item.what;
+        EXPECT_EQ(Start(exit, reported), exit.findPage(item.page)) << item.what;
+    }
+    CC021 exit(*FindModule(kStateC021), MakeModulePages(*FindModule(kStateC021), shared), shared);
+    int reported = 0;
+    clearLoggedIn();
+    shared.m_tranData.m_usNetNum = 0;
+    Start(exit, reported);
+    Start(exit, reported);
+    // The eject's wait sends a take-over's leftovers round again, and only the closing message ends the UI.
+    EXPECT_EQ(exit.getState(), 8);
+    EXPECT_EQ(Run(exit, 42, reported), exit.findPage(8));
+    EXPECT_EQ(Run(exit, 44, reported), nullptr);
+    EXPECT_EQ(reported, kStateEnd);
+    EXPECT_EQ(exit.getState(), kFreshState) << "the next entry checks the unit again";
+}
+
+TEST_F(LoginModulesTest, TheLoginStartsAtTheTouchOrTheNoticeAndComesBackToTheMenuOfItsModule) {
+    CC051 login(*FindModule(kStateC051), MakeModulePages(*FindModule(kStateC051), shared));
+    int reported = 0;
+    // The play state starts offline.
+    EXPECT_EQ(Start(login, reported), login.findPage(12));
+    EXPECT_EQ(Run(login, 44, reported), nullptr);
+    EXPECT_EQ(reported, kStateEnd);
+
+    Mode::GameInfo::GetInstance().GetNetworkStatus().SetOfflineMode(false);
+    Mode::CabinetSetting reader;
+    reader.mIcCardRw = true;
+    Mode::GameInfo::GetInstance().SetCabinetSetting(reader);
+    EXPECT_EQ(Start(login, reported), login.findPage(11));
+    EXPECT_EQ(Run(login, 29, reported), login.findPage(13));
+    EXPECT_EQ(Run(login, 51, reported), nullptr);
+    EXPECT_EQ(reported, kStateC051_10);
+    EXPECT_EQ(Start(login, reported), login.findPage(19)) << "back from the notices: the top menu";
+    EXPECT_EQ(Run(login, 44, reported), login.findPage(20));
+    EXPECT_EQ(Run(login, 23, reported), login.findPage(20)) << "paging shows the list again";
+    EXPECT_EQ(Run(login, 3, reported), login.findPage(7));
+    EXPECT_EQ(Run(login, 44, reported), login.findPage(21));
+    EXPECT_EQ(Run(login, 44, reported), nullptr);
+    EXPECT_EQ(reported, kStateC091);
+    EXPECT_EQ(Start(login, reported), login.findPage(21)) << "back from the dress-up: the car menu";
+    EXPECT_EQ(Run(login, 51, reported), nullptr);
+    EXPECT_EQ(reported, kStateC021);
+    EXPECT_EQ(login.getState(), kFreshState);
+}
+
+}  // namespace
+}  // namespace tlayout
