@@ -15,6 +15,19 @@ constexpr int kFirstRichContentLevel = 3;
 void CStandInPage::onInitImpl() {
     m_niLastLayout = -1;
     m_niLastButton = -1;
+    // A notice lies over the page before it and stops the countdown of the header that it shows.
+    for (std::size_t place = 0; place < getRow().Widgets().size(); ++place) {
+        switch (getRow().Widgets()[place].kind) {
+        case WidgetKind::NoticePH:
+            static_cast<CNoticePH&>(widgetAt(place)).setHeader(m_pHeader);
+            break;
+        case WidgetKind::NoticeEvent:
+            static_cast<CNoticeEvent&>(widgetAt(place)).setHeader(m_pHeader);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 int CStandInPage::selectLayoutName() {

@@ -5,8 +5,8 @@
 //
 // Reading a row:
 //
-//     {"CC051_2_1", {CB("1:2,2:0").Draw(0), S("C051_02_SELECTOR00", "1:0,2:0").Draw(1).NoEvents(), H().Draw(3),
-//                    N("C051_02_01_WINDOW00", "1:0").Draw(2).Layer(8)}, Title(1, 0)}
+//     {"CC051_2_1", {CB("1:2,2:0").Draw(0), S("C051_02_SELECTOR00", "1:0,2:0").Draw(1), H().Draw(3),
+//                    N("C051_02_01_WINDOW00", "1:0").Draw(2).Layer(8).Event(0)}, Title(1, 0)}
 //
 // widgets in declared order (the order of construction; destruction runs backwards), each with its layout, button
 // states, draw layer, place in the drawing order and whether the page takes its events. What a row leaves out follows
