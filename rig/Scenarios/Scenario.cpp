@@ -79,7 +79,7 @@ constexpr Scenario kScenarios[] = {
      PlayOutage, 1, "with the terminal gone between plays, not during a second play's race", 540s},
     {"missing-content",
      "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
-     PlayMissingContent},
+     PlayMissingContent, 1, nullptr, 53s},
     {"phone-card", "a phone held at the card screen of an edition that takes no phones: the play goes on as a guest's",
      PlayPhoneCard, 1, nullptr, 62s},
     {"card-offline",
