@@ -127,6 +127,7 @@ public:
     static constexpr int kMenu = 19;
     static constexpr int kCars = 20;
     static constexpr int kPopup = 22;
+    static constexpr int kNotice = 14;
 
 private:
     void selectStartEvent() override { m_usStartEvent = 44; }
@@ -137,6 +138,8 @@ private:
         {kMenu, Compiled(28), kPopup},
         {kMenu, Compiled(25), kPopup},
         {kMenu, Compiled(38), kCars},
+        {kMenu, Compiled(29), kNotice},
+        {kNotice, kCompiledBack, kMenu},
         {kMenu, kCompiledFinish, kStateEnd},
         {kPopup, kCompiledBack, kMenu},
         {kCars, kCompiledFinish, kMenu},
@@ -211,6 +214,26 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
         return main->getImpl().getPage() == &Page(M::kCars) && Page(M::kCars).isWaitFinished();
     }));
     EXPECT_FALSE(Page(M::kCars).getLayouts().front()->isLoaded());
+    main->onTerm();
+}
+
+TEST_F(PageHandOverTest, ANoticeOverThePageStopsItsCountdownUntilThePageIsBack) {
+    main->init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
+    RunUntilShown(HandOverModule::kMenu);
+    CLayoutTimer& countdown = shared.m_layoutTimer;
+    EXPECT_FALSE(countdown.isPause());
+    End(HandOverModule::kMenu, Compiled(29));
+    RunUntilShown(HandOverModule::kNotice);
+    EXPECT_TRUE(countdown.isPause());
+    const int remain = countdown.getRemain();
+    for (int frame = 0; frame < 200; ++frame) {
+        main->ctrl();
+    }
+    EXPECT_EQ(countdown.getRemain(), remain);
+    End(HandOverModule::kNotice, kCompiledBack);
+    RunUntilShown(HandOverModule::kMenu);
+    EXPECT_FALSE(countdown.isPause());
     main->onTerm();
 }
 
