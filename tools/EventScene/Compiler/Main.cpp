@@ -11,7 +11,8 @@
 //     blend START LENGTH from=X,Y,Z to=X,Y,Z [ease=K]
 //     event LIST TAG=VALUE...                   one seed of the event list
 //     message WORDS...                          the next numbered text
-//     face NAME COLOUR                          a face picture, 0xRRGGBB
+//     face NAME skin=RGB hair=RGB eyes=RGB coat=RGB backdrop=RGB [hair_style=short|swept|long]
+//                                               a speaker's portrait; colours are 0xRRGGBB
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "Vorna/Course/rkCourse.h"
 #include "Vorna/Interface/rkNames.h"
 #include "tools/EventScene/EventSceneWriter.h"
+#include "tools/EventScene/Portrait.h"
 #include "tools/Support/Output.h"
 #include "tools/Support/SourceLine.h"
 #include "tools/Texture/TextureWriter.h"
@@ -158,24 +160,29 @@ void AddBlend(Scene& scene, const tools::SourceLine& line) {
     key.m_TransCalcId = key.m_RotCalcId = static_cast<int>(line.Number("ease", 0));
 }
 
+tools::Color ColourSetting(const tools::SourceLine& line, const std::string& key) {
+    if (!line.Has(key)) {
+        line.Fail("a face needs " + key + "=0xRRGGBB");
+    }
+    const auto rgb = static_cast<std::uint32_t>(std::stoul(line.Text(key), nullptr, 16));
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+}
+
 void AddFace(const fs::path& tree, const tools::SourceLine& line) {
-    const std::uint32_t rgb = static_cast<std::uint32_t>(std::stoul(line.Word(2), nullptr, 16));
-    const tools::Color tint = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                               static_cast<std::uint8_t>(rgb)};
-    // A plain round face on a dark plate: two eyes, a mouth.
-    const tools::Image face(kFaceSize, kFaceSize, [&](int x, int y) {
-        const float dx = static_cast<float>(x - kFaceSize / 2);
-        const float dy = static_cast<float>(y - kFaceSize / 2);
-        const float r = std::sqrt(dx * dx + dy * dy);
-        const bool eye = std::hypot(std::fabs(dx) - 18.0f, dy + 12.0f) < 7.0f;
-        const bool mouth = std::fabs(dy - 22.0f) < 3.0f && std::fabs(dx) < 20.0f;
-        if (r < 50.0f) {
-            return eye || mouth ? tools::Color{20, 24, 36} : tint;
-        }
-        return tools::Color{16, 20, 30, 230};
-    });
-    tools::WriteOutput(tree / "data/Scene/tex" / (line.Word(1) + ".qot"),
-                       tools::TextureWriter().Add(face, {.index = kFaceIndex}).Write());
+    tools::PortraitLook look;
+    look.skin = ColourSetting(line, "skin");
+    look.hair = ColourSetting(line, "hair");
+    look.eyes = ColourSetting(line, "eyes");
+    look.coat = ColourSetting(line, "coat");
+    look.backdrop = ColourSetting(line, "backdrop");
+    try {
+        look.style = tools::ParseHairStyle(line.Text("hair_style", "short"));
+    } catch (const std::invalid_argument& error) {
+        line.Fail(error.what());
+    }
+    tools::WriteOutput(
+        tree / "data/Scene/tex" / (line.Word(1) + ".qot"),
+        tools::TextureWriter().Add(tools::PaintPortrait(look, kFaceSize), {.index = kFaceIndex}).Write());
 }
 
 void Flush(const fs::path& tree, Scene& scene) {

@@ -1,11 +1,14 @@
 // compile-race-pictures SOURCES TREE: paints the race screens' pictures that pictures.txt lists, under
-// data/MENU/RaceTex/. They are small: the screens stretch them.
+// data/MENU/RaceTex/, with the story's words of words.txt in its tips. They are small: the screens stretch them.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 
+#include "tools/RacePictures/SpeechBubble.h"
 #include "tools/Support/Output.h"
 #include "tools/Support/SourceLine.h"
 #include "tools/Texture/TextureWriter.h"
@@ -117,7 +120,7 @@ Image PaintBackdrop(int number, double hue, bool night) {
     return image;
 }
 
-/// The band under a course's name, and the speech bubble of the second page.
+/// The band under a course's name.
 Image PaintBand(double hue) {
     return Image(256, 64, [&](int x, int y) {
         const double edge = std::min({x, 255 - x, y, 63 - y}) / 8.0;
@@ -125,13 +128,24 @@ Image PaintBand(double hue) {
     });
 }
 
-Image PaintBubble() {
-    return Image(256, 64, [](int x, int y) {
-        const double dx = (x - 128) / 124.0;
-        const double dy = (y - 30) / 26.0;
-        const bool inside = dx * dx + dy * dy < 1.0 || (y > 48 && x > 40 && x < 60 && y - 48 < (60 - x));
-        return inside ? Color{245, 245, 250, 230} : tools::kTransparent;
-    });
+/// The words of every episode, by number; each is plain ASCII, which the tips picture is painted with.
+std::map<int, tools::Words> ReadWords(const std::filesystem::path& path) {
+    std::map<int, tools::Words> words;
+    for (const tools::SourceLine& line : tools::ReadSourceLines(path)) {
+        if (line.Word(0) != "words") {
+            line.Fail("unknown line " + line.Word(0));
+        }
+        tools::Words entry{line.Word(2), {}};
+        for (std::size_t word = 3; word < line.words.size(); ++word) {
+            entry.text += (word > 3 ? " " : "") + line.words[word];
+        }
+        if (entry.text.empty() ||
+            std::ranges::any_of(entry.text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            line.Fail("the words must be plain ASCII, and not empty");
+        }
+        words[std::stoi(line.Word(1))] = std::move(entry);
+    }
+    return words;
 }
 
 /// A driver's helmet, in the colours of rival `n`.
@@ -191,6 +205,9 @@ std::string Numbered(const std::string& prefix, int number, int digits) {
 
 void Compile(const std::filesystem::path& sources, const std::filesystem::path& tree) {
     const std::filesystem::path root = tree / "data/MENU/RaceTex";
+    const std::map<int, tools::Words> words = ReadWords(sources / "words.txt");
+    tools::TypeFace face;
+    tools::TypeFace boldFace(tools::kBoldFace);
     for (const tools::SourceLine& line : tools::ReadSourceLines(sources / "pictures.txt")) {
         const std::string kind = line.Word(0);
         const std::string folder = line.Word(1);
@@ -212,9 +229,14 @@ void Compile(const std::filesystem::path& sources, const std::filesystem::path& 
                 const std::filesystem::path file = root / Numbered(folder, number, 3) / (name + ".qot");
                 tools::TextureWriter writer;
                 if (kind == "tips") {
+                    const auto said = words.find(number);
+                    if (said == words.end()) {
+                        line.Fail("words.txt has no words for episode " + std::to_string(number));
+                    }
                     writer.Add(PaintBackdrop(number, hue + number * 5, true), {.format = tools::PixelCode::Dxt1})
                         .Add(PaintBand(hue), {.format = tools::PixelCode::Dxt5})
-                        .Add(PaintBubble(), {.format = tools::PixelCode::Dxt5});
+                        .Add(tools::PaintSpeechBubble(face, boldFace, said->second),
+                             {.format = tools::PixelCode::Dxt5});
                 } else {
                     for (int rival = 0; rival < 3; ++rival) {
                         writer.Add(PaintFace(number * 3 + rival), {.format = tools::PixelCode::Dxt1});
