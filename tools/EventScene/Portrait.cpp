@@ -93,7 +93,8 @@ public:
         if (const float torso = Depth(x, y, 0.0f, 1.12f, 1.0f, 0.66f); torso > 0.0f) {
             c = Torso(x, y, torso);
         }
-        if (std::fabs(x) < 0.15f && y > 0.15f && y < 0.7f && !(y > 0.5f && Depth(x, y, 0.0f, 1.12f, 1.0f, 0.66f) > 0.0f)) {
+        if (std::fabs(x) < 0.15f && y > 0.15f && y < 0.7f &&
+            !(y > 0.5f && Depth(x, y, 0.0f, 1.12f, 1.0f, 0.66f) > 0.0f)) {
             // The neck, in the chin's shadow at its top.
             c = Scale(m_skin, 0.7f + 0.12f * Smooth(0.3f, 0.6f, y));
         }

@@ -42,14 +42,16 @@ TEST(Portrait, PaintsAFaceWithEyesHairAndShouldersInTheLooksColours) {
         tools::Color colour;
     };
     const Case cases[] = {
-        {"cheek", -0.25f, 0.04f, kLook.skin},      {"forehead", 0.0f, -0.2f, kLook.skin},
-        {"crown", 0.0f, -0.45f, kLook.hair},       {"shoulder", -0.7f, 0.9f, kLook.coat},
+        {"cheek", -0.25f, 0.04f, kLook.skin},
+        {"forehead", 0.0f, -0.2f, kLook.skin},
+        {"crown", 0.0f, -0.45f, kLook.hair},
+        {"shoulder", -0.7f, 0.9f, kLook.coat},
         {"beside the head", -0.75f, -0.6f, kLook.backdrop},
     };
     for (const Case& c : cases) {
         const tools::Color seen = At(portrait, c.x, c.y);
-        EXPECT_TRUE(IsShadeOf(seen, c.colour)) << c.what << ": " << int(seen.r) << "," << int(seen.g) << ","
-                                               << int(seen.b);
+        EXPECT_TRUE(IsShadeOf(seen, c.colour))
+            << c.what << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
     }
     // Eyes with a dark pupil in an iris of their colour (blue here, where the skin is red), and a dark line of the
     // mouth.

@@ -42,8 +42,8 @@ TEST_F(SpeechBubble, TheNameAndTheWordsStandInsideTheBubble) {
             name += c.r > 150 && c.b < 90 ? 1 : 0;
         }
     }
-    EXPECT_GT(ink, 2000);   // words, not a stray mark
-    EXPECT_GT(name, 200);   // the speaker's name, in its own colour
+    EXPECT_GT(ink, 2000);  // words, not a stray mark
+    EXPECT_GT(name, 200);  // the speaker's name, in its own colour
 }
 
 TEST_F(SpeechBubble, LongerWordsTakeAnotherLineAndNeverRunPastTheEdge) {
