@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -13,6 +14,15 @@
 
 namespace rig {
 namespace {
+
+/// A play that is one time-attack race, and after it back to the attract.
+constexpr const char* kTimeAttackFlowScript =
+    "# A play that is one time-attack race.\n"
+    "label,lbl_start\n"
+    "setNextMode,GAME_MODE_RACETIMEATTACK,lbl_start,lbl_after_race\n"
+    "label,lbl_after_race\n"
+    "label,lbl_noinitnextmode_end\n"
+    "endScript\n";
 
 constexpr std::chrono::seconds kPurchasePatience{240};
 constexpr std::chrono::seconds kRacePatience{900};
@@ -51,6 +61,17 @@ void OpenShop(Visit& visit, const std::string& extraSettings) {
     for (int drive = 0; drive < shop.CountDrives(); ++drive) {
         shop.SwitchOn(shop.Drive(drive), Program::Probed, extraSettings);
     }
+}
+
+void ReplaceData(Cabinet& cabinet, const std::string& path, const std::string& text) {
+    const std::filesystem::path file = cabinet.Directory() / path;
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+void PlayOnlyTimeAttack(Cabinet& drive) {
+    ReplaceData(drive, "data/MENU/Script/game_flow.txt", kTimeAttackFlowScript);
 }
 
 void InsertGameCoins(Cabinet& drive) {

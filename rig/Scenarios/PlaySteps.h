@@ -15,6 +15,12 @@ namespace rig {
 /// The terminal held at its last check, and every drive probed. `extraSettings` go into each drive's site.conf.
 void OpenShop(Visit& visit, const std::string& extraSettings = {});
 
+/// Puts a file of the scenario's own in place of the data tree's `path`.
+void ReplaceData(Cabinet& cabinet, const std::string& path, const std::string& text);
+
+/// The drive's play flow made one time-attack race, after which it goes back to the attract; before the shop opens.
+void PlayOnlyTimeAttack(Cabinet& drive);
+
 /// A game's price at the factory's prices.
 void InsertGameCoins(Cabinet& drive);
 

@@ -10,24 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The play's flow on this cabinet: straight to a time-attack race, and after it back to the attract.
-constexpr const char* kGameFlowScript =
-    "# A play that is one time-attack race.\n"
-    "label,lbl_start\n"
-    "setNextMode,GAME_MODE_RACETIMEATTACK,lbl_start,lbl_after_race\n"
-    "label,lbl_after_race\n"
-    "label,lbl_noinitnextmode_end\n"
-    "endScript\n";
-
 constexpr int kLoudSample = 1000;  ///< Of 32767: well above any rounding noise.
-
-/// Puts a file of the scenario's own in place of the data tree's.
-void ReplaceData(Cabinet& cabinet, const std::string& path, const std::string& text) {
-    const fs::path file = cabinet.Directory() / path;
-    fs::remove(file);
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
 
 /// The largest sample of a 16-bit WAV file's data from `from` bytes on.
 int FindLoudestSample(const fs::path& file, std::uintmax_t from) {
@@ -53,7 +36,7 @@ std::uintmax_t GetSize(const fs::path& file) {
 void PlayRace(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& drive = shop.Drive();
-    ReplaceData(drive, "data/MENU/Script/game_flow.txt", kGameFlowScript);
+    PlayOnlyTimeAttack(drive);
     const fs::path recording = drive.Directory() / "race.wav";
     fs::remove(recording);
     OpenShop(visit, "sound.recording = " + recording.string() + "\n");

@@ -13,7 +13,8 @@ constexpr Scenario kScenarios[] = {
      PlayCoinJam, 1, nullptr, 17s},
     {"test-mode",
      "a drive with coins in: the test switch brings the main menu, every screen is opened and left, the game volume "
-     "is set to 7; releasing it starts the drive again with its credits and coins cleared, and the volume stays",
+     "is set to 7, the error log and the reset are opened; releasing it starts the drive again with its credits and "
+     "coins cleared, and the volume stays",
      PlayTestMode, 1, nullptr, 64s},
     {"test-mode-terminal",
      "every row of the terminal's test mode and every device test: a card of the previous title and one taken over, "
@@ -26,7 +27,9 @@ constexpr Scenario kScenarios[] = {
      PlayTestModeDrive, 1, nullptr, 62s},
     {"batch-setting",
      "the terminal's change of the game cost brings both drives, one holding credits, into their batch setting; they "
-     "take it when the terminal's test mode ends; with a drive in its own test mode the terminal refuses",
+     "take it when the terminal's test mode ends; with a drive in a race the terminal refuses; the terminal's error "
+     "log, "
+     "reset and clock",
      PlayBatchSetting, 2, nullptr, 41s},
     {"offline-switch",
      "the site's sequence on the game settings screen reboots the drive 600 frames later; started again, it is "

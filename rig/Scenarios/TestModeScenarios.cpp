@@ -1,7 +1,7 @@
 // The operator's test mode. At a drive with coins in, the test switch brings the main menu, every screen of which is
 // opened and left, the game volume is set, and releasing the switch starts the cabinet again with the credits and the
 // board's coins cleared. At the terminal a change of the game cost brings both drives into their batch setting, where
-// they take the new price once the terminal's test mode ends; a drive in its own test mode makes the terminal refuse.
+// they take the new price once the terminal's test mode ends; a drive in a race makes the terminal refuse.
 // The hidden switch of the offline mode reboots the drive ten seconds after it was worked.
 #include <thread>
 
@@ -28,6 +28,43 @@ constexpr int kDialogRefused = 2;
 constexpr int kDialogCompleted = 5;
 constexpr int kInBatchSetting = 1;
 constexpr int kFadeFrames = 60;
+constexpr int kTextBookkeeping = 13;
+constexpr int kTextOtherSettings = 14;
+constexpr int kTextOpenErrorLog = 259;
+constexpr int kTextClock = 283;
+constexpr int kTextDriveReset = 284;
+constexpr int kTextTerminalReset = 285;
+constexpr int kTextClearRecords = 287;
+
+/// From the main menu: the row of `screenRow` opens its screen, and that screen's row of `subRow` a sub-screen, which
+/// is photographed and left by its exit row, and then the screen by its own.
+void VisitSubScreen(Visit& visit, Cabinet& cabinet, int screenRow, int subRow, const std::string& title) {
+    ChooseRow(visit, cabinet, screenRow);
+    const std::string screen = WaitForAnotherScreen(visit, cabinet, "TestMode/Main");
+    ChooseRow(visit, cabinet, subRow);
+    const std::string sub = WaitForAnotherScreen(visit, cabinet, screen);
+    TakePhotograph(visit, cabinet, sub, title);
+    if (subRow == kTextDriveReset || subRow == kTextTerminalReset) {
+        // The reset's question, answered with its first choice, NO.
+        ChooseRow(visit, cabinet, kTextClearRecords);
+        TakePhotograph(visit, cabinet, sub, title + "-question");
+        PressPanel(visit, cabinet, Sys::Device::kSwitchEnter);
+    }
+    ChooseRow(visit, cabinet, kTextExit);
+    WaitOnScreen(visit, cabinet, screen);
+    ChooseRow(visit, cabinet, kTextExit);
+    WaitOnScreen(visit, cabinet, "TestMode/Main");
+}
+
+/// The sub-screens that the main menu's rows do not show: the error log and the reset, and on the terminal the clock.
+void VisitSubScreens(Visit& visit, Cabinet& cabinet) {
+    const bool isTerminal = &cabinet == &visit.shop.Terminal();
+    VisitSubScreen(visit, cabinet, kTextBookkeeping, kTextOpenErrorLog, "error-log");
+    VisitSubScreen(visit, cabinet, kTextOtherSettings, isTerminal ? kTextTerminalReset : kTextDriveReset, "reset");
+    if (isTerminal) {
+        VisitSubScreen(visit, cabinet, kTextOtherSettings, kTextClock, "clock");
+    }
+}
 
 }  // namespace
 
@@ -48,6 +85,7 @@ void PlayTestMode(Visit& visit) {
 
     SwitchTestModeOn(visit, drive);
     VisitEveryScreen(visit, drive, kChosenVolume);
+    VisitSubScreens(visit, drive);
     Visit::Expect(drive.Report().testMode.gameVolume == kChosenVolume, "the game volume is 7");
     visit.CheckPhotographs();
 
@@ -71,6 +109,7 @@ void PlayBatchSetting(Visit& visit) {
     Sys::Setting::SettingData seat;
     seat.mPcbId = 1;
     Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
+    PlayOnlyTimeAttack(first);
     OpenShop(visit);
     ReleaseTerminal(shop);
     for (Cabinet* drive : {&first, &second}) {
@@ -115,24 +154,38 @@ void PlayBatchSetting(Visit& visit) {
                      [&] { return drive->Report().gameCost == costBefore + 1; });
     }
 
-    // A drive in its own test mode cannot take part: the terminal refuses, and nothing changes.
+    // A drive in a race cannot take part: the terminal refuses, and nothing changes.
     for (Cabinet* drive : {&first, &second}) {
         visit.WaitForScreen(*drive, "AttractMovie");
     }
-    SwitchTestModeOn(visit, first);
+    for (int coin = 0; coin < first.Report().gameCost; ++coin) {
+        Visit::Expect(first.Hardware().Io()->InsertCoin(), "the coin acceptor takes a coin");
+    }
+    // The player starts at the accelerator, pressing it until the race loads.
+    Impatience impatience(std::chrono::seconds(1));
+    shop.WaitFor("the first drive to race", [&] {
+        if (impatience.IsTimeToPress()) {
+            PressAccelerator(first);
+        }
+        return first.Report().mode == Mode::kModeTimeAttackRace;
+    });
     shop.WaitFor("the terminal to start again", [&] { return terminal.Report().mode != Mode::kModeTest; });
     SwitchTestModeOn(visit, terminal);
-    MoveCursorTo(visit, terminal, kTextCoinSettings);
-    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    ChooseRow(visit, terminal, kTextCoinSettings);
     WaitOnScreen(visit, terminal, "TestMode/CoinConfig");
-    MoveCursorTo(visit, terminal, kTextGameCost);
-    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    ChooseRow(visit, terminal, kTextGameCost);
     shop.WaitFor("the terminal to refuse", [&] { return terminal.Report().testMode.dialog == kDialogRefused; });
     TakePhotograph(visit, terminal, "TestMode/CoinConfig", "batch-refused");
-    visit.CheckPhotographs();
+    Visit::Expect(first.Report().mode == Mode::kModeTimeAttackRace, "the racing drive races on");
     Visit::Expect(
         second.Report().mode != Mode::kModeBatchSetting && second.Report().testMode.batchState != kInBatchSetting,
         "the other drive stays where it was");
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    ChooseRow(visit, terminal, kTextExit);
+    WaitOnScreen(visit, terminal, "TestMode/Main");
+    VisitSubScreens(visit, terminal);
+    visit.CheckPhotographs();
+    Visit::Expect(second.Report().gameCost == costBefore + 1, "the refused batch changed no price");
 }
 
 void PlayOfflineSwitch(Visit& visit) {

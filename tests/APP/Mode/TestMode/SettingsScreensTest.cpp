@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "APP/Mode/TestMode/Records/TestModeBookkeeping.h"
@@ -114,6 +115,18 @@ TEST_F(TerminalScreens, ResetAsksWithNoFirstAndAResetOfTheShopRestoresItsFactory
     Press(screen, kSwitchUp);
     ASSERT_TRUE(screen.IsCursorOn(kResetShop));
     Press(screen, kSwitchEnter);
+    // The question's mark follows the row's label; its answers, NO and below it YES, stand at the value column.
+    canvas.Clear();
+    screen.Draw();
+    const auto mark = std::find_if(canvas.texts.begin(), canvas.texts.end(),
+                                   [](const RecordingCanvas::Text& text) { return text.text == "？"; });
+    ASSERT_NE(mark, canvas.texts.end());
+    std::vector<std::pair<int, int>> answers;
+    for (auto text = std::next(mark); text != canvas.texts.end(); ++text) {
+        answers.emplace_back(text->x, text->y);
+    }
+    constexpr int kValueX = 152 + 520 + 40;
+    EXPECT_THAT(answers, testing::ElementsAre(testing::Pair(kValueX, mark->y), testing::Pair(kValueX, mark->y + 24)));
     Press(screen, kSwitchEnter);  // at once: NO
     screen.StoreSetting(settings);
     EXPECT_EQ(settings.mGameCost, 9);

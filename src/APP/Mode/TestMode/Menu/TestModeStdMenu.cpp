@@ -381,16 +381,16 @@ void TestModeStdMenu::DrawHeader() const {
 void TestModeStdMenu::DrawRows() const {
     for (int row = 0; row < std::ssize(m_items); ++row) {
         const TestModeItem& item = m_items[row];
-        if (item.textId == kTextEmpty) {
-            continue;
-        }
         const int x = m_niListX + item.xOffset;
         const int y = m_niListY + kRowHeight * row;
-        SetLabelColour(row);
-        if (!item.hideLabel) {
-            Print(x, y, item.textId);
-            if (item.colon) {
-                Print(x + TextWidthOf(item.textId) + 16, y, "：");
+        // A row without a label may still show a value, as the rows of a yes/no question do.
+        if (item.textId != kTextEmpty) {
+            SetLabelColour(row);
+            if (!item.hideLabel) {
+                Print(x, y, item.textId);
+                if (item.colon) {
+                    Print(x + TextWidthOf(item.textId) + 16, y, "：");
+                }
             }
         }
         if (item.values.empty()) {
