@@ -84,6 +84,8 @@ struct TestModeReport {
     int32_t batchState = 0;           ///< The batch-setting state that the cabinet publishes.
     int32_t deviceDisplay = -1;       ///< What the magnetic card or card dispenser test shown has on its lines.
     int32_t deviceError = 0;          ///< The E-number that that test keeps.
+    int32_t loggedErrors = 0;         ///< Entries of the error log that the operator sees.
+    int32_t newestLogged = 0;         ///< The E-number of the newest of them; 0 with none.
 };
 
 /// After every frame.

@@ -9,13 +9,15 @@ constexpr Scenario kScenarios[] = {
     {"boot", "both cabinets pass every start-up check and are online", PlayBoot, 1, nullptr, 30s},
     {"boot-plain", "the game without the probe boots and registers, and again with its saves", PlayPlainBoot, 1,
      nullptr, 33s},
-    {"coin-jam", "a jammed coin stops the start-up with E0101; the test switch leads to the test mode, which shows it",
+    {"coin-jam",
+     "a jammed coin stops the start-up with E0101; the test switch leads to the test mode, which shows it, and "
+     "its error log, until the reset clears it",
      PlayCoinJam, 1, nullptr, 17s},
     {"test-mode",
      "a drive with coins in: the test switch brings the main menu, every screen is opened and left, the game volume "
      "is set to 7, the error log and the reset are opened; releasing it starts the drive again with its credits and "
      "coins cleared, and the volume stays",
-     PlayTestMode, 1, nullptr, 64s},
+     PlayTestMode, 1, nullptr, 113s},
     {"test-mode-terminal",
      "every row of the terminal's test mode and every device test: a card of the previous title and one taken over, "
      "the card read and write passed and failed with E0604, a failed print with E0613, an eject from an empty "
@@ -30,7 +32,7 @@ constexpr Scenario kScenarios[] = {
      "take it when the terminal's test mode ends; with a drive in a race the terminal refuses; the terminal's error "
      "log, "
      "reset and clock",
-     PlayBatchSetting, 2, nullptr, 41s},
+     PlayBatchSetting, 2, nullptr, 126s},
     {"offline-switch",
      "the site's sequence on the game settings screen reboots the drive 600 frames later; started again, it is "
      "offline",

@@ -1,5 +1,6 @@
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Scenarios/Scenario.h"
+#include "rig/Scenarios/TestModeSteps.h"
 #include "tools/Settings/SettingsWriter.h"
 
 namespace rig {
@@ -117,6 +118,33 @@ void PlayCoinJam(Visit& visit) {
     Visit::Expect(drive.Report().testMode.errors[0] == kCoinJammed,
                   "the main menu shows E0101 in its top right corner");
     visit.Photograph(drive, "TestMode/Main", "coin-jam-main-menu");
+    visit.CheckPhotographs();
+
+    // The error log keeps the jam with its time, until the reset clears the bookkeeping and the log.
+    constexpr int kTextBookkeeping = 13;
+    constexpr int kTextOtherSettings = 14;
+    constexpr int kTextOpenErrorLog = 259;
+    constexpr int kTextDriveReset = 284;
+    constexpr int kTextClearRecords = 287;
+    Visit::Expect(drive.Report().testMode.newestLogged == kCoinJammed, "the error log holds E0101");
+    ChooseRow(visit, drive, kTextBookkeeping);
+    const std::string bookkeeping = WaitForAnotherScreen(visit, drive, "TestMode/Main");
+    ChooseRow(visit, drive, kTextOpenErrorLog);
+    const std::string errorLog = WaitForAnotherScreen(visit, drive, bookkeeping);
+    TakePhotograph(visit, drive, errorLog, "coin-jam-error-log");
+    ChooseRow(visit, drive, kTextExit);
+    WaitOnScreen(visit, drive, bookkeeping);
+    ChooseRow(visit, drive, kTextExit);
+    WaitOnScreen(visit, drive, "TestMode/Main");
+    ChooseRow(visit, drive, kTextOtherSettings);
+    const std::string other = WaitForAnotherScreen(visit, drive, "TestMode/Main");
+    ChooseRow(visit, drive, kTextDriveReset);
+    const std::string reset = WaitForAnotherScreen(visit, drive, other);
+    ChooseRow(visit, drive, kTextClearRecords);
+    PressPanel(visit, drive, Sys::Device::kSwitchDown);  // from NO to YES
+    PressPanel(visit, drive, Sys::Device::kSwitchEnter);
+    Visit::Expect(drive.Report().testMode.loggedErrors == 0, "the reset empties the error log");
+    TakePhotograph(visit, drive, reset, "coin-jam-reset");
     visit.CheckPhotographs();
 }
 

@@ -407,6 +407,15 @@ private:
             report.deviceDisplay = vender->GetShownState();
             report.deviceError = vender->GetError().value();
         }
+        report.loggedErrors = 0;
+        report.newestLogged = 0;
+        if (const auto log = Sys::ErrorLog::Manager::GetInstance()) {
+            report.loggedErrors = static_cast<int32_t>(log->GetCount(Sys::ErrorLog::kDisp));
+            if (report.loggedErrors > 0) {
+                report.newestLogged =
+                    MakeError(static_cast<int>(log->GetEntry(0, Sys::ErrorLog::kDisp).number)).value();
+            }
+        }
         if (main != nullptr) {
             const auto& shown = main->GetShownErrors();
             for (size_t n = 0; n < std::min(shown.size(), report.errors.size()); ++n) {
