@@ -84,6 +84,31 @@ TEST_F(Screens, TheCallForCoinsSaysCoinForOneAndCoinsForMore) {
     EXPECT_EQ(lineWidth(3), lineWidth(2));
 }
 
+TEST_F(Screens, TheRoadsCentreLineStaysAboveTheCaptionsUnderTheModeCards) {
+    FlashCommonInOut background{"COM/CMN_BG00"};
+    background.Create();
+    ASSERT_TRUE(Load([&] { background.Update(); }, [&] { return !background.IsLoading(); }));
+    background.SetUpdateEnable(true);
+    background.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Regist([&] { background.Draw(); }, LayoutLayerMgr::kUser2);
+    background.In();
+    // Below the cards and above their captions; the road's own edges are far from its middle there.
+    constexpr Area kCaptions = {660, 505, 40, 200};
+    int lowestDash = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const Picture picture = DrawFrame([&] { background.Update(); });
+        for (int y = kCaptions.y - 40; y < kCaptions.y + kCaptions.height; ++y) {
+            for (int x = kCaptions.x; x < kCaptions.x + kCaptions.width; ++x) {
+                if (picture.At(x, y).b > 70) {
+                    lowestDash = std::max(lowestDash, y);
+                }
+            }
+        }
+    }
+    EXPECT_GT(lowestDash, kCaptions.y - 40) << "the dashes are drawn";
+    EXPECT_LT(lowestDash, kCaptions.y);
+}
+
 class CarSettingTest : public MenuFixture {
 protected:
     void Tune(int power, int handling) {
