@@ -41,6 +41,10 @@ constexpr Scenario kScenarios[] = {
      nullptr, 96s},
     {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace,
      1, nullptr, 252s},
+    {"terminal-login",
+     "a touch on the terminal's attract and a known card: the player's data and team load, the visit's result is "
+     "saved and the terminal is back in its attract",
+     PlayTerminalLogin, 1, nullptr, 73s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, nullptr, 208s},
     {"entry",

@@ -88,6 +88,9 @@ void PlayRace(Visit& visit);
 // AttractScenarios.cpp.
 void PlayAttract(Visit& visit);
 
+// TerminalScenarios.cpp.
+void PlayTerminalLogin(Visit& visit);
+
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);
 

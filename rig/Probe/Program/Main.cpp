@@ -36,6 +36,7 @@
 #include "APP/Mode/StartUp/StartUp.h"
 #include "APP/Mode/Target/TargetMenuEnd.h"
 #include "APP/Mode/Target/TargetMenuStart.h"
+#include "APP/Mode/Terminal/MenuTTerminal.h"
 #include "APP/Mode/TestMode/Devices/MgCardTest.h"
 #include "APP/Mode/TestMode/Devices/VenderTests.h"
 #include "APP/Mode/TestMode/Main/TestModeMain.h"
@@ -100,6 +101,9 @@ private:
         }
         if (dynamic_cast<const Mode::BatchSetting*>(mode) != nullptr) {
             return "BatchSetting";
+        }
+        if (const auto* terminal = dynamic_cast<const Mode::MenuTTerminal*>(mode)) {
+            return terminal->getMain().describePage();
         }
         std::string name = GetScreen();
         if (dynamic_cast<const Mode::RaceMode*>(mode) != nullptr && !name.empty()) {

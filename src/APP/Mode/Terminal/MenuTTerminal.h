@@ -23,6 +23,7 @@ public:
     void draw() override;
 
     tlayout::CTranMain& getMain() { return m_main; }
+    const tlayout::CTranMain& getMain() const { return m_main; }
 
 private:
     tlayout::CTranMain m_main;

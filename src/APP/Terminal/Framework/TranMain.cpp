@@ -363,6 +363,23 @@ void CTranMain::onTerm() {
     m_pImpl->onTerm();
 }
 
+std::string CTranMain::describePage() const {
+    const IModule* module = m_pImpl->findModule(m_pImpl->getTranState());
+    if (module == nullptr) {
+        return {};
+    }
+    std::string name(module->getRow().name);
+    const IPage* page = m_pImpl->getPage();
+    for (const PageEntry& entry : module->getRow().pages) {
+        if (page != nullptr && module->findPage(entry.id) == page) {
+            // Until it has loaded and come in, a page is on its way.
+            const bool shown = m_pImpl->getPageStep() == CTranMainImpl::kStepCtrl;
+            return name + "/" + std::to_string(entry.id) + (shown ? "" : "~");
+        }
+    }
+    return name;
+}
+
 int getGhostCompetitionId() {
     const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
     if (competition == nullptr || !competition->HasCompetitionSchedule()) {

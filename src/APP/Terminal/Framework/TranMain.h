@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "APP/Terminal/Framework/StateControl.h"
 
@@ -44,6 +45,10 @@ public:
     void draw();
     bool isLoading();
     void onTerm();
+
+    /// The running module and its page, as "C051/19", with a "~" until the page has come in; the module alone between
+    /// pages.
+    std::string describePage() const;
 
     /// What tests look into.
     CTranMainImpl& getImpl() { return *m_pImpl; }

@@ -32,9 +32,9 @@ public:
     /// Makes `page` of the module of `state` the current page, to be initialised next frame.
     void showPage(int state, IPage& page);
 
-private:
     enum PageStep : int { kStepInit = 0, kStepWait = 1, kStepCtrl = 2, kStepTerm = 3 };
 
+private:
     bool doInit();
     void doWait();
     void ctrlPage(int touchEvent);
