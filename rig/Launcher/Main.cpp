@@ -75,7 +75,7 @@ int Open(const fs::path& directory, bool showsTerminal) {
     std::cout << HardwareControls::DescribeKeys() << "\nPlayers, saves and logs are kept in " << directory.string()
               << ". Ctrl-C closes the shop." << std::endl;
 
-    HoldTerminal(shop);
+    // A click on the terminal's attract starts a visit there.
     shop.SwitchOn(shop.Terminal(), showsTerminal ? Program::Shown : Program::Probed);
     shop.SwitchOn(shop.Drive(), Program::Shown);
     shop.RunUntil([&] { return !shop.Drive().IsOn() || !shop.Terminal().IsOn(); });
