@@ -64,6 +64,37 @@ bool TestModeVenderScreen::TakeError() {
     return true;
 }
 
+template <class State>
+bool TestModeVenderScreen::AwaitUnit(State& state) {
+    if (CardVender::IsBusy()) {
+        return false;
+    }
+    if (TakeError()) {
+        state = State::Failed;
+        return false;
+    }
+    return true;
+}
+
+template <class State>
+void TestModeVenderScreen::StartFromStacker(State& state, bool (*start)(), State next, State noCard) {
+    if (!AwaitUnit(state)) {
+        return;
+    }
+    if (HasCardsInStacker()) {
+        start();
+        state = next;
+    } else {
+        Finish(state, noCard);
+    }
+}
+
+template <class State>
+void TestModeVenderScreen::Finish(State& state, State end) {
+    state = end;
+    MoveCursorTo(kTextStart);
+}
+
 void TestModeVenderScreen::Draw() {
     TestModeStdMenu::Draw();
     const Lines lines = GetLines();
@@ -106,11 +137,8 @@ void TestModeVenderTest::Update() {
         }
         break;
     case State::Resetting:
-        if (TakeError()) {
-            m_eState = State::Failed;
-        } else {
-            m_eState = State::Done;
-            MoveCursorTo(kTextStart);
+        if (AwaitUnit(m_eState)) {
+            Finish(m_eState, State::Done);
         }
         break;
     case State::Failed:
@@ -158,22 +186,10 @@ void TestModeVenderEjectReadTest::Update() {
         }
         break;
     case State::Asking:
-        if (CardVender::IsBusy()) {
-        } else if (TakeError()) {
-            m_eState = State::Failed;
-        } else if (HasCardsInStacker()) {
-            CardVender::Carry();
-            m_eState = State::Carrying;
-        } else {
-            m_eState = State::NoCard;
-            MoveCursorTo(kTextStart);
-        }
+        StartFromStacker(m_eState, CardVender::Carry, State::Carrying, State::NoCard);
         break;
     case State::Carrying:
-        if (CardVender::IsBusy()) {
-        } else if (TakeError()) {
-            m_eState = State::Failed;
-        } else {
+        if (AwaitUnit(m_eState)) {
             IcCard::WaitTouch(IcCard::kVender, kReadSeconds, IcCard::kPausedPolling);
             m_niTimer = kHoldFrames;
             m_eState = State::Reading;
@@ -195,14 +211,11 @@ void TestModeVenderEjectReadTest::Update() {
         }
         break;
     case State::Ejecting:
-        if (CardVender::IsBusy()) {
-        } else if (TakeError()) {
-            m_eState = State::Failed;
+        if (!AwaitUnit(m_eState)) {
         } else if (std::exchange(m_bReadFailed, false)) {
             Fail(make_error_code(Sys::Error::VenderError::CardRead));
         } else {
-            m_eState = State::Done;
-            MoveCursorTo(kTextStart);
+            Finish(m_eState, State::Done);
         }
         break;
     case State::Failed:
@@ -251,24 +264,11 @@ void TestModeVenderEjectTest::Update() {
         }
         break;
     case State::Asking:
-        if (CardVender::IsBusy()) {
-        } else if (TakeError()) {
-            m_eState = State::Failed;
-        } else if (HasCardsInStacker()) {
-            CardVender::Eject();
-            m_eState = State::Ejecting;
-        } else {
-            m_eState = State::NoCard;
-            MoveCursorTo(kTextStart);
-        }
+        StartFromStacker(m_eState, CardVender::Eject, State::Ejecting, State::NoCard);
         break;
     case State::Ejecting:
-        if (CardVender::IsBusy()) {
-        } else if (TakeError()) {
-            m_eState = State::Failed;
-        } else {
-            m_eState = State::Done;
-            MoveCursorTo(kTextStart);
+        if (AwaitUnit(m_eState)) {
+            Finish(m_eState, State::Done);
         }
         break;
     case State::Failed:

@@ -28,6 +28,15 @@ protected:
 
     /// Keeps the unit's error and answers true when it has one.
     bool TakeError();
+    /// False while the unit works; then an error fails the test. Answers whether the unit is done without one.
+    template <class State>
+    bool AwaitUnit(State& state);
+    /// After the status request: `start`, and `next`, with cards in the stacker; `noCard` without.
+    template <class State>
+    void StartFromStacker(State& state, bool (*start)(), State next, State noCard);
+    /// The end of a run, with the cursor back on the start row.
+    template <class State>
+    void Finish(State& state, State end);
     virtual Lines GetLines() const = 0;
 
     int m_niFrame = 0;
