@@ -4,7 +4,9 @@
 #include "APP/Device/IcCard/IcCard.h"
 #include "APP/Device/MgCard/MgCard.h"
 #include "APP/Device/PreviousCard/clK527CardData.h"
+#include "APP/Game/Car/Tables/PrevCarConversion.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/IcCardWrapper.h"
 #include "APP/Terminal/Framework/MgCardWrapper.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
@@ -206,6 +208,59 @@ TEST(SuccessionCheck, CardsThatMayNotBeTakenOverAndTheConvertedCar) {
     tlayout::convertQ7pCar(previous, converted, "NAME", true);
     EXPECT_EQ(converted.m_uiBonnet, 0u) << "nor for the first";
     EXPECT_EQ(converted.name, "NAME");
+}
+
+/// The first card code that converts to a car of `wanted` (no card converts to model 6) (or, with `other`, to a car of
+/// any other model but 0).
+std::uint32_t CodeOfModel(int wanted, bool other = false) {
+    constexpr std::uint32_t kLastCode = 231;  // the codes after it wear nothing
+    for (std::uint32_t code = 0; code <= kLastCode; ++code) {
+        const int model = convPrevCarModel(static_cast<int>(code));
+        if (other ? model != 0 && model != 6 && model != 7 : model == wanted) {
+            return code;
+        }
+    }
+    ADD_FAILURE() << "no card code converts to model " << wanted;
+    return 0;
+}
+
+TEST(CardCarPicture, TheCardsCarWearsThePlayersTeamWhereItHasAPlaceForTheSticker) {
+    k529::protobuf::LoadUserResponse member;
+    member.set_team_id(41);
+    member.set_team_name("NIGHT OWLS");
+    member.set_team_sticker_font(2);
+    const k529::protobuf::LoadUserResponse loner;
+    struct Case {
+        const char* what;
+        std::uint32_t carCode;
+        const k529::protobuf::LoadUserResponse* user;
+        bool withTeam;
+        bool team;
+        bool sticker;
+    };
+    const Case kCases[] = {
+        {"a member's car", CodeOfModel(0, true), &member, true, true, true},
+        {"model 7", CodeOfModel(7), &member, true, true, false},
+        {"a car without parts", 233, &member, true, true, false},
+        {"asked without the team", CodeOfModel(0, true), &member, false, false, false},
+        {"a player in no team", CodeOfModel(0, true), &loner, true, false, false},
+    };
+    for (const Case& item : kCases) {
+        clK527CardData card;
+        card.carCode = item.carCode;
+        const clK527CardData::Image image = card.encode();
+        tlayout::Q7pCarRecord record;
+        k529::protobuf::Car car;
+        car.set_team_id(99);
+        tlayout::makeMCardCar(car, image, record, *item.user, item.withTeam);
+        EXPECT_EQ(record.modelIndex, item.carCode) << item.what;
+        EXPECT_EQ(car.model(), static_cast<std::uint32_t>(convPrevCarModel(static_cast<int>(item.carCode))))
+            << item.what;
+        EXPECT_EQ(car.team_sticker(), item.sticker) << item.what;
+        EXPECT_EQ(car.team_id(), item.team ? 41u : 0u) << item.what;
+        EXPECT_EQ(car.team_name(), item.team ? "NIGHT OWLS" : "") << item.what;
+        EXPECT_EQ(car.team_sticker_font(), item.team ? 2u : 0u) << item.what;
+    }
 }
 
 TEST(SucceededLine, UsedAndTheSearchCodeInEitherEdition) {

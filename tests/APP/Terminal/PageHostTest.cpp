@@ -2,17 +2,28 @@
 
 #include <algorithm>
 
+#include <chrono>
+#include <thread>
+
+#include "APP/Device/Devices.h"
+#include "APP/Device/IcCard/IcCard.h"
 #include "APP/Device/Input/TouchInput.h"
+#include "APP/Device/MgCard/MgCard.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/IoBoard.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/System/Protobuf/service.pb.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/MgCardWrapper.h"
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Framework/TranMainImpl.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "APP/Terminal/Pages/PageFactory.h"
 #include "APP/Terminal/Pages/StandInPage.h"
 #include "engine/Texture/Texture.h"
+#include "rig/Hardware/CabinetHardware.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
 namespace tlayout {
@@ -114,6 +125,17 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
     EXPECT_TRUE(shared.m_valueStore.empty());
     EXPECT_EQ(isLoggedIn(), 0);
     EXPECT_FALSE(shared.m_texRelease.hasEntries());
+}
+
+TEST_F(PageHostTest, TheCompetitionsAreaIsNamedByItsPlaceText) {
+    EXPECT_EQ(getGhostCompetitionAreaText(), "") << "without a competition manager";
+    ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
+    k529::protobuf::RegisterSystemInfoResponse registration;
+    registration.mutable_competition_schedule()->set_area(3);
+    GhostCompetitionTargetMgr::GetInstance()->SetRegisterSystemInfoResponse(registration);
+    EXPECT_EQ(getGhostCompetitionAreaId(), 3);
+    EXPECT_EQ(getGhostCompetitionAreaText(), "K1 Line");
+    GhostCompetitionTargetMgr::Destroy();
 }
 
 /// The top menu's module with rows that hand pages over as each flags value does: its menu (19) opens its popup (22)
@@ -299,6 +321,60 @@ TEST_F(PageHandOverTest, ARequestedTestModeEndsTheUiOnceThePageHasLoaded) {
     }));
     main->onTerm();
     EXPECT_EQ(isLoggedIn(), 0);
+    game.SetIoBoard(nullptr);
+}
+
+/// The same with the terminal's card readers, driven by their devices at the cabinet's pace.
+class TestModeWithReadersTest : public PageHandOverTest {
+protected:
+    TestModeWithReadersTest() {
+        hardware.WriteDeviceScripts(".");
+        Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+        Mode::CabinetSetting cabinet;
+        cabinet.mIcCardRw = true;
+        game.SetCabinetSetting(cabinet);
+        game.SetMgCardSetting(true);
+        Sys::Device::IcCard::Create(false);
+        Sys::Device::MgCard::Create();
+        EXPECT_TRUE(Sys::Device::MgCard::Initialize());
+        EXPECT_TRUE(RunUntil([] {
+            return !Sys::Device::IcCard::IsBusy(Sys::Device::IcCard::kPlayer) && Sys::Device::MgCard::IsReady();
+        }));
+    }
+    ~TestModeWithReadersTest() override { Sys::Device::FinalizeDevices(); }
+
+    static bool RunUntil(const std::function<bool()>& condition) {
+        return test::WaitUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            Sys::Device::UpdateDevices();
+            Sys::Utility::UpdateManager::Update();
+            return condition();
+        });
+    }
+
+    rig::CabinetHardware hardware{rig::CabinetHardware::Role::Terminal};
+};
+
+TEST_F(TestModeWithReadersTest, LeavingForTheTestModeStopsTheCardWaitsOfBothReaders) {
+    auto board = std::make_unique<TestSwitchBoard>();
+    TestSwitchBoard& testSwitch = *board;
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    game.SetIoBoard(std::move(board));
+    main->init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
+    int started = 0;
+    ASSERT_EQ(shared.m_icCard.waitTouch(started), kIcOk);
+    ASSERT_EQ(CMCard::waitRead(), kMgYes);
+    ASSERT_TRUE(
+        RunUntil([&] { return hardware.Reader()->IsWaitingForCard() && hardware.Magnetic()->IsWaitingForCard(); }));
+
+    testSwitch.testSwitch = true;
+    game.Update();
+    ASSERT_TRUE(RunUntil([&] { return main->ctrl() == 1; }));
+    EXPECT_TRUE(RunUntil([&] {
+        return !hardware.Reader()->IsWaitingForCard() && !shared.m_icCard.isReaderBusy() && CMCard::isBusy() == kMgNo;
+    })) << "neither reader waits for a card any more";
+    main->onTerm();
     game.SetIoBoard(nullptr);
 }
 

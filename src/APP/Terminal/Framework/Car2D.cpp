@@ -7,6 +7,9 @@
 #include "APP/Game/Menu/CarListManager.h"
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "APP/Terminal/Framework/MgCardWrapper.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/Widgets.h"
 #include "engine/qo.h"
 
@@ -309,6 +312,37 @@ void CCar2D::release() {
     }
     m_bDrawn = 1;
     m_bPasting = false;
+}
+
+void makeMCardCar(k529::protobuf::Car& car, std::span<const std::uint8_t> image, Q7pCarRecord& record,
+                  const k529::protobuf::LoadUserResponse& user, bool withTeam) {
+    const bool team = withTeam && user.has_team_name();
+    Q7p2Q8CarRecord converted;
+    readQ7pCarRecord(image, record);
+    // The take-over gives the sticker to the cars that may wear it; the picture shows the car as it will be.
+    convertQ7pCar(record, converted, record.name, team);
+    car.Clear();
+    makeSuccessionCar(car, converted);
+    if (team) {
+        constexpr std::uint32_t kFirstModelWithoutSticker = 6;
+        constexpr std::uint32_t kLastModelWithoutSticker = 7;
+        const bool hasPlace = car.model() < kFirstModelWithoutSticker || car.model() > kLastModelWithoutSticker;
+        car.set_team_sticker(converted.teamSticker && hasPlace);
+        car.set_team_id(user.team_id());
+        car.set_team_name(user.team_name());
+        car.set_team_sticker_font(user.team_sticker_font());
+    }
+}
+
+bool mkMenuCarAtMCard(std::span<const std::uint8_t> image, CCar2D& view, std::uint16_t slot, Q7pCarRecord& record,
+                      const k529::protobuf::LoadUserResponse& user, bool withTeam) {
+    k529::protobuf::Car car;
+    makeMCardCar(car, image, record, user, withTeam);
+    MenuCarEntry entry;
+    entry.slot = slot;
+    entry.param.setParamProCar(car, true, true);
+    view.mkMenuCars({entry}, 0);
+    return true;
 }
 
 }  // namespace tlayout

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,15 @@
 #include "APP/Game/Event/Movie/SceneMovieData.h"
 #include "APP/System/File/File.h"
 
+namespace k529::protobuf {
+class Car;
+class LoadUserResponse;
+}  // namespace k529::protobuf
+
 namespace tlayout {
 
 class CTLayoutBasic;
+struct Q7pCarRecord;
 
 inline constexpr int kMotionCount = 12;
 inline constexpr int kFirstViewMenuCar = 10;
@@ -117,5 +124,14 @@ private:
 
 /// Whether the car display has finished loading.
 bool isCarDispReady();
+
+/// The car of a previous title's card (`image`, decoded into `record`) as this title's car. With `withTeam`, a player
+/// of a team (his login answer names one) sees it in his team's colours; models 6 and 7 have no place for the sticker,
+/// but keep the team's id, name and font.
+void makeMCardCar(k529::protobuf::Car& car, std::span<const std::uint8_t> image, Q7pCarRecord& record,
+                  const k529::protobuf::LoadUserResponse& user, bool withTeam);
+/// Makes that car menu car `slot` of the view, to be shown as a picture. True.
+bool mkMenuCarAtMCard(std::span<const std::uint8_t> image, CCar2D& view, std::uint16_t slot, Q7pCarRecord& record,
+                      const k529::protobuf::LoadUserResponse& user, bool withTeam);
 
 }  // namespace tlayout

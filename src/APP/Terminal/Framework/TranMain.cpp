@@ -16,8 +16,10 @@
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/MgCardWrapper.h"
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
 
 namespace tlayout {
 namespace {
@@ -150,6 +152,15 @@ int CTranMain::CTranMainImpl::takeTouchEvent() {
     return event;
 }
 
+void CTranMain::CTranMainImpl::cancelCardRequests() {
+    if (m_rShared.m_icCard.isReaderBusy()) {
+        m_rShared.m_icCard.doCancel();
+    }
+    if (CMCard::isBusy() == kMgYes) {
+        CMCard::cancel();
+    }
+}
+
 int CTranMain::CTranMainImpl::ctrl() {
     m_rShared.m_layoutTimer.tick();
     Mode::GameInfo& game = Mode::GameInfo::GetInstance();
@@ -159,6 +170,7 @@ int CTranMain::CTranMainImpl::ctrl() {
         if (!Sys::Device::JvioControl::IsCoinLock()) {
             game.SetCoinLock(true);
         }
+        cancelCardRequests();
     }
     const int touchEvent = takeTouchEvent();
     const int frameStep = m_ePageStep;
@@ -396,6 +408,14 @@ int getLatestGhostCompetitionId() {
 int getGhostCompetitionAreaId() {
     const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
     return competition != nullptr ? competition->GetCompetitionSchedule().area : -1;
+}
+
+std::string getGhostCompetitionAreaText() {
+    const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+    if (competition == nullptr) {
+        return {};
+    }
+    return getMessageTextOfEntry(static_cast<std::uint16_t>(competition->GetCompetitionSchedule().area));
 }
 
 int GetOwnNamePlateToEnableCompeID(int plates) {

@@ -65,6 +65,8 @@ int getGhostCompetitionId();
 int getLatestGhostCompetitionId();
 /// The area of the held schedule; -1 without a manager.
 int getGhostCompetitionAreaId();
+/// The name of that area; empty without a manager.
+std::string getGhostCompetitionAreaText();
 /// A mask of the four competitions of which `plates` (six name-plate bits each) holds any plate.
 int GetOwnNamePlateToEnableCompeID(int plates);
 /// The competition 0 to 3 of a plate 1 to 24; 0 for any other number.

@@ -44,6 +44,8 @@ private:
     int startModule();
     void setPage(IPage* page);
     int takeTouchEvent();
+    /// Leaving for the test mode: the card readers stop what they were asked to do.
+    void cancelCardRequests();
 
     CLocalShared& m_rShared;
     int m_ePageStep = kStepTerm;
