@@ -43,8 +43,9 @@ constexpr Scenario kScenarios[] = {
      1, nullptr, 252s},
     {"terminal-login",
      "a touch on the terminal's attract and a known card: the player's data and team load, the visit's result is "
-     "saved and the terminal is back in its attract",
-     PlayTerminalLogin, 1, nullptr, 73s},
+     "saved and the terminal is back in its attract; the next visitor's phone is not served here, and he finishes "
+     "logged out and without a save",
+     PlayTerminalLogin, 1, nullptr, 87s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, nullptr, 208s},
     {"entry",

@@ -41,6 +41,24 @@ void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& scree
     });
 }
 
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point kFirstButton = {355, 351};
+constexpr Point kFinishButton = {1210, 705};
+
+/// Touches the screen until the terminal shows `next`.
+void Tap(Visit& visit, Cabinet& terminal, Point point, const std::string& next) {
+    visit.shop.WaitFor("a touch to lead to " + next, [&] {
+        terminal.Hardware().Panel()->Touch(point.x, point.y);
+        terminal.Attend();
+        terminal.Hardware().Panel()->Release();
+        terminal.Attend();
+        return terminal.CurrentScreen() == next;
+    });
+}
+
 void WaitForAttractAgain(Visit& visit, Cabinet& terminal) {
     visit.shop.WaitFor("the terminal back in its attract", [&] {
         terminal.Attend();
@@ -74,6 +92,20 @@ void PlayTerminalLogin(Visit& visit) {
     const std::string log = shop.ReadServerLog();
     Visit::Expect(log.find("load_team_information") != std::string::npos, "the login loads the player's team");
     Visit::Expect(log.find("save_terminal_result") != std::string::npos, "the end of the visit saves its result");
+
+    // The next visitor's phone: this edition serves none, and the notice's OK leads back to the touch.
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    terminal.Hardware().Reader()->Present(MakeIcCard(kPlayerCard + 1, IcCard::kPhone));
+    PhotographSettled(visit, terminal, "C051/17", "4-unsupported", kWindowInFrames);
+    terminal.Hardware().Reader()->Withdraw();
+    Tap(visit, terminal, kFirstButton, "C051/11");
+    // He finishes without a card: nobody is logged in, and nothing more is saved.
+    Tap(visit, terminal, kFinishButton, "C021/8");
+    WaitForAttractAgain(visit, terminal);
+    const std::string after = shop.ReadServerLog();
+    Visit::Expect(after.find("save_terminal_result", after.find("save_terminal_result") + 1) == std::string::npos,
+                  "a visitor who did not log in leaves no result");
     visit.CheckPhotographs();
 }
 
