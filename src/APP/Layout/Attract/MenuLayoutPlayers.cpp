@@ -363,6 +363,12 @@ bool MenuLayoutPlayersBase::IsCreateEnd() {
             }
         }
     }
+    ShowPlayerCars();
+    m_CarState = attract::kCarsShown;
+    return true;
+}
+
+void MenuLayoutPlayersBase::ShowPlayerCars() {
     int count = 0;
     const std::array<int, kCabinets> cabinets = ListedCabinets(count);
     const CarDispManager* display = CarDispManager::GetInstance();
@@ -389,8 +395,6 @@ bool MenuLayoutPlayersBase::IsCreateEnd() {
         movie->SetUpdateEnable(true);
         movie->SetDrawEnable(true);
     }
-    m_CarState = attract::kCarsShown;
-    return true;
 }
 
 void MenuLayoutPlayersBase::SetCarTexture(int slot) {

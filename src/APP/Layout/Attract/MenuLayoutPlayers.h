@@ -124,6 +124,8 @@ private:
     void ModeRemove();
     void ModeDisp() {}
     void SetCarTexture(int slot);
+    /// The listed players' logos and auras, and both movies shown.
+    void ShowPlayerCars();
     std::string CarPicture(int slot) const;
     /// The listed players, in cabinet order, the first three.
     std::array<int, kCabinets> ListedCabinets(int& count) const;
