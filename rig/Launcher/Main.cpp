@@ -1,6 +1,9 @@
 // The rig's launcher, behind scripts/run.
 //
 //     shop open DIRECTORY [--terminal]     opens the shop that is kept there, with a window for the drive cabinet
+//     shop open DIRECTORY --developer [terminal]
+//                                          the same with the developer program on the drive, or on the terminal
+//                                          (shown beside the drive)
 //     shop play SCENARIO SHOTS [--locale JP|EN|CN] [--long]
 //                                          plays a scenario in a fresh shop, in its short form unless --long is
 //                                          given; exit status 0 only if it held. The cabinets' disks are of that
@@ -61,13 +64,22 @@ bool ExplainEnd(Cabinet& cabinet) {
                      "it has shut down.\n";
     } else if (mode) {
         std::cout << " has asked for mode " << *mode << ", which is not part of the game yet, so it has shut down.\n";
+    } else if (cabinet.ExitStatus() == 0) {
+        std::cout << " has been quit.\n";
+        return true;
     } else {
         std::cout << " has ended with status " << cabinet.ExitStatus().value() << ". Its log:\n" << cabinet.ReadLog();
     }
     return mode && cabinet.ExitStatus() == 0;
 }
 
-int Open(const fs::path& directory, bool showsTerminal) {
+/// What each cabinet of an open shop runs.
+struct OpenPrograms {
+    Program drive = Program::Shown;
+    Program terminal = Program::Probed;
+};
+
+int Open(const fs::path& directory, OpenPrograms programs) {
     // Before the shop starts its servers and cabinets, which take a minute to notice.
     Screen{""};
     LockDirectory(directory);
@@ -76,8 +88,8 @@ int Open(const fs::path& directory, bool showsTerminal) {
               << ". Ctrl-C closes the shop." << std::endl;
 
     // A click on the terminal's attract starts a visit there.
-    shop.SwitchOn(shop.Terminal(), showsTerminal ? Program::Shown : Program::Probed);
-    shop.SwitchOn(shop.Drive(), Program::Shown);
+    shop.SwitchOn(shop.Terminal(), programs.terminal);
+    shop.SwitchOn(shop.Drive(), programs.drive);
     shop.RunUntil([&] { return !shop.Drive().IsOn() || !shop.Terminal().IsOn(); });
 
     bool isInOrder = true;
@@ -173,9 +185,21 @@ int List() {
 int main(int argc, char** argv) try {
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string command = words.empty() ? "" : words[0];
-    const bool showsTerminal = words.size() == 3 && words[2] == "--terminal";
-    if (command == "open" && (words.size() == 2 || showsTerminal)) {
-        return Open(fs::absolute(words[1]), showsTerminal);
+    if (command == "open" && words.size() >= 2 && words.size() <= 4) {
+        const std::vector<std::string> options(words.begin() + 2, words.end());
+        using Options = std::vector<std::string>;
+        if (options == Options{}) {
+            return Open(fs::absolute(words[1]), {});
+        }
+        if (options == Options{"--terminal"}) {
+            return Open(fs::absolute(words[1]), {.terminal = Program::Shown});
+        }
+        if (options == Options{"--developer"}) {
+            return Open(fs::absolute(words[1]), {.drive = Program::Developer});
+        }
+        if (options == Options{"--developer", "terminal"}) {
+            return Open(fs::absolute(words[1]), {.terminal = Program::Developer});
+        }
     }
     if (command == "play" && words.size() >= 3) {
         std::optional<int> locale;
@@ -197,7 +221,8 @@ int main(int argc, char** argv) try {
     if (command == "list") {
         return List();
     }
-    std::cerr << "usage: shop open DIRECTORY [--terminal] | shop play SCENARIO SHOTS [--locale JP|EN|CN] [--long] | "
+    std::cerr << "usage: shop open DIRECTORY [--terminal | --developer [terminal]] | shop play SCENARIO SHOTS "
+                 "[--locale JP|EN|CN] [--long] | "
                  "shop list\n";
     return kUsageStatus;
 } catch (const Interrupted&) {

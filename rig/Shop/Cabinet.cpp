@@ -61,14 +61,14 @@ Cabinet::~Cabinet() {
 
 void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
     SwitchOff();
-    const bool isShown = program == Program::Shown;
+    const bool isShown = program == Program::Shown || program == Program::Developer;
     std::ofstream(m_directory / platform::kSiteSettingsFile)
         << "# Written anew for every run.\n"
         << "board.serial = " << m_settings.serial << '\n'
         << (isShown ? "" : "sound.device = none\n") << siteSettings;
     fs::remove(LogFile());
 
-    ProcessSettings process = {.command = {BuildPath("bin/cabinet")},
+    ProcessSettings process = {.command = {BuildPath(program == Program::Developer ? "bin/developer" : "bin/cabinet")},
                                .directory = m_directory,
                                .output = LogFile(),
                                .environment = m_environment,

@@ -25,9 +25,10 @@ struct CabinetSettings {
 
 /// What the cabinet runs, and who sees it.
 enum class Program {
-    Shown,   ///< The game itself, in a window on the user's display, with sound, keys and mouse.
-    Plain,   ///< The game itself, on a private display.
-    Probed,  ///< The game with the probe, on a private display.
+    Shown,      ///< The game itself, in a window on the user's display, with sound, keys and mouse.
+    Plain,      ///< The game itself, on a private display.
+    Probed,     ///< The game with the probe, on a private display.
+    Developer,  ///< The developer program, shown as the game is.
 };
 
 class Cabinet {

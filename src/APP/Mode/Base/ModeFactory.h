@@ -21,6 +21,8 @@ public:
         Register(id, [] { return std::make_shared<Class>(); });
     }
 
+    bool Has(ModeId id) const { return m_creators.contains(id); }
+
     /// Null for an id without a class.
     std::shared_ptr<Base> Create(ModeId id) const {
         const auto found = m_creators.find(id);

@@ -74,7 +74,7 @@ const char* FindUnloaded() {
 
 }  // namespace
 
-StartUp::StartUp(std::shared_ptr<UpdateClient> updates) {
+StartUp::StartUp(std::shared_ptr<UpdateClient> updates, ModeId next) : m_eNext(next) {
     m_run.isRepeated = g_hasRun;
     m_run.service = NetService::GetInstance();
     m_run.updates = std::move(updates);
@@ -137,7 +137,7 @@ ModeId StartUp::ctrl() {
         return kModeNone;
     }
     Leave();
-    return m_run.isRelayNext ? kModeNetworkDummy : kModeWarning;
+    return m_run.isRelayNext ? kModeNetworkDummy : m_eNext;
 }
 
 void StartUp::draw() {

@@ -12,7 +12,9 @@ namespace Mode {
 
 class StartUp final : public Base {
 public:
-    explicit StartUp(std::shared_ptr<UpdateClient> updates = std::make_shared<UpdateClient>());
+    /// `next` follows the start-up, unless it ends on a relay.
+    explicit StartUp(std::shared_ptr<UpdateClient> updates = std::make_shared<UpdateClient>(),
+                     ModeId next = kModeWarning);
     ~StartUp() override;
 
     void init() override;
@@ -32,6 +34,7 @@ private:
     StartUpState m_eState = StartUpState::Boot;
     Checks::Run m_run;
     int m_niFramesWaited = 0;  ///< Since the last progress.
+    ModeId m_eNext;
 };
 
 }  // namespace Mode

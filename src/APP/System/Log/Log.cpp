@@ -1,8 +1,11 @@
 #include "APP/System/Log/Log.h"
+#include "APP/System/Log/LogHook.h"
 
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
+#include <string>
 
 namespace Sys {
 namespace {
@@ -27,6 +30,23 @@ constexpr LevelRow kLevels[] = {
 
 constinit std::mutex g_outputLock;
 constinit thread_local unsigned t_rememberedLevel = kLogContinue;
+constinit std::atomic<LogHook> g_hook = nullptr;
+
+void CallHook(LogHook hook, unsigned level, const char* format, std::va_list arguments) {
+    std::va_list measured;
+    va_copy(measured, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measured);
+    va_end(measured);
+    if (length < 0) {
+        return;
+    }
+    std::string text(static_cast<size_t>(length), '\0');
+    std::va_list written;
+    va_copy(written, arguments);
+    std::vsnprintf(text.data(), text.size() + 1, format, written);
+    va_end(written);
+    hook(level, text.c_str());
+}
 
 }  // namespace
 
@@ -44,6 +64,9 @@ void VPrintf(unsigned level, const char* format, std::va_list arguments) {
     if (level != kLogContinue) {
         t_rememberedLevel = level;
     }
+    if (const LogHook hook = g_hook.load(std::memory_order_acquire)) {
+        CallHook(hook, t_rememberedLevel, format, arguments);
+    }
     if (!kLevels[t_rememberedLevel].printed) {
         return;
     }
@@ -53,6 +76,10 @@ void VPrintf(unsigned level, const char* format, std::va_list arguments) {
     std::vprintf(format, arguments);
     // An error line must survive a crash or an _exit that follows it.
     std::fflush(stdout);
+}
+
+void SetLogHook(LogHook hook) {
+    g_hook.store(hook, std::memory_order_release);
 }
 
 }  // namespace Sys

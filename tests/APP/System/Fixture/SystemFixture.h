@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "APP/System/File/File.h"
 #include "APP/System/Frame/UpdateManager.h"
+#include "APP/System/Log/LogHook.h"
 #include "engine/Memory/Memory.h"
 #include "tests/Support/TestSupport.h"
 
@@ -40,6 +42,16 @@ inline std::string CaptureLog(const std::function<void()>& action) {
     ::testing::internal::CaptureStdout();
     action();
     return ::testing::internal::GetCapturedStdout();
+}
+
+/// Every line that the action logs, also at the levels that the program drops, one to a line as "level text".
+inline std::string CaptureEveryLevel(const std::function<void()>& action) {
+    static std::string s_lines;
+    s_lines.clear();
+    Sys::SetLogHook([](unsigned level, const char* text) { s_lines += std::to_string(level) + " " + text; });
+    action();
+    Sys::SetLogHook(nullptr);
+    return std::exchange(s_lines, {});
 }
 
 }  // namespace test
