@@ -22,6 +22,8 @@ constexpr int kBackdropWidth = 320;
 constexpr int kBackdropHeight = 180;
 constexpr int kFaceSize = 64;
 constexpr int kEnvMapSize = 64;
+constexpr int kFlagWidth = 96;  ///< A marker's country flag, in pixels.
+constexpr int kFlagHeight = 64;
 
 std::uint8_t Channel(double value) {
     return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0));
@@ -185,6 +187,35 @@ Image PaintBadge(double hue) {
     });
 }
 
+/// A country's flag for a rival's marker: two or three bands or a cross, in colours that the number picks.
+Image PaintFlag(int number) {
+    static constexpr Color kColors[] = {{200, 30, 40, 255},  {250, 250, 245, 255}, {20, 50, 140, 255},
+                                        {20, 130, 60, 255},  {250, 200, 30, 255},  {20, 20, 20, 255},
+                                        {90, 170, 230, 255}, {230, 110, 20, 255}};
+    const auto pick = [number](int n) { return kColors[static_cast<int>(Noise(number, n) * 8) % 8]; };
+    Color bands[3] = {pick(1), pick(2), pick(3)};
+    if (bands[1] == bands[0]) {
+        bands[1] = kColors[(number + 1) % 8] == bands[0] ? kColors[(number + 2) % 8] : kColors[(number + 1) % 8];
+    }
+    const int layout = number % 3;
+    return Image(kFlagWidth, kFlagHeight, [&](int x, int y) {
+        if (x == 0 || y == 0 || x == kFlagWidth - 1 || y == kFlagHeight - 1) {
+            return Color{40, 40, 40, 255};  // a thin frame keeps a white band apart from a white marker
+        }
+        switch (layout) {
+        case 0:
+            return bands[x * 3 / kFlagWidth];
+        case 1:
+            return bands[y * 3 / kFlagHeight];
+        default: {
+            const bool cross =
+                std::abs(x - kFlagWidth * 3 / 8) < kFlagHeight / 10 || std::abs(y - kFlagHeight / 2) < kFlagHeight / 10;
+            return cross ? bands[1] : bands[0];
+        }
+        }
+    });
+}
+
 /// Sky above, the road's dark below, and a band of lights at the horizon.
 Image PaintEnvMap(bool night) {
     return Image(kEnvMapSize, kEnvMapSize, [night](int, int y) {
@@ -250,6 +281,10 @@ void Compile(const std::filesystem::path& sources, const std::filesystem::path& 
                                        .Add(PaintRegion(number, hue), {.format = tools::PixelCode::Dxt5})
                                        .Add(PaintBadge(hue), {.format = tools::PixelCode::Dxt5})
                                        .Write());
+            } else if (kind == "flag") {
+                const std::string name = Numbered(std::filesystem::path(folder).filename().string(), number, 2);
+                tools::WriteOutput(root / Numbered(folder, number, 2) / (name + ".qot"),
+                                   tools::TextureWriter().Add(PaintFlag(number)).Write());
             } else if (kind == "envmap") {
                 const std::filesystem::path place = root / Numbered(folder, number, 1);
                 for (const bool night : {false, true}) {

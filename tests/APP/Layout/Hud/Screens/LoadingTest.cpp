@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
@@ -158,6 +162,17 @@ TEST_F(Loading, TheTipsStayAtLeastFourSecondsAfterTheirSecondPage) {
 }  // namespace
 
 namespace {
+
+// An overseas rival's marker loads its country's flag from the data tree by the country's number, 1 to 46.
+TEST_F(Loading, EveryCountryFlagThatARivalsMarkerLoadsIsInTheTree) {
+    for (int country = 1; country <= 46; ++country) {
+        char name[32];
+        std::snprintf(name, sizeof name, "MarkerCountry_%02d", country);
+        const std::filesystem::path path =
+            rig::BuildPath("tree") / "data/MENU/RaceTex/Target" / name / (std::string(name) + ".qot");
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+}
 
 TEST_F(Loading, APictureFileIsRegisteredAndAMissingOneIsPassedOver) {
     rig::LinkTree(rig::BuildPath("tree") / "data/MENU", "data/MENU");
