@@ -252,7 +252,7 @@ RaceRun DriveRace(Visit& visit, Cabinet& drive, const std::function<void()>& eac
         if (report.race.isRacing) {
             const rk::SSeqInput controls = driver.Drive(report.race.view, report.frame);
             const auto io = drive.Hardware().Io();
-            io->Move(Sys::Device::kAnalogWheel, controls.fSteer);
+            io->Steer(controls.fSteer);
             io->Move(Sys::Device::kAnalogAccel, controls.fAccel);
             io->Move(Sys::Device::kAnalogBrake, controls.fBrake);
         }
@@ -342,7 +342,7 @@ void DriveVersusSeats(Visit& visit, std::span<VersusSeat> seats, const std::func
                 racing = true;
                 if (report.race.isRacing) {
                     const rk::SSeqInput controls = seat.driver.Drive(report.race.view, report.frame);
-                    io->Move(Sys::Device::kAnalogWheel, controls.fSteer);
+                    io->Steer(controls.fSteer);
                     io->Move(Sys::Device::kAnalogAccel, controls.fAccel);
                     io->Move(Sys::Device::kAnalogBrake, controls.fBrake);
                 } else {

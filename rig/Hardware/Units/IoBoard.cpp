@@ -102,8 +102,7 @@ std::uint16_t IoBoard::ReadAnalog(int channel) const {
     if (channel >= std::ssize(m_axes)) {
         return 0;
     }
-    return kRest[channel] +
-           std::lround(m_axes[channel].value * (channel == kAnalogWheel ? kWheelTravel : kPedalTravel));
+    return kRest[channel] + std::lround(m_axes[channel].value * (channel == kAnalogWheel ? kWheelStop : kPedalTravel));
 }
 
 void IoBoard::Receive(std::uint8_t byte) {

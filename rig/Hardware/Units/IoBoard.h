@@ -27,11 +27,17 @@ public:
     /// `serialPeer` hangs on the board's serial channel.
     IoBoard(bool terminal, Unit& serialPeer);
 
+    /// Sensor counts from the centre to either stop of the wheel: past the game's steering range, which ends short
+    /// of the stops so that a worn wheel still reaches full lock.
+    static constexpr int kWheelStop = 0x7000;
+
     /// The wheel runs from -1, left, to 1, and a pedal from 0 to 1. `speed` is in those units a second; 0 jumps.
     void Move(Sys::Device::AnalogInput axis, double target, double speed = 0);
     /// Moves on to `target` once the axis has reached the target that it is moving to, or at once when it is there.
     void MoveOnceThere(Sys::Device::AnalogInput axis, double target, double speed);
     double GetAxis(Sys::Device::AnalogInput axis) const { return m_axes[axis].value; }
+    /// Turns the wheel at once to where the game reads `handle` (-1 to 1) as the steering, short of the stops.
+    void Steer(double handle) { Move(Sys::Device::kAnalogWheel, handle * Sys::Device::kWheelTravel / kWheelStop); }
 
     void SetGear(int gear);  ///< 0 to 5, or kNeutralGear.
     int GetGear() const { return m_niGear; }

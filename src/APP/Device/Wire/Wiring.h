@@ -38,7 +38,7 @@ inline constexpr int kNeutralGear = -1;
 
 enum AnalogInput { kAnalogWheel, kAnalogAccel, kAnalogBrake };
 
-inline constexpr int kWheelTravel = 0x6000;  ///< Sensor counts from the centre to either stop.
+inline constexpr int kWheelTravel = 0x6000;  ///< Sensor counts from the centre that the steering spans.
 inline constexpr int kPedalTravel = 0x5000;  ///< Sensor counts from rest to the floor.
 
 inline constexpr int kControlOutputByte = 0;

@@ -88,9 +88,25 @@ TEST_F(ControlScreens, TheSwitchTestReadsTheCalibratedCentreAsZeroAndAFarDeviati
     settings.mCalibHandleCenter = 0;
     switches.OnEnter(settings);
     hardware.Io()->Move(Sys::Device::kAnalogWheel, 1.0);
-    ASSERT_TRUE(RunUntil([] { return JvioControl::GetNodeInput(kIoBoardNode).analogInputs[kAnalogWheel] == 0xE000; }));
+    ASSERT_TRUE(RunUntil([] { return JvioControl::GetNodeInput(kIoBoardNode).analogInputs[kAnalogWheel] == 0xF000; }));
     EXPECT_EQ(LineAt(switches, 396),
-              std::string("＋８９６：") + Mode::GetTestModeText(126) + Mode::GetTestModeText(Mode::kTextOk));
+              std::string("＋９６０：") + Mode::GetTestModeText(126) + Mode::GetTestModeText(Mode::kTextOk));
+}
+
+TEST_F(ControlScreens, TheWheelAtEitherLockShowsTheSwitchTestsOkMark) {
+    TestModeSwitchTest switches;
+    switches.OnEnter(settings);
+    for (const double lock : {-1.0, 1.0}) {
+        hardware.Io()->Move(Sys::Device::kAnalogWheel, lock);
+        ASSERT_TRUE(RunUntil([&] {
+            const int travel = JvioControl::GetNodeInput(kIoBoardNode).analogInputs[kAnalogWheel] - 0x8000;
+            return travel * lock > 0x4000;
+        }));
+        const std::string line = LineAt(switches, 396);
+        EXPECT_TRUE(line.ends_with(std::string(Mode::GetTestModeText(lock < 0 ? 125 : 126)) +
+                                   Mode::GetTestModeText(Mode::kTextOk)))
+            << lock << ": " << line;
+    }
 }
 
 }  // namespace
