@@ -47,5 +47,22 @@ TEST_F(SoundScreen, VolumesStopAtTheirEndsAndSilenceEndsAfterThreeSecondsOnTheMo
     EXPECT_EQ(test.GetStep(), 0);
 }
 
+TEST_F(SoundScreen, ASpeakerTestWhoseTonesFindNoVoiceStillGoesThroughEverySpeakerAndEnds) {
+    constexpr int kTextTestNumber = 152;
+    TestModeSoundTest test;
+    test.OnEnter(settings);
+    Choose(test, kTextTestNumber);
+    Press(test, Sys::Device::kSwitchUp);
+    Press(test, Sys::Device::kSwitchEnter);
+    ASSERT_EQ(test.GetTest(), 1) << "the four speakers of the drive";
+    Press(test, Sys::Device::kSwitchService);
+    std::vector<int> steps = {test.GetStep()};
+    for (int frame = 0; frame < 20 && steps.back() != 0; ++frame) {
+        Step(test);
+        steps.push_back(test.GetStep());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 0})) << "a tone, then its end, by speaker";
+}
+
 }  // namespace
 }  // namespace test
