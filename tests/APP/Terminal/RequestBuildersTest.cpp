@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/TerminalText.h"
@@ -120,6 +122,98 @@ TEST(TerminalTextTest, FullWidthNumbersAndCharacters) {
     characters.clear();
     EXPECT_EQ(splitUtf8EncStr(std::string_view("a\xE3\x81", 3), characters), 1) << "a cut character is dropped";
     EXPECT_EQ(characters.size(), 1u);
+}
+
+TEST_F(RequestBuildersTest, PowerTextsShowHorsepowerAndBalanceOrTheSpecialCarsTuning) {
+    struct Case {
+        int model;
+        int handling;
+        std::string starts;
+        std::string ends;
+    };
+    const Case cases[] = {
+        {1, 17, "６００", "ＨＧ"},      {1, 13, "６００", "Ｇ"},  {1, 8, "６００", "Ｂ"},
+        {1, 7, "６００", "Ｄ"},         {1, 3, "６００", "ＤＧ"}, {6, 17, "Ｐ：１０／Ｈ：１７", ""},
+        {7, 3, "Ｐ：１０／Ｈ：３", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = makePowerText(c.model, 10, c.handling);
+        EXPECT_TRUE(text.starts_with(c.starts)) << c.model << "/" << c.handling << ": " << text;
+        EXPECT_TRUE(text.ends_with(c.ends)) << c.model << "/" << c.handling << ": " << text;
+        if (c.ends.empty()) {
+            EXPECT_EQ(text, c.starts);
+        }
+    }
+}
+
+TEST_F(RequestBuildersTest, CarInformationGoesUnderTheKeysOfItsKind) {
+    pb::Car car;
+    car.set_car_id(71);
+    car.set_name("Blue");
+    car.set_region_id(13);
+    car.set_visual_model(1);
+    car.set_tune_power(10);
+    car.set_tune_handling(8);
+    car.set_title(0);
+    car.set_level(47);
+    car.set_last_played_at(1700000000);
+
+    CPageTextMap nameOnly;
+    EXPECT_EQ(setCarInfoTexAndSt(car, nameOnly, 21, 0, 2), "");
+    EXPECT_EQ(nameOnly, (CPageTextMap{{"text_num00", "２"}, {"text_name00", "Blue"}}));
+
+    CPageTextMap tab;
+    const std::string rankClass = setCarInfoTexAndSt(car, tab, 20, 3, 12);
+    EXPECT_EQ(rankClass.size(), 2u) << rankClass;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : tab) {
+        keys.push_back(key);
+    }
+    std::ranges::sort(keys);
+    EXPECT_EQ(keys, (std::vector<std::string>{"text_area03", "text_date03", "text_name03", "text_num03", "text_power03",
+                                              "text_shogo03", "text_shogo03_00", "text_shogo03_01"}));
+    EXPECT_EQ(tab["text_num03"], "１２");
+    EXPECT_EQ(tab["text_area03"], getRegionNameText(13));
+    EXPECT_FALSE(tab["text_area03"].empty());
+    EXPECT_TRUE(tab["text_power03"].ends_with("Ｂ")) << tab["text_power03"];
+    const std::string& date = tab["text_date03"];
+    ASSERT_EQ(date.size(), 10u) << date;
+    EXPECT_EQ(date.substr(0, 3), "202");
+    EXPECT_EQ(date[4], '.');
+    EXPECT_EQ(date[7], '.');
+    for (const char* key : {"text_shogo03", "text_shogo03_00", "text_shogo03_01"}) {
+        EXPECT_EQ(tab[key], " ") << key << ": a car without title text shows a space";
+    }
+
+    CPageTextMap popUp;
+    const std::vector<pb::Car> cars{pb::Car(), car};
+    setCarInfoTexAndStById(cars, 71, popUp, 22, 0, 1);
+    EXPECT_EQ(popUp["text_name_pop00"], "Blue");
+    EXPECT_TRUE(popUp.contains("text_shogo_pop00_01"));
+    EXPECT_EQ(popUp.count("text_name00"), 0u);
+    CPageTextMap none;
+    EXPECT_EQ(setCarInfoTexAndStById(cars, 99, none, 20, 0, 1), "");
+    EXPECT_TRUE(none.empty()) << "an id that is not in the list writes nothing";
+}
+
+TEST_F(RequestBuildersTest, ACardBoughtWithCreditsTakesItsPriceAndIsCounted) {
+    auto& game = Mode::GameInfo::GetInstance();
+    Mode::CreditRecord credits = game.GetEventSetting();
+    credits.freePlay = false;
+    credits.cardCost = 3;
+    credits.coinChute = 1;
+    game.SetEventSetting(credits);
+    for (int coin = 0; coin < 4; ++coin) {
+        game.AddCredit();
+    }
+    ASSERT_EQ(getCredits(), 4);
+    const int bought = game.GetEventSetting().cardsBought;
+    useCreditCard();
+    countCardPurchase();
+    EXPECT_EQ(getCredits(), 1);
+    EXPECT_EQ(game.GetEventSetting().cardsBought, bought + 1);
+    useCreditCard();
+    EXPECT_EQ(getCredits(), 1) << "credits that do not cover the price are kept";
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "APP/Terminal/Framework/PageValueStore.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+
+class LayoutFlash;
 
 namespace tlayout {
 
@@ -29,6 +32,29 @@ std::string makePrefixedNumberText(std::string_view prefix, std::int32_t value);
 std::uint16_t splitUtf8EncStr(std::string_view text, std::vector<std::string>& out);
 /// The table's entry under `name` followed by the decimal index ("text_num0" and 3 make "text_num03").
 void setIndexedText(CPageTextMap& table, std::string_view name, std::uint16_t index, std::string_view value);
+/// Horsepower and balance rank, or for the special cars the two tuning sides ("Ｐ：１０／Ｈ：１７").
+std::string makePowerText(int model, int powerTune, int handlingTune);
+/// The local date of a time in seconds, through the edition's date message.
+std::string makeDateText(std::uint32_t seconds);
+/// The edition's name of a region.
+std::string getRegionNameText(int regionId);
+
+/// Writes a car's number, name and, but for kind 21, region, power, last play date and title under the keys of the
+/// kind (20 the car tab, 22 and 107 the pop-ups); answers the digits of its class, "00" for none and "" for kind 21.
+std::string setCarInfoTexAndSt(const pb::Car& car, CPageTextMap& table, int kind, std::uint16_t index,
+                               std::uint16_t number);
+/// The same for the first car of the list with that id; with none, nothing is written and the answer is "".
+std::string setCarInfoTexAndStById(const std::vector<pb::Car>& cars, std::uint32_t carId, CPageTextMap& table, int kind,
+                                   std::uint16_t index, std::uint16_t number);
+
+/// Shows the texture (0x7f000000 for none) in the layout's picture of that name; answers the picture's index, or -1
+/// when the layout has none of that name.
+int setLayoutTexture(LayoutFlash& layout, std::string_view imageName, std::uint32_t texture);
+/// Shows the maker logo of the car's model and colour in the picture, or no texture where none is loaded; answers
+/// the logo's number.
+std::int32_t setCarLogoTexture(LayoutFlash& layout, std::string_view imageName, const pb::Car& car, int size);
+std::int32_t setCarLogoTextureById(LayoutFlash& layout, std::string_view imageName, int model, int colour, int size);
+
 /// The message text of a ranking entry: entries 0 to 9 have their own, any other that of 0.
 std::string getMessageTextOfEntry(std::uint16_t entry);
 /// 1 to 9 keep their number, anything else is 0; where the place's kind is 2, areas 3 and 5 swap icons.
@@ -46,8 +72,13 @@ int getCredits();
 int getCoinChute();
 int getMissingCredits();
 int getMissingCoins();
+/// Takes the card price from the credits; a refusal is logged.
+void useCreditCard();
+/// One more card bought with credits.
+void countCardPurchase();
 bool isClosingTime();
 bool isOfflineMode();
+int getShopRegionId();
 bool isIcCardRwEnabled();
 bool isMgCardRwEnabled();
 /// False in event mode.
