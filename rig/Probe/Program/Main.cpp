@@ -154,11 +154,15 @@ private:
     static constexpr int kStoryScreenSettles = 45;  ///< Frames.
 
     /// While the continue and title sub-menus load, the picture is the menu's background alone; with nothing to
-    /// award, the titles pass without a screen of their own.
+    /// award, the titles pass without a screen of their own. So do a target race's results outside their screens:
+    /// while they load, after the last, and when the race earned nothing.
     static bool IsSubMenuShown(const Mode::MenuHost& host) {
         const Mode::Base* const subMenu = host.GetSubMenu();
         if (const auto* titles = dynamic_cast<const Mode::MenuDGetTitle*>(subMenu)) {
             return titles->IsLoaded() && HasAwards(*titles);
+        }
+        if (const auto* results = dynamic_cast<const Mode::TargetMenuEnd*>(subMenu)) {
+            return IsTargetEndScreenShown(*results);
         }
         if (const auto* continueMenu = dynamic_cast<const Mode::MenuDContinue*>(subMenu)) {
             return continueMenu->IsLoaded();
@@ -346,16 +350,24 @@ private:
         return dynamic_cast<const MenuLayoutTargetB073*>(screen) != nullptr ? "TargetCompetition" : "TargetMenuScreen";
     }
 
-    /// The ghost battle's result screens, the dress-up by its step.
+    static constexpr const char* kTargetEndScreens[] = {"TargetNameFrame",   "TargetDressUp",   "TargetCustomColor",
+                                                        "TargetNumberPlate", "TargetRegionMap", "TargetCrown",
+                                                        "TargetCoin",        "TargetSticker",   "TargetLastFrame"};
+
+    /// One of the result screens runs.
+    static bool IsTargetEndScreenShown(const Mode::TargetMenuEnd& end) {
+        const int screen = end.GetScreen();
+        return end.GetState() == Mode::TargetMenuEnd::kScreens && screen >= 0 &&
+               screen < static_cast<int>(std::size(kTargetEndScreens));
+    }
+
+    /// The ghost battle's result screens, the dress-up by its step; "TargetEnd" outside them.
     static const char* GetTargetEndScreen(const Mode::TargetMenuEnd& end) {
         using Mode::TargetMenuEnd;
-        static constexpr const char* kNames[] = {"TargetNameFrame",   "TargetDressUp",   "TargetCustomColor",
-                                                 "TargetNumberPlate", "TargetRegionMap", "TargetCrown",
-                                                 "TargetCoin",        "TargetSticker",   "TargetLastFrame"};
-        const int screen = end.GetScreen();
-        if (end.GetState() != TargetMenuEnd::kScreens || screen < 0 || screen >= static_cast<int>(std::size(kNames))) {
+        if (!IsTargetEndScreenShown(end)) {
             return "TargetEnd";
         }
+        const int screen = end.GetScreen();
         if (screen == TargetMenuEnd::kParts) {
             const MenuLayoutTargetDressUp& dressUp = end.GetDressUp();
             return dressUp.IsGettingParts()   ? "TargetDressUpGet"
@@ -363,7 +375,7 @@ private:
                    : dressUp.IsSettingParts() ? "TargetDressUpFit"
                                               : "TargetDressUp";
         }
-        return kNames[screen];
+        return kTargetEndScreens[screen];
     }
 
     /// "TestModeWait" while its banner shows; then "TestMode/" and the screen, and "/" and its sub-screen, each
