@@ -17,6 +17,7 @@
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/MgCardWrapper.h"
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Framework/TranMainImpl.h"
 #include "APP/Terminal/Modules/Modules.h"
@@ -136,6 +137,54 @@ TEST_F(PageHostTest, TheCompetitionsAreaIsNamedByItsPlaceText) {
     EXPECT_EQ(getGhostCompetitionAreaId(), 3);
     EXPECT_EQ(getGhostCompetitionAreaText(), "K1 Line");
     GhostCompetitionTargetMgr::Destroy();
+}
+
+TEST_F(PageHostTest, TheTeamCloseDayNoticeShowsTheDayAndGoesBackToTheMenuOrFinishes) {
+    Mode::PlaceInfo place = Mode::GameInfo::GetInstance().GetPlaceInfo();
+    place.kind = Mode::CabinetKind::Terminal;
+    place.calendar.teamSuspension = 1893456000;
+    ASSERT_TRUE(Mode::GameInfo::GetInstance().SetPlaceInfo(place));
+    main.init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main.wait(); }));
+    const ModuleRow* notices = nullptr;
+    for (const ModuleRow& row : Modules()) {
+        notices = row.name == "C122" ? &row : notices;
+    }
+    ASSERT_NE(notices, nullptr);
+    auto* page = dynamic_cast<CPageBase*>(main.getImpl().findModule(notices->state)->findPage(32));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->getClassName(), "CC051_11");
+    ASSERT_EQ(dynamic_cast<CStandInPage*>(page), nullptr);
+    struct Case {
+        const char* what;
+        bool common;
+        int button;
+        int event;
+    };
+    const Case cases[] = {{"OK", false, 1, 12}, {"finish", true, BtnIDFinish, 27}};
+    for (const Case& c : cases) {
+        page->setBoost(false);
+        shared.m_layoutTimer.setRemain(kCountdownSteps, true);
+        shared.m_pageTexts.clear();
+        page->onInit();
+        ASSERT_TRUE(Step(*page, [&] { return page->onWait(); })) << c.what;
+        const std::string day = makeDateText(1893456000);
+        EXPECT_FALSE(day.empty());
+        EXPECT_EQ(shared.m_pageTexts["text_team_close_day00"], day) << c.what;
+        EXPECT_EQ(shared.m_pageTexts["text_team_close_day01"], day) << c.what;
+        int result = kCtrlAnimating;
+        ASSERT_TRUE(Step(*page, [&] { return (result = page->onCtrl()) != kCtrlAnimating; })) << c.what;
+        const std::vector<CTLayoutSelectEventInOut*>& events = page->getEventLayouts();
+        ASSERT_EQ(events.size(), 2u);
+        CTLayoutSelectEventInOut* layout = events[c.common ? 1 : 0];
+        layout->callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(c.button)));
+        EXPECT_EQ(page->onPress(), 2) << c.what;
+        int ended = -1;
+        ASSERT_TRUE(Step(*page, [&] { return (ended = page->onCtrl()) >= 0; })) << c.what;
+        EXPECT_EQ(ended, c.event) << c.what;
+        page->onTerm();
+    }
+    main.onTerm();
 }
 
 /// The top menu's module with rows that hand pages over as each flags value does: its menu (19) opens its popup (22)

@@ -47,6 +47,9 @@ std::unique_ptr<IPage> MakeLoginPage(const PageClassRow& row, CLocalShared& shar
     if (name == "CC051_3") {
         return Make<CC051_3>(row, shared);
     }
+    if (name == "CC051_11") {
+        return Make<CC051_11>(row, shared);
+    }
     struct NoticeRow {
         std::string_view name;
         CLoginNotice::Kind kind;

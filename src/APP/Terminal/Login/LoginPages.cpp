@@ -3,6 +3,7 @@
 #include "APP/Terminal/Login/CardExitPages.h"
 
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
@@ -41,6 +42,7 @@ constexpr int kOkMessage = 18026;
 constexpr int kLockTextBefore = 80127;
 constexpr int kLockTextAfter = 80128;
 constexpr std::uint32_t kSecondCardMaxCars = 100;
+constexpr TableEvent kCloseDayOk = Table(12);
 
 constexpr std::uint16_t kRequestLogin = 0;
 constexpr std::uint16_t kRequestSecondCard = 141;
@@ -636,6 +638,44 @@ void CLoginNotice::onPressImpl() {
         event = kCompiledFinish;
     }
     setTransEventIdx(event);
+}
+
+void CC051_11::onInitImpl() {
+    Sys::Printf(kLogInfoT, "CC051_11::onInitImpl()\n");
+}
+
+bool CC051_11::onWaitImpl() {
+    window().setBtnStates("1:0");
+    const std::string day =
+        makeDateText(static_cast<std::uint32_t>(Mode::GameInfo::GetInstance().GetPlaceInfo().calendar.teamSuspension));
+    setPageText("text_team_close_day00", day);
+    setPageText("text_team_close_day01", day);
+    return true;
+}
+
+int CC051_11::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && isMCEventEnable()) {
+        stopInput();
+        buttons().callFunc("selectBtn", Int(kComButtonFinish));
+        return kCtrlPressNext;
+    }
+    return kCtrlNothing;
+}
+
+void CC051_11::onPressImpl() {
+    if (window().takeSelectedId() == kNoticeButton) {
+        playTerminalSe(kToneDecide);
+        setTransEventIdx_no_boost(kCloseDayOk);
+    }
+    // The page holds the common buttons as a layout of its own, without the base's finish.
+    if (buttons().isSelected()) {
+        buttons().takeSelectedId();
+        playTerminalSe(kToneDecide);
+        setTransEventIdx_no_boost(kTableFinish);
+        if (isLoggedIn() != 0) {
+            m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+        }
+    }
 }
 
 }  // namespace tlayout

@@ -104,4 +104,20 @@ private:
     const char* m_pTimeoutKey;
 };
 
+/// The team notice of the day from which teams are suspended: its OK goes back to the menu, its finish leaves the
+/// visit, and the countdown finishes.
+class CC051_11 final : public CPageBase {
+public:
+    CC051_11(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+};
+
 }  // namespace tlayout
