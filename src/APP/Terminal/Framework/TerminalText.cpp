@@ -10,6 +10,7 @@
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Layout/Base/LayoutFlash.h"
 #include "APP/Layout/Base/LayoutFlashDocument.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
@@ -131,12 +132,21 @@ std::string makePowerText(int model, int powerTune, int handlingTune) {
 std::string makeDateText(std::uint32_t seconds) {
     const Sys::Utility::DateTime date =
         Sys::Utility::DateTime::FromSeconds(Mode::GameInfo::ToTime_t(static_cast<std::time_t>(seconds)));
-    char year[16];
-    char month[8];
-    char day[8];
-    std::snprintf(year, sizeof(year), "%04d", date.GetYear());
-    std::snprintf(month, sizeof(month), "%02d", date.GetMonth());
-    std::snprintf(day, sizeof(day), "%02d", date.GetDay());
+    const Sys::VersionInfo::LocaleKind locale = Sys::VersionInfo::GetInstance().GetLocale();
+    std::string year;
+    std::string month;
+    std::string day;
+    if (locale == Sys::VersionInfo::KIND_JP || locale == Sys::VersionInfo::KIND_CN) {
+        // The menus' own digits.
+        Mode::MenuStrUtil digits;
+        year = digits.FormatNumber(date.GetYear(), 4);
+        month = digits.FormatNumber(date.GetMonth(), 2);
+        day = digits.FormatNumber(date.GetDay(), 2);
+    } else {
+        year = common::FormatMessageText("%04d", {date.GetYear()});
+        month = common::FormatMessageText("%02d", {date.GetMonth()});
+        day = common::FormatMessageText("%02d", {date.GetDay()});
+    }
     return common::FormatMessageText(Sys::MessageDBManager::GetInstance().GetMessageText(kDateMessage),
                                      {year, month, day});
 }
