@@ -39,7 +39,16 @@ SceneMovieFile::Movie MakeCameraFlight(const CameraFlight& flight) {
         auto& track = movie.tracks[static_cast<size_t>(car)];
         track.assign(flight.frames, still);
         for (int frame = 0; frame < flight.frames; ++frame) {
-            for (auto& wheel : track[frame].wheels) {
+            SceneMovieFile::TrackFrame& placed = track[frame];
+            if (flight.ring > 0.0f) {
+                const float share = static_cast<float>(frame) / static_cast<float>(flight.frames);
+                const float around = share * 2.0f * std::numbers::pi_v<float>;
+                placed.position = {across + flight.ring * std::sin(around), 0.0f,
+                                   flight.ring * (std::cos(around) - 1.0f)};
+                placed.angle = {0.0f, around * kDegreesPerRadian, 0.0f};
+            }
+            for (auto& wheel : placed.wheels) {
+                wheel.position = {placed.position[0], flight.tireRadius, placed.position[2]};
                 wheel.spin = std::fmod(kSpinPerFrame * static_cast<float>(frame), 360.0f);
             }
         }

@@ -1,4 +1,5 @@
-// Camera flights round a car that stands still at the centre, as the menus show their cars.
+// Camera flights round a car that stands still at the centre, as the menus show their cars, and the carousel's ring,
+// on which the car drives round before a camera that stands still.
 #pragma once
 
 #include "APP/Game/Event/Movie/Format/SceneMovieFile.h"
@@ -17,10 +18,13 @@ struct CameraFlight {
     float tireRadius = 3.2f;     ///< The height of the wheels' centres.
     int cars = 1;                ///< That stand side by side across x, centred on the centre; 1 to four.
     float spacing = 30.0f;       ///< Between the centres of two cars that stand side by side.
+    /// Above 0, the radius of a ring on which the car goes once round over the flight, nose outwards: frame 0 stands at
+    /// the centre, before the camera's first frame, and the ring lies behind it.
+    float ring = 0.0f;
 };
 
-/// Car track N holds car N, facing +z, with wheels that turn as if it rolled slowly; the tracks beyond the cars hold
-/// the last car.
+/// Car track N holds car N, facing +z (or going round the ring), with wheels that turn as if it rolled slowly; the
+/// tracks beyond the cars hold the last car.
 SceneMovieFile::Movie MakeCameraFlight(const CameraFlight& flight);
 
 }  // namespace tools

@@ -21,8 +21,12 @@ tools::CameraFlight ReadFlight(const tools::SourceLine& line) {
     flight.focalLength = static_cast<float>(line.Number("focal", defaults.focalLength));
     flight.cars = static_cast<int>(line.Number("cars", defaults.cars));
     flight.spacing = static_cast<float>(line.Number("spacing", defaults.spacing));
+    flight.ring = static_cast<float>(line.Number("ring", defaults.ring));
     if (flight.frames < 1) {
         line.Fail("a flight needs a frame at least");
+    }
+    if (flight.ring < 0.0f) {
+        line.Fail("a ring's radius cannot be below 0");
     }
     if (flight.cars < 1 || flight.cars > SceneMovieFile::kCarCount) {
         line.Fail("a flight shows one to four cars");

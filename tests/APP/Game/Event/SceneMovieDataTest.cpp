@@ -125,6 +125,35 @@ TEST(SceneMovieData, AFlightsCarsStandSideBySideAndTheTracksBeyondThemHoldTheLas
     }
 }
 
+TEST(SceneMovieData, ARingsCarGoesRoundBehindItsFirstFrameNoseOutBeforeAStillCamera) {
+    constexpr float kRing = 80.0f;
+    const tools::CameraFlight flight{.frames = 120, .turns = 0.0f, .ring = kRing};
+    SceneMovieData movie;
+    ASSERT_TRUE(loadMovieData(movie, SceneMovieFile::Write(tools::MakeCameraFlight(flight))));
+    EventSceneCarData cars;
+    setEventCarDataFromMovie(cars, movie, 0);
+    ASSERT_EQ(cars.frameCount, flight.frames);
+    SceneMovieCameraSet cameras;
+    buildMovieCameraMatrices(cameras, movie);
+    struct Place {
+        int frame;
+        float x, z;
+    };
+    // A quarter of the ring to either side, and its far side.
+    for (const Place& place :
+         {Place{0, 0.0f, 0.0f}, Place{30, kRing, -kRing}, Place{60, 0.0f, -2.0f * kRing}, Place{90, -kRing, -kRing}}) {
+        const rk::Mtx& body = cars.disp[place.frame].body;
+        EXPECT_NEAR(body.t.x, place.x, 1e-3f) << place.frame;
+        EXPECT_NEAR(body.t.z, place.z, 1e-3f) << place.frame;
+        // Its z axis points away from the ring's centre.
+        EXPECT_NEAR(body.z.x, place.x / kRing, 1e-5f) << place.frame;
+        EXPECT_NEAR(body.z.z, (place.z + kRing) / kRing, 1e-5f) << place.frame;
+        EXPECT_NEAR(cars.disp[place.frame].wheel[0].t.y, flight.tireRadius, 1e-5f);
+        EXPECT_EQ(cameras.frames[place.frame].matrix.Row(3), cameras.frames[0].matrix.Row(3)) << place.frame;
+    }
+    releaseEventSceneCarData(cars);
+}
+
 TEST(SceneMovieData, FieldOfViewFromTheLens) {
     EXPECT_FALSE(GetMovieFieldOfView(0.0f, 0.98f));
     EXPECT_NEAR(*GetMovieFieldOfView(35.0f, 0.98f), 39.2f, 0.1f);

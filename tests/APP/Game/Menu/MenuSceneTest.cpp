@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/Game/Menu/CarListManager.h"
@@ -189,6 +191,36 @@ TEST_F(MenuSceneTest, AMissingFlightEndsTheLoadingWithoutAPicture) {
         EXPECT_EQ(Menu::IsRenderQueued(work.GetTextureRenderID()), 0);
     }
     EndWork(work);
+}
+
+TEST_F(MenuSceneTest, TheCarSelectsRingsGiveEveryCarAPlaceOfItsOwnWithTheFrontOneNearest) {
+    // Thirty frames from one car's place to the next; the carousel poses car N at frame 30 x N.
+    constexpr int kStep = 30;
+    constexpr float kApart = 20.0f;  // A car's width, in 0.1 m.
+    for (const int cars : {2, 3, 7, 8, 14}) {
+        const std::string name =
+            "data/Flash/MOTION/SelectCar_C" + std::string(cars < 10 ? "0" : "") + std::to_string(cars) + ".MED";
+        std::ifstream in(name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        SceneMovieFile::Movie movie;
+        ASSERT_TRUE(SceneMovieFile::Read(bytes, movie)) << name;
+        ASSERT_EQ(movie.frameCount, cars * kStep) << name;
+        const auto& track = movie.tracks[0];
+        const auto& camera = movie.cameraFrames[0].position;
+        const auto distance = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+            return std::hypot(a[0] - b[0], a[2] - b[2]);
+        };
+        for (int car = 0; car < cars; ++car) {
+            const auto& place = track[static_cast<std::size_t>(car * kStep)].position;
+            for (int other = 0; other < car; ++other) {
+                EXPECT_GT(distance(place, track[static_cast<std::size_t>(other * kStep)].position), kApart)
+                    << name << ": cars " << other << " and " << car << " stand in one another";
+            }
+            if (car > 0) {
+                EXPECT_GT(distance(place, camera), distance(track[0].position, camera)) << name << " " << car;
+            }
+        }
+    }
 }
 
 TEST_F(MenuSceneTest, RendersAreReleasedAfterTheirCountdownAndNeverRunOut) {
