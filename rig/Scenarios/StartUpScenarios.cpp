@@ -76,6 +76,12 @@ void PlayBoot(Visit& visit) {
     visit.WaitForScreen(terminal, "Warning");
     ExpectStartedOnline(terminal, kTerminalChecks);
     Visit::Expect(CountRegistrations(shop) == 2, "both cabinets register with the game server");
+    for (Cabinet* cabinet : {&drive, &terminal}) {
+        Visit::Expect(cabinet->ReadLog().find("VANTU_board_get_auth_result") == std::string::npos,
+                      "the " + cabinet->Name() + "'s board is accepted by the maker's service");
+    }
+    Visit::Expect(shop.MakerFront().CountPosts("boardauth.do") >= 2,
+                  "both boards authenticate with the maker's service");
 }
 
 void PlayPlainBoot(Visit& visit) {

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "APP/Device/Wire/Wiring.h"
-#include "rig/Certificates/CertificateAuthority.h"
 #include "rig/MakerService/FrontServer.h"
 #include "rig/MakerService/UpdateFileServer.h"
 #include "rig/Scenarios/Scenario.h"
@@ -14,11 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kKeyOrder[] = "31570246";
-constexpr char kUser[] = "cabinet";
-constexpr char kPassword[] = "s3cret-upd";   ///< The service sends at most 12 characters.
-constexpr std::uint16_t kFrontPort = 10082;  ///< Where every cabinet looks for the front server.
-constexpr std::uint64_t kStoreSize = 8 << 20;
 constexpr std::uint32_t kChunkSize = 8192;
 /// Newer than every edition's version: the list holds every major from 1 to it.
 constexpr std::uint32_t kNewestMajor = 11;
@@ -54,29 +48,8 @@ Release Publish(UpdateFileServer& files) {
     return release;
 }
 
-/// A store on a small sparse file, and the update directory.
-void PrepareStore(const Cabinet& cabinet) {
-    const fs::path store = cabinet.Directory() / "chunk";
-    fs::remove(store);
-    std::ofstream(store).close();
-    fs::resize_file(store, kStoreSize);
-    fs::remove_all(cabinet.Directory() / "update");
-    fs::create_directories(cabinet.Directory() / "update");
-}
-
-std::string MakerSettings(const Shop& shop, const std::string& packageCheck) {
-    return "maker.front_host = " + shop.Router().AddressText() +
-           "\n"
-           "maker.ca_file = maker-ca.pem\n"
-           "maker.serial_key_order = " +
-           std::string(kKeyOrder) +
-           "\n"
-           "maker.store_size = " +
-           std::to_string(kStoreSize) +
-           "\n"
-           "maker.packet_key = 1370263 8842017\n"
-           "simulated.package_check = " +
-           packageCheck + "\n";
+std::string PackageCheckSetting(const std::string& packageCheck) {
+    return "simulated.package_check = " + packageCheck + "\n";
 }
 
 /// The packages, and the marker, that the cabinet has made ready.
@@ -118,27 +91,15 @@ void PlayUpdate(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& terminal = shop.Terminal();
     Cabinet& drive = shop.Drive();
-    const CertificateAuthority authority;
+    FrontServer& front = shop.MakerFront();
     std::optional<UpdateFileServer> files;
-    std::optional<FrontServer> front;
     {
         const auto inside = shop.Router().Enter();
-        files.emplace(std::string(kUser) + ":" + kPassword, ShopNetwork::kRouterAddress);
-        front.emplace(authority, FrontServerSettings{.directory = terminal.Directory().parent_path() / "maker-front",
-                                                     .host = shop.Router().AddressText(),
-                                                     .port = kFrontPort,
-                                                     .serialKeyOrder = kKeyOrder,
-                                                     .userId = kUser,
-                                                     .password = kPassword});
-        front->Start();
+        files.emplace(front.GetSettings().userId + ":" + front.GetSettings().password, ShopNetwork::kRouterAddress);
     }
     const Release release = Publish(*files);
-    front->Offer(release.offers);
-    for (Cabinet* cabinet : shop.Cabinets()) {
-        authority.WriteCertificate(cabinet->Directory() / "maker-ca.pem");
-        PrepareStore(*cabinet);
-    }
-    const std::string settings = MakerSettings(shop, "good");
+    front.Offer(release.offers);
+    const std::string settings = PackageCheckSetting("good");
 
     // The terminal fetches the new version, and then waits for the operator's consent while it serves the drive.
     AwaitConsent(visit, terminal, settings, "Terminal");
@@ -168,7 +129,7 @@ void PlayUpdate(Visit& visit) {
     terminal.SwitchOff();
 
     // A package that fails its signature check leaves nothing marked, and stops the start-up with E2001.
-    shop.SwitchOn(terminal, Program::Probed, MakerSettings(shop, "bad"));
+    shop.SwitchOn(terminal, Program::Probed, PackageCheckSetting("bad"));
     visit.WaitForScreen(terminal, "TerminalConfirmUpdate");
     Visit::Expect(ReadUpdate(terminal).empty(), "the terminal clears an update that was not installed");
     terminal.Hardware().Io()->Tap(Sys::Device::kSwitchEnter);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "APP/System/Version/VersionInfo.h"
 #include "rig/Host/Paths.h"
+#include "rig/Server/GameServer.h"
 #include "rig/Server/Program/Outage.h"
 #include "rig/Server/Program/ShopRegion.h"
 #include "rig/Server/World/World.h"
@@ -19,6 +21,13 @@ using Role = CabinetHardware::Role;
 
 constexpr std::chrono::milliseconds kAttendInterval(5);
 constexpr const char* kServerPort = "9002";
+
+// The maker's service, as every cabinet of the shop knows it.
+constexpr std::uint16_t kMakerFrontPort = 10082;
+constexpr char kMakerKeyOrder[] = "31570246";
+constexpr char kMakerPacketKey[] = "1370263 8842017";
+constexpr std::uint64_t kMakerStoreSize = 8 << 20;  ///< Of the sparse file that stands for the download partition.
+constexpr char kMakerCertificate[] = "maker-ca.pem";
 
 // The sixth digit of a serial number is the cabinet's role. Each dispenser holds cards of its own.
 const CabinetSettings kTerminal = {"terminal", Role::Terminal, "280811000002", 2000};
@@ -87,6 +96,7 @@ Shop::Shop(const std::filesystem::path& directory, int drives, std::optional<int
     }
     m_serverDirectory = directory / "server";
     StartServer();
+    StartMakerService();
 }
 
 std::vector<Cabinet*> Shop::Cabinets() {
@@ -189,7 +199,43 @@ void Shop::StartServer() {
         return m_siteSettings.starts_with("arcauth.server") && m_siteSettings.ends_with('\n');
     });
     m_siteSettings += "network.wifi_address = " + address + "\n";
+    m_siteSettings += "maker.front_host = " + address + "\n";
+    m_siteSettings += std::string("maker.ca_file = ") + kMakerCertificate + "\n";
+    m_siteSettings += std::string("maker.serial_key_order = ") + kMakerKeyOrder + "\n";
+    m_siteSettings += "maker.store_size = " + std::to_string(kMakerStoreSize) + "\n";
+    m_siteSettings += std::string("maker.packet_key = ") + kMakerPacketKey + "\n";
     m_siteSettings += FormatTestModeCodes();
+}
+
+void Shop::StartMakerService() {
+    // The board's answer takes the place of the game server's own word on the server and the shop: both say the same.
+    const Sys::Arcauth::Shop shop = GameServerSettings{}.shop;
+    const std::string address = m_network.Router().AddressText();
+    FrontServerSettings settings{.directory = m_serverDirectory.parent_path() / "maker-front",
+                                 .host = address,
+                                 .port = kMakerFrontPort,
+                                 .serialKeyOrder = kMakerKeyOrder,
+                                 .countryCode = shop.country,
+                                 .placeId = shop.placeId,
+                                 .shopName = shop.name,
+                                 .shopNickname = shop.nickname,
+                                 .areas = {shop.regionNames.begin(), shop.regionNames.end()},
+                                 .prefectureId = std::to_string(m_shopRegionId),
+                                 .url1 = "https://" + address + ":" + kServerPort};
+    {
+        const auto inside = m_network.Router().Enter();
+        m_makerFront.emplace(m_makerAuthority, std::move(settings));
+        m_makerFront->Start();
+    }
+    for (const Cabinet* cabinet : Cabinets()) {
+        m_makerAuthority.WriteCertificate(cabinet->Directory() / kMakerCertificate);
+        const std::filesystem::path store = cabinet->Directory() / "chunk";
+        if (!std::filesystem::exists(store)) {
+            std::ofstream(store).close();
+        }
+        std::filesystem::resize_file(store, kMakerStoreSize);
+        std::filesystem::create_directories(cabinet->Directory() / "update");
+    }
 }
 
 void Shop::RunUntil(const Condition& condition) {

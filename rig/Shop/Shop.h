@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include "APP/Device/Wire/IcCardResponse.h"
+#include "rig/Certificates/CertificateAuthority.h"
+#include "rig/MakerService/FrontServer.h"
 #include "rig/Shop/Cabinet.h"
 
 namespace rig {
@@ -45,6 +47,10 @@ public:
 
     /// Where the servers of the outside world run.
     const ShopHost& Router() const { return m_network.Router(); }
+
+    /// The maker service's front server, on the router from before the first cabinet starts until the shop ends. It
+    /// accepts every cabinet's board and leads it to the game server, and offers no update until told to.
+    FrontServer& MakerFront() { return *m_makerFront; }
 
     Cabinet& Terminal() { return m_terminal; }
     Cabinet& Drive(int index = 0) { return m_drives.at(index); }
@@ -84,6 +90,8 @@ private:
     /// Says on standard error which cabinets had to be switched off.
     void EndCabinets();
     void StartServer();
+    /// Starts the maker's front server, and gives each cabinet its authority's certificate and a download store.
+    void StartMakerService();
     /// Signals the server and waits until its log has one line more that reads `line`.
     void SignalServer(int signal, const std::string& line);
 
@@ -98,6 +106,8 @@ private:
     std::filesystem::path m_serverDirectory;
     std::filesystem::path m_serverLog;
     std::optional<Process> m_server;
+    CertificateAuthority m_makerAuthority;
+    std::optional<FrontServer> m_makerFront;
     std::string m_siteSettings;
 };
 
