@@ -58,6 +58,7 @@ TEST(StepRunner, AModeEntersOnceAndThenStepsEachFrame) {
     stepper.steps.Go(Stepper::kRedirect);
     stepper.steps.Run();
     EXPECT_THAT(stepper.log, ElementsAre("idle")) << "the row's own step wins over a Go in its entry";
+    EXPECT_EQ(stepper.steps.GetMode(), Stepper::kRedirect) << "and so does its mode";
 }
 
 TEST(StepRunner, AModeOutsideTheTableChangesNothing) {

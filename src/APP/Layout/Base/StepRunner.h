@@ -29,7 +29,7 @@ public:
     using Step = void (Owner::*)();
 
     /// What Go does for one mode: `enter` runs at once, if there is one; then `step` runs once a frame, or, without
-    /// one, the current step goes on. A Go within `enter` is overruled by the row's own step.
+    /// one, the current step goes on. A Go within `enter` is overruled by the row's own step, and its mode with it.
     struct Row {
         Mode mode;
         Step step = nullptr;
@@ -61,6 +61,7 @@ public:
             (m_owner.*(row->enter))();
         }
         if (row->step != nullptr) {
+            m_mode = mode;
             m_pStep = row->step;
         }
         return true;
