@@ -30,13 +30,18 @@ void PlayCardOffline(Visit& visit) {
     OpenShop(visit);
     shop.WaitFor(
         "the drive to be online", [&] { return drive.Report().isOnline; }, kNetworkPatience);
+    // The server goes while the drive asks for the card, before anything else has found it gone.
+    ComeToTheCardScreen(visit, drive, "AttractTitle");
     shop.TakeServerAway();
-    StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
+    drive.Hardware().Reader()->Present(MakeIcCard(kCardNumber));
     // The card cannot be looked up: the player is told that the server could not be reached, and closes the message.
     WaitForScreenToComeIn(visit, drive, "ConnectionError");
     visit.PhotographInTurn(drive, "ConnectionError", "server-not-reached");
     shop.WaitFor("the photograph of the message", [&] { return !drive.OwesPhotographs(); });
     Visit::Expect(!drive.Report().isOnline, "the drive shows itself offline");
+    // The terminal's heart beat is what the drives' icons and attracts go by, until its own checks find the server.
+    Visit::Expect(!shop.Terminal().Report().isOnline,
+                  "the terminal, which could not reach the server, shows itself offline");
     PressAccelerator(drive);
     ChooseAtTheWheel(visit, drive, "ModeSelect", kGuestTimeAttackTurns, "offline-mode-select");
     WaitForScreenToComeIn(visit, drive, "MenuTimeAttack");

@@ -102,7 +102,7 @@ bool Impatience::IsTimeToPress() {
     return true;
 }
 
-void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScreen, const IcCard& card) {
+void ComeToTheCardScreen(Visit& visit, Cabinet& drive, const std::string& coinScreen) {
     visit.shop.WaitFor("the " + drive.Name() + " to show " + coinScreen, [&] {
         drive.Attend();
         return drive.CurrentScreen() == coinScreen;
@@ -118,6 +118,10 @@ void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScre
         }
         return drive.HasShown("EntryCHECK_CARD");
     });
+}
+
+void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScreen, const IcCard& card) {
+    ComeToTheCardScreen(visit, drive, coinScreen);
     drive.Hardware().Reader()->Present(card);
 }
 

@@ -43,8 +43,11 @@ private:
     std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
 };
 
-/// From the attract's `coinScreen` on: the coins, the accelerator where the attract asks for it, and the card at the
-/// seat's reader once the drive asks for one.
+/// From the attract's `coinScreen` on: the coins, and the accelerator where the attract asks for it, until the drive
+/// asks for a card.
+void ComeToTheCardScreen(Visit& visit, Cabinet& drive, const std::string& coinScreen);
+
+/// ComeToTheCardScreen, and then the card at the seat's reader.
 void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScreen, const IcCard& card);
 
 /// A card that the server does not know: the player buys a car on the four purchase screens, pressing the

@@ -1,6 +1,7 @@
 #include "APP/Main/Game/GameLoop.h"
 
 #include "APP/Game/Effect/Race/RaceEffects.h"
+#include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Main/Links/EventSceneLinks.h"
 #include "APP/Main/Links/MenuScreenInstall.h"
 #include "APP/Network/Download/Downloader.h"
@@ -14,7 +15,11 @@ namespace {
 
 Net::Parts MakeNetworkParts() {
     Net::Parts parts;
-    parts.relay = std::make_shared<Net::Proxy>();
+    // What the shop's cabinets cannot reach, the terminal cannot either: its heart beat tells them so.
+    parts.relay = std::make_shared<Net::Proxy>(
+        Net::RelaySettings{.onServerUnreached = [](const boost::system::error_code& error) {
+            Mode::GameInfo::GetInstance().SetNetworkError(error);
+        }});
     parts.downloader = std::make_shared<Net::Downloader>();
     parts.log = std::make_shared<Net::Log>();
     parts.makerService = Vantu::MakeNetworkPart();

@@ -2,7 +2,9 @@
 // It keeps the shop's crowns and rankings, caches resources, and holds results back while the server is away.
 #pragma once
 
+#include <boost/system/error_code.hpp>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +20,9 @@ class RequestHandler;
 struct RelaySettings {
     const common::Clock* clock = &common::Clock::System();
     std::chrono::milliseconds flushDelay = std::chrono::seconds(30);  ///< Between two tries of a stocked upload.
+    /// Hears, on the network thread, of a cabinet's request that the game server did not answer after its last try:
+    /// the server's error of a time-out, an unknown host or a refused connection.
+    std::function<void(const boost::system::error_code&)> onServerUnreached;
 };
 
 /// Its operations must not overlap, except GetStatus. What it holds survives a stop and a start.

@@ -2,6 +2,7 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include "APP/Network/Error/ServerCategory.h"
 #include "APP/Network/Relay/Handler.h"
 #include "APP/Network/Relay/LogName.h"
 #include "APP/System/Version/VersionInfo.h"
@@ -9,6 +10,21 @@
 
 namespace Sys::Net {
 namespace {
+
+/// The server's error of a request that got no answer from it, or none when the server did answer.
+boost::system::error_code UnreachedError(int32_t result) {
+    using Server::Error::ServerError;
+    switch (result) {
+    case Http::kTimedOut:
+        return ServerError::TimedOut;
+    case Http::kHostNotFound:
+        return ServerError::HostNotFound;
+    case Http::kConnectionFailed:
+        return ServerError::Refused;
+    default:
+        return {};
+    }
+}
 
 constexpr char kCertificateChainFile[] = "data/Network/certs/terminal-cert_k529.pem";
 constexpr char kPrivateKeyFile[] = "data/Network/private/terminal-key_k529.pem";
@@ -228,6 +244,7 @@ void RequestHandler::Forward(Http::Client& client, const HandlerPtr& handler, in
 
 void RequestHandler::OnForwarded(int32_t result, const HandlerPtr& handler) {
     handler->Stamp(*m_settings.clock);
+    bool wasCancelled = false;
     {
         const std::scoped_lock lock(m_mutex);
         if (ShouldResend(result, handler)) {
@@ -238,6 +255,12 @@ void RequestHandler::OnForwarded(int32_t result, const HandlerPtr& handler) {
             }
             return;
         }
+        wasCancelled = !m_bRunning;
+    }
+    // The shop learns at once that its server is away, and not only at the next check of its own.
+    if (const boost::system::error_code unreached = UnreachedError(result);
+        unreached && !wasCancelled && m_settings.onServerUnreached) {
+        m_settings.onServerUnreached(unreached);
     }
     hookResponse(result, *handler);
     if (handler->Complete(result, m_cache)) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "APP/Network/Error/ServerCategory.h"
 #include "APP/Network/Relay/Proxy.h"
 #include "APP/Network/Relay/RequestHandler.h"
 #include "APP/System/Protobuf/Revision.h"
@@ -33,7 +34,12 @@ protected:
 
     void StartAfresh(std::chrono::milliseconds flushDelay = 20ms) {
         m_relay.reset();
-        m_relay.emplace(Sys::Net::RelaySettings{.clock = &m_clock, .flushDelay = flushDelay});
+        m_relay.emplace(Sys::Net::RelaySettings{.clock = &m_clock,
+                                                .flushDelay = flushDelay,
+                                                .onServerUnreached = [this](const boost::system::error_code& error) {
+                                                    const std::scoped_lock lock(m_unreachedMutex);
+                                                    m_unreached.push_back(error);
+                                                }});
         m_relay->start(kTerminalSerial);
         m_relay->SetGameServer({.uri = m_server.Uri()}, rig::kCaCertificateFile);
     }
@@ -125,10 +131,17 @@ protected:
         return bodies;
     }
 
+    std::vector<boost::system::error_code> Unreached() {
+        const std::scoped_lock lock(m_unreachedMutex);
+        return m_unreached;
+    }
+
     static constexpr char kModified[] = "Sun, 06 Nov 1994 08:49:37 GMT";
 
     common::ManualClock m_clock{std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
     ScriptedServer m_server;
+    std::mutex m_unreachedMutex;
+    std::vector<boost::system::error_code> m_unreached;  ///< Guarded by m_unreachedMutex; outlives the relay.
     std::optional<Sys::Net::Proxy> m_relay;
 };
 
@@ -191,6 +204,16 @@ TEST_F(RelayTest, SendsAFailedRequestAgainOnce) {
     EXPECT_EQ(HeaderOf(reply.headers, "X-Error-Message"), "broken");
     Post("ping", "second");
     EXPECT_THAT(BodiesReceived(), ElementsAre("first", "first", "second"));
+}
+
+TEST_F(RelayTest, TellsOfARequestThatTheServerDidNotAnswerButNotOfAnAnswerThatIsAnError) {
+    m_server.Answer({.status = 500});
+    Post("ping", "an error of the server's own");
+    EXPECT_THAT(Unreached(), testing::IsEmpty());
+
+    m_server.Stop();
+    Post("ping", "to a server that is away");
+    EXPECT_THAT(Unreached(), ElementsAre(Sys::Server::Error::ServerError::Refused));
 }
 
 TEST_F(RelayTest, StockedUploadsArriveOnceEachAndInOrder) {
