@@ -1,0 +1,41 @@
+#include "APP/System/Log/Log.h"
+#include "APP/Terminal/Modules/CarModules.h"
+#include "APP/Terminal/Framework/PageBase.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
+constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
+constexpr std::uint16_t kDataPage = 44;
+
+constexpr CompiledEvent E(int event) {
+    return Compiled(event);
+}
+
+// Changed settings go out with the car (4, to the communication page); "ret" says where the player was going.
+constexpr TransRow<CompiledEvent> kRows[] = {
+    {kFreshState, E(56), kStartingState, kSelect},
+    {kStartingState, E(44), 53},
+    {53, E(4), 7},
+    {53, E(42), kStateC051, kReset},
+    {53, E(51), kStateC021, kReset},
+    {7, E(44), kStateC051, kReset},
+    {7, E(48), kStateC021, kReset},
+    {7, E(55), kStateC021, kReset},
+};
+
+}  // namespace
+
+CC081::CC081(const ModuleRow& row, PageSet pages) : CStateControl(row, std::move(pages), kRows) {}
+
+std::span<const TransRow<CompiledEvent>> CC081::Rows() {
+    return kRows;
+}
+
+void CC081::selectStartEvent() {
+    Sys::Printf(Sys::kLogInfoT, "selectStartEvent()\n");
+    m_usStartEvent = kDataPage;
+}
+
+}  // namespace tlayout

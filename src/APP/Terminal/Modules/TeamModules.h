@@ -1,0 +1,45 @@
+// The team modules: everything a player does with a team (C121) and the team campaign (C171). Both leave to the top
+// menu or to the card exit, always with their reset, so that every entry starts with the first-start choice. Main
+// thread only.
+#pragma once
+
+#include <span>
+
+#include "APP/Terminal/Framework/StateControl.h"
+
+namespace tlayout {
+
+class CLocalShared;
+
+/// Founding, searching and joining teams, and the leader's and the member's team menus.
+class CC121 final : public CStateControl<TableEvent> {
+public:
+    /// Start events: the first page by the player's place in a team.
+    enum StartEvent : std::uint16_t { kLeader = 12, kMember = 13, kApplying = 14, kNoTeam = 15 };
+
+    CC121(const ModuleRow& row, PageSet pages, CLocalShared& shared);
+    static std::span<const TransRow<TableEvent>> Rows();
+
+protected:
+    /// By the team information of the login, unless the player's team was found dissolved since.
+    void selectStartEvent() override;
+
+private:
+    CLocalShared& m_rShared;
+};
+
+/// The team campaign: the player's status (asked by the top menu before it leaves here), its dates and explanation,
+/// the conditions, and the application with a team name.
+class CC171 final : public CStateControl<CompiledEvent> {
+public:
+    /// The start event: the communication page waits for the status that the top menu asked for.
+    static constexpr std::uint16_t kWaitForStatus = 8;
+
+    CC171(const ModuleRow& row, PageSet pages);
+    static std::span<const TransRow<CompiledEvent>> Rows();
+
+protected:
+    void selectStartEvent() override;
+};
+
+}  // namespace tlayout
