@@ -1,7 +1,9 @@
 #include "APP/Device/Jvs/JvioControl.h"
 #include "APP/Mode/TestMode/Menu/TestModeStdMenu.h"
 #include "APP/Mode/TestMode/TestMode.h"
+#include "APP/Setting/GameSetting.h"
 #include "tests/APP/Mode/CabinetFixture.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace test {
 namespace {
@@ -11,7 +13,9 @@ using namespace Sys::Device;
 /// A drive whose start-up waits for a terminal; the test mode then runs in its place, a frame of the services each.
 class TestModeRoot : public DriveFixture {
 protected:
-    void StartTestMode() {
+    /// With `offlineChanged`, the settings' offline mode has changed by the time the screens run, as the game settings'
+    /// hidden switch would change it.
+    void StartTestMode(bool offlineChanged = false) {
         UseNoDevices();
         PowerOn();
         ASSERT_TRUE(RunTo(State::DriveSyncEventMode));
@@ -19,8 +23,14 @@ protected:
         info().SetTestModeRequestLock(false);
         hardware.Io()->SetTestSwitch(true);
         ASSERT_TRUE(RunUntil([] { return info().IsTestModeRequested(); }));
-        testMode.emplace();
+        testMode.emplace(makerClient);
         testMode->init();
+        if (offlineChanged) {
+            Sys::Setting::GameSetting stored = Sys::Setting::GameSetting::GetInstance();
+            Sys::Setting::SettingData changed = stored.Get();
+            changed.mOfflineMode = 1;
+            ASSERT_TRUE(stored.Set(changed));
+        }
         ASSERT_TRUE(RunUntil([&] { return testMode->wait(); }));
         ASSERT_TRUE(Step([&] { return testMode->GetShownScreen() != nullptr; }));
     }
@@ -35,6 +45,7 @@ protected:
         });
     }
 
+    std::shared_ptr<FakeUpdateClient> makerClient = std::make_shared<FakeUpdateClient>();  ///< The test mode's own.
     std::optional<Mode::TestMode> testMode;
     Mode::ModeId next = Mode::kModeNone;
 };
@@ -56,6 +67,35 @@ TEST_F(TestModeRoot, ReleasingTheSwitchLeavesForTheStartUpWithTheVisitsCoinsAndC
     EXPECT_EQ(info().GetCredit(), 0);
     EXPECT_TRUE(info().GetEventSetting().countCoins);
     EXPECT_EQ(info().GetPlaceInfo().mBatchSettingState, Mode::GID_BATCH_GAME) << "a drive publishes 3 until it starts";
+}
+
+TEST_F(TestModeRoot, AChangedOfflineModeRebootsSixHundredFramesLaterAndLogsEachStepOnce) {
+    StartTestMode(true);
+    ASSERT_TRUE(Step([&] { return testMode->IsRebootPending(); }));
+    int frames = 0;
+    const std::string log = CaptureEveryLevel([&] {
+        for (int frame = 1; frame < 1000 && makerClient->calls.empty(); ++frame) {
+            Frame();
+            EXPECT_EQ(testMode->ctrl(), Mode::kModeNone);
+            if (frames == 0 && testMode->GetShownScreen() == nullptr) {
+                frames = frame;
+            }
+        }
+    });
+    EXPECT_EQ(frames, 600) << "until the wait banner shows again";
+    EXPECT_EQ(makerClient->calls, "stop finalize ");
+    std::string steps;
+    for (std::size_t at = log.find("[TestMode]"); at != std::string::npos; at = log.find("[TestMode]", at + 1)) {
+        steps += log.substr(at, log.find('\n', at) + 1 - at);
+    }
+    EXPECT_EQ(steps,
+              "[TestMode]state_RebootInit()\n"
+              "[TestMode]Sys::Vantu::Manager::Stop()\n"
+              "[TestMode]Sys::Network::Stop()\n"
+              "[TestMode]Sys::Network::Reboot()\n"
+              "[TestMode]state_Reboot() finish\n");
+    ASSERT_TRUE(RunUntil([&] { return ToolLines().find("reboot") != std::string::npos; }));
+    EXPECT_EQ(testMode->ctrl(), Mode::kModeNone) << "the machine goes down with the mode still on";
 }
 
 }  // namespace

@@ -23,8 +23,15 @@ public:
     virtual void Finalize() {}
 };
 
+/// The lines that a reboot logs before its steps; a null line logs nothing.
+struct RebootLog {
+    const char* stoppingUpdates = nullptr;
+    const char* stoppingNetwork = nullptr;
+    const char* rebooting = nullptr;
+};
+
 /// Once no network check runs: stops the client and the network, and has the monitor reboot the machine. False while
 /// a check runs.
-bool RebootMachine(UpdateClient& updates);
+bool RebootMachine(UpdateClient& updates, const RebootLog& log = {});
 
 }  // namespace Mode

@@ -512,8 +512,10 @@ void TestMode::state_RebootInit() {
 }
 
 void TestMode::state_Reboot() {
-    Sys::Printf(Sys::kLogInfo, "[TestMode]Sys::Vantu::Manager::Stop()\n");
-    if (!RebootMachine(*m_pUpdates)) {
+    constexpr RebootLog kSteps = {.stoppingUpdates = "[TestMode]Sys::Vantu::Manager::Stop()\n",
+                                  .stoppingNetwork = "[TestMode]Sys::Network::Stop()\n",
+                                  .rebooting = "[TestMode]Sys::Network::Reboot()\n"};
+    if (!RebootMachine(*m_pUpdates, kSteps)) {
         return;
     }
     Sys::Printf(Sys::kLogInfo, "[TestMode]state_Reboot() finish\n");

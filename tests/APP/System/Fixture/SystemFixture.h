@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -44,13 +45,22 @@ inline std::string CaptureLog(const std::function<void()>& action) {
     return ::testing::internal::GetCapturedStdout();
 }
 
-/// Every line that the action logs, also at the levels that the program drops, one to a line as "level text".
+/// Every line that the action logs, also at the levels that the program drops, one to a line as "level text". Lines
+/// of other threads are caught too.
 inline std::string CaptureEveryLevel(const std::function<void()>& action) {
+    static std::mutex s_lock;
     static std::string s_lines;
-    s_lines.clear();
-    Sys::SetLogHook([](unsigned level, const char* text) { s_lines += std::to_string(level) + " " + text; });
+    {
+        const std::lock_guard lock(s_lock);
+        s_lines.clear();
+    }
+    Sys::SetLogHook([](unsigned level, const char* text) {
+        const std::lock_guard lock(s_lock);
+        s_lines += std::to_string(level) + " " + text;
+    });
     action();
     Sys::SetLogHook(nullptr);
+    const std::lock_guard lock(s_lock);
     return std::exchange(s_lines, {});
 }
 

@@ -7,6 +7,7 @@
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/Setting/GameSetting.h"
+#include "APP/System/Log/Log.h"
 
 namespace Mode::Checks {
 namespace {
@@ -129,13 +130,21 @@ Outcome Reboot(Run& run) {
 
 namespace Mode {
 
-bool RebootMachine(UpdateClient& updates) {
+bool RebootMachine(UpdateClient& updates, const RebootLog& log) {
     if (Sys::Network::IsChecking()) {
         return false;
     }
+    const auto logStep = [](const char* line) {
+        if (line != nullptr) {
+            Sys::Printf(Sys::kLogInfo, "%s", line);
+        }
+    };
+    logStep(log.stoppingUpdates);
     updates.Stop();
+    logStep(log.stoppingNetwork);
     Sys::Network::Stop();
     updates.Finalize();
+    logStep(log.rebooting);
     Sys::Network::Reboot("");
     return true;
 }

@@ -1,15 +1,23 @@
+#include <filesystem>
+
 #include "APP/Device/IcCard/IcCard.h"
 #include "APP/Device/MgCard/MgCard.h"
 #include "APP/Device/PreviousCard/clK527CardData.h"
 #include "APP/Device/Vender/CardVender.h"
+#include "APP/Game/Exchange/NetService.h"
 #include "APP/Mode/TestMode/Devices/IcCardTest.h"
 #include "APP/Mode/TestMode/Devices/MgCardTest.h"
 #include "APP/Mode/TestMode/Devices/VenderTests.h"
+#include "APP/System/Protobuf/service.pb.h"
 #include "tests/APP/Mode/TestMode/Devices/DeviceScreenFixture.h"
+#include "tests/APP/Network/Fixture/NetworkedCabinet.h"
 
 namespace test {
 namespace {
 
+namespace pb = k529::protobuf;
+
+using Mode::TestModeIcCardDataCheck;
 using Mode::TestModeIcCardHwTest;
 using Mode::TestModeMgCardDataCheck;
 using Mode::TestModeMgCardPrintTest;
@@ -51,6 +59,84 @@ TEST_F(DriveCardScreens, ACardTheDispensersReaderCannotReadIsStillEjectedAndThen
     EXPECT_TRUE(RunScreenUntil(test, [&] { return test.GetState() == TestModeVenderEjectReadTest::State::Failed; }));
     EXPECT_EQ(test.GetError().value(), 2304);
     EXPECT_TRUE(hardware.Vendor()->TakeCard().has_value()) << "out of the reader's area";
+}
+
+/// The shop's network is made first, while the process has a single thread.
+struct NetworkFirst {
+    NetworkedCabinet network;
+};
+
+class DataCheckAgainstServer : public NetworkFirst, public DeviceScreenTest<Role::Drive> {
+protected:
+    DataCheckAgainstServer() {
+        Mode::TestModeNetwork::Finalize();
+        network.authority.EquipCabinet(std::filesystem::current_path());
+        network.Start();
+        Mode::TestModeNetwork::Initialize();
+        IcCard::Create(false);
+        EXPECT_TRUE(RunUntil([] { return !IcCard::IsBusy(IcCard::kPlayer); }));
+    }
+
+    ~DataCheckAgainstServer() override {
+        Mode::TestModeNetwork::Finalize();
+        Mode::NetService::Finalize();
+    }
+
+    /// Frames of the screen with the services that the test mode runs before it.
+    [[nodiscard]] bool RunWithServerUntil(Mode::TestModeStdMenu& screen, const std::function<bool()>& condition) {
+        return RunScreenUntil(screen, [&] {
+            Mode::NetService::GetInstance()->Update();
+            Mode::TestModeNetwork::GetInstance()->update();
+            return condition();
+        });
+    }
+
+    template <typename Request>
+    std::vector<Request> Received(const std::string& method) const {
+        std::vector<Request> requests;
+        for (const auto& received : network.server->GetReceived("/method/" + method)) {
+            EXPECT_TRUE(requests.emplace_back().ParseFromString(received.content)) << method;
+        }
+        return requests;
+    }
+};
+
+TEST_F(DataCheckAgainstServer, ARegisteredPlayerIsLookedUpAndTheirLockGivenBackEvenWhenTheServerRefusesIt) {
+    constexpr uint32_t kUserId = 4321;
+    pb::LoadUserResponse player;
+    player.set_error(pb::ERR_SUCCESS);
+    player.set_quilcard_am_id(77);
+    player.set_user_id(kUserId);
+    player.set_num_of_owned_cars(0);
+    player.set_tutorials(0);
+    network.server->AddFault(
+        {.pathPrefix = "/method/load_user", .status = 200, .body = player.SerializeAsString(), .count = 1});
+
+    TestModeIcCardDataCheck check;
+    check.OnEnter(settings);
+    Choose(check, 182);
+    ASSERT_EQ(check.GetState(), TestModeIcCardDataCheck::State::Touching);
+    const rig::IcCard card = rig::MakeIcCard(7);
+    hardware.Reader()->Present(card);
+    ASSERT_TRUE(
+        RunWithServerUntil(check, [&] { return check.GetState() == TestModeIcCardDataCheck::State::Unlocking; }));
+    ASSERT_TRUE(RunWithServerUntil(check, [&] { return check.GetState() == TestModeIcCardDataCheck::State::Showing; }));
+    EXPECT_EQ(Mode::NetService::GetInstance()->GetUserLockState(), Mode::ESystemState_NG)
+        << "the rig knows no such player";
+    using Row = TestModeIcCardDataCheck::ResultRow;
+    for (const Row row : {Row::kPlayer, Row::kMember, Row::kUser, Row::kLock}) {
+        EXPECT_EQ(check.GetResult(row), 0) << row;
+    }
+
+    const auto lookUps = Received<pb::LoadUserRequest>("load_user");
+    ASSERT_EQ(lookUps.size(), 1u);
+    EXPECT_EQ(lookUps[0].card_chip_id(), card.chipId);
+    EXPECT_TRUE(lookUps[0].has_max_cars() && lookUps[0].max_cars() == 0 && !lookUps[0].create_user());
+    const auto unlocks = Received<pb::UpdateUserLockRequest>("update_user_lock");
+    ASSERT_EQ(unlocks.size(), 1u);
+    EXPECT_EQ(unlocks[0].user_id(), kUserId);
+    EXPECT_TRUE(unlocks[0].has_unlock_at() && unlocks[0].unlock_at() == 0);
+    EXPECT_TRUE(RunWithServerUntil(check, [&] { return check.GetState() == TestModeIcCardDataCheck::State::Idle; }));
 }
 
 class MgCardScreens : public DeviceScreenTest<Role::Terminal> {
