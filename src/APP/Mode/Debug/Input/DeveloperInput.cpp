@@ -11,19 +11,21 @@ DeveloperInput::DeveloperInput() : m_pGameInput(GameInfo::GetInstance().GetGameI
 DeveloperInput::~DeveloperInput() = default;
 
 PadWords DeveloperInput::Read() const {
-    PadWords words;
-    if (m_pGameInput) {
-        words = {.held = m_pGameInput->GetPadOn(),
-                 .pressed = m_pGameInput->GetPadTrigger(),
-                 .repeat = m_pGameInput->GetPadRepeat()};
-    }
+    const qoInputPadState pad = ReadPad();
+    return {.held = pad.held, .pressed = pad.pressed, .repeat = pad.repeat};
+}
+
+qoInputPadState DeveloperInput::ReadPad() const {
     qoInputPadState pad;
-    if (qoInputGetState(QO::Input::kFirstPadSlot, &pad)) {
-        words.held |= pad.held;
-        words.pressed |= pad.pressed;
-        words.repeat |= pad.repeat;
+    if (!qoInputGetState(QO::Input::kFirstPadSlot, &pad)) {
+        pad = {};
     }
-    return words;
+    if (m_pGameInput) {
+        pad.held |= m_pGameInput->GetPadOn();
+        pad.pressed |= m_pGameInput->GetPadTrigger();
+        pad.repeat |= m_pGameInput->GetPadRepeat();
+    }
+    return pad;
 }
 
 }  // namespace Mode

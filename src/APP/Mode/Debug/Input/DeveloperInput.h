@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/Input/Input.h"
+
 namespace Sys::Device {
 class GameInput;
 }
@@ -39,6 +41,9 @@ public:
 
     /// The game input's words OR the development pad's, as polled for this frame.
     PadWords Read() const;
+
+    /// The development pad's whole record, its analog values too, with the button words of Read.
+    qoInputPadState ReadPad() const;
 
     /// E held and Q newly pressed: leaves a developer mode, and the debug menu ends the program with it.
     static bool IsExitChord(const PadWords& words) {

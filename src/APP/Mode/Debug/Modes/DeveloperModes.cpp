@@ -1,6 +1,10 @@
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
 
+#include "APP/Mode/Debug/Basic/BasicModes.h"
+#include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
+#include "APP/Mode/Debug/Honor/DebugMerrowM.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/Tarin/DebugTarin.h"
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Framework/MakerService.h"
 #include "APP/Mode/StartUp/StartUp.h"
@@ -10,6 +14,14 @@ namespace Mode {
 ModeFactory MakeDeveloperModes() {
     ModeFactory modes = MakeGameModes();
     modes.Register(kModeStartUp, [] { return std::make_shared<StartUp>(MakeVantuUpdateClient(), kModeDebugMenu); });
+    // Engine, data and test tools.
+    modes.Register<DebugTest>(DebugTest::kId);
+    modes.Register<DebugTovrin>(DebugTovrin::kId);
+    modes.Register<DebugSystem>(DebugSystem::kId);
+    modes.Register<DebugPerformance>(DebugPerformance::kId);
+    modes.Register<DebugMerrowM>(DebugMerrowM::kId);
+    modes.Register<DebugTarin>(DebugTarin::kId);
+    modes.Register<DebugBookKeepCheck>(DebugBookKeepCheck::kId);
     // The menu asks a copy taken once every other mode is in.
     const auto known = std::make_shared<const ModeFactory>(modes);
     modes.Register(kModeDebugMenu,
