@@ -37,8 +37,8 @@ constexpr int kStateOf<CC171> = kStateC171;
 struct Walk {
     const char* what;
     std::vector<int> events;
-    int page;           ///< The page shown at the end; 0 when the module has left.
-    int leave = 0;      ///< Where it left to.
+    int page;       ///< The page shown at the end; 0 when the module has left.
+    int leave = 0;  ///< Where it left to.
 };
 
 /// Starts the module, hands it each event, and checks where it is. Every walk that leaves checks that the next entry
@@ -92,7 +92,8 @@ TEST_F(ModuleRowsTest, TheSuccessionTakesACardOverAndEndsAtTheExit) {
     CheckAll<CC071>({
         {"first entry", {}, 39},
         {"take over: read, check, notice, name, confirm, prepare", {44, 28, 51, 44, 44, 6}, 7},
-        {"taken over: the player's data, the car's, the eject, the campaign", {44, 28, 51, 44, 44, 6, 51, 44, 44, 44, 45},
+        {"taken over: the player's data, the car's, the eject, the campaign",
+         {44, 28, 51, 44, 44, 6, 51, 44, 44, 44, 45},
          52},
         {"the campaign information ends the visit", {44, 28, 51, 44, 44, 6, 51, 44, 44, 44, 45, 51}, 0, kStateC021},
         {"the maker choice leads to the name entry, whose back returns there", {44, 28, 53, 44, 43}, 48},
@@ -234,9 +235,7 @@ TEST_F(ModuleRowsTest, TheTeamCampaignAlwaysBeginsWithTheStatus) {
 // The card sale asks the rig's vendor, on the terminal's I/O board.
 class CardSaleTest : public test::TerminalTest {
 protected:
-    CardSaleTest() {
-        Mode::GameInfo::Initialize().SetIcCardVenderSetting(true);
-    }
+    CardSaleTest() { Mode::GameInfo::Initialize().SetIcCardVenderSetting(true); }
     ~CardSaleTest() override {
         shared.reset();
         Mode::GameInfo::Finalize();

@@ -1,7 +1,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/LocalShared.h"
-#include "APP/Terminal/Modules/CarModules.h"
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Modules/CarModules.h"
 
 namespace tlayout {
 namespace {

@@ -1,5 +1,5 @@
-#include "APP/Terminal/Modules/CarModules.h"
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Modules/CarModules.h"
 
 namespace tlayout {
 namespace {

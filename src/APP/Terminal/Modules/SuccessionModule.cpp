@@ -1,6 +1,6 @@
 #include "APP/System/Log/Log.h"
-#include "APP/Terminal/Modules/CarModules.h"
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Modules/CarModules.h"
 
 namespace tlayout {
 namespace {

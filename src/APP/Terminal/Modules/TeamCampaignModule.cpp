@@ -1,6 +1,6 @@
 #include "APP/System/Log/Log.h"
-#include "APP/Terminal/Modules/TeamModules.h"
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Modules/TeamModules.h"
 
 namespace tlayout {
 namespace {

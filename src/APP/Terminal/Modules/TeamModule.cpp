@@ -1,8 +1,8 @@
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Modules/TeamModules.h"
-#include "APP/Terminal/Framework/PageBase.h"
 
 namespace tlayout {
 namespace {

@@ -48,9 +48,8 @@ TEST(DebugTest, ASwitchTracesTermDeleteCreateInitWaitInOrder) {
 
 TEST(DebugSystem, TheChordKeyBracketsATestAloneAndLeavesWithTheHeldKey) {
     DebugSystem system;
-    std::string log = test::CaptureEveryLevel([&] {
-        EXPECT_EQ(system.Step({.held = Pad::kPadChordPress, .pressed = Pad::kPadChordPress}), kModeNone);
-    });
+    std::string log = test::CaptureEveryLevel(
+        [&] { EXPECT_EQ(system.Step({.held = Pad::kPadChordPress, .pressed = Pad::kPadChordPress}), kModeNone); });
     EXPECT_THAT(log, HasSubstr("1 TEST START----------\n1 TEST END------------\n"));
     log = test::CaptureEveryLevel([&] {
         EXPECT_EQ(system.Step({.held = Pad::kPadChordHold}), kModeNone);
@@ -73,7 +72,8 @@ TEST(DebugTovrin, LeavesFourFramesAfterTheChordCountingThemAndIgnoresASecondChor
     });
     EXPECT_EQ(answers, (std::vector<ModeId>{kModeNone, kModeNone, kModeNone, kModeNone, kModeDebugMenu}));
     EXPECT_EQ(log,
-              "1 draw ExitCount = 1\n1 mExitCount = 1\n1 draw ExitCount = 2\n1 mExitCount = 2\n1 draw ExitCount = 3\n1 mExitCount = 3\n"
+              "1 draw ExitCount = 1\n1 mExitCount = 1\n1 draw ExitCount = 2\n1 mExitCount = 2\n1 draw ExitCount = 3\n1 "
+              "mExitCount = 3\n"
               "1 draw ExitCount = 4\n1 mExitCount = 4\n1 Exit\n");
 }
 

@@ -58,7 +58,7 @@ TEST_F(DebugMerrowMTest, TwentyStoryDecidesSetTheClearBitsAndTheTwentyFirstStart
 TEST_F(DebugMerrowMTest, TheLastPagesAnswerOnlyTheChordAndTheGhostKeyWorksEverywhere) {
     OpenTest(7);
     for (const std::uint32_t key : std::initializer_list<std::uint32_t>{Merrow::kKeyDecide, Merrow::kKeyReset,
-                                                                         Merrow::kKeyRandomGhost, Pad::kPadUp}) {
+                                                                        Merrow::kKeyRandomGhost, Pad::kPadUp}) {
         EXPECT_EQ(mode.Step(Pressed(key)), kModeNone);
         EXPECT_EQ(mode.GetPage(), 7);
     }

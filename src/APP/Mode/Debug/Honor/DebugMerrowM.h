@@ -27,8 +27,8 @@ public:
     enum Key : std::uint32_t {
         kKeyDecide = 0x0002,
         kKeyReset = 0x0004,
-        kKeyLower = 0x0008,       ///< In the browser, the way back.
-        kKeyRandomGhost = 0x0080, ///< On every page.
+        kKeyLower = 0x0008,        ///< In the browser, the way back.
+        kKeyRandomGhost = 0x0080,  ///< On every page.
     };
 
     static constexpr int kStoryClearBits = 20;

@@ -17,7 +17,7 @@ using Pad = DeveloperInput;
 
 constexpr std::uint32_t kWorkerPause = 8000;  // Microseconds between the worker's rounds.
 constexpr double kResultPause = 1.0 / 60.0;   // Seconds.
-constexpr const char* kCaught = "ＯＫ";        // The filter found a word that it refuses.
+constexpr const char* kCaught = "ＯＫ";       // The filter found a word that it refuses.
 constexpr const char* kPassed = "ＮＧ";
 
 /// A code from 1 to 2498 whose last two digits are never 00 or 99, into both error lists.
@@ -33,42 +33,11 @@ void PutRandomError() {
 }  // namespace
 
 const std::array<const char*, DebugTarin::kTestWordCount> DebugTarin::kTestWords = {
-    "ポポロン　",
-    "ＦＵＣＫ　",
-    "Ｆ！ＣＫ　",
-    "Ｆ＠ＣＫ　",
-    "Ｆ＊ＣＫ　",
-    "Ｆ＿ＣＫ　",
-    "Ｆ１ＣＫ　",
-    "Ｆ★ＣＫ　",
-    "Ｆ　ＵＣＫ",
-    "ＦＵッＣＫ",
-    "ＳＨＩＴ　",
-    "ＳＨ！Ｔ　",
-    "ＳＨ１Ｔ　",
-    "Ｓ＠ＨＩＴ",
-    "Ｓ＊ＩＴ　",
-    "ＳＨ＿Ｔ　",
-    "ＳＨ★Ｔ　",
-    "Ｓ　ＨＩＴ",
-    "ＤＡＭＮ　",
-    "Ｄ＠ＭＮ　",
-    "ＤＡ＊Ｎ　",
-    "Ｄ＿ＭＮ　",
-    "ＤＡＭ！　",
-    "Ｄ★ＭＮ　",
-    "Ｄ　ＡＭＮ",
-    "ダＡＭＮ　",
-    "ＢＩＴＣＨ",
-    "Ｂ！ＴＣＨ",
-    "Ｂ１ＴＣＨ",
-    "Ｂ＊ＴＣＨ",
-    "Ｂ＠ＴＣＨ",
-    "ＢＩ＿ＣＨ",
-    "ＢＩ★ＣＨ",
-    "Ｂ　ＩＴＣ",
-    "ＫＩＬＬ　",
-    "ＩＤＩＯＴ",
+    "ポポロン　", "ＦＵＣＫ　", "Ｆ！ＣＫ　", "Ｆ＠ＣＫ　", "Ｆ＊ＣＫ　", "Ｆ＿ＣＫ　", "Ｆ１ＣＫ　", "Ｆ★ＣＫ　",
+    "Ｆ　ＵＣＫ", "ＦＵッＣＫ", "ＳＨＩＴ　", "ＳＨ！Ｔ　", "ＳＨ１Ｔ　", "Ｓ＠ＨＩＴ", "Ｓ＊ＩＴ　", "ＳＨ＿Ｔ　",
+    "ＳＨ★Ｔ　",  "Ｓ　ＨＩＴ", "ＤＡＭＮ　", "Ｄ＠ＭＮ　", "ＤＡ＊Ｎ　", "Ｄ＿ＭＮ　", "ＤＡＭ！　", "Ｄ★ＭＮ　",
+    "Ｄ　ＡＭＮ", "ダＡＭＮ　", "ＢＩＴＣＨ", "Ｂ！ＴＣＨ", "Ｂ１ＴＣＨ", "Ｂ＊ＴＣＨ", "Ｂ＠ＴＣＨ", "ＢＩ＿ＣＨ",
+    "ＢＩ★ＣＨ",  "Ｂ　ＩＴＣ", "ＫＩＬＬ　", "ＩＤＩＯＴ",
 };
 
 DebugTarin::DebugTarin() {

@@ -73,8 +73,8 @@ private:
     std::recursive_mutex m_mutex;
     bool m_bStop = false;
     bool m_bFinished = false;
-    std::uint32_t m_nInput = 0;   ///< This frame's newly pressed keys.
-    int m_niSaveRequests = 0;     ///< Rounds of the worker that asked for the saves.
+    std::uint32_t m_nInput = 0;  ///< This frame's newly pressed keys.
+    int m_niSaveRequests = 0;    ///< Rounds of the worker that asked for the saves.
     qoThread m_worker;
     bool m_bWorkerStarted = false;
 
