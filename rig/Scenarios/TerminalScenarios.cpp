@@ -45,7 +45,7 @@ struct Point {
     int x;
     int y;
 };
-constexpr Point kFirstButton = {355, 351};
+constexpr Point kNoticeButton = {680, 494};
 constexpr Point kFinishButton = {1210, 705};
 
 /// Touches the screen until the terminal shows `next`.
@@ -99,7 +99,7 @@ void PlayTerminalLogin(Visit& visit) {
     terminal.Hardware().Reader()->Present(MakeIcCard(kPlayerCard + 1, IcCard::kPhone));
     PhotographSettled(visit, terminal, "C051/17", "4-unsupported", kWindowInFrames);
     terminal.Hardware().Reader()->Withdraw();
-    Tap(visit, terminal, kFirstButton, "C051/11");
+    Tap(visit, terminal, kNoticeButton, "C051/11");
     // He finishes without a card: nobody is logged in, and nothing more is saved.
     Tap(visit, terminal, kFinishButton, "C021/8");
     WaitForAttractAgain(visit, terminal);

@@ -162,7 +162,7 @@ void CC021::doMCardProcChgSt() {
     if (isMgCardRwEnabled()) {
         switch (CMCard::isBusy()) {
         case kMgYes:
-            Sys::Printf(kLogErrorT, "CC021::doMCardProcChgSt() busy\n");
+            Sys::Printf(kLogInfoT, "CC021::doMCardProcChgSt() busy\n");
             m_usStartEvent = kUnitBusy;
             return;
         case kMgDeviceError:
@@ -174,7 +174,7 @@ void CC021::doMCardProcChgSt() {
             break;
         }
     }
-    Sys::Printf(kLogErrorT, "CC021::doMCardProcChgSt() not busy\n");
+    Sys::Printf(kLogInfoT, "CC021::doMCardProcChgSt() not busy\n");
     selectStartEvent();
 }
 
