@@ -79,7 +79,7 @@ TEST_F(ModeTerminalTest, TheCarViewOwnsTheFirstRenderAndPutsATurningCarIntoALayo
     tlayout::CCar2D& view = CLocalShared::Get().m_rCar2D;
     EXPECT_EQ(view.getTexRender(), 0) << "the car view addresses render slot - 10";
 
-    tlayout::CTLayoutSelectEventInOut layout("C051_02_SELECTOR00", "1:0");
+    tlayout::CTLayoutSelectEventInOut layout("C051_06_SELECTOR00", "1:0");
     layout.loadStart(tlayout::kFirstPageBank);
     ASSERT_TRUE(test::WaitUntil([&] {
         Frame([] { Menu::Update(); });
