@@ -10,6 +10,7 @@
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/Tab.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 
 namespace tlayout {
@@ -46,9 +47,10 @@ std::unique_ptr<CTLayoutBasic> MakeWidget(const WidgetRow& row, CLocalShared& sh
         return std::make_unique<CNotice>(row.layout, row.buttons, header);
     case WidgetKind::NoticeEvent:
         return std::make_unique<CNoticeEvent>(row.layout, row.buttons);
+    case WidgetKind::Tab:
+        return std::make_unique<CTab>(row.layout, shared);
     case WidgetKind::ComButton:
     case WidgetKind::Select:
-    case WidgetKind::Tab:
     case WidgetKind::PurchaseSelect:
     case WidgetKind::Multi:
     case WidgetKind::Win43:
