@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include <chrono>
 #include <thread>
@@ -30,6 +32,30 @@
 namespace tlayout {
 namespace {
 
+/// A top menu whose start ends the UI at once: the controller then shows no page of its own and only hosts the pages
+/// that a test drives, ticking the countdown, updating the common layouts and releasing page banks each frame.
+class EndingModule final : public CStateControl<CompiledEvent> {
+public:
+    EndingModule() : CStateControl(*FindModule(kStateC051), PageSet(), kRows) {}
+
+private:
+    static constexpr TransRow<CompiledEvent> kRows[] = {{kFreshState, kCompiledStart, kStateEnd}};
+};
+
+ModuleSet HostModules() {
+    ModuleSet modules;
+    modules.push_back(std::make_unique<EndingModule>());
+    return modules;
+}
+
+/// The page that each module shows first when the controller starts it afresh, with a card reader that is ready and
+/// holds no card, nobody logged in and the terminal online.
+constexpr std::pair<TranState, int> kFirstPages[] = {
+    {kStateC021, 8},  {kStateC051, 11}, {kStateC051a, 25}, {kStateC051b, 27}, {kStateC061, 33},
+    {kStateC071, 39}, {kStateC081, 53}, {kStateC091, 54},  {kStateC121, 71},  {kStateC122, 111},
+    {kStateC141, 56}, {kStateC171, 7},  {kStateC181, 7},   {kStateC110, 151}, {kStateC051_10, 30},
+};
+
 class PageHostTest : public test::LayoutFixture {
 protected:
     PageHostTest() { Mode::GameInfo::Initialize(); }
@@ -43,18 +69,30 @@ protected:
         });
     }
 
+    IModule& Module(int state) const {
+        for (const std::unique_ptr<IModule>& module : modules) {
+            if (module->getRow().state == state) {
+                return *module;
+            }
+        }
+        throw std::out_of_range("no module");
+    }
+
     CLocalShared& shared = CLocalShared::Get();
-    CTranMain main{shared, MakeTerminalModules(shared)};
+    ModuleSet modules = MakeTerminalModules(shared);
+    CTranMain main{shared, HostModules()};
 };
 
 TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
     main.init();
     ASSERT_TRUE(RunFramesUntil([&] { return main.wait(); }));
     std::size_t pages = 0;
+    ASSERT_EQ(main.getImpl().getPage(), nullptr);
     for (const ModuleRow& row : Modules()) {
-        IModule* module = main.getImpl().findModule(row.state);
-        ASSERT_NE(module, nullptr);
-        bool first = true;
+        IModule* module = &Module(row.state);
+        const auto first = std::find_if(std::begin(kFirstPages), std::end(kFirstPages),
+                                        [&](const auto& entry) { return entry.first == row.state; });
+        ASSERT_NE(first, std::end(kFirstPages)) << row.name;
         for (const PageEntry& entry : row.pages) {
             auto* page = dynamic_cast<CPageBase*>(module->findPage(entry.id));
             ASSERT_NE(page, nullptr) << row.name << " " << entry.id;
@@ -66,9 +104,8 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
             ASSERT_TRUE(Step(*page, [&] { return page->onWait(); })) << entry.className;
             int result = kCtrlAnimating;
             ASSERT_TRUE(Step(*page, [&] { return (result = page->onCtrl()) != kCtrlAnimating; })) << entry.className;
-            if (first) {
+            if (entry.id == first->second) {
                 Keep(DrawFrame(), "terminal-" + std::string(row.name));
-                first = false;
             }
             if (standIn == nullptr) {
                 // A page with behaviour of its own is taken through its own ends by its own tests.
@@ -151,7 +188,7 @@ TEST_F(PageHostTest, TheTeamCloseDayNoticeShowsTheDayAndGoesBackToTheMenuOrFinis
         notices = row.name == "C122" ? &row : notices;
     }
     ASSERT_NE(notices, nullptr);
-    auto* page = dynamic_cast<CPageBase*>(main.getImpl().findModule(notices->state)->findPage(32));
+    auto* page = dynamic_cast<CPageBase*>(Module(notices->state).findPage(32));
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->getClassName(), "CC051_11");
     ASSERT_EQ(dynamic_cast<CStandInPage*>(page), nullptr);
@@ -244,6 +281,9 @@ protected:
 };
 
 TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
+    using Sys::Device::TouchInput;
+    const auto touch = std::make_shared<TouchInput>(TouchInput::kFromTop, TouchInput::kNoMouse);
+    Mode::GameInfo::GetInstance().SetTouchInput(touch);
     main->init();
     ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
     using M = HandOverModule;
@@ -255,6 +295,11 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
     EXPECT_TRUE(menu.getLayouts().front()->isLoaded());
     EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(menu.getLayerMark()), menu.getLayouts().size());
     EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(kCommonLayoutMark), 2u) << "the touch ripple is still drawn";
+    CPowan& ripple = main->getImpl().getTouchEffect();
+    ripple.placeAt(-200, -200);
+    ripple.setInt("object_event", kTouchEvent);
+    main->ctrl();
+    EXPECT_EQ(ripple.getInt("posx"), touch->GetX()) << "and follows a touch over the popup";
     const int menuBank2 = menu.getLayouts().front()->getBank();
     End(M::kPopup, kCompiledBack);
     ASSERT_TRUE(RunFramesUntil([&] {
@@ -286,6 +331,7 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
     }));
     EXPECT_FALSE(Page(M::kCars).getLayouts().front()->isLoaded());
     main->onTerm();
+    Mode::GameInfo::GetInstance().SetTouchInput(nullptr);
 }
 
 TEST_F(PageHandOverTest, ANoticeOverThePageStopsItsCountdownUntilThePageIsBack) {

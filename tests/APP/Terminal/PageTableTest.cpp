@@ -69,6 +69,8 @@ TEST(PageTableTest, EveryWidgetShowsANamedLayoutAndEveryClassIsUsed) {
             EXPECT_GE(FindLayoutIndex(widget.layout), 0) << row.name << " " << widget.layout;
             EXPECT_TRUE(widget.layer == 3 || (widget.layer >= 7 && widget.layer <= 9)) << row.name;
             headers += widget.kind == WidgetKind::Header;
+            // A notice with buttons stops its page's countdown: its page declares the header before it.
+            EXPECT_TRUE(widget.kind != WidgetKind::Notice || headers == 1) << row.name;
         }
         EXPECT_LE(headers, 1u) << row.name;
         const WidgetOrder order = ResolveDrawOrder(row);

@@ -33,6 +33,7 @@ bool PageMenuCarsIdle() {
     return true;
 }
 
+/// `header` is the page's header, if it was declared before this widget: the notices that stop its countdown take it.
 std::unique_ptr<CTLayoutBasic> MakeWidget(const WidgetRow& row, CLocalShared& shared, const PageSettings& settings,
                                           CHeader* header) {
     switch (row.kind) {
@@ -81,18 +82,11 @@ CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
       m_rValueStore(shared.m_valueStore),
       m_row(row) {
     const std::span<const WidgetRow> widgets = row.Widgets();
-    // The header first, so that the notices that stop its countdown can be given it.
+    // In declared order, which puts every page's header before the notice that stops its countdown.
     for (const WidgetRow& widget : widgets) {
+        m_widgets.push_back(MakeWidget(widget, shared, row.settings, m_pOwnHeader));
         if (widget.kind == WidgetKind::Header) {
-            m_pOwnHeader =
-                new CHeader(shared.m_valueStore, shared.m_layoutTimer, row.settings.title, row.settings.line);
-        }
-    }
-    for (const WidgetRow& widget : widgets) {
-        if (widget.kind == WidgetKind::Header) {
-            m_widgets.emplace_back(m_pOwnHeader);
-        } else {
-            m_widgets.push_back(MakeWidget(widget, shared, row.settings, m_pOwnHeader));
+            m_pOwnHeader = static_cast<CHeader*>(m_widgets.back().get());
         }
     }
     for (const std::uint8_t place : ResolveDrawOrder(row).Places()) {

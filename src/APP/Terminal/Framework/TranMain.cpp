@@ -97,9 +97,7 @@ void CTranMain::CTranMainImpl::init() {
     m_eTranState = kStateC051;
     m_ePageStep = kStepTerm;
     m_pPage = nullptr;
-    if (startModule() == 0 && m_pPage == nullptr) {
-        m_ePageStep = kStepTerm;
-    }
+    startModule();
     m_rShared.m_rCar2D.mkTexRender();
     m_rShared.m_rCar2D.startLoad();
     for (CTLayoutBasic* layout : m_vecLayout) {
@@ -132,10 +130,9 @@ bool CTranMain::CTranMainImpl::wait() {
     for (const CommonText& text : kCommonTexts) {
         m_rShared.m_pageTexts[text.key] = messages.GetMessageText(text.message);
     }
+    // Without a sound manager, its accessor says so.
     if (SoundManager* sound = SoundManager::GetInstance(); sound != nullptr) {
         sound->playBGM(kTerminalBgm, 0);
-    } else {
-        Sys::Printf(Sys::kLogError, "SoundManager::GetInstance() : It has not been generated yet\n");
     }
     return true;
 }
@@ -210,7 +207,7 @@ void CTranMain::CTranMainImpl::doWait() {
     }
 }
 
-void CTranMain::CTranMainImpl::ctrlPage(int touchEvent) {
+void CTranMain::CTranMainImpl::ctrlPage(int a_niMCEvent) {
     if (m_niPressState == kCtrlPressNext) {
         m_niPressState = 0;
         m_pPage->onPress();
@@ -225,14 +222,14 @@ void CTranMain::CTranMainImpl::ctrlPage(int touchEvent) {
         m_niPressState = kCtrlPressNext;
         return;
     }
-    if (touchEvent == kTouchEvent) {
+    if (a_niMCEvent == kTouchEvent) {
         if (m_pPage->onPress() == 0) {
             playTerminalSe(kToneTouch);
             if (const auto touch = Mode::GameInfo::GetInstance().GetTouchInput(); touch != nullptr) {
                 m_powan.placeAt(touch->GetX(), touch->GetY());
             }
         }
-    } else if (touchEvent != 0) {
+    } else if (a_niMCEvent != 0) {
         m_pPage->onRelease();
     }
 }

@@ -37,7 +37,8 @@ public:
 private:
     bool doInit();
     void doWait();
-    void ctrlPage(int touchEvent);
+    /// With the touch ripple's "object_event" of the frame.
+    void ctrlPage(int a_niMCEvent);
     int doTerm();
     void update();
     /// Starts the module of m_eTranState; answers 1 once the UI has ended.
