@@ -489,6 +489,15 @@ TEST_F(PageHandOverTest, AfterTwoHundredPageChangesOnlyTheCommonDrawsAreLeftAndT
     ASSERT_TRUE(RunFramesUntil([&] { return (ended = main->ctrl()) == 1; }));
     EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 2u);
     EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(kCommonLayoutMark), 2u);
+    // The ended UI still ages its banks: the last page's goes a few frames later, before the end of the mode.
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main->ctrl();
+        return !shared.m_texRelease.hasEntries();
+    }));
+    for (int bank = kFirstPageBank; bank <= kLastPageBank; ++bank) {
+        EXPECT_EQ(qoTextureGetCount(bank), 0) << bank;
+    }
+    EXPECT_GT(qoTextureGetCount(kCommonLayoutBank), 0) << "the common layouts stay until the mode ends";
     main->onTerm();
     for (int bank = kCommonLayoutBank; bank <= kLastPageBank; ++bank) {
         EXPECT_EQ(qoTextureGetCount(bank), 0) << bank;
