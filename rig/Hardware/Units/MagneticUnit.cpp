@@ -26,6 +26,15 @@ std::optional<MagneticCard> MagneticUnit::Take() {
     return std::move(m_card);
 }
 
+std::optional<MagneticCard> MagneticUnit::PullOut() {
+    if (m_status.first == kNoCard) {
+        return std::nullopt;
+    }
+    m_status.first = kNoCard;
+    m_bOffered = false;
+    return std::move(m_card);
+}
+
 bool MagneticUnit::IsCardInside() const {
     return m_status.first != kNoCard && m_status.first != kAtSlot;
 }

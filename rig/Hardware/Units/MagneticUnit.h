@@ -19,6 +19,8 @@ public:
     bool Insert(MagneticCard card);
     /// The card at the slot, if there is one.
     std::optional<MagneticCard> Take();
+    /// The card wherever it is, as a player pulls it out of the slot while the unit holds it.
+    std::optional<MagneticCard> PullOut();
 
     /// The next command ends with this fault.
     void FailNext(Sys::Device::MgCardWire::Fault fault) { m_nextFault = fault; }

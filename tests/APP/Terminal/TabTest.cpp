@@ -60,8 +60,8 @@ TEST_F(TabTest, PagesTabsAndSlotsFollowTheNumberOfCars) {
         int pages;
         const char* arrows;
         const char* tabs;
-        int carsInSlots;     ///< Slots 0 on that hold a car.
-        int lastSlotState;   ///< Of an empty fifth slot; 0 when it holds a car.
+        int carsInSlots;    ///< Slots 0 on that hold a car.
+        int lastSlotState;  ///< Of an empty fifth slot; 0 when it holds a car.
         pb::CarCampaignUserState campaign = pb::CAR_CAMPAIGN_NOT_ACCEPTED;
     };
     const Case kCases[] = {
@@ -75,12 +75,13 @@ TEST_F(TabTest, PagesTabsAndSlotsFollowTheNumberOfCars) {
         {100, 4, 5, 4, "1:0,2:2", "100:4,101:4,102:4,103:4,104:3", 5, 0, pb::CAR_CAMPAIGN_ACCEPTED},
     };
     for (const Case& item : kCases) {
-        const std::string what = std::to_string(item.cars) + " cars, page " + std::to_string(item.page) + " tab " +
-                                 std::to_string(item.tab);
+        const std::string what =
+            std::to_string(item.cars) + " cars, page " + std::to_string(item.page) + " tab " + std::to_string(item.tab);
         GiveCars(item.cars, item.campaign);
         EXPECT_EQ(tab.getPageCount(), item.pages) << what;
         EXPECT_EQ(tab.makePageBtnStates(item.page), item.arrows) << what;
-        const std::string text = tab.moveTab(static_cast<std::uint16_t>(item.page), static_cast<std::uint16_t>(item.tab));
+        const std::string text =
+            tab.moveTab(static_cast<std::uint16_t>(item.page), static_cast<std::uint16_t>(item.tab));
         EXPECT_EQ(text.substr(0, std::string(item.tabs).size()), item.tabs) << what;
         const std::map<int, std::string> states = States(text);
         const int top = CTab::getTopIndex(item.page, item.tab);

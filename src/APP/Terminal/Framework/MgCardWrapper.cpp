@@ -8,6 +8,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Text/Encoding.h"
 #include "APP/Terminal/Framework/TerminalText.h"
+#include "common/Text.h"
 
 namespace tlayout {
 namespace {
@@ -23,6 +24,8 @@ constexpr std::uint32_t kLastPartlessCode = 242;
 constexpr std::uint8_t kPrintPosition = 1;
 constexpr std::string_view kPrintIndent = "            ";
 constexpr std::string_view kUsedWord = "USED";
+/// The most that the unit prints at once.
+constexpr std::size_t kPrintBytes = 243;
 /// 引継済 in Shift-JIS.
 constexpr char kUsedWordJapanese[] = "\x88\xF8\x8C\x70\x8D\xCF";
 
@@ -205,7 +208,8 @@ std::string CMCard::makeSucceededLine(std::string_view text, bool japanese) {
     line += japanese ? std::string_view(kUsedWordJapanese) : kUsedWord;
     line += '\r';
     line += kPrintIndent;
-    line += text;
+    // The unit prints at most kPrintBytes: a longer code is cut, rather than the print refused.
+    line += common::CutUtf8(text, kPrintBytes - line.size() - 1);
     line += '\r';
     return line;
 }

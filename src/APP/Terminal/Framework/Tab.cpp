@@ -156,9 +156,9 @@ std::string CTab::moveTab(std::uint16_t page, std::uint16_t tab) {
     std::string text = makeTabBtnStates(page, tab);
     const int top = getTopIndex(page, tab);
     const int count = getCarCount();
-    const bool campaignSlot = count > kCampaignSlotCars &&
-                              (cars().car_campaign_user_state() == pb::CAR_CAMPAIGN_ACCEPTED ||
-                               m_rStore.exists("enter_C181"));
+    const bool campaignSlot =
+        count > kCampaignSlotCars &&
+        (cars().car_campaign_user_state() == pb::CAR_CAMPAIGN_ACCEPTED || m_rStore.exists("enter_C181"));
     for (int slot = 0; slot < kCarsPerTab; ++slot) {
         const int position = top + slot;
         const pb::Car* car = getCarAt(position);
@@ -168,8 +168,9 @@ std::string CTab::moveTab(std::uint16_t page, std::uint16_t tab) {
             append(text, entry(kFirstDetailId + slot, kHidden));
             continue;
         }
-        std::string rank = setCarInfoTexAndSt(*car, m_rShared.m_pageTexts, kTabTextKind, static_cast<std::uint16_t>(slot),
-                                              static_cast<std::uint16_t>(position + 1));
+        std::string rank =
+            setCarInfoTexAndSt(*car, m_rShared.m_pageTexts, kTabTextKind, static_cast<std::uint16_t>(slot),
+                               static_cast<std::uint16_t>(position + 1));
         while (rank.size() < 2) {
             rank.insert(rank.begin(), '0');
         }

@@ -85,6 +85,8 @@ void CC021_6::onInitImpl() {
     restorePreviousBackground(m_rShared, m_niPrevBg);
     m_niMCardProcSt = kPolling;
     m_usMCardWriteRetry = 0;
+    m_bCardWritten = false;
+    m_bStopAfterSend = false;
     m_uiFlgOverride = 0;
     m_usPending = m_rTranData.m_usNetNum;
     if (m_rValueStore.exists("t171_setting")) {
@@ -168,10 +170,34 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         }
         m_niMCardProcSt = kPolling;
         break;
+    case kTakeOverStatus:
+        updateMCardRWSt();
+        break;
+    case kTakeOverRead:
+        readMCard();
+        break;
+    case kTakeOverCompare:
+        judgeEqualMCardDataCurAndFst();
+        break;
+    case kTakeOverWrite:
+        writeDtorForMCard();
+        break;
+    case kTakeOverPrintSetting:
+        printSettingSucceeded();
+        break;
+    case kTakeOverPrint:
+        printSucceeded();
+        break;
+    case kTakeOverSend:
+        requestSucceedCar();
+        m_usPending = 72;
+        m_niMCardProcSt = kPolling;
+        if (m_bStopAfterSend) {
+            stopForDevice();
+        }
+        break;
     default:
-        // The take-over of a previous title's card runs in the car succession's pages.
-        Sys::Printf(kLogErrorT, "CC021_6::onCtrlImpl() card step %d is not served here\n", m_niMCardProcSt);
-        m_niMCardProcSt = kCardError;
+        doMCardProcChgSt();
         break;
     }
     return kCtrlNothing;
@@ -320,7 +346,7 @@ void CC021_6::setTransEventIdxAtRPCT071() {
     const ResResult result = m_rShared.m_rHolders.m_prepareCarSuccession.getResResult();
     switch (result.m_usResult) {
     case pb::ERR_SUCCESS:
-        m_niMCardProcSt = kTakeOverFirst;
+        m_niMCardProcSt = kTakeOverStatus;
         showNotice();
         break;
     case pb::ERR_REQUEST:

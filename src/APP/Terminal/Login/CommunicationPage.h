@@ -16,7 +16,20 @@ public:
     /// States of the work that follows some results.
     enum ProcState : int {
         kPolling = 0,
-        kTakeOverFirst = 1,  ///< The card take-over runs in states 1 to 13.
+        // The take-over of a previous title's card, one step a frame: each command, then its wait.
+        kTakeOverStatus = 1,
+        kTakeOverStatusWait = 2,
+        kTakeOverRead = 3,
+        kTakeOverReadWait = 4,
+        kTakeOverCompare = 5,
+        kTakeOverCompareWait = 6,
+        kTakeOverWrite = 7,
+        kTakeOverWriteWait = 8,
+        kTakeOverPrintSetting = 9,
+        kTakeOverPrintSettingWait = 10,
+        kTakeOverPrint = 11,
+        kTakeOverPrintWait = 12,
+        kTakeOverSend = 13,
         kCardError = 15,
         kSendCreateCar = 16,
         kStartLogoPreload = 17,
@@ -62,6 +75,17 @@ public:
     void setTransEventIdxAtRPCT111();
     void setTransEventIdxAtRPCT112();
 
+    // The take-over steps.
+    void updateMCardRWSt();
+    void readMCard();
+    void judgeEqualMCardDataCurAndFst();
+    void writeDtorForMCard();
+    void printSettingSucceeded();
+    void printSucceeded();
+    void doMCardProcChgSt();
+    /// Rewrites left after a write error, 0 to 2.
+    std::uint16_t getWriteRetries() const { return m_usMCardWriteRetry; }
+
 private:
     void onInitImpl() override;
     bool onWaitImpl() override;
@@ -76,7 +100,17 @@ private:
     void requestCreateCar();
     void requestGhostCompetitionTarget();
 
+    /// The card step's check that the card is still in the unit; false when the step is to do nothing more.
+    bool checkCardInPlace();
+    /// A step that failed before the card was written: the card error, or the device stop for a unit in error.
+    void failCardStep(const char* what, int answer);
+    /// A print step that failed once the card is written: the take-over is completed all the same.
+    void skipPrint(const char* what, int answer);
+    void stopForDevice();
+
     int m_niMCardProcSt = kPolling;
+    bool m_bCardWritten = false;    ///< The card is marked taken over: the take-over must be completed.
+    bool m_bStopAfterSend = false;  ///< The unit fell into error after the write: stop once SucceedCar is out.
     std::uint16_t m_usMCardWriteRetry = 0;
     std::uint32_t m_uiFlgOverride = 0;
     std::uint16_t m_usPending = 0;
