@@ -49,7 +49,8 @@ protected:
 
     /// The server has prepared the take-over with this search code.
     void Prepare(const std::string& searchCode = "AB12-CD34") {
-        k529::protobuf::PrepareCarSuccessionResponse& response = shared.m_rHolders.m_prepareCarSuccession.begin().GetResponse();
+        k529::protobuf::PrepareCarSuccessionResponse& response =
+            shared.m_rHolders.m_prepareCarSuccession.begin().GetResponse();
         response.set_error(k529::protobuf::ERR_SUCCESS);
         response.set_search_code(searchCode);
         response.set_succession_id(77);
@@ -91,7 +92,8 @@ TEST_F(TakeOverTest, TheCardIsComparedWrittenAndPrintedBeforeTheTakeOverIsComple
     ASSERT_TRUE(RunSequenceUntil([&] { return SucceedCarSent(); }));
     EXPECT_EQ(Prints(), 1u) << "counted before SucceedCar";
     EXPECT_EQ(page.getTransEventIdx(), tlayout::EventIdxInit);
-    ASSERT_TRUE(tlayout::CMCard::eject() == tlayout::kMgYes && RunUntil([] { return tlayout::CMCard::isBusy() == tlayout::kMgNo; }));
+    ASSERT_TRUE(tlayout::CMCard::eject() == tlayout::kMgYes &&
+                RunUntil([] { return tlayout::CMCard::isBusy() == tlayout::kMgNo; }));
     const std::optional<rig::MagneticCard> out = hardware.Magnetic()->Take();
     ASSERT_TRUE(out.has_value());
     EXPECT_TRUE(clK527CardData(common::ByteSpan(out->image->data(), out->image->size())).isDtor())
@@ -103,10 +105,11 @@ TEST_F(TakeOverTest, ACardOtherThanTheOneReadIsNeitherWrittenNorTakenOver) {
     Prepare();
     clK527CardData other;
     other.carCode = 41;
-    ASSERT_TRUE(RunSequenceUntil([&] { return page.isSetItTransEventIdx(); }, CC021_6::kTakeOverRead, [&] {
-        hardware.Magnetic()->PullOut();
-        ASSERT_TRUE(hardware.Magnetic()->Insert(rig::MagneticCard{other.encode(), {}}));
-    }));
+    ASSERT_TRUE(RunSequenceUntil([&] { return page.isSetItTransEventIdx(); }, CC021_6::kTakeOverRead,
+                                 [&] {
+                                     hardware.Magnetic()->PullOut();
+                                     ASSERT_TRUE(hardware.Magnetic()->Insert(rig::MagneticCard{other.encode(), {}}));
+                                 }));
     EXPECT_EQ(page.getTransEventIdx(), 48);
     EXPECT_FALSE(SucceedCarSent());
     EXPECT_EQ(*hardware.Magnetic()->PullOut()->image, other.encode());
@@ -157,8 +160,8 @@ TEST_F(TakeOverTest, TwoWriteErrorsAreWrittenAgainAndAThirdStopsThePage) {
     shared.m_rHolders.m_succeedCar.prepare();
     Prepare();
     for (int retries = 1; retries <= 2; ++retries) {
-        ASSERT_TRUE(RunSequenceUntil([&] { return page.getWriteRetries() == retries; }, CC021_6::kTakeOverWrite,
-                                     failWrite));
+        ASSERT_TRUE(
+            RunSequenceUntil([&] { return page.getWriteRetries() == retries; }, CC021_6::kTakeOverWrite, failWrite));
     }
     ASSERT_TRUE(RunSequenceUntil([&] { return Stopped(); }, CC021_6::kTakeOverWrite, failWrite));
     EXPECT_TRUE(Stopped());
