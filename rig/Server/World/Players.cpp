@@ -8,6 +8,8 @@ constexpr size_t kAccessCodeDigits = 20;
 constexpr std::uint32_t kFirstSearchCode = 100000;     ///< The cabinet's keyboard wants six characters.
 constexpr std::uint32_t kLongestLockDuration = 86400;  ///< A smaller `unlock_at` cannot be a date: it counts from now.
 constexpr std::int64_t kNoLimit = -1;
+constexpr std::uint32_t kFirstSuccessionCode = 900000;  ///< Taken-over cars' codes; below it, 100000 + the car id.
+constexpr std::int64_t kMostCars = 100;                 ///< A player owns at most this many cars.
 
 /// A phone, which has no access code of its own, is known by its chip.
 template <class Request>
@@ -136,6 +138,26 @@ SqlRow FindOwner(const Call& call, const pb::CreateCarRequest& request) {
     return FindOrRegisterCard(call, request);
 }
 
+/// A new car of the player's, made from what the cabinet gives of it, with its search code (its own for none); the
+/// caller completes its setting and stores it.
+pb::LoadCarResponse AddCar(const Call& call, std::int64_t userId, const pb::Car& given, std::uint32_t playedAt,
+                           std::string searchCode = {}) {
+    const std::uint32_t carId =
+        call.Require("INSERT INTO cars (user_id) VALUES (?) RETURNING car_id", {userId}).Number("car_id");
+    pb::LoadCarResponse state;
+    pb::Car& car = *state.mutable_car();
+    car.set_region_id(call.place.region_id());
+    car.set_country(call.place.country());
+    car.set_ghost_level(1);
+    UpdateCar(given, car);
+    car.set_car_id(carId);
+    car.set_search_code(searchCode.empty() ? std::to_string(kFirstSearchCode + carId) : std::move(searchCode));
+    car.set_last_played_at(playedAt);
+    *car.mutable_last_played_place() = call.place;
+    state.mutable_setting()->set_car_id(carId);
+    return state;
+}
+
 void CreateCar(const Call& call, const pb::CreateCarRequest& request, pb::CreateCarResponse& response) {
     if (!request.has_car()) {
         throw Refusal{pb::ERR_REQUEST};
@@ -148,24 +170,53 @@ void CreateCar(const Call& call, const pb::CreateCarRequest& request, pb::Create
         }
         call.db.Run("UPDATE users SET has_hp600_car = 0 WHERE user_id = ?", {userId});
     }
-    const std::uint32_t carId =
-        call.Require("INSERT INTO cars (user_id) VALUES (?) RETURNING car_id", {userId}).Number("car_id");
-    response.set_car_id(carId);
-    response.set_search_code(std::to_string(kFirstSearchCode + carId));
-
-    pb::LoadCarResponse state;
-    pb::Car& car = *state.mutable_car();
-    car.set_region_id(call.place.region_id());
-    car.set_country(call.place.country());
-    car.set_ghost_level(1);
-    UpdateCar(request.car(), car);
-    car.set_car_id(carId);
-    car.set_search_code(response.search_code());
-    car.set_last_played_at(request.has_timestamp() ? request.timestamp() : call.now);
-    *car.mutable_last_played_place() = call.place;
-    state.mutable_setting()->set_car_id(carId);
+    pb::LoadCarResponse state =
+        AddCar(call, userId, request.car(), request.has_timestamp() ? request.timestamp() : call.now);
+    response.set_car_id(state.car().car_id());
+    response.set_search_code(state.car().search_code());
     state.mutable_setting()->set_transmission(request.transmission());
     call.StoreCar(state);
+}
+
+/// A take-over keeps the card and the converted car until it is completed. Its car's search code is known before
+/// the car: it comes from the succession's own numbering.
+void PrepareCarSuccession(const Call& call, const pb::PrepareCarSuccessionRequest& request,
+                          pb::PrepareCarSuccessionResponse& response) {
+    const std::int64_t userId = RequireUser(call, request.user_id()).Number("user_id");
+    if (call.db.First("SELECT 1 FROM successions WHERE id1 = ? AND id2 = ? AND car_id IS NOT NULL",
+                      {request.q7p_id1(), request.q7p_id2()})) {
+        throw Refusal{pb::ERR_FORBIDDEN};  // That card's car has been taken over before.
+    }
+    if (call.Require("SELECT count(*) AS cars FROM cars WHERE user_id = ?", {userId}).Number("cars") >= kMostCars) {
+        throw Refusal{pb::ERR_FORBIDDEN};
+    }
+    const std::uint32_t successionId =
+        call.Require(
+                "INSERT INTO successions (user_id, id1, id2, card, car, played_at) VALUES (?, ?, ?, ?, ?, ?) "
+                "RETURNING succession_id",
+                {userId, request.q7p_id1(), request.q7p_id2(), request.q7p_binary(),
+                 request.car().SerializePartialAsString(), request.timestamp()})
+            .Number("succession_id");
+    response.set_succession_id(successionId);
+    response.set_search_code(std::to_string(kFirstSuccessionCode + successionId));
+}
+
+/// Makes the prepared car; asked again, it answers the same car.
+void SucceedCar(const Call& call, const pb::SucceedCarRequest& request, pb::SucceedCarResponse& response) {
+    const SqlRow succession =
+        call.Require("SELECT * FROM successions WHERE succession_id = ?", {request.succession_id()});
+    if (const std::int64_t made = succession.Number("car_id"); made != 0) {
+        response.set_car_id(made);
+        return;
+    }
+    const std::uint32_t playedAt = succession.Number("played_at");
+    pb::LoadCarResponse state =
+        AddCar(call, succession.Number("user_id"), succession.Parse<pb::Car>("car"),
+               playedAt != 0 ? playedAt : call.now, std::to_string(kFirstSuccessionCode + request.succession_id()));
+    call.StoreCar(state);
+    call.db.Run("UPDATE successions SET car_id = ? WHERE succession_id = ?",
+                {state.car().car_id(), request.succession_id()});
+    response.set_car_id(state.car().car_id());
 }
 
 void LoadCar(const Call& call, const pb::LoadCarRequest& request, pb::LoadCarResponse& response) {
@@ -198,6 +249,8 @@ void AddPlayerOperations(Operations& operations) {
     operations.Add(AskAccessCode);
     operations.Add(GrantCarRight);
     operations.Add(CreateCar);
+    operations.Add(PrepareCarSuccession);
+    operations.Add(SucceedCar);
     operations.Add(LoadCar);
     operations.Add(ChangeCar);
 }

@@ -40,11 +40,19 @@ void LoadTeamInformation(const Call& call, const pb::LoadTeamInformationRequest&
     }
 }
 
+void GetTeamCampaignStatus(const Call& call, const pb::GetTeamCampaignStatusRequest& request,
+                           pb::GetTeamCampaignStatusResponse& response) {
+    call.Require("SELECT user_id FROM users WHERE user_id = ?", {request.user_id()});
+    // Applications are not kept here yet: no player has applied.
+    response.set_applied(false);
+}
+
 }  // namespace
 
 void AddTerminalOperations(Operations& operations) {
     operations.Add(SaveTerminalResult);
     operations.Add(LoadTeamInformation);
+    operations.Add(GetTeamCampaignStatus);
 }
 
 }  // namespace rig

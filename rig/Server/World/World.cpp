@@ -39,6 +39,8 @@ constexpr char kSchema[] = R"(
         saved_at);
     CREATE TABLE IF NOT EXISTS player_marks (user_id PRIMARY KEY, refusal DEFAULT 0, no_personal_id DEFAULT 0);
     CREATE TABLE IF NOT EXISTS team_notices (user_id, notice);
+    CREATE TABLE IF NOT EXISTS successions (succession_id INTEGER PRIMARY KEY, user_id, id1, id2, card, car, played_at,
+        car_id);
 )";
 
 std::vector<const FieldDescriptor*> PresentFields(const Message& message) {

@@ -237,3 +237,43 @@ TEST_F(Server, APlayerThatATestMarksIsRefusedOrKnownWithoutAPersonalId) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A prepared take-over of the card with these two ids.
+std::string PrepareSuccession(int userId, int id1, int id2) {
+    return Ask("prepare_car_succession",
+               "user_id: " + std::to_string(userId) + " q7p_id1: " + std::to_string(id1) +
+                   " q7p_id2: " + std::to_string(id2) +
+                   " q7p_mark: 0 q7p_has_zolt2_nolose_point: false q7p_tune_power: 1 q7p_tune_handling: 2"
+                   " q7p_dress: 0 q7p_renewal: 0 q7p_class: 0 q7p_odo_count: 0 q7p_join_play_count: 0"
+                   " q7p_join_star_count: 0 q7p_has_story_nolose_point: false q7p_has_story_lose: false"
+                   " q7p_target_play_count: 0 q7p_target_win_count: 0 q7p_story_successive_victory_count: 0"
+                   " q7p_has_story_nolose_point2: false q7p_has_story_clear_point: false q7p_zolt_coin: 0"
+                   " q7p_story_successive_victory_count_max: 0 q7p_story_clear_count: 0 q7p_binary: 'CARD'"
+                   " timestamp: 5 car { name: 'OLD' model: 9" +
+                   kLooks + "}");
+}
+
+TEST_F(Server, ATakeOverIsPreparedWithItsSearchCodeAndCompletedOnceForAnyNumberOfAsks) {
+    EXPECT_THAT(PrepareSuccession(1, 10, 20), Has("ERR_SUCCESS succession_id: 1 search_code: \"900001\""));
+    EXPECT_EQ(Ask("load_user", "access_code: 'A'").find("OLD"), std::string::npos) << "not a car before it is done";
+    EXPECT_EQ(Ask("succeed_car", "succession_id: 1"), "error: ERR_SUCCESS car_id: 3");
+    EXPECT_EQ(Ask("succeed_car", "succession_id: 1"), "error: ERR_SUCCESS car_id: 3") << "the same car again";
+    EXPECT_THAT(Ask("load_car", "car_id: 3"), Has("name: \"OLD\"", "search_code: \"900001\"", "last_played_at: 5"));
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("num_of_owned_cars: 2"));
+    EXPECT_EQ(Ask("succeed_car", "succession_id: 9"), "error: ERR_NOT_FOUND");
+
+    EXPECT_THAT(PrepareSuccession(2, 10, 20), Has("ERR_FORBIDDEN")) << "that card's car is taken over";
+    EXPECT_THAT(PrepareSuccession(2, 10, 21), Has("ERR_SUCCESS succession_id: 2"));
+    EXPECT_THAT(PrepareSuccession(77, 11, 21), Has("ERR_NOT_FOUND"));
+    for (int car = 0; car < 98; ++car) {
+        Ask("create_car", "user_id: 1 car { name: 'N' model: 3" + kLooks + "}");
+    }
+    EXPECT_THAT(PrepareSuccession(1, 12, 22), Has("ERR_FORBIDDEN")) << "a player at 100 cars";
+
+    EXPECT_EQ(Ask("get_team_campaign_status", "user_id: 1"), "error: ERR_SUCCESS applied: false");
+    EXPECT_THAT(Ask("get_team_campaign_status", "user_id: 77"), Has("ERR_NOT_FOUND"));
+}
+
+}  // namespace
