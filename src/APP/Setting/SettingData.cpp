@@ -14,17 +14,10 @@ std::span<const SettingField> FieldsBeforeSum() {
 
 /// What lies past the end of the image is not read: a signed field is extended from the last bit that is there.
 int64_t ReadField(const SettingField& field, const ApplyBitWriter& image) {
-    const BitVector& bits = image.GetBits();
-    const size_t first = std::min(image.GetPosition(), bits.GetBitCount());
-    const size_t count = std::min<size_t>(field.packedBits, bits.GetBitCount() - first);
-    if (count == 0) {
+    if (image.GetPosition() >= image.GetBits().GetBitCount()) {
         return std::max<int64_t>(field.minimum, 0);
     }
-    int64_t value = 0;
-    for (size_t bit = 0; bit < count; ++bit) {
-        value |= int64_t{bits.Test(first + bit)} << bit;
-    }
-    return field.IsSigned() && bits.Test(first + count - 1) ? value - (int64_t{1} << count) : value;
+    return field.ReadPacked(image.GetBits(), image.GetPosition());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "APP/System/Data/BitBuffers.h"
+
 namespace Sys::Setting {
 namespace {
 
@@ -20,6 +22,19 @@ std::span<const SettingField> GetSettingFields() {
 
 int64_t SettingField::Get(const SettingData& data) const {
     return std::visit([&](auto field) -> int64_t { return data.*field; }, member);
+}
+
+int64_t SettingField::ReadPacked(const BitVector& bits, size_t position) const {
+    const size_t first = std::min(position, bits.GetBitCount());
+    const size_t count = std::min<size_t>(packedBits, bits.GetBitCount() - first);
+    if (count == 0) {
+        return 0;
+    }
+    int64_t value = 0;
+    for (size_t bit = 0; bit < count; ++bit) {
+        value |= int64_t{bits.Test(first + bit)} << bit;
+    }
+    return IsSigned() && bits.Test(first + count - 1) ? value - (int64_t{1} << count) : value;
 }
 
 void SettingField::Set(SettingData& data, int64_t value) const {

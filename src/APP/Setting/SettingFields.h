@@ -24,6 +24,9 @@ struct SettingField {
 
     /// Cuts the value to the field's width, so that 300 is 44 in a byte, and only then keeps it in range.
     void SetInRange(SettingData& data, int64_t value) const;
+    /// The packed value at a bit position, least significant bit first: at most packedBits of it, none past the end
+    /// (0 when the position is there), a signed one extended from the last bit read.
+    int64_t ReadPacked(const BitVector& bits, size_t position) const;
 };
 
 /// The last one is m_Sum.

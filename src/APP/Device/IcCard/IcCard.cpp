@@ -38,6 +38,10 @@ void IcCard::Finalize() {
     Instance<Channels>().reset();
 }
 
+bool IcCard::IsCreated() {
+    return Instance<Channels>() != nullptr;
+}
+
 void IcCard::Update() {
     for (const Channel channel : {kPlayer, kVender}) {
         if (IcCardChannel* found = Find(channel)) {

@@ -30,6 +30,7 @@ public:
     /// The drive cabinet has two channels, the terminal one. Each attaches its reader, and is busy until then.
     static void Create(bool twoChannels);
     static void Finalize();
+    static bool IsCreated();
     static void Update();
 
     /// A disabled channel takes only Reset, and its errors are not logged. Answers the previous setting.

@@ -8,6 +8,9 @@ namespace Mode {
 
 DeveloperInput::DeveloperInput() : m_pGameInput(GameInfo::GetInstance().GetGameInput()) {}
 
+DeveloperInput::DeveloperInput(std::shared_ptr<Sys::Device::GameInput> gameInput)
+    : m_pGameInput(std::move(gameInput)) {}
+
 DeveloperInput::~DeveloperInput() = default;
 
 PadWords DeveloperInput::Read() const {

@@ -37,6 +37,8 @@ public:
 
     /// Takes the play state's game input, which exists once the start-up has checked the devices.
     DeveloperInput();
+    /// Reads a game input of the caller's.
+    explicit DeveloperInput(std::shared_ptr<Sys::Device::GameInput> gameInput);
     ~DeveloperInput();
 
     /// The game input's words OR the development pad's, as polled for this frame.

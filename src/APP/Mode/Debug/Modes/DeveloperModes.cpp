@@ -2,6 +2,7 @@
 
 #include "APP/Mode/Debug/Basic/BasicModes.h"
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
+#include "APP/Mode/Debug/Devices/DebugPellY2.h"
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/Tarin/DebugTarin.h"
@@ -22,6 +23,9 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugMerrowM>(DebugMerrowM::kId);
     modes.Register<DebugTarin>(DebugTarin::kId);
     modes.Register<DebugBookKeepCheck>(DebugBookKeepCheck::kId);
+    // The device tests, under two entries of the menu.
+    modes.Register<DebugPellY2>(kModeDebugPellY2);
+    modes.Register<DebugPellY2>(kModeDebugDevice);
     // The menu asks a copy taken once every other mode is in.
     const auto known = std::make_shared<const ModeFactory>(modes);
     modes.Register(kModeDebugMenu,

@@ -1,0 +1,58 @@
+#include "APP/Mode/Debug/Devices/DebugPellY2.h"
+
+#include "APP/Mode/Debug/Devices/DebugPellY2Top.h"
+#include "APP/Mode/Debug/Tasks/MenusManager.h"
+#include "APP/Mode/Debug/Tasks/TaskManager.h"
+#include "APP/System/Log/Log.h"
+
+namespace Mode {
+
+DebugPellY2::DebugPellY2() {
+    Sys::Printf(Sys::kLogInfo, "MODE CREATE :: [ DebugPellY2 ]\n");
+}
+
+DebugPellY2::~DebugPellY2() {
+    Sys::Printf(Sys::kLogInfo, "MODE DELETE :: [ DebugPellY2 ]\n");
+}
+
+void DebugPellY2::init() {
+    Sys::Printf(Sys::kLogInfo, "MODE INIT   :: [ DebugPellY2 ]\n");
+    DebugPellY2Top::CreateInstance();
+    Sys::Printf(Sys::kLogInfo, "MODE INIT   :: [ DebugPellY2 ] OK\n");
+}
+
+bool DebugPellY2::wait() {
+    Sys::Printf(Sys::kLogInfo, "MODE WAIT   :: [ DebugPellY2 ]\n");
+    return true;
+}
+
+ModeId DebugPellY2::ctrl() {
+    return Step(m_input.Read());
+}
+
+ModeId DebugPellY2::Step(const PadWords& words) {
+    if (m_bLeaving) {
+        TaskManager::ManagerControl::Finalize();
+        return kModeDebugMenu;
+    }
+    // The pages see this frame's presses before the chord is looked at.
+    TaskManager::ManagerControl::Update();
+    TaskManager::TerminateControl::Update();
+    if (MenusManager::IsEmpty()) {
+        m_bLeaving = true;
+    }
+    if (DeveloperInput::IsExitChord(words)) {
+        m_bLeaving = true;
+    }
+    return kModeNone;
+}
+
+void DebugPellY2::draw() {
+    TaskManager::ManagerControl::Draw();
+}
+
+void DebugPellY2::term() {
+    Sys::Printf(Sys::kLogInfo, "MODE TERM   :: [ DebugPellY2 ]\n");
+}
+
+}  // namespace Mode

@@ -1,0 +1,33 @@
+// The device tests' mode: it opens the top page of the device-test menus and runs the menu kit until the pages are
+// all closed or the exit chord is pressed, then goes back to the debug menu. Main thread only.
+#pragma once
+
+#include "APP/Mode/Base/Base.h"
+#include "APP/Mode/Debug/Input/DeveloperInput.h"
+
+namespace Mode {
+
+/// The debug menu has two entries for the device tests.
+inline constexpr ModeId kModeDebugPellY2 = static_cast<ModeId>(28);
+inline constexpr ModeId kModeDebugDevice = static_cast<ModeId>(45);
+
+class DebugPellY2 final : public Base {
+public:
+    DebugPellY2();
+    ~DebugPellY2() override;
+
+    void init() override;
+    bool wait() override;
+    ModeId ctrl() override;
+    void draw() override;
+    void term() override;
+
+    /// One frame of ctrl on given pad words.
+    ModeId Step(const PadWords& words);
+
+private:
+    DeveloperInput m_input;
+    bool m_bLeaving = false;  ///< Set in one frame; the kit is released and the mode left in the next.
+};
+
+}  // namespace Mode
