@@ -274,6 +274,8 @@ void TestModeNetworkStatus::OnEnter(Sys::Setting::SettingData& settings) {
     }
     // Entered before any registration was asked for: the page registers at once, without a renewal.
     m_eState = State::Renewing;
+    m_niDelay = 0;
+    m_niFrame = 0;
     MoveCursorTo(kTextRenew);
     SetDecided(true);
 }

@@ -76,6 +76,7 @@ public:
     void OnEnter(Sys::Setting::SettingData& settings) override;
 
     Display GetDisplay() const { return m_eDisplay; }
+    const boost::system::error_code& GetError() const { return m_error; }  ///< Of the last failed check.
 
 private:
     bool m_bChecking = false;

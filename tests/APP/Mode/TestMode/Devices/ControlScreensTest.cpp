@@ -1,4 +1,5 @@
 #include "APP/Device/Jvs/JvioControl.h"
+#include "APP/Device/Lamp/LedManager.h"
 #include "APP/Device/Wheel/FFBIo.h"
 #include "APP/Mode/TestMode/Devices/IfInit.h"
 #include "APP/Mode/TestMode/Devices/IoTest.h"
@@ -9,6 +10,7 @@ namespace test {
 namespace {
 
 using Mode::TestModeIfInit;
+using Mode::TestModeLampTest;
 using Mode::TestModeSwitchTest;
 
 /// Time that the test moves: its monotonic clock by hand, its wall clock backwards.
@@ -107,6 +109,45 @@ TEST_F(ControlScreens, TheWheelAtEitherLockShowsTheSwitchTestsOkMark) {
                                    Mode::GetTestModeText(Mode::kTextOk)))
             << lock << ": " << line;
     }
+}
+
+TEST_F(ControlScreens, EachLampFollowsItsRowWhileItIsEditedAndAllGoOutOnTheExit) {
+    using Lamps = rig::IoBoard::Lamps;
+    LedManager::Initialize();
+    LedManager::AllOff();  // As the test mode does when it begins.
+    TestModeLampTest test;
+    test.OnEnter(settings);
+    const auto lampsAre = [&](const Lamps& expected) {
+        return RunUntil([&] {
+            const Lamps lamps = hardware.Io()->GetLamps();
+            return lamps.view == expected.view && lamps.vs == expected.vs && lamps.dimmable == expected.dimmable &&
+                   lamps.color == expected.color;
+        });
+    };
+    // Each row is stepped up once more than the last, and its lamp shows the value while it is edited.
+    const std::pair<int, Lamps> steps[] = {
+        {127, {.view = true}},
+        {128, {.view = true, .vs = true}},
+        {129, {.view = true, .vs = true, .color = {15, 0, 0}}},
+        {129, {.view = true, .vs = true, .color = {0, 15, 0}}},
+        {129, {.view = true, .vs = true, .color = {0, 0, 15}}},
+        {129, {.view = true, .vs = true, .color = {15, 15, 15}}},
+        {130, {.view = true, .vs = true, .dimmable = 15, .color = {15, 15, 15}}},
+    };
+    for (const auto& [row, expected] : steps) {
+        Choose(test, row);
+        Press(test, Sys::Device::kSwitchUp);
+        EXPECT_TRUE(lampsAre(expected)) << row << " at " << test.GetValue(row);
+        Press(test, Sys::Device::kSwitchEnter);
+    }
+    Choose(test, 129);
+    Press(test, Sys::Device::kSwitchUp);
+    EXPECT_TRUE(lampsAre({.view = true, .vs = true, .dimmable = 15})) << "past the last colour, off";
+    Press(test, Sys::Device::kSwitchEnter);
+
+    Choose(test, Mode::kTextExit);
+    EXPECT_TRUE(lampsAre({}));
+    LedManager::Finalize();
 }
 
 }  // namespace
