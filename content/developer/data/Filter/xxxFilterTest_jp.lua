@@ -6,7 +6,7 @@ local Words = {
     {"ﾊﾞｶ", true},
     {"ばか", true},
     {"バカ正直", false},
-    {"アホウドリ", true},
+    {"アホウドリ", false},
     {"ハンバーグ", false},
     {"イヨマンテ", false},
     {"０９０３３３３４４４４", true},

@@ -30,9 +30,10 @@ protected:
 
     static Mode::PadWords Pressed(std::uint32_t bits) { return {.held = bits, .pressed = bits, .repeat = bits}; }
 
-    /// One frame of the kit, as a host mode runs it.
+    /// One frame: the update manager's pass, then the kit as a host mode runs it.
     void Frame(const Mode::PadWords& words) {
         m_words = words;
+        Sys::Utility::UpdateManager::Update();
         TaskManager::ManagerControl::Update();
         TaskManager::TerminateControl::Update();
     }
