@@ -85,8 +85,10 @@ void PlayTerminalLogin(Visit& visit) {
     visit.Photograph(terminal, "C051/13", "2-login");
     visit.WaitForScreen(terminal, "C051/13");
     terminal.Hardware().Reader()->Withdraw();
-    // The saving window stands too short a time to be photographed once it has come in.
-    visit.WaitForScreen(terminal, "C021/4");
+    // Nothing to announce: the top menu, whose finish ends the visit. The saving window stands too short a time to be
+    // photographed once it has come in.
+    visit.WaitForScreen(terminal, "C051/19");
+    Tap(visit, terminal, kFinishButton, "C021/8");
     PhotographSettled(visit, terminal, "C021/8", "3-closing", kWindowInFrames);
     WaitForAttractAgain(visit, terminal);
     const std::string log = shop.ReadServerLog();

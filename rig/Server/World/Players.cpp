@@ -75,6 +75,9 @@ void LoadUser(const Call& call, const pb::LoadUserRequest& request, pb::LoadUser
     if (mark && mark->Number("no_personal_id") != 0) {
         response.clear_personal_id();
     }
+    if (mark && mark->Number("no_access_code") != 0) {
+        response.clear_access_code();
+    }
     response.set_tutorials(user->Number("tutorials"));
     // No campaign is accepted here yet.
     response.set_car_campaign_user_state(pb::CAR_CAMPAIGN_NOT_ACCEPTED);

@@ -31,9 +31,13 @@ void SaveTerminalResult(const Call& call, const pb::SaveTerminalResultRequest& r
 void LoadTeamInformation(const Call& call, const pb::LoadTeamInformationRequest& request,
                          pb::LoadTeamInformationResponse& response) {
     call.Require("SELECT user_id FROM users WHERE user_id = ?", {request.user_id()});
-    // Teams are not kept here yet: every player is in none, and has never founded one.
+    // Teams are not run here: a player is in the team that a test gave him, or in none.
     response.set_team_created_at(0);
     response.set_applying(false);
+    if (const std::optional<SqlRow> row =
+            call.db.First("SELECT information FROM team_information WHERE user_id = ?", {request.user_id()})) {
+        response.MergeFrom(row->Parse<pb::LoadTeamInformationResponse>("information"));
+    }
     for (const SqlRow& row :
          call.db.Run("SELECT notice FROM team_notices WHERE user_id = ? ORDER BY rowid", {request.user_id()})) {
         *response.add_notice_entries() = row.Parse<pb::LoadTeamInformationResponse::NoticeEntry>("notice");

@@ -37,7 +37,9 @@ constexpr char kSchema[] = R"(
         PRIMARY KEY (competition_id, car_id));
     CREATE TABLE IF NOT EXISTS terminal_results (user_id PRIMARY KEY, car_order, team_car_id, notices_confirmed,
         saved_at);
-    CREATE TABLE IF NOT EXISTS player_marks (user_id PRIMARY KEY, refusal DEFAULT 0, no_personal_id DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS player_marks (user_id PRIMARY KEY, refusal DEFAULT 0, no_personal_id DEFAULT 0,
+                                             no_access_code DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS team_information (user_id PRIMARY KEY, information);
     CREATE TABLE IF NOT EXISTS team_notices (user_id, notice);
     CREATE TABLE IF NOT EXISTS successions (succession_id INTEGER PRIMARY KEY, user_id, id1, id2, card, car, played_at,
         car_id);
@@ -192,8 +194,24 @@ void World::MarkPlayer(const std::filesystem::path& databaseFile, const std::str
     if (!user) {
         throw std::runtime_error("no player has the access code " + accessCode);
     }
-    db.Run("REPLACE INTO player_marks VALUES (?, ?, ?)",
-           {user->Number("user_id"), static_cast<int>(mark.refusal), mark.withoutPersonalId ? 1 : 0});
+    db.Run("REPLACE INTO player_marks VALUES (?, ?, ?, ?)",
+           {user->Number("user_id"), static_cast<int>(mark.refusal), mark.withoutPersonalId ? 1 : 0,
+            mark.withoutAccessCode ? 1 : 0});
+}
+
+void World::SetTeamInformation(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                               const pb::LoadTeamInformationResponse& information) {
+    Database db(databaseFile, kSchema);
+    const std::optional<SqlRow> user = db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode});
+    if (!user) {
+        throw std::runtime_error("no player has the access code " + accessCode);
+    }
+    pb::LoadTeamInformationResponse stored = information;
+    stored.clear_notice_entries();
+    if (!stored.IsInitialized()) {
+        throw std::runtime_error("the team information lacks " + stored.InitializationErrorString());
+    }
+    db.Run("REPLACE INTO team_information VALUES (?, ?)", {user->Number("user_id"), stored.SerializePartialAsString()});
 }
 
 void World::AddTeamNotice(const std::filesystem::path& databaseFile, const std::string& accessCode,

@@ -73,10 +73,12 @@ void RecordCompetitionResult(const Call& call, const pb::SaveGameResultRequest& 
 /// Offers the latest car that has beaten this one's ghost, until that has been raced.
 void AddChallenger(const Call& call, pb::LoadCarResponse& response);
 
-/// What a test makes of a player: refused at each login with a code, or known without a personal id.
+/// What a test makes of a player: refused at each login with a code, known without a personal id, or loaded without
+/// the access code, which the terminal must then ask for.
 struct PlayerMark {
     pb::ErrorCode refusal = pb::ERR_SUCCESS;  ///< ERR_ID_BANNED, ERR_USER_VERSION or ERR_USER_SUCCEEDED.
     bool withoutPersonalId = false;
+    bool withoutAccessCode = false;
 };
 
 /// Calls must not overlap.
@@ -99,6 +101,10 @@ public:
     static void MarkPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode, PlayerMark mark);
     static void AddTeamNotice(const std::filesystem::path& databaseFile, const std::string& accessCode,
                               const pb::LoadTeamInformationResponse::NoticeEntry& notice);
+    /// The player's team, application and applicants as LoadTeamInformation answers them; its notice entries are
+    /// those that AddTeamNotice adds. Throws std::runtime_error for a record that lacks a required field.
+    static void SetTeamInformation(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                                   const pb::LoadTeamInformationResponse& information);
 
 private:
     Database m_db;

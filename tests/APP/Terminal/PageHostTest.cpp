@@ -361,7 +361,7 @@ TEST_F(PageHandOverTest, ATouchThatNoButtonTakesMovesTheRippleAndOneOnAButtonGoe
     main->init();
     ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
     RunUntilShown(HandOverModule::kMenu);
-    auto& menu = static_cast<CStandInPage&>(Page(HandOverModule::kMenu));
+    CPageBase& menu = Page(HandOverModule::kMenu);
     CPowan& ripple = main->getImpl().getTouchEffect();
     ripple.placeAt(-200, -200);
 
@@ -370,7 +370,7 @@ TEST_F(PageHandOverTest, ATouchThatNoButtonTakesMovesTheRippleAndOneOnAButtonGoe
     EXPECT_EQ(ripple.getInt("object_event"), 0) << "a touch is taken once";
     EXPECT_EQ(ripple.getInt("posx"), touch->GetX());
     EXPECT_EQ(ripple.getInt("posy"), touch->GetY());
-    EXPECT_EQ(menu.getLastPressedButton(), -1);
+    EXPECT_FALSE(menu.isSetItTransEventIdx());
 
     ripple.placeAt(-200, -200);
     CTLayoutSelectEventInOut* selector = menu.getEventLayouts().front();
@@ -378,7 +378,7 @@ TEST_F(PageHandOverTest, ATouchThatNoButtonTakesMovesTheRippleAndOneOnAButtonGoe
     ripple.setInt("object_event", kTouchEvent);
     main->ctrl();
     EXPECT_EQ(ripple.getInt("posx"), -200) << "a touch on a button leaves the ripple";
-    EXPECT_EQ(menu.getLastPressedButton(), 3);
+    EXPECT_EQ(menu.getTransEventIdx(), 45) << "the top menu's new car";
     main->onTerm();
     Mode::GameInfo::GetInstance().SetTouchInput(nullptr);
 }

@@ -224,12 +224,33 @@ TEST_F(Server, TheTerminalResultOrdersTheCarsAndTheTeamInformationOfAPlayerInNoT
     rig::World::AddTeamNotice(directory.Path() / "server" / "game.db", "A", notice);
     EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Has("notice_entries { notice_type: NOTICE_JOINED"));
     EXPECT_EQ(Ask("load_team_information", "user_id: 77"), "error: ERR_NOT_FOUND");
+
+    pb::LoadTeamInformationResponse team;
+    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(
+        "error: ERR_SUCCESS applying: false team { team_id: 9 name: 'NIGHT' num_of_members: 2 num_of_member_cars: 2 "
+        "leader_user_id: 1 leader_car_name: 'C' leader_region_id: 13 sticker_font: 0 fullfilled: false closed: false "
+        "recruitment_suspended: false created_at: 1 home_place { place_id: 'JPN0001' shop_name: 'S' region_id: 13 } } "
+        "applicants { user_id: 5 num_of_owned_cars: 1 expires_at: 9 car { name: 'D' model: 5" +
+            kLooks + "} }",
+        &team));
+    const std::filesystem::path database = directory.Path() / "server" / "game.db";
+    rig::World::SetTeamInformation(database, "A", team);
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"),
+                Has("team { team_id: 9", "leader_user_id: 1", "notice_entries { notice_type: NOTICE_JOINED",
+                    "applicants { user_id: 5"));
+    team.clear_applicants();
+    team.mutable_team()->clear_name();
+    EXPECT_THROW(rig::World::SetTeamInformation(database, "A", team), std::runtime_error) << "an answer must be whole";
 }
 
 TEST_F(Server, APlayerThatATestMarksIsRefusedOrKnownWithoutAPersonalId) {
     const std::filesystem::path database = directory.Path() / "server" / "game.db";
     rig::World::MarkPlayer(database, "A", {.withoutPersonalId = true});
     EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Not(HasSubstr("personal_id")));
+    rig::World::MarkPlayer(database, "A", {.withoutAccessCode = true});
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"),
+                testing::AllOf(HasSubstr("personal_id"), Not(HasSubstr("access_code"))))
+        << "the terminal then asks for it";
     for (const pb::ErrorCode refusal : {pb::ERR_ID_BANNED, pb::ERR_USER_VERSION, pb::ERR_USER_SUCCEEDED}) {
         rig::World::MarkPlayer(database, "A", {.refusal = refusal});
         EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has(pb::ErrorCode_Name(refusal)));

@@ -1,12 +1,15 @@
 #include "APP/Terminal/Framework/IcCardWrapper.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "APP/Device/IcCard/IcCard.h"
 #include "APP/Device/Vender/CardVender.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Text/Encoding.h"
 #include "APP/Terminal/Framework/TerminalText.h"
+#include "platform/Site/SiteSettings.h"
 
 namespace tlayout {
 namespace {
@@ -23,8 +26,11 @@ constexpr int kReadFailures[] = {IcCard::kReadFailed, IcCard::kUnsupportedCard, 
 constexpr std::uint8_t kStackerCards = 0x08;
 constexpr std::size_t kShownSecretCharacters = 4;
 
+/// From the site's settings at first use. The title is written there in UTF-8; the reader takes Shift-JIS.
 RegistrationSite& site() {
-    static RegistrationSite registration;
+    static RegistrationSite registration{
+        .host = platform::SiteSetting("registration.host"),
+        .title = Sys::Utility::WideToSjis(Sys::Utility::Utf8ToWide(platform::SiteSetting("registration.title")))};
     return registration;
 }
 
@@ -207,7 +213,19 @@ const RegistrationSite& CICCard::getRegistrationSite() {
 std::string CICCard::makeRegistrationAddress(const std::string& accessCode, std::uint16_t id) {
     char number[8];
     std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(id));
-    return "https://" + site().host + "/regq.html?id=" + number + "&ac=" + accessCode;
+    // The code is the query's last value: any character that a query gives a meaning to is escaped.
+    std::string code;
+    for (const char character : accessCode) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (std::isalnum(byte) != 0 || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
+            code += character;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            code += escaped;
+        }
+    }
+    return "https://" + site().host + "/regq.html?id=" + number + "&ac=" + code;
 }
 
 int CICCard::waitSendURL(const std::string& accessCode, std::uint16_t id) {

@@ -25,10 +25,11 @@ enum IcStatus : int { kIcOk = 0, kIcDisabled = 1, kIcDeviceError = 2 };
 /// The answers of CICCardVender::isBusy, eject and requestStatus, and of getStatus (1 cards left, 2 none).
 enum VenderStatus : int { kVenderDeviceError = 0, kVenderOk = 1, kVenderNotDone = 2 };
 
-/// The registration page that the terminal pushes to a phone.
+/// The registration page that the terminal pushes to a phone: the site settings "registration.host" and
+/// "registration.title".
 struct RegistrationSite {
-    std::string host;   ///< Of the address "https://HOST/regq.html?id=006&ac=CODE".
-    std::string title;  ///< Shown on the phone with it.
+    std::string host;   ///< Of the address "https://HOST/regq.html?id=006&ac=CODE"; empty, nothing can be pushed.
+    std::string title;  ///< Shown on the phone with it, in Shift-JIS.
 };
 
 class CICCard {
@@ -78,7 +79,7 @@ public:
     /// The address and title for waitSendURL; a setting of the site.
     static void setRegistrationSite(RegistrationSite site);
     static const RegistrationSite& getRegistrationSite();
-    /// "https://HOST/regq.html?id=006&ac=CODE".
+    /// "https://HOST/regq.html?id=006&ac=CODE", the code percent-encoded.
     static std::string makeRegistrationAddress(const std::string& accessCode, std::uint16_t id);
 
 private:

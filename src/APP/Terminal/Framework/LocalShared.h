@@ -33,7 +33,6 @@ struct SelectedCar {
 struct TeamInfoCache {
     int teamSettingIndex = -1;
     int teamSettingSelection = -1;
-    int teamDissolvedFlag = 0;
     std::uint32_t memberCount = 0;
     std::uint32_t memberCarCount = 0;
     std::uint32_t applicantCount = 0;
@@ -74,12 +73,30 @@ public:
     CLayoutTimer m_layoutTimer;
     CBg* m_pBackground = nullptr;  ///< The controller's, while it exists.
 
-    // Which of the player's team notices have been seen at this terminal; kept from one visit to the next.
-    int m_bPrizeNoticeSeen = 0;
-    int m_bTeamJoinedSeen = 0;
-    int m_bLeaderChangeSeen = 0;
-    int m_bTeamDissolvedSeen = 0;
-    int m_bTeamNoticesConfirmed = 0;
+    // The team notices of the logged-in player: what he has seen of them, outside the reset of a visit. The login
+    // clears all five for each player (clearTeamNoticeFlags), so that one player's reading is never the next one's.
+    int m_bPrizeNoticeSeen = 0;       ///< The team prize notice was acknowledged.
+    int m_bTeamJoinedSeen = 0;        ///< The notice that his application was approved.
+    int m_bLeaderChangeSeen = 0;      ///< One of the two notices of a new leader.
+    int m_bTeamDissolvedSeen = 0;     ///< An approval of applicants found his team dissolved.
+    int m_bTeamNoticesConfirmed = 0;  ///< He went through the notices; saved with the visit's result.
+
+    void clearTeamNoticeFlags();
+
+    // The player's team as the login loaded it (LoadTeamInformation). Each notice query logs its name and the
+    // number of entries, then its answer.
+    bool isNoticeTeamPrize() const;
+    bool isTeamJoined() const;
+    bool isTeamDissolved() const;
+    bool isLeaderChangedDelegate() const;
+    bool isTeamForcedDissolved() const;
+    /// Applicants wait for the team's approval.
+    bool isApplicants() const;
+    bool hasTeam() const;
+    /// In a team whose leader he is.
+    bool isTeamLeader() const;
+    /// In no team, with an application out.
+    bool isApplying() const;
 
 private:
     CLocalShared();

@@ -311,6 +311,19 @@ bool isJapaneseLocale() {
     return Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP;
 }
 
+int contentStage() {
+    switch (Sys::VersionInfo::GetInstance().GetContentLevel()) {
+    case 2:
+        return 1;
+    case 0:
+    case 1:
+    case 3:
+        return 0;
+    default:
+        return 2;
+    }
+}
+
 std::uint32_t terminalNow() {
     return static_cast<std::uint32_t>(Mode::GameInfo::GetInstance().GetTime());
 }

@@ -86,6 +86,9 @@ bool isIcCardVenderEnabled();
 /// The edition's word for the places that call for it: Japanese or not.
 bool isJapaneseLocale();
 
+/// What of the campaigns the content level opens: 0 at levels 0, 1 and 3, 1 at level 2, 2 from level 4 on.
+int contentStage();
+
 /// The play state's clock, in seconds since 1970.
 std::uint32_t terminalNow();
 

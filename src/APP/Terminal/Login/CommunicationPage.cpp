@@ -438,7 +438,7 @@ void CC021_6::setTransEventIdxAtRPCT124() {
         setTransEventIdx_no_boost(teamListRoute() ? B(13) : B(12));
     } else if (result.m_usResult == pb::ERR_TEAM_DISSOLVED) {
         if (teamListRoute()) {
-            m_rShared.m_teamInfo.teamDissolvedFlag = 1;
+            m_rShared.m_bTeamDissolvedSeen = 1;
         }
         setTransEventIdx_no_boost(B(20));
     } else {

@@ -2,7 +2,11 @@
 
 #include "APP/Terminal/Login/CardExitPages.h"
 #include "APP/Terminal/Login/CommunicationPage.h"
+#include "APP/Terminal/Login/CompetitionNotices.h"
 #include "APP/Terminal/Login/LoginPages.h"
+#include "APP/Terminal/Login/NewPlayerPages.h"
+#include "APP/Terminal/Login/RegistrationPages.h"
+#include "APP/Terminal/Login/TopMenu.h"
 
 namespace tlayout {
 namespace {
@@ -50,15 +54,41 @@ std::unique_ptr<IPage> MakeLoginPage(const PageClassRow& row, CLocalShared& shar
     if (name == "CC051_11") {
         return Make<CC051_11>(row, shared);
     }
+    if (name == "CC051_4") {
+        return Make<CC051_4>(row, shared);
+    }
+    if (name == "CC051_7_1") {
+        return Make<CC051_7_1>(row, shared);
+    }
+    if (name == "CC051_7_2") {
+        return std::make_unique<COneButtonNotice>(row, shared, COneButtonNotice::kRegistered);
+    }
+    if (name == "CC051_8_1") {
+        return std::make_unique<COneButtonNotice>(row, shared, COneButtonNotice::kPlainCard);
+    }
+    if (name == "CC051_8_2") {
+        return Make<CC051_8_2>(row, shared);
+    }
+    if (name == "CC051_9_1") {
+        return Make<CC051_9_1>(row, shared);
+    }
+    if (name == "CC051_9_2") {
+        return Make<CC051_9_2>(row, shared);
+    }
+    if (name == "CC051_10_0") {
+        return Make<CC051_10_0>(row, shared);
+    }
+    if (name == "CC051_10_1") {
+        return Make<CC051_10_1>(row, shared);
+    }
     struct NoticeRow {
         std::string_view name;
         CLoginNotice::Kind kind;
     };
-    static constexpr NoticeRow kNotices[] = {{"CC051_3_1", CLoginNotice::kBanned},
-                                             {"CC051_3_2", CLoginNotice::kLocked},
-                                             {"CC051_3_3", CLoginNotice::kNotRead},
-                                             {"CC051_3_4", CLoginNotice::kUnsupported},
-                                             {"CC051_3_5", CLoginNotice::kCreateLocked}};
+    static constexpr NoticeRow kNotices[] = {
+        {"CC051_3_1", CLoginNotice::kBanned},       {"CC051_3_2", CLoginNotice::kLocked},
+        {"CC051_3_3", CLoginNotice::kNotRead},      {"CC051_3_4", CLoginNotice::kUnsupported},
+        {"CC051_3_5", CLoginNotice::kCreateLocked}, {"CC051_9_3", CLoginNotice::kAddressRefused}};
     for (const NoticeRow& notice : kNotices) {
         if (notice.name == name) {
             return MakeNotice(row, shared, notice.kind);

@@ -389,7 +389,8 @@ void CC051_3::setTransEventIdxAtRPCT051() {
         m_niStep = kSendTeam;
         m_rShared.m_teamInfo.teamSettingIndex = -1;
         m_rShared.m_teamInfo.teamSettingSelection = -1;
-        m_rShared.m_teamInfo.teamDissolvedFlag = 0;
+        // Each player reads his own team notices: what the one before him saw or confirmed is not his.
+        m_rShared.clearTeamNoticeFlags();
         setLoggedIn(1);
         return;
     case pb::ERR_ID_BANNED:
@@ -558,6 +559,8 @@ const char* timeoutKeyOf(CLoginNotice::Kind kind) {
         return "C051_3_3timeup";
     case CLoginNotice::kUnsupported:
         return "C051_3_4timeup";
+    case CLoginNotice::kAddressRefused:
+        return "C051_9_3timeup";
     default:
         return "C051_3_5timeup";
     }

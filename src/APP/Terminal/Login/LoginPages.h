@@ -83,10 +83,18 @@ private:
     int m_niStep = kPoll;
 };
 
-/// Pages 14 to 18: why a login did not go on. One button; the countdown presses it.
+/// Pages 14 to 18: why a login did not go on; page 29: why the registration address did not reach the phone. One
+/// button; the countdown presses it, and the press then ends the visit.
 class CLoginNotice final : public CPageBase {
 public:
-    enum Kind : int { kBanned = 14, kLocked = 15, kNotRead = 16, kUnsupported = 17, kCreateLocked = 18 };
+    enum Kind : int {
+        kBanned = 14,
+        kLocked = 15,
+        kNotRead = 16,
+        kUnsupported = 17,
+        kCreateLocked = 18,
+        kAddressRefused = 29,
+    };
 
     CLoginNotice(const PageClassRow& row, CLocalShared& shared, Kind kind);
 

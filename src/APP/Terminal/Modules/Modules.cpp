@@ -3,6 +3,7 @@
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Modules/CarModules.h"
 #include "APP/Terminal/Modules/LoginModules.h"
+#include "APP/Terminal/Modules/NoticeModules.h"
 #include "APP/Terminal/Modules/TeamModules.h"
 #include "APP/Terminal/Pages/PageFactory.h"
 
@@ -16,6 +17,14 @@ std::unique_ptr<IModule> MakeModule(const ModuleRow& row, PageSet&& pages, CLoca
         return std::make_unique<CC021>(row, std::move(pages), shared);
     case kStateC051:
         return std::make_unique<CC051>(row, std::move(pages));
+    case kStateC051a:
+        return std::make_unique<CC051a>(row, std::move(pages), shared);
+    case kStateC051b:
+        return std::make_unique<CC051b>(row, std::move(pages));
+    case kStateC051_10:
+        return std::make_unique<CC051_10>(row, std::move(pages));
+    case kStateC122:
+        return std::make_unique<CC122>(row, std::move(pages), shared);
     case kStateC061:
         return std::make_unique<CC061>(row, std::move(pages), shared);
     case kStateC071:

@@ -1,0 +1,114 @@
+#include "APP/Terminal/Login/NewPlayerPages.h"
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/System/Log/Log.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogInfoT;
+
+constexpr CompiledEvent kCreateUserSent = Compiled(0);
+constexpr CompiledEvent kAccessCodeAsked = Compiled(5);
+constexpr CompiledEvent kSecondCardCreated = Compiled(1);
+constexpr CompiledEvent kOk = Compiled(44);
+constexpr CompiledEvent kStopped = Compiled(48);
+
+constexpr int kShown = 0;
+constexpr int kHidden = 2;
+
+ostrel::Value Int(int value) {
+    return ostrel::Value(static_cast<ostrel::si32>(value));
+}
+
+/// The countdown presses the common finish, which the base turns into the page's finish event.
+int PressFinishAtCountdown(CPageBase& page, CTLayoutSelectEventInOut& buttons, int reason) {
+    if (reason != kReasonCountdown) {
+        return kCtrlNothing;
+    }
+    page.stopInput();
+    buttons.callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
+    return kCtrlPressNext;
+}
+
+}  // namespace
+
+void sendAskAccessCode(CLocalShared& shared) {
+    RPCCtrlRes<pb::AskAccessCodeResponse>& holder = shared.m_rHolders.m_askAccessCode;
+    holder.prepare();
+    pb::AskAccessCodeRequest request;
+    makeAskAccessCodeRequest(request, shared.m_icCard.getCardChipId());
+    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
+    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::ask_access_code, request);
+}
+
+void CC051_7_1::onInitImpl() {
+    std::string states = "1:0,2:0,3:";
+    states += std::to_string(m_rShared.m_icCard.isMobile() ? kShown : kHidden);
+    choice().setBtnStatesText(states);
+}
+
+int CC051_7_1::onCtrlImpl(int reason) {
+    return PressFinishAtCountdown(*this, buttons(), reason);
+}
+
+void CC051_7_1::onPressImpl() {
+    const int selected = choice().takeSelectedId();
+    playTerminalSe(kToneDecide);
+    switch (selected) {
+    case kNewPlayer: {
+        Sys::Printf(kLogInfoT, "requestREC \n");
+        RPCCtrlRes<pb::CreateUserResponse>& holder = m_rShared.m_rHolders.m_createUser;
+        holder.prepare();
+        pb::CreateUserRequest request;
+        makeCreateUserRequest(request, m_rShared.m_icCard);
+        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_user, request);
+        setTransEventIdx(kCreateUserSent);
+        break;
+    }
+    case kStop:
+        setTransEventIdx(kStopped);
+        break;
+    default:
+        if (hasAccessCode()) {
+            setTransEventIdx(kOk);
+        } else {
+            sendAskAccessCode(m_rShared);
+            setTransEventIdx(kAccessCodeAsked);
+        }
+        break;
+    }
+}
+
+bool COneButtonNotice::onWaitImpl() {
+    if (m_eKind == kRegistered) {
+        window().setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
+    }
+    return true;
+}
+
+int COneButtonNotice::onCtrlImpl(int reason) {
+    return PressFinishAtCountdown(*this, buttons(), reason);
+}
+
+void COneButtonNotice::onPressImpl() {
+    if (m_eKind == kPlainCard) {
+        Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
+    }
+    playTerminalSe(kToneDecide);
+    window().takeSelectedId();
+    if (m_eKind == kRegistered && m_rValueStore.exists("page")) {
+        // A second card was registered: the car right's request follows.
+        m_rValueStore.takeInt("page");
+        setTransEventIdx(kSecondCardCreated);
+        return;
+    }
+    setTransEventIdx(kOk);
+}
+
+}  // namespace tlayout

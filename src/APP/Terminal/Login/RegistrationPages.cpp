@@ -1,0 +1,289 @@
+#include "APP/Terminal/Login/RegistrationPages.h"
+
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Login/NewPlayerPages.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogErrorT;
+using Sys::kLogInfoT;
+using Sys::kLogWarningT;
+
+constexpr CompiledEvent kAccessCodeAsked = Compiled(5);
+constexpr CompiledEvent kOk = Compiled(44);
+constexpr CompiledEvent kSendAgain = Compiled(45);
+constexpr CompiledEvent kToNotices = Compiled(46);
+constexpr CompiledEvent kDeclined = Compiled(48);
+constexpr CompiledEvent kBackToLogin = Compiled(42);
+constexpr CompiledEvent kBackToQuestion = Compiled(43);
+
+constexpr int kYes = 1;
+constexpr int kOkMessage = 18026;
+constexpr int kSendAgainMessage = 41006;
+constexpr std::int16_t kItemAddressSent = 7;
+
+// The reader's answers to a push.
+constexpr int kReaderSent = 0;
+constexpr int kReaderRefused400 = -400;
+constexpr int kReaderRefused401 = -401;
+
+ostrel::Value Int(int value) {
+    return ostrel::Value(static_cast<ostrel::si32>(value));
+}
+
+int PressFinishAtCountdown(CPageBase& page, CTLayoutSelectEventInOut& buttons, int reason) {
+    if (reason != kReasonCountdown) {
+        return kCtrlNothing;
+    }
+    page.stopInput();
+    buttons.callFunc("selectBtn", Int(BtnIDFinish));
+    return kCtrlPressNext;
+}
+
+bool HasUserId(const CLocalShared& shared) {
+    return shared.m_rHolders.m_loadUser.response().has_user_id();
+}
+
+}  // namespace
+
+// ---- The question --------------------------------------------------------------------------------------------------
+
+int CC051_8_2::onCtrlImpl(int reason) {
+    return PressFinishAtCountdown(*this, buttons(), reason);
+}
+
+void CC051_8_2::onPressImpl() {
+    const int selected = window().takeSelectedId();
+    playTerminalSe(kToneDecide);
+    if (selected != kYes) {
+        setTransEventIdx(kDeclined);
+    } else if (hasAccessCode()) {
+        setTransEventIdx(kOk);
+    } else {
+        sendAskAccessCode(m_rShared);
+        setTransEventIdx(kAccessCodeAsked);
+    }
+}
+
+// ---- The push ------------------------------------------------------------------------------------------------------
+
+std::string CC051_9_1::getAccessCode() const {
+    const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    if (holders.m_loadUser.response().has_access_code()) {
+        return holders.m_loadUser.response().access_code();
+    }
+    if (holders.m_createUser.response().has_access_code()) {
+        return holders.m_createUser.response().access_code();
+    }
+    if (holders.m_askAccessCode.response().has_access_code()) {
+        return holders.m_askAccessCode.response().access_code();
+    }
+    return {};
+}
+
+void CC051_9_1::onInitImpl() {
+    m_niSendState = kNotStarted;
+}
+
+void CC051_9_1::startSend() {
+    const std::string accessCode = getAccessCode();
+    const bool noSite = CICCard::getRegistrationSite().host.empty();
+    if (accessCode.empty() || noSite) {
+        // An address without the code, or without the site, registers nothing, and the phone would show it as done:
+        // back instead.
+        Sys::Printf(kLogErrorT, noSite ? "CC051_9_1::onCtrlImpl() no registration.host in the site's settings\n"
+                                       : "CC051_9_1::getAccessCode() error : none accesscode \n");
+        m_niResult = kBack;
+        m_niSendState = kEnding;
+        return;
+    }
+    if (m_rShared.m_icCard.waitSendURL(accessCode, kRegistrationId) == 0) {
+        Sys::Printf(kLogWarningT, "CC051_9_1::onCtrlImpl()(1) touch failed %d\n", 0);
+        freeze();
+        return;
+    }
+    m_niSendState = kSending;
+}
+
+int CC051_9_1::onCtrlImpl(int reason) {
+    switch (m_niSendState) {
+    case kNotStarted:
+        if (reason == kReasonCountdown) {
+            stopInput();
+            m_niSendState = kSending;
+        } else {
+            startSend();
+        }
+        break;
+    case kSending:
+        if (reason == kReasonCountdown) {
+            stopInput();
+            buttons().callFunc("selectBtn", Int(BtnIDFinish));
+            return kCtrlPressNext;
+        }
+        doICCardProcChgSt();
+        break;
+    case kSent:
+        m_rShared.m_icCard.resetLed();
+        m_niSendState = kWaitLed;
+        break;
+    case kEnding:
+        endWithResult();
+        break;
+    default:
+        doICCardProcChgSt();
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC051_9_1::doICCardProcChgSt() {
+    CICCard& card = m_rShared.m_icCard;
+    bool busy = false;
+    switch (m_niSendState) {
+    case kSending: {
+        const int answer = card.isBusy(busy);
+        if (answer != kIcOk) {
+            Sys::Printf(kLogWarningT, "CC051_9_1::onCtrlImpl()(2) touch failed %d\n", answer);
+            freeze();
+        } else if (!busy) {
+            stopInput();
+            doAfterTouched();
+        }
+        break;
+    }
+    case kWaitLed:
+        if (card.isBusy(busy) != kIcOk) {
+            Sys::Printf(kLogErrorT, "CC051_9_1::doICCardProcChgSt() iccard hardware error\n");
+            freeze();
+        } else if (!busy) {
+            m_niSendState = kEnding;
+        }
+        break;
+    case kCancelling:
+        switch (card.doCancel()) {
+        case kCancelDeviceError:
+            Sys::Printf(kLogErrorT, "CC051_9_1::doICCardProcChgSt() iccard cancel hardware error\n");
+            freeze();
+            break;
+        case kCancelDone:
+            m_niSendState = kEnding;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CC051_9_1::doAfterTouched() {
+    int result = 0;
+    const int answer = m_rShared.m_icCard.getResult(result);
+    if (answer != kIcOk) {
+        Sys::Printf(kLogWarningT, "CC051_9_1::onCtrlImpl()(3) touch failed %d\n", answer);
+        freeze();
+        return;
+    }
+    switch (result) {
+    case kReaderSent:
+        m_niResult = kDone;
+        break;
+    case kReaderRefused400:
+        m_niResult = kRefused400;
+        break;
+    case kReaderRefused401:
+        m_niResult = kRefused401;
+        break;
+    default:
+        Sys::Printf(kLogInfoT, "CC051_9_1::doAfterTouched() %d\n", result);
+        m_niResult = kOther;
+        break;
+    }
+    m_niSendState = kSent;
+}
+
+void CC051_9_1::leaveBack() {
+    setTransEventIdx(HasUserId(m_rShared) ? kBackToQuestion : kBackToLogin);
+}
+
+void CC051_9_1::endWithResult() {
+    switch (m_niResult) {
+    case kDone:
+        setTransEventIdx(Compiled(53));
+        break;
+    case kRefused400:
+        setTransEventIdx(Compiled(30));
+        break;
+    case kRefused401:
+        setTransEventIdx(Compiled(29));
+        break;
+    case kBack:
+        leaveBack();
+        break;
+    case kFinish:
+        setTransEventIdx(kCompiledFinish);
+        break;
+    default:
+        setTransEventIdx(Compiled(28));
+        break;
+    }
+}
+
+void CC051_9_1::doWaitSendURLCancel() {
+    CICCard& card = m_rShared.m_icCard;
+    bool busy = false;
+    if (card.isBusy(busy) != kIcOk) {
+        Sys::Printf(kLogErrorT, "CC051_9_1::doWaitSendURLCancel()(1) iccard wait touch hardware error\n");
+        freeze();
+        return;
+    }
+    if (busy && card.doCancel() == kCancelDeviceError) {
+        Sys::Printf(kLogErrorT, "CC051_9_1::doWaitSendURLCancel()(3) iccard wait touch hardware error\n");
+        freeze();
+        return;
+    }
+    m_niSendState = kCancelling;
+}
+
+void CC051_9_1::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    disableEvents();
+    const int selected = buttons().takeSelectedId();
+    doWaitSendURLCancel();
+    m_niResult = selected == BtnIDPrev ? kBack : kFinish;
+}
+
+// ---- After the push ------------------------------------------------------------------------------------------------
+
+void CC051_9_2::onInitImpl() {
+    const Sys::MessageDBManager& messages = Sys::MessageDBManager::GetInstance();
+    setPageText("but_text00", messages.GetMessageText(kOkMessage));
+    setPageText("but_text02", messages.GetMessageText(kSendAgainMessage));
+    if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+        bookkeeping->CountUp(Sys::BookKeep::kTTOpe, kItemAddressSent, false);
+    }
+}
+
+int CC051_9_2::onCtrlImpl(int reason) {
+    return PressFinishAtCountdown(*this, buttons(), reason);
+}
+
+void CC051_9_2::onPressImpl() {
+    Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
+    playTerminalSe(kToneDecide);
+    if (window().takeSelectedId() != kYes) {
+        setTransEventIdx(kSendAgain);
+        return;
+    }
+    setTransEventIdx(HasUserId(m_rShared) ? kToNotices : kOk);
+}
+
+}  // namespace tlayout

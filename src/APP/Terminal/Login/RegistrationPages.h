@@ -1,0 +1,71 @@
+// The registration address for a phone: the question whether to send it, the page that pushes it through the IC card
+// reader to the phone held there, and the page after a push. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "APP/Terminal/Framework/PageBase.h"
+
+namespace tlayout {
+
+/// Page 26 of the access code module: yes sends on (asking the server for the access code when none is known yet).
+class CC051_8_2 final : public CPageBase {
+public:
+    CC051_8_2(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+private:
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+};
+
+/// Page 27 of the registration address module: pushes the address and waits for the reader. Its back and finish
+/// cancel the push; a reader that fails freezes the page.
+class CC051_9_1 final : public CPageBase {
+public:
+    enum SendState : int { kNotStarted = 0, kSending = 1, kSent = 2, kWaitLed = 3, kEnding = 4, kCancelling = 6 };
+    enum SendResult : int { kDone = 0, kRefused400 = 1, kOther = 2, kRefused401 = 3, kBack = 4, kFinish = 5 };
+    /// The number of the registration page's id in the address.
+    static constexpr std::uint16_t kRegistrationId = 6;
+
+    CC051_9_1(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+    /// The first of the login's, the registration's and the asked access code; empty for none.
+    std::string getAccessCode() const;
+    int getSendState() const { return m_niSendState; }
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    void startSend();
+    void doICCardProcChgSt();
+    void doAfterTouched();
+    void doWaitSendURLCancel();
+    void endWithResult();
+    void leaveBack();
+
+    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+
+    int m_niSendState = kNotStarted;
+    int m_niResult = kOther;
+};
+
+/// Page 28: the address is on the phone; go on, or send it again.
+class CC051_9_2 final : public CPageBase {
+public:
+    CC051_9_2(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+};
+
+}  // namespace tlayout
