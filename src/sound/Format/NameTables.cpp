@@ -1,21 +1,15 @@
 #include "sound/Api/Banks.h"
 
+#include "sound/Format/NameTableFormat.h"
+
 using common::ByteReader;
 using common::ByteSpan;
 using QO::Sound2::IsIndex;
+using QO::Sound2::ToneStrHeader;
 
 namespace {
 
-struct ToneStrHeader {
-    uint32_t unused1 = 0;
-    int32_t version = -1;
-    int32_t count = -1;
-    uint32_t unused2 = 0;
-    uint32_t nameSize = 0;
-    uint32_t dataSize = 0;
-    uint32_t unused3[2] = {};
-};
-constexpr size_t kTitleSize = 32;
+constexpr size_t kTitleSize = QO::Sound2::kToneStrTitleSize;
 
 struct LabelHeader {
     uint32_t unused1 = 0;

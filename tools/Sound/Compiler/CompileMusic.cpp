@@ -81,8 +81,8 @@ common::Bytes Master(Song& song) {
 }
 
 /// "NAME_##B count=3" stands for NAME_01B to NAME_03B. The songs are dealt out in turn.
-void WriteFiles(const SourceLine& line, std::vector<Song>& songs, const std::filesystem::path& folder,
-                SharedOutputs& outputs) {
+/// "SYS_##B count=6" names SYS_01B to SYS_06B.
+std::vector<std::string> FileNames(const SourceLine& line) {
     std::vector<std::string> names;
     for (const std::string& word : std::span(line.words).subspan(1)) {
         for (int number = 1; number <= line.Number("count", 1); ++number) {
@@ -93,6 +93,12 @@ void WriteFiles(const SourceLine& line, std::vector<Song>& songs, const std::fil
             names.push_back(name);
         }
     }
+    return names;
+}
+
+void WriteFiles(const SourceLine& line, std::vector<Song>& songs, const std::filesystem::path& folder,
+                SharedOutputs& outputs) {
+    const std::vector<std::string> names = FileNames(line);
     const std::vector<std::string> wanted = line.List("songs");
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = wanted[i % wanted.size()];
@@ -120,6 +126,27 @@ void CompileMusic(const std::vector<SourceLine>& lines, const std::filesystem::p
         } else {
             line.Fail("unknown word " + line.Word(0));
         }
+    }
+}
+
+void CompileToneNames(const std::filesystem::path& sources, const std::filesystem::path& folder) {
+    std::vector<std::string> music;
+    for (const SourceLine& line : ReadSourceLines(sources / "music.txt")) {
+        if (line.Word(0) == "files") {
+            std::ranges::move(FileNames(line), std::back_inserter(music));
+        }
+    }
+    WriteOutput(folder / "qoSound2ToneStrBGM.bin", WriteToneNames("BGM", music));
+    for (const auto& bank : std::filesystem::directory_iterator(sources / "banks")) {
+        const std::vector<SourceLine> lines = ReadSourceLines(bank);
+        std::vector<std::string> tones;
+        for (const SourceLine& line : std::span(lines).subspan(1)) {
+            if (line.Word(0) != "+") {
+                tones.insert(tones.end(), static_cast<size_t>(line.Number("copies", 1)), line.Word(0));
+            }
+        }
+        const std::string name = bank.path().stem().string();
+        WriteOutput(folder / ("qoSound2ToneStr" + name + ".bin"), WriteToneNames(name, tones));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/ByteWriter.h"
+#include "sound/Format/NameTableFormat.h"
 
 namespace tools {
 namespace {
@@ -131,6 +132,19 @@ common::Bytes WriteSoundBank(uint32_t id, std::span<const SoundTone> tones) {
     header.waveOffset = image.WriteBytes(waves.View());
     image.Patch(0, header);
     image.WriteZeros(kStreamHeadSize - std::min<size_t>(waves.Size(), kStreamHeadSize));
+    return image.Take();
+}
+
+common::Bytes WriteToneNames(std::string_view title, std::span<const std::string> names) {
+    constexpr uint32_t kNameSize = 32;
+    constexpr int32_t kVersion = 1;
+    ByteWriter image;
+    image.Write(QO::Sound2::ToneStrHeader{
+        .version = kVersion, .count = static_cast<int32_t>(names.size()), .nameSize = kNameSize, .dataSize = 0});
+    image.WriteFixedText(title, QO::Sound2::kToneStrTitleSize);
+    for (const std::string& name : names) {
+        image.WriteFixedText(name, kNameSize);
+    }
     return image.Take();
 }
 

@@ -1,6 +1,9 @@
 // Writes the sound library's configuration images and banks.
 #pragma once
 
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sound/Format/BankFormat.h"
@@ -37,5 +40,8 @@ struct SoundTone {
 
 /// Any PCM tone of the bank can also be played as a stream.
 common::Bytes WriteSoundBank(uint32_t id, std::span<const SoundTone> tones);
+
+/// A tone-string table: the names of a bank's tones, or of the pieces of music, by number. Longer names are cut.
+common::Bytes WriteToneNames(std::string_view title, std::span<const std::string> names);
 
 }  // namespace tools

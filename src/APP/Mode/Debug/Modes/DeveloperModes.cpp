@@ -5,6 +5,8 @@
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/Sound/DebugMovie.h"
+#include "APP/Mode/Debug/Sound/DebugSound.h"
 #include "APP/Mode/Debug/Tarin/DebugTarin.h"
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Framework/MakerService.h"
@@ -23,6 +25,9 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugMerrowM>(DebugMerrowM::kId);
     modes.Register<DebugTarin>(DebugTarin::kId);
     modes.Register<DebugBookKeepCheck>(DebugBookKeepCheck::kId);
+    modes.Register<DebugSound>(DebugSound::kId);
+    modes.Register<DebugMovie>(DebugMovie::kId);
+    modes.Register<DebugEngineSound>(DebugEngineSound::kId);
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);
