@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "APP/Device/Input/TouchInput.h"
+#include "APP/Device/Wheel/FFBEffect.h"
 #include "APP/Device/Wheel/ForceFeedBack.h"
 #include "APP/Mode/Debug/Devices/BuildStamp.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2ErrorDisplay.h"
@@ -79,6 +80,8 @@ TEST_F(MenuPages, TheTopPageWrapsSkipsItsSeparatorsAndComesBackWhereItWasAfterAP
 TEST_F(MenuPages, TheGameInputPageIgnoresCancelAndKeepsOneTouchInputInTheModeLastChosen) {
     const auto page = DebugPellY2GameInput1::CreateInstance();
     Settle();
+    EXPECT_THAT(CaptureEveryLevel([&] { Choose(1); }), Not(HasSubstr("keyboard device")))
+        << "no keyboard without a display";
     Frame(Pressed(kCancel));
     Frame({});
     EXPECT_FALSE(MenusManager::IsEmpty());
@@ -108,6 +111,31 @@ TEST_F(MenuPages, TheForceFeedbackPageDoesNothingWithoutAnEffectAndItsOffsetStop
     EXPECT_EQ(Sys::Device::ForceFeedBack::GetHandleOffset(), -512);
     Choose(12);
     EXPECT_EQ(Sys::Device::ForceFeedBack::GetHandleOffset(), 0);
+}
+
+TEST_F(MenuPages, TheForceFeedbackPageCountsToSixtyAndAgainWhileTheSelfTestRuns) {
+    const auto page = DebugPellY2FFBEffect::CreateInstance();
+    Settle();
+    Choose(8);  // No wheel answers here, so the test goes on.
+    ASSERT_TRUE(page->GetEffect() && page->GetEffect()->IsChecking());
+    std::vector<int> counts;
+    std::vector<int> ends;
+    for (int frame = 0; frame < 63; ++frame) {
+        page->Draw();
+        counts.push_back(page->GetProgress());
+        if (page->IsAtEnd()) {
+            ends.push_back(frame);
+        }
+    }
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_EQ(counts[30], 30);
+    EXPECT_EQ(counts[60], 60);
+    EXPECT_EQ(counts[61], 0);
+    EXPECT_THAT(ends, testing::ElementsAre(60)) << "one frame at the end";
+    Choose(16);
+    EXPECT_FALSE(MenusManager::IsEmpty()) << "EXIT waits for the self test";
+    Frame(Pressed(kCancel));
+    EXPECT_TRUE(MenusManager::IsEmpty()) << "cancel does not";
 }
 
 TEST(BuildStamp, RunsTheDateAndTheTimeTogether) {
