@@ -71,13 +71,8 @@ std::string SplitSerial(const std::string& serial) {
 
 TestModeCabinetCheck::TestModeCabinetCheck() : m_settings(Sys::Setting::GameSetting::GetInstance().Get()) {
     SetItems(kRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
+    SetPage(kTextTitle);
     m_niTitleExtraWidth = 100;
-    m_niFooter = 51;
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeCabinetCheck::OnEnter(Sys::Setting::SettingData& settings) {

@@ -39,12 +39,7 @@ bool IsCameraWorking() {
 
 TestModeCameraTest::TestModeCameraTest() {
     SetItems(kRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    m_niFooter = 51;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextTitle);
     for (int buffer = 0; buffer < kBuffers; ++buffer) {
         m_buffers[buffer].reset(
             static_cast<std::uint8_t*>(qoMemoryAlloc(qoMemoryKind::Main, kBufferAlignment, kBufferBytes)));

@@ -20,9 +20,6 @@ using Sys::Device::IcCard;
 using Sys::Device::IcCardResponse;
 using Colour = TestModeColour;
 
-constexpr int kListX = 152;
-constexpr int kListY = 180;
-constexpr int kFooter = 51;
 constexpr int kBlinkBit = 0x10;  ///< Of a frame counter: 16 frames on, 16 off.
 
 // The menu.
@@ -141,12 +138,7 @@ TestModeIcCardTest::TestModeIcCardTest() : m_settings(Sys::Setting::GameSetting:
     m_subScreens.Add(std::make_shared<TestModeVenderEjectReadTest>());
     m_subScreens.Add(std::make_shared<TestModeVenderEjectTest>());
     SetItems(IsTerminal() ? std::span<const TestModeItem>(kTerminalMenu) : kDriveMenu);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextTitle);
 }
 
 void TestModeIcCardTest::OnEnter(Sys::Setting::SettingData& settings) {
@@ -263,12 +255,8 @@ void TestModeIcCardTest::Draw() {
 
 TestModeIcCardDataCheck::TestModeIcCardDataCheck() {
     SetItems(kDataCheckItems);
-    m_niListX = kListX;
-    m_niListY = kListY;
+    SetPage(kTextDataCheck);
     m_niValueColumn = kCheckValueColumn;
-    m_niTitle = kTextDataCheck;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeIcCardDataCheck::OnEnter(Sys::Setting::SettingData& /*settings*/) {
@@ -453,12 +441,7 @@ void TestModeIcCardDataCheck::Draw() {
 
 TestModeIcCardHwTest::TestModeIcCardHwTest() {
     SetItems(kHardwareItems);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = 520;
-    m_niTitle = kTextHardwareTest;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextHardwareTest);
 }
 
 void TestModeIcCardHwTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {

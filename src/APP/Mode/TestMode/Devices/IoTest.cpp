@@ -21,7 +21,6 @@ using Colour = TestModeColour;
 
 constexpr int kListX = 152;
 constexpr int kListY = 180;
-constexpr int kFooter = 51;
 
 // The menu.
 constexpr int kTextDriveTitle = 6;
@@ -123,7 +122,6 @@ constexpr int kTextTerminalColourLamp = 131;
 constexpr int kColourTexts[] = {kTextOff, 132, 133, 134, 135};
 constexpr int kOnOff[] = {kTextEmpty, kTextEmpty};
 constexpr int kColours[] = {kTextEmpty, kTextEmpty, kTextEmpty, kTextEmpty, kTextEmpty};
-constexpr int kLampValueColumn = 520;
 constexpr int kFullLevel = 15;
 
 struct LampColour {
@@ -193,11 +191,7 @@ TestModeIoTest::TestModeIoTest()
     m_subScreens.Add(std::make_shared<TestModeLampTest>());
     m_subScreens.Add(std::make_shared<TestModeCameraTest>());
     SetItems(IsTerminal() ? std::span<const TestModeItem>(kTerminalMenu) : kDriveMenu);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niTitle = IsTerminal() ? kTextTerminalTitle : kTextDriveTitle;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(IsTerminal() ? kTextTerminalTitle : kTextDriveTitle);
 }
 
 void TestModeIoTest::OnEnter(Sys::Setting::SettingData& settings) {
@@ -424,12 +418,7 @@ void TestModeSwitchTest::Draw() {
 
 TestModeLampTest::TestModeLampTest() {
     SetItems(IsTerminal() ? std::span<const TestModeItem>(kTerminalLamps) : kDriveLamps);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = kLampValueColumn;
-    m_niTitle = kTextLampTest;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextLampTest);
 }
 
 void TestModeLampTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {

@@ -18,8 +18,6 @@ using Sys::Device::GameInput;
 using Sys::Device::MgCard;
 using Colour = TestModeColour;
 
-constexpr int kListX = 152;
-constexpr int kListY = 180;
 constexpr int kBlinkBit = 0x20;  ///< Of a frame counter: 32 frames on, 32 off.
 constexpr int kTrackCode = MgCard::kAllTracks;
 
@@ -125,12 +123,7 @@ TestModeMgCardTest::TestModeMgCardTest() : m_settings(Sys::Setting::GameSetting:
     m_subScreens.Add(std::make_shared<TestModeMgCardRWTest>());
     m_subScreens.Add(std::make_shared<TestModeMgCardPrintTest>());
     SetItems(kMenu);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    m_niFooter = kFooterMenu;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextTitle);
     if (GameInfo::GetInstance().IsSuccessionClosed()) {
         for (int item = kTextDataCheck; item <= kTextPrint; ++item) {
             SetItemState(item, false, false);
@@ -197,18 +190,50 @@ TestModeMgCardScreen::TestModeMgCardScreen(std::span<const TestModeItem> items, 
                                            std::span<const Lines> displays, int errorDisplay)
     : m_displays(displays), m_niErrorDisplay(errorDisplay) {
     SetItems(items);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = 520;
-    m_niTitle = title;
-    m_niFooter = footer;
-    MoveCursorTo(kTextExit);
+    SetPage(title, footer);
 }
 
 void TestModeMgCardScreen::TakeError() {
     m_error = MgCard::GetErrorCode();
     m_niDisplay = m_niErrorDisplay;
     MgCard::ClearError();
+}
+
+void TestModeMgCardScreen::CancelWait(int cancelling) {
+    SetDecided(false);
+    MgCard::Cancel();
+    m_niState = cancelling;
+}
+
+bool TestModeMgCardScreen::AwaitCard(int again, int removing) {
+    if (!MgCard::IsReady()) {
+    } else if (MgCard::IsError()) {
+        FailAndEject(removing);
+    } else if (MgCard::IsThirdStatus2()) {
+        m_niState = again;
+    } else if (MgCard::IsFirstStatus1To3()) {
+        return true;
+    } else {
+        MgCard::RequestStatus();
+    }
+    return false;
+}
+
+void TestModeMgCardScreen::FinishCommand(int removing, const std::function<void()>& repeat,
+                                         const std::function<void()>& finish) {
+    if (!MgCard::IsReady()) {
+        return;
+    }
+    if (MgCard::IsError()) {
+        TakeError();
+    } else if (MgCard::IsThirdStatus2()) {
+        repeat();
+        return;
+    } else {
+        finish();
+    }
+    MgCard::Eject();
+    m_niState = removing;
 }
 
 void TestModeMgCardScreen::FailAndEject(int removing) {
@@ -242,7 +267,7 @@ void TestModeMgCardScreen::FinishCancel(int idle, int waiting, int removing) {
     }
 }
 
-bool TestModeMgCardScreen::AwaitRemoval() {
+void TestModeMgCardScreen::AwaitRemoval(bool clearDisplay) {
     bool taken = false;
     if (!MgCard::IsReady()) {
     } else if (MgCard::IsError()) {
@@ -255,7 +280,10 @@ bool TestModeMgCardScreen::AwaitRemoval() {
         MgCard::RequestStatus();
     }
     TestModeStdMenu::Update();
-    return taken;
+    if (taken) {
+        m_niState = 0;
+        m_niDisplay = clearDisplay ? 0 : m_niDisplay;
+    }
 }
 
 void TestModeMgCardScreen::Draw() {
@@ -316,10 +344,9 @@ void TestModeMgCardDataCheck::Update() {
         break;
     case kWaitingForCard:
         TestModeStdMenu::Update();
+        // The wait ends with a card in the reader, so it is read at once.
         if (IsDecided(-1)) {
-            SetDecided(false);
-            MgCard::Cancel();
-            m_niState = kCancelling;
+            CancelWait(kCancelling);
         } else if (!MgCard::IsReady()) {
         } else if (MgCard::IsError()) {
             FailAndEject(kRemoving);
@@ -332,25 +359,10 @@ void TestModeMgCardDataCheck::Update() {
         }
         break;
     case kReadingCard:
-        if (!MgCard::IsReady()) {
-            break;
-        }
-        m_niState = kRemoving;
-        if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-        } else if (MgCard::IsThirdStatus2()) {
-            ReadCard();
-            m_niState = kReadingCard;
-        } else {
-            Judge();
-            MgCard::Eject();
-        }
+        FinishCommand(kRemoving, ReadCard, [this] { Judge(); });
         break;
     case kRemoving:
-        if (AwaitRemoval()) {
-            m_niState = kStart;
-        }
+        AwaitRemoval(false);
         break;
     case kCancelling:
         FinishLeaving(kStart, kWaitingForCard, kRemoving);
@@ -381,46 +393,25 @@ void TestModeMgCardCleaning::Update() {
     case kWaitingForCard:
         TestModeStdMenu::Update();
         if (IsDecided(-1)) {
-            SetDecided(false);
-            MgCard::Cancel();
-            m_niState = kCancelling;
-        } else if (!MgCard::IsReady()) {
-        } else if (MgCard::IsError()) {
-            FailAndEject(kRemoving);
-        } else if (MgCard::IsThirdStatus2()) {
-            m_niState = kStart;
-        } else if (MgCard::IsFirstStatus1To3()) {
+            CancelWait(kCancelling);
+        } else if (AwaitCard(kStart, kRemoving)) {
             MgCard::StartCleaning();
             m_niState = kCleaningHead;
             m_niDisplay = kRunning;
-        } else {
-            MgCard::RequestStatus();
         }
         break;
     case kCleaningHead:
-        if (!MgCard::IsReady()) {
-            break;
-        }
-        m_niState = kRemoving;
-        if (MgCard::IsError()) {
-            TakeError();
-            MgCard::Eject();
-        } else if (MgCard::IsThirdStatus2()) {
-            MgCard::StartCleaning();
-            m_niState = kCleaningHead;
-        } else {
-            m_niDisplay = kDone;
-            const auto books = Sys::BookKeep::Manager::GetInstance();
-            books->Clear(Sys::BookKeep::kSystem, Sys::BookKeep::System::kPrints, Sys::BookKeep::kSinceClear);
-            books->Save(Sys::BookKeep::kSystem);
-            MgCard::Eject();
-        }
+        FinishCommand(
+            kRemoving, [] { MgCard::StartCleaning(); },
+            [this] {
+                m_niDisplay = kDone;
+                const auto books = Sys::BookKeep::Manager::GetInstance();
+                books->Clear(Sys::BookKeep::kSystem, Sys::BookKeep::System::kPrints, Sys::BookKeep::kSinceClear);
+                books->Save(Sys::BookKeep::kSystem);
+            });
         break;
     case kRemoving:
-        if (AwaitRemoval()) {
-            m_niState = kStart;
-            m_niDisplay = kWaiting;
-        }
+        AwaitRemoval(true);
         break;
     case kCancelling:
         FinishLeaving(kStart, kWaitingForCard, kRemoving);
@@ -502,22 +493,13 @@ void TestModeMgCardRWTest::Update() {
         break;
     case kWaitingForCard:
         if (IsPanelPressed(GameInput::kPanelEnter)) {
-            SetDecided(false);
-            MgCard::Cancel();
-            m_niState = kCancelling;
-        } else if (!MgCard::IsReady()) {
-        } else if (MgCard::IsError()) {
-            FailAndEject(kRemoving);
-        } else if (MgCard::IsThirdStatus2()) {
-            m_niState = kIdleState;
-        } else if (MgCard::IsFirstStatus1To3()) {
+            CancelWait(kCancelling);
+        } else if (AwaitCard(kIdleState, kRemoving)) {
             m_card.carCode = 4;
             m_written = m_card.encode();
             MgCard::WriteData(m_written, kTrackCode, false);
             m_niState = kWriting;
             m_niDisplay = kWorking;
-        } else {
-            MgCard::RequestStatus();
         }
         break;
     case kWriting:
@@ -542,10 +524,7 @@ void TestModeMgCardRWTest::Update() {
         }
         break;
     case kRemoving:
-        if (AwaitRemoval()) {
-            m_niState = kIdleState;
-            m_niDisplay = kIdle;
-        }
+        AwaitRemoval(true);
         break;
     case kCancelling:
         FinishCancel(kIdleState, kWaitingForCard, kRemoving);
@@ -591,19 +570,11 @@ void TestModeMgCardPrintTest::Update() {
         break;
     case kWaitingForCard:
         if (IsPanelPressed(GameInput::kPanelEnter)) {
-            MgCard::Cancel();
-            m_niState = kCancelling;
-        } else if (!MgCard::IsReady()) {
-        } else if (MgCard::IsError()) {
-            FailAndEject(kRemoving);
-        } else if (MgCard::IsThirdStatus2()) {
-            m_niState = kIdleState;
-        } else if (MgCard::IsFirstStatus1To3()) {
+            CancelWait(kCancelling);
+        } else if (AwaitCard(kIdleState, kRemoving)) {
             MgCard::Transport('2', '1', '0', '0');
             m_niState = kTransporting;
             m_niDisplay = kPrinting;
-        } else {
-            MgCard::RequestStatus();
         }
         break;
     case kTransporting:
@@ -626,10 +597,7 @@ void TestModeMgCardPrintTest::Update() {
         }
         break;
     case kRemoving:
-        if (AwaitRemoval()) {
-            m_niState = kIdleState;
-            m_niDisplay = kIdle;
-        }
+        AwaitRemoval(true);
         break;
     case kCancelling:
         FinishCancel(kIdleState, kWaitingForCard, kRemoving);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <boost/system/error_code.hpp>
+#include <functional>
 
 #include "APP/Device/MgCard/MgCard.h"
 #include "APP/Device/PreviousCard/clK527CardData.h"
@@ -33,8 +34,18 @@ protected:
 
     /// Keeps the reader's error, shows it and clears it in the reader.
     void TakeError();
-    /// After a test, while the card leaves: answers true once it has been taken.
-    bool AwaitRemoval();
+    /// Stops the wait for a card; `cancelling` is the state that waits for the reader to answer.
+    void CancelWait(int cancelling);
+    /// One frame of a wait for a card: once the reader is ready, its error fails the test (`removing` waits for the
+    /// card to leave) and a command that it did not carry out goes back to `again`. Answers true once a card lies in
+    /// the reader, asking for the reader's status until then.
+    bool AwaitCard(int again, int removing);
+    /// Once the reader is ready after a test's command: its error is shown, a command that it did not carry out is
+    /// sent again with `repeat`, and otherwise `finish` runs. Unless repeated, the card then leaves (`removing`).
+    void FinishCommand(int removing, const std::function<void()>& repeat, const std::function<void()>& finish);
+    /// After a test, while the card leaves: once it has been taken, the screen starts again from state 0, with
+    /// display 0 when `clearDisplay`.
+    void AwaitRemoval(bool clearDisplay);
     /// The error step, and the card out; `removing` is the state that waits for it.
     void FailAndEject(int removing);
     /// After the exit row cancelled the wait for a card: a card that came meanwhile is waited for again; once there

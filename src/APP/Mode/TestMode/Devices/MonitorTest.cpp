@@ -24,12 +24,7 @@ constexpr TestModeItem kRows[] = {
 
 TestModeMonitorTest::TestModeMonitorTest() {
     SetItems(kRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    m_niFooter = 51;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextTitle);
 }
 
 void TestModeMonitorTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {

@@ -20,10 +20,7 @@ namespace {
 using Sys::Net::CheckState;
 using Colour = TestModeColour;
 
-constexpr int kListX = 152;
-constexpr int kListY = 180;
 constexpr int kValueColumn = 520;
-constexpr int kFooter = 51;
 constexpr int kBlinkBit = 0x10;
 constexpr int kSlowBlinkBit = 0x20;
 
@@ -172,12 +169,7 @@ TestModeNetworkTest::TestModeNetworkTest()
     m_subScreens.Add(std::make_shared<TestModeOnlineNetworkCheck>());
     m_subScreens.Add(std::make_shared<TestModeWiFiTest>());
     SetItems(IsTerminal() ? std::span<const TestModeItem>(kTerminalMenu) : kDriveMenu);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = kValueColumn;
-    m_niTitle = kTextTitle;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextTitle);
 }
 
 void TestModeNetworkTest::OnEnter(Sys::Setting::SettingData& settings) {
@@ -258,12 +250,7 @@ void TestModeNetworkTest::Draw() {
 
 TestModeNetworkStatus::TestModeNetworkStatus() {
     SetItems(kStatusRows);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = kValueColumn;
-    m_niTitle = kTextStatus;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextStatus);
 }
 
 void TestModeNetworkStatus::OnEnter(Sys::Setting::SettingData& settings) {
@@ -425,12 +412,7 @@ void TestModeNetworkStatus::Draw() {
 
 TestModeLocalNetworkCheck::TestModeLocalNetworkCheck() {
     SetItems(kLocalRows);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = kValueColumn;
-    m_niTitle = kTextLocalCheck;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextLocalCheck);
 }
 
 void TestModeLocalNetworkCheck::OnEnter(Sys::Setting::SettingData& settings) {
@@ -492,12 +474,7 @@ void TestModeLocalNetworkCheck::Draw() {
 
 TestModeOnlineNetworkCheck::TestModeOnlineNetworkCheck() {
     SetItems(kOnlineRows);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = kValueColumn;
-    m_niTitle = kTextOnlineCheck;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextOnlineCheck);
 }
 
 void TestModeOnlineNetworkCheck::OnEnter(Sys::Setting::SettingData& /*settings*/) {
@@ -552,12 +529,7 @@ void TestModeOnlineNetworkCheck::Draw() {
 
 TestModeWiFiTest::TestModeWiFiTest() {
     SetItems(kWiFiRows);
-    m_niListX = kListX;
-    m_niListY = kListY;
-    m_niValueColumn = kValueColumn;
-    m_niTitle = kTextWiFiTest;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextWiFiTest);
 }
 
 void TestModeWiFiTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {

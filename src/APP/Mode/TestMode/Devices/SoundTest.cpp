@@ -107,13 +107,8 @@ SoundManager* Sounds() {
 TestModeSoundTest::TestModeSoundTest(const common::Clock& clock)
     : m_clock(clock), m_stepStart(clock.Now()), m_uiPreview(Sys::Sound::kNoVoice) {
     SetItems(IsTerminal() ? kTerminalRows : kDriveRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    m_niFooter = 51;
+    SetPage(kTextTitle);
     m_bNotice = true;
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeSoundTest::OnEnter(Sys::Setting::SettingData& settings) {

@@ -27,8 +27,6 @@ constexpr int kTextStart = 141;
 constexpr int kTextChooseStart = 142;
 constexpr int kTextTouchTarget = 143;
 constexpr int kTextComplete = 144;
-constexpr int kFooter = 51;
-constexpr int kValueColumn = 520;
 constexpr int kBlinkBit = 0x10;
 constexpr int kNumberLimit = 9999;
 
@@ -74,12 +72,7 @@ void DrawFourDigits(int x, int y, int value) {
 
 TestModeTouchInit::TestModeTouchInit() {
     SetItems(kCalibrationRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = kValueColumn;
-    m_niTitle = kTextCalibration;
-    m_niFooter = kFooter;
-    MoveCursorTo(kTextExit);
+    SetPage(kTextCalibration);
 }
 
 void TestModeTouchInit::OnEnter(Sys::Setting::SettingData& settings) {
@@ -162,13 +155,8 @@ void TestModeTouchInit::Draw() {
 TestModeTouchTest::TestModeTouchTest() : m_settings(Sys::Setting::GameSetting::GetInstance().Get()) {
     m_subScreens.Add(std::make_shared<TestModeTouchInit>());
     SetItems(kTestRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = kValueColumn;
-    m_niTitle = kTextTitle;
-    m_niFooter = kFooter;
+    SetPage(kTextTitle);
     m_bNotice = true;
-    MoveCursorTo(kTextExit);
     if (m_settings.mTouchPanel == 0 || TouchIo::IsError()) {
         SetItemState(kTextCalibration, false, false);
     }

@@ -48,12 +48,7 @@ bool HasCardsInStacker() {
 
 TestModeVenderScreen::TestModeVenderScreen(int title) {
     SetItems(kRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = 520;
-    m_niTitle = title;
-    m_niFooter = 51;
-    MoveCursorTo(kTextExit);
+    SetPage(title);
 }
 
 bool TestModeVenderScreen::TakeError() {

@@ -62,7 +62,6 @@ constexpr int kTextTitle = 1;
 constexpr int kTextDriveKind = 35;
 constexpr int kTextTerminalKind = 36;
 constexpr int kTextOffline = 37;
-constexpr int kTextFooter = 51;
 constexpr int kTextCredits = 20;
 constexpr int kTextServiceCredits = 22;
 constexpr int kTextTerminalCredits = 21;
@@ -103,7 +102,7 @@ TestModeMain::TestModeMain() {
     } else {
         SetItems(hasEvents ? std::span<const TestModeItem>(kEventTerminalRows) : kTerminalRows);
     }
-    m_niFooter = kTextFooter;
+    m_niFooter = kTextSelectFooter;
     GatherErrors();
     MoveCursorTo(kTextExit);
 }

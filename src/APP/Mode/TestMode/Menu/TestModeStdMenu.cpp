@@ -110,6 +110,15 @@ void TestModeStdMenu::SetItems(std::span<const TestModeItem> table) {
     m_bDialogActive = false;
 }
 
+void TestModeStdMenu::SetPage(int title, int footer) {
+    m_niListX = 152;
+    m_niListY = 180;
+    m_niValueColumn = 520;
+    m_niTitle = title;
+    m_niFooter = footer;
+    MoveCursorTo(kTextExit);
+}
+
 TestModeItem* TestModeStdMenu::Row(int row) {
     return row >= 0 && row < std::ssize(m_items) ? &m_items[row] : nullptr;
 }

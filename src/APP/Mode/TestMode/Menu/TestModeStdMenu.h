@@ -33,6 +33,8 @@ namespace Mode {
 
 /// The label of every screen's exit row.
 inline constexpr int kTextExit = 15;
+/// The footer of most screens: how to choose a row.
+inline constexpr int kTextSelectFooter = 51;
 
 /// One row of a screen.
 struct TestModeItem {
@@ -191,6 +193,10 @@ public:
     static const char* WeekdayText(int weekday);  ///< 0 Sunday.
 
 protected:
+    /// The page of the screens below the main menu: rows from (152, 180) with their values 520 further right, this
+    /// title and footer, and the cursor on the exit row. After SetItems.
+    void SetPage(int title, int footer = kTextSelectFooter);
+
     void SetLabelColour(int row) const;
     void SetValueColour(int row) const;
     void SetValueStateColour(bool selected, bool isDefault) const;

@@ -21,7 +21,6 @@ enum Text : int {
     kTextOpenErrorLog = 259,
     kTextNextPage = 260,
     kTextCabinetNumber = 67,
-    kTextFooter = 51,
 };
 
 constexpr int kTitleExtraWidth = 100;
@@ -187,7 +186,7 @@ TestModeBookkeeping::TestModeBookkeeping() : m_settings(Sys::Setting::GameSettin
     m_niValueColumn = 520;
     m_niTitle = kTextBookkeeping;
     m_niTitleExtraWidth = kTitleExtraWidth;
-    m_niFooter = kTextFooter;
+    m_niFooter = kTextSelectFooter;
     m_subScreens[0] = std::make_shared<TestModeErrorLog>();
     MoveCursorTo(kTextExit);
 }
@@ -282,7 +281,7 @@ TestModeErrorLog::TestModeErrorLog() : m_settings(Sys::Setting::GameSetting::Get
     m_niValueColumn = 520;
     m_niTitle = kTextErrorLogTitle;
     m_niTitleExtraWidth = kTitleExtraWidth;
-    m_niFooter = kTextFooter;
+    m_niFooter = kTextSelectFooter;
     MoveCursorTo(kTextExit);
 }
 

@@ -1,4 +1,4 @@
-// The lists of choices that the settings screens share.
+// The lists of choices and the texts that the settings screens share.
 #pragma once
 
 #include <array>
@@ -28,5 +28,8 @@ constexpr std::span<const int> OneTo(int last) {
 }
 
 inline constexpr int kOffOn[] = {kTextOff, kTextOn};
+
+/// A drive cabinet's note on the settings that the terminal hands it.
+inline constexpr int kTextSetAtTerminal = 38;
 
 }  // namespace Mode

@@ -6,6 +6,7 @@
 #include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/TestMode/Menu/TestModeNetwork.h"
+#include "APP/Mode/TestMode/Settings/TestModeChoices.h"
 
 namespace Mode {
 namespace {
@@ -22,9 +23,7 @@ enum Text : int {
     kTextWindowCaption = 385,
     kTextEveryDayLabel = 94,
     kTextSunday = 87,
-    kTextDriveNote = 38,
     kTextBoxTitle = 39,
-    kTextFooter = 51,
     kTextDriveFooter = 52,
 };
 
@@ -72,7 +71,7 @@ TestModeClosingTimeConfig::TestModeClosingTimeConfig() {
     m_niTitle = kTextTitle;
     if (IsTerminal()) {
         m_niListY = 252;
-        m_niFooter = kTextFooter;
+        m_niFooter = kTextSelectFooter;
         m_bNotice = true;
     } else {
         m_niListY = 180;
@@ -208,7 +207,7 @@ void TestModeClosingTimeConfig::Draw() {
     } else {
         DrawNow(0, GetRowY(0), true);
         SetTextColour(TestModeColour::White);
-        PrintCentred(GetRowY(2), kTextDriveNote);
+        PrintCentred(GetRowY(2), kTextSetAtTerminal);
     }
     DrawBatchDialog();
 }
@@ -377,7 +376,7 @@ TestModeEventModeConfig::TestModeEventModeConfig() {
     m_niTitle = kTextEventMode;
     if (IsTerminal()) {
         m_niListY = 252;
-        m_niFooter = kTextFooter;
+        m_niFooter = kTextSelectFooter;
         m_bNotice = true;
     } else {
         m_niListY = 180;
@@ -492,7 +491,7 @@ void TestModeEventModeConfig::Draw() {
             Print(m_niListX, GetRowY(6), kTextShortage);
         }
     } else {
-        PrintCentred(132, kTextDriveNote);
+        PrintCentred(132, kTextSetAtTerminal);
         const int index = GetValue(kTextEventMode);
         SetTextColour(TestModeColour::Grey);
         Print(m_niListX, GetRowY(0), kTextEventMode);

@@ -23,9 +23,7 @@ enum Text : int {
     kTextEventMode2 = 66,
     kTextCredits = 49,
     kTextCreditsPerCoin = 50,
-    kTextDriveNote = 38,
     kTextBoxTitle = 39,
-    kTextFooter = 51,
     kTextDriveFooter = 52,
 };
 
@@ -69,7 +67,7 @@ TestModeCoinConfig::TestModeCoinConfig() {
     m_niTitle = kTextTitle;
     if (IsTerminal()) {
         m_niListY = 252;
-        m_niFooter = kTextFooter;
+        m_niFooter = kTextSelectFooter;
         m_bNotice = true;
     } else {
         m_niListY = 180;
@@ -136,7 +134,7 @@ void TestModeCoinConfig::Draw() {
         DrawBoxTitle(180, kTextBoxTitle);
         DrawLinkCount(520, 132);
     } else {
-        PrintCentred(132, kTextDriveNote);
+        PrintCentred(132, kTextSetAtTerminal);
     }
     DrawBatchDialog();
 }

@@ -25,7 +25,6 @@ enum Text : int {
     kTextClearRankingsNote = 295,
     kTextResetTerminalNote = 296,
     kTextShopBoxTitle = 297,
-    kTextFooter = 51,
 };
 
 constexpr int kEmptyPair[] = {kTextEmpty, kTextEmpty};
@@ -83,7 +82,7 @@ TestModeConfigInit::TestModeConfigInit() : m_settings(Sys::Setting::GameSetting:
     m_niListX = 152;
     m_niListY = 180;
     m_niValueColumn = 520;
-    m_niFooter = kTextFooter;
+    m_niFooter = kTextSelectFooter;
     m_niTitle = IsTerminal() ? kTextTerminalTitle : kTextDriveTitle;
     MoveCursorTo(kTextExit);
 }

@@ -31,9 +31,7 @@ enum Text : int {
     kTextRebootNotice = 77,
     kTextTerminalNote = 78,
     kTextSwitchedOnNotice = 79,
-    kTextDriveNote = 38,
     kTextBoxTitle = 40,
-    kTextFooter = 51,
 };
 
 constexpr int kSoundBank = 2;
@@ -90,7 +88,7 @@ TestModeGameConfig::TestModeGameConfig()
     m_niListY = 180;
     m_niValueColumn = 520;
     m_niTitle = kTextTitle;
-    m_niFooter = kTextFooter;
+    m_niFooter = kTextSelectFooter;
     m_bNotice = true;
     if (!IsTerminal()) {
         SetItemState(kTextWinsAndRemains, false, false);
@@ -246,7 +244,7 @@ void TestModeGameConfig::Draw() {
             Print(valueX, m_niListY + kRowHeight, kTextDuplicateNumber);
         }
         SetTextColour(TestModeColour::White);
-        Print(valueX, m_niListY + 192, kTextDriveNote);
+        Print(valueX, m_niListY + 192, kTextSetAtTerminal);
         DrawLinkCount(520, 132);
     }
     SetTextColour(TestModeColour::Red);

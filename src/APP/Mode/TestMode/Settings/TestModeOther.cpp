@@ -22,7 +22,6 @@ enum Text : int {
     kTextCabinetNumber = 67,
     kTextGameId = 29,
     kTextVersion = 30,
-    kTextFooter = 51,
 };
 
 constexpr int kLocales[] = {34, 386, 387};  ///< JP, EN, CN.
@@ -51,7 +50,7 @@ TestModeOther::TestModeOther() : m_settings(Sys::Setting::GameSetting::GetInstan
     m_niListY = 420;
     m_niValueColumn = 520;
     m_niTitle = kTextTitle;
-    m_niFooter = kTextFooter;
+    m_niFooter = kTextSelectFooter;
     m_bNotice = true;
     const int locale = Sys::VersionInfo::GetInstance().GetLocale();
     SetValueAt(0, locale);

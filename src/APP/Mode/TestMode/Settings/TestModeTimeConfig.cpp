@@ -20,7 +20,6 @@ enum Text : int {
     kTextClockLine = 299,
     kTextTimeZone = 397,
     kTextSummerTime = 398,
-    kTextFooter = 51,
 };
 
 constexpr int kFieldChoices[] = {kTextEmpty, kTextEmpty, kTextEmpty};
@@ -138,7 +137,7 @@ TestModeTimeConfig::TestModeTimeConfig() : m_now(DateTime::Now()) {
     m_niListY = 180;
     m_niValueColumn = 520;
     m_niTitle = kTextTitle;
-    m_niFooter = kTextFooter;
+    m_niFooter = kTextSelectFooter;
     for (int row = 0; row < kFields; ++row) {
         SetValueAt(row, kUnchanged);
     }
@@ -195,7 +194,7 @@ TestModeGlobalTimeConfig::TestModeGlobalTimeConfig()
     m_niListY = 180;
     m_niValueColumn = 520;
     m_niTitle = kTextTitle;
-    m_niFooter = kTextFooter;
+    m_niFooter = kTextSelectFooter;
     m_bNotice = true;
     for (int row = kGlobalFirstField; row < kGlobalFirstField + kFields; ++row) {
         SetValueAt(row, kUnchanged);
