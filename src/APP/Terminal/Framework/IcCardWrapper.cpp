@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "APP/Device/IcCard/IcCard.h"
+#include "APP/Device/IcCard/RegistrationAddress.h"
 #include "APP/Device/Vender/CardVender.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Text/Encoding.h"
@@ -211,21 +212,7 @@ const RegistrationSite& CICCard::getRegistrationSite() {
 }
 
 std::string CICCard::makeRegistrationAddress(const std::string& accessCode, std::uint16_t id) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(id));
-    // The code is the query's last value: any character that a query gives a meaning to is escaped.
-    std::string code;
-    for (const char character : accessCode) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (std::isalnum(byte) != 0 || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
-            code += character;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-            code += escaped;
-        }
-    }
-    return "https://" + site().host + "/regq.html?id=" + number + "&ac=" + code;
+    return Sys::Device::MakeRegistrationAddress(site().host, accessCode, id);
 }
 
 int CICCard::waitSendURL(const std::string& accessCode, std::uint16_t id) {

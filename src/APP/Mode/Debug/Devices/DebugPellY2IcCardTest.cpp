@@ -1,9 +1,11 @@
 #include "APP/Mode/Debug/Devices/DebugPellY2IcCardTest.h"
 
 #include "APP/Device/IcCard/IcCard.h"
+#include "APP/Device/IcCard/RegistrationAddress.h"
 #include "APP/Mode/Debug/Devices/BuildStamp.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Text/Encoding.h"
 #include "platform/Site/SiteSettings.h"
 
 namespace Mode {
@@ -31,15 +33,15 @@ const MenuItem<DebugPellY2IcCardTest> DebugPellY2IcCardTest::kItems[] = {
 };
 
 DebugPellY2IcCardTest::Site DebugPellY2IcCardTest::ReadSite() {
-    return {.host = platform::SiteSetting("ic_card_test.registration_host"),
+    // The terminal's registration site, with a test card's access code of the developer's own.
+    const std::string title = platform::SiteSetting("registration.title", kDefaultTitle);
+    return {.host = platform::SiteSetting("registration.host"),
             .accessCode = platform::SiteSetting("ic_card_test.access_code"),
-            .title = platform::SiteSetting("ic_card_test.site_title", "quilcardcardsite")};
+            .title = Sys::Utility::WideToSjis(Sys::Utility::Utf8ToWide(title))};
 }
 
 std::string DebugPellY2IcCardTest::MakeAddress(const Site& site) {
-    std::array<char, 8> id{};
-    std::snprintf(id.data(), id.size(), "%03d", kRegistrationId);
-    return "https://" + site.host + "/regq.html?id=" + id.data() + "&ac=" + site.accessCode;
+    return Sys::Device::MakeRegistrationAddress(site.host, site.accessCode, kRegistrationId);
 }
 
 std::shared_ptr<DebugPellY2IcCardTest> DebugPellY2IcCardTest::CreateInstance() {

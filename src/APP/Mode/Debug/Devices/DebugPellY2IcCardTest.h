@@ -30,12 +30,13 @@ public:
     static constexpr int kBeepPattern = 5;
     static constexpr std::size_t kMaxAddress = 188;  ///< Characters; a longer address is not sent.
     static constexpr int kRegistrationId = 1;
+    static constexpr const char* kDefaultTitle = "quilcardcardsite";
 
     /// Where the phone is sent, from the site settings.
     struct Site {
         std::string host;        ///< Of the registration site.
         std::string accessCode;  ///< A test card's; without one nothing is sent.
-        std::string title;       ///< Shown on the phone.
+        std::string title;       ///< Shown on the phone; Shift-JIS.
     };
     static Site ReadSite();
     /// "https://HOST/regq.html?id=001&ac=CODE".

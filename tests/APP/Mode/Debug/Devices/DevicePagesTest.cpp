@@ -178,8 +178,7 @@ TEST_F(DrivePages, TheForceFeedbackPageRunsTheWheelsSelfTestAndHoldsItsExitMeanw
 class IcCardPage : public DrivePages {
 protected:
     void UseSite(const std::string& accessCode) {
-        WriteFile("site.conf",
-                  "ic_card_test.registration_host = regist.example\nic_card_test.access_code = " + accessCode + "\n");
+        WriteFile("site.conf", "registration.host = regist.example\nic_card_test.access_code = " + accessCode + "\n");
     }
 };
 
@@ -218,9 +217,9 @@ TEST_F(IcCardPage, SendsNothingWithoutATestAccessCodeAndLeavesTheGamesReaderAlon
     EXPECT_TRUE(IcCard::IsCreated()) << "the game's reader stays";
 }
 
-TEST(IcCardAddress, IsRefusedWhenLongerThanItsBuffer) {
+TEST(IcCardAddress, EscapesTheCodeAndIsRefusedWhenLongerThanItsBuffer) {
     using Page = Mode::DebugPellY2IcCardTest;
-    EXPECT_EQ(Page::MakeAddress({.host = "h", .accessCode = "1"}), "https://h/regq.html?id=001&ac=1");
+    EXPECT_EQ(Page::MakeAddress({.host = "h", .accessCode = "1&x=2"}), "https://h/regq.html?id=001&ac=1%26x%3D2");
     EXPECT_GT(Page::MakeAddress({.host = std::string(200, 'h'), .accessCode = "1"}).size(), Page::kMaxAddress);
 }
 
