@@ -17,18 +17,14 @@ const char* Verdict(bool error) {
     return error ? "ERROR" : "OK";
 }
 
-/// The table's entries, or none when its ReadTable is missing or fails.
-std::vector<TableReader::Entry> ReadTable(Sys::Lua::LuabindPack& pack, const char* name) {
+/// The table's entries: those appended before a failure, or none when there is no ReadTable.
+std::vector<TableReader::Entry> ReadTable(Sys::Lua::LuabindPack& pack) {
     try {
         TableReader reader(pack);
         pack.Call("ReadTable", &reader);
-        Sys::Printf(Sys::kLogInfo, "%s callfunc %s\n", name, Verdict(pack.IsError()));
-        if (pack.IsError()) {
-            Sys::Printf(Sys::kLogError, "%s callfunc ERROR: its entries so far are judged\n", name);
-        }
         return reader.GetEntries();
     } catch (const std::exception& error) {
-        Sys::Printf(Sys::kLogError, "%s callfunc ERROR (%s)\n", name, error.what());
+        Sys::Printf(Sys::kLogError, "ReadTable ERROR (%s)\n", error.what());
         return {};
     }
 }
@@ -92,8 +88,14 @@ bool DebugPellY2xxxFilterTest2::IsInitDone() {
 
 void DebugPellY2xxxFilterTest2::RunTest() {
     m_results.clear();
-    const std::vector<TableReader::Entry> japanese = ReadTable(*m_spWordJapan, "m_spWordJapan");
-    const std::vector<TableReader::Entry> english = ReadTable(*m_spWordEnglish, "m_spWordEnglish");
+    const std::vector<TableReader::Entry> japanese = ReadTable(*m_spWordJapan);
+    const std::vector<TableReader::Entry> english = ReadTable(*m_spWordEnglish);
+    Sys::Printf(Sys::kLogInfo, "m_spWordJapan callfunc %s\n", Verdict(m_spWordJapan->IsError()));
+    Sys::Printf(Sys::kLogInfo, "m_spWordEnglish callfunc %s\n", Verdict(m_spWordEnglish->IsError()));
+    if (m_spWordJapan->IsError() || m_spWordEnglish->IsError()) {
+        Sys::Printf(Sys::kLogError,
+                    "DebugPellY2xxxFilterTest2: ReadTable ERROR: the words read before it are judged\n");
+    }
     for (const TableReader::Entry& entry : japanese) {
         m_results.push_back({entry.text, entry.expected, m_spJapanese->CheckUtf8(entry.text)});
     }
