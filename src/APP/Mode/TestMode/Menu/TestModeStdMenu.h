@@ -198,7 +198,8 @@ protected:
     void SetPage(int title, int footer = kTextSelectFooter);
 
     void SetLabelColour(int row) const;
-    void SetValueColour(int row) const;
+    /// Of a row's value, as Draw sets it; a screen whose values mean more than their choice colours them itself.
+    virtual void SetValueColour(int row) const;
     void SetValueStateColour(bool selected, bool isDefault) const;
     void AdvanceBlink() { m_niBlink = (m_niBlink + 1) % 64; }
     void SetBlink(int frames) { m_niBlink = frames; }

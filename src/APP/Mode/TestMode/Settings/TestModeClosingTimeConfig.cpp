@@ -327,6 +327,7 @@ constexpr int kDistances[] = {kTextNormal, kTextDoubled};
 constexpr int kCounts[] = {TestModeStdMenu::TwoDigits(2), TestModeStdMenu::TwoDigits(3), TestModeStdMenu::TwoDigits(4)};
 constexpr int kCabinetStates[] = {kTextNoCabinet, kTextCabinetEventOff, kTextCabinetEventOn};
 constexpr int kFirstCount = 2;
+constexpr int kDriveCabinets = TestModeNetwork::kDriveSlots;
 constexpr int kCabinetRowDefaults[] = {kTextNoCabinet, kTextCabinetEventOff, kTextCabinetEventOn, kTextCabinetEventOff};
 
 constexpr TestModeItem CabinetRow(int n) {
@@ -409,7 +410,6 @@ void TestModeEventModeConfig::OnEnter(Sys::Setting::SettingData& settings) {
     }
     SetValue(kTextDistance, settings.mEventModeDist);
     SetValue(kTextCabinets, count - kFirstCount);
-    m_niEnteredEventMode = settings.mEventMode;
 }
 
 void TestModeEventModeConfig::StoreSetting(Sys::Setting::SettingData& settings) {
@@ -461,27 +461,21 @@ void TestModeEventModeConfig::Update() {
     }
 }
 
+/// The cabinet rows: red for a cabinet without the event, green for one with it.
+void TestModeEventModeConfig::SetValueColour(int row) const {
+    const TestModeItem& item = GetItems()[row];
+    const bool isCabinetRow = item.textId >= kTextFirstCabinet && item.textId < kTextFirstCabinet + kDriveCabinets;
+    if (!isCabinetRow || !item.enabled) {
+        return TestModeStdMenu::SetValueColour(row);
+    }
+    const int shown = kCabinetStates[std::clamp(item.valueIndex, 0, 2)];
+    SetTextColour(shown == kTextCabinetEventOff  ? TestModeColour::Red
+                  : shown == kTextCabinetEventOn ? TestModeColour::Green
+                                                 : TestModeColour::White);
+}
+
 void TestModeEventModeConfig::Draw() {
     TestModeStdMenu::Draw();
-    // The cabinet rows: red for a cabinet without the event, green for one with it.
-    for (int cabinet = 0; cabinet < TestModeNetwork::kDriveSlots; ++cabinet) {
-        const int row = FindItem(kTextFirstCabinet + cabinet);
-        if (row < 0) {
-            continue;
-        }
-        const TestModeItem& item = GetItems()[row];
-        const int shown = kCabinetStates[std::clamp(item.valueIndex, 0, 2)];
-        if (!item.enabled) {
-            SetTextColour(TestModeColour::Grey);
-        } else if (shown == kTextCabinetEventOff) {
-            SetTextColour(TestModeColour::Red);
-        } else if (shown == kTextCabinetEventOn) {
-            SetTextColour(TestModeColour::Green);
-        } else {
-            SetTextColour(TestModeColour::White);
-        }
-        Print(m_niListX + m_niValueColumn + item.xOffset + 40, GetRowY(row), shown);
-    }
     SetTextColour(TestModeColour::White);
     if (IsTerminal()) {
         DrawBoxTitle(180, kTextEventBoxTitle);

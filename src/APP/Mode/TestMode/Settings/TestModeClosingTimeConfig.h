@@ -60,9 +60,10 @@ public:
     bool IsShortOfCabinets() const { return m_bShortage; }
 
 private:
+    void SetValueColour(int row) const override;
+
     int m_niPcbId = -1;
     bool m_bShortage = false;
-    int m_niEnteredEventMode = 0;  ///< Of the settings, at the screen's entry or its last change here.
 };
 
 }  // namespace Mode
