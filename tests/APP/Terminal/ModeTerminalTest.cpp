@@ -27,7 +27,7 @@ namespace {
 namespace Menu = Game::MenuManager;
 using tlayout::CLocalShared;
 
-constexpr const char* kCarImage = "cmn_car_dummy00.tga";
+constexpr const char* kCarImage = "c051_06_car_dummy00.tga";  ///< The car menu's picture of its car.
 
 /// Mode 10 as the framework drives it, on the menu scene and the game's own movies.
 class ModeTerminalTest : public test::CourseFixture {

@@ -188,6 +188,8 @@ std::string CTab::moveTab(std::uint16_t page, std::uint16_t tab) {
         setCarLogoTexture(getMovie(), slotName(kLogoSlot, slot), *car, kSmallLogo);
     }
     Sys::Printf(kLogInfoT, "CTab::moveTab()3 %s\n", text.c_str());
+    // The movie prints a text once: these are new.
+    getMovie().CleanFontCache();
     return text;
 }
 
@@ -205,6 +207,7 @@ void CTab::setTabTexts(int page) {
         m_rShared.m_pageTexts[key + "_00"] = intToFullWidth(first + 1);
         m_rShared.m_pageTexts[key + "_01"] = intToFullWidth(first + kCarsPerTab);
     }
+    getMovie().CleanFontCache();
 }
 
 void CTab::refresh() {

@@ -1,5 +1,6 @@
 #include "APP/Terminal/Login/LoginPageFactory.h"
 
+#include "APP/Terminal/Login/CarSelectPages.h"
 #include "APP/Terminal/Login/CardExitPages.h"
 #include "APP/Terminal/Login/CommunicationPage.h"
 #include "APP/Terminal/Login/CompetitionNotices.h"
@@ -50,6 +51,15 @@ std::unique_ptr<IPage> MakeLoginPage(const PageClassRow& row, CLocalShared& shar
     }
     if (name == "CC051_3") {
         return Make<CC051_3>(row, shared);
+    }
+    if (name == "CC051_5") {
+        return Make<CC051_5>(row, shared);
+    }
+    if (name == "CC051_5_2") {
+        return Make<CC051_5_2>(row, shared);
+    }
+    if (name == "CC051_6") {
+        return Make<CC051_6>(row, shared);
     }
     if (name == "CC051_11") {
         return Make<CC051_11>(row, shared);

@@ -1,0 +1,110 @@
+// The car select page over its drawn movie: which car a button loads, and the page and tab that it keeps.
+#include <gtest/gtest.h>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Login/CarSelectPages.h"
+#include "APP/Terminal/Modules/Modules.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+
+namespace tlayout {
+namespace {
+
+/// A top menu whose start ends the UI at once, so that the controller only hosts the page that the test drives.
+class EndingModule final : public CStateControl<CompiledEvent> {
+public:
+    EndingModule() : CStateControl(*FindModule(kStateC051), PageSet(), kRows) {}
+
+private:
+    static constexpr TransRow<CompiledEvent> kRows[] = {{kFreshState, kCompiledStart, kStateEnd}};
+};
+
+ModuleSet HostModules() {
+    ModuleSet modules;
+    modules.push_back(std::make_unique<EndingModule>());
+    return modules;
+}
+
+class CarSelectPageTest : public test::LayoutFixture {
+protected:
+    CarSelectPageTest() {
+        Mode::GameInfo::Initialize();
+        Sys::Flash::SetTextResolver(isPageTextKey, resolvePageText);
+        main.init();
+        EXPECT_TRUE(RunFramesUntil([&] { return main.wait(); }));
+        // 40 cars, listed last first, so that a position and an index differ.
+        pb::LoadUserResponse& user = shared.m_rHolders.m_loadUser.begin().GetResponse();
+        for (int car = 0; car < 40; ++car) {
+            pb::Car& stored = *user.add_cars();
+            stored.set_car_id(501 + car);
+            stored.set_name("CAR " + std::to_string(car + 1));
+            user.add_car_states();
+            shared.m_vecCarIndex.insert(shared.m_vecCarIndex.begin(), static_cast<std::uint16_t>(car));
+        }
+        user.set_num_of_owned_cars(40);
+        page.setBoost(true);
+    }
+    ~CarSelectPageTest() override {
+        main.onTerm();
+        Mode::GameInfo::Finalize();
+    }
+
+    bool Step(const std::function<bool()>& done) {
+        return RunFramesUntil([&] {
+            main.ctrl();
+            page.update();
+            return done();
+        });
+    }
+
+    /// Until the page takes touches.
+    void Show() {
+        page.onInit();
+        ASSERT_TRUE(Step([&] { return page.onWait(); }));
+        ASSERT_TRUE(Step([&] { return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable(); }));
+    }
+
+    CLocalShared& shared = CLocalShared::Get();
+    ModuleSet modules = MakeTerminalModules(shared);
+    CTranMain main{shared, HostModules()};
+    CC051_5& page = *dynamic_cast<CC051_5*>(modules[1]->findPage(20));
+};
+
+TEST_F(CarSelectPageTest, ACarButtonLoadsItsEntryOfTheCarOrderAndThePageKeepsItsPlace) {
+    ASSERT_EQ(modules[1]->getRow().state, kStateC051);
+    Show();
+    page.carList().setCurPageNumAndTabNum(2, 3);
+    page.carList().refresh();
+    ASSERT_TRUE(Step([] { return true; }));
+    Keep(DrawFrame(), "terminal-car-select-page-2");
+
+    // The fourth car of tab 3 of page 2: entry 3 + 10 + 25 of the order, which lists the cars last first.
+    page.carList().callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(1003)));
+    EXPECT_EQ(page.onPress(), 2);
+    EXPECT_EQ(page.getTransEventIdx(), 3);
+    EXPECT_EQ(shared.m_selectedCar.carId, 501u + shared.m_vecCarIndex[38]);
+    EXPECT_EQ(shared.m_selectedCar.chosen, 1);
+    EXPECT_NE(shared.m_rHolders.m_loadCar.call(), nullptr) << "the car is loaded";
+    EXPECT_EQ(shared.m_valueStore.getInt("curpage"), 2);
+    EXPECT_EQ(shared.m_valueStore.getInt("curtab"), 3);
+    page.onTerm();
+
+    // The next visit of the page shows that place again; a car button beyond the list loads nothing.
+    shared.m_selectedCar = {};
+    Show();
+    EXPECT_EQ(page.carList().getCurPageNum(), 2);
+    EXPECT_EQ(page.carList().getCurTabNum(), 3);
+    EXPECT_FALSE(shared.m_valueStore.exists("curpage"));
+    page.carList().setCurPageNumAndTabNum(5, 1);
+    page.carList().callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(1000)));
+    page.onPress();
+    EXPECT_EQ(page.getTransEventIdx(), EventIdxInit);
+    page.onTerm();
+}
+
+}  // namespace
+}  // namespace tlayout
