@@ -10,6 +10,8 @@
 namespace rig {
 
 inline constexpr char kProbeSocketVariable[] = "CABINET_PROBE_SOCKET";  ///< The descriptor's number.
+/// Set: the probe runs the developer program's modes.
+inline constexpr char kProbeDeveloperVariable[] = "CABINET_PROBE_DEVELOPER";
 
 /// Within a mode: for the start-up, its state. Empty between modes.
 using ScreenName = std::array<char, 48>;
@@ -89,6 +91,15 @@ struct TestModeReport {
 };
 
 /// After every frame.
+/// What the engine holds of textures, as the menus' texture dump counts them.
+struct TextureReport {
+    static constexpr int kBankCount = 256;
+    int32_t count = 0;                              ///< In every bank together.
+    std::array<uint32_t, kBankCount / 32> banks{};  ///< Bit n of word n / 32: bank n holds a texture.
+
+    bool operator==(const TextureReport&) const = default;
+};
+
 struct ProbeReport {
     int32_t mode = -1;
     ScreenName screen{};  ///< As the frame began.
@@ -113,6 +124,7 @@ struct ProbeReport {
     RecordsReport records;
     EventReport event;
     TestModeReport testMode;
+    TextureReport textures;
 };
 
 struct ProbeCommand {

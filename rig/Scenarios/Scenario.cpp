@@ -106,6 +106,11 @@ constexpr Scenario kScenarios[] = {
      "CABINET_POWER_CUTS; each time the disk holds the old or the new value of each record, and the drive starts "
      "with it",
      PlayPowerCut, 1, "but 5 times, unless CABINET_POWER_CUTS says otherwise", 99s},
+    {"developer-menu",
+     "the developer program reaches its menu; every tool of the menu's pages is entered and left with the exit chord "
+     "twice, leaving the textures as the menu had them; entries without a mode are ignored; the quit chord ends the "
+     "program with status 0",
+     PlayDeveloperMenu},
 };
 
 /// A page of text lights about one pixel in a hundred.

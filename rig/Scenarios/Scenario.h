@@ -137,6 +137,9 @@ void PlayCardOffline(Visit& visit);
 /// Plays of every mode in turn at one drive, with random presses; its memory, descriptors and threads stay level.
 void PlaySoak(Visit& visit);
 
+// DeveloperScenarios.cpp.
+void PlayDeveloperMenu(Visit& visit);
+
 // PowerCutScenarios.cpp.
 /// The drive's power is cut at its saves, and each time it starts with what it had saved.
 void PlayPowerCut(Visit& visit);

@@ -85,8 +85,11 @@ void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
     }
 
     int cabinetEnd = -1;
-    if (program == Program::Probed) {
+    if (program == Program::Probed || program == Program::ProbedDeveloper) {
         OpenProbe(process, cabinetEnd);
+    }
+    if (program == Program::ProbedDeveloper) {
+        process.environment[kProbeDeveloperVariable] = "1";
     }
     const auto visit = m_host.Enter();
     m_process.emplace(process);

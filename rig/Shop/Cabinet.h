@@ -25,10 +25,11 @@ struct CabinetSettings {
 
 /// What the cabinet runs, and who sees it.
 enum class Program {
-    Shown,      ///< The game itself, in a window on the user's display, with sound, keys and mouse.
-    Plain,      ///< The game itself, on a private display.
-    Probed,     ///< The game with the probe, on a private display.
-    Developer,  ///< The developer program, shown as the game is.
+    Shown,            ///< The game itself, in a window on the user's display, with sound, keys and mouse.
+    Plain,            ///< The game itself, on a private display.
+    Probed,           ///< The game with the probe, on a private display.
+    Developer,        ///< The developer program, shown as the game is.
+    ProbedDeveloper,  ///< The developer program's modes with the probe, on a private display.
 };
 
 class Cabinet {
@@ -41,6 +42,8 @@ public:
     const std::string& Name() const { return m_settings.name; }
     const std::filesystem::path& Directory() const { return m_directory; }
     CabinetHardware& Hardware() { return m_hardware; }
+    /// Where the game draws unless it is shown.
+    const std::string& PrivateDisplayName() const { return m_privateDisplay.Name(); }
 
     /// Starts the game, also anew after it has ended. `siteSettings` go into site.conf, after the cabinet's own.
     void SwitchOn(Program program, const std::string& siteSettings);

@@ -24,6 +24,8 @@
 #include "APP/Layout/Target/MenuLayoutTargetB073.h"
 #include "APP/Main/Game/GameLoop.h"
 #include "APP/Mode/Batch/BatchSetting.h"
+#include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/Modes/DeveloperModes.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
@@ -47,6 +49,7 @@
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "common/Text.h"
+#include "engine/Texture/Texture.h"
 #include "platform/Gl/RasterSwitch.h"
 #include "rig/Probe/ProbeWire.h"
 
@@ -57,7 +60,7 @@ namespace RasterSwitch = platform::Gl::RasterSwitch;
 
 class ProbedLoop final : public Sys::GameLoop {
 public:
-    explicit ProbedLoop(int socket) : m_socket(socket) {}
+    ProbedLoop(int socket, Mode::ModeFactory modes) : GameLoop(std::move(modes)), m_socket(socket) {}
 
     bool Step() override {
         while (Receive(MSG_DONTWAIT)) {
@@ -101,6 +104,9 @@ private:
         }
         if (dynamic_cast<const Mode::BatchSetting*>(mode) != nullptr) {
             return "BatchSetting";
+        }
+        if (const auto* menu = dynamic_cast<const Mode::DebugMenu*>(mode)) {
+            return "DebugMenu/" + std::to_string(menu->GetPage()) + "/" + std::to_string(menu->GetRow());
         }
         if (const auto* terminal = dynamic_cast<const Mode::MenuTTerminal*>(mode)) {
             return terminal->getMain().describePage();
@@ -620,6 +626,16 @@ private:
         report.event.nameCount = info.GetPlaceInfo().nameCount;
         report.event.position = info.GetUserData().battle.mResult;
         DescribeTestMode(report.testMode);
+        DescribeTextures(report.textures);
+    }
+
+    static void DescribeTextures(TextureReport& report) {
+        for (int bank = 0; bank < TextureReport::kBankCount; ++bank) {
+            if (const int count = qoTextureGetCount(bank); count > 0) {
+                report.count += count;
+                report.banks[bank / 32] |= 1u << (bank % 32);
+            }
+        }
     }
 
     /// True once the frame asked for is on the display; false when this step handed no frame over in time.
@@ -678,6 +694,11 @@ int main() {
     }
     platform::Gl::RasterSwitch::SetOnDemand(true);
     Sys::CabinetParts parts = Sys::MakeGameParts();
-    parts.makeLoop = [socket = std::atoi(socketText)] { return std::make_unique<rig::ProbedLoop>(socket); };
+    // The developer program's modes, for the rig's tests of the developer tools.
+    const bool developer = std::getenv(rig::kProbeDeveloperVariable) != nullptr;
+    parts.makeLoop = [socket = std::atoi(socketText), developer] {
+        return std::make_unique<rig::ProbedLoop>(socket,
+                                                 developer ? Mode::MakeDeveloperModes() : Mode::MakeGameModes());
+    };
     return Sys::RunCabinet(parts);
 }

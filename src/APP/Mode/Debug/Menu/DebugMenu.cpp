@@ -14,67 +14,7 @@ namespace {
 
 constexpr int kNoFade = 0;
 
-ModeId Id(int id) {
-    return static_cast<ModeId>(id);
-}
-
 }  // namespace
-
-// Some ids are listed without a mode, and mode 53 stands on two pages; the menu keeps the list as the developers know
-// it.
-const std::array<DebugMenu::Page, DebugMenu::kPageCount> DebugMenu::kPages = {{
-    {{{"STARTUP", kModeStartUp}, {"TESTMODE", kModeTest}, {"BATCHSETTING", kModeBatchSetting}}},
-    {{{"DEBUG_CONFIRM", Id(46)},
-      {"DEBUG_DEMO_SEL", Id(19)},
-      {"DEBUG_DEVMODE", Id(60)},
-      {"DEBUG_CAR", Id(31)},
-      {"DEBUG_CAR_DATA_CHECK", Id(70)},
-      {"DEBUG_MENUCAR", Id(58)},
-      {"DEBUG_MAP_VIEWER_SELECTOR", Id(27)},
-      {"DEBUG_EDIT", Id(20)},
-      {"DEBUG_DEVICE", Id(45)},
-      {"DEBUG_ENGINE_SOUND", Id(52)},
-      {"DEBUG_SOUND", Id(33)},
-      {"DEBUG_TOVRIN", Id(21)},
-      {"DEBUG_QUARN", Id(22)},
-      {"DEBUG_RUSK_Y", Id(23)},
-      {"DEBUG_VELL_Y4", Id(26)},
-      {"DEBUG_PELL_Y2", Id(28)},
-      {"DEBUG_CORROW_T", Id(53)},
-      {"DEBUG_RUSK_K", Id(54)},
-      {"DEBUG_NETWORK", Id(61)}}},
-    {{{"DEBUG_CHKMODEL", Id(40)},
-      {"DEBUG_TEST", Id(18)},
-      {"DEBUG_SYSTEM", Id(34)},
-      {"DEBUG_MOUSE", Id(42)},
-      {"DEBUG_LOADING", Id(41)},
-      {"DEBUG_MOTION", Id(35)},
-      {"DEBUG_ENVPARAM", Id(39)},
-      {"DEBUG_TRANSPARENT", Id(43)},
-      {"DEBUG_MATSORT", Id(44)},
-      {"DEBUG_FLASH", Id(36)},
-      {"DEBUG_FLASH_VIEWER", Id(57)},
-      {"DEBUG_NETMANAGER", Id(63)},
-      {"DEBUG_MOVIE", Id(69)}}},
-    {{{"DEBUG_MENU_DRIVE", kModeDriveMenu},
-      {"DEBUG_MENU_ATTRACT", kModeAttract},
-      {"DEBUG_MENU_ATTRACT_T", kModeTerminalAttract},
-      {"DEBUG_FLASH_TEST", Id(24)},
-      {"DEBUG_TA_FLASH_MENU", Id(25)},
-      {"DEBUG_FM_CONTINUE_X", Id(47)},
-      {"DEBUG_FM_GET_TITLE_X", Id(51)},
-      {"DEBUG_FM_TA_SEL_X", Id(48)},
-      {"DEBUG_FM_TA_LOAD_X", Id(49)},
-      {"DEBUG_FM_TA_COURSE_X", Id(50)},
-      {"DEBUG_SUCCEED", Id(64)}}},
-    {{{"DEBUG_PERFORMANCE", Id(38)},
-      {"DEBUG_CORROW_T", Id(53)},
-      {"DEBUG_SELK_T", Id(59)},
-      {"DEBUG_MERROW_M", Id(65)},
-      {"DEBUG_TARIN", Id(66)},
-      {"DEBUG_DALVERS", Id(67)},
-      {"DEBUG_BOOKKEEPCHECK", Id(68)}}},
-}};
 
 DebugMenu::DebugMenu(std::function<bool(ModeId)> hasMode) : m_hasMode(std::move(hasMode)) {
     Sys::Printf(Sys::kLogInfo, "MODE CREATE :: [ DebugMenu ]\n");

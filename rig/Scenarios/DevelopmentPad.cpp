@@ -1,0 +1,64 @@
+#include "rig/Scenarios/DevelopmentPad.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace rig {
+namespace {
+
+/// Longer than a frame, so that the game's poll sees each change.
+constexpr auto kSettle = std::chrono::milliseconds(80);
+
+KeySym KeyOf(DevelopmentPad::Key key) {
+    switch (key) {
+    case DevelopmentPad::kDecide:
+        return XK_Return;
+    case DevelopmentPad::kCancel:
+        return XK_space;
+    case DevelopmentPad::kChordPress:
+        return XK_q;
+    case DevelopmentPad::kChordHold:
+        return XK_e;
+    case DevelopmentPad::kUp:
+        return XK_Up;
+    case DevelopmentPad::kDown:
+        return XK_Down;
+    case DevelopmentPad::kLeft:
+        return XK_Left;
+    case DevelopmentPad::kRight:
+        return XK_Right;
+    }
+    return NoSymbol;
+}
+
+}  // namespace
+
+DevelopmentPad::DevelopmentPad(const std::string& displayName)
+    : m_pDisplay(XOpenDisplay(displayName.c_str()), XCloseDisplay) {
+    if (!m_pDisplay) {
+        throw std::runtime_error("there is no display " + displayName);
+    }
+}
+
+void DevelopmentPad::Set(Key key, bool down) {
+    XTestFakeKeyEvent(m_pDisplay.get(), XKeysymToKeycode(m_pDisplay.get(), KeyOf(key)), down ? True : False, 0);
+    XSync(m_pDisplay.get(), False);
+    std::this_thread::sleep_for(kSettle);
+}
+
+void DevelopmentPad::Tap(Key key) {
+    Set(key, true);
+    Set(key, false);
+}
+
+void DevelopmentPad::Chord() {
+    Set(kChordHold, true);
+    Tap(kChordPress);
+    Set(kChordHold, false);
+}
+
+}  // namespace rig

@@ -1,0 +1,40 @@
+// The development pad of a cabinet on a private display: the keys of its keyboard, pressed through XTest while the
+// game's window lies under the pointer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct _XDisplay;
+
+namespace rig {
+
+class DevelopmentPad {
+public:
+    /// Its buttons 0 to 11, by their keys.
+    enum Key : unsigned long {
+        kDecide,      ///< Enter, button 1.
+        kCancel,      ///< Space, button 2.
+        kChordPress,  ///< Q, button 8.
+        kChordHold,   ///< E, button 9.
+        kUp,
+        kDown,
+        kLeft,
+        kRight,
+    };
+
+    /// Throws, naming the display, when there is none.
+    explicit DevelopmentPad(const std::string& displayName);
+
+    /// Down for a few frames, then up again for as long.
+    void Tap(Key key);
+    /// E held while Q is tapped.
+    void Chord();
+
+private:
+    void Set(Key key, bool down);
+
+    std::unique_ptr<_XDisplay, int (*)(_XDisplay*)> m_pDisplay;
+};
+
+}  // namespace rig
