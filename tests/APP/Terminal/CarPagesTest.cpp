@@ -22,8 +22,8 @@ TEST(CarMenu, TheDressUpOpensWithPartsAClearOrAWholeStageGroup) {
         bool special;
         std::uint32_t parts;
         std::uint32_t clears;
-        int stages;                  ///< Entries of the race progress.
-        std::vector<int> cleared;    ///< Those of them at 2.
+        int stages;                ///< Entries of the race progress.
+        std::vector<int> cleared;  ///< Those of them at 2.
         int state;
     };
     std::vector<int> group1 = {1, 2, 3, 4, 5, 6};

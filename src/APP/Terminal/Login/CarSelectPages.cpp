@@ -73,7 +73,7 @@ struct StageRange {
     int last;
 };
 constexpr StageRange kStageGroups[][2] = {
-    {{0, 0}, {-1, -1}},  {{1, 6}, {-1, -1}},   {{7, 10}, {-1, -1}},  {{11, 13}, {47, 49}}, {{14, 17}, {-1, -1}},
+    {{0, 0}, {-1, -1}},   {{1, 6}, {-1, -1}},   {{7, 10}, {-1, -1}},  {{11, 13}, {47, 49}}, {{14, 17}, {-1, -1}},
     {{18, 23}, {-1, -1}}, {{24, 29}, {-1, -1}}, {{30, 34}, {-1, -1}}, {{35, 38}, {-1, -1}}, {{39, 46}, {-1, -1}},
 };
 constexpr int kStageCount = 50;
@@ -219,7 +219,8 @@ void CC051_5::onPressImpl() {
         Sys::Printf(kLogInfoT, "car ID %u\n", *carId);
         saveCurPageAndTab();
     } else if (id >= CTab::kFirstDetailId && id < CTab::kFirstDetailId + CTab::kCarsPerTab) {
-        const std::optional<std::uint32_t> carId = list.getCarIdAt(static_cast<std::uint16_t>(id), CTab::kFirstDetailId);
+        const std::optional<std::uint32_t> carId =
+            list.getCarIdAt(static_cast<std::uint16_t>(id), CTab::kFirstDetailId);
         if (!carId) {
             return;
         }
@@ -388,20 +389,18 @@ void CC051_6::onInitImpl() {
     const int position = carOrderPosition(m_rShared, loaded.car().car_id());
     int index = -1;
     const pb::Car* car = findCar(m_rShared, loaded.car().car_id(), &index);
-    setCarInfoTexAndSt(loaded.car(), m_rShared.m_pageTexts, kMenuTextKind, 0,
-                       static_cast<std::uint16_t>(position + 1));
+    setCarInfoTexAndSt(loaded.car(), m_rShared.m_pageTexts, kMenuTextKind, 0, static_cast<std::uint16_t>(position + 1));
     for (int stage = 0; stage < std::min(kStageCount, loaded.rg_progress_size()); ++stage) {
         Sys::Printf(kLogInfoT, "rg_data  rg_progress[%d] %d \n", stage, loaded.rg_progress(stage));
     }
-    const bool special =
-        Mode::GameInfo::GetInstance().IsSpecialCar(static_cast<int>((car != nullptr ? *car : loaded.car()).visual_model()));
+    const bool special = Mode::GameInfo::GetInstance().IsSpecialCar(
+        static_cast<int>((car != nullptr ? *car : loaded.car()).visual_model()));
     const GhostCompetitionTargetMgr* manager = GhostCompetitionTargetMgr::GetInstance();
-    const bool competition = Sys::VersionInfo::GetInstance().GetContentLevel() >= kFirstCompetitionLevel &&
-                             manager != nullptr &&
-                             (manager->GetCompetitionStates() != kCompetitionNone ||
-                              manager->GetLatestCompetitionId() > 0);
-    carMenu().setBtnStatesText("1:" + std::to_string(dressUpState(loaded, special)) + ",2:0,3:" +
-                               std::to_string(competition ? kCompetitionOpen : kCompetitionHidden));
+    const bool competition =
+        Sys::VersionInfo::GetInstance().GetContentLevel() >= kFirstCompetitionLevel && manager != nullptr &&
+        (manager->GetCompetitionStates() != kCompetitionNone || manager->GetLatestCompetitionId() > 0);
+    carMenu().setBtnStatesText("1:" + std::to_string(dressUpState(loaded, special)) +
+                               ",2:0,3:" + std::to_string(competition ? kCompetitionOpen : kCompetitionHidden));
     m_rShared.m_pageTexts["text_btn00_00"] = message(kDressUpText);
     m_rShared.m_pageTexts["text_btn00_01"] = message(kDressUpText2);
     m_rShared.m_pageTexts["text_btn01_00"] = message(kPlayerDataText);

@@ -1,28 +1,34 @@
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
 
 #include "APP/Mode/Debug/Devices/DebugPellY2Top.h"
+#include "APP/Mode/Debug/Input/DebugLifeCycle.h"
 #include "APP/Mode/Debug/Tasks/MenusManager.h"
 #include "APP/Mode/Debug/Tasks/TaskManager.h"
 #include "APP/System/Log/Log.h"
 
 namespace Mode {
+namespace {
+
+constexpr const char* kName = "DebugPellY2";
+
+}  // namespace
 
 DebugPellY2::DebugPellY2() {
-    Sys::Printf(Sys::kLogInfo, "MODE CREATE :: [ DebugPellY2 ]\n");
+    LogLifeCycle(LifeStep::Create, kName);
 }
 
 DebugPellY2::~DebugPellY2() {
-    Sys::Printf(Sys::kLogInfo, "MODE DELETE :: [ DebugPellY2 ]\n");
+    LogLifeCycle(LifeStep::Delete, kName);
 }
 
 void DebugPellY2::init() {
-    Sys::Printf(Sys::kLogInfo, "MODE INIT   :: [ DebugPellY2 ]\n");
+    LogLifeCycle(LifeStep::Init, kName);
     DebugPellY2Top::CreateInstance();
     Sys::Printf(Sys::kLogInfo, "MODE INIT   :: [ DebugPellY2 ] OK\n");
 }
 
 bool DebugPellY2::wait() {
-    Sys::Printf(Sys::kLogInfo, "MODE WAIT   :: [ DebugPellY2 ]\n");
+    LogLifeCycle(LifeStep::Wait, kName);
     return true;
 }
 
@@ -52,7 +58,7 @@ void DebugPellY2::draw() {
 }
 
 void DebugPellY2::term() {
-    Sys::Printf(Sys::kLogInfo, "MODE TERM   :: [ DebugPellY2 ]\n");
+    LogLifeCycle(LifeStep::Term, kName);
 }
 
 }  // namespace Mode

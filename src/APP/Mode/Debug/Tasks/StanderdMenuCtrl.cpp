@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "APP/Mode/Debug/Input/DebugLifeCycle.h"
 #include "APP/Mode/Debug/Tasks/InputManager.h"
 #include "APP/System/Log/Log.h"
-#include "engine/Draw/Draw.h"
 
 namespace Mode {
 
@@ -102,9 +102,7 @@ void StanderdMenuCtrl::Draw() {
 }
 
 void StanderdMenuCtrl::DrawItems() {
-    qoDrawBegin();
-    qoDrawClear(qoClearAll);
-    qoDrawEnd();
+    DrawCleared();
     m_lines.clear();
     if (m_bTitled) {
         m_lines.push_back(m_title);
