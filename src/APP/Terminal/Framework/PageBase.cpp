@@ -61,6 +61,16 @@ std::unique_ptr<CTLayoutBasic> MakeWidget(const WidgetRow& row, CLocalShared& sh
     return std::make_unique<CTLayoutSelectEventInOut>(row.layout, row.buttons);
 }
 
+/// After a press or a release: while any movie still holds an event, every event layout forgets its selected button.
+void ClearSelectionWhilePending(const std::vector<CTLayoutSelectEventInOut*>& layouts) {
+    if (std::any_of(layouts.begin(), layouts.end(),
+                    [](const CTLayoutSelectEventInOut* layout) { return layout->hasPendingEvent(); })) {
+        for (CTLayoutSelectEventInOut* layout : layouts) {
+            layout->clearSelectedId();
+        }
+    }
+}
+
 template <class Layouts, class Test>
 bool AnyOf(const Layouts& layouts, Test test) {
     return std::any_of(layouts.begin(), layouts.end(), [&](CTLayoutBasic* layout) {
@@ -351,12 +361,7 @@ int CPageBase::onPress() {
             onPressImpl();
         }
     }
-    if (std::any_of(m_vecpLayoutEventInOut.begin(), m_vecpLayoutEventInOut.end(),
-                    [](const CTLayoutSelectEventInOut* layout) { return layout->hasPendingEvent(); })) {
-        for (CTLayoutSelectEventInOut* layout : m_vecpLayoutEventInOut) {
-            layout->clearSelectedId();
-        }
-    }
+    ClearSelectionWhilePending(m_vecpLayoutEventInOut);
     return result;
 }
 
@@ -370,12 +375,7 @@ int CPageBase::onRelease() {
     } else if (result == 0 && takeMCEventOfKind(kEventKind5) == 2) {
         onEvent5Impl();
     }
-    if (std::any_of(m_vecpLayoutEventInOut.begin(), m_vecpLayoutEventInOut.end(),
-                    [](const CTLayoutSelectEventInOut* layout) { return layout->hasPendingEvent(); })) {
-        for (CTLayoutSelectEventInOut* layout : m_vecpLayoutEventInOut) {
-            layout->clearSelectedId();
-        }
-    }
+    ClearSelectionWhilePending(m_vecpLayoutEventInOut);
     return result;
 }
 
@@ -431,10 +431,7 @@ int CPageBase::onTerm() {
 }
 
 void CPageBase::setEnd(int event, const HandOver& handOver) {
-    const bool allDisabled =
-        std::all_of(m_vecpLayoutEventInOut.begin(), m_vecpLayoutEventInOut.end(),
-                    [](const CTLayoutSelectEventInOut* layout) { return layout->getMCEvent() == kEventsOff; });
-    if (!m_vecpLayoutEventInOut.empty() && !allDisabled) {
+    if (!m_vecpLayoutEventInOut.empty() && !isAllEventStateDisable()) {
         disableEvents();
     }
     m_niTransEventIdx = event;
