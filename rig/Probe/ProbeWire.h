@@ -107,6 +107,9 @@ struct ProbeReport {
     int32_t gameCost = 0;
     int32_t credits = 0;  ///< Of the play state.
     bool isOnline = false;
+    /// The play state's word for the board's authentication with the maker's service: 0 not begun, 1 under way, 2
+    /// failed, 3 accepted.
+    int32_t makerAuthentication = 0;
     bool isHolding = false;  ///< The frame is on the display, and the cabinet stands still until kResume.
     /// While holding: the screen whose photograph was asked for. A frame that was not drawn in time leaves the picture
     /// to a later frame, which may have begun on another screen.

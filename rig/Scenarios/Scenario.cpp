@@ -9,6 +9,10 @@ constexpr Scenario kScenarios[] = {
     {"boot", "both cabinets pass every start-up check and are online", PlayBoot, 1, nullptr, 30s},
     {"boot-plain", "the game without the probe boots and registers, and again with its saves", PlayPlainBoot, 1,
      nullptr, 33s},
+    {"maker-unreachable",
+     "the maker's service does not answer a drive's board: the drive says so and records E0532, starts online "
+     "without the update check, and is accepted when it asks again a minute later",
+     PlayMakerUnreachable, 1, nullptr, 75s},
     {"coin-jam",
      "a jammed coin stops the start-up with E0101; the test switch leads to the test mode, which shows it, and "
      "its error log, until the reset clears it",

@@ -78,6 +78,8 @@ std::optional<int> FindMissingMode(const Cabinet& cabinet);
 
 // StartUpScenarios.cpp.
 void PlayBoot(Visit& visit);
+/// The maker's service does not answer a drive's board: the drive says so, starts online, and is accepted later.
+void PlayMakerUnreachable(Visit& visit);
 void PlayPlainBoot(Visit& visit);
 void PlayCoinJam(Visit& visit);
 void PlayLateTerminal(Visit& visit);

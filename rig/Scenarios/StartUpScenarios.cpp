@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "APP/Game/PlayState/Records/ModeId.h"
+#include "rig/MakerService/FrontServer.h"
 #include "rig/Scenarios/Scenario.h"
 #include "rig/Scenarios/TestModeSteps.h"
 #include "tools/Settings/SettingsWriter.h"
@@ -44,6 +47,10 @@ void ExpectStartedOnline(Cabinet& cabinet, std::span<const char* const> checks) 
     Visit::Expect(cabinet.Report().isOnline, "the " + cabinet.Name() + " is online");
 }
 
+bool HasLogged(const Cabinet& cabinet, std::string_view line) {
+    return cabinet.ReadLog().find(line) != std::string::npos;
+}
+
 }  // namespace
 
 void PlayBoot(Visit& visit) {
@@ -82,6 +89,55 @@ void PlayBoot(Visit& visit) {
     }
     Visit::Expect(shop.MakerFront().CountPosts("boardauth.do") >= 2,
                   "both boards authenticate with the maker's service");
+}
+
+void PlayMakerUnreachable(Visit& visit) {
+    constexpr int kServiceUnreached = 532;
+    constexpr int kFailed = 2;
+    constexpr int kAccepted = 3;
+    constexpr std::string_view kUnreachedLine = " vantu: comm\n";
+    constexpr char kBoardAuthentication[] = "boardauth.do";
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    Cabinet& terminal = shop.Terminal();
+    FrontServer& front = shop.MakerFront();
+
+    // The terminal's board is accepted before its last check.
+    HoldTerminal(shop);
+    shop.SwitchOn(terminal, Program::Probed);
+    visit.WaitForScreen(terminal, "TerminalWaitCardRemoved");
+    shop.WaitFor("the terminal's board to be accepted",
+                 [&] { return terminal.Report().makerAuthentication == kAccepted; });
+    const int postsBefore = front.CountPosts(kBoardAuthentication);
+
+    // The service closes the drive's first connection unanswered, as one that cannot be reached.
+    front.SetAnswer(kBoardAuthentication, FrontServer::Answer::Drop);
+    shop.SwitchOn(drive, Program::Probed);
+    visit.Photograph(drive, "Finish", "unreached");
+    shop.WaitFor("the drive to say that the maker's service is not reached",
+                 [&] { return HasLogged(drive, kUnreachedLine); });
+    // It starts all the same: the update check is skipped, and the game server is reached as ever.
+    visit.WaitForScreen(drive, "Warning");
+    Visit::Expect(drive.HasShown("DriveCheckUpdate") && !drive.HasShown("DriveWaitDownload"),
+                  "the drive skips the update that it could not ask for");
+    Visit::Expect(drive.Report().isOnline, "the drive is online without the maker's service");
+    Visit::Expect(!HasLogged(drive, "VANTU_board_get_auth_result"),
+                  "the failure is the connection's, not the result's");
+    const ErrorListReport& sent = drive.Report().records.errors[1];
+    Visit::Expect(std::any_of(sent.entries.begin(), sent.entries.begin() + sent.count,
+                              [](const ErrorReport& entry) { return entry.number == kServiceUnreached; }),
+                  "the game server's error list holds E0532");
+    Visit::Expect(drive.Report().makerAuthentication == kFailed, "the drive holds its authentication failed");
+    visit.CheckPhotographs();
+
+    // About a minute after it first asked, the drive asks again, and this time it is accepted.
+    shop.WaitFor(
+        "the drive to ask the maker's service again",
+        [&] { return front.CountPosts(kBoardAuthentication) >= postsBefore + 2; }, 2 * Shop::kPatience);
+    shop.WaitFor("the drive to take the service's acceptance",
+                 [&] { return drive.Report().makerAuthentication == kAccepted; });
+    const std::string log = drive.ReadLog();
+    Visit::Expect(log.find(kUnreachedLine) == log.rfind(kUnreachedLine), "the drive says it only once");
 }
 
 void PlayPlainBoot(Visit& visit) {

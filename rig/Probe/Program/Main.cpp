@@ -614,6 +614,7 @@ private:
         report.gameCost = info.GetEventSetting().gameCost;
         report.credits = info.GetCredit();
         report.isOnline = info.GetNetworkStatus().IsOnline();
+        report.makerAuthentication = info.GetVantuStatus().authentication;
         report.clearTime = info.GetPlayResult().fClearTime;
         report.timeAttackTime = info.GetUserData().timeAttack.mTime;
         report.personalBest = info.GetTimeAttackInfo().personalBest;
