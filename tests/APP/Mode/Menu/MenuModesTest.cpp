@@ -173,10 +173,12 @@ protected:
         return answer;
     }
 
-    /// From init to the first answer, or kModeNone after `patience` frames. `each` sees every frame's number.
-    static ModeId Run(Base& mode, const std::function<void(int)>& each = {}, int patience = kPatience) {
+    /// From init to the first answer, or kModeNone after `patience` frames or once `until` holds. `each` sees every
+    /// frame's number.
+    static ModeId Run(Base& mode, const std::function<void(int)>& each = {}, int patience = kPatience,
+                      const std::function<bool()>& until = {}) {
         mode.init();
-        for (int frame = 0; frame < patience; ++frame) {
+        for (int frame = 0; frame < patience && !(until && until()); ++frame) {
             if (!mode.wait()) {
                 Sys::Utility::UpdateManager::Update();
                 Sys::Font::Update();
@@ -352,6 +354,31 @@ TEST_F(MenuModeTest, TheDriveMenuShowsItsWelcomeAndGoesOnToTheRace) {
               kModeStoryRace);  // Left alone, the mode select takes its first way, the story.
     EXPECT_TRUE(shown);
     EXPECT_EQ(info.GetUserData().name.View(), "ＧＵＥＳＴ") << "a play without a card races under the guest's name";
+}
+
+// Offline, the server could neither find a card's cars nor keep a new one: the card screen would lead a card into a
+// purchase that is never registered.
+TEST_F(MenuModeTest, AnOfflineDriveAsksForNoCardAndPlaysAsAGuest) {
+    const CabinetSetting before = info.GetCabinetSetting();
+    CabinetSetting setting = before;
+    setting.mIcCardRw = true;
+    info.SetCabinetSetting(setting);
+    for (const bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        info.GetNetworkStatus().SetOfflineMode(offline);
+        info.SetModeIds({.current = kModeAttract, .previous = kModeWarning});
+        LayoutScriptMgr::GetInstance().SetNextMode();
+        MenuDrive drive;
+        std::set<int> modes;
+        Run(
+            drive, [&](int) { modes.insert(drive.GetEntry().GetInnerMode()); }, kPatience,
+            [&] { return drive.GetMenuScript().GetName() == "mode_select_guest"; });
+        EXPECT_EQ(drive.GetMenuScript().GetName(), "mode_select_guest") << "the play goes on to the mode select";
+        EXPECT_EQ(modes.contains(MenuUtilEntry::kCheckCard), !offline);
+        EXPECT_EQ(info.GetUserData().name.View(), "ＧＵＥＳＴ");
+    }
+    info.GetNetworkStatus().SetOfflineMode(false);
+    info.SetCabinetSetting(before);
 }
 
 TEST_F(MenuModeTest, ADriveMenuThatABrokenVersusRaceComesBackToSetsUpItsScreens) {
