@@ -114,16 +114,16 @@ void DebugPellY2Setting::DefaultSetting(std::uint32_t) {
 }
 
 template <class Writer>
-void DebugPellY2Setting::Save() {
+void DebugPellY2Setting::Save(const char* path) {
     m_setting.Set(m_copy);
-    Writer writer(m_copy, std::is_same_v<Writer, SettingFileWriter> ? kImagePath : kLuaPath);
+    Writer writer(m_copy, path);
     Poll(writer);
     m_bLoadError = false;
 }
 
 template <class Reader>
-void DebugPellY2Setting::Load() {
-    Reader reader(std::is_same_v<Reader, SettingFileReader> ? kImagePath : kLuaPath);
+void DebugPellY2Setting::Load(const char* path) {
+    Reader reader(path);
     Poll(reader);
     if (reader.IsError()) {
         m_bLoadError = true;
@@ -138,19 +138,19 @@ void DebugPellY2Setting::Load() {
 }
 
 void DebugPellY2Setting::SettingSave(std::uint32_t) {
-    Save<SettingFileWriter>();
+    Save<SettingFileWriter>(kImagePath);
 }
 
 void DebugPellY2Setting::SettingLoad(std::uint32_t) {
-    Load<SettingFileReader>();
+    Load<SettingFileReader>(kImagePath);
 }
 
 void DebugPellY2Setting::SettingSaveLua(std::uint32_t) {
-    Save<SettingLuaWriter>();
+    Save<SettingLuaWriter>(kLuaPath);
 }
 
 void DebugPellY2Setting::SettingLoadLua(std::uint32_t) {
-    Load<SettingLuaReader>();
+    Load<SettingLuaReader>(kLuaPath);
 }
 
 void DebugPellY2Setting::Apply(std::uint32_t) {

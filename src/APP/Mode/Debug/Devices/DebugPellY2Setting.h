@@ -49,10 +49,11 @@ private:
     void Apply(std::uint32_t);
     void Exit(std::uint32_t) { PopTopMenu(); }
 
+    /// Each runs its file job to the end before it returns.
     template <class Writer>
-    void Save();
+    void Save(const char* path);
     template <class Reader>
-    void Load();
+    void Load(const char* path);
 
     static const MenuItem<DebugPellY2Setting> kItems[];
 
