@@ -1,5 +1,9 @@
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
 
+#include "APP/Mode/Debug/Art/DebugCheckModel.h"
+#include "APP/Mode/Debug/Art/DebugQuarn.h"
+#include "APP/Mode/Debug/Art/EngineTests.h"
+#include "APP/Mode/Debug/Art/RenderTests.h"
 #include "APP/Mode/Debug/Basic/BasicModes.h"
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
@@ -28,6 +32,13 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugSound>(DebugSound::kId);
     modes.Register<DebugMovie>(DebugMovie::kId);
     modes.Register<DebugEngineSound>(DebugEngineSound::kId);
+    modes.Register<DebugQuarn>(DebugQuarn::kId);
+    modes.Register<DebugCheckModel>(DebugCheckModel::kId);
+    modes.Register<DebugMatSort>(DebugMatSort::kId);
+    modes.Register<DebugTransparent>(DebugTransparent::kId);
+    modes.Register<DebugLoading>(DebugLoading::kId);
+    modes.Register<DebugMouse>(DebugMouse::kId);
+    modes.Register<DebugEnvParam>(DebugEnvParam::kId);
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);
