@@ -1,13 +1,18 @@
 // The race picture at night: a story race with three rivals and traffic on the generated course, with the effects
 // on, drawn at 1360 x 768 with software GL and driven by the scripted driver. Reports the main thread's own work per
 // frame (the 99th percentile of the thread's CPU time, section streaming included; time spent waiting or preempted by
-// other processes is not its work), the same frames' wall time less the present's wait for the draw thread, and the
-// frames drawn per second over a steady stretch of the race. The blanks come at the screen's real rate and, as in any
+// other processes is not its work), the same frames' wall time less the present's wait for the draw thread, the
+// frames drawn per second over a steady stretch of the race, and the raster threads' CPU time for each picture drawn
+// in that stretch, which a loaded machine leaves as it is. The blanks come at the screen's real rate and, as in any
 // race, a frame that finds the draw thread still busy is dropped.
 //
 // With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen there in each of the
 // race's views: the start's count-down, the chase view, the driver's view with its mirror and the camera that sweeps
 // round the car at the goal, as day-start.png, day-chase.png, day-driver.png, day-goal.png, and the same for the night.
+//
+// With RACE_SCENE_COSTS set, it then switches the night race's render scenes off one at a time and writes to standard
+// error how much raster CPU each picture saves without each: what a scene costs. The passes that read a scene switched
+// off still run, on its last picture.
 #include <png.h>
 #include <time.h>
 
@@ -27,9 +32,11 @@
 #include "APP/Game/PlayState/Tables/TableRows.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/System/Render/Performance.h"
+#include "APP/System/Render/Render.h"
 #include "APP/System/Render/Sprite.h"
 #include "Vorna/Interface/rkNames.h"
 #include "bench/Support/Figure.h"
+#include "bench/Support/RasterThreads.h"
 #include "platform/Gl/RasterSwitch.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
 
@@ -41,6 +48,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kEpisodeName = "005";  ///< Three rivals in the densest traffic.
 constexpr int kWarmUpFrames = 120;           ///< Racing frames left out before the stretch, while the pack settles.
 constexpr int kMeasuredFrames = 900;         ///< The steady stretch: fifteen seconds of racing.
+constexpr int kSceneCostFrames = 120;        ///< Of racing for each scene's cost.
 constexpr int kRasterThreads = 8;            ///< Of the software rasteriser.
 constexpr int kRaceFrameLimit = 6000;        ///< Before the racing starts.
 constexpr int kViewPressFrames = 3;          ///< That the view button is held for.
@@ -56,6 +64,7 @@ struct Figures {
     double mainThreadMs = 0;      ///< 99th percentile of the thread's CPU time.
     double mainThreadWallMs = 0;  ///< 99th percentile of the wall time, the present's wait left out.
     double framesPerSecond = 0;
+    double rasterCpuMs = 0;  ///< Of the raster threads together, for each picture drawn.
 };
 
 double ThreadCpuMs() {
@@ -232,6 +241,34 @@ private:
         RasterSwitch::SetOnDemand(false);
     }
 
+    /// The raster threads' CPU time for each picture drawn over the next frames.
+    double RasterCpuMsPerPicture(int frames) {
+        qoDrawWaitIdle();
+        const double before = bench::RasterThreadsCpuMs();
+        int drawn = 0;
+        for (int each = 0; each < frames && GetState() == rk::ERaceState::Run; ++each) {
+            Frame(Step);
+            drawn += Sys::Performance::GetLastSync() == 0;
+        }
+        qoDrawWaitIdle();
+        return (bench::RasterThreadsCpuMs() - before) / std::max(drawn, 1);
+    }
+
+    void ReportSceneCosts() {
+        Sys::Render& render = *Sys::Render::GetInstance();
+        const double whole = RasterCpuMsPerPicture(kSceneCostFrames);
+        std::cerr << "raster CPU per picture with every scene: " << whole << " ms\n";
+        for (int scene = 0; scene < render.GetSceneCount(); ++scene) {
+            if (!render.IsSceneEnabled(scene)) {
+                continue;
+            }
+            render.SetSceneEnable(scene, false);
+            const double without = RasterCpuMsPerPicture(kSceneCostFrames);
+            render.SetSceneEnable(scene, true);
+            std::cerr << "scene " << scene << ": " << whole - without << " ms\n";
+        }
+    }
+
     Figures Race() {
         StartRacing(true);
         for (int each = 0; each < kWarmUpFrames; ++each) {
@@ -243,6 +280,7 @@ private:
         work.reserve(kMeasuredFrames);
         wall.reserve(kMeasuredFrames);
         int drawn = 0;
+        const double rasterBefore = bench::RasterThreadsCpuMs();
         const Clock::time_point start = Clock::now();
         for (int each = 0; each < kMeasuredFrames && GetState() == rk::ERaceState::Run; ++each) {
             const Clock::time_point before = Clock::now();
@@ -255,12 +293,17 @@ private:
         }
         qoDrawWaitIdle();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double rasterMs = bench::RasterThreadsCpuMs() - rasterBefore;
         if (work.size() < kMeasuredFrames / 2) {
             qoFatal("the race ended after %zu frames of the stretch\n", work.size());
         }
+        if (std::getenv("RACE_SCENE_COSTS") != nullptr) {
+            ReportSceneCosts();
+        }
         return {.mainThreadMs = Percentile99(work),
                 .mainThreadWallMs = Percentile99(wall),
-                .framesPerSecond = drawn / seconds};
+                .framesPerSecond = drawn / seconds,
+                .rasterCpuMs = rasterMs / std::max(drawn, 1)};
     }
 };
 
@@ -291,4 +334,5 @@ void bench::ReportFigures() {
     });
     ReportFigure("race_main_thread_wall_ms", "ms", [] { return Measure().mainThreadWallMs; });
     ReportFigure("race_fps", "fps", [] { return Measure().framesPerSecond; });
+    ReportFigure("race_raster_cpu_ms", "ms", [] { return Measure().rasterCpuMs; });
 }

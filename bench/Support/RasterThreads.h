@@ -1,0 +1,13 @@
+// The CPU time that the software rasteriser's threads of a process have spent, read from the threads' own accounting
+// in /proc, so that it holds on a loaded machine where wall-clock rates do not.
+#pragma once
+
+#include <sys/types.h>
+
+namespace bench {
+
+/// Milliseconds on a CPU, summed over the raster threads of the process (of this one by default) since they started.
+/// Threads that have ended are no longer counted: read it twice while the threads live, and take the difference.
+double RasterThreadsCpuMs(pid_t process = 0);
+
+}  // namespace bench
