@@ -104,7 +104,8 @@ int Open(const fs::path& directory, OpenPrograms programs) {
 void ReportFailure(Visit& visit, const Scenario& scenario, const std::exception& error) {
     std::cout << "Scenario " << scenario.name << " FAILED: " << error.what() << '\n';
     for (Cabinet* cabinet : visit.shop.Cabinets()) {
-        std::cout << "--- The " << cabinet->Name() << ", last seen on \"" << cabinet->CurrentScreen() << "\":\n"
+        std::cout << "--- The " << cabinet->Name() << ", last seen on \"" << cabinet->CurrentScreen() << "\" in frame "
+                  << cabinet->Report().frame << " of mode " << cabinet->Report().mode << ":\n"
                   << cabinet->ReadLog();
     }
     visit.PhotographFailure();

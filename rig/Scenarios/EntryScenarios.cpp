@@ -23,7 +23,7 @@ void PlayEntry(Visit& visit) {
     visit.PhotographInTurn(drive, "EntryReadyTunedCar", "ready-tuned-car");
     visit.shop.WaitFor("the photograph of the ready-tuned car", [&] { return !drive.OwesPhotographs(); });
     PressAccelerator(drive);
-    BuyNewCar(visit, drive);
+    BuyNewCar(visit, drive, NamePlayer::LeavesAlone);
     Visit::Expect(drive.Report().tuningSteps == kReadyTunedSteps,
                   "the new car is the ready-tuned one, with " + std::to_string(kReadyTunedSteps) +
                       " tuning steps, not " + std::to_string(drive.Report().tuningSteps));

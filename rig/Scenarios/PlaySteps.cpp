@@ -125,7 +125,24 @@ void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScre
     drive.Hardware().Reader()->Present(card);
 }
 
-void BuyNewCar(Visit& visit, Cabinet& drive) {
+namespace {
+
+/// On the name keyboard: the wheel one key to the left, from the first key round to the last of the top row's
+/// line, the lever down to END below it, and the accelerator on END. With nothing typed, END takes the standard name.
+void ChooseNameEnd(Visit& visit, Cabinet& drive) {
+    constexpr const char* kNameScreen = "EntrySEL_CARNAME";
+    WaitForScreenToComeIn(visit, drive, kNameScreen);
+    visit.shop.WaitFor("the photograph of the name", [&] { return !drive.OwesPhotographs(); });
+    TurnWheel(drive, -1.0);
+    WaitForScreenToComeIn(visit, drive, kNameScreen);
+    drive.Hardware().Io()->Tap(Sys::Device::kSwitchLeverDown);
+    WaitForScreenToComeIn(visit, drive, kNameScreen);
+    PressAccelerator(drive);
+}
+
+}  // namespace
+
+void BuyNewCar(Visit& visit, Cabinet& drive, std::optional<NamePlayer> namePlayer) {
     // A card that the server does not know has no cars: the purchase follows. The player decides each screen once it
     // has come in; its movies take a moment to load after the screen has begun.
     constexpr std::pair<const char*, const char*> kScreens[] = {
@@ -163,8 +180,12 @@ void BuyNewCar(Visit& visit, Cabinet& drive) {
         Visit::Expect(drive.HasShown(name), std::string("the purchase shows ") + name);
     }
 
-    // Left alone, the name becomes the standard one, and the new car is registered and shown.
+    // Left alone, or ended at once, the name becomes the standard one, and the new car is registered and shown.
     visit.PhotographInTurn(drive, "EntrySEL_CARNAME", "name");
+    if (namePlayer.value_or(visit.IsLong() ? NamePlayer::LeavesAlone : NamePlayer::ChoosesEnd) ==
+        NamePlayer::ChoosesEnd) {
+        ChooseNameEnd(visit, drive);
+    }
     visit.PhotographInTurn(drive, "EntryADDCAR_END", "new-car");
     visit.WaitForScreen(drive, "EntryADDCAR_END");
     visit.shop.WaitFor("the play to go on past the entry", [&] {

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "rig/Hardware/Units/IcReader.h"
@@ -50,9 +51,13 @@ void ComeToTheCardScreen(Visit& visit, Cabinet& drive, const std::string& coinSc
 /// ComeToTheCardScreen, and then the card at the seat's reader.
 void StartPlayWithCard(Visit& visit, Cabinet& drive, const std::string& coinScreen, const IcCard& card);
 
+/// How a player leaves the name keyboard without typing: with its END key, or by letting its minute run out.
+enum class NamePlayer { ChoosesEnd, LeavesAlone };
+
 /// A card that the server does not know: the player buys a car on the four purchase screens, pressing the
-/// accelerator as each comes, takes the standard name and sees the new car.
-void BuyNewCar(Visit& visit, Cabinet& drive);
+/// accelerator as each comes, takes the standard name and sees the new car. Unless told, the player of a short form
+/// chooses END, and that of a long form leaves the name alone.
+void BuyNewCar(Visit& visit, Cabinet& drive, std::optional<NamePlayer> namePlayer = std::nullopt);
 
 /// On the first page of the car's information, which a card's own car shows: the player goes on with the
 /// accelerator.

@@ -63,17 +63,20 @@ constexpr Scenario kScenarios[] = {
     {"time-attack",
      "a whole play from the attract to the game over with a new card, car and race; after a restart of the shop the "
      "card brings back the car and its record",
-     PlayTimeAttack, 1, nullptr, 454s},
+     PlayTimeAttack, 1, "with the new car's name ended at its END key, not left to its minute", 0s, 454s},
     {"story", "a new card's player wins the story's first episode and tunes the car; the next day the card finds both",
      PlayStory, 1, nullptr, 376s},
     {"ghost-battle",
      "one player's run is recorded and uploaded; a second player at another drive finds it by level, races it, wins "
      "and fits the dress-up part",
-     PlayGhostBattle, 2, "up to the second player's race, with the first player at an ordinary pace", 531s, 909s},
+     PlayGhostBattle, 2,
+     "up to the second player's race, with the first player at an ordinary pace, and both new cars' names ended at "
+     "their END key",
+     410s, 909s},
     {"versus",
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
      "the course, race each other, agree on the winner and see the race's stars",
-     PlayVersus, 2, nullptr, 561s},
+     PlayVersus, 2, "with the new car's name ended at its END key, not left to its minute", 0s, 561s},
     {"event",
      "the terminal holds an event for two drives: a player with a card starts the event's play at both, the two "
      "enter, wait for each other, race each other once and see the event's game over with their places",
@@ -90,7 +93,9 @@ constexpr Scenario kScenarios[] = {
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
      "what it misses, is online again by itself once the server is back and once started anew after the terminal's "
      "loss, and the result that the relay kept reaches the server once",
-     PlayOutage, 1, "with the terminal gone between plays, not during a second play's race", 540s},
+     PlayOutage, 1,
+     "with the terminal gone between plays, not during a second play's race, and the new car's name ended at its END "
+     "key"},
     {"missing-content",
      "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
      PlayMissingContent, 1, nullptr, 53s},

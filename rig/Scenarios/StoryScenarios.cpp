@@ -21,7 +21,8 @@ void PlayStory(Visit& visit) {
     OpenShop(visit);
     visit.WaitForScreen(drive, "AttractTitle");
     StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kCardNumber));
-    BuyNewCar(visit, drive);
+    // This player leaves the name alone, so that the tests also see it stand after its minute.
+    BuyNewCar(visit, drive, NamePlayer::LeavesAlone);
     ChooseAtTheWheel(visit, drive, "ModeSelect", kStoryTurns, "story");
     ChooseAtTheWheel(visit, drive, "StorySelect", 0, "story-select");
     ChooseAtTheWheel(visit, drive, "EpisodeSelect", 0, "episode-select");
