@@ -1,7 +1,10 @@
 #include "APP/Device/Jvs/JvioControl.h"
+#include "APP/Mode/TestMode/Main/TestModeMain.h"
+#include "APP/Mode/TestMode/Menu/TestModeNetwork.h"
 #include "APP/Mode/TestMode/Menu/TestModeStdMenu.h"
 #include "APP/Mode/TestMode/TestMode.h"
 #include "APP/Setting/GameSetting.h"
+#include "APP/System/Error/DeviceCategories.h"
 #include "tests/APP/Mode/CabinetFixture.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
@@ -23,6 +26,11 @@ protected:
         info().SetTestModeRequestLock(false);
         hardware.Io()->SetTestSwitch(true);
         ASSERT_TRUE(RunUntil([] { return info().IsTestModeRequested(); }));
+        EnterTestMode(offlineChanged);
+    }
+
+    /// Once the start-up has given way to the test mode, until its main menu shows.
+    void EnterTestMode(bool offlineChanged = false) {
         testMode.emplace(makerClient);
         testMode->init();
         if (offlineChanged) {
@@ -33,6 +41,15 @@ protected:
         }
         ASSERT_TRUE(RunUntil([&] { return testMode->wait(); }));
         ASSERT_TRUE(Step([&] { return testMode->GetShownScreen() != nullptr; }));
+    }
+
+    /// Chooses the current screen's row with this text id, with the panel's decide switch.
+    void Choose(int id) {
+        testMode->GetCurrentScreen()->MoveCursorTo(id);
+        hardware.Io()->SetSwitch(kSwitchEnter, true);
+        const int screen = testMode->GetScreen();
+        ASSERT_TRUE(Step([&] { return testMode->GetScreen() != screen; }));
+        hardware.Io()->SetSwitch(kSwitchEnter, false);
     }
 
     /// Frames with the test mode's ctrl until the condition holds.
@@ -96,6 +113,32 @@ TEST_F(TestModeRoot, AChangedOfflineModeRebootsSixHundredFramesLaterAndLogsEachS
               "[TestMode]state_Reboot() finish\n");
     ASSERT_TRUE(RunUntil([&] { return ToolLines().find("reboot") != std::string::npos; }));
     EXPECT_EQ(testMode->ctrl(), Mode::kModeNone) << "the machine goes down with the mode still on";
+}
+
+TEST_F(TestModeRoot, AJammedDispensersErrorShowsInTheCornerAndGreysItsTests) {
+    hardware.Vendor()->SetJammed(true);
+    PowerOn();
+    const int jam = RunToHalt();
+    ASSERT_NE(jam, 0);
+    hardware.Io()->SetTestSwitch(true);
+    ASSERT_EQ(RunToEnd(), Mode::kModeTest);
+    EnterTestMode();
+
+    const auto* menu = dynamic_cast<const Mode::TestModeMain*>(testMode->GetShownScreen());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetShownErrors().size(), 1u);
+    EXPECT_EQ(menu->GetShownErrors()[0].value(), jam);
+    EXPECT_EQ(menu->GetShownErrors()[0].category(), Sys::Error::GetVenderCategory());
+    EXPECT_TRUE(Mode::TestModeNetwork::GetInstance()->GetFlags().venderUnusable);
+
+    constexpr int kTextIcCardTest = 10;
+    Choose(kTextIcCardTest);
+    ASSERT_EQ(testMode->GetScreen(), Mode::kScreenIcCardTest);
+    const Mode::TestModeStdMenu& cards = *testMode->GetCurrentScreen();
+    for (const int vendorTest : {176, 177}) {
+        EXPECT_FALSE(cards.GetItems()[cards.FindItem(vendorTest)].enabled) << vendorTest;
+    }
+    EXPECT_TRUE(cards.GetItems()[cards.FindItem(173)].enabled) << "the reader's own test stays";
 }
 
 }  // namespace
