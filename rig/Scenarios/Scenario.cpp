@@ -125,6 +125,7 @@ constexpr Scenario kScenarios[] = {
 /// A page of text lights about one pixel in a hundred.
 constexpr double kLeastBrightShare = 0.002;
 constexpr double kMostBrightShare = 0.9;
+constexpr double kLeastWhiteShare = 0.99;
 
 }  // namespace
 
@@ -158,6 +159,11 @@ void Visit::Photograph(Cabinet& cabinet, const std::string& screen, const std::s
     cabinet.PhotographAt(screen, ShotPath(cabinet, title));
 }
 
+void Visit::PhotographWhite(Cabinet& cabinet, const std::string& screen, const std::string& title) {
+    m_whiteShots.insert(ShotPath(cabinet, title));
+    Photograph(cabinet, screen, title);
+}
+
 void Visit::PhotographInTurn(Cabinet& cabinet, const std::string& screen, const std::string& title) {
     const int turn = ++m_shotsInTurn[cabinet.Name()];
     Photograph(cabinet, screen, (turn < 10 ? "0" : "") + std::to_string(turn) + "-" + title);
@@ -174,7 +180,12 @@ void Visit::CheckPhotographs() {
     for (Cabinet* cabinet : shop.Cabinets()) {
         shop.WaitFor("the " + cabinet->Name() + "'s photographs", [&] { return !cabinet->OwesPhotographs(); });
         for (const auto& [file, brightShare] : cabinet->Photographs()) {
-            Expect(brightShare > kLeastBrightShare && brightShare < kMostBrightShare, file.string() + " is not blank");
+            if (m_whiteShots.contains(file)) {
+                Expect(brightShare > kLeastWhiteShare, file.string() + " is white from edge to edge");
+            } else {
+                Expect(brightShare > kLeastBrightShare && brightShare < kMostBrightShare,
+                       file.string() + " is not blank");
+            }
         }
     }
 }

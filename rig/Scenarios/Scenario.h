@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <span>
 
 #include "rig/Shop/Shop.h"
@@ -34,6 +35,9 @@ public:
     /// The same, titled NN-`title` with NN counting the cabinet's photographs of this kind, so that a listing of the
     /// files follows the play.
     void PhotographInTurn(Cabinet& cabinet, const std::string& screen, const std::string& title);
+    /// The same for a screen that shows nothing but white, such as a monitor's test picture: it is checked for being
+    /// white from edge to edge rather than for not being blank.
+    void PhotographWhite(Cabinet& cabinet, const std::string& screen, const std::string& title);
 
     /// Waits for the cabinet to end because it has asked for a mode that the game does not have.
     void WaitForMissingMode(Cabinet& cabinet, int mode);
@@ -52,6 +56,7 @@ private:
     std::filesystem::path m_shots;
     Form m_form;
     std::map<std::string, int> m_shotsInTurn;  ///< By cabinet.
+    std::set<std::filesystem::path> m_whiteShots;
 };
 
 struct Scenario {

@@ -151,8 +151,10 @@ void PlayMonitorTest(Visit& visit, Cabinet& terminal) {
     WaitOnScreen(visit, terminal, screen);
     for (const int pattern : kMonitorPatterns) {
         ChooseRow(visit, terminal, pattern);
-        // The white screen is one colour from edge to edge, as a blank photograph would be.
-        if (pattern != kTextWhiteScreen) {
+        if (pattern == kTextWhiteScreen) {
+            visit.PhotographWhite(terminal, screen, "monitor-white");
+            visit.shop.WaitFor("the photograph of the white screen", [&] { return !terminal.OwesPhotographs(); });
+        } else {
             TakePhotograph(visit, terminal, screen, "monitor-pattern");
         }
         PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
