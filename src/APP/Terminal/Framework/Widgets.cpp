@@ -1,5 +1,6 @@
 #include "APP/Terminal/Framework/Widgets.h"
 
+#include <exception>
 #include <string>
 
 #include "APP/System/Log/Log.h"
@@ -16,8 +17,15 @@ CTLayoutBasic::CTLayoutBasic(std::string_view layout) {
 }
 
 CTLayoutBasic::~CTLayoutBasic() {
-    if (m_bCreateRequested) {
+    if (!m_bCreateRequested) {
+        return;
+    }
+    // The movie and its loader go with the widget even when the last loader step fails.
+    try {
         release();
+    } catch (const std::exception& error) {
+        Sys::Printf(Sys::kLogErrorT, "CTLayoutBasic::~CTLayoutBasic() %s: %s\n", m_movie.GetMovieName().c_str(),
+                    error.what());
     }
 }
 
