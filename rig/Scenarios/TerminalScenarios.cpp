@@ -2,16 +2,25 @@
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Hardware/Units/IcReader.h"
 #include "rig/Scenarios/Scenario.h"
+#include "rig/Server/World/World.h"
 
 namespace rig {
 namespace {
 
 constexpr std::uint32_t kPlayerCard = 31;
+constexpr std::uint32_t kSecondPlayerCard = 33;
 constexpr int kFadeFrames = 90;
 constexpr int kWindowInFrames = 40;
+/// The tutorials that the first player has seen: the finished competition, the team campaign and two early ones.
+constexpr std::uint32_t kSeenTutorials = 0x2000 | 0x200 | 0x5;
+/// Between five and ten minutes: the notice says ten.
+constexpr std::uint32_t kLockSeconds = 420;
+/// The first player's two cars, played on these days: the later comes first.
+const std::vector<std::uint32_t> kLastPlayed = {1700000000, 1700090000};
 
-/// Until the terminal's attract stands, then touches it in its middle.
+/// Until the terminal's attract stands, then touches it in its middle. The visit's pages are new again.
 void TouchAttract(Visit& visit, Cabinet& terminal) {
+    terminal.ForgetShownScreens();
     visit.shop.WaitFor("the terminal's attract", [&] {
         terminal.Attend();
         return terminal.Report().mode == Mode::kModeTerminalAttract && terminal.Report().frame > 0;
@@ -48,15 +57,42 @@ struct Point {
 constexpr Point kNoticeButton = {680, 494};
 constexpr Point kFinishButton = {1210, 705};
 
+void TouchOnce(Cabinet& terminal, Point point) {
+    terminal.Hardware().Panel()->Touch(point.x, point.y);
+    terminal.Attend();
+    terminal.Hardware().Panel()->Release();
+    terminal.Attend();
+}
+
 /// Touches the screen until the terminal shows `next`.
 void Tap(Visit& visit, Cabinet& terminal, Point point, const std::string& next) {
     visit.shop.WaitFor("a touch to lead to " + next, [&] {
-        terminal.Hardware().Panel()->Touch(point.x, point.y);
-        terminal.Attend();
-        terminal.Hardware().Panel()->Release();
-        terminal.Attend();
+        TouchOnce(terminal, point);
         return terminal.CurrentScreen() == next;
     });
+}
+
+/// Until the visit has come to the card exit, finishing on any page that the login leads to.
+void FinishVisit(Visit& visit, Cabinet& terminal) {
+    visit.shop.WaitFor("the card exit", [&] {
+        terminal.Attend();
+        const std::string screen = terminal.CurrentScreen();
+        if (screen.starts_with("C021/")) {
+            return true;
+        }
+        if (screen != "C051/13" && !screen.ends_with("~")) {
+            TouchOnce(terminal, kFinishButton);
+        }
+        return false;
+    });
+}
+
+std::size_t CountLines(const std::string& log, const std::string& line) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 void WaitForAttractAgain(Visit& visit, Cabinet& terminal) {
@@ -72,42 +108,90 @@ void PlayTerminalLogin(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& terminal = shop.Terminal();
     Cabinet& drive = shop.Drive();
+    const IcCard card = MakeIcCard(kPlayerCard);
+    shop.GiveReadyTunedCar(card);
+    const std::vector<std::uint32_t> carIds = World::GiveCars(shop.ServerDatabase(), card.accessCode, kLastPlayed);
+    World::GiveTutorials(shop.ServerDatabase(), card.accessCode, kSeenTutorials);
+    World::LockPlayer(shop.ServerDatabase(), card.accessCode, kLockSeconds);
     shop.SwitchOn(terminal, Program::Probed);
     shop.SwitchOn(drive, Program::Probed);
 
-    // A known card: its data and team load, and the visit ends with its result saved.
-    const IcCard card = MakeIcCard(kPlayerCard);
-    shop.GiveReadyTunedCar(card);
+    // A card that another cabinet plays is locked: the notice says for how many minutes, and its OK lets him touch
+    // again.
     TouchAttract(visit, terminal);
     // The mode's picture fades in over its first page.
     PhotographSettled(visit, terminal, "C051/11", "1-touch", kFadeFrames);
     terminal.Hardware().Reader()->Present(card);
-    visit.Photograph(terminal, "C051/13", "2-login");
+    PhotographSettled(visit, terminal, "C051/15", "2-locked", kWindowInFrames);
+    terminal.Hardware().Reader()->Withdraw();
+    World::LockPlayer(shop.ServerDatabase(), card.accessCode, 0);
+    Tap(visit, terminal, kNoticeButton, "C051/11");
+
+    // Once free, the card's data and team load. A magnetic card that the visit left in the printer comes out before
+    // the result is saved.
+    Visit::Expect(terminal.Hardware().Magnetic()->LeaveAtPrinter({}), "the magnetic unit takes a card to hold");
+    terminal.ForgetShownScreens();
+    terminal.Hardware().Reader()->Present(card);
+    visit.Photograph(terminal, "C051/13", "3-login");
     visit.WaitForScreen(terminal, "C051/13");
     terminal.Hardware().Reader()->Withdraw();
-    // Nothing to announce: the top menu, whose finish ends the visit. The saving window stands too short a time to be
-    // photographed once it has come in.
-    visit.WaitForScreen(terminal, "C051/19");
-    Tap(visit, terminal, kFinishButton, "C021/8");
-    PhotographSettled(visit, terminal, "C021/8", "3-closing", kWindowInFrames);
+    // Nothing to announce: the top menu, whose finish ends the visit.
+    FinishVisit(visit, terminal);
+    PhotographSettled(visit, terminal, "C021/3", "4-take-card", kWindowInFrames);
+    Visit::Expect(shop.ReadServerLog().find("save_terminal_result") == std::string::npos,
+                  "nothing is saved while the magnetic card waits to be taken");
+    Visit::Expect(terminal.Hardware().Magnetic()->Take().has_value(), "the magnetic card was ejected to the slot");
+    // Like the saving window, the saved notice stands too short a time to be photographed once it has come in.
+    visit.WaitForScreen(terminal, "C021/5");
+    PhotographSettled(visit, terminal, "C021/8", "5-closing", kWindowInFrames);
     WaitForAttractAgain(visit, terminal);
     const std::string log = shop.ReadServerLog();
     Visit::Expect(log.find("load_team_information") != std::string::npos, "the login loads the player's team");
-    Visit::Expect(log.find("save_terminal_result") != std::string::npos, "the end of the visit saves its result");
+    const std::optional<SavedTerminalResult> saved = World::ReadTerminalResult(shop.ServerDatabase(), card.accessCode);
+    Visit::Expect(saved.has_value(), "the end of the visit saves its result");
+    Visit::Expect(saved->tutorials == kSeenTutorials, "the save keeps the tutorials that the card has seen");
+    Visit::Expect(saved->carOrder == "[" + std::to_string(carIds[1]) + "," + std::to_string(carIds[0]) + "]",
+                  "the save holds the cars in the order that they were shown, the last played first");
 
-    // The next visitor's phone: this edition serves none, and the notice's OK leads back to the touch.
+    // The next visitor's phone: this edition serves none, and the notice's OK leads back to the touch. His own card
+    // then logs him in, and the save names him.
+    const IcCard second = MakeIcCard(kSecondPlayerCard);
+    shop.GiveReadyTunedCar(second);
     TouchAttract(visit, terminal);
     visit.WaitForScreen(terminal, "C051/11");
-    terminal.Hardware().Reader()->Present(MakeIcCard(kPlayerCard + 1, IcCard::kPhone));
-    PhotographSettled(visit, terminal, "C051/17", "4-unsupported", kWindowInFrames);
+    terminal.Hardware().Reader()->Present(MakeIcCard(kSecondPlayerCard + 1, IcCard::kPhone));
+    PhotographSettled(visit, terminal, "C051/17", "6-unsupported", kWindowInFrames);
     terminal.Hardware().Reader()->Withdraw();
     Tap(visit, terminal, kNoticeButton, "C051/11");
-    // He finishes without a card: nobody is logged in, and nothing more is saved.
+    terminal.ForgetShownScreens();
+    terminal.Hardware().Reader()->Present(second);
+    visit.WaitForScreen(terminal, "C051/13");
+    terminal.Hardware().Reader()->Withdraw();
+    FinishVisit(visit, terminal);
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(World::ReadTerminalResult(shop.ServerDatabase(), second.accessCode).has_value(),
+                  "the second visit's save names its own player");
+
+    // A third visitor leaves without a card: nobody is logged in, and nothing more is saved.
+    const std::size_t saves = CountLines(shop.ReadServerLog(), "save_terminal_result");
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
     Tap(visit, terminal, kFinishButton, "C021/8");
     WaitForAttractAgain(visit, terminal);
-    const std::string after = shop.ReadServerLog();
-    Visit::Expect(after.find("save_terminal_result", after.find("save_terminal_result") + 1) == std::string::npos,
+    Visit::Expect(CountLines(shop.ReadServerLog(), "save_terminal_result") == saves,
                   "a visitor who did not log in leaves no result");
+
+    // Started while the game server is away, the terminal cannot be used: its notice's OK ends the UI.
+    terminal.SwitchOff();
+    shop.TakeServerAway();
+    shop.SwitchOn(terminal, Program::Probed);
+    TouchAttract(visit, terminal);
+    PhotographSettled(visit, terminal, "C051/12", "7-unavailable", kFadeFrames);
+    shop.WaitFor("the notice's OK to end the UI", [&] {
+        TouchOnce(terminal, kNoticeButton);
+        return terminal.Report().mode == Mode::kModeTerminalAttract;
+    });
+    shop.BringServerBack();
     visit.CheckPhotographs();
 }
 

@@ -140,7 +140,7 @@ void Shop::Restart() {
 }
 
 void Shop::GiveReadyTunedCar(const Sys::Device::IcCardResponse& card) {
-    World::GiveReadyTunedCar(m_serverDirectory / "game.db", card.chipId, card.accessCode);
+    World::GiveReadyTunedCar(ServerDatabase(), card.chipId, card.accessCode);
 }
 
 void Shop::TakeServerAway() {

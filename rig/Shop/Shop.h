@@ -71,6 +71,8 @@ public:
     /// What another player does for this card at the terminal: the server lets it make a ready-tuned car. Best done
     /// while no cabinet is on, since the server then writes nothing.
     void GiveReadyTunedCar(const Sys::Device::IcCardResponse& card);
+    /// The game server's database, for the World functions that set up or read back a test's players.
+    std::filesystem::path ServerDatabase() const { return m_serverDirectory / "game.db"; }
 
     /// Takes the game server off the shop's network: its port refuses and its connections close, as in an outage.
     /// It keeps its players and results, and comes back with BringServerBack.

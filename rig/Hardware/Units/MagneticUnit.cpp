@@ -35,6 +35,15 @@ std::optional<MagneticCard> MagneticUnit::PullOut() {
     return std::move(m_card);
 }
 
+bool MagneticUnit::LeaveAtPrinter(MagneticCard card) {
+    if (m_status.first != kNoCard) {
+        return false;
+    }
+    m_card = std::move(card);
+    m_status.first = kAtPrinter;
+    return true;
+}
+
 bool MagneticUnit::IsCardInside() const {
     return m_status.first != kNoCard && m_status.first != kAtSlot;
 }

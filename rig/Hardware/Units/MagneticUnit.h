@@ -21,6 +21,8 @@ public:
     std::optional<MagneticCard> Take();
     /// The card wherever it is, as a player pulls it out of the slot while the unit holds it.
     std::optional<MagneticCard> PullOut();
+    /// Holds a card at its printer, as one that a player's visit left in it. False while the unit has one.
+    bool LeaveAtPrinter(MagneticCard card);
 
     /// The next command ends with this fault.
     void FailNext(Sys::Device::MgCardWire::Fault fault) { m_nextFault = fault; }

@@ -91,6 +91,18 @@ void TakeField(const Message& source, const FieldDescriptor* from, Message& targ
     }
 }
 
+/// The serial of a cabinet that is not in the shop.
+constexpr char kOutsideCabinet[] = "OUTSIDE";
+
+/// Throws std::runtime_error for a card that is not registered.
+std::int64_t RequireUserId(Database& db, const std::string& accessCode) {
+    const std::optional<SqlRow> user = db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode});
+    if (!user) {
+        throw std::runtime_error("no player has the access code " + accessCode);
+    }
+    return user->Number("user_id");
+}
+
 }  // namespace
 
 void TakeNamesakes(const Message& source, Message& target) {
@@ -190,38 +202,79 @@ void World::GiveReadyTunedCar(const std::filesystem::path& databaseFile, const s
 
 void World::MarkPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode, PlayerMark mark) {
     Database db(databaseFile, kSchema);
-    const std::optional<SqlRow> user = db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode});
-    if (!user) {
-        throw std::runtime_error("no player has the access code " + accessCode);
-    }
     db.Run("REPLACE INTO player_marks VALUES (?, ?, ?, ?)",
-           {user->Number("user_id"), static_cast<int>(mark.refusal), mark.withoutPersonalId ? 1 : 0,
+           {RequireUserId(db, accessCode), static_cast<int>(mark.refusal), mark.withoutPersonalId ? 1 : 0,
             mark.withoutAccessCode ? 1 : 0});
 }
 
 void World::SetTeamInformation(const std::filesystem::path& databaseFile, const std::string& accessCode,
                                const pb::LoadTeamInformationResponse& information) {
     Database db(databaseFile, kSchema);
-    const std::optional<SqlRow> user = db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode});
-    if (!user) {
-        throw std::runtime_error("no player has the access code " + accessCode);
-    }
     pb::LoadTeamInformationResponse stored = information;
     stored.clear_notice_entries();
     if (!stored.IsInitialized()) {
         throw std::runtime_error("the team information lacks " + stored.InitializationErrorString());
     }
-    db.Run("REPLACE INTO team_information VALUES (?, ?)", {user->Number("user_id"), stored.SerializePartialAsString()});
+    db.Run("REPLACE INTO team_information VALUES (?, ?)",
+           {RequireUserId(db, accessCode), stored.SerializePartialAsString()});
 }
 
 void World::AddTeamNotice(const std::filesystem::path& databaseFile, const std::string& accessCode,
                           const pb::LoadTeamInformationResponse::NoticeEntry& notice) {
     Database db(databaseFile, kSchema);
-    const std::optional<SqlRow> user = db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode});
-    if (!user) {
-        throw std::runtime_error("no player has the access code " + accessCode);
+    db.Run("INSERT INTO team_notices VALUES (?, ?)",
+           {RequireUserId(db, accessCode), notice.SerializePartialAsString()});
+}
+
+void World::LockPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                       std::uint32_t seconds) {
+    Database db(databaseFile, kSchema);
+    const std::int64_t unlockAt = seconds == 0 ? 0 : std::time(nullptr) + seconds;
+    db.Run("UPDATE users SET unlock_at = ?, locked_by = ? WHERE user_id = ?",
+           {unlockAt, std::string(kOutsideCabinet), RequireUserId(db, accessCode)});
+}
+
+void World::GiveTutorials(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                          std::uint32_t tutorials) {
+    Database db(databaseFile, kSchema);
+    db.Run("UPDATE users SET tutorials = ? WHERE user_id = ?", {tutorials, RequireUserId(db, accessCode)});
+}
+
+std::vector<std::uint32_t> World::GiveCars(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                                           const std::vector<std::uint32_t>& lastPlayedAt) {
+    Database db(databaseFile, kSchema);
+    const std::int64_t userId = RequireUserId(db, accessCode);
+    const pb::Place nowhere;
+    const Call call{db, nowhere, {}, 0};
+    std::vector<std::uint32_t> carIds;
+    for (const std::uint32_t playedAt : lastPlayedAt) {
+        const auto carId = static_cast<std::uint32_t>(
+            call.Require("INSERT INTO cars (user_id) VALUES (?) RETURNING car_id", {userId}).Number("car_id"));
+        pb::LoadCarResponse state;
+        pb::Car& car = *state.mutable_car();
+        FillRequiredFields(car);
+        car.set_car_id(carId);
+        car.set_name("CAR" + std::to_string(carId));
+        car.set_search_code(std::to_string(carId));
+        car.set_last_played_at(playedAt);
+        FillRequiredFields(*state.mutable_setting());
+        state.mutable_setting()->set_car_id(carId);
+        call.StoreCar(state);
+        carIds.push_back(carId);
     }
-    db.Run("INSERT INTO team_notices VALUES (?, ?)", {user->Number("user_id"), notice.SerializePartialAsString()});
+    return carIds;
+}
+
+std::optional<SavedTerminalResult> World::ReadTerminalResult(const std::filesystem::path& databaseFile,
+                                                             const std::string& accessCode) {
+    Database db(databaseFile, kSchema);
+    const std::optional<SqlRow> row =
+        db.First("SELECT tutorials, car_order FROM users JOIN terminal_results USING (user_id) WHERE user_id = ?",
+                 {RequireUserId(db, accessCode)});
+    if (!row) {
+        return std::nullopt;
+    }
+    return SavedTerminalResult{static_cast<std::uint32_t>(row->Number("tutorials")), row->Bytes("car_order")};
 }
 
 void World::Publish(const Message& announcement) {

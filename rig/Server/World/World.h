@@ -81,6 +81,12 @@ struct PlayerMark {
     bool withoutAccessCode = false;
 };
 
+/// What the terminal saved at the end of a player's last visit.
+struct SavedTerminalResult {
+    std::uint32_t tutorials = 0;  ///< The player's, as the save left them.
+    std::string carOrder;         ///< The car ids, first shown first, as a JSON list.
+};
+
 /// Calls must not overlap.
 class World {
 public:
@@ -105,6 +111,18 @@ public:
     /// those that AddTeamNotice adds. Throws std::runtime_error for a record that lacks a required field.
     static void SetTeamInformation(const std::filesystem::path& databaseFile, const std::string& accessCode,
                                    const pb::LoadTeamInformationResponse& information);
+    /// Locks the player for that many seconds from now, as a cabinet outside the shop does while the card plays
+    /// there; 0 unlocks.
+    static void LockPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                           std::uint32_t seconds);
+    static void GiveTutorials(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                              std::uint32_t tutorials);
+    /// A plain car for each last play date (seconds since 1970); answers their ids in that order.
+    static std::vector<std::uint32_t> GiveCars(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                                               const std::vector<std::uint32_t>& lastPlayedAt);
+    /// None while the terminal has saved nothing for the player.
+    static std::optional<SavedTerminalResult> ReadTerminalResult(const std::filesystem::path& databaseFile,
+                                                                 const std::string& accessCode);
 
 private:
     Database m_db;

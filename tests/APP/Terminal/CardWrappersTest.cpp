@@ -8,8 +8,12 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/IcCardWrapper.h"
+#include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/MgCardWrapper.h"
+#include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Modules/LoginModules.h"
+#include "APP/Terminal/Pages/PageFactory.h"
 #include "tests/APP/Device/DeviceTest.h"
 
 namespace test {
@@ -166,6 +170,44 @@ TEST_F(MagneticCardTest, ACardIsReadEjectedAndThenOut) {
     ASSERT_EQ(CMCard::updateRWState(), tlayout::kMgYes);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(CMCard::isCardOut(), tlayout::kMgYes);
+}
+
+TEST_F(MagneticCardTest, TheCardExitEjectsACardLeftInTheUnitAndStillSavesWhenTheUnitHasFailed) {
+    tlayout::CLocalShared& shared = tlayout::CLocalShared::Get();
+    const tlayout::ModuleRow& row = *tlayout::FindModule(tlayout::kStateC021);
+    // The page that the card exit begins with, once the unit lets it.
+    const auto firstPage = [&] {
+        tlayout::CC021 exit(row, tlayout::MakeModulePages(row, shared), shared);
+        tlayout::IPage* page = nullptr;
+        EXPECT_TRUE(RunUntil([&] {
+            int reported = tlayout::kStateNoChange;
+            page = exit.start(reported);
+            return page != nullptr;
+        }));
+        for (const int id : {2, 4, 6, 8}) {
+            if (page != nullptr && page == exit.findPage(id)) {
+                return id;
+            }
+        }
+        return 0;
+    };
+    tlayout::setLoggedIn(1);
+    ASSERT_TRUE(hardware.Magnetic()->LeaveAtPrinter({}));
+    EXPECT_EQ(firstPage(), 2) << "a card left in the printer is ejected first";
+    ASSERT_EQ(CMCard::eject(), tlayout::kMgYes);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(hardware.Magnetic()->Take().has_value());
+
+    // A unit that has failed cannot say whether it holds a card: the visit ends as it would without one.
+    hardware.Magnetic()->FailNext(Sys::Device::MgCardWire::kJam);
+    ASSERT_EQ(CMCard::updateRWState(), tlayout::kMgYes);
+    ASSERT_TRUE(RunUntil(MgCard::IsError));
+    EXPECT_EQ(firstPage(), 4) << "a logged-in player's result is still saved";
+    tlayout::clearLoggedIn();
+    EXPECT_EQ(firstPage(), 8);
+    shared.m_tranData.m_usNetNum = tlayout::kErrorRequest;
+    EXPECT_EQ(firstPage(), 6) << "after a failed request, its notice";
+    shared.reset();
 }
 
 TEST(SuccessionCheck, CardsThatMayNotBeTakenOverAndTheConvertedCar) {

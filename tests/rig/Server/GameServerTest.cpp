@@ -212,6 +212,11 @@ TEST_F(Server, TheTerminalResultOrdersTheCarsAndTheTeamInformationOfAPlayerInNoT
     EXPECT_THAT(Ask("save_terminal_result", "user_id: 1 timestamp: 1 car_order: [1, 3] tutorials: 4608"),
                 Has("ERR_SUCCESS"));
     EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("cars { car_id: 1", "tutorials: 4608"));
+    const std::optional<rig::SavedTerminalResult> saved =
+        rig::World::ReadTerminalResult(directory.Path() / "server" / "game.db", "A");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->tutorials, 4608u);
+    EXPECT_EQ(saved->carOrder, "[1,3]");
     EXPECT_THAT(Ask("save_terminal_result", "user_id: 1 timestamp: 2"), Has("ERR_SUCCESS"));
     EXPECT_THAT(Ask("load_user", "access_code: 'A' max_cars: 1"), Has("cars { car_id: 1"))
         << "a save without an order keeps the one before";
@@ -245,6 +250,10 @@ TEST_F(Server, TheTerminalResultOrdersTheCarsAndTheTeamInformationOfAPlayerInNoT
 
 TEST_F(Server, APlayerThatATestMarksIsRefusedOrKnownWithoutAPersonalId) {
     const std::filesystem::path database = directory.Path() / "server" / "game.db";
+    rig::World::LockPlayer(database, "A", 420);
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("ERR_USER_LOCKED", "unlock_at: "));
+    rig::World::LockPlayer(database, "A", 0);
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("ERR_SUCCESS"));
     rig::World::MarkPlayer(database, "A", {.withoutPersonalId = true});
     EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Not(HasSubstr("personal_id")));
     rig::World::MarkPlayer(database, "A", {.withoutAccessCode = true});

@@ -311,6 +311,9 @@ void convertQ7pCar(const Q7pCarRecord& previous, Q7p2Q8CarRecord& converted, con
         Sys::Printf(Sys::kLogInfo, "a_rQ7p.m_uiMirror:%d\n", previous.m_uiMirror);
         Sys::Printf(Sys::kLogInfo, "a_rQ7p.m_uiVinyl:%d\n", previous.m_uiVinyl);
         Sys::Printf(Sys::kLogInfo, "a_rQ7p.m_uiNeon:%d\n", previous.m_uiNeon);
+        for (const char* line : {"\n", "||\n", "VV\n", "\n"}) {
+            Sys::Printf(Sys::kLogInfo, "%s", line);
+        }
         if (isPartlessCode(previous.modelIndex)) {
             Sys::Printf(Sys::kLogInfo, "--R35 Process DressupParts Reset--\n");
             Sys::Printf(Sys::kLogInfo, "--R35 Process DressupParts Reset End--\n");
@@ -318,8 +321,13 @@ void convertQ7pCar(const Q7pCarRecord& previous, Q7p2Q8CarRecord& converted, con
         Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiCustomColor:%d\n", converted.m_uiCustomColor);
         Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiWheel:%d\n", converted.m_uiWheel);
         Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiWheelColor:%d\n", converted.m_uiWheelColor);
+        Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiAero:%d\n", converted.m_uiAero);
+        Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiBonnet:%d\n", converted.m_uiBonnet);
+        Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiWing:%d\n", converted.m_uiWing);
+        Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiMirror:%d\n", converted.m_uiMirror);
         Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiSticker:%d\n", converted.m_uiSticker);
         Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiStickerColor:%d\n", converted.m_uiStickerColor);
+        Sys::Printf(Sys::kLogInfo, "a_rQ7p2Q8.m_uiNeon:%d\n", converted.m_uiNeon);
     }
     converted.teamSticker = teamMember && !isPartlessCode(previous.modelIndex);
 }

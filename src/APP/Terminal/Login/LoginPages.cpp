@@ -53,6 +53,7 @@ ostrel::Value Int(int value) {
     return ostrel::Value(static_cast<ostrel::si32>(value));
 }
 
+/// A function of its own: gcc 12 warns of a dangling pointer when the fields go straight to the log there.
 void logResult(const char* where, const ResResult& result) {
     Sys::Printf(kLogErrorT, "%s [%d, %d]\n", where, result.m_usResult, result.m_usNetErr);
 }
@@ -598,7 +599,9 @@ bool CLoginNotice::onWaitImpl() {
         const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
         const std::int64_t unlock =
             second ? holders.m_loadUserSecondCard.response().unlock_at() : holders.m_loadUser.response().unlock_at();
-        Sys::Printf(kLogInfoT, "CC051_3_2::onWaitImpl() unlock(%d) at[%lld] now[%lld]\n", second ? 2 : 1,
+        Sys::Printf(kLogInfoT,
+                    second ? "CC051_3_2::onWaitImpl() unlock(2) at[%lld] now[%lld]\n"
+                           : "CC051_3_2::onWaitImpl() unlock(1) at[%lld] now[%lld]\n",
                     static_cast<long long>(unlock), static_cast<long long>(now));
         setPageText("lock_msg_text00", std::string(message(kLockTextBefore)) +
                                            intToFullWidth(lockMinutes(unlock - now)) + message(kLockTextAfter));

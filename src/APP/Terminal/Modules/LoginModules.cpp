@@ -213,10 +213,15 @@ IPage* CC021::start(int& reported) {
         reported = kStateNoChange;
         return nullptr;
     case kFailureNotice:
+        Sys::Printf(kLogInfoT, "C021_h(3)\n");
+        apply(Compiled(m_usStartEvent));
+        break;
     case kEject:
+        Sys::Printf(kLogInfoT, "C021_h(4)\n");
+        apply(Compiled(m_usStartEvent));
+        break;
     case kSave:
-        Sys::Printf(kLogInfoT, "C021_h(%d)\n",
-                    m_usStartEvent == kFailureNotice ? 3 : (m_usStartEvent == kEject ? 4 : 5));
+        Sys::Printf(kLogInfoT, "C021_h(5)\n");
         apply(Compiled(m_usStartEvent));
         break;
     default:
@@ -226,6 +231,14 @@ IPage* CC021::start(int& reported) {
     }
     Sys::Printf(kLogInfoT, "C021 run()(2) %d\n", m_niState);
     return result(reported);
+}
+
+IPage* CC021::run(int event, int& reported) {
+    IPage* page = CStateControl::run(event, reported);
+    if (page == nullptr && reported != kStateNoChange) {
+        Sys::Printf(kLogInfoT, "C021 run()(11) %d\n", reported);
+    }
+    return page;
 }
 
 CC051::CC051(const ModuleRow& row, PageSet pages) : CStateControl(row, std::move(pages), kC051Rows) {}

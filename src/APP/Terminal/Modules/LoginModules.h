@@ -20,6 +20,7 @@ public:
     CC021(const ModuleRow& row, PageSet pages, CLocalShared& shared);
 
     IPage* start(int& reported) override;
+    IPage* run(int event, int& reported) override;
 
     void updateMCardRWSt();
     void doMCardProcChgSt();
