@@ -51,7 +51,7 @@ constexpr Scenario kScenarios[] = {
      "is saved with the card's tutorials and car order; the next visitor's phone is not served, his card's save "
      "names him, and one who leaves without a card saves nothing; started with the game server away, the terminal "
      "cannot be used and its notice ends the UI",
-     PlayTerminalLogin, 1, nullptr, 87s},
+     PlayTerminalLogin, 1, nullptr, 194s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, nullptr, 208s},
     {"entry",

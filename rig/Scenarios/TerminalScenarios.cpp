@@ -141,8 +141,8 @@ void PlayTerminalLogin(Visit& visit) {
     Visit::Expect(shop.ReadServerLog().find("save_terminal_result") == std::string::npos,
                   "nothing is saved while the magnetic card waits to be taken");
     Visit::Expect(terminal.Hardware().Magnetic()->Take().has_value(), "the magnetic card was ejected to the slot");
-    // Like the saving window, the saved notice stands too short a time to be photographed once it has come in.
-    visit.WaitForScreen(terminal, "C021/5");
+    // The top menu's finish ends the visit at once: the save shows no window and leads to the goodbye.
+    visit.WaitForScreen(terminal, "C021/4");
     PhotographSettled(visit, terminal, "C021/8", "5-closing", kWindowInFrames);
     WaitForAttractAgain(visit, terminal);
     const std::string log = shop.ReadServerLog();

@@ -9,6 +9,7 @@
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Login/CampaignDates.h"
 #include "APP/Terminal/Login/CardExitPages.h"
 
 namespace tlayout {
@@ -73,12 +74,6 @@ bool teamListRoute() {
     return Mode::GameInfo::GetInstance().GetTeamIDs().searchContext == 1;
 }
 
-bool teamCampaignOver() {
-    const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
-    const std::time_t end = info.GetPlaceInfo().calendar.teamCampaignEnd;
-    return end != 0 && info.GetTime() >= end;
-}
-
 }  // namespace
 
 void CC021_6::onInitImpl() {
@@ -122,12 +117,16 @@ bool CC021_6::onWaitImpl() {
     if (m_rValueStore.exists("requestRPC_C181_4") || m_rValueStore.exists("LoadUserUpdate_C181")) {
         notice.disableIn();
     }
-    if (RPCCtrlResBase* holder = m_rShared.m_rHolders.forRequest(m_usPending);
-        holder != nullptr && ruleOf(m_usPending) != nullptr && holder->isDone()) {
+    if (isResponseThere()) {
         Sys::Printf(kLogInfoT, "CC021_6::onWaitImpl m_notice.disableIn\n");
         notice.disableIn();
     }
     return true;
+}
+
+bool CC021_6::isResponseThere() const {
+    RPCCtrlResBase* holder = m_rShared.m_rHolders.forRequest(m_usPending);
+    return holder != nullptr && ruleOf(m_usPending) != nullptr && holder->isDone();
 }
 
 void CC021_6::showNotice() {
@@ -541,7 +540,7 @@ void CC021_6::setTransEventIdxAtRPCT171() {
     }
     const pb::LoadUserResponse& player = m_rShared.m_rHolders.m_loadUser.response();
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT171 mTutorials %u\n", player.tutorials());
-    const bool over = teamCampaignOver();
+    const bool over = team_get_campaign_status() == TEAMGETCAMPAIGN_OVER;
     if ((player.tutorials() & pb::TUTORIAL_TEAM_CAMPAIGN) == 0 && !over) {
         setTransEventIdx(C(44));
         m_rValueStore.setInt("team_camp_first_touch", 1);

@@ -95,6 +95,8 @@ private:
     void errorExit();
     /// Counts an operation once a visit.
     void countOnce(const char* key, std::int16_t item);
+    /// The pending request has a rule and its holder is done.
+    bool isResponseThere() const;
     void showNotice();
     void requestSucceedCar();
     void requestCreateCar();
