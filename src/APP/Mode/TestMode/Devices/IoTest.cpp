@@ -9,7 +9,6 @@
 #include "APP/Mode/TestMode/Devices/IfInit.h"
 #include "APP/Mode/TestMode/Devices/TouchTest.h"
 #include "APP/Setting/GameSetting.h"
-#include "platform/Site/SiteSettings.h"
 
 namespace Mode {
 namespace {
@@ -181,10 +180,7 @@ void DrawState(int x, int y, bool on) {
 
 // ---- The menu -------------------------------------------------------------------------------------------------------
 
-TestModeIoTest::TestModeIoTest()
-    : m_settings(Sys::Setting::GameSetting::GetInstance().Get()),
-      m_niRequiredPresses(static_cast<int>(platform::SiteNumber("test_mode.camera_presses", 0))),
-      m_niWindowFrames(static_cast<int>(platform::SiteNumber("test_mode.camera_window", 0))) {
+TestModeIoTest::TestModeIoTest() : m_settings(Sys::Setting::GameSetting::GetInstance().Get()) {
     m_subScreens.Add(std::make_shared<TestModeIfInit>());
     m_subScreens.Add(std::make_shared<TestModeTouchTest>());
     m_subScreens.Add(std::make_shared<TestModeSwitchTest>());
@@ -196,8 +192,7 @@ TestModeIoTest::TestModeIoTest()
 
 void TestModeIoTest::OnEnter(Sys::Setting::SettingData& settings) {
     m_settings = settings;
-    m_niPresses = 0;
-    m_niWindow = 0;
+    m_cameraCode.Reset();
     m_eUnlock = Unlock::Locked;
     m_niNoticeFrame = 0;
     SetItemText(kHiddenRow, kTextEmpty);
@@ -205,22 +200,6 @@ void TestModeIoTest::OnEnter(Sys::Setting::SettingData& settings) {
 
 void TestModeIoTest::StoreSetting(Sys::Setting::SettingData& settings) {
     settings = m_settings;
-}
-
-void TestModeIoTest::CountHiddenPresses() {
-    if (m_niWindow > 0 && --m_niWindow == 0) {
-        m_niPresses = 0;
-    }
-    if (!IsPanelPressed(GameInput::kPanelService) || m_niRequiredPresses <= 0) {
-        return;
-    }
-    if (m_niPresses == 0) {
-        m_niWindow = m_niWindowFrames;
-    }
-    if (++m_niPresses >= m_niRequiredPresses) {
-        m_eUnlock = Unlock::JustUnlocked;
-        SetItemText(kHiddenRow, kTextCameraTest);
-    }
 }
 
 int TestModeIoTest::ChooseSubScreen() {
@@ -240,8 +219,9 @@ int TestModeIoTest::ChooseSubScreen() {
             Sys::Device::OkaoSample::ResetRecognize();
             return kCameraTest;
         }
-        if (!IsTerminal() && m_eUnlock == Unlock::Locked) {
-            CountHiddenPresses();
+        if (!IsTerminal() && m_eUnlock == Unlock::Locked && m_cameraCode.Update()) {
+            m_eUnlock = Unlock::JustUnlocked;
+            SetItemText(kHiddenRow, kTextCameraTest);
         }
         return TestModeSubScreens::kMenu;
     }

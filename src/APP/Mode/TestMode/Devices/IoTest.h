@@ -60,16 +60,12 @@ public:
 
 private:
     int ChooseSubScreen();
-    void CountHiddenPresses();
 
     TestModeSubScreens m_subScreens;
     Sys::Setting::SettingData m_settings;
-    int m_niPresses = 0;
-    int m_niWindow = 0;  ///< Frames left for the presses.
+    TestModeAccessCode m_cameraCode{"test_mode.camera_presses", "test_mode.camera_window"};
     Unlock m_eUnlock = Unlock::Locked;
     int m_niNoticeFrame = 0;
-    int m_niRequiredPresses;  ///< Of the access code; 0 keeps the camera test hidden.
-    int m_niWindowFrames;
 };
 
 }  // namespace Mode

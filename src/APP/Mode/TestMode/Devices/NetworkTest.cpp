@@ -12,7 +12,6 @@
 #include "APP/System/Error/CabinetCategories.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "common/Text.h"
-#include "platform/Site/SiteSettings.h"
 
 namespace Mode {
 namespace {
@@ -160,10 +159,7 @@ const char* PlaceRegionName() {
 
 // ---- The menu -------------------------------------------------------------------------------------------------------
 
-TestModeNetworkTest::TestModeNetworkTest()
-    : m_settings(Sys::Setting::GameSetting::GetInstance().Get()),
-      m_niRequiredPresses(static_cast<int>(platform::SiteNumber("test_mode.wifi_presses", 0))),
-      m_niWindowFrames(static_cast<int>(platform::SiteNumber("test_mode.wifi_window", 0))) {
+TestModeNetworkTest::TestModeNetworkTest() : m_settings(Sys::Setting::GameSetting::GetInstance().Get()) {
     m_subScreens.Add(std::make_shared<TestModeNetworkStatus>());
     m_subScreens.Add(std::make_shared<TestModeLocalNetworkCheck>());
     m_subScreens.Add(std::make_shared<TestModeOnlineNetworkCheck>());
@@ -174,8 +170,7 @@ TestModeNetworkTest::TestModeNetworkTest()
 
 void TestModeNetworkTest::OnEnter(Sys::Setting::SettingData& settings) {
     m_settings = settings;
-    m_niPresses = 0;
-    m_niWindow = 0;
+    m_wiFiCode.Reset();
     m_eWiFiItem = WiFiItem::Hidden;
     m_niFrame = 0;
     SetItemText(kWiFiRow, kTextEmpty);
@@ -183,22 +178,6 @@ void TestModeNetworkTest::OnEnter(Sys::Setting::SettingData& settings) {
 
 void TestModeNetworkTest::StoreSetting(Sys::Setting::SettingData& settings) {
     settings = m_settings;
-}
-
-void TestModeNetworkTest::CountHiddenPresses() {
-    if (m_niWindow > 0 && --m_niWindow == 0) {
-        m_niPresses = 0;
-    }
-    if (!IsPanelPressed(Sys::Device::GameInput::kPanelService) || m_niRequiredPresses <= 0) {
-        return;
-    }
-    if (m_niPresses == 0) {
-        m_niWindow = m_niWindowFrames;
-    }
-    if (++m_niPresses >= m_niRequiredPresses && IsJapan()) {
-        m_eWiFiItem = WiFiItem::Shown;
-        SetItemText(kWiFiRow, kTextWiFiTest);
-    }
 }
 
 int TestModeNetworkTest::ChooseSubScreen() const {
@@ -221,8 +200,11 @@ int TestModeNetworkTest::ChooseSubScreen() const {
 void TestModeNetworkTest::Update() {
     ++m_niFrame;
     const int target = ChooseSubScreen();
-    if (m_subScreens.IsMenuShown() && IsTerminal() && m_eWiFiItem == WiFiItem::Hidden) {
-        CountHiddenPresses();
+    // The presses count with every edition, but only a Japanese cabinet shows the item.
+    if (m_subScreens.IsMenuShown() && IsTerminal() && m_eWiFiItem == WiFiItem::Hidden && m_wiFiCode.Update() &&
+        IsJapan()) {
+        m_eWiFiItem = WiFiItem::Shown;
+        SetItemText(kWiFiRow, kTextWiFiTest);
     }
     if (target != m_subScreens.GetShown() && target != TestModeSubScreens::kMenu && m_eWiFiItem == WiFiItem::Shown) {
         m_eWiFiItem = WiFiItem::Entered;

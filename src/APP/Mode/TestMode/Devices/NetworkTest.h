@@ -104,16 +104,12 @@ public:
 
 private:
     int ChooseSubScreen() const;
-    void CountHiddenPresses();
 
     TestModeSubScreens m_subScreens;
     Sys::Setting::SettingData m_settings;
-    int m_niPresses = 0;
-    int m_niWindow = 0;  ///< Frames left for the presses.
+    TestModeAccessCode m_wiFiCode{"test_mode.wifi_presses", "test_mode.wifi_window"};
     WiFiItem m_eWiFiItem = WiFiItem::Hidden;
     int m_niFrame = 0;
-    int m_niRequiredPresses;  ///< Of the access code; 0 keeps the Wi-Fi test hidden.
-    int m_niWindowFrames;
 };
 
 }  // namespace Mode

@@ -2,6 +2,7 @@
 
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "platform/Site/SiteSettings.h"
 
 namespace Mode {
 
@@ -13,6 +14,28 @@ const Sys::Device::GameInput& PanelKeys() {
 
 bool IsPanelPressed(uint32_t bits) {
     return (PanelKeys().GetPanelTrigger() & bits) != 0;
+}
+
+TestModeAccessCode::TestModeAccessCode(const char* pressesKey, const char* windowKey)
+    : m_niRequired(static_cast<int>(platform::SiteNumber(pressesKey, 0))),
+      m_niWindowFrames(static_cast<int>(platform::SiteNumber(windowKey, 0))) {}
+
+bool TestModeAccessCode::Update() {
+    if (m_niWindow > 0 && --m_niWindow == 0) {
+        m_niPresses = 0;
+    }
+    if (!IsPanelPressed(Sys::Device::GameInput::kPanelService) || m_niRequired <= 0) {
+        return false;
+    }
+    if (m_niPresses == 0) {
+        m_niWindow = m_niWindowFrames;
+    }
+    return ++m_niPresses >= m_niRequired;
+}
+
+void TestModeAccessCode::Reset() {
+    m_niPresses = 0;
+    m_niWindow = 0;
 }
 
 bool TestModeSubScreens::Show(int index, Sys::Setting::SettingData& settings) {

@@ -30,6 +30,23 @@ constexpr std::array<TestModeItem, kRows> MakeStartAndExitRows(int first) {
     return rows;
 }
 
+/// The access code of a hidden item: that many presses of the service switch, all within a window of frames from the
+/// first. Both numbers are the site's; without them the item stays hidden.
+class TestModeAccessCode {
+public:
+    TestModeAccessCode(const char* pressesKey, const char* windowKey);
+
+    /// Once a frame; true in the frame of each press that has reached the count.
+    bool Update();
+    void Reset();
+
+private:
+    int m_niRequired;      ///< Presses; 0 for none.
+    int m_niWindowFrames;  ///< From the first press.
+    int m_niPresses = 0;
+    int m_niWindow = 0;  ///< Frames left.
+};
+
 /// A screen's sub-screens, in a fixed order. A sub-screen is left when its exit row is decided.
 class TestModeSubScreens {
 public:
