@@ -3,6 +3,7 @@
 #include "APP/Mode/TestMode/Menu/TestModeNetwork.h"
 #include "APP/Mode/TestMode/Menu/TestModeStdMenu.h"
 #include "APP/Mode/TestMode/TestMode.h"
+#include "APP/Network/Core/Network.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Error/DeviceCategories.h"
 #include "tests/APP/Mode/CabinetFixture.h"
@@ -139,6 +140,25 @@ TEST_F(TestModeRoot, AJammedDispensersErrorShowsInTheCornerAndGreysItsTests) {
         EXPECT_FALSE(cards.GetItems()[cards.FindItem(vendorTest)].enabled) << vendorTest;
     }
     EXPECT_TRUE(cards.GetItems()[cards.FindItem(173)].enabled) << "the reader's own test stays";
+}
+
+TEST_F(TestModeRoot, FollowsALinkedCabinetsBatchStateUntilItsLinkDrops) {
+    StartTestMode();
+    const Mode::TestModeNetwork& status = *Mode::TestModeNetwork::GetInstance();
+    constexpr int kSlot = 1;
+    k529::protobuf::Message& peer = AddPeer(kSlot);
+    peer.set_batch_setting_state(Mode::GID_BATCH_CREDIT);
+    ASSERT_TRUE(Step([&] { return status.GetBatchState(kSlot) == Mode::GID_BATCH_CREDIT; }));
+    EXPECT_GE(status.GetLinkedDriveCount(), 1);
+
+    peer.clear_batch_setting_state();
+    int frames = 0;
+    ASSERT_TRUE(Step([&] { return ++frames == 30; }));
+    EXPECT_EQ(status.GetBatchState(kSlot), Mode::GID_BATCH_CREDIT) << "a message without the state keeps the last";
+
+    RemovePeers();
+    Sys::Network::ClearLanMessages();
+    ASSERT_TRUE(Step([&] { return status.GetBatchState(kSlot) == Mode::TestModeNetwork::kNotLinked; }));
 }
 
 }  // namespace
