@@ -225,6 +225,11 @@ void CC021_6::errorExit() {
     }
 }
 
+void CC021_6::failRule(const char* rule, const ResResult& result) {
+    logFailure(rule, result, result.m_usResult == pb::ERR_REQUEST || result.m_usResult == pb::ERR_NOT_FOUND);
+    setTransEventIdx(kCompiledError);
+}
+
 void CC021_6::countOnce(const char* key, std::int16_t item) {
     if (m_rValueStore.exists(key)) {
         return;
@@ -276,7 +281,11 @@ void CC021_6::setTransEventIdxAtRPCT051_Net() {
 void CC021_6::setTransEventIdxAtRPCT052() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT052()\n");
     const ResResult result = m_rShared.m_rHolders.m_updateUserLock.getResResult();
-    setTransEventIdx(result.m_usResult == pb::ERR_SUCCESS ? C(44) : kCompiledError);
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        failRule("setTransEventIdxAtRPCT052", result);
+        return;
+    }
+    setTransEventIdx(C(44));
 }
 
 void CC021_6::setTransEventIdxAtRPCT053() {
@@ -307,7 +316,11 @@ void CC021_6::setTransEventIdxAtRPCT053_2() {
 
 void CC021_6::setTransEventIdxAtRPCT054() {
     const ResResult result = m_rShared.m_rHolders.m_loadCar.getResResult();
-    setTransEventIdx(result.m_usResult == pb::ERR_SUCCESS ? C(44) : kCompiledError);
+    if (result.m_usResult != pb::ERR_SUCCESS) {
+        failRule("setTransEventIdxAtRPCT054", result);
+        return;
+    }
+    setTransEventIdx(C(44));
 }
 
 void CC021_6::setTransEventIdxAtRPCT056() {
@@ -338,7 +351,11 @@ void CC021_6::setTransEventIdxAtRPCT058() {
     // An answer without a code is no answer: the registration page would show an empty one.
     const bool answered =
         result.m_usResult == pb::ERR_SUCCESS && m_rShared.m_rHolders.m_askAccessCode.response().has_access_code();
-    setTransEventIdx(answered ? C(46) : kCompiledError);
+    if (!answered) {
+        failRule("setTransEventIdxAtRPCT058", result);
+        return;
+    }
+    setTransEventIdx(C(46));
 }
 
 void CC021_6::setTransEventIdxAtRPCT071() {
@@ -535,7 +552,7 @@ void CC021_6::setTransEventIdxAtRPCT171() {
     const RPCCtrlRes<pb::GetTeamCampaignStatusResponse>& holder = m_rShared.m_rHolders.m_getTeamCampaignStatus;
     const ResResult result = holder.getResResult();
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx(kCompiledError);
+        failRule("setTransEventIdxAtRPCT171", result);
         return;
     }
     const pb::LoadUserResponse& player = m_rShared.m_rHolders.m_loadUser.response();
@@ -575,7 +592,7 @@ void CC021_6::setTransEventIdxAtRPCT172() {
     const RPCCtrlRes<pb::PreApplyTeamCampaignResponse>& holder = m_rShared.m_rHolders.m_preApplyTeamCampaign;
     const ResResult result = holder.getResResult();
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx(kCompiledError);
+        failRule("setTransEventIdxAtRPCT172", result);
     } else {
         setTransEventIdx(holder.response().allowed() ? C(53) : C(50));
     }
@@ -584,7 +601,7 @@ void CC021_6::setTransEventIdxAtRPCT172() {
 void CC021_6::setTransEventIdxAtRPCT173() {
     const ResResult result = m_rShared.m_rHolders.m_applyTeamCampaign.getResResult();
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx(kCompiledError);
+        failRule("setTransEventIdxAtRPCT173", result);
         return;
     }
     setTransEventIdx(C(54));
@@ -600,7 +617,7 @@ void CC021_6::setTransEventIdxAtRPCT181() {
     const RPCCtrlRes<pb::LoadCarCampaignInfoResponse>& holder = m_rShared.m_rHolders.m_loadCarCampaignInfo;
     const ResResult result = holder.getResResult();
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx(kCompiledError);
+        failRule("setTransEventIdxAtRPCT181", result);
         return;
     }
     switch (holder.response().car_campaign_user_state()) {
@@ -630,7 +647,7 @@ void CC021_6::setTransEventIdxAtRPCT182() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT182()\n");
     const ResResult result = m_rShared.m_rHolders.m_acceptCarCampaign.getResResult();
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx(kCompiledError);
+        failRule("setTransEventIdxAtRPCT182", result);
         return;
     }
     if (!m_rValueStore.exists("enter_C181")) {
@@ -645,7 +662,7 @@ void CC021_6::setTransEventIdxAtRPCT183() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT183()\n");
     const ResResult result = m_rShared.m_rHolders.m_saveCarCampaignInfo.getResResult();
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx(kCompiledError);
+        failRule("setTransEventIdxAtRPCT183", result);
         return;
     }
     m_niMCardProcSt = kSendCreateCar;
@@ -667,7 +684,7 @@ void CC021_6::setTransEventIdxAtRPCT185() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT185()\n");
     const ResResult result = m_rShared.m_rHolders.m_saveCarCampaignInfo.getResResult();
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx(kCompiledError);
+        failRule("setTransEventIdxAtRPCT185", result);
         return;
     }
     if (m_rValueStore.exists("requestRPC_C181_4")) {

@@ -9,6 +9,8 @@
 
 namespace tlayout {
 
+struct ResResult;
+
 class CC021_6 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -93,6 +95,8 @@ private:
 
     /// The module's error exit, in its numbering.
     void errorExit();
+    /// Event 55 of a rule that names it, logged with the rule's name, the code and the network status.
+    void failRule(const char* rule, const ResResult& result);
     /// Counts an operation once a visit.
     void countOnce(const char* key, std::int16_t item);
     /// The pending request has a rule and its holder is done.
