@@ -36,8 +36,30 @@ void CompileAll(const std::filesystem::path& directory, const std::filesystem::p
     }
 }
 
+/// Only the movies of `directory`, into `folder` of the tree, with the templates of the game's movies.
+void CompileInto(const std::filesystem::path& directory, const std::filesystem::path& tree,
+                 const std::filesystem::path& folder) {
+    tools::movie::MovieSources own;
+    own.AddDirectory(directory);
+    tools::movie::MovieSources sources;
+    sources.AddDirectory(directory / "../../movies");
+    sources.AddDirectory(directory);
+    for (const std::string& name : own.Names()) {
+        std::filesystem::create_directories(tree / folder);
+        sources.Compile(name).Save(tree / folder / name);
+    }
+}
+
 }  // namespace
 
+/// movie_compiler SOURCES TREE: the game's movies. movie_compiler SOURCES TREE --into FOLDER: those of SOURCES alone.
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string_view(argv[3]) == "--into") {
+        const std::filesystem::path folder = argv[4];
+        return tools::RunCompiler(3, argv,
+                                  [&](const std::filesystem::path& sources, const std::filesystem::path& tree) {
+                                      CompileInto(sources, tree, folder);
+                                  });
+    }
     return tools::RunCompiler(argc, argv, CompileAll);
 }

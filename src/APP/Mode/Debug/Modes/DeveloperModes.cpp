@@ -7,6 +7,7 @@
 #include "APP/Mode/Debug/Basic/BasicModes.h"
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
+#include "APP/Mode/Debug/Flash/DebugFlashTest.h"
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/Sound/DebugMovie.h"
@@ -39,6 +40,7 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugLoading>(DebugLoading::kId);
     modes.Register<DebugMouse>(DebugMouse::kId);
     modes.Register<DebugEnvParam>(DebugEnvParam::kId);
+    modes.Register<DebugFlashTest>(DebugFlashTest::kId);
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);
