@@ -109,6 +109,8 @@ private:
             return Complete(TRXRW_UNSUPPORTED_CARD);
         case Outcome::ReadFailed:
             return Complete(TRXRW_READ_FAILED);
+        case Outcome::UnreadableCard:
+            return Complete(TRXRW_UNREADABLE_CARD);
         default:
             return Complete(TRXRW_READER_FAULT);
         }

@@ -15,7 +15,8 @@ enum Code : std::uint8_t {
     kPushUrl = 'U',  ///< The phone's family and OS version, an argument (32 bits each), the address and the title.
 };
 
-enum class Outcome : std::uint8_t { Ok, NoCard, UnsupportedCard, ReadFailed, Fault };
+/// A card that the reader sees but cannot read through is UnreadableCard; one whose read breaks off is ReadFailed.
+enum class Outcome : std::uint8_t { Ok, NoCard, UnsupportedCard, ReadFailed, Fault, UnreadableCard };
 
 void WriteCard(common::ByteWriter& writer, const IcCardResponse& card);
 /// Fails the reader for a card that is cut short. The chip id is made from the card id.

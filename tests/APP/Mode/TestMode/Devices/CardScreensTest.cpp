@@ -44,6 +44,10 @@ TEST_F(DriveCardScreens, OnlyACardThatWasReadPassesTheReaderTest) {
     hardware.Reader()->FailWith(IcReaderWire::Outcome::UnsupportedCard);
     Choose(test, kStart);
     EXPECT_TRUE(RunScreenUntil(test, [&] { return test.GetState() == TestModeIcCardHwTest::State::ReadFailed; }));
+    // The reader is not asked while the failure shows; the next wait meets a card that cannot be read through.
+    hardware.Reader()->FailWith(IcReaderWire::Outcome::UnreadableCard);
+    ASSERT_TRUE(RunScreenUntil(test, [&] { return test.GetState() == TestModeIcCardHwTest::State::Waiting; }));
+    EXPECT_TRUE(RunScreenUntil(test, [&] { return test.GetState() == TestModeIcCardHwTest::State::ReadFailed; }));
 
     hardware.Reader()->FailWith(IcReaderWire::Outcome::Ok);
     hardware.Reader()->Present(rig::MakeIcCard(7));
