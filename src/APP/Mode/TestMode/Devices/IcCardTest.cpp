@@ -36,30 +36,21 @@ constexpr int kTextBeeping = 180;
 constexpr int kLedPattern = 4;
 constexpr int kBeepPattern = 5;
 
-constexpr TestModeItem kDriveMenu[] = {
-    TestModeItem::Line(kTextDataCheck),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextHardwareTest),
-    TestModeItem::Line(kTextLedTest),
-    TestModeItem::Line(kTextBeepTest),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextVenderReset),
-    TestModeItem::Line(kTextVenderReadTest),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextExit),
-};
-constexpr TestModeItem kTerminalMenu[] = {
-    TestModeItem::Line(kTextDataCheck),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextHardwareTest),
-    TestModeItem::Line(kTextLedTest),
-    TestModeItem::Line(kTextBeepTest),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextVenderReset),
-    TestModeItem::Line(kTextVenderEjectTest),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextExit),
-};
+/// The roles differ only in the dispenser's second test.
+constexpr std::array<TestModeItem, 10> MakeMenu(int dispenserTest) {
+    return {TestModeItem::Line(kTextDataCheck),
+            TestModeItem::Blank(),
+            TestModeItem::Line(kTextHardwareTest),
+            TestModeItem::Line(kTextLedTest),
+            TestModeItem::Line(kTextBeepTest),
+            TestModeItem::Blank(),
+            TestModeItem::Line(kTextVenderReset),
+            TestModeItem::Line(dispenserTest),
+            TestModeItem::Blank(),
+            TestModeItem::Line(kTextExit)};
+}
+constexpr auto kDriveMenu = MakeMenu(kTextVenderReadTest);
+constexpr auto kTerminalMenu = MakeMenu(kTextVenderEjectTest);
 
 /// The item that opens each sub-screen, in the order of SubScreen.
 constexpr int kSubScreenItems[] = {kTextDataCheck, kTextHardwareTest, kTextVenderReset, kTextVenderReadTest,

@@ -34,22 +34,17 @@ constexpr int kTextGoToSwitchTest = 105;
 constexpr int kHiddenRow = 3;  ///< Where the camera test appears.
 constexpr int kNoticeBlinkBit = 0x20;
 
-constexpr TestModeItem kDriveMenu[] = {
-    TestModeItem::Line(kTextCalibration),
-    TestModeItem::Line(kTextSwitchTest),
-    TestModeItem::Line(kTextLampTest),
-    TestModeItem::Blank(),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextExit),
-};
-constexpr TestModeItem kTerminalMenu[] = {
-    TestModeItem::Line(kTextTouchTest),
-    TestModeItem::Line(kTextSwitchTest),
-    TestModeItem::Line(kTextLampTest),
-    TestModeItem::Blank(),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextExit),
-};
+/// The drive calibrates its controls where the terminal tests its touch panel; row 3 is the camera test's, once shown.
+constexpr std::array<TestModeItem, 6> MakeMenu(int first) {
+    return {TestModeItem::Line(first),
+            TestModeItem::Line(kTextSwitchTest),
+            TestModeItem::Line(kTextLampTest),
+            TestModeItem::Blank(),
+            TestModeItem::Blank(),
+            TestModeItem::Line(kTextExit)};
+}
+constexpr auto kDriveMenu = MakeMenu(kTextCalibration);
+constexpr auto kTerminalMenu = MakeMenu(kTextTouchTest);
 
 // The switch test.
 constexpr int kTextSwitchHeader = 44;
