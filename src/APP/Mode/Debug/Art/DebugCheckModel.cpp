@@ -40,7 +40,6 @@ constexpr float kFreeSpeedShare = 0.01f;
 constexpr float kPanStep = 2.0f;
 constexpr float kWideTexture = 512.0f;
 constexpr float kTextureDepth = 10.0f;
-constexpr std::uint32_t kTextureMode = 4;
 constexpr std::uint32_t kTextureFlags = 1;
 constexpr std::uint32_t kScrollNoTexture = 0x7f000000;
 
@@ -408,7 +407,7 @@ void DebugCheckModel::DrawView() {
         sprite.width = static_cast<float>(width);
         sprite.height = static_cast<float>(height);
         sprite.scaleX = sprite.scaleY = scale;
-        sprite.pivot = kTextureMode;
+        sprite.pivot = qoPivotCenter;
         sprite.flags = kTextureFlags;
         sprite.texture = texture;
         qoDrawSprite(&sprite);

@@ -372,7 +372,7 @@ void DebugFlashTest::draw() {
         sprite.position = {kCacheViewX, kCacheViewY, kCacheViewDepth};
         sprite.width = sprite.height = static_cast<float>(kCacheSize);
         sprite.scaleY = -1.0f;
-        sprite.pivot = qoPivotTop;
+        sprite.pivot = qoPivotBottomLeft;
         sprite.flags = kCacheViewFlags;
         sprite.texture = kFontCacheTexture;
         qoDrawSprite(&sprite);
