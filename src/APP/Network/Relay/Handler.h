@@ -39,6 +39,7 @@ public:
 
     void RemoveConditions();
     Http::Reply GetUpstreamReply(int32_t status) const;
+    std::string GetUpstreamBody() const { return m_upstreamBody.str(); }
 
 private:
     /// The server's records, which live only as long as the completion does.

@@ -38,6 +38,13 @@ int32_t StatusOf(pb::ErrorCode error) {
     }
 }
 
+/// Whether the game server took the result: a refusal still comes as 200, with the error in the answer.
+bool IsAccepted(int32_t result, const RequestHandler::Handler& handler) {
+    pb::SaveGameResultResponse answer;
+    return result == Http::kOk && answer.ParseFromString(handler.GetUpstreamBody()) &&
+           answer.error() == pb::ERR_SUCCESS;
+}
+
 }  // namespace
 
 void RequestHandler::ServeCrownList(Http::Reply& reply) {
@@ -63,12 +70,18 @@ void RequestHandler::ServeLockCrown(const Http::Request& request, Http::Reply& r
     reply = MessageReply(response, StatusOf(response.error()));
 }
 
-/// Whatever became of the upload: the shop's own standings do not wait for the server.
-void RequestHandler::hookResponse(int32_t result, const Handler& handler) {
+/// The shop's own standings take a result that the server has accepted, and one that waits in the stock for a server
+/// that is away; what the server refused stays out, or anyone on the shop's network could write the rankings.
+void RequestHandler::hookResponse(int32_t result, const Handler& handler, bool isStocked) {
     if (!handler.IsPostOf("save_game_result")) {
         return;
     }
     Printf(kLogInfo, " %s: %s(%d): uri=%s\n", kRelayLogName, "hookResponse", result, handler.GetTarget().c_str());
+    if (!isStocked && !IsAccepted(result, handler)) {
+        Printf(kLogWarning, " %s: result refused by the server, not ranked: uri=%s\n", kRelayLogName,
+               handler.GetTarget().c_str());
+        return;
+    }
     const std::string_view body = handler.GetBody();
     pb::SaveGameResultRequest game;
     if (!game.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) || !game.IsInitialized() ||

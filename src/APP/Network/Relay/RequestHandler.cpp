@@ -245,6 +245,7 @@ void RequestHandler::Forward(Http::Client& client, const HandlerPtr& handler, in
 void RequestHandler::OnForwarded(int32_t result, const HandlerPtr& handler) {
     handler->Stamp(*m_settings.clock);
     bool wasCancelled = false;
+    bool isStocked = false;
     {
         const std::scoped_lock lock(m_mutex);
         if (ShouldResend(result, handler)) {
@@ -256,13 +257,14 @@ void RequestHandler::OnForwarded(int32_t result, const HandlerPtr& handler) {
             return;
         }
         wasCancelled = !m_bRunning;
+        isStocked = !m_stock.empty() && m_stock.back() == handler;
     }
     // The shop learns at once that its server is away, and not only at the next check of its own.
     if (const boost::system::error_code unreached = UnreachedError(result);
         unreached && !wasCancelled && m_settings.onServerUnreached) {
         m_settings.onServerUnreached(unreached);
     }
-    hookResponse(result, *handler);
+    hookResponse(result, *handler, isStocked);
     if (handler->Complete(result, m_cache)) {
         Recache(handler);
     }

@@ -99,7 +99,7 @@ private:
     void ServeCrownList(Http::Reply& reply);
     void ServeRanking(Http::Reply& reply);
     void ServeLockCrown(const Http::Request& request, Http::Reply& reply);
-    void hookResponse(int32_t result, const Handler& handler);
+    void hookResponse(int32_t result, const Handler& handler, bool isStocked);
 
     boost::asio::io_context& m_ioService;
     const std::string m_boardSerial;

@@ -30,7 +30,10 @@ struct PrivateCabinet {
 
 class RelayTest : public testing::Test, PrivateCabinet {
 protected:
-    RelayTest() { StartAfresh(); }
+    RelayTest() {
+        m_server.Answer(ResultAnswer(pb::ERR_SUCCESS));
+        StartAfresh();
+    }
 
     void StartAfresh(std::chrono::milliseconds flushDelay = 20ms) {
         m_relay.reset();
@@ -60,6 +63,13 @@ protected:
         Message message;
         EXPECT_TRUE(message.ParseFromString(Get(name).content));
         return message;
+    }
+
+    /// How the game server answers a result that it takes (ERR_SUCCESS) or refuses.
+    static Http::Reply ResultAnswer(pb::ErrorCode error) {
+        pb::SaveGameResultResponse response;
+        response.set_error(error);
+        return {.status = Http::kOk, .content = response.SerializeAsString()};
     }
 
     static pb::SaveGameResultRequest MakeResult(uint32_t carId) {
@@ -360,6 +370,25 @@ TEST_F(RelayTest, ACrownGoesToTheWinnerWhoHoldsItsLock) {
 
     m_relay->init_data();
     EXPECT_EQ(holderOf(5), 908u);
+}
+
+TEST_F(RelayTest, TakesAResultThatTheServerAcceptedOrThatWaitsForItButNotOneThatItRefused) {
+    ASSERT_EQ(Lock(kDriveSerial, 5, 908, 60), pb::ERR_SUCCESS);
+    for (const Http::Reply& refusal : {ResultAnswer(pb::ERR_NOT_FOUND), Http::Reply{.status = Http::kForbidden},
+                                       Http::Reply{.status = Http::kOk, .content = "not an answer"}}) {
+        m_server.Answer(refusal);
+        SaveTime(1, 3, 100'000);
+        SaveBattle(1, 5, 908, 1, 10);
+    }
+    EXPECT_THAT(RankedCars(3), testing::IsEmpty());
+    EXPECT_THAT(RankedCars(20), testing::IsEmpty());
+    EXPECT_EQ(GetMessage<pb::CrownList>("crown_list").crowns(5).car_id(), 908u);
+
+    m_server.Answer(ResultAnswer(pb::ERR_SUCCESS));
+    SaveTime(2, 3, 200'000);
+    m_server.Stop();
+    SaveTime(3, 3, 300'000);
+    EXPECT_THAT(RankedCars(3), ElementsAre(2, 3));
 }
 
 TEST_F(RelayTest, LocksCrownsByAreaByCarOrAllAtOnce) {
