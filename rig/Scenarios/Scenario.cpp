@@ -49,8 +49,8 @@ constexpr Scenario kScenarios[] = {
      "a touch on the terminal's attract and a card that another cabinet plays: the notice gives its minutes, and once "
      "free the card's data and team load; the magnetic card left in the printer comes out before the visit's result "
      "is saved with the card's tutorials and car order; the next visitor's phone is not served, his card's save "
-     "names him, and one who leaves without a card saves nothing; started with the game server away, the terminal "
-     "cannot be used and its notice ends the UI",
+     "names him, and one whose card is stopped and then not read leaves without a card and saves nothing; started "
+     "with the game server away, the terminal cannot be used and its notice ends the UI",
      PlayTerminalLogin, 1, nullptr, 194s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, nullptr, 208s},

@@ -7,8 +7,11 @@
 namespace rig {
 namespace {
 
+using Sys::Device::IcReaderWire::Outcome;
+
 constexpr std::uint32_t kPlayerCard = 31;
 constexpr std::uint32_t kSecondPlayerCard = 33;
+constexpr std::uint32_t kStoppedCard = 35;
 constexpr int kFadeFrames = 90;
 constexpr int kWindowInFrames = 40;
 /// The tutorials that the first player has seen: the finished competition, the team campaign and two early ones.
@@ -34,15 +37,20 @@ void TouchAttract(Visit& visit, Cabinet& terminal) {
     });
 }
 
-/// Photographs a page once it has stood for `frames`, when its windows have come in.
-void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
-                       int frames) {
+/// Until a page has stood for `frames`, so that its windows have come in and the touches that led to it are over.
+void WaitSettled(Visit& visit, Cabinet& terminal, const std::string& screen, int frames) {
     visit.WaitForScreen(terminal, screen);
     const int shown = terminal.Report().frame;
     visit.shop.WaitFor(screen + " to settle", [&] {
         terminal.Attend();
         return terminal.Report().frame > shown + frames;
     });
+}
+
+/// Photographs a page once it has settled.
+void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
+                       int frames) {
+    WaitSettled(visit, terminal, screen, frames);
     visit.Photograph(terminal, screen, title);
     visit.shop.WaitFor(screen + "'s photograph", [&] {
         terminal.Attend();
@@ -172,10 +180,27 @@ void PlayTerminalLogin(Visit& visit) {
     Visit::Expect(World::ReadTerminalResult(shop.ServerDatabase(), second.accessCode).has_value(),
                   "the second visit's save names its own player");
 
-    // A third visitor leaves without a card: nobody is logged in, and nothing more is saved.
+    // A third visitor's card has been stopped, and his next touch is not read; he leaves without a card: nobody is
+    // logged in, and nothing more is saved.
+    const IcCard stopped = MakeIcCard(kStoppedCard);
+    shop.GiveReadyTunedCar(stopped);
+    World::MarkPlayer(shop.ServerDatabase(), stopped.accessCode, {.refusal = pb::ERR_ID_BANNED});
     const std::size_t saves = CountLines(shop.ReadServerLog(), "save_terminal_result");
     TouchAttract(visit, terminal);
     visit.WaitForScreen(terminal, "C051/11");
+    terminal.Hardware().Reader()->Present(stopped);
+    PhotographSettled(visit, terminal, "C051/14", "7-stopped", kWindowInFrames);
+    terminal.Hardware().Reader()->Withdraw();
+    Tap(visit, terminal, kNoticeButton, "C051/11");
+    // The notice that follows has its button at the same place.
+    terminal.ForgetShownScreens();
+    WaitSettled(visit, terminal, "C051/11", kWindowInFrames);
+    terminal.Hardware().Reader()->FailWith(Outcome::ReadFailed);
+    terminal.Hardware().Reader()->Present(stopped);
+    PhotographSettled(visit, terminal, "C051/16", "8-not-read", kWindowInFrames);
+    terminal.Hardware().Reader()->Withdraw();
+    terminal.Hardware().Reader()->FailWith(Outcome::Ok);
+    Tap(visit, terminal, kNoticeButton, "C051/11");
     Tap(visit, terminal, kFinishButton, "C021/8");
     WaitForAttractAgain(visit, terminal);
     Visit::Expect(CountLines(shop.ReadServerLog(), "save_terminal_result") == saves,
@@ -186,7 +211,7 @@ void PlayTerminalLogin(Visit& visit) {
     shop.TakeServerAway();
     shop.SwitchOn(terminal, Program::Probed);
     TouchAttract(visit, terminal);
-    PhotographSettled(visit, terminal, "C051/12", "7-unavailable", kFadeFrames);
+    PhotographSettled(visit, terminal, "C051/12", "9-unavailable", kFadeFrames);
     shop.WaitFor("the notice's OK to end the UI", [&] {
         TouchOnce(terminal, kNoticeButton);
         return terminal.Report().mode == Mode::kModeTerminalAttract;
