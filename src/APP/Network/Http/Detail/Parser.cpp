@@ -12,6 +12,28 @@ namespace http = boost::beast::http;
 using boost::beast::error_code;
 using boost::beast::string_view;
 
+namespace {
+
+/// Whether these bytes can begin a chunk's header: the line end of the chunk before (but at the first), hexadecimal
+/// digits, then an extension or the line's end. Beast waits for a whole line before it looks, so a size such as "-1"
+/// would otherwise hold the connection until its time-out.
+bool CanBeginChunkHeader(std::string_view bytes) {
+    constexpr std::string_view kLineEnd = "\r\n";
+    if (kLineEnd.starts_with(bytes)) {
+        return true;
+    }
+    if (bytes.starts_with(kLineEnd)) {
+        bytes.remove_prefix(kLineEnd.size());
+    }
+    const size_t digits = bytes.find_first_not_of("0123456789abcdefABCDEF");
+    if (digits == std::string_view::npos) {
+        return true;
+    }
+    return digits > 0 && std::string_view(";\r \t").find(bytes[digits]) != std::string_view::npos;
+}
+
+}  // namespace
+
 /// Beast has one parser type for requests and another for responses; this is what they share.
 class Parser::Grammar {
 public:
@@ -143,8 +165,13 @@ Parser::Result Parser::Parse(std::string& input) {
         // trickle of single bytes would break. What is left of a message at a chunk's header is never shorter
         // ("0\r\n\r\n"), so waiting for it costs nothing.
         constexpr size_t kMinChunkHeaderBytes = 5;
-        if (m_pGrammar->IsBetweenChunks() && rest.size() < kMinChunkHeaderBytes) {
-            break;
+        if (m_pGrammar->IsBetweenChunks()) {
+            if (!CanBeginChunkHeader(rest)) {
+                return Result::Malformed;
+            }
+            if (rest.size() < kMinChunkHeaderBytes) {
+                break;
+            }
         }
         const bool isInHead = !HasHead();
         const size_t used = m_pGrammar->Put(rest, error);
