@@ -1,7 +1,12 @@
 #include "rig/Host/Paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 namespace rig {
 
@@ -13,6 +18,26 @@ fs::path BuildPath(const fs::path& relative) {
 
 fs::path SourcePath(const fs::path& relative) {
     return CABINET_SOURCE_DIR / relative;
+}
+
+void WritePrivateFile(const fs::path& file, std::string_view text) {
+    constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
+    if (descriptor < 0) {
+        throw std::system_error(errno, std::generic_category(), file.string());
+    }
+    // The rights of a file that was there already are narrowed before anything goes in.
+    bool isWritten = ::fchmod(descriptor, kOwnerOnly) == 0;
+    while (isWritten && !text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        isWritten = written > 0 || (written < 0 && errno == EINTR);
+        text.remove_prefix(written > 0 ? static_cast<size_t>(written) : 0);
+    }
+    const int error = errno;
+    ::close(descriptor);
+    if (!isWritten) {
+        throw std::system_error(error, std::generic_category(), file.string());
+    }
 }
 
 void LinkTree(const fs::path& from, const fs::path& to) {

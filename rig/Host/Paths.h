@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace rig {
 
@@ -13,6 +14,10 @@ std::filesystem::path SourcePath(const std::filesystem::path& relative);
 
 /// Makes the folders of `from` below `to`, and a link for each file that is not there yet.
 void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// Writes a file that only its owner can read, also over one that others could: for keys and pass phrases. Throws
+/// std::system_error when it cannot.
+void WritePrivateFile(const std::filesystem::path& file, std::string_view text);
 
 /// A new, empty directory that is the working directory for as long as this lives, and is then removed.
 class ScratchDirectory {

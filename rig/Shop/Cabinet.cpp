@@ -62,10 +62,9 @@ Cabinet::~Cabinet() {
 void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
     SwitchOff();
     const bool isShown = program == Program::Shown || program == Program::Developer;
-    std::ofstream(m_directory / platform::kSiteSettingsFile)
-        << "# Written anew for every run.\n"
-        << "board.serial = " << m_settings.serial << '\n'
-        << (isShown ? "" : "sound.device = none\n") << siteSettings;
+    WritePrivateFile(m_directory / platform::kSiteSettingsFile,
+                     "# Written anew for every run.\nboard.serial = " + m_settings.serial + '\n' +
+                         (isShown ? "" : "sound.device = none\n") + siteSettings);
     fs::remove(LogFile());
 
     ProcessSettings process = {.command = {BuildPath(program == Program::Developer ? "bin/developer" : "bin/cabinet")},
