@@ -65,6 +65,11 @@ DebugPellY2IcCardTest::DebugPellY2IcCardTest() : m_site(ReadSite()) {
 
 DebugPellY2IcCardTest::~DebugPellY2IcCardTest() {
     Sys::Printf(Sys::kLogInfo, "DebugPellY2IcCardTest::~DebugPellY2IcCardTest()\n");
+    // The exit chord releases the pages without closing them. The reader's end drops a request that still runs; the
+    // request holds a copy of the phone's record, none of this page.
+    if (m_bOwnsReader) {
+        IcCard::Finalize();
+    }
 }
 
 bool DebugPellY2IcCardTest::IsInitDone() {

@@ -3,7 +3,8 @@
 // Main thread only.
 //
 // The items only ask; the page's states send a request once the reader is idle and wait for it to end. The page
-// makes a reader when there is none, and finalises only that one when it closes, once its last request has ended.
+// makes a reader when there is none, and finalises only that one: when it closes, once its last request has ended,
+// or at once when it is released without closing.
 #pragma once
 
 #include <string>

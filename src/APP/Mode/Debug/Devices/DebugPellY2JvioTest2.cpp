@@ -59,14 +59,20 @@ DebugPellY2JvioTest2::DebugPellY2JvioTest2() {
 
 DebugPellY2JvioTest2::~DebugPellY2JvioTest2() {
     Sys::Printf(Sys::kLogInfo, "DebugPellY2JvioTest2::~DebugPellY2JvioTest2()\n");
+    // The exit chord releases the pages without closing them.
+    if (m_bLockReleased) {
+        JvioControl::SetCoinLock(true);
+    }
 }
 
 void DebugPellY2JvioTest2::Init() {
     JvioControl::SetCoinLock(false);
+    m_bLockReleased = true;
 }
 
 void DebugPellY2JvioTest2::Term() {
     JvioControl::SetCoinLock(true);
+    m_bLockReleased = false;
 }
 
 void DebugPellY2JvioTest2::StepNode(int& node, std::uint32_t bits) {

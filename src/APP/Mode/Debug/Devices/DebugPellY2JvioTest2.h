@@ -1,5 +1,6 @@
 // The I/O board's test page: chooses a view of the board, sets the coin mechanism's mode, takes coins and service
-// presses off the counters one at a time and cycles the lamps. The coin lock is released while it is open.
+// presses off the counters one at a time and cycles the lamps. The coin lock is released while it is open, and
+// engaged when it closes or is released unclosed.
 // Main thread only.
 #pragma once
 
@@ -64,6 +65,7 @@ private:
     int m_niLampCounter = 0;  ///< Frames of the lamp test; kept while it is off.
     Sys::Device::JvioNodeImage m_nodeImage;
     bool m_bBoardError = false;
+    bool m_bLockReleased = false;  ///< By Init, until Term or the page's end engages it again.
 };
 
 }  // namespace Mode

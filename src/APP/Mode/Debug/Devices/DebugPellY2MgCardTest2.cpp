@@ -60,6 +60,8 @@ DebugPellY2MgCardTest2::DebugPellY2MgCardTest2()
 
 DebugPellY2MgCardTest2::~DebugPellY2MgCardTest2() {
     Sys::Printf(Sys::kLogInfo, "DebugPellY2MgCardTest2::~DebugPellY2MgCardTest2()\n");
+    // The exit chord releases the pages without closing them; a closed page holds no unit and this does nothing.
+    Term();
 }
 
 void DebugPellY2MgCardTest2::Init() {

@@ -217,6 +217,25 @@ TEST_F(IcCardPage, SendsNothingWithoutATestAccessCodeAndLeavesTheGamesReaderAlon
     EXPECT_TRUE(IcCard::IsCreated()) << "the game's reader stays";
 }
 
+TEST_F(DrivePages, TheExitChordLeavesTheDevicesAsClosingItsPagesWould) {
+    StartBoard();
+    JvioControl::SetCoinLock(true);
+    DebugPellY2 mode;
+    mode.init();
+    Open<Mode::DebugPellY2JvioTest2>();
+    ASSERT_TRUE(RunUntil([&] { return !hardware.Io()->IsCoinLocked(); }));
+    Open<Mode::DebugPellY2IcCardTest>();
+    ASSERT_TRUE(IcCard::IsCreated());
+
+    using Mode::DeveloperInput;
+    constexpr Mode::PadWords kChord{.held = DeveloperInput::kPadChordHold | DeveloperInput::kPadChordPress,
+                                    .pressed = DeveloperInput::kPadChordPress};
+    ASSERT_EQ(mode.Step(kChord), Mode::kModeNone);
+    ASSERT_EQ(mode.Step({}), Mode::kModeDebugMenu);
+    EXPECT_FALSE(IcCard::IsCreated()) << "the reader that the page made";
+    EXPECT_TRUE(RunUntil([&] { return hardware.Io()->IsCoinLocked(); }));
+}
+
 TEST(IcCardAddress, EscapesTheCodeAndIsRefusedWhenLongerThanItsBuffer) {
     using Page = Mode::DebugPellY2IcCardTest;
     EXPECT_EQ(Page::MakeAddress({.host = "h", .accessCode = "1&x=2"}), "https://h/regq.html?id=001&ac=1%26x%3D2");
@@ -283,6 +302,17 @@ TEST_F(MgCardPage, AReadThatDoesNotDecodeSaysSoAndLeavesTheWorkImageAlone) {
     const std::string marked = CaptureEveryLevel([&] { Command(kSetUsed); });
     EXPECT_THAT(marked, HasSubstr("does not decode")) << "the blank work image is no card's data";
     EXPECT_EQ(page->GetWorkImage(), before);
+}
+
+TEST_F(MgCardPage, TheExitChordCancelsTheCommandThatStillRuns) {
+    ASSERT_TRUE(Run([&] { return page->IsIdle(); }));
+    Choose(kRead);
+    ASSERT_TRUE(Run([&] { return hardware.Magnetic()->IsWaitingForCard(); }));
+    page.reset();
+    // What the root mode does in the frame after the chord.
+    TaskManager::ManagerControl::Finalize();
+    EXPECT_TRUE(Run([] { return MgCard::IsReady(); }));
+    EXPECT_FALSE(hardware.Magnetic()->IsWaitingForCard());
 }
 
 TEST_F(DrivePages, TheMgCardPageClosesItselfWithoutAUnit) {
