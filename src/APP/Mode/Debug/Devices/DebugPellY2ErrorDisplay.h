@@ -1,4 +1,4 @@
-// The error display's test page: its one test, "All Erase", does nothing yet. Main thread only.
+// The error display's test page: its one row besides EXIT, "All Erase", does nothing. Main thread only.
 #pragma once
 
 #include "APP/Mode/Debug/Tasks/MenuTable.h"

@@ -12,19 +12,24 @@
 
 namespace Mode {
 
+template <class Page>
+void DebugPellY2Top::Open(std::uint32_t) {
+    Page::CreateInstance();
+}
+
 const MenuItem<DebugPellY2Top> DebugPellY2Top::kItems[] = {
-    {"GAME INPUT1", &DebugPellY2Top::OpenGameInput},
-    {"FFBEffect TEST", &DebugPellY2Top::OpenFfbEffect},
-    {"JVIO TEST2", &DebugPellY2Top::OpenJvio},
+    {"GAME INPUT1", &DebugPellY2Top::Open<DebugPellY2GameInput1>},
+    {"FFBEffect TEST", &DebugPellY2Top::Open<DebugPellY2FFBEffect>},
+    {"JVIO TEST2", &DebugPellY2Top::Open<DebugPellY2JvioTest2>},
     {kMenuSeparator, nullptr},
-    {"ERROR DISPLAY", &DebugPellY2Top::OpenErrorDisplay},
+    {"ERROR DISPLAY", &DebugPellY2Top::Open<DebugPellY2ErrorDisplay>},
     {kMenuSeparator, nullptr},
-    {"MG CARD  TEST2", &DebugPellY2Top::OpenMgCard},
+    {"MG CARD  TEST2", &DebugPellY2Top::Open<DebugPellY2MgCardTest2>},
     {kMenuSeparator, nullptr},
-    {"XXX FILTER TEST", &DebugPellY2Top::OpenFilter},
-    {"XXX FILTER TEST2", &DebugPellY2Top::OpenFilter2},
-    {"GAME SETTING", &DebugPellY2Top::OpenSetting},
-    {"IC CARD TEST", &DebugPellY2Top::OpenIcCard},
+    {"XXX FILTER TEST", &DebugPellY2Top::Open<DebugPelly2xxxFilterTest>},
+    {"XXX FILTER TEST2", &DebugPellY2Top::Open<DebugPellY2xxxFilterTest2>},
+    {"GAME SETTING", &DebugPellY2Top::Open<DebugPellY2Setting>},
+    {"IC CARD TEST", &DebugPellY2Top::Open<DebugPellY2IcCardTest>},
     {"EXIT", &DebugPellY2Top::Exit},
 };
 
@@ -42,42 +47,6 @@ DebugPellY2Top::DebugPellY2Top() {
 
 DebugPellY2Top::~DebugPellY2Top() {
     Sys::Printf(Sys::kLogInfo, "DebugPellY2Top::~DebugPellY2Top()\n");
-}
-
-void DebugPellY2Top::OpenGameInput(std::uint32_t) {
-    DebugPellY2GameInput1::CreateInstance();
-}
-
-void DebugPellY2Top::OpenFfbEffect(std::uint32_t) {
-    DebugPellY2FFBEffect::CreateInstance();
-}
-
-void DebugPellY2Top::OpenJvio(std::uint32_t) {
-    DebugPellY2JvioTest2::CreateInstance();
-}
-
-void DebugPellY2Top::OpenErrorDisplay(std::uint32_t) {
-    DebugPellY2ErrorDisplay::CreateInstance();
-}
-
-void DebugPellY2Top::OpenMgCard(std::uint32_t) {
-    DebugPellY2MgCardTest2::CreateInstance();
-}
-
-void DebugPellY2Top::OpenFilter(std::uint32_t) {
-    DebugPelly2xxxFilterTest::CreateInstance();
-}
-
-void DebugPellY2Top::OpenFilter2(std::uint32_t) {
-    DebugPellY2xxxFilterTest2::CreateInstance();
-}
-
-void DebugPellY2Top::OpenSetting(std::uint32_t) {
-    DebugPellY2Setting::CreateInstance();
-}
-
-void DebugPellY2Top::OpenIcCard(std::uint32_t) {
-    DebugPellY2IcCardTest::CreateInstance();
 }
 
 void DebugPellY2Top::Exit(std::uint32_t) {

@@ -19,15 +19,9 @@ public:
     static const MenuItem<DebugPellY2Top> kItems[];
 
 private:
-    void OpenGameInput(std::uint32_t bits);
-    void OpenFfbEffect(std::uint32_t bits);
-    void OpenJvio(std::uint32_t bits);
-    void OpenErrorDisplay(std::uint32_t bits);
-    void OpenMgCard(std::uint32_t bits);
-    void OpenFilter(std::uint32_t bits);
-    void OpenFilter2(std::uint32_t bits);
-    void OpenSetting(std::uint32_t bits);
-    void OpenIcCard(std::uint32_t bits);
+    /// The new page is on top at once, and runs from the next frame on.
+    template <class Page>
+    void Open(std::uint32_t bits);
     void Exit(std::uint32_t bits);
 };
 

@@ -5,7 +5,9 @@
 namespace Mode {
 
 TableReader::TableReader(Sys::Lua::LuabindPack& pack) {
-    Sys::Lua::Class<TableReader>(pack.GetState(), "TableReader").Method("Append", &TableReader::Append);
+    Sys::Lua::Class<TableReader>(pack.GetState(), "TableReader")
+        .Constructor<Sys::Lua::LuabindPack&>()
+        .Method("Append", &TableReader::Append);
 }
 
 void TableReader::Append(const char* text, bool expected) {

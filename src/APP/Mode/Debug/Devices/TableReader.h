@@ -18,7 +18,8 @@ public:
         bool expected;     ///< The filter should find a forbidden word in it.
     };
 
-    /// Makes the class "TableReader" with its method "Append" known to the pack's state.
+    /// Makes the class "TableReader" known to the pack's state: `TableReader(pack)` makes one there, on a pack that
+    /// the script has been handed, and `reader:Append(word, expected)` fills it.
     explicit TableReader(Sys::Lua::LuabindPack& pack);
 
     /// A null text, nil in Lua, is skipped.

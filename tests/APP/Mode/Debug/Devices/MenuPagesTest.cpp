@@ -12,8 +12,10 @@
 #include "APP/Mode/Debug/Devices/DebugPellY2Setting.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2Top.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2xxxFilterTest2.h"
+#include "APP/Mode/Debug/Devices/TableReader.h"
 #include "APP/Setting/SettingFields.h"
 #include "APP/System/Filter/xxxFilter.h"
+#include "APP/System/Lua/LuabindPack.h"
 #include "tests/APP/Mode/Debug/Tasks/KitFixture.h"
 
 namespace test {
@@ -218,6 +220,31 @@ end)");
     EXPECT_THAT(log, HasSubstr("m_spWordEnglish callfunc ERROR"));
     EXPECT_THAT(Texts(*page), testing::ElementsAre("NAME")) << "what was read before the failure";
     EXPECT_FALSE(MenusManager::IsEmpty());
+}
+
+TEST(TableReader, AScriptHandedAPackMakesAReaderOnItAndFillsIt) {
+    Sys::Lua::LuabindPack pack;
+    const TableReader registering(pack);
+    pack.DoString(R"(
+function Make(pack)
+    local reader = TableReader(pack)
+    reader:Append("NAME", false)
+    reader:Append(nil, true)
+    reader:Append("IDIOT", true)
+    return reader
+end)");
+    const std::vector<Sys::Lua::Value> results = pack.Call("Make", &pack);
+    ASSERT_FALSE(pack.IsError());
+    ASSERT_EQ(results.size(), 1u);
+    const std::vector<TableReader::Entry> entries = results.front().As<TableReader>().GetEntries();
+    ASSERT_EQ(entries.size(), 2u) << "nil is skipped";
+    EXPECT_EQ(entries[0].text, "NAME");
+    EXPECT_FALSE(entries[0].expected);
+    EXPECT_EQ(entries[1].text, "IDIOT");
+    EXPECT_TRUE(entries[1].expected);
+
+    pack.Call("Make", "not a pack");
+    EXPECT_TRUE(pack.IsError()) << "only a pack makes a reader";
 }
 
 TEST_F(FilterPages, TheOlderPageQueuesItsWordsAndDeletesThemOldestFirst) {
