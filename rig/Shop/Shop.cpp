@@ -29,6 +29,9 @@ constexpr char kMakerPacketKey[] = "1370263 8842017";
 constexpr std::uint64_t kMakerStoreSize = 8 << 20;  ///< Of the sparse file that stands for the download partition.
 constexpr char kMakerCertificate[] = "maker-ca.pem";
 
+/// The access code of the developer program's test IC card, which its IC card test page sends with a phone's address.
+constexpr char kTestCardAccessCode[] = "58316204975318642097";
+
 // The sixth digit of a serial number is the cabinet's role. Each dispenser holds cards of its own.
 const CabinetSettings kTerminal = {"terminal", Role::Terminal, "280811000002", 2000};
 const CabinetSettings kDrives[Shop::kMostDrives] = {
@@ -205,6 +208,7 @@ void Shop::StartServer() {
     m_siteSettings += "maker.store_size = " + std::to_string(kMakerStoreSize) + "\n";
     m_siteSettings += std::string("maker.packet_key = ") + kMakerPacketKey + "\n";
     m_siteSettings += FormatTestModeCodes();
+    m_siteSettings += std::string("ic_card_test.access_code = ") + kTestCardAccessCode + "\n";
 }
 
 void Shop::StartMakerService() {
