@@ -99,12 +99,14 @@ CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
             m_pOwnHeader = static_cast<CHeader*>(m_widgets.back().get());
         }
     }
-    for (const std::uint8_t place : ResolveDrawOrder(row).Places()) {
+    const WidgetOrder drawn = ResolveDrawOrder(row);
+    for (const std::uint8_t place : drawn.Places()) {
         m_vecpLayout.push_back(m_widgets[place].get());
         m_veciDrawPri.push_back(widgets[place].layer);
         AddMovie(m_widgets[place]->getMovie());
     }
-    for (const std::uint8_t place : ResolveEvents(row).Places()) {
+    const WidgetOrder events = ResolveEvents(row);
+    for (const std::uint8_t place : events.Places()) {
         m_vecpLayoutEventInOut.push_back(static_cast<CTLayoutSelectEventInOut*>(m_widgets[place].get()));
     }
     for (std::size_t place = 0; place < widgets.size(); ++place) {

@@ -387,7 +387,8 @@ WidgetOrder ResolveEvents(const PageClassRow& row) {
     if (numbered) {
         return events;
     }
-    for (const std::uint8_t place : ResolveDrawOrder(row).Places()) {
+    const WidgetOrder drawn = ResolveDrawOrder(row);
+    for (const std::uint8_t place : drawn.Places()) {
         if (IsSelectKind(widgets[place].kind) && widgets[place].event != kNoEvents) {
             events.places[events.count++] = place;
         }

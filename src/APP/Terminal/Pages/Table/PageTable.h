@@ -398,7 +398,9 @@ const ModuleRow* FindModule(int state);
 struct WidgetOrder {
     std::array<std::uint8_t, kMaxWidgets> places{};
     std::uint8_t count = 0;
-    std::span<const std::uint8_t> Places() const { return {places.data(), count}; }
+    std::span<const std::uint8_t> Places() const& { return {places.data(), count}; }
+    /// A temporary order would die before a loop over its places ran: keep it in a variable.
+    std::span<const std::uint8_t> Places() const&& = delete;
 };
 WidgetOrder ResolveDrawOrder(const PageClassRow& row);
 /// The widgets whose touches the page takes. Unless the row numbers them, its select widgets in drawing order.
