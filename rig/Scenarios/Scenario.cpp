@@ -52,6 +52,11 @@ constexpr Scenario kScenarios[] = {
      "names him, and one whose card is stopped and then not read leaves without a card and saves nothing; started "
      "with the game server away, the terminal cannot be used and its notice ends the UI",
      PlayTerminalLogin, 1, nullptr, 194s},
+    {"terminal-cars",
+     "a player with 30 cars pages to the second page, opens a car's detail, brings it to the front, loads it and sees "
+     "it turn in the car menu; the card sales, the dress-up, the player data, the new car and the team open and lead "
+     "back, the visit ends, the saved car order starts with that car and the next visit lists it first",
+     PlayTerminalCars, 1, nullptr, 157s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, nullptr, 208s},
     {"entry",

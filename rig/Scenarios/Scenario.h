@@ -97,6 +97,7 @@ void PlayAttract(Visit& visit);
 
 // TerminalScenarios.cpp.
 void PlayTerminalLogin(Visit& visit);
+void PlayTerminalCars(Visit& visit);
 
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);

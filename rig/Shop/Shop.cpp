@@ -146,6 +146,32 @@ void Shop::GiveReadyTunedCar(const Sys::Device::IcCardResponse& card) {
     World::GiveReadyTunedCar(ServerDatabase(), card.chipId, card.accessCode);
 }
 
+std::vector<std::uint32_t> Shop::GiveCars(const Sys::Device::IcCardResponse& card, const std::vector<GivenCar>& cars) {
+    constexpr int kStages = 50;
+    constexpr std::uint32_t kStageWon = 2;
+    std::vector<k529::protobuf::LoadCarResponse> states;
+    for (const GivenCar& given : cars) {
+        k529::protobuf::LoadCarResponse& state = states.emplace_back();
+        k529::protobuf::Car& car = *state.mutable_car();
+        car.set_name(given.name);
+        car.set_visual_model(given.visualModel);
+        car.set_model(given.model);
+        car.set_manufacturer(given.manufacturer);
+        car.set_default_color(given.colour);
+        car.set_last_played_at(given.lastPlayedAt);
+        car.set_ghost_level(1);
+        for (int stage = 0; given.canDressUp && stage < kStages; ++stage) {
+            // The first stage, a group of its own, is won.
+            state.add_rg_progress(stage == 0 ? kStageWon : 0);
+        }
+    }
+    return World::GiveCars(m_serverDirectory / "game.db", card.chipId, card.accessCode, states);
+}
+
+std::vector<std::uint32_t> Shop::ReadCarOrder(const Sys::Device::IcCardResponse& card) const {
+    return World::ReadCarOrder(m_serverDirectory / "game.db", card.accessCode);
+}
+
 void Shop::TakeServerAway() {
     SignalServer(kServerAwaySignal, kServerAwayLine);
 }

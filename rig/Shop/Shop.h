@@ -74,6 +74,22 @@ public:
     /// The game server's database, for the World functions that set up or read back a test's players.
     std::filesystem::path ServerDatabase() const { return m_serverDirectory / "game.db"; }
 
+    /// A car that a test gives a card's player.
+    struct GivenCar {
+        std::string name;
+        int visualModel = 0;
+        int model = 0;
+        int manufacturer = 0;
+        int colour = 0;
+        std::uint32_t lastPlayedAt = 0;  ///< Seconds since 1970; the terminal lists the last played first.
+        bool canDressUp = true;          ///< It has won a stage, which opens its dress-up.
+    };
+    /// Registers the card if need be and gives its player the cars; answers their ids. Best done while no cabinet is
+    /// on.
+    std::vector<std::uint32_t> GiveCars(const Sys::Device::IcCardResponse& card, const std::vector<GivenCar>& cars);
+    /// The card's car order as the terminal saved it last.
+    std::vector<std::uint32_t> ReadCarOrder(const Sys::Device::IcCardResponse& card) const;
+
     /// Takes the game server off the shop's network: its port refuses and its connections close, as in an outage.
     /// It keeps its players and results, and comes back with BringServerBack.
     void TakeServerAway();

@@ -5,7 +5,6 @@ namespace rig {
 namespace {
 
 constexpr size_t kAccessCodeDigits = 20;
-constexpr std::uint32_t kFirstSearchCode = 100000;     ///< The cabinet's keyboard wants six characters.
 constexpr std::uint32_t kLongestLockDuration = 86400;  ///< A smaller `unlock_at` cannot be a date: it counts from now.
 constexpr std::int64_t kNoLimit = -1;
 constexpr std::uint32_t kFirstSuccessionCode = 900000;  ///< Taken-over cars' codes; below it, 100000 + the car id.

@@ -133,13 +133,21 @@ pb::LoadCarResponse Call::LoadCar(std::uint32_t carId) const {
     return Require("SELECT state FROM cars WHERE car_id = ?", {carId}).Parse<pb::LoadCarResponse>("state");
 }
 
-void Call::StoreCar(const pb::LoadCarResponse& state) const {
+namespace {
+
+void StoreCarState(Database& db, const pb::LoadCarResponse& state) {
     const pb::Car& car = state.car();
     db.Run(R"(UPDATE cars SET state = ?, name = ?, search_code = ?, region_id = ?, ghost_level = ?, manufacturer = ?,
               model = ?, last_played_at = ?, stars = ?, coins = ? WHERE car_id = ?)",
            {state.SerializePartialAsString(), car.name(), car.search_code(), car.region_id(), car.ghost_level(),
             car.manufacturer(), car.model(), car.last_played_at(), state.vs_star_count(), state.zolt_coin(),
             car.car_id()});
+}
+
+}  // namespace
+
+void Call::StoreCar(const pb::LoadCarResponse& state) const {
+    StoreCarState(db, state);
 }
 
 bool Call::ReadPublished(Message& announcement) const {
@@ -198,6 +206,43 @@ void World::GiveReadyTunedCar(const std::filesystem::path& databaseFile, const s
         db.Run("INSERT INTO users (chip_id, access_code) VALUES (?, ?)", {chipId, accessCode});
     }
     db.Run("UPDATE users SET has_hp600_car = 1 WHERE access_code = ?", {accessCode});
+}
+
+std::vector<std::uint32_t> World::GiveCars(const std::filesystem::path& databaseFile, const std::string& chipId,
+                                           const std::string& accessCode,
+                                           const std::vector<pb::LoadCarResponse>& cars) {
+    Database db(databaseFile, kSchema);
+    if (!db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode})) {
+        db.Run("INSERT INTO users (chip_id, access_code) VALUES (?, ?)", {chipId, accessCode});
+    }
+    const std::int64_t userId =
+        db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode})->Number("user_id");
+    std::vector<std::uint32_t> ids;
+    for (const pb::LoadCarResponse& given : cars) {
+        const std::uint32_t carId =
+            db.First("INSERT INTO cars (user_id) VALUES (?) RETURNING car_id", {userId})->Number("car_id");
+        pb::LoadCarResponse state = given;
+        // What the test leaves out of the car is stock.
+        FillRequiredFields(*state.mutable_car());
+        state.mutable_car()->set_car_id(carId);
+        state.mutable_car()->set_search_code(std::to_string(kFirstSearchCode + carId));
+        state.mutable_setting()->set_car_id(carId);
+        StoreCarState(db, state);
+        ids.push_back(carId);
+    }
+    return ids;
+}
+
+std::vector<std::uint32_t> World::ReadCarOrder(const std::filesystem::path& databaseFile,
+                                               const std::string& accessCode) {
+    Database db(databaseFile, kSchema);
+    std::vector<std::uint32_t> order;
+    for (const SqlRow& row : db.Run(R"(SELECT saved.value AS car_id FROM users JOIN terminal_results USING (user_id),
+                   json_each(terminal_results.car_order) AS saved WHERE users.access_code = ? ORDER BY saved.key)",
+                                    {accessCode})) {
+        order.push_back(static_cast<std::uint32_t>(row.Number("car_id")));
+    }
+    return order;
 }
 
 void World::MarkPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode, PlayerMark mark) {

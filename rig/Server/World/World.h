@@ -12,6 +12,9 @@ namespace rig {
 
 namespace pb = k529::protobuf;
 
+/// A car's search code is this plus its id: the cabinet's keyboard wants six characters.
+inline constexpr std::uint32_t kFirstSearchCode = 100000;
+
 /// Thrown by an operation, whose changes are then undone. A method answers with the code, a resource with 404.
 struct Refusal {
     pb::ErrorCode code;
@@ -102,6 +105,15 @@ public:
     /// need be, and lets it make that car. Any thread, also beside a running server.
     static void GiveReadyTunedCar(const std::filesystem::path& databaseFile, const std::string& chipId,
                                   const std::string& accessCode);
+
+    /// A card's player, registered if need be, gets these cars as they would be loaded, with their ids and search
+    /// codes made here. Answers the cars' ids. Any thread, also beside a running server.
+    static std::vector<std::uint32_t> GiveCars(const std::filesystem::path& databaseFile, const std::string& chipId,
+                                               const std::string& accessCode,
+                                               const std::vector<pb::LoadCarResponse>& cars);
+    /// The car order that the terminal saved for the card's player last; empty for none.
+    static std::vector<std::uint32_t> ReadCarOrder(const std::filesystem::path& databaseFile,
+                                                   const std::string& accessCode);
 
     /// Any thread, also beside a running server. Throw std::runtime_error for a card that is not registered.
     static void MarkPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode, PlayerMark mark);

@@ -1,0 +1,165 @@
+// A visit at the terminal with a player's cars: the car list, a car's detail, the car menu and the doors that lead
+// from the menus into the other services.
+#include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/Scenario.h"
+#include "rig/Scenarios/TerminalSteps.h"
+
+namespace rig {
+namespace {
+
+constexpr std::uint32_t kPlayerCard = 41;
+constexpr int kCars = 30;
+/// The car that the player brings to the front: the second of the second page's first tab.
+constexpr int kChosenPlace = 26;
+constexpr std::uint32_t kLastPlayed = 1893456000;  ///< The first car's; each next one an hour before.
+constexpr int kSettleFrames = 60;
+constexpr int kPictureFrames = 300;  ///< Five cars are rendered one after another.
+
+// The car list.
+constexpr Point kNextPage = {1245, 169};
+constexpr Point kPrevPage = {115, 169};
+constexpr Point kFirstCar = {155, 376};
+constexpr Point kSecondDetail = {417, 575};
+// The car detail.
+constexpr Point kToTheFront = {530, 566};
+// The top menu and the car menu.
+constexpr Point kCarSelect = {270, 245};
+constexpr Point kNewCar = {680, 245};
+constexpr Point kTeam = {1090, 245};
+constexpr Point kDressUp = {1040, 185};
+constexpr Point kPlayerData = {1040, 345};
+// The card touch.
+constexpr Point kBuyCard = {895, 522};
+
+std::vector<Shop::GivenCar> PlayersCars() {
+    std::vector<Shop::GivenCar> cars;
+    for (int car = 0; car < kCars; ++car) {
+        cars.push_back({.name = getCarNameText(car),
+                        .visualModel = car,
+                        .model = getCarModel(car),
+                        .manufacturer = getCarSpec(car).maker,
+                        .colour = car % 3,
+                        .lastPlayedAt = kLastPlayed - static_cast<std::uint32_t>(car) * 3600});
+    }
+    return cars;
+}
+
+/// Lets the page stand for `frames` and photographs it.
+void Settle(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title, int frames) {
+    const int shown = terminal.Report().frame;
+    visit.shop.WaitFor(screen + " to settle", [&] {
+        terminal.Attend();
+        return terminal.Report().frame > shown + frames;
+    });
+    visit.PhotographInTurn(terminal, screen, title);
+    visit.shop.WaitFor(screen + "'s photograph", [&] {
+        terminal.Attend();
+        return !terminal.OwesPhotographs();
+    });
+}
+
+/// One touch, for a page that shows itself again.
+void TapOnce(Cabinet& terminal, Point point) {
+    terminal.Hardware().Panel()->Touch(point.x, point.y);
+    terminal.Attend();
+    terminal.Hardware().Panel()->Release();
+    terminal.Attend();
+}
+
+/// Touches once, and again only when `next` has not begun to come in a second later: a touch repeated while the
+/// next page stands would press what that page has there.
+void Go(Visit& visit, Cabinet& terminal, Point point, const std::string& next) {
+    constexpr int kAnswerFrames = 60;
+    visit.shop.WaitFor("a touch to lead to " + next, [&] {
+        TapOnce(terminal, point);
+        const int touched = terminal.Report().frame;
+        while (terminal.Report().frame < touched + kAnswerFrames) {
+            terminal.Attend();
+            if (terminal.CurrentScreen().starts_with(next)) {
+                return true;
+            }
+        }
+        return false;
+    });
+    visit.WaitForScreen(terminal, next);
+}
+
+/// Opens a door, photographs the module's first page and comes back with its back button.
+void OpenAndComeBack(Visit& visit, Cabinet& terminal, Point door, const std::string& page, const std::string& title,
+                     const std::string& back) {
+    Go(visit, terminal, door, page);
+    Settle(visit, terminal, page, title, kSettleFrames);
+    Go(visit, terminal, kBackButton, back);
+}
+
+void LogIn(Visit& visit, Cabinet& terminal, const IcCard& card) {
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    terminal.Hardware().Reader()->Present(card);
+    visit.WaitForScreen(terminal, "C051/19");
+    terminal.Hardware().Reader()->Withdraw();
+}
+
+}  // namespace
+
+void PlayTerminalCars(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    const IcCard card = MakeIcCard(kPlayerCard);
+    const std::vector<std::uint32_t> cars = shop.GiveCars(card, PlayersCars());
+    shop.SwitchOn(terminal, Program::Probed);
+
+    // Before the login, the card sales; its back leads to the card touch again.
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    OpenAndComeBack(visit, terminal, kBuyCard, "C061/33", "card-sales", "C051/11");
+
+    terminal.Hardware().Reader()->Present(card);
+    visit.WaitForScreen(terminal, "C051/19");
+    terminal.Hardware().Reader()->Withdraw();
+    Settle(visit, terminal, "C051/19", "top-menu", kSettleFrames);
+    Go(visit, terminal, kCarSelect, "C051/20");
+    Settle(visit, terminal, "C051/20", "car-list", kPictureFrames);
+
+    // The second page, the detail of its second car, and that car to the front.
+    TapOnce(terminal, kNextPage);
+    Settle(visit, terminal, "C051/20", "car-list-page-2", kPictureFrames);
+    Go(visit, terminal, kSecondDetail, "C051/22");
+    Settle(visit, terminal, "C051/22", "car-detail", kPictureFrames);
+    Go(visit, terminal, kToTheFront, "C051/20");
+    Settle(visit, terminal, "C051/20", "car-moved", kSettleFrames);
+    TapOnce(terminal, kPrevPage);
+    Settle(visit, terminal, "C051/20", "car-in-front", kPictureFrames);
+
+    // The car, loaded, turns in the car menu; each of its doors and back. The rig's server holds no ghost competition,
+    // so that the menu shows no door to it.
+    Go(visit, terminal, kFirstCar, "C051/21");
+    Settle(visit, terminal, "C051/21", "car-menu", kSettleFrames);
+    Settle(visit, terminal, "C051/21", "car-menu-turning", kSettleFrames / 2);
+    OpenAndComeBack(visit, terminal, kDressUp, "C091/54", "dress-up", "C051/21");
+    OpenAndComeBack(visit, terminal, kPlayerData, "C081/53", "player-data", "C051/21");
+    Go(visit, terminal, kBackButton, "C051/20");
+    Go(visit, terminal, kBackButton, "C051/19");
+
+    // The top menu's doors: the new car comes back; the team's first page has no back, and its finish ends the visit.
+    OpenAndComeBack(visit, terminal, kNewCar, "C071/39", "new-car", "C051/19");
+    Go(visit, terminal, kTeam, "C121/68");
+    Settle(visit, terminal, "C121/68", "team", kSettleFrames);
+    Go(visit, terminal, kFinishButton, "C021/8");
+    WaitForAttractAgain(visit, terminal);
+    const std::vector<std::uint32_t> order = shop.ReadCarOrder(card);
+    Visit::Expect(!order.empty() && order.front() == cars[kChosenPlace],
+                  "the saved car order starts with the car brought to the front");
+    Visit::Expect(order.size() == cars.size(), "the saved car order names every car");
+
+    // The next visit lists that car first.
+    LogIn(visit, terminal, card);
+    Go(visit, terminal, kCarSelect, "C051/20");
+    Settle(visit, terminal, "C051/20", "next-visit", kPictureFrames);
+    Go(visit, terminal, kFinishButton, "C021/8");
+    WaitForAttractAgain(visit, terminal);
+    visit.CheckPhotographs();
+}
+
+}  // namespace rig
