@@ -147,6 +147,10 @@ void SetRefParam(float y, float w) {
     g_scene.course.refParam = {0.0f, y, 0.0f, w};
 }
 
+qoVector4 GetRefParam() {
+    return g_scene.course.refParam;
+}
+
 void SetVtxColorShadow(float a, float b) {
     g_scene.course.vtxColorShadow = {std::clamp(a, 0.0f, 1.0f), std::clamp(b, 0.0f, 1.0f)};
 }

@@ -59,6 +59,7 @@ void SetAmbientColor(const qoVector4& color);
 void SetFog(const FogBlock& fog);
 void SetOverBright(float value);
 void SetRefParam(float y, float w);
+qoVector4 GetRefParam();                   ///< Its y and w are those of the last SetRefParam.
 void SetVtxColorShadow(float a, float b);  ///< Each is held within 0 and 1.
 
 /// An index beyond the five shadow maps is passed over.

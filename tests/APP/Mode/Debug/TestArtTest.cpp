@@ -4,6 +4,7 @@
 #include "APP/Mode/Debug/Art/DebugQuarn.h"
 #include "APP/Mode/Debug/Art/RenderTests.h"
 #include "APP/Mode/Debug/Art/TestFiles.h"
+#include "APP/Shader/Shader.h"
 #include "APP/System/File/File.h"
 #include "engine/Texture/Texture.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -104,6 +105,35 @@ TEST_F(TestArtTest, TheBenchLoadsEveryModelAndTextureOfItsFolders) {
     EXPECT_THAT(log, Not(HasSubstr("Error")));
     EXPECT_THAT(log, Not(HasSubstr("refused")));
     mode.term();
+}
+
+TEST_F(TestArtTest, TheBenchsShaderValuesAreTheLibrarysAndOutliveTheMode) {
+    constexpr PadWords kEditMode{.held = 0x0200, .pressed = 0x0200};
+    constexpr PadWords kRaise{.held = DeveloperInput::kPadRight | 0x0002};
+    const auto toShaderValues = [&](DebugQuarn& mode) {
+        mode.Step({});
+        for (int press = 0; press < DebugQuarn::kEditShader; ++press) {
+            mode.Step(kEditMode);
+        }
+    };
+    {
+        DebugQuarn mode;
+        toShaderValues(mode);
+        const std::string log = test::CaptureEveryLevel([&] { mode.Step(kRaise); });
+        EXPECT_THAT(log, HasSubstr("1 Error: Shader::GetShaderRef() : not Created Instance..."));
+        mode.term();
+    }
+    Sys::Shader::Initialize();
+    Sys::Shader::SetRefParam(0.5f, 1.0f);
+    for (int visit = 1; visit <= 2; ++visit) {
+        DebugQuarn mode;
+        toShaderValues(mode);
+        mode.Step(kRaise);
+        EXPECT_FLOAT_EQ(Sys::Shader::GetRefParam().y, 0.5f + 0.01f * visit);
+        EXPECT_FLOAT_EQ(Sys::Shader::GetRefParam().w, 1.0f + 0.01f * visit);
+        mode.term();
+    }
+    Sys::Shader::Finalize();
 }
 
 }  // namespace

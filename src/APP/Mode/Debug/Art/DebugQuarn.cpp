@@ -329,19 +329,23 @@ void DebugQuarn::EditShader(const PadWords& words) {
         Sys::Printf(Sys::kLogInfo, "Error: Shader::GetShaderRef() : not Created Instance...\n");
         return;
     }
+    // The values are the library's, so a later visit goes on from where this one left them.
+    const qoVector4 values = Sys::Shader::GetRefParam();
+    float y = values.y;
+    float w = values.w;
     if ((words.held & Pad::kPadLeft) != 0) {
-        m_fRefY -= kShaderStep;
+        y -= kShaderStep;
     }
     if ((words.held & Pad::kPadRight) != 0) {
-        m_fRefY += kShaderStep;
+        y += kShaderStep;
     }
     if ((words.held & kKeyLeft) != 0) {
-        m_fRefW -= kShaderStep;
+        w -= kShaderStep;
     }
     if ((words.held & kKeyRight) != 0) {
-        m_fRefW += kShaderStep;
+        w += kShaderStep;
     }
-    Sys::Shader::SetRefParam(m_fRefY, m_fRefW);
+    Sys::Shader::SetRefParam(y, w);
 }
 
 void DebugQuarn::draw() {

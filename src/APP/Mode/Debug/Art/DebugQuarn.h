@@ -49,7 +49,6 @@ public:
     const qoVector3& GetEye() const { return m_editEye; }
     const qoVector3& GetTarget() const { return m_editTarget; }
     const qoVector3& GetLight() const { return m_light; }
-    std::array<float, 2> GetShaderValues() const { return {m_fRefY, m_fRefW}; }
 
 private:
     struct ModelRecord {
@@ -83,8 +82,6 @@ private:
     qoVector3 m_viewTarget;
     qoVector3 m_light = {5.0f, 5.0f, 5.0f};
     float m_fDistance = kStartDistance;
-    float m_fRefY = 0.0f;  ///< The course's reflection values, which outlive the mode.
-    float m_fRefW = 2.0f;
 };
 
 }  // namespace Mode

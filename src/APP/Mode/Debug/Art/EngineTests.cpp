@@ -417,9 +417,8 @@ ModeId DebugEnvParam::Step(const PadWords& words) {
         m_probe.y += step;
     }
     m_probe.y = std::clamp(m_probe.y, kLowest, kHighest);
-    const qoVector3 ground = {m_probe.x, 0.0f, m_probe.z};
-    m_niSection = Game::EnvParamManager::GetSectionIDAt(ground);
-    m_nSurface = Game::EnvParamManager::GetSurfaceFlags(ground);
+    m_niSection = Game::EnvParamManager::GetSectionIDAt(m_probe);
+    m_nSurface = Game::EnvParamManager::GetSurfaceFlags(m_probe);
     ++m_niFrame;
     return kModeNone;
 }
