@@ -19,6 +19,9 @@ struct ServerLimits {
     size_t contentBytes = 16 << 20;                                        ///< A larger body is answered 413.
     std::chrono::milliseconds transferTimeout = std::chrono::seconds(20);  ///< For a handshake, a request or a reply.
     std::chrono::milliseconds idleTimeout = std::chrono::seconds(60);      ///< Between two requests.
+    /// For a new connection's handshake and request head, a request's head from its first byte, and the longest
+    /// silence within a request; never longer than the transfer time-out.
+    std::chrono::milliseconds headTimeout = std::chrono::seconds(5);
 };
 
 /// Start, Stop and the destructor must not overlap, nor be called on the server's own thread.
@@ -26,8 +29,10 @@ class Server {
 public:
     static constexpr uint32_t kAnyAddress = 0;
 
-    /// `address` is IPv4, in host byte order. A client beyond `maxClients` waits until another is between two requests,
-    /// and takes its place.
+    /// `address` is IPv4, in host byte order. A client beyond `maxClients` takes the place of one that is between two
+    /// requests, or of one that has not yet sent its request from an address that holds more than its fair share of
+    /// the places; or it waits for a place, as many as there are places and none beyond its address's share; or it is
+    /// answered 503 at once. So a host that opens many connections and says nothing cannot keep the others out.
     Server(uint32_t address, uint16_t port, size_t maxClients, const ServerLimits& limits = {});
     ~Server();
 

@@ -1,5 +1,6 @@
 #include "tests/APP/Network/Http/HttpFixture.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -40,6 +41,17 @@ RawSocket RawSocket::ConnectTo(uint16_t port) {
     return RawSocket(descriptor);
 }
 
+std::unique_ptr<RawSocket> RawSocket::ConnectFrom(const char* source, uint16_t port) {
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{.sin_family = AF_INET};
+    EXPECT_EQ(::inet_pton(AF_INET, source, &local.sin_addr), 1);
+    const sockaddr bound = std::bit_cast<sockaddr>(local);
+    EXPECT_EQ(::bind(descriptor, &bound, sizeof(bound)), 0);
+    const sockaddr address = Loopback(port);
+    EXPECT_EQ(::connect(descriptor, &address, sizeof(address)), 0);
+    return std::make_unique<RawSocket>(descriptor);
+}
+
 void RawSocket::Send(std::string_view bytes) const {
     ::send(m_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
 }
@@ -57,6 +69,12 @@ std::string RawSocket::ReadHead() const {
         head += c;
     }
     return head;
+}
+
+std::string RawSocket::ReadWhatIsThere() const {
+    char buffer[4096];
+    const ssize_t size = ::recv(m_descriptor, buffer, sizeof(buffer), MSG_DONTWAIT);
+    return std::string(buffer, std::max<ssize_t>(size, 0));
 }
 
 std::string RawSocket::ReadToEnd() const {

@@ -25,12 +25,15 @@ public:
     RawSocket(const RawSocket&) = delete;
 
     static RawSocket ConnectTo(uint16_t port);
+    /// From another address of the loopback network, such as "127.0.0.2".
+    static std::unique_ptr<RawSocket> ConnectFrom(const char* source, uint16_t port);
 
     int Descriptor() const { return m_descriptor; }
     void Send(std::string_view bytes) const;
     std::string ReadSome() const;  ///< Empty once the peer has closed.
     std::string ReadHead() const;  ///< Through the empty line.
     std::string ReadToEnd() const;
+    std::string ReadWhatIsThere() const;  ///< Without waiting.
 
 private:
     int m_descriptor;

@@ -156,6 +156,48 @@ TEST_F(HttpServer, ClosesSilentSlowAndIdleConnections) {
     EXPECT_THAT(socket.ReadToEnd(), HasSubstr("keep-alive"));
 }
 
+TEST_F(HttpServer, ANewConnectionMustSayWhatItWantsWithinTheHeadTimeOut) {
+    // The socket's read gives up long before the transfer time-out: only the head time-out can close these in time.
+    StartServer({.transferTimeout = 120s, .headTimeout = 300ms});
+    for (const char* bytes : {"", "\x16\x03", "GET / HT", "POST / HTTP/1.1\r\nContent-Length: 9\r\n\r\nabc"}) {
+        const RawSocket socket = RawSocket::ConnectTo(m_server->GetPort());
+        socket.Send(bytes);
+        EXPECT_EQ(socket.ReadToEnd(), "") << bytes;
+    }
+}
+
+TEST_F(HttpServer, ABodyThatKeepsComingIsNotCutByTheHeadTimeOut) {
+    StartServer({.transferTimeout = 120s, .headTimeout = 2s});
+    const RawSocket socket = RawSocket::ConnectTo(m_server->GetPort());
+    constexpr int kSteps = 30;
+    socket.Send("POST / HTTP/1.1\r\nContent-Length: " + std::to_string(kSteps) + "\r\n\r\n");
+    for (int step = 0; step < kSteps; ++step) {
+        std::this_thread::sleep_for(100ms);
+        socket.Send("x");
+    }
+    EXPECT_THAT(socket.ReadHead(), StartsWith("HTTP/1.1 200"));
+}
+
+TEST_F(HttpServer, AHundredSilentConnectionsOfOneHostKeepNoOtherOut) {
+    // Nothing is closed by a time-out here: the other host gets in only by taking a silent connection's place.
+    StartServer({.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s});
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (int i = 0; i < 100; ++i) {
+        silent.push_back(RawSocket::ConnectFrom("127.0.0.2", m_server->GetPort()));
+    }
+    Client client = MakeClient();
+    for (int request = 0; request < 3; ++request) {
+        ASSERT_EQ(Fetch(client, "POST", Url("https"), "cabinet"), kOk);
+        EXPECT_EQ(m_last.body.str(), "cabinet");
+    }
+    size_t turnedAway = 0;
+    for (const auto& socket : silent) {
+        turnedAway += socket->ReadWhatIsThere().starts_with("HTTP/1.1 503") ? 1 : 0;
+    }
+    EXPECT_GE(turnedAway, silent.size() - 2 * kMaxClients) << "beyond the places and those who wait";
+    m_server->Stop();
+}
+
 TEST_F(HttpServer, TenKeepAliveClientsShareFivePlaces) {
     StartServer();
     std::deque<Client> clients;

@@ -1,6 +1,7 @@
 // A server from one Start to the next Stop: the listening socket and the clients that it has let in.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "APP/Network/Http/Detail/ServerConnection.h"
@@ -25,14 +26,28 @@ public:
     TlsContext& GetTlsContext() const { return *m_pTlsContext; }
     const ServerLimits& GetLimits() const { return m_limits; }
     const std::shared_ptr<Mailbox>& GetMailbox() const { return m_pMailbox; }
-    bool HasWaitingClient() const { return m_waitingClient.has_value(); }
+    bool HasWaitingClient() const { return !m_waiting.empty(); }
     void OnClosed(const std::shared_ptr<ServerConnection>& connection);
 
-    /// Lets the waiting client in if there is room, or an idle connection to close for it.
+    /// Lets the first waiting client in if there is room, or an idle connection to close for it.
     void AdmitWaitingClient();
 
 private:
+    struct Waiting {
+        Tcp::socket socket;
+        std::optional<uint32_t> address;
+    };
+
     void OnAccepted(ErrorCode error, Tcp::socket socket);
+    void Take(Tcp::socket socket);
+    void Admit(Tcp::socket socket);
+    void TurnAway(Tcp::socket socket);
+
+    size_t CountClients() const;
+    size_t Held(std::optional<uint32_t> address) const;
+    size_t FairShare(std::optional<uint32_t> newcomer) const;
+    /// The newest fresh connection of another address that holds more than `share` places, or null.
+    ServerConnection* FindOverShare(std::optional<uint32_t> newcomer, size_t share) const;
 
     const size_t m_maxClients;
     const ServerLimits m_limits;
@@ -41,7 +56,7 @@ private:
     std::shared_ptr<Mailbox> m_pMailbox;
     Tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_retryTimer;
-    std::optional<Tcp::socket> m_waitingClient;                    ///< Those behind it wait in the system's backlog.
+    std::deque<Waiting> m_waiting;                                 ///< At most one for each place.
     std::vector<std::shared_ptr<ServerConnection>> m_connections;  ///< Oldest first.
 };
 

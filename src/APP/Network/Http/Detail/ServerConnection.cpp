@@ -76,20 +76,26 @@ private:
     std::atomic<bool> m_bEnded = false;
 };
 
+std::optional<uint32_t> AddressOf(const Tcp::socket& socket) {
+    ErrorCode error;
+    const auto address = socket.remote_endpoint(error).address();
+    return !error && address.is_v4() ? std::optional(address.to_v4().to_uint()) : std::nullopt;
+}
+
 ServerConnection::ServerConnection(Listener& listener, Tcp::socket socket)
-    : m_listener(listener), m_transport(std::move(socket)), m_timer(m_transport.GetSocket().get_executor()) {}
+    : m_listener(listener),
+      m_transport(std::move(socket)),
+      m_timer(m_transport.GetSocket().get_executor()),
+      m_clientAddress(AddressOf(m_transport.GetSocket())) {}
 
 void ServerConnection::Start() {
-    Tcp::socket& socket = m_transport.GetSocket();
     ErrorCode error;
-    socket.set_option(Tcp::no_delay(true), error);
-    if (const auto address = socket.remote_endpoint(error).address(); !error && address.is_v4()) {
-        m_clientAddress = address.to_v4().to_uint();
-    }
+    m_transport.GetSocket().set_option(Tcp::no_delay(true), error);
 
-    SetTimeout(m_listener.GetLimits().transferTimeout);
-    socket.async_receive(boost::asio::buffer(&m_firstByte, 1), Tcp::socket::message_peek,
-                         [next = Then(&ServerConnection::ChooseProtocol)](ErrorCode error, size_t) { next(error); });
+    SetTimeout(HeadTimeout());
+    m_transport.GetSocket().async_receive(
+        boost::asio::buffer(&m_firstByte, 1), Tcp::socket::message_peek,
+        [next = Then(&ServerConnection::ChooseProtocol)](ErrorCode error, size_t) { next(error); });
 }
 
 void ServerConnection::Close() {
@@ -112,7 +118,15 @@ Transport::Handler ServerConnection::Then(Step step) {
 }
 
 void ServerConnection::SetTimeout(std::chrono::milliseconds timeout) {
-    m_timer.expires_after(timeout);
+    SetDeadline(std::chrono::steady_clock::now() + timeout);
+}
+
+std::chrono::milliseconds ServerConnection::HeadTimeout() const {
+    return std::min(m_listener.GetLimits().headTimeout, m_listener.GetLimits().transferTimeout);
+}
+
+void ServerConnection::SetDeadline(std::chrono::steady_clock::time_point deadline) {
+    m_timer.expires_at(deadline);
     m_timer.async_wait([this, self = shared_from_this()](ErrorCode error) {
         // The timer may have been set anew while this was already queued.
         if (!error && m_timer.expiry() <= std::chrono::steady_clock::now()) {
@@ -132,6 +146,7 @@ void ServerConnection::ChooseProtocol() {
 
 void ServerConnection::AwaitRequest() {
     m_parser.emplace(Parser::Expect::Request, m_listener.GetLimits().contentBytes);
+    m_transferDeadline.reset();
     m_bSentContinue = false;
     m_bHead = false;
     if (!m_transport.GetInput().empty()) {
@@ -144,12 +159,25 @@ void ServerConnection::AwaitRequest() {
     m_listener.AdmitWaitingClient();
 }
 
+/// The head must come within the head time-out, and the body within the transfer time-out with no long silence; a
+/// peer that trickles or says nothing holds its place no longer than that.
 void ServerConnection::ReadRequest() {
-    const bool wasIdle = std::exchange(m_state, State::Busy) == State::Idle;
-    switch (m_parser->Parse(m_transport.GetInput())) {
+    const bool wasIdle = m_state == State::Idle;
+    const Parser::Result result = m_parser->Parse(m_transport.GetInput());
+    const bool hasHead = m_parser->HasHead();
+    if (hasHead || m_state != State::Fresh) {
+        m_state = State::Busy;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (hasHead && !m_transferDeadline) {
+        m_transferDeadline = now + m_listener.GetLimits().transferTimeout;
+    }
+    switch (result) {
     case Parser::Result::NeedMore:
-        if (wasIdle) {
-            SetTimeout(m_listener.GetLimits().transferTimeout);
+        if (hasHead) {
+            SetDeadline(std::min(*m_transferDeadline, now + HeadTimeout()));
+        } else if (wasIdle) {
+            SetTimeout(HeadTimeout());
         }
         ReadMore();
         break;

@@ -14,6 +14,9 @@ namespace Sys::Http::Detail {
 
 class Listener;
 
+/// In host byte order; nothing for a peer that is not IPv4.
+std::optional<uint32_t> AddressOf(const Tcp::socket& socket);
+
 /// The way back to the server's thread for completions, which may outlive the server.
 class Mailbox {
 public:
@@ -39,16 +42,21 @@ public:
 
     /// Between two requests. Not so before the first: a client only tries again when a connection has served it before.
     bool IsIdle() const { return m_state == State::Idle; }
+    /// Until the head of its first request is in: nothing of it has reached the handler yet.
+    bool IsFresh() const { return m_state == State::Fresh; }
     bool IsClosing() const { return m_state >= State::Closing; }
+    std::optional<uint32_t> GetClientAddress() const { return m_clientAddress; }
 
 private:
-    enum class State { Busy, Idle, Closing, Closed };
+    enum class State { Fresh, Busy, Idle, Closing, Closed };
     using Step = void (ServerConnection::*)();
     class Call;
 
     /// A handler that goes on with `step`, or closes the connection after an error.
     Transport::Handler Then(Step step);
     void SetTimeout(std::chrono::milliseconds timeout);
+    void SetDeadline(std::chrono::steady_clock::time_point deadline);
+    std::chrono::milliseconds HeadTimeout() const;
 
     void ChooseProtocol();
     void AwaitRequest();
@@ -67,13 +75,14 @@ private:
     Transport m_transport;
     boost::asio::steady_timer m_timer;
     std::optional<uint32_t> m_clientAddress;
-    State m_state = State::Busy;
+    State m_state = State::Fresh;
     char m_firstByte = 0;
     std::string m_output;
 
     // Of the current request.
     std::optional<Parser> m_parser;
     Request m_request;
+    std::optional<std::chrono::steady_clock::time_point> m_transferDeadline;  ///< Set once its head is in.
     bool m_bSentContinue = false;
     bool m_bHead = false;
     bool m_bKeepAlive = false;
