@@ -40,7 +40,7 @@ void Check(long total) {
     }
 }
 
-/// A loop that calls a method which updates a member.
+/// A loop that calls a method which updates a member, in CPU time.
 double ScriptVersusLua() {
     ostrel::test::TestPlayer player;
     ostrel::Content* movie = player.add(MovieWriter("loop").WriteMovie(Timeline().Run({kScript})));
@@ -56,8 +56,8 @@ double ScriptVersusLua() {
         Check(lua_tointeger(lua.get(), -1));
         lua_pop(lua.get(), 1);
     };
-    return bench::SecondsPerCall([&] { Check(movie->call_variable("run", kCalls).as_int()); }) /
-           bench::SecondsPerCall(runLua);
+    return bench::CpuSecondsPerCall([&] { Check(movie->call_variable("run", kCalls).as_int()); }) /
+           bench::CpuSecondsPerCall(runLua);
 }
 
 /// Thirty movies, all on show, each in a context of its own as in the game.

@@ -36,8 +36,8 @@
 #include "APP/System/Render/Sprite.h"
 #include "Vorna/Interface/rkNames.h"
 #include "bench/Support/Figure.h"
-#include "bench/Support/RasterThreads.h"
 #include "platform/Gl/RasterSwitch.h"
+#include "rig/Host/RasterThreads.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
 
 namespace {
@@ -244,14 +244,14 @@ private:
     /// The raster threads' CPU time for each picture drawn over the next frames.
     double RasterCpuMsPerPicture(int frames) {
         qoDrawWaitIdle();
-        const double before = bench::RasterThreadsCpuMs();
+        const double before = rig::RasterThreadsCpuMs();
         int drawn = 0;
         for (int each = 0; each < frames && GetState() == rk::ERaceState::Run; ++each) {
             Frame(Step);
             drawn += Sys::Performance::GetLastSync() == 0;
         }
         qoDrawWaitIdle();
-        return (bench::RasterThreadsCpuMs() - before) / std::max(drawn, 1);
+        return (rig::RasterThreadsCpuMs() - before) / std::max(drawn, 1);
     }
 
     void ReportSceneCosts() {
@@ -280,7 +280,7 @@ private:
         work.reserve(kMeasuredFrames);
         wall.reserve(kMeasuredFrames);
         int drawn = 0;
-        const double rasterBefore = bench::RasterThreadsCpuMs();
+        const double rasterBefore = rig::RasterThreadsCpuMs();
         const Clock::time_point start = Clock::now();
         for (int each = 0; each < kMeasuredFrames && GetState() == rk::ERaceState::Run; ++each) {
             const Clock::time_point before = Clock::now();
@@ -293,7 +293,7 @@ private:
         }
         qoDrawWaitIdle();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double rasterMs = bench::RasterThreadsCpuMs() - rasterBefore;
+        const double rasterMs = rig::RasterThreadsCpuMs() - rasterBefore;
         if (work.size() < kMeasuredFrames / 2) {
             qoFatal("the race ended after %zu frames of the stretch\n", work.size());
         }

@@ -17,12 +17,33 @@ std::vector<std::string_view> g_wanted;
 class LastRun final : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override { return true; }
+    explicit LastRun(bool cpuTime) : m_bCpuTime(cpuTime) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
-        secondsPerCall = runs.back().real_accumulated_time / runs.back().iterations;
+        const Run& run = runs.back();
+        secondsPerCall = (m_bCpuTime ? run.cpu_accumulated_time : run.real_accumulated_time) / run.iterations;
     }
 
     double secondsPerCall = 0;
+
+private:
+    bool m_bCpuTime;
 };
+
+double Measure(const std::function<void()>& work, bool cpuTime) {
+    benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark("work", [&work](benchmark::State& state) {
+        for (auto _ : state) {
+            work();
+        }
+    });
+    if (!cpuTime) {
+        benchmark->UseRealTime();
+    }
+    LastRun reporter(cpuTime);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+    return reporter.secondsPerCall;
+}
 
 /// Sends standard output to nowhere while it lives, so that the log of what is measured stays out of the figures.
 class Silence {
@@ -59,15 +80,11 @@ void ReportFigure(std::string_view name, std::string_view unit, const std::funct
 }
 
 double SecondsPerCall(const std::function<void()>& work) {
-    benchmark::RegisterBenchmark("work", [&work](benchmark::State& state) {
-        for (auto _ : state) {
-            work();
-        }
-    })->UseRealTime();
-    LastRun reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::ClearRegisteredBenchmarks();
-    return reporter.secondsPerCall;
+    return Measure(work, false);
+}
+
+double CpuSecondsPerCall(const std::function<void()>& work) {
+    return Measure(work, true);
 }
 
 }  // namespace bench

@@ -16,4 +16,7 @@ void ReportFigure(std::string_view name, std::string_view unit, const std::funct
 /// The real time of one call of `work`, which is repeated until the result is steady.
 double SecondsPerCall(const std::function<void()>& work);
 
+/// The same in the process's CPU time, which stays steady on a loaded machine, for work that never waits.
+double CpuSecondsPerCall(const std::function<void()>& work);
+
 }  // namespace bench

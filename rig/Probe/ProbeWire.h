@@ -12,6 +12,15 @@ namespace rig {
 inline constexpr char kProbeSocketVariable[] = "CABINET_PROBE_SOCKET";  ///< The descriptor's number.
 /// Set: the probe runs the developer program's modes.
 inline constexpr char kProbeDeveloperVariable[] = "CABINET_PROBE_DEVELOPER";
+/// A file: the probe appends there a line "SCREEN PICTURES SECONDS RASTER_MS" for each stretch of frames that begin on
+/// one screen: the pictures that reached the display, and the raster threads' CPU time over the stretch. The first
+/// kPictureLogFrames frames of each stretch on a screen whose name begins with one of those in
+/// kProbePictureScreensVariable are rasterised and logged; the others are left to the raster switch, and their raster
+/// time reads 0.
+inline constexpr char kProbePictureLogVariable[] = "CABINET_PROBE_PICTURE_LOG";
+/// The beginnings of screen names, separated by commas.
+inline constexpr char kProbePictureScreensVariable[] = "CABINET_PROBE_PICTURE_SCREENS";
+inline constexpr int kPictureLogFrames = 180;
 
 /// Within a mode: for the start-up, its state. Empty between modes.
 using ScreenName = std::array<char, 48>;

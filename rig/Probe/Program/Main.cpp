@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "APP/Device/Jvs/JvioControl.h"
 #include "APP/Device/Wire/Wiring.h"
@@ -48,9 +54,11 @@
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Protobuf/message.pb.h"
+#include "APP/System/Render/Performance.h"
 #include "common/Text.h"
 #include "engine/Texture/Texture.h"
 #include "platform/Gl/RasterSwitch.h"
+#include "rig/Host/RasterThreads.h"
 #include "rig/Probe/ProbeWire.h"
 
 namespace rig {
@@ -58,9 +66,82 @@ namespace {
 
 namespace RasterSwitch = platform::Gl::RasterSwitch;
 
+/// The picture rate of each stretch of frames on one screen, and what its pictures cost the raster threads, for the
+/// benches: see kProbePictureLogVariable.
+class PictureLog {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    PictureLog(const char* file, const char* screens) : m_file(file, std::ios::app) {
+        std::istringstream names(screens != nullptr ? screens : "");
+        for (std::string name; std::getline(names, name, ',');) {
+            m_wanted.push_back(name);
+        }
+    }
+
+    ~PictureLog() { Close(); }
+
+    /// Before the frame's step, with the screen that it begins on: whether to rasterise the frame.
+    bool Begin(const std::string& screen) {
+        if (screen != m_screen) {
+            Close();
+            m_screen = screen;
+            m_niLoggedFrames = 0;
+            m_bWanted =
+                std::ranges::any_of(m_wanted, [&](const std::string& start) { return screen.starts_with(start); });
+            m_start = Clock::now();
+            m_rasterStartMs = RasterThreadsCpuMs();
+        }
+        return m_bWanted;
+    }
+
+    /// After the frame's step, which put a picture on the display or dropped it. The rest of a screen's frames, once
+    /// enough are logged, is not rasterised.
+    void End(bool drawn) {
+        ++m_niFrames;
+        m_niPictures += drawn;
+        if (m_bWanted && ++m_niLoggedFrames == kPictureLogFrames) {
+            Close();
+            m_bWanted = false;
+            m_start = Clock::now();
+        }
+    }
+
+    /// Time that the rig held the cabinet still for a photograph, which is not the screen's.
+    void LeaveOut(Clock::duration held) { m_held += held; }
+
+private:
+    void Close() {
+        if (m_niFrames > 0) {
+            const double seconds = std::chrono::duration<double>(Clock::now() - m_start - m_held).count();
+            const double rasterMs = m_bWanted ? RasterThreadsCpuMs() - m_rasterStartMs : 0.0;
+            m_file << (m_screen.empty() ? "-" : m_screen) << ' ' << m_niPictures << ' ' << seconds << ' ' << rasterMs
+                   << std::endl;
+        }
+        m_niFrames = 0;
+        m_niPictures = 0;
+        m_held = {};
+    }
+
+    std::ofstream m_file;
+    std::vector<std::string> m_wanted;
+    std::string m_screen;
+    bool m_bWanted = false;    ///< The stretch is rasterised.
+    int m_niFrames = 0;        ///< Of the stretch.
+    int m_niPictures = 0;      ///< Of its frames, those that were not dropped.
+    int m_niLoggedFrames = 0;  ///< Rasterised since the screen came.
+    Clock::time_point m_start;
+    Clock::duration m_held{};
+    double m_rasterStartMs = 0;
+};
+
 class ProbedLoop final : public Sys::GameLoop {
 public:
-    ProbedLoop(int socket, Mode::ModeFactory modes) : GameLoop(std::move(modes)), m_socket(socket) {}
+    ProbedLoop(int socket, Mode::ModeFactory modes) : GameLoop(std::move(modes)), m_socket(socket) {
+        if (const char* file = std::getenv(kProbePictureLogVariable)) {
+            m_pictureLog.emplace(file, std::getenv(kProbePictureScreensVariable));
+        }
+    }
 
     bool Step() override {
         while (Receive(MSG_DONTWAIT)) {
@@ -74,14 +155,21 @@ public:
             m_heldFor = report.screen;
             RasterSwitch::Look();
         }
+        if (m_pictureLog && m_pictureLog->Begin(report.screen.data())) {
+            RasterSwitch::Look();
+        }
         if (!GameLoop::Step()) {
             return false;
         }
         report.frame = m_niFrame++;
+        if (m_pictureLog) {
+            m_pictureLog->End(Sys::Performance::GetLastSync() == 0);
+        }
         Describe(report);
         DescribeTarget(report.target);
         DescribeRecords(report.records);
         // A step that drew nothing (a frame the draw thread was not ready for) leaves the picture to a later one.
+        const PictureLog::Clock::time_point holdStart = PictureLog::Clock::now();
         report.isHolding = holdAsked && WaitForPicture();
         m_bHoldDue = holdAsked && !report.isHolding;
         if (report.isHolding) {
@@ -89,6 +177,9 @@ public:
             Hold(report);
         } else {
             Send(report);
+        }
+        if (m_pictureLog && holdAsked) {
+            m_pictureLog->LeaveOut(PictureLog::Clock::now() - holdStart);
         }
         return true;
     }
@@ -675,6 +766,7 @@ private:
     }
 
     const int m_socket;
+    std::optional<PictureLog> m_pictureLog;
     int32_t m_niFrame = 0;
     std::set<ScreenName> m_holdScreens;
     std::string m_lastStoryScreen;

@@ -1,10 +1,10 @@
-#include "bench/Support/RasterThreads.h"
+#include "rig/Host/RasterThreads.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-namespace bench {
+namespace rig {
 namespace {
 
 /// The software rasteriser names each of its threads so, with the thread's number after it.
@@ -32,4 +32,4 @@ double RasterThreadsCpuMs(pid_t process) {
     return nanoseconds / 1e6;
 }
 
-}  // namespace bench
+}  // namespace rig

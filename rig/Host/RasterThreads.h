@@ -4,10 +4,10 @@
 
 #include <sys/types.h>
 
-namespace bench {
+namespace rig {
 
 /// Milliseconds on a CPU, summed over the raster threads of the process (of this one by default) since they started.
 /// Threads that have ended are no longer counted: read it twice while the threads live, and take the difference.
 double RasterThreadsCpuMs(pid_t process = 0);
 
-}  // namespace bench
+}  // namespace rig

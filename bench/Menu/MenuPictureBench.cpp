@@ -1,0 +1,153 @@
+// The screens of the time-attack road, as a new player meets them in a shop of the rig: the title, the card, the car
+// choice, the course, and after the race its result and the offer to continue. The drive rasterises the first frames
+// of each of these screens with eight raster threads, and its probe logs their picture rate and what their pictures
+// cost the raster threads (time that the rig holds the cabinet still for a photograph left out). Other frames are
+// left unrasterised, so that the screens that wait for the player's time run at the rate of the blanks.
+//
+// menu_fps is the lowest picture rate of those screens: a screen counts its seconds in frames, so one that falls
+// below the display's rate runs its timers slow. menu_raster_cpu_ms is the highest raster CPU time of a picture of
+// theirs, which a loaded machine leaves as it is.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "bench/Support/Figure.h"
+#include "rig/Hardware/Units/IcReader.h"
+#include "rig/Probe/ProbeWire.h"
+#include "rig/Scenarios/PlaySteps.h"
+
+namespace {
+
+constexpr int kRasterThreads = 8;
+constexpr std::uint32_t kCardNumber = 12;
+constexpr int kTimeAttackTurns = 2;  ///< From the story, past the ghost battle, in the mode select with a card.
+constexpr std::chrono::seconds kMenuPatience{300};
+constexpr int kLeastPictures = 30;  ///< Of a screen, for its rate.
+
+/// The screens of the road, each by the beginnings of its screens' names.
+struct RoadScreen {
+    const char* name;
+    std::initializer_list<const char*> screens;
+};
+
+const RoadScreen kRoad[] = {
+    {"title", {"AttractTitle"}},  {"card", {"DriveMenuScreen", "EntryCHECK_CARD"}},
+    {"car choice", {"EntryBuy"}}, {"course", {"MenuTimeAttack"}},
+    {"result", {"RaceResult"}},   {"continue", {"MenuContinue"}},
+};
+
+struct Stretch {
+    int pictures = 0;
+    double seconds = 0;
+    double rasterMs = 0;
+};
+
+struct Figures {
+    double lowestFps = 0;
+    double highestRasterMs = 0;
+};
+
+/// The first half of the time-attack scenario's play: a new card, a new car, a race, and the game over.
+void PlayTheRoad(const std::filesystem::path& directory, const std::filesystem::path& log) {
+    {
+        rig::Shop shop(directory / "shop");
+        rig::Visit visit(shop, directory / "shots");
+        rig::Cabinet& drive = shop.Drive();
+        std::string screens;
+        for (const RoadScreen& road : kRoad) {
+            for (const char* screen : road.screens) {
+                screens += std::string(screens.empty() ? "" : ",") + screen;
+            }
+        }
+        drive.SetEnvironment(
+            {{rig::kProbePictureLogVariable, log.string()}, {rig::kProbePictureScreensVariable, screens}});
+        rig::OpenShop(visit);
+        visit.WaitForScreen(drive, "AttractTitle");
+        rig::StartPlayWithCard(visit, drive, "AttractTitle", rig::MakeIcCard(kCardNumber));
+        rig::BuyNewCar(visit, drive);
+        rig::ChooseAtTheWheel(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack");
+        rig::WalkMenus(
+            visit, drive, "the time-attack race", [&] { return drive.Report().mode == Mode::kModeTimeAttackRace; },
+            kMenuPatience, rig::MenuPlayer::Presses, rig::MenuPictures::None);
+        rig::DriveRace(visit, drive);
+        rig::CloseResult(visit, drive);
+        rig::WalkMenus(
+            visit, drive, "the game over", [&] { return drive.Report().mode == Mode::kModeAttract; }, kMenuPatience,
+            rig::MenuPlayer::LeavesAlone, rig::MenuPictures::None);
+        drive.AskToEnd();
+        shop.WaitFor("the drive to end", [&] { return !drive.IsOn(); });
+    }
+}
+
+const RoadScreen* FindRoadScreen(const std::string& screen) {
+    for (const RoadScreen& road : kRoad) {
+        if (std::ranges::any_of(road.screens, [&](const char* start) { return screen.starts_with(start); })) {
+            return &road;
+        }
+    }
+    return nullptr;
+}
+
+Figures Measure() {
+    setenv("LP_NUM_THREADS", std::to_string(kRasterThreads).c_str(), 0);
+    std::string directory = std::filesystem::temp_directory_path() / "menu-bench-XXXXXX";
+    if (mkdtemp(directory.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), directory);
+    }
+    const std::filesystem::path log = std::filesystem::path(directory) / "pictures.txt";
+    PlayTheRoad(directory, log);
+
+    std::map<std::string, Stretch> byRoadScreen;
+    std::ifstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string screen;
+        Stretch stretch;
+        fields >> screen >> stretch.pictures >> stretch.seconds >> stretch.rasterMs;
+        const RoadScreen* road = FindRoadScreen(screen);
+        std::cerr << "menu_fps: " << line << (road != nullptr ? std::string(" -> ") + road->name : "") << '\n';
+        if (road != nullptr && stretch.rasterMs > 0) {
+            Stretch& sum = byRoadScreen[road->name];
+            sum.pictures += stretch.pictures;
+            sum.seconds += stretch.seconds;
+            sum.rasterMs += stretch.rasterMs;
+        }
+    }
+    std::filesystem::remove_all(directory);
+    Figures figures{.lowestFps = 1e9};
+    for (const RoadScreen& road : kRoad) {
+        const auto found = byRoadScreen.find(road.name);
+        if (found == byRoadScreen.end()) {
+            throw std::runtime_error(std::string("the road showed no ") + road.name + " screen");
+        }
+        const Stretch& sum = found->second;
+        if (sum.pictures < kLeastPictures) {
+            throw std::runtime_error(std::string("the road showed the ") + road.name + " screen too briefly");
+        }
+        const double fps = sum.pictures / sum.seconds;
+        const double rasterMs = sum.rasterMs / sum.pictures;
+        std::cerr << "menu_fps: " << road.name << ": " << fps << " fps, " << rasterMs
+                  << " ms of raster CPU a picture\n";
+        figures.lowestFps = std::min(figures.lowestFps, fps);
+        figures.highestRasterMs = std::max(figures.highestRasterMs, rasterMs);
+    }
+    return figures;
+}
+
+const Figures& Measured() {
+    static const Figures figures = Measure();
+    return figures;
+}
+
+}  // namespace
+
+void bench::ReportFigures() {
+    ReportFigure("menu_fps", "fps", [] { return Measured().lowestFps; });
+    ReportFigure("menu_raster_cpu_ms", "ms", [] { return Measured().highestRasterMs; });
+}
