@@ -4,14 +4,17 @@
 #include <cstring>
 #include <functional>
 
+#include "ostrel/Display/DisplayObject.h"
 #include "ostrel/Format/ActionCodes.h"
 #include "ostrel/Format/Resource.h"
+#include "ostrel/Script/Function.h"
 #include "ostrel/Script/VM.h"
 
 namespace ostrel {
 
 /// Only an optimisation: each action here either does exactly what the Interpreter would, or changes nothing and
-/// declines. None runs a script or moves the stack, so the position and the stack's top can stay in machine registers.
+/// declines. Only a method call runs a script, and it hands the stack's top back for the call, so that otherwise the
+/// position and the top can stay in machine registers.
 class FastPath {
 public:
     FastPath(VM& vm, FunFrame& frame, std::span<const Symbol* const> symbols, std::span<const ui8> block)
@@ -60,6 +63,10 @@ private:
         if (code == Push) {
             return push();
         }
+        if (code == End || code == Return) {
+            m_next = end();
+            return true;
+        }
         if (!holds(1)) {
             return false;
         }
@@ -94,6 +101,8 @@ private:
             return holds(2) && read_property(ordinary_object(operand(1)), 2);
         case SetMember:
             return holds(3) && write_property(ordinary_object(operand(2)), 3);
+        case CallMethod:
+            return holds(3) && call_method();
         default:
             return false;
         }
@@ -216,6 +225,40 @@ private:
         }
         property->value = std::move(operand(0));
         return finish(operands);
+    }
+
+    /// A script function found by name on a plain object or its prototypes, called with that object as `this`. The
+    /// method name is on top, the object below it, and the number of arguments below that.
+    bool call_method() {
+        const Any& name = operand(0);
+        const Any& count = operand(2);
+        Object* object = operand(1).type() == SOTYPE_OBJECT ? operand(1).as<Object>() : nullptr;
+        if (object == nullptr || !name.is_string() || name.symbol()->empty() || !count.is_integer() ||
+            count.rawi() < 0 || !holds(3 + static_cast<std::ptrdiff_t>(count.rawi()))) {
+            return false;
+        }
+        const Property* property = object->lookup(name.symbol());
+        Function* method = property != nullptr && !property->is_accessor() ? property->value.as<Function>() : nullptr;
+        if (method == nullptr) {
+            return false;
+        }
+        const auto arguments = static_cast<ui32>(count.rawi());
+        const Any this_value = std::move(operand(1));
+        m_stack.end -= 3;
+        ++m_next;
+
+        // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
+        const DisplayObject* target = m_frame.target.get();
+        const bool was_on_stage = target != nullptr && !target->is_removed();
+        Stack& stack = m_vm.stack();
+        stack.close(m_stack);
+        Any result = m_vm.call_value(Any(method), this_value, arguments);
+        stack.push(std::move(result));
+        m_stack = stack.open();
+        if ((was_on_stage && target->is_removed()) || m_vm.scripts_stopped()) {
+            m_next = end();
+        }
+        return true;
     }
 
     VM& m_vm;
