@@ -135,6 +135,19 @@ void CertificateAuthority::Issue(const ServerIdentity& server) const {
     WriteKeyFile(server.keyFile, *key, server.passPhrase);
 }
 
+void CertificateAuthority::IssueClient(const std::string& name, const fs::path& certificateFile,
+                                       const fs::path& keyFile, const std::string& passPhrase) const {
+    const Key key = MakeKey();
+    const Certificate certificate = MakeUnsigned(name, *key);
+    Sign(*certificate, *m_pCredentials->certificate, *m_pCredentials->key,
+         {{NID_basic_constraints, "critical,CA:FALSE"},
+          {NID_key_usage, "critical,digitalSignature"},
+          {NID_ext_key_usage, "clientAuth"},
+          {NID_authority_key_identifier, "keyid"}});
+    WriteCertificateFile(certificateFile, *certificate);
+    WriteKeyFile(keyFile, *key, passPhrase);
+}
+
 void CertificateAuthority::EquipCabinet(const fs::path& directory, const std::string& passPhrase) const {
     WriteCertificate(directory / kCaCertificateFile);
     // Cabinets reach the relay by number and check no name; the names are for tools run beside it.

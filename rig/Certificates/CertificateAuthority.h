@@ -34,6 +34,11 @@ public:
 
     void Issue(const ServerIdentity& server) const;
 
+    /// A certificate that a client shows to a server that asks for one; `name`, its common name, is a cabinet's board
+    /// serial. It serves no server.
+    void IssueClient(const std::string& name, const std::filesystem::path& certificateFile,
+                     const std::filesystem::path& keyFile, const std::string& passPhrase = {}) const;
+
     /// Writes the three files above. All the cabinets and servers of a run must get theirs from one authority.
     void EquipCabinet(const std::filesystem::path& directory, const std::string& passPhrase = {}) const;
 

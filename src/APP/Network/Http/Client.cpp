@@ -89,9 +89,11 @@ std::string_view FailureText(int32_t result) {
 }
 
 Client::Client(boost::asio::io_context& ioService, const std::string& proxy, const std::string& caFile,
-               int timeoutSeconds, int /*option1*/, int /*option2*/, bool addsErrorMessage) {
+               int timeoutSeconds, int /*option1*/, int /*option2*/, bool addsErrorMessage,
+               std::optional<TlsIdentity> identity) {
     Detail::ClientSettings settings{.proxy = ParseProxy(proxy),
                                     .caFile = caFile,
+                                    .identity = std::move(identity),
                                     .timeout = std::chrono::seconds(timeoutSeconds),
                                     .addsErrorMessage = addsErrorMessage};
     settings.isProxyMalformed = !proxy.empty() && !settings.proxy;

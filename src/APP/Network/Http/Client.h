@@ -5,10 +5,12 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "APP/Network/Http/Headers.h"
+#include "APP/Network/Http/Tls.h"
 #include "APP/Network/Http/URI.h"
 
 namespace boost::asio {
@@ -42,9 +44,10 @@ public:
 
     /// `proxy` is "host:port" or empty; every request is tunnelled through it. Servers must have a certificate of the
     /// authority in `caFile`, and one for their name unless they are addressed by number. The option words have no
-    /// meaning. With `addsErrorMessage`, a failure leaves its text in the response header "X-Error-Message".
+    /// meaning. With `addsErrorMessage`, a failure leaves its text in the response header "X-Error-Message". A server
+    /// that asks who the client is sees `identity`; without one, or when it does not load, TLS fails.
     Client(boost::asio::io_context& ioService, const std::string& proxy, const std::string& caFile, int timeoutSeconds,
-           int option1, int option2, bool addsErrorMessage);
+           int option1, int option2, bool addsErrorMessage, std::optional<TlsIdentity> identity = {});
 
     /// Running requests go on to their end.
     ~Client();

@@ -18,6 +18,7 @@ struct Request {
     std::string content;                    ///< Binary; a chunked body arrives joined.
     std::optional<uint32_t> clientAddress;  ///< IPv4, in host byte order; absent for any other family.
     bool isSecure = false;                  ///< It arrived over TLS.
+    std::string clientName;                 ///< The common name of the client's verified certificate, if it showed one.
 };
 
 }  // namespace Sys::Http

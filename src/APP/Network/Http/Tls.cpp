@@ -40,4 +40,16 @@ void UseCertificate(TlsContext& context, const std::string& chainFile, const std
     }
 }
 
+void RequireClientCertificate(TlsContext& context, const std::string& caFile) {
+    SSL_CTX* handle = context.native_handle();
+    ERR_clear_error();
+    STACK_OF(X509_NAME)* authorities = SSL_load_client_CA_file(caFile.c_str());
+    if (authorities == nullptr || SSL_CTX_load_verify_locations(handle, caFile.c_str(), nullptr) != 1) {
+        sk_X509_NAME_pop_free(authorities, X509_NAME_free);
+        Fail("load_verify_file");
+    }
+    SSL_CTX_set_client_CA_list(handle, authorities);
+    SSL_CTX_set_verify(handle, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+}
+
 }  // namespace Sys::Http

@@ -16,4 +16,15 @@ using TlsContext = boost::asio::ssl::context;
 void UseCertificate(TlsContext& context, const std::string& chainFile, const std::string& keyFile,
                     const std::string& password);
 
+/// What a client shows a server that asks who it is: PEM files, and an empty pass phrase for an unencrypted key.
+struct TlsIdentity {
+    std::string certificateFile;
+    std::string keyFile;
+    std::string passPhrase;
+};
+
+/// Makes a server ask each TLS client for a certificate of an authority in `caFile`, and refuse a client without one.
+/// Throws boost::system::system_error, "load_verify_file".
+void RequireClientCertificate(TlsContext& context, const std::string& caFile);
+
 }  // namespace Sys::Http

@@ -67,11 +67,15 @@ struct TestHandler : RequestHandlerBase {
     bool IsSecure() const override { return isSecure; }
     void SetupTls(TlsContext& context) override {
         UseCertificate(context, rig::kTerminalCertificateFile, rig::kTerminalKeyFile, passPhrase);
+        if (asksWhoClientsAre) {
+            RequireClientCertificate(context, rig::kCaCertificateFile);
+        }
     }
 
     std::function<void(const Request&, Reply&, Completion)> handle = Echo;
     std::string passPhrase = kPassPhrase;
     bool isSecure = true;
+    bool asksWhoClientsAre = false;
     std::atomic<int> calls = 0;
 };
 

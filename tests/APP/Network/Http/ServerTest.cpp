@@ -198,6 +198,35 @@ TEST_F(HttpServer, AHundredSilentConnectionsOfOneHostKeepNoOtherOut) {
     m_server->Stop();
 }
 
+TEST_F(HttpServer, AsksEachTlsClientForACertificateOfItsAuthorityAndNamesIt) {
+    constexpr char kSerial[] = "280810000001";
+    m_authority.IssueClient(kSerial, "cabinet-cert.pem", "cabinet-key.pem", "secret");
+    rig::CertificateAuthority().IssueClient(kSerial, "stranger-cert.pem", "stranger-key.pem");
+    m_pHandler->asksWhoClientsAre = true;
+    m_pHandler->handle = [](const Request& request, Reply& reply, auto completion) {
+        reply = {.status = kOk, .content = request.clientName};
+        completion();
+    };
+    StartServer();
+    const auto clientWith = [this](const TlsIdentity& identity) {
+        return Client(m_ioService, "", rig::kCaCertificateFile, kPatience, 0, 0, false, identity);
+    };
+
+    Client cabinet = clientWith({"cabinet-cert.pem", "cabinet-key.pem", "secret"});
+    ASSERT_EQ(Fetch(cabinet, "GET", Url("https")), kOk);
+    EXPECT_EQ(m_last.body.str(), kSerial);
+    ASSERT_EQ(Fetch(cabinet, "GET", Url("http")), kOk);
+    EXPECT_EQ(m_last.body.str(), "") << "nobody is named without TLS";
+
+    Client anonymous = MakeClient();
+    Client stranger = clientWith({"stranger-cert.pem", "stranger-key.pem", ""});
+    Client wrongPhrase = clientWith({"cabinet-cert.pem", "cabinet-key.pem", "guess"});
+    for (Client* client : {&anonymous, &stranger, &wrongPhrase}) {
+        EXPECT_LT(Fetch(*client, "GET", Url("https")), 0);
+    }
+    EXPECT_EQ(m_pHandler->calls, 2);
+}
+
 TEST_F(HttpServer, TenKeepAliveClientsShareFivePlaces) {
     StartServer();
     std::deque<Client> clients;

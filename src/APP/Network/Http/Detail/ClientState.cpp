@@ -1,5 +1,7 @@
 #include "APP/Network/Http/Detail/ClientState.h"
 
+#include <boost/system/system_error.hpp>
+
 #include "APP/Network/Http/Detail/Exchange.h"
 
 namespace Sys::Http::Detail {
@@ -12,6 +14,15 @@ constexpr size_t kMaxKeptConnections = 8;
 TlsContext* ClientState::GetTlsContext() {
     if (!m_pTlsContext) {
         m_pTlsContext = MakeClientTlsContext(m_settings.caFile);
+    }
+    if (m_pTlsContext && m_settings.identity && !m_bHasIdentity) {
+        try {
+            const TlsIdentity& identity = *m_settings.identity;
+            UseCertificate(*m_pTlsContext, identity.certificateFile, identity.keyFile, identity.passPhrase);
+            m_bHasIdentity = true;
+        } catch (const boost::system::system_error&) {
+            m_pTlsContext.reset();  // A client that cannot show who it is must not go on as somebody else.
+        }
     }
     return m_pTlsContext.get();
 }

@@ -27,6 +27,7 @@ struct ClientSettings {
     std::optional<Origin> proxy;
     bool isProxyMalformed = false;
     std::string caFile;
+    std::optional<TlsIdentity> identity;
     std::chrono::seconds timeout{};
     bool addsErrorMessage = false;
 };
@@ -57,6 +58,7 @@ private:
     const Strand m_strand;
     const ClientSettings m_settings;
     std::shared_ptr<TlsContext> m_pTlsContext;
+    bool m_bHasIdentity = false;  ///< The context holds the identity of the settings.
     std::set<std::weak_ptr<Exchange>, std::owner_less<>> m_running;
 
     /// Nothing is pending on these, so they do not keep the I/O service running.

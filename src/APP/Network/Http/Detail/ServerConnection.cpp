@@ -218,7 +218,8 @@ void ServerConnection::AcceptRequest() {
                  .headers = std::move(message.headers),
                  .content = std::move(message.content),
                  .clientAddress = m_clientAddress,
-                 .isSecure = m_transport.IsSecure()};
+                 .isSecure = m_transport.IsSecure(),
+                 .clientName = m_transport.GetPeerName()};
 
     if (!AsksForTls()) {
         CallHandler();

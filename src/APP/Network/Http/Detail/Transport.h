@@ -31,6 +31,8 @@ public:
     Tcp::socket& GetSocket() { return m_socket; }
     std::string& GetInput() { return m_input; }
     bool IsSecure() const { return m_pTls != nullptr; }
+    /// The common name of the peer's certificate once it has verified; empty when there is none.
+    std::string GetPeerName();
 
     void AsyncServerHandshake(TlsContext& context, Handler handler);
 
