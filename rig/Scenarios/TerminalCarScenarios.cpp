@@ -24,7 +24,8 @@ constexpr Point kSecondDetail = {417, 575};
 // The car detail.
 constexpr Point kToTheFront = {530, 566};
 // The top menu and the car menu.
-constexpr Point kCarSelect = {270, 245};
+/// Low in its button, where the car list that follows has nothing to press.
+constexpr Point kCarSelect = {150, 198};
 constexpr Point kNewCar = {680, 245};
 constexpr Point kTeam = {1090, 245};
 constexpr Point kDressUp = {1040, 185};
@@ -67,10 +68,10 @@ void TapOnce(Cabinet& terminal, Point point) {
     terminal.Attend();
 }
 
-/// Touches once, and again only when `next` has not begun to come in a second later: a touch repeated while the
+/// Touches once, and again only when `next` has not begun to come in three seconds later: a touch repeated while the
 /// next page stands would press what that page has there.
 void Go(Visit& visit, Cabinet& terminal, Point point, const std::string& next) {
-    constexpr int kAnswerFrames = 60;
+    constexpr int kAnswerFrames = 180;
     visit.shop.WaitFor("a touch to lead to " + next, [&] {
         TapOnce(terminal, point);
         const int touched = terminal.Report().frame;
