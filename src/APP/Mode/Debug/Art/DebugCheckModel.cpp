@@ -10,7 +10,6 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Capture.h"
 #include "APP/System/Render/Performance.h"
-#include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
 #include "engine/Camera/Camera.h"
 #include "engine/Draw/Draw.h"
@@ -309,11 +308,9 @@ void DebugCheckModel::StepView(const qoInputPadState& pad) {
             } else if ((pad.held & Pad::kPadDown) != 0) {
                 m_fPanY += kPanStep;
             }
-            const Sys::Render* render = Sys::Render::GetInstance();
-            const float halfWidth = render != nullptr ? render->GetWidth() / 2.0f : 0.0f;
-            const float halfHeight = render != nullptr ? render->GetHeight() / 2.0f : 0.0f;
-            m_fPanX = std::clamp(m_fPanX, -halfWidth, halfWidth);
-            m_fPanY = std::clamp(m_fPanY, -halfHeight, halfHeight);
+            const ScreenSize screen = GetScreenSize();
+            m_fPanX = std::clamp(m_fPanX, -screen.width / 2.0f, screen.width / 2.0f);
+            m_fPanY = std::clamp(m_fPanY, -screen.height / 2.0f, screen.height / 2.0f);
         } else {
             if ((pressed & kKeyCamera) != 0) {
                 m_bOrbit = !m_bOrbit;
@@ -397,9 +394,9 @@ void DebugCheckModel::DrawView() {
         int width = 0;
         int height = 0;
         qoTextureGetSize(texture, &width, &height);
-        const Sys::Render* render = Sys::Render::GetInstance();
-        const float centreX = render != nullptr ? render->GetWidth() / 2.0f : 0.0f;
-        const float centreY = render != nullptr ? render->GetHeight() / 2.0f : 0.0f;
+        const ScreenSize screen = GetScreenSize();
+        const float centreX = screen.width / 2.0f;
+        const float centreY = screen.height / 2.0f;
         const float scale = !m_bOneToOne && width > kWideTexture ? kWideTexture / static_cast<float>(width) : 1.0f;
         qoSprite sprite;
         sprite.position = {centreX + (m_bOneToOne ? m_fPanX : 0.0f), centreY + (m_bOneToOne ? m_fPanY : 0.0f),

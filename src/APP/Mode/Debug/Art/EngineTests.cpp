@@ -9,7 +9,6 @@
 #include "APP/System/File/File.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Performance.h"
-#include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
 #include "engine/Camera/Camera.h"
 #include "engine/Core/Print.h"
@@ -273,9 +272,7 @@ DebugMouse::~DebugMouse() {
 
 void DebugMouse::init() {
     LogLifeCycle(LifeStep::Init, "DebugMouse");
-    const Sys::Render* render = Sys::Render::GetInstance();
-    const float width = render != nullptr ? static_cast<float>(render->GetWidth()) : 0.0f;
-    const float height = render != nullptr ? static_cast<float>(render->GetHeight()) : 0.0f;
+    const auto [width, height] = GetScreenSize();
     qoCameraSetPerspective(kFieldOfView, height > 0.0f ? width / height : kAspect, kNearestDepth, kFarthestDepth);
     m_fX = width / 2.0f;
     m_fY = height / 2.0f;
@@ -320,9 +317,7 @@ ModeId DebugMouse::Step(const PadWords& words, const qoInputMouseState* mouse) {
     }
     m_fDepth = std::clamp(m_fDepth, kNearestDepth, kFarthestDepth);
     if (mouse != nullptr) {
-        const Sys::Render* render = Sys::Render::GetInstance();
-        const float width = render != nullptr ? static_cast<float>(render->GetWidth()) : 0.0f;
-        const float height = render != nullptr ? static_cast<float>(render->GetHeight()) : 0.0f;
+        const auto [width, height] = GetScreenSize();
         m_fX = std::clamp(m_fX + static_cast<float>(mouse->x), 0.0f, width);
         m_fY = std::clamp(m_fY - static_cast<float>(mouse->y), 0.0f, height);
         m_near = PointAt(m_fDepth);

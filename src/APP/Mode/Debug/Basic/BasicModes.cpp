@@ -4,7 +4,6 @@
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Performance.h"
-#include "APP/System/Render/Render.h"
 #include "engine/Camera/Camera.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Math/Math.h"
@@ -138,9 +137,7 @@ void DebugTovrin::draw() {
         Sys::Printf(Sys::kLogInfo, "draw ExitCount = %d\n", mExitCount);
         return;
     }
-    const Sys::Render* render = Sys::Render::GetInstance();
-    const float width = render != nullptr ? static_cast<float>(render->GetWidth()) : 0.0f;
-    const float height = render != nullptr ? static_cast<float>(render->GetHeight()) : 0.0f;
+    const auto [width, height] = GetScreenSize();
     if (height > 0.0f) {
         qoCameraSetPerspective(kFieldOfView, width / height, kNear, kFar);
     }

@@ -8,7 +8,6 @@
 #include "APP/Sound/Movie/MoviePlayer.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Performance.h"
-#include "APP/System/Render/Render.h"
 #include "APP/System/Sound/Sound.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Draw/Primitives.h"
@@ -104,9 +103,7 @@ ModeId DebugMovie::Step(const PadWords& words) {
 }
 
 void DebugMovie::draw() {
-    const Sys::Render* render = Sys::Render::GetInstance();
-    const float width = render != nullptr ? static_cast<float>(render->GetWidth()) : 0.0f;
-    const float height = render != nullptr ? static_cast<float>(render->GetHeight()) : 0.0f;
+    const auto [width, height] = GetScreenSize();
     qoDrawBegin();
     qoDrawSetViewport(0.0f, 0.0f, width, height, 0.0f, kViewportDepth);
     qoDrawSetClearColor(0.2f, 0.2f, 0.2f, 0.0f);
