@@ -62,11 +62,20 @@ protected:
     }
 
     /// Until the page takes touches.
-    void Show() {
-        page.onInit();
-        ASSERT_TRUE(Step([&] { return page.onWait(); }));
-        ASSERT_TRUE(Step([&] { return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable(); }));
+    void Show(CPageBase& shown) {
+        shown.onInit();
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main.ctrl();
+            shown.update();
+            return shown.onWait();
+        }));
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main.ctrl();
+            shown.update();
+            return shown.onCtrl() != kCtrlAnimating && shown.isMCEventEnable();
+        }));
     }
+    void Show() { Show(page); }
 
     CLocalShared& shared = CLocalShared::Get();
     ModuleSet modules = MakeTerminalModules(shared);
@@ -104,6 +113,46 @@ TEST_F(CarSelectPageTest, ACarButtonLoadsItsEntryOfTheCarOrderAndThePageKeepsIts
     page.onPress();
     EXPECT_EQ(page.getTransEventIdx(), EventIdxInit);
     page.onTerm();
+}
+
+TEST_F(CarSelectPageTest, TheCarMenuOpensItsDoorsAndGoesBackWithoutTheMove) {
+    CC051_6& menu = *dynamic_cast<CC051_6*>(modules[1]->findPage(21));
+    menu.setBoost(true);
+    pb::LoadCarResponse& loaded = shared.m_rHolders.m_loadCar.begin().GetResponse();
+    *loaded.mutable_car() = shared.m_rHolders.m_loadUser.response().cars(7);
+    shared.m_selectedCar = {loaded.car().car_id(), 1};
+    CTLayoutSelectEventInOut& doors = *menu.getEventLayouts().front();
+    Show(menu);
+    EXPECT_EQ(doors.getBtnStatesText(), "1:1,2:0,3:2") << "nothing to dress up with, no competition";
+    EXPECT_EQ(shared.m_pageTexts["text_btn01_00"], "PLAYER DATA");
+
+    const auto press = [&](CTLayoutSelectEventInOut& layout, int button) {
+        layout.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(button)));
+        return menu.onPress();
+    };
+    EXPECT_EQ(press(doors, 2), 2);
+    EXPECT_EQ(menu.getTransEventIdx(), 45);
+    EXPECT_NE(shared.m_rHolders.m_loadGameHistory.call(), nullptr) << "the player data's history is asked for";
+    EXPECT_EQ(shared.m_valueStore.getInt("T.T.Ope.14"), 1);
+    menu.onTerm();
+
+    Show(menu);
+    EXPECT_EQ(press(doors, 3), 2);
+    EXPECT_EQ(menu.getTransEventIdx(), 43);
+    EXPECT_EQ(shared.m_valueStore.getInt("T.T.Ope.15"), 1);
+    menu.onTerm();
+
+    Show(menu);
+    EXPECT_EQ(press(*menu.getComButton(), BtnIDPrev), 2);
+    EXPECT_EQ(shared.m_selectedCar.chosen, 0) << "the car select shows the list without the move";
+    int ended = -1;
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        menu.update();
+        return (ended = menu.onCtrl()) >= 0;
+    }));
+    EXPECT_EQ(ended, 42);
+    menu.onTerm();
 }
 
 }  // namespace
