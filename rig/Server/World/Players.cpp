@@ -9,6 +9,13 @@ constexpr std::uint32_t kLongestLockDuration = 86400;  ///< A smaller `unlock_at
 constexpr std::int64_t kNoLimit = -1;
 constexpr std::uint32_t kFirstSuccessionCode = 900000;  ///< Taken-over cars' codes; below it, 100000 + the car id.
 constexpr std::int64_t kMostCars = 100;                 ///< A player owns at most this many cars.
+/// The lotteries that accepting the car campaign gives: enough for a whole set even when every card is scratched to
+/// its last field (one for the first piece, two for each of the next three, four for each of the other eleven).
+constexpr std::uint32_t kCampaignLotteries = 1 + 3 * 2 + 11 * 4;
+/// The terminal keeps the last piece of a set, whose field is fixed, to itself: it makes the campaign car at once
+/// instead. So the server has seen a set complete once it has saved the pieces before it.
+constexpr std::int64_t kSavedPiecesOfASet = 14;
+constexpr std::uint32_t kLotteryFields = 0xF;  ///< The open bits of a card's fields, four at most.
 
 /// A phone, which has no access code of its own, is known by its chip.
 template <class Request>
@@ -55,6 +62,24 @@ void Identify(const SqlRow& user, Response& response) {
     response.set_access_code(user.Bytes("access_code"));
 }
 
+std::optional<SqlRow> FindCampaign(const Call& call, std::int64_t userId) {
+    return call.db.First("SELECT * FROM car_campaigns WHERE user_id = ?", {userId});
+}
+
+pb::CarCampaignUserState CampaignState(const Call& call, std::int64_t userId) {
+    const std::optional<SqlRow> campaign = FindCampaign(call, userId);
+    return campaign ? static_cast<pb::CarCampaignUserState>(campaign->Number("state")) : pb::CAR_CAMPAIGN_NOT_ACCEPTED;
+}
+
+/// The car campaign runs while the published calendar's period lasts; without one there is none.
+bool IsCampaignRunning(const Call& call) {
+    pb::RegisterSystemInfoResponse calendar;
+    if (!call.ReadPublished(calendar) || calendar.car_campaign_start_at() == 0 || calendar.car_campaign_end_at() == 0) {
+        return false;
+    }
+    return calendar.car_campaign_start_at() <= call.now && call.now < calendar.car_campaign_end_at();
+}
+
 void LoadUser(const Call& call, const pb::LoadUserRequest& request, pb::LoadUserResponse& response) {
     const std::optional<SqlRow> user =
         request.create_user() ? FindOrRegisterCard(call, request) : FindCard(call, request);
@@ -78,8 +103,7 @@ void LoadUser(const Call& call, const pb::LoadUserRequest& request, pb::LoadUser
         response.clear_access_code();
     }
     response.set_tutorials(user->Number("tutorials"));
-    // No campaign is accepted here yet.
-    response.set_car_campaign_user_state(pb::CAR_CAMPAIGN_NOT_ACCEPTED);
+    response.set_car_campaign_user_state(CampaignState(call, response.user_id()));
     response.set_has_hp600_car(user->Number("has_hp600_car") != 0);
     response.set_hp600_count(user->Number("hp600_count"));
     response.set_num_of_owned_cars(
@@ -172,6 +196,15 @@ void CreateCar(const Call& call, const pb::CreateCarRequest& request, pb::Create
         }
         call.db.Run("UPDATE users SET has_hp600_car = 0 WHERE user_id = ?", {userId});
     }
+    if (request.method() == pb::CAR_CAMPAIGN) {
+        const std::optional<SqlRow> campaign = FindCampaign(call, userId);
+        if (!campaign || campaign->Number("state") != pb::CAR_CAMPAIGN_ACCEPTED ||
+            campaign->Number("pieces") < kSavedPiecesOfASet) {
+            throw Refusal{pb::ERR_FORBIDDEN};
+        }
+        call.db.Run("UPDATE car_campaigns SET state = ?, lotteries = 0, open_bits = 0 WHERE user_id = ?",
+                    {int{pb::CAR_CAMPAIGN_FINISHED}, userId});
+    }
     pb::LoadCarResponse state =
         AddCar(call, userId, request.car(), request.has_timestamp() ? request.timestamp() : call.now);
     response.set_car_id(state.car().car_id());
@@ -242,6 +275,50 @@ void ChangeCar(const Call& call, const pb::UpdateCarRequest& request, pb::Update
     }
 }
 
+void LoadCarCampaignInfo(const Call& call, const pb::LoadCarCampaignInfoRequest& request,
+                         pb::LoadCarCampaignInfoResponse& response) {
+    const std::optional<SqlRow> campaign = FindCampaign(call, RequireUser(call, request.user_id()).Number("user_id"));
+    if (!campaign) {
+        response.set_car_campaign_user_state(pb::CAR_CAMPAIGN_NOT_ACCEPTED);
+        response.set_num_of_pieces(0);
+        response.set_num_of_remaining_lotteries(0);
+        response.set_lottery_open_bits(0);
+        return;
+    }
+    response.set_car_campaign_user_state(static_cast<pb::CarCampaignUserState>(campaign->Number("state")));
+    response.set_num_of_pieces(campaign->Number("pieces"));
+    response.set_num_of_remaining_lotteries(campaign->Number("lotteries"));
+    response.set_lottery_open_bits(campaign->Number("open_bits"));
+}
+
+/// The player takes part, with the lotteries of a whole set; asked again, nothing changes.
+void AcceptCarCampaign(const Call& call, const pb::AcceptCarCampaignRequest& request, pb::AcceptCarCampaignResponse&) {
+    const std::int64_t userId = RequireUser(call, request.user_id()).Number("user_id");
+    if (!IsCampaignRunning(call)) {
+        throw Refusal{pb::ERR_FORBIDDEN};
+    }
+    call.db.Run("INSERT OR IGNORE INTO car_campaigns (user_id, state, lotteries) VALUES (?, ?, ?)",
+                {userId, int{pb::CAR_CAMPAIGN_ACCEPTED}, kCampaignLotteries});
+}
+
+/// One lottery drawn: open bits 0 are a won piece (the next card starts unscratched), others the fields scratched in
+/// vain so far.
+void SaveCarCampaignInfo(const Call& call, const pb::SaveCarCampaignInfoRequest& request,
+                         pb::SaveCarCampaignInfoResponse&) {
+    const std::int64_t userId = RequireUser(call, request.user_id()).Number("user_id");
+    const std::optional<SqlRow> campaign = FindCampaign(call, userId);
+    if (!campaign || campaign->Number("state") != pb::CAR_CAMPAIGN_ACCEPTED || campaign->Number("lotteries") == 0) {
+        throw Refusal{pb::ERR_FORBIDDEN};
+    }
+    if ((request.lottery_open_bits() & ~kLotteryFields) != 0) {
+        throw Refusal{pb::ERR_REQUEST};
+    }
+    const bool isWon = request.lottery_open_bits() == 0;
+    call.db.Run(
+        "UPDATE car_campaigns SET lotteries = lotteries - 1, pieces = pieces + ?, open_bits = ? WHERE user_id = ?",
+        {isWon ? 1 : 0, request.lottery_open_bits(), userId});
+}
+
 }  // namespace
 
 void AddPlayerOperations(Operations& operations) {
@@ -255,6 +332,9 @@ void AddPlayerOperations(Operations& operations) {
     operations.Add(SucceedCar);
     operations.Add(LoadCar);
     operations.Add(ChangeCar);
+    operations.Add(LoadCarCampaignInfo);
+    operations.Add(AcceptCarCampaign);
+    operations.Add(SaveCarCampaignInfo);
 }
 
 }  // namespace rig

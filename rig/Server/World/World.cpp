@@ -43,6 +43,8 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS team_notices (user_id, notice);
     CREATE TABLE IF NOT EXISTS successions (succession_id INTEGER PRIMARY KEY, user_id, id1, id2, card, car, played_at,
         car_id);
+    CREATE TABLE IF NOT EXISTS car_campaigns (user_id PRIMARY KEY, state, pieces DEFAULT 0, lotteries DEFAULT 0,
+        open_bits DEFAULT 0);
 )";
 
 std::vector<const FieldDescriptor*> PresentFields(const Message& message) {

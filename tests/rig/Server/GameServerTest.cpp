@@ -306,4 +306,59 @@ TEST_F(Server, ATakeOverIsPreparedWithItsSearchCodeAndCompletedOnceForAnyNumberO
     EXPECT_THAT(Ask("get_team_campaign_status", "user_id: 77"), Has("ERR_NOT_FOUND"));
 }
 
+TEST_F(Server, TheCarCampaignGivesLotteriesCountsWonPiecesAndEndsWithTheCampaignCar) {
+    EXPECT_THAT(Ask("accept_car_campaign", "user_id: 1"), Has("ERR_FORBIDDEN")) << "no campaign is published";
+    server->Publish(*NewMessage(pb::RegisterSystemInfoResponse::descriptor(),
+                                "error: ERR_SUCCESS car_campaign_start_at: 1 car_campaign_end_at: 4000000000"));
+    EXPECT_THAT(Ask("register_system_info", "pcb_serial: 'x' terminal_type: T_TERMINAL rom_version: 1"),
+                Has("car_campaign_start_at: 1 car_campaign_end_at: 4000000000"));
+    EXPECT_EQ(Ask("load_car_campaign_info", "user_id: 1"),
+              "error: ERR_SUCCESS car_campaign_user_state: CAR_CAMPAIGN_NOT_ACCEPTED num_of_pieces: 0 "
+              "num_of_remaining_lotteries: 0 lottery_open_bits: 0");
+    EXPECT_THAT(Ask("save_car_campaign_info", "user_id: 1 lottery_open_bits: 0"), Has("ERR_FORBIDDEN"));
+    EXPECT_THAT(Ask("load_car_campaign_info", "user_id: 77"), Has("ERR_NOT_FOUND"));
+
+    EXPECT_EQ(Ask("accept_car_campaign", "user_id: 1"), "error: ERR_SUCCESS");
+    EXPECT_EQ(Ask("load_car_campaign_info", "user_id: 1"),
+              "error: ERR_SUCCESS car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED num_of_pieces: 0 "
+              "num_of_remaining_lotteries: 51 lottery_open_bits: 0");
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"), Has("car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED"));
+    EXPECT_THAT(Ask("load_user", "card_chip_id: 'PHONE'"), Has("car_campaign_user_state: CAR_CAMPAIGN_NOT_ACCEPTED"));
+
+    const std::string campaignCar = "user_id: 1 method: CAR_CAMPAIGN car { name: 'C' model: 53" + kLooks + "}";
+    for (int piece = 0; piece < 13; ++piece) {
+        EXPECT_EQ(Ask("save_car_campaign_info", "user_id: 1 lottery_open_bits: 0"), "error: ERR_SUCCESS");
+    }
+    EXPECT_THAT(Ask("create_car", campaignCar), Has("ERR_FORBIDDEN")) << "a piece is missing";
+    EXPECT_EQ(Ask("save_car_campaign_info", "user_id: 1 lottery_open_bits: 2"), "error: ERR_SUCCESS");
+    EXPECT_THAT(Ask("save_car_campaign_info", "user_id: 1 lottery_open_bits: 16"), Has("ERR_REQUEST"));
+    EXPECT_EQ(Ask("save_car_campaign_info", "user_id: 1 lottery_open_bits: 0"), "error: ERR_SUCCESS");
+    EXPECT_EQ(Ask("save_car_campaign_info", "user_id: 1 lottery_open_bits: 4"), "error: ERR_SUCCESS");
+    EXPECT_EQ(Ask("load_car_campaign_info", "user_id: 1"),
+              "error: ERR_SUCCESS car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED num_of_pieces: 14 "
+              "num_of_remaining_lotteries: 35 lottery_open_bits: 4");
+
+    EXPECT_THAT(Ask("create_car", campaignCar), Has("ERR_SUCCESS car_id: 3"));
+    EXPECT_THAT(Ask("load_car", "car_id: 3"), Has("name: \"C\"", "model: 53"));
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"),
+                Has("car_campaign_user_state: CAR_CAMPAIGN_FINISHED", "num_of_owned_cars: 2"));
+    EXPECT_THAT(Ask("create_car", campaignCar), Has("ERR_FORBIDDEN")) << "one campaign car";
+    EXPECT_THAT(Ask("save_car_campaign_info", "user_id: 1 lottery_open_bits: 1"), Has("ERR_FORBIDDEN"));
+    EXPECT_EQ(Ask("accept_car_campaign", "user_id: 1"), "error: ERR_SUCCESS") << "asked again, nothing changes";
+    EXPECT_THAT(Ask("load_car_campaign_info", "user_id: 1"), Has("CAR_CAMPAIGN_FINISHED"));
+
+    EXPECT_EQ(Ask("accept_car_campaign", "user_id: 2"), "error: ERR_SUCCESS");
+    for (int lottery = 0; lottery < 51; ++lottery) {
+        Ask("save_car_campaign_info", "user_id: 2 lottery_open_bits: 1");
+    }
+    EXPECT_THAT(Ask("save_car_campaign_info", "user_id: 2 lottery_open_bits: 3"), Has("ERR_FORBIDDEN"))
+        << "no lottery left";
+
+    server->Publish(*NewMessage(pb::RegisterSystemInfoResponse::descriptor(),
+                                "error: ERR_SUCCESS car_campaign_start_at: 1 car_campaign_end_at: 2"));
+    const std::string third = Ask("create_user", "card_chip_id: 'THIRD' access_code: 'T'");
+    EXPECT_THAT(third, Has("user_id: 3"));
+    EXPECT_THAT(Ask("accept_car_campaign", "user_id: 3"), Has("ERR_FORBIDDEN")) << "the campaign is over";
+}
+
 }  // namespace
