@@ -2,6 +2,7 @@
 
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Modules/CarModules.h"
+#include "APP/Terminal/Modules/CarPresentModule.h"
 #include "APP/Terminal/Modules/LoginModules.h"
 #include "APP/Terminal/Modules/NoticeModules.h"
 #include "APP/Terminal/Modules/TeamModules.h"
@@ -37,6 +38,8 @@ std::unique_ptr<IModule> MakeModule(const ModuleRow& row, PageSet&& pages, CLoca
         return std::make_unique<CC110>(row, std::move(pages));
     case kStateC121:
         return std::make_unique<CC121>(row, std::move(pages), shared);
+    case kStateC141:
+        return std::make_unique<CC141>(row, std::move(pages), shared);
     case kStateC171:
         return std::make_unique<CC171>(row, std::move(pages));
     default:
