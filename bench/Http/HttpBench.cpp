@@ -37,11 +37,14 @@ public:
     }
 };
 
+constexpr char kCallerSerial[] = "280810000002";
+
 /// Sends its requests one after the other.
 class Caller {
 public:
     Caller(boost::asio::io_context& ioService, std::string method, const std::string& uri)
-        : m_client(ioService, {}, rig::kCaCertificateFile, kTimeoutSeconds, 0, 0, false),
+        : m_client(ioService, {}, rig::kCaCertificateFile, kTimeoutSeconds, 0, 0, false,
+                   TlsIdentity{rig::kCabinetCertificateFile, rig::kCabinetKeyFile, {}}),
           m_method(std::move(method)),
           m_uri(uri) {}
 
@@ -62,7 +65,8 @@ private:
     Client m_client;
     std::string m_method;
     Sys::URI m_uri;
-    HeaderList m_headers{{"User-Agent", "K529 Client; 280810000002"}, {"Content-Type", "application/octet-stream"}};
+    HeaderList m_headers{{"User-Agent", std::string("K529 Client; ") + kCallerSerial},
+                         {"Content-Type", "application/octet-stream"}};
     std::istringstream m_body{std::string(kBodyBytes, 'x')};
     HeaderList m_answerHeaders;
     std::ostringstream m_answer;
@@ -72,7 +76,9 @@ private:
 class Shop {
 public:
     Shop() {
-        rig::CertificateAuthority().EquipCabinet(m_scratch.Path());
+        const rig::CertificateAuthority authority;
+        authority.EquipCabinet(m_scratch.Path());
+        authority.IssueCabinet(m_scratch.Path(), kCallerSerial);
         std::filesystem::create_directories("save/database00");
         std::filesystem::create_directories("save/database01");
         m_server.Start(std::make_shared<EchoHandler>());

@@ -157,4 +157,19 @@ void CertificateAuthority::EquipCabinet(const fs::path& directory, const std::st
            .passPhrase = passPhrase});
 }
 
+void CertificateAuthority::EquipShopCabinet(const fs::path& directory, const std::string& serial) const {
+    constexpr size_t kRoleDigit = 5;
+    constexpr char kDriveRole = '0';
+    if (serial.size() > kRoleDigit && serial[kRoleDigit] == kDriveRole) {
+        WriteCertificate(directory / kCaCertificateFile);
+    } else {
+        EquipCabinet(directory);
+    }
+    IssueCabinet(directory, serial);
+}
+
+void CertificateAuthority::IssueCabinet(const fs::path& directory, const std::string& serial) const {
+    IssueClient(serial, directory / kCabinetCertificateFile, directory / kCabinetKeyFile);
+}
+
 }  // namespace rig

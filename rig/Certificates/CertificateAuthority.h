@@ -12,6 +12,9 @@ namespace rig {
 inline constexpr char kCaCertificateFile[] = "data/Network/certs/k529-ca-cert.pem";
 inline constexpr char kTerminalCertificateFile[] = "data/Network/certs/terminal-cert_k529.pem";
 inline constexpr char kTerminalKeyFile[] = "data/Network/private/terminal-key_k529.pem";
+/// What a cabinet shows the shop's relay.
+inline constexpr char kCabinetCertificateFile[] = "data/Network/certs/cabinet-cert.pem";
+inline constexpr char kCabinetKeyFile[] = "data/Network/private/cabinet-key.pem";
 
 /// A server's identity, and where to put it.
 struct ServerIdentity {
@@ -39,8 +42,16 @@ public:
     void IssueClient(const std::string& name, const std::filesystem::path& certificateFile,
                      const std::filesystem::path& keyFile, const std::string& passPhrase = {}) const;
 
-    /// Writes the three files above. All the cabinets and servers of a run must get theirs from one authority.
+    /// Writes the authority's certificate and the relay's identity. All the cabinets and servers of a run must get
+    /// theirs from one authority.
     void EquipCabinet(const std::filesystem::path& directory, const std::string& passPhrase = {}) const;
+
+    /// Writes the authority's certificate and the cabinet's own client certificate for `serial`; only a cabinet that
+    /// runs the relay (one that is no drive) gets the relay's identity too.
+    void EquipShopCabinet(const std::filesystem::path& directory, const std::string& serial) const;
+
+    /// The cabinet's own client certificate for `serial`.
+    void IssueCabinet(const std::filesystem::path& directory, const std::string& serial) const;
 
 private:
     struct Credentials;

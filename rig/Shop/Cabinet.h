@@ -40,6 +40,7 @@ public:
     ~Cabinet();
 
     const std::string& Name() const { return m_settings.name; }
+    const std::string& Serial() const { return m_settings.serial; }
     const std::filesystem::path& Directory() const { return m_directory; }
     CabinetHardware& Hardware() { return m_hardware; }
     /// Where the game draws unless it is shown.

@@ -211,6 +211,7 @@ void Shop::StartServer() {
     server.command = {BuildPath("bin/game_server"), directory, address, kServerPort};
     for (const Cabinet* cabinet : Cabinets()) {
         server.command.push_back(cabinet->Directory());
+        server.command.push_back(cabinet->Serial());
     }
     server.output = m_serverLog;
     server.environment[kShopRegionVariable] = std::to_string(m_shopRegionId);

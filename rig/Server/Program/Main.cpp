@@ -1,7 +1,8 @@
-// game_server DIRECTORY ADDRESS PORT [CABINET_DIRECTORY...]
+// game_server DIRECTORY ADDRESS PORT [CABINET_DIRECTORY SERIAL...]
 //
 // Serves until it is interrupted, and prints each request. Every start makes a new certificate authority: DIRECTORY
-// gets its certificate as ca-cert.pem, and each cabinet directory the three files that a cabinet needs.
+// gets its certificate as ca-cert.pem, and each cabinet directory the authority's certificate and the cabinet's own
+// certificate for its board serial, and a cabinet that is no drive the relay's identity too.
 //
 // SIGUSR1 takes the server off the network, as an outage would: its port refuses and its connections close. SIGUSR2
 // brings it back with the same certificates and database. Each prints a line when done.
@@ -30,7 +31,7 @@ void PrintRequest(const Sys::Http::Request& request) {
 int main(int argc, char** argv) try {
     const auto port = argc > kPort ? Sys::Net::ParseDecimal<std::uint16_t>(argv[kPort]) : std::nullopt;
     if (!port || !Sys::Net::ParseAddress(argv[kAddress])) {
-        std::cerr << "usage: game_server DIRECTORY ADDRESS PORT [CABINET_DIRECTORY...]\n";
+        std::cerr << "usage: game_server DIRECTORY ADDRESS PORT [CABINET_DIRECTORY SERIAL...]\n";
         return EXIT_FAILURE;
     }
     sigset_t awaited;
@@ -44,8 +45,8 @@ int main(int argc, char** argv) try {
     const std::filesystem::path directory = argv[kDirectory];
     const rig::CertificateAuthority authority;
     authority.WriteCertificate(directory / "ca-cert.pem");
-    for (int index = kFirstCabinet; index < argc; ++index) {
-        authority.EquipCabinet(argv[index]);
+    for (int index = kFirstCabinet; index + 1 < argc; index += 2) {
+        authority.EquipShopCabinet(argv[index], argv[index + 1]);
     }
     rig::GameServerSettings settings{
         .directory = directory, .host = argv[kAddress], .port = *port, .onRequest = PrintRequest};

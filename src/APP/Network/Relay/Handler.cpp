@@ -1,6 +1,7 @@
 #include "APP/Network/Relay/Handler.h"
 
 #include <boost/asio/ip/address_v4.hpp>
+#include <boost/regex.hpp>
 
 #include "APP/Network/Http/Detail/Ascii.h"
 #include "APP/Network/Relay/LogName.h"
@@ -42,6 +43,13 @@ int32_t StatusOfFailure(int32_t result) {
 const Http::Header* FindCabinetAgent(const Http::HeaderList& headers) {
     const auto agent = Headers::Find(headers, "User-Agent", "^K529 Client;.*$");
     return agent != headers.end() ? &*agent : nullptr;
+}
+
+std::string RequesterSerial(const Http::HeaderList& headers) {
+    static const boost::regex kSerial(R"(\AK529 Client;\s*(\d+)(\z|;))");
+    const Http::Header* agent = FindCabinetAgent(headers);
+    boost::smatch match;
+    return agent != nullptr && boost::regex_search(agent->value, match, kSerial) ? match.str(1) : std::string();
 }
 
 RequestHandler::Handler::Handler(const Http::Request& request, std::string target, const std::string& relaySerial,

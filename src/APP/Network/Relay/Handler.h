@@ -11,6 +11,9 @@ namespace Sys::Net {
 /// The first User-Agent header that names a cabinet, or null.
 const Http::Header* FindCabinetAgent(const Http::HeaderList& headers);
 
+/// The board serial that the cabinet which sent these headers states, or nothing.
+std::string RequesterSerial(const Http::HeaderList& headers);
+
 class RequestHandler::Handler {
 public:
     /// Copies the request. Without a completion, nobody waits for the answer and `reply` is not kept.

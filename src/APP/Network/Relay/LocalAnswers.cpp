@@ -1,6 +1,4 @@
 // The requests that the relay answers from the shop's own crowns and rankings, and the results that change those.
-#include <boost/regex.hpp>
-
 #include "APP/Network/Relay/Handler.h"
 #include "APP/Network/Relay/LogName.h"
 #include "APP/System/Protobuf/Revision.h"
@@ -9,14 +7,6 @@ namespace Sys::Net {
 namespace {
 
 namespace pb = k529::protobuf;
-
-/// The board serial of the cabinet that sent these headers, or nothing.
-std::string RequesterSerial(const Http::HeaderList& headers) {
-    static const boost::regex kSerial(R"(\AK529 Client;\s*(\d+)(\z|;))");
-    const Http::Header* agent = FindCabinetAgent(headers);
-    boost::smatch match;
-    return agent != nullptr && boost::regex_search(agent->value, match, kSerial) ? match.str(1) : std::string();
-}
 
 bool CarriesMessage(const Http::HeaderList& headers) {
     return Http::Headers::Find(headers, "Content-Type", R"(^\s*application/x-protobuf\s*($|;.*$))") != headers.end();

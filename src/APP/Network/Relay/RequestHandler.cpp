@@ -28,6 +28,8 @@ boost::system::error_code UnreachedError(int32_t result) {
 
 constexpr char kCertificateChainFile[] = "data/Network/certs/terminal-cert_k529.pem";
 constexpr char kPrivateKeyFile[] = "data/Network/private/terminal-key_k529.pem";
+/// The shop's own authority: it has issued every cabinet its certificate, named by its board serial.
+constexpr char kShopAuthorityFile[] = "data/Network/certs/k529-ca-cert.pem";
 
 constexpr int kProxiedTimeoutSeconds = 10;
 constexpr int kRetryOnceLimit = 1;
@@ -53,6 +55,7 @@ RequestHandler::RequestHandler(boost::asio::io_context& ioService, const std::st
 
 void RequestHandler::SetupTls(Http::TlsContext& context) {
     Http::UseCertificate(context, kCertificateChainFile, kPrivateKeyFile, GetKeyPassword());
+    Http::RequireClientCertificate(context, kShopAuthorityFile);
 }
 
 std::string RequestHandler::GetKeyPassword() const {
@@ -165,6 +168,13 @@ RequestHandler::Routing RequestHandler::Route(const Call& call) {
     }
     if (!call.request.isSecure) {
         return Answer(call, Http::kUpgradeRequired);
+    }
+    // A cabinet speaks for its own board alone: crowns, locks and results go by the serial that it states.
+    if (const std::string serial = RequesterSerial(call.request.headers);
+        !serial.empty() && serial != call.request.clientName) {
+        Printf(kLogWarning, " %s: serial %s is not the certificate's, uri=%s\n", kRelayLogName, serial.c_str(),
+               call.request.uri.c_str());
+        return Answer(call, Http::kForbidden);
     }
     return directory == "/method" ? RouteMethod(call, uri, name) : RouteResource(call, uri, name);
 }

@@ -34,6 +34,7 @@ void NetworkedCabinet::RestartServer(rig::GameServerSettings settings) {
 Sys::Network::StatusWords NetworkedCabinet::Start(const std::string& serial, const Sys::Net::Parts& parts,
                                                   const std::string& siteSettings) {
     WriteFile(platform::kSiteSettingsFile, server->GetSiteSettings() + siteSettings);
+    authority.IssueCabinet(directory.Path(), serial);
     if (!Sys::Network::Initialize(kCabinetCount, parts)) {
         throw std::runtime_error("the network did not initialize");
     }

@@ -18,14 +18,23 @@ using testing::ElementsAre;
 constexpr char kRelayUri[] = "https://127.0.0.1:50765";
 constexpr char kOtherSerial[] = "280810000009";
 
+/// A cabinet's certificate, as the shop's authority issues it for a board serial.
+Http::TlsIdentity IdentityOf(const std::string& serial) {
+    return {.certificateFile = serial + "-cert.pem", .keyFile = serial + "-key.pem", .passPhrase = {}};
+}
+
 struct PrivateCabinet {
     PrivateCabinet() {
         rig::IsolateNetwork();
-        rig::CertificateAuthority().EquipCabinet(directory.Path());
+        authority.EquipCabinet(directory.Path());
+        for (const std::string serial : {kDriveSerial, kOtherSerial}) {
+            authority.IssueClient(serial, IdentityOf(serial).certificateFile, IdentityOf(serial).keyFile);
+        }
         MakeSaveFolders();
     }
 
     ScratchDirectory directory;
+    rig::CertificateAuthority authority;
 };
 
 class RelayTest : public testing::Test, PrivateCabinet {
@@ -51,11 +60,11 @@ protected:
                             const std::string& serial = kDriveSerial) {
         const Http::HeaderList headers = {{"User-Agent", Sys::Net::kUserAgentPrefix + serial},
                                           {"Content-Type", std::string(Sys::Protobuf::kContentType)}};
-        return Fetch("POST", kRelayUri + ("/method/" + name), headers, body);
+        return Fetch("POST", kRelayUri + ("/method/" + name), headers, body, IdentityOf(serial));
     }
 
     static Http::Reply Get(const std::string& name, const Http::HeaderList& headers = {}) {
-        return Fetch("GET", kRelayUri + ("/resource/" + name), headers);
+        return Fetch("GET", kRelayUri + ("/resource/" + name), headers, {}, IdentityOf(kDriveSerial));
     }
 
     template <typename Message>
@@ -158,8 +167,11 @@ protected:
 TEST_F(RelayTest, ForwardsWithItsOwnHeadersAndHandsTheAnswerBack) {
     const std::string binary("a\0\xff", 3);
     m_server.Answer({.status = 409, .headers = {{"X-Kept", "yes"}}, .content = binary});
-    const Http::HeaderList headers = {{"User-Agent", "K529 Client; 123"}, {"Via", "1.0 shop"}, {"TE", "trailers"}};
-    const Http::Reply reply = Fetch("POST", kRelayUri + std::string("/method/ping?a=%20"), headers, binary);
+    const Http::HeaderList headers = {{"User-Agent", Sys::Net::kUserAgentPrefix + std::string(kDriveSerial)},
+                                      {"Via", "1.0 shop"},
+                                      {"TE", "trailers"}};
+    const Http::Reply reply =
+        Fetch("POST", kRelayUri + std::string("/method/ping?a=%20"), headers, binary, IdentityOf(kDriveSerial));
 
     EXPECT_EQ(reply.status, 409);
     EXPECT_EQ(reply.content, binary);
@@ -167,7 +179,8 @@ TEST_F(RelayTest, ForwardsWithItsOwnHeadersAndHandsTheAnswerBack) {
     const Http::Request seen = m_server.Received().at(0);
     EXPECT_EQ(seen.uri, "/method/ping?a=%20");
     EXPECT_EQ(seen.content, binary);
-    EXPECT_EQ(HeaderOf(seen.headers, "User-Agent"), std::string("K529 Client; 123; ") + kTerminalSerial);
+    EXPECT_EQ(HeaderOf(seen.headers, "User-Agent"),
+              Sys::Net::kUserAgentPrefix + std::string(kDriveSerial) + "; " + kTerminalSerial);
     EXPECT_EQ(HeaderOf(seen.headers, "Via"), "1.0 shop, 1.1 terminal");
     EXPECT_EQ(HeaderOf(seen.headers, "X-Forwarded-For"), "127.0.0.1");
     EXPECT_EQ(HeaderOf(seen.headers, "Host"), "127.0.0.1:8443");
@@ -293,7 +306,8 @@ TEST_F(RelayTest, ForwardsOnlyForARequesterWithAnIpv4Address) {
                                     .uri = target,
                                     .headers = headers,
                                     .content = unlock.SerializeAsString(),
-                                    .isSecure = true};
+                                    .isSecure = true,
+                                    .clientName = kDriveSerial};
         Http::Reply reply;
         int completions = 0;
         handler->HandleRequest(request, reply, [&] { ++completions; });
@@ -389,6 +403,32 @@ TEST_F(RelayTest, TakesAResultThatTheServerAcceptedOrThatWaitsForItButNotOneThat
     m_server.Stop();
     SaveTime(3, 3, 300'000);
     EXPECT_THAT(RankedCars(3), ElementsAre(2, 3));
+}
+
+TEST_F(RelayTest, ServesOnlyTheShopsCabinetsEachForItsOwnSerial) {
+    const pb::SaveGameResultRequest game = [] {
+        pb::SaveGameResultRequest result = MakeResult(9);
+        result.mutable_ta_result()->set_course(3);
+        result.mutable_ta_result()->set_time(1);
+        return result;
+    }();
+    const Http::HeaderList headers = {{"User-Agent", Sys::Net::kUserAgentPrefix + std::string(kDriveSerial)},
+                                      {"Content-Type", std::string(Sys::Protobuf::kContentType)}};
+    const std::string target = kRelayUri + std::string("/method/save_game_result");
+    rig::CertificateAuthority stranger;
+    stranger.IssueClient(kDriveSerial, "stranger-cert.pem", "stranger-key.pem");
+
+    EXPECT_LT(Fetch("POST", target, headers, game.SerializeAsString()).status, 0) << "without a certificate";
+    EXPECT_LT(Fetch("POST", target, headers, game.SerializeAsString(),
+                    Http::TlsIdentity{"stranger-cert.pem", "stranger-key.pem", {}})
+                  .status,
+              0)
+        << "with another authority's";
+    EXPECT_EQ(Fetch("POST", target, headers, game.SerializeAsString(), IdentityOf(kOtherSerial)).status, 403)
+        << "with another cabinet's";
+    EXPECT_EQ(Lock(kOtherSerial, 5, 908, 60), pb::ERR_SUCCESS) << "its own";
+    EXPECT_TRUE(m_server.Received().empty());
+    EXPECT_THAT(RankedCars(3), testing::IsEmpty());
 }
 
 TEST_F(RelayTest, LocksCrownsByAreaByCarOrAllAtOnce) {

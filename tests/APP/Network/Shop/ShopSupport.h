@@ -95,10 +95,10 @@ private:
 };
 
 inline Http::Reply Fetch(const std::string& method, const std::string& url, const Http::HeaderList& headers = {},
-                         const std::string& body = {}) {
+                         const std::string& body = {}, const std::optional<Http::TlsIdentity>& identity = {}) {
     constexpr int kPatience = 60;
     boost::asio::io_context ioService;
-    Http::Client client(ioService, {}, rig::kCaCertificateFile, kPatience, 0, 0, false);
+    Http::Client client(ioService, {}, rig::kCaCertificateFile, kPatience, 0, 0, false, identity);
     std::istringstream content(body);
     std::ostringstream answer;
     Http::Reply reply;

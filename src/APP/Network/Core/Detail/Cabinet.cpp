@@ -50,6 +50,9 @@ NetworkSettings NetworkSettings::Load() {
     const std::filesystem::path data = std::filesystem::current_path() / "data/Network";
     return {
         .caFile = data / "certs/k529-ca-cert.pem",
+        .shopIdentity = {.certificateFile = data / "certs/cabinet-cert.pem",
+                         .keyFile = data / "private/cabinet-key.pem",
+                         .passPhrase = {}},
         .authenticationServer = SiteSetting("arcauth.server"),
         .authenticationTimeout =
             static_cast<int>(platform::SiteNumber("arcauth.timeout", kDefaultAuthenticationTimeout)),

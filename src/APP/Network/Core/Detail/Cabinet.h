@@ -5,6 +5,7 @@
 #include <string>
 
 #include "APP/Network/Core/Parts.h"
+#include "APP/Network/Http/Tls.h"
 
 namespace Sys::Net {
 
@@ -29,6 +30,7 @@ struct NetworkSettings {
     static NetworkSettings Load();
 
     std::string caFile;
+    Http::TlsIdentity shopIdentity;  ///< What the cabinet shows the shop's relay.
     std::string authenticationServer;
     int authenticationTimeout = 0;  ///< Seconds.
     std::uint32_t gateway = 0;

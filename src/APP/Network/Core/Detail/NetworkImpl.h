@@ -100,7 +100,8 @@ private:
     const Net::NetworkSettings m_settings = Net::NetworkSettings::Load();
     const Net::Parts m_parts;
     Net::MonitorJobs m_jobs;
-    const std::shared_ptr<Net::Transport> m_pTransport = std::make_shared<Net::Transport>(m_settings.caFile);
+    const std::shared_ptr<Net::Transport> m_pTransport =
+        std::make_shared<Net::Transport>(m_settings.caFile, m_settings.shopIdentity);
     std::unique_ptr<Net::Local> m_pLink;
     std::shared_ptr<k529::protobuf::Rpc_Stub> m_pRpcStub;
     std::shared_ptr<k529::protobuf::Resource_Stub> m_pResourceStub;

@@ -21,7 +21,8 @@ URI ParseOrEmpty(const std::string& url) {
 
 }  // namespace
 
-Transport::Transport(std::string caFile) : m_caFile(std::move(caFile)), m_thread([this] { Run(); }) {}
+Transport::Transport(std::string caFile, Http::TlsIdentity shopIdentity)
+    : m_caFile(std::move(caFile)), m_shopIdentity(std::move(shopIdentity)), m_thread([this] { Run(); }) {}
 
 void Transport::Run() {
     while (!m_ioService.stopped()) {
@@ -33,15 +34,16 @@ void Transport::Run() {
     }
 }
 
-std::shared_ptr<Http::Client> Transport::MakeClient(const std::string& proxy) {
-    return std::make_shared<Http::Client>(m_ioService, proxy, m_caFile, 0, 0, 0, true);
+std::shared_ptr<Http::Client> Transport::MakeClient(const std::string& proxy, bool isInShop) {
+    return std::make_shared<Http::Client>(m_ioService, proxy, m_caFile, 0, 0, 0, true,
+                                          isInShop ? std::optional(m_shopIdentity) : std::nullopt);
 }
 
 void Transport::Open() {
     const std::lock_guard lock(m_mutex);
     if (!m_bOpen && !m_bShutDown) {
-        m_pShopClient = MakeClient({});
-        m_outsideClients = {MakeClient(m_proxy)};
+        m_pShopClient = MakeClient({}, true);
+        m_outsideClients = {MakeClient(m_proxy, false)};
         m_bOpen = true;
     }
 }
@@ -83,7 +85,7 @@ bool Transport::SetProxy(const std::string& proxy) {
     }
     m_proxy = proxy;
     if (m_bOpen) {
-        m_outsideClients.push_back(MakeClient(proxy));
+        m_outsideClients.push_back(MakeClient(proxy, false));
     }
     return true;
 }

@@ -34,7 +34,7 @@ public:
     using Completion = std::function<void(const Answer&)>;
 
     /// Starts the network thread. Requests fail until Open.
-    explicit Transport(std::string caFile);
+    Transport(std::string caFile, Http::TlsIdentity shopIdentity);
     ~Transport() { Shutdown(); }
 
     boost::asio::io_context& GetIoService() { return m_ioService; }
@@ -58,11 +58,12 @@ public:
     void Post(std::function<void()> work);
 
 private:
-    std::shared_ptr<Http::Client> MakeClient(const std::string& proxy);
+    std::shared_ptr<Http::Client> MakeClient(const std::string& proxy, bool isInShop);
     void Run();
     void Complete(const std::function<void()>& work);
 
     const std::string m_caFile;
+    const Http::TlsIdentity m_shopIdentity;
     boost::asio::io_context m_ioService;
 
     mutable std::mutex m_mutex;
