@@ -543,6 +543,11 @@ void CC051_3::setTransEventIdxAtRPCT142() {
     if (result.m_usResult != pb::ERR_REQUEST && result.m_usResult != pb::ERR_NOT_FOUND) {
         logResult("CC051_3::setTransEventIdxAtRPCT142()", result);
     }
+    // The friend's card stays locked unless it is unlocked here; the card exit waits for that before it ends.
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                         m_rShared.m_secondIcCard, holders);
+    m_rValueStore.setInt("resT052", 1);
     setTransEventIdx(kCompiledError);
 }
 

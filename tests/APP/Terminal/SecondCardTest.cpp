@@ -1,0 +1,118 @@
+// What the lookup of a friend's card decides: the grant, the registration of a blank card, or the notice of a card that
+// cannot receive the car; and the unlock of that card when the grant fails.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Login/LoginPages.h"
+#include "APP/Terminal/Pages/PageFactory.h"
+
+namespace tlayout {
+namespace {
+
+template <class Response>
+void Answer(RPCCtrlRes<Response>& holder, const std::function<void(Response&)>& fill) {
+    Sys::Net::PendingCall<Response>& call = holder.begin();
+    fill(call.GetResponse());
+    call.MakeClosure()->Run();
+}
+
+constexpr std::uint32_t kPlayer = 7;
+constexpr int kGrantFollows = -1;
+
+class SecondCardTest : public ::testing::Test {
+public:
+    SecondCardTest() {
+        Mode::GameInfo::Initialize();
+        Answer<pb::LoadUserResponse>(holders.m_loadUser, [](pb::LoadUserResponse& answer) {
+            answer.set_error(pb::ERR_SUCCESS);
+            answer.set_user_id(kPlayer);
+            answer.set_hp600_count(1);
+        });
+    }
+    ~SecondCardTest() override {
+        shared.reset();
+        Mode::GameInfo::Finalize();
+    }
+
+    CLocalShared& shared = CLocalShared::Get();
+    CRPCCtrlResSet& holders = shared.m_rHolders;
+    CPageValueStore& store = shared.m_valueStore;
+};
+
+TEST_F(SecondCardTest, EachTouchedCardLeadsToTheGrantTheRegistrationOrItsNotice) {
+    struct Card {
+        const char* what;
+        std::function<void(pb::LoadUserResponse&)> answer;
+        int event;  ///< kGrantFollows: no event, the grant is sent next.
+        bool retry;
+        bool page = false;
+    };
+    const auto user = [](std::uint32_t id, std::uint32_t cars, bool hp600) {
+        return [=](pb::LoadUserResponse& answer) {
+            answer.set_error(pb::ERR_SUCCESS);
+            answer.set_user_id(id);
+            answer.set_num_of_owned_cars(cars);
+            answer.set_has_hp600_car(hp600);
+        };
+    };
+    const auto code = [](pb::ErrorCode error) {
+        return [=](pb::LoadUserResponse& answer) { answer.set_error(error); };
+    };
+    const Card kCards[] = {
+        {"a blank card", code(pb::ERR_SUCCESS), 33, false},
+        {"another player's card", user(8, 3, false), kGrantFollows, false},
+        {"the player's own card", user(kPlayer, 3, false), 37, true},
+        {"a card with a hundred cars", user(8, 100, false), 36, true},
+        {"a hundred cars come before the car that waits", user(8, 100, true), 36, true},
+        {"only the low 16 bits of the count", user(8, 65536 + 99, false), kGrantFollows, false},
+        {"a card whose car waits to be made", user(8, 99, true), 35, true},
+        {"a player taken over by the next title", code(pb::ERR_USER_SUCCEEDED), 34, false},
+        {"a banned card", code(pb::ERR_ID_BANNED), 50, true, true},
+        {"a card of another version", code(pb::ERR_USER_VERSION), 50, true, true},
+        {"a locked player", code(pb::ERR_USER_LOCKED), 49, true, true},
+        {"a bad request", code(pb::ERR_REQUEST), 55, false},
+        {"an unknown answer", code(pb::ERR_FORBIDDEN), 55, false},
+    };
+    for (const Card& card : kCards) {
+        store.clear();
+        holders.m_loadUserSecondCard.prepare();
+        Answer<pb::LoadUserResponse>(holders.m_loadUserSecondCard, card.answer);
+        CC051_3 page(*FindPageClass("CC051_3"), shared);
+        page.setBoost(true);
+        page.setTransEventIdxAtRPCT141();
+        if (card.event == kGrantFollows) {
+            EXPECT_FALSE(page.isSetItTransEventIdx()) << card.what;
+        } else {
+            EXPECT_EQ(page.getTransEventIdx(), card.event) << card.what;
+        }
+        EXPECT_EQ(store.exists("C141-2retry"), card.retry) << card.what;
+        EXPECT_EQ(store.exists("page") && store.getInt("page") == 141, card.page) << card.what;
+    }
+}
+
+TEST_F(SecondCardTest, AFailedGrantStillUnlocksTheFriendsCardBeforeTheVisitEnds) {
+    Answer<pb::LoadUserResponse>(holders.m_loadUserSecondCard, [](pb::LoadUserResponse& answer) {
+        answer.set_error(pb::ERR_SUCCESS);
+        answer.set_user_id(8);
+    });
+    for (const pb::ErrorCode refusal : {pb::ERR_FORBIDDEN, pb::ERR_NOT_FOUND}) {
+        store.clear();
+        holders.m_updateUserLock.prepare();
+        holders.m_grantCarRight.prepare();
+        Answer<pb::GrantCarRightResponse>(holders.m_grantCarRight,
+                                          [=](pb::GrantCarRightResponse& answer) { answer.set_error(refusal); });
+        CC051_3 page(*FindPageClass("CC051_3"), shared);
+        page.setBoost(true);
+        page.setTransEventIdxAtRPCT142();
+        EXPECT_EQ(page.getTransEventIdx(), 55);
+        EXPECT_TRUE(store.exists("resT052")) << "the card exit waits for the unlock";
+        ASSERT_NE(holders.m_updateUserLock.call(), nullptr) << "the unlock is sent";
+    }
+}
+
+}  // namespace
+}  // namespace tlayout
