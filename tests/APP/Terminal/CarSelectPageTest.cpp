@@ -155,5 +155,101 @@ TEST_F(CarSelectPageTest, TheCarMenuOpensItsDoorsAndGoesBackWithoutTheMove) {
     menu.onTerm();
 }
 
+TEST_F(CarSelectPageTest, TheDetailPopupBringsItsCarToTheFrontOrClosesAndTheCountdownClosesIt) {
+    CC051_5_2& popup = *dynamic_cast<CC051_5_2*>(modules[1]->findPage(22));
+    popup.setBoost(true);
+    CTLayoutSelectEventInOut& buttons = *popup.getEventLayouts().front();
+    const auto press = [](CPageBase& shown, CTLayoutSelectEventInOut& layout, int button) {
+        layout.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(button)));
+        return shown.onPress();
+    };
+    // The popup opens over the car list, which it keeps and its header.
+    const auto open = [&](int tab, int button) {
+        Show();
+        page.carList().setCurPageNumAndTabNum(1, static_cast<std::uint16_t>(tab));
+        page.carList().refresh();
+        EXPECT_EQ(press(page, page.carList(), button), 2);
+        EXPECT_EQ(page.getTransEventIdx(), 28);
+        EXPECT_EQ(shared.m_selectedCar.chosen, 1);
+        page.onTerm();
+        Show(popup);
+    };
+
+    // Position 7: the third car of tab 2.
+    open(2, 1007);
+    const std::uint16_t chosen = shared.m_vecCarIndex[7];
+    EXPECT_EQ(shared.m_selectedCar.carId, 501u + chosen);
+    const char* states = buttons.getVar("btn_states").as_text();
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(std::string(states).substr(0, 12), "1:0,2:0,4:7:") << "no picture yet, the class follows";
+    EXPECT_EQ(press(popup, buttons, 1), 2);
+    EXPECT_EQ(popup.getTransEventIdx(), 44);
+    EXPECT_EQ(shared.m_selectedCar.chosen, 1) << "the car select brings it to the front";
+    popup.onTerm();
+    Show();
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        page.update();
+        page.onCtrl();
+        return shared.m_selectedCar.chosen == 0 && page.isMCEventEnable();
+    }));
+    EXPECT_EQ(shared.m_vecCarIndex.front(), chosen);
+    EXPECT_EQ(shared.m_vecCarIndex.size(), 40u);
+    page.onTerm();
+
+    open(1, 1006);
+    EXPECT_EQ(press(popup, buttons, 2), 2);
+    EXPECT_EQ(popup.getTransEventIdx(), 48);
+    EXPECT_EQ(shared.m_selectedCar.chosen, 0);
+    popup.onTerm();
+
+    // The countdown over: the popup presses its close itself.
+    open(1, 1006);
+    shared.m_layoutTimer.setRemain(0, true);
+    int result = 0;
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        popup.update();
+        return (result = popup.onCtrl()) == kCtrlPressNext;
+    }));
+    EXPECT_EQ(popup.onPress(), 2);
+    EXPECT_EQ(popup.getTransEventIdx(), 48);
+    EXPECT_EQ(shared.m_selectedCar.chosen, 0);
+    popup.onTerm();
+}
+
+TEST_F(CarSelectPageTest, TheCarMenuOpensTheDressUpOfACarWithPartsAndTheCountdownFinishesTheVisit) {
+    CC051_6& menu = *dynamic_cast<CC051_6*>(modules[1]->findPage(21));
+    menu.setBoost(true);
+    pb::LoadCarResponse& loaded = shared.m_rHolders.m_loadCar.begin().GetResponse();
+    *loaded.mutable_car() = shared.m_rHolders.m_loadUser.response().cars(3);
+    loaded.set_owned_dressup_parts(1);
+    shared.m_selectedCar = {loaded.car().car_id(), 1};
+    CTLayoutSelectEventInOut& doors = *menu.getEventLayouts().front();
+    Show(menu);
+    EXPECT_EQ(doors.getBtnStatesText(), "1:0,2:0,3:2");
+    doors.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(1)));
+    EXPECT_EQ(menu.onPress(), 2);
+    EXPECT_EQ(menu.getTransEventIdx(), 44);
+    menu.onTerm();
+
+    Show(menu);
+    shared.m_layoutTimer.setRemain(0, true);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        menu.update();
+        return menu.onCtrl() == kCtrlPressNext;
+    }));
+    EXPECT_EQ(menu.onPress(), 2);
+    int ended = -1;
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        menu.update();
+        return (ended = menu.onCtrl()) >= 0;
+    }));
+    EXPECT_EQ(ended, 51) << "the visit ends";
+    menu.onTerm();
+}
+
 }  // namespace
 }  // namespace tlayout

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "APP/Game/Menu/CarListManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
@@ -136,6 +137,33 @@ TEST_F(TabTest, OnlyAPositionOfTheCarOrderNamesACarAndOnlyAListedCarMovesToTheFr
     EXPECT_FALSE(tab.startMove());
     tab.moveSelectedCarToFront();
     EXPECT_EQ(shared.m_vecCarIndex, (std::vector<std::uint16_t>{6, 0, 1, 2, 3, 4, 5})) << "a car not in the list";
+}
+
+TEST_F(TabTest, TheCarListIsAskedOnlyForTheShownTabsCarsAndAnEmptyTabAsksForNone) {
+    ASSERT_EQ(Game::CarListManager::Initialize(), 1);
+    Game::CarListManager::MenuCarEntry* request = Game::CarListManager::GetRequest(Game::CarListManager::kNowTab);
+    ASSERT_NE(request, nullptr);
+    // The movie shows page 1, tab 1 here.
+    GiveCars(2);
+    tab.updateCarPictures();
+    std::vector<std::uint32_t> asked;
+    for (int slot = 0; slot < CTab::kCarsPerTab; ++slot) {
+        asked.push_back(request[slot].carId);
+    }
+    EXPECT_EQ(asked, (std::vector<std::uint32_t>{101, 102, 101, 102, 101})) << "the tab's cars again";
+
+    Game::CarListManager::Finalize();
+    ASSERT_EQ(Game::CarListManager::Initialize(), 1);
+    request = Game::CarListManager::GetRequest(Game::CarListManager::kNowTab);
+    for (int slot = 0; slot < CTab::kCarsPerTab; ++slot) {
+        request[slot].carId = 777;
+    }
+    GiveCars(0);
+    tab.updateCarPictures();
+    for (int slot = 0; slot < CTab::kCarsPerTab; ++slot) {
+        EXPECT_EQ(request[slot].carId, 0u) << "slot " << slot;
+    }
+    Game::CarListManager::Finalize();
 }
 
 }  // namespace

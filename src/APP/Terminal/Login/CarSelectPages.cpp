@@ -469,13 +469,12 @@ void CC051_6::countOnce(const char* key, std::int16_t item) {
 
 void CC051_6::onPressImpl() {
     const int id = carMenu().takeSelectedId();
+    playTerminalSe(kToneDecide);
     switch (id) {
     case kDressUpButton:
-        playTerminalSe(kToneDecide);
         setTransEventIdx(kDressUp);
         break;
     case kPlayerDataButton: {
-        playTerminalSe(kToneDecide);
         Sys::Printf(kLogInfoT, "requestREC \n");
         pb::LoadGameHistoryRequest request;
         makeLoadGameHistoryRequest(request, m_rShared.m_rHolders.m_loadCar.response().car().car_id());
@@ -487,7 +486,6 @@ void CC051_6::onPressImpl() {
         break;
     }
     case kCompetitionButton:
-        playTerminalSe(kToneDecide);
         countOnce("T.T.Ope.15", Sys::BookKeep::TTOpe::kCompetitionRanking);
         setTransEventIdx(kGhostCompetition);
         break;
