@@ -19,7 +19,6 @@ constexpr int kOwnCarTurns = 1;                        ///< From the new car to 
 constexpr float kOutageRaceSeconds = 10.0f;            ///< Into the race, when the network fails.
 constexpr char kSavePath[] = "/method/save_game_result";
 constexpr int kDisconnection = static_cast<int>(Sys::Net::Error::NetworkError::Disconnected);
-constexpr int kTerminalFrames = 5 * 60;       ///< For a terminal that is switched on to be on the link.
 constexpr int kFramesToStayFailed = 60 * 60;  ///< Far longer than the drive's checks take to see a terminal.
 
 size_t CountServerRequests(Shop& shop, const std::string& path) {
@@ -132,8 +131,8 @@ void BringTerminalBack(Visit& visit) {
 
     HoldTerminal(shop);
     shop.SwitchOn(shop.Terminal(), Program::Probed);
-    // Held, it stays in its start-up, but it is on the shop's link from its first frames.
-    shop.WaitFor("the terminal to run", [&] { return shop.Terminal().Report().frame > kTerminalFrames; });
+    // Held, it stays at the last check of its start-up, which it reaches once it has found the drive on the link.
+    visit.WaitForScreen(shop.Terminal(), "TerminalWaitCardRemoved");
     // A lost network stands, with its window, until the drive starts anew: the operator switches it off and on.
     const int since = drive.Report().frame;
     shop.WaitFor("the drive to go on for a while with the terminal back",

@@ -31,8 +31,6 @@ constexpr std::uint32_t kSeed = 20261229;
 constexpr int kCoinsPerRound = 2;     ///< Fewer than a game costs, so that no play begins.
 constexpr int kGameCosts[] = {4, 5};  ///< The terminal's, by turns, so that each start-up changes the drive's.
 constexpr uint32_t kCoinJammed = 101;
-/// Every start-up records it for the game server: this shop has no maker's service to authenticate the board.
-constexpr uint32_t kUnauthenticated = 1;
 constexpr int kSettleFrames = 90;  ///< After the last change, for its saves to end: more than any save waits.
 constexpr std::chrono::seconds kBootPatience{240};
 constexpr std::chrono::seconds kStepPatience{60};
@@ -207,7 +205,7 @@ private:
             for (uint32_t n = 0; n < report.count; ++n) {
                 entries.push_back({report.entries[n].number, report.entries[n].time});
             }
-            ExpectErrors(saved.errorLists[list], entries, 1,
+            ExpectErrors(saved.errorLists[list], entries, 0,
                          " in error list " + std::to_string(list) + " as the drive starts with it");
         }
     }
@@ -282,7 +280,7 @@ private:
             }
         }
         for (const Sys::ErrorLog::Lists list : {Sys::ErrorLog::kDisp, Sys::ErrorLog::kSend}) {
-            ExpectErrors(before.errorLists[list], after.errorLists[list], round.jams + 1,
+            ExpectErrors(before.errorLists[list], after.errorLists[list], round.jams,
                          " in error list " + std::to_string(list) + when);
         }
         // A round writes the same rows again, which the calibration has shown.
@@ -325,15 +323,14 @@ private:
         }
     }
 
-    /// The list before, with at most `added` new entries in front of it: jams, and the start-up's own error.
+    /// The list before, with at most `added` new entries in front of it: jams. The shop's maker service accepts every
+    /// board, so a start-up adds nothing.
     static void ExpectErrors(const std::vector<ErrorLogRecord>& before, const std::vector<ErrorLogRecord>& after,
                              int added, const std::string& where) {
         const auto isSame = [](const ErrorLogRecord& a, const ErrorLogRecord& b) {
             return a.number == b.number && a.time == b.time;
         };
-        const auto isNew = [](const ErrorLogRecord& entry) {
-            return entry.number == kCoinJammed || entry.number == kUnauthenticated;
-        };
+        const auto isNew = [](const ErrorLogRecord& entry) { return entry.number == kCoinJammed; };
         bool continues = false;
         for (size_t count = 0; !continues && count <= static_cast<size_t>(added) && count <= after.size(); ++count) {
             const auto kept = after.begin() + static_cast<long>(count);

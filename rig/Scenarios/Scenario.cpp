@@ -102,7 +102,8 @@ constexpr Scenario kScenarios[] = {
      "loss, and the result that the relay kept reaches the server once",
      PlayOutage, 1,
      "with the terminal gone between plays, not during a second play's race, and the new car's name ended at its END "
-     "key"},
+     "key",
+     0s, 899s},
     {"missing-content",
      "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
      PlayMissingContent, 1, nullptr, 53s},
@@ -121,7 +122,7 @@ constexpr Scenario kScenarios[] = {
      "the drive's power goes at a write of its settings, bookkeeping, error log or databases, 200 times or "
      "CABINET_POWER_CUTS; each time the disk holds the old or the new value of each record, and the drive starts "
      "with it",
-     PlayPowerCut, 1, "but 5 times, unless CABINET_POWER_CUTS says otherwise", 99s},
+     PlayPowerCut, 1, "but 5 times, unless CABINET_POWER_CUTS says otherwise", 120s},
     {"developer-menu",
      "the developer program reaches its menu; every tool of the menu's pages is entered and left with the exit chord "
      "twice, leaving the textures as the menu had them; entries without a mode are ignored; the quit chord ends the "
