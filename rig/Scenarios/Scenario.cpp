@@ -79,7 +79,7 @@ constexpr Scenario kScenarios[] = {
      PlayGhostBattle, 2,
      "up to the second player's race, with the first player at an ordinary pace, and both new cars' names ended at "
      "their END key",
-     410s, 909s},
+     410s, 890s},
     {"versus",
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
      "the course, race each other, agree on the winner and see the race's stars",
@@ -103,7 +103,7 @@ constexpr Scenario kScenarios[] = {
      PlayOutage, 1,
      "with the terminal gone between plays, not during a second play's race, and the new car's name ended at its END "
      "key",
-     0s, 899s},
+     469s, 899s},
     {"missing-content",
      "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
      PlayMissingContent, 1, nullptr, 53s},
