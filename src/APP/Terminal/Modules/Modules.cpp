@@ -1,6 +1,7 @@
 #include "APP/Terminal/Modules/Modules.h"
 
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Modules/CarCampaignModule.h"
 #include "APP/Terminal/Modules/CarModules.h"
 #include "APP/Terminal/Modules/CarPresentModule.h"
 #include "APP/Terminal/Modules/LoginModules.h"
@@ -40,6 +41,8 @@ std::unique_ptr<IModule> MakeModule(const ModuleRow& row, PageSet&& pages, CLoca
         return std::make_unique<CC121>(row, std::move(pages), shared);
     case kStateC141:
         return std::make_unique<CC141>(row, std::move(pages), shared);
+    case kStateC181:
+        return std::make_unique<CC181>(row, std::move(pages));
     case kStateC171:
         return std::make_unique<CC171>(row, std::move(pages));
     default:
