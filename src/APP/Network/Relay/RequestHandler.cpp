@@ -169,18 +169,26 @@ RequestHandler::Routing RequestHandler::Route(const Call& call) {
     if (!call.request.isSecure) {
         return Answer(call, Http::kUpgradeRequired);
     }
-    // A cabinet speaks for its own board alone: crowns, locks and results go by the serial that it states.
-    if (const std::string serial = RequesterSerial(call.request.headers);
-        !serial.empty() && serial != call.request.clientName) {
-        Printf(kLogWarning, " %s: serial %s is not the certificate's, uri=%s\n", kRelayLogName, serial.c_str(),
-               call.request.uri.c_str());
-        return Answer(call, Http::kForbidden);
-    }
     return directory == "/method" ? RouteMethod(call, uri, name) : RouteResource(call, uri, name);
+}
+
+/// Crowns, locks, results and whatever goes upstream go by the serial that a cabinet states, so it must be its own.
+/// What the relay serves from its cache or its standings is the same for every cabinet, and is not held up by this.
+bool RequestHandler::IsOwnSerial(const Http::Request& request) {
+    const std::string serial = RequesterSerial(request.headers);
+    if (serial.empty() || serial == request.clientName) {
+        return true;
+    }
+    Printf(kLogWarning, " %s: serial %s is not the certificate's, uri=%s\n", kRelayLogName, serial.c_str(),
+           request.uri.c_str());
+    return false;
 }
 
 RequestHandler::Routing RequestHandler::RouteMethod(const Call& call, const URI& uri, const std::string& name) {
     Printf(kLogInfo, " %s: method_name=%s\n", kRelayLogName, name.c_str());
+    if (!IsOwnSerial(call.request)) {
+        return Answer(call, Http::kForbidden);
+    }
     if (name == "lock_crown") {
         ServeLockCrown(call.request, call.reply);
         return Routing::Answered;
@@ -232,6 +240,9 @@ RequestHandler::Routing RequestHandler::RouteResource(const Call& call, const UR
         return Routing::Cached;
     }
     Printf(kLogInfo, " %s: resource_uri=%s\n", kRelayLogName, target.c_str());
+    if (!IsOwnSerial(call.request)) {
+        return Answer(call, Http::kForbidden);
+    }
     const auto handler = std::make_shared<Handler>(call.request, target, m_boardSerial, call.reply, call.completion);
     Forward(m_clients->resource, handler, m_gameServer.serverTimeout);
     return Routing::Forwarded;

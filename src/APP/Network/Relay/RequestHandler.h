@@ -72,6 +72,7 @@ private:
     // ---- Routing and forwarding: RequestHandler.cpp.
 
     static Routing Answer(const Call& call, int32_t status);
+    static bool IsOwnSerial(const Http::Request& request);
     Routing Route(const Call& call);
     Routing RouteMethod(const Call& call, const URI& uri, const std::string& name);
     Routing RouteResource(const Call& call, const URI& uri, const std::string& name);

@@ -58,20 +58,25 @@ void Transport::AsyncClientHandshake(TlsContext& context, const std::string& ser
     m_pTls->async_handshake(TlsStream::client, std::move(handler));
 }
 
-std::string Transport::GetPeerName() {
+const std::string& Transport::GetPeerName() {
+    static const std::string kNobody;
     if (!m_pTls) {
-        return {};
+        return kNobody;  // Not kept: the connection may turn to TLS.
+    }
+    if (m_peerName) {
+        return *m_peerName;
     }
     SSL* connection = m_pTls->native_handle();
     X509* const certificate = SSL_get0_peer_certificate(connection);
     if (certificate == nullptr || SSL_get_verify_result(connection) != X509_V_OK) {
-        return {};
+        return m_peerName.emplace();
     }
     const X509_NAME* subject = X509_get_subject_name(certificate);
     const int index = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
     const ASN1_STRING* name = index < 0 ? nullptr : X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, index));
-    return name ? std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(name)), ASN1_STRING_length(name))
-                : std::string();
+    return name ? m_peerName.emplace(reinterpret_cast<const char*>(ASN1_STRING_get0_data(name)),
+                                     ASN1_STRING_length(name))
+                : m_peerName.emplace();
 }
 
 void Transport::AsyncRead(Handler handler) {

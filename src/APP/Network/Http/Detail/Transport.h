@@ -5,6 +5,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "APP/Network/Http/Tls.h"
@@ -31,8 +32,9 @@ public:
     Tcp::socket& GetSocket() { return m_socket; }
     std::string& GetInput() { return m_input; }
     bool IsSecure() const { return m_pTls != nullptr; }
-    /// The common name of the peer's certificate once it has verified; empty when there is none.
-    std::string GetPeerName();
+    /// The common name of the peer's certificate once it has verified; empty when there is none. Asked after the
+    /// handshake, and then kept.
+    const std::string& GetPeerName();
 
     void AsyncServerHandshake(TlsContext& context, Handler handler);
 
@@ -63,6 +65,7 @@ private:
 
     Tcp::socket m_socket;
     std::unique_ptr<TlsStream> m_pTls;
+    std::optional<std::string> m_peerName;
     std::string m_input;
     std::array<char, kReadBytes> m_readBuffer;
 };
