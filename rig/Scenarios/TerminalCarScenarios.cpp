@@ -1,5 +1,7 @@
 // A visit at the terminal with a player's cars: the car list, a car's detail, the car menu and the doors that lead
 // from the menus into the other services.
+#include <string>
+
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "rig/Hardware/Units/IcReader.h"
 #include "rig/Scenarios/Scenario.h"
@@ -36,7 +38,8 @@ constexpr Point kBuyCard = {895, 522};
 std::vector<Shop::GivenCar> PlayersCars() {
     std::vector<Shop::GivenCar> cars;
     for (int car = 0; car < kCars; ++car) {
-        cars.push_back({.name = getCarNameText(car),
+        // The player's own names: the models' names are the game's messages, which the rig does not read.
+        cars.push_back({.name = "CAR " + std::to_string(car + 1),
                         .visualModel = car,
                         .model = getCarModel(car),
                         .manufacturer = getCarSpec(car).maker,
