@@ -8,6 +8,7 @@
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/Car2D.h"
+#include "APP/Terminal/Framework/CarPresentWindows.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/Tab.h"
@@ -50,11 +51,13 @@ std::unique_ptr<CTLayoutBasic> MakeWidget(const WidgetRow& row, CLocalShared& sh
         return std::make_unique<CNoticeEvent>(row.layout, row.buttons);
     case WidgetKind::Tab:
         return std::make_unique<CTab>(row.layout, shared);
+    case WidgetKind::Multi:
+        return std::make_unique<CC141_Multi>(row.layout, shared.m_pageTexts);
+    case WidgetKind::Win43:
+        return std::make_unique<CC141_4_3Win>(row.layout, shared.m_pageTexts);
     case WidgetKind::ComButton:
     case WidgetKind::Select:
     case WidgetKind::PurchaseSelect:
-    case WidgetKind::Multi:
-    case WidgetKind::Win43:
     case WidgetKind::DressUpTab:
         break;
     }
