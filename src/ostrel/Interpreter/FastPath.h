@@ -58,31 +58,28 @@ private:
                                                     : std::span<const ui8>();
     }
 
+    /// One jump through the table for every action: each case checks its own operands.
     bool try_action(ActionCode code) {
         using enum ActionCode;
-        if (code == Push) {
+        switch (code) {
+        case Push:
             return push();
-        }
-        if (code == End || code == Return) {
+        case End:
+        case Return:
             m_next = end();
             return true;
-        }
-        if (!holds(1)) {
-            return false;
-        }
-        switch (code) {
         case Pop:
-            return finish(1);
+            return holds(1) && finish(1);
         case StoreRegister:
-            return store_register();
+            return holds(1) && store_register();
         case Jump:
             return jump(true, 0);
         case If:
-            return operand(0).is_boolean() && jump(operand(0).rawi() != 0, 1);
+            return holds(1) && operand(0).is_boolean() && jump(operand(0).rawi() != 0, 1);
         case Not:
-            return operand(0).is_boolean() && replace(1, operand(0).rawi() == 0);
+            return holds(1) && operand(0).is_boolean() && replace(1, operand(0).rawi() == 0);
         case Increment:
-            return operand(0).is_integer() && replace(1, wrapping_add(operand(0).rawi(), 1));
+            return holds(1) && operand(0).is_integer() && replace(1, wrapping_add(operand(0).rawi(), 1));
         case Add2:
             return on_integers(wrapping_add);
         case Subtract:
@@ -94,7 +91,7 @@ private:
         case Less2:
             return on_integers([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); });
         case GetVariable:
-            return read_property(innermost_scope(), 1);
+            return holds(1) && read_property(innermost_scope(), 1);
         case SetVariable:
             return holds(2) && write_property(innermost_scope(), 2);
         case GetMember:
