@@ -66,19 +66,26 @@ const char* message(int id) {
 
 // ---- The card touch ------------------------------------------------------------------------------------------------
 
+CC051_2::CC051_2(const PageClassRow& row, CLocalShared& shared)
+    : CPageBase(row, shared),
+      m_steps(shared.m_icCard, {.waiting = "CC051_2::doICCardProcChgSt()(1) iccard wait touch hardware error %d\n",
+                                .waitingLed = "CC051_2::doICCardProcChgSt()(2) iccard wait touch hardware error %d\n",
+                                .cancelling = "CC051_2::doICCardProcChgSt()(3) iccard wait touch hardware error %d\n",
+                                .pressBusy = "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error %d\n",
+                                .pressCancel = "CC051_2::onCtrlImpl()(3) iccard wait touch hardware error %d\n"}) {}
+
 void CC051_2::onInitImpl() {
-    m_niStep = kStartWait;
+    m_steps.set(CReaderSteps::kStart);
 }
 
 int CC051_2::onCtrlImpl(int reason) {
-    CICCard& card = m_rShared.m_icCard;
-    switch (m_niStep) {
-    case kStartWait:
+    switch (m_steps.get()) {
+    case CReaderSteps::kStart:
         if (reason == kReasonCountdown) {
             stopInput();
         } else {
             int started = 0;
-            const int answer = card.waitTouch(started);
+            const int answer = m_rShared.m_icCard.waitTouch(started);
             if (answer != kIcOk) {
                 Sys::Printf(kLogErrorT, "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error\n");
                 freeze();
@@ -87,69 +94,27 @@ int CC051_2::onCtrlImpl(int reason) {
                 setTransEventIdx(kEventNotRead);
             }
         }
-        m_niStep = kWaitTouch;
+        m_steps.set(CReaderSteps::kWaiting);
         break;
-    case kWaitTouch:
+    case CReaderSteps::kWaiting:
         if (reason == kReasonCountdown) {
             stopInput();
             comButtons().callFunc("selectBtn", Int(kComButtonFinish));
             return kCtrlPressNext;
         }
-        doICCardProcChgSt();
+        m_steps.advance(*this, [this] { return judgeTouch(); });
         break;
-    case kResetLed:
-        card.resetLed();
-        m_niStep = kWaitLed;
+    case CReaderSteps::kAnswered:
+        m_steps.resetLed();
         break;
-    case kFinish:
+    case CReaderSteps::kEnd:
         finish();
         break;
     default:
-        doICCardProcChgSt();
+        m_steps.advance(*this, [this] { return judgeTouch(); });
         break;
     }
     return kCtrlNothing;
-}
-
-void CC051_2::doICCardProcChgSt() {
-    CICCard& card = m_rShared.m_icCard;
-    bool busy = false;
-    switch (m_niStep) {
-    case kWaitTouch:
-        if (card.isBusy(busy) != kIcOk) {
-            Sys::Printf(kLogErrorT, "CC051_2::doICCardProcChgSt()(1) iccard wait touch hardware error\n");
-            freeze();
-        } else if (!busy) {
-            stopInput();
-            if (judgeTouch()) {
-                m_niStep = kResetLed;
-            }
-        }
-        break;
-    case kWaitLed:
-        if (card.isBusy(busy) != kIcOk) {
-            Sys::Printf(kLogErrorT, "CC051_2::doICCardProcChgSt()(2) iccard wait touch hardware error\n");
-            freeze();
-        } else if (!busy) {
-            m_niStep = kFinish;
-        }
-        break;
-    case kCancel:
-        switch (card.doCancel()) {
-        case kCancelDeviceError:
-            Sys::Printf(kLogErrorT, "CC051_2::doICCardProcChgSt()(3) iccard wait touch hardware error\n");
-            freeze();
-            break;
-        case kCancelDone:
-            m_niStep = kFinish;
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 bool CC051_2::judgeTouch() {
@@ -206,22 +171,7 @@ void CC051_2::finish() {
 void CC051_2::onPressImpl() {
     playTerminalSe(kToneDecide);
     disableEvents();
-    CICCard& card = m_rShared.m_icCard;
-    bool busy = false;
-    if (card.isBusy(busy) != kIcOk) {
-        Sys::Printf(kLogErrorT, "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error\n");
-        freeze();
-        return;
-    }
-    if (busy) {
-        if (card.doCancel() == kCancelDeviceError) {
-            Sys::Printf(kLogErrorT, "CC051_2::onCtrlImpl()(3) iccard wait touch hardware error\n");
-            freeze();
-        }
-        m_niStep = kCancel;
-    } else {
-        m_niStep = kFinish;
-    }
+    m_steps.cancel(*this);
     if (comButtons().isSelected()) {
         comButtons().takeSelectedId();
         m_niResult = kComButton;

@@ -6,18 +6,16 @@
 #include <cstdint>
 
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Login/ReaderSteps.h"
 
 namespace tlayout {
 
 /// Page 11: waits for a card or a phone and sends the player's LoadUser.
 class CC051_2 final : public CPageBase {
 public:
-    using CPageBase::CPageBase;
+    CC051_2(const PageClassRow& row, CLocalShared& shared);
 
-    enum TouchStep : int { kStartWait = 0, kWaitTouch = 1, kResetLed = 2, kWaitLed = 3, kFinish = 4, kCancel = 6 };
     enum TouchResult : int { kRead = 0, kUnsupported = 1, kNotRead = 2, kComButton = 3, kSelector = 4 };
-
-    void doICCardProcChgSt();
 
 private:
     void onInitImpl() override;
@@ -30,7 +28,7 @@ private:
     CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
     CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
 
-    int m_niStep = kStartWait;
+    CReaderSteps m_steps;
     int m_niResult = kNotRead;
 };
 

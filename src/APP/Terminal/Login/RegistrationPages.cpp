@@ -87,8 +87,17 @@ std::string CC051_9_1::getAccessCode() const {
     return {};
 }
 
+CC051_9_1::CC051_9_1(const PageClassRow& row, CLocalShared& shared)
+    : CPageBase(row, shared),
+      m_steps(shared.m_icCard,
+              {.waiting = "CC051_9_1::onCtrlImpl()(2) touch failed %d\n",
+               .waitingLed = "CC051_9_1::doICCardProcChgSt() iccard hardware error %d\n",
+               .cancelling = "CC051_9_1::doICCardProcChgSt() iccard cancel hardware error %d\n",
+               .pressBusy = "CC051_9_1::doWaitSendURLCancel()(1) iccard wait touch hardware error %d\n",
+               .pressCancel = "CC051_9_1::doWaitSendURLCancel()(3) iccard wait touch hardware error %d\n"}) {}
+
 void CC051_9_1::onInitImpl() {
-    m_niSendState = kNotStarted;
+    m_steps.set(CReaderSteps::kStart);
 }
 
 void CC051_9_1::startSend() {
@@ -100,7 +109,7 @@ void CC051_9_1::startSend() {
         Sys::Printf(kLogErrorT, noSite ? "CC051_9_1::onCtrlImpl() no registration.host in the site's settings\n"
                                        : "CC051_9_1::getAccessCode() error : none accesscode \n");
         m_niResult = kBack;
-        m_niSendState = kEnding;
+        m_steps.set(CReaderSteps::kEnd);
         return;
     }
     if (m_rShared.m_icCard.waitSendURL(accessCode, kRegistrationId) == 0) {
@@ -108,89 +117,47 @@ void CC051_9_1::startSend() {
         freeze();
         return;
     }
-    m_niSendState = kSending;
+    m_steps.set(CReaderSteps::kWaiting);
 }
 
 int CC051_9_1::onCtrlImpl(int reason) {
-    switch (m_niSendState) {
-    case kNotStarted:
+    switch (m_steps.get()) {
+    case CReaderSteps::kStart:
         if (reason == kReasonCountdown) {
             stopInput();
-            m_niSendState = kSending;
+            m_steps.set(CReaderSteps::kWaiting);
         } else {
             startSend();
         }
         break;
-    case kSending:
+    case CReaderSteps::kWaiting:
         if (reason == kReasonCountdown) {
             stopInput();
             buttons().callFunc("selectBtn", Int(BtnIDFinish));
             return kCtrlPressNext;
         }
-        doICCardProcChgSt();
+        m_steps.advance(*this, [this] { return doAfterTouched(); });
         break;
-    case kSent:
-        m_rShared.m_icCard.resetLed();
-        m_niSendState = kWaitLed;
+    case CReaderSteps::kAnswered:
+        m_steps.resetLed();
         break;
-    case kEnding:
+    case CReaderSteps::kEnd:
         endWithResult();
         break;
     default:
-        doICCardProcChgSt();
+        m_steps.advance(*this, [this] { return doAfterTouched(); });
         break;
     }
     return kCtrlNothing;
 }
 
-void CC051_9_1::doICCardProcChgSt() {
-    CICCard& card = m_rShared.m_icCard;
-    bool busy = false;
-    switch (m_niSendState) {
-    case kSending: {
-        const int answer = card.isBusy(busy);
-        if (answer != kIcOk) {
-            Sys::Printf(kLogWarningT, "CC051_9_1::onCtrlImpl()(2) touch failed %d\n", answer);
-            freeze();
-        } else if (!busy) {
-            stopInput();
-            doAfterTouched();
-        }
-        break;
-    }
-    case kWaitLed:
-        if (card.isBusy(busy) != kIcOk) {
-            Sys::Printf(kLogErrorT, "CC051_9_1::doICCardProcChgSt() iccard hardware error\n");
-            freeze();
-        } else if (!busy) {
-            m_niSendState = kEnding;
-        }
-        break;
-    case kCancelling:
-        switch (card.doCancel()) {
-        case kCancelDeviceError:
-            Sys::Printf(kLogErrorT, "CC051_9_1::doICCardProcChgSt() iccard cancel hardware error\n");
-            freeze();
-            break;
-        case kCancelDone:
-            m_niSendState = kEnding;
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void CC051_9_1::doAfterTouched() {
+bool CC051_9_1::doAfterTouched() {
     int result = 0;
     const int answer = m_rShared.m_icCard.getResult(result);
     if (answer != kIcOk) {
         Sys::Printf(kLogWarningT, "CC051_9_1::onCtrlImpl()(3) touch failed %d\n", answer);
         freeze();
-        return;
+        return false;
     }
     switch (result) {
     case kReaderSent:
@@ -207,11 +174,7 @@ void CC051_9_1::doAfterTouched() {
         m_niResult = kOther;
         break;
     }
-    m_niSendState = kSent;
-}
-
-void CC051_9_1::leaveBack() {
-    setTransEventIdx(HasUserId(m_rShared) ? kBackToQuestion : kBackToLogin);
+    return true;
 }
 
 void CC051_9_1::endWithResult() {
@@ -226,7 +189,7 @@ void CC051_9_1::endWithResult() {
         setTransEventIdx(Compiled(29));
         break;
     case kBack:
-        leaveBack();
+        setTransEventIdx(HasUserId(m_rShared) ? kBackToQuestion : kBackToLogin);
         break;
     case kFinish:
         setTransEventIdx(kCompiledFinish);
@@ -237,27 +200,11 @@ void CC051_9_1::endWithResult() {
     }
 }
 
-void CC051_9_1::doWaitSendURLCancel() {
-    CICCard& card = m_rShared.m_icCard;
-    bool busy = false;
-    if (card.isBusy(busy) != kIcOk) {
-        Sys::Printf(kLogErrorT, "CC051_9_1::doWaitSendURLCancel()(1) iccard wait touch hardware error\n");
-        freeze();
-        return;
-    }
-    if (busy && card.doCancel() == kCancelDeviceError) {
-        Sys::Printf(kLogErrorT, "CC051_9_1::doWaitSendURLCancel()(3) iccard wait touch hardware error\n");
-        freeze();
-        return;
-    }
-    m_niSendState = kCancelling;
-}
-
 void CC051_9_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     disableEvents();
     const int selected = buttons().takeSelectedId();
-    doWaitSendURLCancel();
+    m_steps.cancel(*this);
     m_niResult = selected == BtnIDPrev ? kBack : kFinish;
 }
 

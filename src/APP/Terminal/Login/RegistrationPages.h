@@ -5,6 +5,7 @@
 #include <string>
 
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Login/ReaderSteps.h"
 
 namespace tlayout {
 
@@ -25,16 +26,15 @@ private:
 /// cancel the push; a reader that fails freezes the page.
 class CC051_9_1 final : public CPageBase {
 public:
-    enum SendState : int { kNotStarted = 0, kSending = 1, kSent = 2, kWaitLed = 3, kEnding = 4, kCancelling = 6 };
     enum SendResult : int { kDone = 0, kRefused400 = 1, kOther = 2, kRefused401 = 3, kBack = 4, kFinish = 5 };
     /// The number of the registration page's id in the address.
     static constexpr std::uint16_t kRegistrationId = 6;
 
-    CC051_9_1(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+    CC051_9_1(const PageClassRow& row, CLocalShared& shared);
 
     /// The first of the login's, the registration's and the asked access code; empty for none.
     std::string getAccessCode() const;
-    int getSendState() const { return m_niSendState; }
+    CReaderSteps::Step getSendState() const { return m_steps.get(); }
 
 private:
     void onInitImpl() override;
@@ -42,15 +42,13 @@ private:
     void onPressImpl() override;
 
     void startSend();
-    void doICCardProcChgSt();
-    void doAfterTouched();
-    void doWaitSendURLCancel();
+    /// False when the page froze.
+    bool doAfterTouched();
     void endWithResult();
-    void leaveBack();
 
     CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
 
-    int m_niSendState = kNotStarted;
+    CReaderSteps m_steps;
     int m_niResult = kOther;
 };
 
