@@ -113,7 +113,7 @@ void ReportFailure(Visit& visit, const Scenario& scenario, const std::exception&
 
 bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path& shots, std::optional<int> locale,
             Form form) {
-    Shop shop(directory, scenario.drives, locale);
+    Shop shop(directory, scenario.drives, scenario.locale ? scenario.locale : locale);
     Visit visit(shop, shots, form);
     try {
         scenario.play(visit);

@@ -1,5 +1,7 @@
 #include "rig/Scenarios/Scenario.h"
 
+#include "APP/System/Version/VersionInfo.h"
+
 namespace rig {
 namespace {
 
@@ -57,6 +59,12 @@ constexpr Scenario kScenarios[] = {
      "it turn in the car menu; the card sales, the dress-up, the player data, the new car and the team open and lead "
      "back, the visit ends, the saved car order starts with that car and the next visit lists it first",
      PlayTerminalCars, 1, nullptr, 157s},
+    {"terminal-menu",
+     "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
+     "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "
+     "without a personal id is asked for its access code and gets the player site's address, then the notice and "
+     "the menu",
+     PlayTerminalMenu, 1, nullptr, 290s, 0s, Sys::VersionInfo::KIND_JP},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, nullptr, 208s},
     {"entry",

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -69,6 +70,9 @@ struct Scenario {
     /// As measured on a shared 15-core machine with other builds running; 0 where it has not been measured.
     std::chrono::seconds shortDuration{0};
     std::chrono::seconds longDuration{0};  ///< For a scenario with two forms.
+    /// The edition that its cabinets' disks must be of, a Sys::VersionInfo::LocaleKind, whatever the run asks; none
+    /// takes the run's.
+    std::optional<int> locale = std::nullopt;
 };
 
 std::span<const Scenario> GetScenarios();
@@ -98,6 +102,9 @@ void PlayAttract(Visit& visit);
 // TerminalScenarios.cpp.
 void PlayTerminalLogin(Visit& visit);
 void PlayTerminalCars(Visit& visit);
+
+// TerminalMenuScenario.cpp.
+void PlayTerminalMenu(Visit& visit);
 
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);

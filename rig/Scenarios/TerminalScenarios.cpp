@@ -1,7 +1,7 @@
 // Visits at the terminal: a touch on its attract, a card, and the end of the visit.
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Hardware/Units/IcReader.h"
-#include "rig/Scenarios/Scenario.h"
+#include "rig/Scenarios/TerminalSteps.h"
 #include "rig/Server/World/World.h"
 
 namespace rig {
@@ -12,73 +12,12 @@ using Sys::Device::IcReaderWire::Outcome;
 constexpr std::uint32_t kPlayerCard = 31;
 constexpr std::uint32_t kSecondPlayerCard = 33;
 constexpr std::uint32_t kStoppedCard = 35;
-constexpr int kFadeFrames = 90;
-constexpr int kWindowInFrames = 40;
 /// The tutorials that the first player has seen: the finished competition, the team campaign and two early ones.
 constexpr std::uint32_t kSeenTutorials = 0x2000 | 0x200 | 0x5;
 /// Between five and ten minutes: the notice says ten.
 constexpr std::uint32_t kLockSeconds = 420;
 /// The first player's two cars, played on these days: the later comes first.
 const std::vector<std::uint32_t> kLastPlayed = {1700000000, 1700090000};
-
-/// Until the terminal's attract stands, then touches it in its middle. The visit's pages are new again.
-void TouchAttract(Visit& visit, Cabinet& terminal) {
-    terminal.ForgetShownScreens();
-    visit.shop.WaitFor("the terminal's attract", [&] {
-        terminal.Attend();
-        return terminal.Report().mode == Mode::kModeTerminalAttract && terminal.Report().frame > 0;
-    });
-    visit.shop.WaitFor("the terminal's UI", [&] {
-        terminal.Hardware().Panel()->Touch(680, 384);
-        terminal.Attend();
-        terminal.Hardware().Panel()->Release();
-        terminal.Attend();
-        return terminal.Report().mode == Mode::kModeTerminal;
-    });
-}
-
-/// Until a page has stood for `frames`, so that its windows have come in and the touches that led to it are over.
-void WaitSettled(Visit& visit, Cabinet& terminal, const std::string& screen, int frames) {
-    visit.WaitForScreen(terminal, screen);
-    const int shown = terminal.Report().frame;
-    visit.shop.WaitFor(screen + " to settle", [&] {
-        terminal.Attend();
-        return terminal.Report().frame > shown + frames;
-    });
-}
-
-/// Photographs a page once it has settled.
-void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
-                       int frames) {
-    WaitSettled(visit, terminal, screen, frames);
-    visit.Photograph(terminal, screen, title);
-    visit.shop.WaitFor(screen + "'s photograph", [&] {
-        terminal.Attend();
-        return !terminal.OwesPhotographs();
-    });
-}
-
-struct Point {
-    int x;
-    int y;
-};
-constexpr Point kNoticeButton = {680, 494};
-constexpr Point kFinishButton = {1210, 705};
-
-void TouchOnce(Cabinet& terminal, Point point) {
-    terminal.Hardware().Panel()->Touch(point.x, point.y);
-    terminal.Attend();
-    terminal.Hardware().Panel()->Release();
-    terminal.Attend();
-}
-
-/// Touches the screen until the terminal shows `next`.
-void Tap(Visit& visit, Cabinet& terminal, Point point, const std::string& next) {
-    visit.shop.WaitFor("a touch to lead to " + next, [&] {
-        TouchOnce(terminal, point);
-        return terminal.CurrentScreen() == next;
-    });
-}
 
 /// Until the visit has come to the card exit, finishing on any page that the login leads to.
 void FinishVisit(Visit& visit, Cabinet& terminal) {
@@ -101,13 +40,6 @@ std::size_t CountLines(const std::string& log, const std::string& line) {
         ++count;
     }
     return count;
-}
-
-void WaitForAttractAgain(Visit& visit, Cabinet& terminal) {
-    visit.shop.WaitFor("the terminal back in its attract", [&] {
-        terminal.Attend();
-        return terminal.Report().mode == Mode::kModeTerminalAttract;
-    });
 }
 
 }  // namespace

@@ -12,22 +12,23 @@ void TouchAttract(Visit& visit, Cabinet& terminal) {
         return terminal.Report().mode == Mode::kModeTerminalAttract && terminal.Report().frame > 0;
     });
     visit.shop.WaitFor("the terminal's UI", [&] {
-        terminal.Hardware().Panel()->Touch(680, 384);
-        terminal.Attend();
-        terminal.Hardware().Panel()->Release();
-        terminal.Attend();
+        TouchOnce(terminal, {680, 384});
         return terminal.Report().mode == Mode::kModeTerminal;
     });
 }
 
-void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
-                       int frames) {
+void WaitSettled(Visit& visit, Cabinet& terminal, const std::string& screen, int frames) {
     visit.WaitForScreen(terminal, screen);
     const int shown = terminal.Report().frame;
     visit.shop.WaitFor(screen + " to settle", [&] {
         terminal.Attend();
         return terminal.Report().frame > shown + frames;
     });
+}
+
+void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
+                       int frames) {
+    WaitSettled(visit, terminal, screen, frames);
     visit.Photograph(terminal, screen, title);
     visit.shop.WaitFor(screen + "'s photograph", [&] {
         terminal.Attend();
@@ -35,13 +36,32 @@ void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& scree
     });
 }
 
+void TouchOnce(Cabinet& terminal, Point point) {
+    terminal.Hardware().Panel()->Touch(point.x, point.y);
+    terminal.Attend();
+    terminal.Hardware().Panel()->Release();
+    terminal.Attend();
+}
+
+void WaitUntilShowing(Visit& visit, Cabinet& terminal, const std::string& screen) {
+    visit.shop.WaitFor("the terminal to show " + screen + " now", [&] {
+        terminal.Attend();
+        return terminal.CurrentScreen() == screen;
+    });
+}
+
 void Tap(Visit& visit, Cabinet& terminal, Point point, const std::string& next) {
     visit.shop.WaitFor("a touch to lead to " + next, [&] {
-        terminal.Hardware().Panel()->Touch(point.x, point.y);
-        terminal.Attend();
-        terminal.Hardware().Panel()->Release();
-        terminal.Attend();
+        TouchOnce(terminal, point);
         return terminal.CurrentScreen() == next;
+    });
+}
+
+void TapAway(Visit& visit, Cabinet& terminal, Point point, const std::string& screen) {
+    WaitUntilShowing(visit, terminal, screen);
+    visit.shop.WaitFor("a touch to lead away from " + screen, [&] {
+        TouchOnce(terminal, point);
+        return terminal.CurrentScreen() != screen;
     });
 }
 

@@ -17,14 +17,26 @@ inline constexpr Point kNoticeButton = {680, 494};  ///< The OK of a notice's on
 inline constexpr Point kBackButton = {150, 705};    ///< The common buttons.
 inline constexpr Point kFinishButton = {1210, 705};
 
+/// Frames of the mode's fade over its first page, and of a window coming in.
+inline constexpr int kFadeFrames = 90;
+inline constexpr int kWindowInFrames = 40;
+
 /// Until the terminal's attract stands, then touches it in its middle until the UI runs. The visit's pages are new
 /// again.
 void TouchAttract(Visit& visit, Cabinet& terminal);
-/// Photographs a page once it has stood for `frames`, when its windows have come in.
+/// Until a page has stood for `frames`, so that its windows have come in and the touches that led to it are over.
+void WaitSettled(Visit& visit, Cabinet& terminal, const std::string& screen, int frames = kWindowInFrames);
+/// Photographs a page once it has settled.
 void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
-                       int frames);
+                       int frames = kWindowInFrames);
+void TouchOnce(Cabinet& terminal, Point point);
+/// Until the terminal shows `screen` now, where Visit::WaitForScreen is content with its having shown it once.
+void WaitUntilShowing(Visit& visit, Cabinet& terminal, const std::string& screen);
 /// Touches the screen until the terminal shows `next`.
 void Tap(Visit& visit, Cabinet& terminal, Point point, const std::string& next);
+/// Touches the screen until the terminal no longer shows `screen`: for a page that leads on through pages too brief to
+/// be seen, or to one on whose buttons a further touch would act.
+void TapAway(Visit& visit, Cabinet& terminal, Point point, const std::string& screen);
 void WaitForAttractAgain(Visit& visit, Cabinet& terminal);
 
 }  // namespace rig

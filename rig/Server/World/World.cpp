@@ -315,13 +315,21 @@ std::vector<std::uint32_t> World::GiveCars(const std::filesystem::path& database
 std::optional<SavedTerminalResult> World::ReadTerminalResult(const std::filesystem::path& databaseFile,
                                                              const std::string& accessCode) {
     Database db(databaseFile, kSchema);
-    const std::optional<SqlRow> row =
-        db.First("SELECT tutorials, car_order FROM users JOIN terminal_results USING (user_id) WHERE user_id = ?",
-                 {RequireUserId(db, accessCode)});
+    const std::optional<SqlRow> row = db.First(
+        "SELECT tutorials, car_order, notices_confirmed FROM users JOIN terminal_results USING (user_id) "
+        "WHERE user_id = ?",
+        {RequireUserId(db, accessCode)});
     if (!row) {
         return std::nullopt;
     }
-    return SavedTerminalResult{static_cast<std::uint32_t>(row->Number("tutorials")), row->Bytes("car_order")};
+    return SavedTerminalResult{static_cast<std::uint32_t>(row->Number("tutorials")), row->Bytes("car_order"),
+                               row->Number("notices_confirmed") != 0};
+}
+
+void World::Announce(const std::filesystem::path& databaseFile, const Message& announcement) {
+    Database db(databaseFile, kSchema);
+    db.Run("REPLACE INTO announcements VALUES (?, ?)",
+           {announcement.GetTypeName(), announcement.SerializePartialAsString()});
 }
 
 void World::Publish(const Message& announcement) {

@@ -86,8 +86,9 @@ struct PlayerMark {
 
 /// What the terminal saved at the end of a player's last visit.
 struct SavedTerminalResult {
-    std::uint32_t tutorials = 0;  ///< The player's, as the save left them.
-    std::string carOrder;         ///< The car ids, first shown first, as a JSON list.
+    std::uint32_t tutorials = 0;    ///< The player's, as the save left them.
+    std::string carOrder;           ///< The car ids, first shown first, as a JSON list.
+    bool noticesConfirmed = false;  ///< He went through his team notices.
 };
 
 /// Calls must not overlap.
@@ -121,6 +122,8 @@ public:
                               const pb::LoadTeamInformationResponse::NoticeEntry& notice);
     /// The player's team, application and applicants as LoadTeamInformation answers them; its notice entries are
     /// those that AddTeamNotice adds. Throws std::runtime_error for a record that lacks a required field.
+    /// Publish for a server that is not running: its next start reads it.
+    static void Announce(const std::filesystem::path& databaseFile, const google::protobuf::Message& announcement);
     static void SetTeamInformation(const std::filesystem::path& databaseFile, const std::string& accessCode,
                                    const pb::LoadTeamInformationResponse& information);
     /// Locks the player for that many seconds from now, as a cabinet outside the shop does while the card plays

@@ -587,5 +587,33 @@ TEST_F(NoticePagesTest, WithoutAnAccessCodeThePushGoesBackAsTheBackButtonDoes) {
     main.onTerm();
 }
 
+TEST_F(NoticePagesTest, ANewCardsChoiceRegistersItsPlayerStopsOrAsksForTheAddress) {
+    main.init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main.wait(); }));
+    struct Case {
+        int button;
+        int event;
+        bool created;
+    };
+    for (const Case& entry : {Case{1, 0, true}, Case{2, 48, false}}) {
+        shared.m_rHolders.reset();
+        CPageBase& choice = Page(kStateC051, 23);
+        shared.m_layoutTimer.setRemain(kCountdownSteps, true);
+        choice.onInit();
+        ASSERT_TRUE(Step(choice, [&] { return choice.onWait(); }));
+        ASSERT_TRUE(Step(choice, [&] { return choice.onCtrl() != kCtrlAnimating && choice.isMCEventEnable(); }));
+        choice.getEventLayouts().front()->callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(entry.button)));
+        ASSERT_TRUE(Step(choice, [&] {
+            choice.onPress();
+            choice.onCtrl();
+            return choice.isSetItTransEventIdx();
+        }));
+        EXPECT_EQ(choice.getTransEventIdx(), entry.event) << entry.button;
+        EXPECT_EQ(shared.m_rHolders.m_createUser.call() != nullptr, entry.created) << entry.button;
+        choice.onTerm();
+    }
+    main.onTerm();
+}
+
 }  // namespace
 }  // namespace tlayout

@@ -17,11 +17,11 @@ public:
 
     /// The page's own lines for each failure; each has one %d for the reader's answer.
     struct Lines {
-        const char* waiting;     ///< While the request runs.
-        const char* waitingLed;  ///< While the LED is put back.
-        const char* cancelling;  ///< A step of the cancel.
-        const char* pressBusy;   ///< A press could not learn whether the request runs.
-        const char* pressCancel; ///< Nor start its cancel.
+        const char* waiting;      ///< While the request runs.
+        const char* waitingLed;   ///< While the LED is put back.
+        const char* cancelling;   ///< A step of the cancel.
+        const char* pressBusy;    ///< A press could not learn whether the request runs.
+        const char* pressCancel;  ///< Nor start its cancel.
     };
 
     CReaderSteps(CICCard& card, Lines lines) : m_rCard(card), m_lines(lines) {}
