@@ -56,8 +56,9 @@ constexpr Scenario kScenarios[] = {
      PlayTerminalLogin, 1, nullptr, 194s},
     {"terminal-cars",
      "a player with 30 cars pages to the second page, opens a car's detail, brings it to the front, loads it and sees "
-     "it turn in the car menu; the card sales, the dress-up, the player data, the new car and the team open and lead "
-     "back, the visit ends, the saved car order starts with that car and the next visit lists it first",
+     "it turn in the car menu; the card sales, the dress-up, the player data, the running ghost competition, the new "
+     "car and the team open and lead back, the visit ends, the saved car order starts with that car and the next visit "
+     "lists it first",
      PlayTerminalCars, 1, nullptr, 157s},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "

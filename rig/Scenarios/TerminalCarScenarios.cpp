@@ -1,11 +1,16 @@
 // A visit at the terminal with a player's cars: the car list, a car's detail, the car menu and the doors that lead
 // from the menus into the other services.
+#include <google/protobuf/text_format.h>
+
+#include <ctime>
 #include <string>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/IcReader.h"
 #include "rig/Scenarios/Scenario.h"
 #include "rig/Scenarios/TerminalSteps.h"
+#include "rig/Server/World/World.h"
 
 namespace rig {
 namespace {
@@ -32,6 +37,8 @@ constexpr Point kNewCar = {680, 245};
 constexpr Point kTeam = {1090, 245};
 constexpr Point kDressUp = {1040, 185};
 constexpr Point kPlayerData = {1040, 345};
+/// High in its button, above the competition's popup.
+constexpr Point kCompetition = {1040, 480};
 // The card touch.
 constexpr Point kBuyCard = {895, 522};
 
@@ -47,6 +54,28 @@ std::vector<Shop::GivenCar> PlayersCars() {
                         .lastPlayedAt = kLastPlayed - static_cast<std::uint32_t>(car) * 3600});
     }
     return cars;
+}
+
+constexpr std::int64_t kDay = 86400;
+
+/// A ghost competition in its main draw: qualified a week ago, closing in five days. The server tells every cabinet of
+/// it as it registers, so that the car menu opens its door.
+void PublishCompetition(const Shop& shop, std::int64_t now) {
+    const auto at = [now](int days) { return std::to_string(now + days * kDay); };
+    const std::string car =
+        "car_id: 900 name: 'GHOST' model: 5 custom_color: 0 wheel: 0 wheel_color: 0 aero: 0 bonnet: 0 wing: 0 "
+        "mirror: 0 sticker: 0 sticker_color: 0 neon: 0 trunk: 0 plate: 0 plate_color: 0 special_sticker: 0 "
+        "special_sticker_color: 0 tune_power: 0 tune_handling: 0 title: 0 level: 47";
+    k529::protobuf::GhostCompetitionTarget target;
+    const bool parsed = google::protobuf::TextFormat::ParseFromString(
+        "competition_id: 1 trail_id: 1 updated_at: 1 ghost_car { car { " + car +
+            " } } competition_schedule { competition_id: 1 qualifying_period_start_at: " + at(-8) +
+            " qualifying_period_close_at: " + at(-2) + " competition_start_at: " + at(-1) +
+            " competition_close_at: " + at(5) + " competition_end_at: " + at(6) +
+            " length_of_period: 86400 length_of_interval: 0 area: 1 minigame_pattern_id: 0 }",
+        &target);
+    Visit::Expect(parsed, "the scenario's competition parses");
+    World::Announce(shop.ServerDatabase(), target);
 }
 
 /// Lets the page stand for `frames` and photographs it.
@@ -112,6 +141,7 @@ void PlayTerminalCars(Visit& visit) {
     Cabinet& terminal = shop.Terminal();
     const IcCard card = MakeIcCard(kPlayerCard);
     const std::vector<std::uint32_t> cars = shop.GiveCars(card, PlayersCars());
+    PublishCompetition(shop, std::time(nullptr));
     shop.SwitchOn(terminal, Program::Probed);
 
     // Before the login, the card sales; its back leads to the card touch again.
@@ -136,13 +166,13 @@ void PlayTerminalCars(Visit& visit) {
     TapOnce(terminal, kPrevPage);
     Settle(visit, terminal, "C051/20", "car-in-front", kPictureFrames);
 
-    // The car, loaded, turns in the car menu; each of its doors and back. The rig's server holds no ghost competition,
-    // so that the menu shows no door to it.
+    // The car, loaded, turns in the car menu with the competition's days; each of its doors and back.
     Go(visit, terminal, kFirstCar, "C051/21");
     Settle(visit, terminal, "C051/21", "car-menu", kSettleFrames);
     Settle(visit, terminal, "C051/21", "car-menu-turning", kSettleFrames / 2);
     OpenAndComeBack(visit, terminal, kDressUp, "C091/54", "dress-up", "C051/21");
     OpenAndComeBack(visit, terminal, kPlayerData, "C081/53", "player-data", "C051/21");
+    OpenAndComeBack(visit, terminal, kCompetition, "C110/151", "ghost-competition", "C051/21");
     Go(visit, terminal, kBackButton, "C051/20");
     Go(visit, terminal, kBackButton, "C051/19");
 
