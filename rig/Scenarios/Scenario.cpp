@@ -79,7 +79,7 @@ constexpr Scenario kScenarios[] = {
     {"time-attack",
      "a whole play from the attract to the game over with a new card, car and race; after a restart of the shop the "
      "card brings back the car and its record",
-     PlayTimeAttack, 1, "with the new car's name ended at its END key, not left to its minute", 0s, 454s},
+     PlayTimeAttack, 1, "with the new car's name ended at its END key, not left to its minute", 386s, 454s},
     {"story", "a new card's player wins the story's first episode and tunes the car; the next day the card finds both",
      PlayStory, 1, nullptr, 376s},
     {"ghost-battle",
@@ -92,7 +92,7 @@ constexpr Scenario kScenarios[] = {
     {"versus",
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
      "the course, race each other, agree on the winner and see the race's stars",
-     PlayVersus, 2, "with the new car's name ended at its END key, not left to its minute", 0s, 561s},
+     PlayVersus, 2, "with the new car's name ended at its END key, not left to its minute", 389s, 561s},
     {"event",
      "the terminal holds an event for two drives: a player with a card starts the event's play at both, the two "
      "enter, wait for each other, race each other once and see the event's game over with their places",
