@@ -12,6 +12,7 @@ using Sys::Device::IcReaderWire::Outcome;
 constexpr std::uint32_t kPlayerCard = 31;
 constexpr std::uint32_t kSecondPlayerCard = 33;
 constexpr std::uint32_t kStoppedCard = 35;
+constexpr int kLoginInFrames = 20;
 /// The tutorials that the first player has seen: the finished competition, the team campaign and two early ones.
 constexpr std::uint32_t kSeenTutorials = 0x2000 | 0x200 | 0x5;
 /// Between five and ten minutes: the notice says ten.
@@ -21,17 +22,12 @@ const std::vector<std::uint32_t> kLastPlayed = {1700000000, 1700090000};
 
 /// Until the visit has come to the card exit, finishing on any page that the login leads to.
 void FinishVisit(Visit& visit, Cabinet& terminal) {
-    visit.shop.WaitFor("the card exit", [&] {
+    visit.shop.WaitFor("the login window to end", [&] {
         terminal.Attend();
-        const std::string screen = terminal.CurrentScreen();
-        if (screen.starts_with("C021/")) {
-            return true;
-        }
-        if (screen != "C051/13" && !screen.ends_with("~")) {
-            TouchOnce(terminal, kFinishButton);
-        }
-        return false;
+        return terminal.CurrentScreen() != "C051/13";
     });
+    TouchUntil(visit, terminal, kFinishButton, "the card exit",
+               [&] { return terminal.CurrentScreen().starts_with("C021/"); });
 }
 
 std::size_t CountLines(const std::string& log, const std::string& line) {
@@ -72,8 +68,8 @@ void PlayTerminalLogin(Visit& visit) {
     Visit::Expect(terminal.Hardware().Magnetic()->LeaveAtPrinter({}), "the magnetic unit takes a card to hold");
     terminal.ForgetShownScreens();
     terminal.Hardware().Reader()->Present(card);
-    visit.Photograph(terminal, "C051/13", "3-login");
-    visit.WaitForScreen(terminal, "C051/13");
+    // The login window stands for at least 60 frames: time for it to come in.
+    PhotographSettled(visit, terminal, "C051/13", "3-login", kLoginInFrames);
     terminal.Hardware().Reader()->Withdraw();
     // Nothing to announce: the top menu, whose finish ends the visit.
     FinishVisit(visit, terminal);
@@ -144,10 +140,8 @@ void PlayTerminalLogin(Visit& visit) {
     shop.SwitchOn(terminal, Program::Probed);
     TouchAttract(visit, terminal);
     PhotographSettled(visit, terminal, "C051/12", "9-unavailable", kFadeFrames);
-    shop.WaitFor("the notice's OK to end the UI", [&] {
-        TouchOnce(terminal, kNoticeButton);
-        return terminal.Report().mode == Mode::kModeTerminalAttract;
-    });
+    TouchUntil(visit, terminal, kNoticeButton, "the notice's OK to end the UI",
+               [&] { return terminal.Report().mode == Mode::kModeTerminalAttract; });
     shop.BringServerBack();
     visit.CheckPhotographs();
 }

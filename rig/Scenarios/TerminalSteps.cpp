@@ -1,5 +1,7 @@
 #include "rig/Scenarios/TerminalSteps.h"
 
+#include <optional>
+
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Hardware/Units/TouchPanel.h"
 
@@ -11,10 +13,8 @@ void TouchAttract(Visit& visit, Cabinet& terminal) {
         terminal.Attend();
         return terminal.Report().mode == Mode::kModeTerminalAttract && terminal.Report().frame > 0;
     });
-    visit.shop.WaitFor("the terminal's UI", [&] {
-        TouchOnce(terminal, {680, 384});
-        return terminal.Report().mode == Mode::kModeTerminal;
-    });
+    TouchUntil(visit, terminal, {680, 384}, "the terminal's UI",
+               [&] { return terminal.Report().mode == Mode::kModeTerminal; });
 }
 
 void WaitSettled(Visit& visit, Cabinet& terminal, const std::string& screen, int frames) {
@@ -43,6 +43,31 @@ void TouchOnce(Cabinet& terminal, Point point) {
     terminal.Attend();
 }
 
+void TouchUntil(Visit& visit, Cabinet& terminal, Point point, const std::string& what,
+                const std::function<bool()>& done) {
+    std::optional<int> touchedAt;
+    std::string touchedOn;
+    visit.shop.WaitFor(what, [&] {
+        terminal.Attend();
+        if (done()) {
+            return true;
+        }
+        const std::string screen = terminal.CurrentScreen();
+        if (screen.ends_with("~")) {
+            return false;
+        }
+        // The frame count starts again when the cabinet does.
+        const int frame = terminal.Report().frame;
+        const bool unanswered = touchedAt && (frame < *touchedAt || frame >= *touchedAt + kRetouchFrames);
+        if (!touchedAt || screen != touchedOn || unanswered) {
+            TouchOnce(terminal, point);
+            touchedAt = frame;
+            touchedOn = screen;
+        }
+        return false;
+    });
+}
+
 void WaitUntilShowing(Visit& visit, Cabinet& terminal, const std::string& screen) {
     visit.shop.WaitFor("the terminal to show " + screen + " now", [&] {
         terminal.Attend();
@@ -51,18 +76,13 @@ void WaitUntilShowing(Visit& visit, Cabinet& terminal, const std::string& screen
 }
 
 void Tap(Visit& visit, Cabinet& terminal, Point point, const std::string& next) {
-    visit.shop.WaitFor("a touch to lead to " + next, [&] {
-        TouchOnce(terminal, point);
-        return terminal.CurrentScreen() == next;
-    });
+    TouchUntil(visit, terminal, point, "a touch to lead to " + next, [&] { return terminal.CurrentScreen() == next; });
 }
 
 void TapAway(Visit& visit, Cabinet& terminal, Point point, const std::string& screen) {
     WaitUntilShowing(visit, terminal, screen);
-    visit.shop.WaitFor("a touch to lead away from " + screen, [&] {
-        TouchOnce(terminal, point);
-        return terminal.CurrentScreen() != screen;
-    });
+    TouchUntil(visit, terminal, point, "a touch to lead away from " + screen,
+               [&] { return terminal.CurrentScreen() != screen; });
 }
 
 void WaitForAttractAgain(Visit& visit, Cabinet& terminal) {

@@ -2,6 +2,7 @@
 // stands, and touches on its screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "rig/Scenarios/Scenario.h"
@@ -29,7 +30,16 @@ void WaitSettled(Visit& visit, Cabinet& terminal, const std::string& screen, int
 /// Photographs a page once it has settled.
 void PhotographSettled(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
                        int frames = kWindowInFrames);
+/// One touch and its release, at once.
 void TouchOnce(Cabinet& terminal, Point point);
+/// Frames in which a touch must have had its effect before the same screen is touched again. The cabinet takes one
+/// change of the panel a frame, so touches repeated faster than it answers queue up, and press whatever comes under
+/// that point long after.
+inline constexpr int kRetouchFrames = 60;
+/// Touches `point` until `done`: once on each screen that stands (a screen ending in "~" is on its way), and again
+/// after kRetouchFrames.
+void TouchUntil(Visit& visit, Cabinet& terminal, Point point, const std::string& what,
+                const std::function<bool()>& done);
 /// Until the terminal shows `screen` now, where Visit::WaitForScreen is content with its having shown it once.
 void WaitUntilShowing(Visit& visit, Cabinet& terminal, const std::string& screen);
 /// Touches the screen until the terminal shows `next`.
