@@ -1,13 +1,16 @@
-// The car select page over its drawn movie: which car a button loads, and the page and tab that it keeps.
+// The car pages and the top menu over their drawn movies: which car a button loads and the page and tab that the list
+// keeps, the car menu's doors, and the top menu's door to the team campaign.
 #include <gtest/gtest.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/System/Protobuf/service.pb.h"
+#include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Login/CarSelectPages.h"
+#include "APP/Terminal/Login/TopMenu.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
@@ -249,6 +252,40 @@ TEST_F(CarSelectPageTest, TheCarMenuOpensTheDressUpOfACarWithPartsAndTheCountdow
     }));
     EXPECT_EQ(ended, 51) << "the visit ends";
     menu.onTerm();
+}
+
+TEST_F(CarSelectPageTest, TheTopMenusTeamCampaignButtonAsksForTheStatusAndOpensTheTeamCampaign) {
+    // The Japanese edition below level 2, while the team campaign runs.
+    Sys::VersionInfo& version = Sys::VersionInfo::GetInstance();
+    const int levelBefore = version.GetStoredContentLevel();
+    const int localeBefore = version.GetLocale();
+    version.SetLocaleKind(0);
+    version.SetContentLevel(1);
+    Mode::PlaceInfo place = Mode::GameInfo::GetInstance().GetPlaceInfo();
+    const std::time_t now = std::time(nullptr);
+    place.calendar.teamCampaignStart = now - 86400;
+    place.calendar.teamCampaignEnd = now + 3 * 86400;
+    Mode::GameInfo::GetInstance().SetPlaceInfo(place);
+
+    CC051_4& menu = *dynamic_cast<CC051_4*>(modules[1]->findPage(19));
+    menu.setBoost(true);
+    shared.m_valueStore.setStr("t_teamname", "NIGHT RUNNERS");
+    Show(menu);
+    EXPECT_EQ(menu.getFlashType(), CC051_4::kTeamCampaign);
+    Keep(DrawFrame(), "terminal-top-menu-team-campaign");
+
+    CTLayoutSelectEventInOut& buttons = *menu.getEventLayouts().front();
+    buttons.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(CC051_4::kCampaign)));
+    EXPECT_EQ(menu.onPress(), 2);
+    EXPECT_EQ(menu.getTransEventIdx(), 25) << "to the team campaign";
+    EXPECT_NE(shared.m_rHolders.m_getTeamCampaignStatus.call(), nullptr) << "its status is asked for";
+    EXPECT_EQ(shared.m_valueStore.getInt("prev_idx"), 43);
+    EXPECT_EQ(shared.m_valueStore.getInt("t171_setting"), 1);
+    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    menu.onTerm();
+
+    version.SetContentLevel(levelBefore);
+    version.SetLocaleKind(localeBefore);
 }
 
 }  // namespace

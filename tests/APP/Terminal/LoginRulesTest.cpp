@@ -234,5 +234,43 @@ TEST_F(LoginModulesTest, TheLoginStartsAtTheTouchOrTheNoticeAndComesBackToTheMen
     EXPECT_EQ(login.getState(), kFreshState);
 }
 
+TEST_F(LoginModulesTest, EveryDoorOfTheTwoMenusLeadsToItsModuleAndBackToThatMenu) {
+    constexpr int kTopMenu = 19;
+    constexpr int kCarMenu = 21;
+    struct Door {
+        const char* what;
+        int menu;
+        int event;
+        int module;
+    };
+    constexpr Door kDoors[] = {
+        {"the team campaign", kTopMenu, 25, kStateC171}, {"the car campaign", kTopMenu, 26, kStateC181},
+        {"a new car", kTopMenu, 45, kStateC071},         {"the second card", kTopMenu, 46, kStateC141},
+        {"the team", kTopMenu, 47, kStateC121},          {"the ghost competition", kCarMenu, 43, kStateC110},
+        {"the dress-up", kCarMenu, 44, kStateC091},      {"the player data", kCarMenu, 45, kStateC081},
+    };
+    Mode::GameInfo::GetInstance().GetNetworkStatus().SetOfflineMode(false);
+    Mode::CabinetSetting reader;
+    reader.mIcCardRw = true;
+    Mode::GameInfo::GetInstance().SetCabinetSetting(reader);
+    for (const Door& door : kDoors) {
+        SCOPED_TRACE(door.what);
+        CC051 login(*FindModule(kStateC051), MakeModulePages(*FindModule(kStateC051), shared));
+        int reported = 0;
+        ASSERT_EQ(Start(login, reported), login.findPage(11));
+        Run(login, 29, reported);
+        Run(login, 51, reported);
+        ASSERT_EQ(Start(login, reported), login.findPage(kTopMenu));
+        if (door.menu == kCarMenu) {
+            Run(login, 44, reported);
+            Run(login, 3, reported);
+            ASSERT_EQ(Run(login, 44, reported), login.findPage(kCarMenu));
+        }
+        EXPECT_EQ(Run(login, door.event, reported), nullptr);
+        EXPECT_EQ(reported, door.module);
+        EXPECT_EQ(Start(login, reported), login.findPage(door.menu)) << "back from the module";
+    }
+}
+
 }  // namespace
 }  // namespace tlayout
