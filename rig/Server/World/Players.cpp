@@ -108,6 +108,7 @@ void LoadUser(const Call& call, const pb::LoadUserRequest& request, pb::LoadUser
     response.set_hp600_count(user->Number("hp600_count"));
     response.set_num_of_owned_cars(
         call.Require("SELECT count(*) AS cars FROM cars WHERE user_id = ?", {response.user_id()}).Number("cars"));
+    AddTeamToUser(call, response);
     // The order that the terminal saved comes first; the cars that it did not name follow, the last played first.
     for (const SqlRow& row :
          call.db.Run(R"(SELECT cars.state FROM cars
@@ -117,7 +118,9 @@ void LoadUser(const Call& call, const pb::LoadUserRequest& request, pb::LoadUser
               ORDER BY saved.key IS NULL, saved.key, cars.last_played_at DESC, cars.car_id DESC LIMIT ?)",
                      {response.user_id(), request.has_max_cars() ? request.max_cars() : kNoLimit})) {
         const auto state = row.Parse<pb::LoadCarResponse>("state");
-        *response.add_cars() = state.car();
+        pb::Car& car = *response.add_cars();
+        car = state.car();
+        DressInTeam(call, response.user_id(), car);
         response.add_car_states()->set_has_opponent_ghost(state.has_opponent_ghost());
     }
 }

@@ -1,4 +1,4 @@
-// What the terminal saves at the end of a visit, and what it loads of a player's team.
+// What the terminal saves at the end of a visit, and the team campaign's status.
 #include "rig/Server/World/World.h"
 
 namespace rig {
@@ -28,22 +28,6 @@ void SaveTerminalResult(const Call& call, const pb::SaveTerminalResultRequest& r
                  request.team_notices_confirmed() ? 1 : 0, call.now});
 }
 
-void LoadTeamInformation(const Call& call, const pb::LoadTeamInformationRequest& request,
-                         pb::LoadTeamInformationResponse& response) {
-    call.Require("SELECT user_id FROM users WHERE user_id = ?", {request.user_id()});
-    // Teams are not run here: a player is in the team that a test gave him, or in none.
-    response.set_team_created_at(0);
-    response.set_applying(false);
-    if (const std::optional<SqlRow> row =
-            call.db.First("SELECT information FROM team_information WHERE user_id = ?", {request.user_id()})) {
-        response.MergeFrom(row->Parse<pb::LoadTeamInformationResponse>("information"));
-    }
-    for (const SqlRow& row :
-         call.db.Run("SELECT notice FROM team_notices WHERE user_id = ? ORDER BY rowid", {request.user_id()})) {
-        *response.add_notice_entries() = row.Parse<pb::LoadTeamInformationResponse::NoticeEntry>("notice");
-    }
-}
-
 void GetTeamCampaignStatus(const Call& call, const pb::GetTeamCampaignStatusRequest& request,
                            pb::GetTeamCampaignStatusResponse& response) {
     call.Require("SELECT user_id FROM users WHERE user_id = ?", {request.user_id()});
@@ -55,7 +39,6 @@ void GetTeamCampaignStatus(const Call& call, const pb::GetTeamCampaignStatusRequ
 
 void AddTerminalOperations(Operations& operations) {
     operations.Add(SaveTerminalResult);
-    operations.Add(LoadTeamInformation);
     operations.Add(GetTeamCampaignStatus);
 }
 

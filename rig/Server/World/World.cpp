@@ -43,6 +43,12 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS team_notices (user_id, notice);
     CREATE TABLE IF NOT EXISTS successions (succession_id INTEGER PRIMARY KEY, user_id, id1, id2, card, car, played_at,
         car_id);
+    CREATE TABLE IF NOT EXISTS teams (team_id INTEGER PRIMARY KEY, name, leader_user_id, place_id, home_place,
+        created_at, sticker_font DEFAULT 0, closed DEFAULT 0, recruitment_suspended DEFAULT 0, dissolved DEFAULT 0);
+    CREATE TABLE IF NOT EXISTS team_members (user_id PRIMARY KEY, team_id, joined_at);
+    CREATE TABLE IF NOT EXISTS team_applications (user_id PRIMARY KEY, team_id, applied_at, expires_at);
+    CREATE TABLE IF NOT EXISTS team_foundings (user_id PRIMARY KEY, founded_at);
+    CREATE TABLE IF NOT EXISTS team_news (team_id, datetime, news);
     CREATE TABLE IF NOT EXISTS car_campaigns (user_id PRIMARY KEY, state, pieces DEFAULT 0, lotteries DEFAULT 0,
         open_bits DEFAULT 0);
 )";
@@ -53,7 +59,8 @@ std::vector<const FieldDescriptor*> PresentFields(const Message& message) {
     return fields;
 }
 
-/// Even a response that reports an error must be complete.
+}  // namespace
+
 void FillRequiredFields(Message& response) {
     const auto& access = *response.GetReflection();
     for (int index = 0; index < response.GetDescriptor()->field_count(); ++index) {
@@ -70,6 +77,8 @@ void FillRequiredFields(Message& response) {
         }
     }
 }
+
+namespace {
 
 void TakeField(const Message& source, const FieldDescriptor* from, Message& target, const FieldDescriptor* to) {
     const auto& in = *source.GetReflection();
@@ -132,7 +141,10 @@ SqlRow Call::Require(const char* statement, const std::vector<SqlValue>& paramet
 }
 
 pb::LoadCarResponse Call::LoadCar(std::uint32_t carId) const {
-    return Require("SELECT state FROM cars WHERE car_id = ?", {carId}).Parse<pb::LoadCarResponse>("state");
+    const SqlRow row = Require("SELECT user_id, state FROM cars WHERE car_id = ?", {carId});
+    pb::LoadCarResponse state = row.Parse<pb::LoadCarResponse>("state");
+    DressInTeam(*this, row.Number("user_id"), *state.mutable_car());
+    return state;
 }
 
 namespace {
@@ -173,6 +185,7 @@ World::World(const std::filesystem::path& databaseFile, const Sys::Arcauth::Shop
     AddGhostOperations(m_operations);
     AddCompetitionOperations(m_operations);
     AddTerminalOperations(m_operations);
+    AddTeamOperations(m_operations);
 }
 
 int World::Perform(const std::string& serial, const Message& request, Message& response) {
@@ -199,6 +212,10 @@ int World::Perform(const std::string& serial, const Message& request, Message& r
     response.GetReflection()->SetEnumValue(&response, error, outcome);
     FillRequiredFields(response);
     return Sys::Http::kOk;
+}
+
+Database OpenWorldDatabase(const std::filesystem::path& databaseFile) {
+    return Database(databaseFile, kSchema);
 }
 
 void World::GiveReadyTunedCar(const std::filesystem::path& databaseFile, const std::string& chipId,

@@ -61,6 +61,15 @@ void AddResultOperations(Operations& operations);
 void AddGhostOperations(Operations& operations);
 void AddCompetitionOperations(Operations& operations);
 void AddTerminalOperations(Operations& operations);
+void AddTeamOperations(Operations& operations);
+
+/// Gives every required field that `message` lacks its zero, so that even an answer that reports an error is whole.
+void FillRequiredFields(google::protobuf::Message& message);
+
+/// A car as others see it wears its owner's team: its id, name and sticker font, or none.
+void DressInTeam(const Call& call, std::int64_t userId, pb::Car& car);
+/// The team that the player is in, for his login.
+void AddTeamToUser(const Call& call, pb::LoadUserResponse& response);
 
 /// Gives each field of `target` the value of the present field of the same name and type in `source`. Messages are
 /// merged, lists replaced.
@@ -83,6 +92,20 @@ struct PlayerMark {
     bool withoutPersonalId = false;
     bool withoutAccessCode = false;
 };
+
+/// A team that a test or a scenario founds: its leader and members are players made for it, with one car each.
+struct TeamSeed {
+    std::string name;
+    pb::Place home;               ///< Where it was founded; empty for a team without a home place.
+    std::uint32_t createdAt = 0;  ///< Seconds since 1970.
+    int members = 1;              ///< The leader included.
+    std::uint32_t stickerFont = 0;
+    bool closed = false;
+    bool recruitmentSuspended = false;
+};
+
+/// The world's database, with its tables made if need be, for the operations that run beside a server.
+Database OpenWorldDatabase(const std::filesystem::path& databaseFile);
 
 /// What the terminal saved at the end of a player's last visit.
 struct SavedTerminalResult {
@@ -135,6 +158,24 @@ public:
     /// A plain car for each last play date (seconds since 1970); answers their ids in that order.
     static std::vector<std::uint32_t> GiveCars(const std::filesystem::path& databaseFile, const std::string& accessCode,
                                                const std::vector<std::uint32_t>& lastPlayedAt);
+    /// Answers the new team's id.
+    static std::uint32_t FoundTeam(const std::filesystem::path& databaseFile, const TeamSeed& seed);
+    /// The card's player joins the team as a member, or as its leader in the place of the seed's.
+    static void PutInTeam(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                          std::uint32_t teamId, bool asLeader);
+    static void DissolveTeam(const std::filesystem::path& databaseFile, std::uint32_t teamId);
+    /// When the card's player last founded a team, in seconds since 1970.
+    static void SetLastFounding(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                                std::uint32_t foundedAt);
+    static void AddTeamNews(const std::filesystem::path& databaseFile, std::uint32_t teamId,
+                            const pb::LoadTeamInformationResponse::NewsEntry& news);
+    /// The team that the card's player has applied to, while the application lasts.
+    static std::optional<std::uint32_t> ReadApplication(const std::filesystem::path& databaseFile,
+                                                        const std::string& accessCode);
+    /// The team that the card's player is in.
+    static std::optional<std::uint32_t> ReadTeam(const std::filesystem::path& databaseFile,
+                                                 const std::string& accessCode);
+
     /// None while the terminal has saved nothing for the player.
     static std::optional<SavedTerminalResult> ReadTerminalResult(const std::filesystem::path& databaseFile,
                                                                  const std::string& accessCode);

@@ -362,3 +362,80 @@ TEST_F(Server, TheCarCampaignGivesLotteriesCountsWonPiecesAndEndsWithTheCampaign
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Server, TeamsAreFoundedUnderAFreeNameSearchedAndApplied) {
+    const std::filesystem::path database = directory.Path() / "server" / "game.db";
+    for (const char* name : {"", "ABCDEFGHI", "あいうえおかきくけ"}) {
+        EXPECT_EQ(Ask("check_team_name", std::string("team_name: '") + name + "'"), "error: ERR_REQUEST") << name;
+    }
+    EXPECT_EQ(Ask("check_team_name", "team_name: 'あいうえおかきく'"), "error: ERR_SUCCESS") << "eight characters";
+    EXPECT_EQ(Ask("create_team", "user_id: 1 team_name: '100%' timestamp: 1"), "error: ERR_SUCCESS");
+    EXPECT_EQ(Ask("check_team_name", "team_name: '100%'"), "error: ERR_NAME_CONFLICTED");
+    EXPECT_EQ(Ask("create_team", "user_id: 2 team_name: '100%' timestamp: 1"), "error: ERR_NAME_CONFLICTED");
+    EXPECT_EQ(Ask("create_team", "user_id: 1 team_name: 'OTHER' timestamp: 1"), "error: ERR_FORBIDDEN")
+        << "a member founds no other team";
+
+    EXPECT_THAT(Ask("load_user", "access_code: 'A'"),
+                Has("team_id: 1 team_name: \"100%\" team_sticker_font: 0", "team_id: 1 team_name: \"100%\""));
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"),
+                Has("team { team_id: 1 name: \"100%\" num_of_members: 1 num_of_member_cars: 1 leader_user_id: 1 "
+                    "leader_car_name: \"\\343\\201\\202\"",
+                    "home_place { place_id: \"JPN0001\" shop_name: \"Bayside Arcade\" region_id: 13"));
+    EXPECT_THAT(Ask("load_car", "car_id: 1"), Has("team_id: 1 team_name: \"100%\""));
+
+    EXPECT_THAT(Ask("search_team", "name: '100%'"), Has("teams { team_id: 1", "name_matched_team { team_id: 1"));
+    EXPECT_THAT(Ask("search_team", "name: '0%'"), Has("teams { team_id: 1"));
+    EXPECT_THAT(Ask("search_team", "name: '0'"), Not(HasSubstr("name_matched_team")));
+    EXPECT_EQ(Ask("search_team", "name: \"' OR 1 --\""), "error: ERR_SUCCESS");
+    EXPECT_EQ(Ask("search_team", "name: '_'"), "error: ERR_SUCCESS") << "no wildcard";
+    EXPECT_THAT(Ask("search_team", "place_id: 'JPN0001'"), Has("teams { team_id: 1"));
+    EXPECT_EQ(Ask("search_team", ""), "error: ERR_SUCCESS");
+
+    EXPECT_EQ(Ask("join_team", "user_id: 2 team_id: 1"), "error: ERR_SUCCESS");
+    EXPECT_THAT(Ask("load_team_information", "user_id: 2"), Has("applying: true"));
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Has("applicants { user_id: 2 car { car_id: 2"));
+    EXPECT_EQ(rig::World::ReadApplication(database, "A"), std::nullopt);
+    EXPECT_THAT(Ask("load_team_members", "team_id: 1"),
+                Has("team { team_id: 1", "members { user_id: 1 car { car_id: 1", "num_of_owned_cars: 1"));
+    EXPECT_THAT(Ask("load_team_applicants", "team_id: 1"), Has("applicants { user_id: 2"));
+}
+
+TEST_F(Server, AFullClosedOrSuspendedTeamIsLockedAndAGoneOneDissolved) {
+    const std::filesystem::path database = directory.Path() / "server" / "game.db";
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    const std::uint32_t full = rig::World::FoundTeam(database, {.name = "FULL", .createdAt = now, .members = 50});
+    const std::uint32_t closed = rig::World::FoundTeam(database, {.name = "SHUT", .createdAt = now, .closed = true});
+    const std::uint32_t paused =
+        rig::World::FoundTeam(database, {.name = "PAUSE", .createdAt = now, .recruitmentSuspended = true});
+    const std::uint32_t gone = rig::World::FoundTeam(database, {.name = "GONE", .createdAt = now, .members = 2});
+    rig::World::DissolveTeam(database, gone);
+    for (const std::uint32_t team : {full, closed, paused}) {
+        EXPECT_EQ(Ask("join_team", "user_id: 2 team_id: " + std::to_string(team)), "error: ERR_TEAM_LOCKED") << team;
+    }
+    EXPECT_EQ(Ask("join_team", "user_id: 2 team_id: " + std::to_string(gone)), "error: ERR_TEAM_DISSOLVED");
+    EXPECT_EQ(Ask("join_team", "user_id: 2 team_id: 999"), "error: ERR_TEAM_DISSOLVED");
+    EXPECT_THAT(Ask("load_team_members", "team_id: " + std::to_string(gone)), Has("ERR_TEAM_DISSOLVED"));
+    EXPECT_THAT(Ask("load_team_members", "team_id: " + std::to_string(full)),
+                Has("num_of_members: 50", "fullfilled: true", "members { user_id:"));
+    EXPECT_EQ(Ask("check_team_name", "team_name: 'GONE'"), "error: ERR_SUCCESS") << "a dissolved team's name is free";
+    EXPECT_THAT(Ask("search_team", ""), Not(HasSubstr("teams")));
+
+    // A player founds again once thirty days have passed since his last founding.
+    rig::World::SetLastFounding(database, "A", now - 29 * 86400);
+    EXPECT_EQ(Ask("create_team", "user_id: 1 team_name: 'NEW' timestamp: 1"), "error: ERR_FORBIDDEN");
+    rig::World::SetLastFounding(database, "A", now - 30 * 86400 - 60);
+    EXPECT_EQ(Ask("create_team", "user_id: 1 team_name: 'NEW' timestamp: 1"), "error: ERR_SUCCESS");
+    EXPECT_EQ(rig::World::ReadTeam(database, "A"), std::optional<std::uint32_t>(gone + 1));
+
+    pb::LoadTeamInformationResponse::NewsEntry news;
+    news.set_news_type(pb::NEWS_JOINED);
+    news.set_datetime(now);
+    news.set_field_1("M-1");
+    rig::World::AddTeamNews(database, gone + 1, news);
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"),
+                Has("news_entries { news_type: NEWS_JOINED", "field_1: \"M-1\""));
+}
+
+}  // namespace
