@@ -7,10 +7,10 @@ namespace rig {
 namespace {
 
 constexpr std::int64_t kMostMembers = 50;
-constexpr std::size_t kLongestName = 8;                 ///< Characters, not bytes.
-constexpr std::uint32_t kFoundingPause = 30 * 86400;    ///< Seconds between two foundings of one player.
-constexpr std::uint32_t kApplicationLife = 7 * 86400;   ///< Seconds an unanswered application lasts.
-constexpr std::int64_t kNewsShown = 10;                 ///< The latest entries that a team's information carries.
+constexpr std::size_t kLongestName = 8;                ///< Characters, not bytes.
+constexpr std::uint32_t kFoundingPause = 30 * 86400;   ///< Seconds between two foundings of one player.
+constexpr std::uint32_t kApplicationLife = 7 * 86400;  ///< Seconds an unanswered application lasts.
+constexpr std::int64_t kNewsShown = 10;                ///< The latest entries that a team's information carries.
 
 std::size_t CountCharacters(const std::string& text) {
     std::size_t count = 0;
@@ -114,9 +114,9 @@ void DescribePerson(const Call& call, std::int64_t userId, Person& person) {
 
 void AddApplicants(const Call& call, std::int64_t teamId,
                    google::protobuf::RepeatedPtrField<pb::TeamApplicant>& applicants) {
-    for (const SqlRow& row : call.db.Run(
-             "SELECT user_id, expires_at FROM team_applications WHERE team_id = ? AND expires_at > ? ORDER BY applied_at",
-             {teamId, call.now})) {
+    for (const SqlRow& row : call.db.Run("SELECT user_id, expires_at FROM team_applications WHERE team_id = ? AND "
+                                         "expires_at > ? ORDER BY applied_at",
+                                         {teamId, call.now})) {
         pb::TeamApplicant& applicant = *applicants.Add();
         DescribePerson(call, row.Number("user_id"), applicant);
         applicant.set_expires_at(row.Number("expires_at"));
@@ -148,9 +148,8 @@ void LoadTeamInformation(const Call& call, const pb::LoadTeamInformationRequest&
             AddApplicants(call, teamId, *response.mutable_applicants());
         }
     }
-    if (const std::optional<SqlRow> saved =
-            call.db.First("SELECT team_car_id FROM terminal_results WHERE user_id = ? AND team_car_id IS NOT NULL",
-                          {userId})) {
+    if (const std::optional<SqlRow> saved = call.db.First(
+            "SELECT team_car_id FROM terminal_results WHERE user_id = ? AND team_car_id IS NOT NULL", {userId})) {
         response.set_team_car_id(saved->Number("team_car_id"));
     }
     // What a test gave the player lies over what the teams say.
@@ -292,8 +291,8 @@ std::int64_t AddSeedPlayer(const Call& call, const TeamSeed& seed, std::int64_t 
     pb::Car& car = *state.mutable_car();
     FillRequiredFields(car);
     car.set_car_id(carId);
-    car.set_name(place == 0 ? "LEAD" + std::to_string(teamId) : "M" + std::to_string(teamId) + "-" +
-                                                                    std::to_string(place));
+    car.set_name(place == 0 ? "LEAD" + std::to_string(teamId)
+                            : "M" + std::to_string(teamId) + "-" + std::to_string(place));
     car.set_region_id(seed.home.region_id());
     car.set_model(1 + (carId % 20));
     car.set_search_code(std::to_string(kFirstSearchCode + carId));
