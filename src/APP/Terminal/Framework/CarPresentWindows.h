@@ -11,6 +11,8 @@
 
 namespace tlayout {
 
+class CC141_Multi;
+
 /// Remembers the distinct buttons pressed since its last reset.
 class CBothButtons {
 public:
@@ -68,6 +70,29 @@ public:
 private:
     CPageTextMap& m_texts;
     CBothButtons m_both;
+};
+
+/// The header, window and common buttons that the car present's confirmation page owns and that the guidance, the
+/// touch, the refused cards and the registration show in its place. They stay loaded while the module moves between
+/// these pages.
+struct CarPresentWidgets {
+    CHeader* header = nullptr;
+    CC141_Multi* window = nullptr;
+    CTLayoutSelectEventInOut* bar = nullptr;
+};
+
+/// The page that owns the widgets.
+class ICarPresentLender {
+public:
+    virtual ~ICarPresentLender() = default;
+    virtual CarPresentWidgets lendWidgets() = 0;
+};
+
+/// A page that shows the lender's widgets as its own.
+class ICarPresentBorrower {
+public:
+    virtual ~ICarPresentBorrower() = default;
+    virtual void borrowWidgets(const CarPresentWidgets& widgets) = 0;
 };
 
 }  // namespace tlayout

@@ -1,5 +1,6 @@
 #include "APP/Terminal/Login/LoginPageFactory.h"
 
+#include "APP/Terminal/Login/CarPresentPages.h"
 #include "APP/Terminal/Login/CarSelectPages.h"
 #include "APP/Terminal/Login/CardExitPages.h"
 #include "APP/Terminal/Login/CommunicationPage.h"
@@ -19,6 +20,49 @@ std::unique_ptr<IPage> Make(const PageClassRow& row, CLocalShared& shared) {
 
 std::unique_ptr<IPage> MakeNotice(const PageClassRow& row, CLocalShared& shared, CLoginNotice::Kind kind) {
     return std::make_unique<CLoginNotice>(row, shared, kind);
+}
+
+/// The car present's pages; null for another class.
+std::unique_ptr<IPage> MakeCarPresentPage(const PageClassRow& row, CLocalShared& shared) {
+    const std::string_view name = row.name;
+    if (name == "CC141_1") {
+        return Make<CC141_1>(row, shared);
+    }
+    if (name == "CC141_1b") {
+        return Make<CC141_1b>(row, shared);
+    }
+    if (name == "CC141_1c") {
+        return Make<CC141_1c>(row, shared);
+    }
+    if (name == "CC141_2") {
+        return Make<CC141_2>(row, shared);
+    }
+    if (name == "CC141_4_1") {
+        return Make<CC141_4_1>(row, shared);
+    }
+    if (name == "CC141_4_2") {
+        return Make<CC141_4_2>(row, shared);
+    }
+    if (name == "CC141_4_3") {
+        return Make<CC141_4_3>(row, shared);
+    }
+    if (name == "CC141_5") {
+        return Make<CC141_5>(row, shared);
+    }
+    struct RefusedRow {
+        std::string_view name;
+        CC141_3::Kind kind;
+    };
+    static constexpr RefusedRow kRefused[] = {{"CC141_3_1", CC141_3::kOwnCard},
+                                              {"CC141_3_2", CC141_3::kHasCar},
+                                              {"CC141_3_3", CC141_3::kFullCard},
+                                              {"CC141_3_4", CC141_3::kTakenOver}};
+    for (const RefusedRow& refused : kRefused) {
+        if (refused.name == name) {
+            return std::make_unique<CC141_3>(row, shared, refused.kind);
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -90,6 +134,9 @@ std::unique_ptr<IPage> MakeLoginPage(const PageClassRow& row, CLocalShared& shar
     }
     if (name == "CC051_10_1") {
         return Make<CC051_10_1>(row, shared);
+    }
+    if (std::unique_ptr<IPage> page = MakeCarPresentPage(row, shared); page != nullptr) {
+        return page;
     }
     struct NoticeRow {
         std::string_view name;

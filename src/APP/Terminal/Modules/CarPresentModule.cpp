@@ -1,6 +1,7 @@
 #include "APP/Terminal/Modules/CarPresentModule.h"
 
 #include "APP/System/Log/Log.h"
+#include "APP/Terminal/Framework/CarPresentWindows.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageBase.h"
 
@@ -11,6 +12,8 @@ constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
 /// Forgets the retry mark and resets the module: on every way out, and back from the guidance to the explanation.
 constexpr int kForget = kFirstOwnAction;
 constexpr std::uint16_t kFirstPage = 44;
+constexpr int kLender = 57;
+constexpr int kBorrowers[] = {58, 59, 60, 61, 62, 63, 67};
 
 constexpr CompiledEvent E(int event) {
     return Compiled(event);
@@ -77,7 +80,37 @@ constexpr TransRow<CompiledEvent> kRows[] = {
 }  // namespace
 
 CC141::CC141(const ModuleRow& row, PageSet pages, CLocalShared& shared)
-    : CStateControl(row, std::move(pages), kRows), m_rShared(shared) {}
+    : CStateControl(row, std::move(pages), kRows), m_rShared(shared) {
+    // Wired from the start too, so that no page ever holds null widgets.
+    wireSharedWidgets();
+}
+
+IPage* CC141::start(int& reported) {
+    IPage* page = CStateControl::start(reported);
+    wireSharedWidgets();
+    return page;
+}
+
+IPage* CC141::run(int event, int& reported) {
+    IPage* page = CStateControl::run(event, reported);
+    if (event == ToInt(kCompiledStart)) {
+        wireSharedWidgets();
+    }
+    return page;
+}
+
+void CC141::wireSharedWidgets() {
+    auto* lender = dynamic_cast<ICarPresentLender*>(findPage(kLender));
+    if (lender == nullptr) {
+        return;
+    }
+    const CarPresentWidgets widgets = lender->lendWidgets();
+    for (const int id : kBorrowers) {
+        if (auto* borrower = dynamic_cast<ICarPresentBorrower*>(findPage(id)); borrower != nullptr) {
+            borrower->borrowWidgets(widgets);
+        }
+    }
+}
 
 std::span<const TransRow<CompiledEvent>> CC141::Rows() {
     return kRows;

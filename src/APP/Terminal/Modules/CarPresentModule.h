@@ -21,11 +21,18 @@ public:
     CC141(const ModuleRow& row, PageSet pages, CLocalShared& shared);
     static std::span<const TransRow<CompiledEvent>> Rows();
 
+    IPage* run(int event, int& reported) override;
+    IPage* start(int& reported) override;
+
 protected:
     void selectStartEvent() override;
     void onAction(int action) override;
 
 private:
+    /// Points the guidance, the touch, the refused cards' and the registration's pages at the confirmation page's
+    /// header, window and common buttons.
+    void wireSharedWidgets();
+
     CLocalShared& m_rShared;
 };
 

@@ -1,0 +1,507 @@
+#include "APP/Terminal/Login/CarPresentPages.h"
+
+#include <algorithm>
+
+#include "APP/Network/Core/Network.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Login/CardExitPages.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogErrorT;
+using Sys::kLogInfoT;
+
+constexpr CompiledEvent kRegistrationSent = Compiled(1);
+constexpr CompiledEvent kLookUpSent = Compiled(7);
+constexpr CompiledEvent kEventNotRead = Compiled(28);
+constexpr CompiledEvent kEventUnusable = Compiled(29);
+constexpr CompiledEvent kNext = Compiled(31);
+constexpr CompiledEvent kBackToGuidance = Compiled(32);
+constexpr CompiledEvent kOk = Compiled(44);
+
+constexpr int kOkMessage = 18026;
+constexpr int kWindowButtonAgain = 1;
+constexpr int kWindowButtonYes = 1;
+constexpr int kLayer = kDefaultLayer;
+
+constexpr const char* kRetryKey = "C141-2retry";
+constexpr const char* kUnlockKey = "resT052";
+
+ostrel::Value Int(int value) {
+    return ostrel::Value(static_cast<ostrel::si32>(value));
+}
+
+/// The countdown presses the finish of `bar` for the player; the press is taken next frame.
+int PressFinish(CPageBase& page, CTLayoutSelectEventInOut& bar) {
+    page.stopInput();
+    bar.callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
+    return kCtrlPressNext;
+}
+
+/// A finish of the page's own: the visit ends, by the player's wish when he is logged in.
+void Finish(CPageBase& page, CPageValueStore& store) {
+    playTerminalSe(kToneDecide);
+    page.setTransEventIdx(kCompiledFinish);
+    if (isLoggedIn() != 0) {
+        store.setInt(kKeyTimeoutFinish, 1);
+    }
+}
+
+}  // namespace
+
+// ---- The explanation -----------------------------------------------------------------------------------------------
+
+void CC141_1::onInitImpl() {
+    setPageText("but_text00", Sys::MessageDBManager::GetInstance().GetMessageText(kOkMessage));
+}
+
+int CC141_1::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? PressFinish(*this, bar()) : kCtrlNothing;
+}
+
+void CC141_1::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    window().takeSelectedId();
+    setTransEventIdx(kOk);
+}
+
+// ---- The confirmation ----------------------------------------------------------------------------------------------
+
+CarPresentWidgets CC141_1b::lendWidgets() {
+    return {&header(), &window(), &bar()};
+}
+
+bool CC141_1b::onWaitImpl() {
+    bar().setBtnStates("1:4,2:4");
+    window().showScreen(CC141_Multi::kConfirm);
+    m_niStep = kStepIn;
+    return true;
+}
+
+int CC141_1b::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown) {
+        return PressFinish(*this, bar());
+    }
+    switch (m_niStep) {
+    case kStepIn:
+        m_niStep = kComing;
+        window().stepIn();
+        break;
+    case kComing:
+        m_niStep = kShown;
+        break;
+    case kLeaving:
+        setTransEventIdx(kCompiledBack);
+        window().stepOut();
+        break;
+    default:
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC141_1b::onPressImpl() {
+    if (bar().isSelected()) {
+        if (bar().takeSelectedId() == BtnIDPrev) {
+            playTerminalSe(kToneBack);
+            disableEvents();
+            m_niStep = kLeaving;
+        } else {
+            Finish(*this, m_rValueStore);
+        }
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    if (window().takeBothSelected()) {
+        disableEvents();
+        setTransEventIdx(kNext);
+        window().stepOut();
+    }
+}
+
+// ---- The pages that borrow its widgets -----------------------------------------------------------------------------
+
+CC141_Borrower::CC141_Borrower(const PageClassRow& row, CLocalShared& shared, bool barIsComButton,
+                               bool barAloneTakesEvents)
+    : CPageBase(row, shared), m_bBarIsComButton(barIsComButton), m_bBarAloneTakesEvents(barAloneTakesEvents) {}
+
+void CC141_Borrower::borrowWidgets(const CarPresentWidgets& widgets) {
+    m_widgets = widgets;
+    if (!m_bMoviesAdded && hasBorrowed()) {
+        // Their frames play and their texts are printed while this page is the one shown.
+        AddMovie(m_widgets.header->getMovie());
+        AddMovie(m_widgets.window->getMovie());
+        AddMovie(m_widgets.bar->getMovie());
+        m_bMoviesAdded = true;
+    }
+    takeBorrowed();
+}
+
+void CC141_Borrower::takeBorrowed() {
+    if (!hasBorrowed()) {
+        return;
+    }
+    m_pHeader = m_widgets.header;
+    m_pComButton = m_bBarIsComButton ? m_widgets.bar : nullptr;
+    m_vecpLayout = {m_widgets.header, m_widgets.window, m_widgets.bar};
+    m_veciDrawPri.assign(m_vecpLayout.size(), kLayer);
+    if (m_bBarAloneTakesEvents) {
+        m_vecpLayoutEventInOut = {m_widgets.bar};
+    } else {
+        m_vecpLayoutEventInOut = {m_widgets.window, m_widgets.bar};
+    }
+}
+
+int CC141_Borrower::pressFinishAtCountdown(int reason) {
+    return reason == kReasonCountdown ? PressFinish(*this, bar()) : kCtrlNothing;
+}
+
+// ---- The window's pages ------------------------------------------------------------------------------------------
+
+CC141_WindowPage::CC141_WindowPage(const PageClassRow& row, CLocalShared& shared, bool barIsComButton)
+    : CC141_Borrower(row, shared, barIsComButton, false) {}
+
+bool CC141_WindowPage::onWaitImpl() {
+    if (!hasBorrowed()) {
+        return true;
+    }
+    bar().setBtnStates(barStates());
+    window().showScreen(screen());
+    m_niStep = kStepIn;
+    return true;
+}
+
+int CC141_WindowPage::onCtrlImpl(int reason) {
+    if (!hasBorrowed()) {
+        return kCtrlNothing;
+    }
+    if (reason == kReasonCountdown) {
+        return pressFinishAtCountdown(reason);
+    }
+    switch (m_niStep) {
+    case kStepIn:
+        m_niStep = kStarting;
+        window().stepIn();
+        break;
+    case kStarting:
+        m_niStep = kIdle;
+        if (m_pHeader != nullptr) {
+            m_pHeader->startCountDown();
+        }
+        enableEvents();
+        break;
+    case kLeaving:
+        leave(m_niResult);
+        window().stepOut();
+        break;
+    default:
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC141_1c::onInitImpl() {
+    CC141_WindowPage::onInitImpl();
+    if (m_rValueStore.exists(kRetryKey)) {
+        m_rValueStore.takeInt(kRetryKey);
+    }
+}
+
+void CC141_1c::onPressImpl() {
+    if (bar().isSelected()) {
+        if (bar().takeSelectedId() == BtnIDPrev) {
+            playTerminalSe(kToneBack);
+            disableEvents();
+            m_niResult = kBack;
+            m_niStep = kLeaving;
+        } else {
+            Finish(*this, m_rValueStore);
+        }
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    m_niResult = window().takeSelectedId();
+    disableEvents();
+    m_niStep = kLeaving;
+}
+
+void CC141_1c::leave(int result) {
+    switch (result) {
+    case 1:
+        setTransEventIdx(kNext);
+        break;
+    case 2:
+        setTransEventIdx(kCompiledFinish);
+        break;
+    default:
+        setTransEventIdx(kBackToGuidance);
+        break;
+    }
+}
+
+int CC141_3::screen() const {
+    switch (m_eKind) {
+    case kOwnCard:
+        return CC141_Multi::kOwnCard;
+    case kHasCar:
+        return CC141_Multi::kHasCar;
+    case kFullCard:
+        return CC141_Multi::kFullCard;
+    case kTakenOver:
+        break;
+    }
+    return CC141_Multi::kTakenOver;
+}
+
+void CC141_3::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    m_niResult = window().takeSelectedId();
+    disableEvents();
+    m_niStep = kLeaving;
+}
+
+void CC141_3::leave(int result) {
+    setTransEventIdx(result == kWindowButtonAgain ? kNext : kCompiledFinish);
+    if (m_eKind == kHasCar || m_eKind == kFullCard) {
+        CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+        sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                             m_rShared.m_secondIcCard, holders);
+        m_rValueStore.setInt(kUnlockKey, 1);
+    }
+}
+
+void CC141_5::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    m_niResult = window().takeSelectedId();
+    disableEvents();
+    m_niStep = kLeaving;
+}
+
+void CC141_5::leave(int result) {
+    if (result != kWindowButtonYes) {
+        setTransEventIdx(kCompiledFinish);
+        return;
+    }
+    Sys::Printf(kLogInfoT, "requestREC \n");
+    RPCCtrlRes<pb::CreateUserResponse>& holder = m_rShared.m_rHolders.m_createUserSecondCard;
+    holder.prepare();
+    pb::CreateUserRequest request;
+    makeCreateUserRequest(request, m_rShared.m_secondIcCard);
+    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_user, request);
+    setTransEventIdx(kRegistrationSent);
+}
+
+// ---- The touch -----------------------------------------------------------------------------------------------------
+
+CC141_2::CC141_2(const PageClassRow& row, CLocalShared& shared)
+    : CC141_Borrower(row, shared, false, true),
+      m_reader(shared.m_secondIcCard,
+               {.waiting = "CC141_2::doICCardProcChgSt() iccard wait touch hardware error\n",
+                .waitingLed = "CC141_2::doICCardProcChgSt() iccard wait touch hardware error\n",
+                .cancelling = "CC141_2::doICCardProcChgSt() iccard wait touch hardware error\n",
+                .pressBusy = "CC141_2::doWaitTouchCancel()(1) iccard wait touch hardware error\n",
+                .pressCancel = "CC141_2::doWaitTouchCancel()(2) iccard wait touch hardware error\n"}) {}
+
+bool CC141_2::onWaitImpl() {
+    m_niStep = kStepIn;
+    m_niResult = kFinish;
+    m_reader.set(CReaderSteps::kStart);
+    if (hasBorrowed()) {
+        bar().setBtnStates("1:0,2:0");
+        window().showTouchScreen(m_rValueStore.exists(kRetryKey));
+    }
+    return true;
+}
+
+int CC141_2::onCtrlImpl(int reason) {
+    if (!hasBorrowed()) {
+        return kCtrlNothing;
+    }
+    switch (m_niStep) {
+    case kStepIn:
+        m_niStep = kStarting;
+        window().stepIn();
+        break;
+    case kStarting:
+        m_niStep = kWaitStart;
+        if (m_pHeader != nullptr) {
+            m_pHeader->startCountDown();
+        }
+        enableEvents();
+        break;
+    case kWaitStart:
+        if (reason == kReasonCountdown) {
+            stopInput();
+        } else {
+            int started = 0;
+            if (m_rShared.m_secondIcCard.waitTouch(started) != kIcOk) {
+                Sys::Printf(kLogErrorT, "CC141_2::onCtrlImpl() iccard wait touch hardware error\n");
+                freeze();
+            } else if (started == 0) {
+                Sys::Printf(kLogErrorT, "CC141_2::onCtrlImpl()(1) touch failed %d\n", 0);
+                setTransEventIdx(kEventNotRead);
+            }
+        }
+        m_niStep = kReader;
+        m_reader.set(CReaderSteps::kWaiting);
+        break;
+    default:
+        switch (m_reader.get()) {
+        case CReaderSteps::kWaiting:
+            if (reason == kReasonCountdown) {
+                return PressFinish(*this, bar());
+            }
+            m_reader.advance(*this, [this] { return judgeTouchedCard(); });
+            break;
+        case CReaderSteps::kAnswered:
+            m_reader.resetLed();
+            break;
+        case CReaderSteps::kEnd:
+            finishTouch();
+            window().stepOut();
+            break;
+        default:
+            m_reader.advance(*this, [this] { return judgeTouchedCard(); });
+            break;
+        }
+        break;
+    }
+    return kCtrlNothing;
+}
+
+bool CC141_2::judgeTouchedCard() {
+    CICCard& card = m_rShared.m_secondIcCard;
+    const int touched = card.getTouchedResult();
+    if (touched != kTouchDeviceError && !isJapaneseLocale() && card.isMobile()) {
+        // Outside the Japanese edition the terminal serves no phones.
+        m_niResult = kUnusable;
+        return true;
+    }
+    switch (touched) {
+    case kTouchUnsupported:
+        m_niResult = kUnusable;
+        return true;
+    case kTouchNotRead:
+        m_niResult = kNotRead;
+        return true;
+    case kTouchRead:
+        m_niResult = kLookUp;
+        return true;
+    default:
+        freeze();
+        return false;
+    }
+}
+
+void CC141_2::finishTouch() {
+    switch (m_niResult) {
+    case kLookUp: {
+        Sys::Printf(kLogInfoT, "requestREC \n");
+        RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUserSecondCard;
+        holder.prepare();
+        pb::LoadUserRequest request;
+        makeSecondCardLoadUserRequest(request, m_rShared.m_secondIcCard);
+        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+        setTransEventIdx(kLookUpSent);
+        break;
+    }
+    case kUnusable:
+        if (!m_rValueStore.exists(kRetryKey)) {
+            m_rValueStore.setInt(kRetryKey, 1);
+        }
+        setTransEventIdx(kEventUnusable);
+        break;
+    case kNotRead:
+        setTransEventIdx(kEventNotRead);
+        break;
+    case kBack:
+        setTransEventIdx(kBackToGuidance);
+        break;
+    default:
+        setTransEventIdx(kCompiledFinish);
+        m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+        break;
+    }
+}
+
+void CC141_2::onPressImpl() {
+    disableEvents();
+    const int selected = hasBorrowed() ? bar().takeSelectedId() : 0;
+    m_reader.cancel(*this);
+    m_niStep = kReader;
+    if (selected == BtnIDPrev) {
+        playTerminalSe(kToneBack);
+        m_niResult = kBack;
+    } else {
+        playTerminalSe(kToneDecide);
+        m_niResult = kFinish;
+    }
+}
+
+// ---- The completion ------------------------------------------------------------------------------------------------
+
+void CC141_4_1::onInitImpl() {
+    restorePreviousBackground(m_rShared, m_niPrevBg);
+}
+
+bool CC141_4_1::onWaitImpl() {
+    static_cast<CNoticePH&>(widgetAt(0)).setHeader(m_pHeader);
+    return true;
+}
+
+int CC141_4_1::onCtrlImpl(int reason) {
+    // The unlock's answer changes nothing here: the page goes on once it has come.
+    if (reason == kReasonTimeout && m_rShared.m_rHolders.m_updateUserLock.isDone()) {
+        setTransEventIdx(kOk);
+    }
+    return kCtrlNothing;
+}
+
+bool CC141_4_2::onWaitImpl() {
+    static_cast<CNoticePH&>(widgetAt(0)).setHeader(m_pHeader);
+    return true;
+}
+
+int CC141_4_2::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout) {
+        setTransEventIdx(kCompiledFinish);
+    }
+    return kCtrlNothing;
+}
+
+std::uint16_t CC141_4_3::rightsLeft(std::uint32_t countAtLogin) {
+    const auto count = static_cast<std::uint16_t>(countAtLogin);
+    return count == 0 ? 0 : static_cast<std::uint16_t>(count - 1);
+}
+
+void CC141_4_3::onInitImpl() {
+    if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+        bookkeeping->CountUp(Sys::BookKeep::kTTOpe, Sys::BookKeep::TTOpe::kDiscardedCardGifts, false);
+    }
+}
+
+bool CC141_4_3::onWaitImpl() {
+    window().setup(rightsLeft(m_rShared.m_rHolders.m_loadUser.response().hp600_count()));
+    return true;
+}
+
+int CC141_4_3::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? PressFinish(*this, bar()) : kCtrlNothing;
+}
+
+void CC141_4_3::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (window().takeBothSelected()) {
+        setTransEventIdx(kCompiledFinish);
+    }
+}
+
+}  // namespace tlayout
