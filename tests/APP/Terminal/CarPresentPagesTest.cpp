@@ -28,6 +28,7 @@ namespace {
 
 constexpr std::uint32_t kPlayer = 7;
 constexpr std::uint32_t kFriend = 9;
+constexpr int kSettleFrames = 20;
 
 template <class Response>
 void Answer(RPCCtrlRes<Response>& holder, const std::function<void(Response&)>& fill) {
@@ -127,10 +128,12 @@ protected:
         EXPECT_EQ(page.onPress(), 2) << "page " << id << " button " << button;
     }
 
+    /// Once the window's screen has stepped in.
     void Photograph(const std::string& name) {
+        int frames = 0;
         ASSERT_TRUE(RunUntil([&] {
             main->ctrl();
-            return true;
+            return ++frames == kSettleFrames;
         }));
         Keep(DrawFrame(), "terminal-car-present-" + name);
     }
