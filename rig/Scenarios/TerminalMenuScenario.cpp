@@ -118,9 +118,7 @@ void PlayTerminalMenu(Visit& visit) {
     WaitUntilShowing(visit, terminal, "C051/11");
     WaitFrames(visit, terminal, kFadeFrames);
     terminal.Hardware().Reader()->Present(fresh);
-    // Its photograph would be taken as it begins to come in, however long it has stood: not photographed here (the
-    // movie viewer shows it).
-    WaitSettled(visit, terminal, "C051/23");
+    PhotographSettled(visit, terminal, "C051/23", "4-new-player");
     terminal.Hardware().Reader()->Withdraw();
     TapAway(visit, terminal, kNewPlayer, "C051/23");
     PhotographSettled(visit, terminal, "C051/24", "5-registered");
@@ -135,8 +133,7 @@ void PlayTerminalMenu(Visit& visit) {
     WaitUntilShowing(visit, terminal, "C051/11");
     WaitFrames(visit, terminal, kFadeFrames);
     terminal.Hardware().Reader()->Present(phone);
-    // As the new player's page, the first after the login window that a module switch brings: not photographed.
-    WaitSettled(visit, terminal, "C051a/26");
+    PhotographSettled(visit, terminal, "C051a/26", "7-address-question");
     TapAway(visit, terminal, kYesSendIt, "C051a/26");
     PhotographSettled(visit, terminal, "C051b/28", "8-address-sent");
     terminal.Hardware().Reader()->Withdraw();

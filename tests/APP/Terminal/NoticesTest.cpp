@@ -617,3 +617,96 @@ TEST_F(NoticePagesTest, ANewCardsChoiceRegistersItsPlayerStopsOrAsksForTheAddres
 
 }  // namespace
 }  // namespace tlayout
+
+namespace tlayout {
+namespace {
+
+/// The login's part of the top menu's module: its menu (19) goes to the login window (13) as the card touch does,
+/// handing its layouts and header over; the window leads to the new player's choice (54) or to the access code's
+/// module (53).
+class LoginWindowModule final : public CStateControl<CompiledEvent> {
+public:
+    explicit LoginWindowModule(CLocalShared& shared)
+        : CStateControl(*FindModule(kStateC051), MakeModulePages(*FindModule(kStateC051), shared), kRows) {}
+
+private:
+    void selectStartEvent() override { m_usStartEvent = 44; }
+
+    static constexpr TransRow<CompiledEvent> kRows[] = {
+        {kFreshState, kCompiledStart, kStartingState, TERMINAL_TRANS_SELECT_START_EVENT},
+        {kStartingState, Compiled(44), 19},
+        {19, Compiled(29), 13},
+        {13, Compiled(54), 23},
+        {13, Compiled(53), kStateC051a},
+    };
+};
+
+class LoginWindowTest : public test::LayoutFixture {
+protected:
+    LoginWindowTest() { Mode::GameInfo::Initialize(); }
+    ~LoginWindowTest() override { shared.reset(); }
+
+    /// The terminal's modules with the login's part of the top menu's as above.
+    void Start() {
+        ModuleSet modules = MakeTerminalModules(shared);
+        for (std::unique_ptr<IModule>& module : modules) {
+            if (module->getRow().state == kStateC051) {
+                module = std::make_unique<LoginWindowModule>(shared);
+            }
+        }
+        main = std::make_unique<CTranMain>(shared, std::move(modules));
+        main->init();
+        ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
+    }
+
+    CPageBase& Page(int state, int id) {
+        return *dynamic_cast<CPageBase*>(main->getImpl().findModule(state)->findPage(id));
+    }
+
+    void RunUntilShown(int state, int id) {
+        CPageBase& page = Page(state, id);
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main->ctrl();
+            return main->getImpl().getPage() == &page && main->getImpl().getPageStep() == 2;
+        })) << id;
+    }
+
+    CLocalShared& shared = CLocalShared::Get();
+    std::unique_ptr<CTranMain> main;
+};
+
+TEST_F(LoginWindowTest, ThePageAfterTheLoginWindowComesInAndItsCountdownRuns) {
+    struct Case {
+        int event;
+        int state;
+        int page;
+    };
+    for (const Case& entry : {Case{54, kStateC051, 23}, Case{53, kStateC051a, 25}}) {
+        Start();
+        RunUntilShown(kStateC051, 19);
+        Page(kStateC051, 19).setTransEventIdx(Compiled(29));
+        RunUntilShown(kStateC051, 13);
+        EXPECT_TRUE(shared.m_layoutTimer.isPause()) << "the login window holds the countdown";
+        for (int frame = 0; frame < 90; ++frame) {
+            main->ctrl();
+        }
+        Page(kStateC051, 13).setTransEventIdx(Compiled(entry.event));
+        RunUntilShown(entry.state, entry.page);
+        CPageBase& page = Page(entry.state, entry.page);
+        const int remain = shared.m_layoutTimer.getRemain();
+        for (int frame = 0; frame < 200; ++frame) {
+            main->ctrl();
+        }
+        EXPECT_TRUE(page.isMCEventEnable()) << entry.page << " has come in and takes touches";
+        ASSERT_NE(page.getHeader(), nullptr);
+        EXPECT_TRUE(page.getHeader()->isInEnd()) << entry.page;
+        EXPECT_FALSE(shared.m_layoutTimer.isPause()) << entry.page;
+        EXPECT_LT(shared.m_layoutTimer.getRemain(), remain) << entry.page;
+        main->onTerm();
+        main.reset();
+        shared.reset();
+    }
+}
+
+}  // namespace
+}  // namespace tlayout
