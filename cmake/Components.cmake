@@ -168,3 +168,19 @@ function(cabinet_content name)
   add_custom_target(${name} DEPENDS ${stamp})
   add_dependencies(content ${name})
 endfunction()
+
+# Copies every file below this folder's data/ to the same path in the data tree, each again whenever it has changed.
+function(cabinet_copied_content name)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} data/*)
+  set(copies)
+  foreach(file IN LISTS files)
+    add_custom_command(OUTPUT ${CABINET_TREE}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${file} ${CABINET_TREE}/${file}
+      DEPENDS ${file}
+      COMMENT "Copying ${file}"
+      VERBATIM)
+    list(APPEND copies ${CABINET_TREE}/${file})
+  endforeach()
+  add_custom_target(${name} DEPENDS ${copies})
+  add_dependencies(content ${name})
+endfunction()
