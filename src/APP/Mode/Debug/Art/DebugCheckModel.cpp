@@ -63,12 +63,7 @@ std::string FolderPath(int folder) {
 }  // namespace
 
 DebugCheckModel::DebugCheckModel() {
-    LogLifeCycle(LifeStep::Create, "DebugCheckModel");
     m_camera.Set(Sys::Util::ViewCamera::kOrbit, m_eye, m_target, m_up);
-}
-
-DebugCheckModel::~DebugCheckModel() {
-    LogLifeCycle(LifeStep::Delete, "DebugCheckModel");
 }
 
 void DebugCheckModel::init() {

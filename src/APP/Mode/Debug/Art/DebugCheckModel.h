@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "APP/Mode/Base/Base.h"
+#include "APP/Mode/Debug/Input/DebugLifeCycle.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
 #include "APP/System/Render/ViewCamera.h"
 #include "engine/Math/Types.h"
@@ -27,7 +28,6 @@ public:
     static constexpr int kFramesPerModel = 5;           ///< Of the automatic check: one for each angle.
 
     DebugCheckModel();
-    ~DebugCheckModel() override;
 
     void init() override;
     void term() override;
@@ -67,6 +67,7 @@ private:
     float Radius() const { return m_models.empty() ? 0.0f : m_models[m_niModel].sphere.w; }
 
     DeveloperInput m_input;
+    LifeTrace m_trace{"DebugCheckModel"};
     int m_niSubMode = kChooseFolder;
     int m_niFolder = 0;
     std::vector<LoadedModel> m_models;

@@ -68,14 +68,6 @@ float Length(const qoVector3& v) {
 
 }  // namespace
 
-DebugQuarn::DebugQuarn() {
-    LogLifeCycle(LifeStep::Create, "DebugQuarn");
-}
-
-DebugQuarn::~DebugQuarn() {
-    LogLifeCycle(LifeStep::Delete, "DebugQuarn");
-}
-
 void DebugQuarn::init() {
     LogLifeCycle(LifeStep::Init, "DebugQuarn");
     qoCameraSetPerspective(kFieldOfView, kAspect, kNear, kFar);

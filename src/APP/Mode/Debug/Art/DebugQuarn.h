@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "APP/Mode/Base/Base.h"
-#include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "engine/Math/Types.h"
 
 namespace Mode {
 
-class DebugQuarn final : public Base {
+class DebugQuarn final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(22);
 
@@ -29,16 +28,14 @@ public:
     static constexpr float kNearestDistance = 5.0f;
     static constexpr float kFarthestDistance = 500.0f;
 
-    DebugQuarn();
-    ~DebugQuarn() override;
+    DebugQuarn() : DeveloperMode("DebugQuarn") {}
 
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     int GetSubMode() const { return m_niSubMode; }
     int GetEditMode() const { return m_niEditMode; }
@@ -65,7 +62,6 @@ private:
     void CameraAxes(qoVector3& right, qoVector3& up) const;
     void DrawScene();
 
-    DeveloperInput m_input;
     int m_niSubMode = kLoad;
     int m_niEditMode = kEditCamera;
     std::vector<std::string> m_shaderNames;

@@ -83,13 +83,8 @@ struct TestFile {
 
 // ---- DebugLoading ---------------------------------------------------------------------------------------------------
 
-DebugLoading::DebugLoading() {
-    LogLifeCycle(LifeStep::Create, "DebugLoading");
-}
-
 DebugLoading::~DebugLoading() {
     StopWorker();
-    LogLifeCycle(LifeStep::Delete, "DebugLoading");
 }
 
 int DebugLoading::GetWorkerState() {
@@ -262,14 +257,6 @@ void DebugLoading::term() {
 
 // ---- DebugMouse -----------------------------------------------------------------------------------------------------
 
-DebugMouse::DebugMouse() {
-    LogLifeCycle(LifeStep::Create, "DebugMouse");
-}
-
-DebugMouse::~DebugMouse() {
-    LogLifeCycle(LifeStep::Delete, "DebugMouse");
-}
-
 void DebugMouse::init() {
     LogLifeCycle(LifeStep::Init, "DebugMouse");
     const auto [width, height] = GetScreenSize();
@@ -368,14 +355,6 @@ void DebugMouse::term() {
 }
 
 // ---- DebugEnvParam --------------------------------------------------------------------------------------------------
-
-DebugEnvParam::DebugEnvParam() {
-    LogLifeCycle(LifeStep::Create, "DebugEnvParam");
-}
-
-DebugEnvParam::~DebugEnvParam() {
-    LogLifeCycle(LifeStep::Delete, "DebugEnvParam");
-}
 
 void DebugEnvParam::init() {
     LogLifeCycle(LifeStep::Init, "DebugEnvParam");

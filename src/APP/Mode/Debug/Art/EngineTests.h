@@ -6,14 +6,14 @@
 #include <atomic>
 #include <cstdint>
 
-#include "APP/Mode/Base/Base.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "engine/Math/Types.h"
 #include "engine/Thread/Thread.h"
 
 namespace Mode {
 
-class DebugLoading final : public Base {
+class DebugLoading final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(41);
 
@@ -32,16 +32,15 @@ public:
     static constexpr int kPieceStep = 16;
     static constexpr int kCycleFrames = 360;
 
-    DebugLoading();
+    DebugLoading() : DeveloperMode("DebugLoading") {}
     ~DebugLoading() override;
 
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     int GetPause() const { return m_niPause; }
     int GetPieceSize() const { return m_niPieceSize; }
@@ -51,7 +50,6 @@ private:
     static int WorkerMain(void* argument);
     void StopWorker();
 
-    DeveloperInput m_input;
     qoVector3 m_eye = {0.0f, 0.0f, 100.0f};
     qoVector3 m_target;
     qoVector3 m_up = {0.0f, 1.0f, 0.0f};
@@ -71,9 +69,6 @@ public:
     static constexpr float kFarthestDepth = 2000.0f;
     static constexpr float kDrag = 0.9f;  ///< Of the thrown model's speed, a frame.
 
-    DebugMouse();
-    ~DebugMouse() override;
-
     void init() override;
     void term() override;
     bool wait() override;
@@ -91,6 +86,7 @@ private:
     qoVector3 PointAt(float depth) const;
 
     DeveloperInput m_input;
+    LifeTrace m_trace{"DebugMouse"};
     float m_fX = 0.0f;  ///< The cursor, in pixels.
     float m_fY = 0.0f;
     float m_fDepth = kNearestDepth;
@@ -101,27 +97,24 @@ private:
     int m_niFrame = 0;
 };
 
-class DebugEnvParam final : public Base {
+class DebugEnvParam final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(39);
     static constexpr float kLowest = 1.0f;
     static constexpr float kHighest = 100000.0f;
 
-    DebugEnvParam();
-    ~DebugEnvParam() override;
+    DebugEnvParam() : DeveloperMode("DebugEnvParam") {}
 
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     const qoVector3& GetProbe() const { return m_probe; }
 
 private:
-    DeveloperInput m_input;
     qoVector3 m_probe = {0.0f, 50000.0f, 0.0f};  ///< y is the height of the view.
     int m_niSection = 0;
     std::uint32_t m_nSurface = 0;

@@ -92,12 +92,7 @@ std::int32_t MaterialKey(int model) {
 // ---- DebugMatSort ---------------------------------------------------------------------------------------------------
 
 DebugMatSort::DebugMatSort() {
-    LogLifeCycle(LifeStep::Create, "DebugMatSort");
     ResetCamera(false);
-}
-
-DebugMatSort::~DebugMatSort() {
-    LogLifeCycle(LifeStep::Delete, "DebugMatSort");
 }
 
 void DebugMatSort::init() {
@@ -289,14 +284,6 @@ void DebugMatSort::DrawScene() {
 }
 
 // ---- DebugTransparent -----------------------------------------------------------------------------------------------
-
-DebugTransparent::DebugTransparent() {
-    LogLifeCycle(LifeStep::Create, "DebugTransparent");
-}
-
-DebugTransparent::~DebugTransparent() {
-    LogLifeCycle(LifeStep::Delete, "DebugTransparent");
-}
 
 void DebugTransparent::init() {
     LogLifeCycle(LifeStep::Init, "DebugTransparent");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "APP/Mode/Base/Base.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "APP/System/Render/ViewCamera.h"
 #include "engine/Math/Types.h"
 
@@ -26,7 +26,6 @@ public:
     static constexpr std::int32_t kNoKey = -1;
 
     DebugMatSort();
-    ~DebugMatSort() override;
 
     void init() override;
     void term() override;
@@ -54,6 +53,7 @@ private:
     void DrawScene();
 
     DeveloperInput m_input;
+    LifeTrace m_trace{"DebugMatSort"};
     int m_niSubMode = kSelector;
     int m_niSet = 0;
     int m_niLoaded = 0;  ///< Models.
@@ -68,22 +68,20 @@ private:
     bool m_bLower = false;
 };
 
-class DebugTransparent final : public Base {
+class DebugTransparent final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(43);
     static constexpr int kModelCount = 5;
     static constexpr int kMaxSpheres = 1000;
 
-    DebugTransparent();
-    ~DebugTransparent() override;
+    DebugTransparent() : DeveloperMode("DebugTransparent") {}
 
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     /// Where the spheres stand, in the order drawn: front to back with the order flag set.
     static std::vector<qoVector3> SpherePlaces(int count, bool frontToBack);
@@ -94,7 +92,6 @@ public:
     bool IsShown() const { return m_bShow; }
 
 private:
-    DeveloperInput m_input;
     int m_niModel = 0;
     int m_niCount = 100;
     bool m_bFrontToBack = true;

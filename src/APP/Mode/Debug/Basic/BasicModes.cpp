@@ -26,14 +26,6 @@ constexpr std::uint32_t kTestModel = 0;
 
 // ---- DebugTest ------------------------------------------------------------------------------------------------------
 
-DebugTest::DebugTest() {
-    LogLifeCycle(LifeStep::Create, "DebugTest");
-}
-
-DebugTest::~DebugTest() {
-    LogLifeCycle(LifeStep::Delete, "DebugTest");
-}
-
 void DebugTest::init() {
     LogLifeCycle(LifeStep::Init, "DebugTest");
 }
@@ -66,14 +58,6 @@ void DebugTest::draw() {
 }
 
 // ---- DebugSystem ----------------------------------------------------------------------------------------------------
-
-DebugSystem::DebugSystem() {
-    LogLifeCycle(LifeStep::Create, "DebugSystem");
-}
-
-DebugSystem::~DebugSystem() {
-    LogLifeCycle(LifeStep::Delete, "DebugSystem");
-}
 
 void DebugSystem::init() {
     LogLifeCycle(LifeStep::Init, "DebugSystem");
@@ -157,14 +141,6 @@ void DebugTovrin::term() {
 }
 
 // ---- DebugPerformance -----------------------------------------------------------------------------------------------
-
-DebugPerformance::DebugPerformance() {
-    LogLifeCycle(LifeStep::Create, "DebugPerformance");
-}
-
-DebugPerformance::~DebugPerformance() {
-    LogLifeCycle(LifeStep::Delete, "DebugPerformance");
-}
 
 void DebugPerformance::init() {
     LogLifeCycle(LifeStep::Init, "DebugPerformance");

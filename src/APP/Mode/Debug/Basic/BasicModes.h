@@ -3,55 +3,48 @@
 // Each leaves for the debug menu on the exit chord. Main thread only.
 #pragma once
 
-#include "APP/Mode/Base/Base.h"
-#include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 
 namespace Mode {
 
 /// Goes back into itself every 601st frame, so that the mode switch is soaked until the exit chord.
-class DebugTest final : public Base {
+class DebugTest final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(18);
     static constexpr int kFramesPerVisit = 600;
 
-    DebugTest();
-    ~DebugTest() override;
+    DebugTest() : DeveloperMode("DebugTest") {}
 
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
 private:
-    DeveloperInput m_input;
     int m_niFrames = 0;
 };
 
 /// The hook of a system test: the pressed chord key brackets a test in the log, and with the chord held leaves.
-class DebugSystem final : public Base {
+class DebugSystem final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(34);
 
-    DebugSystem();
-    ~DebugSystem() override;
+    DebugSystem() : DeveloperMode("DebugSystem") {}
 
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
 private:
-    DeveloperInput m_input;
 };
 
 /// Loads the shader banks, draws a grey screen, and leaves four frames after the exit chord, counting them in the log.
-class DebugTovrin final : public Base {
+class DebugTovrin final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(21);
     static constexpr int kExitFrames = 4;
@@ -59,36 +52,31 @@ public:
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
     int GetExitCount() const { return mExitCount; }
 
 private:
-    DeveloperInput m_input;
     int mExitCount = 0;  ///< 0 while no exit is under way, then the frames since the chord.
 };
 
 /// Times an empty performance section once, at init.
-class DebugPerformance final : public Base {
+class DebugPerformance final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(38);
     static constexpr const char* kSectionName = "LoadFUNC";
 
-    DebugPerformance();
-    ~DebugPerformance() override;
+    DebugPerformance() : DeveloperMode("DebugPerformance") {}
 
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
 private:
-    DeveloperInput m_input;
     int m_niFrames = 0;
 };
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "APP/Mode/Base/Base.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 
 namespace Mode {
 
@@ -55,7 +55,7 @@ private:
 };
 
 /// Shows the panel read-only, and leaves for the debug menu in the frame after the exit chord.
-class DebugBookKeepCheck final : public Base {
+class DebugBookKeepCheck final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(68);
 
@@ -64,14 +64,12 @@ public:
 
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
     const BookKeepCheckPanel& GetPanel() const { return m_panel; }
 
 private:
-    DeveloperInput m_input;
     bool m_bExit = false;
     BookKeepCheckPanel m_panel;
 };

@@ -13,13 +13,7 @@ constexpr const char* kName = "DebugPellY2";
 
 }  // namespace
 
-DebugPellY2::DebugPellY2() {
-    LogLifeCycle(LifeStep::Create, kName);
-}
-
-DebugPellY2::~DebugPellY2() {
-    LogLifeCycle(LifeStep::Delete, kName);
-}
+DebugPellY2::DebugPellY2() : DeveloperMode(kName) {}
 
 void DebugPellY2::init() {
     LogLifeCycle(LifeStep::Init, kName);
@@ -30,10 +24,6 @@ void DebugPellY2::init() {
 bool DebugPellY2::wait() {
     LogLifeCycle(LifeStep::Wait, kName);
     return true;
-}
-
-ModeId DebugPellY2::ctrl() {
-    return Step(m_input.Read());
 }
 
 ModeId DebugPellY2::Step(const PadWords& words) {

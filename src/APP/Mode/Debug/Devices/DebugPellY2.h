@@ -2,8 +2,7 @@
 // all closed or the exit chord is pressed, then goes back to the debug menu. Main thread only.
 #pragma once
 
-#include "APP/Mode/Base/Base.h"
-#include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 
 namespace Mode {
 
@@ -11,22 +10,18 @@ namespace Mode {
 inline constexpr ModeId kModeDebugPellY2 = static_cast<ModeId>(28);
 inline constexpr ModeId kModeDebugDevice = static_cast<ModeId>(45);
 
-class DebugPellY2 final : public Base {
+class DebugPellY2 final : public DeveloperMode {
 public:
     DebugPellY2();
-    ~DebugPellY2() override;
 
     void init() override;
     bool wait() override;
-    ModeId ctrl() override;
     void draw() override;
     void term() override;
 
-    /// One frame of ctrl on given pad words.
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
 private:
-    DeveloperInput m_input;
     bool m_bLeaving = false;  ///< Set in one frame; the kit is released and the mode left in the next.
 };
 

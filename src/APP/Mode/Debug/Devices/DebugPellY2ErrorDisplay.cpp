@@ -10,12 +10,7 @@ const MenuItem<DebugPellY2ErrorDisplay> DebugPellY2ErrorDisplay::kItems[] = {
 };
 
 std::shared_ptr<DebugPellY2ErrorDisplay> DebugPellY2ErrorDisplay::CreateInstance() {
-    Sys::Printf(Sys::kLogInfo, "DebugPellY2ErrorDisplay::CreateInstance()\n");
-    auto [page, menu] = CreateStanderdMenu<DebugPellY2ErrorDisplay>(kItems);
-    menu->SetTitle("DebugPellY2ErrorDisplay");
-    menu->SetPosition(3, 2);
-    page->m_menu = menu;
-    return page;
+    return CreatePage("DebugPellY2ErrorDisplay", kItems, "DebugPellY2ErrorDisplay").first;
 }
 
 DebugPellY2ErrorDisplay::DebugPellY2ErrorDisplay() {
@@ -32,9 +27,7 @@ bool DebugPellY2ErrorDisplay::State_Entry() {
 }
 
 bool DebugPellY2ErrorDisplay::Draw() {
-    if (const std::shared_ptr<StanderdMenuCtrl> menu = m_menu.lock()) {
-        menu->DrawItems();
-    }
+    DrawMenu();
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 namespace Mode {
 
-class DebugPellY2ErrorDisplay final : public StanderdMenuInterface {
+class DebugPellY2ErrorDisplay final : public MenuPage<DebugPellY2ErrorDisplay> {
 public:
     static std::shared_ptr<DebugPellY2ErrorDisplay> CreateInstance();
 
@@ -24,7 +24,6 @@ private:
     static const MenuItem<DebugPellY2ErrorDisplay> kItems[];
 
     PageState<DebugPellY2ErrorDisplay> m_state{&DebugPellY2ErrorDisplay::State_Entry};
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
 };
 
 }  // namespace Mode

@@ -39,12 +39,7 @@ const MenuItem<DebugPellY2FFBEffect> DebugPellY2FFBEffect::kItems[] = {
 };
 
 std::shared_ptr<DebugPellY2FFBEffect> DebugPellY2FFBEffect::CreateInstance() {
-    Sys::Printf(Sys::kLogInfo, "DebugPellY2FFBEffect::CreateInstance()\n");
-    auto [page, menu] = CreateStanderdMenu<DebugPellY2FFBEffect>(kItems);
-    menu->SetTitle("DebugPellY2FFBEffect");
-    menu->SetPosition(3, 2);
-    page->m_menu = menu;
-    return page;
+    return CreatePage("DebugPellY2FFBEffect", kItems, "DebugPellY2FFBEffect").first;
 }
 
 DebugPellY2FFBEffect::DebugPellY2FFBEffect() {
@@ -148,9 +143,7 @@ void DebugPellY2FFBEffect::EnsureEffect() {
 }
 
 bool DebugPellY2FFBEffect::Draw() {
-    if (const std::shared_ptr<StanderdMenuCtrl> menu = m_menu.lock()) {
-        menu->DrawItems();
-    }
+    DrawMenu();
     if (m_spEffect && m_bSelfTestShown && m_spEffect->IsChecking()) {
         AdvanceProgress();
     }

@@ -13,7 +13,7 @@ class FFBEffect;
 
 namespace Mode {
 
-class DebugPellY2FFBEffect final : public StanderdMenuInterface {
+class DebugPellY2FFBEffect final : public MenuPage<DebugPellY2FFBEffect> {
 public:
     /// How far one press moves the centre, in the board's counts.
     static constexpr int kHandleOffsetStep = 16;
@@ -61,7 +61,6 @@ private:
     static const MenuItem<DebugPellY2FFBEffect> kItems[];
 
     PageState<DebugPellY2FFBEffect> m_state{&DebugPellY2FFBEffect::State_Entry};
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
     std::shared_ptr<Sys::Device::FFBEffect> m_spEffect;
     bool m_bSelfTestShown = false;
     int m_niProgressStart = 0;

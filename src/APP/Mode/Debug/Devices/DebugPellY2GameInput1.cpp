@@ -23,12 +23,8 @@ const MenuItem<DebugPellY2GameInput1> DebugPellY2GameInput1::kItems[] = {
 };
 
 std::shared_ptr<DebugPellY2GameInput1> DebugPellY2GameInput1::CreateInstance() {
-    Sys::Printf(Sys::kLogInfo, "DebugPellY2GameInput1::CreateInstance()\n");
-    auto [page, menu] = CreateStanderdMenu<DebugPellY2GameInput1>(kItems);
-    menu->SetTitle("DebugPellY2GameInput1");
-    menu->SetPosition(3, 2);
+    auto [page, menu] = CreatePage("DebugPellY2GameInput1", kItems, "DebugPellY2GameInput1");
     menu->SetCancelMask(0);
-    page->m_menu = menu;
     return page;
 }
 

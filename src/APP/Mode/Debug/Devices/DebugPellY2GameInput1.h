@@ -12,7 +12,7 @@ class TouchInput;
 
 namespace Mode {
 
-class DebugPellY2GameInput1 final : public StanderdMenuInterface {
+class DebugPellY2GameInput1 final : public MenuPage<DebugPellY2GameInput1> {
 public:
     static std::shared_ptr<DebugPellY2GameInput1> CreateInstance();
 
@@ -42,7 +42,6 @@ private:
     static const MenuItem<DebugPellY2GameInput1> kItems[];
 
     PageState<DebugPellY2GameInput1> m_state{&DebugPellY2GameInput1::State_Entry};
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
     std::shared_ptr<Sys::Device::GameInput> m_spGameInput;
     std::shared_ptr<Sys::Device::TouchInput> m_spTouch;
 };

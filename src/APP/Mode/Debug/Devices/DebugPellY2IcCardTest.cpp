@@ -53,7 +53,7 @@ std::shared_ptr<DebugPellY2IcCardTest> DebugPellY2IcCardTest::CreateInstance() {
     auto [page, menu] = CreateStanderdMenu<DebugPellY2IcCardTest>(kItems);
     page->m_bOwnsReader = makesReader;
     menu->SetTitle("ICCARD" + GetBuildStamp());
-    menu->SetPosition(3, 2);
+    menu->SetPosition(kMenuX, kMenuY);
     menu->SetDecideMask(kDecideMask);
     page->m_menu = menu;
     return page;

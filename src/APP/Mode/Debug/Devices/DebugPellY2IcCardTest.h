@@ -14,7 +14,7 @@
 
 namespace Mode {
 
-class DebugPellY2IcCardTest final : public StanderdMenuInterface {
+class DebugPellY2IcCardTest final : public MenuPage<DebugPellY2IcCardTest> {
 public:
     enum Action {
         kActionNone = 0,
@@ -77,7 +77,6 @@ private:
     static const MenuItem<DebugPellY2IcCardTest> kItems[];
 
     PageState<DebugPellY2IcCardTest> m_state{&DebugPellY2IcCardTest::State_Entry};
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
     int m_niCurrent = kActionNone;
     int m_niRequested = kActionNone;  ///< Set by the items.
     Sys::Device::IcCardResponse m_lastResponse;

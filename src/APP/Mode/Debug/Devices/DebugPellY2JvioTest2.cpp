@@ -44,12 +44,8 @@ const MenuItem<DebugPellY2JvioTest2> DebugPellY2JvioTest2::kItems[] = {
 };
 
 std::shared_ptr<DebugPellY2JvioTest2> DebugPellY2JvioTest2::CreateInstance() {
-    Sys::Printf(Sys::kLogInfo, "DebugPellY2JvioTest2::CreateInstance()\n");
-    auto [page, menu] = CreateStanderdMenu<DebugPellY2JvioTest2>(kItems);
-    menu->SetTitle("JVIO2 " + GetBuildStamp());
-    menu->SetPosition(3, 2);
+    auto [page, menu] = CreatePage("DebugPellY2JvioTest2", kItems, "JVIO2 " + GetBuildStamp());
     menu->SetDecideMask(kDecideMask);
-    page->m_menu = menu;
     return page;
 }
 
@@ -171,9 +167,7 @@ bool DebugPellY2JvioTest2::State_LampStep() {
 }
 
 bool DebugPellY2JvioTest2::Draw() {
-    if (const std::shared_ptr<StanderdMenuCtrl> menu = m_menu.lock()) {
-        menu->DrawItems();
-    }
+    DrawMenu();
     if (m_niView == kViewNodeData) {
         m_nodeImage = JvioControl::GetNodeInput(m_niDataNode);
     }

@@ -9,7 +9,7 @@
 
 namespace Mode {
 
-class DebugPellY2JvioTest2 final : public StanderdMenuInterface {
+class DebugPellY2JvioTest2 final : public MenuPage<DebugPellY2JvioTest2> {
 public:
     enum View { kViewInfo = 0, kViewBoard = 1, kViewNodeData = 2, kViewMonitor = 3 };
     static constexpr int kNodeCount = 32;
@@ -57,7 +57,6 @@ private:
     static const MenuItem<DebugPellY2JvioTest2> kItems[];
 
     PageState<DebugPellY2JvioTest2> m_state{&DebugPellY2JvioTest2::State_Entry};
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
     int m_niView = kViewInfo;
     int m_niBoardNode = 0;  ///< 0 to kNodeCount - 1.
     int m_niDataNode = 0;   ///< 0 to kNodeCount - 1.

@@ -44,12 +44,8 @@ const MenuItem<DebugPellY2MgCardTest2> DebugPellY2MgCardTest2::kItems[] = {
 };
 
 std::shared_ptr<DebugPellY2MgCardTest2> DebugPellY2MgCardTest2::CreateInstance() {
-    Sys::Printf(Sys::kLogInfo, "DebugPellY2MgCardTest2::CreateInstance()\n");
-    auto [page, menu] = CreateStanderdMenu<DebugPellY2MgCardTest2>(kItems);
-    menu->SetTitle("MAG CARD TEST1");
-    menu->SetPosition(3, 2);
+    auto [page, menu] = CreatePage("DebugPellY2MgCardTest2", kItems, "MAG CARD TEST1");
     menu->SetDecideMask(kDecideMask);
-    page->m_menu = menu;
     return page;
 }
 
@@ -271,11 +267,9 @@ void DebugPellY2MgCardTest2::ShowCardData(View view, std::uint32_t bits) {
 }
 
 bool DebugPellY2MgCardTest2::Draw() {
-    const std::shared_ptr<StanderdMenuCtrl> menu = m_menu.lock();
-    if (!menu) {
+    if (!DrawMenu()) {
         return false;
     }
-    menu->DrawItems();
     if (m_uiView == kViewCardData) {
         if (m_niViewPage >= kCardDataPages) {
             m_niViewPage = 0;

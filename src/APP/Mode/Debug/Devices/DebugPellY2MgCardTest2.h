@@ -17,7 +17,7 @@ class MgCard;
 
 namespace Mode {
 
-class DebugPellY2MgCardTest2 final : public StanderdMenuInterface {
+class DebugPellY2MgCardTest2 final : public MenuPage<DebugPellY2MgCardTest2> {
 public:
     enum Command {
         kCommandNone = 0,
@@ -97,7 +97,6 @@ private:
     Image m_readImage;   ///< The data of the last read.
     Image m_plainImage;  ///< Its deciphered copy.
     Image m_workImage;   ///< What a write puts on the card.
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
     std::string m_printText;
     bool m_bExit = false;
     std::uint16_t m_uiView = kViewBinary;

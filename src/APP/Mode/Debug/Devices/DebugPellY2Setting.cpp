@@ -63,7 +63,7 @@ spDebugPellY2Setting DebugPellY2Setting::CreateInstance() {
     menu->SetDecideMask(kDecideMask);
     Sys::Printf(Sys::kLogInfo, "******** 4\n");
     menu->SetTitle("DebugPellY2Setting");
-    menu->SetPosition(3, 2);
+    menu->SetPosition(kMenuX, kMenuY);
     page->m_menu = menu;
     Sys::Printf(Sys::kLogInfo, "%s Finish\n", kCreateName);
     return page;
@@ -158,9 +158,7 @@ void DebugPellY2Setting::Apply(std::uint32_t) {
 }
 
 bool DebugPellY2Setting::Draw() {
-    if (const std::shared_ptr<StanderdMenuCtrl> menu = m_menu.lock()) {
-        menu->DrawItems();
-    }
+    DrawMenu();
     std::size_t width = kMinimumNameWidth;
     for (const SettingField& field : Sys::Setting::GetSettingFields()) {
         width = std::max(width, std::string_view(field.key).size());

@@ -14,7 +14,7 @@ namespace Mode {
 class DebugPellY2Setting;
 using spDebugPellY2Setting = std::shared_ptr<DebugPellY2Setting>;
 
-class DebugPellY2Setting final : public StanderdMenuInterface {
+class DebugPellY2Setting final : public MenuPage<DebugPellY2Setting> {
 public:
     static constexpr const char* kImagePath = "sim:data/Setting/Setting.bin";
     static constexpr const char* kLuaPath = "sim:data/Setting/Setting.Lua";
@@ -58,7 +58,6 @@ private:
     static const MenuItem<DebugPellY2Setting> kItems[];
 
     PageState<DebugPellY2Setting> m_state{&DebugPellY2Setting::State_Entry};
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
     Sys::Setting::GameSetting m_setting;
     Sys::Setting::SettingData m_copy;
     bool m_bLoadError = false;

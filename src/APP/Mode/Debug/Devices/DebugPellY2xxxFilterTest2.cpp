@@ -39,12 +39,7 @@ const MenuItem<DebugPellY2xxxFilterTest2> DebugPellY2xxxFilterTest2::kItems[] = 
 };
 
 std::shared_ptr<DebugPellY2xxxFilterTest2> DebugPellY2xxxFilterTest2::CreateInstance() {
-    Sys::Printf(Sys::kLogInfo, "DebugPellY2xxxFilterTest2::CreateInstance()\n");
-    auto [page, menu] = CreateStanderdMenu<DebugPellY2xxxFilterTest2>(kItems);
-    menu->SetTitle("DebugPellY2xxxFilterTest2");
-    menu->SetPosition(3, 2);
-    page->m_menu = menu;
-    return page;
+    return CreatePage("DebugPellY2xxxFilterTest2", kItems, "DebugPellY2xxxFilterTest2").first;
 }
 
 DebugPellY2xxxFilterTest2::DebugPellY2xxxFilterTest2()
@@ -125,9 +120,7 @@ bool DebugPellY2xxxFilterTest2::State_Entry() {
 }
 
 bool DebugPellY2xxxFilterTest2::Draw() {
-    if (const std::shared_ptr<StanderdMenuCtrl> menu = m_menu.lock()) {
-        menu->DrawItems();
-    }
+    DrawMenu();
     return true;
 }
 
@@ -142,12 +135,7 @@ const MenuItem<DebugPelly2xxxFilterTest> DebugPelly2xxxFilterTest::kItems[] = {
 };
 
 std::shared_ptr<DebugPelly2xxxFilterTest> DebugPelly2xxxFilterTest::CreateInstance() {
-    Sys::Printf(Sys::kLogInfo, "DebugPelly2xxxFilterTest::CreateInstance()\n");
-    auto [page, menu] = CreateStanderdMenu<DebugPelly2xxxFilterTest>(kItems);
-    menu->SetTitle("DebugPelly2xxxFilterTest");
-    menu->SetPosition(3, 2);
-    page->m_menu = menu;
-    return page;
+    return CreatePage("DebugPelly2xxxFilterTest", kItems, "DebugPelly2xxxFilterTest").first;
 }
 
 DebugPelly2xxxFilterTest::DebugPelly2xxxFilterTest()
@@ -209,9 +197,7 @@ bool DebugPelly2xxxFilterTest::State_Entry() {
 }
 
 bool DebugPelly2xxxFilterTest::Draw() {
-    if (const std::shared_ptr<StanderdMenuCtrl> menu = m_menu.lock()) {
-        menu->DrawItems();
-    }
+    DrawMenu();
     return true;
 }
 

@@ -18,7 +18,7 @@ struct Result;
 
 namespace Mode {
 
-class DebugPellY2xxxFilterTest2 final : public StanderdMenuInterface {
+class DebugPellY2xxxFilterTest2 final : public MenuPage<DebugPellY2xxxFilterTest2> {
 public:
     static constexpr const char* kJapanesePath = "sim:data/Filter/xxxFilterTest_jp.lua";
     static constexpr const char* kEnglishPath = "sim:data/Filter/xxxFilterTest_eng.lua";
@@ -57,7 +57,6 @@ private:
     static const MenuItem<DebugPellY2xxxFilterTest2> kItems[];
 
     PageState<DebugPellY2xxxFilterTest2> m_state{&DebugPellY2xxxFilterTest2::State_Entry};
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
     std::shared_ptr<Sys::xxxFilter::xxxFilter> m_spJapanese;
     std::shared_ptr<Sys::xxxFilter::xxxFilter> m_spEnglish;
     std::list<ResultEntry> m_results;
@@ -66,7 +65,7 @@ private:
     bool m_bTested = false;  ///< The tables of the first reading have been run.
 };
 
-class DebugPelly2xxxFilterTest final : public StanderdMenuInterface {
+class DebugPelly2xxxFilterTest final : public MenuPage<DebugPelly2xxxFilterTest> {
 public:
     static std::shared_ptr<DebugPelly2xxxFilterTest> CreateInstance();
 
@@ -96,7 +95,6 @@ private:
     static const MenuItem<DebugPelly2xxxFilterTest> kItems[];
 
     PageState<DebugPelly2xxxFilterTest> m_state{&DebugPelly2xxxFilterTest::State_Entry};
-    std::weak_ptr<StanderdMenuCtrl> m_menu;
     std::shared_ptr<Sys::xxxFilter::xxxFilter> m_spJapanese;
     std::shared_ptr<Sys::xxxFilter::xxxFilter> m_spEnglish;
     std::list<std::string> m_words;                                ///< As handed to the filter.

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "APP/Layout/Player/Document.h"
-#include "APP/Mode/Base/Base.h"
-#include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "APP/System/File/File.h"
 
 namespace Mode {
@@ -65,7 +64,7 @@ private:
     std::map<std::string, std::unique_ptr<FlashInstance>> m_subMovies;
 };
 
-class DebugFlashTest final : public Base {
+class DebugFlashTest final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(36);
 
@@ -80,10 +79,9 @@ public:
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     int GetState() const { return m_niState; }
     int GetCursor() const { return m_niCursor; }
@@ -98,7 +96,6 @@ private:
     void StepList(const PadWords& words);
     void FinishLoading();
 
-    DeveloperInput m_input;
     int m_niState = kList;
     int m_niStateCopy = kList;
     int m_niCursor = 0;

@@ -4,12 +4,11 @@
 
 #include <cstdint>
 
-#include "APP/Mode/Base/Base.h"
-#include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 
 namespace Mode {
 
-class DebugMerrowM final : public Base {
+class DebugMerrowM final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(65);
 
@@ -36,10 +35,9 @@ public:
 
     void init() override;
     bool wait() override { return true; }
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     int GetPage() const { return m_niPage; }
     int GetCursor() const { return m_niCursor; }
@@ -61,7 +59,6 @@ private:
     /// Moves the cursor by up and down within first..last, wrapping.
     void MoveCursor(const PadWords& words, int first, int last);
 
-    DeveloperInput m_input;
     int m_niPage = kPageTop;
     int m_niCursor = 1;
     int m_niGroup = 0;  ///< Of the title table, 0 to 18.

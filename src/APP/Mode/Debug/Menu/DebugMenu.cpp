@@ -16,8 +16,7 @@ constexpr int kNoFade = 0;
 
 }  // namespace
 
-DebugMenu::DebugMenu(std::function<bool(ModeId)> hasMode) : m_hasMode(std::move(hasMode)) {
-    Sys::Printf(Sys::kLogInfo, "MODE CREATE :: [ DebugMenu ]\n");
+DebugMenu::DebugMenu(std::function<bool(ModeId)> hasMode) : DeveloperMode("DebugMenu"), m_hasMode(std::move(hasMode)) {
     CountEntries();
     m_eSelected = kPages[m_niPage][m_niRow].id;
     // Whatever a debug mode chose before, the next one starts from a fresh play.
@@ -25,10 +24,6 @@ DebugMenu::DebugMenu(std::function<bool(ModeId)> hasMode) : m_hasMode(std::move(
     if (SoundManager* sound = SoundManager::GetInstance()) {
         sound->stopBGM(kNoFade);
     }
-}
-
-DebugMenu::~DebugMenu() {
-    Sys::Printf(Sys::kLogInfo, "MODE DELETE :: [ DebugMenu ]\n");
 }
 
 void DebugMenu::init() {
@@ -48,10 +43,6 @@ void DebugMenu::term() {
 bool DebugMenu::wait() {
     Sys::Printf(Sys::kLogInfo, "MODE WAIT   :: [ DebugMenu ]\n");
     return true;
-}
-
-ModeId DebugMenu::ctrl() {
-    return Step(m_input.Read());
 }
 
 ModeId DebugMenu::Step(const PadWords& words) {

@@ -5,8 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "APP/Mode/Base/Base.h"
-#include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 
 namespace Mode {
 
@@ -19,7 +18,7 @@ struct DebugMenuEntry {
     ModeId id = kModeNone;       ///< kModeNone ends a page.
 };
 
-class DebugMenu final : public Base {
+class DebugMenu final : public DeveloperMode {
 public:
     static constexpr int kPageCount = 5;
     static constexpr int kSlotCount = 20;  ///< Per page, with the end marker.
@@ -83,16 +82,14 @@ public:
 
     /// `hasMode` says whether this program has a mode for an id; the entries without one are ignored when chosen.
     explicit DebugMenu(std::function<bool(ModeId)> hasMode);
-    ~DebugMenu() override;
 
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override;
     void draw() override;
 
-    /// One frame of ctrl on given pad words: the chosen id, kModeExit for the quit chord, or kModeNone.
-    ModeId Step(const PadWords& words);
+    /// The chosen id, kModeExit for the quit chord, or kModeNone.
+    ModeId Step(const PadWords& words) override;
 
     int GetPage() const { return m_niPage; }
     int GetRow() const { return m_niRow; }
@@ -102,7 +99,6 @@ private:
     void CountEntries();
 
     std::function<bool(ModeId)> m_hasMode;
-    DeveloperInput m_input;
     ModeId m_eSelected = kModeNone;  ///< Under the cursor, as of the last frame.
     int m_niPage = kFirstPage;       ///< 0 to kPageCount - 1.
     int m_niRow = 0;

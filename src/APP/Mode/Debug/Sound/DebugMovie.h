@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "APP/Mode/Base/Base.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 
 class MoviePlayer;
 
 namespace Mode {
 
-class DebugMovie final : public Base {
+class DebugMovie final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(69);
 
@@ -28,10 +28,9 @@ public:
     void init() override;
     void term() override;
     bool wait() override { return true; }
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     int GetState() const;
     int GetMovie() const;
@@ -39,7 +38,6 @@ public:
 private:
     struct impl;
 
-    DeveloperInput m_input;
     std::unique_ptr<impl> m_pImpl;
 };
 

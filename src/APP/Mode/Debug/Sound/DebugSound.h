@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "APP/Mode/Base/Base.h"
-#include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "APP/System/File/File.h"
 
 namespace Mode {
 
-class DebugSound final : public Base {
+class DebugSound final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(33);
 
@@ -53,10 +52,9 @@ public:
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     int GetSubMode() const { return m_niSubMode; }
     int GetCursor() const { return m_niCursor; }
@@ -71,7 +69,6 @@ private:
     void StepVolumes(const PadWords& words);
     void FreeTables();
 
-    DeveloperInput m_input;
     int m_niSubMode = kSelect;
     int m_niCursor = kLineBgm;
     int m_niNumber = 0;  ///< Of the piece of music, or of the tone.

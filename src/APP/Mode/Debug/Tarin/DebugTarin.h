@@ -9,15 +9,14 @@
 #include <mutex>
 #include <vector>
 
-#include "APP/Mode/Base/Base.h"
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
-#include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "APP/System/Filter/xxxFilter.h"
 #include "engine/Thread/Thread.h"
 
 namespace Mode {
 
-class DebugTarin final : public Base {
+class DebugTarin final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(66);
 
@@ -41,10 +40,9 @@ public:
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.Read()); }
     void draw() override;
 
-    ModeId Step(const PadWords& words);
+    ModeId Step(const PadWords& words) override;
 
     int GetState() const { return m_niState; }
     int GetCursor() const { return m_niCursor; }
@@ -62,7 +60,6 @@ private:
     /// The bookkeeping belongs to the main thread: the saves that the worker asked for run here.
     void SaveRequestedBooks();
 
-    DeveloperInput m_input;
     bool m_bLeaving = false;
     int m_niState = kStateStart;
     int m_niSubStep = 0;

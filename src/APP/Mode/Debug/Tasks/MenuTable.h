@@ -1,9 +1,9 @@
 // How a page of the developers' menu kit is made: its items are a static table of texts and member functions, which
 // a MenuTable binds to the page. Main thread only.
 //
-//     class MyPage final : public StanderdMenuInterface {
+//     class MyPage final : public MenuPage<MyPage> {
 //     public:
-//         static std::shared_ptr<MyPage> CreateInstance();   // CreateStanderdMenu(kItems), then title and position
+//         static std::shared_ptr<MyPage> CreateInstance();   // CreatePage("MyPage", kItems, title).first
 //     private:
 //         void Exit(std::uint32_t bits);                     // an item's action: the bits of the press
 //         static const MenuItem<MyPage> kItems[];            // {"EXIT", &MyPage::Exit}, {"--------", nullptr}
@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "APP/Mode/Debug/Tasks/StanderdMenuCtrl.h"
+#include "APP/System/Log/Log.h"
 
 namespace Mode {
 
@@ -78,6 +80,39 @@ std::pair<std::shared_ptr<T>, spStanderdMenuCtrl> CreateStanderdMenu(std::span<c
     menu->Init();
     return {std::move(page), std::move(menu)};
 }
+
+/// The usual page of the kit: it keeps a weak hold of its own menu, whose rows it draws beneath what it shows.
+template <class T>
+class MenuPage : public StanderdMenuInterface {
+public:
+    /// Where a page's menu stands, in text cells.
+    static constexpr int kMenuX = 3;
+    static constexpr int kMenuY = 2;
+
+protected:
+    /// Logs "NAME::CreateInstance()", then makes the page and its menu, titled and in its place.
+    static std::pair<std::shared_ptr<T>, spStanderdMenuCtrl> CreatePage(const char* name,
+                                                                        std::span<const MenuItem<T>> items,
+                                                                        const std::string& title) {
+        Sys::Printf(Sys::kLogInfo, "%s::CreateInstance()\n", name);
+        auto [page, menu] = CreateStanderdMenu<T>(items);
+        menu->SetTitle(title);
+        menu->SetPosition(kMenuX, kMenuY);
+        page->m_menu = menu;
+        return {std::move(page), std::move(menu)};
+    }
+
+    /// Draws the menu's rows; false once the menu has gone.
+    bool DrawMenu() const {
+        const std::shared_ptr<StanderdMenuCtrl> menu = m_menu.lock();
+        if (menu) {
+            menu->DrawItems();
+        }
+        return menu != nullptr;
+    }
+
+    std::weak_ptr<StanderdMenuCtrl> m_menu;
+};
 
 /// A page's state: a member function that answers true when the state it has set should run in the same frame.
 template <class T>
