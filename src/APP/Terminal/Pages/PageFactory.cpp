@@ -1,6 +1,7 @@
 #include "APP/Terminal/Pages/PageFactory.h"
 
 #include "APP/System/Log/Log.h"
+#include "APP/Terminal/CarCampaign/CampaignPages.h"
 #include "APP/Terminal/Login/LoginPageFactory.h"
 #include "APP/Terminal/Pages/StandInPage.h"
 
@@ -16,6 +17,9 @@ PageSet MakeModulePages(const ModuleRow& module, CLocalShared& shared) {
             continue;
         }
         std::unique_ptr<IPage> page = MakeLoginPage(*row, shared);
+        if (page == nullptr) {
+            page = MakeCarCampaignPage(*row, shared);
+        }
         if (page == nullptr) {
             page = std::make_unique<CStandInPage>(*row, shared);
         }

@@ -1,0 +1,1216 @@
+#include "APP/Terminal/CarCampaign/CampaignPages.h"
+
+#include <array>
+
+#include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/Car/Color/CarColorManager.h"
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "APP/Terminal/Framework/Car2D.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Login/CampaignDates.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogErrorT;
+using Sys::kLogInfoT;
+
+constexpr CompiledEvent C(int event) {
+    return Compiled(event);
+}
+
+// The campaign's events.
+constexpr CompiledEvent kLoadCampaignEvent = C(13);
+constexpr CompiledEvent kLoadCampaignQuietly = C(14);
+constexpr CompiledEvent kAcceptEvent = C(15);
+constexpr CompiledEvent kCreateCarEvent = C(17);
+constexpr CompiledEvent kSaveLotteryEvent = C(18);
+constexpr CompiledEvent kLoadUserEvent = C(19);
+constexpr CompiledEvent kLockUserEvent = C(21);
+constexpr CompiledEvent kBack = C(42);
+constexpr CompiledEvent kNext = C(44);
+constexpr CompiledEvent kToLotteries = C(45);
+constexpr CompiledEvent kToPieces = C(46);
+constexpr CompiledEvent kClosedBack = C(47);
+constexpr CompiledEvent kOther = C(48);
+constexpr CompiledEvent kFinish = C(51);
+constexpr CompiledEvent kPieceWon = C(52);
+constexpr CompiledEvent kWindowEnd = C(45);
+
+// Value store keys.
+constexpr const char* kCarBuilt = "createcar_C181";
+constexpr const char* kCarColour = "def_carcolor_C181";
+constexpr const char* kCarName = "carname_C181";
+constexpr const char* kSavedCountdown = "timeReset_C181";
+constexpr const char* kFirstVisit = "first_C181";
+constexpr const char* kLotterySave = "requestRPC_C181_4";
+constexpr const char* kEntered = "enter_C181";
+constexpr const char* kUserReloaded = "LoadUserUpdate_C181";
+
+/// "requestRPC_C181_4" once the save has answered.
+constexpr std::uint16_t kLotterySaved = 2;
+
+constexpr int kBackgroundQuiet = 5;
+constexpr std::uint16_t kCarSlot = kFirstViewMenuCar;
+constexpr int kMenuCarSlots = 16;
+/// Rotation motions of the car view: the turning car, and the campaign car's parts.
+constexpr int kTurningMotion = 1;
+constexpr int kPartsMotion = 9;
+
+constexpr std::uint32_t kNewCarClass = 47;
+constexpr const char* kGuestName = "ＧＵＥＳＴ";
+
+// Header titles.
+constexpr int kTitleCampaign = 21;
+constexpr int kTitleCampaignWeeks = 22;
+constexpr int kTitleCampaignSecond = 23;
+
+/// The campaign car of each stage: its maker and display car.
+struct StageCar {
+    std::uint32_t maker;
+    std::uint32_t visualModel;
+};
+constexpr std::array<StageCar, 3> kStageCars = {{{0, 0}, {7, 75}, {4, 64}}};
+
+/// The colour page's header countdown floor, and the name page's, in frames.
+constexpr int kColourCountdownFloor = 1800;
+constexpr int kNameCountdownFloor = 5940;
+/// The extra time of the player's lock while he chooses the colour and the name, in seconds.
+constexpr std::uint32_t kLockSeconds = 180;
+
+// Messages.
+constexpr int kNextText = 43002;
+constexpr int kOkText = 18026;
+constexpr int kDriveText = 50045;
+constexpr int kSpeedText = 50044;
+constexpr int kRegionLabel = 21026;
+constexpr int kSearchCodeLabel = 21027;
+constexpr int kEndFirst = 80420;
+constexpr int kEndSecond = 80423;
+constexpr std::array<int, 4> kDriveTypeTexts = {52572, 52574, 52575, 52573};
+constexpr std::array<const char*, 4> kGearboxDigits = {"4", "5", "6", "7"};
+
+/// Values of "flg_Anime".
+enum Animation : int { kAnimationIdle = 0, kAnimationRunning = 1, kAnimationEnded = 2 };
+
+std::string message(int id) {
+    return Sys::MessageDBManager::GetInstance().GetMessageText(id);
+}
+
+ostrel::Value Int(int value) {
+    return ostrel::Value(static_cast<ostrel::si32>(value));
+}
+
+bool AnyMenuCarDrawn() {
+    CarDispManager* cars = CarDispManager::GetInstance();
+    for (int slot = 0; cars != nullptr && slot < kMenuCarSlots; ++slot) {
+        if (!cars->IsMenuCarNoDraw(slot)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CampaignPlayer campaignPlayer(const pb::LoadUserResponse& loadUser, const pb::CreateUserResponse& createUser) {
+    if (loadUser.has_user_id()) {
+        return {loadUser.user_id(), loadUser.quilcard_am_id(), loadUser.access_code()};
+    }
+    return {createUser.user_id(), createUser.quilcard_am_id(), createUser.access_code()};
+}
+
+void fillCampaignCar(pb::Car& car, int stage, std::uint32_t defaultColour) {
+    if (stage <= 0 || stage >= static_cast<int>(kStageCars.size())) {
+        return;
+    }
+    const StageCar& stageCar = kStageCars[static_cast<std::size_t>(stage)];
+    car.set_name(kGuestName);
+    car.set_manufacturer(stageCar.maker);
+    car.set_visual_model(stageCar.visualModel);
+    car.set_model(static_cast<std::uint32_t>(getCarModel(static_cast<int>(stageCar.visualModel))));
+    car.set_default_color(defaultColour);
+    car.set_custom_color(0);
+    car.set_wheel(0);
+    car.set_wheel_color(0);
+    car.set_aero(0);
+    car.set_bonnet(0);
+    car.set_wing(0);
+    car.set_mirror(0);
+    car.set_sticker(0);
+    car.set_sticker_color(0);
+    car.set_neon(0);
+    car.set_trunk(0);
+    car.set_plate(0);
+    car.set_plate_color(0);
+    car.set_special_sticker(0);
+    car.set_special_sticker_color(0);
+    car.set_tune_power(0);
+    car.set_tune_handling(0);
+    car.set_title(0);
+    car.set_level(kNewCarClass);
+}
+
+// ---- What the pages share -------------------------------------------------------------------------------------------
+
+int CCampaignPage::stage() const {
+    return contentStage();
+}
+
+pb::Car& CCampaignPage::campaignCar() {
+    return m_rShared.m_rCarCampaignCar.car;
+}
+
+const pb::LoadCarCampaignInfoResponse& CCampaignPage::progress() const {
+    return m_rShared.m_rHolders.m_loadCarCampaignInfo.response();
+}
+
+CampaignPlayer CCampaignPage::player() const {
+    return campaignPlayer(m_rShared.m_rHolders.m_loadUser.response(), m_rShared.m_rHolders.m_createUser.response());
+}
+
+void CCampaignPage::showCampaignBackground() {
+    if (CBg* background = m_rShared.m_pBackground; background != nullptr) {
+        background->setNumber(kBackgroundQuiet);
+        background->setInt("set_bg", kBackgroundQuiet);
+    }
+}
+
+void CCampaignPage::makeCarPicture(const pb::Car& car) {
+    MenuCarEntry entry;
+    entry.slot = kCarSlot;
+    entry.param.setParamProCar(car, true, true);
+    m_rCar2D.mkMenuCars({entry}, 0);
+}
+
+bool CCampaignPage::waitCampaignCar() {
+    if (stage() == 0) {
+        return true;
+    }
+    if (!m_rValueStore.exists(kCarBuilt)) {
+        fillCampaignCar(campaignCar(), stage(), m_rValueStore.getInt(kCarColour));
+        makeCarPicture(campaignCar());
+        m_rValueStore.setInt(kCarBuilt, 1);
+        return false;
+    }
+    return isCarDispReady();
+}
+
+void CCampaignPage::showCarPicture(CTLayoutBasic& layout, const char* image, int frame, int motion) {
+    if (stage() == 0) {
+        return;
+    }
+    m_rCar2D.regist(&layout, {{image, kCarSlot}});
+    m_rCar2D.setFrame(static_cast<std::int16_t>(frame));
+    m_rCar2D.setMotion(motion);
+}
+
+void CCampaignPage::setHeaderTitle(int title) {
+    if (m_pHeader != nullptr) {
+        m_pHeader->setTitle(title);
+        m_pHeader->setTitleText(title);
+    }
+}
+
+void CCampaignPage::showCampaignTitle(CTLayoutBasic* layout, bool readWeeks) {
+    switch (stage()) {
+    case 2:
+        if (layout != nullptr) {
+            layout->setInt("camp_car_type00", 1);
+        }
+        setHeaderTitle(kTitleCampaignSecond);
+        break;
+    case 1: {
+        if (layout != nullptr) {
+            layout->setInt("camp_car_type00", 0);
+        }
+        const bool weeks = readWeeks && layout != nullptr && layout->getInt("camp_syuukai_cnt00") == 1;
+        setHeaderTitle(weeks ? kTitleCampaignWeeks : kTitleCampaign);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int CCampaignPage::countdownFrames() const {
+    return getHeaderTimerRemain(m_pHeader) * 60;
+}
+
+void CCampaignPage::restoreSavedCountdown() {
+    if (m_rValueStore.exists(kSavedCountdown)) {
+        m_rValueStore.setInt(kKeyHeaderCount, m_rValueStore.takeInt(kSavedCountdown));
+    }
+}
+
+int CCampaignPage::pressFinishAtTimeUp(CTLayoutSelectEventInOut& buttons, int button) {
+    stopInput();
+    buttons.callFunc("selectBtn", Int(2), Int(button));
+    return kCtrlPressNext;
+}
+
+void CCampaignPage::sendLoadCampaign() {
+    Sys::Printf(kLogInfoT, "requestREC \n");
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    pb::LoadCarCampaignInfoRequest request;
+    makeLoadCarCampaignInfoRequest(request, player().userId);
+    holders.m_loadCarCampaignInfo.prepare();
+    holders.m_loadCarCampaignInfo.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_car_campaign_info, request);
+}
+
+// ---- Page 137: the campaign's top -----------------------------------------------------------------------------------
+
+void CC181_1_0::onInitImpl() {
+    if (m_rValueStore.exists(kCarBuilt)) {
+        m_rValueStore.takeInt(kCarBuilt);
+    }
+    showCampaignBackground();
+}
+
+bool CC181_1_0::onWaitImpl() {
+    m_rValueStore.setInt(kCarColour, 0);
+    if (!waitCampaignCar()) {
+        return false;
+    }
+    showCarPicture(window(), "check_camaroAngle01.tga", 0, kPartsMotion);
+    showCampaignTitle(&window(), false);
+    setPageText("but_text00", message(kNextText));
+    return true;
+}
+
+int CC181_1_0::onCtrlImpl(int reason) {
+    if (stage() == 0) {
+        // No campaign car at this level: the player goes back to the top menu.
+        Sys::Printf(kLogErrorT, "CC181_1_0 no campaign car at this content level\n");
+        setTransEventIdx(kBack);
+        return kCtrlNothing;
+    }
+    if (reason == kReasonCountdown) {
+        return pressFinishAtTimeUp(buttons(), BtnIDFinish);
+    }
+    return kCtrlNothing;
+}
+
+void CC181_1_0::onPressImpl() {
+    const int common = buttons().takeSelectedId();
+    const int button = window().takeSelectedId();
+    if (common == BtnIDPrev) {
+        playTerminalSe(kToneBack);
+        if (!m_rValueStore.exists(kEntered)) {
+            setTransEventIdx(kBack);
+        } else {
+            setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kToLotteries : kToPieces);
+        }
+        return;
+    }
+    if (common == BtnIDFinish) {
+        playTerminalSe(kToneDecide);
+        if (m_rLoggedIn != 0) {
+            m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+        }
+        m_rSelectedCar.chosen = 0;
+        setTransEventIdx(kFinish);
+        return;
+    }
+    if (button == 1) {
+        playTerminalSe(kToneDecide);
+        setTransEventIdx(kNext);
+    }
+}
+
+// ---- Page 138: the period -------------------------------------------------------------------------------------------
+
+void CC181_1_1::onInitImpl() {
+    showCampaignBackground();
+    m_bClosed = 0;
+}
+
+bool CC181_1_1::onWaitImpl() {
+    restoreSavedCountdown();
+    switch (car_get_campaign_status()) {
+    case CARGETCAMPAIGN_NOW:
+        setCampaignDateText(m_rShared.m_pageTexts);
+        window().setInt("camp_date_layout", 0);
+        window().setBtnStatesText("1:0");
+        break;
+    case CARGETCAMPAIGN_NON:
+        setCampaignDateText(m_rShared.m_pageTexts);
+        window().setInt("camp_date_layout", 0);
+        window().setBtnStatesText("1:0");
+        if (m_rValueStore.exists(kEntered)) {
+            m_rValueStore.takeInt(kEntered);
+        }
+        m_bClosed = 1;
+        break;
+    default:
+        break;
+    }
+    window().setInt("camp_syuukai_cnt00", 0);
+    setCampaignDaysLeftVar(&window(), "camp_date_cnt");
+    showCampaignTitle(&window(), true);
+    setPageText("but_text00", "ＯＫ");
+    return true;
+}
+
+int CC181_1_1::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown) {
+        return pressFinishAtTimeUp(buttons(), BtnIDFinish);
+    }
+    return kCtrlNothing;
+}
+
+void CC181_1_1::onPressImpl() {
+    if (window().takeSelectedId() == 0) {
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    if (m_bClosed != 0) {
+        setTransEventIdx(kClosedBack);
+    } else if (m_rValueStore.exists(kEntered)) {
+        setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kToLotteries : kToPieces);
+    } else {
+        setTransEventIdx(kNext);
+    }
+}
+
+// ---- Page 139: the entry --------------------------------------------------------------------------------------------
+
+void CC181_1_2::onInitImpl() {
+    showCampaignBackground();
+}
+
+bool CC181_1_2::onWaitImpl() {
+    restoreSavedCountdown();
+    showCampaignTitle(nullptr, false);
+    return true;
+}
+
+int CC181_1_2::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown) {
+        return pressFinishAtTimeUp(buttons(), BtnIDFinish);
+    }
+    return kCtrlNothing;
+}
+
+void CC181_1_2::onPressImpl() {
+    const int button = window().takeSelectedId();
+    if (button == 0) {
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    if (button == 1) {
+        Sys::Printf(kLogInfoT, "requestREC \n");
+        CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+        pb::AcceptCarCampaignRequest request;
+        makeAcceptCarCampaignRequest(request, player().userId);
+        holders.m_acceptCarCampaign.prepare();
+        holders.m_acceptCarCampaign.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::accept_car_campaign, request);
+        setTransEventIdx(kAcceptEvent);
+    } else if (button == 2) {
+        setTransEventIdx(kOther);
+    }
+}
+
+// ---- Page 140: the end ----------------------------------------------------------------------------------------------
+
+void CC181_2::onInitImpl() {
+    showCampaignBackground();
+}
+
+bool CC181_2::onWaitImpl() {
+    window().setInt("camp_syuukai_cnt00", 0);
+    setPageText("text_end_msg00",
+                message(kEndFirst) + std::to_string(progress().num_of_pieces()) + message(kEndSecond));
+    return true;
+}
+
+int CC181_2::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout) {
+        stopInput();
+        window().callFunc("selectBtn", Int(2), Int(1));
+        return kCtrlPressNext;
+    }
+    return kCtrlNothing;
+}
+
+void CC181_2::onPressImpl() {
+    if (window().takeSelectedId() != 0) {
+        playTerminalSe(kToneDecide);
+        setTransEventIdx(kFinish);
+    }
+}
+
+// ---- Pages 141 and 142: the pieces ----------------------------------------------------------------------------------
+
+void CC181_3::onInitImpl() {
+    m_uiPieceBits = 0;
+    if (m_rValueStore.exists(kCarBuilt)) {
+        m_rValueStore.takeInt(kCarBuilt);
+    }
+    m_rValueStore.setInt(kCarColour, 0);
+    showCampaignBackground();
+}
+
+bool CC181_3::onWaitImpl() {
+    restoreSavedCountdown();
+    m_rValueStore.setInt(kCarColour, 0);
+    if (m_bLotteriesLeft && stage() != 0 && !m_rValueStore.exists(kCarBuilt) && AnyMenuCarDrawn()) {
+        return false;
+    }
+    if (!waitCampaignCar()) {
+        return false;
+    }
+    const pb::LoadCarCampaignInfoResponse& info = progress();
+    window().setInt("camp_syuukai_cnt00", 0);
+    window().setInt("kuzi_cnt_num", static_cast<int>(info.num_of_remaining_lotteries()));
+    setCampaignDaysLeftVar(&window(), "camp_date_cnt");
+    showCampaignTitle(&window(), true);
+    m_uiPieceBits = campaign::HeldPieceBits(info.num_of_pieces());
+    window().setText("piece_states", campaign::PieceStates(m_uiPieceBits));
+    setPageText("text_camp_piece_info00", campaign::PieceCount(m_uiPieceBits));
+    if (!m_bLotteriesLeft) {
+        window().setBtnStatesText("1:1");
+    }
+    return true;
+}
+
+int CC181_3::onCtrlImpl(int reason) {
+    if (m_bLotteriesLeft) {
+        window().setBtnStates("1:0");
+    }
+    if (reason == kReasonCountdown) {
+        return pressFinishAtTimeUp(buttons(), BtnIDFinish);
+    }
+    return kCtrlNothing;
+}
+
+void CC181_3::onPressImpl() {
+    const int button = window().takeSelectedId();
+    if (button == 0) {
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    if (button == 1) {
+        setTransEventIdx(kNext);
+    } else if (button == 2) {
+        setTransEventIdx(kOther);
+    }
+}
+
+// ---- Page 143: the lottery ------------------------------------------------------------------------------------------
+
+void CC181_4::onInitImpl() {
+    m_bFinalPiece = 0;
+    showCampaignBackground();
+}
+
+bool CC181_4::onWaitImpl() {
+    const pb::LoadCarCampaignInfoResponse& info = progress();
+    const std::uint32_t pieces = info.num_of_pieces();
+    m_uiOpenBits = info.lottery_open_bits();
+    selector().setInt("camp_syuukai_cnt00", campaign::IsFourFieldCard(pieces) ? 1 : 0);
+    m_bFinalPiece = campaign::IsFinalPieceLottery(pieces) ? 1 : 0;
+    if (m_rValueStore.exists(kLotterySave)) {
+        // Back from the save of the pick: the draw stands, the result is revealed next.
+        buttons().setBtnStatesText("1:2,2:2");
+        selector().setBtnStatesText("1:1,2:1,3:1,4:1,5:1,6:1");
+    } else {
+        m_niSequence = State_Wait;
+        m_niPicked = -1;
+        m_bWon = 0;
+        m_fields = campaign::PlacePrize(pieces, m_uiOpenBits, player().quilcardAmId, m_draw);
+        buttons().setBtnStatesText("1:0,2:0");
+        std::string states;
+        for (int field = 1; field <= campaign::kFields; ++field) {
+            if (field > 1) {
+                states += ',';
+            }
+            const bool scratched = m_fields[static_cast<std::size_t>(field - 1)] == campaign::kScratched;
+            states += std::to_string(field) + (scratched ? ":1" : ":0");
+        }
+        selector().setBtnStatesText(states);
+        showCampaignTitle(nullptr, false);
+    }
+    showScratch(campaign::ScratchDisplay::Pick);
+    return true;
+}
+
+void CC181_4::showScratch(campaign::ScratchDisplay display) {
+    for (int field = 1; field <= campaign::kFields; ++field) {
+        if (m_fields[static_cast<std::size_t>(field - 1)] == campaign::kPrize) {
+            Sys::Printf(kLogInfoT, "CC181_4 prize in field %d\n", field);
+        }
+    }
+    selector().setText("scratch_states", campaign::ScratchStates(m_fields, m_niPicked, display));
+}
+
+void CC181_4::onPressImpl() {
+    const int field = selector().takeSelectedId();
+    if (field < 1 || field > campaign::kFields || m_niPicked != -1) {
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    m_niPicked = field;
+    buttons().setBtnStates("1:2,2:2");
+    const campaign::PickResult result = campaign::Pick(m_fields, field, m_uiOpenBits);
+    m_bWon = result.won ? 1 : 0;
+    m_uiOpenBits = result.openBits;
+    std::string states;
+    for (int k = 1; k <= campaign::kFields; ++k) {
+        if (k > 1) {
+            states += ',';
+        }
+        states += std::to_string(k) + (k == field ? ":0" : ":1");
+    }
+    selector().setBtnStates(states);
+}
+
+int CC181_4::onCtrlImpl(int reason) {
+    switch (m_niSequence) {
+    case State_Wait:
+        if (m_niPicked != -1) {
+            showScratch(campaign::ScratchDisplay::Pick);
+            m_niSequence = State_Judge;
+            if (isFinalWin()) {
+                // The set's last piece is not saved here: the car's creation completes the set.
+                showScratch(campaign::ScratchDisplay::Pick);
+                return kCtrlNothing;
+            }
+            Sys::Printf(kLogInfoT, "requestREC \n");
+            CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+            pb::SaveCarCampaignInfoRequest request;
+            makeSaveCarCampaignInfoRequest(request, player().userId, m_uiOpenBits);
+            holders.m_saveCarCampaignInfo.prepare();
+            holders.m_saveCarCampaignInfo.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::save_car_campaign_info,
+                                                       request);
+            m_rValueStore.setInt(kLotterySave, 1);
+            setTransEventIdx(kSaveLotteryEvent);
+            return kCtrlNothing;
+        }
+        if (reason == kReasonCountdown) {
+            if (m_rValueStore.exists(kLotterySave)) {
+                m_rValueStore.takeInt(kLotterySave);
+            }
+            return pressFinishAtTimeUp(buttons(), BtnIDFinish);
+        }
+        break;
+    case State_Judge:
+        if (isFinalWin() ||
+            (m_rValueStore.exists(kLotterySave) && m_rValueStore.getInt(kLotterySave) == kLotterySaved)) {
+            playTerminalSe(64);
+            showScratch(campaign::ScratchDisplay::Reveal);
+            m_niSequence = State_Out;
+        }
+        break;
+    case State_Out:
+        if (selector().getInt("flg_Anime") == kAnimationEnded) {
+            showScratch(campaign::ScratchDisplay::Out);
+            if (m_rValueStore.exists(kLotterySave)) {
+                m_rValueStore.takeInt(kLotterySave);
+            }
+            if (m_bWon != 0) {
+                setTransEventIdx(kPieceWon);
+            } else {
+                sendLoadCampaign();
+                setTransEventIdx(kLoadCampaignEvent);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return kCtrlNothing;
+}
+
+// ---- Page 144: the piece won ----------------------------------------------------------------------------------------
+
+void CC181_5::onInitImpl() {
+    m_uiHeldBits = 0;
+    m_uiNewBits = 0;
+    showCampaignBackground();
+}
+
+bool CC181_5::onWaitImpl() {
+    if (!waitCampaignCar()) {
+        return false;
+    }
+    showCarPicture(window(), "check_camaroAngle.tga", 0, kPartsMotion);
+    window().setInt("camp_syuukai_cnt00", 0);
+    showCampaignTitle(nullptr, false);
+    if (stage() == 1 && window().getInt("camp_syuukai_cnt00") == 1) {
+        setHeaderTitle(kTitleCampaignWeeks);
+    }
+    const std::uint32_t pieces = progress().num_of_pieces();
+    m_uiHeldBits = campaign::HeldPieceBits(pieces);
+    const int position = campaign::SetPosition(pieces);
+    if (position < campaign::kPiecesOfASet) {
+        m_uiNewBits |= 1u << position;
+    }
+    std::string states;
+    for (int k = 1; k <= campaign::kPiecesOfASet; ++k) {
+        const std::uint32_t bit = 1u << (k - 1);
+        states += std::to_string(k) + ':' + ((m_uiHeldBits & bit) != 0 ? '1' : '0') + ':' +
+                  ((m_uiNewBits & bit) != 0 ? '1' : '0') + ',';
+    }
+    window().setText("piece_states", states);
+    setPageText("text_camp_piece_info00", campaign::PieceCount(m_uiHeldBits));
+    setPageText("but_text00", message(kOkText));
+    return true;
+}
+
+void CC181_5::goOn() {
+    if (campaign::IsFinalPieceLottery(progress().num_of_pieces())) {
+        setTransEventIdx(kNext);
+        return;
+    }
+    sendLoadCampaign();
+    setTransEventIdx(kLoadCampaignEvent);
+}
+
+int CC181_5::onCtrlImpl(int reason) {
+    switch (window().getInt("flg_Anime")) {
+    case kAnimationIdle:
+        window().setInt("anime_start00", 1);
+        break;
+    case kAnimationRunning:
+        break;
+    case kAnimationEnded:
+        setPageText("text_camp_piece_info00", campaign::PieceCount(m_uiHeldBits | m_uiNewBits));
+        goOn();
+        break;
+    default:
+        if (reason == kReasonCountdown && m_pHeader != nullptr && !m_pHeader->isStopped()) {
+            stopInput();
+            window().callFunc("selectBtn", Int(2), Int(1));
+            return kCtrlPressNext;
+        }
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC181_5::onPressImpl() {
+    if (window().takeSelectedId() == 1) {
+        playTerminalSe(kToneDecide);
+        goOn();
+    }
+}
+
+// ---- Page 145: the whole set ----------------------------------------------------------------------------------------
+
+void CC181_6::onInitImpl() {
+    showCampaignBackground();
+}
+
+bool CC181_6::onWaitImpl() {
+    if (!m_rValueStore.exists(kSavedCountdown)) {
+        m_rValueStore.setInt(kSavedCountdown, static_cast<std::uint16_t>(countdownFrames()));
+    }
+    if (!waitCampaignCar()) {
+        return false;
+    }
+    showCarPicture(window(), "check_camaroAngle.tga", 0, kPartsMotion);
+    showCampaignTitle(&window(), false);
+    setPageText("but_text00", message(kOkText));
+    return true;
+}
+
+void CC181_6::goOn() {
+    m_rValueStore.setInt(kFirstVisit, 1);
+    const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    sendUserLock(holders.m_loadUser.response(), holders.m_createUser.response(), m_rShared.m_icCard,
+                 m_rShared.m_rHolders, kLockSeconds);
+    setTransEventIdx(kLockUserEvent);
+}
+
+int CC181_6::onCtrlImpl(int reason) {
+    switch (window().getInt("flg_Anime")) {
+    case kAnimationIdle:
+    case kAnimationRunning:
+        if (m_pHeader != nullptr) {
+            m_pHeader->stopCountDown();
+        }
+        break;
+    case kAnimationEnded:
+        goOn();
+        if (m_pHeader != nullptr) {
+            m_pHeader->startCountDown();
+        }
+        break;
+    default:
+        if (reason == kReasonCountdown && m_pHeader != nullptr && !m_pHeader->isStopped()) {
+            stopInput();
+            window().callFunc("selectBtn", Int(2), Int(1));
+            return kCtrlPressNext;
+        }
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC181_6::onPressImpl() {
+    if (window().takeSelectedId() == 1) {
+        playTerminalSe(kToneDecide);
+        goOn();
+    }
+}
+
+// ---- Page 146: the colour -------------------------------------------------------------------------------------------
+
+void CC181_7::onInitImpl() {
+    m_vecColours.clear();
+    m_niSelected = 1;
+    showCampaignBackground();
+}
+
+void CC181_7::readColours() {
+    const pb::Car& car = campaignCar();
+    const int carId = static_cast<int>(car.visual_model());
+    const int maker = static_cast<int>(car.manufacturer());
+    CarColorRequest count{maker, carId, 0, 0};
+    m_vecColours = campaign::ReadColours(Game::CarColorManager::GetColorMax(&count), [&](int index) {
+        CarColorRequest request{maker, carId, index, 0};
+        CarShaderParam body;
+        if (!Game::CarColorManager::GetCarBodyColor(&body, &request)) {
+            return std::optional<campaign::ColourEntry>();
+        }
+        campaign::ColourEntry entry;
+        entry.material = Game::CarColorManager::GetShaderInt(&request, Game::CarColorManager::kIconId);
+        entry.colour1 = {body.bodyColor1.x, body.bodyColor1.y, body.bodyColor1.z, body.bodyColor1.w};
+        entry.colour2 = {body.bodyColor2.x, body.bodyColor2.y, body.bodyColor2.z, body.bodyColor2.w};
+        const char* name = Game::CarColorManager::GetColorName(&request);
+        entry.name = name != nullptr ? name : "";
+        return std::optional<campaign::ColourEntry>(std::move(entry));
+    });
+}
+
+void CC181_7::showColourName() {
+    setPageText("text_color_name00", campaign::ColourNameOfButton(m_vecColours, m_niSelected));
+}
+
+bool CC181_7::onWaitImpl() {
+    if (m_rValueStore.exists(kFirstVisit)) {
+        m_rValueStore.takeInt(kFirstVisit);
+        if (countdownFrames() < kColourCountdownFloor - 3) {
+            m_rValueStore.setInt(kKeyHeaderCount, kColourCountdownFloor);
+        }
+    }
+    m_rValueStore.setInt(kCarColour, 0);
+    if (stage() != 0 && !m_rValueStore.exists(kCarBuilt)) {
+        pb::Car& car = campaignCar();
+        fillCampaignCar(car, stage(), 0);
+        makeCarPicture(car);
+        m_rValueStore.setInt(kCarBuilt, 1);
+        return false;
+    }
+    if (stage() != 0 && !isCarDispReady()) {
+        return false;
+    }
+    showCarPicture(selector(), "c051_06_car_dummy00.tga", 20, kTurningMotion);
+    if (stage() != 0) {
+        selector().setInt("camp_car_type00", stage() == 2 ? 1 : 0);
+        readColours();
+    }
+    selector().setBtnStatesText(campaign::ColourButtonsText(m_vecColours));
+    if (campaign::ColourOfButton(m_vecColours, m_niSelected) != nullptr) {
+        showColourName();
+        const CarSpec spec = getCarSpec(static_cast<int>(campaignCar().visual_model()));
+        const auto drive = static_cast<std::size_t>(spec.driveLayout);
+        const auto gearbox = static_cast<std::size_t>(spec.gearbox);
+        setPageText("text_drive_type00", message(kDriveText) + " " +
+                                             (drive < kDriveTypeTexts.size() ? message(kDriveTypeTexts[drive]) : ""));
+        setPageText("text_drive_speed00",
+                    std::string(gearbox < kGearboxDigits.size() ? kGearboxDigits[gearbox] : "") + message(kSpeedText));
+    }
+    return true;
+}
+
+void CC181_7::onPreCtrl() {
+    if (stage() != 0 && m_rValueStore.exists(kCarBuilt) && isCarDispReady()) {
+        m_rCar2D.addFrame(1);
+        m_rCar2D.setMotion(kTurningMotion);
+    }
+}
+
+void CC181_7::onPressImpl() {
+    const int button = selector().takeSelectedId();
+    if (button >= 1 && button <= campaign::kColourButtons && button != m_niSelected) {
+        if (campaign::ColourOfButton(m_vecColours, button) == nullptr) {
+            return;
+        }
+        playTerminalSe(kTonePaging);
+        m_niSelected = button;
+        selector().disableEvent();
+        if (m_rValueStore.exists(kCarBuilt)) {
+            m_rValueStore.takeInt(kCarBuilt);
+        }
+        return;
+    }
+    if (button == campaign::kDecideButton) {
+        playTerminalSe(kToneDecide);
+        if (!m_rValueStore.exists(kFirstVisit)) {
+            m_rValueStore.setInt(kFirstVisit, 1);
+        }
+        setTransEventIdx(kNext);
+    }
+}
+
+int CC181_7::onCtrlImpl(int reason) {
+    if (stage() != 0) {
+        if (m_niPicture == 0 && m_rValueStore.exists(kCarBuilt)) {
+            if (!isCarDispReady()) {
+                selector().disableEvent();
+                return kCtrlNothing;
+            }
+            m_rCar2D.setMotion(kTurningMotion);
+            m_niPicture = 2;
+        } else if (m_niPicture == 0) {
+            if (AnyMenuCarDrawn()) {
+                return kCtrlNothing;
+            }
+            // A colour has just been chosen: the car is painted in it. Its number is the entry's own.
+            const int colour = campaign::ColourNumberOfButton(m_vecColours, m_niSelected);
+            pb::Car car;
+            fillCampaignCar(car, stage(), static_cast<std::uint32_t>(colour));
+            m_rValueStore.setInt(kCarColour, static_cast<std::uint16_t>(colour));
+            makeCarPicture(car);
+            m_rValueStore.setInt(kCarBuilt, 1);
+            selector().disableEvent();
+        } else {
+            selector().enableEvent();
+            m_niPicture = 0;
+        }
+    }
+    showColourName();
+    if (reason == kReasonCountdown) {
+        stopInput();
+        if (!m_rValueStore.exists(kFirstVisit)) {
+            m_rValueStore.setInt(kFirstVisit, 1);
+        }
+        selector().callFunc("selectBtn", Int(2), Int(campaign::kDecideButton));
+        return kCtrlPressNext;
+    }
+    return kCtrlNothing;
+}
+
+// ---- Page 147: the name ---------------------------------------------------------------------------------------------
+
+CC181_9::CC181_9(const PageClassRow& row, CLocalShared& shared)
+    : CCampaignPage(row, shared), m_name(*this, keyboard()) {}
+
+void CC181_9::onInitImpl() {
+    showCampaignBackground();
+    setPageText("but_text01_00", message(43000));
+    setPageText("but_text01_01", message(43001));
+    setPageText("text_del_btn00", message(43005));
+    setPageText("text_del_btn01", message(28052));
+    setPageText("text_cha_btn00", message(21022));
+    setPageText("text_cha_btn01", message(21023));
+    setPageText("text_cha_btn02", message(21024));
+    setPageText("text_cha_btn03", message(21025));
+    m_name.start(isJapaneseLocale());
+}
+
+void CC181_9::fillCreationRecord() {
+    CarCampaignCarRecord& record = m_rShared.m_rCarCampaignCar;
+    const CampaignPlayer who = player();
+    const CICCard& card = m_rShared.m_icCard;
+    record.userId = who.userId;
+    record.quilcardAmId = who.quilcardAmId;
+    record.accessCode = who.accessCode;
+    record.chipId = card.getCardChipId();
+    record.typeCode = card.getIdType();
+    record.regionCode = card.getRegionCode();
+    record.device = card.isMobile() ? 1 : 0;
+    record.method = pb::CAR_CAMPAIGN;
+}
+
+bool CC181_9::onWaitImpl() {
+    keyboard().setBtnStatesText(isJapaneseLocale() ? "101:2" : "104:2,105:2,101:2");
+    fillCreationRecord();
+    campaignCar().set_default_color(m_rValueStore.getInt(kCarColour));
+    if (!waitCampaignCar()) {
+        return false;
+    }
+    showCarPicture(keyboard(), "cardummy_t00.tga", 20, kTurningMotion);
+    if (m_rValueStore.exists(kFirstVisit)) {
+        m_rValueStore.takeInt(kFirstVisit);
+        if (countdownFrames() <= kNameCountdownFloor - 1) {
+            m_rValueStore.setInt(kKeyHeaderCount, kNameCountdownFloor);
+        }
+    }
+    return true;
+}
+
+void CC181_9::onPreCtrl() {
+    if (stage() != 0 && m_rValueStore.exists(kCarBuilt) && isCarDispReady()) {
+        m_rCar2D.addFrame(1);
+        m_rCar2D.setMotion(kTurningMotion);
+    }
+}
+
+void CC181_9::onPressImpl() {
+    const int key = keyboard().takeSelectedId();
+    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
+        playTerminalSe(kToneKey);
+        m_name.mirror();
+    } else if (key == kNameDeleteKey || key == kNameClearKey) {
+        playTerminalSe(kToneBack);
+        m_name.mirror();
+    } else if (key >= kNameFirstPageKey && key <= kNameLastPageKey) {
+        playTerminalSe(kToneDecide);
+    } else if (key == kNameDecideKey) {
+        if (m_pHeader != nullptr) {
+            m_pHeader->stopCountDown();
+        }
+        disableEvents();
+        m_name.decide();
+    } else {
+        playTerminalSe(kToneDecide);
+        setTransEventIdx(kOther);
+        m_rValueStore.setInt("next_idx", ToInt(kOther));
+        m_rValueStore.setStr(kCarName, m_name.getInputName());
+    }
+}
+
+void CC181_9::onReleaseImpl() {
+    const int key = keyboard().takeSelectedId();
+    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
+        m_name.clearTouchedKey();
+    }
+}
+
+void CC181_9::sendCreateCar() {
+    m_rValueStore.setStr(kCarName, m_name.getInputName());
+    campaignCar().set_name(m_rValueStore.getStr(kCarName));
+    if (stage() == 0) {
+        // There is no campaign car to make at this level, and no row leads away from here: the page stands still.
+        Sys::Printf(kLogErrorT, "CC181_9 no campaign car at this content level\n");
+        freeze();
+        return;
+    }
+    Sys::Printf(kLogInfoT, "requestREC\n");
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    pb::CreateCarRequest request;
+    makeCreateCarRequestC181(request, m_rShared.m_rCarCampaignCar);
+    holders.m_createCar.prepare();
+    holders.m_createCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_car, request);
+    setTransEventIdx(kCreateCarEvent);
+}
+
+int CC181_9::onCtrlImpl(int reason) {
+    switch (m_name.getCheck()) {
+    case NameCheck::Checking:
+    case NameCheck::Accepted:
+        stopInput();
+        if (m_name.step() == NameStep::Refused) {
+            enableEvents();
+            if (m_pHeader != nullptr) {
+                m_pHeader->startCountDown();
+            }
+        }
+        break;
+    case NameCheck::Store:
+        stopInput();
+        if (m_name.step() == NameStep::Ready) {
+            sendCreateCar();
+        }
+        break;
+    case NameCheck::Input:
+        if (reason == kReasonCountdown) {
+            stopInput();
+            if (m_pHeader != nullptr) {
+                m_pHeader->stopCountDown();
+            }
+            m_name.decideAtTimeUp();
+            keyboard().callFunc("selectBtn", Int(kNameDecideKey));
+        }
+        break;
+    }
+    return kCtrlNothing;
+}
+
+int CC181_9::onPrev() {
+    m_rValueStore.setStr(kCarName, m_name.getInputName());
+    return 1;
+}
+
+void CC181_9::onTermImpl() {
+    m_name.stop();
+}
+
+// ---- Page 148: the new car's papers ---------------------------------------------------------------------------------
+
+void CC181_10_1::onInitImpl() {
+    showCampaignBackground();
+    setPageText("data_name00", message(kRegionLabel));
+    setPageText("data_name01", message(kSearchCodeLabel));
+    setPageText("user_name00", m_rValueStore.getStr(kCarName));
+    setPageText("administrative_divisions00", getRegionNameText(getShopRegionId()));
+    setPageText("retrieval_num00", toFullWidth(m_rShared.m_rHolders.m_createCar.response().search_code()));
+    if (m_rValueStore.exists(kCarBuilt)) {
+        m_rValueStore.takeInt(kCarBuilt);
+    }
+}
+
+bool CC181_10_1::onWaitImpl() {
+    if (!m_rValueStore.exists(kCarBuilt)) {
+        pb::Car& car = campaignCar();
+        fillCampaignCar(car, stage(), m_rValueStore.getInt(kCarColour));
+        const pb::LoadUserResponse& user = m_rShared.m_rHolders.m_loadUser.response();
+        if (user.has_team_name()) {
+            car.set_team_sticker(true);
+            car.set_team_id(user.team_id());
+            car.set_team_name(user.team_name());
+            car.set_team_sticker_font(user.team_sticker_font());
+        }
+        if (stage() != 0) {
+            makeCarPicture(car);
+        }
+        m_rValueStore.setInt(kCarBuilt, 1);
+        return false;
+    }
+    if (stage() != 0 && !isCarDispReady()) {
+        return false;
+    }
+    showCarPicture(window(), "cmn_car_dummy00.tga", 20, kTurningMotion);
+    playTerminalSe(17, 3);
+    window().setInt("title_type00", 1);
+    return true;
+}
+
+int CC181_10_1::onCtrlImpl(int reason) {
+    if (reason != kReasonTimeout) {
+        return kCtrlNothing;
+    }
+    if (!m_rValueStore.exists(kUserReloaded)) {
+        m_rValueStore.setInt(kUserReloaded, 1);
+    }
+    Sys::Printf(kLogInfoT, "requestREC \n");
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    pb::LoadUserRequest request;
+    makeLoadUserRequest(request, m_rShared.m_icCard);
+    holders.m_loadUser.prepare();
+    holders.m_loadUser.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+    setTransEventIdx(kLoadUserEvent);
+    return kCtrlNothing;
+}
+
+// ---- Page 149: the new car ------------------------------------------------------------------------------------------
+
+void CC181_10_2::onInitImpl() {
+    showCampaignBackground();
+}
+
+bool CC181_10_2::onWaitImpl() {
+    showCarPicture(window(), "cmn_car_dummy06.tga", 0, kTurningMotion);
+    playTerminalSe(16);
+    return true;
+}
+
+int CC181_10_2::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout) {
+        playTerminalSe(36);
+        setTransEventIdx(kWindowEnd);
+    }
+    return kCtrlNothing;
+}
+
+// ---- Page 150: the end window ---------------------------------------------------------------------------------------
+
+void CC181_11::onInitImpl() {
+    showCampaignBackground();
+}
+
+bool CC181_11::onWaitImpl() {
+    if (!m_rValueStore.exists(kCarBuilt)) {
+        if (stage() != 0) {
+            pb::Car car;
+            fillCampaignCar(car, stage(), 0);
+            makeCarPicture(car);
+        }
+        m_rValueStore.setInt(kCarBuilt, 1);
+        return false;
+    }
+    if (stage() != 0 && !isCarDispReady()) {
+        return false;
+    }
+    showCarPicture(window(), "cmn_car_dummy00.tga", 20, kTurningMotion);
+    return true;
+}
+
+void CC181_11::leave() {
+    sendLoadCampaign();
+    setTransEventIdx(kLoadCampaignQuietly);
+}
+
+int CC181_11::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout) {
+        playTerminalSe(36);
+        leave();
+    }
+    return kCtrlNothing;
+}
+
+void CC181_11::onPressImpl() {
+    if (window().takeSelectedId() != 0) {
+        playTerminalSe(kToneDecide);
+        leave();
+    }
+}
+
+// ---- The factory ----------------------------------------------------------------------------------------------------
+
+std::unique_ptr<IPage> MakeCarCampaignPage(const PageClassRow& row, CLocalShared& shared) {
+    const std::string_view name = row.name;
+    if (name == "CC181_1_0") {
+        return std::make_unique<CC181_1_0>(row, shared);
+    }
+    if (name == "CC181_1_1") {
+        return std::make_unique<CC181_1_1>(row, shared);
+    }
+    if (name == "CC181_1_2") {
+        return std::make_unique<CC181_1_2>(row, shared);
+    }
+    if (name == "CC181_2") {
+        return std::make_unique<CC181_2>(row, shared);
+    }
+    if (name == "CC181_3_1" || name == "CC181_3_2") {
+        return std::make_unique<CC181_3>(row, shared, name == "CC181_3_2");
+    }
+    if (name == "CC181_4") {
+        return std::make_unique<CC181_4>(row, shared);
+    }
+    if (name == "CC181_5") {
+        return std::make_unique<CC181_5>(row, shared);
+    }
+    if (name == "CC181_6") {
+        return std::make_unique<CC181_6>(row, shared);
+    }
+    if (name == "CC181_7") {
+        return std::make_unique<CC181_7>(row, shared);
+    }
+    if (name == "CC181_9") {
+        return std::make_unique<CC181_9>(row, shared);
+    }
+    if (name == "CC181_10_1") {
+        return std::make_unique<CC181_10_1>(row, shared);
+    }
+    if (name == "CC181_10_2") {
+        return std::make_unique<CC181_10_2>(row, shared);
+    }
+    if (name == "CC181_11") {
+        return std::make_unique<CC181_11>(row, shared);
+    }
+    return nullptr;
+}
+
+}  // namespace tlayout
