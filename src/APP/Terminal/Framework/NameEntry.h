@@ -33,7 +33,7 @@ enum NameKey : int {
     kNameDisabledKey = 101,  ///< Never offered.
     kNameDeleteKey = 102,
     kNameClearKey = 103,
-    kNameFirstPageKey = 104,  ///< The four character pages: kana, hiragana, capitals, small letters.
+    kNameFirstPageKey = 104,  ///< The four character pages: hiragana, katakana, capitals, digits and small letters.
     kNameLastPageKey = 107,
 };
 
