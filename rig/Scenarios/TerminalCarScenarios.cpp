@@ -78,13 +78,9 @@ void PublishCompetition(const Shop& shop, std::int64_t now) {
     World::Announce(shop.ServerDatabase(), target);
 }
 
-/// Lets the page stand for `frames` and photographs it.
+/// Lets the page stand for `frames` and photographs it, numbered in the visit's order.
 void Settle(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title, int frames) {
-    const int shown = terminal.Report().frame;
-    visit.shop.WaitFor(screen + " to settle", [&] {
-        terminal.Attend();
-        return terminal.Report().frame > shown + frames;
-    });
+    WaitSettled(visit, terminal, screen, frames);
     visit.PhotographInTurn(terminal, screen, title);
     visit.shop.WaitFor(screen + "'s photograph", [&] {
         terminal.Attend();
@@ -92,38 +88,12 @@ void Settle(Visit& visit, Cabinet& terminal, const std::string& screen, const st
     });
 }
 
-/// One touch, for a page that shows itself again.
-void TapOnce(Cabinet& terminal, Point point) {
-    terminal.Hardware().Panel()->Touch(point.x, point.y);
-    terminal.Attend();
-    terminal.Hardware().Panel()->Release();
-    terminal.Attend();
-}
-
-/// Touches once, and again only when `next` has not begun to come in three seconds later: a touch repeated while the
-/// next page stands would press what that page has there.
-void Go(Visit& visit, Cabinet& terminal, Point point, const std::string& next) {
-    constexpr int kAnswerFrames = 180;
-    visit.shop.WaitFor("a touch to lead to " + next, [&] {
-        TapOnce(terminal, point);
-        const int touched = terminal.Report().frame;
-        while (terminal.Report().frame < touched + kAnswerFrames) {
-            terminal.Attend();
-            if (terminal.CurrentScreen().starts_with(next)) {
-                return true;
-            }
-        }
-        return false;
-    });
-    visit.WaitForScreen(terminal, next);
-}
-
 /// Opens a door, photographs the module's first page and comes back with its back button.
 void OpenAndComeBack(Visit& visit, Cabinet& terminal, Point door, const std::string& page, const std::string& title,
                      const std::string& back) {
-    Go(visit, terminal, door, page);
+    Tap(visit, terminal, door, page);
     Settle(visit, terminal, page, title, kSettleFrames);
-    Go(visit, terminal, kBackButton, back);
+    Tap(visit, terminal, kBackButton, back);
 }
 
 void LogIn(Visit& visit, Cabinet& terminal, const IcCard& card) {
@@ -153,34 +123,34 @@ void PlayTerminalCars(Visit& visit) {
     visit.WaitForScreen(terminal, "C051/19");
     terminal.Hardware().Reader()->Withdraw();
     Settle(visit, terminal, "C051/19", "top-menu", kSettleFrames);
-    Go(visit, terminal, kCarSelect, "C051/20");
+    Tap(visit, terminal, kCarSelect, "C051/20");
     Settle(visit, terminal, "C051/20", "car-list", kPictureFrames);
 
     // The second page, the detail of its second car, and that car to the front.
-    TapOnce(terminal, kNextPage);
+    TouchOnce(terminal, kNextPage);
     Settle(visit, terminal, "C051/20", "car-list-page-2", kPictureFrames);
-    Go(visit, terminal, kSecondDetail, "C051/22");
+    Tap(visit, terminal, kSecondDetail, "C051/22");
     Settle(visit, terminal, "C051/22", "car-detail", kPictureFrames);
-    Go(visit, terminal, kToTheFront, "C051/20");
+    Tap(visit, terminal, kToTheFront, "C051/20");
     Settle(visit, terminal, "C051/20", "car-moved", kSettleFrames);
-    TapOnce(terminal, kPrevPage);
+    TouchOnce(terminal, kPrevPage);
     Settle(visit, terminal, "C051/20", "car-in-front", kPictureFrames);
 
     // The car, loaded, turns in the car menu with the competition's days; each of its doors and back.
-    Go(visit, terminal, kFirstCar, "C051/21");
+    Tap(visit, terminal, kFirstCar, "C051/21");
     Settle(visit, terminal, "C051/21", "car-menu", kSettleFrames);
     Settle(visit, terminal, "C051/21", "car-menu-turning", kSettleFrames / 2);
     OpenAndComeBack(visit, terminal, kDressUp, "C091/54", "dress-up", "C051/21");
     OpenAndComeBack(visit, terminal, kPlayerData, "C081/53", "player-data", "C051/21");
     OpenAndComeBack(visit, terminal, kCompetition, "C110/151", "ghost-competition", "C051/21");
-    Go(visit, terminal, kBackButton, "C051/20");
-    Go(visit, terminal, kBackButton, "C051/19");
+    Tap(visit, terminal, kBackButton, "C051/20");
+    Tap(visit, terminal, kBackButton, "C051/19");
 
     // The top menu's doors: the new car comes back; the team's first page has no back, and its finish ends the visit.
     OpenAndComeBack(visit, terminal, kNewCar, "C071/39", "new-car", "C051/19");
-    Go(visit, terminal, kTeam, "C121/68");
+    Tap(visit, terminal, kTeam, "C121/68");
     Settle(visit, terminal, "C121/68", "team", kSettleFrames);
-    Go(visit, terminal, kFinishButton, "C021/8");
+    Tap(visit, terminal, kFinishButton, "C021/8");
     WaitForAttractAgain(visit, terminal);
     const std::vector<std::uint32_t> order = shop.ReadCarOrder(card);
     Visit::Expect(!order.empty() && order.front() == cars[kChosenPlace],
@@ -189,9 +159,9 @@ void PlayTerminalCars(Visit& visit) {
 
     // The next visit lists that car first.
     LogIn(visit, terminal, card);
-    Go(visit, terminal, kCarSelect, "C051/20");
+    Tap(visit, terminal, kCarSelect, "C051/20");
     Settle(visit, terminal, "C051/20", "next-visit", kPictureFrames);
-    Go(visit, terminal, kFinishButton, "C021/8");
+    Tap(visit, terminal, kFinishButton, "C021/8");
     WaitForAttractAgain(visit, terminal);
     visit.CheckPhotographs();
 }
