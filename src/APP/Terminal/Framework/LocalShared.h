@@ -38,6 +38,14 @@ struct TeamInfoCache {
     std::uint32_t applicantCount = 0;
     std::uint32_t teamCarId = 0;  ///< Sent back with the terminal result; 0 for none.
     int teamCarIndex = -1;        ///< Its place in the player's cars; -1 when none of the listed cars is it.
+
+    // What the team pages keep between one another within a visit.
+    int teamListBuilt = 0;     ///< The team list was built from the current search: it neither rebuilds nor resets.
+    int teamListKeepPage = 0;  ///< Its next build keeps the page it was left on.
+    std::uint32_t chosenTeamId = 0;    ///< The team picked on the team list.
+    int teamCarPositioned = 0;         ///< 0: the team-car selection starts on the current team car.
+    int applicantListBuilt = 0;        ///< The applicant list was built from the current answer.
+    int applicantListFromNotices = 0;  ///< It was opened from the team notices, without a back button.
 };
 
 /// The bytes of a previous title's magnetic card.

@@ -1,0 +1,537 @@
+// Founding a team: the guides, the name entry with its word check, the name windows, the confirmation, the data card
+// and the sticker on the team car.
+#include <algorithm>
+#include <iterator>
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "APP/Terminal/Framework/Car2D.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Teams/TeamDataCard.h"
+#include "APP/Terminal/Teams/TeamPageSteps.h"
+#include "APP/Terminal/Teams/TeamPages.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogInfoT;
+
+constexpr int kOkText = 18026;
+
+}  // namespace
+
+// ---- Pages 73 and 80
+// ----------------------------------------------------------------------------------------------------
+
+void CTeamGuide::onInitImpl() {
+    setBackground(1);
+    setPageText("but_text00", teamMessage(kOkText));
+    setPageText("popup_text00", teamMessage(80610));
+    setPageText("popup_text01", teamMessage(80611));
+}
+
+int CTeamGuide::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CTeamGuide::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(1).takeSelectedId() != 1) {
+        return;
+    }
+    if (m_bCreation) {
+        m_rValueStore.setInt("prev_idx1", 34);
+    }
+    setTransEventIdx_no_boost(Table(12));
+}
+
+// ---- Page 74
+// ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kEntryHeader = 0;
+constexpr std::size_t kEntryButtons = 2;
+constexpr int kCreationBack = 34;
+constexpr int kFirstCharacterKey = 1;
+constexpr int kLastCharacterKey = 60;
+constexpr int kOkKey = 100;
+constexpr int kDeleteKey = 102;
+constexpr int kClearKey = 103;
+constexpr int kFirstTab = 104;
+constexpr int kLastTab = 107;
+constexpr const char* kBasePart = "0:0,1:0";
+
+bool IsCampaign(CPageValueStore& store) {
+    return store.exists("is_C171") && store.getInt("is_C171") == 1;
+}
+
+bool IsJapanese() {
+    return Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP;
+}
+
+bool IsCharacterKey(int id) {
+    return kFirstCharacterKey <= id && id <= kLastCharacterKey;
+}
+
+}  // namespace
+
+void CC121_3_3::onInitImpl() {
+    if (IsCampaign(m_rValueStore)) {
+        setBackground(5);
+    } else {
+        setBackground(1);
+        if (m_rValueStore.exists("prev_idx1")) {
+            m_usPrevEventIdx = m_rValueStore.getInt("prev_idx1");
+        }
+    }
+    static constexpr std::pair<const char*, int> kTexts[] = {
+        {"text_end", 40001},       {"text_del_btn00", 43005}, {"text_del_btn01", 28052}, {"text_cha_btn00", 21022},
+        {"text_cha_btn01", 21023}, {"text_cha_btn02", 21024}, {"text_cha_btn03", 21025},
+    };
+    for (const auto& [key, message] : kTexts) {
+        setPageText(key, teamMessage(message));
+    }
+    m_niPhase = kIdle;
+    m_check.open();
+}
+
+bool CC121_3_3::onWaitImpl() {
+    const bool creation = m_usPrevEventIdx == EventIdxInit || m_usPrevEventIdx == kCreationBack;
+    keyboard().setInt("use_serch_change", creation ? 0 : 1);
+    if (m_pHeader != nullptr && m_pHeader->isIdle()) {
+        m_pHeader->setTitle(creation ? 31 : 32);
+    }
+    m_sTabPart = IsJapanese() ? ",104:3,105:4,106:4,107:4" : ",106:3,107:4";
+    const std::string name = m_rValueStore.exists(kKeyTeamName) ? m_rValueStore.getStr(kKeyTeamName) : "";
+    const char* foreignTabs = IsJapanese() ? "" : ",104:2,105:2";
+    if (!name.empty()) {
+        setInputName(keyboard(), joinNameCharacters(name));
+        m_sLastStates = std::string(kBasePart) + ",100:0" + foreignTabs + m_sTabPart;
+        m_bOkWithdrawn = false;
+    } else {
+        m_sLastStates = std::string(kBasePart) + ",100:1" + foreignTabs + m_sTabPart;
+        keyboard().setInt("input_clear00", 1);
+        m_bOkWithdrawn = true;
+    }
+    keyboard().setBtnStatesText(m_sLastStates);
+    return true;
+}
+
+void CC121_3_3::writeStates(bool okOffered) {
+    m_sLastStates = std::string(kBasePart) + (okOffered ? ",100:0" : ",100:1") + m_sTabPart;
+    keyboard().setBtnStates(m_sLastStates);
+    m_bOkWithdrawn = !okOffered;
+}
+
+void CC121_3_3::onPressImpl() {
+    const int id = keyboard().takeSelectedId();
+    if (IsCharacterKey(id)) {
+        playTerminalSe(kToneKey);
+    } else if (id == kDeleteKey || id == kClearKey) {
+        playTerminalSe(kToneBack);
+    } else if (kFirstTab <= id && id <= kLastTab) {
+        playTerminalSe(kToneDecide);
+        if (IsJapanese()) {
+            static constexpr const char* kTabParts[] = {",104:3,105:4,106:4,107:4", ",104:4,105:3,106:4,107:4",
+                                                        ",104:4,105:4,106:3,107:4", ",104:4,105:4,106:4,107:3"};
+            m_sTabPart = kTabParts[id - kFirstTab];
+        } else if (id == 106) {
+            m_sTabPart = ",106:3,107:4";
+        } else if (id == 107) {
+            m_sTabPart = ",106:4,107:3";
+        }
+    } else if (id == kOkKey) {
+        const std::string name = readTypedName(keyboard());
+        if (name.empty()) {
+            m_niPhase = kIdle;
+            return;
+        }
+        if (m_pHeader != nullptr) {
+            m_pHeader->stopCountDown();
+        }
+        keyboard().disableEvent();
+        select(kEntryButtons).disableEvent();
+        m_check.start(name);
+        m_niPhase = kChecking;
+    }
+}
+
+void CC121_3_3::onReleaseImpl() {
+    // Typing again drops the name that was kept for the way back.
+    if (IsCharacterKey(keyboard().takeSelectedId()) && m_rValueStore.exists(kKeyTeamName)) {
+        m_rValueStore.takeStr(kKeyTeamName);
+    }
+}
+
+void CC121_3_3::onTermImpl() {
+    m_check.close();
+}
+
+int CC121_3_3::onPrev() {
+    m_rValueStore.setStr(kKeyTeamName, readTypedName(keyboard()));
+    return 1;
+}
+
+int CC121_3_3::onFinish() {
+    CPageBase::onFinish();
+    if (m_rValueStore.exists(kKeyTeamName)) {
+        m_rValueStore.takeStr(kKeyTeamName);
+    }
+    return 1;
+}
+
+int CC121_3_3::onCtrlImpl(int reason) {
+    const std::string name = readTypedName(keyboard());
+    if (!name.empty() && m_bOkWithdrawn) {
+        writeStates(true);
+    } else if (name.empty() && !m_bOkWithdrawn) {
+        writeStates(false);
+    }
+    switch (m_niPhase) {
+    case kChecking: {
+        bool accepted = false;
+        if (!m_check.poll(accepted)) {
+            return kCtrlNothing;
+        }
+        if (accepted) {
+            m_niPhase = kAccepted;
+            return kCtrlNothing;
+        }
+        playTerminalSe(kToneRefused);
+        keyboard().setInt("get_ng_word", 1);
+        keyboard().setInt("input_clear00", 1);
+        keyboard().enableEvent();
+        select(kEntryButtons).enableEvent();
+        m_niPhase = kIdle;
+        if (m_pHeader != nullptr) {
+            m_pHeader->startCountDown();
+        }
+        return kCtrlNothing;
+    }
+    case kAccepted:
+        playTerminalSe(kToneDecide);
+        keyboard().setInt("get_ng_word", 0);
+        m_niPhase = kSending;
+        return kCtrlNothing;
+    case kSending:
+        m_niPhase = kIdle;
+        m_rValueStore.setStr(kKeyTeamName, name);
+        sendRequest();
+        return kCtrlNothing;
+    default:
+        break;
+    }
+    if (reason == kReasonCountdown) {
+        return pressFinish();
+    }
+    return kCtrlNothing;
+}
+
+void CC121_3_3::sendRequest() {
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    const std::string name = m_rValueStore.getStr(kKeyTeamName);
+    if (IsCampaign(m_rValueStore)) {
+        pb::PreApplyTeamCampaignRequest request;
+        makePreApplyTeamCampaignRequest(request, currentUserId(), name);
+        SendTeamRequest(holders.m_preApplyTeamCampaign, &pb::Rpc::pre_apply_team_campaign, request);
+        // The campaign's rules take the request in their own numbering.
+        setTransEventIdx(Compiled(9));
+        return;
+    }
+    if (m_usPrevEventIdx == EventIdxInit || m_usPrevEventIdx == kCreationBack) {
+        pb::CheckTeamNameRequest request;
+        makeCheckTeamNameRequest(request, name);
+        SendTeamRequest(holders.m_checkTeamName, &pb::Rpc::check_team_name, request);
+        setTransEventIdx_no_boost(Table(39));
+        return;
+    }
+    pb::SearchTeamRequest request;
+    makeSearchTeamRequest(request, name, "");
+    SendTeamRequest(holders.m_searchTeam, &pb::Rpc::search_team, request);
+    setTransEventIdx_no_boost(Table(41));
+    setSearchContext(0);
+    m_rValueStore.setStr(kKeySearchedName, name);
+}
+
+// ---- Pages 75 and 78
+// ----------------------------------------------------------------------------------------------------
+
+void CTeamNameWindow::onInitImpl() {
+    setBackground(1);
+    if (!m_bTaken) {
+        setPageText("but_text00", teamMessage(kOkText));
+    }
+}
+
+bool CTeamNameWindow::onWaitImpl() {
+    if (m_bTaken) {
+        setPageText("team_name00", m_rValueStore.exists(kKeyTeamName) ? m_rValueStore.getStr(kKeyTeamName) : "");
+    }
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+    return true;
+}
+
+int CTeamNameWindow::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+        stopInput();
+        endAsFinish();
+        if (m_rValueStore.exists(kKeyTeamName)) {
+            m_rValueStore.takeStr(kKeyTeamName);
+        }
+    }
+    return kCtrlNothing;
+}
+
+void CTeamNameWindow::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(0).takeSelectedId() != 1) {
+        return;
+    }
+    if (m_bTaken) {
+        setTransEventIdx_no_boost(Table(29));
+        return;
+    }
+    // The name is in use: the entry starts empty.
+    setTransEventIdx_no_boost(Table(12));
+    if (m_rValueStore.exists(kKeyTeamName)) {
+        m_rValueStore.takeStr(kKeyTeamName);
+    }
+}
+
+// ---- Page 76
+// ------------------------------------------------------------------------------------------------------------
+
+void CC121_3_5::onInitImpl() {
+    setBackground(1);
+    setPageText("text_team_title00_01", teamMessage(80624));
+    if (m_rValueStore.exists(kKeyTeamName)) {
+        setPageText("text_sticker00_00", m_rValueStore.getStr(kKeyTeamName));
+    }
+}
+
+int CC121_3_5::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CC121_3_5::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    const int id = select(2).takeSelectedId();
+    if (id == 1) {
+        pb::CreateTeamRequest request;
+        makeCreateTeamRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
+        SendTeamRequest(m_rShared.m_rHolders.m_createTeam, &pb::Rpc::create_team, request);
+        setTransEventIdx_no_boost(Table(40));
+    } else if (id == 2) {
+        setTransEventIdx_no_boost(Table(22));
+    }
+}
+
+// ---- Page 77
+// ------------------------------------------------------------------------------------------------------------
+
+void CC121_3_6::onInitImpl() {
+    setBackground(1);
+    // The team exists only on the server: the card is made from what the terminal knows of it.
+    const Mode::PlaceInfo& place = Mode::GameInfo::GetInstance().GetPlaceInfo();
+    TeamDataDisp card;
+    card.shopName = place.shopName.c_str();
+    card.regionId = getShopRegionId();
+    card.createdAt = 0;
+    card.leader = player().cars_size() > 0 ? player().cars(0).name() : std::string();
+    card.leaderRegionId = getShopRegionId();
+    card.members = 1;
+    card.memberCars = player().cars_size();
+    setTeamDataTexts(m_rShared.m_pageTexts, m_rValueStore.getStr(kKeyTeamName), card, 0);
+}
+
+bool CC121_3_6::onWaitImpl() {
+    widgetAt(1).setInt("flg_leader", 1);
+    return true;
+}
+
+int CC121_3_6::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CC121_3_6::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(1).takeSelectedId() == 1) {
+        setTransEventIdx_no_boost(Table(12));
+    }
+}
+
+// ---- Page 79
+// ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kStickerWindow = 1;
+constexpr std::uint16_t kPictureSlot = kFirstViewMenuCar;
+constexpr int kPictureFrame = 196;
+constexpr int kMenuCarSlots = 16;
+constexpr int kVanModels[] = {59, 60};  ///< Shown on the van's dummy picture.
+constexpr int kFontCount = 5;
+
+/// The states that the window's animation reports.
+enum StickerAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimationDone = 4 };
+
+}  // namespace
+
+CC121_3_9::~CC121_3_9() = default;
+
+const pb::Car* CC121_3_9::teamCar() const {
+    const pb::LoadUserResponse& user = player();
+    for (const pb::Car& car : user.cars()) {
+        if (car.car_id() == m_rShared.m_teamInfo.teamCarId) {
+            return &car;
+        }
+    }
+    // A team car that none of his cars is: his first stands for him.
+    return user.cars_size() > 0 ? &user.cars(0) : nullptr;
+}
+
+std::string CC121_3_9::stickerName() {
+    if (m_rValueStore.exists(kKeyTeamName)) {
+        return m_rValueStore.getStr(kKeyTeamName);
+    }
+    return loginTeam().name();
+}
+
+void CC121_3_9::onInitImpl() {
+    m_niAnimationStep = 0;
+    m_niCarType = 0;
+    m_niMotion = 10;
+    m_bPictureRequested = false;
+    m_bHasPicture = false;
+    setBackground(1);
+    setPageText("but_text00", teamMessage(kOkText));
+    m_stickerFont[0] = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
+}
+
+bool CC121_3_9::onWaitImpl() {
+    CTLayoutSelectEventInOut& window = select(kStickerWindow);
+    m_niFrameCount = 15;
+    window.getMovie().SetUserValueTable(m_stickerFont);
+    m_bStartSent = false;
+    window.setBtnStatesText("1:2");
+    CarDispManager* display = CarDispManager::GetInstance();
+    const pb::Car* car = teamCar();
+    if (display == nullptr || car == nullptr) {
+        // Without a car there is no picture; the sticker is put on all the same.
+        return true;
+    }
+    if (!m_bPictureRequested) {
+        for (int slot = 0; slot < kMenuCarSlots; ++slot) {
+            if (!display->IsMenuCarNoDraw(slot)) {
+                return false;
+            }
+        }
+        CarDispManager::MenuCarCreateParam param;
+        param.setParamProCar(*car, false, false);
+        m_rCar2D.mkMenuCars({{kPictureSlot, param}}, 0);
+        m_rCar2D.setCarModel(static_cast<int>(car->visual_model()));
+        const bool van = std::find(std::begin(kVanModels), std::end(kVanModels),
+                                   static_cast<int>(car->visual_model())) != std::end(kVanModels);
+        m_niCarType = van ? 1 : 0;
+        m_niMotion = van ? 11 : 10;
+        window.setInt("car_type_sel00", m_niCarType);
+        m_bPictureRequested = true;
+        return false;
+    }
+    if (!isCarDispReady()) {
+        return false;
+    }
+    m_bPictureRequested = false;
+    m_bHasPicture = true;
+    m_rCar2D.regist(&window,
+                    {{m_niCarType == 1 ? "c122_car_dummy_hiace00.tga" : "c122_car_dummy_R34_00.tga", kPictureSlot}});
+    m_rCar2D.setFrame(kPictureFrame);
+    m_rCar2D.setMotion(m_niMotion);
+    window.setInt("msg_select00", 1);
+    return true;
+}
+
+int CC121_3_9::onCtrlImpl(int reason) {
+    CTLayoutSelectEventInOut& window = select(kStickerWindow);
+    if (!m_bStartSent) {
+        window.setInt("start_anime00", 1);
+        if (m_pHeader != nullptr) {
+            m_pHeader->stopCountDown();
+        }
+        m_bStartSent = true;
+    }
+    if (reason == kReasonCountdown) {
+        if (m_rValueStore.exists(kKeyTeamName)) {
+            m_rValueStore.takeStr(kKeyTeamName);
+        }
+        return pressFinish();
+    }
+    if (m_bHasPicture) {
+        m_rCar2D.setMotion(m_niMotion);
+    }
+    switch (window.getInt("flg_Anime")) {
+    case kAnimationStart:
+        m_niAnimationStep = 0;
+        break;
+    case kAnimationSticker:
+        if (m_niAnimationStep == 0) {
+            const pb::Car* car = teamCar();
+            const int font = car != nullptr && car->team_sticker_font() < kFontCount
+                                 ? static_cast<int>(car->team_sticker_font())
+                                 : 0;
+            if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_bHasPicture) {
+                display->SetMenuCarTeamSticker(kPictureSlot, {true, 0, stickerName(), font});
+            }
+            m_niAnimationStep = 1;
+        } else if (m_niAnimationStep == 1) {
+            if (--m_niFrameCount < 0) {
+                m_niAnimationStep = 2;
+                m_niFrameCount = 15;
+            }
+        } else {
+            setPageText("text_sticker00_01", stickerName());
+            window.setInt("start_anime00", 2);
+        }
+        break;
+    case kAnimationDone:
+        if (m_pHeader != nullptr && m_pHeader->isStopped()) {
+            m_pHeader->startCountDown();
+            window.setBtnStates("1:0");
+        }
+        break;
+    default:
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC121_3_9::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(kStickerWindow).takeSelectedId() != 1) {
+        return;
+    }
+    const bool founding = m_rValueStore.exists(kKeyTeamName);
+    Sys::Printf(kLogInfoT, "CC121_3_9 OK, %s\n", founding ? "founded" : "from the notices");
+    setTransEventIdx_no_boost(founding ? kTableFinish : Table(12));
+    if (founding) {
+        m_rValueStore.takeStr(kKeyTeamName);
+    }
+}
+
+void CC121_3_9::onPreTerm() {
+    m_rCar2D.unregist(&widgetAt(kStickerWindow));
+    if (m_bHasPicture) {
+        m_rCar2D.removeMenuCar(kPictureSlot);
+        m_bHasPicture = false;
+    }
+}
+
+}  // namespace tlayout

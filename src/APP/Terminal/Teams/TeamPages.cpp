@@ -1,0 +1,470 @@
+// The team pages' shared steps, the guide, the four team tops and the two notices.
+#include "APP/Terminal/Teams/TeamPages.h"
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Time/DateTime.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Teams/TeamPageSteps.h"
+#include "common/Text.h"
+
+namespace tlayout {
+
+// ---- Shared steps
+// -------------------------------------------------------------------------------------------------------
+
+void CTeamPage::setBackground(int number) {
+    if (CBg* background = m_rShared.m_pBackground; background != nullptr) {
+        background->setNumber(number);
+        background->setInt("set_bg", number);
+    }
+}
+
+const pb::Team& CTeamPage::loginTeam() const {
+    return m_rShared.m_rHolders.m_loadTeamInformation.response().team();
+}
+
+const pb::LoadUserResponse& CTeamPage::player() const {
+    return m_rShared.m_rHolders.m_loadUser.response();
+}
+
+std::uint32_t CTeamPage::currentUserId() const {
+    return getCurrentUserId(player(), m_rShared.m_rHolders.m_createUser.response());
+}
+
+TeamInfoCache& CTeamPage::teamValues() {
+    return m_rShared.m_teamInfo;
+}
+
+void CTeamPage::setSearchContext(std::uint32_t context) {
+    Mode::GameInfo& info = Mode::GameInfo::GetInstance();
+    Mode::TeamIDs ids = info.GetTeamIDs();
+    ids.searchContext = context;
+    info.SetTeamIDs(ids);
+}
+
+std::uint32_t CTeamPage::searchContext() {
+    return Mode::GameInfo::GetInstance().GetTeamIDs().searchContext;
+}
+
+int CTeamPage::pressFinish() {
+    stopInput();
+    if (m_pComButton != nullptr) {
+        m_pComButton->callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(BtnIDFinish)),
+                               ostrel::Value(static_cast<ostrel::si32>(BtnIDFinish)));
+    }
+    return kCtrlPressNext;
+}
+
+void CTeamPage::endAsFinish() {
+    playTerminalSe(kToneDecide);
+    setTransEventIdx_no_boost(kTableFinish);
+    if (isLoggedIn() != 0) {
+        m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+    }
+    m_rSelectedCar.chosen = 0;
+}
+
+void CTeamPage::keepHandedHeader(std::size_t ownHeaderPlace) {
+    CHeader& own = static_cast<CHeader&>(widgetAt(ownHeaderPlace));
+    if (m_pHeader != nullptr && m_pHeader != &own) {
+        m_pHeader->startCountDown();
+        own.disableIn();
+        return;
+    }
+    m_pHeader = &own;
+}
+
+// ---- Page 68
+// ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kGuideHeader = 0;
+constexpr std::size_t kGuide = 1;
+
+constexpr int kOkText = 18026;
+constexpr int kGuideText = 80610;
+constexpr int kGuideText2 = 80611;
+
+}  // namespace
+
+void CC121_1::onInitImpl() {
+    setBackground(1);
+    setPageText("but_text00", teamMessage(kOkText));
+    setPageText("popup_text00", teamMessage(kGuideText));
+    setPageText("popup_text01", teamMessage(kGuideText2));
+}
+
+bool CC121_1::onWaitImpl() {
+    widgetAt(kGuide).setInt("popup_visible", m_rShared.m_bPrizeNoticeSeen != 0 ? 0 : 1);
+    return true;
+}
+
+int CC121_1::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CC121_1::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(kGuide).takeSelectedId() != 1) {
+        return;
+    }
+    if (m_rShared.m_bPrizeNoticeSeen != 0) {
+        // The guide that closes the team notices.
+        m_rShared.m_bTeamNoticesConfirmed = 1;
+        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? Table(13) : Table(12));
+        return;
+    }
+    setTransEventIdx_no_boost(Table(12));
+}
+
+// ---- Page 69
+// ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kTopSelector = 1;
+constexpr std::size_t kTopPanel = 2;
+constexpr std::size_t kPendingWindow = 1;
+constexpr std::size_t kPendingSelector = 3;
+constexpr std::size_t kPendingPanel = 4;
+
+constexpr int kTeamTitle = 80613;
+constexpr int kNoTeam = 80614;
+constexpr int kFoundingWait = 80612;
+
+void WritePanel(CTLayoutBasic& panel, int leader, int belong) {
+    panel.setInt("flg_leader", leader);
+    panel.setInt("flg_belong", belong);
+}
+
+}  // namespace
+
+void CC121_2_1::onInitImpl() {
+    setBackground(1);
+    static constexpr int kButtonTexts[] = {58002, 58003, 58004, 58005};
+    for (int index = 0; index < 4; ++index) {
+        setPageText("text_btn_info02_0" + std::to_string(index), teamMessage(kButtonTexts[index]));
+    }
+    const std::uint32_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
+    setPageText("text_btn_info03", common::FormatMessageText(teamMessage(kFoundingWait),
+                                                             {Mode::GameInfo::GetInstance().GetDays(founded)}));
+    setPageText("text_sticker00_00", "");
+    setPageText("text_team_title00_02", teamMessage(kTeamTitle));
+    setPageText("text_no_belong00", teamMessage(kNoTeam));
+    if (m_rValueStore.exists(kKeyTeamName)) {
+        m_rValueStore.takeStr(kKeyTeamName);
+    }
+}
+
+bool CC121_2_1::onWaitImpl() {
+    WritePanel(widgetAt(kTopPanel), 0, 1);
+    const std::uint32_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
+    select(kTopSelector).setBtnStatesText(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? "1:0,2:0" : "1:1,2:0");
+    return true;
+}
+
+int CC121_2_1::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CC121_2_1::onPressImpl() {
+    const int id = select(kTopSelector).takeSelectedId();
+    if (id == 0) {
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    setTransEventIdx_no_boost(id == 1 ? Table(12) : Table(13));
+}
+
+// ---- Page 70
+// ------------------------------------------------------------------------------------------------------------
+
+void CC121_2_2::onInitImpl() {
+    setBackground(1);
+    setPageText("text_sticker00_00", "");
+    setPageText("text_team_title00_02", teamMessage(kTeamTitle));
+    setPageText("text_no_belong00", teamMessage(kNoTeam));
+    setPageText("but_text00", teamMessage(kOkText));
+}
+
+bool CC121_2_2::onWaitImpl() {
+    WritePanel(widgetAt(kPendingPanel), 0, 1);
+    select(kPendingSelector).setBtnStatesText("1:0,2:0");
+    return true;
+}
+
+int CC121_2_2::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+        stopInput();
+        endAsFinish();
+    }
+    return kCtrlNothing;
+}
+
+void CC121_2_2::onPressImpl() {
+    if (select(kPendingWindow).takeSelectedId() == 1) {
+        playTerminalSe(kToneDecide);
+        setTransEventIdx_no_boost(Table(12));
+    }
+}
+
+// ---- Pages 71 and 72
+// ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMembersButton = 58006;
+constexpr int kMembersButton2 = 58007;
+constexpr int kNewsTitle = 58008;
+constexpr int kWaitingApplicants = 80615;
+constexpr int kNewsLines = 5;  ///< The news window's lines; later entries are not shown.
+
+int Level() {
+    return Sys::VersionInfo::GetInstance().GetContentLevel();
+}
+
+}  // namespace
+
+int CTeamTop::selectLayoutName() {
+    std::string name = m_bLeaderPage ? "TERMINAL/C121_02_03_SELECTOR0" : "TERMINAL/C121_02_04_SELECTOR0";
+    name += Level() > 2 ? '1' : '0';
+    widgetAt(kTopSelector).getMovie().SetNames(name);
+    return 1;
+}
+
+void CTeamTop::onInitImpl() {
+    setBackground(1);
+    setPageText("text_team_title00_02", teamMessage(kTeamTitle));
+    setPageText("text_no_belong00", "");
+    setPageText("text_btn01_00", teamMessage(kMembersButton));
+    setPageText("text_btn01_01", teamMessage(kMembersButton2));
+    setPageText("text_news_title00", teamMessage(kNewsTitle));
+    setPageText("text_sticker00_00", loginTeam().name());
+    m_stickerFont[0] = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
+}
+
+std::string CTeamTop::makeLeaderButtonStates() const {
+    const pb::Team& team = loginTeam();
+    const bool dissolvable = Mode::GameInfo::GetInstance().Is24HourOver(team.created_at());
+    std::string states = "1:0,";
+    if (m_rShared.m_teamInfo.applicantCount > 0) {
+        states += team.recruitment_suspended() ? "2:0:1," : "2:0:0,";
+    } else {
+        states += "2:1:0,";
+    }
+    states += "3:0,";
+    states += dissolvable ? "4:0:0" : "4:0:1";
+    if (Level() >= 3) {
+        states += ",5:0";
+    }
+    return states;
+}
+
+bool CTeamTop::onWaitImpl() {
+    CTLayoutSelectEventInOut& selector = select(kTopSelector);
+    widgetAt(kTopPanel).getMovie().SetUserValueTable(m_stickerFont);
+    if (m_bLeaderPage) {
+        const std::uint32_t applicants = m_rShared.m_teamInfo.applicantCount;
+        selector.setInt("member_eff_alert00", applicants > 0 && !loginTeam().recruitment_suspended() ? 1 : 0);
+        selector.setBtnStatesText(makeLeaderButtonStates());
+        setPageText("text_btn00_00", common::FormatMessageText(teamMessage(kWaitingApplicants), {applicants}));
+    } else {
+        selector.setBtnStatesText(Level() < 3 ? "1:0,2:0,3:0:0,4:0" : "1:0,2:0,3:0:0,4:0,5:0");
+    }
+    selector.setInt("new_states", Level() == 3 ? 1 : 0);
+    writeNews();
+    WritePanel(widgetAt(kTopPanel), player().user_id() == loginTeam().leader_user_id() ? 1 : 0, 0);
+    return true;
+}
+
+void CTeamTop::writeNews() {
+    const pb::LoadTeamInformationResponse& information = m_rShared.m_rHolders.m_loadTeamInformation.response();
+    CTLayoutSelectEventInOut& selector = select(kTopSelector);
+    if (information.news_entries_size() == 0) {
+        selector.setInt("news_win_visible", 0);
+        return;
+    }
+    selector.setInt("news_win_visible", 1);
+    const std::string& teamName = loginTeam().name();
+    int line = 0;
+    for (; line < information.news_entries_size() && line < kNewsLines; ++line) {
+        const pb::LoadTeamInformationResponse::NewsEntry& news = information.news_entries(line);
+        const std::string date = makeTeamDateText(news.datetime());
+        std::string text;
+        switch (news.news_type()) {
+        case pb::NEWS_STICKER_PRIZE:
+            text = common::FormatMessageText(teamMessage(80616), {date, news.field_1(), news.field_2()});
+            break;
+        case pb::NEWS_JOINED:
+            text = common::FormatMessageText(teamMessage(80617), {date, news.field_1()});
+            break;
+        case pb::NEWS_LEADER_CHANGED:
+            text = common::FormatMessageText(teamMessage(80618), {date, teamName});
+            break;
+        case pb::NEWS_STICKER_CHANGED:
+            text = common::FormatMessageText(teamMessage(80619), {date, teamName});
+            break;
+        }
+        setPageText("text_news0" + std::to_string(line), text);
+    }
+    for (; line < kNewsLines; ++line) {
+        setPageText("text_news0" + std::to_string(line), "");
+    }
+}
+
+int CTeamTop::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CTeamTop::onPressImpl() {
+    enum Button : int { kMembers = 1, kApplicantsOrData = 2, kSettingsOrLeave = 3, kDissolve = 4, kStickers = 5 };
+    const int id = select(kTopSelector).takeSelectedId();
+    const std::uint32_t teamId = loginTeam().team_id();
+    switch (id) {
+    case kMembers: {
+        playTerminalSe(kToneDecide);
+        pb::LoadTeamMembersRequest request;
+        makeLoadTeamMembersRequest(request, teamId);
+        SendTeamRequest(m_rShared.m_rHolders.m_loadTeamMembers, &pb::Rpc::load_team_members, request);
+        m_rValueStore.setInt("prev_idx2", m_bLeaderPage ? 34 : 37);
+        setSearchContext(0);
+        setTransEventIdx_no_boost(Table(46));
+        return;
+    }
+    case kApplicantsOrData:
+        playTerminalSe(kToneDecide);
+        if (!m_bLeaderPage) {
+            setTransEventIdx_no_boost(Table(12));
+            return;
+        } else {
+            pb::LoadTeamApplicantsRequest request;
+            makeLoadTeamApplicantsRequest(request, teamId);
+            SendTeamRequest(m_rShared.m_rHolders.m_loadTeamApplicants, &pb::Rpc::load_team_applicants, request);
+            teamValues().applicantListBuilt = 0;
+            teamValues().applicantListFromNotices = 0;
+            setTransEventIdx_no_boost(Table(49));
+        }
+        return;
+    case kSettingsOrLeave:
+        playTerminalSe(kToneDecide);
+        setTransEventIdx_no_boost(m_bLeaderPage ? Table(12) : Table(13));
+        return;
+    case kDissolve:
+        if (m_bLeaderPage) {
+            playTerminalSe(kToneDecide);
+            setTransEventIdx_no_boost(Table(13));
+        }
+        return;
+    case kStickers: {
+        playTerminalSe(kToneDecide);
+        pb::UpdateTeamStickersRequest request;
+        makeUpdateTeamStickersRequest(request, player().user_id());
+        SendTeamRequest(m_rShared.m_rHolders.m_updateTeamStickers, &pb::Rpc::update_team_stickers, request);
+        m_rValueStore.setInt("prev_idx_sticker", m_bLeaderPage ? 34 : 35);
+        setTransEventIdx_no_boost(Table(47));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// ---- Pages 109 and 110
+// --------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kNoticeHeader = 0;
+constexpr std::size_t kNoticeWindow = 1;
+
+}  // namespace
+
+void CTeamNotice::onInitImpl() {
+    setBackground(1);
+    setPageText("but_text00", "ＯＫ");
+}
+
+bool CTeamNotice::onWaitImpl() {
+    keepHandedHeader(kNoticeHeader);
+    return true;
+}
+
+int CTeamNotice::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+        stopInput();
+        endAsFinish();
+    }
+    return kCtrlNothing;
+}
+
+void CTeamNotice::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(kNoticeWindow).takeSelectedId() != 1) {
+        return;
+    }
+    if (m_rValueStore.getInt("is_C121") != 0) {
+        setTransEventIdx_no_boost(kTableFinish);
+        return;
+    }
+    m_rShared.m_bTeamNoticesConfirmed = 1;
+    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? Table(30) : Table(28));
+}
+
+// ---- The factory
+// --------------------------------------------------------------------------------------------------------
+
+namespace {
+
+template <class Page, bool... kind>
+std::unique_ptr<IPage> Make(const PageClassRow& row, CLocalShared& shared) {
+    return std::make_unique<Page>(row, shared, kind...);
+}
+
+}  // namespace
+
+std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& shared) {
+    const std::string_view name = row.name;
+    struct Entry {
+        std::string_view name;
+        std::unique_ptr<IPage> (*make)(const PageClassRow&, CLocalShared&);
+    };
+    static constexpr Entry kPages[] = {
+        {"CC121_1", &Make<CC121_1>},
+        {"CC121_2_1", &Make<CC121_2_1>},
+        {"CC121_2_2", &Make<CC121_2_2>},
+        {"CC121_2_3", &Make<CTeamTop, true>},
+        {"CC121_2_4", &Make<CTeamTop, false>},
+        {"CC121_3_1", &Make<CTeamGuide, true>},
+        {"CC121_3_3", &Make<CC121_3_3>},
+        {"CC121_3_4", &Make<CTeamNameWindow, false>},
+        {"CC121_3_5", &Make<CC121_3_5>},
+        {"CC121_3_6", &Make<CC121_3_6>},
+        {"CC121_3_7", &Make<CTeamNameWindow, true>},
+        {"CC121_3_9", &Make<CC121_3_9>},
+        {"CC121_4_0", &Make<CTeamGuide, false>},
+        {"CC121_4_1", &Make<CC121_4_1>},
+        {"CC121_4_1_1", &Make<CTeamSearchWindow, false>},
+        {"CC121_4_1_2", &Make<CTeamSearchWindow, true>},
+        {"CC121_4_2_1", &Make<CC121_4_2_1>},
+        {"CC121_4_3", &Make<CC121_4_3>},
+        {"CC121_4_4", &Make<CC121_4_4>},
+        {"CC121_4_7", &Make<CC121_4_7>},
+        {"CC121_4_8", &Make<CC121_4_8>},
+        {"CC121_10_1", &Make<CTeamNotice>},
+        {"CC121_10_2", &Make<CTeamNotice>},
+    };
+    for (const Entry& entry : kPages) {
+        if (entry.name == name) {
+            return entry.make(row, shared);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace tlayout

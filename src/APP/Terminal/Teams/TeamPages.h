@@ -1,0 +1,355 @@
+// The pages of a player's team: the guide and the four team tops by his standing, the founding of a team with its
+// name entry, data card and sticker, the search by name and among the shop's teams, the team list, a team's members
+// with their cars, the application, and the notices that a team is locked or gone. They end with the table numbering;
+// the team notices and the team campaign build some of them again and take their other ways. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Teams/TeamListBuilders.h"
+#include "APP/Terminal/Teams/TeamNameSlots.h"
+
+namespace tlayout {
+
+struct TeamInfoCache;
+
+/// What every team page shares: the background, the standing of the player, the requests and the two endings of a
+/// countdown.
+class CTeamPage : public CPageBase {
+public:
+    CTeamPage(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+protected:
+    void setBackground(int number);
+    /// The team of the login's team information, or an empty one.
+    const pb::Team& loginTeam() const;
+    const pb::LoadUserResponse& player() const;
+    /// The id of the player, also of one who registered in this visit.
+    std::uint32_t currentUserId() const;
+    TeamInfoCache& teamValues();
+    /// The first of the play state's two team words; the second is kept.
+    static void setSearchContext(std::uint32_t context);
+    static std::uint32_t searchContext();
+    /// The common buttons' finish, pressed for the player on the next frame.
+    int pressFinish();
+    /// What the finish button does, without its clean-up: for pages without common buttons.
+    void endAsFinish();
+    /// A header handed over by the page before keeps counting, and the page's own header stays out; else the own.
+    void keepHandedHeader(std::size_t ownHeaderPlace);
+    CTLayoutSelectEventInOut& select(std::size_t place) {
+        return static_cast<CTLayoutSelectEventInOut&>(widgetAt(place));
+    }
+};
+
+// ---- Guide, tops and notices
+// -----------------------------------------------------------------------------------------
+
+/// Page 68: the guide of a player in no team; after the team notices, the guide that closes them.
+class CC121_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Page 69: the top of a player in no team: found a team or join one.
+class CC121_2_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Page 70: the top while an application is out.
+class CC121_2_2 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Pages 71 (the leader's) and 72 (a member's): the team's functions and news.
+class CTeamTop final : public CTeamPage {
+public:
+    CTeamTop(const PageClassRow& row, CLocalShared& shared, bool leader)
+        : CTeamPage(row, shared), m_bLeaderPage(leader) {}
+
+    /// The leader's button states by applicants, suspension, the founding day and the content level.
+    std::string makeLeaderButtonStates() const;
+
+private:
+    int selectLayoutName() override;
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void writeNews();
+
+    const bool m_bLeaderPage;
+    std::array<int, 1> m_stickerFont{};  ///< The team panel keeps a pointer to it.
+};
+
+/// Pages 109 (the team is full, closed or not recruiting, or has no applicants) and 110 (the team is gone).
+class CTeamNotice final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+// ---- Founding
+// ----------------------------------------------------------------------------------------------------------
+
+/// Pages 73 (the creation guide) and 80 (the search guide): OK leads on.
+class CTeamGuide final : public CTeamPage {
+public:
+    CTeamGuide(const PageClassRow& row, CLocalShared& shared, bool creation)
+        : CTeamPage(row, shared), m_bCreation(creation) {}
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    const bool m_bCreation;
+};
+
+/// Page 74: the team name, for a new team, for a search by name, or for the team campaign's application.
+class CC121_3_3 final : public CTeamPage {
+public:
+    enum Phase : int { kIdle = 0, kChecking = 1, kAccepted = 2, kSending = 3 };
+
+    using CTeamPage::CTeamPage;
+
+    int getPhase() const { return m_niPhase; }
+    const std::string& getButtonStates() const { return m_sLastStates; }
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void onReleaseImpl() override;
+    void onTermImpl() override;
+    int onPrev() override;
+    int onFinish() override;
+
+    CTLayoutSelectEventInOut& keyboard() { return select(1); }
+    void writeStates(bool okOffered);
+    void sendRequest();
+
+    std::string m_sTabPart;
+    bool m_bOkWithdrawn = true;
+    int m_niPhase = kIdle;
+    CNameCheck m_check;
+    std::string m_sLastStates;
+};
+
+/// Pages 75 (the name is in use) and 78 (the name was taken meanwhile): windows over the name entry.
+class CTeamNameWindow final : public CTeamPage {
+public:
+    CTeamNameWindow(const PageClassRow& row, CLocalShared& shared, bool taken)
+        : CTeamPage(row, shared), m_bTaken(taken) {}
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    const bool m_bTaken;
+};
+
+/// Page 76: found the team under this name?
+class CC121_3_5 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Page 77: the new team's data card.
+class CC121_3_6 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Page 79: the sticker being put on the player's team car, which closes the founding.
+class CC121_3_9 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+    ~CC121_3_9() override;
+
+    int getCarType() const { return m_niCarType; }
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void onPreTerm() override;
+
+    const pb::Car* teamCar() const;
+    std::string stickerName();
+
+    std::array<int, 1> m_stickerFont{};
+    bool m_bPictureRequested = false;
+    bool m_bHasPicture = false;
+    int m_niCarType = 0;
+    int m_niMotion = 10;
+    bool m_bStartSent = false;
+    int m_niAnimationStep = 0;
+    int m_niFrameCount = 15;
+};
+
+// ---- Search
+// ------------------------------------------------------------------------------------------------------------
+
+/// Page 81: search by name, or among the teams of this shop.
+class CC121_4_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Pages 82 (no team in this shop) and 83 (100 teams or more).
+class CTeamSearchWindow final : public CTeamPage {
+public:
+    CTeamSearchWindow(const PageClassRow& row, CLocalShared& shared, bool tooMany)
+        : CTeamPage(row, shared), m_bTooMany(tooMany) {}
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    const bool m_bTooMany;
+};
+
+/// Page 84: the result of the search by name.
+class CC121_4_2_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    bool m_bMatched = false;
+};
+
+/// Page 86: the teams of the last search, ten to a page.
+class CC121_4_3 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+    const TerminalTeamListInfo& teamList() const { return *m_pTerminalTeamInfo; }
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void getTeamListInfo();
+    void refreshPage(bool withControls, bool settled);
+
+    CTLayoutSelectEventInOut& list() { return select(1); }
+
+    std::unique_ptr<TerminalTeamListInfo> m_pTerminalTeamInfo = std::make_unique<TerminalTeamListInfo>();
+    int m_niScroll = 0;
+};
+
+/// Page 87: a team's members with the car that stands for each, four to a page.
+class CC121_4_4 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+    const TerminalTeamCarInfo& teamCars() const { return *m_pTerminalTeamCarInfo; }
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void getTeamCarInfo();
+    void SetTeamCarInfoItem();
+    void refreshPage(bool withControls, bool settled);
+    void refreshCarPictures();
+    /// The car that the row shows: the player's team car on his own row.
+    const pb::Car& rowCar(const TeamCarInfoDispRecord& row) const;
+
+    CTLayoutSelectEventInOut& list() { return select(1); }
+
+    std::unique_ptr<TerminalTeamCarInfo> m_pTerminalTeamCarInfo = std::make_unique<TerminalTeamCarInfo>();
+    int m_niScroll = 0;
+    std::array<int, 1> m_stickerFont{};
+    pb::Car m_ownCar;  ///< The player's team car.
+};
+
+/// Page 88: the picked team's card, its members, and the application.
+class CC121_4_7 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void writeRecruiting();
+};
+
+/// Page 89: the application is sent.
+class CC121_4_8 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// The team page of that class, or null for a class that is none of them.
+std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& shared);
+
+}  // namespace tlayout

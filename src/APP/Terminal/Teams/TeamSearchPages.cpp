@@ -1,0 +1,673 @@
+// Looking for a team: the search choice and its windows, the result of a search by name, the team list, a team's
+// members with their cars, the application and its result.
+#include <cmath>
+
+#include "APP/Game/Menu/CarListManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/System/Log/Log.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Teams/TeamDataCard.h"
+#include "APP/Terminal/Teams/TeamPageSteps.h"
+#include "APP/Terminal/Teams/TeamPages.h"
+#include "common/Text.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kOkText = 18026;
+constexpr int kNoHit = 58018;
+constexpr int kTooManyHits = 58019;
+constexpr int kHitCount = 80621;
+constexpr std::size_t kMostListed = 99;  ///< Of 100 teams or more, the list shows these.
+
+/// The list movies' scroll: 1 starts it, 2 is at rest; the movie reports its end with "set_button_off" 2.
+constexpr int kScrollStart = 1;
+constexpr int kScrollRest = 2;
+constexpr int kScrollEnded = 2;
+
+void Append(std::string& list, const std::string& item) {
+    list += (list.empty() ? "" : ",") + item;
+}
+
+const pb::Team& MembersTeam(CLocalShared& shared) {
+    return shared.m_rHolders.m_loadTeamMembers.response().team();
+}
+
+void SendMembers(CLocalShared& shared, std::uint32_t teamId) {
+    pb::LoadTeamMembersRequest request;
+    makeLoadTeamMembersRequest(request, teamId);
+    SendTeamRequest(shared.m_rHolders.m_loadTeamMembers, &pb::Rpc::load_team_members, request);
+}
+
+void SendJoin(CLocalShared& shared, std::uint32_t userId, std::uint32_t teamId) {
+    pb::JoinTeamRequest request;
+    makeJoinTeamRequest(request, userId, teamId);
+    SendTeamRequest(shared.m_rHolders.m_joinTeam, &pb::Rpc::join_team, request);
+}
+
+}  // namespace
+
+// ---- Page 81
+// ------------------------------------------------------------------------------------------------------------
+
+void CC121_4_1::onInitImpl() {
+    setBackground(1);
+    setPageText("but_text00", teamMessage(kOkText));
+}
+
+bool CC121_4_1::onWaitImpl() {
+    select(2).setBtnStatesText("1:0,2:4");
+    select(2).setBtnStates("1:0,2:4");
+    return true;
+}
+
+int CC121_4_1::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CC121_4_1::onPressImpl() {
+    const int id = select(2).takeSelectedId();
+    playTerminalSe(kToneDecide);
+    if (id == 2) {
+        pb::SearchTeamRequest request;
+        makeSearchTeamRequest(request, "", Mode::GameInfo::GetInstance().GetPlaceInfo().placeId);
+        SendTeamRequest(m_rShared.m_rHolders.m_searchTeam, &pb::Rpc::search_team, request);
+        setTransEventIdx_no_boost(Table(41));
+        setSearchContext(1);
+        teamValues().teamListBuilt = 0;
+        teamValues().teamListKeepPage = 0;
+        m_rValueStore.setInt("prev_idx", 34);
+    } else if (id == 1) {
+        m_rValueStore.setInt("prev_idx1", 35);
+        setTransEventIdx_no_boost(Table(12));
+    }
+}
+
+// ---- Pages 82 and 83
+// ----------------------------------------------------------------------------------------------------
+
+void CTeamSearchWindow::onInitImpl() {
+    setBackground(1);
+}
+
+bool CTeamSearchWindow::onWaitImpl() {
+    setPageText("but_text00", "ＯＫ");
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+    return true;
+}
+
+int CTeamSearchWindow::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+        stopInput();
+        endAsFinish();
+    }
+    return kCtrlNothing;
+}
+
+void CTeamSearchWindow::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(0).takeSelectedId() == 1) {
+        setTransEventIdx_no_boost(m_bTooMany ? Table(28) : Table(12));
+    }
+}
+
+// ---- Page 84
+// ------------------------------------------------------------------------------------------------------------
+
+void CC121_4_2_1::onInitImpl() {
+    setBackground(1);
+}
+
+bool CC121_4_2_1::onWaitImpl() {
+    CTLayoutSelectEventInOut& result = select(1);
+    if (m_rValueStore.exists(kKeySearchedName)) {
+        setPageText("header_team_name00", m_rValueStore.getStr(kKeySearchedName));
+    }
+    const pb::SearchTeamResponse& response = m_rShared.m_rHolders.m_searchTeam.response();
+    m_bMatched = response.has_name_matched_team();
+    if (m_bMatched) {
+        const pb::Team& team = response.name_matched_team();
+        result.setInt("search_select00", 1);
+        setTeamDataTexts(m_rShared.m_pageTexts, team.name(), makeTeamDataDisp(team), 0);
+        if (team.fullfilled() || team.closed()) {
+            result.setInt("team_states01", 2);
+            result.setBtnStatesText("1:0,2:1,3:0,4:0,5:0");
+        } else if (team.recruitment_suspended()) {
+            result.setInt("team_states01", 1);
+            result.setBtnStatesText("1:0,2:1,3:0,4:0,5:0");
+        } else {
+            result.setInt("team_states01", 0);
+            result.setBtnStatesText("1:0,2:0,3:0,4:0,5:0");
+        }
+    } else {
+        result.setInt("search_select00", 0);
+        setPageText("text_searched_team00", teamMessage(kNoHit));
+        // No team to join or to look at.
+        result.setBtnStatesText("1:0,2:1,3:1,4:0,5:0");
+    }
+    const int hits = response.teams_size();
+    if (hits > static_cast<int>(kMostListed)) {
+        result.setInt("search_select01", 2);
+        setPageText("text_searched_team01", teamMessage(kTooManyHits));
+    } else if (hits > 0) {
+        result.setInt("search_select01", 1);
+        setPageText("text_searched_team01", common::FormatMessageText(teamMessage(kHitCount), {hits}));
+    } else {
+        result.setInt("search_select01", 0);
+        setPageText("text_searched_team01", teamMessage(kNoHit));
+    }
+    return true;
+}
+
+int CC121_4_2_1::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CC121_4_2_1::onPressImpl() {
+    const int id = select(1).takeSelectedId();
+    playTerminalSe(kToneDecide);
+    const std::uint32_t teamId = m_rShared.m_rHolders.m_searchTeam.response().name_matched_team().team_id();
+    switch (id) {
+    case 1:
+    case 4:
+        setTransEventIdx_no_boost(kTableBack);
+        return;
+    case 2:
+        if (m_bMatched) {
+            SendJoin(m_rShared, currentUserId(), teamId);
+            setTransEventIdx_no_boost(Table(42));
+            m_rValueStore.setInt("is_search_name", 1);
+        }
+        return;
+    case 3:
+        if (m_bMatched) {
+            SendMembers(m_rShared, teamId);
+            setSearchContext(0);
+            setTransEventIdx_no_boost(Table(46));
+            m_rValueStore.setInt("prev_idx2", 35);
+        }
+        return;
+    case 5:
+        teamValues().teamListBuilt = 0;
+        teamValues().teamListKeepPage = 0;
+        setTransEventIdx_no_boost(Table(12));
+        m_rValueStore.setInt("prev_idx", 35);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- Page 86
+// ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kListHeader = 0;
+constexpr int kPrevPageButton = 1;
+constexpr int kNextPageButton = 2;
+
+}  // namespace
+
+void CC121_4_3::onInitImpl() {
+    setBackground(1);
+    TeamInfoCache& values = teamValues();
+    if (values.teamListBuilt == 0) {
+        m_pTerminalTeamInfo->Initialize(values.teamListKeepPage == 1 ? m_pTerminalTeamInfo->GetPage() : 0);
+    }
+    values.teamListKeepPage = 0;
+    if (m_rValueStore.exists("prev_idx")) {
+        m_usPrevEventIdx = m_rValueStore.takeInt("prev_idx");
+    }
+}
+
+bool CC121_4_3::onWaitImpl() {
+    if (teamValues().teamListBuilt == 0) {
+        CHeader& header = static_cast<CHeader&>(widgetAt(kListHeader));
+        if (m_usPrevEventIdx == 34) {
+            header.setTitle(34);
+        } else {
+            setPageText("header_team_name00", m_rValueStore.getStr(kKeySearchedName));
+            header.setTitle(35);
+        }
+        getTeamListInfo();
+        list().setInt("set_start_scroll", kScrollRest);
+    }
+    refreshPage(true, true);
+    return true;
+}
+
+void CC121_4_3::getTeamListInfo() {
+    const pb::SearchTeamResponse& response = m_rShared.m_rHolders.m_searchTeam.response();
+    const std::size_t listed = std::min<std::size_t>(static_cast<std::size_t>(response.teams_size()), kMostListed);
+    for (std::size_t index = 0; index < listed; ++index) {
+        m_pTerminalTeamInfo->AddRecord(response.teams(static_cast<int>(index)));
+    }
+    widgetAt(kListHeader).setInt("set_header_num01", m_pTerminalTeamInfo->GetPageCount());
+    m_pTerminalTeamInfo->RefreshTeamListInfoDispRecord(-1, -1);
+}
+
+void CC121_4_3::refreshPage(bool withControls, bool settled) {
+    widgetAt(kListHeader).setInt("set_header_num00", m_pTerminalTeamInfo->GetPage() + 1);
+    std::string plates;
+    std::string buttons;
+    for (int row = 0; row < TerminalTeamListInfo::kDisplayRows; ++row) {
+        const TeamListInfoDispRecord* shown = m_pTerminalTeamInfo->GetTeamListInfoDispRecord(row);
+        if (shown == nullptr) {
+            break;
+        }
+        const std::string button = std::to_string(10 * (row + 1));
+        if (shown->filler != 0) {
+            Append(plates, std::to_string(row + 1) + ":1");
+            Append(buttons, button + ":2");
+            static constexpr const char* kRowTexts[] = {"_sc_text_no00_",        "_sc_team_name00_",
+                                                        "_sc_text_team_data03_", "_sc_text_team_data01_",
+                                                        "_sc_text_team_data04_", "_sc_text_team_data00_"};
+            for (const char* base : kRowTexts) {
+                setPageText(base + common::FormatMessageText("%02d", {row}), "");
+            }
+            continue;
+        }
+        for (std::size_t pair = 0; pair + 1 < kTeamListPairs; ++pair) {
+            setPageText(shown->texts[pair].key, shown->texts[pair].text);
+        }
+        Append(plates, shown->RowState() + ":");
+        Append(buttons, button + (settled && row >= 10 ? ":1" : ":4"));
+    }
+    list().getMovie().CleanFontCache();
+    if (withControls) {
+        const int teams = m_rShared.m_rHolders.m_searchTeam.response().teams_size();
+        const std::string states = std::string(teams <= 10 ? "1:1,2:1" : "1:0,2:0") + "," + buttons;
+        list().setBtnStates(states);
+        list().setText("plate_states", plates);
+        if (teamValues().teamListBuilt == 0) {
+            list().setBtnStatesText(states);
+            teamValues().teamListBuilt = 1;
+        }
+    }
+    list().setInt("header_msg_visible",
+                  m_rShared.m_rHolders.m_searchTeam.response().teams_size() > static_cast<int>(kMostListed) ? 1 : 0);
+}
+
+int CC121_4_3::onCtrlImpl(int reason) {
+    if (m_niScroll != 0 && list().getInt(var::kButtonOff) == kScrollEnded) {
+        list().setInt("set_start_scroll", kScrollRest);
+        list().update();
+        m_niScroll = 0;
+        m_pTerminalTeamInfo->RefreshTeamListInfoDispRecord(-1, -1);
+        refreshPage(true, true);
+        list().update();
+        select(2).enableEvent();
+        list().enableEvent();
+    }
+    if (reason == kReasonCountdown) {
+        return pressFinish();
+    }
+    return kCtrlNothing;
+}
+
+void CC121_4_3::onPressImpl() {
+    const int id = list().takeSelectedId();
+    if (id == kPrevPageButton || id == kNextPageButton) {
+        m_niScroll = 1;
+        select(2).disableEvent();
+        list().disableEvent();
+        playTerminalSe(kTonePaging);
+        if (id == kPrevPageButton) {
+            m_pTerminalTeamInfo->PrevPage(TerminalTeamListInfo::kPerPage);
+            refreshPage(true, false);
+        } else {
+            refreshPage(true, false);
+            m_pTerminalTeamInfo->NextPage();
+        }
+        list().update();
+        list().setInt("set_start_scroll", kScrollStart);
+        return;
+    }
+    if (id < 10) {
+        return;
+    }
+    const TeamListInfoDispRecord* shown = m_pTerminalTeamInfo->GetTeamListInfoDispRecord(id / 10 - 1);
+    if (shown == nullptr || shown->filler != 0) {
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    SendMembers(m_rShared, shown->teamId);
+    teamValues().chosenTeamId = shown->teamId;
+    setSearchContext(1);
+    setTransEventIdx_no_boost(Table(46));
+    m_rValueStore.setInt("is_search_name", 0);
+}
+
+// ---- Page 87
+// ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kMembersHeader = 0;
+constexpr std::size_t kTeamPlate = 2;
+constexpr std::size_t kMembersButtons = 3;
+constexpr int kMemberRows = 8;
+constexpr int kMembersPerPage = 4;
+constexpr int kPictureRows = 4;
+constexpr int kPictureWaiting = 7;  ///< The row shows the layout's dummy car until its picture is made.
+constexpr int kSmallLogo = 0;
+constexpr std::size_t kCopiedCaptions = 9;
+
+}  // namespace
+
+void CC121_4_4::onInitImpl() {
+    setBackground(1);
+    m_pTerminalTeamCarInfo->Initialize(TerminalTeamCarInfo::kMembers, kMemberRows, kMembersPerPage);
+    const pb::Team& team = MembersTeam(m_rShared);
+    const pb::Place& home = team.has_home_place() ? team.home_place() : pb::Place::default_instance();
+    setPageText("text_team_title00_01", teamMessage(80624));
+    setPageText("text_team_title03_01", teamMessage(80625));
+    setPageText("_sc_load_txt00", teamMessage(50046));
+    setPageText("text_team_data00_00",
+                common::FormatMessageText(teamMessage(80622),
+                                          {home.shop_name(), getRegionNameText(static_cast<int>(home.region_id()))}));
+    setPageText("text_team_data04_00",
+                common::FormatMessageText(teamMessage(80634), {team.num_of_members(), team.num_of_member_cars()}));
+    setPageText("text_sticker00_00", team.name());
+    if (m_rValueStore.exists("prev_idx2")) {
+        m_usPrevEventIdx = m_rValueStore.takeInt("prev_idx2");
+    }
+    if (m_usPrevEventIdx == 35 || m_usPrevEventIdx == 36) {
+        // A team that the player looks at from outside wears its own font.
+        m_stickerFont[0] = static_cast<int>(team.sticker_font());
+    } else if (player().has_team_sticker_font()) {
+        m_stickerFont[0] = static_cast<int>(player().team_sticker_font());
+    }
+    teamValues().teamListBuilt = 0;
+    teamValues().teamListKeepPage = 1;
+}
+
+bool CC121_4_4::onWaitImpl() {
+    widgetAt(kTeamPlate).getMovie().SetUserValueTable(m_stickerFont);
+    getTeamCarInfo();
+    SetTeamCarInfoItem();
+    list().setInt("set_start_scroll", kScrollRest);
+    refreshPage(true, true);
+    return true;
+}
+
+void CC121_4_4::getTeamCarInfo() {
+    const pb::LoadUserResponse& user = player();
+    const pb::Car* own = nullptr;
+    for (const pb::Car& car : user.cars()) {
+        if (car.car_id() == m_rShared.m_teamInfo.teamCarId) {
+            own = &car;
+            break;
+        }
+    }
+    // A team car that none of his cars is: his first stands for him.
+    if (own == nullptr && user.cars_size() > 0) {
+        own = &user.cars(0);
+    }
+    m_ownCar = own != nullptr ? *own : pb::Car();
+    const pb::LoadTeamMembersResponse& response = m_rShared.m_rHolders.m_loadTeamMembers.response();
+    for (const pb::TeamMember& member : response.members()) {
+        TeamCarInfoRecord record;
+        record.userId = member.user_id();
+        record.own = member.user_id() == user.user_id() ? 1 : 0;
+        // Without cars of his own, his row shows the car that the server sent for him.
+        record.car = record.own != 0 && own != nullptr ? *own : member.car();
+        record.ownedCars = static_cast<std::int32_t>(member.num_of_owned_cars());
+        record.leader = member.user_id() == response.team().leader_user_id() ? 1 : 0;
+        m_pTerminalTeamCarInfo->AddRecord(record);
+    }
+    widgetAt(kMembersHeader).setInt("set_header_num01", m_pTerminalTeamCarInfo->GetPageCount());
+    m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
+}
+
+void CC121_4_4::SetTeamCarInfoItem() {
+    const TeamListText* captions = m_pTerminalTeamCarInfo->GetFixedTextTable();
+    for (std::size_t index = 0; index < kCopiedCaptions; ++index) {
+        setPageText(captions[index].key, captions[index].text);
+    }
+}
+
+const pb::Car& CC121_4_4::rowCar(const TeamCarInfoDispRecord& row) const {
+    const pb::LoadTeamMembersResponse& response = m_rShared.m_rHolders.m_loadTeamMembers.response();
+    if (row.own != 0 && player().cars_size() > 0) {
+        return m_ownCar;
+    }
+    if (row.entry >= 0 && row.entry < response.members_size()) {
+        return response.members(row.entry).car();
+    }
+    return pb::Car::default_instance();
+}
+
+void CC121_4_4::refreshPage(bool withControls, bool settled) {
+    widgetAt(kMembersHeader).setInt("set_header_num00", m_pTerminalTeamCarInfo->GetPage() + 1);
+    std::string plates;
+    std::string buttons;
+    for (int row = 0; row < kMemberRows; ++row) {
+        const TeamCarInfoDispRecord* shown = m_pTerminalTeamCarInfo->GetTeamCarInfoDispRecord(row);
+        if (shown == nullptr) {
+            break;
+        }
+        const std::string button = std::to_string(100 * (row + 1));
+        if (shown->filler != 0) {
+            Append(plates, std::to_string(row + 1) + ":1:0:0:0:0");
+            Append(buttons, button + ":2");
+            continue;
+        }
+        for (std::size_t pair = 0; pair + 2 < kTeamCarPairs; ++pair) {
+            setPageText(shown->texts[pair].key, shown->texts[pair].text);
+        }
+        Append(plates, common::FormatMessageText(shown->RowState(), {kPictureWaiting}));
+        Append(buttons, button + (settled && row >= kMembersPerPage ? ":1" : (shown->own != 0 ? ":4" : ":2")));
+        setCarLogoTexture(list().getMovie(), "cmn_car_logo_s0" + std::to_string(row) + ".tga", rowCar(*shown),
+                          kSmallLogo);
+    }
+    list().getMovie().CleanFontCache();
+    if (withControls) {
+        const int members = m_rShared.m_rHolders.m_loadTeamMembers.response().members_size();
+        const std::string states = std::string(members < 5 ? "1:1,2:1" : "1:0,2:0") + "," + buttons;
+        list().setText("plate_states", plates);
+        list().setBtnStates(states);
+        list().setBtnStatesText(states);
+    }
+}
+
+void CC121_4_4::refreshCarPictures() {
+    if (Game::CarListManager::MenuCarEntry* request = Game::CarListManager::GetRequest(Game::CarListManager::kNowTab);
+        request != nullptr) {
+        for (int row = 0; row < kPictureRows; ++row) {
+            const TeamCarInfoDispRecord* shown = m_pTerminalTeamCarInfo->GetTeamCarInfoDispRecord(row);
+            if (shown == nullptr || shown->filler != 0) {
+                request[row].carId = 0;
+                continue;
+            }
+            const pb::Car& car = rowCar(*shown);
+            request[row].carId = car.car_id();
+            request[row].param.setParamProCar(car, false, true);
+        }
+    }
+    std::string plates;
+    for (int row = 0; row < kMemberRows; ++row) {
+        const TeamCarInfoDispRecord* shown = m_pTerminalTeamCarInfo->GetTeamCarInfoDispRecord(row);
+        if (shown == nullptr || shown->filler != 0) {
+            Append(plates, std::to_string(row + 1) + ":1:0:0:0:0");
+            continue;
+        }
+        int picture = 1;
+        if (row < kPictureRows) {
+            const int texture = Game::CarListManager::GetCarTexture(rowCar(*shown).car_id());
+            if (texture != -1) {
+                setLayoutTexture(list().getMovie(), "c051_05_carinfo_car_dummy0" + std::to_string(row) + ".tga",
+                                 static_cast<std::uint32_t>(texture));
+                picture = 0;
+            }
+        }
+        Append(plates, common::FormatMessageText(shown->RowState(), {picture == 1 ? kPictureWaiting : 0}));
+    }
+    list().setText("plate_states", plates);
+    Game::CarListManager::Update();
+}
+
+int CC121_4_4::onCtrlImpl(int reason) {
+    const int buttonOff = list().getInt(var::kButtonOff);
+    if (m_niScroll != 0 && buttonOff == kScrollEnded) {
+        list().setInt("set_start_scroll", kScrollRest);
+        list().update();
+        m_niScroll = 0;
+        m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
+        refreshPage(true, true);
+        list().update();
+        select(kMembersButtons).enableEvent();
+        list().enableEvent();
+    }
+    if (reason == kReasonCountdown) {
+        return pressFinish();
+    }
+    if (m_niScroll == 0 && buttonOff != kScrollEnded) {
+        refreshCarPictures();
+    }
+    return kCtrlNothing;
+}
+
+void CC121_4_4::onPressImpl() {
+    const int id = list().takeSelectedId();
+    if (id == kPrevPageButton || id == kNextPageButton) {
+        m_niScroll = 1;
+        select(kMembersButtons).disableEvent();
+        list().disableEvent();
+        playTerminalSe(kTonePaging);
+        if (id == kPrevPageButton) {
+            m_pTerminalTeamCarInfo->PrevPage(kMembersPerPage);
+            refreshPage(true, false);
+        } else {
+            refreshPage(true, false);
+            m_pTerminalTeamCarInfo->NextPage();
+        }
+        list().update();
+        list().setInt("set_start_scroll", kScrollStart);
+        return;
+    }
+    if (id < 100) {
+        return;
+    }
+    const TeamCarInfoDispRecord* shown = m_pTerminalTeamCarInfo->GetTeamCarInfoDispRecord(id / 100 - 1);
+    // Only his own row leads to the choice of his team car.
+    if (shown == nullptr || shown->filler != 0 || shown->own == 0) {
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    teamValues().teamCarPositioned = 0;
+    setTransEventIdx_no_boost(Table(12));
+}
+
+// ---- Page 88
+// ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kJoinHeader = 0;
+constexpr std::size_t kJoinSelector = 1;
+constexpr std::uint32_t kReleaseHandedLayouts = 0x10;
+
+}  // namespace
+
+void CC121_4_7::onInitImpl() {
+    setBackground(1);
+    setPageText("but_text00", teamMessage(40000));
+    const pb::Team& team = MembersTeam(m_rShared);
+    setTeamDataTexts(m_rShared.m_pageTexts, team.name(), makeTeamDataDisp(team), 0);
+}
+
+void CC121_4_7::writeRecruiting() {
+    const pb::Team& team = MembersTeam(m_rShared);
+    int state = 0;
+    if (team.closed()) {
+        state = 2;
+    } else if (team.recruitment_suspended() || team.fullfilled()) {
+        state = 1;
+    }
+    select(kJoinSelector).setInt("team_states01", state);
+}
+
+bool CC121_4_7::onWaitImpl() {
+    keepHandedHeader(kJoinHeader);
+    select(kJoinSelector).setInt("flg_leader", 0);
+    writeRecruiting();
+    const pb::Team& team = MembersTeam(m_rShared);
+    const bool locked = team.closed() || team.recruitment_suspended() || team.fullfilled();
+    select(kJoinSelector).setBtnStatesText(locked ? "1:1,2:0" : "1:0,2:0");
+    return true;
+}
+
+int CC121_4_7::onCtrlImpl(int reason) {
+    writeRecruiting();
+    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+        endAsFinish();
+    }
+    return kCtrlNothing;
+}
+
+void CC121_4_7::onPressImpl() {
+    const int id = select(kJoinSelector).takeSelectedId();
+    playTerminalSe(kToneDecide);
+    const std::uint32_t teamId = teamValues().chosenTeamId;
+    if (id == 1) {
+        SendJoin(m_rShared, currentUserId(), teamId);
+        setTransEventIdx_no_boost(Table(42));
+        m_uiFlg = kReleaseHandedLayouts;
+    } else if (id == 2) {
+        SendMembers(m_rShared, teamId);
+        setTransEventIdx_no_boost(Table(46));
+        m_uiFlg = kReleaseHandedLayouts;
+        setSearchContext(0);
+        m_rValueStore.setInt("prev_idx2", 36);
+    } else if (id == 3) {
+        setTransEventIdx_no_boost(Table(22));
+    }
+}
+
+// ---- Page 89
+// ------------------------------------------------------------------------------------------------------------
+
+void CC121_4_8::onInitImpl() {
+    setBackground(1);
+    setPageText("but_text00", teamMessage(kOkText));
+}
+
+bool CC121_4_8::onWaitImpl() {
+    const bool byName = m_rValueStore.getInt("is_search_name") == 1 && m_rValueStore.exists(kKeySearchedName);
+    const std::string name = byName ? m_rValueStore.getStr(kKeySearchedName) : MembersTeam(m_rShared).name();
+    setPageText("team_name00", "「" + name + "」");
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+    return true;
+}
+
+int CC121_4_8::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+        endAsFinish();
+        if (m_rValueStore.exists(kKeyTeamName)) {
+            m_rValueStore.takeStr(kKeyTeamName);
+        }
+    }
+    return kCtrlNothing;
+}
+
+void CC121_4_8::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(1).takeSelectedId() != 1) {
+        return;
+    }
+    if (m_rValueStore.exists(kKeyTeamName)) {
+        m_rValueStore.takeStr(kKeyTeamName);
+    }
+    setTransEventIdx_no_boost(kTableFinish);
+}
+
+}  // namespace tlayout
