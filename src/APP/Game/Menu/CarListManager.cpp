@@ -305,6 +305,21 @@ int GetCarTexture(std::uint32_t carId) {
     return -1;
 }
 
+int ForgetCar(std::uint32_t carId) {
+    Manager* const manager = Find("Game::CarListManager::Update() : It has not been generated yet\n");
+    if (manager == nullptr || carId == 0) {
+        return 0;
+    }
+    int forgotten = 0;
+    for (CarList& entry : manager->entries) {
+        if (entry.carId == carId) {
+            entry.carId = 0;
+            ++forgotten;
+        }
+    }
+    return forgotten;
+}
+
 const CarList* FindEntry(std::uint32_t carId) {
     Manager* const manager = Find("Game::CarListManager::Update() : It has not been generated yet\n");
     if (manager == nullptr) {

@@ -75,6 +75,9 @@ void Update();
 /// The picture of a car once it is made; -1 before, and for car id 0.
 int GetCarTexture(std::uint32_t carId);
 
+/// Forgets every picture of the car, so that it is made again the next time a list shows it; answers how many.
+int ForgetCar(std::uint32_t carId);
+
 /// For tests: the entry that holds a car, or null.
 const CarList* FindEntry(std::uint32_t carId);
 

@@ -14,26 +14,16 @@ int CountOwned(std::int32_t mask) {
     return std::popcount(static_cast<std::uint32_t>(mask) & kOwnershipBits);
 }
 
-/// Which bit value lets an item be chosen; the item's number is its place here, counting from 1.
-struct Ownable {
-    int item;
-    std::int32_t bits;
-};
-
-constexpr Ownable kMeters[] = {{1, 1}, {2, 2}, {3, 4}, {4, 8}};
-// The first two sources are owned the other way round from their numbers.
-constexpr Ownable kSources[] = {{1, 2}, {2, 1}, {3, 4}, {4, 8}};
-
 template <class Page, size_t Count>
 void BuildChoices(OwnedChoices& choices, const char* countLabel, const char* entryLabel, int owned, const Page& page,
-                  const Ownable (&items)[Count], bool (Page::*isOwned)(std::int32_t) const) {
+                  const OwnableItem (&items)[Count], bool (Page::*isOwned)(std::int32_t) const) {
     choices.count = {countLabel, owned};
     for (int i = 0; i < OwnedChoices::kEntries - 1; ++i) {
         choices.entries[i] = {Confirm::Numbered(entryLabel, i), 0};
     }
     choices.entries[OwnedChoices::kEntries - 1] = {};
     int fill = 1;
-    for (const Ownable& item : items) {
+    for (const OwnableItem& item : items) {
         if ((page.*isOwned)(item.bits)) {
             choices.entries[fill].value = item.item;
             ++fill;
@@ -67,7 +57,7 @@ void ConfirmRaceSetting::Enter(ConfirmCarInfo* owner) {
         {"help_retire00", Message(21011)},
         {"help_retire01", Message(21012)},
     }};
-    BuildChoices(m_item.meters, "meter_select01", "meter_meter_select", owned, *this, kMeters,
+    BuildChoices(m_item.meters, "meter_select01", "meter_meter_select", owned, *this, kOwnableMeters,
                  &ConfirmRaceSetting::IsHaveMeter);
     BuildDisp();
 }
@@ -99,7 +89,7 @@ void ConfirmGameSetting::Enter(ConfirmCarInfo* owner) {
         {"data_name01", Message(80356)},
         {"data_name02", Message(21018)},
     }};
-    BuildChoices(m_item.sources, "source_select01", "source_source_select", GetHaveSourceNum(), *this, kSources,
+    BuildChoices(m_item.sources, "source_select01", "source_source_select", GetHaveSourceNum(), *this, kOwnableSources,
                  &ConfirmGameSetting::IsHaveSource);
     BuildDisp();
 }

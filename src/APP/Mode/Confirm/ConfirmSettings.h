@@ -9,6 +9,15 @@
 #include "APP/Mode/Confirm/ConfirmLabels.h"
 #include "APP/Mode/Confirm/ConfirmStateInterface.h"
 
+/// An item that a car may own, and the bit value of its ownership mask that lets it be chosen. Item 0 is every car's.
+struct OwnableItem {
+    int item;
+    std::int32_t bits;
+};
+inline constexpr OwnableItem kOwnableMeters[] = {{1, 1}, {2, 2}, {3, 4}, {4, 8}};
+/// The first two music sources are owned the other way round from their numbers.
+inline constexpr OwnableItem kOwnableSources[] = {{1, 2}, {2, 1}, {3, 4}, {4, 8}};
+
 /// The list of choices of an owned item, built from an ownership mask: entry 0 is the item that every car has.
 struct OwnedChoices {
     static constexpr int kEntries = 6;  ///< The last keeps an empty label.

@@ -4,6 +4,7 @@
 #include "APP/Terminal/CarCampaign/CampaignPages.h"
 #include "APP/Terminal/Login/LoginPageFactory.h"
 #include "APP/Terminal/Pages/StandInPage.h"
+#include "APP/Terminal/PlayerData/PlayerDataPageFactory.h"
 #include "APP/Terminal/Teams/TeamPages.h"
 
 namespace tlayout {
@@ -23,6 +24,9 @@ PageSet MakeModulePages(const ModuleRow& module, CLocalShared& shared) {
         }
         if (page == nullptr) {
             page = MakeTeamPage(*row, shared);
+        }
+        if (page == nullptr) {
+            page = MakePlayerDataPage(*row, shared);
         }
         if (page == nullptr) {
             page = std::make_unique<CStandInPage>(*row, shared);
