@@ -59,7 +59,7 @@ constexpr Scenario kScenarios[] = {
      "it turn in the car menu; the card sales, the dress-up, the player data, the running ghost competition, the new "
      "car and the team open and lead back, the visit ends, the saved car order starts with that car and the next visit "
      "lists it first",
-     PlayTerminalCars, 1, nullptr, 157s},
+     PlayTerminalCars, 1, nullptr, 129s},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "
