@@ -208,11 +208,11 @@ TEST_F(RequestBuildersTest, ACardBoughtWithCreditsTakesItsPriceAndIsCounted) {
     }
     ASSERT_EQ(getCredits(), 4);
     const int bought = game.GetEventSetting().cardsBought;
-    useCreditCard();
+    EXPECT_TRUE(useCreditCard());
     countCardPurchase();
     EXPECT_EQ(getCredits(), 1);
     EXPECT_EQ(game.GetEventSetting().cardsBought, bought + 1);
-    useCreditCard();
+    EXPECT_FALSE(useCreditCard());
     EXPECT_EQ(getCredits(), 1) << "credits that do not cover the price are kept";
 }
 

@@ -10,6 +10,7 @@
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/CarPresentWindows.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PurchaseWidgets.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/Tab.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
@@ -41,8 +42,11 @@ std::unique_ptr<CTLayoutBasic> MakeWidget(const WidgetRow& row, CLocalShared& sh
     case WidgetKind::Header:
         return std::make_unique<CHeader>(shared.m_valueStore, shared.m_layoutTimer, settings.title, settings.line);
     case WidgetKind::InOut:
-    case WidgetKind::Credit:
         return std::make_unique<CTLayoutInOut>(row.layout);
+    case WidgetKind::Credit:
+        return std::make_unique<CCredit>(row.layout, shared.m_pageTexts);
+    case WidgetKind::PurchaseSelect:
+        return std::make_unique<CPurchaseSelect>(row.layout, row.buttons, shared.m_pageTexts);
     case WidgetKind::NoticePH:
         return std::make_unique<CNoticePH>(row.layout);
     case WidgetKind::Notice:
@@ -57,7 +61,6 @@ std::unique_ptr<CTLayoutBasic> MakeWidget(const WidgetRow& row, CLocalShared& sh
         return std::make_unique<CC141_4_3Win>(row.layout, shared.m_pageTexts);
     case WidgetKind::ComButton:
     case WidgetKind::Select:
-    case WidgetKind::PurchaseSelect:
     case WidgetKind::DressUpTab:
         break;
     }

@@ -273,10 +273,12 @@ int getMissingCoins() {
     return chute == 0 || missing == 0 ? 0 : roundedUpDivision(missing, chute);
 }
 
-void useCreditCard() {
+bool useCreditCard() {
     if (!Mode::GameInfo::GetInstance().UseCardCredits()) {
         Sys::Printf(Sys::kLogError, "useCreditCard() [%d][%d]\n", getCredits(), getCardPrice());
+        return false;
     }
+    return true;
 }
 
 void countCardPurchase() {

@@ -72,8 +72,8 @@ int getCredits();
 int getCoinChute();
 int getMissingCredits();
 int getMissingCoins();
-/// Takes the card price from the credits; a refusal is logged.
-void useCreditCard();
+/// Takes the card price from the credits; false, and logged, when they did not cover it.
+bool useCreditCard();
 /// One more card bought with credits.
 void countCardPurchase();
 bool isClosingTime();

@@ -13,11 +13,12 @@ class CLocalShared;
 
 /// Sells an IC card from the card vendor unit. Before its first page it asks the unit for a fresh status and waits,
 /// one query a frame, until the unit is idle: cards in the stacker open the purchase guide, anything else the page that
-/// refuses the sale.
+/// refuses the sale. A unit still busy after kBusyLimitFrames refuses it too, rather than leave the screen empty.
 class CC061 final : public CStateControl<CompiledEvent> {
 public:
     /// The state between the status request and the first page.
     static constexpr int kVendorCheckState = kStateNoChange;
+    static constexpr int kBusyLimitFrames = 600;
 
     CC061(const ModuleRow& row, PageSet pages, CLocalShared& shared);
 
@@ -32,6 +33,7 @@ protected:
 
 private:
     CLocalShared& m_rShared;
+    int m_niBusyFrames = 0;  ///< Queries that found the unit busy since the status request.
 };
 
 /// Takes a car over from the magnetic card of the previous title: read, check, name, prepare on the server, rewrite

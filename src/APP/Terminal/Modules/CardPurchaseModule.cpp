@@ -56,6 +56,7 @@ std::span<const TransRow<CompiledEvent>> CC061::Rows() {
 
 void CC061::selectStartEvent() {
     Sys::Printf(kLogInfoT, "C061_cpp(1)\n");
+    m_niBusyFrames = 0;
     m_usStartEvent = m_rShared.m_cardVender.requestStatus() == kVenderOk ? kAskAgain : kRefuseSale;
 }
 
@@ -65,6 +66,9 @@ void CC061::selectStartEvent1() {
     if (query == kVenderDeviceError) {
         // A unit in error does not come back by itself: waiting for it would leave the screen blank for good.
         Sys::Printf(kLogErrorT, "C061_cpp(2) %d\n", query);
+        m_usStartEvent = kRefuseSale;
+    } else if (query == kVenderOk && busy && ++m_niBusyFrames >= kBusyLimitFrames) {
+        Sys::Printf(kLogErrorT, "C061_cpp(6) busy for %d frames\n", m_niBusyFrames);
         m_usStartEvent = kRefuseSale;
     } else if (query == kVenderOk && busy) {
         Sys::Printf(kLogInfoT, "C061_cpp(2) %d\n", query);

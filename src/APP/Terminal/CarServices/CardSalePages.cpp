@@ -1,0 +1,301 @@
+#include "APP/Terminal/CarServices/CardSalePages.h"
+
+#include "APP/Device/Jvs/JvioControl.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PurchaseWidgets.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+
+namespace tlayout {
+namespace {
+
+using Sys::kLogErrorT;
+using Sys::kLogInfoT;
+
+constexpr CompiledEvent kOk = Compiled(44);
+constexpr CompiledEvent kBought = Compiled(41);
+constexpr CompiledEvent kQuit = Compiled(48);
+
+constexpr int kBuyButton = 1;
+constexpr int kQuitButton = 2;
+constexpr int kNoticeButton = 1;
+/// Of the tone bank: the reminder to take the card.
+constexpr int kToneTakeCard = 58;
+
+constexpr const char* kFirstKey = "first";
+
+/// Presses a button from code; the page takes the press on its next frame.
+int pressFromCode(CTLayoutSelectEventInOut& layout, int button) {
+    layout.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(button)));
+    return kCtrlPressNext;
+}
+
+}  // namespace
+
+// Page 33 ------------------------------------------------------------------------------------------------------------
+
+void CC061_1::onInitImpl() {
+    m_niWait = kNoWait;
+    if (m_rValueStore.exists(kFirstKey)) {
+        Mode::GameInfo::GetInstance().SetCoinLock(false);
+        m_niWait = kWaitUnlocked;
+        Sys::Printf(kLogInfoT, "C061-1(1) {wait coin unlocked}\n");
+    }
+}
+
+bool CC061_1::onWaitImpl() {
+    if (m_rValueStore.exists(kFirstKey) && Sys::Device::JvioControl::IsCoinLock()) {
+        return false;
+    }
+    m_niWait = kNoWait;
+    if (m_rValueStore.exists(kFirstKey)) {
+        m_rValueStore.takeInt(kFirstKey);
+    }
+    window().setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
+    return true;
+}
+
+int CC061_1::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && m_pComButton != nullptr) {
+        stopInput();
+        return pressFromCode(*m_pComButton, BtnIDFinish);
+    }
+    return kCtrlNothing;
+}
+
+void CC061_1::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    window().takeSelectedId();
+    setTransEventIdx(kOk);
+}
+
+// Page 34 ------------------------------------------------------------------------------------------------------------
+
+CPurchaseSelect& CC061_2::purchase() {
+    return static_cast<CPurchaseSelect&>(widgetAt(0));
+}
+
+CCredit& CC061_2::credit() {
+    return static_cast<CCredit&>(widgetAt(3));
+}
+
+void CC061_2::onInitImpl() {
+    credit().m_niAutoPurchase = 0;
+}
+
+bool CC061_2::onWaitImpl() {
+    credit().m_niAutoPurchase = 1;
+    if (getMissingCredits() > 0) {
+        purchase().setBtnAnimVisible(1);
+    } else {
+        credit().m_niAutoPurchase = 0;
+        purchase().setBtnAnimVisible(0);
+    }
+    return true;
+}
+
+int CC061_2::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown && m_pComButton != nullptr) {
+        stopInput();
+        return pressFromCode(*m_pComButton, BtnIDFinish);
+    }
+    credit().update();
+    purchase().update();
+    if (credit().m_niAutoPurchase != 0 && getMissingCredits() == 0) {
+        // Bought once, by this press.
+        credit().m_niAutoPurchase = 0;
+        return pressFromCode(purchase(), kBuyButton);
+    }
+    return kCtrlNothing;
+}
+
+void CC061_2::onPressImpl() {
+    const int button = purchase().takeSelectedId();
+    if (button == kQuitButton) {
+        playTerminalSe(kToneDecide);
+        setTransEventIdx(kQuit);
+        lockCoins();
+        return;
+    }
+    if (button != kBuyButton) {
+        return;
+    }
+    if (isFreePlay() == 0 && getMissingCredits() > 0) {
+        playTerminalSe(kToneRefused);
+        if (!purchase().isPopup()) {
+            purchase().setPopup(1);
+        }
+        return;
+    }
+    playTerminalSe(kToneDecide);
+    if (!buy()) {
+        return;
+    }
+    setTransEventIdx(kBought);
+    lockCoins();
+}
+
+bool CC061_2::buy() {
+    if (isFreePlay() == 0) {
+        if (!useCreditCard()) {
+            // The credits changed between the check and the take: nothing is sold.
+            playTerminalSe(kToneRefused);
+            if (!purchase().isPopup()) {
+                purchase().setPopup(1);
+            }
+            return false;
+        }
+        countCardPurchase();
+    }
+    if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+        bookkeeping->CountUp(Sys::BookKeep::kTTOpe, Sys::BookKeep::TTOpe::kCardsSold, false);
+    }
+    return true;
+}
+
+void CC061_2::lockCoins() {
+    Mode::GameInfo::GetInstance().SetCoinLock(true);
+    m_bCoinWait = true;
+    Sys::Printf(kLogInfoT, "C061-2(1) {wait coin locked}\n");
+}
+
+int CC061_2::onPrev() {
+    // Back to the guide keeps the chute open.
+    return 1;
+}
+
+// Page 35 ------------------------------------------------------------------------------------------------------------
+
+CNotice& CC061_2_1::notice() {
+    return static_cast<CNotice&>(widgetAt(3));
+}
+
+CCredit& CC061_2_1::credit() {
+    return static_cast<CCredit&>(widgetAt(4));
+}
+
+bool CC061_2_1::onWaitImpl() {
+    m_niFrames = 0;
+    notice().disableIn();
+    credit().update();
+    static_cast<CPurchaseSelect&>(widgetAt(0)).update();
+    return true;
+}
+
+int CC061_2_1::onCtrlImpl(int reason) {
+    if (m_niFrames <= kNoticeInFrame) {
+        ++m_niFrames;
+    }
+    credit().update();
+    if (m_niFrames == kNoticeInFrame) {
+        notice().enableIn();
+        notice().startInWithEvents(true);
+        // The notice holds the header: the page has none of its own.
+        static_cast<CHeader&>(widgetAt(2)).stopCountDown();
+    } else if (reason == kReasonTimeout) {
+        stopInput();
+        return pressFromCode(notice(), kNoticeButton);
+    }
+    return kCtrlNothing;
+}
+
+void CC061_2_1::onPressImpl() {
+    notice().takeSelectedId();
+    playTerminalSe(kToneDecide);
+    setTransEventIdx(kOk);
+}
+
+// Page 36 ------------------------------------------------------------------------------------------------------------
+
+CNoticeEvent& CC061_3::notice() {
+    return static_cast<CNoticeEvent&>(widgetAt(0));
+}
+
+bool CC061_3::onWaitImpl() {
+    notice().setHeader(m_pHeader);
+    m_vecpLayoutEventInOut.assign(1, &notice());
+    m_pCredit = nullptr;
+    const LayoutList* received = m_rTranData.m_pLayouts;
+    constexpr std::size_t kCreditPlace = 2;
+    if (received != nullptr && received->size() > kCreditPlace) {
+        m_pCredit = dynamic_cast<CCredit*>((*received)[kCreditPlace]);
+    }
+    return true;
+}
+
+int CC061_3::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout) {
+        stopInput();
+        return pressFromCode(notice(), kNoticeButton);
+    }
+    if (m_pCredit != nullptr) {
+        m_pCredit->update();
+    }
+    return kCtrlNothing;
+}
+
+void CC061_3::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    notice().takeSelectedId();
+    setTransEventIdx(kOk);
+}
+
+// Page 37 ------------------------------------------------------------------------------------------------------------
+
+bool CC061_4::onWaitImpl() {
+    m_niFrames = 0;
+    if (m_rShared.m_cardVender.requestStatus() == kVenderDeviceError) {
+        Sys::Printf(kLogErrorT, "CC061_4 status request refused\n");
+        freeze();
+    } else {
+        m_bEjectStarted = false;
+    }
+    return true;
+}
+
+int CC061_4::onCtrlImpl(int /*reason*/) {
+    if (m_niFrames % kTakeCardReminderFrames == 0 && m_niFrames != 0) {
+        playTerminalSe(kToneTakeCard);
+    }
+    ++m_niFrames;
+    bool busy = false;
+    const int query = m_rShared.m_cardVender.isBusy(busy);
+    if (query == kVenderDeviceError) {
+        Sys::Printf(kLogErrorT, "CC061_4 vendor error\n");
+        freeze();
+    } else if (query == kVenderOk && !busy) {
+        if (m_bEjectStarted) {
+            setTransEventIdx(kOk);
+        } else if (const int eject = m_rShared.m_cardVender.eject(); eject == kVenderOk) {
+            m_bEjectStarted = true;
+        } else if (eject == kVenderDeviceError) {
+            Sys::Printf(kLogErrorT, "CC061_4 eject refused\n");
+            freeze();
+        }
+    }
+    return kCtrlNothing;
+}
+
+// Page 38 ------------------------------------------------------------------------------------------------------------
+
+int CC061_5::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout) {
+        setTransEventIdx(kOk);
+        return kCtrlNothing;
+    }
+    if (getTimeoutCount() % kTakeCardReminderFrames == 0) {
+        playTerminalSe(kToneTakeCard);
+    }
+    return kCtrlNothing;
+}
+
+void CC061_5::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)).takeSelectedId();
+    setTransEventIdx(kOk);
+}
+
+}  // namespace tlayout

@@ -1,0 +1,221 @@
+// The card sale's purchase and refusal pages over their drawn movies: the credit and coin texts, the popup that asks
+// for more coins, the purchase made by itself once the coins cover the price, and free play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "APP/Terminal/CarServices/CardSalePages.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PurchaseWidgets.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Modules/Modules.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+
+namespace tlayout {
+namespace {
+
+/// A top menu whose start ends the UI at once, so that the controller only hosts the page that the test drives.
+class EndingModule final : public CStateControl<CompiledEvent> {
+public:
+    EndingModule() : CStateControl(*FindModule(kStateC051), PageSet(), kRows) {}
+
+private:
+    static constexpr TransRow<CompiledEvent> kRows[] = {{kFreshState, kCompiledStart, kStateEnd}};
+};
+
+ModuleSet HostModules() {
+    ModuleSet modules;
+    modules.push_back(std::make_unique<EndingModule>());
+    return modules;
+}
+
+/// The price, the coin chute and free play, with the credits given.
+void SetSale(int price, int chute, bool freePlay, int credits) {
+    auto& game = Mode::GameInfo::GetInstance();
+    Mode::CreditRecord record = game.GetEventSetting();
+    record.cardCost = price;
+    record.coinChute = chute;
+    record.freePlay = false;
+    game.SetEventSetting(record);
+    while (game.GetCredit() > 0 && game.UseCredits(1)) {
+    }
+    for (int credit = 0; credit < credits; ++credit) {
+        game.AddCredit();
+    }
+    record = game.GetEventSetting();
+    record.freePlay = freePlay;
+    game.SetEventSetting(record);
+}
+
+class CardSalePagesTest : public test::LayoutFixture {
+protected:
+    CardSalePagesTest() {
+        Mode::GameInfo::Initialize();
+        Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_EN);
+        Sys::Flash::SetTextResolver(isPageTextKey, resolvePageText);
+        main.init();
+        EXPECT_TRUE(RunFramesUntil([&] { return main.wait(); }));
+    }
+    ~CardSalePagesTest() override {
+        main.onTerm();
+        Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
+        Mode::GameInfo::Finalize();
+    }
+
+    template <class Page>
+    Page& PageOf(int id) {
+        for (const std::unique_ptr<IModule>& module : modules) {
+            if (module->getRow().state == kStateC061) {
+                auto& page = dynamic_cast<Page&>(*module->findPage(id));
+                page.setBoost(true);
+                return page;
+            }
+        }
+        throw std::logic_error("no card sale");
+    }
+
+    /// One frame of the controller and the page; the page's answer.
+    int Frame(CPageBase& page) {
+        main.ctrl();
+        page.update();
+        return page.onCtrl();
+    }
+
+    /// Until the page takes touches.
+    void Show(CPageBase& page) {
+        page.onInit();
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main.ctrl();
+            page.update();
+            return page.onWait();
+        }));
+        ASSERT_TRUE(RunFramesUntil([&] { return Frame(page) != kCtrlAnimating && page.isMCEventEnable(); }));
+    }
+
+    static int Press(CPageBase& page, CTLayoutSelectEventInOut& layout, int button) {
+        layout.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(button)));
+        return page.onPress();
+    }
+
+    CLocalShared& shared = CLocalShared::Get();
+    ModuleSet modules = MakeTerminalModules(shared);
+    CTranMain main{shared, HostModules()};
+};
+
+TEST_F(CardSalePagesTest, TheCreditAndCoinTextsFollowThePriceTheChuteAndFreePlay) {
+    struct Case {
+        const char* what;
+        int price, chute, credits;
+        bool freePlay;
+        const char* credit;
+        const char* info;
+    };
+    const std::string indent(15, ' ');
+    const Case cases[] = {
+        {"covered", 3, 1, 3, false, "CREDIT 03/03", "A CARD COSTS 3 COINS: YOUR CREDIT COVERS IT"},
+        {"short, two credits a coin", 6, 2, 1, false, "CREDIT 01/06", "PLEASE INSERT 3 MORE COIN(S)"},
+        {"above 99 credits", 120, 1, 105, false, "CREDIT 99/120", "PLEASE INSERT 15 MORE COIN(S)"},
+        {"no price", 0, 1, 2, false, "CREDIT 02/00", "A CARD COSTS 0 COINS: YOUR CREDIT COVERS IT"},
+        {"free play", 3, 1, 1, true, "CREDIT 01/00", "A CARD COSTS 0 COINS: YOUR CREDIT COVERS IT"},
+    };
+    for (const Case& sale : cases) {
+        SetSale(sale.price, sale.chute, sale.freePlay, sale.credits);
+        EXPECT_EQ(CCredit::makeCreditText(), indent + sale.credit) << sale.what;
+        EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), sale.info) << sale.what;
+    }
+    Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
+    SetSale(3, 1, false, 1);
+    EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE: 2 MORE COIN(S)") << "one prefix for both in Japan";
+    SetSale(3, 1, false, 3);
+    EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE: 3 COINS: YOUR CREDIT COVERS IT");
+}
+
+TEST_F(CardSalePagesTest, APlayerShortOfCreditsIsAskedForCoinsAndBuysByHimselfOnceTheyCoverThePrice) {
+    SetSale(3, 1, false, 0);
+    auto& page = PageOf<CC061_2>(34);
+    CTLayoutSelectEventInOut& purchase = *page.getEventLayouts().front();
+    Show(page);
+    EXPECT_EQ(purchase.getInt("set_freeplay"), 1);
+    EXPECT_EQ(purchase.getInt("btn_anim_visible"), 1) << "the buy button beckons for coins";
+    EXPECT_EQ(shared.m_pageTexts["text_credit"], std::string(15, ' ') + "CREDIT 00/03");
+
+    EXPECT_EQ(Press(page, purchase, 1), 2);
+    EXPECT_FALSE(page.isSetItTransEventIdx()) << "nothing is bought on credits short";
+    EXPECT_EQ(purchase.getInt("set_popup"), 1);
+    EXPECT_EQ(shared.m_pageTexts["text_btn_info01"], "PLEASE INSERT 3 MORE COIN(S)");
+
+    Mode::GameInfo::GetInstance().AddCredit();
+    Mode::GameInfo::GetInstance().AddCredit();
+    EXPECT_EQ(Frame(page), kCtrlNothing);
+    EXPECT_EQ(shared.m_pageTexts["text_btn_info01"], "PLEASE INSERT 1 MORE COIN(S)") << "the popup follows the coins";
+    EXPECT_EQ(shared.m_pageTexts["text_credit"], std::string(15, ' ') + "CREDIT 02/03");
+
+    const int bought = Mode::GameInfo::GetInstance().GetEventSetting().cardsBought;
+    Mode::GameInfo::GetInstance().AddCredit();
+    EXPECT_EQ(Frame(page), kCtrlPressNext) << "the page presses buy itself";
+    EXPECT_EQ(purchase.getInt("set_popup"), 0) << "the popup has closed with the credits covering the price";
+    EXPECT_EQ(page.onPress(), 2);
+    EXPECT_EQ(page.getTransEventIdx(), 41);
+    EXPECT_EQ(getCredits(), 0);
+    EXPECT_EQ(Mode::GameInfo::GetInstance().GetEventSetting().cardsBought, bought + 1);
+    page.onTerm();
+}
+
+TEST_F(CardSalePagesTest, FreePlaySellsWithoutCreditsAndTheSecondButtonLeaves) {
+    SetSale(3, 1, true, 1);
+    auto& page = PageOf<CC061_2>(34);
+    CTLayoutSelectEventInOut& purchase = *page.getEventLayouts().front();
+    Show(page);
+    EXPECT_EQ(purchase.getInt("set_freeplay"), 0);
+    EXPECT_EQ(shared.m_pageTexts["text_credit"], "FREE PLAY");
+    const int bought = Mode::GameInfo::GetInstance().GetEventSetting().cardsBought;
+    EXPECT_EQ(Press(page, purchase, 1), 2);
+    EXPECT_EQ(page.getTransEventIdx(), 41);
+    EXPECT_EQ(getCredits(), 1) << "free play takes nothing";
+    EXPECT_EQ(Mode::GameInfo::GetInstance().GetEventSetting().cardsBought, bought);
+    page.onTerm();
+
+    SetSale(3, 1, false, 3);
+    Show(page);
+    EXPECT_EQ(purchase.getInt("btn_anim_visible"), 0) << "covered from the start: nothing to buy by itself";
+    EXPECT_EQ(Frame(page), kCtrlNothing);
+    EXPECT_EQ(Press(page, purchase, 2), 2);
+    EXPECT_EQ(page.getTransEventIdx(), 48);
+    EXPECT_EQ(getCredits(), 3);
+    page.onTerm();
+}
+
+TEST_F(CardSalePagesTest, TheRefusalsNoticeComesInAfterThePageAndStopsTheCountdown) {
+    SetSale(3, 1, false, 0);
+    auto& page = PageOf<CC061_2_1>(35);
+    page.onInit();
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        page.update();
+        return page.onWait();
+    }));
+    CTLayoutSelectEventInOut& notice = *page.getEventLayouts().front();
+    EXPECT_EQ(notice.getInt("disable_in"), 1) << "held back while the page comes in";
+    int frames = 0;
+    ASSERT_TRUE(RunFramesUntil([&] {
+        Frame(page);
+        ++frames;
+        return notice.getInt("disable_in") == 0;
+    }));
+    EXPECT_GE(frames, CC061_2_1::kNoticeInFrame);
+    const auto header = std::find_if(page.getLayouts().begin(), page.getLayouts().end(),
+                                     [](CTLayoutBasic* layout) { return dynamic_cast<CHeader*>(layout) != nullptr; });
+    ASSERT_NE(header, page.getLayouts().end());
+    EXPECT_TRUE(dynamic_cast<CHeader*>(*header)->isStopped());
+    ASSERT_TRUE(RunFramesUntil([&] { return Frame(page) != kCtrlAnimating && page.isMCEventEnable(); }));
+    EXPECT_EQ(Press(page, notice, 1), 2);
+    EXPECT_EQ(page.getTransEventIdx(), 44);
+    page.onTerm();
+}
+
+}  // namespace
+}  // namespace tlayout
