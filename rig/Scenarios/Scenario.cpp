@@ -60,6 +60,11 @@ constexpr Scenario kScenarios[] = {
      "car and the team open and lead back, the visit ends, the saved car order starts with that car and the next visit "
      "lists it first",
      PlayTerminalCars, 1, nullptr, 129s},
+    {"terminal-card-sale",
+     "coins at the terminal buy an IC card: one card comes out and the price leaves the credits; a purchase opened "
+     "short of credits asks for coins and buys by itself once they cover the price; an empty stacker refuses the "
+     "sale and takes nothing; in free play the card costs nothing; the terminal counts every card sold",
+     PlayTerminalCardSale, 1, nullptr, 0s},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "

@@ -103,6 +103,9 @@ void PlayAttract(Visit& visit);
 void PlayTerminalLogin(Visit& visit);
 void PlayTerminalCars(Visit& visit);
 
+// TerminalServiceScenarios.cpp.
+void PlayTerminalCardSale(Visit& visit);
+
 // TerminalMenuScenario.cpp.
 void PlayTerminalMenu(Visit& visit);
 

@@ -171,7 +171,7 @@ TEST_F(CardSalePagesTest, FreePlaySellsWithoutCreditsAndTheSecondButtonLeaves) {
     CTLayoutSelectEventInOut& purchase = *page.getEventLayouts().front();
     Show(page);
     EXPECT_EQ(purchase.getInt("set_freeplay"), 0);
-    EXPECT_EQ(shared.m_pageTexts["text_credit"], "FREE PLAY");
+    EXPECT_EQ(shared.m_pageTexts["text_credit"], std::string(15, ' ') + "FREE PLAY");
     const int bought = Mode::GameInfo::GetInstance().GetEventSetting().cardsBought;
     EXPECT_EQ(Press(page, purchase, 1), 2);
     EXPECT_EQ(page.getTransEventIdx(), 41);

@@ -16,8 +16,8 @@ struct PageMaker {
 };
 
 constexpr PageMaker kMakers[] = {
-    {"CC061_1", &Make<CC061_1>},   {"CC061_2", &Make<CC061_2>}, {"CC061_2_1", &Make<CC061_2_1>},
-    {"CC061_3", &Make<CC061_3>},   {"CC061_4", &Make<CC061_4>}, {"CC061_5", &Make<CC061_5>},
+    {"CC061_1", &Make<CC061_1>}, {"CC061_2", &Make<CC061_2>}, {"CC061_2_1", &Make<CC061_2_1>},
+    {"CC061_3", &Make<CC061_3>}, {"CC061_4", &Make<CC061_4>}, {"CC061_5", &Make<CC061_5>},
 };
 
 }  // namespace

@@ -1,0 +1,128 @@
+// The terminal's car services: the card sale with coins, with credits short and the coins inserted after, with an
+// empty stacker and in free play.
+#include <string>
+
+#include "APP/Setting/BookKeep/BookKeepItems.h"
+#include "APP/Setting/SettingData.h"
+#include "rig/Scenarios/SavedRecords.h"
+#include "rig/Scenarios/Scenario.h"
+#include "rig/Scenarios/TerminalSteps.h"
+#include "tools/Settings/SettingsWriter.h"
+
+namespace rig {
+namespace {
+
+// The card touch, the sale's guide and its purchase.
+constexpr Point kBuyCard = {895, 522};
+constexpr Point kGuideBuy = {680, 552};
+constexpr Point kPurchaseBuy = {470, 552};
+
+constexpr int kCardPrice = 3;  ///< The factory's, in credits of one coin each.
+
+/// The terminal's count of cards sold, as its disk holds it.
+std::uint32_t SavedCardsSold(const Cabinet& terminal) {
+    const SavedRecords saved = ReadSavedRecords(terminal.Directory());
+    const auto& book = saved.books[Sys::BookKeep::kTTOpe];
+    return book.size() > Sys::BookKeep::TTOpe::kCardsSold
+               ? book[Sys::BookKeep::TTOpe::kCardsSold].values[Sys::BookKeep::kTotal].number
+               : 0;
+}
+
+/// The terminal saves its bookkeeping as its UI ends, on its file threads.
+void ExpectCardsSold(Visit& visit, Cabinet& terminal, std::uint32_t cards) {
+    visit.shop.WaitFor("the terminal to have saved " + std::to_string(cards) + " cards sold", [&] {
+        terminal.Attend();
+        return SavedCardsSold(terminal) == cards;
+    });
+}
+
+void InsertCoins(Visit& visit, Cabinet& terminal, int coins) {
+    const int credits = terminal.Report().credits;
+    for (int coin = 0; coin < coins; ++coin) {
+        Visit::Expect(terminal.Hardware().Io()->InsertCoin(), "the terminal's coin acceptor takes a coin");
+    }
+    visit.shop.WaitFor("the terminal to count the coins", [&] {
+        terminal.Attend();
+        return terminal.Report().credits == credits + coins;
+    });
+}
+
+/// From the attract to the sale's guide, with its coin chute open.
+void OpenSale(Visit& visit, Cabinet& terminal, const std::string& title) {
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    Tap(visit, terminal, kBuyCard, "C061/33");
+    PhotographSettled(visit, terminal, "C061/33", title);
+}
+
+/// The card comes out, exactly one, and the player takes it; the visit ends.
+void TakeTheCard(Visit& visit, Cabinet& terminal, const std::string& title) {
+    PhotographSettled(visit, terminal, "C061/36", title + "-done");
+    visit.WaitForScreen(terminal, "C061/37");
+    PhotographSettled(visit, terminal, "C061/38", title + "-take-card");
+    Visit::Expect(terminal.Hardware().Vendor()->TakeCard().has_value(), "a card waits at the vendor's outlet");
+    Visit::Expect(!terminal.Hardware().Vendor()->TakeCard().has_value(), "only one card came out");
+    TapAway(visit, terminal, kNoticeButton, "C061/38");
+    WaitForAttractAgain(visit, terminal);
+}
+
+}  // namespace
+
+void PlayTerminalCardSale(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    shop.SwitchOn(terminal, Program::Probed);
+
+    // Coins first, then the purchase: the price is taken from the credits.
+    OpenSale(visit, terminal, "sale-guide");
+    InsertCoins(visit, terminal, kCardPrice + 1);
+    Tap(visit, terminal, kGuideBuy, "C061/34");
+    PhotographSettled(visit, terminal, "C061/34", "sale-covered");
+    Tap(visit, terminal, kPurchaseBuy, "C061/36");
+    Visit::Expect(terminal.Report().credits == 1, "the card's price is taken from the credits");
+    TakeTheCard(visit, terminal, "sale-paid");
+    ExpectCardsSold(visit, terminal, 1);
+
+    // Short of credits: the popup asks for coins, and the coins buy by themselves once they cover the price.
+    OpenSale(visit, terminal, "sale-guide-again");
+    Tap(visit, terminal, kGuideBuy, "C061/34");
+    PhotographSettled(visit, terminal, "C061/34", "sale-short");
+    TouchOnce(terminal, kPurchaseBuy);
+    PhotographSettled(visit, terminal, "C061/34", "sale-short-popup");
+    InsertCoins(visit, terminal, 1);
+    PhotographSettled(visit, terminal, "C061/34", "sale-one-more-coin");
+    InsertCoins(visit, terminal, kCardPrice - 2);
+    visit.WaitForScreen(terminal, "C061/36");
+    Visit::Expect(terminal.Report().credits == 0, "the coins paid for the card");
+    TakeTheCard(visit, terminal, "sale-by-itself");
+    ExpectCardsSold(visit, terminal, 2);
+
+    // No cards left: the notice, and nothing is taken.
+    terminal.Hardware().Vendor()->SetStock(0);
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    Tap(visit, terminal, kBuyCard, "C061/35");
+    PhotographSettled(visit, terminal, "C061/35", "sale-no-cards");
+    TapAway(visit, terminal, kNoticeButton, "C061/35");
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(!terminal.Hardware().Vendor()->TakeCard().has_value(), "no card came out of the empty stacker");
+    Visit::Expect(SavedCardsSold(terminal) == 2, "nothing more was counted");
+
+    // Free play: the card costs nothing.
+    terminal.SwitchOff();
+    Sys::Setting::SettingData settings;
+    settings.mFreePlay = 1;
+    Visit::Expect(tools::WriteSavedSettings(terminal.Directory(), settings), "the terminal's settings can be saved");
+    terminal.Hardware().Vendor()->SetStock(5);
+    shop.SwitchOn(terminal, Program::Probed);
+    OpenSale(visit, terminal, "sale-free-guide");
+    Tap(visit, terminal, kGuideBuy, "C061/34");
+    PhotographSettled(visit, terminal, "C061/34", "sale-free");
+    Tap(visit, terminal, kPurchaseBuy, "C061/36");
+    TakeTheCard(visit, terminal, "sale-free");
+    Visit::Expect(terminal.Report().credits == 0, "free play takes no credits");
+    WaitForAttractAgain(visit, terminal);
+    ExpectCardsSold(visit, terminal, 3);
+}
+
+}  // namespace rig
