@@ -2,10 +2,16 @@
 // phase, the walk of the team notices, and the access code and registration address modules.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
+#include "APP/Device/Devices.h"
+#include "APP/Device/IcCard/IcCard.h"
+#include "APP/Device/Wire/IcReaderWire.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/System/Frame/UpdateManager.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
@@ -21,6 +27,7 @@
 #include "APP/Terminal/Modules/NoticeModules.h"
 #include "APP/Terminal/Pages/PageFactory.h"
 #include "common/Clock.h"
+#include "rig/Hardware/CabinetHardware.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
 namespace tlayout {
@@ -706,6 +713,140 @@ TEST_F(LoginWindowTest, ThePageAfterTheLoginWindowComesInAndItsCountdownRuns) {
         main.reset();
         shared.reset();
     }
+}
+
+}  // namespace
+}  // namespace tlayout
+
+namespace tlayout {
+namespace {
+
+/// The top menu's module as it is left for the registration address at once.
+class ToAddressModule final : public CStateControl<CompiledEvent> {
+public:
+    explicit ToAddressModule(CLocalShared& shared)
+        : CStateControl(*FindModule(kStateC051), MakeModulePages(*FindModule(kStateC051), shared), kRows) {}
+
+private:
+    void selectStartEvent() override { m_usStartEvent = 44; }
+
+    static constexpr TransRow<CompiledEvent> kRows[] = {
+        {kFreshState, kCompiledStart, kStartingState, TERMINAL_TRANS_SELECT_START_EVENT},
+        {kStartingState, Compiled(44), kStateC051b},
+    };
+};
+
+/// The push of the registration address through the rig's reader, at the cabinet's pace.
+class AddressPushTest : public test::LayoutFixture {
+protected:
+    using Outcome = Sys::Device::IcReaderWire::Outcome;
+
+    AddressPushTest() {
+        hardware.WriteDeviceScripts(".");
+        Mode::GameInfo::Initialize();
+        Mode::CabinetSetting cabinet;
+        cabinet.mIcCardRw = true;
+        Mode::GameInfo::GetInstance().SetCabinetSetting(cabinet);
+        Sys::Device::IcCard::Create(false);
+        EXPECT_TRUE(RunUntil([] { return !Sys::Device::IcCard::IsBusy(Sys::Device::IcCard::kPlayer); }));
+        // The login's touch of the phone, which the push answers.
+        hardware.Reader()->Present(rig::MakeIcCard(43, rig::IcCard::kPhone));
+        EXPECT_EQ(shared.m_icCard.startWaitTouch(), 1);
+        EXPECT_TRUE(RunUntil([&] { return !shared.m_icCard.isReaderBusy(); }));
+        EXPECT_EQ(shared.m_icCard.getTouchedResult(), kTouchRead);
+        EXPECT_TRUE(shared.m_icCard.isMobile());
+        CICCard::setRegistrationSite({.host = "players.example", .title = "CARD"});
+        Answer<pb::LoadUserResponse>(shared.m_rHolders.m_loadUser, [](pb::LoadUserResponse& player) {
+            player.set_user_id(7);
+            player.set_access_code("A B");
+        });
+        ModuleSet modules = MakeTerminalModules(shared);
+        for (std::unique_ptr<IModule>& module : modules) {
+            if (module->getRow().state == kStateC051) {
+                module = std::make_unique<ToAddressModule>(shared);
+            }
+        }
+        main = std::make_unique<CTranMain>(shared, std::move(modules));
+    }
+    ~AddressPushTest() override {
+        main.reset();
+        shared.reset();
+        CICCard::setRegistrationSite({});
+        Sys::Device::FinalizeDevices();
+    }
+
+    static bool RunUntil(const std::function<bool()>& condition) {
+        return test::WaitUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            Sys::Device::UpdateDevices();
+            Sys::Utility::UpdateManager::Update();
+            return condition();
+        });
+    }
+
+    CPageBase& Page(int id) { return *dynamic_cast<CPageBase*>(main->getImpl().findModule(kStateC051b)->findPage(id)); }
+    auto& SendPage() { return dynamic_cast<CC051_9_1&>(Page(27)); }
+
+    /// Frames until the terminal shows `screen` and its page takes touches. The reader answers every request with
+    /// `outcome` until the push has been answered, and the LED after it is put back as usual.
+    bool RunUntilShowing(const std::string& screen) {
+        return RunUntil([&] {
+            main->ctrl();
+            if (SendPage().getSendState() == CReaderSteps::kAnswered) {
+                hardware.Reader()->FailWith(Outcome::Ok);
+            }
+            auto* page = dynamic_cast<CPageBase*>(main->getImpl().getPage());
+            return main->describePage() == screen && page != nullptr && page->isMCEventEnable();
+        });
+    }
+
+    rig::CabinetHardware hardware{rig::CabinetHardware::Role::Terminal};
+    CLocalShared& shared = CLocalShared::Get();
+    std::unique_ptr<CTranMain> main;
+};
+
+TEST_F(AddressPushTest, EachAnswerOfTheReaderHasItsNoticeWhoseButtonPushesAgainAndWhoseCountdownEndsTheVisit) {
+    main->init();
+    ASSERT_TRUE(RunUntil([&] { return main->wait(); }));
+    struct Case {
+        Outcome answer;
+        const char* notice;
+    };
+    for (const Case& entry : {Case{Outcome::UnsupportedCard, "C051b/17"}, Case{Outcome::UnreadableCard, "C051b/29"},
+                              Case{Outcome::ReadFailed, "C051b/16"}}) {
+        hardware.Reader()->FailWith(entry.answer);
+        ASSERT_TRUE(RunUntilShowing(entry.notice)) << entry.notice << ", not " << main->describePage();
+        if (entry.answer == Outcome::ReadFailed) {
+            break;
+        }
+        // Its button pushes the address again.
+        auto& notice = dynamic_cast<CPageBase&>(*main->getImpl().getPage());
+        notice.getEventLayouts().front()->callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(1)));
+        EXPECT_EQ(notice.onPress(), 2) << entry.notice;
+        ASSERT_TRUE(RunUntil([&] {
+            main->ctrl();
+            return main->describePage() == "C051b/27";
+        })) << entry.notice;
+    }
+    EXPECT_EQ(hardware.Reader()->GetPushedAddress(), "") << "no push has reached the phone yet";
+
+    // The notice's countdown: its own key, then the card exit.
+    shared.m_layoutTimer.setRemain(0, true);
+    ASSERT_TRUE(RunUntil([&] {
+        main->ctrl();
+        return main->getImpl().getTranState() == kStateC021;
+    })) << main->describePage();
+    EXPECT_FALSE(shared.m_valueStore.exists("C051_3_3timeup")) << "taken by the press it made";
+    EXPECT_EQ(main->getImpl().findModule(kStateC051b)->getState(), kFreshState) << "left with the reset";
+    main->onTerm();
+}
+
+TEST_F(AddressPushTest, APushThatReachesThePhoneCarriesTheEncodedCodeAndLeadsToTheSentPage) {
+    main->init();
+    ASSERT_TRUE(RunUntil([&] { return main->wait(); }));
+    ASSERT_TRUE(RunUntilShowing("C051b/28")) << main->describePage();
+    EXPECT_EQ(hardware.Reader()->GetPushedAddress(), "https://players.example/regq.html?id=006&ac=A%20B");
+    main->onTerm();
 }
 
 }  // namespace
