@@ -1,21 +1,28 @@
 // A new player's entry: a coin, a new card at the seat's reader, a new car bought on the four purchase screens and
-// named by the time, and the car registered with the game server; then the play goes on. A friend has given the card
-// a ready-tuned car at the terminal, which the player takes: the new car comes with its first twenty tuning steps.
+// named by the time, and the car registered with the game server; then the play goes on. A friend has just given the
+// blank card a ready-tuned car at the terminal, which the player takes: the new car comes with its first twenty tuning
+// steps.
 #include "rig/Scenarios/PlaySteps.h"
+#include "rig/Scenarios/PresentSteps.h"
 
 namespace rig {
 namespace {
 
 constexpr std::uint32_t kCardNumber = 7;
+constexpr std::uint32_t kFriendsCard = 8;
 constexpr int kReadyTunedSteps = 20;  ///< Ten of power and ten of handling.
 
 }  // namespace
 
 void PlayEntry(Visit& visit) {
-    Cabinet& drive = visit.shop.Drive();
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
     const IcCard card = MakeIcCard(kCardNumber);
-    visit.shop.GiveReadyTunedCar(card);
-    OpenShop(visit);
+    const IcCard friendsCard = MakeIcCard(kFriendsCard);
+    shop.GiveCarRights(friendsCard, 1);
+    shop.SwitchOn(shop.Terminal(), Program::Probed);
+    shop.SwitchOn(drive, Program::Probed);
+    GiveReadyTunedCarAtTerminal(visit, friendsCard, card, Pictures::None);
     // Coins start a play in the attract's second round, as a player would find it.
     visit.WaitForScreen(drive, "AttractLogo");
     StartPlayWithCard(visit, drive, "AttractMovie", card);

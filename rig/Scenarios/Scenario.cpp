@@ -71,12 +71,18 @@ constexpr Scenario kScenarios[] = {
      "without a personal id is asked for its access code and gets the player site's address, then the notice and "
      "the menu",
      PlayTerminalMenu, 1, nullptr, 290s, 0s, Sys::VersionInfo::KIND_JP},
+    {"terminal-present",
+     "a player whose plays have earned two ready-tuned cars touches a friend's blank card at the terminal: it is "
+     "registered, the right passes to it and the visit ends; in his next visit that card holds the car already and his "
+     "own card cannot have it, each with its notice; the friend's play at the drive offers the car",
+     PlayTerminalPresent, 1, nullptr, 149s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, nullptr, 208s},
     {"entry",
-     "a coin and a new card that a friend has given a ready-tuned car: the player takes it, buys the car on the four "
-     "purchase screens, and the server registers it with its twenty tuning steps",
-     PlayEntry, 1, nullptr, 248s},
+     "a friend gives a new card a ready-tuned car at the terminal, where the card is registered; with a coin and that "
+     "card the player takes the car, buys it on the four purchase screens, and the server registers it with its "
+     "twenty tuning steps",
+     PlayEntry, 1, nullptr, 228s},
     {"update",
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
      "same packages, and a package that fails its check marks nothing",

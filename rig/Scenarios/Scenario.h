@@ -108,6 +108,10 @@ void PlayTerminalCardSale(Visit& visit);
 
 // TerminalMenuScenario.cpp.
 void PlayTerminalMenu(Visit& visit);
+// TerminalPresentScenario.cpp.
+/// A ready-tuned car given at the terminal to a friend's blank card, which then refuses a second one, and offered at
+/// the friend's play.
+void PlayTerminalPresent(Visit& visit);
 
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);

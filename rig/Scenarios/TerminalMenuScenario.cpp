@@ -87,10 +87,10 @@ void PlayTerminalMenu(Visit& visit) {
     const std::int64_t now = std::time(nullptr);
     PublishSchedules(shop, now);
     const IcCard known = MakeIcCard(kKnownCard);
-    shop.GiveReadyTunedCar(known);
+    shop.RegisterPlayer(known);
     World::GiveCars(shop.ServerDatabase(), known.accessCode, {static_cast<std::uint32_t>(now - kDay)});
     const IcCard phone = MakeIcCard(kPhoneNumber, IcCard::kPhone);
-    shop.GiveReadyTunedCar(phone);
+    shop.RegisterPlayer(phone);
     World::MarkPlayer(shop.ServerDatabase(), phone.accessCode, {.withoutPersonalId = true, .withoutAccessCode = true});
     shop.SwitchOn(terminal, Program::Probed,
                   std::string("registration.host = ") + kRegistrationHost +

@@ -45,7 +45,7 @@ void PlayTerminalLogin(Visit& visit) {
     Cabinet& terminal = shop.Terminal();
     Cabinet& drive = shop.Drive();
     const IcCard card = MakeIcCard(kPlayerCard);
-    shop.GiveReadyTunedCar(card);
+    shop.RegisterPlayer(card);
     const std::vector<std::uint32_t> carIds = World::GiveCars(shop.ServerDatabase(), card.accessCode, kLastPlayed);
     World::GiveTutorials(shop.ServerDatabase(), card.accessCode, kSeenTutorials);
     World::LockPlayer(shop.ServerDatabase(), card.accessCode, kLockSeconds);
@@ -92,7 +92,7 @@ void PlayTerminalLogin(Visit& visit) {
     // The next visitor's phone: this edition serves none, and the notice's OK leads back to the touch. His own card
     // then logs him in, and the save names him.
     const IcCard second = MakeIcCard(kSecondPlayerCard);
-    shop.GiveReadyTunedCar(second);
+    shop.RegisterPlayer(second);
     TouchAttract(visit, terminal);
     visit.WaitForScreen(terminal, "C051/11");
     terminal.Hardware().Reader()->Present(MakeIcCard(kSecondPlayerCard + 1, IcCard::kPhone));
@@ -111,7 +111,7 @@ void PlayTerminalLogin(Visit& visit) {
     // A third visitor's card has been stopped, and his next touch is not read; he leaves without a card: nobody is
     // logged in, and nothing more is saved.
     const IcCard stopped = MakeIcCard(kStoppedCard);
-    shop.GiveReadyTunedCar(stopped);
+    shop.RegisterPlayer(stopped);
     World::MarkPlayer(shop.ServerDatabase(), stopped.accessCode, {.refusal = pb::ERR_ID_BANNED});
     const std::size_t saves = CountLines(shop.ReadServerLog(), "save_terminal_result");
     TouchAttract(visit, terminal);

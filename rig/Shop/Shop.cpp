@@ -142,8 +142,12 @@ void Shop::Restart() {
     StartServer();
 }
 
-void Shop::GiveReadyTunedCar(const Sys::Device::IcCardResponse& card) {
-    World::GiveReadyTunedCar(ServerDatabase(), card.chipId, card.accessCode);
+void Shop::RegisterPlayer(const Sys::Device::IcCardResponse& card) {
+    World::RegisterPlayer(ServerDatabase(), card.chipId, card.accessCode);
+}
+
+void Shop::GiveCarRights(const Sys::Device::IcCardResponse& card, std::uint32_t rights) {
+    World::GiveCarRights(ServerDatabase(), card.chipId, card.accessCode, rights);
 }
 
 std::vector<std::uint32_t> Shop::GiveCars(const Sys::Device::IcCardResponse& card, const std::vector<GivenCar>& cars) {

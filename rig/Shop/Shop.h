@@ -68,9 +68,11 @@ public:
     /// stay off.
     void Restart();
 
-    /// What another player does for this card at the terminal: the server lets it make a ready-tuned car. Best done
-    /// while no cabinet is on, since the server then writes nothing.
-    void GiveReadyTunedCar(const Sys::Device::IcCardResponse& card);
+    /// The card's player is known to the server, with nothing more. Best done while no cabinet is on, since the server
+    /// then writes nothing.
+    void RegisterPlayer(const Sys::Device::IcCardResponse& card);
+    /// The card's player, registered if need be, may give `rights` ready-tuned cars to friends' cards at the terminal.
+    void GiveCarRights(const Sys::Device::IcCardResponse& card, std::uint32_t rights);
     /// The game server's database, for the World functions that set up or read back a test's players.
     std::filesystem::path ServerDatabase() const { return m_serverDirectory / "game.db"; }
 

@@ -218,13 +218,29 @@ Database OpenWorldDatabase(const std::filesystem::path& databaseFile) {
     return Database(databaseFile, kSchema);
 }
 
-void World::GiveReadyTunedCar(const std::filesystem::path& databaseFile, const std::string& chipId,
-                              const std::string& accessCode) {
+void World::RegisterPlayer(const std::filesystem::path& databaseFile, const std::string& chipId,
+                           const std::string& accessCode) {
     Database db(databaseFile, kSchema);
     if (!db.First("SELECT user_id FROM users WHERE access_code = ?", {accessCode})) {
         db.Run("INSERT INTO users (chip_id, access_code) VALUES (?, ?)", {chipId, accessCode});
     }
-    db.Run("UPDATE users SET has_hp600_car = 1 WHERE access_code = ?", {accessCode});
+}
+
+void World::GiveCarRights(const std::filesystem::path& databaseFile, const std::string& chipId,
+                          const std::string& accessCode, std::uint32_t rights) {
+    RegisterPlayer(databaseFile, chipId, accessCode);
+    Database db(databaseFile, kSchema);
+    db.Run("UPDATE users SET hp600_count = ? WHERE access_code = ?", {rights, accessCode});
+}
+
+std::optional<CarRights> World::ReadCarRights(const std::filesystem::path& databaseFile, const std::string& chipId) {
+    Database db(databaseFile, kSchema);
+    const std::optional<SqlRow> row =
+        db.First("SELECT hp600_count, has_hp600_car FROM users WHERE chip_id = ?", {chipId});
+    if (!row) {
+        return std::nullopt;
+    }
+    return CarRights{static_cast<std::uint32_t>(row->Number("hp600_count")), row->Number("has_hp600_car") != 0};
 }
 
 std::vector<std::uint32_t> World::GiveCars(const std::filesystem::path& databaseFile, const std::string& chipId,

@@ -114,6 +114,13 @@ struct SavedTerminalResult {
     bool noticesConfirmed = false;  ///< He went through his team notices.
 };
 
+/// A player's ready-tuned cars: those that he may give to friends' cards, and whether a friend has given his card one
+/// that its next play makes.
+struct CarRights {
+    std::uint32_t rights = 0;
+    bool readyTunedCar = false;
+};
+
 /// Calls must not overlap.
 class World {
 public:
@@ -125,10 +132,16 @@ public:
 
     void Publish(const google::protobuf::Message& announcement);
 
-    /// What the terminal does for a friend's card that another player gives a ready-tuned car: registers the card if
-    /// need be, and lets it make that car. Any thread, also beside a running server.
-    static void GiveReadyTunedCar(const std::filesystem::path& databaseFile, const std::string& chipId,
-                                  const std::string& accessCode);
+    /// Registers the card's player, if need be, with nothing more. Any thread, also beside a running server.
+    static void RegisterPlayer(const std::filesystem::path& databaseFile, const std::string& chipId,
+                               const std::string& accessCode);
+    /// The card's player, registered if need be, may give `rights` ready-tuned cars to friends' cards, as if his plays
+    /// had earned them. Any thread, also beside a running server.
+    static void GiveCarRights(const std::filesystem::path& databaseFile, const std::string& chipId,
+                              const std::string& accessCode, std::uint32_t rights);
+    /// What the card's player may give, and whether his card holds a given car; none for a card that is not
+    /// registered.
+    static std::optional<CarRights> ReadCarRights(const std::filesystem::path& databaseFile, const std::string& chipId);
 
     /// A card's player, registered if need be, gets these cars as they would be loaded, with their ids and search
     /// codes made here. Answers the cars' ids. Any thread, also beside a running server.
