@@ -500,16 +500,24 @@ TEST_F(NoticesTest, ALeadersNoticesComeOneAfterAnotherAndTheWalkEndsAtTheMenu) {
 }
 
 TEST_F(NoticesTest, EachLoginStartsWithTheTeamNoticesUnreadAndUnconfirmed) {
-    // One player confirmed his notices at this terminal, the next left before them.
-    shared.m_bTeamNoticesConfirmed = 1;
-    shared.m_bPrizeNoticeSeen = 1;
-    shared.m_bTeamDissolvedSeen = 1;
-    LogIn({7}, 1);
-    CC051_3 login(*FindPageClass("CC051_3"), shared);
-    login.setTransEventIdxAtRPCT051();
-    EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 0);
-    EXPECT_EQ(shared.m_bPrizeNoticeSeen, 0);
-    EXPECT_EQ(shared.m_bTeamDissolvedSeen, 0);
+    // One player confirmed his notices at this terminal; the next is known, or a new card that he then registers.
+    for (const bool known : {true, false}) {
+        shared.m_bTeamNoticesConfirmed = 1;
+        shared.m_bPrizeNoticeSeen = 1;
+        shared.m_bTeamDissolvedSeen = 1;
+        LogIn({7}, 1, [&](pb::LoadUserResponse& player) {
+            if (!known) {
+                player.Clear();
+                player.set_error(pb::ERR_SUCCESS);
+            }
+        });
+        CC051_3 login(*FindPageClass("CC051_3"), shared);
+        login.setTransEventIdxAtRPCT051();
+        EXPECT_EQ(login.getTransEventIdx(), known ? EventIdxInit : 54) << known;
+        EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 0) << known;
+        EXPECT_EQ(shared.m_bPrizeNoticeSeen, 0) << known;
+        EXPECT_EQ(shared.m_bTeamDissolvedSeen, 0) << known;
+    }
 }
 
 // ---- The access code and the registration address ---------------------------------------------------------------
@@ -591,6 +599,42 @@ TEST_F(NoticePagesTest, WithoutAnAccessCodeThePushGoesBackAsTheBackButtonDoes) {
         EXPECT_EQ(send.getTransEventIdx(), registered ? 43 : 42) << "nothing is pushed: back";
         send.onTerm();
     }
+    main.onTerm();
+}
+
+TEST_F(NoticePagesTest, TheCampaignButtonOpensTheCarCampaignOnlyAtALevelWithACampaignCar) {
+    const int levelBefore = Sys::VersionInfo::GetInstance().GetStoredContentLevel();
+    main.init();
+    ASSERT_TRUE(RunFramesUntil([&] { return main.wait(); }));
+    for (const int level : {3, 4}) {
+        Sys::VersionInfo::GetInstance().SetContentLevel(level);
+        shared.m_rHolders.reset();
+        Answer<pb::LoadUserResponse>(shared.m_rHolders.m_loadUser, [](pb::LoadUserResponse& player) {
+            player.set_user_id(7);
+            player.set_num_of_owned_cars(1);
+            player.add_cars()->set_model(7);
+        });
+        CPageBase& menu = Page(kStateC051, 19);
+        shared.m_layoutTimer.setRemain(kCountdownSteps, true);
+        menu.onInit();
+        ASSERT_TRUE(Step(menu, [&] { return menu.onWait(); }));
+        ASSERT_TRUE(Step(menu, [&] { return menu.onCtrl() != kCtrlAnimating && menu.isMCEventEnable(); }));
+        CTLayoutSelectEventInOut& buttons = *menu.getEventLayouts().front();
+        buttons.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(CC051_4::kCampaign)));
+        EXPECT_EQ(menu.onPress(), 2) << level;
+        const bool opens = level == 4;
+        EXPECT_EQ(menu.isSetItTransEventIdx(), opens) << level;
+        EXPECT_EQ(shared.m_rHolders.m_loadCarCampaignInfo.call() != nullptr, opens) << "T181 at level " << level;
+        if (opens) {
+            EXPECT_EQ(menu.getTransEventIdx(), 26);
+        } else {
+            EXPECT_EQ(buttons.getSelectedId(), 0) << "the refused press is taken";
+            menu.setTransEventIdx(kCompiledFinish);
+        }
+        ASSERT_TRUE(Step(menu, [&] { return menu.onCtrl() >= 0; }));
+        menu.onTerm();
+    }
+    Sys::VersionInfo::GetInstance().SetContentLevel(levelBefore);
     main.onTerm();
 }
 

@@ -332,6 +332,9 @@ void CC051_3::setTransEventIdxAtRPCT051() {
     const pb::LoadUserResponse& response = holder.response();
     switch (result.m_usResult) {
     case pb::ERR_SUCCESS:
+        // Each player reads his own team notices: what the one before him saw or confirmed is not his, also when
+        // this card is registered only now.
+        m_rShared.clearTeamNoticeFlags();
         if (!response.has_user_id()) {
             setTransEventIdx(kNoUser);
             return;
@@ -340,8 +343,6 @@ void CC051_3::setTransEventIdxAtRPCT051() {
         m_niStep = kSendTeam;
         m_rShared.m_teamInfo.teamSettingIndex = -1;
         m_rShared.m_teamInfo.teamSettingSelection = -1;
-        // Each player reads his own team notices: what the one before him saw or confirmed is not his.
-        m_rShared.clearTeamNoticeFlags();
         setLoggedIn(1);
         return;
     case pb::ERR_ID_BANNED:
