@@ -16,6 +16,7 @@
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Terminal/HostModules.h"
 
 namespace tlayout {
 namespace {
@@ -70,21 +71,6 @@ TEST(CampaignPlayerTest, EachStageHasItsCampaignCarAndStageZeroNone) {
     fillCampaignCar(untouched, 0, 2);
     EXPECT_EQ(untouched.name(), "MINE");
     EXPECT_FALSE(untouched.has_visual_model());
-}
-
-/// A top menu whose start ends the UI at once, so that the controller only hosts the pages that the test drives.
-class EndingModule final : public CStateControl<CompiledEvent> {
-public:
-    EndingModule() : CStateControl(*FindModule(kStateC051), PageSet(), kRows) {}
-
-private:
-    static constexpr TransRow<CompiledEvent> kRows[] = {{kFreshState, kCompiledStart, kStateEnd}};
-};
-
-ModuleSet HostModules() {
-    ModuleSet modules;
-    modules.push_back(std::make_unique<EndingModule>());
-    return modules;
 }
 
 class CampaignPagesTest : public test::LayoutFixture {

@@ -14,24 +14,10 @@
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Terminal/HostModules.h"
 
 namespace tlayout {
 namespace {
-
-/// A top menu whose start ends the UI at once, so that the controller only hosts the page that the test drives.
-class EndingModule final : public CStateControl<CompiledEvent> {
-public:
-    EndingModule() : CStateControl(*FindModule(kStateC051), PageSet(), kRows) {}
-
-private:
-    static constexpr TransRow<CompiledEvent> kRows[] = {{kFreshState, kCompiledStart, kStateEnd}};
-};
-
-ModuleSet HostModules() {
-    ModuleSet modules;
-    modules.push_back(std::make_unique<EndingModule>());
-    return modules;
-}
 
 /// The price, the coin chute and free play, with the credits given.
 void SetSale(int price, int chute, bool freePlay, int credits) {

@@ -28,25 +28,10 @@
 #include "engine/Texture/Texture.h"
 #include "rig/Hardware/CabinetHardware.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Terminal/HostModules.h"
 
 namespace tlayout {
 namespace {
-
-/// A top menu whose start ends the UI at once: the controller then shows no page of its own and only hosts the pages
-/// that a test drives, ticking the countdown, updating the common layouts and releasing page banks each frame.
-class EndingModule final : public CStateControl<CompiledEvent> {
-public:
-    EndingModule() : CStateControl(*FindModule(kStateC051), PageSet(), kRows) {}
-
-private:
-    static constexpr TransRow<CompiledEvent> kRows[] = {{kFreshState, kCompiledStart, kStateEnd}};
-};
-
-ModuleSet HostModules() {
-    ModuleSet modules;
-    modules.push_back(std::make_unique<EndingModule>());
-    return modules;
-}
 
 /// The page that each module shows first when the controller starts it afresh, with a card reader that is ready and
 /// holds no card, nobody logged in and the terminal online.

@@ -15,6 +15,7 @@
 #include "APP/Terminal/Teams/TeamPages.h"
 #include "common/Clock.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Terminal/HostModules.h"
 
 namespace tlayout {
 namespace {
@@ -23,21 +24,6 @@ constexpr std::int64_t kDay = 86400;
 /// 2031-03-05 12:00 UTC.
 constexpr std::int64_t kNow = 1930478400;
 constexpr std::uint32_t kPlayer = 7;
-
-/// A top menu whose start ends the UI at once, so that the controller only hosts the pages that the test drives.
-class EndingModule final : public CStateControl<CompiledEvent> {
-public:
-    EndingModule() : CStateControl(*FindModule(kStateC051), PageSet(), kRows) {}
-
-private:
-    static constexpr TransRow<CompiledEvent> kRows[] = {{kFreshState, kCompiledStart, kStateEnd}};
-};
-
-ModuleSet HostModules() {
-    ModuleSet modules;
-    modules.push_back(std::make_unique<EndingModule>());
-    return modules;
-}
 
 template <class Response>
 Response& Answer(RPCCtrlRes<Response>& holder) {
