@@ -160,6 +160,13 @@ void CC141_Borrower::takeBorrowed() {
     }
 }
 
+void CC141_Borrower::beginTouches() {
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+    enableEvents();
+}
+
 int CC141_Borrower::pressFinishAtCountdown(int reason) {
     return reason == kReasonCountdown ? PressFinish(*this, bar()) : kCtrlNothing;
 }
@@ -193,10 +200,7 @@ int CC141_WindowPage::onCtrlImpl(int reason) {
         break;
     case kStarting:
         m_niStep = kIdle;
-        if (m_pHeader != nullptr) {
-            m_pHeader->startCountDown();
-        }
-        enableEvents();
+        beginTouches();
         break;
     case kLeaving:
         leave(m_niResult);
@@ -206,6 +210,13 @@ int CC141_WindowPage::onCtrlImpl(int reason) {
         break;
     }
     return kCtrlNothing;
+}
+
+void CC141_WindowPage::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    m_niResult = window().takeSelectedId();
+    disableEvents();
+    m_niStep = kLeaving;
 }
 
 void CC141_1c::onInitImpl() {
@@ -227,10 +238,7 @@ void CC141_1c::onPressImpl() {
         }
         return;
     }
-    playTerminalSe(kToneDecide);
-    m_niResult = window().takeSelectedId();
-    disableEvents();
-    m_niStep = kLeaving;
+    CC141_WindowPage::onPressImpl();
 }
 
 void CC141_1c::leave(int result) {
@@ -261,13 +269,6 @@ int CC141_3::screen() const {
     return CC141_Multi::kTakenOver;
 }
 
-void CC141_3::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    m_niResult = window().takeSelectedId();
-    disableEvents();
-    m_niStep = kLeaving;
-}
-
 void CC141_3::leave(int result) {
     setTransEventIdx(result == kWindowButtonAgain ? kNext : kCompiledFinish);
     if (m_eKind == kHasCar || m_eKind == kFullCard) {
@@ -276,13 +277,6 @@ void CC141_3::leave(int result) {
                              m_rShared.m_secondIcCard, holders);
         m_rValueStore.setInt(kUnlockKey, 1);
     }
-}
-
-void CC141_5::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    m_niResult = window().takeSelectedId();
-    disableEvents();
-    m_niStep = kLeaving;
 }
 
 void CC141_5::leave(int result) {
@@ -332,10 +326,7 @@ int CC141_2::onCtrlImpl(int reason) {
         break;
     case kStarting:
         m_niStep = kWaitStart;
-        if (m_pHeader != nullptr) {
-            m_pHeader->startCountDown();
-        }
-        enableEvents();
+        beginTouches();
         break;
     case kWaitStart:
         if (reason == kReasonCountdown) {

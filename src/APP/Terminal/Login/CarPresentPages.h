@@ -67,6 +67,8 @@ protected:
 
     CC141_Multi& window() { return *m_widgets.window; }
     CTLayoutSelectEventInOut& bar() { return *m_widgets.bar; }
+    /// The window's screen has come in: the countdown runs and the page takes touches.
+    void beginTouches();
     /// The countdown presses the finish of the common buttons: -5 then, else -4.
     int pressFinishAtCountdown(int reason);
 
@@ -88,6 +90,8 @@ protected:
 
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
+    /// A window button: the page leaves by it once the window has stepped out.
+    void onPressImpl() override;
 
     virtual int screen() const = 0;
     virtual const char* barStates() const = 0;
@@ -126,7 +130,6 @@ public:
         : CC141_WindowPage(row, shared, true), m_eKind(kind) {}
 
 private:
-    void onPressImpl() override;
     int screen() const override;
     const char* barStates() const override { return m_eKind == kOwnCard ? "1:2,2:0" : "1:2,2:2"; }
     void leave(int result) override;
@@ -140,7 +143,6 @@ public:
     CC141_5(const PageClassRow& row, CLocalShared& shared) : CC141_WindowPage(row, shared, true) {}
 
 private:
-    void onPressImpl() override;
     int screen() const override { return CC141_Multi::kRegister; }
     const char* barStates() const override { return "1:2,2:0"; }
     void leave(int result) override;
