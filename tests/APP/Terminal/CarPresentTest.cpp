@@ -2,23 +2,15 @@
 // no way out keeps.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Modules/CarPresentModule.h"
 #include "APP/Terminal/Pages/PageFactory.h"
+#include "tests/APP/Terminal/ModuleWalk.h"
 
 namespace tlayout {
 namespace {
-
-struct Walk {
-    const char* what;
-    std::vector<int> events;
-    int page;       ///< The page shown at the end; 0 when the module has left.
-    int leave = 0;  ///< Where it left to.
-};
 
 class CarPresentTest : public ::testing::Test {
 public:
@@ -33,7 +25,7 @@ public:
 };
 
 TEST_F(CarPresentTest, TheRowsLeadFromTheExplanationThroughTheLookupToTheCompletionOrANotice) {
-    const Walk walks[] = {
+    const ModuleWalk walks[] = {
         {"first entry", {}, 56},
         {"guidance up to the touch", {44, 31, 31}, 59},
         {"back from the touch to the top menu", {44, 31, 31, 32, 32, 42, 42}, 0, kStateC051},
@@ -60,40 +52,19 @@ TEST_F(CarPresentTest, TheRowsLeadFromTheExplanationThroughTheLookupToTheComplet
         {"a start while a page is shown keeps it", {44, 31, 56}, 58},
         {"an event beyond the last one shows nothing", {44, 58}, 0, kStateNoChange},
     };
-    for (const Walk& walk : walks) {
-        CC141 module(row, MakeModulePages(row, shared), shared);
-        int reported = kStateNoChange;
-        IPage* page = module.start(reported);
-        ASSERT_EQ(page, module.findPage(56)) << walk.what;
-        for (const int event : walk.events) {
-            ASSERT_NE(page, nullptr) << walk.what << ": left before event " << event;
-            reported = kStateNoChange;
-            page = module.run(event, reported);
-        }
-        if (walk.page != 0) {
-            EXPECT_EQ(page, module.findPage(walk.page)) << walk.what;
-            EXPECT_EQ(module.getState(), walk.page) << walk.what;
-            continue;
-        }
-        EXPECT_EQ(page, nullptr) << walk.what;
-        EXPECT_EQ(reported, walk.leave) << walk.what;
-        if (walk.leave == kStateNoChange) {
-            continue;
-        }
-        EXPECT_EQ(module.getState(), kFreshState) << walk.what << ": every way out resets";
-        reported = kStateNoChange;
-        EXPECT_EQ(module.start(reported), module.findPage(56)) << walk.what << ": the next entry";
+    for (const ModuleWalk& walk : walks) {
+        CheckModuleWalk<CC141>(kStateC141, walk, walks[0], shared);
     }
 }
 
 TEST_F(CarPresentTest, TheRetryMarkIsForgottenBackAtTheExplanationAndOnEveryWayOut) {
-    const Walk walks[] = {
+    const ModuleWalk walks[] = {
         {"back from the guidance", {44, 31, 31, 32, 32}, 57},
         {"finish at the touch", {44, 31, 31, 51}, 0, kStateC021},
         {"finish at a notice", {44, 31, 31, 7, 37, 51}, 0, kStateC021},
         {"a failed lookup", {44, 31, 31, 7, 55}, 0, kStateC021},
     };
-    for (const Walk& walk : walks) {
+    for (const ModuleWalk& walk : walks) {
         CC141 module(row, MakeModulePages(row, shared), shared);
         int reported = kStateNoChange;
         IPage* page = module.start(reported);

@@ -13,6 +13,7 @@
 #include "APP/Terminal/Modules/TeamModules.h"
 #include "APP/Terminal/Pages/PageFactory.h"
 #include "tests/APP/Device/DeviceTest.h"
+#include "tests/APP/Terminal/ModuleWalk.h"
 
 namespace tlayout {
 namespace {
@@ -33,47 +34,9 @@ constexpr int kStateOf<CC121> = kStateC121;
 template <>
 constexpr int kStateOf<CC171> = kStateC171;
 
-/// A walk: the events that the pages end with one after another, and where the module is then.
-struct Walk {
-    const char* what;
-    std::vector<int> events;
-    int page;       ///< The page shown at the end; 0 when the module has left.
-    int leave = 0;  ///< Where it left to.
-};
-
-/// Starts the module, hands it each event, and checks where it is. Every walk that leaves checks that the next entry
-/// starts afresh.
 template <class Module, class... Extra>
-void Check(const Walk& walk, const Walk& start, Extra&... extra) {
-    CLocalShared& shared = CLocalShared::Get();
-    const ModuleRow& row = *FindModule(kStateOf<Module>);
-    Module module(row, MakeModulePages(row, shared), extra...);
-    int reported = kStateNoChange;
-    IPage* page = module.start(reported);
-    ASSERT_NE(page, nullptr) << walk.what;
-    for (const int event : walk.events) {
-        ASSERT_NE(page, nullptr) << walk.what << ": left before event " << event;
-        reported = kStateNoChange;
-        page = module.run(event, reported);
-    }
-    if (walk.page != 0) {
-        EXPECT_EQ(page, module.findPage(walk.page)) << walk.what;
-        EXPECT_EQ(module.getState(), walk.page) << walk.what;
-        return;
-    }
-    EXPECT_EQ(page, nullptr) << walk.what;
-    EXPECT_EQ(reported, walk.leave) << walk.what;
-    EXPECT_EQ(module.getState(), kFreshState) << walk.what << ": every way out resets";
-    reported = kStateNoChange;
-    EXPECT_EQ(module.start(reported), module.findPage(start.page)) << walk.what << ": the next entry";
-}
-
-template <class Module, class... Extra>
-void CheckAll(std::initializer_list<Walk> walks, Extra&... extra) {
-    const Walk& start = *walks.begin();
-    for (const Walk& walk : walks) {
-        Check<Module>(walk, start, extra...);
-    }
+void CheckAll(std::initializer_list<ModuleWalk> walks, Extra&... extra) {
+    CheckModuleWalks<Module>(kStateOf<Module>, walks, extra...);
 }
 
 class ModuleRowsTest : public ::testing::Test {
@@ -185,7 +148,8 @@ TEST_F(ModuleRowsTest, TheTeamModuleStartsByThePlayersPlaceInATeam) {
         team.set_applying(item.applying);
         shared.m_bTeamDissolvedSeen = item.dissolvedSeen;
         shared.m_bPrizeNoticeSeen = 1;
-        Check<CC121>({item.what, {}, item.page}, {}, shared);
+        const ModuleWalk entry{item.what, {}, item.page};
+        CheckModuleWalk<CC121>(kStateC121, entry, entry, shared);
         EXPECT_EQ(shared.m_bPrizeNoticeSeen, 0) << item.what;
     }
     team.Clear();
