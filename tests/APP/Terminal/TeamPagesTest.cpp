@@ -270,7 +270,8 @@ TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffers
     // Back on the entry the name is offered again; the confirmation founds the team.
     Show(entry);
     EXPECT_STREQ(keyboard.getVar("auto_input_str4").as_text(), "T");
-    EXPECT_EQ(keyboard.getInt("set_input_str"), 1);
+    EXPECT_STREQ(keyboard.getVar("input_mozi_str4").as_text(), "T") << "the keyboard took the name";
+    EXPECT_STREQ(keyboard.getVar("input_mozi_str5").as_text(), "");
     entry.onTerm();
     CPageBase& confirmation = At(76);
     Show(confirmation);

@@ -157,6 +157,7 @@ void CC121_3_3::onPressImpl() {
         }
         keyboard().disableEvent();
         select(kEntryButtons).disableEvent();
+        m_sCheckedName = name;
         m_check.start(name);
         m_niPhase = kChecking;
     }
@@ -221,7 +222,8 @@ int CC121_3_3::onCtrlImpl(int reason) {
         return kCtrlNothing;
     case kSending:
         m_niPhase = kIdle;
-        m_rValueStore.setStr(kKeyTeamName, name);
+        // The keyboard takes no input while the name is judged: the name stored is the one judged.
+        m_rValueStore.setStr(kKeyTeamName, m_sCheckedName);
         sendRequest();
         return kCtrlNothing;
     default:

@@ -163,6 +163,7 @@ private:
     bool m_bOkWithdrawn = true;
     int m_niPhase = kIdle;
     CNameCheck m_check;
+    std::string m_sCheckedName;  ///< The name given to the word filter.
     std::string m_sLastStates;
 };
 
