@@ -65,6 +65,12 @@ constexpr Scenario kScenarios[] = {
      "short of credits asks for coins and buys by itself once they cover the price; an empty stacker refuses the "
      "sale and takes nothing; in free play the card costs nothing; the terminal counts every card sold",
      PlayTerminalCardSale, 1, nullptr, 0s},
+    {"terminal-player-data",
+     "a player's car with records of every kind shows them in the eight tabs of its data; the server answers the "
+     "history late, and both history tabs fill when it comes; the transmission, meter and music volume changed are "
+     "saved with one UpdateCar on the way back, a change changed back saves nothing, and finish after a change saves "
+     "it and ends the visit",
+     PlayTerminalPlayerData, 1, nullptr, 79s},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "

@@ -102,6 +102,7 @@ void PlayAttract(Visit& visit);
 // TerminalScenarios.cpp.
 void PlayTerminalLogin(Visit& visit);
 void PlayTerminalCars(Visit& visit);
+void PlayTerminalPlayerData(Visit& visit);
 
 // TerminalServiceScenarios.cpp.
 void PlayTerminalCardSale(Visit& visit);

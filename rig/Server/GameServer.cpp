@@ -73,6 +73,10 @@ public:
             if (fault->kind == Fault::Kind::Stall) {
                 stalled.push_back(completion);
             }
+            if (fault->kind == Fault::Kind::Hold) {
+                held.push_back({&request, &reply, std::move(completion)});
+                return;
+            }
             if (fault->kind != Fault::Kind::Answer) {
                 return;
             }
@@ -85,10 +89,24 @@ public:
 
     World& GetWorld() { return m_world; }
 
+    /// A request that waits for its answer; the server's connection keeps both until the completion has run.
+    struct Held {
+        const Http::Request* request;
+        Http::Reply* reply;
+        Completion completion;
+    };
+
+    /// Fills in a held request's reply, under the mutex.
+    void Answer(const Held& waiting) {
+        *waiting.reply = Serve(*waiting.request);
+        Http::FinishReply(*waiting.reply);
+    }
+
     std::mutex mutex;  ///< Guards the world and the fields below.
     std::string ownUri;
     std::vector<Fault> faults;
     std::vector<Completion> stalled;
+    std::vector<Held> held;
     std::vector<Http::Request> received;
 
 private:
@@ -216,6 +234,7 @@ void GameServer::Stop() {
         server->Stop();
         const std::lock_guard lock(m_pImpl->handler->mutex);
         m_pImpl->handler->stalled.clear();
+        m_pImpl->handler->held.clear();
     }
 }
 
@@ -236,6 +255,23 @@ void GameServer::ClearFaults() {
     const std::lock_guard lock(m_pImpl->handler->mutex);
     m_pImpl->handler->faults.clear();
     m_pImpl->handler->stalled.clear();
+    m_pImpl->handler->held.clear();
+}
+
+void GameServer::ReleaseHeld() {
+    Handler& handler = *m_pImpl->handler;
+    std::vector<Handler::Held> held;
+    {
+        const std::lock_guard lock(handler.mutex);
+        std::erase_if(handler.faults, [](const Fault& fault) { return fault.kind == Fault::Kind::Hold; });
+        held.swap(handler.held);
+        for (const Handler::Held& waiting : held) {
+            handler.Answer(waiting);
+        }
+    }
+    for (const Handler::Held& waiting : held) {
+        waiting.completion();
+    }
 }
 
 std::vector<Http::Request> GameServer::GetReceived(const std::string& pathPrefix) const {

@@ -49,6 +49,7 @@ struct Fault {
         Answer,  ///< With the status, detail and body below.
         Stall,   ///< No answer, until ClearFaults closes the connection.
         Drop,    ///< Closes the connection. A client tries again once if it was a kept one.
+        Hold,    ///< Served only when ReleaseHeld is called, as the server would serve it then.
     };
 
     std::string pathPrefix = "/";  ///< Such as "/method/load_user".
@@ -77,6 +78,9 @@ public:
     /// Of several that fit a request, the first added strikes.
     void AddFault(Fault fault);
     void ClearFaults();
+
+    /// Answers every request that a Hold fault keeps, and removes the Hold faults.
+    void ReleaseHeld();
 
     /// The requests whose target begins so, oldest first; those that met a fault too.
     std::vector<Sys::Http::Request> GetReceived(const std::string& pathPrefix = "/") const;

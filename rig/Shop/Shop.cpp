@@ -184,6 +184,15 @@ void Shop::BringServerBack() {
     SignalServer(kServerBackSignal, kServerBackLine);
 }
 
+void Shop::HoldServerAnswers(const std::string& pathPrefix) {
+    std::ofstream(m_serverDirectory / kServerHoldFile) << pathPrefix;
+    SignalServer(ServerHoldSignal(), kServerHoldLine);
+}
+
+void Shop::ReleaseServerAnswers() {
+    SignalServer(ServerReleaseSignal(), kServerReleaseLine);
+}
+
 void Shop::SignalServer(int signal, const std::string& line) {
     const auto CountLines = [&] {
         const std::string log = "\n" + ReadServerLog();

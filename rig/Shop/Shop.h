@@ -97,6 +97,12 @@ public:
     void TakeServerAway();
     void BringServerBack();
 
+    /// Holds back the server's answers to the requests whose target begins with `pathPrefix`, such as
+    /// "/method/load_game_history", until ReleaseServerAnswers; each is then answered as the server would answer it
+    /// at that moment. A client that waits longer than its own time-out sees a failed request.
+    void HoldServerAnswers(const std::string& pathPrefix);
+    void ReleaseServerAnswers();
+
     /// One line for each request that the server has received.
     std::string ReadServerLog() const { return ReadText(m_serverLog); }
 

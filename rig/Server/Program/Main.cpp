@@ -5,12 +5,15 @@
 // certificate for its board serial, and a cabinet that is no drive the relay's identity too.
 //
 // SIGUSR1 takes the server off the network, as an outage would: its port refuses and its connections close. SIGUSR2
-// brings it back with the same certificates and database. Each prints a line when done.
+// brings it back with the same certificates and database. SIGRTMIN+1 holds back the answers to the requests whose
+// target begins with the text of DIRECTORY/hold, and SIGRTMIN+2 gives them. Each prints a line when done.
 //
 // GAME_SERVER_REGION_ID, when set, is the region id of the shop that cabinets are told.
 #include <signal.h>
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "APP/Network/Form/Decimal.h"
 #include "rig/Certificates/CertificateAuthority.h"
@@ -40,6 +43,8 @@ int main(int argc, char** argv) try {
     sigaddset(&awaited, SIGTERM);
     sigaddset(&awaited, rig::kServerAwaySignal);
     sigaddset(&awaited, rig::kServerBackSignal);
+    sigaddset(&awaited, rig::ServerHoldSignal());
+    sigaddset(&awaited, rig::ServerReleaseSignal());
     pthread_sigmask(SIG_BLOCK, &awaited, nullptr);
 
     const std::filesystem::path directory = argv[kDirectory];
@@ -71,6 +76,15 @@ int main(int argc, char** argv) try {
         } else if (signal == rig::kServerBackSignal) {
             server.Start();
             std::cout << rig::kServerBackLine << std::endl;
+        } else if (signal == rig::ServerHoldSignal()) {
+            std::ifstream file(directory / rig::kServerHoldFile);
+            std::ostringstream prefix;
+            prefix << file.rdbuf();
+            server.AddFault({.pathPrefix = prefix.str(), .kind = rig::Fault::Kind::Hold});
+            std::cout << rig::kServerHoldLine << std::endl;
+        } else if (signal == rig::ServerReleaseSignal()) {
+            server.ReleaseHeld();
+            std::cout << rig::kServerReleaseLine << std::endl;
         } else {
             return EXIT_SUCCESS;
         }

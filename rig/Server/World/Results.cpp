@@ -143,6 +143,15 @@ void LoadGameHistory(const Call& call, const pb::LoadGameHistoryRequest& request
     response.set_ghost_battle_win_count(state.rg_win_count());
     AddTimeHistory(call, request.car_id(), response);
     AddBattleHistory(call, request.car_id(), response);
+    if (const auto given = call.db.First("SELECT history FROM given_histories WHERE car_id = ?", {request.car_id()})) {
+        const auto history = given->Parse<pb::LoadGameHistoryResponse>("history");
+        for (const auto& record : history.ta_records()) {
+            *response.add_ta_records() = record;
+        }
+        for (const auto& battle : history.ghost_history()) {
+            *response.add_ghost_history() = battle;
+        }
+    }
 }
 
 std::vector<SqlRow> RankedCars(const Call& call, pb::RankingType type) {

@@ -49,6 +49,7 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS team_applications (user_id PRIMARY KEY, team_id, applied_at, expires_at);
     CREATE TABLE IF NOT EXISTS team_foundings (user_id PRIMARY KEY, founded_at);
     CREATE TABLE IF NOT EXISTS team_news (team_id, datetime, news);
+    CREATE TABLE IF NOT EXISTS given_histories (car_id PRIMARY KEY, history);
     CREATE TABLE IF NOT EXISTS car_campaigns (user_id PRIMARY KEY, state, pieces DEFAULT 0, lotteries DEFAULT 0,
         open_bits DEFAULT 0);
 )";
@@ -266,6 +267,21 @@ std::vector<std::uint32_t> World::GiveCars(const std::filesystem::path& database
         ids.push_back(carId);
     }
     return ids;
+}
+
+pb::LoadCarResponse World::ReadCar(const std::filesystem::path& databaseFile, std::uint32_t carId) {
+    Database db(databaseFile, kSchema);
+    const std::optional<SqlRow> row = db.First("SELECT state FROM cars WHERE car_id = ?", {carId});
+    if (!row) {
+        throw std::runtime_error("no car " + std::to_string(carId));
+    }
+    return row->Parse<pb::LoadCarResponse>("state");
+}
+
+void World::GiveGameHistory(const std::filesystem::path& databaseFile, std::uint32_t carId,
+                            const pb::LoadGameHistoryResponse& history) {
+    Database db(databaseFile, kSchema);
+    db.Run("REPLACE INTO given_histories VALUES (?, ?)", {carId, history.SerializePartialAsString()});
 }
 
 std::vector<std::uint32_t> World::ReadCarOrder(const std::filesystem::path& databaseFile,

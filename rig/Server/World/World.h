@@ -148,6 +148,14 @@ public:
     static std::vector<std::uint32_t> GiveCars(const std::filesystem::path& databaseFile, const std::string& chipId,
                                                const std::string& accessCode,
                                                const std::vector<pb::LoadCarResponse>& cars);
+    /// The car as it is stored, without its team's colours. Throws std::runtime_error for a car that does not exist.
+    /// Any thread, also beside a running server.
+    static pb::LoadCarResponse ReadCar(const std::filesystem::path& databaseFile, std::uint32_t carId);
+    /// Records of a car's play that no race of it made: LoadGameHistory answers them after those of its races, in
+    /// their order, so that a test may give a car more battles than the server lists, or two records of one course.
+    /// Any thread, also beside a running server.
+    static void GiveGameHistory(const std::filesystem::path& databaseFile, std::uint32_t carId,
+                                const pb::LoadGameHistoryResponse& history);
     /// The car order that the terminal saved for the card's player last; empty for none.
     static std::vector<std::uint32_t> ReadCarOrder(const std::filesystem::path& databaseFile,
                                                    const std::string& accessCode);

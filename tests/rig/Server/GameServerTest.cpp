@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <google/protobuf/text_format.h>
 
+#include <thread>
+
 #include "APP/Network/Form/Form.h"
 #include "rig/Host/Process.h"
 #include "rig/Server/World/World.h"
@@ -439,3 +441,23 @@ TEST_F(Server, AFullClosedOrSuspendedTeamIsLockedAndAGoneOneDissolved) {
 }
 
 }  // namespace
+
+TEST_F(Server, AHeldHistoryIsAnsweredOnReleaseWithTheRecordsThatATestGaveTheCar) {
+    pb::LoadGameHistoryResponse given;
+    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(
+        "error: ERR_SUCCESS ta_records { course: 3 time: 91000 } ta_records { course: 3 time: 93000 } "
+        "ghost_history { opponent_name: 'FAR' result: -150000 }",
+        &given));
+    rig::World::GiveGameHistory(directory.Path() / "server" / "game.db", 1, given);
+    server->AddFault({.pathPrefix = "/method/load_game_history", .kind = rig::Fault::Kind::Hold});
+    std::string answer;
+    std::thread asking([&] { answer = Ask("load_game_history", "car_id: 1"); });
+    ASSERT_TRUE(test::WaitUntil([&] { return !server->GetReceived("/method/load_game_history").empty(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(answer, "") << "held";
+    server->ReleaseHeld();
+    asking.join();
+    EXPECT_THAT(answer, Has("ta_records { course: 3 time: 91000 } ta_records { course: 3 time: 93000 }",
+                            "opponent_name: \"FAR\" result: -150000"));
+    EXPECT_THAT(Ask("load_game_history", "car_id: 1"), Has("ERR_SUCCESS")) << "no longer held";
+}
