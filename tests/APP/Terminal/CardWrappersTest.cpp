@@ -124,7 +124,7 @@ TEST_F(TerminalCardsTest, APhoneSendsItsChipAloneAndACardItsWholeIdentity) {
     EXPECT_EQ(login.max_cars(), 100u);
     EXPECT_FALSE(login.create_user());
     tlayout::pb::LoadUserRequest second;
-    tlayout::makeSecondCardLoadUserRequest(second, card);
+    tlayout::makeLookupLoadUserRequest(second, card);
     EXPECT_EQ(second.max_cars(), 0u);
 }
 

@@ -273,8 +273,8 @@ void CC141_3::leave(int result) {
     setTransEventIdx(result == kWindowButtonAgain ? kNext : kCompiledFinish);
     if (m_eKind == kHasCar || m_eKind == kFullCard) {
         CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-        sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
-                             m_rShared.m_secondIcCard, holders);
+        requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                          m_rShared.m_secondIcCard, holders);
         m_rValueStore.setInt(kUnlockKey, 1);
     }
 }
@@ -399,7 +399,7 @@ void CC141_2::finishTouch() {
         RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUserSecondCard;
         holder.prepare();
         pb::LoadUserRequest request;
-        makeSecondCardLoadUserRequest(request, m_rShared.m_secondIcCard);
+        makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
         holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
         setTransEventIdx(kLookUpSent);
         break;

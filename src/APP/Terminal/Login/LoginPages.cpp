@@ -249,8 +249,8 @@ int CC051_3::onCtrlImpl(int reason) {
         }
         break;
     case kUnlock:
-        sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
-                             m_rShared.m_secondIcCard, holders);
+        requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                          m_rShared.m_secondIcCard, holders);
         setTransEventIdx(kOk);
         break;
     case kCarList: {
@@ -496,8 +496,8 @@ void CC051_3::setTransEventIdxAtRPCT142() {
     }
     // The friend's card stays locked unless it is unlocked here; the card exit waits for that before it ends.
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
-                         m_rShared.m_secondIcCard, holders);
+    requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                      m_rShared.m_secondIcCard, holders);
     m_rValueStore.setInt("resT052", 1);
     setTransEventIdx(kCompiledError);
 }
