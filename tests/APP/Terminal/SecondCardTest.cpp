@@ -7,8 +7,10 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Login/CommunicationPage.h"
 #include "APP/Terminal/Login/LoginPages.h"
 #include "APP/Terminal/Pages/PageFactory.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace tlayout {
 namespace {
@@ -111,6 +113,39 @@ TEST_F(SecondCardTest, AFailedGrantStillUnlocksTheFriendsCardBeforeTheVisitEnds)
         EXPECT_EQ(page.getTransEventIdx(), 55);
         EXPECT_TRUE(store.exists("resT052")) << "the card exit waits for the unlock";
         ASSERT_NE(holders.m_updateUserLock.call(), nullptr) << "the unlock is sent";
+    }
+}
+
+TEST_F(SecondCardTest, TheFriendsRegistrationLeadsToItsConfirmationItsLockNoticeOrTheCardExit) {
+    struct Case {
+        pb::ErrorCode answer;
+        int event;
+        const char* logged;  ///< Empty for nothing.
+    };
+    const Case kCases[] = {
+        {pb::ERR_SUCCESS, 51, ""},
+        {pb::ERR_USER_LOCKED, 45, ""},
+        {pb::ERR_REQUEST, 55, "CC021_6::setTransEventIdxAtRPCT053()(1) [1, 0]"},
+        {pb::ERR_NOT_FOUND, 55, "CC021_6::setTransEventIdxAtRPCT053()(2) [2, 0]"},
+        {pb::ERR_ID_SERVER, 55, "CC021_6::setTransEventIdxAtRPCT053()(1) [3, 0]"},
+        {pb::ERR_ID_BANNED, 55, "CC021_6::setTransEventIdxAtRPCT053()(1) [4, 0]"},
+        {pb::ERR_FORBIDDEN, 55, "CC021_6::setTransEventIdxAtRPCT053()(2) [9, 0]"},
+    };
+    for (const Case& item : kCases) {
+        store.clear();
+        holders.m_createUserSecondCard.prepare();
+        Answer<pb::CreateUserResponse>(holders.m_createUserSecondCard, [&](pb::CreateUserResponse& answer) {
+            answer.set_error(item.answer);
+            answer.set_user_id(9);
+        });
+        CC021_6 page(*FindPageClass("CC021_6"), shared);
+        page.setBoost(true);
+        const std::string log = test::CaptureLog([&] { page.setTransEventIdxAtRPCT053_2(); });
+        EXPECT_EQ(page.getTransEventIdx(), item.event) << item.answer;
+        EXPECT_EQ(store.exists("page") && store.getInt("page") == 141, item.answer == pb::ERR_SUCCESS) << item.answer;
+        if (*item.logged != 0) {
+            EXPECT_NE(log.find(item.logged), std::string::npos) << log;
+        }
     }
 }
 

@@ -309,7 +309,10 @@ void CC021_6::setTransEventIdxAtRPCT053_2() {
     } else if (result.m_usResult == pb::ERR_USER_LOCKED) {
         setTransEventIdx(C(45));
     } else {
-        logFailure("setTransEventIdxAtRPCT053_2", result, result.m_usResult <= pb::ERR_NOT_FOUND);
+        // Logged under the registration's name; a refused identity counts as a problem of the request.
+        const std::uint16_t code = result.m_usResult;
+        logFailure("setTransEventIdxAtRPCT053", result,
+                   code == pb::ERR_REQUEST || code == pb::ERR_ID_SERVER || code == pb::ERR_ID_BANNED);
         setTransEventIdx(kCompiledError);
     }
 }
