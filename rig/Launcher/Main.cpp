@@ -11,9 +11,11 @@
 //     shop list                            one line for each scenario, with its durations
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -115,6 +117,11 @@ bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path&
             Form form) {
     Shop shop(directory, scenario.drives, scenario.locale ? scenario.locale : locale);
     Visit visit(shop, shots, form);
+    if (form == Form::Short) {
+        for (Cabinet* cabinet : shop.Cabinets()) {
+            cabinet->SetBlankSpeed(scenario.shortBlankSpeed);
+        }
+    }
     try {
         scenario.play(visit);
         visit.CheckPhotographs();
@@ -127,13 +134,26 @@ bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path&
     }
 }
 
+/// Where a scenario's shop is kept: the machine's shared memory where it has some and TMPDIR names no other place,
+/// since each cabinet's data tree is some 15,000 links, which a disk takes seconds to remove; else the temporary
+/// folder.
+fs::path ChooseScratchFolder() {
+    constexpr const char* kSharedMemory = "/dev/shm";
+    std::error_code error;
+    if (std::getenv("TMPDIR") == nullptr && fs::is_directory(kSharedMemory, error) &&
+        access(kSharedMemory, W_OK) == 0) {
+        return kSharedMemory;
+    }
+    return fs::temp_directory_path();
+}
+
 int Play(const std::string& name, const fs::path& shots, std::optional<int> locale, Form form) {
     const auto scenarios = GetScenarios();
     const auto scenario = std::ranges::find(scenarios, name, &Scenario::name);
     if (scenario == scenarios.end()) {
         throw std::runtime_error("there is no scenario \"" + name + "\"; scripts/run --list names them");
     }
-    std::string directory = fs::temp_directory_path() / "cabinet-shop-XXXXXX";
+    std::string directory = ChooseScratchFolder() / "cabinet-shop-XXXXXX";
     if (mkdtemp(directory.data()) == nullptr) {
         throw std::system_error(errno, std::generic_category(), directory);
     }

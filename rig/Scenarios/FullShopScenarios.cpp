@@ -40,7 +40,8 @@ class VersusArrival {
 public:
     enum class Role { Waits, Challenges };
 
-    VersusArrival(Visit& visit, Cabinet& drive, Role role) : m_visit(visit), m_drive(drive), m_role(role) {}
+    VersusArrival(Visit& visit, Cabinet& drive, Role role)
+        : m_visit(visit), m_drive(drive), m_role(role), m_impatience(drive) {}
 
     /// `mayStart`: the player may pay and begin; `mayChallenge`: all who are to be challenged wait.
     void Attend(bool mayStart, bool mayChallenge) {

@@ -83,13 +83,13 @@ void InsertGameCoins(Cabinet& drive) {
 
 void PressAccelerator(Cabinet& drive) {
     drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 1.0);
-    std::this_thread::sleep_for(kPressLength);
+    std::this_thread::sleep_for(drive.InFrames(kPressLength));
     drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 0.0);
 }
 
 void TurnWheel(Cabinet& drive, double side) {
     drive.Hardware().Io()->Move(Sys::Device::kAnalogWheel, side);
-    std::this_thread::sleep_for(kPressLength);
+    std::this_thread::sleep_for(drive.InFrames(kPressLength));
     drive.Hardware().Io()->Move(Sys::Device::kAnalogWheel, 0.0);
 }
 
@@ -110,7 +110,7 @@ void ComeToTheCardScreen(Visit& visit, Cabinet& drive, const std::string& coinSc
     InsertGameCoins(drive);
     visit.PhotographInTurn(drive, "EntryCHECK_CARD", "card");
     // Where the attract asks for the accelerator to start, the player presses it.
-    Impatience impatience;
+    Impatience impatience(drive);
     visit.shop.WaitFor("the " + drive.Name() + " to ask for a card", [&] {
         drive.Attend();
         if (drive.CurrentScreen().starts_with("Attract") && impatience.IsTimeToPress()) {
@@ -155,7 +155,7 @@ void BuyNewCar(Visit& visit, Cabinet& drive, std::optional<NamePlayer> namePlaye
     std::string screen;
     int screenFrame = 0;
     std::set<std::string> photographed;
-    Impatience impatience;
+    Impatience impatience(drive);
     visit.shop.WaitFor(
         "the purchase to reach the name",
         [&] {
@@ -236,15 +236,20 @@ void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std:
     constexpr int kMostPhotographs = 4;  ///< Of one screen.
     std::map<std::string, int> photographs;
     std::string screen;
+    std::string photographed;  ///< The screen whose photograph was asked for last.
     int steadySince = 0;
     bool isSeen = true;  ///< Photographed, or without pictures come in, since the screen began or was last pressed.
-    Impatience impatience;
+    Impatience impatience(drive);
     visit.shop.WaitFor(
         what + " on the " + drive.Name(),
         [&] {
             drive.Attend();
             const int frame = drive.Report().frame;
             if (drive.CurrentScreen() != screen) {
+                // A screen that ends by itself can go before the probe has taken the photograph asked for it.
+                if (screen == photographed) {
+                    drive.WithdrawPhotograph(screen);
+                }
                 screen = drive.CurrentScreen();
                 steadySince = frame;
                 isSeen = false;
@@ -256,6 +261,7 @@ void WalkMenus(Visit& visit, Cabinet& drive, const std::string& what, const std:
                     isSeen = true;
                 } else if (photographs[screen]++ < kMostPhotographs) {
                     visit.PhotographInTurn(drive, screen, screen);
+                    photographed = screen;
                     isSeen = true;
                 }
             }

@@ -31,10 +31,12 @@ void PressAccelerator(Cabinet& drive);
 /// A turn of the wheel to one side and back, which the menus take as one step of their cursor: -1 left, 1 right.
 void TurnWheel(Cabinet& drive, double side);
 
-/// Lets a scenario press the accelerator now and then, as a player who wants to get on would.
+/// Lets a scenario press the accelerator now and then, as a player who wants to get on would; the interval is that of
+/// a display's 60 Hz, and as many frames at the drive's speed.
 class Impatience {
 public:
-    explicit Impatience(std::chrono::milliseconds interval = std::chrono::seconds(3)) : m_interval(interval) {}
+    explicit Impatience(const Cabinet& drive, std::chrono::milliseconds interval = std::chrono::seconds(3))
+        : m_interval(drive.InFrames(interval)) {}
 
     /// True at most once an interval.
     bool IsTimeToPress();

@@ -46,7 +46,7 @@ constexpr Scenario kScenarios[] = {
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal, 1,
      nullptr, 96s},
     {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace,
-     1, nullptr, 252s},
+     1, "with its frames run three times as fast", 87s, 252s, std::nullopt, 3},
     {"terminal-login",
      "a touch on the terminal's attract and a card that another cabinet plays: the notice gives its minutes, and once "
      "free the card's data and team load; the magnetic card left in the printer comes out before the visit's result "
@@ -83,12 +83,12 @@ constexpr Scenario kScenarios[] = {
      "own card cannot have it, each with its notice; the friend's play at the drive offers the car",
      PlayTerminalPresent, 1, nullptr, 149s},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
-     PlayAttract, 1, nullptr, 208s},
+     PlayAttract, 1, "with its frames run three times as fast", 73s, 208s, std::nullopt, 3},
     {"entry",
      "a friend gives a new card a ready-tuned car at the terminal, where the card is registered; with a coin and that "
      "card the player takes the car, buys it on the four purchase screens, and the server registers it with its "
      "twenty tuning steps",
-     PlayEntry, 1, nullptr, 228s},
+     PlayEntry, 1, "with its frames run three times as fast", 228s, 228s, std::nullopt, 3},
     {"update",
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
      "same packages, and a package that fails its check marks nothing",
@@ -96,20 +96,24 @@ constexpr Scenario kScenarios[] = {
     {"time-attack",
      "a whole play from the attract to the game over with a new card, car and race; after a restart of the shop the "
      "card brings back the car and its record",
-     PlayTimeAttack, 1, "with the new car's name ended at its END key, not left to its minute", 386s, 454s},
+     PlayTimeAttack, 1,
+     "with the new car's name ended at its END key, not left to its minute, and its frames run three times as fast",
+     148s, 454s, std::nullopt, 3},
     {"story", "a new card's player wins the story's first episode and tunes the car; the next day the card finds both",
-     PlayStory, 1, nullptr, 376s},
+     PlayStory, 1, "with its frames run three times as fast", 149s, 376s, std::nullopt, 3},
     {"ghost-battle",
      "one player's run is recorded and uploaded; a second player at another drive finds it by level, races it, wins "
      "and fits the dress-up part",
      PlayGhostBattle, 2,
-     "up to the second player's race, with the first player at an ordinary pace, and both new cars' names ended at "
-     "their END key",
-     410s, 890s},
+     "up to the second player's race, with the first player at an ordinary pace, both new cars' names ended at their "
+     "END key, and its frames run three times as fast",
+     150s, 890s, std::nullopt, 3},
     {"versus",
      "two drives meet: one, with a new card and car, waits for a challenger, the other challenges it; they agree on "
      "the course, race each other, agree on the winner and see the race's stars",
-     PlayVersus, 2, "with the new car's name ended at its END key, not left to its minute", 389s, 561s},
+     PlayVersus, 2,
+     "with the new car's name ended at its END key, not left to its minute, and its frames run three times as fast",
+     167s, 561s, std::nullopt, 3},
     {"event",
      "the terminal holds an event for two drives: a player with a card starts the event's play at both, the two "
      "enter, wait for each other, race each other once and see the event's game over with their places",
@@ -127,9 +131,9 @@ constexpr Scenario kScenarios[] = {
      "what it misses, is online again by itself once the server is back and once started anew after the terminal's "
      "loss, and the result that the relay kept reaches the server once",
      PlayOutage, 1,
-     "with the terminal gone between plays, not during a second play's race, and the new car's name ended at its END "
-     "key",
-     469s, 899s},
+     "with the terminal gone between plays, not during a second play's race, the new car's name ended at its END "
+     "key, and its frames run three times as fast",
+     210s, 899s, std::nullopt, 3},
     {"missing-content",
      "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
      PlayMissingContent, 1, nullptr, 53s},
@@ -212,7 +216,13 @@ void Visit::WaitForMissingMode(Cabinet& cabinet, int mode) {
 
 void Visit::CheckPhotographs() {
     for (Cabinet* cabinet : shop.Cabinets()) {
-        shop.WaitFor("the " + cabinet->Name() + "'s photographs", [&] { return !cabinet->OwesPhotographs(); });
+        try {
+            shop.WaitFor("the " + cabinet->Name() + "'s photographs", [&] { return !cabinet->OwesPhotographs(); });
+        } catch (const Interrupted&) {
+            throw;
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(std::string(error.what()) + ", still owed: " + cabinet->DescribeOwedPhotographs());
+        }
         for (const auto& [file, brightShare] : cabinet->Photographs()) {
             if (m_whiteShots.contains(file)) {
                 Expect(brightShare > kLeastWhiteShare, file.string() + " is white from edge to edge");

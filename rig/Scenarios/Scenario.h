@@ -65,7 +65,7 @@ struct Scenario {
     const char* summary;
     void (*play)(Visit&);
     int drives = 1;  ///< In its shop.
-    /// What its short form leaves out, or null for a scenario with one form.
+    /// How its short form differs from the whole play, or null for a scenario with one form.
     const char* shortForm = nullptr;
     /// As measured on a shared 15-core machine with other builds running; 0 where it has not been measured.
     std::chrono::seconds shortDuration{0};
@@ -73,6 +73,9 @@ struct Scenario {
     /// The edition that its cabinets' disks must be of, a Sys::VersionInfo::LocaleKind, whatever the run asks; none
     /// takes the run's.
     std::optional<int> locale = std::nullopt;
+    /// How many times as fast as a display's 60 Hz its cabinets run their frames in the short form (Cabinet::
+    /// SetBlankSpeed); the long form keeps the display's own.
+    int shortBlankSpeed = 1;
 };
 
 std::span<const Scenario> GetScenarios();

@@ -162,7 +162,7 @@ void PlayBatchSetting(Visit& visit) {
         Visit::Expect(first.Hardware().Io()->InsertCoin(), "the coin acceptor takes a coin");
     }
     // The player starts at the accelerator, pressing it until the race loads.
-    Impatience impatience(std::chrono::seconds(1));
+    Impatience impatience(first, std::chrono::seconds(1));
     shop.WaitFor("the first drive to race", [&] {
         if (impatience.IsTimeToPress()) {
             PressAccelerator(first);

@@ -20,7 +20,7 @@ void StartPlayWithoutCard(Visit& visit, Cabinet& drive) {
         return drive.CurrentScreen().starts_with("Attract") && !drive.CurrentScreen().ends_with('~');
     });
     InsertGameCoins(drive);
-    Impatience impatience;
+    Impatience impatience(drive);
     visit.shop.WaitFor("the " + drive.Name() + " to ask for a card", [&] {
         if (drive.CurrentScreen().starts_with("Attract") && impatience.IsTimeToPress()) {
             PressAccelerator(drive);

@@ -62,9 +62,12 @@ Cabinet::~Cabinet() {
 void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
     SwitchOff();
     const bool isShown = program == Program::Shown || program == Program::Developer;
-    WritePrivateFile(m_directory / platform::kSiteSettingsFile,
-                     "# Written anew for every run.\nboard.serial = " + m_settings.serial + '\n' +
-                         (isShown ? "" : "sound.device = none\n") + siteSettings);
+    WritePrivateFile(
+        m_directory / platform::kSiteSettingsFile,
+        "# Written anew for every run.\nboard.serial = " + m_settings.serial + '\n' +
+            (isShown ? "" : "sound.device = none\n") +
+            (m_niBlankSpeed == 1 ? "" : "simulated.blank_speed = " + std::to_string(m_niBlankSpeed) + '\n') +
+            siteSettings);
     fs::remove(LogFile());
 
     ProcessSettings process = {.command = {BuildPath(program == Program::Developer ? "bin/developer" : "bin/cabinet")},
@@ -158,6 +161,14 @@ void Cabinet::PhotographAt(const std::string& screen, const fs::path& file) {
     if (m_wantedPhotographs.try_emplace(screen, file).second) {
         Command(ProbeCommand::kHoldAt, screen);
     }
+}
+
+std::string Cabinet::DescribeOwedPhotographs() const {
+    std::string text;
+    for (const auto& [screen, file] : m_wantedPhotographs) {
+        text += (text.empty() ? "" : ", ") + screen + " for " + file.filename().string();
+    }
+    return text;
 }
 
 void Cabinet::OpenProbe(ProcessSettings& process, int& cabinetEnd) {

@@ -54,6 +54,16 @@ public:
     /// held for it are gone. Also for a game that has already died.
     void CutPower();
 
+    /// The game's frames in the runs that follow, as many times as fast as a display's 60 Hz (the site setting
+    /// simulated.blank_speed); what the game counts in frames takes that much less time. 1 to 4.
+    void SetBlankSpeed(int speed) { m_niBlankSpeed = speed; }
+    int BlankSpeed() const { return m_niBlankSpeed; }
+    /// A player's `duration` at 60 Hz, in the same frames at this cabinet's speed.
+    template <typename Duration>
+    Duration InFrames(Duration duration) const {
+        return duration / m_niBlankSpeed;
+    }
+
     /// Laid over the rig's own environment in the runs that follow.
     void SetEnvironment(std::map<std::string, std::string> environment) { m_environment = std::move(environment); }
 
@@ -88,6 +98,11 @@ public:
     /// Photographs the next frame that begins on that screen.
     void PhotographAt(const std::string& screen, const std::filesystem::path& file);
     bool OwesPhotographs() const { return !m_wantedPhotographs.empty(); }
+    /// Gives up the photograph asked for that screen, which has gone without its next frame being taken. Should the
+    /// screen come again, its first frame is held and let go without a photograph.
+    void WithdrawPhotograph(const std::string& screen) { m_wantedPhotographs.erase(screen); }
+    /// The screens of the photographs that it owes, for a message.
+    std::string DescribeOwedPhotographs() const;
 
     /// The share of bright pixels in each that it has taken.
     const std::map<std::filesystem::path, double>& Photographs() const { return m_photographs; }
@@ -102,6 +117,7 @@ private:
     const ShopHost& m_host;
     const VirtualDisplay& m_privateDisplay;
     std::map<std::string, std::string> m_environment;
+    int m_niBlankSpeed = 1;
     CabinetHardware m_hardware;
     std::optional<Screen> m_screen;
     std::optional<HardwareControls> m_controls;

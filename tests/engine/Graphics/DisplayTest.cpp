@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "engine/Display/DrawContext.h"
 #include "platform/Gl/BlankTimer.h"
 #include "platform/Gl/RasterSwitch.h"
+#include "platform/Site/SiteSettings.h"
 #include "tests/Support/TestSupport.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
@@ -146,6 +148,32 @@ TEST(BlankTimerTest, BlanksStayOnTheirGrid) {
     EXPECT_EQ(timer.NextAfter(start), start + 20ms);
     EXPECT_EQ(timer.NextAfter(start + 21ms), start + 40ms);
     EXPECT_EQ(timer.NextAfter(start + 1h + 19ms), start + 1h + 20ms);
+}
+
+TEST(BlankTimerTest, RunsAsFastAsTheSiteSays) {
+    using platform::Gl::BlankTimer;
+    const struct {
+        const char* line;
+        std::chrono::milliseconds period;
+    } kCases[] = {
+        {"", 20ms},
+        {"simulated.blank_speed = 2\n", 10ms},
+        {"simulated.blank_speed = 4\n", 5ms},
+        {"simulated.blank_speed = 9\n", 5ms},  // At most four times as fast.
+        {"simulated.blank_speed = 0\n", 20ms},
+        {"simulated.blank_speed = fast\n", 20ms},
+    };
+    const ScratchDirectory scratch;
+    BlankTimer::SetSpeed(0.0);
+    for (const auto& [line, period] : kCases) {
+        std::ofstream(platform::kSiteSettingsFile) << "board.serial = 280810000001\n" << line;
+        const BlankTimer::Clock::time_point start;
+        EXPECT_EQ(BlankTimer(50.0, start).NextAfter(start), start + period) << line;
+    }
+    // A speed that a test sets holds whatever the site says.
+    std::ofstream(platform::kSiteSettingsFile) << "simulated.blank_speed = 4\n";
+    BlankTimer::SetSpeed(1.0);
+    EXPECT_EQ(BlankTimer(50.0, {}).NextAfter({}), BlankTimer::Clock::time_point{} + 20ms);
 }
 
 TEST_F(DisplayTest, GlErrorsArePrintedWithTheNumberOfTheirFrame) {
