@@ -88,7 +88,7 @@ constexpr Scenario kScenarios[] = {
      "a friend gives a new card a ready-tuned car at the terminal, where the card is registered; with a coin and that "
      "card the player takes the car, buys it on the four purchase screens, and the server registers it with its "
      "twenty tuning steps",
-     PlayEntry, 1, "with its frames run three times as fast", 228s, 228s, std::nullopt, 3},
+     PlayEntry, 1, "with its frames run three times as fast", 84s, 228s, std::nullopt, 3},
     {"update",
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
      "same packages, and a package that fails its check marks nothing",
