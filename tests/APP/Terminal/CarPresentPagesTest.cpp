@@ -259,6 +259,47 @@ TEST_F(CarPresentPagesTest, ACardThatCannotReceiveTheCarLetsThePlayerTouchAnothe
     EXPECT_EQ(m_pExit->entries(), 1);
 }
 
+TEST_F(CarPresentPagesTest, AFullGarageIsUnlockedBeforeTheNextLookupAndAnotherPlayersCardIsGivenTheCarAtOnce) {
+    ReachTheTouch();
+    TouchAndLookUp(rig::MakeIcCard(24), [](pb::LoadUserResponse& answer) {
+        answer.set_user_id(kFriend + 1);
+        answer.set_num_of_owned_cars(100);
+    });
+    RunUntilShown(62);
+    EXPECT_EQ(Window().getInt("screen_id"), CC141_Multi::kFullCard);
+    Press(62, 0, 1);
+    RunUntilShown(59);
+    ASSERT_NE(shared.m_rHolders.m_updateUserLock.call(), nullptr) << "the full garage's lock ends";
+    EXPECT_TRUE(shared.m_valueStore.exists("resT052"));
+    ASSERT_TRUE(RunUntil([&] {
+        main->ctrl();
+        return hardware.Reader()->IsWaitingForCard();
+    }));
+
+    // Another player's card: the lookup waits for that unlock first, then grants at once, without a registration.
+    shared.m_rHolders.m_updateUserLock.prepare();
+    shared.m_rHolders.m_updateUserLock.begin();
+    TouchAndLookUp(rig::MakeIcCard(25), [](pb::LoadUserResponse& answer) { answer.set_user_id(kFriend); });
+    int frames = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        main->ctrl();
+        return ++frames == 2 * kSettleFrames + 60;
+    }));
+    EXPECT_EQ(shared.m_rHolders.m_grantCarRight.call(), nullptr) << "no grant while the unlock is out";
+    Answer<pb::UpdateUserLockResponse>(shared.m_rHolders.m_updateUserLock, [](pb::UpdateUserLockResponse&) {});
+    ASSERT_TRUE(RunUntil([&] {
+        main->ctrl();
+        return shared.m_rHolders.m_grantCarRight.call() != nullptr;
+    }));
+    EXPECT_FALSE(shared.m_valueStore.exists("resT052"));
+    EXPECT_EQ(shared.m_rHolders.m_createUserSecondCard.call(), nullptr) << "a known player is not registered";
+    Answer<pb::GrantCarRightResponse>(shared.m_rHolders.m_grantCarRight, [](pb::GrantCarRightResponse&) {});
+    ASSERT_TRUE(RunUntil([&] {
+        main->ctrl();
+        return main->getImpl().getPage() == &Page(64);
+    }));
+}
+
 TEST_F(CarPresentPagesTest, BackFromTheTouchCancelsTheWaitAndTheCountdownFinishesTheVisit) {
     ReachTheTouch();
     Press(59, 0, BtnIDPrev);
