@@ -76,7 +76,7 @@ constexpr Scenario kScenarios[] = {
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "
      "without a personal id is asked for its access code and gets the player site's address, then the notice and "
      "the menu",
-     PlayTerminalMenu, 1, nullptr, 290s, 0s, Sys::VersionInfo::KIND_JP},
+     PlayTerminalMenu, 1, nullptr, 85s, 0s, Sys::VersionInfo::KIND_JP},
     {"terminal-present",
      "a player whose plays have earned two ready-tuned cars touches a friend's blank card at the terminal: it is "
      "registered, the right passes to it and the visit ends; in his next visit that card holds the car already and his "

@@ -885,6 +885,39 @@ TEST_F(AddressPushTest, EachAnswerOfTheReaderHasItsNoticeWhoseButtonPushesAgainA
     main->onTerm();
 }
 
+TEST_F(AddressPushTest, APhoneAsksForItsCodeAndComesBackFromTheAddressToTheQuestionWithoutAskingAgain) {
+    CC051a access(*FindModule(kStateC051a), MakeModulePages(*FindModule(kStateC051a), shared), shared);
+    int reported = kStateNoChange;
+    ASSERT_EQ(access.start(reported), access.findPage(26));
+    EXPECT_EQ(access.getStartEvent(), 48);
+    // The code was asked for: the address keeps the module where it was.
+    EXPECT_EQ(access.run(5, reported), access.findPage(7));
+    EXPECT_EQ(access.run(46, reported), nullptr);
+    EXPECT_EQ(reported, kStateC051b);
+    EXPECT_EQ(access.getState(), kStateC051b);
+    EXPECT_EQ(access.start(reported), access.findPage(26)) << "back from the address: the question again";
+    EXPECT_EQ(access.getStartEvent(), 48);
+    // A code known from the login leaves afresh, and a failed request ends the visit afresh.
+    EXPECT_EQ(access.run(44, reported), nullptr);
+    EXPECT_EQ(reported, kStateC051b);
+    EXPECT_EQ(access.getState(), kFreshState);
+    ASSERT_EQ(access.start(reported), access.findPage(26));
+    EXPECT_EQ(access.run(5, reported), access.findPage(7));
+    EXPECT_EQ(access.run(55, reported), nullptr);
+    EXPECT_EQ(reported, kStateC021);
+    EXPECT_EQ(access.getState(), kFreshState);
+
+    // The address module goes on to the notices keeping its place, and comes back to the push from the others.
+    CC051b address(*FindModule(kStateC051b), MakeModulePages(*FindModule(kStateC051b), shared));
+    ASSERT_EQ(address.start(reported), address.findPage(27));
+    EXPECT_EQ(address.run(53, reported), address.findPage(28));
+    EXPECT_EQ(address.run(45, reported), address.findPage(27)) << "send again";
+    EXPECT_EQ(address.run(53, reported), address.findPage(28));
+    EXPECT_EQ(address.run(46, reported), nullptr);
+    EXPECT_EQ(reported, kStateC051_10);
+    EXPECT_EQ(address.getState(), kStateC051_10);
+}
+
 TEST_F(AddressPushTest, APushThatReachesThePhoneCarriesTheEncodedCodeAndLeadsToTheSentPage) {
     main->init();
     ASSERT_TRUE(RunUntil([&] { return main->wait(); }));

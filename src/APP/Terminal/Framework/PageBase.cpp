@@ -460,6 +460,27 @@ void CPageBase::setTransEventIdx_no_boost(TableEvent event) {
                 m_niTransEventIdx, m_uiFlg, m_usNetNum);
 }
 
+int CPageBase::pressAtCountdown(int reason, CTLayoutSelectEventInOut& buttons, std::initializer_list<int> arguments) {
+    if (reason != kReasonCountdown) {
+        return kCtrlNothing;
+    }
+    stopInput();
+    const auto value = [](int argument) { return ostrel::Value(static_cast<ostrel::si32>(argument)); };
+    const int* argument = arguments.begin();
+    switch (arguments.size()) {
+    case 0:
+        buttons.callFunc("selectBtn");
+        break;
+    case 1:
+        buttons.callFunc("selectBtn", value(argument[0]));
+        break;
+    default:
+        buttons.callFunc("selectBtn", value(argument[0]), value(argument[1]));
+        break;
+    }
+    return kCtrlPressNext;
+}
+
 void CPageBase::stopInput() {
     disableEvents();
     discardPress();

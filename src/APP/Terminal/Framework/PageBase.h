@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,10 @@ public:
     void setPageText(const std::string& key, const std::string& text);
     /// Whether the player's login or registration answer carries an access code. Read once both have answered.
     bool hasAccessCode() const;
+    /// Once the header countdown is over (`reason`): stops the input and calls the movie function "selectBtn" of
+    /// `buttons` with `arguments`, a press that the next frame handles as the player's (-5). -4 in other frames.
+    int pressAtCountdown(int reason, CTLayoutSelectEventInOut& buttons,
+                         std::initializer_list<int> arguments = {BtnIDFinish});
     /// Unregisters `mark`, releases the layouts and queues their bank for release.
     void releaseLayout(std::uint16_t mark, const LayoutList& layouts);
 

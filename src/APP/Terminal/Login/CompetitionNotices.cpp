@@ -25,10 +25,6 @@ constexpr const char* kNoticeKey = "TUTORIAL_COMPETITION_NOTICE";
 constexpr const char* kFinishedKey = "TUTORIAL_COMPETITION_FINISHED";
 constexpr const char* kNoBoostKey = "C051_10_noboost";
 
-ostrel::Value Int(int value) {
-    return ostrel::Value(static_cast<ostrel::si32>(value));
-}
-
 void MarkOnce(CPageValueStore& store, const char* key) {
     if (!store.exists(key)) {
         store.setInt(key, 1);
@@ -68,13 +64,10 @@ void WriteTexts(CPageBase& page, int competitionId) {
 }
 
 int PressFinishAtCountdown(CPageBase& page, CTLayoutSelectEventInOut& buttons, int reason) {
-    if (reason != kReasonCountdown) {
-        return kCtrlNothing;
+    if (reason == kReasonCountdown) {
+        Sys::Printf(kLogInfoT, "CC181_1_2 onCtrlImpl タイムアウト\n");
     }
-    Sys::Printf(kLogInfoT, "CC181_1_2 onCtrlImpl タイムアウト\n");
-    page.stopInput();
-    buttons.callFunc("selectBtn", Int(BtnIDFinish));
-    return kCtrlPressNext;
+    return page.pressAtCountdown(reason, buttons);
 }
 
 }  // namespace

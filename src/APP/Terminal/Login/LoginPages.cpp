@@ -36,7 +36,6 @@ constexpr CompiledEvent kSecondIsPlayer = Compiled(37);
 constexpr CompiledEvent kSecondLocked = Compiled(49);
 constexpr CompiledEvent kSecondInvalid = Compiled(50);
 
-constexpr int kComButtonFinish = 2;
 constexpr int kNoticeButton = 1;
 constexpr int kOkMessage = 18026;
 constexpr int kLockTextBefore = 80127;
@@ -95,26 +94,11 @@ int CC051_2::onCtrlImpl(int reason) {
             }
         }
         m_steps.set(CReaderSteps::kWaiting);
-        break;
-    case CReaderSteps::kWaiting:
-        if (reason == kReasonCountdown) {
-            stopInput();
-            comButtons().callFunc("selectBtn", Int(kComButtonFinish));
-            return kCtrlPressNext;
-        }
-        m_steps.advance(*this, [this] { return judgeTouch(); });
-        break;
-    case CReaderSteps::kAnswered:
-        m_steps.resetLed();
-        break;
-    case CReaderSteps::kEnd:
-        finish();
-        break;
+        return kCtrlNothing;
     default:
-        m_steps.advance(*this, [this] { return judgeTouch(); });
-        break;
+        return m_steps.ctrl(
+            *this, reason, comButtons(), [this] { return judgeTouch(); }, [this] { finish(); });
     }
-    return kCtrlNothing;
 }
 
 bool CC051_2::judgeTouch() {
@@ -616,12 +600,7 @@ bool CC051_11::onWaitImpl() {
 }
 
 int CC051_11::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && isMCEventEnable()) {
-        stopInput();
-        buttons().callFunc("selectBtn", Int(kComButtonFinish));
-        return kCtrlPressNext;
-    }
-    return kCtrlNothing;
+    return isMCEventEnable() ? pressAtCountdown(reason, buttons()) : kCtrlNothing;
 }
 
 void CC051_11::onPressImpl() {

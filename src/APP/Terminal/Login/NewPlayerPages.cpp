@@ -22,20 +22,6 @@ constexpr CompiledEvent kStopped = Compiled(48);
 constexpr int kShown = 0;
 constexpr int kHidden = 2;
 
-ostrel::Value Int(int value) {
-    return ostrel::Value(static_cast<ostrel::si32>(value));
-}
-
-/// The countdown presses the common finish, which the base turns into the page's finish event.
-int PressFinishAtCountdown(CPageBase& page, CTLayoutSelectEventInOut& buttons, int reason) {
-    if (reason != kReasonCountdown) {
-        return kCtrlNothing;
-    }
-    page.stopInput();
-    buttons.callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
-    return kCtrlPressNext;
-}
-
 }  // namespace
 
 void sendAskAccessCode(CLocalShared& shared) {
@@ -54,7 +40,8 @@ void CC051_7_1::onInitImpl() {
 }
 
 int CC051_7_1::onCtrlImpl(int reason) {
-    return PressFinishAtCountdown(*this, buttons(), reason);
+    // The common finish, hidden or not, which the base turns into the page's finish event.
+    return pressAtCountdown(reason, buttons(), {BtnIDFinish, BtnIDFinish});
 }
 
 void CC051_7_1::onPressImpl() {
@@ -93,7 +80,8 @@ bool COneButtonNotice::onWaitImpl() {
 }
 
 int COneButtonNotice::onCtrlImpl(int reason) {
-    return PressFinishAtCountdown(*this, buttons(), reason);
+    // The common finish, hidden or not, which the base turns into the page's finish event.
+    return pressAtCountdown(reason, buttons(), {BtnIDFinish, BtnIDFinish});
 }
 
 void COneButtonNotice::onPressImpl() {

@@ -14,6 +14,28 @@ void Freeze(CPageBase& page, const char* line, int answer) {
 
 }  // namespace
 
+int CReaderSteps::ctrl(CPageBase& page, int reason, CTLayoutSelectEventInOut& buttons,
+                       const std::function<bool()>& answered, const std::function<void()>& end) {
+    switch (m_eStep) {
+    case kWaiting:
+        if (reason == kReasonCountdown) {
+            return page.pressAtCountdown(reason, buttons);
+        }
+        advance(page, answered);
+        break;
+    case kAnswered:
+        resetLed();
+        break;
+    case kEnd:
+        end();
+        break;
+    default:
+        advance(page, answered);
+        break;
+    }
+    return kCtrlNothing;
+}
+
 void CReaderSteps::advance(CPageBase& page, const std::function<bool()>& answered) {
     bool busy = false;
     switch (m_eStep) {

@@ -10,6 +10,7 @@ namespace tlayout {
 
 class CICCard;
 class CPageBase;
+class CTLayoutSelectEventInOut;
 
 class CReaderSteps {
 public:
@@ -29,6 +30,11 @@ public:
     Step get() const { return m_eStep; }
     void set(Step step) { m_eStep = step; }
 
+    /// The page's frame after kStart, which is its own: in kWaiting a header countdown that is over has `buttons`
+    /// press the finish, else the reader is waited for and `answered` reads it; kAnswered puts the LED back; kEnd runs
+    /// `end`. Answers the page's onCtrlImpl.
+    int ctrl(CPageBase& page, int reason, CTLayoutSelectEventInOut& buttons, const std::function<bool()>& answered,
+             const std::function<void()>& end);
     /// One frame of kWaiting, kWaitLed or kCancelling. Once the reader is idle after kWaiting, the page's input stops
     /// and `answered` reads the answer; it answers false when it froze the page, and the steps then stay.
     void advance(CPageBase& page, const std::function<bool()>& answered);

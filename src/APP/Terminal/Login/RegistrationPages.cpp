@@ -33,19 +33,6 @@ constexpr int kReaderSent = 0;
 constexpr int kReaderRefused400 = -400;
 constexpr int kReaderRefused401 = -401;
 
-ostrel::Value Int(int value) {
-    return ostrel::Value(static_cast<ostrel::si32>(value));
-}
-
-int PressFinishAtCountdown(CPageBase& page, CTLayoutSelectEventInOut& buttons, int reason) {
-    if (reason != kReasonCountdown) {
-        return kCtrlNothing;
-    }
-    page.stopInput();
-    buttons.callFunc("selectBtn", Int(BtnIDFinish));
-    return kCtrlPressNext;
-}
-
 bool HasUserId(const CLocalShared& shared) {
     return shared.m_rHolders.m_loadUser.response().has_user_id();
 }
@@ -55,7 +42,7 @@ bool HasUserId(const CLocalShared& shared) {
 // ---- The question --------------------------------------------------------------------------------------------------
 
 int CC051_8_2::onCtrlImpl(int reason) {
-    return PressFinishAtCountdown(*this, buttons(), reason);
+    return pressAtCountdown(reason, buttons());
 }
 
 void CC051_8_2::onPressImpl() {
@@ -129,26 +116,11 @@ int CC051_9_1::onCtrlImpl(int reason) {
         } else {
             startSend();
         }
-        break;
-    case CReaderSteps::kWaiting:
-        if (reason == kReasonCountdown) {
-            stopInput();
-            buttons().callFunc("selectBtn", Int(BtnIDFinish));
-            return kCtrlPressNext;
-        }
-        m_steps.advance(*this, [this] { return doAfterTouched(); });
-        break;
-    case CReaderSteps::kAnswered:
-        m_steps.resetLed();
-        break;
-    case CReaderSteps::kEnd:
-        endWithResult();
-        break;
+        return kCtrlNothing;
     default:
-        m_steps.advance(*this, [this] { return doAfterTouched(); });
-        break;
+        return m_steps.ctrl(
+            *this, reason, buttons(), [this] { return doAfterTouched(); }, [this] { endWithResult(); });
     }
-    return kCtrlNothing;
 }
 
 bool CC051_9_1::doAfterTouched() {
@@ -220,7 +192,7 @@ void CC051_9_2::onInitImpl() {
 }
 
 int CC051_9_2::onCtrlImpl(int reason) {
-    return PressFinishAtCountdown(*this, buttons(), reason);
+    return pressAtCountdown(reason, buttons());
 }
 
 void CC051_9_2::onPressImpl() {

@@ -58,10 +58,6 @@ bool HasCarCampaign() {
     return Level() > 3 || Level() == 2;
 }
 
-ostrel::Value Int(int value) {
-    return ostrel::Value(static_cast<ostrel::si32>(value));
-}
-
 void AddState(std::string& text, int button, int state) {
     if (!text.empty()) {
         text += ',';
@@ -345,12 +341,7 @@ void CC051_4::onPressImpl() {
 }
 
 int CC051_4::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown) {
-        stopInput();
-        buttons().callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
-        return kCtrlPressNext;
-    }
-    return kCtrlNothing;
+    return pressAtCountdown(reason, buttons(), {BtnIDFinish, BtnIDFinish});
 }
 
 }  // namespace tlayout
