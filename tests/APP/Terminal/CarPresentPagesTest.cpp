@@ -245,7 +245,7 @@ TEST_F(CarPresentPagesTest, ACardThatCannotReceiveTheCarLetsThePlayerTouchAnothe
         return hardware.Reader()->IsWaitingForCard();
     }));
 
-    // A friend who already has such a car: his window, whose finish still ends his lock.
+    // A friend who already has such a car: his window, after whose countdown his lock still ends.
     TouchAndLookUp(rig::MakeIcCard(23), [](pb::LoadUserResponse& answer) {
         answer.set_user_id(kFriend);
         answer.set_has_hp600_car(true);
@@ -253,9 +253,10 @@ TEST_F(CarPresentPagesTest, ACardThatCannotReceiveTheCarLetsThePlayerTouchAnothe
     RunUntilShown(61);
     EXPECT_EQ(Window().getInt("screen_id"), CC141_Multi::kHasCar);
     Photograph("8-has-car");
-    Press(61, 0, 2);
+    shared.m_layoutTimer.setRemain(0, true);
     ASSERT_TRUE(RunUntilVisitEnds());
     EXPECT_NE(shared.m_rHolders.m_updateUserLock.call(), nullptr) << "the friend's lock ends";
+    EXPECT_TRUE(shared.m_valueStore.exists("resT052")) << "the card exit waits for it";
     EXPECT_EQ(m_pExit->entries(), 1);
 }
 

@@ -271,12 +271,22 @@ int CC141_3::screen() const {
 
 void CC141_3::leave(int result) {
     setTransEventIdx(result == kWindowButtonAgain ? kNext : kCompiledFinish);
-    if (m_eKind == kHasCar || m_eKind == kFullCard) {
-        CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-        requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
-                          m_rShared.m_secondIcCard, holders);
-        m_rValueStore.setInt(kUnlockKey, 1);
+    unlockFriend();
+}
+
+int CC141_3::onFinish() {
+    unlockFriend();
+    return CC141_WindowPage::onFinish();
+}
+
+void CC141_3::unlockFriend() {
+    if (m_eKind != kHasCar && m_eKind != kFullCard) {
+        return;
     }
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                      m_rShared.m_secondIcCard, holders);
+    m_rValueStore.setInt(kUnlockKey, 1);
 }
 
 void CC141_5::leave(int result) {

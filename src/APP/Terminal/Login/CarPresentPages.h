@@ -121,7 +121,7 @@ private:
 
 /// Pages 60 to 63: the touched card cannot receive the car. Window button 1 touches another card, button 2
 /// finishes. A friend who already has a ready-tuned car, or a full garage, was locked by the lookup: his lock ends
-/// whichever way the page is left, and the next lookup waits for that.
+/// whichever way the page is left, the countdown included, and the next lookup waits for that.
 class CC141_3 final : public CC141_WindowPage {
 public:
     enum Kind : int { kOwnCard = 60, kHasCar = 61, kFullCard = 62, kTakenOver = 63 };
@@ -133,6 +133,9 @@ private:
     int screen() const override;
     const char* barStates() const override { return m_eKind == kOwnCard ? "1:2,2:0" : "1:2,2:2"; }
     void leave(int result) override;
+    /// The countdown's finish ends the friend's lock too.
+    int onFinish() override;
+    void unlockFriend();
 
     Kind m_eKind;
 };
