@@ -132,8 +132,8 @@ constexpr Scenario kScenarios[] = {
      "loss, and the result that the relay kept reaches the server once",
      PlayOutage, 1,
      "with the terminal gone between plays, not during a second play's race, the new car's name ended at its END "
-     "key, and its frames run three times as fast",
-     210s, 899s, std::nullopt, 3},
+     "key, and its frames run four times as fast",
+     168s, 899s, std::nullopt, 4},
     {"missing-content",
      "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
      PlayMissingContent, 1, nullptr, 53s},
