@@ -172,6 +172,7 @@ TEST_F(NoticesTest, TheTopMenusButtonsFollowTheLevelTheCampaignAndTheDates) {
         {"level 2's campaign car", 2, 0, running, {54}, 1, {}, "1:0,3:0,4:1,5:6,2:0"},
         {"level 3 has no campaign", 3, 0, running, {7}, 1, {}, "1:0,3:0,4:1,2:0"},
         {"teams open from level 2", 1, 0, {}, {7}, 1, {}, "1:0,3:0,4:1,2:8"},
+        {"level 0 as level 1", 0, 0, running, {7}, 1, {}, "1:0,3:0,4:1,2:8"},
         {"no car", 2, 0, running, {}, 0, {}, "1:1,3:0,4:1,2:1"},
         {"a second card's right",
          3,

@@ -81,6 +81,9 @@ bool COneButtonNotice::onWaitImpl() {
 
 int COneButtonNotice::onCtrlImpl(int reason) {
     // The common finish, hidden or not, which the base turns into the page's finish event.
+    if (m_eKind == kPlainCard) {
+        return pressAtCountdown(reason, buttons());
+    }
     return pressAtCountdown(reason, buttons(), {BtnIDFinish, BtnIDFinish});
 }
 
