@@ -5,6 +5,8 @@
 #include <utility>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "APP/Device/Devices.h"
@@ -15,6 +17,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/IoBoard.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/System/File/LoadRequest.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/MgCardWrapper.h"
@@ -378,13 +381,45 @@ struct TestSwitchBoard final : Mode::IoBoard {
     bool testSwitch = false;
 };
 
+/// Keeps the background loader busy until it is let go, so that no movie can finish its set-up meanwhile.
+class LoaderHold final : public LoadRequestExecute {
+public:
+    ~LoaderHold() override {
+        release();
+        while (!LoadRequest::GetInstance()->IsIdle()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    int execute() override {
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return m_bReleased; });
+        return 0;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bReleased = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_bReleased = false;
+};
+
 TEST_F(PageHandOverTest, ARequestedTestModeEndsTheUiOnceThePageHasLoaded) {
     auto board = std::make_unique<TestSwitchBoard>();
     TestSwitchBoard& testSwitch = *board;
     Mode::GameInfo& game = Mode::GameInfo::GetInstance();
     game.SetIoBoard(std::move(board));
+    ASSERT_TRUE(LoadRequest::Initialize());
     main->init();
     ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
+    LoaderHold hold;
+    ASSERT_TRUE(LoadRequest::GetInstance()->Request(&hold));
     EXPECT_EQ(main->ctrl(), 0);  // the menu starts loading
     CPageBase& menu = Page(HandOverModule::kMenu);
     ASSERT_TRUE(menu.isLoading());
@@ -392,6 +427,11 @@ TEST_F(PageHandOverTest, ARequestedTestModeEndsTheUiOnceThePageHasLoaded) {
     game.Update();
     ASSERT_TRUE(game.IsTestModeRequested());
     shared.m_niLoggedIn = 1;
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_EQ(main->ctrl(), 0) << "not while the page loads";
+    }
+    ASSERT_TRUE(menu.isLoading());
+    hold.release();
     int ended = 0;
     ASSERT_TRUE(RunFramesUntil([&] {
         const bool wasLoading = menu.isLoading();
