@@ -33,6 +33,47 @@ struct CommonText {
 };
 constexpr CommonText kCommonTexts[] = {{"text_back", 40000}, {"text_end", 40001}, {"but_text00", 18026}};
 
+/// The lines that operators read before a module runs with an ended page's event, or starts; null for none.
+struct ModuleLines {
+    int state;
+    const char* run;
+    const char* start;
+    Sys::LogLevel startLevel = Sys::kLogErrorT;
+};
+constexpr ModuleLines kModuleLines[] = {
+    {kStateC051_10, "tranMain C051_10\n", nullptr},
+    {kStateC122, "tranMain C122 1\n", "tranMain C122 2\n"},
+    {kStateC171, "tranMain C171\n", "tranMain C171  222\n"},
+    {kStateC181, "tranMain C181\n", "CC181 初回起動\n", Sys::kLogInfoT},
+    {kStateC110, "tranMain C110\n", nullptr},
+};
+
+const ModuleLines* LinesOf(int state) {
+    for (const ModuleLines& lines : kModuleLines) {
+        if (lines.state == state) {
+            return &lines;
+        }
+    }
+    return nullptr;
+}
+
+void LogRun(const IModule& module) {
+    if (module.getRow().numbering == Numbering::Table) {
+        Sys::Printf(Sys::kLogInfoT, "TranMain run 134\n");
+    }
+    if (const ModuleLines* lines = LinesOf(module.getRow().state); lines != nullptr && lines->run != nullptr) {
+        Sys::Printf(Sys::kLogErrorT, "%s", lines->run);
+    }
+}
+
+void LogStart(const IModule& module) {
+    Sys::Printf(Sys::kLogInfoT,
+                module.getRow().numbering == Numbering::Table ? "TranMain run 134\n" : "TranMain run 4566\n");
+    if (const ModuleLines* lines = LinesOf(module.getRow().state); lines != nullptr && lines->start != nullptr) {
+        Sys::Printf(lines->startLevel, "%s", lines->start);
+    }
+}
+
 bool IsCarLoading() {
     CarDispManager* cars = CarDispManager::GetInstance();
     return cars != nullptr && cars->IsLoading();
@@ -251,6 +292,9 @@ int CTranMain::CTranMainImpl::doTerm() {
             module = findModule(kStateC021);
         }
         int reported = kStateNoChange;
+        if (module != nullptr) {
+            LogRun(*module);
+        }
         IPage* next = module != nullptr ? module->run(m_niPageEvent, reported) : nullptr;
         if (next != nullptr) {
             setPage(next);
@@ -280,11 +324,15 @@ int CTranMain::CTranMainImpl::startModule() {
             continue;
         }
         int reported = kStateNoChange;
+        LogStart(*module);
         if (IPage* page = module->start(reported); page != nullptr) {
             setPage(page);
             return 0;
         }
         if (reported == kStateNoChange) {
+            if (m_eTranState == kStateC122) {
+                Sys::Printf(Sys::kLogErrorT, "tranMain C122 2 check\n");
+            }
             // Not ready: its device, or the first half of its start. Again next frame.
             m_ePageStep = kStepTerm;
             return 0;
