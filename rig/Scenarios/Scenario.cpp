@@ -81,7 +81,7 @@ constexpr Scenario kScenarios[] = {
      "a player whose plays have earned two ready-tuned cars touches a friend's blank card at the terminal: it is "
      "registered, the right passes to it and the visit ends; in his next visit that card holds the car already and his "
      "own card cannot have it, each with its notice; the friend's play at the drive offers the car",
-     PlayTerminalPresent, 1, nullptr, 149s},
+     PlayTerminalPresent, 1, "with its frames run three times as fast", 50s, 149s, std::nullopt, 3},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, "with its frames run three times as fast", 73s, 208s, std::nullopt, 3},
     {"entry",

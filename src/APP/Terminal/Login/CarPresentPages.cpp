@@ -35,16 +35,8 @@ constexpr int kLayer = kDefaultLayer;
 constexpr const char* kRetryKey = "C141-2retry";
 constexpr const char* kUnlockKey = "resT052";
 
-ostrel::Value Int(int value) {
-    return ostrel::Value(static_cast<ostrel::si32>(value));
-}
-
-/// The countdown presses the finish of `bar` for the player; the press is taken next frame.
-int PressFinish(CPageBase& page, CTLayoutSelectEventInOut& bar) {
-    page.stopInput();
-    bar.callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
-    return kCtrlPressNext;
-}
+/// What the countdown presses for the player: the common buttons' finish.
+constexpr std::initializer_list<int> kFinishPress = {BtnIDFinish, BtnIDFinish};
 
 /// A finish of the page's own: the visit ends, by the player's wish when he is logged in.
 void Finish(CPageBase& page, CPageValueStore& store) {
@@ -64,7 +56,7 @@ void CC141_1::onInitImpl() {
 }
 
 int CC141_1::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? PressFinish(*this, bar()) : kCtrlNothing;
+    return pressAtCountdown(reason, bar(), kFinishPress);
 }
 
 void CC141_1::onPressImpl() {
@@ -88,7 +80,7 @@ bool CC141_1b::onWaitImpl() {
 
 int CC141_1b::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown) {
-        return PressFinish(*this, bar());
+        return pressAtCountdown(reason, bar(), kFinishPress);
     }
     switch (m_niStep) {
     case kStepIn:
@@ -167,10 +159,6 @@ void CC141_Borrower::beginTouches() {
     enableEvents();
 }
 
-int CC141_Borrower::pressFinishAtCountdown(int reason) {
-    return reason == kReasonCountdown ? PressFinish(*this, bar()) : kCtrlNothing;
-}
-
 // ---- The window's pages ------------------------------------------------------------------------------------------
 
 CC141_WindowPage::CC141_WindowPage(const PageClassRow& row, CLocalShared& shared, bool barIsComButton)
@@ -191,7 +179,7 @@ int CC141_WindowPage::onCtrlImpl(int reason) {
         return kCtrlNothing;
     }
     if (reason == kReasonCountdown) {
-        return pressFinishAtCountdown(reason);
+        return pressAtCountdown(reason, bar(), kFinishPress);
     }
     switch (m_niStep) {
     case kStepIn:
@@ -358,7 +346,7 @@ int CC141_2::onCtrlImpl(int reason) {
         switch (m_reader.get()) {
         case CReaderSteps::kWaiting:
             if (reason == kReasonCountdown) {
-                return PressFinish(*this, bar());
+                return pressAtCountdown(reason, bar(), kFinishPress);
             }
             m_reader.advance(*this, [this] { return judgeTouchedCard(); });
             break;
@@ -495,7 +483,7 @@ bool CC141_4_3::onWaitImpl() {
 }
 
 int CC141_4_3::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? PressFinish(*this, bar()) : kCtrlNothing;
+    return pressAtCountdown(reason, bar(), kFinishPress);
 }
 
 void CC141_4_3::onPressImpl() {

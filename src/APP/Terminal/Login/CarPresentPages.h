@@ -69,8 +69,6 @@ protected:
     CTLayoutSelectEventInOut& bar() { return *m_widgets.bar; }
     /// The window's screen has come in: the countdown runs and the page takes touches.
     void beginTouches();
-    /// The countdown presses the finish of the common buttons: -5 then, else -4.
-    int pressFinishAtCountdown(int reason);
 
 private:
     CarPresentWidgets m_widgets;
