@@ -71,6 +71,11 @@ constexpr Scenario kScenarios[] = {
      "saved with one UpdateCar on the way back, a change changed back saves nothing, and finish after a change saves "
      "it and ends the visit",
      PlayTerminalPlayerData, 1, nullptr, 79s},
+    {"car-campaign",
+     "a player takes part in the car campaign, scratches lotteries until he holds the fifteen pieces, chooses the "
+     "third colour and names the car; the server holds it in that colour under that name and his next visit lists it; "
+     "a player who registers his card in the same visit does the same under his own user",
+     PlayCarCampaign, 1, "the lotteries between the first piece and the last two", 195s},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "

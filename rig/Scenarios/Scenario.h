@@ -110,6 +110,9 @@ void PlayTerminalPlayerData(Visit& visit);
 // TerminalServiceScenarios.cpp.
 void PlayTerminalCardSale(Visit& visit);
 
+// CarCampaignScenario.cpp.
+void PlayCarCampaign(Visit& visit);
+
 // TerminalMenuScenario.cpp.
 void PlayTerminalMenu(Visit& visit);
 // TerminalPresentScenario.cpp.

@@ -282,9 +282,11 @@ void LoadCarCampaignInfo(const Call& call, const pb::LoadCarCampaignInfoRequest&
                          pb::LoadCarCampaignInfoResponse& response) {
     const std::optional<SqlRow> campaign = FindCampaign(call, RequireUser(call, request.user_id()).Number("user_id"));
     if (!campaign) {
+        // The lotteries that the acceptance will give: the terminal chooses the page after the acceptance by this
+        // answer, which it does not ask for again.
         response.set_car_campaign_user_state(pb::CAR_CAMPAIGN_NOT_ACCEPTED);
         response.set_num_of_pieces(0);
-        response.set_num_of_remaining_lotteries(0);
+        response.set_num_of_remaining_lotteries(IsCampaignRunning(call) ? kCampaignLotteries : 0);
         response.set_lottery_open_bits(0);
         return;
     }

@@ -330,6 +330,37 @@ void World::LockPlayer(const std::filesystem::path& databaseFile, const std::str
            {unlockAt, std::string(kOutsideCabinet), RequireUserId(db, accessCode)});
 }
 
+std::optional<CarCampaignRecord> World::ReadCarCampaign(const std::filesystem::path& databaseFile,
+                                                        const std::string& accessCode) {
+    Database db(databaseFile, kSchema);
+    const std::int64_t userId = RequireUserId(db, accessCode);
+    const std::optional<SqlRow> row = db.First("SELECT * FROM car_campaigns WHERE user_id = ?", {userId});
+    if (!row) {
+        return std::nullopt;
+    }
+    return CarCampaignRecord{static_cast<std::uint32_t>(userId), static_cast<int>(row->Number("state")),
+                             static_cast<std::uint32_t>(row->Number("pieces")),
+                             static_cast<std::uint32_t>(row->Number("lotteries")),
+                             static_cast<std::uint32_t>(row->Number("open_bits"))};
+}
+
+void World::SetCarCampaignPieces(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                                 std::uint32_t pieces, std::uint32_t openBits) {
+    Database db(databaseFile, kSchema);
+    db.Run("UPDATE car_campaigns SET pieces = ?, open_bits = ? WHERE user_id = ?",
+           {pieces, openBits, RequireUserId(db, accessCode)});
+}
+
+std::vector<pb::Car> World::ReadCars(const std::filesystem::path& databaseFile, const std::string& accessCode) {
+    Database db(databaseFile, kSchema);
+    std::vector<pb::Car> cars;
+    for (const SqlRow& row :
+         db.Run("SELECT state FROM cars WHERE user_id = ? ORDER BY car_id DESC", {RequireUserId(db, accessCode)})) {
+        cars.push_back(row.Parse<pb::LoadCarResponse>("state").car());
+    }
+    return cars;
+}
+
 void World::GiveTutorials(const std::filesystem::path& databaseFile, const std::string& accessCode,
                           std::uint32_t tutorials) {
     Database db(databaseFile, kSchema);

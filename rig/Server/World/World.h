@@ -114,6 +114,15 @@ struct SavedTerminalResult {
     bool noticesConfirmed = false;  ///< He went through his team notices.
 };
 
+/// A player's car campaign as the server keeps it.
+struct CarCampaignRecord {
+    std::uint32_t userId = 0;
+    int state = 0;  ///< A CarCampaignUserState.
+    std::uint32_t pieces = 0;
+    std::uint32_t lotteries = 0;
+    std::uint32_t openBits = 0;  ///< The fields of the current card scratched in vain.
+};
+
 /// A player's ready-tuned cars: those that he may give to friends' cards, and whether a friend has given his card one
 /// that its next play makes.
 struct CarRights {
@@ -196,6 +205,15 @@ public:
     /// The team that the card's player is in.
     static std::optional<std::uint32_t> ReadTeam(const std::filesystem::path& databaseFile,
                                                  const std::string& accessCode);
+
+    /// The card's player's car campaign; none before he takes part.
+    static std::optional<CarCampaignRecord> ReadCarCampaign(const std::filesystem::path& databaseFile,
+                                                            const std::string& accessCode);
+    /// The pieces and the scratched fields of the player's campaign, as if he had drawn its lotteries elsewhere.
+    static void SetCarCampaignPieces(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                                     std::uint32_t pieces, std::uint32_t openBits);
+    /// The card's player's cars, the newest first.
+    static std::vector<pb::Car> ReadCars(const std::filesystem::path& databaseFile, const std::string& accessCode);
 
     /// None while the terminal has saved nothing for the player.
     static std::optional<SavedTerminalResult> ReadTerminalResult(const std::filesystem::path& databaseFile,

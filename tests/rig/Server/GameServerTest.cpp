@@ -316,7 +316,8 @@ TEST_F(Server, TheCarCampaignGivesLotteriesCountsWonPiecesAndEndsWithTheCampaign
                 Has("car_campaign_start_at: 1 car_campaign_end_at: 4000000000"));
     EXPECT_EQ(Ask("load_car_campaign_info", "user_id: 1"),
               "error: ERR_SUCCESS car_campaign_user_state: CAR_CAMPAIGN_NOT_ACCEPTED num_of_pieces: 0 "
-              "num_of_remaining_lotteries: 0 lottery_open_bits: 0");
+              "num_of_remaining_lotteries: 51 lottery_open_bits: 0")
+        << "before the acceptance, the lotteries that it gives";
     EXPECT_THAT(Ask("save_car_campaign_info", "user_id: 1 lottery_open_bits: 0"), Has("ERR_FORBIDDEN"));
     EXPECT_THAT(Ask("load_car_campaign_info", "user_id: 77"), Has("ERR_NOT_FOUND"));
 
@@ -361,6 +362,7 @@ TEST_F(Server, TheCarCampaignGivesLotteriesCountsWonPiecesAndEndsWithTheCampaign
     const std::string third = Ask("create_user", "card_chip_id: 'THIRD' access_code: 'T'");
     EXPECT_THAT(third, Has("user_id: 3"));
     EXPECT_THAT(Ask("accept_car_campaign", "user_id: 3"), Has("ERR_FORBIDDEN")) << "the campaign is over";
+    EXPECT_THAT(Ask("load_car_campaign_info", "user_id: 3"), Has("num_of_remaining_lotteries: 0"));
 }
 
 }  // namespace

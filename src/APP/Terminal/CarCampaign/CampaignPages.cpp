@@ -64,6 +64,8 @@ constexpr int kMenuCarSlots = 16;
 /// Rotation motions of the car view: the turning car, and the campaign car's parts.
 constexpr int kTurningMotion = 1;
 constexpr int kPartsMotion = 9;
+/// Frames in which a still picture is rendered again after it has been shown.
+constexpr int kStillRenderFrames = 60;
 
 constexpr std::uint32_t kNewCarClass = 47;
 constexpr const char* kGuestName = "ＧＵＥＳＴ";
@@ -211,6 +213,15 @@ void CCampaignPage::showCarPicture(CTLayoutBasic& layout, const char* image, int
     m_rCar2D.regist(&layout, {{image, kCarSlot}});
     m_rCar2D.setFrame(static_cast<std::int16_t>(frame));
     m_rCar2D.setMotion(motion);
+    m_niStillRenders = kStillRenderFrames;
+    m_niStillMotion = motion;
+}
+
+void CCampaignPage::onPreCtrl() {
+    if (m_niStillRenders > 0) {
+        --m_niStillRenders;
+        m_rCar2D.setMotion(m_niStillMotion);
+    }
 }
 
 void CCampaignPage::setHeaderTitle(int title) {
@@ -885,7 +896,10 @@ int CC181_7::onCtrlImpl(int reason) {
             m_rValueStore.setInt(kCarBuilt, 1);
             selector().disableEvent();
         } else {
-            selector().enableEvent();
+            // A colour pressed in this frame keeps the selector off until its picture is ready.
+            if (m_rValueStore.exists(kCarBuilt)) {
+                selector().enableEvent();
+            }
             m_niPicture = 0;
         }
     }
@@ -904,7 +918,7 @@ int CC181_7::onCtrlImpl(int reason) {
 // ---- Page 147: the name ---------------------------------------------------------------------------------------------
 
 CC181_9::CC181_9(const PageClassRow& row, CLocalShared& shared)
-    : CCampaignPage(row, shared), m_name(*this, keyboard()) {}
+    : CCampaignPage(row, shared), m_name(*this, keyboard(), "CC181_9") {}
 
 void CC181_9::onInitImpl() {
     showCampaignBackground();

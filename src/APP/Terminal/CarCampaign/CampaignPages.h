@@ -73,6 +73,14 @@ protected:
     int pressFinishAtTimeUp(CTLayoutSelectEventInOut& buttons, int button);
 
     void sendLoadCampaign();
+
+    /// A still picture is rendered again for its first frames: the car made anew for it may not be in the menu
+    /// scene at the first render.
+    void onPreCtrl() override;
+
+private:
+    int m_niStillRenders = 0;  ///< Frames left in which the picture is rendered again.
+    int m_niStillMotion = 0;
 };
 
 /// Page 137: the campaign's top with the campaign car; its back leads to the top menu or, for a player in the

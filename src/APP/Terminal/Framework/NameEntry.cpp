@@ -40,7 +40,8 @@ std::string TextOf(const ostrel::Value& value) {
 
 }  // namespace
 
-CNameEntry::CNameEntry(CPageBase& page, CTLayoutSelectEventInOut& keyboard) : m_page(page), m_keyboard(keyboard) {}
+CNameEntry::CNameEntry(CPageBase& page, CTLayoutSelectEventInOut& keyboard, const char* owner)
+    : m_page(page), m_keyboard(keyboard), m_owner(owner) {}
 
 CNameEntry::~CNameEntry() = default;
 
@@ -74,7 +75,7 @@ std::string CNameEntry::getInputName() const {
 
 void CNameEntry::setInputName(std::string_view list) {
     const std::string text(list);
-    Sys::Printf(kLogInfoT, "CNameEntry::setInputName [%s]\n", text.c_str());
+    Sys::Printf(kLogInfoT, "%s::setInputName [%s]\n", m_owner, text.c_str());
     m_keyboard.callFunc("setInputName", ostrel::Value(text.c_str()));
     std::vector<std::string> pieces;
     std::size_t from = 0;
@@ -108,7 +109,7 @@ void CNameEntry::mirror() {
     }
     const std::string touched = TextOf(m_keyboard.getVar(kTouchedKey));
     if (!touched.empty()) {
-        Sys::Printf(kLogInfoT, "CNameEntry touched_key [%s]\n", touched.c_str());
+        Sys::Printf(kLogInfoT, "%s touched_key [%s]\n", m_owner, touched.c_str());
         m_page.setPageText(kTouchedKeyText, touched);
     }
 }
@@ -160,7 +161,7 @@ NameStep CNameEntry::step() {
         }
         if (m_bTimeUp) {
             // No one is there to type another name: the car is a guest's.
-            Sys::Printf(kLogInfoT, "CNameEntry refused at the time-up: the default name\n");
+            Sys::Printf(kLogInfoT, "%s refused at the time-up: the default name\n", m_owner);
             setInputName(kDefaultNameList);
             m_check = NameCheck::Accepted;
             return NameStep::Waiting;

@@ -4,7 +4,7 @@
 // empty place), fills them through the movie's "setInputName", and has the name judged by the word filter before it is
 // used. The car campaign's name page and the take-over's share it. Main thread only.
 //
-//     CNameEntry m_name{*this, keyboard};
+//     CNameEntry m_name{*this, keyboard, "CC181_9"};   // the page's class names its log lines
 //     onInitImpl:   m_name.start(isJapaneseLocale());
 //     onPressImpl:  keys 1-60, 102, 103 -> m_name.mirror(); decide (100) -> m_name.decide()
 //     onCtrlImpl:   switch (m_name.step()) { case NameStep::Refused: input again; case NameStep::Ready: use the name }
@@ -60,7 +60,8 @@ inline constexpr std::string_view kDefaultNameList = "Ｇ,Ｕ,Ｅ,Ｓ,Ｔ";
 
 class CNameEntry {
 public:
-    CNameEntry(CPageBase& page, CTLayoutSelectEventInOut& keyboard);
+    /// `owner` is the page's class, for the log.
+    CNameEntry(CPageBase& page, CTLayoutSelectEventInOut& keyboard, const char* owner);
     ~CNameEntry();
     CNameEntry(const CNameEntry&) = delete;
     CNameEntry& operator=(const CNameEntry&) = delete;
@@ -99,6 +100,7 @@ private:
 
     CPageBase& m_page;
     CTLayoutSelectEventInOut& m_keyboard;
+    const char* m_owner;
     NameCheck m_check = NameCheck::Input;
     bool m_bTimeUp = false;
     std::shared_ptr<Sys::xxxFilter::xxxFilter> m_pFilter;

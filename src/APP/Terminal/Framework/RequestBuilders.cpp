@@ -251,7 +251,8 @@ void makeCreateCarRequestC181(pb::CreateCarRequest& request, const CarCampaignCa
     car.set_tune_handling(from.tune_handling());
     car.set_title(from.title());
     car.set_level(from.level());
-    Sys::Printf(kLogInfoT, "LoadCarCampaignInfo C181 campaign car of %u\n", record.userId);
+    Sys::Printf(kLogInfoT, "LoadCarCampaignInfo C181 車先行ゲットキャンペーンの車登録 %d\n",
+                static_cast<int>(record.userId));
 }
 
 void makeSaveTerminalResultRequest(pb::SaveTerminalResultRequest& request, const TerminalResultRecord& record) {
