@@ -124,9 +124,8 @@ TEST_F(RankingListBuilderTest, TheOwnLineSignsAZeroResultApartAndWithoutARecordS
 
 TEST_F(RankingListBuilderTest, DistancesKeepTheSignBeforeThePaddingAndLoseADecimalWhenLong) {
     const std::pair<std::int32_t, const char*> kCases[] = {
-        {5000, "  5.00m"},        {-999, "-  1.00m"},         {0, "  0.00m"},
-        {9999000, "9999.00m"},    {10000000, "10000.0m"},     {-10000000, "-10000.0m"},
-        {INT_MAX, "2147483.6m"},  {INT_MIN, "-2147483.6m"},
+        {5000, "  5.00m"},      {-999, "-  1.00m"},       {0, "  0.00m"},          {9999000, "9999.00m"},
+        {10000000, "10000.0m"}, {-10000000, "-10000.0m"}, {INT_MAX, "2147483.6m"}, {INT_MIN, "-2147483.6m"},
     };
     for (const auto& [result, text] : kCases) {
         EXPECT_EQ(makeRankingDistanceText(result), text) << result;
