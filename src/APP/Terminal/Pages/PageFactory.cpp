@@ -3,6 +3,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/CarCampaign/CampaignPages.h"
 #include "APP/Terminal/CarServices/CarServicesPageFactory.h"
+#include "APP/Terminal/Competition/CompetitionPages.h"
 #include "APP/Terminal/Login/LoginPageFactory.h"
 #include "APP/Terminal/Pages/StandInPage.h"
 #include "APP/Terminal/PlayerData/PlayerDataPageFactory.h"
@@ -31,6 +32,9 @@ PageSet MakeModulePages(const ModuleRow& module, CLocalShared& shared) {
         }
         if (page == nullptr) {
             page = MakeCarServicesPage(*row, shared);
+        }
+        if (page == nullptr) {
+            page = MakeCompetitionPage(*row, shared);
         }
         if (page == nullptr) {
             page = std::make_unique<CStandInPage>(*row, shared);

@@ -1,0 +1,156 @@
+// The pages of the ghost competition: where it stands, the rankings of the competitions held, and the information
+// pages. Each ends with an event of the table numbering, which the competition's module turns into the next page;
+// every request goes through the communication page, whose answer brings the visit back. Competitions count from 1:
+// with none named, the pages send nothing. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Framework/PageValueStore.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Teams/RankingListBuilder.h"
+
+namespace tlayout {
+
+
+
+/// What the competition's pages share.
+class CCompetitionPage : public CPageBase {
+public:
+    CCompetitionPage(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+protected:
+    CTLayoutSelectEventInOut& select(std::size_t place) {
+        return static_cast<CTLayoutSelectEventInOut&>(widgetAt(place));
+    }
+    /// The car of the last LoadCar answer, or the message's default one.
+    const pb::Car& loadedCar() const;
+    /// The common finish, pressed when the header countdown is over.
+    int pressFinishAtCountdown(int reason);
+    /// A root variable of a page's movie, logged.
+    static void setRootInt(CTLayoutBasic& layout, const char* name, int value);
+    /// The block around a name plate: the car's name, title, power and class; with the plate, its team and maker.
+    void fillPlateOwner(CTLayoutBasic& layout, bool withPlate);
+};
+
+/// Page 151: the competition's phase and the doors to the ranking, the name plates, the opponent and the information.
+class CC110_1 final : public CCompetitionPage {
+public:
+    using CCompetitionPage::CCompetitionPage;
+
+    /// The phase text by the schedule and the play state's local time.
+    static std::string makeCompetitionInfoText();
+
+protected:
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Page 152: one competition's ranking, with tabs through the competitions held so far.
+class CC110_2_1 final : public CCompetitionPage {
+public:
+    CC110_2_1(const PageClassRow& row, CLocalShared& shared);
+    ~CC110_2_1() override;
+
+    // The ranking movie's texts, which the ranking and target page writes too.
+    static void setting_text_default(CTLayoutBasic& ranking, CPageTextMap& texts);
+    static void setting_text_compeinfo(CTLayoutBasic& ranking, CPageValueStore& store,
+                                       const RPCCtrlRes<pb::LoadGhostCompetitionRankingResponse>& holder,
+                                       CPageTextMap& texts, int competitionId);
+    static void setting_text_rankinfo(CTLayoutBasic& ranking, CPageTextMap& texts, const TerminalRankingInfo& info);
+    /// The button states of a list of `rows` positions.
+    static std::string makeBtnStates(int compeIdx, int compeNum, int rows);
+    /// Which scroll table entry a row press takes from start row `start` of `rows`: 0 one row, 2 two.
+    static int rowStepIndex(int button, int start, int rows);
+
+    int getCompeIdx() const { return m_niCompeIdx; }
+    int getCompeNum() const { return m_niCompeNum; }
+    const TerminalRankingInfo& getRankingInfo() const { return *m_pTerminalRankingInfo; }
+
+protected:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+private:
+    void refreshRankInfo();
+    void setTabText();
+    void scroll(int button);
+    void changeTab(int button);
+
+    std::unique_ptr<TerminalRankingInfo> m_pTerminalRankingInfo;
+    int m_niCompeIdx = -1;  ///< The tab shown; its competition is one more.
+    int m_niCompeNum = 0;
+    unsigned m_bScrollWait = 0;
+};
+
+/// Page 157: the information menu.
+class CC110_6_1 final : public CCompetitionPage {
+public:
+    using CCompetitionPage::CCompetitionPage;
+
+protected:
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override { return pressFinishAtCountdown(reason); }
+    void onPressImpl() override;
+};
+
+/// Page 158: the tutorial, which leaves once its movie has played.
+class CC110_6_2 final : public CCompetitionPage {
+public:
+    using CCompetitionPage::CCompetitionPage;
+
+protected:
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+/// Pages 159 and 160: windows of sheets, the last of which leaves.
+class CCompetitionSheets : public CCompetitionPage {
+public:
+    CCompetitionSheets(const PageClassRow& row, CLocalShared& shared, int sheets)
+        : CCompetitionPage(row, shared), m_niSheets(sheets) {}
+
+    int getSheet() const { return m_niSheet; }
+
+protected:
+    void onInitImpl() override { m_niSheet = 0; }
+    int onCtrlImpl(int reason) override { return pressFinishAtCountdown(reason); }
+    void onPressImpl() override;
+    void setSheetTexts();
+
+    int m_niSheet = 0;
+
+private:
+    int m_niSheets = 0;
+};
+
+/// Page 159: three sheets of explanation.
+class CC110_6_3 final : public CCompetitionSheets {
+public:
+    CC110_6_3(const PageClassRow& row, CLocalShared& shared) : CCompetitionSheets(row, shared, 3) {}
+
+protected:
+    bool onWaitImpl() override;
+};
+
+/// Page 160: the current competition in two sheets, with the player's car.
+class CC110_6_4 final : public CCompetitionSheets {
+public:
+    CC110_6_4(const PageClassRow& row, CLocalShared& shared) : CCompetitionSheets(row, shared, 2) {}
+
+    /// "２０２４．３．２（Sat）　９：０５": the local time of `seconds` in full width.
+    static std::string makeCompetitionDateText(std::int32_t seconds);
+
+protected:
+    bool onWaitImpl() override;
+};
+
+/// Null for a class that is not the competition's.
+std::unique_ptr<IPage> MakeCompetitionPage(const PageClassRow& row, CLocalShared& shared);
+
+}  // namespace tlayout

@@ -1,0 +1,42 @@
+#include "APP/Terminal/Competition/CompetitionRequests.h"
+
+#include <bit>
+
+#include "APP/Network/Core/Network.h"
+#include "APP/System/Log/Log.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kNamePlates = 24;
+
+}  // namespace
+
+void requestLoadGhostCompetitionRanking(RPCCtrlRes<pb::LoadGhostCompetitionRankingResponse>& holder,
+                                        const RankingRequestParam& param) {
+    Sys::Printf(Sys::kLogInfoT, "requestREC \n");
+    pb::LoadGhostCompetitionRankingRequest request;
+    makeLoadGhostCompetitionRankingRequest(request, param.carId, static_cast<std::uint32_t>(param.competitionId));
+    holder.prepare();
+    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_ghost_competition_ranking, request);
+}
+
+void requestGhostCompetitionTarget(RPCCtrlRes<pb::GhostCompetitionTarget>& holder, const TargetRequestParam& param) {
+    Sys::Printf(Sys::kLogInfoT, "requestRES \n");
+    pb::GhostCompetitionTargetQuery request;
+    makeGhostCompetitionTargetQuery(request, static_cast<std::uint32_t>(param.competitionId), param.periodId,
+                                    param.withoutPeriod);
+    holder.prepare();
+    holder.begin().Send(*Sys::Network::GetResourceStub(), &pb::Resource::ghost_competition_target, request);
+}
+
+int GetNamePlateMaxNum() {
+    return kNamePlates;
+}
+
+int GetOwnNamePlateNum(int plates) {
+    return std::popcount(static_cast<unsigned>(plates) & ((1u << kNamePlates) - 1));
+}
+
+}  // namespace tlayout

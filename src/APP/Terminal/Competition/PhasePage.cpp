@@ -1,0 +1,206 @@
+// Page 151, where the competition stands, and what the competition's pages share.
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Honor/HonorProc.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Message/MessageDBManager.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "APP/Terminal/Competition/CompetitionPages.h"
+#include "APP/Terminal/Competition/CompetitionRequests.h"
+#include "APP/Terminal/Competition/CompetitionTexts.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Framework/TranMain.h"
+
+namespace tlayout {
+
+const pb::Car& CCompetitionPage::loadedCar() const {
+    const pb::LoadCarResponse& loaded = m_rShared.m_rHolders.m_loadCar.response();
+    return loaded.has_car() ? loaded.car() : pb::Car::default_instance();
+}
+
+int CCompetitionPage::pressFinishAtCountdown(int reason) {
+    if (m_pComButton == nullptr) {
+        return kCtrlNothing;
+    }
+    return pressAtCountdown(reason, *m_pComButton, {BtnIDFinish});
+}
+
+void CCompetitionPage::setRootInt(CTLayoutBasic& layout, const char* name, int value) {
+    Sys::Printf(Sys::kLogInfoT, "%s(%s:%d)\n", "setGlobalVal", name, value);
+    layout.setInt(name, value);
+}
+
+void CCompetitionPage::fillPlateOwner(CTLayoutBasic& layout, bool withPlate) {
+    constexpr int kPlateSpeed = 250;  ///< The speed figure that every plate shows.
+    constexpr int kPlateMaker = 4;
+    if (withPlate) {
+        setRootInt(layout, "maker_select00", kPlateMaker);
+    }
+    setRootInt(layout, "plate_speed_sel00", kPlateSpeed);
+    const pb::Car car = loadedCar();
+    if (withPlate) {
+        setPageText("_sc_team_name00", car.team_name());
+    }
+    const char* title = Mode::HonorProc::GetHonorText(car.title(), 0);
+    const bool domestic = Sys::VersionInfo::GetInstance().GetRegionCode() == Sys::VersionInfo::REGION_JP;
+    setPageText("_sc_shogo00", domestic && title != nullptr && *title != '\0' ? title : " ");
+    setPageText("_sc_user_00", car.name());
+    setPageText("_sc_car_status_00", makePowerText(static_cast<int>(car.visual_model()),
+                                                   static_cast<int>(car.tune_power()),
+                                                   static_cast<int>(car.tune_handling())));
+    const int classId = Mode::GameInfo::GetClassName(static_cast<int>(car.level())).id;
+    Sys::Printf(Sys::kLogInfoT, "CC110_3::onWaitImpl() class : %d:%d\n", classId / 10, classId % 10);
+    setRootInt(layout, "plate_class_sel00", classId / 10);
+    setRootInt(layout, "plate_class_sel01", classId % 10);
+}
+
+namespace {
+
+constexpr std::size_t kSelector = 1;
+
+enum PhaseButton : int { kRankingButton = 1, kPlateButton = 2, kOpponentButton = 3, kInformationButton = 4 };
+
+constexpr CompetitionText kPhaseTexts[] = {
+    {"text_whole_1st_info00", 80587}, {"text_btn00_00", 80606}, {"text_btn00_01", 24258},
+    {"text_btn01_00", 56000},         {"text_btn01_01", 24258}, {"text_btn02_00", 56001},
+    {"text_btn02_01", 56002},         {"text_btn03_00", 80607}, {"text_btn03_01", 24258},
+};
+
+// The phase text's messages.
+constexpr int kBeforeQualifying = 80602;
+constexpr int kQualifyingDays = 80603;
+constexpr int kQualifyingLastDay = 41001;
+constexpr int kFinalDays = 80604;
+constexpr int kFinalLastDay = 41002;
+constexpr int kCompetitionOver = 56003;
+constexpr int kDaysSuffix = 80660;
+constexpr int kResting = 19021;
+
+constexpr std::uint32_t kPlateBits = (1u << 24) - 1;
+
+/// A day count and its message: "あと" d "日" in the domestic edition, d " days left ..." in English.
+std::string DaysText(int message, int days) {
+    const std::string count = std::to_string(days);
+    if (Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_EN) {
+        return count + competitionMessage(message);
+    }
+    return competitionMessage(message) + count + competitionMessage(kDaysSuffix);
+}
+
+}  // namespace
+
+std::string CC110_1::makeCompetitionInfoText() {
+    const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+    if (competition == nullptr) {
+        return competitionMessage(kPhaseTexts[0].message);
+    }
+    const std::time_t now = Mode::GameInfo::GetInstance().GetLocalTimeT();
+    const GhostCompetitionPhase phase = competition->GetCompetitionStates();
+    if (phase == kCompetitionFinal && competition->IsIntervalTime(true)) {
+        return competitionMessage(kResting);
+    }
+    if (phase < kCompetitionBeforeQualifying || phase > kCompetitionFinal) {
+        return competitionMessage(kCompetitionOver);
+    }
+    const CompetitionSchedule& schedule = competition->GetCompetitionSchedule();
+    const std::time_t qualifyingStart = localWallClock(schedule.qualifying_period_start_at);
+    const std::time_t qualifyingClose = localWallClock(schedule.qualifying_period_close_at);
+    const std::time_t finalStart = localWallClock(schedule.competition_start_at);
+    const std::time_t finalClose = localWallClock(schedule.competition_close_at);
+    Sys::Printf(Sys::kLogInfoT, "GetCompetitionSkejule startAt %d endAt %d\n", schedule.qualifying_period_start_at,
+                schedule.qualifying_period_close_at);
+    Sys::Printf(Sys::kLogInfoT, "GetCompetitionSkejule startAt %d endAt %d\n", schedule.competition_start_at,
+                schedule.competition_close_at);
+    if (now >= finalClose) {
+        return competitionMessage(kCompetitionOver);
+    }
+    if (now >= finalStart) {
+        const int days = Mode::GameInfo::GetDayDiff(finalClose, now);
+        return days == 0 ? competitionMessage(kFinalLastDay) : DaysText(kFinalDays, days);
+    }
+    if (now >= qualifyingClose) {
+        return competitionMessage(kResting);
+    }
+    if (now >= qualifyingStart) {
+        const int days = Mode::GameInfo::GetDayDiff(qualifyingClose, now);
+        return days == 0 ? competitionMessage(kQualifyingLastDay) : DaysText(kQualifyingDays, days);
+    }
+    // No last-day form before the qualifying: its first day counts 0.
+    return DaysText(kBeforeQualifying, Mode::GameInfo::GetDayDiff(qualifyingStart, now));
+}
+
+bool CC110_1::onWaitImpl() {
+    if (m_rValueStore.exists("releaseNamePlate")) {
+        // The plate page's pictures stay until the visit comes back here.
+        if (GhostCompetitionTargetResourceInterface* resource = GetGhostCompetitionTargetResource();
+            resource != nullptr) {
+            resource->UnloadNamePlateTexture(kCompetitionLoadAwards);
+            resource->UnloadConventionTexture(kCompetitionLoadAwards);
+        }
+        Sys::Printf(Sys::kLogInfoT, "CC110_3::onTermImpl() end\n");
+        m_rValueStore.takeInt("releaseNamePlate");
+    }
+    for (const CompetitionText& text : kPhaseTexts) {
+        setPageText(text.key, competitionMessage(text.message));
+    }
+    setPageText("text_whole_1st_info00", makeCompetitionInfoText());
+    const std::uint32_t plates = m_rShared.m_rHolders.m_loadCar.response().owned_nameplates();
+    const int plateState = (plates & kPlateBits) != 0 ? 0 : 1;
+    const int opponentState = getLatestGhostCompetitionId() != 0 ? 0 : 8;
+    select(kSelector).setBtnStatesText("1:0,2:" + std::to_string(plateState) + ",3:" + std::to_string(opponentState) +
+                                       ",4:0");
+    return true;
+}
+
+int CC110_1::onCtrlImpl(int reason) {
+    return pressFinishAtCountdown(reason);
+}
+
+void CC110_1::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    switch (select(kSelector).takeSelectedId()) {
+    case kRankingButton: {
+        const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+        if (competition == nullptr) {
+            return;
+        }
+        const GhostCompetitionPhase phase = competition->GetCompetitionStates();
+        const bool current = phase != kCompetitionNone;
+        const int competitionId = current ? getGhostCompetitionId() : getLatestGhostCompetitionId();
+        if (!isCompetitionId(competitionId)) {
+            Sys::Printf(Sys::kLogInfoT, "CC110_1 no competition to rank\n");
+            return;
+        }
+        requestLoadGhostCompetitionRanking(holders.m_loadGhostCompetitionRanking,
+                                           {loadedCar().car_id(), competitionId});
+        const bool beforeFinal = phase == kCompetitionBeforeQualifying || phase == kCompetitionQualifying;
+        // Before and during the qualifying the communication page fetches the target as well.
+        setTransEventIdx_no_boost(beforeFinal ? Table(56) : Table(54));
+        return;
+    }
+    case kPlateButton:
+        setTransEventIdx_no_boost(Table(13));
+        return;
+    case kOpponentButton: {
+        const int competitionId = getLatestGhostCompetitionId();
+        if (!isCompetitionId(competitionId)) {
+            return;
+        }
+        requestGhostCompetitionTarget(holders.m_ghostCompetitionTarget, {competitionId, 0, 1});
+        setTransEventIdx_no_boost(Table(58));
+        return;
+    }
+    case kInformationButton:
+        setTransEventIdx_no_boost(Table(15));
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace tlayout

@@ -1,0 +1,360 @@
+// The ghost competition's pages over their drawn movies: the phase text by the schedule and the clock, the doors of
+// the phase page, the ranking's buttons, tabs and texts, and the information pages' sheets and dates.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "APP/System/Time/TimeZone.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "APP/Terminal/Competition/CompetitionPages.h"
+#include "APP/Terminal/Competition/CompetitionRequests.h"
+#include "APP/Terminal/Competition/CompetitionTexts.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Modules/Modules.h"
+#include "common/Clock.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Terminal/HostModules.h"
+
+namespace tlayout {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kDay = 24h;
+
+/// Noon of the terminal's local time on 10 June 2031, and the server's times of local times around it.
+class CompetitionClock {
+public:
+    CompetitionClock() {
+        Mode::GameInfo::Initialize(clock);
+        offset = std::chrono::seconds(Sys::Utility::GetLocalTimeOffset());
+        clock.Advance(std::chrono::seconds(std::chrono::system_clock::to_time_t(noon) -
+                                           Mode::GameInfo::GetInstance().GetLocalTime().ToSeconds()));
+    }
+    ~CompetitionClock() { Mode::GameInfo::Finalize(); }
+
+    std::int32_t at(std::chrono::seconds fromNoon) const {
+        return static_cast<std::int32_t>(std::chrono::system_clock::to_time_t(noon + fromNoon - offset));
+    }
+
+    /// A schedule of competition `id` published to the manager, the final ending a day after it closes.
+    void publish(int id, std::chrono::seconds start, std::chrono::seconds close, std::chrono::seconds finalStart,
+                 std::chrono::seconds finalClose, int latest = -1) const {
+        pb::RegisterSystemInfoResponse registration;
+        pb::GhostCompetitionSchedule& schedule = *registration.mutable_competition_schedule();
+        schedule.set_competition_id(static_cast<std::uint32_t>(id));
+        schedule.set_qualifying_period_start_at(static_cast<std::uint32_t>(at(start)));
+        schedule.set_qualifying_period_close_at(static_cast<std::uint32_t>(at(close)));
+        schedule.set_competition_start_at(static_cast<std::uint32_t>(at(finalStart)));
+        schedule.set_competition_close_at(static_cast<std::uint32_t>(at(finalClose)));
+        schedule.set_competition_end_at(static_cast<std::uint32_t>(at(finalClose + kDay)));
+        schedule.set_length_of_period(86400 * 30);
+        schedule.set_length_of_interval(60);
+        registration.set_latest_competition_id(static_cast<std::uint32_t>(latest < 0 ? id : latest));
+        GhostCompetitionTargetMgr::GetInstance()->SetRegisterSystemInfoResponse(registration);
+    }
+
+    const std::chrono::sys_seconds noon = std::chrono::sys_days(std::chrono::year(2031) / 6 / 10) + 12h;
+    std::chrono::seconds offset{0};  ///< Of the zone that the play state reads.
+    common::ManualClock clock{common::Clock::UtcTime(noon)};
+};
+
+class CompetitionPhase : public test::LayoutFixture {};
+
+TEST_F(CompetitionPhase, TheTextCountsLocalDaysToTheNextStepInEitherLocale) {
+    struct Case {
+        const char* what;
+        std::chrono::seconds start, close, finalStart, finalClose;
+        const char* count;  ///< "" for a text without a day count.
+        int message;
+    };
+    const Case kCases[] = {
+        {"two days before the qualifying", 2 * kDay, 4 * kDay, 5 * kDay, 8 * kDay, "2", 80602},
+        {"its first day, before it starts", 1h, 4 * kDay, 5 * kDay, 8 * kDay, "0", 80602},
+        {"qualifying", -kDay, 3 * kDay, 5 * kDay, 8 * kDay, "3", 80603},
+        {"the qualifying's last day", -kDay, 11h, 5 * kDay, 8 * kDay, "", 41001},
+        {"between the qualifying and the final", -3 * kDay, -1h, kDay, 4 * kDay, "", 19021},
+        {"final", -3 * kDay, -2 * kDay, -kDay, 4 * kDay, "4", 80604},
+        {"the final's last day", -3 * kDay, -2 * kDay, -kDay, 10h, "", 41002},
+        {"closed", -5 * kDay, -4 * kDay, -3 * kDay, -1h, "", 56003},
+        {"no schedule", -1s, -1s, -1s, -1s, "", 56003},
+    };
+    Sys::VersionInfo& version = Sys::VersionInfo::GetInstance();
+    const int before = version.GetLocale();
+    for (const int locale : {Sys::VersionInfo::KIND_JP, Sys::VersionInfo::KIND_EN}) {
+        // The edition chooses the zone, so each has a clock of its own.
+        version.SetLocaleKind(locale);
+        CompetitionClock time;
+        EXPECT_EQ(CC110_1::makeCompetitionInfoText(), competitionMessage(80587)) << "without a competition manager";
+        ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
+        for (const Case& item : kCases) {
+            if (item.start == -1s) {
+                GhostCompetitionTargetMgr::GetInstance()->SetRegisterSystemInfoResponse({});
+            } else {
+                time.publish(3, item.start, item.close, item.finalStart, item.finalClose);
+            }
+            const std::string message = competitionMessage(item.message);
+            const std::string count = item.count;
+            std::string expected = count + message;
+            if (locale == Sys::VersionInfo::KIND_JP && !count.empty()) {
+                expected = message + count + competitionMessage(80660);
+            }
+            EXPECT_EQ(CC110_1::makeCompetitionInfoText(), expected) << item.what << " in locale " << locale;
+        }
+        GhostCompetitionTargetMgr::Destroy();
+    }
+    version.SetLocaleKind(before);
+}
+
+TEST_F(CompetitionPhase, PlatesCountOnlyTheirTwentyFourBits) {
+    EXPECT_EQ(GetNamePlateMaxNum(), 24);
+    EXPECT_EQ(GetOwnNamePlateNum(0x1000001), 1);
+    EXPECT_EQ(GetOwnNamePlateNum(-1), 24);
+    EXPECT_EQ(GetNamePlateNumToCompeID(6), 0);
+    EXPECT_EQ(GetNamePlateNumToCompeID(7), 1);
+    EXPECT_EQ(GetNamePlateNumToCompeID(24), 3);
+    EXPECT_EQ(GetNamePlateNumToCompeID(25), 0);
+    EXPECT_EQ(GetNamePlateNumToCompeID(0), 0);
+    EXPECT_EQ(GetOwnNamePlateToEnableCompeID(1 << 23), 8);
+    EXPECT_EQ(GetOwnNamePlateToEnableCompeID(1 | 1 << 12), 5);
+    EXPECT_EQ(GetOwnNamePlateToEnableCompeID(1 << 24), 0);
+}
+
+TEST(CompetitionRanking, ButtonsFollowTheTabAndTheRowsAndRowsDownCountPastTheEnd) {
+    EXPECT_EQ(CC110_2_1::makeBtnStates(0, 5, 15), "5:2,6:0,1:1,2:1,3:0,4:0,100:3");
+    EXPECT_EQ(CC110_2_1::makeBtnStates(4, 5, 9), "5:0,6:2,1:1,2:1,3:1,4:1,100:3");
+    EXPECT_EQ(CC110_2_1::makeBtnStates(2, 5, 20), "5:0,6:0,1:0,2:0,3:0,4:0,100:3");
+    EXPECT_EQ(CC110_2_1::makeBtnStates(0, 0, 0), "5:2,6:2,1:1,2:1,3:1,4:1,100:3");
+    // Down from 10, 11 and 12 of 20 positions: past the end lies 1, 2 and 3.
+    EXPECT_EQ(CC110_2_1::rowStepIndex(4, 10, 20), 2);
+    EXPECT_EQ(CC110_2_1::rowStepIndex(4, 11, 20), 0);
+    EXPECT_EQ(CC110_2_1::rowStepIndex(4, 12, 20), 2);
+    EXPECT_EQ(CC110_2_1::rowStepIndex(4, 3, 40), 0);
+    for (int start : {2, 4, 6}) {
+        EXPECT_EQ(CC110_2_1::rowStepIndex(3, start, 40), 2) << start;
+    }
+    for (int start : {1, 3, 5, 7}) {
+        EXPECT_EQ(CC110_2_1::rowStepIndex(3, start, 40), 0) << start;
+    }
+}
+
+class CompetitionPagesTest : public test::LayoutFixture {
+protected:
+    CompetitionPagesTest() {
+        Sys::Flash::SetTextResolver(isPageTextKey, resolvePageText);
+        main.init();
+        EXPECT_TRUE(RunFramesUntil([&] { return main.wait(); }));
+        Sys::Net::PendingCall<pb::LoadCarResponse>& call = shared.m_rHolders.m_loadCar.begin();
+        call.GetResponse().set_error(pb::ERR_SUCCESS);
+        pb::Car& car = *call.GetResponse().mutable_car();
+        car.set_car_id(kCarId);
+        car.set_name("NIGHT RUNNER");
+        car.set_level(12);
+        call.MakeClosure()->Run();
+        for (const auto& module : modules) {
+            if (module->getRow().state == kStateC110) {
+                competition = module.get();
+            }
+        }
+    }
+    ~CompetitionPagesTest() override {
+        main.onTerm();
+        GhostCompetitionTargetMgr::Destroy();
+    }
+
+    template <class Page>
+    Page& Show(int id) {
+        Page& page = dynamic_cast<Page&>(*competition->findPage(id));
+        page.setBoost(false);
+        page.onInit();
+        EXPECT_TRUE(RunFramesUntil([&] {
+            main.ctrl();
+            page.update();
+            return page.onWait();
+        }));
+        EXPECT_TRUE(RunFramesUntil([&] {
+            main.ctrl();
+            page.update();
+            return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable();
+        }));
+        return page;
+    }
+
+    /// Presses a button of the page's widget and runs frames until the page ends; -1 when it does not within them.
+    int Press(CPageBase& page, std::size_t widget, int button, int frames = 60) {
+        CTLayoutSelectEventInOut& layout = *page.getEventLayouts()[widget];
+        layout.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(button)));
+        page.onPress();
+        for (int frame = 0; frame < frames; ++frame) {
+            main.ctrl();
+            page.update();
+            if (const int ended = page.onCtrl(); ended >= 0) {
+                return ended;
+            }
+        }
+        return -1;
+    }
+
+    std::string Text(const std::string& key) { return shared.m_pageTexts[key]; }
+
+    static constexpr std::uint32_t kCarId = 77;
+    CompetitionClock time;
+    CLocalShared& shared = CLocalShared::Get();
+    ModuleSet modules = MakeTerminalModules(shared);
+    CTranMain main{shared, HostModules()};
+    IModule* competition = nullptr;
+};
+
+TEST_F(CompetitionPagesTest, ThePhasePageSendsNothingWithoutACompetition) {
+    CC110_1& phase = Show<CC110_1>(151);
+    EXPECT_EQ(Text("text_whole_1st_info00"), competitionMessage(80587));
+    // No manager: the ranking does nothing, and the opponent has no competition to ask about.
+    EXPECT_EQ(Press(phase, 0, 1, 5), -1);
+    EXPECT_EQ(Press(phase, 0, 3, 5), -1);
+    EXPECT_EQ(shared.m_rHolders.m_loadGhostCompetitionRanking.call(), nullptr);
+    EXPECT_EQ(shared.m_rHolders.m_ghostCompetitionTarget.call(), nullptr);
+    phase.onTerm();
+
+    ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
+    pb::RegisterSystemInfoResponse registration;
+    registration.set_latest_competition_id(0);
+    GhostCompetitionTargetMgr::GetInstance()->SetRegisterSystemInfoResponse(registration);
+    shared.m_rHolders.m_loadCar.call()->GetResponse().set_owned_nameplates(1u << 24);
+    CC110_1& again = Show<CC110_1>(151);
+    EXPECT_EQ((*again.getEventLayouts()[0]).getBtnStatesText(), "1:0,2:1,3:8,4:0");
+    EXPECT_EQ(Press(again, 0, 1, 5), -1) << "latest competition 0";
+    EXPECT_EQ(shared.m_rHolders.m_loadGhostCompetitionRanking.call(), nullptr);
+    again.onTerm();
+}
+
+TEST_F(CompetitionPagesTest, ThePhasePageAsksForTheQualifyingRankingAndTargetOrTheLatestRanking) {
+    ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
+    time.publish(3, -kDay, 3 * kDay, 5 * kDay, 8 * kDay);
+    shared.m_rHolders.m_loadCar.call()->GetResponse().set_owned_nameplates(1u << 7);
+    CC110_1& phase = Show<CC110_1>(151);
+    EXPECT_EQ((*phase.getEventLayouts()[0]).getBtnStatesText(), "1:0,2:0,3:0,4:0");
+    EXPECT_EQ(Press(phase, 0, 1), 56);
+    const auto& ranking = shared.m_rHolders.m_loadGhostCompetitionRanking;
+    ASSERT_NE(ranking.call(), nullptr);
+    phase.onTerm();
+
+    // Long after: the latest competition's ranking, and the opponent's target of the latest alone.
+    GhostCompetitionTargetMgr::GetInstance()->SetRegisterSystemInfoResponse([] {
+        pb::RegisterSystemInfoResponse registration;
+        registration.set_latest_competition_id(2);
+        return registration;
+    }());
+    CC110_1& later = Show<CC110_1>(151);
+    EXPECT_EQ(Text("text_whole_1st_info00"), competitionMessage(56003));
+    EXPECT_EQ(Press(later, 0, 1), 54);
+    later.onTerm();
+    CC110_1& opponent = Show<CC110_1>(151);
+    EXPECT_EQ(Press(opponent, 0, 3), 58);
+    ASSERT_NE(shared.m_rHolders.m_ghostCompetitionTarget.call(), nullptr);
+    opponent.onTerm();
+}
+
+TEST_F(CompetitionPagesTest, TheRankingTabsSendTheirCompetitionAndComeBackOnIt) {
+    ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
+    time.publish(3, -5 * kDay, -4 * kDay, -3 * kDay, -2 * kDay);
+    Sys::Net::PendingCall<pb::LoadGhostCompetitionRankingResponse>& answer =
+        shared.m_rHolders.m_loadGhostCompetitionRanking.begin();
+    pb::LoadGhostCompetitionRankingResponse& response = answer.GetResponse();
+    response.set_error(pb::ERR_SUCCESS);
+    response.set_num_of_participants(25);
+    for (int rank = 1; rank <= 25; ++rank) {
+        auto& entry = *response.add_top_records();
+        entry.set_rank(static_cast<std::uint32_t>(rank));
+        entry.set_result(90000 - rank * 100);
+        entry.set_name("DRIVER" + std::to_string(rank));
+    }
+    answer.MakeClosure()->Run();
+    shared.m_valueStore.setInt("rankingResponseTime", 0);
+
+    CC110_2_1& list = Show<CC110_2_1>(152);
+    EXPECT_EQ(list.getCompeIdx(), 2);
+    EXPECT_EQ(Text("_sr_text_tab01"), "3\uff0f3");
+    EXPECT_EQ(Text("_sl_text_name00"), "DRIVER1");
+    EXPECT_NE(Text("_sr_text_header_date00"), "\uff0e\uff0e\uff0e");
+    EXPECT_FALSE(shared.m_valueStore.exists("rankingResponseTime")) << "consumed";
+    EXPECT_EQ(Text("_sc_text_info_join00"), competitionMessage(55002) + "25" + competitionMessage(80148));
+    const std::string states = list.getEventLayouts()[0]->getVar("rank_info_states").as_text();
+    EXPECT_EQ(states.substr(0, 12), "1:3:0:0:0:0,") << "the placeholder own line first";
+
+    // The next tab of the last competition cannot move, and still asks again for the same one.
+    EXPECT_EQ(Press(list, 0, 6), 55);
+    EXPECT_EQ(list.getCompeIdx(), 2);
+    EXPECT_TRUE(shared.m_valueStore.exists("netC110_2_1ToT110"));
+    list.onTerm();
+    CC110_2_1& back = Show<CC110_2_1>(152);
+    EXPECT_FALSE(shared.m_valueStore.exists("netC110_2_1ToT110"));
+    EXPECT_EQ(Text("_sr_text_header_date00"), "\uff0e\uff0e\uff0e") << "no new answer";
+    EXPECT_EQ(Press(back, 0, 5), 55);
+    EXPECT_EQ(back.getCompeIdx(), 1);
+    back.onTerm();
+    CC110_2_1& previous = Show<CC110_2_1>(152);
+    EXPECT_EQ(previous.getCompeIdx(), 1) << "the tab that sent its request";
+    EXPECT_EQ(Text("_sl_text_whole_1st_info00"), competitionMessage(56004));
+    previous.onTerm();
+}
+
+TEST_F(CompetitionPagesTest, WithoutACompetitionTheRankingsTabsSendNothing) {
+    CC110_2_1& list = Show<CC110_2_1>(152);
+    EXPECT_EQ(list.getCompeIdx(), 0);
+    EXPECT_EQ(Text("_sr_text_tab01"), "1\uff0f0");
+    EXPECT_EQ(Press(list, 0, 6, 5), -1);
+    EXPECT_EQ(Press(list, 0, 5, 5), -1);
+    EXPECT_EQ(list.getCompeIdx(), 0);
+    EXPECT_EQ(shared.m_rHolders.m_loadGhostCompetitionRanking.call(), nullptr);
+    list.onTerm();
+}
+
+TEST_F(CompetitionPagesTest, TheInformationMenuOpensItsWindowsWhoseSheetsLeadBack) {
+    CC110_6_1& menu = Show<CC110_6_1>(157);
+    EXPECT_EQ((*menu.getEventLayouts()[0]).getBtnStatesText(), "1:0,2:0,3:1");
+    EXPECT_EQ(Press(menu, 0, 2), 13);
+    menu.onTerm();
+
+    CC110_6_3& rules = Show<CC110_6_3>(159);
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        EXPECT_EQ(Press(rules, 0, 1, 5), -1);
+        EXPECT_EQ(rules.getSheet(), sheet);
+    }
+    EXPECT_EQ(Press(rules, 0, 1), 34);
+    rules.onTerm();
+
+    ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
+    time.publish(1, -kDay, 3 * kDay, 5 * kDay, 8 * kDay);
+    CC110_6_4& details = Show<CC110_6_4>(160);
+    EXPECT_EQ(details.getEventLayouts()[0]->getInt("plate_class_sel00") * 10 +
+                  details.getEventLayouts()[0]->getInt("plate_class_sel01"),
+              Mode::GameInfo::GetClassName(12).id);
+    EXPECT_EQ(details.getEventLayouts()[0]->getInt("plate_speed_sel00"), 250);
+    EXPECT_EQ(Text("_sc_user_00"), "NIGHT RUNNER");
+    EXPECT_EQ(Press(details, 0, 1, 5), -1);
+    EXPECT_EQ(Press(details, 0, 1), 34);
+    details.onTerm();
+}
+
+TEST_F(CompetitionPagesTest, CompetitionDatesAreLocalAndFullWidth) {
+    // Saturday 2 March 2024, 09:05, and Sunday 10 March 2024, 23:00, local time.
+    const auto local = [&](std::chrono::sys_seconds at) {
+        return static_cast<std::int32_t>(std::chrono::system_clock::to_time_t(at - time.offset));
+    };
+    const auto saturday = std::chrono::sys_days(std::chrono::year(2024) / 3 / 2) + 9h + 5min;
+    const auto sunday = std::chrono::sys_days(std::chrono::year(2024) / 3 / 10) + 23h;
+    EXPECT_EQ(CC110_6_4::makeCompetitionDateText(local(saturday)),
+              "\uff12\uff10\uff12\uff14\uff0e\uff13\uff0e\uff12\uff08" + competitionMessage(80198) +
+                  "\uff09\u3000\uff19\uff1a\uff10\uff15");
+    EXPECT_EQ(CC110_6_4::makeCompetitionDateText(local(sunday)),
+              "\uff12\uff10\uff12\uff14\uff0e\uff13\uff0e\uff11\uff10\uff08" + competitionMessage(80192) +
+                  "\uff09\u3000\uff12\uff13\uff1a\uff10\uff10");
+}
+
+}  // namespace
+}  // namespace tlayout
