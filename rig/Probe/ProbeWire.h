@@ -99,6 +99,13 @@ struct TestModeReport {
     int32_t newestLogged = 0;         ///< The E-number of the newest of them; 0 with none.
 };
 
+/// The player's car settings as the play state holds them, and the music level that the sound manager plays at.
+struct SettingsReport {
+    int32_t transmission = -1;  ///< What the race's set-up takes: 0 automatic, 1 manual.
+    int32_t meter = -1;         ///< The meter design of the player's car, 0 to 4.
+    int32_t musicLevel = -1;    ///< The player's music volume, 0 (silent) to 3; -1 without a sound manager.
+};
+
 /// After every frame.
 /// What the engine holds of textures, as the menus' texture dump counts them.
 struct TextureReport {
@@ -137,6 +144,7 @@ struct ProbeReport {
     EventReport event;
     TestModeReport testMode;
     TextureReport textures;
+    SettingsReport settings;
 };
 
 struct ProbeCommand {

@@ -69,8 +69,9 @@ constexpr Scenario kScenarios[] = {
      "a player's car with records of every kind shows them in the eight tabs of its data; the server answers the "
      "history late, and both history tabs fill when it comes; the transmission, meter and music volume changed are "
      "saved with one UpdateCar on the way back, a change changed back saves nothing, and finish after a change saves "
-     "it and ends the visit",
-     PlayTerminalPlayerData, 1, nullptr, 79s},
+     "it and ends the visit; the visit's countdown run out after a change saves it too, and the next drive play with "
+     "the card races with the manual transmission and meter 1, its music at the level chosen",
+     PlayTerminalPlayerData, 1, "the countdown run out, and the drive play", 79s, 340s},
     {"car-campaign",
      "a player takes part in the car campaign, scratches lotteries until he holds the fifteen pieces, chooses the "
      "third colour and names the car; the server holds it in that colour under that name and his next visit lists it; "

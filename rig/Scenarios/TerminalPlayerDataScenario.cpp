@@ -6,8 +6,10 @@
 #include <string>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/PlaySteps.h"
 #include "rig/Scenarios/Scenario.h"
 #include "rig/Scenarios/TerminalSteps.h"
 #include "rig/Server/World/World.h"
@@ -34,9 +36,16 @@ Point TabPoint(int number) {
 constexpr Point kAutomatic = {795, 217};
 constexpr Point kManual = {1045, 217};
 constexpr Point kFirstOwnedMeter = {770, 507};  ///< The second place: the first meter that the car owns.
-// Tab 8: the music volume from off to high.
+// Tab 8: the music volume from off to high, and the team sticker.
 constexpr Point kVolumeLow = {860, 217};
 constexpr Point kVolumeMiddle = {1030, 217};
+constexpr Point kStickerOn = {795, 477};
+
+/// The visit's countdown, which begins at the login, and the time that the terminal then takes to end the visit.
+constexpr std::chrono::seconds kCountdownPatience{300};
+constexpr std::chrono::seconds kMenuPatience{300};
+constexpr int kOwnCarTurns = 1;      ///< From the new car to the card's own.
+constexpr int kTimeAttackTurns = 2;  ///< From the story, past the ghost battle, in the mode select with a card.
 
 /// A car with a record of every kind: two meters and two music sources of its own, the second round of the story,
 /// versus races, ghost battles and the map. Its transmission is automatic, its meter the standard one, its music loud.
@@ -144,6 +153,15 @@ void Show(Visit& visit, Cabinet& terminal, Point point, const std::string& title
     PhotographSettled(visit, terminal, "C081/53", title, frames);
 }
 
+void LogIn(Visit& visit, Cabinet& terminal, const IcCard& card) {
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    terminal.Hardware().Reader()->Present(card);
+    visit.WaitForScreen(terminal, "C051/19");
+    terminal.Hardware().Reader()->Withdraw();
+    WaitSettled(visit, terminal, "C051/19", kSettleFrames);
+}
+
 /// From the top menu to the data check of the card's one car.
 void OpenPlayerData(Visit& visit, Cabinet& terminal) {
     Go(visit, terminal, kCarSelect, "C051/20");
@@ -164,12 +182,7 @@ void PlayTerminalPlayerData(Visit& visit) {
     World::GiveGameHistory(shop.ServerDatabase(), carId, SeededHistory());
     shop.SwitchOn(terminal, Program::Probed);
 
-    TouchAttract(visit, terminal);
-    visit.WaitForScreen(terminal, "C051/11");
-    terminal.Hardware().Reader()->Present(card);
-    visit.WaitForScreen(terminal, "C051/19");
-    terminal.Hardware().Reader()->Withdraw();
-    WaitSettled(visit, terminal, "C051/19", kSettleFrames);
+    LogIn(visit, terminal, card);
 
     // The car menu asks for the history on the way in; the server keeps its answer until both history tabs stand.
     shop.HoldServerAnswers("/method/load_game_history");
@@ -221,6 +234,54 @@ void PlayTerminalPlayerData(Visit& visit) {
     WaitForAttractAgain(visit, terminal);
     Visit::Expect(CountCarSaves(shop) == savesBefore + 2, "finish after a change sends one UpdateCar");
     Visit::Expect(World::ReadCar(shop.ServerDatabase(), carId).setting().volume() == 2, "the server keeps volume 2");
+    if (visit.IsLong()) {
+        // The visit's countdown runs out on the data check after a change: saved as by finish.
+        LogIn(visit, terminal, card);
+        OpenPlayerData(visit, terminal);
+        WaitSettled(visit, terminal, "C081/53", kSettleFrames);
+        TouchOnce(terminal, TabPoint(8));
+        WaitSettled(visit, terminal, "C081/53", kSettleFrames);
+        Show(visit, terminal, kStickerOn, "game-settings-sticker");
+        shop.WaitFor(
+            "the countdown to end the visit",
+            [&] {
+                terminal.Attend();
+                return terminal.Report().mode != Mode::kModeTerminal;
+            },
+            kCountdownPatience);
+        WaitForAttractAgain(visit, terminal);
+        Visit::Expect(CountCarSaves(shop) == savesBefore + 3, "the time-out after a change sends one UpdateCar");
+        Visit::Expect(World::ReadCar(shop.ServerDatabase(), carId).car().team_sticker(),
+                      "the server keeps the team sticker on");
+
+        // The next drive play with the card races with the manual transmission and meter 1, its music at level 2.
+        Cabinet& drive = shop.Drive();
+        shop.SwitchOn(drive, Program::Probed);
+        visit.WaitForScreen(drive, "AttractTitle");
+        StartPlayWithCard(visit, drive, "AttractTitle", card);
+        ChooseAtTheWheel(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car");
+        LeaveCarInformation(visit, drive);
+        ChooseAtTheWheel(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack");
+        WalkMenus(
+            visit, drive, "the time-attack race",
+            [&] { return drive.Report().mode == Mode::kModeTimeAttackRace && drive.Report().race.isRacing; },
+            kMenuPatience);
+        const SettingsReport settings = drive.Report().settings;
+        Visit::Expect(settings.transmission == 1, "the race takes the manual transmission");
+        Visit::Expect(settings.meter == 1, "the race shows meter 1");
+        Visit::Expect(settings.musicLevel == 2, "the music plays at level 2");
+        // Standing on the road a few seconds in, the race shows its meter.
+        constexpr float kPhotographSeconds = 3.0f;
+        shop.WaitFor("the race to run", [&] {
+            drive.Attend();
+            return drive.CurrentScreen() == "RaceRun" && drive.Report().race.raceTime > kPhotographSeconds;
+        });
+        visit.PhotographInTurn(drive, "RaceRun", "race-meter");
+        shop.WaitFor("the race's photograph", [&] {
+            drive.Attend();
+            return !drive.OwesPhotographs();
+        });
+    }
     visit.CheckPhotographs();
 }
 

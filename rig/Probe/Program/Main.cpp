@@ -53,6 +53,7 @@
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/Setting/GameSetting.h"
+#include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Performance.h"
 #include "common/Text.h"
@@ -719,6 +720,16 @@ private:
         report.event.position = info.GetUserData().battle.mResult;
         DescribeTestMode(report.testMode);
         DescribeTextures(report.textures);
+        DescribeSettings(report.settings);
+    }
+
+    static void DescribeSettings(SettingsReport& report) {
+        const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
+        report.transmission = info.GetRaceSetting().eTransMission == rk::ETransmission::MT ? 1 : 0;
+        report.meter = info.GetUserData().setting.meter;
+        if (const auto sound = SoundManager::GetInstance(); sound != nullptr) {
+            report.musicLevel = sound->GetVolumes().userBGM;
+        }
     }
 
     static void DescribeTextures(TextureReport& report) {

@@ -331,6 +331,11 @@ void CC081_3::SetBattleInfo() {
         Sys::Printf(kLogError, "[%s] None m_pIBattle \n", "SetBattleInfo");
         return;
     }
+    if (m_rShared.m_rHolders.m_loadCar.isIdle()) {
+        Sys::Printf(kLogError, "[%s] None pCarInfo \n", "SetBattleInfo");
+        return;
+    }
+    // Before the answer the counts read as a car's without races.
     const pb::LoadCarResponse& loaded = loadedCar();
     m_pIBattle->SetBattleInfo(ToInt(loaded.vs_play_count()), ToInt(loaded.vs_star_count()), loaded.vs_cool_or_wild(),
                               loaded.vs_smooth_or_rough());
@@ -394,6 +399,10 @@ void CC081_4::SetTargetInfo() {
     }
     if (m_pITarget == nullptr) {
         Sys::Printf(kLogError, "[%s] None m_pITarget \n", "SetTargetInfo");
+        return;
+    }
+    if (m_rShared.m_rHolders.m_loadCar.isIdle()) {
+        Sys::Printf(kLogError, "[%s] None pCarInfo \n", "SetTargetInfo");
         return;
     }
     const pb::LoadCarResponse& loaded = loadedCar();

@@ -258,13 +258,6 @@ void CC081_6::hide(bool hidden) {
         widget().startOut();
     }
     setValue(var::kEvent, kEventsOff);
-    if (m_bScroll) {
-        // A scroll that was under way when the tab was left gives the frame's buttons back.
-        m_bScroll = false;
-        setValue(kScrollStart, 0);
-        m_rComButtons.enableEvent();
-        m_rTabStrip.enableEvent();
-    }
 }
 
 void CC081_6::view() {
