@@ -77,6 +77,11 @@ constexpr Scenario kScenarios[] = {
      "third colour and names the car; the server holds it in that colour under that name and his next visit lists it; "
      "a player who registers his card in the same visit does the same under his own user",
      PlayCarCampaign, 1, "the lotteries between the first piece and the last two", 195s},
+    {"terminal-dressup",
+     "a car with earned parts and a ghost battle cleared opens its dress-up with the tabs that they give; an aero kit, "
+     "a wheel and its colour are put on the turning car and OK saves them with one UpdateCar; in the next visit a "
+     "change taken back sends nothing",
+     PlayTerminalDressUp, 1, nullptr, 0s},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "

@@ -109,6 +109,7 @@ void PlayTerminalPlayerData(Visit& visit);
 
 // TerminalServiceScenarios.cpp.
 void PlayTerminalCardSale(Visit& visit);
+void PlayTerminalDressUp(Visit& visit);
 
 // CarCampaignScenario.cpp.
 void PlayCarCampaign(Visit& visit);

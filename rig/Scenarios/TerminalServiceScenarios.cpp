@@ -1,12 +1,17 @@
 // The terminal's car services: the card sale with coins, with credits short and the coins inserted after, with an
-// empty stacker and in free play.
+// empty stacker and in free play; the dress-up of a car with earned parts, saved once and left unchanged once.
 #include <string>
+
+#include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "rig/Hardware/Units/IcReader.h"
 
 #include "APP/Setting/BookKeep/BookKeepItems.h"
 #include "APP/Setting/SettingData.h"
 #include "rig/Scenarios/SavedRecords.h"
 #include "rig/Scenarios/Scenario.h"
 #include "rig/Scenarios/TerminalSteps.h"
+#include "rig/Server/World/World.h"
 #include "tools/Settings/SettingsWriter.h"
 
 namespace rig {
@@ -18,6 +23,23 @@ constexpr Point kGuideBuy = {680, 552};
 constexpr Point kPurchaseBuy = {470, 552};
 
 constexpr int kCardPrice = 3;  ///< The factory's, in credits of one coin each.
+
+// The top menu, the car list and the car menu.
+constexpr Point kCarSelect = {150, 198};
+constexpr Point kFirstCar = {155, 376};
+constexpr Point kDressUp = {1040, 185};
+// The dress-up selector: its tabs, its first part, none, its first wheel, its second colour and OK.
+constexpr Point kFirstTab = {868, 154};
+constexpr Point kSecondTab = {958, 154};
+constexpr Point kFirstPart = {872, 354};
+constexpr Point kNoPart = {1185, 298};
+constexpr Point kFirstWheel = {838, 353};
+constexpr Point kSecondColour = {865, 575};
+constexpr Point kDressUpOk = {680, 706};
+
+constexpr std::uint32_t kDressUpCard = 51;
+constexpr int kSettleFrames = 60;
+constexpr int kPreviewFrames = 120;  ///< The preview car loads and turns to its view.
 
 /// The terminal's count of cards sold, as its disk holds it.
 std::uint32_t SavedCardsSold(const Cabinet& terminal) {
@@ -66,7 +88,82 @@ void TakeTheCard(Visit& visit, Cabinet& terminal, const std::string& title) {
     WaitForAttractAgain(visit, terminal);
 }
 
+/// The times that the game server has been asked to change a car.
+std::size_t CountCarUpdates(const Shop& shop) {
+    const std::string log = shop.ReadServerLog();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("update_car"); at != std::string::npos; at = log.find("update_car", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+/// From the attract to the dress-up of the card's first car.
+void OpenDressUp(Visit& visit, Cabinet& terminal, const IcCard& card, const std::string& title) {
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    terminal.Hardware().Reader()->Present(card);
+    visit.WaitForScreen(terminal, "C051/19");
+    terminal.Hardware().Reader()->Withdraw();
+    WaitSettled(visit, terminal, "C051/19");
+    Tap(visit, terminal, kCarSelect, "C051/20");
+    WaitSettled(visit, terminal, "C051/20", kPreviewFrames);
+    Tap(visit, terminal, kFirstCar, "C051/21");
+    WaitSettled(visit, terminal, "C051/21", kSettleFrames);
+    Tap(visit, terminal, kDressUp, "C091/54");
+    PhotographSettled(visit, terminal, "C091/54", title, kPreviewFrames);
+}
+
+/// A touch on the selector, photographed once the car shows it.
+void Choose(Visit& visit, Cabinet& terminal, Point point, const std::string& title) {
+    TouchOnce(terminal, point);
+    PhotographSettled(visit, terminal, "C091/54", title, kSettleFrames);
+}
+
 }  // namespace
+
+void PlayTerminalDressUp(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    const IcCard card = MakeIcCard(kDressUpCard);
+    // Six parts earned open the aero, the four kinds of wheels and the bonnet; a ghost battle cleared opens the
+    // special stickers and the first plate frames.
+    const std::vector<std::uint32_t> cars = shop.GiveCars(card, {{.name = "DRESSED",
+                                                                  .visualModel = 0,
+                                                                  .model = getCarModel(0),
+                                                                  .manufacturer = getCarSpec(0).maker,
+                                                                  .colour = 0,
+                                                                  .dressUpParts = 6,
+                                                                  .ghostClears = 1}});
+    shop.SwitchOn(terminal, Program::Probed);
+
+    // An aero kit, a wheel of the first wheel tab and the second of its two colours, saved with one UpdateCar.
+    OpenDressUp(visit, terminal, card, "dressup-open");
+    Choose(visit, terminal, kFirstPart, "dressup-aero");
+    Choose(visit, terminal, kSecondTab, "dressup-wheel-tab");
+    Choose(visit, terminal, kFirstWheel, "dressup-wheel");
+    Choose(visit, terminal, kSecondColour, "dressup-wheel-colour");
+    const std::size_t updates = CountCarUpdates(shop);
+    Tap(visit, terminal, kDressUpOk, "C091/55");
+    PhotographSettled(visit, terminal, "C091/55", "dressup-saved", kSettleFrames);
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(CountCarUpdates(shop) == updates + 1, "the dress-up sends one UpdateCar");
+    const k529::protobuf::LoadCarResponse saved = World::ReadCar(shop.ServerDatabase(), cars.front());
+    Visit::Expect(saved.car().aero() == 1, "the server keeps the aero kit");
+    Visit::Expect(saved.car().wheel() == 34, "the server keeps the first wheel of its type");
+    Visit::Expect(saved.car().wheel_color() == 1, "the server keeps the wheel's colour");
+
+    // Changed and changed back: OK sends nothing.
+    OpenDressUp(visit, terminal, card, "dressup-again");
+    Choose(visit, terminal, kFirstTab, "dressup-again-aero");
+    Choose(visit, terminal, kNoPart, "dressup-no-aero");
+    Choose(visit, terminal, kFirstPart, "dressup-aero-back");
+    Tap(visit, terminal, kDressUpOk, "C091/55");
+    PhotographSettled(visit, terminal, "C091/55", "dressup-unchanged", kSettleFrames);
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(CountCarUpdates(shop) == updates + 1, "an unchanged car sends nothing");
+    visit.CheckPhotographs();
+}
 
 void PlayTerminalCardSale(Visit& visit) {
     Shop& shop = visit.shop;

@@ -164,6 +164,8 @@ std::vector<std::uint32_t> Shop::GiveCars(const Sys::Device::IcCardResponse& car
         car.set_default_color(given.colour);
         car.set_last_played_at(given.lastPlayedAt);
         car.set_ghost_level(1);
+        state.set_owned_dressup_parts(given.dressUpParts);
+        state.set_rg_clear_count(given.ghostClears);
         for (int stage = 0; given.canDressUp && stage < kStages; ++stage) {
             // The first stage, a group of its own, is won.
             state.add_rg_progress(stage == 0 ? kStageWon : 0);

@@ -85,6 +85,8 @@ public:
         int colour = 0;
         std::uint32_t lastPlayedAt = 0;  ///< Seconds since 1970; the terminal lists the last played first.
         bool canDressUp = true;          ///< It has won a stage, which opens its dress-up.
+        int dressUpParts = 0;            ///< Dress-up parts earned.
+        int ghostClears = 0;             ///< Ghost battles cleared.
     };
     /// Registers the card if need be and gives its player the cars; answers their ids. Best done while no cabinet is
     /// on.

@@ -11,9 +11,7 @@ namespace {
 constexpr int kLightPreset = 0;
 constexpr int kCarSlot = 0;
 constexpr int kLowCar = 39;
-constexpr float kLowCarDrop = 1.5f;
 constexpr int kVans[] = {59, 60};
-constexpr float kVanDrop = 5.0f;
 
 /// The dress-up screen's close-ups (wheel, aero-mirror-neon, trunk-wing, bonnet, vinyl), its fitting motions and its
 /// end view.
@@ -61,11 +59,15 @@ std::vector<std::string> GetWholeStickerCameraFiles(int visualModel) {
             "sim:/data/Flash/MOTION/ca_mot_bonnet.MED"};
 }
 
-float GetPoseDrop(int visualModel) {
+float DressUpPose::GetDrop(int visualModel) const {
     if (visualModel == kLowCar) {
-        return kLowCarDrop;
+        return lowCarDrop;
     }
-    return IsVan(visualModel) ? kVanDrop : 0.0f;
+    return IsVan(visualModel) ? vanDrop : 0.0f;
+}
+
+float GetPoseDrop(int visualModel) {
+    return DressUpPose{}.GetDrop(visualModel);
 }
 
 struct DressUpCamera::Slot {
@@ -152,12 +154,32 @@ void DressUpCamera::Apply(int slot, int frame, int render, int visualModel) cons
     Game::MenuManager::SetLightPreset(*scene, render, kLightPreset);
     Game::MenuManager::SetCamera(*scene, render, data.cameras.frames[frame].matrix);
     Game::MenuManager::SetFov(*scene, render, GetFov(slot, frame));
+    ApplyCarPose(slot, frame, render, visualModel);
+}
+
+void DressUpCamera::ApplyCarPose(int slot, int frame, int render, int visualModel) const {
+    Game::MenuManager::MenuManager* const scene =
+        Game::MenuManager::Exists() ? Game::MenuManager::GetInstance() : nullptr;
+    if (scene == nullptr || frame < 0 || frame >= GetFrameCount(slot)) {
+        return;
+    }
+    const Slot& data = *m_slots[slot];
     if (frame >= data.car.frameCount) {
         return;
     }
     rk::SInfoCarDisp pose = data.car.disp[frame];
-    pose.body.t.y -= GetPoseDrop(visualModel);
-    Game::MenuManager::SetCarPose(*scene, render, kCarSlot, kDressedMenuCar, &pose, &data.car.effect[frame]);
+    pose.body.t.y -= m_pose.GetDrop(visualModel);
+    if (m_pose.stillWheels) {
+        pose.afWheelRate.fill(0.0f);
+    }
+    Game::MenuManager::SetCarPose(*scene, render, kCarSlot, m_pose.menuCar, &pose, &data.car.effect[frame]);
+}
+
+const qoMatrix* DressUpCamera::GetCameraMatrix(int slot, int frame) const {
+    if (frame < 0 || frame >= GetFrameCount(slot)) {
+        return nullptr;
+    }
+    return &m_slots[slot]->cameras.frames[frame].matrix;
 }
 
 void FittingMotion::Step(int frameCount) {

@@ -28,7 +28,18 @@ std::vector<std::string> GetPlateCameraFiles();
 /// The challenge result screen's close-up and fitting motion.
 std::vector<std::string> GetWholeStickerCameraFiles(int visualModel);
 
-/// How far a car of this display model sits lower than its flight says; units of the scene.
+/// How a screen poses its car in the flights: which menu car, and how far some display models sit lower than their
+/// flight says (units of the scene).
+struct DressUpPose {
+    int menuCar = kDressedMenuCar;
+    float lowCarDrop = 1.5f;   ///< Display model 39.
+    float vanDrop = 5.0f;      ///< The vans, display models 59 and 60.
+    bool stillWheels = false;  ///< The wheels do not spin: their rates are zeroed.
+
+    float GetDrop(int visualModel) const;
+};
+
+/// How far a car of this display model sits lower than the dress-up screens' flights say; units of the scene.
 float GetPoseDrop(int visualModel);
 
 class DressUpCamera {
@@ -47,9 +58,16 @@ public:
     /// 0 for a slot whose file did not come.
     int GetFrameCount(int slot) const;
 
-    /// Places the camera of texture render `render` and menu car 2 in it from a frame of a slot. An empty slot, or a
-    /// frame outside the flight, leaves the last camera and pose in place.
+    /// The car that Apply poses, and how; the dress-up screens' own by default.
+    void SetPose(const DressUpPose& pose) { m_pose = pose; }
+
+    /// Places the camera of texture render `render` and the pose's menu car in it from a frame of a slot. An empty
+    /// slot, or a frame outside the flight, leaves the last camera and pose in place.
     void Apply(int slot, int frame, int render, int visualModel) const;
+    /// The car alone, as Apply poses it.
+    void ApplyCarPose(int slot, int frame, int render, int visualModel) const;
+    /// The camera's placement at a frame of a slot; null outside the flight.
+    const qoMatrix* GetCameraMatrix(int slot, int frame) const;
 
     /// The field of view of one frame, in degrees; kDefaultFov when neither the frame nor the flight has a lens.
     float GetFov(int slot, int frame) const;
@@ -59,6 +77,7 @@ private:
 
     /// One file handle a slot: the handles may not move while they load.
     std::vector<std::unique_ptr<Slot>> m_slots;
+    DressUpPose m_pose;
 };
 
 /// One frame of a fitting motion: counts on, and holds the last frame once the flight has ended.

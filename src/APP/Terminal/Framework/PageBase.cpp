@@ -9,6 +9,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/CarPresentWindows.h"
+#include "APP/Terminal/Framework/DressUpTab.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PurchaseWidgets.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
@@ -60,8 +61,9 @@ std::unique_ptr<CTLayoutBasic> MakeWidget(const WidgetRow& row, CLocalShared& sh
     case WidgetKind::Win43:
         return std::make_unique<CC141_4_3Win>(row.layout, shared.m_pageTexts);
     case WidgetKind::ComButton:
-    case WidgetKind::Select:
     case WidgetKind::DressUpTab:
+        return std::make_unique<CC091_1Tab>(row.layout, row.buttons, shared);
+    case WidgetKind::Select:
         break;
     }
     return std::make_unique<CTLayoutSelectEventInOut>(row.layout, row.buttons);

@@ -1,0 +1,47 @@
+// The pages of the dress-up: the selector with the parts editor on a turning preview of the player's car, and the
+// information window that shows the car once it is saved, or unchanged. Main thread only.
+#pragma once
+
+#include "APP/Terminal/Framework/PageBase.h"
+
+namespace tlayout {
+
+class CC091_1Tab;
+
+/// Page 54: the selector. OK saves a changed car with one UpdateCar; back and finish put the car back as it was.
+class CC091_1 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// The "page" value with which the communication page shows the information window.
+    static constexpr int kDressUpPage = 911;
+    static constexpr int kBackground = 2;
+
+    CC091_1Tab& tab();
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    void onPreCtrl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void onReleaseImpl() override;
+    void onEvent5Impl() override { onReleaseImpl(); }
+    int onPrev() override;
+    int onFinish() override;
+};
+
+/// Page 55: the car, saved or not, turning for five seconds.
+class CC091_2 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    void onPreCtrl() override;
+    int onCtrlImpl(int reason) override;
+    void onTermImpl() override {}
+};
+
+}  // namespace tlayout

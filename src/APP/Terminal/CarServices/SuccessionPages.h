@@ -1,0 +1,154 @@
+// The pages of the take-over of a car from a magnetic card of the previous title: the first page, which starts the
+// card's read or opens the guide, and the guide's two windows, which return to the page that opened them; the card's
+// read and its check, the notices of a card that cannot be used, the card accepted, the confirmation that asks the
+// server to prepare the take-over, and the closing notice of the cars the player may still own. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "APP/Terminal/Framework/PageBase.h"
+
+namespace k529::protobuf {
+class PrepareCarSuccessionRequest;
+}
+
+namespace tlayout {
+
+/// The background of the take-over's pages.
+inline constexpr int kSuccessionBackground = 4;
+
+/// Pages 39, 40 and 41: a window of two buttons over the common buttons and the header.
+class CC071_1 final : public CPageBase {
+public:
+    enum class Role { First, Guide, GuideEnd };
+
+    CC071_1(const PageClassRow& row, CLocalShared& shared, Role role) : CPageBase(row, shared), m_eRole(role) {}
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+
+    Role m_eRole;
+};
+
+/// Page 42: asks for the card and reads it; back or finish give up the read while no card is in the reader.
+class CC071_3 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    enum LocalSt : int {
+        kStopped = 0,  ///< After a device error: the page is frozen.
+        LocalStWaitRead = 1,
+        kReadSent = 2,  ///< Until the reader has nothing pending.
+        LocalStWaitReadFinish = 3,
+        LocalStWaitCancel = 4,
+        LocalStWaitCancelFinish = 5,
+        LocalStNextTran = 6,
+        kLookForCard = 7,  ///< Back was asked, and the cancel failed.
+        kEjecting = 8,
+    };
+    enum Exit : int { kNoExit = 0, kExitRead = 1, kExitBack = 2, kExitFinish = 3 };
+
+    int getLocalState() const { return m_niLocalSt; }
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    void doMCardProcChgSt();
+    void doCancel();
+    void stop();
+    CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+
+    int m_niLocalSt = LocalStWaitRead;
+    int m_niExit = kNoExit;
+    bool m_bTimeoutArmed = true;
+};
+
+/// Page 43: a notice over the read page; after its second it takes the card's bytes and checks them.
+class CC071_3_1 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// The card's name as the take-over names the car: no ideographic spaces at its end, the long vowel mark as a
+    /// full-width hyphen.
+    static std::string makeCarName(const std::string& cardName);
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void chkMCardData();
+};
+
+/// Pages 44 and 45: the card cannot be used. Page 44 counts the attempts and has a card in the reader ejected for the
+/// next; page 45 ends the attempt.
+class CC071_4 final : public CPageBase {
+public:
+    CC071_4(const PageClassRow& row, CLocalShared& shared, bool last) : CPageBase(row, shared), m_bLast(last) {}
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& notice() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+
+    bool m_bLast;
+};
+
+/// Page 46: the card is accepted; on to the car's name, or the guide.
+class CC071_6_1 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// Calls of onWait before the page comes in.
+    static constexpr std::uint16_t kWaitCalls = 5;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    std::uint16_t m_usWait = 0;
+};
+
+/// Page 47: the confirmation. Its first button asks the server to prepare the take-over, its second quits and has the
+/// card ejected, its third opens the guide.
+class CC071_6_2 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// The request of this player's take-over of the card in the image buffer, under the stored car name.
+    void makeRequest(k529::protobuf::PrepareCarSuccessionRequest& request);
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+};
+
+/// Page 52: the closing notice, with the cars the player may still own.
+class CC071_10 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// 99 less the cars owned as the visit began, and less one for a reserved campaign car; never below 0.
+    static int remainingCars(const CLocalShared& shared);
+
+private:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
+}  // namespace tlayout
