@@ -317,5 +317,53 @@ TEST_F(PlayerDataTest, ACarWithoutSettingsShowsTheDefaultsAndTakesItsFirstChoice
     EXPECT_EQ(Leave(BtnIDPrev), 4);
 }
 
+TEST_F(PlayerDataTest, TheTimeAttackListScrollsAnEntryAtATimeWithTheFrameHeldStill) {
+    shared.m_rHolders.m_loadGameHistory.begin();
+    AnswerHistory([](pb::LoadGameHistoryResponse&) {});
+    Show();
+    Tab(6);
+    auto& times = dynamic_cast<CC081_6&>(page->getTab(6));
+    const std::string first = Text("_sc_cource_name00");
+    const std::string second = Text("_sc_cource_name01");
+    Press(Widget(6), CC081_6::kNextButton);
+    EXPECT_TRUE(times.isScrolling());
+    EXPECT_EQ(Widget(6).getInt("scroll_start"), 1);
+    EXPECT_EQ(page->tabStrip().getMCEvent(), kEventsOff) << "no tab while the list moves";
+    EXPECT_EQ(page->getComButton()->getMCEvent(), kEventsOff);
+    EXPECT_EQ(Text("_sc_cource_name00"), second) << "one entry on";
+    ASSERT_TRUE(RunFramesUntil([&] {
+        Frames(1);
+        return !times.isScrolling();
+    }));
+    EXPECT_EQ(Widget(6).getInt("scroll_start"), 0);
+    EXPECT_EQ(page->tabStrip().getMCEvent(), kEventNone);
+    Press(Widget(6), CC081_6::kPrevButton);
+    EXPECT_EQ(Text("_sc_cource_name00"), first);
+}
+
+TEST_F(PlayerDataTest, TheCountdownRunOutSavesAChangeLikeFinish) {
+    Show();
+    Tab(8);
+    Press(Widget(8), 4);
+    shared.m_layoutTimer.setRemain(0, false);
+    int answer = kCtrlNothing;
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        page->update();
+        return (answer = page->onCtrl()) == kCtrlPressNext;
+    }));
+    // The page pressed its own finish, which the next frame takes as a press.
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        page->update();
+        page->onPress();
+        return page->isSetItTransEventIdx();
+    }));
+    EXPECT_EQ(page->getTransEventIdx(), 4);
+    EXPECT_EQ(shared.m_valueStore.getInt("ret"), 0);
+    EXPECT_NE(shared.m_rHolders.m_updateCar.call(), nullptr);
+    page->onTerm();
+}
+
 }  // namespace
 }  // namespace tlayout

@@ -14,8 +14,6 @@
 
 namespace tlayout {
 
-
-
 /// What the competition's pages share.
 class CCompetitionPage : public CPageBase {
 public:

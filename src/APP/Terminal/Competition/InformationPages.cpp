@@ -1,4 +1,5 @@
 // Pages 157 to 160: the information menu, the tutorial and the two windows.
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/System/Log/Log.h"
@@ -9,7 +10,6 @@
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Framework/TranMain.h"
-#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 
 namespace tlayout {
 namespace {
@@ -28,8 +28,8 @@ constexpr CompetitionText kDetailTexts[] = {
     {"text_goods_get_info01", 80593},
 };
 
-constexpr int kSundayText = 80192;      ///< Then one more a day up to Saturday.
-constexpr int kTutorialEnded = 2;       ///< "flg_Anime" once the tutorial has played.
+constexpr int kSundayText = 80192;  ///< Then one more a day up to Saturday.
+constexpr int kTutorialEnded = 2;   ///< "flg_Anime" once the tutorial has played.
 constexpr const char* kDateSeparator = "\u3000\uff5e\u3000";
 
 }  // namespace
@@ -99,8 +99,8 @@ bool CC110_6_3::onWaitImpl() {
 
 std::string CC110_6_4::makeCompetitionDateText(std::int32_t seconds) {
     const LocalDate date = localDate(seconds);
-    std::string text = intToFullWidth(date.year) + "\uff0e" + intToFullWidth(date.month) + "\uff0e" +
-                       intToFullWidth(date.day);
+    std::string text =
+        intToFullWidth(date.year) + "\uff0e" + intToFullWidth(date.month) + "\uff0e" + intToFullWidth(date.day);
     text += "\uff08" + competitionMessage(kSundayText + date.weekday) + "\uff09";
     text += "\u3000" + intToFullWidth(date.hour) + "\uff1a" + (date.minute < 10 ? "\uff10" : "") +
             intToFullWidth(date.minute);
@@ -113,7 +113,8 @@ bool CC110_6_4::onWaitImpl() {
         setPageText(text.key, competitionMessage(text.message));
     }
     if (GhostCompetitionTargetResourceInterface* resource = GetGhostCompetitionTargetResource(); resource != nullptr) {
-        if (const ConventionDispInfo* info = resource->GetConventionDispInfo(getGhostCompetitionId()); info != nullptr) {
+        if (const ConventionDispInfo* info = resource->GetConventionDispInfo(getGhostCompetitionId());
+            info != nullptr) {
             setPageText("text_event_name00", info->nameText != nullptr ? info->nameText : "");
             setPageText("text_race_form00", info->raceTypeText != nullptr ? info->raceTypeText : "");
         }

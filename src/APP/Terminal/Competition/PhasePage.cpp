@@ -49,9 +49,9 @@ void CCompetitionPage::fillPlateOwner(CTLayoutBasic& layout, bool withPlate) {
     const bool domestic = Sys::VersionInfo::GetInstance().GetRegionCode() == Sys::VersionInfo::REGION_JP;
     setPageText("_sc_shogo00", domestic && title != nullptr && *title != '\0' ? title : " ");
     setPageText("_sc_user_00", car.name());
-    setPageText("_sc_car_status_00", makePowerText(static_cast<int>(car.visual_model()),
-                                                   static_cast<int>(car.tune_power()),
-                                                   static_cast<int>(car.tune_handling())));
+    setPageText("_sc_car_status_00",
+                makePowerText(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
+                              static_cast<int>(car.tune_handling())));
     const int classId = Mode::GameInfo::GetClassName(static_cast<int>(car.level())).id;
     Sys::Printf(Sys::kLogInfoT, "CC110_3::onWaitImpl() class : %d:%d\n", classId / 10, classId % 10);
     setRootInt(layout, "plate_class_sel00", classId / 10);

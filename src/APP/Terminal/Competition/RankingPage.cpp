@@ -59,9 +59,8 @@ std::string ResponseTimeText() {
     std::tm now{};
     Sys::Utility::LocalTime(nullptr, &now);
     const std::string minutes = (now.tm_min < 10 ? "\uff10" : "") + intToFullWidth(now.tm_min);
-    const std::string time = intToFullWidth(now.tm_year + 1900) + "\uff0e" + intToFullWidth(now.tm_mon + 1) +
-                             "\uff0e" + intToFullWidth(now.tm_mday) + "\u3000" + intToFullWidth(now.tm_hour) +
-                             "\uff1a" + minutes;
+    const std::string time = intToFullWidth(now.tm_year + 1900) + "\uff0e" + intToFullWidth(now.tm_mon + 1) + "\uff0e" +
+                             intToFullWidth(now.tm_mday) + "\u3000" + intToFullWidth(now.tm_hour) + "\uff1a" + minutes;
     if (Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_EN) {
         return competitionMessage(kResponseTimeText) + time;
     }
@@ -92,9 +91,8 @@ std::string PhaseNote(int competitionId) {
 std::string PeriodText(const pb::GhostCompetitionSchedule& schedule) {
     const LocalDate start = localDate(static_cast<std::int32_t>(schedule.qualifying_period_start_at()));
     const LocalDate end = localDate(static_cast<std::int32_t>(schedule.competition_end_at()));
-    const std::string first =
-        common::FormatMessageText("%s:%d%s%d%s%d", {competitionMessage(kPeriodText), start.year, ".", start.month,
-                                                    ".", start.day});
+    const std::string first = common::FormatMessageText(
+        "%s:%d%s%d%s%d", {competitionMessage(kPeriodText), start.year, ".", start.month, ".", start.day});
     if (start.year != end.year) {
         return common::FormatMessageText("%s\uff5e%d%s%d%s%d", {first, end.year, ".", end.month, ".", end.day});
     }
@@ -272,8 +270,7 @@ bool CC110_2_1::onWaitImpl() {
         m_pTerminalRankingInfo->setData(holder.response(), deciding, deciding);
     }
     refreshRankInfo();
-    const std::string states =
-        makeBtnStates(m_niCompeIdx, m_niCompeNum, m_pTerminalRankingInfo->getScrollPosCount());
+    const std::string states = makeBtnStates(m_niCompeIdx, m_niCompeNum, m_pTerminalRankingInfo->getScrollPosCount());
     if (ranking.isInEnd()) {
         ranking.setBtnStates(states);
     } else {
