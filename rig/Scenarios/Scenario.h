@@ -121,6 +121,10 @@ void PlayTerminalMenu(Visit& visit);
 /// the friend's play.
 void PlayTerminalPresent(Visit& visit);
 
+// TerminalTeamScenarios.cpp.
+void PlayTerminalTeamFound(Visit& visit);
+void PlayTerminalTeamJoin(Visit& visit);
+
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);
 

@@ -279,5 +279,236 @@ TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffers
     ASSERT_NE(shared.m_rHolders.m_createTeam.call(), nullptr);
     confirmation.onTerm();
 }
+
+TEST_F(TeamPagesTest, EveryTeamPageEndsTheVisitWhenTheCountdownRunsOut) {
+    setLoggedIn(1);
+    InTeam(kPlayer);
+    for (const int id : {68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 80, 81, 84, 86, 87, 88, 89, 109, 110}) {
+        CPageBase& page = At(id);
+        shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
+        shared.m_valueStore.clear();
+        shared.m_valueStore.setInt("is_C121", 1);
+        Show(page);
+        shared.m_layoutTimer.setRemain(0, true);
+        ASSERT_TRUE(Run(page, [&] {
+            // A page that presses its finish button takes that press in the next frame.
+            page.onPress();
+            return page.isSetItTransEventIdx();
+        })) << id;
+        EXPECT_EQ(page.getTransEventIdx(), 27) << id;
+        EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << id;
+        page.onTerm();
+    }
+    clearLoggedIn();
+}
+
+TEST_F(TeamPagesTest, TheSearchByNameOffersNoJoinWithoutAMatchAndCountsItsHits) {
+    struct Case {
+        bool matched;
+        bool full;
+        int hits;
+        const char* states;
+        int hitsShown;
+        const char* hitText;
+    };
+    const Case cases[] = {
+        {false, false, 0, "1:0,2:1,3:1,4:0,5:0", 0, "NO TEAM FOUND"},
+        {true, false, 99, "1:0,2:1,3:0,4:0,5:0", 1, "99 TEAMS HAVE IT IN THEIR NAME"},
+        {true, true, 100, "1:0,2:1,3:0,4:0,5:0", 2, "100 TEAMS OR MORE: SEE THE FIRST 99"},
+    };
+    for (const Case& row : cases) {
+        pb::SearchTeamResponse& response = Answer(shared.m_rHolders.m_searchTeam);
+        for (int hit = 0; hit < row.hits; ++hit) {
+            *response.add_teams() = MakeTeam(hit);
+        }
+        if (row.matched) {
+            *response.mutable_name_matched_team() = MakeTeam(7);
+            response.mutable_name_matched_team()->set_name("%s%%");
+            response.mutable_name_matched_team()->set_fullfilled(row.full);
+            response.mutable_name_matched_team()->set_recruitment_suspended(true);
+        }
+        shared.m_valueStore.setStr("t_search_teamname", "%s%%");
+        CPageBase& result = At(84);
+        Show(result);
+        CTLayoutSelectEventInOut& layout = Layout(result, "C121_04_02_01_SELECTOR00");
+        EXPECT_EQ(layout.getBtnStatesText(), row.states) << row.hits;
+        EXPECT_EQ(layout.getInt("search_select00"), row.matched ? 1 : 0);
+        EXPECT_EQ(layout.getInt("search_select01"), row.hitsShown);
+        EXPECT_EQ(Text("text_searched_team01"), row.hitText);
+        EXPECT_EQ(Text("header_team_name00"), "%s%%");
+        if (row.matched) {
+            EXPECT_EQ(layout.getInt("team_states01"), row.full ? 2 : 1) << "full wins over paused";
+            EXPECT_EQ(Text("team_name00"), "%s%%");
+            EXPECT_EQ(Press(result, "C121_04_02_01_SELECTOR00", 3), 46);
+            EXPECT_EQ(shared.m_valueStore.getInt("prev_idx2"), 35);
+        } else {
+            EXPECT_EQ(Press(result, "C121_04_02_01_SELECTOR00", 2), EventIdxInit) << "no team to join";
+            EXPECT_EQ(Press(result, "C121_04_02_01_SELECTOR00", 3), EventIdxInit) << "no team to look at";
+            EXPECT_EQ(shared.m_rHolders.m_joinTeam.call(), nullptr);
+        }
+        result.onTerm();
+    }
+}
+
+TEST_F(TeamPagesTest, TheTeamListShowsNinetyNineOfAHundredPagesRoundAndPicksATeam) {
+    pb::SearchTeamResponse& response = Answer(shared.m_rHolders.m_searchTeam);
+    for (int team = 1; team <= 100; ++team) {
+        *response.add_teams() = MakeTeam(team);
+    }
+    response.mutable_teams(0)->set_closed(true);
+    shared.m_valueStore.setInt("prev_idx", 34);
+    CC121_4_3& list = At<CC121_4_3>(86);
+    Show(list);
+    CTLayoutSelectEventInOut& rows = Layout(list, "C121_04_03_LIST00");
+    EXPECT_EQ(list.teamList().GetRecordCount(), 99u);
+    EXPECT_EQ(rows.getInt("header_msg_visible"), 1);
+    EXPECT_EQ(list.getHeader()->getInt("set_header_num01"), 10);
+    EXPECT_EQ(Text("_sc_team_name00_00"), "T1");
+    EXPECT_EQ(rows.getVar("plate_states").as_text(), std::string("1:3:,2:0:,3:0:,4:0:,5:0:,6:0:,7:0:,8:0:,9:0:,10:0:,"
+                                                                 "11:0:,12:0:,13:0:,14:0:,15:0:,16:0:,17:0:,18:0:,"
+                                                                 "19:0:,20:0:"));
+
+    // Back from the first page to the last, with nine teams and a filler.
+    Press(list, "C121_04_03_LIST00", 1);
+    ASSERT_TRUE(Run(list, [&] { return list.isMCEventEnable() && rows.getInt("set_start_scroll") == 2; }));
+    EXPECT_EQ(list.teamList().GetPage(), 9);
+    EXPECT_EQ(Text("_sc_team_name00_08"), "T99");
+    EXPECT_EQ(Text("_sc_team_name00_09"), "") << "a filler row";
+    EXPECT_EQ(list.getHeader()->getInt("set_header_num00"), 10);
+    EXPECT_EQ(Press(list, "C121_04_03_LIST00", 100), EventIdxInit) << "the filler takes no press";
+    EXPECT_EQ(Press(list, "C121_04_03_LIST00", 20), 46);
+    EXPECT_EQ(shared.m_teamInfo.chosenTeamId, 392u);
+    EXPECT_EQ(Mode::GameInfo::GetInstance().GetTeamIDs().searchContext, 1u);
+    EXPECT_EQ(shared.m_valueStore.getInt("is_search_name"), 0);
+    list.onTerm();
+}
+
+TEST_F(TeamPagesTest, TheMembersShowThePlayersTeamCarAndOnlyHisOwnRowLeadsOn) {
+    struct Case {
+        std::uint32_t teamCar;
+        const char* ownName;
+    };
+    for (const Case& row : {Case{62, "MINE1"}, Case{99, "MINE0"}}) {
+        shared.m_teamInfo.teamCarId = row.teamCar;
+        pb::LoadTeamMembersResponse& response = Answer(shared.m_rHolders.m_loadTeamMembers);
+        *response.mutable_team() = MakeTeam(1);
+        response.mutable_team()->set_leader_user_id(900);
+        for (const std::uint32_t user : {900u, 901u, kPlayer, 902u, 903u}) {
+            pb::TeamMember& member = *response.add_members();
+            member.set_user_id(user);
+            member.mutable_car()->set_car_id(user);
+            member.mutable_car()->set_name("SERVER" + std::to_string(user));
+            member.set_num_of_owned_cars(3);
+        }
+        shared.m_valueStore.setInt("prev_idx2", 37);
+        CC121_4_4& members = At<CC121_4_4>(87);
+        Show(members);
+        CTLayoutSelectEventInOut& list = Layout(members, "C121_04_04_LIST00");
+        EXPECT_EQ(Text("_sl_text_member_data00_02"), row.ownName) << row.teamCar;
+        EXPECT_EQ(Text("_sl_text_member_data00_00"), "SERVER900");
+        EXPECT_EQ(Text("_sc_text_member_info00_00"), "+2 CARS");
+        EXPECT_EQ(list.getBtnStatesText(), "1:0,2:0,100:2,200:2,300:4,400:2,500:1,600:2,700:2,800:2");
+        EXPECT_EQ(std::string(list.getVar("plate_states").as_text()).substr(0, 8), "1:7:1:0:") << "the leader";
+        EXPECT_EQ(Press(members, "C121_04_04_LIST00", 200), EventIdxInit) << "another member's row";
+        EXPECT_EQ(Press(members, "C121_04_04_LIST00", 300), 12);
+        EXPECT_EQ(shared.m_teamInfo.teamListKeepPage, 1);
+        members.onTerm();
+    }
+}
+
+TEST_F(TeamPagesTest, TheJoinPageShowsWhetherTheTeamTakesMembersAndTheResultNamesIt) {
+    struct Case {
+        bool closed;
+        bool suspended;
+        bool full;
+        int state;
+        const char* buttons;
+    };
+    const Case cases[] = {{true, true, true, 2, "1:1,2:0"},
+                          {false, true, false, 1, "1:1,2:0"},
+                          {false, false, true, 1, "1:1,2:0"},
+                          {false, false, false, 0, "1:0,2:0"}};
+    for (const Case& row : cases) {
+        pb::LoadTeamMembersResponse& response = Answer(shared.m_rHolders.m_loadTeamMembers);
+        *response.mutable_team() = MakeTeam(4);
+        response.mutable_team()->set_closed(row.closed);
+        response.mutable_team()->set_recruitment_suspended(row.suspended);
+        response.mutable_team()->set_fullfilled(row.full);
+        CPageBase& join = At(88);
+        Show(join);
+        CTLayoutSelectEventInOut& selector = Layout(join, "C121_04_07_SELECTOR00");
+        EXPECT_EQ(selector.getInt("team_states01"), row.state);
+        EXPECT_EQ(selector.getBtnStatesText(), row.buttons);
+        join.onTerm();
+    }
+    shared.m_teamInfo.chosenTeamId = 304;
+    CPageBase& join = At(88);
+    Show(join);
+    EXPECT_EQ(Press(join, "C121_04_07_SELECTOR00", 2), 46);
+    EXPECT_EQ(shared.m_valueStore.getInt("prev_idx2"), 36);
+    join.onTerm();
+    Show(join);
+    EXPECT_EQ(Press(join, "C121_04_07_SELECTOR00", 1), 42);
+    join.onTerm();
+
+    *Answer(shared.m_rHolders.m_loadTeamMembers).mutable_team() = MakeTeam(4);
+    CPageBase& result = At(89);
+    shared.m_valueStore.setInt("is_search_name", 0);
+    shared.m_valueStore.setStr("t_search_teamname", "SEARCHED");
+    Show(result);
+    EXPECT_EQ(Text("team_name00"), "「T4」");
+    result.onTerm();
+    shared.m_valueStore.setInt("is_search_name", 1);
+    Show(result);
+    EXPECT_EQ(Text("team_name00"), "「SEARCHED」");
+    shared.m_valueStore.setStr("t_teamname", "KEPT");
+    EXPECT_EQ(Press(result, "C121_04_08_WINDOW00", 1), 27);
+    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    result.onTerm();
+}
+
+TEST_F(TeamPagesTest, TheNoticesEndTheVisitHereAndTakeTheNoticesWayAfterTheLogin) {
+    struct Case {
+        int isC121;
+        bool announced;
+        int event;
+    };
+    for (const Case& row : {Case{1, false, 27}, Case{0, false, 28}, Case{0, true, 30}}) {
+        Mode::PlaceInfo place = Mode::GameInfo::GetInstance().GetPlaceInfo();
+        place.calendar.teamSuspensionAnnouncement = row.announced ? kNow - kDay : 0;
+        Mode::GameInfo::GetInstance().SetPlaceInfo(place);
+        for (const int id : {109, 110}) {
+            shared.m_bTeamNoticesConfirmed = 0;
+            shared.m_valueStore.setInt("is_C121", static_cast<std::uint16_t>(row.isC121));
+            CPageBase& notice = At(id);
+            Show(notice);
+            EXPECT_EQ(Press(notice, id == 109 ? "C121_10_01_WINDOW00" : "C121_10_02_WINDOW00", 1), row.event) << id;
+            EXPECT_EQ(shared.m_bTeamNoticesConfirmed, row.isC121 == 0 ? 1 : 0) << id;
+            notice.onTerm();
+        }
+    }
+}
+
+TEST_F(TeamPagesTest, TheStickerWindowOffersItsOkOnceTheStickerIsOnAndEndsTheFounding) {
+    shared.m_valueStore.setStr("t_teamname", "NIGHT");
+    CC121_3_9& sticker = At<CC121_3_9>(79);
+    Show(sticker);
+    CTLayoutSelectEventInOut& window = Layout(sticker, "C122_01_WINDOW00");
+    EXPECT_EQ(window.getInt("start_anime00"), 1);
+    ASSERT_TRUE(Run(sticker, [&] { return window.getInt("flg_Anime") == 4 && window.getBtnStatesText() == "1:2"; }));
+    ASSERT_TRUE(Run(sticker, [&] { return std::string(window.getVar("btn_states").as_text()) == "1:0"; }));
+    EXPECT_EQ(Text("text_sticker00_01"), "NIGHT");
+    EXPECT_EQ(Press(sticker, "C122_01_WINDOW00", 1), 27) << "the founding ends the visit";
+    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    sticker.onTerm();
+
+    // Shown by the team notices, without a name being founded: the team's own, and OK goes on.
+    InTeam(900);
+    Show(sticker);
+    ASSERT_TRUE(Run(sticker, [&] { return Text("text_sticker00_01") == "T1"; }));
+    EXPECT_EQ(Press(sticker, "C122_01_WINDOW00", 1), 12);
+    sticker.onTerm();
+}
+
 }  // namespace
 }  // namespace tlayout

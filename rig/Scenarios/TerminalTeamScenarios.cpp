@@ -1,0 +1,273 @@
+// Visits at the terminal for teams: a player founds one, and others look through the shop's teams and apply.
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "APP/System/Protobuf/service.pb.h"
+#include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/Scenario.h"
+#include "rig/Scenarios/TerminalSteps.h"
+#include "rig/Server/GameServer.h"
+#include "rig/Server/World/World.h"
+
+namespace rig {
+namespace {
+
+namespace pb = k529::protobuf;
+
+constexpr std::int64_t kDay = 86400;
+constexpr int kSettleFrames = 60;
+constexpr int kKeyFrames = 15;       ///< Between two keys: the cabinet takes one panel change a frame.
+constexpr int kStickerFrames = 150;  ///< The sticker window's animation, until its OK is offered.
+constexpr int kPictureFrames = 360;  ///< Four member cars are rendered one after another.
+
+// The top menu's team door, and the buttons of the team pages.
+constexpr Point kTeamDoor = {1090, 245};
+constexpr Point kGuideOk = {680, 556};
+constexpr Point kFoundTeam = {920, 215};
+constexpr Point kJoinTeam = {920, 415};
+constexpr Point kKeyboardOk = {1191, 561};
+constexpr Point kConfirmYes = {540, 536};
+constexpr Point kCardNext = {680, 586};
+constexpr Point kStickerOk = {680, 586};
+constexpr Point kByName = {680, 245};
+constexpr Point kShopTeams = {680, 445};
+constexpr Point kNextPage = {1260, 116};
+constexpr Point kPrevPage = {100, 116};
+constexpr Point kFirstTeam = {680, 171};
+constexpr Point kApply = {980, 296};
+constexpr Point kMembers = {980, 386};
+constexpr Point kNextMembers = {1260, 204};
+constexpr Point kSearchApply = {830, 286};
+
+/// A capital or a digit of the keyboard's page of capitals, where the edition starts it.
+Point KeyOf(char letter) {
+    const int key = letter - 'A' + 1;
+    return {73 + (key - 1) % 20 * 64, 355 + (key - 1) / 20 * 62};
+}
+
+/// Types a name of capitals, one key after another, and presses OK.
+void TypeName(Visit& visit, Cabinet& terminal, const std::string& name) {
+    for (const char letter : name) {
+        TouchOnce(terminal, KeyOf(letter));
+        const int touched = terminal.Report().frame;
+        visit.shop.WaitFor("the key " + std::string(1, letter), [&] {
+            terminal.Attend();
+            return terminal.Report().frame > touched + kKeyFrames;
+        });
+    }
+    TouchOnce(terminal, kKeyboardOk);
+}
+
+/// The same name in the keyboard's full-width capitals.
+std::string FullWidth(const std::string& name) {
+    std::string wide;
+    for (const char letter : name) {
+        const unsigned code = 0xFF21 + static_cast<unsigned>(letter - 'A');
+        wide += static_cast<char>(0xE0 | (code >> 12));
+        wide += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        wide += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return wide;
+}
+
+void Settle(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
+            int frames = kSettleFrames) {
+    WaitSettled(visit, terminal, screen, frames);
+    visit.PhotographInTurn(terminal, screen, title);
+    visit.shop.WaitFor(screen + "'s photograph", [&] {
+        terminal.Attend();
+        return !terminal.OwesPhotographs();
+    });
+}
+
+/// From the attract to the team's first page.
+void ToTeam(Visit& visit, Cabinet& terminal, const IcCard& card, const std::string& first) {
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    terminal.Hardware().Reader()->Present(card);
+    visit.WaitForScreen(terminal, "C051/19");
+    terminal.Hardware().Reader()->Withdraw();
+    WaitSettled(visit, terminal, "C051/19");
+    Tap(visit, terminal, kTeamDoor, first);
+}
+
+void FinishVisit(Visit& visit, Cabinet& terminal) {
+    Tap(visit, terminal, kFinishButton, "C021/8");
+    WaitForAttractAgain(visit, terminal);
+}
+
+pb::Place ShopPlace() {
+    const Sys::Arcauth::Shop shop = GameServerSettings{}.shop;
+    pb::Place place;
+    place.set_place_id(shop.placeId);
+    place.set_shop_name(shop.name);
+    place.set_region_id(shop.regionId);
+    return place;
+}
+
+std::vector<Shop::GivenCar> OneCar(const std::string& name) {
+    return {
+        {.name = name, .visualModel = 1, .model = 1, .lastPlayedAt = static_cast<std::uint32_t>(std::time(nullptr))}};
+}
+
+}  // namespace
+
+void PlayTerminalTeamFound(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    const IcCard card = MakeIcCard(51);
+    shop.GiveCars(card, OneCar("FOUNDER"));
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    World::FoundTeam(shop.ServerDatabase(),
+                     {.name = FullWidth("TAKEN"), .home = ShopPlace(), .createdAt = now - 9 * 86400});
+    shop.SwitchOn(terminal, Program::Probed);
+
+    ToTeam(visit, terminal, card, "C121/68");
+    Settle(visit, terminal, "C121/68", "team-guide");
+    Tap(visit, terminal, kGuideOk, "C121/69");
+    Settle(visit, terminal, "C121/69", "no-team");
+    Tap(visit, terminal, kFoundTeam, "C121/73");
+    Tap(visit, terminal, kGuideOk, "C121/74");
+    Settle(visit, terminal, "C121/74", "name-entry");
+
+    // A word of the dictionary is refused on the keyboard itself.
+    TypeName(visit, terminal, "IDIOT");
+    Settle(visit, terminal, "C121/74", "name-refused", 90);
+    // A name that a team has: the window, and an empty entry.
+    TypeName(visit, terminal, "TAKEN");
+    Settle(visit, terminal, "C121/75", "name-in-use");
+    Tap(visit, terminal, kNoticeButton, "C121/74");
+    Settle(visit, terminal, "C121/74", "name-entry-again");
+    // A free name is confirmed, founded and shown on the card, and the sticker goes on the car.
+    TypeName(visit, terminal, "NIGHT");
+    Settle(visit, terminal, "C121/76", "confirmation");
+    Tap(visit, terminal, kConfirmYes, "C121/77");
+    Settle(visit, terminal, "C121/77", "team-card");
+    Tap(visit, terminal, kCardNext, "C121/79");
+    Settle(visit, terminal, "C121/79", "sticker", kStickerFrames);
+    Tap(visit, terminal, kStickerOk, "C021/8");
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(World::ReadTeam(shop.ServerDatabase(), card.accessCode).has_value(),
+                  "the server holds the player's new team");
+    Visit::Expect(World::ReadTerminalResult(shop.ServerDatabase(), card.accessCode).has_value(),
+                  "the visit's result is saved");
+
+    // The next visit starts on the leader's top of that team.
+    ToTeam(visit, terminal, card, "C121/71");
+    Settle(visit, terminal, "C121/71", "leader-top");
+    FinishVisit(visit, terminal);
+    visit.CheckPhotographs();
+}
+
+void PlayTerminalTeamJoin(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    const std::filesystem::path database = shop.ServerDatabase();
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    const IcCard leader = MakeIcCard(61);
+    const IcCard applicant = MakeIcCard(62);
+    const IcCard searcher = MakeIcCard(63);
+    shop.GiveCars(leader, OneCar("CAPTAIN"));
+    shop.GiveCars(applicant, OneCar("ROOKIE"));
+    shop.GiveCars(searcher, OneCar("SEEKER"));
+    const IcCard latecomer = MakeIcCard(64);
+    shop.GiveCars(latecomer, OneCar("LATE"));
+
+    // 25 teams in the shop, the newest first in its list: the leader's with five members, one that a last member will
+    // fill, one that will be gone, and 22 others.
+    const pb::Place home = ShopPlace();
+    for (int team = 22; team >= 1; --team) {
+        World::FoundTeam(database, {.name = FullWidth("T") + std::to_string(team),
+                                    .home = home,
+                                    .createdAt = now - static_cast<std::uint32_t>(team + 3) * 86400});
+    }
+    const std::uint32_t going =
+        World::FoundTeam(database, {.name = FullWidth("GOING"), .home = home, .createdAt = now - 3 * 86400});
+    const std::uint32_t almost = World::FoundTeam(
+        database, {.name = FullWidth("ALMOST"), .home = home, .createdAt = now - 2 * 86400, .members = 49});
+    const std::uint32_t ours =
+        World::FoundTeam(database, {.name = FullWidth("OURS"), .home = home, .createdAt = now - 86400, .members = 4});
+    World::PutInTeam(database, leader.accessCode, ours, true);
+    shop.SwitchOn(terminal, Program::Probed);
+
+    // The applicant pages through the shop's teams, looks at the first one's members and applies.
+    ToTeam(visit, terminal, applicant, "C121/68");
+    Tap(visit, terminal, kGuideOk, "C121/69");
+    Tap(visit, terminal, kJoinTeam, "C121/80");
+    Tap(visit, terminal, kGuideOk, "C121/81");
+    Settle(visit, terminal, "C121/81", "search");
+    Tap(visit, terminal, kShopTeams, "C121/86");
+    Settle(visit, terminal, "C121/86", "team-list");
+    TouchOnce(terminal, kNextPage);
+    Settle(visit, terminal, "C121/86", "team-list-2");
+    TouchOnce(terminal, kNextPage);
+    Settle(visit, terminal, "C121/86", "team-list-last");
+    TouchOnce(terminal, kPrevPage);
+    Settle(visit, terminal, "C121/86", "team-list-back");
+    TouchOnce(terminal, kPrevPage);
+    WaitSettled(visit, terminal, "C121/86");
+    Tap(visit, terminal, kFirstTeam, "C121/88");
+    Settle(visit, terminal, "C121/88", "join");
+    Tap(visit, terminal, kMembers, "C121/87");
+    Settle(visit, terminal, "C121/87", "members", kPictureFrames);
+    TouchOnce(terminal, kNextMembers);
+    Settle(visit, terminal, "C121/87", "members-2");
+    Tap(visit, terminal, kBackButton, "C121/88");
+    Tap(visit, terminal, kApply, "C121/89");
+    Settle(visit, terminal, "C121/89", "applied");
+    Tap(visit, terminal, kNoticeButton, "C021/8");
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(World::ReadApplication(database, applicant.accessCode) == ours,
+                  "the server holds the application to the team looked at");
+
+    // The leader's next login is told of the applicant by the team notices before the top menu.
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    terminal.Hardware().Reader()->Present(leader);
+    visit.WaitForScreen(terminal, "C122/115");
+    terminal.Hardware().Reader()->Withdraw();
+    Settle(visit, terminal, "C122/115", "leader-told-of-applicant");
+    FinishVisit(visit, terminal);
+
+    // A name that no team has: nothing to join.
+    ToTeam(visit, terminal, searcher, "C121/68");
+    Tap(visit, terminal, kGuideOk, "C121/69");
+    Tap(visit, terminal, kJoinTeam, "C121/80");
+    Tap(visit, terminal, kGuideOk, "C121/81");
+    Tap(visit, terminal, kByName, "C121/74");
+    TypeName(visit, terminal, "NOBODY");
+    Settle(visit, terminal, "C121/84", "no-such-team");
+    TouchOnce(terminal, kSearchApply);
+    WaitSettled(visit, terminal, "C121/84");
+    Visit::Expect(terminal.CurrentScreen() == "C121/84", "the join of no team does nothing");
+    FinishVisit(visit, terminal);
+
+    // A team that fills up, and one that is dissolved, while the player looks at them.
+    const auto joinWhile = [&](int row, const std::function<void()>& meanwhile, const std::string& notice,
+                               const std::string& title) {
+        ToTeam(visit, terminal, searcher, "C121/68");
+        Tap(visit, terminal, kGuideOk, "C121/69");
+        Tap(visit, terminal, kJoinTeam, "C121/80");
+        Tap(visit, terminal, kGuideOk, "C121/81");
+        Tap(visit, terminal, kShopTeams, "C121/86");
+        WaitSettled(visit, terminal, "C121/86");
+        Tap(visit, terminal, {kFirstTeam.x, kFirstTeam.y + row * 50}, "C121/88");
+        WaitSettled(visit, terminal, "C121/88");
+        meanwhile();
+        Tap(visit, terminal, kApply, notice);
+        Settle(visit, terminal, notice, title);
+        Tap(visit, terminal, kNoticeButton, "C021/8");
+        WaitForAttractAgain(visit, terminal);
+    };
+    joinWhile(
+        1, [&] { World::PutInTeam(database, latecomer.accessCode, almost, false); }, "C121/109", "team-full");
+    joinWhile(
+        2, [&] { World::DissolveTeam(database, going); }, "C121/110", "team-gone");
+    Visit::Expect(!World::ReadApplication(database, searcher.accessCode).has_value(),
+                  "no application to a locked or dissolved team");
+    visit.CheckPhotographs();
+}
+
+}  // namespace rig
