@@ -365,5 +365,24 @@ TEST_F(PlayerDataTest, TheCountdownRunOutSavesAChangeLikeFinish) {
     page->onTerm();
 }
 
+TEST_F(PlayerDataTest, AFailedHistoryEndsBothLoadingSignsOverEmptyLists) {
+    Sys::Net::PendingCall<pb::LoadGameHistoryResponse>& call = shared.m_rHolders.m_loadGameHistory.begin();
+    Show();
+    call.GetController().SetFailed("504 Gateway Timeout");
+    call.MakeClosure()->Run();
+    Tab(5);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        Frames(1);
+        return page->getTab(5).layout().getInt("load_select00") == 1;
+    }));
+    EXPECT_EQ(Text("_sl_rival_00"), "---") << "no battles";
+    EXPECT_EQ(Text("_sr_data_help00"), " ");
+    Tab(6);
+    EXPECT_EQ(page->getTab(6).layout().getInt("load_select00"), 1);
+    const auto* times = dynamic_cast<const ConfirmTimeAttack*>(page->GetConfirmCarInfo()->GetTimeAttackInterface());
+    EXPECT_EQ(times->GetRecordCount(), 19) << "an empty entry for each course";
+    EXPECT_EQ(Leave(BtnIDPrev), 42);
+}
+
 }  // namespace
 }  // namespace tlayout
