@@ -97,13 +97,13 @@ constexpr Scenario kScenarios[] = {
      "a player in no team founds one: a word of the dictionary is refused, a name that a team has gives its window and "
      "an empty entry, a free name is confirmed and founded; the card shows the shop, today and 0 days, the sticker "
      "goes on the player's car and OK ends the visit; the next visit starts on the leader's top of that team",
-     PlayTerminalTeamFound, 1, nullptr, 94s},
+     PlayTerminalTeamFound, 1, "with its frames run three times as fast", 34s, 94s, std::nullopt, 3},
     {"terminal-team-join",
      "with 25 teams in the shop a player pages their list forward and back, opens a team's members four to a page with "
      "their pictures and applies, which the server holds and the leader's next visit shows; a search by a name that "
      "no team has offers no join; a team that fills up and one that is dissolved while looked at each give their "
      "window, whose OK ends the visit",
-     PlayTerminalTeamJoin, 1, nullptr, 185s},
+     PlayTerminalTeamJoin, 1, "with its frames run three times as fast", 70s, 185s, std::nullopt, 3},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, "with its frames run three times as fast", 73s, 208s, std::nullopt, 3},
     {"entry",
