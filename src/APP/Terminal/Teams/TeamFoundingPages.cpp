@@ -47,7 +47,7 @@ void CTeamGuide::onPressImpl() {
     if (m_bCreation) {
         m_rValueStore.setInt("prev_idx1", 34);
     }
-    setTransEventIdx_no_boost(Table(12));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
 // ---- Page 74
@@ -243,20 +243,20 @@ void CC121_3_3::sendRequest() {
         makePreApplyTeamCampaignRequest(request, currentUserId(), name);
         SendTeamRequest(holders.m_preApplyTeamCampaign, &pb::Rpc::pre_apply_team_campaign, request);
         // The campaign's rules take the request in their own numbering.
-        setTransEventIdx(Compiled(9));
+        setTransEventIdx(kCampaignNameSent);
         return;
     }
     if (m_usPrevEventIdx == EventIdxInit || m_usPrevEventIdx == kCreationBack) {
         pb::CheckTeamNameRequest request;
         makeCheckTeamNameRequest(request, name);
         SendTeamRequest(holders.m_checkTeamName, &pb::Rpc::check_team_name, request);
-        setTransEventIdx_no_boost(Table(39));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T120Wait_f);
         return;
     }
     pb::SearchTeamRequest request;
     makeSearchTeamRequest(request, name, "");
     SendTeamRequest(holders.m_searchTeam, &pb::Rpc::search_team, request);
-    setTransEventIdx_no_boost(Table(41));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_T122Wait_f);
     setSearchContext(0);
     m_rValueStore.setStr(kKeySearchedName, name);
 }
@@ -298,11 +298,11 @@ void CTeamNameWindow::onPressImpl() {
         return;
     }
     if (m_bTaken) {
-        setTransEventIdx_no_boost(Table(29));
+        setTransEventIdx_no_boost(kTeamNameTakenOk);
         return;
     }
     // The name is in use: the entry starts empty.
-    setTransEventIdx_no_boost(Table(12));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     if (m_rValueStore.exists(kKeyTeamName)) {
         m_rValueStore.takeStr(kKeyTeamName);
     }
@@ -330,9 +330,9 @@ void CC121_3_5::onPressImpl() {
         pb::CreateTeamRequest request;
         makeCreateTeamRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
         SendTeamRequest(m_rShared.m_rHolders.m_createTeam, &pb::Rpc::create_team, request);
-        setTransEventIdx_no_boost(Table(40));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T121Wait_f);
     } else if (id == 2) {
-        setTransEventIdx_no_boost(Table(22));
+        setTransEventIdx_no_boost(kTeamRefusal);
     }
 }
 
@@ -366,7 +366,7 @@ int CC121_3_6::onCtrlImpl(int reason) {
 void CC121_3_6::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (select(1).takeSelectedId() == 1) {
-        setTransEventIdx_no_boost(Table(12));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
 }
 
@@ -522,7 +522,7 @@ void CC121_3_9::onPressImpl() {
     }
     const bool founding = m_rValueStore.exists(kKeyTeamName);
     Sys::Printf(kLogInfoT, "CC121_3_9 OK, %s\n", founding ? "founded" : "from the notices");
-    setTransEventIdx_no_boost(founding ? kTableFinish : Table(12));
+    setTransEventIdx_no_boost(founding ? kTableFinish : TERMINAL_EVENT_Ok);
     if (founding) {
         m_rValueStore.takeStr(kKeyTeamName);
     }

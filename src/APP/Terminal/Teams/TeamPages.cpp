@@ -117,10 +117,11 @@ void CC121_1::onPressImpl() {
     if (m_rShared.m_bPrizeNoticeSeen != 0) {
         // The guide that closes the team notices.
         m_rShared.m_bTeamNoticesConfirmed = 1;
-        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? Table(13) : Table(12));
+        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTeamSecondChoice
+                                                                                            : TERMINAL_EVENT_Ok);
         return;
     }
-    setTransEventIdx_no_boost(Table(12));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
 // ---- Page 69
@@ -179,7 +180,7 @@ void CC121_2_1::onPressImpl() {
         return;
     }
     playTerminalSe(kToneDecide);
-    setTransEventIdx_no_boost(id == 1 ? Table(12) : Table(13));
+    setTransEventIdx_no_boost(id == 1 ? TERMINAL_EVENT_Ok : kTeamSecondChoice);
 }
 
 // ---- Page 70
@@ -210,7 +211,7 @@ int CC121_2_2::onCtrlImpl(int reason) {
 void CC121_2_2::onPressImpl() {
     if (select(kPendingWindow).takeSelectedId() == 1) {
         playTerminalSe(kToneDecide);
-        setTransEventIdx_no_boost(Table(12));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
 }
 
@@ -334,13 +335,13 @@ void CTeamTop::onPressImpl() {
         SendTeamRequest(m_rShared.m_rHolders.m_loadTeamMembers, &pb::Rpc::load_team_members, request);
         m_rValueStore.setInt("prev_idx2", m_bLeaderPage ? 34 : 37);
         setSearchContext(0);
-        setTransEventIdx_no_boost(Table(46));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
         return;
     }
     case kApplicantsOrData:
         playTerminalSe(kToneDecide);
         if (!m_bLeaderPage) {
-            setTransEventIdx_no_boost(Table(12));
+            setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
             return;
         } else {
             pb::LoadTeamApplicantsRequest request;
@@ -348,17 +349,17 @@ void CTeamTop::onPressImpl() {
             SendTeamRequest(m_rShared.m_rHolders.m_loadTeamApplicants, &pb::Rpc::load_team_applicants, request);
             teamValues().applicantListBuilt = 0;
             teamValues().applicantListFromNotices = 0;
-            setTransEventIdx_no_boost(Table(49));
+            setTransEventIdx_no_boost(TERMINAL_EVENT_T131Wait_f);
         }
         return;
     case kSettingsOrLeave:
         playTerminalSe(kToneDecide);
-        setTransEventIdx_no_boost(m_bLeaderPage ? Table(12) : Table(13));
+        setTransEventIdx_no_boost(m_bLeaderPage ? TERMINAL_EVENT_Ok : kTeamSecondChoice);
         return;
     case kDissolve:
         if (m_bLeaderPage) {
             playTerminalSe(kToneDecide);
-            setTransEventIdx_no_boost(Table(13));
+            setTransEventIdx_no_boost(kTeamSecondChoice);
         }
         return;
     case kStickers: {
@@ -367,7 +368,7 @@ void CTeamTop::onPressImpl() {
         makeUpdateTeamStickersRequest(request, player().user_id());
         SendTeamRequest(m_rShared.m_rHolders.m_updateTeamStickers, &pb::Rpc::update_team_stickers, request);
         m_rValueStore.setInt("prev_idx_sticker", m_bLeaderPage ? 34 : 35);
-        setTransEventIdx_no_boost(Table(47));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T129Wait_f);
         return;
     }
     default:
@@ -413,7 +414,8 @@ void CTeamNotice::onPressImpl() {
         return;
     }
     m_rShared.m_bTeamNoticesConfirmed = 1;
-    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? Table(30) : Table(28));
+    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTeamNoticeOkBeforeClosing
+                                                                                        : kTeamListOk);
 }
 
 // ---- The factory

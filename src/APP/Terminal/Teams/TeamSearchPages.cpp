@@ -75,14 +75,14 @@ void CC121_4_1::onPressImpl() {
         pb::SearchTeamRequest request;
         makeSearchTeamRequest(request, "", Mode::GameInfo::GetInstance().GetPlaceInfo().placeId);
         SendTeamRequest(m_rShared.m_rHolders.m_searchTeam, &pb::Rpc::search_team, request);
-        setTransEventIdx_no_boost(Table(41));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T122Wait_f);
         setSearchContext(1);
         teamValues().teamListBuilt = 0;
         teamValues().teamListKeepPage = 0;
         m_rValueStore.setInt("prev_idx", 34);
     } else if (id == 1) {
         m_rValueStore.setInt("prev_idx1", 35);
-        setTransEventIdx_no_boost(Table(12));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
 }
 
@@ -112,7 +112,7 @@ int CTeamSearchWindow::onCtrlImpl(int reason) {
 void CTeamSearchWindow::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (select(0).takeSelectedId() == 1) {
-        setTransEventIdx_no_boost(m_bTooMany ? Table(28) : Table(12));
+        setTransEventIdx_no_boost(m_bTooMany ? kTeamListOk : TERMINAL_EVENT_Ok);
     }
 }
 
@@ -180,7 +180,7 @@ void CC121_4_2_1::onPressImpl() {
     case 2:
         if (m_bMatched) {
             SendJoin(m_rShared, currentUserId(), teamId);
-            setTransEventIdx_no_boost(Table(42));
+            setTransEventIdx_no_boost(TERMINAL_EVENT_T123Wait_f);
             m_rValueStore.setInt("is_search_name", 1);
         }
         return;
@@ -188,14 +188,14 @@ void CC121_4_2_1::onPressImpl() {
         if (m_bMatched) {
             SendMembers(m_rShared, teamId);
             setSearchContext(0);
-            setTransEventIdx_no_boost(Table(46));
+            setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
             m_rValueStore.setInt("prev_idx2", 35);
         }
         return;
     case 5:
         teamValues().teamListBuilt = 0;
         teamValues().teamListKeepPage = 0;
-        setTransEventIdx_no_boost(Table(12));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
         m_rValueStore.setInt("prev_idx", 35);
         return;
     default:
@@ -340,7 +340,7 @@ void CC121_4_3::onPressImpl() {
     SendMembers(m_rShared, shown->teamId);
     teamValues().chosenTeamId = shown->teamId;
     setSearchContext(1);
-    setTransEventIdx_no_boost(Table(46));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
     m_rValueStore.setInt("is_search_name", 0);
 }
 
@@ -562,7 +562,7 @@ void CC121_4_4::onPressImpl() {
     }
     playTerminalSe(kToneDecide);
     teamValues().teamCarPositioned = 0;
-    setTransEventIdx_no_boost(Table(12));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
 // ---- Page 88
@@ -618,16 +618,16 @@ void CC121_4_7::onPressImpl() {
     const std::uint32_t teamId = teamValues().chosenTeamId;
     if (id == 1) {
         SendJoin(m_rShared, currentUserId(), teamId);
-        setTransEventIdx_no_boost(Table(42));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T123Wait_f);
         m_uiFlg = kReleaseHandedLayouts;
     } else if (id == 2) {
         SendMembers(m_rShared, teamId);
-        setTransEventIdx_no_boost(Table(46));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
         m_uiFlg = kReleaseHandedLayouts;
         setSearchContext(0);
         m_rValueStore.setInt("prev_idx2", 36);
     } else if (id == 3) {
-        setTransEventIdx_no_boost(Table(22));
+        setTransEventIdx_no_boost(kTeamRefusal);
     }
 }
 
