@@ -214,6 +214,34 @@ TEST_F(CampaignPagesTest, AMissIsSavedRevealedAfterTheSaveAndReloadsTheCampaign)
     lottery.onTerm();
 }
 
+TEST_F(CampaignPagesTest, AWonPieceReloadsTheCampaignUntilTheSetIsWholeThenTheLockIsKept) {
+    Progress(3, 5, 0);
+    auto& piece = PageOf<CC181_5>(144);
+    Show(piece);
+    EXPECT_EQ(piece.getEventLayouts().front()->getVar("piece_states").as_text(),
+              std::string("1:1:0,2:1:0,3:1:0,4:0:1,5:0:0,6:0:0,7:0:0,8:0:0,9:0:0,10:0:0,11:0:0,12:0:0,13:0:0,14:0:0,"
+                          "15:0:0,"));
+    EXPECT_EQ(RunUntilEnd(piece), 13) << "once the piece has played in";
+    EXPECT_EQ(shared.m_pageTexts["text_camp_piece_info00"], "4／15");
+    EXPECT_FALSE(shared.m_rHolders.m_loadCarCampaignInfo.response().has_car_campaign_user_state())
+        << "the campaign is asked for again";
+    piece.onTerm();
+
+    Progress(14, 5, 0);
+    Show(piece);
+    EXPECT_EQ(RunUntilEnd(piece), 44) << "the whole set";
+    EXPECT_EQ(shared.m_rHolders.m_loadCarCampaignInfo.response().num_of_pieces(), 14u) << "nothing is asked for";
+    piece.onTerm();
+
+    auto& whole = PageOf<CC181_6>(145);
+    Show(whole);
+    EXPECT_EQ(RunUntilEnd(whole), 21);
+    EXPECT_NE(shared.m_rHolders.m_updateUserLock.call(), nullptr) << "three minutes more for the colour and the name";
+    EXPECT_TRUE(shared.m_valueStore.exists("first_C181"));
+    EXPECT_TRUE(shared.m_valueStore.exists("timeReset_C181"));
+    whole.onTerm();
+}
+
 TEST_F(CampaignPagesTest, TheTopGoesBackToTheMenuOrThePiecesAndAtStageZeroAtOnce) {
     auto& top = PageOf<CC181_1_0>(137);
     CTLayoutSelectEventInOut& buttons = *top.getEventLayouts().back();
