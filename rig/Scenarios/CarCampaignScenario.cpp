@@ -1,6 +1,6 @@
 // The car campaign at the terminal: a known player takes part, scratches lotteries until he holds the fifteen pieces,
 // chooses the third colour and names the car, which the server then holds and his next visit lists; a player who
-// registers his card in the same visit does the same under his own user.
+// registers his card in the same visit takes part and makes his car under his own user.
 #include <google/protobuf/text_format.h>
 
 #include <algorithm>
@@ -30,6 +30,8 @@ constexpr int kRepaintFrames = 180;
 constexpr std::uint32_t kCampaignCar = 64;
 constexpr std::uint32_t kThirdColour = 2;
 constexpr std::uint32_t kLastPiece = 14;
+/// Lotteries that fit into a visit's three minutes beside its other pages; each takes some five seconds.
+constexpr int kLotteriesInAVisit = 16;
 
 // The top menu.
 constexpr Point kCampaignDoor = {680, 415};
@@ -80,6 +82,16 @@ std::string WaitForOneOf(Visit& visit, Cabinet& terminal, std::initializer_list<
         return false;
     });
     return shown;
+}
+
+void LogIn(Visit& visit, Cabinet& terminal, const IcCard& card) {
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    WaitSettled(visit, terminal, "C051/11", kFadeFrames);
+    terminal.Hardware().Reader()->Present(card);
+    visit.WaitForScreen(terminal, "C051/19");
+    terminal.Hardware().Reader()->Withdraw();
+    WaitSettled(visit, terminal, "C051/19", kSettleFrames);
 }
 
 class CampaignVisit {
@@ -142,11 +154,21 @@ public:
         return true;
     }
 
-    /// Lotteries until the set's last piece is the next.
+    /// Lotteries until the set's last piece is the next. A visit has three minutes: after a number of lotteries the
+    /// player finishes it and comes again.
     void ScratchUntilTheLastPiece() {
+        int drawn = 0;
         while (Campaign()->pieces < kLastPiece) {
             WaitUntilShowing(m_visit, m_terminal, "C181/142");
+            if (drawn == kLotteriesInAVisit) {
+                Tap(m_visit, m_terminal, kFinishButton, "C021/8");
+                WaitForAttractAgain(m_visit, m_terminal);
+                LogIn(m_visit, m_terminal, m_card);
+                Tap(m_visit, m_terminal, kCampaignDoor, "C181/142");
+                drawn = 0;
+            }
             Scratch(false);
+            ++drawn;
         }
         WaitUntilShowing(m_visit, m_terminal, "C181/142");
     }
@@ -206,16 +228,6 @@ private:
     std::string m_who;
 };
 
-void LogIn(Visit& visit, Cabinet& terminal, const IcCard& card) {
-    TouchAttract(visit, terminal);
-    visit.WaitForScreen(terminal, "C051/11");
-    WaitSettled(visit, terminal, "C051/11", kFadeFrames);
-    terminal.Hardware().Reader()->Present(card);
-    visit.WaitForScreen(terminal, "C051/19");
-    terminal.Hardware().Reader()->Withdraw();
-    WaitSettled(visit, terminal, "C051/19", kSettleFrames);
-}
-
 }  // namespace
 
 void PlayCarCampaign(Visit& visit) {
@@ -226,18 +238,13 @@ void PlayCarCampaign(Visit& visit) {
     shop.GiveCars(known, {{.name = "OLD", .visualModel = 3, .model = 3, .manufacturer = 0}});
     shop.SwitchOn(terminal, Program::Probed);
 
-    // The known player: every lottery in the long form; in the short one the first, then the last two.
+    // The known player scratches every lottery.
     LogIn(visit, terminal, known);
     CampaignVisit first(visit, known, "known");
     first.TakePart();
     Visit::Expect(first.Scratch(true), "the first lottery wins on either field");
-    if (visit.IsLong()) {
-        first.ScratchUntilTheLastPiece();
-    } else {
-        first.HoldPieces(kLastPiece - 1);
-        first.Photograph("C181/142", "thirteen-pieces");
-        Visit::Expect(first.Scratch(false), "the only closed field holds the piece");
-    }
+    first.ScratchUntilTheLastPiece();
+    first.Photograph("C181/142", "fourteen-pieces");
     Visit::Expect(first.Campaign()->pieces == kLastPiece, "fourteen pieces are saved before the last");
     first.MakeTheCar("RACER");
     first.ExpectTheCar("ＲＡＣＥＲ");

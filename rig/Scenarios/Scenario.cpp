@@ -73,10 +73,11 @@ constexpr Scenario kScenarios[] = {
      "the card races with the manual transmission and meter 1, its music at the level chosen",
      PlayTerminalPlayerData, 1, "the countdown run out, and the drive play", 79s, 340s},
     {"car-campaign",
-     "a player takes part in the car campaign, scratches lotteries until he holds the fifteen pieces, chooses the "
-     "third colour and names the car; the server holds it in that colour under that name and his next visit lists it; "
-     "a player who registers his card in the same visit does the same under his own user",
-     PlayCarCampaign, 1, "the lotteries between the first piece and the last two", 195s},
+     "a player takes part in the car campaign and scratches lotteries, over as many visits as they take, until he "
+     "holds the fifteen pieces, chooses the third colour and names the car; the server holds it in that colour under "
+     "that name and his next visit lists it; a player who registers his card in the same visit takes part, wins his "
+     "first piece and, given the pieces up to the last by the rig, makes his car under his own user",
+     PlayCarCampaign, 1, "with its frames run three times as fast", 130s, 0s, std::nullopt, 3},
     {"terminal-dressup",
      "a car with earned parts and a ghost battle cleared opens its dress-up with the tabs that they give; an aero kit, "
      "a wheel and its colour are put on the turning car and OK saves them with one UpdateCar; in the next visit a "
