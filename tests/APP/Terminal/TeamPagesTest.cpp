@@ -510,5 +510,49 @@ TEST_F(TeamPagesTest, TheStickerWindowOffersItsOkOnceTheStickerIsOnAndEndsTheFou
     sticker.onTerm();
 }
 
+TEST_F(TeamPagesTest, TheGuideClosesTheTeamNoticesOnceThePrizeNoticeWasSeen) {
+    struct Case {
+        int prizeSeen;
+        bool announced;
+        int popup;
+        int event;
+        int confirmed;
+    };
+    for (const Case& row : {Case{0, true, 1, 12, 0}, Case{1, false, 0, 12, 1}, Case{1, true, 0, 13, 1}}) {
+        Mode::PlaceInfo place = Mode::GameInfo::GetInstance().GetPlaceInfo();
+        place.calendar.teamSuspensionAnnouncement = row.announced ? kNow - kDay : 0;
+        Mode::GameInfo::GetInstance().SetPlaceInfo(place);
+        shared.m_bPrizeNoticeSeen = row.prizeSeen;
+        shared.m_bTeamNoticesConfirmed = 0;
+        CPageBase& guide = At(68);
+        Show(guide);
+        EXPECT_EQ(Layout(guide, "C121_01_TUTORIAL").getInt("popup_visible"), row.popup);
+        EXPECT_EQ(Press(guide, "C121_01_TUTORIAL", 1), row.event) << row.prizeSeen << row.announced;
+        EXPECT_EQ(shared.m_bTeamNoticesConfirmed, row.confirmed);
+        guide.onTerm();
+    }
+}
+
+TEST_F(TeamPagesTest, InTheTeamCampaignTheNameEntrySendsTheCampaignsRequestInItsNumbering) {
+    shared.m_valueStore.setInt("is_C171", 1);
+    shared.m_valueStore.setInt("prev_idx1", 35);
+    CC121_3_3& entry = At<CC121_3_3>(74);
+    entry.setBoost(true);
+    Show(entry);
+    ASSERT_NE(shared.m_pBackground, nullptr);
+    EXPECT_EQ(shared.m_pBackground->getNumber(), 5) << "the campaign's background";
+    CTLayoutSelectEventInOut& keyboard = Layout(entry, "C121_03_03_NAME_INPUT00");
+    keyboard.setText("input_mozi_str0", "Ｒ");
+    keyboard.setText("input_mozi_str1", "Ｕ");
+    keyboard.setText("input_mozi_str2", "Ｎ");
+    Press(entry, "C121_03_03_NAME_INPUT00", 100);
+    ASSERT_TRUE(Run(entry, [&] { return entry.isSetItTransEventIdx(); }));
+    EXPECT_EQ(entry.getTransEventIdx(), 9) << "whatever the way back";
+    EXPECT_NE(shared.m_rHolders.m_preApplyTeamCampaign.call(), nullptr);
+    EXPECT_EQ(shared.m_rHolders.m_searchTeam.call(), nullptr);
+    EXPECT_EQ(shared.m_valueStore.getStr("t_teamname"), "ＲＵＮ");
+    entry.onTerm();
+}
+
 }  // namespace
 }  // namespace tlayout
