@@ -18,8 +18,10 @@
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "common/Clock.h"
+#include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/Support/TestSupport.h"
 
 namespace tlayout {
 namespace {
@@ -354,6 +356,103 @@ TEST_F(CompetitionPagesTest, CompetitionDatesAreLocalAndFullWidth) {
     EXPECT_EQ(CC110_6_4::makeCompetitionDateText(local(sunday)),
               "\uff12\uff10\uff12\uff14\uff0e\uff13\uff0e\uff11\uff10\uff08" + competitionMessage(80192) +
                   "\uff09\u3000\uff12\uff13\uff1a\uff10\uff10");
+}
+
+}  // namespace
+}  // namespace tlayout
+
+namespace tlayout {
+namespace {
+
+class NamePlatePageTest : public CompetitionPagesTest {
+protected:
+    NamePlatePageTest() {
+        rig::LinkTree(test::BuildPath("tree") / kResource, kResource);
+        GhostCompetitionTargetMgr::Create();
+    }
+
+    static constexpr const char* kResource = "data/MENU/GhostCompetitionTargetResource";
+
+    CC110_3& Plates(std::uint32_t owned, std::uint32_t plate, std::uint32_t colour) {
+        pb::LoadCarResponse& car = shared.m_rHolders.m_loadCar.call()->GetResponse();
+        car.set_owned_nameplates(owned);
+        car.mutable_setting()->set_nameplate(plate);
+        car.mutable_setting()->set_nameplate_color(colour);
+        return Show<CC110_3>(154);
+    }
+    /// The car's setting as the UpdateCar that went out carries it, or null when none went.
+    const pb::CarSetting* Saved() {
+        if (shared.m_rHolders.m_updateCar.call() == nullptr) {
+            return nullptr;
+        }
+        return &shared.m_rHolders.m_loadCar.response().setting();
+    }
+    int CurrentPosition(CC110_3& page) { return page.getEventLayouts()[0]->getInt("get_cur_pos"); }
+};
+
+TEST_F(NamePlatePageTest, TheStandardPlateStartsAloneAndIsSavedAsItIs) {
+    CC110_3& page = Plates(0b11, 0, 0);
+    EXPECT_EQ(page.getBtnStatesText(),
+              "50:3,1002:0:0,1003:0:1,1004:2:2,1005:2:3,1006:2:4,1007:2:5,1000:3,1001:4,1:2,2:2");
+    EXPECT_EQ(CurrentPosition(page), -1);
+    EXPECT_EQ(Text("text_page_num00"), "\uff11");
+    EXPECT_EQ(Text("text_page_num01"), "\uff0f\u3000\uff11");
+    EXPECT_EQ(Text("text_parts_name00"), competitionMessage(55008));
+    // An empty plate button and a colour without a chosen plate are not taken.
+    EXPECT_EQ(Press(page, 0, 1004, 3), -1);
+    EXPECT_EQ(Press(page, 0, 52, 3), -1);
+    EXPECT_EQ(Press(page, 0, 6), 61);
+    ASSERT_NE(Saved(), nullptr);
+    EXPECT_EQ(Saved()->nameplate(), 0u);
+    page.onTerm();
+    EXPECT_TRUE(shared.m_valueStore.exists("releaseNamePlate"));
+}
+
+TEST_F(NamePlatePageTest, TheCarsPlateOpensItsPageAndAChoiceSurvivesPagingAway) {
+    CC110_3& page = Plates(1u << 0 | 1u << 7 | 1u << 9, 8, 2);
+    EXPECT_EQ(page.getPageNum(), 2);
+    EXPECT_EQ(page.getPage(), 1);
+    EXPECT_EQ(Text("text_page_num00"), "\uff12");
+    EXPECT_EQ(page.getBtnStatesText(),
+              "1002:3:0,1003:0:1,1004:2:2,1005:2:3,1006:2:4,1007:2:5,50:4,51:4,52:3,53:4,"
+              "54:4,55:4,1:0,2:2");
+    EXPECT_EQ(CurrentPosition(page), 3);
+
+    // Plate 10 in colour 1, then back to the first competition's page.
+    Press(page, 0, 1003, 3);
+    EXPECT_EQ(page.getBtnStatesText(),
+              "1000:4,1001:4,1002:0:0,1003:3:1,1004:2:2,1005:2:3,1006:2:4,1007:2:5,50:3,51:4,52:4,53:4,54:4,55:4,");
+    Press(page, 0, 51, 3);
+    Press(page, 0, 54, 3);  // plate 10 has four colours
+    Press(page, 0, 1, 3);
+    EXPECT_EQ(page.getPage(), 0);
+    EXPECT_EQ(page.getBtnStatesText(), "1002:0:0,1003:2:1,1004:2:2,1005:2:3,1006:2:4,1007:2:5,1:2,2:0,");
+    EXPECT_EQ(CurrentPosition(page), 99);
+    Press(page, 0, 1, 3);
+    EXPECT_EQ(page.getPage(), 0) << "the first page's arrow leads nowhere";
+    EXPECT_EQ(Press(page, 0, 6), 61);
+    ASSERT_NE(Saved(), nullptr);
+    EXPECT_EQ(Saved()->nameplate(), 10u);
+    EXPECT_EQ(Saved()->nameplate_color(), 1u);
+    page.onTerm();
+}
+
+TEST_F(NamePlatePageTest, APlateThatWasNotEarnedIsKeptUntilThePlayerChooses) {
+    CC110_3& page = Plates(1u << 0, 9, 3);
+    EXPECT_EQ(page.getPage(), 0) << "its competition has no page";
+    EXPECT_EQ(Press(page, 0, 6), 61);
+    ASSERT_NE(Saved(), nullptr);
+    EXPECT_EQ(Saved()->nameplate(), 9u);
+    EXPECT_EQ(Saved()->nameplate_color(), 3u);
+    page.onTerm();
+
+    // The current plate of a car on the standard plate is the standard plate.
+    CC110_3& again = Plates(1u << 0, 0, 0);
+    Press(again, 0, 1002, 3);
+    Press(again, 0, 1001, 3);
+    EXPECT_EQ(Press(again, 0, 6), 61);
+    EXPECT_EQ(Saved()->nameplate(), 0u);
+    again.onTerm();
 }
 
 }  // namespace

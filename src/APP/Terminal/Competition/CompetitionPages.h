@@ -4,8 +4,10 @@
 // with none named, the pages send nothing. Main thread only.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/PageValueStore.h"
@@ -84,6 +86,71 @@ private:
     int m_niCompeIdx = -1;  ///< The tab shown; its competition is one more.
     int m_niCompeNum = 0;
     unsigned m_bScrollWait = 0;
+};
+
+/// Page 154: the name plates that the car has won, a competition a page; the one chosen, in a colour of its own, is
+/// saved on the car and ends the visit.
+class CC110_3 final : public CCompetitionPage {
+public:
+    static constexpr int kPlateButtons = 6;
+    enum PlateButton : int {
+        kPrevPage = 1,
+        kNextPage = 2,
+        kDecide = 6,
+        kFirstColour = 50,
+        kStandard = 1000,
+        kCurrent = 1001,
+        kFirstPlate = 1002,
+        kSaved = 6,  ///< The last button after a save.
+    };
+
+    CC110_3(const PageClassRow& row, CLocalShared& shared);
+    ~CC110_3() override;
+
+    int getPage() const { return m_niPage; }
+    int getPageNum() const { return m_niPageNum; }
+    const std::string& getBtnStatesText() const { return m_sBtnStates; }
+
+protected:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void onTermImpl() override;
+
+private:
+    void readGroupMax();
+    /// The earned group shown, or -1 with none.
+    int shownGroup() const;
+    /// The plate id of a button of the chosen group; 0 for none.
+    int chosenPlate() const;
+    int colourCount(int plate) const;
+    void setNameplateList(int group);
+    std::string setNamePlateBtn();
+    std::string setTabBtn() const;
+    std::string setNamePlateColor(int mode, bool firstColour);
+    void setPreviewPlate(int kind);
+    void setPlateNameText(bool current);
+    void setTabText();
+    void setPageNumber();
+    void showStates(const std::string& states);
+    void save();
+    pb::CarSetting& carSetting();
+
+    int m_niPage = -1;
+    int m_niPageNum = 0;
+    std::array<int, kPlateButtons> m_aniSlot{-1, -1, -1, -1, -1, -1};  ///< Plate id - 1 of each button, or -1.
+    std::vector<int> m_pniGroup;                                       ///< The earned groups, then -1.
+    int m_niSelGroup = 0;
+    int m_niSelSlot = -1;
+    int m_niSelColor = 0;
+    int m_niCarPlate = 0;
+    int m_niCarPlateColor = 0;
+    std::uint32_t m_niNormalTextureId = 0;
+    int m_niLastBtn = -1;
+    int m_niChoice = kCurrent;  ///< The last button that chose a plate: what decide saves.
+    int m_niNamePlateGroupMax = 0;
+    std::string m_sBtnStates;  ///< The last state text given to the selector.
 };
 
 /// Page 157: the information menu.

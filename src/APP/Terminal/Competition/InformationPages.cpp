@@ -112,7 +112,8 @@ bool CC110_6_4::onWaitImpl() {
     for (const CompetitionText& text : kDetailTexts) {
         setPageText(text.key, competitionMessage(text.message));
     }
-    if (GhostCompetitionTargetResourceInterface* resource = GetGhostCompetitionTargetResource(); resource != nullptr) {
+    if (GhostCompetitionTargetResourceInterface* resource = GhostCompetitionTargetMgr::GetResource();
+        resource != nullptr) {
         if (const ConventionDispInfo* info = resource->GetConventionDispInfo(getGhostCompetitionId());
             info != nullptr) {
             setPageText("text_event_name00", info->nameText != nullptr ? info->nameText : "");

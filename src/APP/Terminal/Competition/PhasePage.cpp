@@ -136,7 +136,7 @@ std::string CC110_1::makeCompetitionInfoText() {
 bool CC110_1::onWaitImpl() {
     if (m_rValueStore.exists("releaseNamePlate")) {
         // The plate page's pictures stay until the visit comes back here.
-        if (GhostCompetitionTargetResourceInterface* resource = GetGhostCompetitionTargetResource();
+        if (GhostCompetitionTargetResourceInterface* resource = GhostCompetitionTargetMgr::GetResource();
             resource != nullptr) {
             resource->UnloadNamePlateTexture(kCompetitionLoadAwards);
             resource->UnloadConventionTexture(kCompetitionLoadAwards);

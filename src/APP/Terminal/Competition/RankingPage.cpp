@@ -251,7 +251,8 @@ bool CC110_2_1::onWaitImpl() {
     setting_text_default(ranking, m_rShared.m_pageTexts);
     setting_text_compeinfo(ranking, m_rValueStore, holder, m_rShared.m_pageTexts, competitionId);
     setTabText();
-    if (GhostCompetitionTargetResourceInterface* resource = GetGhostCompetitionTargetResource(); resource != nullptr) {
+    if (GhostCompetitionTargetResourceInterface* resource = GhostCompetitionTargetMgr::GetResource();
+        resource != nullptr) {
         if (const ConventionDispInfo* info = resource->GetConventionDispInfo(competitionId);
             info != nullptr && info->nameText != nullptr) {
             setPageText("_sc_text_tab00", info->nameText);
