@@ -1,10 +1,12 @@
 // The car campaign's pages over their drawn movies: whom the requests name, the campaign car of each stage, the
-// lottery's final piece and its miss, the campaign top's way back, and the name keyboard's check.
+// lottery's final piece and its miss, the campaign top's way back, the colour page's touches, and the name keyboard's
+// check.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "APP/Game/Car/Color/CarColorManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/System/Protobuf/service.pb.h"
@@ -265,6 +267,40 @@ TEST_F(CampaignPagesTest, TheTopGoesBackToTheMenuOrThePiecesAndAtStageZeroAtOnce
     Show(top);
     EXPECT_EQ(RunUntilEnd(top), 42) << "no campaign car at this level";
     top.onTerm();
+}
+
+TEST_F(CampaignPagesTest, TheColourPageLosesNoTouchWhileItsPictureStandsAndPaintsTheEntrysColour) {
+    // The campaign car's default colours.
+    std::filesystem::create_directories("data/Car");
+    std::filesystem::copy(test::BuildPath("tree/data/Car/color"), "data/Car/color");
+    Game::CarColorManager::Initialize();
+    ASSERT_TRUE(RunFramesUntil([] { return !Game::CarColorManager::IsLoading(); }));
+    auto& colour = PageOf<CC181_7>(146);
+    CTLayoutSelectEventInOut& selector = *colour.getEventLayouts().front();
+    Show(colour);
+    ASSERT_GE(colour.getColours().size(), 2u);
+
+    // The page turns its selector on every other frame while the picture stands; a touch written before any of
+    // those frames reaches the press step after it.
+    for (int frame = 0; frame < 4; ++frame) {
+        selector.callFunc("selectBtn", Int(colour.getSelectedColour()));
+        colour.onCtrl();
+        EXPECT_EQ(selector.getMCEvent(), kEventPress) << frame;
+        colour.onPress();
+    }
+
+    selector.callFunc("selectBtn", Int(2));
+    colour.onCtrl();
+    colour.onPress();
+    EXPECT_EQ(colour.getSelectedColour(), 2);
+    ASSERT_TRUE(Step(colour, [&] {
+        colour.onCtrl();
+        return shared.m_valueStore.exists("createcar_C181");
+    }));
+    EXPECT_EQ(shared.m_valueStore.getInt("def_carcolor_C181"), colour.getColours()[1].index);
+    EXPECT_EQ(shared.m_pageTexts["text_color_name00"], colour.getColours()[1].name);
+    colour.onTerm();
+    Game::CarColorManager::Finalize();
 }
 
 TEST_F(CampaignPagesTest, TheNameIsJudgedAndARefusedNameBecomesTheGuestsWhenTheTimeIsUp) {

@@ -896,9 +896,8 @@ int CC181_7::onCtrlImpl(int reason) {
             m_rValueStore.setInt(kCarBuilt, 1);
             selector().disableEvent();
         } else {
-            // A colour pressed in this frame keeps the selector off until its picture is ready; a press that the
-            // selector holds is not undone by turning on what is on already.
-            if (m_rValueStore.exists(kCarBuilt) && selector().getMCEvent() == kEventsOff) {
+            // A colour pressed in this frame keeps the selector off until its picture is ready.
+            if (m_rValueStore.exists(kCarBuilt)) {
                 selector().enableEvent();
             }
             m_niPicture = 0;

@@ -163,7 +163,7 @@ void CTLayoutEventInOut::startInWithEvents(bool enable) {
 }
 
 void CTLayoutEventInOut::enableEvent() {
-    if (isInEnd()) {
+    if (isInEnd() && getInt(var::kEvent) == kEventsOff) {
         setInt(var::kEvent, kEventNone);
     }
 }

@@ -129,7 +129,8 @@ public:
     /// Comes in with its events off; `enable` is the movie's own default for turning them on.
     virtual void startInWithEvents(bool enable);
 
-    /// Turns events on, once the in-animation has ended.
+    /// Turns events on, once the in-animation has ended. Events that are on already stay as they are: a touch that
+    /// the movie has written and the page not yet taken is kept, so a page may turn its events on every frame.
     void enableEvent();
     /// Turns events off unless one is pending, which the page can still take.
     void disableEvent();
