@@ -83,6 +83,11 @@ constexpr Scenario kScenarios[] = {
      "a wheel and its colour are put on the turning car and OK saves them with one UpdateCar; in the next visit a "
      "change taken back sends nothing",
      PlayTerminalDressUp, 1, nullptr, 0s},
+    {"terminal-succession",
+     "an old magnetic card with car 20 is read and accepted; a word of the dictionary is refused as the car's name and "
+     "an empty name becomes the default; the server prepares and completes the take-over, the card comes back marked "
+     "and printed, and the same card again cannot be used; car 3 shows its preview and quitting gives the card back",
+     PlayTerminalSuccession, 1, nullptr, 132s},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "

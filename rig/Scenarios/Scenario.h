@@ -110,6 +110,7 @@ void PlayTerminalPlayerData(Visit& visit);
 // TerminalServiceScenarios.cpp.
 void PlayTerminalCardSale(Visit& visit);
 void PlayTerminalDressUp(Visit& visit);
+void PlayTerminalSuccession(Visit& visit);
 
 // CarCampaignScenario.cpp.
 void PlayCarCampaign(Visit& visit);

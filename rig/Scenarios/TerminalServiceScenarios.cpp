@@ -1,6 +1,9 @@
 // The terminal's car services: the card sale with coins, with credits short and the coins inserted after, with an
-// empty stacker and in free play; the dress-up of a car with earned parts, saved once and left unchanged once.
+// empty stacker and in free play; the dress-up of a car with earned parts, saved once and left unchanged once; the
+// take-over of a car from an old magnetic card.
 #include <string>
+
+#include "APP/Device/PreviousCard/clK527CardData.h"
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/System/Protobuf/service.pb.h"
@@ -38,6 +41,21 @@ constexpr Point kSecondColour = {865, 575};
 constexpr Point kDressUpOk = {680, 706};
 
 constexpr std::uint32_t kDressUpCard = 51;
+constexpr std::uint32_t kSuccessionCard = 52;
+
+// The take-over: the top menu's door, the first page's and the accepted card's buttons, the name keyboard's keys of
+// its capitals page, its clear and decide keys, and the confirmation's buttons.
+constexpr Point kTakeOverDoor = {680, 245};
+constexpr Point kReadCard = {470, 552};
+constexpr Point kNameTheCar = {680, 552};
+constexpr Point kKeyJ = {649, 413};
+constexpr Point kKeyE = {329, 413};
+constexpr Point kKeyR = {1161, 413};
+constexpr Point kKeyK = {713, 413};
+constexpr Point kClearKey = {977, 609};
+constexpr Point kDecideKey = {1191, 609};
+constexpr Point kTakeOver = {400, 532};
+constexpr Point kQuit = {680, 532};
 constexpr int kSettleFrames = 60;
 constexpr int kPreviewFrames = 120;  ///< The preview car loads and turns to its view.
 
@@ -114,6 +132,54 @@ void OpenDressUp(Visit& visit, Cabinet& terminal, const IcCard& card, const std:
     PhotographSettled(visit, terminal, "C091/54", title, kPreviewFrames);
 }
 
+/// The previous title's card of a car, as the shop's owner brings it.
+MagneticCard MakePreviousCard(std::uint32_t carCode) {
+    clK527CardData record;
+    record.setName(u"ＯＬＤ");
+    record.carCode = carCode;
+    record.niId1 = 4100 + carCode;
+    record.niId2 = 7;
+    return {record.encode(), ""};
+}
+
+void LogIn(Visit& visit, Cabinet& terminal, const IcCard& card) {
+    TouchAttract(visit, terminal);
+    visit.WaitForScreen(terminal, "C051/11");
+    terminal.Hardware().Reader()->Present(card);
+    visit.WaitForScreen(terminal, "C051/19");
+    terminal.Hardware().Reader()->Withdraw();
+    WaitSettled(visit, terminal, "C051/19");
+}
+
+/// Into the take-over's read page, and the card into the reader once it waits for one.
+void InsertPreviousCard(Visit& visit, Cabinet& terminal, MagneticCard card, const std::string& title) {
+    Tap(visit, terminal, kTakeOverDoor, "C071/39");
+    PhotographSettled(visit, terminal, "C071/39", title + "-start");
+    Tap(visit, terminal, kReadCard, "C071/42");
+    PhotographSettled(visit, terminal, "C071/42", title + "-insert");
+    visit.shop.WaitFor("the card reader to wait for a card",
+                       [&] { return terminal.Hardware().Magnetic()->IsWaitingForCard(); });
+    Visit::Expect(terminal.Hardware().Magnetic()->Insert(std::move(card)), "the card reader takes the card");
+}
+
+MagneticCard TakePreviousCard(Visit& visit, Cabinet& terminal) {
+    std::optional<MagneticCard> card;
+    visit.shop.WaitFor("the old card to come out", [&] {
+        terminal.Attend();
+        return (card = terminal.Hardware().Magnetic()->Take()).has_value();
+    });
+    return *card;
+}
+
+std::size_t CountRequests(const Shop& shop, const std::string& method) {
+    const std::string log = shop.ReadServerLog();
+    std::size_t count = 0;
+    for (std::size_t at = log.find(method); at != std::string::npos; at = log.find(method, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 /// A touch on the selector, photographed once the car shows it.
 void Choose(Visit& visit, Cabinet& terminal, Point point, const std::string& title) {
     TouchOnce(terminal, point);
@@ -162,6 +228,72 @@ void PlayTerminalDressUp(Visit& visit) {
     PhotographSettled(visit, terminal, "C091/55", "dressup-unchanged", kSettleFrames);
     WaitForAttractAgain(visit, terminal);
     Visit::Expect(CountCarUpdates(shop) == updates + 1, "an unchanged car sends nothing");
+    visit.CheckPhotographs();
+}
+
+void PlayTerminalSuccession(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    const IcCard card = MakeIcCard(kSuccessionCard);
+    shop.GiveCars(card,
+                  {{.name = "FIRST", .visualModel = 1, .model = getCarModel(1), .manufacturer = getCarSpec(1).maker}});
+    shop.SwitchOn(terminal, Program::Probed);
+
+    // Car 20 of an old card: accepted, named, confirmed, prepared and completed on the server.
+    LogIn(visit, terminal, card);
+    InsertPreviousCard(visit, terminal, MakePreviousCard(20), "succession");
+    PhotographSettled(visit, terminal, "C071/46", "succession-accepted");
+    Tap(visit, terminal, kNameTheCar, "C071/49");
+    PhotographSettled(visit, terminal, "C071/49", "succession-name", kPreviewFrames);
+    // A word of the dictionary is refused; an empty name becomes the default.
+    for (const Point key : {kClearKey, kKeyJ, kKeyE, kKeyR, kKeyK}) {
+        TouchOnce(terminal, key);
+        WaitSettled(visit, terminal, "C071/49", kRetouchFrames / 3);
+    }
+    PhotographSettled(visit, terminal, "C071/49", "succession-name-typed");
+    TouchOnce(terminal, kDecideKey);
+    PhotographSettled(visit, terminal, "C071/49", "succession-name-refused", kSettleFrames);
+    Visit::Expect(terminal.CurrentScreen().starts_with("C071/49"), "a word of the dictionary is refused");
+    TouchOnce(terminal, kClearKey);
+    WaitSettled(visit, terminal, "C071/49", kRetouchFrames / 3);
+    Tap(visit, terminal, kDecideKey, "C071/47");
+    PhotographSettled(visit, terminal, "C071/47", "succession-confirm");
+    const std::size_t prepared = CountRequests(shop, "prepare_car_succession");
+    const std::size_t succeeded = CountRequests(shop, "succeed_car");
+    Tap(visit, terminal, kTakeOver, "C071/50");
+    PhotographSettled(visit, terminal, "C071/50", "succession-player");
+    PhotographSettled(visit, terminal, "C071/51", "succession-car");
+    const MagneticCard returned = TakePreviousCard(visit, terminal);
+    PhotographSettled(visit, terminal, "C071/52", "succession-closing");
+    Visit::Expect(CountRequests(shop, "prepare_car_succession") == prepared + 1, "the server prepared the take-over");
+    Visit::Expect(CountRequests(shop, "succeed_car") == succeeded + 1, "the server completed the take-over");
+    Visit::Expect(returned.image.has_value() && clK527CardData(*returned.image).isDtor(),
+                  "the old card comes back marked as taken over");
+    Visit::Expect(!returned.printed.empty(), "the old card has its search code printed on it");
+    TapAway(visit, terminal, kNoticeButton, "C071/52");
+    WaitForAttractAgain(visit, terminal);
+
+    // The same card again: it cannot be used.
+    LogIn(visit, terminal, card);
+    InsertPreviousCard(visit, terminal, returned, "succession-again");
+    PhotographSettled(visit, terminal, "C071/44", "succession-used-card");
+    TapAway(visit, terminal, kNoticeButton, "C071/44");
+    TakePreviousCard(visit, terminal);
+    WaitSettled(visit, terminal, "C071/42");
+    Tap(visit, terminal, kFinishButton, "C021/8");
+    WaitForAttractAgain(visit, terminal);
+
+    // Car 3: the preview with its logo, then quitting at the confirmation gives the card back.
+    LogIn(visit, terminal, card);
+    InsertPreviousCard(visit, terminal, MakePreviousCard(3), "succession-low");
+    PhotographSettled(visit, terminal, "C071/48", "succession-preview", kPreviewFrames);
+    Tap(visit, terminal, kReadCard, "C071/49");
+    WaitSettled(visit, terminal, "C071/49", kPreviewFrames);
+    Tap(visit, terminal, kDecideKey, "C071/47");
+    Tap(visit, terminal, kQuit, "C071/2");
+    TakePreviousCard(visit, terminal);
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(CountRequests(shop, "prepare_car_succession") == prepared + 1, "quitting asks the server nothing");
     visit.CheckPhotographs();
 }
 

@@ -22,7 +22,7 @@ constexpr PageMaker kMakers[] = {
     {"CC061_3", &Make<CC061_3>},     {"CC061_4", &Make<CC061_4>},     {"CC061_5", &Make<CC061_5>},
     {"CC091_1", &Make<CC091_1>},     {"CC091_2", &Make<CC091_2>},     {"CC071_3", &Make<CC071_3>},
     {"CC071_3_1", &Make<CC071_3_1>}, {"CC071_6_1", &Make<CC071_6_1>}, {"CC071_6_2", &Make<CC071_6_2>},
-    {"CC071_10", &Make<CC071_10>},
+    {"CC071_10", &Make<CC071_10>},   {"CC071_8", &Make<CC071_8>},     {"CC071_7_1", &Make<CC071_7_1>},
 };
 
 }  // namespace
@@ -38,6 +38,9 @@ std::unique_ptr<IPage> MakeCarServicesPage(const PageClassRow& row, CLocalShared
         if (succession.name == row.name) {
             return std::make_unique<CC071_1>(row, shared, succession.role);
         }
+    }
+    if (row.name == "CC071_9_1" || row.name == "CC071_9_2") {
+        return std::make_unique<CC071_9>(row, shared, row.name == "CC071_9_2");
     }
     if (row.name == "CC071_4" || row.name == "CC071_5") {
         return std::make_unique<CC071_4>(row, shared, row.name == "CC071_5");

@@ -59,11 +59,7 @@ bool CC061_1::onWaitImpl() {
 }
 
 int CC061_1::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && m_pComButton != nullptr) {
-        stopInput();
-        return pressFromCode(*m_pComButton, BtnIDFinish);
-    }
-    return kCtrlNothing;
+    return m_pComButton != nullptr ? pressAtCountdown(reason, *m_pComButton) : kCtrlNothing;
 }
 
 void CC061_1::onPressImpl() {
@@ -99,8 +95,7 @@ bool CC061_2::onWaitImpl() {
 
 int CC061_2::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown && m_pComButton != nullptr) {
-        stopInput();
-        return pressFromCode(*m_pComButton, BtnIDFinish);
+        return pressAtCountdown(reason, *m_pComButton);
     }
     credit().update();
     purchase().update();

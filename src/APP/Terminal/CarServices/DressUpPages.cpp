@@ -51,12 +51,7 @@ void CC091_1::onPreCtrl() {
 }
 
 int CC091_1::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && m_pComButton != nullptr) {
-        stopInput();
-        m_pComButton->callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(BtnIDFinish)));
-        return kCtrlPressNext;
-    }
-    return kCtrlNothing;
+    return m_pComButton != nullptr ? pressAtCountdown(reason, *m_pComButton) : kCtrlNothing;
 }
 
 void CC091_1::onPressImpl() {

@@ -7,6 +7,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Protobuf/service.pb.h"
+#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/MgCardWrapper.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
@@ -85,12 +86,7 @@ void CC071_1::onInitImpl() {
 }
 
 int CC071_1::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && m_pComButton != nullptr) {
-        stopInput();
-        m_pComButton->callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(BtnIDFinish)));
-        return kCtrlPressNext;
-    }
-    return kCtrlNothing;
+    return m_pComButton != nullptr ? pressAtCountdown(reason, *m_pComButton) : kCtrlNothing;
 }
 
 void CC071_1::onPressImpl() {
@@ -418,11 +414,7 @@ bool CC071_6_1::onWaitImpl() {
 }
 
 int CC071_6_1::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && m_pComButton != nullptr) {
-        stopInput();
-        return pressFromCode(*m_pComButton, BtnIDFinish);
-    }
-    return kCtrlNothing;
+    return m_pComButton != nullptr ? pressAtCountdown(reason, *m_pComButton) : kCtrlNothing;
 }
 
 void CC071_6_1::onPressImpl() {
@@ -444,11 +436,7 @@ void CC071_6_2::onInitImpl() {
 }
 
 int CC071_6_2::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && m_pComButton != nullptr) {
-        stopInput();
-        return pressFromCode(*m_pComButton, BtnIDFinish);
-    }
-    return kCtrlNothing;
+    return m_pComButton != nullptr ? pressAtCountdown(reason, *m_pComButton) : kCtrlNothing;
 }
 
 void CC071_6_2::makeRequest(pb::PrepareCarSuccessionRequest& request) {
@@ -490,6 +478,289 @@ void CC071_6_2::onPressImpl() {
         setTransEventIdx(Compiled(49));
         break;
     }
+}
+
+// Page 49 ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+struct KeyText {
+    const char* key;
+    int message;
+};
+/// The keyboard's captions: the guide, the two delete keys and the four character pages.
+constexpr KeyText kNameTexts[] = {{"but_text01_00", 43000},  {"but_text01_01", 43001},  {"text_del_btn00", 43005},
+                                  {"text_del_btn01", 28052}, {"text_cha_btn00", 21022}, {"text_cha_btn01", 21023},
+                                  {"text_cha_btn02", 21024}, {"text_cha_btn03", 21025}};
+constexpr int kTurningMotion = 1;
+constexpr std::int16_t kFirstFrame = 20;
+
+}  // namespace
+
+CC071_8::CC071_8(const PageClassRow& row, CLocalShared& shared)
+    : CPageBase(row, shared), m_name(*this, keyboard(), "CC071_8") {}
+
+void CC071_8::onInitImpl() {
+    setBackground(m_rShared);
+    for (const KeyText& text : kNameTexts) {
+        setPageText(text.key, message(text.message));
+    }
+    m_name.start(isJapaneseLocale());
+    // The back of the first visit, from the car's preview or from the accepted card, holds for every later visit.
+    if (m_rValueStore.exists("first") && m_rValueStore.exists("prev_idx")) {
+        m_usPrevEventIdx = m_rValueStore.takeInt("prev_idx");
+    }
+}
+
+bool CC071_8::onWaitImpl() {
+    if (!isJapaneseLocale()) {
+        keyboard().setBtnStatesText("104:2,105:2");
+    }
+    if (m_rValueStore.exists("createcar")) {
+        m_rValueStore.takeInt("createcar");
+        Q7pCarRecord record;
+        if (!mkMenuCarAtMCard(m_rShared.m_mgCardImage, m_rCar2D, kFirstViewMenuCar, record,
+                              m_rShared.m_rHolders.m_loadUser.response(), false)) {
+            freeze();
+        }
+        return false;
+    }
+    if (!isCarDispReady()) {
+        return false;
+    }
+    m_rCar2D.regist(&keyboard(), {{"cardummy_t00.tga", kFirstViewMenuCar}});
+    m_rCar2D.setFrame(kFirstFrame);
+    m_rCar2D.setMotion(kTurningMotion);
+    if (m_rValueStore.exists("first")) {
+        m_rValueStore.takeInt("first");
+        if (getHeaderTimerRemain(m_pHeader) * 60 < kFirstVisitCountdown) {
+            m_rValueStore.setInt(kKeyHeaderCount, kFirstVisitCountdown);
+        }
+    }
+    const std::string stored = m_rValueStore.exists("carname") ? m_rValueStore.getStr("carname") : std::string();
+    if (!stored.empty()) {
+        m_name.setName(stored);
+    }
+    return true;
+}
+
+void CC071_8::onPreCtrl() {
+    if (isCarDispReady()) {
+        m_rCar2D.addFrame(1);
+        m_rCar2D.setMotion(kTurningMotion);
+    }
+}
+
+void CC071_8::onPressImpl() {
+    const int key = keyboard().takeSelectedId();
+    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
+        playTerminalSe(kToneKey);
+        m_name.mirror();
+    } else if (key == kNameDeleteKey || key == kNameClearKey) {
+        playTerminalSe(kToneBack);
+        m_name.mirror();
+    } else if (key >= kNameFirstPageKey && key <= kNameLastPageKey) {
+        playTerminalSe(kToneDecide);
+    } else if (key == kNameDecideKey) {
+        if (m_pHeader != nullptr) {
+            m_pHeader->stopCountDown();
+        }
+        disableEvents();
+        m_name.decide();
+    } else {
+        playTerminalSe(kToneDecide);
+        m_rValueStore.setInt("next_idx", ToInt(kOpenGuide));
+        m_rValueStore.setStr("carname", m_name.getInputName());
+        setTransEventIdx(kOpenGuide);
+    }
+}
+
+void CC071_8::onReleaseImpl() {
+    const int key = keyboard().takeSelectedId();
+    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
+        m_name.clearTouchedKey();
+    }
+}
+
+int CC071_8::onCtrlImpl(int reason) {
+    switch (m_name.getCheck()) {
+    case NameCheck::Checking:
+    case NameCheck::Accepted:
+        if (m_name.step() == NameStep::Refused) {
+            enableEvents();
+            if (m_pHeader != nullptr) {
+                m_pHeader->startCountDown();
+            }
+        }
+        return kCtrlNothing;
+    case NameCheck::Store:
+        if (m_name.step() == NameStep::Ready) {
+            m_rValueStore.setStr("carname", m_name.getInputName());
+            setTransEventIdx(Compiled(44));
+        }
+        return kCtrlNothing;
+    case NameCheck::Input:
+        break;
+    }
+    return pressAtCountdown(reason, comButtons());
+}
+
+int CC071_8::onPrev() {
+    m_rValueStore.setStr("carname", m_name.getInputName());
+    return 1;
+}
+
+// Page 48 ------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int16_t kPreviewFrame = 27;
+constexpr int kPreviewMotion = 5;
+constexpr int kResultMotion = 1;
+
+}  // namespace
+
+int CC071_7_1::logoVariantOf(std::uint32_t visualModel) {
+    constexpr std::uint32_t kFirstLogoModel = 71;
+    constexpr std::uint32_t kSecondLogoModel = 70;
+    if (visualModel == kFirstLogoModel) {
+        return 0;
+    }
+    return visualModel == kSecondLogoModel ? 1 : 2;
+}
+
+void CC071_7_1::onInitImpl() {
+    setBackground(m_rShared);
+    setPageText("but_text00", message(kMsgOk));
+    setPageText("but_text01_00", message(kMsgGuideFirst));
+    setPageText("but_text01_01", message(kMsgGuideSecond));
+    m_usWait = 0;
+}
+
+bool CC071_7_1::onWaitImpl() {
+    if (m_usWait < CC071_6_1::kWaitCalls) {
+        ++m_usWait;
+        return false;
+    }
+    const pb::LoadUserResponse& user = m_rShared.m_rHolders.m_loadUser.response();
+    if (m_rValueStore.exists("createcar")) {
+        m_rValueStore.takeInt("createcar");
+        Q7pCarRecord record;
+        if (!mkMenuCarAtMCard(m_rShared.m_mgCardImage, m_rCar2D, kFirstViewMenuCar, record, user, false)) {
+            freeze();
+        }
+        return false;
+    }
+    if (!isCarDispReady()) {
+        return false;
+    }
+    m_rCar2D.regist(&window(), {{"c071_07_01_car00.tga", kFirstViewMenuCar}});
+    m_rCar2D.setFrame(kPreviewFrame);
+    m_rCar2D.setMotion(kPreviewMotion);
+    Q7pCarRecord previous;
+    Q7p2Q8CarRecord converted;
+    if (readSuccessionCar(m_rShared.m_mgCardImage, previous, converted, "", user.has_team_id()) == 0) {
+        Sys::Printf(Sys::kLogErrorT, "CC071_7_1::onWaitImpl()() mcard hardware error\n");
+        freeze();
+        return true;
+    }
+    window().setInt("car_logo_select00", logoVariantOf(converted.visualModel));
+    return true;
+}
+
+void CC071_7_1::onPreCtrl() {
+    // A car built from the card can finish after the first ask for its picture: it is asked for again, standing still.
+    if (isCarDispReady()) {
+        m_rCar2D.setMotion(kPreviewMotion);
+    }
+}
+
+int CC071_7_1::onCtrlImpl(int reason) {
+    return m_pComButton != nullptr ? pressAtCountdown(reason, *m_pComButton) : kCtrlNothing;
+}
+
+void CC071_7_1::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (window().takeSelectedId() == 1) {
+        m_rValueStore.setInt("prev_idx", 43);
+        setTransEventIdx(Compiled(44));
+    } else {
+        m_rValueStore.setInt("next_idx", 47);
+        setTransEventIdx(kOpenGuide);
+    }
+}
+
+// Pages 50 and 51 ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+enum ResultMessage : int { kMsgRegion = 21026, kMsgSearchCode = 21027 };
+/// The result windows' sounds: the car coming in, and the car's window.
+constexpr int kSoundBankResult = 3;
+constexpr int kToneCarIn = 17;
+constexpr int kToneCarWindow = 16;
+constexpr int kToneResultEnd = 36;
+
+}  // namespace
+
+void CC071_9::onInitImpl() {
+    setBackground(m_rShared);
+    if (m_bCarWindow) {
+        return;
+    }
+    setPageText("data_name00", message(kMsgRegion));
+    setPageText("data_name01", message(kMsgSearchCode));
+    setPageText("administrative_divisions00", getRegionNameText(getShopRegionId()));
+    setPageText("retrieval_num00", toFullWidth(m_rShared.m_rHolders.m_prepareCarSuccession.response().search_code()));
+    setPageText("user_name00", m_rValueStore.exists("carname") ? m_rValueStore.getStr("carname") : std::string());
+    if (!m_rValueStore.exists("createcar")) {
+        m_rValueStore.setInt("createcar", 1);
+    }
+}
+
+bool CC071_9::onWaitImpl() {
+    if (m_bCarWindow) {
+        m_rCar2D.regist(&widgetAt(0), {{"cmn_car_dummy06.tga", kFirstViewMenuCar}});
+        m_rCar2D.setFrame(0);
+        m_rCar2D.setMotion(kResultMotion);
+        playTerminalSe(kToneCarWindow);
+        return true;
+    }
+    if (m_rValueStore.exists("createcar")) {
+        // The new car in the player's team colours, where the picture before had none.
+        m_rValueStore.takeInt("createcar");
+        Q7pCarRecord record;
+        if (!mkMenuCarAtMCard(m_rShared.m_mgCardImage, m_rCar2D, kFirstViewMenuCar, record,
+                              m_rShared.m_rHolders.m_loadUser.response(), true)) {
+            freeze();
+        }
+        return false;
+    }
+    if (!isCarDispReady()) {
+        return false;
+    }
+    m_rCar2D.regist(&widgetAt(0), {{"cmn_car_dummy00.tga", kFirstViewMenuCar}});
+    m_rCar2D.setFrame(20);
+    m_rCar2D.setMotion(kResultMotion);
+    playTerminalSe(kToneCarIn, kSoundBankResult);
+    return true;
+}
+
+void CC071_9::onPreCtrl() {
+    // As on the preview: the picture of the car just built is asked for until it has come, and does not turn.
+    if (!m_bCarWindow && isCarDispReady()) {
+        m_rCar2D.setMotion(kResultMotion);
+    }
+}
+
+int CC071_9::onCtrlImpl(int reason) {
+    if (reason == kReasonTimeout) {
+        if (m_bCarWindow) {
+            playTerminalSe(kToneResultEnd);
+        }
+        setTransEventIdx(Compiled(44));
+    }
+    return kCtrlNothing;
 }
 
 // Page 52 ------------------------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "APP/Terminal/Framework/NameEntry.h"
 #include "APP/Terminal/Framework/PageBase.h"
 
 namespace k529::protobuf {
@@ -135,6 +136,68 @@ private:
     void onPressImpl() override;
 
     CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+};
+
+/// Page 49: the car's name, at most five characters on the keyboard, beside the car turning; the word filter judges
+/// it, and an empty name becomes ＧＵＥＳＴ. Every visit restores the keyboard from the stored name.
+class CC071_8 final : public CPageBase {
+public:
+    CC071_8(const PageClassRow& row, CLocalShared& shared);
+
+    /// The header's seconds that the first visit tops the countdown up to, in frames.
+    static constexpr std::uint16_t kFirstVisitCountdown = 5940;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    void onPreCtrl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void onReleaseImpl() override;
+    int onPrev() override;
+    void onTermImpl() override { m_name.stop(); }
+
+    CTLayoutSelectEventInOut& keyboard() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+
+    CNameEntry m_name;
+};
+
+/// Page 48: the car of a card below code 15, whose dress-up the take-over clears, with one of three logo variants;
+/// on to its name, or the guide.
+class CC071_7_1 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    /// The logo variant of a converted display model: 0 for 71, 1 for 70, 2 for any other.
+    static int logoVariantOf(std::uint32_t visualModel);
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    void onPreCtrl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+
+    std::uint16_t m_usWait = 0;
+};
+
+/// Pages 50 and 51: the result windows of a completed take-over, the player's and then the car's, each with the new
+/// car and leaving by its own time.
+class CC071_9 final : public CPageBase {
+public:
+    CC071_9(const PageClassRow& row, CLocalShared& shared, bool carWindow)
+        : CPageBase(row, shared), m_bCarWindow(carWindow) {}
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    void onPreCtrl() override;
+    int onCtrlImpl(int reason) override;
+
+    bool m_bCarWindow;
 };
 
 /// Page 52: the closing notice, with the cars the player may still own.
