@@ -140,7 +140,17 @@ void Cabinet::Attend() {
         m_screen->ForwardInput(m_process->Id(), *m_controls);
     }
     ProbeReport report;
-    while (m_probe >= 0 && recv(m_probe, &report, sizeof(report), MSG_DONTWAIT) == sizeof(report)) {
+    while (m_probe >= 0) {
+        // The real length, so that a probe of another build, whose report is longer or shorter, is named at once.
+        const ssize_t size = recv(m_probe, &report, sizeof(report), MSG_DONTWAIT | MSG_TRUNC);
+        if (size <= 0) {
+            break;  // None yet, or the game has ended.
+        }
+        if (size != sizeof(report)) {
+            throw std::runtime_error("the " + Name() + "'s probe sends reports of " + std::to_string(size) +
+                                     " bytes where this rig reads " + std::to_string(sizeof(report)) +
+                                     ": bin/cabinet_probe and bin/shop are of different builds");
+        }
         m_report = report;
         m_shownScreens.insert(CurrentScreen());
         if (report.isHolding) {
