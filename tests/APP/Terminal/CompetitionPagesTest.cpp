@@ -13,6 +13,7 @@
 #include "APP/Terminal/Competition/CompetitionPages.h"
 #include "APP/Terminal/Competition/CompetitionRequests.h"
 #include "APP/Terminal/Competition/CompetitionTexts.h"
+#include "APP/Terminal/Framework/LayoutTimer.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TranMain.h"
@@ -453,6 +454,117 @@ TEST_F(NamePlatePageTest, APlateThatWasNotEarnedIsKeptUntilThePlayerChooses) {
     EXPECT_EQ(Press(again, 0, 6), 61);
     EXPECT_EQ(Saved()->nameplate(), 0u);
     again.onTerm();
+}
+
+}  // namespace
+}  // namespace tlayout
+
+namespace tlayout {
+namespace {
+
+class OpponentPageTest : public CompetitionPagesTest {
+protected:
+    /// The latest competition named by the server, and the target that the phase page's query brought.
+    void Latest(int latest, int targetCompetition) {
+        if (GhostCompetitionTargetMgr::GetInstance() == nullptr) {
+            ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
+        }
+        pb::RegisterSystemInfoResponse registration;
+        registration.set_latest_competition_id(static_cast<std::uint32_t>(latest));
+        GhostCompetitionTargetMgr::GetInstance()->SetRegisterSystemInfoResponse(registration);
+        Sys::Net::PendingCall<pb::GhostCompetitionTarget>& call = shared.m_rHolders.m_ghostCompetitionTarget.begin();
+        pb::GhostCompetitionTarget& target = call.GetResponse();
+        target.set_competition_id(static_cast<std::uint32_t>(targetCompetition));
+        target.set_special_ghost_id(900 + static_cast<std::uint32_t>(targetCompetition));
+        target.mutable_ghost_car()->mutable_car()->set_name("CHAMPION");
+        target.mutable_ghost_car()->mutable_car()->set_last_played_at(1367884800);  // 7 May 2013
+        target.mutable_ghost_car()->set_area(3);
+        target.mutable_competition_schedule()->set_qualifying_period_start_at(1367884800);
+        target.mutable_competition_schedule()->set_competition_end_at(1369008000);
+        call.MakeClosure()->Run();
+    }
+    bool Registered() { return shared.m_rHolders.m_registerOpponentGhost.call() != nullptr; }
+};
+
+TEST_F(OpponentPageTest, TheLatestTargetIsShownAndRegisteredAfterTheConfirmation) {
+    Latest(1, 1);
+    CC110_5_1& page = Show<CC110_5_1>(155);
+    EXPECT_EQ(Text("text_tab01"), "1\uff0f1");
+    EXPECT_EQ(page.getEventLayouts()[0]->getBtnStatesText(), "1:2,2:2,10:3");
+    EXPECT_EQ(Text("text_name00"), "CHAMPION");
+    EXPECT_EQ(Text("text_save_date00").substr(0, 8), "2013.05.");
+    EXPECT_EQ(Text("text_area_info02").substr(Text("text_area_info02").find(':')), ":2013.5.7\uff5e20");
+
+    EXPECT_EQ(Press(page, 0, 51, 3), -1) << "no popup to answer";
+    EXPECT_EQ(Press(page, 0, 3, 3), -1);
+    EXPECT_TRUE(page.isPopupOpen());
+    EXPECT_EQ(page.getEventLayouts()[0]->getVar("btn_states").as_text(), std::string("1:2,2:2,3:1,50:4,51:4"));
+    EXPECT_EQ(Press(page, 0, 1, 3), -1) << "the tabs wait under the popup";
+    EXPECT_EQ(Press(page, 0, 50), 60);
+    EXPECT_TRUE(Registered());
+    page.onTerm();
+
+    // The result's button leads back to the same competition with the popup closed.
+    shared.m_valueStore.setInt("netC110_5_1ToT110_2", 1);
+    CC110_5_3& result = Show<CC110_5_3>(156);
+    EXPECT_EQ(Press(result, 0, 1), 34);
+    result.onTerm();
+    CC110_5_1& back = Show<CC110_5_1>(155);
+    EXPECT_EQ(back.getCompeIdx(), 0);
+    EXPECT_FALSE(back.isPopupOpen());
+    EXPECT_FALSE(shared.m_valueStore.exists("netC110_5_1ToT110_2"));
+    back.onTerm();
+}
+
+TEST_F(OpponentPageTest, ATabAsksForItsTargetAndOnlyTheTargetOfTheCompetitionShownIsRegistered) {
+    Latest(3, 3);
+    CC110_5_1& page = Show<CC110_5_1>(155);
+    EXPECT_EQ(page.getCompeIdx(), 2);
+    EXPECT_EQ(Press(page, 0, 1), 59);
+    EXPECT_EQ(page.getCompeIdx(), 1);
+    EXPECT_TRUE(shared.m_valueStore.exists("netC110_5_1ToT111"));
+    page.onTerm();
+
+    // The target held is still competition 3's: competition 2 registers nothing until its own has come.
+    CC110_5_1& second = Show<CC110_5_1>(155);
+    EXPECT_EQ(second.getCompeIdx(), 1);
+    Press(second, 0, 3, 3);
+    EXPECT_EQ(Press(second, 0, 50, 5), -1);
+    EXPECT_FALSE(Registered());
+    second.onTerm();
+}
+
+TEST_F(OpponentPageTest, WithoutACompetitionNothingIsAskedOrRegistered) {
+    Latest(0, 0);
+    CC110_5_1& page = Show<CC110_5_1>(155);
+    EXPECT_EQ(page.getCompeIdx(), -1);
+    EXPECT_EQ(page.getEventLayouts()[0]->getBtnStatesText(), "1:2,2:2,10:3");
+    EXPECT_EQ(Press(page, 0, 2, 3), -1);
+    EXPECT_EQ(Press(page, 0, 3, 3), -1);
+    EXPECT_EQ(Press(page, 0, 50, 5), -1);
+    EXPECT_FALSE(Registered());
+    page.onTerm();
+}
+
+TEST_F(OpponentPageTest, EveryCompetitionPageFinishesWhenTheCountdownRunsOutAndAPlateIsNotSaved) {
+    Latest(2, 2);
+    shared.m_rHolders.m_loadCar.call()->GetResponse().set_owned_nameplates(1);
+    for (const int id : {151, 152, 154, 155, 157, 158, 159, 160}) {
+        shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
+        CPageBase& page = Show<CPageBase>(id);
+        shared.m_layoutTimer.setRemain(0, true);
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main.ctrl();
+            page.update();
+            page.onCtrl();
+            // The finish pressed by the countdown is taken in the next frame.
+            page.onPress();
+            return page.isSetItTransEventIdx();
+        })) << id;
+        EXPECT_EQ(page.getTransEventIdx(), 27) << id;
+        page.onTerm();
+    }
+    EXPECT_EQ(shared.m_rHolders.m_updateCar.call(), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,12 @@ std::unique_ptr<IPage> MakeCompetitionPage(const PageClassRow& row, CLocalShared
     if (row.name == "CC110_3") {
         return std::make_unique<CC110_3>(row, shared);
     }
+    if (row.name == "CC110_5_1") {
+        return std::make_unique<CC110_5_1>(row, shared);
+    }
+    if (row.name == "CC110_5_3") {
+        return std::make_unique<CC110_5_3>(row, shared);
+    }
     if (row.name == "CC110_6_1") {
         return std::make_unique<CC110_6_1>(row, shared);
     }

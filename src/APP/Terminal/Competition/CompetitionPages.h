@@ -153,6 +153,50 @@ private:
     std::string m_sBtnStates;  ///< The last state text given to the selector.
 };
 
+/// Page 155: the target ghosts of the competitions held, one a tab with its turning car; the one shown becomes the
+/// car's opponent after a confirmation.
+class CC110_5_1 final : public CCompetitionPage {
+public:
+    using CCompetitionPage::CCompetitionPage;
+
+    /// "Period:2013.5.7～6.2": the qualifying's start to the competition's end, local dates.
+    static std::string makeCompePeriodText(const pb::GhostCompetitionSchedule& schedule);
+
+    int getCompeIdx() const { return m_niCompeIdx; }
+    int getCompeNum() const { return m_niCompeNum; }
+    bool isPopupOpen() const { return m_bPopupOpen != 0; }
+
+protected:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override { return pressFinishAtCountdown(reason); }
+    void onPressImpl() override;
+
+private:
+    const pb::GhostCompetitionTarget& target() const;
+    void settingText(int index);
+    std::string setTabBtn() const;
+    void settingBtn();
+    void setTabNumberText();
+    void changeCompetition();
+    void registerOpponent();
+
+    int m_niCompeIdx = -1;
+    int m_niCompeNum = 0;
+    int m_bPopupOpen = 0;
+};
+
+/// Page 156: the registration's result.
+class CC110_5_3 final : public CCompetitionPage {
+public:
+    using CCompetitionPage::CCompetitionPage;
+
+protected:
+    void onInitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+};
+
 /// Page 157: the information menu.
 class CC110_6_1 final : public CCompetitionPage {
 public:

@@ -1,0 +1,275 @@
+// Pages 155 and 156: a competition's special ghost as the car's opponent.
+#include <algorithm>
+#include <ctime>
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Honor/HonorProc.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/System/Log/Log.h"
+#include "APP/System/Time/DateTime.h"
+#include "APP/Terminal/Competition/CompetitionPages.h"
+#include "APP/Terminal/Competition/CompetitionRequests.h"
+#include "APP/Terminal/Competition/CompetitionTexts.h"
+#include "APP/Terminal/Framework/Car2D.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Framework/TranMain.h"
+#include "common/Text.h"
+
+namespace tlayout {
+namespace {
+
+constexpr std::size_t kChampion = 1;
+constexpr std::size_t kResultWindow = 0;
+
+enum OpponentButton : int { kPrevCompetition = 1, kNextCompetition = 2, kRegister = 3, kYes = 50, kNo = 51 };
+enum PopupMove : int { kPopupStay = 0, kPopupOpen = 1, kPopupClose = 2 };
+
+constexpr std::uint16_t kTargetCar = 10;  ///< The menu car that shows the target.
+constexpr std::int16_t kTargetFrame = 20;
+constexpr int kTargetMotion = 1;
+constexpr int kAreaLabel = 55000;
+constexpr int kPeriodText = 55001;
+
+std::string TitleLine(std::uint32_t title, int line) {
+    const char* text = Mode::HonorProc::GetHonorText(title, line);
+    return text != nullptr && *text != '\0' ? text : " ";
+}
+
+}  // namespace
+
+std::string CC110_5_1::makeCompePeriodText(const pb::GhostCompetitionSchedule& schedule) {
+    const LocalDate start = localDate(static_cast<std::int32_t>(schedule.qualifying_period_start_at()));
+    const LocalDate end = localDate(static_cast<std::int32_t>(schedule.competition_end_at()));
+    const std::string first = common::FormatMessageText(
+        "%s:%d%s%d%s%d", {competitionMessage(kPeriodText), start.year, ".", start.month, ".", start.day});
+    if (start.year != end.year) {
+        return common::FormatMessageText("%s\uff5e%d%s%d%s%d", {first, end.year, ".", end.month, ".", end.day});
+    }
+    if (start.month != end.month) {
+        return common::FormatMessageText("%s\uff5e%d%s%d", {first, end.month, ".", end.day});
+    }
+    return common::FormatMessageText("%s\uff5e%d", {first, end.day});
+}
+
+const pb::GhostCompetitionTarget& CC110_5_1::target() const {
+    return m_rShared.m_rHolders.m_ghostCompetitionTarget.response();
+}
+
+void CC110_5_1::onInitImpl() {
+    m_bPopupOpen = 0;
+    if (m_rValueStore.exists("create_carC110")) {
+        m_rValueStore.takeInt("create_carC110");
+    }
+    if (m_rValueStore.exists("netC110_5_1ToT111") || m_rValueStore.exists("netC110_5_1ToT110_2")) {
+        return;
+    }
+    const int latest = getLatestGhostCompetitionId();
+    m_niCompeIdx = latest - 1;
+    m_niCompeNum = latest;
+}
+
+bool CC110_5_1::onWaitImpl() {
+    if (!m_rValueStore.exists("create_carC110")) {
+        MenuCarEntry entry;
+        entry.slot = kTargetCar;
+        entry.param.setParamProCar(target().ghost_car().car(), false, true);
+        m_rCar2D.mkMenuCars({entry}, 0);
+        m_rValueStore.setInt("create_carC110", 1);
+        return false;
+    }
+    if (!isCarDispReady()) {
+        return false;
+    }
+    CTLayoutSelectEventInOut& champion = select(kChampion);
+    if (m_rValueStore.exists("netC110_5_1ToT110_2")) {
+        // Back from a registration: its popup closes.
+        m_rValueStore.takeInt("netC110_5_1ToT110_2");
+        if (champion.getInt("popup_win_inout") == kPopupOpen) {
+            champion.setInt("popup_win_inout", kPopupClose);
+            m_bPopupOpen = 0;
+            settingBtn();
+        } else {
+            champion.setInt("popup_win_inout", kPopupStay);
+        }
+    } else if (m_rValueStore.exists("netC110_5_1ToT111")) {
+        m_rValueStore.takeInt("netC110_5_1ToT111");
+        m_rCar2D.setFrame(kTargetFrame);
+        m_rCar2D.setMotion(kTargetMotion);
+    } else {
+        m_rCar2D.regist(&champion, {{"cardummy_t00.tga", kTargetCar}});
+        m_rCar2D.setFrame(kTargetFrame);
+        m_rCar2D.setMotion(kTargetMotion);
+    }
+    settingText(m_niCompeIdx);
+    champion.setBtnStatesText(setTabBtn() + ",10:3");
+    return true;
+}
+
+void CC110_5_1::setTabNumberText() {
+    setPageText("text_tab01", std::to_string(m_niCompeIdx + 1) + "\uff0f" + std::to_string(m_niCompeNum));
+}
+
+void CC110_5_1::settingText(int index) {
+    if (index == -1) {
+        return;
+    }
+    const pb::GhostCar& ghost = target().ghost_car();
+    const pb::Car car = ghost.car();
+    if (GhostCompetitionTargetResourceInterface* resource = GhostCompetitionTargetMgr::GetResource();
+        resource != nullptr) {
+        if (const ConventionDispInfo* info = resource->GetConventionDispInfo(index + 1);
+            info != nullptr && info->nameText != nullptr) {
+            setPageText("text_tab00", info->nameText);
+        }
+    }
+    setTabNumberText();
+    setPageText("text_area_info00", competitionMessage(kAreaLabel));
+    setPageText("text_area_info01", getMessageTextOfEntry(static_cast<std::uint16_t>(ghost.area())));
+    setPageText("text_area_info02", makeCompePeriodText(target().competition_schedule()));
+    setPageText("text_name00", car.name());
+    setPageText("text_nr_info00", getRegionNameText(static_cast<int>(car.region_id())));
+    setPageText("text_shogo00", TitleLine(car.title(), 0));
+    setPageText("text_shogo00_00", TitleLine(car.title(), 1));
+    setPageText("text_shogo00_01", TitleLine(car.title(), 2));
+    setPageText("text_car_info00",
+                makePowerText(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
+                              static_cast<int>(car.tune_handling())));
+    setPageText("text_save_shop00", car.last_played_place().shop_name());
+    const std::time_t played = static_cast<std::time_t>(car.last_played_at());
+    std::tm fields{};
+    Sys::Utility::LocalTime(&played, &fields);
+    char date[16] = {};
+    std::strftime(date, sizeof date, "%Y.%m.%d", &fields);
+    setPageText("text_save_date00", date);
+    setPageText("team_name00", car.team_name());
+    CTLayoutBasic& champion = widgetAt(kChampion);
+    const int classId = Mode::GameInfo::GetClassName(static_cast<int>(car.level())).id;
+    champion.setText("tab_info_states",
+                     common::FormatMessageText(
+                         "1:%d:%d:%d", {getAreaIconId(static_cast<int>(ghost.area())), classId / 10, classId % 10}));
+    constexpr int kSmallLogo = 0;
+    setCarLogoTexture(champion.getMovie(), "cmn_car_logo_s04.tga", car, kSmallLogo);
+    setPageText("text_whole_1st_info00", "");
+}
+
+std::string CC110_5_1::setTabBtn() const {
+    const int open = m_bPopupOpen != 0 ? 1 : 0;
+    const int prev = m_niCompeIdx <= 0 ? 2 : open;
+    const int next = m_niCompeIdx >= m_niCompeNum - 1 ? 2 : open;
+    return common::FormatMessageText("1:%d,2:%d", {prev, next});
+}
+
+void CC110_5_1::settingBtn() {
+    const char* rest = m_bPopupOpen != 0 ? ",3:1,50:4,51:4" : ",3:0,50:0,51:0";
+    select(kChampion).setBtnStates(setTabBtn() + rest);
+}
+
+void CC110_5_1::changeCompetition() {
+    settingText(m_niCompeIdx);
+    select(kChampion).setBtnStates(setTabBtn());
+    setTabNumberText();
+    if (!m_rValueStore.exists("netC110_5_1ToT111")) {
+        m_rValueStore.setInt("netC110_5_1ToT111", 1);
+    }
+    requestGhostCompetitionTarget(m_rShared.m_rHolders.m_ghostCompetitionTarget, {m_niCompeIdx + 1, 0, 1});
+    setTransEventIdx_no_boost(Table(59));
+}
+
+void CC110_5_1::registerOpponent() {
+    // Only the target of the competition shown is registered, never one that another page left in the holder.
+    const int competitionId = m_niCompeIdx + 1;
+    if (!isCompetitionId(competitionId) || static_cast<int>(target().competition_id()) != competitionId) {
+        Sys::Printf(Sys::kLogErrorT, "CC110_5_1 no target of competition %d to register\n", competitionId);
+        return;
+    }
+    Sys::Printf(Sys::kLogInfoT, "requestREC \n");
+    const pb::Car car = loadedCar();
+    pb::RegisterOpponentGhostRequest request;
+    makeRegisterOpponentGhostRequest(request, car.car_id(), target().special_ghost_id());
+    RPCCtrlRes<pb::RegisterOpponentGhostResponse>& holder = m_rShared.m_rHolders.m_registerOpponentGhost;
+    holder.prepare();
+    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::register_opponent_ghost, request);
+    setTransEventIdx_no_boost(Table(60));
+}
+
+void CC110_5_1::onPressImpl() {
+    const int button = select(kChampion).takeSelectedId();
+    CTLayoutSelectEventInOut& champion = select(kChampion);
+    if (m_bPopupOpen != 0) {
+        if (button == kYes) {
+            playTerminalSe(kToneDecide);
+            registerOpponent();
+        } else if (button == kNo) {
+            playTerminalSe(kToneDecide);
+            champion.setInt("popup_win_inout", kPopupClose);
+            m_bPopupOpen = 0;
+            settingBtn();
+        }
+        return;
+    }
+    switch (button) {
+    case kPrevCompetition:
+    case kNextCompetition:
+        playTerminalSe(kTonePaging);
+        if (m_niCompeNum < 1) {
+            // No competition has been held: there is no target to ask for.
+            return;
+        }
+        m_niCompeIdx =
+            button == kPrevCompetition ? std::max(m_niCompeIdx - 1, 0) : std::min(m_niCompeIdx + 1, m_niCompeNum - 1);
+        changeCompetition();
+        return;
+    case kRegister:
+        playTerminalSe(kToneDecide);
+        champion.setInt("popup_win_inout", kPopupOpen);
+        m_bPopupOpen = 1;
+        settingBtn();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- Page 156 -------------------------------------------------------------------------------------------------------
+
+void CC110_5_3::onInitImpl() {
+    if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+        bookkeeping->CountUp(Sys::BookKeep::kTTOpe, Sys::BookKeep::TTOpe::kHallOfFameGhostSent, false);
+    }
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+}
+
+int CC110_5_3::onCtrlImpl(int reason) {
+    if (reason != kReasonCountdown) {
+        return kCtrlNothing;
+    }
+    Sys::Printf(Sys::kLogInfoT, "C110_5_3 onCtrlImpl タイムアウト\n");
+    m_rValueStore.setInt("C110_5_3timeup", 1);
+    return pressAtCountdown(reason, select(kResultWindow), {1});
+}
+
+void CC110_5_3::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    select(kResultWindow).takeSelectedId();
+    if (!m_rValueStore.exists("C110_5_3timeup")) {
+        setTransEventIdx_no_boost(kTableBack);
+        return;
+    }
+    m_rValueStore.takeInt("C110_5_3timeup");
+    if (isLoggedIn() != 0) {
+        m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+    }
+    m_rSelectedCar.chosen = 0;
+    setTransEventIdx_no_boost(kTableFinish);
+}
+
+}  // namespace tlayout
