@@ -24,6 +24,7 @@ public:
     /// For the optional fields of a query.
     static SqlValue If(bool isPresent, SqlValue value) { return isPresent ? std::move(value) : SqlValue(); }
 
+    bool IsNull() const { return std::holds_alternative<std::monostate>(m_value); }
     bool IsNumber() const { return std::holds_alternative<std::int64_t>(m_value); }
     bool IsBytes() const { return std::holds_alternative<std::string>(m_value); }
     std::int64_t Number() const { return IsNumber() ? std::get<std::int64_t>(m_value) : 0; }
@@ -39,6 +40,7 @@ public:
     void Add(std::string column, SqlValue value) { m_cells.emplace_back(std::move(column), std::move(value)); }
     std::int64_t Number(std::string_view column) const { return At(column).Number(); }
     std::string Bytes(std::string_view column) const { return At(column).Bytes(); }
+    const SqlValue& Value(std::string_view column) const { return At(column); }
 
     template <class Message>
     Message Parse(std::string_view column) const {

@@ -54,6 +54,7 @@ void SaveGameResult(const Call& call, const Result& request, pb::SaveGameResultR
     RecordFriends(call, request);
     if (request.has_rg_result()) {
         const std::uint64_t sessionId = RecordGhostBattle(call, request);
+        RecordTeamSticker(call, request.car_id(), request.rg_result());
         if (!request.retired() && !request.timeup()) {
             response.set_ghost_session_id(sessionId);
             RecordCompetitionResult(call, request);

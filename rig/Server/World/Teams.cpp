@@ -1,4 +1,5 @@
 // Teams: founding, the search, applications, members and the news that a team's top page shows.
+#include <algorithm>
 #include <ctime>
 
 #include "rig/Server/World/World.h"
@@ -11,6 +12,9 @@ constexpr std::size_t kLongestName = 8;                ///< Characters, not byte
 constexpr std::uint32_t kFoundingPause = 30 * 86400;   ///< Seconds between two foundings of one player.
 constexpr std::uint32_t kApplicationLife = 7 * 86400;  ///< Seconds an unanswered application lasts.
 constexpr std::int64_t kNewsShown = 10;                ///< The latest entries that a team's information carries.
+constexpr std::int64_t kLastStickerFont = 4;
+constexpr std::int64_t kEntriesToAMedal = 100;  ///< A team's sticker entries that become one medal.
+constexpr std::uint32_t kDay = 86400;           ///< Seconds; the server's days are UTC days.
 
 std::size_t CountCharacters(const std::string& text) {
     std::size_t count = 0;
@@ -246,7 +250,230 @@ void LoadTeamApplicants(const Call& call, const pb::LoadTeamApplicantsRequest& r
     AddApplicants(call, request.team_id(), *response.mutable_applicants());
 }
 
+/// The live team whose leader asks, or the refusal: ERR_TEAM_DISSOLVED for a team that is gone, else ERR_FORBIDDEN.
+SqlRow RequireOwnTeam(const Call& call, std::int64_t userId, bool asLeader) {
+    std::optional<SqlRow> team = FindMembership(call, userId);
+    if (!team) {
+        const bool wasInOne = call.db
+                                  .First(
+                                      "SELECT 1 FROM team_members JOIN teams USING (team_id) "
+                                      "WHERE user_id = ? AND teams.dissolved != 0",
+                                      {userId})
+                                  .has_value();
+        throw Refusal{wasInOne ? pb::ERR_TEAM_DISSOLVED : pb::ERR_FORBIDDEN};
+    }
+    if (asLeader && team->Number("leader_user_id") != userId) {
+        throw Refusal{pb::ERR_FORBIDDEN};
+    }
+    return *std::move(team);
+}
+
+/// A notice that the player reads at his next login: the team's name, the time and its sticker font.
+void AddNotice(const Call& call, std::int64_t userId, pb::TeamNoticeEntry type, const SqlRow& team) {
+    pb::LoadTeamInformationResponse::NoticeEntry notice;
+    notice.set_notice_type(type);
+    notice.set_field_1(team.Bytes("name"));
+    notice.set_field_2(call.now);
+    notice.set_field_3(team.Number("sticker_font"));
+    call.db.Run("INSERT INTO team_notices VALUES (?, ?)", {userId, notice.SerializePartialAsString()});
+}
+
+void AddNews(const Call& call, std::int64_t teamId, pb::TeamNewsEntry type, const std::string& text,
+             std::optional<std::uint32_t> number = std::nullopt) {
+    pb::LoadTeamInformationResponse::NewsEntry news;
+    news.set_news_type(type);
+    news.set_datetime(call.now);
+    news.set_field_1(text);
+    if (number) {
+        news.set_field_2(*number);
+    }
+    call.db.Run("INSERT INTO team_news VALUES (?, ?, ?)", {teamId, call.now, news.SerializePartialAsString()});
+}
+
+bool IsPendingApplicant(const Call& call, std::int64_t userId, std::int64_t teamId) {
+    return call.db
+        .First("SELECT 1 FROM team_applications WHERE user_id = ? AND team_id = ? AND expires_at > ?",
+               {userId, teamId, call.now})
+        .has_value();
+}
+
+/// Any member may approve; only the leader rejects. Ids that are not the team's pending applicants are passed over,
+/// and approvals beyond the places left refuse the whole request, so that nothing changes.
+void ApproveTeamApplicants(const Call& call, const pb::ApproveTeamApplicantsRequest& request,
+                           pb::ApproveTeamApplicantsResponse& response) {
+    const SqlRow team = RequireOwnTeam(call, request.user_id(), false);
+    const std::int64_t teamId = team.Number("team_id");
+    if (request.rejected_users_size() > 0 && team.Number("leader_user_id") != request.user_id()) {
+        throw Refusal{pb::ERR_FORBIDDEN};
+    }
+    std::vector<std::int64_t> approved;
+    for (const std::uint32_t userId : request.approved_users()) {
+        const bool isNew = std::find(approved.begin(), approved.end(), userId) == approved.end();
+        if (isNew && IsPendingApplicant(call, userId, teamId) && !FindMembership(call, userId)) {
+            approved.push_back(userId);
+        }
+    }
+    if (CountMembers(call, teamId) + static_cast<std::int64_t>(approved.size()) > kMostMembers) {
+        throw Refusal{pb::ERR_TEAM_LOCKED};
+    }
+    for (const std::int64_t userId : approved) {
+        call.db.Run("REPLACE INTO team_members VALUES (?, ?, ?)", {userId, teamId, call.now});
+        call.db.Run("DELETE FROM team_applications WHERE user_id = ?", {userId});
+        AddNotice(call, userId, pb::NOTICE_JOINED, team);
+        const std::optional<pb::Car> car = ShownCar(call, userId);
+        AddNews(call, teamId, pb::NEWS_JOINED, car ? car->name() : std::string());
+    }
+    for (const std::uint32_t userId : request.rejected_users()) {
+        call.db.Run("DELETE FROM team_applications WHERE user_id = ? AND team_id = ?", {userId, teamId});
+    }
+    const pb::Team counts = MakeTeam(call, team);
+    response.set_num_of_members(counts.num_of_members());
+    response.set_num_of_member_cars(counts.num_of_member_cars());
+    response.set_num_of_applicants(
+        call.Require("SELECT count(*) AS pending FROM team_applications WHERE team_id = ? AND expires_at > ?",
+                     {teamId, call.now})
+            .Number("pending"));
+}
+
+void UpdateTeam(const Call& call, const pb::UpdateTeamRequest& request, pb::UpdateTeamResponse&) {
+    const SqlRow team = RequireOwnTeam(call, request.user_id(), true);
+    const std::int64_t teamId = team.Number("team_id");
+    if (request.has_team_sticker_font()) {
+        if (request.team_sticker_font() > kLastStickerFont) {
+            throw Refusal{pb::ERR_REQUEST};
+        }
+        if (request.team_sticker_font() != team.Number("sticker_font")) {
+            call.db.Run("UPDATE teams SET sticker_font = ? WHERE team_id = ?", {request.team_sticker_font(), teamId});
+            AddNews(call, teamId, pb::NEWS_STICKER_CHANGED, team.Bytes("name"));
+        }
+    }
+    if (request.has_closed()) {
+        call.db.Run("UPDATE teams SET closed = ? WHERE team_id = ?", {request.closed() ? 1 : 0, teamId});
+    }
+}
+
+void DissolveTeam(const Call& call, const pb::DissolveTeamRequest& request, pb::DissolveTeamResponse&) {
+    const SqlRow team = RequireOwnTeam(call, request.user_id(), true);
+    const std::int64_t teamId = team.Number("team_id");
+    call.db.Run("UPDATE teams SET dissolved = 1 WHERE team_id = ?", {teamId});
+    for (const SqlRow& row : call.db.Run("SELECT user_id FROM team_members WHERE team_id = ? AND user_id != ?",
+                                         {teamId, request.user_id()})) {
+        AddNotice(call, row.Number("user_id"), pb::NOTICE_DISSOLVED, team);
+    }
+    // The members' rows stay, so that their next request about the team learns that it is gone.
+    call.db.Run("DELETE FROM team_applications WHERE team_id = ?", {teamId});
+}
+
+/// A leader does not leave his team: he dissolves it.
+void LeaveTeam(const Call& call, const pb::LeaveTeamRequest& request, pb::LeaveTeamResponse&) {
+    const SqlRow team = RequireOwnTeam(call, request.user_id(), false);
+    if (team.Number("leader_user_id") == request.user_id()) {
+        throw Refusal{pb::ERR_FORBIDDEN};
+    }
+    call.db.Run("DELETE FROM team_members WHERE user_id = ?", {request.user_id()});
+}
+
+pb::TeamSticker MakeSticker(const Call& call, const SqlValue& opponentTeamId, std::int64_t count) {
+    pb::TeamSticker sticker;
+    sticker.set_count(static_cast<std::uint32_t>(count));
+    if (opponentTeamId.IsNull()) {
+        return sticker;
+    }
+    const auto teamId = static_cast<std::uint32_t>(opponentTeamId.Number());
+    sticker.set_team_id(teamId);
+    if (const std::optional<SqlRow> other = call.db.First("SELECT name FROM teams WHERE team_id = ?", {teamId})) {
+        sticker.set_team_name(other->Bytes("name"));
+    }
+    return sticker;
+}
+
+std::int64_t CountEntries(const Call& call, std::int64_t teamId, std::uint32_t since) {
+    return call
+        .Require("SELECT count(*) AS entries FROM team_sticker_entries WHERE team_id = ? AND made_at >= ?",
+                 {teamId, since})
+        .Number("entries");
+}
+
+/// An earned sticker adds to the entry of its team, or makes a new one; a hundred entries become a medal, and the
+/// entries start again with what lies beyond it.
+void AddStickerEntry(const Call& call, std::int64_t teamId, const pb::TeamSticker& sticker) {
+    const SqlValue opponent = SqlValue::If(sticker.has_team_id(), sticker.team_id());
+    const std::optional<SqlRow> held = call.db.First(
+        "SELECT rowid FROM team_sticker_entries WHERE team_id = ? AND in_medal = 0 AND opponent_team_id IS ?",
+        {teamId, opponent});
+    if (held) {
+        call.db.Run("UPDATE team_sticker_entries SET count = count + ? WHERE rowid = ?",
+                    {sticker.count(), held->Number("rowid")});
+        return;
+    }
+    call.db.Run(
+        "INSERT INTO team_sticker_entries (team_id, opponent_team_id, opponent_name, count, made_at) "
+        "VALUES (?, ?, ?, ?, ?)",
+        {teamId, opponent, SqlValue::If(sticker.has_team_name(), sticker.team_name()), sticker.count(), call.now});
+    call.db.Run(R"(UPDATE team_sticker_entries SET in_medal = 1 WHERE rowid IN (
+                       SELECT rowid FROM team_sticker_entries WHERE team_id = ?1 AND in_medal = 0 ORDER BY rowid
+                       LIMIT ?2) AND (SELECT count(*) FROM team_sticker_entries
+                                      WHERE team_id = ?1 AND in_medal = 0) >= ?2)",
+                {teamId, kEntriesToAMedal});
+}
+
+/// Takes the stickers that the team's members earned since the last update into its collection: one entry per
+/// other team, to which later stickers of that team add, until a hundred entries make a medal and the entries start
+/// again. A prize notice comes with each hundred.
+void UpdateTeamStickers(const Call& call, const pb::UpdateTeamStickersRequest& request,
+                        pb::UpdateTeamStickersResponse& response) {
+    const SqlRow team = RequireOwnTeam(call, request.user_id(), false);
+    const std::int64_t teamId = team.Number("team_id");
+    const std::int64_t before = CountEntries(call, teamId, 0);
+    for (const SqlRow& row :
+         call.db.Run("SELECT opponent_team_id, opponent_name, count FROM team_sticker_entries WHERE team_id = ? AND "
+                     "in_medal = 0 ORDER BY rowid",
+                     {teamId})) {
+        // An entry keeps the name that the other team had when it was made.
+        pb::TeamSticker& sticker = *response.add_team_stickers();
+        sticker.set_count(row.Number("count"));
+        if (!row.Value("opponent_team_id").IsNull()) {
+            sticker.set_team_id(row.Number("opponent_team_id"));
+        }
+        if (!row.Value("opponent_name").IsNull()) {
+            sticker.set_team_name(row.Bytes("opponent_name"));
+        }
+    }
+    for (const SqlRow& row : call.db.Run(R"(SELECT opponent_team_id, count(*) AS stickers FROM team_stickers_earned
+                                            WHERE team_id = ? GROUP BY opponent_team_id ORDER BY min(rowid))",
+                                         {teamId})) {
+        const pb::TeamSticker sticker = MakeSticker(call, row.Value("opponent_team_id"), row.Number("stickers"));
+        *response.add_earned_stickers() = sticker;
+        AddStickerEntry(call, teamId, sticker);
+    }
+    call.db.Run("DELETE FROM team_stickers_earned WHERE team_id = ?", {teamId});
+    const std::int64_t after = CountEntries(call, teamId, 0);
+    response.set_num_of_earned_stickers_before(before);
+    response.set_num_of_earned_stickers_after(after);
+    response.set_num_of_earned_stickers_today(CountEntries(call, teamId, call.now - call.now % kDay));
+    if (after / kEntriesToAMedal > before / kEntriesToAMedal) {
+        auto& notice = *response.mutable_notice();
+        notice.set_name(team.Bytes("name"));
+        notice.set_number(after / kEntriesToAMedal * kEntriesToAMedal);
+    }
+}
+
 }  // namespace
+
+void RecordTeamSticker(const Call& call, std::uint32_t carId,
+                       const pb::SaveGameResultRequest::GhostBattleResult& battle) {
+    if (!battle.acquired_team_sticker()) {
+        return;
+    }
+    const std::optional<SqlRow> owner = call.db.First("SELECT user_id FROM cars WHERE car_id = ?", {carId});
+    const std::optional<SqlRow> team = owner ? FindMembership(call, owner->Number("user_id")) : std::nullopt;
+    if (!team) {
+        return;
+    }
+    // Team 0 is no team.
+    call.db.Run("INSERT INTO team_stickers_earned VALUES (?, NULLIF(?, 0), ?, ?)",
+                {team->Number("team_id"), battle.opponent_team_id(), owner->Number("user_id"), call.now});
+}
 
 void DressInTeam(const Call& call, std::int64_t userId, pb::Car& car) {
     const std::optional<SqlRow> team = FindMembership(call, userId);
@@ -371,6 +598,31 @@ std::optional<std::uint32_t> World::ReadTeam(const std::filesystem::path& databa
     return row ? std::optional<std::uint32_t>(row->Number("team_id")) : std::nullopt;
 }
 
+void World::AddTeamStickerEntries(const std::filesystem::path& databaseFile, std::uint32_t teamId,
+                                  const std::vector<pb::TeamSticker>& entries, std::uint32_t madeAt) {
+    Database db = OpenWorldDatabase(databaseFile);
+    const pb::Place nowhere;
+    const Call call{db, nowhere, {}, madeAt};
+    db.Run("BEGIN");
+    for (const pb::TeamSticker& entry : entries) {
+        AddStickerEntry(call, teamId, entry);
+    }
+    db.Run("COMMIT");
+}
+
+void World::EarnTeamSticker(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                            std::optional<std::uint32_t> opponentTeamId) {
+    Database db = OpenWorldDatabase(databaseFile);
+    const std::int64_t userId = RequireCardUser(db, accessCode);
+    const std::optional<SqlRow> team = db.First(
+        "SELECT team_id FROM team_members JOIN teams USING (team_id) WHERE user_id = ? AND dissolved = 0", {userId});
+    if (!team) {
+        throw std::runtime_error("the player of " + accessCode + " is in no team");
+    }
+    db.Run("INSERT INTO team_stickers_earned VALUES (?, NULLIF(?, 0), ?, ?)",
+           {team->Number("team_id"), opponentTeamId.value_or(0), userId, std::time(nullptr)});
+}
+
 void AddTeamOperations(Operations& operations) {
     operations.Add(LoadTeamInformation);
     operations.Add(CheckTeamName);
@@ -379,6 +631,11 @@ void AddTeamOperations(Operations& operations) {
     operations.Add(JoinTeam);
     operations.Add(LoadTeamMembers);
     operations.Add(LoadTeamApplicants);
+    operations.Add(ApproveTeamApplicants);
+    operations.Add(UpdateTeam);
+    operations.Add(DissolveTeam);
+    operations.Add(LeaveTeam);
+    operations.Add(UpdateTeamStickers);
 }
 
 }  // namespace rig

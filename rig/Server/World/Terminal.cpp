@@ -20,12 +20,18 @@ void SaveTerminalResult(const Call& call, const pb::SaveTerminalResultRequest& r
     }
     // A visit that moved no car sends no order and keeps the one before.
     const std::optional<SqlRow> before =
-        call.db.First("SELECT car_order FROM terminal_results WHERE user_id = ?", {request.user_id()});
+        call.db.First("SELECT car_order, team_car_id FROM terminal_results WHERE user_id = ?", {request.user_id()});
     const std::string order =
         request.car_order_size() > 0 ? CarOrderText(request) : (before ? before->Bytes("car_order") : "[]");
+    // The car shown for the player in his team must be one of his; any other id keeps the choice before.
+    const bool isOwnCar =
+        request.has_team_car_id() && call.db.First("SELECT 1 FROM cars WHERE car_id = ? AND user_id = ?",
+                                                   {request.team_car_id(), request.user_id()});
+    const SqlValue teamCar = isOwnCar ? SqlValue(request.team_car_id())
+                             : before ? before->Value("team_car_id")
+                                      : SqlValue();
     call.db.Run("REPLACE INTO terminal_results VALUES (?, ?, ?, ?, ?)",
-                {request.user_id(), order, SqlValue::If(request.has_team_car_id(), request.team_car_id()),
-                 request.team_notices_confirmed() ? 1 : 0, call.now});
+                {request.user_id(), order, teamCar, request.team_notices_confirmed() ? 1 : 0, call.now});
 }
 
 void GetTeamCampaignStatus(const Call& call, const pb::GetTeamCampaignStatusRequest& request,

@@ -49,6 +49,9 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS team_applications (user_id PRIMARY KEY, team_id, applied_at, expires_at);
     CREATE TABLE IF NOT EXISTS team_foundings (user_id PRIMARY KEY, founded_at);
     CREATE TABLE IF NOT EXISTS team_news (team_id, datetime, news);
+    CREATE TABLE IF NOT EXISTS team_stickers_earned (team_id, opponent_team_id, user_id, earned_at);
+    CREATE TABLE IF NOT EXISTS team_sticker_entries (team_id, opponent_team_id, opponent_name, count, made_at,
+        in_medal DEFAULT 0);
     CREATE TABLE IF NOT EXISTS given_histories (car_id PRIMARY KEY, history);
     CREATE TABLE IF NOT EXISTS car_campaigns (user_id PRIMARY KEY, state, pieces DEFAULT 0, lotteries DEFAULT 0,
         open_bits DEFAULT 0);

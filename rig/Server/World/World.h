@@ -68,6 +68,9 @@ void FillRequiredFields(google::protobuf::Message& message);
 
 /// A car as others see it wears its owner's team: its id, name and sticker font, or none.
 void DressInTeam(const Call& call, std::int64_t userId, pb::Car& car);
+/// A team sticker that the car won in a ghost battle waits for its team's next sticker update.
+void RecordTeamSticker(const Call& call, std::uint32_t carId,
+                       const pb::SaveGameResultRequest::GhostBattleResult& battle);
 /// The team that the player is in, for his login.
 void AddTeamToUser(const Call& call, pb::LoadUserResponse& response);
 
@@ -199,6 +202,13 @@ public:
                                 std::uint32_t foundedAt);
     static void AddTeamNews(const std::filesystem::path& databaseFile, std::uint32_t teamId,
                             const pb::LoadTeamInformationResponse::NewsEntry& news);
+    /// Sticker entries that the team collected before, made at `madeAt`: a hundred of them make a medal each time.
+    static void AddTeamStickerEntries(const std::filesystem::path& databaseFile, std::uint32_t teamId,
+                                      const std::vector<pb::TeamSticker>& entries, std::uint32_t madeAt);
+    /// A sticker that the card's player won from the other team (none or 0 for a team without id) in a ghost battle; it
+    /// waits for his team's next sticker update. Throws std::runtime_error for a player in no team.
+    static void EarnTeamSticker(const std::filesystem::path& databaseFile, const std::string& accessCode,
+                                std::optional<std::uint32_t> opponentTeamId);
     /// The team that the card's player has applied to, while the application lasts.
     static std::optional<std::uint32_t> ReadApplication(const std::filesystem::path& databaseFile,
                                                         const std::string& accessCode);

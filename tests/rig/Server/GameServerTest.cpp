@@ -173,7 +173,7 @@ TEST_F(Server, ThePublishedCompetitionIsAnnouncedAndRanked) {
     Save(2, "rg_result { rg_play_count: 1 competition_id: 3 result: 20 }");
     EXPECT_THAT(Ask("load_ghost_competition_info", "car_id: 1 competition_id: 3"),
                 Has("closed: false", "top_results: 20 top_results: 10 result: 10 rank: 2"));
-    EXPECT_EQ(Ask("leave_team", "user_id: 1"), "501 Not Implemented");
+    EXPECT_EQ(Ask("pre_apply_team_campaign", "user_id: 1 team_name: 'A'"), "501 Not Implemented");
 }
 
 TEST(Query, WhatDoesNotFitItsFieldIsRefused) {
@@ -463,3 +463,157 @@ TEST_F(Server, AHeldHistoryIsAnsweredOnReleaseWithTheRecordsThatATestGaveTheCar)
                             "opponent_name: \"FAR\" result: -150000"));
     EXPECT_THAT(Ask("load_game_history", "car_id: 1"), Has("ERR_SUCCESS")) << "no longer held";
 }
+
+namespace {
+
+const std::string kPhoneCode = "99999999999999999992";
+
+/// The players A (leader, car 1) and PHONE (member, car 2) in a team of 48 members, and four applicants, the players
+/// 3 to 6 with a car each.
+class TeamServer : public Server {
+protected:
+    TeamServer() {
+        team = rig::World::FoundTeam(database, {.name = "NIGHT", .createdAt = now, .members = 46});
+        rig::World::PutInTeam(database, "A", team, true);
+        rig::World::PutInTeam(database, kPhoneCode, team, false);
+        for (int player = 3; player <= 6; ++player) {
+            const std::string code = "P" + std::to_string(player);
+            Ask("create_car", "access_code: '" + code + "' car { name: '" + code + "' model: 2" + kLooks + "}");
+            EXPECT_EQ(Ask("join_team", "user_id: " + UserOf(code) + " team_id: " + std::to_string(team)),
+                      "error: ERR_SUCCESS");
+        }
+    }
+
+    static std::string UserOf(const std::string& code) {
+        const std::string user = Ask("load_user", "access_code: '" + code + "'");
+        const std::size_t at = user.find("user_id: ") + 9;
+        return user.substr(at, user.find(' ', at) - at);
+    }
+
+    const std::filesystem::path database = directory.Path() / "server" / "game.db";
+    const std::uint32_t now = static_cast<std::uint32_t>(std::time(nullptr));
+    std::uint32_t team = 0;
+};
+
+TEST_F(TeamServer, ApplicantsAreApprovedByMembersRejectedByTheLeaderAndNeverBeyondFiftyMembers) {
+    const std::string p3 = UserOf("P3");
+    const std::string p4 = UserOf("P4");
+    const std::string p5 = UserOf("P5");
+    const std::string p6 = UserOf("P6");
+    EXPECT_EQ(Ask("approve_team_applicants", "user_id: 2 rejected_users: " + p5),
+              "error: ERR_FORBIDDEN num_of_members: 0 num_of_member_cars: 0 num_of_applicants: 0");
+    EXPECT_THAT(Ask("approve_team_applicants", "user_id: 1 approved_users: [" + p3 + "," + p4 + "," + p5 + "]"),
+                Has("ERR_TEAM_LOCKED"))
+        << "two places are left";
+    EXPECT_THAT(Ask("load_team_applicants", "team_id: " + std::to_string(team)),
+                Has("user_id: " + p3, "user_id: " + p4, "user_id: " + p5, "user_id: " + p6));
+
+    // Ids that are not the team's applicants, and one named twice, take no place.
+    EXPECT_EQ(Ask("approve_team_applicants", "user_id: 2 approved_users: [" + p3 + ", 2, 999, " + p3 + "," + p4 + "]"),
+              "error: ERR_SUCCESS num_of_members: 50 num_of_member_cars: 50 num_of_applicants: 2");
+    EXPECT_EQ(Ask("approve_team_applicants", "user_id: 1 rejected_users: " + p5),
+              "error: ERR_SUCCESS num_of_members: 50 num_of_member_cars: 50 num_of_applicants: 1");
+    EXPECT_THAT(Ask("approve_team_applicants", "user_id: 1 approved_users: " + p6), Has("ERR_TEAM_LOCKED"));
+    EXPECT_THAT(Ask("load_team_information", "user_id: " + p3), Has("team { team_id: " + std::to_string(team),
+                                                                    "notice_entries { notice_type: NOTICE_JOINED "
+                                                                    "field_1: \"NIGHT\""));
+    EXPECT_THAT(Ask("load_team_information", "user_id: " + p5), Not(HasSubstr("team {")));
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"),
+                Has("news_entries { news_type: NEWS_JOINED", "field_1: \"P4\"", "field_1: \"P3\"",
+                    "applicants { user_id: " + p6));
+
+    rig::World::DissolveTeam(database, team);
+    EXPECT_THAT(Ask("approve_team_applicants", "user_id: 1 approved_users: " + p6), Has("ERR_TEAM_DISSOLVED"));
+    EXPECT_THAT(Ask("approve_team_applicants", "user_id: " + p6), Has("ERR_FORBIDDEN")) << "in no team";
+}
+
+TEST_F(TeamServer, OnlyTheLeaderChangesTheTeamOrDissolvesItAndOnlyMembersLeave) {
+    EXPECT_EQ(Ask("update_team", "user_id: 2 team_sticker_font: 1 timestamp: 1"), "error: ERR_FORBIDDEN");
+    EXPECT_EQ(Ask("update_team", "user_id: 1 team_sticker_font: 5 timestamp: 1"), "error: ERR_REQUEST");
+    EXPECT_EQ(Ask("update_team", "user_id: 1 team_sticker_font: 2 closed: true timestamp: 1"), "error: ERR_SUCCESS");
+    EXPECT_EQ(Ask("update_team", "user_id: 1 team_sticker_font: 2 closed: true timestamp: 2"), "error: ERR_SUCCESS")
+        << "unchanged, and no second news entry";
+    const std::string information = Ask("load_team_information", "user_id: 2");
+    EXPECT_THAT(information, Has("sticker_font: 2 fullfilled: false closed: true", "NEWS_STICKER_CHANGED"));
+    EXPECT_EQ(information.find("NEWS_STICKER_CHANGED"), information.rfind("NEWS_STICKER_CHANGED"));
+    EXPECT_THAT(Ask("load_car", "car_id: 2"), Has("team_sticker_font: 2"));
+    EXPECT_EQ(Ask("join_team", "user_id: 2 team_id: " + std::to_string(team)), "error: ERR_TEAM_LOCKED");
+    EXPECT_EQ(Ask("update_team", "user_id: 1 closed: false timestamp: 3"), "error: ERR_SUCCESS");
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Has("sticker_font: 2 fullfilled: false closed: false"));
+
+    EXPECT_EQ(Ask("leave_team", "user_id: 1"), "error: ERR_FORBIDDEN") << "a leader dissolves";
+    EXPECT_EQ(Ask("leave_team", "user_id: 2"), "error: ERR_SUCCESS");
+    EXPECT_EQ(Ask("load_team_information", "user_id: 2"), "error: ERR_SUCCESS team_created_at: 0 applying: false");
+    EXPECT_EQ(Ask("leave_team", "user_id: 2"), "error: ERR_FORBIDDEN");
+
+    rig::World::PutInTeam(database, kPhoneCode, team, false);
+    EXPECT_EQ(Ask("dissolve_team", "user_id: 2"), "error: ERR_FORBIDDEN");
+    EXPECT_EQ(Ask("dissolve_team", "user_id: 1"), "error: ERR_SUCCESS");
+    EXPECT_THAT(Ask("load_team_information", "user_id: 2"),
+                Has("notice_entries { notice_type: NOTICE_DISSOLVED field_1: \"NIGHT\" field_2: ", "field_3: 2 }"));
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Not(HasSubstr("NOTICE_DISSOLVED")));
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Not(HasSubstr("team {")));
+    EXPECT_EQ(Ask("leave_team", "user_id: 2"), "error: ERR_TEAM_DISSOLVED");
+    EXPECT_EQ(Ask("dissolve_team", "user_id: 1"), "error: ERR_TEAM_DISSOLVED");
+    EXPECT_EQ(rig::World::ReadApplication(database, "P3"), std::nullopt) << "the applications went with the team";
+}
+
+TEST_F(TeamServer, StickersWonInGhostBattlesAreCollectedOnePerTeamAndAHundredMakeAMedal) {
+    const std::uint32_t other = rig::World::FoundTeam(database, {.name = "DAWN", .createdAt = now});
+    const std::uint32_t third = rig::World::FoundTeam(database, {.name = "DUSK", .createdAt = now});
+    // A hundred entries before: one medal, and 98 entries on the plates.
+    std::vector<pb::TeamSticker> held(198);
+    for (std::size_t entry = 0; entry < held.size(); ++entry) {
+        held[entry].set_team_id(900 + entry);
+        held[entry].set_team_name("T" + std::to_string(entry));
+        held[entry].set_count(1);
+    }
+    held[100].set_team_id(other);
+    rig::World::AddTeamStickerEntries(database, team, held, now - 86400);
+
+    const std::string other_id = std::to_string(other);
+    Save(1, "rg_result { rg_play_count: 1 acquired_team_sticker: true opponent_team_id: " + other_id + " }");
+    Save(2,
+         "rg_result { rg_play_count: 1 acquired_team_sticker: true opponent_team_id: " + std::to_string(third) + " }");
+    Save(2, "rg_result { rg_play_count: 2 acquired_team_sticker: true opponent_team_id: " + other_id + " }");
+    Save(1, "rg_result { rg_play_count: 2 acquired_team_sticker: true }");
+    Save(1, "rg_result { rg_play_count: 3 acquired_team_sticker: true opponent_team_id: 4444 }");
+    Save(1, "rg_result { rg_play_count: 4 acquired_team_sticker: false opponent_team_id: 4444 }");
+    Save(1, "rg_result { rg_play_count: 5 opponent_team_id: 4444 }");
+
+    const std::string update = Ask("update_team_stickers", "user_id: 2 timestamp: 1");
+    EXPECT_THAT(update, Has("error: ERR_SUCCESS earned_stickers { team_id: " + other_id +
+                                " team_name: \"DAWN\" "
+                                "count: 2 } earned_stickers { team_id: " +
+                                std::to_string(third) +
+                                " team_name: \"DUSK\" count: 1 } earned_stickers { count: 1 } "
+                                "earned_stickers { team_id: 4444 count: 1 } team_stickers { team_id: " +
+                                other_id + " team_name: \"T100\" count: 1 }",
+                            "team_stickers { team_id: 1097 team_name: \"T197\" count: 1 } "
+                            "num_of_earned_stickers_before: 198 num_of_earned_stickers_after: 201 "
+                            "num_of_earned_stickers_today: 3 notice { name: \"NIGHT\" number: 200 }"));
+    // DAWN's two add to its entry; the three new ones make the second hundred, and one plate begins the third.
+    const std::string next = Ask("update_team_stickers", "user_id: 1 timestamp: 2");
+    EXPECT_EQ(next,
+              "error: ERR_SUCCESS team_stickers { team_id: 4444 count: 1 } num_of_earned_stickers_before: 201 "
+              "num_of_earned_stickers_after: 201 num_of_earned_stickers_today: 3");
+    EXPECT_THAT(Ask("update_team_stickers", "user_id: 77 timestamp: 1"), Has("ERR_FORBIDDEN"));
+}
+
+TEST_F(TeamServer, TheTeamCarIsOneOfThePlayersCarsAndStaysUntilAnotherIsChosen) {
+    Ask("create_car", "access_code: 'A' car { name: 'SECOND' model: 5" + kLooks + "}");
+    std::string second;
+    for (const pb::Car& car : rig::World::ReadCars(database, "A")) {
+        second = car.name() == "SECOND" ? std::to_string(car.car_id()) : second;
+    }
+    EXPECT_THAT(Ask("save_terminal_result", "user_id: 1 timestamp: 1 team_car_id: " + second), Has("ERR_SUCCESS"));
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Has("team_car_id: " + second));
+    EXPECT_THAT(Ask("load_team_members", "team_id: " + std::to_string(team)),
+                Has("members { user_id: 1 car { car_id: " + second));
+    for (const char* refused : {"team_car_id: 2", "team_car_id: 999", ""}) {
+        Ask("save_terminal_result", std::string("user_id: 1 timestamp: 2 ") + refused);
+        EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Has("team_car_id: " + second)) << refused;
+    }
+}
+
+}  // namespace
