@@ -262,10 +262,11 @@ void CCampaignPage::restoreSavedCountdown() {
     }
 }
 
-int CCampaignPage::pressFinishAtTimeUp(CTLayoutSelectEventInOut& buttons, int button) {
-    stopInput();
-    buttons.callFunc("selectBtn", Int(2), Int(button));
-    return kCtrlPressNext;
+int CCampaignPage::pressAtUnpausedCountdown(int reason, CTLayoutSelectEventInOut& layout) {
+    if (m_pHeader == nullptr || m_pHeader->isStopped()) {
+        return kCtrlNothing;
+    }
+    return pressAtCountdown(reason, layout, {2, 1});
 }
 
 void CCampaignPage::sendLoadCampaign() {
@@ -304,10 +305,7 @@ int CC181_1_0::onCtrlImpl(int reason) {
         setTransEventIdx(kBack);
         return kCtrlNothing;
     }
-    if (reason == kReasonCountdown) {
-        return pressFinishAtTimeUp(buttons(), BtnIDFinish);
-    }
-    return kCtrlNothing;
+    return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
 }
 
 void CC181_1_0::onPressImpl() {
@@ -372,10 +370,7 @@ bool CC181_1_1::onWaitImpl() {
 }
 
 int CC181_1_1::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown) {
-        return pressFinishAtTimeUp(buttons(), BtnIDFinish);
-    }
-    return kCtrlNothing;
+    return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
 }
 
 void CC181_1_1::onPressImpl() {
@@ -405,10 +400,7 @@ bool CC181_1_2::onWaitImpl() {
 }
 
 int CC181_1_2::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown) {
-        return pressFinishAtTimeUp(buttons(), BtnIDFinish);
-    }
-    return kCtrlNothing;
+    return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
 }
 
 void CC181_1_2::onPressImpl() {
@@ -497,10 +489,7 @@ int CC181_3::onCtrlImpl(int reason) {
     if (m_bLotteriesLeft) {
         window().setBtnStates("1:0");
     }
-    if (reason == kReasonCountdown) {
-        return pressFinishAtTimeUp(buttons(), BtnIDFinish);
-    }
-    return kCtrlNothing;
+    return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
 }
 
 void CC181_3::onPressImpl() {
@@ -610,7 +599,7 @@ int CC181_4::onCtrlImpl(int reason) {
             if (m_rValueStore.exists(kLotterySave)) {
                 m_rValueStore.takeInt(kLotterySave);
             }
-            return pressFinishAtTimeUp(buttons(), BtnIDFinish);
+            return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
         }
         break;
     case State_Judge:
@@ -698,12 +687,7 @@ int CC181_5::onCtrlImpl(int reason) {
         goOn();
         break;
     default:
-        if (reason == kReasonCountdown && m_pHeader != nullptr && !m_pHeader->isStopped()) {
-            stopInput();
-            window().callFunc("selectBtn", Int(2), Int(1));
-            return kCtrlPressNext;
-        }
-        break;
+        return pressAtUnpausedCountdown(reason, window());
     }
     return kCtrlNothing;
 }
@@ -757,12 +741,7 @@ int CC181_6::onCtrlImpl(int reason) {
         }
         break;
     default:
-        if (reason == kReasonCountdown && m_pHeader != nullptr && !m_pHeader->isStopped()) {
-            stopInput();
-            window().callFunc("selectBtn", Int(2), Int(1));
-            return kCtrlPressNext;
-        }
-        break;
+        return pressAtUnpausedCountdown(reason, window());
     }
     return kCtrlNothing;
 }
@@ -904,15 +883,10 @@ int CC181_7::onCtrlImpl(int reason) {
         }
     }
     showColourName();
-    if (reason == kReasonCountdown) {
-        stopInput();
-        if (!m_rValueStore.exists(kFirstVisit)) {
-            m_rValueStore.setInt(kFirstVisit, 1);
-        }
-        selector().callFunc("selectBtn", Int(2), Int(campaign::kDecideButton));
-        return kCtrlPressNext;
+    if (reason == kReasonCountdown && !m_rValueStore.exists(kFirstVisit)) {
+        m_rValueStore.setInt(kFirstVisit, 1);
     }
-    return kCtrlNothing;
+    return pressAtCountdown(reason, selector(), {2, campaign::kDecideButton});
 }
 
 // ---- Page 147: the name ---------------------------------------------------------------------------------------------

@@ -69,8 +69,8 @@ protected:
     int countdownFrames() const;
     /// "timeReset_C181" to "hcount".
     void restoreSavedCountdown();
-    /// The common finish pressed by the countdown: input stops and the press comes next frame.
-    int pressFinishAtTimeUp(CTLayoutSelectEventInOut& buttons, int button);
+    /// Button 1 of `layout` pressed at the end of the countdown, unless the header holds it.
+    int pressAtUnpausedCountdown(int reason, CTLayoutSelectEventInOut& layout);
 
     void sendLoadCampaign();
 
