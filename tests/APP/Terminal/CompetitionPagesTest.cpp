@@ -569,3 +569,54 @@ TEST_F(OpponentPageTest, EveryCompetitionPageFinishesWhenTheCountdownRunsOutAndA
 
 }  // namespace
 }  // namespace tlayout
+
+namespace tlayout {
+namespace {
+
+class TargetRankingTest : public OpponentPageTest {
+protected:
+    void Ranking(int entries) {
+        Sys::Net::PendingCall<pb::LoadGhostCompetitionRankingResponse>& call =
+            shared.m_rHolders.m_loadGhostCompetitionRanking.begin();
+        pb::LoadGhostCompetitionRankingResponse& response = call.GetResponse();
+        response.set_error(pb::ERR_SUCCESS);
+        response.set_num_of_participants(static_cast<std::uint32_t>(entries));
+        for (int rank = 1; rank <= entries; ++rank) {
+            auto& entry = *response.add_top_records();
+            entry.set_rank(static_cast<std::uint32_t>(rank));
+            entry.set_name("DRIVER" + std::to_string(rank));
+        }
+        *response.mutable_own_record() = response.top_records(entries - 1);
+        call.MakeClosure()->Run();
+    }
+};
+
+TEST_F(TargetRankingTest, TheQualifyingShowsItsTargetAndThePlayerAloneAndPastTabsTheirWholeRanking) {
+    Latest(2, 2);
+    time.publish(2, -kDay, 3 * kDay, 5 * kDay, 8 * kDay);
+    Ranking(25);
+    CC110_2_2& page = Show<CC110_2_2>(153);
+    EXPECT_TRUE(page.isNowCompe());
+    EXPECT_EQ(page.getEventLayouts()[0]->getInt("popup_win_open00"), 1);
+    EXPECT_EQ(Text("_sc_text_name_pop00"), "CHAMPION");
+    EXPECT_EQ(page.getRankingInfo().getScrollPosCount(), 0) << "the current competition lists the own record only";
+    EXPECT_EQ(Text("_sl_text_name_you"), "DRIVER25");
+    EXPECT_EQ(Text("_sr_text_tab01"), "2\uff0f2");
+    EXPECT_EQ(Press(page, 0, 6), 57) << "the current one again, with its target";
+    page.onTerm();
+
+    CC110_2_2& again = Show<CC110_2_2>(153);
+    EXPECT_EQ(Press(again, 0, 5), 55);
+    EXPECT_EQ(again.getCompeIdx(), 0);
+    again.onTerm();
+    Ranking(25);  // its answer
+    CC110_2_2& past = Show<CC110_2_2>(153);
+    EXPECT_FALSE(past.isNowCompe());
+    EXPECT_EQ(past.getEventLayouts()[0]->getInt("popup_win_open00"), 0);
+    EXPECT_EQ(past.getRankingInfo().getScrollPosCount(), 28);
+    EXPECT_EQ(past.getEventLayouts()[0]->getVar("btn_states").as_text(), std::string("5:2,6:0,1:0,2:0,3:0,4:0,100:3"));
+    past.onTerm();
+}
+
+}  // namespace
+}  // namespace tlayout

@@ -9,6 +9,9 @@ std::unique_ptr<IPage> MakeCompetitionPage(const PageClassRow& row, CLocalShared
     if (row.name == "CC110_2_1") {
         return std::make_unique<CC110_2_1>(row, shared);
     }
+    if (row.name == "CC110_2_2") {
+        return std::make_unique<CC110_2_2>(row, shared);
+    }
     if (row.name == "CC110_3") {
         return std::make_unique<CC110_3>(row, shared);
     }

@@ -49,11 +49,42 @@ protected:
     void onPressImpl() override;
 };
 
+/// What the two ranking pages share: the ranking movie, its builder and its scrolling.
+class CRankingPage : public CCompetitionPage {
+public:
+    CRankingPage(const PageClassRow& row, CLocalShared& shared, int lines);
+    ~CRankingPage() override;
+
+    const TerminalRankingInfo& getRankingInfo() const { return *m_pTerminalRankingInfo; }
+    int getCompeIdx() const { return m_niCompeIdx; }
+    int getCompeNum() const { return m_niCompeNum; }
+
+protected:
+    static constexpr std::size_t kRanking = 1;
+
+    void startRanking();
+    void refreshRankInfo();
+    void setTabText();
+    /// The button states for the list as built.
+    void showBtnStates();
+    /// A press of one of the four scroll buttons; nothing while a scroll runs.
+    void scroll(int button);
+    /// Once a frame: the end of a scroll.
+    int scrollCtrl(int reason);
+    /// The tab moved one way or the other, within the competitions.
+    void moveTab(int button);
+
+    std::unique_ptr<TerminalRankingInfo> m_pTerminalRankingInfo;
+    int m_niLines = 0;
+    int m_niCompeIdx = -1;  ///< The tab shown; its competition is one more.
+    int m_niCompeNum = 0;
+    unsigned m_bScrollWait = 0;
+};
+
 /// Page 152: one competition's ranking, with tabs through the competitions held so far.
-class CC110_2_1 final : public CCompetitionPage {
+class CC110_2_1 final : public CRankingPage {
 public:
     CC110_2_1(const PageClassRow& row, CLocalShared& shared);
-    ~CC110_2_1() override;
 
     // The ranking movie's texts, which the ranking and target page writes too.
     static void setting_text_default(CTLayoutBasic& ranking, CPageTextMap& texts);
@@ -66,26 +97,31 @@ public:
     /// Which scroll table entry a row press takes from start row `start` of `rows`: 0 one row, 2 two.
     static int rowStepIndex(int button, int start, int rows);
 
-    int getCompeIdx() const { return m_niCompeIdx; }
-    int getCompeNum() const { return m_niCompeNum; }
-    const TerminalRankingInfo& getRankingInfo() const { return *m_pTerminalRankingInfo; }
+protected:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override { return scrollCtrl(reason); }
+    void onPressImpl() override;
+};
+
+/// Page 153: the ranking of the competitions up to the current one, whose target ghost turns in a popup.
+class CC110_2_2 final : public CRankingPage {
+public:
+    CC110_2_2(const PageClassRow& row, CLocalShared& shared);
+
+    bool isNowCompe() const { return m_bNowCompe != 0; }
 
 protected:
     void onInitImpl() override;
     bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
+    int onCtrlImpl(int reason) override { return scrollCtrl(reason); }
     void onPressImpl() override;
 
 private:
-    void refreshRankInfo();
-    void setTabText();
-    void scroll(int button);
-    void changeTab(int button);
+    void setPopUpText();
+    void setPopupWinOpen(int open);
 
-    std::unique_ptr<TerminalRankingInfo> m_pTerminalRankingInfo;
-    int m_niCompeIdx = -1;  ///< The tab shown; its competition is one more.
-    int m_niCompeNum = 0;
-    unsigned m_bScrollWait = 0;
+    int m_bNowCompe = 0;
 };
 
 /// Page 154: the name plates that the car has won, a competition a page; the one chosen, in a colour of its own, is

@@ -4,12 +4,15 @@
 
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Time/DateTime.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Competition/CompetitionPages.h"
 #include "APP/Terminal/Competition/CompetitionRequests.h"
 #include "APP/Terminal/Competition/CompetitionTexts.h"
+#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
@@ -18,8 +21,6 @@
 
 namespace tlayout {
 namespace {
-
-constexpr std::size_t kRanking = 1;
 
 enum RankingButton : int {
     kPageUp = 1,
@@ -203,45 +204,128 @@ int CC110_2_1::rowStepIndex(int button, int start, int rows) {
     return IsTallStart(below) ? 2 : 0;
 }
 
-// ---- Page 152 -------------------------------------------------------------------------------------------------------
+// ---- Both ranking pages ---------------------------------------------------------------------------------------------
 
-CC110_2_1::CC110_2_1(const PageClassRow& row, CLocalShared& shared)
-    : CCompetitionPage(row, shared), m_pTerminalRankingInfo(std::make_unique<TerminalRankingInfo>()) {}
+CRankingPage::CRankingPage(const PageClassRow& row, CLocalShared& shared, int lines)
+    : CCompetitionPage(row, shared),
+      m_pTerminalRankingInfo(std::make_unique<TerminalRankingInfo>()),
+      m_niLines(lines) {}
 
-CC110_2_1::~CC110_2_1() {
+CRankingPage::~CRankingPage() {
     m_pTerminalRankingInfo->clear();
 }
 
-void CC110_2_1::onInitImpl() {
+void CRankingPage::startRanking() {
     m_pTerminalRankingInfo->clear();
-    m_pTerminalRankingInfo->init({kScrollSteps, kListLines});
-    if (m_rValueStore.exists("netC110_2_1ToT110")) {
-        // Back from this page's own request: the tab stays.
-        m_rValueStore.takeInt("netC110_2_1ToT110");
-    } else {
-        const int now = getGhostCompetitionId();
-        const int latest = getLatestGhostCompetitionId();
-        Sys::Printf(Sys::kLogInfoT, "C110_2_1::%s NowCompeID:%d LatestCompeID:%d\n", "onInitImpl", now, latest);
-        if (now > 0) {
-            m_niCompeIdx = now - 1;
-            m_niCompeNum = now;
-        } else if (latest > 0) {
-            m_niCompeIdx = latest - 1;
-            m_niCompeNum = latest;
-        } else {
-            m_niCompeIdx = 0;
-            m_niCompeNum = 0;
-        }
-    }
+    m_pTerminalRankingInfo->init({kScrollSteps, m_niLines});
     m_bScrollWait = 0;
 }
 
-void CC110_2_1::setTabText() {
+void CRankingPage::setTabText() {
     setPageText("_sr_text_tab01", std::to_string(m_niCompeIdx + 1) + "\uff0f" + std::to_string(m_niCompeNum));
 }
 
-void CC110_2_1::refreshRankInfo() {
-    setting_text_rankinfo(widgetAt(kRanking), m_rShared.m_pageTexts, *m_pTerminalRankingInfo);
+void CRankingPage::refreshRankInfo() {
+    CC110_2_1::setting_text_rankinfo(widgetAt(kRanking), m_rShared.m_pageTexts, *m_pTerminalRankingInfo);
+}
+
+void CRankingPage::showBtnStates() {
+    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    const std::string states =
+        CC110_2_1::makeBtnStates(m_niCompeIdx, m_niCompeNum, m_pTerminalRankingInfo->getScrollPosCount());
+    if (ranking.isInEnd()) {
+        ranking.setBtnStates(states);
+    } else {
+        ranking.setBtnStatesText(states);
+    }
+}
+
+int CRankingPage::scrollCtrl(int reason) {
+    if (reason == kReasonCountdown) {
+        return pressFinishAtCountdown(reason);
+    }
+    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    if (ranking.getInt("set_button_off") != kScrollEnded || m_bScrollWait != 1) {
+        return kCtrlNothing;
+    }
+    m_bScrollWait = 0;
+    ranking.update();
+    ranking.setInt("h_over_flow_flag", IsTallStart(m_pTerminalRankingInfo->m_NowPage) ? 1 : 0);
+    ranking.setInt("set_start_scroll", 2);
+    m_pTerminalRankingInfo->StartPos();
+    refreshRankInfo();
+    ranking.update();
+    if (m_pComButton != nullptr) {
+        m_pComButton->enableEvent();
+    }
+    ranking.enableEvent();
+    return kCtrlNothing;
+}
+
+void CRankingPage::scroll(int button) {
+    if (m_bScrollWait != 0) {
+        return;
+    }
+    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    playTerminalSe(kTonePaging);
+    if (m_pComButton != nullptr) {
+        m_pComButton->disableEvent();
+    }
+    ranking.disableEvent();
+    m_bScrollWait = 1;
+    TerminalRankingInfo& info = *m_pTerminalRankingInfo;
+    const bool page = button == kPageUp || button == kPageDown;
+    const int step = page ? 1 : CC110_2_1::rowStepIndex(button, info.m_NowPage, info.getScrollPosCount());
+    ranking.setInt("scr_line_num00", kScrollSteps[static_cast<std::size_t>(step)]);
+    info.selectScrollStep(static_cast<unsigned>(step));
+    const bool up = button == kPageUp || button == kRowUp;
+    if (up) {
+        info.scrollUp();
+    } else {
+        info.scrollDown();
+    }
+    ranking.setInt("get_scroll_direction", up ? 1 : 2);
+    ranking.setInt("set_start_scroll", 1);
+    refreshRankInfo();
+    ranking.update();
+}
+
+void CRankingPage::moveTab(int button) {
+    if (button == kPrevTab) {
+        m_niCompeIdx = std::max(m_niCompeIdx - 1, 0);
+    } else {
+        m_niCompeIdx = std::min(m_niCompeIdx + 1, m_niCompeNum - 1);
+    }
+    const int prev = m_niCompeIdx > 0 ? 0 : 2;
+    const int next = m_niCompeIdx < m_niCompeNum - 1 ? 0 : 2;
+    select(kRanking).setBtnStates(common::FormatMessageText("5:%d,6:%d", {prev, next}));
+    setTabText();
+}
+
+// ---- Page 152 -------------------------------------------------------------------------------------------------------
+
+CC110_2_1::CC110_2_1(const PageClassRow& row, CLocalShared& shared) : CRankingPage(row, shared, kListLines) {}
+
+void CC110_2_1::onInitImpl() {
+    startRanking();
+    if (m_rValueStore.exists("netC110_2_1ToT110")) {
+        // Back from this page's own request: the tab stays.
+        m_rValueStore.takeInt("netC110_2_1ToT110");
+        return;
+    }
+    const int now = getGhostCompetitionId();
+    const int latest = getLatestGhostCompetitionId();
+    Sys::Printf(Sys::kLogInfoT, "C110_2_1::%s NowCompeID:%d LatestCompeID:%d\n", "onInitImpl", now, latest);
+    if (now > 0) {
+        m_niCompeIdx = now - 1;
+        m_niCompeNum = now;
+    } else if (latest > 0) {
+        m_niCompeIdx = latest - 1;
+        m_niCompeNum = latest;
+    } else {
+        m_niCompeIdx = 0;
+        m_niCompeNum = 0;
+    }
 }
 
 bool CC110_2_1::onWaitImpl() {
@@ -271,87 +355,8 @@ bool CC110_2_1::onWaitImpl() {
         m_pTerminalRankingInfo->setData(holder.response(), deciding, deciding);
     }
     refreshRankInfo();
-    const std::string states = makeBtnStates(m_niCompeIdx, m_niCompeNum, m_pTerminalRankingInfo->getScrollPosCount());
-    if (ranking.isInEnd()) {
-        ranking.setBtnStates(states);
-    } else {
-        ranking.setBtnStatesText(states);
-    }
+    showBtnStates();
     return true;
-}
-
-int CC110_2_1::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown) {
-        return pressFinishAtCountdown(reason);
-    }
-    CTLayoutSelectEventInOut& ranking = select(kRanking);
-    if (ranking.getInt("set_button_off") != kScrollEnded || m_bScrollWait != 1) {
-        return kCtrlNothing;
-    }
-    m_bScrollWait = 0;
-    ranking.update();
-    ranking.setInt("h_over_flow_flag", IsTallStart(m_pTerminalRankingInfo->m_NowPage) ? 1 : 0);
-    ranking.setInt("set_start_scroll", 2);
-    m_pTerminalRankingInfo->StartPos();
-    refreshRankInfo();
-    ranking.update();
-    if (m_pComButton != nullptr) {
-        m_pComButton->enableEvent();
-    }
-    ranking.enableEvent();
-    return kCtrlNothing;
-}
-
-void CC110_2_1::scroll(int button) {
-    if (m_bScrollWait != 0) {
-        return;
-    }
-    CTLayoutSelectEventInOut& ranking = select(kRanking);
-    playTerminalSe(kTonePaging);
-    if (m_pComButton != nullptr) {
-        m_pComButton->disableEvent();
-    }
-    ranking.disableEvent();
-    m_bScrollWait = 1;
-    TerminalRankingInfo& info = *m_pTerminalRankingInfo;
-    const bool page = button == kPageUp || button == kPageDown;
-    const int step = page ? 1 : rowStepIndex(button, info.m_NowPage, info.getScrollPosCount());
-    ranking.setInt("scr_line_num00", kScrollSteps[static_cast<std::size_t>(step)]);
-    info.selectScrollStep(static_cast<unsigned>(step));
-    const bool up = button == kPageUp || button == kRowUp;
-    if (up) {
-        info.scrollUp();
-    } else {
-        info.scrollDown();
-    }
-    ranking.setInt("get_scroll_direction", up ? 1 : 2);
-    ranking.setInt("set_start_scroll", 1);
-    refreshRankInfo();
-    ranking.update();
-}
-
-void CC110_2_1::changeTab(int button) {
-    playTerminalSe(kTonePaging);
-    if (m_niCompeNum < 1) {
-        // No competition has been held: no tab leads anywhere.
-        return;
-    }
-    if (button == kPrevTab) {
-        m_niCompeIdx = std::max(m_niCompeIdx - 1, 0);
-    } else {
-        m_niCompeIdx = std::min(m_niCompeIdx + 1, m_niCompeNum - 1);
-    }
-    const int prev = m_niCompeIdx > 0 ? 0 : 2;
-    const int next = m_niCompeIdx < m_niCompeNum - 1 ? 0 : 2;
-    select(kRanking).setBtnStates(common::FormatMessageText("5:%d,6:%d", {prev, next}));
-    setTabText();
-    if (m_rValueStore.exists("netC110_2_1ToT110")) {
-        return;
-    }
-    m_rValueStore.setInt("netC110_2_1ToT110", 1);
-    requestLoadGhostCompetitionRanking(m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
-                                       {loadedCar().car_id(), m_niCompeIdx + 1});
-    setTransEventIdx_no_boost(Table(55));
 }
 
 void CC110_2_1::onPressImpl() {
@@ -365,8 +370,163 @@ void CC110_2_1::onPressImpl() {
         return;
     case kPrevTab:
     case kNextTab:
-        changeTab(button);
+        playTerminalSe(kTonePaging);
+        if (m_niCompeNum < 1) {
+            // No competition has been held: no tab leads anywhere.
+            return;
+        }
+        moveTab(button);
+        if (m_rValueStore.exists("netC110_2_1ToT110")) {
+            return;
+        }
+        m_rValueStore.setInt("netC110_2_1ToT110", 1);
+        requestLoadGhostCompetitionRanking(m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
+                                           {loadedCar().car_id(), m_niCompeIdx + 1});
+        setTransEventIdx_no_boost(Table(55));
         return;
+    default:
+        return;
+    }
+}
+
+// ---- Page 153 -------------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint16_t kTargetCar = 10;  ///< The menu car that shows the target.
+constexpr std::int16_t kTargetFrame = 20;
+constexpr int kTargetMotion = 1;
+constexpr int kDetailLines = 21;
+
+std::string PopupTitle(std::uint32_t title, int line) {
+    const char* text = Mode::HonorProc::GetHonorText(title, line);
+    return text != nullptr && *text != '\0' ? text : " ";
+}
+
+}  // namespace
+
+CC110_2_2::CC110_2_2(const PageClassRow& row, CLocalShared& shared) : CRankingPage(row, shared, kDetailLines) {}
+
+void CC110_2_2::onInitImpl() {
+    startRanking();
+    if (!m_rValueStore.exists("netC110_2_2ToT110")) {
+        m_niCompeIdx = getGhostCompetitionId() - 1;
+        m_niCompeNum = getGhostCompetitionId();
+    }
+    if (m_rValueStore.exists("create_carC110")) {
+        m_rValueStore.takeInt("create_carC110");
+    }
+}
+
+void CC110_2_2::setPopupWinOpen(int open) {
+    widgetAt(kRanking).setInt("popup_win_open00", open);
+}
+
+void CC110_2_2::setPopUpText() {
+    const pb::Car car = m_rShared.m_rHolders.m_ghostCompetitionTarget.response().ghost_car().car();
+    setPageText("_sc_text_name_pop00", car.name());
+    setPageText("_sc_text_nr_info00", getRegionNameText(static_cast<int>(car.region_id())));
+    setPageText("_sc_text_shogo_pop00", PopupTitle(car.title(), 0));
+    setPageText("_sc_text_shogo_pop00_00", PopupTitle(car.title(), 1));
+    setPageText("_sc_text_shogo_pop00_01", PopupTitle(car.title(), 2));
+    setPageText("_sc_text_car_info00",
+                makePowerText(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
+                              static_cast<int>(car.tune_handling())));
+    setPageText("_sc_text_save_shop00", car.last_played_place().shop_name());
+    const std::time_t played = static_cast<std::time_t>(car.last_played_at());
+    std::tm fields{};
+    Sys::Utility::LocalTime(&played, &fields);
+    char date[16] = {};
+    std::strftime(date, sizeof date, "%Y.%m.%d", &fields);
+    setPageText("_sc_text_save_date00", date);
+    setPageText("_sc_team_name_pop00", car.team_name());
+    const int classId = Mode::GameInfo::GetClassName(static_cast<int>(car.level())).id;
+    CTLayoutBasic& ranking = widgetAt(kRanking);
+    ranking.setText("popup_states", common::FormatMessageText("1:%d:%d", {classId / 10, classId % 10}));
+    constexpr int kSmallLogo = 0;
+    setCarLogoTexture(ranking.getMovie(), "cmn_car_logo_s27.tga", car, kSmallLogo);
+}
+
+bool CC110_2_2::onWaitImpl() {
+    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    const auto& holder = m_rShared.m_rHolders.m_loadGhostCompetitionRanking;
+    CC110_2_1::setting_text_default(ranking, m_rShared.m_pageTexts);
+    m_bNowCompe = m_niCompeIdx == m_niCompeNum - 1 ? 1 : 0;
+    // The current competition lists the player alone.
+    m_pTerminalRankingInfo->setData(holder.response(), m_bNowCompe != 0, false);
+    if (!m_rValueStore.exists("create_carC110")) {
+        MenuCarEntry entry;
+        entry.slot = kTargetCar;
+        entry.param.setParamProCar(m_rShared.m_rHolders.m_ghostCompetitionTarget.response().ghost_car().car(), false,
+                                   true);
+        m_rCar2D.mkMenuCars({entry}, 0);
+        m_rValueStore.setInt("create_carC110", 1);
+        return false;
+    }
+    if (!isCarDispReady()) {
+        return false;
+    }
+    refreshRankInfo();
+    const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+    const GhostCompetitionPhase phase = competition != nullptr ? competition->GetCompetitionStates() : kCompetitionNone;
+    const bool started = phase > kCompetitionBeforeQualifying;
+    setPopupWinOpen(started && m_bNowCompe != 0 ? 1 : 0);
+    setTabText();
+    setPopUpText();
+    if (m_rValueStore.exists("netC110_2_2ToT110")) {
+        m_rValueStore.takeInt("netC110_2_2ToT110");
+    } else {
+        m_rCar2D.regist(&ranking, {{"cardummy_t00.tga", kTargetCar}});
+        m_rCar2D.setFrame(kTargetFrame);
+        m_rCar2D.setMotion(kTargetMotion);
+        m_niCompeIdx = getGhostCompetitionId() - 1;
+        m_niCompeNum = getGhostCompetitionId();
+    }
+    const int competitionId = m_niCompeIdx + 1;
+    CC110_2_1::setting_text_compeinfo(ranking, m_rValueStore, holder, m_rShared.m_pageTexts, competitionId);
+    const std::uint32_t participants = !started && m_bNowCompe != 0 ? 0 : holder.response().num_of_participants();
+    setPageText("_sc_text_info_join00", competitionMessage(kParticipantsText) + std::to_string(participants) +
+                                            competitionMessage(kParticipantsUnit));
+    if (GhostCompetitionTargetResourceInterface* resource = GhostCompetitionTargetMgr::GetResource();
+        resource != nullptr) {
+        if (const ConventionDispInfo* info = resource->GetConventionDispInfo(competitionId);
+            info != nullptr && info->nameText != nullptr) {
+            setPageText("_sc_text_tab00", info->nameText);
+        }
+    }
+    showBtnStates();
+    return true;
+}
+
+void CC110_2_2::onPressImpl() {
+    const int button = select(kRanking).takeSelectedId();
+    switch (button) {
+    case kPageUp:
+    case kPageDown:
+    case kRowUp:
+    case kRowDown:
+        scroll(button);
+        return;
+    case kPrevTab:
+    case kNextTab: {
+        playTerminalSe(kTonePaging);
+        if (m_niCompeNum < 1) {
+            // Without a current competition there is nothing to ask for.
+            return;
+        }
+        moveTab(button);
+        if (m_rValueStore.exists("netC110_2_2ToT110")) {
+            return;
+        }
+        m_rValueStore.setInt("netC110_2_2ToT110", 1);
+        const bool current = m_niCompeIdx == m_niCompeNum - 1;
+        // The current competition's ranking brings its target again.
+        requestLoadGhostCompetitionRanking(
+            m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
+            {loadedCar().car_id(), current ? getGhostCompetitionId() : m_niCompeIdx + 1});
+        setTransEventIdx_no_boost(current ? Table(57) : Table(55));
+        return;
+    }
     default:
         return;
     }
