@@ -64,7 +64,7 @@ constexpr Scenario kScenarios[] = {
      "coins at the terminal buy an IC card: one card comes out and the price leaves the credits; a purchase opened "
      "short of credits asks for coins and buys by itself once they cover the price; an empty stacker refuses the "
      "sale and takes nothing; in free play the card costs nothing; the terminal counts every card sold",
-     PlayTerminalCardSale, 1, nullptr, 0s},
+     PlayTerminalCardSale, 1, nullptr, 122s},
     {"terminal-player-data",
      "a player's car with records of every kind shows them in the eight tabs of its data; the server answers the "
      "history late, and both history tabs fill when it comes; the transmission, meter and music volume changed are "
@@ -82,7 +82,7 @@ constexpr Scenario kScenarios[] = {
      "a car with earned parts and a ghost battle cleared opens its dress-up with the tabs that they give; an aero kit, "
      "a wheel and its colour are put on the turning car and OK saves them with one UpdateCar; in the next visit a "
      "change taken back sends nothing",
-     PlayTerminalDressUp, 1, nullptr, 0s},
+     PlayTerminalDressUp, 1, nullptr, 100s},
     {"terminal-succession",
      "an old magnetic card with car 20 is read and accepted; a word of the dictionary is refused as the car's name and "
      "an empty name becomes the default; the server prepares and completes the take-over, the card comes back marked "
