@@ -1,5 +1,6 @@
 // The car pages and the top menu over their drawn movies: which car a button loads and the page and tab that the list
 // keeps, the car menu's doors, and the top menu's door to the team campaign.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
@@ -260,7 +261,14 @@ TEST_F(CarSelectPageTest, TheTopMenusTeamCampaignButtonAsksForTheStatusAndOpensT
     EXPECT_EQ(menu.getFlashType(), CC051_4::kTeamCampaign);
     Keep(DrawFrame(), "terminal-top-menu-team-campaign");
 
+    // The countdown to the campaign's end, whole calendar days from today's date to the last day's.
     CTLayoutSelectEventInOut& buttons = *menu.getEventLayouts().front();
+    EXPECT_EQ(buttons.getInt("popup_visible00"), 1);
+    EXPECT_EQ(buttons.getInt("popup_mes_type00"), 0);
+    EXPECT_EQ(shared.m_pageTexts["text_camp_date_count00"], "3");
+    EXPECT_THAT(shared.m_pageTexts["text_camp_date"],
+                testing::AllOf(testing::HasSubstr("から～"), testing::EndsWith("まで")));
+
     buttons.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(CC051_4::kCampaign)));
     EXPECT_EQ(menu.onPress(), 2);
     EXPECT_EQ(menu.getTransEventIdx(), 25) << "to the team campaign";

@@ -303,6 +303,28 @@ TEST_F(NoticesTest, ACampaignRunsFromItsStartToItsEndBothIncludedAndItsDaysCount
     }
 }
 
+TEST_F(NoticesTest, TheTeamCampaignsPeriodNamesBothDaysWithTheirWeekdaysAndTimes) {
+    const std::time_t offset = Mode::GameInfo::ToTime_t(kNow) - kNow;
+    const auto local = [&](int day, int hour, int minute) {
+        std::tm fields{.tm_sec = 0, .tm_min = minute, .tm_hour = hour, .tm_mday = day, .tm_mon = 7, .tm_year = 111};
+        return timegm(&fields) - offset;
+    };
+    const struct {
+        std::time_t start;
+        const char* text;
+    } kCases[] = {
+        {local(1, 10, 0), "2011年8月1日（月）10時00分から～2011年8月31日（水）23時59分まで"},
+        {local(7, 9, 5), "2011年8月7日（日） 9時05分から～2011年8月31日（水）23時59分まで"},
+    };
+    for (const auto& entry : kCases) {
+        SetCalendar({.teamCampaignStart = entry.start, .teamCampaignEnd = local(31, 23, 59)});
+        CPageTextMap texts;
+        camp_layout_setting(nullptr, texts, "text_camp_date_count00");
+        EXPECT_EQ(texts["text_camp_date"], entry.text);
+        EXPECT_FALSE(texts.contains("text_camp_date_count00")) << "no countdown without a layout";
+    }
+}
+
 // ---- The competition's notice ----------------------------------------------------------------------------------
 
 TEST_F(NoticesTest, TheCompetitionNoticeShowsOncePerStageAndOnlyToThoseItConcerns) {

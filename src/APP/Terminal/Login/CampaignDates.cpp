@@ -42,6 +42,16 @@ int Place(const char* name, std::time_t startAt, std::time_t endAt, std::time_t&
     return now < start ? 0 : 1;
 }
 
+/// "2011年8月1日（月）10時00分" and the word that follows it.
+std::string TeamCampaignTime(std::time_t local, const char* then) {
+    static constexpr const char* kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
+    const std::tm fields = Fields(local);
+    char text[96];
+    std::snprintf(text, sizeof text, "%d年%d月%d日（%s）%2d時%02d分%s", fields.tm_year + 1900, fields.tm_mon + 1,
+                  fields.tm_mday, kWeekdays[fields.tm_wday], fields.tm_hour, fields.tm_min, then);
+    return text;
+}
+
 std::string DateOf(std::time_t local, const char* separator) {
     const std::tm fields = Fields(local);
     char text[160];
@@ -109,6 +119,25 @@ void setCampaignDaysLeftText(CTLayoutBasic* layout, CPageTextMap& texts, const c
         return;
     }
     texts["text_camp_date_count00"] = std::to_string(days);
+}
+
+void camp_layout_setting(CTLayoutBasic* layout, CPageTextMap& texts, const char* countTextName) {
+    std::time_t now = 0;
+    std::time_t end = 0;
+    team_get_campaign_status(now, end);
+    if (layout != nullptr && countTextName != nullptr) {
+        const int days = Mode::GameInfo::GetDayDiff(end, now);
+        layout->setInt("popup_visible00", 1);
+        layout->setInt("popup_mes_type00", 0);
+        if (now > end || days == 0) {
+            layout->setInt("popup_mes_type00", 1);  // the last day, or over
+        } else {
+            texts[countTextName] = std::to_string(days);
+        }
+    }
+    const auto& calendar = Mode::GameInfo::GetInstance().GetPlaceInfo().calendar;
+    texts["text_camp_date"] = TeamCampaignTime(Mode::GameInfo::ToTime_t(calendar.teamCampaignStart), "から") + "～" +
+                              TeamCampaignTime(Mode::GameInfo::ToTime_t(calendar.teamCampaignEnd), "まで");
 }
 
 }  // namespace tlayout

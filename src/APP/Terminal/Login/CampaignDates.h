@@ -31,4 +31,10 @@ void setCampaignDaysLeftVar(CTLayoutBasic* layout, const char* variable);
 /// Writes the days left as "text_camp_date_count00", or on the last day 1 into the layout's variable instead.
 void setCampaignDaysLeftText(CTLayoutBasic* layout, CPageTextMap& texts, const char* variable);
 
+/// The team campaign's period, "2011年8月1日（月）10時00分から～2011年8月31日（水）23時59分まで", under
+/// "text_camp_date". With a layout and a count text name (empty or not) also the countdown to its end: the layout's
+/// "popup_visible00" 1 and "popup_mes_type00" 0 with the whole calendar days left under that name, or
+/// "popup_mes_type00" 1 on the last day and once the campaign is over.
+void camp_layout_setting(CTLayoutBasic* layout, CPageTextMap& texts, const char* countTextName);
+
 }  // namespace tlayout

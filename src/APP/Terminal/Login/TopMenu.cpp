@@ -215,9 +215,17 @@ void CC051_4::writeCampaignTexts() {
             Sys::Printf(kLogInfoT, "C051_4 no campaign outside the Japanese edition\n");
             return;
         }
-        // The team campaign's countdown belongs to the team campaign's pages; the menu says only that it is over.
-        if (team_get_campaign_status() == TEAMGETCAMPAIGN_OVER) {
+        const TeamCampaignStatus team = team_get_campaign_status();
+        if (team == TEAMGETCAMPAIGN_NON) {
+            return;
+        }
+        if (team == TEAMGETCAMPAIGN_OVER) {
             layout.setInt("camp_btn_text00", 2);
+        }
+        CPageTextMap texts;
+        camp_layout_setting(&layout, texts, "text_camp_date_count00");
+        for (const auto& [key, text] : texts) {
+            setPageText(key, text);
         }
         return;
     }
