@@ -15,8 +15,10 @@ void RegisterSystemInfo(const Call& call, const pb::RegisterSystemInfoRequest& r
     response.set_place_id(place.place_id());
     response.set_region_id(place.region_id());
     if (pb::GhostCompetitionTarget target; call.ReadPublished(target) && target.has_competition_schedule()) {
-        response.set_latest_competition_id(target.competition_id());
         *response.mutable_competition_schedule() = target.competition_schedule();
+    }
+    if (const std::uint32_t latest = LatestCompetitionId(call); latest != 0) {
+        response.set_latest_competition_id(latest);
     }
 }
 

@@ -1,17 +1,87 @@
 // The ghost competition: everyone races the target that the operator has published, and the best advantage counts.
+#include <algorithm>
+#include <vector>
+
 #include "rig/Server/World/World.h"
 
 namespace rig {
 namespace {
 
 constexpr int kTopResultCount = 100;
+constexpr int kRankingCount = 100;  ///< Entrants that a ranking lists.
 
+/// The published competition, or one held before it.
 pb::GhostCompetitionTarget RequireTarget(const Call& call, std::uint32_t competitionId) {
     pb::GhostCompetitionTarget target;
-    if (!call.ReadPublished(target) || target.competition_id() != competitionId) {
+    if (call.ReadPublished(target) && target.competition_id() == competitionId) {
+        return target;
+    }
+    return call.Require("SELECT target FROM competitions WHERE competition_id = ?", {competitionId})
+        .Parse<pb::GhostCompetitionTarget>("target");
+}
+
+/// An entrant as the ranking shows him: his car's name, region, title, level and team, and where he last drove.
+void FillEntry(const Call& call, const SqlRow& row, pb::LoadGhostCompetitionRankingResponse::Entry& entry) {
+    pb::LoadCarResponse state = row.Parse<pb::LoadCarResponse>("state");
+    DressInTeam(call, row.Number("user_id"), *state.mutable_car());
+    const pb::Car& car = state.car();
+    entry.set_rank(static_cast<std::uint32_t>(row.Number("place")));
+    entry.set_result(static_cast<std::int32_t>(row.Number("result")));
+    entry.set_car_id(car.car_id());
+    entry.set_name(car.name());
+    entry.set_region_id(car.region_id());
+    entry.set_model(car.model());
+    entry.set_visual_model(car.visual_model());
+    entry.set_default_color(car.default_color());
+    entry.set_title(car.title());
+    entry.set_level(car.level());
+    if (car.has_team_name()) {
+        entry.set_team_name(car.team_name());
+    }
+    entry.set_played_shop_name(car.last_played_place().shop_name());
+    entry.set_played_at(car.last_played_at());
+}
+
+void LoadCompetitionRanking(const Call& call, const pb::LoadGhostCompetitionRankingRequest& request,
+                            pb::LoadGhostCompetitionRankingResponse& response) {
+    const pb::GhostCompetitionTarget target = RequireTarget(call, request.competition_id());
+    *response.mutable_competition_schedule() = target.competition_schedule();
+    std::uint32_t entrants = 0;
+    for (const SqlRow& row :
+         call.db.Run(R"(SELECT entrants.*, cars.user_id, cars.state, rank() OVER (ORDER BY result DESC) AS place
+                        FROM entrants JOIN cars USING (car_id) WHERE competition_id = ? ORDER BY result DESC)",
+                     {request.competition_id()})) {
+        ++entrants;
+        if (response.top_records_size() < kRankingCount) {
+            FillEntry(call, row, *response.add_top_records());
+        }
+        if (row.Number("car_id") == request.car_id()) {
+            FillEntry(call, row, *response.mutable_own_record());
+        }
+    }
+    response.set_num_of_participants(entrants);
+}
+
+/// The car's next drive offers the competition's special ghost as its opponent.
+void RegisterOpponent(const Call& call, const pb::RegisterOpponentGhostRequest& request,
+                      pb::RegisterOpponentGhostResponse&) {
+    pb::LoadCarResponse state =
+        call.Require("SELECT state FROM cars WHERE car_id = ?", {request.car_id()}).Parse<pb::LoadCarResponse>("state");
+    std::vector<pb::GhostCompetitionTarget> targets;
+    if (pb::GhostCompetitionTarget published; call.ReadPublished(published)) {
+        targets.push_back(published);
+    }
+    for (const SqlRow& row : call.db.Run("SELECT target FROM competitions")) {
+        targets.push_back(row.Parse<pb::GhostCompetitionTarget>("target"));
+    }
+    const auto found = std::ranges::find_if(targets, [&](const pb::GhostCompetitionTarget& target) {
+        return target.has_special_ghost_id() && target.special_ghost_id() == request.special_ghost_id();
+    });
+    if (found == targets.end()) {
         throw Refusal{pb::ERR_NOT_FOUND};
     }
-    return target;
+    *state.mutable_opponent_ghost() = found->ghost_car();
+    call.StoreCar(state);
 }
 
 /// The qualifying is period 0. The periods of the main draw count from 1, each followed by an interval.
@@ -68,9 +138,22 @@ void RecordCompetitionResult(const Call& call, const pb::SaveGameResultRequest& 
     }
 }
 
+std::uint32_t LatestCompetitionId(const Call& call) {
+    std::uint32_t latest = 0;
+    if (pb::GhostCompetitionTarget target; call.ReadPublished(target) && target.has_competition_schedule()) {
+        latest = target.competition_id();
+        // Once published, a competition stays held after the next one is.
+        call.db.Run("REPLACE INTO competitions VALUES (?, ?)", {latest, target.SerializePartialAsString()});
+    }
+    const SqlRow held = call.Require("SELECT coalesce(max(competition_id), 0) AS latest FROM competitions", {});
+    return std::max(latest, static_cast<std::uint32_t>(held.Number("latest")));
+}
+
 void AddCompetitionOperations(Operations& operations) {
     operations.Add(LoadCompetitionInfo);
     operations.Add(GetCompetitionTarget);
+    operations.Add(LoadCompetitionRanking);
+    operations.Add(RegisterOpponent);
 }
 
 }  // namespace rig

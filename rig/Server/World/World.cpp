@@ -35,6 +35,7 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS crowns (area PRIMARY KEY, car_id, unlock_at DEFAULT 0, locked_by);
     CREATE TABLE IF NOT EXISTS entrants (competition_id, car_id, result, braking_point,
         PRIMARY KEY (competition_id, car_id));
+    CREATE TABLE IF NOT EXISTS competitions (competition_id PRIMARY KEY, target);
     CREATE TABLE IF NOT EXISTS terminal_results (user_id PRIMARY KEY, car_order, team_car_id, notices_confirmed,
         saved_at);
     CREATE TABLE IF NOT EXISTS player_marks (user_id PRIMARY KEY, refusal DEFAULT 0, no_personal_id DEFAULT 0,
@@ -279,6 +280,11 @@ pb::LoadCarResponse World::ReadCar(const std::filesystem::path& databaseFile, st
         throw std::runtime_error("no car " + std::to_string(carId));
     }
     return row->Parse<pb::LoadCarResponse>("state");
+}
+
+void World::HoldCompetition(const std::filesystem::path& databaseFile, const pb::GhostCompetitionTarget& target) {
+    Database db(databaseFile, kSchema);
+    db.Run("REPLACE INTO competitions VALUES (?, ?)", {target.competition_id(), target.SerializePartialAsString()});
 }
 
 void World::GiveGameHistory(const std::filesystem::path& databaseFile, std::uint32_t carId,

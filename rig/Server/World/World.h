@@ -84,6 +84,8 @@ void UpdateCar(const pb::Car& update, pb::Car& car);
 /// A ghost battle's effects on crowns, revenges and the competition. Answers the id under which its trail may follow.
 std::uint64_t RecordGhostBattle(const Call& call, const pb::SaveGameResultRequest& request);
 void RecordCompetitionResult(const Call& call, const pb::SaveGameResultRequest& request);
+/// The latest competition held or published; 0 before the first.
+std::uint32_t LatestCompetitionId(const Call& call);
 
 /// Offers the latest car that has beaten this one's ghost, until that has been raced.
 void AddChallenger(const Call& call, pb::LoadCarResponse& response);
@@ -163,6 +165,8 @@ public:
     /// The car as it is stored, without its team's colours. Throws std::runtime_error for a car that does not exist.
     /// Any thread, also beside a running server.
     static pb::LoadCarResponse ReadCar(const std::filesystem::path& databaseFile, std::uint32_t carId);
+    /// A competition held before the published one, with its target and schedule.
+    static void HoldCompetition(const std::filesystem::path& databaseFile, const pb::GhostCompetitionTarget& target);
     /// Records of a car's play that no race of it made: LoadGameHistory answers them after those of its races, in
     /// their order, so that a test may give a car more battles than the server lists, or two records of one course.
     /// Any thread, also beside a running server.

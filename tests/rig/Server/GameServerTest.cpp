@@ -174,6 +174,25 @@ TEST_F(Server, ThePublishedCompetitionIsAnnouncedAndRanked) {
     EXPECT_THAT(Ask("load_ghost_competition_info", "car_id: 1 competition_id: 3"),
                 Has("closed: false", "top_results: 20 top_results: 10 result: 10 rank: 2"));
     EXPECT_EQ(Ask("pre_apply_team_campaign", "user_id: 1 team_name: 'A'"), "501 Not Implemented");
+
+    // The ranking lists the entrants best first with the asker's own record; a past competition keeps its target.
+    EXPECT_THAT(Ask("load_ghost_competition_ranking", "car_id: 1 competition_id: 3"),
+                Has("num_of_participants: 2", "own_record { rank: 2 result: 10 car_id: 1",
+                    "top_records { rank: 1 result: 20 car_id: 2"));
+    EXPECT_EQ(Ask("load_ghost_competition_ranking", "car_id: 1 competition_id: 2"), "error: ERR_NOT_FOUND");
+    pb::GhostCompetitionTarget past;
+    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(
+        "competition_id: 5 special_ghost_id: 42 trail_id: 1 updated_at: 1 ghost_car { car { car_id: 600" + kLooks +
+            "} area: 4 }",
+        &past));
+    rig::World::HoldCompetition(directory.Path() / "server" / "game.db", past);
+    EXPECT_THAT(Ask("ghost_competition_target", "competition_id: 5"), Has("special_ghost_id: 42"));
+    EXPECT_THAT(Ask("register_system_info", "pcb_serial: 'x' terminal_type: T_DRIVE rom_version: 1"),
+                Has("latest_competition_id: 5"));
+    EXPECT_THAT(Ask("ghost_competition_target", "competition_id: 3"), Has("trail_id: 77")) << "still held";
+    EXPECT_EQ(Ask("register_opponent_ghost", "car_id: 1 special_ghost_id: 41"), "error: ERR_NOT_FOUND");
+    EXPECT_THAT(Ask("register_opponent_ghost", "car_id: 1 special_ghost_id: 42"), Has("ERR_SUCCESS"));
+    EXPECT_THAT(Ask("load_car", "car_id: 1"), Has("opponent_ghost { car { car_id: 600"));
 }
 
 TEST(Query, WhatDoesNotFitItsFieldIsRefused) {
