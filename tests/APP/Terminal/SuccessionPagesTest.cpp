@@ -33,6 +33,8 @@ protected:
     static rig::MagneticCard Card(std::uint32_t carCode, std::u16string_view name = u"ＡＢ", bool transferred = false) {
         clK527CardData previous;
         previous.carCode = carCode;
+        previous.aero = 2;
+        previous.neon = 3;
         previous.niId1 = 1234;
         previous.setName(name);
         previous.setDtor(transferred);
@@ -93,6 +95,14 @@ TEST_F(SuccessionPagesTest, TheConfirmationAsksForTheTakeOverOfTheCardReadUnderT
     EXPECT_EQ(request.car().name(), "ＭＩＮＥ");
     EXPECT_EQ(request.q7p_binary().size(), 207u);
     EXPECT_EQ(request.q7p_id1(), 1234u);
+    EXPECT_EQ(request.car().aero(), 2u) << "a car of code 15 and above keeps its dress-up";
+    EXPECT_EQ(request.car().neon(), 3u);
+
+    shared.m_mgCardImage = *Card(3).image;
+    k529::protobuf::PrepareCarSuccessionRequest low;
+    confirm.makeRequest(low);
+    EXPECT_EQ(low.car().aero(), 0u) << "below code 15 the dress-up starts afresh";
+    EXPECT_EQ(low.car().neon(), 0u);
 
     struct Case {
         const char* what;
