@@ -256,6 +256,12 @@ int CCampaignPage::countdownFrames() const {
     return getHeaderTimerRemain(m_pHeader) * 60;
 }
 
+void CCampaignPage::forget(const char* key) {
+    if (m_rValueStore.exists(key)) {
+        m_rValueStore.takeInt(key);
+    }
+}
+
 void CCampaignPage::restoreSavedCountdown() {
     if (m_rValueStore.exists(kSavedCountdown)) {
         m_rValueStore.setInt(kKeyHeaderCount, m_rValueStore.takeInt(kSavedCountdown));
@@ -281,9 +287,7 @@ void CCampaignPage::sendLoadCampaign() {
 // ---- Page 137: the campaign's top -----------------------------------------------------------------------------------
 
 void CC181_1_0::onInitImpl() {
-    if (m_rValueStore.exists(kCarBuilt)) {
-        m_rValueStore.takeInt(kCarBuilt);
-    }
+    forget(kCarBuilt);
     showCampaignBackground();
 }
 
@@ -354,9 +358,7 @@ bool CC181_1_1::onWaitImpl() {
         setCampaignDateText(m_rShared.m_pageTexts);
         window().setInt("camp_date_layout", 0);
         window().setBtnStatesText("1:0");
-        if (m_rValueStore.exists(kEntered)) {
-            m_rValueStore.takeInt(kEntered);
-        }
+        forget(kEntered);
         m_bClosed = 1;
         break;
     default:
@@ -455,9 +457,7 @@ void CC181_2::onPressImpl() {
 
 void CC181_3::onInitImpl() {
     m_uiPieceBits = 0;
-    if (m_rValueStore.exists(kCarBuilt)) {
-        m_rValueStore.takeInt(kCarBuilt);
-    }
+    forget(kCarBuilt);
     m_rValueStore.setInt(kCarColour, 0);
     showCampaignBackground();
 }
@@ -596,9 +596,7 @@ int CC181_4::onCtrlImpl(int reason) {
             return kCtrlNothing;
         }
         if (reason == kReasonCountdown) {
-            if (m_rValueStore.exists(kLotterySave)) {
-                m_rValueStore.takeInt(kLotterySave);
-            }
+            forget(kLotterySave);
             return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
         }
         break;
@@ -613,9 +611,7 @@ int CC181_4::onCtrlImpl(int reason) {
     case State_Out:
         if (selector().getInt("flg_Anime") == kAnimationEnded) {
             showScratch(campaign::ScratchDisplay::Out);
-            if (m_rValueStore.exists(kLotterySave)) {
-                m_rValueStore.takeInt(kLotterySave);
-            }
+            forget(kLotterySave);
             if (m_bWon != 0) {
                 setTransEventIdx(kPieceWon);
             } else {
@@ -794,14 +790,7 @@ bool CC181_7::onWaitImpl() {
         }
     }
     m_rValueStore.setInt(kCarColour, 0);
-    if (stage() != 0 && !m_rValueStore.exists(kCarBuilt)) {
-        pb::Car& car = campaignCar();
-        fillCampaignCar(car, stage(), 0);
-        makeCarPicture(car);
-        m_rValueStore.setInt(kCarBuilt, 1);
-        return false;
-    }
-    if (stage() != 0 && !isCarDispReady()) {
+    if (!waitCampaignCar()) {
         return false;
     }
     showCarPicture(selector(), "c051_06_car_dummy00.tga", 20, kTurningMotion);
@@ -839,9 +828,7 @@ void CC181_7::onPressImpl() {
         playTerminalSe(kTonePaging);
         m_niSelected = button;
         selector().disableEvent();
-        if (m_rValueStore.exists(kCarBuilt)) {
-            m_rValueStore.takeInt(kCarBuilt);
-        }
+        forget(kCarBuilt);
         return;
     }
     if (button == campaign::kDecideButton) {
@@ -1044,9 +1031,7 @@ void CC181_10_1::onInitImpl() {
     setPageText("user_name00", m_rValueStore.getStr(kCarName));
     setPageText("administrative_divisions00", getRegionNameText(getShopRegionId()));
     setPageText("retrieval_num00", toFullWidth(m_rShared.m_rHolders.m_createCar.response().search_code()));
-    if (m_rValueStore.exists(kCarBuilt)) {
-        m_rValueStore.takeInt(kCarBuilt);
-    }
+    forget(kCarBuilt);
 }
 
 bool CC181_10_1::onWaitImpl() {
