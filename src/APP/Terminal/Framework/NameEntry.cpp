@@ -40,6 +40,50 @@ std::string TextOf(const ostrel::Value& value) {
 
 }  // namespace
 
+CNameCheck::CNameCheck() = default;
+
+CNameCheck::~CNameCheck() = default;
+
+void CNameCheck::open(bool japanese) {
+    m_bJapanese = japanese;
+    m_pResult.reset();
+    m_pFilter = Sys::xxxFilter::xxxFilter::Create(japanese ? Sys::xxxFilter::Language::Japanese
+                                                           : Sys::xxxFilter::Language::English);
+}
+
+void CNameCheck::close() {
+    m_pFilter.reset();
+}
+
+void CNameCheck::start(const std::string& name) {
+    if (m_pFilter == nullptr) {
+        open(m_bJapanese);
+    }
+    m_pResult = m_pFilter->CheckUtf8(name);
+}
+
+bool CNameCheck::poll(bool& accepted) {
+    if (m_pResult == nullptr || !m_pResult->done) {
+        return false;
+    }
+    accepted = m_pResult->acceptable;
+    m_pResult.reset();
+    return true;
+}
+
+std::string joinNameCharacters(std::string_view name) {
+    std::vector<std::string> characters;
+    splitUtf8EncStr(name, characters);
+    std::string joined;
+    for (const std::string& character : characters) {
+        if (!joined.empty()) {
+            joined += ',';
+        }
+        joined += character;
+    }
+    return joined;
+}
+
 CNameEntry::CNameEntry(CPageBase& page, CTLayoutSelectEventInOut& keyboard, const char* owner)
     : m_page(page), m_keyboard(keyboard), m_owner(owner) {}
 
@@ -52,13 +96,11 @@ void CNameEntry::start(bool japanese) {
     m_page.setPageText(kTouchedKeyText, "");
     m_check = NameCheck::Input;
     m_bTimeUp = false;
-    m_pResult.reset();
-    m_pFilter = Sys::xxxFilter::xxxFilter::Create(japanese ? Sys::xxxFilter::Language::Japanese
-                                                           : Sys::xxxFilter::Language::English);
+    m_words.open(japanese);
 }
 
 void CNameEntry::stop() {
-    m_pFilter.reset();
+    m_words.close();
 }
 
 std::string CNameEntry::getInputName() const {
@@ -91,16 +133,7 @@ void CNameEntry::setInputName(std::string_view list) {
 }
 
 void CNameEntry::setName(std::string_view name) {
-    std::vector<std::string> characters;
-    splitUtf8EncStr(name, characters);
-    std::string list;
-    for (const std::string& character : characters) {
-        if (!list.empty()) {
-            list += ',';
-        }
-        list += character;
-    }
-    setInputName(list);
+    setInputName(joinNameCharacters(name));
 }
 
 void CNameEntry::mirror() {
@@ -140,10 +173,7 @@ void CNameEntry::decideAtTimeUp() {
 }
 
 void CNameEntry::check(const std::string& name) {
-    if (m_pFilter == nullptr) {
-        m_pFilter = Sys::xxxFilter::xxxFilter::Create(Sys::xxxFilter::Language::English);
-    }
-    m_pResult = m_pFilter->CheckUtf8(name);
+    m_words.start(name);
     m_check = NameCheck::Checking;
 }
 
@@ -151,11 +181,12 @@ NameStep CNameEntry::step() {
     switch (m_check) {
     case NameCheck::Input:
         return NameStep::Input;
-    case NameCheck::Checking:
-        if (m_pResult == nullptr || !m_pResult->done) {
+    case NameCheck::Checking: {
+        bool accepted = false;
+        if (!m_words.poll(accepted)) {
             return NameStep::Waiting;
         }
-        if (m_pResult->acceptable) {
+        if (accepted) {
             m_check = NameCheck::Accepted;
             return NameStep::Waiting;
         }
@@ -170,6 +201,7 @@ NameStep CNameEntry::step() {
         m_keyboard.setInt(kWordVerdict, kWordRefused);
         m_check = NameCheck::Input;
         return NameStep::Refused;
+    }
     case NameCheck::Accepted:
         playTerminalSe(kToneDecide);
         m_keyboard.setInt(kWordVerdict, kWordAccepted);

@@ -54,6 +54,33 @@ enum class NameStep : int {
     Ready,    ///< The page uses the name now (getInputName), one frame after it was shown as accepted.
 };
 
+/// One word check at a time against the dictionaries of a language; the team name keyboard uses it too.
+class CNameCheck {
+public:
+    CNameCheck();
+    ~CNameCheck();
+    CNameCheck(const CNameCheck&) = delete;
+    CNameCheck& operator=(const CNameCheck&) = delete;
+
+    /// A new filter: the Japanese dictionaries, or the English ones; a check still out is forgotten.
+    void open(bool japanese);
+    /// Drops the filter; a check still out completes on its own.
+    void close();
+    /// Judges the name, with the language last opened (English before any).
+    void start(const std::string& name);
+    bool isRunning() const { return m_pResult != nullptr; }
+    /// Once the running check is done: true, with `accepted` set; it is then no longer running.
+    bool poll(bool& accepted);
+
+private:
+    bool m_bJapanese = false;
+    std::shared_ptr<Sys::xxxFilter::xxxFilter> m_pFilter;
+    std::shared_ptr<Sys::xxxFilter::Result> m_pResult;
+};
+
+/// The characters of a UTF-8 name joined by ",", as the keyboards take them.
+std::string joinNameCharacters(std::string_view name);
+
 inline constexpr int kNamePlaces = 5;
 /// The name of a car whose player gives none, as "setInputName" takes it.
 inline constexpr std::string_view kDefaultNameList = "Ｇ,Ｕ,Ｅ,Ｓ,Ｔ";
@@ -103,8 +130,7 @@ private:
     const char* m_owner;
     NameCheck m_check = NameCheck::Input;
     bool m_bTimeUp = false;
-    std::shared_ptr<Sys::xxxFilter::xxxFilter> m_pFilter;
-    std::shared_ptr<Sys::xxxFilter::Result> m_pResult;
+    CNameCheck m_words;
 };
 
 }  // namespace tlayout

@@ -98,7 +98,7 @@ void CC121_3_3::onInitImpl() {
         setPageText(key, teamMessage(message));
     }
     m_niPhase = kIdle;
-    m_check.open();
+    m_check.open(IsJapanese());
 }
 
 bool CC121_3_3::onWaitImpl() {

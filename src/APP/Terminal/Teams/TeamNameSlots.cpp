@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "APP/System/Version/VersionInfo.h"
-#include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Framework/Widgets.h"
 
 namespace tlayout {
@@ -40,44 +38,6 @@ void setInputName(CTLayoutBasic& keyboard, std::string_view characters) {
         keyboard.setText(variable.c_str(), static_cast<std::size_t>(slot) < items.size() ? items[slot] : "");
     }
     keyboard.setInt("set_input_str", 1);
-}
-
-std::string joinNameCharacters(std::string_view name) {
-    std::vector<std::string> characters;
-    splitUtf8EncStr(name, characters);
-    std::string joined;
-    for (const std::string& character : characters) {
-        joined += (joined.empty() ? "" : ",") + character;
-    }
-    return joined;
-}
-
-void CNameCheck::open() {
-    const bool japanese = Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP;
-    m_pFilter = Sys::xxxFilter::xxxFilter::Create(japanese ? Sys::xxxFilter::Language::Japanese
-                                                           : Sys::xxxFilter::Language::English);
-    m_pResult.reset();
-}
-
-void CNameCheck::close() {
-    m_pResult.reset();
-    m_pFilter.reset();
-}
-
-void CNameCheck::start(const std::string& name) {
-    if (m_pFilter == nullptr) {
-        open();
-    }
-    m_pResult = m_pFilter->CheckUtf8(name);
-}
-
-bool CNameCheck::poll(bool& accepted) {
-    if (m_pResult == nullptr || !m_pResult->done) {
-        return false;
-    }
-    accepted = m_pResult->acceptable;
-    m_pResult.reset();
-    return true;
 }
 
 }  // namespace tlayout
