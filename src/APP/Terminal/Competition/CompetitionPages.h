@@ -44,6 +44,8 @@ public:
     static std::string makeCompetitionInfoText();
 
 protected:
+    /// The phase text into "text_whole_1st_info00".
+    void setCompetitionInfoText();
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
@@ -94,6 +96,8 @@ public:
     static void setting_text_rankinfo(CTLayoutBasic& ranking, CPageTextMap& texts, const TerminalRankingInfo& info);
     /// The button states of a list of `rows` positions.
     static std::string makeBtnStates(int compeIdx, int compeNum, int rows);
+    /// "1:p,2:p,3:a,4:a": the scroll buttons, all hidden or the page buttons alone.
+    static std::string setHideScrollBtn(bool all, bool pageButtons);
     /// Which scroll table entry a row press takes from start row `start` of `rows`: 0 one row, 2 two.
     static int rowStepIndex(int button, int start, int rows);
 
@@ -168,6 +172,8 @@ private:
     void setPreviewPlate(int kind);
     void setPlateNameText(bool current);
     void setTabText();
+    /// The series name of a plate group; " " for none.
+    std::string getGroupNameText(int groupId) const;
     void setPageNumber();
     void showStates(const std::string& states);
     void save();
@@ -293,6 +299,10 @@ public:
 
 protected:
     bool onWaitImpl() override;
+
+private:
+    /// The qualifying's and the final's ranges, with a manager.
+    void setCompetitionDateTexts();
 };
 
 /// Null for a class that is not the competition's.

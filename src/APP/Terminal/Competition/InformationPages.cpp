@@ -107,6 +107,18 @@ std::string CC110_6_4::makeCompetitionDateText(std::int32_t seconds) {
     return text;
 }
 
+void CC110_6_4::setCompetitionDateTexts() {
+    const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+    if (competition == nullptr) {
+        return;
+    }
+    const CompetitionSchedule& schedule = competition->GetCompetitionSchedule();
+    setPageText("text_primary_date00", makeCompetitionDateText(schedule.qualifying_period_start_at) + kDateSeparator +
+                                           makeCompetitionDateText(schedule.qualifying_period_close_at));
+    setPageText("text_this_game_date00", makeCompetitionDateText(schedule.competition_start_at) + kDateSeparator +
+                                             makeCompetitionDateText(schedule.competition_close_at));
+}
+
 bool CC110_6_4::onWaitImpl() {
     setSheetTexts();
     for (const CompetitionText& text : kDetailTexts) {
@@ -127,15 +139,7 @@ bool CC110_6_4::onWaitImpl() {
     Sys::Printf(Sys::kLogInfoT, "CC110_6_4::onWaitImpl() GetCompeAreaName() %s\n", area.c_str());
     Sys::Printf(Sys::kLogInfoT, "CC110_6_4::onWaitImpl() GetCompeAreaID() %d\n", areaId);
     Sys::Printf(Sys::kLogInfoT, "CC110_6_4::onWaitImpl() GetFlashAreaIconId() %d\n", icon);
-    if (const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
-        competition != nullptr) {
-        const CompetitionSchedule& schedule = competition->GetCompetitionSchedule();
-        setPageText("text_primary_date00", makeCompetitionDateText(schedule.qualifying_period_start_at) +
-                                               kDateSeparator +
-                                               makeCompetitionDateText(schedule.qualifying_period_close_at));
-        setPageText("text_this_game_date00", makeCompetitionDateText(schedule.competition_start_at) + kDateSeparator +
-                                                 makeCompetitionDateText(schedule.competition_close_at));
-    }
+    setCompetitionDateTexts();
     CTLayoutBasic& window = widgetAt(kSelector);
     setRootInt(window, "cource_icon00", icon);
     fillPlateOwner(window, false);

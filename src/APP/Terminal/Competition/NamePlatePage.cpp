@@ -254,16 +254,19 @@ void CC110_3::setTabText() {
         return;
     }
     // Elsewhere a page is named by its plates' series.
-    std::string name = " ";
-    const NamePlateDispInfo* first = resource->GetNamePlateDispInfo(1);
+    setPageText("text_tab00", getGroupNameText(group + 1));
+}
+
+std::string CC110_3::getGroupNameText(int groupId) const {
+    GhostCompetitionTargetResourceInterface* resource = Resource();
+    const NamePlateDispInfo* first = resource != nullptr ? resource->GetNamePlateDispInfo(1) : nullptr;
     for (int plate = 1; first != nullptr && plate < first->PatternMaxNum; ++plate) {
         const NamePlateDispInfo* info = resource->GetNamePlateDispInfo(plate);
-        if (info != nullptr && info->GroupID == group + 1) {
-            name = info->groupText != nullptr ? info->groupText : " ";
-            break;
+        if (info != nullptr && info->GroupID == groupId) {
+            return info->groupText != nullptr ? info->groupText : " ";
         }
     }
-    setPageText("text_tab00", name);
+    return " ";
 }
 
 void CC110_3::setPageNumber() {

@@ -120,17 +120,31 @@ std::string CC110_1::makeCompetitionInfoText() {
     }
     if (now >= finalStart) {
         const int days = Mode::GameInfo::GetDayDiff(finalClose, now);
-        return days == 0 ? competitionMessage(kFinalLastDay) : DaysText(kFinalDays, days);
+        if (days == 0) {
+            return competitionMessage(kFinalLastDay);
+        }
+        Sys::Printf(Sys::kLogInfoT, "本選ーーーーーーー設定%d\n", days);
+        return DaysText(kFinalDays, days);
     }
     if (now >= qualifyingClose) {
         return competitionMessage(kResting);
     }
     if (now >= qualifyingStart) {
         const int days = Mode::GameInfo::GetDayDiff(qualifyingClose, now);
-        return days == 0 ? competitionMessage(kQualifyingLastDay) : DaysText(kQualifyingDays, days);
+        if (days == 0) {
+            return competitionMessage(kQualifyingLastDay);
+        }
+        Sys::Printf(Sys::kLogInfoT, "予選ーーーーーーー設定%d\n", days);
+        return DaysText(kQualifyingDays, days);
     }
     // No last-day form before the qualifying: its first day counts 0.
-    return DaysText(kBeforeQualifying, Mode::GameInfo::GetDayDiff(qualifyingStart, now));
+    const int days = Mode::GameInfo::GetDayDiff(qualifyingStart, now);
+    Sys::Printf(Sys::kLogInfoT, "開催前ーーーーーーー設定%d\n", days);
+    return DaysText(kBeforeQualifying, days);
+}
+
+void CC110_1::setCompetitionInfoText() {
+    setPageText("text_whole_1st_info00", makeCompetitionInfoText());
 }
 
 bool CC110_1::onWaitImpl() {
@@ -147,7 +161,7 @@ bool CC110_1::onWaitImpl() {
     for (const CompetitionText& text : kPhaseTexts) {
         setPageText(text.key, competitionMessage(text.message));
     }
-    setPageText("text_whole_1st_info00", makeCompetitionInfoText());
+    setCompetitionInfoText();
     const std::uint32_t plates = m_rShared.m_rHolders.m_loadCar.response().owned_nameplates();
     const int plateState = (plates & kPlateBits) != 0 ? 0 : 1;
     const int opponentState = getLatestGhostCompetitionId() != 0 ? 0 : 8;
@@ -157,6 +171,9 @@ bool CC110_1::onWaitImpl() {
 }
 
 int CC110_1::onCtrlImpl(int reason) {
+    if (reason == kReasonCountdown) {
+        Sys::Printf(Sys::kLogInfoT, "CC181_1_1 onCtrlImpl タイムアウト\n");
+    }
     return pressFinishAtCountdown(reason);
 }
 
@@ -179,6 +196,9 @@ void CC110_1::onPressImpl() {
         requestLoadGhostCompetitionRanking(holders.m_loadGhostCompetitionRanking,
                                            {loadedCar().car_id(), competitionId});
         const bool beforeFinal = phase == kCompetitionBeforeQualifying || phase == kCompetitionQualifying;
+        Sys::Printf(Sys::kLogInfoT, !current      ? "本選終了　過去ランキング表示です\n"
+                                    : beforeFinal ? "予選中　通信\n"
+                                                  : "本選中　通信\n");
         // Before and during the qualifying the communication page fetches the target as well.
         setTransEventIdx_no_boost(beforeFinal ? Table(56) : Table(54));
         return;

@@ -185,15 +185,16 @@ void CC110_2_1::setting_text_rankinfo(CTLayoutBasic& ranking, CPageTextMap& text
     ranking.getMovie().CleanFontCache();
 }
 
+std::string CC110_2_1::setHideScrollBtn(bool all, bool pageButtons) {
+    const int rowState = all ? 1 : 0;
+    const int pageState = pageButtons ? 1 : rowState;
+    return common::FormatMessageText("1:%d,2:%d,3:%d,4:%d", {pageState, pageState, rowState, rowState});
+}
+
 std::string CC110_2_1::makeBtnStates(int compeIdx, int compeNum, int rows) {
     const int prev = compeIdx > 0 ? 0 : 2;
     const int next = compeIdx < compeNum - 1 ? 0 : 2;
-    const bool all = rows <= 9;
-    const bool pages = rows <= 19;
-    const int rowState = all ? 1 : 0;
-    const int pageState = pages ? 1 : rowState;
-    return common::FormatMessageText("5:%d,6:%d,1:%d,2:%d,3:%d,4:%d,100:3",
-                                     {prev, next, pageState, pageState, rowState, rowState});
+    return common::FormatMessageText("5:%d,6:%d,", {prev, next}) + setHideScrollBtn(rows <= 9, rows <= 19) + ",100:3";
 }
 
 int CC110_2_1::rowStepIndex(int button, int start, int rows) {
