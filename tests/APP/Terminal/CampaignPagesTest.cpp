@@ -326,7 +326,18 @@ TEST_F(CampaignPagesTest, TheNameIsJudgedAndARefusedNameBecomesTheGuestsWhenTheT
 
     // The countdown runs out on the same name: the car is the guest's, and it is created.
     shared.m_layoutTimer.setRemain(0, true);
-    EXPECT_EQ(RunUntilEnd(name), 17);
+    keyboard.setInt("get_ng_word", 0);
+    name.onCtrl();
+    EXPECT_EQ(name.nameEntry().getCheck(), NameCheck::Checking);
+    name.onPress();  // the decide key that the countdown shows pressed starts no check of its own
+    bool refusedAgain = false;
+    EXPECT_TRUE(Step(name, [&] {
+        name.onCtrl();
+        refusedAgain = refusedAgain || keyboard.getInt("get_ng_word") == 2;
+        return name.isSetItTransEventIdx();
+    }));
+    EXPECT_FALSE(refusedAgain) << "no refusal once the time is up";
+    EXPECT_EQ(name.getTransEventIdx(), 17);
     EXPECT_EQ(keyboard.getInt("get_ng_word"), 1);
     EXPECT_EQ(shared.m_valueStore.getStr("carname_C181"), "ＧＵＥＳＴ");
     const CarCampaignCarRecord& record = shared.m_rCarCampaignCar;

@@ -934,6 +934,10 @@ void CC181_9::onPreCtrl() {
 
 void CC181_9::onPressImpl() {
     const int key = keyboard().takeSelectedId();
+    if (m_name.getCheck() != NameCheck::Input) {
+        // The decide key that the countdown showed pressed, or a touch while the name is judged.
+        return;
+    }
     if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
         playTerminalSe(kToneKey);
         m_name.mirror();
