@@ -77,7 +77,7 @@ constexpr Scenario kScenarios[] = {
      "holds the fifteen pieces, chooses the third colour and names the car; the server holds it in that colour under "
      "that name and his next visit lists it; a player who registers his card in the same visit takes part, wins his "
      "first piece and, given the pieces up to the last by the rig, makes his car under his own user",
-     PlayCarCampaign, 1, "with its frames run three times as fast", 130s, 0s, std::nullopt, 3},
+     PlayCarCampaign, 1, "with its frames run three times as fast", 130s, 375s, std::nullopt, 3},
     {"terminal-dressup",
      "a car with earned parts and a ghost battle cleared opens its dress-up with the tabs that they give; an aero kit, "
      "a wheel and its colour are put on the turning car and OK saves them with one UpdateCar; in the next visit a "
