@@ -365,6 +365,34 @@ TEST_F(PlayerDataTest, TheCountdownRunOutSavesAChangeLikeFinish) {
     page->onTerm();
 }
 
+TEST_F(PlayerDataTest, TheBattleHistoryShownWhenItsAnswerComesShowsTheBattlesWithoutBeingChosenAgain) {
+    shared.m_rHolders.m_loadGameHistory.begin();
+    Show();
+    Tab(5);
+    auto& battles = page->getTab(5);
+    Frames(5);
+    EXPECT_EQ(battles.layout().getInt("load_select00"), 0) << "loading";
+    AnswerHistory([](pb::LoadGameHistoryResponse& history) {
+        history.set_ghost_battle_count(3);
+        history.set_ghost_battle_win_count(1);
+        for (const int result : {2500, -800, -150000}) {
+            auto& record = *history.add_ghost_history();
+            record.set_opponent_name("RIVAL " + std::to_string(result));
+            record.set_result(result);
+            record.set_area(1);
+        }
+    });
+    ASSERT_TRUE(RunFramesUntil([&] {
+        Frames(1);
+        return battles.layout().getInt("load_select00") == 1;
+    }));
+    EXPECT_EQ(Text("_sl_rival_00"), "RIVAL 2500") << "the answer's battles, not the empty rows built before it";
+    EXPECT_EQ(Text("_sl_rival_02"), "RIVAL -150000");
+    EXPECT_EQ(Text("_sl_rival_03"), "---");
+    EXPECT_EQ(battles.layout().getInt("rcd_bg_select01"), 2);
+    EXPECT_EQ(Leave(BtnIDPrev), 42);
+}
+
 TEST_F(PlayerDataTest, AFailedHistoryEndsBothLoadingSignsOverEmptyLists) {
     Sys::Net::PendingCall<pb::LoadGameHistoryResponse>& call = shared.m_rHolders.m_loadGameHistory.begin();
     Show();

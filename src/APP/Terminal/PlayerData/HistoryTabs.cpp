@@ -56,7 +56,7 @@ void CC081_5::view() {
     m_pConfirmCarInfo->ChangeState(ConfirmCarInfo::kTargetGhost);
     GetGhostHistoryInfo();
     SetTargetGhostItemInfo();
-    if (IsConnecting()) {
+    if (IsConnecting() || m_pITargetGhost == nullptr) {
         return;
     }
     m_pITargetGhost->UpdateTargetGhostDisp();

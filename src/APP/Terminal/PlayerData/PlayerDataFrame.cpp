@@ -176,8 +176,9 @@ int CC081_main::onPrev() {
         m_usPrevEventIdx = kSaveEvent;
         // The car lists render the car again with its new settings.
         const std::uint32_t carId = m_rShared.m_rHolders.m_loadCar.response().car().car_id();
-        const int forgotten = Game::CarListManager::ForgetCar(carId);
-        Sys::Printf(kLogInfoT, "CC081_main::onPrev() %d pictures forgotten\n", forgotten);
+        for (int forgotten = Game::CarListManager::ForgetCar(carId); forgotten > 0; --forgotten) {
+            Sys::Printf(kLogInfoT, "キャッシュクリア\n");
+        }
     } else {
         Sys::Printf(kLogInfoT, "...awk1\n");
     }

@@ -52,10 +52,6 @@ void HideAndDisable(CTLayoutSelectEventInOut& widget) {
     }
 }
 
-void ShowWithEvents(CTLayoutSelectEventInOut& widget) {
-    widget.enableEvent();
-}
-
 }  // namespace
 
 // ---- Tab 7: race settings -------------------------------------------------------------------------------------
@@ -145,7 +141,7 @@ void CC081_7::hide(bool hidden) {
         HideAndDisable(widget());
         return;
     }
-    ShowWithEvents(widget());
+    widget().enableEvent();
     rewiteText();
     widget().enableIn();
     widget().startIn();
@@ -264,7 +260,7 @@ void CC081_8::hide(bool hidden) {
         return;
     }
     CC081_Tab::hide(false);
-    ShowWithEvents(widget());
+    widget().enableEvent();
     rewiteText();
     m_niStickerFont = static_cast<int>(loadedCar().car().team_sticker_font());
     m_rLayout.getMovie().SetUserValueTable({&m_niStickerFont, 1});
