@@ -1,5 +1,6 @@
 // The one list of the game's modes.
 #include "APP/Mode/Batch/BatchSetting.h"
+#include "APP/Mode/Dummy/Dummy.h"
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Framework/MakerService.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
@@ -34,6 +35,7 @@ ModeFactory MakeGameModes() {
     modes.Register<AttractMovie>(kModeAttractMovie);
     modes.Register<TerminalAttractMovie>(kModeTerminalAttractMovie);
     modes.Register<EndingMovie>(kModeEndingMovie);
+    modes.Register(kModeNetworkDummy, [] { return std::make_shared<Dummy>(DummySettings::FromSite()); });
     SubMenuLinks::Get().creators[SubMenuLinks::kTargetStart] = MakeTargetMenuStart;
     SubMenuLinks::Get().creators[SubMenuLinks::kTargetEnd] = MakeTargetMenuEnd;
     return modes;

@@ -13,6 +13,7 @@
 #include "APP/Mode/Debug/Sound/DebugMovie.h"
 #include "APP/Mode/Debug/Sound/DebugSound.h"
 #include "APP/Mode/Debug/Tarin/DebugTarin.h"
+#include "APP/Mode/Dummy/Dummy.h"
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Framework/MakerService.h"
 #include "APP/Mode/StartUp/StartUp.h"
@@ -44,6 +45,12 @@ ModeFactory MakeDeveloperModes() {
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);
+    // A relay cabinet plays ghost battles with the test card of its serial, which only a developer has.
+    modes.Register(kModeNetworkDummy, [] {
+        DummySettings settings = DummySettings::FromSite();
+        settings.readsCardFile = true;
+        return std::make_shared<Dummy>(std::move(settings));
+    });
     // The menu asks a copy taken once every other mode is in.
     const auto known = std::make_shared<const ModeFactory>(modes);
     modes.Register(kModeDebugMenu,

@@ -1,0 +1,510 @@
+#include "APP/Mode/Dummy/DummyImpl.h"
+
+#include <fstream>
+
+#include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/NetworkStatus.h"
+#include "APP/Network/Core/Network.h"
+#include "APP/Network/Http/Client.h"
+#include "APP/Network/MakerService/Manager/Worker.h"
+#include "APP/Network/Store/Log.h"
+#include "APP/Setting/ErrorLog/ErrorLog.h"
+#include "APP/Setting/GameSetting.h"
+#include "APP/System/Log/Log.h"
+
+namespace Mode {
+namespace {
+
+constexpr char kLogName[] = "dummy";
+constexpr std::size_t kChunkBytes = 4096;
+constexpr unsigned kAuthenticationWord = 1;
+
+}  // namespace
+
+Dummy::Impl::Impl(DummySettings settings)
+    : Sys::Service(kLogName),
+      getIdent(Sys::Vantu::Manager::GetIdent),
+      m_settings(std::move(settings)),
+      m_pNetService(NetService::GetInstance()),
+      m_pWorker(std::make_unique<Sys::Vantu::Worker>()),
+      m_pLog(std::make_shared<Sys::Net::Log>()) {
+    Sys::Printf(Sys::kLogInfo, " %s: construct\n", kLogName);
+}
+
+Dummy::Impl::~Impl() {
+    Sys::Printf(Sys::kLogInfo, " %s: destruct\n", kLogName);
+}
+
+void Dummy::Impl::init() {
+    GameInfo& info = GameInfo::GetInstance();
+    PlaceInfo place = info.GetPlaceInfo();
+    place.kind = CabinetKind::Drive;
+    info.SetPlaceInfo(place);
+    m_boardSerial = place.serial.c_str();
+
+    m_pWorker->Start();
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_bLoadingTrail = true;
+    }
+    m_pWorker->Queue([self = shared_from_this()] { self->do_load_trail_data(); });
+
+    if (m_settings.readsCardFile) {
+        load_config();
+    }
+    ChooseCard();
+
+    try {
+        m_pClient = std::make_shared<Sys::Http::Client>(Sys::Network::GetIoService(), Sys::Network::GetProxy(),
+                                                        m_settings.caFile, 60, 0, 0, false);
+    } catch (const std::logic_error& error) {
+        Sys::Printf(Sys::kLogError, " %s: %s(): %s\n", kLogName, "init", error.what());
+    }
+    m_requestHeaders.clear();
+    Sys::Http::Headers::Set(m_requestHeaders, "User-Agent", "K529 Client; " + m_boardSerial);
+    Sys::Http::Headers::Set(m_requestHeaders, "Cache-Control", "no-cache");
+    Sys::Http::Headers::Set(m_requestHeaders, "Accept", "*/*");
+    Sys::Http::Headers::Set(m_requestHeaders, "Content-Type", "text/csv");
+    Sys::Http::Headers::Set(m_requestHeaders, "Authorization", "Basic " + m_settings.logCredential);
+    Sys::Http::Headers::Set(m_requestHeaders, "Keep-Alive", "0");
+    Sys::Http::Headers::Set(m_requestHeaders, "Content-Encoding", "gzip");
+
+    m_uiUploadStart = m_uiFrames - kUploadInterval;
+}
+
+void Dummy::Impl::StopJobs() {
+    m_pWorker->Stop();
+    const std::scoped_lock lock(m_mutex);
+    m_bLoadingTrail = false;
+}
+
+bool Dummy::Impl::IsLoadingTrail() const {
+    const std::scoped_lock lock(m_mutex);
+    return m_bLoadingTrail;
+}
+
+void Dummy::Impl::do_load_trail_data() {
+    try {
+        m_trailBuffer.clear();
+        if (std::ifstream file(m_settings.trailFile, std::ios::binary); file) {
+            char chunk[kChunkBytes];
+            while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+                m_trailBuffer.append(chunk, static_cast<std::size_t>(file.gcount()));
+            }
+        }
+        Sys::Printf(Sys::kLogInfo, " %s: trail_stream_size=%d\n", kLogName, static_cast<int>(m_trailBuffer.size()));
+    } catch (const std::exception& error) {
+        Sys::Printf(Sys::kLogError, " %s: %s(): %s\n", kLogName, "do_load_trail_data", error.what());
+    }
+    const std::scoped_lock lock(m_mutex);
+    m_bLoadingTrail = false;
+}
+
+void Dummy::Impl::Step() {
+    Update();
+    m_aiStates[kSeqRegister] = m_pNetService->IsSystemInfoRequested();
+    m_aiStates[kSeqPlaceList] = m_pNetService->GetPlaceListState();
+    m_aiStates[kSeqPing] = m_pNetService->GetPingState();
+    m_aiStates[kSeqCarSummaryCount] = m_pNetService->GetCarSummaryCountState();
+    m_aiStates[kSeqLock] = m_pNetService->GetUserLockState();
+    m_aiStates[kSeqUnlock] = m_pNetService->GetUserLockState();
+    if (!Sys::Vantu::Manager::IsBusy()) {
+        UpdateSequence();
+    }
+    ++m_uiFrames;
+}
+
+void Dummy::Impl::OnDispatched() {
+    if (GetError()) {
+        Sys::ErrorLog::Put(GetError());
+    }
+    GameInfo::GetInstance().SetNetworkError(GetError());
+}
+
+// ---- The sequence
+
+void Dummy::Impl::next_sequence(int sequence) {
+    if (m_aiStates.at(sequence) == kRunning) {
+        Sys::Printf(Sys::kLogWarning, " %s: %s(%d): is busy\n", kLogName, "next_sequence", sequence);
+        return;
+    }
+    m_niSequence = sequence;
+    m_aiStates[sequence] = kIdle;
+    Sys::Printf(Sys::kLogInfo, " %s: %s(%d)\n", kLogName, "next_sequence", sequence);
+}
+
+bool Dummy::Impl::IsOffline() const {
+    return GameInfo::GetInstance().GetNetworkStatus().GetOfflineMode();
+}
+
+void Dummy::Impl::SetOffline(bool offline) {
+    GameInfo::GetInstance().GetNetworkStatus().SetOfflineMode(offline);
+}
+
+bool Dummy::Impl::HasUserId() const {
+    return m_user.has_user_id();
+}
+
+void Dummy::Impl::Lock(std::uint32_t unlockAt) {
+    m_pNetService->UpdateUserLock(m_user.user_id(), unlockAt);
+}
+
+void Dummy::Impl::RequestStep(int sequence, const char* operation) {
+    m_aiStates[sequence] = kRunning;
+    if (!Request(operation)) {
+        m_aiStates[sequence] = kFailed;
+    }
+}
+
+void Dummy::Impl::FailToIdle() {
+    SetOffline(true);
+    next_sequence(kSeqIdle);
+}
+
+void Dummy::Impl::UpdateSequence() {
+    if (Sys::Setting::GameSetting::GetInstance().Get().mOfflineMode != 0) {
+        return;
+    }
+    m_bOffline = IsOffline();
+    using StepFunction = void (Impl::*)();
+    static constexpr StepFunction kSteps[kSequenceCount] = {
+        &Impl::StepIdle,
+        &Impl::StepRegister,
+        nullptr,
+        &Impl::StepPing,
+        &Impl::StepLoadUser,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        &Impl::StepGhostBattleInfo,
+        &Impl::StepRevenges,
+        &Impl::StepGhostSummary,
+        &Impl::StepGhostTrail,
+        &Impl::StepRaceTime,
+        &Impl::StepSaveResult,
+        &Impl::StepRegisterTrail,
+        nullptr,
+    };
+    for (int sequence = 0; sequence < kSequenceCount; ++sequence) {
+        if (sequence != m_niSequence) {
+            if (sequence == kSeqIdle) {
+                m_aiStates[kSeqIdle] = kIdle;
+            }
+            continue;
+        }
+        if (sequence == kSeqLoadCar || sequence == kSeqCreateCar) {
+            StepCar(sequence);
+        } else if (kSteps[sequence] != nullptr) {
+            (this->*kSteps[sequence])();
+        }
+    }
+}
+
+void Dummy::Impl::StepIdle() {
+    int& state = m_aiStates[kSeqIdle];
+    if (state == kIdle) {
+        Sys::Vantu::Manager::SetDownloadEnable(true);
+        state = kRunning;
+        m_uiStepStart = m_uiFrames;
+        return;
+    }
+    if (GameInfo::GetInstance().GetNetworkStatus().GetStatus(kAuthenticationWord) != ESystemState_OK) {
+        if (!m_bOffline) {
+            SetOffline(true);
+        }
+        state = kFailed;
+        return;
+    }
+    if (m_uiFrames - m_uiUploadStart >= kUploadInterval) {
+        m_uiUploadStart = m_uiFrames;
+        StartUploadLog();
+        return;
+    }
+    if (IsUploading()) {
+        return;
+    }
+    state = kSucceeded;
+    const int registered = m_aiStates[kSeqRegister];
+    if (registered == kIdle) {
+        next_sequence(kSeqRegister);
+        return;
+    }
+    const std::uint32_t wait = m_bOffline ? kOfflineWait : kOnlineWait;
+    if (m_uiFrames - m_uiStepStart < wait) {
+        return;
+    }
+    if (registered == kFailed) {
+        next_sequence(kSeqRegister);
+    } else if (registered == kSucceeded) {
+        if (m_bOffline || m_card.chipId.empty()) {
+            m_pNetService->Ping();
+            next_sequence(kSeqPing);
+        } else {
+            next_sequence(kSeqLoadUser);
+        }
+    }
+}
+
+void Dummy::Impl::StepRegister() {
+    switch (m_aiStates[kSeqRegister]) {
+    case kIdle:
+        m_pNetService->RegisterSystemInfo();
+        m_aiStates[kSeqRegister] = m_pNetService->IsSystemInfoRequested();
+        break;
+    case kFailed:
+        FailToIdle();
+        break;
+    case kSucceeded:
+        SetOffline(false);
+        next_sequence(kSeqIdle);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepPing() {
+    switch (m_aiStates[kSeqPing]) {
+    case kIdle:
+        m_pNetService->Ping();
+        m_aiStates[kSeqPing] = m_pNetService->GetPingState();
+        break;
+    case kFailed:
+        FailToIdle();
+        break;
+    case kSucceeded:
+        SetOffline(false);
+        next_sequence(kSeqIdle);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepLoadUser() {
+    switch (m_aiStates[kSeqLoadUser]) {
+    case kIdle: {
+        Sys::Vantu::Manager::SetDownloadEnable(false);
+        for (int sequence = kSeqLoadUser; sequence < kSequenceCount; ++sequence) {
+            if (m_aiStates[sequence] != kRunning) {
+                m_aiStates[sequence] = kIdle;
+            }
+        }
+        m_pNetService->LoadPlaceList();
+        ClearUserData();
+        ClearGhostBattleData();
+        const SystemInfoRequestData system = m_pNetService->GetNetworkStatus();
+        if (!system.request.has_terminal_type()) {
+            m_uiMaxCars = 1;
+        } else {
+            m_uiMaxCars = system.request.terminal_type() == k529::protobuf::T_DRIVE ? 5 : 100;
+        }
+        m_aiStates[kSeqLoadUser] = kRunning;
+        if (!Request("load_user")) {
+            m_aiStates[kSeqLoadUser] = kIdle;
+            Sys::Printf(Sys::kLogWarning, " %s: no card\n", kLogName);
+            next_sequence(kSeqIdle);
+        }
+        break;
+    }
+    case kFailed:
+        FailToIdle();
+        break;
+    case kSucceeded:
+        m_pNetService->LoadCarSummaryCount();
+        if (m_niCarIndex >= 0) {
+            next_sequence(kSeqLoadCar);
+        } else if (HasUserId()) {
+            Sys::Printf(Sys::kLogWarning, " %s: no car\n", kLogName);
+            next_sequence(kSeqCreateCar);
+        } else {
+            Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
+            next_sequence(kSeqIdle);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepCar(int sequence) {
+    switch (m_aiStates[sequence]) {
+    case kIdle:
+        if (sequence == kSeqCreateCar) {
+            MakeDefaultCar();
+        }
+        RequestStep(sequence, sequence == kSeqCreateCar ? "create_car" : "load_car");
+        break;
+    case kFailed:
+        FailToIdle();
+        break;
+    case kSucceeded:
+        if (m_aiStates[kSeqGameHistory] != kRunning) {
+            RequestStep(kSeqGameHistory, "load_game_history");
+        }
+        if (HasUserId()) {
+            Lock(kLockSeconds);
+            next_sequence(kSeqGhostBattleInfo);
+        } else {
+            Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
+            next_sequence(kSeqIdle);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepGhostBattleInfo() {
+    switch (m_aiStates[kSeqGhostBattleInfo]) {
+    case kIdle:
+        ClearGhostBattleData();
+        RequestStep(kSeqGhostBattleInfo, "load_ghost_battle_info");
+        break;
+    case kFailed:
+        next_sequence(kSeqGhostSummary);
+        break;
+    case kSucceeded:
+        next_sequence(kSeqRevenges);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepRevenges() {
+    switch (m_aiStates[kSeqRevenges]) {
+    case kIdle:
+        RequestStep(kSeqRevenges, "load_revenges");
+        break;
+    case kFailed:
+    case kSucceeded:
+        next_sequence(kSeqGhostSummary);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepGhostSummary() {
+    switch (m_aiStates[kSeqGhostSummary]) {
+    case kIdle:
+        m_summary.Clear();
+        m_summaryQuery.Clear();
+        m_summaryQuery.set_ghost_level(1);
+        m_summaryQuery.set_area(7);
+        RequestStep(kSeqGhostSummary, "ghost_summary");
+        break;
+    case kFailed:
+        m_uiOpponentCarId = 0;
+        next_sequence(kSeqRaceTime);
+        break;
+    case kSucceeded:
+        next_sequence(PickOpponentGhost() ? kSeqGhostTrail : kSeqRaceTime);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepGhostTrail() {
+    switch (m_aiStates[kSeqGhostTrail]) {
+    case kIdle:
+        RequestStep(kSeqGhostTrail, "ghost_trail");
+        break;
+    case kFailed:
+        Sys::Printf(Sys::kLogError, " %s: timeout: no ghost trail\n", kLogName);
+        next_sequence(kSeqRaceTime);
+        break;
+    case kSucceeded:
+        next_sequence(kSeqRaceTime);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepRaceTime() {
+    int& state = m_aiStates[kSeqRaceTime];
+    if (state == kIdle) {
+        state = kRunning;
+        m_uiStepStart = m_uiFrames;
+        return;
+    }
+    if (state == kRunning && m_uiFrames - m_uiStepStart >= kRaceFrames) {
+        if (m_bOffline) {
+            state = kFailed;
+            next_sequence(kSeqIdle);
+        } else {
+            state = kSucceeded;
+            next_sequence(kSeqSaveResult);
+        }
+    }
+}
+
+void Dummy::Impl::StepSaveResult() {
+    switch (m_aiStates[kSeqSaveResult]) {
+    case kIdle:
+        // Not sent (no complete car record, or the request refused) ends the play rather than waiting for ever.
+        if (!save_ghost_battle_result()) {
+            m_aiStates[kSeqSaveResult] = kFailed;
+        }
+        break;
+    case kFailed:
+        FailToIdle();
+        break;
+    case kSucceeded:
+        if (m_ulGhostSessionId != 0) {
+            next_sequence(kSeqRegisterTrail);
+            break;
+        }
+        if (HasUserId()) {
+            Lock(0);
+        } else {
+            Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
+        }
+        next_sequence(kSeqIdle);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::StepRegisterTrail() {
+    switch (m_aiStates[kSeqRegisterTrail]) {
+    case kIdle:
+        RequestStep(kSeqRegisterTrail, "register_ghost_trail");
+        break;
+    case kFailed:
+        FailToIdle();
+        break;
+    case kSucceeded:
+        if (HasUserId()) {
+            Lock(0);
+        } else {
+            Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
+        }
+        next_sequence(kSeqIdle);
+        break;
+    default:
+        break;
+    }
+}
+
+void Dummy::Impl::ClearUserData() {
+    m_user.Clear();
+    m_car.Clear();
+    m_history.Clear();
+    m_niCarIndex = -1;
+}
+
+void Dummy::Impl::ClearGhostBattleData() {
+    m_result.Clear();
+    m_battleInfo.Clear();
+    m_revenges.Clear();
+}
+
+}  // namespace Mode
