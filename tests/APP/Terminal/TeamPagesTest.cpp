@@ -12,6 +12,7 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
+#include "APP/Terminal/Teams/StickerPage.h"
 #include "APP/Terminal/Teams/TeamPages.h"
 #include "common/Clock.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
@@ -283,7 +284,7 @@ TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffers
 TEST_F(TeamPagesTest, EveryTeamPageEndsTheVisitWhenTheCountdownRunsOut) {
     setLoggedIn(1);
     InTeam(kPlayer);
-    for (const int id : {68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 80, 81, 84, 86, 87, 88, 89, 109, 110}) {
+    for (const int id : {68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 80, 81, 84, 86, 87, 88, 89, 95, 109, 110}) {
         CPageBase& page = At(id);
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         shared.m_valueStore.clear();
@@ -552,6 +553,70 @@ TEST_F(TeamPagesTest, InTheTeamCampaignTheNameEntrySendsTheCampaignsRequestInIts
     EXPECT_EQ(shared.m_rHolders.m_searchTeam.call(), nullptr);
     EXPECT_EQ(shared.m_valueStore.getStr("t_teamname"), "ＲＵＮ");
     entry.onTerm();
+}
+
+TEST_F(TeamPagesTest, TheStickerCollectionShowsThePrizeTheEarnedStickersAndTheNewMedalBeforeItsListScrolls) {
+    InTeam(kPlayer);
+    pb::UpdateTeamStickersResponse& response = Answer(shared.m_rHolders.m_updateTeamStickers);
+    response.set_num_of_earned_stickers_before(198);
+    response.set_num_of_earned_stickers_after(201);
+    response.set_num_of_earned_stickers_today(3);
+    for (int entry = 0; entry < 98; ++entry) {
+        pb::TeamSticker& held = *response.add_team_stickers();
+        held.set_team_id(400 + entry);
+        held.set_team_name("H" + std::to_string(entry));
+        held.set_count(1);
+    }
+    for (int entry = 0; entry < 3; ++entry) {
+        pb::TeamSticker& earned = *response.add_earned_stickers();
+        earned.set_team_id(600 + entry);
+        earned.set_team_name("E" + std::to_string(entry));
+        earned.set_count(2);
+    }
+    response.mutable_notice()->set_name("T1");
+    response.mutable_notice()->set_number(200);
+    shared.m_valueStore.setInt("prev_idx_sticker", 35);
+    CC121_5_4_1& page = At<CC121_5_4_1>(95);
+    using Window = CC121_5_4_1::Window;
+    using Anim = CC121_5_4_1::Anim;
+    Show(page);
+    EXPECT_EQ(page.window(), Window::Prize);
+    EXPECT_EQ(Text("text_num_sticker00"), "200 STICKERS");
+    EXPECT_EQ(Text("_sl_text_get_sticker_total00"), "TOTAL 198");
+
+    Press(page, "C121_05_04_02_WINDOW00", 1);
+    ASSERT_TRUE(Run(page, [&] { return page.window() == Window::Earned && page.anim() == Anim::Idle; }));
+    EXPECT_EQ(Text("text_win_team02"), "E2");
+    EXPECT_EQ(Text("text_win_over02"), "x2");
+    Press(page, "C121_05_04_04_WINDOW00", 1);
+    EXPECT_EQ(page.marks().newMedal, 5);
+    EXPECT_TRUE(page.getHeader()->isStopped()) << "while the plates turn into a medal";
+    ASSERT_TRUE(Run(page, [&] { return page.window() == Window::Medal && page.anim() == Anim::Idle; }));
+    CTLayoutSelectEventInOut& medal = Layout(page, "C121_05_04_05_WINDOW00");
+    ASSERT_TRUE(Run(page, [&] { return std::string(medal.getVar("btn_states").as_text()) == "1:0"; }));
+    EXPECT_FALSE(page.getHeader()->isStopped());
+    Press(page, "C121_05_04_05_WINDOW00", 1);
+    ASSERT_TRUE(Run(page, [&] { return page.window() == Window::List; }));
+    EXPECT_EQ(Text("_sl_text_get_sticker_total00"), "TOTAL 201");
+    EXPECT_EQ(Text("_sc_text_list_team05"), "E2") << "the one entry beyond the second hundred";
+    CTLayoutSelectEventInOut& list = Layout(page, "C121_05_04_01_LIST00");
+    EXPECT_EQ(std::string(list.getVar("list_plate_states").as_text()).substr(0, 30), "1:5:0,2:5:0,3:2:0,4:2:0,5:2:0,");
+    EXPECT_EQ(list.getBtnStatesText(), "1:0,2:0,3:0,4:0,");
+
+    // Five on and five back, one on, and one back past the top to the last rows.
+    struct Step {
+        int button;
+        int startRow;
+    };
+    for (const Step step : {Step{2, 5}, Step{1, 0}, Step{4, 1}, Step{3, 0}, Step{3, 20}}) {
+        ASSERT_TRUE(Run(page, [&] { return list.getMCEvent() == 0; }));
+        Press(page, "C121_05_04_01_LIST00", step.button);
+        ASSERT_TRUE(Run(page, [&] { return list.getMCEvent() == 0; })) << step.button;
+        EXPECT_EQ(page.stickers().m_iStartRow, step.startRow) << step.button;
+        EXPECT_EQ(page.getHeader()->getInt("set_header_num00"), step.startRow + 1);
+    }
+    EXPECT_EQ(Press(page, "C021_00_02_COMBUTTON00", 1), 35) << "back to the member's top";
+    page.onTerm();
 }
 
 }  // namespace

@@ -1,0 +1,285 @@
+#include "APP/Terminal/Teams/StickerPage.h"
+
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PageValueStore.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/TerminalText.h"
+#include "common/Text.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kShopAndRegion = 80622;
+constexpr int kMembersAndCars = 80634;
+constexpr int kTeamTitle = 80624;
+constexpr int kLeaderTitle = 80625;
+constexpr int kLastStickerFont = 4;
+constexpr int kLeaderMenu = 34;  ///< The back event when no menu said where it came from.
+
+/// The list movie's scroll: 1 starts it, 2 is at rest; the movie reports its end with "set_button_off" 2.
+constexpr int kScrollStart = 1;
+constexpr int kScrollRest = 2;
+constexpr int kScrollEnded = 2;
+constexpr int kButtonsSettling = 0;  ///< A window's "set_button_off" while its buttons are not yet at rest.
+/// "flg_Anime": the list's lit plates have shone, and the medal has come in.
+constexpr int kListShone = 1;
+constexpr int kMedalIn = 2;
+
+/// The list's buttons.
+enum ListButton : int { kBackFive = 1, kOnFive = 2, kBackOne = 3, kOnOne = 4 };
+constexpr int kShortList = 5;  ///< Rows that the list shows at once: a list no longer does not scroll.
+
+}  // namespace
+
+const pb::UpdateTeamStickersResponse& CC121_5_4_1::response() const {
+    return m_rShared.m_rHolders.m_updateTeamStickers.response();
+}
+
+void CC121_5_4_1::onInitImpl() {
+    setBackground(1);
+    m_stickers.Initialize();
+    m_stickers.m_iScrollStep = 1;
+    const pb::Team& team = loginTeam();
+    const pb::Place& home = team.has_home_place() ? team.home_place() : pb::Place::default_instance();
+    setPageText("text_team_data00_00",
+                common::FormatMessageText(teamMessage(kShopAndRegion),
+                                          {home.shop_name(), getRegionNameText(static_cast<int>(home.region_id()))}));
+    setPageText("text_team_data04_00", common::FormatMessageText(teamMessage(kMembersAndCars),
+                                                                 {team.num_of_members(), team.num_of_member_cars()}));
+    setPageText("text_sticker00_00", team.name());
+    setPageText("text_team_title00_01", teamMessage(kTeamTitle));
+    setPageText("text_team_title03_01", teamMessage(kLeaderTitle));
+    // A font beyond the five that the plate knows is read as the first.
+    const int font = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
+    m_stickerFont[0] = font <= kLastStickerFont ? font : 0;
+    if (m_rValueStore.exists("prev_idx_sticker")) {
+        m_usPrevEventIdx = static_cast<std::uint16_t>(m_rValueStore.takeInt("prev_idx_sticker"));
+    } else if (m_usPrevEventIdx == EventIdxInit) {
+        m_usPrevEventIdx = kLeaderMenu;
+    }
+}
+
+bool CC121_5_4_1::onWaitImpl() {
+    widgetAt(kTeamPlate).getMovie().SetUserValueTable(m_stickerFont);
+    m_marks = {};
+    if (response().has_notice()) {
+        m_window = Window::Prize;
+        select(kEarnedWindow).disableIn();
+        select(kMedalWindow).disableIn();
+        m_bListLocked = false;
+    } else if (response().earned_stickers_size() > 0) {
+        m_window = Window::Earned;
+        select(kPrizeWindow).disableIn();
+        select(kMedalWindow).disableIn();
+        m_bListLocked = false;
+    } else {
+        m_window = Window::List;
+        select(kPrizeWindow).disableIn();
+        select(kEarnedWindow).disableIn();
+        select(kMedalWindow).disableIn();
+        m_bListLocked = true;
+    }
+    getStickerInfo(StickerStage::First);
+    list().setInt("set_start_scroll", kScrollRest);
+    refreshPage();
+    m_anim = Anim::Idle;
+    return true;
+}
+
+void CC121_5_4_1::getStickerInfo(StickerStage stage) {
+    const StickerCollectionTexts texts = tlayout::getStickerInfo(response(), stage, m_stickers, m_marks);
+    for (const TeamListText& text : texts.texts) {
+        setPageText(text.key, text.text);
+    }
+    if (!texts.earnedPlateStates.empty()) {
+        select(kEarnedWindow).setText("list_plate_states", texts.earnedPlateStates);
+    }
+    CTLayoutSelectEventInOut& medal = select(kMedalWindow);
+    medal.setBtnStatesText(texts.medalButtonStates);
+    medal.setBtnStates(texts.medalButtonStates);
+    medal.setText("list_plate_states", texts.medalPlateStates);
+}
+
+void CC121_5_4_1::refreshPage() {
+    widgetAt(kHeader).setInt("set_header_num00", m_stickers.m_iStartRow + 1);
+    std::string plates;
+    for (int row = 0; row < m_stickers.GetDispRecordNum(); ++row) {
+        const TeamStickerDispRecord* shown = m_stickers.GetTeamStickerInfoDispRecord(static_cast<unsigned>(row));
+        if (shown == nullptr) {
+            break;
+        }
+        for (const TeamListText& text : shown->texts) {
+            setPageText(text.key, text.text);
+        }
+        plates += shown->plateStates;
+        if (row < m_stickers.GetDispRecordNum() - 1) {
+            plates += ",";
+        }
+    }
+    list().getMovie().CleanFontCache();
+    // A short list does not scroll. The text ends with a comma, as the movie has always read it.
+    const char* state = m_stickers.m_iRowCount <= kShortList ? "1" : "0";
+    std::string buttons;
+    for (int button = kBackFive; button <= kOnOne; ++button) {
+        buttons += std::to_string(button) + ":" + state + ",";
+    }
+    list().setText("list_plate_states", plates);
+    list().setBtnStates(buttons);
+    list().setBtnStatesText(buttons);
+}
+
+bool CC121_5_4_1::isBusy(std::size_t place) {
+    CTLayoutSelectEventInOut& window = select(place);
+    return window.isAnimating() || window.getInt(var::kButtonOff) == kButtonsSettling;
+}
+
+void CC121_5_4_1::unlockList() {
+    m_window = Window::List;
+    select(kBar).enableEvent();
+    list().enableEvent();
+    m_anim = Anim::Idle;
+}
+
+void CC121_5_4_1::openWindow(std::size_t place, Window window, Anim anim) {
+    m_window = window;
+    CTLayoutSelectEventInOut& opened = select(place);
+    opened.enableIn();
+    opened.startIn();
+    m_anim = anim;
+}
+
+int CC121_5_4_1::onCtrlImpl(int reason) {
+    if (!m_bListLocked) {
+        select(kBar).disableEvent();
+        list().disableEvent();
+        m_bListLocked = true;
+    }
+    if (reason == kReasonCountdown) {
+        return pressAtCountdown(reason, select(kBar));
+    }
+    switch (m_window) {
+    case Window::Prize:
+        if (m_anim != Anim::Idle && !isBusy(kPrizeWindow)) {
+            if (response().earned_stickers_size() > 0) {
+                openWindow(kEarnedWindow, Window::Earned, Anim::EarnedOpening);
+            } else {
+                unlockList();
+            }
+        }
+        break;
+    case Window::Earned: {
+        const int shone = list().getInt("flg_Anime");
+        if (m_anim == Anim::EarnedOpening && !isBusy(kEarnedWindow)) {
+            select(kEarnedWindow).enableEvent();
+            m_anim = Anim::Idle;
+        } else if (m_anim == Anim::Closing && !isBusy(kEarnedWindow)) {
+            if (m_marks.newMedal == 0) {
+                unlockList();
+            } else if (shone > kListShone) {
+                openWindow(kMedalWindow, Window::Medal, Anim::MedalOpening);
+            }
+        }
+        break;
+    }
+    case Window::Medal: {
+        CTLayoutSelectEventInOut& medal = select(kMedalWindow);
+        const int medalIn = medal.getInt("flg_Anime");
+        if (m_anim == Anim::MedalOpening && !isBusy(kMedalWindow)) {
+            medal.enableEvent();
+            m_anim = Anim::Idle;
+        } else if (m_anim == Anim::Idle && medalIn == kMedalIn) {
+            medal.setBtnStates("1:0");
+            if (m_pHeader != nullptr) {
+                m_pHeader->startCountDown();
+            }
+        } else if (m_anim == Anim::Closing && !isBusy(kMedalWindow)) {
+            unlockList();
+        }
+        break;
+    }
+    case Window::List:
+        ctrlList();
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC121_5_4_1::ctrlList() {
+    if (list().getInt(var::kButtonOff) != kScrollEnded || !m_bScrolling) {
+        return;
+    }
+    list().setInt("set_start_scroll", kScrollRest);
+    list().update();
+    m_bScrolling = false;
+    m_stickers.RefreshTeamStickerInfoDispRecord(-1, -1, 0);
+    refreshPage();
+    list().update();
+    select(kBar).enableEvent();
+    list().enableEvent();
+}
+
+void CC121_5_4_1::onPressImpl() {
+    switch (m_window) {
+    case Window::Prize:
+        pressWindow(kPrizeWindow);
+        return;
+    case Window::Earned:
+        pressWindow(kEarnedWindow);
+        if (m_marks.newMedal != 0) {
+            if (m_pHeader != nullptr) {
+                m_pHeader->stopCountDown();
+            }
+            getStickerInfo(StickerStage::Conversion);
+        } else {
+            m_stickers.m_iStartRow = m_marks.rowAfterEarned;
+            getStickerInfo(StickerStage::Final);
+        }
+        refreshPage();
+        return;
+    case Window::Medal:
+        pressWindow(kMedalWindow);
+        m_stickers.m_iStartRow = m_marks.rowAfterMedal;
+        getStickerInfo(StickerStage::Final);
+        refreshPage();
+        return;
+    case Window::List:
+        pressList();
+        return;
+    }
+}
+
+void CC121_5_4_1::pressWindow(std::size_t place) {
+    CTLayoutSelectEventInOut& window = select(place);
+    window.takeSelectedId();
+    playTerminalSe(kToneDecide);
+    window.startOut();
+    window.disableEvent();
+    m_anim = Anim::Closing;
+}
+
+void CC121_5_4_1::pressList() {
+    const int id = list().takeSelectedId();
+    if (id < kBackFive || id > kOnOne) {
+        return;
+    }
+    m_bScrolling = true;
+    select(kBar).disableEvent();
+    list().disableEvent();
+    playTerminalSe(kTonePaging);
+    const bool isBack = id == kBackFive || id == kBackOne;
+    const int step = id == kBackFive || id == kOnFive ? 5 : 1;
+    if (isBack) {
+        m_stickers.m_iScrollStep = step;
+        m_stickers.PrevPage(step);
+        refreshPage();
+    } else {
+        m_stickers.RefreshTeamStickerInfoDispRecord(-1, -1, 1);
+        refreshPage();
+        m_stickers.m_iScrollStep = step;
+        m_stickers.NextPage();
+    }
+    list().update();
+    list().setInt("set_start_scroll", kScrollStart);
+}
+
+}  // namespace tlayout
