@@ -6,6 +6,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Network/Core/Network.h"
+#include "APP/Network/Core/Parts.h"
 #include "APP/Network/Http/Client.h"
 #include "APP/Network/MakerService/Manager/Worker.h"
 #include "APP/Network/Store/Log.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr char kLogName[] = "dummy";
 constexpr std::size_t kChunkBytes = 4096;
 constexpr unsigned kAuthenticationWord = 1;
+constexpr int kHttpTimeoutSeconds = 60;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ Dummy::Impl::Impl(DummySettings settings)
       m_pNetService(NetService::GetInstance()),
       m_pWorker(std::make_unique<Sys::Vantu::Worker>()),
       m_pLog(std::make_shared<Sys::Net::Log>()) {
+    m_pWorker->Start();
     Sys::Printf(Sys::kLogInfo, " %s: construct\n", kLogName);
 }
 
@@ -43,7 +46,6 @@ void Dummy::Impl::init() {
     info.SetPlaceInfo(place);
     m_boardSerial = place.serial.c_str();
 
-    m_pWorker->Start();
     {
         const std::scoped_lock lock(m_mutex);
         m_bLoadingTrail = true;
@@ -56,21 +58,25 @@ void Dummy::Impl::init() {
     ChooseCard();
 
     try {
-        m_pClient = std::make_shared<Sys::Http::Client>(Sys::Network::GetIoService(), Sys::Network::GetProxy(),
-                                                        m_settings.caFile, 60, 0, 0, false);
+        SetUpHttp(Sys::Network::GetIoService(), Sys::Network::GetProxy());
     } catch (const std::logic_error& error) {
         Sys::Printf(Sys::kLogError, " %s: %s(): %s\n", kLogName, "init", error.what());
     }
+
+    m_uiUploadStart = m_uiFrames - kUploadInterval;
+}
+
+void Dummy::Impl::SetUpHttp(boost::asio::io_context& ioService, const std::string& proxy) {
+    m_pClient =
+        std::make_shared<Sys::Http::Client>(ioService, proxy, m_settings.caFile, kHttpTimeoutSeconds, 0, 0, false);
     m_requestHeaders.clear();
-    Sys::Http::Headers::Set(m_requestHeaders, "User-Agent", "K529 Client; " + m_boardSerial);
+    Sys::Http::Headers::Set(m_requestHeaders, "User-Agent", std::string(Sys::Net::kUserAgentPrefix) + m_boardSerial);
     Sys::Http::Headers::Set(m_requestHeaders, "Cache-Control", "no-cache");
     Sys::Http::Headers::Set(m_requestHeaders, "Accept", "*/*");
     Sys::Http::Headers::Set(m_requestHeaders, "Content-Type", "text/csv");
     Sys::Http::Headers::Set(m_requestHeaders, "Authorization", "Basic " + m_settings.logCredential);
     Sys::Http::Headers::Set(m_requestHeaders, "Keep-Alive", "0");
     Sys::Http::Headers::Set(m_requestHeaders, "Content-Encoding", "gzip");
-
-    m_uiUploadStart = m_uiFrames - kUploadInterval;
 }
 
 void Dummy::Impl::StopJobs() {

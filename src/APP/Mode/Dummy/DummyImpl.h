@@ -20,6 +20,9 @@
 #include "APP/System/Protobuf/k529.pb.h"
 #include "APP/System/Protobuf/service.pb.h"
 
+namespace boost::asio {
+class io_context;
+}
 namespace Sys::Http {
 class Client;
 }
@@ -84,6 +87,8 @@ public:
     void init();
     /// Waits for the job that runs and drops the others; the mode calls it before it lets the object go.
     void StopJobs();
+    /// The upload's client and headers, on that I/O service; init uses the network's.
+    void SetUpHttp(boost::asio::io_context& ioService, const std::string& proxy);
     bool IsLoadingTrail() const;
     void Step();  ///< Once a frame.
 
