@@ -60,6 +60,19 @@ inline constexpr int kDefaultColorNameCount = 330;
 int getLibraryColorNameMessage(int libraryNum);
 int getDefaultColorNameMessage(int nameId);
 
-/// The whole text of a colour file. `getLibraryName` is asked for the comments, with a library number.
+using LibraryNameSource = std::function<std::string(int)>;
+
+/// The whole text of a colour file. `getLibraryName` is asked for the comments, with a library number; a line break in
+/// a name is dropped, so that a comment stays one line.
 std::string formatBodyColorFile(BodyColorKind kind, std::span<const BodyColor> colors,
-                                const std::function<std::string(int)>& getLibraryName, bool isDebug = false);
+                                const LibraryNameSource& getLibraryName, bool isDebug = false);
+
+// The file's blocks in their order, for writers that emit it piece by piece. The whole file is these three and one
+// further line feed.
+
+std::string formatBodyColorHeader(BodyColorKind kind, bool isDebug);
+std::string formatBodyColorVariables(BodyColorKind kind, std::span<const BodyColor> colors,
+                                     const LibraryNameSource& getLibraryName);
+std::string formatBodyColorFunctions();
+/// One row of a ListVec4, without tabs or line feed.
+std::string formatBodyColorRow(float x, float y, float z, float w);

@@ -37,9 +37,7 @@ void WriteHeader(std::ostream& out, BodyColorKind kind, bool isDebug) {
 
 void WriteColor(std::ostream& out, std::size_t index, const BodyColor& color, const std::string& comment) {
     const auto writeRow = [&](const qoVector4& row, const char* label) {
-        out << "\t\t\t"
-            << common::FormatMessageText("{\t%-9.3f,\t%-9.3f,\t%-9.3f,\t%-9.3f,\t},", {row.x, row.y, row.z, row.w})
-            << "\t--" << label << "\n";
+        out << "\t\t\t" << formatBodyColorRow(row.x, row.y, row.z, row.w) << "\t--" << label << "\n";
     };
     const auto writeValue = [&](auto value, const char* label) { out << "\t\t\t" << value << ", --" << label << "\n"; };
 
@@ -111,13 +109,32 @@ void WriteGetter(std::ostream& out, const std::string& type, const char* limit, 
         << "end\n\n";
 }
 
-}  // namespace
-
-std::string formatBodyColorFile(BodyColorKind kind, std::span<const BodyColor> colors,
-                                const std::function<std::string(int)>& getLibraryName, bool isDebug) {
+std::ostringstream MakeStream() {
     std::ostringstream out;
     out.imbue(std::locale::classic());
+    return out;
+}
+
+std::string OneLine(std::string name) {
+    std::erase_if(name, [](char each) { return each == '\n' || each == '\r'; });
+    return name;
+}
+
+}  // namespace
+
+std::string formatBodyColorRow(float x, float y, float z, float w) {
+    return common::FormatMessageText("{\t%-9.3f,\t%-9.3f,\t%-9.3f,\t%-9.3f,\t},", {x, y, z, w});
+}
+
+std::string formatBodyColorHeader(BodyColorKind kind, bool isDebug) {
+    std::ostringstream out = MakeStream();
     WriteHeader(out, kind, isDebug);
+    return out.str();
+}
+
+std::string formatBodyColorVariables(BodyColorKind kind, std::span<const BodyColor> colors,
+                                     const LibraryNameSource& getLibraryName) {
+    std::ostringstream out = MakeStream();
     out << "VEC4_MAX\t= 3-- ベクター型の最大数\n"
         << "FLOAT_MAX\t= 4-- フロート型の最大数\n"
         << "INT_MAX\t\t= 3-- 整数型の最大数\n\n"
@@ -131,14 +148,23 @@ std::string formatBodyColorFile(BodyColorKind kind, std::span<const BodyColor> c
     for (std::size_t index = 0; index < colors.size(); ++index) {
         const int number = colors[index].libraryNum;
         const bool isNamed = kind != kDefaultColors && number >= 0 && number < kLibraryColorNameCount;
-        WriteColor(out, index, colors[index], isNamed ? "  -- " + getLibraryName(number) : "");
+        WriteColor(out, index, colors[index], isNamed ? "  -- " + OneLine(getLibraryName(number)) : "");
     }
     out << "}\n\n";
+    return out.str();
+}
 
+std::string formatBodyColorFunctions() {
+    std::ostringstream out = MakeStream();
     WriteSearch(out);
     WriteGetter(out, "Vec4", "VEC4_MAX", true);
     WriteGetter(out, "Float", "FLOAT_MAX", false);
     WriteGetter(out, "Int", "INT_MAX", false);
-    out << "\n";
     return out.str();
+}
+
+std::string formatBodyColorFile(BodyColorKind kind, std::span<const BodyColor> colors,
+                                const LibraryNameSource& getLibraryName, bool isDebug) {
+    return formatBodyColorHeader(kind, isDebug) + formatBodyColorVariables(kind, colors, getLibraryName) +
+           formatBodyColorFunctions() + "\n";
 }
