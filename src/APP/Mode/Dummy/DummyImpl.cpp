@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kLogName[] = "dummy";
 constexpr std::size_t kChunkBytes = 4096;
-constexpr unsigned kAuthenticationWord = 1;
 constexpr int kHttpTimeoutSeconds = 60;
 
 }  // namespace
@@ -217,7 +216,7 @@ void Dummy::Impl::StepIdle() {
         m_uiStepStart = m_uiFrames;
         return;
     }
-    if (GameInfo::GetInstance().GetNetworkStatus().GetStatus(kAuthenticationWord) != ESystemState_OK) {
+    if (GameInfo::GetInstance().GetNetworkStatus().GetStatus(NetworkStatus::kAuthentication) != ESystemState_OK) {
         if (!m_bOffline) {
             SetOffline(true);
         }

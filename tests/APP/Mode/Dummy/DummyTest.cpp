@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "APP/Game/Exchange/NetService.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Mode/Dummy/DummyImpl.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
@@ -304,6 +307,63 @@ TEST_F(DummyTest, AStepWhoseRequestIsNotSentFailsAndTheSequenceGoesOn) {
     EXPECT_EQ(impl->GetStepState(Impl::kSeqGhostBattleInfo), Impl::kFailed);
     impl->UpdateSequence();
     EXPECT_EQ(impl->GetSequence(), Impl::kSeqGhostSummary);
+}
+
+}  // namespace
+}  // namespace Mode
+
+namespace Mode {
+namespace {
+
+class DummySequenceTest : public test::SystemFixture {
+protected:
+    ~DummySequenceTest() override {
+        GameInfo::GetInstance().GetNetworkStatus().SetStatus(NetworkStatus::kAuthentication, ESystemState_None);
+        NetService::Finalize();
+    }
+
+    /// Frames of the game loop: the network service's answers, then the mode.
+    static void RunFrames(Dummy::Impl& impl, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            NetService::GetInstance()->Update();
+            impl.Step();
+        }
+    }
+};
+
+TEST_F(DummySequenceTest, WithoutAuthenticationTheModeStaysIdleAndOffline) {
+    NetworkStatus& status = GameInfo::GetInstance().GetNetworkStatus();
+    status.SetOfflineMode(false);
+    const auto impl = std::make_shared<Dummy::Impl>(DummySettings{});
+    RunFrames(*impl, 10);
+    EXPECT_EQ(impl->GetSequence(), Dummy::Impl::kSeqIdle);
+    EXPECT_EQ(impl->GetStepState(Dummy::Impl::kSeqIdle), Dummy::Impl::kFailed);
+    EXPECT_EQ(impl->GetStepState(Dummy::Impl::kSeqRegister), Dummy::Impl::kIdle);
+    EXPECT_TRUE(status.GetOfflineMode());
+}
+
+TEST_F(DummySequenceTest, AFailedRegistrationIsTriedAgainAfterTheOfflineWait) {
+    NetworkStatus& status = GameInfo::GetInstance().GetNetworkStatus();
+    status.SetStatus(NetworkStatus::kAuthentication, ESystemState_OK);
+    const auto impl = std::make_shared<Dummy::Impl>(DummySettings{});
+    // No game server here: the registration fails, and the mode waits offline before it asks again.
+    const auto registrations = [&](int frames) {
+        const std::string log = test::CaptureEveryLevel([&] { RunFrames(*impl, frames); });
+        int count = 0;
+        for (auto at = log.find("dummy: next_sequence(1)"); at != std::string::npos;
+             at = log.find("dummy: next_sequence(1)", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(registrations(10), 1);
+    EXPECT_EQ(impl->GetStepState(Dummy::Impl::kSeqRegister), Dummy::Impl::kFailed);
+    EXPECT_EQ(impl->GetSequence(), Dummy::Impl::kSeqIdle);
+    EXPECT_TRUE(status.GetOfflineMode());
+    EXPECT_EQ(registrations(static_cast<int>(Dummy::Impl::kOfflineWait) - 20), 0);
+    EXPECT_EQ(registrations(30), 1);
+    EXPECT_EQ(impl->GetSequence(), Dummy::Impl::kSeqIdle);
+    EXPECT_GE(impl->GetFrameCount(), Dummy::Impl::kOfflineWait);
 }
 
 }  // namespace
