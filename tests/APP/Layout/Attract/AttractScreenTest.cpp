@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
@@ -224,6 +225,8 @@ TEST_F(AttractScreen, TheLogoTakesTheOverlaysOutAndEndsTheRun) {
 }
 
 TEST_F(AttractScreen, OnTheTerminalATouchEndsTheTitleAndNoCreditIsWritten) {
+    Mode::NetService::Finalize();
+    ASSERT_EQ(Mode::NetService::GetInstance()->GetCrownListState(), Mode::ESystemState_None);
     MenuAttractInfo::Init(MenuAttractInfo::kTerminal);
     Start(Screen::kTerminalFlags);
     EXPECT_EQ(screen.GetIconState(), -1);
@@ -236,6 +239,8 @@ TEST_F(AttractScreen, OnTheTerminalATouchEndsTheTitleAndNoCreditIsWritten) {
     EXPECT_EQ(screen.GetEndReason(), Screen::kPlay);
     EXPECT_LT(frames, 60 + 100) << "no hold after a start";
     EXPECT_STREQ(GetMenuLayoutText("credit_txt00"), "untouched");
+    EXPECT_NE(Mode::NetService::GetInstance()->GetCrownListState(), Mode::ESystemState_None)
+        << "the terminal's title asks for the crowns that its player data shows";
 }
 
 TEST_F(AttractScreen, TheScreenTakesFiveOfTheLayerManagersPlaces) {
