@@ -399,8 +399,8 @@ void Dummy::Impl::StepGhostSummary() {
     case kIdle:
         m_summary.Clear();
         m_summaryQuery.Clear();
-        m_summaryQuery.set_ghost_level(1);
-        m_summaryQuery.set_area(7);
+        m_summaryQuery.set_ghost_level(kSummaryLevel);
+        m_summaryQuery.set_area(kSummaryArea);
         RequestStep(kSeqGhostSummary, "ghost_summary");
         break;
     case kFailed:

@@ -80,6 +80,8 @@ public:
     static constexpr std::time_t kUploadSpan = 172800;         ///< Seconds of the log that an upload carries.
     static constexpr std::uint32_t kLockSeconds = 300;
     static constexpr std::uint32_t kFirstOpponent = 1001;
+    static constexpr int kSummaryArea = 7;  ///< The area whose ghosts the summary asks for.
+    static constexpr std::uint32_t kSummaryLevel = 1;
 
     explicit Impl(DummySettings settings);
     ~Impl() override;

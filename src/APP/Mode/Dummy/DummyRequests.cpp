@@ -407,7 +407,7 @@ bool Dummy::Impl::PickOpponentGhost() {
     if (!m_summary.IsInitialized()) {
         return false;
     }
-    m_niArea = 7;
+    m_niArea = kSummaryArea;
     m_uiOpponentCarId = 0;
     for (const pb::GhostCar& ghost : m_summary.ghosts()) {
         if (ghost.has_area()) {
