@@ -104,6 +104,12 @@ constexpr Scenario kScenarios[] = {
      "an empty entry, a free name is confirmed and founded; the card shows the shop, today and 0 days, the sticker "
      "goes on the player's car and OK ends the visit; the next visit starts on the leader's top of that team",
      PlayTerminalTeamFound, 1, "with its frames run three times as fast", 34s, 94s, std::nullopt, 3},
+    {"terminal-team-stickers",
+     "a team leader whose team held 198 sticker entries and won three more opens its collection: the prize window for "
+     "200, the three stickers won, the plates turning into the second hundred-medal and its window, then two "
+     "hundred-medals and one plate; the list scrolls by five rows and back, by one and back, and one more back wraps "
+     "to the last rows; back returns to the leader's top, and the server holds 201 entries",
+     PlayTerminalTeamStickers, 1, "with its frames run three times as fast", 21s, 0s, std::nullopt, 3},
     {"terminal-team-join",
      "with 25 teams in the shop a player pages their list forward and back, opens a team's members four to a page with "
      "their pictures and applies, which the server holds and the leader's next visit shows; a search by a name that "

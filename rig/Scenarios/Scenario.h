@@ -124,6 +124,8 @@ void PlayTerminalPresent(Visit& visit);
 
 // TerminalTeamScenarios.cpp.
 void PlayTerminalTeamFound(Visit& visit);
+/// A leader opens his team's sticker collection: its prize, the stickers won, the new medal, and the list scrolled.
+void PlayTerminalTeamStickers(Visit& visit);
 void PlayTerminalTeamJoin(Visit& visit);
 
 // EntryScenarios.cpp.

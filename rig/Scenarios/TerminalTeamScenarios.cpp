@@ -2,6 +2,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "APP/System/Protobuf/service.pb.h"
@@ -40,6 +41,14 @@ constexpr Point kApply = {980, 296};
 constexpr Point kMembers = {980, 386};
 constexpr Point kNextMembers = {1260, 204};
 constexpr Point kSearchApply = {830, 286};
+constexpr Point kStickers = {920, 415};
+constexpr Point kEarnedOk = {680, 574};
+constexpr Point kMedalOk = {680, 524};
+constexpr Point kBackFiveRows = {115, 624};
+constexpr Point kBackOneRow = {275, 624};
+constexpr Point kOnOneRow = {1085, 624};
+constexpr Point kOnFiveRows = {1245, 624};
+constexpr int kMedalFrames = 180;  ///< The plates turn into the medal, which comes in, until its OK is offered.
 
 /// A capital or a digit of the keyboard's page of capitals, where the edition starts it.
 Point KeyOf(char letter) {
@@ -267,6 +276,56 @@ void PlayTerminalTeamJoin(Visit& visit) {
         2, [&] { World::DissolveTeam(database, going); }, "C121/110", "team-gone");
     Visit::Expect(!World::ReadApplication(database, searcher.accessCode).has_value(),
                   "no application to a locked or dissolved team");
+    visit.CheckPhotographs();
+}
+
+void PlayTerminalTeamStickers(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    const std::filesystem::path database = shop.ServerDatabase();
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    const IcCard leader = MakeIcCard(71);
+    shop.GiveCars(leader, OneCar("CAPTAIN"));
+    const std::uint32_t team = World::FoundTeam(
+        database, {.name = FullWidth("NIGHT"), .home = ShopPlace(), .createdAt = now - 40 * 86400, .members = 6});
+    World::PutInTeam(database, leader.accessCode, team, true);
+    // 198 entries collected before: a hundred became a medal, 98 stand on the plates.
+    std::vector<pb::TeamSticker> collected(198);
+    for (std::size_t entry = 0; entry < collected.size(); ++entry) {
+        collected[entry].set_team_id(5000 + entry);
+        collected[entry].set_team_name("TEAM " + std::to_string(entry + 1));
+        collected[entry].set_count(1 + entry % 3);
+    }
+    World::AddTeamStickerEntries(database, team, collected, now - 2 * 86400);
+    // Three stickers of other teams won since: the second hundred is full, and one entry begins the third.
+    for (const char* name : {"DAWN", "DUSK", "NOON"}) {
+        const std::uint32_t other =
+            World::FoundTeam(database, {.name = FullWidth(name), .home = ShopPlace(), .createdAt = now - 5 * 86400});
+        World::EarnTeamSticker(database, leader.accessCode, other);
+    }
+    shop.SwitchOn(terminal, Program::Probed);
+
+    ToTeam(visit, terminal, leader, "C121/71");
+    Tap(visit, terminal, kStickers, "C121/95");
+    Settle(visit, terminal, "C121/95", "sticker-prize");
+    TouchOnce(terminal, kNoticeButton);
+    Settle(visit, terminal, "C121/95", "stickers-earned");
+    TouchOnce(terminal, kEarnedOk);
+    Settle(visit, terminal, "C121/95", "stickers-medal", kMedalFrames);
+    TouchOnce(terminal, kMedalOk);
+    Settle(visit, terminal, "C121/95", "sticker-list");
+    // On five rows and back, one on, and one back past the top to the last rows.
+    for (const auto& [button, title] : {std::pair{kOnFiveRows, "sticker-list-on-five"},
+                                        {kBackFiveRows, "sticker-list-back-five"},
+                                        {kOnOneRow, "sticker-list-on-one"},
+                                        {kBackOneRow, "sticker-list-back-one"},
+                                        {kBackOneRow, "sticker-list-wrapped"}}) {
+        TouchOnce(terminal, button);
+        Settle(visit, terminal, "C121/95", title);
+    }
+    Tap(visit, terminal, kBackButton, "C121/71");
+    FinishVisit(visit, terminal);
+    Visit::Expect(World::ReadTeamStickerTotal(database, team) == 201, "the team's collection holds 201 entries");
     visit.CheckPhotographs();
 }
 

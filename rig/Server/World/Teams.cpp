@@ -623,6 +623,13 @@ void World::EarnTeamSticker(const std::filesystem::path& databaseFile, const std
            {team->Number("team_id"), opponentTeamId.value_or(0), userId, std::time(nullptr)});
 }
 
+std::uint32_t World::ReadTeamStickerTotal(const std::filesystem::path& databaseFile, std::uint32_t teamId) {
+    Database db = OpenWorldDatabase(databaseFile);
+    const std::optional<SqlRow> row =
+        db.First("SELECT count(*) AS entries FROM team_sticker_entries WHERE team_id = ?", {teamId});
+    return row ? static_cast<std::uint32_t>(row->Number("entries")) : 0;
+}
+
 void AddTeamOperations(Operations& operations) {
     operations.Add(LoadTeamInformation);
     operations.Add(CheckTeamName);

@@ -213,6 +213,8 @@ public:
     /// waits for his team's next sticker update. Throws std::runtime_error for a player in no team.
     static void EarnTeamSticker(const std::filesystem::path& databaseFile, const std::string& accessCode,
                                 std::optional<std::uint32_t> opponentTeamId);
+    /// The sticker entries that the team has collected in all.
+    static std::uint32_t ReadTeamStickerTotal(const std::filesystem::path& databaseFile, std::uint32_t teamId);
     /// The team that the card's player has applied to, while the application lasts.
     static std::optional<std::uint32_t> ReadApplication(const std::filesystem::path& databaseFile,
                                                         const std::string& accessCode);
