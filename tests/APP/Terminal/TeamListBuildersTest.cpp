@@ -220,10 +220,13 @@ TEST_F(TeamListBuildersTest, CaptionsFollowTheModeAndTheEnglishLimitIsOneLine) {
 }
 
 TEST_F(TeamListBuildersTest, TheTeamInfoWrapsWithoutFillersAndCountsLocalCalendarDays) {
+    // The Japanese edition's clock runs nine hours ahead of UTC: now is 21:00 there.
+    Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
     TerminalTeamInfo info;
     info.Initialize();
     EXPECT_EQ(info.GetFixedTextTable()[4].key, "text_team_title03");
-    const std::int64_t foundings[] = {kNow - 2 * kDay, kNow - 3600, kNow + kDay};
+    // The second was founded at 08:00 today, which is 23:00 of the day before in UTC.
+    const std::int64_t foundings[] = {kNow - 2 * kDay, kNow - 13 * 3600, kNow + kDay};
     for (int number = 1; number <= 3; ++number) {
         pb::Team team = MakeTeam(number);
         team.set_created_at(static_cast<std::uint32_t>(foundings[number - 1]));

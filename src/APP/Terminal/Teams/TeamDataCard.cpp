@@ -52,8 +52,7 @@ void setTeamDataTexts(CPageTextMap& texts, const std::string& teamName, const Te
         year = founded.GetYear();
         month = founded.GetMonth();
         day = founded.GetDay();
-        // A founding that the clock has not reached yet counts as today.
-        days = std::max(0, Mode::GameInfo::GetDayDiff(info.GetLocalTimeT(), Mode::GameInfo::ToTime_t(card.createdAt)));
+        days = teamDaysSince(card.createdAt);
     } else {
         const Sys::Utility::DateTime today = info.GetLocalTime();
         year = today.GetYear();

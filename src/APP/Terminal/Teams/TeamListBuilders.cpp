@@ -1,5 +1,6 @@
 #include "APP/Terminal/Teams/TeamListBuilders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -41,16 +42,6 @@ std::string MembersText(const pb::Team& team) {
     return common::FormatMessageText(teamMessage(kMembersAndCars), {team.num_of_members(), team.num_of_member_cars()});
 }
 
-/// Local calendar days from the founding to today; never below 0.
-int DaysSince(std::uint32_t createdAt) {
-    if (createdAt == 0) {
-        return 0;
-    }
-    const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
-    const int days = Mode::GameInfo::GetDayDiff(info.GetLocalTimeT(), Mode::GameInfo::ToTime_t(createdAt));
-    return days < 0 ? 0 : days;
-}
-
 std::string TitleLine(std::uint32_t title, int line) {
     const char* text = Mode::HonorProc::GetHonorText(title, line);
     return text != nullptr && *text != '\0' ? text : " ";
@@ -67,6 +58,15 @@ std::string makeTeamDateText(std::uint32_t seconds) {
     const Sys::Utility::DateTime date =
         Sys::Utility::DateTime::FromSeconds(Mode::GameInfo::ToTime_t(static_cast<std::time_t>(seconds)));
     return common::FormatMessageText("%4d. %2d. %2d", {date.GetYear(), date.GetMonth(), date.GetDay()});
+}
+
+int teamDaysSince(std::uint32_t createdAt) {
+    if (createdAt == 0) {
+        return 0;
+    }
+    const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
+    const int days = Mode::GameInfo::GetDayDiff(info.GetLocalTimeT(), Mode::GameInfo::ToTime_t(createdAt));
+    return std::max(days, 0);
 }
 
 // ---- Paging
@@ -286,7 +286,7 @@ void TerminalTeamInfo::SetTeamInfoOneDispRecord(int row, const pb::Team& team) {
     shown.texts[0] = {Row("text_team_data00_", row), ShopText(team)};
     shown.texts[1] = {Row("text_team_data01_", row), makeTeamDateText(team.created_at())};
     shown.texts[2] = {Row("text_team_data02_01_", row),
-                      common::FormatMessageText(teamMessage(kDaysSinceFounding), {DaysSince(team.created_at())})};
+                      common::FormatMessageText(teamMessage(kDaysSinceFounding), {teamDaysSince(team.created_at())})};
     shown.texts[3] = {Row("text_team_data03_", row), team.leader_car_name()};
     shown.texts[4] = {Row("text_team_data04_", row), MembersText(team)};
     shown.texts[5] = {Row("team_name", row), team.name()};

@@ -232,6 +232,9 @@ private:
 
 /// "2031.  3.  5" style: the local date of a time in seconds, "%4d. %2d. %2d".
 std::string makeTeamDateText(std::uint32_t seconds);
+/// Local calendar days from a founding (UTC seconds, 0 for none) to today; a founding ahead of the clock counts as
+/// today.
+int teamDaysSince(std::uint32_t createdAt);
 /// The message text of that id, as the database has it.
 std::string teamMessage(int id);
 
