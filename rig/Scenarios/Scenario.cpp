@@ -81,13 +81,14 @@ constexpr Scenario kScenarios[] = {
     {"terminal-dressup",
      "a car with earned parts and a ghost battle cleared opens its dress-up with the tabs that they give; an aero kit, "
      "a wheel and its colour are put on the turning car and OK saves them with one UpdateCar; in the next visit a "
-     "change taken back sends nothing",
-     PlayTerminalDressUp, 1, nullptr, 100s},
+     "change taken back sends nothing; the card's next race at the drive has them on the car",
+     PlayTerminalDressUp, 1, "with its frames run three times as fast", 106s, 173s, std::nullopt, 3},
     {"terminal-succession",
      "an old magnetic card with car 20 is read and accepted; a word of the dictionary is refused as the car's name and "
      "an empty name becomes the default; the server prepares and completes the take-over, the card comes back marked "
-     "and printed, and the same card again cannot be used; car 3 shows its preview and quitting gives the card back",
-     PlayTerminalSuccession, 1, nullptr, 132s},
+     "and printed, and the same card again cannot be used; car 3 shows its preview and quitting gives the card back; "
+     "the card's next play at the drive lists the taken-over car and races it",
+     PlayTerminalSuccession, 1, "with its frames run three times as fast", 131s, 0s, std::nullopt, 3},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "

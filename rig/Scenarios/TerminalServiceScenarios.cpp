@@ -1,13 +1,17 @@
 // The terminal's car services: the card sale with coins, with credits short and the coins inserted after, with an
 // empty stacker and in free play; the dress-up of a car with earned parts, saved once and left unchanged once; the
-// take-over of a car from an old magnetic card.
+// take-over of a car from an old magnetic card; after the last two the card plays at the drive.
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "APP/Device/PreviousCard/clK527CardData.h"
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/PlaySteps.h"
 
 #include "APP/Setting/BookKeep/BookKeepItems.h"
 #include "APP/Setting/SettingData.h"
@@ -180,6 +184,39 @@ std::size_t CountRequests(const Shop& shop, const std::string& method) {
     return count;
 }
 
+// The drive's car list, after its new-car row, and its mode select with a card, from the story past the ghost battle.
+constexpr int kTimeAttackTurns = 2;
+constexpr std::chrono::seconds kMenuPatience{300};
+constexpr float kPhotographSeconds = 3.0f;  ///< Into the race, where the car stands on the road.
+
+/// The card's play at the drive, with its car `carTurns` rows below the new-car row, up to a time-attack race that has
+/// run a few seconds, which is photographed: what the drive races with.
+ProbeReport RaceAtTheDrive(Visit& visit, const IcCard& card, int carTurns, const std::string& title) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    shop.SwitchOn(drive, Program::Probed);
+    visit.WaitForScreen(drive, "AttractTitle");
+    StartPlayWithCard(visit, drive, "AttractTitle", card);
+    ChooseAtTheWheel(visit, drive, "EntrySEL_USECAR", carTurns, title + "-cars");
+    LeaveCarInformation(visit, drive);
+    ChooseAtTheWheel(visit, drive, "ModeSelect", kTimeAttackTurns, title + "-time-attack");
+    WalkMenus(
+        visit, drive, "the time-attack race",
+        [&] { return drive.Report().mode == Mode::kModeTimeAttackRace && drive.Report().race.isRacing; },
+        kMenuPatience);
+    shop.WaitFor("the race to run", [&] {
+        drive.Attend();
+        return drive.CurrentScreen() == "RaceRun" && drive.Report().race.raceTime > kPhotographSeconds;
+    });
+    const ProbeReport report = drive.Report();
+    visit.PhotographInTurn(drive, "RaceRun", title + "-race");
+    shop.WaitFor("the race's photograph", [&] {
+        drive.Attend();
+        return !drive.OwesPhotographs();
+    });
+    return report;
+}
+
 /// A touch on the selector, photographed once the car shows it.
 void Choose(Visit& visit, Cabinet& terminal, Point point, const std::string& title) {
     TouchOnce(terminal, point);
@@ -228,6 +265,17 @@ void PlayTerminalDressUp(Visit& visit) {
     PhotographSettled(visit, terminal, "C091/55", "dressup-unchanged", kSettleFrames);
     WaitForAttractAgain(visit, terminal);
     Visit::Expect(CountCarUpdates(shop) == updates + 1, "an unchanged car sends nothing");
+
+    // The card's next race at the drive has the parts on the car.
+    constexpr int kOnlyCarTurns = 1;
+    const TargetReport race = RaceAtTheDrive(visit, card, kOnlyCarTurns, "dressup-drive").target;
+    Visit::Expect(race.carId == cars.front(), "the drive races the dressed car");
+    constexpr int kWheel = 1;
+    constexpr int kWheelColour = 2;
+    constexpr int kAero = 3;
+    Visit::Expect(race.dressUp[kAero] == 1, "the race's car has the aero kit");
+    Visit::Expect(race.dressUp[kWheel] == 34 && race.dressUp[kWheelColour] == 1,
+                  "the race's car has the wheel in its colour");
     visit.CheckPhotographs();
 }
 
@@ -294,6 +342,14 @@ void PlayTerminalSuccession(Visit& visit) {
     TakePreviousCard(visit, terminal);
     WaitForAttractAgain(visit, terminal);
     Visit::Expect(CountRequests(shop, "prepare_car_succession") == prepared + 1, "quitting asks the server nothing");
+
+    // The card's next play at the drive lists the taken-over car, under its name, first after the new-car row.
+    const std::vector<k529::protobuf::Car> owned = World::ReadCars(shop.ServerDatabase(), card.accessCode);
+    Visit::Expect(owned.size() == 2 && owned.front().name() == "ＧＵＥＳＴ",
+                  "the server holds the taken-over car under its name");
+    constexpr int kTakenOverTurns = 1;
+    const TargetReport race = RaceAtTheDrive(visit, card, kTakenOverTurns, "succession-drive").target;
+    Visit::Expect(race.carId == owned.front().car_id(), "the drive races the taken-over car");
     visit.CheckPhotographs();
 }
 
