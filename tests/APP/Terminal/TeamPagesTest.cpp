@@ -284,7 +284,7 @@ TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffers
 TEST_F(TeamPagesTest, EveryTeamPageEndsTheVisitWhenTheCountdownRunsOut) {
     setLoggedIn(1);
     InTeam(kPlayer);
-    for (const int id : {68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 80, 81, 84, 86, 87, 88, 89, 95, 109, 110}) {
+    for (const int id : {68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 80, 81, 84, 86, 87, 88, 89, 95, 98, 109, 110}) {
         CPageBase& page = At(id);
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         shared.m_valueStore.clear();
@@ -617,6 +617,43 @@ TEST_F(TeamPagesTest, TheStickerCollectionShowsThePrizeTheEarnedStickersAndTheNe
     }
     EXPECT_EQ(Press(page, "C021_00_02_COMBUTTON00", 1), 35) << "back to the member's top";
     page.onTerm();
+}
+
+TEST_F(TeamPagesTest, TheMembersStatusMarksTheTeamsFontAndRecruitingAndSaysWhenItIsFull) {
+    struct Case {
+        int members;
+        int applicants;
+        bool closed;
+        std::uint32_t font;
+        int teamStates;
+        const char* buttons;
+    };
+    const Case cases[] = {
+        {4, 0, false, 2, 0, "1:2,2:0,4:1,5:1,6:3,7:1,8:1,9:3,10:1"},
+        {4, 0, true, 0, 0, "1:2,2:0,4:3,5:1,6:1,7:1,8:1,9:1,10:3"},
+        {48, 2, false, 1, 2, "1:2,2:0,4:1,5:3,6:1,7:1,8:1,9:1,10:1"},
+        {50, 0, false, 1, 1, "1:2,2:0,4:1,5:3,6:1,7:1,8:1,9:1,10:1"},
+        {4, 0, false, 7, 0, "1:2,2:0,4:3,5:1,6:1,7:1,8:1,9:3,10:1"},  // a font the server should not send
+    };
+    for (const Case& row : cases) {
+        InTeam(900, [&](pb::LoadTeamInformationResponse& information) {
+            information.mutable_team()->set_num_of_members(row.members);
+            information.mutable_team()->set_closed(row.closed);
+            information.mutable_team()->set_sticker_font(row.font);
+            for (int applicant = 0; applicant < row.applicants; ++applicant) {
+                information.add_applicants()->set_user_id(800 + applicant);
+            }
+        });
+        CPageBase& page = At(98);
+        Show(page);
+        CTLayoutSelectEventInOut& status = Layout(page, "C121_06_01_DATA00");
+        EXPECT_EQ(status.getInt("team_states"), row.teamStates) << row.members;
+        EXPECT_EQ(status.getBtnStatesText(), row.buttons) << row.members;
+        EXPECT_EQ(Text("team_name00"), "T1");
+        EXPECT_EQ(Press(page, "C121_06_01_DATA00", 8), EventIdxInit) << "the member changes nothing";
+        EXPECT_EQ(Press(page, "C021_00_02_COMBUTTON00", 1), 34);
+        page.onTerm();
+    }
 }
 
 }  // namespace

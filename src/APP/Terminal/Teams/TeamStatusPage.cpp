@@ -1,0 +1,95 @@
+#include "APP/Terminal/Teams/TeamStatusPage.h"
+
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Teams/TeamDataCard.h"
+#include "common/Text.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kMostMembers = 50;
+constexpr int kFirstFontButton = 4;  ///< Buttons 4 to 8 are the fonts 0 to 4.
+constexpr int kLastStickerFont = 4;
+constexpr int kOpenButton = 9;
+constexpr int kClosedButton = 10;
+constexpr int kMarked = 3;
+constexpr int kUnmarked = 1;
+constexpr int kWithLeaderRegion = 1;
+
+struct PageText {
+    const char* key;
+    int message;
+};
+
+constexpr PageText kTexts[] = {
+    {"text_btn_member02", 58022}, {"text_btn_member03", 58023},    {"text_team_title00_00", 58011},
+    {"text_team_title01", 58012}, {"text_team_title02_00", 58013}, {"text_team_title03", 19013},
+    {"text_team_title04", 58014}, {"text_team_title05", 29021},    {"text_team_title06", 58021},
+};
+
+}  // namespace
+
+const pb::Team& CC121_6_1::shownTeam() const {
+    return loginTeam();
+}
+
+void CC121_6_1::onInitImpl() {
+    setBackground(1);
+    for (const PageText& text : kTexts) {
+        setPageText(text.key, teamMessage(text.message));
+    }
+    const pb::Team& team = shownTeam();
+    // A font beyond the five that the page knows is read as the first, as the team plates read it.
+    m_uiStickerFont = team.sticker_font() <= kLastStickerFont ? team.sticker_font() : 0;
+    m_bClosed = team.closed();
+}
+
+bool CC121_6_1::onWaitImpl() {
+    CTLayoutSelectEventInOut& status = select(kStatus);
+    status.getMovie().SetUserValueTable(m_fontValues);
+    const pb::Team& team = shownTeam();
+    const int applicants = m_rShared.m_rHolders.m_loadTeamInformation.response().applicants_size();
+    int state = kRecruiting;
+    m_niOpenState = m_bClosed ? kUnmarked : kMarked;
+    m_niClosedState = m_bClosed ? kMarked : kUnmarked;
+    if (static_cast<int>(team.num_of_members()) + applicants >= kMostMembers) {
+        state = kFullWithApplicants;
+        m_niOpenState = kUnmarked;
+        m_niClosedState = kUnmarked;
+    }
+    if (static_cast<int>(team.num_of_members()) >= kMostMembers || team.fullfilled()) {
+        state = kFull;
+        m_niOpenState = kUnmarked;
+        m_niClosedState = kUnmarked;
+    }
+    status.setInt("team_states", state);
+    std::string buttons = "1:2,2:0";
+    for (std::uint32_t font = 0; font <= kLastStickerFont; ++font) {
+        buttons += common::FormatMessageText(
+            ",%d:%d", {kFirstFontButton + static_cast<int>(font), font == m_uiStickerFont ? kMarked : kUnmarked});
+    }
+    buttons += common::FormatMessageText(",%d:%d,%d:%d", {kOpenButton, m_niOpenState, kClosedButton, m_niClosedState});
+    status.setBtnStatesText(buttons);
+    status.setBtnStates(buttons);
+    setTeamDataTexts(m_rShared.m_pageTexts, team.name(), makeTeamDataDisp(team), kWithLeaderRegion);
+    return true;
+}
+
+int CC121_6_1::onCtrlImpl(int reason) {
+    return pressAtCountdown(reason, select(kBar));
+}
+
+void CC121_6_1::onPressImpl() {
+    const int id = select(kStatus).takeSelectedId();
+    const bool isMarked = id == kFirstFontButton + static_cast<int>(m_uiStickerFont) ||
+                          (id == kOpenButton && m_niOpenState == kMarked) ||
+                          (id == kClosedButton && m_niClosedState == kMarked);
+    // The settings are the leader's: a touch only answers that it was seen.
+    if (isMarked) {
+        playTerminalSe(kToneTouch);
+    }
+}
+
+}  // namespace tlayout
