@@ -6,6 +6,7 @@
 #include "APP/Mode/Debug/Art/RenderTests.h"
 #include "APP/Mode/Debug/Basic/BasicModes.h"
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
+#include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
 #include "APP/Mode/Debug/Flash/DebugFlashTest.h"
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
@@ -42,6 +43,7 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugMouse>(DebugMouse::kId);
     modes.Register<DebugEnvParam>(DebugEnvParam::kId);
     modes.Register<DebugFlashTest>(DebugFlashTest::kId);
+    modes.Register<DebugRootVell_y4>(DebugRootVell_y4::kId);
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);
