@@ -284,7 +284,7 @@ TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffers
 TEST_F(TeamPagesTest, EveryTeamPageEndsTheVisitWhenTheCountdownRunsOut) {
     setLoggedIn(1);
     InTeam(kPlayer);
-    for (const int id : {68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 80, 81, 84, 86, 87, 88, 89, 95, 98, 109, 110}) {
+    for (const int id : {68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 80, 81, 84, 86, 87, 88, 89, 94, 95, 98, 109, 110}) {
         CPageBase& page = At(id);
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         shared.m_valueStore.clear();
@@ -652,6 +652,28 @@ TEST_F(TeamPagesTest, TheMembersStatusMarksTheTeamsFontAndRecruitingAndSaysWhenI
         EXPECT_EQ(Text("team_name00"), "T1");
         EXPECT_EQ(Press(page, "C121_06_01_DATA00", 8), EventIdxInit) << "the member changes nothing";
         EXPECT_EQ(Press(page, "C021_00_02_COMBUTTON00", 1), 34);
+        page.onTerm();
+    }
+}
+
+TEST_F(TeamPagesTest, TheApprovalResultShowsTheNewCountsAndItsOkEndsTheVisitOrClosesTheNotices) {
+    InTeam(kPlayer);
+    pb::ApproveTeamApplicantsResponse& approval = Answer(shared.m_rHolders.m_approveTeamApplicants);
+    approval.set_num_of_members(6);
+    approval.set_num_of_member_cars(11);
+    approval.set_num_of_applicants(5);
+    for (const int inTeamPages : {1, 0}) {
+        shared.m_valueStore.setInt("is_C121", inTeamPages);
+        shared.m_bTeamNoticesConfirmed = 0;
+        shared.m_pageTexts["text_mes00"] = "LEFT OVER";
+        CPageBase& page = At(94);
+        Show(page);
+        EXPECT_EQ(Text("text_mes01"), "6 MEMBERS  11 CARS") << "not the login's 4 and 9";
+        EXPECT_EQ(Text("text_mes02"), "5 APPLICANTS WAITING");
+        EXPECT_EQ(Text("text_mes00"), "");
+        EXPECT_EQ(Layout(page, "C121_05_03_WINDOW00").getInt("flg_leader"), 1);
+        EXPECT_EQ(Press(page, "C121_05_03_WINDOW00", 1), inTeamPages != 0 ? 27 : 12);
+        EXPECT_EQ(shared.m_bTeamNoticesConfirmed, inTeamPages != 0 ? 0 : 1);
         page.onTerm();
     }
 }

@@ -9,6 +9,7 @@
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Teams/ApprovalResultPage.h"
 #include "APP/Terminal/Teams/StickerPage.h"
 #include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "APP/Terminal/Teams/TeamStatusPage.h"
@@ -460,6 +461,7 @@ std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& share
         {"CC121_4_4", &Make<CC121_4_4>},
         {"CC121_4_7", &Make<CC121_4_7>},
         {"CC121_4_8", &Make<CC121_4_8>},
+        {"CC121_5_3", &Make<CC121_5_3>},
         {"CC121_5_4_1", &Make<CC121_5_4_1>},
         {"CC121_6_1", &Make<CC121_6_1>},
         {"CC121_10_1", &Make<CTeamNotice>},
