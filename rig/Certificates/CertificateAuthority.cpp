@@ -148,10 +148,15 @@ void CertificateAuthority::IssueClient(const std::string& name, const fs::path& 
     WriteKeyFile(keyFile, *key, passPhrase);
 }
 
-void CertificateAuthority::EquipCabinet(const fs::path& directory, const std::string& passPhrase) const {
+void CertificateAuthority::EquipCabinet(const fs::path& directory, const std::string& passPhrase,
+                                        const std::string& serial) const {
     WriteCertificate(directory / kCaCertificateFile);
-    // Cabinets reach the relay by number and check no name; the names are for tools run beside it.
-    Issue({.names = {"terminal", "localhost", "127.0.0.1"},
+    // Cabinets reach the relay by number and expect the serial; the other names are for tools run beside it.
+    std::vector<std::string> names = {"terminal", "localhost", "127.0.0.1"};
+    if (!serial.empty()) {
+        names.push_back(serial);
+    }
+    Issue({.names = std::move(names),
            .certificateFile = directory / kTerminalCertificateFile,
            .keyFile = directory / kTerminalKeyFile,
            .passPhrase = passPhrase});
@@ -163,7 +168,7 @@ void CertificateAuthority::EquipShopCabinet(const fs::path& directory, const std
     if (serial.size() > kRoleDigit && serial[kRoleDigit] == kDriveRole) {
         WriteCertificate(directory / kCaCertificateFile);
     } else {
-        EquipCabinet(directory);
+        EquipCabinet(directory, {}, serial);
     }
     IssueCabinet(directory, serial);
 }

@@ -42,9 +42,10 @@ public:
     void IssueClient(const std::string& name, const std::filesystem::path& certificateFile,
                      const std::filesystem::path& keyFile, const std::string& passPhrase = {}) const;
 
-    /// Writes the authority's certificate and the relay's identity. All the cabinets and servers of a run must get
-    /// theirs from one authority.
-    void EquipCabinet(const std::filesystem::path& directory, const std::string& passPhrase = {}) const;
+    /// Writes the authority's certificate and the relay's identity, which names the board serial of the cabinet that
+    /// runs it: drives check that name. All the cabinets and servers of a run must get theirs from one authority.
+    void EquipCabinet(const std::filesystem::path& directory, const std::string& passPhrase = {},
+                      const std::string& serial = {}) const;
 
     /// Writes the authority's certificate and the cabinet's own client certificate for `serial`; only a cabinet that
     /// runs the relay (one that is no drive) gets the relay's identity too.

@@ -46,8 +46,11 @@ class Handler final : public Http::RequestHandlerBase {
 public:
     Handler(const CertificateAuthority& authority, GameServerSettings settings)
         : m_settings(std::move(settings)),
-          m_identity{
-              {m_settings.host}, m_settings.directory / "server-cert.pem", m_settings.directory / "server-key.pem", {}},
+          m_identity{m_settings.alsoNamed.empty() ? std::vector{m_settings.host}
+                                                  : std::vector{m_settings.host, m_settings.alsoNamed},
+                     m_settings.directory / "server-cert.pem",
+                     m_settings.directory / "server-key.pem",
+                     {}},
           m_world(m_settings.directory / "game.db", m_settings.shop) {
         authority.Issue(m_identity);
     }

@@ -29,6 +29,7 @@ struct GameServerSettings {
     std::filesystem::path directory;  ///< For its key and its database, which a later server goes on with.
     std::string host = "127.0.0.1";   ///< The address that it listens on.
     std::uint16_t port = 0;           ///< 0 for any free one, which then stays the same across restarts.
+    std::string alsoNamed;            ///< A further name for its certificate, e.g. of a relay that it stands in for.
 
     /// What cabinets are told. An empty URI stands for this server.
     Sys::Arcauth::GameServer gameServer = {};

@@ -48,12 +48,13 @@ std::optional<std::string> ReadBody(std::istream* stream) {
 
 std::optional<Detail::PreparedRequest> Prepare(const Detail::ClientSettings& settings, std::string_view method,
                                                const URI& uri, const HeaderList& headers, std::istream* bodyStream,
-                                               std::chrono::seconds timeout) {
-    const auto server = GetOrigin(uri);
+                                               std::chrono::seconds timeout, const std::string& serverName) {
+    auto server = GetOrigin(uri);
     const auto body = ReadBody(bodyStream);
-    if (!server || !body || settings.isProxyMalformed) {
+    if (!server || !body || settings.isProxyMalformed || (!serverName.empty() && !server->isSecure)) {
         return std::nullopt;
     }
+    server->serverName = serverName;
     const std::string host = server->host + (uri.GetPort() ? ":" + std::to_string(server->port) : "");
     const std::string target = uri.GetRawPath().value_or("/") + (uri.GetRawQuery() ? "?" + *uri.GetRawQuery() : "");
     auto bytes = Detail::WriteRequest(method, target, host, headers, *body);
@@ -104,9 +105,9 @@ Client::~Client() = default;
 
 void Client::AsyncRequest(std::string_view method, const URI& uri, const HeaderList& requestHeaders,
                           std::istream* requestBody, HeaderList& responseHeaders, std::ostream& responseBody,
-                          Completion completion, int timeoutSeconds) {
+                          Completion completion, int timeoutSeconds, const std::string& serverName) {
     auto request = Prepare(m_pState->GetSettings(), method, uri, requestHeaders, requestBody,
-                           std::chrono::seconds(timeoutSeconds));
+                           std::chrono::seconds(timeoutSeconds), serverName);
     auto exchange = std::make_shared<Detail::Exchange>(
         m_pState, std::move(request), Detail::ResponseSink{responseHeaders, responseBody, std::move(completion)});
     boost::asio::post(m_pState->GetStrand(), [exchange = std::move(exchange)] { exchange->Start(); });

@@ -60,9 +60,12 @@ public:
     ///
     /// The server has the client's time-out plus `timeoutSeconds` to answer, and as long again for every further
     /// 64 KiB of its answer.
+    ///
+    /// With a `serverName`, the server's certificate must name it, also when the URI gives the server by number or by
+    /// another name; a plain "http" URI is then kNotRequested.
     void AsyncRequest(std::string_view method, const URI& uri, const HeaderList& requestHeaders,
                       std::istream* requestBody, HeaderList& responseHeaders, std::ostream& responseBody,
-                      Completion completion, int timeoutSeconds);
+                      Completion completion, int timeoutSeconds, const std::string& serverName = {});
 
     /// Every request started so far that is still running completes with kTimedOut. The client stays usable.
     void Cancel();

@@ -96,7 +96,10 @@ protected:
     /// A server on the relay's port of `where`, which answers as the relay would for a request that it has forwarded.
     rig::GameServer& StartRelayStandIn(const rig::ShopHost& where, const std::string& address) {
         const auto visit = where.Enter();
-        m_relay.emplace(authority, rig::GameServerSettings{directory.Path() / "relay", address, Sys::Net::kRelayPort});
+        m_relay.emplace(authority, rig::GameServerSettings{.directory = directory.Path() / "relay",
+                                                           .host = address,
+                                                           .port = Sys::Net::kRelayPort,
+                                                           .alsoNamed = test::kRelaySerial});
         m_relay->Start();
         return *m_relay;
     }
@@ -320,11 +323,19 @@ TEST_F(Core, ADriveFindsItsTerminalOnTheLinkAndAsksThroughIt) {
         ASSERT_TRUE(link.start(4, 0));
     }
     pb::Message beat;
-    beat.mutable_heart_beat()->set_pcb_serial(test::kTerminalSerial);
     using SlotState = SystemInfoRequestData::SlotState;
-    ASSERT_TRUE(
-        test::WaitUntil([&] { return link.post_message(&beat) && Info().slots.at(4).state == SlotState::Present; }));
-    EXPECT_EQ(Info().cabinets.at(4).serial, test::kTerminalSerial);
+    // A terminal that says it is another than the relay's certificate names is not asked.
+    const auto isHeardAs = [&](const std::string& serial) {
+        const auto info = Info();
+        return link.post_message(&beat) && info.slots.at(4).state == SlotState::Present && info.cabinets.contains(4) &&
+               info.cabinets.at(4).serial == serial;
+    };
+    beat.mutable_heart_beat()->set_pcb_serial("280811000009");
+    ASSERT_TRUE(test::WaitUntil([&] { return isHeardAs("280811000009"); }));
+    EXPECT_TRUE(PingCall(Ping()).Error());
+    beat.mutable_heart_beat()->set_pcb_serial(test::kTerminalSerial);
+    ASSERT_TRUE(test::WaitUntil([&] { return isHeardAs(test::kTerminalSerial); }));
+    EXPECT_FALSE(PingCall(Ping()).Error());
     std::vector<pb::Message> messages;
     ASSERT_TRUE(Network::GetLanMessages(messages));
     EXPECT_TRUE(messages.at(4).has_heart_beat());

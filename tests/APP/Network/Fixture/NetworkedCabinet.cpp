@@ -12,7 +12,7 @@ constexpr int kCabinetCount = 5;
 }  // namespace
 
 NetworkedCabinet::NetworkedCabinet() {
-    authority.EquipCabinet(directory.Path());
+    authority.EquipCabinet(directory.Path(), {}, kTerminalSerial);
     RestartServer();
     m_monitor.Start();
     Sys::Monitor::Queues::Unlink();  // Or a test that crashes would leave them behind, using up the quota.

@@ -127,6 +127,26 @@ TEST_F(HttpClient, VerifiesTheChainAlwaysAndTheNameWhenThereIsOne) {
     EXPECT_EQ(Fetch(client, "GET", Url("https")), kOk);
 }
 
+TEST_F(HttpClient, ChecksTheNameItIsToldAlsoOfAServerAddressedByNumber) {
+    m_authority.Issue({{"280811000002"}, rig::kTerminalCertificateFile, rig::kTerminalKeyFile});
+    StartServer();
+    Client client = MakeClient();
+    const auto fetchAs = [&](const std::string& url, const std::string& serverName) {
+        Outcome outcome;
+        const auto record = [&outcome](int32_t result) { outcome.results.push_back(result); };
+        client.AsyncRequest("GET", Sys::URI(url), {}, nullptr, outcome.headers, outcome.body, record, 0, serverName);
+        RunClients();
+        EXPECT_EQ(outcome.results.size(), 1u);
+        return outcome.results.at(0);
+    };
+    EXPECT_EQ(fetchAs(Url("https"), "280811000002"), kOk);
+    // The connection kept for the first name must not serve a request for another.
+    EXPECT_EQ(fetchAs(Url("https"), "280811000009"), kHandshakeFailed);
+    EXPECT_EQ(fetchAs(Url("https", "/", "localhost"), "localhost"), kHandshakeFailed);
+    EXPECT_EQ(fetchAs(Url("http"), "280811000002"), kNotRequested);
+    EXPECT_EQ(m_pHandler->calls, 1);
+}
+
 TEST_F(HttpClient, NeverFallsBackToPlainText) {
     m_pHandler->isSecure = false;
     StartServer();

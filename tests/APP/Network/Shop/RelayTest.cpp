@@ -484,7 +484,7 @@ TEST_F(RelayTest, TakesOnlyAnUpstreamProxyInTheShop) {
 TEST(Relay, CarriesItsOwnCabinetsCallsWithAnEncryptedKey) {
     NetworkedCabinet cabinet;
     MakeSaveFolders();
-    cabinet.authority.EquipCabinet(".", "open sesame");
+    cabinet.authority.EquipCabinet(".", "open sesame", kTerminalSerial);
     EXPECT_ANY_THROW(Sys::Net::Proxy().start(kTerminalSerial));
 
     cabinet.Start(kTerminalSerial, {.relay = std::make_shared<Sys::Net::Proxy>()},

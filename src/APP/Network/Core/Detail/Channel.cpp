@@ -88,6 +88,7 @@ void Channel::CallMethod(const google::protobuf::MethodDescriptor* method, googl
     http.headers.push_back({"Accept", std::string(Protobuf::kContentType)});
     http.timeoutSeconds = route.timeoutSeconds;
     http.isInShop = route.isInShop;
+    http.serverName = route.serverName;
     m_pTransport->Send(http, [route, subject, response, finish](const Transport::Answer& answer) {
         const std::string errorText = Decode(answer, *response);
         if (route.log) {

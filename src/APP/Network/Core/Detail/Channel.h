@@ -12,7 +12,8 @@ namespace Sys::Net {
 /// Where a request goes at this moment.
 struct Route {
     Cabinet sender;
-    std::string baseUri;  ///< Empty while there is nobody to ask.
+    std::string baseUri;     ///< Empty while there is nobody to ask.
+    std::string serverName;  ///< What the certificate of the server at `baseUri` must name; empty for its host.
     int timeoutSeconds = 0;
     bool isInShop = false;
     std::shared_ptr<LogPart> log;  ///< Null where requests are not logged.

@@ -255,8 +255,9 @@ Net::Route Network::Impl::FindRoute() {
     const auto terminal = std::ranges::find(peers, SystemInfoRequestData::kTerminalSlot, &Net::Local::Peer::pcbId);
 
     const std::lock_guard lock(m_mutex);
-    if (terminal != peers.end()) {
+    if (terminal != peers.end() && !terminal->pcbSerial.empty()) {
         m_shared.terminalAddress = terminal->address;
+        m_shared.terminalSerial = terminal->pcbSerial;
     }
     const Arcauth::GameServer server = m_shared.gameServer.value_or(Arcauth::GameServer());
     Net::Route route;
@@ -268,6 +269,8 @@ Net::Route Network::Impl::FindRoute() {
         route.timeoutSeconds = server.serverTimeout;
     } else if (const std::uint32_t relay = route.sender.RunsRelay() ? INADDR_LOOPBACK : m_shared.terminalAddress) {
         route.baseUri = "https://" + Net::FormatAddress(relay) + ":" + std::to_string(Net::kRelayPort);
+        // Any cabinet of the shop holds a certificate of its authority; only the terminal's names the terminal.
+        route.serverName = route.sender.RunsRelay() ? route.sender.serial : m_shared.terminalSerial;
         route.timeoutSeconds = server.replyTimeout + server.serverTimeout + kRelayMarginSeconds;
     }
     return route;

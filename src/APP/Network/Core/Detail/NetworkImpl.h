@@ -66,6 +66,7 @@ private:
         boost::system::error_code localError;
         std::optional<Arcauth::GameServer> gameServer;  ///< Present while authenticated.
         std::uint32_t terminalAddress = 0;              ///< Where it was last heard.
+        std::string terminalSerial;                     ///< What it last said it was; its certificate must name it.
     };
 
     void StartParts();

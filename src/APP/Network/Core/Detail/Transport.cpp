@@ -123,7 +123,7 @@ void Transport::Send(const Request& request, Completion completion) {
     Http::Client& client = request.isInShop ? *m_pShopClient : *m_outsideClients.back();
     client.AsyncRequest(request.method, ParseOrEmpty(request.url), request.headers,
                         request.method == "GET" ? nullptr : &body, exchange->answer.headers, exchange->body, onResult,
-                        request.timeoutSeconds);
+                        request.timeoutSeconds, request.serverName);
     ++m_niOutstanding;
 }
 

@@ -21,7 +21,8 @@ public:
         Http::HeaderList headers;
         std::string body;
         int timeoutSeconds = 0;
-        bool isInShop = false;  ///< Goes past the upstream proxy.
+        bool isInShop = false;   ///< Goes past the upstream proxy.
+        std::string serverName;  ///< What the server's certificate must name; empty for the URI's host.
     };
 
     struct Answer {

@@ -19,6 +19,7 @@ struct Origin {
     std::string host;  ///< As a URI writes it.
     uint16_t port = 0;
     bool isSecure = false;
+    std::string serverName;  ///< What the certificate must name in place of the host; empty for the host.
 
     auto operator<=>(const Origin&) const = default;
 };

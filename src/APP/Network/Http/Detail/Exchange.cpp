@@ -123,9 +123,11 @@ void Exchange::Secure() {
         Fail(kHandshakeFailed);
         return;
     }
-    const std::string& host = m_request->server.host;
-    m_pTransport->AsyncClientHandshake(*context, ParseAddress(host) ? std::string() : host,
-                                       Then(&Exchange::SendRequest, kHandshakeFailed));
+    const Origin& server = m_request->server;
+    const std::string name = !server.serverName.empty()  ? server.serverName
+                             : ParseAddress(server.host) ? std::string()
+                                                         : server.host;
+    m_pTransport->AsyncClientHandshake(*context, name, Then(&Exchange::SendRequest, kHandshakeFailed));
 }
 
 void Exchange::SendRequest() {
