@@ -399,6 +399,14 @@ TEST_F(NamePlatePageTest, TheStandardPlateStartsAloneAndIsSavedAsItIs) {
     EXPECT_EQ(Text("text_page_num00"), "\uff11");
     EXPECT_EQ(Text("text_page_num01"), "\uff0f\u3000\uff11");
     EXPECT_EQ(Text("text_parts_name00"), competitionMessage(55008));
+    // The captions are the plate page's own, not the dress-up's head, tab and part texts that share the fields' names.
+    EXPECT_EQ(Text("text_head00"), "YOUR NAME PLATES");
+    EXPECT_EQ(Text("text_def01"), "CURRENT PLATE");
+    for (const char* caption : {"text_head00", "text_page_num03", "text_def00", "text_def01", "text_def01_01"}) {
+        for (const int dressUp : {46001, 46002, 46003, 29005}) {
+            EXPECT_NE(Text(caption), competitionMessage(dressUp)) << caption;
+        }
+    }
     // An empty plate button and a colour without a chosen plate are not taken.
     EXPECT_EQ(Press(page, 0, 1004, 3), -1);
     EXPECT_EQ(Press(page, 0, 52, 3), -1);

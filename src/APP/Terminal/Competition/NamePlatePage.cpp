@@ -27,10 +27,24 @@ constexpr std::uint32_t kNoIndex = 0xffffffffu;  ///< The resource's answer for 
 constexpr int kOtherPage = 99;                   ///< "get_cur_pos" while the chosen plate lies on another page.
 constexpr int kStandardPlateName = 55008;
 
+// The plate page's own captions: the dress-up's head, tab and part texts read wrongly over plates.
+constexpr int kHeadText = 56008;
+constexpr int kPageText = 56009;
+constexpr int kOnTheCarText = 56010;
+constexpr int kCurrentPlateText = 56011;
+
 constexpr CompetitionText kLabels[] = {
-    {"text_head00", 46001},   {"text_page_num03", 46002}, {"text_def00", 46003},    {"text_def01", 29005},
-    {"text_def04", 55008},    {"text_def00_00", 55008},   {"text_def00_01", 50049}, {"text_def00_02", 50049},
-    {"text_def01_00", 50049}, {"text_def01_01", 46003},   {"text_def01_02", 29005},
+    {"text_head00", kHeadText},
+    {"text_page_num03", kPageText},
+    {"text_def00", kOnTheCarText},
+    {"text_def01", kCurrentPlateText},
+    {"text_def04", kStandardPlateName},
+    {"text_def00_00", kStandardPlateName},
+    {"text_def00_01", 50049},
+    {"text_def00_02", 50049},
+    {"text_def01_00", 50049},
+    {"text_def01_01", kOnTheCarText},
+    {"text_def01_02", kCurrentPlateText},
 };
 
 GhostCompetitionTargetResourceInterface* Resource() {
