@@ -148,9 +148,8 @@ void LoadTeamInformation(const Call& call, const pb::LoadTeamInformationRequest&
                          {teamId, kNewsShown})) {
             *response.add_news_entries() = row.Parse<pb::LoadTeamInformationResponse::NewsEntry>("news");
         }
-        if (team->Number("leader_user_id") == userId) {
-            AddApplicants(call, teamId, *response.mutable_applicants());
-        }
+        // A member too is told of them: he may make them members while the leader decides the rest.
+        AddApplicants(call, teamId, *response.mutable_applicants());
     }
     if (const std::optional<SqlRow> saved = call.db.First(
             "SELECT team_car_id FROM terminal_results WHERE user_id = ? AND team_car_id IS NOT NULL", {userId})) {
@@ -165,6 +164,8 @@ void LoadTeamInformation(const Call& call, const pb::LoadTeamInformationRequest&
          call.db.Run("SELECT notice FROM team_notices WHERE user_id = ? ORDER BY rowid", {userId})) {
         *response.add_notice_entries() = row.Parse<pb::LoadTeamInformationResponse::NoticeEntry>("notice");
     }
+    // The visit's confirmation clears these, and none that comes while he is at the terminal.
+    call.db.Run("UPDATE team_notices SET shown = 1 WHERE user_id = ?", {userId});
 }
 
 void CheckTeamName(const Call& call, const pb::CheckTeamNameRequest& request, pb::CheckTeamNameResponse&) {
@@ -275,7 +276,16 @@ void AddNotice(const Call& call, std::int64_t userId, pb::TeamNoticeEntry type, 
     notice.set_field_1(team.Bytes("name"));
     notice.set_field_2(call.now);
     notice.set_field_3(team.Number("sticker_font"));
-    call.db.Run("INSERT INTO team_notices VALUES (?, ?)", {userId, notice.SerializePartialAsString()});
+    call.db.Run("INSERT INTO team_notices (user_id, notice) VALUES (?, ?)",
+                {userId, notice.SerializePartialAsString()});
+}
+
+/// The notice for every member of the team, but the one who caused it.
+void NotifyMembers(const Call& call, const SqlRow& team, pb::TeamNoticeEntry type, std::int64_t exceptUserId = 0) {
+    for (const SqlRow& row : call.db.Run("SELECT user_id FROM team_members WHERE team_id = ? AND user_id != ?",
+                                         {team.Number("team_id"), exceptUserId})) {
+        AddNotice(call, row.Number("user_id"), type, team);
+    }
 }
 
 void AddNews(const Call& call, std::int64_t teamId, pb::TeamNewsEntry type, const std::string& text,
@@ -356,10 +366,7 @@ void DissolveTeam(const Call& call, const pb::DissolveTeamRequest& request, pb::
     const SqlRow team = RequireOwnTeam(call, request.user_id(), true);
     const std::int64_t teamId = team.Number("team_id");
     call.db.Run("UPDATE teams SET dissolved = 1 WHERE team_id = ?", {teamId});
-    for (const SqlRow& row : call.db.Run("SELECT user_id FROM team_members WHERE team_id = ? AND user_id != ?",
-                                         {teamId, request.user_id()})) {
-        AddNotice(call, row.Number("user_id"), pb::NOTICE_DISSOLVED, team);
-    }
+    NotifyMembers(call, team, pb::NOTICE_DISSOLVED, request.user_id());
     // The members' rows stay, so that their next request about the team learns that it is gone.
     call.db.Run("DELETE FROM team_applications WHERE team_id = ?", {teamId});
 }
@@ -455,6 +462,8 @@ void UpdateTeamStickers(const Call& call, const pb::UpdateTeamStickersRequest& r
         auto& notice = *response.mutable_notice();
         notice.set_name(team.Bytes("name"));
         notice.set_number(after / kEntriesToAMedal * kEntriesToAMedal);
+        // The one who collected sees the prize now; the others at their next login.
+        NotifyMembers(call, team, pb::NOTICE_TEAM_PRIZE, request.user_id());
     }
 }
 
@@ -566,7 +575,31 @@ void World::PutInTeam(const std::filesystem::path& databaseFile, const std::stri
 
 void World::DissolveTeam(const std::filesystem::path& databaseFile, std::uint32_t teamId) {
     Database db = OpenWorldDatabase(databaseFile);
-    db.Run("UPDATE teams SET dissolved = 1 WHERE team_id = ?", {teamId});
+    const pb::Place nowhere;
+    const Call call{db, nowhere, {}, static_cast<std::uint32_t>(std::time(nullptr))};
+    db.Run("BEGIN");
+    if (const std::optional<SqlRow> team = FindTeam(call, teamId)) {
+        db.Run("UPDATE teams SET dissolved = 1 WHERE team_id = ?", {teamId});
+        NotifyMembers(call, *team, pb::NOTICE_FORCEDLY_DISSOLVED);
+        db.Run("DELETE FROM team_applications WHERE team_id = ?", {teamId});
+    }
+    db.Run("COMMIT");
+}
+
+void World::ChangeLeader(const std::filesystem::path& databaseFile, const std::string& accessCode) {
+    Database db = OpenWorldDatabase(databaseFile);
+    const pb::Place nowhere;
+    const Call call{db, nowhere, {}, static_cast<std::uint32_t>(std::time(nullptr))};
+    const std::int64_t userId = RequireCardUser(db, accessCode);
+    const std::optional<SqlRow> team = FindMembership(call, userId);
+    if (!team) {
+        throw std::runtime_error("the player of " + accessCode + " is in no team");
+    }
+    db.Run("BEGIN");
+    db.Run("UPDATE teams SET leader_user_id = ? WHERE team_id = ?", {userId, team->Number("team_id")});
+    NotifyMembers(call, *team, pb::NOTICE_LEADER_CHANGED);
+    AddNews(call, team->Number("team_id"), pb::NEWS_LEADER_CHANGED, team->Bytes("name"));
+    db.Run("COMMIT");
 }
 
 void World::SetLastFounding(const std::filesystem::path& databaseFile, const std::string& accessCode,

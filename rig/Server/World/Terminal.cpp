@@ -32,6 +32,10 @@ void SaveTerminalResult(const Call& call, const pb::SaveTerminalResultRequest& r
                                       : SqlValue();
     call.db.Run("REPLACE INTO terminal_results VALUES (?, ?, ?, ?, ?)",
                 {request.user_id(), order, teamCar, request.team_notices_confirmed() ? 1 : 0, call.now});
+    // The notices that his login showed him are done with; a later one waits for his next visit.
+    if (request.team_notices_confirmed()) {
+        call.db.Run("DELETE FROM team_notices WHERE user_id = ? AND shown != 0", {request.user_id()});
+    }
 }
 
 void GetTeamCampaignStatus(const Call& call, const pb::GetTeamCampaignStatusRequest& request,

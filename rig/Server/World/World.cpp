@@ -41,7 +41,7 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS player_marks (user_id PRIMARY KEY, refusal DEFAULT 0, no_personal_id DEFAULT 0,
                                              no_access_code DEFAULT 0);
     CREATE TABLE IF NOT EXISTS team_information (user_id PRIMARY KEY, information);
-    CREATE TABLE IF NOT EXISTS team_notices (user_id, notice);
+    CREATE TABLE IF NOT EXISTS team_notices (user_id, notice, shown DEFAULT 0);
     CREATE TABLE IF NOT EXISTS successions (succession_id INTEGER PRIMARY KEY, user_id, id1, id2, card, car, played_at,
         car_id);
     CREATE TABLE IF NOT EXISTS teams (team_id INTEGER PRIMARY KEY, name, leader_user_id, place_id, home_place,
@@ -327,7 +327,7 @@ void World::SetTeamInformation(const std::filesystem::path& databaseFile, const 
 void World::AddTeamNotice(const std::filesystem::path& databaseFile, const std::string& accessCode,
                           const pb::LoadTeamInformationResponse::NoticeEntry& notice) {
     Database db(databaseFile, kSchema);
-    db.Run("INSERT INTO team_notices VALUES (?, ?)",
+    db.Run("INSERT INTO team_notices (user_id, notice) VALUES (?, ?)",
            {RequireUserId(db, accessCode), notice.SerializePartialAsString()});
 }
 

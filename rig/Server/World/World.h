@@ -200,7 +200,12 @@ public:
     /// The card's player joins the team as a member, or as its leader in the place of the seed's.
     static void PutInTeam(const std::filesystem::path& databaseFile, const std::string& accessCode,
                           std::uint32_t teamId, bool asLeader);
+    /// Dissolves the team by force, as the operator does: each of its members, the leader too, is told so at his
+    /// next login.
     static void DissolveTeam(const std::filesystem::path& databaseFile, std::uint32_t teamId);
+    /// The card's player becomes the leader of his team; each member, the new leader too, is told so at his next
+    /// login, and the team's news says so. Throws std::runtime_error for a player in no team.
+    static void ChangeLeader(const std::filesystem::path& databaseFile, const std::string& accessCode);
     /// When the card's player last founded a team, in seconds since 1970.
     static void SetLastFounding(const std::filesystem::path& databaseFile, const std::string& accessCode,
                                 std::uint32_t foundedAt);

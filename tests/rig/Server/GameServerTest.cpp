@@ -619,6 +619,62 @@ TEST_F(TeamServer, StickersWonInGhostBattlesAreCollectedOnePerTeamAndAHundredMak
     EXPECT_THAT(Ask("update_team_stickers", "user_id: 77 timestamp: 1"), Has("ERR_FORBIDDEN"));
 }
 
+/// The notice entries of the player's team information, in their order.
+std::vector<std::string> NoticesOf(const std::string& userId) {
+    const std::string information = Ask("load_team_information", "user_id: " + userId);
+    std::vector<std::string> kinds;
+    for (std::size_t at = information.find("notice_type: "); at != std::string::npos;
+         at = information.find("notice_type: ", at + 1)) {
+        const std::size_t from = at + 13;
+        kinds.push_back(information.substr(from, information.find(' ', from) - from));
+    }
+    return kinds;
+}
+
+TEST_F(TeamServer, EachChangeOfTheTeamLeavesItsNoticesUntilAVisitConfirmsWhatItsLoginShowed) {
+    const std::string member = UserOf(kPhoneCode);
+    using Kinds = std::vector<std::string>;
+    EXPECT_THAT(Ask("load_team_information", "user_id: " + member), Has("applicants { user_id: " + UserOf("P3")))
+        << "a member is told of the applicants too";
+
+    rig::World::ChangeLeader(database, kPhoneCode);
+    EXPECT_EQ(NoticesOf("1"), Kinds{"NOTICE_LEADER_CHANGED"});
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"),
+                Has("leader_user_id: " + member, "news_entries { news_type: NEWS_LEADER_CHANGED"));
+    EXPECT_EQ(NoticesOf(member), Kinds{"NOTICE_LEADER_CHANGED"}) << "the new leader is told too";
+
+    // A notice made while the player is at the terminal outlives the visit's confirmation.
+    rig::World::ChangeLeader(database, "A");
+    EXPECT_EQ(Ask("save_terminal_result", "user_id: 1 timestamp: 1"), "error: ERR_SUCCESS");
+    EXPECT_EQ(NoticesOf("1"), (Kinds{"NOTICE_LEADER_CHANGED", "NOTICE_LEADER_CHANGED"})) << "not confirmed";
+    rig::World::ChangeLeader(database, kPhoneCode);
+    EXPECT_EQ(Ask("save_terminal_result", "user_id: 1 timestamp: 2 team_notices_confirmed: true"),
+              "error: ERR_SUCCESS");
+    EXPECT_EQ(NoticesOf("1"), Kinds{"NOTICE_LEADER_CHANGED"});
+    Ask("save_terminal_result", "user_id: 1 timestamp: 3 team_notices_confirmed: true");
+    EXPECT_EQ(NoticesOf("1"), Kinds{});
+
+    // The hundredth sticker: the one who collects it sees the prize at once, the others at their next login.
+    std::vector<pb::TeamSticker> held(99);
+    for (std::size_t entry = 0; entry < held.size(); ++entry) {
+        held[entry].set_team_id(900 + entry);
+        held[entry].set_count(1);
+    }
+    rig::World::AddTeamStickerEntries(database, team, held, now - 86400);
+    rig::World::EarnTeamSticker(database, "A", std::nullopt);
+    EXPECT_THAT(Ask("update_team_stickers", "user_id: 1 timestamp: 1"), Has("notice { name: \"NIGHT\" number: 100"));
+    EXPECT_EQ(NoticesOf("1"), Kinds{});
+    EXPECT_EQ(NoticesOf(member),
+              (Kinds{"NOTICE_LEADER_CHANGED", "NOTICE_LEADER_CHANGED", "NOTICE_LEADER_CHANGED", "NOTICE_TEAM_PRIZE"}));
+
+    rig::World::DissolveTeam(database, team);
+    EXPECT_THAT(Ask("load_team_information", "user_id: 1"),
+                Has("notice_entries { notice_type: NOTICE_FORCEDLY_DISSOLVED field_1: \"NIGHT\" field_2: "));
+    EXPECT_THAT(NoticesOf(member), testing::Contains("NOTICE_FORCEDLY_DISSOLVED"));
+    EXPECT_EQ(rig::World::ReadApplication(database, "P3"), std::nullopt) << "the applications went with the team";
+    EXPECT_THROW(rig::World::ChangeLeader(database, "A"), std::runtime_error) << "in no team";
+}
+
 TEST_F(TeamServer, TheTeamCarIsOneOfThePlayersCarsAndStaysUntilAnotherIsChosen) {
     Ask("create_car", "access_code: 'A' car { name: 'SECOND' model: 5" + kLooks + "}");
     std::string second;
