@@ -24,12 +24,6 @@ std::size_t CountCharacters(const std::string& text) {
     return count;
 }
 
-void RequireValidName(const std::string& name) {
-    if (name.empty() || CountCharacters(name) > kLongestName) {
-        throw Refusal{pb::ERR_REQUEST};
-    }
-}
-
 std::optional<SqlRow> FindTeam(const Call& call, std::int64_t teamId) {
     return call.db.First("SELECT * FROM teams WHERE team_id = ? AND dissolved = 0", {teamId});
 }
@@ -169,8 +163,8 @@ void LoadTeamInformation(const Call& call, const pb::LoadTeamInformationRequest&
 }
 
 void CheckTeamName(const Call& call, const pb::CheckTeamNameRequest& request, pb::CheckTeamNameResponse&) {
-    RequireValidName(request.team_name());
-    if (call.db.First("SELECT 1 FROM teams WHERE name = ? AND dissolved = 0", {request.team_name()})) {
+    RequireValidTeamName(request.team_name());
+    if (IsTeamNameInUse(call, request.team_name())) {
         throw Refusal{pb::ERR_NAME_CONFLICTED};
     }
 }
@@ -661,6 +655,16 @@ std::uint32_t World::ReadTeamStickerTotal(const std::filesystem::path& databaseF
     const std::optional<SqlRow> row =
         db.First("SELECT count(*) AS entries FROM team_sticker_entries WHERE team_id = ?", {teamId});
     return row ? static_cast<std::uint32_t>(row->Number("entries")) : 0;
+}
+
+void RequireValidTeamName(const std::string& name) {
+    if (name.empty() || CountCharacters(name) > kLongestName) {
+        throw Refusal{pb::ERR_REQUEST};
+    }
+}
+
+bool IsTeamNameInUse(const Call& call, const std::string& name) {
+    return call.db.First("SELECT 1 FROM teams WHERE name = ? AND dissolved = 0", {name}).has_value();
 }
 
 void AddTeamOperations(Operations& operations) {

@@ -1,4 +1,5 @@
-// What the terminal saves at the end of a visit, and the team campaign's status.
+// What the terminal saves at the end of a visit, and the team campaign: its status, the check of a name and the
+// application.
 #include "rig/Server/World/World.h"
 
 namespace rig {
@@ -38,11 +39,58 @@ void SaveTerminalResult(const Call& call, const pb::SaveTerminalResultRequest& r
     }
 }
 
+std::uint32_t CountCampaignApplicants(const Call& call) {
+    return static_cast<std::uint32_t>(
+        call.Require("SELECT count(*) AS applicants FROM team_campaign_applications", {}).Number("applicants"));
+}
+
+/// A name that a live team or another applicant holds, or that contains a refused word, cannot be applied for.
+bool IsCampaignNameAllowed(const Call& call, const std::string& name, std::int64_t userId) {
+    RequireValidTeamName(name);
+    if (IsTeamNameInUse(call, name) ||
+        call.db.First("SELECT 1 FROM team_campaign_applications WHERE team_name = ? AND user_id != ?",
+                      {name, userId})) {
+        return false;
+    }
+    // instr, not LIKE: a word's % and _ are characters like any other.
+    return !call.db.First("SELECT 1 FROM team_campaign_refused_words WHERE instr(?, word) > 0", {name});
+}
+
+std::int64_t RequireUser(const Call& call, std::uint32_t userId) {
+    return call.Require("SELECT user_id FROM users WHERE user_id = ?", {userId}).Number("user_id");
+}
+
 void GetTeamCampaignStatus(const Call& call, const pb::GetTeamCampaignStatusRequest& request,
                            pb::GetTeamCampaignStatusResponse& response) {
-    call.Require("SELECT user_id FROM users WHERE user_id = ?", {request.user_id()});
-    // Applications are not kept here yet: no player has applied.
-    response.set_applied(false);
+    const std::int64_t userId = RequireUser(call, request.user_id());
+    const std::optional<SqlRow> application =
+        call.db.First("SELECT team_name FROM team_campaign_applications WHERE user_id = ?", {userId});
+    response.set_applied(application.has_value());
+    if (application) {
+        response.set_team_name(application->Bytes("team_name"));
+    }
+    response.set_num_of_applicants(CountCampaignApplicants(call));
+}
+
+void PreApplyTeamCampaign(const Call& call, const pb::PreApplyTeamCampaignRequest& request,
+                          pb::PreApplyTeamCampaignResponse& response) {
+    const std::int64_t userId = RequireUser(call, request.user_id());
+    response.set_allowed(IsCampaignNameAllowed(call, request.team_name(), userId));
+    response.set_num_of_applicants(CountCampaignApplicants(call));
+}
+
+/// Once per player: a second application, or a name that was taken since its pre-application, changes nothing.
+void ApplyTeamCampaign(const Call& call, const pb::ApplyTeamCampaignRequest& request,
+                       pb::ApplyTeamCampaignResponse& response) {
+    const std::int64_t userId = RequireUser(call, request.user_id());
+    if (call.db.First("SELECT 1 FROM team_campaign_applications WHERE user_id = ?", {userId})) {
+        throw Refusal{pb::ERR_FORBIDDEN};
+    }
+    if (!IsCampaignNameAllowed(call, request.team_name(), userId)) {
+        throw Refusal{pb::ERR_NAME_CONFLICTED};
+    }
+    call.db.Run("INSERT INTO team_campaign_applications VALUES (?, ?, ?)", {userId, request.team_name(), call.now});
+    response.set_num_of_applicants(CountCampaignApplicants(call));
 }
 
 }  // namespace
@@ -50,6 +98,8 @@ void GetTeamCampaignStatus(const Call& call, const pb::GetTeamCampaignStatusRequ
 void AddTerminalOperations(Operations& operations) {
     operations.Add(SaveTerminalResult);
     operations.Add(GetTeamCampaignStatus);
+    operations.Add(PreApplyTeamCampaign);
+    operations.Add(ApplyTeamCampaign);
 }
 
 }  // namespace rig

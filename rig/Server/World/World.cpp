@@ -54,6 +54,8 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS team_sticker_entries (team_id, opponent_team_id, opponent_name, count, made_at,
         in_medal DEFAULT 0);
     CREATE TABLE IF NOT EXISTS given_histories (car_id PRIMARY KEY, history);
+    CREATE TABLE IF NOT EXISTS team_campaign_applications (user_id PRIMARY KEY, team_name UNIQUE, applied_at);
+    CREATE TABLE IF NOT EXISTS team_campaign_refused_words (word PRIMARY KEY);
     CREATE TABLE IF NOT EXISTS car_campaigns (user_id PRIMARY KEY, state, pieces DEFAULT 0, lotteries DEFAULT 0,
         open_bits DEFAULT 0);
 )";
@@ -337,6 +339,19 @@ void World::LockPlayer(const std::filesystem::path& databaseFile, const std::str
     const std::int64_t unlockAt = seconds == 0 ? 0 : std::time(nullptr) + seconds;
     db.Run("UPDATE users SET unlock_at = ?, locked_by = ? WHERE user_id = ?",
            {unlockAt, std::string(kOutsideCabinet), RequireUserId(db, accessCode)});
+}
+
+void World::RefuseTeamCampaignWord(const std::filesystem::path& databaseFile, const std::string& word) {
+    Database db(databaseFile, kSchema);
+    db.Run("INSERT OR IGNORE INTO team_campaign_refused_words VALUES (?)", {word});
+}
+
+std::optional<std::string> World::ReadTeamCampaignApplication(const std::filesystem::path& databaseFile,
+                                                              const std::string& accessCode) {
+    Database db(databaseFile, kSchema);
+    const std::optional<SqlRow> row =
+        db.First("SELECT team_name FROM team_campaign_applications WHERE user_id = ?", {RequireUserId(db, accessCode)});
+    return row ? std::optional<std::string>(row->Bytes("team_name")) : std::nullopt;
 }
 
 std::optional<CarCampaignRecord> World::ReadCarCampaign(const std::filesystem::path& databaseFile,

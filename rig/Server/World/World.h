@@ -73,6 +73,10 @@ void RecordTeamSticker(const Call& call, std::uint32_t carId,
                        const pb::SaveGameResultRequest::GhostBattleResult& battle);
 /// The team that the player is in, for his login.
 void AddTeamToUser(const Call& call, pb::LoadUserResponse& response);
+/// Refuses (ERR_REQUEST) a team name that is empty or longer than eight characters.
+void RequireValidTeamName(const std::string& name);
+/// A team that is not dissolved goes by this name.
+bool IsTeamNameInUse(const Call& call, const std::string& name);
 
 /// Gives each field of `target` the value of the present field of the same name and type in `source`. Messages are
 /// merged, lists replaced.
@@ -235,6 +239,13 @@ public:
                                      std::uint32_t pieces, std::uint32_t openBits);
     /// The card's player's cars, the newest first.
     static std::vector<pb::Car> ReadCars(const std::filesystem::path& databaseFile, const std::string& accessCode);
+
+    /// The team campaign refuses every name that contains this text, as a word check would. Any thread, also beside a
+    /// running server.
+    static void RefuseTeamCampaignWord(const std::filesystem::path& databaseFile, const std::string& word);
+    /// The team name that the card's player has applied for in the team campaign; none before he applies.
+    static std::optional<std::string> ReadTeamCampaignApplication(const std::filesystem::path& databaseFile,
+                                                                  const std::string& accessCode);
 
     /// None while the terminal has saved nothing for the player.
     static std::optional<SavedTerminalResult> ReadTerminalResult(const std::filesystem::path& databaseFile,

@@ -173,7 +173,6 @@ TEST_F(Server, ThePublishedCompetitionIsAnnouncedAndRanked) {
     Save(2, "rg_result { rg_play_count: 1 competition_id: 3 result: 20 }");
     EXPECT_THAT(Ask("load_ghost_competition_info", "car_id: 1 competition_id: 3"),
                 Has("closed: false", "top_results: 20 top_results: 10 result: 10 rank: 2"));
-    EXPECT_EQ(Ask("pre_apply_team_campaign", "user_id: 1 team_name: 'A'"), "501 Not Implemented");
 
     // The ranking lists the entrants best first with the asker's own record; a past competition keeps its target.
     EXPECT_THAT(Ask("load_ghost_competition_ranking", "car_id: 1 competition_id: 3"),
@@ -323,7 +322,7 @@ TEST_F(Server, ATakeOverIsPreparedWithItsSearchCodeAndCompletedOnceForAnyNumberO
     }
     EXPECT_THAT(PrepareSuccession(1, 12, 22), Has("ERR_FORBIDDEN")) << "a player at 100 cars";
 
-    EXPECT_EQ(Ask("get_team_campaign_status", "user_id: 1"), "error: ERR_SUCCESS applied: false");
+    EXPECT_EQ(Ask("get_team_campaign_status", "user_id: 1"), "error: ERR_SUCCESS applied: false num_of_applicants: 0");
     EXPECT_THAT(Ask("get_team_campaign_status", "user_id: 77"), Has("ERR_NOT_FOUND"));
 }
 
@@ -689,6 +688,54 @@ TEST_F(TeamServer, TheTeamCarIsOneOfThePlayersCarsAndStaysUntilAnotherIsChosen) 
         Ask("save_terminal_result", std::string("user_id: 1 timestamp: 2 ") + refused);
         EXPECT_THAT(Ask("load_team_information", "user_id: 1"), Has("team_car_id: " + second)) << refused;
     }
+}
+
+TEST_F(TeamServer, TheTeamCampaignTakesOneApplicationAPlayerForANameThatIsFreeAndNotRefused) {
+    server->Publish(*NewMessage(pb::RegisterSystemInfoResponse::descriptor(),
+                                "error: ERR_SUCCESS team_campaign_start_at: 100 team_campaign_end_at: 200 "
+                                "team_suspension_announcement_start_at: 150"));
+    EXPECT_THAT(
+        Ask("register_system_info", "pcb_serial: 'x' terminal_type: T_TERMINAL rom_version: 1"),
+        Has("team_campaign_start_at: 100 team_campaign_end_at: 200", "team_suspension_announcement_start_at: 150"));
+    rig::World::RefuseTeamCampaignWord(database, "BAD");
+
+    const std::string p3 = UserOf("P3");
+    EXPECT_EQ(Ask("get_team_campaign_status", "user_id: " + p3),
+              "error: ERR_SUCCESS applied: false num_of_applicants: 0");
+    struct Case {
+        std::string name;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"NIGHT", "error: ERR_SUCCESS allowed: false num_of_applicants: 0"},  // a live team's
+        {"SO BAD", "error: ERR_SUCCESS allowed: false num_of_applicants: 0"},
+        {"", "error: ERR_REQUEST allowed: false num_of_applicants: 0"},
+        {"ABCDEFGHI", "error: ERR_REQUEST allowed: false num_of_applicants: 0"},
+        {"100%", "error: ERR_SUCCESS allowed: true num_of_applicants: 0"},
+    };
+    for (const Case& tried : cases) {
+        EXPECT_EQ(Ask("pre_apply_team_campaign", "user_id: " + p3 + " team_name: '" + tried.name + "'"), tried.answer)
+            << tried.name;
+    }
+    EXPECT_EQ(Ask("apply_team_campaign", "user_id: " + p3 + " team_name: 'SO BAD'"),
+              "error: ERR_NAME_CONFLICTED num_of_applicants: 0");
+    EXPECT_EQ(Ask("apply_team_campaign", "user_id: " + p3 + " team_name: '100%'"),
+              "error: ERR_SUCCESS num_of_applicants: 1");
+    EXPECT_EQ(Ask("apply_team_campaign", "user_id: " + p3 + " team_name: 'OTHER'"),
+              "error: ERR_FORBIDDEN num_of_applicants: 0")
+        << "once a player";
+    EXPECT_EQ(rig::World::ReadTeamCampaignApplication(database, "P3"), "100%");
+    EXPECT_EQ(rig::World::ReadTeamCampaignApplication(database, "P4"), std::nullopt);
+
+    // Another player finds the name taken and is counted with the first.
+    const std::string p4 = UserOf("P4");
+    EXPECT_EQ(Ask("pre_apply_team_campaign", "user_id: " + p4 + " team_name: '100%'"),
+              "error: ERR_SUCCESS allowed: false num_of_applicants: 1");
+    EXPECT_EQ(Ask("apply_team_campaign", "user_id: " + p4 + " team_name: 'DAWN'"),
+              "error: ERR_SUCCESS num_of_applicants: 2");
+    EXPECT_EQ(Ask("get_team_campaign_status", "user_id: " + p3),
+              "error: ERR_SUCCESS applied: true team_name: \"100%\" num_of_applicants: 2");
+    EXPECT_EQ(Ask("get_team_campaign_status", "user_id: 999"), "error: ERR_NOT_FOUND applied: false");
 }
 
 }  // namespace
