@@ -19,6 +19,28 @@ private:
     static constexpr TransRow<CompiledEvent> kRows[] = {{kFreshState, kCompiledStart, kStateEnd}};
 };
 
+/// A module without pages that leaves to `first` when it is entered first, and ends the UI when it is entered again.
+/// Counts its entries.
+class Doorway final : public IModule {
+public:
+    Doorway(TranState state, TranState first) : m_row(*FindModule(state)), m_eFirst(first) {}
+
+    IPage* run(int /*event*/, int& reported) override { return start(reported); }
+    IPage* start(int& reported) override {
+        reported = m_niEntries++ == 0 ? m_eFirst : kStateEnd;
+        return nullptr;
+    }
+    const ModuleRow& getRow() const override { return m_row; }
+    int getState() const override { return 0; }
+    IPage* findPage(int /*id*/) const override { return nullptr; }
+    int entries() const { return m_niEntries; }
+
+private:
+    const ModuleRow& m_row;
+    TranState m_eFirst;
+    int m_niEntries = 0;
+};
+
 inline ModuleSet HostModules() {
     ModuleSet modules;
     modules.push_back(std::make_unique<EndingModule>());

@@ -635,6 +635,7 @@ void CC071_7_1::onInitImpl() {
     setPageText("but_text01_00", message(kMsgGuideFirst));
     setPageText("but_text01_01", message(kMsgGuideSecond));
     m_usWait = 0;
+    m_niStillRenders = 0;
 }
 
 bool CC071_7_1::onWaitImpl() {
@@ -657,6 +658,7 @@ bool CC071_7_1::onWaitImpl() {
     m_rCar2D.regist(&window(), {{"c071_07_01_car00.tga", kFirstViewMenuCar}});
     m_rCar2D.setFrame(kPreviewFrame);
     m_rCar2D.setMotion(kPreviewMotion);
+    m_niStillRenders = kStillRenderFrames;
     Q7pCarRecord previous;
     Q7p2Q8CarRecord converted;
     if (readSuccessionCar(m_rShared.m_mgCardImage, previous, converted, "", user.has_team_id()) == 0) {
@@ -670,7 +672,8 @@ bool CC071_7_1::onWaitImpl() {
 
 void CC071_7_1::onPreCtrl() {
     // A car built from the card can finish after the first ask for its picture: it is asked for again, standing still.
-    if (isCarDispReady()) {
+    if (m_niStillRenders > 0) {
+        --m_niStillRenders;
         m_rCar2D.setMotion(kPreviewMotion);
     }
 }
@@ -705,6 +708,7 @@ constexpr int kToneResultEnd = 36;
 
 void CC071_9::onInitImpl() {
     setBackground(m_rShared);
+    m_niStillRenders = 0;
     if (m_bCarWindow) {
         return;
     }
@@ -742,13 +746,15 @@ bool CC071_9::onWaitImpl() {
     m_rCar2D.regist(&widgetAt(0), {{"cmn_car_dummy00.tga", kFirstViewMenuCar}});
     m_rCar2D.setFrame(20);
     m_rCar2D.setMotion(kResultMotion);
+    m_niStillRenders = kStillRenderFrames;
     playTerminalSe(kToneCarIn, kSoundBankResult);
     return true;
 }
 
 void CC071_9::onPreCtrl() {
-    // As on the preview: the picture of the car just built is asked for until it has come, and does not turn.
-    if (!m_bCarWindow && isCarDispReady()) {
+    // As on the preview: the picture of the car just built is asked for again for a while, and does not turn.
+    if (m_niStillRenders > 0) {
+        --m_niStillRenders;
         m_rCar2D.setMotion(kResultMotion);
     }
 }

@@ -182,6 +182,7 @@ private:
     CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
 
     std::uint16_t m_usWait = 0;
+    int m_niStillRenders = 0;  ///< Frames left in which the picture is rendered again.
 };
 
 /// Pages 50 and 51: the result windows of a completed take-over, the player's and then the car's, each with the new
@@ -198,7 +199,12 @@ private:
     int onCtrlImpl(int reason) override;
 
     bool m_bCarWindow;
+    int m_niStillRenders = 0;  ///< Frames left in which the picture is rendered again.
 };
+
+/// Frames in which a still picture of a car just made is rendered again: the car may not be in the menu scene yet at
+/// the first render.
+inline constexpr int kStillRenderFrames = 60;
 
 /// Page 52: the closing notice, with the cars the player may still own.
 class CC071_10 final : public CPageBase {

@@ -29,6 +29,7 @@ constexpr int kSpecialSticker = 13;
 constexpr int kNeonKind = 14;
 constexpr int kPlateKind = 16;
 constexpr int kWingKind = 6;
+constexpr int kAeroOwnWing = -1;  ///< The wing that comes with the aero kit.
 constexpr int kListButtons = 6;
 constexpr int kWheelButtons = 20;
 constexpr int kStickerButtons = 8;
@@ -83,6 +84,16 @@ constexpr DressUpView kCameraTargets[TerminalDressUp::kKindCount] = {
     {1, 25}, {0, 33}, {0, 33}, {0, 33}, {0, 33}, {3, 20}, {1, 100}, {1, 25},  {1, 100}, {2, 30},
     {2, 30}, {2, 30}, {2, 30}, {2, 30}, {2, 30}, {2, 30}, {0, 113}, {0, 113}, {0, 113},
 };
+/// The parts that come in groups: wheels by type, stickers, neons and plate frames by kind.
+constexpr TerminalDressUp::GroupedPart kWheelPart = {&DressUpRecord::wheelGroup, &DressUpRecord::wheelItem,
+                                                     &DressUpRecord::wheelColor, kDressUpWheel1};
+constexpr TerminalDressUp::GroupedPart kStickerPart = {&DressUpRecord::stickerGroup, &DressUpRecord::stickerItem,
+                                                       &DressUpRecord::stickerColor, kDressUpSticker1};
+constexpr TerminalDressUp::GroupedPart kNeonPart = {&DressUpRecord::neonGroup, &DressUpRecord::neonItem, nullptr,
+                                                    kDressUpNeon1};
+constexpr TerminalDressUp::GroupedPart kPlatePart = {&DressUpRecord::plateGroup, &DressUpRecord::plateItem,
+                                                     &DressUpRecord::plateColor, kDressUpPlate1};
+
 /// The type buttons of the wheel indicator, by wheel type 1 to 4.
 constexpr int kWheelTypeButtons[] = {0, 2, 4, 3, 1};
 
@@ -498,10 +509,10 @@ void TerminalDressUp::markOpenedList(const DressUpRecord& record, int countIndex
         appendRange(kDressUpFirstWing, kDressUpFirstWing + kWingButtons - 1, 4);
         const int mask = getCarSpec(m_niVisualModel).wingMask;
         const int aeroBit = inRange(record.aero, 1, 6) ? 1 << record.aero : 1;
-        if (record.wing == 0 || (record.wing == -1 && (mask & aeroBit) == 0)) {
+        if (record.wing == 0 || (record.wing == kAeroOwnWing && (mask & aeroBit) == 0)) {
             append(kDressUpFirstWing, 3);
             setInt("get_push_btn_tabinbtn", kDressUpFirstWing);
-        } else if (record.wing == -1) {
+        } else if (record.wing == kAeroOwnWing) {
             append(kDressUpNoPart, 3);
             setInt("get_cur_pos", 0);
             setInt("get_push_btn_tabinbtn", kDressUpFirstWing - 1);
@@ -577,13 +588,13 @@ void TerminalDressUp::updateDefaultTexts() {
 int TerminalDressUp::getSelectedItem() const {
     const int id = getInt("get_push_btn_tabinbtn");
     if (id == 0) {
-        return -3;
+        return kNoPress;
     }
     if (id == kDressUpRestore) {
-        return -2;
+        return kRestoreChoice;
     }
     if (id == kDressUpNoPart) {
-        return -1;
+        return kNoneChoice;
     }
     if (id < kDressUpFirstWheel) {
         return id - kDressUpFirstPart;
@@ -603,7 +614,7 @@ int TerminalDressUp::getSelectedColor() const {
 
 int TerminalDressUp::takePosition(int count, bool wing) {
     const int item = getSelectedItem();
-    if (item != -3) {
+    if (item != kNoPress) {
         m_CurPos = item;
     }
     if (wing ? m_CurPos > count : m_CurPos >= count) {
@@ -627,12 +638,12 @@ void TerminalDressUp::UpdateParrtDataAero() {
     const int position = takePosition(getPartCount(0), false);
     writeCursor(position, kNoCursor);
     DressUpRecord record = previewRecord();
-    if (position == -2) {
+    if (position == kRestoreChoice) {
         record.aero = m_reference.aero;
         record.wing = m_reference.wing;
     } else {
         // An aero kit brings its own wing back.
-        record.aero = position == -1 ? 0 : position + 1;
+        record.aero = position == kNoneChoice ? 0 : position + 1;
         record.wing = 0;
     }
     setPreviewRecord(record, false);
@@ -647,25 +658,31 @@ void TerminalDressUp::UpdateParrtDataWheel() {
     }
     const int position = takePosition(getPartCount(countIndexOf(m_SelParts)), false);
     writeCursor(position, kCursorNone);
-    DressUpRecord record = previewRecord();
-    if (position == -2) {
-        record.wheelGroup = m_reference.wheelGroup;
-        record.wheelItem = m_reference.wheelItem;
-        record.wheelColor = m_reference.wheelColor;
-    } else if (position == -1) {
-        record.wheelGroup = kDressUpWheel1;
-        record.wheelItem = 0;
-        record.wheelColor = 0;
-    } else {
-        record.wheelGroup = wheelTypeOf(m_SelParts);
-        record.wheelItem = position + 1;
-        record.wheelColor = getSelectedColor();
-    }
-    setPreviewRecord(record, false);
-    if (position == -2) {
+    const DressUpRecord record = chooseGroupedPart(kWheelPart, wheelTypeOf(m_SelParts), position, false);
+    if (position == kRestoreChoice) {
         wheelIndicators(record);
     }
     setText("text_parts_name", getDressUpItemName(record.wheelGroup, record.wheelItem));
+}
+
+DressUpRecord TerminalDressUp::chooseGroupedPart(const GroupedPart& part, int group, int position, bool vinyl) {
+    DressUpRecord record = previewRecord();
+    const auto set = [&](int groupValue, int itemValue, int colourValue) {
+        record.*part.group = groupValue;
+        record.*part.item = itemValue;
+        if (part.colour != nullptr) {
+            record.*part.colour = colourValue;
+        }
+    };
+    if (position == kRestoreChoice) {
+        set(m_reference.*part.group, m_reference.*part.item, part.colour != nullptr ? m_reference.*part.colour : 0);
+    } else if (position == kNoneChoice) {
+        set(part.noneGroup, 0, 0);
+    } else {
+        set(group, position + 1, getSelectedColor());
+    }
+    setPreviewRecord(record, vinyl);
+    return record;
 }
 
 void TerminalDressUp::updatePlain(int DressUpRecord::*field, int kind) {
@@ -675,7 +692,7 @@ void TerminalDressUp::updatePlain(int DressUpRecord::*field, int kind) {
     const int position = takePosition(getPartCount(kind), false);
     writeCursor(position, kNoCursor);
     DressUpRecord record = previewRecord();
-    record.*field = position == -2 ? m_reference.*field : (position == -1 ? 0 : position + 1);
+    record.*field = position == kRestoreChoice ? m_reference.*field : (position == kNoneChoice ? 0 : position + 1);
     setPreviewRecord(record, false);
     setText("text_parts_name", getDressUpItemName(kind, record.*field));
 }
@@ -701,7 +718,7 @@ void TerminalDressUp::UpdateParrtDataWing() {
     const int position = takePosition(getPartCount(kWingKind), true);
     writeCursor(position, kNoCursor);
     DressUpRecord record = previewRecord();
-    record.wing = position == -2 ? m_reference.wing : position;
+    record.wing = position == kRestoreChoice ? m_reference.wing : position;
     setPreviewRecord(record, false);
     setText("text_parts_name", getDressUpItemName(kDressUpWing, std::max(record.wing, 0)));
 }
@@ -715,22 +732,8 @@ void TerminalDressUp::UpdateParrtDataVinyl() {
     }
     const int position = takePosition(getPartCount(m_SelParts), false);
     writeCursor(position, kCursorNone);
-    DressUpRecord record = previewRecord();
-    if (position == -2) {
-        record.stickerGroup = m_reference.stickerGroup;
-        record.stickerItem = m_reference.stickerItem;
-        record.stickerColor = m_reference.stickerColor;
-    } else if (position == -1) {
-        record.stickerGroup = kStickerKind;
-        record.stickerItem = 0;
-        record.stickerColor = 0;
-    } else {
-        record.stickerGroup = m_SelParts;
-        record.stickerItem = position + 1;
-        record.stickerColor = getSelectedColor();
-    }
     // A sticker's textures are made again.
-    setPreviewRecord(record, true);
+    const DressUpRecord record = chooseGroupedPart(kStickerPart, m_SelParts, position, true);
     setText("text_parts_name", getDressUpItemName(record.stickerGroup, record.stickerItem, m_niVisualModel, true));
 }
 
@@ -740,18 +743,7 @@ void TerminalDressUp::UpdateParrtDataNeon() {
     }
     const int position = takePosition(getPartCount(m_SelParts), false);
     writeCursor(position, kNoCursor);
-    DressUpRecord record = previewRecord();
-    if (position == -2) {
-        record.neonGroup = m_reference.neonGroup;
-        record.neonItem = m_reference.neonItem;
-    } else if (position == -1) {
-        record.neonGroup = kNeonKind;
-        record.neonItem = 0;
-    } else {
-        record.neonGroup = m_SelParts;
-        record.neonItem = position + 1;
-    }
-    setPreviewRecord(record, false);
+    const DressUpRecord record = chooseGroupedPart(kNeonPart, m_SelParts, position, false);
     setText("text_parts_name", getDressUpItemName(record.neonGroup, record.neonItem));
 }
 
@@ -763,21 +755,7 @@ void TerminalDressUp::UpdateParrtDataN_Flame() {
     }
     const int position = takePosition(getPartCount(m_SelParts), false);
     writeCursor(position, kCursorNone);
-    DressUpRecord record = previewRecord();
-    if (position == -2) {
-        record.plateGroup = m_reference.plateGroup;
-        record.plateItem = m_reference.plateItem;
-        record.plateColor = m_reference.plateColor;
-    } else if (position == -1) {
-        record.plateGroup = kPlateKind;
-        record.plateItem = 0;
-        record.plateColor = 0;
-    } else {
-        record.plateGroup = m_SelParts;
-        record.plateItem = position + 1;
-        record.plateColor = getSelectedColor();
-    }
-    setPreviewRecord(record, false);
+    const DressUpRecord record = chooseGroupedPart(kPlatePart, m_SelParts, position, false);
     constexpr int kMakerFrame = 3;
     setInt("maker_select00", record.plateGroup == kPlateKind && record.plateItem == kMakerFrame ? 1 : 0);
     setText("text_parts_name", getDressUpItemName(record.plateGroup, record.plateItem));

@@ -120,8 +120,19 @@ public:
     void updateTabTexts();
     void updateDefaultTexts();
 
+    /// The fields of a part that comes in groups, and the group of a record without such a part.
+    struct GroupedPart {
+        int DressUpRecord::*group;
+        int DressUpRecord::*item;
+        int DressUpRecord::*colour;  ///< Null for the neons, which have no colour.
+        int noneGroup;
+    };
+
 private:
-    /// Which part the list press names: -3 no press, -2 restore, -1 none, else the list position.
+    /// What a list press names where it is no list position (0 and up).
+    enum ListChoice : int { kNoPress = -3, kRestoreChoice = -2, kNoneChoice = -1 };
+
+    /// Which part the list press names: a ListChoice, else the list position.
     int getSelectedItem() const;
     int getSelectedColor() const;
     DressUpRecord previewRecord() const;
@@ -140,6 +151,9 @@ private:
     void setPartsName(const DressUpRecord& record);
     void wheelIndicators(const DressUpRecord& record);
     bool isSelected(std::initializer_list<int> kinds) const;
+    /// Puts on the preview the part of `group` at `position` of the list shown, with the colour pressed; or the
+    /// reference's part, or none. The record as it now is.
+    DressUpRecord chooseGroupedPart(const GroupedPart& part, int group, int position, bool vinyl);
     /// Bonnet, mirror and trunk: one record field each, with items 1 to 6.
     void updatePlain(int DressUpRecord::*field, int kind);
 
