@@ -103,6 +103,33 @@ TEST(LuaBinding, ASandboxHoldsAgainstHostileTexts) {
     }
 }
 
+TEST(LuaBinding, ASandboxCountsTheWorkOfItsLibrariesAndTheClock) {
+    // Each loop spends little in instructions and much in C: a text built anew each time (and found again among the
+    // texts, so nothing more is allocated), or an insertion that shifts the whole table.
+    const std::pair<const char*, double> kRunaways[] = {
+        {"local t = {} while true do n = n + 1 t[#t + 1] = string.rep('x', 4096) end", 20000},
+        {"local t = {} while true do n = n + 1 table.insert(t, 1, n) end", 10000},
+        {"local s = ('x'):rep(65536) while true do n = n + 1 s:upper() end", 1000},
+    };
+    for (const auto& [text, mostTurns] : kRunaways) {
+        State state(Libraries::Sandbox);
+        state.Globals().Set("n", 0);
+        const Status status = state.RunText(text);
+        EXPECT_FALSE(status) << text;
+        EXPECT_THAT(status.message, HasSubstr("too long")) << text;
+        EXPECT_LT(state.Global("n").ToNumber(), mostTurns) << text;
+    }
+
+    // Joining two long texts is one instruction that copies megabytes: only the clock sees it.
+    State state(Libraries::Sandbox);
+    state.SetTimeLimit(std::chrono::milliseconds(50));
+    const Status status =
+        state.RunText("local big = string.rep('x', 4194304) while true do local both = big .. big end");
+    EXPECT_THAT(status.message, HasSubstr("too long"));
+    ASSERT_TRUE(state.RunText("s = ('ab'):rep(3) .. table.concat({1, 2}, ',')"));
+    EXPECT_EQ(state.Global("s").ToString(), "ababab1,2");
+}
+
 TEST_F(LuaTest, ObjectAnswersQuestionsAndSurvivesFailingFunctions) {
     test::WriteFile("a.lua", "PATH = 'dir/' function Rep(s, n) return s:rep(n) end function Fail() error('boom') end");
     LuaObject lua("a.lua");

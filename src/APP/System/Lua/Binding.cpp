@@ -1,5 +1,6 @@
 #include "APP/System/Lua/Binding.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -7,8 +8,20 @@ namespace Sys::Lua {
 namespace {
 
 constexpr std::size_t kSandboxMemory = 32 << 20;  ///< Bytes.
-constexpr int kInstructionsPerTick = 1000;
-constexpr int kSandboxTicks = 10000;
+constexpr int kInstructionsPerTick = 100;
+constexpr int kSandboxTicks = 100000;  ///< Ten million instructions a run or call.
+/// Wall-clock time a run or call may take. The instruction count cannot see an instruction that copies megabytes, as
+/// joining two long texts does; the clock can.
+constexpr std::chrono::milliseconds kSandboxTime{1000};
+
+/// What the library functions written in C are charged, in instructions, for the work they do out of the count's
+/// sight: a byte of text handed in or out (a repetition builds its text a piece at a time, at about an instruction's
+/// cost a byte), an entry of a table handed in (an insertion shifts them, a sort compares them).
+constexpr std::size_t kInstructionsPerByte = 1;
+constexpr std::size_t kInstructionsPerEntry = 4;
+
+/// The sandbox's libraries whose functions are charged for their work.
+constexpr const char* kChargedLibraries[] = {"string", "table"};
 
 constexpr lua_CFunction kSandboxLibraries[] = {luaopen_base, luaopen_table, luaopen_string, luaopen_math};
 
@@ -217,6 +230,9 @@ struct State::Budget {
     bool sandboxed = false;
     int callDepth = 0;
     int ticksLeft = 0;
+    std::size_t instructionsOwed = 0;  ///< Charged work not yet a whole tick.
+    std::chrono::steady_clock::time_point deadline;
+    std::chrono::milliseconds timeLimit = kSandboxTime;
     std::size_t bytesUsed = 0;
 
     static Budget& Of(lua_State* state) {
@@ -242,11 +258,66 @@ struct State::Budget {
     }
 
     static void Tick(lua_State* state, lua_Debug*) {
-        if (--Of(state).ticksLeft <= 0) {
-            // From here on every instruction fails, so that a pcall cannot carry on.
-            lua_sethook(state, Tick, LUA_MASKCOUNT, 1);
-            luaL_error(state, "the script runs too long");
+        Budget& budget = Of(state);
+        if (--budget.ticksLeft <= 0 || std::chrono::steady_clock::now() > budget.deadline) {
+            Stop(state);
         }
+    }
+
+    /// Counts work done in C against the run's instructions.
+    static void Charge(lua_State* state, std::size_t instructions) {
+        Budget& budget = Of(state);
+        if (!budget.sandboxed || budget.callDepth == 0) {
+            return;
+        }
+        budget.instructionsOwed += instructions;
+        const std::size_t ticks = budget.instructionsOwed / kInstructionsPerTick;
+        budget.instructionsOwed %= kInstructionsPerTick;
+        if (ticks >= static_cast<std::size_t>(budget.ticksLeft)) {
+            budget.ticksLeft = 0;
+            Stop(state);
+        }
+        budget.ticksLeft -= static_cast<int>(ticks);
+    }
+
+    [[noreturn]] static void Stop(lua_State* state) {
+        // From here on every instruction fails, so that a pcall cannot carry on.
+        lua_sethook(state, Tick, LUA_MASKCOUNT, 1);
+        luaL_error(state, "the script runs too long");
+        std::abort();  // luaL_error does not return.
+    }
+
+    /// The instructions that a value handed to or from a library function stands for.
+    static std::size_t WorkOf(lua_State* state, int index) {
+        switch (lua_type(state, index)) {
+        case LUA_TSTRING:
+            return lua_objlen(state, index) * kInstructionsPerByte;
+        case LUA_TTABLE:
+            return lua_objlen(state, index) * kInstructionsPerEntry;
+        default:
+            return 0;
+        }
+    }
+
+    /// Stands in for a library function (its first upvalue) and charges the work of its arguments before the call and
+    /// of its results after it.
+    static int ChargedCall(lua_State* state) {
+        const int argumentCount = lua_gettop(state);
+        std::size_t work = 0;
+        for (int index = 1; index <= argumentCount; ++index) {
+            work += WorkOf(state, index);
+        }
+        Charge(state, work);
+        lua_pushvalue(state, lua_upvalueindex(1));
+        lua_insert(state, 1);
+        lua_call(state, argumentCount, LUA_MULTRET);
+        const int resultCount = lua_gettop(state);
+        work = 0;
+        for (int index = 1; index <= resultCount; ++index) {
+            work += WorkOf(state, index);
+        }
+        Charge(state, work);
+        return resultCount;
     }
 };
 
@@ -298,6 +369,8 @@ Status State::CallProtected(lua_State* state, int argumentCount, int resultCount
     Budget& budget = Budget::Of(state);
     if (budget.sandboxed && budget.callDepth == 0) {
         budget.ticksLeft = kSandboxTicks;
+        budget.instructionsOwed = 0;
+        budget.deadline = std::chrono::steady_clock::now() + budget.timeLimit;
         lua_sethook(state, Budget::Tick, LUA_MASKCOUNT, kInstructionsPerTick);
     }
     ++budget.callDepth;
@@ -317,7 +390,25 @@ void State::OpenSandbox() {
     for (const char* name : kSandboxRemovals) {
         Globals().Set(name, nullptr);
     }
+    for (const char* library : kChargedLibraries) {
+        lua_getglobal(m_pState, library);
+        lua_pushnil(m_pState);
+        while (lua_next(m_pState, -2) != 0) {
+            if (lua_iscfunction(m_pState, -1)) {
+                lua_pushvalue(m_pState, -2);  // the name
+                lua_pushvalue(m_pState, -2);  // the function, the stand-in's upvalue
+                lua_pushcclosure(m_pState, Budget::ChargedCall, 1);
+                lua_rawset(m_pState, -5);  // an existing key: the walk goes on
+            }
+            lua_pop(m_pState, 1);
+        }
+        lua_pop(m_pState, 1);
+    }
     m_pBudget->sandboxed = true;
+}
+
+void State::SetTimeLimit(std::chrono::milliseconds limit) {
+    m_pBudget->timeLimit = limit;
 }
 
 Status State::RunLoaded(int loadCode) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -106,7 +107,8 @@ enum class Libraries {
     None,
     All,
     /// For texts that others can write to: source text only, nothing that reaches files or the system, and a limit on
-    /// the instructions and the memory that each run or call may use.
+    /// the instructions (the work of the library's C functions counted with them), the time and the memory that each
+    /// run or call may use.
     Sandbox,
 };
 
@@ -133,6 +135,9 @@ public:
 
     /// lua_pcall within the state's limits. After a failure the function and its arguments are gone from the stack.
     static Status CallProtected(lua_State* state, int argumentCount, int resultCount);
+
+    /// The wall-clock time that each run or call of a sandbox may take; a second unless set.
+    void SetTimeLimit(std::chrono::milliseconds limit);
 
 private:
     struct Budget;
