@@ -13,10 +13,6 @@ namespace {
 
 using Sys::kLogInfoT;
 
-/// A decision of the applicant table.
-constexpr std::int32_t kApprove = 1;
-constexpr std::int32_t kReject = 2;
-
 template <class Request>
 void setCardIdentity(Request& request, const CICCard& card) {
     request.set_card_chip_id(card.getCardChipId());
@@ -381,13 +377,13 @@ void makeApproveTeamApplicantsRequest(pb::ApproveTeamApplicantsRequest& request,
     request.set_user_id(userId);
     const ApplicantDecisionTable& table = applicantDecisionTable();
     for (const ApplicantDecision& entry : table) {
-        if (entry.userId != 0 && entry.decision == kApprove) {
+        if (entry.userId != 0 && entry.decision == DECISION_APPROVE) {
             request.add_approved_users(entry.userId);
         }
     }
     if (sendRejections) {
         for (const ApplicantDecision& entry : table) {
-            if (entry.userId != 0 && entry.decision == kReject) {
+            if (entry.userId != 0 && entry.decision == DECISION_REJECT) {
                 request.add_rejected_users(entry.userId);
             }
         }

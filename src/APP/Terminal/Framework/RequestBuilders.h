@@ -119,10 +119,12 @@ void makeUpdateTeamStickersRequest(pb::UpdateTeamStickersRequest& request, std::
 void makeUpdateTeamRequest(pb::UpdateTeamRequest& request, std::uint32_t userId, std::uint32_t stickerFont,
                            std::int32_t closed);
 
-/// The leader's decisions on the applicants while the team pages run: 1 approve, 2 reject, else undecided.
+/// What the team answers an applicant; hold leaves him waiting, or to the leader.
+enum ApplicantDecisionKind : std::int32_t { DECISION_HOLD = 0, DECISION_APPROVE = 1, DECISION_REJECT = 2 };
+/// The decisions on the applicants while the team pages run; entry i belongs to applicant i of the list shown.
 struct ApplicantDecision {
     std::uint32_t userId = 0;  ///< 0 for an empty entry.
-    std::int32_t decision = 0;
+    std::int32_t decision = DECISION_HOLD;
 };
 inline constexpr std::size_t kApplicantDecisions = 50;
 using ApplicantDecisionTable = std::array<ApplicantDecision, kApplicantDecisions>;

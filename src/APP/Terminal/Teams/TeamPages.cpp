@@ -9,6 +9,8 @@
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Teams/ApplicantListPage.h"
+#include "APP/Terminal/Teams/ApprovalRequestPage.h"
 #include "APP/Terminal/Teams/ApprovalResultPage.h"
 #include "APP/Terminal/Teams/StickerPage.h"
 #include "APP/Terminal/Teams/TeamPageSteps.h"
@@ -70,6 +72,14 @@ void CTeamPage::endAsFinish() {
         m_rValueStore.setInt(kKeyTimeoutFinish, 1);
     }
     m_rSelectedCar.chosen = 0;
+}
+
+int CTeamPage::endWindowAtCountdown(int reason) {
+    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+        stopInput();
+        endAsFinish();
+    }
+    return kCtrlNothing;
 }
 
 void CTeamPage::keepHandedHeader(std::size_t ownHeaderPlace) {
@@ -461,6 +471,8 @@ std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& share
         {"CC121_4_4", &Make<CC121_4_4>},
         {"CC121_4_7", &Make<CC121_4_7>},
         {"CC121_4_8", &Make<CC121_4_8>},
+        {"CC121_5_2_1", &Make<CC121_5_2_1>},
+        {"CC121_5_2_2", &Make<CC121_5_2_2>},
         {"CC121_5_3", &Make<CC121_5_3>},
         {"CC121_5_4_1", &Make<CC121_5_4_1>},
         {"CC121_6_1", &Make<CC121_6_1>},

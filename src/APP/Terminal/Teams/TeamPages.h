@@ -39,6 +39,9 @@ protected:
     int pressFinish();
     /// What the finish button does, without its clean-up: for pages without common buttons.
     void endAsFinish();
+    /// A window's end of the countdown: it has no finish button to press, so it stops the input and ends the visit
+    /// at once. Answers what onCtrlImpl answers.
+    int endWindowAtCountdown(int reason);
     /// A header handed over by the page before keeps counting, and the page's own header stays out; else the own.
     void keepHandedHeader(std::size_t ownHeaderPlace);
     CTLayoutSelectEventInOut& select(std::size_t place) {

@@ -1,0 +1,68 @@
+#include "APP/Terminal/Teams/ApprovalRequestPage.h"
+
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Teams/ApplicantListPage.h"
+#include "APP/Terminal/Teams/TeamPageSteps.h"
+#include "common/Text.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kCountFormat = 80659;  ///< "%d": applicants of one decision.
+
+int CountOf(const DecisionCounts& counts, std::int32_t decision) {
+    switch (decision) {
+    case DECISION_APPROVE:
+        return counts.approved;
+    case DECISION_REJECT:
+        return counts.rejected;
+    default:
+        return counts.held;
+    }
+}
+
+}  // namespace
+
+void CApprovalRequestPage::onInitImpl() {
+    setBackground(1);
+    for (const ApprovalRequestSettings::MessageText& text : m_settings.texts) {
+        if (text.key != nullptr) {
+            setPageText(text.key, teamMessage(text.message));
+        }
+    }
+    const DecisionCounts counts = countDecisions(applicantDecisionTable());
+    const std::string format = teamMessage(kCountFormat);
+    for (const ApprovalRequestSettings::CountText& count : m_settings.counts) {
+        if (count.key != nullptr) {
+            setPageText(count.key, common::FormatMessageText(format, {CountOf(counts, count.decision)}));
+        }
+    }
+}
+
+bool CApprovalRequestPage::onWaitImpl() {
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+    return true;
+}
+
+int CApprovalRequestPage::onCtrlImpl(int reason) {
+    return endWindowAtCountdown(reason);
+}
+
+void CApprovalRequestPage::onPressImpl() {
+    const int id = select(kWindow).takeSelectedId();
+    playTerminalSe(kToneDecide);
+    if (id == kYesButton) {
+        pb::ApproveTeamApplicantsRequest request;
+        makeApproveTeamApplicantsRequest(request, player().user_id(), m_settings.sendRejections);
+        SendTeamRequest(m_rShared.m_rHolders.m_approveTeamApplicants, &pb::Rpc::approve_team_applicants, request);
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T124Wait_f);
+        setSearchContext(m_settings.resultRoute);
+    } else if (id == kNoButton) {
+        setTransEventIdx_no_boost(kTeamRefusal);
+    }
+}
+
+}  // namespace tlayout
