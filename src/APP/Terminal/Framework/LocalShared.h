@@ -46,6 +46,7 @@ struct TeamInfoCache {
     int teamCarPositioned = 0;         ///< 0: the team-car selection starts on the current team car.
     int applicantListBuilt = 0;        ///< The applicant list was built from the current answer.
     int applicantListFromNotices = 0;  ///< It was opened from the team notices, without a back button.
+    int memberApprovalListBuilt = 0;   ///< A member's list of the applicants, from the login's answer.
 };
 
 /// The bytes of a previous title's magnetic card.

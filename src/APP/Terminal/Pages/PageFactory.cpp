@@ -7,6 +7,7 @@
 #include "APP/Terminal/Login/LoginPageFactory.h"
 #include "APP/Terminal/Pages/StandInPage.h"
 #include "APP/Terminal/PlayerData/PlayerDataPageFactory.h"
+#include "APP/Terminal/Teams/NoticePages.h"
 #include "APP/Terminal/Teams/TeamPages.h"
 
 namespace tlayout {
@@ -26,6 +27,9 @@ PageSet MakeModulePages(const ModuleRow& module, CLocalShared& shared) {
         }
         if (page == nullptr) {
             page = MakeTeamPage(*row, shared);
+        }
+        if (page == nullptr) {
+            page = MakeTeamNoticePage(*row, shared);
         }
         if (page == nullptr) {
             page = MakePlayerDataPage(*row, shared);

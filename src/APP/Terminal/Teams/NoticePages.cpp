@@ -1,0 +1,414 @@
+#include "APP/Terminal/Teams/NoticePages.h"
+
+#include <algorithm>
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/System/Time/DateTime.h"
+#include "APP/Terminal/Framework/Car2D.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Framework/Widgets.h"
+#include "APP/Terminal/Teams/TeamPageSteps.h"
+#include "common/Text.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kOkText = 18026;
+constexpr int kDateFormat = 80639;  ///< Year, month and day.
+constexpr int kTeamTitle = 58011;
+constexpr const char* kFullWidthOk = "ＯＫ";
+
+constexpr int kOkButton = 1;
+constexpr int kLaterButton = 2;
+
+/// After a notice that lets the walk go on, the notice module chooses the next.
+constexpr TableEvent kNextNotice = kTableStart;
+/// Notices that close the walk: to the top menu, or first to the notice of the day that teams close.
+constexpr TableEvent kToMenu = TERMINAL_EVENT_Ok;
+constexpr TableEvent kToClosingDay = kTeamSecondChoice;
+/// On the applicants' notice: answer them now, or leave the walk towards the notice of the closing day.
+constexpr TableEvent kAnswerNow = kTeamSecondChoice;
+constexpr TableEvent kLaterToClosingDay = Table(14);
+
+bool IsSuspensionAnnounced() {
+    return Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced();
+}
+
+int StickerFontOf(const pb::LoadUserResponse& player) {
+    return player.has_team_sticker_font() ? static_cast<int>(player.team_sticker_font()) : 0;
+}
+
+// ---- Page 111 --------------------------------------------------------------------------------------------------
+
+constexpr std::size_t kJoinedWindow = 1;
+constexpr std::uint16_t kPictureSlot = kFirstViewMenuCar;
+constexpr std::int16_t kPictureFrame = 196;
+constexpr int kMenuCarSlots = 16;
+constexpr int kPictureHeight = 1;
+constexpr int kVanModels[] = {59, 60};  ///< Shown on the van's dummy picture, turning along motion 11.
+constexpr int kCarMotion = 10;
+constexpr int kVanMotion = 11;
+constexpr int kStickerPause = 15;  ///< Frames, counted down below 0: 16 frames in all.
+constexpr std::uint32_t kLastStickerFont = 4;
+
+/// The states that the window's animation reports in "flg_Anime".
+enum WindowAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimationDone = 4 };
+
+}  // namespace
+
+const pb::Car* CC122_1::shownCar() const {
+    const pb::LoadUserResponse& user = player();
+    for (const pb::Car& car : user.cars()) {
+        if (car.car_id() == m_rShared.m_teamInfo.teamCarId) {
+            return &car;
+        }
+    }
+    // A team car that none of his cars is: his first stands for him.
+    return user.cars_size() > 0 ? &user.cars(0) : nullptr;
+}
+
+void CC122_1::onInitImpl() {
+    setBackground(1);
+    m_bCarSet = false;
+    m_bVanDummy = false;
+    m_niAnimStep = kOldSticker;
+    const std::string& name = loginTeam().name();
+    setPageText("but_text00", teamMessage(kOkText));
+    setPageText("team_name00", name);
+    setPageText("text_sticker00_00", name);
+    setPageText("text_sticker00_01", "");
+    m_iStickerFont[0] = StickerFontOf(player());
+}
+
+bool CC122_1::onWaitImpl() {
+    CTLayoutSelectEventInOut& window = select(kJoinedWindow);
+    m_niWait = kStickerPause;
+    window.getMovie().SetUserValueTable(m_iStickerFont);
+    m_bAnimStarted = false;
+    window.setBtnStatesText("1:2");
+    CarDispManager* display = CarDispManager::GetInstance();
+    const pb::Car* car = shownCar();
+    if (display == nullptr || car == nullptr) {
+        // Without a car there is no picture; the sticker's name goes on all the same.
+        window.setInt("car_type_sel00", 0);
+        window.setInt("msg_select00", 0);
+        return true;
+    }
+    if (!m_bCarSet) {
+        for (int slot = 0; slot < kMenuCarSlots; ++slot) {
+            if (!display->IsMenuCarNoDraw(slot)) {
+                return false;
+            }
+        }
+        CarDispManager::MenuCarCreateParam param;
+        param.setParamProCar(*car, false, false);
+        m_rCar2D.mkMenuCars({{kPictureSlot, param}}, kPictureHeight);
+        const int model = static_cast<int>(car->visual_model());
+        m_rCar2D.setCarModel(model);
+        m_bHasPicture = true;
+        m_bCarSet = true;
+        m_bVanDummy = std::find(std::begin(kVanModels), std::end(kVanModels), model) != std::end(kVanModels);
+        m_niMotion = m_bVanDummy ? kVanMotion : kCarMotion;
+        window.setInt("car_type_sel00", m_bVanDummy ? 1 : 0);
+        return false;
+    }
+    if (!isCarDispReady()) {
+        return false;
+    }
+    m_bCarSet = false;
+    m_rCar2D.regist(&window,
+                    {{m_bVanDummy ? "c122_car_dummy_hiace00.tga" : "c122_car_dummy_R34_00.tga", kPictureSlot}});
+    m_rCar2D.setFrame(kPictureFrame);
+    m_rCar2D.setMotion(m_niMotion);
+    window.setInt("msg_select00", 0);
+    return true;
+}
+
+int CC122_1::onCtrlImpl(int reason) {
+    CTLayoutSelectEventInOut& window = select(kJoinedWindow);
+    if (!m_bAnimStarted) {
+        window.setInt("start_anime00", 1);
+        if (m_pHeader != nullptr) {
+            m_pHeader->stopCountDown();
+        }
+        m_bAnimStarted = true;
+    }
+    if (reason == kReasonCountdown) {
+        return pressFinish();
+    }
+    if (m_bHasPicture) {
+        m_rCar2D.setMotion(m_niMotion);
+    }
+    switch (window.getInt("flg_Anime")) {
+    case kAnimationStart:
+        m_niAnimStep = kOldSticker;
+        break;
+    case kAnimationSticker:
+        if (m_niAnimStep == kOldSticker) {
+            // The car comes in with the sticker it wore before; the window then writes the new team's name.
+            const pb::Car* car = shownCar();
+            TeamSticker worn;
+            if (car != nullptr && car->team_sticker()) {
+                worn = {true, static_cast<int>(car->team_id()), car->team_name(),
+                        car->team_sticker_font() <= kLastStickerFont ? static_cast<int>(car->team_sticker_font()) : 0};
+            }
+            if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_bHasPicture) {
+                display->SetMenuCarTeamSticker(kPictureSlot, worn);
+            }
+            m_niAnimStep = kPause;
+        } else if (m_niAnimStep == kPause) {
+            if (--m_niWait < 0) {
+                m_niAnimStep = kNewName;
+                m_niWait = kStickerPause;
+            }
+        } else {
+            setPageText("text_sticker00_01", loginTeam().name());
+            window.setInt("start_anime00", 2);
+        }
+        break;
+    case kAnimationDone:
+        if (m_pHeader != nullptr && m_pHeader->isStopped()) {
+            m_pHeader->startCountDown();
+            window.setBtnStates("1:0");
+        }
+        break;
+    default:
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CC122_1::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(kJoinedWindow).takeSelectedId() != kOkButton) {
+        return;
+    }
+    m_rShared.m_bTeamJoinedSeen = 1;
+    setTransEventIdx_no_boost(kNextNotice);
+}
+
+void CC122_1::onPreTerm() {
+    m_rCar2D.unregist(&widgetAt(kJoinedWindow));
+    if (m_bHasPicture) {
+        m_rCar2D.removeMenuCar(kPictureSlot);
+        m_bHasPicture = false;
+    }
+}
+
+// ---- Pages 112 and 123 -----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kDissolvedWindow = 1;
+
+/// Closes the notices: to the top menu, or first to the notice of the closing day while that is announced.
+TableEvent CloseNotices(CLocalShared& shared, TableEvent toClosingDay) {
+    shared.m_bTeamNoticesConfirmed = 1;
+    return IsSuspensionAnnounced() ? toClosingDay : kToMenu;
+}
+
+}  // namespace
+
+void CTeamDissolvedNotice::onInitImpl() {
+    setBackground(1);
+    setPageText("but_text00", teamMessage(kOkText));
+    const pb::TeamNoticeEntry kind = m_bForced ? pb::NOTICE_FORCEDLY_DISSOLVED : pb::NOTICE_DISSOLVED;
+    pb::LoadTeamInformationResponse::NoticeEntry notice;
+    for (const auto& entry : m_rShared.m_rHolders.m_loadTeamInformation.response().notice_entries()) {
+        if (entry.notice_type() == kind) {
+            notice = entry;
+            break;
+        }
+    }
+    // A notice that does not say when shows no day rather than the first day of 1970.
+    std::string date;
+    if (notice.has_field_2()) {
+        const Sys::Utility::DateTime local =
+            Sys::Utility::DateTime::FromSeconds(Mode::GameInfo::ToTime_t(static_cast<std::time_t>(notice.field_2())));
+        date = common::FormatMessageText(teamMessage(kDateFormat), {local.GetYear(), local.GetMonth(), local.GetDay()});
+    }
+    setPageText("text_date00", date);
+    setPageText("text_sticker00_00", notice.field_1());
+    m_iStickerFont[0] = static_cast<int>(notice.field_3());
+}
+
+bool CTeamDissolvedNotice::onWaitImpl() {
+    CTLayoutSelectEventInOut& window = select(kDissolvedWindow);
+    window.getMovie().SetUserValueTable(m_iStickerFont);
+    if (!m_bForced) {
+        m_bAnimStarted = false;
+        window.setBtnStatesText("1:2");
+    }
+    return true;
+}
+
+int CTeamDissolvedNotice::onCtrlImpl(int reason) {
+    if (m_bForced) {
+        return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+    }
+    CTLayoutSelectEventInOut& window = select(kDissolvedWindow);
+    if (!m_bAnimStarted) {
+        window.setInt("start_anime00", 1);
+        if (m_pHeader != nullptr) {
+            m_pHeader->stopCountDown();
+        }
+        m_bAnimStarted = true;
+    }
+    if (reason == kReasonCountdown) {
+        return pressFinish();
+    }
+    switch (window.getInt("flg_Anime")) {
+    case kAnimationSticker:
+        window.setInt("start_anime00", 2);
+        break;
+    case kAnimationDone:
+        if (m_pHeader != nullptr && m_pHeader->isStopped()) {
+            m_pHeader->startCountDown();
+            window.setBtnStates("1:0");
+        }
+        break;
+    default:
+        break;
+    }
+    return kCtrlNothing;
+}
+
+void CTeamDissolvedNotice::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(kDissolvedWindow).takeSelectedId() != kOkButton) {
+        return;
+    }
+    setTransEventIdx_no_boost(CloseNotices(m_rShared, kToClosingDay));
+}
+
+// ---- Pages 113, 114 and 122 ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kPlainWindow = 1;
+
+enum class OkCaption { FullWidth, Message, None };
+
+/// What tells the three plain notices apart.
+struct PlainNoticeRow {
+    int background;
+    OkCaption caption;
+    bool teamTitle;    ///< "text_team_title00_01" names what the sticker is.
+    bool stickerFont;  ///< The window is given the player's sticker font.
+    int CLocalShared::*seen;
+    TableEvent ok;
+};
+
+// The prize lies on the quiet background of notices; its OK leads on to the sticker page.
+constexpr PlainNoticeRow kPlainNotices[] = {
+    {1, OkCaption::FullWidth, false, true, &CLocalShared::m_bLeaderChangeSeen, kNextNotice},  // now the leader
+    {1, OkCaption::Message, false, true, &CLocalShared::m_bLeaderChangeSeen, kNextNotice},    // a new leader
+    {5, OkCaption::None, true, false, &CLocalShared::m_bPrizeNoticeSeen, TERMINAL_EVENT_Ok},  // the prize
+};
+
+}  // namespace
+
+void CTeamPlainNotice::onInitImpl() {
+    const PlainNoticeRow& row = kPlainNotices[m_kind];
+    setBackground(row.background);
+    if (row.caption == OkCaption::FullWidth) {
+        setPageText("but_text00", kFullWidthOk);
+    } else if (row.caption == OkCaption::Message) {
+        setPageText("but_text00", teamMessage(kOkText));
+    }
+    if (row.teamTitle) {
+        setPageText("text_team_title00_01", teamMessage(kTeamTitle));
+    }
+    setPageText("text_sticker00_00", loginTeam().name());
+    m_iStickerFont[0] = StickerFontOf(player());
+}
+
+bool CTeamPlainNotice::onWaitImpl() {
+    if (kPlainNotices[m_kind].stickerFont) {
+        select(kPlainWindow).getMovie().SetUserValueTable(m_iStickerFont);
+    }
+    return true;
+}
+
+int CTeamPlainNotice::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CTeamPlainNotice::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(kPlainWindow).takeSelectedId() != kOkButton) {
+        return;
+    }
+    const PlainNoticeRow& row = kPlainNotices[m_kind];
+    m_rShared.*row.seen = 1;
+    setTransEventIdx_no_boost(row.ok);
+}
+
+// ---- Pages 115 and 116 -----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kApplicantSelector = 2;
+
+}  // namespace
+
+void CApplicantNotice::onInitImpl() {
+    setBackground(1);
+}
+
+bool CApplicantNotice::onWaitImpl() {
+    if (m_pHeader != nullptr) {
+        // The applicants of the login, even if more have come since.
+        m_pHeader->setInt("set_header_num00", m_rShared.m_rHolders.m_loadTeamInformation.response().applicants_size());
+    }
+    return true;
+}
+
+int CApplicantNotice::onCtrlImpl(int reason) {
+    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
+}
+
+void CApplicantNotice::onPressImpl() {
+    const int id = select(kApplicantSelector).takeSelectedId();
+    playTerminalSe(kToneDecide);
+    if (id == kOkButton) {
+        if (m_bLeader) {
+            teamValues().applicantListBuilt = 0;
+            teamValues().applicantListFromNotices = 1;
+        } else {
+            teamValues().memberApprovalListBuilt = 0;
+        }
+        setTransEventIdx_no_boost(kAnswerNow);
+    } else if (id == kLaterButton) {
+        setTransEventIdx_no_boost(CloseNotices(m_rShared, kLaterToClosingDay));
+    }
+}
+
+// ---- The factory -----------------------------------------------------------------------------------------------
+
+std::unique_ptr<IPage> MakeTeamNoticePage(const PageClassRow& row, CLocalShared& shared) {
+    const std::string_view name = row.name;
+    if (name == "CC122_1") {
+        return std::make_unique<CC122_1>(row, shared);
+    }
+    if (name == "CC122_2" || name == "CC122_8") {
+        return std::make_unique<CTeamDissolvedNotice>(row, shared, name == "CC122_8");
+    }
+    if (name == "CC122_3") {
+        return std::make_unique<CTeamPlainNotice>(row, shared, CTeamPlainNotice::kNowLeader);
+    }
+    if (name == "CC122_4") {
+        return std::make_unique<CTeamPlainNotice>(row, shared, CTeamPlainNotice::kLeaderChanged);
+    }
+    if (name == "CC122_7") {
+        return std::make_unique<CTeamPlainNotice>(row, shared, CTeamPlainNotice::kPrize);
+    }
+    if (name == "CC122_5_1" || name == "CC122_6_1") {
+        return std::make_unique<CApplicantNotice>(row, shared, name == "CC122_5_1");
+    }
+    return nullptr;
+}
+
+}  // namespace tlayout

@@ -1,0 +1,99 @@
+// The team notices that a player reads right after his login: he was accepted into a team (his team car takes its
+// sticker), his former team was dissolved by its leader or by force, he became the leader or his team has a new one,
+// his team won a prize, or applicants wait for the team. Each ends with an OK, after which the notice module chooses
+// again or closes the notices; the applicants' notice offers to answer them now. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "APP/Terminal/Teams/TeamPages.h"
+
+namespace tlayout {
+
+/// Page 111: accepted into a team. The car that stands for him in it comes in, wearing what it wore; the new team's
+/// sticker then goes on, and OK offers the next notice once the window's animation is over.
+class CC122_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+    /// The shown car: his team car, else his first; none without cars.
+    const pb::Car* shownCar() const;
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+    void onPreTerm() override;
+
+    /// The animation's steps while the sticker goes on: the old sticker, a pause, the new name.
+    enum StickerStep : int { kOldSticker = 0, kPause = 1, kNewName = 2 };
+
+    std::array<int, 1> m_iStickerFont{};  ///< The window's user values: the player's team sticker font.
+    bool m_bAnimStarted = false;
+    bool m_bCarSet = false;  ///< The car is made; the page waits for the car display.
+    bool m_bHasPicture = false;
+    bool m_bVanDummy = false;  ///< A van, shown on the van's dummy picture.
+    int m_niMotion = 10;
+    int m_niWait = 15;  ///< Frames of the pause, counted below 0.
+    int m_niAnimStep = kOldSticker;
+};
+
+/// Pages 112 (his former team was dissolved) and 123 (it was dissolved by force): the team's sticker and the day.
+/// Only 112 plays the window's animation before its OK is offered. OK closes the notices.
+class CTeamDissolvedNotice final : public CTeamPage {
+public:
+    CTeamDissolvedNotice(const PageClassRow& row, CLocalShared& shared, bool forced)
+        : CTeamPage(row, shared), m_bForced(forced) {}
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    const bool m_bForced;
+    std::array<int, 1> m_iStickerFont{};  ///< The notice's font of the dissolved team's sticker.
+    bool m_bAnimStarted = false;
+};
+
+/// Pages 113 (he is now the leader), 114 (his team has a new leader) and 122 (his team won a prize): the team's
+/// sticker and OK. After a leader notice the notice module chooses again; the prize goes on to the sticker page.
+class CTeamPlainNotice final : public CTeamPage {
+public:
+    enum Kind : int { kNowLeader, kLeaderChanged, kPrize };
+
+    CTeamPlainNotice(const PageClassRow& row, CLocalShared& shared, Kind kind) : CTeamPage(row, shared), m_kind(kind) {}
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    const Kind m_kind;
+    std::array<int, 1> m_iStickerFont{};
+};
+
+/// Pages 115 (to the leader) and 116 (to a member): applicants wait for the team. Button 1 answers them now on the
+/// applicant list, button 2 leaves them for later (to the leader) and closes the notices.
+class CApplicantNotice final : public CTeamPage {
+public:
+    CApplicantNotice(const PageClassRow& row, CLocalShared& shared, bool leader)
+        : CTeamPage(row, shared), m_bLeader(leader) {}
+
+private:
+    void onInitImpl() override;
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
+    const bool m_bLeader;
+};
+
+/// The notice page of that class, or null for a class that is none of them.
+std::unique_ptr<IPage> MakeTeamNoticePage(const PageClassRow& row, CLocalShared& shared);
+
+}  // namespace tlayout

@@ -1,0 +1,295 @@
+// The team notices' pages over their drawn movies, each as the notice module holds it: what each shows, where its
+// buttons lead, what it marks as seen or confirmed, and the end of the visit at its countdown.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Modules/Modules.h"
+#include "APP/Terminal/Teams/NoticePages.h"
+#include "common/Clock.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Terminal/HostModules.h"
+
+namespace tlayout {
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+/// 2031-03-05 12:00 UTC.
+constexpr std::int64_t kNow = 1930478400;
+constexpr std::uint32_t kPlayer = 7;
+
+template <class Response>
+Response& Answer(RPCCtrlRes<Response>& holder) {
+    Sys::Net::PendingCall<Response>& call = holder.begin();
+    call.GetResponse().set_error(pb::ERR_SUCCESS);
+    return call.GetResponse();
+}
+
+class TeamNoticePagesTest : public test::LayoutFixture {
+protected:
+    TeamNoticePagesTest() : clock(std::chrono::system_clock::from_time_t(kNow)) {
+        Mode::GameInfo::Initialize(clock);
+        Sys::Flash::SetTextResolver(isPageTextKey, resolvePageText);
+        main.init();
+        EXPECT_TRUE(RunFramesUntil([&] { return main.wait(); }));
+        for (const std::unique_ptr<IModule>& module : modules) {
+            if (module->getRow().state == kStateC122) {
+                notices = module.get();
+            }
+        }
+        pb::LoadUserResponse& user = Answer(shared.m_rHolders.m_loadUser);
+        user.set_user_id(kPlayer);
+        user.set_team_sticker_font(3);
+        for (int car = 0; car < 3; ++car) {
+            pb::Car& owned = *user.add_cars();
+            owned.set_car_id(61 + car);
+            owned.set_name("MINE" + std::to_string(car));
+        }
+        pb::LoadTeamInformationResponse& information = Answer(shared.m_rHolders.m_loadTeamInformation);
+        information.mutable_team()->set_name("NIGHT");
+        information.mutable_team()->set_leader_user_id(kPlayer);
+    }
+    ~TeamNoticePagesTest() override {
+        main.onTerm();
+        shared.reset();
+        shared.clearTeamNoticeFlags();
+        Mode::GameInfo::Finalize();
+    }
+
+    template <class Page = CPageBase>
+    Page& At(int id) {
+        Page* page = dynamic_cast<Page*>(notices->findPage(id));
+        EXPECT_NE(page, nullptr) << id;
+        page->setBoost(false);
+        return *page;
+    }
+
+    /// Until the page takes touches.
+    void Show(CPageBase& page) {
+        page.onInit();
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main.ctrl();
+            page.update();
+            return page.onWait();
+        }));
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main.ctrl();
+            page.update();
+            return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable();
+        }));
+    }
+
+    bool Run(CPageBase& page, const std::function<bool()>& done) {
+        return RunFramesUntil([&] {
+            main.ctrl();
+            page.update();
+            page.onCtrl();
+            return done();
+        });
+    }
+
+    static CTLayoutSelectEventInOut& Window(CPageBase& page) {
+        for (CTLayoutSelectEventInOut* layout : page.getEventLayouts()) {
+            if (layout != page.getComButton()) {
+                return *layout;
+            }
+        }
+        ADD_FAILURE() << page.getClassName();
+        return *page.getEventLayouts().front();
+    }
+
+    /// Presses a button of the page's own layout; answers the page's event.
+    static int Press(CPageBase& page, int button) {
+        Window(page).callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(button)));
+        page.onPress();
+        return page.getTransEventIdx();
+    }
+
+    static std::string States(CTLayoutSelectEventInOut& layout) { return layout.getVar("btn_states").as_text(); }
+
+    std::string Text(const std::string& key) { return shared.m_pageTexts[key]; }
+    pb::LoadTeamInformationResponse& Information() {
+        return const_cast<pb::LoadTeamInformationResponse&>(shared.m_rHolders.m_loadTeamInformation.response());
+    }
+    pb::LoadUserResponse& User() { return const_cast<pb::LoadUserResponse&>(shared.m_rHolders.m_loadUser.response()); }
+
+    void Announce(bool announced) {
+        Mode::PlaceInfo place = Mode::GameInfo::GetInstance().GetPlaceInfo();
+        place.calendar.teamSuspensionAnnouncement = announced ? kNow - kDay : 0;
+        Mode::GameInfo::GetInstance().SetPlaceInfo(place);
+    }
+
+    common::ManualClock clock;
+    CLocalShared& shared = CLocalShared::Get();
+    ModuleSet modules = MakeTerminalModules(shared);
+    CTranMain main{shared, HostModules()};
+    IModule* notices = nullptr;
+};
+
+TEST_F(TeamNoticePagesTest, TheJoinedNoticeShowsTheTeamCarOrTheFirstAndPutsTheStickerOnBeforeItsOk) {
+    struct Case {
+        const char* what;
+        std::uint32_t teamCarId;
+        bool withCars;
+        std::uint32_t shown;  ///< 0: no car, no picture.
+    };
+    for (const Case& row : {Case{"his team car", 62, true, 62}, Case{"an id none of his cars has", 99, true, 61},
+                            Case{"no car at all", 62, false, 0}}) {
+        if (!row.withCars) {
+            User().clear_cars();
+        }
+        shared.m_teamInfo.teamCarId = row.teamCarId;
+        shared.m_bTeamJoinedSeen = 0;
+        CC122_1& joined = At<CC122_1>(111);
+        Show(joined);
+        const pb::Car* car = joined.shownCar();
+        EXPECT_EQ(car != nullptr ? car->car_id() : 0, row.shown) << row.what;
+        CTLayoutSelectEventInOut& window = Window(joined);
+        EXPECT_EQ(window.getInt("start_anime00"), 1) << row.what;
+        EXPECT_EQ(States(window), "1:2") << "no OK while the sticker goes on";
+        ASSERT_TRUE(joined.getHeader()->isStopped());
+        ASSERT_TRUE(Run(joined, [&] { return States(window) == "1:0"; })) << row.what;
+        EXPECT_FALSE(joined.getHeader()->isStopped()) << "the countdown runs again";
+        EXPECT_EQ(Text("text_sticker00_01"), "NIGHT");
+        EXPECT_EQ(Press(joined, 2), EventIdxInit) << "no such button";
+        EXPECT_EQ(Press(joined, 1), 0) << "on to the next notice";
+        EXPECT_EQ(shared.m_bTeamJoinedSeen, 1);
+        joined.onTerm();
+    }
+}
+
+TEST_F(TeamNoticePagesTest, TheDissolutionNoticesNameTheFirstDissolvedTeamWithItsDayAndCloseTheNotices) {
+    const auto add = [&](pb::TeamNoticeEntry kind, const char* name, std::uint32_t at) {
+        pb::LoadTeamInformationResponse::NoticeEntry& notice = *Information().add_notice_entries();
+        notice.set_notice_type(kind);
+        notice.set_field_1(name);
+        notice.set_field_2(at);
+        notice.set_field_3(2);
+    };
+    Information().clear_team();
+    add(pb::NOTICE_JOINED, "OTHER", kNow);
+    add(pb::NOTICE_DISSOLVED, "DAWN", kNow - 3 * kDay);
+    add(pb::NOTICE_FORCEDLY_DISSOLVED, "DUSK", kNow - kDay);
+    add(pb::NOTICE_DISSOLVED, "LATER", kNow);
+    for (const bool announced : {false, true}) {
+        Announce(announced);
+        for (const int id : {112, 123}) {
+            shared.m_bTeamNoticesConfirmed = 0;
+            CPageBase& page = At(id);
+            Show(page);
+            CTLayoutSelectEventInOut& window = Window(page);
+            EXPECT_EQ(Text("text_sticker00_00"), id == 112 ? "DAWN" : "DUSK");
+            // Local dates of the Japanese edition's zone are not assumed: the day of the UTC noon is the same.
+            EXPECT_EQ(Text("text_date00"), id == 112 ? "2031.  3.  2" : "2031.  3.  4");
+            if (id == 112) {
+                EXPECT_EQ(States(window), "1:2");
+                ASSERT_TRUE(Run(page, [&] { return States(window) == "1:0"; }));
+            } else {
+                EXPECT_EQ(window.getInt("start_anime00"), 0) << "no animation";
+            }
+            EXPECT_EQ(Press(page, 1), announced ? 13 : 12) << id;
+            EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 1) << id;
+            page.onTerm();
+        }
+    }
+
+    // A notice without its fields shows no name and no day.
+    Information().clear_notice_entries();
+    Information().add_notice_entries()->set_notice_type(pb::NOTICE_FORCEDLY_DISSOLVED);
+    CPageBase& bare = At(123);
+    Show(bare);
+    EXPECT_EQ(Text("text_sticker00_00"), "");
+    EXPECT_EQ(Text("text_date00"), "");
+    bare.onTerm();
+}
+
+TEST_F(TeamNoticePagesTest, TheLeaderAndPrizeNoticesMarkTheirNoticeSeenAndLeadOn) {
+    struct Case {
+        int id;
+        const char* okText;  ///< "-": none written.
+        const char* title;
+        int background;
+        int event;
+        int CLocalShared::*seen;
+    };
+    for (const Case& row : {Case{113, "ＯＫ", "", 1, 0, &CLocalShared::m_bLeaderChangeSeen},
+                            Case{114, "OK", "", 1, 0, &CLocalShared::m_bLeaderChangeSeen},
+                            Case{122, "-", "TEAM", 5, 12, &CLocalShared::m_bPrizeNoticeSeen}}) {
+        shared.m_pageTexts["but_text00"] = "-";
+        shared.m_pageTexts["text_team_title00_01"] = "";
+        shared.*row.seen = 0;
+        CPageBase& page = At(row.id);
+        Show(page);
+        EXPECT_EQ(Text("but_text00"), row.okText) << row.id;
+        EXPECT_EQ(Text("text_team_title00_01"), row.title) << row.id;
+        EXPECT_EQ(Text("text_sticker00_00"), "NIGHT") << row.id;
+        EXPECT_EQ(shared.m_pBackground->getInt("set_bg"), row.background) << row.id;
+        EXPECT_EQ(Press(page, 1), row.event) << row.id;
+        EXPECT_EQ(shared.*row.seen, 1) << row.id;
+        EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 0) << "the walk goes on";
+        page.onTerm();
+    }
+}
+
+TEST_F(TeamNoticePagesTest, TheApplicantsNoticeCountsTheLoginsApplicantsAndAnswersThemNowOrClosesTheNotices) {
+    Information().add_applicants()->set_user_id(30);
+    Information().add_applicants()->set_user_id(31);
+    for (const bool announced : {false, true}) {
+        Announce(announced);
+        for (const int id : {115, 116}) {
+            shared.m_teamInfo.applicantListBuilt = 1;
+            shared.m_teamInfo.applicantListFromNotices = 0;
+            shared.m_teamInfo.memberApprovalListBuilt = 1;
+            shared.m_bTeamNoticesConfirmed = 0;
+            CPageBase& page = At(id);
+            Show(page);
+            EXPECT_EQ(page.getHeader()->getInt("set_header_num00"), 2);
+            EXPECT_EQ(Press(page, 1), 13) << id;
+            EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 0);
+            if (id == 115) {
+                EXPECT_EQ(shared.m_teamInfo.applicantListBuilt, 0);
+                EXPECT_EQ(shared.m_teamInfo.applicantListFromNotices, 1);
+            } else {
+                EXPECT_EQ(shared.m_teamInfo.memberApprovalListBuilt, 0);
+                EXPECT_EQ(shared.m_teamInfo.applicantListBuilt, 1) << "the leader's list is left alone";
+            }
+            page.onTerm();
+
+            Show(page);
+            EXPECT_EQ(Press(page, 2), announced ? 14 : 12) << id;
+            EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 1) << id;
+            page.onTerm();
+        }
+    }
+}
+
+TEST_F(TeamNoticePagesTest, EveryNoticeEndsTheVisitWhenTheCountdownRunsOut) {
+    setLoggedIn(1);
+    Information().add_notice_entries()->set_notice_type(pb::NOTICE_DISSOLVED);
+    for (const int id : {111, 112, 113, 114, 115, 116, 122, 123}) {
+        CPageBase& page = At(id);
+        shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
+        shared.m_valueStore.clear();
+        shared.m_bTeamNoticesConfirmed = 0;
+        Show(page);
+        shared.m_layoutTimer.setRemain(0, true);
+        ASSERT_TRUE(Run(page, [&] {
+            page.onPress();
+            return page.isSetItTransEventIdx();
+        })) << id;
+        EXPECT_EQ(page.getTransEventIdx(), 27) << id;
+        EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << id;
+        EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 0) << id;
+        page.onTerm();
+    }
+    clearLoggedIn();
+}
+
+}  // namespace
+}  // namespace tlayout
