@@ -238,6 +238,9 @@ TEST_F(CompetitionPagesTest, ThePhasePageSendsNothingWithoutACompetition) {
 TEST_F(CompetitionPagesTest, ThePhasePageAsksForTheQualifyingRankingAndTargetOrTheLatestRanking) {
     ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
     time.publish(3, -kDay, 3 * kDay, 5 * kDay, 8 * kDay);
+    // The schedule came with the start-up's registration; a visit begins a new play, which keeps it.
+    GhostCompetitionTargetMgr::Connect(Mode::GameInfo::GetInstance().GetLinks());
+    Mode::GameInfo::GetInstance().SetDefault();
     shared.m_rHolders.m_loadCar.call()->GetResponse().set_owned_nameplates(1u << 7);
     CC110_1& phase = Show<CC110_1>(151);
     EXPECT_EQ((*phase.getEventLayouts()[0]).getBtnStatesText(), "1:0,2:0,3:0,4:0");

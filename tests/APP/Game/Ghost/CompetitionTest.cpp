@@ -97,10 +97,13 @@ TEST_F(Competition, TheNextPlayerHasTheirOwnCarAndOnlyWhatWasKeptIsRead) {
     EXPECT_EQ(m_manager.GetLGCIR_Parameters1().size(), 128u);
 }
 
-TEST_F(Competition, EveryNewPlayForgetsThePreviousPlayersCar) {
+TEST_F(Competition, EveryNewPlayForgetsThePreviousPlayersCarAndKeepsTheTimetable) {
     ASSERT_TRUE(GhostCompetitionTargetMgr::Create());
     GhostCompetitionTargetMgr::Connect(Mode::GameInfo::GetInstance().GetLinks());
     GhostCompetitionTargetMgr& manager = *GhostCompetitionTargetMgr::GetInstance();
+    pb::RegisterSystemInfoResponse registration;
+    registration.mutable_competition_schedule()->set_competition_id(3);
+    manager.SetRegisterSystemInfoResponse(registration);
     pb::LoadUserResponse user;
     user.add_cars()->set_car_id(11);
     user.add_car_states()->set_competition_state(static_cast<pb::GhostCompetitionParticipantState>(3));
@@ -110,6 +113,9 @@ TEST_F(Competition, EveryNewPlayForgetsThePreviousPlayersCar) {
     Mode::GameInfo::GetInstance().SetDefault();
     EXPECT_EQ(manager.GetCompetitionCarId(), 0);
     EXPECT_EQ(manager.GetCompetitionCarStates(), GhostCompetitionTargetMgr::kNotParticipated);
+    // The registration at start-up is the only one: the next play still knows its timetable.
+    EXPECT_TRUE(manager.HasCompetitionSchedule());
+    EXPECT_EQ(manager.GetCompetitionSchedule().competition_id, 3);
 }
 
 TEST_F(Competition, RecordsAreHeldToTheFirstOnesCounts) {

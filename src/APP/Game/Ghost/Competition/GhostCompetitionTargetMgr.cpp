@@ -225,7 +225,6 @@ void GhostCompetitionTargetMgr::ResetUserData() {
     m_CompetitionUserState = kNotParticipated;
     m_CompetitionCarStates = kNotParticipated;
     m_CompetitionCarId = 0;
-    m_HasCompetitionSchedule = false;
     m_EarnedNamePlateBits = 0;
 
     m_LGCIR_Error = 0;

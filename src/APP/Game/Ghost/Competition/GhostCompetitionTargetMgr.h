@@ -84,7 +84,8 @@ public:
     void AddEarnedNamePlate(int plate);  ///< 1 to 32; any other is ignored.
     void SetBrakingPoint(int value) { m_LGCIR_BrakingPoint = value; }
 
-    /// At the start of every play on a drive cabinet. The timetable's values stay.
+    /// At the start of every play, and of every visit at the terminal. The timetable stays, and with it the word that
+    /// the server sent one: only the cabinet's registration brings a timetable, and it comes once at start-up.
     void ResetUserData();
 
     // ---- The clock
