@@ -86,8 +86,8 @@ constexpr Scenario kScenarios[] = {
     {"terminal-succession",
      "an old magnetic card with car 20 is read and accepted; a word of the dictionary is refused as the car's name and "
      "an empty name becomes the default; the server prepares and completes the take-over, the card comes back marked "
-     "and printed, and the same card again cannot be used; car 3 shows its preview and quitting gives the card back; "
-     "the card's next play at the drive lists the taken-over car and races it",
+     "and printed, and the same card again cannot be used, three tries and the last notice; car 3 shows its preview "
+     "and quitting gives the card back; the card's next play at the drive lists the taken-over car and races it",
      PlayTerminalSuccession, 1, "with its frames run three times as fast", 131s, 0s, std::nullopt, 3},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "

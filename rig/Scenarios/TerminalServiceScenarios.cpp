@@ -61,6 +61,7 @@ constexpr Point kDecideKey = {1191, 609};
 constexpr Point kTakeOver = {400, 532};
 constexpr Point kQuit = {680, 532};
 constexpr int kSettleFrames = 60;
+constexpr int kReadAttempts = 3;     ///< Cards refused before the take-over gives up.
 constexpr int kPreviewFrames = 120;  ///< The preview car loads and turns to its view.
 
 /// The terminal's count of cards sold, as its disk holds it.
@@ -321,14 +322,25 @@ void PlayTerminalSuccession(Visit& visit) {
     TapAway(visit, terminal, kNoticeButton, "C071/52");
     WaitForAttractAgain(visit, terminal);
 
-    // The same card again: it cannot be used.
+    // The same card again: it cannot be used. Each notice gives it back for another try; the third ends the attempt.
     LogIn(visit, terminal, card);
     InsertPreviousCard(visit, terminal, returned, "succession-again");
-    PhotographSettled(visit, terminal, "C071/44", "succession-used-card");
-    TapAway(visit, terminal, kNoticeButton, "C071/44");
-    TakePreviousCard(visit, terminal);
-    WaitSettled(visit, terminal, "C071/42");
-    Tap(visit, terminal, kFinishButton, "C021/8");
+    MagneticCard used = returned;
+    for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
+        if (attempt == 1) {
+            PhotographSettled(visit, terminal, "C071/44", "succession-used-card");
+        } else {
+            WaitSettled(visit, terminal, "C071/42");
+            visit.shop.WaitFor("the card reader to wait for the card again",
+                               [&] { return terminal.Hardware().Magnetic()->IsWaitingForCard(); });
+            Visit::Expect(terminal.Hardware().Magnetic()->Insert(std::move(used)), "the card reader takes the card");
+            WaitSettled(visit, terminal, "C071/44");
+        }
+        TapAway(visit, terminal, kNoticeButton, "C071/44");
+        used = TakePreviousCard(visit, terminal);
+    }
+    PhotographSettled(visit, terminal, "C071/45", "succession-last-attempt");
+    TapAway(visit, terminal, kNoticeButton, "C071/45");
     WaitForAttractAgain(visit, terminal);
 
     // Car 3: the preview with its logo, then quitting at the confirmation gives the card back.

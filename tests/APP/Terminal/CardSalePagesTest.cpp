@@ -203,5 +203,34 @@ TEST_F(CardSalePagesTest, TheRefusalsNoticeComesInAfterThePageAndStopsTheCountdo
     page.onTerm();
 }
 
+TEST_F(CardSalePagesTest, ANoticeLeftAlonePressesItsOwnButtonWhenItsTimeIsUp) {
+    SetSale(3, 1, false, 0);
+    struct Case {
+        int id;
+        int seconds;
+    };
+    // The refusal waits three minutes for a touch, the window that shows where the card is ten seconds.
+    constexpr Case kCases[] = {{35, 180}, {38, 10}};
+    constexpr int kFramesPerSecond = 60;
+    for (const Case& notice : kCases) {
+        auto& page = PageOf<CPageBase>(notice.id);
+        Show(page);
+        int frames = 0;
+        int answer = kCtrlNothing;
+        // The refusal's notice slides in after the page: its frames answer that it animates.
+        for (; answer != kCtrlPressNext && !page.isSetItTransEventIdx() &&
+               frames <= 2 * notice.seconds * kFramesPerSecond;
+             ++frames) {
+            answer = Frame(page);
+        }
+        EXPECT_NEAR(frames, notice.seconds * kFramesPerSecond, kFramesPerSecond) << notice.id;
+        if (answer == kCtrlPressNext) {
+            EXPECT_EQ(page.onPress(), 2) << notice.id << ": the press that the page made";
+        }
+        EXPECT_EQ(page.getTransEventIdx(), 44) << notice.id;
+        page.onTerm();
+    }
+}
+
 }  // namespace
 }  // namespace tlayout
