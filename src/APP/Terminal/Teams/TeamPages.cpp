@@ -13,7 +13,9 @@
 #include "APP/Terminal/Teams/ApprovalRequestPage.h"
 #include "APP/Terminal/Teams/ApprovalResultPage.h"
 #include "APP/Terminal/Teams/StickerPage.h"
+#include "APP/Terminal/Teams/TeamEndingPages.h"
 #include "APP/Terminal/Teams/TeamPageSteps.h"
+#include "APP/Terminal/Teams/TeamSettingsPages.h"
 #include "APP/Terminal/Teams/TeamStatusPage.h"
 #include "common/Text.h"
 
@@ -441,6 +443,11 @@ std::unique_ptr<IPage> Make(const PageClassRow& row, CLocalShared& shared) {
     return std::make_unique<Page>(row, shared, kind...);
 }
 
+template <CTeamEndWindow::Kind kind>
+std::unique_ptr<IPage> MakeEndWindow(const PageClassRow& row, CLocalShared& shared) {
+    return std::make_unique<CTeamEndWindow>(row, shared, kind);
+}
+
 }  // namespace
 
 std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& shared) {
@@ -471,11 +478,20 @@ std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& share
         {"CC121_4_4", &Make<CC121_4_4>},
         {"CC121_4_7", &Make<CC121_4_7>},
         {"CC121_4_8", &Make<CC121_4_8>},
+        {"CC121_5_1", &Make<CC121_5_1>},
+        {"CC121_5_1_2", &Make<CC121_5_1_2>},
         {"CC121_5_2_1", &Make<CC121_5_2_1>},
         {"CC121_5_2_2", &Make<CC121_5_2_2>},
         {"CC121_5_3", &Make<CC121_5_3>},
         {"CC121_5_4_1", &Make<CC121_5_4_1>},
         {"CC121_6_1", &Make<CC121_6_1>},
+        {"CC121_7_1", &Make<CTeamEndQuestion, true>},
+        {"CC121_7_2_1", &Make<CC121_7_2_1>},
+        {"CC121_7_2_2", &MakeEndWindow<CTeamEndWindow::kDissolveConfirmation>},
+        {"CC121_7_3", &MakeEndWindow<CTeamEndWindow::kDissolved>},
+        {"CC121_8_1", &Make<CTeamEndQuestion, false>},
+        {"CC121_8_2", &MakeEndWindow<CTeamEndWindow::kLeaveConfirmation>},
+        {"CC121_8_3", &MakeEndWindow<CTeamEndWindow::kLeft>},
         {"CC121_10_1", &Make<CTeamNotice>},
         {"CC121_10_2", &Make<CTeamNotice>},
     };

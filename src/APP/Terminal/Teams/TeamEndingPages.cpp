@@ -1,0 +1,181 @@
+#include "APP/Terminal/Teams/TeamEndingPages.h"
+
+#include <algorithm>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/System/Version/VersionInfo.h"
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Teams/TeamDataCard.h"
+#include "APP/Terminal/Teams/TeamPageSteps.h"
+#include "common/Text.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kOkText = 18026;
+constexpr int kDaysText = 80637;    ///< The first line; "%d" days outside the English locale.
+constexpr int kDaysTextEn = 80638;  ///< The second line; "%d" days in the English locale.
+constexpr int kWarningText = 58036;
+constexpr int kWaitingDays = 30;
+constexpr int kLeaderOnly = 0;
+constexpr int kYesButton = 1;
+constexpr int kNoButton = 2;
+constexpr int kOkButton = 1;
+
+/// Back to the team's menu from a window; the menu loads its layouts again.
+constexpr TableEvent kTeamEndRefused = Table(29);
+/// On to the last confirmation, over the question that stays drawn.
+constexpr TableEvent kTeamEndConfirm = Table(4);
+
+void SendDissolve(CLocalShared& shared, std::uint32_t userId) {
+    pb::DissolveTeamRequest request;
+    makeDissolveTeamRequest(request, userId);
+    SendTeamRequest(shared.m_rHolders.m_dissolveTeam, &pb::Rpc::dissolve_team, request);
+}
+
+void SendLeave(CLocalShared& shared, std::uint32_t userId) {
+    pb::LeaveTeamRequest request;
+    makeLeaveTeamRequest(request, userId);
+    SendTeamRequest(shared.m_rHolders.m_leaveTeam, &pb::Rpc::leave_team, request);
+}
+
+}  // namespace
+
+// ---- Pages 99 and 103
+// ---------------------------------------------------------------------------------------------------
+
+void CTeamEndQuestion::onInitImpl() {
+    setBackground(1);
+    const pb::Team& team = loginTeam();
+    setTeamDataTexts(m_rShared.m_pageTexts, team.name(), makeTeamDataDisp(team), kLeaderOnly);
+}
+
+bool CTeamEndQuestion::onWaitImpl() {
+    select(kQuestion).setInt("flg_leader", m_bLeader ? 1 : 0);
+    return true;
+}
+
+int CTeamEndQuestion::onCtrlImpl(int reason) {
+    return pressAtCountdown(reason, select(kBar));
+}
+
+void CTeamEndQuestion::onPressImpl() {
+    const int id = select(kQuestion).takeSelectedId();
+    playTerminalSe(kToneDecide);
+    if (id == kYesButton) {
+        if (!m_bLeader) {
+            setTransEventIdx_no_boost(kTeamOpenWindow);
+            return;
+        }
+        // The 30 days count from the team's own founding time.
+        const std::time_t founded = loginTeam().created_at();
+        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? kTeamEndConfirm
+                                                                                      : kTeamOpenWindow);
+    } else if (id == kNoButton) {
+        setTransEventIdx_no_boost(m_bLeader ? kTableBack : kTeamRefusal);
+    }
+}
+
+// ---- Page 100
+// -----------------------------------------------------------------------------------------------------------
+
+int CC121_7_2_1::daysLeft() const {
+    const std::time_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
+    // A founding that the clock has not reached yet counts as today's, not as more than 30 days to wait.
+    return std::min(Mode::GameInfo::GetInstance().GetDays(founded), kWaitingDays);
+}
+
+void CC121_7_2_1::onInitImpl() {
+    setBackground(1);
+}
+
+bool CC121_7_2_1::onWaitImpl() {
+    const int days = daysLeft();
+    // The language decides in which line the number stands.
+    const bool english = Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_EN;
+    setPageText("text_mes00",
+                english ? teamMessage(kDaysText) : common::FormatMessageText(teamMessage(kDaysText), {days}));
+    setPageText("text_mes01",
+                english ? common::FormatMessageText(teamMessage(kDaysTextEn), {days}) : teamMessage(kDaysTextEn));
+    setPageText("text_mes02", teamMessage(kWarningText));
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+    return true;
+}
+
+int CC121_7_2_1::onCtrlImpl(int reason) {
+    return endWindowAtCountdown(reason);
+}
+
+void CC121_7_2_1::onPressImpl() {
+    const int id = select(kWindow).takeSelectedId();
+    playTerminalSe(kToneDecide);
+    if (id == kNoButton) {
+        setTransEventIdx_no_boost(kTeamEndRefused);
+        return;
+    }
+    if (id != kYesButton) {
+        return;
+    }
+    // The founding day reads the answer's own founding time; on it the last confirmation is skipped.
+    const std::time_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
+    if (Mode::GameInfo::GetInstance().Is24HourOver(founded)) {
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+        m_uiFlg = LSO_NotRelease;
+        return;
+    }
+    SendDissolve(m_rShared, player().user_id());
+    setTransEventIdx_no_boost(TERMINAL_EVENT_T126Wait_f);
+}
+
+// ---- Pages 101, 102, 104 and 105
+// ----------------------------------------------------------------------------------------
+
+void CTeamEndWindow::onInitImpl() {
+    setBackground(1);
+    if (m_kind == kLeft) {
+        setPageText("but_text00", teamMessage(kOkText));
+    }
+    m_iStickerFont = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
+}
+
+bool CTeamEndWindow::onWaitImpl() {
+    m_stickerFontValues[0] = m_iStickerFont;
+    select(kWindow).getMovie().SetUserValueTable(m_stickerFontValues);
+    setPageText("text_sticker00_00", loginTeam().name());
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+    return true;
+}
+
+int CTeamEndWindow::onCtrlImpl(int reason) {
+    return endWindowAtCountdown(reason);
+}
+
+void CTeamEndWindow::onPressImpl() {
+    const bool result = m_kind == kDissolved || m_kind == kLeft;
+    if (result) {
+        playTerminalSe(kToneDecide);
+        if (select(kWindow).takeSelectedId() == kOkButton) {
+            setTransEventIdx_no_boost(kTableFinish);
+        }
+        return;
+    }
+    const int id = select(kWindow).takeSelectedId();
+    playTerminalSe(kToneDecide);
+    if (id == kNoButton) {
+        setTransEventIdx_no_boost(kTeamEndRefused);
+    } else if (id == kYesButton && m_kind == kDissolveConfirmation) {
+        SendDissolve(m_rShared, player().user_id());
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T126Wait_f);
+    } else if (id == kYesButton) {
+        SendLeave(m_rShared, player().user_id());
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T125Wait_f);
+    }
+}
+
+}  // namespace tlayout

@@ -1,0 +1,169 @@
+#include "APP/Terminal/Teams/TeamSettingsPages.h"
+
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Teams/TeamDataCard.h"
+#include "APP/Terminal/Teams/TeamPageSteps.h"
+#include "common/Text.h"
+
+namespace tlayout {
+namespace {
+
+constexpr int kMostMembers = 50;
+constexpr int kLastStickerFont = 4;
+constexpr int kOkText = 18026;
+constexpr int kWithLeaderRegion = 1;
+
+// The data movie's button states.
+constexpr int kUnmarked = 0;
+constexpr int kLocked = 1;
+constexpr int kMarked = 3;
+constexpr int kOffered = 4;
+
+struct PageText {
+    const char* key;
+    int message;
+};
+
+constexpr PageText kTexts[] = {
+    {"text_btn_member02", 58022}, {"text_btn_member03", 58023},    {"text_team_title00_00", 58011},
+    {"text_team_title01", 58012}, {"text_team_title02_00", 58013}, {"text_team_title03", 19013},
+    {"text_team_title04", 58014}, {"text_team_title05", 29021},    {"text_team_title06", 58021},
+};
+
+/// A font beyond the five that the pages know is read as the first, as the team plates read it.
+int KnownFont(std::uint32_t font) {
+    return font <= static_cast<std::uint32_t>(kLastStickerFont) ? static_cast<int>(font) : 0;
+}
+
+}  // namespace
+
+// ---- Page 90
+// ------------------------------------------------------------------------------------------------------------
+
+bool CC121_5_1::isFull(const TeamInfoCache& counts, const pb::Team& team) {
+    return static_cast<int>(counts.memberCount) >= kMostMembers || team.fullfilled();
+}
+
+bool CC121_5_1::isFullWithApplicants(const TeamInfoCache& counts) {
+    return static_cast<int>(counts.memberCount + counts.applicantCount) >= kMostMembers;
+}
+
+void CC121_5_1::onInitImpl() {
+    setBackground(1);
+    for (const PageText& text : kTexts) {
+        setPageText(text.key, teamMessage(text.message));
+    }
+    m_iStickerFont = KnownFont(loginTeam().sticker_font());
+    m_bClosed = loginTeam().closed() ? 1 : 0;
+}
+
+void CC121_5_1::btnStatusSetting(bool first) {
+    int open = kUnmarked;
+    int closed = kUnmarked;
+    if (first) {
+        open = m_bClosed == 0 ? kMarked : kOffered;
+        closed = m_bClosed == 0 ? kOffered : kMarked;
+    }
+    int state = kRecruiting;
+    if (isFullWithApplicants(m_rShared.m_teamInfo)) {
+        // Those waiting may still be refused, so the leader keeps his choice here.
+        state = kFullWithApplicants;
+    }
+    if (isFull(m_rShared.m_teamInfo, loginTeam())) {
+        state = kFull;
+        open = kLocked;
+        closed = kLocked;
+    }
+    select(kData).setInt("team_states", state);
+    m_sBtnStates = common::FormatMessageText("%d:%d", {kDecideButton, kOffered});
+    for (int font = 0; font <= kLastStickerFont; ++font) {
+        m_sBtnStates +=
+            common::FormatMessageText(",%d:%d", {kFirstFontButton + font, font == m_iStickerFont ? kMarked : kOffered});
+    }
+    m_sBtnStates += common::FormatMessageText(",%d:%d,%d:%d", {kOpenButton, open, kClosedButton, closed});
+}
+
+bool CC121_5_1::onWaitImpl() {
+    btnStatusSetting(true);
+    CTLayoutSelectEventInOut& data = select(kData);
+    data.setBtnStatesText(m_sBtnStates);
+    data.setBtnStates(m_sBtnStates);
+    const pb::Team& team = loginTeam();
+    TeamDataDisp card = makeTeamDataDisp(team);
+    card.members = static_cast<int>(m_rShared.m_teamInfo.memberCount);
+    setTeamDataTexts(m_rShared.m_pageTexts, team.name(), card, kWithLeaderRegion);
+    data.getMovie().SetUserValueTable(m_aiStickerFontValues);
+    return true;
+}
+
+int CC121_5_1::onCtrlImpl(int reason) {
+    return pressAtCountdown(reason, select(kBar));
+}
+
+void CC121_5_1::onPressImpl() {
+    const int id = select(kData).takeSelectedId();
+    if (id == kDecideButton) {
+        playTerminalSe(kToneDecide);
+        // Sent also unchanged: the server takes the settings as they stand.
+        pb::UpdateTeamRequest request;
+        makeUpdateTeamRequest(request, player().user_id(), static_cast<std::uint32_t>(m_iStickerFont), m_bClosed);
+        SendTeamRequest(m_rShared.m_rHolders.m_updateTeam, &pb::Rpc::update_team, request);
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T130Wait_f);
+        s_requestedClosed = m_bClosed;
+        s_requestedStickerFont = m_iStickerFont;
+        return;
+    }
+    if (id >= kFirstFontButton && id <= kFirstFontButton + kLastStickerFont) {
+        m_iStickerFont = id - kFirstFontButton;
+    } else if (id == kOpenButton || id == kClosedButton) {
+        m_bClosed = id == kClosedButton ? 1 : 0;
+    } else {
+        return;
+    }
+    playTerminalSe(kTonePaging);
+    btnStatusSetting(false);
+    // The stored start text stays the first display's.
+    select(kData).setBtnStates(m_sBtnStates);
+}
+
+// ---- Page 91
+// ------------------------------------------------------------------------------------------------------------
+
+void CC121_5_1_2::onInitImpl() {
+    setBackground(1);
+    m_resultStickerFontValues.fill(CC121_5_1::requestedStickerFont());
+}
+
+bool CC121_5_1_2::onWaitImpl() {
+    CTLayoutSelectEventInOut& window = select(kWindow);
+    window.getMovie().SetUserValueTable(m_resultStickerFontValues);
+    setPageText("but_text00", teamMessage(kOkText));
+    setPageText("text_sticker00_05", loginTeam().name());
+    // The counts are those from before the update: nothing loads them again.
+    int recruitment = CC121_5_1::requestedClosed() != 0 ? kClosed : kOpen;
+    if (CC121_5_1::isFull(m_rShared.m_teamInfo, loginTeam())) {
+        recruitment = kFull;
+    } else if (CC121_5_1::isFullWithApplicants(m_rShared.m_teamInfo)) {
+        recruitment = kFullWithApplicants;
+    }
+    window.setInt("get_recruitment", recruitment);
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+    return true;
+}
+
+int CC121_5_1_2::onCtrlImpl(int reason) {
+    return endWindowAtCountdown(reason);
+}
+
+void CC121_5_1_2::onPressImpl() {
+    playTerminalSe(kToneDecide);
+    if (select(kWindow).takeSelectedId() == 1) {
+        setTransEventIdx_no_boost(kTableFinish);
+    }
+}
+
+}  // namespace tlayout
