@@ -11,6 +11,7 @@
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Login/CampaignDates.h"
 #include "APP/Terminal/Login/CardExitPages.h"
+#include "APP/Terminal/Login/TeamCampaignCars.h"
 
 namespace tlayout {
 namespace {
@@ -25,8 +26,6 @@ constexpr TableEvent B(int event) {
     return Table(event);
 }
 
-/// The models that the team campaign asks a player to own, every one of them.
-constexpr std::uint32_t kCampaignModels[] = {55, 13, 22, 35, 43, 6, 5, 4, 50};
 constexpr std::size_t kTeamListFull = 100;
 constexpr std::uint16_t kDressUpPage = 911;
 constexpr std::int16_t kTeamCampaignApplied = 21;
@@ -577,16 +576,7 @@ void CC021_6::setTransEventIdxAtRPCT171() {
         setTransEventIdx(C(52));
         return;
     }
-    bool owned[std::size(kCampaignModels)] = {};
-    for (const std::uint16_t place : m_rShared.m_vecCarIndex) {
-        if (place >= player.cars_size()) {
-            continue;
-        }
-        for (std::size_t model = 0; model < std::size(kCampaignModels); ++model) {
-            owned[model] = owned[model] || player.cars(place).model() == kCampaignModels[model];
-        }
-    }
-    const bool all = std::all_of(std::begin(owned), std::end(owned), [](bool has) { return has; });
+    const bool all = check_team_car_flag(player, m_rShared.m_vecCarIndex) == kAllTeamCampaignModels;
     setTransEventIdx(all ? C(46) : C(45));
     countOnce("T.T.Ope.22", 20);
 }

@@ -8,6 +8,7 @@
 #include "APP/Terminal/Pages/StandInPage.h"
 #include "APP/Terminal/PlayerData/PlayerDataPageFactory.h"
 #include "APP/Terminal/Teams/NoticePages.h"
+#include "APP/Terminal/Teams/TeamCampaignPages.h"
 #include "APP/Terminal/Teams/TeamPages.h"
 
 namespace tlayout {
@@ -30,6 +31,9 @@ PageSet MakeModulePages(const ModuleRow& module, CLocalShared& shared) {
         }
         if (page == nullptr) {
             page = MakeTeamNoticePage(*row, shared);
+        }
+        if (page == nullptr) {
+            page = MakeTeamCampaignPage(*row, shared);
         }
         if (page == nullptr) {
             page = MakePlayerDataPage(*row, shared);
