@@ -8,9 +8,11 @@
 #include "APP/Layout/Player/Work.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
+#include "APP/Terminal/Teams/MemberApprovalPages.h"
 #include "APP/Terminal/Teams/NoticePages.h"
 #include "common/Clock.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
@@ -269,10 +271,118 @@ TEST_F(TeamNoticePagesTest, TheApplicantsNoticeCountsTheLoginsApplicantsAndAnswe
     }
 }
 
+/// The login's team of `members` with `count` applicants, user ids 801 on, for a member.
+void MemberWithApplicants(pb::LoadTeamInformationResponse& information, int members, int count) {
+    information.mutable_team()->set_leader_user_id(900);
+    information.mutable_team()->set_num_of_members(members);
+    for (int index = 0; index < count; ++index) {
+        pb::TeamApplicant& applicant = *information.add_applicants();
+        applicant.set_user_id(801 + index);
+        applicant.mutable_car()->set_car_id(5000 + index);
+        applicant.mutable_car()->set_name("CAR" + std::to_string(index + 1));
+    }
+}
+
+TEST_F(TeamNoticePagesTest, AMembersListHasTwoButtonsARowAndHisWindowSendsTheNewMembersAlone) {
+    MemberWithApplicants(Information(), 10, 4);
+    shared.m_teamInfo.memberApprovalListBuilt = 0;
+    CApplicantListPage& list = At<CApplicantListPage>(117);
+    Show(list);
+    CTLayoutSelectEventInOut& movie = Window(list);
+    EXPECT_EQ(movie.getBtnStatesText(),
+              "1:0,2:0,50:4,100:4,101:9,200:4,201:9,300:4,301:9,400:1,401:1,500:1,501:1,"
+              "600:1,601:1,700:1,701:1,800:1,801:1");
+    EXPECT_EQ(list.getComButton()->getBtnStatesText(), "1:2,2:0") << "no way back but to the notice";
+    EXPECT_EQ(Text("_sc_but_text_member03_00"), "MAKE MEMBER");
+    EXPECT_EQ(Text("_sc_text_team_mes03"), "LEAVE TO THE LEADER 4");
+    EXPECT_EQ(Text("_sl_text_team_info00"), "40 PLACES LEFT");
+    const std::string plates = movie.getVar("plate_states").as_text();
+    EXPECT_EQ(plates.substr(0, 20), "1:7:0:0:6:1,2:7:0:0:") << "no decision field";
+    EXPECT_NE(plates.find(",5:1:0:0:0:0,"), std::string::npos) << plates;
+
+    const std::string states = movie.getVar("btn_states").as_text();
+    EXPECT_EQ(Press(list, 100), EventIdxInit) << "make the first a member";
+    EXPECT_EQ(Press(list, 102), EventIdxInit) << "a member's row has no third button";
+    EXPECT_EQ(Press(list, 300), EventIdxInit);
+    EXPECT_EQ(Press(list, 301), EventIdxInit) << "and the third left again";
+    EXPECT_EQ(std::string(movie.getVar("btn_states").as_text()), states) << "a decision rewrites no states";
+    EXPECT_EQ(std::string(movie.getVar("plate_states").as_text()), plates) << "nor plates";
+    EXPECT_EQ(Text("_sc_text_team_mes00"), "APPROVE 1");
+    EXPECT_EQ(Text("_sc_text_team_mes03"), "LEAVE TO THE LEADER 3");
+    EXPECT_EQ(Text("_sl_text_team_info00"), "39 PLACES LEFT");
+    EXPECT_EQ(Press(list, CApplicantListPage::kOkButton), 3);
+    list.onTerm();
+
+    CPageBase& window = At(118);
+    Show(window);
+    EXPECT_EQ(Text("text_num_member00"), "1");
+    EXPECT_EQ(Text("text_num_member02"), "3");
+    EXPECT_EQ(Text("text_mes02"), "THE LEADER ANSWERS THOSE LEFT TO HIM.");
+    EXPECT_EQ(Press(window, 2), 22) << "no";
+    window.onTerm();
+    Show(window);
+    EXPECT_EQ(Press(window, 1), 43) << "yes";
+    EXPECT_EQ(Mode::GameInfo::GetInstance().GetTeamIDs().searchContext, 1u) << "the member's result page";
+    window.onTerm();
+    pb::ApproveTeamApplicantsRequest sent;
+    makeApproveTeamApplicantsRequest(sent, kPlayer, false);
+    EXPECT_EQ(std::vector<std::uint32_t>(sent.approved_users().begin(), sent.approved_users().end()),
+              std::vector<std::uint32_t>{801});
+    EXPECT_EQ(sent.rejected_users_size(), 0);
+}
+
+TEST_F(TeamNoticePagesTest, AMembersListSaysWhenTheTeamWouldHaveNoPlaceLeft) {
+    for (const int members : {47, 48}) {
+        Information().clear_applicants();
+        MemberWithApplicants(Information(), members, 2);
+        shared.m_teamInfo.memberApprovalListBuilt = 0;
+        CPageBase& list = At(117);
+        Show(list);
+        Press(list, 100);
+        Press(list, 200);
+        EXPECT_EQ(Text("_sl_text_team_info00"), members == 47 ? "1 PLACES LEFT" : "THE TEAM HAS NO PLACES LEFT");
+        list.onTerm();
+    }
+}
+
+TEST_F(TeamNoticePagesTest, AMembersResultShowsWhatHeDidWithTheAnswersCountsAndClosesTheNotices) {
+    pb::ApproveTeamApplicantsResponse& approval = Answer(shared.m_rHolders.m_approveTeamApplicants);
+    approval.set_num_of_members(6);
+    approval.set_num_of_member_cars(11);
+    approval.set_num_of_applicants(2);
+    const std::string members = "6 MEMBERS  11 CARS";
+    const std::string waiting = "2 APPLICANTS WAITING";
+    struct Case {
+        std::vector<std::int32_t> decisions;
+        std::array<std::string, 3> lines;
+    };
+    for (const Case& row :
+         {Case{{DECISION_APPROVE, DECISION_HOLD}, {members, waiting, ""}}, Case{{DECISION_APPROVE}, {"", "", members}},
+          Case{{DECISION_HOLD}, {"", "", waiting}}, Case{{}, {"", "", ""}}}) {
+        applicantDecisionTable().fill({});
+        for (std::size_t index = 0; index < row.decisions.size(); ++index) {
+            applicantDecisionTable()[index] = {static_cast<std::uint32_t>(801 + index), row.decisions[index]};
+        }
+        for (const bool announced : {false, true}) {
+            Announce(announced);
+            shared.m_bTeamNoticesConfirmed = 0;
+            CPageBase& result = At(119);
+            Show(result);
+            EXPECT_EQ(Window(result).getInt("flg_leader"), 0);
+            EXPECT_EQ(Text("text_mes00"), row.lines[0]);
+            EXPECT_EQ(Text("text_mes01"), row.lines[1]);
+            EXPECT_EQ(Text("text_mes02"), row.lines[2]);
+            EXPECT_EQ(Press(result, 1), announced ? 13 : 12);
+            EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 1);
+            result.onTerm();
+        }
+    }
+}
+
 TEST_F(TeamNoticePagesTest, EveryNoticeEndsTheVisitWhenTheCountdownRunsOut) {
     setLoggedIn(1);
     Information().add_notice_entries()->set_notice_type(pb::NOTICE_DISSOLVED);
-    for (const int id : {111, 112, 113, 114, 115, 116, 122, 123}) {
+    for (const int id : {111, 112, 113, 114, 115, 116, 117, 119, 122, 123}) {
         CPageBase& page = At(id);
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         shared.m_valueStore.clear();

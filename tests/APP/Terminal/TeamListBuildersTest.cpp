@@ -211,7 +211,7 @@ TEST_F(TeamListBuildersTest, CaptionsFollowTheModeAndTheEnglishLimitIsOneLine) {
     EXPECT_EQ(captions[8].text, "DAYS LEFT");
     EXPECT_EQ(captions[13].key, "") << "only the notices' applicants";
     cars.Initialize(TerminalTeamCarInfo::kNoticeApplicants, 8, 3);
-    EXPECT_EQ(captions[13].text, "ACCEPT");
+    EXPECT_EQ(captions[13].text, "MAKE MEMBER");
 
     Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_EN);
     cars.Initialize(TerminalTeamCarInfo::kMembers, 8, 4);

@@ -45,10 +45,6 @@ void Append(std::string& list, const std::string& item) {
     list += (list.empty() ? "" : ",") + item;
 }
 
-std::string FillerPlate(int row) {
-    return std::to_string(row + 1) + ":1:0:0:0:0:0";
-}
-
 }  // namespace
 
 DecisionCounts countDecisions(const ApplicantDecisionTable& table) {
@@ -154,7 +150,7 @@ const pb::TeamApplicant* CApplicantListPage::rowApplicant(const TeamCarInfoDispR
 
 std::string CApplicantListPage::plateEntry(int row, const TeamCarInfoDispRecord* shown, bool pending) const {
     if (shown == nullptr || shown->filler != 0) {
-        return FillerPlate(row);
+        return std::to_string(row + 1) + m_settings.emptyPlate;
     }
     std::string entry = common::FormatMessageText(shown->RowState(), {pending ? kPictureWaiting : kPictureShown});
     if (m_settings.plateShowsRejection) {
@@ -195,7 +191,8 @@ void CApplicantListPage::updateApplicantRows(bool bFull, bool bLockOffPage) {
                                   kSmallLogo);
             }
         }
-        const bool pending = bFull || m_abPicturePending[static_cast<std::size_t>(row)] != 0;
+        const bool pending =
+            bFull || !m_settings.rowsKeepPictures || m_abPicturePending[static_cast<std::size_t>(row)] != 0;
         Append(plates, plateEntry(row, shown, pending));
     }
     list().getMovie().CleanFontCache();

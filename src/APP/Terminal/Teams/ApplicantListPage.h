@@ -30,6 +30,10 @@ struct ApplicantListSettings {
     bool plateShowsRejection = true;
     /// A decision also rewrites the plates; else only a full redraw does.
     bool platesOnEveryRedraw = true;
+    /// A redraw of the rows keeps the pictures already made; else every row waits for the next picture run.
+    bool rowsKeepPictures = true;
+    /// The plate of an empty row after its number: it is empty, then one field a plate state.
+    const char* emptyPlate = ":1:0:0:0:0:0";
 };
 
 /// The decisions entered for the listed applicants, by kind.

@@ -7,11 +7,11 @@
 
 namespace tlayout {
 
-class CC121_5_3 final : public CTeamPage {
+class CC121_5_3 : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
 
-private:
+protected:
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;

@@ -9,6 +9,7 @@
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/Widgets.h"
+#include "APP/Terminal/Teams/MemberApprovalPages.h"
 #include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "common/Text.h"
 
@@ -407,6 +408,15 @@ std::unique_ptr<IPage> MakeTeamNoticePage(const PageClassRow& row, CLocalShared&
     }
     if (name == "CC122_5_1" || name == "CC122_6_1") {
         return std::make_unique<CApplicantNotice>(row, shared, name == "CC122_5_1");
+    }
+    if (name == "CC122_6_2") {
+        return std::make_unique<CC122_6_2>(row, shared);
+    }
+    if (name == "CC122_6_3") {
+        return std::make_unique<CC122_6_3>(row, shared);
+    }
+    if (name == "CC122_6_4") {
+        return std::make_unique<CC122_6_4>(row, shared);
     }
     return nullptr;
 }
