@@ -139,8 +139,8 @@ TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffers
 TEST_F(TeamPagesTest, EveryTeamPageEndsTheVisitWhenTheCountdownRunsOut) {
     setLoggedIn(1);
     InTeam(kPlayer);
-    for (const int id :
-         {68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 80, 81, 84, 86, 87, 88, 89, 90, 92, 94, 95, 98, 99, 103, 109, 110}) {
+    for (const int id : {68, 69, 70, 71, 72, 73, 74, 76, 77, 79,  80,  81,  84, 86,
+                         87, 88, 89, 90, 92, 94, 95, 98, 99, 103, 106, 109, 110}) {
         CPageBase& page = At(id);
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         shared.m_valueStore.clear();

@@ -13,6 +13,7 @@
 #include "APP/Terminal/Teams/ApprovalRequestPage.h"
 #include "APP/Terminal/Teams/ApprovalResultPage.h"
 #include "APP/Terminal/Teams/StickerPage.h"
+#include "APP/Terminal/Teams/TeamCarPages.h"
 #include "APP/Terminal/Teams/TeamEndingPages.h"
 #include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "APP/Terminal/Teams/TeamSettingsPages.h"
@@ -492,6 +493,9 @@ std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& share
         {"CC121_8_1", &Make<CTeamEndQuestion, false>},
         {"CC121_8_2", &MakeEndWindow<CTeamEndWindow::kLeaveConfirmation>},
         {"CC121_8_3", &MakeEndWindow<CTeamEndWindow::kLeft>},
+        {"CC121_9_1", &Make<CC121_9_1>},
+        {"CC121_9_2", &Make<CC121_9_2>},
+        {"CC121_9_3", &Make<CC121_9_3>},
         {"CC121_10_1", &Make<CTeamNotice>},
         {"CC121_10_2", &Make<CTeamNotice>},
     };
