@@ -12,6 +12,7 @@
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Login/CampaignDates.h"
 #include "APP/Terminal/Login/TeamCampaignCars.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "APP/Terminal/Teams/TeamPages.h"
@@ -222,6 +223,52 @@ TEST_F(TeamCampaignPagesTest, TheExplanationWritesThePeriodAtEachVisitAndEveryBu
         EXPECT_EQ(Press(page, row.button), 44) << row.page;
         page.onTerm();
     }
+}
+
+TEST_F(TeamCampaignPagesTest, TheCountdownCountsCalendarDaysToTheEndAndAnEmptyPeriodLiesIn1970) {
+    // Any loaded layout takes the countdown's variables; the top menu passes its own.
+    CPageBase& host = At(124);
+    Show(host);
+    CTLayoutSelectEventInOut& layout = Window(host);
+    struct Case {
+        const char* what;
+        std::int64_t advance;  ///< Seconds after 21:00 in Japan.
+        std::int64_t end;      ///< Seconds after the moment.
+        int type;
+        const char* count;  ///< Null: not written.
+    };
+    const Case cases[] = {
+        {"the end later today", 0, 3600, 1, nullptr},
+        {"the end passed", 0, -60, 1, nullptr},
+        {"at 23:59 with the end at 00:30 tomorrow", 2 * 3600 + 59 * 60, 31 * 60, 0, "1"},
+        {"three dates on", 0, 3 * kDay, 0, "3"},
+    };
+    for (const Case& row : cases) {
+        clock.Advance(std::chrono::seconds(row.advance));
+        const std::int64_t now =
+            kNow + (clock.Utc() - std::chrono::system_clock::from_time_t(kNow)) / std::chrono::seconds(1);
+        SetPeriod(now - kDay, now + row.end);
+        layout.setInt("popup_visible00", 0);
+        layout.setInt("popup_mes_type00", 5);
+        CPageTextMap texts;
+        camp_layout_setting(&layout, texts, "text_camp_date_count00");
+        EXPECT_EQ(layout.getInt("popup_visible00"), 1) << row.what;
+        EXPECT_EQ(layout.getInt("popup_mes_type00"), row.type) << row.what;
+        if (row.count == nullptr) {
+            EXPECT_FALSE(texts.contains("text_camp_date_count00")) << row.what;
+        } else {
+            EXPECT_EQ(texts["text_camp_date_count00"], row.count) << row.what;
+        }
+    }
+
+    // A calendar that never came: the campaign ended in 1970, and the top menu shows it over.
+    SetPeriod(0, 0);
+    CPageTextMap texts;
+    camp_layout_setting(&layout, texts, "text_camp_date_count00");
+    EXPECT_EQ(texts["text_camp_date"], "1970年1月1日（木） 9時00分から～1970年1月1日（木） 9時00分まで");
+    EXPECT_EQ(layout.getInt("popup_mes_type00"), 1);
+    EXPECT_EQ(team_get_campaign_status(), TEAMGETCAMPAIGN_OVER);
+    host.onTerm();
 }
 
 TEST_F(TeamCampaignPagesTest, TheSecondDetailsPageReturnsToThePageThatOpenedThemAndTakesTheWayBack) {
@@ -519,11 +566,16 @@ TEST_F(TeamCampaignPagesTest, ALaterVisitShowsTheApplicationOrTheEndWithoutTheEx
         {"applied", true, false, 135, 51, kStateC021},
         {"applied, and the campaign is over", true, true, 135, 51, kStateC021},
         {"over without an application", false, true, 136, 44, kStateC051},
+        {"no period yet", false, true, 136, 44, kStateC051},
     };
     for (const Case& row : cases) {
         // The first visit too: once the campaign is over it explains nothing.
         const_cast<pb::LoadUserResponse&>(shared.m_rHolders.m_loadUser.response()).set_tutorials(0);
-        SetPeriod(kNow - 20 * kDay, row.over ? kNow - 10 * kDay : kNow + 10 * kDay);
+        if (std::string_view(row.what) == "no period yet") {
+            SetPeriod(0, 0);
+        } else {
+            SetPeriod(kNow - 20 * kDay, row.over ? kNow - 10 * kDay : kNow + 10 * kDay);
+        }
         if (!row.over) {
             const_cast<pb::LoadUserResponse&>(shared.m_rHolders.m_loadUser.response())
                 .set_tutorials(pb::TUTORIAL_TEAM_CAMPAIGN);

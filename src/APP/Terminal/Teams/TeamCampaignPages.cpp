@@ -38,6 +38,9 @@ constexpr const char* kOkCaption = "ＯＫ";
 constexpr const char* kStopCaption = "中止する";
 constexpr const char* kFinishCaption = "終了する";
 
+/// The models of a player who has all nine.
+constexpr const char* kAllModelsStates = "1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1,9:1";
+
 constexpr int kApplyButton = 1;
 constexpr int kAnotherNameButton = 2;
 constexpr int kOkButton = 1;
@@ -138,15 +141,12 @@ bool CTeamCampaignModels::onWaitImpl() {
     const std::uint32_t mask =
         m_bMet ? kAllTeamCampaignModels
                : (player().has_user_id() ? check_team_car_flag(player(), m_rShared.m_vecCarIndex) : 0u);
-    // The page of the missing models ends every pair with a comma, its last one too; the movie reads both forms.
-    std::string states;
-    for (int position = 1; position <= kModels; ++position) {
-        if (m_bMet && !states.empty()) {
-            states += ",";
-        }
-        states += std::to_string(position) + ":" + ((mask & (1u << (position - 1))) != 0 ? "1" : "0");
-        if (!m_bMet) {
-            states += ",";
+    std::string states = kAllModelsStates;
+    if (!m_bMet) {
+        // Every pair of the missing models' page ends with a comma, its last one too; the movie reads both forms.
+        states.clear();
+        for (int position = 1; position <= kModels; ++position) {
+            states += std::to_string(position) + ":" + ((mask & (1u << (position - 1))) != 0 ? "1" : "0") + ",";
         }
     }
     window().setInt("regist_number", kModels - std::popcount(mask & kAllTeamCampaignModels));
