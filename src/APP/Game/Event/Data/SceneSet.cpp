@@ -14,35 +14,6 @@ namespace {
 constexpr int kStackSlots = 1024;
 constexpr const char* kSceneLog = "data/Scene/DebugAnalyzLog.txt";
 constexpr const char* kEnvironmentLog = "data/Scene/DebugEnvironmentAnalyzLog.txt";
-constexpr const char* kParamTags[EventSceneCarParams::kCount] = {"<CAR_ID>",
-                                                                 "<REGION_ID>",
-                                                                 "<MANUFACTURER>",
-                                                                 "<MODEL>",
-                                                                 "<VISUAL_MODEL>",
-                                                                 "<DEFAULT_COLOR>",
-                                                                 "<CUSTOM_COLOR>",
-                                                                 "<WHEEL>",
-                                                                 "<WHEEL_COLOR>",
-                                                                 "<AERO>",
-                                                                 "<BONNET>",
-                                                                 "<WING>",
-                                                                 "<MIRROR>",
-                                                                 "<STICKER>",
-                                                                 "<STICKER_COLOR>",
-                                                                 "<NEON>",
-                                                                 "<RTUNK>",
-                                                                 "<PLATE>",
-                                                                 "<PLATE_COLOR>",
-                                                                 "<SP_STICKER>",
-                                                                 "<SP_STICKER_COLOR>",
-                                                                 "<TUNEPOWER>",
-                                                                 "<TUNEHANDLING>",
-                                                                 "<TITLE>",
-                                                                 "<LEVEL>",
-                                                                 "<TEAM_ID>",
-                                                                 "<TEAM_ST_FONT>",
-                                                                 "<LAST_PLAYEED_AT>",
-                                                                 "<AURA>"};
 
 std::string GetString(LuaObject& lua, const char* getter) {
     if (!lua.selectFunction(getter)) {
@@ -168,7 +139,7 @@ void parseMovieParams(std::span<const std::uint8_t> text, EventSceneCarParams& p
             while (scanner.HasBefore("<SEED>", "</LIST>")) {
                 for (int field = 0; field < EventSceneCarParams::kCount; ++field) {
                     std::int32_t value = 0;
-                    scanner.ReadInt(value, kParamTags[field], "</SEED>");
+                    scanner.ReadInt(value, kMovieCarParamTags[field], "</SEED>");
                     params.values[car][field] = value;
                 }
                 if (!scanner.SkipTo("</SEED>")) {

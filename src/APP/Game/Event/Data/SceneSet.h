@@ -32,6 +32,39 @@ struct EventSceneCarParams {
     std::array<std::array<int, kCount>, 4> values{};
 };
 
+/// The tags of a car's seed in a movie parameter file, in the order of the protocol's car record.
+inline constexpr const char* kMovieCarParamTags[EventSceneCarParams::kCount] = {
+    "<CAR_ID>",
+    "<REGION_ID>",
+    "<MANUFACTURER>",
+    "<MODEL>",
+    "<VISUAL_MODEL>",
+    "<DEFAULT_COLOR>",
+    "<CUSTOM_COLOR>",
+    "<WHEEL>",
+    "<WHEEL_COLOR>",
+    "<AERO>",
+    "<BONNET>",
+    "<WING>",
+    "<MIRROR>",
+    "<STICKER>",
+    "<STICKER_COLOR>",
+    "<NEON>",
+    "<RTUNK>",
+    "<PLATE>",
+    "<PLATE_COLOR>",
+    "<SP_STICKER>",
+    "<SP_STICKER_COLOR>",
+    "<TUNEPOWER>",
+    "<TUNEHANDLING>",
+    "<TITLE>",
+    "<LEVEL>",
+    "<TEAM_ID>",
+    "<TEAM_ST_FONT>",
+    "<LAST_PLAYEED_AT>",
+    "<AURA>",
+};
+
 inline constexpr const char* kSceneFunctionScript = "data/Scene/func/Func_Scene.Lua";
 inline constexpr const char* kEnvironmentFunctionScript = "data/Scene/func/Func_Environment.Lua";
 

@@ -136,6 +136,14 @@ void ES2E_EED_CamDataController::ClearKey(int slot) {
     RefreshChannelKeys();
 }
 
+void ES2E_EED_CamDataController::ClearKeyRange(int slot) {
+    if (slot >= 0 && slot < kCameraKeyCount) {
+        m_keys.start[m_keys.channel][slot] = -1.0f;
+        m_keys.length[m_keys.channel][slot] = -1.0f;
+        m_keys.wait[m_keys.channel][slot] = 0;
+    }
+}
+
 void ES2E_EED_CamDataController::SetEnd(float frame) {
     m_keys.end.fill(frame);
 }

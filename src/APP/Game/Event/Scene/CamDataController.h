@@ -39,6 +39,10 @@ public:
     void RefreshChannelKeys();
     void AddKey(const EventScene2InfoCamera& key);
     void ClearKey(int slot);
+    /// Empties a slot of the current channel's key table (start and length -1, no wait).
+    void ClearKeyRange(int slot);
+    /// After a save, or when the editor leaves its changes in memory.
+    void ClearModified() { m_bModified = false; }
     void SetEnd(float frame);
 
     float GetCameraFrame() const { return m_keys.cameraFrame[m_keys.channel]; }

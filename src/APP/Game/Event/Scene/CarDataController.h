@@ -45,6 +45,7 @@ public:
     bool SaveCar(const char* root, const char* folder, int slot) const;
 
     void SetRecordSlot(int slot) { m_niRecordSlot = slot; }
+    int GetRecordSlot() const { return m_niRecordSlot; }
     void StartRecording();
     void RecordFrame();
     /// -1 gives the recording slot's; null without one.

@@ -90,6 +90,20 @@ public:
     float GetFov() const { return m_fFov; }
     float GetDistance() const { return m_fDistance; }
     const qoVector3& GetFreeAngles() const { return m_freeAngles; }
+    // What the editor's camera keys take from the developer camera and give back to it.
+    const qoVector3& GetOrbitAngles() const { return m_orbitAngles; }
+    const qoVector3& GetTargetOffset() const { return m_targetOffset; }
+    float GetRoll() const { return m_fRoll; }
+    int GetCar() const { return m_niCar; }
+    int GetMode() const { return m_niMode; }
+    /// Non-zero: the orbit ignores the car's rotation.
+    int GetFixed() const { return m_niFixed; }
+    void SetDistance(float distance) { m_fDistance = distance; }
+    void SetOrbitAngles(const qoVector3& angles) { m_orbitAngles = angles; }
+    void SetTargetOffset(const qoVector3& offset) { m_targetOffset = offset; }
+    void SetFov(float fov) { m_fFov = fov; }
+    void SetRoll(float roll) { m_fRoll = roll; }
+    void SetFixed(int fixed) { m_niFixed = fixed; }
 
     /// Unless locked, one step of the mode with the controls.
     void Update();
@@ -180,12 +194,15 @@ public:
     EventSceneData& operator=(const EventSceneData&) = delete;
 
     EventSceneInfo& Info() { return m_info; }
+    const EventSceneInfo& Info() const { return m_info; }
     ES2E_EED_CamDataController& CameraTimeline() { return m_timeline; }
     const ES2E_EED_CamDataController& CameraTimeline() const { return m_timeline; }
     ES2E_EED_CarDataController& CarDataController() { return m_cars; }
     ES2E_EED_EventDataController& EventDataController() { return m_events; }
     ES2E_EED_CameraControl& SceneCamera() { return m_camera; }
+    const ES2E_EED_CameraControl& SceneCamera() const { return m_camera; }
     EventScene2Movie& MovieData() { return m_movie; }
+    const EventScene2Movie& MovieData() const { return m_movie; }
 
     bool GetCarFrame(int car, rk::SInfoCarDisp& disp, rk::SInfoCarEffect& effect);
     void SetCarVisible(int car, bool visible) { m_cars.SetVisible(car, visible); }

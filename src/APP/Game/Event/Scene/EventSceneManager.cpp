@@ -26,6 +26,11 @@ std::unique_ptr<EventSceneManager>& Instance() {
     return instance;
 }
 
+EventSceneManager::EditorMaker& Maker() {
+    static EventSceneManager::EditorMaker maker;
+    return maker;
+}
+
 std::string TexturePath(const char* name) {
     return std::string(EventSceneManager::kDataRoot) + "tex/" + name + ".qot";
 }
@@ -51,7 +56,14 @@ EventSceneManager* EventSceneManager::GetInstance() {
     return Instance().get();
 }
 
+void EventSceneManager::InstallEditor(EditorMaker maker) {
+    Maker() = std::move(maker);
+}
+
 EventSceneManager::EventSceneManager() {
+    if (Maker()) {
+        m_pEditor = Maker()();
+    }
     for (auto& scene : m_scenes) {
         scene = std::make_unique<EventSceneData>();
     }
@@ -70,6 +82,7 @@ EventSceneManager::~EventSceneManager() {
     }
     m_pLayouts.reset();
     ClearCutInSelifTexts();
+    m_pEditor.reset();
 }
 
 const char* EventSceneManager::GetSceneDirName(int sceneNumber) {
@@ -264,6 +277,9 @@ void EventSceneManager::EventInit(int slot) {
 }
 
 EventSceneData* EventSceneManager::GetCurrentScene() {
+    if (m_niMode == kEditorMode && m_pEditor) {
+        return &m_pEditor->GetScene();
+    }
     return m_pCurrent;
 }
 
@@ -297,10 +313,72 @@ void EventSceneManager::Draw() {
 void EventSceneManager::SetMode(int mode) {
     m_niMode = mode;
     m_bModeActive = true;
+    if (m_niMode == kEditorMode && m_pEditor) {
+        m_pEditor->Start();
+    }
 }
 
 void EventSceneManager::EndMode() {
     m_bModeActive = false;
+    if (m_niMode == kEditorMode && m_pEditor) {
+        m_pEditor->Term();
+    }
+}
+
+bool EventSceneManager::IsModeReady() const {
+    return m_niMode != kEditorMode || !m_pEditor || m_pEditor->IsEndReady();
+}
+
+void EventSceneManager::ModeCtrl() {
+    if (m_niMode == kEditorMode && m_pEditor) {
+        m_pEditor->RequestEnd();
+    }
+}
+
+void EventSceneManager::EditorUpdate() {
+    if (EventSceneData* scene = GetCurrentScene()) {
+        scene->CameraTimeline().SetStep(Game::SceneManager::IsInitialized() ? Game::SceneManager::GetTimeScale()
+                                                                            : 1.0f);
+    }
+    if (m_niMode == kEditorMode && m_pEditor) {
+        m_pEditor->Step();
+    }
+    m_pLayouts->Update();
+}
+
+void EventSceneManager::EditorPreDraw() {
+    if (m_niMode == kEditorMode && m_pEditor) {
+        m_pEditor->DrawMenus();
+    }
+}
+
+void EventSceneManager::EditorDraw() {
+    if (!Game::SceneManager::IsInitialized()) {
+        return;
+    }
+    if (m_niMode == kEditorMode && m_pEditor) {
+        m_pEditor->DrawScene();
+    }
+    m_pLayouts->Draw();
+}
+
+void EventSceneManager::PrepareEditorScene(EventSceneData& scene) {
+    LoadSceneNow(scene);
+    if (!m_bCutInsCreated) {
+        m_pLayouts->CreateRaceCutIn();
+        m_pLayouts->CreateEventCutIn();
+        m_bCutInsCreated = true;
+    }
+    addSceneEventResources(*m_pLayouts, scene);
+    m_pLayouts->StartResourceLoad();
+}
+
+void EventSceneManager::ReleaseCutIns() {
+    if (m_bCutInsCreated) {
+        m_pLayouts->RemoveRaceCutIn();
+        m_pLayouts->RemoveEventCutIn();
+        m_bCutInsCreated = false;
+    }
 }
 
 void EventSceneManager::LoadSceneNow(EventSceneData& scene) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,25 @@
 /// texture entries.
 void addSceneEventResources(EventScene2LayoutMgr& layouts, EventSceneData& scene);
 
+/// The developer editor that the manager hosts in its editor mode. The event scenes know it only through this: the
+/// developer program installs the maker of the real one (EventSceneManager::InstallEditor).
+class EventSceneEditorLink {
+public:
+    virtual ~EventSceneEditorLink() = default;
+
+    virtual void Start() = 0;      ///< The manager has entered its editor mode.
+    virtual void Step() = 0;       ///< Once a frame.
+    virtual void DrawMenus() = 0;  ///< The 2D screen, inside a draw list.
+    virtual void DrawScene() = 0;  ///< The 3D view.
+    virtual void RequestEnd() = 0;
+    virtual bool IsEndReady() const = 0;
+    virtual void Term() = 0;  ///< Tears its race down.
+    virtual EventSceneData& GetScene() = 0;
+};
+
 class EventSceneManager {
 public:
+    using EditorMaker = std::function<std::unique_ptr<EventSceneEditorLink>()>;
     static constexpr int kSlotCount = 3;
     static constexpr int kSceneCount = 222;  ///< 74 series of three parts.
     static constexpr int kEditorMode = 1;
@@ -44,10 +62,28 @@ public:
     void ApplySceneCamera();
     void Draw();
 
+    /// Managers made afterwards own an editor from the maker; none before, or with an empty maker.
+    static void InstallEditor(EditorMaker maker);
+
     void SetMode(int mode);
     void EndMode();
-    bool IsModeReady() const { return true; }
-    void ModeCtrl() {}
+    int GetMode() const { return m_niMode; }
+    /// In the editor mode whether the editor may end, else true.
+    bool IsModeReady() const;
+    /// In the editor mode asks the editor to end.
+    void ModeCtrl();
+    /// The editor mode's frame: the scene in use steps by the race's time scale, then the editor, then the layouts.
+    void EditorUpdate();
+    /// The editor's menus, inside a draw list.
+    void EditorPreDraw();
+    /// With the race scenes: the editor's view, then the layouts' draws.
+    void EditorDraw();
+    EventSceneEditorLink* GetEditor() { return m_pEditor.get(); }
+    /// The editor's scene set up as a story race sets up its scenes: the data read at once, then the layouts' cut-ins
+    /// and resources.
+    void PrepareEditorScene(EventSceneData& scene);
+    /// Takes back the cut-in layouts of an editor scene that is left unedited.
+    void ReleaseCutIns();
     /// One synchronous load of a scene.
     void LoadSceneNow(EventSceneData& scene);
 
@@ -75,6 +111,7 @@ private:
     void StepLoadRegister();
     void SetUpTimeline(EventSceneData& scene);
 
+    std::unique_ptr<EventSceneEditorLink> m_pEditor;  ///< Made first, destroyed last.
     bool m_bModeActive = false;
     int m_niMode = 5;
     std::array<int, kSlotCount> m_slotState{-1, -1, -1};

@@ -8,9 +8,12 @@
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
 #include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
+#include "APP/Mode/Debug/Editor/EventScene2Editor.h"
 #include "APP/Mode/Debug/Flash/DebugFlashTest.h"
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
+#include "APP/Mode/Debug/Scene/DebugRusk_y.h"
 #include "APP/Mode/Debug/Sound/DebugMovie.h"
 #include "APP/Mode/Debug/Sound/DebugSound.h"
 #include "APP/Mode/Debug/Tarin/DebugTarin.h"
@@ -44,6 +47,10 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugEnvParam>(DebugEnvParam::kId);
     modes.Register<DebugFlashTest>(DebugFlashTest::kId);
     modes.Register<DebugRootVell_y4>(DebugRootVell_y4::kId);
+    // The event scene editor, alone and under the root of the event-scene tools; the scenes host it.
+    InstallEventSceneEditor();
+    modes.Register<DebugRusk_y>(DebugRusk_y::kId);
+    modes.Register<DebugRootRusk_y>(DebugRootRusk_y::kId);
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);

@@ -1,0 +1,116 @@
+#include "APP/Mode/Debug/Panels/DebugTextPanel.h"
+
+#include <algorithm>
+
+#include "APP/System/Font/Font.h"
+#include "engine/Draw/Primitives.h"
+
+namespace {
+
+constexpr int kPanelFont = Sys::Font::kSystem;
+constexpr std::uint32_t kUntextured = 0x7f000000;
+constexpr float kPanelDepth = 4.0f;  ///< Before the time line's shapes (5.1), so the two never hide each other.
+constexpr float kBackMargin = 4.0f;  ///< Pixels round the text.
+constexpr int kBaseLineRise = 4;     ///< Pixels from a row's bottom up to its base line.
+
+float PixelX(int column) {
+    return static_cast<float>(column * DebugTextPanel::kCellWidth);
+}
+
+float PixelY(int row) {
+    return static_cast<float>(row * DebugTextPanel::kCellHeight);
+}
+
+DebugPanelSink s_pSink = nullptr;
+
+int LineCount(const std::string& text) {
+    int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n') {
+        ++lines;
+    }
+    return std::max(lines, 1);
+}
+
+}  // namespace
+
+void PadDebugLine(std::string& out, std::string_view text, int width, int align) {
+    const int n = width - static_cast<int>(text.size());
+    out.assign(text);
+    if (n <= 0) {
+        out += '\n';
+        return;
+    }
+    if (align == 0) {
+        out.append(static_cast<std::size_t>(n), ' ');
+    } else if (align == 1) {
+        const std::size_t half = static_cast<std::size_t>(n / 2);
+        out.insert(0, half, ' ');
+        out.append(half + static_cast<std::size_t>(n % 2), ' ');
+    }
+    out += '\n';
+}
+
+void AppendDebugLine(std::string& panel, std::string_view text, int width, int align) {
+    std::string line;
+    PadDebugLine(line, text, width, align);
+    panel += line;
+}
+
+void DebugTextPanel::DrawBack() const {
+    if (Sys::Font::GetCellSize() == 0) {
+        return;
+    }
+    Sys::Font::SetFont(kPanelFont);
+    const Sys::Font::TextRect rect = Sys::Font::GetTextRect(m_text);
+    qoSprite sprite;
+    sprite.position = {PixelX(m_niColumn) - kBackMargin, PixelY(m_niRow) - kBackMargin, kPanelDepth + 0.5f};
+    sprite.width = 1.0f;
+    sprite.height = 1.0f;
+    sprite.scaleX = rect.right + 2.0f * kBackMargin;
+    sprite.scaleY = static_cast<float>(LineCount(m_text) * DebugTextPanel::kCellHeight) + 2.0f * kBackMargin;
+    sprite.color = m_background;
+    sprite.texture = kUntextured;
+    qoDrawSprite(&sprite);
+}
+
+void DebugTextPanel::Draw() const {
+    Sys::Font::SetFont(kPanelFont);
+    Sys::Font::SetCharCode(Sys::Font::kUtf8);
+    Sys::Font::SetColor(m_foreground);
+    Sys::Font::SetSecondColor(qoColor{0.0f, 0.0f, 0.0f, 0.0f});
+    Sys::Font::SetMatrix(qoMatrix::Identity());
+    // One line at a time, so that a row is always a text cell high whatever the font's own line step.
+    std::size_t start = 0;
+    int row = 0;
+    while (start < m_text.size()) {
+        std::size_t end = m_text.find('\n', start);
+        if (end == std::string::npos) {
+            end = m_text.size();
+        }
+        Sys::Font::SetPos(static_cast<int>(PixelX(m_niColumn)),
+                          static_cast<int>(PixelY(m_niRow + row + 1)) - kBaseLineRise);
+        Sys::Font::Print(std::string_view(m_text).substr(start, end - start));
+        start = end + 1;
+        ++row;
+    }
+}
+
+void DrawDebugPanel(const std::string& text, int column, int row) {
+    DebugTextPanel panel;
+    panel.SetPosition(column, row);
+    panel.SetText(text);
+    ShowDebugPanel(panel);
+}
+
+void ShowDebugPanel(const DebugTextPanel& panel) {
+    if (s_pSink != nullptr) {
+        s_pSink(panel);
+        return;
+    }
+    panel.DrawBack();
+    panel.Draw();
+}
+
+void SetDebugPanelSink(DebugPanelSink sink) {
+    s_pSink = sink;
+}
