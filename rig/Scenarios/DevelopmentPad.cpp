@@ -31,6 +31,10 @@ KeySym KeyOf(DevelopmentPad::Key key) {
         return XK_Left;
     case DevelopmentPad::kRight:
         return XK_Right;
+    case DevelopmentPad::kMenu:
+        return XK_z;
+    case DevelopmentPad::kKeyMenu:
+        return XK_x;
     }
     return NoSymbol;
 }

@@ -21,6 +21,8 @@ public:
         kDown,
         kLeft,
         kRight,
+        kMenu,     ///< Z, button 0: the event-scene tools' menus.
+        kKeyMenu,  ///< X, button 3: the camera key menu.
     };
 
     /// Throws, naming the display, when there is none.

@@ -32,6 +32,7 @@
 #include "APP/Mode/Batch/BatchSetting.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
+#include "APP/Mode/Debug/Scene/SceneToolScreens.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
@@ -199,6 +200,11 @@ private:
         }
         if (const auto* menu = dynamic_cast<const Mode::DebugMenu*>(mode)) {
             return "DebugMenu/" + std::to_string(menu->GetPage()) + "/" + std::to_string(menu->GetRow());
+        }
+        if (mode != nullptr) {
+            if (std::string tool = Mode::DescribeSceneTool(*mode); !tool.empty()) {
+                return tool;
+            }
         }
         if (const auto* terminal = dynamic_cast<const Mode::MenuTTerminal*>(mode)) {
             return terminal->getMain().describePage();
