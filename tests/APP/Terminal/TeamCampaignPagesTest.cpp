@@ -217,8 +217,8 @@ TEST_F(TeamCampaignPagesTest, TheExplanationWritesThePeriodAtEachVisitAndEveryBu
         } else {
             EXPECT_FALSE(shared.m_pageTexts.contains("text_camp_date"));
         }
-        if (row.page == 124) {
-            Keep(DrawFrame(), "terminal-team-campaign-explanation");
+        if (row.period) {
+            Keep(DrawFrame(), "terminal-team-campaign-period-" + std::to_string(row.page));
         }
         EXPECT_EQ(Press(page, row.button), 44) << row.page;
         page.onTerm();
