@@ -17,7 +17,6 @@ namespace {
 // The campaign's events, in the compiled numbering.
 constexpr CompiledEvent kOn = Compiled(44);               ///< OK, or the first way on.
 constexpr CompiledEvent kSecondWay = Compiled(45);        ///< The second way on.
-constexpr CompiledEvent kThirdWay = Compiled(46);         ///< Back to the page of an applied player.
 constexpr CompiledEvent kAnotherName = Compiled(48);      ///< Back to the name entry with the name kept.
 constexpr CompiledEvent kApplicationSent = Compiled(10);  ///< ApplyTeamCampaign sent.
 
