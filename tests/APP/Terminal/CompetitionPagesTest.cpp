@@ -629,5 +629,32 @@ TEST_F(TargetRankingTest, TheQualifyingShowsItsTargetAndThePlayerAloneAndPastTab
     past.onTerm();
 }
 
+TEST_F(TargetRankingTest, APlayersSpecialCarGivesTheTargetsStatusItsTuningFiguresOnBothTargetPages) {
+    Latest(2, 2);
+    time.publish(2, -kDay, 3 * kDay, 5 * kDay, 8 * kDay);
+    Ranking(3);
+    pb::Car& target =
+        *shared.m_rHolders.m_ghostCompetitionTarget.call()->GetResponse().mutable_ghost_car()->mutable_car();
+    target.set_visual_model(5);
+    target.set_tune_power(3);
+    target.set_tune_handling(9);
+    const std::string figures = "\uff30\uff1a\uff13\uff0f\uff28\uff1a\uff19";
+    pb::Car& own = *shared.m_rHolders.m_loadCar.call()->GetResponse().mutable_car();
+    constexpr struct {
+        std::uint32_t model;
+        bool special;
+    } kPlayersCars[] = {{3, false}, {6, true}, {7, true}};
+    for (const auto& players : kPlayersCars) {
+        own.set_visual_model(players.model);
+        CC110_2_2& ranking = Show<CC110_2_2>(153);
+        EXPECT_EQ(Text("_sc_text_car_info00") == figures, players.special) << players.model;
+        ranking.onTerm();
+        CC110_5_1& opponent = Show<CC110_5_1>(155);
+        EXPECT_EQ(Text("text_car_info00") == figures, players.special) << players.model;
+        opponent.onTerm();
+        EXPECT_EQ(Mode::GameInfo::GetInstance().GetUserData().carId, 0) << "no current car is left behind";
+    }
+}
+
 }  // namespace
 }  // namespace tlayout

@@ -29,6 +29,10 @@ protected:
     const pb::Car& loadedCar() const;
     /// The common finish, pressed when the header countdown is over.
     int pressFinishAtCountdown(int reason);
+    /// The status text of a car shown beside the player's: the play state holds the player's car as its current car
+    /// meanwhile, so that a special car of the player's gives every car the form of tuning figures. Afterwards the play
+    /// state has no current car.
+    std::string makeCarStatusTextBesidePlayersCar(const pb::Car& shown) const;
     /// A root variable of a page's movie, logged.
     static void setRootInt(CTLayoutBasic& layout, const char* name, int value);
     /// The block around a name plate: the car's name, title, power and class; with the plate, its team and maker.

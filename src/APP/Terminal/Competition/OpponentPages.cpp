@@ -138,9 +138,7 @@ void CC110_5_1::settingText(int index) {
     setPageText("text_shogo00", TitleLine(car.title(), 0));
     setPageText("text_shogo00_00", TitleLine(car.title(), 1));
     setPageText("text_shogo00_01", TitleLine(car.title(), 2));
-    setPageText("text_car_info00",
-                makePowerText(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
-                              static_cast<int>(car.tune_handling())));
+    setPageText("text_car_info00", makeCarStatusTextBesidePlayersCar(car));
     setPageText("text_save_shop00", car.last_played_place().shop_name());
     const std::time_t played = static_cast<std::time_t>(car.last_played_at());
     std::tm fields{};

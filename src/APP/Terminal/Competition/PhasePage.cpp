@@ -29,6 +29,19 @@ int CCompetitionPage::pressFinishAtCountdown(int reason) {
     return pressAtCountdown(reason, *m_pComButton, {BtnIDFinish});
 }
 
+std::string CCompetitionPage::makeCarStatusTextBesidePlayersCar(const pb::Car& shown) const {
+    Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+    Mode::UserData user = game.GetUserData();
+    user.carId = static_cast<int>(loadedCar().visual_model());
+    game.SetUserData(user);
+    const std::string text = makePowerText(static_cast<int>(shown.visual_model()), static_cast<int>(shown.tune_power()),
+                                           static_cast<int>(shown.tune_handling()));
+    user = game.GetUserData();
+    user.carId = 0;
+    game.SetUserData(user);
+    return text;
+}
+
 void CCompetitionPage::setRootInt(CTLayoutBasic& layout, const char* name, int value) {
     Sys::Printf(Sys::kLogInfoT, "%s(%s:%d)\n", "setGlobalVal", name, value);
     layout.setInt(name, value);

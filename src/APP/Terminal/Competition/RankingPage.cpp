@@ -430,9 +430,7 @@ void CC110_2_2::setPopUpText() {
     setPageText("_sc_text_shogo_pop00", PopupTitle(car.title(), 0));
     setPageText("_sc_text_shogo_pop00_00", PopupTitle(car.title(), 1));
     setPageText("_sc_text_shogo_pop00_01", PopupTitle(car.title(), 2));
-    setPageText("_sc_text_car_info00",
-                makePowerText(static_cast<int>(car.visual_model()), static_cast<int>(car.tune_power()),
-                              static_cast<int>(car.tune_handling())));
+    setPageText("_sc_text_car_info00", makeCarStatusTextBesidePlayersCar(car));
     setPageText("_sc_text_save_shop00", car.last_played_place().shop_name());
     const std::time_t played = static_cast<std::time_t>(car.last_played_at());
     std::tm fields{};
