@@ -33,10 +33,20 @@ protected:
     /// meanwhile, so that a special car of the player's gives every car the form of tuning figures. Afterwards the play
     /// state has no current car.
     std::string makeCarStatusTextBesidePlayersCar(const pb::Car& shown) const;
+    /// The competition's target car as the 2D picture's car, made anew.
+    void makeTargetCar(const pb::Car& car);
+    /// Its still picture, in `layout`'s image "cardummy_t00.tga" unless null for a layout that shows it already.
+    void showTargetPicture(CTLayoutBasic* layout);
+    /// The first renders of a car made anew can come before the scene holds it: its picture is posed again for its
+    /// first second.
+    void onPreCtrl() override;
     /// A root variable of a page's movie, logged.
     static void setRootInt(CTLayoutBasic& layout, const char* name, int value);
     /// The block around a name plate: the car's name, title, power and class; with the plate, its team and maker.
     void fillPlateOwner(CTLayoutBasic& layout, bool withPlate);
+
+private:
+    int m_niStillRenders = 0;  ///< Frames in which the target's picture is still posed again.
 };
 
 /// Page 151: the competition's phase and the doors to the ranking, the name plates, the opponent and the information.

@@ -31,9 +31,6 @@ constexpr std::size_t kResultWindow = 0;
 enum OpponentButton : int { kPrevCompetition = 1, kNextCompetition = 2, kRegister = 3, kYes = 50, kNo = 51 };
 enum PopupMove : int { kPopupStay = 0, kPopupOpen = 1, kPopupClose = 2 };
 
-constexpr std::uint16_t kTargetCar = 10;  ///< The menu car that shows the target.
-constexpr std::int16_t kTargetFrame = 20;
-constexpr int kTargetMotion = 1;
 constexpr int kAreaLabel = 55000;
 constexpr int kPeriodText = 55001;
 
@@ -77,10 +74,7 @@ void CC110_5_1::onInitImpl() {
 
 bool CC110_5_1::onWaitImpl() {
     if (!m_rValueStore.exists("create_carC110")) {
-        MenuCarEntry entry;
-        entry.slot = kTargetCar;
-        entry.param.setParamProCar(target().ghost_car().car(), false, true);
-        m_rCar2D.mkMenuCars({entry}, 0);
+        makeTargetCar(target().ghost_car().car());
         m_rValueStore.setInt("create_carC110", 1);
         return false;
     }
@@ -100,12 +94,9 @@ bool CC110_5_1::onWaitImpl() {
         }
     } else if (m_rValueStore.exists("netC110_5_1ToT111")) {
         m_rValueStore.takeInt("netC110_5_1ToT111");
-        m_rCar2D.setFrame(kTargetFrame);
-        m_rCar2D.setMotion(kTargetMotion);
+        showTargetPicture(nullptr);
     } else {
-        m_rCar2D.regist(&champion, {{"cardummy_t00.tga", kTargetCar}});
-        m_rCar2D.setFrame(kTargetFrame);
-        m_rCar2D.setMotion(kTargetMotion);
+        showTargetPicture(&champion);
     }
     settingText(m_niCompeIdx);
     champion.setBtnStatesText(setTabBtn() + ",10:3");

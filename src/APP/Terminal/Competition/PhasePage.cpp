@@ -9,6 +9,7 @@
 #include "APP/Terminal/Competition/CompetitionPages.h"
 #include "APP/Terminal/Competition/CompetitionRequests.h"
 #include "APP/Terminal/Competition/CompetitionTexts.h"
+#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
@@ -40,6 +41,38 @@ std::string CCompetitionPage::makeCarStatusTextBesidePlayersCar(const pb::Car& s
     user.carId = 0;
     game.SetUserData(user);
     return text;
+}
+
+namespace {
+
+constexpr std::uint16_t kTargetCar = 10;  ///< The menu car that shows the target.
+constexpr std::int16_t kTargetFrame = 20;
+constexpr int kTargetMotion = 1;
+constexpr int kTargetStillFrames = 60;
+
+}  // namespace
+
+void CCompetitionPage::makeTargetCar(const pb::Car& car) {
+    MenuCarEntry entry;
+    entry.slot = kTargetCar;
+    entry.param.setParamProCar(car, false, true);
+    m_rCar2D.mkMenuCars({entry}, 0);
+}
+
+void CCompetitionPage::showTargetPicture(CTLayoutBasic* layout) {
+    if (layout != nullptr) {
+        m_rCar2D.regist(layout, {{"cardummy_t00.tga", kTargetCar}});
+    }
+    m_rCar2D.setFrame(kTargetFrame);
+    m_rCar2D.setMotion(kTargetMotion);
+    m_niStillRenders = kTargetStillFrames;
+}
+
+void CCompetitionPage::onPreCtrl() {
+    if (m_niStillRenders > 0) {
+        --m_niStillRenders;
+        m_rCar2D.setMotion(kTargetMotion);
+    }
 }
 
 void CCompetitionPage::setRootInt(CTLayoutBasic& layout, const char* name, int value) {

@@ -394,9 +394,6 @@ void CC110_2_1::onPressImpl() {
 
 namespace {
 
-constexpr std::uint16_t kTargetCar = 10;  ///< The menu car that shows the target.
-constexpr std::int16_t kTargetFrame = 20;
-constexpr int kTargetMotion = 1;
 constexpr int kDetailLines = 21;
 
 std::string PopupTitle(std::uint32_t title, int line) {
@@ -454,11 +451,7 @@ bool CC110_2_2::onWaitImpl() {
     // The current competition lists the player alone.
     m_pTerminalRankingInfo->setData(holder.response(), m_bNowCompe != 0, false);
     if (!m_rValueStore.exists("create_carC110")) {
-        MenuCarEntry entry;
-        entry.slot = kTargetCar;
-        entry.param.setParamProCar(m_rShared.m_rHolders.m_ghostCompetitionTarget.response().ghost_car().car(), false,
-                                   true);
-        m_rCar2D.mkMenuCars({entry}, 0);
+        makeTargetCar(m_rShared.m_rHolders.m_ghostCompetitionTarget.response().ghost_car().car());
         m_rValueStore.setInt("create_carC110", 1);
         return false;
     }
@@ -475,9 +468,7 @@ bool CC110_2_2::onWaitImpl() {
     if (m_rValueStore.exists("netC110_2_2ToT110")) {
         m_rValueStore.takeInt("netC110_2_2ToT110");
     } else {
-        m_rCar2D.regist(&ranking, {{"cardummy_t00.tga", kTargetCar}});
-        m_rCar2D.setFrame(kTargetFrame);
-        m_rCar2D.setMotion(kTargetMotion);
+        showTargetPicture(&ranking);
         m_niCompeIdx = getGhostCompetitionId() - 1;
         m_niCompeNum = getGhostCompetitionId();
     }
