@@ -117,6 +117,14 @@ constexpr Scenario kScenarios[] = {
      "no team has offers no join; a team that fills up and one that is dissolved while looked at each give their "
      "window, whose OK ends the visit",
      PlayTerminalTeamJoin, 1, "with its frames run three times as fast", 70s, 185s, std::nullopt, 3},
+    {"terminal-competition",
+     "a player follows the ghost competition at the terminal, started anew with each timetable: before the "
+     "qualifying, with the information pages; during it the ranking asks for the player's row and the target, whose "
+     "car shows in its popup; the car's plate and colour chosen by touch go out in one UpdateCar and end the visit, "
+     "and a colour that the plate lacks does nothing; the last day; in the break an empty ranking; in the final 25 "
+     "entrants with the player's row, scrolled by rows and pages and round, and the previous competition's tab with "
+     "its ranking; that competition's special ghost registered as the car's opponent, the page back on it; over",
+     PlayTerminalCompetition, 1, "with its frames run three times as fast", 0s, 0s, std::nullopt, 3},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, "with its frames run three times as fast", 73s, 208s, std::nullopt, 3},
     {"entry",

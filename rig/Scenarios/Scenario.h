@@ -128,6 +128,9 @@ void PlayTerminalTeamFound(Visit& visit);
 void PlayTerminalTeamStickers(Visit& visit);
 void PlayTerminalTeamJoin(Visit& visit);
 
+// TerminalCompetitionScenario.cpp.
+void PlayTerminalCompetition(Visit& visit);
+
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);
 

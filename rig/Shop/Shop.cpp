@@ -166,6 +166,7 @@ std::vector<std::uint32_t> Shop::GiveCars(const Sys::Device::IcCardResponse& car
         car.set_ghost_level(1);
         state.set_owned_dressup_parts(given.dressUpParts);
         state.set_rg_clear_count(given.ghostClears);
+        state.set_owned_nameplates(given.ownedNameplates);
         for (int stage = 0; given.canDressUp && stage < kStages; ++stage) {
             // The first stage, a group of its own, is won.
             state.add_rg_progress(stage == 0 ? kStageWon : 0);

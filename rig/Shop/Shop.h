@@ -83,10 +83,11 @@ public:
         int model = 0;
         int manufacturer = 0;
         int colour = 0;
-        std::uint32_t lastPlayedAt = 0;  ///< Seconds since 1970; the terminal lists the last played first.
-        bool canDressUp = true;          ///< It has won a stage, which opens its dress-up.
-        int dressUpParts = 0;            ///< Dress-up parts earned.
-        int ghostClears = 0;             ///< Ghost battles cleared.
+        std::uint32_t lastPlayedAt = 0;     ///< Seconds since 1970; the terminal lists the last played first.
+        bool canDressUp = true;             ///< It has won a stage, which opens its dress-up.
+        int dressUpParts = 0;               ///< Dress-up parts earned.
+        int ghostClears = 0;                ///< Ghost battles cleared.
+        std::uint32_t ownedNameplates = 0;  ///< Bit p - 1 for each competition name plate p won.
     };
     /// Registers the card if need be and gives its player the cars; answers their ids. Best done while no cabinet is
     /// on.

@@ -289,6 +289,12 @@ void World::HoldCompetition(const std::filesystem::path& databaseFile, const pb:
     db.Run("REPLACE INTO competitions VALUES (?, ?)", {target.competition_id(), target.SerializePartialAsString()});
 }
 
+void World::EnterCompetition(const std::filesystem::path& databaseFile, std::uint32_t competitionId,
+                             std::uint32_t carId, std::int32_t result) {
+    Database db(databaseFile, kSchema);
+    db.Run("REPLACE INTO entrants VALUES (?, ?, ?, 0)", {competitionId, carId, result});
+}
+
 void World::GiveGameHistory(const std::filesystem::path& databaseFile, std::uint32_t carId,
                             const pb::LoadGameHistoryResponse& history) {
     Database db(databaseFile, kSchema);

@@ -171,6 +171,9 @@ public:
     static pb::LoadCarResponse ReadCar(const std::filesystem::path& databaseFile, std::uint32_t carId);
     /// A competition held before the published one, with its target and schedule.
     static void HoldCompetition(const std::filesystem::path& databaseFile, const pb::GhostCompetitionTarget& target);
+    /// The car's best advantage in that competition, in millimetres, as if its ghost battles had made it.
+    static void EnterCompetition(const std::filesystem::path& databaseFile, std::uint32_t competitionId,
+                                 std::uint32_t carId, std::int32_t result);
     /// Records of a car's play that no race of it made: LoadGameHistory answers them after those of its races, in
     /// their order, so that a test may give a car more battles than the server lists, or two records of one course.
     /// Any thread, also beside a running server.
