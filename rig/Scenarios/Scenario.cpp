@@ -124,7 +124,7 @@ constexpr Scenario kScenarios[] = {
      "and a colour that the plate lacks does nothing; the last day; in the break an empty ranking; in the final 25 "
      "entrants with the player's row, scrolled by rows and pages and round, and the previous competition's tab with "
      "its ranking; that competition's special ghost registered as the car's opponent, the page back on it; over",
-     PlayTerminalCompetition, 1, "with its frames run three times as fast", 0s, 0s, std::nullopt, 3},
+     PlayTerminalCompetition, 1, "with its frames run three times as fast", 114s, 0s, std::nullopt, 3},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, "with its frames run three times as fast", 73s, 208s, std::nullopt, 3},
     {"entry",
