@@ -126,6 +126,8 @@ void PlayTerminalPresent(Visit& visit);
 void PlayTerminalTeamFound(Visit& visit);
 /// A leader opens his team's sticker collection: its prize, the stickers won, the new medal, and the list scrolled.
 void PlayTerminalTeamStickers(Visit& visit);
+void PlayTerminalTeamLeader(Visit& visit);
+void PlayTerminalTeamLeave(Visit& visit);
 void PlayTerminalTeamJoin(Visit& visit);
 
 // TerminalCompetitionScenario.cpp.

@@ -509,9 +509,9 @@ std::int64_t RequireCardUser(Database& db, const std::string& accessCode) {
     return user->Number("user_id");
 }
 
-/// A player made for a seeded team, with one plain car named after the team and his place in it.
-std::int64_t AddSeedPlayer(const Call& call, const TeamSeed& seed, std::int64_t teamId, int place) {
-    const std::string code = "TEAM" + std::to_string(teamId) + "-" + std::to_string(place);
+/// A player made for a seeded team, with one plain car of that name.
+std::int64_t AddCarPlayer(const Call& call, const std::string& code, const std::string& carName, const pb::Place& home,
+                          std::uint32_t playedAt) {
     const std::int64_t userId =
         call.Require("INSERT INTO users (chip_id, access_code) VALUES (?, ?) RETURNING user_id", {code, code})
             .Number("user_id");
@@ -521,15 +521,23 @@ std::int64_t AddSeedPlayer(const Call& call, const TeamSeed& seed, std::int64_t 
     pb::Car& car = *state.mutable_car();
     FillRequiredFields(car);
     car.set_car_id(carId);
-    car.set_name(place == 0 ? "LEAD" + std::to_string(teamId)
-                            : "M" + std::to_string(teamId) + "-" + std::to_string(place));
-    car.set_region_id(seed.home.region_id());
+    car.set_name(carName);
+    car.set_region_id(home.region_id());
     car.set_model(1 + (carId % 20));
     car.set_search_code(std::to_string(kFirstSearchCode + carId));
-    car.set_last_played_at(seed.createdAt);
+    car.set_last_played_at(playedAt);
     FillRequiredFields(*state.mutable_setting());
     state.mutable_setting()->set_car_id(carId);
     call.StoreCar(state);
+    return userId;
+}
+
+/// A player made for a seeded team, with one plain car named after the team and his place in it.
+std::int64_t AddSeedPlayer(const Call& call, const TeamSeed& seed, std::int64_t teamId, int place) {
+    const std::string code = "TEAM" + std::to_string(teamId) + "-" + std::to_string(place);
+    const std::string carName =
+        place == 0 ? "LEAD" + std::to_string(teamId) : "M" + std::to_string(teamId) + "-" + std::to_string(place);
+    const std::int64_t userId = AddCarPlayer(call, code, carName, seed.home, seed.createdAt);
     call.db.Run("INSERT INTO team_members VALUES (?, ?, ?)", {userId, teamId, seed.createdAt + place});
     return userId;
 }
@@ -655,6 +663,45 @@ std::uint32_t World::ReadTeamStickerTotal(const std::filesystem::path& databaseF
     const std::optional<SqlRow> row =
         db.First("SELECT count(*) AS entries FROM team_sticker_entries WHERE team_id = ?", {teamId});
     return row ? static_cast<std::uint32_t>(row->Number("entries")) : 0;
+}
+
+std::vector<std::uint32_t> World::AddTeamApplicants(const std::filesystem::path& databaseFile, std::uint32_t teamId,
+                                                    int count, std::uint32_t appliedAt) {
+    Database db = OpenWorldDatabase(databaseFile);
+    const pb::Place nowhere;
+    const Call call{db, nowhere, {}, appliedAt};
+    std::vector<std::uint32_t> users;
+    db.Run("BEGIN");
+    for (int place = 0; place < count; ++place) {
+        const std::string code = "APPLY" + std::to_string(teamId) + "-" + std::to_string(place);
+        const std::int64_t userId = AddCarPlayer(call, code, "A" + std::to_string(place + 1), nowhere, appliedAt);
+        const std::uint32_t applied = appliedAt + static_cast<std::uint32_t>(place);
+        db.Run("INSERT INTO team_applications VALUES (?, ?, ?, ?)",
+               {userId, teamId, applied, applied + kApplicationLife});
+        users.push_back(static_cast<std::uint32_t>(userId));
+    }
+    db.Run("COMMIT");
+    return users;
+}
+
+SavedTeam World::ReadTeamState(const std::filesystem::path& databaseFile, std::uint32_t teamId) {
+    Database db = OpenWorldDatabase(databaseFile);
+    SavedTeam saved;
+    if (const std::optional<SqlRow> team =
+            db.First("SELECT sticker_font, closed, dissolved FROM teams WHERE team_id = ?", {teamId})) {
+        saved.stickerFont = static_cast<std::uint32_t>(team->Number("sticker_font"));
+        saved.closed = team->Number("closed") != 0;
+        saved.dissolved = team->Number("dissolved") != 0;
+    }
+    for (const SqlRow& row : db.Run("SELECT user_id FROM team_members WHERE team_id = ? ORDER BY user_id", {teamId})) {
+        saved.members.push_back(static_cast<std::uint32_t>(row.Number("user_id")));
+    }
+    for (const SqlRow& row : db.Run("SELECT user_id FROM team_applications WHERE team_id = ? AND expires_at > ? "
+                                    "ORDER BY applied_at",
+                                    {teamId, std::time(nullptr)})) {
+        saved.applicants.push_back(static_cast<std::uint32_t>(row.Number("user_id")));
+    }
+    return saved;
 }
 
 void RequireValidTeamName(const std::string& name) {

@@ -426,14 +426,15 @@ std::optional<SavedTerminalResult> World::ReadTerminalResult(const std::filesyst
                                                              const std::string& accessCode) {
     Database db(databaseFile, kSchema);
     const std::optional<SqlRow> row = db.First(
-        "SELECT tutorials, car_order, notices_confirmed FROM users JOIN terminal_results USING (user_id) "
+        "SELECT tutorials, car_order, notices_confirmed, team_car_id FROM users JOIN terminal_results USING (user_id) "
         "WHERE user_id = ?",
         {RequireUserId(db, accessCode)});
     if (!row) {
         return std::nullopt;
     }
     return SavedTerminalResult{static_cast<std::uint32_t>(row->Number("tutorials")), row->Bytes("car_order"),
-                               row->Number("notices_confirmed") != 0};
+                               row->Number("notices_confirmed") != 0,
+                               static_cast<std::uint32_t>(row->Number("team_car_id"))};
 }
 
 void World::Announce(const std::filesystem::path& databaseFile, const Message& announcement) {

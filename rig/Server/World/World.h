@@ -121,6 +121,16 @@ struct SavedTerminalResult {
     std::uint32_t tutorials = 0;    ///< The player's, as the save left them.
     std::string carOrder;           ///< The car ids, first shown first, as a JSON list.
     bool noticesConfirmed = false;  ///< He went through his team notices.
+    std::uint32_t teamCarId = 0;    ///< The car that stands for him in his team; 0 for none chosen.
+};
+
+/// A team's settings and people as the server keeps them.
+struct SavedTeam {
+    std::uint32_t stickerFont = 0;
+    bool closed = false;
+    bool dissolved = false;
+    std::vector<std::uint32_t> members;     ///< User ids, the smallest first.
+    std::vector<std::uint32_t> applicants;  ///< User ids of the applications that last, the first applied first.
 };
 
 /// A player's car campaign as the server keeps it.
@@ -230,6 +240,11 @@ public:
     /// The team that the card's player has applied to, while the application lasts.
     static std::optional<std::uint32_t> ReadApplication(const std::filesystem::path& databaseFile,
                                                         const std::string& accessCode);
+    /// `count` players made for it, each with one car, apply to the team one second after another from `appliedAt`;
+    /// answers their user ids in that order.
+    static std::vector<std::uint32_t> AddTeamApplicants(const std::filesystem::path& databaseFile, std::uint32_t teamId,
+                                                        int count, std::uint32_t appliedAt);
+    static SavedTeam ReadTeamState(const std::filesystem::path& databaseFile, std::uint32_t teamId);
     /// The team that the card's player is in.
     static std::optional<std::uint32_t> ReadTeam(const std::filesystem::path& databaseFile,
                                                  const std::string& accessCode);

@@ -72,7 +72,7 @@ public:
             record.car.set_name("P" + std::to_string(number));
             record.car.set_level(47);
             record.ownedCars = number;
-            record.limit = 1234;
+            record.limit = static_cast<std::int32_t>(kNow + number * kDay - 60);
             record.leader = number == 1 ? 1 : 0;
             record.own = number == 2 ? 1 : 0;
             cars.AddRecord(record);
@@ -189,7 +189,8 @@ TEST_F(TeamListBuildersTest, ApplicantListsKeepTwoSpacerRowsWhileScrollingAndSho
     AddPeople(2);
     cars.RefreshTeamCarInfoDispRecord(-1, -1);
     EXPECT_EQ(ShownCars(), "1 2 - - - - - -");
-    EXPECT_EQ(cars.GetTeamCarInfoDispRecord(0)->texts[7].text, "1234");
+    EXPECT_EQ(cars.GetTeamCarInfoDispRecord(0)->texts[7].text, "1") << "the days left, a day begun counted whole";
+    EXPECT_EQ(cars.GetTeamCarInfoDispRecord(1)->texts[7].text, "2");
     EXPECT_EQ(cars.GetTeamCarInfoDispRecord(0)->texts[7].key, "_sr_text_member_limit_num00");
     EXPECT_EQ(cars.GetTeamCarInfoDispRecord(0)->RowState().substr(0, 8), "1:%d:0:0") << "no marks for applicants";
 

@@ -42,6 +42,15 @@ std::string MembersText(const pb::Team& team) {
     return common::FormatMessageText(teamMessage(kMembersAndCars), {team.num_of_members(), team.num_of_member_cars()});
 }
 
+/// The days that an application has left, a day begun counted whole: the server sends when it ends, in seconds since
+/// 1970, and the row reads "ends in N days".
+std::int64_t DaysLeft(std::int32_t expiresAt) {
+    constexpr std::int64_t kDaySeconds = 86400;
+    const std::int64_t left = static_cast<std::int64_t>(static_cast<std::uint32_t>(expiresAt)) -
+                              static_cast<std::int64_t>(Mode::GameInfo::GetInstance().GetTime());
+    return left <= 0 ? 0 : (left + kDaySeconds - 1) / kDaySeconds;
+}
+
 std::string TitleLine(std::uint32_t title, int line) {
     const char* text = Mode::HonorProc::GetHonorText(title, line);
     return text != nullptr && *text != '\0' ? text : " ";
@@ -206,7 +215,7 @@ void TerminalTeamCarInfo::SetTeamCarInfoOneDispRecord(int row, std::size_t entry
                           ? common::FormatMessageText(teamMessage(kFurtherCars), {record.ownedCars - 1})
                           : std::string()};
     if (m_niMode != kMembers) {
-        shown.texts[7] = {Row("_sr_text_member_limit_num", row), std::to_string(record.limit)};
+        shown.texts[7] = {Row("_sr_text_member_limit_num", row), std::to_string(DaysLeft(record.limit))};
     }
     Mode::MenuStrUtil ranks;
     const Mode::MenuStrUtil::RankClass rank = ranks.ClassifyRankCode(static_cast<int>(car.level()));

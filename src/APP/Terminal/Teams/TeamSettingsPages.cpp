@@ -77,19 +77,19 @@ void CC121_5_1::btnStatusSetting(bool first) {
         closed = kLocked;
     }
     select(kData).setInt("team_states", state);
-    m_sBtnStates = common::FormatMessageText("%d:%d", {kDecideButton, kOffered});
+    m_osBtnStates = common::FormatMessageText("%d:%d", {kDecideButton, kOffered});
     for (int font = 0; font <= kLastStickerFont; ++font) {
-        m_sBtnStates +=
+        m_osBtnStates +=
             common::FormatMessageText(",%d:%d", {kFirstFontButton + font, font == m_iStickerFont ? kMarked : kOffered});
     }
-    m_sBtnStates += common::FormatMessageText(",%d:%d,%d:%d", {kOpenButton, open, kClosedButton, closed});
+    m_osBtnStates += common::FormatMessageText(",%d:%d,%d:%d", {kOpenButton, open, kClosedButton, closed});
 }
 
 bool CC121_5_1::onWaitImpl() {
     btnStatusSetting(true);
     CTLayoutSelectEventInOut& data = select(kData);
-    data.setBtnStatesText(m_sBtnStates);
-    data.setBtnStates(m_sBtnStates);
+    data.setBtnStatesText(m_osBtnStates);
+    data.setBtnStates(m_osBtnStates);
     const pb::Team& team = loginTeam();
     TeamDataDisp card = makeTeamDataDisp(team);
     card.members = static_cast<int>(m_rShared.m_teamInfo.memberCount);
@@ -125,7 +125,7 @@ void CC121_5_1::onPressImpl() {
     playTerminalSe(kTonePaging);
     btnStatusSetting(false);
     // The stored start text stays the first display's.
-    select(kData).setBtnStates(m_sBtnStates);
+    select(kData).setBtnStates(m_osBtnStates);
 }
 
 // ---- Page 91

@@ -43,7 +43,7 @@ private:
 
     int m_iStickerFont = 0;
     int m_bClosed = 0;
-    std::string m_sBtnStates;
+    std::string m_osBtnStates;
     std::array<int, 5> m_aiStickerFontValues{0, 1, 2, 3, 4};  ///< The data movie keeps a pointer to them.
 
     static inline int s_requestedStickerFont = 0;
