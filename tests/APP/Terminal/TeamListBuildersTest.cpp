@@ -208,7 +208,7 @@ TEST_F(TeamListBuildersTest, CaptionsFollowTheModeAndTheEnglishLimitIsOneLine) {
     cars.Initialize(TerminalTeamCarInfo::kMembers, 8, 4);
     const TeamListText* captions = cars.GetFixedTextTable();
     EXPECT_EQ(captions[0].key, "_sc_but_text_member00_00");
-    EXPECT_EQ(captions[7].text, "THE APPLICATION ENDS");
+    EXPECT_EQ(captions[7].text, "DAYS LEFT TO ANSWER");
     EXPECT_EQ(captions[8].text, "DAYS LEFT");
     EXPECT_EQ(captions[13].key, "") << "only the notices' applicants";
     cars.Initialize(TerminalTeamCarInfo::kNoticeApplicants, 8, 3);
@@ -217,7 +217,7 @@ TEST_F(TeamListBuildersTest, CaptionsFollowTheModeAndTheEnglishLimitIsOneLine) {
     Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_EN);
     cars.Initialize(TerminalTeamCarInfo::kMembers, 8, 4);
     EXPECT_EQ(captions[7].text, " ");
-    EXPECT_EQ(captions[8].text, "THE APPLICATION ENDS");
+    EXPECT_EQ(captions[8].text, "DAYS LEFT TO ANSWER");
 }
 
 TEST_F(TeamListBuildersTest, TheTeamInfoWrapsWithoutFillersAndCountsLocalCalendarDays) {
