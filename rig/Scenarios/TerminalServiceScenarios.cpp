@@ -8,6 +8,7 @@
 #include "APP/Device/PreviousCard/clK527CardData.h"
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/Car/Tables/PrevCarConversion.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/IcReader.h"
@@ -290,7 +291,9 @@ void PlayTerminalSuccession(Visit& visit) {
 
     // Car 20 of an old card: accepted, named, confirmed, prepared and completed on the server.
     LogIn(visit, terminal, card);
-    InsertPreviousCard(visit, terminal, MakePreviousCard(20), "succession");
+    constexpr std::uint32_t kOldCar = 20;
+    const MagneticCard oldCard = MakePreviousCard(kOldCar);
+    InsertPreviousCard(visit, terminal, oldCard, "succession");
     PhotographSettled(visit, terminal, "C071/46", "succession-accepted");
     Tap(visit, terminal, kNameTheCar, "C071/49");
     PhotographSettled(visit, terminal, "C071/49", "succession-name", kPreviewFrames);
@@ -318,7 +321,17 @@ void PlayTerminalSuccession(Visit& visit) {
     Visit::Expect(CountRequests(shop, "succeed_car") == succeeded + 1, "the server completed the take-over");
     Visit::Expect(returned.image.has_value() && clK527CardData(*returned.image).isDtor(),
                   "the old card comes back marked as taken over");
-    Visit::Expect(!returned.printed.empty(), "the old card has its search code printed on it");
+    const std::vector<k529::protobuf::Car> madeCars = World::ReadCars(shop.ServerDatabase(), card.accessCode);
+    Visit::Expect(madeCars.size() == 2, "the server made the taken-over car");
+    const k529::protobuf::Car& made = madeCars.front();
+    Visit::Expect(made.visual_model() == static_cast<std::uint32_t>(convPrevCarVisualModel(kOldCar)) &&
+                      made.model() == static_cast<std::uint32_t>(convPrevCarModel(kOldCar)),
+                  "the server made the car that the old one converts to");
+    const std::string kept = World::ReadSuccessionCard(shop.ServerDatabase(), made.car_id());
+    Visit::Expect(kept == std::string(oldCard.image->begin(), oldCard.image->end()),
+                  "the server was sent the old card's bytes as they were read");
+    Visit::Expect(!made.search_code().empty() && returned.printed.find(made.search_code()) != std::string::npos,
+                  "the old card has the new car's search code printed on it");
     TapAway(visit, terminal, kNoticeButton, "C071/52");
     WaitForAttractAgain(visit, terminal);
 
@@ -394,16 +407,19 @@ void PlayTerminalCardSale(Visit& visit) {
     TakeTheCard(visit, terminal, "sale-by-itself");
     ExpectCardsSold(visit, terminal, 2);
 
-    // No cards left: the notice, and nothing is taken.
+    // No cards left: the notice, and nothing is taken. The coins go in at the guide, whose back leads to the menu.
+    OpenSale(visit, terminal, "sale-guide-coins");
+    InsertCoins(visit, terminal, kCardPrice);
+    Tap(visit, terminal, kBackButton, "C051/11");
     terminal.Hardware().Vendor()->SetStock(0);
-    TouchAttract(visit, terminal);
-    visit.WaitForScreen(terminal, "C051/11");
+    WaitSettled(visit, terminal, "C051/11");
     Tap(visit, terminal, kBuyCard, "C061/35");
     PhotographSettled(visit, terminal, "C061/35", "sale-no-cards");
     TapAway(visit, terminal, kNoticeButton, "C061/35");
     WaitForAttractAgain(visit, terminal);
     Visit::Expect(!terminal.Hardware().Vendor()->TakeCard().has_value(), "no card came out of the empty stacker");
     Visit::Expect(SavedCardsSold(terminal) == 2, "nothing more was counted");
+    Visit::Expect(terminal.Report().credits == kCardPrice, "the coins stay as credits");
 
     // Free play: the card costs nothing.
     terminal.SwitchOff();
@@ -415,9 +431,10 @@ void PlayTerminalCardSale(Visit& visit) {
     OpenSale(visit, terminal, "sale-free-guide");
     Tap(visit, terminal, kGuideBuy, "C061/34");
     PhotographSettled(visit, terminal, "C061/34", "sale-free");
+    const int credits = terminal.Report().credits;
     Tap(visit, terminal, kPurchaseBuy, "C061/36");
     TakeTheCard(visit, terminal, "sale-free");
-    Visit::Expect(terminal.Report().credits == 0, "free play takes no credits");
+    Visit::Expect(terminal.Report().credits == credits, "free play takes no credits");
     WaitForAttractAgain(visit, terminal);
     ExpectCardsSold(visit, terminal, 3);
 }

@@ -284,6 +284,12 @@ pb::LoadCarResponse World::ReadCar(const std::filesystem::path& databaseFile, st
     return row->Parse<pb::LoadCarResponse>("state");
 }
 
+std::string World::ReadSuccessionCard(const std::filesystem::path& databaseFile, std::uint32_t carId) {
+    Database db(databaseFile, kSchema);
+    const std::optional<SqlRow> row = db.First("SELECT card FROM successions WHERE car_id = ?", {carId});
+    return row ? row->Bytes("card") : std::string();
+}
+
 void World::HoldCompetition(const std::filesystem::path& databaseFile, const pb::GhostCompetitionTarget& target) {
     Database db(databaseFile, kSchema);
     db.Run("REPLACE INTO competitions VALUES (?, ?)", {target.competition_id(), target.SerializePartialAsString()});

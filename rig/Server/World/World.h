@@ -179,6 +179,8 @@ public:
     /// The car as it is stored, without its team's colours. Throws std::runtime_error for a car that does not exist.
     /// Any thread, also beside a running server.
     static pb::LoadCarResponse ReadCar(const std::filesystem::path& databaseFile, std::uint32_t carId);
+    /// The old card's image that the take-over which made the car was prepared with; empty for a car made otherwise.
+    static std::string ReadSuccessionCard(const std::filesystem::path& databaseFile, std::uint32_t carId);
     /// A competition held before the published one, with its target and schedule.
     static void HoldCompetition(const std::filesystem::path& databaseFile, const pb::GhostCompetitionTarget& target);
     /// The car's best advantage in that competition, in millimetres, as if its ghost battles had made it.

@@ -14,6 +14,7 @@
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Sound/Manager/RunningSound.h"
 #include "tests/APP/Terminal/HostModules.h"
 
 namespace tlayout {
@@ -230,6 +231,37 @@ TEST_F(CardSalePagesTest, ANoticeLeftAlonePressesItsOwnButtonWhenItsTimeIsUp) {
         EXPECT_EQ(page.getTransEventIdx(), 44) << notice.id;
         page.onTerm();
     }
+}
+
+/// Whether the sound library plays a voice: on a page left alone, only its own reminders sound.
+bool AnyVoicePlays() {
+    for (int voice = 0; voice < qoSound2GetVoiceMax(); ++voice) {
+        auto state = qoSound2VoiceState::Free;
+        if (qoSound2GetVoiceState(voice, &state) == QO::Sound2::kOk &&
+            (state == qoSound2VoiceState::Playing || state == qoSound2VoiceState::Started)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(CardSalePagesTest, TheCardWindowRemindsThePlayerToTakeTheCardEveryNinetyFramesUntilItsTimeIsUp) {
+    RunningSound sound;
+    constexpr int kWindowFrames = 600;
+    auto& page = PageOf<CPageBase>(38);
+    Show(page);
+    int reminders = 0;
+    bool sounding = false;
+    for (int frames = 0; !page.isSetItTransEventIdx() && frames <= kWindowFrames; ++frames) {
+        Frame(page);
+        sound.Step(1);
+        const bool now = AnyVoicePlays();
+        reminders += now && !sounding ? 1 : 0;
+        sounding = now;
+    }
+    EXPECT_EQ(page.getTransEventIdx(), 44);
+    EXPECT_EQ(reminders, 6) << "at 540, 450, 360, 270, 180 and 90 frames left";
+    page.onTerm();
 }
 
 }  // namespace
