@@ -133,6 +133,11 @@ void PlayTerminalTeamJoin(Visit& visit);
 // TerminalCompetitionScenario.cpp.
 void PlayTerminalCompetition(Visit& visit);
 
+// TerminalNoticeScenario.cpp.
+/// The team notices after the login: accepted, a new leader, applicants answered by a member, a team dissolved by
+/// force and a prize, each ending on the notice of the day that teams close.
+void PlayTerminalTeamNotices(Visit& visit);
+
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);
 

@@ -604,6 +604,13 @@ void World::ChangeLeader(const std::filesystem::path& databaseFile, const std::s
     db.Run("COMMIT");
 }
 
+void World::Apply(const std::filesystem::path& databaseFile, const std::string& accessCode, std::uint32_t teamId) {
+    Database db = OpenWorldDatabase(databaseFile);
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    db.Run("REPLACE INTO team_applications VALUES (?, ?, ?, ?)",
+           {RequireCardUser(db, accessCode), teamId, now, now + kApplicationLife});
+}
+
 void World::SetLastFounding(const std::filesystem::path& databaseFile, const std::string& accessCode,
                             std::uint32_t foundedAt) {
     Database db = OpenWorldDatabase(databaseFile);

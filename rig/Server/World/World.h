@@ -219,6 +219,8 @@ public:
     /// The card's player joins the team as a member, or as its leader in the place of the seed's.
     static void PutInTeam(const std::filesystem::path& databaseFile, const std::string& accessCode,
                           std::uint32_t teamId, bool asLeader);
+    /// The card's player applies to the team, as JoinTeam does, for seven days.
+    static void Apply(const std::filesystem::path& databaseFile, const std::string& accessCode, std::uint32_t teamId);
     /// Dissolves the team by force, as the operator does: each of its members, the leader too, is told so at his
     /// next login.
     static void DissolveTeam(const std::filesystem::path& databaseFile, std::uint32_t teamId);
