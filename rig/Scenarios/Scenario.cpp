@@ -116,12 +116,12 @@ constexpr Scenario kScenarios[] = {
      "keeps them and a yes that sends them, and the server holds exactly that; he closes recruiting under the fourth "
      "font, which a member's status page shows, and makes his second car the team car, which the members' list shows "
      "and the visit's result carries; with sixty applicants the first fifty are listed and none is touched",
-     PlayTerminalTeamLeader, 1, "with its frames run three times as fast", 0s, 0s, std::nullopt, 3},
+     PlayTerminalTeamLeader, 1, "with its frames run three times as fast", 61s, 0s, std::nullopt, 3},
     {"terminal-team-leave",
      "leaders dissolve their teams on the founding day at once after the warning, 29 days after it through the warning "
      "with one day and the last confirmation, and 30 days after it through the last confirmation alone; a member "
      "leaves his team after two confirmations and his next visit finds him in no team",
-     PlayTerminalTeamLeave, 1, "with its frames run three times as fast", 0s, 0s, std::nullopt, 3},
+     PlayTerminalTeamLeave, 1, "with its frames run three times as fast", 55s, 0s, std::nullopt, 3},
     {"terminal-team-join",
      "with 25 teams in the shop a player pages their list forward and back, opens a team's members four to a page with "
      "their pictures and applies, which the server holds and the leader's next visit shows; a search by a name that "

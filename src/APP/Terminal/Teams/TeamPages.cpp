@@ -217,11 +217,7 @@ bool CC121_2_2::onWaitImpl() {
 }
 
 int CC121_2_2::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
-        stopInput();
-        endAsFinish();
-    }
-    return kCtrlNothing;
+    return endWindowAtCountdown(reason);
 }
 
 void CC121_2_2::onPressImpl() {
@@ -413,11 +409,7 @@ bool CTeamNotice::onWaitImpl() {
 }
 
 int CTeamNotice::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
-        stopInput();
-        endAsFinish();
-    }
-    return kCtrlNothing;
+    return endWindowAtCountdown(reason);
 }
 
 void CTeamNotice::onPressImpl() {

@@ -102,11 +102,7 @@ bool CTeamSearchWindow::onWaitImpl() {
 }
 
 int CTeamSearchWindow::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
-        stopInput();
-        endAsFinish();
-    }
-    return kCtrlNothing;
+    return endWindowAtCountdown(reason);
 }
 
 void CTeamSearchWindow::onPressImpl() {
