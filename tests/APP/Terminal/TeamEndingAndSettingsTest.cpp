@@ -123,12 +123,12 @@ TEST_F(TeamEndingAndSettingsTest, DissolvingTakesTheRoadOfTheTeamsAge) {
         shared.m_rHolders.m_dissolveTeam.prepare();
         warning.onTerm();
     }
-    // Outside the English locale the number goes into the first line.
+    // Another edition with these texts still shows the number where they have it, never a bare conversion.
     Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
     CC121_7_2_1& warning = At<CC121_7_2_1>(100);
     Show(warning);
-    EXPECT_EQ(Text("text_mes00"), "YOUR TEAM IS NOT 30 DAYS OLD YET.") << "a first line without a number";
-    EXPECT_EQ(Text("text_mes01"), "DAYS STILL TO WAIT: %d") << "used as it stands";
+    EXPECT_EQ(Text("text_mes00"), "YOUR TEAM IS NOT 30 DAYS OLD YET.");
+    EXPECT_EQ(Text("text_mes01"), "DAYS STILL TO WAIT: 30") << "the last leader founded today";
     EXPECT_EQ(Press(warning, "C121_07_02_01_WINDOW00", 2), 29) << "no";
     warning.onTerm();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
@@ -93,12 +92,10 @@ void CC121_7_2_1::onInitImpl() {
 
 bool CC121_7_2_1::onWaitImpl() {
     const int days = daysLeft();
-    // The language decides in which line the number stands.
-    const bool english = Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_EN;
-    setPageText("text_mes00",
-                english ? teamMessage(kDaysText) : common::FormatMessageText(teamMessage(kDaysText), {days}));
-    setPageText("text_mes01",
-                english ? common::FormatMessageText(teamMessage(kDaysTextEn), {days}) : teamMessage(kDaysTextEn));
+    // The language decides in which line the number stands: its texts put the conversion in one of them. Both are
+    // filled, so that a text database of another language never shows a bare conversion.
+    setPageText("text_mes00", common::FormatMessageText(teamMessage(kDaysText), {days}));
+    setPageText("text_mes01", common::FormatMessageText(teamMessage(kDaysTextEn), {days}));
     setPageText("text_mes02", teamMessage(kWarningText));
     if (m_pHeader != nullptr) {
         m_pHeader->startCountDown();
