@@ -115,7 +115,7 @@ void ReportFailure(Visit& visit, const Scenario& scenario, const std::exception&
 
 bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path& shots, std::optional<int> locale,
             Form form) {
-    Shop shop(directory, scenario.drives, scenario.locale ? scenario.locale : locale);
+    Shop shop(directory, scenario.drives, scenario.locale ? scenario.locale : locale, scenario.hasRelay);
     Visit visit(shop, shots, form);
     if (form == Form::Short) {
         for (Cabinet* cabinet : shop.Cabinets()) {

@@ -16,7 +16,6 @@ namespace Http = Sys::Http;
 namespace {
 
 constexpr std::size_t kMostClients = 8;
-constexpr char kLogFolder[] = "/vantu/log";
 
 constexpr std::int32_t kUnauthorized = 401;
 
@@ -54,8 +53,12 @@ public:
             ++refused;
             reply = Http::StockReply(kUnauthorized);
         } else {
-            uploads.push_back({request.uri, request.content, HeaderOf(request.headers, "Content-Encoding"),
-                               HeaderOf(request.headers, "User-Agent")});
+            const LoggedUpload& upload =
+                uploads.emplace_back(request.uri, request.content, HeaderOf(request.headers, "Content-Encoding"),
+                                     HeaderOf(request.headers, "User-Agent"));
+            if (m_settings.onUpload) {
+                m_settings.onUpload(upload);
+            }
             reply = Http::StockReply(Http::kCreated);
         }
         completion();

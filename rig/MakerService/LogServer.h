@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,15 @@ namespace rig {
 
 class CertificateAuthority;
 
+struct LoggedUpload;
+
 struct LogServerSettings {
     std::filesystem::path directory;  ///< For its certificate and key.
     std::string host = "127.0.0.1";   ///< The address that it listens on, and the name in its certificate.
     std::uint16_t port = 0;           ///< 0 for any free one.
     std::string credential;           ///< What follows "Basic " in a cabinet's Authorization header.
+    /// Told of each file taken, on the server's thread, before it is answered.
+    std::function<void(const LoggedUpload&)> onUpload = {};
 };
 
 /// One file as it arrived.
@@ -33,6 +38,8 @@ struct LoggedUpload {
 
 class LogServer {
 public:
+    /// What the board authentication hands out below the server's address; a cabinet goes one folder up from it.
+    static constexpr char kLogFolder[] = "/vantu/log";
     /// The folder under which files are taken; anything else is 404.
     static constexpr char kUploadFolder[] = "/vantu/upload/";
 

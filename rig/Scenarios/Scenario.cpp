@@ -219,6 +219,12 @@ constexpr Scenario kScenarios[] = {
      "twice, leaving the textures as the menu had them; entries without a mode are ignored; the quit chord ends the "
      "program with status 0",
      PlayDeveloperMenu},
+    {"relay",
+     "a relay serial boots into the relay's own mode: it registers and pings, its first upload slot makes the network "
+     "log's table and the next puts the logged requests as gzip over HTTPS; with the server away it goes offline and "
+     "comes back; in the developer program with a test card it plays ghost battles against the server again and "
+     "again, and a declined request ends a battle as a failure",
+     PlayRelay, 1, nullptr, 0s, 0s, std::nullopt, 4, true},
 };
 
 /// A page of text lights about one pixel in a hundred.

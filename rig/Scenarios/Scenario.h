@@ -76,6 +76,7 @@ struct Scenario {
     /// How many times as fast as a display's 60 Hz its cabinets run their frames in the short form (Cabinet::
     /// SetBlankSpeed); the long form keeps the display's own.
     int shortBlankSpeed = 1;
+    bool hasRelay = false;  ///< Its shop has a relay cabinet (Shop::Relay).
 };
 
 std::span<const Scenario> GetScenarios();
@@ -195,6 +196,11 @@ void PlayPowerCut(Visit& visit);
 void PlayTestMode(Visit& visit);
 void PlayBatchSetting(Visit& visit);
 void PlayOfflineSwitch(Visit& visit);
+
+// RelayScenarios.cpp.
+/// A relay cabinet keeps itself registered, uploads its network log, rides out an outage and, in the developer
+/// program, plays ghost battles with a test card.
+void PlayRelay(Visit& visit);
 
 // TestModeTerminalScenario.cpp.
 void PlayTestModeTerminal(Visit& visit);

@@ -4,11 +4,16 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <random>
+#include <sstream>
 #include <thread>
 
+#include "APP/Network/MakerService/engine/Base/Coding.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "rig/Host/Paths.h"
+#include "rig/MakerService/LogServer.h"
 #include "rig/Server/GameServer.h"
+#include "rig/Server/Program/LogService.h"
 #include "rig/Server/Program/Outage.h"
 #include "rig/Server/Program/ShopRegion.h"
 #include "rig/Server/World/World.h"
@@ -21,6 +26,7 @@ using Role = CabinetHardware::Role;
 
 constexpr std::chrono::milliseconds kAttendInterval(5);
 constexpr const char* kServerPort = "9002";
+constexpr const char* kLogServerPort = "9003";  ///< Of the maker's log server, in the game server's process.
 
 // The maker's service, as every cabinet of the shop knows it.
 constexpr std::uint16_t kMakerFrontPort = 10082;
@@ -34,6 +40,7 @@ constexpr char kTestCardAccessCode[] = "58316204975318642097";
 
 // The sixth digit of a serial number is the cabinet's role. Each dispenser holds cards of its own.
 const CabinetSettings kTerminal = {"terminal", Role::Terminal, "280811000002", 2000};
+const CabinetSettings kRelay = {"relay", Role::Drive, "280819000009", 9000};
 const CabinetSettings kDrives[Shop::kMostDrives] = {
     {"drive", Role::Drive, "280810000001", 1000},
     {"drive-2", Role::Drive, "280810000003", 3000},
@@ -47,9 +54,6 @@ CabinetSettings ForLocale(CabinetSettings settings, std::optional<int> locale) {
 }
 
 std::deque<VirtualDisplay> MakeDisplays(int count) {
-    if (count < 1 || count > Shop::kMostDrives) {
-        throw std::invalid_argument("a shop has one to four drives");
-    }
     std::deque<VirtualDisplay> displays;
     for (int display = 0; display < count; ++display) {
         displays.emplace_back();
@@ -85,14 +89,37 @@ bool IsExportEdition(std::optional<int> locale) {
     return locale.value_or(Sys::VersionInfo::KIND_JP) != Sys::VersionInfo::KIND_JP;
 }
 
+int CheckDrives(int count) {
+    if (count < 1 || count > Shop::kMostDrives) {
+        throw std::invalid_argument("a shop has one to four drives");
+    }
+    return count;
+}
+
+/// A credential of this run alone, as a cabinet sends it: the Base64 form of "user:password".
+std::string MakeLogCredential() {
+    constexpr int kPasswordWords = 4;
+    std::random_device random;
+    std::ostringstream text;
+    text << "relay:" << std::hex;
+    for (int word = 0; word < kPasswordWords; ++word) {
+        text << random();
+    }
+    return kovra::Base64Encode(text.str());
+}
+
 }  // namespace
 
-Shop::Shop(const std::filesystem::path& directory, int drives, std::optional<int> locale)
-    : m_driveDisplays(MakeDisplays(drives)),
+Shop::Shop(const std::filesystem::path& directory, int drives, std::optional<int> locale, bool withRelay)
+    : m_driveDisplays(MakeDisplays(CheckDrives(drives))),
+      m_relayDisplays(MakeDisplays(withRelay ? 1 : 0)),
       m_terminal(ForLocale(kTerminal, locale), directory, m_network.AddHost(), m_terminalDisplay),
       m_shopRegionId(IsExportEdition(locale) ? kShopRegionExport : kShopRegionDomestic) {
     for (const VirtualDisplay& display : m_driveDisplays) {
         m_drives.emplace_back(ForLocale(kDrives[m_drives.size()], locale), directory, m_network.AddHost(), display);
+    }
+    for (const VirtualDisplay& display : m_relayDisplays) {
+        m_relays.emplace_back(ForLocale(kRelay, locale), directory, m_network.AddHost(), display);
     }
     for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
         std::signal(signal, [](int) { g_isInterrupted = 1; });
@@ -106,6 +133,9 @@ std::vector<Cabinet*> Shop::Cabinets() {
     std::vector<Cabinet*> cabinets = {&m_terminal};
     for (Cabinet& drive : m_drives) {
         cabinets.push_back(&drive);
+    }
+    for (Cabinet& relay : m_relays) {
+        cabinets.push_back(&relay);
     }
     return cabinets;
 }
@@ -196,6 +226,11 @@ void Shop::ReleaseServerAnswers() {
     SignalServer(ServerReleaseSignal(), kServerReleaseLine);
 }
 
+void Shop::DeclineServerAnswer(const std::string& pathPrefix) {
+    std::ofstream(m_serverDirectory / kServerDeclineFile) << pathPrefix;
+    SignalServer(ServerDeclineSignal(), kServerDeclineLine);
+}
+
 void Shop::SignalServer(int signal, const std::string& line) {
     const auto CountLines = [&] {
         const std::string log = "\n" + ReadServerLog();
@@ -231,6 +266,12 @@ void Shop::StartServer() {
     }
     server.output = m_serverLog;
     server.environment[kShopRegionVariable] = std::to_string(m_shopRegionId);
+    if (!m_relays.empty()) {
+        if (!std::filesystem::exists(directory / kLogCredentialFile)) {
+            WritePrivateFile(directory / kLogCredentialFile, MakeLogCredential() + "\n");
+        }
+        server.environment[kLogPortVariable] = kLogServerPort;
+    }
     {
         const auto visit = m_network.Router().Enter();
         m_server.emplace(server);
@@ -252,23 +293,41 @@ void Shop::StartServer() {
     m_siteSettings += std::string("maker.packet_key = ") + kMakerPacketKey + "\n";
     m_siteSettings += FormatTestModeCodes();
     m_siteSettings += std::string("ic_card_test.access_code = ") + kTestCardAccessCode + "\n";
+    if (!m_relays.empty()) {
+        std::string credential;
+        std::getline(std::ifstream(directory / kLogCredentialFile), credential);
+        m_siteSettings += "network_log.credential = " + credential + "\n";
+    }
+}
+
+std::map<std::string, std::string> Shop::ReadLogUploads() const {
+    std::map<std::string, std::string> uploads;
+    const std::filesystem::path folder = m_serverDirectory / kLogUploadFolder;
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            uploads[file.path().filename().string()] = ReadText(file.path());
+        }
+    }
+    return uploads;
 }
 
 void Shop::StartMakerService() {
     // The board's answer takes the place of the game server's own word on the server and the shop: both say the same.
     const Sys::Arcauth::Shop shop = GameServerSettings{}.shop;
     const std::string address = m_network.Router().AddressText();
-    FrontServerSettings settings{.directory = m_serverDirectory.parent_path() / "maker-front",
-                                 .host = address,
-                                 .port = kMakerFrontPort,
-                                 .serialKeyOrder = kMakerKeyOrder,
-                                 .countryCode = shop.country,
-                                 .placeId = shop.placeId,
-                                 .shopName = shop.name,
-                                 .shopNickname = shop.nickname,
-                                 .areas = {shop.regionNames.begin(), shop.regionNames.end()},
-                                 .prefectureId = std::to_string(m_shopRegionId),
-                                 .url1 = "https://" + address + ":" + kServerPort};
+    FrontServerSettings settings{
+        .directory = m_serverDirectory.parent_path() / "maker-front",
+        .host = address,
+        .port = kMakerFrontPort,
+        .serialKeyOrder = kMakerKeyOrder,
+        .countryCode = shop.country,
+        .placeId = shop.placeId,
+        .shopName = shop.name,
+        .shopNickname = shop.nickname,
+        .areas = {shop.regionNames.begin(), shop.regionNames.end()},
+        .prefectureId = std::to_string(m_shopRegionId),
+        .url1 = "https://" + address + ":" + kServerPort,
+        .url2 = m_relays.empty() ? std::string() : "https://" + address + ":" + kLogServerPort + LogServer::kLogFolder};
     {
         const auto inside = m_network.Router().Enter();
         m_makerFront.emplace(m_makerAuthority, std::move(settings));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "APP/Device/Wire/IcCardResponse.h"
@@ -38,8 +39,10 @@ public:
 
     /// The server runs when this returns. Players and saves that `directory` holds are carried on with. The drives
     /// are named "drive", "drive-2" and so on. Every cabinet's disk is of the edition `locale`, a
-    /// Sys::VersionInfo::LocaleKind; none keeps that of the build's data tree.
-    explicit Shop(const std::filesystem::path& directory, int drives = 1, std::optional<int> locale = {});
+    /// Sys::VersionInfo::LocaleKind; none keeps that of the build's data tree. A shop `withRelay` has a relay cabinet
+    /// too, and the maker's log server that takes its network log.
+    explicit Shop(const std::filesystem::path& directory, int drives = 1, std::optional<int> locale = {},
+                  bool withRelay = false);
     /// Asks every cabinet to end, as Restart does.
     ~Shop();
     Shop(const Shop&) = delete;
@@ -54,6 +57,9 @@ public:
 
     Cabinet& Terminal() { return m_terminal; }
     Cabinet& Drive(int index = 0) { return m_drives.at(index); }
+    /// For a shop with one: a cabinet whose serial makes it a relay, which keeps itself registered with the server and
+    /// uploads its network log.
+    Cabinet& Relay() { return m_relays.at(0); }
     int CountDrives() const { return static_cast<int>(m_drives.size()); }
     /// The terminal first.
     std::vector<Cabinet*> Cabinets();
@@ -105,9 +111,15 @@ public:
     /// at that moment. A client that waits longer than its own time-out sees a failed request.
     void HoldServerAnswers(const std::string& pathPrefix);
     void ReleaseServerAnswers();
+    /// Has the server answer the next request whose target begins with `pathPrefix` with a server error, and the
+    /// cabinet's second try of it.
+    void DeclineServerAnswer(const std::string& pathPrefix);
 
     /// One line for each request that the server has received.
     std::string ReadServerLog() const { return ReadText(m_serverLog); }
+
+    /// The network logs that the log server has taken, by file name and as sent (gzip), in a shop with a relay.
+    std::map<std::string, std::string> ReadLogUploads() const;
 
     /// Attends to the cabinets until the condition holds. Throws Interrupted.
     void RunUntil(const Condition& condition);
@@ -127,11 +139,13 @@ private:
     // These start before the network is isolated: inside, an X server would not see which displays are taken.
     VirtualDisplay m_terminalDisplay;
     std::deque<VirtualDisplay> m_driveDisplays;
+    std::deque<VirtualDisplay> m_relayDisplays;  ///< None or one.
 
     ShopNetwork m_network;
     Cabinet m_terminal;
     std::deque<Cabinet> m_drives;
-    int m_shopRegionId;  ///< As the cabinets' edition numbers regions.
+    std::deque<Cabinet> m_relays;  ///< None or one.
+    int m_shopRegionId;            ///< As the cabinets' edition numbers regions.
     std::filesystem::path m_serverDirectory;
     std::filesystem::path m_serverLog;
     std::optional<Process> m_server;

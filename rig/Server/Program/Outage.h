@@ -18,11 +18,18 @@ inline int ServerReleaseSignal() {
     return SIGRTMIN + 2;
 }
 inline constexpr char kServerHoldFile[] = "hold";
+/// Has the next two requests whose target begins with the text of the file kServerDeclineFile answered with a server
+/// error: a cabinet asks once more when the first ends its kept connection.
+inline int ServerDeclineSignal() {
+    return SIGRTMIN + 3;
+}
+inline constexpr char kServerDeclineFile[] = "decline";
 
 /// Lines of its output.
 inline constexpr char kServerAwayLine[] = "# away";
 inline constexpr char kServerBackLine[] = "# back";
 inline constexpr char kServerHoldLine[] = "# holding";
 inline constexpr char kServerReleaseLine[] = "# released";
+inline constexpr char kServerDeclineLine[] = "# declining";
 
 }  // namespace rig

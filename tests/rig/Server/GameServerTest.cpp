@@ -739,3 +739,17 @@ TEST_F(TeamServer, TheTeamCampaignTakesOneApplicationAPlayerForANameThatIsFreeAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Server, ADeclinedRequestIsAnsweredWithItsStatusOnceAndTheNextIsServed) {
+    server->AddFault({.pathPrefix = "/method/load_game_history",
+                      .kind = rig::Fault::Kind::Answer,
+                      .detail = "declined",
+                      .count = 1});
+    EXPECT_THAT(Ask("load_game_history", "car_id: 1"), HasSubstr("declined"));
+    EXPECT_EQ(server->GetReceived("/method/load_game_history").size(), 1u) << "asked once";
+    EXPECT_THAT(Ask("load_game_history", "car_id: 1"), Has("ERR_SUCCESS"));
+}
+
+}  // namespace

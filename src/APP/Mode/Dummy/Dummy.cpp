@@ -1,15 +1,27 @@
 #include "APP/Mode/Dummy/Dummy.h"
 
+#include <limits>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/Dummy/DummyImpl.h"
 #include "engine/Draw/Draw.h"
 #include "platform/Site/SiteSettings.h"
 
 namespace Mode {
+namespace {
+
+constexpr std::int64_t kLeastUploadFrames = 60;
+
+}  // namespace
 
 DummySettings DummySettings::FromSite() {
     DummySettings settings;
     settings.logCredential = platform::SiteSetting("network_log.credential");
+    // A slot shorter than a second would upload without end; one beyond the frame counter's range never comes.
+    const std::int64_t frames = platform::SiteNumber("network_log.upload_frames", settings.uploadFrames);
+    if (frames >= kLeastUploadFrames && frames <= std::numeric_limits<std::uint32_t>::max()) {
+        settings.uploadFrames = static_cast<std::uint32_t>(frames);
+    }
     return settings;
 }
 

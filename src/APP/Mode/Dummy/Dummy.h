@@ -6,6 +6,7 @@
 // It never leaves by itself: the run ends when the cabinet is switched off.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,10 @@ struct DummySettings {
     std::string caFile = "data/Network/certs/k529-ca-cert.pem";   ///< The log server's authority.
     /// Base64 of "user:password" for the log server; empty: the log is never uploaded.
     std::string logCredential;
+    /// Frames between two uploads of the network log: eight hours.
+    std::uint32_t uploadFrames = 1728000;
 
-    /// The site's settings: network_log.credential.
+    /// The site's settings: network_log.credential and network_log.upload_frames.
     static DummySettings FromSite();
 };
 

@@ -62,7 +62,7 @@ void Dummy::Impl::init() {
         Sys::Printf(Sys::kLogError, " %s: %s(): %s\n", kLogName, "init", error.what());
     }
 
-    m_uiUploadStart = m_uiFrames - kUploadInterval;
+    m_uiUploadStart = m_uiFrames - m_settings.uploadFrames;
 }
 
 void Dummy::Impl::SetUpHttp(boost::asio::io_context& ioService, const std::string& proxy) {
@@ -223,7 +223,7 @@ void Dummy::Impl::StepIdle() {
         state = kFailed;
         return;
     }
-    if (m_uiFrames - m_uiUploadStart >= kUploadInterval) {
+    if (m_uiFrames - m_uiUploadStart >= m_settings.uploadFrames) {
         m_uiUploadStart = m_uiFrames;
         StartUploadLog();
         return;

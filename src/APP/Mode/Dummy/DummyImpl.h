@@ -73,11 +73,10 @@ public:
         std::uint8_t regionCode = 0;
     };
 
-    static constexpr std::uint32_t kUploadInterval = 1728000;  ///< Frames: eight hours.
-    static constexpr std::uint32_t kOnlineWait = 3600;         ///< Frames between plays, or pings without a card.
-    static constexpr std::uint32_t kOfflineWait = 1800;        ///< Frames between registrations while offline.
-    static constexpr std::uint32_t kRaceFrames = 3600;         ///< As long as a race is run.
-    static constexpr std::time_t kUploadSpan = 172800;         ///< Seconds of the log that an upload carries.
+    static constexpr std::uint32_t kOnlineWait = 3600;   ///< Frames between plays, or pings without a card.
+    static constexpr std::uint32_t kOfflineWait = 1800;  ///< Frames between registrations while offline.
+    static constexpr std::uint32_t kRaceFrames = 3600;   ///< As long as a race is run.
+    static constexpr std::time_t kUploadSpan = 172800;   ///< Seconds of the log that an upload carries.
     static constexpr std::uint32_t kLockSeconds = 300;
     static constexpr std::uint32_t kFirstOpponent = 1001;
     static constexpr int kSummaryArea = 7;  ///< The area whose ghosts the summary asks for.

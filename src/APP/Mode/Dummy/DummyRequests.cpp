@@ -296,7 +296,9 @@ bool Dummy::Impl::FillGhostSummary(pb::GhostSummaryQuery& request) {
 
 bool Dummy::Impl::OnGhostSummary(const pb::GhostSummary& response) {
     if (!response.IsInitialized() || response.ghosts_size() == 0) {
-        Sys::Printf(Sys::kLogError, " %s: ghost_summary: %s\n", kLogName, GetError().message().c_str());
+        // An answer without ghosts is no failure of the call, but leaves nobody to race.
+        const std::string reason = GetError() ? GetError().message() : std::string("no ghosts");
+        Sys::Printf(Sys::kLogError, " %s: ghost_summary: %s\n", kLogName, reason.c_str());
         m_aiStates[kSeqGhostSummary] = kFailed;
         return true;
     }
