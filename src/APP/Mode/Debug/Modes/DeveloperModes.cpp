@@ -12,6 +12,9 @@
 #include "APP/Mode/Debug/Flash/DebugFlashTest.h"
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/Network/DebugNetManager.h"
+#include "APP/Mode/Debug/Network/DebugNetwork.h"
+#include "APP/Mode/Debug/Network/DebugService.h"
 #include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
 #include "APP/Mode/Debug/Scene/DebugRusk_y.h"
 #include "APP/Mode/Debug/Sound/DebugMovie.h"
@@ -35,6 +38,9 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugMerrowM>(DebugMerrowM::kId);
     modes.Register<DebugTarin>(DebugTarin::kId);
     modes.Register<DebugBookKeepCheck>(DebugBookKeepCheck::kId);
+    modes.Register<DebugNetwork>(DebugNetwork::kId);
+    modes.Register<DebugService>(DebugService::kId);
+    modes.Register<DebugNetManager>(DebugNetManager::kId);
     modes.Register<DebugSound>(DebugSound::kId);
     modes.Register<DebugMovie>(DebugMovie::kId);
     modes.Register<DebugEngineSound>(DebugEngineSound::kId);
