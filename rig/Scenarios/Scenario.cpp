@@ -224,7 +224,7 @@ constexpr Scenario kScenarios[] = {
      "log's table and the next puts the logged requests as gzip over HTTPS; with the server away it goes offline and "
      "comes back; in the developer program with a test card it plays ghost battles against the server again and "
      "again, and a declined request ends a battle as a failure",
-     PlayRelay, 1, nullptr, 0s, 0s, std::nullopt, 4, true},
+     PlayRelay, 1, nullptr, 145s, 0s, std::nullopt, 4, true},
 };
 
 /// A page of text lights about one pixel in a hundred.
