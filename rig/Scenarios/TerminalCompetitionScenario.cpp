@@ -33,8 +33,10 @@ constexpr std::uint32_t kSpecialGhostBase = 100;  ///< A competition's special g
 /// The ranking of the current competition: the rivals' cars and the player's.
 constexpr int kRivalCars = 24;
 constexpr std::int32_t kPlayersResult = 9'000;  ///< Millimetres of advantage over the target.
-/// Plates 1 and 2 of the first competition and 8 and 10 of the second; plate 10 has four colours.
+/// Plates 1 and 2 of the first competition and 8 and 10 of the second; plate 10 has four colours. The second
+/// competition, which has ended, awards plate 7 to all who beat its target, the player among them.
 constexpr std::uint32_t kPlates = 1u << 0 | 1u << 1 | 1u << 7 | 1u << 9;
+constexpr std::uint32_t kAwardedPlate = 7;
 constexpr std::uint32_t kChosenPlate = 10;
 constexpr std::uint32_t kChosenColour = 1;
 
@@ -52,8 +54,8 @@ constexpr Point kPreviousTab = {1237, 127};
 constexpr Point kPageUp = {1273, 264};
 constexpr Point kRowDown = {1273, 488};
 constexpr Point kPageDown = {1273, 570};
-// The name plates: the second plate button, the colours and decide.
-constexpr Point kSecondPlate = {947, 306};
+// The name plates: the third plate button, the colours and decide.
+constexpr Point kThirdPlate = {1142, 306};
 constexpr Point kSecondColour = {265, 541};
 constexpr Point kFifthColour = {565, 541};
 constexpr Point kDecide = {1090, 606};
@@ -243,11 +245,14 @@ void PlayTerminalCompetition(Visit& visit) {
     visits.Photograph("C110/153", "qualifying-target", kPictureFrames);
     visits.Leave("C110/153", kBackButton, "C110/151");
 
-    // The name plates: the car's plate 8 shows its page; plate 10 in its second colour goes out in one UpdateCar, and
-    // the visit ends. Plate 10 has four colours: its fifth colour button does nothing.
+    // The name plates: the second competition's page holds the plate that it awarded; plate 10 in its second colour
+    // goes out in one UpdateCar, and the visit ends. Plate 10 has four colours: its fifth colour button does nothing.
+    Visit::Expect((World::ReadCar(visits.m_shop.ServerDatabase(), visits.m_carId).owned_nameplates() &
+                   1u << (kAwardedPlate - 1)) != 0,
+                  "the ended competition has awarded the car its plate");
     visits.Leave("C110/151", kPlateDoor, "C110/154");
     visits.Photograph("C110/154", "plates");
-    TouchOnce(visits.m_terminal, kSecondPlate);
+    TouchOnce(visits.m_terminal, kThirdPlate);
     WaitSettled(visit, visits.m_terminal, "C110/154", kSettleFrames);
     TouchOnce(visits.m_terminal, kSecondColour);
     WaitSettled(visit, visits.m_terminal, "C110/154", kSettleFrames);

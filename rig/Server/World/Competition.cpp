@@ -127,7 +127,47 @@ void GetCompetitionTarget(const Call& call, const pb::GhostCompetitionTargetQuer
     target = RequireTarget(call, query.competition_id());
 }
 
+/// The plates that a competition awards: the first four award six each, 6 (c - 1) + 1 to 6 c, and later ones none.
+constexpr std::uint32_t kPlatesPerCompetition = 6;
+constexpr std::uint32_t kCompetitionsWithPlates = 4;
+constexpr std::int64_t kPlacesWithPlates = 5;
+
 }  // namespace
+
+void AwardNamePlates(const Call& call) {
+    std::vector<pb::GhostCompetitionTarget> targets;
+    if (pb::GhostCompetitionTarget published; call.ReadPublished(published)) {
+        targets.push_back(published);
+    }
+    for (const SqlRow& row : call.db.Run("SELECT target FROM competitions")) {
+        targets.push_back(row.Parse<pb::GhostCompetitionTarget>("target"));
+    }
+    for (const pb::GhostCompetitionTarget& target : targets) {
+        const std::uint32_t id = target.competition_id();
+        const pb::GhostCompetitionSchedule& schedule = target.competition_schedule();
+        if (id < 1 || id > kCompetitionsWithPlates || !target.has_competition_schedule() ||
+            call.now < schedule.competition_end_at() ||
+            call.db.First("SELECT 1 FROM awarded_competitions WHERE competition_id = ?", {id})) {
+            continue;
+        }
+        call.db.Run("INSERT INTO awarded_competitions VALUES (?)", {id});
+        // Whoever beat the target earns the competition's first plate, and the best five one more each: the winner
+        // its last.
+        const std::uint32_t first = (id - 1) * kPlatesPerCompetition + 1;
+        for (const SqlRow& row : call.db.Run(R"(SELECT car_id, rank() OVER (ORDER BY result DESC) AS place
+                                                FROM entrants WHERE competition_id = ? AND result > 0)",
+                                             {id})) {
+            std::uint32_t plates = 1u << (first - 1);
+            if (const std::int64_t place = row.Number("place"); place <= kPlacesWithPlates) {
+                const std::uint32_t plate = first + kPlatesPerCompetition - static_cast<std::uint32_t>(place);
+                plates |= 1u << (plate - 1);
+            }
+            pb::LoadCarResponse state = call.LoadCar(static_cast<std::uint32_t>(row.Number("car_id")));
+            state.set_owned_nameplates(state.owned_nameplates() | plates);
+            call.StoreCar(state);
+        }
+    }
+}
 
 void RecordCompetitionResult(const Call& call, const pb::SaveGameResultRequest& request) {
     const auto& battle = request.rg_result();

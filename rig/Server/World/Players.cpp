@@ -258,6 +258,7 @@ void SucceedCar(const Call& call, const pb::SucceedCarRequest& request, pb::Succ
 }
 
 void LoadCar(const Call& call, const pb::LoadCarRequest& request, pb::LoadCarResponse& response) {
+    AwardNamePlates(call);
     response = call.LoadCar(request.car_id());
     AddChallenger(call, response);
     if (pb::GhostCompetitionParameter parameter; call.ReadPublished(parameter)) {

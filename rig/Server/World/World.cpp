@@ -36,6 +36,7 @@ constexpr char kSchema[] = R"(
     CREATE TABLE IF NOT EXISTS entrants (competition_id, car_id, result, braking_point,
         PRIMARY KEY (competition_id, car_id));
     CREATE TABLE IF NOT EXISTS competitions (competition_id PRIMARY KEY, target);
+    CREATE TABLE IF NOT EXISTS awarded_competitions (competition_id PRIMARY KEY);
     CREATE TABLE IF NOT EXISTS terminal_results (user_id PRIMARY KEY, car_order, team_car_id, notices_confirmed,
         saved_at);
     CREATE TABLE IF NOT EXISTS player_marks (user_id PRIMARY KEY, refusal DEFAULT 0, no_personal_id DEFAULT 0,

@@ -88,6 +88,8 @@ void UpdateCar(const pb::Car& update, pb::Car& car);
 /// A ghost battle's effects on crowns, revenges and the competition. Answers the id under which its trail may follow.
 std::uint64_t RecordGhostBattle(const Call& call, const pb::SaveGameResultRequest& request);
 void RecordCompetitionResult(const Call& call, const pb::SaveGameResultRequest& request);
+/// Once a competition has ended, its entrants' cars earn its name plates (bits of `owned_nameplates`), once.
+void AwardNamePlates(const Call& call);
 /// The latest competition held or published; 0 before the first.
 std::uint32_t LatestCompetitionId(const Call& call);
 

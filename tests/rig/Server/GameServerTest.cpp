@@ -194,6 +194,35 @@ TEST_F(Server, ThePublishedCompetitionIsAnnouncedAndRanked) {
     EXPECT_THAT(Ask("load_car", "car_id: 1"), Has("opponent_ghost { car { car_id: 600"));
 }
 
+TEST_F(Server, AnEndedCompetitionAwardsItsPlatesOnceToThoseWhoBeatItsTarget) {
+    const auto hold = [&](int id, int endAt) {
+        pb::GhostCompetitionTarget target;
+        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(
+            "competition_id: " + std::to_string(id) + " trail_id: 1 updated_at: 1 ghost_car { car { car_id: 600" +
+                kLooks + "} } competition_schedule { competition_id: " + std::to_string(id) +
+                " qualifying_period_start_at: 1 qualifying_period_close_at: 1 competition_start_at: 1 "
+                "competition_close_at: 1 competition_end_at: " +
+                std::to_string(endAt) + " length_of_period: 1 length_of_interval: 1 area: 0 minigame_pattern_id: 0 }",
+            &target));
+        rig::World::HoldCompetition(directory.Path() / "server" / "game.db", target);
+    };
+    hold(2, 2);              // ended: plates 7 to 12
+    hold(3, 2'000'000'000);  // still running
+    hold(5, 2);              // ended, but only the first four competitions have plates
+    Save(1, "rg_result { rg_play_count: 1 competition_id: 2 result: -5 }");
+    Save(2, "rg_result { rg_play_count: 1 competition_id: 2 result: 20 }");
+    Save(1, "rg_result { rg_play_count: 2 competition_id: 3 result: 10 }");
+    Save(1, "rg_result { rg_play_count: 3 competition_id: 5 result: 10 }");
+
+    // The winner earns the first plate and the last; a car that lost to the target earns none.
+    EXPECT_THAT(Ask("load_car", "car_id: 2"), Has("owned_nameplates: 2112"));
+    EXPECT_THAT(Ask("load_car", "car_id: 1"), Not(HasSubstr("owned_nameplates")));
+    // The competition awards once, at its end: a result that comes later earns nothing.
+    Save(1, "rg_result { rg_play_count: 4 competition_id: 2 result: 30 }");
+    EXPECT_THAT(Ask("load_car", "car_id: 1"), Not(HasSubstr("owned_nameplates")));
+    EXPECT_THAT(Ask("load_car", "car_id: 2"), Has("owned_nameplates: 2112"));
+}
+
 TEST(Query, WhatDoesNotFitItsFieldIsRefused) {
     pb::GhostTrailQuery query;
     EXPECT_TRUE(Sys::Net::DecodeQuery("car_id=1&foreign=1&trail_id=4294967296", query));
