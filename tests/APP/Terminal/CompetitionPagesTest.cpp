@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/System/Protobuf/service.pb.h"
@@ -19,6 +20,7 @@
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "common/Clock.h"
+#include "engine/Texture/Texture.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
@@ -392,7 +394,39 @@ protected:
         return &shared.m_rHolders.m_loadCar.response().setting();
     }
     int CurrentPosition(CC110_3& page) { return page.getEventLayouts()[0]->getInt("get_cur_pos"); }
+    /// The textures of every bank together.
+    static int CountTextures() {
+        constexpr int kBanks = 256;
+        int count = 0;
+        for (int bank = 0; bank < kBanks; ++bank) {
+            count += qoTextureGetCount(bank);
+        }
+        return count;
+    }
 };
+
+TEST_F(NamePlatePageTest, EnteringThePlatesAgainAndAgainLeavesNoExtraTextures) {
+    constexpr std::uint32_t kNoTexture = 0x7f000000;
+    GhostCompetitionTargetResourceInterface& resource = *GhostCompetitionTargetMgr::GetResource();
+    std::vector<int> onPlates;
+    std::vector<int> backOnPhase;
+    for (int entry = 0; entry < 3; ++entry) {
+        CC110_3& page = Plates(1u << 0 | 1u << 7 | 1u << 9, 8, 2);
+        onPlates.push_back(CountTextures());
+        EXPECT_NE(resource.GetNamePlateTextureIndex(kNamePlateSmall, 8, 0), kNoTexture);
+        page.onTerm();
+        // The phase page lets the plates' pictures go at its next wait.
+        CC110_1& phase = Show<CC110_1>(151);
+        backOnPhase.push_back(CountTextures());
+        EXPECT_FALSE(shared.m_valueStore.exists("releaseNamePlate"));
+        EXPECT_EQ(resource.GetNamePlateTextureIndex(kNamePlateSmall, 8, 0), kNoTexture);
+        EXPECT_EQ(resource.GetNamePlateTextureIndex(kNamePlateSwatch, 8, 2), kNoTexture);
+        phase.onTerm();
+    }
+    EXPECT_GT(onPlates[0], backOnPhase[0]) << "the plates' pictures were there";
+    EXPECT_EQ(onPlates, std::vector<int>(3, onPlates[0]));
+    EXPECT_EQ(backOnPhase, std::vector<int>(3, backOnPhase[0]));
+}
 
 TEST_F(NamePlatePageTest, TheStandardPlateStartsAloneAndIsSavedAsItIs) {
     CC110_3& page = Plates(0b11, 0, 0);
