@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
 #include "rig/Scenarios/DevelopmentPad.h"
 #include "rig/Scenarios/Scenario.h"
 
@@ -72,7 +73,7 @@ void PlayDeveloperMenu(Visit& visit) {
     WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
     WaitFrames(shop, drive, kChoiceFrames);
     DevelopmentPad pad(drive.PrivateDisplayName());
-    const TextureReport menuTextures = drive.Report().textures;
+    TextureReport menuTextures = drive.Report().textures;
 
     int entered = 0;
     int ignored = 0;
@@ -96,6 +97,10 @@ void PlayDeveloperMenu(Visit& visit) {
                 pad.Chord();
                 WaitForMode(shop, drive, Mode::kModeDebugMenu, kLeaving);
                 WaitFrames(shop, drive, kChoiceFrames);
+                if (time == 0 && entry.id == Mode::DebugDevMode::kId) {
+                    // The race set-up leaves its road picture in the global bank for the races that follow it.
+                    menuTextures = drive.Report().textures;
+                }
                 Visit::Expect(drive.Report().textures == menuTextures,
                               Describe(entry) + " leaves the textures as the menu had them");
                 ++entered;

@@ -15,6 +15,7 @@
 #include "APP/Mode/Debug/Network/DebugNetManager.h"
 #include "APP/Mode/Debug/Network/DebugNetwork.h"
 #include "APP/Mode/Debug/Network/DebugService.h"
+#include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
 #include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
 #include "APP/Mode/Debug/Scene/DebugRusk_y.h"
 #include "APP/Mode/Debug/Sound/DebugMovie.h"
@@ -53,6 +54,8 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugEnvParam>(DebugEnvParam::kId);
     modes.Register<DebugFlashTest>(DebugFlashTest::kId);
     modes.Register<DebugRootVell_y4>(DebugRootVell_y4::kId);
+    // Races and courses set up without cards, menus or network.
+    modes.Register<DebugDevMode>(DebugDevMode::kId);
     // The event scene editor, alone and under the root of the event-scene tools; the scenes host it.
     InstallEventSceneEditor();
     modes.Register<DebugRusk_y>(DebugRusk_y::kId);
