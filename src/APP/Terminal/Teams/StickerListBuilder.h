@@ -55,8 +55,23 @@ struct TeamStickerDispRecord {
     int entry = 0;                                  ///< The row record it was made from.
 };
 
+/// The operations that the sticker list shares with the other team list builders; its refresh knows whether the
+/// list is scrolling, and its owner word is the number of rows the page added.
+class TerminalTeamStickerInfoInterface {
+public:
+    virtual ~TerminalTeamStickerInfoInterface() = default;
+    virtual void SetOwner(int rows) = 0;
+    virtual const TeamListText* GetFixedTextTable() const = 0;
+    virtual void AddRecord(const TeamStickerRowRecord& record) = 0;
+    virtual const TeamStickerDispRecord* GetTeamStickerInfoDispRecord(unsigned row) const = 0;
+    virtual void RefreshTeamStickerInfoDispRecord(int scroll, int fromRow, int scrolling) = 0;
+    virtual void PrevPage(int scroll) = 0;
+    virtual void NextPage() = 0;
+    virtual int GetDispRecordNum() const = 0;
+};
+
 /// Ten display rows over the collection's rows, moved by `m_iScrollStep` rows at a time.
-class TerminalTeamStickerInfo {
+class TerminalTeamStickerInfo final : public TerminalTeamStickerInfoInterface {
 public:
     static constexpr int kDisplayRows = 10;
     static constexpr int kFixedTexts = 2;  ///< The today and total counters' keys and formats.
@@ -64,18 +79,18 @@ public:
     /// Loads the captions, empties both lists, start row 0, step 5.
     void Initialize();
 
-    void SetOwner(int rows) { m_iRowCount = rows; }
-    const TeamListText* GetFixedTextTable() const { return m_fixedTexts.data(); }
+    void SetOwner(int rows) override { m_iRowCount = rows; }
+    const TeamListText* GetFixedTextTable() const override { return m_fixedTexts.data(); }
     void ClearRecords() { m_entries.clear(); }
-    void AddRecord(const TeamStickerRowRecord& record) { m_entries.push_back(record); }
+    void AddRecord(const TeamStickerRowRecord& record) override { m_entries.push_back(record); }
     std::size_t GetRecordCount() const { return m_entries.size(); }
     /// Null past row 9, past the display list and for every row of an empty list.
-    const TeamStickerDispRecord* GetTeamStickerInfoDispRecord(unsigned row) const;
+    const TeamStickerDispRecord* GetTeamStickerInfoDispRecord(unsigned row) const override;
     /// `scroll` above 0 after PrevPage from the row `fromRow`; `scrolling` 0 at rest.
-    void RefreshTeamStickerInfoDispRecord(int scroll, int fromRow, int scrolling);
-    void PrevPage(int scroll);
-    void NextPage();
-    int GetDispRecordNum() const { return kDisplayRows; }
+    void RefreshTeamStickerInfoDispRecord(int scroll, int fromRow, int scrolling) override;
+    void PrevPage(int scroll) override;
+    void NextPage() override;
+    int GetDispRecordNum() const override { return kDisplayRows; }
 
     int m_iRowCount = 0;    ///< The rows that the page added, as it told SetOwner.
     int m_iStartRow = 0;    ///< The row shown in display row 0.
