@@ -1,11 +1,8 @@
 #include "APP/Terminal/Teams/NoticePages.h"
 
-#include <algorithm>
-
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/System/Time/DateTime.h"
-#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/Widgets.h"
@@ -44,13 +41,7 @@ int StickerFontOf(const pb::LoadUserResponse& player) {
 // ---- Page 111 --------------------------------------------------------------------------------------------------
 
 constexpr std::size_t kJoinedWindow = 1;
-constexpr std::uint16_t kPictureSlot = kFirstViewMenuCar;
-constexpr std::int16_t kPictureFrame = 196;
-constexpr int kMenuCarSlots = 16;
 constexpr int kPictureHeight = 1;
-constexpr int kVanModels[] = {59, 60};  ///< Shown on the van's dummy picture, turning along motion 11.
-constexpr int kCarMotion = 10;
-constexpr int kVanMotion = 11;
 constexpr int kStickerPause = 15;  ///< Frames, counted down below 0: 16 frames in all.
 constexpr std::uint32_t kLastStickerFont = 4;
 
@@ -60,20 +51,12 @@ enum WindowAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimat
 }  // namespace
 
 const pb::Car* CC122_1::shownCar() const {
-    const pb::LoadUserResponse& user = player();
-    for (const pb::Car& car : user.cars()) {
-        if (car.car_id() == m_rShared.m_teamInfo.teamCarId) {
-            return &car;
-        }
-    }
-    // A team car that none of his cars is: his first stands for him.
-    return user.cars_size() > 0 ? &user.cars(0) : nullptr;
+    return CTeamCarPicture::FindTeamCar(player(), m_rShared.m_teamInfo.teamCarId);
 }
 
 void CC122_1::onInitImpl() {
     setBackground(1);
-    m_bCarSet = false;
-    m_bVanDummy = false;
+    m_picture.reset();
     m_niAnimStep = kOldSticker;
     const std::string& name = loginTeam().name();
     setPageText("but_text00", teamMessage(kOkText));
@@ -89,40 +72,10 @@ bool CC122_1::onWaitImpl() {
     window.getMovie().SetUserValueTable(m_iStickerFont);
     m_bAnimStarted = false;
     window.setBtnStatesText("1:2");
-    CarDispManager* display = CarDispManager::GetInstance();
-    const pb::Car* car = shownCar();
-    if (display == nullptr || car == nullptr) {
-        // Without a car there is no picture; the sticker's name goes on all the same.
-        window.setInt("car_type_sel00", 0);
-        window.setInt("msg_select00", 0);
-        return true;
-    }
-    if (!m_bCarSet) {
-        for (int slot = 0; slot < kMenuCarSlots; ++slot) {
-            if (!display->IsMenuCarNoDraw(slot)) {
-                return false;
-            }
-        }
-        CarDispManager::MenuCarCreateParam param;
-        param.setParamProCar(*car, false, false);
-        m_rCar2D.mkMenuCars({{kPictureSlot, param}}, kPictureHeight);
-        const int model = static_cast<int>(car->visual_model());
-        m_rCar2D.setCarModel(model);
-        m_bHasPicture = true;
-        m_bCarSet = true;
-        m_bVanDummy = std::find(std::begin(kVanModels), std::end(kVanModels), model) != std::end(kVanModels);
-        m_niMotion = m_bVanDummy ? kVanMotion : kCarMotion;
-        window.setInt("car_type_sel00", m_bVanDummy ? 1 : 0);
+    // Without a car there is no picture; the sticker's name goes on all the same.
+    if (!m_picture.make(m_rCar2D, window, shownCar(), kPictureHeight)) {
         return false;
     }
-    if (!isCarDispReady()) {
-        return false;
-    }
-    m_bCarSet = false;
-    m_rCar2D.regist(&window,
-                    {{m_bVanDummy ? "c122_car_dummy_hiace00.tga" : "c122_car_dummy_R34_00.tga", kPictureSlot}});
-    m_rCar2D.setFrame(kPictureFrame);
-    m_rCar2D.setMotion(m_niMotion);
     window.setInt("msg_select00", 0);
     return true;
 }
@@ -139,9 +92,7 @@ int CC122_1::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown) {
         return pressFinish();
     }
-    if (m_bHasPicture) {
-        m_rCar2D.setMotion(m_niMotion);
-    }
+    m_picture.turn(m_rCar2D);
     switch (window.getInt("flg_Anime")) {
     case kAnimationStart:
         m_niAnimStep = kOldSticker;
@@ -155,8 +106,8 @@ int CC122_1::onCtrlImpl(int reason) {
                 worn = {true, static_cast<int>(car->team_id()), car->team_name(),
                         car->team_sticker_font() <= kLastStickerFont ? static_cast<int>(car->team_sticker_font()) : 0};
             }
-            if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_bHasPicture) {
-                display->SetMenuCarTeamSticker(kPictureSlot, worn);
+            if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_picture.hasCar()) {
+                display->SetMenuCarTeamSticker(CTeamCarPicture::kSlot, worn);
             }
             m_niAnimStep = kPause;
         } else if (m_niAnimStep == kPause) {
@@ -191,11 +142,7 @@ void CC122_1::onPressImpl() {
 }
 
 void CC122_1::onPreTerm() {
-    m_rCar2D.unregist(&widgetAt(kJoinedWindow));
-    if (m_bHasPicture) {
-        m_rCar2D.removeMenuCar(kPictureSlot);
-        m_bHasPicture = false;
-    }
+    m_picture.release(m_rCar2D, widgetAt(kJoinedWindow));
 }
 
 // ---- Pages 112 and 123 -----------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "APP/Terminal/Teams/TeamCarPicture.h"
 #include "APP/Terminal/Teams/TeamPages.h"
 
 namespace tlayout {
@@ -32,11 +33,8 @@ private:
     enum StickerStep : int { kOldSticker = 0, kPause = 1, kNewName = 2 };
 
     std::array<int, 1> m_iStickerFont{};  ///< The window's user values: the player's team sticker font.
+    CTeamCarPicture m_picture;
     bool m_bAnimStarted = false;
-    bool m_bCarSet = false;  ///< The car is made; the page waits for the car display.
-    bool m_bHasPicture = false;
-    bool m_bVanDummy = false;  ///< A van, shown on the van's dummy picture.
-    int m_niMotion = 10;
     int m_niWait = 15;  ///< Frames of the pause, counted below 0.
     int m_niAnimStep = kOldSticker;
 };

@@ -376,10 +376,7 @@ void CC121_3_6::onPressImpl() {
 namespace {
 
 constexpr std::size_t kStickerWindow = 1;
-constexpr std::uint16_t kPictureSlot = kFirstViewMenuCar;
-constexpr int kPictureFrame = 196;
-constexpr int kMenuCarSlots = 16;
-constexpr int kVanModels[] = {59, 60};  ///< Shown on the van's dummy picture.
+constexpr int kPictureHeight = 0;
 constexpr int kFontCount = 5;
 
 /// The states that the window's animation reports.
@@ -390,14 +387,7 @@ enum StickerAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnima
 CC121_3_9::~CC121_3_9() = default;
 
 const pb::Car* CC121_3_9::teamCar() const {
-    const pb::LoadUserResponse& user = player();
-    for (const pb::Car& car : user.cars()) {
-        if (car.car_id() == m_rShared.m_teamInfo.teamCarId) {
-            return &car;
-        }
-    }
-    // A team car that none of his cars is: his first stands for him.
-    return user.cars_size() > 0 ? &user.cars(0) : nullptr;
+    return CTeamCarPicture::FindTeamCar(player(), m_rShared.m_teamInfo.teamCarId);
 }
 
 std::string CC121_3_9::stickerName() {
@@ -410,9 +400,7 @@ std::string CC121_3_9::stickerName() {
 void CC121_3_9::onInitImpl() {
     m_niAnimationStep = 0;
     m_niCarType = 0;
-    m_niMotion = 10;
-    m_bPictureRequested = false;
-    m_bHasPicture = false;
+    m_picture.reset();
     setBackground(1);
     setPageText("but_text00", teamMessage(kOkText));
     m_stickerFont[0] = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
@@ -424,40 +412,14 @@ bool CC121_3_9::onWaitImpl() {
     window.getMovie().SetUserValueTable(m_stickerFont);
     m_bStartSent = false;
     window.setBtnStatesText("1:2");
-    CarDispManager* display = CarDispManager::GetInstance();
-    const pb::Car* car = teamCar();
-    if (display == nullptr || car == nullptr) {
-        // Without a car there is no picture; the sticker is put on all the same.
-        return true;
-    }
-    if (!m_bPictureRequested) {
-        for (int slot = 0; slot < kMenuCarSlots; ++slot) {
-            if (!display->IsMenuCarNoDraw(slot)) {
-                return false;
-            }
-        }
-        CarDispManager::MenuCarCreateParam param;
-        param.setParamProCar(*car, false, false);
-        m_rCar2D.mkMenuCars({{kPictureSlot, param}}, 0);
-        m_rCar2D.setCarModel(static_cast<int>(car->visual_model()));
-        const bool van = std::find(std::begin(kVanModels), std::end(kVanModels),
-                                   static_cast<int>(car->visual_model())) != std::end(kVanModels);
-        m_niCarType = van ? 1 : 0;
-        m_niMotion = van ? 11 : 10;
-        window.setInt("car_type_sel00", m_niCarType);
-        m_bPictureRequested = true;
+    // Without a car there is no picture; the sticker is put on all the same.
+    if (!m_picture.make(m_rCar2D, window, teamCar(), kPictureHeight)) {
         return false;
     }
-    if (!isCarDispReady()) {
-        return false;
+    m_niCarType = m_picture.isVan() ? 1 : 0;
+    if (m_picture.hasCar()) {
+        window.setInt("msg_select00", 1);
     }
-    m_bPictureRequested = false;
-    m_bHasPicture = true;
-    m_rCar2D.regist(&window,
-                    {{m_niCarType == 1 ? "c122_car_dummy_hiace00.tga" : "c122_car_dummy_R34_00.tga", kPictureSlot}});
-    m_rCar2D.setFrame(kPictureFrame);
-    m_rCar2D.setMotion(m_niMotion);
-    window.setInt("msg_select00", 1);
     return true;
 }
 
@@ -476,9 +438,7 @@ int CC121_3_9::onCtrlImpl(int reason) {
         }
         return pressFinish();
     }
-    if (m_bHasPicture) {
-        m_rCar2D.setMotion(m_niMotion);
-    }
+    m_picture.turn(m_rCar2D);
     switch (window.getInt("flg_Anime")) {
     case kAnimationStart:
         m_niAnimationStep = 0;
@@ -489,8 +449,8 @@ int CC121_3_9::onCtrlImpl(int reason) {
             const int font = car != nullptr && car->team_sticker_font() < kFontCount
                                  ? static_cast<int>(car->team_sticker_font())
                                  : 0;
-            if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_bHasPicture) {
-                display->SetMenuCarTeamSticker(kPictureSlot, {true, 0, stickerName(), font});
+            if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_picture.hasCar()) {
+                display->SetMenuCarTeamSticker(CTeamCarPicture::kSlot, {true, 0, stickerName(), font});
             }
             m_niAnimationStep = 1;
         } else if (m_niAnimationStep == 1) {
@@ -529,11 +489,7 @@ void CC121_3_9::onPressImpl() {
 }
 
 void CC121_3_9::onPreTerm() {
-    m_rCar2D.unregist(&widgetAt(kStickerWindow));
-    if (m_bHasPicture) {
-        m_rCar2D.removeMenuCar(kPictureSlot);
-        m_bHasPicture = false;
-    }
+    m_picture.release(m_rCar2D, widgetAt(kStickerWindow));
 }
 
 }  // namespace tlayout

@@ -11,6 +11,7 @@
 
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Teams/TeamCarPicture.h"
 #include "APP/Terminal/Teams/TeamListBuilders.h"
 #include "APP/Terminal/Teams/TeamNameSlots.h"
 
@@ -227,10 +228,8 @@ private:
     std::string stickerName();
 
     std::array<int, 1> m_stickerFont{};
-    bool m_bPictureRequested = false;
-    bool m_bHasPicture = false;
+    CTeamCarPicture m_picture;
     int m_niCarType = 0;
-    int m_niMotion = 10;
     bool m_bStartSent = false;
     int m_niAnimationStep = 0;
     int m_niFrameCount = 15;
