@@ -220,6 +220,8 @@ void CC121_9_2::onPressImpl() {
             team.teamCarIndex = position;
             // Pages count from 1 here as where the list is first placed.
             list->initTeamTop(list->getCurPageNum(), list->getCurTabNum() - 1, teamCarPlaceOf(position).button, true);
+            // One step of the list under the windows, so that the confirmation stands over the new mark.
+            list->update();
         }
     }
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
