@@ -33,6 +33,18 @@ protected:
     /// meanwhile, so that a special car of the player's gives every car the form of tuning figures. Afterwards the play
     /// state has no current car.
     std::string makeCarStatusTextBesidePlayersCar(const pb::Car& shown) const;
+    /// The text keys under which a page shows the target car.
+    struct TargetCarKeys {
+        const char* name;
+        const char* region;
+        const char* titles[3];  ///< The title's three lines.
+        const char* status;
+        const char* shop;
+        const char* date;
+        const char* team;
+    };
+    /// The target car's name, region, title, status beside the player's car, last shop and day, and team.
+    void setTargetCarTexts(const pb::Car& car, const TargetCarKeys& keys);
     /// The competition's target car as the 2D picture's car, made anew.
     void makeTargetCar(const pb::Car& car);
     /// Its still picture, in `layout`'s image "cardummy_t00.tga" unless null for a layout that shows it already.
@@ -89,6 +101,9 @@ protected:
     int scrollCtrl(int reason);
     /// The tab moved one way or the other, within the competitions.
     void moveTab(int button);
+    /// A press of the ranking's buttons: a scroll, or a tab that moves and, unless `key` says that the page's request
+    /// is under way, answers true once it has set `key`, for the page to send the tab's request.
+    bool pressRankingButton(int button, const char* key);
 
     std::unique_ptr<TerminalRankingInfo> m_pTerminalRankingInfo;
     int m_niLines = 0;

@@ -13,6 +13,11 @@ struct CompetitionText {
     int message;
 };
 
+// Messages that more than one of the competition's pages shows.
+inline constexpr int kResultsDecidedText = 19021;  ///< After the qualifying, and in the final's breaks.
+inline constexpr int kAreaText = 55000;            ///< The caption of the competition's course.
+inline constexpr int kPeriodText = 55001;          ///< Before the competition's dates.
+
 /// The message text of that id; empty for one the database lacks.
 std::string competitionMessage(int id);
 /// The local wall-clock fields of a time in seconds since 1970 UTC.

@@ -31,14 +31,6 @@ constexpr std::size_t kResultWindow = 0;
 enum OpponentButton : int { kPrevCompetition = 1, kNextCompetition = 2, kRegister = 3, kYes = 50, kNo = 51 };
 enum PopupMove : int { kPopupStay = 0, kPopupOpen = 1, kPopupClose = 2 };
 
-constexpr int kAreaLabel = 55000;
-constexpr int kPeriodText = 55001;
-
-std::string TitleLine(std::uint32_t title, int line) {
-    const char* text = Mode::HonorProc::GetHonorText(title, line);
-    return text != nullptr && *text != '\0' ? text : " ";
-}
-
 }  // namespace
 
 std::string CC110_5_1::makeCompePeriodText(const pb::GhostCompetitionSchedule& schedule) {
@@ -121,23 +113,16 @@ void CC110_5_1::settingText(int index) {
         }
     }
     setTabNumberText();
-    setPageText("text_area_info00", competitionMessage(kAreaLabel));
+    setPageText("text_area_info00", competitionMessage(kAreaText));
     setPageText("text_area_info01", getMessageTextOfEntry(static_cast<std::uint16_t>(ghost.area())));
     setPageText("text_area_info02", makeCompePeriodText(target().competition_schedule()));
-    setPageText("text_name00", car.name());
-    setPageText("text_nr_info00", getRegionNameText(static_cast<int>(car.region_id())));
-    setPageText("text_shogo00", TitleLine(car.title(), 0));
-    setPageText("text_shogo00_00", TitleLine(car.title(), 1));
-    setPageText("text_shogo00_01", TitleLine(car.title(), 2));
-    setPageText("text_car_info00", makeCarStatusTextBesidePlayersCar(car));
-    setPageText("text_save_shop00", car.last_played_place().shop_name());
-    const std::time_t played = static_cast<std::time_t>(car.last_played_at());
-    std::tm fields{};
-    Sys::Utility::LocalTime(&played, &fields);
-    char date[16] = {};
-    std::strftime(date, sizeof date, "%Y.%m.%d", &fields);
-    setPageText("text_save_date00", date);
-    setPageText("team_name00", car.team_name());
+    setTargetCarTexts(car, {.name = "text_name00",
+                            .region = "text_nr_info00",
+                            .titles = {"text_shogo00", "text_shogo00_00", "text_shogo00_01"},
+                            .status = "text_car_info00",
+                            .shop = "text_save_shop00",
+                            .date = "text_save_date00",
+                            .team = "team_name00"});
     CTLayoutBasic& champion = widgetAt(kChampion);
     const int classId = Mode::GameInfo::GetClassName(static_cast<int>(car.level())).id;
     champion.setText("tab_info_states",

@@ -1,10 +1,14 @@
 // Page 151, where the competition stands, and what the competition's pages share.
+#include <ctime>
+#include <iterator>
+
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
+#include "APP/System/Time/DateTime.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Competition/CompetitionPages.h"
 #include "APP/Terminal/Competition/CompetitionRequests.h"
@@ -51,6 +55,24 @@ constexpr int kTargetMotion = 1;
 constexpr int kTargetStillFrames = 60;
 
 }  // namespace
+
+void CCompetitionPage::setTargetCarTexts(const pb::Car& car, const TargetCarKeys& keys) {
+    setPageText(keys.name, car.name());
+    setPageText(keys.region, getRegionNameText(static_cast<int>(car.region_id())));
+    for (int line = 0; line < static_cast<int>(std::size(keys.titles)); ++line) {
+        const char* title = Mode::HonorProc::GetHonorText(car.title(), line);
+        setPageText(keys.titles[line], title != nullptr && *title != '\0' ? title : " ");
+    }
+    setPageText(keys.status, makeCarStatusTextBesidePlayersCar(car));
+    setPageText(keys.shop, car.last_played_place().shop_name());
+    const std::time_t played = static_cast<std::time_t>(car.last_played_at());
+    std::tm fields{};
+    Sys::Utility::LocalTime(&played, &fields);
+    char date[16] = {};
+    std::strftime(date, sizeof date, "%Y.%m.%d", &fields);
+    setPageText(keys.date, date);
+    setPageText(keys.team, car.team_name());
+}
 
 void CCompetitionPage::makeTargetCar(const pb::Car& car) {
     MenuCarEntry entry;
@@ -124,7 +146,6 @@ constexpr int kFinalDays = 80604;
 constexpr int kFinalLastDay = 41002;
 constexpr int kCompetitionOver = 56003;
 constexpr int kDaysSuffix = 80660;
-constexpr int kResting = 19021;
 
 constexpr std::uint32_t kPlateBits = (1u << 24) - 1;
 
@@ -147,7 +168,7 @@ std::string CC110_1::makeCompetitionInfoText() {
     const std::time_t now = Mode::GameInfo::GetInstance().GetLocalTimeT();
     const GhostCompetitionPhase phase = competition->GetCompetitionStates();
     if (phase == kCompetitionFinal && competition->IsIntervalTime(true)) {
-        return competitionMessage(kResting);
+        return competitionMessage(kResultsDecidedText);
     }
     if (phase < kCompetitionBeforeQualifying || phase > kCompetitionFinal) {
         return competitionMessage(kCompetitionOver);
@@ -173,7 +194,7 @@ std::string CC110_1::makeCompetitionInfoText() {
         return DaysText(kFinalDays, days);
     }
     if (now >= qualifyingClose) {
-        return competitionMessage(kResting);
+        return competitionMessage(kResultsDecidedText);
     }
     if (now >= qualifyingStart) {
         const int days = Mode::GameInfo::GetDayDiff(qualifyingClose, now);

@@ -40,15 +40,13 @@ constexpr int kScrollEnded = 2;  ///< "set_button_off" once the movie's scroll h
 constexpr CompetitionText kFixedTexts[] = {
     {"_sc_text_header00", 19002}, {"_sc_text_header01", 19003}, {"_sc_text_header02", 80588},
     {"_sc_text_header03", 55003}, {"_sc_text_header04", 19005}, {"_sc_text_header05", 55004},
-    {"_sc_text_header06", 20008}, {"_sc_text_header07", 55006}, {"_sr_text_info_area00", 55000},
+    {"_sc_text_header06", 20008}, {"_sc_text_header07", 55006}, {"_sr_text_info_area00", kAreaText},
 };
 
 constexpr int kResponseTimeText = 80605;
 constexpr int kQualifyingNote = 19019;
 constexpr int kFinalNote = 19020;
-constexpr int kDecidingNote = 19021;
 constexpr int kEndedNote = 56004;
-constexpr int kPeriodText = 55001;
 constexpr int kParticipantsText = 55002;
 constexpr int kParticipantsUnit = 80148;
 
@@ -81,26 +79,12 @@ std::string PhaseNote(int competitionId) {
         return competitionMessage(kQualifyingNote);
     case kCompetitionBeforeFinal:
     case kCompetitionClosed:
-        return competitionMessage(kDecidingNote);
+        return competitionMessage(kResultsDecidedText);
     case kCompetitionFinal:
-        return competitionMessage(competition.IsIntervalTime(true) ? kDecidingNote : kFinalNote);
+        return competitionMessage(competition.IsIntervalTime(true) ? kResultsDecidedText : kFinalNote);
     default:
         return competitionMessage(kEndedNote);
     }
-}
-
-std::string PeriodText(const pb::GhostCompetitionSchedule& schedule) {
-    const LocalDate start = localDate(static_cast<std::int32_t>(schedule.qualifying_period_start_at()));
-    const LocalDate end = localDate(static_cast<std::int32_t>(schedule.competition_end_at()));
-    const std::string first = common::FormatMessageText(
-        "%s:%d%s%d%s%d", {competitionMessage(kPeriodText), start.year, ".", start.month, ".", start.day});
-    if (start.year != end.year) {
-        return common::FormatMessageText("%s\uff5e%d%s%d%s%d", {first, end.year, ".", end.month, ".", end.day});
-    }
-    if (start.month != end.month) {
-        return common::FormatMessageText("%s\uff5e%d%s%d", {first, end.month, ".", end.day});
-    }
-    return common::FormatMessageText("%s\uff5e%d", {first, end.day});
 }
 
 /// The competition shown is the current one, not yet in its qualifying.
@@ -152,7 +136,7 @@ void CC110_2_1::setting_text_compeinfo(CTLayoutBasic& ranking, CPageValueStore& 
     const pb::GhostCompetitionSchedule& schedule = holder.response().competition_schedule();
     ranking.setInt("cource_select", getAreaIconId(static_cast<int>(schedule.area())));
     texts["_sl_text_info_area01"] = getMessageTextOfEntry(static_cast<std::uint16_t>(schedule.area()));
-    texts["_sc_text_info_date00"] = IsBeforeQualifying(competitionId) ? " " : PeriodText(schedule);
+    texts["_sc_text_info_date00"] = IsBeforeQualifying(competitionId) ? " " : CC110_5_1::makeCompePeriodText(schedule);
 }
 
 void CC110_2_1::setting_text_rankinfo(CTLayoutBasic& ranking, CPageTextMap& texts, const TerminalRankingInfo& info) {
@@ -291,6 +275,32 @@ void CRankingPage::scroll(int button) {
     ranking.update();
 }
 
+bool CRankingPage::pressRankingButton(int button, const char* key) {
+    switch (button) {
+    case kPageUp:
+    case kPageDown:
+    case kRowUp:
+    case kRowDown:
+        scroll(button);
+        return false;
+    case kPrevTab:
+    case kNextTab:
+        playTerminalSe(kTonePaging);
+        if (m_niCompeNum < 1) {
+            // No competition has been held: no tab leads anywhere.
+            return false;
+        }
+        moveTab(button);
+        if (m_rValueStore.exists(key)) {
+            return false;
+        }
+        m_rValueStore.setInt(key, 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CRankingPage::moveTab(int button) {
     if (button == kPrevTab) {
         m_niCompeIdx = std::max(m_niCompeIdx - 1, 0);
@@ -362,31 +372,10 @@ bool CC110_2_1::onWaitImpl() {
 
 void CC110_2_1::onPressImpl() {
     const int button = select(kRanking).takeSelectedId();
-    switch (button) {
-    case kPageUp:
-    case kPageDown:
-    case kRowUp:
-    case kRowDown:
-        scroll(button);
-        return;
-    case kPrevTab:
-    case kNextTab:
-        playTerminalSe(kTonePaging);
-        if (m_niCompeNum < 1) {
-            // No competition has been held: no tab leads anywhere.
-            return;
-        }
-        moveTab(button);
-        if (m_rValueStore.exists("netC110_2_1ToT110")) {
-            return;
-        }
-        m_rValueStore.setInt("netC110_2_1ToT110", 1);
+    if (pressRankingButton(button, "netC110_2_1ToT110")) {
         requestLoadGhostCompetitionRanking(m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
                                            {loadedCar().car_id(), m_niCompeIdx + 1});
         setTransEventIdx_no_boost(Table(55));
-        return;
-    default:
-        return;
     }
 }
 
@@ -395,11 +384,6 @@ void CC110_2_1::onPressImpl() {
 namespace {
 
 constexpr int kDetailLines = 21;
-
-std::string PopupTitle(std::uint32_t title, int line) {
-    const char* text = Mode::HonorProc::GetHonorText(title, line);
-    return text != nullptr && *text != '\0' ? text : " ";
-}
 
 }  // namespace
 
@@ -422,20 +406,13 @@ void CC110_2_2::setPopupWinOpen(int open) {
 
 void CC110_2_2::setPopUpText() {
     const pb::Car car = m_rShared.m_rHolders.m_ghostCompetitionTarget.response().ghost_car().car();
-    setPageText("_sc_text_name_pop00", car.name());
-    setPageText("_sc_text_nr_info00", getRegionNameText(static_cast<int>(car.region_id())));
-    setPageText("_sc_text_shogo_pop00", PopupTitle(car.title(), 0));
-    setPageText("_sc_text_shogo_pop00_00", PopupTitle(car.title(), 1));
-    setPageText("_sc_text_shogo_pop00_01", PopupTitle(car.title(), 2));
-    setPageText("_sc_text_car_info00", makeCarStatusTextBesidePlayersCar(car));
-    setPageText("_sc_text_save_shop00", car.last_played_place().shop_name());
-    const std::time_t played = static_cast<std::time_t>(car.last_played_at());
-    std::tm fields{};
-    Sys::Utility::LocalTime(&played, &fields);
-    char date[16] = {};
-    std::strftime(date, sizeof date, "%Y.%m.%d", &fields);
-    setPageText("_sc_text_save_date00", date);
-    setPageText("_sc_team_name_pop00", car.team_name());
+    setTargetCarTexts(car, {.name = "_sc_text_name_pop00",
+                            .region = "_sc_text_nr_info00",
+                            .titles = {"_sc_text_shogo_pop00", "_sc_text_shogo_pop00_00", "_sc_text_shogo_pop00_01"},
+                            .status = "_sc_text_car_info00",
+                            .shop = "_sc_text_save_shop00",
+                            .date = "_sc_text_save_date00",
+                            .team = "_sc_team_name_pop00"});
     const int classId = Mode::GameInfo::GetClassName(static_cast<int>(car.level())).id;
     CTLayoutBasic& ranking = widgetAt(kRanking);
     ranking.setText("popup_states", common::FormatMessageText("1:%d:%d", {classId / 10, classId % 10}));
@@ -490,35 +467,13 @@ bool CC110_2_2::onWaitImpl() {
 
 void CC110_2_2::onPressImpl() {
     const int button = select(kRanking).takeSelectedId();
-    switch (button) {
-    case kPageUp:
-    case kPageDown:
-    case kRowUp:
-    case kRowDown:
-        scroll(button);
-        return;
-    case kPrevTab:
-    case kNextTab: {
-        playTerminalSe(kTonePaging);
-        if (m_niCompeNum < 1) {
-            // Without a current competition there is nothing to ask for.
-            return;
-        }
-        moveTab(button);
-        if (m_rValueStore.exists("netC110_2_2ToT110")) {
-            return;
-        }
-        m_rValueStore.setInt("netC110_2_2ToT110", 1);
+    if (pressRankingButton(button, "netC110_2_2ToT110")) {
         const bool current = m_niCompeIdx == m_niCompeNum - 1;
         // The current competition's ranking brings its target again.
         requestLoadGhostCompetitionRanking(
             m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
             {loadedCar().car_id(), current ? getGhostCompetitionId() : m_niCompeIdx + 1});
         setTransEventIdx_no_boost(current ? Table(57) : Table(55));
-        return;
-    }
-    default:
-        return;
     }
 }
 
