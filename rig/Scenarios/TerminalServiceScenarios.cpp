@@ -49,7 +49,7 @@ constexpr std::uint32_t kDressUpCard = 51;
 constexpr std::uint32_t kSuccessionCard = 52;
 
 // The take-over: the top menu's door, the first page's and the accepted card's buttons, the name keyboard's keys of
-// its capitals page, its clear and decide keys, and the confirmation's buttons.
+// its capitals page, its clear and decide keys, the confirmation's buttons and the guide's.
 constexpr Point kTakeOverDoor = {680, 245};
 constexpr Point kReadCard = {470, 552};
 constexpr Point kNameTheCar = {680, 552};
@@ -61,6 +61,8 @@ constexpr Point kClearKey = {977, 609};
 constexpr Point kDecideKey = {1191, 609};
 constexpr Point kTakeOver = {400, 532};
 constexpr Point kQuit = {680, 532};
+constexpr Point kGuide = {960, 532};
+constexpr Point kGuideNext = {680, 552};
 constexpr int kSettleFrames = 60;
 constexpr int kReadAttempts = 3;     ///< Cards refused before the take-over gives up.
 constexpr int kPreviewFrames = 120;  ///< The preview car loads and turns to its view.
@@ -310,6 +312,13 @@ void PlayTerminalSuccession(Visit& visit) {
     WaitSettled(visit, terminal, "C071/49", kRetouchFrames / 3);
     Tap(visit, terminal, kDecideKey, "C071/47");
     PhotographSettled(visit, terminal, "C071/47", "succession-confirm");
+    // The guide, from the confirmation and back to it.
+    Tap(visit, terminal, kGuide, "C071/40");
+    PhotographSettled(visit, terminal, "C071/40", "succession-guide-first");
+    Tap(visit, terminal, kGuideNext, "C071/41");
+    PhotographSettled(visit, terminal, "C071/41", "succession-guide-second");
+    Tap(visit, terminal, kGuideNext, "C071/47");
+    WaitSettled(visit, terminal, "C071/47");
     const std::size_t prepared = CountRequests(shop, "prepare_car_succession");
     const std::size_t succeeded = CountRequests(shop, "succeed_car");
     Tap(visit, terminal, kTakeOver, "C071/50");

@@ -49,7 +49,7 @@ protected:
         cabinet.mIcCardRw = true;
         game.SetCabinetSetting(cabinet);
         Sys::Device::IcCard::Create(false);
-        EXPECT_TRUE(RunUntil([] { return !Sys::Device::IcCard::IsBusy(Sys::Device::IcCard::kPlayer); }));
+        EXPECT_TRUE(RunDevicesUntil([] { return !Sys::Device::IcCard::IsBusy(Sys::Device::IcCard::kPlayer); }));
         Sys::Flash::SetTextResolver(isPageTextKey, resolvePageText);
         // The top menu opens the car present; the card exit ends the UI.
         ModuleSet modules;
@@ -77,24 +77,14 @@ protected:
         Mode::GameInfo::Finalize();
     }
 
-    /// Frames at the cabinet's pace, since the reader runs in real time.
-    bool RunUntil(const std::function<bool()>& condition) {
-        return test::WaitUntil([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Sys::Device::UpdateDevices();
-            Sys::Utility::UpdateManager::Update();
-            return condition();
-        });
-    }
-
     CPageBase& Page(int id) const { return *dynamic_cast<CPageBase*>(m_pPresent->findPage(id)); }
 
     /// Frames until page `id` of the car present runs and takes touches.
     void RunUntilShown(int id) {
         CPageBase& page = Page(id);
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(RunDevicesUntil([&] {
             main->ctrl();
-            return main->getImpl().getPage() == &page && main->getImpl().getPageStep() == 2 && page.isMCEventEnable();
+            return IsShown(*main, page);
         })) << "page "
             << id << ", at " << main->describePage();
     }
@@ -110,7 +100,7 @@ protected:
     /// Once the window's screen has stepped in.
     void Photograph(const std::string& name) {
         int frames = 0;
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(RunDevicesUntil([&] {
             main->ctrl();
             return ++frames == kSettleFrames;
         }));
@@ -118,7 +108,7 @@ protected:
     }
 
     bool RunUntilVisitEnds() {
-        return RunUntil([&] { return main->ctrl() == 1; });
+        return RunDevicesUntil([&] { return main->ctrl() == 1; });
     }
 
     /// From the explanation to the touch.
@@ -131,7 +121,7 @@ protected:
         RunUntilShown(58);
         Press(58, 0, 1);
         RunUntilShown(59);
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(RunDevicesUntil([&] {
             main->ctrl();
             return hardware.Reader()->IsWaitingForCard();
         }));
@@ -140,7 +130,7 @@ protected:
     /// Touches `card`, and answers the lookup with `answer` while the lookup's window stands.
     void TouchAndLookUp(const rig::IcCard& card, const std::function<void(pb::LoadUserResponse&)>& answer) {
         hardware.Reader()->Present(card);
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(RunDevicesUntil([&] {
             main->ctrl();
             return main->getImpl().getPage() == &Page(13);
         }));
@@ -174,7 +164,7 @@ TEST_F(CarPresentPagesTest, ABlankCardIsRegisteredGivenTheCarAndTheVisitEnds) {
     EXPECT_EQ(shared.m_icCard.getCardChipId(), "") << "the player's own card is not touched";
     Photograph("3-register");
     Press(67, 0, 1);
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return main->getImpl().getPage() == &Page(7);
     }));
@@ -184,12 +174,12 @@ TEST_F(CarPresentPagesTest, ABlankCardIsRegisteredGivenTheCarAndTheVisitEnds) {
     RunUntilShown(24);
     Photograph("4-registered");
     Press(24, 0, 1);
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return shared.m_rHolders.m_grantCarRight.call() != nullptr;
     })) << "the grant follows the registration";
     Answer<pb::GrantCarRightResponse>(shared.m_rHolders.m_grantCarRight, [](pb::GrantCarRightResponse&) {});
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return main->getImpl().getPage() == &Page(64);
     }));
@@ -219,7 +209,7 @@ TEST_F(CarPresentPagesTest, ACardThatCannotReceiveTheCarLetsThePlayerTouchAnothe
     Press(60, 0, 1);
     RunUntilShown(59);
     EXPECT_EQ(Window().getInt("flg_error"), 1);
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return hardware.Reader()->IsWaitingForCard();
     }));
@@ -251,7 +241,7 @@ TEST_F(CarPresentPagesTest, AFullGarageIsUnlockedBeforeTheNextLookupAndAnotherPl
     RunUntilShown(59);
     ASSERT_NE(shared.m_rHolders.m_updateUserLock.call(), nullptr) << "the full garage's lock ends";
     EXPECT_TRUE(shared.m_valueStore.exists("resT052"));
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return hardware.Reader()->IsWaitingForCard();
     }));
@@ -261,20 +251,20 @@ TEST_F(CarPresentPagesTest, AFullGarageIsUnlockedBeforeTheNextLookupAndAnotherPl
     shared.m_rHolders.m_updateUserLock.begin();
     TouchAndLookUp(rig::MakeIcCard(25), [](pb::LoadUserResponse& answer) { answer.set_user_id(kFriend); });
     int frames = 0;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return ++frames == 2 * kSettleFrames + 60;
     }));
     EXPECT_EQ(shared.m_rHolders.m_grantCarRight.call(), nullptr) << "no grant while the unlock is out";
     Answer<pb::UpdateUserLockResponse>(shared.m_rHolders.m_updateUserLock, [](pb::UpdateUserLockResponse&) {});
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return shared.m_rHolders.m_grantCarRight.call() != nullptr;
     }));
     EXPECT_FALSE(shared.m_valueStore.exists("resT052"));
     EXPECT_EQ(shared.m_rHolders.m_createUserSecondCard.call(), nullptr) << "a known player is not registered";
     Answer<pb::GrantCarRightResponse>(shared.m_rHolders.m_grantCarRight, [](pb::GrantCarRightResponse&) {});
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return main->getImpl().getPage() == &Page(64);
     }));
@@ -284,7 +274,7 @@ TEST_F(CarPresentPagesTest, BackFromTheTouchCancelsTheWaitAndTheCountdownFinishe
     ReachTheTouch();
     Press(59, 0, BtnIDPrev);
     RunUntilShown(58);
-    EXPECT_TRUE(RunUntil([&] {
+    EXPECT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return !hardware.Reader()->IsWaitingForCard();
     })) << "the wait was cancelled";

@@ -1,11 +1,19 @@
 // The controller's modules for a test that drives pages itself.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
+#include "APP/Device/Devices.h"
+#include "APP/System/Frame/UpdateManager.h"
+#include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/StateControl.h"
 #include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Framework/TranMainImpl.h"
 #include "APP/Terminal/Modules/Modules.h"
+#include "tests/Support/TestSupport.h"
 
 namespace tlayout {
 
@@ -40,6 +48,21 @@ private:
     TranState m_eFirst;
     int m_niEntries = 0;
 };
+
+/// Frames at the cabinet's pace, for tests with the rig's units, which run in real time.
+inline bool RunDevicesUntil(const std::function<bool()>& condition) {
+    return test::WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Sys::Device::UpdateDevices();
+        Sys::Utility::UpdateManager::Update();
+        return condition();
+    });
+}
+
+/// The controller runs `page`, which has come in and takes touches.
+inline bool IsShown(CTranMain& main, CPageBase& page) {
+    return main.getImpl().getPage() == &page && main.getImpl().getPageStep() == 2 && page.isMCEventEnable();
+}
 
 inline ModuleSet HostModules() {
     ModuleSet modules;

@@ -3,9 +3,7 @@
 // and returns to the first page.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "APP/Device/Devices.h"
 #include "APP/Device/MgCard/MgCard.h"
@@ -46,7 +44,7 @@ protected:
         hardware.WriteDeviceScripts(".");
         Mode::GameInfo::Initialize().SetMgCardSetting(true);
         Sys::Device::MgCard::Create();
-        EXPECT_TRUE(Sys::Device::MgCard::Initialize() && RunUntil(Sys::Device::MgCard::IsReady));
+        EXPECT_TRUE(Sys::Device::MgCard::Initialize() && RunDevicesUntil(Sys::Device::MgCard::IsReady));
         Sys::Flash::SetTextResolver(isPageTextKey, resolvePageText);
         // The top menu opens the take-over and ends the UI when it is entered again, as does the card exit.
         ModuleSet modules;
@@ -72,18 +70,8 @@ protected:
         Mode::GameInfo::Finalize();
     }
 
-    /// Frames at the cabinet's pace, since the unit runs in real time.
-    bool RunUntil(const std::function<bool()>& condition) {
-        return test::WaitUntil([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Sys::Device::UpdateDevices();
-            Sys::Utility::UpdateManager::Update();
-            return condition();
-        });
-    }
-
     bool RunControllerUntil(const std::function<bool()>& condition) {
-        return RunUntil([&] {
+        return RunDevicesUntil([&] {
             main->ctrl();
             return condition();
         });
@@ -94,10 +82,8 @@ protected:
     /// Frames until page `id` runs and takes touches.
     void RunUntilShown(int id) {
         CPageBase& page = Page(id);
-        ASSERT_TRUE(RunControllerUntil([&] {
-            return main->getImpl().getPage() == &page && main->getImpl().getPageStep() == 2 && page.isMCEventEnable();
-        })) << "page "
-            << id << ", at " << main->describePage();
+        ASSERT_TRUE(RunControllerUntil([&] { return IsShown(*main, page); }))
+            << "page " << id << ", at " << main->describePage();
     }
 
     void Press(int id, std::size_t layout, int button) {
