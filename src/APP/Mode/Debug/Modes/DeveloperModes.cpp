@@ -7,6 +7,8 @@
 #include "APP/Mode/Debug/Basic/BasicModes.h"
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
 #include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
+#include "APP/Mode/Debug/Course/CourseSelections.h"
+#include "APP/Mode/Debug/Course/DebugCourse.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
 #include "APP/Mode/Debug/Editor/EventScene2Editor.h"
 #include "APP/Mode/Debug/Flash/DebugFlashTest.h"
@@ -15,6 +17,7 @@
 #include "APP/Mode/Debug/Network/DebugNetManager.h"
 #include "APP/Mode/Debug/Network/DebugNetwork.h"
 #include "APP/Mode/Debug/Network/DebugService.h"
+#include "APP/Mode/Debug/RaceSetup/DebugConfirm.h"
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
 #include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
 #include "APP/Mode/Debug/Scene/DebugRusk_y.h"
@@ -56,6 +59,10 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugRootVell_y4>(DebugRootVell_y4::kId);
     // Races and courses set up without cards, menus or network.
     modes.Register<DebugDevMode>(DebugDevMode::kId);
+    modes.Register<DebugConfirm>(DebugConfirm::kId);
+    modes.Register<DebugCourseSelect>(DebugCourseSelect::kId);
+    modes.Register<DebugDemoSelect>(DebugDemoSelect::kId);
+    modes.Register<DebugCourse>(DebugCourse::kId);
     // The event scene editor, alone and under the root of the event-scene tools; the scenes host it.
     InstallEventSceneEditor();
     modes.Register<DebugRusk_y>(DebugRusk_y::kId);

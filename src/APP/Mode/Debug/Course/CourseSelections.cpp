@@ -1,0 +1,309 @@
+#include "APP/Mode/Debug/Course/CourseSelections.h"
+
+#include <algorithm>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/System/Log/Log.h"
+
+namespace Mode {
+namespace {
+
+constexpr const char* kDemoName = "DebugDemoSelect";
+
+bool Pressed(const PadWords& words, std::uint32_t key) {
+    return (words.pressed & key) != 0;
+}
+
+/// An index moved by up and down within a list of `count`, or left alone when the list is empty.
+int MoveWithin(int index, const PadWords& words, int count) {
+    if (count <= 0) {
+        return 0;
+    }
+    if (Pressed(words, DeveloperInput::kPadUp)) {
+        --index;
+    }
+    if (Pressed(words, DeveloperInput::kPadDown)) {
+        ++index;
+    }
+    return std::clamp(index, 0, count - 1);
+}
+
+/// The play line's course data directory, or the game's own when the script gave none.
+const char* DirectoryOf(const PlayLines& lines, int line) {
+    return line < static_cast<int>(lines.directories.size()) ? lines.directories[line].c_str() : nullptr;
+}
+
+}  // namespace
+
+// ---- The course selection -------------------------------------------------------------------------------------------
+
+DebugCourseSelect::DebugCourseSelect()
+    : m_lines(m_script.ReadPlayLines()), m_courses(m_script.ReadMenu("COURSE")), m_stages(m_script.ReadMenu("STAGE")) {}
+
+DebugCourseSelect::~DebugCourseSelect() = default;
+
+void DebugCourseSelect::draw() {
+    DrawCleared();
+}
+
+void DebugCourseSelect::MoveIndex(const PadWords& words, int count) {
+    m_indices[m_niLevel] = MoveWithin(m_indices[m_niLevel], words, count);
+}
+
+ModeId DebugCourseSelect::Step(const PadWords& words) {
+    if (DeveloperInput::IsExitChord(words)) {
+        return kModeDebugMenu;
+    }
+    const bool decide = Pressed(words, kKeyDecide);
+    const bool back = Pressed(words, kKeyBack);
+    switch (m_niLevel) {
+    case kLevelLine:
+        MoveIndex(words, m_lines.menu.GetCount());
+        if (decide) {
+            m_niLevel = kLevelCourse;
+        } else if (back) {
+            return kModeDebugMenu;
+        }
+        break;
+    case kLevelCourse:
+        MoveIndex(words, m_courses.GetCount());
+        // Decide skips the stage, which only both keys together open.
+        if (decide && back) {
+            m_niLevel = kLevelStage;
+        } else if (decide) {
+            m_niLevel = kLevelTime;
+        } else if (back) {
+            m_niLevel = kLevelLine;
+        }
+        break;
+    case kLevelStage:
+        MoveIndex(words, m_stages.GetCount());
+        if (decide) {
+            m_niLevel = kLevelTime;
+        } else if (back) {
+            m_niLevel = kLevelCourse;
+        }
+        break;
+    case kLevelTime:
+        if (back) {
+            m_niLevel = kLevelCourse;
+        } else if (decide) {
+            m_niLevel = kLevelConfirm;
+        }
+        if (Pressed(words, DeveloperInput::kPadUp)) {
+            m_indices[kLevelTime] = 0;
+        }
+        if (Pressed(words, DeveloperInput::kPadDown)) {
+            m_indices[kLevelTime] = 1;
+        }
+        break;
+    case kLevelConfirm:
+        if (Pressed(words, kKeySceneOption)) {
+            m_bSceneOption = !m_bSceneOption;
+        }
+        if (decide) {
+            return Start();
+        }
+        if (back) {
+            m_niLevel = kLevelTime;
+        }
+        break;
+    default:
+        break;
+    }
+    return kModeNone;
+}
+
+ModeId DebugCourseSelect::Start() {
+    if (m_lines.menu.GetCount() == 0 || m_courses.GetCount() == 0) {
+        Sys::Printf(Sys::kLogWarning, "DebugCourseSelect: the select script offers no play line or no map\n");
+        return kModeNone;
+    }
+    GameInfo& game = GameInfo::GetInstance();
+    const int course = m_indices[kLevelCourse];
+    const int stage = m_indices[kLevelStage];
+    const int line = m_indices[kLevelLine];
+    GameInfo::CheckLoadData(course, stage);
+    game.SetCourseStage(course, stage, m_indices[kLevelTime] != 0);
+    game.SetAreaCode(course);
+    game.SetCourseDataPath(line, DirectoryOf(m_lines, line));
+    game.SetSceneFlags(m_bSceneOption ? 0u : kSceneReduced);
+    return kModeDebugMapViewer;
+}
+
+// ---- The demo selection ---------------------------------------------------------------------------------------------
+
+DebugDemoSelect::DebugDemoSelect() : DeveloperMode(kDemoName) {
+    // The script's state is closed again at once: the play lines are all that the demo selection reads of it.
+    m_lines = SelectScript().ReadPlayLines();
+    GameInfo::GetInstance().SetDefault();
+}
+
+DebugDemoSelect::~DebugDemoSelect() = default;
+
+void DebugDemoSelect::init() {
+    LogLifeCycle(LifeStep::Init, kDemoName);
+}
+
+bool DebugDemoSelect::wait() {
+    LogLifeCycle(LifeStep::Wait, kDemoName);
+    return true;
+}
+
+void DebugDemoSelect::term() {
+    LogLifeCycle(LifeStep::Term, kDemoName);
+}
+
+void DebugDemoSelect::draw() {
+    DrawCleared();
+}
+
+void DebugDemoSelect::StepCars(const PadWords& words) {
+    if (Pressed(words, DeveloperInput::kPadUp)) {
+        m_niCarCursor = std::max(m_niCarCursor - 1, 0);
+    }
+    if (Pressed(words, DeveloperInput::kPadDown)) {
+        m_niCarCursor = std::min(m_niCarCursor + 1, kCarSlots - 1);
+    }
+    // The player's slot always holds a car.
+    const int first = m_niCarCursor == 0 ? 1 : 0;
+    int& value = m_carValues[m_niCarCursor];
+    if ((words.repeat & DeveloperInput::kPadLeft) != 0) {
+        value = value <= first ? kCarValueLast : value - 1;
+    }
+    if ((words.repeat & DeveloperInput::kPadRight) != 0) {
+        value = value >= kCarValueLast ? first : value + 1;
+    }
+}
+
+void DebugDemoSelect::StepSwitches(const PadWords& words) {
+    if (Pressed(words, kKeyCarEffects)) {
+        m_bCarEffects = !m_bCarEffects;
+    }
+    if (Pressed(words, kKeyDemoCars)) {
+        m_bDemoCars = !m_bDemoCars;
+    }
+    if (Pressed(words, kKeyReduced)) {
+        m_bReduced = !m_bReduced;
+    }
+    if (Pressed(words, kKeyLit)) {
+        m_bLit = !m_bLit;
+    }
+}
+
+ModeId DebugDemoSelect::Step(const PadWords& words) {
+    if (DeveloperInput::IsExitChord(words)) {
+        return kModeDebugMenu;
+    }
+    const bool decide = Pressed(words, kKeyDecide);
+    const bool back = Pressed(words, kKeyBack);
+    const bool up = Pressed(words, DeveloperInput::kPadUp);
+    const bool down = Pressed(words, DeveloperInput::kPadDown);
+    switch (m_niLevel) {
+    case kLevelCars:
+        if (decide) {
+            m_niLevel = kLevelOption;
+        } else {
+            StepCars(words);
+        }
+        break;
+    case kLevelOption:
+        if (back) {
+            m_niLevel = kLevelCars;
+        } else if (decide) {
+            m_niLevel = kLevelCourse;
+        } else if (up) {
+            m_niOption = 0;
+        } else if (down) {
+            m_niOption = 1;
+        }
+        break;
+    case kLevelCourse:
+        if (back) {
+            m_niLevel = kLevelOption;
+        } else if (decide) {
+            m_niLevel = kLevelTime;
+        } else {
+            m_niCourse = MoveWithin(m_niCourse, words, static_cast<int>(kCourses.size()));
+        }
+        break;
+    case kLevelTime:
+        if (back) {
+            m_niLevel = kLevelCourse;
+        } else if (decide) {
+            m_niLevel = kLevelLine;
+        } else if (up) {
+            m_niTime = 0;
+        } else if (down) {
+            m_niTime = 1;
+        }
+        break;
+    case kLevelLine:
+        if (decide) {
+            m_niLevel = kLevelStart;
+        } else if (back) {
+            m_niLevel = kLevelTime;
+        }
+        m_niLine = MoveWithin(m_niLine, words, m_lines.menu.GetCount());
+        break;
+    case kLevelStart:
+        if (up) {
+            --m_niStartKind;
+        }
+        if (down) {
+            ++m_niStartKind;
+        }
+        if (decide) {
+            if (const ModeId started = Start(); started != kModeNone) {
+                return started;
+            }
+        } else if (back) {
+            m_niLevel = kLevelLine;
+        }
+        break;
+    default:
+        break;
+    }
+    StepSwitches(words);
+    return kModeNone;
+}
+
+ModeId DebugDemoSelect::Start() {
+    if (m_lines.menu.GetCount() == 0) {
+        Sys::Printf(Sys::kLogWarning, "DebugDemoSelect: the select script offers no play line\n");
+        return kModeNone;
+    }
+    GameInfo& game = GameInfo::GetInstance();
+    int placed = 0;
+    for (int slot = 0; slot < kCarSlots; ++slot) {
+        game.SetCarID(slot, kNoCar, 0, false);
+    }
+    // The chosen cars are packed to the front.
+    for (const int value : m_carValues) {
+        if (value > 0) {
+            game.SetCarID(placed++, value - 1, 0, false);
+        }
+    }
+    game.SetPlayOption(m_niOption != 0);
+    const CourseRow& course = kCourses[m_niCourse];
+    game.SetCourseStage(course.map, course.stage, m_niTime != 0);
+    game.SetCourseDataPath(m_niLine, DirectoryOf(m_lines, m_niLine));
+    unsigned flags = 0;
+    if (m_bCarEffects) {
+        flags |= kSceneDemoCarEffects;
+    }
+    if (m_bReduced) {
+        flags |= kSceneReduced;
+    }
+    if (!m_bLit) {
+        flags |= kSceneDeveloperPlain;
+    }
+    if (placed > 1 || m_bDemoCars) {
+        flags |= kSceneDemoCars;
+    }
+    game.SetSceneFlags(flags);
+    game.SetDemoRace(false);
+    return m_niStartKind == 0 ? kModeDebugCourse : kEditorId;
+}
+
+}  // namespace Mode

@@ -1,0 +1,146 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Mode/Debug/Course/CourseSelections.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+namespace Mode {
+namespace {
+
+namespace fs = std::filesystem;
+using Pad = DeveloperInput;
+using testing::HasSubstr;
+
+PadWords Press(std::uint32_t bits) {
+    return {.held = bits, .pressed = bits, .repeat = bits};
+}
+
+constexpr PadWords kExitChord{.held = Pad::kPadChordHold | Pad::kPadChordPress, .pressed = Pad::kPadChordPress};
+
+/// A play state, and the select script beside the program as the developers keep it.
+class CourseSelect : public test::SystemFixture {
+protected:
+    CourseSelect() {
+        fs::create_directories(fs::path(SelectScript::kPath).parent_path());
+        fs::copy_file(test::SourcePath("content/verbatim") / SelectScript::kPath, SelectScript::kPath);
+    }
+    ~CourseSelect() override { GameInfo::Finalize(); }
+
+    static void WriteScript(const std::string& text) { std::ofstream(SelectScript::kPath, std::ios::trunc) << text; }
+
+    GameInfo& game = GameInfo::Initialize();
+};
+
+template <class Mode>
+ModeId Tap(Mode& mode, std::uint32_t bits) {
+    const ModeId answer = mode.Step(Press(bits));
+    return answer == kModeNone ? mode.Step({}) : answer;
+}
+
+TEST_F(CourseSelect, TheCourseLevelSkipsTheStageAndTheTimeLevelGoesBackToTheCourse) {
+    DebugCourseSelect mode;
+    ASSERT_GT(mode.GetCourses().GetCount(), 1);
+    ASSERT_EQ(mode.GetPlayLines().menu.entries.front().name, "Game data");
+    Tap(mode, DebugCourseSelect::kKeyDecide);
+    Tap(mode, Pad::kPadDown);
+    Tap(mode, DebugCourseSelect::kKeyDecide);
+    EXPECT_EQ(mode.GetLevel(), DebugCourseSelect::kLevelTime);
+    Tap(mode, DebugCourseSelect::kKeyBack);
+    EXPECT_EQ(mode.GetLevel(), DebugCourseSelect::kLevelCourse);
+    Tap(mode, DebugCourseSelect::kKeyDecide | DebugCourseSelect::kKeyBack);
+    EXPECT_EQ(mode.GetLevel(), DebugCourseSelect::kLevelStage);
+    Tap(mode, Pad::kPadDown);
+    Tap(mode, DebugCourseSelect::kKeyDecide);
+    Tap(mode, Pad::kPadDown);  // Midnight.
+    Tap(mode, DebugCourseSelect::kKeyDecide);
+    ASSERT_EQ(mode.GetLevel(), DebugCourseSelect::kLevelConfirm);
+    Tap(mode, DebugCourseSelect::kKeySceneOption);
+    EXPECT_EQ(Tap(mode, DebugCourseSelect::kKeyDecide), kModeDebugMapViewer);
+    EXPECT_EQ(game.GetMapIndex(), kMapHakone);
+    EXPECT_TRUE(game.IsNight());
+    EXPECT_EQ(game.GetCourseDataPath(), "data/Course/");
+    EXPECT_EQ(game.GetSceneFlags(), static_cast<unsigned>(kSceneReduced)) << "the scene option was turned off";
+}
+
+TEST_F(CourseSelect, BackOnTheFirstLevelAndTheExitChordLeaveForTheMenu) {
+    DebugCourseSelect mode;
+    EXPECT_EQ(mode.Step(kExitChord), kModeDebugMenu);
+    EXPECT_EQ(Tap(mode, DebugCourseSelect::kKeyBack), kModeDebugMenu);
+}
+
+TEST_F(CourseSelect, AScriptWithMoreThanTenEntriesIsCutAndOneWithoutEntriesCannotStart) {
+    WriteScript(
+        "function GetPlayLine() return 12 end\n"
+        "function GetUserPlayInfoMenu(line) return 'line ' .. line end\n"
+        "function GetUserPlayInfoUser(line) return line end\n"
+        "function GetUserPlayInfoSdir(line) return 'data/TEST/Course1/' end\n"
+        "function GetMenuMember(menu) return 0 end\n");
+    std::string log = test::CaptureEveryLevel([] { DebugCourseSelect mode; });
+    EXPECT_THAT(log, HasSubstr("12 play lines, of which the first 10 are offered"));
+    DebugCourseSelect mode;
+    EXPECT_EQ(mode.GetPlayLines().menu.GetCount(), MenuList::kMaxEntries);
+    EXPECT_EQ(mode.GetCourses().GetCount(), 0);
+    for (std::uint32_t key :
+         {DebugCourseSelect::kKeyDecide, DebugCourseSelect::kKeyDecide, DebugCourseSelect::kKeyDecide}) {
+        Tap(mode, key);
+    }
+    ASSERT_EQ(mode.GetLevel(), DebugCourseSelect::kLevelConfirm);
+    log = test::CaptureEveryLevel([&] { EXPECT_EQ(Tap(mode, DebugCourseSelect::kKeyDecide), kModeNone); });
+    EXPECT_THAT(log, HasSubstr("offers no play line or no map"));
+}
+
+TEST_F(CourseSelect, AScriptThatCannotRunIsLoggedAndLeavesTheListsEmpty) {
+    WriteScript("function GetPlayLine( return 1 end\n");
+    const std::string log = test::CaptureEveryLevel([] {
+        DebugDemoSelect mode;
+        EXPECT_EQ(mode.GetPlayLines().menu.GetCount(), 0);
+    });
+    EXPECT_THAT(log, HasSubstr("のLoadに失敗しました。"));
+}
+
+TEST_F(CourseSelect, TheDemoSelectionsStartingValuesRaceTheFirstCarAloneOnTheFirstCourse) {
+    DebugDemoSelect mode;
+    for (int level = DebugDemoSelect::kLevelCars; level < DebugDemoSelect::kLevelStart; ++level) {
+        Tap(mode, DebugDemoSelect::kKeyDecide);
+    }
+    EXPECT_EQ(Tap(mode, DebugDemoSelect::kKeyDecide), kModeDebugCourse);
+    EXPECT_EQ(game.GetCarID(0), 0);
+    for (int slot = 1; slot < kRaceSlotCount; ++slot) {
+        EXPECT_FALSE(game.IsRaceCarEntry(slot)) << slot;
+    }
+    EXPECT_FALSE(game.IsNight());
+    EXPECT_EQ(game.GetMapIndex(), kMapMetro);
+    EXPECT_EQ(game.GetSceneFlags(), static_cast<unsigned>(kSceneReduced));
+}
+
+TEST_F(CourseSelect, TheDemoCarsWrapAndArePackedToTheFront) {
+    DebugDemoSelect mode;
+    Tap(mode, Pad::kPadLeft);
+    EXPECT_EQ(mode.GetCarValue(0), DebugDemoSelect::kCarValueLast);
+    Tap(mode, Pad::kPadRight);
+    EXPECT_EQ(mode.GetCarValue(0), 1) << "the player's slot never empties";
+    Tap(mode, Pad::kPadDown);
+    Tap(mode, Pad::kPadDown);
+    Tap(mode, Pad::kPadLeft);
+    EXPECT_EQ(mode.GetCarValue(2), DebugDemoSelect::kCarValueLast);
+    Tap(mode, Pad::kPadDown);
+    for (int step = 0; step < 5; ++step) {
+        Tap(mode, Pad::kPadRight);
+    }
+    for (int level = DebugDemoSelect::kLevelCars; level < DebugDemoSelect::kLevelStart; ++level) {
+        Tap(mode, DebugDemoSelect::kKeyDecide);
+    }
+    Tap(mode, Pad::kPadUp);  // A start kind of -1 opens the editor.
+    EXPECT_EQ(Tap(mode, DebugDemoSelect::kKeyDecide), DebugDemoSelect::kEditorId);
+    EXPECT_EQ(game.GetCarID(0), 0);
+    EXPECT_EQ(game.GetCarID(1), DebugDemoSelect::kCarValueLast - 1);
+    EXPECT_EQ(game.GetCarID(2), 4);
+    EXPECT_FALSE(game.IsRaceCarEntry(3));
+    EXPECT_NE(game.GetSceneFlags() & kSceneDemoCars, 0u);
+}
+
+}  // namespace
+}  // namespace Mode
