@@ -9,6 +9,7 @@
 #include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
 #include "APP/Mode/Debug/Course/CourseSelections.h"
 #include "APP/Mode/Debug/Course/DebugCourse.h"
+#include "APP/Mode/Debug/Course/DebugMapViewer.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
 #include "APP/Mode/Debug/Editor/EventScene2Editor.h"
 #include "APP/Mode/Debug/Flash/DebugFlashTest.h"
@@ -63,6 +64,7 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugCourseSelect>(DebugCourseSelect::kId);
     modes.Register<DebugDemoSelect>(DebugDemoSelect::kId);
     modes.Register<DebugCourse>(DebugCourse::kId);
+    modes.Register<DebugMapViewer>(DebugMapViewer::kId);
     // The event scene editor, alone and under the root of the event-scene tools; the scenes host it.
     InstallEventSceneEditor();
     modes.Register<DebugRusk_y>(DebugRusk_y::kId);
