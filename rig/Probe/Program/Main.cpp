@@ -32,6 +32,7 @@
 #include "APP/Mode/Batch/BatchSetting.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
+#include "APP/Mode/Debug/RaceSetup/RaceToolScreens.h"
 #include "APP/Mode/Debug/Scene/SceneToolScreens.h"
 #include "APP/Mode/Entry/MenuUtilEntry.h"
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
@@ -203,6 +204,9 @@ private:
         }
         if (mode != nullptr) {
             if (std::string tool = Mode::DescribeSceneTool(*mode); !tool.empty()) {
+                return tool;
+            }
+            if (std::string tool = Mode::DescribeRaceTool(*mode); !tool.empty()) {
                 return tool;
             }
         }

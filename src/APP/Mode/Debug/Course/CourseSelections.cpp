@@ -1,8 +1,10 @@
 #include "APP/Mode/Debug/Course/CourseSelections.h"
 
 #include <algorithm>
+#include <string>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Mode/Debug/Course/ToolPage.h"
 #include "APP/System/Log/Log.h"
 
 namespace Mode {
@@ -43,7 +45,23 @@ DebugCourseSelect::DebugCourseSelect()
 DebugCourseSelect::~DebugCourseSelect() = default;
 
 void DebugCourseSelect::draw() {
-    DrawCleared();
+    ToolPage::DrawText(DescribePage());
+}
+
+std::string DebugCourseSelect::DescribePage() const {
+    static constexpr const char* kLevelNames[kLevelCount] = {"PLAY LINE", "MAP", "COURSE", "TIME", "START"};
+    ToolPage page("MAP VIEWER: " + std::string(kLevelNames[m_niLevel]));
+    const auto nameOf = [](const MenuList& list, int index) {
+        return index < list.GetCount() ? list.entries[index].name : std::string("-");
+    };
+    page.AddRow("PLAY LINE", nameOf(m_lines.menu, m_indices[kLevelLine]), m_niLevel == kLevelLine);
+    page.AddRow("MAP", nameOf(m_courses, m_indices[kLevelCourse]), m_niLevel == kLevelCourse);
+    page.AddRow("COURSE", nameOf(m_stages, m_indices[kLevelStage]), m_niLevel == kLevelStage);
+    page.AddRow("TIME", kTimeNames[m_indices[kLevelTime] != 0 ? 1 : 0], m_niLevel == kLevelTime);
+    page.AddRow("SCENE", m_bSceneOption ? "FULL" : "REDUCED", m_niLevel == kLevelConfirm);
+    page.AddLine("");
+    page.AddLine("UP/DOWN choose  ENTER next  SPACE back");
+    return page.GetText();
 }
 
 void DebugCourseSelect::MoveIndex(const PadWords& words, int count) {
@@ -155,7 +173,32 @@ void DebugDemoSelect::term() {
 }
 
 void DebugDemoSelect::draw() {
-    DrawCleared();
+    ToolPage::DrawText(DescribePage());
+}
+
+std::string DebugDemoSelect::DescribePage() const {
+    static constexpr const char* kLevelNames[] = {"CARS", "OPTION", "COURSE", "TIME", "PLAY LINE", "START"};
+    ToolPage page("DEMONSTRATION: " + std::string(kLevelNames[m_niLevel]));
+    for (int slot = 0; slot < kCarSlots; ++slot) {
+        const int value = m_carValues[slot];
+        page.AddRow("CAR " + std::to_string(slot + 1), value > 0 ? std::to_string(value - 1) : std::string("NONE"),
+                    m_niLevel == kLevelCars && m_niCarCursor == slot);
+    }
+    page.AddRow("REVERSE ALLOWED", m_niOption != 0 ? "ON" : "OFF", m_niLevel == kLevelOption);
+    const CourseRow& course = kCourses[m_niCourse];
+    page.AddRow("COURSE",
+                std::string(GameInfo::GetTimeAttackCourseText(course.stage).courseName) + " (map " +
+                    std::to_string(course.map) + ")",
+                m_niLevel == kLevelCourse);
+    page.AddRow("TIME", m_niTime != 0 ? "MIDNIGHT" : "DAYBREAK", m_niLevel == kLevelTime);
+    page.AddRow("PLAY LINE",
+                m_niLine < m_lines.menu.GetCount() ? m_lines.menu.entries[m_niLine].name : std::string("-"),
+                m_niLevel == kLevelLine);
+    page.AddRow("START", m_niStartKind == 0 ? "COURSE VIEW" : "EVENT SCENE EDITOR", m_niLevel == kLevelStart);
+    page.AddLine("");
+    page.AddLine(std::string("C reduced ") + (m_bReduced ? "ON" : "OFF") + "  V lit " + (m_bLit ? "ON" : "OFF") +
+                 "  B effects " + (m_bCarEffects ? "ON" : "OFF") + "  N four cars " + (m_bDemoCars ? "ON" : "OFF"));
+    return page.GetText();
 }
 
 void DebugDemoSelect::StepCars(const PadWords& words) {

@@ -36,6 +36,7 @@ public:
     const PlayLines& GetPlayLines() const { return m_lines; }
     const MenuList& GetCourses() const { return m_courses; }
     const MenuList& GetStages() const { return m_stages; }
+    std::string DescribePage() const;
 
 private:
     /// Moves the level's index within its list.
@@ -108,6 +109,7 @@ public:
     int GetCourseRow() const { return m_niCourse; }
     int GetStartKind() const { return m_niStartKind; }
     const PlayLines& GetPlayLines() const { return m_lines; }
+    std::string DescribePage() const;
 
 private:
     void StepCars(const PadWords& words);

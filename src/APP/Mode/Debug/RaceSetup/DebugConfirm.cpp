@@ -10,6 +10,7 @@
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Mode/Debug/Course/CourseSelections.h"
+#include "APP/Mode/Debug/Course/ToolPage.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Lua/Binding.h"
 
@@ -116,7 +117,49 @@ void DebugConfirm::term() {
 }
 
 void DebugConfirm::draw() {
-    DrawCleared();
+    ToolPage::DrawText(DescribePage());
+}
+
+std::string DebugConfirm::DescribePage() const {
+    static constexpr const char* kPageNames[kPageCount] = {"START", "CARS", "COURSE", "TIME", "CONFIRM"};
+    static constexpr const char* kStartNames[kStartChoiceCount] = {"ONE CAR", "FOUR CARS", "BACK TO ATTRACT"};
+    static constexpr const char* kItemNames[kItemCount] = {
+        "CAR 1", "CAR 2",        "CAR 3",        "CAR 4",        "COLOUR",       "CUSTOM COLOUR",
+        "AERO",  "WING",         "TUNE",         "NEON",         "STICKER",      "STICKER COLOUR",
+        "WHEEL", "WHEEL COLOUR", "NUMBER PLATE", "PLATE COLOUR", "TEAM STICKER", "STICKER FONT"};
+    ToolPage page("RACE SET-UP TEST: " + std::string(kPageNames[m_niPage]));
+    const auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
+    switch (m_niPage) {
+    case kPageStart:
+        for (int choice = 0; choice < kStartChoiceCount; ++choice) {
+            page.AddRow(kStartNames[choice], "", choice == m_niStart);
+        }
+        break;
+    case kPageCar:
+        for (int item = 0; item < kItemCount; ++item) {
+            const int value = m_values[item];
+            const bool car = item <= kItemCar3;
+            page.AddRow(kItemNames[item], car && value == kNoCar ? std::string("NONE") : std::to_string(value),
+                        item == m_niItem);
+        }
+        break;
+    case kPageCourse:
+        page.AddRow("COURSE", GameInfo::GetTimeAttackCourseText(DebugDemoSelect::kCourses[m_niCourse].stage).courseName,
+                    true);
+        break;
+    case kPageTime:
+        page.AddRow("TIME", m_niNight != 0 ? "NIGHT" : "DAY", true);
+        break;
+    case kPageConfirm:
+        page.AddRow(m_niStart == kStartAttract ? "ENTER: BACK TO ATTRACT" : "ENTER: START THE RACE", "", true);
+        page.AddLine("");
+        page.AddLine("B effects " + onOff(m_bCarEffects) + "  C reduced " + onOff(m_bReduced) + "  V lit " +
+                     onOff(m_bLit) + "  N course data " + std::to_string(m_niCourseData));
+        break;
+    default:
+        break;
+    }
+    return page.GetText();
 }
 
 int DebugConfirm::GetTop(int item) const {

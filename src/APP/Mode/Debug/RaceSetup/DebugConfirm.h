@@ -69,6 +69,7 @@ public:
     int GetValue(int item) const { return m_values[item]; }
     bool IsFourCars() const { return m_bFourCars; }
     const std::string& GetTeamName() const { return m_teamName; }
+    std::string DescribePage() const;
 
 private:
     void Reset();

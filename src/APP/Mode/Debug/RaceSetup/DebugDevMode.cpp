@@ -6,6 +6,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Mode/Debug/Course/ToolPage.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
@@ -240,7 +241,87 @@ void DebugDevMode::term() {
 }
 
 void DebugDevMode::draw() {
-    DrawCleared();
+    ToolPage::DrawText(DescribePage());
+}
+
+std::string DebugDevMode::DescribePage() const {
+    static constexpr const char* kKindNames[kKindCount] = {"STORY",    "TARGET",    "TIME ATTACK",        "VERSUS",
+                                                           "AREA RUN", "STAGE RUN", "AREA RUN, FOUR CARS"};
+    const auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
+    const auto number = [](int value) { return std::to_string(value); };
+    ToolPage page("RACE SET-UP: " + std::string(m_niPage == kPageKind   ? "KIND"
+                                                : m_niPage == kPageRace ? "RACE SETTINGS"
+                                                : m_niPage == kPageCar  ? "PLAYER'S CAR"
+                                                                        : kKindNames[m_niKind]));
+    const auto row = [&](int index, std::string_view label, const std::string& value) {
+        page.AddRow(label, value, index == m_niCursor);
+    };
+    switch (m_niPage) {
+    case kPageKind:
+        row(0, "KIND", kKindNames[std::clamp(m_rows[0], 0, kKindCount - 1)]);
+        page.AddLine("");
+        page.AddLine("LEFT/RIGHT kind  ENTER open  Z player's car");
+        break;
+    case kPageStory:
+        row(0, "EPISODE", number(m_rows[0] + 1));
+        row(1, "ROUNDS CLEARED", number(m_rows[1]));
+        row(2, "LOSSES", number(m_rows[2]));
+        break;
+    case kPageTarget:
+        row(0, "STAGE", number(kTargetStages[std::clamp(m_rows[0], 0, kRampCount - 1)].stage));
+        row(1, "TARGET KIND", number(m_rows[1]));
+        row(2, "SHARED FLAG", number(m_rows[2]));
+        break;
+    case kPageTimeAttack:
+        row(0, "COURSE", number(m_rows[0]) + " " + GameInfo::GetTimeAttackCourseText(m_rows[0]).courseName);
+        row(1, "TRAFFIC", onOff(m_rows[1] != 0));
+        break;
+    case kPageVersus:
+        row(kRowRank, "RANK", number(m_rows[kRowRank]));
+        row(kRowStage, "STAGE", number(m_rows[kRowStage]));
+        row(kRowAssist, "ASSIST", onOff(m_rows[kRowAssist] != 0));
+        row(kRowShared, "SHARED FLAG", number(m_rows[kRowShared]));
+        row(kRowWinnerStays, "WINNER STAYS", onOff(m_rows[kRowWinnerStays] != 0));
+        row(kRowEvent, "EVENT", onOff(m_rows[kRowEvent] != 0));
+        page.AddLine("");
+        page.AddLine("GROUP " + number(m_versus.groupId) + "  CABINET " + number(m_versus.pcbId) + "  RIVALS " +
+                     number(m_versus.rivalCount));
+        break;
+    case kPageArea:
+    case kPageFourCarArea:
+        row(kRowGroup, "AREA GROUP", number(m_rows[kRowGroup]));
+        row(kRowArea, "AREA", number(m_rows[kRowArea]) + " " + GameInfo::GetAreaInfo(m_rows[kRowArea]).name);
+        row(kRowAreaDistance, "START (m)", number(m_rows[kRowAreaDistance]));
+        break;
+    case kPageStage:
+        row(kRowStageId, "STAGE", number(m_rows[kRowStageId]) + " " + GameInfo::GetStageInfo(m_rows[kRowStageId]).name);
+        row(kRowStageDistance, "START (m)", number(m_rows[kRowStageDistance]));
+        break;
+    case kPageRace:
+        row(kRowNight, "NIGHT", onOff(m_rows[kRowNight] != 0));
+        row(kRowBgm, "MUSIC", number(GameInfo::GetInstance().GetBgmID()));
+        row(kRowTunePower, "POWER", number(m_tuning.power));
+        row(kRowTuneHandling, "HANDLING", number(m_tuning.handling));
+        row(kRowManualShift, "MANUAL SHIFT", onOff(m_rows[kRowManualShift] != 0));
+        row(kRowCardPlay, "CARD PLAY", onOff(m_rows[kRowCardPlay] != 0));
+        row(kRowRetire, "RETIRE", onOff(m_rows[kRowRetire] != 0));
+        row(kRowNameplate, "NAME PLATE", number(m_rows[kRowNameplate]));
+        row(kRowNameplateColor, "PLATE COLOUR", number(m_rows[kRowNameplateColor]));
+        page.AddLine("");
+        page.AddLine("COURSE DATA " + number(m_niCourseData) + "  EFFECT POINTS " + onOff(m_bEffectPoints) + "  LIT " +
+                     onOff(m_bLit));
+        if (m_versus.decided) {
+            page.AddLine(m_versus.linking ? "LINKED: THE RACE STARTS" : "WAITING FOR THE OTHER CABINETS");
+        }
+        break;
+    case kPageCar:
+        row(0, "CAR", number(m_rows[0]));
+        row(1, "AERO", number(m_rows[1]));
+        break;
+    default:
+        break;
+    }
+    return page.GetText();
 }
 
 // ---- The frame ------------------------------------------------------------------------------------------------------

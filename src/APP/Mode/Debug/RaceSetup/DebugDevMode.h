@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "APP/Game/PlayState/Records/UserData.h"
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
@@ -109,6 +110,8 @@ public:
     int GetCursor() const { return m_niCursor; }
     int GetRow(int row) const { return m_rows[row]; }
     const Versus& GetVersus() const { return m_versus; }
+    /// The page as the developer reads it, and as the probe names the screen.
+    std::string DescribePage() const;
 
     /// The message that this cabinet sends in the versus kind, as the last frame built it.
     const k529::protobuf::Message& GetLinkMessage() const;

@@ -1,0 +1,29 @@
+// The text of a developer tool's page, over a cleared screen: a title and a row a line, the cursor's row marked.
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Mode {
+
+/// Collects a page's lines.
+class ToolPage {
+public:
+    explicit ToolPage(std::string_view title);
+
+    /// "> label  value" on the cursor's row, "  label  value" elsewhere.
+    void AddRow(std::string_view label, std::string_view value, bool cursor);
+    void AddLine(std::string_view line);
+
+    const std::string& GetText() const { return m_text; }
+
+    /// Opens the frame's draw list, clears it, shows the text in the top left quarter and closes the list.
+    void Draw() const { DrawText(m_text); }
+    static void DrawText(const std::string& text);
+
+private:
+    std::string m_text;
+};
+
+}  // namespace Mode

@@ -1,0 +1,15 @@
+// The names of the race and course tools' screens, as the rig's probe reports them: "DebugDevMode/PAGE/KIND/ROWS",
+// with the page's first rows as "r0,r1,r2", "DebugConfirm/PAGE", "DebugCourseSelect/LEVEL", "DebugDemoSelect/LEVEL",
+// "DebugCourse" and "DebugMapViewer".
+#pragma once
+
+#include <string>
+
+namespace Mode {
+
+class Base;
+
+/// Empty for a mode that is none of them.
+std::string DescribeRaceTool(const Base& mode);
+
+}  // namespace Mode
