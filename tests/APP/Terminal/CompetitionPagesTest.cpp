@@ -7,13 +7,16 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Base/LayoutFlash.h"
+#include "APP/Layout/Base/LayoutFlashDocument.h"
 #include "APP/Layout/Player/Work.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/System/Time/TimeZone.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Competition/CompetitionPages.h"
-#include "APP/Terminal/Competition/CompetitionRequests.h"
 #include "APP/Terminal/Competition/CompetitionTexts.h"
+#include "APP/Terminal/Framework/CompetitionRequests.h"
 #include "APP/Terminal/Framework/LayoutTimer.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
@@ -328,6 +331,18 @@ TEST_F(CompetitionPagesTest, TheInformationMenuOpensItsWindowsWhoseSheetsLeadBac
     EXPECT_EQ(Press(menu, 0, 2), 13);
     menu.onTerm();
 
+    // The tutorial goes back to the menu once its movie has played, untouched.
+    CC110_6_2& tutorial = Show<CC110_6_2>(158);
+    ASSERT_TRUE(RunFramesUntil([&] {
+        main.ctrl();
+        tutorial.update();
+        tutorial.onCtrl();
+        return tutorial.isSetItTransEventIdx();
+    }));
+    EXPECT_EQ(tutorial.getEventLayouts()[0]->getInt("flg_Anime"), 2);
+    EXPECT_EQ(tutorial.getTransEventIdx(), 34);
+    tutorial.onTerm();
+
     CC110_6_3& rules = Show<CC110_6_3>(159);
     for (int sheet = 1; sheet <= 2; ++sheet) {
         EXPECT_EQ(Press(rules, 0, 1, 5), -1);
@@ -362,6 +377,26 @@ TEST_F(CompetitionPagesTest, CompetitionDatesAreLocalAndFullWidth) {
     EXPECT_EQ(CC110_6_4::makeCompetitionDateText(local(sunday)),
               "\uff12\uff10\uff12\uff14\uff0e\uff13\uff0e\uff11\uff10\uff08" + competitionMessage(80192) +
                   "\uff09\u3000\uff12\uff13\uff1a\uff10\uff10");
+
+    // The period from the qualifying's first day to the competition's end names only what changes.
+    struct Period {
+        std::chrono::year_month_day start, end;
+        const char* text;
+    };
+    using std::chrono::year;
+    const Period kPeriods[] = {
+        {year(2013) / 3 / 1, year(2013) / 3 / 20, ":2013.3.1\uff5e20"},
+        {year(2013) / 3 / 25, year(2013) / 4 / 5, ":2013.3.25\uff5e4.5"},
+        {year(2012) / 12 / 28, year(2013) / 1 / 10, ":2012.12.28\uff5e2013.1.10"},
+    };
+    for (const Period& period : kPeriods) {
+        pb::GhostCompetitionSchedule schedule;
+        // Late on the last day, early on the first: the local date, not the server's.
+        schedule.set_qualifying_period_start_at(
+            static_cast<std::uint32_t>(local(std::chrono::sys_days(period.start) + 30min)));
+        schedule.set_competition_end_at(static_cast<std::uint32_t>(local(std::chrono::sys_days(period.end) + 23h)));
+        EXPECT_EQ(CC110_5_1::makeCompePeriodText(schedule), competitionMessage(55001) + period.text) << period.text;
+    }
 }
 
 }  // namespace
@@ -394,6 +429,12 @@ protected:
         return &shared.m_rHolders.m_loadCar.response().setting();
     }
     int CurrentPosition(CC110_3& page) { return page.getEventLayouts()[0]->getInt("get_cur_pos"); }
+    /// The picture that the plate's preview shows.
+    static std::uint32_t Preview(CC110_3& page) {
+        LayoutFlash& movie = page.getEventLayouts()[0]->getMovie();
+        return movie.GetTextureTable()[static_cast<std::size_t>(
+            GetMovieImageIndex(movie.GetDocument(), "digital_spbase_00d.tga"))];
+    }
     /// The textures of every bank together.
     static int CountTextures() {
         constexpr int kBanks = 256;
@@ -463,6 +504,17 @@ TEST_F(NamePlatePageTest, TheCarsPlateOpensItsPageAndAChoiceSurvivesPagingAway) 
               "1002:3:0,1003:0:1,1004:2:2,1005:2:3,1006:2:4,1007:2:5,50:4,51:4,52:3,53:4,"
               "54:4,55:4,1:0,2:2");
     EXPECT_EQ(CurrentPosition(page), 3);
+    const std::uint32_t plate8 =
+        GhostCompetitionTargetMgr::GetResource()->GetNamePlateTextureIndex(kNamePlateSmall, 8, 2);
+    EXPECT_EQ(Preview(page), plate8);
+
+    // Paging away from the car's plate: it stays chosen, on a page that does not show it, and in the preview.
+    Press(page, 0, 1, 3);
+    EXPECT_EQ(page.getBtnStatesText(), "1002:4:0,1003:2:1,1004:2:2,1005:2:3,1006:2:4,1007:2:5,1:2,2:0,");
+    EXPECT_EQ(CurrentPosition(page), 99);
+    EXPECT_EQ(Preview(page), plate8);
+    Press(page, 0, 2, 3);
+    EXPECT_EQ(page.getPage(), 1);
 
     // Plate 10 in colour 1, then back to the first competition's page.
     Press(page, 0, 1003, 3);
@@ -549,9 +601,18 @@ TEST_F(OpponentPageTest, TheLatestTargetIsShownAndRegisteredAfterTheConfirmation
     EXPECT_TRUE(Registered());
     page.onTerm();
 
-    // The result's button leads back to the same competition with the popup closed.
+    // The result counts the registration, and its button leads back to the same competition with the popup closed.
+    namespace BookKeep = Sys::BookKeep;
+    const std::shared_ptr<BookKeep::Manager> books = BookKeep::Manager::Initialize(true);
+    books->OpenFiles();
+    ASSERT_TRUE(RunFramesUntil([&] { return books->Load(); }));
+    const auto registrations = [&] {
+        return books->GetItem(BookKeep::kTTOpe, BookKeep::TTOpe::kHallOfFameGhostSent).GetCount(BookKeep::kSinceClear);
+    };
+    const auto before = registrations();
     shared.m_valueStore.setInt("netC110_5_1ToT110_2", 1);
     CC110_5_3& result = Show<CC110_5_3>(156);
+    EXPECT_EQ(registrations(), before + 1);
     EXPECT_EQ(Press(result, 0, 1), 34);
     result.onTerm();
     CC110_5_1& back = Show<CC110_5_1>(155);
@@ -559,6 +620,7 @@ TEST_F(OpponentPageTest, TheLatestTargetIsShownAndRegisteredAfterTheConfirmation
     EXPECT_FALSE(back.isPopupOpen());
     EXPECT_FALSE(shared.m_valueStore.exists("netC110_5_1ToT110_2"));
     back.onTerm();
+    BookKeep::Manager::Finalize();
 }
 
 TEST_F(OpponentPageTest, ATabAsksForItsTargetAndOnlyTheTargetOfTheCompetitionShownIsRegistered) {

@@ -218,8 +218,7 @@ private:
     int m_niCarPlate = 0;
     int m_niCarPlateColor = 0;
     std::uint32_t m_niNormalTextureId = 0;
-    int m_niLastBtn = -1;
-    int m_niChoice = kCurrent;  ///< The last button that chose a plate: what decide saves.
+    int m_niLastBtn = -1;  ///< The last button that chose a plate, which decide saves; -1 keeps the car's plate.
     int m_niNamePlateGroupMax = 0;
     std::string m_sBtnStates;  ///< The last state text given to the selector.
 };

@@ -121,7 +121,6 @@ void CC110_3::onInitImpl() {
     }
     m_niNormalTextureId = 0;
     m_niLastBtn = -1;
-    m_niChoice = kCurrent;
 }
 
 void CC110_3::setNameplateList(int group) {
@@ -331,7 +330,8 @@ bool CC110_3::onWaitImpl() {
     } else {
         setPreviewPlate(0);
         states = setNamePlateColor(1, false) + "," + setNamePlateBtn() + ",1000:3,1001:4,";
-        m_niLastBtn = kStandard;
+        // A car on a plate that it shows no page of keeps that plate until the player chooses.
+        m_niLastBtn = m_niCarPlate == 0 ? kStandard : -1;
         setPageText("text_parts_name00", competitionMessage(kStandardPlateName));
     }
     m_sBtnStates = states + setTabBtn();
@@ -383,7 +383,6 @@ void CC110_3::onPressImpl() {
         const char* chosen = button == kStandard ? ",1000:3,1001:4," : ",1001:3,1000:4,";
         showStates(setNamePlateBtn() + chosen + setNamePlateColor(1, true));
         m_niLastBtn = button;
-        m_niChoice = button;
         return;
     }
     if (button >= kFirstPlate && button < kFirstPlate + kPlateButtons) {
@@ -401,7 +400,6 @@ void CC110_3::onPressImpl() {
         setPlateNameText(false);
         showStates("1000:4,1001:4," + setNamePlateBtn() + "," + setNamePlateColor(2, true));
         m_niLastBtn = button;
-        m_niChoice = button;
         return;
     }
     if (button >= kFirstColour && button < kFirstColour + kPlateButtons) {
@@ -413,10 +411,8 @@ void CC110_3::onPressImpl() {
         m_niSelColor = button - kFirstColour;
         setPreviewPlate(2);
         showStates(setNamePlateColor(2, false));
-        m_niLastBtn = button;
-        return;
     }
-    m_niLastBtn = button;
+    // Colours and other buttons choose no plate: decide saves the last plate chosen.
 }
 
 void CC110_3::save() {
@@ -424,10 +420,10 @@ void CC110_3::save() {
     pb::CarSetting& setting = carSetting();
     int plate = m_niCarPlate;
     int colour = m_niCarPlateColor;
-    if (m_niChoice == kStandard) {
+    if (m_niLastBtn == kStandard) {
         plate = 0;
         colour = 0;
-    } else if (m_niChoice != kCurrent) {
+    } else if (m_niLastBtn >= kFirstPlate) {
         // The chosen plate, also after paging away from its competition.
         setNameplateList(m_niSelGroup);
         plate = chosenPlate();

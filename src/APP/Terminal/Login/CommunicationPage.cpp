@@ -5,6 +5,7 @@
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Log/Log.h"
+#include "APP/Terminal/Framework/CompetitionRequests.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
@@ -161,7 +162,9 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         break;
     }
     case kSendCompetitionTarget:
-        requestGhostCompetitionTarget();
+        // The qualifying's ranking is followed by the target of the same competition.
+        tlayout::requestGhostCompetitionTarget(m_rShared.m_rHolders.m_ghostCompetitionTarget,
+                                               {getGhostCompetitionId(), 0, 0});
         m_usPending = 111;
         if (!m_rValueStore.exists("T111ToC110_2_2")) {
             m_rValueStore.setInt("T111ToC110_2_2", 1);
@@ -770,16 +773,6 @@ void CC021_6::requestCreateCar() {
     makeCreateCarRequestC181(request, m_rShared.m_rCarCampaignCar);
     holders.m_createCar.prepare();
     holders.m_createCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_car, request);
-}
-
-void CC021_6::requestGhostCompetitionTarget() {
-    Sys::Printf(kLogInfoT, "requestRES \n");
-    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    pb::GhostCompetitionTargetQuery request;
-    makeGhostCompetitionTargetQuery(request, static_cast<std::uint32_t>(getGhostCompetitionId()), 0, 0);
-    holders.m_ghostCompetitionTarget.prepare();
-    holders.m_ghostCompetitionTarget.begin().Send(*Sys::Network::GetResourceStub(),
-                                                  &pb::Resource::ghost_competition_target, request);
 }
 
 }  // namespace tlayout

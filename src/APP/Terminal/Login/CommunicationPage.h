@@ -104,7 +104,6 @@ private:
     void showNotice();
     void requestSucceedCar();
     void requestCreateCar();
-    void requestGhostCompetitionTarget();
 
     /// The card step's check that the card is still in the unit; false when the step is to do nothing more.
     bool checkCardInPlace();

@@ -1,5 +1,6 @@
-// The ghost competition's two requests, which its pages send and the communication page waits for: a competition's
-// ranking and a competition's target. Each lets go of the call its holder still has out. Main thread only.
+// The ghost competition's two requests: a competition's ranking and a competition's target. Its pages send them and the
+// communication page waits for them, and sends the target itself after the qualifying's ranking. Each lets go of the
+// call its holder still has out. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "APP/Terminal/Competition/CompetitionRequests.h"
+#include "APP/Terminal/Framework/CompetitionRequests.h"
 
 #include <bit>
 
