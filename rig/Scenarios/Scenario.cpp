@@ -140,9 +140,10 @@ constexpr Scenario kScenarios[] = {
      "while the end of teams is announced, a member accepted into a team whose leader has changed and which has two "
      "applicants sees the joined, new-leader and applicants notices in turn, makes one applicant a member and ends on "
      "the closing day's notice and the top menu; the server keeps the other application and the confirmation, and "
-     "his next login shows no notice; a player whose team was dissolved by force sees its name and day; a prize "
-     "notice shows alone, then the sticker and the guide",
-     PlayTerminalTeamNotices, 1, "with its frames run three times as fast", 50s, 118s, std::nullopt, 3},
+     "his next login shows no notice; players whose team was dissolved by force or by its leader see its name and "
+     "day; an applicant in no team with a notice of being accepted sees none; a prize notice shows alone, then the "
+     "sticker and the guide",
+     PlayTerminalTeamNotices, 1, "with its frames run three times as fast", 61s, 150s, std::nullopt, 3},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, "with its frames run three times as fast", 73s, 208s, std::nullopt, 3},
     {"entry",

@@ -1,5 +1,6 @@
 // The team notices after the login, while the end of the team functions is announced: a member accepted into a team
-// that has a new leader and two applicants, a player whose team was dissolved by force, and one whose team won a prize.
+// that has a new leader and two applicants, players whose team was dissolved by force or by its leader, an applicant
+// with a stale notice of being accepted, and a player whose team won a prize.
 #include <google/protobuf/text_format.h>
 
 #include <ctime>
@@ -105,11 +106,20 @@ void PlayTerminalTeamNotices(Visit& visit) {
     World::Apply(database, first.accessCode, night);
     World::Apply(database, second.accessCode, night);
 
-    // A player whose team was dissolved by force; one whose team won a prize, which shows alone.
+    // A player whose team was dissolved by force, one whose leader dissolved his, one whose team won a prize, which
+    // shows alone, and one who has applied to a team with an old notice of being accepted, which shows none.
     const IcCard dissolved = MakeIcCard(84);
     const IcCard winner = MakeIcCard(85);
+    const IcCard abandoned = MakeIcCard(86);
+    const IcCard applying = MakeIcCard(87);
     shop.GiveCars(dissolved, OneCar("LEFTOVER"));
     shop.GiveCars(winner, OneCar("WINNER"));
+    shop.GiveCars(abandoned, OneCar("ALONE"));
+    shop.GiveCars(applying, OneCar("EAGER"));
+    Notify(shop, abandoned, pb::NOTICE_DISSOLVED, "EVENING");
+    const std::uint32_t noon = World::FoundTeam(database, {.name = "NOON", .home = ShopPlace(), .createdAt = now});
+    World::Apply(database, applying.accessCode, noon);
+    Notify(shop, applying, pb::NOTICE_JOINED, "NOON");
     const std::uint32_t gone = World::FoundTeam(database, {.name = "DUSK", .home = ShopPlace(), .createdAt = now});
     World::PutInTeam(database, dissolved.accessCode, gone, false);
     World::DissolveTeam(database, gone);
@@ -153,6 +163,18 @@ void PlayTerminalTeamNotices(Visit& visit) {
     PhotographSettled(visit, terminal, "C122/123", "dissolved-by-force");
     Tap(visit, terminal, kWindowOk, "C122/32");
     CloseDayToMenu(visit, terminal, "");
+
+    // The team that its leader dissolved: the sticker is crossed out before OK is offered.
+    LogIn(visit, terminal, abandoned, "C122/112");
+    PhotographSettled(visit, terminal, "C122/112", "dissolved", kStickerFrames);
+    Tap(visit, terminal, kWindowOk, "C122/32");
+    CloseDayToMenu(visit, terminal, "");
+
+    // An application with a notice of being accepted but no team: the notices close at once.
+    LogIn(visit, terminal, applying, "C122/32");
+    CloseDayToMenu(visit, terminal, "");
+    const std::optional<SavedTerminalResult> closed = World::ReadTerminalResult(database, applying.accessCode);
+    Visit::Expect(closed.has_value() && closed->noticesConfirmed, "the applicant's notices count as confirmed");
 
     // The prize, alone, then the sticker and the guide.
     LogIn(visit, terminal, winner, "C122/122");
