@@ -5,6 +5,8 @@
 #include <climits>
 #include <regex>
 
+#include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Teams/RankingListBuilder.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
@@ -158,6 +160,86 @@ TEST_F(RankingListBuilderTest, ScrollingWrapsDownAndBuildsOnlyTheLinesThatScroll
     ranking.m_NowPage = 3;
     ranking.scrollUp();
     EXPECT_EQ(ranking.m_NowPage, count - 7);
+}
+
+TEST_F(RankingListBuilderTest, ThirtyRecordsScrollByOneAndByTenBothWaysAndRoundTheEnd) {
+    Build(Ranking(30));
+    ASSERT_EQ(ranking.getScrollPosCount(), 33);
+    struct Step {
+        unsigned step;  ///< Index of the distance: 0 one position, 1 ten.
+        bool down;
+        int first;               ///< The first position afterwards.
+        const char* top;         ///< The record on row 0 once the column has come to rest.
+        const char* scrolledIn;  ///< Up only: the lines built for the rows that come into view.
+    };
+    const Step kSteps[] = {
+        {0, true, 1, "R1", ""},  // onto rank 1's second position: its line again
+        {1, true, 11, "R9", ""},
+        {1, true, 21, "R19", ""},
+        {1, true, 31, "R29", ""},
+        {1, true, 8, "R6", ""},  // round the end
+        {1, false, 31, "R29", "R29 R30 R1 R2 R3 R4 R5"},
+        {0, false, 30, "R28", "R28"},
+        {1, false, 20, "R18", "R18 R19 R20 R21 R22 R23 R24 R25 R26 R27"},
+        {1, false, 10, "R8", "R8 R9 R10 R11 R12 R13 R14 R15 R16 R17"},
+        {1, false, 0, "R1", "R1 R2 R3 R4 R5 R6 R7"},
+        {0, false, 32, "R30", "R30"},  // round the top
+    };
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(std::to_string(step.first));
+        ASSERT_TRUE(ranking.selectScrollStep(step.step));
+        if (step.down) {
+            ranking.scrollDown();
+        } else {
+            ranking.scrollUp();
+            EXPECT_EQ(Shown(), step.scrolledIn);
+        }
+        EXPECT_EQ(ranking.m_NowPage, step.first);
+        ranking.StartPos();
+        ASSERT_EQ(ranking.m_otherDispInfo.size(), 24u);
+        EXPECT_EQ(ranking.getOtherDispInfo(0)->entry.name(), step.top);
+    }
+}
+
+TEST_F(RankingListBuilderTest, ALongListWrapsAndRankZeroTakesOneRowOfItsOwn) {
+    // More records than any page asks for, the first of them without a rank.
+    pb::LoadGhostCompetitionRankingResponse response = Ranking(120);
+    response.mutable_top_records(0)->set_rank(0);
+    Build(response);
+    EXPECT_EQ(ranking.getScrollPosCount(), 122) << "ranks 2 and 3 take two positions, rank 0 one";
+    EXPECT_EQ(ranking.getOtherDispInfo(0)->state.substr(0, 6), "2:0:3:") << "rank 0 stands in its row's place";
+    EXPECT_EQ(ranking.getOtherDispInfo(1)->state.substr(0, 6), "3:0:1:");
+    EXPECT_EQ(Shown().substr(0, 12), "R1 R2 R3 R4 ");
+
+    ranking.m_NowPage = 115;
+    ranking.StartPos();
+    EXPECT_EQ(Shown().substr(0, 34), "R114 R115 R116 R117 R118 R119 R120");
+    EXPECT_EQ(ranking.getOtherDispInfo(7)->entry.name(), "R1") << "then the top again";
+}
+
+TEST_F(RankingListBuilderTest, AnEmptyColumnDoesNotScrollUp) {
+    Build(pb::LoadGhostCompetitionRankingResponse());
+    ASSERT_TRUE(ranking.selectScrollStep(1));
+    ranking.scrollUp();
+    EXPECT_EQ(ranking.m_NowPage, 0);
+    EXPECT_EQ(ranking.m_otherDispInfo.size(), 24u) << "the empty lines stay";
+}
+
+TEST_F(RankingListBuilderTest, ThePlaceholderShowsThePlayersCurrentCarOrNone) {
+    CLocalShared& shared = CLocalShared::Get();
+    pb::LoadUserResponse& user = shared.m_rHolders.m_loadUser.begin().GetResponse();
+    user.Clear();
+    pb::Car& car = *user.add_cars();
+    car.set_visual_model(17);
+    car.set_default_color(3);
+    for (const auto& [index, model] : {std::pair{0, 17}, {1, 0}, {40, 0}}) {
+        shared.m_valueStore.setInt("protocaridx", index);
+        Build(pb::LoadGhostCompetitionRankingResponse());
+        const Entry& shown = ranking.getYouDispInfo()->entry;
+        EXPECT_EQ(shown.visual_model(), static_cast<std::uint32_t>(model)) << index;
+        EXPECT_TRUE(shown.has_visual_model() && shown.has_default_color()) << index;
+    }
+    user.Clear();
 }
 
 TEST_F(RankingListBuilderTest, StepsOutOfRangeChangeNothing) {

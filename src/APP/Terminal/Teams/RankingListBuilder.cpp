@@ -24,6 +24,11 @@ constexpr const char* kBar5 = "\u2015\u2015\u2015\u2015\u2015";
 
 constexpr std::uint32_t kTopRanks = 3;  ///< Ranks whose lines take two positions.
 
+/// Ranks 1 to 3. A rank of 0 names no place and counts as below them, so that it takes one position and its own row.
+bool IsTopRank(std::uint32_t rank) {
+    return rank >= 1 && rank <= kTopRanks;
+}
+
 std::string Numbered(const char* base, int number) {
     return base + common::FormatMessageText("%02d", {number});
 }
@@ -117,7 +122,7 @@ int TerminalRankingInfo::setData(const pb::LoadGhostCompetitionRankingResponse& 
             const Entry& record = response.top_records(i);
             m_otherEntries.push_back(record);
             m_LocalCntRankMax.push_back({i, 0});
-            if (record.rank() <= kTopRanks) {
+            if (IsTopRank(record.rank())) {
                 m_LocalCntRankMax.push_back({i, 1});
             }
             bool same = false;
@@ -160,6 +165,10 @@ void TerminalRankingInfo::scrollDown() {
 }
 
 void TerminalRankingInfo::scrollUp() {
+    // An empty column has nowhere to go.
+    if (getScrollPosCount() == 0) {
+        return;
+    }
     m_NowPage -= m_scrollStep + 1;
     refreshScrollUp();
 }
@@ -247,7 +256,7 @@ void TerminalRankingInfo::refreshScrollUp() {
                 at = 0;
             }
             const ScrollPos& pos = m_LocalCntRankMax[static_cast<std::size_t>(at)];
-            if (pos.secondLine == 0 && m_otherEntries[static_cast<std::size_t>(pos.entryIndex)].rank() <= kTopRanks) {
+            if (pos.secondLine == 0 && IsTopRank(m_otherEntries[static_cast<std::size_t>(pos.entryIndex)].rank())) {
                 ++tallLines;
             }
         }
@@ -274,7 +283,7 @@ void TerminalRankingInfo::refreshline(int row, const Entry& entry, int sameResul
                          sameResult != 0 ? PlayedDate(entry.played_at()) : entry.played_shop_name()};
     line.texts[kArea] = {Numbered("_sr_text_area", row), getRegionNameText(static_cast<int>(entry.region_id()))};
     const auto [c1, c2] = ClassDigits(entry.level());
-    const int place = entry.rank() <= kTopRanks ? static_cast<int>(entry.rank()) - 1 : row + 3;
+    const int place = IsTopRank(entry.rank()) ? static_cast<int>(entry.rank()) - 1 : row + 3;
     line.state = Fields({row + 2, 0, place, c1, c2, entry.result() < 0 ? 2 : 1});
     line.carLogoSlot = row + 1;
     m_otherDispInfo.push_back(std::move(line));
