@@ -6,6 +6,8 @@
 #include "APP/Mode/Debug/Art/RenderTests.h"
 #include "APP/Mode/Debug/Basic/BasicModes.h"
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
+#include "APP/Mode/Debug/Car/DebugCarDisp.h"
+#include "APP/Mode/Debug/Car/DebugCarSelect.h"
 #include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
 #include "APP/Mode/Debug/Course/CourseSelections.h"
 #include "APP/Mode/Debug/Course/DebugCourse.h"
@@ -69,6 +71,9 @@ ModeFactory MakeDeveloperModes() {
     InstallEventSceneEditor();
     modes.Register<DebugRusk_y>(DebugRusk_y::kId);
     modes.Register<DebugRootRusk_y>(DebugRootRusk_y::kId);
+    // The car viewer and its selection.
+    modes.Register<DebugCarSelect>(DebugCarSelect::kId);
+    modes.Register<DebugCarDisp>(DebugCarDisp::kId);
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);
