@@ -1,11 +1,8 @@
-#include <cstdio>
 #include <iostream>
-#include <optional>
 
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
-#include "rig/Scenarios/DevelopmentPad.h"
-#include "rig/Scenarios/Scenario.h"
+#include "rig/Scenarios/DeveloperSteps.h"
 
 namespace rig {
 namespace {
@@ -16,48 +13,9 @@ using Mode::DebugMenu;
 constexpr int kChoiceFrames = 30;
 /// The frames that a tool runs before it is left.
 constexpr int kToolFrames = 40;
+constexpr int kMostChords = 20;
 constexpr std::chrono::seconds kStartUp{240};
 constexpr std::chrono::seconds kLeaving{60};
-
-void WaitFrames(Shop& shop, Cabinet& cabinet, int frames) {
-    const int until = cabinet.Report().frame + frames;
-    shop.WaitFor(std::to_string(frames) + " frames of the " + cabinet.Name(),
-                 [&] { return cabinet.Report().frame >= until; });
-}
-
-void WaitForMode(Shop& shop, Cabinet& cabinet, int mode, std::chrono::seconds patience = Shop::kPatience) {
-    shop.WaitFor(
-        "mode " + std::to_string(mode) + " on the " + cabinet.Name(), [&] { return cabinet.Report().mode == mode; },
-        patience);
-}
-
-/// The menu's page and row, as the probe names its screen "DebugMenu/PAGE/ROW"; none outside the menu.
-std::optional<std::pair<int, int>> MenuPlace(const Cabinet& cabinet) {
-    int page = 0;
-    int row = 0;
-    if (std::sscanf(cabinet.CurrentScreen().c_str(), "DebugMenu/%d/%d", &page, &row) != 2) {
-        return std::nullopt;
-    }
-    return std::pair(page, row);
-}
-
-/// Presses until the cursor stands on the entry: the pages and the rows wrap.
-void MoveTo(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, int page, int row) {
-    constexpr int kMostPresses = 60;
-    for (int press = 0; press < kMostPresses; ++press) {
-        const auto place = MenuPlace(cabinet);
-        Visit::Expect(place.has_value(), "the menu is shown");
-        if (place->first != page) {
-            pad.Tap(DevelopmentPad::kRight);
-        } else if (place->second != row) {
-            pad.Tap(place->second < row ? DevelopmentPad::kDown : DevelopmentPad::kUp);
-        } else {
-            return;
-        }
-        WaitFrames(shop, cabinet, 2);
-    }
-    Visit::Expect(false, "the cursor reaches page " + std::to_string(page) + ", row " + std::to_string(row));
-}
 
 std::string Describe(const Mode::DebugMenuEntry& entry) {
     return std::string(entry.name) + " (" + std::to_string(entry.id) + ")";
@@ -94,7 +52,11 @@ void PlayDeveloperMenu(Visit& visit) {
                 }
                 Visit::Expect(drive.Report().mode == entry.id, Describe(entry) + " is entered");
                 WaitFrames(shop, drive, kToolFrames);
-                pad.Chord();
+                // A tool that is still loading does not read the chord yet: it is pressed again.
+                for (int chord = 0; chord < kMostChords && drive.Report().mode != Mode::kModeDebugMenu; ++chord) {
+                    pad.Chord();
+                    WaitFrames(shop, drive, kChoiceFrames);
+                }
                 WaitForMode(shop, drive, Mode::kModeDebugMenu, kLeaving);
                 WaitFrames(shop, drive, kChoiceFrames);
                 if (time == 0 && entry.id == Mode::DebugDevMode::kId) {

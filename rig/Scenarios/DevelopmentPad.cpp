@@ -15,10 +15,14 @@ constexpr auto kSettle = std::chrono::milliseconds(80);
 
 KeySym KeyOf(DevelopmentPad::Key key) {
     switch (key) {
+    case DevelopmentPad::kButton0:
+        return XK_z;
     case DevelopmentPad::kDecide:
         return XK_Return;
     case DevelopmentPad::kCancel:
         return XK_space;
+    case DevelopmentPad::kButton3:
+        return XK_x;
     case DevelopmentPad::kChordPress:
         return XK_q;
     case DevelopmentPad::kChordHold:

@@ -13,8 +13,10 @@ class DevelopmentPad {
 public:
     /// Its buttons 0 to 11, by their keys.
     enum Key : unsigned long {
+        kButton0,     ///< Z, button 0.
         kDecide,      ///< Enter, button 1.
         kCancel,      ///< Space, button 2.
+        kButton3,     ///< X, button 3.
         kChordPress,  ///< Q, button 8.
         kChordHold,   ///< E, button 9.
         kUp,
@@ -32,10 +34,10 @@ public:
     void Tap(Key key);
     /// E held while Q is tapped.
     void Chord();
-
-private:
+    /// Down, or up again, until told otherwise.
     void Set(Key key, bool down);
 
+private:
     std::unique_ptr<_XDisplay, int (*)(_XDisplay*)> m_pDisplay;
 };
 

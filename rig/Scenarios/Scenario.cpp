@@ -226,6 +226,11 @@ constexpr Scenario kScenarios[] = {
      "comes back; in the developer program with a test card it plays ghost battles against the server again and "
      "again, and a declined request ends a battle as a failure",
      PlayRelay, 1, nullptr, 145s, 0s, std::nullopt, 4, true},
+    {"car-colours",
+     "in the developer program's car viewer a broken custom colour file outlives the custom page; the first default "
+     "colour of the first car, turned red and saved, changes its own block of the file alone; with a broken library "
+     "a save of the library writes no custom colour file; a guest's time attack then races the car in red",
+     PlayCarColors},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -188,6 +188,9 @@ void PlaySoak(Visit& visit);
 // DeveloperScenarios.cpp.
 void PlayDeveloperMenu(Visit& visit);
 
+// CarToolScenarios.cpp.
+void PlayCarColors(Visit& visit);
+
 // PowerCutScenarios.cpp.
 /// The drive's power is cut at its saves, and each time it starts with what it had saved.
 void PlayPowerCut(Visit& visit);

@@ -38,6 +38,11 @@ function GetCarHightDown(kind) return kind % 2 * 0.2 end
 function GetCarAeroTireOffset(index) return math.floor(index / 2) * 0.03 end
 )";
 
+/// Neighbours in the catalogue start from different colours.
+int FirstPaint(int carId) {
+    return (1 + 3 * carId) % kDefaultColorChoice;
+}
+
 common::Bytes ToBytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
@@ -75,8 +80,7 @@ common::Bytes MakeColorFile(const Description& description, BodyColorKind kind, 
 
 void WriteColors(Job& job, int carId, const char* name) {
     const Description& description = job.description;
-    // Neighbours in the catalogue start from different colours.
-    const int first = (1 + 3 * carId) % kDefaultColorChoice;
+    const int first = FirstPaint(carId);
     std::vector<BodyColor> colors;
     std::string nameIds;
     for (int index = 0; index < kDefaultColorCount; ++index) {
@@ -121,6 +125,18 @@ void CompileScripts(Job& job) {
             WriteColors(job, carId, name.c_str());
         }
     }
+
+    // The paints that the car viewer compares against: each car's first default colour, both tones.
+    std::string reference =
+        "-- Each car's first paint, as it leaves the factory: two tones of red, green and blue.\nColors = {\n";
+    for (int carId = 0; carId < kFirstTrafficCarId; ++carId) {
+        const BodyColor& paint = description.paints.at(FirstPaint(carId));
+        reference += FormatMessageText("\t%s = {%.3f, %.3f, %.3f, %.3f, %.3f, %.3f},\n",
+                                       {getCarIdName(carId), paint.bodycolor0.x, paint.bodycolor0.y, paint.bodycolor0.z,
+                                        paint.bodycolor1.x, paint.bodycolor1.y, paint.bodycolor1.z});
+    }
+    reference += "}\nfunction GetCarColor(name, index) return Colors[name][index + 1] end\n";
+    job.Write(CarFile::kReferenceColors, "reference colours", [&] { return ToBytes(reference); });
 
     // Library colour 0 has no name.
     std::vector<BodyColor> library = description.paints;

@@ -5,9 +5,10 @@
 //     model data/TEST/QuarnTest/Box.qod shape=box size=10 texture=0x30000000 program=map
 //     bank data/TEST/Loading/constant.qsh source=../../shaders/Flat.glsl switches=KEYED
 //
-// A model's shapes are box, ball (segments=N) and plate (cells=N); its program is map, bright, car or missing (an
-// index that no program has, which the model check reports); translucent=1 sorts it with the blended surfaces, and
-// nosort=1 keeps it out of that sort.
+// A texture may hold several pictures (pictures=N), each darker than the one before, and be cube maps (cube=1) with
+// the same picture on every face. A model's shapes are box, ball (segments=N) and plate (cells=N); its program is map,
+// bright, car or missing (an index that no program has, which the model check reports); translucent=1 sorts it with the
+// blended surfaces, and nosort=1 keeps it out of that sort.
 #include <cmath>
 #include <numbers>
 
@@ -39,14 +40,31 @@ common::Bytes MakeTexture(const SourceLine& line) {
     const int squares = std::max(1, static_cast<int>(line.Number("squares", 1)));
     const tools::Color first = ColorOf(Hex(line, "colour", 0xffffff));
     const tools::Color second = ColorOf(Hex(line, "second", Hex(line, "colour", 0xffffff)));
-    const tools::Image image(width, height, [&](int x, int y) {
-        return (x * squares / width + y * squares / height) % 2 == 0 ? first : second;
-    });
     tools::PictureOptions options;
     if (line.Has("index")) {
         options.index = Hex(line, "index", 0);
     }
-    return tools::TextureWriter().Add(image, options).Write();
+    // Further pictures of a bank are ever darker copies of the first.
+    const int pictures = std::max(1, static_cast<int>(line.Number("pictures", 1)));
+    tools::TextureWriter writer;
+    for (int picture = 0; picture < pictures; ++picture) {
+        const auto shade = [&](tools::Color color) {
+            const auto dim = [&](std::uint8_t value) {
+                return static_cast<std::uint8_t>(value * (pictures - picture) / pictures);
+            };
+            return tools::Color{dim(color.r), dim(color.g), dim(color.b)};
+        };
+        const tools::Image image(width, height, [&](int x, int y) {
+            return shade((x * squares / width + y * squares / height) % 2 == 0 ? first : second);
+        });
+        if (line.Number("cube", 0) != 0) {
+            const std::vector<tools::Image> faces(6, image);
+            writer.AddCube(faces, options);
+        } else {
+            writer.Add(image, options);
+        }
+    }
+    return writer.Write();
 }
 
 std::uint32_t ProgramOf(const SourceLine& line) {

@@ -11,6 +11,8 @@ inline constexpr const char* kShadow = "data/Car/shadow/PLC_BNR34_shado.ACT";  /
 inline constexpr const char* kCommonTextures = "data/Car/tex/CommonCarTex.qot";
 inline constexpr const char* kShadowTextures = "data/Car/tex/shadow_O_OBJ_O_HIR.qot";
 inline constexpr const char* kMenuCubeMap = "data/Car/tex/CubeTest.qot";
+/// Each car's first paint, which the car viewer compares its edits with.
+inline constexpr const char* kReferenceColors = "data/Car/getBodyColor.lua";
 inline constexpr const char* kClearVinyl = "data/Car/vinyl/CarClearVinyl.qot";
 inline constexpr const char* kTireTexture = "data/Car/tire/TIRE.qot";
 inline constexpr const char* kTireModels = "data/Car/tire/tire_data.mdl";

@@ -15,8 +15,8 @@ constexpr int kNeonId = 107;
 constexpr int kTireVariantMax = 1;
 /// Past the aero wings come the five wings of their own, 7 to 11, and the big one, 12.
 constexpr int kLastAeroWing = 6;
-constexpr int kOwnRearWing = 9;   ///< Has a rear part of its own, S_RT 7.
-constexpr int kBigWing = 12;      ///< Has S_RT 8.
+constexpr int kOwnRearWing = 9;  ///< Has a rear part of its own, S_RT 7.
+constexpr int kBigWing = 12;     ///< Has S_RT 8.
 constexpr int kOwnRearPart = 7;
 constexpr int kBigRearPart = 8;
 constexpr int kLastVinylBlockStart = 41;
@@ -27,8 +27,8 @@ struct LightRange {
     int light;
 };
 constexpr LightRange kLightRanges[] = {
-    {192, 198, PartSwitchState::kHeadLight},    {199, 205, PartSwitchState::kRightBlinker},
-    {206, 212, PartSwitchState::kLeftBlinker},  {213, 219, PartSwitchState::kRunningLight},
+    {192, 198, PartSwitchState::kHeadLight},   {199, 205, PartSwitchState::kRightBlinker},
+    {206, 212, PartSwitchState::kLeftBlinker}, {213, 219, PartSwitchState::kRunningLight},
     {220, 242, PartSwitchState::kBrakeLight},
 };
 
@@ -120,7 +120,7 @@ void CarPartTable::FollowAero(int r, PartSwitchResult& result) {
     const int wing = m_variants[kWing];
     if (IsAeroWing(wing)) {
         result.requests.push_back(Show(kRearLight, m_variants[kAero]));
-    } else if (wing != 11 && wing != kBigWing) {
+    } else if (wing != kBigWing - 1 && wing != kBigWing) {  // The two biggest wings keep their rear parts.
         result.requests.push_back(Show(kRearLight, kNone));
     }
 }
@@ -193,7 +193,8 @@ PartSwitchResult CarPartTable::Switch(int id, PartSwitchState& state) {
         const int other = category == kTrunk ? kTrunkLod : kTrunk;
         result.requests.push_back(Show(category, next));
         m_variants[other] = next == kNone ? 0 : next;
-        result.requests.push_back({.id = kCategories[other].first + (next == kNone ? 0 : next), .isShown = next != kNone});
+        result.requests.push_back(
+            {.id = kCategories[other].first + (next == kNone ? 0 : next), .isShown = next != kNone});
         break;
     }
     case kVinyl: {

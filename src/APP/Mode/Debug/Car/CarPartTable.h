@@ -21,10 +21,10 @@ struct PartRequest {
 struct PartSwitchState {
     enum Light : int { kHeadLight, kRightBlinker, kLeftBlinker, kRunningLight, kBrakeLight, kLightCount };
 
-    int neonType = 0;           ///< 1 to 12 while the neon is shown.
+    int neonType = 0;  ///< 1 to 12 while the neon is shown.
     int wheelColor = 0;
     bool isOpeningShown = false;
-    int aero = 0;               ///< The aero choice of the pages, 0 to 6.
+    int aero = 0;  ///< The aero choice of the pages, 0 to 6.
     std::array<bool, kLightCount> lights{};
 };
 
@@ -38,12 +38,58 @@ struct PartSwitchResult {
 class CarPartTable {
 public:
     enum Category : int {
-        kBody, kBodyLod, kGlass, kGlassLod, kInner, kDriver, kAero, kAeroLod, kBonnet, kBonnetLod, kMuffler, kMirror,
-        kTrunk, kTrunkLod, kWing, kRollBar, kBonnetCover, kShadow, kMorph, kNeon, kNeonBase, kVinyl, kClose, kOpen,
-        kTireFrontRight, kTireFrontLeft, kTireRearRight, kTireRearLeft, kWheelRight, kWheelRightLow, kWheelRightMid,
-        kWheelRightHigh, kWheelLeft, kWheelLeftLow, kWheelLeftMid, kWheelLeftHigh, kBrakeFrontLeft, kBrakeFrontRight,
-        kBrakeRearLeft, kBrakeRearRight, kBrakeGlowFront, kBrakeGlowFront2, kBrakeGlowRear, kBrakeGlowRear2,
-        kHeadLight, kRightBlinker, kLeftBlinker, kRunningLight, kBrakeLight, kRearLight, kFillLight, kCategoryCount
+        kBody,
+        kBodyLod,
+        kGlass,
+        kGlassLod,
+        kInner,
+        kDriver,
+        kAero,
+        kAeroLod,
+        kBonnet,
+        kBonnetLod,
+        kMuffler,
+        kMirror,
+        kTrunk,
+        kTrunkLod,
+        kWing,
+        kRollBar,
+        kBonnetCover,
+        kShadow,
+        kMorph,
+        kNeon,
+        kNeonBase,
+        kVinyl,
+        kClose,
+        kOpen,
+        kTireFrontRight,
+        kTireFrontLeft,
+        kTireRearRight,
+        kTireRearLeft,
+        kWheelRight,
+        kWheelRightLow,
+        kWheelRightMid,
+        kWheelRightHigh,
+        kWheelLeft,
+        kWheelLeftLow,
+        kWheelLeftMid,
+        kWheelLeftHigh,
+        kBrakeFrontLeft,
+        kBrakeFrontRight,
+        kBrakeRearLeft,
+        kBrakeRearRight,
+        kBrakeGlowFront,
+        kBrakeGlowFront2,
+        kBrakeGlowRear,
+        kBrakeGlowRear2,
+        kHeadLight,
+        kRightBlinker,
+        kLeftBlinker,
+        kRunningLight,
+        kBrakeLight,
+        kRearLight,
+        kFillLight,
+        kCategoryCount
     };
 
     struct CategoryRow {
@@ -59,17 +105,15 @@ public:
     static constexpr int kAeroKits = 7;  ///< An aero-linked category holds one block of this many per design.
 
     static constexpr std::array<CategoryRow, kCategoryCount> kCategories = {{
-        {"BODY", 0, 2},    {"LOD", 2, 2},     {"GLSS", 4, 1},    {"LOD", 5, 1},     {"INNR", 6, 1},
-        {"DRVR", 7, 1},    {"AERO", 8, 7},    {"LOD", 15, 7},    {"BNET", 22, 6},   {"LOD", 28, 6},
-        {"MUFF", 34, 14},  {"MIRR", 48, 3},   {"TRNK", 51, 14},  {"LOD", 65, 14},   {"WING", 79, 13},
-        {"ROLL", 92, 6},   {"NCVR", 98, 7},   {"SHDW", 105, 1},  {"MRPH", 106, 1},  {"NEON", 107, 1},
-        {"NE_B", 108, 1},  {"VNYL", 109, 49}, {"CLSE", 158, 7},  {"OPEN", 165, 7},  {"TR_R", 172, 1},
-        {"TR_L", 173, 1},  {"TR_R", 174, 1},  {"TR_L", 175, 1},  {"WH_R", 176, 1},  {"W_RL", 177, 1},
-        {"W_RM", 178, 1},  {"W_RH", 179, 1},  {"WH_L", 180, 1},  {"W_LL", 181, 1},  {"W_LM", 182, 1},
-        {"W_LH", 183, 1},  {"B_FL", 184, 1},  {"B_FR", 185, 1},  {"B_RL", 186, 1},  {"B_RR", 187, 1},
-        {"B_EF", 188, 1},  {"B_EF", 189, 1},  {"B_ER", 190, 1},  {"B_ER", 191, 1},  {"LGHT", 192, 7},
-        {"WNKR", 199, 7},  {"WNKL", 206, 7},  {"RUN", 213, 7},   {"STOP", 220, 7},  {"S_RT", 227, 9},
-        {"F_IL", 236, 7},
+        {"BODY", 0, 2},   {"LOD", 2, 2},    {"GLSS", 4, 1},   {"LOD", 5, 1},     {"INNR", 6, 1},   {"DRVR", 7, 1},
+        {"AERO", 8, 7},   {"LOD", 15, 7},   {"BNET", 22, 6},  {"LOD", 28, 6},    {"MUFF", 34, 14}, {"MIRR", 48, 3},
+        {"TRNK", 51, 14}, {"LOD", 65, 14},  {"WING", 79, 13}, {"ROLL", 92, 6},   {"NCVR", 98, 7},  {"SHDW", 105, 1},
+        {"MRPH", 106, 1}, {"NEON", 107, 1}, {"NE_B", 108, 1}, {"VNYL", 109, 49}, {"CLSE", 158, 7}, {"OPEN", 165, 7},
+        {"TR_R", 172, 1}, {"TR_L", 173, 1}, {"TR_R", 174, 1}, {"TR_L", 175, 1},  {"WH_R", 176, 1}, {"W_RL", 177, 1},
+        {"W_RM", 178, 1}, {"W_RH", 179, 1}, {"WH_L", 180, 1}, {"W_LL", 181, 1},  {"W_LM", 182, 1}, {"W_LH", 183, 1},
+        {"B_FL", 184, 1}, {"B_FR", 185, 1}, {"B_RL", 186, 1}, {"B_RR", 187, 1},  {"B_EF", 188, 1}, {"B_EF", 189, 1},
+        {"B_ER", 190, 1}, {"B_ER", 191, 1}, {"LGHT", 192, 7}, {"WNKR", 199, 7},  {"WNKL", 206, 7}, {"RUN", 213, 7},
+        {"STOP", 220, 7}, {"S_RT", 227, 9}, {"F_IL", 236, 7},
     }};
 
     /// Every variant 0; a special car has no categories at all.

@@ -131,8 +131,8 @@ void CarViewCamera::StepOrbit(const qoInputPadState& pad, CameraKeys keys, const
     m_up = {0.0f, 1.0f, 0.0f};
 }
 
-void CarViewCamera::StepFree(const qoInputPadState& pad, CameraKeys keys, const qoVector3& right,
-                             const qoVector3& up, bool speedChanged) {
+void CarViewCamera::StepFree(const qoInputPadState& pad, CameraKeys keys, const qoVector3& right, const qoVector3& up,
+                             bool speedChanged) {
     bool changed = speedChanged;
     const float pan = m_fSpeed * qoMathTan(kPanAngle);
     const bool isCursor = keys == CameraKeys::kCursor;

@@ -23,7 +23,16 @@ public:
     /// A stick half-axis counts as pushed beyond this, of 32767.
     static constexpr int kStickPushed = 15000;
 
-    enum Stick : int { kStickDown, kStickUp, kStickLeft, kStickRight, kStick2Down, kStick2Up, kStick2Left, kStick2Right };
+    enum Stick : int {
+        kStickDown,
+        kStickUp,
+        kStickLeft,
+        kStickRight,
+        kStick2Down,
+        kStick2Up,
+        kStick2Left,
+        kStick2Right
+    };
 
     static bool IsPushed(const qoInputPadState& pad, int stick) { return pad.analog[stick] > kStickPushed; }
 

@@ -32,6 +32,8 @@ constexpr int kSteeringStep = 32;
 constexpr int kTurnUnits = 65536;
 /// The front wheels' turn while the capture looks at a wheel.
 constexpr int kCaptureSteering = -2240;
+/// Degrees, vertical: the car fills a good part of the screen from the camera's first place.
+constexpr float kFieldOfView = 30.0f;
 
 /// A 16-bit angle kept within one turn.
 int WrapAngle(int angle) {
@@ -243,6 +245,7 @@ void DebugCarDisp::UpdateSceneCameras() {
     }
     Game::SceneView view = Game::SceneManager::GetCamera(Game::kSceneRace);
     view.LookAt(m_camera.GetEye(), m_camera.GetTarget(), m_camera.GetUp());
+    view.fov = kFieldOfView;
     Game::SceneManager::SetCamera(Game::kSceneRace, view);
     // The cars mirror what they would see looking back at the camera.
     Game::SceneView back = Game::SceneManager::GetCamera(Game::kSceneReflection);
@@ -357,8 +360,9 @@ void DebugCarDisp::UpdateCarPose() {
     paint.body = &m_bodyMaterial;
     paint.defColor = m_niColorSet == kCustomColors ? m_niDefColorIndex : m_niColorIndex;
     paint.cusColor = m_niColorSet == kCustomColors ? m_niColorIndex + 1 : 0;
-    paint.phong = &m_phongMaterial;
-    paint.vtxPhong = &m_vtxPhongMaterial;
+    // The car's own second and third materials suit the scene's light; the page's records replace them once edited.
+    paint.phong = m_bOwnMaterials ? &m_phongMaterial : nullptr;
+    paint.vtxPhong = m_bOwnMaterials ? &m_vtxPhongMaterial : nullptr;
     cars->UpdateViewer(pose, effect, m_niCarId, pose.bHeadLamp, paint);
 }
 

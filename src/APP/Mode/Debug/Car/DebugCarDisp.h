@@ -138,6 +138,8 @@ public:
     void SetTeamSticker(int index, int font);
 
     int GetPage() const { return m_niPage; }
+    /// Run since init.
+    unsigned GetFrames() const { return m_nuFrames; }
     int GetCarId() const { return m_niCarId; }
     int GetCursor() const { return m_niCursor; }
     int GetColorSet() const { return m_niColorSet; }
@@ -264,6 +266,7 @@ private:
     CarShaderParam m_bodyMaterial;
     CarShaderParam m_phongMaterial;
     CarShaderParam m_vtxPhongMaterial;
+    bool m_bOwnMaterials = false;  ///< The material page has changed the second or third record.
 
     // Light.
     qoVector3 m_lightDirection = {0.0f, 0.0f, 1.0f};

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/Car/Tables/CarFiles.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
@@ -16,18 +17,23 @@ namespace {
 
 constexpr float kLightStep = 0.005f;
 constexpr float kShaderStep = 0.005f;
-constexpr const char* kReferenceColors = "data/Car/getBodyColor.lua";
 constexpr int kReferenceColorCount = 6;
 
 /// The light page's items: colour, ambient and fog, each red to alpha; then the scene light.
-enum LightItem : int { kLightColor = 0, kAmbientColor = 4, kFogColor = 8, kSceneLightColor = 12, kSceneLightAlpha = 15 };
+enum LightItem : int {
+    kLightColor = 0,
+    kAmbientColor = 4,
+    kFogColor = 8,
+    kSceneLightColor = 12,
+    kSceneLightAlpha = 15
+};
 
 float LightMost(int item) {
     return item >= kSceneLightColor && item < kSceneLightAlpha ? 10.0f : 1.0f;
 }
 
-constexpr std::array<float, 12> kLightResets = {0.8f, 0.8f, 0.73f, 1.0f, 0.1f, 0.12f, 0.15f,
-                                                1.0f, 0.95f, 0.99f, 1.0f, 1.0f};
+constexpr std::array<float, 12> kLightResets = {0.8f,  0.8f, 0.73f, 1.0f,  0.1f, 0.12f,
+                                                0.15f, 1.0f, 0.95f, 0.99f, 1.0f, 1.0f};
 constexpr qoVector3 kResetLightDirection = {1.5f, 1.5f, 0.0f};
 constexpr int kInitialLightYaw = 8192;
 constexpr int kInitialLightPitch = -8192;
@@ -49,22 +55,27 @@ constexpr std::array<PresetColor, 7> kPresetColors = {{
 constexpr float kUnbounded = 1e30f;
 
 /// The value of a material page item, and its top; all are held at 0 or more.
-float* FindShaderValue(int item, CarShaderParam& body, CarShaderParam& phong, CarShaderParam& vtxPhong,
-                       float& most) {
+float* FindShaderValue(int item, CarShaderParam& body, CarShaderParam& phong, CarShaderParam& vtxPhong, float& most) {
     const auto rgb = [](qoVector4& v, int component) -> float* {
         return component == 0 ? &v.x : component == 1 ? &v.y : &v.z;
     };
     most = kUnbounded;
-    if (item <= 2) return rgb(body.bodyColor1, item);
-    if (item <= 5) return rgb(body.bodyColor2, item - 3);
-    if (item <= 8) return rgb(body.specularColor, item - 6);
-    if (item == 9) return &body.scalars[kPaintSpecular];
-    if (item == 10) return &body.scalars[kPaintReflect];
+    if (item <= 2)
+        return rgb(body.bodyColor1, item);
+    if (item <= 5)
+        return rgb(body.bodyColor2, item - 3);
+    if (item <= 8)
+        return rgb(body.specularColor, item - 6);
+    if (item == 9)
+        return &body.scalars[kPaintSpecular];
+    if (item == 10)
+        return &body.scalars[kPaintReflect];
     if (item == 11) {
         most = 1000.0f;
         return &body.scalars[kPaintCosinePower];
     }
-    if (item <= 14) return rgb(body.fresnelColor, item - 12);
+    if (item <= 14)
+        return rgb(body.fresnelColor, item - 12);
     if (item == 15) {
         most = 10.0f;
         return &body.scalars[4];
@@ -75,13 +86,16 @@ float* FindShaderValue(int item, CarShaderParam& body, CarShaderParam& phong, Ca
     }
     CarShaderParam& second = item <= 26 ? phong : vtxPhong;
     const int at = item <= 26 ? item - 18 : item - 27;
-    if (at == 0) return &second.scalars[kPaintSpecular];
-    if (at == 1) return &second.scalars[kPaintReflect];
+    if (at == 0)
+        return &second.scalars[kPaintSpecular];
+    if (at == 1)
+        return &second.scalars[kPaintReflect];
     if (at == 2) {
         most = 1000.0f;
         return &second.scalars[kPaintCosinePower];
     }
-    if (at <= 5) return rgb(second.fresnelColor, at - 3);
+    if (at <= 5)
+        return rgb(second.fresnelColor, at - 3);
     if (at == 6) {
         most = 10.0f;
         return &second.scalars[4];
@@ -98,13 +112,15 @@ float* FindShaderValue(int item, CarShaderParam& body, CarShaderParam& phong, Ca
         most = 1.0f;
         return rgb(body.vinylColor2, item - 33);
     }
-    if (item <= 38) return rgb(body.vinylSpecularColor, item - 36);
+    if (item <= 38)
+        return rgb(body.vinylSpecularColor, item - 36);
     return &body.scalars[1];  // 39, the vinyl's specular power.
 }
 
 }  // namespace
 
 void DebugCarDisp::ResetMaterials() {
+    m_bOwnMaterials = false;
     m_bodyMaterial = Sys::Shader::CarBlock();
     m_phongMaterial = Sys::Shader::kDefaultPhongBlock;
     m_vtxPhongMaterial = Sys::Shader::kDefaultVtxPhongBlock;
@@ -151,6 +167,9 @@ void DebugCarDisp::ctrlShaderEdit(std::uint32_t held, std::uint32_t pressed) {
             m_bodyMaterial.bodyColor2 = color;
             m_bodyMaterial.specularColor = color;
         } else {
+            constexpr int kFirstSecondItem = 18;
+            constexpr int kLastThirdItem = 29;
+            m_bOwnMaterials |= m_niCursor >= kFirstSecondItem && m_niCursor <= kLastThirdItem;
             float most = 0.0f;
             float* value = FindShaderValue(m_niCursor, m_bodyMaterial, m_phongMaterial, m_vtxPhongMaterial, most);
             *value = std::clamp(*value + ((held & kKey8) != 0 ? -kShaderStep : kShaderStep), 0.0f, most);
@@ -158,7 +177,7 @@ void DebugCarDisp::ctrlShaderEdit(std::uint32_t held, std::uint32_t pressed) {
     }
     if ((pressed & kKey1) != 0) {
         // The paints that the car was drawn with, to compare against.
-        LuaObject script(kReferenceColors);
+        LuaObject script(CarFile::kReferenceColors);
         float* targets[kReferenceColorCount] = {&m_bodyMaterial.bodyColor1.x, &m_bodyMaterial.bodyColor1.y,
                                                 &m_bodyMaterial.bodyColor1.z, &m_bodyMaterial.bodyColor2.x,
                                                 &m_bodyMaterial.bodyColor2.y, &m_bodyMaterial.bodyColor2.z};

@@ -30,7 +30,8 @@ constexpr int kStickerIndexNone = 0;
 
 /// The part categories that page 1's cursor passes over: the levels of detail and the copies of a run.
 constexpr bool IsSkippedCategory(int category) {
-    constexpr int kSkipped[] = {1, 3, 7, 9, 13, 18, 20, 22, 25, 27, 29, 30, 31, 33, 34, 35, 37, 38, 39, 41, 42, 43, 45, 46};
+    constexpr int kSkipped[] = {1,  3,  7,  9,  13, 18, 20, 22, 25, 27, 29, 30,
+                                31, 33, 34, 35, 37, 38, 39, 41, 42, 43, 45, 46};
     return std::ranges::find(kSkipped, category) != std::end(kSkipped);
 }
 
@@ -164,9 +165,9 @@ void DebugCarDisp::ReadTirePos(bool isSetUp) {
     LuaObject heights(CarFile::HeightScript(getCarHightDownName(m_niCarId)).c_str());
     const int aero = std::max(0, m_parts.GetVariant(CarPartTable::kAero));
     const auto offset = [&](int index) {
-        return heights.isError() ? 0.0f
-                                 : Sys::Lua::AskFloat(heights, "GetCarAeroTireOffset", static_cast<double>(index))
-                                       .value_or(0.0f);
+        return heights.isError()
+                   ? 0.0f
+                   : Sys::Lua::AskFloat(heights, "GetCarAeroTireOffset", static_cast<double>(index)).value_or(0.0f);
     };
     const float front = offset(2 * aero) + (1.0f - preset.widthScale[ProCarParam::kFront][0]) * kHalfTireWidth;
     const float rear = offset(2 * aero + 1) + (1.0f - preset.widthScale[ProCarParam::kRear][0]) * kHalfTireWidth;
@@ -175,8 +176,8 @@ void DebugCarDisp::ReadTirePos(bool isSetUp) {
     m_tires[2].x += rear;
     m_tires[3].x -= rear;
     if (isSetUp) {
-        const float frontFit = (preset.widthScale[ProCarParam::kFront][0] - preset.widthScale[ProCarParam::kFront][1]) *
-                               kHalfTireWidth;
+        const float frontFit =
+            (preset.widthScale[ProCarParam::kFront][0] - preset.widthScale[ProCarParam::kFront][1]) * kHalfTireWidth;
         const float rearFit =
             (preset.widthScale[ProCarParam::kRear][0] - preset.widthScale[ProCarParam::kRear][1]) * kHalfTireWidth;
         m_tires[0].x += frontFit;

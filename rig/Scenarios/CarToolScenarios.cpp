@@ -1,0 +1,249 @@
+// The car viewer of the developer program saves a car's colours, and the game then races the car in its new paint.
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "APP/Game/Car/Color/BodyColor.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "rig/Host/Paths.h"
+#include "rig/Scenarios/DeveloperSteps.h"
+#include "rig/Scenarios/PlaySteps.h"
+
+namespace rig {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCarMenuPage = 1;
+constexpr int kCarMenuRow = 3;  ///< "DEBUG_CAR", the car selection.
+constexpr int kCarSelection = 31;
+constexpr int kCarViewer = 32;
+constexpr int kShownCar = 0;  ///< The first maker's first car, which a guest's race drives too.
+constexpr int kDefaultColorPage = 7;
+constexpr int kLibraryPage = 9;
+constexpr int kPageCount = 10;
+/// Frames that a held key edits for: at ten times the step, 0.025 a frame, far enough to turn blue to red.
+constexpr int kEditFrames = 60;
+constexpr int kTapFrames = 20;  ///< For a tap to show.
+constexpr std::chrono::seconds kStartUp{240};
+constexpr std::chrono::seconds kViewerLoad{180};
+constexpr const char* kBrokenScript = "COLOR_MAX = 3\nfunction ColorMax( )\n\treturn COLOR_MAX\n";
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+std::string ColorPath(BodyColorKind kind) {
+    return getBodyColorPath(kind, getCarColorFileName(kShownCar));
+}
+
+/// Every custom colour file of the drive, with whether it is still the tree's link, and its bytes.
+std::map<fs::path, std::pair<bool, std::string>> ReadCustomFiles(const Cabinet& drive) {
+    std::map<fs::path, std::pair<bool, std::string>> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(drive.Directory() / "data/Car/color")) {
+        if (entry.path().filename().string().ends_with("_CustomColor.lua")) {
+            files[entry.path()] = {fs::is_symlink(fs::symlink_status(entry.path())), ReadBytes(entry.path())};
+        }
+    }
+    return files;
+}
+
+/// The share of a photograph's pixels that are plainly red.
+double ShareOfRed(const fs::path& file) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, file.c_str()) == 0) {
+        return 0.0;
+    }
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) == 0) {
+        return 0.0;
+    }
+    int red = 0;
+    for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
+        const int r = pixels[at];
+        red += r > 80 && r > 2 * pixels[at + 1] && r > 2 * pixels[at + 2];
+    }
+    return static_cast<double>(red) / static_cast<double>(png.width * png.height);
+}
+
+class CarViewerVisit {
+public:
+    CarViewerVisit(Visit& visit, Cabinet& drive, DevelopmentPad& pad) : m_visit(visit), m_drive(drive), m_pad(pad) {}
+
+    /// From the debug menu through the car selection of the first maker's first car into the viewer.
+    void Enter() {
+        Shop& shop = m_visit.shop;
+        MoveTo(shop, m_drive, m_pad, kCarMenuPage, kCarMenuRow);
+        m_pad.Tap(DevelopmentPad::kDecide);
+        WaitForMode(shop, m_drive, kCarSelection);
+        m_pad.Tap(DevelopmentPad::kDecide);
+        WaitFrames(shop, m_drive, 2);
+        m_pad.Tap(DevelopmentPad::kDecide);
+        WaitForMode(shop, m_drive, kCarViewer);
+        shop.WaitFor(
+            "the viewer to show its car", [&] { return Page() == 0; }, kViewerLoad);
+    }
+
+    /// Q steps the pages back, which reaches the colour pages soonest. A page that loads parts holds its frame until
+    /// they are in, and a tap meanwhile may go unseen: it is tapped again.
+    void GoToPage(int page) {
+        constexpr int kMostTaps = 40;
+        for (int tap = 0; tap < kMostTaps && Page() != page; ++tap) {
+            const int before = Page();
+            m_pad.Tap(DevelopmentPad::kChordPress);
+            const int until = m_drive.Report().frame + kTapFrames;
+            m_visit.shop.WaitFor("the viewer's page to change",
+                                 [&] { return Page() != before || m_drive.Report().frame >= until; });
+        }
+        Visit::Expect(Page() == page, "the viewer reaches page " + std::to_string(page));
+    }
+
+    /// The viewer as it is now.
+    void Photograph(const std::string& title) {
+        m_visit.Photograph(m_drive, "DebugCarDisp/" + std::to_string(Page()), title);
+        m_visit.shop.WaitFor("the photograph of the viewer", [&] { return !m_drive.OwesPhotographs(); });
+    }
+
+    void Down(int items) {
+        for (int item = 0; item < items; ++item) {
+            m_pad.Tap(DevelopmentPad::kDown);
+        }
+    }
+
+    /// Raises (Enter) or lowers (X) the item under the cursor in coarse steps.
+    void Edit(bool raises) {
+        const DevelopmentPad::Key key = raises ? DevelopmentPad::kDecide : DevelopmentPad::kButton3;
+        m_pad.Set(DevelopmentPad::kRight, true);
+        m_pad.Set(key, true);
+        WaitFrames(m_visit.shop, m_drive, kEditFrames);
+        m_pad.Set(key, false);
+        m_pad.Set(DevelopmentPad::kRight, false);
+    }
+
+    void Save() {
+        m_pad.Tap(DevelopmentPad::kButton0);
+        WaitFrames(m_visit.shop, m_drive, 10);
+    }
+
+    /// The viewer refuses the chord while its car loads, and E alone steps a page, which may start a load.
+    void Leave() {
+        constexpr int kMostChords = 10;
+        for (int chord = 0; chord < kMostChords && m_drive.Report().mode != Mode::kModeDebugMenu; ++chord) {
+            m_pad.Chord();
+            WaitFrames(m_visit.shop, m_drive, 30);
+        }
+        WaitForMode(m_visit.shop, m_drive, Mode::kModeDebugMenu);
+        WaitFrames(m_visit.shop, m_drive, 30);
+    }
+
+private:
+    int Page() const {
+        int page = -1;
+        return std::sscanf(m_drive.CurrentScreen().c_str(), "DebugCarDisp/%d", &page) == 1 ? page : -1;
+    }
+
+    Visit& m_visit;
+    Cabinet& m_drive;
+    DevelopmentPad& m_pad;
+};
+
+}  // namespace
+
+void PlayCarColors(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    const fs::path tree = drive.Directory();
+    const fs::path defaults = tree / ColorPath(kDefaultColors);
+    const fs::path customs = tree / ColorPath(kCustomColors);
+    const fs::path library = tree / getBodyColorPath(kLibraryColors, "");
+    const std::string originalDefaults = ReadBytes(defaults);
+    const std::string originalCustoms = ReadBytes(customs);
+    const std::string originalLibrary = ReadBytes(library);
+    ReplaceData(drive, ColorPath(kCustomColors), kBrokenScript);
+
+    shop.SwitchOn(shop.Terminal(), Program::Plain);
+    shop.SwitchOn(drive, Program::ProbedDeveloper);
+    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
+    WaitFrames(shop, drive, 30);
+    DevelopmentPad pad(drive.PrivateDisplayName());
+    CarViewerVisit viewer(visit, drive, pad);
+
+    // The custom page rebuilds the car's custom colours from the library, but not over a file that does not load.
+    viewer.Enter();
+    viewer.Photograph("car-viewer");
+    viewer.GoToPage(kDefaultColorPage);
+    Visit::Expect(ReadBytes(customs) == kBrokenScript, "a custom colour file that does not load is left as it was");
+
+    // The first default colour turns from blue to red, both of its tones, and is saved.
+    viewer.Edit(true);  // Body colour 1, red.
+    viewer.Down(2);
+    viewer.Edit(false);  // Its blue.
+    viewer.Down(1);
+    viewer.Edit(true);  // Body colour 2, red.
+    viewer.Down(2);
+    viewer.Edit(false);
+    viewer.Save();
+    viewer.Photograph("car-viewer-red");
+    const std::vector<std::string> before = Lines(originalDefaults);
+    const std::vector<std::string> after = Lines(ReadBytes(defaults));
+    Visit::Expect(before.size() == after.size(), "the saved file has as many lines as before");
+    const auto blockStart = std::ranges::find_if(
+        before, [](const std::string& line) { return line.find("name\t= \"type0\"") != std::string::npos; });
+    const auto blockEnd = std::ranges::find_if(
+        before, [](const std::string& line) { return line.find("end type0") != std::string::npos; });
+    int changed = 0;
+    for (std::size_t line = 0; line < std::min(before.size(), after.size()); ++line) {
+        if (before[line] != after[line]) {
+            ++changed;
+            const auto at = before.begin() + static_cast<std::ptrdiff_t>(line);
+            Visit::Expect(at > blockStart && at < blockEnd,
+                          "line " + std::to_string(line + 1) + " lies in the first colour's block: " + after[line]);
+        }
+    }
+    Visit::Expect(changed == 2, "the two body colours of the first colour change, not " + std::to_string(changed));
+    viewer.Leave();
+
+    // With a library that does not load, saving it rebuilds no car's custom colours.
+    ReplaceData(drive, getBodyColorPath(kLibraryColors, ""), kBrokenScript);
+    ReplaceData(drive, ColorPath(kCustomColors), originalCustoms);
+    const auto customFiles = ReadCustomFiles(drive);
+    viewer.Enter();
+    viewer.GoToPage(kLibraryPage);
+    viewer.Save();
+    Visit::Expect(ReadBytes(library) == kBrokenScript, "the broken library stays as it was");
+    Visit::Expect(ReadCustomFiles(drive) == customFiles, "no custom colour file is written");
+    viewer.Leave();
+    ReplaceData(drive, getBodyColorPath(kLibraryColors, ""), originalLibrary);
+    pad.Chord();
+    shop.WaitFor("the developer program to end", [&] { return !drive.IsOn(); });
+
+    // A guest's time attack drives the same car, now red.
+    PlayOnlyTimeAttack(drive);
+    OpenShop(visit);
+    shop.WaitFor(
+        "the drive to show its attract movie", [&] { return drive.CurrentScreen() == "AttractMovie"; }, kStartUp);
+    InsertGameCoins(drive);
+    visit.WaitForScreen(drive, "RaceRun");
+    const fs::path race = visit.ShotPath(drive, "race-red");
+    drive.PhotographAt("RaceRun", race);
+    shop.WaitFor("the photograph of the race", [&] { return !drive.OwesPhotographs(); });
+    const double red = ShareOfRed(race);
+    Visit::Expect(red > 0.02, "the race shows the car in its new paint: " + std::to_string(100 * red) + "% red");
+}
+
+}  // namespace rig

@@ -1,0 +1,21 @@
+// Steps of the plays in the developer program: frames and modes to wait for, and the debug menu's cursor.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "rig/Scenarios/DevelopmentPad.h"
+#include "rig/Scenarios/Scenario.h"
+
+namespace rig {
+
+void WaitFrames(Shop& shop, Cabinet& cabinet, int frames);
+void WaitForMode(Shop& shop, Cabinet& cabinet, int mode, std::chrono::seconds patience = Shop::kPatience);
+
+/// The menu's page and row, as the probe names its screen "DebugMenu/PAGE/ROW"; none outside the menu.
+std::optional<std::pair<int, int>> MenuPlace(const Cabinet& cabinet);
+
+/// Presses until the cursor stands on the entry: the pages and the rows wrap.
+void MoveTo(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, int page, int row);
+
+}  // namespace rig

@@ -1,0 +1,225 @@
+#include "APP/Mode/Debug/Car/DebugCarDisp.h"
+
+#include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Mode/Debug/Car/DebugCarSelect.h"
+#include "engine/Math/Vector.h"
+#include "tests/APP/Mode/Debug/Car/ColorFilesFixture.h"
+
+namespace {
+
+using Mode::DebugCarDisp;
+using test::kBrokenScript;
+using test::kCustomPath;
+using test::kDefaultPath;
+using test::kLibraryPath;
+namespace fs = std::filesystem;
+
+/// Keeps what the viewer asked of the car display.
+class RecordingViewer final : public Mode::CarViewer {
+public:
+    struct Log {
+        std::vector<Mode::PartRequest> parts;
+        std::vector<std::pair<int, int>> colors;
+        bool isLoading = false;
+    };
+
+    explicit RecordingViewer(Log& log) : m_log(log) {}
+
+    void ResetCar(int carId) override { m_carId = carId; }
+    int StepCar(int carId, bool /*isForward*/, int /*vinyl*/, int /*vinylColor*/) override { return m_carId = carId; }
+    void SetPart(const Mode::PartRequest& request) override { m_log.parts.push_back(request); }
+    void SetVinyl(int /*vinyl*/, int /*vinylColor*/) override {}
+    void SetColor(int defColor, int cusColor) override { m_log.colors.emplace_back(defColor, cusColor); }
+    void SetNumberPlate(const NumberPlateSelection& /*plate*/) override {}
+    void SetTeamSticker(const TeamSticker& /*sticker*/) override {}
+    void ChangeParts(int /*tuning*/) override {}
+    void SetHeightDown(int /*value*/) override {}
+    void SetLodMode(int /*mode*/) override {}
+    bool IsLoading() override { return m_log.isLoading; }
+    bool IsCarSetup() const override { return true; }
+    int GetCarId() const override { return m_carId; }
+
+private:
+    Log& m_log;
+    int m_carId = 0;
+};
+
+qoInputPadState Pad(std::uint32_t pressed, std::uint32_t held = 0, std::uint32_t repeat = 0) {
+    qoInputPadState pad;
+    pad.pressed = pressed;
+    pad.held = held | pressed;
+    pad.repeat = repeat | pressed;
+    return pad;
+}
+
+class CarViewerTest : public test::BodyColorFiles {
+protected:
+    void SetUp() override {
+        BodyColorFiles::SetUp();
+        for (const char* folder : {"data/Car/lua", "data/Car/carHightDown"}) {
+            fs::create_directory_symlink(test::BuildPath(std::string("tree/") + folder), folder);
+        }
+        m_mode = std::make_unique<DebugCarDisp>(std::make_unique<RecordingViewer>(m_log));
+        m_mode->SetupCar();
+    }
+
+    void Press(std::uint32_t pressed, std::uint32_t held = 0) {
+        EXPECT_EQ(m_mode->Step(Pad(pressed, held)), Mode::kModeNone);
+    }
+
+    void GoToPage(int page) {
+        while (m_mode->GetPage() != page) {
+            Press(DebugCarDisp::kKeyPageForward);
+        }
+    }
+
+    void GoToItem(int item) {
+        while (m_mode->GetCursor() != item) {
+            Press(DebugCarDisp::kKeyDown);
+        }
+    }
+
+    RecordingViewer::Log m_log;
+    std::unique_ptr<DebugCarDisp> m_mode;
+};
+
+TEST_F(CarViewerTest, PagesStepBothWaysAndTheChordLeavesOnceTheCarHasLoaded) {
+    Press(DebugCarDisp::kKeyPageBack);
+    EXPECT_EQ(m_mode->GetPage(), DebugCarDisp::kPageLibraryColor);
+    Press(DebugCarDisp::kKeyPageForward);
+    EXPECT_EQ(m_mode->GetPage(), DebugCarDisp::kPageLight);
+
+    m_log.isLoading = true;
+    const qoInputPadState chord = Pad(Mode::DeveloperInput::kPadChordPress, Mode::DeveloperInput::kPadChordHold);
+    EXPECT_EQ(m_mode->Step(chord), Mode::kModeNone);
+    EXPECT_FALSE(m_mode->IsEndRequested());
+    m_log.isLoading = false;
+    EXPECT_EQ(m_mode->Step(chord), Mode::kModeNone);
+    EXPECT_EQ(m_mode->Step(Pad(0)), Mode::kModeDebugMenu);
+}
+
+TEST_F(CarViewerTest, ADefaultColourSavedOnItsPageChangesOnlyItsOwnBlock) {
+    CarShaderParam first;
+    ASSERT_TRUE(m_mode->GetColorData().GetColor(&first, kDefaultColors, 0));
+    EXPECT_EQ(m_mode->GetBodyMaterial().bodyColor1, first.bodyColor1) << "the car comes in its first colour";
+    GoToPage(DebugCarDisp::kPageDefaultColor);
+    GoToItem(DebugCarDisp::kItemColorIndex);
+    Press(DebugCarDisp::kKeyRight);
+    ASSERT_EQ(m_mode->GetColorIndex(), 1);
+    const float green = m_mode->GetBodyMaterial().bodyColor1.y;
+    GoToItem(1);
+    for (int frame = 0; frame < 40; ++frame) {
+        Press(0, DebugCarDisp::kKey2 | DebugCarDisp::kKeyRight);  // Ten times the step, 0.025 a frame.
+    }
+    EXPECT_NEAR(m_mode->GetBodyMaterial().bodyColor1.y, green + 1.0f, 1e-3f);
+    const std::vector<std::string> before = Lines(test::ReadFile(kDefaultPath));
+    Press(DebugCarDisp::kKey1);
+    const std::vector<std::string> after = Lines(test::ReadFile(kDefaultPath));
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (std::size_t line = 0; line < after.size(); ++line) {
+        changed += after[line] != before[line];
+    }
+    EXPECT_EQ(changed, 1) << "body colour 1 of the second colour only";
+
+    for (int frame = 0; frame < 2000; ++frame) {
+        Press(0, DebugCarDisp::kKey8 | DebugCarDisp::kKeyRight);
+    }
+    EXPECT_EQ(m_mode->GetBodyMaterial().bodyColor1.y, 0.0f) << "held at 0";
+    ASSERT_FALSE(m_log.colors.empty());
+    EXPECT_EQ(m_log.colors.back(), std::make_pair(1, 0)) << "the car shows the colour being edited";
+}
+
+TEST_F(CarViewerTest, BrokenFilesAreLeftAsTheyAre) {
+    test::WriteFile(kCustomPath, kBrokenScript);
+    GoToPage(DebugCarDisp::kPageDefaultColor);
+    Press(DebugCarDisp::kKeyPageForward);
+    EXPECT_EQ(m_mode->GetPage(), DebugCarDisp::kPageCustomColor);
+    EXPECT_EQ(test::ReadFile(kCustomPath), kBrokenScript) << "entering the custom page rebuilds no broken file";
+
+    // A library that does not load rebuilds no car's custom colours when it is saved.
+    const std::string otherCar = getBodyColorPath(kCustomColors, getCarColorFileName(5));
+    const std::string customs = test::ReadFile(otherCar);
+    test::WriteFile(kLibraryPath, kBrokenScript);
+    m_mode = std::make_unique<DebugCarDisp>(std::make_unique<RecordingViewer>(m_log));
+    m_mode->SetupCar();
+    GoToPage(DebugCarDisp::kPageLibraryColor);
+    Press(DebugCarDisp::kKey1);
+    EXPECT_EQ(test::ReadFile(kLibraryPath), kBrokenScript);
+    EXPECT_EQ(test::ReadFile(otherCar), customs);
+}
+
+TEST_F(CarViewerTest, TheCustomPageChoosesLibraryColoursOnly) {
+    GoToPage(DebugCarDisp::kPageCustomColor);
+    for (int press = 0; press < 10; ++press) {
+        Press(DebugCarDisp::kKeyDown);
+        EXPECT_GE(m_mode->GetCursor(), DebugCarDisp::kItemLibraryNum);
+    }
+    GoToItem(DebugCarDisp::kItemLibraryNum);
+    for (int press = 0; press < 30; ++press) {
+        Press(DebugCarDisp::kKeyRight);
+    }
+    EXPECT_EQ(m_mode->GetColorData().GetLibraryNum(kCustomColors, 0), BodyColorData::GetLibraryColorMax() - 1);
+    GoToItem(DebugCarDisp::kItemColorCount);
+    for (int press = 0; press < 30; ++press) {
+        Press(DebugCarDisp::kKeyRight);
+    }
+    EXPECT_EQ(m_mode->GetColorCount(), DebugCarDisp::kCustomColorLimit);
+}
+
+TEST_F(CarViewerTest, TheLightAndTheMaterialStayInTheirRanges) {
+    GoToItem(12);
+    for (int frame = 0; frame < 3000; ++frame) {
+        Press(0, DebugCarDisp::kKey2);
+    }
+    EXPECT_FLOAT_EQ(m_mode->GetLightValues()[12], 10.0f) << "the scene light's red goes to 10";
+    GoToItem(15);
+    Press(0, DebugCarDisp::kKey2);
+    EXPECT_FLOAT_EQ(m_mode->GetLightValues()[15], 1.0f);
+    Press(DebugCarDisp::kKey1);
+    EXPECT_FLOAT_EQ(m_mode->GetLightValues()[4], 0.1f) << "the reset ambient differs from the start";
+
+    GoToPage(DebugCarDisp::kPageShader);
+    Press(DebugCarDisp::kKeyUp);
+    EXPECT_EQ(m_mode->GetCursor(), DebugCarDisp::kShaderItemCount - 1);
+    Press(DebugCarDisp::kKeyRight, DebugCarDisp::kKey2);  // The preset after BLUE, YELLOW.
+    EXPECT_EQ(m_mode->GetBodyMaterial().bodyColor2, (qoVector4{1, 0.7f, 0, 1}));
+    Press(DebugCarDisp::kKey4);
+    EXPECT_EQ(m_mode->GetBodyMaterial().bodyColor2, Sys::Shader::CarBlock().bodyColor2);
+}
+
+TEST_F(CarViewerTest, TheCameraAndTheWheelsFollowThePad) {
+    const float distance = qoVectorLength(&m_mode->GetCamera().GetEye());
+    Press(0, 0x10);
+    EXPECT_NEAR(qoVectorLength(&m_mode->GetCamera().GetEye()), distance + 3.6f, 1e-3f);
+    Press(0x40 | 0x80);
+    EXPECT_FALSE(m_mode->GetCamera().IsOrbit()) << "page 0 switches to the free camera";
+
+    GoToPage(DebugCarDisp::kPageEffect);
+    qoInputPadState steer = Pad(0);
+    steer.analog[Mode::CarViewCamera::kStickLeft] = 32767;
+    for (int frame = 0; frame < 400; ++frame) {
+        m_mode->Step(steer);
+    }
+    EXPECT_EQ(m_mode->GetSteering(), 8032) << "the last step starts from within the limit";
+
+    GoToPage(DebugCarDisp::kPageCapture);
+    const qoVector3 eye = m_mode->GetCamera().GetEye();
+    Press(0, 0x10);
+    EXPECT_EQ(m_mode->GetCamera().GetEye(), eye) << "the capture page places the camera itself";
+}
+
+TEST_F(CarViewerTest, TheCarSelectionPutsTheMakersFirstCarInTheFirstSlot) {
+    Mode::DebugCarSelect select;
+    EXPECT_EQ(select.Step({.pressed = Mode::DeveloperInput::kPadUp}), Mode::kModeNone);
+    EXPECT_EQ(select.GetRow(), 8);
+    select.Step({.pressed = 0x80});
+    EXPECT_EQ(select.GetRow(), 0) << "the rivals' list is one maker shorter";
+    select.Step({.pressed = Mode::DeveloperInput::kPadUp});
+    select.Step({.pressed = 0x2});
+    EXPECT_EQ(select.GetLevel(), Mode::DebugCarSelect::kLevelConfirm);
+    EXPECT_EQ(select.Step({.pressed = 0x2}), DebugCarDisp::kId);
+    EXPECT_EQ(Mode::GameInfo::GetInstance().GetCarID(0), 162);
+}
+
+}  // namespace
