@@ -8,6 +8,7 @@
 #include "APP/Mode/Debug/BookKeep/BookKeepCheckPanel.h"
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
 #include "APP/Mode/Debug/Car/DebugCarSelect.h"
+#include "APP/Mode/Debug/Car/DebugMenuCar.h"
 #include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
 #include "APP/Mode/Debug/Course/CourseSelections.h"
 #include "APP/Mode/Debug/Course/DebugCourse.h"
@@ -74,6 +75,7 @@ ModeFactory MakeDeveloperModes() {
     // The car viewer and its selection.
     modes.Register<DebugCarSelect>(DebugCarSelect::kId);
     modes.Register<DebugCarDisp>(DebugCarDisp::kId);
+    modes.Register<DebugMenuCar>(DebugMenuCar::kId);
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);
