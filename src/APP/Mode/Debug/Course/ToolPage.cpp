@@ -35,8 +35,12 @@ void ToolPage::AddLine(std::string_view line) {
 void ToolPage::DrawText(const std::string& text) {
     qoDrawBegin();
     qoDrawClear(qoClearAll);
-    DrawDebugPanel(text, kColumn, kRow);
+    DrawPanel(text);
     qoDrawEnd();
+}
+
+void ToolPage::DrawPanel(const std::string& text) {
+    DrawDebugPanel(text, kColumn, kRow);
 }
 
 }  // namespace Mode

@@ -21,6 +21,8 @@ public:
     /// Opens the frame's draw list, clears it, shows the text in the top left quarter and closes the list.
     void Draw() const { DrawText(m_text); }
     static void DrawText(const std::string& text);
+    /// The text alone, inside a draw list that the caller has opened.
+    static void DrawPanel(const std::string& text);
 
 private:
     std::string m_text;

@@ -17,12 +17,14 @@
 #include "APP/Mode/Debug/Editor/EventScene2Editor.h"
 #include "APP/Mode/Debug/Flash/DebugFlashTest.h"
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
+#include "APP/Mode/Debug/LayoutViewer/DebugLayoutViewer.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/Network/DebugNetManager.h"
 #include "APP/Mode/Debug/Network/DebugNetwork.h"
 #include "APP/Mode/Debug/Network/DebugService.h"
 #include "APP/Mode/Debug/RaceSetup/DebugConfirm.h"
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
+#include "APP/Mode/Debug/RaceSetup/DebugEntry.h"
 #include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
 #include "APP/Mode/Debug/Scene/DebugRusk_y.h"
 #include "APP/Mode/Debug/Sound/DebugMovie.h"
@@ -60,10 +62,12 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugMouse>(DebugMouse::kId);
     modes.Register<DebugEnvParam>(DebugEnvParam::kId);
     modes.Register<DebugFlashTest>(DebugFlashTest::kId);
+    modes.Register<DebugLayoutViewer>(DebugLayoutViewer::kId);
     modes.Register<DebugRootVell_y4>(DebugRootVell_y4::kId);
     // Races and courses set up without cards, menus or network.
     modes.Register<DebugDevMode>(DebugDevMode::kId);
     modes.Register<DebugConfirm>(DebugConfirm::kId);
+    modes.Register<DebugEntry>(DebugEntry::kId);
     modes.Register<DebugCourseSelect>(DebugCourseSelect::kId);
     modes.Register<DebugDemoSelect>(DebugDemoSelect::kId);
     modes.Register<DebugCourse>(DebugCourse::kId);

@@ -3,8 +3,10 @@
 #include "APP/Mode/Debug/Course/CourseSelections.h"
 #include "APP/Mode/Debug/Course/DebugCourse.h"
 #include "APP/Mode/Debug/Course/DebugMapViewer.h"
+#include "APP/Mode/Debug/LayoutViewer/DebugLayoutViewer.h"
 #include "APP/Mode/Debug/RaceSetup/DebugConfirm.h"
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
+#include "APP/Mode/Debug/RaceSetup/DebugEntry.h"
 
 namespace Mode {
 
@@ -19,6 +21,13 @@ std::string DescribeRaceTool(const Base& mode) {
     }
     if (const auto* confirm = dynamic_cast<const DebugConfirm*>(&mode)) {
         return "DebugConfirm/" + std::to_string(confirm->GetPage());
+    }
+    if (const auto* entry = dynamic_cast<const DebugEntry*>(&mode)) {
+        return "DebugEntry/" + std::to_string(entry->GetState());
+    }
+    if (const auto* viewer = dynamic_cast<const DebugLayoutViewer*>(&mode)) {
+        return "DebugLayoutViewer/" + std::to_string(viewer->GetScript().GetState()) + "/" +
+               std::to_string(viewer->GetScript().GetCurrentLine());
     }
     if (const auto* select = dynamic_cast<const DebugCourseSelect*>(&mode)) {
         return "DebugCourseSelect/" + std::to_string(select->GetLevel());
