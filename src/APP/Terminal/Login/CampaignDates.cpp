@@ -42,14 +42,19 @@ int Place(const char* name, std::time_t startAt, std::time_t endAt, std::time_t&
     return now < start ? 0 : 1;
 }
 
-/// "2011年8月1日（月）10時00分" and the word that follows it.
-std::string TeamCampaignTime(std::time_t local, const char* then) {
-    static constexpr const char* kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
-    const std::tm fields = Fields(local);
-    char text[96];
-    std::snprintf(text, sizeof text, "%d年%d月%d日（%s）%2d時%02d分%s", fields.tm_year + 1900, fields.tm_mon + 1,
-                  fields.tm_mday, kWeekdays[fields.tm_wday], fields.tm_hour, fields.tm_min, then);
-    return text;
+constexpr const char* kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
+
+/// "2011年8月1日（月）10時00分から～2011年8月31日（水）23時59分まで", of two local times.
+std::string TeamCampaignPeriod(std::time_t localStart, std::time_t localEnd) {
+    const std::tm from = Fields(localStart);
+    const std::tm to = Fields(localEnd);
+    char first[96];
+    std::snprintf(first, sizeof first, "%d年%d月%d日（%s）%2d時%02d分から", from.tm_year + 1900, from.tm_mon + 1,
+                  from.tm_mday, kWeekdays[from.tm_wday], from.tm_hour, from.tm_min);
+    char whole[192];
+    std::snprintf(whole, sizeof whole, "%s～%d年%d月%d日（%s）%2d時%02d分まで", first, to.tm_year + 1900, to.tm_mon + 1,
+                  to.tm_mday, kWeekdays[to.tm_wday], to.tm_hour, to.tm_min);
+    return whole;
 }
 
 std::string DateOf(std::time_t local, const char* separator) {
@@ -136,8 +141,8 @@ void camp_layout_setting(CTLayoutBasic* layout, CPageTextMap& texts, const char*
         }
     }
     const auto& calendar = Mode::GameInfo::GetInstance().GetPlaceInfo().calendar;
-    texts["text_camp_date"] = TeamCampaignTime(Mode::GameInfo::ToTime_t(calendar.teamCampaignStart), "から") + "～" +
-                              TeamCampaignTime(Mode::GameInfo::ToTime_t(calendar.teamCampaignEnd), "まで");
+    texts["text_camp_date"] = TeamCampaignPeriod(Mode::GameInfo::ToTime_t(calendar.teamCampaignStart),
+                                                 Mode::GameInfo::ToTime_t(calendar.teamCampaignEnd));
 }
 
 }  // namespace tlayout
