@@ -115,7 +115,7 @@ int CICCard::getResponse(int& result) {
     return kIcOk;
 }
 
-int CICCard::waitTouch(int& started) {
+int CICCard::waitTouch(int& started, int seconds) {
     if (isIcCardDisabled()) {
         Sys::Printf(kLogErrorT, "CICCard::waitTouch() ICCard status is disable\n");
         return kIcDisabled;
@@ -126,7 +126,7 @@ int CICCard::waitTouch(int& started) {
     }
     clearResponse();
     m_niCancelSt = kCancelIdle;
-    const bool began = IcCard::WaitTouch(kChannel, kTouchWaitSeconds, IcCard::kPausedPolling);
+    const bool began = IcCard::WaitTouch(kChannel, seconds, IcCard::kPausedPolling);
     if (IcCard::IsError(kChannel)) {
         Sys::Printf(kLogErrorT, "CICCard::waitTouch()(2) Sys::Device::IcCard::IsError retuned true\n");
         return kIcDeviceError;

@@ -44,8 +44,8 @@ public:
     int getResult(int& result);
     /// Copies the card when the reader's result is 0. Tests no enable state.
     int getResponse(int& result);
-    /// Starts a touch wait; `started` 1 when it began.
-    int waitTouch(int& started);
+    /// Starts a touch wait of `seconds`; `started` 1 when it began.
+    int waitTouch(int& started, int seconds = kTouchWaitSeconds);
     /// The same without the error tests: 1 when the wait began.
     int startWaitTouch();
     /// A TouchedResult.

@@ -10,6 +10,8 @@
 #include "APP/Mode/Debug/Car/DebugCarSelect.h"
 #include "APP/Mode/Debug/Car/DebugMenuCar.h"
 #include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
+#include "APP/Mode/Debug/Card/CUpDataMC2ICC.h"
+#include "APP/Mode/Debug/Card/DebugCorrowT.h"
 #include "APP/Mode/Debug/Course/CourseSelections.h"
 #include "APP/Mode/Debug/Course/DebugCourse.h"
 #include "APP/Mode/Debug/Course/DebugMapViewer.h"
@@ -48,6 +50,8 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugMerrowM>(DebugMerrowM::kId);
     modes.Register<DebugTarin>(DebugTarin::kId);
     modes.Register<DebugBookKeepCheck>(DebugBookKeepCheck::kId);
+    modes.Register<DebugCorrowT>(DebugCorrowT::kId);
+    modes.Register<CUpDataMC2ICC>(CUpDataMC2ICC::kId);
     modes.Register<DebugNetwork>(DebugNetwork::kId);
     modes.Register<DebugService>(DebugService::kId);
     modes.Register<DebugNetManager>(DebugNetManager::kId);

@@ -1,0 +1,82 @@
+#include "APP/Mode/Debug/Card/CUserUnlock.h"
+
+#include "APP/Mode/Debug/Card/CardToolSteps.h"
+#include "engine/Draw/Draw.h"
+
+namespace Mode {
+
+void CUserUnlock::init() {
+    m_niStep = kStepTouch;
+    m_statusText = "...";
+}
+
+void CUserUnlock::term() {
+    CancelTouch(m_icCard);
+    // A late answer lands in its own call, which the holder lets go of.
+    m_loadUser.prepare();
+    m_saveTerminalResult.prepare();
+}
+
+void CUserUnlock::draw() {
+    qoDrawBegin();
+    qoDrawClear(qoClearAll);
+    qoDrawEnd();
+}
+
+void CUserUnlock::Fail(const char* text) {
+    m_statusText = text;
+    m_niStep = kStepStopped;
+}
+
+ModeId CUserUnlock::Step(const PadWords& words) {
+    // Once the player is loaded the save is awaited, so that the tool never leaves a player locked.
+    if (m_niStep == kStepWaitSave) {
+        if (!m_saveTerminalResult.isDone()) {
+            return kModeNone;
+        }
+        m_statusText = IsSuccess(m_saveTerminalResult.getResResult()) ? "SaveTerminalResultが成功しました。"
+                                                                      : "SaveTerminalResult(T021)を失敗しました。";
+        m_niStep = kStepDone;
+        return kModeNone;
+    }
+    if (DeveloperInput::IsExitChord(words)) {
+        return kModeDebugMenu;
+    }
+    switch (m_niStep) {
+    case kStepTouch: {
+        const TouchStep touch = StartTouch(m_icCard);
+        m_statusText = touch.text;
+        m_niStep = touch.outcome == TouchOutcome::Done ? kStepWaitTouch : kStepStopped;
+        break;
+    }
+    case kStepWaitTouch: {
+        const TouchStep touch = PollTouch(m_icCard);
+        if (touch.outcome != TouchOutcome::Waiting) {
+            m_statusText = touch.text;
+            m_niStep = touch.outcome == TouchOutcome::Done ? kStepLoadUser : kStepStopped;
+        }
+        break;
+    }
+    case kStepLoadUser:
+        SendLoadUser(m_loadUser, m_icCard);
+        m_statusText = "LoadUserレスポンス待ち。";
+        m_niStep = kStepWaitLoadUser;
+        break;
+    case kStepWaitLoadUser:
+        if (!m_loadUser.isDone()) {
+            break;
+        }
+        if (!IsSuccess(m_loadUser.getResResult())) {
+            Fail("LoadUserを失敗しました。");  // Nobody to save for.
+            break;
+        }
+        SendSaveTerminalResult(m_saveTerminalResult, m_loadUser.response());
+        m_niStep = kStepWaitSave;
+        break;
+    default:
+        break;  // Stopped or done: only the exit chord acts.
+    }
+    return kModeNone;
+}
+
+}  // namespace Mode
