@@ -115,7 +115,8 @@ constexpr Scenario kScenarios[] = {
      "a team leader answers seven applicants on three pages: two approved, one rejected, the rest held, a no that "
      "keeps them and a yes that sends them, and the server holds exactly that; he closes recruiting under the fourth "
      "font, which a member's status page shows, and makes his second car the team car, which the members' list shows "
-     "and the visit's result carries; with sixty applicants the first fifty are listed and none is touched",
+     "and the visit's result carries; with sixty applicants, loaded from the leader's menu, the first fifty are listed "
+     "and none is touched",
      PlayTerminalTeamLeader, 1, "with its frames run three times as fast", 61s, 0s, std::nullopt, 3},
     {"terminal-team-leave",
      "leaders dissolve their teams on the founding day at once after the warning, 29 days after it through the warning "

@@ -495,10 +495,11 @@ void PlayTerminalTeamLeader(Visit& visit) {
     Settle(visit, terminal, "C121/98", "member-sees-settings");
     FinishVisit(visit, terminal);
 
-    // Sixty applicants: the first fifty are listed, and leaving touches none of them.
-    ToNotices(visit, terminal, busyLeader, "C122/115");
-    Tap(visit, terminal, kAnswerNow, "C122/92");
-    Settle(visit, terminal, "C122/92", "sixty-applicants");
+    // Sixty applicants, loaded anew from the leader's menu: the first fifty are listed, and leaving touches none.
+    ToTopMenu(visit, terminal, busyLeader);
+    Tap(visit, terminal, kTeamDoor, "C121/71");
+    Tap(visit, terminal, kTopSecond, "C121/92");
+    Settle(visit, terminal, "C121/92", "sixty-applicants");
     FinishVisit(visit, terminal);
     const SavedTeam crowd = World::ReadTeamState(database, busy);
     Visit::Expect(crowd.applicants.size() == 60 && crowd.members.size() == 3, "the sixty applicants still wait");

@@ -27,8 +27,8 @@ protected:
             applicant.set_num_of_owned_cars(1);
         }
         shared.m_teamInfo.memberCount = static_cast<std::uint32_t>(members);
-        shared.m_teamInfo.applicantListBuilt = 0;
-        shared.m_teamInfo.applicantListFromNotices = 0;
+        shared.m_teamInfo.applicantListReady = 0;
+        shared.m_teamInfo.applicantListFromNotice = 0;
     }
 
     CApplicantListPage& List() { return At<CApplicantListPage>(92); }
@@ -145,7 +145,7 @@ TEST_F(ApplicantPagesTest, FromTheNoticesTheListShowsTheLoginsApplicantsWithoutA
             login.add_applicants()->set_user_id(700 + user);
         }
     });
-    shared.m_teamInfo.applicantListFromNotices = 1;
+    shared.m_teamInfo.applicantListFromNotice = 1;
     CApplicantListPage& list = List();
     Show(list);
     EXPECT_EQ(Layout(list, kBar).getBtnStatesText(), "1:2,2:0");

@@ -245,9 +245,9 @@ TEST_F(TeamNoticePagesTest, TheApplicantsNoticeCountsTheLoginsApplicantsAndAnswe
     for (const bool announced : {false, true}) {
         Announce(announced);
         for (const int id : {115, 116}) {
-            shared.m_teamInfo.applicantListBuilt = 1;
-            shared.m_teamInfo.applicantListFromNotices = 0;
-            shared.m_teamInfo.memberApprovalListBuilt = 1;
+            shared.m_teamInfo.applicantListReady = 1;
+            shared.m_teamInfo.applicantListFromNotice = 0;
+            shared.m_teamInfo.memberApprovalListReady = 1;
             shared.m_bTeamNoticesConfirmed = 0;
             CPageBase& page = At(id);
             Show(page);
@@ -255,11 +255,11 @@ TEST_F(TeamNoticePagesTest, TheApplicantsNoticeCountsTheLoginsApplicantsAndAnswe
             EXPECT_EQ(Press(page, 1), 13) << id;
             EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 0);
             if (id == 115) {
-                EXPECT_EQ(shared.m_teamInfo.applicantListBuilt, 0);
-                EXPECT_EQ(shared.m_teamInfo.applicantListFromNotices, 1);
+                EXPECT_EQ(shared.m_teamInfo.applicantListReady, 0);
+                EXPECT_EQ(shared.m_teamInfo.applicantListFromNotice, 1);
             } else {
-                EXPECT_EQ(shared.m_teamInfo.memberApprovalListBuilt, 0);
-                EXPECT_EQ(shared.m_teamInfo.applicantListBuilt, 1) << "the leader's list is left alone";
+                EXPECT_EQ(shared.m_teamInfo.memberApprovalListReady, 0);
+                EXPECT_EQ(shared.m_teamInfo.applicantListReady, 1) << "the leader's list is left alone";
             }
             page.onTerm();
 
@@ -285,7 +285,7 @@ void MemberWithApplicants(pb::LoadTeamInformationResponse& information, int memb
 
 TEST_F(TeamNoticePagesTest, AMembersListHasTwoButtonsARowAndHisWindowSendsTheNewMembersAlone) {
     MemberWithApplicants(Information(), 10, 4);
-    shared.m_teamInfo.memberApprovalListBuilt = 0;
+    shared.m_teamInfo.memberApprovalListReady = 0;
     CApplicantListPage& list = At<CApplicantListPage>(117);
     Show(list);
     CTLayoutSelectEventInOut& movie = Window(list);
@@ -335,7 +335,7 @@ TEST_F(TeamNoticePagesTest, AMembersListSaysWhenTheTeamWouldHaveNoPlaceLeft) {
     for (const int members : {47, 48}) {
         Information().clear_applicants();
         MemberWithApplicants(Information(), members, 2);
-        shared.m_teamInfo.memberApprovalListBuilt = 0;
+        shared.m_teamInfo.memberApprovalListReady = 0;
         CPageBase& list = At(117);
         Show(list);
         Press(list, 100);

@@ -61,8 +61,8 @@ TEST_F(StickerCollectionTest, NewEntriesWaitForTheFinalStageAndFillThePlatesAfte
     EXPECT_EQ(Text(first, "_sl_text_get_sticker_total00"), "TOTAL 4");
     EXPECT_EQ(builder.m_iRowCount, 20) << "no medal rows";
     EXPECT_EQ(Plates(0), "1:0:0,2:0:0,3:0:0,4:0:0,5:1:0");
-    EXPECT_EQ(marks.rowAfterEarned, 0);
-    EXPECT_EQ(marks.newMedal, 0);
+    EXPECT_EQ(marks.m_ScrollPos_5_4_4, 0);
+    EXPECT_EQ(marks.m_iMedalKeta, 0);
     EXPECT_EQ(first.earnedPlateStates, "1:0,2:0,3:2,4:2,5:2,6:2,7:2,8:2,9:2,10:2");
     EXPECT_EQ(Text(first, "text_win_team01"), "T501");
     EXPECT_EQ(Text(first, "text_win_over01"), "");
@@ -83,8 +83,8 @@ TEST_F(StickerCollectionTest, TheHundredthEntryMakesAMedalAndTheFinalListStartsA
     StickerCollectionTexts first = Build(StickerStage::First);
     EXPECT_EQ(builder.m_iRowCount, 21) << "one medal row";
     EXPECT_EQ(Plates(0), "1:5:0,2:2:0,3:2:0,4:2:0,5:2:0");
-    EXPECT_EQ(marks.newMedal, 5);
-    EXPECT_EQ(marks.rowAfterMedal, 0);
+    EXPECT_EQ(marks.m_iMedalKeta, 5);
+    EXPECT_EQ(marks.m_ScrollPos_5_4_5, 0);
     EXPECT_EQ(Text(first, "text_name00"), "NIGHT");
     EXPECT_EQ(Text(first, "text_num_sticker00"), "200 STICKERS");
     EXPECT_EQ(Text(first, "but_text00"), "OK");
@@ -93,11 +93,11 @@ TEST_F(StickerCollectionTest, TheHundredthEntryMakesAMedalAndTheFinalListStartsA
 
     Build(StickerStage::Conversion);
     EXPECT_EQ(Plates(1), "6:0:1,7:0:1,8:0:1,9:0:1,10:0:1") << "every filled plate lit";
-    EXPECT_EQ(marks.rowAfterEarned, 16) << "the last plate is new: the last five rows";
+    EXPECT_EQ(marks.m_ScrollPos_5_4_4, 16) << "the last plate is new: the last five rows";
     EXPECT_EQ(builder.m_iStartRow, 16);
 
     // The medal window closes.
-    builder.m_iStartRow = marks.rowAfterMedal;
+    builder.m_iStartRow = marks.m_ScrollPos_5_4_5;
     Build(StickerStage::Final);
     EXPECT_EQ(builder.m_iRowCount, 21);
     EXPECT_EQ(Plates(0), "1:5:0,2:5:0,3:2:0,4:2:0,5:2:0") << "two hundred-medals";
@@ -114,7 +114,7 @@ TEST_F(StickerCollectionTest, TheNewMedalIsTheLargestPlaceThatGrows) {
         response = Response(c.before, c.after, 0, 0);
         marks = {};
         Build(StickerStage::First);
-        EXPECT_EQ(marks.newMedal, c.medal) << c.before << " to " << c.after;
+        EXPECT_EQ(marks.m_iMedalKeta, c.medal) << c.before << " to " << c.after;
     }
     // A seven of thousands is two rows: five medals and two.
     response = Response(7000, 7000, 0, 0);

@@ -41,7 +41,7 @@ protected:
 
     /// The list as entered from the members' list.
     CPageBase& Enter() {
-        shared.m_teamInfo.teamCarPositioned = 0;
+        shared.m_teamInfo.teamCarSelectReady = 0;
         CPageBase& list = At(106);
         Show(list);
         return list;

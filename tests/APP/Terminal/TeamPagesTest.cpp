@@ -445,7 +445,7 @@ TEST_F(TeamPagesTest, TheStickerCollectionShowsThePrizeTheEarnedStickersAndTheNe
     EXPECT_EQ(Text("text_win_team02"), "E2");
     EXPECT_EQ(Text("text_win_over02"), "x2");
     Press(page, "C121_05_04_04_WINDOW00", 1);
-    EXPECT_EQ(page.marks().newMedal, 5);
+    EXPECT_EQ(page.marks().m_iMedalKeta, 5);
     EXPECT_TRUE(page.getHeader()->isStopped()) << "while the plates turn into a medal";
     ASSERT_TRUE(Run(page, [&] { return page.window() == Window::Medal && page.anim() == Anim::Idle; }));
     CTLayoutSelectEventInOut& medal = Layout(page, "C121_05_04_05_WINDOW00");

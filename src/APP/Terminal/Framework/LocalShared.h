@@ -42,11 +42,11 @@ struct TeamInfoCache {
     // What the team pages keep between one another within a visit.
     int teamListBuilt = 0;     ///< The team list was built from the current search: it neither rebuilds nor resets.
     int teamListKeepPage = 0;  ///< Its next build keeps the page it was left on.
-    std::uint32_t chosenTeamId = 0;    ///< The team picked on the team list.
-    int teamCarPositioned = 0;         ///< 0: the team-car selection starts on the current team car.
-    int applicantListBuilt = 0;        ///< The applicant list was built from the current answer.
-    int applicantListFromNotices = 0;  ///< It was opened from the team notices, without a back button.
-    int memberApprovalListBuilt = 0;   ///< A member's list of the applicants, from the login's answer.
+    std::uint32_t chosenTeamId = 0;   ///< The team picked on the team list.
+    int teamCarSelectReady = 0;       ///< 0: the team-car selection starts on the current team car.
+    int applicantListReady = 0;       ///< The applicant list was built from the current answer.
+    int applicantListFromNotice = 0;  ///< It was opened from the team notices, without a back button.
+    int memberApprovalListReady = 0;  ///< A member's list of the applicants, from the login's answer.
 };
 
 /// The bytes of a previous title's magnetic card.

@@ -17,7 +17,6 @@ namespace {
 constexpr int kTeamTitle = 80624;
 constexpr int kLoadingCar = 50046;
 constexpr int kMostMembers = 50;
-constexpr std::uint32_t kLastStickerFont = 4;
 constexpr int kPictureRows = 3;     ///< Only the page at rest shows pictures.
 constexpr int kPictureWaiting = 7;  ///< The row shows the layout's dummy car until its picture is made.
 constexpr int kPictureShown = 0;
@@ -83,7 +82,7 @@ int CApplicantListPage::memberCount() const {
 
 void CApplicantListPage::onInitImpl() {
     setBackground(1);
-    if (m_rShared.m_teamInfo.*m_settings.listBuilt == 0) {
+    if (m_rShared.m_teamInfo.*m_settings.listReady == 0) {
         m_pTerminalTeamCarInfo->Initialize(m_settings.builderMode, kDisplayRows, kRowsPerPage);
     }
     setPageText("text_team_title00_01", teamMessage(kTeamTitle));
@@ -92,9 +91,7 @@ void CApplicantListPage::onInitImpl() {
     setPageText("text_team_data04_00", "");
     setPageText("text_team_title03_01", "");
     setPageText("text_sticker00_00", loginTeam().name());
-    // A font beyond the five that the sticker knows is read as the first, as the team plates read it.
-    const std::uint32_t font = player().has_team_sticker_font() ? player().team_sticker_font() : 0;
-    m_iStickerFont = font <= kLastStickerFont ? static_cast<int>(font) : 0;
+    m_iStickerFont = playerStickerFont();
     m_abPicturePending.fill(1);
 }
 
@@ -104,7 +101,7 @@ bool CApplicantListPage::onWaitImpl() {
     if (m_settings.barFollowsNotices) {
         select(kBar).setBtnStatesText(fromNotices() ? "1:2,2:0" : "1:0,2:0");
     }
-    if (m_rShared.m_teamInfo.*m_settings.listBuilt == 0) {
+    if (m_rShared.m_teamInfo.*m_settings.listReady == 0) {
         applicantDecisionTable().fill({});
         getTeamCarInfo();
         SetTeamCarInfoItem();
@@ -202,9 +199,9 @@ void CApplicantListPage::updateApplicantRows(bool bFull, bool bLockOffPage) {
         Append(states, common::FormatMessageText("%d:%d", {kOkButton, kOkLocked}));
         Append(states, buttons);
         list().setBtnStates(states);
-        if (m_rShared.m_teamInfo.*m_settings.listBuilt == 0) {
+        if (m_rShared.m_teamInfo.*m_settings.listReady == 0) {
             list().setBtnStatesText(states);
-            m_rShared.m_teamInfo.*m_settings.listBuilt = 1;
+            m_rShared.m_teamInfo.*m_settings.listReady = 1;
         }
     }
     if (bFull || m_settings.platesOnEveryRedraw) {

@@ -16,14 +16,12 @@ namespace tlayout {
 
 /// What tells one applicant list from its twin.
 struct ApplicantListSettings {
-    /// The list movie's name, without its folder: it keeps its widget's place below.
-    const char* listLayout = "C121_05_02_01_LIST00";
     int builderMode = TerminalTeamCarInfo::kApplicants;
     /// The decision of each button of a row, by its offset from the row's first button; the rest are none.
     std::array<std::int32_t, 3> rowDecisions{DECISION_APPROVE, DECISION_REJECT, DECISION_HOLD};
     int rowButtons = 3;
     /// Set once this opening's list is built, so that a return from the window keeps it; cleared by the way in.
-    int TeamInfoCache::*listBuilt = &TeamInfoCache::applicantListBuilt;
+    int TeamInfoCache::*listReady = &TeamInfoCache::applicantListReady;
     /// Opened from the notices after the login, the common bar has no back button.
     bool barFollowsNotices = true;
     /// A row's plate carries whether its applicant is rejected.
@@ -83,7 +81,7 @@ protected:
     /// The applicant of a display row, or null for a row without one.
     const pb::TeamApplicant* rowApplicant(const TeamCarInfoDispRecord& shown) const;
     std::string plateEntry(int row, const TeamCarInfoDispRecord* shown, bool pending) const;
-    bool fromNotices() const { return m_rShared.m_teamInfo.applicantListFromNotices != 0; }
+    bool fromNotices() const { return m_rShared.m_teamInfo.applicantListFromNotice != 0; }
 
     static constexpr std::size_t kHeader = 0;
     static constexpr std::size_t kList = 1;

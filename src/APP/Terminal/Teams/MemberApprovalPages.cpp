@@ -25,11 +25,10 @@ constexpr std::size_t kMemberCaptions[] = {0, 1, 2, 3, 4, 5, 13, 14, 6, 7, 8};
 
 ApplicantListSettings MemberListSettings() {
     ApplicantListSettings settings;
-    settings.listLayout = "C122_06_02_LIST00";
     settings.builderMode = TerminalTeamCarInfo::kNoticeApplicants;
     settings.rowDecisions = {DECISION_APPROVE, DECISION_HOLD, DECISION_HOLD};
     settings.rowButtons = 2;
-    settings.listBuilt = &TeamInfoCache::memberApprovalListBuilt;
+    settings.listReady = &TeamInfoCache::memberApprovalListReady;
     settings.barFollowsNotices = false;
     settings.plateShowsRejection = false;
     settings.platesOnEveryRedraw = false;

@@ -34,16 +34,11 @@ bool IsSuspensionAnnounced() {
     return Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced();
 }
 
-int StickerFontOf(const pb::LoadUserResponse& player) {
-    return player.has_team_sticker_font() ? static_cast<int>(player.team_sticker_font()) : 0;
-}
-
 // ---- Page 111 --------------------------------------------------------------------------------------------------
 
 constexpr std::size_t kJoinedWindow = 1;
 constexpr int kPictureHeight = 1;
 constexpr int kStickerPause = 15;  ///< Frames, counted down below 0: 16 frames in all.
-constexpr std::uint32_t kLastStickerFont = 4;
 
 /// The states that the window's animation reports in "flg_Anime".
 enum WindowAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimationDone = 4 };
@@ -63,7 +58,7 @@ void CC122_1::onInitImpl() {
     setPageText("team_name00", name);
     setPageText("text_sticker00_00", name);
     setPageText("text_sticker00_01", "");
-    m_iStickerFont[0] = StickerFontOf(player());
+    m_iStickerFont[0] = playerStickerFont();
 }
 
 bool CC122_1::onWaitImpl() {
@@ -104,7 +99,7 @@ int CC122_1::onCtrlImpl(int reason) {
             TeamSticker worn;
             if (car != nullptr && car->team_sticker()) {
                 worn = {true, static_cast<int>(car->team_id()), car->team_name(),
-                        car->team_sticker_font() <= kLastStickerFont ? static_cast<int>(car->team_sticker_font()) : 0};
+                        knownStickerFont(car->team_sticker_font())};
             }
             if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_picture.hasCar()) {
                 display->SetMenuCarTeamSticker(CTeamCarPicture::kSlot, worn);
@@ -270,7 +265,7 @@ void CTeamPlainNotice::onInitImpl() {
         setPageText("text_team_title00_01", teamMessage(kTeamTitle));
     }
     setPageText("text_sticker00_00", loginTeam().name());
-    m_iStickerFont[0] = StickerFontOf(player());
+    m_iStickerFont[0] = playerStickerFont();
 }
 
 bool CTeamPlainNotice::onWaitImpl() {
@@ -323,10 +318,10 @@ void CApplicantNotice::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (id == kOkButton) {
         if (m_bLeader) {
-            teamValues().applicantListBuilt = 0;
-            teamValues().applicantListFromNotices = 1;
+            teamValues().applicantListReady = 0;
+            teamValues().applicantListFromNotice = 1;
         } else {
-            teamValues().memberApprovalListBuilt = 0;
+            teamValues().memberApprovalListReady = 0;
         }
         setTransEventIdx_no_boost(kAnswerNow);
     } else if (id == kLaterButton) {

@@ -116,8 +116,8 @@ StickerCollectionTexts getStickerInfo(const pb::UpdateTeamStickersResponse& resp
         const std::array<int, kMedalPlaces> reached = MedalDigits(after);
         for (int place = 0; place < kMedalPlaces; ++place) {
             if (shown[place] < reached[place]) {
-                marks.newMedal = kHighestMedal - place;
-                marks.rowAfterMedal = rowsAbove;
+                marks.m_iMedalKeta = kHighestMedal - place;
+                marks.m_ScrollPos_5_4_5 = rowsAbove;
                 break;
             }
             rowsAbove += MedalRows(reached[place]);
@@ -151,8 +151,8 @@ StickerCollectionTexts getStickerInfo(const pb::UpdateTeamStickersResponse& resp
     }
     // Beyond the counters' end the million medal stands for what cannot be counted.
     if (before + static_cast<std::uint32_t>(added) > kLargestStickerCounter && held + added >= kEntriesToAMedal) {
-        marks.newMedal = kHighestMedal;
-        marks.rowAfterMedal = 0;
+        marks.m_iMedalKeta = kHighestMedal;
+        marks.m_ScrollPos_5_4_5 = 0;
     }
 
     // Twenty rows of five plates: the entries held, the new ones, then empty plates.
@@ -178,13 +178,13 @@ StickerCollectionTexts getStickerInfo(const pb::UpdateTeamStickersResponse& resp
                 row.slots[slot] = ShownSlot(slots[index], state);
                 ++row.filled;
                 if (teamRow == kStickerTeamRows - 1 && slot == kStickerSlots - 1) {
-                    marks.rowAfterEarned = kLastTeamRowTop + medalRows;
-                    builder.m_iStartRow = marks.rowAfterEarned;
+                    marks.m_ScrollPos_5_4_4 = kLastTeamRowTop + medalRows;
+                    builder.m_iStartRow = marks.m_ScrollPos_5_4_4;
                 }
             } else {
                 row.slots[slot] = {.state = kEmpty};
                 if (!isFinal && !emptySeen) {
-                    marks.rowAfterEarned = teamRow + rowsAbove;
+                    marks.m_ScrollPos_5_4_4 = teamRow + rowsAbove;
                 }
                 emptySeen = true;
             }
@@ -214,7 +214,7 @@ StickerCollectionTexts getStickerInfo(const pb::UpdateTeamStickersResponse& resp
         }
     }
     out.medalButtonStates = "1:2";
-    out.medalPlateStates = common::FormatMessageText("%d:%d", {kMedalWindowPlate, marks.newMedal});
+    out.medalPlateStates = common::FormatMessageText("%d:%d", {kMedalWindowPlate, marks.m_iMedalKeta});
     return out;
 }
 

@@ -21,9 +21,9 @@ namespace tlayout {
 /// What the stages leave for the page: the medal that is new and the list rows to show after the windows. The page
 /// clears it at the start of each visit; a stage writes only what it finds.
 struct StickerCollectionMarks {
-    int newMedal = 0;        ///< 9 million, 8 hundred thousand, 7 ten thousand, 6 thousand, 5 hundred; 0 none.
-    int rowAfterEarned = 0;  ///< The list row shown when the earned-stickers window closes.
-    int rowAfterMedal = 0;   ///< The list row shown when the medal window closes.
+    int m_iMedalKeta = 0;       ///< 9 million, 8 hundred thousand, 7 ten thousand, 6 thousand, 5 hundred; 0 none.
+    int m_ScrollPos_5_4_4 = 0;  ///< The list row shown when the earned-stickers window closes.
+    int m_ScrollPos_5_4_5 = 0;  ///< The list row shown when the medal window closes.
 };
 
 /// The texts of one stage.

@@ -13,8 +13,6 @@ constexpr int kShopAndRegion = 80622;
 constexpr int kMembersAndCars = 80634;
 constexpr int kTeamTitle = 80624;
 constexpr int kLeaderTitle = 80625;
-constexpr int kLastStickerFont = 4;
-constexpr int kLeaderMenu = 34;  ///< The back event when no menu said where it came from.
 
 /// The list movie's scroll: 1 starts it, 2 is at rest; the movie reports its end with "set_button_off" 2.
 constexpr int kScrollStart = 1;
@@ -32,10 +30,11 @@ constexpr int kShortList = 5;  ///< Rows that the list shows at once: a list no 
 }  // namespace
 
 const pb::UpdateTeamStickersResponse& CC121_5_4_1::response() const {
-    return m_rShared.m_rHolders.m_updateTeamStickers.response();
+    return *m_pStickerResponse;
 }
 
 void CC121_5_4_1::onInitImpl() {
+    m_pStickerResponse = &m_rShared.m_rHolders.m_updateTeamStickers.response();
     setBackground(1);
     m_stickers.Initialize();
     m_stickers.m_iScrollStep = 1;
@@ -49,13 +48,10 @@ void CC121_5_4_1::onInitImpl() {
     setPageText("text_sticker00_00", team.name());
     setPageText("text_team_title00_01", teamMessage(kTeamTitle));
     setPageText("text_team_title03_01", teamMessage(kLeaderTitle));
-    // A font beyond the five that the plate knows is read as the first.
-    const int font = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
-    m_stickerFont[0] = font <= kLastStickerFont ? font : 0;
+    m_stickerFont[0] = playerStickerFont();
+    // Without the menu's word the back button keeps where it led before, or the leader's menu.
     if (m_rValueStore.exists("prev_idx_sticker")) {
         m_usPrevEventIdx = static_cast<std::uint16_t>(m_rValueStore.takeInt("prev_idx_sticker"));
-    } else if (m_usPrevEventIdx == EventIdxInit) {
-        m_usPrevEventIdx = kLeaderMenu;
     }
 }
 
@@ -63,17 +59,17 @@ bool CC121_5_4_1::onWaitImpl() {
     widgetAt(kTeamPlate).getMovie().SetUserValueTable(m_stickerFont);
     m_marks = {};
     if (response().has_notice()) {
-        m_window = Window::Prize;
+        m_iWindowState = Window::Prize;
         select(kEarnedWindow).disableIn();
         select(kMedalWindow).disableIn();
         m_bListLocked = false;
     } else if (response().earned_stickers_size() > 0) {
-        m_window = Window::Earned;
+        m_iWindowState = Window::Earned;
         select(kPrizeWindow).disableIn();
         select(kMedalWindow).disableIn();
         m_bListLocked = false;
     } else {
-        m_window = Window::List;
+        m_iWindowState = Window::List;
         select(kPrizeWindow).disableIn();
         select(kEarnedWindow).disableIn();
         select(kMedalWindow).disableIn();
@@ -82,7 +78,7 @@ bool CC121_5_4_1::onWaitImpl() {
     getStickerInfo(StickerStage::First);
     list().setInt("set_start_scroll", kScrollRest);
     refreshPage();
-    m_anim = Anim::Idle;
+    m_iAnimState = Anim::Idle;
     return true;
 }
 
@@ -134,18 +130,18 @@ bool CC121_5_4_1::isBusy(std::size_t place) {
 }
 
 void CC121_5_4_1::unlockList() {
-    m_window = Window::List;
+    m_iWindowState = Window::List;
     select(kBar).enableEvent();
     list().enableEvent();
-    m_anim = Anim::Idle;
+    m_iAnimState = Anim::Idle;
 }
 
 void CC121_5_4_1::openWindow(std::size_t place, Window window, Anim anim) {
-    m_window = window;
+    m_iWindowState = window;
     CTLayoutSelectEventInOut& opened = select(place);
     opened.enableIn();
     opened.startIn();
-    m_anim = anim;
+    m_iAnimState = anim;
 }
 
 int CC121_5_4_1::onCtrlImpl(int reason) {
@@ -157,9 +153,9 @@ int CC121_5_4_1::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown) {
         return pressAtCountdown(reason, select(kBar));
     }
-    switch (m_window) {
+    switch (m_iWindowState) {
     case Window::Prize:
-        if (m_anim != Anim::Idle && !isBusy(kPrizeWindow)) {
+        if (m_iAnimState != Anim::Idle && !isBusy(kPrizeWindow)) {
             if (response().earned_stickers_size() > 0) {
                 openWindow(kEarnedWindow, Window::Earned, Anim::EarnedOpening);
             } else {
@@ -169,11 +165,11 @@ int CC121_5_4_1::onCtrlImpl(int reason) {
         break;
     case Window::Earned: {
         const int shone = list().getInt("flg_Anime");
-        if (m_anim == Anim::EarnedOpening && !isBusy(kEarnedWindow)) {
+        if (m_iAnimState == Anim::EarnedOpening && !isBusy(kEarnedWindow)) {
             select(kEarnedWindow).enableEvent();
-            m_anim = Anim::Idle;
-        } else if (m_anim == Anim::Closing && !isBusy(kEarnedWindow)) {
-            if (m_marks.newMedal == 0) {
+            m_iAnimState = Anim::Idle;
+        } else if (m_iAnimState == Anim::Closing && !isBusy(kEarnedWindow)) {
+            if (m_marks.m_iMedalKeta == 0) {
                 unlockList();
             } else if (shone > kListShone) {
                 openWindow(kMedalWindow, Window::Medal, Anim::MedalOpening);
@@ -184,15 +180,15 @@ int CC121_5_4_1::onCtrlImpl(int reason) {
     case Window::Medal: {
         CTLayoutSelectEventInOut& medal = select(kMedalWindow);
         const int medalIn = medal.getInt("flg_Anime");
-        if (m_anim == Anim::MedalOpening && !isBusy(kMedalWindow)) {
+        if (m_iAnimState == Anim::MedalOpening && !isBusy(kMedalWindow)) {
             medal.enableEvent();
-            m_anim = Anim::Idle;
-        } else if (m_anim == Anim::Idle && medalIn == kMedalIn) {
+            m_iAnimState = Anim::Idle;
+        } else if (m_iAnimState == Anim::Idle && medalIn == kMedalIn) {
             medal.setBtnStates("1:0");
             if (m_pHeader != nullptr) {
                 m_pHeader->startCountDown();
             }
-        } else if (m_anim == Anim::Closing && !isBusy(kMedalWindow)) {
+        } else if (m_iAnimState == Anim::Closing && !isBusy(kMedalWindow)) {
             unlockList();
         }
         break;
@@ -219,26 +215,26 @@ void CC121_5_4_1::ctrlList() {
 }
 
 void CC121_5_4_1::onPressImpl() {
-    switch (m_window) {
+    switch (m_iWindowState) {
     case Window::Prize:
         pressWindow(kPrizeWindow);
         return;
     case Window::Earned:
         pressWindow(kEarnedWindow);
-        if (m_marks.newMedal != 0) {
+        if (m_marks.m_iMedalKeta != 0) {
             if (m_pHeader != nullptr) {
                 m_pHeader->stopCountDown();
             }
             getStickerInfo(StickerStage::Conversion);
         } else {
-            m_stickers.m_iStartRow = m_marks.rowAfterEarned;
+            m_stickers.m_iStartRow = m_marks.m_ScrollPos_5_4_4;
             getStickerInfo(StickerStage::Final);
         }
         refreshPage();
         return;
     case Window::Medal:
         pressWindow(kMedalWindow);
-        m_stickers.m_iStartRow = m_marks.rowAfterMedal;
+        m_stickers.m_iStartRow = m_marks.m_ScrollPos_5_4_5;
         getStickerInfo(StickerStage::Final);
         refreshPage();
         return;
@@ -254,7 +250,7 @@ void CC121_5_4_1::pressWindow(std::size_t place) {
     playTerminalSe(kToneDecide);
     window.startOut();
     window.disableEvent();
-    m_anim = Anim::Closing;
+    m_iAnimState = Anim::Closing;
 }
 
 void CC121_5_4_1::pressList() {

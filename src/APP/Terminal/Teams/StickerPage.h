@@ -19,8 +19,8 @@ public:
     enum class Anim : int { Idle = 0, Closing = 1, EarnedOpening = 2, MedalOpening = 3 };
 
     const TerminalTeamStickerInfo& stickers() const { return m_stickers; }
-    Window window() const { return m_window; }
-    Anim anim() const { return m_anim; }
+    Window window() const { return m_iWindowState; }
+    Anim anim() const { return m_iAnimState; }
     const StickerCollectionMarks& marks() const { return m_marks; }
 
 private:
@@ -51,10 +51,12 @@ private:
     static constexpr std::size_t kBar = 6;
 
     TerminalTeamStickerInfo m_stickers;
+    /// The answer of the sticker update, which its holder keeps unchanged through the visit.
+    const pb::UpdateTeamStickersResponse* m_pStickerResponse = &pb::UpdateTeamStickersResponse::default_instance();
     StickerCollectionMarks m_marks;
     std::array<int, 1> m_stickerFont{};  ///< The team plate keeps a pointer to it.
-    Window m_window = Window::List;
-    Anim m_anim = Anim::Idle;
+    Window m_iWindowState = Window::List;
+    Anim m_iAnimState = Anim::Idle;
     bool m_bListLocked = false;
     bool m_bScrolling = false;
 };

@@ -85,11 +85,11 @@ void CC121_9_1::positionTab() {
     const TeamCarPlace place = teamCarPlaceOf(position);
     list.setCurPageNumAndTabNum(static_cast<std::uint16_t>(place.page), static_cast<std::uint16_t>(place.tab));
     list.initTeamTop(place.page, place.tab - 1, place.button, false);
-    team.teamCarPositioned = 1;
+    team.teamCarSelectReady = 1;
 }
 
 bool CC121_9_1::onWaitImpl() {
-    if (teamValues().teamCarPositioned != 0) {
+    if (teamValues().teamCarSelectReady != 0) {
         cars().refresh();
         return true;
     }

@@ -136,7 +136,7 @@ void CTeamEndWindow::onInitImpl() {
     if (m_kind == kLeft) {
         setPageText("but_text00", teamMessage(kOkText));
     }
-    m_iStickerFont = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
+    m_iStickerFont = playerStickerFont();
 }
 
 bool CTeamEndWindow::onWaitImpl() {

@@ -377,7 +377,6 @@ namespace {
 
 constexpr std::size_t kStickerWindow = 1;
 constexpr int kPictureHeight = 0;
-constexpr int kFontCount = 5;
 
 /// The states that the window's animation reports.
 enum StickerAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimationDone = 4 };
@@ -403,7 +402,7 @@ void CC121_3_9::onInitImpl() {
     m_picture.reset();
     setBackground(1);
     setPageText("but_text00", teamMessage(kOkText));
-    m_stickerFont[0] = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
+    m_stickerFont[0] = playerStickerFont();
 }
 
 bool CC121_3_9::onWaitImpl() {
@@ -446,9 +445,7 @@ int CC121_3_9::onCtrlImpl(int reason) {
     case kAnimationSticker:
         if (m_niAnimationStep == 0) {
             const pb::Car* car = teamCar();
-            const int font = car != nullptr && car->team_sticker_font() < kFontCount
-                                 ? static_cast<int>(car->team_sticker_font())
-                                 : 0;
+            const int font = car != nullptr ? knownStickerFont(car->team_sticker_font()) : 0;
             if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_picture.hasCar()) {
                 display->SetMenuCarTeamSticker(CTeamCarPicture::kSlot, {true, 0, stickerName(), font});
             }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "APP/Network/Core/Network.h"
+#include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/Events.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 
@@ -39,6 +40,7 @@ inline constexpr const char* kKeySearchedName = "t_search_teamname";
 /// Lets go of the holder's call before and sends this one; the communication page waits for its answer.
 template <class Response, class Request, class Method>
 void SendTeamRequest(RPCCtrlRes<Response>& holder, Method method, const Request& request) {
+    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
     holder.prepare();
     holder.begin().Send(*Sys::Network::GetRpcStub(), method, request);
 }

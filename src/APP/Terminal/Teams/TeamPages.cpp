@@ -25,6 +25,16 @@ namespace tlayout {
 // ---- Shared steps
 // -------------------------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr std::uint32_t kLastStickerFont = 4;
+
+}  // namespace
+
+int knownStickerFont(std::uint32_t font) {
+    return font <= kLastStickerFont ? static_cast<int>(font) : 0;
+}
+
 void CTeamPage::setBackground(int number) {
     if (CBg* background = m_rShared.m_pBackground; background != nullptr) {
         background->setNumber(number);
@@ -38,6 +48,10 @@ const pb::Team& CTeamPage::loginTeam() const {
 
 const pb::LoadUserResponse& CTeamPage::player() const {
     return m_rShared.m_rHolders.m_loadUser.response();
+}
+
+int CTeamPage::playerStickerFont() const {
+    return player().has_team_sticker_font() ? knownStickerFont(player().team_sticker_font()) : 0;
 }
 
 std::uint32_t CTeamPage::currentUserId() const {
@@ -259,7 +273,7 @@ void CTeamTop::onInitImpl() {
     setPageText("text_btn01_01", teamMessage(kMembersButton2));
     setPageText("text_news_title00", teamMessage(kNewsTitle));
     setPageText("text_sticker00_00", loginTeam().name());
-    m_stickerFont[0] = player().has_team_sticker_font() ? static_cast<int>(player().team_sticker_font()) : 0;
+    m_stickerFont[0] = playerStickerFont();
 }
 
 std::string CTeamTop::makeLeaderButtonStates() const {
@@ -359,8 +373,8 @@ void CTeamTop::onPressImpl() {
             pb::LoadTeamApplicantsRequest request;
             makeLoadTeamApplicantsRequest(request, teamId);
             SendTeamRequest(m_rShared.m_rHolders.m_loadTeamApplicants, &pb::Rpc::load_team_applicants, request);
-            teamValues().applicantListBuilt = 0;
-            teamValues().applicantListFromNotices = 0;
+            teamValues().applicantListReady = 0;
+            teamValues().applicantListFromNotice = 0;
             setTransEventIdx_no_boost(TERMINAL_EVENT_T131Wait_f);
         }
         return;

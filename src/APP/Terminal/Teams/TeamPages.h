@@ -19,6 +19,9 @@ namespace tlayout {
 
 struct TeamInfoCache;
 
+/// A sticker font beyond the five that the team plates know is read as the first.
+int knownStickerFont(std::uint32_t font);
+
 /// What every team page shares: the background, the standing of the player, the requests and the two endings of a
 /// countdown.
 class CTeamPage : public CPageBase {
@@ -30,6 +33,8 @@ protected:
     /// The team of the login's team information, or an empty one.
     const pb::Team& loginTeam() const;
     const pb::LoadUserResponse& player() const;
+    /// The sticker font of the player's team as his login gave it, or the first.
+    int playerStickerFont() const;
     /// The id of the player, also of one who registered in this visit.
     std::uint32_t currentUserId() const;
     TeamInfoCache& teamValues();

@@ -376,9 +376,9 @@ void CC121_4_4::onInitImpl() {
     }
     if (m_usPrevEventIdx == 35 || m_usPrevEventIdx == 36) {
         // A team that the player looks at from outside wears its own font.
-        m_stickerFont[0] = static_cast<int>(team.sticker_font());
+        m_stickerFont[0] = knownStickerFont(team.sticker_font());
     } else if (player().has_team_sticker_font()) {
-        m_stickerFont[0] = static_cast<int>(player().team_sticker_font());
+        m_stickerFont[0] = playerStickerFont();
     }
     teamValues().teamListBuilt = 0;
     teamValues().teamListKeepPage = 1;
@@ -557,7 +557,7 @@ void CC121_4_4::onPressImpl() {
         return;
     }
     playTerminalSe(kToneDecide);
-    teamValues().teamCarPositioned = 0;
+    teamValues().teamCarSelectReady = 0;
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 

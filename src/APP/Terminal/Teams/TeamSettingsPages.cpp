@@ -11,7 +11,7 @@ namespace tlayout {
 namespace {
 
 constexpr int kMostMembers = 50;
-constexpr int kLastStickerFont = 4;
+constexpr int kLastStickerFont = 4;  ///< The fonts are 0 to 4.
 constexpr int kOkText = 18026;
 constexpr int kWithLeaderRegion = 1;
 
@@ -32,12 +32,13 @@ constexpr PageText kTexts[] = {
     {"text_team_title04", 58014}, {"text_team_title05", 29021},    {"text_team_title06", 58021},
 };
 
-/// A font beyond the five that the pages know is read as the first, as the team plates read it.
-int KnownFont(std::uint32_t font) {
-    return font <= static_cast<std::uint32_t>(kLastStickerFont) ? static_cast<int>(font) : 0;
-}
-
 }  // namespace
+
+void setTeamSettingsTexts(CPageBase& page) {
+    for (const PageText& text : kTexts) {
+        page.setPageText(text.key, teamMessage(text.message));
+    }
+}
 
 // ---- Page 90
 // ------------------------------------------------------------------------------------------------------------
@@ -52,10 +53,8 @@ bool CC121_5_1::isFullWithApplicants(const TeamInfoCache& counts) {
 
 void CC121_5_1::onInitImpl() {
     setBackground(1);
-    for (const PageText& text : kTexts) {
-        setPageText(text.key, teamMessage(text.message));
-    }
-    m_iStickerFont = KnownFont(loginTeam().sticker_font());
+    setTeamSettingsTexts(*this);
+    m_iStickerFont = knownStickerFont(loginTeam().sticker_font());
     m_bClosed = loginTeam().closed() ? 1 : 0;
 }
 
@@ -133,12 +132,12 @@ void CC121_5_1::onPressImpl() {
 
 void CC121_5_1_2::onInitImpl() {
     setBackground(1);
-    m_resultStickerFontValues.fill(CC121_5_1::requestedStickerFont());
+    resultStickerFontValues.fill(CC121_5_1::requestedStickerFont());
 }
 
 bool CC121_5_1_2::onWaitImpl() {
     CTLayoutSelectEventInOut& window = select(kWindow);
-    window.getMovie().SetUserValueTable(m_resultStickerFontValues);
+    window.getMovie().SetUserValueTable(resultStickerFontValues);
     setPageText("but_text00", teamMessage(kOkText));
     setPageText("text_sticker00_05", loginTeam().name());
     // The counts are those from before the update: nothing loads them again.

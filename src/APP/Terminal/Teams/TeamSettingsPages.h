@@ -9,6 +9,9 @@
 
 namespace tlayout {
 
+/// The titles and captions of a team's settings, which the leader's page and a member's view of them share.
+void setTeamSettingsTexts(CPageBase& page);
+
 class CC121_5_1 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -65,7 +68,8 @@ private:
 
     static constexpr std::size_t kWindow = 0;
 
-    std::array<int, 6> m_resultStickerFontValues{};  ///< The window movie keeps a pointer to them.
+    /// The saved font in each entry: the window movie keeps a pointer to them.
+    static inline std::array<int, 6> resultStickerFontValues{};
 };
 
 }  // namespace tlayout

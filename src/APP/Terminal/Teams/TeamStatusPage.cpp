@@ -4,6 +4,7 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Teams/TeamDataCard.h"
+#include "APP/Terminal/Teams/TeamSettingsPages.h"
 #include "common/Text.h"
 
 namespace tlayout {
@@ -18,38 +19,20 @@ constexpr int kMarked = 3;
 constexpr int kUnmarked = 1;
 constexpr int kWithLeaderRegion = 1;
 
-struct PageText {
-    const char* key;
-    int message;
-};
-
-constexpr PageText kTexts[] = {
-    {"text_btn_member02", 58022}, {"text_btn_member03", 58023},    {"text_team_title00_00", 58011},
-    {"text_team_title01", 58012}, {"text_team_title02_00", 58013}, {"text_team_title03", 19013},
-    {"text_team_title04", 58014}, {"text_team_title05", 29021},    {"text_team_title06", 58021},
-};
-
 }  // namespace
-
-const pb::Team& CC121_6_1::shownTeam() const {
-    return loginTeam();
-}
 
 void CC121_6_1::onInitImpl() {
     setBackground(1);
-    for (const PageText& text : kTexts) {
-        setPageText(text.key, teamMessage(text.message));
-    }
-    const pb::Team& team = shownTeam();
-    // A font beyond the five that the page knows is read as the first, as the team plates read it.
-    m_uiStickerFont = team.sticker_font() <= kLastStickerFont ? team.sticker_font() : 0;
+    setTeamSettingsTexts(*this);
+    const pb::Team& team = loginTeam();
+    m_uiStickerFont = static_cast<std::uint32_t>(knownStickerFont(team.sticker_font()));
     m_bClosed = team.closed();
 }
 
 bool CC121_6_1::onWaitImpl() {
     CTLayoutSelectEventInOut& status = select(kStatus);
     status.getMovie().SetUserValueTable(m_fontValues);
-    const pb::Team& team = shownTeam();
+    const pb::Team& team = loginTeam();
     const int applicants = m_rShared.m_rHolders.m_loadTeamInformation.response().applicants_size();
     int state = kRecruiting;
     m_niOpenState = m_bClosed ? kUnmarked : kMarked;

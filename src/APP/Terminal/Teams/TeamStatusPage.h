@@ -21,8 +21,6 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    const pb::Team& shownTeam() const;
-
     static constexpr std::size_t kHeader = 0;
     static constexpr std::size_t kStatus = 1;
     static constexpr std::size_t kBar = 2;
