@@ -113,6 +113,39 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
              AnswerCode(t.holders.m_approveTeamApplicants, pb::ERR_TEAM_LOCKED);
          },
          19, [](auto& t) { return t.shared.m_teamInfo.memberCount == 4; }, true},
+        {"an approval's new counts", 124,
+         [](auto& t) {
+             Answer<pb::ApproveTeamApplicantsResponse>(t.holders.m_approveTeamApplicants, [](auto& response) {
+                 response.set_error(pb::ERR_SUCCESS);
+                 response.set_num_of_members(6);
+                 response.set_num_of_applicants(2);
+             });
+         },
+         12, [](auto& t) { return t.shared.m_teamInfo.memberCount == 6 && t.shared.m_teamInfo.applicantCount == 2; },
+         true},
+        {"a team left", 125, [](auto& t) { AnswerCode(t.holders.m_leaveTeam, pb::ERR_SUCCESS); }, 30, none, true},
+        {"a team gone before it was left", 125,
+         [](auto& t) { AnswerCode(t.holders.m_leaveTeam, pb::ERR_TEAM_DISSOLVED); }, 20, none, true},
+        {"a team dissolved", 126, [](auto& t) { AnswerCode(t.holders.m_dissolveTeam, pb::ERR_SUCCESS); }, 29, none,
+         true},
+        {"a dissolution refused", 126, [](auto& t) { AnswerCode(t.holders.m_dissolveTeam, pb::ERR_FORBIDDEN); }, 2,
+         none, true},
+        {"the stickers collected", 129, [](auto& t) { AnswerCode(t.holders.m_updateTeamStickers, pb::ERR_SUCCESS); },
+         32, none, true},
+        {"the settings saved", 130, [](auto& t) { AnswerCode(t.holders.m_updateTeam, pb::ERR_SUCCESS); }, 18, none,
+         true},
+        {"the settings refused", 130, [](auto& t) { AnswerCode(t.holders.m_updateTeam, pb::ERR_REQUEST); }, 2, none,
+         true},
+        {"applicants to answer", 131,
+         [](auto& t) {
+             Answer<pb::LoadTeamApplicantsResponse>(t.holders.m_loadTeamApplicants, [](auto& response) {
+                 response.set_error(pb::ERR_SUCCESS);
+                 response.add_applicants()->set_user_id(801);
+             });
+         },
+         33, [](auto& t) { return t.shared.m_teamInfo.applicantCount == 1; }, true},
+        {"no applicant to answer", 131, [](auto& t) { AnswerCode(t.holders.m_loadTeamApplicants, pb::ERR_SUCCESS); },
+         19, none, true},
         {"a finished car campaign", 181,
          [](auto& t) {
              Answer<pb::LoadCarCampaignInfoResponse>(t.holders.m_loadCarCampaignInfo, [](auto& response) {

@@ -78,13 +78,14 @@ TEST_F(TeamCarPagesTest, AChosenCarBecomesTheTeamCarAndSurvivesTheNextEntry) {
     CPageBase& list = Enter();
     EXPECT_EQ(shared.m_teamInfo.teamCarId, 503u) << "without a team car the first of the order stands for him";
     EXPECT_EQ(Press(list, kCars, 1003), EventIdxInit) << "an empty slot";
-    EXPECT_EQ(Press(list, kCars, 1001), 3);
-    EXPECT_EQ(Mode::GameInfo::GetInstance().GetTeamIDs().representativeCar, 502u);
+    // The car that the login took for the team car, though it stands last in his order.
+    EXPECT_EQ(Press(list, kCars, 1002), 3);
+    EXPECT_EQ(Mode::GameInfo::GetInstance().GetTeamIDs().representativeCar, 501u);
     list.onTerm();
 
     CC121_9_2& popup = At<CC121_9_2>(107);
     Show(popup);
-    EXPECT_EQ(Text("text_name_pop00"), "CAR2");
+    EXPECT_EQ(Text("text_name_pop00"), "CAR1");
     EXPECT_EQ(std::string(Layout(popup, kPopup).getVar("btn_states").as_text()).substr(0, 12), "1:0,2:0,4:7:")
         << "no picture yet";
     EXPECT_EQ(Press(popup, kPopup, 2), 22) << "close";
@@ -92,7 +93,7 @@ TEST_F(TeamCarPagesTest, AChosenCarBecomesTheTeamCarAndSurvivesTheNextEntry) {
     popup.onTerm();
     Show(popup);
     EXPECT_EQ(Press(popup, kPopup, 1), 12);
-    EXPECT_EQ(shared.m_teamInfo.teamCarId, 502u);
+    EXPECT_EQ(shared.m_teamInfo.teamCarId, 501u);
     popup.onTerm();
 
     CPageBase& done = At(108);
@@ -102,8 +103,8 @@ TEST_F(TeamCarPagesTest, AChosenCarBecomesTheTeamCarAndSurvivesTheNextEntry) {
 
     // Back through the members' list: the choice of this visit stays.
     CPageBase& again = Enter();
-    EXPECT_EQ(shared.m_teamInfo.teamCarId, 502u);
-    EXPECT_EQ(Marked(again, "init_team_top_btn00"), 1001);
+    EXPECT_EQ(shared.m_teamInfo.teamCarId, 501u);
+    EXPECT_EQ(Marked(again, "init_team_top_btn00"), 1002);
     EXPECT_EQ(Press(again, "C021_00_02_COMBUTTON00", 1), 34);
     again.onTerm();
 }

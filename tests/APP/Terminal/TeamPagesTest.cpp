@@ -159,6 +159,44 @@ TEST_F(TeamPagesTest, EveryTeamPageEndsTheVisitWhenTheCountdownRunsOut) {
     clearLoggedIn();
 }
 
+TEST_F(TeamPagesTest, EveryTeamWindowEndsTheVisitWhenTheHeaderHandedToItRunsOut) {
+    struct Way {
+        int page;
+        const char* layout;
+        int button;
+        std::int64_t teamAge;
+        int window;
+    };
+    // Each window opens over the page that hands it its header.
+    const Way ways[] = {
+        {92, "C121_05_02_01_LIST00", 50, kDay, 93},       {99, "C121_07_01_SELECTOR00", 1, kDay, 100},
+        {99, "C121_07_01_SELECTOR00", 1, 40 * kDay, 101}, {103, "C121_08_01_SELECTOR00", 1, kDay, 104},
+        {106, "C121_09_01_CARSELECT00", 1000, kDay, 107},
+    };
+    setLoggedIn(1);
+    shared.m_vecCarIndex = {0, 1, 2};
+    for (const Way& way : ways) {
+        InTeam(kPlayer, [&](pb::LoadTeamInformationResponse& information) {
+            information.mutable_team()->set_created_at(static_cast<std::uint32_t>(kNow - way.teamAge));
+        });
+        shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
+        CPageBase& page = At(way.page);
+        Show(page);
+        ASSERT_NE(Press(page, way.layout, way.button), EventIdxInit) << way.window;
+        page.onTerm();
+        CPageBase& window = At(way.window);
+        Show(window);
+        ASSERT_NE(window.getHeader(), nullptr) << way.window;
+        shared.m_valueStore.clear();
+        shared.m_layoutTimer.setRemain(0, true);
+        ASSERT_TRUE(Run(window, [&] { return window.isSetItTransEventIdx(); })) << way.window;
+        EXPECT_EQ(window.getTransEventIdx(), 27) << way.window;
+        EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << way.window;
+        window.onTerm();
+    }
+    clearLoggedIn();
+}
+
 TEST_F(TeamPagesTest, TheSearchByNameOffersNoJoinWithoutAMatchAndCountsItsHits) {
     struct Case {
         bool matched;

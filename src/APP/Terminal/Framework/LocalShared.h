@@ -44,6 +44,7 @@ struct TeamInfoCache {
     int teamListKeepPage = 0;  ///< Its next build keeps the page it was left on.
     std::uint32_t chosenTeamId = 0;   ///< The team picked on the team list.
     int teamCarSelectReady = 0;       ///< 0: the team-car selection starts on the current team car.
+    int teamCarChosen = 0;            ///< The player made a team car in this visit.
     int applicantListReady = 0;       ///< The applicant list was built from the current answer.
     int applicantListFromNotice = 0;  ///< It was opened from the team notices, without a back button.
     int memberApprovalListReady = 0;  ///< A member's list of the applicants, from the login's answer.

@@ -68,11 +68,9 @@ void CC121_9_1::positionTab() {
     const int count = list.getCarCount();
     int position = team.teamCarIndex;
     if (count > 0) {
-        const pb::LoadUserResponse& user = player();
-        const std::uint32_t loginDefault = user.cars_size() > 0 ? user.cars(0).car_id() : 0;
         const bool noTeamCar = !m_rShared.m_rHolders.m_loadTeamInformation.response().has_team_car_id();
         // Without a team car the first car stands for him, unless he chose one in this visit already.
-        if (noTeamCar && team.teamCarId == loginDefault) {
+        if (noTeamCar && team.teamCarChosen == 0) {
             team.teamCarId = list.getCarAt(0)->car_id();
             position = 0;
         } else if (const int found = findCarOrderPos(list, team.teamCarId); found >= 0) {
@@ -215,6 +213,7 @@ void CC121_9_2::onPressImpl() {
     }
     TeamInfoCache& team = teamValues();
     team.teamCarId = Mode::GameInfo::GetInstance().GetTeamIDs().representativeCar;
+    team.teamCarChosen = 1;
     if (CTab* list = handedCars(); list != nullptr) {
         if (const int position = CC121_9_1::findCarOrderPos(*list, team.teamCarId); position >= 0) {
             team.teamCarIndex = position;
