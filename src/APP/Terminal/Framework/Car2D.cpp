@@ -154,7 +154,7 @@ void CCar2D::removeMenuCar(std::uint16_t slot) {
     }
 }
 
-void CCar2D::regist(CTLayoutBasic* layout, std::vector<CarPicture> pictures) {
+void CCar2D::regist(CTLayoutBasic* layout, std::vector<TexNameId> pictures) {
     m_vecIdentifiers.push_back({layout, std::move(pictures)});
     Sys::Printf(Sys::kLogInfoT, "car2D::regist() m_vecIdentifiers size() [%zu]\n", m_vecIdentifiers.size());
 }
@@ -271,7 +271,7 @@ void CCar2D::draw() {
     // The render is drawn a frame or more later: paste once it has been.
     bool pasted = false;
     for (Registration& entry : m_vecIdentifiers) {
-        for (const CarPicture& picture : entry.pictures) {
+        for (const TexNameId& picture : entry.pictures) {
             if (!m_drawSlots.empty() &&
                 std::find(m_drawSlots.begin(), m_drawSlots.end(), picture.slot) == m_drawSlots.end()) {
                 continue;

@@ -43,7 +43,7 @@ struct MenuCarEntry {
 };
 
 /// An image of a layout that shows a menu car's picture.
-struct CarPicture {
+struct TexNameId {
     std::string image;
     std::uint16_t slot = kFirstViewMenuCar;
 };
@@ -72,7 +72,7 @@ public:
     void setHeightFlag(int flag) { m_niHeightFlag = flag; }
     void setCarModel(int model) { m_niCarModel = model; }
 
-    void regist(CTLayoutBasic* layout, std::vector<CarPicture> pictures);
+    void regist(CTLayoutBasic* layout, std::vector<TexNameId> pictures);
     void unregist(const CTLayoutBasic* layout);
     void eraseIdentifier(std::size_t position);
     bool isRegistEmpty() const { return m_vecIdentifiers.empty(); }
@@ -101,7 +101,7 @@ public:
 private:
     struct Registration {
         CTLayoutBasic* layout;
-        std::vector<CarPicture> pictures;
+        std::vector<TexNameId> pictures;
     };
 
     void poseSlot(int slot);
