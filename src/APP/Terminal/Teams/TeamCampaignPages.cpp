@@ -47,8 +47,7 @@ constexpr int kDetailsButton = 2;
 
 }  // namespace
 
-// ---- Shared steps
-// -------------------------------------------------------------------------------------------------------
+// ---- Shared steps ---------------------------------------------------------------------------------------------------
 
 int CTeamCampaignPage::onCtrlImpl(int reason) {
     return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
@@ -68,8 +67,7 @@ int CTeamCampaignPage::takeWindowButton() {
     return window().takeSelectedId();
 }
 
-// ---- Pages 124 to 127
-// ---------------------------------------------------------------------------------------------------
+// ---- Pages 124 to 127 -----------------------------------------------------------------------------------------------
 
 void CTeamCampaignExplanation::onInitImpl() {
     setBackground(kBackground);
@@ -100,8 +98,7 @@ void CTeamCampaignExplanation::onPressImpl() {
     setTransEventIdx(met ? kSecondWay : kOn);
 }
 
-// ---- Pages 128 and 129
-// --------------------------------------------------------------------------------------------------
+// ---- Pages 128 and 129 ----------------------------------------------------------------------------------------------
 
 void CC171_3::onInitImpl() {
     setBackground(kBackground);
@@ -128,8 +125,7 @@ void CC171_3_a::onPressImpl() {
     m_rValueStore.setInt(kKeyCampaignMode, 1);
 }
 
-// ---- Pages 130 and 131
-// --------------------------------------------------------------------------------------------------
+// ---- Pages 130 and 131 ----------------------------------------------------------------------------------------------
 
 void CTeamCampaignModels::onInitImpl() {
     setBackground(kBackground);
@@ -171,8 +167,7 @@ void CTeamCampaignModels::onPressImpl() {
     m_rValueStore.setInt(kKeyNextEvent, m_bMet ? kBackToApplication : kBackToMissingModels);
 }
 
-// ---- Pages 132 and 133
-// --------------------------------------------------------------------------------------------------
+// ---- Pages 132 and 133 ----------------------------------------------------------------------------------------------
 
 void CC171_5_1::onInitImpl() {
     setBackground(kBackground);
@@ -238,8 +233,7 @@ void CC171_5_2::onPressImpl() {
     }
 }
 
-// ---- Pages 134 to 136
-// ---------------------------------------------------------------------------------------------------
+// ---- Pages 134 to 136 -----------------------------------------------------------------------------------------------
 
 void CC171_6_1::onInitImpl() {
     setBackground(kBackground);
@@ -298,8 +292,7 @@ void CC171_6_3::onPressImpl() {
     }
 }
 
-// ---- Factory
-// ------------------------------------------------------------------------------------------------------------
+// ---- Factory --------------------------------------------------------------------------------------------------------
 
 namespace {
 
