@@ -432,15 +432,16 @@ void makeLoadGhostCompetitionRankingRequest(pb::LoadGhostCompetitionRankingReque
                                             std::uint32_t competitionId) {
     request.set_car_id(carId);
     request.set_competition_id(competitionId);
-    Sys::Printf(kLogInfoT, "LoadGhostCompetitionRanking T110 %u\n", carId);
-    Sys::Printf(kLogInfoT, "LoadGhostCompetitionRanking T110 %u\n", competitionId);
+    Sys::Printf(kLogInfoT, "LoadGhostCompetitionRanking T110 全一 %d\n", carId);
+    Sys::Printf(kLogInfoT, "LoadGhostCompetitionRanking T110 全一 %d\n", competitionId);
 }
 
 void makeRegisterOpponentGhostRequest(pb::RegisterOpponentGhostRequest& request, std::uint32_t carId,
                                       std::uint32_t specialGhostId) {
     request.set_car_id(carId);
     request.set_special_ghost_id(specialGhostId);
-    Sys::Printf(kLogInfoT, "RegisterOpponentGhost T112 %u\n", specialGhostId);
+    Sys::Printf(kLogInfoT, "RegisterOpponentGhost T112 全一 %d\n", carId);
+    Sys::Printf(kLogInfoT, "RegisterOpponentGhost T112 全一 %d\n", specialGhostId);
 }
 
 void makeGhostCompetitionTargetQuery(pb::GhostCompetitionTargetQuery& request, std::uint32_t competitionId,
@@ -449,7 +450,8 @@ void makeGhostCompetitionTargetQuery(pb::GhostCompetitionTargetQuery& request, s
     if (anyPeriod == 0) {
         request.set_period_id(periodId);
     }
-    Sys::Printf(kLogInfoT, "GhostCompetitionTarget T111 %u\n", competitionId);
+    Sys::Printf(kLogInfoT, "GhostCompetitionTarget T111 全一 %d\n", competitionId);
+    Sys::Printf(kLogInfoT, "GhostCompetitionTarget T111 全一 %d\n", periodId);
 }
 
 }  // namespace tlayout
