@@ -345,6 +345,18 @@ TEST_F(TeamNoticePagesTest, AMembersListSaysWhenTheTeamWouldHaveNoPlaceLeft) {
     }
 }
 
+TEST_F(TeamNoticePagesTest, AMembersListOfSixtyApplicantsTakesTheFirstFifty) {
+    MemberWithApplicants(Information(), 10, 60);
+    shared.m_teamInfo.memberApprovalListReady = 0;
+    CApplicantListPage& list = At<CApplicantListPage>(117);
+    Show(list);
+    EXPECT_EQ(list.applicantRows().GetRecordCount(), 50u);
+    EXPECT_EQ(applicantDecisionTable().front().userId, 801u);
+    EXPECT_EQ(applicantDecisionTable().back().userId, 850u) << "the fiftieth, not the sixtieth";
+    EXPECT_EQ(Text("_sc_text_team_mes03"), "LEAVE TO THE LEADER 50");
+    list.onTerm();
+}
+
 TEST_F(TeamNoticePagesTest, AMembersResultShowsWhatHeDidWithTheAnswersCountsAndClosesTheNotices) {
     pb::ApproveTeamApplicantsResponse& approval = Answer(shared.m_rHolders.m_approveTeamApplicants);
     approval.set_num_of_members(6);
