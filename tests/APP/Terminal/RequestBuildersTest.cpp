@@ -89,6 +89,20 @@ TEST_F(RequestBuildersTest, ApprovalsSendRejectionsOnlyWhenAskedAndSkipEmptyEntr
     EXPECT_EQ(both.rejected_users(0), 12u);
 }
 
+TEST_F(RequestBuildersTest, TheTeamSettingsAreSentWhetherOrNotTheyChangedWithTheTime) {
+    for (const std::int32_t closed : {0, 1}) {
+        pb::UpdateTeamRequest request;
+        makeUpdateTeamRequest(request, 9, 0, closed);
+        EXPECT_TRUE(request.has_user_id() && request.has_team_sticker_font() && request.has_closed() &&
+                    request.has_timestamp());
+        EXPECT_EQ(request.closed(), closed != 0);
+        EXPECT_NE(request.timestamp(), 0u);
+    }
+    pb::UpdateTeamStickersRequest stickers;
+    makeUpdateTeamStickersRequest(stickers, 9);
+    EXPECT_TRUE(stickers.has_user_id() && stickers.has_timestamp());
+}
+
 TEST_F(RequestBuildersTest, OptionalFieldsStayAbsent) {
     pb::SearchTeamRequest byShop;
     makeSearchTeamRequest(byShop, "", "JPN0001");

@@ -108,10 +108,17 @@ TEST_F(StickerCollectionTest, TheHundredthEntryMakesAMedalAndTheFinalListStartsA
 TEST_F(StickerCollectionTest, TheNewMedalIsTheLargestPlaceThatGrows) {
     const struct {
         std::uint32_t before, after;
+        int held, fresh;
         int medal;
-    } cases[] = {{999, 1001, 6}, {99'900, 100'000, 8}, {150, 199, 0}, {9'999'950, 12'000'000, 0}};
+    } cases[] = {
+        {999, 1001, 0, 0, 6},
+        {99'900, 100'000, 0, 0, 8},
+        {150, 199, 0, 0, 0},
+        {9'999'950, 12'000'000, 0, 0, 0},
+        {9'999'998, 10'000'000, 98, 2, 9},  // a hundred entries the counter cannot count: the million medal
+    };
     for (const auto& c : cases) {
-        response = Response(c.before, c.after, 0, 0);
+        response = Response(c.before, c.after, c.held, c.fresh);
         marks = {};
         Build(StickerStage::First);
         EXPECT_EQ(marks.m_iMedalKeta, c.medal) << c.before << " to " << c.after;

@@ -32,7 +32,18 @@ public:
     static constexpr std::size_t kMaxArgument = 127;  ///< Bytes.
     static constexpr int kWaitInterval = 60;          ///< A count lasts one frame more.
 
-    enum Command : int { kLoadBack, kLoadCenter, kLoadTop, kIn, kOut, kSelect, kWait, kSetText, kSetVal, kCommandCount };
+    enum Command : int {
+        kLoadBack,
+        kLoadCenter,
+        kLoadTop,
+        kIn,
+        kOut,
+        kSelect,
+        kWait,
+        kSetText,
+        kSetVal,
+        kCommandCount
+    };
     enum State : int { kStateNone = 0, kStateLoading = 1, kStateRunning = 3 };
 
     static constexpr std::uint32_t kKeyDecide = DeveloperInput::kPadDecide;

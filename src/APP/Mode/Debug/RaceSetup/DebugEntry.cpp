@@ -23,16 +23,11 @@ struct PartRange {
     std::uint32_t last;
 };
 constexpr PartRange kParts[] = {
-    {DebugEntry::kItemWheel, &DressUp::wheel, 0},
-    {DebugEntry::kItemAero, &DressUp::aero, 6},
-    {DebugEntry::kItemBonnet, &DressUp::bonnet, 5},
-    {DebugEntry::kItemWing, &DressUp::wing, 6},
-    {DebugEntry::kItemMirror, &DressUp::mirror, 1},
-    {DebugEntry::kItemSticker, &DressUp::sticker, 0},
-    {DebugEntry::kItemNeon, &DressUp::neon, 0},
-    {DebugEntry::kItemTrunk, &DressUp::trunk, 1},
-    {DebugEntry::kItemPlate, &DressUp::plate, 0},
-    {DebugEntry::kItemSpecialSticker, &DressUp::specialSticker, 0},
+    {DebugEntry::kItemWheel, &DressUp::wheel, 0},   {DebugEntry::kItemAero, &DressUp::aero, 6},
+    {DebugEntry::kItemBonnet, &DressUp::bonnet, 5}, {DebugEntry::kItemWing, &DressUp::wing, 6},
+    {DebugEntry::kItemMirror, &DressUp::mirror, 1}, {DebugEntry::kItemSticker, &DressUp::sticker, 0},
+    {DebugEntry::kItemNeon, &DressUp::neon, 0},     {DebugEntry::kItemTrunk, &DressUp::trunk, 1},
+    {DebugEntry::kItemPlate, &DressUp::plate, 0},   {DebugEntry::kItemSpecialSticker, &DressUp::specialSticker, 0},
 };
 
 bool Pressed(const PadWords& words, std::uint32_t key) {
@@ -221,9 +216,20 @@ ModeId DebugEntry::Step(const PadWords& words) {
 }
 
 std::string DebugEntry::DescribePage() const {
-    static constexpr const char* kItemNames[kItemCount] = {
-        "CAR",  "POWER TO HANDLING", "HANDLING TO POWER", "COLOUR", "WHEEL", "AERO",         "BONNET",
-        "WING", "MIRROR",            "STICKER",           "NEON",   "TRUNK", "NUMBER PLATE", "SPECIAL STICKER"};
+    static constexpr const char* kItemNames[kItemCount] = {"CAR",
+                                                           "POWER TO HANDLING",
+                                                           "HANDLING TO POWER",
+                                                           "COLOUR",
+                                                           "WHEEL",
+                                                           "AERO",
+                                                           "BONNET",
+                                                           "WING",
+                                                           "MIRROR",
+                                                           "STICKER",
+                                                           "NEON",
+                                                           "TRUNK",
+                                                           "NUMBER PLATE",
+                                                           "SPECIAL STICKER"};
     const GameInfo& game = GameInfo::GetInstance();
     const auto number = [](auto value) { return std::to_string(value); };
     const auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };

@@ -121,8 +121,9 @@ TEST_F(LayoutViewerScriptTest, LoadsThreeSetsDrawsThemBackToTopAndPlaysThemOut) 
     SaveInOutMovie("test/back/ORDER_BACK", {0, 0, 600, 400}, {255, 0, 0, 255});
     SaveInOutMovie("test/ORDER_CENTER", {200, 0, 800, 400}, {0, 255, 0, 255});
     SaveInOutMovie("test/top/ORDER_TOP", {400, 0, 1000, 400}, {0, 0, 255, 255});
-    WriteScript("order", "loadTop,order_top\nloadCenter,ORDER_CENTER,frames:100,depth:7,bare\nloadBack,ORDER_BACK\n"
-                         "In\nsetText,_sOrder,ORDERED\nwait,1\nOut\n");
+    WriteScript("order",
+                "loadTop,order_top\nloadCenter,ORDER_CENTER,frames:100,depth:7,bare\nloadBack,ORDER_BACK\n"
+                "In\nsetText,_sOrder,ORDERED\nwait,1\nOut\n");
     script.Load("order");
     ASSERT_EQ(script.GetState(), Script::kStateRunning);
     ASSERT_EQ(script.GetLineCount(), 7);
@@ -169,8 +170,9 @@ TEST_F(LayoutViewerScriptTest, OutReleasesTheCentreSetAloneAndCancelCutsItShort)
 
 TEST_F(LayoutViewerScriptTest, SelectStepsItsVariableWithinTheCountAndACountOfNoneSetsNothing) {
     SaveInOutMovie("test/SELECT_PANEL", {0, 0, 100, 100}, {0, 255, 0, 255});
-    WriteScript("select", "loadCenter,select_panel\nIn\nselect,3,select_panel,sel\nselect,3,SELECT_PANEL,sel\n"
-                          "select,0,SELECT_PANEL,none\nselect,-4,SELECT_PANEL,none\n");
+    WriteScript("select",
+                "loadCenter,select_panel\nIn\nselect,3,select_panel,sel\nselect,3,SELECT_PANEL,sel\n"
+                "select,0,SELECT_PANEL,none\nselect,-4,SELECT_PANEL,none\n");
     script.Load("select");
     ASSERT_TRUE(FramesUntil([&] { return script.GetCurrentLine() == 2; }));
     const PadWords right{.pressed = DeveloperInput::kPadRight};
