@@ -416,9 +416,8 @@ bool CC121_3_9::onWaitImpl() {
         return false;
     }
     m_niCarType = m_picture.isVan() ? 1 : 0;
-    if (m_picture.hasCar()) {
-        window.setInt("msg_select00", 1);
-    }
+    // Also without a car: the window then reads as the sticker's, not as the joined notice's.
+    window.setInt("msg_select00", 1);
     return true;
 }
 
