@@ -99,6 +99,7 @@ CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
       m_rLoggedIn(shared.m_niLoggedIn),
       m_rValueStore(shared.m_valueStore),
       m_row(row) {
+    Sys::Printf(Sys::kLogInfoT, "%.*s\n", static_cast<int>(row.name.size()), row.name.data());
     const std::span<const WidgetRow> widgets = row.Widgets();
     // In declared order, which puts every page's header before the notice that stops its countdown.
     for (const WidgetRow& widget : widgets) {
@@ -137,7 +138,7 @@ CPageBase::~CPageBase() {
 }
 
 int CPageBase::onInit() {
-    Sys::Printf(Sys::kLogInfoT, "CPageBase::onInit()\n");
+    Sys::Printf(Sys::kLogInfoT, "%.*s onInitImpl\n", static_cast<int>(m_row.name.size()), m_row.name.data());
     m_usFreeze = 0;
     m_bCtrlRun = false;
     m_niTransEventIdx = EventIdxInit;
@@ -403,7 +404,8 @@ int CPageBase::onFinish() {
 }
 
 int CPageBase::onTerm() {
-    Sys::Printf(Sys::kLogInfoT, "CPageBase onTerm flg %u\n", m_uiFlg);
+    Sys::Printf(Sys::kLogInfoT, "%.*s onTerm flg %u\n", static_cast<int>(m_row.name.size()), m_row.name.data(),
+                m_uiFlg);
     onPreTerm();
     m_bWaitFinish = false;
     m_rCar2D.setHeightFlag(0);
