@@ -42,7 +42,7 @@ protected:
 
     std::vector<std::uint32_t> Decided(std::int32_t decision) const {
         std::vector<std::uint32_t> users;
-        for (const ApplicantDecision& entry : applicantDecisionTable()) {
+        for (const ApplicantDecision& entry : applicantDecisions()) {
             if (entry.userId != 0 && entry.decision == decision) {
                 users.push_back(entry.userId);
             }
@@ -112,7 +112,7 @@ TEST_F(ApplicantPagesTest, SevenApplicantsShowOnThreePagesAndTheDecisionsOutlive
     EXPECT_NE(shared.m_rHolders.m_approveTeamApplicants.call(), nullptr);
     window.onTerm();
     pb::ApproveTeamApplicantsRequest sent;
-    makeApproveTeamApplicantsRequest(sent, kPlayer, true);
+    makeApproveTeamApplicantsRequest(sent, {kPlayer, true});
     EXPECT_EQ(std::vector<std::uint32_t>(sent.approved_users().begin(), sent.approved_users().end()),
               (std::vector<std::uint32_t>{801, 805}));
     EXPECT_EQ(std::vector<std::uint32_t>(sent.rejected_users().begin(), sent.rejected_users().end()),
@@ -125,7 +125,7 @@ TEST_F(ApplicantPagesTest, SixtyApplicantsListTheFirstFiftyAndPlacesLeftStopAtNo
     Show(list);
     EXPECT_EQ(list.applicantRows().GetRecordCount(), 50u);
     EXPECT_EQ(list.getHeader()->getInt("set_header_num01"), 17);
-    EXPECT_EQ(applicantDecisionTable().back().userId, 850u);
+    EXPECT_EQ(applicantDecisions().back().userId, 850u);
     Press(list, kList, 100);
     Press(list, kList, 200);
     EXPECT_EQ(Text("_sl_text_team_info00"), "0 PLACES LEFT") << "two approved for one place";
@@ -150,8 +150,8 @@ TEST_F(ApplicantPagesTest, FromTheNoticesTheListShowsTheLoginsApplicantsWithoutA
     Show(list);
     EXPECT_EQ(Layout(list, kBar).getBtnStatesText(), "1:2,2:0");
     EXPECT_EQ(std::string(Layout(list, kList).getBtnStatesText()).substr(0, 8), "1:1,2:1,") << "one page";
-    EXPECT_EQ(applicantDecisionTable()[1].userId, 701u);
-    EXPECT_EQ(applicantDecisionTable()[2].userId, 0u);
+    EXPECT_EQ(applicantDecisions()[1].userId, 701u);
+    EXPECT_EQ(applicantDecisions()[2].userId, 0u);
     EXPECT_EQ(Press(list, kBar, 2), 27);
     list.onTerm();
 }

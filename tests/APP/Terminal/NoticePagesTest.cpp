@@ -325,7 +325,7 @@ TEST_F(TeamNoticePagesTest, AMembersListHasTwoButtonsARowAndHisWindowSendsTheNew
     EXPECT_EQ(Mode::GameInfo::GetInstance().GetTeamIDs().searchContext, 1u) << "the member's result page";
     window.onTerm();
     pb::ApproveTeamApplicantsRequest sent;
-    makeApproveTeamApplicantsRequest(sent, kPlayer, false);
+    makeApproveTeamApplicantsRequest(sent, {kPlayer, false});
     EXPECT_EQ(std::vector<std::uint32_t>(sent.approved_users().begin(), sent.approved_users().end()),
               std::vector<std::uint32_t>{801});
     EXPECT_EQ(sent.rejected_users_size(), 0);
@@ -351,8 +351,8 @@ TEST_F(TeamNoticePagesTest, AMembersListOfSixtyApplicantsTakesTheFirstFifty) {
     CApplicantListPage& list = At<CApplicantListPage>(117);
     Show(list);
     EXPECT_EQ(list.applicantRows().GetRecordCount(), 50u);
-    EXPECT_EQ(applicantDecisionTable().front().userId, 801u);
-    EXPECT_EQ(applicantDecisionTable().back().userId, 850u) << "the fiftieth, not the sixtieth";
+    EXPECT_EQ(applicantDecisions().front().userId, 801u);
+    EXPECT_EQ(applicantDecisions().back().userId, 850u) << "the fiftieth, not the sixtieth";
     EXPECT_EQ(Text("_sc_text_team_mes03"), "LEAVE TO THE LEADER 50");
     list.onTerm();
 }
@@ -371,9 +371,9 @@ TEST_F(TeamNoticePagesTest, AMembersResultShowsWhatHeDidWithTheAnswersCountsAndC
     for (const Case& row :
          {Case{{DECISION_APPROVE, DECISION_HOLD}, {members, waiting, ""}}, Case{{DECISION_APPROVE}, {"", "", members}},
           Case{{DECISION_HOLD}, {"", "", waiting}}, Case{{}, {"", "", ""}}}) {
-        applicantDecisionTable().fill({});
+        applicantDecisions().fill({});
         for (std::size_t index = 0; index < row.decisions.size(); ++index) {
-            applicantDecisionTable()[index] = {static_cast<std::uint32_t>(801 + index), row.decisions[index]};
+            applicantDecisions()[index] = {static_cast<std::uint32_t>(801 + index), row.decisions[index]};
         }
         for (const bool announced : {false, true}) {
             Announce(announced);

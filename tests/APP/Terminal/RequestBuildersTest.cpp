@@ -73,18 +73,18 @@ TEST_F(RequestBuildersTest, TheTerminalResultCarriesTutorialsTeamCarAndNotices) 
 }
 
 TEST_F(RequestBuildersTest, ApprovalsSendRejectionsOnlyWhenAskedAndSkipEmptyEntries) {
-    ApplicantDecisionTable& table = applicantDecisionTable();
+    ApplicantDecisionTable& table = applicantDecisions();
     table = {};
     table[0] = {11, 1};
     table[1] = {12, 2};
     table[2] = {0, 1};
     table[49] = {13, 1};
     pb::ApproveTeamApplicantsRequest approvals;
-    makeApproveTeamApplicantsRequest(approvals, 9, false);
+    makeApproveTeamApplicantsRequest(approvals, {9, false});
     EXPECT_EQ(approvals.approved_users_size(), 2);
     EXPECT_EQ(approvals.rejected_users_size(), 0);
     pb::ApproveTeamApplicantsRequest both;
-    makeApproveTeamApplicantsRequest(both, 9, true);
+    makeApproveTeamApplicantsRequest(both, {9, true});
     EXPECT_EQ(both.rejected_users_size(), 1);
     EXPECT_EQ(both.rejected_users(0), 12u);
 }

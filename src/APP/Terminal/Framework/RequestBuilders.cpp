@@ -367,28 +367,28 @@ void makeUpdateTeamRequest(pb::UpdateTeamRequest& request, std::uint32_t userId,
     Sys::Printf(kLogInfoT, "UpdateTeam T130 %u\n", userId);
 }
 
-ApplicantDecisionTable& applicantDecisionTable() {
+ApplicantDecisionTable& applicantDecisions() {
     static ApplicantDecisionTable table{};
     return table;
 }
 
-void makeApproveTeamApplicantsRequest(pb::ApproveTeamApplicantsRequest& request, std::uint32_t userId,
-                                      bool sendRejections) {
-    request.set_user_id(userId);
-    const ApplicantDecisionTable& table = applicantDecisionTable();
+void makeApproveTeamApplicantsRequest(pb::ApproveTeamApplicantsRequest& request,
+                                      const ApproveTeamApplicantsParam& param) {
+    request.set_user_id(param.userId);
+    const ApplicantDecisionTable& table = applicantDecisions();
     for (const ApplicantDecision& entry : table) {
         if (entry.userId != 0 && entry.decision == DECISION_APPROVE) {
             request.add_approved_users(entry.userId);
         }
     }
-    if (sendRejections) {
+    if (param.withRejected) {
         for (const ApplicantDecision& entry : table) {
             if (entry.userId != 0 && entry.decision == DECISION_REJECT) {
                 request.add_rejected_users(entry.userId);
             }
         }
     }
-    Sys::Printf(kLogInfoT, "ApproveTeamApplicants T124 %u\n", userId);
+    Sys::Printf(kLogInfoT, "ApproveTeamApplicants T124 %u\n", param.userId);
 }
 
 void makeGetTeamCampaignStatusRequest(pb::GetTeamCampaignStatusRequest& request, std::uint32_t userId) {

@@ -128,9 +128,14 @@ struct ApplicantDecision {
 };
 inline constexpr std::size_t kApplicantDecisions = 50;
 using ApplicantDecisionTable = std::array<ApplicantDecision, kApplicantDecisions>;
-ApplicantDecisionTable& applicantDecisionTable();
-void makeApproveTeamApplicantsRequest(pb::ApproveTeamApplicantsRequest& request, std::uint32_t userId,
-                                      bool sendRejections);
+ApplicantDecisionTable& applicantDecisions();
+/// What the approvals are sent for: the sender, and whether the rejections go too (the leader's; a member approves).
+struct ApproveTeamApplicantsParam {
+    std::uint32_t userId = 0;
+    bool withRejected = false;
+};
+void makeApproveTeamApplicantsRequest(pb::ApproveTeamApplicantsRequest& request,
+                                      const ApproveTeamApplicantsParam& param);
 
 void makeGetTeamCampaignStatusRequest(pb::GetTeamCampaignStatusRequest& request, std::uint32_t userId);
 void makePreApplyTeamCampaignRequest(pb::PreApplyTeamCampaignRequest& request, std::uint32_t userId,

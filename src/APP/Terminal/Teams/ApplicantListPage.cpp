@@ -102,7 +102,7 @@ bool CApplicantListPage::onWaitImpl() {
         select(kBar).setBtnStatesText(fromNotices() ? "1:2,2:0" : "1:0,2:0");
     }
     if (m_rShared.m_teamInfo.*m_settings.listReady == 0) {
-        applicantDecisionTable().fill({});
+        applicantDecisions().fill({});
         getTeamCarInfo();
         SetTeamCarInfoItem();
         list().setInt("set_start_scroll", kScrollRest);
@@ -112,7 +112,7 @@ bool CApplicantListPage::onWaitImpl() {
 }
 
 void CApplicantListPage::getTeamCarInfo() {
-    ApplicantDecisionTable& decisions = applicantDecisionTable();
+    ApplicantDecisionTable& decisions = applicantDecisions();
     const auto& listed = applicants();
     // The decision table has room for a full team's worth: a longer answer lists its first applicants only.
     const int count = std::min(listed.size(), static_cast<int>(kApplicantDecisions));
@@ -151,7 +151,7 @@ std::string CApplicantListPage::plateEntry(int row, const TeamCarInfoDispRecord*
     }
     std::string entry = common::FormatMessageText(shown->RowState(), {pending ? kPictureWaiting : kPictureShown});
     if (m_settings.plateShowsRejection) {
-        const std::int32_t decision = applicantDecisionTable()[static_cast<std::size_t>(shown->entry)].decision;
+        const std::int32_t decision = applicantDecisions()[static_cast<std::size_t>(shown->entry)].decision;
         entry += decision == DECISION_REJECT ? ":1" : ":0";
     }
     return entry;
@@ -159,7 +159,7 @@ std::string CApplicantListPage::plateEntry(int row, const TeamCarInfoDispRecord*
 
 void CApplicantListPage::updateApplicantRows(bool bFull, bool bLockOffPage) {
     widgetAt(kHeader).setInt("set_header_num00", m_pTerminalTeamCarInfo->GetPage() + 1);
-    const ApplicantDecisionTable& decisions = applicantDecisionTable();
+    const ApplicantDecisionTable& decisions = applicantDecisions();
     const int rows = m_pTerminalTeamCarInfo->GetDispRecordNum();
     std::string plates;
     std::string buttons;
@@ -309,7 +309,7 @@ void CApplicantListPage::onPressImpl() {
         return;
     }
     playTerminalSe(kTonePaging);
-    applicantDecisionTable()[static_cast<std::size_t>(shown->entry)].decision =
+    applicantDecisions()[static_cast<std::size_t>(shown->entry)].decision =
         m_settings.rowDecisions[static_cast<std::size_t>(offset)];
     updateApplicantRows(false, false);
 }

@@ -31,7 +31,7 @@ void CApprovalRequestPage::onInitImpl() {
             setPageText(text.key, teamMessage(text.message));
         }
     }
-    const DecisionCounts counts = countDecisions(applicantDecisionTable());
+    const DecisionCounts counts = countDecisions(applicantDecisions());
     const std::string format = teamMessage(kCountFormat);
     for (const ApprovalRequestSettings::CountText& count : m_settings.counts) {
         if (count.key != nullptr) {
@@ -56,7 +56,7 @@ void CApprovalRequestPage::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (id == kYesButton) {
         pb::ApproveTeamApplicantsRequest request;
-        makeApproveTeamApplicantsRequest(request, player().user_id(), m_settings.sendRejections);
+        makeApproveTeamApplicantsRequest(request, {player().user_id(), m_settings.sendRejections});
         SendTeamRequest(m_rShared.m_rHolders.m_approveTeamApplicants, &pb::Rpc::approve_team_applicants, request);
         setTransEventIdx_no_boost(TERMINAL_EVENT_T124Wait_f);
         setSearchContext(m_settings.resultRoute);

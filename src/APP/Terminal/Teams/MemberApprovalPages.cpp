@@ -90,7 +90,7 @@ CC122_6_3::CC122_6_3(const PageClassRow& row, CLocalShared& shared)
 // ---- Page 119 --------------------------------------------------------------------------------------------------
 
 bool CC122_6_4::onWaitImpl() {
-    const DecisionCounts counts = countDecisions(applicantDecisionTable());
+    const DecisionCounts counts = countDecisions(applicantDecisions());
     select(kWindow).setInt("flg_leader", 0);
     const std::string members = common::FormatMessageText(
         teamMessage(kMembersAndCars), {approval().num_of_members(), approval().num_of_member_cars()});
