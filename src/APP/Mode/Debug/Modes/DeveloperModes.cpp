@@ -15,6 +15,7 @@
 #include "APP/Mode/Debug/Course/CourseSelections.h"
 #include "APP/Mode/Debug/Course/DebugCourse.h"
 #include "APP/Mode/Debug/Course/DebugMapViewer.h"
+#include "APP/Mode/Debug/Dalvers/DebugRootDalvers.h"
 #include "APP/Mode/Debug/Devices/DebugPellY2.h"
 #include "APP/Mode/Debug/Editor/EventScene2Editor.h"
 #include "APP/Mode/Debug/Flash/DebugFlashTest.h"
@@ -29,6 +30,7 @@
 #include "APP/Mode/Debug/RaceSetup/DebugEntry.h"
 #include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
 #include "APP/Mode/Debug/Scene/DebugRusk_y.h"
+#include "APP/Mode/Debug/SelkT/DebugSelkT.h"
 #include "APP/Mode/Debug/Sound/DebugMovie.h"
 #include "APP/Mode/Debug/Sound/DebugSound.h"
 #include "APP/Mode/Debug/Tarin/DebugTarin.h"
@@ -67,6 +69,8 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugEnvParam>(DebugEnvParam::kId);
     modes.Register<DebugFlashTest>(DebugFlashTest::kId);
     modes.Register<DebugLayoutViewer>(DebugLayoutViewer::kId);
+    modes.Register<DebugSelkT>(DebugSelkT::kId);
+    modes.Register<DebugRootDalvers>(DebugRootDalvers::kId);
     modes.Register<DebugRootVell_y4>(DebugRootVell_y4::kId);
     // Races and courses set up without cards, menus or network.
     modes.Register<DebugDevMode>(DebugDevMode::kId);

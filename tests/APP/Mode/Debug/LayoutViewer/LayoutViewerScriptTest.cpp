@@ -5,6 +5,7 @@
 
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Player/Work.h"
 #include "APP/Mode/Debug/LayoutViewer/LayoutViewerScript.h"
 #include "APP/Mode/Debug/LayoutViewer/ViewerLayers.h"
 #include "APP/System/Frame/UpdateManager.h"
@@ -75,6 +76,7 @@ protected:
     LayoutViewerScriptTest() {
         fs::create_directories("data/TEST/flash_layer/txt");
         ResetMenuLayoutText();
+        Sys::Flash::SetTextResolver(IsMenuLayoutTextKey, GetMenuLayoutText);
         layers.RegistHookOnly();
     }
 
