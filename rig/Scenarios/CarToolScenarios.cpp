@@ -18,7 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kCarMenuPage = 1;
-constexpr int kCarMenuRow = 3;  ///< "DEBUG_CAR", the car selection.
+constexpr int kCarMenuRow = 3;    ///< "DEBUG_CAR", the car selection.
+constexpr int kDataCheckRow = 4;  ///< "DEBUG_CAR_DATA_CHECK".
+constexpr int kDataCheckMode = 70;
+constexpr int kDebugTestRow = 21;  ///< Of the check's menu: the aero kits alone.
+constexpr std::chrono::seconds kCheckRun{180};
 constexpr int kCarSelection = 31;
 constexpr int kCarViewer = 32;
 constexpr int kShownCar = 0;  ///< The first maker's first car, which a guest's race drives too.
@@ -162,7 +166,88 @@ private:
     DevelopmentPad& m_pad;
 };
 
+/// The fields of each line of a file of quoted fields.
+std::vector<std::vector<std::string>> ReadQuotedFields(const fs::path& file) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : Lines(ReadBytes(file))) {
+        if (line.empty()) {
+            continue;
+        }
+        std::vector<std::string> fields;
+        for (std::size_t at = 0; at + 1 < line.size();) {
+            const std::size_t end = line.find('"', at + 1);
+            if (line[at] != '"' || end == std::string::npos) {
+                return {};
+            }
+            fields.push_back(line.substr(at + 1, end - at - 1));
+            at = end + 2;
+        }
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
 }  // namespace
+
+void PlayCarDataCheck(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    shop.SwitchOn(shop.Terminal(), Program::Plain);
+    shop.SwitchOn(drive, Program::ProbedDeveloper);
+    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
+    WaitFrames(shop, drive, 30);
+    DevelopmentPad pad(drive.PrivateDisplayName());
+    MoveTo(shop, drive, pad, kCarMenuPage, kDataCheckRow);
+    pad.Tap(DevelopmentPad::kDecide);
+    WaitForMode(shop, drive, kDataCheckMode);
+    visit.WaitForScreen(drive, "DebugRootCarDataCheck/0");
+    pad.Tap(DevelopmentPad::kDecide);
+    shop.WaitFor(
+        "the check to show its first car", [&] { return drive.CurrentScreen() == "CarDataCheck/menu/0"; }, kViewerLoad);
+    WaitFrames(shop, drive, 60);
+    visit.Photograph(drive, "CarDataCheck/menu/0", "car-data-check");
+
+    // The aero kits alone, so that a car's check ends within the scenario.
+    const std::string onDebugTest = "CarDataCheck/menu/" + std::to_string(kDebugTestRow);
+    constexpr int kMostPresses = 3 * kDebugTestRow;
+    for (int press = 0; press < kMostPresses && drive.CurrentScreen() != onDebugTest; ++press) {
+        pad.Tap(DevelopmentPad::kDown);
+        WaitFrames(shop, drive, 3);
+    }
+    Visit::Expect(drive.CurrentScreen() == onDebugTest, "the cursor reaches the option");
+    pad.Tap(DevelopmentPad::kRight);
+    pad.Tap(DevelopmentPad::kButton0);
+    shop.WaitFor("the check to start", [&] { return drive.CurrentScreen().starts_with("CarDataCheck/running"); });
+    WaitFrames(shop, drive, 120);
+    visit.Photograph(drive, drive.CurrentScreen(), "car-data-check-running");
+    shop.WaitFor(
+        "the check to end by itself", [&] { return drive.CurrentScreen().starts_with("CarDataCheck/menu"); },
+        kCheckRun);
+
+    std::vector<fs::path> logs;
+    for (const fs::directory_entry& entry : fs::directory_iterator(drive.Directory())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("CADI_PLC_BNR34_") && name.ends_with(".csv")) {
+            logs.push_back(entry.path());
+        }
+    }
+    Visit::Expect(logs.size() == 1, "the check writes one log of its car in the working directory");
+    const auto rows = ReadQuotedFields(logs.front());
+    Visit::Expect(rows.size() >= 2, "the log has its header and the start line");
+    Visit::Expect(rows.front().size() == 28, "the header has 28 fields");
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        Visit::Expect(rows[row].size() == 17, "a line has 17 fields: " + rows[row].front());
+        Visit::Expect(rows[row][2] == "0", "no loop error: " + rows[row].front());
+    }
+    // The check's chord back to its root, the root's to the menu, and the menu's to the end.
+    pad.Chord();
+    visit.WaitForScreen(drive, "DebugRootCarDataCheck/0");
+    pad.Chord();
+    WaitForMode(shop, drive, Mode::kModeDebugMenu);
+    WaitFrames(shop, drive, 30);
+    pad.Chord();
+    shop.WaitFor("the developer program to end", [&] { return !drive.IsOn(); });
+}
 
 void PlayCarColors(Visit& visit) {
     Shop& shop = visit.shop;

@@ -232,6 +232,10 @@ constexpr Scenario kScenarios[] = {
      "colour of the first car, turned red and saved, changes its own block of the file alone; with a broken library "
      "a save of the library writes no custom colour file; a guest's time attack then races the car in red",
      PlayCarColors},
+    {"car-data-check",
+     "the developer program's car data check steps the first car through its aero kits under every bonnet and ends "
+     "by itself; its log in the working directory has a header of 28 fields and lines of 17 with no loop error",
+     PlayCarDataCheck},
 };
 
 /// A page of text lights about one pixel in a hundred.

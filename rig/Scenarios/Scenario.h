@@ -190,6 +190,7 @@ void PlayDeveloperMenu(Visit& visit);
 
 // CarToolScenarios.cpp.
 void PlayCarColors(Visit& visit);
+void PlayCarDataCheck(Visit& visit);
 
 // PowerCutScenarios.cpp.
 /// The drive's power is cut at its saves, and each time it starts with what it had saved.

@@ -159,6 +159,22 @@ common::Bytes MakeModel(const SourceLine& line) {
     const qoColor color = {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
     const float size = static_cast<float>(line.Number("size", 10));
     const std::string shape = line.Text("shape", "box");
+    if (shape == "figure") {
+        // A chain of boxes, each standing on the origin of its own node, for an actor to pose.
+        tools::Model figure;
+        const int parts = std::max(1, static_cast<int>(line.Number("parts", 3)));
+        for (int part = 0; part < parts; ++part) {
+            tools::ModelMesh box = mesh;
+            AddBox(box, size / 2, color);
+            for (ModelVertex& vertex : box.vertices) {
+                vertex.position.y += size / 2;
+            }
+            figure.groups.push_back({.meshes = {box},
+                                     .flags = QO::Model::kGroupOwnMatrix | QO::Model::kGroupNeverCull,
+                                     .node = static_cast<std::uint16_t>(part)});
+        }
+        return tools::WriteModel(figure);
+    }
     if (shape == "box") {
         AddBox(mesh, size / 2, color);
     } else if (shape == "ball") {

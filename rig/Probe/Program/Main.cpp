@@ -30,7 +30,7 @@
 #include "APP/Layout/Target/MenuLayoutTargetB073.h"
 #include "APP/Main/Game/GameLoop.h"
 #include "APP/Mode/Batch/BatchSetting.h"
-#include "APP/Mode/Debug/Car/DebugCarDisp.h"
+#include "APP/Mode/Debug/Car/CarToolScreens.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
 #include "APP/Mode/Debug/RaceSetup/RaceToolScreens.h"
@@ -210,10 +210,9 @@ private:
             if (std::string tool = Mode::DescribeRaceTool(*mode); !tool.empty()) {
                 return tool;
             }
-        }
-        if (const auto* viewer = dynamic_cast<const Mode::DebugCarDisp*>(mode)) {
-            // Its page, once it has loaded and run a frame.
-            return viewer->GetFrames() == 0 ? "" : "DebugCarDisp/" + std::to_string(viewer->GetPage());
+            if (std::string tool = Mode::DescribeCarTool(*mode); !tool.empty()) {
+                return tool;
+            }
         }
         if (const auto* terminal = dynamic_cast<const Mode::MenuTTerminal*>(mode)) {
             return terminal->getMain().describePage();

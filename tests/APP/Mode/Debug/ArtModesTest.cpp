@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "APP/Mode/Debug/Art/DebugCheckModel.h"
+#include "APP/Mode/Debug/Art/DebugMotion.h"
 #include "APP/Mode/Debug/Art/DebugQuarn.h"
 #include "APP/Mode/Debug/Art/EngineTests.h"
 #include "APP/Mode/Debug/Art/RenderTests.h"
@@ -187,6 +188,61 @@ TEST_F(ArtModesTest, TheLoadTestKeepsTheChordUntilTheIdleWindowAfterARelease) {
     EXPECT_GE(frames, DebugLoading::kCycleFrames / 2) << "not before the release";
     EXPECT_LE(frames, DebugLoading::kCycleFrames / 2 + 4);
     loading.term();
+}
+
+TEST_F(ArtModesTest, TheMotionViewerPosesItsFigureAndLeavesOnlyFromItsList) {
+    std::filesystem::create_directories("data");
+    std::filesystem::create_directory_symlink(test::BuildPath("tree/data/MOTION"), "data/MOTION");
+    DebugMotion mode;
+    mode.Step(kNothing);
+    ASSERT_THAT(mode.GetNames(), ElementsAre("Bender"));
+    mode.Step(Pressed(0x0002));
+    ASSERT_EQ(mode.GetState(), DebugMotion::kLoad);
+    EXPECT_EQ(mode.Step(kExitChord), kModeNone) << "not while it loads";
+    ASSERT_TRUE(RunFramesUntil([&] {
+        mode.Step(kNothing);
+        return mode.GetState() == DebugMotion::kView;
+    }));
+    ASSERT_TRUE(mode.HasActor());
+    mode.Pose();
+    EXPECT_EQ(mode.GetSkin()[3].Row(3).y, 30.0f) << "before the first frame the figure stands straight";
+    mode.Step(kNothing);
+    mode.Pose();
+    // Four blocks ten units apart, bent at each joint: the top one stands lower than thirty.
+    const std::vector<qoMatrix>& skin = mode.GetSkin();
+    ASSERT_EQ(skin.size(), DebugMotion::kMaxBones);
+    const qoVector3 second = skin[1].Row(3);
+    EXPECT_NEAR(std::sqrt(second.x * second.x + second.y * second.y + second.z * second.z), 10.0f, 0.01f);
+    EXPECT_GT(skin[3].Row(3).y, 0.0f);
+    EXPECT_LT(skin[3].Row(3).y, 29.0f);
+    EXPECT_EQ(skin[4], qoMatrix::Identity()) << "beyond the actor's bones";
+    const qoMatrix before = skin[3];
+    for (int frame = 0; frame < 30; ++frame) {
+        mode.Step(kNothing);
+    }
+    mode.Pose();
+    EXPECT_NE(mode.GetSkin()[3], before) << "the motion plays";
+    EXPECT_EQ(mode.Step(kExitChord), kModeNone) << "not while it shows a model";
+    mode.Step(Pressed(0x0004));
+    for (int frame = 0; frame < 4; ++frame) {
+        mode.Step(kNothing);
+    }
+    EXPECT_EQ(mode.GetState(), DebugMotion::kChoose);
+    EXPECT_FALSE(mode.HasActor());
+    EXPECT_EQ(mode.Step(kExitChord), kModeDebugMenu);
+}
+
+TEST_F(ArtModesTest, TheMotionViewerWithNoModelsPassesOverTheLoadsOfNoName) {
+    DebugMotion mode;
+    mode.Step(kNothing);
+    EXPECT_TRUE(mode.GetNames().empty());
+    mode.Step(Pressed(Pad::kPadDown));
+    mode.Step(Pressed(0x0002));
+    ASSERT_TRUE(RunFramesUntil([&] {
+        mode.Step(kNothing);
+        return mode.GetState() == DebugMotion::kView;
+    }));
+    EXPECT_FALSE(mode.HasActor());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/SceneTable.h"
+#include "APP/Mode/Debug/Car/MenuCarScene.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
 #include "engine/Draw/Draw.h"
@@ -20,7 +21,6 @@ constexpr const char* kName = "DebugMenuCar";
 constexpr int kMenuCar = 0;
 constexpr int kTuningMovie = 3;
 constexpr int kTuningFrame = 60;  ///< The tuning screen's own view of its flight.
-constexpr std::uint32_t kRenderTexture = 0x51000000;
 constexpr int kRenderWidth = 1024;
 constexpr int kRenderHeight = 512;
 constexpr float kRenderFov = 48.0f;
@@ -42,12 +42,8 @@ constexpr int LastStep(int kind) {
     return kLastSteps[kind - kDressUpSticker1];
 }
 
-struct MovieLight {
-    qoVector4 direction;
-    float color;
-};
-constexpr MovieLight kFirstMovieLight = {{-0.4f, 1.7f, 0.1f, 0.0f}, 0.45f};
-constexpr MovieLight kOtherMovieLight = {{0.4f, 1.6f, -0.4f, 0.0f}, 0.55f};
+constexpr MenuCarLight kFirstMovieLight = {{-0.4f, 1.7f, 0.1f, 0.0f}, 0.45f};
+constexpr MenuCarLight kOtherMovieLight = {{0.4f, 1.6f, -0.4f, 0.0f}, 0.55f};
 
 }  // namespace
 
@@ -78,15 +74,7 @@ void DebugMenuCar::init() {
     game.SetSceneFlags(8);
     Sys::Util::SysTextureLoadBankFile(kBackdropFile, kTextureBank, kTextureBase, kLoadNumbered);
     Game::MenuManager::Initialize();
-    for (int render = 0; render < std::ssize(m_renders); ++render) {
-        TextureRender::Param param;
-        TextureRender::InitParam(param);
-        param.texture = kRenderTexture + static_cast<std::uint32_t>(render);
-        param.fov = kRenderFov;
-        param.width = param.referenceWidth = kRenderWidth;
-        param.height = param.referenceHeight = kRenderHeight;
-        m_renders[render] = Game::MenuManager::CreateTextureRender(param);
-    }
+    m_renders = CreateMenuCarRenders(kRenderFov);
     m_movies.StartLoads();
 }
 
@@ -107,25 +95,9 @@ void DebugMenuCar::term() {
 }
 
 void DebugMenuCar::PoseFromMovie() {
-    Game::MenuManager::MenuManager* manager = Game::MenuManager::GetInstance();
-    if (manager == nullptr) {
-        return;
-    }
     const int frame = (m_niMovie == kTuningMovie ? kTuningFrame : m_niPoseFrame) / m_niFrameDivisor;
-    if (const qoMatrix* camera = m_movies.GetCamera(m_niMovie, frame)) {
-        Game::MenuManager::SetCamera(*manager, m_renders[0], *camera);
-    }
-    const rk::SInfoCarDisp* pose = m_movies.GetPose(m_niMovie, 0, frame);
-    const rk::SInfoCarEffect* motion = m_movies.GetMotion(m_niMovie, 0, frame);
-    if (pose != nullptr && motion != nullptr) {
-        Game::MenuManager::SetCarPose(*manager, m_renders[0], 0, kMenuCar, pose, motion);
-    }
-    const MovieLight& wanted = m_niMovie == 0 ? kFirstMovieLight : kOtherMovieLight;
-    Game::MenuManager::Light light;
-    Game::MenuManager::GetLight(*manager, light);
-    light.direction = wanted.direction;
-    light.color = {wanted.color, wanted.color, wanted.color, light.color.w};
-    Game::MenuManager::SetLight(*manager, m_renders[0], light);
+    PoseMenuCarFromMovie(m_movies, m_niMovie, frame, m_renders[0],
+                         m_niMovie == 0 ? kFirstMovieLight : kOtherMovieLight);
 }
 
 void DebugMenuCar::DressUp(bool isUp) {

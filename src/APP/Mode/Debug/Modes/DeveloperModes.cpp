@@ -1,6 +1,7 @@
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
 
 #include "APP/Mode/Debug/Art/DebugCheckModel.h"
+#include "APP/Mode/Debug/Art/DebugMotion.h"
 #include "APP/Mode/Debug/Art/DebugQuarn.h"
 #include "APP/Mode/Debug/Art/EngineTests.h"
 #include "APP/Mode/Debug/Art/RenderTests.h"
@@ -9,6 +10,7 @@
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
 #include "APP/Mode/Debug/Car/DebugCarSelect.h"
 #include "APP/Mode/Debug/Car/DebugMenuCar.h"
+#include "APP/Mode/Debug/Car/DebugRootCarDataCheck.h"
 #include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
 #include "APP/Mode/Debug/Card/CUpDataMC2ICC.h"
 #include "APP/Mode/Debug/Card/DebugCorrowT.h"
@@ -62,6 +64,7 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugEngineSound>(DebugEngineSound::kId);
     modes.Register<DebugQuarn>(DebugQuarn::kId);
     modes.Register<DebugCheckModel>(DebugCheckModel::kId);
+    modes.Register<DebugMotion>(DebugMotion::kId);
     modes.Register<DebugMatSort>(DebugMatSort::kId);
     modes.Register<DebugTransparent>(DebugTransparent::kId);
     modes.Register<DebugLoading>(DebugLoading::kId);
@@ -88,6 +91,7 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugCarSelect>(DebugCarSelect::kId);
     modes.Register<DebugCarDisp>(DebugCarDisp::kId);
     modes.Register<DebugMenuCar>(DebugMenuCar::kId);
+    modes.Register<DebugRootCarDataCheck>(DebugRootCarDataCheck::kId);
     // The device tests, under two entries of the menu.
     modes.Register<DebugPellY2>(kModeDebugPellY2);
     modes.Register<DebugPellY2>(kModeDebugDevice);
