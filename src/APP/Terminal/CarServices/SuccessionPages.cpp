@@ -54,19 +54,6 @@ int pressFromCode(CTLayoutSelectEventInOut& layout, int button) {
     return kCtrlPressNext;
 }
 
-void eraseFirstOf(CPageValueStore& store, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        if (store.exists(key)) {
-            if (std::string(key) == "carname") {
-                store.takeStr(key);
-            } else {
-                store.takeInt(key);
-            }
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 void CC071_1::onInitImpl() {
@@ -79,9 +66,7 @@ void CC071_1::onInitImpl() {
     setPageText("but_text01_01", message(kMsgGuideSecond));
     // A new attempt: no reason to eject, no failed reads, no closing notice pending.
     for (const char* key : {"page", "retry", "select"}) {
-        if (m_rValueStore.exists(key)) {
-            m_rValueStore.takeInt(key);
-        }
+        m_rValueStore.erase(key);
     }
 }
 
@@ -382,7 +367,7 @@ void CC071_4::onPressImpl() {
         setTransEventIdx(kCompiledFinish);
         break;
     case kMgNo:
-        eraseFirstOf(m_rValueStore, {"retry", "select", "carname"});
+        m_rValueStore.eraseFirstOf({"retry", "select", "carname"});
         setTransEventIdx(Compiled(48));
         break;
     default:

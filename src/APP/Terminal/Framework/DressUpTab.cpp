@@ -75,10 +75,8 @@ bool CC091_1Tab::initwiat() {
 }
 
 void CC091_1Tab::updatePreview() {
-    // A part whose model is still to load is put on the car once it has: the display's wait carries the loads on.
-    if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr) {
-        display->IsLoading();
-    }
+    // A part whose model is still to load is put on the car once it has come: the menu scene's update, once a frame,
+    // carries the display's loads on.
     m_editor.updatePreview();
     m_editor.updateCamera();
 }

@@ -40,6 +40,20 @@ void CPageValueStore::logMissing(const std::string& key) {
     }
 }
 
+void CPageValueStore::erase(const std::string& key) {
+    m_numbers.erase(key);
+    m_texts.erase(key);
+}
+
+void CPageValueStore::eraseFirstOf(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        if (exists(key)) {
+            erase(key);
+            return;
+        }
+    }
+}
+
 void CPageValueStore::clear() {
     m_numbers.clear();
     m_texts.clear();

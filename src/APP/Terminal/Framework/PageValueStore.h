@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,11 @@ public:
     void setStr(const std::string& key, const std::string& text) { m_texts[key] = text; }
     /// Removes the key; empty, changing nothing, for a key that is not there, which is logged once.
     std::string takeStr(const std::string& key);
+
+    /// Removes the key, number or text, where it is there; nothing is logged.
+    void erase(const std::string& key);
+    /// Removes the first of `keys` that is there.
+    void eraseFirstOf(std::initializer_list<const char*> keys);
 
     void clear();
     bool empty() const { return m_numbers.empty() && m_texts.empty(); }

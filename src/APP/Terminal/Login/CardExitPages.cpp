@@ -51,14 +51,6 @@ int insertedCard() {
     return isMgCardRwEnabled() ? CMCard::isCardInserted() : kMgNo;
 }
 
-void eraseRetryOrSelect(CPageValueStore& store) {
-    if (store.exists("retry")) {
-        store.takeInt("retry");
-    } else if (store.exists("select")) {
-        store.takeInt("select");
-    }
-}
-
 }  // namespace
 
 void restorePreviousBackground(CLocalShared& shared, int background) {
@@ -222,7 +214,7 @@ void CC021_2::setDistributeTranEventIdx() {
             m_rValueStore.setInt(kKeyTimeoutFinish, 1);
         }
         setTransEventIdx(kCompiledFinish);
-        eraseRetryOrSelect(m_rValueStore);
+        m_rValueStore.eraseFirstOf({"retry", "select"});
         Sys::Printf(kLogInfoT, "CC021_2::time up\n");
         return;
     }
@@ -245,7 +237,7 @@ void CC021_2::setDistributeTranEventIdx() {
     } else {
         setTransEventIdx(kTakeOverRetry);
     }
-    eraseRetryOrSelect(m_rValueStore);
+    m_rValueStore.eraseFirstOf({"retry", "select"});
 }
 
 void CC021_3_1::onInitImpl() {
