@@ -62,9 +62,9 @@ constexpr Scenario kScenarios[] = {
      PlayTerminalCars, 1, nullptr, 129s},
     {"terminal-card-sale",
      "coins at the terminal buy an IC card: one card comes out and the price leaves the credits; a purchase opened "
-     "short of credits asks for coins and buys by itself once they cover the price; an empty stacker refuses the "
+     "with no credits asks for coins and buys by itself once they cover the price; an empty stacker refuses the "
      "sale and takes nothing; in free play the card costs nothing; the terminal counts every card sold",
-     PlayTerminalCardSale, 1, nullptr, 122s},
+     PlayTerminalCardSale, 1, nullptr, 102s},
     {"terminal-player-data",
      "a player's car with records of every kind shows them in the eight tabs of its data; the server answers the "
      "history late, and both history tabs fill when it comes; the transmission, meter and music volume changed are "
@@ -80,15 +80,16 @@ constexpr Scenario kScenarios[] = {
      PlayCarCampaign, 1, "with its frames run three times as fast", 130s, 375s, std::nullopt, 3},
     {"terminal-dressup",
      "a car with earned parts and a ghost battle cleared opens its dress-up with the tabs that they give; an aero kit, "
-     "a wheel and its colour are put on the turning car and OK saves them with one UpdateCar; in the next visit a "
-     "change taken back sends nothing; the card's next race at the drive has them on the car",
-     PlayTerminalDressUp, 1, "with its frames run three times as fast", 106s, 173s, std::nullopt, 3},
+     "a wheel and its colour are put on the turning car and OK saves them with one UpdateCar; in the next visits a "
+     "change taken back, and OK at once, send nothing; the card's next race at the drive has them on the car",
+     PlayTerminalDressUp, 1, "with its frames run three times as fast", 82s, 173s, std::nullopt, 3},
     {"terminal-succession",
      "an old magnetic card with car 20 is read and accepted; a word of the dictionary is refused as the car's name and "
      "an empty name becomes the default; the server prepares and completes the take-over, the card comes back marked "
      "and printed, and the same card again cannot be used, three tries and the last notice; car 3 shows its preview "
-     "and quitting gives the card back; the card's next play at the drive lists the taken-over car and races it",
-     PlayTerminalSuccession, 1, "with its frames run three times as fast", 131s, 0s, std::nullopt, 3},
+     "and quitting gives the card back, and taken over it comes without its card's dress-up; the card's next play at "
+     "the drive lists the taken-over cars under their names and races the last",
+     PlayTerminalSuccession, 1, "with its frames run three times as fast", 113s, 0s, std::nullopt, 3},
     {"terminal-menu",
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "

@@ -1,4 +1,4 @@
-// The terminal's car services: the card sale with coins, with credits short and the coins inserted after, with an
+// The terminal's car services: the card sale with coins, with no credits and the coins inserted after, with an
 // empty stacker and in free play; the dress-up of a car with earned parts, saved once and left unchanged once; the
 // take-over of a car from an old magnetic card; after the last two the card plays at the drive.
 #include <chrono>
@@ -66,6 +66,7 @@ constexpr Point kGuideNext = {680, 552};
 constexpr int kSettleFrames = 60;
 constexpr int kReadAttempts = 3;     ///< Cards refused before the take-over gives up.
 constexpr int kPreviewFrames = 120;  ///< The preview car loads and turns to its view.
+constexpr int kCheckInFrames = 20;   ///< Of the card check's notice, which stands for 60.
 
 /// The terminal's count of cards sold, as its disk holds it.
 std::uint32_t SavedCardsSold(const Cabinet& terminal) {
@@ -140,14 +141,27 @@ void OpenDressUp(Visit& visit, Cabinet& terminal, const IcCard& card, const std:
     PhotographSettled(visit, terminal, "C091/54", title, kPreviewFrames);
 }
 
-/// The previous title's card of a car, as the shop's owner brings it.
+/// The previous title's card of a car, as the shop's owner brings it, dressed up with a few parts.
 MagneticCard MakePreviousCard(std::uint32_t carCode) {
     clK527CardData record;
     record.setName(u"ＯＬＤ");
     record.carCode = carCode;
     record.niId1 = 4100 + carCode;
     record.niId2 = 7;
+    record.customColor = 2;
+    record.wheel = 5;
+    record.aero = 1;
+    record.wing = 2;
+    record.neon = 3;
+    record.vinyl = 4;
     return {record.encode(), ""};
+}
+
+/// Whether none of the ten dress-up fields of a car is set.
+bool HasNoDressUp(const k529::protobuf::Car& car) {
+    return car.custom_color() == 0 && car.wheel() == 0 && car.wheel_color() == 0 && car.aero() == 0 &&
+           car.bonnet() == 0 && car.wing() == 0 && car.mirror() == 0 && car.sticker() == 0 &&
+           car.sticker_color() == 0 && car.neon() == 0;
 }
 
 void LogIn(Visit& visit, Cabinet& terminal, const IcCard& card) {
@@ -251,7 +265,11 @@ void PlayTerminalDressUp(Visit& visit) {
     Choose(visit, terminal, kFirstWheel, "dressup-wheel");
     Choose(visit, terminal, kSecondColour, "dressup-wheel-colour");
     const std::size_t updates = CountCarUpdates(shop);
-    Tap(visit, terminal, kDressUpOk, "C091/55");
+    // The save's answer is held, so that its waiting page stands for its photograph.
+    shop.HoldServerAnswers("/method/update_car");
+    Tap(visit, terminal, kDressUpOk, "C091/7");
+    PhotographSettled(visit, terminal, "C091/7", "dressup-saving");
+    shop.ReleaseServerAnswers();
     PhotographSettled(visit, terminal, "C091/55", "dressup-saved", kSettleFrames);
     WaitForAttractAgain(visit, terminal);
     Visit::Expect(CountCarUpdates(shop) == updates + 1, "the dress-up sends one UpdateCar");
@@ -268,7 +286,13 @@ void PlayTerminalDressUp(Visit& visit) {
     Tap(visit, terminal, kDressUpOk, "C091/55");
     PhotographSettled(visit, terminal, "C091/55", "dressup-unchanged", kSettleFrames);
     WaitForAttractAgain(visit, terminal);
-    Visit::Expect(CountCarUpdates(shop) == updates + 1, "an unchanged car sends nothing");
+    Visit::Expect(CountCarUpdates(shop) == updates + 1, "a change changed back sends nothing");
+
+    // OK at once sends nothing either.
+    OpenDressUp(visit, terminal, card, "dressup-third");
+    Tap(visit, terminal, kDressUpOk, "C091/55");
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(CountCarUpdates(shop) == updates + 1, "OK without a change sends nothing");
 
     // The card's next race at the drive has the parts on the car.
     constexpr int kOnlyCarTurns = 1;
@@ -296,6 +320,7 @@ void PlayTerminalSuccession(Visit& visit) {
     constexpr std::uint32_t kOldCar = 20;
     const MagneticCard oldCard = MakePreviousCard(kOldCar);
     InsertPreviousCard(visit, terminal, oldCard, "succession");
+    PhotographSettled(visit, terminal, "C071/43", "succession-check", kCheckInFrames);
     PhotographSettled(visit, terminal, "C071/46", "succession-accepted");
     Tap(visit, terminal, kNameTheCar, "C071/49");
     PhotographSettled(visit, terminal, "C071/49", "succession-name", kPreviewFrames);
@@ -321,9 +346,13 @@ void PlayTerminalSuccession(Visit& visit) {
     WaitSettled(visit, terminal, "C071/47");
     const std::size_t prepared = CountRequests(shop, "prepare_car_succession");
     const std::size_t succeeded = CountRequests(shop, "succeed_car");
-    Tap(visit, terminal, kTakeOver, "C071/50");
+    shop.HoldServerAnswers("/method/prepare_car_succession");
+    Tap(visit, terminal, kTakeOver, "C071/7");
+    PhotographSettled(visit, terminal, "C071/7", "succession-working");
+    shop.ReleaseServerAnswers();
     PhotographSettled(visit, terminal, "C071/50", "succession-player");
     PhotographSettled(visit, terminal, "C071/51", "succession-car");
+    PhotographSettled(visit, terminal, "C071/3", "succession-take-card");
     const MagneticCard returned = TakePreviousCard(visit, terminal);
     PhotographSettled(visit, terminal, "C071/52", "succession-closing");
     Visit::Expect(CountRequests(shop, "prepare_car_succession") == prepared + 1, "the server prepared the take-over");
@@ -377,10 +406,27 @@ void PlayTerminalSuccession(Visit& visit) {
     WaitForAttractAgain(visit, terminal);
     Visit::Expect(CountRequests(shop, "prepare_car_succession") == prepared + 1, "quitting asks the server nothing");
 
-    // The card's next play at the drive lists the taken-over car, under its name, first after the new-car row.
+    // Car 3 taken over under the card's own name: its dress-up starts afresh.
+    LogIn(visit, terminal, card);
+    InsertPreviousCard(visit, terminal, MakePreviousCard(3), "succession-low-again");
+    WaitSettled(visit, terminal, "C071/48", kPreviewFrames);
+    Tap(visit, terminal, kReadCard, "C071/49");
+    WaitSettled(visit, terminal, "C071/49", kPreviewFrames);
+    Tap(visit, terminal, kDecideKey, "C071/47");
+    Tap(visit, terminal, kTakeOver, "C071/50");
+    TakePreviousCard(visit, terminal);
+    TapAway(visit, terminal, kNoticeButton, "C071/52");
+    WaitForAttractAgain(visit, terminal);
+    Visit::Expect(CountRequests(shop, "prepare_car_succession") == prepared + 2, "the server prepared car 3");
+
+    // The card's next play at the drive lists the taken-over cars under their names, the last first after the
+    // new-car row.
     const std::vector<k529::protobuf::Car> owned = World::ReadCars(shop.ServerDatabase(), card.accessCode);
-    Visit::Expect(owned.size() == 2 && owned.front().name() == "ＧＵＥＳＴ",
-                  "the server holds the taken-over car under its name");
+    Visit::Expect(owned.size() == 3 && owned[0].name() == "ＯＬＤ" && owned[1].name() == "ＧＵＥＳＴ",
+                  "the server holds the taken-over cars under their names");
+    Visit::Expect(
+        owned[0].visual_model() == static_cast<std::uint32_t>(convPrevCarVisualModel(3)) && HasNoDressUp(owned[0]),
+        "car 3 is taken over with none of its card's dress-up");
     constexpr int kTakenOverTurns = 1;
     const TargetReport race = RaceAtTheDrive(visit, card, kTakenOverTurns, "succession-drive").target;
     Visit::Expect(race.carId == owned.front().car_id(), "the drive races the taken-over car");
@@ -394,15 +440,15 @@ void PlayTerminalCardSale(Visit& visit) {
 
     // Coins first, then the purchase: the price is taken from the credits.
     OpenSale(visit, terminal, "sale-guide");
-    InsertCoins(visit, terminal, kCardPrice + 1);
+    InsertCoins(visit, terminal, kCardPrice);
     Tap(visit, terminal, kGuideBuy, "C061/34");
     PhotographSettled(visit, terminal, "C061/34", "sale-covered");
     Tap(visit, terminal, kPurchaseBuy, "C061/36");
-    Visit::Expect(terminal.Report().credits == 1, "the card's price is taken from the credits");
+    Visit::Expect(terminal.Report().credits == 0, "the card's price is taken from the credits");
     TakeTheCard(visit, terminal, "sale-paid");
     ExpectCardsSold(visit, terminal, 1);
 
-    // Short of credits: the popup asks for coins, and the coins buy by themselves once they cover the price.
+    // No credits: the popup asks for coins, and the coins buy by themselves once they cover the price.
     OpenSale(visit, terminal, "sale-guide-again");
     Tap(visit, terminal, kGuideBuy, "C061/34");
     PhotographSettled(visit, terminal, "C061/34", "sale-short");
@@ -410,7 +456,7 @@ void PlayTerminalCardSale(Visit& visit) {
     PhotographSettled(visit, terminal, "C061/34", "sale-short-popup");
     InsertCoins(visit, terminal, 1);
     PhotographSettled(visit, terminal, "C061/34", "sale-one-more-coin");
-    InsertCoins(visit, terminal, kCardPrice - 2);
+    InsertCoins(visit, terminal, kCardPrice - 1);
     visit.WaitForScreen(terminal, "C061/36");
     Visit::Expect(terminal.Report().credits == 0, "the coins paid for the card");
     TakeTheCard(visit, terminal, "sale-by-itself");
