@@ -677,11 +677,13 @@ std::vector<std::uint32_t> World::AddTeamApplicants(const std::filesystem::path&
     Database db = OpenWorldDatabase(databaseFile);
     const pb::Place nowhere;
     const Call call{db, nowhere, {}, appliedAt};
+    // The applicants play in the team's own shop, so that their cars name its region.
+    const pb::Place home = HomePlace(call.Require("SELECT home_place FROM teams WHERE team_id = ?", {teamId}));
     std::vector<std::uint32_t> users;
     db.Run("BEGIN");
     for (int place = 0; place < count; ++place) {
         const std::string code = "APPLY" + std::to_string(teamId) + "-" + std::to_string(place);
-        const std::int64_t userId = AddCarPlayer(call, code, "A" + std::to_string(place + 1), nowhere, appliedAt);
+        const std::int64_t userId = AddCarPlayer(call, code, "A" + std::to_string(place + 1), home, appliedAt);
         const std::uint32_t applied = appliedAt + static_cast<std::uint32_t>(place);
         db.Run("INSERT INTO team_applications VALUES (?, ?, ?, ?)",
                {userId, teamId, applied, applied + kApplicationLife});
