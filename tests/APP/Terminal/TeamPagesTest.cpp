@@ -548,6 +548,15 @@ TEST_F(TeamPagesTest, TheMembersStatusMarksTheTeamsFontAndRecruitingAndSaysWhenI
         EXPECT_EQ(Press(page, "C021_00_02_COMBUTTON00", 1), 34);
         page.onTerm();
     }
+    // An answer without a team shows the empty one: the first font, recruiting.
+    Answer(shared.m_rHolders.m_loadTeamInformation);
+    CPageBase& page = At(98);
+    Show(page);
+    CTLayoutSelectEventInOut& status = Layout(page, "C121_06_01_DATA00");
+    EXPECT_EQ(status.getInt("team_states"), 0);
+    EXPECT_EQ(status.getBtnStatesText(), "1:2,2:0,4:3,5:1,6:1,7:1,8:1,9:3,10:1");
+    EXPECT_EQ(Text("team_name00"), "");
+    page.onTerm();
 }
 
 TEST_F(TeamPagesTest, TheApprovalResultShowsTheNewCountsAndItsOkEndsTheVisitOrClosesTheNotices) {

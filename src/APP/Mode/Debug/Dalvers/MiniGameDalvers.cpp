@@ -18,8 +18,8 @@ struct PrizeZones {
     int zone1;
 };
 constexpr PrizeZones kPrizeZones[MiniGameDalvers::kCourseCount] = {
-    {184, 152, 72}, {144, 120, 120}, {352, 32, 32}, {168, 64, 176},
-    {112, 112, 112}, {184, 184, 56}, {112, 208, 80}, {256, 40, 112},
+    {184, 152, 72},  {144, 120, 120}, {352, 32, 32},  {168, 64, 176},
+    {112, 112, 112}, {184, 184, 56},  {112, 208, 80}, {256, 40, 112},
 };
 
 constexpr const char* kPlateStates[] = {"n_plate_st00", "n_plate_st01", "n_plate_st02", "n_plate_st03"};

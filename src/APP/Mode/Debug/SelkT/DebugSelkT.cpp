@@ -35,9 +35,11 @@ constexpr std::uint32_t kTextDrawMode = 1;
 constexpr int kOverlayScene = 33;
 constexpr std::uint32_t kSpriteFlags = 1057;
 constexpr float kPlainSprite = 100.0f;  ///< Pixels of a sprite without texture.
-constexpr std::pair<const char*, const char*> kStickerTexts[] = {
-    {"text_sticker00_00", "テスト１"}, {"text_sticker00_01", "テスト２"}, {"text_sticker00_02", "テスト３"},
-    {"text_sticker00_03", "テスト４"}, {"text_sticker00_04", "テスト５"}};
+constexpr std::pair<const char*, const char*> kStickerTexts[] = {{"text_sticker00_00", "テスト１"},
+                                                                 {"text_sticker00_01", "テスト２"},
+                                                                 {"text_sticker00_02", "テスト３"},
+                                                                 {"text_sticker00_03", "テスト４"},
+                                                                 {"text_sticker00_04", "テスト５"}};
 
 bool AnyFontLoading() {
     if (Sys::Font::IsLoading(kMenuFont)) {

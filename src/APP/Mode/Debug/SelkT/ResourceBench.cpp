@@ -113,11 +113,11 @@ void ResourceBench::StepReady(const PadWords& words) {
         resource->UnloadTakeAwardNamePlateTexture();
         next = kUnloaded;
     } else if (pressed(kKeyShowPlate)) {
-        record.textureA = resource->GetNamePlateTextureIndex(static_cast<unsigned>(v[kValuePlateSize]),
-                                                             v[kValuePlate], v[kValueColor]);
+        record.textureA = resource->GetNamePlateTextureIndex(static_cast<unsigned>(v[kValuePlateSize]), v[kValuePlate],
+                                                             v[kValueColor]);
     } else if (pressed(kKeyShowConvention)) {
-        record.textureB = resource->GetConventionTextureIndex(static_cast<unsigned>(v[kValueConventionTexture]),
-                                                              v[kValueConvention]);
+        record.textureB =
+            resource->GetConventionTextureIndex(static_cast<unsigned>(v[kValueConventionTexture]), v[kValueConvention]);
     }
     m_niUnloadFrames = 0;
     m_eState = next;
