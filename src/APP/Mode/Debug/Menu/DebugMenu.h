@@ -77,7 +77,8 @@ public:
           {"DEBUG_MERROW_M", DebugModeId(65)},
           {"DEBUG_TARIN", DebugModeId(66)},
           {"DEBUG_DALVERS", DebugModeId(67)},
-          {"DEBUG_BOOKKEEPCHECK", DebugModeId(68)}}},
+          {"DEBUG_BOOKKEEPCHECK", DebugModeId(68)},
+          {"DEBUG_TERMINAL_TASKS", DebugModeId(71)}}},
     }};
 
     /// `hasMode` says whether this program has a mode for an id; the entries without one are ignored when chosen.

@@ -36,6 +36,7 @@
 #include "APP/Mode/Debug/Sound/DebugMovie.h"
 #include "APP/Mode/Debug/Sound/DebugSound.h"
 #include "APP/Mode/Debug/Tarin/DebugTarin.h"
+#include "APP/Mode/Debug/TerminalTasks/DebugTerminalTasks.h"
 #include "APP/Mode/Dummy/Dummy.h"
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Framework/MakerService.h"
@@ -56,6 +57,7 @@ ModeFactory MakeDeveloperModes() {
     modes.Register<DebugBookKeepCheck>(DebugBookKeepCheck::kId);
     modes.Register<DebugCorrowT>(DebugCorrowT::kId);
     modes.Register<CUpDataMC2ICC>(CUpDataMC2ICC::kId);
+    modes.Register<DebugTerminalTasks>(DebugTerminalTasks::kId);
     modes.Register<DebugNetwork>(DebugNetwork::kId);
     modes.Register<DebugService>(DebugService::kId);
     modes.Register<DebugNetManager>(DebugNetManager::kId);
