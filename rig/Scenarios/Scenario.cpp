@@ -136,8 +136,9 @@ constexpr Scenario kScenarios[] = {
      "car shows in its popup; the car's plate and colour chosen by touch go out in one UpdateCar and end the visit, "
      "and a colour that the plate lacks does nothing; the last day; in the break an empty ranking; in the final 25 "
      "entrants with the player's row, scrolled by rows and pages and round, and the previous competition's tab with "
-     "its ranking; that competition's special ghost registered as the car's opponent, the page back on it; over",
-     PlayTerminalCompetition, 1, "with its frames run three times as fast", 114s, 0s, std::nullopt, 3},
+     "its ranking; that competition's special ghost registered as the car's opponent, the page back on it, and the "
+     "car's next drive play shows that ghost and races it in its ghost battle; over",
+     PlayTerminalCompetition, 1, "with its frames run three times as fast", 130s, 0s, std::nullopt, 3},
     {"terminal-team-notices",
      "while the end of teams is announced, a member accepted into a team whose leader has changed and which has two "
      "applicants sees the joined, new-leader and applicants notices in turn, makes one applicant a member and ends on "

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/PlaySteps.h"
 #include "rig/Scenarios/Scenario.h"
 #include "rig/Scenarios/TerminalSteps.h"
 #include "rig/Server/World/World.h"
@@ -30,6 +32,7 @@ constexpr std::uint32_t kCurrent = 3;
 constexpr std::uint32_t kPrevious = 2;
 constexpr std::uint32_t kFirst = 1;
 constexpr std::uint32_t kSpecialGhostBase = 100;  ///< A competition's special ghost is this plus its id.
+constexpr std::uint32_t kTargetCarBase = 900;     ///< And its car.
 /// The ranking of the current competition: the rivals' cars and the player's.
 constexpr int kRivalCars = 24;
 constexpr std::int32_t kPlayersResult = 9'000;  ///< Millimetres of advantage over the target.
@@ -71,6 +74,10 @@ constexpr Point kDetails = {680, 537};
 constexpr Point kSheetNext = {520, 552};
 constexpr Point kSheetOk = {840, 552};
 constexpr Point kSkip = {680, 552};
+// The drive: from the new car to the card's own, and from the story to the ghost battle.
+constexpr int kOwnCarTurns = 1;
+constexpr int kGhostBattleTurns = 1;
+constexpr std::chrono::seconds kMenuPatience{300};
 
 /// Where the published competition stands: its steps in seconds from now.
 struct Phase {
@@ -92,7 +99,7 @@ constexpr Phase kOver = {"over", -10 * kDay, -8 * kDay, -6 * kDay, -3 * kDay};
 
 pb::GhostCompetitionTarget MakeTarget(std::uint32_t id, std::int64_t now, const Phase& phase) {
     const auto at = [now](std::int64_t seconds) { return std::to_string(now + seconds); };
-    const std::string car = "car_id: " + std::to_string(900 + id) + " name: 'TARGET " + std::to_string(id) +
+    const std::string car = "car_id: " + std::to_string(kTargetCarBase + id) + " name: 'TARGET " + std::to_string(id) +
                             "' model: 5 visual_model: 5 custom_color: 0 wheel: 0 wheel_color: 0 aero: 0 bonnet: 0 "
                             "wing: 0 mirror: 0 sticker: 0 sticker_color: 0 neon: 0 trunk: 0 plate: 0 plate_color: 0 "
                             "special_sticker: 0 special_sticker_color: 0 tune_power: 10 tune_handling: 10 title: 0 "
@@ -313,6 +320,28 @@ void PlayTerminalCompetition(Visit& visit) {
     visits.Leave("C110/156", kRegisteredOk, "C110/155");
     visits.Photograph("C110/155", "opponent-again", kPictureFrames);
     visits.Finish("C110/155");
+
+    // The car's next drive play shows that ghost after the car's information, and its ghost battle races it.
+    Cabinet& drive = visits.m_shop.Drive();
+    visits.m_shop.SwitchOn(drive, Program::Probed);
+    visit.WaitForScreen(drive, "AttractTitle");
+    StartPlayWithCard(visit, drive, "AttractTitle", visits.m_card);
+    ChooseAtTheWheel(visit, drive, "EntrySEL_USECAR", kOwnCarTurns, "own-car");
+    LeaveCarInformation(visit, drive);
+    WaitForScreenToComeIn(visit, drive, "EntryTERMTARGET");
+    visit.PhotographInTurn(drive, "EntryTERMTARGET", "drive-opponent");
+    visits.m_shop.WaitFor("the drive's photograph", [&] {
+        drive.Attend();
+        return !drive.OwesPhotographs();
+    });
+    PressAccelerator(drive);
+    ChooseAtTheWheel(visit, drive, "ModeSelect", kGhostBattleTurns, "ghost-battle");
+    WalkMenus(
+        visit, drive, "the race against the registered ghost",
+        [&] { return drive.Report().mode == Mode::kModeTargetRace; }, kMenuPatience);
+    Visit::Expect(drive.Report().target.opponentCarId == kTargetCarBase + kPrevious,
+                  "the drive's ghost battle races the previous competition's special ghost");
+    drive.SwitchOff();
 
     // Over.
     visits.OpenIn(kOver);
