@@ -73,4 +73,7 @@ private:
     int m_niRetryCount = 0;
 };
 
+/// Whether the game server took the result that it answered so: a refusal still comes as 200, with the error inside.
+bool IsAccepted(int32_t result, const RequestHandler::Handler& handler);
+
 }  // namespace Sys::Net

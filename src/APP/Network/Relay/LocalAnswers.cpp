@@ -28,14 +28,13 @@ int32_t StatusOf(pb::ErrorCode error) {
     }
 }
 
-/// Whether the game server took the result: a refusal still comes as 200, with the error in the answer.
+}  // namespace
+
 bool IsAccepted(int32_t result, const RequestHandler::Handler& handler) {
     pb::SaveGameResultResponse answer;
     return result == Http::kOk && answer.ParseFromString(handler.GetUpstreamBody()) &&
            answer.error() == pb::ERR_SUCCESS;
 }
-
-}  // namespace
 
 void RequestHandler::ServeCrownList(Http::Reply& reply) {
     const std::scoped_lock lock(m_mutex);
@@ -61,7 +60,7 @@ void RequestHandler::ServeLockCrown(const Http::Request& request, Http::Reply& r
 }
 
 /// The shop's own standings take a result that the server has accepted, and one that waits in the stock for a server
-/// that is away; what the server refused stays out, or anyone on the shop's network could write the rankings.
+/// that is away until the server answers it; what the server refused stays out, or any cabinet could write them.
 void RequestHandler::hookResponse(int32_t result, const Handler& handler, bool isStocked) {
     if (!handler.IsPostOf("save_game_result")) {
         return;
@@ -79,27 +78,43 @@ void RequestHandler::hookResponse(int32_t result, const Handler& handler, bool i
         return;
     }
 
+    const PendingTicket pending = isStocked ? &handler : nullptr;
     const std::scoped_lock lock(m_mutex);
     if (game.has_rg_result()) {
         Printf(kLogInfo, " %s: zolt coin ranking:\n", kRelayLogName);
         if (game.rg_result().has_zolt_coin()) {
-            m_rankings.AddRankingRecord(pb::RANKING_ZOLT_COIN, game.rg_result().zolt_coin(), game.car());
+            m_rankings.AddRankingRecord(pb::RANKING_ZOLT_COIN, game.rg_result().zolt_coin(), game.car(), pending);
         }
         if (game.rg_result().has_area()) {
-            m_crowns.ApplyBattle(game, RequesterSerial(handler.GetHeaders()));
+            m_crowns.ApplyBattle(game, RequesterSerial(handler.GetHeaders()), pending);
         }
     } else if (game.has_ta_result()) {
         Printf(kLogInfo, " %s: time attack ranking:\n", kRelayLogName);
         const pb::SaveGameResultRequest::TimeAttackResult& run = game.ta_result();
         if (run.has_time() && run.has_course() && Rankings::IsTimeAttack(run.course())) {
-            m_rankings.AddRankingRecord(static_cast<pb::RankingType>(run.course()), run.time(), game.car());
+            m_rankings.AddRankingRecord(static_cast<pb::RankingType>(run.course()), run.time(), game.car(), pending);
         }
     } else if (game.has_vs_result()) {
         Printf(kLogInfo, " %s: star ranking:\n", kRelayLogName);
         if (game.vs_result().has_vs_star_count()) {
-            m_rankings.AddRankingRecord(pb::RANKING_VS_STAR, game.vs_result().vs_star_count(), game.car());
+            m_rankings.AddRankingRecord(pb::RANKING_VS_STAR, game.vs_result().vs_star_count(), game.car(), pending);
         }
     }
+}
+
+void RequestHandler::SettleStandings(const Handler& handler, bool isAccepted) {
+    if (!handler.IsPostOf("save_game_result")) {
+        return;
+    }
+    if (isAccepted) {
+        m_rankings.Confirm(&handler);
+        m_crowns.Confirm(&handler);
+        return;
+    }
+    Printf(kLogWarning, " %s: stocked result not taken by the server, out of the standings: uri=%s\n", kRelayLogName,
+           handler.GetTarget().c_str());
+    m_rankings.Withdraw(&handler);
+    m_crowns.Withdraw(&handler);
 }
 
 }  // namespace Sys::Net

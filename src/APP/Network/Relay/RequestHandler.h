@@ -93,14 +93,15 @@ private:
     void OnFlushTimer(const boost::system::error_code& error);
     void FlushNext();
     void OnFlushed(int32_t result);
-    void DropFront();
+    void DropFront(bool isDelivered, int32_t result = 0);
 
-    // ---- Crowns and rankings: LocalAnswers.cpp. Each takes the mutex.
+    // ---- Crowns and rankings: LocalAnswers.cpp. Each takes the mutex but the last, which needs it held.
 
     void ServeCrownList(Http::Reply& reply);
     void ServeRanking(Http::Reply& reply);
     void ServeLockCrown(const Http::Request& request, Http::Reply& reply);
     void hookResponse(int32_t result, const Handler& handler, bool isStocked);
+    void SettleStandings(const Handler& handler, bool isAccepted);
 
     boost::asio::io_context& m_ioService;
     const std::string m_boardSerial;

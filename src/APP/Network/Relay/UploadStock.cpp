@@ -27,7 +27,10 @@ bool RequestHandler::Append(const HandlerPtr& handler) {
     return true;
 }
 
-void RequestHandler::DropFront() {
+/// A result that was ranked while it waited stays ranked only when the server has taken it.
+void RequestHandler::DropFront(bool isDelivered, int32_t result) {
+    const Handler& front = *m_stock.front();
+    SettleStandings(front, isDelivered && IsAccepted(result, front));
     m_stockBytes -= m_stock.front()->GetBody().size();
     m_stock.pop_front();
 }
@@ -68,7 +71,7 @@ void RequestHandler::FlushNext() {
         return;
     }
     while (!m_stock.empty() && m_stock.front()->Age(*m_settings.clock) >= kStockExpiry) {
-        DropFront();
+        DropFront(false);
     }
     if (m_stock.empty()) {
         return;
@@ -87,7 +90,7 @@ void RequestHandler::OnFlushed(int32_t result) {
         return;
     }
     m_niFailureStreak = 0;
-    DropFront();
+    DropFront(true, result);
     FlushNext();
 }
 

@@ -103,6 +103,18 @@ bool Storage::save_crown(int area, const pb::Car& car) {
     });
 }
 
+bool Storage::remove_crown(int area) {
+    return TryStoreOperation(kModule, "remove_crown", [&] {
+        const StoreConnection connection = m_pImpl->Connect();
+        Database::Statement remove = connection.prepare("DELETE FROM CrownCar WHERE area = ?");
+        if (remove.is_prepared()) {
+            remove.bind_int(1, area);
+        }
+        remove.run_to_end();
+        return true;
+    });
+}
+
 bool Storage::load_ranking(pb::Ranking& ranking) {
     return TryStoreOperation(kModule, "load_ranking", [&] {
         const StoreConnection connection = m_pImpl->Connect();

@@ -20,6 +20,7 @@ public:
 
     bool load_crown(int area, k529::protobuf::Car& car);
     bool save_crown(int area, const k529::protobuf::Car& car);
+    bool remove_crown(int area);  ///< The area falls back to its default holder.
 
     /// Appends every stored list, by ascending type. False when there is none.
     bool load_ranking(k529::protobuf::Ranking& ranking);

@@ -405,6 +405,36 @@ TEST_F(RelayTest, TakesAResultThatTheServerAcceptedOrThatWaitsForItButNotOneThat
     EXPECT_THAT(RankedCars(3), ElementsAre(2, 3));
 }
 
+TEST_F(RelayTest, AStockedResultThatTheServerRefusesLeavesTheStandingsAsTheyWere) {
+    SaveTime(1, 3, 300'000);
+    ASSERT_EQ(Lock(kDriveSerial, 5, 908, 60), pb::ERR_SUCCESS);
+    m_server.Stop();
+    SaveTime(1, 3, 200'000);
+    SaveTime(2, 3, 250'000);
+    SaveTime(1, 3, 150'000);
+    SaveBattle(1, 5, 908, 1, 10);
+    ASSERT_THAT(RankedCars(3), ElementsAre(1, 2));
+    ASSERT_EQ(GetMessage<pb::CrownList>("crown_list").crowns(5).car_id(), 1u);
+
+    m_server.Follow([](const Http::Request& request) {
+        pb::SaveGameResultRequest game;
+        const bool isIntruder = game.ParseFromString(request.content) && game.car_id() == 1;
+        return ResultAnswer(isIntruder ? pb::ERR_NOT_FOUND : pb::ERR_SUCCESS);
+    });
+    m_server.Start();
+    Post("ping", "");
+    ASSERT_TRUE(WaitUntil([&] { return m_server.Received().size() == 6; }));
+    ASSERT_TRUE(WaitUntil([&] { return RankedCars(20).empty(); }));
+
+    for (int start = 0; start < 2; ++start) {
+        const auto ranking = GetMessage<pb::Ranking>("ranking");
+        EXPECT_THAT(RankedCars(3), ElementsAre(2, 1)) << "start " << start;
+        EXPECT_EQ(ranking.lists(3).top_records(1).result(), 300'000u) << "start " << start;
+        EXPECT_EQ(GetMessage<pb::CrownList>("crown_list").crowns(5).car_id(), 908u) << "start " << start;
+        StartAfresh();
+    }
+}
+
 TEST_F(RelayTest, ServesOnlyTheShopsCabinetsEachForItsOwnSerial) {
     const pb::SaveGameResultRequest game = [] {
         pb::SaveGameResultRequest result = MakeResult(9);

@@ -42,6 +42,7 @@ void Crowns::init_crown() {
     }
     const std::time_t now = m_clock.UtcSeconds();
     m_slots.clear();
+    m_pending.clear();
     for (std::uint32_t area = 0; area < std::size(kDefaultHolders); ++area) {
         m_slots[area].carId = kDefaultHolders[area] + DefaultHolderOffset();
         Unlock(m_slots[area], now);
@@ -152,7 +153,8 @@ void Crowns::Unlock(CrownSlot& slot, std::time_t now) const {
     Grant(slot, {.requester = m_relaySerial, .now = now});
 }
 
-void Crowns::ApplyBattle(const pb::SaveGameResultRequest& request, const std::string& requester) {
+void Crowns::ApplyBattle(const pb::SaveGameResultRequest& request, const std::string& requester,
+                         PendingTicket pending) {
     const pb::SaveGameResultRequest::GhostBattleResult& battle = request.rg_result();
     const std::uint32_t area = battle.area();
     const std::time_t now = m_clock.UtcSeconds();
@@ -160,7 +162,7 @@ void Crowns::ApplyBattle(const pb::SaveGameResultRequest& request, const std::st
     const auto found = m_slots.find(area);
     if (found == m_slots.end()) {
         Printf(kLogInfo, " %s: new area %d crown %d\n", kRelayLogName, area, request.car_id());
-        Crown(area, request, now);
+        Crown(area, request, now, pending);
         return;
     }
     CrownSlot& slot = found->second;
@@ -171,13 +173,23 @@ void Crowns::ApplyBattle(const pb::SaveGameResultRequest& request, const std::st
         Printf(kLogError, " %s: can't change crown: not owner\n", kRelayLogName);
     } else if (slot.owner == requester && battle.result() > 0) {
         Printf(kLogInfo, " %s: change area %d crown %d to %d\n", kRelayLogName, area, slot.carId, request.car_id());
-        Crown(area, request, now);
+        Crown(area, request, now, pending);
     } else if (slot.owner == requester) {
         Unlock(slot, now);
     }
 }
 
-void Crowns::Crown(std::uint32_t area, const pb::SaveGameResultRequest& winner, std::time_t now) {
+void Crowns::Crown(std::uint32_t area, const pb::SaveGameResultRequest& winner, std::time_t now,
+                   PendingTicket pending) {
+    if (pending != nullptr) {
+        const auto found = m_slots.find(area);
+        m_pending.push_back({.ticket = pending,
+                             .area = area,
+                             .before = found != m_slots.end()
+                                           ? std::optional<Holder>({found->second.carId, found->second.car})
+                                           : std::nullopt,
+                             .winner = winner.car_id()});
+    }
     if (winner.has_car()) {
         pb::Car car = winner.car();
         car.set_last_played_at(static_cast<std::uint32_t>(now));
@@ -185,6 +197,47 @@ void Crowns::Crown(std::uint32_t area, const pb::SaveGameResultRequest& winner, 
     }
     m_slots[area].carId = winner.car_id();
     Unlock(m_slots[area], now);
+}
+
+void Crowns::Confirm(PendingTicket pending) {
+    std::erase_if(m_pending, [&](const PendingCrown& crown) { return crown.ticket == pending; });
+}
+
+/// Results wait and are answered in the order they came, so a later change of the same area is pending still: when it
+/// has taken the crown from the withdrawn winner, it takes over the holder before that one.
+void Crowns::Withdraw(PendingTicket pending) {
+    const auto withdrawn = std::ranges::find(m_pending, pending, &PendingCrown::ticket);
+    if (withdrawn == m_pending.end()) {
+        return;
+    }
+    const auto slot = m_slots.find(withdrawn->area);
+    if (slot != m_slots.end() && slot->second.carId == withdrawn->winner) {
+        Printf(kLogWarning, " %s: area %d crown %d given back to %d\n", kRelayLogName, withdrawn->area,
+               withdrawn->winner, withdrawn->before ? withdrawn->before->carId : 0);
+        Restore(withdrawn->area, withdrawn->before);
+    } else if (const auto later = std::ranges::find_if(std::next(withdrawn), m_pending.end(),
+                                                       [&](const PendingCrown& crown) {
+                                                           return crown.area == withdrawn->area && crown.before &&
+                                                                  crown.before->carId == withdrawn->winner;
+                                                       });
+               later != m_pending.end()) {
+        later->before = withdrawn->before;
+    }
+    m_pending.erase(withdrawn);
+}
+
+void Crowns::Restore(std::uint32_t area, const std::optional<Holder>& before) {
+    if (!before) {
+        m_slots.erase(area);
+    } else {
+        m_slots[area].carId = before->carId;
+        m_slots[area].car = before->car;
+    }
+    const bool isStored = before && before->car ? m_store.save_crown(static_cast<int>(area), *before->car)
+                                                : m_store.remove_crown(static_cast<int>(area));
+    if (!isStored) {
+        Printf(kLogError, " %s: %s(): can't save\n", kRelayLogName, "save_crown");
+    }
 }
 
 }  // namespace Sys::Net

@@ -5,7 +5,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "APP/Network/Relay/Standings/PendingTicket.h"
 #include "APP/Network/Store/Storage.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "common/Clock.h"
@@ -25,8 +27,16 @@ public:
     /// Locks or unlocks the crown of one area, those of one car, or all.
     k529::protobuf::ErrorCode Lock(const k529::protobuf::LockCrownRequest& request, const std::string& requester);
 
-    /// Takes a ghost battle's result: a win over the holder, by the cabinet that has the lock, moves the crown.
-    void ApplyBattle(const k529::protobuf::SaveGameResultRequest& request, const std::string& requester);
+    /// Takes a ghost battle's result: a win over the holder, by the cabinet that has the lock, moves the crown. A
+    /// pending result moves it at once too, but remembers the holder before until it is confirmed or withdrawn.
+    void ApplyBattle(const k529::protobuf::SaveGameResultRequest& request, const std::string& requester,
+                     PendingTicket pending = nullptr);
+
+    /// The server has taken the pending result: the crown stays with its winner.
+    void Confirm(PendingTicket pending);
+
+    /// The server has refused it, or it was never sent: the crown goes back to the holder before.
+    void Withdraw(PendingTicket pending);
 
 private:
     struct CrownSlot {
@@ -36,6 +46,19 @@ private:
         std::optional<k529::protobuf::Car> car = {};
 
         bool IsLocked(std::time_t now) const { return lockEnd > now; }
+    };
+
+    struct Holder {
+        std::uint32_t carId = 0;
+        std::optional<k529::protobuf::Car> car;
+    };
+
+    /// A crown moved by a result that the server has not taken yet, oldest first.
+    struct PendingCrown {
+        PendingTicket ticket = nullptr;
+        std::uint32_t area = 0;
+        std::optional<Holder> before;  ///< None: the area had no slot.
+        std::uint32_t winner = 0;      ///< Car id.
     };
 
     struct Claim {
@@ -48,7 +71,9 @@ private:
 
     void load_crown();
     void save_crown(std::uint32_t area, const k529::protobuf::Car& car);
-    void Crown(std::uint32_t area, const k529::protobuf::SaveGameResultRequest& winner, std::time_t now);
+    void Crown(std::uint32_t area, const k529::protobuf::SaveGameResultRequest& winner, std::time_t now,
+               PendingTicket pending);
+    void Restore(std::uint32_t area, const std::optional<Holder>& before);
 
     k529::protobuf::ErrorCode LockArea(const k529::protobuf::LockCrownRequest& request, const Claim& claim);
     k529::protobuf::ErrorCode LockCar(std::uint32_t carId, const Claim& claim);
@@ -60,6 +85,7 @@ private:
     const common::Clock& m_clock;
     Storage m_store;
     std::map<std::uint32_t, CrownSlot> m_slots;  ///< By area.
+    std::vector<PendingCrown> m_pending;
 };
 
 }  // namespace Sys::Net

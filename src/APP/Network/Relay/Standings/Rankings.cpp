@@ -48,6 +48,7 @@ pb::Ranking::Entry MakeEntry(std::uint32_t result, const pb::Car& car) {
 
 void Rankings::InitRankings() {
     m_buckets.clear();
+    m_pending.clear();
     for (int course = 0; IsTimeAttack(course); ++course) {
         AddGuestBucket(static_cast<pb::RankingType>(course));
     }
@@ -102,27 +103,68 @@ void Rankings::BuildRankingList(pb::RankingType type, pb::Ranking& ranking) cons
     }
 }
 
-void Rankings::AddRankingRecord(pb::RankingType type, std::uint32_t result, const pb::Car& car) {
+void Rankings::AddRankingRecord(pb::RankingType type, std::uint32_t result, const pb::Car& car, PendingTicket pending) {
     const auto found = m_buckets.find(type);
     if (found == m_buckets.end() || car.car_id() == 0) {
         return;
     }
     RankingBucket& bucket = found->second;
+    std::optional<pb::Ranking::Entry> replaced;
     const auto own = std::ranges::find(bucket, car.car_id(), [](const auto& row) { return row.second.car_id(); });
     if (own != bucket.end()) {
         const bool replaces = IsTimeAttack(type) ? result < own->first : result != own->first;
         if (!replaces) {
             return;
         }
+        replaced = own->second;
         bucket.erase(own);
     } else if (!bucket.key_comp()(result, bucket.rbegin()->first)) {
         return;
     }
-    bucket.emplace(result, MakeEntry(result, car));
+    const pb::Ranking::Entry& entry = bucket.emplace(result, MakeEntry(result, car))->second;
+    if (pending != nullptr) {
+        m_pending.push_back({.ticket = pending, .type = type, .entry = entry, .replaced = std::move(replaced)});
+    }
+    SaveRankingList(type);
+}
 
+void Rankings::SaveRankingList(pb::RankingType type) {
     pb::Ranking changed;
     BuildRankingList(type, changed);
     m_store.save_ranking(changed);
+}
+
+void Rankings::Confirm(PendingTicket pending) {
+    std::erase_if(m_pending, [&](const PendingRow& row) { return row.ticket == pending; });
+}
+
+/// Results wait and are answered in the order they came, so a later row of the same car is pending still: when it has
+/// replaced the withdrawn one, it takes over what that one had replaced.
+void Rankings::Withdraw(PendingTicket pending) {
+    const auto withdrawn = std::ranges::find(m_pending, pending, &PendingRow::ticket);
+    if (withdrawn == m_pending.end()) {
+        return;
+    }
+    const std::uint32_t carId = withdrawn->entry.car_id();
+    RankingBucket& bucket = m_buckets.at(withdrawn->type);
+    const auto row = std::ranges::find_if(bucket, [&](const auto& item) {
+        return item.second.car_id() == carId && item.first == withdrawn->entry.result();
+    });
+    if (row != bucket.end()) {
+        bucket.erase(row);
+        if (withdrawn->replaced) {
+            bucket.emplace(withdrawn->replaced->result(), *withdrawn->replaced);
+        }
+        SaveRankingList(withdrawn->type);
+    } else if (const auto later = std::ranges::find_if(std::next(withdrawn), m_pending.end(),
+                                                       [&](const PendingRow& item) {
+                                                           return item.type == withdrawn->type &&
+                                                                  item.entry.car_id() == carId;
+                                                       });
+               later != m_pending.end()) {
+        later->replaced = withdrawn->replaced;
+    }
+    m_pending.erase(withdrawn);
 }
 
 }  // namespace Sys::Net
