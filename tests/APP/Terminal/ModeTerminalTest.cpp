@@ -110,6 +110,9 @@ TEST_F(ModeTerminalTest, TheCarViewOwnsTheFirstRenderAndPutsATurningCarIntoALayo
         return layout.getMovie().GetTextureTable()[static_cast<std::size_t>(image)] == tlayout::kCarPictureTexture;
     }));
     EXPECT_EQ(Menu::GetTextureRender(0)->GetTexture(), tlayout::kCarPictureTexture);
+    Menu::Light light;
+    Menu::GetLight(*Menu::GetInstance(), light);
+    EXPECT_FLOAT_EQ(light.ambient.x, 0.45f) << "the picture's light";
 
     view.setFrame(static_cast<std::int16_t>(view.getFrameSize()));
     view.addFrame(1);

@@ -246,7 +246,8 @@ void CCar2D::draw() {
                           : kDefaultFov;
         Game::MenuManager::Light light = Game::MenuManager::DefaultLight();
         light.direction = {frame.matrix.m[2][0] * 0.4004f, 1.6f, -0.4f, 0.0f};
-        light.color = {0.45f, 0.45f, 0.45f, light.color.w};
+        // The scene takes a light's direction and its ambient colour.
+        light.ambient = {0.45f, 0.45f, 0.45f, light.ambient.w};
         std::vector<std::uint16_t> slots = m_drawSlots;
         if (slots.empty()) {
             slots.push_back(kFirstViewMenuCar);
