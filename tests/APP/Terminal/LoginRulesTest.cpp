@@ -1,4 +1,5 @@
 // The result rules of the communication page, and the rows and start choices of the login and the card exit.
+#include <google/protobuf/text_format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +26,16 @@ void Answer(RPCCtrlRes<Response>& holder, const std::function<void(Response&)>& 
 template <class Response>
 void AnswerCode(RPCCtrlRes<Response>& holder, pb::ErrorCode code) {
     Answer<Response>(holder, [code](Response& response) { response.set_error(code); });
+}
+
+/// A competition target with every field that it requires.
+void CompleteTarget(pb::GhostCompetitionTarget& target) {
+    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(
+        "competition_id: 2 trail_id: 1 updated_at: 1 ghost_car { car { custom_color: 0 wheel: 0 wheel_color: 0 "
+        "aero: 0 bonnet: 0 wing: 0 mirror: 0 sticker: 0 sticker_color: 0 neon: 0 trunk: 0 plate: 0 plate_color: 0 "
+        "special_sticker: 0 special_sticker_color: 0 tune_power: 0 tune_handling: 0 title: 0 level: 47 } }",
+        &target));
+    ASSERT_TRUE(target.IsInitialized());
 }
 
 class LoginRulesTest : public ::testing::Test {
@@ -163,6 +174,54 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
              });
          },
          54, [](auto& t) { return !t.store.exists("C051_10_noboost"); }},
+        {"the list's ranking comes back to the list", 110,
+         [](auto& t) {
+             t.store.setInt("netC110_2_1ToT110", 1);
+             AnswerCode(t.holders.m_loadGhostCompetitionRanking, pb::ERR_SUCCESS);
+         },
+         12, [](auto& t) { return t.store.exists("rankingResponseTime") && t.store.exists("netC110_2_1ToT110"); },
+         true},
+        {"the target page's ranking comes back to it", 110,
+         [](auto& t) {
+             t.store.setInt("netC110_2_2ToT110", 1);
+             AnswerCode(t.holders.m_loadGhostCompetitionRanking, pb::ERR_SUCCESS);
+         },
+         17, none, true},
+        {"the phase page's ranking opens the list", 110,
+         [](auto& t) { AnswerCode(t.holders.m_loadGhostCompetitionRanking, pb::ERR_SUCCESS); }, 14, none, true},
+        {"a ranking without a result code", 110,
+         [](auto& t) {
+             Answer<pb::LoadGhostCompetitionRankingResponse>(t.holders.m_loadGhostCompetitionRanking, [](auto&) {});
+         },
+         2, [](auto& t) { return !t.store.exists("rankingResponseTime"); }, true},
+        {"a refused qualifying ranking", 1102,
+         [](auto& t) { AnswerCode(t.holders.m_loadGhostCompetitionRanking, pb::ERR_NOT_FOUND); }, 2, none, true},
+        {"the qualifying's target opens the target page", 111,
+         [](auto& t) {
+             t.store.setInt("T111ToC110_2_2", 1);
+             Answer<pb::GhostCompetitionTarget>(t.holders.m_ghostCompetitionTarget, CompleteTarget);
+         },
+         13, [](auto& t) { return !t.store.exists("T111ToC110_2_2"); }, true},
+        {"a target opens the opponent page", 111,
+         [](auto& t) { Answer<pb::GhostCompetitionTarget>(t.holders.m_ghostCompetitionTarget, CompleteTarget); }, 16,
+         none, true},
+        {"a target without its ghost car", 111,
+         [](auto& t) {
+             t.store.setInt("T111ToC110_2_2", 1);
+             Answer<pb::GhostCompetitionTarget>(t.holders.m_ghostCompetitionTarget, [](auto& target) {
+                 CompleteTarget(target);
+                 target.clear_ghost_car();
+             });
+         },
+         2, none, true},
+        {"an opponent registered", 112, [](auto& t) { AnswerCode(t.holders.m_registerOpponentGhost, pb::ERR_SUCCESS); },
+         15, [](auto& t) { return t.store.exists("netC110_5_1ToT110_2"); }, true},
+        {"an opponent refused", 112, [](auto& t) { AnswerCode(t.holders.m_registerOpponentGhost, pb::ERR_FORBIDDEN); },
+         2, [](auto& t) { return t.store.exists("netC110_5_1ToT110_2"); }, true},
+        {"a name plate saved", 562, [](auto& t) { AnswerCode(t.holders.m_updateCar, pb::ERR_SUCCESS); }, 27, none,
+         true},
+        {"a name plate refused", 562, [](auto& t) { AnswerCode(t.holders.m_updateCar, pb::ERR_REQUEST); }, 2, none,
+         true},
         {"a request without a rule", 21, [](auto&) {}, 55, none},
         {"no request at all, in a table module", 0, [](auto&) {}, 2, none, true},
     };
