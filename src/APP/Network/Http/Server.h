@@ -20,7 +20,8 @@ struct ServerLimits {
     std::chrono::milliseconds transferTimeout = std::chrono::seconds(20);  ///< For a handshake, a request or a reply.
     std::chrono::milliseconds idleTimeout = std::chrono::seconds(60);      ///< Between two requests.
     /// For a new connection's handshake and request head, a request's head from its first byte, and the longest
-    /// silence within a request; never longer than the transfer time-out.
+    /// silence within a request or while a reply waits for the peer to take it; never longer than the transfer
+    /// time-out.
     std::chrono::milliseconds headTimeout = std::chrono::seconds(5);
 };
 

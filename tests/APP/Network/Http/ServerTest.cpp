@@ -178,6 +178,22 @@ TEST_F(HttpServer, ABodyThatKeepsComingIsNotCutByTheHeadTimeOut) {
     EXPECT_THAT(socket.ReadHead(), StartsWith("HTTP/1.1 200"));
 }
 
+TEST_F(HttpServer, APeerThatTakesNothingOfItsReplyIsClosedWithinTheHeadTimeOut) {
+    // Far more than the sockets' buffers hold, so that the reply waits for the peer.
+    constexpr size_t kReplyBytes = 64 << 20;
+    m_pHandler->handle = [](const Request&, Reply& reply, const RequestHandlerBase::Completion& completion) {
+        reply.status = kOk;
+        reply.content.assign(kReplyBytes, 'x');
+        FinishReply(reply);
+        completion();
+    };
+    StartServer({.transferTimeout = 120s, .headTimeout = 300ms});
+    const RawSocket socket = RawSocket::ConnectTo(m_server->GetPort());
+    socket.Send("GET / HTTP/1.1\r\n\r\n");
+    std::this_thread::sleep_for(2s);
+    EXPECT_LT(socket.ReadToEnd().size(), kReplyBytes) << "what the buffers held, then the close";
+}
+
 TEST_F(HttpServer, AHundredSilentConnectionsOfOneHostKeepNoOtherOut) {
     // Nothing is closed by a time-out here: the other host gets in only by taking a silent connection's place.
     StartServer({.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s});

@@ -228,7 +228,7 @@ void ServerConnection::AcceptRequest() {
     } else {
         Reply reply = StockReply(kSwitchingProtocols);
         Headers::Set(reply.headers, "Upgrade", "TLS/1.0, HTTP/1.1");
-        SetTimeout(m_listener.GetLimits().transferTimeout);
+        m_transferDeadline = std::chrono::steady_clock::now() + m_listener.GetLimits().transferTimeout;
         Send(*WriteReply(reply, false, "Upgrade"), &ServerConnection::UpgradeToTls);
     }
 }
@@ -268,13 +268,34 @@ void ServerConnection::SendReply(const Reply& reply) {
         Printf(kLogError, " %s: reply with an illegal status or header, status=%d\n", kServerLogName, reply.status);
         bytes = WriteFinalReply(FinishedStockReply(kInternalServerError), m_bHead, keepAlive);
     }
-    SetTimeout(m_listener.GetLimits().transferTimeout);
+    m_transferDeadline = std::chrono::steady_clock::now() + m_listener.GetLimits().transferTimeout;
     Send(std::move(*bytes), keepAlive ? &ServerConnection::AwaitRequest : &ServerConnection::ShutDown);
 }
 
 void ServerConnection::Send(std::string bytes, Step next) {
     m_output = std::move(bytes);
-    m_transport.AsyncWrite(m_output, Then(next));
+    m_niSentBytes = 0;
+    m_afterSend = next;
+    SendMore();
+}
+
+/// Within the transfer time-out, and with no silence longer than the head time-out: a peer that takes nothing of its
+/// reply holds its place no longer than one that sends nothing of its request.
+void ServerConnection::SendMore() {
+    if (m_niSentBytes == m_output.size()) {
+        (this->*m_afterSend)();
+        return;
+    }
+    SetDeadline(std::min(*m_transferDeadline, std::chrono::steady_clock::now() + HeadTimeout()));
+    m_transport.AsyncWriteSome(std::string_view(m_output).substr(m_niSentBytes),
+                               [this, self = shared_from_this()](ErrorCode error, size_t size) {
+                                   if (error) {
+                                       Close();
+                                   } else if (m_state != State::Closed) {
+                                       m_niSentBytes += size;
+                                       SendMore();
+                                   }
+                               });
 }
 
 void ServerConnection::ShutDown() {

@@ -69,6 +69,7 @@ private:
     void Refuse(StatusCode status);
     void SendReply(const Reply& reply);
     void Send(std::string bytes, Step next);
+    void SendMore();
     void ShutDown();
 
     Listener& m_listener;
@@ -78,11 +79,14 @@ private:
     State m_state = State::Fresh;
     char m_firstByte = 0;
     std::string m_output;
+    size_t m_niSentBytes = 0;  ///< Of m_output.
+    Step m_afterSend = nullptr;
 
     // Of the current request.
     std::optional<Parser> m_parser;
     Request m_request;
-    std::optional<std::chrono::steady_clock::time_point> m_transferDeadline;  ///< Set once its head is in.
+    /// Set once its head is in; its reply has a deadline of its own.
+    std::optional<std::chrono::steady_clock::time_point> m_transferDeadline;
     bool m_bSentContinue = false;
     bool m_bHead = false;
     bool m_bKeepAlive = false;

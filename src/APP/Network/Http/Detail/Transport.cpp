@@ -101,6 +101,15 @@ void Transport::AsyncWrite(std::string_view bytes, Handler handler) {
     }
 }
 
+void Transport::AsyncWriteSome(std::string_view bytes, WriteHandler handler) {
+    const asio::const_buffer buffer(bytes.data(), bytes.size());
+    if (m_pTls) {
+        m_pTls->async_write_some(buffer, std::move(handler));
+    } else {
+        m_socket.async_write_some(buffer, std::move(handler));
+    }
+}
+
 void Transport::AsyncShutdown(Handler handler) {
     auto closeSendingSide = [this, handler = std::move(handler)](ErrorCode error) {
         m_socket.shutdown(Tcp::socket::shutdown_send, error);

@@ -44,8 +44,12 @@ public:
     /// Appends at least one byte to the input. An orderly close gives boost::asio::error::eof.
     void AsyncRead(Handler handler);
 
+    using WriteHandler = std::function<void(ErrorCode, size_t)>;
+
     /// The bytes must stay until the handler runs.
     void AsyncWrite(std::string_view bytes, Handler handler);
+    /// Writes at least one of the bytes, and tells how many.
+    void AsyncWriteSome(std::string_view bytes, WriteHandler handler);
 
     /// Says that nothing more will be sent, and reads on until the peer has closed too: closing with bytes unread would
     /// reset the connection and could take the last reply with it.
