@@ -65,8 +65,9 @@ std::map<fs::path, std::pair<bool, std::string>> ReadCustomFiles(const Cabinet& 
     return files;
 }
 
-/// The share of a photograph's pixels that are plainly red.
-double ShareOfRed(const fs::path& file) {
+/// The share of a photograph's pixels that the predicate takes, from their red, green and blue.
+template <typename Predicate>
+double ShareOfPixels(const fs::path& file, Predicate takes) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_file(&png, file.c_str()) == 0) {
@@ -77,12 +78,15 @@ double ShareOfRed(const fs::path& file) {
     if (png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) == 0) {
         return 0.0;
     }
-    int red = 0;
+    int taken = 0;
     for (std::size_t at = 0; at + 2 < pixels.size(); at += 3) {
-        const int r = pixels[at];
-        red += r > 80 && r > 2 * pixels[at + 1] && r > 2 * pixels[at + 2];
+        taken += takes(pixels[at], pixels[at + 1], pixels[at + 2]);
     }
-    return static_cast<double>(red) / static_cast<double>(png.width * png.height);
+    return static_cast<double>(taken) / static_cast<double>(png.width * png.height);
+}
+
+double ShareOfRed(const fs::path& file) {
+    return ShareOfPixels(file, [](int r, int g, int b) { return r > 80 && r > 2 * g && r > 2 * b; });
 }
 
 class CarViewerVisit {

@@ -30,6 +30,7 @@
 #include "APP/Layout/Target/MenuLayoutTargetB073.h"
 #include "APP/Main/Game/GameLoop.h"
 #include "APP/Mode/Batch/BatchSetting.h"
+#include "APP/Mode/Debug/Art/DebugMotion.h"
 #include "APP/Mode/Debug/Car/CarToolScreens.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
@@ -212,6 +213,9 @@ private:
             }
             if (std::string tool = Mode::DescribeCarTool(*mode); !tool.empty()) {
                 return tool;
+            }
+            if (const auto* motion = dynamic_cast<const Mode::DebugMotion*>(mode)) {
+                return "DebugMotion/" + std::to_string(motion->GetState());
             }
         }
         if (const auto* terminal = dynamic_cast<const Mode::MenuTTerminal*>(mode)) {

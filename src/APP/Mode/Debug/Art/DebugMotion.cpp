@@ -7,6 +7,7 @@
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Performance.h"
+#include "APP/System/Render/Resources.h"
 #include "engine/Camera/Camera.h"
 #include "engine/Draw/Draw.h"
 #include "engine/File/FileTypes.h"
@@ -39,6 +40,8 @@ constexpr float kFar = 10000.0f;
 constexpr qoVector3 kEye = {0.0f, 20.0f, 90.0f};
 constexpr qoVector3 kTarget = {0.0f, 15.0f, 0.0f};
 constexpr qoVector3 kUp = {0.0f, 1.0f, 0.0f};
+constexpr qoVector3 kLightDirection = {5.0f, 5.0f, 5.0f};
+constexpr std::uint32_t kReflectionFlags = 1;
 
 qoAngle ToAngle(float radians) {
     return static_cast<qoAngle>(std::lround(radians * 65536.0f / 6.2831855f));
@@ -87,6 +90,8 @@ void DebugMotion::init() {
         Sys::File::FreeData(bank);
     }
     qoCameraSetPerspective(kFieldOfView, kAspect, kNear, kFar);
+    // The picture that the test lighting of the car and map programs reflects.
+    Sys::Util::SysTextureLoadBankFile(kReflectionPath, kTestTextureBank, kReflectionIndex, kReflectionFlags);
     Sys::Shader::Load(kEditShaders);
 }
 
@@ -99,6 +104,7 @@ void DebugMotion::term() {
     Sys::Shader::ReleaseLoadBuffer();
     Unload();
     qoShaderReleaseBank(kBank);
+    qoTextureReleaseBank(kTestTextureBank);
     Sys::Performance::Clear();
 }
 
@@ -298,6 +304,9 @@ void DebugMotion::draw() {
         Pose();
         SetMappings();
         Sys::Shader::SetEyePosition(kEye);
+        Sys::Shader::SetLightDirection(kLightDirection);
+        Sys::Shader::SetLightColor({1.0f, 1.0f, 1.0f, 1.0f});
+        Sys::Shader::SetAmbientColor({0.3f, 0.3f, 0.3f, 0.3f});
         ApplyTestCarParam();
         ApplyTestMapParam();
         qoModelDrawEx(kModel, m_skin);

@@ -737,16 +737,18 @@ void CarDataCheck::WriteTimeLine(const char* first, int carId, int frames) {
 }
 
 void CarDataCheck::LogValues(const std::array<int, kPointCount>& values) const {
-    std::string first = Format("defCol[%d]", values[kDefColor], 0);
-    for (int point = kCusColor; point <= kWing; ++point) {
-        first += std::string(",") + kPoints[point].label + Format("[%d]", values[point], 0);
-    }
-    std::string second;
-    for (int point = kMirror; point < kPointCount; ++point) {
-        second += std::string(",") + kPoints[point].label + Format("[%d]", values[point], 0);
-    }
+    const auto row = [&](int first, int last) {
+        std::string text;
+        for (int point = first; point <= last; ++point) {
+            char field[32];
+            std::snprintf(field, sizeof field, ",%s[%d]", kPoints[point].label, values[point]);
+            text += field;
+        }
+        return text;
+    };
+    const std::string first = Format("defCol[%d]", values[kDefColor], 0) + row(kCusColor, kWing);
     Sys::Printf(kLogLevel, "CHECKLog]: %s\n", first.c_str());
-    Sys::Printf(kLogLevel, "CHECKLog]: %s\n", second.c_str());
+    Sys::Printf(kLogLevel, "CHECKLog]: %s\n", row(kMirror, kFrameColor).c_str());
 }
 
 void CarDataCheck::draw() {

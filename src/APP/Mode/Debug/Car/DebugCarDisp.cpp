@@ -32,6 +32,8 @@ constexpr int kSteeringStep = 32;
 constexpr int kTurnUnits = 65536;
 /// The front wheels' turn while the capture looks at a wheel.
 constexpr int kCaptureSteering = -2240;
+constexpr qoVector3 kWheelOnlyBody = {0.0f, 50.0f, 0.0f};
+constexpr qoVector3 kWheelOnlyWheel = {0.0f, 30.0f, 0.0f};
 /// Degrees, vertical: the car fills a good part of the screen from the camera's first place.
 constexpr float kFieldOfView = 30.0f;
 
@@ -230,8 +232,10 @@ void DebugCarDisp::MoveCam(const qoInputPadState& pad) {
         const CameraKeys keys = m_niPage == kPageEffect ? CameraKeys::kCursor : CameraKeys::kStick;
         m_camera.Step(pad, keys, m_niPage != kPageParts, m_niPage == kPageLight || m_niPage == kPageShader);
     }
-    // The forward step wins when both are pressed.
-    if ((pad.pressed & kKeyPageForward) != 0) {
+    // The forward step wins when both are pressed; a capture keeps its page.
+    if (m_bCapturing) {
+        // Nothing.
+    } else if ((pad.pressed & kKeyPageForward) != 0) {
         EnterPage((m_niPage + 1) % kPageCount);
     } else if ((pad.pressed & kKeyPageBack) != 0) {
         EnterPage((m_niPage + kPageCount - 1) % kPageCount);
@@ -256,6 +260,10 @@ void DebugCarDisp::UpdateSceneCameras() {
 void DebugCarDisp::EnterPage(int page) {
     m_niPage = page;
     m_niCursor = 0;
+    m_niCapturePreset = 0;
+    m_niCaptureKind = kCaptureAeroN;
+    m_niCaptureVariant = 0;
+    m_niCaptureSecond = 0;
     m_partState.aero = std::max(0, m_parts.GetVariant(CarPartTable::kAero));
     m_niColorIndex = 0;
     m_niBlendPreview = -1;
@@ -330,19 +338,27 @@ void DebugCarDisp::UpdateCarPose() {
     if (cars == nullptr || cars->IsLoading()) {
         return;
     }
+    // The wheel presets of the capture page: the front wheels turned out, or the body lifted off its wheels.
+    const bool isWheelShot = m_niPage == kPageCapture && m_niCapturePreset == kCapturePresetWheel;
+    const bool isWheelOnly = m_niPage == kPageCapture && m_niCapturePreset == kCapturePresetWheelOnly;
+    const qoVector3 offset = isWheelOnly ? kWheelOnlyBody : m_carOffset;
+    const int steer = isWheelShot ? kCaptureSteering : m_niSteering;
     rk::SInfoCarDisp pose;
     pose.eCarType = m_niCarId;
     pose.bDraw = true;
-    pose.body.t = {m_carOffset.x, m_carOffset.y, m_carOffset.z};
+    pose.body.t = {offset.x, offset.y, offset.z};
     pose.bHeadLamp = m_partState.lights[PartSwitchState::kHeadLight] ||
                      m_partState.lights[PartSwitchState::kRunningLight] || m_effects[kEffectHighBeam];
     pose.bBrakeLamp = m_partState.lights[PartSwitchState::kBrakeLight];
-    const float steering = static_cast<float>(m_niSteering) * QO::kTwoPi / kTurnUnits;
+    const float steering = static_cast<float>(steer) * QO::kTwoPi / kTurnUnits;
     for (int wheel = 0; wheel < rk::kWheelNum; ++wheel) {
         const qoVector3& tire = m_tires[wheel];
         rk::Mtx& matrix = pose.wheel[wheel];
-        matrix.t = {m_carOffset.x + tire.x, m_carOffset.y + tire.y, m_carOffset.z + tire.z};
-        if (wheel < 2 && m_niSteering != 0) {
+        matrix.t = {offset.x + tire.x, offset.y + tire.y, offset.z + tire.z};
+        if (isWheelOnly) {
+            matrix.t = {kWheelOnlyWheel.x, kWheelOnlyWheel.y, kWheelOnlyWheel.z};
+        }
+        if (wheel < 2 && steer != 0) {
             matrix.x = {std::cos(steering), 0.0f, -std::sin(steering)};
             matrix.z = {std::sin(steering), 0.0f, std::cos(steering)};
         }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "APP/Game/Car/Color/BodyColor.h"
 #include "APP/Game/Car/Display/Setup/CarLook.h"
@@ -53,6 +54,8 @@ public:
         kKey2 = 0x0002,  ///< Raise the value; switch.
         kKey4 = 0x0004,  ///< Defaults.
         kKey8 = 0x0008,  ///< Lower the value.
+        kKeyAeroDown = 0x0010,
+        kKeyAeroUp = 0x0020,
         kKeyBack = 0x0040,
         kKeyForward = 0x0080,
         kKeyPageBack = 0x0100,
@@ -94,6 +97,35 @@ public:
         kItemColorCount,
         kColorItemCount
     };
+
+    /// The kinds of pictures that page 6 captures.
+    enum CaptureKind : int {
+        kCaptureAeroN,
+        kCaptureDefaultColor,
+        kCaptureCustomColor,
+        kCaptureAeroAll,
+        kCaptureRollBar,
+        kCaptureBonnet,
+        kCaptureRearSpoiler,
+        kCaptureMuffler,
+        kCaptureMirror,
+        kCaptureTrunk,
+        kCaptureNeon,
+        kCaptureWheelCar,
+        kCaptureWheel,
+        kCapture2dSozai,
+        kCaptureVinyl,
+        kCaptureVinylWorks,
+        kCaptureVinylUp2,
+        kCaptureVinylRuf22,
+        kCaptureVinylZenkoku,
+        kCaptureVinylUp34,
+        kCaptureVinylSel,
+        kCaptureKindCount
+    };
+    static constexpr int kCapturePresetCount = 18;
+    static constexpr int kCapturePresetWheel = 11;
+    static constexpr int kCapturePresetWheelOnly = 12;
 
     static constexpr int kLastCarId = 188;
     static constexpr int kFirstSpecialCar = 184;
@@ -170,6 +202,12 @@ public:
     int GetVinylType() const { return m_niVinyl; }
     int GetVinylColor() const { return m_niVinylColor; }
     int GetAero() const { return m_partState.aero; }
+    bool IsCapturing() const { return m_bCapturing; }
+    int GetCaptureKind() const { return m_niCaptureKind; }
+    int GetCapturePreset() const { return m_niCapturePreset; }
+    /// The name of the picture of what page 6 shows now.
+    std::string GetCapturePictureName() const;
+    static const char* GetCaptureKindName(int kind);
 
 private:
     struct Materials;
@@ -205,6 +243,22 @@ private:
     void ApplyAero();
     void StepReflection(const qoInputPadState& pad);
 
+    // The capture of page 6.
+    void StartCapture();
+    void RunCapture();
+    /// False once the capture has ended.
+    bool NextCaptureState();
+    void ApplyCaptureState();
+    void CaptureCarParts();
+    void PlaceCapturePreset();
+    bool UsesTallPresets() const;
+    qoVector3 GetCaptureLight() const;
+    void HidePart(int category);
+    void HideRollBar();
+    void ShowNeon();
+    void SwitchPartTimes(int id, int times);
+    void FollowCaptureAero();
+
     // Colours.
     void MoveCursor(int first, int last);
     void EditColorValue(std::uint32_t held, const char* page);
@@ -234,6 +288,11 @@ private:
     int m_niSelector = kSpecialSelector;
     int m_niCursor = 0;
     int m_niPresetColor = 3;
+    bool m_bCapturing = false;
+    int m_niCapturePreset = 0;
+    int m_niCaptureKind = kCaptureAeroN;
+    int m_niCaptureVariant = 0;
+    int m_niCaptureSecond = 0;
 
     // Dress-up choices.
     int m_niVinyl = 0;

@@ -194,11 +194,15 @@ void DebugCarDisp::ctrlShaderEdit(std::uint32_t held, std::uint32_t pressed) {
 }
 
 void DebugCarDisp::SetupLight() {
-    qoMatrixIdentity();
-    qoMatrixRotateY(m_niLightYaw);
-    qoMatrixRotateX(m_niLightPitch);
-    const qoVector3 ahead = {0.0f, 0.0f, 1.0f};
-    qoVectorTransformPoint(&m_lightDirection, &ahead);
+    if (m_niPage == kPageCapture) {
+        m_lightDirection = GetCaptureLight();
+    } else {
+        qoMatrixIdentity();
+        qoMatrixRotateY(m_niLightYaw);
+        qoMatrixRotateX(m_niLightPitch);
+        const qoVector3 ahead = {0.0f, 0.0f, 1.0f};
+        qoVectorTransformPoint(&m_lightDirection, &ahead);
+    }
     qoMatrixIdentity();
     const Game::SceneCamera& camera = Game::SceneManager::GetCamera(Game::kSceneRace);
     Sys::Shader::SetEyePosition(camera.GetEye());

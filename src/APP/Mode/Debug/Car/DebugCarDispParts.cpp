@@ -539,6 +539,4 @@ void DebugCarDisp::ctrlEffect(std::uint32_t /*held*/, std::uint32_t pressed) {
     }
 }
 
-void DebugCarDisp::ctrlCapture(std::uint32_t /*held*/, std::uint32_t /*pressed*/) {}
-
 }  // namespace Mode

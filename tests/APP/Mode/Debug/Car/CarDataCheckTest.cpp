@@ -141,10 +141,16 @@ TEST_F(CarDataCheckTest, ADisplayThatStillLoadsIsALoopErrorAndTheCheckGoesOn) {
         m_check->Step({});  // Ready, and the first wait.
     }
     m_log.isLoading = true;
-    for (int frame = 0; frame < 200 && m_check->GetErrorCount() < 3; ++frame) {
-        m_check->Step({});
-    }
+    const std::string log = test::CaptureEveryLevel([&] {
+        for (int frame = 0; frame < 200 && m_check->GetErrorCount() < 3; ++frame) {
+            m_check->Step({});
+        }
+    });
     EXPECT_EQ(m_check->GetErrorCount(), 3);
+    EXPECT_NE(log.find("CHECKLog]: !!!!!!!!![ loading loop error <PLC_BNR34> ]!!!!!!!!!ErrorCount[1]"),
+              std::string::npos);
+    EXPECT_NE(log.find("CHECKLog]: error m_SelectPoint[bonnet] = "), std::string::npos);
+    EXPECT_NE(log.find(",mirror[0],trunk [0],neon  [0],flame [0],fl_Col[0]"), std::string::npos) << log;
     EXPECT_TRUE(m_check->IsRunning());
     int blank = 0;
     const auto rows = ReadCsv(m_check->GetCsvName(), &blank);

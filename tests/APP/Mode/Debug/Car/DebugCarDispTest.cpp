@@ -222,4 +222,65 @@ TEST_F(CarViewerTest, TheCarSelectionPutsTheMakersFirstCarInTheFirstSlot) {
     EXPECT_EQ(Mode::GameInfo::GetInstance().GetCarID(0), 162);
 }
 
+/// The picture names that a capture of the kind asks for, in order, once it has ended by itself.
+std::vector<std::string> CaptureNames(DebugCarDisp& mode, int kind, std::vector<unsigned>* frames = nullptr) {
+    while (mode.GetCaptureKind() != kind) {
+        mode.Step(Pad(DebugCarDisp::kKeyRight));
+    }
+    const std::string log = test::CaptureEveryLevel([&] {
+        mode.Step(Pad(DebugCarDisp::kKey1));
+        for (unsigned frame = 0; frame < 100000 && mode.IsCapturing(); ++frame) {
+            mode.Step(Pad(0));
+            if (frames != nullptr && mode.GetFrames() == 71) {
+                frames->push_back(frame);
+            }
+        }
+    });
+    std::vector<std::string> names;
+    constexpr std::string_view kStart = "Save File [sim:data/TEST/CarScreenShot/";
+    for (std::size_t at = log.find(kStart); at != std::string::npos; at = log.find(kStart, at + 1)) {
+        const std::size_t first = at + kStart.size();
+        names.push_back(log.substr(first, log.find(".bmp]", first) - first));
+    }
+    return names;
+}
+
+TEST_F(CarViewerTest, TheCapturePageNamesItsPicturesAndEndsByItself) {
+    GoToPage(DebugCarDisp::kPageCapture);
+    Press(DebugCarDisp::kKeyDown);
+    ASSERT_EQ(m_mode->GetCursor(), 1);
+    std::vector<unsigned> frames;
+    EXPECT_EQ(CaptureNames(*m_mode, DebugCarDisp::kCaptureAeroN, &frames),
+              (std::vector<std::string>{"PLC_BNR34_N_SIDE_LEFT", "PLC_BNR34_N_FRONT", "PLC_BNR34_N_REAR",
+                                        "PLC_BNR34_N_UP", "PLC_BNR34_N_DIAG_FRONT", "PLC_BNR34_N_DIAG_REAR"}));
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[0], 69u) << "the first picture at frame 70";
+    EXPECT_EQ(frames[1] - frames[0], 75u);
+    EXPECT_EQ(m_mode->GetPage(), DebugCarDisp::kPageCapture);
+
+    const int colors = m_mode->GetColorData().GetColorCount(kDefaultColors);
+    const std::vector<std::string> defaults = CaptureNames(*m_mode, DebugCarDisp::kCaptureDefaultColor);
+    ASSERT_EQ(static_cast<int>(defaults.size()), colors);
+    EXPECT_EQ(defaults.front(), "PLC_BNR34_N_defcol000_DIAG_FRONT");
+    EXPECT_EQ(defaults.back(), "PLC_BNR34_N_defcol00" + std::to_string(colors - 1) + "_DIAG_FRONT");
+
+    const std::vector<std::string> mufflers = CaptureNames(*m_mode, DebugCarDisp::kCaptureMuffler);
+    ASSERT_EQ(mufflers.size(), 14u) << "two mufflers under each of seven aero kits";
+    EXPECT_EQ(mufflers[0], "PLC_BNR34_N_MUFFLER_0");
+    EXPECT_EQ(mufflers[1], "PLC_BNR34_N_MUFFLER_1");
+    EXPECT_EQ(mufflers[13], "PLC_BNR34_F_MUFFLER_1");
+
+    const std::vector<std::string> selected = CaptureNames(*m_mode, DebugCarDisp::kCaptureVinylSel);
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_TRUE(selected[0].ends_with("_VINYL_FRONT") && selected[1].ends_with("_VINYL_REAR"));
+    const auto counter = [](const std::string& name) { return std::stoi(name.substr(name.find("SEL_") + 4, 3)); };
+    EXPECT_EQ(counter(selected[1]), counter(selected[0]) + 1);
+
+    // Left and Right on the first item change nothing; the page keeps no capture running.
+    Press(DebugCarDisp::kKeyUp);
+    Press(DebugCarDisp::kKeyRight);
+    EXPECT_EQ(m_mode->GetCaptureKind(), DebugCarDisp::kCaptureVinylSel);
+    EXPECT_FALSE(m_mode->IsCapturing());
+}
+
 }  // namespace
