@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
@@ -21,7 +22,186 @@ std::string Describe(const Mode::DebugMenuEntry& entry) {
     return std::string(entry.name) + " (" + std::to_string(entry.id) + ")";
 }
 
+/// The menu's place of a mode, which the scenarios enter by the menu as a developer does.
+std::pair<int, int> PlaceOf(Mode::ModeId id) {
+    for (int page = 0; page < DebugMenu::kPageCount; ++page) {
+        for (int row = 0; DebugMenu::kPages[page][row].id != Mode::kModeNone; ++row) {
+            if (DebugMenu::kPages[page][row].id == id) {
+                return {page, row};
+            }
+        }
+    }
+    Visit::Expect(false, "the menu offers mode " + std::to_string(id));
+    return {0, 0};
+}
+
+void Enter(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, Mode::ModeId id) {
+    const auto [page, row] = PlaceOf(id);
+    MoveTo(shop, cabinet, pad, page, row);
+    pad.Tap(DevelopmentPad::kDecide);
+    WaitForMode(shop, cabinet, id);
+}
+
+/// Taps a key a number of times, a couple of frames apart.
+void TapTimes(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, DevelopmentPad::Key key, int times) {
+    for (int time = 0; time < times; ++time) {
+        pad.Tap(key);
+        WaitFrames(shop, cabinet, 2);
+    }
+}
+
+/// The editor's screens as the probe names them: its working mode, then the step's title number.
+std::string EditorScreen(int mode, int title) {
+    return "EventEditor/" + std::to_string(mode) + "/" + std::to_string(title);
+}
+
+bool ScreenStartsWith(const Cabinet& cabinet, const std::string& start) {
+    return cabinet.CurrentScreen().rfind(start, 0) == 0;
+}
+
+void WaitForScreenStart(Shop& shop, Cabinet& cabinet, const std::string& start,
+                        std::chrono::seconds patience = Shop::kPatience) {
+    shop.WaitFor(
+        start + " on the " + cabinet.Name(), [&] { return ScreenStartsWith(cabinet, start); }, patience);
+}
+
+/// A file that the editor saved: a file of its own in the cabinet's tree, no longer the link into the build's.
+bool IsSavedFile(const std::filesystem::path& file) {
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(file));
+}
+
+// The editor's working modes and titles, as EventScene2Editor numbers them.
+constexpr int kTitleMode = 2;
+constexpr int kSceneListMode = 3;
+constexpr int kCourseSelectMode = 4;
+constexpr int kEventMenuMode = 5;
+constexpr int kCameraSelectMode = 6;
+constexpr int kCameraEditMode = 7;
+constexpr int kCarRunMode = 8;
+constexpr int kEpisodeOneFront = 3;
+constexpr int kCarCopySlot = 9;
+constexpr int kRecordFrames = 240;
+constexpr int kMostTaps = 5;
+constexpr int kTapFrames = 20;
+constexpr std::chrono::seconds kRaceReady{120};
+
 }  // namespace
+
+void PlayEventEditor(Visit& visit) {
+    namespace fs = std::filesystem;
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    shop.SwitchOn(shop.Terminal(), Program::Plain);
+    shop.SwitchOn(drive, Program::ProbedDeveloper);
+    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
+    WaitFrames(shop, drive, kChoiceFrames);
+    DevelopmentPad pad(drive.PrivateDisplayName());
+    const fs::path scene = drive.Directory() / "data/Scene/ESeries_001/FrontEvent";
+    // Taps until the screen comes: a busy frame can miss a short press.
+    const auto press = [&](DevelopmentPad::Key key, const std::string& screen) {
+        for (int attempt = 0; attempt < kMostTaps && !ScreenStartsWith(drive, screen); ++attempt) {
+            pad.Tap(key);
+            for (int frame = 0; frame < kTapFrames && !ScreenStartsWith(drive, screen); ++frame) {
+                WaitFrames(shop, drive, 1);
+            }
+        }
+        Visit::Expect(ScreenStartsWith(drive, screen), "the " + drive.Name() + " shows " + screen);
+    };
+    // The same for the exit chord, whose tap a slow frame can miss too.
+    const auto leave = [&](const std::string& screen) {
+        for (int attempt = 0; attempt < kMostTaps && !ScreenStartsWith(drive, screen); ++attempt) {
+            pad.Chord();
+            for (int frame = 0; frame < kTapFrames && !ScreenStartsWith(drive, screen); ++frame) {
+                WaitFrames(shop, drive, 1);
+            }
+        }
+        Visit::Expect(ScreenStartsWith(drive, screen), "the exit chord leads to " + screen);
+    };
+    // The picture is taken before the next key, which would change the screen in the frame photographed.
+    const auto photograph = [&](const std::string& title) {
+        WaitFrames(shop, drive, kChoiceFrames);
+        visit.Photograph(drive, drive.CurrentScreen(), title);
+        shop.WaitFor("the picture " + title, [&] { return !drive.OwesPhotographs(); });
+    };
+
+    // The car copy: out of its list by the chord, past a folder without parameters, and staging a shot.
+    Enter(shop, drive, pad, static_cast<Mode::ModeId>(23));
+    WaitFrames(shop, drive, kChoiceFrames);
+    TapTimes(shop, drive, pad, DevelopmentPad::kDown, kCarCopySlot);
+    press(DevelopmentPad::kDecide, "CarCopy/90");
+    photograph("car-copy-folders");
+    leave("SceneTools/" + std::to_string(kCarCopySlot));
+    press(DevelopmentPad::kDecide, "CarCopy/90");
+    pad.Tap(DevelopmentPad::kDecide);  // intrusion_vs1, which has no parameter file.
+    WaitFrames(shop, drive, kChoiceFrames);
+    Visit::Expect(drive.CurrentScreen() == "CarCopy/90", "a folder without a parameter file leads back to the list");
+    TapTimes(shop, drive, pad, DevelopmentPad::kDown, 2);
+    pad.Tap(DevelopmentPad::kDecide);  // intrusion_vs3.
+    WaitForScreenStart(shop, drive, "CarCopy/105", kRaceReady);
+    photograph("car-copy-shot");
+    leave("SceneTools/" + std::to_string(kCarCopySlot));
+    leave("DebugMenu/");
+    WaitFrames(shop, drive, kChoiceFrames);
+
+    Enter(shop, drive, pad, static_cast<Mode::ModeId>(20));
+    // The title is not photographed: its few lines light fewer pixels than a picture must to count as shown.
+    WaitForScreenStart(shop, drive, EditorScreen(kTitleMode, -1));
+    press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kSceneListMode));
+    WaitFrames(shop, drive, kChoiceFrames);
+    TapTimes(shop, drive, pad, DevelopmentPad::kDown, kEpisodeOneFront);
+    photograph("editor-scene-list");
+    press(DevelopmentPad::kDecide, EditorScreen(kCourseSelectMode, 0));
+    photograph("editor-scene-settings");
+
+    // The race of the scene: the menu once it has loaded.
+    pad.Tap(DevelopmentPad::kDecide);
+    WaitForScreenStart(shop, drive, EditorScreen(kEventMenuMode, 4), kRaceReady);
+    photograph("editor-event-menu");
+
+    // Car 0's run, recorded and saved.
+    press(DevelopmentPad::kDecide, EditorScreen(kEventMenuMode, 5));
+    press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCarRunMode));
+    WaitFrames(shop, drive, kChoiceFrames);
+    press(DevelopmentPad::kMenu, "EventEditor/8/5/record");
+    press(DevelopmentPad::kDecide, "EventEditor/8/5/record/ask");
+    photograph("editor-record-question");
+    press(DevelopmentPad::kDecide, "EventEditor/8/5/recording");
+    WaitFrames(shop, drive, kRecordFrames);
+    press(DevelopmentPad::kMenu, "EventEditor/8/5/save");
+    photograph("editor-save-menu");
+    press(DevelopmentPad::kDecide, "EventEditor/8/5/save/ask");
+    press(DevelopmentPad::kDecide, EditorScreen(kEventMenuMode, 4));
+    Visit::Expect(IsSavedFile(scene / "CarData0.EES"), "car 0's run is saved into the scene's own file");
+
+    // A camera key from the current frame, saved with the channel.
+    WaitFrames(shop, drive, kChoiceFrames);
+    TapTimes(shop, drive, pad, DevelopmentPad::kDown, 4);
+    press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCameraSelectMode));
+    photograph("editor-camera-keys");
+    press(DevelopmentPad::kKeyMenu, "EventEditor/6/7/menu");
+    press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCameraEditMode));
+    TapTimes(shop, drive, pad, DevelopmentPad::kDown, 2);
+    press(DevelopmentPad::kDecide, "EventEditor/7/44");
+    photograph("editor-camera-key");
+    press(DevelopmentPad::kCancel, "EventEditor/" + std::to_string(kCameraSelectMode));
+    WaitFrames(shop, drive, kChoiceFrames);
+    press(DevelopmentPad::kMenu, "EventEditor/6/7/menu");
+    press(DevelopmentPad::kDecide, "EventEditor/6/7/menu/ask");
+    photograph("editor-save-question");
+    pad.Tap(DevelopmentPad::kDecide);
+    shop.WaitFor("the camera files to be saved", [&] { return IsSavedFile(scene / "CamData.EES"); });
+    Visit::Expect(IsSavedFile(scene / "CamData0.EES"), "the editing channels are saved with the played one");
+
+    // Leaving without saving, and coming back.
+    leave("DebugMenu/");
+    WaitFrames(shop, drive, kChoiceFrames);
+    Enter(shop, drive, pad, static_cast<Mode::ModeId>(20));
+    WaitForScreenStart(shop, drive, EditorScreen(kTitleMode, -1));
+    leave("DebugMenu/");
+    WaitFrames(shop, drive, kChoiceFrames);
+
+    visit.CheckPhotographs();
+}
 
 void PlayDeveloperMenu(Visit& visit) {
     Shop& shop = visit.shop;

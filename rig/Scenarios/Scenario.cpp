@@ -238,6 +238,11 @@ constexpr Scenario kScenarios[] = {
      "the developer program's car data check steps the first car through its aero kits under every bonnet and ends "
      "by itself; its log in the working directory has a header of 28 fields and lines of 17 with no loop error",
      PlayCarDataCheck},
+    {"event-editor",
+     "in the developer program the event editor loads a scene of episode 1, records car 0's run and adds a camera "
+     "key, saving both into the scene's own files; the exit chord leaves it and it starts again; the car copy tool "
+     "is left from its folder list, goes back to the list from a folder without a parameter file and stages a shot",
+     PlayEventEditor},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -187,6 +187,7 @@ void PlaySoak(Visit& visit);
 
 // DeveloperScenarios.cpp.
 void PlayDeveloperMenu(Visit& visit);
+void PlayEventEditor(Visit& visit);
 
 // CarToolScenarios.cpp.
 void PlayCarColors(Visit& visit);

@@ -41,8 +41,19 @@ std::string EventScene2Editor::GetSceneFolder() const {
 }
 
 std::string EventScene2Editor::DescribeScreen() const {
-    const int title = GetStepTitle();
-    return "EventEditor/" + std::to_string(static_cast<int>(m_eMode)) + "/" + std::to_string(title);
+    std::string name =
+        "EventEditor/" + std::to_string(static_cast<int>(m_eMode)) + "/" + std::to_string(GetStepTitle());
+    if (m_eMode == kCarRun) {
+        name += m_carRunEditor.IsSaveMenuShown() ? "/save"
+                : m_carRunEditor.IsRecording()   ? "/recording"
+                : m_carRunEditor.IsMenuShown()   ? "/record"
+                                                 : "/preview";
+        name += m_carRunEditor.GetWindow().IsActive() ? "/ask" : "";
+    } else if (m_eMode == kCamSelect) {
+        name += m_camSelect.IsMenuShown() ? "/menu" : "/browse";
+        name += m_camSelect.GetWindow().IsActive() ? "/ask" : "";
+    }
+    return name;
 }
 
 void EventScene2Editor::Enter(EditorMode mode, StateFn state) {

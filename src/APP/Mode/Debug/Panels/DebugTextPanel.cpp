@@ -7,9 +7,14 @@
 
 namespace {
 
-constexpr int kPanelFont = Sys::Font::kSystem;
-constexpr std::uint32_t kUntextured = 0x7f000000;
-constexpr float kPanelDepth = 4.0f;  ///< Before the time line's shapes (5.1), so the two never hide each other.
+constexpr int kPanelFont = Sys::Font::k16x16;
+constexpr std::uint32_t kWhiteTexture = 0x7f000000;
+/// Over whatever the frame holds: neither reads nor writes depth. The backs share the letters' list and depth, and
+/// are queued before them.
+constexpr std::uint32_t kBackFlags =
+    qoBlendAlpha | qoSpriteUseColor | qoSpriteNoDepthWrite | qoSpriteNoDepthTest | qoSpriteMiddleList;
+constexpr float kBackDepth = 100.0f;
+constexpr std::uint32_t kLetterFlags = qoBlendAlpha | qoSpriteNoDepthWrite | qoSpriteNoDepthTest;
 constexpr float kBackMargin = 4.0f;  ///< Pixels round the text.
 constexpr int kBaseLineRise = 4;     ///< Pixels from a row's bottom up to its base line.
 
@@ -57,24 +62,26 @@ void AppendDebugLine(std::string& panel, std::string_view text, int width, int a
 }
 
 void DebugTextPanel::DrawBack() const {
+    Sys::Font::SetFont(kPanelFont);
     if (Sys::Font::GetCellSize() == 0) {
         return;
     }
-    Sys::Font::SetFont(kPanelFont);
     const Sys::Font::TextRect rect = Sys::Font::GetTextRect(m_text);
     qoSprite sprite;
-    sprite.position = {PixelX(m_niColumn) - kBackMargin, PixelY(m_niRow) - kBackMargin, kPanelDepth + 0.5f};
+    sprite.position = {PixelX(m_niColumn) - kBackMargin, PixelY(m_niRow) - kBackMargin, kBackDepth};
     sprite.width = 1.0f;
     sprite.height = 1.0f;
     sprite.scaleX = rect.right + 2.0f * kBackMargin;
     sprite.scaleY = static_cast<float>(LineCount(m_text) * DebugTextPanel::kCellHeight) + 2.0f * kBackMargin;
     sprite.color = m_background;
-    sprite.texture = kUntextured;
+    sprite.flags = kBackFlags;
+    sprite.texture = kWhiteTexture;
     qoDrawSprite(&sprite);
 }
 
 void DebugTextPanel::Draw() const {
     Sys::Font::SetFont(kPanelFont);
+    Sys::Font::SetDrawMode(kLetterFlags);
     Sys::Font::SetCharCode(Sys::Font::kUtf8);
     Sys::Font::SetColor(m_foreground);
     Sys::Font::SetSecondColor(qoColor{0.0f, 0.0f, 0.0f, 0.0f});

@@ -32,6 +32,7 @@ constexpr float kInchToMillimetres = 25.4f;
 constexpr std::array<int, 4> kRaceCars = {0, 19, 8, -1};
 constexpr unsigned kMenuSceneFlags = 0x08;
 constexpr int kRenderFov = 5461;  ///< 30 degrees, for the picture of the render.
+constexpr float kPictureDepth = 11.0f;
 constexpr int kCarsPerRender = Game::MenuManager::kCarSlotCount;
 constexpr qoVector4 kLightDirection = {-0.4f, 1.7f, 0.1f, 0.0f};
 constexpr qoVector4 kLightColor = {0.45f, 0.45f, 0.45f, 1.0f};
@@ -393,11 +394,18 @@ void DebugMenuCarCopy::StepOutput() {
 
 void DebugMenuCarCopy::draw() {
     if (m_niStep == kFolderList || m_niStep == kParse) {
-        qoDrawSetClearColor(0.05f, 0.05f, 0.1f, 1.0f);
-        qoDrawBegin();
-        qoDrawClear(qoClearAll);
-        DrawDebugPanel(m_list.Text(), 10, 10);
-        qoDrawEnd();
+        // The menu scene draws the frame: the list goes on top of its screen scene.
+        Sys::Render::PushDrawCallback(Game::kSceneScreen, [this] {
+            qoMatrixIdentity();
+            DrawDebugPanel(m_list.Text(), 10, 10);
+            // The tool's name where the editor names its step.
+            DebugTextPanel title;
+            title.SetPosition(90, 33);
+            title.SetText("CAR COPY");
+            title.SetColor(0.8f, 0.8f, 0.8f, 0.9f);
+            title.SetBackColor(0.0f, 0.5f, 0.0f, 1.0f);
+            ShowDebugPanel(title);
+        });
         return;
     }
     if (m_niStep != kPreview && m_niStep != kOutput) {
@@ -418,26 +426,29 @@ void DebugMenuCarCopy::draw() {
     qoDrawSetClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     qoDrawBegin();
     qoDrawClear(qoClearAll);
-    qoMatrixStackReset();
-    qoMatrixIdentity();
-    for (int index = 0; index < static_cast<int>(textures.size()); ++index) {
-        if (textures[static_cast<std::size_t>(index)] == Game::kNoSceneTexture) {
-            continue;
-        }
-        // Cars 9 to 12 are drawn by the second render, shown over the lower right quarter.
-        const float scale = index == 0 ? 1.0f : 0.25f;
-        qoSprite sprite;
-        sprite.texture = textures[static_cast<std::size_t>(index)];
-        sprite.width = static_cast<float>(kRenderWidth);
-        sprite.height = static_cast<float>(kRenderHeight);
-        sprite.scaleX = scale;
-        sprite.scaleY = upright ? -scale : scale;
-        const float x = index == 0 ? 0.0f : kRenderWidth * (1.0f - scale);
-        const float top = index == 0 ? 0.0f : kRenderHeight * (1.0f - scale);
-        sprite.position = {x, upright ? top + kRenderHeight * scale : top, 11.0f};
-        qoDrawSprite(&sprite);
-    }
     qoDrawEnd();
+    // The menu scene's screen scene draws over the mode's own list, so the renders' pictures go into it.
+    Sys::Render::PushDrawCallback(Game::kSceneScreen, [textures, upright] {
+        qoMatrixStackReset();
+        qoMatrixIdentity();
+        for (int index = 0; index < static_cast<int>(textures.size()); ++index) {
+            if (textures[static_cast<std::size_t>(index)] == Game::kNoSceneTexture) {
+                continue;
+            }
+            // Cars 9 to 12 are drawn by the second render, shown over the lower right quarter.
+            const float scale = index == 0 ? 1.0f : 0.25f;
+            qoSprite sprite;
+            sprite.texture = textures[static_cast<std::size_t>(index)];
+            sprite.width = static_cast<float>(kRenderWidth);
+            sprite.height = static_cast<float>(kRenderHeight);
+            sprite.scaleX = scale;
+            sprite.scaleY = upright ? -scale : scale;
+            const float x = index == 0 ? 0.0f : kRenderWidth * (1.0f - scale);
+            const float top = index == 0 ? 0.0f : kRenderHeight * (1.0f - scale);
+            sprite.position = {x, upright ? top + kRenderHeight * scale : top, kPictureDepth};
+            qoDrawSprite(&sprite);
+        }
+    });
 }
 
 }  // namespace Mode

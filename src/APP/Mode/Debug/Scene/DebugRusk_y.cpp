@@ -6,11 +6,18 @@
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Mode/Debug/Editor/EventScene2Editor.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
+#include "APP/Shader/Shader.h"
 #include "APP/System/Render/Render.h"
 #include "engine/Draw/Draw.h"
+#include "engine/Math/Matrix.h"
 #include "engine/Texture/Texture.h"
 
 namespace Mode {
+namespace {
+
+constexpr int kShaderGroup = 1;  ///< The day's banks, as the menus load them.
+
+}  // namespace
 
 DebugRusk_y::DebugRusk_y() : DeveloperMode("DebugRusk_y") {}
 
@@ -20,10 +27,15 @@ DebugRusk_y::~DebugRusk_y() {
 
 void DebugRusk_y::init() {
     qoTextureReleaseBank(kEditorBank);
+    Sys::Shader::LoadASync(kShaderGroup);
     EventSceneManager::Initialize();
     EventSceneManager::GetInstance()->SetMode(EventSceneManager::kEditorMode);
     m_bLeaving = false;
     ResetErrorMessageForceDisp();
+}
+
+bool DebugRusk_y::wait() {
+    return !Sys::Shader::IsLoading();
 }
 
 void DebugRusk_y::term() {
@@ -60,22 +72,29 @@ void DebugRusk_y::draw() {
 
 void DrawEventEditor(int scene) {
     EventSceneManager* manager = EventSceneManager::GetInstance();
-    if (manager == nullptr) {
+    Sys::Render* render = Sys::Render::GetInstance();
+    if (manager == nullptr || render == nullptr) {
         return;
     }
+    // The menus go over everything, into the packet that the renderer draws on the screen last.
+    const auto menus = [] {
+        qoMatrixIdentity();
+        if (EventSceneManager* current = EventSceneManager::GetInstance()) {
+            current->EditorPreDraw();
+        }
+    };
     if (Game::SceneManager::IsInitialized()) {
-        Sys::Render::PushDrawCallback(scene, [] {
-            if (EventSceneManager* current = EventSceneManager::GetInstance()) {
-                current->EditorPreDraw();
-            }
-        });
+        if (!Sys::Render::PushDrawCallback(scene, menus)) {
+            render->GetPostPacket().Push(menus, 0.0f);
+        }
         manager->EditorDraw();
         return;
     }
+    // Before the race there are no scenes: the editor draws into a list of its own.
     qoDrawSetClearColor(0.05f, 0.05f, 0.1f, 1.0f);
     qoDrawBegin();
     qoDrawClear(qoClearAll);
-    manager->EditorPreDraw();
+    menus();
     manager->EditorDraw();
     qoDrawEnd();
 }

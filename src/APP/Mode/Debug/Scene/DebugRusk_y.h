@@ -20,7 +20,8 @@ public:
 
     void init() override;
     void term() override;
-    bool wait() override { return true; }
+    /// Ready once the shader banks are, which the font's letters are drawn with.
+    bool wait() override;
     void draw() override;
     ModeId Step(const PadWords& words) override;
 

@@ -45,6 +45,7 @@ void ClearFrame() {
 void DrawListText(const MovieFolderList& list) {
     qoDrawBegin();
     qoDrawClear(qoClearAll);
+    qoMatrixIdentity();
     DrawDebugPanel(list.Text(), kListColumn, kListRow);
     qoDrawEnd();
 }

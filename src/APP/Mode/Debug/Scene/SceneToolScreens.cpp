@@ -16,7 +16,9 @@ std::string DescribeSceneTool(const Base& mode) {
     }
     if (const auto* root = dynamic_cast<const DebugRootRusk_y*>(&mode)) {
         if (root->GetChild() != nullptr) {
-            return DescribeSceneTool(*root->GetChild());
+            // A tool that is not running yet is still being prepared.
+            const bool running = root->GetPhase() == DebugRootRusk_y::kRunning;
+            return DescribeSceneTool(*root->GetChild()) + (running ? "" : "/waiting");
         }
         return "SceneTools/" + std::to_string(root->GetCursor());
     }

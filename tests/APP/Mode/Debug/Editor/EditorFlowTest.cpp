@@ -6,6 +6,7 @@
 #include "APP/Game/Event/Scene/CameraKeys.h"
 #include "APP/Game/Event/Scene/EventSceneManager.h"
 #include "APP/Mode/Debug/Editor/EventScene2Editor.h"
+#include "APP/Mode/Debug/Panels/DebugTextPanel.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
@@ -238,6 +239,85 @@ TEST_F(EditorFlow, TheEndRequestLeavesEveryModeAndTheEditorStartsAgain) {
         EXPECT_EQ(editor->GetMode(), EventScene2Editor::kStarting);
         raceSetups = 0;
     }
+}
+
+TEST_F(EditorFlow, TheEndRequestLeavesTheWorkingModesWithoutSaving) {
+    fs::create_directories(kSceneFolder);
+    // Ends the editor where it stands, starts it again and comes back to the event menu, whose cursor stays.
+    const auto leaveAndReturn = [this](EventScene2Editor::EditorMode left) {
+        ASSERT_EQ(editor->GetMode(), left);
+        manager->ModeCtrl();
+        ASSERT_TRUE(manager->IsModeReady());
+        manager->EndMode();
+        manager->SetMode(EventSceneManager::kEditorMode);
+        raceSetups = 0;
+        ReachEventMenu();
+        Frames(3);
+    };
+    ReachEventMenu();
+    Frames(3);
+
+    Tap(kDecide);  // "走行データ１作成", while it records.
+    Tap(kDecide);
+    Frames(5);
+    Tap(kMenu);
+    Tap(kDecide);
+    AnswerYes();
+    ASSERT_TRUE(editor->GetCarRunEditor().IsRecording());
+    Frames(10);
+    leaveAndReturn(EventScene2Editor::kCarRun);
+    EXPECT_FALSE(fs::exists(kSceneFolder / "CarData0.EES")) << "a recording is saved only by its menu";
+
+    TapTimes(kDown, 4);
+    Tap(kDecide);  // "カメラエディット".
+    Frames(5);
+    leaveAndReturn(EventScene2Editor::kCamSelect);
+
+    Tap(kDecide);
+    Frames(5);
+    Tap(kKeyMenu);
+    Tap(kDecide);  // "カメラ新規".
+    Frames(1);
+    TapTimes(kDown, 2);
+    Tap(kDecide);  // A key that reaches the channel, not its files.
+    leaveAndReturn(EventScene2Editor::kCamEdit);
+    EXPECT_FALSE(fs::exists(kSceneFolder / "CamData.EES"));
+
+    Tap(kDown);
+    Tap(kDecide);  // "エフェクトビュアー".
+    Frames(5);
+    leaveAndReturn(EventScene2Editor::kEffectViewer);
+
+    editor->SetCaptureMode(0);
+    Frames(5);
+    leaveAndReturn(EventScene2Editor::kCapture);
+    EXPECT_TRUE(fs::is_empty(kSceneFolder));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& SeenPanels() {
+    static std::vector<std::string> panels;
+    return panels;
+}
+
+TEST_F(EditorFlow, EachScreenShowsItsPanels) {
+    SetDebugPanelSink([](const DebugTextPanel& panel) { SeenPanels().push_back(panel.GetText()); });
+    ReachTitle();
+    Frames(EventScene2Editor::kStartWait);
+    SeenPanels().clear();
+    editor->DrawMenus();
+    ASSERT_FALSE(SeenPanels().empty());
+    EXPECT_NE(SeenPanels()[0].find("EventSceneEditor2"), std::string::npos);
+    Tap(kDecide);
+    Frames(EventScene2Editor::kStartWait + 4);
+    SeenPanels().clear();
+    editor->DrawMenus();
+    ASSERT_FALSE(SeenPanels().empty());
+    EXPECT_NE(SeenPanels()[0].find("SCENE_LIST [  1/222]"), std::string::npos);
+    SetDebugPanelSink(nullptr);
 }
 
 }  // namespace
