@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <vector>
 
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
@@ -42,12 +45,17 @@ void Enter(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, Mode::ModeId id) {
     WaitForMode(shop, cabinet, id);
 }
 
-/// Taps a key a number of times, a couple of frames apart.
-void TapTimes(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, DevelopmentPad::Key key, int times) {
-    for (int time = 0; time < times; ++time) {
-        pad.Tap(key);
-        WaitFrames(shop, cabinet, 2);
+/// The folders of the cabinet's data/pr_movie, in the car copy's order.
+std::vector<std::string> ListMovieFolders(const Cabinet& cabinet) {
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(cabinet.Directory() / "data/pr_movie")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && !name.starts_with(".")) {
+            folders.push_back(name);
+        }
     }
+    std::ranges::sort(folders);
+    return folders;
 }
 
 /// The editor's screens as the probe names them: its working mode, then the step's title number.
@@ -80,6 +88,9 @@ constexpr int kCameraEditMode = 7;
 constexpr int kCarRunMode = 8;
 constexpr int kEpisodeOneFront = 3;
 constexpr int kCarCopySlot = 9;
+constexpr int kCameraKeysItem = 4;    ///< "カメラエディット" of the event menu.
+constexpr int kCameraTypeTitle = 8;   ///< The camera key editor's type list,
+constexpr int kLookAtCameraItem = 2;  ///< and its "注視カメラ".
 constexpr int kRecordFrames = 240;
 constexpr int kMostTaps = 5;
 constexpr int kTapFrames = 20;
@@ -97,15 +108,28 @@ void PlayEventEditor(Visit& visit) {
     WaitFrames(shop, drive, kChoiceFrames);
     DevelopmentPad pad(drive.PrivateDisplayName());
     const fs::path scene = drive.Directory() / "data/Scene/ESeries_001/FrontEvent";
-    // Taps until the screen comes: a busy frame can miss a short press.
-    const auto press = [&](DevelopmentPad::Key key, const std::string& screen) {
-        for (int attempt = 0; attempt < kMostTaps && !ScreenStartsWith(drive, screen); ++attempt) {
+    // Taps until what the key leads to has come: a busy frame can miss a short press.
+    const auto tapUntil = [&](DevelopmentPad::Key key, const std::function<bool()>& done, const std::string& what) {
+        for (int attempt = 0; attempt < kMostTaps && !done(); ++attempt) {
             pad.Tap(key);
-            for (int frame = 0; frame < kTapFrames && !ScreenStartsWith(drive, screen); ++frame) {
+            for (int frame = 0; frame < kTapFrames && !done(); ++frame) {
                 WaitFrames(shop, drive, 1);
             }
         }
-        Visit::Expect(ScreenStartsWith(drive, screen), "the " + drive.Name() + " shows " + screen);
+        Visit::Expect(done(), what);
+    };
+    const auto press = [&](DevelopmentPad::Key key, const std::string& screen) {
+        tapUntil(
+            key, [&] { return ScreenStartsWith(drive, screen); }, "the " + drive.Name() + " shows " + screen);
+    };
+    // Down, one row at a time, until a list whose screen ends in its cursor stands on a row.
+    const auto downTo = [&](const std::string& list, int row) {
+        for (int next = 1; next <= row; ++next) {
+            const std::string screen = list + std::to_string(next);
+            tapUntil(
+                DevelopmentPad::kDown, [&] { return drive.CurrentScreen() == screen; },
+                "the " + drive.Name() + " shows " + screen);
+        }
     };
     // The same for the exit chord, whose tap a slow frame can miss too.
     const auto leave = [&](const std::string& screen) {
@@ -127,16 +151,27 @@ void PlayEventEditor(Visit& visit) {
     // The car copy: out of its list by the chord, past a folder without parameters, and staging a shot.
     Enter(shop, drive, pad, static_cast<Mode::ModeId>(23));
     WaitFrames(shop, drive, kChoiceFrames);
-    TapTimes(shop, drive, pad, DevelopmentPad::kDown, kCarCopySlot);
+    downTo("SceneTools/", kCarCopySlot);
     press(DevelopmentPad::kDecide, "CarCopy/90");
     photograph("car-copy-folders");
     leave("SceneTools/" + std::to_string(kCarCopySlot));
     press(DevelopmentPad::kDecide, "CarCopy/90");
-    pad.Tap(DevelopmentPad::kDecide);  // intrusion_vs1, which has no parameter file.
+    // The first folder has no parameter file; a later one has.
+    const std::vector<std::string> folders = ListMovieFolders(drive);
+    const auto shot = std::ranges::find_if(folders, [&](const std::string& folder) {
+        return fs::exists(drive.Directory() / "data/pr_movie" / folder / "MovieParam.xmlt");
+    });
+    Visit::Expect(!folders.empty() && shot != folders.begin() && shot != folders.end(),
+                  "the first movie folder has no parameter file, and a later one has");
+    tapUntil(
+        DevelopmentPad::kDecide,
+        [&] { return drive.ReadLog().find(folders.front() + " has no movie parameter file") != std::string::npos; },
+        "the car copy finds no parameter file in " + folders.front());
     WaitFrames(shop, drive, kChoiceFrames);
-    Visit::Expect(drive.CurrentScreen() == "CarCopy/90", "a folder without a parameter file leads back to the list");
-    TapTimes(shop, drive, pad, DevelopmentPad::kDown, 2);
-    pad.Tap(DevelopmentPad::kDecide);  // intrusion_vs3.
+    Visit::Expect(drive.CurrentScreen() == "CarCopy/90/0", "a folder without a parameter file leads back to the list");
+    downTo("CarCopy/90/", static_cast<int>(shot - folders.begin()));
+    tapUntil(
+        DevelopmentPad::kDecide, [&] { return !ScreenStartsWith(drive, "CarCopy/90"); }, *shot + " loads");
     WaitForScreenStart(shop, drive, "CarCopy/105", kRaceReady);
     photograph("car-copy-shot");
     leave("SceneTools/" + std::to_string(kCarCopySlot));
@@ -148,13 +183,15 @@ void PlayEventEditor(Visit& visit) {
     WaitForScreenStart(shop, drive, EditorScreen(kTitleMode, -1));
     press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kSceneListMode));
     WaitFrames(shop, drive, kChoiceFrames);
-    TapTimes(shop, drive, pad, DevelopmentPad::kDown, kEpisodeOneFront);
+    downTo(EditorScreen(kSceneListMode, -1) + "/", kEpisodeOneFront);
     photograph("editor-scene-list");
     press(DevelopmentPad::kDecide, EditorScreen(kCourseSelectMode, 0));
     photograph("editor-scene-settings");
 
     // The race of the scene: the menu once it has loaded.
-    pad.Tap(DevelopmentPad::kDecide);
+    tapUntil(
+        DevelopmentPad::kDecide, [&] { return !ScreenStartsWith(drive, EditorScreen(kCourseSelectMode, 0)); },
+        "the race is set up");
     WaitForScreenStart(shop, drive, EditorScreen(kEventMenuMode, 4), kRaceReady);
     photograph("editor-event-menu");
 
@@ -175,12 +212,12 @@ void PlayEventEditor(Visit& visit) {
 
     // A camera key from the current frame, saved with the channel.
     WaitFrames(shop, drive, kChoiceFrames);
-    TapTimes(shop, drive, pad, DevelopmentPad::kDown, 4);
+    downTo(EditorScreen(kEventMenuMode, 4) + "/", kCameraKeysItem);
     press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCameraSelectMode));
     photograph("editor-camera-keys");
     press(DevelopmentPad::kKeyMenu, "EventEditor/6/7/menu");
     press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCameraEditMode));
-    TapTimes(shop, drive, pad, DevelopmentPad::kDown, 2);
+    downTo(EditorScreen(kCameraEditMode, kCameraTypeTitle) + "/", kLookAtCameraItem);
     press(DevelopmentPad::kDecide, "EventEditor/7/44");
     photograph("editor-camera-key");
     press(DevelopmentPad::kCancel, "EventEditor/" + std::to_string(kCameraSelectMode));
@@ -188,8 +225,8 @@ void PlayEventEditor(Visit& visit) {
     press(DevelopmentPad::kMenu, "EventEditor/6/7/menu");
     press(DevelopmentPad::kDecide, "EventEditor/6/7/menu/ask");
     photograph("editor-save-question");
-    pad.Tap(DevelopmentPad::kDecide);
-    shop.WaitFor("the camera files to be saved", [&] { return IsSavedFile(scene / "CamData.EES"); });
+    tapUntil(
+        DevelopmentPad::kDecide, [&] { return IsSavedFile(scene / "CamData.EES"); }, "the camera files are saved");
     Visit::Expect(IsSavedFile(scene / "CamData0.EES"), "the editing channels are saved with the played one");
 
     // Leaving without saving, and coming back.

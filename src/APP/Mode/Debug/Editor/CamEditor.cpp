@@ -255,7 +255,7 @@ void ES2E_CamEditor::FitBeforeNextKey(EventSceneData& scene) {
 }
 
 void ES2E_CamEditor::StepType(const Mode::PadWords& pad, EventSceneData& scene) {
-    SetStepTitle(8);
+    SetStepTitle(kTypeTitle);
     CommonScrList2& list = m_lists[kTypeList];
     if (Pressed(pad, kBack)) {
         FinishBack();

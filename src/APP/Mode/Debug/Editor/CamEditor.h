@@ -43,6 +43,7 @@ public:
     static constexpr int kTemplateRows = 5;
     static constexpr float kNewKeyLength = 10.0f;
     static constexpr float kDefaultFov = 48.0f;
+    static constexpr int kTypeTitle = 8;  ///< The camera type step's title.
 
     ES2E_CamEditor();
     /// Takes the key at the timeline's camera frame, or starts a new one there.
@@ -52,6 +53,8 @@ public:
 
     const EventScene2InfoCamera& GetKey() const { return m_key; }
     bool IsReadoutShown() const { return m_bReadout; }
+    /// The camera type list's cursor, for the probe.
+    int GetTypeCursor() const { return m_lists[kTypeList].GetCursor(); }
     static const char* ParameterText(bool lookAt, int item);
 
 private:

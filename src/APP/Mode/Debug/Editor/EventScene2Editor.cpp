@@ -1,6 +1,7 @@
 #include "APP/Mode/Debug/Editor/EventScene2Editor.h"
 
 #include "APP/Game/Course/CourseManager.h"
+#include "APP/Game/Course/Loader/LoadManager.h"
 #include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Race/RaceManager.h"
@@ -43,7 +44,17 @@ std::string EventScene2Editor::GetSceneFolder() const {
 std::string EventScene2Editor::DescribeScreen() const {
     std::string name =
         "EventEditor/" + std::to_string(static_cast<int>(m_eMode)) + "/" + std::to_string(GetStepTitle());
-    if (m_eMode == kCarRun) {
+    // The lists' cursors, so that a developer's script can tell where its keys have led.
+    if (m_eMode == kSceneList) {
+        name += "/" + std::to_string(m_sceneList.GetList().GetCursor());
+    } else if (m_eMode == kEventSelect) {
+        const bool withMovie = m_scene.MovieData().IsLoaded();
+        const int cursor =
+            m_eventSelect.IsStartListShown() ? m_eventSelect.GetStartArea() : m_eventSelect.GetMenuCursor(withMovie);
+        name += "/" + std::to_string(cursor);
+    } else if (m_eMode == kCamEdit && GetStepTitle() == ES2E_CamEditor::kTypeTitle) {
+        name += "/" + std::to_string(m_camEditor.GetTypeCursor());
+    } else if (m_eMode == kCarRun) {
         name += m_carRunEditor.IsSaveMenuShown() ? "/save"
                 : m_carRunEditor.IsRecording()   ? "/recording"
                 : m_carRunEditor.IsMenuShown()   ? "/record"
@@ -305,12 +316,17 @@ void EventScene2Editor::ModeUpdateCamEdit(const Mode::PadWords& pad) {
         events.SetPlaying(false);
         m_camEditor.Step(pad, m_scene);
         m_scene.CarDataController().SetFrame(m_scene.CameraTimeline().GetCameraFrame());
+        if (HasRace() && !m_bSceneHidden) {
+            // In the event scene's view the race manager's update moves only what is shown: the cars, the course,
+            // the effects and the post effect.
+            Game::RaceManager::Update();
+        }
     } else if (m_camEditor.IsBack() && !m_camEditor.IsAccepted()) {
         m_camSelect.Reset();
         events.SetPlaying(true);
         Enter(kCamSelect, &EventScene2Editor::ModeUpdateCamSel);
     }
-    // No common update: the race stands while a key is edited.
+    // No common update: the timeline and the race stand while a key is edited.
     Sys::Printf(Sys::kLogInfo, "==ModeUpdateCamEdit======= \n");
 }
 
@@ -351,7 +367,16 @@ void EventScene2Editor::ModeUpdateEffect(const Mode::PadWords& pad) {
 
 void EventScene2Editor::ModeUpdateCapture(const Mode::PadWords& pad) {
     m_bManualCamera = false;
-    m_capture.Step(pad, m_scene, HasRace() && Game::CourseManager::IsSetupLoading());
+    // The course streams at its normal pace, and the capture neither counts nor takes stills until it stands.
+    bool courseLoading = false;
+    if (HasRace()) {
+        LoadManager* loads = LoadManager::GetInstance();
+        if (loads != nullptr) {
+            loads->SetLoadMode(false);
+        }
+        courseLoading = Game::CourseManager::IsSetupLoading() || loads == nullptr || !loads->IsLoaded();
+    }
+    m_capture.Step(pad, m_scene, courseLoading);
     ES2E_EED_CamDataController& timeline = m_scene.CameraTimeline();
     m_scene.CarDataController().SetFrame(timeline.GetCameraFrame());
     m_scene.EventDataController().Update(timeline.GetFrame());

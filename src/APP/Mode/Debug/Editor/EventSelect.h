@@ -32,6 +32,8 @@ public:
 
     int GetCode() const { return m_niCode; }
     int GetStartArea() const { return m_startAreas.GetCursor(); }
+    /// The cursor of the menu that a scene with or without movie data shows.
+    int GetMenuCursor(bool withMovie) const { return (withMovie ? m_movieMenu : m_plainMenu).GetCursor(); }
     bool IsStartListShown() const { return m_bStartList; }
     /// The menu's item texts: the shorter without movie data, the longer with it.
     static const char* ItemText(bool withMovie, int item);

@@ -23,7 +23,10 @@ std::string DescribeSceneTool(const Base& mode) {
         return "SceneTools/" + std::to_string(root->GetCursor());
     }
     if (const auto* copy = dynamic_cast<const DebugMenuCarCopy*>(&mode)) {
-        return "CarCopy/" + std::to_string(copy->GetStep());
+        const std::string step = "CarCopy/" + std::to_string(copy->GetStep());
+        return copy->GetStep() == DebugMenuCarCopy::kFolderList
+                   ? step + "/" + std::to_string(copy->GetList().GetCursor().GetCursor())
+                   : step;
     }
     if (const auto* game = dynamic_cast<const DebugMenuMiniGame*>(&mode)) {
         return "MiniGame/" + std::to_string(game->GetState());
