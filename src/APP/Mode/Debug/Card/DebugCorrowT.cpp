@@ -4,6 +4,7 @@
 
 #include "APP/Mode/Debug/Card/CUpDataMC2ICC.h"
 #include "APP/Mode/Debug/Card/CUserUnlock.h"
+#include "APP/Mode/Debug/Card/LayoutSamples.h"
 #include "APP/Mode/Terminal/MenuTTerminal.h"
 #include "engine/Draw/Draw.h"
 
@@ -19,6 +20,10 @@ std::unique_ptr<Base> DebugCorrowT::MakeEntry(int entry) {
     switch (entry) {
     case kEntryTerminal:
         return std::make_unique<MenuTTerminal>();
+    case kEntrySample2D:
+        return std::make_unique<CModeSample2D>();
+    case kEntrySample2:
+        return std::make_unique<CModeSample2>();
     case kEntryUserUnlock:
         return std::make_unique<CUserUnlock>();
     case kEntryPreviousCard:
