@@ -118,8 +118,8 @@ ModeId LayoutSample::StepKeys(const PadWords& words) {
             m_flash.SetVariable(kScrollVariable, ostrel::Value(static_cast<ostrel::si32>(scroll - 1)));
         }
     } else if ((pressed & kProbeKeys) != 0) {
-        const std::span<std::uint32_t> textures = m_flash.IsCreated() ? m_flash.GetTextureTable()
-                                                                      : std::span<std::uint32_t>();
+        const std::span<std::uint32_t> textures =
+            m_flash.IsCreated() ? m_flash.GetTextureTable() : std::span<std::uint32_t>();
         const std::uintptr_t second = textures.size() > 1 ? textures[1] : 0;
         const std::string first = std::string(LogName()) + "(1) %p";
         const std::string index = std::string(LogName()) + "(2) %d";

@@ -72,9 +72,9 @@ class CModeSample2 final : public LayoutSample {
 public:
     static constexpr int kFont = 3;
     static constexpr const char* kVariables[] = {
-        "get_scene_inout", "set_bg",          "load_select00", "parts_type_select", "get_cur_pos",
-        "maker_select00",  "parts_type_id",   "title_txt00",   "set_header_line",   "movieclip_event",
-        "start_move",      "sel_select00",    "sel_scroll00",  "pointer_hide"};
+        "get_scene_inout", "set_bg",        "load_select00", "parts_type_select", "get_cur_pos",
+        "maker_select00",  "parts_type_id", "title_txt00",   "set_header_line",   "movieclip_event",
+        "start_move",      "sel_select00",  "sel_scroll00",  "pointer_hide"};
 
     CModeSample2();
     void init() override;
