@@ -114,6 +114,12 @@ TEST_F(CompetitionPhase, TheTextCountsLocalDaysToTheNextStepInEitherLocale) {
             }
             EXPECT_EQ(CC110_1::makeCompetitionInfoText(), expected) << item.what << " in locale " << locale;
         }
+        // A schedule whose times are all 0 is long over.
+        pb::RegisterSystemInfoResponse zero;
+        zero.mutable_competition_schedule()->set_competition_id(3);
+        zero.set_latest_competition_id(3);
+        GhostCompetitionTargetMgr::GetInstance()->SetRegisterSystemInfoResponse(zero);
+        EXPECT_EQ(CC110_1::makeCompetitionInfoText(), competitionMessage(56003)) << "times of 0";
         GhostCompetitionTargetMgr::Destroy();
     }
     version.SetLocaleKind(before);
