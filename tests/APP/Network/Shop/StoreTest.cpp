@@ -2,6 +2,7 @@
 
 #include <boost/system/system_error.hpp>
 
+#include "APP/Network/Relay/Standings/Rankings.h"
 #include "APP/Network/Store/Database.h"
 #include "APP/Network/Store/EventLog.h"
 #include "APP/Network/Store/Log.h"
@@ -120,6 +121,34 @@ TEST_F(StoreTest, SavesARankingWholeOrNotAtAll) {
         }
     }
     EXPECT_THAT(results, testing::ElementsAre(30, 20, 20, 10));
+}
+
+TEST_F(StoreTest, ACarThatADamagedFileRanksTwiceIsRankedOnceByItsBestRow) {
+    constexpr uint32_t kCarId = 7;
+    ASSERT_TRUE(m_store.create());
+    pb::Ranking stored = MakeRanking(pb::RANKING_TA_C1IN, 3, 60'000);
+    for (const int row : {0, 2}) {
+        stored.mutable_lists(0)->mutable_top_records(row)->set_car_id(kCarId);
+    }
+    stored.mutable_lists(0)->mutable_top_records(2)->set_result(61'000);
+    ASSERT_TRUE(m_store.save_ranking(stored));
+
+    const auto rowsOfCar = [&](const pb::Ranking& ranking) {
+        std::vector<uint32_t> results;
+        for (const pb::Ranking::Entry& entry : ranking.lists(pb::RANKING_TA_C1IN).top_records()) {
+            if (entry.car_id() == kCarId) {
+                results.push_back(entry.result());
+            }
+        }
+        return results;
+    };
+    Sys::Net::Rankings rankings;
+    EXPECT_THAT(rowsOfCar(rankings.BuildRanking()), testing::ElementsAre(60'000u));
+    pb::Car car;
+    car.set_car_id(kCarId);
+    rankings.AddRankingRecord(pb::RANKING_TA_C1IN, 59'000, car);
+    EXPECT_THAT(rowsOfCar(rankings.BuildRanking()), testing::ElementsAre(59'000u));
+    EXPECT_THAT(rowsOfCar(Sys::Net::Rankings().BuildRanking()), testing::ElementsAre(59'000u));
 }
 
 TEST_F(StoreTest, TheEventLogAnswersTheLastResponseOfAName) {

@@ -124,8 +124,9 @@ size_t Listener::FairShare(std::optional<uint32_t> newcomer) const {
     for (const Waiting& waiting : m_waiting) {
         addresses.push_back(waiting.address);
     }
-    std::ranges::sort(addresses);
-    const size_t count = std::ranges::distance(addresses.begin(), std::ranges::unique(addresses).begin());
+    // The iterator forms: clang's own ranges refuse std::ranges::unique on this library.
+    std::sort(addresses.begin(), addresses.end());
+    const size_t count = static_cast<size_t>(std::unique(addresses.begin(), addresses.end()) - addresses.begin());
     return (m_maxClients + count - 1) / count;
 }
 

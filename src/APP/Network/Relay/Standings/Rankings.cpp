@@ -57,6 +57,10 @@ void Rankings::InitRankings() {
     LoadRankings();
 }
 
+Rankings::RankingBucket::const_iterator Rankings::FindCar(const RankingBucket& bucket, std::uint32_t carId) {
+    return std::ranges::find(bucket, carId, [](const auto& row) { return row.second.car_id(); });
+}
+
 void Rankings::AddGuestBucket(pb::RankingType type) {
     RankingBucket bucket(IsBetter{.isLowerBetter = IsTimeAttack(type)});
     const std::uint32_t result = GuestResultOf(type);
@@ -76,7 +80,10 @@ void Rankings::LoadRankings() {
     for (const pb::Ranking::List& list : stored.lists()) {
         if (const auto bucket = m_buckets.find(list.ranking_type()); bucket != m_buckets.end()) {
             for (const pb::Ranking::Entry& entry : list.top_records()) {
-                bucket->second.emplace(entry.result(), entry);
+                // A damaged or foreign file may rank a car twice: its best row, which comes first, is the one kept.
+                if (entry.car_id() == 0 || !HoldsCar(bucket->second, entry.car_id())) {
+                    bucket->second.emplace(entry.result(), entry);
+                }
             }
         }
     }
@@ -110,7 +117,7 @@ void Rankings::AddRankingRecord(pb::RankingType type, std::uint32_t result, cons
     }
     RankingBucket& bucket = found->second;
     std::optional<pb::Ranking::Entry> replaced;
-    const auto own = std::ranges::find(bucket, car.car_id(), [](const auto& row) { return row.second.car_id(); });
+    const auto own = FindCar(bucket, car.car_id());
     if (own != bucket.end()) {
         const bool replaces = IsTimeAttack(type) ? result < own->first : result != own->first;
         if (!replaces) {

@@ -54,6 +54,11 @@ private:
         std::optional<k529::protobuf::Ranking::Entry> replaced;  ///< The same car's row before.
     };
 
+    static RankingBucket::const_iterator FindCar(const RankingBucket& bucket, std::uint32_t carId);
+    static bool HoldsCar(const RankingBucket& bucket, std::uint32_t carId) {
+        return FindCar(bucket, carId) != bucket.end();
+    }
+
     void AddGuestBucket(k529::protobuf::RankingType type);
     void LoadRankings();
     void BuildRankingList(k529::protobuf::RankingType type, k529::protobuf::Ranking& ranking) const;
