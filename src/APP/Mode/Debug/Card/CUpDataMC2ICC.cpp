@@ -12,6 +12,11 @@
 #include "engine/Draw/Draw.h"
 
 namespace Mode {
+
+// The touch runs as the tools share it.
+static_assert(CUpDataMC2ICC::kStepStopped == kTouchStopped && CUpDataMC2ICC::kStepTouch == kTouchStart &&
+              CUpDataMC2ICC::kStepWaitTouch == kTouchWaiting && CUpDataMC2ICC::kStepLoadUser == kTouchDone);
+
 namespace {
 
 namespace pb = k529::protobuf;
@@ -117,20 +122,10 @@ void CUpDataMC2ICC::StepLeaving() {
 
 void CUpDataMC2ICC::StepWork() {
     switch (m_niStep) {
-    case kStepTouch: {
-        const TouchStep touch = StartTouch(m_icCard);
-        m_statusText = touch.text;
-        m_niStep = touch.outcome == TouchOutcome::Done ? kStepWaitTouch : kStepStopped;
+    case kStepTouch:
+    case kStepWaitTouch:
+        m_niStep = StepTouch(m_icCard, m_niStep, m_statusText);
         break;
-    }
-    case kStepWaitTouch: {
-        const TouchStep touch = PollTouch(m_icCard);
-        if (touch.outcome != TouchOutcome::Waiting) {
-            m_statusText = touch.text;
-            m_niStep = touch.outcome == TouchOutcome::Done ? kStepLoadUser : kStepStopped;
-        }
-        break;
-    }
     case kStepLoadUser:
         // The player of the last take-over is saved first: the next login replaces him.
         if (m_bUserLoaded) {

@@ -5,6 +5,10 @@
 
 namespace Mode {
 
+// The touch runs as the tools share it.
+static_assert(CUserUnlock::kStepStopped == kTouchStopped && CUserUnlock::kStepTouch == kTouchStart &&
+              CUserUnlock::kStepWaitTouch == kTouchWaiting && CUserUnlock::kStepLoadUser == kTouchDone);
+
 void CUserUnlock::init() {
     m_niStep = kStepTouch;
     m_statusText = "...";
@@ -43,20 +47,10 @@ ModeId CUserUnlock::Step(const PadWords& words) {
         return kModeDebugMenu;
     }
     switch (m_niStep) {
-    case kStepTouch: {
-        const TouchStep touch = StartTouch(m_icCard);
-        m_statusText = touch.text;
-        m_niStep = touch.outcome == TouchOutcome::Done ? kStepWaitTouch : kStepStopped;
+    case kStepTouch:
+    case kStepWaitTouch:
+        m_niStep = StepTouch(m_icCard, m_niStep, m_statusText);
         break;
-    }
-    case kStepWaitTouch: {
-        const TouchStep touch = PollTouch(m_icCard);
-        if (touch.outcome != TouchOutcome::Waiting) {
-            m_statusText = touch.text;
-            m_niStep = touch.outcome == TouchOutcome::Done ? kStepLoadUser : kStepStopped;
-        }
-        break;
-    }
     case kStepLoadUser:
         SendLoadUser(m_loadUser, m_icCard);
         m_statusText = "LoadUserレスポンス待ち。";

@@ -8,6 +8,19 @@
 #include "APP/Terminal/Framework/RequestBuilders.h"
 
 namespace Mode {
+namespace {
+
+/// How a step of the touch came out.
+enum class TouchOutcome {
+    Waiting,  ///< Still going on.
+    Failed,   ///< The text says why.
+    Done,     ///< Started, or a card was read.
+};
+
+struct TouchStep {
+    TouchOutcome outcome;
+    const char* text;  ///< The status text, or null while waiting.
+};
 
 TouchStep StartTouch(tlayout::CICCard& card) {
     int started = 0;
@@ -33,6 +46,20 @@ TouchStep PollTouch(tlayout::CICCard& card) {
         return {TouchOutcome::Failed, "タッチ失敗。"};  // No card in time, or it could not be read.
     }
     return {TouchOutcome::Done, "タッチ成功。"};
+}
+
+}  // namespace
+
+int StepTouch(tlayout::CICCard& card, int step, std::string& status) {
+    const TouchStep touch = step == kTouchStart ? StartTouch(card) : PollTouch(card);
+    if (touch.outcome == TouchOutcome::Waiting) {
+        return step;
+    }
+    status = touch.text;
+    if (touch.outcome == TouchOutcome::Failed) {
+        return kTouchStopped;
+    }
+    return step == kTouchStart ? kTouchWaiting : kTouchDone;
 }
 
 bool IsSuccess(const tlayout::ResResult& result) {

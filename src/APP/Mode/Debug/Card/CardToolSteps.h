@@ -12,20 +12,15 @@ namespace Mode {
 /// A touch wait of 300 frames.
 inline constexpr int kCardToolTouchSeconds = 5;
 
-/// How a step of the touch came out.
-enum class TouchOutcome {
-    Waiting,  ///< Still going on.
-    Failed,   ///< The text says why.
-    Done,     ///< Started, or a card was read.
-};
+// The steps of the touch, which both tools number so.
+inline constexpr int kTouchStopped = 0;
+inline constexpr int kTouchStart = 1;
+inline constexpr int kTouchWaiting = 2;
+inline constexpr int kTouchDone = 3;
 
-struct TouchStep {
-    TouchOutcome outcome;
-    const char* text;  ///< The status text, or null while waiting.
-};
-
-TouchStep StartTouch(tlayout::CICCard& card);
-TouchStep PollTouch(tlayout::CICCard& card);
+/// One frame of the touch at `step` (kTouchStart or kTouchWaiting): the next step, with its status text once it has
+/// one.
+int StepTouch(tlayout::CICCard& card, int step, std::string& status);
 
 /// A request counts as a success only when it went through whole and the server reports no error.
 bool IsSuccess(const tlayout::ResResult& result);
