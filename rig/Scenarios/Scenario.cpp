@@ -223,6 +223,11 @@ constexpr Scenario kScenarios[] = {
      "twice, leaving the textures as the menu had them; entries without a mode are ignored; the quit chord ends the "
      "program with status 0",
      PlayDeveloperMenu},
+    {"developer-races",
+     "in the developer program the demo selection starts a course view with four cars and the course selection the "
+     "map viewer; the race set-up test refuses to start with every slot empty and starts the course view with the "
+     "first car; the layout viewer plays its script of three layers to the end; each tool leaves with the exit chord",
+     PlayDeveloperRaces},
     {"relay",
      "a relay serial boots into the relay's own mode: it registers and pings, its first upload slot makes the network "
      "log's table and the next puts the logged requests as gzip over HTTPS; with the server away it goes offline and "

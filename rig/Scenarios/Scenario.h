@@ -188,6 +188,7 @@ void PlaySoak(Visit& visit);
 // DeveloperScenarios.cpp.
 void PlayDeveloperMenu(Visit& visit);
 void PlayEventEditor(Visit& visit);
+void PlayDeveloperRaces(Visit& visit);
 
 // CarToolScenarios.cpp.
 void PlayCarColors(Visit& visit);

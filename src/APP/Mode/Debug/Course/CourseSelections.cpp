@@ -346,6 +346,7 @@ ModeId DebugDemoSelect::Start() {
     }
     game.SetSceneFlags(flags);
     game.SetDemoRace(false);
+    game.SetOpeningScene(false);
     return m_niStartKind == 0 ? kModeDebugCourse : kEditorId;
 }
 

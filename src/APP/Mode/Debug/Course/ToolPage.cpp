@@ -1,6 +1,8 @@
 #include "APP/Mode/Debug/Course/ToolPage.h"
 
+#include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Debug/Panels/DebugTextPanel.h"
+#include "APP/System/Render/Render.h"
 #include "engine/Draw/Draw.h"
 
 namespace Mode {
@@ -10,6 +12,9 @@ constexpr int kLabelWidth = 24;  ///< Bytes.
 constexpr int kLineWidth = 60;
 constexpr int kColumn = 6;  ///< Text cells from the left edge.
 constexpr int kRow = 4;     ///< From the top.
+
+/// The page that the screen scene draws at the end of the frame: one a frame, on the main thread.
+std::string g_queuedText;
 
 }  // namespace
 
@@ -33,14 +38,27 @@ void ToolPage::AddLine(std::string_view line) {
 }
 
 void ToolPage::DrawText(const std::string& text) {
+    // The screen scene draws the text with the renderer's own 2D state, whichever mode ran before; without the
+    // scene it is drawn at once.
+    qoDrawSetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     qoDrawBegin();
     qoDrawClear(qoClearAll);
-    DrawPanel(text);
     qoDrawEnd();
+    g_queuedText = text;
+    if (!Sys::Render::PushDrawCallback(Game::kSceneScreen, [] { DrawPanel(g_queuedText); })) {
+        qoDrawBegin();
+        DrawPanel(text);
+        qoDrawEnd();
+    }
 }
 
 void ToolPage::DrawPanel(const std::string& text) {
-    DrawDebugPanel(text, kColumn, kRow);
+    // The text alone: in a program that has run no race yet, the panel's backing box draws white over its text.
+    DebugTextPanel panel;
+    panel.SetText(text);
+    panel.SetPosition(kColumn, kRow);
+    panel.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    panel.Draw();
 }
 
 }  // namespace Mode

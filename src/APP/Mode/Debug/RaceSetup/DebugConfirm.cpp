@@ -152,6 +152,10 @@ std::string DebugConfirm::DescribePage() const {
         break;
     case kPageConfirm:
         page.AddRow(m_niStart == kStartAttract ? "ENTER: BACK TO ATTRACT" : "ENTER: START THE RACE", "", true);
+        if (m_niStart != kStartAttract && CountCars() == 0) {
+            page.AddLine("");
+            page.AddLine("EVERY CAR SLOT IS EMPTY: THE RACE CANNOT START");
+        }
         page.AddLine("");
         page.AddLine("B effects " + onOff(m_bCarEffects) + "  C reduced " + onOff(m_bReduced) + "  V lit " +
                      onOff(m_bLit) + "  N course data " + std::to_string(m_niCourseData));
@@ -160,6 +164,14 @@ std::string DebugConfirm::DescribePage() const {
         break;
     }
     return page.GetText();
+}
+
+int DebugConfirm::CountCars() const {
+    int placed = 0;
+    for (int slot = 0; slot < kCarSlots; ++slot) {
+        placed += m_values[kItemCar0 + slot] != kNoCar ? 1 : 0;
+    }
+    return placed;
 }
 
 int DebugConfirm::GetTop(int item) const {
@@ -358,10 +370,7 @@ int DebugConfirm::ReadTeamSticker(int index, std::string& name) const {
 ModeId DebugConfirm::StartRace() {
     GameInfo& game = GameInfo::GetInstance();
     const UserData& user = game.GetUserData();
-    int placed = 0;
-    for (int slot = 0; slot < kCarSlots; ++slot) {
-        placed += m_values[kItemCar0 + slot] != kNoCar ? 1 : 0;
-    }
+    const int placed = CountCars();
     if (placed == 0) {
         Sys::Printf(Sys::kLogWarning, "DebugConfirm: every slot is empty; the race does not start\n");
         return kModeNone;

@@ -77,6 +77,7 @@ private:
     /// Brings the colour items into the counts of their parts, and the tune level into the car's own.
     void Conform(int changed);
     int GetTop(int item) const;  ///< The item's last value; -1 for none.
+    int CountCars() const;       ///< Of the four slots, those with a car.
     ModeId StartRace();
     /// The number of entries of the sticker script and, for an index of 1 or more, that entry's team name.
     int ReadTeamSticker(int index, std::string& name) const;

@@ -966,6 +966,20 @@ void DebugDevMode::SetUpBattle(const PadWords& words) {
 
 // ---- The cabinet link -----------------------------------------------------------------------------------------------
 
+namespace {
+
+/// Another cabinet's tune level, which the race takes as it is: one beyond a side's levels is cut to them.
+int PeerTune(std::uint32_t level, int cabinet) {
+    if (level <= static_cast<std::uint32_t>(kTuneLast)) {
+        return static_cast<int>(level);
+    }
+    Sys::Printf(Sys::kLogWarning, "DebugDevMode: cabinet %d sends tune level %u; %d is raced\n", cabinet, level,
+                kTuneLast);
+    return kTuneLast;
+}
+
+}  // namespace
+
 ModeId DebugDevMode::ExchangeLink(ModeId answer, std::span<const k529::protobuf::Message> messages) {
     const int count = std::min(static_cast<int>(messages.size()), kCabinetCount);
     if (!m_versus.linking) {
@@ -987,10 +1001,10 @@ ModeId DebugDevMode::ExchangeLink(ModeId answer, std::span<const k529::protobuf:
                     cabinet.carModel = static_cast<int>(car.model());
                 }
                 if (car.has_tune_power()) {
-                    cabinet.tunePower = static_cast<int>(car.tune_power());
+                    cabinet.tunePower = PeerTune(car.tune_power(), index);
                 }
                 if (car.has_tune_handling()) {
-                    cabinet.tuneHandling = static_cast<int>(car.tune_handling());
+                    cabinet.tuneHandling = PeerTune(car.tune_handling(), index);
                 }
             }
         }

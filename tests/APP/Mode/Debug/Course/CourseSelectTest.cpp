@@ -103,6 +103,7 @@ TEST_F(CourseSelect, AScriptThatCannotRunIsLoggedAndLeavesTheListsEmpty) {
 
 TEST_F(CourseSelect, TheDemoSelectionsStartingValuesRaceTheFirstCarAloneOnTheFirstCourse) {
     DebugDemoSelect mode;
+    game.SetOpeningScene(true);
     for (int level = DebugDemoSelect::kLevelCars; level < DebugDemoSelect::kLevelStart; ++level) {
         Tap(mode, DebugDemoSelect::kKeyDecide);
     }
@@ -114,6 +115,7 @@ TEST_F(CourseSelect, TheDemoSelectionsStartingValuesRaceTheFirstCarAloneOnTheFir
     EXPECT_FALSE(game.IsNight());
     EXPECT_EQ(game.GetMapIndex(), kMapMetro);
     EXPECT_EQ(game.GetSceneFlags(), static_cast<unsigned>(kSceneReduced));
+    EXPECT_FALSE(game.IsEventStart()) << "the demonstration starts without its event scene";
 }
 
 TEST_F(CourseSelect, TheDemoCarsWrapAndArePackedToTheFront) {

@@ -256,6 +256,17 @@ TEST_F(DevMode, AVersusRaceStartsTenFramesAfterEveryCabinetSaysItIsReady) {
     EXPECT_TRUE(config.battle.bNoBoost) << "every cabinet asked for the assist";
 }
 
+TEST_F(DevMode, AnotherCabinetsTuneBeyondASidesLevelsIsCutWithALogLine) {
+    auto mode = Visit();
+    ChooseKind(*mode, DebugDevMode::kKindVersus);
+    k529::protobuf::Message wild = CabinetMessage(false);
+    wild.mutable_car()->set_tune_power(4000000000u);
+    const Messages messages = {CabinetMessage(false), wild};
+    const std::string log = test::CaptureEveryLevel([&] { mode->StepWith({}, messages); });
+    EXPECT_EQ(mode->GetVersus().cabinets[1].tunePower, 22);
+    EXPECT_THAT(log, testing::HasSubstr("cabinet 1 sends tune level 4000000000; 22 is raced"));
+}
+
 TEST_F(DevMode, ATerminalsPlaceRecordRacesThreeRivalsNotFour) {
     PlaceInfo place = game.GetPlaceInfo();
     place.kind = CabinetKind::Terminal;

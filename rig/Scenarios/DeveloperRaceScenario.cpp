@@ -1,0 +1,140 @@
+// The developer program's ways into a race and a course, and its layout viewer, as a developer walks them.
+#include <string>
+
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "rig/Scenarios/DeveloperSteps.h"
+
+namespace rig {
+namespace {
+
+// Where the tools stand in the debug menu.
+constexpr std::pair<int, int> kConfirmEntry{1, 0};       ///< DEBUG_CONFIRM, the race set-up test.
+constexpr std::pair<int, int> kDemoEntry{1, 1};          ///< DEBUG_DEMO_SEL.
+constexpr std::pair<int, int> kMapSelectorEntry{1, 6};   ///< DEBUG_MAP_VIEWER_SELECTOR.
+constexpr std::pair<int, int> kLayoutViewerEntry{2, 10};  ///< DEBUG_FLASH_VIEWER.
+constexpr int kDemoSelection = 19;
+constexpr int kConfirm = 46;
+constexpr int kCourseSelection = 27;
+constexpr int kLayoutViewer = 57;
+constexpr int kDemoLevels = 5;    ///< From the cars to the start.
+constexpr int kConfirmPages = 3;  ///< From the cars to the confirmation.
+constexpr std::chrono::seconds kStartUp{240};
+constexpr std::chrono::seconds kCourseLoad{180};
+constexpr std::chrono::seconds kLeaving{60};
+
+class RaceToolsVisit {
+public:
+    RaceToolsVisit(Visit& visit, Cabinet& drive, DevelopmentPad& pad) : m_visit(visit), m_drive(drive), m_pad(pad) {}
+
+    void Enter(std::pair<int, int> entry, int mode) {
+        MoveTo(m_visit.shop, m_drive, m_pad, entry.first, entry.second);
+        m_pad.Tap(DevelopmentPad::kDecide);
+        WaitForMode(m_visit.shop, m_drive, mode);
+    }
+    void Tap(DevelopmentPad::Key key, int times = 1) {
+        for (int time = 0; time < times; ++time) {
+            m_pad.Tap(key);
+            WaitFrames(m_visit.shop, m_drive, 2);
+        }
+    }
+    void WaitFor(const std::string& screen, std::chrono::seconds patience = Shop::kPatience) {
+        m_visit.shop.WaitFor(
+            "the " + m_drive.Name() + " to show " + screen, [&] { return m_drive.CurrentScreen() == screen; },
+            patience);
+    }
+    void Photograph(const std::string& screen, const std::string& title) {
+        m_visit.PhotographInTurn(m_drive, screen, title);
+        m_visit.shop.WaitFor("the photograph " + title, [&] { return !m_drive.OwesPhotographs(); });
+    }
+    /// The exit chord, again while the tool is still loading and refuses it.
+    void Leave() {
+        constexpr int kMostChords = 10;
+        for (int chord = 0; chord < kMostChords && m_drive.Report().mode != Mode::kModeDebugMenu; ++chord) {
+            m_pad.Chord();
+            WaitFrames(m_visit.shop, m_drive, 60);
+        }
+        WaitForMode(m_visit.shop, m_drive, Mode::kModeDebugMenu, kLeaving);
+        WaitFrames(m_visit.shop, m_drive, 30);
+    }
+
+private:
+    Visit& m_visit;
+    Cabinet& m_drive;
+    DevelopmentPad& m_pad;
+};
+
+}  // namespace
+
+void PlayDeveloperRaces(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    shop.SwitchOn(shop.Terminal(), Program::Plain);
+    shop.SwitchOn(drive, Program::ProbedDeveloper);
+    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
+    WaitFrames(shop, drive, 30);
+    DevelopmentPad pad(drive.PrivateDisplayName());
+    RaceToolsVisit tools(visit, drive, pad);
+
+    // Four cars: the second to the fourth slot each take the first car too.
+    tools.Enter(kDemoEntry, kDemoSelection);
+    for (int slot = 1; slot < 4; ++slot) {
+        tools.Tap(DevelopmentPad::kDown);
+        tools.Tap(DevelopmentPad::kRight);
+    }
+    tools.Photograph("DebugDemoSelect/0", "demo-selection");
+    tools.Tap(DevelopmentPad::kDecide, kDemoLevels + 1);
+    WaitForMode(shop, drive, Mode::kModeDebugCourse);
+    tools.WaitFor("DebugCourse", kCourseLoad);
+    WaitFrames(shop, drive, 120);
+    tools.Photograph("DebugCourse", "course-view-four-cars");
+    tools.Leave();
+
+    // The course selection goes from the map straight to the time, and starts the map viewer.
+    tools.Enter(kMapSelectorEntry, kCourseSelection);
+    tools.Tap(DevelopmentPad::kDecide, 2);
+    tools.WaitFor("DebugCourseSelect/3");
+    tools.Tap(DevelopmentPad::kDecide, 2);
+    WaitForMode(shop, drive, Mode::kModeDebugMapViewer, kCourseLoad);
+    tools.WaitFor("DebugMapViewer", kCourseLoad);
+    WaitFrames(shop, drive, 120);
+    tools.Leave();
+
+    // The race set-up test refuses a start with every slot empty, and starts with the first car.
+    tools.Enter(kConfirmEntry, kConfirm);
+    tools.Tap(DevelopmentPad::kDecide);
+    tools.Tap(DevelopmentPad::kLeft);
+    tools.Tap(DevelopmentPad::kDecide, kConfirmPages);
+    tools.WaitFor("DebugConfirm/4");
+    tools.Tap(DevelopmentPad::kDecide);
+    WaitFrames(shop, drive, 30);
+    Visit::Expect(drive.Report().mode == kConfirm && drive.CurrentScreen() == "DebugConfirm/4",
+                  "with every slot empty the race set-up does not start");
+    tools.Photograph("DebugConfirm/4", "race-setup-refused");
+    tools.Leave();
+    tools.Enter(kConfirmEntry, kConfirm);
+    tools.Tap(DevelopmentPad::kDecide, kConfirmPages + 2);
+    WaitForMode(shop, drive, Mode::kModeDebugCourse);
+    tools.WaitFor("DebugCourse", kCourseLoad);
+    WaitFrames(shop, drive, 120);
+    tools.Photograph("DebugCourse", "race-setup-course-view");
+    tools.Leave();
+
+    // The layout viewer plays the script of three layers to its end.
+    tools.Enter(kLayoutViewerEntry, kLayoutViewer);
+    tools.WaitFor("DebugLayoutViewer/0/0");
+    WaitFrames(shop, drive, 30);
+    tools.Photograph("DebugLayoutViewer/0/0", "layout-viewer-list");
+    tools.Tap(DevelopmentPad::kDown);
+    tools.Tap(DevelopmentPad::kDecide);
+    constexpr const char* kAtSelect = "DebugLayoutViewer/3/7";
+    tools.WaitFor(kAtSelect);
+    WaitFrames(shop, drive, 20);
+    tools.Photograph(kAtSelect, "layout-viewer-three-layers");
+    tools.Tap(DevelopmentPad::kRight);
+    tools.Tap(DevelopmentPad::kDecide);
+    tools.WaitFor("DebugLayoutViewer/0/0");
+    tools.Leave();
+    visit.CheckPhotographs();
+}
+
+}  // namespace rig
