@@ -4,13 +4,18 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/Debug/TerminalTasks/DebugTerminalTasks.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
+#include "APP/System/Font/Font.h"
+#include "APP/System/Font/FontTable.h"
 #include "APP/System/Protobuf/service.pb.h"
+#include "APP/System/Render/Render.h"
 #include "APP/Terminal/Debug/RequestCycle.h"
 #include "APP/Terminal/Debug/TaskHost.h"
 #include "APP/Terminal/Debug/TeamTasks.h"
 #include "APP/Terminal/Debug/TerminalTasks.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "engine/Draw/Draw.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
 #include "tests/APP/Network/Fixture/ServerCall.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -432,6 +437,56 @@ TEST_F(ServerTaskTest, ACarIsCreatedForThePlayerAndATaskLeftInFlightLeavesTheHol
     second.step(kDecide);
     second.step({});
     EXPECT_EQ(second.getState(), TeamMemberDel::kWait) << "free again";
+}
+
+// ---- What the screen shows
+
+class TaskPictureTest : public test::LayoutFixture {
+protected:
+    TaskPictureTest() {
+        Mode::GameInfo::Initialize();
+        Sys::Font::Load(Sys::Font::k16x16);
+        EXPECT_TRUE(RunFramesUntil([] {
+            Sys::Font::Update();
+            return !Sys::Font::IsLoading(Sys::Font::k16x16);
+        }));
+    }
+    ~TaskPictureTest() override { Mode::GameInfo::Finalize(); }
+
+    /// The host's draw over the frame's screens, as the developer program's last draw.
+    static void Show(TaskHost& host) {
+        Sys::Render::GetInstance()->GetPostPacket().Push([&host] {
+            qoDrawEnd();
+            host.draw();
+            qoDrawBegin();
+        });
+    }
+
+    /// Pixels bright enough to be text.
+    static int Lit(const test::Picture& picture) {
+        int lit = 0;
+        for (const test::Pixel& pixel : picture.pixels) {
+            lit += pixel.r > 128 ? 1 : 0;
+        }
+        return lit;
+    }
+};
+
+TEST_F(TaskPictureTest, TheListAndATasksStateAreShownAsText) {
+    TaskHost host;
+    host.setActive(1);
+    const test::Picture list = DrawFrame([&] { Show(host); });
+    Keep(list, "terminal-tasks-list");
+    host.step(Press(kKeyUp));
+    host.step(kDecide);
+    ASSERT_NE(host.getTask(), nullptr);
+    const test::Picture task = DrawFrame([&] { Show(host); });
+    Keep(task, "terminal-tasks-header-time");
+    // Ten rows of names; the task's state over its own page of counts.
+    EXPECT_GT(Lit(list), 1000);
+    EXPECT_GT(Lit(task), 1000);
+    EXPECT_NE(list.pixels, task.pixels);
+    EXPECT_THAT(host.getTask()->describe(), HasSubstr(" 5 SECOND"));
 }
 
 }  // namespace
