@@ -8,9 +8,9 @@ namespace rig {
 namespace {
 
 // Where the tools stand in the debug menu.
-constexpr std::pair<int, int> kConfirmEntry{1, 0};       ///< DEBUG_CONFIRM, the race set-up test.
-constexpr std::pair<int, int> kDemoEntry{1, 1};          ///< DEBUG_DEMO_SEL.
-constexpr std::pair<int, int> kMapSelectorEntry{1, 6};   ///< DEBUG_MAP_VIEWER_SELECTOR.
+constexpr std::pair<int, int> kConfirmEntry{1, 0};        ///< DEBUG_CONFIRM, the race set-up test.
+constexpr std::pair<int, int> kDemoEntry{1, 1};           ///< DEBUG_DEMO_SEL.
+constexpr std::pair<int, int> kMapSelectorEntry{1, 6};    ///< DEBUG_MAP_VIEWER_SELECTOR.
 constexpr std::pair<int, int> kLayoutViewerEntry{2, 10};  ///< DEBUG_FLASH_VIEWER.
 constexpr int kDemoSelection = 19;
 constexpr int kConfirm = 46;

@@ -41,8 +41,8 @@ void Log(const char* format, auto... values) {
 // ---- LayoutSample ---------------------------------------------------------------------------------------------------
 
 LayoutSample::LayoutSample(const char* name, std::span<const char* const> variables, std::int16_t& selected,
-                           std::int16_t& edit)
-    : m_name(name), m_variables(variables), m_rSelected(selected), m_rEdit(edit) {
+                           std::int16_t& edit, ProbeLines probe)
+    : m_name(name), m_variables(variables), m_rSelected(selected), m_rEdit(edit), m_probe(probe) {
     m_flash.DestroyContent();
 }
 
@@ -121,10 +121,8 @@ ModeId LayoutSample::StepKeys(const PadWords& words) {
         const std::span<std::uint32_t> textures =
             m_flash.IsCreated() ? m_flash.GetTextureTable() : std::span<std::uint32_t>();
         const std::uintptr_t second = textures.size() > 1 ? textures[1] : 0;
-        const std::string first = std::string(LogName()) + "(1) %p";
-        const std::string index = std::string(LogName()) + "(2) %d";
-        Log(first.c_str(), reinterpret_cast<const void*>(second));
-        Log(index.c_str(), m_flash.IsCreated() ? GetMovieImageIndex(m_flash.GetDocument(), kProbedImage) : -1);
+        Log(m_probe.texture, reinterpret_cast<const void*>(second));
+        Log(m_probe.imageIndex, m_flash.IsCreated() ? GetMovieImageIndex(m_flash.GetDocument(), kProbedImage) : -1);
     }
     m_data.Update();
     return kModeNone;
@@ -132,7 +130,9 @@ ModeId LayoutSample::StepKeys(const PadWords& words) {
 
 // ---- CModeSample2 ---------------------------------------------------------------------------------------------------
 
-CModeSample2::CModeSample2() : LayoutSample("TERMINAL/C021_00_BG00", kVariables, s_nsSelected, s_nsEdit) {}
+CModeSample2::CModeSample2()
+    : LayoutSample("TERMINAL/C021_00_BG00", kVariables, s_nsSelected, s_nsEdit,
+                   {"ModeSample2(1) %p", "ModeSample2(2) %d"}) {}
 
 void CModeSample2::init() {
     StartLayout();
@@ -168,7 +168,9 @@ ModeId CModeSample2::Step(const PadWords& words) {
 
 // ---- CModeSample2D --------------------------------------------------------------------------------------------------
 
-CModeSample2D::CModeSample2D() : LayoutSample("TERMINAL/C051_05_CARSELECT00", kVariables, s_nsSelected, s_nsEdit) {}
+CModeSample2D::CModeSample2D()
+    : LayoutSample("TERMINAL/C051_05_CARSELECT00", kVariables, s_nsSelected, s_nsEdit,
+                   {"ModeSample2D(1) %p", "ModeSample2D(2) %d"}) {}
 
 void CModeSample2D::init() {
     StartLayout();

@@ -43,8 +43,15 @@ public:
     static void CppFunc(ostrel::VM& vm);
 
 protected:
+    /// The lines that Up and Down log: a texture of the movie, and the index of one of its pictures.
+    struct ProbeLines {
+        const char* texture;
+        const char* imageIndex;
+    };
+
     /// The layout of `name`, and the variables that the keys walk; the two 16-bit values live where the sample says.
-    LayoutSample(const char* name, std::span<const char* const> variables, std::int16_t& selected, std::int16_t& edit);
+    LayoutSample(const char* name, std::span<const char* const> variables, std::int16_t& selected, std::int16_t& edit,
+                 ProbeLines probe);
 
     void StartLayout();
     /// The layout is shown, with its text and its native.
@@ -53,7 +60,6 @@ protected:
 
     /// The keys of one frame; kModeDebugMenu on the exit chord, else kModeNone.
     ModeId StepKeys(const PadWords& words);
-    virtual const char* LogName() const = 0;
 
     LayoutFlash m_flash;
     LayoutData m_data;
@@ -65,6 +71,7 @@ private:
     std::span<const char* const> m_variables;
     std::int16_t& m_rSelected;
     std::int16_t& m_rEdit;
+    ProbeLines m_probe;
 };
 
 /// The background of the terminal's top menu, with its buttons.
@@ -86,8 +93,6 @@ public:
     static std::int16_t GetEdit() { return s_nsEdit; }
 
 private:
-    const char* LogName() const override { return "ModeSample2"; }
-
     static inline std::int16_t s_nsSelected = 0;
     static inline std::int16_t s_nsEdit = kTakeValue;
 };
@@ -118,7 +123,6 @@ public:
     bool HasMovie() const { return m_bMovie; }
 
 private:
-    const char* LogName() const override { return "ModeSample2D"; }
     void StepPicture();
     void PoseCars();
 

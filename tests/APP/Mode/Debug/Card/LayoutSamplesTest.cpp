@@ -11,6 +11,7 @@
 #include "APP/System/Render/Render.h"
 #include "engine/Draw/Draw.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace {
 
@@ -113,6 +114,9 @@ TEST_F(LayoutSampleTest, TheKeysWalkTheVariablesAndWriteTheEditValueIntoTheSelec
     Frame(sample, Pressed(Pad::kPadLeft));
     EXPECT_EQ(flash.GetVariable("sel_select00").as_int(), 0);
 
+    const std::string probe = test::CaptureEveryLevel([&] { Frame(sample, Pressed(Pad::kPadUp)); });
+    EXPECT_THAT(probe, testing::HasSubstr("ModeSample2(1) ")) << "a texture of the movie";
+    EXPECT_THAT(probe, testing::HasSubstr("ModeSample2(2) ")) << "and the index of its picture";
     Frame(sample, Pressed(LayoutSample::kKeyText));
     EXPECT_STREQ(GetMenuLayoutText("text_tabbtn01"), "aaaaaa");
     EXPECT_EQ(sample.Step(kExitChord), kModeDebugMenu);
