@@ -25,6 +25,7 @@ constexpr std::chrono::seconds kNetworkPatience{150};
 constexpr int kUploadFrames = 900;
 constexpr char kRegisterPath[] = "/method/register_system_info";
 constexpr char kPingPath[] = "/method/ping";
+constexpr char kLockPath[] = "/method/update_user_lock";
 
 /// The test card of the relay's serial, as a developer writes it.
 constexpr char kCardChipId[] = "01200000000000000000000000000977";
@@ -34,8 +35,11 @@ constexpr int kCardRegion = 1;
 constexpr int kTrailBytes = 4096;
 /// The requests of one ghost battle, in the order that it sends them.
 constexpr const char* kBattlePaths[] = {
-    "/method/load_user",        "/method/update_user_lock",     "/method/load_ghost_battle_info",
-    "/method/save_game_result", "/method/register_ghost_trail",
+    "/method/load_user",
+    kLockPath,
+    "/method/load_ghost_battle_info",
+    "/method/save_game_result",
+    "/method/register_ghost_trail",
 };
 constexpr int kBattles = 2;  ///< That the short form waits for; the long form, one more after a declined request.
 
@@ -112,6 +116,8 @@ void CheckOutage(Visit& visit) {
     shop.WaitFor(
         "the relay back online", [&] { return relay.Report().isOnline; }, kNetworkPatience);
     Visit::Expect(CountServerRequests(shop, kPingPath) > pings, "the relay is back with a ping that was answered");
+    Visit::Expect(CountServerRequests(shop, "/method/load_user") == 0,
+                  "without a card file the relay only registers and pings");
 }
 
 void WriteTestCard(Cabinet& relay) {
@@ -131,6 +137,8 @@ void WaitForBattles(Shop& shop, size_t battles) {
     for (const char* path : kBattlePaths) {
         WaitForRequests(shop, path, battles, kStartUp);
     }
+    // Each battle locks its player and unlocks him at the end.
+    WaitForRequests(shop, kLockPath, 2 * battles, kStartUp);
 }
 
 void CheckGhostBattles(Visit& visit) {
