@@ -1,12 +1,17 @@
-// The game server's answer to loading a car, as the game makes it the play's car: repeated fields of any length and
-// numbers beyond every table. The car then goes back to the server in an update and in a save of each mode, which
-// carry the loaded car's id and settings that the screens can show, and which are whole messages whenever the loaded
-// car was whole, since the network cannot send anything else.
+// The game server's answers as the game takes them, with repeated fields of any length and numbers beyond every
+// table. The first byte picks the answer. A loaded car becomes the play's car and goes back to the server in an update
+// and in a save of each mode, which carry its id and settings that the screens can show, and which are whole messages
+// whenever the loaded car was whole, since the network cannot send anything else. The ghost competition's manager
+// takes the car, the player's cars by the chosen index, and the competition's information, and keeps of each list a
+// prefix within its capacity.
+#include <algorithm>
 #include <cstdlib>
 
 #include "APP/Game/Exchange/Requests.h"
+#include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "common/ByteWriter.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
@@ -68,9 +73,62 @@ void Complete(google::protobuf::Message& message) {
     }
 }
 
-common::Bytes Seed(const pb::LoadCarResponse& response) {
-    const std::string bytes = response.SerializePartialAsString();
-    return {bytes.begin(), bytes.end()};
+enum Answer : std::uint8_t { kLoadCar, kLoadUser, kCompetitionInfo, kAnswerCount };
+
+common::Bytes Seed(Answer answer, const google::protobuf::Message& response) {
+    common::ByteWriter seed;
+    seed.Write(answer);
+    seed.WriteBytes(common::AsBytes(response.SerializePartialAsString()));
+    return seed.Take();
+}
+
+/// What was kept is the list's beginning, no longer than the room for it.
+template <class Kept, class Given>
+void CheckPrefix(const Kept& kept, const Given& given, std::size_t capacity) {
+    Require(kept.size() == std::min<std::size_t>(given.size(), capacity));
+    Require(std::equal(kept.begin(), kept.end(), given.begin()));
+}
+
+void LoadCar(const pb::LoadCarResponse& response, GhostCompetitionTargetMgr& competition) {
+    static const common::ManualClock clock;
+    Mode::GameInfo& game = Mode::GameInfo::Initialize(clock);
+    Mode::ApplyLoadedCar(game, response);
+    competition.SetLoadCarResponse(response);
+    if (response.has_competition_parameter()) {
+        CheckPrefix(competition.GetLGCIR_Parameters1(), response.competition_parameter().parameters1(),
+                    GhostCompetitionTargetMgr::kMaxParameters);
+    }
+
+    const std::uint32_t carId = response.car().car_id();
+    const pb::UpdateCarRequest update = Mode::MakeUpdateCarRequest(game);
+    Require(update.car_id() == carId);
+    CheckSetting(update.setting(), carId);
+    Require(!response.has_car() || update.IsInitialized());
+    for (const Mode::PlayMode mode :
+         {Mode::PlayMode::Story, Mode::PlayMode::Target, Mode::PlayMode::TimeAttack, Mode::PlayMode::Versus}) {
+        const pb::SaveGameResultRequest save = Mode::MakeSaveRequest(game, mode);
+        Require(save.car_id() == carId);
+        CheckSetting(save.setting(), carId);
+        Require(!response.has_car() || save.IsInitialized());
+    }
+}
+
+void LoadUser(const pb::LoadUserResponse& response, GhostCompetitionTargetMgr& competition) {
+    competition.SetLoadUserResponseUserState(response);
+    for (const int carIndex : {-1, 0, response.cars_size() - 1, response.cars_size(), response.car_states_size()}) {
+        competition.SetLoadUserResponse(response, carIndex);
+    }
+}
+
+void LoadCompetitionInfo(const pb::LoadGhostCompetitionInfoResponse& response, GhostCompetitionTargetMgr& competition) {
+    competition.SetLoadGhostCompetitionInfoResponse(response);
+    if (response.error() == pb::ERR_SUCCESS) {
+        CheckPrefix(competition.GetLGCIR_TopResult(), response.top_results(),
+                    GhostCompetitionTargetMgr::kMaxTopResults);
+        CheckPrefix(competition.GetLGCIR_Parameters1(), response.parameters1(),
+                    GhostCompetitionTargetMgr::kMaxParameters);
+    }
+    competition.GetRemainTimeText();
 }
 
 }  // namespace
@@ -94,30 +152,49 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         huge.add_rg_progress(0xFFFFFFFF);
     }
     huge.set_earned_title(0xFFFFFFFF);
-    fuzz::WriteSeeds(*argc, *argv, {Seed(response), Seed(huge)});
+    pb::LoadGhostCompetitionInfoResponse info;
+    info.set_error(pb::ERR_SUCCESS);
+    Complete(info);
+    for (int n = 0; n < 200; ++n) {
+        info.add_top_results(n * 1000);
+        info.add_parameters1(static_cast<float>(n));
+    }
+    pb::LoadUserResponse user;
+    user.set_error(pb::ERR_SUCCESS);
+    Complete(user);
+    pb::Car& owned = *user.add_cars();
+    owned = car;
+    user.add_cars()->CopyFrom(owned);
+    fuzz::WriteSeeds(
+        *argc, *argv,
+        {Seed(kLoadCar, response), Seed(kLoadCar, huge), Seed(kLoadUser, user), Seed(kCompetitionInfo, info)});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    pb::LoadCarResponse response;
-    if (!response.ParseFromArray(data, static_cast<int>(size))) {
+    if (size == 0) {
         return 0;
     }
-    static const common::ManualClock clock;
-    Mode::GameInfo& game = Mode::GameInfo::Initialize(clock);
-    Mode::ApplyLoadedCar(game, response);
-
-    const std::uint32_t carId = response.car().car_id();
-    const pb::UpdateCarRequest update = Mode::MakeUpdateCarRequest(game);
-    Require(update.car_id() == carId);
-    CheckSetting(update.setting(), carId);
-    Require(!response.has_car() || update.IsInitialized());
-    for (const Mode::PlayMode mode :
-         {Mode::PlayMode::Story, Mode::PlayMode::Target, Mode::PlayMode::TimeAttack, Mode::PlayMode::Versus}) {
-        const pb::SaveGameResultRequest save = Mode::MakeSaveRequest(game, mode);
-        Require(save.car_id() == carId);
-        CheckSetting(save.setting(), carId);
-        Require(!response.has_car() || save.IsInitialized());
+    const auto parse = [&](google::protobuf::Message& response) {
+        return response.ParseFromArray(data + 1, static_cast<int>(size - 1));
+    };
+    GhostCompetitionTargetMgr competition;
+    switch (data[0] % kAnswerCount) {
+    case kLoadCar:
+        if (pb::LoadCarResponse response; parse(response)) {
+            LoadCar(response, competition);
+        }
+        break;
+    case kLoadUser:
+        if (pb::LoadUserResponse response; parse(response)) {
+            LoadUser(response, competition);
+        }
+        break;
+    default:
+        if (pb::LoadGhostCompetitionInfoResponse response; parse(response)) {
+            LoadCompetitionInfo(response, competition);
+        }
+        break;
     }
     return 0;
 }
