@@ -21,6 +21,9 @@ constexpr int kCarMenuPage = 1;
 constexpr int kCarMenuRow = 3;    ///< "DEBUG_CAR", the car selection.
 constexpr int kDataCheckRow = 4;  ///< "DEBUG_CAR_DATA_CHECK".
 constexpr int kDataCheckMode = 70;
+constexpr int kMenuCarRow = 5;  ///< "DEBUG_MENUCAR".
+constexpr int kMenuCarMode = 58;
+constexpr int kMenuMovies = 4;
 constexpr int kDebugTestRow = 21;  ///< Of the check's menu: the aero kits alone.
 constexpr std::chrono::seconds kCheckRun{180};
 constexpr int kCarSelection = 31;
@@ -191,6 +194,18 @@ std::vector<std::vector<std::string>> ReadQuotedFields(const fs::path& file) {
     return rows;
 }
 
+/// A tool that loads a car may run its frames slower than a tap of the chord lasts: it is given again until the
+/// debug menu is back.
+void LeaveForMenu(Shop& shop, Cabinet& drive, DevelopmentPad& pad) {
+    constexpr int kMostChords = 10;
+    for (int chord = 0; chord < kMostChords && drive.Report().mode != Mode::kModeDebugMenu; ++chord) {
+        pad.Chord();
+        WaitFrames(shop, drive, 30);
+    }
+    WaitForMode(shop, drive, Mode::kModeDebugMenu);
+    WaitFrames(shop, drive, 30);
+}
+
 }  // namespace
 
 void PlayCarDataCheck(Visit& visit) {
@@ -249,6 +264,56 @@ void PlayCarDataCheck(Visit& visit) {
     pad.Chord();
     WaitForMode(shop, drive, Mode::kModeDebugMenu);
     WaitFrames(shop, drive, 30);
+    pad.Chord();
+    shop.WaitFor("the developer program to end", [&] { return !drive.IsOn(); });
+}
+
+void PlayMenuCar(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    shop.SwitchOn(shop.Terminal(), Program::Plain);
+    shop.SwitchOn(drive, Program::ProbedDeveloper);
+    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
+    WaitFrames(shop, drive, 30);
+    DevelopmentPad pad(drive.PrivateDisplayName());
+    MoveTo(shop, drive, pad, kCarMenuPage, kMenuCarRow);
+    pad.Tap(DevelopmentPad::kDecide);
+    WaitForMode(shop, drive, kMenuCarMode);
+    visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
+    WaitFrames(shop, drive, 30);
+    // A car of the list is made in the free mode; each movie then poses it and its camera.
+    pad.Tap(DevelopmentPad::kButton0);
+    visit.WaitForScreen(drive, "DebugMenuCar/0/0/0");
+    pad.Tap(DevelopmentPad::kButton4);
+    WaitFrames(shop, drive, 120);
+    pad.Tap(DevelopmentPad::kButton0);
+    for (int movie = 0; movie < kMenuMovies; ++movie) {
+        const std::string screen = "DebugMenuCar/1/" + std::to_string(movie) + "/0";
+        shop.WaitFor(
+            "the car posed by movie " + std::to_string(movie), [&] { return drive.CurrentScreen() == screen; },
+            kViewerLoad);
+        WaitFrames(shop, drive, 60);
+        visit.Photograph(drive, screen, "menu-car-movie-" + std::to_string(movie));
+        shop.WaitFor("the photograph of the posed car", [&] { return !drive.OwesPhotographs(); });
+        pad.Tap(DevelopmentPad::kDecide);
+    }
+    // The next dress-up part.
+    shop.WaitFor("the first movie again", [&] { return drive.CurrentScreen() == "DebugMenuCar/1/0/0"; });
+    pad.Tap(DevelopmentPad::kRight);
+    visit.WaitForScreen(drive, "DebugMenuCar/1/0/1");
+    WaitFrames(shop, drive, 90);
+    visit.Photograph(drive, "DebugMenuCar/1/0/1", "menu-car-part");
+    shop.WaitFor("the photograph of the new part", [&] { return !drive.OwesPhotographs(); });
+    LeaveForMenu(shop, drive, pad);
+
+    // A movie that does not load poses nothing, and the chord still leaves.
+    ReplaceData(drive, "data/Flash/MOTION/B091_8.MED", "not a movie");
+    MoveTo(shop, drive, pad, kCarMenuPage, kMenuCarRow);
+    pad.Tap(DevelopmentPad::kDecide);
+    WaitForMode(shop, drive, kMenuCarMode);
+    visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
+    WaitFrames(shop, drive, 30);
+    LeaveForMenu(shop, drive, pad);
     pad.Chord();
     shop.WaitFor("the developer program to end", [&] { return !drive.IsOn(); });
 }

@@ -39,6 +39,8 @@ KeySym KeyOf(DevelopmentPad::Key key) {
         return XK_z;
     case DevelopmentPad::kKeyMenu:
         return XK_x;
+    case DevelopmentPad::kButton4:
+        return XK_c;
     }
     return NoSymbol;
 }

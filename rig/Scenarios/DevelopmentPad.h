@@ -25,6 +25,7 @@ public:
         kRight,
         kMenu,     ///< Z, button 0: the event-scene tools' menus.
         kKeyMenu,  ///< X, button 3: the camera key menu.
+        kButton4,  ///< C, button 4.
     };
 
     /// Throws, naming the display, when there is none.

@@ -248,6 +248,10 @@ constexpr Scenario kScenarios[] = {
      "key, saving both into the scene's own files; the exit chord leaves it and it starts again; the car copy tool "
      "is left from its folder list, goes back to the list from a folder without a parameter file and stages a shot",
      PlayEventEditor},
+    {"menu-car",
+     "the developer program's menu car test shows the car posed by each of its four movies and changes a dress-up "
+     "part; with a movie that does not load it still opens, and the exit chord leaves",
+     PlayMenuCar},
 };
 
 /// A page of text lights about one pixel in a hundred.

@@ -193,6 +193,7 @@ void PlayDeveloperRaces(Visit& visit);
 // CarToolScenarios.cpp.
 void PlayCarColors(Visit& visit);
 void PlayCarDataCheck(Visit& visit);
+void PlayMenuCar(Visit& visit);
 
 // PowerCutScenarios.cpp.
 /// The drive's power is cut at its saves, and each time it starts with what it had saved.

@@ -2,6 +2,7 @@
 
 #include "APP/Mode/Debug/Car/CarDataCheck.h"
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
+#include "APP/Mode/Debug/Car/DebugMenuCar.h"
 #include "APP/Mode/Debug/Car/DebugRootCarDataCheck.h"
 
 namespace Mode {
@@ -24,6 +25,10 @@ std::string DescribeCheck(const CarDataCheck& check) {
 std::string DescribeCarTool(const Base& mode) {
     if (const auto* viewer = dynamic_cast<const DebugCarDisp*>(&mode)) {
         return viewer->GetFrames() == 0 ? "" : "DebugCarDisp/" + std::to_string(viewer->GetPage());
+    }
+    if (const auto* menuCar = dynamic_cast<const DebugMenuCar*>(&mode)) {
+        return "DebugMenuCar/" + std::to_string(menuCar->IsMovieMode() ? 1 : 0) + "/" +
+               std::to_string(menuCar->GetMovie()) + "/" + std::to_string(menuCar->GetPartValue());
     }
     if (const auto* root = dynamic_cast<const DebugRootCarDataCheck*>(&mode)) {
         if (const auto* check = dynamic_cast<const CarDataCheck*>(root->GetCheck())) {

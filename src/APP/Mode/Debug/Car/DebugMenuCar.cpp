@@ -178,7 +178,9 @@ void DebugMenuCar::draw() {
     int height = 0;
     if (texture != TextureRender::kNone && qoTextureGetSize(texture, &width, &height) != 0) {
         Sys::Util::SpriteParam picture;
-        picture.position = {m_niShownRender == 0 ? 0.0f : static_cast<float>(kShownOffsetX), 10.0f, 1.0f};
+        // Flipped about its top edge, so that it stands from y 10 down.
+        picture.position = {m_niShownRender == 0 ? 0.0f : static_cast<float>(kShownOffsetX),
+                            10.0f + static_cast<float>(height), 1.0f};
         picture.width = static_cast<float>(width);
         picture.height = static_cast<float>(height);
         picture.scaleY = -1.0f;  // A render is upside down.
@@ -190,7 +192,7 @@ void DebugMenuCar::draw() {
         const std::uint32_t backdrop = qoTextureGetIndex(kTextureBank, 0);
         if (qoTextureGetSize(backdrop, &width, &height) != 0) {
             Sys::Util::SpriteParam wall;
-            wall.position = {0.0f, 11.0f, 64.0f};
+            wall.position = {0.0f, 11.0f + static_cast<float>(kRenderHeight), 64.0f};
             wall.width = static_cast<float>(width);
             wall.height = static_cast<float>(height);
             wall.scaleX = static_cast<float>(kRenderWidth) / static_cast<float>(width);
