@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "APP/Game/Event/Data/EventRecord.h"
 #include "APP/Game/Event/Data/SceneNames.h"
+#include "APP/Game/Event/Scene/EventSceneData.h"
 #include "APP/Game/Event/Scene/EventSceneManager.h"
 #include "APP/Mode/Debug/Panels/DebugTextPanel.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
@@ -228,6 +230,29 @@ void DrawChannelTimeline(const ES2E_EED_CamDataController& timeline) {
     bar.SetFrame(static_cast<int>(timeline.GetCameraFrame()));
     bar.SetTotal(static_cast<int>(timeline.GetEnd()));
     bar.Draw();
+}
+
+KeyTimelineBar MakeTypeTimeline(const ES2E_EED_EventDataController& events, ES2E_EED_CamDataController& timeline) {
+    constexpr int kTypeBarColumn = 5;
+    constexpr int kTypeBarRow = 27;
+    const int first = timeline.GetStartFrame();
+    const KeyRangeTable& keys = events.GetTypeKeys();
+    KeyTimelineBar bar;
+    for (int slot = 0; slot < kCameraKeyCount; ++slot) {
+        if (!keys.IsEmpty(slot)) {
+            bar.AddKey(keys.start[keys.channel][slot] - static_cast<float>(first), keys.length[keys.channel][slot],
+                       false);
+        }
+    }
+    bar.SetTextPosition(kTypeBarColumn, kTypeBarRow);
+    bar.SetName(std::string(GetEventTypeLabel(events.GetType())));
+    bar.SetFrame(static_cast<int>(timeline.GetFrame()) - first);
+    bar.SetTotal(timeline.GetLastFrame() - first);
+    return bar;
+}
+
+void DrawTypeTimeline(const ES2E_EED_EventDataController& events, ES2E_EED_CamDataController& timeline) {
+    MakeTypeTimeline(events, timeline).Draw();
 }
 
 void DrawFrameCounter(const ES2E_EED_CamDataController& timeline) {

@@ -10,6 +10,7 @@
 
 struct EventSceneInfo;
 class ES2E_EED_CamDataController;
+class ES2E_EED_EventDataController;
 
 class EventSceneEditorTitle {
 public:
@@ -111,3 +112,7 @@ private:
     int m_niColumn = 5;
     int m_niRow = 30;
 };
+
+/// The selected event type's events as a bar over the frames of the camera keys: frames count from the first key.
+KeyTimelineBar MakeTypeTimeline(const ES2E_EED_EventDataController& events, ES2E_EED_CamDataController& timeline);
+void DrawTypeTimeline(const ES2E_EED_EventDataController& events, ES2E_EED_CamDataController& timeline);

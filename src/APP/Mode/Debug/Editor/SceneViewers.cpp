@@ -268,7 +268,7 @@ void ES2E_EffectViewer::StepDepthTest(const Mode::PadWords& pad, EventSceneData&
     }
 }
 
-void ES2E_EffectViewer::Draw(const EventSceneData& scene) const {
+void ES2E_EffectViewer::Draw(EventSceneData& scene) const {
     if (m_bDone || !m_bStepped) {
         return;
     }
@@ -281,5 +281,6 @@ void ES2E_EffectViewer::Draw(const EventSceneData& scene) const {
         DrawDebugPanel(text, 45, 16);
     }
     DrawFrameCounter(scene.CameraTimeline());
+    DrawTypeTimeline(scene.EventDataController(), scene.CameraTimeline());
     m_window.Draw();
 }

@@ -46,7 +46,7 @@ public:
 
     ES2E_EffectViewer();
     void Step(const Mode::PadWords& pad, EventSceneData& scene);
-    void Draw(const EventSceneData& scene) const;
+    void Draw(EventSceneData& scene) const;
     bool IsMenuShown() const { return m_bMenu; }
     bool IsDepthTest() const { return m_step == &ES2E_EffectViewer::StepDepthTest; }
 
