@@ -73,6 +73,10 @@ public:
     /// The screen's name for the probe: the working mode and the step title.
     std::string DescribeScreen() const;
 
+    /// Whether the main camera's picture is drawn flipped over the screen.
+    void SetScreenFlip(bool flip) { m_bFlip = flip; }
+    bool IsScreenFlipped() const { return m_bFlip; }
+
     /// Gives the capture its look and enters mode 9.
     void SetCaptureMode(int kind);
 

@@ -24,6 +24,7 @@ namespace {
 
 using namespace EditorKeys;
 
+constexpr const char* kMovieFolder = "data/pr_movie/";  ///< The scene path of a movie's folder.
 constexpr int kListColumn = 10;
 constexpr int kListRow = 10;
 constexpr int kMovieEffectSwitch = 5;
@@ -73,6 +74,8 @@ ModeId TestRusk_y::Step(const PadWords& words) {
     if (m_niState == kList) {
         if (m_list.StepKeys(words)) {
             EventSceneManager* manager = EventSceneManager::GetInstance();
+            // The scene's events are read from the movie's own folder while it plays.
+            manager->SetScenePath((kMovieFolder + m_list.GetChosen()).c_str());
             manager->GetCurrentScene()->MovieData().LoadFile(MoviePath(m_list.GetChosen()));
             m_niState = kLoading;
         } else if (m_list.IsCancelled(words)) {
@@ -99,10 +102,12 @@ ModeId TestRusk_y::Step(const PadWords& words) {
 
 void TestRusk_y::Play() {
     EventSceneManager* manager = EventSceneManager::GetInstance();
-    const auto* editor = dynamic_cast<const EventScene2Editor*>(manager->GetEditor());
+    auto* editor = dynamic_cast<EventScene2Editor*>(manager->GetEditor());
     if (!Game::SceneManager::IsInitialized() || editor == nullptr) {
         return;
     }
+    // The stills of a capture are taken upright.
+    editor->SetScreenFlip(editor->GetMode() != EventScene2Editor::kCapture);
     EventSceneData& scene = *manager->GetCurrentScene();
     EventScene2Movie& movie = scene.MovieData();
     const float frame = scene.CameraTimeline().GetCameraFrame();

@@ -17,7 +17,6 @@ namespace Mode {
 class TestRusk_y final : public DeveloperMode {
 public:
     enum State : int { kIdle, kList, kLoading, kPlaying };
-    static constexpr int kCameraSelection = 5;  ///< The editor's working mode in which the movie drives the scene.
 
     TestRusk_y();
     ~TestRusk_y() override;

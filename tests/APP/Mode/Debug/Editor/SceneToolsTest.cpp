@@ -5,6 +5,8 @@
 #include <string>
 
 #include "APP/Game/Event/Movie/Format/SceneMovieFile.h"
+#include "APP/Game/Event/Scene/EventSceneManager.h"
+#include "APP/Mode/Debug/Editor/EventScene2Editor.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
 #include "APP/Mode/Debug/Scene/DebugMenuCarCopy.h"
 #include "APP/Mode/Debug/Scene/DebugMenuMiniGame.h"
@@ -206,6 +208,19 @@ TEST_F(SceneTools, APreviewOfAMovieWithoutFramesShowsNothingAndLeaves) {
     preview.Step(Press(kBack));
     EXPECT_EQ(preview.GetState(), Mode::TestRusk_y2::kLeaving);
     EXPECT_EQ(preview.Step({}), Mode::kModeDebugMenu);
+}
+
+TEST_F(SceneTools, TheMoviePlayerReadsTheScenesEventsFromTheMoviesFolder) {
+    WriteFile("data/pr_movie/a/movie.MED", MovieImage(3, 3));
+    InstallEventSceneEditor();
+    {
+        Mode::TestRusk_y player;
+        player.Step(Press(kDecide));
+        EXPECT_EQ(player.GetState(), Mode::TestRusk_y::kLoading);
+        EXPECT_EQ(EventSceneManager::GetInstance()->GetScenePath(), "data/pr_movie/a");
+    }
+    EXPECT_EQ(EventSceneManager::GetInstance(), nullptr) << "the player's scenes end with it";
+    EventSceneManager::InstallEditor(nullptr);
 }
 
 }  // namespace
