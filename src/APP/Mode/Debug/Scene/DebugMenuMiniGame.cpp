@@ -1,5 +1,7 @@
 #include "APP/Mode/Debug/Scene/DebugMenuMiniGame.h"
 
+#include <algorithm>
+
 #include "APP/Game/Event/Data/ScannerBase.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
 #include "APP/System/Log/Log.h"
@@ -57,9 +59,12 @@ DebugMenuMiniGame::Params DebugMenuMiniGame::ParseParams(std::span<const std::ui
                     params.countsPerCell);
         params.countsPerCell = 1;
     }
-    if (params.lastCell < 0) {
-        params.lastCell = 0;
+    if (params.countsPerCell > kMostCountsPerCell || params.lastCell > kMostCells) {
+        Sys::Printf(Sys::kLogError, "MG_Param: PARAM_1 %d or PARAM_2 %d is beyond the gauge; %d and %d at most\n",
+                    params.lastCell, params.countsPerCell, kMostCells, kMostCountsPerCell);
     }
+    params.countsPerCell = std::min(params.countsPerCell, kMostCountsPerCell);
+    params.lastCell = std::clamp(params.lastCell, 0, kMostCells);
     return params;
 }
 

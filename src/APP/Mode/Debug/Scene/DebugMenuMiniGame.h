@@ -16,9 +16,13 @@ public:
     static constexpr const char* kParamPath = "sim:/data/TEST/MG_Param.xmlt";
     enum State : int { kConstructed = 0, kLoad = 80, kLoading = 81, kRunning = 90 };
 
+    /// The gauge is built as text every frame, and the last count, cells times counts, must stay an int.
+    static constexpr int kMostCells = 1000;
+    static constexpr int kMostCountsPerCell = 1 << 20;
+
     struct Params {
-        int lastCell = 100;     ///< PARAM_1: the gauge's cells are 0 to this.
-        int countsPerCell = 3;  ///< PARAM_2: never below 1 here, since it divides.
+        int lastCell = 100;     ///< PARAM_1: the gauge's cells are 0 to this, at most kMostCells.
+        int countsPerCell = 3;  ///< PARAM_2: never below 1 here, since it divides; at most kMostCountsPerCell.
         int fullSpeed = 40;     ///< PARAM_3.
     };
 
@@ -31,7 +35,8 @@ public:
     void draw() override {}
     ModeId Step(const PadWords& words) override;
 
-    /// The defaults, replaced by the last seed of an "OPTION_PARAM" list; a count per cell below 1 is refused.
+    /// The defaults, replaced by the last seed of an "OPTION_PARAM" list; a count per cell below 1 is refused,
+    /// and values beyond the gauge's bounds are cut to them.
     static Params ParseParams(std::span<const std::uint8_t> text);
 
     int GetState() const { return m_niState; }

@@ -161,13 +161,18 @@ TEST_F(SceneTools, TheMiniGameBrakesLinearly) {
     }
 }
 
-TEST(MiniGameParams, ADivisorOfZeroIsRefused) {
+TEST(MiniGameParams, ADivisorOfZeroIsRefusedAndTheGaugeIsBounded) {
     const auto params = Mode::DebugMenuMiniGame::ParseParams(
         Bytes("<LIST><LIST_TYPE>OPTION_PARAM<SEED><PARAM_1>50</PARAM_1><PARAM_3>20</PARAM_3></SEED>"
               "<SEED><PARAM_1>60</PARAM_1><PARAM_2>0</PARAM_2><PARAM_3>30</PARAM_3></SEED></LIST>"));
     EXPECT_EQ(params.lastCell, 60);
     EXPECT_EQ(params.countsPerCell, 1);
     EXPECT_EQ(params.fullSpeed, 30);
+    const auto huge = Mode::DebugMenuMiniGame::ParseParams(
+        Bytes("<LIST><LIST_TYPE>OPTION_PARAM<SEED><PARAM_1>2000000000</PARAM_1><PARAM_2>2000000000</PARAM_2>"
+              "</SEED></LIST>"));
+    EXPECT_EQ(huge.lastCell, Mode::DebugMenuMiniGame::kMostCells) << "the gauge's text stays small";
+    EXPECT_EQ(huge.countsPerCell, Mode::DebugMenuMiniGame::kMostCountsPerCell);
     const auto defaults = Mode::DebugMenuMiniGame::ParseParams(Bytes("<LIST><LIST_TYPE>OTHER</LIST>"));
     EXPECT_EQ(defaults.lastCell, 100);
     EXPECT_EQ(defaults.countsPerCell, 3);
