@@ -45,6 +45,10 @@ constexpr Scenario kScenarios[] = {
      PlayOfflineSwitch, 1, nullptr, 86s},
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal, 1,
      nullptr, 96s},
+    {"damaged-records",
+     "both copies of a drive's error list are damaged: its start-up screen says that saved records are damaged, its "
+     "log names the file, and its error log starts afresh with E2406",
+     PlayDamagedRecords, 1, nullptr, 9s},
     {"race", "a time-attack race, driven at the wheel from its loading to its result, with sound and force", PlayRace,
      1, "with its frames run three times as fast", 87s, 252s, std::nullopt, 3},
     {"terminal-login",

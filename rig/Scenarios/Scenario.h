@@ -96,6 +96,7 @@ void PlayMakerUnreachable(Visit& visit);
 void PlayPlainBoot(Visit& visit);
 void PlayCoinJam(Visit& visit);
 void PlayLateTerminal(Visit& visit);
+void PlayDamagedRecords(Visit& visit);
 
 // RaceScenarios.cpp.
 void PlayRace(Visit& visit);

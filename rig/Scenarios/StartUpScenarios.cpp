@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <fstream>
 
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/MakerService/FrontServer.h"
+#include "rig/Scenarios/SavedRecords.h"
 #include "rig/Scenarios/Scenario.h"
 #include "rig/Scenarios/TestModeSteps.h"
 #include "tools/Settings/SettingsWriter.h"
@@ -224,6 +226,27 @@ void PlayLateTerminal(Visit& visit) {
     HoldTerminal(shop);
     shop.SwitchOn(shop.Terminal(), Program::Probed);
     visit.WaitForScreen(drive, "Warning");
+}
+
+void PlayDamagedRecords(Visit& visit) {
+    constexpr int kSaveDataLost = 2406;
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    // What a failing disk leaves of the operator's error list: both copies there, neither of them whole.
+    for (const char* copy : {"save/errorlog00", "save/errorlog01"}) {
+        std::filesystem::create_directories(drive.Directory() / copy);
+        std::ofstream(drive.Directory() / copy / "error_log_disp.bin", std::ios::binary) << "damaged";
+    }
+    shop.SwitchOn(drive, Program::Probed);
+    visit.WaitForScreen(drive, "DriveSyncEventMode");
+    visit.Photograph(drive, "DriveSyncEventMode", "damaged-records");
+    visit.CheckPhotographs();
+    Visit::Expect(HasLogged(drive, "error_log_disp.bin is lost: every copy is damaged"),
+                  "the drive's log names the lost record");
+    shop.WaitFor("the drive to enter E2406 into its error log", [&] {
+        const std::vector<ErrorLogRecord>& list = ReadSavedRecords(drive.Directory()).errorLists[Sys::ErrorLog::kDisp];
+        return !list.empty() && list.front().number == kSaveDataLost;
+    });
 }
 
 }  // namespace rig

@@ -84,6 +84,16 @@ TEST_F(OperatorScreen, ShowsOnlyTheLinesOfItsRoleThatHaveBegun) {
     EXPECT_THAT(Draw(), HasSubstr("ROUTER"));
 }
 
+TEST_F(OperatorScreen, SaysWhenASavedRecordIsLost) {
+    for (const CabinetKind kind : {CabinetKind::Drive, CabinetKind::Terminal}) {
+        BeCabinet(kind, 0);
+        m_status.savedRecords = Status::Check::Good;
+        EXPECT_THAT(Draw(), Not(HasSubstr("SAVED RECORDS")));
+        m_status.savedRecords = Status::Check::Failed;
+        EXPECT_THAT(Draw(), testing::AllOf(HasSubstr("\n52,636 SAVED RECORDS\n"), HasSubstr("\n452,636 !DAMAGED\n")));
+    }
+}
+
 TEST_F(OperatorScreen, ShowsAnUpdateWithItsVersionAndProgress) {
     BeCabinet(CabinetKind::Terminal, 4);
     m_status.updateVersion = VersionInfo::ToPackedVersion(10709);

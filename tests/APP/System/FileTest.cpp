@@ -232,6 +232,31 @@ TEST_F(SavePackTest, ReadsTheFirstIntactCopy) {
                 testing::HasSubstr("sim:01/save"));
 }
 
+TEST_F(SavePackTest, TellsALostRecordFromOneThatWasNeverSavedWhole) {
+    FilePackX::TakeLostFiles();
+    const std::string damaged = m_good.substr(0, 10);
+    const struct {
+        std::string first;
+        std::string second;  ///< Empty: the copy is not there.
+        bool isLost;
+    } kCases[] = {
+        {damaged, damaged, true}, {m_good.substr(0, 8), "\x65" + m_good.substr(1), true},
+        {damaged, "", false},     {"", "", false},
+        {damaged, m_good, false},
+    };
+    for (const auto& [first, second, isLost] : kCases) {
+        for (const auto& [path, bytes] : {std::pair{"00/save", first}, std::pair{"01/save", second}}) {
+            std::filesystem::remove(path);
+            if (!bytes.empty()) {
+                test::WriteFile(path, bytes);
+            }
+        }
+        Finish(FilePackX::CreateReader(m_paths));
+        EXPECT_EQ(FilePackX::TakeLostFiles(), isLost ? std::vector<FileName>{"sim:00/save"} : std::vector<FileName>{})
+            << first.size() << " and " << second.size() << " bytes";
+    }
+}
+
 TEST_F(SavePackTest, AFullDiskFailsTheSaveAndSparesTheSecondCopy) {
     ASSERT_TRUE(Save("old")->IsSucceeded());
     const auto job = FilePackX::CreateWriter(m_paths, AsBytes("new"), 0);

@@ -237,6 +237,10 @@ private:
         for (const BoardText& text : kBoardTexts) {
             DrawTextCell(kBoardColumn, text.y, Sys::Device::JvioControl::GetStatusText(text.node, text.line).c_str());
         }
+        if (m_status.savedRecords == Status::Check::Failed) {
+            DrawMessage(1, 24, kSavedRecordsLabel);
+            DrawMessage(kStatusColumn, 24, kSavedRecordsDamaged, Color::Red);
+        }
         DrawStatus(27, kWarningWords, m_status.warning);
         if (m_status.spinner != Status::kSpinnerHidden) {
             DrawTextCell(56, 28, kSpinner[m_status.spinner * std::size(kSpinner) / Status::kSpinnerFrames]);

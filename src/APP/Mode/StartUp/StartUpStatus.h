@@ -57,6 +57,7 @@ struct StartUpStatus {
     GameServer gameServer = GameServer::Hidden;
     std::array<Drive, kDriveCount> drives = {Drive::Hidden, Drive::Hidden, Drive::Hidden, Drive::Hidden};
     Check router = Check::Hidden;
+    Check savedRecords = Check::Hidden;  ///< Shown only when one is lost.
 
     bool showsTerminalWait = false;
     bool showsRemoveCard = false;

@@ -32,6 +32,7 @@ enum Id : int32_t {
     kRouterLabel = 80340,
     kTouchPanelLabel = 38001,
     kCardPrinterLabel = 38002,
+    kSavedRecordsLabel = 91100,
 
     // What a check has found.
     kChecking = 18020,
@@ -58,6 +59,7 @@ enum Id : int32_t {
     kUpdateReady = 18034,
     kRevisionMismatch = 15037,
     kNotConnected = 38011,
+    kSavedRecordsDamaged = 91101,
 
     // Warnings and prompts.
     kStartingWarning = 18017,

@@ -9,6 +9,7 @@ constexpr Sys::Error::MessageRow kMessages[] = {
     {OtherError::DuplicateBoardId, "Duplicate Board ID error"},
     {OtherError::EventModeConnection, "Event Mode Connection error"},
     {OtherError::TouchPanel, "Touchpanel error"},
+    {OtherError::SaveDataLost, "Save data lost"},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ enum class OtherError {
     DuplicateBoardId = 2403,
     EventModeConnection = 2404,
     TouchPanel = 2405,
+    SaveDataLost = 2406,  ///< Every copy of a saved record was damaged.
 };
 
 namespace detail {

@@ -17,6 +17,8 @@ const FilePackX* g_pOperationSlot = nullptr;
 
 std::shared_ptr<FilePackManager2> g_spManager;
 
+std::vector<FileName> g_lostFiles;  ///< Since the last TakeLostFiles.
+
 bool IsFileLayerBusy(std::int32_t code) {
     return code == QO::File::TOO_MANY_OPEN_FILE || code == QO::File::TOO_MANY_REQUEST;
 }
@@ -284,6 +286,15 @@ void FilePackX::FailReadCopy(Flag reason) {
     m_uiFlags |= reason;
     ReleaseData();
     MoveToNextCopy(State::ReadLoad, State::Failed);
+    const bool wereAllThere = (m_uiFlags & kLoadFailed) == 0;
+    if (m_eState == State::Failed && wereAllThere) {
+        Printf(kLogError, "FilePackX: every copy of %s is damaged\n", m_paths.front().c_str());
+        g_lostFiles.push_back(m_paths.front());
+    }
+}
+
+std::vector<FileName> FilePackX::TakeLostFiles() {
+    return std::exchange(g_lostFiles, {});
 }
 
 void FilePackX::LeaveOperationSlot() {

@@ -70,6 +70,10 @@ public:
     /// Deletes every copy. A missing one counts as a failure.
     static std::shared_ptr<FilePackX> CreateRemover(std::vector<FileName> paths);
 
+    /// The first paths of the files whose every copy a read has found damaged since the last call: their records are
+    /// lost, where a missing copy only means that nothing was saved yet. Main thread only.
+    static std::vector<FileName> TakeLostFiles();
+
     ~FilePackX();
 
     State GetState() const { return m_eState; }

@@ -16,6 +16,8 @@
 #include "APP/Setting/KTR2_conf.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Error/DebugCategory.h"
+#include "APP/System/Error/OtherCategory.h"
+#include "APP/System/File/FilePackX.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "platform/Site/SiteSettings.h"
@@ -122,6 +124,19 @@ void StartAllTimeTimers(Role role) {
     books->StartTimer(BookKeep::kSystem, BookKeep::System::kTimer);
 }
 
+/// By now the settings, the error log and the bookkeeping have been read. A record whose copies are all damaged has
+/// been started afresh: the operator must hear of it, since its counts or history are gone.
+void ReportLostRecords(Run& run) {
+    const std::vector<Sys::Utility::FileName> lost = Sys::Utility::FilePackX::TakeLostFiles();
+    for (const Sys::Utility::FileName& path : lost) {
+        Sys::Printf(Sys::kLogError, "[StartUp]%s is lost: every copy is damaged\n", path.c_str());
+    }
+    if (!lost.empty()) {
+        run.savedRecords = Run::Check::Failed;
+        Record(static_cast<int>(Sys::Error::OtherError::SaveDataLost));
+    }
+}
+
 /// False while the reader is too busy to be asked.
 bool SwitchReaderLampOff() {
     if (IcCard::IsError(IcCard::kPlayer)) {
@@ -209,6 +224,7 @@ Outcome StartBookkeepTimers(Run& run) {
     if (!BookKeep::Manager::GetInstance()->Load()) {
         return Outcome::Wait;
     }
+    ReportLostRecords(run);
     if (run.role == Role::Invalid) {
         return run.RecordAndFail(Sys::Error::DebugError::General);
     }
