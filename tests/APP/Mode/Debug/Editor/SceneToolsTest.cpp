@@ -11,6 +11,7 @@
 #include "APP/Mode/Debug/Scene/DebugMenuCarCopy.h"
 #include "APP/Mode/Debug/Scene/DebugMenuMiniGame.h"
 #include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
+#include "APP/Mode/Debug/Scene/DebugRusk_y.h"
 #include "APP/Mode/Debug/Scene/MovieParamFile.h"
 #include "APP/Mode/Debug/Scene/MovieViewers.h"
 #include "common/ByteReader.h"
@@ -225,6 +226,29 @@ TEST_F(SceneTools, TheMoviePlayerReadsTheScenesEventsFromTheMoviesFolder) {
         EXPECT_EQ(EventSceneManager::GetInstance()->GetScenePath(), "data/pr_movie/a");
     }
     EXPECT_EQ(EventSceneManager::GetInstance(), nullptr) << "the player's scenes end with it";
+    EventSceneManager::InstallEditor(nullptr);
+}
+
+TEST_F(SceneTools, TheEditorHostLeavesOnBothChordKeysAndStartsAgain) {
+    InstallEventSceneEditor();
+    for (int visit = 0; visit < 2; ++visit) {
+        Mode::DebugRusk_y host;
+        host.init();
+        ASSERT_NE(host.GetEditor(), nullptr);
+        for (int frame = 0; frame < 5; ++frame) {
+            EXPECT_EQ(host.Step({}), Mode::kModeNone);
+        }
+        EXPECT_EQ(host.GetEditor()->GetMode(), EventScene2Editor::kTitle);
+        const Mode::PadWords oneKey = {.held = kInfo, .pressed = kInfo, .repeat = 0};
+        EXPECT_EQ(host.Step(oneKey), Mode::kModeNone);
+        EXPECT_FALSE(host.IsLeaving()) << "one of the two keys does nothing";
+        const Mode::PadWords bothHeld = {.held = kInfo | kDump, .pressed = 0, .repeat = 0};
+        EXPECT_EQ(host.Step(bothHeld), Mode::kModeNone);
+        EXPECT_TRUE(host.GetEditor()->IsEndRequested());
+        EXPECT_EQ(host.Step({}), Mode::kModeDebugMenu) << "the next frame leaves";
+        host.term();
+        EXPECT_EQ(host.GetEditor(), nullptr);
+    }
     EventSceneManager::InstallEditor(nullptr);
 }
 
