@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/Clock.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 #include "platform/Video/Video.h"
 #include "tools/Clip/Writer/ClipWriter.h"
@@ -16,11 +17,7 @@ constexpr int kLargestSide = 4096;  ///< Pixels; a clip that claims more is refu
 constexpr int kFramesPlayed = 8;
 constexpr std::size_t kBytesPerPixel = 4;
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 }  // namespace
 

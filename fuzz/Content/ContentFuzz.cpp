@@ -10,17 +10,14 @@
 #include "engine/Core/Print.h"
 #include "engine/Memory/Memory.h"
 #include "engine/Texture/TextureFormat.h"
+#include "fuzz/Support/Require.h"
 
 namespace {
 
 constexpr int kGzipWindowBits = 15 + 16;  ///< zlib's way of asking for a gzip head and tail.
 constexpr int kMemoryLevel = 8;
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 std::string Pack(std::span<const std::uint8_t> plain) {
     z_stream stream{};

@@ -10,17 +10,14 @@
 #include "APP/Device/Wire/UnitFrame.h"
 #include "APP/Device/Wire/VenderWire.h"
 #include "common/ByteWriter.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
 
 using namespace Sys::Device;
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 void ReadCard(common::ByteSpan payload) {
     common::ByteReader reader(payload);

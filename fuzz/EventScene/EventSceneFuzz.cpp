@@ -6,14 +6,11 @@
 #include "APP/Game/Event/Data/EventRecord.h"
 #include "APP/Game/Event/Data/EventSceneCamData.h"
 #include "APP/Game/Event/Data/SceneSet.h"
+#include "fuzz/Support/Require.h"
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 void ReadCameraKeys(std::span<const std::uint8_t> image) {
     EventSceneCamData set;

@@ -3,16 +3,13 @@
 
 #include "APP/Network/Link/LinkFrame.h"
 #include "APP/System/Protobuf/message.pb.h"
+#include "fuzz/Support/Require.h"
 
 namespace {
 
 using namespace Sys::Net;
 
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 bool Receive(common::ByteSpan datagram) {
     LinkFrame frame;

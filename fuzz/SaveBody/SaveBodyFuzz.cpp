@@ -14,6 +14,7 @@
 #include "APP/System/Frame/UpdateManager.h"
 #include "common/ByteWriter.h"
 #include "engine/Memory/Memory.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
@@ -23,11 +24,7 @@ using namespace Sys;
 constexpr std::uint32_t kCounterLimit = 999'999'999;
 constexpr auto kLoadTime = std::chrono::seconds(20);  ///< Only a hang takes longer.
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 void WriteCopies(const std::string& folder, const std::string& name, common::ByteSpan body) {
     const common::Bytes file = Utility::MakeSavePack(body);

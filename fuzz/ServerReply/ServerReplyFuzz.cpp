@@ -12,17 +12,15 @@
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "common/ByteWriter.h"
+#include "fuzz/Support/Messages.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
 
 namespace pb = k529::protobuf;
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 /// The highest settings that the screens have pictures for.
 constexpr std::uint32_t kLastMeter = 4;
@@ -34,43 +32,6 @@ void CheckSetting(const pb::CarSetting& setting, std::uint32_t carId) {
     Require(setting.car_id() == carId);
     Require(setting.meter() <= kLastMeter && setting.volume() <= kLastVolume);
     Require(setting.nameplate() <= kLastNameplate && setting.nameplate_color() <= kLastNameplateColor);
-}
-
-/// Gives the required numbers and texts that are missing their defaults, so that the seed is a whole message.
-void Complete(google::protobuf::Message& message) {
-    const google::protobuf::Descriptor& descriptor = *message.GetDescriptor();
-    const google::protobuf::Reflection& reflection = *message.GetReflection();
-    for (int n = 0; n < descriptor.field_count(); ++n) {
-        const google::protobuf::FieldDescriptor& field = *descriptor.field(n);
-        if (!field.is_required() || reflection.HasField(message, &field)) {
-            continue;
-        }
-        switch (field.cpp_type()) {
-        case google::protobuf::FieldDescriptor::CPPTYPE_UINT32:
-            reflection.SetUInt32(&message, &field, field.default_value_uint32());
-            break;
-        case google::protobuf::FieldDescriptor::CPPTYPE_INT32:
-            reflection.SetInt32(&message, &field, field.default_value_int32());
-            break;
-        case google::protobuf::FieldDescriptor::CPPTYPE_UINT64:
-            reflection.SetUInt64(&message, &field, field.default_value_uint64());
-            break;
-        case google::protobuf::FieldDescriptor::CPPTYPE_BOOL:
-            reflection.SetBool(&message, &field, field.default_value_bool());
-            break;
-        case google::protobuf::FieldDescriptor::CPPTYPE_STRING:
-            reflection.SetString(&message, &field, field.default_value_string());
-            break;
-        case google::protobuf::FieldDescriptor::CPPTYPE_ENUM:
-            reflection.SetEnum(&message, &field, field.default_value_enum());
-            break;
-        case google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE:
-            Complete(*reflection.MutableMessage(&message, &field));
-            break;
-        default:
-            break;
-        }
-    }
 }
 
 enum Answer : std::uint8_t { kLoadCar, kLoadUser, kCompetitionInfo, kAnswerCount };
@@ -140,9 +101,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     car.set_name("NIGHT");
     car.set_visual_model(4000);
     car.set_tune_power(22);
-    Complete(car);
-    Complete(*response.mutable_setting());
-    Complete(response);
+    fuzz::CompleteRequired(car);
+    fuzz::CompleteRequired(*response.mutable_setting());
+    fuzz::CompleteRequired(response);
     response.mutable_setting()->set_meter(3);
     pb::LoadCarResponse huge = response;
     huge.mutable_car()->set_visual_model(0xFFFFFFFF);
@@ -154,14 +115,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     huge.set_earned_title(0xFFFFFFFF);
     pb::LoadGhostCompetitionInfoResponse info;
     info.set_error(pb::ERR_SUCCESS);
-    Complete(info);
+    fuzz::CompleteRequired(info);
     for (int n = 0; n < 200; ++n) {
         info.add_top_results(n * 1000);
         info.add_parameters1(static_cast<float>(n));
     }
     pb::LoadUserResponse user;
     user.set_error(pb::ERR_SUCCESS);
-    Complete(user);
+    fuzz::CompleteRequired(user);
     pb::Car& owned = *user.add_cars();
     owned = car;
     user.add_cars()->CopyFrom(owned);

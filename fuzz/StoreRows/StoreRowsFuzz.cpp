@@ -12,6 +12,8 @@
 #include "APP/Network/Store/Storage.h"
 #include "common/ByteReader.h"
 #include "common/ByteWriter.h"
+#include "fuzz/Support/Messages.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
@@ -22,11 +24,7 @@ constexpr char kStoreFolder[] = "save/database00";
 constexpr std::uint8_t kCrownRow = 0x80;  ///< Of a row's first byte; else it is a ranking row.
 constexpr std::uint32_t kRacingCarId = 7;
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 std::string StorePath() {
     for (const auto& entry : std::filesystem::directory_iterator(kStoreFolder)) {
@@ -96,19 +94,6 @@ void CheckRanking(const pb::Ranking& ranking, std::uint32_t racedCarId) {
     }
 }
 
-/// Gives the required numbers that are missing their defaults, so that the message is stored whole.
-void Complete(google::protobuf::Message& message) {
-    const google::protobuf::Descriptor& descriptor = *message.GetDescriptor();
-    const google::protobuf::Reflection& reflection = *message.GetReflection();
-    for (int n = 0; n < descriptor.field_count(); ++n) {
-        const google::protobuf::FieldDescriptor& field = *descriptor.field(n);
-        if (field.is_required() && !reflection.HasField(message, &field) &&
-            field.cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_UINT32) {
-            reflection.SetUInt32(&message, &field, field.default_value_uint32());
-        }
-    }
-}
-
 common::Bytes Row(std::uint8_t kind, std::uint8_t key, std::uint8_t rank, const google::protobuf::Message& message) {
     const std::string blob = message.SerializePartialAsString();
     common::ByteWriter row;
@@ -138,7 +123,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     car.set_car_id(kRacingCarId);
     car.set_name("CROWN");
     car.set_visual_model(7);
-    Complete(car);
+    fuzz::CompleteRequired(car);
     common::ByteWriter seed;
     for (const common::Bytes& row : {Row(0, pb::RANKING_TA_C1IN, 1, fast), Row(0, pb::RANKING_TA_C1IN, 2, fast),
                                      Row(0, 19, 1, stars), Row(kCrownRow, 0, 7, car)}) {

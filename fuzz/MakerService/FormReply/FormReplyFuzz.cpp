@@ -6,6 +6,7 @@
 
 #include "APP/Network/MakerService/client/Cipher/VoskFile.h"
 #include "APP/Network/MakerService/client/Detail/FormPosts.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
@@ -13,11 +14,7 @@ namespace {
 /// The largest reply that the client keeps.
 constexpr std::size_t kMaxReply = 98303;
 
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 template <std::size_t N>
 void RequireTerminated(const char (&field)[N]) {

@@ -6,6 +6,7 @@
 #include "APP/Network/MakerService/engine/Lan/LanPacket.h"
 #include "common/ByteReader.h"
 #include "common/ByteWriter.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
@@ -19,11 +20,7 @@ constexpr std::array<Address, 4> kPeers = {0x0A00000B, 0x0A000002, 0x0A000003, 0
 /// A sender's index, the packet's fields, and bits to flip in the wire.
 constexpr std::size_t kRecordSize = 1 + 22 + 1;
 
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 struct Shop {
     Shop() : downloader(store) { downloader.SubDownloaderInit(params); }

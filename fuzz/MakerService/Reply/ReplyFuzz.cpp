@@ -4,6 +4,7 @@
 
 #include "APP/Network/MakerService/engine/Download/RangedHttp.h"
 #include "APP/Network/MakerService/engine/Store/ChunkLists.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
@@ -14,11 +15,7 @@ constexpr std::uint64_t kPage = 4096;
 /// The loop gives up on a longer header; the target reads every beginning of it.
 constexpr std::size_t kMaxReply = 2048;
 
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 void ReadHeader(std::string_view reply) {
     for (std::size_t length = 0; length <= reply.size(); ++length) {

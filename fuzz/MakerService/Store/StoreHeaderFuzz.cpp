@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "APP/Network/MakerService/engine/Store/ChunkStore.h"
+#include "fuzz/Support/Require.h"
 #include "fuzz/Support/Seeds.h"
 
 namespace {
@@ -18,11 +19,7 @@ constexpr std::uint32_t kMagic = 0x56150544;
 constexpr std::uint64_t kDeviceSize = 2 << 20;
 constexpr std::size_t kMaxTable = 64 << 10;
 
-void Require(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
+using fuzz::Require;
 
 std::string DevicePath() {
     return (std::filesystem::temp_directory_path() / ("store-header-fuzz-" + std::to_string(getpid()))).string();
