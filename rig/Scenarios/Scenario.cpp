@@ -45,6 +45,11 @@ constexpr Scenario kScenarios[] = {
      PlayOfflineSwitch, 1, nullptr, 86s},
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal, 1,
      nullptr, 96s},
+    {"hostile-lan",
+     "a host on the shop's network that is no cabinet: its result is refused at the handshake and ranks nothing, the "
+     "drive's requests are served within 2 s beside its hundred silent connections, each of its malformed requests "
+     "gets its 4xx; then a result of the drive's that the server refuses leaves the shop's ranking as it was",
+     PlayHostileLan, 1, "with 20 s of silent connections, where the long form has a minute", 44s, 0s},
     {"damaged-records",
      "both copies of a drive's error list are damaged: its start-up screen says that saved records are damaged, its "
      "log names the file, and its error log starts afresh with E2406",

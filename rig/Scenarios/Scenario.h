@@ -98,6 +98,9 @@ void PlayCoinJam(Visit& visit);
 void PlayLateTerminal(Visit& visit);
 void PlayDamagedRecords(Visit& visit);
 
+// HostileLanScenario.cpp.
+void PlayHostileLan(Visit& visit);
+
 // RaceScenarios.cpp.
 void PlayRace(Visit& visit);
 

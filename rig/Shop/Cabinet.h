@@ -42,6 +42,7 @@ public:
     const std::string& Name() const { return m_settings.name; }
     const std::string& Serial() const { return m_settings.serial; }
     const std::filesystem::path& Directory() const { return m_directory; }
+    const ShopHost& Host() const { return m_host; }
     CabinetHardware& Hardware() { return m_hardware; }
     /// Where the game draws unless it is shown.
     const std::string& PrivateDisplayName() const { return m_privateDisplay.Name(); }

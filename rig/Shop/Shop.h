@@ -64,6 +64,9 @@ public:
     /// The terminal first.
     std::vector<Cabinet*> Cabinets();
 
+    /// Plugs in a machine that is no cabinet: it has an address of the shop's network, and no certificate of its own.
+    const ShopHost& AddStranger() { return m_network.AddHost(); }
+
     /// `extraSettings` are further lines of the cabinet's site.conf.
     void SwitchOn(Cabinet& cabinet, Program program, const std::string& extraSettings = {}) {
         cabinet.SwitchOn(program, m_siteSettings + extraSettings);

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "rig/Host/Process.h"
+#include "rig/Network/MalformedRequests.h"
 #include "tests/APP/Network/Http/HttpFixture.h"
 
 namespace test {
@@ -60,39 +61,11 @@ TEST_F(HttpServer, OnePortCarriesBinaryBodiesOverTlsAndPlainToALateHandler) {
 }
 
 TEST_F(HttpServer, RefusesBadRequestsBeforeTheHandlerSeesThem) {
-    StartServer({.contentBytes = 1000});
+    constexpr size_t kContentBytes = 1000;
+    StartServer({.contentBytes = kContentBytes});
     const std::string post = "POST / HTTP/1.1\r\n";
-    const std::string chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
-    std::string manyHeaders;
-    std::string manyFolds;
-    for (int i = 0; i < 2000; ++i) {
-        manyHeaders += "Name: value\r\n";
-        manyFolds += " abc\r\n";
-    }
-    const std::pair<std::string, int> cases[] = {
-        {"\x01\x02 nonsense\r\n\r\n", 400},
-        {"GET /a b HTTP/1.1\r\n\r\n", 400},
-        {"GET / HTTP/1.1\r\nX: a\rb\r\n\r\n", 400},
-        {"GET /" + std::string(20'000, 'a'), 400},
-        {"GET / HTTP/1.1\r\n" + manyHeaders + "\r\n", 400},
-        {"GET / HTTP/1.1\r\nX: a\r\n" + manyFolds + "\r\n", 400},
-        {post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
-        {post + "Content-Length: -1\r\n\r\n", 400},
-        {post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
-        {post + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n", 400},
-        {"GET / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\nGET /smuggled HTTP/1.1\r\n\r\n", 400},
-        {chunked + "1;" + std::string(40'000, 'x'), 400},
-        {chunked + "-1\r\n", 400},
-        {chunked + "-1\r\n\r\n", 400},
-        {chunked + "zz\r\n", 400},
-        {chunked + "1\r\nx\r\n-2\r\nxx\r\n0\r\n\r\n", 400},
-        {chunked + "1x\r\nx\r\n0\r\n\r\n", 400},
-        {"OPTIONS * HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: TLS/1.0\r\n\r\nGET /injected HTTP/1.1\r\n\r\n", 400},
-        {post + "\r\n", 411},
-        {post + "Content-Length: 1001\r\n\r\n", 413},
-        {post + "Content-Length: 900000\r\n\r\n" + std::string(900'000, 'x'), 413},
-        {chunked + "3e8\r\n" + std::string(1000, 'x') + "\r\n1\r\nx\r\n0\r\n\r\n", 413},
-    };
+    std::vector<rig::MalformedRequest> cases = rig::MalformedRequests(kContentBytes);
+    cases.push_back({post + "Content-Length: 900000\r\n\r\n" + std::string(900'000, 'x'), 413});
     for (const auto& [request, status] : cases) {
         EXPECT_THAT(Say(request),
                     AllOf(StartsWith("HTTP/1.1 " + std::to_string(status)), HasSubstr("Connection: close")))
