@@ -40,9 +40,6 @@ constexpr std::size_t kJoinedWindow = 1;
 constexpr int kPictureHeight = 1;
 constexpr int kStickerPause = 15;  ///< Frames, counted down below 0: 16 frames in all.
 
-/// The states that the window's animation reports in "flg_Anime".
-enum WindowAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimationDone = 4 };
-
 }  // namespace
 
 const pb::Car* CC122_1::shownCar() const {
@@ -77,13 +74,7 @@ bool CC122_1::onWaitImpl() {
 
 int CC122_1::onCtrlImpl(int reason) {
     CTLayoutSelectEventInOut& window = select(kJoinedWindow);
-    if (!m_bAnimStarted) {
-        window.setInt("start_anime00", 1);
-        if (m_pHeader != nullptr) {
-            m_pHeader->stopCountDown();
-        }
-        m_bAnimStarted = true;
-    }
+    startWindowAnimation(window, m_bAnimStarted);
     if (reason == kReasonCountdown) {
         return pressFinish();
     }
@@ -116,10 +107,7 @@ int CC122_1::onCtrlImpl(int reason) {
         }
         break;
     case kAnimationDone:
-        if (m_pHeader != nullptr && m_pHeader->isStopped()) {
-            m_pHeader->startCountDown();
-            window.setBtnStates("1:0");
-        }
+        offerOkAfterAnimation(window);
         break;
     default:
         break;
@@ -192,13 +180,7 @@ int CTeamDissolvedNotice::onCtrlImpl(int reason) {
         return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
     }
     CTLayoutSelectEventInOut& window = select(kDissolvedWindow);
-    if (!m_bAnimStarted) {
-        window.setInt("start_anime00", 1);
-        if (m_pHeader != nullptr) {
-            m_pHeader->stopCountDown();
-        }
-        m_bAnimStarted = true;
-    }
+    startWindowAnimation(window, m_bAnimStarted);
     if (reason == kReasonCountdown) {
         return pressFinish();
     }
@@ -207,10 +189,7 @@ int CTeamDissolvedNotice::onCtrlImpl(int reason) {
         window.setInt("start_anime00", 2);
         break;
     case kAnimationDone:
-        if (m_pHeader != nullptr && m_pHeader->isStopped()) {
-            m_pHeader->startCountDown();
-            window.setBtnStates("1:0");
-        }
+        offerOkAfterAnimation(window);
         break;
     default:
         break;

@@ -378,9 +378,6 @@ namespace {
 constexpr std::size_t kStickerWindow = 1;
 constexpr int kPictureHeight = 0;
 
-/// The states that the window's animation reports.
-enum StickerAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimationDone = 4 };
-
 }  // namespace
 
 CC121_3_9::~CC121_3_9() = default;
@@ -423,13 +420,7 @@ bool CC121_3_9::onWaitImpl() {
 
 int CC121_3_9::onCtrlImpl(int reason) {
     CTLayoutSelectEventInOut& window = select(kStickerWindow);
-    if (!m_bStartSent) {
-        window.setInt("start_anime00", 1);
-        if (m_pHeader != nullptr) {
-            m_pHeader->stopCountDown();
-        }
-        m_bStartSent = true;
-    }
+    startWindowAnimation(window, m_bStartSent);
     if (reason == kReasonCountdown) {
         if (m_rValueStore.exists(kKeyTeamName)) {
             m_rValueStore.takeStr(kKeyTeamName);
@@ -460,10 +451,7 @@ int CC121_3_9::onCtrlImpl(int reason) {
         }
         break;
     case kAnimationDone:
-        if (m_pHeader != nullptr && m_pHeader->isStopped()) {
-            m_pHeader->startCountDown();
-            window.setBtnStates("1:0");
-        }
+        offerOkAfterAnimation(window);
         break;
     default:
         break;

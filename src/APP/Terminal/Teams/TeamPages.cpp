@@ -109,6 +109,24 @@ void CTeamPage::keepHandedHeader(std::size_t ownHeaderPlace) {
     m_pHeader = &own;
 }
 
+void CTeamPage::startWindowAnimation(CTLayoutSelectEventInOut& window, bool& started) {
+    if (started) {
+        return;
+    }
+    window.setInt("start_anime00", 1);
+    if (m_pHeader != nullptr) {
+        m_pHeader->stopCountDown();
+    }
+    started = true;
+}
+
+void CTeamPage::offerOkAfterAnimation(CTLayoutSelectEventInOut& window) {
+    if (m_pHeader != nullptr && m_pHeader->isStopped()) {
+        m_pHeader->startCountDown();
+        window.setBtnStates("1:0");
+    }
+}
+
 // ---- Page 68
 // ------------------------------------------------------------------------------------------------------------
 

@@ -50,6 +50,13 @@ protected:
     int endWindowAtCountdown(int reason);
     /// A header handed over by the page before keeps counting, and the page's own header stays out; else the own.
     void keepHandedHeader(std::size_t ownHeaderPlace);
+
+    /// The states that a sticker window's animation reports in "flg_Anime".
+    enum WindowAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimationDone = 4 };
+    /// Starts a window's animation once, holding the countdown until it is over; `started` keeps the once.
+    void startWindowAnimation(CTLayoutSelectEventInOut& window, bool& started);
+    /// Once a window's animation is over the countdown runs again and OK is offered.
+    void offerOkAfterAnimation(CTLayoutSelectEventInOut& window);
     CTLayoutSelectEventInOut& select(std::size_t place) {
         return static_cast<CTLayoutSelectEventInOut&>(widgetAt(place));
     }
