@@ -197,10 +197,17 @@ TEST_F(DummyTest, ACarIsLoadedOnlyWhenTheServerAnswersWithTheCarAsked) {
     answer.set_error(pb::ERR_SUCCESS);
     answer.mutable_car()->set_car_id(41);
     impl->m_car.Clear();
+    impl->next_sequence(Impl::kSeqLoadCar);
+    impl->m_aiStates[Impl::kSeqLoadCar] = Impl::kRunning;
     const std::string log = test::CaptureEveryLevel([&] { impl->OnLoadCar(answer); });
     EXPECT_EQ(impl->GetStepState(Impl::kSeqLoadCar), Impl::kFailed);
     EXPECT_NE(log.find("3  dummy: load_car: car_id=41"), std::string::npos) << log;
     EXPECT_FALSE(impl->m_car.has_car());
+    // The play ends there: offline, and back to the start of the sequence.
+    GameInfo::GetInstance().GetNetworkStatus().SetOfflineMode(false);
+    impl->UpdateSequence();
+    EXPECT_EQ(impl->GetSequence(), Impl::kSeqIdle);
+    EXPECT_TRUE(GameInfo::GetInstance().GetNetworkStatus().GetOfflineMode());
 
     answer.mutable_car()->set_car_id(40);
     impl->OnLoadCar(answer);
