@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/Network/DebugNetManager.h"
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
+#include "APP/System/Protobuf/message.pb.h"
 #include "rig/Scenarios/DeveloperSteps.h"
+#include "tools/Settings/SettingsWriter.h"
 
 namespace rig {
 namespace {
@@ -292,6 +295,92 @@ void PlayDeveloperMenu(Visit& visit) {
     shop.WaitFor(
         "the developer program to end", [&] { return !drive.IsOn(); }, kLeaving);
     Visit::Expect(drive.ExitStatus() == 0, "the quit chord ends the developer program with status 0");
+}
+
+namespace {
+
+namespace pb = k529::protobuf;
+
+/// The longest countdown of the versus walk, with room for busy frames.
+constexpr std::chrono::seconds kVersusStep{60};
+
+void WaitForVersusState(Shop& shop, Cabinet& drive, int state) {
+    shop.WaitFor(
+        drive.Name() + " in versus state " + pb::ModeState_Name(static_cast<pb::ModeState>(state)),
+        [&] { return drive.Report().versus.state == state; }, kVersusStep);
+}
+
+/// Taps until the drive's versus state is another than it was.
+void TapOn(Shop& shop, Cabinet& drive, DevelopmentPad& pad, DevelopmentPad::Key key) {
+    const int state = drive.Report().versus.state;
+    for (int attempt = 0; attempt < kMostTaps && drive.Report().versus.state == state; ++attempt) {
+        pad.Tap(key);
+        WaitFrames(shop, drive, kTapFrames);
+    }
+    Visit::Expect(drive.Report().versus.state != state, drive.Name() + " leaves versus state " + std::to_string(state));
+}
+
+}  // namespace
+
+void PlayLinkStates(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& first = shop.Drive(0);
+    Cabinet& second = shop.Drive(1);
+    // The second drive has the shop's second seat, as its test mode would set it.
+    Sys::Setting::SettingData seat;
+    seat.mPcbId = 1;
+    Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
+    shop.SwitchOn(shop.Terminal(), Program::Plain);
+    shop.SwitchOn(first, Program::ProbedDeveloper);
+    shop.SwitchOn(second, Program::ProbedDeveloper);
+    for (Cabinet* drive : {&first, &second}) {
+        WaitForMode(shop, *drive, Mode::kModeDebugMenu, kStartUp);
+        WaitFrames(shop, *drive, kChoiceFrames);
+    }
+    DevelopmentPad firstPad(first.PrivateDisplayName());
+    DevelopmentPad secondPad(second.PrivateDisplayName());
+    Enter(shop, first, firstPad, Mode::DebugNetManager::kId);
+    Enter(shop, second, secondPad, Mode::DebugNetManager::kId);
+    WaitForVersusState(shop, first, pb::ModeState_None);
+    WaitForVersusState(shop, second, pb::ModeState_None);
+
+    // The first drive denies its battle choice and then allows: it waits for a challenger.
+    TapOn(shop, first, firstPad, DevelopmentPad::kCancel);
+    WaitForVersusState(shop, first, pb::ModeState_Vs_SelectBattle);
+    TapOn(shop, first, firstPad, DevelopmentPad::kCancel);
+    WaitForVersusState(shop, first, pb::ModeState_Vs_Deny);
+    TapOn(shop, first, firstPad, DevelopmentPad::kDecide);
+    WaitForVersusState(shop, first, pb::ModeState_Vs_Allow);
+
+    // The second accepts a battle, which joins the one who allows; the first sees its new challenger.
+    TapOn(shop, second, secondPad, DevelopmentPad::kCancel);
+    WaitForVersusState(shop, second, pb::ModeState_Vs_SelectBattle);
+    for (int tap = 0; tap < 3; ++tap) {
+        secondPad.Tap(DevelopmentPad::kRight);  // The choice stops at accepting, so a tap too many does no harm.
+    }
+    TapOn(shop, second, secondPad, DevelopmentPad::kCancel);
+    // The two choose the run area together, and then every countdown runs out on both.
+    for (const int state : {pb::ModeState_Vs_SelectRunArea, pb::ModeState_Vs_SelectRamp,
+                            pb::ModeState_Vs_SelectTimezone, pb::ModeState_Vs_Setting, pb::ModeState_Vs_Loading,
+                            pb::ModeState_Vs_Introduction, pb::ModeState_Vs_Race, pb::ModeState_Vs_Continue}) {
+        WaitForVersusState(shop, first, state);
+        WaitForVersusState(shop, second, state);
+        if (state == pb::ModeState_Vs_SelectRunArea) {
+            Visit::Expect(first.Report().versus.joined == 2 && second.Report().versus.joined == 2,
+                          "the two drives are in one match");
+        }
+    }
+    // Continuing, both are in the entry of another battle.
+    WaitForVersusState(shop, first, pb::ModeState_Vs_SyncEntry);
+    WaitForVersusState(shop, second, pb::ModeState_Vs_SyncEntry);
+    for (Cabinet* drive : {&first, &second}) {
+        DevelopmentPad& pad = drive == &first ? firstPad : secondPad;
+        for (int chord = 0; chord < kMostChords && drive->Report().mode != Mode::kModeDebugMenu; ++chord) {
+            pad.Chord();
+            WaitFrames(shop, *drive, kChoiceFrames);
+        }
+        WaitForMode(shop, *drive, Mode::kModeDebugMenu, kLeaving);
+    }
 }
 
 }  // namespace rig

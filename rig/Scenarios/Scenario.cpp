@@ -237,6 +237,11 @@ constexpr Scenario kScenarios[] = {
      "map viewer; the race set-up test refuses to start with every slot empty and starts the course view with the "
      "first car; the layout viewer plays its script of three layers to the end; each tool leaves with the exit chord",
      PlayDeveloperRaces},
+    {"link-states",
+     "two drives in the developer program's linked-play state test: one allows a battle, the other accepts and joins "
+     "it, both choose the run area in one match and every countdown to the continue choice runs out on both, which "
+     "then enter another battle together; each leaves with the exit chord",
+     PlayLinkStates, 2, nullptr, 126s},
     {"relay",
      "a relay serial boots into the relay's own mode: it registers and pings, its first upload slot makes the network "
      "log's table and the next puts the logged requests as gzip over HTTPS; with the server away it goes offline and "

@@ -193,6 +193,8 @@ void PlaySoak(Visit& visit);
 void PlayDeveloperMenu(Visit& visit);
 void PlayEventEditor(Visit& visit);
 void PlayDeveloperRaces(Visit& visit);
+/// Two drives in the developer program's linked-play state test walk each other through a versus by hand.
+void PlayLinkStates(Visit& visit);
 
 // CarToolScenarios.cpp.
 void PlayCarColors(Visit& visit);

@@ -113,6 +113,8 @@ TEST_F(NetworkModesServerTest, TheServiceTestPlaysAPlayerThroughCarGhostSaveAndT
     ASSERT_TRUE(run(Impl::kTestLoadUser)) << impl.GetLastResult();
     ASSERT_EQ(impl.m_user.cars_size(), 1);
     EXPECT_EQ(impl.GetLevel(), Impl::kLevelCar);
+    // The lock that the test asks for, ten seconds from now, is a time of day that the server takes as such.
+    ASSERT_TRUE(run(Impl::kTestUpdateUserLock)) << impl.GetLastResult();
     ASSERT_TRUE(run(Impl::kTestLoadCar)) << impl.GetLastResult();
     EXPECT_TRUE(impl.m_car.IsInitialized());
     ASSERT_TRUE(run(Impl::kTestSaveGhostBattle)) << impl.GetLastResult();
@@ -129,9 +131,9 @@ TEST_F(NetworkModesServerTest, TheServiceTestPlaysAPlayerThroughCarGhostSaveAndT
     EXPECT_EQ(trail.ghost_session_id(), impl.GetGhostSessionId());
     EXPECT_EQ(trail.ghost().car().car_id(), impl.m_car.car().car_id());
 
-    const std::vector<std::string> expected = {"register_system_info", "create_user",         "load_user",
-                                               "create_car",           "load_user",           "load_car",
-                                               "save_game_result",     "register_ghost_trail"};
+    const std::vector<std::string> expected = {
+        "register_system_info", "create_user", "load_user",        "create_car",          "load_user",
+        "update_user_lock",     "load_car",    "save_game_result", "register_ghost_trail"};
     EXPECT_EQ(Methods(), expected);
     EXPECT_EQ(mode.Step({.held = Pad::kPadChordHold, .pressed = Pad::kPadChordPress}), static_cast<ModeId>(61));
 }
