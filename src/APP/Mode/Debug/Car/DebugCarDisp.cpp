@@ -8,6 +8,7 @@
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
+#include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
@@ -32,6 +33,9 @@ constexpr int kSteeringStep = 32;
 constexpr int kTurnUnits = 65536;
 /// The front wheels' turn while the capture looks at a wheel.
 constexpr int kCaptureSteering = -2240;
+// The timing sections of the camera step and of the scene's drawing.
+constexpr const char* kCameraSection = "MoveCam";
+constexpr const char* kDrawSection = "DrawScene";
 constexpr qoVector3 kWheelOnlyBody = {0.0f, 50.0f, 0.0f};
 constexpr qoVector3 kWheelOnlyWheel = {0.0f, 30.0f, 0.0f};
 /// Degrees, vertical: the car fills a good part of the screen from the camera's first place.
@@ -165,6 +169,7 @@ void DebugCarDisp::term() {
     Game::SceneManager::Finalize();
     Sys::Shader::ReleaseLoadBuffer();
     Sys::Util::SysTextureReleaseBank(kReflectionBank);
+    Sys::Performance::Clear();
     m_bSceneUp = false;
 }
 
@@ -207,7 +212,9 @@ ModeId DebugCarDisp::Step(const qoInputPadState& pad) {
     if (m_niPage == kPageLight || m_niPage == kPageParts || m_niPage == kPagePlateSticker || m_niPage == kPageDressUp) {
         TurnLight(pad);
     }
+    Sys::Performance::Start(kCameraSection);
     MoveCam(pad);
+    Sys::Performance::End(kCameraSection);
     PlaceCar(pad);
     ++m_nuFrames;
     return kModeNone;
@@ -383,10 +390,12 @@ void DebugCarDisp::UpdateCarPose() {
 }
 
 void DebugCarDisp::draw() {
+    Sys::Performance::Start(kDrawSection);
     qoDrawBegin();
     qoDrawClear(qoClearAll);
     DrawScene();
     qoDrawEnd();
+    Sys::Performance::End(kDrawSection);
 }
 
 void DebugCarDisp::DrawScene() {
