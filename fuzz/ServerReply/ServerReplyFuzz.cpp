@@ -6,6 +6,8 @@
 // prefix within its capacity.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include "APP/Game/Exchange/Requests.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
@@ -47,7 +49,9 @@ common::Bytes Seed(Answer answer, const google::protobuf::Message& response) {
 template <class Kept, class Given>
 void CheckPrefix(const Kept& kept, const Given& given, std::size_t capacity) {
     Require(kept.size() == std::min<std::size_t>(given.size(), capacity));
-    Require(std::equal(kept.begin(), kept.end(), given.begin()));
+    // Bit by bit, since a number that is no number equals nothing.
+    Require(std::equal(kept.begin(), kept.end(), given.begin(),
+                       [](auto a, auto b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
 }
 
 void LoadCar(const pb::LoadCarResponse& response, GhostCompetitionTargetMgr& competition) {
@@ -120,15 +124,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         info.add_top_results(n * 1000);
         info.add_parameters1(static_cast<float>(n));
     }
+    pb::LoadGhostCompetitionInfoResponse notANumber = info;
+    notANumber.set_parameters1(0, std::numeric_limits<float>::quiet_NaN());
     pb::LoadUserResponse user;
     user.set_error(pb::ERR_SUCCESS);
     fuzz::CompleteRequired(user);
     pb::Car& owned = *user.add_cars();
     owned = car;
     user.add_cars()->CopyFrom(owned);
-    fuzz::WriteSeeds(
-        *argc, *argv,
-        {Seed(kLoadCar, response), Seed(kLoadCar, huge), Seed(kLoadUser, user), Seed(kCompetitionInfo, info)});
+    fuzz::WriteSeeds(*argc, *argv,
+                     {Seed(kLoadCar, response), Seed(kLoadCar, huge), Seed(kLoadUser, user),
+                      Seed(kCompetitionInfo, info), Seed(kCompetitionInfo, notANumber)});
     return 0;
 }
 
