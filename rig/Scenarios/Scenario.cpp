@@ -49,7 +49,7 @@ constexpr Scenario kScenarios[] = {
      "a host on the shop's network that is no cabinet: its result is refused at the handshake and ranks nothing, the "
      "drive's requests are served within 2 s beside its hundred silent connections, each of its malformed requests "
      "gets its 4xx; then a result of the drive's that the server refuses leaves the shop's ranking as it was",
-     PlayHostileLan, 1, "with 20 s of silent connections, where the long form has a minute", 44s, 0s},
+     PlayHostileLan, 1, "with 20 s of silent connections, where the long form has a minute", 44s, 73s},
     {"damaged-records",
      "both copies of a drive's error list are damaged: its start-up screen says that saved records are damaged, its "
      "log names the file, and its error log starts afresh with E2406",
