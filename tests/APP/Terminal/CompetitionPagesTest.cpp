@@ -185,17 +185,7 @@ protected:
     Page& Show(int id) {
         Page& page = dynamic_cast<Page&>(*competition->findPage(id));
         page.setBoost(false);
-        page.onInit();
-        EXPECT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onWait();
-        }));
-        EXPECT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable();
-        }));
+        EXPECT_TRUE(ShowPage(main, page));
         return page;
     }
 
@@ -666,14 +656,7 @@ TEST_F(OpponentPageTest, EveryCompetitionPageFinishesWhenTheCountdownRunsOutAndA
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         CPageBase& page = Show<CPageBase>(id);
         shared.m_layoutTimer.setRemain(0, true);
-        ASSERT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            page.onCtrl();
-            // The finish pressed by the countdown is taken in the next frame.
-            page.onPress();
-            return page.isSetItTransEventIdx();
-        })) << id;
+        ASSERT_TRUE(RunUntilEventChosen(main, page)) << id;
         EXPECT_EQ(page.getTransEventIdx(), 27) << id;
         page.onTerm();
     }

@@ -59,6 +59,33 @@ inline bool RunDevicesUntil(const std::function<bool()>& condition) {
     });
 }
 
+/// Frames of the controller and of `page`, each followed by `condition`, until it holds.
+inline bool RunPageFramesUntil(CTranMain& main, CPageBase& page, const std::function<bool()>& condition) {
+    return test::WaitUntil([&] {
+        Sys::Utility::UpdateManager::Update();
+        main.ctrl();
+        page.update();
+        return condition();
+    });
+}
+
+/// Brings `page` in from its init: frames until it has waited, then until it has come in and takes touches.
+inline bool ShowPage(CTranMain& main, CPageBase& page) {
+    page.onInit();
+    return RunPageFramesUntil(main, page, [&] { return page.onWait(); }) &&
+           RunPageFramesUntil(main, page, [&] { return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable(); });
+}
+
+/// Frames of `page`, pressed each frame, until it has chosen its event: a finish button that the page presses for the
+/// player, as at the end of its countdown, is taken in the frame after.
+inline bool RunUntilEventChosen(CTranMain& main, CPageBase& page) {
+    return RunPageFramesUntil(main, page, [&] {
+        page.onCtrl();
+        page.onPress();
+        return page.isSetItTransEventIdx();
+    });
+}
+
 /// The controller runs `page`, which has come in and takes touches.
 inline bool IsShown(CTranMain& main, CPageBase& page) {
     return main.getImpl().getPage() == &page && main.getImpl().getPageStep() == 2 && page.isMCEventEnable();

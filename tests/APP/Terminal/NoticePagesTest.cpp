@@ -17,21 +17,15 @@
 #include "common/Clock.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/APP/Terminal/TeamPagesFixture.h"
 
 namespace tlayout {
 namespace {
 
-constexpr std::int64_t kDay = 86400;
-/// 2031-03-05 12:00 UTC.
-constexpr std::int64_t kNow = 1930478400;
-constexpr std::uint32_t kPlayer = 7;
-
-template <class Response>
-Response& Answer(RPCCtrlRes<Response>& holder) {
-    Sys::Net::PendingCall<Response>& call = holder.begin();
-    call.GetResponse().set_error(pb::ERR_SUCCESS);
-    return call.GetResponse();
-}
+using test_teams::Answer;
+using test_teams::kDay;
+using test_teams::kNow;
+using test_teams::kPlayer;
 
 class TeamNoticePagesTest : public test::LayoutFixture {
 protected:
@@ -73,24 +67,10 @@ protected:
     }
 
     /// Until the page takes touches.
-    void Show(CPageBase& page) {
-        page.onInit();
-        ASSERT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onWait();
-        }));
-        ASSERT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable();
-        }));
-    }
+    void Show(CPageBase& page) { ASSERT_TRUE(ShowPage(main, page)); }
 
     bool Run(CPageBase& page, const std::function<bool()>& done) {
-        return RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
+        return RunPageFramesUntil(main, page, [&] {
             page.onCtrl();
             return done();
         });
@@ -401,10 +381,7 @@ TEST_F(TeamNoticePagesTest, EveryNoticeEndsTheVisitWhenTheCountdownRunsOut) {
         shared.m_bTeamNoticesConfirmed = 0;
         Show(page);
         shared.m_layoutTimer.setRemain(0, true);
-        ASSERT_TRUE(Run(page, [&] {
-            page.onPress();
-            return page.isSetItTransEventIdx();
-        })) << id;
+        ASSERT_TRUE(RunUntilEventChosen(main, page)) << id;
         EXPECT_EQ(page.getTransEventIdx(), 27) << id;
         EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << id;
         EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 0) << id;

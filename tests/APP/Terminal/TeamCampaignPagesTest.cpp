@@ -19,14 +19,14 @@
 #include "common/Clock.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/APP/Terminal/TeamPagesFixture.h"
 
 namespace tlayout {
 namespace {
 
-constexpr std::int64_t kDay = 86400;
-/// 2031-03-05 12:00 UTC.
-constexpr std::int64_t kNow = 1930478400;
-constexpr std::uint32_t kPlayer = 7;
+using test_teams::kDay;
+using test_teams::kNow;
+using test_teams::kPlayer;
 
 /// The holder's call, answered as the server would: done, without a failure.
 template <class Response>
@@ -94,39 +94,19 @@ protected:
     }
 
     /// Until the page takes touches.
-    void Show(CPageBase& page) {
-        page.onInit();
-        ASSERT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onWait();
-        }));
-        ASSERT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable();
-        }));
-    }
+    void Show(CPageBase& page) { ASSERT_TRUE(ShowPage(main, page)); }
 
     /// Frames of the page until it has ended; its event, or -1.
     int RunToEnd(CPageBase& page) {
         int ended = -1;
-        const bool done = RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return (ended = page.onCtrl()) >= 0;
-        });
+        const bool done = RunPageFramesUntil(main, page, [&] { return (ended = page.onCtrl()) >= 0; });
         return done ? ended : -1;
     }
 
     /// The communication page until it has ended with its result.
     int Communicate(CPageBase& page) {
         page.onInit();
-        EXPECT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onWait();
-        }));
+        EXPECT_TRUE(RunPageFramesUntil(main, page, [&] { return page.onWait(); }));
         return RunToEnd(page);
     }
 
@@ -609,14 +589,7 @@ TEST_F(TeamCampaignPagesTest, TheCountdownOfAFullPageEndsTheVisitThroughItsFinis
         shared.m_valueStore.setInt("next_idx", 44);
         Show(page);
         shared.m_layoutTimer.setRemain(0, true);
-        ASSERT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            page.onCtrl();
-            // The finish button pressed for the player is taken in the next frame.
-            page.onPress();
-            return page.isSetItTransEventIdx();
-        })) << id;
+        ASSERT_TRUE(RunUntilEventChosen(main, page)) << id;
         EXPECT_EQ(page.getTransEventIdx(), 51) << id;
         EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << id;
         page.onTerm();

@@ -87,25 +87,11 @@ protected:
     }
 
     /// Until the page takes touches.
-    void Show(CPageBase& page) {
-        page.onInit();
-        ASSERT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onWait();
-        }));
-        ASSERT_TRUE(RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
-            return page.onCtrl() != kCtrlAnimating && page.isMCEventEnable();
-        }));
-    }
+    void Show(CPageBase& page) { ASSERT_TRUE(ShowPage(main, page)); }
 
     /// Frames of the page until `done`.
     bool Run(CPageBase& page, const std::function<bool()>& done) {
-        return RunFramesUntil([&] {
-            main.ctrl();
-            page.update();
+        return RunPageFramesUntil(main, page, [&] {
             page.onCtrl();
             return done();
         });

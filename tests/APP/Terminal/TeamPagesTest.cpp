@@ -147,11 +147,7 @@ TEST_F(TeamPagesTest, EveryTeamPageEndsTheVisitWhenTheCountdownRunsOut) {
         shared.m_valueStore.setInt("is_C121", 1);
         Show(page);
         shared.m_layoutTimer.setRemain(0, true);
-        ASSERT_TRUE(Run(page, [&] {
-            // A page that presses its finish button takes that press in the next frame.
-            page.onPress();
-            return page.isSetItTransEventIdx();
-        })) << id;
+        ASSERT_TRUE(RunUntilEventChosen(main, page)) << id;
         EXPECT_EQ(page.getTransEventIdx(), 27) << id;
         EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << id;
         page.onTerm();
