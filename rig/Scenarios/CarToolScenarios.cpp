@@ -152,15 +152,7 @@ public:
     }
 
     /// The viewer refuses the chord while its car loads, and E alone steps a page, which may start a load.
-    void Leave() {
-        constexpr int kMostChords = 10;
-        for (int chord = 0; chord < kMostChords && m_drive.Report().mode != Mode::kModeDebugMenu; ++chord) {
-            m_pad.Chord();
-            WaitFrames(m_visit.shop, m_drive, 30);
-        }
-        WaitForMode(m_visit.shop, m_drive, Mode::kModeDebugMenu);
-        WaitFrames(m_visit.shop, m_drive, 30);
-    }
+    void Leave() { LeaveTool(m_visit.shop, m_drive, m_pad); }
 
 private:
     int Page() const {
@@ -192,18 +184,6 @@ std::vector<std::vector<std::string>> ReadQuotedFields(const fs::path& file) {
         rows.push_back(std::move(fields));
     }
     return rows;
-}
-
-/// A tool that loads a car may run its frames slower than a tap of the chord lasts: it is given again until the
-/// debug menu is back.
-void LeaveForMenu(Shop& shop, Cabinet& drive, DevelopmentPad& pad) {
-    constexpr int kMostChords = 10;
-    for (int chord = 0; chord < kMostChords && drive.Report().mode != Mode::kModeDebugMenu; ++chord) {
-        pad.Chord();
-        WaitFrames(shop, drive, 30);
-    }
-    WaitForMode(shop, drive, Mode::kModeDebugMenu);
-    WaitFrames(shop, drive, 30);
 }
 
 }  // namespace
@@ -304,7 +284,7 @@ void PlayMenuCar(Visit& visit) {
     WaitFrames(shop, drive, 90);
     visit.Photograph(drive, "DebugMenuCar/1/0/1", "menu-car-part");
     shop.WaitFor("the photograph of the new part", [&] { return !drive.OwesPhotographs(); });
-    LeaveForMenu(shop, drive, pad);
+    LeaveTool(shop, drive, pad);
 
     // A movie that does not load poses nothing, and the chord still leaves.
     ReplaceData(drive, "data/Flash/MOTION/B091_8.MED", "not a movie");
@@ -313,7 +293,7 @@ void PlayMenuCar(Visit& visit) {
     WaitForMode(shop, drive, kMenuCarMode);
     visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
     WaitFrames(shop, drive, 30);
-    LeaveForMenu(shop, drive, pad);
+    LeaveTool(shop, drive, pad);
     pad.Chord();
     shop.WaitFor("the developer program to end", [&] { return !drive.IsOn(); });
 }

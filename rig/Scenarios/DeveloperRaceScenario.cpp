@@ -21,6 +21,7 @@ constexpr int kConfirmPages = 3;  ///< From the cars to the confirmation.
 constexpr std::chrono::seconds kStartUp{240};
 constexpr std::chrono::seconds kCourseLoad{180};
 constexpr std::chrono::seconds kLeaving{60};
+constexpr int kFadeFrames = 60;
 
 class RaceToolsVisit {
 public:
@@ -46,16 +47,8 @@ public:
         m_visit.PhotographInTurn(m_drive, screen, title);
         m_visit.shop.WaitFor("the photograph " + title, [&] { return !m_drive.OwesPhotographs(); });
     }
-    /// The exit chord, again while the tool is still loading and refuses it.
-    void Leave() {
-        constexpr int kMostChords = 10;
-        for (int chord = 0; chord < kMostChords && m_drive.Report().mode != Mode::kModeDebugMenu; ++chord) {
-            m_pad.Chord();
-            WaitFrames(m_visit.shop, m_drive, 60);
-        }
-        WaitForMode(m_visit.shop, m_drive, Mode::kModeDebugMenu, kLeaving);
-        WaitFrames(m_visit.shop, m_drive, 30);
-    }
+    /// A course view fades out on the chord: the chord is pressed again only after the fade.
+    void Leave() { LeaveTool(m_visit.shop, m_drive, m_pad, kFadeFrames, kLeaving); }
 
 private:
     Visit& m_visit;

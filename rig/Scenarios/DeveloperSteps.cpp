@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "APP/Game/PlayState/Records/ModeId.h"
+
 namespace rig {
 
 void WaitFrames(Shop& shop, Cabinet& cabinet, int frames) {
@@ -41,6 +43,17 @@ void MoveTo(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, int page, int row
         WaitFrames(shop, cabinet, 2);
     }
     Visit::Expect(false, "the cursor reaches page " + std::to_string(page) + ", row " + std::to_string(row));
+}
+
+void LeaveTool(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, int framesBetween, std::chrono::seconds patience) {
+    constexpr int kMostChords = 10;
+    constexpr int kMenuFrames = 30;
+    for (int chord = 0; chord < kMostChords && cabinet.Report().mode != Mode::kModeDebugMenu; ++chord) {
+        pad.Chord();
+        WaitFrames(shop, cabinet, framesBetween);
+    }
+    WaitForMode(shop, cabinet, Mode::kModeDebugMenu, patience);
+    WaitFrames(shop, cabinet, kMenuFrames);
 }
 
 }  // namespace rig

@@ -18,4 +18,9 @@ std::optional<std::pair<int, int>> MenuPlace(const Cabinet& cabinet);
 /// Presses until the cursor stands on the entry: the pages and the rows wrap.
 void MoveTo(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, int page, int row);
 
+/// The exit chord, again every `framesBetween` frames while the tool still loads and refuses it, until the debug menu
+/// is back; then a few frames of the menu.
+void LeaveTool(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, int framesBetween = 30,
+               std::chrono::seconds patience = Shop::kPatience);
+
 }  // namespace rig
