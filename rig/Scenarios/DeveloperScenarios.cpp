@@ -90,6 +90,7 @@ constexpr int kCameraSelectMode = 6;
 constexpr int kCameraEditMode = 7;
 constexpr int kCarRunMode = 8;
 constexpr int kEpisodeOneFront = 3;
+constexpr int kPreviewSlot = 7;
 constexpr int kCarCopySlot = 9;
 constexpr int kCameraKeysItem = 4;    ///< "カメラエディット" of the event menu.
 constexpr int kCameraTypeTitle = 8;   ///< The camera key editor's type list,
@@ -126,8 +127,8 @@ void PlayEventEditor(Visit& visit) {
             key, [&] { return ScreenStartsWith(drive, screen); }, "the " + drive.Name() + " shows " + screen);
     };
     // Down, one row at a time, until a list whose screen ends in its cursor stands on a row.
-    const auto downTo = [&](const std::string& list, int row) {
-        for (int next = 1; next <= row; ++next) {
+    const auto downTo = [&](const std::string& list, int row, int from = 0) {
+        for (int next = from + 1; next <= row; ++next) {
             const std::string screen = list + std::to_string(next);
             tapUntil(
                 DevelopmentPad::kDown, [&] { return drive.CurrentScreen() == screen; },
@@ -154,7 +155,18 @@ void PlayEventEditor(Visit& visit) {
     // The car copy: out of its list by the chord, past a folder without parameters, and staging a shot.
     Enter(shop, drive, pad, static_cast<Mode::ModeId>(23));
     WaitFrames(shop, drive, kChoiceFrames);
-    downTo("SceneTools/", kCarCopySlot);
+
+    // The movie preview: a movie's cars as wire boxes over the grid, and back to the root by cancel.
+    downTo("SceneTools/", kPreviewSlot);
+    // Its list, like the editor's title, is too sparse a picture to count as shown: only the preview is photographed.
+    press(DevelopmentPad::kDecide, "MoviePreview/1");
+    WaitFrames(shop, drive, kChoiceFrames);
+    press(DevelopmentPad::kDecide, "MoviePreview/3");
+    photograph("movie-preview");
+    press(DevelopmentPad::kCancel, "SceneTools/" + std::to_string(kPreviewSlot));
+    WaitFrames(shop, drive, kChoiceFrames);
+
+    downTo("SceneTools/", kCarCopySlot, kPreviewSlot);
     press(DevelopmentPad::kDecide, "CarCopy/90");
     photograph("car-copy-folders");
     leave("SceneTools/" + std::to_string(kCarCopySlot));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "APP/System/Font/Font.h"
+#include "engine/Draw/Draw.h"
 #include "engine/Draw/Primitives.h"
 
 namespace {
@@ -100,6 +101,10 @@ void DebugTextPanel::Draw() const {
         start = end + 1;
         ++row;
     }
+}
+
+void SetPanelBackdrop() {
+    qoDrawSetClearColor(0.05f, 0.05f, 0.1f, 1.0f);
 }
 
 void DrawDebugPanel(const std::string& text, int column, int row) {

@@ -47,6 +47,9 @@ private:
     qoColor m_background = {0.2f, 0.2f, 0.2f, 0.8f};
 };
 
+/// The colour that the tools clear their own draw lists to: dark, so that the panels' grey reads on it.
+void SetPanelBackdrop();
+
 /// Builds, places and draws a panel with the default colours, its background first so that it reads on any picture.
 void DrawDebugPanel(const std::string& text, int column, int row);
 /// Draws a panel whose colours the caller set: through the sink when one is set, else DrawBack and Draw.

@@ -1,6 +1,7 @@
 #include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
 
 #include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Mode/Debug/Panels/DebugTextPanel.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
 #include "APP/Mode/Debug/Scene/DebugMenuCarCopy.h"
 #include "APP/Mode/Debug/Scene/DebugMenuMiniGame.h"
@@ -97,6 +98,7 @@ ModeId DebugRootRusk_y::Step(const PadWords& words) {
 
 void DebugRootRusk_y::draw() {
     if (!m_pChild) {
+        SetPanelBackdrop();
         qoDrawBegin();
         qoDrawClear(qoClearAll);
         qoDrawEnd();

@@ -5,6 +5,7 @@
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Mode/Debug/Editor/EventScene2Editor.h"
+#include "APP/Mode/Debug/Panels/DebugTextPanel.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
 #include "APP/Shader/Shader.h"
 #include "APP/System/Render/Render.h"
@@ -91,7 +92,7 @@ void DrawEventEditor(int scene) {
         return;
     }
     // Before the race there are no scenes: the editor draws into a list of its own.
-    qoDrawSetClearColor(0.05f, 0.05f, 0.1f, 1.0f);
+    SetPanelBackdrop();
     qoDrawBegin();
     qoDrawClear(qoClearAll);
     menus();

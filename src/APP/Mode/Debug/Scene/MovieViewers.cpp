@@ -38,12 +38,14 @@ constexpr qoVector3 kBodyHalf = {8.0f, 5.0f, 15.0f};
 constexpr qoVector3 kWheelHalf = {0.3f, 2.0f, 2.0f};
 
 void ClearFrame() {
+    SetPanelBackdrop();
     qoDrawBegin();
     qoDrawClear(qoClearAll);
     qoDrawEnd();
 }
 
 void DrawListText(const MovieFolderList& list) {
+    SetPanelBackdrop();
     qoDrawBegin();
     qoDrawClear(qoClearAll);
     qoMatrixIdentity();
@@ -241,6 +243,7 @@ ModeId TestRusk_y2::Step(const PadWords& words) {
 
 void TestRusk_y2::DrawPreview() {
     const int frames = GetFrameCount();
+    SetPanelBackdrop();
     qoDrawBegin();
     qoDrawClear(qoClearAll);
     // A movie without frames shows an empty picture.
