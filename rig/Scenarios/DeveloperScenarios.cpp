@@ -168,7 +168,6 @@ void PlayEventEditor(Visit& visit) {
 
     downTo("SceneTools/", kCarCopySlot, kPreviewSlot);
     press(DevelopmentPad::kDecide, "CarCopy/90");
-    photograph("car-copy-folders");
     leave("SceneTools/" + std::to_string(kCarCopySlot));
     press(DevelopmentPad::kDecide, "CarCopy/90");
     // The first folder has no parameter file; a later one has.
@@ -184,6 +183,7 @@ void PlayEventEditor(Visit& visit) {
         "the car copy finds no parameter file in " + folders.front());
     WaitFrames(shop, drive, kChoiceFrames);
     Visit::Expect(drive.CurrentScreen() == "CarCopy/90/0", "a folder without a parameter file leads back to the list");
+    photograph("car-copy-folders");
     downTo("CarCopy/90/", static_cast<int>(shot - folders.begin()));
     tapUntil(
         DevelopmentPad::kDecide, [&] { return !ScreenStartsWith(drive, "CarCopy/90"); }, *shot + " loads");
