@@ -31,20 +31,6 @@ constexpr Point kCloseDayOk = {680, 514};
 constexpr Point kStickerOk = {680, 586};
 constexpr Point kGuideOk = {680, 556};
 
-pb::Place ShopPlace() {
-    const Sys::Arcauth::Shop shop = GameServerSettings{}.shop;
-    pb::Place place;
-    place.set_place_id(shop.placeId);
-    place.set_shop_name(shop.name);
-    place.set_region_id(shop.regionId);
-    return place;
-}
-
-std::vector<Shop::GivenCar> OneCar(const std::string& name) {
-    return {
-        {.name = name, .visualModel = 1, .model = 1, .lastPlayedAt = static_cast<std::uint32_t>(std::time(nullptr))}};
-}
-
 void Notify(const Shop& shop, const IcCard& card, pb::TeamNoticeEntry kind, const std::string& team) {
     pb::LoadTeamInformationResponse::NoticeEntry notice;
     notice.set_notice_type(kind);

@@ -1,9 +1,12 @@
 #include "rig/Scenarios/TerminalSteps.h"
 
+#include <ctime>
 #include <optional>
 
 #include "APP/Game/PlayState/Records/ModeId.h"
+#include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/TouchPanel.h"
+#include "rig/Server/GameServer.h"
 
 namespace rig {
 
@@ -90,6 +93,20 @@ void WaitForAttractAgain(Visit& visit, Cabinet& terminal) {
         terminal.Attend();
         return terminal.Report().mode == Mode::kModeTerminalAttract;
     });
+}
+
+k529::protobuf::Place ShopPlace() {
+    const Sys::Arcauth::Shop shop = GameServerSettings{}.shop;
+    k529::protobuf::Place place;
+    place.set_place_id(shop.placeId);
+    place.set_shop_name(shop.name);
+    place.set_region_id(shop.regionId);
+    return place;
+}
+
+std::vector<Shop::GivenCar> OneCar(const std::string& name) {
+    return {
+        {.name = name, .visualModel = 1, .model = 1, .lastPlayedAt = static_cast<std::uint32_t>(std::time(nullptr))}};
 }
 
 }  // namespace rig

@@ -4,8 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "rig/Scenarios/Scenario.h"
+
+namespace k529::protobuf {
+class Place;
+}  // namespace k529::protobuf
 
 namespace rig {
 
@@ -48,5 +53,10 @@ void Tap(Visit& visit, Cabinet& terminal, Point point, const std::string& next);
 /// be seen, or to one on whose buttons a further touch would act.
 void TapAway(Visit& visit, Cabinet& terminal, Point point, const std::string& screen);
 void WaitForAttractAgain(Visit& visit, Cabinet& terminal);
+
+/// The place of the shop that the game server is set up for, as a team's home.
+k529::protobuf::Place ShopPlace();
+/// One car of the first model, played now.
+std::vector<Shop::GivenCar> OneCar(const std::string& name);
 
 }  // namespace rig

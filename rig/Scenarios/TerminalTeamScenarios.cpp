@@ -172,25 +172,11 @@ void FinishVisit(Visit& visit, Cabinet& terminal) {
     WaitForAttractAgain(visit, terminal);
 }
 
-pb::Place ShopPlace() {
-    const Sys::Arcauth::Shop shop = GameServerSettings{}.shop;
-    pb::Place place;
-    place.set_place_id(shop.placeId);
-    place.set_shop_name(shop.name);
-    place.set_region_id(shop.regionId);
-    return place;
-}
-
 /// Two cars, the first played last, so that the terminal lists it first.
 std::vector<Shop::GivenCar> TwoCars(const std::string& first, const std::string& second) {
     const auto now = static_cast<std::uint32_t>(std::time(nullptr));
     return {{.name = first, .visualModel = 1, .model = 1, .lastPlayedAt = now},
             {.name = second, .visualModel = 2, .model = 2, .lastPlayedAt = now - kDayU}};
-}
-
-std::vector<Shop::GivenCar> OneCar(const std::string& name) {
-    return {
-        {.name = name, .visualModel = 1, .model = 1, .lastPlayedAt = static_cast<std::uint32_t>(std::time(nullptr))}};
 }
 
 }  // namespace
