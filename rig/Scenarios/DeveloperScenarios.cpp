@@ -9,7 +9,7 @@
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "rig/Scenarios/DeveloperSteps.h"
-#include "tools/Settings/SettingsWriter.h"
+#include "rig/Scenarios/PlaySteps.h"
 
 namespace rig {
 namespace {
@@ -338,10 +338,7 @@ void PlayLinkStates(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& first = shop.Drive(0);
     Cabinet& second = shop.Drive(1);
-    // The second drive has the shop's second seat, as its test mode would set it.
-    Sys::Setting::SettingData seat;
-    seat.mPcbId = 1;
-    Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
+    SeatSecondDrive(second);
     shop.SwitchOn(shop.Terminal(), Program::Plain);
     shop.SwitchOn(first, Program::ProbedDeveloper);
     shop.SwitchOn(second, Program::ProbedDeveloper);

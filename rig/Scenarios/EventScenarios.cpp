@@ -89,10 +89,7 @@ void OpenEventShop(Visit& visit) {
     event.mEventModeCount = kEventCabinets;
     Visit::Expect(tools::WriteSavedSettings(shop.Terminal().Directory(), event),
                   "the terminal's settings can be saved");
-    Sys::Setting::SettingData seat;
-    seat.mPcbId = 1;
-    Visit::Expect(tools::WriteSavedSettings(shop.Drive(1).Directory(), seat),
-                  "the second drive's settings can be saved");
+    SeatSecondDrive(shop.Drive(1));
     OpenShop(visit);
 
     // Once every cabinet of the event is there, the attract shows the event's title.

@@ -7,7 +7,6 @@
 
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Scenarios/PlaySteps.h"
-#include "tools/Settings/SettingsWriter.h"
 
 namespace rig {
 namespace {
@@ -77,10 +76,7 @@ void PlayGhostBattle(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& first = shop.Drive(0);
     Cabinet& second = shop.Drive(1);
-    // Each drive of a shop has its seat, set in its test mode: the second is the shop's second drive.
-    Sys::Setting::SettingData seat;
-    seat.mPcbId = 1;
-    Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
+    SeatSecondDrive(second);
     OpenShop(visit);
 
     // The first player meets an empty server and races a default ghost; the run goes to the server as a ghost.

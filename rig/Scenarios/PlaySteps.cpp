@@ -11,6 +11,7 @@
 #include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/PlayState/Records/CreditRecord.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
+#include "tools/Settings/SettingsWriter.h"
 
 namespace rig {
 namespace {
@@ -61,6 +62,12 @@ void OpenShop(Visit& visit, const std::string& extraSettings) {
     for (int drive = 0; drive < shop.CountDrives(); ++drive) {
         shop.SwitchOn(shop.Drive(drive), Program::Probed, extraSettings);
     }
+}
+
+void SeatSecondDrive(Cabinet& second) {
+    Sys::Setting::SettingData seat;
+    seat.mPcbId = 1;
+    Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
 }
 
 void ReplaceData(Cabinet& cabinet, const std::string& path, const std::string& text) {

@@ -16,6 +16,9 @@ namespace rig {
 /// The terminal held at its last check, and every drive probed. `extraSettings` go into each drive's site.conf.
 void OpenShop(Visit& visit, const std::string& extraSettings = {});
 
+/// The shop's second drive takes the second seat, as its test mode would set it: each drive of a shop has its own.
+void SeatSecondDrive(Cabinet& second);
+
 /// Puts a file of the scenario's own in place of the data tree's `path`.
 void ReplaceData(Cabinet& cabinet, const std::string& path, const std::string& text);
 

@@ -106,9 +106,7 @@ void PlayBatchSetting(Visit& visit) {
     Cabinet& terminal = shop.Terminal();
     Cabinet& first = shop.Drive(0);
     Cabinet& second = shop.Drive(1);
-    Sys::Setting::SettingData seat;
-    seat.mPcbId = 1;
-    Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
+    SeatSecondDrive(second);
     PlayOnlyTimeAttack(first);
     OpenShop(visit);
     ReleaseTerminal(shop);

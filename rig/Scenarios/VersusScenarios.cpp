@@ -5,7 +5,6 @@
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "rig/Scenarios/VersusSteps.h"
-#include "tools/Settings/SettingsWriter.h"
 
 namespace rig {
 namespace {
@@ -25,10 +24,7 @@ void PlayVersus(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& first = shop.Drive(0);
     Cabinet& second = shop.Drive(1);
-    // Each drive of a shop has its seat, set in its test mode: the second is the shop's second drive.
-    Sys::Setting::SettingData seat;
-    seat.mPcbId = 1;
-    Visit::Expect(tools::WriteSavedSettings(second.Directory(), seat), "the second drive's settings can be saved");
+    SeatSecondDrive(second);
     OpenShop(visit);
 
     // The first player buys a car for a new card, chooses the versus race and, with nobody to challenge, waits to be
