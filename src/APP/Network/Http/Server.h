@@ -31,9 +31,10 @@ public:
     static constexpr uint32_t kAnyAddress = 0;
 
     /// `address` is IPv4, in host byte order. A client beyond `maxClients` takes the place of one that is between two
-    /// requests, or of one that has not yet sent its request from an address that holds more than its fair share of
-    /// the places; or it waits for a place, as many as there are places and none beyond its address's share; or it is
-    /// answered 503 at once. So a host that opens many connections and says nothing cannot keep the others out.
+    /// requests, or of one whose request is not yet all in, from an address that holds more than its fair share of the
+    /// places; or it waits for a place, as many as there are places and none beyond its address's share; or it is
+    /// answered 503 at once. So a host that opens many connections and says nothing, or sends its bodies slowly,
+    /// cannot keep the others out.
     Server(uint32_t address, uint16_t port, size_t maxClients, const ServerLimits& limits = {});
     ~Server();
 

@@ -187,6 +187,21 @@ TEST_F(HttpServer, AHundredSilentConnectionsOfOneHostKeepNoOtherOut) {
     m_server->Stop();
 }
 
+TEST_F(HttpServer, ConnectionsOfOneHostThatStopHalfWayThroughTheirBodiesKeepNoOtherOut) {
+    StartServer({.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s});
+    // The places and the queue are all the other host's, each with a request head in and a body that never ends.
+    std::vector<std::unique_ptr<RawSocket>> halfWay;
+    for (size_t i = 0; i < 2 * kMaxClients; ++i) {
+        halfWay.push_back(RawSocket::ConnectFrom("127.0.0.2", m_server->GetPort()));
+        halfWay.back()->Send("POST / HTTP/1.1\r\nContent-Length: 1000\r\n\r\nabc");
+    }
+    std::this_thread::sleep_for(200ms);
+    Client client = MakeClient();
+    ASSERT_EQ(Fetch(client, "POST", Url("https"), "cabinet"), kOk);
+    EXPECT_EQ(m_last.body.str(), "cabinet");
+    m_server->Stop();
+}
+
 TEST_F(HttpServer, AsksEachTlsClientForACertificateOfItsAuthorityAndNamesIt) {
     constexpr char kSerial[] = "280810000001";
     m_authority.IssueClient(kSerial, "cabinet-cert.pem", "cabinet-key.pem", "secret");

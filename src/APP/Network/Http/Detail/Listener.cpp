@@ -133,7 +133,7 @@ size_t Listener::FairShare(std::optional<uint32_t> newcomer) const {
 ServerConnection* Listener::FindOverShare(std::optional<uint32_t> newcomer, size_t share) const {
     for (auto connection = m_connections.rbegin(); connection != m_connections.rend(); ++connection) {
         const std::optional<uint32_t> address = (*connection)->GetClientAddress();
-        if ((*connection)->IsFresh() && address != newcomer && Held(address) > share) {
+        if ((*connection)->IsReadingRequest() && address != newcomer && Held(address) > share) {
             return connection->get();
         }
     }

@@ -46,7 +46,8 @@ private:
     size_t CountClients() const;
     size_t Held(std::optional<uint32_t> address) const;
     size_t FairShare(std::optional<uint32_t> newcomer) const;
-    /// The newest fresh connection of another address that holds more than `share` places, or null.
+    /// The newest connection still reading its request, of another address that holds more than `share` places, or
+    /// null.
     ServerConnection* FindOverShare(std::optional<uint32_t> newcomer, size_t share) const;
 
     const size_t m_maxClients;

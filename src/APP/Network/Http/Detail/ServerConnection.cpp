@@ -147,6 +147,7 @@ void ServerConnection::ChooseProtocol() {
 void ServerConnection::AwaitRequest() {
     m_parser.emplace(Parser::Expect::Request, m_listener.GetLimits().contentBytes);
     m_transferDeadline.reset();
+    m_bReadingRequest = true;
     m_bSentContinue = false;
     m_bHead = false;
     if (!m_transport.GetInput().empty()) {
@@ -204,6 +205,7 @@ void ServerConnection::ReadMore() {
 }
 
 void ServerConnection::AcceptRequest() {
+    m_bReadingRequest = false;
     ParsedMessage& message = m_parser->GetMessage();
     if (NeedsLength(message.method) && !m_parser->StatesLength()) {
         Refuse(kLengthRequired);
@@ -256,6 +258,7 @@ void ServerConnection::CallHandler() {
 }
 
 void ServerConnection::Refuse(StatusCode status) {
+    m_bReadingRequest = false;
     m_bKeepAlive = false;  // There is no telling where the next request begins.
     SendReply(FinishedStockReply(status));
 }

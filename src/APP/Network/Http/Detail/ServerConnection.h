@@ -42,8 +42,9 @@ public:
 
     /// Between two requests. Not so before the first: a client only tries again when a connection has served it before.
     bool IsIdle() const { return m_state == State::Idle; }
-    /// Until the head of its first request is in: nothing of it has reached the handler yet.
-    bool IsFresh() const { return m_state == State::Fresh; }
+    /// While a request is on its way in and has not reached the handler, as before the first one: closing it then
+    /// drops no work of the handler's.
+    bool IsReadingRequest() const { return !IsClosing() && m_bReadingRequest; }
     bool IsClosing() const { return m_state >= State::Closing; }
     std::optional<uint32_t> GetClientAddress() const { return m_clientAddress; }
 
@@ -77,6 +78,7 @@ private:
     boost::asio::steady_timer m_timer;
     std::optional<uint32_t> m_clientAddress;
     State m_state = State::Fresh;
+    bool m_bReadingRequest = true;
     char m_firstByte = 0;
     std::string m_output;
     size_t m_niSentBytes = 0;  ///< Of m_output.
