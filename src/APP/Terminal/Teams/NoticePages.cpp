@@ -38,7 +38,6 @@ bool IsSuspensionAnnounced() {
 
 constexpr std::size_t kJoinedWindow = 1;
 constexpr int kPictureHeight = 1;
-constexpr int kStickerPause = 15;  ///< Frames, counted down below 0: 16 frames in all.
 
 }  // namespace
 
@@ -49,7 +48,7 @@ const pb::Car* CC122_1::shownCar() const {
 void CC122_1::onInitImpl() {
     setBackground(1);
     m_picture.reset();
-    m_niAnimStep = kOldSticker;
+    m_sticker.step = StickerSteps::kCarSticker;
     const std::string& name = loginTeam().name();
     setPageText("but_text00", teamMessage(kOkText));
     setPageText("team_name00", name);
@@ -60,7 +59,7 @@ void CC122_1::onInitImpl() {
 
 bool CC122_1::onWaitImpl() {
     CTLayoutSelectEventInOut& window = select(kJoinedWindow);
-    m_niWait = kStickerPause;
+    m_sticker.niWait = StickerSteps::kPauseFrames;
     window.getMovie().SetUserValueTable(m_iStickerFont);
     m_bAnimStarted = false;
     window.setBtnStatesText("1:2");
@@ -81,31 +80,19 @@ int CC122_1::onCtrlImpl(int reason) {
     m_picture.turn(m_rCar2D);
     switch (window.getInt("flg_Anime")) {
     case kAnimationStart:
-        m_niAnimStep = kOldSticker;
+        m_sticker.step = StickerSteps::kCarSticker;
         break;
-    case kAnimationSticker:
-        if (m_niAnimStep == kOldSticker) {
-            // The car comes in with the sticker it wore before; the window then writes the new team's name.
-            const pb::Car* car = shownCar();
-            TeamSticker worn;
-            if (car != nullptr && car->team_sticker()) {
-                worn = {true, static_cast<int>(car->team_id()), car->team_name(),
-                        knownStickerFont(car->team_sticker_font())};
-            }
-            if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_picture.hasCar()) {
-                display->SetMenuCarTeamSticker(CTeamCarPicture::kSlot, worn);
-            }
-            m_niAnimStep = kPause;
-        } else if (m_niAnimStep == kPause) {
-            if (--m_niWait < 0) {
-                m_niAnimStep = kNewName;
-                m_niWait = kStickerPause;
-            }
-        } else {
-            setPageText("text_sticker00_01", loginTeam().name());
-            window.setInt("start_anime00", 2);
+    case kAnimationSticker: {
+        // The car comes in with the sticker it wore before; the window then writes the new team's name.
+        const pb::Car* car = shownCar();
+        TeamSticker worn;
+        if (car != nullptr && car->team_sticker()) {
+            worn = {true, static_cast<int>(car->team_id()), car->team_name(),
+                    knownStickerFont(car->team_sticker_font())};
         }
+        stepStickerAnimation(window, m_picture, m_sticker, worn, loginTeam().name());
         break;
+    }
     case kAnimationDone:
         offerOkAfterAnimation(window);
         break;

@@ -29,14 +29,10 @@ private:
     void onPressImpl() override;
     void onPreTerm() override;
 
-    /// The animation's steps while the sticker goes on: the old sticker, a pause, the new name.
-    enum StickerStep : int { kOldSticker = 0, kPause = 1, kNewName = 2 };
-
     std::array<int, 1> m_iStickerFont{};  ///< The window's user values: the player's team sticker font.
     CTeamCarPicture m_picture;
     bool m_bAnimStarted = false;
-    int m_niWait = 15;  ///< Frames of the pause, counted below 0.
-    int m_niAnimStep = kOldSticker;
+    StickerSteps m_sticker;  ///< The car takes the sticker it wore before; the new team's name follows.
 };
 
 /// Pages 112 (his former team was dissolved) and 123 (it was dissolved by force): the team's sticker and the day.

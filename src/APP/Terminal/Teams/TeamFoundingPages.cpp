@@ -394,7 +394,7 @@ std::string CC121_3_9::stickerName() {
 }
 
 void CC121_3_9::onInitImpl() {
-    m_niAnimationStep = 0;
+    m_sticker.step = StickerSteps::kCarSticker;
     m_niCarType = 0;
     m_picture.reset();
     setBackground(1);
@@ -404,7 +404,7 @@ void CC121_3_9::onInitImpl() {
 
 bool CC121_3_9::onWaitImpl() {
     CTLayoutSelectEventInOut& window = select(kStickerWindow);
-    m_niFrameCount = 15;
+    m_sticker.niWait = StickerSteps::kPauseFrames;
     window.getMovie().SetUserValueTable(m_stickerFont);
     m_bStartSent = false;
     window.setBtnStatesText("1:2");
@@ -430,26 +430,15 @@ int CC121_3_9::onCtrlImpl(int reason) {
     m_picture.turn(m_rCar2D);
     switch (window.getInt("flg_Anime")) {
     case kAnimationStart:
-        m_niAnimationStep = 0;
+        m_sticker.step = StickerSteps::kCarSticker;
         break;
-    case kAnimationSticker:
-        if (m_niAnimationStep == 0) {
-            const pb::Car* car = teamCar();
-            const int font = car != nullptr ? knownStickerFont(car->team_sticker_font()) : 0;
-            if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && m_picture.hasCar()) {
-                display->SetMenuCarTeamSticker(CTeamCarPicture::kSlot, {true, 0, stickerName(), font});
-            }
-            m_niAnimationStep = 1;
-        } else if (m_niAnimationStep == 1) {
-            if (--m_niFrameCount < 0) {
-                m_niAnimationStep = 2;
-                m_niFrameCount = 15;
-            }
-        } else {
-            setPageText("text_sticker00_01", stickerName());
-            window.setInt("start_anime00", 2);
-        }
+    case kAnimationSticker: {
+        const pb::Car* car = teamCar();
+        const int font = car != nullptr ? knownStickerFont(car->team_sticker_font()) : 0;
+        const std::string name = stickerName();
+        stepStickerAnimation(window, m_picture, m_sticker, {true, 0, name, font}, name);
         break;
+    }
     case kAnimationDone:
         offerOkAfterAnimation(window);
         break;

@@ -1,6 +1,8 @@
 // The team pages' shared steps, the guide, the four team tops and the two notices.
 #include "APP/Terminal/Teams/TeamPages.h"
 
+#include "APP/Game/Car/Display/CarDispManager.h"
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Time/DateTime.h"
@@ -118,6 +120,24 @@ void CTeamPage::startWindowAnimation(CTLayoutSelectEventInOut& window, bool& sta
         m_pHeader->stopCountDown();
     }
     started = true;
+}
+
+void CTeamPage::stepStickerAnimation(CTLayoutSelectEventInOut& window, const CTeamCarPicture& picture,
+                                     StickerSteps& steps, const TeamSticker& sticker, const std::string& name) {
+    if (steps.step == StickerSteps::kCarSticker) {
+        if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr && picture.hasCar()) {
+            display->SetMenuCarTeamSticker(CTeamCarPicture::kSlot, sticker);
+        }
+        steps.step = StickerSteps::kPause;
+    } else if (steps.step == StickerSteps::kPause) {
+        if (--steps.niWait < 0) {
+            steps.step = StickerSteps::kName;
+            steps.niWait = StickerSteps::kPauseFrames;
+        }
+    } else {
+        setPageText("text_sticker00_01", name);
+        window.setInt("start_anime00", 2);
+    }
 }
 
 void CTeamPage::offerOkAfterAnimation(CTLayoutSelectEventInOut& window) {

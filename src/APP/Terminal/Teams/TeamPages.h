@@ -15,6 +15,8 @@
 #include "APP/Terminal/Teams/TeamListBuilders.h"
 #include "APP/Terminal/Teams/TeamNameSlots.h"
 
+struct TeamSticker;
+
 namespace tlayout {
 
 struct TeamInfoCache;
@@ -57,6 +59,19 @@ protected:
     void startWindowAnimation(CTLayoutSelectEventInOut& window, bool& started);
     /// Once a window's animation is over the countdown runs again and OK is offered.
     void offerOkAfterAnimation(CTLayoutSelectEventInOut& window);
+
+    /// Where a sticker window's animation stands while the sticker goes on: the car's sticker, a pause, the name.
+    struct StickerSteps {
+        enum Step : int { kCarSticker = 0, kPause = 1, kName = 2 };
+        static constexpr int kPauseFrames = 15;  ///< Frames, counted down below 0: 16 frames in all.
+
+        int step = kCarSticker;
+        int niWait = kPauseFrames;
+    };
+    /// One frame of a window's sticker animation: the car of `picture` takes `sticker`, the pause runs, then the
+    /// window writes `name` and plays on.
+    void stepStickerAnimation(CTLayoutSelectEventInOut& window, const CTeamCarPicture& picture, StickerSteps& steps,
+                              const TeamSticker& sticker, const std::string& name);
     CTLayoutSelectEventInOut& select(std::size_t place) {
         return static_cast<CTLayoutSelectEventInOut&>(widgetAt(place));
     }
@@ -243,8 +258,7 @@ private:
     CTeamCarPicture m_picture;
     int m_niCarType = 0;
     bool m_bStartSent = false;
-    int m_niAnimationStep = 0;
-    int m_niFrameCount = 15;
+    StickerSteps m_sticker;
 };
 
 // ---- Search
