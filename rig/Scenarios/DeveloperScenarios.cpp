@@ -265,6 +265,8 @@ void PlayDeveloperMenu(Visit& visit) {
     DevelopmentPad pad(drive.PrivateDisplayName());
     TextureReport menuTextures = drive.Report().textures;
 
+    // The whole play enters each tool a second time, to see that it starts again after it has been left.
+    const int visits = visit.IsLong() ? 2 : 1;
     int entered = 0;
     int ignored = 0;
     for (int page = 0; page < DebugMenu::kPageCount; ++page) {
@@ -274,7 +276,7 @@ void PlayDeveloperMenu(Visit& visit) {
             if (entry.id < Mode::kModeDebugMenu) {
                 continue;
             }
-            for (int time = 0; time < 2; ++time) {
+            for (int time = 0; time < visits; ++time) {
                 MoveTo(shop, drive, pad, page, row);
                 pad.Tap(DevelopmentPad::kDecide);
                 WaitFrames(shop, drive, kChoiceFrames);
@@ -302,7 +304,8 @@ void PlayDeveloperMenu(Visit& visit) {
         }
     }
     Visit::Expect(entered > 0 && ignored > 0, "some entries are tools, and some have no mode");
-    std::cout << "Entered " << entered / 2 << " tools twice each; " << ignored << " entries have no mode.\n";
+    std::cout << "Entered " << entered / visits << " tools " << (visits == 1 ? "once" : "twice") << " each; " << ignored
+              << " entries have no mode.\n";
     pad.Chord();
     shop.WaitFor(
         "the developer program to end", [&] { return !drive.IsOn(); }, kLeaving);

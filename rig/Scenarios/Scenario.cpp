@@ -231,7 +231,7 @@ constexpr Scenario kScenarios[] = {
      "the developer program reaches its menu; every tool of the menu's pages is entered and left with the exit chord "
      "twice, leaving the textures as the menu had them; entries without a mode are ignored; the quit chord ends the "
      "program with status 0",
-     PlayDeveloperMenu},
+     PlayDeveloperMenu, 1, "entering each tool once", 150s, 293s},
     {"developer-races",
      "in the developer program the demo selection starts a course view with four cars and the course selection the "
      "map viewer; the race set-up test refuses to start with every slot empty and starts the course view with the "
