@@ -154,6 +154,8 @@ common::Bytes MakeModel(const SourceLine& line) {
         }
     }
     tools::ModelMesh mesh;
+    // The programs tint by the vertex colour, which a mesh without one leaves to chance.
+    mesh.attributes = QO::Model::AttributeEncoding::ByteColorFloatUv;
     mesh.passes[0] = material;
     const std::uint32_t rgb = Hex(line, "colour", 0xffffff);
     const qoColor color = {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
