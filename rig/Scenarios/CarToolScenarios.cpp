@@ -92,6 +92,21 @@ double ShareOfRed(const fs::path& file) {
     return ShareOfPixels(file, [](int r, int g, int b) { return r > 80 && r > 2 * g && r > 2 * b; });
 }
 
+/// Both cabinets on, the drive in the developer program's menu.
+void StartDeveloperProgram(Shop& shop, Cabinet& drive) {
+    shop.SwitchOn(shop.Terminal(), Program::Plain);
+    shop.SwitchOn(drive, Program::ProbedDeveloper);
+    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
+    WaitFrames(shop, drive, 30);
+}
+
+/// From the debug menu into the tool of the car page's row.
+void EnterCarTool(Shop& shop, Cabinet& drive, DevelopmentPad& pad, int row, int mode) {
+    MoveTo(shop, drive, pad, kCarMenuPage, row);
+    pad.Tap(DevelopmentPad::kDecide);
+    WaitForMode(shop, drive, mode);
+}
+
 class CarViewerVisit {
 public:
     CarViewerVisit(Visit& visit, Cabinet& drive, DevelopmentPad& pad) : m_visit(visit), m_drive(drive), m_pad(pad) {}
@@ -99,9 +114,7 @@ public:
     /// From the debug menu through the car selection of the first maker's first car into the viewer.
     void Enter() {
         Shop& shop = m_visit.shop;
-        MoveTo(shop, m_drive, m_pad, kCarMenuPage, kCarMenuRow);
-        m_pad.Tap(DevelopmentPad::kDecide);
-        WaitForMode(shop, m_drive, kCarSelection);
+        EnterCarTool(shop, m_drive, m_pad, kCarMenuRow, kCarSelection);
         m_pad.Tap(DevelopmentPad::kDecide);
         WaitFrames(shop, m_drive, 2);
         m_pad.Tap(DevelopmentPad::kDecide);
@@ -191,14 +204,9 @@ std::vector<std::vector<std::string>> ReadQuotedFields(const fs::path& file) {
 void PlayCarDataCheck(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& drive = shop.Drive();
-    shop.SwitchOn(shop.Terminal(), Program::Plain);
-    shop.SwitchOn(drive, Program::ProbedDeveloper);
-    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
-    WaitFrames(shop, drive, 30);
+    StartDeveloperProgram(shop, drive);
     DevelopmentPad pad(drive.PrivateDisplayName());
-    MoveTo(shop, drive, pad, kCarMenuPage, kDataCheckRow);
-    pad.Tap(DevelopmentPad::kDecide);
-    WaitForMode(shop, drive, kDataCheckMode);
+    EnterCarTool(shop, drive, pad, kDataCheckRow, kDataCheckMode);
     visit.WaitForScreen(drive, "DebugRootCarDataCheck/0");
     pad.Tap(DevelopmentPad::kDecide);
     shop.WaitFor(
@@ -251,14 +259,9 @@ void PlayCarDataCheck(Visit& visit) {
 void PlayMenuCar(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& drive = shop.Drive();
-    shop.SwitchOn(shop.Terminal(), Program::Plain);
-    shop.SwitchOn(drive, Program::ProbedDeveloper);
-    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
-    WaitFrames(shop, drive, 30);
+    StartDeveloperProgram(shop, drive);
     DevelopmentPad pad(drive.PrivateDisplayName());
-    MoveTo(shop, drive, pad, kCarMenuPage, kMenuCarRow);
-    pad.Tap(DevelopmentPad::kDecide);
-    WaitForMode(shop, drive, kMenuCarMode);
+    EnterCarTool(shop, drive, pad, kMenuCarRow, kMenuCarMode);
     visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
     WaitFrames(shop, drive, 30);
     // A car of the list is made in the free mode; each movie then poses it and its camera.
@@ -288,9 +291,7 @@ void PlayMenuCar(Visit& visit) {
 
     // A movie that does not load poses nothing, and the chord still leaves.
     ReplaceData(drive, "data/Flash/MOTION/B091_8.MED", "not a movie");
-    MoveTo(shop, drive, pad, kCarMenuPage, kMenuCarRow);
-    pad.Tap(DevelopmentPad::kDecide);
-    WaitForMode(shop, drive, kMenuCarMode);
+    EnterCarTool(shop, drive, pad, kMenuCarRow, kMenuCarMode);
     visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
     WaitFrames(shop, drive, 30);
     LeaveTool(shop, drive, pad);
@@ -310,10 +311,7 @@ void PlayCarColors(Visit& visit) {
     const std::string originalLibrary = ReadBytes(library);
     ReplaceData(drive, ColorPath(kCustomColors), kBrokenScript);
 
-    shop.SwitchOn(shop.Terminal(), Program::Plain);
-    shop.SwitchOn(drive, Program::ProbedDeveloper);
-    WaitForMode(shop, drive, Mode::kModeDebugMenu, kStartUp);
-    WaitFrames(shop, drive, 30);
+    StartDeveloperProgram(shop, drive);
     DevelopmentPad pad(drive.PrivateDisplayName());
     CarViewerVisit viewer(visit, drive, pad);
 

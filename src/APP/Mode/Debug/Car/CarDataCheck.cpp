@@ -59,6 +59,22 @@ constexpr std::array<const char*, CarDataCheck::kRowCount - CarDataCheck::kCount
     "CounterMax ", "Render Wait", "UpdateVer  ", "PROCESSING ", "ViColSkip  ", "CarColSkip ",
     "Win MIR TRU", "Check Neon ", "CheckFlame ", "Debug Test ", "CarDisplay ", "AllCarCheck",
 };
+/// The points whose value is one field of the dress-up record, stepped round within its count.
+struct PlainField {
+    int point;
+    int DressUpRecord::*field;
+};
+constexpr PlainField kPlainFields[] = {
+    {CarDataCheck::kDefColor, &DressUpRecord::defColor},
+    {CarDataCheck::kCusColor, &DressUpRecord::cusColor},
+    {CarDataCheck::kAero, &DressUpRecord::aero},
+    {CarDataCheck::kVinylColor, &DressUpRecord::stickerColor},
+    {CarDataCheck::kBonnet, &DressUpRecord::bonnet},
+    {CarDataCheck::kWing, &DressUpRecord::wing},
+    {CarDataCheck::kMirror, &DressUpRecord::mirror},
+    {CarDataCheck::kTrunk, &DressUpRecord::trunk},
+    {CarDataCheck::kFrameColor, &DressUpRecord::plateColor},
+};
 constexpr int kLeastCounterMax = 4;
 constexpr int kMostCounterMax = 30;
 constexpr int kMostRenderWait = 400;
@@ -295,35 +311,17 @@ void CarDataCheck::SelectCar(const PadWords& words) {
 
 void CarDataCheck::ChangeValue(int point, int delta) {
     const int max = MaxOf(point);
+    const auto plain = std::ranges::find(kPlainFields, point, &PlainField::point);
+    if (plain != std::end(kPlainFields)) {
+        int& value = m_dressUp.*plain->field;
+        value = Wrap(value + delta, 0, max);
+        return;
+    }
     switch (point) {
-    case kDefColor:
-        m_dressUp.defColor = Wrap(m_dressUp.defColor + delta, 0, max);
-        break;
-    case kCusColor:
-        m_dressUp.cusColor = Wrap(m_dressUp.cusColor + delta, 0, max);
-        break;
-    case kAero:
-        m_dressUp.aero = Wrap(m_dressUp.aero + delta, 0, max);
-        break;
     case kVinyl:
         m_niVinylIndex = Wrap(m_niVinylIndex + delta, 0, max);
         SetFlat(m_niVinylIndex, kVinylRanges, m_dressUp.stickerGroup, m_dressUp.stickerItem);
         m_dressUp.stickerColor = 0;
-        break;
-    case kVinylColor:
-        m_dressUp.stickerColor = Wrap(m_dressUp.stickerColor + delta, 0, max);
-        break;
-    case kBonnet:
-        m_dressUp.bonnet = Wrap(m_dressUp.bonnet + delta, 0, max);
-        break;
-    case kWing:
-        m_dressUp.wing = Wrap(m_dressUp.wing + delta, 0, max);
-        break;
-    case kMirror:
-        m_dressUp.mirror = Wrap(m_dressUp.mirror + delta, 0, max);
-        break;
-    case kTrunk:
-        m_dressUp.trunk = Wrap(m_dressUp.trunk + delta, 0, max);
         break;
     case kNeon:
         m_niNeonIndex = Wrap(m_niNeonIndex + delta, 0, max);
@@ -333,9 +331,6 @@ void CarDataCheck::ChangeValue(int point, int delta) {
         m_niFrameIndex = Wrap(m_niFrameIndex + delta, 0, max);
         SetFlat(m_niFrameIndex, kFrameRanges, m_dressUp.plateGroup, m_dressUp.plateItem);
         m_dressUp.plateColor = 0;
-        break;
-    case kFrameColor:
-        m_dressUp.plateColor = Wrap(m_dressUp.plateColor + delta, 0, max);
         break;
     default:
         break;
