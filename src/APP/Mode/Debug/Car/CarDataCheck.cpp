@@ -9,6 +9,7 @@
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/SceneTable.h"
+#include "APP/Mode/Debug/Car/CarPartTable.h"
 #include "APP/Mode/Debug/Car/MenuCarScene.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
@@ -30,10 +31,10 @@ constexpr unsigned kLogLevel = Sys::kLogErrorD;  // The level that the log print
 constexpr const char* kRule = "CHECKLog]: /========================================================================/\n";
 
 // The muffler follows the aero kit, one set further with a custom colour; the roll bar follows the default colour.
-constexpr int kMufflerFirstId = 34;
-constexpr int kCustomMufflerFirstId = 41;
-constexpr int kRollBarFirstId = 92;
-constexpr int kRollBarModels = 6;
+constexpr int kMufflerFirstId = CarPartTable::kCategories[CarPartTable::kMuffler].first;
+constexpr int kCustomMufflerFirstId = kMufflerFirstId + CarPartTable::kAeroKits;
+constexpr int kRollBarFirstId = CarPartTable::kCategories[CarPartTable::kRollBar].first;
+constexpr int kRollBarModels = CarPartTable::kCategories[CarPartTable::kRollBar].count;
 
 struct PointRow {
     const char* label;

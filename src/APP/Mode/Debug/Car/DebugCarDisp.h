@@ -140,8 +140,6 @@ public:
     static constexpr int kDefaultColorLimit = 8;
     static constexpr int kCustomColorLimit = 20;
     static constexpr int kCustomRewriteCars = 86;  ///< Cars 0 to 85 take the library's colours.
-    static constexpr int kRollBarFirstId = 92;
-    static constexpr int kRollBarVariants = 6;
     static constexpr int kLightItemCount = 16;
     static constexpr int kShaderItemCount = 41;
 
@@ -261,7 +259,7 @@ private:
 
     // Colours.
     void MoveCursor(int first, int last);
-    void EditColorValue(std::uint32_t held, const char* page);
+    void EditColorValue(std::uint32_t held);
     void LoadColor(int kind, int index);
     void StoreColor(int kind, bool withLibraryNum);
     void ApplyFeelType();

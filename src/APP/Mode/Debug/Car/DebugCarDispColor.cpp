@@ -59,7 +59,7 @@ int Wrap(int value, int count) {
 
 }  // namespace
 
-void DebugCarDisp::EditColorValue(std::uint32_t held, const char* page) {
+void DebugCarDisp::EditColorValue(std::uint32_t held) {
     if ((held & (kKey8 | kKey2)) == 0) {
         return;
     }
@@ -71,7 +71,9 @@ void DebugCarDisp::EditColorValue(std::uint32_t held, const char* page) {
     }
     const float step = kColorStep * factor * ((held & kKey8) != 0 ? -1.0f : 1.0f);
     if (m_niCursor == kItemFeelType) {
-        Sys::Printf(Sys::kLogWarning, "DebugCarDisp::%s()\u3000unknown parameter idx...[ %d ]\n", page, m_niCursor);
+        // The library page shares the default page's editor, and its warning.
+        Sys::Printf(Sys::kLogWarning, "DebugCarDisp::ctrlDefaultColorEdit()　unknown parameter idx...[ %d ]\n",
+                    m_niCursor);
         return;
     }
     float most = 0.0f;
@@ -122,7 +124,7 @@ void DebugCarDisp::FollowRollBar() {
     if (m_parts.GetVariant(CarPartTable::kRollBar) == CarPartTable::kNone) {
         return;
     }
-    if (m_niColorIndex < kRollBarVariants) {
+    if (m_niColorIndex < CarPartTable::kCategories[CarPartTable::kRollBar].count) {
         m_viewer->SetPart(m_parts.Show(CarPartTable::kRollBar, m_niColorIndex));
     } else {
         // A hide names the roll bar's own first id, not the last wing's.
@@ -132,7 +134,7 @@ void DebugCarDisp::FollowRollBar() {
 
 void DebugCarDisp::ctrlDefaultColorEdit(std::uint32_t held, std::uint32_t pressed) {
     MoveCursor(0, kColorItemCount - 1);
-    EditColorValue(held, "ctrlDefaultColorEdit");
+    EditColorValue(held);
     const int step = (pressed & kKeyLeft) != 0 ? -1 : ((pressed & kKeyRight) != 0 ? 1 : 0);
     if (step != 0) {
         switch (m_niCursor) {
@@ -214,7 +216,7 @@ void DebugCarDisp::ctrlCustomColorEdit(std::uint32_t /*held*/, std::uint32_t pre
 
 void DebugCarDisp::ctrlLibraryColorEdit(std::uint32_t held, std::uint32_t pressed) {
     MoveCursor(0, kColorItemCount - 1);
-    EditColorValue(held, "ctrlLibraryColorEdit");
+    EditColorValue(held);
     // Holding left or right repeats here.
     const std::uint32_t repeat = m_pad.repeat;
     const int step = (repeat & kKeyLeft) != 0 ? -1 : ((repeat & kKeyRight) != 0 ? 1 : 0);

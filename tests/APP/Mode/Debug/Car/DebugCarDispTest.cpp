@@ -167,6 +167,44 @@ TEST_F(CarViewerTest, TheCustomPageChoosesLibraryColoursOnly) {
     EXPECT_EQ(m_mode->GetColorCount(), DebugCarDisp::kCustomColorLimit);
 }
 
+TEST_F(CarViewerTest, TheRollBarFollowsTheDefaultColourAndIsHiddenByItsOwnFirstId) {
+    GoToPage(DebugCarDisp::kPageDefaultColor);
+    GoToItem(DebugCarDisp::kItemColorCount);
+    for (int press = 0; press < DebugCarDisp::kDefaultColorLimit; ++press) {
+        Press(DebugCarDisp::kKeyRight);
+    }
+    ASSERT_EQ(m_mode->GetColorCount(), DebugCarDisp::kDefaultColorLimit);
+    GoToItem(DebugCarDisp::kItemColorIndex);
+    const Mode::CarPartTable::CategoryRow rollBars = Mode::CarPartTable::kCategories[Mode::CarPartTable::kRollBar];
+    std::vector<Mode::PartRequest> shown;
+    for (int press = 0; press < rollBars.count; ++press) {
+        Press(DebugCarDisp::kKeyRight);
+        ASSERT_FALSE(m_log.parts.empty());
+        shown.push_back(m_log.parts.back());
+    }
+    EXPECT_EQ(shown[1], (Mode::PartRequest{.id = rollBars.first + 2, .isShown = true}));
+    EXPECT_EQ(shown.back(), (Mode::PartRequest{.id = rollBars.first, .isShown = false}))
+        << "a colour beyond the roll bars hides the roll bar, not the last wing";
+    EXPECT_EQ(m_mode->GetParts().GetVariant(Mode::CarPartTable::kRollBar), Mode::CarPartTable::kNone);
+    const std::size_t requests = m_log.parts.size();
+    Press(DebugCarDisp::kKeyRight);
+    EXPECT_EQ(m_log.parts.size(), requests) << "without a roll bar the colour asks for none";
+}
+
+TEST_F(CarViewerTest, TheFeelTypeItemIsNotEditedByTheValueKeysOnEitherPage) {
+    for (const int page : {DebugCarDisp::kPageDefaultColor, DebugCarDisp::kPageLibraryColor}) {
+        GoToPage(page);
+        GoToItem(DebugCarDisp::kItemFeelType);
+        const CarShaderParam before = m_mode->GetBodyMaterial();
+        const std::string log = test::CaptureEveryLevel([&] { Press(0, DebugCarDisp::kKey2); });
+        EXPECT_NE(log.find("2 DebugCarDisp::ctrlDefaultColorEdit()\u3000unknown parameter idx...[ 15 ]"),
+                  std::string::npos)
+            << page << ": " << log;
+        EXPECT_EQ(m_mode->GetBodyMaterial().bodyColor1, before.bodyColor1);
+        EXPECT_EQ(m_mode->GetBodyMaterial().scalars, before.scalars);
+    }
+}
+
 TEST_F(CarViewerTest, TheLightAndTheMaterialStayInTheirRanges) {
     GoToItem(12);
     for (int frame = 0; frame < 3000; ++frame) {
