@@ -30,7 +30,7 @@ enum ClientError : int32_t {
     kHostNotFound = -3,      ///< The name of the server, or of the proxy.
     kTimedOut = -4,          ///< Or cancelled.
     kConnectionFailed = -5,  ///< Refused, also by the proxy, or lost before the answer was whole.
-    kHandshakeFailed = -6,   ///< Which includes a certificate that does not verify.
+    kHandshakeFailed = -6,   ///< Which includes a certificate that does not verify, ours or the server's.
 };
 
 /// "Host Not Found" for kHostNotFound, and so on; empty for an HTTP status.

@@ -226,7 +226,7 @@ TEST_F(HttpServer, AsksEachTlsClientForACertificateOfItsAuthorityAndNamesIt) {
     Client stranger = clientWith({"stranger-cert.pem", "stranger-key.pem", ""});
     Client wrongPhrase = clientWith({"cabinet-cert.pem", "cabinet-key.pem", "guess"});
     for (Client* client : {&anonymous, &stranger, &wrongPhrase}) {
-        EXPECT_LT(Fetch(*client, "GET", Url("https")), 0);
+        EXPECT_EQ(Fetch(*client, "GET", Url("https")), kHandshakeFailed);
     }
     EXPECT_EQ(m_pHandler->calls, 2);
 }

@@ -448,11 +448,12 @@ TEST_F(RelayTest, ServesOnlyTheShopsCabinetsEachForItsOwnSerial) {
     rig::CertificateAuthority stranger;
     stranger.IssueClient(kDriveSerial, "stranger-cert.pem", "stranger-key.pem");
 
-    EXPECT_LT(Fetch("POST", target, headers, game.SerializeAsString()).status, 0) << "without a certificate";
-    EXPECT_LT(Fetch("POST", target, headers, game.SerializeAsString(),
+    EXPECT_EQ(Fetch("POST", target, headers, game.SerializeAsString()).status, Http::kHandshakeFailed)
+        << "without a certificate";
+    EXPECT_EQ(Fetch("POST", target, headers, game.SerializeAsString(),
                     Http::TlsIdentity{"stranger-cert.pem", "stranger-key.pem", {}})
                   .status,
-              0)
+              Http::kHandshakeFailed)
         << "with another authority's";
     EXPECT_EQ(Fetch("POST", target, headers, game.SerializeAsString(), IdentityOf(kOtherSerial)).status, 403)
         << "with another cabinet's";

@@ -1,7 +1,11 @@
 #include "APP/Network/Http/Detail/Exchange.h"
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl/error.hpp>
 #include <ostream>
 
 #include "APP/Network/Http/Detail/Writer.h"
@@ -21,6 +25,14 @@ std::optional<asio::ip::address> ParseAddress(const std::string& host) {
     ErrorCode error;
     const auto address = asio::ip::make_address(host.starts_with('[') ? host.substr(1, host.size() - 2) : host, error);
     return error ? std::nullopt : std::optional(address);
+}
+
+/// A fatal alert of the server's. Under TLS 1.3 the client's part of the handshake is over before the server has
+/// looked at the client's certificate, so a server that refuses it says so only as the request goes out or its answer
+/// is awaited: the handshake has failed all the same.
+bool IsRefusedByServer(ErrorCode error) {
+    return error.category() == asio::error::get_ssl_category() &&
+           ERR_GET_REASON(static_cast<unsigned long>(error.value())) >= SSL_AD_REASON_OFFSET;
 }
 
 }  // namespace
@@ -50,7 +62,7 @@ void Exchange::Start() {
 Transport::Handler Exchange::Then(Step step, ClientError failure) {
     return [this, self = shared_from_this(), step, failure](ErrorCode error) {
         if (error) {
-            Fail(failure);
+            Fail(IsRefusedByServer(error) ? kHandshakeFailed : failure);
         } else if (!m_bCompleted) {
             (this->*step)();
         }
@@ -175,7 +187,7 @@ void Exchange::OnRead(ErrorCode error) {
     } else if (error == asio::error::eof && m_parser->ParseEndOfStream()) {
         Succeed(false);
     } else {
-        Fail(kConnectionFailed);
+        Fail(IsRefusedByServer(error) ? kHandshakeFailed : kConnectionFailed);
     }
 }
 
