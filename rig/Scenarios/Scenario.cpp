@@ -270,7 +270,8 @@ constexpr Scenario kScenarios[] = {
 
 /// A page of text lights about one pixel in a hundred.
 constexpr double kLeastBrightShare = 0.002;
-constexpr double kMostBrightShare = 0.9;
+/// A picture of one colour edge to edge, whether dark, grey or white, shows nothing: a figure on it is more than this.
+constexpr double kLeastDetailShare = 0.002;
 constexpr double kLeastWhiteShare = 0.99;
 
 }  // namespace
@@ -331,11 +332,11 @@ void Visit::CheckPhotographs() {
         } catch (const std::runtime_error& error) {
             throw std::runtime_error(std::string(error.what()) + ", still owed: " + cabinet->DescribeOwedPhotographs());
         }
-        for (const auto& [file, brightShare] : cabinet->Photographs()) {
+        for (const auto& [file, figures] : cabinet->Photographs()) {
             if (m_whiteShots.contains(file)) {
-                Expect(brightShare > kLeastWhiteShare, file.string() + " is white from edge to edge");
+                Expect(figures.brightShare > kLeastWhiteShare, file.string() + " is white from edge to edge");
             } else {
-                Expect(brightShare > kLeastBrightShare && brightShare < kMostBrightShare,
+                Expect(figures.brightShare > kLeastBrightShare && figures.detailShare > kLeastDetailShare,
                        file.string() + " is not blank");
             }
         }

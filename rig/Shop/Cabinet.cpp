@@ -163,7 +163,7 @@ void Cabinet::Attend() {
     }
 }
 
-double Cabinet::PhotographNow(const fs::path& file) {
+PictureFigures Cabinet::PhotographNow(const fs::path& file) {
     return m_screen.value().Photograph(file);
 }
 

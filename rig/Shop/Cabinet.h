@@ -86,7 +86,7 @@ public:
     void Attend();
 
     /// Answers what Screen::Photograph does. A probed cabinet's display holds only its last photograph.
-    double PhotographNow(const std::filesystem::path& file);
+    PictureFigures PhotographNow(const std::filesystem::path& file);
 
     // For a probed cabinet.
 
@@ -105,8 +105,8 @@ public:
     /// The screens of the photographs that it owes, for a message.
     std::string DescribeOwedPhotographs() const;
 
-    /// The share of bright pixels in each that it has taken.
-    const std::map<std::filesystem::path, double>& Photographs() const { return m_photographs; }
+    /// What was measured of each that it has taken.
+    const std::map<std::filesystem::path, PictureFigures>& Photographs() const { return m_photographs; }
 
 private:
     void OpenProbe(ProcessSettings& process, int& cabinetEnd);
@@ -128,7 +128,7 @@ private:
     ProbeReport m_report;
     std::set<std::string> m_shownScreens;
     std::map<std::string, std::filesystem::path> m_wantedPhotographs;  ///< By screen.
-    std::map<std::filesystem::path, double> m_photographs;
+    std::map<std::filesystem::path, PictureFigures> m_photographs;
 };
 
 /// Empty when there is no such file.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rig/Hardware/HardwareControls.h"
+#include "rig/Shop/PictureFigures.h"
 
 // Last, since their macros take common words.
 #include <X11/XKBlib.h>
@@ -15,8 +16,6 @@
 
 namespace rig {
 namespace {
-
-constexpr int kBright = 128;
 
 bool BelongsTo(Display* display, Window window, pid_t process) {
     Atom type = None;
@@ -63,7 +62,7 @@ Screen::Screen(const std::string& displayName) : m_pDisplay(XOpenDisplay(display
     XkbSetDetectableAutoRepeat(m_pDisplay.get(), True, nullptr);
 }
 
-double Screen::Photograph(const std::filesystem::path& file) {
+PictureFigures Screen::Photograph(const std::filesystem::path& file) {
     Display* display = m_pDisplay.get();
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
@@ -72,13 +71,11 @@ double Screen::Photograph(const std::filesystem::path& file) {
         throw std::runtime_error("the display cannot be read");
     }
     std::vector<uint8_t> pixels;
-    int brightCount = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             const std::initializer_list<uint8_t> color = {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)};
             pixels.insert(pixels.end(), color);
-            brightCount += std::max(color) >= kBright;
         }
     }
     XDestroyImage(image);
@@ -92,7 +89,7 @@ double Screen::Photograph(const std::filesystem::path& file) {
     if (png_image_write_to_file(&png, file.c_str(), 0, pixels.data(), 0, nullptr) == 0) {
         throw std::runtime_error(file.string() + ": " + png.message);
     }
-    return static_cast<double>(brightCount) / (width * height);
+    return MeasurePicture(pixels);
 }
 
 void Screen::ForwardInput(pid_t process, HardwareControls& controls) {

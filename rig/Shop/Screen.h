@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "rig/Shop/PictureFigures.h"
+
 struct _XDisplay;
 
 namespace rig {
@@ -18,8 +20,8 @@ public:
     /// Throws, naming the display, when there is no such display. An empty name is the one that DISPLAY names.
     explicit Screen(const std::string& displayName);
 
-    /// Saves the whole display as a PNG, and answers the share of its pixels that are bright, from 0 to 1.
-    double Photograph(const std::filesystem::path& file);
+    /// Saves the whole display as a PNG, and answers what it measures of it.
+    PictureFigures Photograph(const std::filesystem::path& file);
 
     /// Hands on what has been typed and clicked in the window of that process, once it has one.
     void ForwardInput(pid_t process, HardwareControls& controls);
