@@ -24,6 +24,10 @@ constexpr int kDataCheckMode = 70;
 constexpr int kMenuCarRow = 5;  ///< "DEBUG_MENUCAR".
 constexpr int kMenuCarMode = 58;
 constexpr int kMenuMovies = 4;
+constexpr int kArtMenuPage = 2;
+constexpr int kMotionRow = 5;  ///< "DEBUG_MOTION", the motion viewer.
+constexpr int kMotionMode = 35;
+constexpr int kMotionFrames = 90;  ///< For the figure to sway a little.
 constexpr int kDebugTestRow = 21;  ///< Of the check's menu: the aero kits alone.
 constexpr std::chrono::seconds kCheckRun{180};
 constexpr int kCarSelection = 31;
@@ -100,9 +104,9 @@ void StartDeveloperProgram(Shop& shop, Cabinet& drive) {
     WaitFrames(shop, drive, 30);
 }
 
-/// From the debug menu into the tool of the car page's row.
-void EnterCarTool(Shop& shop, Cabinet& drive, DevelopmentPad& pad, int row, int mode) {
-    MoveTo(shop, drive, pad, kCarMenuPage, row);
+/// From the debug menu into the tool of the page's row.
+void EnterTool(Shop& shop, Cabinet& drive, DevelopmentPad& pad, int page, int row, int mode) {
+    MoveTo(shop, drive, pad, page, row);
     pad.Tap(DevelopmentPad::kDecide);
     WaitForMode(shop, drive, mode);
 }
@@ -114,7 +118,7 @@ public:
     /// From the debug menu through the car selection of the first maker's first car into the viewer.
     void Enter() {
         Shop& shop = m_visit.shop;
-        EnterCarTool(shop, m_drive, m_pad, kCarMenuRow, kCarSelection);
+        EnterTool(shop, m_drive, m_pad, kCarMenuPage, kCarMenuRow, kCarSelection);
         m_pad.Tap(DevelopmentPad::kDecide);
         WaitFrames(shop, m_drive, 2);
         m_pad.Tap(DevelopmentPad::kDecide);
@@ -206,7 +210,7 @@ void PlayCarDataCheck(Visit& visit) {
     Cabinet& drive = shop.Drive();
     StartDeveloperProgram(shop, drive);
     DevelopmentPad pad(drive.PrivateDisplayName());
-    EnterCarTool(shop, drive, pad, kDataCheckRow, kDataCheckMode);
+    EnterTool(shop, drive, pad, kCarMenuPage, kDataCheckRow, kDataCheckMode);
     visit.WaitForScreen(drive, "DebugRootCarDataCheck/0");
     pad.Tap(DevelopmentPad::kDecide);
     shop.WaitFor(
@@ -261,7 +265,7 @@ void PlayMenuCar(Visit& visit) {
     Cabinet& drive = shop.Drive();
     StartDeveloperProgram(shop, drive);
     DevelopmentPad pad(drive.PrivateDisplayName());
-    EnterCarTool(shop, drive, pad, kMenuCarRow, kMenuCarMode);
+    EnterTool(shop, drive, pad, kCarMenuPage, kMenuCarRow, kMenuCarMode);
     visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
     WaitFrames(shop, drive, 30);
     // A car of the list is made in the free mode; each movie then poses it and its camera.
@@ -291,7 +295,7 @@ void PlayMenuCar(Visit& visit) {
 
     // A movie that does not load poses nothing, and the chord still leaves.
     ReplaceData(drive, "data/Flash/MOTION/B091_8.MED", "not a movie");
-    EnterCarTool(shop, drive, pad, kMenuCarRow, kMenuCarMode);
+    EnterTool(shop, drive, pad, kCarMenuPage, kMenuCarRow, kMenuCarMode);
     visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
     WaitFrames(shop, drive, 30);
     LeaveTool(shop, drive, pad);
@@ -314,6 +318,18 @@ void PlayCarColors(Visit& visit) {
     StartDeveloperProgram(shop, drive);
     DevelopmentPad pad(drive.PrivateDisplayName());
     CarViewerVisit viewer(visit, drive, pad);
+
+    // The motion viewer poses the first figure of the motion folder.
+    EnterTool(shop, drive, pad, kArtMenuPage, kMotionRow, kMotionMode);
+    visit.WaitForScreen(drive, "DebugMotion/1");
+    pad.Tap(DevelopmentPad::kDecide);
+    visit.WaitForScreen(drive, "DebugMotion/3");
+    WaitFrames(shop, drive, kMotionFrames);
+    visit.Photograph(drive, "DebugMotion/3", "motion-viewer");
+    shop.WaitFor("the photograph of the figure", [&] { return !drive.OwesPhotographs(); });
+    pad.Tap(DevelopmentPad::kCancel);
+    visit.WaitForScreen(drive, "DebugMotion/1");
+    LeaveTool(shop, drive, pad);
 
     // The custom page rebuilds the car's custom colours from the library, but not over a file that does not load.
     viewer.Enter();
@@ -376,6 +392,7 @@ void PlayCarColors(Visit& visit) {
     shop.WaitFor("the photograph of the race", [&] { return !drive.OwesPhotographs(); });
     const double red = ShareOfRed(race);
     Visit::Expect(red > 0.02, "the race shows the car in its new paint: " + std::to_string(100 * red) + "% red");
+    visit.CheckPhotographs();
 }
 
 }  // namespace rig
