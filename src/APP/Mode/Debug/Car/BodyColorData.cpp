@@ -253,7 +253,8 @@ bool BodyColorData::SetIconId(int value, int kind, int index) {
 
 bool BodyColorData::SetLibraryNum(int value, int kind, int index) {
     BodyColor* color = Find(kind, index);
-    if (color == nullptr) {
+    // A custom colour is a reference into the library: it may only name a colour that the library holds.
+    if (color == nullptr || (kind == kCustomColors && Find(kLibraryColors, value) == nullptr)) {
         return false;
     }
     color->libraryNum = value;

@@ -45,6 +45,7 @@ public:
     int GetFeelType(int kind, int index) const;
     /// Icons are 0 to 2.
     bool SetIconId(int value, int kind, int index);
+    /// A custom colour's number must name a colour of the loaded library.
     bool SetLibraryNum(int value, int kind, int index);
     bool SetFeelType(int value, int kind, int index);
 

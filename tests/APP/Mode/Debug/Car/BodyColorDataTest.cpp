@@ -172,6 +172,16 @@ TEST_F(BodyColorFiles, RefusedArgumentsChangeNothing) {
     EXPECT_FALSE(data.SetIconId(3, kCustomColors, 0));
     EXPECT_TRUE(data.SetIconId(2, kCustomColors, 0));
     EXPECT_FALSE(data.SetIconId(1, kDefaultColors, 8));
+    // A custom colour names a library colour: none before the library is loaded, none beyond its count.
+    const int number = data.GetLibraryNum(kCustomColors, 0);
+    EXPECT_FALSE(data.SetLibraryNum(0, kCustomColors, 0));
+    data.LoadLibrary();
+    const int library = data.GetColorCount(kLibraryColors);
+    EXPECT_FALSE(data.SetLibraryNum(library, kCustomColors, 0));
+    EXPECT_FALSE(data.SetLibraryNum(-1, kCustomColors, 0));
+    EXPECT_EQ(data.GetLibraryNum(kCustomColors, 0), number);
+    EXPECT_TRUE(data.SetLibraryNum(library - 1, kCustomColors, 0));
+    EXPECT_EQ(data.GetLibraryNum(kCustomColors, 0), library - 1);
     CarShaderParam param;
     EXPECT_FALSE(data.GetColor(nullptr, kDefaultColors, 0));
     EXPECT_FALSE(data.GetColor(&param, kCustomColors, 20));
