@@ -90,6 +90,7 @@ void PlayDeveloperRaces(Visit& visit) {
     WaitForMode(shop, drive, Mode::kModeDebugMapViewer, kCourseLoad);
     tools.WaitFor("DebugMapViewer", kCourseLoad);
     WaitFrames(shop, drive, 120);
+    tools.Photograph("DebugMapViewer", "map-viewer");
     tools.Leave();
 
     // The race set-up test refuses a start with every slot empty, and starts with the first car.

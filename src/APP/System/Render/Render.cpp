@@ -74,7 +74,15 @@ void Clear(const RenderScene& scene) {
     }
 }
 
+/// Screen sprites are placed on the calling thread's current matrix, which whatever ran before may have left as a
+/// camera's or a model's: each packet starts from the identity, with an empty stack.
+void StartFromIdentity() {
+    qoMatrixStackReset();
+    qoMatrixIdentity();
+}
+
 void DrawPacket(GFX::OrderPacket& packet) {
+    StartFromIdentity();
     packet.Sort(kLargestKeyFirst);
     qoDrawBegin();
     packet.Execute();
@@ -261,6 +269,7 @@ void Render::end(bool prepared) {
     Performance::Start("OPExec");
     if (prepared) {
         for (GFX::OrderPacket* packet : {&m_carTexPacket, &m_menuPacket}) {
+            StartFromIdentity();
             packet->Sort(kLargestKeyFirst);
             packet->Execute();
         }
@@ -319,6 +328,7 @@ void Render::DrawScenes(bool prepared) {
 
 void Render::DrawOverlays() {
     SetViewport(m_niWidth, m_niHeight);
+    StartFromIdentity();
     qoDrawBegin();
     if (m_fade.draw != nullptr) {
         m_fade.draw();
