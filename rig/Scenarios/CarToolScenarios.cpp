@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "APP/Game/Car/Color/BodyColor.h"
@@ -33,7 +34,15 @@ constexpr std::chrono::seconds kCheckRun{180};
 constexpr int kCarSelection = 31;
 constexpr int kCarViewer = 32;
 constexpr int kShownCar = 0;  ///< The first maker's first car, which a guest's race drives too.
+constexpr int kPartsPage = 1;
+constexpr int kEffectPage = 3;
 constexpr int kDefaultColorPage = 7;
+// The light parts of the parts page, whose lamps the effects light: the head lights and the brake lights.
+constexpr int kHeadLightCategory = 44;
+constexpr int kBrakeLightCategory = 48;
+/// At the camera's first speed a frame turns it by about 0.8 degrees: from before the car's nose to behind its tail.
+constexpr int kFramesRoundTheCar = 170;
+constexpr int kEffectFrames = 45;  ///< For the particles to gather.
 constexpr int kLibraryPage = 9;
 constexpr int kPageCount = 10;
 /// Frames that a held key edits for: at ten times the step, 0.025 a frame, far enough to turn blue to red.
@@ -127,24 +136,43 @@ public:
             "the viewer to show its car", [&] { return Page() == 0; }, kViewerLoad);
     }
 
-    /// Q steps the pages back, which reaches the colour pages soonest. A page that loads parts holds its frame until
-    /// they are in, and a tap meanwhile may go unseen: it is tapped again.
+    /// Q steps the pages back and E forward, whichever is the shorter way. A page that loads parts holds its frame
+    /// until they are in, and a tap meanwhile may go unseen: it is tapped again.
     void GoToPage(int page) {
         constexpr int kMostTaps = 40;
+        const bool isForward = (page - Page() + kPageCount) % kPageCount <= kPageCount / 2;
+        const DevelopmentPad::Key key = isForward ? DevelopmentPad::kChordHold : DevelopmentPad::kChordPress;
         for (int tap = 0; tap < kMostTaps && Page() != page; ++tap) {
-            const int before = Page();
-            m_pad.Tap(DevelopmentPad::kChordPress);
-            const int until = m_drive.Report().frame + kTapFrames;
-            m_visit.shop.WaitFor("the viewer's page to change",
-                                 [&] { return Page() != before || m_drive.Report().frame >= until; });
+            TapUntil(key, [&, before = Page()] { return Page() != before; });
         }
         Visit::Expect(Page() == page, "the viewer reaches page " + std::to_string(page));
     }
 
+    /// Up, tapped again where a tap went unseen, until the cursor stands on the item.
+    void CursorUpTo(int item) {
+        constexpr int kMostTaps = 60;
+        for (int tap = 0; tap < kMostTaps && Cursor() != item; ++tap) {
+            TapUntil(DevelopmentPad::kUp, [&, before = Cursor()] { return Cursor() != before; });
+        }
+        Visit::Expect(Cursor() == item, "the viewer's cursor reaches item " + std::to_string(item));
+    }
+
     /// The viewer as it is now.
     void Photograph(const std::string& title) {
-        m_visit.Photograph(m_drive, "DebugCarDisp/" + std::to_string(Page()), title);
+        m_visit.Photograph(m_drive, m_drive.CurrentScreen(), title);
         m_visit.shop.WaitFor("the photograph of the viewer", [&] { return !m_drive.OwesPhotographs(); });
+    }
+
+    void Tap(DevelopmentPad::Key key) {
+        m_pad.Tap(key);
+        WaitFrames(m_visit.shop, m_drive, kTapFrames);
+    }
+
+    /// Held for that many frames of the viewer.
+    void Hold(DevelopmentPad::Key key, int frames) {
+        m_pad.Set(key, true);
+        WaitFrames(m_visit.shop, m_drive, frames);
+        m_pad.Set(key, false);
     }
 
     void Down(int items) {
@@ -175,6 +203,19 @@ private:
     int Page() const {
         int page = -1;
         return std::sscanf(m_drive.CurrentScreen().c_str(), "DebugCarDisp/%d", &page) == 1 ? page : -1;
+    }
+
+    int Cursor() const {
+        int page = -1;
+        int cursor = -1;
+        return std::sscanf(m_drive.CurrentScreen().c_str(), "DebugCarDisp/%d/%d", &page, &cursor) == 2 ? cursor : -1;
+    }
+
+    /// Taps the key, again until what it leads to has come.
+    void TapUntil(DevelopmentPad::Key key, const std::function<bool()>& done) {
+        m_pad.Tap(key);
+        const int until = m_drive.Report().frame + kTapFrames;
+        m_visit.shop.WaitFor("the viewer to answer a key", [&] { return done() || m_drive.Report().frame >= until; });
     }
 
     Visit& m_visit;
@@ -334,6 +375,22 @@ void PlayCarColors(Visit& visit) {
     // The custom page rebuilds the car's custom colours from the library, but not over a file that does not load.
     viewer.Enter();
     viewer.Photograph("car-viewer");
+
+    // Every effect of the effect page on, with the car's head and brake lights: from before the car and behind it.
+    viewer.GoToPage(kPartsPage);
+    viewer.CursorUpTo(kBrakeLightCategory);
+    viewer.Tap(DevelopmentPad::kDecide);
+    viewer.CursorUpTo(kHeadLightCategory);
+    viewer.Tap(DevelopmentPad::kDecide);
+    viewer.GoToPage(kEffectPage);
+    viewer.Tap(DevelopmentPad::kButton0);
+    WaitFrames(shop, drive, kEffectFrames);
+    viewer.Photograph("car-viewer-effects-front");
+    viewer.Hold(DevelopmentPad::kLeft, kFramesRoundTheCar);
+    WaitFrames(shop, drive, kEffectFrames);
+    viewer.Photograph("car-viewer-effects-behind");
+    viewer.Leave();
+    viewer.Enter();
     viewer.GoToPage(kDefaultColorPage);
     Visit::Expect(ReadBytes(customs) == kBrokenScript, "a custom colour file that does not load is left as it was");
 

@@ -24,7 +24,9 @@ std::string DescribeCheck(const CarDataCheck& check) {
 
 std::string DescribeCarTool(const Base& mode) {
     if (const auto* viewer = dynamic_cast<const DebugCarDisp*>(&mode)) {
-        return viewer->GetFrames() == 0 ? "" : "DebugCarDisp/" + std::to_string(viewer->GetPage());
+        return viewer->GetFrames() == 0
+                   ? ""
+                   : "DebugCarDisp/" + std::to_string(viewer->GetPage()) + "/" + std::to_string(viewer->GetCursor());
     }
     if (const auto* menuCar = dynamic_cast<const DebugMenuCar*>(&mode)) {
         return "DebugMenuCar/" + std::to_string(menuCar->IsMovieMode() ? 1 : 0) + "/" +

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Effect/Manager/EffectManager.h"
+#include "APP/Game/Effect/Stage/StgEffectResource.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/SceneTable.h"
@@ -21,6 +23,9 @@ namespace Mode {
 namespace {
 
 constexpr int kShaderGroup = 0;
+/// Everything but the race's aura files: the viewer shows the menus' aura.
+constexpr int kViewerEffects = EffectManager::kRaceFlags & ~EffectManager::kRaceAuraFiles;
+constexpr int kExtraEffectEntries = 12;
 constexpr unsigned kViewerSceneFlags = 8;
 constexpr std::uint32_t kLoadNumbered = 1;
 constexpr qoColor kGrey = {0.4f, 0.4f, 0.4f, 1.0f};
@@ -93,6 +98,8 @@ void DebugCarDisp::Reset() {
     m_effects = {};
     m_niAuraLevel = 0;
     m_niAfterFire = 0;
+    m_effectInputs = {};
+    m_bEffectsSet = false;
     m_niColorIndex = 0;
     m_niDefColorIndex = 0;
     m_niCusColorIndex = 0;
@@ -138,6 +145,8 @@ void DebugCarDisp::init() {
     if (CarDispManager* cars = CarDispManager::GetInstance()) {
         cars->SetupSelector(m_niCarId, m_niSelector, true);
     }
+    EffectManager* const effects = EffectManager::Initialize(kViewerEffects);
+    LoadStgEffectResource(effects->GetStgEffectResource(), effects->GetResServer());
     if (Sys::Render* render = Sys::Render::GetInstance()) {
         render->SetSceneClear(Game::kSceneRace, qoClearAll, &kGrey, 1.0f);
     }
@@ -156,7 +165,7 @@ void DebugCarDisp::init() {
 
 bool DebugCarDisp::wait() {
     LogLifeCycle(LifeStep::Wait, "DebugCarDisp");
-    if (Sys::Shader::IsLoading() || m_viewer->IsLoading()) {
+    if (!SetupEffects() || Sys::Shader::IsLoading() || m_viewer->IsLoading()) {
         return false;
     }
     SetupCar();
@@ -165,6 +174,15 @@ bool DebugCarDisp::wait() {
 
 void DebugCarDisp::term() {
     LogLifeCycle(LifeStep::Term, "DebugCarDisp");
+    if (EffectManager* const effects = EffectManager::GetInstance()) {
+        effects->GetResTexture().Init();
+        for (int slot = 0; slot < kEffectSlots; ++slot) {
+            effects->ResetCarEffect(slot);
+        }
+        for (int extra = 0; extra < kExtraEffectEntries; ++extra) {
+            effects->ResetOtherCarEffect(extra);
+        }
+    }
     CarDispManager::Finalize();
     Game::SceneManager::Finalize();
     Sys::Shader::ReleaseLoadBuffer();
@@ -174,8 +192,19 @@ void DebugCarDisp::term() {
 }
 
 ModeId DebugCarDisp::Step(const qoInputPadState& pad) {
+    EffectManager* const effects = GetEffects();
+    // A car change reloads the aura's models.
+    if (effects != nullptr && effects->IsLoading()) {
+        return kModeNone;
+    }
     if (m_bEndRequested) {
         Sys::Printf(Sys::kLogInfo, "MODE CTRL  TERMWAIT :: [ DebugCarDisp ]\n");
+        if (effects != nullptr) {
+            if (effects->IsBusy()) {
+                return kModeNone;
+            }
+            ReleaseStgEffectResource(effects->GetResServer());
+        }
         return kModeDebugMenu;
     }
     m_pad = pad;
@@ -216,6 +245,10 @@ ModeId DebugCarDisp::Step(const qoInputPadState& pad) {
     MoveCam(pad);
     Sys::Performance::End(kCameraSection);
     PlaceCar(pad);
+    if (effects != nullptr) {
+        effects->Update();
+        effects->GetCarEffectWork().SetHeadLampFlash(0, m_effects[kEffectHighBeam]);
+    }
     ++m_nuFrames;
     return kModeNone;
 }
@@ -338,13 +371,6 @@ void DebugCarDisp::PlaceCar(const qoInputPadState& pad) {
 }
 
 void DebugCarDisp::UpdateCarPose() {
-    if (!m_bSceneUp) {
-        return;
-    }
-    CarDispManager* cars = CarDispManager::GetInstance();
-    if (cars == nullptr || cars->IsLoading()) {
-        return;
-    }
     // The wheel presets of the capture page: the front wheels turned out, or the body lifted off its wheels.
     const bool isWheelShot = m_niPage == kPageCapture && m_niCapturePreset == kCapturePresetWheel;
     const bool isWheelOnly = m_niPage == kPageCapture && m_niCapturePreset == kCapturePresetWheelOnly;
@@ -354,8 +380,8 @@ void DebugCarDisp::UpdateCarPose() {
     pose.eCarType = m_niCarId;
     pose.bDraw = true;
     pose.body.t = {offset.x, offset.y, offset.z};
-    pose.bHeadLamp = m_partState.lights[PartSwitchState::kHeadLight] ||
-                     m_partState.lights[PartSwitchState::kRunningLight] || m_effects[kEffectHighBeam];
+    pose.bHeadLamp =
+        m_partState.lights[PartSwitchState::kHeadLight] || m_partState.lights[PartSwitchState::kRunningLight];
     pose.bBrakeLamp = m_partState.lights[PartSwitchState::kBrakeLight];
     const float steering = static_cast<float>(steer) * QO::kTwoPi / kTurnUnits;
     for (int wheel = 0; wheel < rk::kWheelNum; ++wheel) {
@@ -372,13 +398,15 @@ void DebugCarDisp::UpdateCarPose() {
         pose.anWheelAngle[wheel] = -m_niWheelRoll;
         pose.afWheelRate[wheel] = (m_pad.held & kKeyWheels) != 0 ? m_camera.GetSpeed() / 5.0f : 0.0f;
     }
-    rk::SInfoCarEffect effect;
-    for (int wheel = 0; wheel < rk::kWheelNum; ++wheel) {
-        const rk::Vec3& at = pose.wheel[wheel].t;
-        effect.avContact[rk::GetEffectSlot(wheel)] = {at.x, 0.0f, at.z};
-        effect.afSlip[wheel] = m_effects[kEffectSmoke] ? 1.0f : 0.0f;
+    m_effectInputs = BuildEffectInputs(pose);
+    if (!m_bSceneUp) {
+        return;
     }
-    effect.bAfterFire = m_effects[kEffectAfterFire];
+    ApplyEffectInputs();
+    CarDispManager* cars = CarDispManager::GetInstance();
+    if (cars == nullptr || cars->IsLoading()) {
+        return;
+    }
     CarDispManager::ViewerPaint paint;
     paint.body = &m_bodyMaterial;
     paint.defColor = m_niColorSet == kCustomColors ? m_niDefColorIndex : m_niColorIndex;
@@ -386,7 +414,7 @@ void DebugCarDisp::UpdateCarPose() {
     // The car's own second and third materials suit the scene's light; the page's records replace them once edited.
     paint.phong = m_bOwnMaterials ? &m_phongMaterial : nullptr;
     paint.vtxPhong = m_bOwnMaterials ? &m_vtxPhongMaterial : nullptr;
-    cars->UpdateViewer(pose, effect, m_niCarId, pose.bHeadLamp, paint);
+    cars->UpdateViewer(m_effectInputs.pose, m_effectInputs.effect, m_niCarId, pose.bHeadLamp, paint);
 }
 
 void DebugCarDisp::draw() {
@@ -405,6 +433,10 @@ void DebugCarDisp::DrawScene() {
     SetupLight();
     Game::SceneManager::Update();
     Game::SceneManager::SetupRaceScenes();
+    EffectManager* const effects = EffectManager::GetInstance();
+    if (effects != nullptr) {
+        effects->DrawRegisterSkidMarks();
+    }
     CarDispManager* cars = CarDispManager::GetInstance();
     if (cars != nullptr && !cars->IsLoading()) {
         const std::uint32_t envMap = kReflectionTexture + static_cast<std::uint32_t>(m_niReflection);
@@ -413,6 +445,10 @@ void DebugCarDisp::DrawScene() {
                 shown->DrawViewer(envMap);
             }
         });
+    }
+    if (effects != nullptr) {
+        effects->DrawRegister();
+        effects->DrawRegisterSparks();
     }
     DrawSprites();
 }

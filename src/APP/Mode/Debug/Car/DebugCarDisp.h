@@ -27,6 +27,9 @@
 #include "APP/Mode/Debug/Car/CarViewer.h"
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "Vorna/Interface/rkCarRecords.h"
+
+class EffectManager;
 
 namespace Mode {
 
@@ -142,6 +145,22 @@ public:
     static constexpr int kCustomRewriteCars = 86;  ///< Cars 0 to 85 take the library's colours.
     static constexpr int kLightItemCount = 16;
     static constexpr int kShaderItemCount = 41;
+    static constexpr int kEffectSlots = 4;
+    static constexpr int kExtraCars = 5;  ///< The special cars, which the car display shows as its extra cars.
+    static constexpr int kMostAuraLevel = 5;
+    static constexpr int kSparkFrames = 30;  ///< The test sparks fly in one frame of these.
+    static constexpr qoColor kAuraColor = {192.0f / 255.0f, 192.0f / 255.0f, 1.0f, 1.0f};  ///< A pale blue.
+
+    /// What the effect switches and the light parts hand to the car effect of slot 0 in a frame.
+    struct EffectInputs {
+        rk::SInfoCarDisp pose;  ///< Its draw flag is the head lamps' halo.
+        rk::SInfoCarEffect effect;
+        bool isSpotLight = false;
+        bool isTrail = false;
+        bool isHalo = false;
+        bool isTailLamp = false;
+        bool isExtraCarEffect = false;  ///< The lamps of the extra cars.
+    };
 
     /// The car display of the game.
     DebugCarDisp();
@@ -166,6 +185,10 @@ public:
     void SetWheel(int wheel);
     void SetNumberPlate(const NumberPlateSelection& plate);
     void SetTeamSticker(int index, int font);
+    /// Slot 0 to 3: its spot light, trail, halo and tail lamps on or off; also the aura of slot 0 at the aura level.
+    void SetupCarEffect(int slot, bool on);
+    /// Level 0 turns the aura off; 1 to 5 show it.
+    void SetAura(int level, const qoColor& color);
 
     int GetPage() const { return m_niPage; }
     /// Run since init.
@@ -190,6 +213,10 @@ public:
     int GetWheelRoll() const { return m_niWheelRoll; }
     bool GetEffect(int effect) const { return m_effects[effect]; }
     int GetAuraLevel() const { return m_niAuraLevel; }
+    int GetAfterFireKind() const { return m_niAfterFire; }
+    bool IsExtraCarShown() const { return m_bExtraCars; }
+    /// Those of the last frame.
+    const EffectInputs& GetEffectInputs() const { return m_effectInputs; }
     int GetLodMode() const { return m_niLodMode; }
     int GetReflection() const { return m_niReflection; }
     int GetBlendPreview() const { return m_niBlendPreview; }
@@ -216,6 +243,13 @@ private:
     void TurnLight(const qoInputPadState& pad);
     void UpdateSceneCameras();
     void UpdateCarPose();
+    EffectInputs BuildEffectInputs(const rk::SInfoCarDisp& pose) const;
+    void ApplyEffectInputs();
+    /// The effect manager's set-up once its files have loaded; false while they load.
+    bool SetupEffects();
+    void ResetCarEffects(int carId);
+    /// Null until init has built the scene: tests run the pages without effects.
+    EffectManager* GetEffects() const;
     void SetupLight();
     void DrawScene();
     void DrawSprites();
@@ -309,6 +343,8 @@ private:
     std::array<bool, kEffectCount> m_effects{};
     int m_niAuraLevel = 0;
     int m_niAfterFire = 0;
+    EffectInputs m_effectInputs;
+    bool m_bEffectsSet = false;  ///< The wait has started the car effects.
 
     // Paint.
     int m_niColorIndex = 0;

@@ -120,6 +120,9 @@ void DebugCarDisp::SetupCar() {
     }
     m_bSpecialCar = m_niCarId >= kFirstSpecialCar;
     ReadTirePos(false);
+    for (int slot = 0; slot < kEffectSlots; ++slot) {
+        SetupCarEffect(slot, false);
+    }
 
     m_colors.Load(m_niCarId);
     m_niIconId = m_colors.GetIconId(m_niColorSet, m_niColorIndex);
@@ -211,6 +214,7 @@ void DebugCarDisp::SetTeamSticker(int index, int font) {
 
 void DebugCarDisp::ChangeCar(int carId, bool isForward) {
     m_niCarId = m_viewer->StepCar(carId, isForward, m_niVinyl, m_niVinylColor);
+    ResetCarEffects(m_niCarId);
     SetupCar();
 }
 
@@ -508,7 +512,6 @@ void DebugCarDisp::ctrlDressUp(std::uint32_t /*held*/, std::uint32_t pressed) {
 }
 
 void DebugCarDisp::ctrlEffect(std::uint32_t /*held*/, std::uint32_t pressed) {
-    constexpr int kAuraMost = 5;
     constexpr int kFullAura = 4;
     if (m_bSpecialCar) {
         return;
@@ -518,10 +521,11 @@ void DebugCarDisp::ctrlEffect(std::uint32_t /*held*/, std::uint32_t pressed) {
     if ((pressed & kKey2) != 0) {
         if (m_niCursor == kEffectAura) {
             m_effects[kEffectAura] = true;
-            if (++m_niAuraLevel > kAuraMost) {
+            if (++m_niAuraLevel > kMostAuraLevel) {
                 m_niAuraLevel = 0;
                 m_effects[kEffectAura] = false;
             }
+            SetAura(m_niAuraLevel, kAuraColor);
         } else {
             m_effects[m_niCursor] = !m_effects[m_niCursor];
         }

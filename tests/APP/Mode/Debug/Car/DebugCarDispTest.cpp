@@ -247,6 +247,95 @@ TEST_F(CarViewerTest, TheCameraAndTheWheelsFollowThePad) {
     EXPECT_EQ(m_mode->GetCamera().GetEye(), eye) << "the capture page places the camera itself";
 }
 
+TEST_F(CarViewerTest, TheEffectSwitchesFeedTheCarEffectOfTheFirstSlot) {
+    GoToPage(DebugCarDisp::kPageEffect);
+    for (const int effect : {DebugCarDisp::kEffectSpark, DebugCarDisp::kEffectSmoke, DebugCarDisp::kEffectTireTrack,
+                             DebugCarDisp::kEffectSpot, DebugCarDisp::kEffectAfterFire}) {
+        GoToItem(effect);
+        Press(DebugCarDisp::kKey2);
+    }
+    int sparkFrames = 0;
+    for (int frame = 0; frame < 3 * DebugCarDisp::kSparkFrames; ++frame) {
+        Press(0);
+        const rk::SInfoCarEffect& effect = m_mode->GetEffectInputs().effect;
+        const bool isSparkFrame = (m_mode->GetFrames() - 1) % DebugCarDisp::kSparkFrames == 0;
+        sparkFrames += isSparkFrame;
+        for (const rk::SInfoSpark& spark : {effect.wallScrape, effect.carHit, effect.bodyScrape}) {
+            EXPECT_EQ(spark.fStrength, isSparkFrame ? 1.0f : 0.0f) << m_mode->GetFrames();
+        }
+    }
+    EXPECT_EQ(sparkFrames, 3);
+    const DebugCarDisp::EffectInputs& inputs = m_mode->GetEffectInputs();
+    const auto& tires = m_mode->GetTirePositions();
+    ASSERT_NE(tires[0].z, tires[2].z) << "the car's wheels are read";
+    // The two emitters stand beside each other behind the rear axle, and fly back and down.
+    const float rearAxle = (tires[2].z + tires[3].z) * 0.5f;
+    const float behind = tires[2].z < tires[0].z ? -1.0f : 1.0f;
+    EXPECT_NEAR(inputs.effect.wallScrape.vPoint.z, rearAxle + 5.0f * behind, 1e-3f);
+    EXPECT_EQ(inputs.effect.carHit.vPoint.z, inputs.effect.wallScrape.vPoint.z);
+    EXPECT_NE(inputs.effect.carHit.vPoint.x, inputs.effect.wallScrape.vPoint.x);
+    EXPECT_EQ(inputs.effect.wallScrape.vVector, (rk::Vec3{0.0f, -0.4f, 1.0f}));
+    EXPECT_EQ(inputs.effect.afSmoke, (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(inputs.effect.afSlip, (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_TRUE(inputs.effect.bAfterFire);
+    EXPECT_TRUE(inputs.isSpotLight);
+
+    Press(DebugCarDisp::kKey4);  // All off.
+    Press(0);
+    EXPECT_EQ(m_mode->GetEffectInputs().effect.afSmoke, (std::array<float, 4>{}));
+    EXPECT_FALSE(m_mode->GetEffectInputs().effect.bAfterFire);
+    EXPECT_FALSE(m_mode->GetEffectInputs().isSpotLight);
+}
+
+TEST_F(CarViewerTest, TheHaloShinesTowardsACameraInFrontAndTheTailLampsTowardsOneBehind) {
+    GoToPage(DebugCarDisp::kPageEffect);
+    for (const int effect : {DebugCarDisp::kEffectHalo, DebugCarDisp::kEffectTailLamp, DebugCarDisp::kEffectTrail}) {
+        GoToItem(effect);
+        Press(DebugCarDisp::kKey2);
+    }
+    // The camera starts ahead of the car's nose, to one side.
+    EXPECT_TRUE(m_mode->GetEffectInputs().isHalo);
+    EXPECT_TRUE(m_mode->GetEffectInputs().pose.bDraw) << "the pose's halo flag";
+    EXPECT_TRUE(m_mode->GetEffectInputs().isExtraCarEffect);
+    EXPECT_FALSE(m_mode->GetEffectInputs().isTailLamp);
+    // The direction keys circle the camera round the car on this page, until it looks at the car's tail.
+    for (int frame = 0; frame < 400 && m_mode->GetCamera().GetEye().z > -100.0f; ++frame) {
+        Press(0, DebugCarDisp::kKeyLeft);
+    }
+    ASSERT_LT(m_mode->GetCamera().GetEye().z, -100.0f);
+    const DebugCarDisp::EffectInputs& behind = m_mode->GetEffectInputs();
+    EXPECT_FALSE(behind.isHalo);
+    EXPECT_FALSE(behind.pose.bDraw);
+    EXPECT_TRUE(behind.isTailLamp);
+    EXPECT_TRUE(behind.isTrail);
+    EXPECT_FALSE(behind.isExtraCarEffect);
+
+    // The switch off, nothing shows from either side.
+    GoToItem(DebugCarDisp::kEffectTailLamp);
+    Press(DebugCarDisp::kKey2);
+    EXPECT_FALSE(m_mode->GetEffectInputs().isTailLamp);
+}
+
+TEST_F(CarViewerTest, ASpecialCarGetsNoParticlesButLightsTheExtraCars) {
+    GoToPage(DebugCarDisp::kPageEffect);
+    Press(DebugCarDisp::kKey1);  // Every switch on.
+    EXPECT_EQ(m_mode->GetAuraLevel(), 4);
+    GoToPage(DebugCarDisp::kPageParts);
+    Press(DebugCarDisp::kKeyBack);  // From car 0 to the last special car, in the selector group that has them.
+    ASSERT_TRUE(m_mode->IsSpecialCar());
+    for (int frame = 0; frame < DebugCarDisp::kSparkFrames; ++frame) {
+        Press(0);
+        EXPECT_EQ(m_mode->GetEffectInputs().effect.wallScrape.fStrength, 0.0f);
+    }
+    const DebugCarDisp::EffectInputs& inputs = m_mode->GetEffectInputs();
+    EXPECT_EQ(inputs.effect.afSmoke, (std::array<float, 4>{}));
+    EXPECT_FALSE(inputs.effect.bAfterFire);
+    EXPECT_FALSE(inputs.isSpotLight);
+    EXPECT_FALSE(inputs.isHalo) << "a special car has no lamps of the first slot";
+    EXPECT_TRUE(inputs.pose.bDraw);
+    EXPECT_TRUE(inputs.isExtraCarEffect);
+}
+
 TEST_F(CarViewerTest, TheCarSelectionPutsTheMakersFirstCarInTheFirstSlot) {
     Mode::DebugCarSelect select;
     EXPECT_EQ(select.Step({.pressed = Mode::DeveloperInput::kPadUp}), Mode::kModeNone);
