@@ -13,7 +13,15 @@ class LuaObject;
 using CarShaderParam = Sys::Shader::CarBlock;
 
 /// Where a paint's numbers stand in CarShaderParam::scalars.
-enum CarPaintScalar : int { kPaintSpecular = 0, kPaintReflect = 2, kPaintCosinePower = 3, kPaintFresnel = 6 };
+enum CarPaintScalar : int {
+    kPaintSpecular = 0,
+    kPaintVinylSpecular = 1,
+    kPaintReflect = 2,
+    kPaintCosinePower = 3,
+    kPaintFresnelPower = 4,
+    kPaintFresnelConstant = 5,
+    kPaintFresnel = 6,  ///< The fresnel colour's share.
+};
 
 enum BodyColorKind : int { kDefaultColors, kCustomColors, kLibraryColors };
 

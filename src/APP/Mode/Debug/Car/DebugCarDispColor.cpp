@@ -17,9 +17,6 @@ constexpr float kCoarseFactor = 10.0f;
 constexpr int kIconMost = 3;  ///< The page offers one more icon than the files take.
 constexpr int kFeelMost = 1;
 constexpr float kUnbounded = 1e30f;
-/// The fresnel values that a feel type sets: the body's reflect power and constant, the second record's power.
-constexpr int kFresnelPower = 4;
-constexpr int kFresnelConstant = 5;
 
 /// The value of a colour item 0 to 12, and its top.
 float* FindColorValue(CarShaderParam& body, int item, float& most) {
@@ -100,9 +97,10 @@ void DebugCarDisp::StoreColor(int kind, bool withLibraryNum) {
 }
 
 void DebugCarDisp::ApplyFeelType() {
-    Game::CarColorManager::GetPaintLight(GameInfo::GetInstance().IsNight(), 0, m_bodyMaterial.scalars[kFresnelPower],
-                                         m_bodyMaterial.scalars[kFresnelConstant],
-                                         m_phongMaterial.scalars[kFresnelPower], m_niFeelType);
+    // A feel type sets the body's fresnel reflect power and constant and the second record's power.
+    Game::CarColorManager::GetPaintLight(
+        GameInfo::GetInstance().IsNight(), 0, m_bodyMaterial.scalars[kPaintFresnelPower],
+        m_bodyMaterial.scalars[kPaintFresnelConstant], m_phongMaterial.scalars[kPaintFresnelPower], m_niFeelType);
 }
 
 void DebugCarDisp::ShowColor() {

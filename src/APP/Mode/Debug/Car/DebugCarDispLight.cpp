@@ -78,11 +78,11 @@ float* FindShaderValue(int item, CarShaderParam& body, CarShaderParam& phong, Ca
         return rgb(body.fresnelColor, item - 12);
     if (item == 15) {
         most = 10.0f;
-        return &body.scalars[4];
+        return &body.scalars[kPaintFresnelPower];
     }
     if (item == 16 || item == 17) {
         most = 1.0f;
-        return &body.scalars[item == 16 ? 5 : kPaintFresnel];
+        return &body.scalars[item == 16 ? kPaintFresnelConstant : kPaintFresnel];
     }
     CarShaderParam& second = item <= 26 ? phong : vtxPhong;
     const int at = item <= 26 ? item - 18 : item - 27;
@@ -98,11 +98,11 @@ float* FindShaderValue(int item, CarShaderParam& body, CarShaderParam& phong, Ca
         return rgb(second.fresnelColor, at - 3);
     if (at == 6) {
         most = 10.0f;
-        return &second.scalars[4];
+        return &second.scalars[kPaintFresnelPower];
     }
     if (at == 7 || at == 8) {
         most = 1.0f;
-        return &second.scalars[at == 7 ? 5 : kPaintFresnel];
+        return &second.scalars[at == 7 ? kPaintFresnelConstant : kPaintFresnel];
     }
     if (item <= 32) {
         most = 1.0f;
@@ -114,7 +114,7 @@ float* FindShaderValue(int item, CarShaderParam& body, CarShaderParam& phong, Ca
     }
     if (item <= 38)
         return rgb(body.vinylSpecularColor, item - 36);
-    return &body.scalars[1];  // 39, the vinyl's specular power.
+    return &body.scalars[kPaintVinylSpecular];  // 39.
 }
 
 }  // namespace
