@@ -21,6 +21,11 @@ inline constexpr char kProbePictureLogVariable[] = "CABINET_PROBE_PICTURE_LOG";
 /// The beginnings of screen names, separated by commas.
 inline constexpr char kProbePictureScreensVariable[] = "CABINET_PROBE_PICTURE_SCREENS";
 inline constexpr int kPictureLogFrames = 180;
+/// In the cabinet's folder: the probe appends there a line "END STATUS MILLISECONDS REQUEST" for each request of the
+/// cabinet's to the game server or the shop's relay as it ends: END in milliseconds since 1970 by the system clock, the
+/// HTTP status (502 or 504 for a request that got no answer), the milliseconds since it was sent, and the method's name
+/// or the resource's path and query.
+inline constexpr char kProbeRequestLogFile[] = "probe-requests.log";
 
 /// Within a mode: for the start-up, its state. Empty between modes.
 using ScreenName = std::array<char, 48>;

@@ -1,19 +1,24 @@
 // A host on the shop's network that is no cabinet goes for the relay: a result of its own, a hundred connections that
-// say nothing, and requests that no server may take; then the server refuses a drive's result.
+// say nothing, held for as long as the drive's player takes a play, and requests that no server may take; then the
+// server refuses a drive's result.
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <sstream>
 #include <thread>
 
+#include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/Network/Core/Parts.h"
 #include "APP/Network/Http/Client.h"
 #include "APP/Network/Http/Server.h"
 #include "APP/System/Protobuf/Revision.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Network/MalformedRequests.h"
+#include "rig/Scenarios/PlaySteps.h"
 #include "rig/Scenarios/SavedRecords.h"
 #include "rig/Scenarios/Scenario.h"
 
@@ -25,13 +30,19 @@ namespace Http = Sys::Http;
 namespace pb = k529::protobuf;
 
 constexpr int kSilentConnections = 100;
-constexpr std::chrono::seconds kSilentTimeShort{20};
-constexpr std::chrono::seconds kSilentTimeLong{60};
+/// The least time of the attack: the drive's play may take longer, and the attack lasts as long.
+constexpr std::chrono::seconds kAttackTimeShort{20};
+constexpr std::chrono::seconds kAttackTimeLong{60};
+/// How soon the stranger opens a connection again once the relay has closed it; a tighter loop would only spend the
+/// host's ports.
+constexpr std::chrono::milliseconds kReopenRound{250};
 constexpr std::chrono::milliseconds kServedWithin{2000};
-constexpr std::chrono::seconds kBetweenPings{1};
 constexpr int kPatienceSeconds = 30;
+constexpr std::chrono::seconds kMenuPatience{300};
 constexpr std::uint32_t kStrangersCar = 4'000'000;  ///< No car of the server's.
 constexpr std::uint32_t kCourse = 3;
+constexpr std::uint32_t kPlayersCard = 43;
+constexpr int kTimeAttackTurns = 2;  ///< From the story, past the ghost battle, in the mode select with a card.
 
 /// One request on a client of its own; the result is the status, or the client's negative code.
 struct Exchange {
@@ -87,6 +98,74 @@ int Connect(std::uint32_t address) {
     return socket;
 }
 
+/// A hundred connections to the relay that say nothing, kept open from a thread inside the stranger's network until
+/// the attack is stopped: each one that the relay closes, at once with 503 or at its deadline, is opened again.
+class SilentAttack {
+public:
+    struct Tally {
+        int opened = 0;
+        int turnedAway = 0;  ///< Answered 503 at once.
+        int closed = 0;      ///< By the relay, without a word.
+    };
+
+    SilentAttack(const ShopHost& stranger, std::uint32_t relay)
+        : m_thread([this, &stranger, relay](std::stop_token stop) { Run(stranger, relay, stop); }) {}
+
+    /// Once the stranger's connections are all open.
+    bool IsUnderWay() const { return m_bUnderWay; }
+
+    Tally Stop() {
+        m_thread.request_stop();
+        m_thread.join();
+        if (m_failure) {
+            std::rethrow_exception(m_failure);
+        }
+        return m_tally;
+    }
+
+private:
+    void Run(const ShopHost& stranger, std::uint32_t relay, const std::stop_token& stop) {
+        try {
+            const auto inside = stranger.Enter();
+            std::vector<pollfd> connections;
+            for (int count = 0; count < kSilentConnections; ++count) {
+                connections.push_back({.fd = Connect(relay), .events = POLLIN, .revents = 0});
+                ++m_tally.opened;
+            }
+            m_bUnderWay = true;
+            while (!stop.stop_requested()) {
+                ::poll(connections.data(), connections.size(), static_cast<int>(kReopenRound.count()));
+                for (pollfd& connection : connections) {
+                    if (connection.revents != 0) {
+                        Reopen(connection, relay);
+                    }
+                }
+                std::this_thread::sleep_for(kReopenRound);
+            }
+            for (const pollfd& connection : connections) {
+                ::close(connection.fd);
+            }
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+
+    void Reopen(pollfd& connection, std::uint32_t relay) {
+        char answer[sizeof "HTTP/1.1 503"] = {};
+        const ssize_t size = ::recv(connection.fd, answer, sizeof answer - 1, MSG_DONTWAIT);
+        ++(size > 0 && std::string_view(answer).starts_with("HTTP/1.1 503") ? m_tally.turnedAway : m_tally.closed);
+        ::close(connection.fd);
+        connection.fd = Connect(relay);
+        connection.revents = 0;
+        ++m_tally.opened;
+    }
+
+    Tally m_tally;
+    std::exception_ptr m_failure;
+    std::atomic<bool> m_bUnderWay = false;
+    std::jthread m_thread;  ///< Last: it uses the others.
+};
+
 /// The first line of the answer to `bytes` sent in the clear, read until the relay closes.
 std::string Say(std::uint32_t address, const std::string& bytes) {
     const int socket = Connect(address);
@@ -134,9 +213,8 @@ void PlayHostileLan(Visit& visit) {
     Shop& shop = visit.shop;
     Cabinet& terminal = shop.Terminal();
     Cabinet& drive = shop.Drive();
-    shop.SwitchOn(terminal, Program::Probed);
-    shop.SwitchOn(drive, Program::Probed);
-    visit.WaitForScreen(drive, "Warning");
+    OpenShop(visit);
+    visit.WaitForScreen(drive, "AttractTitle");
     shop.WaitFor("both cabinets to be online", [&] { return drive.Report().isOnline && terminal.Report().isOnline; });
 
     const std::filesystem::path rankings = terminal.Directory() / "save/database00/k529en.db";
@@ -150,45 +228,62 @@ void PlayHostileLan(Visit& visit) {
 
     RunInside(shop, stranger, "the stranger's result", [&] {
         const Exchange posted = Fetch(relayUrl + "save_game_result", drive.Serial(), MadeUpResult(), caFile, {});
-        Visit::Expect(posted.result < 0, "the relay refuses the stranger's result at the handshake");
+        Visit::Expect(
+            posted.result == Http::kHandshakeFailed,
+            "the relay refuses the stranger's result at the TLS handshake, not with " + std::to_string(posted.result));
     });
     Visit::Expect(ReadSavedDatabase(rankings) == before, "the stranger's result changes no ranking");
 
-    // The stranger holds its connections open, saying nothing, while the drive asks the relay every second.
-    std::vector<int> silent;
-    RunInside(shop, stranger, "the stranger's silent connections", [&] {
-        for (int count = 0; count < kSilentConnections; ++count) {
-            silent.push_back(Connect(relay));
-        }
-    });
-    const Http::TlsIdentity driveIdentity{.certificateFile = drive.Directory() / kCabinetCertificateFile,
-                                          .keyFile = drive.Directory() / kCabinetKeyFile,
-                                          .passPhrase = {}};
-    const int drivesFrame = drive.Report().frame;
-    std::chrono::steady_clock::duration slowest{};
-    int pings = 0;
-    RunInside(shop, drive.Host(), "the drive's requests beside the silent connections", [&] {
-        pb::PingRequest ping;
-        ping.set_ping(1);
-        const auto end = std::chrono::steady_clock::now() + (visit.IsLong() ? kSilentTimeLong : kSilentTimeShort);
-        while (std::chrono::steady_clock::now() < end) {
-            const Exchange answered =
-                Fetch(relayUrl + "ping", drive.Serial(), ping.SerializeAsString(), caFile, driveIdentity);
-            Visit::Expect(answered.result == Http::kOk, "the relay answers the drive's ping");
-            slowest = std::max(slowest, answered.took);
-            ++pings;
-            std::this_thread::sleep_for(kBetweenPings);
-        }
-    });
-    for (const int socket : silent) {
-        ::close(socket);
+    // The stranger holds its hundred connections open while a player comes to the drive and plays.
+    const auto attackStart = std::chrono::system_clock::now();
+    SilentAttack attack(stranger, relay);
+    shop.WaitFor("the stranger's silent connections", [&] { return attack.IsUnderWay(); });
+    StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kPlayersCard));
+    BuyNewCar(visit, drive);
+    if (visit.IsLong()) {
+        ChooseAtTheWheel(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack");
+        WalkMenus(
+            visit, drive, "the time-attack race", [&] { return drive.Report().mode == Mode::kModeTimeAttackRace; },
+            kMenuPatience);
+        DriveRace(visit, drive);
+        CloseResult(visit, drive);
+        WalkMenus(
+            visit, drive, "the game over", [&] { return drive.Report().mode == Mode::kModeAttract; }, kMenuPatience,
+            MenuPlayer::LeavesAlone);
+    } else {
+        visit.WaitForScreen(drive, "ModeSelect");
     }
-    std::printf("hostile-lan: %d pings of the drive beside %d silent connections, the slowest in %lld ms\n", pings,
-                kSilentConnections,
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
-    Visit::Expect(slowest <= kServedWithin, "every request of the drive is served within 2 s");
-    Visit::Expect(drive.Report().frame > drivesFrame && drive.Report().isOnline,
-                  "the drive plays on, online, meanwhile");
+    const auto attackTime = visit.IsLong() ? kAttackTimeLong : kAttackTimeShort;
+    shop.WaitFor("the rest of the attack",
+                 [&] { return std::chrono::system_clock::now() - attackStart >= attackTime; });
+    const SilentAttack::Tally tally = attack.Stop();
+    const auto attackEnd = std::chrono::system_clock::now();
+
+    std::vector<EndedRequest> played;
+    for (const EndedRequest& request : drive.ReadRequests()) {
+        if (request.end >= attackStart && request.end <= attackEnd) {
+            played.push_back(request);
+        }
+    }
+    Visit::Expect(!played.empty(), "the drive's play makes requests during the attack");
+    const auto slowest = std::ranges::max_element(played, {}, &EndedRequest::took);
+    std::string names;
+    for (const EndedRequest& request : played) {
+        names += (names.empty() ? "" : ", ") + request.name;
+    }
+    std::printf(
+        "hostile-lan: %zu requests of the drive's play in %lld s beside %d silent connections (opened %d times: "
+        "%d turned away with 503, %d closed at their deadline); the slowest, %s, in %lld ms; the requests: %s\n",
+        played.size(),
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(attackEnd - attackStart).count()),
+        kSilentConnections, tally.opened, tally.turnedAway, tally.closed, slowest->name.c_str(),
+        static_cast<long long>(slowest->took.count()), names.c_str());
+    for (const EndedRequest& request : played) {
+        Visit::Expect(request.status < Http::kInternalServerError && request.took <= kServedWithin,
+                      "every request of the drive's is served within 2 s, not " + request.name + " with " +
+                          std::to_string(request.status) + " in " + std::to_string(request.took.count()) + " ms");
+    }
+    Visit::Expect(drive.Report().isOnline, "the drive is still online after its play");
 
     RunInside(shop, stranger, "the stranger's malformed requests", [&] {
         for (const MalformedRequest& request : MalformedRequests(Http::ServerLimits{}.contentBytes)) {
@@ -199,6 +294,11 @@ void PlayHostileLan(Visit& visit) {
         }
     });
 
+    // The long form's race has been ranked by now.
+    const SavedDatabase beforeRefusal = ReadSavedDatabase(rankings);
+    const Http::TlsIdentity driveIdentity{.certificateFile = drive.Directory() / kCabinetCertificateFile,
+                                          .keyFile = drive.Directory() / kCabinetKeyFile,
+                                          .passPhrase = {}};
     RunInside(shop, drive.Host(), "a result of the drive that the server refuses", [&] {
         const Exchange posted =
             Fetch(relayUrl + "save_game_result", drive.Serial(), MadeUpResult(), caFile, driveIdentity);
@@ -207,7 +307,8 @@ void PlayHostileLan(Visit& visit) {
             posted.result == Http::kOk && answer.ParseFromString(posted.body) && answer.error() != pb::ERR_SUCCESS,
             "the server refuses a result for a car that it does not know");
     });
-    Visit::Expect(ReadSavedDatabase(rankings) == before, "the refused result leaves the shop's ranking as it was");
+    Visit::Expect(ReadSavedDatabase(rankings) == beforeRefusal,
+                  "the refused result leaves the shop's ranking as it was");
     Visit::Expect(terminal.IsOn() && drive.IsOn(), "both cabinets are still on");
 }
 

@@ -46,10 +46,15 @@ constexpr Scenario kScenarios[] = {
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal, 1,
      nullptr, 96s},
     {"hostile-lan",
-     "a host on the shop's network that is no cabinet: its result is refused at the handshake and ranks nothing, the "
-     "drive's requests are served within 2 s beside its hundred silent connections, each of its malformed requests "
-     "gets its 4xx; then a result of the drive's that the server refuses leaves the shop's ranking as it was",
-     PlayHostileLan, 1, "with 20 s of silent connections, where the long form has a minute", 44s, 73s},
+     "a host on the shop's network that is no cabinet: its result is refused at the TLS handshake and ranks nothing; "
+     "it "
+     "holds a hundred silent connections open, opening each again that the relay closes, while a player plays at the "
+     "drive, whose every request is served within 2 s; each of its malformed requests gets its 4xx; then a result of "
+     "the drive's that the server refuses leaves the shop's ranking as it was",
+     PlayHostileLan, 1,
+     "with a play from the coin to the mode select and at least 20 s of attack, where the long form plays a "
+     "time-attack race to the game over and attacks for at least a minute",
+     76s, 388s},
     {"damaged-records",
      "both copies of a drive's error list are damaged: its start-up screen says that saved records are damaged, its "
      "log names the file, and its error log starts afresh with E2406",

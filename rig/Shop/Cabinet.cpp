@@ -69,6 +69,7 @@ void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
             (m_niBlankSpeed == 1 ? "" : "simulated.blank_speed = " + std::to_string(m_niBlankSpeed) + '\n') +
             siteSettings);
     fs::remove(LogFile());
+    fs::remove(m_directory / kProbeRequestLogFile);
 
     ProcessSettings process = {.command = {BuildPath(program == Program::Developer ? "bin/developer" : "bin/cabinet")},
                                .directory = m_directory,
@@ -133,6 +134,20 @@ void Cabinet::CutPower() {
 
 std::string Cabinet::ReadLog() const {
     return ReadText(LogFile());
+}
+
+std::vector<EndedRequest> Cabinet::ReadRequests() const {
+    std::vector<EndedRequest> requests;
+    std::ifstream file(m_directory / kProbeRequestLogFile);
+    long long endMs = 0;
+    long long tookMs = 0;
+    EndedRequest request;
+    while (file >> endMs >> request.status >> tookMs && file.get() == ' ' && std::getline(file, request.name)) {
+        request.end = std::chrono::system_clock::time_point(std::chrono::milliseconds(endMs));
+        request.took = std::chrono::milliseconds(tookMs);
+        requests.push_back(request);
+    }
+    return requests;
 }
 
 void Cabinet::Attend() {

@@ -1,9 +1,11 @@
 // One cabinet of a shop: a process of the game, with a directory, an address, a display and hardware of its own.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "rig/Hardware/HardwareControls.h"
 #include "rig/Host/Process.h"
@@ -21,6 +23,14 @@ struct CabinetSettings {
     uint32_t firstNewCard;  ///< In its dispenser.
     /// The edition that its disk is marked for, by Sys::VersionInfo::LocaleKind; none keeps the data tree's own.
     std::optional<int> locale = {};
+};
+
+/// A request of a probed cabinet's, as its probe logged it when it ended.
+struct EndedRequest {
+    std::chrono::system_clock::time_point end;
+    int status = 0;  ///< 502 or 504 for one that got no answer.
+    std::chrono::milliseconds took{};
+    std::string name;  ///< The method's, or the resource's path and query.
 };
 
 /// What the cabinet runs, and who sees it.
@@ -81,6 +91,8 @@ public:
     /// What it has printed since it was last switched on.
     std::filesystem::path LogFile() const { return m_directory / "cabinet.log"; }
     std::string ReadLog() const;
+    /// A probed cabinet's requests that have ended since it was last switched on, in the order that they ended.
+    std::vector<EndedRequest> ReadRequests() const;
 
     /// Takes in the probe's reports and the user's input. Shop::WaitFor calls it.
     void Attend();

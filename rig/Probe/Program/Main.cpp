@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -54,6 +55,7 @@
 #include "APP/Mode/TestMode/Main/TestModeMain.h"
 #include "APP/Mode/TestMode/Menu/TestModeNetwork.h"
 #include "APP/Mode/TestMode/TestMode.h"
+#include "APP/Network/Core/Parts.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/Setting/GameSetting.h"
@@ -70,6 +72,25 @@ namespace rig {
 namespace {
 
 namespace RasterSwitch = platform::Gl::RasterSwitch;
+
+/// Every request of the cabinet's as it ends, for the rig to time: see kProbeRequestLogFile. Network thread.
+class RequestLog final : public Sys::Net::LogPart {
+public:
+    explicit RequestLog(const char* file) : m_file(file, std::ios::app) {}
+
+    bool put(const std::string&, const std::string& request, int status, std::chrono::milliseconds duration,
+             const std::string&) override {
+        const auto end =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+        const std::scoped_lock lock(m_mutex);
+        m_file << end.count() << ' ' << status << ' ' << duration.count() << ' ' << request << std::endl;
+        return static_cast<bool>(m_file);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::ofstream m_file;
+};
 
 /// The picture rate of each stretch of frames on one screen, and what its pictures cost the raster threads, for the
 /// benches: see kProbePictureLogVariable.
@@ -816,6 +837,11 @@ int main() {
     }
     platform::Gl::RasterSwitch::SetOnDemand(true);
     Sys::CabinetParts parts = Sys::MakeGameParts();
+    parts.makeNetworkParts = [makeGameParts = parts.makeNetworkParts] {
+        Sys::Net::Parts network = makeGameParts();
+        network.watch = std::make_shared<rig::RequestLog>(rig::kProbeRequestLogFile);
+        return network;
+    };
     // The developer program's modes, for the rig's tests of the developer tools.
     const bool developer = std::getenv(rig::kProbeDeveloperVariable) != nullptr;
     parts.makeLoop = [socket = std::atoi(socketText), developer] {

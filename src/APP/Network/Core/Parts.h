@@ -94,6 +94,9 @@ struct Parts {
     std::shared_ptr<DownloaderPart> downloader;
     std::shared_ptr<LogPart> log;
     std::shared_ptr<MakerServicePart> makerService;
+    /// Hears of every finished request of the cabinet's, whatever its role, as the log does of a relay cabinet's: for
+    /// a program that watches the cabinet from outside.
+    std::shared_ptr<LogPart> watch;
 };
 
 }  // namespace Sys::Net

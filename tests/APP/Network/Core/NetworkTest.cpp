@@ -309,7 +309,9 @@ TEST_F(Core, TheOperatorsTestsReportWhatTheToolsSay) {
 }
 
 TEST_F(Core, ADriveFindsItsTerminalOnTheLinkAndAsksThroughIt) {
-    Start(test::kDriveSerial, {.relay = parts});
+    const auto log = std::make_shared<RecordingParts>();
+    const auto watch = std::make_shared<RecordingParts>();
+    Start(test::kDriveSerial, {.relay = parts, .log = log, .watch = watch});
     EXPECT_THAT(parts->calls, testing::IsEmpty());
     EXPECT_EQ(Name(PingCall(Ping()).Error()), "Server 522");
 
@@ -336,6 +338,8 @@ TEST_F(Core, ADriveFindsItsTerminalOnTheLinkAndAsksThroughIt) {
     beat.mutable_heart_beat()->set_pcb_serial(test::kTerminalSerial);
     ASSERT_TRUE(test::WaitUntil([&] { return isHeardAs(test::kTerminalSerial); }));
     EXPECT_FALSE(PingCall(Ping()).Error());
+    EXPECT_EQ(watch->logged, "ping 200 ") << "a watcher hears of every request";
+    EXPECT_EQ(log->logged, "") << "only a relay cabinet logs its requests";
     std::vector<pb::Message> messages;
     ASSERT_TRUE(Network::GetLanMessages(messages));
     EXPECT_TRUE(messages.at(4).has_heart_beat());

@@ -91,10 +91,12 @@ void Channel::CallMethod(const google::protobuf::MethodDescriptor* method, googl
     http.serverName = route.serverName;
     m_pTransport->Send(http, [route, subject, response, finish](const Transport::Answer& answer) {
         const std::string errorText = Decode(answer, *response);
-        if (route.log) {
-            const std::string detail = DetailOf(answer);
-            route.log->put(route.sender.serial, subject, StatusOf(answer.result), answer.duration,
-                           detail.empty() ? errorText : detail);
+        const std::string detail = DetailOf(answer);
+        for (const std::shared_ptr<LogPart>& hearer : {route.log, route.watch}) {
+            if (hearer) {
+                hearer->put(route.sender.serial, subject, StatusOf(answer.result), answer.duration,
+                            detail.empty() ? errorText : detail);
+            }
         }
         finish(errorText);
     });

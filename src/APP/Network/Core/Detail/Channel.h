@@ -16,7 +16,8 @@ struct Route {
     std::string serverName;  ///< What the certificate of the server at `baseUri` must name; empty for its host.
     int timeoutSeconds = 0;
     bool isInShop = false;
-    std::shared_ptr<LogPart> log;  ///< Null where requests are not logged.
+    std::shared_ptr<LogPart> log;    ///< Null where requests are not logged.
+    std::shared_ptr<LogPart> watch;  ///< Null where nobody watches.
 };
 
 class Channel : public google::protobuf::RpcChannel {

@@ -263,6 +263,7 @@ Net::Route Network::Impl::FindRoute() {
     Net::Route route;
     route.sender = m_shared.cabinet;
     route.log = route.sender.GetRole() == Role::Relay ? m_parts.log : nullptr;
+    route.watch = m_parts.watch;
     route.isInShop = m_parts.relay != nullptr;
     if (!route.isInShop) {
         route.baseUri = server.uri;
