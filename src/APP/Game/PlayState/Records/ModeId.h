@@ -29,6 +29,7 @@ enum ModeId : int32_t {
     kModeDebugCourse = 29,     ///< A demonstration race on the course that the developer has chosen.
     kModeDebugMapViewer = 30,  ///< The course alone, flown over or ridden along its paths.
     kModeDebugCarDisplay = 32,
+    kModeDebugCardTools = 53,  ///< The card tools, whose first entry is the terminal's UI.
     kModeExit = 72,
 };
 

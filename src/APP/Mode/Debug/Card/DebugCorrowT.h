@@ -13,7 +13,7 @@ namespace Mode {
 
 class DebugCorrowT final : public DeveloperMode {
 public:
-    static constexpr ModeId kId = static_cast<ModeId>(53);
+    static constexpr ModeId kId = kModeDebugCardTools;
 
     enum Entry : int {
         kEntryTerminal = 0,

@@ -7,7 +7,6 @@
 #include "APP/Game/Car/Color/CarColorManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/Debug/Course/ToolPage.h"
-#include "APP/System/Log/Log.h"
 
 namespace Mode {
 namespace {
@@ -198,8 +197,8 @@ ModeId DebugEntry::Step(const PadWords& words) {
             }
         } else if (place.kind == CabinetKind::Terminal) {
             if (Pressed(words, kKeyDecide)) {
-                // The terminal's own entry test is not in this program.
-                Sys::Printf(Sys::kLogWarning, "DebugEntry: a terminal has no entry test to hand over to\n");
+                game.SetUserData(m_user);
+                return kModeDebugCardTools;
             }
             game.SetEntryFlag(true);
             return kModeNone;

@@ -1,6 +1,7 @@
 // The entry test: stands in for the card entry of a play. The developer chooses a card play or a play without card,
 // edits the user data that a card would have loaded (car, colour, parts and tuning), sets the cabinet's link group,
-// number and versus choice, and hands over to the drive menu. Main thread only.
+// number and versus choice, and hands over to the drive menu; a terminal starts at the hand-over and goes on to the
+// card tools. Main thread only.
 #pragma once
 
 #include <cstdint>

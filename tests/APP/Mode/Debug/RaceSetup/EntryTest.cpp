@@ -7,7 +7,6 @@ namespace Mode {
 namespace {
 
 using Pad = DeveloperInput;
-using testing::HasSubstr;
 
 PadWords Press(std::uint32_t bits) {
     return {.held = bits, .pressed = bits, .repeat = bits};
@@ -125,14 +124,17 @@ protected:
     TerminalEntry() : Entry(CabinetKind::Terminal) {}
 };
 
-TEST_F(TerminalEntry, StartsAtTheHandOverAndRefusesItUntilTheTerminalHasAnEntryTest) {
+TEST_F(TerminalEntry, StartsAtTheHandOverAndGoesOnToTheCardToolsWithItsUserData) {
+    UserData earlier = user;
+    earlier.carId = DebugEntry::kLastCar;
+    game.SetUserData(earlier);
     mode.init();
     EXPECT_EQ(mode.GetState(), DebugEntry::kStateHandOver);
-    ModeId answer = kModeNone;
-    const std::string log = test::CaptureEveryLevel([&] { answer = Tap(DebugEntry::kKeyDecide); });
-    EXPECT_EQ(answer, kModeNone);
-    EXPECT_THAT(log, HasSubstr("a terminal has no entry test to hand over to"));
+    EXPECT_EQ(Tap(DebugEntry::kKeyBack), kModeNone) << "a terminal has no page to go back to";
     EXPECT_TRUE(game.GetEntryFlag());
+    EXPECT_EQ(user.carId, DebugEntry::kLastCar) << "nothing is stored before the decision";
+    EXPECT_EQ(Tap(DebugEntry::kKeyDecide), kModeDebugCardTools);
+    EXPECT_EQ(user.carId, mode.GetUser().carId);
 }
 
 }  // namespace
