@@ -12,10 +12,13 @@ constexpr std::pair<int, int> kConfirmEntry{1, 0};        ///< DEBUG_CONFIRM, th
 constexpr std::pair<int, int> kDemoEntry{1, 1};           ///< DEBUG_DEMO_SEL.
 constexpr std::pair<int, int> kMapSelectorEntry{1, 6};    ///< DEBUG_MAP_VIEWER_SELECTOR.
 constexpr std::pair<int, int> kLayoutViewerEntry{2, 10};  ///< DEBUG_FLASH_VIEWER.
+constexpr std::pair<int, int> kBenchEntry{4, 2};          ///< DEBUG_SELK_T, the competition pictures' bench.
 constexpr int kDemoSelection = 19;
 constexpr int kConfirm = 46;
 constexpr int kCourseSelection = 27;
 constexpr int kLayoutViewer = 57;
+constexpr int kBench = 59;
+constexpr const char* kBenchRunning = "DebugSelkT/8";
 constexpr int kDemoLevels = 5;    ///< From the cars to the start.
 constexpr int kConfirmPages = 3;  ///< From the cars to the confirmation.
 constexpr std::chrono::seconds kStartUp{240};
@@ -127,6 +130,16 @@ void PlayDeveloperRaces(Visit& visit) {
     tools.Tap(DevelopmentPad::kRight);
     tools.Tap(DevelopmentPad::kDecide);
     tools.WaitFor("DebugLayoutViewer/0/0");
+    tools.Leave();
+
+    // The competition pictures' bench shows its values and keys over the advantage display.
+    tools.Enter(kBenchEntry, kBench);
+    tools.WaitFor(kBenchRunning, kCourseLoad);
+    WaitFrames(shop, drive, 10);  // The bench takes a few frames to start.
+    tools.Tap(DevelopmentPad::kDown);
+    tools.Tap(DevelopmentPad::kRight, 2);
+    WaitFrames(shop, drive, 10);
+    tools.Photograph(kBenchRunning, "resource-bench");
     tools.Leave();
     visit.CheckPhotographs();
 }

@@ -240,7 +240,8 @@ constexpr Scenario kScenarios[] = {
     {"developer-races",
      "in the developer program the demo selection starts a course view with four cars and the course selection the "
      "map viewer; the race set-up test refuses to start with every slot empty and starts the course view with the "
-     "first car; the layout viewer plays its script of three layers to the end; each tool leaves with the exit chord",
+     "first car; the layout viewer plays its script of three layers to the end; the competition pictures' bench shows "
+     "its values; each tool leaves with the exit chord",
      PlayDeveloperRaces},
     {"link-states",
      "two drives in the developer program's linked-play state test: one allows a battle, the other accepts and joins "

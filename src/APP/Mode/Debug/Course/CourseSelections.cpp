@@ -196,6 +196,7 @@ std::string DebugDemoSelect::DescribePage() const {
                 m_niLevel == kLevelLine);
     page.AddRow("START", m_niStartKind == 0 ? "COURSE VIEW" : "EVENT SCENE EDITOR", m_niLevel == kLevelStart);
     page.AddLine("");
+    page.AddLine("UP/DOWN choose  LEFT/RIGHT car  ENTER next  SPACE back");
     page.AddLine(std::string("C reduced ") + (m_bReduced ? "ON" : "OFF") + "  V lit " + (m_bLit ? "ON" : "OFF") +
                  "  B effects " + (m_bCarEffects ? "ON" : "OFF") + "  N four cars " + (m_bDemoCars ? "ON" : "OFF"));
     return page.GetText();

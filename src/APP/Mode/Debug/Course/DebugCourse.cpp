@@ -1,5 +1,7 @@
 #include "APP/Mode/Debug/Course/DebugCourse.h"
 
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Car/Tables/CarParts.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Race/RaceManager.h"
 #include "APP/Game/Scene/SceneManager.h"
@@ -8,6 +10,7 @@
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Render.h"
+#include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
 #include "engine/Draw/DrawStates.h"
 
@@ -25,10 +28,11 @@ constexpr float kBarHeight = 100.0f;
 constexpr float kBarScaleWidth = 1360.0f;
 constexpr float kBarCoolness = 1.0f - DebugCourse::kBarCount / 170.0f;
 constexpr float kBarAlpha = 0.5f;
+constexpr float kBarDepth = 10.0f;  ///< Over the picture, which lies at 11.
 
-// The mirror's picture under the top edge.
-constexpr float kMirrorDepth = 10.0f;
-constexpr float kMirrorMargin = 24.0f;
+// The first car is shown plain: no vinyl and no neon.
+constexpr int kPlayerCar = 0;
+constexpr int kPlainVinyl = 0;
 
 }  // namespace
 
@@ -45,7 +49,16 @@ void DebugCourse::init() {
 
 bool DebugCourse::wait() {
     LogLifeCycle(LifeStep::Wait, kName);
-    return !Race::IsLoading();
+    if (Race::IsLoading()) {
+        return false;
+    }
+    // The car's display exists only once the race has loaded it.
+    if (CarDispManager* const cars = CarDispManager::GetInstance(); cars != nullptr && !m_bPlainCar) {
+        cars->setCarVinylType(kPlayerCar, kPlainVinyl, 0);
+        cars->SetCarPartVisible(kPlayerCar, CAR_PARTS_ID_NEON, false, 0, 0);
+        m_bPlainCar = true;
+    }
+    return true;
 }
 
 void DebugCourse::term() {
@@ -108,9 +121,10 @@ void DebugCourse::draw() {
 void DebugCourse::DrawBars() const {
     for (int bar = 0; bar < m_niBars; ++bar) {
         Sys::Util::SpriteParam sprite;
-        sprite.position = {kBarWidth * static_cast<float>(bar), 0.0f, 0.0f};
+        sprite.position = {kBarWidth * static_cast<float>(bar), 0.0f, kBarDepth};
         sprite.width = kBarWidth;
         sprite.height = kBarHeight;
+        sprite.texture = Sys::Util::kWhiteTexture;  // The engine draws no sprite without a texture.
         sprite.color = {kBarWidth * static_cast<float>(bar) / kBarScaleWidth, kBarCoolness, kBarCoolness, kBarAlpha};
         sprite.flags = qoSpriteUseColor | qoBlendAlpha;
         Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);

@@ -44,7 +44,8 @@ private:
     int m_niFrames = 0;
     bool m_bPause = false;
     bool m_bLeaving = false;
-    bool m_bFadeIn = true;  ///< The fade in from black is still to be started.
+    bool m_bFadeIn = true;     ///< The fade in from black is still to be started.
+    bool m_bPlainCar = false;  ///< The first car's vinyl and neon have been taken off.
     int m_niBars = 0;
 };
 

@@ -11,27 +11,32 @@ namespace {
 
 constexpr const char* kLanguage = "JPN";
 
-/// A function's first result, or the error's text, as the developers' tools have always gone on with it.
-Sys::Lua::Value CallFirst(const Sys::Lua::State& state, const char* function, auto... arguments) {
+/// A call's first result; after a failure the error's text, which the lists then show in the entry's place.
+struct CallResult {
+    Sys::Lua::Value value;
+    std::string error;
+
+    std::string Text() const { return error.empty() ? value.ToString() : error; }
+    int Number() const { return error.empty() ? value.ToInt() : 0; }  ///< An error text reads as 0.
+};
+
+constexpr int kNoLine = -1;
+
+/// `line` names the play line in the failure's log line, for the play lines' functions; kNoLine for the others.
+template <class... Arguments>
+CallResult CallFirst(const Sys::Lua::State& state, const char* function, int line, Arguments... arguments) {
     try {
         const std::vector<Sys::Lua::Value> results = state.Global(function).Call(arguments...);
-        return results.empty() ? Sys::Lua::Value() : results.front();
+        return {.value = results.empty() ? Sys::Lua::Value() : results.front()};
     } catch (const Sys::Lua::Error& error) {
-        Sys::Printf(Sys::kLogError, "%s の実行に失敗しました。\n", function);
-        Sys::Printf(Sys::kLogError, "Lua Error Message [%s]\n", error.what());
-        return {};
-    }
-}
-
-/// The same for the play lines' functions, whose failures name the line.
-Sys::Lua::Value CallForLine(const Sys::Lua::State& state, const char* function, int line) {
-    try {
-        const std::vector<Sys::Lua::Value> results = state.Global(function).Call(line);
-        return results.empty() ? Sys::Lua::Value() : results.front();
-    } catch (const Sys::Lua::Error&) {
-        Sys::Printf(Sys::kLogError, "DebugCourseSelect::Setup_MenuList() : failed call lua function %s(%d)\n", function,
-                    line);
-        return {};
+        if (line >= 0) {
+            Sys::Printf(Sys::kLogError, "DebugCourseSelect::Setup_MenuList() : failed call lua function %s(%d)\n",
+                        function, line);
+        } else {
+            Sys::Printf(Sys::kLogError, "%s の実行に失敗しました。\n", function);
+            Sys::Printf(Sys::kLogError, "Lua Error Message [%s]\n", error.what());
+        }
+        return {.error = error.what()};
     }
 }
 
@@ -66,12 +71,12 @@ PlayLines SelectScript::ReadPlayLines() const {
     if (!m_bLoaded) {
         return lines;
     }
-    const int count = Capacity(CallFirst(*m_pState, "GetPlayLine").ToInt(), "play lines");
+    const int count = Capacity(CallFirst(*m_pState, "GetPlayLine", kNoLine).Number(), "play lines");
     for (int line = 0; line < count; ++line) {
-        const std::string name = CallForLine(*m_pState, "GetUserPlayInfoMenu", line).ToString();
-        const int number = CallForLine(*m_pState, "GetUserPlayInfoUser", line).ToInt();
+        const std::string name = CallFirst(*m_pState, "GetUserPlayInfoMenu", line, line).Text();
+        const int number = CallFirst(*m_pState, "GetUserPlayInfoUser", line, line).Number();
         lines.menu.Add(name, number);
-        const std::string directory = CallForLine(*m_pState, "GetUserPlayInfoSdir", line).ToString();
+        const std::string directory = CallFirst(*m_pState, "GetUserPlayInfoSdir", line, line).Text();
         lines.directories.emplace_back(common::CutUtf8(directory, MenuList::kMaxText));
     }
     return lines;
@@ -84,10 +89,10 @@ MenuList SelectScript::ReadMenu(const char* menu) const {
     }
     const bool courses = std::string_view(menu) == "COURSE";
     const char* nameFunction = courses ? "GetCourseJapanese" : "GetStageJapanese";
-    const int count = Capacity(CallFirst(*m_pState, "GetMenuMember", menu, kLanguage).ToInt(), menu);
+    const int count = Capacity(CallFirst(*m_pState, "GetMenuMember", kNoLine, menu, kLanguage).Number(), menu);
     // The names count from 1.
     for (int member = 1; member <= count; ++member) {
-        list.Add(CallFirst(*m_pState, nameFunction, member).ToString());
+        list.Add(CallFirst(*m_pState, nameFunction, kNoLine, member).Text());
     }
     return list;
 }

@@ -10,11 +10,11 @@ namespace {
 
 constexpr int kLabelWidth = 24;  ///< Bytes.
 constexpr int kLineWidth = 60;
-constexpr int kColumn = 6;  ///< Text cells from the left edge.
-constexpr int kRow = 4;     ///< From the top.
+constexpr int kRow = 4;  ///< Text cells from the top.
 
 /// The page that the screen scene draws at the end of the frame: one a frame, on the main thread.
 std::string g_queuedText;
+int g_queuedColumn = ToolPage::kLeftColumn;
 
 }  // namespace
 
@@ -44,19 +44,24 @@ void ToolPage::DrawText(const std::string& text) {
     qoDrawBegin();
     qoDrawClear(qoClearAll);
     qoDrawEnd();
-    g_queuedText = text;
-    if (!Sys::Render::PushDrawCallback(Game::kSceneScreen, [] { DrawPanel(g_queuedText); })) {
+    if (!QueuePanel(text)) {
         qoDrawBegin();
         DrawPanel(text);
         qoDrawEnd();
     }
 }
 
-void ToolPage::DrawPanel(const std::string& text) {
+bool ToolPage::QueuePanel(const std::string& text, int column) {
+    g_queuedText = text;
+    g_queuedColumn = column;
+    return Sys::Render::PushDrawCallback(Game::kSceneScreen, [] { DrawPanel(g_queuedText, g_queuedColumn); });
+}
+
+void ToolPage::DrawPanel(const std::string& text, int column) {
     // The text alone: in a program that has run no race yet, the panel's backing box draws white over its text.
     DebugTextPanel panel;
     panel.SetText(text);
-    panel.SetPosition(kColumn, kRow);
+    panel.SetPosition(column, kRow);
     panel.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     panel.Draw();
 }

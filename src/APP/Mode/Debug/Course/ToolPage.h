@@ -10,6 +10,10 @@ namespace Mode {
 /// Collects a page's lines.
 class ToolPage {
 public:
+    /// Text cells from the left edge: the page's own column, and one in the right half, beside a movie on the left.
+    static constexpr int kLeftColumn = 6;
+    static constexpr int kRightColumn = 70;
+
     explicit ToolPage(std::string_view title);
 
     /// "> label  value" on the cursor's row, "  label  value" elsewhere.
@@ -21,8 +25,10 @@ public:
     /// Opens the frame's draw list, clears it, shows the text in the top left quarter and closes the list.
     void Draw() const { DrawText(m_text); }
     static void DrawText(const std::string& text);
+    /// The text over whatever else the screen scene draws in this frame, without clearing; false without the scene.
+    static bool QueuePanel(const std::string& text, int column = kLeftColumn);
     /// The text alone, inside a draw list that the caller has opened.
-    static void DrawPanel(const std::string& text);
+    static void DrawPanel(const std::string& text, int column = kLeftColumn);
 
 private:
     std::string m_text;

@@ -163,6 +163,11 @@ std::string DebugConfirm::DescribePage() const {
     default:
         break;
     }
+    page.AddLine("");
+    static constexpr const char* kKeyLines[kPageCount] = {
+        "UP/DOWN choose  ENTER next", "UP/DOWN choose  LEFT/RIGHT change  ENTER next  X back",
+        "UP/DOWN choose  ENTER next  X back", "UP/DOWN choose  ENTER next  X back", "ENTER start  X back"};
+    page.AddLine(kKeyLines[m_niPage]);
     return page.GetText();
 }
 

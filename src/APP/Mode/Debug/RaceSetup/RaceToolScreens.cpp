@@ -7,6 +7,7 @@
 #include "APP/Mode/Debug/RaceSetup/DebugConfirm.h"
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
 #include "APP/Mode/Debug/RaceSetup/DebugEntry.h"
+#include "APP/Mode/Debug/SelkT/DebugSelkT.h"
 
 namespace Mode {
 
@@ -37,6 +38,9 @@ std::string DescribeRaceTool(const Base& mode) {
     }
     if (const auto* course = dynamic_cast<const DebugCourse*>(&mode)) {
         return course->IsLeaving() ? "DebugCourse~" : "DebugCourse";
+    }
+    if (const auto* bench = dynamic_cast<const DebugSelkT*>(&mode)) {
+        return "DebugSelkT/" + std::to_string(bench->GetPhase());
     }
     if (dynamic_cast<const DebugMapViewer*>(&mode) != nullptr) {
         return "DebugMapViewer";

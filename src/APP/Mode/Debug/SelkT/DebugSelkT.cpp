@@ -1,6 +1,7 @@
 #include "APP/Mode/Debug/SelkT/DebugSelkT.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
@@ -12,11 +13,13 @@
 #include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/Mode/Confirm/ConfirmCarInfo.h"
+#include "APP/Mode/Debug/Course/ToolPage.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Render/Render.h"
+#include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
 #include "Vorna/vorna.h"
 #include "engine/Draw/Draw.h"
@@ -206,15 +209,46 @@ void DebugSelkT::DrawResourceTextures() {
             param.width = static_cast<float>(textureWidth);
             param.height = static_cast<float>(textureHeight);
         } else {
+            // The engine draws no sprite without a texture: a plain one is the white texture.
+            param.texture = Sys::Util::kWhiteTexture;
             param.width = kPlainSprite;
             param.height = kPlainSprite;
         }
         param.flags = kSpriteFlags;
         param.color = {1.0f, 1.0f, 1.0f, 1.0f};
         param.pivot = qoPivotCenter;
-        param.position = {width / 2.0f, height * static_cast<float>(sprite + 1) / 3.0f, 0.0f};
+        // At the depth that Init gives.
+        param.position.x = width / 2.0f;
+        param.position.y = height * static_cast<float>(sprite + 1) / 3.0f;
         qoDrawSprite(&param);
     }
+}
+
+std::string DebugSelkT::DescribePage() const {
+    static constexpr const char* kValueNames[ResourceBench::kValueCount] = {
+        "LOAD TYPE",          "PLATE",   "PLATE COLOUR", "PLATE SIZE", "CONVENTION",
+        "CONVENTION PICTURE", "SPARE 6", "SPARE 7",      "SPARE 8"};
+    static constexpr const char* kStateNames[] = {"STARTING", "STARTING", "LOADING", "READY", "UNLOADING"};
+    const ResourceBench::Record* record = m_pBench ? m_pBench->GetRecord() : nullptr;
+    if (record == nullptr) {
+        return {};
+    }
+    ToolPage page(std::string("RESOURCE BENCH: ") + kStateNames[m_pBench->GetState()] +
+                  (m_pBench->GetResource() == nullptr ? " (NO RESOURCE)" : ""));
+    for (int value = 0; value < ResourceBench::kValueCount; ++value) {
+        page.AddRow(kValueNames[value], std::to_string(record->values[value]), value == record->cursor);
+    }
+    const auto texture = [](std::uint32_t index) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "0x%08x", index);
+        return index == ResourceBench::kNoTexture ? std::string("NONE") : std::string(text);
+    };
+    page.AddLine("");
+    page.AddLine("PLATE PICTURE " + texture(record->textureA) + "  CONVENTION PICTURE " + texture(record->textureB));
+    page.AddLine("UP/DOWN choose  LEFT/RIGHT change");
+    page.AddLine("N/B plate  V/C convention picture  T/R convention");
+    page.AddLine("Q/E award plates  ENTER/SPACE show plate/convention");
+    return page.GetText();
 }
 
 void DebugSelkT::QueueTemplateDraw() {
@@ -234,6 +268,10 @@ void DebugSelkT::draw() {
     }
     qoDrawEnd();
     QueueTemplateDraw();
+    if (const std::string page = DescribePage(); !page.empty()) {
+        // The advantage display stands in the top left corner.
+        ToolPage::QueuePanel(page, ToolPage::kRightColumn);
+    }
     Game::SceneManager::SetupRaceScenes();
 }
 

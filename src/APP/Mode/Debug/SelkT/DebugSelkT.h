@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "APP/Game/Race/Phase/RacePhase.h"
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
@@ -34,6 +35,8 @@ public:
     int GetPhase() const { return m_phase.m_usPhaseID; }
     /// Null until the contents have loaded.
     const ResourceBench* GetBench() const { return m_pBench.get(); }
+    /// The bench's values and keys, shown over the movie once the bench runs.
+    std::string DescribePage() const;
 
 private:
     bool LoadContents(const PadWords&);

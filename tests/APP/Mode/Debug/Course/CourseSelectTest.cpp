@@ -101,6 +101,30 @@ TEST_F(CourseSelect, AScriptThatCannotRunIsLoggedAndLeavesTheListsEmpty) {
     EXPECT_THAT(log, HasSubstr("のLoadに失敗しました。"));
 }
 
+TEST_F(CourseSelect, AFailingFunctionLeavesItsErrorTextInTheListAndCountsAsNone) {
+    WriteScript(
+        "function GetPlayLine() return 1 end\n"
+        "function GetUserPlayInfoMenu(line) error('no menu name') end\n"
+        "function GetUserPlayInfoUser(line) error('no number') end\n"
+        "function GetUserPlayInfoSdir(line) return 'data/Course/' end\n"
+        "function GetMenuMember(menu) if menu == 'STAGE' then error('no stages') end return 2 end\n"
+        "function GetCourseJapanese(course) if course == 2 then error('no second map') end return 'Metro' end\n");
+    const std::string log = test::CaptureEveryLevel([] {
+        DebugCourseSelect mode;
+        ASSERT_EQ(mode.GetPlayLines().menu.GetCount(), 1);
+        EXPECT_THAT(mode.GetPlayLines().menu.entries[0].name, HasSubstr("no menu name"));
+        EXPECT_EQ(mode.GetPlayLines().menu.entries[0].number, 0);
+        ASSERT_EQ(mode.GetCourses().GetCount(), 2);
+        EXPECT_EQ(mode.GetCourses().entries[0].name, "Metro");
+        EXPECT_THAT(mode.GetCourses().entries[1].name, HasSubstr("no second map"));
+        EXPECT_EQ(mode.GetStages().GetCount(), 0) << "a failed count reads as none";
+    });
+    EXPECT_THAT(log, HasSubstr("failed call lua function GetUserPlayInfoMenu(0)"));
+    EXPECT_THAT(log, HasSubstr("failed call lua function GetUserPlayInfoUser(0)"));
+    EXPECT_THAT(log, HasSubstr("GetMenuMember の実行に失敗しました。"));
+    EXPECT_THAT(log, HasSubstr("Lua Error Message [")) << "with the error of the count that failed";
+}
+
 TEST_F(CourseSelect, TheDemoSelectionsStartingValuesRaceTheFirstCarAloneOnTheFirstCourse) {
     DebugDemoSelect mode;
     game.SetOpeningScene(true);
