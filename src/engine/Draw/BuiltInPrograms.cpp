@@ -17,6 +17,8 @@
 namespace QO::Draw {
 namespace {
 
+static_assert(qoPlainProgram == static_cast<std::uint32_t>(BuiltIn::WorldLines));
+
 constexpr BuiltIn kLinePrograms[] = {BuiltIn::WorldLines, BuiltIn::ScreenLines};
 constexpr BuiltIn kSpritePrograms[] = {BuiltIn::WorldSprite, BuiltIn::ScreenSprite, BuiltIn::Particle,
                                        BuiltIn::WorldStrip, BuiltIn::ScreenStrip};

@@ -196,6 +196,10 @@ struct qoPolygon {
     float depthOffset = 0.0f;
 };
 
+/// The engine's program for untextured world geometry: it draws the vertex colour alone, so a polygon that needs no
+/// texture draws with it at a fraction of what sampling costs a software rasteriser. It reads the position and colour.
+constexpr std::uint32_t qoPlainProgram = 0xFFFFFFF1;
+
 void qoDrawPolygon(const qoPolygon* polygon, const void* vertices, int vertexCount);
 void qoDrawPolygonIndexed(const qoPolygon* polygon, const void* vertices, int vertexCount, const std::uint16_t* indices,
                           int indexCount);

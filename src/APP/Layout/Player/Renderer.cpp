@@ -196,10 +196,14 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
             {quad[corner].x, quad[corner].y, 0.0f, 0.0f}, color, {quad[corner].u, quad[corner].v, 0.0f, 0.0f}};
     });
 
+    // Over the white texture and with no offset, the movie program draws the vertex colour, which the plain program
+    // does without sampling; the multiplying blend needs the movie program's own white for what is transparent.
+    const bool plain = texture == Util::kWhiteTexture && offset == qoColor{} && !IsMultiplying();
     qoPolygon polygon;
     polygon.vertexType = qoVertexColorUv;
     polygon.flags = GetPolygonFlags();
-    polygon.program = Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
+    polygon.program =
+        plain ? qoPlainProgram : Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
     polygon.texture = texture;
     polygon.sampler = kSampler;
 
@@ -210,7 +214,9 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     const qoMatrixScope scope;
     qoMatrixSet(&placement);
 
-    (IsMultiplying() ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({ToVector(offset)});
+    if (!plain) {
+        (IsMultiplying() ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({ToVector(offset)});
+    }
     qoDrawPolygon(&polygon, vertices.data(), vertices.size());
 }
 
