@@ -35,14 +35,17 @@ constexpr int kCarSelection = 31;
 constexpr int kCarViewer = 32;
 constexpr int kShownCar = 0;  ///< The first maker's first car, which a guest's race drives too.
 constexpr int kPartsPage = 1;
+constexpr int kPlatePage = 2;
 constexpr int kEffectPage = 3;
 constexpr int kDefaultColorPage = 7;
 // The light parts of the parts page, whose lamps the effects light: the head lights and the brake lights.
 constexpr int kHeadLightCategory = 44;
 constexpr int kBrakeLightCategory = 48;
-/// At the camera's first speed a frame turns it by about 0.8 degrees: from before the car's nose to behind its tail.
-constexpr int kFramesRoundTheCar = 170;
+/// Frames of the camera circling the car between two photographs, which go round it.
+constexpr int kTurnFrames = 170;
+constexpr int kTurnPhotographs = 4;
 constexpr int kEffectFrames = 45;  ///< For the particles to gather.
+constexpr int kDriveFrames = 15;   ///< Of the car rolling along, on the parts page.
 constexpr int kLibraryPage = 9;
 constexpr int kPageCount = 10;
 /// Frames that a held key edits for: at ten times the step, 0.025 a frame, far enough to turn blue to red.
@@ -384,11 +387,21 @@ void PlayCarColors(Visit& visit) {
     viewer.Tap(DevelopmentPad::kDecide);
     viewer.GoToPage(kEffectPage);
     viewer.Tap(DevelopmentPad::kButton0);
+    // The aura comes with the car's next set-up, which Z makes on the plate page.
+    viewer.GoToPage(kPlatePage);
+    viewer.Tap(DevelopmentPad::kButton0);
     WaitFrames(shop, drive, kEffectFrames);
     viewer.Photograph("car-viewer-effects-front");
-    viewer.Hold(DevelopmentPad::kLeft, kFramesRoundTheCar);
-    WaitFrames(shop, drive, kEffectFrames);
-    viewer.Photograph("car-viewer-effects-behind");
+    viewer.GoToPage(kEffectPage);
+    for (int turn = 1; turn <= kTurnPhotographs; ++turn) {
+        viewer.Hold(DevelopmentPad::kLeft, kTurnFrames);
+        WaitFrames(shop, drive, kEffectFrames);
+        viewer.Photograph("car-viewer-effects-round-" + std::to_string(turn));
+    }
+    // The parts page rolls the car along, and its tyres leave tracks.
+    viewer.GoToPage(kPartsPage);
+    viewer.Hold(DevelopmentPad::kLeft, kDriveFrames);
+    viewer.Photograph("car-viewer-effects-rolled");
     viewer.Leave();
     viewer.Enter();
     viewer.GoToPage(kDefaultColorPage);

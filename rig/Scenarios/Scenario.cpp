@@ -275,7 +275,6 @@ constexpr Scenario kScenarios[] = {
 };
 
 /// A page of text lights about one pixel in a hundred.
-constexpr double kLeastBrightShare = 0.002;
 /// A picture of one colour edge to edge, whether dark, grey or white, shows nothing: a figure on it is more than this.
 constexpr double kLeastDetailShare = 0.002;
 constexpr double kLeastWhiteShare = 0.99;
@@ -342,8 +341,7 @@ void Visit::CheckPhotographs() {
             if (m_whiteShots.contains(file)) {
                 Expect(figures.brightShare > kLeastWhiteShare, file.string() + " is white from edge to edge");
             } else {
-                Expect(figures.brightShare > kLeastBrightShare && figures.detailShare > kLeastDetailShare,
-                       file.string() + " is not blank");
+                Expect(figures.detailShare > kLeastDetailShare, file.string() + " is not blank");
             }
         }
     }

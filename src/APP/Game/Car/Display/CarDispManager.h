@@ -242,6 +242,11 @@ public:
         const CarShaderParam* vtxPhong = nullptr;
     };
 
+    static constexpr int kExtraCarCount = 12;
+    /// Beside the traffic car whose id is shown, the viewer shows every extra car whose flag is set. Extra cars beyond
+    /// the last are passed over.
+    void SetExtraCarFlag(int extra, bool isShown);
+    bool GetExtraCarFlag(int extra) const;
     /// A traffic car's id shows that car in place of race car 0.
     void UpdateViewer(const rk::SInfoCarDisp& pose, const rk::SInfoCarEffect& effect, int carId, bool areLightsOn,
                       const ViewerPaint& paint);
@@ -371,6 +376,7 @@ private:
     int mSelectorGroup = -1;
     bool mSelectorReadOthers = false;
     int mViewerCarID = 0;
+    std::array<bool, kExtraCarCount> mExtraCarShown{};
     std::vector<int> mViewerSet;
     int mViewerSetIndex = 0;
 };

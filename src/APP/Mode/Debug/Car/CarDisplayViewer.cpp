@@ -57,6 +57,11 @@ public:
             cars->SetCarPartsMode(kShownCar, mode);
         }
     }
+    void SetExtraCarFlag(int extra, bool isShown) override {
+        if (CarDispManager* cars = CarDispManager::GetInstance()) {
+            cars->SetExtraCarFlag(extra, isShown);
+        }
+    }
     bool IsLoading() override {
         CarDispManager* cars = CarDispManager::GetInstance();
         return cars != nullptr && cars->IsLoading();

@@ -31,6 +31,8 @@ public:
     virtual void SetHeightDown(int value) = 0;
     /// 0 every part, 1 the far parts, 2 the fewest.
     virtual void SetLodMode(int mode) = 0;
+    /// Extra car 0 to 11 shown beside the special car on view, or not.
+    virtual void SetExtraCarFlag(int extra, bool isShown) = 0;
     virtual bool IsLoading() = 0;
     /// The shown car has its data.
     virtual bool IsCarSetup() const = 0;

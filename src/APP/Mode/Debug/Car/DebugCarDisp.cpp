@@ -150,8 +150,7 @@ void DebugCarDisp::init() {
     if (Sys::Render* render = Sys::Render::GetInstance()) {
         render->SetSceneClear(Game::kSceneRace, qoClearAll, &kGrey, 1.0f);
     }
-    Sys::Shader::LoadASync(kShaderGroup);
-    Sys::Util::SysTextureLoadBankFile(kReflectionFile, kReflectionBank, kReflectionTexture, kLoadNumbered);
+    LoadReflectTexture();
     for (const Game::Scene scene : kCourseScenes) {
         Game::SceneManager::SetSceneActive(scene, false);
     }
@@ -161,6 +160,11 @@ void DebugCarDisp::init() {
     }
     Game::SceneManager::SetSceneActive(Game::kSceneScreenEffect, false);
     m_bSceneUp = true;
+}
+
+void DebugCarDisp::LoadReflectTexture() {
+    Sys::Shader::LoadASync(kShaderGroup);
+    Sys::Util::SysTextureLoadBankFile(kReflectionFile, kReflectionBank, kReflectionTexture, kLoadNumbered);
 }
 
 bool DebugCarDisp::wait() {

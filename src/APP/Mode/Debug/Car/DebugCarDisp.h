@@ -237,6 +237,8 @@ public:
 private:
     struct Materials;
 
+    /// The shaders and the three reflection pictures. The car is set up once it has loaded, in the wait.
+    void LoadReflectTexture();
     void EnterPage(int page);
     void MoveCam(const qoInputPadState& pad);
     void PlaceCar(const qoInputPadState& pad);

@@ -28,6 +28,12 @@ rk::Vec3 ToRace(const qoVector3& v) {
     return {v.x, v.y, v.z};
 }
 
+qoMatrix PlaceOf(const qoVector3& position) {
+    qoMatrix place = qoMatrix::Identity();
+    place.SetRow(3, position);
+    return place;
+}
+
 /// The unit vector along `v`, zero for none.
 rk::Vec3 Unit(const rk::Vec3& v) {
     return ToRace(Game::Normalized(Game::ToEngine(v)));
@@ -56,7 +62,8 @@ DebugCarDisp::EffectInputs DebugCarDisp::BuildEffectInputs(const rk::SInfoCarDis
             const rk::Vec3 back = Unit(wheels[2] - wheels[0]);
             const rk::Vec3 start = middle + back * kSparkReach;
             const ProCarParam preset = getProCarParam(m_niCarId);
-            const float radius = (preset.tireDiameter[ProCarParam::kFront] + preset.tireDiameter[ProCarParam::kRear]) * 0.25f;
+            const float radius =
+                (preset.tireDiameter[ProCarParam::kFront] + preset.tireDiameter[ProCarParam::kRear]) * 0.25f;
             const float strength = m_nuFrames % kSparkFrames == 0 ? kFullAmount : 0.0f;
             effect.wallScrape = {.fStrength = strength,
                                  .vPoint = {start.x + kSparkSpread * wheels[2].x, start.y + kSparkHeight, start.z},
@@ -120,6 +127,10 @@ void DebugCarDisp::ApplyEffectInputs() {
     if (m_effects[kEffectHalo] || m_effects[kEffectTrail] || m_effects[kEffectTailLamp]) {
         work.SetOtherCarSwitch(inputs.isExtraCarEffect);
     }
+    // The aura goes with the car as it rolls.
+    const qoMatrix place = PlaceOf(m_carOffset);
+    work.SetAuraMatrix(0, place);
+    effects->GetAuraModel().SetMatrix(0, place);
     car.SetCarState(&inputs.pose, &inputs.effect);
 }
 
@@ -155,8 +166,7 @@ void DebugCarDisp::SetAura(int level, const qoColor& color) {
         model.SetDisp(0, 0);
         return;
     }
-    qoMatrix place = qoMatrix::Identity();
-    place.SetRow(3, m_carOffset);
+    const qoMatrix place = PlaceOf(m_carOffset);
     const int shape = std::min(level, kMostAuraLevel) - 1;
     billboards.SetAuraDisp(0, true);
     billboards.SetAuraMatrix(0, place);

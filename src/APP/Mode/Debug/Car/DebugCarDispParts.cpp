@@ -325,6 +325,9 @@ void DebugCarDisp::ctrlPartsView(std::uint32_t /*held*/, std::uint32_t pressed) 
             m_viewer->SetLodMode(m_niLodMode);
         } else {
             m_bExtraCars = !m_bExtraCars;
+            for (int extra = 0; extra < kExtraCars; ++extra) {
+                m_viewer->SetExtraCarFlag(extra, m_bExtraCars);
+            }
         }
     }
     StepReflection(m_pad);

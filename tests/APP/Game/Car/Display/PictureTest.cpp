@@ -402,6 +402,17 @@ TEST_F(CarPictureTest, TheViewerKeepsTheCarsAroundItsOwnLoaded) {
     const Picture traffic = show(185);
     EXPECT_GT(CountChanged(traffic, Shoot([] {})), 30000);
     EXPECT_GT(CountChanged(traffic, car), 30000);
+
+    // The extra cars' flags show the others beside the one on view, and only beside a traffic car.
+    const Picture carAgain = show(0);
+    for (int extra = 0; extra < 5; ++extra) {
+        m_cars->SetExtraCarFlag(extra, true);
+    }
+    m_cars->SetExtraCarFlag(CarDispManager::kExtraCarCount, true);
+    EXPECT_FALSE(m_cars->GetExtraCarFlag(CarDispManager::kExtraCarCount));
+    EXPECT_GT(CountChanged(show(185), traffic), 1000);
+    // Two frames of the car alone differ in a few hundred pixels at most; a second car would change tens of thousands.
+    EXPECT_LT(CountChanged(show(0), carAgain), 1000);
 }
 
 TEST_F(CarPictureTest, TheWorkerMakesABlockAndItsOwnerWaitsForIt) {

@@ -1,5 +1,7 @@
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
 
+#include <map>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/Debug/Car/DebugCarSelect.h"
 #include "engine/Math/Vector.h"
@@ -20,6 +22,8 @@ public:
     struct Log {
         std::vector<Mode::PartRequest> parts;
         std::vector<std::pair<int, int>> colors;
+        std::vector<int> lodModes;
+        std::map<int, bool> extraCars;
         bool isLoading = false;
     };
 
@@ -34,7 +38,8 @@ public:
     void SetTeamSticker(const TeamSticker& /*sticker*/) override {}
     void ChangeParts(int /*tuning*/) override {}
     void SetHeightDown(int /*value*/) override {}
-    void SetLodMode(int /*mode*/) override {}
+    void SetLodMode(int mode) override { m_log.lodModes.push_back(mode); }
+    void SetExtraCarFlag(int extra, bool isShown) override { m_log.extraCars[extra] = isShown; }
     bool IsLoading() override { return m_log.isLoading; }
     bool IsCarSetup() const override { return true; }
     int GetCarId() const override { return m_carId; }
@@ -334,6 +339,28 @@ TEST_F(CarViewerTest, ASpecialCarGetsNoParticlesButLightsTheExtraCars) {
     EXPECT_FALSE(inputs.isHalo) << "a special car has no lamps of the first slot";
     EXPECT_TRUE(inputs.pose.bDraw);
     EXPECT_TRUE(inputs.isExtraCarEffect);
+}
+
+TEST_F(CarViewerTest, KeyEightStepsAnOrdinaryCarsDetailAndShowsTheExtraCarsBesideASpecialOne) {
+    GoToPage(DebugCarDisp::kPageParts);
+    while (m_mode->GetCarId() != 12) {
+        Press(DebugCarDisp::kKeyForward);
+    }
+    for (int press = 0; press < 3; ++press) {
+        Press(DebugCarDisp::kKey8);
+    }
+    EXPECT_EQ(m_log.lodModes, (std::vector<int>{1, 2, 0}));
+    EXPECT_TRUE(m_log.extraCars.empty());
+
+    while (m_mode->GetCarId() != 186) {
+        Press(DebugCarDisp::kKeyBack);
+    }
+    Press(DebugCarDisp::kKey8);
+    EXPECT_TRUE(m_mode->IsExtraCarShown());
+    EXPECT_EQ(m_log.extraCars, (std::map<int, bool>{{0, true}, {1, true}, {2, true}, {3, true}, {4, true}}));
+    Press(DebugCarDisp::kKey8);
+    EXPECT_EQ(m_log.extraCars, (std::map<int, bool>{{0, false}, {1, false}, {2, false}, {3, false}, {4, false}}));
+    EXPECT_EQ(m_log.lodModes.size(), 3u) << "a special car's detail stays";
 }
 
 TEST_F(CarViewerTest, TheCarSelectionPutsTheMakersFirstCarInTheFirstSlot) {

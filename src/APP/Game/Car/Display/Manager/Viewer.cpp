@@ -223,10 +223,21 @@ void CarDispManager::UpdateViewer(const rk::SInfoCarDisp& pose, const rk::SInfoC
     rk::SInfoCarDisp unlit = pose;
     unlit.bBrakeLamp = false;
     unlit.bHeadLamp = false;
-    for (OtherCarDisp& other : std::span(mOtherCar).first(kTrafficModelCount)) {
-        const bool isShown = showsTraffic && other.getCarId() == carId;
+    for (int extra = 0; extra < kTrafficModelCount; ++extra) {
+        OtherCarDisp& other = mOtherCar[extra];
+        const bool isShown = showsTraffic && (other.getCarId() == carId || GetExtraCarFlag(extra));
         other.update(isShown ? pose : unlit, isShown);
     }
+}
+
+void CarDispManager::SetExtraCarFlag(int extra, bool isShown) {
+    if (extra >= 0 && extra < kExtraCarCount) {
+        mExtraCarShown[static_cast<std::size_t>(extra)] = isShown;
+    }
+}
+
+bool CarDispManager::GetExtraCarFlag(int extra) const {
+    return extra >= 0 && extra < kExtraCarCount && mExtraCarShown[static_cast<std::size_t>(extra)];
 }
 
 void CarDispManager::DebugShaderUpdateMyCar(int car) {
