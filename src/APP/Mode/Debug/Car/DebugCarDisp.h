@@ -298,6 +298,8 @@ private:
     void EditColorValue(std::uint32_t held);
     void LoadColor(int kind, int index);
     void StoreColor(int kind, bool withLibraryNum);
+    /// The icon and the finish items of the default and library pages.
+    void StepIconOrFeel(int kind, int step);
     void ApplyFeelType();
     void ShowColor();
     void FollowRollBar();

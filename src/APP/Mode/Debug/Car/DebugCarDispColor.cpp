@@ -103,6 +103,17 @@ void DebugCarDisp::ApplyFeelType() {
         m_bodyMaterial.scalars[kPaintFresnelConstant], m_phongMaterial.scalars[kPaintFresnelPower], m_niFeelType);
 }
 
+void DebugCarDisp::StepIconOrFeel(int kind, int step) {
+    if (m_niCursor == kItemIconId) {
+        m_niIconId = std::clamp(m_niIconId + step, 0, kIconMost);
+        m_colors.SetIconId(m_niIconId, kind, m_niColorIndex);
+    } else if (m_niCursor == kItemFeelType) {
+        m_niFeelType = std::clamp(m_niFeelType + step, 0, kFeelMost);
+        m_colors.SetFeelType(m_niFeelType, kind, m_niColorIndex);
+        ApplyFeelType();
+    }
+}
+
 void DebugCarDisp::ShowColor() {
     const bool isCustom = m_niColorSet == kCustomColors;
     const int defColor = isCustom ? m_niDefColorIndex : m_niColorIndex;
@@ -148,13 +159,8 @@ void DebugCarDisp::ctrlDefaultColorEdit(std::uint32_t held, std::uint32_t presse
             m_colors.SetColorCount(m_niColorSet, m_niColorCount);
             break;
         case kItemIconId:
-            m_niIconId = std::clamp(m_niIconId + step, 0, kIconMost);
-            m_colors.SetIconId(m_niIconId, m_niColorSet, m_niColorIndex);
-            break;
         case kItemFeelType:
-            m_niFeelType = std::clamp(m_niFeelType + step, 0, kFeelMost);
-            m_colors.SetFeelType(m_niFeelType, m_niColorSet, m_niColorIndex);
-            ApplyFeelType();
+            StepIconOrFeel(m_niColorSet, step);
             break;
         default:
             break;
@@ -232,13 +238,8 @@ void DebugCarDisp::ctrlLibraryColorEdit(std::uint32_t held, std::uint32_t presse
             }
             break;
         case kItemIconId:
-            m_niIconId = std::clamp(m_niIconId + step, 0, kIconMost);
-            m_colors.SetIconId(m_niIconId, kLibraryColors, m_niColorIndex);
-            break;
         case kItemFeelType:
-            m_niFeelType = std::clamp(m_niFeelType + step, 0, kFeelMost);
-            m_colors.SetFeelType(m_niFeelType, kLibraryColors, m_niColorIndex);
-            ApplyFeelType();
+            StepIconOrFeel(kLibraryColors, step);
             break;
         default:
             break;

@@ -196,8 +196,10 @@ TEST_F(CarViewerTest, TheRollBarFollowsTheDefaultColourAndIsHiddenByItsOwnFirstI
     EXPECT_EQ(m_log.parts.size(), requests) << "without a roll bar the colour asks for none";
 }
 
-TEST_F(CarViewerTest, TheFeelTypeItemIsNotEditedByTheValueKeysOnEitherPage) {
-    for (const int page : {DebugCarDisp::kPageDefaultColor, DebugCarDisp::kPageLibraryColor}) {
+TEST_F(CarViewerTest, TheIconAndFeelItemsStepOnlyByLeftAndRightOnEitherPage) {
+    const std::pair<int, int> pages[] = {{DebugCarDisp::kPageDefaultColor, kDefaultColors},
+                                         {DebugCarDisp::kPageLibraryColor, kLibraryColors}};
+    for (const auto& [page, kind] : pages) {
         GoToPage(page);
         GoToItem(DebugCarDisp::kItemFeelType);
         const CarShaderParam before = m_mode->GetBodyMaterial();
@@ -207,6 +209,14 @@ TEST_F(CarViewerTest, TheFeelTypeItemIsNotEditedByTheValueKeysOnEitherPage) {
             << page << ": " << log;
         EXPECT_EQ(m_mode->GetBodyMaterial().bodyColor1, before.bodyColor1);
         EXPECT_EQ(m_mode->GetBodyMaterial().scalars, before.scalars);
+
+        Press(DebugCarDisp::kKeyRight);
+        EXPECT_EQ(m_mode->GetColorData().GetFeelType(kind, 0), 1) << page;
+        GoToItem(DebugCarDisp::kItemIconId);
+        for (int press = 0; press < 4; ++press) {
+            Press(DebugCarDisp::kKeyRight);
+        }
+        EXPECT_EQ(m_mode->GetColorData().GetIconId(kind, 0), 2) << page << ": the page offers 3, the files refuse it";
     }
 }
 
