@@ -25,6 +25,8 @@ constexpr std::chrono::seconds kStartUp{240};
 constexpr std::chrono::seconds kCourseLoad{180};
 constexpr std::chrono::seconds kLeaving{60};
 constexpr int kFadeFrames = 60;
+constexpr DevelopmentPad::Key kSceneOptionKey =
+    DevelopmentPad::kButton7;  ///< The course selection's full or reduced scene.
 
 class RaceToolsVisit {
 public:
@@ -85,16 +87,27 @@ void PlayDeveloperRaces(Visit& visit) {
     tools.Photograph("DebugCourse", "course-view-four-cars");
     tools.Leave();
 
-    // The course selection goes from the map straight to the time, and starts the map viewer.
-    tools.Enter(kMapSelectorEntry, kCourseSelection);
-    tools.Tap(DevelopmentPad::kDecide, 2);
-    tools.WaitFor("DebugCourseSelect/3");
-    tools.Tap(DevelopmentPad::kDecide, 2);
-    WaitForMode(shop, drive, Mode::kModeDebugMapViewer, kCourseLoad);
-    tools.WaitFor("DebugMapViewer", kCourseLoad);
-    WaitFrames(shop, drive, 120);
-    tools.Photograph("DebugMapViewer", "map-viewer");
-    tools.Leave();
+    // The course selection goes from the map straight to the time, and starts the map viewer: by day with the full
+    // scene, then at night with the reduced one, whose picture comes through the post effect's passes.
+    for (const bool reduced : {false, true}) {
+        tools.Enter(kMapSelectorEntry, kCourseSelection);
+        tools.Tap(DevelopmentPad::kDecide, 2);
+        tools.WaitFor("DebugCourseSelect/3");
+        if (reduced) {
+            tools.Tap(DevelopmentPad::kDown);
+        }
+        tools.Tap(DevelopmentPad::kDecide);
+        if (reduced) {
+            tools.Tap(kSceneOptionKey);
+            tools.Photograph("DebugCourseSelect/4", "course-selection-night-reduced");
+        }
+        tools.Tap(DevelopmentPad::kDecide);
+        WaitForMode(shop, drive, Mode::kModeDebugMapViewer, kCourseLoad);
+        tools.WaitFor("DebugMapViewer", kCourseLoad);
+        WaitFrames(shop, drive, 120);
+        tools.Photograph("DebugMapViewer", reduced ? "map-viewer-night-post-effect" : "map-viewer");
+        tools.Leave();
+    }
 
     // The race set-up test refuses a start with every slot empty, and starts with the first car.
     tools.Enter(kConfirmEntry, kConfirm);

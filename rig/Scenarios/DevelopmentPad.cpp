@@ -41,6 +41,8 @@ KeySym KeyOf(DevelopmentPad::Key key) {
         return XK_x;
     case DevelopmentPad::kButton4:
         return XK_c;
+    case DevelopmentPad::kButton7:
+        return XK_n;
     }
     return NoSymbol;
 }

@@ -26,6 +26,7 @@ public:
         kMenu,     ///< Z, button 0: the event-scene tools' menus.
         kKeyMenu,  ///< X, button 3: the camera key menu.
         kButton4,  ///< C, button 4.
+        kButton7,  ///< N, button 7.
     };
 
     /// Throws, naming the display, when there is none.

@@ -60,7 +60,8 @@ std::string DebugCourseSelect::DescribePage() const {
     page.AddRow("TIME", kTimeNames[m_indices[kLevelTime] != 0 ? 1 : 0], m_niLevel == kLevelTime);
     page.AddRow("SCENE", m_bSceneOption ? "FULL" : "REDUCED", m_niLevel == kLevelConfirm);
     page.AddLine("");
-    page.AddLine("UP/DOWN choose  ENTER next  SPACE back");
+    page.AddLine(m_niLevel == kLevelConfirm ? "N full or reduced scene  ENTER start  SPACE back"
+                                            : "UP/DOWN choose  ENTER next  SPACE back");
     return page.GetText();
 }
 

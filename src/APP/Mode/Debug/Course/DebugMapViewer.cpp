@@ -6,11 +6,13 @@
 #include "APP/Game/Course/CourseManager.h"
 #include "APP/Game/Course/Path/CoursePathManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Performance.h"
+#include "APP/System/Render/Render.h"
 #include "APP/System/Render/Sprite.h"
 
 namespace Mode {
@@ -23,6 +25,7 @@ constexpr float kOrbitDistance = 3000.0f;
 constexpr float kRideLowHeight = 8.0f;
 constexpr float kRideHighHeight = 15.0f;
 constexpr float kFieldOfView = 48.0f;  ///< Degrees.
+constexpr float kGlowNearClip = 5.0f;
 constexpr std::int16_t kStickThreshold = 0x5000;
 constexpr float kSideStep = 1.0f;
 
@@ -49,6 +52,12 @@ constexpr StartCamera kStartCameras[] = {
     {{-54770.0f, 304.0f, 194115.0f}, {-54770.0f, 304.0f, 194116.0f}},
 };
 constexpr StartCamera kNoStartCamera = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+
+// The rear-view mirror's picture, at the top of the screen: half as tall as drawn, and turned about as a mirror shows
+// it.
+constexpr float kMirrorTop = 32.0f;  ///< Pixels above the picture.
+constexpr float kMirrorDepth = 10.0f;
+constexpr float kMirrorScaleY = -0.5f;
 
 qoVector3 Add(const qoVector3& a, const qoVector3& b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
@@ -91,6 +100,8 @@ void DebugMapViewer::init() {
     }
     Sys::Shader::LoadASync(shaders);
     Game::CoursePathManager::Initialize();
+    PostEffect::Initialize();
+    m_bPostEffect = (game.GetSceneFlags() & kSceneReduced) != 0;
 }
 
 void DebugMapViewer::ApplyStartCamera() {
@@ -123,6 +134,7 @@ void DebugMapViewer::term() {
     Game::CourseManager::Finalize();
     Game::SceneManager::Finalize();
     Sys::Shader::ReleaseLoadBuffer();
+    PostEffect::Finalize();
     Sys::Performance::Clear();
 }
 
@@ -163,14 +175,18 @@ float DebugMapViewer::NextSpeed(float speed, std::uint32_t held) {
 }
 
 void DebugMapViewer::PutOutCameras() {
-    Game::SceneView view;
+    // Each scene keeps its own size and clip planes; the mirror looks back from the target at the eye.
+    Game::SceneView mirror = Game::SceneManager::GetCamera(Game::kSceneMirror);
+    mirror.LookAt(m_target, m_eye);
+    Game::SceneManager::SetCamera(Game::kSceneMirror, mirror);
+    Game::SceneView view = Game::SceneManager::GetCamera(Game::kSceneRace);
     view.LookAt(m_eye, m_target);
     view.fov = kFieldOfView;
-    Game::SceneManager::SetCamera(Game::kSceneRace, view);
-    Game::SceneView reflection;
-    reflection.LookAt(m_target, m_eye);
-    reflection.fov = kFieldOfView;
-    Game::SceneManager::SetCamera(Game::kSceneReflection, reflection);
+    for (const Game::Scene scene : {Game::kSceneRoadLights, Game::kSceneRoadLightsFiltered, Game::kSceneRace}) {
+        Game::SceneManager::SetCamera(scene, view);
+    }
+    view.nearClip = kGlowNearClip;
+    Game::SceneManager::SetCamera(Game::kSceneRaceGlow, view);
     Game::CourseManager::SetCamera(m_eye, m_target);
 }
 
@@ -206,6 +222,7 @@ ModeId DebugMapViewer::StepPad(const qoInputPadState& pad) {
     Sys::Performance::Start("UpdCource");
     Game::CourseManager::Update();
     Sys::Performance::End("UpdCource");
+    updatePostEffect();
 
     if ((pad.pressed & kKeyCamera) != 0) {
         m_niCamera = m_niCamera == kCameraRideLow    ? kCameraRideHigh
@@ -259,11 +276,35 @@ void DebugMapViewer::draw() {
     Sys::Performance::Start("DrawEntry");
     Game::SceneManager::SetupRaceScenes();
     Game::CourseManager::Draw();
-    const Game::SceneCamera& main = Game::SceneManager::GetCamera(Game::kSceneRace);
+    int output = Game::kSceneRace;
+    if (m_bPostEffect) {
+        PostEffect::Draw();
+        output = createPostEffectCE().GetOutputScene();
+    }
+    const Game::SceneCamera& main = Game::SceneManager::GetCamera(output);
     if (main.texture != Game::kNoSceneTexture) {
         Sys::Util::SysTextureDrawScreen(main.texture, Game::kSceneScreen, true, false);
     }
+    DrawMirror();
     Sys::Performance::End("DrawEntry");
+}
+
+void DebugMapViewer::DrawMirror() {
+    const Game::SceneCamera& mirror = Game::SceneManager::GetCamera(Game::kSceneMirrorPicture);
+    const Sys::Render* const render = Sys::Render::GetInstance();
+    if (mirror.texture == Game::kNoSceneTexture || render == nullptr) {
+        return;
+    }
+    Sys::Util::SpriteParam sprite;
+    sprite.texture = mirror.texture;
+    sprite.width = static_cast<float>(mirror.width);
+    sprite.height = static_cast<float>(mirror.height);
+    sprite.position = {static_cast<float>(render->GetWidth()) / 2, sprite.height / 2 + kMirrorTop, kMirrorDepth};
+    sprite.scaleX = -1.0f;
+    sprite.scaleY = kMirrorScaleY;
+    sprite.pivot = qoPivotTop;
+    sprite.flags = qoSpriteLinearFilter;
+    Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
 }
 
 }  // namespace Mode

@@ -54,6 +54,8 @@ public:
 private:
     void ApplyStartCamera();
     void PutOutCameras();
+    /// The rear-view mirror's picture, when its scene has one.
+    void DrawMirror();
 
     Sys::Util::ViewCamera m_viewCamera;
     Game::PathFollower m_walker;
@@ -64,6 +66,7 @@ private:
     int m_niYaw = 0;
     float m_fSide = 0.0f;  ///< How far the riding view's target stands to the side.
     bool m_bLeaving = false;
+    bool m_bPostEffect = false;  ///< The picture comes from the post effect's passes.
     int m_niFrames = 0;
 };
 

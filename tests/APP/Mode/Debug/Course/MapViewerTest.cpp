@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "APP/Game/Scene/SceneManager.h"
+#include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Debug/Course/DebugMapViewer.h"
+#include "APP/System/Render/Render.h"
+#include "engine/Memory/Memory.h"
+#include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace Mode {
 namespace {
@@ -16,6 +21,59 @@ TEST(MapViewer, BrakingFromABackwardSpeedStopsAtOnce) {
     EXPECT_FLOAT_EQ(DebugMapViewer::NextSpeed(-3.0f, DebugMapViewer::kKeyBrake), 0.0f);
     EXPECT_FLOAT_EQ(DebugMapViewer::NextSpeed(15.2f, DebugMapViewer::kKeyFaster), 15.2f) << "at the top already";
     EXPECT_NEAR(DebugMapViewer::NextSpeed(0.0f, DebugMapViewer::kKeySlower), -0.1f, 1e-6);
+}
+
+/// The scenes of a viewer on the screen's renderer, without a course.
+class MapViewerScenes : public testing::Test {
+protected:
+    static constexpr std::size_t kMemorySize = 64 << 20;
+    static constexpr std::size_t kVertexRingSize = 3 << 20;
+
+    MapViewerScenes() {
+        test::PrepareDisplay({.width = 0, .height = 0});
+        qoMemoryInit({.mainSize = kMemorySize, .vertexRingSize = kVertexRingSize});
+        Sys::Render::Initialize({});
+        Game::SceneManager::Initialize();
+    }
+    ~MapViewerScenes() override {
+        qoDrawWaitIdle();
+        Game::SceneManager::Finalize();
+        Sys::Render::Finalize();
+    }
+
+    static void ExpectAt(const Game::SceneView& view, const qoVector3& eye, const qoVector3& target) {
+        EXPECT_FLOAT_EQ(view.eye.x, eye.x);
+        EXPECT_FLOAT_EQ(view.eye.z, eye.z);
+        EXPECT_FLOAT_EQ(view.target.x, target.x);
+        EXPECT_FLOAT_EQ(view.target.z, target.z);
+    }
+
+    DebugMapViewer viewer;
+};
+
+TEST_F(MapViewerScenes, TheMirrorLooksBackAndEveryCameraKeepsItsScenesShape) {
+    const Game::SceneCamera before = Game::SceneManager::GetCamera(Game::kSceneRace);
+    qoInputPadState pad{};
+    pad.pressed = DebugMapViewer::kKeyCamera;
+    viewer.StepPad(pad);
+    viewer.StepPad(pad);
+    ASSERT_EQ(viewer.GetCamera(), DebugMapViewer::kCameraFree);
+    pad = {};
+    pad.analog[QO::Input::kAxis3Negative] = INT16_MAX;  // flies ahead
+    viewer.StepPad(pad);
+
+    const Game::SceneCamera& main = Game::SceneManager::GetCamera(Game::kSceneRace);
+    const qoVector3 eye = main.eye;
+    const qoVector3 target = main.target;
+    EXPECT_FLOAT_EQ(main.aspect, before.aspect) << "the picture is not stretched";
+    EXPECT_FLOAT_EQ(main.fov, 48.0f);
+    for (const Game::Scene scene : {Game::kSceneRoadLights, Game::kSceneRoadLightsFiltered, Game::kSceneRaceGlow}) {
+        ExpectAt(Game::SceneManager::GetCamera(scene), eye, target);
+    }
+    EXPECT_FLOAT_EQ(Game::SceneManager::GetCamera(Game::kSceneRaceGlow).nearClip, 5.0f);
+    const Game::SceneCamera& mirror = Game::SceneManager::GetCamera(Game::kSceneMirror);
+    ExpectAt(mirror, target, eye);
+    EXPECT_EQ(mirror.width, 272) << "the mirror keeps its own size";
 }
 
 }  // namespace
