@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "APP/Game/Course/CourseManager.h"
+#include "APP/Game/Course/Loader/LoadManager.h"
 #include "APP/Game/Course/Path/CoursePathManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
@@ -268,6 +269,8 @@ ModeId DebugMapViewer::StepPad(const qoInputPadState& pad) {
             m_walker.Advance(m_fSpeed);
         }
     }
+    // The course's loader logs by itself when it has not been made.
+    ::LoadManager::GetInstance();
     ++m_niFrames;
     return kModeNone;
 }
