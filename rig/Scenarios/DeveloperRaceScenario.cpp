@@ -3,6 +3,7 @@
 
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "rig/Scenarios/DeveloperSteps.h"
+#include "rig/Scenarios/PlaySteps.h"
 
 namespace rig {
 namespace {
@@ -13,11 +14,13 @@ constexpr std::pair<int, int> kDemoEntry{1, 1};           ///< DEBUG_DEMO_SEL.
 constexpr std::pair<int, int> kMapSelectorEntry{1, 6};    ///< DEBUG_MAP_VIEWER_SELECTOR.
 constexpr std::pair<int, int> kLayoutViewerEntry{2, 10};  ///< DEBUG_FLASH_VIEWER.
 constexpr std::pair<int, int> kBenchEntry{4, 2};          ///< DEBUG_SELK_T, the competition pictures' bench.
+constexpr std::pair<int, int> kSetUpEntry{1, 2};          ///< DEBUG_DEVMODE, the development race set-up.
 constexpr int kDemoSelection = 19;
 constexpr int kConfirm = 46;
 constexpr int kCourseSelection = 27;
 constexpr int kLayoutViewer = 57;
 constexpr int kBench = 59;
+constexpr int kSetUp = 60;
 constexpr const char* kBenchRunning = "DebugSelkT/8";
 constexpr int kDemoLevels = 5;    ///< From the cars to the start.
 constexpr int kConfirmPages = 3;  ///< From the cars to the confirmation.
@@ -51,6 +54,12 @@ public:
     void Photograph(const std::string& screen, const std::string& title) {
         m_visit.PhotographInTurn(m_drive, screen, title);
         m_visit.shop.WaitFor("the photograph " + title, [&] { return !m_drive.OwesPhotographs(); });
+    }
+    /// The race mode that a set-up has started, once its race is under way.
+    void WaitForRace(int mode, const std::string& title) {
+        WaitForMode(m_visit.shop, m_drive, mode, kCourseLoad);
+        m_visit.WaitForScreen(m_drive, "RaceCountDown");
+        Photograph("RaceCountDown", title);
     }
     /// A course view fades out on the chord: the chord is pressed again only after the fade.
     void Leave() { LeaveTool(m_visit.shop, m_drive, m_pad, kFadeFrames, kLeaving); }
@@ -154,6 +163,81 @@ void PlayDeveloperRaces(Visit& visit) {
     WaitFrames(shop, drive, 10);
     tools.Photograph(kBenchRunning, "resource-bench");
     tools.Leave();
+    visit.CheckPhotographs();
+}
+
+void PlayDeveloperSetUps(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& first = shop.Drive(0);
+    Cabinet& second = shop.Drive(1);
+    SeatSecondDrive(second);
+    shop.SwitchOn(shop.Terminal(), Program::Plain);
+    constexpr int kMenuFrames = 30;
+    StartDevelopers(shop, {&first, &second}, kMenuFrames);
+    DevelopmentPad firstPad(first.PrivateDisplayName());
+    DevelopmentPad secondPad(second.PrivateDisplayName());
+    RaceToolsVisit firstTools(visit, first, firstPad);
+    RaceToolsVisit secondTools(visit, second, secondPad);
+
+    // A time attack on the third course; the second visit opens where the first one ended.
+    firstTools.Enter(kSetUpEntry, kSetUp);
+    firstTools.WaitFor("DebugDevMode/0/0/0,0,0");
+    firstTools.Tap(DevelopmentPad::kRight, 2);
+    firstTools.Tap(DevelopmentPad::kDecide);
+    firstTools.WaitFor("DebugDevMode/3/2/0,0,0");
+    firstTools.Tap(DevelopmentPad::kRight, 2);
+    firstTools.Tap(DevelopmentPad::kDecide);
+    firstTools.WaitFor("DebugDevMode/8/2/0,0,0");
+    firstTools.Tap(DevelopmentPad::kCancel);
+    firstTools.WaitFor("DebugDevMode/3/2/2,0,0");
+    firstTools.Leave();
+    firstTools.Enter(kSetUpEntry, kSetUp);
+    firstTools.WaitFor("DebugDevMode/0/0/2,0,0");
+    firstTools.Tap(DevelopmentPad::kDecide);
+    firstTools.WaitFor("DebugDevMode/3/2/2,0,0");
+    firstTools.Photograph("DebugDevMode/3/2/2,0,0", "time-attack-remembered");
+    firstTools.Tap(DevelopmentPad::kDecide, 2);
+    firstTools.WaitForRace(Mode::kModeTimeAttackRace, "time-attack-race");
+
+    // A story race of the third episode, on the other drive.
+    secondTools.Enter(kSetUpEntry, kSetUp);
+    secondTools.WaitFor("DebugDevMode/0/0/0,0,0");
+    secondTools.Tap(DevelopmentPad::kDecide);
+    secondTools.WaitFor("DebugDevMode/1/0/0,0,0");
+    secondTools.Tap(DevelopmentPad::kRight, 2);
+    secondTools.WaitFor("DebugDevMode/1/0/2,0,0");
+    secondTools.Tap(DevelopmentPad::kDecide, 2);
+    secondTools.WaitForRace(Mode::kModeStoryRace, "story-race");
+
+    // The two drives, started anew, race each other in the versus kind: each waits until the other has decided.
+    for (Cabinet* drive : {&first, &second}) {
+        drive->SwitchOff();
+    }
+    StartDevelopers(shop, {&first, &second}, kMenuFrames);
+    for (RaceToolsVisit* tools : {&firstTools, &secondTools}) {
+        tools->Enter(kSetUpEntry, kSetUp);
+        tools->Tap(DevelopmentPad::kRight, 3);
+        tools->Tap(DevelopmentPad::kDecide);
+        tools->Tap(DevelopmentPad::kDecide);
+    }
+    constexpr const char* kVersusSettings = "DebugDevMode/8/3/0,0,0";
+    firstTools.WaitFor(kVersusSettings);
+    secondTools.WaitFor(kVersusSettings);
+    firstTools.Tap(DevelopmentPad::kDecide);
+    WaitFrames(shop, first, 30);
+    Visit::Expect(first.Report().mode == kSetUp, "the first drive waits for the second to decide");
+    firstTools.Photograph(kVersusSettings, "versus-waiting");
+    secondTools.Tap(DevelopmentPad::kDecide);
+    bool firstRaces = false;
+    bool secondRaces = false;
+    shop.WaitFor(
+        "both drives in the versus race",
+        [&] {
+            firstRaces = firstRaces || first.Report().mode == Mode::kModeVersusRace;
+            secondRaces = secondRaces || second.Report().mode == Mode::kModeVersusRace;
+            return firstRaces && secondRaces;
+        },
+        kCourseLoad);
     visit.CheckPhotographs();
 }
 

@@ -343,12 +343,7 @@ void PlayLinkStates(Visit& visit) {
     Cabinet& second = shop.Drive(1);
     SeatSecondDrive(second);
     shop.SwitchOn(shop.Terminal(), Program::Plain);
-    shop.SwitchOn(first, Program::ProbedDeveloper);
-    shop.SwitchOn(second, Program::ProbedDeveloper);
-    for (Cabinet* drive : {&first, &second}) {
-        WaitForMode(shop, *drive, Mode::kModeDebugMenu, kStartUp);
-        WaitFrames(shop, *drive, kChoiceFrames);
-    }
+    StartDevelopers(shop, {&first, &second}, kChoiceFrames);
     DevelopmentPad firstPad(first.PrivateDisplayName());
     DevelopmentPad secondPad(second.PrivateDisplayName());
     Enter(shop, first, firstPad, Mode::DebugNetManager::kId);

@@ -6,6 +6,22 @@
 #include "APP/Game/PlayState/Records/ModeId.h"
 
 namespace rig {
+namespace {
+
+/// The developer program's start-up, generous for a busy machine.
+constexpr std::chrono::seconds kDeveloperStartUp{240};
+
+}  // namespace
+
+void StartDevelopers(Shop& shop, std::initializer_list<Cabinet*> drives, int settleFrames) {
+    for (Cabinet* drive : drives) {
+        shop.SwitchOn(*drive, Program::ProbedDeveloper);
+    }
+    for (Cabinet* drive : drives) {
+        WaitForMode(shop, *drive, Mode::kModeDebugMenu, kDeveloperStartUp);
+        WaitFrames(shop, *drive, settleFrames);
+    }
+}
 
 void WaitFrames(Shop& shop, Cabinet& cabinet, int frames) {
     const int until = cabinet.Report().frame + frames;

@@ -1,6 +1,7 @@
 // Steps of the plays in the developer program: frames and modes to wait for, and the debug menu's cursor.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,10 @@ namespace rig {
 
 void WaitFrames(Shop& shop, Cabinet& cabinet, int frames);
 void WaitForMode(Shop& shop, Cabinet& cabinet, int mode, std::chrono::seconds patience = Shop::kPatience);
+
+/// Switches the drives on in the developer program with its probe, and waits until each shows the debug menu and
+/// then `settleFrames` frames of it.
+void StartDevelopers(Shop& shop, std::initializer_list<Cabinet*> drives, int settleFrames);
 
 /// The menu's page and row, as the probe names its screen "DebugMenu/PAGE/ROW"; none outside the menu.
 std::optional<std::pair<int, int>> MenuPlace(const Cabinet& cabinet);

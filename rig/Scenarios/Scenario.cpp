@@ -243,6 +243,11 @@ constexpr Scenario kScenarios[] = {
      "first car; the layout viewer plays its script of three layers to the end; the competition pictures' bench shows "
      "its values; each tool leaves with the exit chord",
      PlayDeveloperRaces},
+    {"developer-set-ups",
+     "in the developer program the development race set-up starts a time attack on the course chosen, which a second "
+     "visit shows again, and a story race from its episode page; two drives started anew decide the versus kind, the "
+     "first waits for the second, and both enter the versus race",
+     PlayDeveloperSetUps, 2},
     {"link-states",
      "two drives in the developer program's linked-play state test: one allows a battle, the other accepts and joins "
      "it, both choose the run area in one match and every countdown to the continue choice runs out on both, which "

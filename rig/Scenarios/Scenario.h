@@ -193,6 +193,7 @@ void PlaySoak(Visit& visit);
 void PlayDeveloperMenu(Visit& visit);
 void PlayEventEditor(Visit& visit);
 void PlayDeveloperRaces(Visit& visit);
+void PlayDeveloperSetUps(Visit& visit);
 /// Two drives in the developer program's linked-play state test walk each other through a versus by hand.
 void PlayLinkStates(Visit& visit);
 

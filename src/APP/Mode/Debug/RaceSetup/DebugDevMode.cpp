@@ -321,6 +321,18 @@ std::string DebugDevMode::DescribePage() const {
     default:
         break;
     }
+    if (m_niPage != kPageKind) {
+        page.AddLine("");
+        page.AddLine("UP/DOWN choose  LEFT/RIGHT change  ENTER next  SPACE back");
+    }
+    if (m_niPage == kPageVersus) {
+        page.AddLine("N link group  V cabinet");
+    } else if (m_niPage == kPageRace) {
+        page.AddLine("N course data  B effect points  V lit");
+        if (m_niKind == kKindVersus) {
+            page.AddLine("Z held with ENTER: a test rival at cabinet 1");
+        }
+    }
     return page.GetText();
 }
 
