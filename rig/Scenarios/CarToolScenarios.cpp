@@ -38,6 +38,16 @@ constexpr int kPartsPage = 1;
 constexpr int kPlatePage = 2;
 constexpr int kEffectPage = 3;
 constexpr int kDefaultColorPage = 7;
+/// The effect page's switches photographed one at a time, from the last item up. The halo, the tail lamps and the aura
+/// show in the photographs from round the car with every switch on.
+struct SingleEffect {
+    int item;
+    const char* name;
+    int photographs;  ///< A few frames apart: the test sparks fly in one frame of thirty, and soon die.
+};
+constexpr SingleEffect kSingleEffects[] = {
+    {7, "sparks", 8}, {3, "smoke", 1}, {1, "after-fire", 1}, {0, "spot-light", 1}};
+constexpr int kSparkPhotographFrames = 4;
 // The light parts of the parts page, whose lamps the effects light: the head lights and the brake lights.
 constexpr int kHeadLightCategory = 44;
 constexpr int kBrakeLightCategory = 48;
@@ -386,6 +396,17 @@ void PlayCarColors(Visit& visit) {
     viewer.CursorUpTo(kHeadLightCategory);
     viewer.Tap(DevelopmentPad::kDecide);
     viewer.GoToPage(kEffectPage);
+    for (const SingleEffect& effect : kSingleEffects) {
+        viewer.CursorUpTo(effect.item);
+        viewer.Tap(DevelopmentPad::kDecide);
+        WaitFrames(shop, drive, kEffectFrames);
+        for (int photograph = 1; photograph <= effect.photographs; ++photograph) {
+            const std::string turn = effect.photographs > 1 ? "-" + std::to_string(photograph) : "";
+            viewer.Photograph(std::string("car-viewer-effect-") + effect.name + turn);
+            WaitFrames(shop, drive, kSparkPhotographFrames);
+        }
+        viewer.Tap(DevelopmentPad::kDecide);
+    }
     viewer.Tap(DevelopmentPad::kButton0);
     // The aura comes with the car's next set-up, which Z makes on the plate page.
     viewer.GoToPage(kPlatePage);
