@@ -52,6 +52,20 @@ std::string RequesterSerial(const Http::HeaderList& headers) {
     return agent != nullptr && boost::regex_search(agent->value, match, kSerial) ? match.str(1) : std::string();
 }
 
+std::vector<std::string> StatedSerials(const Http::HeaderList& headers) {
+    static const boost::regex kStatedSerial(R"(K529 Client;\s*(\d+))");
+    std::vector<std::string> serials;
+    for (const auto& [name, value] : headers) {
+        if (!Http::Detail::EqualsIgnoringCase(name, "User-Agent")) {
+            continue;
+        }
+        for (boost::sregex_iterator match(value.begin(), value.end(), kStatedSerial), end; match != end; ++match) {
+            serials.push_back((*match)[1].str());
+        }
+    }
+    return serials;
+}
+
 RequestHandler::Handler::Handler(const Http::Request& request, std::string target, const std::string& relaySerial,
                                  Http::Reply& reply, Completion completion)
     : m_method(request.method), m_target(std::move(target)), m_uri(m_target), m_body(request.content) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "APP/Network/Relay/RequestHandler.h"
 
@@ -13,6 +14,10 @@ const Http::Header* FindCabinetAgent(const Http::HeaderList& headers);
 
 /// The board serial that the cabinet which sent these headers states, or nothing.
 std::string RequesterSerial(const Http::HeaderList& headers);
+
+/// Every board serial that follows a cabinet's product token in any User-Agent header, in whatever form: what the
+/// game server may read as the sender.
+std::vector<std::string> StatedSerials(const Http::HeaderList& headers);
 
 class RequestHandler::Handler {
 public:

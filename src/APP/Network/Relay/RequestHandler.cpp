@@ -172,16 +172,18 @@ RequestHandler::Routing RequestHandler::Route(const Call& call) {
     return directory == "/method" ? RouteMethod(call, uri, name) : RouteResource(call, uri, name);
 }
 
-/// Crowns, locks, results and whatever goes upstream go by the serial that a cabinet states, so it must be its own.
-/// What the relay serves from its cache or its standings is the same for every cabinet, and is not held up by this.
+/// Crowns, locks, results and whatever goes upstream go by the serial that a cabinet states, so it must be its own,
+/// wherever in the User-Agent it stands. What the relay serves from its cache or its standings is the same for every
+/// cabinet, and is not held up by this.
 bool RequestHandler::IsOwnSerial(const Http::Request& request) {
-    const std::string serial = RequesterSerial(request.headers);
-    if (serial.empty() || serial == request.clientName) {
-        return true;
+    for (const std::string& serial : StatedSerials(request.headers)) {
+        if (serial != request.clientName) {
+            Printf(kLogWarning, " %s: serial %s is not the certificate's, uri=%s\n", kRelayLogName, serial.c_str(),
+                   request.uri.c_str());
+            return false;
+        }
     }
-    Printf(kLogWarning, " %s: serial %s is not the certificate's, uri=%s\n", kRelayLogName, serial.c_str(),
-           request.uri.c_str());
-    return false;
+    return true;
 }
 
 RequestHandler::Routing RequestHandler::RouteMethod(const Call& call, const URI& uri, const std::string& name) {

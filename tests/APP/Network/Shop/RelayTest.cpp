@@ -457,6 +457,19 @@ TEST_F(RelayTest, ServesOnlyTheShopsCabinetsEachForItsOwnSerial) {
         << "with another authority's";
     EXPECT_EQ(Fetch("POST", target, headers, game.SerializeAsString(), IdentityOf(kOtherSerial)).status, 403)
         << "with another cabinet's";
+    // With its own certificate, a cabinet that also states another's serial, in any form, is not forwarded either.
+    const std::string agent = Sys::Net::kUserAgentPrefix;
+    const Http::HeaderList otherSerials[] = {
+        {{"User-Agent", agent + kDriveSerial + ", " + agent + kOtherSerial}},
+        {{"User-Agent", agent + kOtherSerial + ", other"}},
+        {{"User-Agent", agent + kDriveSerial}, {"User-Agent", agent + kOtherSerial}},
+    };
+    for (const Http::HeaderList& stated : otherSerials) {
+        Http::HeaderList posted = stated;
+        posted.push_back(headers.back());
+        EXPECT_EQ(Fetch("POST", target, posted, game.SerializeAsString(), IdentityOf(kDriveSerial)).status, 403)
+            << posted.front().value;
+    }
     EXPECT_EQ(Lock(kOtherSerial, 5, 908, 60), pb::ERR_SUCCESS) << "its own";
     EXPECT_TRUE(m_server.Received().empty());
     EXPECT_THAT(RankedCars(3), testing::IsEmpty());
