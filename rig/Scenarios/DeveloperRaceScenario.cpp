@@ -51,6 +51,11 @@ public:
             "the " + m_drive.Name() + " to show " + screen, [&] { return m_drive.CurrentScreen() == screen; },
             patience);
     }
+    /// A screen whose name begins so, whatever its rows.
+    void WaitForPage(const std::string& page) {
+        m_visit.shop.WaitFor("the " + m_drive.Name() + " to show " + page,
+                             [&] { return m_drive.CurrentScreen().starts_with(page); });
+    }
     void Photograph(const std::string& screen, const std::string& title) {
         m_visit.PhotographInTurn(m_drive, screen, title);
         m_visit.shop.WaitFor("the photograph " + title, [&] { return !m_drive.OwesPhotographs(); });
@@ -215,9 +220,13 @@ void PlayDeveloperSetUps(Visit& visit) {
     }
     StartDevelopers(shop, {&first, &second}, kMenuFrames);
     for (RaceToolsVisit* tools : {&firstTools, &secondTools}) {
+        // The set-up reads the pad only once it shows its first page.
         tools->Enter(kSetUpEntry, kSetUp);
+        tools->WaitFor("DebugDevMode/0/0/0,0,0");
         tools->Tap(DevelopmentPad::kRight, 3);
+        tools->WaitFor("DebugDevMode/0/0/3,0,0");
         tools->Tap(DevelopmentPad::kDecide);
+        tools->WaitForPage("DebugDevMode/4/3/");
         tools->Tap(DevelopmentPad::kDecide);
     }
     constexpr const char* kVersusSettings = "DebugDevMode/8/3/0,0,0";
