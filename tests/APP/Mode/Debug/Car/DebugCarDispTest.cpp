@@ -141,6 +141,12 @@ TEST_F(CarViewerTest, BrokenFilesAreLeftAsTheyAre) {
     Press(DebugCarDisp::kKeyPageForward);
     EXPECT_EQ(m_mode->GetPage(), DebugCarDisp::kPageCustomColor);
     EXPECT_EQ(test::ReadFile(kCustomPath), kBrokenScript) << "entering the custom page rebuilds no broken file";
+    // The library's save holds the last car's custom colours; back on the custom page the car's own are read again.
+    Press(DebugCarDisp::kKeyPageForward);
+    Press(DebugCarDisp::kKey1);
+    Press(DebugCarDisp::kKeyPageBack);
+    Press(DebugCarDisp::kKey1);
+    EXPECT_EQ(test::ReadFile(kCustomPath), kBrokenScript) << "no other car's colours saved over it";
 
     // A library that does not load rebuilds no car's custom colours when it is saved.
     const std::string otherCar = getBodyColorPath(kCustomColors, getCarColorFileName(5));
