@@ -12,7 +12,8 @@
 //
 // With RACE_SCENE_COSTS set, it then switches the night race's render scenes off one at a time and writes to standard
 // error how much raster CPU each picture saves without each: what a scene costs. The passes that read a scene switched
-// off still run, on its last picture.
+// off still run, on its last picture. Then the same for the cars, the effects and the course, each left out of every
+// scene in turn. The race stands still while the costs are measured.
 #include <png.h>
 #include <time.h>
 
@@ -48,7 +49,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kEpisodeName = "005";  ///< Three rivals in the densest traffic.
 constexpr int kWarmUpFrames = 120;           ///< Racing frames left out before the stretch, while the pack settles.
 constexpr int kMeasuredFrames = 900;         ///< The steady stretch: fifteen seconds of racing.
-constexpr int kSceneCostFrames = 120;        ///< Of racing for each scene's cost.
+constexpr int kSceneCostFrames = 40;         ///< Pairs of pictures, with and without, for each scene's cost.
 constexpr int kRasterThreads = 8;            ///< Of the software rasteriser.
 constexpr int kRaceFrameLimit = 6000;        ///< Before the racing starts.
 constexpr int kViewPressFrames = 3;          ///< That the view button is held for.
@@ -71,6 +72,11 @@ double ThreadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
 
 double Percentile99(std::vector<double> values) {
@@ -241,32 +247,56 @@ private:
         RasterSwitch::SetOnDemand(false);
     }
 
-    /// The raster threads' CPU time for each picture drawn over the next frames.
-    double RasterCpuMsPerPicture(int frames) {
+    /// The raster threads' CPU time for the picture of one frame, drawn on its own.
+    double RasterCpuMsOfFrame() {
         qoDrawWaitIdle();
         const double before = rig::RasterThreadsCpuMs();
-        int drawn = 0;
-        for (int each = 0; each < frames && GetState() == rk::ERaceState::Run; ++each) {
-            Frame(Step);
-            drawn += Sys::Performance::GetLastSync() == 0;
-        }
+        Frame(Step);
         qoDrawWaitIdle();
-        return (rig::RasterThreadsCpuMs() - before) / std::max(drawn, 1);
+        return rig::RasterThreadsCpuMs() - before;
     }
 
+    /// The race is paused meanwhile, so that every scene is measured on the same picture, and frames with and without
+    /// the scene alternate, so that a change in the machine's load falls on both alike.
     void ReportSceneCosts() {
         Sys::Render& render = *Sys::Render::GetInstance();
-        const double whole = RasterCpuMsPerPicture(kSceneCostFrames);
-        std::cerr << "raster CPU per picture with every scene: " << whole << " ms\n";
+        Game::RaceManager::SetPause(true);
+        std::vector<double> whole;
+        for (int each = 0; each < kSceneCostFrames; ++each) {
+            whole.push_back(RasterCpuMsOfFrame());
+        }
+        std::cerr << "raster CPU per picture with every scene: " << Median(whole) << " ms\n";
         for (int scene = 0; scene < render.GetSceneCount(); ++scene) {
             if (!render.IsSceneEnabled(scene)) {
                 continue;
             }
-            render.SetSceneEnable(scene, false);
-            const double without = RasterCpuMsPerPicture(kSceneCostFrames);
-            render.SetSceneEnable(scene, true);
-            std::cerr << "scene " << scene << ": " << whole - without << " ms\n";
+            std::vector<double> saved;
+            for (int each = 0; each < kSceneCostFrames; ++each) {
+                const double with = RasterCpuMsOfFrame();
+                render.SetSceneEnable(scene, false);
+                saved.push_back(with - RasterCpuMsOfFrame());
+                render.SetSceneEnable(scene, true);
+            }
+            std::cerr << "scene " << scene << ": " << Median(saved) << " ms\n";
         }
+        struct Kind {
+            const char* name;
+            std::uint32_t flag;
+        };
+        constexpr Kind kKinds[] = {{"cars", ::RaceManager::kDrawCars},
+                                   {"effects", ::RaceManager::kDrawEffects},
+                                   {"course", ::RaceManager::kDrawCourse}};
+        for (const Kind& kind : kKinds) {
+            std::vector<double> saved;
+            for (int each = 0; each < kSceneCostFrames; ++each) {
+                const double with = RasterCpuMsOfFrame();
+                Game::RaceManager::SetDrawFlags(::RaceManager::kDrawAll & ~kind.flag);
+                saved.push_back(with - RasterCpuMsOfFrame());
+                Game::RaceManager::SetDrawFlags(::RaceManager::kDrawAll);
+            }
+            std::cerr << kind.name << ": " << Median(saved) << " ms\n";
+        }
+        Game::RaceManager::SetPause(false);
     }
 
     Figures Race() {
