@@ -3,13 +3,15 @@
 // BLOOM  blurs a column, or a ROW    MERGE  two streaks    TRAIL  keeps some of the last frame's streaks
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
 // WITH_STREAKS  a PASS also picks the streaks' source    WITH_TRAIL  a PASS also copies the trail, from unit 0
-// TRAILED  a MERGE also mixes the merged streaks into the trail    BLURRED  a MERGE TRAILED also blurs a source of its own
+// TRAILED  a MERGE also mixes the merged streaks into the trail
+// BLURRED  a MERGE TRAILED also blurs a source of its own, the bloom, and adds the streaks and the trail to it as the
+//          finished picture weighs them, with that pass's values
 
 #vertex
 #include "Pass.inc"
 
 #fragment
-#include "Streak.inc"
+#include "Glare.inc"
 
 in vec2 uv;
 layout(location = 0) out vec4 pixel;
@@ -50,6 +52,8 @@ uniform vec4 uPSLuminanceRange;
 uniform vec4 uPSStreakKeyValue;
 uniform vec4 uPSTrailKeyValue;
 uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
+uniform vec4 uPSFinalKeyValue;
+uniform vec4 uPSFinalBlendValue;
 
 const float kBlurTexels = 1.5;
 
@@ -98,10 +102,12 @@ void main() {
 #elif defined(MERGE)
     vec3 color = 0.5 * (texture(uPSSampStar0, uv).rgb + texture(uPSSampStar1, uv).rgb);
 #ifdef TRAILED
-    secondPixel = vec4(Trail(color, texture(uPSTrailLastColor, uv).rgb, uPSTrailKeyValue), 1.0);
+    vec3 trail = Trail(color, texture(uPSTrailLastColor, uv).rgb, uPSTrailKeyValue);
+    secondPixel = vec4(trail, 1.0);
 #endif
 #ifdef BLURRED
-    blurred = Blur(uPSBlurSource, uVSBlurSourceSize);
+    vec3 bloom = Blur(uPSBlurSource, uVSBlurSourceSize).rgb;
+    blurred = vec4(Glare(bloom, color, trail, uPSFinalKeyValue, uPSFinalBlendValue), 1.0);
 #endif
 #else
     vec3 color = Trail(texture(uPSCurColor, uv).rgb, texture(uPSLastColor, uv).rgb, uPSKeyValue);

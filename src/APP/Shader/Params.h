@@ -235,7 +235,7 @@ struct PostStarBlurParam {
     std::uint32_t last = kNoTexture;
 };
 
-/// The night's pass has no luminance, and the day's no glare either.
+/// The night's pass has no luminance, and takes its glare with the bloom; the day's has no glare.
 struct PostFinalParam {
     qoVector4 sourceSize;
     qoVector4 keyValue;    ///< The level, of which 0.55 changes nothing, and the bloom's scale.

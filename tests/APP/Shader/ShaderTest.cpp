@@ -214,6 +214,26 @@ TEST_F(ShaderTest, TheFinalPassShowsTheSceneAtItsLevel) {
     EXPECT_TRUE(picture.At(120, 3).LooksLike({0, 128, 0}));
 }
 
+// At night the streaks' merge has weighed the glare and added it to the bloom already; by day the bloom is weighed
+// here.
+TEST_F(ShaderTest, TheNightsFinalPassAddsItsGlareAsItStandsAndTheDaysWeighsItsBloom) {
+    constexpr std::uint32_t kScene = 0x20000000;
+    constexpr std::uint32_t kGlow = 0x20000001;
+    test::LoadTexture(kScene, 1, 1, {test::kBlack});
+    test::LoadTexture(kGlow, 1, 1, {{100, 100, 100}});
+    LoadBanks();
+    const auto draw = [&](Program program, void (*send)(const PostFinalParam&)) {
+        const test::Picture picture = test::Render([&] {
+            send({.keyValue = {0.55f, 2}, .source = kScene, .bloom = kGlow});
+            const qoSprite sprite = {.flags = qoSpriteOwnProgram, .texture = kScene, .program = GetGlobalIdx(program)};
+            qoDrawSprite(&sprite);
+        });
+        return picture.At(64, 32);
+    };
+    EXPECT_TRUE(draw(kPostFinalScenePassNight, SendPostFinalScenePassNight).LooksLike({100, 100, 100}));
+    EXPECT_TRUE(draw(kPostFinalScenePassDay, SendPostFinalScenePassDay).LooksLike({70, 70, 70}));
+}
+
 TEST_F(ShaderTest, ACaptureWritesWhatIsSentOnce) {
     RequestCapture();
     for (int send = 0; send < 2; ++send) {

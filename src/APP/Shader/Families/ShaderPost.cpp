@@ -111,8 +111,6 @@ RecordShader<PostFinalParam>::Fields FinalNightFields() {
         {"uPSBlendValue", Tuned{&P::blendValue, "post/FinalScenePass_Night/uPSBlendValue"}},
         {"uPSSampSrcColor", Sampled{&P::source, kSampleNearestClamp}},
         {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClamp}},
-        {"uPSSampGlearColor", Sampled{&P::glare, kSampleClamp}},
-        {"uPSSampGlearBlurColor", Sampled{&P::glareBlur, kSampleClamp}},
     };
 }
 

@@ -165,7 +165,8 @@ void PostEffect::Draw() {
 // Every pass costs a software rasteriser a fixed time besides its samples, so steps are drawn together, each into an
 // output of its own, wherever one's result is not read before the pass: the bloom's source with the streaks' source and
 // the copy of the streaks' trail; at night both directions of each streak pass with one of the bloom's blurs, and the
-// merged streaks with their trail and the bloom's last blur.
+// merged streaks with their trail and the bloom's last blur, to which that pass adds the streaks and the trail as the
+// finished picture weighs them, so that the full-size pass reads one picture of the three.
 void PostEffect::DrawBrightPasses(bool night) const {
     const auto keyed = [](const qoVector4& key) {
         return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
@@ -289,8 +290,9 @@ void PostEffect::DrawStars(bool night) const {
                                      GetSceneTexture(kSceneStarHistory)};
     const PostSizeParam blur = {GetSceneSize(kSceneBloomHalfway)};
     const std::uint32_t blurTexture = GetSceneTexture(kSceneBloomHalfway);
+    const PostFinalParam finished = MakeFinalParam();
     const PostPass stars = {kSceneStarAlongShort, kSceneStars, kPostStarMarge};
-    stars.QueueJoined({kSceneStarTrail, kSceneBloom}, [merge, trail, first, blur, blurTexture] {
+    stars.QueueJoined({kSceneStarTrail, kSceneBloom}, [merge, trail, first, blur, blurTexture, finished] {
         SendPostGaussBlur5x5(blur);
         if (first) {
             SendPostCopy({trail.sourceSize});
@@ -302,6 +304,8 @@ void PostEffect::DrawStars(bool night) const {
         SendTextureToJoined(kPostStarMarge, "uPSTrailLastColor", trail.last, Sys::kSampleNearestClamp);
         SendToJoined(kPostStarMarge, "uVSBlurSourceSize", blur.sourceSize);
         SendTextureToJoined(kPostStarMarge, "uPSBlurSource", blurTexture, Sys::kSampleClampToEdge);
+        SendToJoined(kPostStarMarge, "uPSFinalKeyValue", finished.keyValue);
+        SendToJoined(kPostStarMarge, "uPSFinalBlendValue", finished.blendValue);
     });
 }
 
@@ -321,15 +325,16 @@ void PostEffect::DrawStarTrail(bool night) const {
                                                                                    GetSceneTexture(kSceneStarHistory)});
 }
 
+PostFinalParam PostEffect::MakeFinalParam() const {
+    return {.sourceSize = GetSceneSize(kSceneRace),
+            .keyValue = {m_params.finalKey, m_params.finalScale},
+            .blendValue = {m_params.finalBlend, m_params.finalBlend2, m_params.finalWeight},
+            .source = GetSceneTexture(kSceneRacePicture),
+            .bloom = GetSceneTexture(kSceneBloom)};
+}
+
+/// At night the bloom's scene holds the streaks and their trail too.
 void PostEffect::DrawFinal(bool night) const {
     const PostPass pass = {kSceneRace, kSceneFinal, night ? kPostFinalScenePassNight : kPostFinalScenePassDay, kSmooth};
-    pass.Queue(night ? SendPostFinalScenePassNight : SendPostFinalScenePassDay,
-               {.sourceSize = GetSceneSize(kSceneRace),
-                .keyValue = {m_params.finalKey, m_params.finalScale},
-                .blendValue = {m_params.finalBlend, m_params.finalBlend2, m_params.finalWeight},
-                .source = GetSceneTexture(kSceneRacePicture),
-                .bloom = GetSceneTexture(kSceneBloom),
-                .glare = GetSceneTexture(kSceneStars),
-                .luminance = GetSceneTexture(kSceneRaceGlow),
-                .glareBlur = GetSceneTexture(kSceneStarTrail)});
+    pass.Queue(night ? SendPostFinalScenePassNight : SendPostFinalScenePassDay, MakeFinalParam());
 }

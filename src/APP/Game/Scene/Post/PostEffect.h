@@ -70,6 +70,8 @@ private:
     void DrawStars(bool night) const;
     void DrawStarTrail(bool night) const;
     void DrawFinal(bool night) const;
+    /// The finished picture's values, which at night the streaks' merge takes too.
+    Sys::Shader::PostFinalParam MakeFinalParam() const;
 
     Params m_params;
     bool m_bFirstFrame = false;
