@@ -40,10 +40,15 @@ public:
         m_pad.Tap(DevelopmentPad::kDecide);
         WaitForMode(m_visit.shop, m_drive, mode);
     }
+    /// Down for some of the drive's frames and then up for as many: on a busy host a frame can outlast the pad's own
+    /// settling time, and a tap within one frame would go unseen.
     void Tap(DevelopmentPad::Key key, int times = 1) {
+        constexpr int kTapFrames = 2;
         for (int time = 0; time < times; ++time) {
-            m_pad.Tap(key);
-            WaitFrames(m_visit.shop, m_drive, 2);
+            m_pad.Set(key, true);
+            WaitFrames(m_visit.shop, m_drive, kTapFrames);
+            m_pad.Set(key, false);
+            WaitFrames(m_visit.shop, m_drive, kTapFrames);
         }
     }
     void WaitFor(const std::string& screen, std::chrono::seconds patience = Shop::kPatience) {
