@@ -276,6 +276,28 @@ std::string DebugEntry::DescribePage() const {
     page.AddLine("");
     page.AddLine("CREDITS " + number(game.GetCredit()) + "  ENTRY " + onOff(game.GetEntryFlag()) + "  COLOUR DUE " +
                  onOff(m_user.earnedCustomColor));
+    // The credits, the entry flag and the hand-over's values are a drive's.
+    const bool drive = game.GetPlaceInfo().kind == CabinetKind::Drive;
+    switch (m_eState) {
+    case kStateStart:
+        page.AddLine("UP/DOWN choose  ENTER next");
+        break;
+    case kStateCarOnly:
+        page.AddLine("LEFT/RIGHT car  N colour due  ENTER next  SPACE back");
+        break;
+    case kStateUserData:
+        page.AddLine("UP/DOWN choose  LEFT/RIGHT change  ENTER next");
+        page.AddLine("N colour due  SPACE back");
+        break;
+    default:
+        if (drive) {
+            page.AddLine("C link group  N cabinet  B versus continue  SPACE back");
+        }
+        break;
+    }
+    if (drive) {
+        page.AddLine("Q a credit  E the entry flag");
+    }
     return page.GetText();
 }
 
