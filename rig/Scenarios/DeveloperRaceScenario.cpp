@@ -104,6 +104,10 @@ void PlayDeveloperRaces(Visit& visit) {
     tools.WaitFor("DebugCourse", kCourseLoad);
     WaitFrames(shop, drive, 120);
     tools.Photograph("DebugCourse", "course-view-four-cars");
+    // The first car's view shows the road ahead; the next debug camera shows the cars.
+    tools.Tap(DevelopmentPad::kChordHold);
+    WaitFrames(shop, drive, 30);
+    tools.Photograph("DebugCourse", "course-view-debug-camera");
     tools.Leave();
 
     // The course selection goes from the map straight to the time, and starts the map viewer: by day with the full
