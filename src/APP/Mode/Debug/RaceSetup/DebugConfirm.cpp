@@ -62,6 +62,17 @@ int Wrap(int value, int top) {
     return value > top ? 0 : value;
 }
 
+/// A cursor moved by up and down over `count` rows, wrapping at both ends.
+int MoveWrapping(int cursor, bool up, bool down, int count) {
+    if (up) {
+        cursor = (cursor + count - 1) % count;
+    }
+    if (down) {
+        cursor = (cursor + 1) % count;
+    }
+    return cursor;
+}
+
 /// A colour that depends on its part, brought into the part's count; with no colours at all, the first.
 int WithinCount(int value, int count) {
     return count > 0 ? value % count : 0;
@@ -259,12 +270,7 @@ ModeId DebugConfirm::Step(const PadWords& words) {
     const bool down = Pressed(words, DeveloperInput::kPadDown);
     switch (m_niPage) {
     case kPageStart:
-        if (up) {
-            m_niStart = (m_niStart + kStartChoiceCount - 1) % kStartChoiceCount;
-        }
-        if (down) {
-            m_niStart = (m_niStart + 1) % kStartChoiceCount;
-        }
+        m_niStart = MoveWrapping(m_niStart, up, down, kStartChoiceCount);
         if (forward) {
             Reset();
             m_bFourCars = m_niStart == kStartFourCars;
@@ -272,12 +278,7 @@ ModeId DebugConfirm::Step(const PadWords& words) {
         }
         break;
     case kPageCar:
-        if (up) {
-            m_niItem = (m_niItem + kItemCount - 1) % kItemCount;
-        }
-        if (down) {
-            m_niItem = (m_niItem + 1) % kItemCount;
-        }
+        m_niItem = MoveWrapping(m_niItem, up, down, kItemCount);
         if ((words.repeat & DeveloperInput::kPadLeft) != 0) {
             StepItem(-1);
         }
@@ -292,12 +293,7 @@ ModeId DebugConfirm::Step(const PadWords& words) {
         }
         break;
     case kPageCourse:
-        if (up) {
-            m_niCourse = (m_niCourse + kCourseCount - 1) % kCourseCount;
-        }
-        if (down) {
-            m_niCourse = (m_niCourse + 1) % kCourseCount;
-        }
+        m_niCourse = MoveWrapping(m_niCourse, up, down, kCourseCount);
         if (forward) {
             m_niPage = kPageTime;
         }
