@@ -236,6 +236,23 @@ void DebugDemoSelect::StepSwitches(const PadWords& words) {
     }
 }
 
+bool DebugDemoSelect::LeaveLevel(bool back, bool decide) {
+    if (back) {
+        --m_niLevel;
+    } else if (decide) {
+        ++m_niLevel;
+    }
+    return back || decide;
+}
+
+void DebugDemoSelect::ChooseOfTwo(int& choice, bool up, bool down) {
+    if (up) {
+        choice = 0;
+    } else if (down) {
+        choice = 1;
+    }
+}
+
 ModeId DebugDemoSelect::Step(const PadWords& words) {
     if (DeveloperInput::IsExitChord(words)) {
         return kModeDebugMenu;
@@ -253,34 +270,18 @@ ModeId DebugDemoSelect::Step(const PadWords& words) {
         }
         break;
     case kLevelOption:
-        if (back) {
-            m_niLevel = kLevelCars;
-        } else if (decide) {
-            m_niLevel = kLevelCourse;
-        } else if (up) {
-            m_niOption = 0;
-        } else if (down) {
-            m_niOption = 1;
+        if (!LeaveLevel(back, decide)) {
+            ChooseOfTwo(m_niOption, up, down);
         }
         break;
     case kLevelCourse:
-        if (back) {
-            m_niLevel = kLevelOption;
-        } else if (decide) {
-            m_niLevel = kLevelTime;
-        } else {
+        if (!LeaveLevel(back, decide)) {
             m_niCourse = MoveWithin(m_niCourse, words, static_cast<int>(kCourses.size()));
         }
         break;
     case kLevelTime:
-        if (back) {
-            m_niLevel = kLevelCourse;
-        } else if (decide) {
-            m_niLevel = kLevelLine;
-        } else if (up) {
-            m_niTime = 0;
-        } else if (down) {
-            m_niTime = 1;
+        if (!LeaveLevel(back, decide)) {
+            ChooseOfTwo(m_niTime, up, down);
         }
         break;
     case kLevelLine:

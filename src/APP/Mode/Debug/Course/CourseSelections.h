@@ -114,6 +114,10 @@ public:
 private:
     void StepCars(const PadWords& words);
     void StepSwitches(const PadWords& words);
+    /// Back to the level before or on to the next, the levels being in order; false when neither was pressed.
+    bool LeaveLevel(bool back, bool decide);
+    /// Up the first of two choices, down the second.
+    static void ChooseOfTwo(int& choice, bool up, bool down);
     ModeId Start();
 
     PlayLines m_lines;

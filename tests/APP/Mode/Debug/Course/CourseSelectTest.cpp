@@ -157,6 +157,9 @@ TEST_F(CourseSelect, TheDemoCarsWrapAndArePackedToTheFront) {
         Tap(mode, Pad::kPadRight);
     }
     for (int level = DebugDemoSelect::kLevelCars; level < DebugDemoSelect::kLevelStart; ++level) {
+        if (level == DebugDemoSelect::kLevelTime) {
+            Tap(mode, Pad::kPadDown);  // Midnight.
+        }
         Tap(mode, DebugDemoSelect::kKeyDecide);
     }
     Tap(mode, Pad::kPadUp);  // A start kind of -1 opens the editor.
@@ -166,6 +169,7 @@ TEST_F(CourseSelect, TheDemoCarsWrapAndArePackedToTheFront) {
     EXPECT_EQ(game.GetCarID(2), 4);
     EXPECT_FALSE(game.IsRaceCarEntry(3));
     EXPECT_NE(game.GetSceneFlags() & kSceneDemoCars, 0u);
+    EXPECT_TRUE(game.IsNight());
 }
 
 }  // namespace
