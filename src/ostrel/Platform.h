@@ -64,6 +64,15 @@ public:
     virtual void begin_masked() = 0;
     virtual void end_masked() = 0;
 
+    /// Around the children of every sprite, with the sprite's name ("" for none), the sprite itself and its world
+    /// matrix and colour transform. Answers whether to draw the children: a renderer that keeps the picture of a sprite
+    /// may draw that instead, and answer false. end_children follows either way.
+    virtual bool begin_children(const char* /*name*/, const void* /*sprite*/, const Matrix& /*matrix*/,
+                                const ColorTransform& /*transform*/) {
+        return true;
+    }
+    virtual void end_children() {}
+
     /// Any 16-bit number can arrive; Unset ends the mode. Modes do not nest.
     virtual void set_blend_mode(BlendMode mode) = 0;
     /// With z before an object whose z has been set, and with -z after it.

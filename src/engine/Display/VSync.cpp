@@ -47,6 +47,7 @@ int VSync::Present(bool waitForDrawThread) {
         qoEventTake(&m_blanks, m_uiInterval);
     }
     const qoResult result = qoDrawSubmitList(waitForDrawThread);
+    m_uiDropped = m_uiDropped << 1 | (result != kOk ? 1 : 0);
     ++m_uiPresentCount;
     qoEventSet(&m_blanks, 0);
     if (result != kOk) {
@@ -55,6 +56,16 @@ int VSync::Present(bool waitForDrawThread) {
     }
     qoDrawWake();
     return 0;
+}
+
+bool VSync::WasDropped(std::uint64_t present) const {
+    constexpr std::uint64_t kRemembered = 64;
+    const std::uint64_t count = m_uiPresentCount;
+    if (present >= count) {
+        return false;
+    }
+    const std::uint64_t age = count - 1 - present;
+    return age >= kRemembered || (m_uiDropped >> age & 1) != 0;
 }
 
 void VSync::SetBlankCallback(qoDrawFunction function, void* argument) {

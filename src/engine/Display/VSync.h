@@ -27,6 +27,8 @@ public:
     /// Waits until the interval has passed since the last hand-over, then hands the frame over. 1 when it was dropped.
     int Present(bool waitForDrawThread);
     std::uint64_t GetPresentCount() const { return m_uiPresentCount; }
+    /// Of the frame handed over when the count was `present`; those older than the last 64 count as dropped.
+    bool WasDropped(std::uint64_t present) const;
 
     /// The previous function is not running any more when this returns.
     void SetBlankCallback(qoDrawFunction function, void* argument);
@@ -36,6 +38,7 @@ private:
 
     std::atomic<bool> m_bRunning = false;
     std::atomic<std::uint64_t> m_uiPresentCount = 0;
+    std::atomic<std::uint64_t> m_uiDropped = 0;  ///< A bit for each of the last 64 presents, the newest lowest.
     std::atomic<std::uint64_t> m_uiInterval = 1;
     qoBinarySemaphore m_blankSignal;
     qoEvent m_blanks;  ///< Since the last hand-over.

@@ -112,6 +112,10 @@ std::uint64_t qoDrawGetFrameNumber() {
     return VSync::Get().GetPresentCount();
 }
 
+bool qoDrawWasFrameDropped(std::uint64_t frame) {
+    return VSync::Get().WasDropped(frame);
+}
+
 std::uint32_t qoDrawGetListNumber() {
     return FrameBracket::Get().GetCount();
 }

@@ -65,3 +65,7 @@ void qoDrawAppendTo(qoDrawList list, qoDrawCommand* command, float key = 0.0f);
 /// of qoDrawBegin brackets.
 std::uint64_t qoDrawGetFrameNumber();
 std::uint32_t qoDrawGetListNumber();
+
+/// Whether the frame that was recorded while qoDrawGetFrameNumber answered `frame` was dropped, not drawn. A frame that
+/// is not handed over yet was not; one from before the last 64 counts as dropped.
+bool qoDrawWasFrameDropped(std::uint64_t frame);

@@ -113,6 +113,10 @@ void qoRenderTextureEnd() {
     g_manager.drawingLock.unlock();
 }
 
+bool qoRenderTextureIsBegun() {
+    return t_openBegins != 0;
+}
+
 const QO::System::TargetSet* qoRenderTextureJoin(const std::uint32_t* indices, int count) {
     const RenderTarget* begun = t_pBegun;
     if (begun == nullptr || begun->GetColourCount() != 1 || begun->GetDepthBuffer() != nullptr || count < 1 ||

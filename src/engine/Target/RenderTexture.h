@@ -88,6 +88,9 @@ bool qoRenderTextureBeginCube(std::uint32_t index, int face);
 /// Back to the window, with the viewport over the whole of it. Does nothing unless this thread began a target.
 void qoRenderTextureEnd();
 
+/// Whether this thread has begun a target that it has not ended yet.
+bool qoRenderTextureIsBegun();
+
 /// These answer false when there is no such buffer. A pointer is good until the target is released.
 bool qoRenderTextureGetColorTarget(const QO::ColourBuffer** out, std::uint32_t index);
 bool qoRenderTextureGetDepthTarget(const QO::DepthBuffer** out, std::uint32_t index);

@@ -113,7 +113,12 @@ void Sprite::render(abstract::Renderer& renderer) {
         renderer.set_blend_mode(m_blend_mode);
     }
     const ZScope z(*this, renderer);
-    render_children(renderer);
+    const Symbol* const own_name = name();
+    if (renderer.begin_children(own_name != nullptr ? own_name->text() : "", this, get_world_matrix(),
+                                get_world_color_transform())) {
+        render_children(renderer);
+    }
+    renderer.end_children();
     if (starts_blending) {
         context().m_blending = false;
         renderer.set_blend_mode(BlendMode::Unset);

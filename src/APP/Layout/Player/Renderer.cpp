@@ -4,12 +4,14 @@
 #include <string>
 
 #include "APP/Layout/Player/Document.h"
+#include "APP/Layout/Player/StillPictures.h"
 #include "APP/Layout/Player/TextRules.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/Shader/Shader.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
+#include "engine/Target/RenderTexture.h"
 #include "engine/qo.h"
 #include "ostrel/Content.h"
 #include "ostrel/Format/Resource.h"
@@ -139,6 +141,97 @@ void Renderer::begin_mask() {
     qoDrawClear(qoClearStencil);
     qoDrawBegin();
     ++m_niMaskDepth;
+}
+
+bool Renderer::begin_children(const char* name, const void* sprite, const ostrel::Matrix& matrix,
+                              const ostrel::ColorTransform& transform) {
+    ++m_niChildDepth;
+    // A picture is kept only of a sprite at rest and whole on the screen itself: not while it fades in or out, inside a
+    // mask, a render texture or another still sprite.
+    if (m_niFillDepth != 0 || m_niMaskDepth > 0 || m_niMaskedDepth > 0 || !StillPictures::IsStill(name) ||
+        transform != ostrel::ColorTransform{} || qoRenderTextureIsBegun()) {
+        return true;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    qoDrawGetViewport(&x, &y, &width, &height, nullptr, nullptr);
+    const Instance* const instance = Instance::of(m_pContent);
+    const char* const movie = instance != nullptr ? instance->getName() : nullptr;
+    if (x != 0.0f || y != 0.0f || movie == nullptr) {
+        return true;
+    }
+    const StillPictures::Answer answer = StillPictures::Get().Take(
+        {.movie = movie, .sprite = sprite, .matrix = matrix, .width = ToPixel(width), .height = ToPixel(height)});
+    if (answer.use == StillPictures::Use::Copy) {
+        DrawStill(answer.texture);
+        return false;
+    }
+    if (answer.use == StillPictures::Use::Fill && !BeginFill(answer.texture)) {
+        StillPictures::Get().Forget(answer.texture);
+    }
+    return true;
+}
+
+void Renderer::end_children() {
+    if (m_niFillDepth != 0 && m_niFillDepth == m_niChildDepth) {
+        EndFill();
+        DrawStill(m_uiFillTexture);
+    }
+    --m_niChildDepth;
+}
+
+/// A target is begun outside any list, so the list is closed around the fill, as around a mask's clear.
+bool Renderer::BeginFill(std::uint32_t texture) {
+    qoDrawGetViewport(nullptr, nullptr, &m_screen.width, &m_screen.height, &m_screen.minDepth, &m_screen.maxDepth);
+    qoDrawGetScissor(&m_screen.scissor[0], &m_screen.scissor[1], &m_screen.scissor[2], &m_screen.scissor[3]);
+    qoDrawEnd();
+    const bool begun = qoRenderTextureBegin(texture);
+    if (begun) {
+        // The picture covers the texture, so what the texture held before needs no clear.
+        qoDrawSetViewport(0.0f, 0.0f, m_screen.width, m_screen.height, m_screen.minDepth, m_screen.maxDepth);
+        m_niFillDepth = m_niChildDepth;
+        m_uiFillTexture = texture;
+    }
+    qoDrawBegin();
+    return begun;
+}
+
+void Renderer::EndFill() {
+    qoDrawEnd();
+    qoRenderTextureEnd();
+    qoDrawSetViewport(0.0f, 0.0f, m_screen.width, m_screen.height, m_screen.minDepth, m_screen.maxDepth);
+    qoDrawSetScissor(m_screen.scissor[0], m_screen.scissor[1], m_screen.scissor[2], m_screen.scissor[3]);
+    qoDrawBegin();
+    m_niFillDepth = 0;
+}
+
+/// Over the whole viewport, opaque and texel for pixel; a render texture's first row is its bottom one.
+void Renderer::DrawStill(std::uint32_t texture) const {
+    constexpr std::uint32_t kNearestFilter = 1;  ///< In a sampler word's filter fields.
+    constexpr std::uint32_t kNearest = kNearestFilter << qoSamplerMagnifyShift | kNearestFilter << qoSamplerMinifyShift;
+    float width = 0.0f;
+    float height = 0.0f;
+    qoDrawGetViewport(nullptr, nullptr, &width, &height, nullptr, nullptr);
+    const std::array<Vertex, 4> vertices = {{
+        {{0.0f, 0.0f, 0.0f, 0.0f}, kWhite, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {{width, 0.0f, 0.0f, 0.0f}, kWhite, {1.0f, 1.0f, 0.0f, 0.0f}},
+        {{0.0f, height, 0.0f, 0.0f}, kWhite, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {{width, height, 0.0f, 0.0f}, kWhite, {1.0f, 0.0f, 0.0f, 0.0f}},
+    }};
+    qoPolygon polygon;
+    polygon.vertexType = qoVertexColorUv;
+    polygon.flags = qoBlendNone | kFlatPolygon;
+    polygon.program = Shader::GetGlobalIdx(Shader::kSwfSprite);
+    polygon.texture = texture;
+    polygon.sampler = kSampler | kNearest;
+
+    const qoMatrixScope scope;
+    const qoMatrix identity = qoMatrix::Identity();
+    qoMatrixSet(&identity);
+    Shader::SendSwfSwfSprite({});
+    qoDrawPolygon(&polygon, vertices.data(), vertices.size());
 }
 
 void Renderer::set_blend_mode(BlendMode mode) {

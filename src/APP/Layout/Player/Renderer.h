@@ -3,6 +3,9 @@
 // A text takes its colour from its colour transform alone, and no mask applies to it. Masks do not nest.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/Math/Types.h"
 #include "ostrel/Platform.h"
 
@@ -32,6 +35,10 @@ public:
     void end_mask() override { --m_niMaskDepth; }
     void begin_masked() override { ++m_niMaskedDepth; }
     void end_masked() override { --m_niMaskedDepth; }
+    /// A still sprite (see StillPictures) at rest draws from its kept picture.
+    bool begin_children(const char* name, const void* sprite, const ostrel::Matrix& matrix,
+                        const ostrel::ColorTransform& transform) override;
+    void end_children() override;
     void set_blend_mode(ostrel::BlendMode mode) override;
 
 private:
@@ -42,11 +49,26 @@ private:
                   const qoColor& offset) const;
     void DrawRun(const ostrel::TextRun& run) const;
     void DrawCachedText(const TextCacheEntry& entry, int x, int y) const;
+    bool BeginFill(std::uint32_t texture);
+    void EndFill();
+    void DrawStill(std::uint32_t texture) const;
 
     ostrel::Content* m_pContent = nullptr;
     int m_niMaskDepth = 0;    ///< Above 0 while a mask itself is drawn,
     int m_niMaskedDepth = 0;  ///< and while what it covers is.
     ostrel::BlendMode m_eBlendMode = ostrel::BlendMode::Unset;
+    int m_niChildDepth = 0;  ///< Sprites whose children are being drawn, nested.
+    int m_niFillDepth = 0;   ///< Of the still sprite being drawn into its texture; 0 for none.
+    std::uint32_t m_uiFillTexture = 0;
+    /// The screen's viewport and scissor, in pixels, while a fill has the texture's.
+    struct Stage {
+        float width = 0.0f;
+        float height = 0.0f;
+        float minDepth = 0.0f;
+        float maxDepth = 0.0f;
+        std::array<float, 4> scissor{};
+    };
+    Stage m_screen;
 };
 
 }  // namespace Sys::Flash

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "APP/Layout/Player/GlyphCache.h"
+#include "APP/Layout/Player/StillPictures.h"
 #include "APP/System/Log/Log.h"
 #include "engine/Texture/Texture.h"
 
@@ -54,6 +55,7 @@ bool Initialize(const WorkParam& param) {
 void Finalize() {
     SetTextResolver(nullptr, nullptr);
     InvalidateTextCache();
+    StillPictures::Get().Release();
     g_pWork.reset();
 }
 

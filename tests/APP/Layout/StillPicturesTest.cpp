@@ -1,0 +1,72 @@
+#include <gmock/gmock.h>
+
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/ScreenMovies.h"
+#include "tests/APP/Layout/Fixture/LayoutFixture.h"
+
+namespace test {
+namespace {
+
+using namespace tools::movie;
+
+constexpr ostrel::Color kGrey = {40, 40, 40, 255};
+constexpr int kMovingFrame = 20;
+
+/// A backdrop named still: a grey box over the screen with a picture of red, green and blue quarters on it, which
+/// moves down by two pixels at kMovingFrame and then stands.
+class StillPicturesTest : public LayoutFixture {
+protected:
+    StillPicturesTest() {
+        MovieWriter writer("STILL");
+        const tools::Image quarters(64, 64, [](int x, int y) {
+            return y >= 32 ? tools::Color{0, 0, 255} : x < 32 ? tools::Color{255, 0, 0} : tools::Color{0, 255, 0};
+        });
+        const Character picture = writer.Picture(writer.AddImage("quarters.tga", quarters), {0, 0, 128, 128});
+        Timeline backdrop;
+        backdrop.Add({writer.Box({0, 0, 2000, 2000}, kGrey)}).Add({picture, At(10, 10)});
+
+        Timeline root;
+        root.Add({.character = writer.Sprite(backdrop), .name = "_still_backdrop"});
+        for (int frame = 0; frame < kMovingFrame; ++frame) {
+            root.NextFrame();
+        }
+        root.Move(0, At(0, 2)).Run({"stop();"});
+        SaveMovie(writer, root, "TEST/STILL");
+
+        movie.Create();
+        EXPECT_TRUE(WaitUntil([this] { return !movie.IsLoading(); }));
+        movie.SetUpdateEnable(true);
+        movie.SetDrawEnable(true);
+        LayoutLayerMgr::GetInstance().Regist([this] { movie.Draw(); }, LayoutLayerMgr::kUser2);
+    }
+
+    Picture Frame() {
+        return DrawFrame([this] { movie.Update(); });
+    }
+
+    FlashCommonInOut movie{"TEST/STILL"};
+};
+
+TEST_F(StillPicturesTest, ABackdropShowsItsKeptPictureTexelForPixelUntilItMoves) {
+    const Picture drawn = Frame();
+    Frame();
+    const Picture kept = Frame();
+    EXPECT_TRUE(kept.At(40, 40).LooksLike(kRed));
+    EXPECT_TRUE(kept.At(110, 40).LooksLike(kGreen));
+    EXPECT_TRUE(kept.At(40, 110).LooksLike(kBlue));
+    EXPECT_TRUE(kept.At(300, 300).LooksLike({kGrey.red, kGrey.green, kGrey.blue}));
+    EXPECT_EQ(kept.pixels, drawn.pixels);
+
+    // Its author promised that it would not change: the kept picture shows what was drawn.
+    EXPECT_TRUE(movie.SetImage("quarters.tga", 0x12345678));
+    EXPECT_TRUE(Frame().At(40, 40).LooksLike(kRed));
+
+    Picture moved;
+    for (int frame = 0; frame <= kMovingFrame; ++frame) {
+        moved = Frame();
+    }
+    EXPECT_TRUE(moved.At(40, 42).LooksLike(kWhite)) << "drawn anew where it moved to";
+}
+
+}  // namespace
+}  // namespace test
