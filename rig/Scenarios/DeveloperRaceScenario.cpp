@@ -22,8 +22,12 @@ constexpr int kLayoutViewer = 57;
 constexpr int kBench = 59;
 constexpr int kSetUp = 60;
 constexpr const char* kBenchRunning = "DebugSelkT/8";
-constexpr int kDemoLevels = 5;    ///< From the cars to the start.
-constexpr int kConfirmPages = 3;  ///< From the cars to the confirmation.
+constexpr int kDemoLevels = 5;        ///< From the cars to the start.
+constexpr int kConfirmPages = 3;      ///< From the cars to the confirmation.
+constexpr int kCustomColourItem = 5;  ///< Of the car page; the aero kit follows it.
+// Where the probe reports the race car's parts, from its custom colour on.
+constexpr int kReportedCustomColour = 0;
+constexpr int kReportedAero = 3;
 constexpr std::chrono::seconds kStartUp{240};
 constexpr std::chrono::seconds kCourseLoad{180};
 constexpr std::chrono::seconds kLeaving{60};
@@ -132,8 +136,9 @@ void PlayDeveloperRaces(Visit& visit) {
         tools.Leave();
     }
 
-    // The race set-up test refuses a start with every slot empty, and starts with the first car.
+    // The race set-up test refuses a start with every slot empty, and starts with the car and the parts chosen.
     tools.Enter(kConfirmEntry, kConfirm);
+    tools.WaitFor("DebugConfirm/0");
     tools.Tap(DevelopmentPad::kDecide);
     tools.Tap(DevelopmentPad::kLeft);
     tools.Tap(DevelopmentPad::kDecide, kConfirmPages);
@@ -145,10 +150,21 @@ void PlayDeveloperRaces(Visit& visit) {
     tools.Photograph("DebugConfirm/4", "race-setup-refused");
     tools.Leave();
     tools.Enter(kConfirmEntry, kConfirm);
-    tools.Tap(DevelopmentPad::kDecide, kConfirmPages + 2);
+    tools.WaitFor("DebugConfirm/0");
+    tools.Tap(DevelopmentPad::kDecide);
+    tools.WaitFor("DebugConfirm/1");
+    tools.Tap(DevelopmentPad::kRight);  // The second car.
+    tools.Tap(DevelopmentPad::kDown, kCustomColourItem);
+    tools.Tap(DevelopmentPad::kRight);
+    tools.Tap(DevelopmentPad::kDown);  // The aero kit.
+    tools.Tap(DevelopmentPad::kRight);
+    tools.Tap(DevelopmentPad::kDecide, kConfirmPages + 1);
     WaitForMode(shop, drive, Mode::kModeDebugCourse);
     tools.WaitFor("DebugCourse", kCourseLoad);
     WaitFrames(shop, drive, 120);
+    const TargetReport& race = drive.Report().target;
+    Visit::Expect(race.dressUp[kReportedCustomColour] == 1 && race.dressUp[kReportedAero] == 1,
+                  "the course view's car has the custom colour and the aero kit chosen");
     tools.Photograph("DebugCourse", "race-setup-course-view");
     tools.Leave();
 

@@ -240,8 +240,8 @@ constexpr Scenario kScenarios[] = {
     {"developer-races",
      "in the developer program the demo selection starts a course view with four cars and the course selection the "
      "map viewer; the race set-up test refuses to start with every slot empty and starts the course view with the "
-     "first car; the layout viewer plays its script of three layers to the end; the competition pictures' bench shows "
-     "its values; each tool leaves with the exit chord",
+     "car, custom colour and aero kit chosen; the layout viewer plays its script of three layers to the end; the "
+     "competition pictures' bench shows its values; each tool leaves with the exit chord",
      PlayDeveloperRaces},
     {"developer-set-ups",
      "in the developer program the development race set-up starts a time attack on the course chosen, which a second "
