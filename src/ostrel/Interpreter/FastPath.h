@@ -249,7 +249,7 @@ private:
         const bool was_on_stage = target != nullptr && !target->is_removed();
         Stack& stack = m_vm.stack();
         stack.close(m_stack);
-        Any result = m_vm.call_value(Any(method), this_value, arguments);
+        Any result = m_vm.call_script_function(*method, this_value, arguments);
         stack.push(std::move(result));
         m_stack = stack.open();
         if ((was_on_stage && target->is_removed()) || m_vm.scripts_stopped()) {

@@ -144,6 +144,11 @@ public:
     Any call_value(const Any& callee, const Any& this_value, ui32 count);
     Any call_native(Native native, const Any& this_value, ui32 count);
     Any call_function(Function& function, const Any& this_value, ui32 count);
+    /// What call_value() does for a callee that is known to be a script function.
+    Any call_script_function(Function& function, const Any& this_value, ui32 count) {
+        m_declared_argument_count = 0;
+        return call_function(function, this_value, count);
+    }
     Any call_closure(Closure& closure);
     /// From a native that has left just the callee's `count` arguments above its base: the callee's result becomes
     /// that native's own.
