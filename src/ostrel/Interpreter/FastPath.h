@@ -85,11 +85,11 @@ private:
         case Subtract:
             return on_integers(wrapping_subtract);
         case Equals2:
-            return on_integers(std::equal_to<si32>());
+            return compare(std::equal_to<si32>());
         case Greater:
-            return on_integers(std::greater<si32>());
+            return compare(std::greater<si32>());
         case Less2:
-            return on_integers([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); });
+            return compare([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); });
         case GetVariable:
             return holds(1) && read_property(innermost_scope(), 1);
         case SetVariable:
@@ -103,6 +103,19 @@ private:
         default:
             return false;
         }
+    }
+
+    /// A comparison is most often followed by an If, which is then taken at once. When the If declines, the loop
+    /// comes back to it and declines it again, which hands it to the Interpreter.
+    template <class Comparison>
+    bool compare(Comparison comparison) {
+        if (!on_integers(comparison)) {
+            return false;
+        }
+        if (m_next != end() && static_cast<ActionCode>(*m_next) == ActionCode::If) {
+            jump(operand(0).rawi() != 0, 1);
+        }
+        return true;
     }
 
     bool replace(std::ptrdiff_t count, Any result) {
@@ -249,9 +262,12 @@ private:
         const bool was_on_stage = target != nullptr && !target->is_removed();
         Stack& stack = m_vm.stack();
         stack.close(m_stack);
-        Any result = m_vm.call_script_function(*method, this_value, arguments);
-        stack.push(std::move(result));
+        stack.push(m_vm.call_script_function(*method, this_value, arguments));
         m_stack = stack.open();
+        // A call made for its effect is followed by a Pop, which is taken at once.
+        if (m_next != end() && static_cast<ActionCode>(*m_next) == ActionCode::Pop) {
+            finish(1);
+        }
         if ((was_on_stage && target->is_removed()) || m_vm.scripts_stopped()) {
             m_next = end();
         }
