@@ -17,9 +17,10 @@ constexpr Sys::Flash::WorkParam kGlyphCache;
 
 // The glow targets (4 and 7) hold bytes: every pass that reads them takes at most 1, and a software rasteriser writes
 // four bytes a pixel fastest. So do the streak targets (14 to 21), whose programs keep a streak at a share of its
-// brightness that stays below 1.
+// brightness that stays below 1. What the cars mirror is drawn at 256 x 256: their curved bodies squeeze it into a few
+// pixels each, where a larger picture shows no more.
 constexpr SceneRow kScenes[] = {
-    {512, 512, kClearDepth, MakeSceneTexture(256), kWithDepth},
+    {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth},
     {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth},
     {128, 128, qoClearColor, MakeSceneTexture(258), kWithDepth, kRoadLightsDepth},
     {272, 104, kClearDepth, MakeSceneTexture(0), kWithDepth, kNoSceneTexture, kSceneMirror},
