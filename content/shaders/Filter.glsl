@@ -1,7 +1,6 @@
 // Filters of the sprite's own texture; without a switch a copy.
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 // ACROSS  a STAR also draws the streak across it into its second output, from a source and with values of its own
-// BLURRED  a STAR ACROSS also draws a BLUR of a source of its own into its third output
 
 #vertex
 // A blur's samples lie at the same offsets from every pixel, so their places are found once a corner.
@@ -34,7 +33,6 @@ uniform mat4 uPSWeight2;
 uniform mat4 uPSAcrossOffset;
 uniform mat4 uPSAcrossWeight1;
 uniform mat4 uPSAcrossWeight2;
-uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
 
 layout(location = 0) in vec2 corner;
 out vec4 tapsNear;
@@ -44,10 +42,6 @@ flat out vec4 weights[4];
 out vec4 acrossNear;
 out vec4 acrossFar;
 flat out vec4 acrossWeights[4];
-#endif
-#ifdef BLURRED
-out vec4 tapsRising;
-out vec4 tapsFalling;
 #endif
 
 // One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
@@ -70,9 +64,6 @@ void main() {
 #ifdef ACROSS
     Pair(uv, uPSAcrossOffset, uPSAcrossWeight1, uPSAcrossWeight2, acrossNear, acrossFar, acrossWeights);
 #endif
-#ifdef BLURRED
-    BlurTaps(uv, uVSBlurSourceSize, tapsRising, tapsFalling);
-#endif
 }
 #else
 #include "Pass.inc"
@@ -93,11 +84,6 @@ in vec4 acrossFar;
 flat in vec4 acrossWeights[4];
 layout(location = 1) out vec4 across;
 #endif
-#ifdef BLURRED
-in vec4 tapsRising;
-in vec4 tapsFalling;
-layout(location = 2) out vec4 blurred;
-#endif
 #else
 in vec2 uv;
 #endif
@@ -107,13 +93,12 @@ layout(binding = 1) uniform sampler2D uPSOpacity;
 layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
 layout(binding = 4) uniform sampler2D uPSAcrossSource;
-layout(binding = 5) uniform sampler2D uPSBlurSource;
 uniform vec4 uPSCenterPos;
 uniform vec4 uPSDistortionAmouont;
 
 const float kRippleReach = 0.02;
 
-#if defined(BLUR) || defined(BLURRED)
+#if defined(BLUR)
 vec4 Blur(sampler2D blurred) {
     return 0.25 * (texture(blurred, tapsRising.xy) + texture(blurred, tapsRising.zw) + texture(blurred, tapsFalling.xy) +
                    texture(blurred, tapsFalling.zw));
@@ -131,9 +116,6 @@ void main() {
              texture(uPSAcrossSource, acrossNear.zw) * acrossWeights[1] +
              texture(uPSAcrossSource, acrossFar.xy) * acrossWeights[2] +
              texture(uPSAcrossSource, acrossFar.zw) * acrossWeights[3];
-#endif
-#ifdef BLURRED
-    blurred = Blur(uPSBlurSource);
 #endif
 #elif defined(FOCUS)
     float blur = mix(uPSCenterPos.z, uPSCenterPos.w, length(uv - 0.5) * 2.0);

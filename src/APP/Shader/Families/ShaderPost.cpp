@@ -74,8 +74,9 @@ RecordShader<PostStarMargeParam>::Fields StarMargeFields() {
     using P = PostStarMargeParam;
     return {
         {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/starMarge/uVSSrcTexSize"}},
-        {"uPSSampStar0", Sampled{&P::star0, kSampleNearestClamp}},
-        {"uPSSampStar1", Sampled{&P::star1, kSampleNearestClamp}},
+        // The streaks are smaller than the merge.
+        {"uPSSampStar0", Sampled{&P::star0, kSampleClamp}},
+        {"uPSSampStar1", Sampled{&P::star1, kSampleClamp}},
     };
 }
 

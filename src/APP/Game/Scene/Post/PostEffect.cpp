@@ -164,9 +164,10 @@ void PostEffect::Draw() {
 
 // Every pass costs a software rasteriser a fixed time besides its samples, so steps are drawn together, each into an
 // output of its own, wherever one's result is not read before the pass: the bloom's source with the streaks' source and
-// the copy of the streaks' trail; at night both directions of each streak pass with one of the bloom's blurs, and the
-// merged streaks with their trail and the bloom's last blur, to which that pass adds the streaks and the trail as the
-// finished picture weighs them, so that the full-size pass reads one picture of the three.
+// the copy of the streaks' trail; at night both directions of each streak pass, and the merged streaks with their trail
+// and the bloom's last blur, to which that pass adds the streaks and the trail as the finished picture weighs them, so
+// that the full-size pass reads one picture of the three. The streaks are soft, and their passes draw at a quarter of
+// their source's pixels.
 void PostEffect::DrawBrightPasses(bool night) const {
     const auto keyed = [](const qoVector4& key) {
         return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
@@ -199,14 +200,12 @@ void PostEffect::DrawBrightPasses(bool night) const {
     });
 }
 
-/// By day; at night the streak passes draw the bloom's blurs too.
+/// At night the streaks' merge draws the last blur.
 void PostEffect::DrawBloom(bool night) const {
-    if (night) {
-        return;
-    }
     const PostPass scale = {kSceneBloomSource, kSceneBloomScaled, kPostDownScale4x4Bilinear, kSmooth};
     scale.Queue(SendPostDownScale4x4Bilinear, {GetSceneSize(kSceneBloomSource)});
-    for (const int source : {kSceneBloomScaled, kSceneBloomHalfway}) {
+    const int lastSource = night ? kSceneBloomScaled : kSceneBloomHalfway;
+    for (int source = kSceneBloomScaled; source <= lastSource; ++source) {
         PostPass{source, source + 1, kPostGaussBlur5x5, kSmooth}.Queue(SendPostGaussBlur5x5, {GetSceneSize(source)});
     }
 }
@@ -214,8 +213,8 @@ void PostEffect::DrawBloom(bool night) const {
 std::array<PostStarParam, 2> PostEffect::MakeStreaks(int firstScene, float angle) const {
     constexpr int kRows = 4;
     const qoVector4 size = GetSceneSize(kSceneStarSource);
-    const qoVector4 targetSize = GetSceneSize(firstScene);
-    float falloff = (targetSize.x + targetSize.y) * kStarFalloffScale / (size.x + size.y);
+    // The streaks are drawn smaller than their source, and fall off as they would at its size.
+    float falloff = kStarFalloffScale;
     float stepU = std::sin(angle) * m_params.starLength / size.x;
     float stepV = std::cos(angle) * m_params.starLength / size.y;
 
@@ -253,30 +252,19 @@ void PostEffect::DrawStars(bool night) const {
     const std::array<PostStarParam, 2> along = MakeStreaks(kSceneStarAlongShort, angle);
     const std::array<PostStarParam, 2> across =
         MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
-    // The first pass also scales the bloom's source down, the second blurs it once.
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
         const std::uint32_t acrossSource = GetSceneTexture(pass == 0 ? kSceneStarSource : kSceneStarAcrossShort);
         const PostStarParam alongStep = along[pass];
         const PostStarParam acrossStep = across[pass];
-        const int blurSource = pass == 0 ? kSceneBloomSource : kSceneBloomScaled;
-        const PostSizeParam blur = {GetSceneSize(blurSource)};
-        const std::uint32_t blurTexture = GetSceneTexture(blurSource);
         const PostPass streak = {alongSource, kSceneStarAlongShort + pass, kPostStar, kSmooth};
-        streak.QueueJoined({kSceneStarAcrossShort + pass, blurSource + 1}, [=] {
-            if (pass == 0) {
-                SendPostDownScale4x4Bilinear(blur);
-            } else {
-                SendPostGaussBlur5x5(blur);
-            }
+        streak.QueueJoined({kSceneStarAcrossShort + pass}, [=] {
             SendPostStar(acrossStep);
             SendPostStar(alongStep);
             SendToJoined(kPostStar, "uPSAcrossOffset", acrossStep.offsets);
             SendToJoined(kPostStar, "uPSAcrossWeight1", acrossStep.weights1);
             SendToJoined(kPostStar, "uPSAcrossWeight2", acrossStep.weights2);
             SendTextureToJoined(kPostStar, "uPSAcrossSource", acrossSource, Sys::kSampleClampToEdge);
-            SendToJoined(kPostStar, "uVSBlurSourceSize", blur.sourceSize);
-            SendTextureToJoined(kPostStar, "uPSBlurSource", blurTexture, Sys::kSampleClampToEdge);
         });
     }
 
