@@ -28,7 +28,9 @@ constexpr int kRasterThreads = 8;
 constexpr std::uint32_t kCardNumber = 12;
 constexpr int kTimeAttackTurns = 2;  ///< From the story, past the ghost battle, in the mode select with a card.
 constexpr std::chrono::seconds kMenuPatience{300};
-constexpr int kLeastPictures = 30;  ///< Of a screen, for its rate.
+/// Of a screen, for its rate. In time, not pictures: the race's result screen closes after a number of frames, and on
+/// a slow machine shows fewer pictures in them.
+constexpr double kLeastSeconds = 1.0;
 
 /// The screens of the road, each by the beginnings of its screens' names.
 struct RoadScreen {
@@ -127,7 +129,7 @@ Figures Measure() {
             throw std::runtime_error(std::string("the road showed no ") + road.name + " screen");
         }
         const Stretch& sum = found->second;
-        if (sum.pictures < kLeastPictures) {
+        if (sum.seconds < kLeastSeconds || sum.pictures == 0) {
             throw std::runtime_error(std::string("the road showed the ") + road.name + " screen too briefly");
         }
         const double fps = sum.pictures / sum.seconds;
