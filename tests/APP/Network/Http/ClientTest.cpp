@@ -1,7 +1,12 @@
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <poll.h>
+
+#include <boost/asio/ssl/error.hpp>
 
 #include <deque>
 
+#include "APP/Network/Http/Detail/Exchange.h"
 #include "tests/APP/Network/Http/HttpFixture.h"
 
 namespace test {
@@ -125,6 +130,34 @@ TEST_F(HttpClient, VerifiesTheChainAlwaysAndTheNameWhenThereIsOne) {
     EXPECT_EQ(Fetch(client, "GET", Url("https", "/", "localhost")), kHandshakeFailed);
     EXPECT_EQ(m_pHandler->calls, 0);
     EXPECT_EQ(Fetch(client, "GET", Url("https")), kOk);
+}
+
+TEST(HttpClientFailure, IsAHandshakeFailureOnlyWhereTheServerRefusedTheClient) {
+    const auto tlsError = [](int reason) {
+        return boost::system::error_code(static_cast<int>(ERR_PACK(ERR_LIB_SSL, 0, reason)),
+                                         boost::asio::error::get_ssl_category());
+    };
+    const auto alert = [&](int alert) { return tlsError(SSL_AD_REASON_OFFSET + alert); };
+    const struct {
+        boost::system::error_code error;
+        ClientError failure;
+        ClientError expected;
+    } cases[] = {
+        {alert(SSL_AD_CERTIFICATE_REQUIRED), kConnectionFailed, kHandshakeFailed},
+        {alert(SSL_AD_UNKNOWN_CA), kConnectionFailed, kHandshakeFailed},
+        {alert(SSL_AD_BAD_CERTIFICATE), kConnectionFailed, kHandshakeFailed},
+        {alert(SSL_AD_HANDSHAKE_FAILURE), kConnectionFailed, kHandshakeFailed},
+        // A damaged or refused record breaks the connection; whatever it carried may be sent again.
+        {alert(SSL_AD_BAD_RECORD_MAC), kConnectionFailed, kConnectionFailed},
+        {alert(SSL_AD_DECODE_ERROR), kConnectionFailed, kConnectionFailed},
+        {alert(SSL_AD_INTERNAL_ERROR), kConnectionFailed, kConnectionFailed},
+        {tlsError(SSL_R_DECRYPTION_FAILED_OR_BAD_RECORD_MAC), kConnectionFailed, kConnectionFailed},
+        {boost::asio::error::connection_reset, kConnectionFailed, kConnectionFailed},
+        {boost::asio::error::connection_reset, kTimedOut, kTimedOut},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(Detail::FailureOf(each.error, each.failure), each.expected) << each.error.message();
+    }
 }
 
 TEST_F(HttpClient, ChecksTheNameItIsToldAlsoOfAServerAddressedByNumber) {

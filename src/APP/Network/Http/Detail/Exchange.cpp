@@ -3,6 +3,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/error.hpp>
@@ -27,15 +28,24 @@ std::optional<asio::ip::address> ParseAddress(const std::string& host) {
     return error ? std::nullopt : std::optional(address);
 }
 
-/// A fatal alert of the server's. Under TLS 1.3 the client's part of the handshake is over before the server has
-/// looked at the client's certificate, so a server that refuses it says so only as the request goes out or its answer
-/// is awaited: the handshake has failed all the same.
-bool IsRefusedByServer(ErrorCode error) {
-    return error.category() == asio::error::get_ssl_category() &&
-           ERR_GET_REASON(static_cast<unsigned long>(error.value())) >= SSL_AD_REASON_OFFSET;
-}
+/// The alerts with which a server refuses a client or its certificate during the handshake.
+constexpr int kRefusalAlerts[] = {
+    SSL_AD_HANDSHAKE_FAILURE,   SSL_AD_BAD_CERTIFICATE,     SSL_AD_UNSUPPORTED_CERTIFICATE,
+    SSL_AD_CERTIFICATE_REVOKED, SSL_AD_CERTIFICATE_EXPIRED, SSL_AD_CERTIFICATE_UNKNOWN,
+    SSL_AD_UNKNOWN_CA,          SSL_AD_ACCESS_DENIED,       SSL_AD_CERTIFICATE_REQUIRED};
 
 }  // namespace
+
+/// Under TLS 1.3 the client's part of the handshake is over before the server has looked at the client's
+/// certificate, so a server that refuses it says so only as the request goes out or its answer is awaited. Any other
+/// alert, such as a damaged record's, is the connection breaking.
+ClientError FailureOf(ErrorCode error, ClientError failure) {
+    if (error.category() != asio::error::get_ssl_category()) {
+        return failure;
+    }
+    const int alert = ERR_GET_REASON(static_cast<unsigned long>(error.value())) - SSL_AD_REASON_OFFSET;
+    return std::ranges::find(kRefusalAlerts, alert) != std::end(kRefusalAlerts) ? kHandshakeFailed : failure;
+}
 
 Exchange::Exchange(std::shared_ptr<ClientState> client, std::optional<PreparedRequest> request, ResponseSink sink)
     : m_pClient(std::move(client)),
@@ -62,7 +72,7 @@ void Exchange::Start() {
 Transport::Handler Exchange::Then(Step step, ClientError failure) {
     return [this, self = shared_from_this(), step, failure](ErrorCode error) {
         if (error) {
-            Fail(IsRefusedByServer(error) ? kHandshakeFailed : failure);
+            Fail(FailureOf(error, failure));
         } else if (!m_bCompleted) {
             (this->*step)();
         }
@@ -187,7 +197,7 @@ void Exchange::OnRead(ErrorCode error) {
     } else if (error == asio::error::eof && m_parser->ParseEndOfStream()) {
         Succeed(false);
     } else {
-        Fail(IsRefusedByServer(error) ? kHandshakeFailed : kConnectionFailed);
+        Fail(FailureOf(error, kConnectionFailed));
     }
 }
 

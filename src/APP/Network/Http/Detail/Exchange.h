@@ -24,6 +24,9 @@ struct ResponseSink {
     Client::Completion completion;
 };
 
+/// `failure`, or kHandshakeFailed where the server's alert says that it refused the client during the handshake.
+ClientError FailureOf(ErrorCode error, ClientError failure);
+
 /// On the client's strand only, once constructed. Its pending handlers own it.
 class Exchange : public std::enable_shared_from_this<Exchange> {
 public:
