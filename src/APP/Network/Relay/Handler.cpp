@@ -53,7 +53,8 @@ std::string RequesterSerial(const Http::HeaderList& headers) {
 }
 
 std::vector<std::string> StatedSerials(const Http::HeaderList& headers) {
-    static const boost::regex kStatedSerial(R"(K529 Client;\s*(\d+))");
+    // Without regard to case, as a cabinet's agent is found.
+    static const boost::regex kStatedSerial(R"(K529 Client;\s*(\d+))", boost::regex::perl | boost::regex::icase);
     std::vector<std::string> serials;
     for (const auto& [name, value] : headers) {
         if (!Http::Detail::EqualsIgnoringCase(name, "User-Agent")) {

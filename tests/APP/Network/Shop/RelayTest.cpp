@@ -463,6 +463,10 @@ TEST_F(RelayTest, ServesOnlyTheShopsCabinetsEachForItsOwnSerial) {
         {{"User-Agent", agent + kDriveSerial + ", " + agent + kOtherSerial}},
         {{"User-Agent", agent + kOtherSerial + ", other"}},
         {{"User-Agent", agent + kDriveSerial}, {"User-Agent", agent + kOtherSerial}},
+        {{"User-Agent", "k529 client; " + std::string(kOtherSerial)}},
+        {{"User-Agent", "K529 CLIENT;\t" + std::string(kOtherSerial)}},
+        {{"User-Agent", "other/1.0 K529 Client;" + std::string(kOtherSerial)}},
+        {{"User-Agent", agent + kOtherSerial + "0"}},
     };
     for (const Http::HeaderList& stated : otherSerials) {
         Http::HeaderList posted = stated;
@@ -473,6 +477,25 @@ TEST_F(RelayTest, ServesOnlyTheShopsCabinetsEachForItsOwnSerial) {
     EXPECT_EQ(Lock(kOtherSerial, 5, 908, 60), pb::ERR_SUCCESS) << "its own";
     EXPECT_TRUE(m_server.Received().empty());
     EXPECT_THAT(RankedCars(3), testing::IsEmpty());
+}
+
+TEST_F(RelayTest, ForwardsEveryFormOfACabinetsOwnSerial) {
+    const std::string own = kDriveSerial;
+    const std::string agents[] = {
+        Sys::Net::kUserAgentPrefix + own,
+        Sys::Net::kUserAgentPrefix + own + "; " + kTerminalSerial,
+        "K529 Client;" + own,
+        Sys::Net::kUserAgentPrefix + own + ", other/1.0",
+        "other/1.0",
+    };
+    for (const std::string& agent : agents) {
+        const Http::HeaderList headers = {{"User-Agent", agent},
+                                          {"Content-Type", std::string(Sys::Protobuf::kContentType)}};
+        EXPECT_EQ(Fetch("POST", kRelayUri + std::string("/method/ping"), headers, {}, IdentityOf(kDriveSerial)).status,
+                  Http::kOk)
+            << agent;
+    }
+    EXPECT_EQ(m_server.Received().size(), std::size(agents));
 }
 
 TEST_F(RelayTest, LocksCrownsByAreaByCarOrAllAtOnce) {
