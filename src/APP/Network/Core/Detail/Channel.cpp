@@ -91,9 +91,10 @@ void Channel::CallMethod(const google::protobuf::MethodDescriptor* method, googl
     http.serverName = route.serverName;
     m_pTransport->Send(http, [route, subject, response, finish](const Transport::Answer& answer) {
         const std::string errorText = Decode(answer, *response);
-        const std::string detail = DetailOf(answer);
-        for (const std::shared_ptr<LogPart>& hearer : {route.log, route.watch}) {
-            if (hearer) {
+        // A cabinet without a log or a watcher spends nothing on them.
+        for (LogPart* hearer : {route.log.get(), route.watch.get()}) {
+            if (hearer != nullptr) {
+                const std::string detail = DetailOf(answer);
                 hearer->put(route.sender.serial, subject, StatusOf(answer.result), answer.duration,
                             detail.empty() ? errorText : detail);
             }
