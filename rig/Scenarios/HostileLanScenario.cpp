@@ -259,9 +259,23 @@ void PlayHostileLan(Visit& visit) {
     const SilentAttack::Tally tally = attack.Stop();
     const auto attackEnd = std::chrono::system_clock::now();
 
+    Visit::Expect(tally.turnedAway > 0, "the relay's places are all taken: it turns away the stranger's surplus");
+    Visit::Expect(drive.Report().isOnline, "the drive is still online after its play");
+
+    RunInside(shop, stranger, "the stranger's malformed requests", [&] {
+        for (const MalformedRequest& request : MalformedRequests(Http::ServerLimits{}.contentBytes)) {
+            const std::string status = Say(relay, request.bytes);
+            Visit::Expect(
+                status.starts_with("HTTP/1.1 " + std::to_string(request.status)),
+                "the relay answers a malformed request " + std::to_string(request.status) + ", not \"" + status + "\"");
+        }
+    });
+
+    // Read only now, so that a request of the drive's that was still running when the attack stopped has ended.
     std::vector<EndedRequest> played;
     for (const EndedRequest& request : drive.ReadRequests()) {
-        if (request.end >= attackStart && request.end <= attackEnd) {
+        // Also one that the attack held up past its end.
+        if (request.end >= attackStart && request.end - request.took <= attackEnd) {
             played.push_back(request);
         }
     }
@@ -279,20 +293,10 @@ void PlayHostileLan(Visit& visit) {
         kSilentConnections, tally.opened, tally.turnedAway, tally.closed, slowest->name.c_str(),
         static_cast<long long>(slowest->took.count()), names.c_str());
     for (const EndedRequest& request : played) {
-        Visit::Expect(request.status < Http::kInternalServerError && request.took <= kServedWithin,
+        Visit::Expect(request.status < Http::kBadRequest && request.took <= kServedWithin,
                       "every request of the drive's is served within 2 s, not " + request.name + " with " +
                           std::to_string(request.status) + " in " + std::to_string(request.took.count()) + " ms");
     }
-    Visit::Expect(drive.Report().isOnline, "the drive is still online after its play");
-
-    RunInside(shop, stranger, "the stranger's malformed requests", [&] {
-        for (const MalformedRequest& request : MalformedRequests(Http::ServerLimits{}.contentBytes)) {
-            const std::string status = Say(relay, request.bytes);
-            Visit::Expect(
-                status.starts_with("HTTP/1.1 " + std::to_string(request.status)),
-                "the relay answers a malformed request " + std::to_string(request.status) + ", not \"" + status + "\"");
-        }
-    });
 
     // The long form's race has been ranked by now.
     const SavedDatabase beforeRefusal = ReadSavedDatabase(rankings);
