@@ -1,6 +1,7 @@
 #include "APP/Mode/Debug/Art/DebugMotion.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "APP/Mode/Debug/Art/TestFiles.h"
@@ -47,13 +48,34 @@ qoAngle ToAngle(float radians) {
     return static_cast<qoAngle>(std::lround(radians * 65536.0f / 6.2831855f));
 }
 
-std::string PathOf(const std::string& name, const char* extension) {
-    return std::string(DebugMotion::kFolder) + name + "." + extension;
+// The folder's files: a search by extension, and each model's files by its name.
+constexpr const char* kSearchFormat = "sim:data/MOTION/*.%s";
+constexpr const char* kBankFormat = "sim:data/MOTION/%s.qsh";
+constexpr const char* kModelFormat = "sim:data/MOTION/%s.qod";
+constexpr const char* kTextureFormat = "sim:data/MOTION/%s.qot";
+constexpr const char* kActorFormat = "sim:data/MOTION/%s.ACT";
+
+constexpr std::size_t kPathSize = 512;
+
+std::string PathOf(const char* format, const std::string& name) {
+    char path[kPathSize];
+    std::snprintf(path, sizeof path, format, name.c_str());
+    return path;
 }
 
-std::string NameOf(const std::string& file) {
-    const std::size_t stop = file.rfind('.');
-    return stop == std::string::npos ? file : file.substr(0, stop);
+/// The names, without their extension, of the folder's files of one extension, logged as found.
+std::vector<std::string> ListFiles(const char* extension) {
+    std::vector<std::string> names;
+    const FoundFiles files = FindTestFiles(PathOf(kSearchFormat, extension), DebugMotion::kMaxNames);
+    if (!files.started) {
+        Sys::Printf(Sys::kLogInfo, "no file... %08x\n", static_cast<unsigned>(files.handle));
+    }
+    for (const std::string& file : files.names) {
+        Sys::Printf(Sys::kLogInfo, "%s\n", file.c_str());
+        const std::size_t stop = file.rfind('.');
+        names.push_back(stop == std::string::npos ? file : file.substr(0, stop));
+    }
+    return names;
 }
 
 }  // namespace
@@ -74,11 +96,11 @@ DebugMotion::~DebugMotion() {
 
 void DebugMotion::init() {
     LogLifeCycle(LifeStep::Init, kName);
-    const FoundFiles banks = FindTestFiles(std::string(kFolder) + "*.qsh", kMaxNames);
-    for (std::size_t number = 0; number < banks.names.size(); ++number) {
-        const std::string& name = banks.names[number];
+    const std::vector<std::string> banks = ListFiles("qsh");
+    for (std::size_t number = 0; number < banks.size(); ++number) {
+        const std::string& name = banks[number];
         Sys::Printf(Sys::kLogInfo, "file no %3d : %s\n", static_cast<int>(number), name.c_str());
-        const std::string path = std::string(kFolder) + name;
+        const std::string path = PathOf(kBankFormat, name);
         Sys::File::Handle bank;
         Sys::File::InitHandle(bank);
         Sys::File::LoadSync(path, bank);
@@ -109,15 +131,7 @@ void DebugMotion::term() {
 }
 
 void DebugMotion::List() {
-    m_names.clear();
-    const FoundFiles models = FindTestFiles(std::string(kFolder) + "*.qod", kMaxNames);
-    if (!models.started) {
-        Sys::Printf(Sys::kLogInfo, "no file... %08x\n", static_cast<unsigned>(models.handle));
-    }
-    for (const std::string& file : models.names) {
-        Sys::Printf(Sys::kLogInfo, "%s\n", file.c_str());
-        m_names.push_back(NameOf(file));
-    }
+    m_names = ListFiles("qod");
     m_niChosen = 0;
 }
 
@@ -170,7 +184,7 @@ void DebugMotion::LoadStep() {
     const auto failed = [this] { return m_file.result != Sys::File::Handle::kSucceeded || m_file.data == nullptr; };
     switch (m_niStep) {
     case 0:
-        Sys::File::Load(PathOf(name, "qot"), m_file, nullptr, kAlignment);
+        Sys::File::Load(PathOf(kTextureFormat, name), m_file, nullptr, kAlignment);
         break;
     case 1:
     case 3:
@@ -193,10 +207,10 @@ void DebugMotion::LoadStep() {
         Sys::File::FreeData(m_file);
         break;
     case 2:
-        Sys::File::Load(PathOf(name, "qod"), m_file, nullptr, kAlignment);
+        Sys::File::Load(PathOf(kModelFormat, name), m_file, nullptr, kAlignment);
         break;
     case 4:
-        Sys::File::Load(PathOf(name, "ACT"), m_actorFile, nullptr, kAlignment);
+        Sys::File::Load(PathOf(kActorFormat, name), m_actorFile, nullptr, kAlignment);
         break;
     case 5:
         if (Sys::File::IsLoading(m_actorFile)) {
@@ -204,7 +218,7 @@ void DebugMotion::LoadStep() {
         }
         if (m_actorFile.result == Sys::File::Handle::kSucceeded && m_actorFile.data != nullptr) {
             // A damaged file is logged by the check and gives no actor.
-            m_pResource = openMotionResource(m_actorFile.data, m_actorFile.size, PathOf(name, "ACT").c_str());
+            m_pResource = openMotionResource(m_actorFile.data, m_actorFile.size, PathOf(kActorFormat, name).c_str());
             if (m_pResource != nullptr) {
                 m_actorMemory.resize(createMotionResourceActor(m_pResource, nullptr));
                 createMotionResourceActor(m_pResource, m_actorMemory.data());

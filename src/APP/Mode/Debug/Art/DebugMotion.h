@@ -25,7 +25,6 @@ public:
     static constexpr std::size_t kMaxNames = 256;
     static constexpr std::size_t kMaxBones = 256;  ///< The matrices that a pose has room for.
     static constexpr int kBank = 9;                ///< Of its textures and its shader programs.
-    static constexpr const char* kFolder = "sim:data/MOTION/";
 
     DebugMotion();
     ~DebugMotion() override;
