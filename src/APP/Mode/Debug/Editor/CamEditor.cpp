@@ -52,7 +52,7 @@ constexpr const char* kTemplateNames[kCameraTemplateCount] = {
     "--未----",         "--未----",           "--未----",       "--未----",         "--未----",
     "--未----",         "--未----",           "--未----",       "--未----",         "--未----"};
 
-constexpr int kConnect = 0;  ///< "真" in the connection list.
+constexpr int kConnect = 0;  ///< "真" in the connection list; "偽" follows.
 constexpr int kStartSide = 1;
 constexpr int kEndSide = 0;
 
@@ -77,6 +77,13 @@ const char* ES2E_CamEditor::ParameterText(bool lookAt, int item) {
         return "";
     }
     return !lookAt && kLookAtOnly[item] ? kNoItem : kLookAtItems[item];
+}
+
+int ES2E_CamEditor::GetParameterCursor() const {
+    if (m_step != &ES2E_CamEditor::StepParameters) {
+        return -1;
+    }
+    return m_lists[IsLookAt() ? kLookAtList : kGeneralList].GetCursor();
 }
 
 void ES2E_CamEditor::Begin(EventSceneData& scene) {
@@ -390,13 +397,14 @@ void ES2E_CamEditor::StepParameters(const Mode::PadWords& pad, EventSceneData& s
         open(kEaseList, current, &ES2E_CamEditor::StepEase);
         break;
     }
+    // The list opens on the item of the mark's own value: a connected end (1) on "偽".
     case kStartConnection:
         m_bEditingEnd = false;
-        open(kConnectionList, m_key.m_StartConnection != 0 ? kConnect : 1, &ES2E_CamEditor::StepConnection);
+        open(kConnectionList, m_key.m_StartConnection != 0 ? 1 : 0, &ES2E_CamEditor::StepConnection);
         break;
     case kEndConnection:
         m_bEditingEnd = true;
-        open(kConnectionList, m_key.m_EndConnection != 0 ? kConnect : 1, &ES2E_CamEditor::StepConnection);
+        open(kConnectionList, m_key.m_EndConnection != 0 ? 1 : 0, &ES2E_CamEditor::StepConnection);
         break;
     default:
         break;
@@ -519,8 +527,8 @@ void ES2E_CamEditor::StepQuantity(const Mode::PadWords& pad, EventSceneData& sce
     }
 }
 
+// The target list has no step title of its own: the parameter menu's stays.
 void ES2E_CamEditor::StepTarget(const Mode::PadWords& pad, EventSceneData& scene) {
-    SetStepTitle(24);
     CommonScrList2& list = m_lists[kTargetList];
     ES2E_EED_CameraControl& camera = scene.SceneCamera();
     if (Pressed(pad, kDecide)) {
@@ -674,7 +682,12 @@ void ES2E_CamEditor::StepConnection(const Mode::PadWords& pad, EventSceneData& s
     SetStepTitle(m_bEditingEnd ? 41 : 40);
     CommonScrList2& list = m_lists[kConnectionList];
     if (Pressed(pad, kDecide)) {
-        Connect(scene, m_bEditingEnd, list.GetCursor() == kConnect);
+        const bool connect = list.GetCursor() == kConnect;
+        Connect(scene, m_bEditingEnd, connect);
+        if (!connect) {
+            // The neighbour's mark is already cleared in the channel; the key's own goes there with it.
+            Commit(scene);
+        }
         BackToParameters();
     } else if (Pressed(pad, kBack)) {
         BackToParameters();

@@ -55,6 +55,8 @@ public:
     bool IsReadoutShown() const { return m_bReadout; }
     /// The camera type list's cursor, for the probe.
     int GetTypeCursor() const { return m_lists[kTypeList].GetCursor(); }
+    /// The cursor of the parameter menu in use, for the probe; -1 while neither is open.
+    int GetParameterCursor() const;
     static const char* ParameterText(bool lookAt, int item);
 
 private:

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "APP/Game/Event/Scene/EventSceneData.h"
+#include "APP/Mode/Debug/Editor/CamEditor.h"
+#include "APP/Mode/Debug/Panels/EditorKeys.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+
+namespace {
+
+using namespace EditorKeys;
+
+constexpr int kEditChannel = 0;
+constexpr int kBefore = 0;  ///< The slot of the key that ends where the edited one starts.
+constexpr int kEdited = 1;
+constexpr int kFirstStart = 0;
+constexpr float kFirstLength = 9.0f;  ///< Its last frame is 9,
+constexpr int kSecondStart = 10;      ///< and the edited key starts on the next.
+constexpr float kSecondLength = 20.0f;
+
+Mode::PadWords Press(std::uint32_t bits) {
+    return {.held = bits, .pressed = bits, .repeat = bits};
+}
+
+/// Two look-at keys of an editing channel, the second joined to the first, and the key editor on the second.
+class CamEditorConnection : public test::SystemFixture {
+protected:
+    void SetUp() override {
+        SystemFixture::SetUp();
+        ES2E_EED_CamDataController& timeline = scene.CameraTimeline();
+        timeline.SelectChannel(kEditChannel);
+        EventSceneCamData& set = timeline.GetSet(kEditChannel);
+        const auto place = [&](int slot, int start, float length) {
+            EventScene2InfoCamera& key = set.keys[slot];
+            key.m_CamType = ES2E_CamEditor::kLookAt;
+            key.m_StratFrame = start;
+            key.m_ActFrame = length;
+            key.m_WiatMode = 0;
+        };
+        place(kBefore, kFirstStart, kFirstLength);
+        place(kEdited, kSecondStart, kSecondLength);
+        set.keys[kBefore].m_EndConnection = 1;
+        set.keys[kEdited].m_StartConnection = 1;
+        timeline.RebuildKeys();
+        timeline.SetEnd(100.0f);
+        timeline.SetCameraFrame(static_cast<float>(kSecondStart + 5));
+        editor.Begin(scene);
+    }
+
+    void Tap(std::uint32_t bits) {
+        editor.Step(Press(bits), scene);
+        editor.Step({}, scene);
+    }
+    /// Opens a connection list from the parameter menu.
+    void OpenConnection(ES2E_CamEditor::Parameter item) {
+        for (int row = 0; row < ES2E_CamEditor::kParameterCount && editor.GetParameterCursor() != item; ++row) {
+            Tap(kDown);
+        }
+        ASSERT_EQ(editor.GetParameterCursor(), item);
+        Tap(kDecide);
+        ASSERT_EQ(editor.GetParameterCursor(), -1) << "the list is open";
+    }
+    const EventScene2InfoCamera& InChannel(int frame) {
+        ES2E_EED_CamDataController& timeline = scene.CameraTimeline();
+        const int slot = timeline.GetKeys().KeyAt(frame);
+        EXPECT_GE(slot, 0) << "a key covers frame " << frame;
+        return timeline.GetCurrentSet().keys[static_cast<std::size_t>(slot < 0 ? 0 : slot)];
+    }
+
+    EventSceneData scene;
+    ES2E_CamEditor editor;
+};
+
+// "偽" clears the start mark of the key and the end mark of the key before it, in the channel both; "真" joins them
+// again and leaves the key's start on the frame after the other's last.
+TEST_F(CamEditorConnection, TheStartIsLooseAndJoinedInTheChannel) {
+    ASSERT_EQ(editor.GetKey().m_StratFrame, kSecondStart);
+    OpenConnection(ES2E_CamEditor::kStartConnection);
+    Tap(kDecide);  // The list opens on the mark's own value: 1, "偽".
+    EXPECT_EQ(editor.GetKey().m_StartConnection, 0);
+    EXPECT_EQ(InChannel(kSecondStart).m_StartConnection, 0);
+    EXPECT_EQ(InChannel(kFirstStart).m_EndConnection, 0);
+
+    OpenConnection(ES2E_CamEditor::kStartConnection);
+    Tap(kDecide);  // 0, "真".
+    const EventScene2InfoCamera& joined = InChannel(kSecondStart);
+    EXPECT_EQ(joined.m_StartConnection, 1);
+    EXPECT_EQ(joined.m_StratFrame, kSecondStart);
+    EXPECT_EQ(joined.m_ActFrame, kSecondLength) << "its end stays";
+    EXPECT_EQ(InChannel(kFirstStart).m_EndConnection, 1);
+}
+
+// The end of the key before, edited from its own side: "偽" frees the next key's start mark too.
+TEST_F(CamEditorConnection, TheEndIsLooseInTheChannel) {
+    scene.CameraTimeline().SetCameraFrame(static_cast<float>(kFirstStart + 2));
+    editor.Begin(scene);
+    ASSERT_EQ(editor.GetKey().m_StratFrame, kFirstStart);
+    OpenConnection(ES2E_CamEditor::kEndConnection);
+    Tap(kDecide);
+    EXPECT_EQ(InChannel(kFirstStart).m_EndConnection, 0);
+    EXPECT_EQ(InChannel(kSecondStart).m_StartConnection, 0);
+}
+
+}  // namespace
