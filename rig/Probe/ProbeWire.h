@@ -89,6 +89,17 @@ struct EventReport {
     int32_t position = 0;   ///< The player's place in the last versus race, 0 for the winner, for the game over.
 };
 
+/// The event scene in use, the one a race plays or the editor edits, and the camera key that its timeline is in.
+struct SceneReport {
+    int32_t number = -1;         ///< Of the scene, 0 to 221; -1 while there is none.
+    bool isCameraShown = false;  ///< The race is on the screen, and its view takes its camera from the scene.
+    float cameraFrame = 0.0f;    ///< Of the timeline's current channel.
+    int32_t keyType = -1;        ///< Of the key that covers the camera frame; -1 for none.
+    int32_t keyStart = -1;       ///< Its first frame.
+    float keyLength = -1.0f;     ///< In frames.
+    float carFrames = 0.0f;      ///< The last frame of car 0's run; 0 without one.
+};
+
 /// The operator's test mode, while it runs.
 struct TestModeReport {
     std::array<int32_t, 5> errors{};  ///< The E-numbers that its main menu shows, newest first; 0 after the last.
@@ -147,6 +158,7 @@ struct ProbeReport {
     TargetReport target;
     RecordsReport records;
     EventReport event;
+    SceneReport scene;
     TestModeReport testMode;
     TextureReport textures;
     SettingsReport settings;

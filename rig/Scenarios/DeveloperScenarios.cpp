@@ -90,12 +90,22 @@ constexpr int kCameraSelectMode = 6;
 constexpr int kCameraEditMode = 7;
 constexpr int kCarRunMode = 8;
 constexpr int kEpisodeOneFront = 3;
+constexpr int kCourseItem = 1;       ///< "コース選択" of the scene settings,
+constexpr int kCourseTitle = 1;      ///< whose list
+constexpr int kTokyoByDay = 1;       ///< offers "東京エリア 朝", the map of episode 1's race by day.
+constexpr int kStoryStartArea = 23;  ///< "KgYokohama_In", where episode 1's race starts.
 constexpr int kPreviewSlot = 7;
 constexpr int kCarCopySlot = 9;
-constexpr int kCameraKeysItem = 4;    ///< "カメラエディット" of the event menu.
-constexpr int kCameraTypeTitle = 8;   ///< The camera key editor's type list,
-constexpr int kLookAtCameraItem = 2;  ///< and its "注視カメラ".
+constexpr int kCameraKeysItem = 4;        ///< "カメラエディット" of the event menu.
+constexpr int kCameraTypeTitle = 8;       ///< The camera key editor's type list,
+constexpr int kLookAtCameraItem = 2;      ///< and its "注視カメラ".
+constexpr int kLookAtTitle = 44;          ///< The look-at camera's parameter menu,
+constexpr int kEndFrameItem = 6;          ///< and its "終点フレーム＆カメラ",
+constexpr int kEndFrameTitle = 26;        ///< whose step moves the key's end.
+constexpr int kStretchFrames = 100;       ///< That the key's end is moved on by, about.
+constexpr float kSoonAfterStart = 30.0f;  ///< Frames of the timeline.
 constexpr int kRecordFrames = 240;
+constexpr float kNewKeyFrames = 10.0f;  ///< The length of a key that the camera type list makes.
 constexpr int kMostTaps = 5;
 constexpr int kTapFrames = 20;
 constexpr std::chrono::seconds kRaceReady{120};
@@ -202,6 +212,15 @@ void PlayEventEditor(Visit& visit) {
     photograph("editor-scene-list");
     press(DevelopmentPad::kDecide, EditorScreen(kCourseSelectMode, 0));
     photograph("editor-scene-settings");
+    // The scene has no script of its own, so it comes with the first course. Its run is recorded where the story race
+    // starts: the race's view waits for the course around its camera.
+    downTo(EditorScreen(kCourseSelectMode, 0) + "/", kCourseItem);
+    press(DevelopmentPad::kDecide, EditorScreen(kCourseSelectMode, kCourseTitle));
+    downTo(EditorScreen(kCourseSelectMode, kCourseTitle) + "/", kTokyoByDay);
+    press(DevelopmentPad::kDecide, EditorScreen(kCourseSelectMode, 0));
+    tapUntil(
+        DevelopmentPad::kUp, [&] { return drive.CurrentScreen() == EditorScreen(kCourseSelectMode, 0) + "/0"; },
+        "the " + drive.Name() + " stands on the scene's edit");
 
     // The race of the scene: the menu once it has loaded.
     tapUntil(
@@ -209,9 +228,13 @@ void PlayEventEditor(Visit& visit) {
         "the race is set up");
     WaitForScreenStart(shop, drive, EditorScreen(kEventMenuMode, 4), kRaceReady);
     photograph("editor-event-menu");
+    Visit::Expect(drive.Report().scene.number == kEpisodeOneFront,
+                  "the editor edits scene " + std::to_string(kEpisodeOneFront));
+    const float sceneRun = drive.Report().scene.carFrames;
 
     // Car 0's run, recorded and saved.
     press(DevelopmentPad::kDecide, EditorScreen(kEventMenuMode, 5));
+    downTo(EditorScreen(kEventMenuMode, 5) + "/", kStoryStartArea);
     press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCarRunMode));
     WaitFrames(shop, drive, kChoiceFrames);
     press(DevelopmentPad::kMenu, "EventEditor/8/5/record");
@@ -224,17 +247,35 @@ void PlayEventEditor(Visit& visit) {
     press(DevelopmentPad::kDecide, "EventEditor/8/5/save/ask");
     press(DevelopmentPad::kDecide, EditorScreen(kEventMenuMode, 4));
     Visit::Expect(IsSavedFile(scene / "CarData0.EES"), "car 0's run is saved into the scene's own file");
+    const float recordedRun = drive.Report().scene.carFrames;
+    Visit::Expect(recordedRun > 0.0f && recordedRun != sceneRun, "car 0 runs the recording, not the scene's run");
 
     // A camera key from the current frame, saved with the channel.
     WaitFrames(shop, drive, kChoiceFrames);
     downTo(EditorScreen(kEventMenuMode, 4) + "/", kCameraKeysItem);
     press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCameraSelectMode));
     photograph("editor-camera-keys");
+    // The key goes near the start of car 0's run, which the timeline plays on from its first frame: past the run's
+    // last frame the car stands at no place on the course.
+    tapUntil(
+        DevelopmentPad::kPreviousKey, [&] { return drive.Report().scene.cameraFrame < kSoonAfterStart; },
+        "the timeline goes back to its first frame, with no key before");
     press(DevelopmentPad::kKeyMenu, "EventEditor/6/7/menu");
     press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCameraEditMode));
     downTo(EditorScreen(kCameraEditMode, kCameraTypeTitle) + "/", kLookAtCameraItem);
-    press(DevelopmentPad::kDecide, "EventEditor/7/44");
+    press(DevelopmentPad::kDecide, EditorScreen(kCameraEditMode, kLookAtTitle));
     photograph("editor-camera-key");
+    // The key's end moved on while the timeline steps, so that a race shows the key for a few seconds.
+    downTo(EditorScreen(kCameraEditMode, kLookAtTitle) + "/", kEndFrameItem);
+    press(DevelopmentPad::kDecide, EditorScreen(kCameraEditMode, kEndFrameTitle));
+    pad.Set(DevelopmentPad::kStepOn, true);
+    WaitFrames(shop, drive, kStretchFrames);
+    pad.Set(DevelopmentPad::kStepOn, false);
+    press(DevelopmentPad::kDecide, EditorScreen(kCameraEditMode, kLookAtTitle));
+    const SceneReport key = drive.Report().scene;
+    Visit::Expect(key.keyType == kLookAtCameraItem && key.keyLength > kNewKeyFrames,
+                  "the look-at key is longer than a new key's " + std::to_string(kNewKeyFrames) + " frames");
+    Visit::Expect(static_cast<float>(key.keyStart) + key.keyLength < recordedRun, "the key lies within car 0's run");
     press(DevelopmentPad::kCancel, "EventEditor/" + std::to_string(kCameraSelectMode));
     WaitFrames(shop, drive, kChoiceFrames);
     press(DevelopmentPad::kMenu, "EventEditor/6/7/menu");
@@ -251,6 +292,31 @@ void PlayEventEditor(Visit& visit) {
     WaitForScreenStart(shop, drive, EditorScreen(kTitleMode, -1));
     leave("DebugMenu/");
     WaitFrames(shop, drive, kChoiceFrames);
+
+    // The story race of episode 1, set up by the development race set-up, opens with the saved key and run.
+    Enter(shop, drive, pad, Mode::DebugDevMode::kId);
+    press(DevelopmentPad::kDecide, "DebugDevMode/1/0/0");
+    press(DevelopmentPad::kDecide, "DebugDevMode/8/");
+    tapUntil(
+        DevelopmentPad::kDecide, [&] { return drive.Report().mode == Mode::kModeStoryRace; }, "the story race starts");
+    shop.WaitFor(
+        "the story race's view in the saved key",
+        [&] {
+            const SceneReport& played = drive.Report().scene;
+            return played.number == kEpisodeOneFront && played.isCameraShown && played.keyStart == key.keyStart;
+        },
+        kRaceReady);
+    const SceneReport played = drive.Report().scene;
+    Visit::Expect(played.keyType == key.keyType && played.keyLength == key.keyLength,
+                  "the race plays the key as the editor saved it");
+    Visit::Expect(played.carFrames == recordedRun, "and car 0's recorded run");
+    // The picture from the key's second half, once the race's opening has faded in.
+    const float halfway = static_cast<float>(key.keyStart) + key.keyLength / 2.0f;
+    shop.WaitFor(
+        "the key's second half", [&] { return drive.Report().scene.cameraFrame >= halfway; }, kRaceReady);
+    visit.Photograph(drive, drive.CurrentScreen(), "story-race-saved-key");
+    shop.WaitFor("the picture story-race-saved-key", [&] { return !drive.OwesPhotographs(); });
+    Visit::Expect(drive.Report().scene.keyStart == key.keyStart, "the picture is of the saved key");
 
     visit.CheckPhotographs();
 }

@@ -41,6 +41,10 @@ KeySym KeyOf(DevelopmentPad::Key key) {
         return XK_x;
     case DevelopmentPad::kButton4:
         return XK_c;
+    case DevelopmentPad::kStepOn:
+        return XK_v;
+    case DevelopmentPad::kPreviousKey:
+        return XK_b;
     case DevelopmentPad::kButton7:
         return XK_n;
     }

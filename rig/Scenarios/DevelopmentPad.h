@@ -23,10 +23,12 @@ public:
         kDown,
         kLeft,
         kRight,
-        kMenu,     ///< Z, button 0: the event-scene tools' menus.
-        kKeyMenu,  ///< X, button 3: the camera key menu.
-        kButton4,  ///< C, button 4.
-        kButton7,  ///< N, button 7.
+        kMenu,         ///< Z, button 0: the event-scene tools' menus.
+        kKeyMenu,      ///< X, button 3: the camera key menu.
+        kButton4,      ///< C, button 4.
+        kStepOn,       ///< V, button 5: held, the event-scene tools' timeline steps forward.
+        kPreviousKey,  ///< B, button 6: the event-scene tools' timeline goes to the key before.
+        kButton7,      ///< N, button 7.
     };
 
     /// Throws, naming the display, when there is none.

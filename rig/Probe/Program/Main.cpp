@@ -18,10 +18,13 @@
 
 #include "APP/Device/Jvs/JvioControl.h"
 #include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/Event/Scene/EventSceneManager.h"
 #include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
+#include "APP/Game/Race/RaceManager.h"
+#include "APP/Game/Scene/SceneManager.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Target/MenuLayoutTargetB071a.h"
@@ -687,6 +690,29 @@ private:
         }
     }
 
+    static void DescribeScene(SceneReport& report) {
+        constexpr int kEventCamera = 1;  ///< The race scene's camera mode that the event scene drives.
+        EventSceneManager* manager = EventSceneManager::GetInstance();
+        EventSceneData* scene = manager != nullptr ? manager->GetCurrentScene() : nullptr;
+        if (scene == nullptr) {
+            return;
+        }
+        report.number = scene->Info().sceneNumber;
+        report.isCameraShown = Game::RaceManager::GetInstance() != nullptr && Game::RaceManager::IsDisp() &&
+                               Game::SceneManager::GetCameraMode() == kEventCamera;
+        const ES2E_EED_CamDataController& timeline = scene->CameraTimeline();
+        report.cameraFrame = timeline.GetCameraFrame();
+        if (const int slot = timeline.GetKeys().KeyAt(static_cast<int>(report.cameraFrame)); slot >= 0) {
+            const EventScene2InfoCamera& key = timeline.GetCurrentSet().keys[static_cast<std::size_t>(slot)];
+            report.keyType = key.m_CamType;
+            report.keyStart = key.m_StratFrame;
+            report.keyLength = key.m_ActFrame;
+        }
+        if (const EventSceneCarData* car = scene->CarDataController().GetCarData(0)) {
+            report.carFrames = car->header.m_Frame;
+        }
+    }
+
     static void DescribeVersus(VersusReport& versus) {
         const std::shared_ptr<Mode::NetManager> link = Mode::NetManager::GetInstance();
         const k529::protobuf::Message& own = link->GetOwnMessage();
@@ -757,6 +783,7 @@ private:
         report.event.mode = info.GetPlaceInfo().eventMode;
         report.event.nameCount = info.GetPlaceInfo().nameCount;
         report.event.position = info.GetUserData().battle.mResult;
+        DescribeScene(report.scene);
         DescribeTestMode(report.testMode);
         DescribeTextures(report.textures);
         DescribeSettings(report.settings);

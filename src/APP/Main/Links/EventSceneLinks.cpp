@@ -95,7 +95,11 @@ public:
             manager->ApplySceneCamera();
         }
     }
-    int GetPlayerCar() const override { return -1; }
+    /// The slot whose run the editor records follows the race's own car, so that the recording is of the race.
+    int GetPlayerCar() const override {
+        EventSceneData* scene = Scene();
+        return scene != nullptr ? scene->CarDataController().GetRecordSlot() : -1;
+    }
     bool GetCarDisp(int car, rk::SInfoCarDisp* disp, rk::SInfoCarEffect* effect) const override {
         EventSceneData* scene = Scene();
         return scene != nullptr && scene->GetCarFrame(car, *disp, *effect);

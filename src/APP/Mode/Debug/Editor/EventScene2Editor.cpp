@@ -47,6 +47,8 @@ std::string EventScene2Editor::DescribeScreen() const {
     // The lists' cursors, so that a developer's script can tell where its keys have led.
     if (m_eMode == kSceneList) {
         name += "/" + std::to_string(m_sceneList.GetList().GetCursor());
+    } else if (m_eMode == kCourseCarSelect) {
+        name += "/" + std::to_string(m_courseCarSelect.GetCursor());
     } else if (m_eMode == kEventSelect) {
         const bool withMovie = m_scene.MovieData().IsLoaded();
         const int cursor =
@@ -54,6 +56,8 @@ std::string EventScene2Editor::DescribeScreen() const {
         name += "/" + std::to_string(cursor);
     } else if (m_eMode == kCamEdit && GetStepTitle() == ES2E_CamEditor::kTypeTitle) {
         name += "/" + std::to_string(m_camEditor.GetTypeCursor());
+    } else if (m_eMode == kCamEdit && m_camEditor.GetParameterCursor() >= 0) {
+        name += "/" + std::to_string(m_camEditor.GetParameterCursor());
     } else if (m_eMode == kCarRun) {
         name += m_carRunEditor.IsSaveMenuShown() ? "/save"
                 : m_carRunEditor.IsRecording()   ? "/recording"

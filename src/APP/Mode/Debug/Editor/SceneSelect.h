@@ -47,6 +47,8 @@ public:
     bool IsCourseListShown() const { return m_bCourseList; }
     bool IsCarListShown() const { return m_bCarList; }
     const CommonScrList2& GetMenu() const { return m_menu; }
+    /// The cursor of the list in use: the course list, the car list or the menu; for the probe.
+    int GetCursor() const { return (m_bCourseList ? m_courses : m_bCarList ? m_cars : m_menu).GetCursor(); }
     /// False when the scene script could not be written.
     bool IsLastSaveGood() const { return m_bSaved; }
 
