@@ -73,6 +73,26 @@ TEST(Interpreter, ComparisonsAndLogic) {
     });
 }
 
+// A loop's counting and its test are taken as one step each; they must do what the separate actions do.
+TEST(Interpreter, CountingAndTestingRegisters) {
+    const std::string count1 = " r1 Increment StoreRegister:1 Pop r1 Trace";
+    expect_all({
+        {"2147483646 StoreRegister:1 Pop" + count1 + count1, "2147483647 -2147483648"},
+        {"1.5 StoreRegister:1 Pop" + count1 + " '1' StoreRegister:1 Pop" + count1, "2.5 2"},
+        {"r7 Increment StoreRegister:7 Pop r7 Trace", "1"},
+        {"0 StoreRegister:1 Pop 3 StoreRegister:2 Pop @top r1 Trace r1 Increment StoreRegister:1 Pop r1 r2 Less2 "
+         "If:top",
+         "0 1 2"},
+        {"4 StoreRegister:1 Pop 4 StoreRegister:2 Pop r1 r2 Greater If:more 'not more' Trace @more "
+         "r1 r2 Equals2 If:same 'different' Trace @same 'same' Trace",
+         "not more same"},
+        {"0.5 StoreRegister:1 Pop 1 StoreRegister:2 Pop r1 r2 Less2 If:less 'no' Trace @less 'less' Trace", "less"},
+        // As floats the two are equal.
+        {"16777216 StoreRegister:1 Pop 16777217 StoreRegister:2 Pop r1 r2 Less2 If:less 'same' Trace @less", "same"},
+        {"1 StoreRegister:1 Pop r1 r9 Less2 If:less 'no' Trace @less", "no"},
+    });
+}
+
 TEST(Interpreter, StringsAndConversions) {
     expect_all({
         {"'abcdef' 0 2 StringExtract Trace 'abcdef' 5 10 StringExtract Trace 'abcdef' 2 -1 MBStringExtract Trace",

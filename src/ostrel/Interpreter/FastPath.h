@@ -63,7 +63,7 @@ private:
         using enum ActionCode;
         switch (code) {
         case Push:
-            return push();
+            return increment_register() || compare_registers() || push();
         case End:
         case Return:
             m_next = end();
@@ -89,7 +89,7 @@ private:
         case Greater:
             return compare(std::greater<si32>());
         case Less2:
-            return compare([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); });
+            return compare(less_as_floats);
         case GetVariable:
             return holds(1) && read_property(innermost_scope(), 1);
         case SetVariable:
@@ -115,6 +115,72 @@ private:
         if (m_next != end() && static_cast<ActionCode>(*m_next) == ActionCode::If) {
             jump(operand(0).rawi() != 0, 1);
         }
+        return true;
+    }
+
+    /// Less2 compares integers as floats.
+    static bool less_as_floats(si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); }
+
+    bool is_code(const ui8* at, ActionCode code) const { return static_cast<ActionCode>(*at) == code; }
+
+    /// The way `i++` on a register is written, taken as one step when the register holds an integer: Push the
+    /// register, Increment, StoreRegister into the same register, Pop. What the records leave above the top is left
+    /// there too.
+    bool increment_register() {
+        constexpr std::ptrdiff_t kPatternSize = 11;
+        const ui8* const at = m_next;
+        if (end() - at < kPatternSize || read<ui16>(at + 1) != sizeof(PushType) + sizeof(ui8) ||
+            static_cast<PushType>(at[3]) != PushType::Register || !is_code(at + 5, ActionCode::Increment) ||
+            !is_code(at + 6, ActionCode::StoreRegister) || read<ui16>(at + 7) != sizeof(ui8) || at[9] != at[4] ||
+            !is_code(at + 10, ActionCode::Pop) || m_stack.end == m_stack.limit) {
+            return false;
+        }
+        const Any value = m_frame.registers.load(at[4]);
+        if (!value.is_integer()) {
+            return false;
+        }
+        const Any result = wrapping_add(value.rawi(), 1);
+        *m_stack.end = result;
+        m_frame.registers.store(at[4], result);
+        m_next = at + kPatternSize;
+        return true;
+    }
+
+    /// The way a loop's test is written, taken as one step when both registers hold integers: Push two registers,
+    /// compare them, and If.
+    bool compare_registers() {
+        constexpr std::ptrdiff_t kPushSize = 7;
+        const ui8* const at = m_next;
+        if (end() - at <= kPushSize + 1 || read<ui16>(at + 1) != 2 * (sizeof(PushType) + sizeof(ui8)) ||
+            static_cast<PushType>(at[3]) != PushType::Register || static_cast<PushType>(at[5]) != PushType::Register ||
+            !is_code(at + kPushSize + 1, ActionCode::If) || m_stack.limit - m_stack.end < 2) {
+            return false;
+        }
+        const Any left = m_frame.registers.load(at[4]);
+        const Any right = m_frame.registers.load(at[6]);
+        if (!left.is_integer() || !right.is_integer()) {
+            return false;
+        }
+        bool result = false;
+        switch (static_cast<ActionCode>(at[kPushSize])) {
+        case ActionCode::Less2:
+            result = less_as_floats(left.rawi(), right.rawi());
+            break;
+        case ActionCode::Greater:
+            result = left.rawi() > right.rawi();
+            break;
+        case ActionCode::Equals2:
+            result = left.rawi() == right.rawi();
+            break;
+        default:
+            return false;
+        }
+        m_stack.end[0] = result;
+        m_stack.end[1] = right;
+        ++m_stack.end;
+        // When the If declines, the loop comes back to it, declines it again and hands it to the Interpreter.
+        m_next = at + kPushSize + 1;
+        jump(result, 1);
         return true;
     }
 
