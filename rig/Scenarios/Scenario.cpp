@@ -47,10 +47,9 @@ constexpr Scenario kScenarios[] = {
      nullptr, 96s},
     {"hostile-lan",
      "a host on the shop's network that is no cabinet: its result is refused at the TLS handshake and ranks nothing; "
-     "it "
-     "holds a hundred silent connections open, opening each again that the relay closes, while a player plays at the "
-     "drive, whose every request is served within 2 s; each of its malformed requests gets its 4xx; then a result of "
-     "the drive's that the server refuses leaves the shop's ranking as it was",
+     "it holds a hundred silent connections open, opening each again that the relay closes, while a player plays at "
+     "the drive, whose every request is served within 2 s; each of its malformed requests gets its 4xx; then a result "
+     "of the drive's that the server refuses leaves the shop's ranking as it was",
      PlayHostileLan, 1,
      "with a play from the coin to the mode select and at least 20 s of attack, where the long form plays a "
      "time-attack race to the game over and attacks for at least a minute",
