@@ -270,7 +270,8 @@ constexpr Scenario kScenarios[] = {
     {"event-editor",
      "in the developer program the event editor loads a scene of episode 1, records car 0's run and adds a camera "
      "key, saving both into the scene's own files; the exit chord leaves it and it starts again; the car copy tool "
-     "is left from its folder list, goes back to the list from a folder without a parameter file and stages a shot",
+     "is left from its folder list, goes back to the list from a folder without a parameter file and stages a shot; "
+     "a story race of episode 1 then opens with the saved key and run",
      PlayEventEditor},
     {"menu-car",
      "the developer program's menu car test shows the car posed by each of its four movies and changes a dress-up "
