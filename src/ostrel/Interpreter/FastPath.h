@@ -63,7 +63,7 @@ private:
         using enum ActionCode;
         switch (code) {
         case Push:
-            return increment_register() || compare_registers() || push();
+            return push();
         case End:
         case Return:
             m_next = end();
@@ -79,7 +79,7 @@ private:
         case Not:
             return holds(1) && operand(0).is_boolean() && replace(1, operand(0).rawi() == 0);
         case Increment:
-            return holds(1) && operand(0).is_integer() && replace(1, wrapping_add(operand(0).rawi(), 1));
+            return holds(1) && operand(0).is_integer() && increment();
         case Add2:
             return on_integers(wrapping_add);
         case Subtract:
@@ -89,7 +89,7 @@ private:
         case Greater:
             return compare(std::greater<si32>());
         case Less2:
-            return compare(less_as_floats);
+            return compare([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); });
         case GetVariable:
             return holds(1) && read_property(innermost_scope(), 1);
         case SetVariable:
@@ -118,69 +118,17 @@ private:
         return true;
     }
 
-    /// Less2 compares integers as floats.
-    static bool less_as_floats(si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); }
-
-    bool is_code(const ui8* at, ActionCode code) const { return static_cast<ActionCode>(*at) == code; }
-
-    /// The way `i++` on a register is written, taken as one step when the register holds an integer: Push the
-    /// register, Increment, StoreRegister into the same register, Pop. What the records leave above the top is left
-    /// there too.
-    bool increment_register() {
-        constexpr std::ptrdiff_t kPatternSize = 11;
+    /// Of an integer. `i++` on a register goes on with StoreRegister r and Pop, which are then taken at once.
+    bool increment() {
+        constexpr std::ptrdiff_t kStoreAndPopSize = kLongActionHeaderSize + sizeof(ui8) + 1;
+        replace(1, wrapping_add(operand(0).rawi(), 1));
         const ui8* const at = m_next;
-        if (end() - at < kPatternSize || read<ui16>(at + 1) != sizeof(PushType) + sizeof(ui8) ||
-            static_cast<PushType>(at[3]) != PushType::Register || !is_code(at + 5, ActionCode::Increment) ||
-            !is_code(at + 6, ActionCode::StoreRegister) || read<ui16>(at + 7) != sizeof(ui8) || at[9] != at[4] ||
-            !is_code(at + 10, ActionCode::Pop) || m_stack.end == m_stack.limit) {
-            return false;
+        if (end() - at >= kStoreAndPopSize && static_cast<ActionCode>(at[0]) == ActionCode::StoreRegister &&
+            read<ui16>(at + 1) == sizeof(ui8) && static_cast<ActionCode>(at[kStoreAndPopSize - 1]) == ActionCode::Pop) {
+            m_frame.registers.store(at[kLongActionHeaderSize], operand(0));
+            --m_stack.end;
+            m_next = at + kStoreAndPopSize;
         }
-        const Any value = m_frame.registers.load(at[4]);
-        if (!value.is_integer()) {
-            return false;
-        }
-        const Any result = wrapping_add(value.rawi(), 1);
-        *m_stack.end = result;
-        m_frame.registers.store(at[4], result);
-        m_next = at + kPatternSize;
-        return true;
-    }
-
-    /// The way a loop's test is written, taken as one step when both registers hold integers: Push two registers,
-    /// compare them, and If.
-    bool compare_registers() {
-        constexpr std::ptrdiff_t kPushSize = 7;
-        const ui8* const at = m_next;
-        if (end() - at <= kPushSize + 1 || read<ui16>(at + 1) != 2 * (sizeof(PushType) + sizeof(ui8)) ||
-            static_cast<PushType>(at[3]) != PushType::Register || static_cast<PushType>(at[5]) != PushType::Register ||
-            !is_code(at + kPushSize + 1, ActionCode::If) || m_stack.limit - m_stack.end < 2) {
-            return false;
-        }
-        const Any left = m_frame.registers.load(at[4]);
-        const Any right = m_frame.registers.load(at[6]);
-        if (!left.is_integer() || !right.is_integer()) {
-            return false;
-        }
-        bool result = false;
-        switch (static_cast<ActionCode>(at[kPushSize])) {
-        case ActionCode::Less2:
-            result = less_as_floats(left.rawi(), right.rawi());
-            break;
-        case ActionCode::Greater:
-            result = left.rawi() > right.rawi();
-            break;
-        case ActionCode::Equals2:
-            result = left.rawi() == right.rawi();
-            break;
-        default:
-            return false;
-        }
-        m_stack.end[0] = result;
-        m_stack.end[1] = right;
-        ++m_stack.end;
-        // When the If declines, the loop comes back to it, declines it again and hands it to the Interpreter.
-        m_next = at + kPushSize + 1;
-        jump(result, 1);
         return true;
     }
 
