@@ -129,10 +129,10 @@ TEST_F(ShaderTest, AHeadLightTextureThatIsNotLoadedIsToldByTheProgramsThatProjec
     EXPECT_EQ(told().size(), 32u) << "one for each program of the frame that projects the head lights";
 }
 
-TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheThreeTargets) {
-    constexpr std::uint32_t kTargets[] = {0x50000001, 0x50000002, 0x50000003};
-    constexpr std::uint32_t kFormats[] = {qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetLuminance16F, qoTargetRgba8};
-    ASSERT_TRUE(qoRenderTextureCreateMultipleEx(3, kTargets, 0x50000004, 128, 64, kFormats, 0));
+TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheTwoTargets) {
+    constexpr std::uint32_t kTargets[] = {0x50000001, 0x50000002};
+    constexpr std::uint32_t kFormats[] = {qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetLuminance16F};
+    ASSERT_TRUE(qoRenderTextureCreateMultipleEx(2, kTargets, 0x50000004, 128, 64, kFormats, 0));
     LoadBanks();
     const auto bloom = [&](Category category) {
         LoadWall(MakeIndex(category, kMapConstant), 5);
@@ -145,7 +145,7 @@ TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheThreeTargets) {
         qoModelRelease(1);
         const test::Picture picture = test::Render([&] {
             SendPostBrightPassFilterBloomNight(
-                {.keyValue = {1, 0.1f, 6}, .picture = kTargets[2], .brightness = kTargets[1]});
+                {.keyValue = {1, 0.1f, 6}, .picture = kTargets[0], .brightness = kTargets[1]});
             const qoSprite sprite = {.flags = qoSpriteOwnProgram,
                                      .program = GetGlobalIdx(kPostBrightPassFilterBloomNight)};
             qoDrawSprite(&sprite);

@@ -10,7 +10,7 @@ enum Scene : int {
     kSceneRoadLights,  ///< What a wet road mirrors, at night; and the same, filtered.
     kSceneRoadLightsFiltered,
 
-    // Three targets that are drawn at once, through the first.
+    // Two targets that are drawn at once, through the first, and the picture of the first under a name of its own.
     kSceneMirror,
     kSceneMirrorGlow,
     kSceneMirrorPicture,
@@ -67,6 +67,8 @@ struct SceneRow {
     std::uint32_t formats;
     std::uint32_t depthTexture = kNoSceneTexture;  ///< For a depth buffer that is shared.
     int leader = kNoGroup;
+    /// The scene whose first target this one names, without a target of its own; or kNoGroup.
+    int pictureOf = kNoGroup;
 };
 
 const SceneRow& GetSceneRow(int scene);

@@ -45,10 +45,15 @@ bool IsGroupMember(int scene) {
     return leader != SceneRow::kNoGroup && leader != scene;
 }
 
+/// Neither a group member nor another's picture has a target of its own.
+bool HasOwnTarget(int scene) {
+    return !IsGroupMember(scene) && GetSceneRow(scene).pictureOf == SceneRow::kNoGroup;
+}
+
 void CreateTexture(int scene) {
     const SceneRow& row = GetSceneRow(scene);
-    if (row.texture == kNoSceneTexture) {
-        return;  // the screen
+    if (row.texture == kNoSceneTexture || row.pictureOf != SceneRow::kNoGroup) {
+        return;  // the screen, or a target that another scene makes
     }
     Sys::Performance::AddMemory(kMemoryCounter, row.width * row.height * kBytesPerPixel);
     if (scene == kSceneText) {
@@ -90,7 +95,7 @@ void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras) {
         camera.depthTexture = row.depthTexture;
 
         CreateTexture(scene);
-        if (!IsGroupMember(scene)) {
+        if (HasOwnTarget(scene)) {
             render->SetSceneTarget(scene, row.texture, 0, row.leader, camera.width, camera.height);
         }
         const qoColor clearColor = {0.0f, 0.0f, 0.0f, scene == kSceneAuraMask ? 0.0f : 1.0f};
@@ -106,7 +111,7 @@ void ReleaseSceneTargets() {
     }
     for (int scene = 0; scene < kSceneCount; ++scene) {
         const std::uint32_t texture = GetSceneRow(scene).texture;
-        if (texture != kNoSceneTexture && scene != kSceneText && !IsGroupMember(scene)) {
+        if (texture != kNoSceneTexture && scene != kSceneText && HasOwnTarget(scene)) {
             Sys::Util::SysRenderTextureRelease(texture);
         }
     }
