@@ -55,12 +55,8 @@ bool Exists(const char* missingText = "Game::CourseManager::GetInstance() : It h
 
 bool SetupLoad(State& state) {
     const Mode::GameInfo& play = Mode::GameInfo::GetInstance();
-    state.data.map = play.GetMapIndex();
     state.data.course = play.GetCourseID();
-    state.data.night = play.IsNight();
-    const bool ready = state.loader.SetupLoad(state.data.map, state.data.night);
-    EnvParamManager::SetDataPath(state.loader.GetCourseDataPath());
-    return ready;
+    return state.loader.SetupLoad(play.GetMapIndex(), play.IsNight());
 }
 
 void TearDown(void (*finalizeLoader)()) {

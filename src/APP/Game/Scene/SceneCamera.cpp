@@ -44,4 +44,19 @@ void SceneView::Apply() const {
     qoCameraSetView(&view);
 }
 
+qoMatrix SceneView::GetViewProjection() const {
+    qoMatrix inUseView;
+    qoMatrix inUseProjection;
+    qoCameraGetView(&inUseView);
+    qoCameraGetProjection(&inUseProjection);
+    Apply();
+    qoMatrix view;
+    qoMatrix projection;
+    qoCameraGetView(&view);
+    qoCameraGetProjection(&projection);
+    qoCameraSetView(&inUseView);
+    qoCameraSetProjection(&inUseProjection);
+    return view * projection;
+}
+
 }  // namespace Game

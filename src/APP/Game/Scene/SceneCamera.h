@@ -16,6 +16,8 @@ struct SceneView {
 
     /// Makes it the engine's camera.
     void Apply() const;
+    /// Its view matrix times its projection, for points as rows; the engine's camera is left as it was.
+    qoMatrix GetViewProjection() const;
 
     qoVector3 eye;
     qoVector3 target = {0, 0, 1};

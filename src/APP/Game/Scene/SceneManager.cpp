@@ -385,18 +385,7 @@ void SetDebugCameraKind(int kind) {
 }
 
 float GetFocusDepth(const qoVector3& point) {
-    qoMatrix view;
-    qoMatrix projection;
-    qoCameraGetView(&view);
-    qoCameraGetProjection(&projection);
-    GetCamera(kSceneRace).Apply();
-    qoMatrix cameraView;
-    qoMatrix cameraProjection;
-    qoCameraGetView(&cameraView);
-    qoCameraGetProjection(&cameraProjection);
-    qoCameraSetView(&view);
-    qoCameraSetProjection(&projection);
-    const qoVector4 clip = qoVector4{point.x, point.y, point.z, 1.0f} * cameraView * cameraProjection;
+    const qoVector4 clip = qoVector4{point.x, point.y, point.z, 1.0f} * GetCamera(kSceneRace).GetViewProjection();
     return clip.w != 0.0f ? clip.z / clip.w : 0.0f;
 }
 

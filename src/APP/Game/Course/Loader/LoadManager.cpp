@@ -121,7 +121,10 @@ void LoadManager::ReleaseCourse() {
 }
 
 bool LoadManager::SetupLoad(int map, bool night) {
+    m_data.map = map;
+    m_data.night = night;
     m_courseDataPath = m_script.getCourseDataPath();
+    Game::EnvParamManager::SetDataPath(m_courseDataPath);
     for (int number = 0; number < kAreaScriptCount; ++number) {
         char path[256];
         std::snprintf(path, sizeof path, "%sInfo/%s", m_courseDataPath.c_str(),

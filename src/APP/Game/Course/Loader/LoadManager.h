@@ -29,7 +29,8 @@ public:
     explicit LoadManager(DataBlock& data);
     ~LoadManager() override;
 
-    /// Adds the map's scripts. Nothing is read before the first Update.
+    /// Adds the map's scripts and tells the data block and the environment where the course lies. Nothing is read
+    /// before the first Update.
     bool SetupLoad(int map, bool night);
 
     /// Once a frame, with the section index at the camera; 0 changes nothing.

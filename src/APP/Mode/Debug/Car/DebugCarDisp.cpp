@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Course/Environment/EnvParamManager.h"
+#include "APP/Game/Course/Loader/DataBlock.h"
+#include "APP/Game/Course/Loader/LoadManager.h"
 #include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/Game/Effect/Stage/StgEffectResource.h"
 #include "APP/Game/PlayState/GameInfo.h"
@@ -14,6 +17,7 @@
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
+#include "Vorna/vorna.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Engine.h"
 #include "engine/Math/Scalar.h"
@@ -130,6 +134,13 @@ void DebugCarDisp::init() {
     game.SetCourse(0);
     game.SetSceneFlags(kViewerSceneFlags);
     game.SetCarID(0, 0, 0, false);
+    // A race of car 0 on course 0 that no game mode drives, records or chases.
+    rk::SConfig race = game.GetRaceSetting();
+    race.GameMode = rk::EGameMode::None;
+    race.sampling.bRecordGhost = false;
+    race.target.pTrailData = nullptr;
+    race.target.nTrailSize = 0;
+    rkSeqInit(&race);
 
     Game::SceneManager::Initialize();
     Game::SceneManager::SetEnvLightUpdate(false);
@@ -144,6 +155,13 @@ void DebugCarDisp::init() {
     }
     if (CarDispManager* cars = CarDispManager::GetInstance()) {
         cars->SetupSelector(m_niCarId, m_niSelector, true);
+    }
+    // The course's data, loader and environment, as a race has them; the environment carries the viewer's light.
+    DataBlock::Initialize();
+    LoadManager::Initialize();
+    Game::EnvParamManager::Initialize();
+    if (LoadManager* course = LoadManager::GetInstance()) {
+        course->SetupLoad(game.GetMapIndex(), game.IsNight());
     }
     EffectManager* const effects = EffectManager::Initialize(kViewerEffects);
     LoadStgEffectResource(effects->GetStgEffectResource(), effects->GetResServer());
@@ -169,7 +187,7 @@ void DebugCarDisp::LoadReflectTexture() {
 
 bool DebugCarDisp::wait() {
     LogLifeCycle(LifeStep::Wait, "DebugCarDisp");
-    if (!SetupEffects() || Sys::Shader::IsLoading() || m_viewer->IsLoading()) {
+    if (!SetupEffects() || Game::EnvParamManager::IsLoading() || Sys::Shader::IsLoading() || m_viewer->IsLoading()) {
         return false;
     }
     SetupCar();
@@ -187,8 +205,12 @@ void DebugCarDisp::term() {
             effects->ResetOtherCarEffect(extra);
         }
     }
+    Game::EnvParamManager::Finalize();
+    LoadManager::Finalize();
+    DataBlock::Finalize();
     CarDispManager::Finalize();
     Game::SceneManager::Finalize();
+    rkSeqEnd();
     Sys::Shader::ReleaseLoadBuffer();
     Sys::Util::SysTextureReleaseBank(kReflectionBank);
     Sys::Performance::Clear();

@@ -3,6 +3,7 @@
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/Car/Tables/CarFiles.h"
+#include "APP/Game/Course/Environment/EnvParamManager.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
@@ -212,8 +213,20 @@ void DebugCarDisp::SetupLight() {
     const auto color = [this](int first) {
         return qoVector4{m_light[first], m_light[first + 1], m_light[first + 2], m_light[first + 3]};
     };
+    const qoVector4 direction = {m_lightDirection.x, m_lightDirection.y, m_lightDirection.z, 0.0f};
+    // The environment carries the same light and fog, with no section of its own and no fog distances.
+    const qoVector4 clearFog = {fogColor.x, fogColor.y, fogColor.z, 0.0f};
+    Game::EnvParamManager::SetEnvironment({
+        .fog = {.nearColor = clearFog, .farColor = clearFog, .nearDistance = 0.0f, .farDistance = 0.0f},
+        .light = {.direction = direction, .color = color(kLightColor), .ambient = color(kAmbientColor)},
+    });
+    // The ground's programs project from the scene's camera and reflect the filtered road lights.
+    Sys::Shader::MapParam ground;
+    ground.projection.reflectMap = Game::SceneManager::GetCamera(Game::kSceneRoadLightsFiltered).texture;
+    ground.projection.left = ground.projection.right = camera.GetViewProjection();
+    Sys::Shader::ApplyMapParam(ground);
     const Sys::Shader::LightBlock light = {
-        .direction = {m_lightDirection.x, m_lightDirection.y, m_lightDirection.z, 0.0f},
+        .direction = direction,
         .color = color(kSceneLightColor),
         .ambient = color(kAmbientColor),
     };

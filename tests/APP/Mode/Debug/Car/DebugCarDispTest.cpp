@@ -1,5 +1,7 @@
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "APP/Game/PlayState/GameInfo.h"
@@ -266,6 +268,29 @@ TEST_F(CarViewerTest, TheCameraAndTheWheelsFollowThePad) {
     const qoVector3 eye = m_mode->GetCamera().GetEye();
     Press(0, 0x10);
     EXPECT_EQ(m_mode->GetCamera().GetEye(), eye) << "the capture page places the camera itself";
+}
+
+/// The angle between two eyes seen from the car, in degrees.
+float ArcDegrees(const qoVector3& a, const qoVector3& b) {
+    const float cosine = (a.x * b.x + a.y * b.y + a.z * b.z) / (qoVectorLength(&a) * qoVectorLength(&b));
+    return std::acos(std::min(cosine, 1.0f)) * 180.0f / 3.14159265f;
+}
+
+TEST_F(CarViewerTest, AHeldArrowOnTheEffectPageTurnsTheOrbitByOneStepAFrameAtAnyHeight) {
+    GoToPage(DebugCarDisp::kPageEffect);
+    // (360 x 0.01 + 1) x 32 = 147 units of 65536 a turn.
+    constexpr float kStepDegrees = 147.0f * 360.0f / 65536.0f;
+    for (const int raised : {0, 40}) {
+        for (int frame = 0; frame < raised; ++frame) {
+            Press(0, DebugCarDisp::kKeyUp);
+        }
+        const qoVector3 before = m_mode->GetCamera().GetEye();
+        Press(0, DebugCarDisp::kKeyLeft);
+        const qoVector3 after = m_mode->GetCamera().GetEye();
+        EXPECT_NEAR(ArcDegrees(before, after), kStepDegrees, 0.01f) << raised;
+        EXPECT_NEAR(qoVectorLength(&after), qoVectorLength(&before), 1e-3f);
+    }
+    EXPECT_GT(m_mode->GetCamera().GetElevation(), 40 * 100) << "the Up arrow has raised the camera";
 }
 
 TEST_F(CarViewerTest, TheEffectSwitchesFeedTheCarEffectOfTheFirstSlot) {
