@@ -200,13 +200,15 @@ void PostEffect::DrawBrightPasses(bool night) const {
     });
 }
 
-/// At night the streaks' merge draws the last blur.
+/// At night the streaks' merge draws the last blur. The middle steps draw at a quarter of the source's pixels, and
+/// every blur reaches as far as it would at the source's size.
 void PostEffect::DrawBloom(bool night) const {
+    const PostSizeParam reach = {GetSceneSize(kSceneBloomSource)};
     const PostPass scale = {kSceneBloomSource, kSceneBloomScaled, kPostDownScale4x4Bilinear, kSmooth};
-    scale.Queue(SendPostDownScale4x4Bilinear, {GetSceneSize(kSceneBloomSource)});
+    scale.Queue(SendPostDownScale4x4Bilinear, reach);
     const int lastSource = night ? kSceneBloomScaled : kSceneBloomHalfway;
     for (int source = kSceneBloomScaled; source <= lastSource; ++source) {
-        PostPass{source, source + 1, kPostGaussBlur5x5, kSmooth}.Queue(SendPostGaussBlur5x5, {GetSceneSize(source)});
+        PostPass{source, source + 1, kPostGaussBlur5x5, kSmooth}.Queue(SendPostGaussBlur5x5, reach);
     }
 }
 
@@ -276,7 +278,7 @@ void PostEffect::DrawStars(bool night) const {
                                      {first ? 0.0f : m_params.starBlur},
                                      GetSceneTexture(kSceneStars),
                                      GetSceneTexture(kSceneStarHistory)};
-    const PostSizeParam blur = {GetSceneSize(kSceneBloomHalfway)};
+    const PostSizeParam blur = {GetSceneSize(kSceneBloomSource)};  // as DrawBloom's blurs reach
     const std::uint32_t blurTexture = GetSceneTexture(kSceneBloomHalfway);
     const PostFinalParam finished = MakeFinalParam();
     const PostPass stars = {kSceneStarAlongShort, kSceneStars, kPostStarMarge};
