@@ -272,6 +272,19 @@ void PlayDeveloperSetUps(Visit& visit) {
             return firstRaces && secondRaces;
         },
         kCourseLoad);
+    // Both races run some seconds into the race rather than leaving for the drive menu as they load.
+    constexpr float kRaceSeconds = 3.0f;
+    shop.WaitFor(
+        "both versus races some seconds in",
+        [&] {
+            const auto runs = [&](const Cabinet& drive) {
+                const ProbeReport& report = drive.Report();
+                return report.mode == Mode::kModeVersusRace && report.race.isRacing &&
+                       report.race.raceTime > kRaceSeconds;
+            };
+            return runs(first) && runs(second);
+        },
+        kCourseLoad);
     visit.CheckPhotographs();
 }
 

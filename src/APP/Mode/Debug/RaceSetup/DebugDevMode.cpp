@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "APP/Game/Link/NetMgr.h"
+#include "APP/Game/Link/VSNetCommon.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
@@ -178,7 +179,8 @@ void DebugDevMode::StepRows(const PadWords& words, std::span<const int> lasts) {
 
 // ---- Life -----------------------------------------------------------------------------------------------------------
 
-DebugDevMode::DebugDevMode() : DeveloperMode(kName), m_pLink(std::make_unique<LinkMessage>()) {
+DebugDevMode::DebugDevMode()
+    : DeveloperMode(kName), m_pLink(std::make_unique<LinkMessage>()), m_pMatch(std::make_unique<VSNetCommon>()) {
     const DevModeSettings& remembered = GetDevModeSettings();
     m_rows[0] = remembered.kind;
     const SettingInfo& tuning = GameInfo::GetInstance().GetUserData().tuning;
@@ -344,6 +346,9 @@ ModeId DebugDevMode::Step(const PadWords& words) {
 
 ModeId DebugDevMode::StepWith(const PadWords& words, std::span<const k529::protobuf::Message> messages) {
     if (DeveloperInput::IsExitChord(words)) {
+        if (m_versus.decided) {
+            m_pMatch->setSelInnerMode(kVSInnerNone);  // Out of the match that the decide entered.
+        }
         return kModeDebugMenu;
     }
     ModeId answer = kModeNone;
@@ -903,6 +908,7 @@ ModeId DebugDevMode::DecideRace(const PadWords& words) {
     case kKindVersus:
         SetUpBattle(words);
         m_versus.decided = true;
+        m_pMatch->SetVSStart(true);
         return kModeVersusRace;
     default:
         return kModeDebugCourse;
@@ -992,6 +998,14 @@ int PeerTune(std::uint32_t level, int cabinet) {
 
 }  // namespace
 
+void DebugDevMode::HoldMatchEntry() {
+    // A cabinet that enters after this one sends it to the new-challenger state; it goes back to the entry, where the
+    // match takes in both.
+    if (m_versus.decided && m_pMatch->IsNewChallenger()) {
+        m_pMatch->SetVSStart(true);
+    }
+}
+
 ModeId DebugDevMode::ExchangeLink(ModeId answer, std::span<const k529::protobuf::Message> messages) {
     const int count = std::min(static_cast<int>(messages.size()), kCabinetCount);
     if (!m_versus.linking) {
@@ -1033,6 +1047,7 @@ ModeId DebugDevMode::ExchangeLink(ModeId answer, std::span<const k529::protobuf:
         m_versus.rivalCount = std::clamp(cars - 1, 0, kMaxRivals);
         m_versus.allAssist = allAssist;
     }
+    HoldMatchEntry();
     if (answer == kModeVersusRace) {
         if (m_versus.linking) {
             ++m_versus.linkFrames;

@@ -20,6 +20,8 @@ class Message;
 
 namespace Mode {
 
+class VSNetCommon;
+
 class DebugDevMode final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(60);
@@ -174,6 +176,8 @@ private:
     void ApplyPlace();  ///< The group and pcb id into the play state and the network.
 
     ModeId ExchangeLink(ModeId answer, std::span<const k529::protobuf::Message> messages);
+    /// Keeps this cabinet at the entry of the linked-play match once decided, as the drive menu's versus entry does.
+    void HoldMatchEntry();
 
     int m_niPage = kPageKind;
     int m_niKind = kKindStory;
@@ -185,6 +189,7 @@ private:
     bool m_bLit = true;
     Versus m_versus;
     std::unique_ptr<LinkMessage> m_pLink;
+    std::unique_ptr<VSNetCommon> m_pMatch;  ///< The linked-play match that the versus race checks its members by.
 };
 
 }  // namespace Mode

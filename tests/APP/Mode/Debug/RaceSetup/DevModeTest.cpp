@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "APP/Game/Link/NetManager.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Mode/Debug/RaceSetup/DebugDevMode.h"
 #include "APP/System/Protobuf/message.pb.h"
@@ -237,9 +238,15 @@ TEST_F(DevMode, AVersusRaceStartsTenFramesAfterEveryCabinetSaysItIsReady) {
     EXPECT_EQ(mode->GetLinkMessage().course().innner_mode(), 1);
     EXPECT_EQ(mode->GetLinkMessage().car().name(), DebugDevMode::kLinkCarName);
     EXPECT_FALSE(mode->GetLinkMessage().car().has_visual_model());
+    // The decide enters the linked-play match, whose members the versus race checks, and a challenger that enters
+    // after this cabinet does not keep it out.
+    const std::shared_ptr<NetManager> link = NetManager::GetInstance();
+    EXPECT_EQ(link->GetModeState(), k529::protobuf::ModeState_Vs_SyncEntry);
+    link->SetModeState(k529::protobuf::ModeState_Vs_NewChallenger);
     for (int frame = 0; frame < 30; ++frame) {
         EXPECT_EQ(mode->StepWith({}, waiting), kModeNone) << "the other cabinet has not decided";
     }
+    EXPECT_EQ(link->GetModeState(), k529::protobuf::ModeState_Vs_SyncEntry);
     const Messages ready = {CabinetMessage(true), CabinetMessage(true, 7)};
     int frames = 0;
     while (mode->StepWith({}, ready) == kModeNone && frames < 100) {
@@ -300,6 +307,16 @@ TEST_F(DevMode, AForcedRivalStandsAtCabinetOneWhileTheFirstButtonIsHeld) {
     EXPECT_EQ(battle.nRivalNum, 1);
     EXPECT_EQ(battle.nRivalPcbId[0], 1);
     EXPECT_EQ(battle.nRivalTunePower[0], 10);
+}
+
+TEST_F(DevMode, LeavingAfterTheVersusDecideLeavesTheMatch) {
+    auto mode = Visit();
+    ChooseKind(*mode, DebugDevMode::kKindVersus);
+    Tap(*mode, DebugDevMode::kKeyDecide);
+    Tap(*mode, DebugDevMode::kKeyDecide);
+    ASSERT_EQ(NetManager::GetInstance()->GetModeState(), k529::protobuf::ModeState_Vs_SyncEntry);
+    EXPECT_EQ(mode->StepWith(kExitChord, {}), kModeDebugMenu);
+    EXPECT_EQ(NetManager::GetInstance()->GetModeState(), -1);
 }
 
 }  // namespace
