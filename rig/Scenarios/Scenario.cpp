@@ -245,7 +245,7 @@ constexpr Scenario kScenarios[] = {
     {"developer-set-ups",
      "in the developer program the development race set-up starts a time attack on the course chosen, which a second "
      "visit shows again, and a story race from its episode page; two drives started anew decide the versus kind, the "
-     "first waits for the second, and both enter the versus race",
+     "first waits for the second, and both versus races run",
      PlayDeveloperSetUps, 2},
     {"link-states",
      "two drives in the developer program's linked-play state test: one allows a battle, the other accepts and joins "
