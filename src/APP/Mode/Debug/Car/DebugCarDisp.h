@@ -27,6 +27,7 @@
 #include "APP/Mode/Debug/Car/CarViewer.h"
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Shader/Params.h"
 #include "Vorna/Interface/rkCarRecords.h"
 
 class EffectManager;
@@ -233,6 +234,9 @@ public:
     /// The name of the picture of what page 6 shows now.
     std::string GetCapturePictureName() const;
     static const char* GetCaptureKindName(int kind);
+    /// The ground's map record: the lamp values of an empty lit floor, the given reflection and no head-light
+    /// picture, projected from the given camera.
+    static Sys::Shader::MapParam MakeGroundParam(std::uint32_t reflectMap, const qoMatrix& viewProjection);
 
 private:
     struct Materials;

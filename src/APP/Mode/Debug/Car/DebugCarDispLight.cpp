@@ -194,6 +194,16 @@ void DebugCarDisp::ctrlShaderEdit(std::uint32_t held, std::uint32_t pressed) {
     }
 }
 
+Sys::Shader::MapParam DebugCarDisp::MakeGroundParam(std::uint32_t reflectMap, const qoMatrix& viewProjection) {
+    Sys::Shader::MapParam ground;
+    ground.lead = {0.0f, 300.0f, 0.0f, 1.0f};
+    ground.lampDepth = {0.0f, 1.0f, 0.0f, 1000.0f};
+    ground.lampBright = {16.0f, 0.0f, 0.0f, 0.0f};
+    ground.projection.reflectMap = reflectMap;
+    ground.projection.left = ground.projection.right = viewProjection;
+    return ground;
+}
+
 void DebugCarDisp::SetupLight() {
     if (m_niPage == kPageCapture) {
         m_lightDirection = GetCaptureLight();
@@ -221,9 +231,8 @@ void DebugCarDisp::SetupLight() {
         .light = {.direction = direction, .color = color(kLightColor), .ambient = color(kAmbientColor)},
     });
     // The ground's programs project from the scene's camera and reflect the filtered road lights.
-    Sys::Shader::MapParam ground;
-    ground.projection.reflectMap = Game::SceneManager::GetCamera(Game::kSceneRoadLightsFiltered).texture;
-    ground.projection.left = ground.projection.right = camera.GetViewProjection();
+    Sys::Shader::MapParam ground = MakeGroundParam(
+        Game::SceneManager::GetCamera(Game::kSceneRoadLightsFiltered).texture, camera.GetViewProjection());
     Sys::Shader::ApplyMapParam(ground);
     const Sys::Shader::LightBlock light = {
         .direction = direction,

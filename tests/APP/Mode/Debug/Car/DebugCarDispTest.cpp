@@ -249,6 +249,20 @@ TEST_F(CarViewerTest, TheLightAndTheMaterialStayInTheirRanges) {
     EXPECT_EQ(m_mode->GetBodyMaterial().bodyColor2, Sys::Shader::CarBlock().bodyColor2);
 }
 
+TEST(CarViewerGroundTest, TheGroundRecordLightsAnEmptyFloorFromTheSceneCamera) {
+    qoMatrix camera = qoMatrix::Identity();
+    camera.SetRow(3, {1, 2, 3});
+    constexpr std::uint32_t kReflection = 0x60000002;
+    const Sys::Shader::MapParam ground = DebugCarDisp::MakeGroundParam(kReflection, camera);
+    EXPECT_EQ(ground.lead, (qoVector4{0, 300, 0, 1}));
+    EXPECT_EQ(ground.lampDepth, (qoVector4{0, 1, 0, 1000}));
+    EXPECT_EQ(ground.lampBright, (qoVector4{16, 0, 0, 0}));
+    EXPECT_EQ(ground.projection.reflectMap, kReflection);
+    EXPECT_EQ(ground.projection.headLightMap, Sys::Shader::kNoTexture);
+    EXPECT_EQ(ground.projection.left, camera);
+    EXPECT_EQ(ground.projection.right, camera);
+}
+
 TEST_F(CarViewerTest, TheCameraAndTheWheelsFollowThePad) {
     const float distance = qoVectorLength(&m_mode->GetCamera().GetEye());
     Press(0, 0x10);
