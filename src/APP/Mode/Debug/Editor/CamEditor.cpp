@@ -643,6 +643,9 @@ void ES2E_CamEditor::Connect(EventSceneData& scene, bool end, bool on) {
                 }
             }
         }
+        // The neighbour's mark is cleared in the channel already; the key's own goes there with it, also when the
+        // edit that loosened it is then left without a take.
+        Commit(scene);
         return;
     }
     ES2E_EED_CameraControl& camera = scene.SceneCamera();
@@ -682,12 +685,7 @@ void ES2E_CamEditor::StepConnection(const Mode::PadWords& pad, EventSceneData& s
     SetStepTitle(m_bEditingEnd ? 41 : 40);
     CommonScrList2& list = m_lists[kConnectionList];
     if (Pressed(pad, kDecide)) {
-        const bool connect = list.GetCursor() == kConnect;
-        Connect(scene, m_bEditingEnd, connect);
-        if (!connect) {
-            // The neighbour's mark is already cleared in the channel; the key's own goes there with it.
-            Commit(scene);
-        }
+        Connect(scene, m_bEditingEnd, list.GetCursor() == kConnect);
         BackToParameters();
     } else if (Pressed(pad, kBack)) {
         BackToParameters();

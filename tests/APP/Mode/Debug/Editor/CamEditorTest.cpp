@@ -50,14 +50,14 @@ protected:
         editor.Step(Press(bits), scene);
         editor.Step({}, scene);
     }
-    /// Opens a connection list from the parameter menu.
-    void OpenConnection(ES2E_CamEditor::Parameter item) {
+    /// Opens an item of the parameter menu: a list or an edit step.
+    void Open(ES2E_CamEditor::Parameter item) {
         for (int row = 0; row < ES2E_CamEditor::kParameterCount && editor.GetParameterCursor() != item; ++row) {
             Tap(kDown);
         }
         ASSERT_EQ(editor.GetParameterCursor(), item);
         Tap(kDecide);
-        ASSERT_EQ(editor.GetParameterCursor(), -1) << "the list is open";
+        ASSERT_EQ(editor.GetParameterCursor(), -1) << "the item is open";
     }
     const EventScene2InfoCamera& InChannel(int frame) {
         ES2E_EED_CamDataController& timeline = scene.CameraTimeline();
@@ -74,13 +74,13 @@ protected:
 // again and leaves the key's start on the frame after the other's last.
 TEST_F(CamEditorConnection, TheStartIsLooseAndJoinedInTheChannel) {
     ASSERT_EQ(editor.GetKey().m_StratFrame, kSecondStart);
-    OpenConnection(ES2E_CamEditor::kStartConnection);
+    Open(ES2E_CamEditor::kStartConnection);
     Tap(kDecide);  // The list opens on the mark's own value: 1, "偽".
     EXPECT_EQ(editor.GetKey().m_StartConnection, 0);
     EXPECT_EQ(InChannel(kSecondStart).m_StartConnection, 0);
     EXPECT_EQ(InChannel(kFirstStart).m_EndConnection, 0);
 
-    OpenConnection(ES2E_CamEditor::kStartConnection);
+    Open(ES2E_CamEditor::kStartConnection);
     Tap(kDecide);  // 0, "真".
     const EventScene2InfoCamera& joined = InChannel(kSecondStart);
     EXPECT_EQ(joined.m_StartConnection, 1);
@@ -94,10 +94,20 @@ TEST_F(CamEditorConnection, TheEndIsLooseInTheChannel) {
     scene.CameraTimeline().SetCameraFrame(static_cast<float>(kFirstStart + 2));
     editor.Begin(scene);
     ASSERT_EQ(editor.GetKey().m_StratFrame, kFirstStart);
-    OpenConnection(ES2E_CamEditor::kEndConnection);
+    Open(ES2E_CamEditor::kEndConnection);
     Tap(kDecide);
     EXPECT_EQ(InChannel(kFirstStart).m_EndConnection, 0);
     EXPECT_EQ(InChannel(kSecondStart).m_StartConnection, 0);
+}
+
+// Opening the start frame loosens the start; left again without a take, the pair stays loose in the channel both.
+TEST_F(CamEditorConnection, AStartEditLeftWithoutATakeLeavesThePairLoose) {
+    Open(ES2E_CamEditor::kStartFrame);
+    Tap(kBack);
+    ASSERT_EQ(editor.GetParameterCursor(), ES2E_CamEditor::kStartFrame) << "back on the parameter menu";
+    EXPECT_EQ(InChannel(kSecondStart).m_StartConnection, 0);
+    EXPECT_EQ(InChannel(kFirstStart).m_EndConnection, 0);
+    EXPECT_EQ(InChannel(kSecondStart).m_StratFrame, kSecondStart) << "the key stays where it was";
 }
 
 }  // namespace
