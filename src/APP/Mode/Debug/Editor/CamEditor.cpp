@@ -665,6 +665,12 @@ void ES2E_CamEditor::Connect(EventSceneData& scene, bool end, bool on) {
         scene.CarDataController().SetFrame(timeline.GetCameraFrame());
         camera.SetFromCameraData(timeline, -1.0f, kEndSide);
         TakeStart(scene, true);
+        // Across a gap the start has moved up to the key before, which is joined only now.
+        if (m_key.m_StratFrame > 0) {
+            if (EventScene2InfoCamera* before = keyCovering(m_key.m_StratFrame - 1)) {
+                before->m_EndConnection = 1;
+            }
+        }
         return;
     }
     if (HasLength()) {
@@ -679,6 +685,10 @@ void ES2E_CamEditor::Connect(EventSceneData& scene, bool end, bool on) {
     scene.CarDataController().SetFrame(timeline.GetCameraFrame());
     camera.SetFromCameraData(timeline, 1.0f, kStartSide);
     TakeEnd(scene, true);
+    // Across a gap the end has moved up to the next key, which is joined only now.
+    if (EventScene2InfoCamera* next = keyCovering(EndFrameOfKey() + 1)) {
+        next->m_StartConnection = 1;
+    }
 }
 
 void ES2E_CamEditor::StepConnection(const Mode::PadWords& pad, EventSceneData& scene) {

@@ -100,6 +100,30 @@ TEST_F(CamEditorConnection, TheEndIsLooseInTheChannel) {
     EXPECT_EQ(InChannel(kSecondStart).m_StartConnection, 0);
 }
 
+// "真" across a gap moves the end up to the next key and joins both marks, from either side.
+TEST_F(CamEditorConnection, AJoinAcrossAGapMarksBothKeys) {
+    constexpr float kShortLength = 5.0f;  ///< The first key's last frame is 5, and 6 to 9 lie between the keys.
+    for (const bool fromEnd : {true, false}) {
+        SCOPED_TRACE(fromEnd ? "the end of the key before" : "the start of the key after");
+        ES2E_EED_CamDataController& timeline = scene.CameraTimeline();
+        EventSceneCamData& set = timeline.GetSet(kEditChannel);
+        set.keys[kBefore].m_ActFrame = kShortLength;
+        set.keys[kBefore].m_EndConnection = 0;
+        set.keys[kEdited].m_StratFrame = kSecondStart;
+        set.keys[kEdited].m_ActFrame = kSecondLength;
+        set.keys[kEdited].m_StartConnection = 0;
+        timeline.RebuildKeys();
+        timeline.SetCameraFrame(static_cast<float>(fromEnd ? kFirstStart + 2 : kSecondStart + 5));
+        editor.Begin(scene);
+        Open(fromEnd ? ES2E_CamEditor::kEndConnection : ES2E_CamEditor::kStartConnection);
+        Tap(kDecide);  // 0, "真".
+        const EventScene2InfoCamera& before = InChannel(kFirstStart);
+        const int after = before.m_StratFrame + static_cast<int>(before.m_ActFrame) + 1;
+        EXPECT_EQ(before.m_EndConnection, 1);
+        EXPECT_EQ(InChannel(after).m_StartConnection, 1) << "the key from frame " << after;
+    }
+}
+
 // Opening the start frame loosens the start; left again without a take, the pair stays loose in the channel both.
 TEST_F(CamEditorConnection, AStartEditLeftWithoutATakeLeavesThePairLoose) {
     Open(ES2E_CamEditor::kStartFrame);
