@@ -3,6 +3,7 @@
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Race/RaceMode.h"
 #include "APP/System/Render/Render.h"
+#include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
 #include "Vorna/vorna.h"
 
@@ -87,7 +88,9 @@ void RaceTimeAttack::DrawOverlay() {
     sprite.position = {0.0f, 0.0f, kFlashDepth};
     sprite.width = static_cast<float>(render->GetWidth());
     sprite.height = static_cast<float>(render->GetHeight());
+    sprite.texture = Sys::Util::kWhiteTexture;  // The engine draws no sprite without a texture.
     sprite.color = {1.0f, 0.0f, 0.0f, flash};
+    sprite.flags = qoSpriteUseColor | qoBlendAlpha;
     Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
 }
 

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
 
 #include "APP/Game/Link/NetManager.h"
+#include "APP/Game/Scene/ORBIS.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
 #include "APP/Mode/Race/RaceBattle.h"
@@ -193,6 +197,65 @@ TEST_F(RaceModeTest, AChallengerLeavesForTheDriveMenuAfterTheFadeAndNoRacingFram
     net->SetModeState(k529::protobuf::ModeState_None, -1);
     EXPECT_EQ(next, Mode::kModeDriveMenu);
     EXPECT_EQ(mode.GetRaceFrameCount(), racing) << "no racing frame counts once the exit is pending";
+    LetDrawingEnd();
+    mode.term();
+}
+
+// The flash of a speed check passed at its limit covers the race picture in red, and fades within a few frames.
+TEST_F(RaceModeTest, ASpeedCheckPassedAtItsLimitFlashesTheScreenRed) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetModeIds({.current = Mode::kModeTimeAttackRace, .next = Mode::kModeDriveMenu});
+    LayoutScriptMgr::GetInstance().SetNextMode(Mode::kModeTimeAttackRace, "lbl_entry", "lbl_after_race");
+    LayoutScriptMgr::GetInstance().SelectStartLabel(false);
+
+    Mode::RaceTimeAttack mode;
+    mode.init();
+    ASSERT_TRUE(test::WaitUntil([&] { return mode.wait(); }));
+    // Answers how many of the frame's pixels are red: the flash at 0.8 or more leaves little of the picture.
+    const auto step = [&] {
+        Sys::Render& render = *Sys::Render::GetInstance();
+        std::vector<std::array<std::uint8_t, 4>> pixels(static_cast<std::size_t>(render.GetWidth()) *
+                                                        render.GetHeight());
+        Mode::ModeId next = Mode::kModeNone;
+        Frame([&] {
+            next = mode.ctrl();
+            if (next == Mode::kModeNone) {
+                mode.draw();
+            }
+            render.GetPostPacket().Push(
+                [&pixels] {
+                    qoDrawEnd();
+                    qoDrawReadPixels(pixels.data(), pixels.size() * sizeof(pixels.front()), 0);
+                    qoDrawBegin();
+                },
+                std::numeric_limits<float>::lowest());
+        });
+        qoDrawWaitIdle();
+        EXPECT_EQ(next, Mode::kModeNone);
+        // The window reads back alpha, red, green and blue.
+        constexpr std::uint8_t kBright = 200;
+        constexpr std::uint8_t kDim = 60;
+        return std::ranges::count_if(
+            pixels, [](const auto& pixel) { return pixel[1] >= kBright && pixel[2] <= kDim && pixel[3] <= kDim; });
+    };
+    for (int frame = 0; frame < 2000 && !(mode.IsRacing() && Game::RaceManager::IsDisp()); ++frame) {
+        step();
+    }
+    ASSERT_TRUE(mode.IsRacing());
+    const Sys::Render& render = *Sys::Render::GetInstance();
+    const auto screen = static_cast<std::ptrdiff_t>(render.GetWidth()) * render.GetHeight();
+    EXPECT_LT(step(), screen / 10) << "no flash before a speed check";
+
+    // The course's first speed check, 13052 m before the goal, passed at its limit of 270 km/h.
+    ASSERT_FALSE(Game::ORBIS::Check(13100.0f, 0.0f));
+    ASSERT_TRUE(Game::ORBIS::Check(13000.0f, 270.0f));
+    EXPECT_EQ(step(), screen);
+
+    for (int frame = 0; frame < 20; ++frame) {
+        step();
+    }
+    EXPECT_EQ(Game::ORBIS::GetFlash(), 0.0f);
+    EXPECT_LT(step(), screen / 10) << "the flash has faded";
     LetDrawingEnd();
     mode.term();
 }
