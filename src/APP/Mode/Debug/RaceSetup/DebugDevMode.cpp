@@ -217,6 +217,11 @@ void DebugDevMode::init() {
     m_versus.pcbId = Clamp(game.GetPlaceInfo().pcbId, 0, kCabinetCount - 1);
     Sys::Network::SetSelfGroupId(m_versus.groupId);
     Sys::Network::SetSelfPcbId(m_versus.pcbId);
+    // A versus race started here comes back through the debug menu without the continue screen, which is what takes a
+    // drive out of the match in play; left in it, the drive would still count as a member for the other cabinets.
+    if (IsInMatch()) {
+        LeaveMatch();
+    }
     if (qoTextureGetSize(kRoadTextureIndex, nullptr, nullptr) == 0) {
         Sys::Util::SysTextureLoadBankFile(kRoadTexture, Sys::Util::kGlobalTextureBank, kRoadTextureIndex, 1);
     }
@@ -347,7 +352,7 @@ ModeId DebugDevMode::Step(const PadWords& words) {
 ModeId DebugDevMode::StepWith(const PadWords& words, std::span<const k529::protobuf::Message> messages) {
     if (DeveloperInput::IsExitChord(words)) {
         if (m_versus.decided) {
-            m_pMatch->setSelInnerMode(kVSInnerNone);  // Out of the match that the decide entered.
+            LeaveMatch();  // Out of the match that the decide entered.
         }
         return kModeDebugMenu;
     }
@@ -1001,9 +1006,21 @@ int PeerTune(std::uint32_t level, int cabinet) {
 void DebugDevMode::HoldMatchEntry() {
     // A cabinet that enters after this one sends it to the new-challenger state; it goes back to the entry, where the
     // match takes in both.
-    if (m_versus.decided && m_pMatch->IsNewChallenger()) {
+    if (m_pMatch->IsNewChallenger()) {
         m_pMatch->SetVSStart(true);
     }
+}
+
+bool DebugDevMode::IsInMatch() const {
+    const int state = NetManager::GetInstance()->GetModeState();
+    return state >= k529::protobuf::ModeState_Vs_SelectBattle && state <= k529::protobuf::ModeState_Vs_ContinueYes;
+}
+
+void DebugDevMode::LeaveMatch() {
+    // The new-challenger state takes no step but the entry, so the drive goes back to the entry first.
+    HoldMatchEntry();
+    m_pMatch->setSelInnerMode(kVSInnerNone);
+    m_pMatch->setContinueFlag(false);
 }
 
 ModeId DebugDevMode::ExchangeLink(ModeId answer, std::span<const k529::protobuf::Message> messages) {
@@ -1047,7 +1064,9 @@ ModeId DebugDevMode::ExchangeLink(ModeId answer, std::span<const k529::protobuf:
         m_versus.rivalCount = std::clamp(cars - 1, 0, kMaxRivals);
         m_versus.allAssist = allAssist;
     }
-    HoldMatchEntry();
+    if (m_versus.decided) {
+        HoldMatchEntry();
+    }
     if (answer == kModeVersusRace) {
         if (m_versus.linking) {
             ++m_versus.linkFrames;

@@ -178,6 +178,10 @@ private:
     ModeId ExchangeLink(ModeId answer, std::span<const k529::protobuf::Message> messages);
     /// Keeps this cabinet at the entry of the linked-play match once decided, as the drive menu's versus entry does.
     void HoldMatchEntry();
+    /// Whether this cabinet's linked-play state is one of a versus match.
+    bool IsInMatch() const;
+    /// Out of the linked-play match, as a player who declines the continue screen.
+    void LeaveMatch();
 
     int m_niPage = kPageKind;
     int m_niKind = kKindStory;

@@ -261,6 +261,15 @@ TEST_F(DevMode, AVersusRaceStartsTenFramesAfterEveryCabinetSaysItIsReady) {
     EXPECT_EQ(config.battle.nRivalPcbId[0], 1);
     EXPECT_EQ(config.battle.nRivalTunePower[0], 7);
     EXPECT_TRUE(config.battle.bNoBoost) << "every cabinet asked for the assist";
+
+    // The race comes back through the debug menu without a continue screen; the next visit takes the drive out of the
+    // match, so that the others no longer count it as a member.
+    mode->term();
+    mode.reset();
+    link->SetModeState(k529::protobuf::ModeState_Vs_RaceEnd);
+    auto back = Visit();
+    EXPECT_EQ(link->GetModeState(), k529::protobuf::ModeState_None);
+    EXPECT_EQ(back->GetPage(), DebugDevMode::kPageKind);
 }
 
 TEST_F(DevMode, AnotherCabinetsTuneBeyondASidesLevelsIsCutWithALogLine) {
@@ -310,13 +319,20 @@ TEST_F(DevMode, AForcedRivalStandsAtCabinetOneWhileTheFirstButtonIsHeld) {
 }
 
 TEST_F(DevMode, LeavingAfterTheVersusDecideLeavesTheMatch) {
-    auto mode = Visit();
-    ChooseKind(*mode, DebugDevMode::kKindVersus);
-    Tap(*mode, DebugDevMode::kKeyDecide);
-    Tap(*mode, DebugDevMode::kKeyDecide);
-    ASSERT_EQ(NetManager::GetInstance()->GetModeState(), k529::protobuf::ModeState_Vs_SyncEntry);
-    EXPECT_EQ(mode->StepWith(kExitChord, {}), kModeDebugMenu);
-    EXPECT_EQ(NetManager::GetInstance()->GetModeState(), -1);
+    // Also when a challenger has just entered, whose state takes no step but the entry.
+    for (const bool challenged : {false, true}) {
+        auto mode = Visit();
+        ChooseKind(*mode, DebugDevMode::kKindVersus);
+        Tap(*mode, DebugDevMode::kKeyDecide);
+        Tap(*mode, DebugDevMode::kKeyDecide);
+        const std::shared_ptr<NetManager> link = NetManager::GetInstance();
+        ASSERT_EQ(link->GetModeState(), k529::protobuf::ModeState_Vs_SyncEntry);
+        if (challenged) {
+            link->SetModeState(k529::protobuf::ModeState_Vs_NewChallenger);
+        }
+        EXPECT_EQ(mode->StepWith(kExitChord, {}), kModeDebugMenu);
+        EXPECT_EQ(link->GetModeState(), k529::protobuf::ModeState_None) << challenged;
+    }
 }
 
 }  // namespace
