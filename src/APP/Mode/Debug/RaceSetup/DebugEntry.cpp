@@ -268,7 +268,8 @@ std::string DebugEntry::DescribePage() const {
         page.AddRow("CABINET", number(game.GetPlaceInfo().pcbId), false);
         page.AddRow("VERSUS CONTINUE", onOff(game.IsVersusContinue()), false);
         page.AddLine("");
-        page.AddLine("ENTER: TO THE DRIVE MENU");
+        page.AddLine(game.GetPlaceInfo().kind == CabinetKind::Terminal ? "ENTER: TO THE CARD TOOLS"
+                                                                       : "ENTER: TO THE DRIVE MENU");
         break;
     default:
         break;

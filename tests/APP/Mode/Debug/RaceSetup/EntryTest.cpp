@@ -55,6 +55,7 @@ TEST_F(Entry, AnEditedCardPlayGoesToTheDriveMenuWithItsUserDataAndCabinetValues)
     Tap(DebugEntry::kKeyColorDue);
     Tap(DebugEntry::kKeyDecide);
     ASSERT_EQ(mode.GetState(), DebugEntry::kStateHandOver);
+    EXPECT_THAT(mode.DescribePage(), testing::HasSubstr("ENTER: TO THE DRIVE MENU"));
     TapTimes(DebugEntry::kKeyGroup, 17);
     TapTimes(DebugEntry::kKeyPcb, 5);
     ASSERT_EQ(Tap(DebugEntry::kKeyDecide), kModeDriveMenu);
@@ -130,6 +131,8 @@ TEST_F(TerminalEntry, StartsAtTheHandOverAndGoesOnToTheCardToolsWithItsUserData)
     game.SetUserData(earlier);
     mode.init();
     EXPECT_EQ(mode.GetState(), DebugEntry::kStateHandOver);
+    EXPECT_THAT(mode.DescribePage(), testing::HasSubstr("ENTER: TO THE CARD TOOLS"));
+    EXPECT_THAT(mode.DescribePage(), testing::Not(testing::HasSubstr("DRIVE MENU")));
     EXPECT_EQ(Tap(DebugEntry::kKeyBack), kModeNone) << "a terminal has no page to go back to";
     EXPECT_TRUE(game.GetEntryFlag());
     EXPECT_EQ(user.carId, DebugEntry::kLastCar) << "nothing is stored before the decision";
