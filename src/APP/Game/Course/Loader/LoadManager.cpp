@@ -71,6 +71,10 @@ LoadManager* LoadManager::GetInstance() {
     return g_pInstance.get();
 }
 
+bool LoadManager::IsInitialized() {
+    return g_pInstance != nullptr;
+}
+
 LoadManager::LoadManager(DataBlock& data)
     : m_data(data),
       m_pHeapMemory(

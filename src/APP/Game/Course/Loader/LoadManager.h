@@ -25,6 +25,8 @@ public:
     static void SuspendFinalize();
     /// Null, with an error line, when there is none.
     static LoadManager* GetInstance();
+    /// Whether there is one, without a line.
+    static bool IsInitialized();
 
     explicit LoadManager(DataBlock& data);
     ~LoadManager() override;

@@ -176,6 +176,8 @@ float DebugMapViewer::NextSpeed(float speed, std::uint32_t held) {
 }
 
 void DebugMapViewer::PutOutCameras() {
+    // The scene manager's own step first: it lights and fogs the scenes from the course's environment.
+    Game::SceneManager::Update();
     // Each scene keeps its own size and clip planes; the mirror looks back from the target at the eye.
     Game::SceneView mirror = Game::SceneManager::GetCamera(Game::kSceneMirror);
     mirror.LookAt(m_target, m_eye);
@@ -269,8 +271,10 @@ ModeId DebugMapViewer::StepPad(const qoInputPadState& pad) {
             m_walker.Advance(m_fSpeed);
         }
     }
-    // The course's loader logs by itself when it has not been made.
-    ::LoadManager::GetInstance();
+    // A course whose loader could not be made is told on the developer's channel, which a frame's line does not flood.
+    if (!::LoadManager::IsInitialized()) {
+        Sys::Printf(Sys::kLogInfoD, "LoadManager::GetInstance() : No Generated !\n");
+    }
     ++m_niFrames;
     return kModeNone;
 }

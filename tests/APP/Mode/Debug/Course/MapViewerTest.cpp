@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include "APP/Game/Course/Environment/EnvParamManager.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Debug/Course/DebugMapViewer.h"
 #include "APP/System/Render/Render.h"
 #include "engine/Memory/Memory.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace Mode {
@@ -53,6 +55,8 @@ protected:
 
 TEST_F(MapViewerScenes, TheMirrorLooksBackAndEveryCameraKeepsItsScenesShape) {
     const Game::SceneCamera before = Game::SceneManager::GetCamera(Game::kSceneRace);
+    const Game::SceneCamera mirrorBefore = Game::SceneManager::GetCamera(Game::kSceneMirror);
+    ASSERT_NE(mirrorBefore.aspect, before.aspect) << "the mirror's shape must tell it from the race view's";
     qoInputPadState pad{};
     pad.pressed = DebugMapViewer::kKeyCamera;
     viewer.StepPad(pad);
@@ -73,7 +77,26 @@ TEST_F(MapViewerScenes, TheMirrorLooksBackAndEveryCameraKeepsItsScenesShape) {
     EXPECT_FLOAT_EQ(Game::SceneManager::GetCamera(Game::kSceneRaceGlow).nearClip, 5.0f);
     const Game::SceneCamera& mirror = Game::SceneManager::GetCamera(Game::kSceneMirror);
     ExpectAt(mirror, target, eye);
-    EXPECT_EQ(mirror.width, 272) << "the mirror keeps its own size";
+    EXPECT_FLOAT_EQ(mirror.aspect, mirrorBefore.aspect) << "the mirror keeps its own shape";
+    EXPECT_FLOAT_EQ(mirror.fov, mirrorBefore.fov);
+}
+
+TEST_F(MapViewerScenes, EachFrameLightsTheViewFromTheCoursesEnvironment) {
+    Sys::Shader::LightBlock stale{};
+    stale.color = {9, 9, 9, 9};
+    Game::SceneManager::SetCameraLight(Game::kSceneRace, stale);
+    viewer.StepPad({});
+    const Sys::Shader::LightBlock& light = Game::SceneManager::GetCamera(Game::kSceneRace).light;
+    const Sys::Shader::LightBlock environment = Game::EnvParamManager::GetLight();
+    ASSERT_NE(environment.color.x, stale.color.x);
+    EXPECT_FLOAT_EQ(light.color.x, environment.color.x);
+    EXPECT_FLOAT_EQ(light.direction.y, environment.direction.y);
+}
+
+TEST_F(MapViewerScenes, AMissingCourseLoaderIsToldOnTheDevelopersChannelOnly) {
+    const std::string log = test::CaptureEveryLevel([&] { viewer.StepPad({}); });
+    EXPECT_THAT(log, testing::HasSubstr("4 LoadManager::GetInstance() : No Generated !"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("3 LoadManager")));
 }
 
 }  // namespace
