@@ -60,7 +60,8 @@ enum RaceRow : int {
 };
 constexpr int kRaceLasts[kRaceRowCount] = {1, 0, 0, 0, 1, 1, 1, kNameplateLast, kNameplateColorLast};
 
-enum VersusRow : int { kRowRank, kRowStage, kRowAssist, kRowShared, kRowWinnerStays, kRowEvent };
+/// The last two go into the place record: the event mode and its double distance.
+enum VersusRow : int { kRowRank, kRowStage, kRowAssist, kRowShared, kRowEvent, kRowEventDistance };
 enum AreaRow : int { kRowGroup, kRowArea, kRowAreaDistance };
 enum StageRow : int { kRowStageId, kRowStageDistance };
 
@@ -288,8 +289,8 @@ std::string DebugDevMode::DescribePage() const {
         row(kRowStage, "STAGE", number(m_rows[kRowStage]));
         row(kRowAssist, "ASSIST", onOff(m_rows[kRowAssist] != 0));
         row(kRowShared, "SHARED FLAG", number(m_rows[kRowShared]));
-        row(kRowWinnerStays, "WINNER STAYS", onOff(m_rows[kRowWinnerStays] != 0));
         row(kRowEvent, "EVENT", onOff(m_rows[kRowEvent] != 0));
+        row(kRowEventDistance, "EVENT DOUBLE DISTANCE", onOff(m_rows[kRowEventDistance] != 0));
         page.AddLine("");
         page.AddLine("GROUP " + number(m_versus.groupId) + "  CABINET " + number(m_versus.pcbId) + "  RIVALS " +
                      number(m_versus.rivalCount));
@@ -800,8 +801,8 @@ void DebugDevMode::PrepareVersus() {
     m_rows[kRowStage] = remembered.versusStage;
     m_rows[kRowAssist] = remembered.versusAssist;
     m_rows[kRowShared] = remembered.sharedFlag;
-    m_rows[kRowWinnerStays] = 0;
     m_rows[kRowEvent] = 0;
+    m_rows[kRowEventDistance] = 0;
     const PlaceInfo& place = GameInfo::GetInstance().GetPlaceInfo();
     m_versus.groupId = Clamp(place.groupId, 0, kGroupCount - 1);
     m_versus.pcbId = Clamp(place.pcbId, 0, kCabinetCount - 1);
@@ -838,8 +839,8 @@ void DebugDevMode::DecideVersus() {
     game.SetTargetStage(m_rows[kRowStage]);
     game.SetDevModeKind(PlayMode::Versus);
     PlaceInfo place = game.GetPlaceInfo();
-    place.winsAndRemains = m_rows[kRowWinnerStays] != 0;
     place.eventMode = m_rows[kRowEvent];
+    place.eventDoubleDistance = m_rows[kRowEventDistance] != 0;
     game.SetPlaceInfo(place);
     OpenRacePage();
 }

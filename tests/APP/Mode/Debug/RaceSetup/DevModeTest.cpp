@@ -272,6 +272,21 @@ TEST_F(DevMode, AVersusRaceStartsTenFramesAfterEveryCabinetSaysItIsReady) {
     EXPECT_EQ(back->GetPage(), DebugDevMode::kPageKind);
 }
 
+TEST_F(DevMode, TheVersusDecideSetsThePlacesEventModeAndDistanceAndLeavesTheWinnerRule) {
+    PlaceInfo place = game.GetPlaceInfo();
+    place.winsAndRemains = true;
+    ASSERT_TRUE(game.SetPlaceInfo(place));
+    auto mode = Visit();
+    ChooseKind(*mode, DebugDevMode::kKindVersus);
+    SetRow(*mode, 4, 1);
+    SetRow(*mode, 5, 1);
+    Tap(*mode, DebugDevMode::kKeyDecide);
+    ASSERT_EQ(mode->GetPage(), DebugDevMode::kPageRace);
+    EXPECT_EQ(game.GetPlaceInfo().eventMode, 1);
+    EXPECT_TRUE(game.GetPlaceInfo().eventDoubleDistance);
+    EXPECT_TRUE(game.GetPlaceInfo().winsAndRemains);
+}
+
 TEST_F(DevMode, AnotherCabinetsTuneBeyondASidesLevelsIsCutWithALogLine) {
     auto mode = Visit();
     ChooseKind(*mode, DebugDevMode::kKindVersus);
