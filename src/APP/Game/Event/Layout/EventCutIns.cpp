@@ -38,9 +38,10 @@ constexpr const char* kEventTextKeys[kEventCutInCount] = {"event_cutin_selif_00"
                                                           "event_cutin_selif_04", "event_cutin_selif_05"};
 constexpr const char* kRaceTextKeys[2] = {"race_cutin_selif_00", "race_cutin_selif_01"};
 
-/// The published lines, by key. A line is a copy: it stays valid whatever becomes of the lists it came from.
+/// The published lines, by key. A line is a copy: it stays valid whatever becomes of the lists it came from. Never
+/// destroyed: a scene manager that is still there at exit is destroyed after it, and clears it as it goes.
 std::map<std::string, std::string>& Published() {
-    static std::map<std::string, std::string> texts;
+    static auto& texts = *new std::map<std::string, std::string>;
     return texts;
 }
 

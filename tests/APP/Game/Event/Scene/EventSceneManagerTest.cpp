@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "APP/Game/Event/Layout/EventCutIns.h"
 
 namespace {
 
@@ -73,6 +76,14 @@ TEST_F(Manager, MissingSceneFilesLoadAtOnceAndEndTheScene) {
     manager->ApplySceneCamera();
     manager->Draw();
     EXPECT_TRUE(manager->IsSceneEnd());
+}
+
+TEST_F(Manager, OneStillThereAtExitDropsItsPublishedLines) {
+    SetCutInSelifText("event_cutin_selif_00", "Not so fast.");
+    SetCutInSelifText("race_cutin_selif_01", "See you at the finish.");
+    // A program that is ended by a signal releases its mode without its term, so the manager goes with the statics.
+    EXPECT_EXIT(std::exit(EXIT_SUCCESS), testing::ExitedWithCode(EXIT_SUCCESS), "");
+    EXPECT_STREQ(GetCutInSelifText("event_cutin_selif_00"), "Not so fast.");
 }
 
 }  // namespace
