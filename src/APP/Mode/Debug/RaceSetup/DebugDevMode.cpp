@@ -1018,8 +1018,12 @@ bool DebugDevMode::IsInMatch() const {
 }
 
 void DebugDevMode::LeaveMatch() {
-    // The new-challenger state takes no step but the entry, so the drive goes back to the entry first.
-    HoldMatchEntry();
+    // While a challenger is shown, at its start or its end, the match takes no step but the entry, so the drive goes
+    // back to the entry first.
+    const int state = NetManager::GetInstance()->GetModeState();
+    if (state == k529::protobuf::ModeState_Vs_NewChallenger || state == k529::protobuf::ModeState_Vs_NewChallengerEnd) {
+        m_pMatch->SetVSStart(true);
+    }
     m_pMatch->setSelInnerMode(kVSInnerNone);
     m_pMatch->setContinueFlag(false);
 }

@@ -334,19 +334,31 @@ TEST_F(DevMode, AForcedRivalStandsAtCabinetOneWhileTheFirstButtonIsHeld) {
 }
 
 TEST_F(DevMode, LeavingAfterTheVersusDecideLeavesTheMatch) {
-    // Also when a challenger has just entered, whose state takes no step but the entry.
-    for (const bool challenged : {false, true}) {
+    // Also when a challenger has just entered or is just being shown, states that take no step but the entry.
+    namespace pb = k529::protobuf;
+    for (const pb::ModeState state :
+         {pb::ModeState_Vs_SyncEntry, pb::ModeState_Vs_NewChallenger, pb::ModeState_Vs_NewChallengerEnd}) {
         auto mode = Visit();
         ChooseKind(*mode, DebugDevMode::kKindVersus);
         Tap(*mode, DebugDevMode::kKeyDecide);
         Tap(*mode, DebugDevMode::kKeyDecide);
         const std::shared_ptr<NetManager> link = NetManager::GetInstance();
-        ASSERT_EQ(link->GetModeState(), k529::protobuf::ModeState_Vs_SyncEntry);
-        if (challenged) {
-            link->SetModeState(k529::protobuf::ModeState_Vs_NewChallenger);
-        }
+        ASSERT_EQ(link->GetModeState(), pb::ModeState_Vs_SyncEntry);
+        link->SetModeState(state);
         EXPECT_EQ(mode->StepWith(kExitChord, {}), kModeDebugMenu);
-        EXPECT_EQ(link->GetModeState(), k529::protobuf::ModeState_None) << challenged;
+        EXPECT_EQ(link->GetModeState(), pb::ModeState_None) << state;
+    }
+}
+
+TEST_F(DevMode, AVisitTakesADriveOutOfAMatchThatARaceLeftItIn) {
+    // A race that a challenger broke into comes back with the challenger shown or about to be.
+    namespace pb = k529::protobuf;
+    const std::shared_ptr<NetManager> link = NetManager::GetInstance();
+    for (const pb::ModeState state :
+         {pb::ModeState_Vs_RaceEnd, pb::ModeState_Vs_NewChallenger, pb::ModeState_Vs_NewChallengerEnd}) {
+        link->SetModeState(state);
+        auto mode = Visit();
+        EXPECT_EQ(link->GetModeState(), pb::ModeState_None) << state;
     }
 }
 
