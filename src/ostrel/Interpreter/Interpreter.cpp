@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/ByteReader.h"
+#include "ostrel/Interpreter/DecodedPath.h"
 #include "ostrel/Interpreter/FastPath.h"
 #include "ostrel/Interpreter/Operators.h"
 
@@ -42,6 +43,22 @@ constexpr auto kOperandCounts = [] {
     FastPath fast_path(m_vm, m_frame, m_resource.get_symbols2(), {m_begin, m_end});
     while ((m_next = fast_path.run(m_next)) < m_end) {
         step();
+    }
+}
+
+[[gnu::flatten]] void Interpreter::run(const DecodedCode& code) {
+    DecodedPath decoded_path(m_vm, m_frame, code);
+    ui32 index = 0;
+    while ((index = decoded_path.run(index)) != DecodedCode::kNoIndex) {
+        // What the decoded path declines runs from the byte code, until the code reaches a record that it has decoded.
+        m_next = m_begin + code[index].offset;
+        do {
+            step();
+            if (m_next >= m_end) {
+                return;
+            }
+            index = code.index_at(static_cast<size_type>(m_next - m_begin));
+        } while (index == DecodedCode::kNoIndex);
     }
 }
 

@@ -32,6 +32,8 @@ public:
           m_end(code.data() + code.size()) {}
 
     void run();
+    /// Runs the same code from its decoded form.
+    void run(const DecodedCode& code);
 
 private:
     using Data = std::span<const ui8>;

@@ -27,6 +27,9 @@ private:
     const ObjectPtr m_variables;
 };
 
+/// What a register beyond the end of a file holds.
+inline const Any kUndefinedRegister = Any::undefined();
+
 /// The registers of a frame. The few that most functions use live inside it, so a call allocates nothing.
 class RegisterFile {
 public:
@@ -42,6 +45,8 @@ public:
 
     /// Undefined beyond the end.
     Any load(ui32 index) const { return index < m_size ? m_data[index] : Any::undefined(); }
+    /// As load(), without a copy; valid until the next store.
+    const Any& at(ui32 index) const { return index < m_size ? m_data[index] : undefined_value(); }
 
     /// Grows the file when it is too short.
     void store(ui32 index, Any value) {
@@ -64,6 +69,8 @@ public:
 
 private:
     static constexpr ui32 kInlineCapacity = 8;
+
+    static const Any& undefined_value() { return kUndefinedRegister; }
 
     void reallocate(ui32 capacity);
     void free_storage() {

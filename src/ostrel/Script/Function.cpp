@@ -16,9 +16,17 @@ void NativeFunction2::finalise() {
     m_instance_prototype = nullptr;
 }
 
-Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_definition(std::move(definition)) {}
+Function::Function(VM& vm, Definition&& definition)
+    : Constructor(vm, kType), m_definition(std::move(definition)), m_decoded(vm.alloc()) {}
 
 Function::~Function() = default;
+
+const DecodedCode& Function::decoded_code() {
+    if (!m_decoded.is_built()) {
+        m_decoded.build(m_definition.code, m_definition.resource->get_symbols2());
+    }
+    return m_decoded;
+}
 
 [[gnu::flatten]] void Function::create_frame(FunFrame& frame, const Any& this_value, ui32 argument_count) {
     frame.resource = m_definition.resource.get();

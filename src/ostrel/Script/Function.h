@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "ostrel/Script/DecodedCode.h"
 #include "ostrel/Script/FunFrame.h"
 
 namespace ostrel {
@@ -73,6 +74,8 @@ public:
     ~Function() override;
 
     std::span<const ui8> code() const { return m_definition.code; }
+    /// The code as the interpreter's fast path runs it, read at the first call.
+    const DecodedCode& decoded_code();
 
     /// Prepares a new frame for a call whose arguments lie on the stack, the first on top.
     void create_frame(FunFrame& frame, const Any& this_value, ui32 argument_count);
@@ -83,6 +86,7 @@ private:
     void preload(FunFrame& frame) const;
 
     Definition m_definition;
+    DecodedCode m_decoded;
 };
 
 /// `super` inside a method or a constructor.

@@ -139,6 +139,8 @@ public:
     void execute(const ui8* code, ui32 length, Resource& resource, Sprite& sprite);
     /// Runs byte code in the current frame record.
     void execute_inner(const void* code, ui32 length);
+    /// Runs a script function's body in the current frame record, as execute_inner() would.
+    void execute_function(Function& function);
 
     /// Calls anything with the top `count` values; what cannot be called gives undefined.
     Any call_value(const Any& callee, const Any& this_value, ui32 count);

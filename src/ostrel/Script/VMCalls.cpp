@@ -60,6 +60,15 @@ void VM::execute_inner(const void* code, ui32 length) {
     }
 }
 
+void VM::execute_function(Function& function) {
+    const Nesting nesting(*this);
+    const std::span<const ui8> code = function.code();
+    if (spend(code.size() + kCallWork) &&
+        verify(m_frame != nullptr && m_frame->resource != nullptr, "frame->resource")) {
+        Interpreter(*this, code).run(function.decoded_code());
+    }
+}
+
 Any VM::argument(ui32 number) {
     if (m_frame == nullptr || number > m_frame->argument_count) {
         return Any::undefined();
@@ -116,7 +125,7 @@ Any VM::call_native(Native native, const Any& this_value, ui32 count) {
     m_stack.resize(frame.base);
 
     const FrameScope current(*this, frame);
-    execute_inner(function.code().data(), static_cast<ui32>(function.code().size()));
+    execute_function(function);
     m_found_in = found_in.get();
     return take_result(frame.base);
 }
@@ -129,8 +138,8 @@ Any VM::call_closure(Closure& closure) {
     m_stack.resize(base);
 
     const FrameScope current(*this, frame);
-    if (const Function* function = closure.function().as<Function>()) {
-        execute_inner(function->code().data(), static_cast<ui32>(function->code().size()));
+    if (Function* function = closure.function().as<Function>()) {
+        execute_function(*function);
     } else if (closure.function().is_function()) {
         run_native_in_frame(closure.function());
     } else {

@@ -1,0 +1,319 @@
+// The commonest actions of a function's decoded code, without the interpreter's generality.
+#pragma once
+
+#include <functional>
+
+#include "ostrel/Display/DisplayObject.h"
+#include "ostrel/Script/DecodedCode.h"
+#include "ostrel/Script/Function.h"
+#include "ostrel/Script/VM.h"
+
+namespace ostrel {
+
+/// Only an optimisation, as the byte code's fast path: each instruction either does exactly what the Interpreter would,
+/// or changes nothing and declines. Only a method call runs a script, and it hands the stack's top back for the call,
+/// so that otherwise the position and the top can stay in machine registers.
+class DecodedPath {
+public:
+    using Op = DecodedCode::Op;
+
+    DecodedPath(VM& vm, FunFrame& frame, const DecodedCode& code) : m_vm(vm), m_frame(frame), m_code(code) {}
+
+    /// Runs the instructions from `index` on, and returns the first that it declines, or kNoIndex at the block's end.
+    ui32 run(ui32 index) {
+        Stack& stack = m_vm.stack();
+        m_stack = stack.open();
+        while (index != DecodedCode::kNoIndex) {
+            m_declined = index;
+            const ui32 next = try_instruction(m_code[index]);
+            if (next == kDeclined) {
+                index = m_declined;
+                break;
+            }
+            index = next;
+        }
+        stack.close(m_stack);
+        return index;
+    }
+
+private:
+    static constexpr ui32 kDeclined = DecodedCode::kNoIndex - 1;
+
+    bool holds(std::ptrdiff_t count) const { return m_stack.end - m_stack.bottom >= count; }
+    Any& operand(std::ptrdiff_t depth) const { return m_stack.end[-1 - depth]; }
+
+    /// The index to go on with, kNoIndex at the block's end, or kDeclined.
+    ui32 try_instruction(const DecodedCode::Instruction& instruction) {
+        switch (instruction.op) {
+        case Op::Slow:
+            return kDeclined;
+        case Op::End:
+            return DecodedCode::kNoIndex;
+        case Op::Push:
+            return push(instruction);
+        case Op::Pop:
+            return holds(1) ? finish(1, instruction) : kDeclined;
+        case Op::StoreRegister:
+            if (!holds(1)) {
+                return kDeclined;
+            }
+            m_frame.registers.store(instruction.reg, operand(0));
+            return instruction.next;
+        case Op::Jump:
+            return jump(instruction, true);
+        case Op::If:
+            if (!holds(1)) {
+                return kDeclined;
+            }
+            return jump(instruction, VM::to_boolean(*--m_stack.end));
+        case Op::Not:
+            return holds(1) && operand(0).is_boolean() ? replace(1, operand(0).rawi() == 0, instruction) : kDeclined;
+        case Op::Increment:
+            return holds(1) && operand(0).is_integer() ? replace(1, wrapping_add(operand(0).rawi(), 1), instruction)
+                                                       : kDeclined;
+        case Op::Add2:
+            return on_integers(wrapping_add, instruction);
+        case Op::Subtract:
+            return on_integers(wrapping_subtract, instruction);
+        case Op::Equals2:
+            return on_integers(std::equal_to<si32>(), instruction);
+        case Op::Greater:
+            return on_integers(std::greater<si32>(), instruction);
+        case Op::Less2:
+            return on_integers([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); }, instruction);
+        case Op::GetVariable:
+            return holds(1) ? read_property(innermost_scope(), 1, instruction) : kDeclined;
+        case Op::SetVariable:
+            return holds(2) ? write_property(innermost_scope(), 2, instruction) : kDeclined;
+        case Op::GetMember:
+            return holds(2) ? read_property(ordinary_object(operand(1)), 2, instruction) : kDeclined;
+        case Op::SetMember:
+            return holds(3) ? write_property(ordinary_object(operand(2)), 3, instruction) : kDeclined;
+        case Op::CallMethod:
+            return holds(3) ? call_method(instruction) : kDeclined;
+        case Op::PushGetMember:
+            return push_get_member(instruction);
+        case Op::PushArithmetic:
+            return push_arithmetic(instruction);
+        case Op::PushCompareIf:
+            return push_compare_if(instruction);
+        case Op::IncrementRegister:
+            return increment_register(instruction);
+        }
+        return kDeclined;
+    }
+
+    /// Ends an instruction that leaves the stack `count` values lower.
+    ui32 finish(std::ptrdiff_t count, const DecodedCode::Instruction& instruction) {
+        m_stack.end -= count;
+        return instruction.next;
+    }
+
+    ui32 replace(std::ptrdiff_t count, Any result, const DecodedCode::Instruction& instruction) {
+        operand(count - 1) = std::move(result);
+        return finish(count - 1, instruction);
+    }
+
+    template <class Operation>
+    ui32 on_integers(Operation operation, const DecodedCode::Instruction& instruction) {
+        return holds(2) && operand(1).is_integer() && operand(0).is_integer()
+                   ? replace(2, operation(operand(1).rawi(), operand(0).rawi()), instruction)
+                   : kDeclined;
+    }
+
+    ui32 push(const DecodedCode::Instruction& instruction) {
+        if (m_stack.limit - m_stack.end < static_cast<std::ptrdiff_t>(instruction.count)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* value = m_code.values() + instruction.first;
+        for (const DecodedCode::PushValue* const stop = value + instruction.count; value != stop; ++value) {
+            *m_stack.end++ = value->from_register ? m_frame.registers.load(value->reg) : value->constant;
+        }
+        return instruction.next;
+    }
+
+    bool has_room(ui32 count) const { return m_stack.limit - m_stack.end >= static_cast<std::ptrdiff_t>(count); }
+
+    /// The value that a Push gives, without making a copy of a register.
+    const Any& peek(const DecodedCode::PushValue& value) const {
+        return value.from_register ? m_frame.registers.at(value.reg) : value.constant;
+    }
+
+    /// Declines a combined instruction at the record after its Push, with the values that the Push had left.
+    ui32 decline_after_push(const DecodedCode::PushValue* values, ui32 count) {
+        for (const DecodedCode::PushValue* const stop = values + count; values != stop; ++values) {
+            *m_stack.end++ = peek(*values);
+        }
+        ++m_declined;
+        return kDeclined;
+    }
+
+    ui32 push_get_member(const DecodedCode::Instruction& instruction) {
+        if (!has_room(instruction.count)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const ui32 leading = instruction.count - 2;
+        for (ui32 index = 0; index < leading; ++index) {
+            *m_stack.end++ = peek(values[index]);
+        }
+        Object* object = ordinary_object(peek(values[leading]));
+        const Property* property = own_plain_property(object, values[leading + 1].constant);
+        if (property == nullptr) {
+            return decline_after_push(values + leading, 2);
+        }
+        m_vm.set_found_in(object);
+        *m_stack.end++ = property->value;
+        return instruction.next;
+    }
+
+    ui32 push_arithmetic(const DecodedCode::Instruction& instruction) {
+        if (!has_room(1)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const Any& right = peek(values[0]);
+        if (!holds(1) || !operand(0).is_integer() || !right.is_integer()) {
+            return decline_after_push(values, 1);
+        }
+        const si32 left = operand(0).rawi();
+        operand(0) =
+            instruction.then == Op::Add2 ? wrapping_add(left, right.rawi()) : wrapping_subtract(left, right.rawi());
+        return instruction.next;
+    }
+
+    ui32 push_compare_if(const DecodedCode::Instruction& instruction) {
+        if (!has_room(2)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const Any& left = peek(values[0]);
+        const Any& right = peek(values[1]);
+        if (!left.is_integer() || !right.is_integer()) {
+            return decline_after_push(values, 2);
+        }
+        const si32 a = left.rawi();
+        const si32 b = right.rawi();
+        bool holds_true = false;
+        switch (instruction.then) {
+        case Op::Equals2:
+            holds_true = a == b;
+            break;
+        case Op::Greater:
+            holds_true = a > b;
+            break;
+        default:
+            holds_true = static_cast<flt>(a) < static_cast<flt>(b);
+            break;
+        }
+        return jump(m_code[instruction.next], holds_true);
+    }
+
+    ui32 increment_register(const DecodedCode::Instruction& instruction) {
+        if (!has_room(1)) {
+            return kDeclined;
+        }
+        const Any& value = m_frame.registers.at(instruction.reg);
+        if (!value.is_integer()) {
+            *m_stack.end++ = value;
+            ++m_declined;
+            return kDeclined;
+        }
+        m_frame.registers.store(instruction.target, wrapping_add(value.rawi(), 1));
+        return instruction.next;
+    }
+
+    /// As the Interpreter's: a jump back pays for the code that it runs again, and is where a loop can be stopped. An
+    /// If has already taken its operand.
+    ui32 jump(const DecodedCode::Instruction& instruction, bool taken) {
+        if (!taken) {
+            return instruction.next;
+        }
+        if (instruction.count != 0) {
+            if (m_stack.end - m_stack.bottom > static_cast<std::ptrdiff_t>(VM::kMaxStackSize)) {
+                m_vm.stop_scripts("the stack overflows");
+            }
+            if (!m_vm.spend(instruction.count)) {
+                return DecodedCode::kNoIndex;
+            }
+        }
+        return instruction.first;
+    }
+
+    Object* innermost_scope() const {
+        return m_frame.scope && !m_frame.locals_deferred ? &m_frame.scope->variables() : nullptr;
+    }
+
+    /// Null also for the objects that read a name in a way of their own.
+    static Object* ordinary_object(const Any& value) {
+        return value.type() != SOTYPE_ARRAY && value.type() != SOTYPE_SUPER ? value.as<Object>() : nullptr;
+    }
+
+    static Property* own_plain_property(const Object* object, const Any& name) {
+        Property* property = object != nullptr && name.is_string() ? object->find_own(name.symbol()) : nullptr;
+        return property != nullptr && !property->is_accessor() ? property : nullptr;
+    }
+
+    /// The name is on top.
+    ui32 read_property(Object* object, std::ptrdiff_t operands, const DecodedCode::Instruction& instruction) {
+        const Property* property = own_plain_property(object, operand(0));
+        if (property == nullptr) {
+            return kDeclined;
+        }
+        m_vm.set_found_in(object);
+        return replace(operands, property->value, instruction);
+    }
+
+    /// The value is on top, and the name below it.
+    ui32 write_property(Object* object, std::ptrdiff_t operands, const DecodedCode::Instruction& instruction) {
+        Property* property = own_plain_property(object, operand(1));
+        if (property == nullptr) {
+            return kDeclined;
+        }
+        property->value = std::move(operand(0));
+        return finish(operands, instruction);
+    }
+
+    /// A script function found by name on a plain object or its prototypes, called with that object as `this`. The
+    /// method name is on top, the object below it, and the number of arguments below that.
+    ui32 call_method(const DecodedCode::Instruction& instruction) {
+        const Any& name = operand(0);
+        const Any& count = operand(2);
+        Object* object = operand(1).type() == SOTYPE_OBJECT ? operand(1).as<Object>() : nullptr;
+        if (object == nullptr || !name.is_string() || name.symbol()->empty() || !count.is_integer() ||
+            count.rawi() < 0 || !holds(3 + static_cast<std::ptrdiff_t>(count.rawi()))) {
+            return kDeclined;
+        }
+        const Property* property = object->lookup(name.symbol());
+        Function* method = property != nullptr && !property->is_accessor() ? property->value.as<Function>() : nullptr;
+        if (method == nullptr) {
+            return kDeclined;
+        }
+        const auto arguments = static_cast<ui32>(count.rawi());
+        const Any this_value = std::move(operand(1));
+        m_stack.end -= 3;
+
+        // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
+        const DisplayObject* target = m_frame.target.get();
+        const bool was_on_stage = target != nullptr && !target->is_removed();
+        Stack& stack = m_vm.stack();
+        stack.close(m_stack);
+        stack.push(m_vm.call_script_function(*method, this_value, arguments));
+        m_stack = stack.open();
+        if (instruction.then_pop) {
+            --m_stack.end;
+        }
+        if ((was_on_stage && target->is_removed()) || m_vm.scripts_stopped()) {
+            return DecodedCode::kNoIndex;
+        }
+        return instruction.next;
+    }
+
+    VM& m_vm;
+    FunFrame& m_frame;
+    const DecodedCode& m_code;
+    Stack::Window m_stack;
+    ui32 m_declined = 0;  ///< Where the Interpreter takes over when an instruction declines.
+};
+
+}  // namespace ostrel

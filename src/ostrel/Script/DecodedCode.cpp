@@ -1,0 +1,258 @@
+#include "ostrel/Script/DecodedCode.h"
+
+#include <cstring>
+
+#include "ostrel/Format/ActionCodes.h"
+
+namespace ostrel {
+namespace {
+
+using Op = DecodedCode::Op;
+
+template <class T>
+T read(const ui8* bytes) {
+    T value;
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+}
+
+/// The instruction of a one-byte record, or Slow.
+Op short_op(ActionCode code) {
+    using enum ActionCode;
+    switch (code) {
+    case End:
+    case Return:
+        return Op::End;
+    case Pop:
+        return Op::Pop;
+    case Not:
+        return Op::Not;
+    case Increment:
+        return Op::Increment;
+    case Add2:
+        return Op::Add2;
+    case Subtract:
+        return Op::Subtract;
+    case Equals2:
+        return Op::Equals2;
+    case Greater:
+        return Op::Greater;
+    case Less2:
+        return Op::Less2;
+    case GetVariable:
+        return Op::GetVariable;
+    case SetVariable:
+        return Op::SetVariable;
+    case GetMember:
+        return Op::GetMember;
+    case SetMember:
+        return Op::SetMember;
+    case CallMethod:
+        return Op::CallMethod;
+    default:
+        return Op::Slow;
+    }
+}
+
+}  // namespace
+
+void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const> symbols) {
+    m_instructions.clear();
+    m_values.clear();
+    m_index.assign(code.size() + 1, kNoIndex);
+
+    size_type at = 0;
+    while (at < code.size()) {
+        Instruction& instruction = m_instructions.emplace_back();
+        instruction.offset = static_cast<ui32>(at);
+        m_index[at] = static_cast<ui32>(m_instructions.size() - 1);
+        const auto code_byte = static_cast<ActionCode>(code[at]);
+        if (code[at] < kFirstLongAction) {
+            instruction.op = short_op(code_byte);
+            ++at;
+            continue;
+        }
+        const size_type left = code.size() - at;
+        const size_type size = left >= kLongActionHeaderSize ? read<ui16>(&code[at + 1]) : 0;
+        if (left < kLongActionHeaderSize || kLongActionHeaderSize + size > left) {
+            // Cut short: what follows is not read as records, and the interpreter reports it.
+            break;
+        }
+        const std::span<const ui8> data = code.subspan(at + kLongActionHeaderSize, size);
+        at += kLongActionHeaderSize + size;
+        switch (code_byte) {
+        case ActionCode::Push:
+            if (!decode_push(data, symbols, instruction)) {
+                instruction = {.offset = instruction.offset};
+            }
+            break;
+        case ActionCode::StoreRegister:
+            if (data.size() == sizeof(ui8)) {
+                instruction.op = Op::StoreRegister;
+                instruction.reg = data[0];
+            }
+            break;
+        case ActionCode::Jump:
+        case ActionCode::If:
+            if (data.size() == sizeof(si16)) {
+                instruction.op = code_byte == ActionCode::Jump ? Op::Jump : Op::If;
+                // The offset for now; resolve_jumps() makes it an index.
+                instruction.first = static_cast<ui32>(read<si16>(data.data()));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // The End that every block ends with, also one that is cut short; its offset is never run from.
+    Instruction& end = m_instructions.emplace_back();
+    end.op = Op::End;
+    end.offset = static_cast<ui32>(code.size());
+    m_index[code.size()] = static_cast<ui32>(m_instructions.size() - 1);
+
+    for (ui32 index = 0; index + 1 < m_instructions.size(); ++index) {
+        m_instructions[index].next = index + 1;
+    }
+    resolve_jumps(code);
+
+    for (Instruction& instruction : m_instructions) {
+        // A call made for its effect is followed by a Pop, which the call takes at once.
+        if (instruction.op == Op::CallMethod && m_instructions[instruction.next].op == Op::Pop) {
+            instruction.then_pop = true;
+            instruction.next = m_instructions[instruction.next].next;
+        }
+        if (instruction.op == Op::Push) {
+            combine(instruction);
+        }
+    }
+}
+
+void DecodedCode::combine(Instruction& push) {
+    const auto op_at = [this](ui32 index) {
+        return index < m_instructions.size() ? m_instructions[index].op : Op::Slow;
+    };
+    const auto is_operand = [this](const PushValue& value) {
+        return value.from_register || value.constant.is_integer();
+    };
+    const PushValue* values = m_values.data() + push.first;
+    const ui32 second = push.next;
+    const ui32 third = m_instructions[second].next;
+    const Op follower = m_instructions[second].op;
+
+    if (follower == Op::GetMember && push.count >= 2 && values[push.count - 2].from_register &&
+        values[push.count - 1].constant.is_string()) {
+        push.op = Op::PushGetMember;
+        push.next = third;
+    } else if ((follower == Op::Add2 || follower == Op::Subtract) && push.count == 1 && is_operand(values[0])) {
+        push.op = Op::PushArithmetic;
+        push.then = follower;
+        push.next = third;
+    } else if ((follower == Op::Equals2 || follower == Op::Greater || follower == Op::Less2) && push.count == 2 &&
+               is_operand(values[0]) && is_operand(values[1]) && op_at(third) == Op::If) {
+        push.op = Op::PushCompareIf;
+        push.then = follower;
+        push.next = third;
+    } else if (follower == Op::Increment && push.count == 1 && values[0].from_register &&
+               op_at(third) == Op::StoreRegister && op_at(m_instructions[third].next) == Op::Pop) {
+        push.op = Op::IncrementRegister;
+        push.reg = values[0].reg;
+        push.target = m_instructions[third].reg;
+        push.next = m_instructions[m_instructions[third].next].next;
+    }
+}
+
+bool DecodedCode::decode_push(std::span<const ui8> data, std::span<const Symbol* const> symbols,
+                              Instruction& instruction) {
+    instruction.op = Op::Push;
+    instruction.first = static_cast<ui32>(m_values.size());
+    size_type at = 0;
+    while (at < data.size()) {
+        PushValue& value = m_values.emplace_back();
+        const auto type = static_cast<PushType>(data[at++]);
+        const size_type left = data.size() - at;
+        const auto symbol = [&](size_type index) {
+            if (index >= symbols.size()) {
+                return false;
+            }
+            value.constant = symbols[index];
+            return true;
+        };
+        bool ok = false;
+        switch (type) {
+        case PushType::String:
+        case PushType::Constant16:
+            ok = left >= sizeof(ui16) && symbol(read<ui16>(&data[at]));
+            at += sizeof(ui16);
+            break;
+        case PushType::Constant8:
+            ok = left >= sizeof(ui8) && symbol(data[at]);
+            at += sizeof(ui8);
+            break;
+        case PushType::Register:
+            ok = left >= sizeof(ui8);
+            value.from_register = true;
+            value.reg = ok ? data[at] : 0;
+            at += sizeof(ui8);
+            break;
+        case PushType::Integer:
+            ok = left >= sizeof(si32);
+            value.constant = ok ? read<si32>(&data[at]) : 0;
+            at += sizeof(si32);
+            break;
+        case PushType::Float:
+            ok = left >= sizeof(flt);
+            value.constant = ok ? read<flt>(&data[at]) : 0.0F;
+            at += sizeof(flt);
+            break;
+        case PushType::Double:
+            ok = left >= sizeof(double);
+            value.constant = ok ? static_cast<flt>(read<double>(&data[at])) : 0.0F;
+            at += sizeof(double);
+            break;
+        case PushType::Boolean:
+            ok = left >= sizeof(ui8);
+            value.constant = ok && data[at] != 0;
+            at += sizeof(ui8);
+            break;
+        case PushType::Null:
+            ok = true;
+            break;
+        case PushType::Undefined:
+            ok = true;
+            value.constant = Any::undefined();
+            break;
+        }
+        if (!ok) {
+            m_values.resize(instruction.first);
+            return false;
+        }
+    }
+    instruction.count = static_cast<ui32>(m_values.size() - instruction.first);
+    return instruction.count != 0;
+}
+
+void DecodedCode::resolve_jumps(std::span<const ui8> code) {
+    for (Instruction& instruction : m_instructions) {
+        if (instruction.op != Op::Jump && instruction.op != Op::If) {
+            continue;
+        }
+        const auto offset = static_cast<std::ptrdiff_t>(static_cast<si32>(instruction.first));
+        const auto after = static_cast<std::ptrdiff_t>(instruction.offset + kLongActionHeaderSize + sizeof(si16));
+        const auto size = static_cast<std::ptrdiff_t>(code.size());
+        ui32 target = kNoIndex;
+        if (offset >= 0) {
+            target = index_at(static_cast<size_type>(after + std::min(offset, size - after)));
+            instruction.count = 0;
+        } else if (-offset <= after) {
+            target = index_at(static_cast<size_type>(after + offset));
+            instruction.count = static_cast<ui32>(-offset);
+        }
+        if (target == kNoIndex) {
+            instruction = {.offset = instruction.offset, .next = instruction.next};
+        } else {
+            instruction.first = target;
+        }
+    }
+}
+
+}  // namespace ostrel

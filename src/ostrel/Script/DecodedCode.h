@@ -1,0 +1,90 @@
+// A function's byte code read once into instructions with their operands decoded, for the interpreter's fast path.
+#pragma once
+
+#include <span>
+
+#include "ostrel/Script/Any.h"
+
+namespace ostrel {
+
+/// The records of a block, read front to back once: pushed constants become values, registers and jump targets
+/// become indexes. A record that the fast path does not take, or whose data is not what it expects, becomes a Slow
+/// instruction, which the interpreter runs from the byte code; so does a jump that lands inside a record. Reading the
+/// code this way changes nothing of what it does.
+class DecodedCode {
+public:
+    enum class Op : ui8 {
+        Slow,
+        End,
+        Push,
+        Pop,
+        StoreRegister,
+        Jump,
+        If,
+        Not,
+        Increment,
+        Add2,
+        Subtract,
+        Equals2,
+        Greater,
+        Less2,
+        GetVariable,
+        SetVariable,
+        GetMember,
+        SetMember,
+        CallMethod,
+        // Each of these stands for a Push and the records after it. Where it declines, it leaves the stack as the
+        // Push would have, and declines at the record after the Push.
+        PushGetMember,      ///< A Push of values that end with a register and a name, and a GetMember.
+        PushArithmetic,     ///< A Push of one value, and `then`: Add2 or Subtract.
+        PushCompareIf,      ///< A Push of two values, `then`: Equals2, Greater or Less2, and an If.
+        IncrementRegister,  ///< A Push of register `reg`, an Increment, a StoreRegister of `target` and a Pop.
+    };
+
+    static constexpr ui32 kNoIndex = ~0U;
+
+    struct Instruction {
+        Op op = Op::Slow;
+        Op then = Op::Slow;     ///< The operation that a combined instruction ends with.
+        ui8 reg = 0;            ///< StoreRegister: the register.
+        ui8 target = 0;         ///< IncrementRegister: the register stored.
+        bool then_pop = false;  ///< CallMethod: the Pop that follows is taken with it.
+        ui32 offset = 0;        ///< Where the record starts in the block.
+        ui32 first = 0;         ///< Push: its first value. Jump, If: the target's index.
+        ui32 count = 0;         ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
+        ui32 next = 0;          ///< The index of the record after this one.
+    };
+
+    /// A value that a Push gives: a constant, or the content of a register.
+    struct PushValue {
+        Any constant;
+        ui8 reg = 0;
+        bool from_register = false;
+    };
+
+    explicit DecodedCode(const abstract::Alloc& alloc) : m_instructions(&alloc), m_values(&alloc), m_index(&alloc) {}
+    DecodedCode(const DecodedCode&) = delete;
+    DecodedCode& operator=(const DecodedCode&) = delete;
+
+    /// Reads `code`, whose string operands index `symbols`. The last instruction is an End at the block's end.
+    void build(std::span<const ui8> code, std::span<const Symbol* const> symbols);
+    bool is_built() const { return !m_instructions.empty(); }
+
+    const Instruction& operator[](ui32 index) const { return m_instructions[index]; }
+    const PushValue* values() const { return m_values.data(); }
+    /// The instruction of the record that starts at `offset`, or kNoIndex.
+    ui32 index_at(size_type offset) const { return offset < m_index.size() ? m_index[offset] : kNoIndex; }
+
+private:
+    /// False when the values do not all read as the fast path takes them.
+    bool decode_push(std::span<const ui8> data, std::span<const Symbol* const> symbols, Instruction& instruction);
+    void resolve_jumps(std::span<const ui8> code);
+    /// Makes a Push and the records that follow it one instruction where they read as one of the combined ones.
+    void combine(Instruction& push);
+
+    Vector<Instruction> m_instructions;
+    Vector<PushValue> m_values;
+    Vector<ui32> m_index;  ///< By byte offset, one past the end included.
+};
+
+}  // namespace ostrel
