@@ -200,6 +200,8 @@ ModeId DebugMapViewer::StepPad(const qoInputPadState& pad) {
     }
     const PadWords words{.held = pad.held, .pressed = pad.pressed, .repeat = pad.repeat};
     if (DeveloperInput::IsExitChord(words)) {
+        // The course's level-of-detail thresholds go back to their defaults for whatever shows it next.
+        Game::CourseManager::ResetLodLevel();
         m_bLeaving = true;
         return kModeNone;
     }
