@@ -2,7 +2,7 @@
 // PASS  by the glow map, with STREAK as a streak's source    SCALED  by the mean luminance    MAP  the picture with its glow    ADAPT  the eye's luminance
 // BLOOM  blurs a column, or a ROW    MERGE  two streaks    TRAIL  keeps some of the last frame's streaks
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
-// WITH_STREAKS  a PASS also picks the streaks' source    WITH_TRAIL  a PASS also copies the trail, from unit 0
+// WITH_STREAKS  a PASS also picks the streaks' source
 // TRAILED  a MERGE also mixes the merged streaks into the trail
 // BLURRED  a MERGE TRAILED also blurs a source of its own, the bloom, and adds the streaks and the trail to it as the
 //          finished picture weighs them, with that pass's values
@@ -20,13 +20,6 @@ layout(location = 1) out vec4 secondPixel;
 #endif
 #if defined(BLURRED)
 layout(location = 2) out vec4 blurred;
-#endif
-#if defined(WITH_TRAIL)
-#if defined(WITH_STREAKS)
-layout(location = 2) out vec4 trailCopy;
-#else
-layout(location = 1) out vec4 trailCopy;
-#endif
 #endif
 
 layout(binding = 0) uniform sampler2D source;
@@ -80,9 +73,6 @@ void main() {
 #ifdef WITH_STREAKS
     float streakShare = clamp((glow * uPSStreakKeyValue.z - uPSStreakKeyValue.x) * uPSStreakKeyValue.y, 0.0, 1.0);
     secondPixel = vec4(glowing * streakShare * kStreakShare, 1.0);
-#endif
-#ifdef WITH_TRAIL
-    trailCopy = texture(source, uv);
 #endif
 #elif defined(SCALED)
     vec3 exposed = texture(uPSSampScaled, uv).rgb / max(texture(uPSSampLumCur, vec2(0.5)).r, 0.01);

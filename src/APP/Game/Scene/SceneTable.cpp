@@ -17,8 +17,10 @@ constexpr Sys::Flash::WorkParam kGlyphCache;
 
 // The glow targets (4 and 7) hold bytes: every pass that reads them takes at most 1, and a software rasteriser writes
 // four bytes a pixel fastest. So do the streak targets (14 to 21), whose programs keep a streak at a share of its
-// brightness that stays below 1. What the cars mirror is drawn at 256 x 256: their curved bodies squeeze it into a few
-// pixels each, where a larger picture shows no more.
+// brightness that stays below 1. The bloom, the merged streaks and their trail are drawn from pictures of a quarter
+// of the bloom source's pixels, so they are kept at that size too: the finished picture's filter spreads them out
+// as smoothly, for a quarter of their passes' pixels. What the cars mirror is drawn at 256 x 256: their curved bodies
+// squeeze it into a few pixels each, where a larger picture shows no more.
 constexpr SceneRow kScenes[] = {
     {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth},
     {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth},
@@ -33,15 +35,15 @@ constexpr SceneRow kScenes[] = {
     {680, 384, kKeep, MakeSceneTexture(12), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(13), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(14), qoTargetRgba8},
-    {680, 384, kKeep, MakeSceneTexture(15), qoTargetRgba8},
+    {340, 192, kKeep, MakeSceneTexture(15), qoTargetRgba8},
     {680, 384, kKeep, MakeSceneTexture(16), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(18), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(19), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(20), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(21), qoTargetRgba8},
-    {680, 384, kKeep, MakeSceneTexture(22), qoTargetRgba8},
-    {680, 384, kKeep, MakeSceneTexture(23), qoTargetRgba8},
-    {680, 384, kKeep, MakeSceneTexture(24), qoTargetRgba8},
+    {340, 192, kKeep, MakeSceneTexture(22), qoTargetRgba8},
+    {340, 192, kKeep, MakeSceneTexture(23), qoTargetRgba8},
+    {340, 192, kKeep, MakeSceneTexture(24), qoTargetRgba8},
     {1360, 768, kKeep, MakeSceneTexture(32), qoTargetRgba8},
     {1360, 768, kKeep, MakeSceneTexture(1024), qoTargetRgba8},
     {1360, 768, qoClearColor, MakeSceneTexture(1025), kWithDepth, kRaceDepthTexture},

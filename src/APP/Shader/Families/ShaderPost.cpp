@@ -34,13 +34,15 @@ RecordShader<PostBrightParam>::Fields AdaptedBrightFields(const char* sizeName, 
     };
 }
 
+// The passes' filtered reads clamp to the picture's edge, where a software rasteriser takes its fast path for filters
+// of 8-bit pictures; a clamp to the border or a repeat of a picture whose sides are no powers of two take the slow one.
 RecordShader<PostBrightParam>::Fields BrightFields(const char* sizeName, const char* keyName) {
     using P = PostBrightParam;
     return {
         {"uVSSrcTexSize", Tuned{&P::sourceSize, sizeName}},
         {"uPSKeyValue", Tuned{&P::keyValue, keyName}},
-        {"uPSSamplerMain", Sampled{&P::picture, kSampleRepeat}},
-        {"uPSSamplerBright", Sampled{&P::brightness, kSampleRepeat}},
+        {"uPSSamplerMain", Sampled{&P::picture, kSampleClampToEdge}},
+        {"uPSSamplerBright", Sampled{&P::brightness, kSampleClampToEdge}},
     };
 }
 
@@ -75,8 +77,8 @@ RecordShader<PostStarMargeParam>::Fields StarMargeFields() {
     return {
         {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/starMarge/uVSSrcTexSize"}},
         // The streaks are smaller than the merge.
-        {"uPSSampStar0", Sampled{&P::star0, kSampleClamp}},
-        {"uPSSampStar1", Sampled{&P::star1, kSampleClamp}},
+        {"uPSSampStar0", Sampled{&P::star0, kSampleClampToEdge}},
+        {"uPSSampStar1", Sampled{&P::star1, kSampleClampToEdge}},
     };
 }
 
@@ -97,7 +99,7 @@ RecordShader<PostFinalParam>::Fields FinalFields() {
         {"uPSKeyValue", Tuned{&P::keyValue, "post/FinalScenePass/uPSKeyValue"}},
         {"uPSBlendValue", Tuned{&P::blendValue, "post/FinalScenePass/uPSBlendValue"}},
         {"uPSSampSrcColor", Sampled{&P::source, kSampleNearestClamp}},
-        {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClamp}},
+        {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClampToEdge}},
         {"uPSSampGlearColor", Sampled{&P::glare, kSampleClamp}},
         {"uPSSampLumColor", Sampled{&P::luminance, kSampleNearestClamp}},
         {"uPSSampGlearBlurColor", Sampled{&P::glareBlur, kSampleClamp}},
@@ -111,7 +113,7 @@ RecordShader<PostFinalParam>::Fields FinalNightFields() {
         {"uPSKeyValue", &P::keyValue},
         {"uPSBlendValue", Tuned{&P::blendValue, "post/FinalScenePass_Night/uPSBlendValue"}},
         {"uPSSampSrcColor", Sampled{&P::source, kSampleNearestClamp}},
-        {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClamp}},
+        {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClampToEdge}},
     };
 }
 
@@ -122,7 +124,7 @@ RecordShader<PostFinalParam>::Fields FinalDayFields() {
         {"uPSKeyValue", &P::keyValue},
         {"uPSBlendValue", Tuned{&P::blendValue, "post/FinalScenePass_Day/uPSBlendValue"}},
         {"uPSSampSrcColor", Sampled{&P::source, kSampleNearestClamp}},
-        {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClamp}},
+        {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClampToEdge}},
         {"uPSSampGlearBlurColor", Sampled{&P::glareBlur, kSampleClamp}},
     };
 }

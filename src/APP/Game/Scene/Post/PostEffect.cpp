@@ -163,11 +163,10 @@ void PostEffect::Draw() {
 }
 
 // Every pass costs a software rasteriser a fixed time besides its samples, so steps are drawn together, each into an
-// output of its own, wherever one's result is not read before the pass: the bloom's source with the streaks' source and
-// the copy of the streaks' trail; at night both directions of each streak pass, and the merged streaks with their trail
-// and the bloom's last blur, to which that pass adds the streaks and the trail as the finished picture weighs them, so
-// that the full-size pass reads one picture of the three. The streaks are soft, and their passes draw at a quarter of
-// their source's pixels.
+// output of its own, wherever one's result is not read before the pass: at night the bloom's source with the streaks'
+// source, both directions of each streak pass, and the merged streaks with their trail and the bloom's last blur, to
+// which that pass adds the streaks and the trail as the finished picture weighs them, so that the full-size pass reads
+// one picture of the three. The streaks are soft, and their passes draw at a quarter of their source's pixels.
 void PostEffect::DrawBrightPasses(bool night) const {
     const auto keyed = [](const qoVector4& key) {
         return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
@@ -177,24 +176,19 @@ void PostEffect::DrawBrightPasses(bool night) const {
     const PostPass map = {kSceneRace, kSceneBrightMap, kPostBrightMapFilter};
     map.Queue(SendPostBrightMapFilter, keyed({p.luminanceRange}));
 
-    // The sprite's own texture is the trail that the copy takes.
-    const PostSizeParam copy = {GetSceneSize(kSceneStarTrail)};
+    // The history's scene is drawn after the merged streaks and before the day's trail, so a copy there keeps this
+    // frame's trail for the next frame's.
+    QueueCopy(kSceneStarTrail, kSceneStarHistory);
     const PostBrightParam bloom = keyed({p.bloomKey, p.bloomScale, p.luminanceRange});
     if (!night) {
-        const PostPass pass = {kSceneRace, kSceneBloomSource, kPostBrightPassFilterBloomDay, kSmooth,
-                               GetSceneTexture(kSceneStarTrail)};
-        pass.QueueJoined({kSceneStarHistory}, [bloom, copy] {
-            SendPostBrightPassFilterBloomDay(bloom);
-            SendPostCopy(copy);
-        });
+        const PostPass pass = {kSceneRace, kSceneBloomSource, kPostBrightPassFilterBloomDay, kSmooth};
+        pass.Queue(SendPostBrightPassFilterBloomDay, bloom);
         return;
     }
     const PostBrightParam star = keyed({p.passKey, p.passScale, p.luminanceRange});
-    const PostPass pass = {kSceneRace, kSceneBloomSource, kPostBrightPassFilterBloomNight, kSmooth,
-                           GetSceneTexture(kSceneStarTrail)};
-    pass.QueueJoined({kSceneStarSource, kSceneStarHistory}, [bloom, star, copy] {
+    const PostPass pass = {kSceneRace, kSceneBloomSource, kPostBrightPassFilterBloomNight, kSmooth};
+    pass.QueueJoined({kSceneStarSource}, [bloom, star] {
         SendPostBrightPassFilterNight(star);
-        SendPostCopy(copy);
         SendPostBrightPassFilterBloomNight(bloom);
         SendToJoined(kPostBrightPassFilterBloomNight, "uPSStreakKeyValue", star.keyValue);
     });
@@ -299,8 +293,7 @@ void PostEffect::DrawStars(bool night) const {
     });
 }
 
-/// By day; at night the merged streaks' pass draws the trail too. The copy of the last trail was drawn with the bloom's
-/// source.
+/// By day; at night the merged streaks' pass draws the trail too. The copy of the last trail is drawn before it.
 void PostEffect::DrawStarTrail(bool night) const {
     if (night) {
         return;
