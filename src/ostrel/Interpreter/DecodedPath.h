@@ -99,6 +99,10 @@ private:
             return push_compare_if(instruction);
         case Op::IncrementRegister:
             return increment_register(instruction);
+        case Op::UpdateMember:
+            return update_member(instruction);
+        case Op::PushCallMethod:
+            return push_call_method(instruction);
         }
         return kDeclined;
     }
@@ -223,6 +227,49 @@ private:
         return instruction.next;
     }
 
+    /// `o.a = o.a + b` on an integer member of a plain object, without the stack.
+    ui32 update_member(const DecodedCode::Instruction& instruction) {
+        constexpr ui32 kMemberValues = 4;
+        if (!has_room(instruction.count + kMemberValues)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const DecodedCode::PushValue* member = values + instruction.count;
+        Object* object = ordinary_object(peek(member[0]));
+        Property* property = own_plain_property(object, member[1].constant);
+        const Any& step = peek(m_code.values()[instruction.operand]);
+        if (property == nullptr || !property->value.is_integer() || !step.is_integer()) {
+            return decline_after_push(values, instruction.count + kMemberValues);
+        }
+        for (ui32 index = 0; index < instruction.count; ++index) {
+            *m_stack.end++ = peek(values[index]);
+        }
+        m_vm.set_found_in(object);
+        const si32 value = property->value.rawi();
+        property->value =
+            instruction.then == Op::Add2 ? wrapping_add(value, step.rawi()) : wrapping_subtract(value, step.rawi());
+        return instruction.next;
+    }
+
+    ui32 push_call_method(const DecodedCode::Instruction& instruction) {
+        if (!has_room(instruction.count)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const ui32 leading = instruction.count - 2;
+        for (ui32 index = 0; index < leading; ++index) {
+            *m_stack.end++ = peek(values[index]);
+        }
+        const Any& object = peek(values[leading]);
+        const Symbol* name = values[leading + 1].constant.symbol();
+        Function* method = holds(1) ? script_method(object, name, operand(0)) : nullptr;
+        if (method == nullptr) {
+            return decline_after_push(values + leading, 2);
+        }
+        --m_stack.end;
+        return call(*method, Any(object), instruction);
+    }
+
     /// As the Interpreter's: a jump back pays for the code that it runs again, and is where a loop can be stopped. An
     /// If has already taken its operand.
     ui32 jump(const DecodedCode::Instruction& instruction, bool taken) {
@@ -274,31 +321,40 @@ private:
         return finish(operands, instruction);
     }
 
-    /// A script function found by name on a plain object or its prototypes, called with that object as `this`. The
-    /// method name is on top, the object below it, and the number of arguments below that.
+    /// A script function found by name on a plain object or its prototypes, or null. `count` is the number of
+    /// arguments, which the stack must hold below it.
+    Function* script_method(const Any& object_value, const Symbol* name, const Any& count) {
+        Object* object = object_value.type() == SOTYPE_OBJECT ? object_value.as<Object>() : nullptr;
+        if (object == nullptr || name->empty() || !count.is_integer() || count.rawi() < 0 ||
+            !holds(1 + static_cast<std::ptrdiff_t>(count.rawi()))) {
+            return nullptr;
+        }
+        const Property* property = object->lookup(name);
+        return property != nullptr && !property->is_accessor() ? property->value.as<Function>() : nullptr;
+    }
+
+    /// Called with that object as `this`. The method name is on top, the object below it, and the number of
+    /// arguments below that.
     ui32 call_method(const DecodedCode::Instruction& instruction) {
         const Any& name = operand(0);
-        const Any& count = operand(2);
-        Object* object = operand(1).type() == SOTYPE_OBJECT ? operand(1).as<Object>() : nullptr;
-        if (object == nullptr || !name.is_string() || name.symbol()->empty() || !count.is_integer() ||
-            count.rawi() < 0 || !holds(3 + static_cast<std::ptrdiff_t>(count.rawi()))) {
-            return kDeclined;
-        }
-        const Property* property = object->lookup(name.symbol());
-        Function* method = property != nullptr && !property->is_accessor() ? property->value.as<Function>() : nullptr;
+        Function* method = name.is_string() ? script_method(operand(1), name.symbol(), operand(2)) : nullptr;
         if (method == nullptr) {
             return kDeclined;
         }
-        const auto arguments = static_cast<ui32>(count.rawi());
-        const Any this_value = std::move(operand(1));
+        Any this_value = std::move(operand(1));
         m_stack.end -= 3;
+        return call(*method, std::move(this_value), instruction);
+    }
 
+    /// Calls the method with the arguments on the stack, whose count has been taken off.
+    ui32 call(Function& method, Any this_value, const DecodedCode::Instruction& instruction) {
+        const auto arguments = static_cast<ui32>(m_stack.end[0].rawi());
         // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
         const DisplayObject* target = m_frame.target.get();
         const bool was_on_stage = target != nullptr && !target->is_removed();
         Stack& stack = m_vm.stack();
         stack.close(m_stack);
-        stack.push(m_vm.call_script_function(*method, this_value, arguments));
+        stack.push(m_vm.call_script_function(method, this_value, arguments));
         m_stack = stack.open();
         if (instruction.then_pop) {
             --m_stack.end;

@@ -115,34 +115,55 @@ void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const
     }
     resolve_jumps(code);
 
-    for (Instruction& instruction : m_instructions) {
-        // A call made for its effect is followed by a Pop, which the call takes at once.
-        if (instruction.op == Op::CallMethod && m_instructions[instruction.next].op == Op::Pop) {
-            instruction.then_pop = true;
-            instruction.next = m_instructions[instruction.next].next;
-        }
-        if (instruction.op == Op::Push) {
-            combine(instruction);
-        }
+    // From the end, so that a Push is combined with what follows it once that has been combined.
+    for (auto instruction = m_instructions.rbegin(); instruction != m_instructions.rend(); ++instruction) {
+        combine(*instruction);
     }
 }
 
-void DecodedCode::combine(Instruction& push) {
+void DecodedCode::combine(Instruction& instruction) {
+    // A call made for its effect is followed by a Pop, which the call takes at once.
+    if (instruction.op == Op::CallMethod && m_instructions[instruction.next].op == Op::Pop) {
+        instruction.then_pop = true;
+        instruction.next = m_instructions[instruction.next].next;
+    }
+    if (instruction.op == Op::Push) {
+        combine_push(instruction);
+    }
+}
+
+void DecodedCode::combine_push(Instruction& push) {
     const auto op_at = [this](ui32 index) {
         return index < m_instructions.size() ? m_instructions[index].op : Op::Slow;
     };
-    const auto is_operand = [this](const PushValue& value) {
-        return value.from_register || value.constant.is_integer();
+    const auto is_operand = [](const PushValue& value) { return value.from_register || value.constant.is_integer(); };
+    const auto is_member = [](const PushValue* member) {
+        return member[0].from_register && member[1].constant.is_string();
     };
     const PushValue* values = m_values.data() + push.first;
     const ui32 second = push.next;
     const ui32 third = m_instructions[second].next;
     const Op follower = m_instructions[second].op;
 
-    if (follower == Op::GetMember && push.count >= 2 && values[push.count - 2].from_register &&
-        values[push.count - 1].constant.is_string()) {
+    const PushValue* member = push.count >= 2 ? values + push.count - 2 : nullptr;
+    const PushValue* read = push.count >= 4 ? values + push.count - 4 : nullptr;
+
+    if (follower == Op::GetMember && read != nullptr && is_member(member) && is_member(read) &&
+        read[0].reg == member[0].reg && read[1].constant.symbol() == member[1].constant.symbol() &&
+        m_instructions[third].op == Op::PushArithmetic && op_at(m_instructions[third].next) == Op::SetMember) {
+        push.op = Op::UpdateMember;
+        push.then = m_instructions[third].then;
+        push.reg = member[0].reg;
+        push.operand = m_instructions[third].first;
+        push.count -= 4;
+        push.next = m_instructions[m_instructions[third].next].next;
+    } else if (follower == Op::GetMember && member != nullptr && is_member(member)) {
         push.op = Op::PushGetMember;
         push.next = third;
+    } else if (follower == Op::CallMethod && member != nullptr && is_member(member)) {
+        push.op = Op::PushCallMethod;
+        push.then_pop = m_instructions[second].then_pop;
+        push.next = m_instructions[second].next;
     } else if ((follower == Op::Add2 || follower == Op::Subtract) && push.count == 1 && is_operand(values[0])) {
         push.op = Op::PushArithmetic;
         push.then = follower;

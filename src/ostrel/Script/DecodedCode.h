@@ -39,6 +39,11 @@ public:
         PushArithmetic,     ///< A Push of one value, and `then`: Add2 or Subtract.
         PushCompareIf,      ///< A Push of two values, `then`: Equals2, Greater or Less2, and an If.
         IncrementRegister,  ///< A Push of register `reg`, an Increment, a StoreRegister of `target` and a Pop.
+        /// A Push of values that end with a register and a name twice, a GetMember, a PushArithmetic and a SetMember:
+        /// `o.a = o.a + b`. Its `count` is that of the values before the four.
+        UpdateMember,
+        /// A Push of values that end with a register and a name, and a CallMethod.
+        PushCallMethod,
     };
 
     static constexpr ui32 kNoIndex = ~0U;
@@ -52,6 +57,7 @@ public:
         ui32 offset = 0;        ///< Where the record starts in the block.
         ui32 first = 0;         ///< Push: its first value. Jump, If: the target's index.
         ui32 count = 0;         ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
+        ui32 operand = 0;       ///< UpdateMember: the value that is added or subtracted.
         ui32 next = 0;          ///< The index of the record after this one.
     };
 
@@ -79,8 +85,9 @@ private:
     /// False when the values do not all read as the fast path takes them.
     bool decode_push(std::span<const ui8> data, std::span<const Symbol* const> symbols, Instruction& instruction);
     void resolve_jumps(std::span<const ui8> code);
+    void combine(Instruction& instruction);
     /// Makes a Push and the records that follow it one instruction where they read as one of the combined ones.
-    void combine(Instruction& push);
+    void combine_push(Instruction& push);
 
     Vector<Instruction> m_instructions;
     Vector<PushValue> m_values;
