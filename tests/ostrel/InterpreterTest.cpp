@@ -93,6 +93,49 @@ TEST(Interpreter, CountingAndTestingRegisters) {
     });
 }
 
+/// A function's body runs from its decoded form, which takes several records as one step where it can and leaves the
+/// rest to the general actions; as a timeline's code it runs from the bytes. Each listing must trace and report the
+/// same both ways.
+TEST(Interpreter, AFunctionRunsItsBodyAsATimelineRunsIt) {
+    const std::string object = "0 InitObject StoreRegister:1 Pop ";
+    const Case cases[] = {
+        // A member updated by a sum or difference: an integer, a float, a text, a member that is not there.
+        {object + "r1 'v' 1 SetMember r1 'v' r1 'v' GetMember 2 Add2 SetMember r1 'v' r1 'v' GetMember 5 Subtract "
+                  "SetMember r1 .v Trace",
+         "-2"},
+        {object + "r1 'v' 1.5 SetMember r1 'v' r1 'v' GetMember 2 Add2 SetMember r1 .v Trace", "3.5"},
+        {object + "r1 'v' 'a' SetMember r1 'v' r1 'v' GetMember 2 Add2 SetMember r1 .v Trace", "a2"},
+        {object + "r1 'v' r1 'v' GetMember 1 Add2 SetMember r1 .v Trace", "NaN"},
+        // A jump onto the GetMember of a Push and a GetMember that run as one step.
+        {object + "r1 'v' 7 SetMember r1 'v' Jump:get 1 2 r1 'v' @get GetMember Trace", "7"},
+        // Counting and comparing registers that do not hold integers.
+        {"0.5 StoreRegister:1 Pop @top r1 Trace r1 Increment StoreRegister:1 Pop r1 3 Less2 If:top", "0.5 1.5 2.5"},
+        {"'1' StoreRegister:1 Pop r1 Increment StoreRegister:1 Pop r1 Trace", "2"},
+        {"5 StoreRegister:1 Pop r1 Increment StoreRegister:2 Pop r1 Trace r2 Trace", "5 6"},
+        {"0.5 StoreRegister:1 Pop r1 0.5 Equals2 If:same 'no' Trace @same 'same' Trace", "same"},
+        {"1 StoreRegister:1 Pop r1 r9 Less2 If:less 'no' Trace @less", "no"},
+        // A method that is a native, and one that is not a function.
+        {"0 InitArray StoreRegister:1 Pop 3 1 r1 .push() Pop r1 Trace", "3"},
+        {object + "r1 'f' 5 SetMember 0 r1 .f() Trace", "undefined"},
+        // Broken code, and a loop that does not end.
+        {"1 Trace @again Pop Jump:again", "1", "the stack underflows"},
+        {"#96,03,00,07,01,02 1 Trace", "", "a record is cut short"},
+        {"1 #99,02,00,00,F0", "", "a jump leaves its block"},
+        {"@again Jump:again", "", "it runs too long"},
+    };
+    for (const Case& row : cases) {
+        for (const std::string& listing : {row.listing, "function2:f():0x2A { " + row.listing + " } 0 f() Pop"}) {
+            SCOPED_TRACE(listing);
+            TestPlayer player;
+            EXPECT_EQ(player.run(listing), row.traces);
+            const std::string output = player.output.take();
+            EXPECT_EQ(output.empty(), row.report.empty()) << output;
+            EXPECT_THAT(output, HasSubstr(row.report));
+            EXPECT_EQ(player.vm().stack().size(), VM::kBaseStackSize);
+        }
+    }
+}
+
 TEST(Interpreter, StringsAndConversions) {
     expect_all({
         {"'abcdef' 0 2 StringExtract Trace 'abcdef' 5 10 StringExtract Trace 'abcdef' 2 -1 MBStringExtract Trace",

@@ -2,6 +2,8 @@
 
 namespace ostrel {
 
+const Any kUndefinedRegister = Any::undefined();
+
 void RegisterFile::reallocate(ui32 capacity) {
     Any* data = static_cast<Any*>(allocate(*m_alloc, capacity * sizeof(Any)));
     std::uninitialized_move_n(m_data, m_size, data);

@@ -28,7 +28,7 @@ private:
 };
 
 /// What a register beyond the end of a file holds.
-inline const Any kUndefinedRegister = Any::undefined();
+extern const Any kUndefinedRegister;
 
 /// The registers of a frame. The few that most functions use live inside it, so a call allocates nothing.
 class RegisterFile {

@@ -50,7 +50,11 @@ const DecodedCode& Function::decoded_code() {
     }
     vm().spend(position);
 
-    if (m_definition.flags != 0) {
+    // What methods most often ask for: `this` in register 1 and nothing else, or nothing at all.
+    constexpr ui16 kThisOnly = kPreloadThis | kSuppressArguments | kSuppressSuper;
+    if (m_definition.flags == kThisOnly) {
+        frame.registers.store(1, frame.this_value);
+    } else if (m_definition.flags != 0 && m_definition.flags != kPlainFunctionFlags) {
         preload(frame);
     }
 }
