@@ -113,6 +113,21 @@ void qoRenderTextureEnd() {
     g_manager.drawingLock.unlock();
 }
 
+bool qoRenderTextureDrawCopy(std::uint32_t index) {
+    RenderTarget* const target = Manager::Find(index);
+    const QO::ColourBuffer* const colour = target != nullptr ? target->FindColourBuffer(index) : nullptr;
+    const Viewport& viewport = Viewport::Get();
+    if (colour == nullptr || colour->multisample != 0 || colour->cubeFace != CubeFace::NoCube ||
+        colour->width != static_cast<int>(viewport.view.width) ||
+        colour->height != static_cast<int>(viewport.view.height)) {
+        return false;
+    }
+    // Reading the buffer keeps its target alive until the frame has been drawn.
+    target->MarkUsed();
+    qoDrawAppendEarly(qoDrawNew<QO::CopyColourCommand>(*colour));
+    return true;
+}
+
 bool qoRenderTextureIsBegun() {
     return t_openBegins != 0;
 }

@@ -32,6 +32,17 @@ void FinishTargetCommand::Execute() {
     TargetState::Get().Restore();
 }
 
+void CopyColourCommand::Execute() {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawn);
+    GLint view[4] = {};
+    glGetIntegerv(GL_VIEWPORT, view);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_source.framebuffer);
+    glBlitFramebufferEXT(0, 0, m_source.width, m_source.height, view[0], view[1], view[0] + view[2], view[1] + view[3],
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(drawn));
+}
+
 void ClearCommand::Execute() {
     const auto has = [&](qoClearFlag flag) { return (m_uiFlags & flag) != 0; };
     GLbitfield mask = 0;

@@ -35,6 +35,17 @@ private:
     std::uint32_t m_uiFlags;  ///< qoClearFlag bits.
 };
 
+/// Copies a colour buffer texel for pixel into the viewport of the target being drawn. A frame that is not rasterised
+/// copies nothing, as it draws nothing.
+class CopyColourCommand final : public qoDrawCommand {
+public:
+    explicit CopyColourCommand(const ColourBuffer& source) : m_source(source) {}
+    void Execute() override;
+
+private:
+    ColourBuffer m_source;
+};
+
 class ReadBackCommand final : public qoDrawCommand {
 public:
     ReadBackCommand(void* destination, std::size_t size, std::uint32_t selector)

@@ -86,6 +86,32 @@ TEST_F(RenderTextureTest, ASceneDrawnIntoATargetAppearsAsASpriteEvenWhenReleased
     }
 }
 
+TEST_F(RenderTextureTest, ACopyOfATargetLiesUnderWhatIsBlendedAfterItAndOverWhatCameBefore) {
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 128, 64, kColourAndDepth, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 16, 8, kColourAndDepth, 0));
+    DrawInto(kFirst, [] {
+        Clear({0, 0, 1, 1});
+        Draw({0, 0, 4, 2}, {1, 0, 0, 1});
+    });
+    qoRenderTextureEnd();
+
+    bool copied = false;
+    bool otherSizeCopied = true;
+    const Picture picture = Render([&] {
+        Draw({0, 0, 128, 64}, {0, 1, 0, 1});
+        qoSprite over = Patch({100, 40, 8, 8}, {0, 1, 0, 1});
+        over.flags |= qoBlendAlpha;
+        qoDrawSprite(&over);
+        copied = qoRenderTextureDrawCopy(kFirst);
+        otherSizeCopied = qoRenderTextureDrawCopy(kSecond);
+    });
+    ASSERT_TRUE(copied);
+    EXPECT_FALSE(otherSizeCopied) << "only a target of the viewport's size is copied";
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 4, 2})) << "the copy keeps the rows where the target has them";
+    EXPECT_EQ(picture.Count(kBlue), 128 * 64 - 8 - 64);
+    EXPECT_EQ(picture.Bounds(kGreen), (Area{100, 40, 8, 8})) << "a blended draw comes after the opaque copy";
+}
+
 TEST_F(RenderTextureTest, AStencilVolumeMarksOnlyWhatLiesInsideIt) {
     ASSERT_TRUE(qoRenderTextureCreate(kFirst, 32, 8, kColourAndDepth, qoTargetSamples4));
     ASSERT_TRUE(qoRenderTextureBegin(kFirst));

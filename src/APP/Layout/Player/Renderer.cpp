@@ -209,6 +209,9 @@ void Renderer::EndFill() {
 
 /// Over the whole viewport, opaque and texel for pixel; a render texture's first row is its bottom one.
 void Renderer::DrawStill(std::uint32_t texture) const {
+    if (qoRenderTextureDrawCopy(texture)) {
+        return;
+    }
     constexpr std::uint32_t kNearestFilter = 1;  ///< In a sampler word's filter fields.
     constexpr std::uint32_t kNearest = kNearestFilter << qoSamplerMagnifyShift | kNearestFilter << qoSamplerMinifyShift;
     float width = 0.0f;
