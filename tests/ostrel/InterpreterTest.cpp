@@ -117,6 +117,13 @@ TEST(Interpreter, AFunctionRunsItsBodyAsATimelineRunsIt) {
         // A method that is a native, and one that is not a function.
         {"0 InitArray StoreRegister:1 Pop 3 1 r1 .push() Pop r1 Trace", "3"},
         {object + "r1 'f' 5 SetMember 0 r1 .f() Trace", "undefined"},
+        // More arguments than the stack holds, their count pushed with the object and the name, or before them.
+        {object + "r1 'f' function2:():0x2A { } SetMember 11 r1 .f()", "", "the stack underflows"},
+        {object + "r1 'f' function2:():0x2A { } SetMember 11 StoreRegister:2 r1 .f()", "", "the stack underflows"},
+        {object + "r1 'f' function2:():0x2A { } SetMember 11 r1 StoreRegister:2 .f()", "", "the stack underflows"},
+        {object + "r1 'f' function2:():0x2A { } SetMember 11 StoreRegister:2 Pop r2 r1 .f()", "",
+         "the stack underflows"},
+        {object + "r1 'f' function2:(r1):0x2A { r1 Trace } SetMember 7 1 r1 .f() Pop", "7"},
         // Broken code, and a loop that does not end.
         {"1 Trace @again Pop Jump:again", "1", "the stack underflows"},
         {"#96,03,00,07,01,02 1 Trace", "", "a record is cut short"},

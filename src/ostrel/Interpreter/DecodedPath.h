@@ -251,23 +251,32 @@ private:
         return instruction.next;
     }
 
+    /// The count of arguments comes before the object and the name. When it is a constant it stays off the stack.
     ui32 push_call_method(const DecodedCode::Instruction& instruction) {
         if (!has_room(instruction.count)) {
             return kDeclined;
         }
         const DecodedCode::PushValue* values = m_code.values() + instruction.first;
         const ui32 leading = instruction.count - 2;
-        for (ui32 index = 0; index < leading; ++index) {
+        const bool constant_count = leading != 0 && !values[leading - 1].from_register;
+        const ui32 pushed = constant_count ? leading - 1 : leading;
+        for (ui32 index = 0; index < pushed; ++index) {
             *m_stack.end++ = peek(values[index]);
         }
         const Any& object = peek(values[leading]);
         const Symbol* name = values[leading + 1].constant.symbol();
-        Function* method = holds(1) ? script_method(object, name, operand(0)) : nullptr;
-        if (method == nullptr) {
-            return decline_after_push(values + leading, 2);
+        Function* method = nullptr;
+        if (constant_count) {
+            method = script_method(object, name, values[leading - 1].constant, 0);
+        } else if (holds(1)) {
+            method = script_method(object, name, operand(0), 1);
         }
-        --m_stack.end;
-        return call(*method, Any(object), instruction);
+        if (method == nullptr) {
+            return decline_after_push(values + pushed, instruction.count - pushed);
+        }
+        const auto arguments = static_cast<ui32>((constant_count ? values[leading - 1].constant : operand(0)).rawi());
+        m_stack.end -= constant_count ? 0 : 1;
+        return call(*method, Any(object), arguments, instruction);
     }
 
     /// As the Interpreter's: a jump back pays for the code that it runs again, and is where a loop can be stopped. An
@@ -321,12 +330,12 @@ private:
         return finish(operands, instruction);
     }
 
-    /// A script function found by name on a plain object or its prototypes, or null. `count` is the number of
-    /// arguments, which the stack must hold below it.
-    Function* script_method(const Any& object_value, const Symbol* name, const Any& count) {
+    /// A script function found by name on a plain object or its prototypes, or null. The stack must hold `count`
+    /// arguments below its top `above` values.
+    Function* script_method(const Any& object_value, const Symbol* name, const Any& count, std::ptrdiff_t above) {
         Object* object = object_value.type() == SOTYPE_OBJECT ? object_value.as<Object>() : nullptr;
         if (object == nullptr || name->empty() || !count.is_integer() || count.rawi() < 0 ||
-            !holds(1 + static_cast<std::ptrdiff_t>(count.rawi()))) {
+            !holds(above + static_cast<std::ptrdiff_t>(count.rawi()))) {
             return nullptr;
         }
         const Property* property = object->lookup(name);
@@ -337,18 +346,18 @@ private:
     /// arguments below that.
     ui32 call_method(const DecodedCode::Instruction& instruction) {
         const Any& name = operand(0);
-        Function* method = name.is_string() ? script_method(operand(1), name.symbol(), operand(2)) : nullptr;
+        Function* method = name.is_string() ? script_method(operand(1), name.symbol(), operand(2), 3) : nullptr;
         if (method == nullptr) {
             return kDeclined;
         }
+        const auto arguments = static_cast<ui32>(operand(2).rawi());
         Any this_value = std::move(operand(1));
         m_stack.end -= 3;
-        return call(*method, std::move(this_value), instruction);
+        return call(*method, std::move(this_value), arguments, instruction);
     }
 
-    /// Calls the method with the arguments on the stack, whose count has been taken off.
-    ui32 call(Function& method, Any this_value, const DecodedCode::Instruction& instruction) {
-        const auto arguments = static_cast<ui32>(m_stack.end[0].rawi());
+    /// Calls the method with the arguments on top of the stack.
+    ui32 call(Function& method, Any this_value, ui32 arguments, const DecodedCode::Instruction& instruction) {
         // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
         const DisplayObject* target = m_frame.target.get();
         const bool was_on_stage = target != nullptr && !target->is_removed();

@@ -32,8 +32,8 @@ public:
           m_end(code.data() + code.size()) {}
 
     void run();
-    /// Runs the same code from its decoded form.
-    void run(const DecodedCode& code);
+    /// Goes on with the code from the instruction of its decoded form that the decoded path has declined.
+    void run(const DecodedCode& code, ui32 declined);
 
 private:
     using Data = std::span<const ui8>;

@@ -1,6 +1,7 @@
 // Running blocks, calling every kind of function, and the `new` operator.
 #include "ostrel/Display/Sprite.h"
 #include "ostrel/Format/ActionCodes.h"
+#include "ostrel/Interpreter/DecodedPath.h"
 #include "ostrel/Interpreter/Interpreter.h"
 #include "ostrel/Script/Array.h"
 #include "ostrel/Script/VM.h"
@@ -65,7 +66,11 @@ void VM::execute_function(Function& function) {
     const std::span<const ui8> code = function.code();
     if (spend(code.size() + kCallWork) &&
         verify(m_frame != nullptr && m_frame->resource != nullptr, "frame->resource")) {
-        Interpreter(*this, code).run(function.decoded_code());
+        const DecodedCode& decoded = function.decoded_code();
+        const ui32 declined = DecodedPath(*this, *m_frame, decoded).run(0);
+        if (declined != DecodedCode::kNoIndex) {
+            Interpreter(*this, code).run(decoded, declined);
+        }
     }
 }
 
