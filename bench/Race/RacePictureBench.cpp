@@ -150,11 +150,13 @@ private:
     static void Step() {
         namespace Race = Game::RaceManager;
         Race::Update();
-        Race::Draw();
+        Race::Draw(true);
         if (!Race::IsDisp()) {
             return;
         }
-        Sys::Util::SysTextureDrawScreen(Race::GetMainCamera().texture, Game::kSceneScreen, true, false);
+        if (const std::uint32_t picture = Race::GetMainCamera().texture; picture != Game::kNoSceneTexture) {
+            Sys::Util::SysTextureDrawScreen(picture, Game::kSceneScreen, true, false);
+        }
         const Game::SceneCamera& sub = Race::GetSubCamera();
         if (!Game::SceneManager::IsSceneActive(Game::kSceneMirror) || sub.texture == Game::kNoSceneTexture) {
             return;

@@ -489,7 +489,7 @@ void Update() {
     }
 }
 
-void Draw() {
+void Draw(bool toScreen) {
     if (!HasInstance("Game::RaceManager::Draw() : It has not been generated yet\n")) {
         return;
     }
@@ -543,7 +543,7 @@ void Draw() {
         effects->DrawPass3();
     }
     if (race.m_nDrawFlags & ::RaceManager::kDrawPostEffects) {
-        PostEffect::Draw();
+        PostEffect::Draw(toScreen && !race.m_bDispPending);
     }
 }
 
@@ -684,6 +684,9 @@ const SceneCamera& GetMainCamera() {
         return GetDefaultCamera();
     }
     if (g_pInstance->m_nDrawFlags & ::RaceManager::kDrawPostEffects) {
+        if (PostEffect::IsOnScreen()) {
+            return GetDefaultCamera();
+        }
         return SceneManager::GetCamera(createPostEffectCE().GetOutputScene());
     }
     return SceneManager::GetCamera(kSceneRace);

@@ -103,7 +103,9 @@ bool Initialize(int sceneType, bool initScene);
 /// Once a frame until false. It answers true on the frame that completes the loading, and false from the next on.
 bool IsLoading();
 void Update();
-void Draw();
+/// With `toScreen` from a caller that then covers the screen with the main camera's picture as it is: the post effects
+/// may finish the picture on the screen themselves, and the main camera then has no texture.
+void Draw(bool toScreen = false);
 /// Tears the race down and stores its results; `endSequence` is true from every race mode.
 void Finalize(bool endSequence);
 /// The result step alone: everything stays in place.
@@ -127,7 +129,8 @@ bool SetSceneType(int type);
 int GetSceneType();  ///< kSceneRace without an instance.
 bool SetDrawFlags(std::uint32_t flags);
 void SetSceneColor(float r, float g, float b, float a);
-/// Scene 6's camera, or while the post effects draw, that of the post effect's output.
+/// Scene 6's camera, or while the post effects draw, that of the post effect's output; one without a texture while
+/// the post effects finish the picture on the screen.
 const Game::SceneCamera& GetMainCamera();
 const Game::SceneCamera& GetSubCamera();
 /// The sub camera's picture (the mirror) as a sprite at the top of the screen scene, in its middle; nothing while the

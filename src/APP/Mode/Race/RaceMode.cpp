@@ -273,7 +273,8 @@ void RaceMode::DrawOverlay() {
 }
 
 void RaceMode::DrawRace() {
-    Race::Draw();
+    const bool starting = Race::GetSceneType() == ::RaceManager::kSceneStart;
+    Race::Draw(!starting);
     if (!Race::IsDisp()) {
         return;
     }
@@ -283,7 +284,6 @@ void RaceMode::DrawRace() {
         m_display.console->QueueStep1();
     }
     const Game::SceneCamera& main = Race::GetMainCamera();
-    const bool starting = Race::GetSceneType() == ::RaceManager::kSceneStart;
     if (main.texture != Game::kNoSceneTexture && (!starting || m_eExit == kModeNone)) {
         Sys::Util::SysTextureDrawScreen(main.texture, Game::kSceneScreen, true, starting && HasStartScenePasses());
     }

@@ -548,7 +548,7 @@ void RaceStory::draw() {
         }
         return;
     }
-    Race::Draw();
+    Race::Draw(true);
     if (Race::IsDisp()) {
         const Game::SceneCamera& main = Race::GetMainCamera();
         if (main.texture != Game::kNoSceneTexture) {

@@ -173,6 +173,39 @@ TEST_F(RaceTest, TheFirstPictureOfARaceShowsThePlayersCarInItsPaint) {
     EXPECT_GT(painted, 20000);
 }
 
+TEST_F(RaceTest, ThePictureFinishedOnTheScreenIsTheOneThatItsSceneHolds) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetNight(true);
+    Start(Mode::kModeTimeAttackRace);
+    ASSERT_GE(Load(), 0);
+    for (int frame = 0; frame < 600 && !Race::IsDisp(); ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(Race::IsDisp());
+    // The streaks' trail settles on a picture that stands still.
+    Race::SetPause(true);
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+    }
+    ASSERT_NE(Race::GetMainCamera().texture, kNoSceneTexture);
+    qoRenderTextureBegin(Race::GetMainCamera().texture);
+    const test::Picture held = test::FinishAndRead();
+    Frame([] {
+        Race::Update();
+        Race::Draw(true);
+    });
+    EXPECT_EQ(Race::GetMainCamera().texture, kNoSceneTexture) << "there is nothing left to copy";
+    qoDrawWaitIdle();
+    const test::Picture shown = test::TakeScreenshot();
+
+    ASSERT_EQ(held.pixels.size(), shown.pixels.size());
+    int differing = 0;
+    for (std::size_t at = 0; at < held.pixels.size(); ++at) {
+        differing += !held.pixels[at].LooksLike(shown.pixels[at], 8);
+    }
+    EXPECT_LT(differing, static_cast<int>(held.pixels.size() / 100)) << "of " << held.pixels.size() << " pixels";
+}
+
 TEST_F(RaceTest, ARaceBehindTheMenusLoadsRunsAndEndsOnlyOnceItIsStopped) {
     ASSERT_TRUE(game.SetTimeAttackRace(0, false));
     game.SetModeIds({.current = Mode::kModeTimeAttackRace});

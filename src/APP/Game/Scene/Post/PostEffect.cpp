@@ -132,6 +132,10 @@ void PostEffect::Finalize() {
     g_instance.reset();
 }
 
+bool PostEffect::IsOnScreen() {
+    return g_instance && g_instance->m_bOnScreen;
+}
+
 PostEffect* PostEffect::GetInstance() {
     return g_instance ? &*g_instance : nullptr;
 }
@@ -142,12 +146,19 @@ void PostEffect::FillMapParam(MapParam& param) const {
     param.lampBright = {m_params.lampBright};
 }
 
-void PostEffect::Draw() {
+void PostEffect::Draw(bool toScreen) {
     if (!g_instance) {
         return;
     }
     PostEffect& post = *g_instance;
     const bool night = Mode::GameInfo::GetInstance().IsNight();
+    // The screen effects read the finished picture from its scene. At another size than the screen's, the copy
+    // onto the screen filters it, which the finishing pass does not.
+    const Sys::Render* const render = Sys::Render::GetInstance();
+    const qoVector4 size = GetSceneSize(kSceneFinal);
+    post.m_bOnScreen = toScreen && !post.m_ce.IsRequested() && render != nullptr &&
+                       static_cast<float>(render->GetWidth()) == size.x &&
+                       static_cast<float>(render->GetHeight()) == size.y;
     SetRefParam(post.m_params.reflectionBias, post.m_params.reflectionScale);
     SetOverBright(post.m_params.overBright);
 
@@ -155,7 +166,7 @@ void PostEffect::Draw() {
     post.DrawBloom(night);
     post.DrawStars(night);
     post.DrawStarTrail(night);
-    post.DrawFinal(night);
+    post.DrawFinal(night, post.m_bOnScreen);
     PostPass{kSceneFinal, kSceneAura, kPostAura}.Queue(
         SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, kAuraSourceSize});
     post.m_ce.Draw();
@@ -316,8 +327,12 @@ PostFinalParam PostEffect::MakeFinalParam() const {
             .bloom = GetSceneTexture(kSceneBloom)};
 }
 
-/// At night the bloom's scene holds the streaks and their trail too.
-void PostEffect::DrawFinal(bool night) const {
-    const PostPass pass = {kSceneRace, kSceneFinal, night ? kPostFinalScenePassNight : kPostFinalScenePassDay, kSmooth};
+/// At night the bloom's scene holds the streaks and their trail too. On the screen the picture lies under everything
+/// that is drawn there, whose depth it leaves as the screen's clear made it.
+void PostEffect::DrawFinal(bool night, bool toScreen) const {
+    const Program program = night ? kPostFinalScenePassNight : kPostFinalScenePassDay;
+    const PostPass pass =
+        toScreen ? PostPass{kSceneRace, kSceneScreen, program, kSmooth | qoSpriteNoDepthTest | qoSpriteNoDepthWrite}
+                 : PostPass{kSceneRace, kSceneFinal, program, kSmooth};
     pass.Queue(night ? SendPostFinalScenePassNight : SendPostFinalScenePassDay, MakeFinalParam());
 }

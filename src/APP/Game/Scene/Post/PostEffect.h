@@ -46,8 +46,11 @@ public:
 
     static float GetDefaultLevel() { return kDefaultLevel; }
 
-    /// Once a frame, after everything else of the race picture.
-    static void Draw();
+    /// Once a frame, after everything else of the race picture. With `toScreen`, for a caller that would cover the
+    /// screen with the finished picture as it is, and while no screen effect is asked for, the picture is finished
+    /// on the screen itself, which saves a pass over every pixel; IsOnScreen then tells so until the next Draw.
+    static void Draw(bool toScreen = false);
+    static bool IsOnScreen();
 
     const Params& GetParams() const { return m_params; }
     void SetParams(const Params& params) { m_params = params; }
@@ -69,12 +72,13 @@ private:
     std::array<Sys::Shader::PostStarParam, 2> MakeStreaks(int firstScene, float angle) const;
     void DrawStars(bool night) const;
     void DrawStarTrail(bool night) const;
-    void DrawFinal(bool night) const;
+    void DrawFinal(bool night, bool toScreen) const;
     /// The finished picture's values, which at night the streaks' merge takes too.
     Sys::Shader::PostFinalParam MakeFinalParam() const;
 
     Params m_params;
     bool m_bFirstFrame = false;
+    bool m_bOnScreen = false;  ///< The last Draw finished the picture on the screen.
     int m_niFrameCounter = 0;
     PostEffectCE m_ce;
 };

@@ -22,6 +22,9 @@ public:
 
     void Draw();
 
+    /// Whether an effect has been asked for since the last Draw.
+    bool IsRequested() const { return m_eRequest != Effect::None || m_bDepthRequest; }
+
     /// The scene that holds the finished picture of the last Draw.
     int GetOutputScene() const;
 
