@@ -233,6 +233,18 @@ TEST_F(MovieTemplates, AOneOffMasksCallsTheGameAndEndsOnItsLastFrame) {
     EXPECT_EQ(lines[4], "blend 8");
 }
 
+TEST_F(MovieTemplates, AStretchedArtLeavesOutThePiecesThatShowNothing) {
+    // A rim's inside is transparent; a rounded fill's is not.
+    m_sources.AddText(R"(movie ART shown=1
+        art 0 0 300 200 round
+        art 0 0 300 200 rim)",
+                      "t.movie");
+    Play("ART");
+    m_player.update();
+    const auto lines = m_player.render();
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("image "); }), 9 + 8);
+}
+
 TEST_F(MovieTemplates, MistakesNameTheirLine) {
     m_sources.AddText("movie A\n  box 0 0 5 5 colour=red\nmovie B\n\n  gauge 0 0 9 9 (1 +* x)\n", "t.movie");
     for (const auto& [name, start] : {std::pair{"A", "t.movie:2: box has no setting"}, {"B", "t.movie:5: in "}}) {

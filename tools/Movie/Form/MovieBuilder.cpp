@@ -68,7 +68,25 @@ ostrel::BlendMode BlendOf(const Element& element) {
     return static_cast<ostrel::BlendMode>(found - ostrel::kBlendModeNames.begin());
 }
 
-/// Samples stay half a texel inside, so that the opposite edge does not bleed in.
+/// Whether the linear filter reads nothing but transparent texels between the texture coordinates: a piece drawn from
+/// there would leave every pixel as it was. The movies' pictures have no mip levels.
+bool IsClearBetween(const Image& image, float u0, float v0, float u1, float v1) {
+    const auto first = [](float at, int size) { return std::max(static_cast<int>(std::floor(at * size - 0.5F)), 0); };
+    const auto last = [](float at, int size) {
+        return std::min(static_cast<int>(std::floor(at * size - 0.5F)) + 1, size - 1);
+    };
+    for (int y = first(v0, image.Height()); y <= last(v1, image.Height()); ++y) {
+        for (int x = first(u0, image.Width()); x <= last(u1, image.Width()); ++x) {
+            if (image.Get(x, y).a != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// Samples stay half a texel inside, so that the opposite edge does not bleed in. A piece of a bordered art that shows
+/// only transparent texels is left out, such as the inside of a rim, which would cost a blend of every pixel it covers.
 std::vector<Graphic> Stretch(const Art& art, std::uint32_t image, const Rectangle& area) {
     const auto size = static_cast<float>(art.image.Width());
     const float inset = 0.5F / size;
@@ -83,6 +101,9 @@ std::vector<Graphic> Stretch(const Art& art, std::uint32_t image, const Rectangl
     std::vector<Graphic> graphics;
     for (size_t row = 0; row + 1 < std::size(ys); ++row) {
         for (size_t column = 0; column + 1 < std::size(xs); ++column) {
+            if (IsClearBetween(art.image, uvs[column], uvs[row], uvs[column + 1], uvs[row + 1])) {
+                continue;
+            }
             graphics.push_back({QuadOf({xs[column], ys[row], xs[column + 1], ys[row + 1]},
                                        {uvs[column], uvs[row], uvs[column + 1], uvs[row + 1]}),
                                 image});
