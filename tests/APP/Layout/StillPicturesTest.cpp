@@ -10,10 +10,11 @@ namespace {
 using namespace tools::movie;
 
 constexpr ostrel::Color kGrey = {40, 40, 40, 255};
+constexpr int kFadingFrame = 10;
 constexpr int kMovingFrame = 20;
 
-/// A backdrop named still: a grey box over the screen with a picture of red, green and blue quarters on it, which
-/// moves down by two pixels at kMovingFrame and then stands.
+/// A backdrop named still: a grey box over the screen with a picture of red, green and blue quarters on it, which is
+/// at half its opacity from kFadingFrame, moves down by two pixels at kMovingFrame, whole again, and then stands.
 class StillPicturesTest : public LayoutFixture {
 protected:
     StillPicturesTest() {
@@ -27,7 +28,13 @@ protected:
 
         Timeline root;
         root.Add({.character = writer.Sprite(backdrop), .name = "_still_backdrop"});
-        for (int frame = 0; frame < kMovingFrame; ++frame) {
+        for (int frame = 0; frame < kFadingFrame; ++frame) {
+            root.NextFrame();
+        }
+        Pose faded;
+        faded.tint.multipliers.alpha = ostrel::ColorTransform::kOne / 2;
+        root.Move(0, faded);
+        for (int frame = kFadingFrame; frame < kMovingFrame; ++frame) {
             root.NextFrame();
         }
         root.Move(0, At(0, 2)).Run({"stop();"});
@@ -66,6 +73,20 @@ TEST_F(StillPicturesTest, ABackdropShowsItsKeptPictureTexelForPixelUntilItMoves)
         moved = Frame();
     }
     EXPECT_TRUE(moved.At(40, 42).LooksLike(kWhite)) << "drawn anew where it moved to";
+}
+
+TEST_F(StillPicturesTest, ABackdropThatFadesAsAWholeShowsItsKeptPictureAtTheFadesOpacity) {
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_TRUE(movie.SetImage("quarters.tga", 0x12345678));
+    Picture faded;
+    for (int frame = 3; frame <= kFadingFrame; ++frame) {
+        faded = Frame();
+    }
+    // Half of the kept red over the black of the screen; the quarters drawn anew would be white.
+    EXPECT_TRUE(faded.At(40, 40).LooksLike({128, 0, 0}, 3));
+    EXPECT_TRUE(faded.At(300, 300).LooksLike({20, 20, 20}, 3));
 }
 
 }  // namespace

@@ -46,6 +46,14 @@ qoColor ToColor(const ostrel::Color& color) {
     return {color.red / kFull, color.green / kFull, color.blue / kFull, color.alpha / kFull};
 }
 
+/// A colour transform that only makes what it covers more transparent, and leaves something of it.
+bool IsFade(const ostrel::ColorTransform& transform) {
+    constexpr ostrel::si16 kOne = ostrel::ColorTransform::kOne;
+    const ostrel::Color& multipliers = transform.multipliers;
+    return transform.offsets == ostrel::Color{} && multipliers.red == kOne && multipliers.green == kOne &&
+           multipliers.blue == kOne && multipliers.alpha > 0 && multipliers.alpha < kOne;
+}
+
 qoVector4 ToVector(const qoColor& color) {
     return {color.r, color.g, color.b, color.a};
 }
@@ -146,10 +154,12 @@ void Renderer::begin_mask() {
 bool Renderer::begin_children(const char* name, const void* sprite, const ostrel::Matrix& matrix,
                               const ostrel::ColorTransform& transform) {
     ++m_niChildDepth;
-    // A picture is kept only of a sprite at rest and whole on the screen itself: not while it fades in or out, inside a
-    // mask, a render texture or another still sprite.
+    // A picture is kept only of a sprite at rest and whole on the screen itself, not inside a mask, a render texture or
+    // another still sprite; and it is taken only while the sprite is not faded. A kept picture also stands for the
+    // sprite while it fades in or out as a whole.
+    const bool plain = transform == ostrel::ColorTransform{};
     if (m_niFillDepth != 0 || m_niMaskDepth > 0 || m_niMaskedDepth > 0 || !StillPictures::IsStill(name) ||
-        transform != ostrel::ColorTransform{} || qoRenderTextureIsBegun()) {
+        (!plain && !IsFade(transform)) || qoRenderTextureIsBegun()) {
         return true;
     }
     float x = 0.0f;
@@ -163,9 +173,10 @@ bool Renderer::begin_children(const char* name, const void* sprite, const ostrel
         return true;
     }
     const StillPictures::Answer answer = StillPictures::Get().Take(
-        {.movie = movie, .sprite = sprite, .matrix = matrix, .width = ToPixel(width), .height = ToPixel(height)});
+        {.movie = movie, .sprite = sprite, .matrix = matrix, .width = ToPixel(width), .height = ToPixel(height)},
+        plain);
     if (answer.use == StillPictures::Use::Copy) {
-        DrawStill(answer.texture);
+        DrawStill(answer.texture, transform);
         return false;
     }
     if (answer.use == StillPictures::Use::Fill && !BeginFill(answer.texture)) {
@@ -177,7 +188,7 @@ bool Renderer::begin_children(const char* name, const void* sprite, const ostrel
 void Renderer::end_children() {
     if (m_niFillDepth != 0 && m_niFillDepth == m_niChildDepth) {
         EndFill();
-        DrawStill(m_uiFillTexture);
+        DrawStill(m_uiFillTexture, {});
     }
     --m_niChildDepth;
 }
@@ -207,9 +218,10 @@ void Renderer::EndFill() {
     m_niFillDepth = 0;
 }
 
-/// Over the whole viewport, opaque and texel for pixel; a render texture's first row is its bottom one.
-void Renderer::DrawStill(std::uint32_t texture) const {
-    if (qoRenderTextureDrawCopy(texture)) {
+/// Over the whole viewport, texel for pixel; a render texture's first row is its bottom one. Opaque unless faded.
+void Renderer::DrawStill(std::uint32_t texture, const ostrel::ColorTransform& fade) const {
+    const bool opaque = fade == ostrel::ColorTransform{};
+    if (opaque && qoRenderTextureDrawCopy(texture)) {
         return;
     }
     constexpr std::uint32_t kNearestFilter = 1;  ///< In a sampler word's filter fields.
@@ -217,15 +229,17 @@ void Renderer::DrawStill(std::uint32_t texture) const {
     float width = 0.0f;
     float height = 0.0f;
     qoDrawGetViewport(nullptr, nullptr, &width, &height, nullptr, nullptr);
+    const qoColor color = opaque ? kWhite : ToColor(fade.multipliers);
     const std::array<Vertex, 4> vertices = {{
-        {{0.0f, 0.0f, 0.0f, 0.0f}, kWhite, {0.0f, 1.0f, 0.0f, 0.0f}},
-        {{width, 0.0f, 0.0f, 0.0f}, kWhite, {1.0f, 1.0f, 0.0f, 0.0f}},
-        {{0.0f, height, 0.0f, 0.0f}, kWhite, {0.0f, 0.0f, 0.0f, 0.0f}},
-        {{width, height, 0.0f, 0.0f}, kWhite, {1.0f, 0.0f, 0.0f, 0.0f}},
+        {{0.0f, 0.0f, 0.0f, 0.0f}, color, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {{width, 0.0f, 0.0f, 0.0f}, color, {1.0f, 1.0f, 0.0f, 0.0f}},
+        {{0.0f, height, 0.0f, 0.0f}, color, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {{width, height, 0.0f, 0.0f}, color, {1.0f, 0.0f, 0.0f, 0.0f}},
     }};
     qoPolygon polygon;
     polygon.vertexType = qoVertexColorUv;
-    polygon.flags = qoBlendNone | kFlatPolygon;
+    // Faded, it is blended where its children would have been, in the order of the movie's own draws.
+    polygon.flags = opaque ? qoBlendNone | kFlatPolygon : GetPolygonFlags();
     polygon.program = Shader::GetGlobalIdx(Shader::kSwfSprite);
     polygon.texture = texture;
     polygon.sampler = kSampler | kNearest;

@@ -35,7 +35,7 @@ public:
     void end_mask() override { --m_niMaskDepth; }
     void begin_masked() override { ++m_niMaskedDepth; }
     void end_masked() override { --m_niMaskedDepth; }
-    /// A still sprite (see StillPictures) at rest draws from its kept picture.
+    /// A still sprite (see StillPictures) at rest draws from its kept picture, also while it fades as a whole.
     bool begin_children(const char* name, const void* sprite, const ostrel::Matrix& matrix,
                         const ostrel::ColorTransform& transform) override;
     void end_children() override;
@@ -51,7 +51,7 @@ private:
     void DrawCachedText(const TextCacheEntry& entry, int x, int y) const;
     bool BeginFill(std::uint32_t texture);
     void EndFill();
-    void DrawStill(std::uint32_t texture) const;
+    void DrawStill(std::uint32_t texture, const ostrel::ColorTransform& fade) const;
 
     ostrel::Content* m_pContent = nullptr;
     int m_niMaskDepth = 0;    ///< Above 0 while a mask itself is drawn,

@@ -17,7 +17,7 @@ bool StillPictures::IsStill(const char* spriteName) {
     return std::string_view(spriteName).starts_with("_still_");
 }
 
-StillPictures::Answer StillPictures::Take(const Key& key) {
+StillPictures::Answer StillPictures::Take(const Key& key, bool canFill) {
     ++m_uiTakes;
     for (std::size_t index = 0; index < kSlots; ++index) {
         Slot& slot = m_slots[index];
@@ -30,6 +30,9 @@ StillPictures::Answer StillPictures::Take(const Key& key) {
         if (slot.filled && !slot.drawn && frame != slot.fillFrame) {
             slot.filled = !qoDrawWasFrameDropped(slot.fillFrame);
             slot.drawn = slot.filled;
+        }
+        if (!slot.filled && !canFill) {
+            return {};
         }
         if (!slot.filled) {
             slot.filled = true;

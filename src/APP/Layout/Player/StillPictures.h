@@ -1,10 +1,11 @@
-// Keeps the pictures of the movies' still sprites, so that each is drawn once and then shown as one opaque copy.
+// Keeps the pictures of the movies' still sprites, so that each is drawn once and then shown as one copy.
 //
 // A sprite whose name begins with "_still_" promises that its children's picture stays the same for as long as the
 // sprite keeps its place, and that the picture covers the whole screen without a transparent pixel: a backdrop. Its
 // children are drawn into a render texture of the screen's size and the texture is copied over what lay beneath, which
-// gives the same pixels as drawing them there. A still sprite holds no mask: a render texture has no stencil. Main
-// thread only.
+// gives the same pixels as drawing them there. While the sprite fades in or out as a whole, the picture is blended at
+// the fade's opacity, which differs from blending each child at it only where children overlap. A still sprite holds
+// no mask: a render texture has no stencil. Main thread only.
 #pragma once
 
 #include <array>
@@ -49,8 +50,9 @@ public:
 
     /// Once for each still sprite in each frame that draws it. A sprite is drawn as it is in the frame in which it is
     /// first seen at a place, so that a sprite that moves costs no more than before; its texture is made then, and
-    /// filled in the next frame, and again while the frame of the fill turns out to have been dropped.
-    Answer Take(const Key& key);
+    /// filled in the next frame that `canFill`, and again while the frame of the fill turns out to have been dropped.
+    /// A sprite that fades as a whole cannot fill: its picture is taken without the fade.
+    Answer Take(const Key& key, bool canFill = true);
 
     /// A fill that could not begin its texture: the picture stays unkept.
     void Forget(std::uint32_t texture);
