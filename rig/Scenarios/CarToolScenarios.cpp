@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 
 #include "APP/Game/Car/Color/BodyColor.h"
@@ -126,13 +125,6 @@ void StartDeveloperProgram(Shop& shop, Cabinet& drive) {
     WaitFrames(shop, drive, 30);
 }
 
-/// From the debug menu into the tool of the page's row.
-void EnterTool(Shop& shop, Cabinet& drive, DevelopmentPad& pad, int page, int row, int mode) {
-    MoveTo(shop, drive, pad, page, row);
-    pad.Tap(DevelopmentPad::kDecide);
-    WaitForMode(shop, drive, mode);
-}
-
 class CarViewerVisit {
 public:
     CarViewerVisit(Visit& visit, Cabinet& drive, DevelopmentPad& pad) : m_visit(visit), m_drive(drive), m_pad(pad) {}
@@ -141,31 +133,35 @@ public:
     void Enter() {
         Shop& shop = m_visit.shop;
         EnterTool(shop, m_drive, m_pad, kCarMenuPage, kCarMenuRow, kCarSelection);
-        m_pad.Tap(DevelopmentPad::kDecide);
-        WaitFrames(shop, m_drive, 2);
-        m_pad.Tap(DevelopmentPad::kDecide);
-        WaitForMode(shop, m_drive, kCarViewer);
+        // The first Enter takes the maker and the second its first car; neither shows on the selection's screen.
+        TapUntil(
+            shop, m_drive, m_pad, DevelopmentPad::kDecide, [&] { return m_drive.Report().mode == kCarViewer; },
+            "the car selection opens the viewer");
         shop.WaitFor(
             "the viewer to show its car", [&] { return Page() == 0; }, kViewerLoad);
     }
 
     /// Q steps the pages back and E forward, whichever is the shorter way. A page that loads parts holds its frame
-    /// until they are in, and a tap meanwhile may go unseen: it is tapped again.
+    /// until they are in.
     void GoToPage(int page) {
         constexpr int kMostTaps = 40;
         const bool isForward = (page - Page() + kPageCount) % kPageCount <= kPageCount / 2;
         const DevelopmentPad::Key key = isForward ? DevelopmentPad::kChordHold : DevelopmentPad::kChordPress;
         for (int tap = 0; tap < kMostTaps && Page() != page; ++tap) {
-            TapUntil(key, [&, before = Page()] { return Page() != before; });
+            TapUntil(
+                m_visit.shop, m_drive, m_pad, key, [&, before = Page()] { return Page() != before; },
+                "the viewer steps a page");
         }
         Visit::Expect(Page() == page, "the viewer reaches page " + std::to_string(page));
     }
 
-    /// Up, tapped again where a tap went unseen, until the cursor stands on the item.
+    /// Up, a step at a time, until the cursor stands on the item.
     void CursorUpTo(int item) {
         constexpr int kMostTaps = 60;
         for (int tap = 0; tap < kMostTaps && Cursor() != item; ++tap) {
-            TapUntil(DevelopmentPad::kUp, [&, before = Cursor()] { return Cursor() != before; });
+            TapUntil(
+                m_visit.shop, m_drive, m_pad, DevelopmentPad::kUp,
+                [&, before = Cursor()] { return Cursor() != before; }, "the viewer's cursor steps up");
         }
         Visit::Expect(Cursor() == item, "the viewer's cursor reaches item " + std::to_string(item));
     }
@@ -177,7 +173,7 @@ public:
     }
 
     void Tap(DevelopmentPad::Key key) {
-        m_pad.Tap(key);
+        TapFor(m_visit.shop, m_drive, m_pad, key);
         WaitFrames(m_visit.shop, m_drive, kTapFrames);
     }
 
@@ -190,7 +186,9 @@ public:
 
     void Down(int items) {
         for (int item = 0; item < items; ++item) {
-            m_pad.Tap(DevelopmentPad::kDown);
+            TapUntil(
+                m_visit.shop, m_drive, m_pad, DevelopmentPad::kDown,
+                [&, before = Cursor()] { return Cursor() != before; }, "the viewer's cursor steps down");
         }
     }
 
@@ -205,7 +203,7 @@ public:
     }
 
     void Save() {
-        m_pad.Tap(DevelopmentPad::kButton0);
+        TapFor(m_visit.shop, m_drive, m_pad, DevelopmentPad::kButton0);
         WaitFrames(m_visit.shop, m_drive, 10);
     }
 
@@ -222,13 +220,6 @@ private:
         int page = -1;
         int cursor = -1;
         return std::sscanf(m_drive.CurrentScreen().c_str(), "DebugCarDisp/%d/%d", &page, &cursor) == 2 ? cursor : -1;
-    }
-
-    /// Taps the key, again until what it leads to has come.
-    void TapUntil(DevelopmentPad::Key key, const std::function<bool()>& done) {
-        m_pad.Tap(key);
-        const int until = m_drive.Report().frame + kTapFrames;
-        m_visit.shop.WaitFor("the viewer to answer a key", [&] { return done() || m_drive.Report().frame >= until; });
     }
 
     Visit& m_visit;
@@ -265,8 +256,12 @@ void PlayCarDataCheck(Visit& visit) {
     StartDeveloperProgram(shop, drive);
     DevelopmentPad pad(drive.PrivateDisplayName());
     EnterTool(shop, drive, pad, kCarMenuPage, kDataCheckRow, kDataCheckMode);
-    visit.WaitForScreen(drive, "DebugRootCarDataCheck/0");
-    pad.Tap(DevelopmentPad::kDecide);
+    // The root shows its menu from the frame it is made, before it reads its pad.
+    constexpr const char* kRoot = "DebugRootCarDataCheck/0";
+    visit.WaitForScreen(drive, kRoot);
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide, [&] { return drive.CurrentScreen() != kRoot; },
+        "the root starts the check");
     shop.WaitFor(
         "the check to show its first car", [&] { return drive.CurrentScreen() == "CarDataCheck/menu/0"; }, kViewerLoad);
     WaitFrames(shop, drive, 60);
@@ -276,12 +271,13 @@ void PlayCarDataCheck(Visit& visit) {
     const std::string onDebugTest = "CarDataCheck/menu/" + std::to_string(kDebugTestRow);
     constexpr int kMostPresses = 3 * kDebugTestRow;
     for (int press = 0; press < kMostPresses && drive.CurrentScreen() != onDebugTest; ++press) {
-        pad.Tap(DevelopmentPad::kDown);
-        WaitFrames(shop, drive, 3);
+        TapFor(shop, drive, pad, DevelopmentPad::kDown);
     }
     Visit::Expect(drive.CurrentScreen() == onDebugTest, "the cursor reaches the option");
-    pad.Tap(DevelopmentPad::kRight);
-    pad.Tap(DevelopmentPad::kButton0);
+    TapFor(shop, drive, pad, DevelopmentPad::kRight);  // A switch: a second tap would turn it off again.
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kButton0,
+        [&] { return !drive.CurrentScreen().starts_with("CarDataCheck/menu"); }, "the check leaves its menu");
     shop.WaitFor("the check to start", [&] { return drive.CurrentScreen().starts_with("CarDataCheck/running"); });
     WaitFrames(shop, drive, 120);
     visit.Photograph(drive, drive.CurrentScreen(), "car-data-check-running");
@@ -305,13 +301,11 @@ void PlayCarDataCheck(Visit& visit) {
         Visit::Expect(rows[row][2] == "0", "no loop error: " + rows[row].front());
     }
     // The check's chord back to its root, the root's to the menu, and the menu's to the end.
-    pad.Chord();
-    visit.WaitForScreen(drive, "DebugRootCarDataCheck/0");
-    pad.Chord();
-    WaitForMode(shop, drive, Mode::kModeDebugMenu);
-    WaitFrames(shop, drive, 30);
-    pad.Chord();
-    shop.WaitFor("the developer program to end", [&] { return !drive.IsOn(); });
+    ChordUntil(
+        shop, drive, pad, [&] { return drive.CurrentScreen() == kRoot; }, "the chord leads back to the root");
+    LeaveTool(shop, drive, pad);
+    ChordUntil(
+        shop, drive, pad, [&] { return !drive.IsOn(); }, "the developer program ends");
 }
 
 void PlayMenuCar(Visit& visit) {
@@ -323,11 +317,14 @@ void PlayMenuCar(Visit& visit) {
     visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
     WaitFrames(shop, drive, 30);
     // A car of the list is made in the free mode; each movie then poses it and its camera.
-    pad.Tap(DevelopmentPad::kButton0);
-    visit.WaitForScreen(drive, "DebugMenuCar/0/0/0");
-    pad.Tap(DevelopmentPad::kButton4);
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kButton0, [&] { return drive.CurrentScreen() == "DebugMenuCar/0/0/0"; },
+        "the free mode");
+    TapFor(shop, drive, pad, DevelopmentPad::kButton4);  // Each tap makes the list's next car.
     WaitFrames(shop, drive, 120);
-    pad.Tap(DevelopmentPad::kButton0);
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kButton0,
+        [&] { return drive.CurrentScreen().starts_with("DebugMenuCar/1/"); }, "the movie mode");
     for (int movie = 0; movie < kMenuMovies; ++movie) {
         const std::string screen = "DebugMenuCar/1/" + std::to_string(movie) + "/0";
         shop.WaitFor(
@@ -336,12 +333,16 @@ void PlayMenuCar(Visit& visit) {
         WaitFrames(shop, drive, 60);
         visit.Photograph(drive, screen, "menu-car-movie-" + std::to_string(movie));
         shop.WaitFor("the photograph of the posed car", [&] { return !drive.OwesPhotographs(); });
-        pad.Tap(DevelopmentPad::kDecide);
+        TapUntil(
+            shop, drive, pad, DevelopmentPad::kDecide, [&] { return drive.CurrentScreen() != screen; },
+            "the next movie");
     }
     // The next dress-up part.
     shop.WaitFor("the first movie again", [&] { return drive.CurrentScreen() == "DebugMenuCar/1/0/0"; });
-    pad.Tap(DevelopmentPad::kRight);
-    visit.WaitForScreen(drive, "DebugMenuCar/1/0/1");
+    // The tool takes the part only once the car has loaded.
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kRight, [&] { return drive.CurrentScreen() == "DebugMenuCar/1/0/1"; },
+        "the next part");
     WaitFrames(shop, drive, 90);
     visit.Photograph(drive, "DebugMenuCar/1/0/1", "menu-car-part");
     shop.WaitFor("the photograph of the new part", [&] { return !drive.OwesPhotographs(); });
@@ -353,8 +354,8 @@ void PlayMenuCar(Visit& visit) {
     visit.WaitForScreen(drive, "DebugMenuCar/1/0/0");
     WaitFrames(shop, drive, 30);
     LeaveTool(shop, drive, pad);
-    pad.Chord();
-    shop.WaitFor("the developer program to end", [&] { return !drive.IsOn(); });
+    ChordUntil(
+        shop, drive, pad, [&] { return !drive.IsOn(); }, "the developer program ends");
 }
 
 void PlayCarColors(Visit& visit) {
@@ -376,12 +377,16 @@ void PlayCarColors(Visit& visit) {
     // The motion viewer poses the first figure of the motion folder.
     EnterTool(shop, drive, pad, kArtMenuPage, kMotionRow, kMotionMode);
     visit.WaitForScreen(drive, "DebugMotion/1");
-    pad.Tap(DevelopmentPad::kDecide);
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide, [&] { return drive.CurrentScreen() != "DebugMotion/1"; },
+        "the motion viewer loads the figure");
     visit.WaitForScreen(drive, "DebugMotion/3");
     WaitFrames(shop, drive, kMotionFrames);
     visit.Photograph(drive, "DebugMotion/3", "motion-viewer");
     shop.WaitFor("the photograph of the figure", [&] { return !drive.OwesPhotographs(); });
-    pad.Tap(DevelopmentPad::kCancel);
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kCancel, [&] { return drive.CurrentScreen() != "DebugMotion/3"; },
+        "the motion viewer lets the figure go");
     visit.WaitForScreen(drive, "DebugMotion/1");
     LeaveTool(shop, drive, pad);
 
@@ -468,8 +473,8 @@ void PlayCarColors(Visit& visit) {
     Visit::Expect(ReadCustomFiles(drive) == customFiles, "no custom colour file is written");
     viewer.Leave();
     ReplaceData(drive, getBodyColorPath(kLibraryColors, ""), originalLibrary);
-    pad.Chord();
-    shop.WaitFor("the developer program to end", [&] { return !drive.IsOn(); });
+    ChordUntil(
+        shop, drive, pad, [&] { return !drive.IsOn(); }, "the developer program ends");
 
     // A guest's time attack drives the same car, now red.
     PlayOnlyTimeAttack(drive);

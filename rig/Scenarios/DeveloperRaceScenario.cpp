@@ -40,19 +40,11 @@ public:
     RaceToolsVisit(Visit& visit, Cabinet& drive, DevelopmentPad& pad) : m_visit(visit), m_drive(drive), m_pad(pad) {}
 
     void Enter(std::pair<int, int> entry, int mode) {
-        MoveTo(m_visit.shop, m_drive, m_pad, entry.first, entry.second);
-        m_pad.Tap(DevelopmentPad::kDecide);
-        WaitForMode(m_visit.shop, m_drive, mode);
+        EnterTool(m_visit.shop, m_drive, m_pad, entry.first, entry.second, mode);
     }
-    /// Down for some of the drive's frames and then up for as many: on a busy host a frame can outlast the pad's own
-    /// settling time, and a tap within one frame would go unseen.
     void Tap(DevelopmentPad::Key key, int times = 1) {
-        constexpr int kTapFrames = 2;
         for (int time = 0; time < times; ++time) {
-            m_pad.Set(key, true);
-            WaitFrames(m_visit.shop, m_drive, kTapFrames);
-            m_pad.Set(key, false);
-            WaitFrames(m_visit.shop, m_drive, kTapFrames);
+            TapFor(m_visit.shop, m_drive, m_pad, key);
         }
     }
     void WaitFor(const std::string& screen, std::chrono::seconds patience = Shop::kPatience) {
@@ -170,18 +162,25 @@ void PlayDeveloperRaces(Visit& visit) {
 
     // The layout viewer plays the script of three layers to its end.
     tools.Enter(kLayoutViewerEntry, kLayoutViewer);
-    tools.WaitFor("DebugLayoutViewer/0/0");
+    tools.WaitFor("DebugLayoutViewer/0/0/0");
     WaitFrames(shop, drive, 30);
-    tools.Photograph("DebugLayoutViewer/0/0", "layout-viewer-list");
-    tools.Tap(DevelopmentPad::kDown);
-    tools.Tap(DevelopmentPad::kDecide);
-    constexpr const char* kAtSelect = "DebugLayoutViewer/3/7";
+    tools.Photograph("DebugLayoutViewer/0/0/0", "layout-viewer-list");
+    // The viewer reads no key while shaders load, which on a busy host can outlast the list's first second.
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDown, [&] { return drive.CurrentScreen() == "DebugLayoutViewer/0/0/1"; },
+        "the viewer's cursor stands on the second script");
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide,
+        [&] { return !drive.CurrentScreen().starts_with("DebugLayoutViewer/0/"); }, "the viewer starts the script");
+    constexpr const char* kAtSelect = "DebugLayoutViewer/3/7/1";
     tools.WaitFor(kAtSelect);
     WaitFrames(shop, drive, 20);
     tools.Photograph(kAtSelect, "layout-viewer-three-layers");
     tools.Tap(DevelopmentPad::kRight);
-    tools.Tap(DevelopmentPad::kDecide);
-    tools.WaitFor("DebugLayoutViewer/0/0");
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide, [&] { return drive.CurrentScreen() != kAtSelect; },
+        "the script's select ends");
+    tools.WaitFor("DebugLayoutViewer/0/0/1");
     tools.Leave();
 
     // The competition pictures' bench shows its values and keys over the advantage display.

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -20,7 +19,6 @@ using Mode::DebugMenu;
 constexpr int kChoiceFrames = 30;
 /// The frames that a tool runs before it is left.
 constexpr int kToolFrames = 40;
-constexpr int kMostChords = 20;
 constexpr std::chrono::seconds kStartUp{240};
 constexpr std::chrono::seconds kLeaving{60};
 
@@ -43,9 +41,7 @@ std::pair<int, int> PlaceOf(Mode::ModeId id) {
 
 void Enter(Shop& shop, Cabinet& cabinet, DevelopmentPad& pad, Mode::ModeId id) {
     const auto [page, row] = PlaceOf(id);
-    MoveTo(shop, cabinet, pad, page, row);
-    pad.Tap(DevelopmentPad::kDecide);
-    WaitForMode(shop, cabinet, id);
+    EnterTool(shop, cabinet, pad, page, row, id);
 }
 
 /// The folders of the cabinet's data/pr_movie, in the car copy's order.
@@ -106,8 +102,6 @@ constexpr int kStretchFrames = 100;       ///< That the key's end is moved on by
 constexpr float kSoonAfterStart = 30.0f;  ///< Frames of the timeline.
 constexpr int kRecordFrames = 240;
 constexpr float kNewKeyFrames = 10.0f;  ///< The length of a key that the camera type list makes.
-constexpr int kMostTaps = 5;
-constexpr int kTapFrames = 20;
 constexpr std::chrono::seconds kRaceReady{120};
 
 }  // namespace
@@ -122,38 +116,23 @@ void PlayEventEditor(Visit& visit) {
     WaitFrames(shop, drive, kChoiceFrames);
     DevelopmentPad pad(drive.PrivateDisplayName());
     const fs::path scene = drive.Directory() / "data/Scene/ESeries_001/FrontEvent";
-    // Taps until what the key leads to has come: a busy frame can miss a short press.
-    const auto tapUntil = [&](DevelopmentPad::Key key, const std::function<bool()>& done, const std::string& what) {
-        for (int attempt = 0; attempt < kMostTaps && !done(); ++attempt) {
-            pad.Tap(key);
-            for (int frame = 0; frame < kTapFrames && !done(); ++frame) {
-                WaitFrames(shop, drive, 1);
-            }
-        }
-        Visit::Expect(done(), what);
-    };
     const auto press = [&](DevelopmentPad::Key key, const std::string& screen) {
-        tapUntil(
-            key, [&] { return ScreenStartsWith(drive, screen); }, "the " + drive.Name() + " shows " + screen);
+        TapUntil(
+            shop, drive, pad, key, [&] { return ScreenStartsWith(drive, screen); },
+            "the " + drive.Name() + " shows " + screen);
     };
     // Down, one row at a time, until a list whose screen ends in its cursor stands on a row.
     const auto downTo = [&](const std::string& list, int row, int from = 0) {
         for (int next = from + 1; next <= row; ++next) {
             const std::string screen = list + std::to_string(next);
-            tapUntil(
-                DevelopmentPad::kDown, [&] { return drive.CurrentScreen() == screen; },
+            TapUntil(
+                shop, drive, pad, DevelopmentPad::kDown, [&] { return drive.CurrentScreen() == screen; },
                 "the " + drive.Name() + " shows " + screen);
         }
     };
-    // The same for the exit chord, whose tap a slow frame can miss too.
     const auto leave = [&](const std::string& screen) {
-        for (int attempt = 0; attempt < kMostTaps && !ScreenStartsWith(drive, screen); ++attempt) {
-            pad.Chord();
-            for (int frame = 0; frame < kTapFrames && !ScreenStartsWith(drive, screen); ++frame) {
-                WaitFrames(shop, drive, 1);
-            }
-        }
-        Visit::Expect(ScreenStartsWith(drive, screen), "the exit chord leads to " + screen);
+        ChordUntil(
+            shop, drive, pad, [&] { return ScreenStartsWith(drive, screen); }, "the exit chord leads to " + screen);
     };
     // The picture is taken before the next key, which would change the screen in the frame photographed.
     const auto photograph = [&](const std::string& title) {
@@ -187,16 +166,17 @@ void PlayEventEditor(Visit& visit) {
     });
     Visit::Expect(!folders.empty() && shot != folders.begin() && shot != folders.end(),
                   "the first movie folder has no parameter file, and a later one has");
-    tapUntil(
-        DevelopmentPad::kDecide,
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide,
         [&] { return drive.ReadLog().find(folders.front() + " has no movie parameter file") != std::string::npos; },
         "the car copy finds no parameter file in " + folders.front());
     WaitFrames(shop, drive, kChoiceFrames);
     Visit::Expect(drive.CurrentScreen() == "CarCopy/90/0", "a folder without a parameter file leads back to the list");
     photograph("car-copy-folders");
     downTo("CarCopy/90/", static_cast<int>(shot - folders.begin()));
-    tapUntil(
-        DevelopmentPad::kDecide, [&] { return !ScreenStartsWith(drive, "CarCopy/90"); }, *shot + " loads");
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide, [&] { return !ScreenStartsWith(drive, "CarCopy/90"); },
+        *shot + " loads");
     WaitForScreenStart(shop, drive, "CarCopy/105", kRaceReady);
     photograph("car-copy-shot");
     leave("SceneTools/" + std::to_string(kCarCopySlot));
@@ -218,14 +198,15 @@ void PlayEventEditor(Visit& visit) {
     press(DevelopmentPad::kDecide, EditorScreen(kCourseSelectMode, kCourseTitle));
     downTo(EditorScreen(kCourseSelectMode, kCourseTitle) + "/", kTokyoByDay);
     press(DevelopmentPad::kDecide, EditorScreen(kCourseSelectMode, 0));
-    tapUntil(
-        DevelopmentPad::kUp, [&] { return drive.CurrentScreen() == EditorScreen(kCourseSelectMode, 0) + "/0"; },
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kUp,
+        [&] { return drive.CurrentScreen() == EditorScreen(kCourseSelectMode, 0) + "/0"; },
         "the " + drive.Name() + " stands on the scene's edit");
 
     // The race of the scene: the menu once it has loaded.
-    tapUntil(
-        DevelopmentPad::kDecide, [&] { return !ScreenStartsWith(drive, EditorScreen(kCourseSelectMode, 0)); },
-        "the race is set up");
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide,
+        [&] { return !ScreenStartsWith(drive, EditorScreen(kCourseSelectMode, 0)); }, "the race is set up");
     WaitForScreenStart(shop, drive, EditorScreen(kEventMenuMode, 4), kRaceReady);
     photograph("editor-event-menu");
     Visit::Expect(drive.Report().scene.number == kEpisodeOneFront,
@@ -257,8 +238,9 @@ void PlayEventEditor(Visit& visit) {
     photograph("editor-camera-keys");
     // The key goes near the start of car 0's run, which the timeline plays on from its first frame: past the run's
     // last frame the car stands at no place on the course.
-    tapUntil(
-        DevelopmentPad::kPreviousKey, [&] { return drive.Report().scene.cameraFrame < kSoonAfterStart; },
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kPreviousKey,
+        [&] { return drive.Report().scene.cameraFrame < kSoonAfterStart; },
         "the timeline goes back to its first frame, with no key before");
     press(DevelopmentPad::kKeyMenu, "EventEditor/6/7/menu");
     press(DevelopmentPad::kDecide, "EventEditor/" + std::to_string(kCameraEditMode));
@@ -281,8 +263,9 @@ void PlayEventEditor(Visit& visit) {
     press(DevelopmentPad::kMenu, "EventEditor/6/7/menu");
     press(DevelopmentPad::kDecide, "EventEditor/6/7/menu/ask");
     photograph("editor-save-question");
-    tapUntil(
-        DevelopmentPad::kDecide, [&] { return IsSavedFile(scene / "CamData.EES"); }, "the camera files are saved");
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide, [&] { return IsSavedFile(scene / "CamData.EES"); },
+        "the camera files are saved");
     Visit::Expect(IsSavedFile(scene / "CamData0.EES"), "the editing channels are saved with the played one");
 
     // Leaving without saving, and coming back.
@@ -297,8 +280,9 @@ void PlayEventEditor(Visit& visit) {
     Enter(shop, drive, pad, Mode::DebugDevMode::kId);
     press(DevelopmentPad::kDecide, "DebugDevMode/1/0/0");
     press(DevelopmentPad::kDecide, "DebugDevMode/8/");
-    tapUntil(
-        DevelopmentPad::kDecide, [&] { return drive.Report().mode == Mode::kModeStoryRace; }, "the story race starts");
+    TapUntil(
+        shop, drive, pad, DevelopmentPad::kDecide, [&] { return drive.Report().mode == Mode::kModeStoryRace; },
+        "the story race starts");
     shop.WaitFor(
         "the story race's view in the saved key",
         [&] {
@@ -344,7 +328,8 @@ void PlayDeveloperMenu(Visit& visit) {
             }
             for (int time = 0; time < visits; ++time) {
                 MoveTo(shop, drive, pad, page, row);
-                pad.Tap(DevelopmentPad::kDecide);
+                // Only a tap, and no more: an entry without a mode leaves the menu as it was.
+                TapFor(shop, drive, pad, DevelopmentPad::kDecide);
                 WaitFrames(shop, drive, kChoiceFrames);
                 if (drive.Report().mode == Mode::kModeDebugMenu) {
                     ++ignored;
@@ -352,13 +337,7 @@ void PlayDeveloperMenu(Visit& visit) {
                 }
                 Visit::Expect(drive.Report().mode == entry.id, Describe(entry) + " is entered");
                 WaitFrames(shop, drive, kToolFrames);
-                // A tool that is still loading does not read the chord yet: it is pressed again.
-                for (int chord = 0; chord < kMostChords && drive.Report().mode != Mode::kModeDebugMenu; ++chord) {
-                    pad.Chord();
-                    WaitFrames(shop, drive, kChoiceFrames);
-                }
-                WaitForMode(shop, drive, Mode::kModeDebugMenu, kLeaving);
-                WaitFrames(shop, drive, kChoiceFrames);
+                LeaveTool(shop, drive, pad, kChoiceFrames, kLeaving);
                 if (time == 0 && entry.id == Mode::DebugDevMode::kId) {
                     // The race set-up leaves its road picture in the global bank for the races that follow it.
                     menuTextures = drive.Report().textures;
@@ -372,9 +351,8 @@ void PlayDeveloperMenu(Visit& visit) {
     Visit::Expect(entered > 0 && ignored > 0, "some entries are tools, and some have no mode");
     std::cout << "Entered " << entered / visits << " tools " << (visits == 1 ? "once" : "twice") << " each; " << ignored
               << " entries have no mode.\n";
-    pad.Chord();
-    shop.WaitFor(
-        "the developer program to end", [&] { return !drive.IsOn(); }, kLeaving);
+    ChordUntil(
+        shop, drive, pad, [&] { return !drive.IsOn(); }, "the developer program ends");
     Visit::Expect(drive.ExitStatus() == 0, "the quit chord ends the developer program with status 0");
 }
 
@@ -394,11 +372,9 @@ void WaitForVersusState(Shop& shop, Cabinet& drive, int state) {
 /// Taps until the drive's versus state is another than it was.
 void TapOn(Shop& shop, Cabinet& drive, DevelopmentPad& pad, DevelopmentPad::Key key) {
     const int state = drive.Report().versus.state;
-    for (int attempt = 0; attempt < kMostTaps && drive.Report().versus.state == state; ++attempt) {
-        pad.Tap(key);
-        WaitFrames(shop, drive, kTapFrames);
-    }
-    Visit::Expect(drive.Report().versus.state != state, drive.Name() + " leaves versus state " + std::to_string(state));
+    TapUntil(
+        shop, drive, pad, key, [&] { return drive.Report().versus.state != state; },
+        drive.Name() + " leaves versus state " + std::to_string(state));
 }
 
 }  // namespace
@@ -428,8 +404,9 @@ void PlayLinkStates(Visit& visit) {
     // The second accepts a battle, which joins the one who allows; the first sees its new challenger.
     TapOn(shop, second, secondPad, DevelopmentPad::kCancel);
     WaitForVersusState(shop, second, pb::ModeState_Vs_SelectBattle);
+    // The choice stops at accepting, so a tap too many does no harm.
     for (int tap = 0; tap < 3; ++tap) {
-        secondPad.Tap(DevelopmentPad::kRight);  // The choice stops at accepting, so a tap too many does no harm.
+        TapFor(shop, second, secondPad, DevelopmentPad::kRight);
     }
     TapOn(shop, second, secondPad, DevelopmentPad::kCancel);
     // The two choose the run area together, and then every countdown runs out on both.
@@ -447,12 +424,7 @@ void PlayLinkStates(Visit& visit) {
     WaitForVersusState(shop, first, pb::ModeState_Vs_SyncEntry);
     WaitForVersusState(shop, second, pb::ModeState_Vs_SyncEntry);
     for (Cabinet* drive : {&first, &second}) {
-        DevelopmentPad& pad = drive == &first ? firstPad : secondPad;
-        for (int chord = 0; chord < kMostChords && drive->Report().mode != Mode::kModeDebugMenu; ++chord) {
-            pad.Chord();
-            WaitFrames(shop, *drive, kChoiceFrames);
-        }
-        WaitForMode(shop, *drive, Mode::kModeDebugMenu, kLeaving);
+        LeaveTool(shop, *drive, drive == &first ? firstPad : secondPad, kChoiceFrames, kLeaving);
     }
 }
 

@@ -66,15 +66,4 @@ void DevelopmentPad::Set(Key key, bool down) {
     std::this_thread::sleep_for(kSettle);
 }
 
-void DevelopmentPad::Tap(Key key) {
-    Set(key, true);
-    Set(key, false);
-}
-
-void DevelopmentPad::Chord() {
-    Set(kChordHold, true);
-    Tap(kChordPress);
-    Set(kChordHold, false);
-}
-
 }  // namespace rig

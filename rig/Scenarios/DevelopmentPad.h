@@ -34,11 +34,8 @@ public:
     /// Throws, naming the display, when there is none.
     explicit DevelopmentPad(const std::string& displayName);
 
-    /// Down for a few frames, then up again for as long.
-    void Tap(Key key);
-    /// E held while Q is tapped.
-    void Chord();
-    /// Down, or up again, until told otherwise.
+    /// Down, or up again, until told otherwise. A tap holds each for frames of the game's own (TapFor): a frame on a
+    /// busy host outlasts any fixed time.
     void Set(Key key, bool down);
 
 private:

@@ -28,7 +28,7 @@ std::string DescribeRaceTool(const Base& mode) {
     }
     if (const auto* viewer = dynamic_cast<const DebugLayoutViewer*>(&mode)) {
         return "DebugLayoutViewer/" + std::to_string(viewer->GetScript().GetState()) + "/" +
-               std::to_string(viewer->GetScript().GetCurrentLine());
+               std::to_string(viewer->GetScript().GetCurrentLine()) + "/" + std::to_string(viewer->GetCursor());
     }
     if (const auto* select = dynamic_cast<const DebugCourseSelect*>(&mode)) {
         return "DebugCourseSelect/" + std::to_string(select->GetLevel());
