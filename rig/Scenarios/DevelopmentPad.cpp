@@ -5,13 +5,9 @@
 #include <X11/keysym.h>
 
 #include <stdexcept>
-#include <thread>
 
 namespace rig {
 namespace {
-
-/// Longer than a frame, so that the game's poll sees each change.
-constexpr auto kSettle = std::chrono::milliseconds(80);
 
 KeySym KeyOf(DevelopmentPad::Key key) {
     switch (key) {
@@ -63,7 +59,6 @@ DevelopmentPad::DevelopmentPad(const std::string& displayName)
 void DevelopmentPad::Set(Key key, bool down) {
     XTestFakeKeyEvent(m_pDisplay.get(), XKeysymToKeycode(m_pDisplay.get(), KeyOf(key)), down ? True : False, 0);
     XSync(m_pDisplay.get(), False);
-    std::this_thread::sleep_for(kSettle);
 }
 
 }  // namespace rig

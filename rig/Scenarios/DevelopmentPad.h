@@ -34,8 +34,8 @@ public:
     /// Throws, naming the display, when there is none.
     explicit DevelopmentPad(const std::string& displayName);
 
-    /// Down, or up again, until told otherwise. A tap holds each for frames of the game's own (TapFor): a frame on a
-    /// busy host outlasts any fixed time.
+    /// Down, or up again, until told otherwise; the game sees it at its next poll of the keyboard. A tap holds each
+    /// for frames of the game's own (TapFor): a frame on a busy host outlasts any fixed time.
     void Set(Key key, bool down);
 
 private:

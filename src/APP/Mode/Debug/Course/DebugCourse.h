@@ -36,6 +36,7 @@ public:
     bool IsPaused() const { return m_bPause; }
     bool IsLeaving() const { return m_bLeaving; }
     int GetBarCount() const { return m_niBars; }
+    int GetFrames() const { return m_niFrames; }  ///< Stepped since its race loaded.
 
 private:
     void DrawBars() const;

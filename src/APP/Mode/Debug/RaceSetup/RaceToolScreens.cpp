@@ -37,7 +37,10 @@ std::string DescribeRaceTool(const Base& mode) {
         return "DebugDemoSelect/" + std::to_string(demo->GetLevel());
     }
     if (const auto* course = dynamic_cast<const DebugCourse*>(&mode)) {
-        return course->IsLeaving() ? "DebugCourse~" : "DebugCourse";
+        if (course->IsLeaving()) {
+            return "DebugCourse~";
+        }
+        return course->GetFrames() == 0 ? "" : "DebugCourse";
     }
     if (const auto* bench = dynamic_cast<const DebugSelkT*>(&mode)) {
         return "DebugSelkT/" + std::to_string(bench->GetPhase());

@@ -1,7 +1,8 @@
 // The names of the race and course tools' screens, as the rig's probe reports them: "DebugDevMode/PAGE/KIND/ROWS",
-// with the page's first rows as "r0,r1,r2", "DebugConfirm/PAGE", "DebugEntry/STATE", "DebugLayoutViewer/SCRIPT/LINE"
-// (the script's state and current line), "DebugCourseSelect/LEVEL", "DebugDemoSelect/LEVEL", "DebugCourse",
-// "DebugMapViewer" and "DebugSelkT/PHASE".
+// with the page's first rows as "r0,r1,r2", "DebugConfirm/PAGE", "DebugEntry/STATE",
+// "DebugLayoutViewer/SCRIPT/LINE/CURSOR" (the script's state and current line, and the list's cursor),
+// "DebugCourseSelect/LEVEL", "DebugDemoSelect/LEVEL", "DebugCourse" once its race has loaded, "DebugMapViewer" and
+// "DebugSelkT/PHASE".
 #pragma once
 
 #include <string>
