@@ -266,6 +266,8 @@ void PlayCarDataCheck(Visit& visit) {
         "the check to show its first car", [&] { return drive.CurrentScreen() == "CarDataCheck/menu/0"; }, kViewerLoad);
     WaitFrames(shop, drive, 60);
     visit.Photograph(drive, "CarDataCheck/menu/0", "car-data-check");
+    // The cursor's first step would change the screen before the frame photographed.
+    shop.WaitFor("the photograph of the check's menu", [&] { return !drive.OwesPhotographs(); });
 
     // The aero kits alone, so that a car's check ends within the scenario.
     const std::string onDebugTest = "CarDataCheck/menu/" + std::to_string(kDebugTestRow);
