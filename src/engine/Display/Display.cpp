@@ -138,11 +138,18 @@ void Display::PresentPicture() const {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
+    // A picture that fills the window leaves no border to clear, and at its own size each pixel's centre falls on its
+    // texel's, where the nearest texel is what the linear filter gives: a software rasteriser does a quarter of the
+    // reads.
+    const bool fills = width == m_window.width && height == m_window.height;
+    const bool ownSize = width == m_picture.width && height == m_picture.height;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!fills) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_uiStage);
     glBlitFramebufferEXT(0, 0, m_picture.width, m_picture.height, left, bottom, left + width, bottom + height,
-                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                         GL_COLOR_BUFFER_BIT, ownSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiStage);
     glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
