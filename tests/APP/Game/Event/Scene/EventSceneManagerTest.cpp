@@ -81,7 +81,8 @@ TEST_F(Manager, MissingSceneFilesLoadAtOnceAndEndTheScene) {
 TEST_F(Manager, OneStillThereAtExitDropsItsPublishedLines) {
     SetCutInSelifText("event_cutin_selif_00", "Not so fast.");
     SetCutInSelifText("race_cutin_selif_01", "See you at the finish.");
-    // A program that is ended by a signal releases its mode without its term, so the manager goes with the statics.
+    // A program whose monitor ends leaves its loop and releases its mode without its term, so the manager goes with
+    // the statics.
     EXPECT_EXIT(std::exit(EXIT_SUCCESS), testing::ExitedWithCode(EXIT_SUCCESS), "");
     EXPECT_STREQ(GetCutInSelifText("event_cutin_selif_00"), "Not so fast.");
 }
