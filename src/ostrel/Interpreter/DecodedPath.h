@@ -266,10 +266,11 @@ private:
         const Any& object = peek(values[leading]);
         const Symbol* name = values[leading + 1].constant.symbol();
         Function* method = nullptr;
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
         if (constant_count) {
-            method = script_method(object, name, values[leading - 1].constant, 0);
+            method = script_method(object, name, values[leading - 1].constant, 0, cache);
         } else if (holds(1)) {
-            method = script_method(object, name, operand(0), 1);
+            method = script_method(object, name, operand(0), 1, cache);
         }
         if (method == nullptr) {
             return decline_after_push(values + pushed, instruction.count - pushed);
@@ -331,14 +332,25 @@ private:
     }
 
     /// A script function found by name on a plain object or its prototypes, or null. The stack must hold `count`
-    /// arguments below its top `above` values.
-    Function* script_method(const Any& object_value, const Symbol* name, const Any& count, std::ptrdiff_t above) {
+    /// arguments below its top `above` values. The call site's cache stands for the lookup while no property of the
+    /// VM has changed since, and gives the same property and the same found-in object.
+    Function* script_method(const Any& object_value, const Symbol* name, const Any& count, std::ptrdiff_t above,
+                            DecodedCode::LookupCache& cache) {
         Object* object = object_value.type() == SOTYPE_OBJECT ? object_value.as<Object>() : nullptr;
         if (object == nullptr || name->empty() || !count.is_integer() || count.rawi() < 0 ||
             !holds(above + static_cast<std::ptrdiff_t>(count.rawi()))) {
             return nullptr;
         }
-        const Property* property = object->lookup(name);
+        Property* property = nullptr;
+        if (cache.version == m_vm.property_version() && cache.receiver == object && cache.name == name) {
+            property = cache.property;
+            m_vm.set_found_in(cache.holder);
+        } else {
+            property = object->lookup(name);
+            if (property != nullptr) {
+                cache = {m_vm.property_version(), object, name, m_vm.found_in(), property};
+            }
+        }
         return property != nullptr && !property->is_accessor() ? property->value.as<Function>() : nullptr;
     }
 
@@ -346,7 +358,9 @@ private:
     /// arguments below that.
     ui32 call_method(const DecodedCode::Instruction& instruction) {
         const Any& name = operand(0);
-        Function* method = name.is_string() ? script_method(operand(1), name.symbol(), operand(2), 3) : nullptr;
+        Function* method =
+            name.is_string() ? script_method(operand(1), name.symbol(), operand(2), 3, m_code.lookup_cache(instruction))
+                             : nullptr;
         if (method == nullptr) {
             return kDeclined;
         }
@@ -363,7 +377,7 @@ private:
         const bool was_on_stage = target != nullptr && !target->is_removed();
         Stack& stack = m_vm.stack();
         stack.close(m_stack);
-        stack.push(m_vm.call_script_function(method, this_value, arguments));
+        stack.push(m_vm.call_script_function(method, std::move(this_value), arguments));
         m_stack = stack.open();
         if (instruction.then_pop) {
             --m_stack.end;

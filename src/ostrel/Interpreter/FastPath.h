@@ -267,7 +267,7 @@ private:
             return false;
         }
         const auto arguments = static_cast<ui32>(count.rawi());
-        const Any this_value = std::move(operand(1));
+        Any this_value = std::move(operand(1));
         m_stack.end -= 3;
         ++m_next;
 
@@ -276,7 +276,7 @@ private:
         const bool was_on_stage = target != nullptr && !target->is_removed();
         Stack& stack = m_vm.stack();
         stack.close(m_stack);
-        stack.push(m_vm.call_script_function(*method, this_value, arguments));
+        stack.push(m_vm.call_script_function(*method, std::move(this_value), arguments));
         m_stack = stack.open();
         // A call made for its effect is followed by a Pop, which is taken at once.
         if (m_next != end() && static_cast<ActionCode>(*m_next) == ActionCode::Pop) {

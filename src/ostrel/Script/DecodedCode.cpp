@@ -114,6 +114,7 @@ void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const
         m_instructions[index].next = index + 1;
     }
     resolve_jumps(code);
+    m_caches.resize(m_instructions.size());
 
     // From the end, so that a Push is combined with what follows it once that has been combined.
     for (auto instruction = m_instructions.rbegin(); instruction != m_instructions.rend(); ++instruction) {

@@ -7,6 +7,9 @@
 
 namespace ostrel {
 
+class Object;
+struct Property;
+
 /// The records of a block, read front to back once: pushed constants become values, registers and jump targets
 /// become indexes. A record that the fast path does not take, or whose data is not what it expects, becomes a Slow
 /// instruction, which the interpreter runs from the byte code; so does a jump that lands inside a record. Reading the
@@ -68,7 +71,17 @@ public:
         bool from_register = false;
     };
 
-    explicit DecodedCode(const abstract::Alloc& alloc) : m_instructions(&alloc), m_values(&alloc), m_index(&alloc) {}
+    /// What the lookup of a method call's name found last, under which version of the VM's properties.
+    struct LookupCache {
+        std::uint64_t version = 0;  ///< 0: nothing yet.
+        const Object* receiver = nullptr;
+        const Symbol* name = nullptr;
+        Object* holder = nullptr;
+        Property* property = nullptr;
+    };
+
+    explicit DecodedCode(const abstract::Alloc& alloc)
+        : m_instructions(&alloc), m_values(&alloc), m_index(&alloc), m_caches(&alloc) {}
     DecodedCode(const DecodedCode&) = delete;
     DecodedCode& operator=(const DecodedCode&) = delete;
 
@@ -80,6 +93,10 @@ public:
     const PushValue* values() const { return m_values.data(); }
     /// The instruction of the record that starts at `offset`, or kNoIndex.
     ui32 index_at(size_type offset) const { return offset < m_index.size() ? m_index[offset] : kNoIndex; }
+    /// One for each instruction; only method calls use theirs.
+    LookupCache& lookup_cache(const Instruction& instruction) const {
+        return m_caches[static_cast<size_type>(&instruction - m_instructions.data())];
+    }
 
 private:
     /// False when the values do not all read as the fast path takes them.
@@ -92,6 +109,7 @@ private:
     Vector<Instruction> m_instructions;
     Vector<PushValue> m_values;
     Vector<ui32> m_index;  ///< By byte offset, one past the end included.
+    mutable Vector<LookupCache> m_caches;
 };
 
 }  // namespace ostrel

@@ -28,13 +28,13 @@ const DecodedCode& Function::decoded_code() {
     return m_decoded;
 }
 
-[[gnu::flatten]] void Function::create_frame(FunFrame& frame, const Any& this_value, ui32 argument_count) {
+[[gnu::flatten]] void Function::create_frame(FunFrame& frame, Any this_value, ui32 argument_count) {
     frame.resource = m_definition.resource.get();
     frame.target = m_definition.target;
     frame.registers.extend(m_definition.register_count + 1U);
     frame.scope = m_definition.scope;
     frame.locals_deferred = true;
-    frame.this_value = this_value;
+    frame.this_value = std::move(this_value);
     frame.argument_count = argument_count;
 
     Stack& stack = vm().stack();

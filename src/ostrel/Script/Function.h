@@ -78,7 +78,7 @@ public:
     const DecodedCode& decoded_code();
 
     /// Prepares a new frame for a call whose arguments lie on the stack, the first on top.
-    void create_frame(FunFrame& frame, const Any& this_value, ui32 argument_count);
+    void create_frame(FunFrame& frame, Any this_value, ui32 argument_count);
 
     void finalise() override;
 

@@ -7,7 +7,10 @@ namespace ostrel {
 Object::Object(VM& vm, const TypeDescriptor& type) : Object(vm, type, nullptr) {}
 
 Object::Object(VM& vm, const TypeDescriptor& type, Object* prototype)
-    : Base(vm, type), m_properties(vm.alloc()), m_prototype(prototype) {}
+    : Base(vm, type), m_properties(vm.alloc()), m_prototype(prototype) {
+    // It may take the address of one that has died.
+    vm.note_property_change();
+}
 
 Object::~Object() {
     if (vm().found_in() == this) {
@@ -29,12 +32,23 @@ void Object::put(const char* key, Any value) {
 
 void Object::define_accessor(const Symbol* key, Any getter, Any setter) {
     if (!m_dead) {
+        vm().note_property_change();
         m_properties[key] = {std::move(getter), std::move(setter)};
     }
 }
 
 void Object::define_accessor(const char* key, Any getter, Any setter) {
     define_accessor(vm().intern(key), std::move(getter), std::move(setter));
+}
+
+bool Object::remove(const Symbol* key) {
+    vm().note_property_change();
+    return m_properties.erase(key);
+}
+
+void Object::remove_all() {
+    vm().note_property_change();
+    m_properties.clear();
 }
 
 void Object::declare(const Symbol* key) {
@@ -96,6 +110,7 @@ void Object::set_prototype(Object* prototype) {
         }
     }
     if (!m_dead) {
+        vm().note_property_change();
         m_prototype = prototype;
     }
 }
@@ -109,6 +124,7 @@ bool Object::is_prototype_of(const Object& object) const {
 }
 
 void Object::finalise() {
+    vm().note_property_change();
     m_dead = true;
     m_properties.clear();
     m_prototype = nullptr;

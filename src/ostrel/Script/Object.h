@@ -41,8 +41,8 @@ public:
     /// Creates an own property that holds undefined, unless there is one.
     void declare(const Symbol* key);
     /// Deletes an own property and says whether there was one.
-    bool remove(const Symbol* key) { return m_properties.erase(key); }
-    void remove_all() { m_properties.clear(); }
+    bool remove(const Symbol* key);
+    void remove_all();
 
     /// The member's value, from its getter if it has one; undefined when it is not `found`.
     virtual Any get_member(const Symbol* key, bool& found);

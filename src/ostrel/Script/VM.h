@@ -91,6 +91,11 @@ public:
     /// Where the last successful lookup found its property: the home of the next `super`.
     Object* found_in() const { return m_found_in; }
     void set_found_in(Object* object) { m_found_in = object; }
+    /// Changes whenever an object of this VM gains, loses or redefines a property, changes its prototype or is made
+    /// (perhaps where one has died): while it stays the same, a lookup on the same object gives the same property as
+    /// the last time. A new value of a plain property does not change it.
+    std::uint64_t property_version() const { return m_property_version; }
+    void note_property_change() { ++m_property_version; }
 
     // Making things.
 
@@ -145,11 +150,12 @@ public:
     /// Calls anything with the top `count` values; what cannot be called gives undefined.
     Any call_value(const Any& callee, const Any& this_value, ui32 count);
     Any call_native(Native native, const Any& this_value, ui32 count);
-    Any call_function(Function& function, const Any& this_value, ui32 count);
+    /// `this` is taken by value, so that a caller that owns it can move it into the frame.
+    Any call_function(Function& function, Any this_value, ui32 count);
     /// What call_value() does for a callee that is known to be a script function.
-    Any call_script_function(Function& function, const Any& this_value, ui32 count) {
+    Any call_script_function(Function& function, Any this_value, ui32 count) {
         m_declared_argument_count = 0;
-        return call_function(function, this_value, count);
+        return call_function(function, std::move(this_value), count);
     }
     Any call_closure(Closure& closure);
     /// From a native that has left just the callee's `count` arguments above its base: the callee's result becomes
@@ -278,6 +284,7 @@ private:
     const abstract::Alloc* m_alloc;
     Heap m_heap;
     Object* m_found_in = nullptr;  ///< Not counted: an object clears it when it dies.
+    std::uint64_t m_property_version = 1;
 
     Context* m_context = nullptr;
     SymbolTable* m_symbols = nullptr;

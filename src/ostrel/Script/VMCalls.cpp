@@ -119,14 +119,14 @@ Any VM::call_native(Native native, const Any& this_value, ui32 count) {
     return take_result(frame.base);
 }
 
-[[gnu::flatten]] Any VM::call_function(Function& function, const Any& this_value, ui32 count) {
+[[gnu::flatten]] Any VM::call_function(Function& function, Any this_value, ui32 count) {
     // The body may overwrite the last references to either.
     const Ptr<Function> running = &function;
     const ObjectPtr found_in = m_found_in;
 
     FunFrame frame(alloc());
     frame.base = m_stack.size() - count;
-    function.create_frame(frame, this_value, count);
+    function.create_frame(frame, std::move(this_value), count);
     m_stack.resize(frame.base);
 
     const FrameScope current(*this, frame);

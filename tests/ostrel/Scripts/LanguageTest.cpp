@@ -89,6 +89,49 @@ TEST(ScriptLanguage, Runs) {
     });
 }
 
+// Each call runs in a function, where the call is decoded and remembers what it found; every change between two calls
+// must show in the next one. The functions are made first, since making an object is a change too.
+TEST(ScriptLanguage, AMethodCallFindsWhatTheLookupFindsAfterEveryChange) {
+    const std::string classes =
+        "class A { function m() { return 'A'; } function k() { return 'kA'; } }"
+        "class B { function m() { return 'B'; } }"
+        "function call(o) { return o.m(); } function named(o, n) { return o[n](); }"
+        "function f() { return 'f'; } function g() { return 'g'; } function h() { return 'h'; }"
+        "function getter() { return g; } var o = new A(); var p = {};";
+    const auto cases = {
+        // Shadowed by an own member, then uncovered again.
+        std::pair{"t(call(o)); o.m = f; t(call(o)); delete o.m; t(call(o));", "A f A"},
+        // Own members that share slots: the one deleted must not be found in its neighbour's place.
+        {"o.m = f; o.a = g; o.b = h; o.c = g; o.d = h; t(call(o)); delete o.m; t(call(o));", "f A"},
+        // A new value of the inherited member, and the member deleted.
+        {"t(call(o)); A.prototype.m = f; t(call(o)); delete A.prototype.m; t(call(o));", "A f undefined"},
+        // Another prototype, set on the object and on the prototype itself.
+        {"t(call(o)); o.__proto__ = B.prototype; t(call(o)); o.__proto__ = A.prototype; t(call(o));"
+         "o.__proto__ = p; t(call(o)); p.__proto__ = B.prototype; t(call(o));",
+         "A B A undefined B"},
+        // Objects of two classes in turn at the same call, and a new object after one has gone.
+        {"var b = new B(); t(call(o)); t(call(b)); t(call(o)); b = null; t(call(new B()));", "A B A B"},
+        // The same object and call with another name.
+        {"t(named(o, 'm')); t(named(o, 'k')); t(named(o, 'm'));", "A kA A"},
+        // A getter in place of the member, on the object and on its prototype, and a plain member again.
+        {"t(call(o)); o.addProperty('m', getter, null); t(call(o)); delete o.m; A.prototype.addProperty('m', getter,"
+         "null); t(call(o)); delete A.prototype.m; A.prototype.m = h; t(call(o));",
+         "A g g h"},
+    };
+    std::vector<std::pair<std::string, const char*>> scripts;
+    for (const auto& [script, expected] : cases) {
+        scripts.emplace_back(classes + script, expected);
+    }
+    for (const auto& [script, expected] : scripts) {
+        ExpectTraces({{script.c_str(), expected}});
+    }
+    // A clip's method from its class, then its own.
+    ExpectTraces(
+        {{"function f() { return 'own'; } function go(c) { return c.getDepth(); } t(go(box));"
+          "box.getDepth = f; t(go(box));",
+          "-16383 own"}});
+}
+
 TEST(ScriptLanguage, NamesFileAndLineOfAMistake) {
     for (const auto& [script, message] : Cases{
              {"a = 1;\nb = 2\nc = 3;", "x.as:11: expected ';' before 'c'"},
