@@ -67,6 +67,9 @@ public:
 
     void clear() { std::destroy_n(m_data, std::exchange(m_size, 0)); }
 
+    /// The first register; the next size() - 1 follow it.
+    Any* data() { return m_data; }
+
 private:
     static constexpr ui32 kInlineCapacity = 8;
 

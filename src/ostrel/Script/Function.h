@@ -84,8 +84,13 @@ public:
 
 private:
     void preload(FunFrame& frame) const;
+    /// create_frame() for a function with a lean frame, with the arguments just below `arguments_end`.
+    void create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_count, const Any* arguments_end);
 
     Definition m_definition;
+    /// A frame needs nothing but its registers: each parameter has one inside the file, and the flags ask at most for
+    /// `this` in register 1.
+    bool m_lean_frame = false;
     DecodedCode m_decoded;
 };
 
