@@ -120,6 +120,12 @@ void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const
     for (auto instruction = m_instructions.rbegin(); instruction != m_instructions.rend(); ++instruction) {
         combine(*instruction);
     }
+    // An End only stops the code, so what is followed by one stops there itself.
+    for (Instruction& instruction : m_instructions) {
+        if (instruction.next < m_instructions.size() && m_instructions[instruction.next].op == Op::End) {
+            instruction.next = kNoIndex;
+        }
+    }
 }
 
 void DecodedCode::combine(Instruction& instruction) {

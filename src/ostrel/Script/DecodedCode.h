@@ -61,7 +61,7 @@ public:
         ui32 first = 0;         ///< Push: its first value. Jump, If: the target's index.
         ui32 count = 0;         ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
         ui32 operand = 0;       ///< UpdateMember: the value that is added or subtracted.
-        ui32 next = 0;          ///< The index of the record after this one.
+        ui32 next = 0;          ///< The index of the record after this one; kNoIndex where the block ends there.
     };
 
     /// A value that a Push gives: a constant, or the content of a register.
