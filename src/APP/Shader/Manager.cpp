@@ -149,6 +149,12 @@ void Manager::LoadBank(common::ByteSpan image, int group) {
             Printf(kLogError, "Error: faild load shader bank...by Sys::Shader::LoadBank()\n");
             Printf(kLogError, "%s", DescribeFailure(result));
         }
+        if (const std::uint32_t lean = GetLeanEntry(GetProgramRow(program).entry); result > 0 && lean != kNoLeanEntry) {
+            const int attached = qoShaderAttachLeanForm(XmdGetBytes(image.data(), image.size(), lean), index);
+            if (attached < 0) {
+                Printf(kLogError, "%s", DescribeFailure(attached));
+            }
+        }
     }
     BindGroup(group);
 }

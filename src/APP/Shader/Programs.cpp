@@ -163,10 +163,26 @@ constexpr auto kPrograms = [] {
 
 static_assert(std::ranges::count(kPrograms, 0u, &ProgramRow::baseIndex) == 0, "every number has a row");
 
+/// The course's programs lit by the head lights, and the same switches without them.
+struct LeanRow {
+    std::uint32_t entry;
+    std::uint32_t lean;
+};
+
+constexpr LeanRow kLeanRows[] = {
+    {39, 18},  {163, 18}, {49, 43},  {164, 43}, {22, 178}, {116, 178}, {57, 179}, {118, 179}, {23, 180},
+    {58, 181}, {40, 20},  {165, 20}, {136, 20}, {167, 20}, {56, 50},   {166, 50}, {137, 50},  {168, 50},
+};
+
 }  // namespace
 
 const ProgramRow& GetProgramRow(int program) {
     return kPrograms[program];
+}
+
+std::uint32_t GetLeanEntry(std::uint32_t entry) {
+    const auto* row = std::ranges::find(kLeanRows, entry, &LeanRow::entry);
+    return row != std::end(kLeanRows) ? row->lean : kNoLeanEntry;
 }
 
 }  // namespace Sys::Shader

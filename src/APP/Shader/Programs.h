@@ -8,7 +8,7 @@
 namespace Sys::Shader {
 
 inline constexpr int kProgramCount = 267;
-inline constexpr int kBankEntryCount = 178;
+inline constexpr int kBankEntryCount = 182;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
 
@@ -164,5 +164,11 @@ struct ProgramRow {
 
 /// For a number below kProgramCount.
 const ProgramRow& GetProgramRow(int program);
+
+inline constexpr std::uint32_t kNoLeanEntry = 0xFFFFFFFF;
+
+/// The entry of the same program without its head-light reads, which add nothing while the head lights light
+/// nothing; kNoLeanEntry for an entry that makes none.
+std::uint32_t GetLeanEntry(std::uint32_t entry);
 
 }  // namespace Sys::Shader

@@ -4,6 +4,7 @@
 
 #include "APP/Shader/Manager.h"
 #include "APP/System/Log/Log.h"
+#include "engine/Program/Shader.h"
 
 namespace Sys::Shader {
 namespace {
@@ -42,6 +43,7 @@ void Initialize() {
         g_pManager = new Manager;
     }
     g_scene = {};
+    SetHeadLightsIdle(false);
 }
 
 void Finalize() {
@@ -117,6 +119,10 @@ void SetCurrent(std::uint32_t variant) {
 
 void ResetCurrent() {
     SetCurrent(0);
+}
+
+void SetHeadLightsIdle(bool isIdle) {
+    qoShaderSetLeanForms(isIdle);
 }
 
 void SetEyePosition(const qoVector3& position) {

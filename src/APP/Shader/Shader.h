@@ -45,6 +45,10 @@ std::uint32_t GetGlobalIdx(int program, int group = kCurrentGroup);
 /// The number of the program with that index in the first group; 0 when there is none.
 int GetShaderIdxFromGlobalIdx(std::uint32_t globalIndex);
 
+/// While the head lights light nothing, the course's programs that they would light are drawn without reading the
+/// head-light map, which gives the same pixels for less. Off at start: those programs read it.
+void SetHeadLightsIdle(bool isIdle);
+
 /// Has later model draws add the variant, such as kVariantMirror, and the current group to their materials' programs.
 /// Every send resets the variant.
 void SetCurrent(std::uint32_t variant);

@@ -147,7 +147,7 @@ void SamplerParam::WriteValue(std::byte*& cursor) const {
 bool SamplerParam::SendValue(const std::byte*& cursor) {
     const auto value = Take<Value>(cursor);
     Texture::Object* texture = Texture::FindForFrame(value.textureIndex);
-    if (texture == nullptr) {
+    if (texture == nullptr || m_uniform.location < 0) {
         return false;
     }
     const SamplerState state = SamplerState::FromWords(value.stateLow, value.stateHigh);

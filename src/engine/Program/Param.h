@@ -34,6 +34,10 @@ public:
 
     /// Has the next `SendValue` call GL, whatever was sent before.
     void ForgetSent() { m_bSentIsCurrent = false; }
+    /// Draw thread: where `SendValue` sends to, for a program that is bound instead of the one it was made for.
+    /// -1 sends nowhere.
+    int GetLocation() const { return m_uniform.location; }
+    void SetLocation(int location) { m_uniform.location = location; }
 
     std::size_t GetFloatCount() const { return m_uniform.FloatCount(); }
     std::string_view GetName() const { return m_name; }

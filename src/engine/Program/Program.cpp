@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Core/Print.h"
 #include "engine/Display/DrawContext.h"
@@ -121,6 +122,10 @@ qoResult Program::Destroy() {
     return kNotSupported;
 }
 
+qoResult Program::AttachLeanForm(const ProgramEntry&) {
+    return kNotSupported;
+}
+
 qoResult Program::SetVertexParamByName(std::string_view name, const float* value) {
     return SetByName(m_pFirstParam[kVertexStage], name, value);
 }
@@ -153,12 +158,22 @@ qoShaderParamBinder* Program::FindFragmentParamBySemantic(std::string_view seman
 }
 
 void Program::ComputeParamSize() {
-    m_uiParamSize = 0;
+    m_uiParamSize = m_bHasLeanForm ? sizeof(std::uint32_t) : 0;
     ForEachParam(m_pFirstParam, [this](const qoShaderParamBinder& param) { m_uiParamSize += param.GetValueSize(); });
 }
 
 void Program::FillParams(std::byte* block) const {
     ForEachParam(m_pFirstParam, [&block](const qoShaderParamBinder& param) { param.WriteValue(block); });
+    if (m_bHasLeanForm) {
+        const std::uint32_t isLean = AreLeanFormsChosen() ? 1 : 0;
+        std::memcpy(block, &isLean, sizeof(isLean));
+    }
+}
+
+bool Program::IsLeanChosen(const std::byte* block) const {
+    std::uint32_t isLean = 0;
+    std::memcpy(&isLean, block + m_uiParamSize - sizeof(isLean), sizeof(isLean));
+    return isLean != 0;
 }
 
 std::vector<Program::SnapshotEntry> Program::ListSnapshot() const {
@@ -242,8 +257,45 @@ qoResult qoShaderProgram::BuildParams(const ProgramEntry& entry) {
     return QO::kOk;
 }
 
+qoResult qoShaderProgram::AttachLeanForm(const ProgramEntry& entry) {
+    if (m_bHasLeanForm || m_linked.Name() == 0) {
+        return QO::kFailure;
+    }
+    std::string log;
+    if (!m_lean.Link(entry.text[kVertexStage], entry.text[kFragmentStage], log)) {
+        std::fprintf(stderr, "%s\n\n", log.c_str());
+        std::fflush(stderr);
+        qoFatal("the lean form of shader program 0x%08x does not compile\n", GetGlobalIndex());
+    }
+    std::vector<int> locations;
+    bool isSubset = true;
+    ForEachParam(m_pFirstParam, [&](const qoShaderParamBinder& param) {
+        const std::optional<platform::Uniform> uniform = m_lean.FindUniform(param.GetName());
+        isSubset = isSubset && (!uniform || uniform->FloatCount() == param.GetFloatCount());
+        locations.push_back(uniform ? uniform->location : -1);
+    });
+    const auto isOwn = [this](std::string_view name) { return FindParamByName(name) != nullptr; };
+    for (const Stage stage : {kVertexStage, kFragmentStage}) {
+        for (const ProgramEntry::Parameter& record : entry.parameters[stage]) {
+            isSubset = isSubset && (!m_lean.FindUniform(record.name) || isOwn(record.name));
+        }
+    }
+    if (!isSubset) {
+        m_lean.Delete();
+        return QO::kFailure;
+    }
+    m_otherLocations = std::move(locations);
+    m_bHasLeanForm = true;
+    ComputeParamSize();
+    return QO::kOk;
+}
+
 qoResult qoShaderProgram::Destroy() {
     m_linked.Delete();
+    m_lean.Delete();
+    m_otherLocations.clear();
+    m_bHasLeanForm = false;
+    m_bLeanIsBound = false;
     m_pFirstParam = {};
     if (m_pParamBlock != nullptr) {
         m_pHeap->Free(m_pParamBlock);
@@ -252,9 +304,25 @@ qoResult qoShaderProgram::Destroy() {
     return QO::kOk;
 }
 
+void qoShaderProgram::SwapLocations() {
+    std::size_t position = 0;
+    ForEachParam(m_pFirstParam, [&](qoShaderParamBinder& param) {
+        const int location = param.GetLocation();
+        param.SetLocation(m_otherLocations[position]);
+        m_otherLocations[position++] = location;
+        param.ForgetSent();
+    });
+}
+
 void qoShaderProgram::Apply(const std::byte* block) {
-    QO::System::DrawContext::Get().stateCache.UseProgram(m_linked.Name());
-    if (!m_linked.Claim()) {
+    const bool isLean = m_bHasLeanForm && IsLeanChosen(block);
+    if (isLean != m_bLeanIsBound) {
+        SwapLocations();
+        m_bLeanIsBound = isLean;
+    }
+    platform::ShaderProgram& linked = isLean ? m_lean : m_linked;
+    QO::System::DrawContext::Get().stateCache.UseProgram(linked.Name());
+    if (!linked.Claim()) {
         ForEachParam(m_pFirstParam, [](qoShaderParamBinder& param) { param.ForgetSent(); });
     }
     Program::Apply(block);

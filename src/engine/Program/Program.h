@@ -23,6 +23,12 @@ public:
     virtual qoResult Create(const ProgramEntry& entry, Resource::Heap& heap);
     virtual qoResult Destroy();
 
+    /// Needs a GL context. A lean form is the same program without some of its reads, for the moments when the game
+    /// knows that they add nothing: draws queued while `qoShaderSetLeanForms(true)` bind it instead, with the same
+    /// values. Its uniforms must be among this program's. kFailure when there is one already.
+    virtual qoResult AttachLeanForm(const ProgramEntry& entry);
+    bool HasLeanForm() const { return m_bHasLeanForm; }
+
     /// kFailure when that stage has no parameter of the name.
     qoResult SetVertexParamByName(std::string_view name, const float* value);
     qoResult SetFragmentParamByName(std::string_view name, const float* value);
@@ -59,8 +65,11 @@ public:
 
 protected:
     void ComputeParamSize();
+    /// From a snapshot of a program with a lean form.
+    bool IsLeanChosen(const std::byte* block) const;
 
     std::array<qoShaderParamBinder*, kStageCount> m_pFirstParam{};
+    bool m_bHasLeanForm = false;  ///< Its snapshots then end with the choice, as one 32-bit word.
 
 private:
     void Unregister() override;
@@ -69,6 +78,9 @@ private:
     std::size_t m_uiParamSize = 0;
     std::uint64_t m_uiSerial;
 };
+
+/// Whether draws queued now bind the lean forms of their programs.
+bool AreLeanFormsChosen();
 
 /// Takes no reference. Null when the index is not registered, but a fixed index always has a program, if an empty one.
 Program* Lookup(std::uint32_t index);
@@ -93,13 +105,19 @@ public:
 
     qoResult Create(const QO::Shader::ProgramEntry& entry, QO::Resource::Heap& heap) override;
     qoResult Destroy() override;
+    qoResult AttachLeanForm(const QO::Shader::ProgramEntry& entry) override;
     void Apply(const std::byte* block) override;
     void Unbind() override;
 
 private:
     qoResult BuildParams(const QO::Shader::ProgramEntry& entry);
+    /// Draw thread: points every parameter at the uniforms of the program that is about to be bound.
+    void SwapLocations();
 
     platform::ShaderProgram m_linked;
+    platform::ShaderProgram m_lean;
+    std::vector<int> m_otherLocations;  ///< Of the program that is not bound, in the order of a snapshot.
+    bool m_bLeanIsBound = false;        ///< Draw thread.
     QO::Resource::Heap* m_pHeap = nullptr;
     void* m_pParamBlock = nullptr;
 };

@@ -98,6 +98,7 @@ public:
     Resource::Heap bufferHeap;  ///< While the buffer exists.
     BankList<BankEntry> banks;
     std::atomic<std::uint32_t> indexBase = 0;
+    std::atomic<bool> leanForms = false;
 
 private:
     std::byte* m_pBuffer = nullptr;  ///< The bank entries, then the registry.
@@ -118,9 +119,14 @@ private:
 
 }  // namespace
 
+bool AreLeanFormsChosen() {
+    return g_manager.leanForms;
+}
+
 void StartManager() {
     g_manager.fixedHeap.Create(kFixedHeapSize, kFixedHeapAlignment);
     g_manager.indexBase = 0;
+    g_manager.leanForms = false;
 }
 
 void StopManager() {
@@ -193,6 +199,20 @@ int qoShaderLoadBank(common::ByteSpan image, std::uint32_t firstIndex, std::uint
         }
     }
     return static_cast<int>(entries->size());
+}
+
+int qoShaderAttachLeanForm(common::ByteSpan image, std::uint32_t index) {
+    QO::Resource::ClearRefusal();
+    const std::optional<std::vector<ProgramEntry>> entries = ReadObject(image);
+    if (!entries || entries->size() != 1) {
+        return kLoadBadFormat;
+    }
+    Program* program = Lookup(index);
+    return program != nullptr && program->AttachLeanForm(entries->front()) == QO::kOk ? 1 : 0;
+}
+
+void qoShaderSetLeanForms(bool isLean) {
+    g_manager.leanForms = isLean;
 }
 
 int qoShaderLoadBankDefault(common::ByteSpan image, std::uint32_t firstIndex, std::uint32_t flags) {

@@ -1,6 +1,9 @@
 #include "APP/Shader/Shader.h"
 
+#include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "APP/System/Font/Font.h"
@@ -127,6 +130,45 @@ TEST_F(ShaderTest, AHeadLightTextureThatIsNotLoadedIsToldByTheProgramsThatProjec
                                                       "VtxColorHLTRefBright", "VtxColorHLTRefMirrorBright"));
     LoadBanks();
     EXPECT_EQ(told().size(), 32u) << "one for each program of the frame that projects the head lights";
+}
+
+TEST(ShaderPrograms, EachProgramLitByTheHeadLightsHasTheSameWithoutThemAsItsLeanEntry) {
+    struct Line {
+        std::string templateName;
+        std::set<std::string> switches;
+    };
+    std::map<std::uint32_t, Line> entries;
+    std::ifstream table(test::SourcePath("content/shaders/entries.txt"));
+    for (std::string text; std::getline(table, text);) {
+        std::istringstream words(text);
+        std::string numbers;
+        Line line;
+        if (!(words >> numbers >> line.templateName) || numbers.starts_with('#')) {
+            continue;
+        }
+        for (std::string word; words >> word;) {
+            line.switches.insert(word);
+        }
+        std::istringstream list(numbers);
+        for (std::string number; std::getline(list, number, ',');) {
+            entries[static_cast<std::uint32_t>(std::stoul(number))] = line;
+        }
+    }
+    int lit = 0;
+    for (const auto& [entry, line] : entries) {
+        const std::uint32_t lean = GetLeanEntry(entry);
+        if (!line.switches.contains("HEADLIGHT")) {
+            EXPECT_EQ(lean, kNoLeanEntry) << entry;
+            continue;
+        }
+        ++lit;
+        ASSERT_TRUE(entries.contains(lean)) << entry;
+        std::set<std::string> without = line.switches;
+        without.erase("HEADLIGHT");
+        EXPECT_EQ(entries[lean].templateName, line.templateName) << entry;
+        EXPECT_EQ(entries[lean].switches, without) << entry;
+    }
+    EXPECT_EQ(lit, 18);
 }
 
 TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheTwoTargets) {

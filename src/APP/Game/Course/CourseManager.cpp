@@ -93,6 +93,7 @@ void SetUpMapParam() {
     if (g_headLightSource != nullptr) {
         g_headLightSource(param.projection);
     }
+    Sys::Shader::SetHeadLightsIdle(g_headLightSource == nullptr);
     param.mirrorKey = {EnvmapManager::GetMapParam(0), EnvmapManager::GetMapParam(1)};
     param.mirrorBackgroundKey = {EnvmapManager::GetMapParam(2), EnvmapManager::GetMapParam(3)};
     Sys::Shader::ApplyMapParam(param);

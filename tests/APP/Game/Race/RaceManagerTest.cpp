@@ -1,6 +1,7 @@
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Course/CourseManager.h"
 #include "APP/Game/Math/Vectors.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Game/Race/CarAura.h"
@@ -204,6 +205,49 @@ TEST_F(RaceTest, ThePictureFinishedOnTheScreenIsTheOneThatItsSceneHolds) {
         differing += !held.pixels[at].LooksLike(shown.pixels[at], 8);
     }
     EXPECT_LT(differing, static_cast<int>(held.pixels.size() / 100)) << "of " << held.pixels.size() << " pixels";
+}
+
+TEST_F(RaceTest, TheNightRoadLooksTheSameWithTheHeadLightReadsAsWithoutThemWhileTheLightsLightNothing) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetNight(true);
+    Start(Mode::kModeTimeAttackRace);
+    ASSERT_GE(Load(), 0);
+    for (int frame = 0; frame < 600 && !Race::IsDisp(); ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(Race::IsDisp());
+    Race::SetPause(true);
+    const struct Withdraw {
+        ~Withdraw() { CourseManager::SetHeadLightSource(nullptr); }
+    } withdraw;
+    // The streaks' trail settles on a picture that stands still.
+    const auto picture = [this](CourseManager::HeadLightSource source) {
+        CourseManager::SetHeadLightSource(source);
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame();
+        }
+        qoRenderTextureBegin(Race::GetMainCamera().texture);
+        return test::FinishAndRead();
+    };
+    const auto share = [](const test::Picture& one, const test::Picture& other, int tolerance) {
+        int alike = 0;
+        for (std::size_t at = 0; at < one.pixels.size(); ++at) {
+            alike += one.pixels[at].LooksLike(other.pixels[at], tolerance);
+        }
+        return static_cast<double>(alike) / static_cast<double>(one.pixels.size());
+    };
+
+    const test::Picture idle = picture(nullptr);
+    // Lights that are off leave the beam where it lights nothing, and the programs then read the head-light map.
+    const test::Picture read = picture([](Sys::Shader::Projection&) {});
+    // Every point of the world falls in the middle of both beams, whose map is white.
+    const test::Picture lit = picture([](Sys::Shader::Projection& projection) {
+        projection.left = projection.right = qoMatrix{};
+        projection.left.m[3][3] = projection.right.m[3][3] = 1.0f;
+    });
+    ASSERT_EQ(idle.pixels.size(), read.pixels.size());
+    EXPECT_GT(share(idle, read, 1), 0.999);
+    EXPECT_LT(share(idle, lit, 8), 0.9) << "the road, its lanes and its barriers are lit";
 }
 
 TEST_F(RaceTest, ARaceBehindTheMenusLoadsRunsAndEndsOnlyOnceItIsStopped) {

@@ -119,6 +119,38 @@ TEST_F(ShaderTest, ASamplerWordChoosesWrapAndFilter) {
     }
 }
 
+TEST_F(ShaderTest, DrawsQueuedWhileLeanFormsAreChosenBindTheLeanFormWithTheProgramsValues) {
+    LoadProgram(kProgram, ProgramShowing("vec4(red, green, 0.0, 1.0)", R"(
+        uniform float red = 1.0;
+        uniform float green;)"));
+    const auto objectShowing = [](const std::string& expression, const std::string& declarations) {
+        return tools::WriteShaderObject(tools::ParseShader(ProgramShowing(expression, declarations)));
+    };
+    EXPECT_EQ(qoShaderAttachLeanForm(objectShowing("vec4(0.0, 0.0, blue, 1.0)", "uniform float blue;"), kProgram), 0)
+        << "a uniform of its own would keep a value that the program is never sent";
+    EXPECT_EQ(qoShaderAttachLeanForm(objectShowing("vec4(0.0)", ""), kProgram + 1), 0);
+    const common::Bytes lean = objectShowing("vec4(0.0, green, 0.0, 1.0)", "uniform float green;");
+    ASSERT_EQ(qoShaderAttachLeanForm(lean, kProgram), 1);
+    EXPECT_EQ(qoShaderAttachLeanForm(lean, kProgram), 0);
+
+    const float one = 1.0f;
+    qoShaderParamSet(qoShaderGetParam(kProgram, "green"), &one);
+    const Picture picture = Render([] {
+        qoModelDraw(1);
+        qoShaderSetLeanForms(true);
+        qoMatrixTranslate(8.0f, 0.0f, 0.0f);
+        qoModelDraw(1);
+        const float zero = 0.0f;
+        qoShaderParamSet(qoShaderGetParam(kProgram, "green"), &zero);
+        qoShaderSetLeanForms(false);
+        qoMatrixTranslate(8.0f, 0.0f, 0.0f);
+        qoModelDraw(1);
+    });
+    EXPECT_EQ(picture.At(4, 4), (Pixel{255, 255, 0}));
+    EXPECT_EQ(picture.At(12, 4), kGreen);
+    EXPECT_EQ(picture.At(20, 4), kRed);
+}
+
 TEST_F(ShaderTest, BanksNumberShareAndReleasePrograms) {
     qoBufferInfo before;
     qoShaderGetBufferInfo(&before);
