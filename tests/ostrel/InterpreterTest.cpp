@@ -143,6 +143,56 @@ TEST(Interpreter, AFunctionRunsItsBodyAsATimelineRunsIt) {
     }
 }
 
+/// A function whose parameters all have registers, and that asks for nothing or for `this` in register 1, gets a frame
+/// of registers only; with one more parameter in a register beyond its file it gets the general set-up. The body never
+/// reads that one, so both must trace and report the same.
+TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
+    struct Row {
+        std::string parameters;
+        std::string flags;
+        std::string body;
+        std::string call;  ///< Pushes the arguments, their count and calls `f`.
+        std::string traces;
+        std::string report = "";
+    };
+    const std::string method = " 'f' $f 1 InitObject .f()";
+    const Row rows[] = {
+        // Fewer arguments than parameters, and more.
+        {"r1,r2,r3", "0x2A", "r1 Trace r2 Trace r3 Trace", "'a' 1 f()", "a undefined undefined"},
+        {"r2,r4", "0x2A", "r2 Trace r4 Trace r3 Trace", "'c' 'b' 'a' 3 f()", "a b null"},
+        {"", "0x2A", "r1 Trace", "'a' 1 f()", "null"},
+        // The same register twice: the later parameter wins.
+        {"r2,r2", "0x2A", "r2 Trace", "'b' 'a' 2 f()", "b"},
+        // `this` in register 1 takes the place of a parameter there: an object, the timeline's clip, another object.
+        {"r1,r2", "0x29", "r1 Trace r2 Trace", "'y' 'x' 2" + method, "[object Object] y"},
+        {"r2", "0x29", "r1 Trace r2 Trace", "'x' 1 f()", "_level0 x"},
+        {"r2", "0x29", "r1 .n Trace", "'x' 1 $f 'n' 7 1 InitObject 2 $f .call()", "7"},
+        // No flags, and plain flags: the timeline's `this` shows through.
+        {"r1", "0", "r1 Trace $this Trace", "5 1 f()", "5 _level0"},
+        {"r1", "0x2A", "$this Trace", "5 1" + method, "_level0"},
+        // Flags that ask for more keep their registers: `arguments` and `super` follow `this`.
+        {"r2", "0x15", "r1 Trace r2 Trace r3 TypeOf Trace", "'x' 1" + method, "[object Object] null object"},
+        // Calls inside calls, an error in the callee, and calls that do not end.
+        {"r2", "0x2A", "r2 Trace r2 Not If:end r2 Decrement 1 f() Pop @end", "3 1 f()", "3 2 1 0"},
+        {"r2", "0x2A", "r2 Trace 1 #99,02,00,00,F0", "'x' 1 f() 'after' Trace", "x after", "a jump leaves its block"},
+        {"r2", "0x2A", "r2 1 f()", "1 1 f()", "", "Script stopped"},
+        {"r2", "0x2A", "@again Jump:again", "1 1 f() 'after' Trace", "", "it runs too long"},
+    };
+    for (const Row& row : rows) {
+        for (const char* extra : {"", row.parameters.empty() ? "r9" : ",r9"}) {
+            const std::string listing =
+                "function2:f(" + row.parameters + extra + "):" + row.flags + " { " + row.body + " } " + row.call;
+            SCOPED_TRACE(listing);
+            TestPlayer player;
+            EXPECT_EQ(player.run(listing), row.traces);
+            const std::string output = player.output.take();
+            EXPECT_EQ(output.empty(), row.report.empty()) << output;
+            EXPECT_THAT(output, HasSubstr(row.report));
+            EXPECT_EQ(player.vm().stack().size(), VM::kBaseStackSize);
+        }
+    }
+}
+
 TEST(Interpreter, StringsAndConversions) {
     expect_all({
         {"'abcdef' 0 2 StringExtract Trace 'abcdef' 5 10 StringExtract Trace 'abcdef' 2 -1 MBStringExtract Trace",

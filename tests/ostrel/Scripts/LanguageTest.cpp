@@ -132,6 +132,43 @@ TEST(ScriptLanguage, AMethodCallFindsWhatTheLookupFindsAfterEveryChange) {
           "-16383 own"}});
 }
 
+// The changes that a called method makes itself, calls of the same site from inside the call, and the home of `super`
+// for a method found again where it was found before.
+TEST(ScriptLanguage, AMethodCallSeesWhatItsOwnCallsChange) {
+    const std::string classes =
+        "class A { function m() { return 'A'; } function who() { return 'a'; } }"
+        "class B extends A { function m() { return 'B'; } function who() { return 'b' + super.who(); } }"
+        "class C extends B { }"
+        "function f() { return 'f'; } function call(o) { return o.m(); }"
+        "function loop(o, n) { var s = ''; for (var i = 0; i < n; i++) s += o.m(); return s; }"
+        "var o = new A(); var b = new B(); var c = new C();";
+    const auto cases = {
+        // The method replaces itself, deletes itself, and moves the object to another class.
+        std::pair{"A.prototype.m = function () { A.prototype.m = f; return 'A'; }; t(loop(o, 3));", "Aff"},
+        {"o.m = function () { delete o.m; return 'own'; }; t(loop(o, 3));", "ownAA"},
+        {"A.prototype.m = function () { o.__proto__ = B.prototype; return 'A'; }; t(loop(o, 3));", "ABB"},
+        {"o.m = function () { this.m = f; return 'own'; }; t(loop(o, 3));", "ownff"},
+        // The same site called again from inside the call, on other objects.
+        {"A.prototype.m = function () { return this.n > 0 ? 'A' + call(this.next) : 'A'; };"
+         "o.n = 1; o.next = b; b.n = 0; t(call(o)); t(call(b)); t(call(o));",
+         "AB B AB"},
+        // Found on the prototype's prototype, whose super is the class above it; the second time with a new value,
+        // which
+        // changes nothing that the call remembers.
+        {"function who(o) { return o.who(); } t(who(c)); t(who(c)); t(who(b)); t(who(c));", "ba ba ba ba"},
+        {"var w = B.prototype.who; B.prototype.m = function () { return 'plain'; }; t(call(c)); B.prototype.m = w;"
+         "t(call(c));",
+         "plain ba"},
+    };
+    std::vector<std::pair<std::string, const char*>> scripts;
+    for (const auto& [script, expected] : cases) {
+        scripts.emplace_back(classes + script, expected);
+    }
+    for (const auto& [script, expected] : scripts) {
+        ExpectTraces({{script.c_str(), expected}});
+    }
+}
+
 TEST(ScriptLanguage, NamesFileAndLineOfAMistake) {
     for (const auto& [script, message] : Cases{
              {"a = 1;\nb = 2\nc = 3;", "x.as:11: expected ';' before 'c'"},
