@@ -188,7 +188,7 @@ void RequestManager::RunDrawThread() {
     const System::ThreadContext context;
     System::DrawContext& display = System::DrawContext::Get();
     display.renderTime.Init();
-    System::TargetState::Get().Restore();
+    System::PrepareTargetCopy();
     qoEventSet(&m_handOver, kIdle);
 
     for (;;) {

@@ -5,6 +5,7 @@
 #include "engine/Camera/CameraState.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Display/StateCache.h"
+#include "engine/Texture/GLFormat.h"
 
 namespace QO::System {
 namespace {
@@ -170,6 +171,31 @@ void TargetState::Bind() const {
     SetWholeDepthRange(IsReversedDepth());
     glViewport(0, 0, surface.width, surface.height);
     glScissor(0, 0, surface.width, surface.height);
+}
+
+void PrepareTargetCopy() {
+    constexpr int kSide = 24;  ///< Texels a side: not a power of two, as no screen is, which the driver tells apart.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    qoTextureStorageCreate2D(texture, GL_TEXTURE_2D, GL_RGBA8, kSide, kSide);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLuint framebuffer = 0;
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, framebuffer);
+    glFramebufferTexture2DEXT(GL_READ_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    TargetState& targets = TargetState::Get();
+    targets.Restore();
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebufferEXT(0, 0, kSide, kSide, 0, 0, kSide, kSide, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glScissor(0, 0, kSide, kSide);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    glDeleteFramebuffersEXT(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    targets.Restore();
 }
 
 void Resolve(const ColourBuffer& colour) {

@@ -65,4 +65,9 @@ private:
 /// Copies the samples of a multisampled buffer into its texture. Leaves the framebuffer bindings changed.
 void Resolve(const ColourBuffer& colour);
 
+/// Copies a few texels of a colour target into the current one and back-fills them with black: a software driver
+/// builds the programs of a copy between two formats the first time that it meets them, which takes longer than a
+/// frame, so the draw thread does this once before its first frame. Leaves the default targets bound.
+void PrepareTargetCopy();
+
 }  // namespace QO::System
