@@ -166,7 +166,7 @@ TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
         // `this` in register 1 takes the place of a parameter there: an object, the timeline's clip, another object.
         {"r1,r2", "0x29", "r1 Trace r2 Trace", "'y' 'x' 2" + method, "[object Object] y"},
         {"r2", "0x29", "r1 Trace r2 Trace", "'x' 1 f()", "_level0 x"},
-        {"r2", "0x29", "r1 .n Trace", "'x' 1 $f 'n' 7 1 InitObject 2 $f .call()", "7"},
+        {"r2", "0x29", "r1 .n Trace r2 Trace", "'x' 'n' 7 1 InitObject 2 $f .call()", "7 x"},
         // No flags, and plain flags: the timeline's `this` shows through.
         {"r1", "0", "r1 Trace $this Trace", "5 1 f()", "5 _level0"},
         {"r1", "0x2A", "$this Trace", "5 1" + method, "_level0"},
