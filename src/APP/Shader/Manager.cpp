@@ -153,6 +153,8 @@ void Manager::LoadBank(common::ByteSpan image, int group) {
             const int attached = qoShaderAttachLeanForm(XmdGetBytes(image.data(), image.size(), lean), index);
             if (attached < 0) {
                 Printf(kLogError, "%s", DescribeFailure(attached));
+            } else if (attached == 0) {
+                Printf(kLogError, "Error: shader[ %d ] refuses entry %u as its lean form\n", program, lean);
             }
         }
     }

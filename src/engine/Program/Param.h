@@ -39,6 +39,13 @@ public:
     int GetLocation() const { return m_uniform.location; }
     void SetLocation(int location) { m_uniform.location = location; }
 
+    /// Whether a uniform of another program takes this one's values as it would: the same type and, for a sampler,
+    /// the same texture unit.
+    bool Fits(const platform::Uniform& other) const {
+        return other.kind == m_uniform.kind && other.rows == m_uniform.rows && other.columns == m_uniform.columns &&
+               other.textureUnit == m_uniform.textureUnit;
+    }
+
     std::size_t GetFloatCount() const { return m_uniform.FloatCount(); }
     std::string_view GetName() const { return m_name; }
     std::string_view GetSemantic() const { return m_semantic; }

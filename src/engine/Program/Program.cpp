@@ -271,7 +271,7 @@ qoResult qoShaderProgram::AttachLeanForm(const ProgramEntry& entry) {
     bool isSubset = true;
     ForEachParam(m_pFirstParam, [&](const qoShaderParamBinder& param) {
         const std::optional<platform::Uniform> uniform = m_lean.FindUniform(param.GetName());
-        isSubset = isSubset && (!uniform || uniform->FloatCount() == param.GetFloatCount());
+        isSubset = isSubset && (!uniform || param.Fits(*uniform));
         locations.push_back(uniform ? uniform->location : -1);
     });
     const auto isOwn = [this](std::string_view name) { return FindParamByName(name) != nullptr; };

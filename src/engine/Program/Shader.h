@@ -38,7 +38,8 @@ int qoShaderLoadBankDefault(common::ByteSpan image, std::uint32_t firstIndex, st
 
 /// Gives the program registered under `index` the only program of a shader object as its lean form: the same program
 /// without reads that add nothing while `qoShaderSetLeanForms(true)`. 1; 0 when the index has no program, already has
-/// a lean form, or the other program sets a uniform that this one lacks; or a qoLoadError.
+/// a lean form, or the other program sets a uniform that this one lacks or has of another type or texture unit; or a
+/// qoLoadError.
 int qoShaderAttachLeanForm(common::ByteSpan image, std::uint32_t index);
 
 /// Whether draws queued from now on bind the lean forms of their programs, where they have one. Off at start.

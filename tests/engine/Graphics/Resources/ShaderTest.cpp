@@ -151,6 +151,32 @@ TEST_F(ShaderTest, DrawsQueuedWhileLeanFormsAreChosenBindTheLeanFormWithTheProgr
     EXPECT_EQ(picture.At(20, 4), kRed);
 }
 
+TEST_F(ShaderTest, ALeanFormIsRefusedWhenAUniformOfTheSameNameWouldTakeTheValuesOtherwise) {
+    LoadTexture(0x20000000, 1, 1, {kBlue});
+    LoadProgram(kProgram, ProgramShowing("texture(picture, vec2(0.5)) * tone", R"(
+        layout(binding = 2) uniform sampler2D picture;
+        uniform vec4 tone = vec4(1.0);)"));
+    qoShaderParamSet4(qoShaderGetParam(kProgram, "picture"), 0x20000000, 0x211000);
+    const auto objectShowing = [](const std::string& expression, const std::string& declarations) {
+        return tools::WriteShaderObject(tools::ParseShader(ProgramShowing(expression, declarations)));
+    };
+    const std::pair<std::string, std::string> refused[] = {
+        {"texture(picture, vec2(0.5))", "layout(binding = 3) uniform sampler2D picture;"},
+        {"vec4(tone[0], tone[1])", "uniform mat2 tone;"},
+    };
+    for (const auto& [expression, declarations] : refused) {
+        EXPECT_EQ(qoShaderAttachLeanForm(objectShowing(expression, declarations), kProgram), 0) << declarations;
+    }
+    ASSERT_EQ(
+        qoShaderAttachLeanForm(
+            objectShowing("texture(picture, vec2(0.5))", "layout(binding = 2) uniform sampler2D picture;"), kProgram),
+        1);
+    qoShaderSetLeanForms(true);
+    const Pixel lean = DrawnColor();
+    qoShaderSetLeanForms(false);
+    EXPECT_EQ(lean, kBlue);
+}
+
 TEST_F(ShaderTest, BanksNumberShareAndReleasePrograms) {
     qoBufferInfo before;
     qoShaderGetBufferInfo(&before);
