@@ -56,8 +56,7 @@ double ScriptVersusLua() {
         Check(lua_tointeger(lua.get(), -1));
         lua_pop(lua.get(), 1);
     };
-    return bench::CpuSecondsPerCall([&] { Check(movie->call_variable("run", kCalls).as_int()); }) /
-           bench::CpuSecondsPerCall(runLua);
+    return bench::CpuTimeRatio([&] { Check(movie->call_variable("run", kCalls).as_int()); }, runLua);
 }
 
 /// Thirty movies, all on show, each in a context of its own as in the game.

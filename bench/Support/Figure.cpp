@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +67,22 @@ private:
     int m_output;
 };
 
+/// The calling thread's CPU time.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+/// The CPU time of `calls` calls of `work`.
+double CpuSecondsOf(const std::function<void()>& work, int calls) {
+    const double start = ThreadSeconds();
+    for (int call = 0; call < calls; ++call) {
+        work();
+    }
+    return ThreadSeconds() - start;
+}
+
 }  // namespace
 
 void ReportFigure(std::string_view name, std::string_view unit, const std::function<double()>& measure) {
@@ -85,6 +102,30 @@ double SecondsPerCall(const std::function<void()>& work) {
 
 double CpuSecondsPerCall(const std::function<void()>& work) {
     return Measure(work, true);
+}
+
+double CpuTimeRatio(const std::function<void()>& work, const std::function<void()>& reference) {
+    constexpr double kBatchSeconds = 0.02;  // Long against the clock's grain, short against the load's changes.
+    constexpr int kRounds = 41;
+    // The first calls also warm the caches and build what is built at first use; then each batch is made about as
+    // long as kBatchSeconds.
+    const auto calls_per_batch = [&](const std::function<void()>& side) {
+        int calls = 1;
+        while (CpuSecondsOf(side, calls) < kBatchSeconds && calls < (1 << 20)) {
+            calls *= 2;
+        }
+        return calls;
+    };
+    const int work_calls = calls_per_batch(work);
+    const int reference_calls = calls_per_batch(reference);
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double work_seconds = CpuSecondsOf(work, work_calls) / work_calls;
+        const double reference_seconds = CpuSecondsOf(reference, reference_calls) / reference_calls;
+        ratios.push_back(work_seconds / reference_seconds);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
+    return ratios[kRounds / 2];
 }
 
 }  // namespace bench

@@ -19,4 +19,9 @@ double SecondsPerCall(const std::function<void()>& work);
 /// The same in the process's CPU time, which stays steady on a loaded machine, for work that never waits.
 double CpuSecondsPerCall(const std::function<void()>& work);
 
+/// How many times the CPU time of `work` that of `reference` is, for work that never waits. The two run in turns, a
+/// short batch of each, and the ratio is the median over the rounds: a moment of contention or a change of clock
+/// spoils a round or two instead of the whole figure, and both sides see the same machine.
+double CpuTimeRatio(const std::function<void()>& work, const std::function<void()>& reference);
+
 }  // namespace bench
