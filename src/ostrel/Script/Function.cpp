@@ -8,12 +8,6 @@
 #include "ostrel/Script/VM.h"
 
 namespace ostrel {
-namespace {
-
-/// What methods most often ask for: `this` in register 1 and nothing else.
-constexpr ui16 kThisOnly = kPreloadThis | kSuppressArguments | kSuppressSuper;
-
-}  // namespace
 
 ObjectPtr make_plain_instance(VM& vm) {
     return vm.make<Object>();
@@ -27,7 +21,7 @@ void NativeFunction2::finalise() {
 Function::Function(VM& vm, Definition&& definition)
     : Constructor(vm, kType), m_definition(std::move(definition)), m_decoded(vm.alloc()) {
     const ui16 flags = m_definition.flags;
-    const bool this_only = flags == kThisOnly;
+    const bool this_only = flags == kThisOnlyFlags;
     m_lean_frame =
         (flags == 0 || flags == kPlainFunctionFlags || (this_only && m_definition.register_count >= 1)) &&
         std::all_of(m_definition.parameters.begin(), m_definition.parameters.end(), [this](const Parameter& p) {
@@ -44,30 +38,7 @@ const DecodedCode& Function::decoded_code() {
     return m_decoded;
 }
 
-void Function::create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_count, const Any* arguments_end) {
-    frame.resource = m_definition.resource.get();
-    frame.target = m_definition.target;
-    frame.scope = m_definition.scope;
-    frame.locals_deferred = true;
-    frame.this_value = std::move(this_value);
-    frame.argument_count = argument_count;
-    frame.registers.extend(m_definition.register_count + 1U);
-
-    // Each parameter's register is inside the file and still null.
-    Any* const registers = frame.registers.data();
-    const Parameter* const parameters = m_definition.parameters.data();
-    const auto parameter_count = static_cast<ui32>(m_definition.parameters.size());
-    for (ui32 position = 0; position < parameter_count; ++position) {
-        registers[parameters[position].register_index] =
-            position < argument_count ? arguments_end[-1 - static_cast<std::ptrdiff_t>(position)] : Any::undefined();
-    }
-    vm().spend(parameter_count);
-    if (m_definition.flags == kThisOnly) {
-        registers[1] = frame.this_value;
-    }
-}
-
-[[gnu::flatten]] void Function::create_frame(FunFrame& frame, Any this_value, ui32 argument_count) {
+void Function::create_frame(FunFrame& frame, Any this_value, ui32 argument_count) {
     if (m_lean_frame) {
         create_lean_frame(frame, std::move(this_value), argument_count, vm().stack().open().end);
         return;
@@ -93,7 +64,7 @@ void Function::create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_
     }
     vm().spend(position);
 
-    if (m_definition.flags == kThisOnly) {
+    if (m_definition.flags == kThisOnlyFlags) {
         frame.registers.store(1, frame.this_value);
     } else if (m_definition.flags != 0 && m_definition.flags != kPlainFunctionFlags) {
         preload(frame);

@@ -3,10 +3,14 @@
 
 #include <span>
 
+#include "ostrel/Format/ActionCodes.h"
 #include "ostrel/Script/DecodedCode.h"
 #include "ostrel/Script/FunFrame.h"
 
 namespace ostrel {
+
+/// What methods most often ask for: `this` in register 1 and nothing else.
+inline constexpr ui16 kThisOnlyFlags = kPreloadThis | kSuppressArguments | kSuppressSuper;
 
 /// Makes the instance for `new`. It reads the arguments as a native does.
 using Factory = ObjectPtr (*)(VM& vm);
@@ -80,12 +84,17 @@ public:
     /// Prepares a new frame for a call whose arguments lie on the stack, the first on top.
     void create_frame(FunFrame& frame, Any this_value, ui32 argument_count);
 
+    /// Whether the function's frame needs nothing but its registers, so that a used frame record can serve again.
+    bool has_lean_frame() const { return m_lean_frame; }
+    /// create_frame() for such a function, into a record that is new or that served an earlier call and has no
+    /// registers; what that call left in it is replaced, and the references that it already has are kept. Inline in
+    /// the VM's header, where the VM is complete.
+    inline void create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_count, const Any* arguments_end);
+
     void finalise() override;
 
 private:
     void preload(FunFrame& frame) const;
-    /// create_frame() for a function with a lean frame, with the arguments just below `arguments_end`.
-    void create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_count, const Any* arguments_end);
 
     Definition m_definition;
     /// A frame needs nothing but its registers: each parameter has one inside the file, and the flags ask at most for

@@ -18,18 +18,29 @@ VM::ContentScope::~ContentScope() {
     m_vm.make_current(m_previous);
     if (--m_vm.m_open_scopes == 0) {
         m_vm.refill_budget();
+        m_vm.release_frame_pool();
     }
 }
 
 VM::VM(const abstract::Alloc& alloc)
-    : m_alloc(&alloc), m_stack(alloc), m_target_stack(&alloc), m_own_scope(alloc), m_class_prototypes(&alloc) {}
+    : m_alloc(&alloc),
+      m_stack(alloc),
+      m_target_stack(&alloc),
+      m_own_scope(alloc),
+      m_class_prototypes(&alloc),
+      m_frame_pool(&alloc) {}
 
 VM::~VM() {
     finalize();
+    for (FunFrame* frame : m_frame_pool) {
+        std::destroy_at(frame);
+        m_alloc->free(frame);
+    }
 }
 
 void VM::finalize() {
     m_declared_argument_count = 0;
+    release_frame_pool();
     m_class_prototypes.clear();
     m_own_scope = GlobalScope(alloc());
     m_target_stack.clear();

@@ -155,7 +155,8 @@ public:
     /// What call_value() does for a callee that is known to be a script function.
     Any call_script_function(Function& function, Any this_value, ui32 count) {
         m_declared_argument_count = 0;
-        return call_function(function, std::move(this_value), count);
+        return function.has_lean_frame() ? call_lean_function(function, std::move(this_value), count)
+                                         : call_function(function, std::move(this_value), count);
     }
     Any call_closure(Closure& closure);
     /// From a native that has left just the callee's `count` arguments above its base: the callee's result becomes
@@ -257,12 +258,18 @@ public:
 
 private:
     class FrameScope;
+    class PooledFrame;
 
     void make_current(Content* content);
     void refill_budget();
     void set_up_timeline_frame(Sprite& sprite);
     void apply_registered_class(const DisplayObject& object, const Any& wrapper);
     void notify_listeners(const Vector<ObjectPtr>& listeners, SymbolId event);
+
+    /// call_function() for a function with a lean frame, in a frame record of the pool.
+    Any call_lean_function(Function& function, Any this_value, ui32 count);
+    /// Lets go of what the pool's unused records still hold from their last calls.
+    void release_frame_pool();
 
     Any take_result(size_type base);
     Any drop_arguments(ui32 count);
@@ -298,6 +305,12 @@ private:
     Any m_object_constructor;
     Any m_function_constructor;
     ui32 m_declared_argument_count = 0;
+    /// The frame records of calls of functions with lean frames, one for each depth of such calls, made as needed and
+    /// kept, so that such a call neither makes nor unmakes one. An unused record keeps the function's scope and
+    /// target of its last call, which the next call of the same function at that depth takes without counting them
+    /// again, until the outermost content scope ends.
+    Vector<FunFrame*> m_frame_pool;
+    ui32 m_pooled_frames_in_use = 0;
 
     std::int64_t m_work_left = std::numeric_limits<std::int64_t>::max();
     ui32 m_nesting = 0;
@@ -317,5 +330,33 @@ private:
     VM& m_vm;
     FunFrame* m_previous;
 };
+
+inline void Function::create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_count,
+                                        const Any* arguments_end) {
+    frame.resource = m_definition.resource.get();
+    if (!frame.target.shares_cell(m_definition.target)) {
+        frame.target = m_definition.target;
+    }
+    if (frame.scope.get() != m_definition.scope.get()) {
+        frame.scope = m_definition.scope;
+    }
+    frame.locals_deferred = true;
+    frame.this_value = std::move(this_value);
+    frame.argument_count = argument_count;
+    frame.registers.extend(m_definition.register_count + 1U);
+
+    // Each parameter's register is inside the file and still null.
+    Any* const registers = frame.registers.data();
+    const Parameter* const parameters = m_definition.parameters.data();
+    const auto parameter_count = static_cast<ui32>(m_definition.parameters.size());
+    for (ui32 position = 0; position < parameter_count; ++position) {
+        registers[parameters[position].register_index] =
+            position < argument_count ? arguments_end[-1 - static_cast<std::ptrdiff_t>(position)] : Any::undefined();
+    }
+    vm().spend(parameter_count);
+    if (m_definition.flags == kThisOnlyFlags) {
+        registers[1] = frame.this_value;
+    }
+}
 
 }  // namespace ostrel

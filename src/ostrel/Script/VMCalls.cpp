@@ -14,6 +14,46 @@ constexpr size_type kCallWork = 16;
 
 }  // namespace
 
+/// Takes the pool's record for the next depth while it lives. At the call's end it lets go of what belongs to the call
+/// alone: the registers, `this` and the locals; the function's own scope and target stay for the next call.
+class VM::PooledFrame {
+public:
+    explicit PooledFrame(VM& vm) : m_vm(vm) {
+        if (vm.m_pooled_frames_in_use == vm.m_frame_pool.size()) [[unlikely]] {
+            void* block = vm.m_alloc->alloc(sizeof(FunFrame));
+            if (block == nullptr) {
+                fail_out_of_memory();
+            }
+            vm.m_frame_pool.push_back(new (block) FunFrame(vm.alloc()));
+        }
+        m_frame = vm.m_frame_pool[vm.m_pooled_frames_in_use++];
+    }
+    PooledFrame(const PooledFrame&) = delete;
+    PooledFrame& operator=(const PooledFrame&) = delete;
+    ~PooledFrame() {
+        m_frame->registers.clear();
+        m_frame->this_value = Any();
+        if (!m_frame->locals_deferred) {
+            m_frame->scope = nullptr;
+        }
+        --m_vm.m_pooled_frames_in_use;
+    }
+
+    FunFrame& frame() const { return *m_frame; }
+
+private:
+    VM& m_vm;
+    FunFrame* m_frame;
+};
+
+void VM::release_frame_pool() {
+    for (size_type index = m_pooled_frames_in_use; index < m_frame_pool.size(); ++index) {
+        FunFrame& frame = *m_frame_pool[index];
+        frame.target = {};
+        frame.scope = nullptr;
+    }
+}
+
 void VM::execute(const ui8* code, ui32 length, Resource& resource, Sprite& sprite) {
     const Nesting nesting(*this);
     if (!spend(kCallWork)) {
@@ -119,7 +159,27 @@ Any VM::call_native(Native native, const Any& this_value, ui32 count) {
     return take_result(frame.base);
 }
 
-[[gnu::flatten]] Any VM::call_function(Function& function, Any this_value, ui32 count) {
+[[gnu::flatten]] Any VM::call_lean_function(Function& function, Any this_value, ui32 count) {
+    // The body may overwrite the last references to either.
+    const Ptr<Function> running = &function;
+    const ObjectPtr found_in = m_found_in;
+
+    const PooledFrame pooled(*this);
+    FunFrame& frame = pooled.frame();
+    frame.base = m_stack.size() - count;
+    function.create_lean_frame(frame, std::move(this_value), count, m_stack.open().end);
+    m_stack.resize(frame.base);
+
+    const FrameScope current(*this, frame);
+    execute_function(function);
+    m_found_in = found_in.get();
+    return take_result(frame.base);
+}
+
+Any VM::call_function(Function& function, Any this_value, ui32 count) {
+    if (function.has_lean_frame()) {
+        return call_lean_function(function, std::move(this_value), count);
+    }
     // The body may overwrite the last references to either.
     const Ptr<Function> running = &function;
     const ObjectPtr found_in = m_found_in;

@@ -123,6 +123,8 @@ public:
     WeakPtr(T* target) : m_cell(target != nullptr ? target->weak_cell(target->alloc()) : nullptr) {}
 
     T* get() const { return m_cell ? static_cast<T*>(m_cell->target) : nullptr; }
+    /// Whether both were made from the same target, even one that is gone.
+    bool shares_cell(const WeakPtr& other) const { return m_cell.get() == other.m_cell.get(); }
 
 private:
     Ptr<WeakCell> m_cell;

@@ -169,6 +169,46 @@ TEST(ScriptLanguage, AMethodCallSeesWhatItsOwnCallsChange) {
     }
 }
 
+// A call of a function that needs only its registers takes a frame record that an earlier call at the same depth has
+// used; nothing of that call may show in the next one, and nothing that outlives a call may lose what it holds.
+TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
+    ExpectTraces({
+        // Recursion, and two functions that call each other, each depth used again and again by both.
+        {"function fact(n) { return n <= 1 ? 1 : n * fact(n - 1); } t(fact(10)); t(fact(3));", "3628800 6"},
+        {"function even(n) { return n == 0 ? 'even' : odd(n - 1); } function odd(n) { return n == 0 ? 'odd' : "
+         "even(n - 1); } t(even(10)); t(odd(10)); t(even(7));",
+         "even odd odd"},
+        // Deep, then shallow again: the records of the deep calls stay usable.
+        {"function down(n) { return n > 0 ? down(n - 1) : 'deep'; } t(down(150)); t(down(1)); t(down(150));",
+         "deep deep deep"},
+        // Fewer arguments than the last call at that depth had: the missing ones are undefined, not left over.
+        {"function two(a, b) { return a + '/' + b; } t(two(1, 2)); t(two(3)); t(two());",
+         "1/2 3/undefined undefined/undefined"},
+        // A local that the last call at that depth set starts unset.
+        {"function f(v) { var s; if (v) s = v; return s; } t(f(1)); t(f()); t(f(2));", "1 undefined 2"},
+        // Functions made in other scopes, called in turn at one depth, each see their own.
+        {"function mk(v) { return function () { return v; }; } var a = mk('a'); var b = mk('b'); t(a()); t(b()); "
+         "t(a());",
+         "a b a"},
+        // A local that one call made is not there for the next.
+        {"function f(first) { if (first) { var x = 'set'; } var g = function () { return x; }; return g(); }"
+         "t(f(true)); t(f(false));",
+         "set undefined"},
+        // What a call returns keeps its scope after another call has used the same record.
+        {"function counter(n) { return function () { return ++n; }; } function other(z) { return z; }"
+         "var c = counter(4); t(other(9)); t(c()); t(other(1)); t(c());",
+         "9 5 1 6"},
+        // `this` whose last other reference goes during the call, and the next call with another `this`.
+        {"function C() {} C.prototype.m = function () { o = null; return this.v; };"
+         "var o = new C(); o.v = 5; var p = new C(); p.v = 6; t(o.m()); t(p.m()); t(o);",
+         "5 6 null"},
+        // A method that removes itself from its class while it runs, and is called again through another name.
+        {"function C() {} C.prototype.m = function (k) { var self = C.prototype.m; delete C.prototype.m; "
+         "C.prototype.again = self; return k; }; var o = new C(); t(o.m(1)); t(o.again(2)); t(typeof o.m);",
+         "1 2 undefined"},
+    });
+}
+
 TEST(ScriptLanguage, NamesFileAndLineOfAMistake) {
     for (const auto& [script, message] : Cases{
              {"a = 1;\nb = 2\nc = 3;", "x.as:11: expected ';' before 'c'"},
