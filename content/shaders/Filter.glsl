@@ -1,6 +1,8 @@
 // Filters of the sprite's own texture; without a switch a copy.
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 // ACROSS  a STAR also draws the streak across it into its second output, from a source and with values of its own
+// BLURRED  a STAR ACROSS also draws a BLUR of a source of its own into its third output
+// KEPT  a STAR ACROSS BLURRED also copies a picture of its own into its fourth output
 
 #vertex
 // A blur's samples lie at the same offsets from every pixel, so their places are found once a corner.
@@ -33,6 +35,7 @@ uniform mat4 uPSWeight2;
 uniform mat4 uPSAcrossOffset;
 uniform mat4 uPSAcrossWeight1;
 uniform mat4 uPSAcrossWeight2;
+uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
 
 layout(location = 0) in vec2 corner;
 out vec4 tapsNear;
@@ -42,6 +45,13 @@ flat out vec4 weights[4];
 out vec4 acrossNear;
 out vec4 acrossFar;
 flat out vec4 acrossWeights[4];
+#endif
+#ifdef BLURRED
+out vec4 tapsRising;
+out vec4 tapsFalling;
+#endif
+#ifdef KEPT
+out vec2 uv;
 #endif
 
 // One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
@@ -59,10 +69,17 @@ void Pair(vec2 uv, mat4 offsetRows, mat4 nearRows, mat4 farRows, out vec4 near, 
 
 void main() {
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
+#ifdef KEPT
+    uv = corner + 0.5;
+#else
     vec2 uv = corner + 0.5;
+#endif
     Pair(uv, uPSOffset, uPSWeight1, uPSWeight2, tapsNear, tapsFar, weights);
 #ifdef ACROSS
     Pair(uv, uPSAcrossOffset, uPSAcrossWeight1, uPSAcrossWeight2, acrossNear, acrossFar, acrossWeights);
+#endif
+#ifdef BLURRED
+    BlurTaps(uv, uVSBlurSourceSize, tapsRising, tapsFalling);
 #endif
 }
 #else
@@ -84,6 +101,15 @@ in vec4 acrossFar;
 flat in vec4 acrossWeights[4];
 layout(location = 1) out vec4 across;
 #endif
+#ifdef BLURRED
+in vec4 tapsRising;
+in vec4 tapsFalling;
+layout(location = 2) out vec4 blurred;
+#endif
+#ifdef KEPT
+in vec2 uv;
+layout(location = 3) out vec4 kept;
+#endif
 #else
 in vec2 uv;
 #endif
@@ -93,12 +119,14 @@ layout(binding = 1) uniform sampler2D uPSOpacity;
 layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
 layout(binding = 4) uniform sampler2D uPSAcrossSource;
+layout(binding = 5) uniform sampler2D uPSBlurSource;
+layout(binding = 6) uniform sampler2D uPSKeptSource;
 uniform vec4 uPSCenterPos;
 uniform vec4 uPSDistortionAmouont;
 
 const float kRippleReach = 0.02;
 
-#if defined(BLUR)
+#if defined(BLUR) || defined(BLURRED)
 vec4 Blur(sampler2D blurred) {
     return 0.25 * (texture(blurred, tapsRising.xy) + texture(blurred, tapsRising.zw) + texture(blurred, tapsFalling.xy) +
                    texture(blurred, tapsFalling.zw));
@@ -116,6 +144,12 @@ void main() {
              texture(uPSAcrossSource, acrossNear.zw) * acrossWeights[1] +
              texture(uPSAcrossSource, acrossFar.xy) * acrossWeights[2] +
              texture(uPSAcrossSource, acrossFar.zw) * acrossWeights[3];
+#endif
+#ifdef BLURRED
+    blurred = Blur(uPSBlurSource);
+#endif
+#ifdef KEPT
+    kept = texture(uPSKeptSource, uv);
 #endif
 #elif defined(FOCUS)
     float blur = mix(uPSCenterPos.z, uPSCenterPos.w, length(uv - 0.5) * 2.0);

@@ -10,6 +10,7 @@
 #include "APP/Game/Math/Vectors.h"
 #include "APP/Game/PlayState/Tables/Routes.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
+#include "APP/Game/Scene/Post/PostPass.h"
 #include "rig/Driver/Driver.h"
 #include "rig/Driver/RaceSetups.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
@@ -126,6 +127,36 @@ TEST_F(CourseTest, AtNightTheStreaksGoAlongAndAcrossTheViewAndTheirTrailFollowsT
     const test::Picture trail = read(kSceneStarTrail);
     DrawFrame();
     EXPECT_EQ(read(kSceneStarHistory).pixels, trail.pixels) << "the last trail is kept to mix the next with";
+    Close();
+}
+
+// The streak passes draw the bloom's first two steps too; the same steps drawn alone, into a target that the night
+// leaves unused after the merge, must give the same pixels.
+TEST_F(CourseTest, AtNightTheStreakPassesScaleAndBlurTheBloomAsPassesOfTheirOwnWould) {
+    Open(Mode::kMapMetro, true);
+    StandOnRoad();
+    const auto read = [](int scene) {
+        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
+        return test::FinishAndRead();
+    };
+    const Sys::Shader::PostSizeParam reach = {GetSceneSize(kSceneBloomSource)};
+    struct Step {
+        int source;
+        int joined;
+        Sys::Shader::Program program;
+        void (*send)(const Sys::Shader::PostSizeParam&);
+    };
+    for (const Step step : {Step{kSceneBloomSource, kSceneBloomScaled, Sys::Shader::kPostDownScale4x4Bilinear,
+                                 Sys::Shader::SendPostDownScale4x4Bilinear},
+                            Step{kSceneBloomScaled, kSceneBloomHalfway, Sys::Shader::kPostGaussBlur5x5,
+                                 Sys::Shader::SendPostGaussBlur5x5}}) {
+        DrawFrame([&] {
+            PostPass{step.source, kSceneStarTrail, step.program, qoSpriteLinearFilter}.Queue(step.send, reach);
+        });
+        const test::Picture joined = read(step.joined);
+        EXPECT_GT(std::ranges::count_if(joined.pixels, [](Pixel pixel) { return pixel.r > 20; }), 100);
+        EXPECT_EQ(read(kSceneStarTrail).pixels, joined.pixels) << "step " << step.program;
+    }
     Close();
 }
 

@@ -173,11 +173,13 @@ void PostEffect::Draw(bool toScreen) {
     post.m_bFirstFrame = false;
 }
 
-// Every pass costs a software rasteriser a fixed time besides its samples, so steps are drawn together, each into an
-// output of its own, wherever one's result is not read before the pass: at night the bloom's source with the streaks'
-// source, both directions of each streak pass, and the merged streaks with their trail and the bloom's last blur, to
-// which that pass adds the streaks and the trail as the finished picture weighs them, so that the full-size pass reads
-// one picture of the three. The streaks are soft, and their passes draw at a quarter of their source's pixels.
+// Every pass costs a software rasteriser a fixed time besides its samples, and one that reads what the pass before it
+// drew waits until that pass is done, so steps are drawn together, each into an output of its own, wherever one's
+// result is not read before the pass: at night the bloom's source with the streaks' source; both directions of each
+// streak pass with one of the bloom's first two steps, the first with the copy of the last frame's trail too; and the
+// merged streaks with their trail and the bloom's last blur, to which that pass adds the streaks and the trail as the
+// finished picture weighs them, so that the full-size pass reads one picture of the three. The streaks are soft, and
+// their passes draw at a quarter of their source's pixels.
 void PostEffect::DrawBrightPasses(bool night) const {
     const auto keyed = [](const qoVector4& key) {
         return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
@@ -187,11 +189,10 @@ void PostEffect::DrawBrightPasses(bool night) const {
     const PostPass map = {kSceneRace, kSceneBrightMap, kPostBrightMapFilter};
     map.Queue(SendPostBrightMapFilter, keyed({p.luminanceRange}));
 
-    // The history's scene is drawn after the merged streaks and before the day's trail, so a copy there keeps this
-    // frame's trail for the next frame's.
-    QueueCopy(kSceneStarTrail, kSceneStarHistory);
     const PostBrightParam bloom = keyed({p.bloomKey, p.bloomScale, p.luminanceRange});
     if (!night) {
+        // The history's scene is drawn before the day's trail, so a copy there keeps the last frame's trail for it.
+        QueueCopy(kSceneStarTrail, kSceneStarHistory);
         const PostPass pass = {kSceneRace, kSceneBloomSource, kPostBrightPassFilterBloomDay, kSmooth};
         pass.Queue(SendPostBrightPassFilterBloomDay, bloom);
         return;
@@ -205,14 +206,16 @@ void PostEffect::DrawBrightPasses(bool night) const {
     });
 }
 
-/// At night the streaks' merge draws the last blur. The middle steps draw at a quarter of the source's pixels, and
-/// every blur reaches as far as it would at the source's size.
+/// By day; at night the streak passes draw the first two steps and the streaks' merge the last. The middle steps draw
+/// at a quarter of the source's pixels, and every blur reaches as far as it would at the source's size.
 void PostEffect::DrawBloom(bool night) const {
+    if (night) {
+        return;
+    }
     const PostSizeParam reach = {GetSceneSize(kSceneBloomSource)};
     const PostPass scale = {kSceneBloomSource, kSceneBloomScaled, kPostDownScale4x4Bilinear, kSmooth};
     scale.Queue(SendPostDownScale4x4Bilinear, reach);
-    const int lastSource = night ? kSceneBloomScaled : kSceneBloomHalfway;
-    for (int source = kSceneBloomScaled; source <= lastSource; ++source) {
+    for (int source = kSceneBloomScaled; source <= kSceneBloomHalfway; ++source) {
         PostPass{source, source + 1, kPostGaussBlur5x5, kSmooth}.Queue(SendPostGaussBlur5x5, reach);
     }
 }
@@ -259,20 +262,36 @@ void PostEffect::DrawStars(bool night) const {
     const std::array<PostStarParam, 2> along = MakeStreaks(kSceneStarAlongShort, angle);
     const std::array<PostStarParam, 2> across =
         MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
+    // The first pass also scales the bloom's source down and keeps the last frame's trail, which nothing draws into
+    // before the merge, for the merge to mix the new one with; the second blurs the bloom once. Its fourth output
+    // has no target.
+    const PostSizeParam reach = {GetSceneSize(kSceneBloomSource)};  // as DrawBloom's steps reach
+    const std::uint32_t lastTrail = GetSceneTexture(kSceneStarTrail);
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
         const std::uint32_t acrossSource = GetSceneTexture(pass == 0 ? kSceneStarSource : kSceneStarAcrossShort);
+        const std::uint32_t blurSource = GetSceneTexture(pass == 0 ? kSceneBloomSource : kSceneBloomScaled);
         const PostStarParam alongStep = along[pass];
         const PostStarParam acrossStep = across[pass];
         const PostPass streak = {alongSource, kSceneStarAlongShort + pass, kPostStar, kSmooth};
-        streak.QueueJoined({kSceneStarAcrossShort + pass}, [=] {
+        const auto send = [=] {
             SendPostStar(acrossStep);
             SendPostStar(alongStep);
             SendToJoined(kPostStar, "uPSAcrossOffset", acrossStep.offsets);
             SendToJoined(kPostStar, "uPSAcrossWeight1", acrossStep.weights1);
             SendToJoined(kPostStar, "uPSAcrossWeight2", acrossStep.weights2);
             SendTextureToJoined(kPostStar, "uPSAcrossSource", acrossSource, Sys::kSampleClampToEdge);
-        });
+            SendToJoined(kPostStar, "uVSBlurSourceSize", reach.sourceSize);
+            SendTextureToJoined(kPostStar, "uPSBlurSource", blurSource, Sys::kSampleClampToEdge);
+            if (pass == 0) {
+                SendTextureToJoined(kPostStar, "uPSKeptSource", lastTrail, Sys::kSampleNearestClamp);
+            }
+        };
+        if (pass == 0) {
+            streak.QueueJoined({kSceneStarAcrossShort, kSceneBloomScaled, kSceneStarHistory}, send);
+        } else {
+            streak.QueueJoined({kSceneStarAcross, kSceneBloomHalfway}, send);
+        }
     }
 
     // The trail keeps a share of the last frame's streaks; the first frame's is the streaks themselves.
