@@ -12,7 +12,8 @@ namespace ostrel {
 
 /// Only an optimisation, as the byte code's fast path: each instruction either does exactly what the Interpreter would,
 /// or changes nothing and declines. Only a method call runs a script, and it hands the stack's top back for the call,
-/// so that otherwise the position and the top can stay in machine registers.
+/// so that otherwise the position and the top can stay in machine registers. It runs in the function's own frame,
+/// whose file holds every register that the function declares, and never fewer.
 class DecodedPath {
 public:
     using Op = DecodedCode::Op;
@@ -131,7 +132,7 @@ private:
         }
         const DecodedCode::PushValue* value = m_code.values() + instruction.first;
         for (const DecodedCode::PushValue* const stop = value + instruction.count; value != stop; ++value) {
-            *m_stack.end++ = value->from_register ? m_frame.registers.load(value->reg) : value->constant;
+            *m_stack.end++ = value->from_register ? m_frame.registers.in_file(value->reg) : value->constant;
         }
         return instruction.next;
     }
@@ -140,7 +141,7 @@ private:
 
     /// The value that a Push gives, without making a copy of a register.
     const Any& peek(const DecodedCode::PushValue& value) const {
-        return value.from_register ? m_frame.registers.at(value.reg) : value.constant;
+        return value.from_register ? m_frame.registers.in_file(value.reg) : value.constant;
     }
 
     /// Declines a combined instruction at the record after its Push, with the values that the Push had left.
@@ -217,7 +218,7 @@ private:
         if (!has_room(1)) {
             return kDeclined;
         }
-        const Any& value = m_frame.registers.at(instruction.reg);
+        const Any& value = m_frame.registers.in_file(instruction.reg);
         if (!value.is_integer()) {
             *m_stack.end++ = value;
             ++m_declined;

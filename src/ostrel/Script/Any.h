@@ -50,12 +50,18 @@ public:
         : m_tag(std::exchange(other.m_tag, SOTYPE_NULL)), m_payload(std::exchange(other.m_payload, 0)) {}
     ~Any() { release(m_tag, m_payload); }
 
-    /// The old value is released last, so assigning a value to itself is safe.
-    Any& operator=(Any other) noexcept {
-        std::swap(m_tag, other.m_tag);
-        std::swap(m_payload, other.m_payload);
+    /// The old value is released last, so assigning a value to itself, or one that only the old value holds, is safe.
+    Any& operator=(Any&& other) noexcept {
+        if (this != &other) [[likely]] {
+            const ui32 old_tag = m_tag;
+            const Payload old_payload = m_payload;
+            m_tag = std::exchange(other.m_tag, SOTYPE_NULL);
+            m_payload = std::exchange(other.m_payload, 0);
+            release(old_tag, old_payload);
+        }
         return *this;
     }
+    Any& operator=(const Any& other) { return *this = Any(other); }
 
     Any weak_copy() const;
     bool is_weak() const { return (m_tag & kWeakFlag) != 0; }

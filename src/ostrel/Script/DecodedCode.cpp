@@ -56,7 +56,7 @@ Op short_op(ActionCode code) {
 
 }  // namespace
 
-void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const> symbols) {
+void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const> symbols, ui32 last_register) {
     m_instructions.clear();
     m_values.clear();
     m_index.assign(code.size() + 1, kNoIndex);
@@ -82,7 +82,7 @@ void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const
         at += kLongActionHeaderSize + size;
         switch (code_byte) {
         case ActionCode::Push:
-            if (!decode_push(data, symbols, instruction)) {
+            if (!decode_push(data, symbols, last_register, instruction)) {
                 instruction = {.offset = instruction.offset};
             }
             break;
@@ -189,7 +189,7 @@ void DecodedCode::combine_push(Instruction& push) {
     }
 }
 
-bool DecodedCode::decode_push(std::span<const ui8> data, std::span<const Symbol* const> symbols,
+bool DecodedCode::decode_push(std::span<const ui8> data, std::span<const Symbol* const> symbols, ui32 last_register,
                               Instruction& instruction) {
     instruction.op = Op::Push;
     instruction.first = static_cast<ui32>(m_values.size());
@@ -217,7 +217,7 @@ bool DecodedCode::decode_push(std::span<const ui8> data, std::span<const Symbol*
             at += sizeof(ui8);
             break;
         case PushType::Register:
-            ok = left >= sizeof(ui8);
+            ok = left >= sizeof(ui8) && data[at] <= last_register;
             value.from_register = true;
             value.reg = ok ? data[at] : 0;
             at += sizeof(ui8);

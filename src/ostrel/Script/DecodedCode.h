@@ -85,8 +85,10 @@ public:
     DecodedCode(const DecodedCode&) = delete;
     DecodedCode& operator=(const DecodedCode&) = delete;
 
-    /// Reads `code`, whose string operands index `symbols`. The last instruction is an End at the block's end.
-    void build(std::span<const ui8> code, std::span<const Symbol* const> symbols);
+    /// Reads `code`, whose string operands index `symbols`. The last instruction is an End at the block's end. The code
+    /// runs in frames whose files hold registers 0 to `last_register`, so that a Push reads those without checking;
+    /// a Push of a register beyond them stays with the interpreter.
+    void build(std::span<const ui8> code, std::span<const Symbol* const> symbols, ui32 last_register);
     bool is_built() const { return !m_instructions.empty(); }
 
     const Instruction& operator[](ui32 index) const { return m_instructions[index]; }
@@ -100,7 +102,8 @@ public:
 
 private:
     /// False when the values do not all read as the fast path takes them.
-    bool decode_push(std::span<const ui8> data, std::span<const Symbol* const> symbols, Instruction& instruction);
+    bool decode_push(std::span<const ui8> data, std::span<const Symbol* const> symbols, ui32 last_register,
+                     Instruction& instruction);
     void resolve_jumps(std::span<const ui8> code);
     void combine(Instruction& instruction);
     /// Makes a Push and the records that follow it one instruction where they read as one of the combined ones.

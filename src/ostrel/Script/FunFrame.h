@@ -47,6 +47,8 @@ public:
     Any load(ui32 index) const { return index < m_size ? m_data[index] : Any::undefined(); }
     /// As load(), without a copy; valid until the next store.
     const Any& at(ui32 index) const { return index < m_size ? m_data[index] : undefined_value(); }
+    /// As at(), for an index below size().
+    const Any& in_file(ui32 index) const { return m_data[index]; }
 
     /// Grows the file when it is too short.
     void store(ui32 index, Any value) {

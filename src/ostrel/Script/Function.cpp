@@ -33,7 +33,7 @@ Function::~Function() = default;
 
 const DecodedCode& Function::decoded_code() {
     if (!m_decoded.is_built()) {
-        m_decoded.build(m_definition.code, m_definition.resource->get_symbols2());
+        m_decoded.build(m_definition.code, m_definition.resource->get_symbols2(), m_definition.register_count);
     }
     return m_decoded;
 }
