@@ -172,6 +172,9 @@ TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
         {"r1", "0x2A", "$this Trace", "5 1" + method, "_level0"},
         // Flags that ask for more keep their registers: `arguments` and `super` follow `this`.
         {"r2", "0x15", "r1 Trace r2 Trace r3 TypeOf Trace", "'x' 1" + method, "[object Object] null object"},
+        // A register beyond the file reads undefined until it is stored, which makes the file longer.
+        {"r2", "0x2A", "r30 Trace r2 StoreRegister:30 Pop r30 Trace r30 r2 Add2 Trace r4 Trace", "5 1 f()",
+         "undefined 5 10 null"},
         // Calls inside calls, an error in the callee, and calls that do not end.
         {"r2", "0x2A", "r2 Trace r2 Not If:end r2 Decrement 1 f() Pop @end", "3 1 f()", "3 2 1 0"},
         {"r2", "0x2A", "r2 Trace 1 #99,02,00,00,F0", "'x' 1 f() 'after' Trace", "x after", "a jump leaves its block"},
