@@ -7,12 +7,15 @@ namespace ostrel {
 Object::Object(VM& vm, const TypeDescriptor& type) : Object(vm, type, nullptr) {}
 
 Object::Object(VM& vm, const TypeDescriptor& type, Object* prototype)
-    : Base(vm, type), m_properties(vm.alloc()), m_prototype(prototype) {
-    // It may take the address of one that has died.
-    vm.note_property_change();
-}
+    : Base(vm, type), m_properties(vm.alloc()), m_prototype(prototype) {}
 
 Object::~Object() {
+    // A method call remembers a plain object that it was made on by its address, which a new object may take. The
+    // objects that it found members in are on such a receiver's chain, and go only after the receiver or a change of
+    // the chain, so the others may come and go without a change, as every `super` and many `new` do.
+    if (descriptor().id == SOTYPE_OBJECT) {
+        vm().note_property_change();
+    }
     if (vm().found_in() == this) {
         vm().set_found_in(nullptr);
     }

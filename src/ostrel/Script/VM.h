@@ -91,9 +91,9 @@ public:
     /// Where the last successful lookup found its property: the home of the next `super`.
     Object* found_in() const { return m_found_in; }
     void set_found_in(Object* object) { m_found_in = object; }
-    /// Changes whenever an object of this VM gains, loses or redefines a property, changes its prototype or is made
-    /// (perhaps where one has died): while it stays the same, a lookup on the same object gives the same property as
-    /// the last time. A new value of a plain property does not change it.
+    /// Changes whenever an object of this VM gains, loses or redefines a property, changes its prototype, or is a
+    /// plain object that dies (one made later may take its address): while it stays the same, a lookup on the same
+    /// plain object gives the same property as the last time. A new value of a plain property does not change it.
     std::uint64_t property_version() const { return m_property_version; }
     void note_property_change() { ++m_property_version; }
 
