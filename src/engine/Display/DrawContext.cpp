@@ -48,7 +48,7 @@ void DrawContext::FrameBegin() {
     if (GLExtensions::Get().flushAtFrameBegin) {
         glFlush();
     }
-    vertexStream.End();
+    vertexStream.Reset();
     stateCache.Reset();
     StateCache::SetCubeMapEnabled(false);
     glDisable(GL_COLOR_LOGIC_OP);

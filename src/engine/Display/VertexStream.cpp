@@ -1,5 +1,6 @@
 #include "engine/Display/VertexStream.h"
 
+#include <atomic>
 #include <bit>
 
 #include "engine/Display/DrawContext.h"
@@ -113,18 +114,8 @@ std::span<const std::byte> BytesAt(const void* data, std::size_t size) {
     return {static_cast<const std::byte*>(data), size};
 }
 
-/// Returns the mask of the attributes.
-std::uint32_t PointAttributes(const VertexLayout& layout, GLuint buffer, std::size_t start) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    std::uint32_t mask = 0;
-    for (const VertexAttribute& attribute : std::span(layout.attributes).first(layout.count)) {
-        glEnableVertexAttribArray(attribute.location);
-        glVertexAttribPointer(attribute.location, attribute.components, attribute.type, GL_FALSE, layout.stride,
-                              reinterpret_cast<const void*>(start + attribute.offset));
-        mask |= 1u << attribute.location;
-    }
-    return mask;
-}
+/// Counts the lasting buffers made and deleted on any thread: a deleted buffer's name may come back for another one.
+std::atomic<std::uint32_t> g_bufferChanges = 0;
 
 }  // namespace
 
@@ -134,6 +125,11 @@ const VertexLayout& GetBuiltInLayout(std::uint32_t format) {
 }
 
 std::size_t VertexStream::Begin(std::span<const VertexSource> sources) {
+    const std::uint32_t changes = g_bufferChanges.load(std::memory_order_acquire);
+    if (changes != m_uiBufferChanges) {
+        m_uiKept = 0;
+        m_uiBufferChanges = changes;
+    }
     std::size_t size = 0;
     for (const VertexSource& source : sources) {
         size += source.buffer == 0 ? source.data.size() : 0;
@@ -146,16 +142,42 @@ std::size_t VertexStream::Begin(std::span<const VertexSource> sources) {
     std::size_t uploadOffset = 0;
     for (const VertexSource& source : sources) {
         if (source.buffer != 0) {
-            mask |= PointAttributes(*source.layout, source.buffer, source.offset);
+            mask |= Point(*source.layout, source.buffer, source.offset, true);
         } else if (!source.data.empty()) {
-            mask |= PointAttributes(*source.layout, m_uiBuffer, uploadOffset);
+            mask |= Point(*source.layout, m_uiBuffer, uploadOffset, false);
             uploadOffset += source.data.size();
         }
     }
     DisableAllBut(mask);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     DrawContext::Get().statistics.frameBytes += size;
     return size;
+}
+
+std::uint32_t VertexStream::Point(const VertexLayout& layout, GLuint buffer, std::size_t start, bool lasting) {
+    bool isBound = false;
+    std::uint32_t mask = 0;
+    for (const VertexAttribute& attribute : std::span(layout.attributes).first(layout.count)) {
+        const std::uint32_t bit = 1u << attribute.location;
+        const Pointer pointer = {buffer, attribute.components, attribute.type, layout.stride, start + attribute.offset};
+        if (!lasting || !(m_uiKept & bit) || m_pointers[attribute.location] != pointer) {
+            if (!isBound) {
+                glBindBuffer(GL_ARRAY_BUFFER, buffer);
+                isBound = true;
+            }
+            glVertexAttribPointer(attribute.location, attribute.components, attribute.type, GL_FALSE, layout.stride,
+                                  reinterpret_cast<const void*>(pointer.offset));
+            m_pointers[attribute.location] = pointer;
+        }
+        m_uiKept = lasting ? m_uiKept | bit : m_uiKept & ~bit;
+        if (!(m_uiEnabled & bit)) {
+            glEnableVertexAttribArray(attribute.location);
+        }
+        mask |= bit;
+    }
+    if (isBound) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    return mask;
 }
 
 std::size_t VertexStream::BeginBuiltIn(std::uint32_t format, const void* data, std::size_t size) {
@@ -172,10 +194,18 @@ std::size_t VertexStream::BeginSplit(std::uint32_t format, const void* attribute
 }
 
 void VertexStream::End() {
-    DisableAllBut(0);
+    // What points into the uploaded buffer goes with it.
+    DisableAllBut(m_uiEnabled & m_uiKept);
     if (m_uiBuffer != 0) {
-        DeleteBuffer(m_uiBuffer);
+        glDeleteBuffers(1, &m_uiBuffer);
+        m_uiBuffer = 0;
     }
+}
+
+void VertexStream::Reset() {
+    End();
+    DisableAllBut(0);
+    m_uiKept = 0;
 }
 
 void VertexStream::Upload(std::span<const VertexSource> sources, std::size_t size) {
@@ -207,6 +237,7 @@ void VertexStream::DisableAllBut(std::uint32_t mask) {
 std::size_t UploadSliced(GLuint& name, const void* data, GLenum target, std::size_t size, std::uint32_t pause,
                          std::size_t slice) {
     glGenBuffers(1, &name);
+    g_bufferChanges.fetch_add(1, std::memory_order_release);
     glBindBuffer(target, name);
     glBufferData(target, size, slice == 0 ? data : nullptr, GL_STATIC_DRAW);
     if (slice != 0) {
@@ -231,6 +262,7 @@ std::size_t UploadSliced(GLuint& name, const void* data, GLenum target, std::siz
 
 void DeleteBuffer(GLuint& name) {
     glDeleteBuffers(1, &name);
+    g_bufferChanges.fetch_add(1, std::memory_order_release);
     name = 0;
 }
 

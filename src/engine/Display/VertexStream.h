@@ -75,14 +75,37 @@ public:
     std::size_t BeginSplit(std::uint32_t format, const void* attributes, const void* result, std::size_t attributeSize,
                            std::size_t resultSize);
 
+    /// Keeps the attributes that point into lasting buffers as they are, so that the next draw from the same buffer
+    /// and layout sends nothing: a software driver re-derives its whole vertex setup whenever one changes.
     void End();
 
+    /// Forgets every attribute, as at a frame's start.
+    void Reset();
+
 private:
+    /// Where one attribute location points.
+    struct Pointer {
+        GLuint buffer = 0;
+        GLint components = 0;
+        GLenum type = 0;
+        std::uint32_t stride = 0;
+        std::size_t offset = 0;  ///< Bytes into the buffer.
+
+        bool operator==(const Pointer&) const = default;
+    };
+
+    static constexpr std::size_t kLocations = 16;
+
     void Upload(std::span<const VertexSource> sources, std::size_t size);
+    /// Returns the mask of the attributes. `lasting`: the buffer outlives the draw.
+    std::uint32_t Point(const VertexLayout& layout, GLuint buffer, std::size_t start, bool lasting);
     void DisableAllBut(std::uint32_t mask);
 
-    std::uint32_t m_uiEnabled = 0;  ///< One bit for each attribute location.
-    GLuint m_uiBuffer = 0;          ///< Holds the uploaded sources until End.
+    std::uint32_t m_uiEnabled = 0;        ///< One bit for each attribute location.
+    std::uint32_t m_uiKept = 0;           ///< The locations whose pointer into a lasting buffer `m_pointers` holds.
+    std::uint32_t m_uiBufferChanges = 0;  ///< Lasting buffers made or deleted when `m_pointers` was last trusted.
+    std::array<Pointer, kLocations> m_pointers = {};
+    GLuint m_uiBuffer = 0;  ///< Holds the uploaded sources until End.
 };
 
 /// Makes a static buffer, in pieces of `slice` bytes (0: in one) with a pause of that many microseconds between them,
@@ -90,7 +113,7 @@ private:
 std::size_t UploadSliced(GLuint& name, const void* data, GLenum target, std::size_t size, std::uint32_t pause,
                          std::size_t slice);
 
-/// Sets the name to 0.
+/// Sets the name to 0. Any thread with a context; the draw thread then points its kept attributes afresh.
 void DeleteBuffer(GLuint& name);
 
 }  // namespace QO::System

@@ -76,11 +76,19 @@ void BeginWithPositions(const BufferRecord& buffers, const MeshRecord& mesh, con
     DrawContext::Get().vertexStream.Begin(sources);
 }
 
-void BeginInterleaved(const BufferRecord& buffers, const MeshRecord& mesh) {
+/// Returns the number of vertices in the buffer before the mesh's first. Meshes of one layout in a GL buffer then
+/// point at the same place, and a draw of the next one changes no attribute.
+GLint BeginInterleaved(const BufferRecord& buffers, const MeshRecord& mesh) {
     VertexLayout layout = PositionsOf(mesh);
     Append(layout, DescribeAttributes(mesh.attributes, mesh.uvSets));
-    const VertexSource source = SourceIn(buffers.vertices, mesh.vertexOffset, layout, mesh.vertexCount);
+    VertexSource source = SourceIn(buffers.vertices, mesh.vertexOffset, layout, mesh.vertexCount);
+    GLint baseVertex = 0;
+    if (source.buffer != 0 && layout.stride != 0) {
+        baseVertex = static_cast<GLint>(source.offset / layout.stride);
+        source.offset %= layout.stride;
+    }
     DrawContext::Get().vertexStream.Begin({&source, 1});
+    return baseVertex;
 }
 
 void BeginTwoStream(const BufferRecord& buffers, const MeshRecord& mesh) {
@@ -136,22 +144,22 @@ private:
 
 void MeshDrawPacket::Execute() {
     m_contents.program->Apply(m_contents.snapshot);
-    BeginVertices();
+    const GLint baseVertex = BeginVertices();
     BindTextures();
     qoDrawGetHook2()(m_contents.layer);
     {
         const LayerStates states(*m_contents.layer);
-        DrawStrip();
+        DrawStrip(baseVertex);
     }
     DrawContext::Get().vertexStream.End();
 }
 
-void MeshDrawPacket::BeginVertices() const {
+GLint MeshDrawPacket::BeginVertices() const {
     if (m_contents.mesh->isSplit) {
         BeginTwoStream(*m_contents.buffers, m_contents.mesh->record);
-    } else {
-        BeginInterleaved(*m_contents.buffers, m_contents.mesh->record);
+        return 0;
     }
+    return BeginInterleaved(*m_contents.buffers, m_contents.mesh->record);
 }
 
 void MeshDrawPacket::BindTextures() const {
@@ -169,18 +177,19 @@ void MeshDrawPacket::BindTextures() const {
     }
 }
 
-void MeshDrawPacket::DrawStrip() const {
+void MeshDrawPacket::DrawStrip(GLint baseVertex) const {
     const BufferRecord::Section& indices = m_contents.buffers->indices;
     const MeshRecord& mesh = m_contents.mesh->record;
     const std::uintptr_t base = indices.buffer != 0 ? 0 : reinterpret_cast<std::uintptr_t>(indices.bytes.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.buffer);
-    glDrawElements(GL_TRIANGLE_STRIP, mesh.indexCount, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(base + mesh.indexOffset));
+    glDrawElementsBaseVertex(GL_TRIANGLE_STRIP, mesh.indexCount, GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(base + mesh.indexOffset), baseVertex);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void SkinnedMeshDrawPacket::BeginVertices() const {
+GLint SkinnedMeshDrawPacket::BeginVertices() const {
     BeginSkinned(*m_contents.buffers, m_contents.mesh->record, m_pResult);
+    return 0;
 }
 
 }  // namespace QO::Model

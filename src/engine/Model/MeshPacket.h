@@ -39,9 +39,10 @@ protected:
     Contents m_contents;
 
 private:
-    virtual void BeginVertices() const;
+    /// Returns the base vertex of the draw.
+    virtual GLint BeginVertices() const;
     void BindTextures() const;
-    void DrawStrip() const;
+    void DrawStrip(GLint baseVertex) const;
 };
 
 /// Takes its position parts from a geometry job's result.
@@ -51,7 +52,7 @@ public:
         : MeshDrawPacket(contents), m_pResult(result) {}
 
 private:
-    void BeginVertices() const override;
+    GLint BeginVertices() const override;
 
     const std::byte* m_pResult;
 };

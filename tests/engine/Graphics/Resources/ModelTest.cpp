@@ -104,6 +104,41 @@ TEST_F(ModelTest, DrawsTexturedWhicheverWayItWasLoaded) {
     }
 }
 
+TEST_F(ModelTest, MeshesThatShareABufferEachDrawTheirOwnVertices) {
+    // Meshes of one layout follow each other in the buffer with one of a wider layout between them, so that some start
+    // at no whole number of the narrower vertices.
+    const struct {
+        Area area;
+        Pixel pixel;
+        BaseLayout base;
+    } kMeshes[] = {
+        {{8, 8, 16, 16}, kRed, BaseLayout::Normal},      {{32, 8, 16, 16}, kGreen, BaseLayout::Normal},
+        {{56, 8, 16, 16}, kBlue, BaseLayout::HalfFrame}, {{80, 8, 16, 16}, kWhite, BaseLayout::Normal},
+        {{8, 32, 16, 16}, kRed, BaseLayout::Position},   {{32, 32, 16, 16}, kGreen, BaseLayout::Normal},
+    };
+    ModelGroup group;
+    for (const auto& mesh : kMeshes) {
+        group.meshes.push_back(Quad(mesh.area, Tint(mesh.pixel)));
+        group.meshes.back().base = mesh.base;
+    }
+    for (const std::uint32_t flags : {0u, 0u + kGpuBuffers}) {
+        SCOPED_TRACE(flags);
+        LoadModel(kModel, {group}, flags);
+        const Picture picture = Render([] {
+            qoModelDraw(kModel);
+            qoModelDraw(kModel);
+        });
+        EXPECT_EQ(picture.Count(kRed), 2 * 16 * 16);
+        EXPECT_EQ(picture.Count(kGreen), 2 * 16 * 16);
+        for (const auto& mesh : kMeshes) {
+            EXPECT_EQ(picture.At(mesh.area.x + 8, mesh.area.y + 8), mesh.pixel);
+        }
+        EXPECT_EQ(picture.Bounds(kBlue), kMeshes[2].area);
+        EXPECT_EQ(picture.Bounds(kWhite), kMeshes[3].area);
+        EXPECT_EQ(qoModelRelease(kModel), 0);
+    }
+}
+
 TEST_F(ModelTest, EveryVertexLayoutReachesTheProgram) {
     LoadProgram(kOther, ProgramShowing("vec4(normal.y, uv.x, colour.b > 1.0 ? colour.b / 255.0 : colour.b, 1.0)"));
     for (int code = 0; code <= static_cast<int>(BaseLayout::AllHalf); ++code) {
