@@ -1,5 +1,6 @@
 #include "APP/Game/Menu/MenuManager.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <memory>
@@ -71,6 +72,8 @@ public:
     std::array<bool, kRenderCount> queued{};
     std::array<int, kRenderCount> countdown{};
     std::array<bool, kRenderCount> removal{};
+    std::array<bool, kRenderCount> held{};
+    std::array<bool, kRenderCount> kept{};  ///< Held, and left undrawn by this frame's Update.
     bool loaded = false;
     int paused = 0;
     std::array<TextureRender, kRenderCount> renders;
@@ -136,9 +139,20 @@ void DrawRender(int index) {
     render.Draw();
 }
 
+/// A held render keeps the picture of its last draw while every car of it is ready to be drawn.
+bool KeepsPicture(const MenuManager& manager, int index, const CarDispManager* display) {
+    if (!manager.held[index] || manager.renders[index].GetState() != TextureRender::State::Drawn ||
+        display == nullptr) {
+        return false;
+    }
+    return std::ranges::all_of(manager.slotCars[index],
+                               [&](int menuCar) { return menuCar == kNoMenuCar || display->IsMenuCarReady(menuCar); });
+}
+
 void QueueRender(MenuManager& manager, int index) {
     TextureRender& render = manager.renders[index];
     CarDispManager* const display = CarDispManager::GetInstance();
+    const bool keep = KeepsPicture(manager, index, display);
     for (int slot = 0; slot < kCarSlotCount; ++slot) {
         const int menuCar = manager.slotCars[index][slot];
         if (menuCar == kNoMenuCar) {
@@ -149,14 +163,20 @@ void QueueRender(MenuManager& manager, int index) {
             BuildCarDispInfo(record, menuCar, manager.poses[index][slot]);
             display->UpdateMenu2(menuCar, record, nullptr);
         }
-        render.GetPacket().Push([menuCar] {
-            if (CarDispManager* const cars = CarDispManager::GetInstance()) {
-                cars->DrawMenuCar(menuCar, kCubeTexture);
-            }
-        });
+        if (keep) {
+            // The picture still shows the car: it counts as drawn, so that it is not removed from under it.
+            display->KeepMenuCar(menuCar);
+        } else {
+            render.GetPacket().Push([menuCar] {
+                if (CarDispManager* const cars = CarDispManager::GetInstance()) {
+                    cars->DrawMenuCar(menuCar, kCubeTexture);
+                }
+            });
+        }
         manager.slotCars[index][slot] = kNoMenuCar;
     }
-    if (Sys::Render* const renderer = Sys::Render::GetInstance()) {
+    manager.kept[index] = keep;
+    if (Sys::Render* const renderer = Sys::Render::GetInstance(); renderer != nullptr && !keep) {
         renderer->GetMenuPacket().Push([index] { DrawRender(index); });
     }
     render.SetState(TextureRender::State::Drawn);
@@ -266,6 +286,7 @@ void Update() {
     }
     for (int index = 0; index < kRenderCount; ++index) {
         manager->queued[index] = false;
+        manager->kept[index] = false;
         if (manager->removal[index]) {
             if (manager->countdown[index] == 0) {
                 if (EffectManager* const effects = EffectManager::GetInstance()) {
@@ -304,7 +325,8 @@ void Update() {
         effects->Update();
         std::array<TextureRender*, kRenderCount> renders{};
         for (int index = 0; index < kRenderCount; ++index) {
-            renders[index] = &manager->renders[index];
+            // A kept render's packet is not run this frame.
+            renders[index] = manager->kept[index] ? nullptr : &manager->renders[index];
         }
         effects->RegisterTextureRenderDraws(renders);
     }
@@ -332,6 +354,7 @@ int CreateTextureRender(const TextureRender::Param& param) {
         if (!manager->removal[index] && manager->renders[index].GetState() == TextureRender::State::Free) {
             manager->renders[index].Initialize(param);
             manager->removal[index] = false;
+            manager->held[index] = false;
             manager->countdown[index] = 0;
             Sys::Printf(Sys::kLogInfo, "Game::MenuManager::CreateTextureRender() : create texture[%d] \n", index);
             return index;
@@ -356,6 +379,14 @@ void RemoveTextureRender(int index) {
     }
     Sys::Printf(Sys::kLogInfo, "Game::MenuManager::RemoveTextureRender() : remove texture [%d]\n", index);
     manager->removal[index] = true;
+    manager->held[index] = false;
+}
+
+void HoldRender(int index, bool held) {
+    MenuManager* const manager = Find("Game::MenuManager::HoldRender() : It has not been generated yet\n");
+    if (manager != nullptr && IsRender(index) && !manager->removal[index]) {
+        manager->held[index] = held;
+    }
 }
 
 int IsRenderQueued(int index) {

@@ -63,6 +63,10 @@ TextureRender* GetTextureRender(int index);
 void RemoveTextureRender(int index);
 /// Whether this frame's Update queued the render for drawing.
 int IsRenderQueued(int index);
+/// A held render that has been drawn keeps its picture: Update still places its cars and counts it as queued, but
+/// draws neither them nor its effects again. For an owner that knows that nothing in the picture moves; creating or
+/// removing the render lets it go.
+void HoldRender(int index, bool held);
 
 // Setters of one render. Each ignores a render outside 0 to 49, and the others as they say.
 

@@ -89,6 +89,8 @@ public:
     virtual int GetTexture() const = 0;
     /// For the carousel: the field of view and pose of the flight's frame for menu car `menuCar` in render 0.
     virtual void PoseAt(int frame, int menuCar) = 0;
+    /// For the carousel, while none of its cars moves: its render keeps the picture that it has.
+    virtual void HoldPicture(bool held) = 0;
 };
 
 /// The car information screen and its eight pages, which the hub starts and pages through.

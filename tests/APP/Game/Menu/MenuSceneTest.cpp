@@ -642,6 +642,30 @@ TEST_F(MenuSceneTest, ThePurchaseStandsShowTheirCarAndTheRingStandsTheOthersInTh
     Keep(both, "car_stand_ring");
     EXPECT_GT(CountChanged(alone, both), 200) << "the second car has joined the first";
 
+    // Held, the picture stays as it was while the camera flies on, and its cars still count as drawn.
+    const auto viewFrom = [&](int frame) {
+        front->SetMotionFrame(frame);
+        for (int step = 0; step < 2 * CarDispManager::kMenuHoldFrames; ++step) {
+            Frame([&] {
+                front->Update(true);
+                side->Update(false);
+                front->PoseAt(kSideFrame, 1);
+            });
+        }
+    };
+    front->HoldPicture(true);
+    viewFrom(40);
+    EXPECT_EQ(CountChanged(both, ReadTexture(front->GetTexture())), 0);
+    EXPECT_FALSE(CarDispManager::GetInstance()->IsMenuCarNoDraw(0));
+    EXPECT_FALSE(CarDispManager::GetInstance()->IsMenuCarNoDraw(1));
+    front->HoldPicture(false);
+    viewFrom(40);
+    const Picture moved = ReadTexture(front->GetTexture());
+    EXPECT_GT(CountChanged(both, moved), 500) << "let go, it draws from where the camera now is";
+    front->HoldPicture(true);
+    viewFrom(0);
+    EXPECT_EQ(CountChanged(moved, ReadTexture(front->GetTexture())), 0);
+
     front->RemoveCars();
     side->RemoveCars();
     for (int frame = 0; frame < 8; ++frame) {

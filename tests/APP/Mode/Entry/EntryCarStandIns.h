@@ -31,6 +31,11 @@ struct EntryCarRequests {
     int stands = 0;                               ///< Stands made.
     int removals = 0;                             ///< Calls to a stand's RemoveCars.
     bool auraCar = false;                         ///< Work 0 is set up with a car.
+    struct Hold {
+        int stand = 0;
+        bool held = false;
+    };
+    std::vector<Hold> holds;  ///< Every change of a stand's hold, in order.
 };
 
 class RecordingMenuCars final : public Mode::EntryMenuCars {
@@ -83,12 +88,19 @@ public:
         return m_hasCar && m_render >= 0 ? EntryCarRequests::kFirstPicture + m_number : -1;
     }
     void PoseAt(int, int) override {}
+    void HoldPicture(bool held) override {
+        if (held != m_bHeld) {
+            m_requests.holds.push_back({.stand = m_number, .held = held});
+        }
+        m_bHeld = held;
+    }
 
 private:
     EntryCarRequests& m_requests;
     int m_number;
     bool m_hasCar = false;
     int m_render = -1;
+    bool m_bHeld = false;
 };
 
 /// Has the entry make its menu cars and stands as stand-ins that write into `requests`, until the links are reset.

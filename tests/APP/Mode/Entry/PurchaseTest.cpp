@@ -353,5 +353,40 @@ TEST_F(Carousel, ThreeCarsTurnOneStepAndAFifteenthIsRefused) {
     EXPECT_FALSE(full.Entry(14));
 }
 
+TEST_F(Carousel, TheRingKeepsItsPictureOnlyWhileItStandsStill) {
+    Mode::MenuMoveCar ring;
+    ring.Reset(nullptr);
+    for (int car = 0; car < 3; ++car) {
+        ring.Entry(car);
+    }
+    ring.Start();
+    const auto isHeld = [&] { return !cars.holds.empty() && cars.holds.back().held; };
+    for (int frame = 1; frame < Mode::MenuMoveCar::kStillFrames; ++frame) {
+        ring.Ctrl();
+        ASSERT_FALSE(isHeld()) << "still for " << frame << " frames";
+    }
+    ring.Ctrl();
+    EXPECT_TRUE(isHeld());
+    EXPECT_EQ(cars.holds.back().stand, 0) << "the front stand draws the ring";
+
+    ring.Move(1, 0);
+    EXPECT_FALSE(isHeld()) << "a turn is drawn from its first frame";
+    int frames = 0;
+    while (!ring.IsMoveEnd()) {
+        ring.Ctrl();
+        ASSERT_FALSE(isHeld()) << "turning, frame " << frames;
+        ++frames;
+    }
+    for (int frame = 0; frame < Mode::MenuMoveCar::kStillFrames; ++frame) {
+        ring.Ctrl();
+    }
+    EXPECT_TRUE(isHeld()) << "still again after the turn";
+    ring.ChangeCarID(2, 5);
+    ring.Ctrl();
+    EXPECT_FALSE(isHeld()) << "a car in front is changed";
+    ring.Remove();
+    EXPECT_FALSE(isHeld());
+}
+
 }  // namespace
 }  // namespace test

@@ -166,6 +166,8 @@ public:
     void ReleaseMenuCarVinylTex();
     /// As DrawCar.
     void DrawMenuCar(int slot, std::uint32_t envMap);
+    /// For a car that a kept picture still shows: counts as a draw, without drawing.
+    void KeepMenuCar(int slot);
 
     bool IsMenuCarReady(int slot) const;
     /// True too for a slot that is none.

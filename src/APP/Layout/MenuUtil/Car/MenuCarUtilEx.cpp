@@ -318,6 +318,13 @@ void MenuCarUtilEx::PoseAt(int frame, int menuCar) {
     Game::MenuManager::SetCarPose(scene, render, menuCar, menuCar, &track.disp[pose], &track.effect[pose]);
 }
 
+void MenuCarUtilEx::HoldPicture(bool held) {
+    const int render = GetTextureRenderID();
+    if (render != MenuCarUtil::kNoRender && Game::MenuManager::Exists()) {
+        Game::MenuManager::HoldRender(render, held);
+    }
+}
+
 void MenuCarUtilEx::Update() {
     if (!Game::MenuManager::Exists()) {
         return;

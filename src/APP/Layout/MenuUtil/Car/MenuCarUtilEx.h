@@ -60,6 +60,8 @@ public:
     /// Poses menu car `menuCar`, in the car slot of the same number, at a frame of this work's flight in this work's
     /// render, with that frame's field of view: a ring of cars that each have a work of their own, drawn by the first.
     void PoseAt(int frame, int menuCar);
+    /// Has the render keep its picture, or draw again: see Game::MenuManager::HoldRender.
+    void HoldPicture(bool held);
 
     int GetMotionState() const { return m_niMotionState; }
     bool IsReady() const { return m_bReady; }

@@ -338,6 +338,7 @@ void MenuMoveCar::Reset(FlashCommonInOut* movie) {
     m_niRight = 0;
     m_niLeft = 0;
     m_niTextureSet = 0;
+    LetGo();
     for (CarComp& slot : m_slots) {
         slot.state = kNotSetUp;
         slot.remaining = -1;
@@ -394,6 +395,7 @@ void MenuMoveCar::Start() {
 }
 
 void MenuMoveCar::Setup(const char* motion) {
+    LetGo();
     const int shown = GetShownCount();
     for (int k = 0; k < shown; ++k) {
         CarComp& slot = m_slots[k];
@@ -557,14 +559,36 @@ void MenuMoveCar::PlacePicture(bool settled) {
     m_niSecondReady = 1;
 }
 
+void MenuMoveCar::HoldWhileStill(bool settled) {
+    bool still = settled && m_niTextureSet != 0 && IsMoveEnd();
+    for (int k = 0; k < GetShownCount() && still; ++k) {
+        still = !m_slots[k].stand->IsLoading();
+    }
+    if (!still) {
+        LetGo();
+        return;
+    }
+    m_niStillFrames = std::min(m_niStillFrames + 1, kStillFrames);
+    if (m_niStillFrames == kStillFrames) {
+        m_slots[0].stand->HoldPicture(true);
+    }
+}
+
+void MenuMoveCar::LetGo() {
+    m_niStillFrames = 0;
+    m_slots[0].stand->HoldPicture(false);
+}
+
 void MenuMoveCar::Ctrl() {
     ReloadSlots();
     const bool settled = StepSlots();
     MoveSlots();
     PlacePicture(settled);
+    HoldWhileStill(settled);
 }
 
 void MenuMoveCar::Move(int direction, int extraSteps) {
+    LetGo();
     for (int k = 0; k < GetShownCount(); ++k) {
         m_slots[k].direction = direction;
         m_slots[k].remaining = m_niStepFrames;
@@ -626,6 +650,7 @@ const MenuMoveCar::CarEntry* MenuMoveCar::FindEntry(int carId) const {
 
 void MenuMoveCar::Remove() {
     Sys::Printf(Sys::kLogInfo, "MenuMoveCar::Remove()\n");
+    LetGo();
     for (int k = 0; k < GetShownCount(); ++k) {
         CarComp& slot = m_slots[k];
         slot.stand->RemoveCars();

@@ -128,6 +128,9 @@ public:
     static constexpr int kMaxEntries = 14;
     static constexpr int kSlotCount = 8;
     static constexpr int kStepFrames = 30;
+    /// Frames that the ring stands still, its cars shown, before its picture is kept: by then a new car's light has
+    /// come within a thousandth of where it settles.
+    static constexpr int kStillFrames = 20;
 
     enum SlotState : int { kNotSetUp, kShown, kReload, kRemoveOld, kCreating, kLoading, kSettling };
 
@@ -180,6 +183,9 @@ private:
     bool StepSlots();
     void MoveSlots();
     void PlacePicture(bool settled);
+    /// Keeps the ring's picture while nothing in it moves, and lets it go as soon as something does.
+    void HoldWhileStill(bool settled);
+    void LetGo();
 
     FlashCommonInOut* m_pMovie = nullptr;
     int m_niCount = 0;
@@ -191,6 +197,7 @@ private:
     std::array<CarEntry, kMaxEntries + 1> m_entries;
     int m_niTextureSet = 0;
     int m_niSecondReady = 1;
+    int m_niStillFrames = 0;
 };
 
 class MenuLayoutCarType final : public BuyCarScreen {

@@ -94,6 +94,7 @@ public:
         return drawn && render->GetTexture() != TextureRender::kNone ? static_cast<int>(render->GetTexture()) : -1;
     }
     void PoseAt(int frame, int menuCar) override { m_work.PoseAt(frame, menuCar); }
+    void HoldPicture(bool held) override { m_work.HoldPicture(held); }
 
 private:
     MenuCarUtilEx m_work;

@@ -273,6 +273,12 @@ void CarDispManager::DrawMenuCar(int slot, std::uint32_t envMap) {
     }
 }
 
+void CarDispManager::KeepMenuCar(int slot) {
+    if (IsMenuSlot(slot) && mMenuCarParam[slot].IsSettled()) {
+        mMenuCarParam[slot].m_DrawCnt = kMenuHoldFrames;
+    }
+}
+
 bool CarDispManager::IsMenuCarReady(int slot) const {
     if (!IsMenuSlot(slot) || !mMenuCarParam[slot].IsSettled()) {
         return false;
