@@ -29,7 +29,11 @@ Function::Function(VM& vm, Definition&& definition)
         });
 }
 
-Function::~Function() = default;
+Function::~Function() {
+    if (m_definition.scope) {
+        vm().release_pooled_scope(m_definition.scope.get());
+    }
+}
 
 const DecodedCode& Function::decoded_code() {
     if (!m_decoded.is_built()) {
@@ -108,7 +112,10 @@ void Function::preload(FunFrame& frame) const {
 
 void Function::finalise() {
     Object::finalise();
-    m_definition.scope = nullptr;
+    if (m_definition.scope) {
+        vm().release_pooled_scope(m_definition.scope.get());
+        m_definition.scope = nullptr;
+    }
 }
 
 Any SuperObject::get_inherited(const Symbol* key) const {

@@ -36,6 +36,7 @@ VM::~VM() {
         std::destroy_at(frame);
         m_alloc->free(frame);
     }
+    m_frame_pool.clear();
 }
 
 void VM::finalize() {

@@ -159,6 +159,9 @@ public:
                                          : call_function(function, std::move(this_value), count);
     }
     Any call_closure(Closure& closure);
+    /// For a function that is going: the pool's unused frame records let go of its scope, which they may still hold
+    /// from its last call, so that the scope goes with the function as it would without them.
+    void release_pooled_scope(const EnvList* scope);
     /// From a native that has left just the callee's `count` arguments above its base: the callee's result becomes
     /// that native's own.
     void call_in_frame(const Any& callee, const Any& this_value, ui32 count);
@@ -308,7 +311,7 @@ private:
     /// The frame records of calls of functions with lean frames, one for each depth of such calls, made as needed and
     /// kept, so that such a call neither makes nor unmakes one. An unused record keeps the function's scope and
     /// target of its last call, which the next call of the same function at that depth takes without counting them
-    /// again, until the outermost content scope ends.
+    /// again, until the outermost content scope ends or the function goes.
     Vector<FunFrame*> m_frame_pool;
     ui32 m_pooled_frames_in_use = 0;
 

@@ -54,6 +54,15 @@ void VM::release_frame_pool() {
     }
 }
 
+void VM::release_pooled_scope(const EnvList* scope) {
+    for (size_type index = m_pooled_frames_in_use; index < m_frame_pool.size(); ++index) {
+        FunFrame& frame = *m_frame_pool[index];
+        if (frame.scope.get() == scope) {
+            frame.scope = nullptr;
+        }
+    }
+}
+
 void VM::execute(const ui8* code, ui32 length, Resource& resource, Sprite& sprite) {
     const Nesting nesting(*this);
     if (!spend(kCallWork)) {

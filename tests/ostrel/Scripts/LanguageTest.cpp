@@ -209,6 +209,23 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
     });
 }
 
+// What a function held goes with its last reference, also when a call of it has just returned: the scope in which
+// it was made, and what only that scope holds, may not outlive it. A prototype's `constructor` does not keep the
+// constructor alive, and shows whether it still is.
+TEST(ScriptLanguage, AFunctionLetsGoOfItsScopeWhenItGoes) {
+    ExpectTraces({
+        {"var p; var g; function make() { return function () {}; } function outer() { var F = make(); p = "
+         "F.prototype; g = function () { return typeof F; }; } outer(); var r = g(); g = null; "
+         "t(r + ' ' + typeof p.constructor);",
+         "function undefined"},
+        // One call deeper, a method with `this` in a register, and the method deleted from its object.
+        {"var p; var o = {}; function make() { return function () {}; } function outer() { var F = make(); p = "
+         "F.prototype; o.m = function () { return this == o && typeof F; }; } function call() { return o.m(); } "
+         "outer(); t(call()); delete o.m; t(typeof p.constructor);",
+         "function undefined"},
+    });
+}
+
 TEST(ScriptLanguage, NamesFileAndLineOfAMistake) {
     for (const auto& [script, message] : Cases{
              {"a = 1;\nb = 2\nc = 3;", "x.as:11: expected ';' before 'c'"},
