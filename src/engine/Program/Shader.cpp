@@ -45,7 +45,10 @@ public:
 
     bool HasBuffer() const { return m_pBuffer != nullptr; }
 
+    /// The programs still loaded live in the buffer, so they are destroyed first: else their GL programs and whatever
+    /// their members hold would outlive the memory that is their only trace.
     void ReleaseBuffer() {
+        ReleaseEach([this] { return banks.First(); });
         Resource::DestroyRetired();
         banks.Teardown();
         Registry::Get().Init(nullptr, 0);

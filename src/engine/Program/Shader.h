@@ -25,7 +25,8 @@ inline constexpr std::uint32_t kFirstGlobalIndex = 0x50000000;
 
 /// `size` bytes for parameters, room for `count` programs. 1, or 0 when memory is short.
 int qoShaderCreateBuffer(std::size_t size, std::size_t count);
-/// Forgets what is still loaded; the draw thread must have stopped. 1, or 0 when there is no buffer.
+/// Destroys the programs still loaded, but those under fixed indices; the draw thread must have stopped. 1, or 0 when
+/// there is no buffer.
 int qoShaderReleaseBuffer();
 /// 0 for a null pointer, else 1.
 int qoShaderGetBufferInfo(qoBufferInfo* info);

@@ -177,6 +177,36 @@ TEST_F(ShaderTest, ALeanFormIsRefusedWhenAUniformOfTheSameNameWouldTakeTheValues
     EXPECT_EQ(lean, kBlue);
 }
 
+TEST_F(ShaderTest, ReleasingTheBufferDestroysTheProgramsStillLoaded) {
+    LoadProgram(kProgram, ProgramShowing("vec4(red, green, 0.0, 1.0)", R"(
+        uniform float red = 1.0;
+        uniform float green;)"));
+    ASSERT_EQ(qoShaderAttachLeanForm(tools::WriteShaderObject(tools::ParseShader(ProgramShowing(
+                                         "vec4(0.0, green, 0.0, 1.0)", "uniform float green;"))),
+                                     kProgram),
+              1);
+    GLint names[2] = {};
+    Render([&names] {
+        qoShaderApplyPass(kProgram, qoDrawList::Late, 0.0f);
+        qoDrawCallbackLate([](void* out) { glGetIntegerv(GL_CURRENT_PROGRAM, static_cast<GLint*>(out)); }, &names[0]);
+        qoShaderSetLeanForms(true);
+        qoShaderApplyPass(kProgram, qoDrawList::Late, 0.0f);
+        qoShaderSetLeanForms(false);
+        qoDrawCallbackLate([](void* out) { glGetIntegerv(GL_CURRENT_PROGRAM, static_cast<GLint*>(out)); }, &names[1]);
+        qoDrawCallbackLate([](void*) { qoShaderUnbind(); }, nullptr);
+    });
+    ASSERT_NE(names[0], 0);
+    ASSERT_NE(names[1], 0);
+    ASSERT_NE(names[0], names[1]);
+    ASSERT_TRUE(glIsProgram(names[0]));
+
+    qoDrawStop();
+    ASSERT_EQ(qoShaderReleaseBuffer(), 1);
+    for (const GLint name : names) {
+        EXPECT_FALSE(glIsProgram(name)) << "program " << name << " outlived its buffer";
+    }
+}
+
 TEST_F(ShaderTest, BanksNumberShareAndReleasePrograms) {
     qoBufferInfo before;
     qoShaderGetBufferInfo(&before);
