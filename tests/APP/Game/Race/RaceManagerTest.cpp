@@ -191,11 +191,17 @@ TEST_F(RaceTest, ThePictureFinishedOnTheScreenIsTheOneThatItsSceneHolds) {
     ASSERT_NE(Race::GetMainCamera().texture, kNoSceneTexture);
     qoRenderTextureBegin(Race::GetMainCamera().texture);
     const test::Picture held = test::FinishAndRead();
-    Frame([] {
+    // A racing frame that the draw thread is not yet ready for is dropped; these two must be drawn. The draw thread
+    // is idle before its frame has been flipped, and begins the next one only after: the window shows the first
+    // picture once the second has been drawn. Both show the race standing still.
+    Sys::Render::GetInstance()->SetVSync(true);
+    const auto finishOnScreen = [] {
         Race::Update();
         Race::Draw(true);
-    });
+    };
+    Frame(finishOnScreen);
     EXPECT_EQ(Race::GetMainCamera().texture, kNoSceneTexture) << "there is nothing left to copy";
+    Frame(finishOnScreen);
     qoDrawWaitIdle();
     const test::Picture shown = test::TakeScreenshot();
 
