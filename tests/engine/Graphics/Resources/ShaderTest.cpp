@@ -181,8 +181,8 @@ TEST_F(ShaderTest, ReleasingTheBufferDestroysTheProgramsStillLoaded) {
     LoadProgram(kProgram, ProgramShowing("vec4(red, green, 0.0, 1.0)", R"(
         uniform float red = 1.0;
         uniform float green;)"));
-    ASSERT_EQ(qoShaderAttachLeanForm(tools::WriteShaderObject(tools::ParseShader(ProgramShowing(
-                                         "vec4(0.0, green, 0.0, 1.0)", "uniform float green;"))),
+    ASSERT_EQ(qoShaderAttachLeanForm(tools::WriteShaderObject(tools::ParseShader(
+                                         ProgramShowing("vec4(0.0, green, 0.0, 1.0)", "uniform float green;"))),
                                      kProgram),
               1);
     GLint names[2] = {};
