@@ -16,6 +16,7 @@
 #include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Resources.h"
+#include "engine/Draw/RequestManager.h"
 #include "engine/Math/Matrix.h"
 
 namespace Game::MenuManager {
@@ -73,7 +74,8 @@ public:
     std::array<int, kRenderCount> countdown{};
     std::array<bool, kRenderCount> removal{};
     std::array<bool, kRenderCount> held{};
-    std::array<bool, kRenderCount> kept{};  ///< Held, and left undrawn by this frame's Update.
+    std::array<bool, kRenderCount> kept{};      ///< Held, and left undrawn by this frame's Update.
+    std::array<bool, kRenderCount> composed{};  ///< Held, and drawn since in a frame that is surely rasterised.
     bool loaded = false;
     int paused = 0;
     std::array<TextureRender, kRenderCount> renders;
@@ -152,7 +154,12 @@ bool KeepsPicture(const MenuManager& manager, int index, const CarDispManager* d
 void QueueRender(MenuManager& manager, int index) {
     TextureRender& render = manager.renders[index];
     CarDispManager* const display = CarDispManager::GetInstance();
-    const bool keep = KeepsPicture(manager, index, display);
+    const bool keep = KeepsPicture(manager, index, display) && manager.composed[index];
+    if (!keep && manager.held[index]) {
+        // The picture that is kept outlives its frame, which must therefore be rasterised.
+        qoDrawRequireRaster();
+        manager.composed[index] = true;
+    }
     for (int slot = 0; slot < kCarSlotCount; ++slot) {
         const int menuCar = manager.slotCars[index][slot];
         if (menuCar == kNoMenuCar) {
@@ -355,6 +362,7 @@ int CreateTextureRender(const TextureRender::Param& param) {
             manager->renders[index].Initialize(param);
             manager->removal[index] = false;
             manager->held[index] = false;
+            manager->composed[index] = false;
             manager->countdown[index] = 0;
             Sys::Printf(Sys::kLogInfo, "Game::MenuManager::CreateTextureRender() : create texture[%d] \n", index);
             return index;
@@ -380,12 +388,14 @@ void RemoveTextureRender(int index) {
     Sys::Printf(Sys::kLogInfo, "Game::MenuManager::RemoveTextureRender() : remove texture [%d]\n", index);
     manager->removal[index] = true;
     manager->held[index] = false;
+    manager->composed[index] = false;
 }
 
 void HoldRender(int index, bool held) {
     MenuManager* const manager = Find("Game::MenuManager::HoldRender() : It has not been generated yet\n");
     if (manager != nullptr && IsRender(index) && !manager->removal[index]) {
         manager->held[index] = held;
+        manager->composed[index] = manager->composed[index] && held;
     }
 }
 

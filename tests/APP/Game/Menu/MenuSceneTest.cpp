@@ -19,6 +19,7 @@
 #include "APP/System/Font/Font.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Render.h"
+#include "platform/Gl/RasterSwitch.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
 #include "tools/SceneMovie/CameraFlight.h"
 
@@ -653,18 +654,22 @@ TEST_F(MenuSceneTest, ThePurchaseStandsShowTheirCarAndTheRingStandsTheOthersInTh
             });
         }
     };
-    front->HoldPicture(true);
     viewFrom(40);
+    const Picture moved = ReadTexture(front->GetTexture());
+    EXPECT_GT(CountChanged(both, moved), 500) << "the camera has flown on";
+    // With frames left unrasterised, the frame that begins the hold is still rasterised, and later ones keep it.
+    platform::Gl::RasterSwitch::SetOnDemand(true);
+    viewFrom(0);
+    front->HoldPicture(true);
+    viewFrom(0);
+    viewFrom(40);
+    platform::Gl::RasterSwitch::SetOnDemand(false);
     EXPECT_EQ(CountChanged(both, ReadTexture(front->GetTexture())), 0);
     EXPECT_FALSE(CarDispManager::GetInstance()->IsMenuCarNoDraw(0));
     EXPECT_FALSE(CarDispManager::GetInstance()->IsMenuCarNoDraw(1));
     front->HoldPicture(false);
     viewFrom(40);
-    const Picture moved = ReadTexture(front->GetTexture());
-    EXPECT_GT(CountChanged(both, moved), 500) << "let go, it draws from where the camera now is";
-    front->HoldPicture(true);
-    viewFrom(0);
-    EXPECT_EQ(CountChanged(moved, ReadTexture(front->GetTexture())), 0);
+    EXPECT_EQ(CountChanged(moved, ReadTexture(front->GetTexture())), 0) << "let go, it draws again";
 
     front->RemoveCars();
     side->RemoveCars();
