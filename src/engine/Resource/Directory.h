@@ -139,6 +139,12 @@ public:
         }
     }
 
+    /// One of the objects under indices that are not fixed, or null when there is none. Takes no reference.
+    T* FindAny() {
+        const std::scoped_lock guard(m_mutex);
+        return m_table.Any();
+    }
+
     /// Nodes in use.
     std::size_t Count() const {
         const std::scoped_lock guard(m_mutex);

@@ -67,6 +67,16 @@ public:
     std::size_t Count() const { return m_uiCount; }
     std::size_t Capacity() const { return m_uiCapacity; }
 
+    /// One of the values, or null when the table is empty.
+    Value* Any() const {
+        for (const Node* root : m_buckets) {
+            if (root != nullptr) {
+                return root->value;
+            }
+        }
+        return nullptr;
+    }
+
 private:
     static constexpr std::uint32_t kBucketCount = 101;
 

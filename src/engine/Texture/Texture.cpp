@@ -24,11 +24,15 @@ public:
         return true;
     }
 
+    /// The textures still loaded live in the buffer, so they are destroyed first: else their GL textures would
+    /// outlive the memory that is their only trace. The banks let go of theirs; what others still hold goes too.
     void ReleaseBuffer() {
         if (m_pBuffer == nullptr) {
             return;
         }
+        registry.RemoveAll();
         Resource::DestroyRetired();
+        DestroyRegistered();
         registry.Init(nullptr, 0);
         InitPool(nullptr, 0);
         qoMemoryFree(m_pBuffer);

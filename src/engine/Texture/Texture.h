@@ -60,7 +60,8 @@ struct MemoryUsage {
 
 /// Room for `count` textures; `size` is not used. 1, or 0 when memory is short.
 int qoTextureCreateBuffer(std::size_t size, std::size_t count);
-/// Forgets what is still loaded; the draw thread must have stopped. Answers 1.
+/// Releases every bank, then destroys the textures that others still hold, but those under fixed indices; the draw
+/// thread must have stopped. Answers 1.
 int qoTextureReleaseBuffer();
 
 /// Settings of the calling thread, 0 in a new one.

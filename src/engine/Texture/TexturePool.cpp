@@ -67,6 +67,14 @@ void RemoveFromMap(std::uint32_t index) {
     g_map.Remove(index);
 }
 
+void DestroyRegistered() {
+    while (Object* object = g_map.FindAny()) {
+        g_map.Remove(object->GetGlobalIndex());
+        object->FreeGpu();
+        qoTextureObjectRecycle(object);
+    }
+}
+
 void StopManager() {
     // The GL contexts, and the textures with them, are gone or about to go.
     for (std::uint32_t slot = 0; slot < Resource::kFixedCount; ++slot) {

@@ -32,6 +32,10 @@ std::size_t PoolBytesInUse();
 void InitPool(std::byte* memory, std::size_t count);
 void RemoveFromMap(std::uint32_t index);
 
+/// Destroys the textures that are still registered, but those under fixed indices, whoever holds them: they live in
+/// the buffer that is about to go. No frame may be running.
+void DestroyRegistered();
+
 /// For qoTerm: frees the textures under fixed indices and resets the pacing.
 void StopManager();
 

@@ -325,6 +325,34 @@ TEST_F(TextureTest, AFullBufferRefusesAndRecovers) {
     EXPECT_EQ(qoTextureLoadBank(OnePicture(kRed), 0, 0, kBank), 1);
 }
 
+TEST_F(TextureTest, ReleasingTheBufferDestroysTheTexturesStillLoadedButTheFixedOnes) {
+    constexpr std::uint32_t kHeld = kIndex + 1;
+    constexpr std::uint32_t kFixed = 0xFFFFFFF5;
+    ASSERT_EQ(qoTextureLoadBank(OnePicture(kRed), 0, 0, kBank), 1);
+    // Held as a model holds the textures of its layers, in no bank.
+    std::array<Object*, 2> unbanked{};
+    for (const std::uint32_t index : {kHeld, kFixed}) {
+        Object* texture = qoTextureObjectCreate(index, {.format = kFormatRgba8, .width = 1, .height = 1});
+        ASSERT_NE(texture, nullptr);
+        texture->AddRef();
+        ASSERT_EQ(texture->UploadMemory(&kGreen), QO::kOk);
+        unbanked[index == kFixed] = texture;
+    }
+    const GLuint names[] = {qoTextureObjectFind(kIndex)->GetName(), unbanked[0]->GetName()};
+    const GLuint fixedName = unbanked[1]->GetName();
+
+    qoDrawStop();
+    ASSERT_EQ(qoTextureReleaseBuffer(), 1);
+    for (const GLuint name : names) {
+        EXPECT_FALSE(glIsTexture(name)) << "texture " << name << " outlived its buffer";
+    }
+    EXPECT_EQ(qoTextureGetSize(kHeld, nullptr, nullptr), 0);
+    ASSERT_EQ(qoTextureObjectFind(kFixed), unbanked[1]) << "a fixed texture lives outside the buffer";
+    EXPECT_TRUE(glIsTexture(fixedName));
+    EXPECT_EQ(unbanked[1]->Release(), 0);
+    EXPECT_FALSE(glIsTexture(fixedName));
+}
+
 std::string g_log;
 
 TEST_F(TextureTest, LyingFilesAreRefusedByTheLoaderAndTheFullCheck) {
