@@ -36,6 +36,14 @@ void Registry::Recycle(Program* program) {
     m_pool.GiveFor(index, program);
 }
 
+void Registry::DestroyRegistered() {
+    while (Program* program = m_table.FindAny()) {
+        m_table.Remove(program->GetGlobalIndex());
+        program->Destroy();
+        Recycle(program);
+    }
+}
+
 Program* Lookup(std::uint32_t index) {
     Program* program = g_registry.Find(index);
     return program == nullptr && Resource::IsFixedIndex(index) ? &g_emptyProgram : program;

@@ -25,6 +25,10 @@ public:
     void Remove(std::uint32_t index) { m_table.Remove(index); }
     void Recycle(Program* program);
 
+    /// Destroys the programs still registered, but those under fixed indices, whoever holds them: they live in the
+    /// buffer that is about to go. No frame may be running.
+    void DestroyRegistered();
+
 private:
     using Pool = Resource::SlotPool<sizeof(qoShaderProgram)>;
     using Table = Resource::Directory<Program>;

@@ -46,10 +46,12 @@ public:
     bool HasBuffer() const { return m_pBuffer != nullptr; }
 
     /// The programs still loaded live in the buffer, so they are destroyed first: else their GL programs and whatever
-    /// their members hold would outlive the memory that is their only trace.
+    /// their members hold would outlive the memory that is their only trace. The banks let go of theirs; what others
+    /// still hold, such as the layers of models, goes too.
     void ReleaseBuffer() {
         ReleaseEach([this] { return banks.First(); });
         Resource::DestroyRetired();
+        Registry::Get().DestroyRegistered();
         banks.Teardown();
         Registry::Get().Init(nullptr, 0);
         qoMemoryFree(m_pBuffer);

@@ -207,6 +207,22 @@ TEST_F(ShaderTest, ReleasingTheBufferDestroysTheProgramsStillLoaded) {
     }
 }
 
+TEST_F(ShaderTest, ReleasingTheBufferDestroysAlsoTheProgramsThatModelsHold) {
+    LoadProgram(kProgram, ProgramShowing("vec4(1.0, 0.0, 0.0, 1.0)"));
+    LoadModel(2, {{.meshes = {Quad({0, 0, 8, 8}, {.shader = kProgram})}}});
+    GLint name = 0;
+    Render([&name] {
+        qoShaderApplyPass(kProgram, qoDrawList::Late, 0.0f);
+        qoDrawCallbackLate([](void* out) { glGetIntegerv(GL_CURRENT_PROGRAM, static_cast<GLint*>(out)); }, &name);
+        qoDrawCallbackLate([](void*) { qoShaderUnbind(); }, nullptr);
+    });
+    ASSERT_TRUE(glIsProgram(name));
+
+    qoDrawStop();
+    ASSERT_EQ(qoShaderReleaseBuffer(), 1);
+    EXPECT_FALSE(glIsProgram(name)) << "the model's reference kept the program past its buffer";
+}
+
 TEST_F(ShaderTest, BanksNumberShareAndReleasePrograms) {
     qoBufferInfo before;
     qoShaderGetBufferInfo(&before);
