@@ -39,6 +39,8 @@ public:
 
 private:
     static constexpr ui32 kDeclined = DecodedCode::kNoIndex - 1;
+    /// The most arguments that a method call takes from its own Push without the stack.
+    static constexpr ui32 kDirectArguments = 4;
 
     bool holds(std::ptrdiff_t count) const { return m_stack.end - m_stack.bottom >= count; }
     Any& operand(std::ptrdiff_t depth) const { return m_stack.end[-1 - depth]; }
@@ -253,6 +255,8 @@ private:
     }
 
     /// The count of arguments comes before the object and the name. When it is a constant it stays off the stack.
+    /// When the instruction pushes all the arguments of a method with a lean frame, they go from their registers and
+    /// constants straight into the method's frame.
     ui32 push_call_method(const DecodedCode::Instruction& instruction) {
         if (!has_room(instruction.count)) {
             return kDeclined;
@@ -261,13 +265,28 @@ private:
         const ui32 leading = instruction.count - 2;
         const bool constant_count = leading != 0 && !values[leading - 1].from_register;
         const ui32 pushed = constant_count ? leading - 1 : leading;
+        const Any& object = peek(values[leading]);
+        const Symbol* name = values[leading + 1].constant.symbol();
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        if (constant_count && pushed <= kDirectArguments) {
+            const Any& count = values[leading - 1].constant;
+            if (count.is_integer() && count.rawi() == static_cast<si32>(pushed)) {
+                // None of its arguments is on the stack yet.
+                Function* method = script_method(object, name, count, -static_cast<std::ptrdiff_t>(pushed), cache);
+                if (method != nullptr && method->has_lean_frame()) {
+                    const Any* arguments[kDirectArguments];
+                    for (ui32 index = 0; index < pushed; ++index) {
+                        arguments[pushed - 1 - index] = &peek(values[index]);
+                    }
+                    return call(instruction,
+                                [&] { return m_vm.call_lean_function(*method, Any(object), pushed, arguments); });
+                }
+            }
+        }
         for (ui32 index = 0; index < pushed; ++index) {
             *m_stack.end++ = peek(values[index]);
         }
-        const Any& object = peek(values[leading]);
-        const Symbol* name = values[leading + 1].constant.symbol();
         Function* method = nullptr;
-        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
         if (constant_count) {
             method = script_method(object, name, values[leading - 1].constant, 0, cache);
         } else if (holds(1)) {
@@ -373,12 +392,18 @@ private:
 
     /// Calls the method with the arguments on top of the stack.
     ui32 call(Function& method, Any this_value, ui32 arguments, const DecodedCode::Instruction& instruction) {
+        return call(instruction, [&] { return m_vm.call_script_function(method, std::move(this_value), arguments); });
+    }
+
+    /// Pushes what `make_call` returns, with the stack closed around it.
+    template <class MakeCall>
+    ui32 call(const DecodedCode::Instruction& instruction, const MakeCall& make_call) {
         // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
         const DisplayObject* target = m_frame.target.get();
         const bool was_on_stage = target != nullptr && !target->is_removed();
         Stack& stack = m_vm.stack();
         stack.close(m_stack);
-        stack.push(m_vm.call_script_function(method, std::move(this_value), arguments));
+        stack.push(make_call());
         m_stack = stack.open();
         if (instruction.then_pop) {
             --m_stack.end;

@@ -35,11 +35,8 @@ Function::~Function() {
     }
 }
 
-const DecodedCode& Function::decoded_code() {
-    if (!m_decoded.is_built()) {
-        m_decoded.build(m_definition.code, m_definition.resource->get_symbols2(), m_definition.register_count);
-    }
-    return m_decoded;
+void Function::build_decoded_code() {
+    m_decoded.build(m_definition.code, m_definition.resource->get_symbols2(), m_definition.register_count);
 }
 
 void Function::create_frame(FunFrame& frame, Any this_value, ui32 argument_count) {

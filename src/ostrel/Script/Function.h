@@ -79,7 +79,13 @@ public:
 
     std::span<const ui8> code() const { return m_definition.code; }
     /// The code as the interpreter's fast path runs it, read at the first call.
-    const DecodedCode& decoded_code();
+    const DecodedCode& decoded_code() {
+        if (!m_decoded.is_built()) [[unlikely]] {
+            build_decoded_code();
+        }
+        return m_decoded;
+    }
+    ui32 parameter_count() const { return static_cast<ui32>(m_definition.parameters.size()); }
 
     /// Prepares a new frame for a call whose arguments lie on the stack, the first on top.
     void create_frame(FunFrame& frame, Any this_value, ui32 argument_count);
@@ -90,11 +96,16 @@ public:
     /// registers; what that call left in it is replaced, and the references that it already has are kept. Inline in
     /// the VM's header, where the VM is complete.
     inline void create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_count, const Any* arguments_end);
+    /// create_lean_frame() without taking the parameters' work from the budget, which the caller takes.
+    /// `arguments(N)` gives argument N.
+    template <class Arguments>
+    inline void fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 argument_count, const Arguments& arguments);
 
     void finalise() override;
 
 private:
     void preload(FunFrame& frame) const;
+    void build_decoded_code();
 
     Definition m_definition;
     /// A frame needs nothing but its registers: each parameter has one inside the file, and the flags ask at most for

@@ -153,11 +153,14 @@ public:
     /// `this` is taken by value, so that a caller that owns it can move it into the frame.
     Any call_function(Function& function, Any this_value, ui32 count);
     /// What call_value() does for a callee that is known to be a script function.
-    Any call_script_function(Function& function, Any this_value, ui32 count) {
+    Any call_script_function(Function& function, Any&& this_value, ui32 count) {
         m_declared_argument_count = 0;
         return function.has_lean_frame() ? call_lean_function(function, std::move(this_value), count)
                                          : call_function(function, std::move(this_value), count);
     }
+    /// For a function with a lean frame, whose `count` arguments have not been pushed: argument N is
+    /// `*arguments[N]`, and none of them may lie in the stack.
+    Any call_lean_function(Function& function, Any&& this_value, ui32 count, const Any* const* arguments);
     Any call_closure(Closure& closure);
     /// For a function that is going: the pool's unused frame records let go of its scope, which they may still hold
     /// from its last call, so that the scope goes with the function as it would without them.
@@ -270,7 +273,11 @@ private:
     void notify_listeners(const Vector<ObjectPtr>& listeners, SymbolId event);
 
     /// call_function() for a function with a lean frame, in a frame record of the pool.
-    Any call_lean_function(Function& function, Any this_value, ui32 count);
+    Any call_lean_function(Function& function, Any&& this_value, ui32 count);
+    template <class Arguments>
+    Any call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments);
+    /// Runs a function's body in the current frame record, once the nesting and the budget have been checked.
+    void run_function_body(Function& function);
     /// Lets go of what the pool's unused records still hold from their last calls.
     void release_frame_pool();
 
@@ -336,6 +343,15 @@ private:
 
 inline void Function::create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_count,
                                         const Any* arguments_end) {
+    fill_lean_frame(frame, std::move(this_value), argument_count, [arguments_end](ui32 position) -> const Any& {
+        return arguments_end[-1 - std::ptrdiff_t{position}];
+    });
+    vm().spend(parameter_count());
+}
+
+template <class Arguments>
+inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 argument_count,
+                                      const Arguments& arguments) {
     frame.resource = m_definition.resource.get();
     if (!frame.target.shares_cell(m_definition.target)) {
         frame.target = m_definition.target;
@@ -354,9 +370,8 @@ inline void Function::create_lean_frame(FunFrame& frame, Any this_value, ui32 ar
     const auto parameter_count = static_cast<ui32>(m_definition.parameters.size());
     for (ui32 position = 0; position < parameter_count; ++position) {
         registers[parameters[position].register_index] =
-            position < argument_count ? arguments_end[-1 - static_cast<std::ptrdiff_t>(position)] : Any::undefined();
+            position < argument_count ? arguments(position) : Any::undefined();
     }
-    vm().spend(parameter_count);
     if (m_definition.flags == kThisOnlyFlags) {
         registers[1] = frame.this_value;
     }

@@ -110,16 +110,19 @@ void VM::execute_inner(const void* code, ui32 length) {
     }
 }
 
-void VM::execute_function(Function& function) {
+[[gnu::noinline]] void VM::execute_function(Function& function) {
     const Nesting nesting(*this);
-    const std::span<const ui8> code = function.code();
-    if (spend(code.size() + kCallWork) &&
+    if (spend(function.code().size() + kCallWork) &&
         verify(m_frame != nullptr && m_frame->resource != nullptr, "frame->resource")) {
-        const DecodedCode& decoded = function.decoded_code();
-        const ui32 declined = DecodedPath(*this, *m_frame, decoded).run(0);
-        if (declined != DecodedCode::kNoIndex) {
-            Interpreter(*this, code).run(decoded, declined);
-        }
+        run_function_body(function);
+    }
+}
+
+void VM::run_function_body(Function& function) {
+    const DecodedCode& decoded = function.decoded_code();
+    const ui32 declined = DecodedPath(*this, *m_frame, decoded).run(0);
+    if (declined != DecodedCode::kNoIndex) {
+        Interpreter(*this, function.code()).run(decoded, declined);
     }
 }
 
@@ -168,24 +171,50 @@ Any VM::call_native(Native native, const Any& this_value, ui32 count) {
     return take_result(frame.base);
 }
 
-[[gnu::flatten]] Any VM::call_lean_function(Function& function, Any this_value, ui32 count) {
+template <class Arguments>
+Any VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments) {
     // The body may overwrite the last references to either.
     const Ptr<Function> running = &function;
     const ObjectPtr found_in = m_found_in;
 
     const PooledFrame pooled(*this);
     FunFrame& frame = pooled.frame();
-    frame.base = m_stack.size() - count;
-    function.create_lean_frame(frame, std::move(this_value), count, m_stack.open().end);
-    m_stack.resize(frame.base);
+    frame.base = base;
+    function.fill_lean_frame(frame, std::move(this_value), count, arguments);
+    m_stack.resize(base);
 
     const FrameScope current(*this, frame);
-    execute_function(function);
+    // The parameters' work, the nesting and the body's work in one check; where any of them fails, each is taken in
+    // turn as a general call takes them, so that the same one stops the scripts.
+    const auto work = static_cast<std::int64_t>(function.parameter_count() + function.code().size() + kCallWork);
+    if (m_nesting < kMaxNesting && m_work_left >= work && frame.resource != nullptr) [[likely]] {
+        ++m_nesting;
+        m_work_left -= work;
+        run_function_body(function);
+        --m_nesting;
+    } else {
+        spend(function.parameter_count());
+        execute_function(function);
+    }
     m_found_in = found_in.get();
-    return take_result(frame.base);
+    return take_result(base);
 }
 
-Any VM::call_function(Function& function, Any this_value, ui32 count) {
+[[gnu::flatten]] Any VM::call_lean_function(Function& function, Any&& this_value, ui32 count) {
+    const Any* const arguments_end = m_stack.open().end;
+    return call_lean(
+        function, std::move(this_value), count, m_stack.size() - count,
+        [arguments_end](ui32 position) -> const Any& { return arguments_end[-1 - std::ptrdiff_t{position}]; });
+}
+
+[[gnu::flatten]] Any VM::call_lean_function(Function& function, Any&& this_value, ui32 count,
+                                            const Any* const* arguments) {
+    m_declared_argument_count = 0;
+    return call_lean(function, std::move(this_value), count, m_stack.size(),
+                     [arguments](ui32 position) -> const Any& { return *arguments[position]; });
+}
+
+[[gnu::noinline]] Any VM::call_function(Function& function, Any this_value, ui32 count) {
     if (function.has_lean_frame()) {
         return call_lean_function(function, std::move(this_value), count);
     }

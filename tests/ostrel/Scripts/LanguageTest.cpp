@@ -209,6 +209,32 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
     });
 }
 
+// A method call inside a function passes its arguments in order, from registers and constants alike, whether the
+// call takes them from the stack or not.
+TEST(ScriptLanguage, AMethodCallPassesItsArgumentsInOrder) {
+    const std::string classes =
+        "function C() {} C.prototype.m = function (a, b, c, d) { return a + '/' + b + '/' + c + '/' + d; };"
+        "C.prototype.five = function (a, b, c, d, e) { return a + b + c + d + e; };"
+        "C.prototype.same = function (p) { return p == this; };"
+        "C.prototype.sum = function (n, total) { return n == 0 ? total : this.sum(n - 1, total + n); };";
+    const auto cases = {
+        // Four, two and five arguments for four parameters.
+        std::pair{"function run() { var o = new C(); var x = 'x'; var y = 2; return o.m(x, y, 'k', 4) + ' ' + "
+                  "o.m(y, x) + ' ' + o.m(x, y, 'k', 4, 5); } t(run());",
+                  "x/2/k/4 2/x/undefined/undefined x/2/k/4"},
+        {"function run() { var o = new C(); var b = 'b'; return o.five('a', b, 'c', 'd', 'e') + o.m() + o.m(b + b, "
+         "b); } t(run());",
+         "abcdeundefined/undefined/undefined/undefinedbb/b/undefined/undefined"},
+        // The receiver as its own argument, and a method that calls itself with its own registers.
+        {"function run() { var o = new C(); var p = new C(); return o.same(o) + ' ' + o.same(p) + ' ' + o.sum(4, 0); "
+         "} t(run());",
+         "true false 10"},
+    };
+    for (const auto& [script, expected] : cases) {
+        ExpectTraces({{(classes + script).c_str(), expected}});
+    }
+}
+
 // What a function held goes with its last reference, also when a call of it has just returned: the scope in which
 // it was made, and what only that scope holds, may not outlive it. A prototype's `constructor` does not keep the
 // constructor alive, and shows whether it still is.
