@@ -5,6 +5,7 @@
 // KEPT  a STAR ACROSS BLURRED also copies a picture of its own into its fourth output
 
 #vertex
+// As every post pass's, the sprite's corners lie at w = 1, so its values are interpolated without perspective.
 // A blur's samples lie at the same offsets from every pixel, so their places are found once a corner.
 const float kBlurTexels = 1.5;
 
@@ -19,8 +20,8 @@ void BlurTaps(vec2 uv, vec4 sourceSize, out vec4 rising, out vec4 falling) {
 uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
 
 layout(location = 0) in vec2 corner;
-out vec4 tapsRising;
-out vec4 tapsFalling;
+noperspective out vec4 tapsRising;
+noperspective out vec4 tapsFalling;
 
 void main() {
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
@@ -38,20 +39,20 @@ uniform mat4 uPSAcrossWeight2;
 uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
 
 layout(location = 0) in vec2 corner;
-out vec4 tapsNear;
-out vec4 tapsFar;
+noperspective out vec4 tapsNear;
+noperspective out vec4 tapsFar;
 flat out vec4 weights[4];
 #ifdef ACROSS
-out vec4 acrossNear;
-out vec4 acrossFar;
+noperspective out vec4 acrossNear;
+noperspective out vec4 acrossFar;
 flat out vec4 acrossWeights[4];
 #endif
 #ifdef BLURRED
-out vec4 tapsRising;
-out vec4 tapsFalling;
+noperspective out vec4 tapsRising;
+noperspective out vec4 tapsFalling;
 #endif
 #ifdef KEPT
-out vec2 uv;
+noperspective out vec2 uv;
 #endif
 
 // One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
@@ -89,29 +90,29 @@ void main() {
 #fragment
 layout(location = 0) out vec4 pixel;
 #if defined(BLUR)
-in vec4 tapsRising;
-in vec4 tapsFalling;
+noperspective in vec4 tapsRising;
+noperspective in vec4 tapsFalling;
 #elif defined(STAR)
-in vec4 tapsNear;
-in vec4 tapsFar;
+noperspective in vec4 tapsNear;
+noperspective in vec4 tapsFar;
 flat in vec4 weights[4];
 #ifdef ACROSS
-in vec4 acrossNear;
-in vec4 acrossFar;
+noperspective in vec4 acrossNear;
+noperspective in vec4 acrossFar;
 flat in vec4 acrossWeights[4];
 layout(location = 1) out vec4 across;
 #endif
 #ifdef BLURRED
-in vec4 tapsRising;
-in vec4 tapsFalling;
+noperspective in vec4 tapsRising;
+noperspective in vec4 tapsFalling;
 layout(location = 2) out vec4 blurred;
 #endif
 #ifdef KEPT
-in vec2 uv;
+noperspective in vec2 uv;
 layout(location = 3) out vec4 kept;
 #endif
 #else
-in vec2 uv;
+noperspective in vec2 uv;
 #endif
 
 layout(binding = 0) uniform sampler2D source;

@@ -7,7 +7,7 @@
 #fragment
 #include "Glare.inc"
 
-in vec2 uv;
+noperspective in vec2 uv;
 layout(location = 0) out vec4 pixel;
 
 layout(binding = 1) uniform sampler2D uPSSampSrcColor;

@@ -13,7 +13,7 @@
 #fragment
 #include "Glare.inc"
 
-in vec2 uv;
+noperspective in vec2 uv;
 layout(location = 0) out vec4 pixel;
 #if defined(WITH_STREAKS) || defined(TRAILED)
 layout(location = 1) out vec4 secondPixel;

@@ -4,7 +4,7 @@
 #include "Pass.inc"
 
 #fragment
-in vec2 uv;
+noperspective in vec2 uv;
 layout(location = 0) out vec4 pixel;
 
 layout(binding = 0) uniform sampler2D source;

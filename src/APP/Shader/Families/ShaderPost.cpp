@@ -76,9 +76,10 @@ RecordShader<PostStarMargeParam>::Fields StarMargeFields() {
     using P = PostStarMargeParam;
     return {
         {"uVSSrcTexSize", Tuned{&P::sourceSize, "post/starMarge/uVSSrcTexSize"}},
-        // The streaks are smaller than the merge.
-        {"uPSSampStar0", Sampled{&P::star0, kSampleClampToEdge}},
-        {"uPSSampStar1", Sampled{&P::star1, kSampleClampToEdge}},
+        // The streaks are as large as the merge, so each pixel reads its own texel, which a filtered read at its
+        // centre would only give at more cost.
+        {"uPSSampStar0", Sampled{&P::star0, kSampleNearestClamp}},
+        {"uPSSampStar1", Sampled{&P::star1, kSampleNearestClamp}},
     };
 }
 

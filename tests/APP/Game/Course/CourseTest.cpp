@@ -160,6 +160,31 @@ TEST_F(CourseTest, AtNightTheStreakPassesScaleAndBlurTheBloomAsPassesOfTheirOwnW
     Close();
 }
 
+// The merge reads the streaks, which are its own size, texel by texel; filtered reads at the pixels' centres must give
+// the same pixels.
+TEST_F(CourseTest, AtNightTheMergedStreaksAreThoseThatFilteredReadsWouldGive) {
+    Open(Mode::kMapMetro, true);
+    StandOnRoad();
+    const auto read = [](int scene) {
+        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
+        return test::FinishAndRead();
+    };
+    const Sys::Shader::PostStarMargeParam merge = {GetSceneSize(kSceneStarAlongShort), GetSceneTexture(kSceneStarAlong),
+                                                   GetSceneTexture(kSceneStarAcross)};
+    DrawFrame([&] {
+        const auto filtered = [](const Sys::Shader::PostStarMargeParam& param) {
+            Sys::Shader::SendPostStarMarge(param);
+            SendTextureToJoined(Sys::Shader::kPostStarMarge, "uPSSampStar0", param.star0, Sys::kSampleClampToEdge);
+            SendTextureToJoined(Sys::Shader::kPostStarMarge, "uPSSampStar1", param.star1, Sys::kSampleClampToEdge);
+        };
+        PostPass{kSceneStarAlongShort, kSceneStarTrail, Sys::Shader::kPostStarMarge}.Queue(+filtered, merge);
+    });
+    const test::Picture merged = read(kSceneStars);
+    EXPECT_GT(std::ranges::count_if(merged.pixels, [](Pixel pixel) { return pixel.r > 20; }), 100);
+    EXPECT_EQ(read(kSceneStarTrail).pixels, merged.pixels);
+    Close();
+}
+
 TEST_F(CourseTest, TheMirrorShowsTheRoadToo) {
     Open(Mode::kMapMetro, false);
     StandOnRoad();
