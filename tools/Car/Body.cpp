@@ -112,8 +112,10 @@ Shape Body::Shell() const {
     shape.Add(Plates(m_ePlate, 0, 0));
     // The floor, and the backs of the wheel wells.
     const float inner = m_hull.GetWheel(ProCarParam::kFront).x - kTireHalfWidth - 0.7f;
-    shape.AddBox(Surface::Black, {-inner, m_hull.GetFloor(), style.rearAxle - 4.2f},
+    Shape floor;
+    floor.AddBox(Surface::Black, {-inner, m_hull.GetFloor(), style.rearAxle - 4.2f},
                  {inner, m_hull.Deck(inner, style.frontAxle + 4.2f).y - 0.3f, style.frontAxle + 4.2f});
+    shape.Add(floor.Hidden());
     if (style.cargo > 0) {
         shape.AddBox(Surface::White, {-style.width / 2, m_hull.Deck(0, style.tail).y, style.tail + 0.2f},
                      {style.width / 2, style.cargo, style.cabinRear - 0.5f});

@@ -167,6 +167,15 @@ Shape Shape::Flattened(Surface surface, const std::function<Uv(Surface)>& place)
             }
         }
         grid.surface = surface;
+        grid.isHidden = false;
+    }
+    return shape;
+}
+
+Shape Shape::Hidden() const {
+    Shape shape = *this;
+    for (Grid& grid : shape.m_grids) {
+        grid.isHidden = true;
     }
     return shape;
 }
@@ -178,9 +187,16 @@ Shape Shape::BothSides() const {
 }
 
 common::Bytes Shape::Write(const std::function<QO::Model::BoneBlock(const qoVector3&)>& weigh) const {
-    std::map<Surface, ModelMesh> meshes;
+    // The depth test passes over what is already covered, so the meshes are drawn from the outermost in: first what
+    // lies on the paint (lamps, trim, plates), then the paint, then what the paint hides.
+    const auto getLayer = [](const Grid& grid) {
+        const bool isPaint = grid.surface == Surface::Paint ||
+                             (grid.surface >= Surface::FirstTrafficPaint && !IsTrafficFarBody(grid.surface));
+        return grid.isHidden ? 2 : isPaint ? 1 : 0;
+    };
+    std::map<std::pair<int, Surface>, ModelMesh> meshes;
     for (const Grid& grid : m_grids) {
-        ModelMesh& mesh = meshes[grid.surface];
+        ModelMesh& mesh = meshes[{getLayer(grid), grid.surface}];
         const std::size_t first = mesh.vertices.size();
         const std::size_t rows = grid.columns.front().size();
         const std::size_t columns = grid.columns.size();
@@ -213,8 +229,8 @@ common::Bytes Shape::Write(const std::function<QO::Model::BoneBlock(const qoVect
         }
     }
     ModelGroup group;
-    for (auto& [surface, mesh] : meshes) {
-        mesh.passes[0] = GetMaterial(surface);
+    for (auto& [key, mesh] : meshes) {
+        mesh.passes[0] = GetMaterial(key.second);
         for (ModelVertex& vertex : mesh.vertices) {
             vertex.bones = weigh ? weigh(vertex.position) : vertex.bones;
         }

@@ -55,6 +55,8 @@ public:
     /// In the plane x = 0: the other side alone, and both sides.
     Shape Reflected() const;
     Shape BothSides() const;
+    /// For what the rest of a part mostly hides, such as the floor inside its body: it is drawn after the rest.
+    Shape Hidden() const;
     /// All of one surface, each vertex at the place of its own surface's colour in that surface's texture.
     Shape Flattened(Surface surface, const std::function<Uv(Surface)>& place) const;
 
@@ -67,6 +69,7 @@ private:
     struct Grid {
         Surface surface;
         std::vector<std::vector<ModelVertex>> columns;
+        bool isHidden = false;
     };
 
     void AddFace(Surface surface, const Quad& corners, const qoVector3& inside, Uv uv);

@@ -240,6 +240,28 @@ TEST_F(CarLoading, AScriptThatDoesNotKnowTheCarLendsItTheLampsOfTheFirst) {
     EXPECT_FLOAT_EQ(tires.heightDown[1], 0.2f);
 }
 
+TEST_F(CarLoading, ABodyDrawsWhatLiesOnItsPaintFirstAndTheFloorThatThePaintHidesLast) {
+    using namespace Sys::Shader;
+    LoadCar(0);
+    CarModelIndices models;
+    ASSERT_TRUE(m_cars.getCarModelIdx(models, 0, {}, 0));
+    QO::Model::MaterialList* list = nullptr;
+    ASSERT_NE(qoModelGetMaterialList(models[CAR_PARTS_ID_BODY], &list), 0);
+    const int count = list->GroupMeshCount(0);
+    ASSERT_GE(count, 3);
+    const auto shaderOf = [&](int mesh) { return list->LayerShader(0, mesh, 0); };
+    const auto textureOf = [&](int mesh) { return list->LayerTexture(0, mesh, 0, 0); };
+    // The black trim lies on the paint, and the black floor lies inside it: one surface in two meshes.
+    EXPECT_EQ(shaderOf(0), static_cast<std::int32_t>(MakeIndex(kCategoryPlain, kCarVtxLamb)));
+    EXPECT_EQ(shaderOf(count - 1), shaderOf(0));
+    EXPECT_EQ(textureOf(count - 1), textureOf(0));
+    EXPECT_EQ(shaderOf(count - 2), static_cast<std::int32_t>(MakeIndex(kCategoryPlain, kCarBody)));
+    for (int mesh = 0; mesh < count - 2; ++mesh) {
+        EXPECT_NE(shaderOf(mesh), shaderOf(count - 2)) << mesh;
+    }
+    qoModelReleaseMaterialList(list);
+}
+
 TEST_F(CarLoading, EveryCarLoadsWithoutComplaintAndFitsTheRaceLibrary) {
     const std::string log = test::CaptureLog([&] {
         m_cars.readAllNumberPlates(kPlateBank);
