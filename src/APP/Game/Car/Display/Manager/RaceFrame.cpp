@@ -11,7 +11,9 @@ using namespace Game;
 namespace {
 
 constexpr int kPlayerCar = 0;
-constexpr int kDrawOrder[CarDispManager::kRaceCarCount] = {1, 2, 3, kPlayerCar};
+// Nearest first, as far as it is known: the chase camera looks past the player's car, and the depth test then passes
+// over whatever it hides. The traffic follows the race cars.
+constexpr int kDrawOrder[CarDispManager::kRaceCarCount] = {kPlayerCar, 1, 2, 3};
 
 constexpr int kSourceKeepFrames = 4;
 
@@ -176,15 +178,15 @@ void CarDispManager::ForEachRaceCarView(bool withMirror, bool isForced, const Fu
 }
 
 void CarDispManager::Draw(bool withMirror, bool isForced) {
-    if (!isForced) {
-        DrawOtherCars(withMirror);
-    }
     ForEachRaceCarView(withMirror, isForced, [this](int car, int scene, std::uint32_t envMap) {
         if (car == kPlayerCar) {
             mCar[car].drawMorphShadow(scene);
         }
         mCar[car].draw(scene, envMap);
     });
+    if (!isForced) {
+        DrawOtherCars(withMirror);
+    }
 }
 
 void CarDispManager::DrawOtherCars(bool withMirror) {
