@@ -328,7 +328,10 @@ TEST_F(TextureTest, AFullBufferRefusesAndRecovers) {
 TEST_F(TextureTest, ReleasingTheBufferDestroysTheTexturesStillLoadedButTheFixedOnes) {
     constexpr std::uint32_t kHeld = kIndex + 1;
     constexpr std::uint32_t kFixed = 0xFFFFFFF5;
+    constexpr std::uint32_t kBankedFixed = 0xFFFFFFF6;
     ASSERT_EQ(qoTextureLoadBank(OnePicture(kRed), 0, 0, kBank), 1);
+    ASSERT_EQ(qoTextureLoadBank(TextureWriter().Add(Plain(1, 1, kRed), {.index = kBankedFixed}).Write(), 0, 0, kBank),
+              1);
     // Held as a model holds the textures of its layers, in no bank.
     std::array<Object*, 2> unbanked{};
     for (const std::uint32_t index : {kHeld, kFixed}) {
@@ -338,7 +341,9 @@ TEST_F(TextureTest, ReleasingTheBufferDestroysTheTexturesStillLoadedButTheFixedO
         ASSERT_EQ(texture->UploadMemory(&kGreen), QO::kOk);
         unbanked[index == kFixed] = texture;
     }
-    const GLuint names[] = {qoTextureObjectFind(kIndex)->GetName(), unbanked[0]->GetName()};
+    // A fixed texture that a bank holds goes with the bank, as a bank release would let it go.
+    const GLuint names[] = {qoTextureObjectFind(kIndex)->GetName(), unbanked[0]->GetName(),
+                            qoTextureObjectFind(kBankedFixed)->GetName()};
     const GLuint fixedName = unbanked[1]->GetName();
 
     qoDrawStop();
