@@ -30,6 +30,8 @@ public:
         if (m_pBuffer == nullptr) {
             return;
         }
+        // The buffers of render textures are textures too.
+        qoRenderTextureStop();
         registry.RemoveAll();
         Resource::DestroyRetired();
         DestroyRegistered();
@@ -119,8 +121,6 @@ int qoTextureCreateBuffer(std::size_t, std::size_t count) {
 }
 
 int qoTextureReleaseBuffer() {
-    // The buffers of render textures are textures too.
-    qoRenderTextureStop();
     g_manager.ReleaseBuffer();
     return 1;
 }

@@ -358,6 +358,20 @@ TEST_F(TextureTest, ReleasingTheBufferDestroysTheTexturesStillLoadedButTheFixedO
     EXPECT_FALSE(glIsTexture(fixedName));
 }
 
+TEST_F(TextureTest, ReplacingTheBufferReleasesTheRenderTargetsAsReleasingItDoes) {
+    constexpr std::uint32_t kTarget = kIndex + 2;
+    ASSERT_TRUE(qoRenderTextureCreate(kTarget, 4, 4, qoTargetRgba8, 0));
+    const GLuint name = qoTextureObjectFind(kTarget)->GetName();
+    ASSERT_TRUE(glIsTexture(name));
+
+    qoDrawStop();
+    ASSERT_EQ(qoTextureCreateBuffer(0, 8), 1);
+    const QO::ColourBuffer* colour = nullptr;
+    EXPECT_FALSE(qoRenderTextureGetColorTarget(&colour, kTarget)) << "the target kept a texture of the old buffer";
+    EXPECT_FALSE(glIsTexture(name));
+    ASSERT_TRUE(qoRenderTextureCreate(kTarget, 4, 4, qoTargetRgba8, 0)) << "the index is free in the new buffer";
+}
+
 std::string g_log;
 
 TEST_F(TextureTest, LyingFilesAreRefusedByTheLoaderAndTheFullCheck) {
