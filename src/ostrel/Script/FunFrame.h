@@ -69,6 +69,21 @@ public:
 
     void clear() { std::destroy_n(m_data, std::exchange(m_size, 0)); }
 
+    /// Makes every register null again and keeps them, so that a file of the same size can serve again as it is.
+    void reset() {
+        for (Any *value = m_data, *const end = m_data + m_size; value != end; ++value) {
+            std::destroy_at(value);
+            std::construct_at(value);
+        }
+    }
+    /// Exactly `count` null registers, from a file whose registers are all null.
+    void make_null_registers(ui32 count) {
+        if (count != m_size) [[unlikely]] {
+            clear();
+            extend(count);
+        }
+    }
+
     /// The first register; the next size() - 1 follow it.
     Any* data() { return m_data; }
 

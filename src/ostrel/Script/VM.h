@@ -362,7 +362,7 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
     frame.locals_deferred = true;
     frame.this_value = std::move(this_value);
     frame.argument_count = argument_count;
-    frame.registers.extend(m_definition.register_count + 1U);
+    frame.registers.make_null_registers(m_definition.register_count + 1U);
 
     // Each parameter's register is inside the file and still null.
     Any* const registers = frame.registers.data();

@@ -15,7 +15,8 @@ constexpr size_type kCallWork = 16;
 }  // namespace
 
 /// Takes the pool's record for the next depth while it lives. At the call's end it lets go of what belongs to the call
-/// alone: the registers, `this` and the locals; the function's own scope and target stay for the next call.
+/// alone: the registers' values, `this` and the locals; the function's own scope and target stay for the next call,
+/// and so do its null registers.
 class VM::PooledFrame {
 public:
     explicit PooledFrame(VM& vm) : m_vm(vm) {
@@ -31,7 +32,7 @@ public:
     PooledFrame(const PooledFrame&) = delete;
     PooledFrame& operator=(const PooledFrame&) = delete;
     ~PooledFrame() {
-        m_frame->registers.clear();
+        m_frame->registers.reset();
         m_frame->this_value = Any();
         if (!m_frame->locals_deferred) {
             m_frame->scope = nullptr;

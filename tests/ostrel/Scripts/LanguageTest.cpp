@@ -202,6 +202,10 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
         {"function C() {} C.prototype.m = function () { o = null; return this.v; };"
          "var o = new C(); o.v = 5; var p = new C(); p.v = 6; t(o.m()); t(p.m()); t(o);",
          "5 6 null"},
+        // What a call's registers held goes when the call ends, though the record keeps its registers.
+        {"var p; function keep(k) { var F = function () {}; p = F.prototype; return k; }"
+         "t(keep(1) + ' ' + typeof p.constructor); t(keep(2)); t(typeof p.constructor);",
+         "1 undefined 2 undefined"},
         // A method that removes itself from its class while it runs, and is called again through another name.
         {"function C() {} C.prototype.m = function (k) { var self = C.prototype.m; delete C.prototype.m; "
          "C.prototype.again = self; return k; }; var o = new C(); t(o.m(1)); t(o.again(2)); t(typeof o.m);",
