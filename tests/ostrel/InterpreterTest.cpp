@@ -196,6 +196,34 @@ TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
     }
 }
 
+// A method called from a function's code gets its arguments from the call's own push, and what it returns takes their
+// place on the stack, also where its body leaves more than one value.
+TEST(Interpreter, AMethodCallFromAFunctionLeavesOnlyWhatTheMethodReturns) {
+    const std::string object = "'m' $m 1 InitObject StoreRegister:3 Pop ";
+    const std::pair<std::string, const char*> rows[] = {
+        {"function2:m(r2,r3):0x29 { 'left' 'over' r3 r2 Add2 Return } function2:g(r2):0x2A { " + object +
+             "'b' 'a' 2 r3 'm' CallMethod Trace } 1 g()",
+         "ba"},
+        // Without a Return the top of what the body has left is the result.
+        {"function2:m(r2):0x29 { 'left' 5 } function2:g(r2):0x2A { " + object +
+             "r2 1 r3 'm' CallMethod TypeOf Trace } 'x' 1 g()",
+         "number"},
+        {"function2:m(r2):0x29 { } function2:g(r2):0x2A { " + object +
+             "r2 1 r3 'm' CallMethod TypeOf Trace } 'x' 1 g()",
+         "undefined"},
+        // A result that nothing uses.
+        {"function2:m(r2):0x29 { 'left' r2 } function2:g(r2):0x2A { " + object +
+             "r2 1 r3 'm' CallMethod Pop 'after' Trace } 'x' 1 g()",
+         "after"},
+    };
+    for (const auto& [listing, traces] : rows) {
+        SCOPED_TRACE(listing);
+        TestPlayer player;
+        EXPECT_EQ(player.run(listing), traces);
+        EXPECT_EQ(player.vm().stack().size(), VM::kBaseStackSize);
+    }
+}
+
 TEST(Interpreter, StringsAndConversions) {
     expect_all({
         {"'abcdef' 0 2 StringExtract Trace 'abcdef' 5 10 StringExtract Trace 'abcdef' 2 -1 MBStringExtract Trace",

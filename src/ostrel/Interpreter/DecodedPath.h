@@ -278,8 +278,7 @@ private:
                     for (ui32 index = 0; index < pushed; ++index) {
                         arguments[pushed - 1 - index] = &peek(values[index]);
                     }
-                    return call(instruction,
-                                [&] { return m_vm.call_lean_function(*method, Any(object), pushed, arguments); });
+                    return call(instruction, [&] { m_vm.push_lean_call(*method, Any(object), pushed, arguments); });
                 }
             }
         }
@@ -392,10 +391,11 @@ private:
 
     /// Calls the method with the arguments on top of the stack.
     ui32 call(Function& method, Any this_value, ui32 arguments, const DecodedCode::Instruction& instruction) {
-        return call(instruction, [&] { return m_vm.call_script_function(method, std::move(this_value), arguments); });
+        return call(instruction,
+                    [&] { m_vm.stack().push(m_vm.call_script_function(method, std::move(this_value), arguments)); });
     }
 
-    /// Pushes what `make_call` returns, with the stack closed around it.
+    /// Runs `make_call`, which pushes what the call returns, with the stack closed around it.
     template <class MakeCall>
     ui32 call(const DecodedCode::Instruction& instruction, const MakeCall& make_call) {
         // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
@@ -403,7 +403,7 @@ private:
         const bool was_on_stage = target != nullptr && !target->is_removed();
         Stack& stack = m_vm.stack();
         stack.close(m_stack);
-        stack.push(make_call());
+        make_call();
         m_stack = stack.open();
         if (instruction.then_pop) {
             --m_stack.end;

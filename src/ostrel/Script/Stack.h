@@ -52,6 +52,21 @@ public:
     /// The new elements hold whatever was left there.
     void upsize(size_type count);
 
+    /// What a call returns: the top value moves down to the element at `base`, which becomes the top. With nothing
+    /// above `base` the top is an undefined value there.
+    void keep_top_at(size_type base) {
+        Any* const target = m_storage.data() + base;
+        if (m_end > target) [[likely]] {
+            if (m_end - 1 != target) {
+                *target = std::move(m_end[-1]);
+            }
+            m_end = target + 1;
+        } else {
+            resize(base);
+            push(Any::undefined());
+        }
+    }
+
     void downsize(size_type count) {
         require(size() >= count, "size()>=ds");
         m_end -= count;

@@ -159,8 +159,8 @@ public:
                                          : call_function(function, std::move(this_value), count);
     }
     /// For a function with a lean frame, whose `count` arguments have not been pushed: argument N is
-    /// `*arguments[N]`, and none of them may lie in the stack.
-    Any call_lean_function(Function& function, Any&& this_value, ui32 count, const Any* const* arguments);
+    /// `*arguments[N]`, and none of them may lie in the stack. Pushes what the function returns.
+    void push_lean_call(Function& function, Any&& this_value, ui32 count, const Any* const* arguments);
     Any call_closure(Closure& closure);
     /// For a function that is going: the pool's unused frame records let go of its scope, which they may still hold
     /// from its last call, so that the scope goes with the function as it would without them.
@@ -274,8 +274,9 @@ private:
 
     /// call_function() for a function with a lean frame, in a frame record of the pool.
     Any call_lean_function(Function& function, Any&& this_value, ui32 count);
+    /// Leaves what the body has pushed above `base`.
     template <class Arguments>
-    Any call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments);
+    void call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments);
     /// Runs a function's body in the current frame record, once the nesting and the budget have been checked.
     void run_function_body(Function& function);
     /// Lets go of what the pool's unused records still hold from their last calls.

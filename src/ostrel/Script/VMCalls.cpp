@@ -173,7 +173,7 @@ Any VM::call_native(Native native, const Any& this_value, ui32 count) {
 }
 
 template <class Arguments>
-Any VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments) {
+void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments) {
     // The body may overwrite the last references to either.
     const Ptr<Function> running = &function;
     const ObjectPtr found_in = m_found_in;
@@ -198,21 +198,23 @@ Any VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type ba
         execute_function(function);
     }
     m_found_in = found_in.get();
-    return take_result(base);
 }
 
 [[gnu::flatten]] Any VM::call_lean_function(Function& function, Any&& this_value, ui32 count) {
     const Any* const arguments_end = m_stack.open().end;
-    return call_lean(
-        function, std::move(this_value), count, m_stack.size() - count,
-        [arguments_end](ui32 position) -> const Any& { return arguments_end[-1 - std::ptrdiff_t{position}]; });
+    const size_type base = m_stack.size() - count;
+    call_lean(function, std::move(this_value), count, base,
+              [arguments_end](ui32 position) -> const Any& { return arguments_end[-1 - std::ptrdiff_t{position}]; });
+    return take_result(base);
 }
 
-[[gnu::flatten]] Any VM::call_lean_function(Function& function, Any&& this_value, ui32 count,
-                                            const Any* const* arguments) {
+[[gnu::flatten]] void VM::push_lean_call(Function& function, Any&& this_value, ui32 count,
+                                         const Any* const* arguments) {
     m_declared_argument_count = 0;
-    return call_lean(function, std::move(this_value), count, m_stack.size(),
-                     [arguments](ui32 position) -> const Any& { return *arguments[position]; });
+    const size_type base = m_stack.size();
+    call_lean(function, std::move(this_value), count, base,
+              [arguments](ui32 position) -> const Any& { return *arguments[position]; });
+    m_stack.keep_top_at(base);
 }
 
 [[gnu::noinline]] Any VM::call_function(Function& function, Any this_value, ui32 count) {

@@ -220,7 +220,8 @@ TEST(ScriptLanguage, AMethodCallPassesItsArgumentsInOrder) {
         "function C() {} C.prototype.m = function (a, b, c, d) { return a + '/' + b + '/' + c + '/' + d; };"
         "C.prototype.five = function (a, b, c, d, e) { return a + b + c + d + e; };"
         "C.prototype.same = function (p) { return p == this; };"
-        "C.prototype.sum = function (n, total) { return n == 0 ? total : this.sum(n - 1, total + n); };";
+        "C.prototype.sum = function (n, total) { return n == 0 ? total : this.sum(n - 1, total + n); };"
+        "C.prototype.none = function (a) { a = a + 1; };";
     const auto cases = {
         // Four, two and five arguments for four parameters.
         std::pair{"function run() { var o = new C(); var x = 'x'; var y = 2; return o.m(x, y, 'k', 4) + ' ' + "
@@ -229,10 +230,11 @@ TEST(ScriptLanguage, AMethodCallPassesItsArgumentsInOrder) {
         {"function run() { var o = new C(); var b = 'b'; return o.five('a', b, 'c', 'd', 'e') + o.m() + o.m(b + b, "
          "b); } t(run());",
          "abcdeundefined/undefined/undefined/undefinedbb/b/undefined/undefined"},
-        // The receiver as its own argument, and a method that calls itself with its own registers.
-        {"function run() { var o = new C(); var p = new C(); return o.same(o) + ' ' + o.same(p) + ' ' + o.sum(4, 0); "
-         "} t(run());",
-         "true false 10"},
+        // The receiver as its own argument, a method that calls itself with its own registers, and one that returns
+        // nothing.
+        {"function run() { var o = new C(); var p = new C(); return o.same(o) + ' ' + o.same(p) + ' ' + o.sum(4, 0) + "
+         "' ' + o.none(1); } t(run());",
+         "true false 10 undefined"},
     };
     for (const auto& [script, expected] : cases) {
         ExpectTraces({{(classes + script).c_str(), expected}});
