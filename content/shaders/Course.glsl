@@ -5,6 +5,7 @@
 // HEADLIGHT  lit by the player's head lights       SIGN    shows one of 4 x 4 pictures
 // WET        mirrors the road lights               LAMP    dims with distance, and is blended
 // CUBE       mirrors a cube map                    SKETCH  the scenery that cars mirror
+// UNSENT     is never sent values, so has no fog: without GLOW, WET, CUBE, HEADLIGHT and SKETCH it never blooms either
 
 #vertex
 #include "Model.inc"
@@ -113,7 +114,10 @@ void main() {
     float glow = max(Luminance(color.rgb) - 1.0, 0.0) * cPSOverBright.x * kOverBrightGlow;
 #endif
 
-#ifdef LAMP
+#if defined(UNSENT)
+    // A tinted texel never passes white, and the fog of a program that is never sent one hides nothing.
+    Emit(color, 0.0);
+#elif defined(LAMP)
     // The depths are (share left when near, share left when far, near, far); all zeros mean no dimming.
     float share = mix(uVSLampDepth.x, uVSLampDepth.y, Ramp(uVSLampDepth.z, uVSLampDepth.w, viewDepth));
     color.a *= uVSLampDepth.w > 0.0 ? 0.5 + 0.5 * share : 1.0;

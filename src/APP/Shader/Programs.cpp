@@ -55,7 +55,7 @@ constexpr VariantRow kMapRows[] = {
     {kMapRefProjMT, {123, 82, 205, 164}, {23, 58, 23, 58}},
     {kMapRefCubeHLTRefAdd, {121, 80, 203, 162}, {167, 168, 167, 168}},
     {kMapDepth, {91, 50, 173, 132}, {132, 133, 132, 133}},
-    {kMapVtxColorSC, {97, 56, 179, 139}, {28, 45, 28, 45}},
+    {kMapVtxColorSC, {97, 56, 179, 139}, {28, 45, 182, 45}},
     {kMapRefCubeSC, {108, 67, 190, 149}, {30, 52, 30, 52}},
     {kMapVtxColorMTSC, {98, 57, 180, 140}, {29, 46, 29, 46}},
     {kMapRefCubeMTSC, {109, 68, 191, 150}, {31, 53, 31, 53}},

@@ -8,7 +8,7 @@
 namespace Sys::Shader {
 
 inline constexpr int kProgramCount = 267;
-inline constexpr int kBankEntryCount = 182;
+inline constexpr int kBankEntryCount = 183;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
 

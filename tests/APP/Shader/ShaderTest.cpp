@@ -198,6 +198,61 @@ TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheTwoTargets) {
     EXPECT_TRUE(bloom(kMapPlain).LooksLike(test::kBlack));
 }
 
+// The sky draws with the mirror variant of the scrolling kind, which is never sent values. Its program leaves out the
+// fog and the glow; the plain variant, sent nothing either, still works them out, and must give the same bytes.
+TEST_F(ShaderTest, TheSkysProgramDrawsTheBytesOfTheTintedScrollingOneWhileNeitherIsSentValues) {
+    constexpr std::uint32_t kTargets[] = {0x50000001, 0x50000002};
+    constexpr std::uint32_t kFormats[] = {qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetRgba8};
+    constexpr std::uint32_t kTexture = 0x20000000;
+    constexpr int kSide = 16;
+    ASSERT_TRUE(qoRenderTextureCreateMultipleEx(2, kTargets, 0x50000004, 128, 64, kFormats, 0));
+    std::vector<Pixel> texels;
+    for (int at = 0; at < kSide * kSide; ++at) {
+        const auto byte = [](int value) { return static_cast<std::uint8_t>(value % 256); };
+        texels.push_back({byte(at * 37), byte(at * 11), byte(255 - at), byte(at % 3 == 0 ? 255 : at * 5)});
+    }
+    test::LoadTexture(kTexture, kSide, kSide, texels);
+    LoadBanks();
+
+    // The texture across a wall that fills the view, under four vertex colours, white among them.
+    const auto draw = [&](Category category) {
+        const tools::Material material = {.shader = MakeIndex(category, kMapVtxColorSC),
+                                          .textures = {tools::BindTexture(kTexture)}};
+        tools::ModelMesh wall = {.passes = {material},
+                                 .base = QO::Model::BaseLayout::Position,
+                                 .attributes = QO::Model::AttributeEncoding::ByteColorFloatUv};
+        const auto corner = [](float x, float y, qoColor color) {
+            tools::ModelVertex vertex = {.position = {x, y, -40}, .color = color};
+            vertex.uv[0] = {(x + 99) / 198, (y + 99) / 198};
+            return vertex;
+        };
+        wall.AddQuad(corner(-99, -99, {1, 1, 1, 1}), corner(99, -99, {0.5f, 0.8f, 1, 1}),
+                     corner(99, 99, {1, 0.3f, 0.6f, 0.5f}), corner(-99, 99, {0.9f, 0.9f, 0.2f, 0.8f}));
+        qoModelLoad(tools::WriteModel({.groups = {{.meshes = {wall}}}}), 1, QO::Model::kUseCallerIndex);
+        std::array<std::vector<std::uint32_t>, 2> buffers;
+        qoRenderTextureBegin(kTargets[0]);
+        qoDrawSetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        qoDrawClear(qoClearAll);
+        qoDrawBegin();
+        qoModelDraw(1);
+        qoDrawEnd();
+        for (std::uint32_t buffer = 0; buffer < buffers.size(); ++buffer) {
+            buffers[buffer].resize(128 * 64);
+            qoDrawReadPixels(buffers[buffer].data(), buffers[buffer].size() * sizeof(std::uint32_t), buffer);
+        }
+        qoRenderTextureEnd();
+        EXPECT_TRUE(test::FinishFrame());
+        qoModelRelease(1);
+        return buffers;
+    };
+    const auto tinted = draw(kMapPlain);
+    const auto sky = draw(kMapMirror);
+    EXPECT_EQ(sky[0], tinted[0]) << "the picture";
+    EXPECT_EQ(sky[1], tinted[1]) << "the glow";
+    EXPECT_GT(std::set(sky[0].begin(), sky[0].end()).size(), 100u) << "the wall shows the texture under its colours";
+    EXPECT_GT(std::set(sky[1].begin(), sky[1].end()).size(), 10u) << "the glow keeps the picture's alpha";
+}
+
 TEST_F(ShaderTest, ACarChangesWithItsLightAndItsVariant) {
     LoadBanks();
     const auto draw = [](qoVector4 direction, std::uint32_t variant) {
