@@ -291,15 +291,16 @@ void Draw() {
     }
     FillLists(state);
 
+    QueueBucket(kSceneRace, DrawLists::kMain);
+    QueueBucket(kSceneMirror, DrawLists::kMirror);
+    QueueBucket(kSceneReflection, DrawLists::kReflection);
+    // Each sky comes after what stands in front of it, so that the depth test spares the pixels that it would cover.
     const bool showsSky = state.viewMode == kViewNormal || state.viewMode == kViewSkyOnly;
     if (showsSky && state.data.skydomeCount > 1) {
         for (const Scene scene : {kSceneReflection, kSceneMirror}) {
             QueueModel(scene, DataBlock::kFirstSkydomeSlot + 1, GetBackdropPlace(state), kSmallSkyScale);
         }
     }
-    QueueBucket(kSceneRace, DrawLists::kMain);
-    QueueBucket(kSceneMirror, DrawLists::kMirror);
-    QueueBucket(kSceneReflection, DrawLists::kReflection);
     QueueBucket(kSceneRoadLights, DrawLists::kRoadLights);
     if (showsSky && state.data.skydomeCount > 0) {
         QueueModel(kSceneRace, DataBlock::kFirstSkydomeSlot, Horizontal(state.target));
