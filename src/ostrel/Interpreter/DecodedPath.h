@@ -272,7 +272,10 @@ private:
             const Any& count = values[leading - 1].constant;
             if (count.is_integer() && count.rawi() == static_cast<si32>(pushed)) {
                 // None of its arguments is on the stack yet.
-                Function* method = script_method(object, name, count, -static_cast<std::ptrdiff_t>(pushed), cache);
+                Function* method = cached_method(object, name, cache);
+                if (method == nullptr) {
+                    method = script_method(object, name, count, -static_cast<std::ptrdiff_t>(pushed), cache);
+                }
                 if (method != nullptr && method->has_lean_frame()) {
                     const Any* arguments[kDirectArguments];
                     for (ui32 index = 0; index < pushed; ++index) {
@@ -371,6 +374,17 @@ private:
             }
         }
         return property != nullptr && !property->is_accessor() ? property->value.as<Function>() : nullptr;
+    }
+
+    /// The script function that the call site's cache holds for that object and name, or null. Only a lookup that
+    /// script_method() has checked fills the cache, so a hit stands for the same checks, but for the count's.
+    Function* cached_method(const Any& object_value, const Symbol* name, const DecodedCode::LookupCache& cache) {
+        if (cache.version != m_vm.property_version() || cache.name != name || object_value.type() != SOTYPE_OBJECT ||
+            cache.receiver != object_value.as<Object>()) {
+            return nullptr;
+        }
+        m_vm.set_found_in(cache.holder);
+        return !cache.property->is_accessor() ? cache.property->value.as<Function>() : nullptr;
     }
 
     /// Called with that object as `this`. The method name is on top, the object below it, and the number of

@@ -62,7 +62,9 @@ public:
         ui32 count = 0;         ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
         ui32 operand = 0;       ///< UpdateMember: the value that is added or subtracted.
         ui32 next = 0;          ///< The index of the record after this one; kNoIndex where the block ends there.
+        ui32 padding = 0;       ///< Makes the size a power of two, so that finding an instruction by index is a shift.
     };
+    static_assert(sizeof(Instruction) == 32);
 
     /// A value that a Push gives: a constant, or the content of a register.
     struct PushValue {

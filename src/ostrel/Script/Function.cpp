@@ -27,6 +27,7 @@ Function::Function(VM& vm, Definition&& definition)
         std::all_of(m_definition.parameters.begin(), m_definition.parameters.end(), [this](const Parameter& p) {
             return p.register_index != 0 && p.register_index <= m_definition.register_count;
         });
+    m_lean_call_work = m_definition.parameters.size() + m_definition.code.size();
 }
 
 Function::~Function() {

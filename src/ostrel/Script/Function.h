@@ -86,6 +86,8 @@ public:
         return m_decoded;
     }
     ui32 parameter_count() const { return static_cast<ui32>(m_definition.parameters.size()); }
+    /// What a call with a lean frame takes of the budget for the parameters and the code, beyond the call itself.
+    size_type lean_call_work() const { return m_lean_call_work; }
 
     /// Prepares a new frame for a call whose arguments lie on the stack, the first on top.
     void create_frame(FunFrame& frame, Any this_value, ui32 argument_count);
@@ -111,6 +113,7 @@ private:
     /// A frame needs nothing but its registers: each parameter has one inside the file, and the flags ask at most for
     /// `this` in register 1.
     bool m_lean_frame = false;
+    size_type m_lean_call_work = 0;
     DecodedCode m_decoded;
 };
 

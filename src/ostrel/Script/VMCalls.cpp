@@ -187,7 +187,7 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
     const FrameScope current(*this, frame);
     // The parameters' work, the nesting and the body's work in one check; where any of them fails, each is taken in
     // turn as a general call takes them, so that the same one stops the scripts.
-    const auto work = static_cast<std::int64_t>(function.parameter_count() + function.code().size() + kCallWork);
+    const auto work = static_cast<std::int64_t>(function.lean_call_work() + kCallWork);
     if (m_nesting < kMaxNesting && m_work_left >= work && frame.resource != nullptr) [[likely]] {
         ++m_nesting;
         m_work_left -= work;
