@@ -254,8 +254,12 @@ tools::Material GetMaterial(Surface surface, const Look& look) {
         QO::Model::BindingRecord binding = tools::BindTexture(kFirstTexture + texture);
         binding.wrapS = across;
         binding.wrapT = along;
-        // Blending between levels doubles a software renderer's work.
-        binding.minify = texture == kSky ? QO::Model::Filter::Linear : QO::Model::Filter::LinearMipNearest;
+        // Blending between levels doubles a software renderer's work. A texture of one colour reads the same through
+        // any filter, and the nearest texel of one level costs least.
+        binding.minify = texture == kWhite ? QO::Model::Filter::Nearest
+                         : texture == kSky ? QO::Model::Filter::Linear
+                                           : QO::Model::Filter::LinearMipNearest;
+        binding.magnify = texture == kWhite ? QO::Model::Filter::Nearest : QO::Model::Filter::Default;
         binding.lodBias = texture == kLanes || texture == kAsphalt ? -1.0f : 0.0f;
         return tools::Material{.shader = program, .textures = {binding}};
     };
