@@ -224,6 +224,39 @@ TEST(Interpreter, AMethodCallFromAFunctionLeavesOnlyWhatTheMethodReturns) {
     }
 }
 
+// A method called from a function's code pays for its call, its parameters and its body as any other call does, and
+// before its body runs: the least budget with which the last of a loop of such calls runs is the same whether the
+// method's lean frame takes its argument straight from the call's push or from the stack, or its frame is set up in
+// the general way. The loops have the same instructions, split differently between two pushes.
+TEST(Interpreter, AMethodCallFromAFunctionPaysAsAnyCall) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"0x2A", "1 Pop r2 1 r3 'm' CallMethod"},
+        {"0x2A", "r2 1 Pop 1 r3 'm' CallMethod"},
+        // Its flags ask for a null `arguments`, which the general set-up gives it.
+        {"0x2E", "1 Pop r2 1 r3 'm' CallMethod"},
+    };
+    std::vector<std::int64_t> least;
+    for (const auto& [flags, call] : rows) {
+        const std::string listing = "'m' function2:m(r2):" + std::string(flags) +
+                                    " { r2 Trace } SetVariable function2:g(r2):0x2A { 'm' $m 1 InitObject "
+                                    "StoreRegister:3 Pop @again r2 Decrement StoreRegister:2 Not If:end " +
+                                    call + " Pop Jump:again @end } 20 1 g()";
+        SCOPED_TRACE(listing);
+        TestPlayer player;
+        std::int64_t enough = 1 << 16;
+        std::int64_t short_of = 0;
+        while (enough - short_of > 1) {
+            const std::int64_t budget = (enough + short_of) / 2;
+            player.context().work_per_entry = budget;
+            (player.run(listing).ends_with(" 2 1") ? enough : short_of) = budget;
+            player.output.take();
+        }
+        least.push_back(enough);
+    }
+    EXPECT_GT(least[0], 20 * 20);
+    EXPECT_THAT(least, testing::Each(least[0]));
+}
+
 TEST(Interpreter, StringsAndConversions) {
     expect_all({
         {"'abcdef' 0 2 StringExtract Trace 'abcdef' 5 10 StringExtract Trace 'abcdef' 2 -1 MBStringExtract Trace",
