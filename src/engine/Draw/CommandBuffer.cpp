@@ -4,28 +4,31 @@ using namespace QO::Draw;
 
 bool qoDrawCommandBuffer::Create(std::size_t size) {
     Destroy();
-    const std::size_t halfSize = size / 2 / kFrameAlignment * kFrameAlignment;
+    // The frame being recorded, the one being executed, and the one before it, whose end the draw thread may still
+    // hold.
+    const std::size_t partSize = size / kPartCount / kFrameAlignment * kFrameAlignment;
     if (size <= BumpAllocator::kMaxBlockSize) {
-        m_pMemory.reset(static_cast<std::byte*>(qoMemoryAlloc(qoMemoryKind::Main, kFrameAlignment, 2 * halfSize)));
+        m_pMemory.reset(
+            static_cast<std::byte*>(qoMemoryAlloc(qoMemoryKind::Main, kFrameAlignment, kPartCount * partSize)));
     }
     if (!m_pMemory) {
         return false;
     }
-    m_uiHalfSize = halfSize;
+    m_uiPartSize = partSize;
     Rewind();
     return true;
 }
 
 void qoDrawCommandBuffer::Destroy() {
-    m_uiHalfSize = 0;
-    m_uiHalf = 0;
+    m_uiPartSize = 0;
+    m_uiPart = 0;
     Rewind();
     m_pMemory.reset();
 }
 
 void* qoDrawCommandBuffer::Allocate(std::size_t size) {
     const std::size_t rounded = RoundUpToFrameAlignment(size);
-    // A piece that would end exactly where the half does is an overflow already.
+    // A piece that would end exactly where the part does is an overflow already.
     if (const auto offset = m_allocator.Take(rounded, 1)) {
         return m_pMemory.get() + *offset;
     }
@@ -43,13 +46,13 @@ void qoDrawCommandBuffer::Unlock(void* end) {
 }
 
 void qoDrawCommandBuffer::Rewind() {
-    m_allocator.Reset(m_uiHalf * m_uiHalfSize, m_uiHalfSize);
+    m_allocator.Reset(m_uiPart * m_uiPartSize, m_uiPartSize);
     const std::lock_guard lock(m_spareMutex);
     m_bOverflowed = false;
     m_spare.clear();
 }
 
 void qoDrawCommandBuffer::Swap() {
-    m_uiHalf = 1 - m_uiHalf;
+    m_uiPart = (m_uiPart + 1) % kPartCount;
     Rewind();
 }

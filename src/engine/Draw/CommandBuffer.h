@@ -1,4 +1,5 @@
-// The memory of two frames' commands: one half is recorded into while the draw thread executes the other.
+// The memory of three frames' commands, in three equal parts: one is recorded into while the draw thread executes the
+// frame before it and may still hold the end of the one before that.
 #pragma once
 
 #include <atomic>
@@ -25,21 +26,23 @@ public:
     void* Lock();
     void Unlock(void* end);
 
-    /// Starts the same half again, or the other one. Nothing may be using what that half held.
+    /// Starts the same part again, or the next one. Nothing may be using what that part held.
     void Rewind();
     void Swap();
 
     std::size_t GetFree() const { return m_allocator.GetFree(); }
-    std::size_t GetHalfSize() const { return m_uiHalfSize; }
+    std::size_t GetPartSize() const { return m_uiPartSize; }  ///< What one frame may take.
 
 private:
+    static constexpr std::size_t kPartCount = 3;
+
     struct alignas(QO::Draw::kFrameAlignment) Unit {
         std::byte bytes[QO::Draw::kFrameAlignment];
     };
 
     qoMemoryPtr<> m_pMemory;
-    std::size_t m_uiHalfSize = 0;
-    std::size_t m_uiHalf = 0;  ///< 0 or 1.
+    std::size_t m_uiPartSize = 0;
+    std::size_t m_uiPart = 0;  ///< Below kPartCount.
     QO::Draw::BumpAllocator m_allocator;
     std::atomic<bool> m_bOverflowed = false;
     std::mutex m_spareMutex;

@@ -7,7 +7,7 @@
 
 struct qoSysBufferInfo {
     std::size_t free = 0;  ///< Bytes left for the frame being recorded.
-    std::size_t size = 0;  ///< Bytes that one frame may take: half of the buffer.
+    std::size_t size = 0;  ///< Bytes that one frame may take: a third of the buffer.
 };
 
 /// Creates the command buffer; it must exist before the first draw.

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-/// Commands are never destroyed: their memory is reused two frames later.
+/// Commands are never destroyed: their memory is reused three frames later.
 class qoDrawCommand {
 public:
     /// On the draw thread.

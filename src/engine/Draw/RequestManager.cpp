@@ -22,6 +22,11 @@ namespace {
 
 namespace RasterSwitch = platform::Gl::RasterSwitch;
 
+/// Where a frame's end begins; it draws nothing.
+struct EndMark final : qoDrawCommand {
+    void Execute() override {}
+};
+
 /// A bracket is not opened with fewer bytes than this left for its draws.
 constexpr std::size_t kRoomForBracket = 0x8400;
 
@@ -65,23 +70,35 @@ public:
     void FlushLists();
     void RequireRaster() { m_bRasterRequired = true; }
 
+    /// The rest of the frame being recorded may be held back until the next hand-over.
+    void MarkEnd();
+
     qoResult Submit(bool waitForDrawThread);
     void Drop();
     void Wake() { qoEventSet(&m_handOver, kFrameHanded); }
-    void WaitIdle() { qoEventWait(&m_handOver, kIdle); }
+
+    /// Also until the draw thread has finished a picture whose end it was holding.
+    void WaitIdle();
 
 private:
     enum HandOver : std::uint64_t { kIdle, kFrameHanded };
 
     struct Frame {
         qoDrawCommand* first = nullptr;
+        /// Where the draw thread may stop and hold the rest until the next hand-over; null to draw the frame whole.
+        qoDrawCommand* end = nullptr;
         std::uint64_t number = 0;
         bool rasterised = true;
         bool lookedAt = false;
+        bool finishOnly = false;  ///< Carries no commands: the draw thread only finishes what it holds.
     };
 
     void RunDrawThread();
     void Execute(const Frame& frame);
+    void FinishHeld();
+    void FinishPicture();
+    /// Executes up to `stop`, or to the end of the chain; answers where it stopped.
+    qoDrawCommand* Run(qoDrawCommand* first, const qoDrawCommand* stop);
     void Skip(const Frame& frame);
 
     qoDrawCommandBuffer m_buffer;
@@ -89,6 +106,12 @@ private:
     FrameLists m_lists;
     std::atomic<bool> m_bRasterRequired = false;
     std::uint64_t m_uiFrameNumber = 1;
+    qoDrawCommand* m_pEndMark = nullptr;  ///< Of the frame being recorded; under the list lock.
+
+    // The draw thread's; the presenting thread reads m_bHolding only while the thread is idle.
+    qoDrawCommand* m_pHeld = nullptr;  ///< The first command of the held end, or null.
+    bool m_bHolding = false;
+    int m_niUnflushed = 0;
 
     /// The presenting thread owns the handed frame while the event is idle, and the draw thread otherwise.
     qoEvent m_handOver;
@@ -126,6 +149,15 @@ bool RequestManager::CreateBuffer(std::size_t size) {
     return m_buffer.Create(size);
 }
 
+void RequestManager::WaitIdle() {
+    qoEventWait(&m_handOver, kIdle);
+    if (m_bHolding) {
+        m_handed = Frame{.finishOnly = true};
+        Wake();
+        qoEventWait(&m_handOver, kIdle);
+    }
+}
+
 void RequestManager::Append(qoDrawList list, qoDrawCommand* command, float key) {
     if (!m_buffer.HasOverflowed()) {
         const std::lock_guard lock(m_listLock);
@@ -147,12 +179,25 @@ void RequestManager::FlushLists() {
     m_lists.Close();
 }
 
+void RequestManager::MarkEnd() {
+    if (m_buffer.HasOverflowed()) {
+        return;
+    }
+    qoDrawCommand* const mark = qoDrawNew<EndMark>();
+    const std::lock_guard lock(m_listLock);
+    if (m_pEndMark == nullptr) {
+        m_lists.Append(qoDrawList::Main, mark, 0.0f);
+        m_pEndMark = mark;
+    }
+}
+
 qoResult RequestManager::Submit(bool waitForDrawThread) {
-    if (!m_bRunning || m_buffer.GetHalfSize() == 0 || m_buffer.HasOverflowed()) {
+    if (!m_bRunning || m_buffer.GetPartSize() == 0 || m_buffer.HasOverflowed()) {
         return kFailure;
     }
+    // A held end need not be finished here: the draw thread finishes it before it starts on this frame.
     if (waitForDrawThread) {
-        WaitIdle();
+        qoEventWait(&m_handOver, kIdle);
     } else if (!qoEventTest(&m_handOver, kIdle)) {
         return kFailure;
     }
@@ -162,12 +207,17 @@ qoResult RequestManager::Submit(bool waitForDrawThread) {
     const RasterSwitch::Demand demand = RasterSwitch::TakeDemand();
     const bool rasterRequired = m_bRasterRequired.exchange(false);
     const std::lock_guard lock(m_listLock);
+    // A frame that is waited for, looked at or read back is drawn whole, so that it is on the screen or in memory when
+    // the draw thread reports idle; the others may leave their end for the next hand-over.
+    const bool mayHold = !waitForDrawThread && !rasterRequired && demand == RasterSwitch::Demand::Always;
     m_handed = {
         .first = m_lists.Take(),
+        .end = mayHold ? m_pEndMark : nullptr,
         .number = number,
         .rasterised = rasterRequired || demand != RasterSwitch::Demand::Unwanted,
         .lookedAt = demand == RasterSwitch::Demand::LookedAt,
     };
+    m_pEndMark = nullptr;
     Resource::FrameSubmitted();
     qoDrawVertexRingAdvance();
     m_buffer.Swap();
@@ -179,6 +229,7 @@ void RequestManager::Drop() {
     qoGeometryWaitIdle();
     const std::lock_guard lock(m_listLock);
     m_lists.Forget();
+    m_pEndMark = nullptr;
     m_bRasterRequired = false;
     qoDrawVertexRingRewind();
     m_buffer.Rewind();
@@ -197,13 +248,20 @@ void RequestManager::RunDrawThread() {
             break;
         }
         const Frame frame = *m_handed;
+        FinishHeld();
+        if (frame.finishOnly) {
+            // Whoever waits for the thread may look at the window next.
+            display.WaitForFlip();
+            qoEventSet(&m_handOver, kIdle);
+            continue;
+        }
         qoGeometryWaitFrame(frame.number);
         if (frame.rasterised) {
             Execute(frame);
         } else {
             Skip(frame);
+            Resource::FrameExecuted();
         }
-        Resource::FrameExecuted();
         qoEventSet(&m_handOver, kIdle);
         display.WaitForFlip();
         if (frame.lookedAt) {
@@ -213,20 +271,58 @@ void RequestManager::RunDrawThread() {
     display.renderTime.Release();
 }
 
+// A frame's end (its post effects, overlays and the present) reads what its first part drew, and in a software
+// rasteriser each of its passes waits until every queued scene has been drawn. Drawn at once, the raster threads
+// would stand idle while those passes are set up and the draw thread while the first part is rasterised. So the draw
+// thread sends the first part, flushes it and goes idle; at the next hand-over it sends the end, presents, and then
+// sends the next frame's first part. The commands reach GL in the same order as when each frame is drawn whole, in one
+// context, so every picture is the same; only the picture reaches the screen up to a hand-over later.
 void RequestManager::Execute(const Frame& frame) {
     System::DrawContext& display = System::DrawContext::Get();
     display.FrameBegin();
     ResetListState();
-    int unflushed = 0;
-    for (qoDrawCommand* command = frame.first; command != nullptr; command = command->GetNext()) {
-        command->Execute();
-        if (++unflushed == kCommandsPerFlush) {
-            glFlush();
-            unflushed = 0;
-        }
+    m_niUnflushed = 0;
+    qoDrawCommand* const stopped = Run(frame.first, frame.end);
+    if (stopped != nullptr) {
+        glFlush();
+        m_niUnflushed = 0;
+        m_pHeld = stopped->GetNext();
+        m_bHolding = true;
+        return;
     }
+    FinishPicture();
+}
+
+void RequestManager::FinishHeld() {
+    if (m_bHolding) {
+        Run(m_pHeld, nullptr);
+        m_pHeld = nullptr;
+        m_bHolding = false;
+        FinishPicture();
+    }
+}
+
+void RequestManager::FinishPicture() {
+    System::DrawContext& display = System::DrawContext::Get();
+    // The present draws into the window's back buffer, which the last flip may still be showing.
+    display.WaitForFlip();
     display.FrameEnd();
     display.FrameDone();
+    Resource::FrameExecuted();
+}
+
+qoDrawCommand* RequestManager::Run(qoDrawCommand* first, const qoDrawCommand* stop) {
+    for (qoDrawCommand* command = first; command != nullptr; command = command->GetNext()) {
+        if (command == stop) {
+            return command;
+        }
+        command->Execute();
+        if (++m_niUnflushed == kCommandsPerFlush) {
+            glFlush();
+            m_niUnflushed = 0;
+        }
+    }
+    return nullptr;
 }
 
 void RequestManager::Skip(const Frame& frame) {
@@ -250,7 +346,7 @@ void qoDrawSystemTerm() {
 }
 
 void qoDrawStop() {
-    if (RequestManager::Get().GetBuffer().GetHalfSize() != 0) {
+    if (RequestManager::Get().GetBuffer().GetPartSize() != 0) {
         RequestManager::Get().Stop();
     }
 }
@@ -261,7 +357,7 @@ bool qoSysCreateBuffer(std::size_t size) {
 
 void qoSysGetBufferInfo(qoSysBufferInfo* info) {
     const qoDrawCommandBuffer& buffer = RequestManager::Get().GetBuffer();
-    *info = {buffer.GetFree(), buffer.GetHalfSize()};
+    *info = {buffer.GetFree(), buffer.GetPartSize()};
 }
 
 int qoDrawAllocCommand(std::size_t size, void** memory) {
@@ -300,6 +396,10 @@ void qoDrawOpenLists(const QO::System::Viewport& viewport) {
 
 void qoDrawFlushLists() {
     RequestManager::Get().FlushLists();
+}
+
+void qoDrawMarkEnd() {
+    RequestManager::Get().MarkEnd();
 }
 
 void qoDrawRequireRaster() {

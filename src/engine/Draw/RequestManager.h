@@ -23,5 +23,10 @@ qoResult qoDrawSubmitList(bool waitForDrawThread);
 void qoDrawWake();
 void qoDrawDropList();
 
+/// What the frame being recorded draws from here on need not reach the screen before the next frame is handed over: the
+/// draw thread may hold it back until then and draw it before that frame, as it would have drawn it anyway. Frames that
+/// are waited for, looked at or read back are drawn whole. Only the first mark of a frame counts.
+void qoDrawMarkEnd();
+
 /// The frame being recorded makes pixels that outlive it, so it is rasterised even when nobody looks. Any thread.
 void qoDrawRequireRaster();

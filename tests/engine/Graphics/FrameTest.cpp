@@ -10,6 +10,8 @@
 #include "engine/Draw/DrawCommand.h"
 #include "engine/Draw/Geometry.h"
 #include "engine/Draw/MatrixPalette.h"
+#include "engine/Draw/RequestManager.h"
+#include "platform/Gl/RasterSwitch.h"
 #include "tests/Support/TestSupport.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
@@ -18,6 +20,8 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+namespace RasterSwitch = platform::Gl::RasterSwitch;
 
 /// Holds up the thread that passes it until it is opened.
 class Gate {
@@ -44,6 +48,13 @@ protected:
     static void Note(void* argument) {
         const auto [test, value] = *static_cast<std::pair<FrameTest*, int>*>(argument);
         test->m_notes.push_back(value);
+    }
+
+    static constexpr int kFrameNoted = 100;
+
+    /// Adds kFrameNoted and the number of frames presented so far to m_notes.
+    static void NoteFrameNumber(void* test) {
+        static_cast<FrameTest*>(test)->m_notes.push_back(kFrameNoted + static_cast<int>(qoDrawGetFrameNumber()));
     }
 
     static void Overflow() {
@@ -154,6 +165,63 @@ TEST_F(FrameTest, ABusyDrawThreadCostsTheFrameThatDoesNotWait) {
     EXPECT_EQ(qoDrawGetFrameNumber(), 3u);
 }
 
+TEST_F(FrameTest, OnlyAFrameThatIsNotWaitedForLookedAtOrReadLeavesItsEndForTheNextHandOver) {
+    enum class Way { NotWaited, Waited, ReadBack, LookedAt };
+    struct Row {
+        Way way;
+        bool held;
+    };
+    constexpr Row kRows[] = {
+        {Way::NotWaited, true},
+        {Way::Waited, false},
+        {Way::ReadBack, false},
+        {Way::LookedAt, false},
+    };
+    for (const Row& row : kRows) {
+        m_notes.clear();
+        if (row.way == Way::LookedAt) {
+            RasterSwitch::SetOnDemand(true);
+            RasterSwitch::Look();
+        }
+        qoDrawCallback(Note, Noting(1));
+        qoDrawMarkEnd();
+        qoDrawCallback(NoteFrameNumber, this);
+        if (row.way == Way::ReadBack) {
+            qoDrawRequireRaster();
+        }
+        // Presenting counts the frame before the draw thread starts on it; the next present counts once more.
+        const int number = static_cast<int>(qoDrawGetFrameNumber());
+        ASSERT_EQ(qoDrawPresent(row.way == Way::Waited), 0);
+        if (row.way == Way::LookedAt) {
+            ASSERT_TRUE(WaitUntil(RasterSwitch::IsPictureReady));
+            EXPECT_THAT(m_notes, ElementsAre(1, kFrameNoted + number + 1)) << "the picture looked at is finished";
+            RasterSwitch::SetOnDemand(false);
+        }
+        qoDrawCallback(Note, Noting(2));
+        ASSERT_TRUE(FinishFrame());
+        EXPECT_THAT(m_notes, ElementsAre(1, kFrameNoted + number + (row.held ? 2 : 1), 2)) << static_cast<int>(row.way);
+    }
+}
+
+TEST_F(FrameTest, AHeldEndIsOnTheScreenWhenTheDrawThreadCountsAsIdleOrStops) {
+    for (const bool stop : {false, true}) {
+        m_notes.clear();
+        qoDrawCallback(Note, Noting(1));
+        qoDrawMarkEnd();
+        qoDrawSetClearColor(stop ? 0.0f : 1.0f, stop ? 1.0f : 0.0f, 0.0f, 1.0f);
+        qoDrawClear(qoClearAll);
+        qoDrawCallback(Note, Noting(2));
+        ASSERT_EQ(qoDrawPresentNoWait(), 0);
+        if (stop) {
+            qoDrawStop();
+        } else {
+            qoDrawWaitIdle();
+        }
+        EXPECT_THAT(m_notes, ElementsAre(1, 2)) << stop;
+        EXPECT_EQ(TakeScreenshot().At(5, 5), stop ? kGreen : kRed) << stop;
+    }
+}
+
 TEST_F(FrameTest, FramesAfterTheStopAreDropped) {
     qoDrawStop();
     for (int frame = 0; frame < 2; ++frame) {
@@ -213,16 +281,18 @@ TEST_F(FrameTest, TheVertexRingGoesRoundItsThreeParts) {
     }
 }
 
-TEST_F(FrameTest, TheCommandBufferHandsOutWholeUnitsOfOneHalf) {
+TEST_F(FrameTest, TheCommandBufferHandsOutWholeUnitsOfOnePart) {
     qoDrawCommandBuffer buffer;
-    ASSERT_TRUE(buffer.Create(0x100000 + 255));
-    EXPECT_EQ(buffer.GetHalfSize(), 0x80000u);
+    ASSERT_TRUE(buffer.Create(0x180000 + 383));
+    EXPECT_EQ(buffer.GetPartSize(), 0x80000u);
     auto* first = static_cast<std::byte*>(buffer.Allocate(1));
     EXPECT_EQ(buffer.Allocate(129), first + 128);
     buffer.Unlock(static_cast<std::byte*>(buffer.Lock()) + 1);
     EXPECT_EQ(buffer.Allocate(128), first + 512);
-    buffer.Swap();
-    EXPECT_EQ(buffer.Allocate(1), first + 0x80000);
+    for (const std::size_t part : {1, 2, 0}) {
+        buffer.Swap();
+        EXPECT_EQ(buffer.Allocate(1), first + part * 0x80000);
+    }
     EXPECT_FALSE(buffer.Create(std::size_t{1} << 31));
 }
 

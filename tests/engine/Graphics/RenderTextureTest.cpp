@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/Draw/RequestManager.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace test {
@@ -83,6 +84,47 @@ TEST_F(RenderTextureTest, ASceneDrawnIntoATargetAppearsAsASpriteEvenWhenReleased
         EXPECT_EQ(picture.Bounds(kRed), (Area{20, 36, 4, 2})) << "a target's rows run from the bottom";
         EXPECT_FALSE(qoRenderTextureBegin(kFirst));
         EXPECT_FALSE(qoTextureGetSize(kFirst, nullptr, nullptr));
+    }
+}
+
+constexpr std::uint32_t kThird = 0x70000003;
+
+TEST_F(RenderTextureTest, AFramesEndDrawnAfterTheNextHandOverStillReadsItsOwnFramesPicture) {
+    for (const std::uint32_t target : {kFirst, kSecond, kThird}) {
+        ASSERT_TRUE(qoRenderTextureCreate(target, 16, 8, kColourAndDepth, 0));
+    }
+    // Each frame paints the first target, and its end copies that into a target of its own. Targets drawn in the last
+    // few frames make a frame be drawn whole, so they are drawn until they no longer do.
+    const auto frame = [](qoColor colour, std::uint32_t copy) {
+        DrawInto(kFirst, [&] { Clear(colour); });
+        qoRenderTextureEnd();
+        qoDrawMarkEnd();
+        DrawInto(copy, [] {
+            Clear({0, 0, 0, 1});
+            const qoSprite sprite = {.position = {0, 0, 10}, .width = 16, .height = 8, .texture = kFirst};
+            qoDrawSprite(&sprite);
+        });
+        qoRenderTextureEnd();
+    };
+    for (const bool waited : {false, true}) {
+        for (int settling = 0; settling < 10; ++settling) {
+            frame({0, 0, 1, 1}, kSecond);
+            frame({0, 0, 1, 1}, kThird);
+            ASSERT_TRUE(FinishFrame());
+        }
+        // Not waited for, the first frame's end is drawn when the second is handed over, after that has been recorded.
+        frame({1, 0, 0, 1}, kSecond);
+        ASSERT_EQ(qoDrawPresent(waited), 0);
+        frame({0, 1, 0, 1}, kThird);
+        ASSERT_EQ(qoDrawPresent(true), 0);
+        const Picture picture = Render([] {
+            for (const auto& [target, x] : {std::pair{kSecond, 0.0f}, std::pair{kThird, 16.0f}}) {
+                const qoSprite sprite = {.position = {x, 0, 10}, .width = 16, .height = 8, .texture = target};
+                qoDrawSprite(&sprite);
+            }
+        });
+        EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 16, 8})) << waited;
+        EXPECT_EQ(picture.Bounds(kGreen), (Area{16, 0, 16, 8})) << "the next frame painted over it later";
     }
 }
 

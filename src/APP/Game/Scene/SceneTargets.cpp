@@ -82,6 +82,8 @@ void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras) {
         capacities[scene] = GetScenePacketCapacity(scene);
     }
     render->createScene(capacities);
+    // The post effects and everything after them read only the pictures of the scenes before.
+    render->SetEndScene(kSceneBrightMap);
     Sys::Printf(Sys::kLogInfo, "Game::SceneManager::Initialize() : End createRender\n");
 
     for (int scene = 0; scene < kSceneCount; ++scene) {

@@ -3,6 +3,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Capture.h"
 #include "APP/System/Render/Performance.h"
+#include "engine/Draw/RequestManager.h"
 #include "engine/qo.h"
 
 namespace Sys {
@@ -204,6 +205,7 @@ void Render::removeScene() {
     }
     m_pScenes.reset();
     m_niSceneCount = 0;
+    m_niEndScene = -1;
 }
 
 RenderScene* Render::GetScene(int index) {
@@ -294,6 +296,9 @@ void Render::DrawScenes(bool prepared) {
     bool viewportIsScreen = false;
     for (int index = 0; index < m_niSceneCount; ++index) {
         RenderScene& scene = m_pScenes[index];
+        if (index == m_niEndScene && prepared) {
+            qoDrawMarkEnd();
+        }
         if (!scene.enabled) {
             continue;
         }

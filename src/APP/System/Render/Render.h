@@ -114,6 +114,11 @@ public:
     bool SetSceneEnable(int index, bool enabled);
     bool IsSceneEnabled(int index);
 
+    /// The scenes from this one on, and the overlays, only read what the frame drew before them: in a frame that does
+    /// not wait, the draw thread may draw them at the next frame's hand-over, while the first scenes of this one are
+    /// still being rasterised. -1, the default, for none; removeScene resets it.
+    void SetEndScene(int index) { m_niEndScene = index; }
+
     /// Empties every packet.
     void BeginFrame();
 
@@ -140,6 +145,7 @@ private:
     FadeOverlay m_fade;
     qoMemoryPtr<qoMatrix> m_pMatrixStack;
     int m_niSceneCount = 0;
+    int m_niEndScene = -1;
     std::unique_ptr<RenderScene[]> m_pScenes;
     bool m_bVSync = true;
     GFX::OrderPacket m_carTexPacket;
