@@ -274,8 +274,8 @@ private:
 
     /// call_function() for a function with a lean frame, in a frame record of the pool.
     Any call_lean_function(Function& function, Any&& this_value, ui32 count);
-    /// Leaves what the body has pushed above `base`.
-    template <class Arguments>
+    /// Leaves what the body has pushed above `base`. The arguments are taken off the stack first where they are on it.
+    template <bool kArgumentsOnStack, class Arguments>
     void call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments);
     /// Runs a function's body in the current frame record, once the nesting and the budget have been checked.
     void run_function_body(Function& function);

@@ -172,7 +172,7 @@ Any VM::call_native(Native native, const Any& this_value, ui32 count) {
     return take_result(frame.base);
 }
 
-template <class Arguments>
+template <bool kArgumentsOnStack, class Arguments>
 void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments) {
     // The body may overwrite the last references to either.
     const Ptr<Function> running = &function;
@@ -182,7 +182,9 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
     FunFrame& frame = pooled.frame();
     frame.base = base;
     function.fill_lean_frame(frame, std::move(this_value), count, arguments);
-    m_stack.resize(base);
+    if constexpr (kArgumentsOnStack) {
+        m_stack.resize(base);
+    }
 
     const FrameScope current(*this, frame);
     // The parameters' work, the nesting and the body's work in one check; where any of them fails, each is taken in
@@ -203,8 +205,9 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
 [[gnu::flatten]] Any VM::call_lean_function(Function& function, Any&& this_value, ui32 count) {
     const Any* const arguments_end = m_stack.open().end;
     const size_type base = m_stack.size() - count;
-    call_lean(function, std::move(this_value), count, base,
-              [arguments_end](ui32 position) -> const Any& { return arguments_end[-1 - std::ptrdiff_t{position}]; });
+    call_lean<true>(function, std::move(this_value), count, base, [arguments_end](ui32 position) -> const Any& {
+        return arguments_end[-1 - std::ptrdiff_t{position}];
+    });
     return take_result(base);
 }
 
@@ -212,8 +215,8 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
                                          const Any* const* arguments) {
     m_declared_argument_count = 0;
     const size_type base = m_stack.size();
-    call_lean(function, std::move(this_value), count, base,
-              [arguments](ui32 position) -> const Any& { return *arguments[position]; });
+    call_lean<false>(function, std::move(this_value), count, base,
+                     [arguments](ui32 position) -> const Any& { return *arguments[position]; });
     m_stack.keep_top_at(base);
 }
 
