@@ -237,9 +237,9 @@ TEST(Interpreter, AMethodCallFromAFunctionPaysAsAnyCall) {
     };
     std::vector<std::int64_t> least;
     for (const auto& [flags, call] : rows) {
-        const std::string listing = "'m' function2:m(r2):" + std::string(flags) +
-                                    " { r2 Trace } SetVariable function2:g(r2):0x2A { 'm' $m 1 InitObject "
-                                    "StoreRegister:3 Pop @again r2 Decrement StoreRegister:2 Not If:end " +
+        const std::string listing = "function2:m(r2):" + std::string(flags) +
+                                    " { r2 Trace } function2:g(r2):0x2A { 'm' $m 1 InitObject StoreRegister:3 Pop "
+                                    "@again r2 Decrement StoreRegister:2 Not If:end " +
                                     call + " Pop Jump:again @end } 20 1 g()";
         SCOPED_TRACE(listing);
         TestPlayer player;
