@@ -20,6 +20,11 @@ void LogCarBufOver(const char* fullText, int carId) {
 
 }  // namespace
 
+void CarModelManager::publish(CarModel& slot, CarModel& loaded) {
+    const std::lock_guard lock(m_slotMutex);
+    slot = std::move(loaded);
+}
+
 CarModel* CarModelManager::findFreeSlot(int carId, const char* fullText) {
     CarModel* car = FindSlot(mCar, CAR_ID_NON);
     if (car == nullptr) {
@@ -49,7 +54,10 @@ int CarModelManager::readTexCar(const VinylRequest& request, int carId, int bank
 
     Sys::Printf(Sys::kLogInfo, "CarModelManager::readTexCar() : mCar[ %d ].readTexCar() Bank[%d] [ %s ]\n",
                 static_cast<int>(car - mCar.data()), bank, path.c_str());
-    int count = car->readTexCar(container, request, carId, bank, allVariants);
+    // The slot stays free until its textures are in; no other load can take it, as they all hold m_dataMutex.
+    CarModel loaded;
+    int count = loaded.readTexCar(container, request, carId, bank, allVariants);
+    publish(*car, loaded);
     if (car->carId != carId) {
         return 0;
     }
@@ -111,11 +119,20 @@ int CarModelManager::readModel(int carId, int modelBase, const CarPartsSelection
     }
     ConvFileData file(CarFile::Models(getCarIdNameFile(carId)));
     const CarContainer container = file.getContainer();
-    setParts(*car, container, modelBase, selection);
+    // The questions keep reading the slot as it was until its models are in: all but its shadow's bytes are plain
+    // values, which a move copies, and the shadow they point to moves with its bytes.
+    CarModel loaded;
+    {
+        const std::lock_guard slotLock(m_slotMutex);
+        loaded = std::move(*car);
+    }
+    setParts(loaded, container, modelBase, selection);
+    ConvFileData shadow(CarFile::kShadow);
+    loaded.setShadow(shadow);
+    publish(*car, loaded);
     if (selection == nullptr) {
         mVinylManager.readVinylModel(container, carId, modelBase + CarIndex::kVinylModels);
     }
-    readShadow(carId);
     return mWheelManager.setModelWheel(container, modelBase + CarIndex::kWheelModels, carId);
 }
 

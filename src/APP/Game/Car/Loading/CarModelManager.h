@@ -6,7 +6,8 @@
 //   request...     as a job for the load-request worker.
 // A car's textures come first, for they take its slot. What cannot be read is logged and left out.
 //
-// Main thread only. While a job runs, every call but `update` and the requests waits for it to end.
+// Main thread only. While a job runs, every call but `update`, the requests and the questions about a car's slot
+// (its lamps, pipes, tyres, size, shadow, bank, slot and model table) waits for it to end.
 #pragma once
 
 #include <deque>
@@ -163,6 +164,8 @@ private:
     /// Null, after the full text with the car's name, when all are taken.
     CarModel* findFreeSlot(int carId, const char* fullText);
     OtherCarModel* findFreeOtherSlot(int carId);
+    /// Puts a car built beside its slot into it.
+    void publish(CarModel& slot, CarModel& loaded);
     static void setParts(CarModel& car, const CarContainer& container, int modelBase,
                          const CarPartsSelection* selection);
     bool getLamps(int carId, CarLampRecord& record, int aeroVariant, bool isTail) const;
@@ -178,6 +181,10 @@ private:
 
     /// Guards all that is loaded, and is held throughout a job.
     mutable std::recursive_mutex m_dataMutex;
+    /// Guards the car slots against the questions that read only them. A load holds m_dataMutex throughout, builds
+    /// its car beside the slot, and takes this one only to put the car in, so that those questions never wait for a
+    /// file or an upload.
+    mutable std::mutex m_slotMutex;
     std::array<CarModel, CarResource::kSlotCount> mCar;
     std::array<OtherCarModel, kOtherCarSlotCount> m_otherCars;
     WheelModelManager mWheelManager;

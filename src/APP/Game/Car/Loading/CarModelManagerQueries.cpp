@@ -27,7 +27,7 @@ int GetVinylSource(const CarVinyl* car, CarVinyl::Textures CarVinyl::*table, int
 }  // namespace
 
 bool CarModelManager::getLamps(int carId, CarLampRecord& record, int aeroVariant, bool isTail) const {
-    const std::lock_guard lock(m_dataMutex);
+    const std::lock_guard lock(m_slotMutex);
     record = {};
     if (const CarModel* car = FindCar(mCar, carId)) {
         record = (isTail ? car->tailLamps : car->headLights)[VariantOrFirst(aeroVariant)];
@@ -49,7 +49,7 @@ bool CarModelManager::getTailLamp(int carId, CarLampRecord& record, int aeroVari
 }
 
 bool CarModelManager::getMuffler(int carId, CarMufflerRecord& record, int aeroVariant, bool isTwin) const {
-    const std::lock_guard lock(m_dataMutex);
+    const std::lock_guard lock(m_slotMutex);
     const CarModel* car = FindCar(mCar, carId);
     const int entry = VariantOrFirst(aeroVariant) + (isTwin ? kAeroVariantCount : 0);
     record = car != nullptr ? car->mufflers[entry] : CarMufflerRecord();
@@ -57,7 +57,7 @@ bool CarModelManager::getMuffler(int carId, CarMufflerRecord& record, int aeroVa
 }
 
 bool CarModelManager::getTireRecord(int carId, CarPartsPos& record) const {
-    const std::lock_guard lock(m_dataMutex);
+    const std::lock_guard lock(m_slotMutex);
     if (const CarModel* car = FindCar(mCar, carId)) {
         record = car->partsPos;
         return true;
@@ -78,26 +78,26 @@ bool CarModelManager::getBodySize(int carId, qoVector3& size) const {
 }
 
 bool CarModelManager::getBodyBound(int carId, qoVector4& bound) const {
-    const std::lock_guard lock(m_dataMutex);
+    const std::lock_guard lock(m_slotMutex);
     const CarModel* car = FindCar(mCar, carId);
     bound = car != nullptr ? car->extents : qoVector4();
     return car != nullptr;
 }
 
 const Sys::MotionResource* CarModelManager::getShadowData(int carId) const {
-    const std::lock_guard lock(m_dataMutex);
+    const std::lock_guard lock(m_slotMutex);
     const CarModel* car = FindCar(mCar, carId);
     return car != nullptr ? car->shadow : nullptr;
 }
 
 int CarModelManager::getCarTexBank(int carId) const {
-    const std::lock_guard lock(m_dataMutex);
+    const std::lock_guard lock(m_slotMutex);
     const CarModel* car = FindCar(mCar, carId);
     return car != nullptr ? car->textureBank : -1;
 }
 
 int CarModelManager::getCarSlot(int carId) const {
-    const std::lock_guard lock(m_dataMutex);
+    const std::lock_guard lock(m_slotMutex);
     return GetSlotNumber(mCar, carId);
 }
 
@@ -106,7 +106,7 @@ int CarModelManager::getOtherCarSlot(int carId) const {
 }
 
 const CarModelIndices* CarModelManager::getModelIndexTable(int carId) const {
-    const std::lock_guard lock(m_dataMutex);
+    const std::lock_guard lock(m_slotMutex);
     const CarModel* car = FindCar(mCar, carId);
     return car != nullptr ? &car->models : nullptr;
 }

@@ -1,5 +1,12 @@
+#include <atomic>
+#include <future>
+#include <optional>
+#include <string_view>
+
 #include "APP/Game/Car/Loading/CarDataRequest.h"
 #include "APP/Shader/Shader.h"
+#include "APP/System/Render/Resources.h"
+#include "APP/System/Thread/Mutex.h"
 #include "tests/APP/Game/Car/Data/CarDataTest.h"
 #include "tools/Model/ModelWriter.h"
 #include "tools/Xmd/XmdWriter.h"
@@ -158,6 +165,48 @@ TEST_F(CarLoading, JobsRunOnceEachWhileTheMainThreadAsksQuestions) {
     m_cars.term();
     ASSERT_TRUE(test::WaitUntil([] { return LoadRequest::GetInstance()->IsIdle(); }));
     ExpectNothingLeft();
+}
+
+// On a terminal a texture upload waits for the render mutex, which the test holds to keep a job inside its car's
+// textures while the main thread asks about a car that is already in.
+TEST_F(CarLoading, QuestionsAboutACarInItsSlotDoNotWaitForAJobLoadingAnother) {
+    LoadCar(22);
+    static std::atomic<bool> s_isInTextures;
+    s_isInTextures = false;
+    Sys::SetLogHook([](unsigned, const char* text) {
+        if (std::string_view(text).find("].readTexCar() Bank") != std::string_view::npos) {
+            s_isInTextures = true;
+        }
+    });
+    Sys::Util::SetTerminalQuery([] { return true; });
+    std::optional<VXL::ScopedLock> render(std::in_place, Sys::Util::GetRenderMutex());
+    m_cars.requestReadTexCar(RequestFor(57), 57, kCarBank + 3, true);
+    const bool isHeld = test::WaitUntil([&] {
+        m_cars.update();
+        return s_isInTextures.load();
+    });
+
+    CarPartsPos tires;
+    qoVector4 bound;
+    CarLampRecord lamps;
+    auto answers = std::async(std::launch::async, [&] {
+        return m_cars.getTireRecord(22, tires) && m_cars.getBodyBound(22, bound) && m_cars.getHeadLight(22, lamps, 0) &&
+               m_cars.getShadowData(22) != nullptr && m_cars.getCarTexBank(22) == kCarBank &&
+               m_cars.getCarSlot(57) == -1;
+    });
+    // Only a failing run waits this long: the questions take no time, and before the mend they never returned.
+    const bool isAnswered = answers.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    render.reset();
+    const bool areAnswersRight = answers.get();
+    Finish();
+    Sys::Util::SetTerminalQuery(nullptr);
+    Sys::SetLogHook(nullptr);
+
+    ASSERT_TRUE(isHeld);
+    EXPECT_TRUE(isAnswered);
+    EXPECT_TRUE(areAnswersRight);
+    EXPECT_EQ(m_cars.getCarSlot(57), 1);
+    EXPECT_EQ(m_cars.getCarTexBank(57), kCarBank + 3);
 }
 
 TEST_F(CarLoading, AThirteenthCarNeedsAFreedSlot) {
