@@ -239,7 +239,7 @@ private:
         const DecodedCode::PushValue* values = m_code.values() + instruction.first;
         const DecodedCode::PushValue* member = values + instruction.count;
         Object* object = ordinary_object(peek(member[0]));
-        Property* property = own_plain_property(object, member[1].constant);
+        Property* property = own_plain_member(object, member[1].constant, m_code.lookup_cache(instruction));
         const Any& step = peek(m_code.values()[instruction.operand]);
         if (property == nullptr || !property->value.is_integer() || !step.is_integer()) {
             return decline_after_push(values, instruction.count + kMemberValues);
@@ -331,6 +331,21 @@ private:
     static Property* own_plain_property(const Object* object, const Any& name) {
         Property* property = object != nullptr && name.is_string() ? object->find_own(name.symbol()) : nullptr;
         return property != nullptr && !property->is_accessor() ? property : nullptr;
+    }
+
+    /// As own_plain_property(), through the instruction's cache. A plain object's properties move or change kind
+    /// only with a change of the VM's property version, and such an object's address is taken again only after one,
+    /// so the cache stands for the search while the version and the object are the same.
+    Property* own_plain_member(Object* object, const Any& name, DecodedCode::LookupCache& cache) const {
+        if (object != nullptr && cache.receiver == object && cache.version == m_vm.property_version() &&
+            cache.name == name.symbol()) {
+            return cache.property;
+        }
+        Property* property = own_plain_property(object, name);
+        if (property != nullptr && object->descriptor().id == SOTYPE_OBJECT) {
+            cache = {m_vm.property_version(), object, name.symbol(), object, property};
+        }
+        return property;
     }
 
     /// The name is on top.

@@ -132,6 +132,29 @@ TEST(ScriptLanguage, AMethodCallFindsWhatTheLookupFindsAfterEveryChange) {
           "-16383 own"}});
 }
 
+// A member update inside a function remembers where it found the member; every change between two updates must show
+// in the next one.
+TEST(ScriptLanguage, AMemberUpdateFindsTheMemberAfterEveryChange) {
+    const std::string start =
+        "class P { var a; function P(v) { this.a = v; } function up(s) { this.a = this.a + s; return this.a; } }"
+        "function bump(o) { return o.up(1); } var o = new P(1); var p = new P(10);";
+    const auto cases = {
+        // Two objects in turn, and new objects after others have gone.
+        std::pair{"t(bump(o)); t(bump(p)); t(bump(o)); t(bump(new P(20))); t(bump(new P(30)));", "2 11 3 21 31"},
+        // Members added until the object's table grows, and the member deleted and made again.
+        {"t(bump(o)); for (var k = 0; k < 100; k++) o['m' + k] = k; t(bump(o)); delete o.a; o.a = 5; t(bump(o));"
+         "t(o.a);",
+         "2 3 6 6"},
+        // Turned into a getter and a setter, and into a text.
+        {"t(bump(o)); delete o.a; o.addProperty('a', function () { return 7; }, function (v) { t('set ' + v); });"
+         "t(bump(o)); delete o.a; o.a = 'x'; t(bump(o));",
+         "2 set 8 7 x1"},
+    };
+    for (const auto& [script, expected] : cases) {
+        ExpectTraces({{(start + script).c_str(), expected}});
+    }
+}
+
 // The changes that a called method makes itself, calls of the same site from inside the call, and the home of `super`
 // for a method found again where it was found before.
 TEST(ScriptLanguage, AMethodCallSeesWhatItsOwnCallsChange) {
