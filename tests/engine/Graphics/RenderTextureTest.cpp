@@ -128,6 +128,37 @@ TEST_F(RenderTextureTest, AFramesEndDrawnAfterTheNextHandOverStillReadsItsOwnFra
     }
 }
 
+TEST_F(RenderTextureTest, ATargetReleasedInAFrameWhoseEndIsHeldLivesUntilThatEndHasReadIt) {
+    for (const std::uint32_t target : {kFirst, kSecond}) {
+        ASSERT_TRUE(qoRenderTextureCreate(target, 16, 8, kColourAndDepth, 0));
+    }
+    // The end copies the first target into the second; the targets settle first, so that the last frame may be held.
+    const auto frame = [](qoColor colour) {
+        DrawInto(kFirst, [&] { Clear(colour); });
+        qoRenderTextureEnd();
+        qoDrawMarkEnd();
+        DrawInto(kSecond, [] {
+            Clear({0, 0, 0, 1});
+            const qoSprite sprite = {.position = {0, 0, 10}, .width = 16, .height = 8, .texture = kFirst};
+            qoDrawSprite(&sprite);
+        });
+        qoRenderTextureEnd();
+    };
+    for (int settling = 0; settling < 10; ++settling) {
+        frame({0, 0, 1, 1});
+        ASSERT_TRUE(FinishFrame());
+    }
+    frame({1, 0, 0, 1});
+    qoRenderTextureRelease(kFirst);
+    ASSERT_EQ(qoDrawPresent(false), 0);
+    const Picture picture = Render([] {
+        const qoSprite sprite = {.position = {0, 0, 10}, .width = 16, .height = 8, .texture = kSecond};
+        qoDrawSprite(&sprite);
+    });
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 16, 8}));
+    EXPECT_FALSE(qoTextureGetSize(kFirst, nullptr, nullptr));
+}
+
 TEST_F(RenderTextureTest, ACopyOfATargetLiesUnderWhatIsBlendedAfterItAndOverWhatCameBefore) {
     ASSERT_TRUE(qoRenderTextureCreate(kFirst, 128, 64, kColourAndDepth, 0));
     ASSERT_TRUE(qoRenderTextureCreate(kSecond, 16, 8, kColourAndDepth, 0));
