@@ -19,9 +19,17 @@ constexpr int kWrapBits = 3;
 constexpr int kFilterBits = 2;
 constexpr int kAnisotropyBits = 4;
 
+/// A draw that neither tests nor writes depth turns the test off rather than letting it always pass: the pixels are
+/// the same, and a software rasteriser fills whole tiles of such a draw by its fastest path.
+bool SkipsDepth(const RenderState& state) {
+    return state.noDepthTest && state.noDepthWrite;
+}
+
 void Enter(const RenderState& state, System::StateCache& cache) {
     cache.SetDepthMask(!state.noDepthWrite);
-    if (state.noDepthTest) {
+    if (SkipsDepth(state)) {
+        glDisable(GL_DEPTH_TEST);
+    } else if (state.noDepthTest) {
         glDepthFunc(GL_ALWAYS);
     }
     cache.SetAlphaTest(state.alphaFunction, state.alphaReference);
@@ -43,7 +51,11 @@ void Leave(const RenderState& state, System::StateCache& cache) {
         cache.SetCull(GL_BACK, true);
     }
     cache.DisableAlphaTest();
-    if (state.noDepthTest) {
+    if (SkipsDepth(state)) {
+        if (System::TargetState::Get().GetDepthFormat() != 0) {
+            glEnable(GL_DEPTH_TEST);
+        }
+    } else if (state.noDepthTest) {
         System::RestoreDepthFunction();
     }
     cache.SetDepthMask(true);
