@@ -1,3 +1,4 @@
+#include <array>
 #include <map>
 #include <set>
 
@@ -11,6 +12,8 @@
 #include "APP/Game/PlayState/Tables/Routes.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/Post/PostPass.h"
+#include "APP/System/Render/Resources.h"
+#include "engine/Target/RenderTexture.h"
 #include "rig/Driver/Driver.h"
 #include "rig/Driver/RaceSetups.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
@@ -182,6 +185,37 @@ TEST_F(CourseTest, AtNightTheMergedStreaksAreThoseThatFilteredReadsWouldGive) {
     const test::Picture merged = read(kSceneStars);
     EXPECT_GT(std::ranges::count_if(merged.pixels, [](Pixel pixel) { return pixel.r > 20; }), 100);
     EXPECT_EQ(read(kSceneStarTrail).pixels, merged.pixels);
+    Close();
+}
+
+// The race view's glow holds only the red that the bright pass reads; with a glow of four bytes, as the pictures were
+// drawn before, the bright pass's two outputs must have the same pixels.
+TEST_F(CourseTest, AtNightTheBrightPassOfAOneByteGlowIsThatOfAFourByteOne) {
+    Open(Mode::kMapMetro, true);
+    StandOnRoad();
+    const auto read = [](int scene) {
+        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
+        return test::FinishAndRead();
+    };
+    const auto drawBrightPass = [&] {
+        DrawFrame();
+        return std::array{read(kSceneBloomSource), read(kSceneStarSource)};
+    };
+    const std::array oneByte = drawBrightPass();
+    for (const test::Picture& picture : oneByte) {
+        EXPECT_GT(std::ranges::count_if(picture.pixels, [](Pixel pixel) { return pixel.r > 0; }), 100);
+    }
+
+    qoDrawWaitIdle();
+    const SceneCamera& race = SceneManager::GetCamera(kSceneRace);
+    const std::uint32_t textures[] = {race.texture, SceneManager::GetCamera(kSceneRaceGlow).texture};
+    const std::uint32_t formats[] = {qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetRgba8};
+    Sys::Util::SysRenderTextureRelease(race.texture);
+    ASSERT_TRUE(Sys::Util::SysRenderTextureCreateMultipleEx(2, textures, race.depthTexture, race.width, race.height,
+                                                            formats, 0));
+    const std::array fourBytes = drawBrightPass();
+    EXPECT_EQ(fourBytes[0].pixels, oneByte[0].pixels) << "the bloom's source";
+    EXPECT_EQ(fourBytes[1].pixels, oneByte[1].pixels) << "the streaks' source";
     Close();
 }
 
