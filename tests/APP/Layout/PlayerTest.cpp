@@ -10,6 +10,7 @@
 #include "APP/Layout/Player/Work.h"
 #include "APP/System/Font/FontTable.h"
 #include "APP/System/Version/VersionInfo.h"
+#include "engine/Draw/Draw.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
 namespace test {
@@ -165,6 +166,65 @@ TEST_F(PlayerTest, ACachedTextLooksTheSameAndChangesOnlyWhenItIsCleaned) {
     EXPECT_EQ(CountDifferences(changed, Frame()), 0) << "without the texture";
     UseGlyphCache();
     EXPECT_EQ(CountDifferences(changed, Frame()), 0) << "with a new one";
+}
+
+TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {
+    using ostrel::ColorTransform;
+    // Alpha multiplier and offset that add up to 0 or less: nothing of these can show.
+    const ColorTransform kGone = {.multipliers = {256, 256, 256, 0}};
+    const ColorTransform kCancelled = {.multipliers = {256, 256, 256, 128}, .offsets = {0, 0, 0, -128}};
+    // An offset alone shows a picture whose multiplier is 0.
+    const ColorTransform kByOffset = {.multipliers = {256, 256, 256, 0}, .offsets = {0, 0, 0, 128}};
+    constexpr Area kShown = {600, 300, 64, 64};
+
+    MovieWriter writer("GHOSTS");
+    const tools::Image white(8, 8, [](int, int) { return tools::Color{255, 255, 255}; });
+    const std::uint32_t image = writer.AddImage("white.tga", white);
+    Timeline mask;
+    mask.Add({writer.Picture(image, {0, 0, 300, 300}), {{}, kGone}});
+    Timeline masked;
+    masked.Add({.character = writer.Sprite(mask), .masksUpTo = 1})
+        .Add({writer.Box({0, 0, 300, 300}, tools::movie::kWhite), {{.tx = 50}, kCancelled}});
+    Timeline root;
+    root.Add({writer.Picture(image, {0, 0, 1360, 768}), {{}, kGone}})
+        .Add({writer.Picture(image, {100, 100, 900, 700}), {{}, kCancelled}})
+        .Add({writer.Box({0, 0, 1360, 768}, {255, 0, 0, 255}), {{}, kGone}})
+        .Add({.character = writer.Sprite(masked), .pose = At(40, 40), .blend = ostrel::BlendMode::Multiply})
+        .Add({writer.Picture(image, {0, 0, 64, 64}), {{.tx = kShown.x, .ty = kShown.y}, kByOffset}});
+    SaveMovie(writer, root, "TEST/GHOSTS");
+    FlashCommonInOut ghosts{"TEST/GHOSTS"};
+    ghosts.Create();
+    ASSERT_TRUE(WaitUntil([&] { return !ghosts.IsLoading(); }));
+    ghosts.SetUpdateEnable(true);
+    LayoutLayerMgr::GetInstance().Regist([&] { ghosts.Draw(); }, LayoutLayerMgr::kUser1);
+    const auto frame = [&](bool withGhosts) {
+        ghosts.SetDrawEnable(withGhosts);
+        Frame();
+        const Picture picture = DrawFrame([&] {
+            movie.Update();
+            ghosts.Update();
+        });
+        return std::pair(picture, qoDisplayGetCounter());
+    };
+
+    const auto [without, withoutVertices] = frame(false);
+    const auto [with, withVertices] = frame(true);
+    Keep(with, "player-transparent");
+    int differences = 0;
+    for (int y = 0; y < with.height; ++y) {
+        for (int x = 0; x < with.width; ++x) {
+            const bool shown =
+                x >= kShown.x && x < kShown.x + kShown.width && y >= kShown.y && y < kShown.y + kShown.height;
+            differences += !shown && with.At(x, y) != without.At(x, y);
+        }
+    }
+    EXPECT_EQ(differences, 0) << "colour or alpha";
+    const Pixel below = without.At(kShown.x + 32, kShown.y + 32);
+    EXPECT_GT(with.At(kShown.x + 32, kShown.y + 32).r, below.r + 100) << "the picture shown by its offset";
+    // The box seen through the mask, which has no alpha test and so is drawn, and the picture shown by its offset:
+    // four vertices each, and nothing of the others.
+    constexpr std::size_t kQuadBytes = 4 * 12 * sizeof(float);
+    EXPECT_EQ(withVertices - withoutVertices, 2 * kQuadBytes);
 }
 
 TEST_F(PlayerTest, AFadeEndsWithItsThirtiethDrawAndStaysOpaque) {

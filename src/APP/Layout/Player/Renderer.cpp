@@ -296,6 +296,13 @@ void Renderer::draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const
 
 void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture,
                         const qoColor& color, const qoColor& offset) const {
+    // The movie program's alpha is the texel's times the sum of these two, the plain program's the colour's own (its
+    // offset is 0). Where that is nowhere above 0, the alpha test drops every fragment, so no pixel, no target alpha
+    // and no mask's stencil count would change. Through a mask there is no alpha test, and the blend writes alpha.
+    const bool alphaTested = m_niMaskedDepth == 0 || m_niMaskDepth > 0;
+    if (alphaTested && color.a + offset.a <= 0.0f) {
+        return;
+    }
     std::array<size_t, 4> strip = {2, 1, 3, 0};
     if (IsMirrored(quad, matrix)) {
         std::swap(strip[1], strip[2]);

@@ -1,6 +1,8 @@
 // Draws the player's shapes as polygons and its texts with the font printer, into the open draw list.
 //
-// A text takes its colour from its colour transform alone, and no mask applies to it. Masks do not nest.
+// A text takes its colour from its colour transform alone, and no mask applies to it. Masks do not nest. A shape that
+// its colour transform makes transparent all over is not drawn where the alpha test would drop all of it anyway: a
+// movie faded out but still shown costs no raster work.
 #pragma once
 
 #include <array>
