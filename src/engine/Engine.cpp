@@ -16,6 +16,7 @@
 #include "engine/Motion/Decoder.h"
 #include "engine/Program/Program.h"
 #include "engine/Target/RenderTexture.h"
+#include "engine/Texture/TargetStorage.h"
 #include "engine/Texture/Texture.h"
 #include "engine/Texture/TexturePool.h"
 #include "platform/Shader/ShaderProgram.h"
@@ -117,6 +118,7 @@ std::uint32_t qoTextureDeleteAll() {
     qoDrawDropList();
     qoTextureReleaseAll();
     QO::Resource::DestroyRetired();
+    QO::Texture::TargetStorage::Forget();  // their names go with the rest below
     const GLuint largest = DrawContext::Get().statistics.largestTextureName;
     for (GLuint name = 1; name <= largest; ++name) {
         if (glIsTexture(name)) {

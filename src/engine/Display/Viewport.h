@@ -57,6 +57,9 @@ public:
     /// Starts at 1 and grows with every bracket. Any thread.
     std::uint32_t GetCount() const { return m_uiCount; }
 
+    /// Between a begin and its end. The recording thread only.
+    bool IsOpen() const { return m_bOpen; }
+
 private:
     std::atomic<std::uint32_t> m_uiCount = 1;
     bool m_bOpen = false;

@@ -61,6 +61,9 @@ public:
 
     std::uint32_t GetGlobalIndex() const { return m_uiIndex; }
 
+    /// Whether the caller's reference is the only one.
+    bool HasOneReference() const { return m_niReferences == 1; }
+
     /// Keeps the object alive until the frame being recorded has been drawn.
     void MarkUsed();
 

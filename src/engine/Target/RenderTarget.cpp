@@ -10,6 +10,7 @@
 #include "engine/Draw/RequestManager.h"
 #include "engine/Target/RenderTexture.h"
 #include "engine/Texture/GLFormat.h"
+#include "engine/Texture/TargetStorage.h"
 #include "engine/Texture/TexturePool.h"
 
 namespace QO {
@@ -46,13 +47,22 @@ void CreateSamples(TargetBuffer& buffer) {
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
 }
 
-/// Registers the texture under the buffer's index, and hands back its object; a private texture has none.
-bool CreateTexture(TargetBuffer& buffer, int levelCount, bool isCube, Texture::Object*& object) {
+/// Registers the texture under the buffer's index, and hands back its object; a private texture has none. `recycled`
+/// tells whether the texture was a released target's, and must be cleared.
+bool CreateTexture(TargetBuffer& buffer, int levelCount, bool isCube, Texture::Object*& object, bool& recycled) {
     if (buffer.index != TargetBuffer::kPrivate) {
         object = Texture::CreateStorageTexture(buffer.index,
                                                {buffer.format, buffer.width, buffer.height, levelCount, isCube});
         buffer.texture = object != nullptr ? object->GetName() : 0;
+        recycled = object != nullptr && object->HasRecycledStorage();
         return object != nullptr;
+    }
+    if (levelCount == 1 && !isCube) {
+        buffer.texture = Texture::TargetStorage::Take({buffer.format, buffer.width, buffer.height});
+        recycled = buffer.texture != 0;
+        if (recycled) {
+            return true;
+        }
     }
     glGenTextures(1, &buffer.texture);
     System::DrawContext::Get().statistics.NoteTextureName(buffer.texture);
@@ -65,9 +75,9 @@ bool CreateTexture(TargetBuffer& buffer, int levelCount, bool isCube, Texture::O
 }
 
 /// GL passes over names that are 0.
-void DeleteNames(const TargetBuffer& buffer) {
+void DeleteNames(const TargetBuffer& buffer, std::span<const std::uint32_t> givenAway) {
     glDeleteRenderbuffersEXT(1, &buffer.renderbuffer);
-    if (buffer.index == TargetBuffer::kPrivate) {
+    if (buffer.index == TargetBuffer::kPrivate && std::ranges::find(givenAway, buffer.texture) == givenAway.end()) {
         glDeleteTextures(1, &buffer.texture);
     }
 }
@@ -101,6 +111,14 @@ void RenderTarget::SelectFace(CubeFace face) {
 }
 
 System::TargetSet RenderTarget::UseInFrame() {
+    // A dropped frame took the clear with it; what this frame draws must not come down on the old pixels.
+    if (m_clearFrame && *m_clearFrame < qoDrawGetFrameNumber()) {
+        if (qoDrawWasFrameDropped(*m_clearFrame)) {
+            ClearRecycled();
+        } else {
+            m_clearFrame.reset();
+        }
+    }
     MarkUsed();
     for (Texture::Object* texture : m_colourTextures) {
         if (texture != nullptr) {
@@ -153,7 +171,31 @@ bool RenderTarget::Create(const TargetDescription& description, const DepthBuffe
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     qoGLWait();
+    m_bRegistered = made;
+    if (made && !m_clearRecycled.IsEmpty()) {
+        ClearRecycled();
+    }
     return made;
+}
+
+void RenderTarget::NoteRecycled(const TargetBuffer& buffer, GLbitfield buffers) {
+    m_clearRecycled.Add({buffer.texture, buffers});
+}
+
+// The draw thread clears them after the frames that drew with them before, and before whatever follows here.
+void RenderTarget::ClearRecycled() {
+    qoDrawAppend(qoDrawNew<ClearStorageCommand>(m_clearRecycled));
+    qoDrawRequireRaster();
+    m_clearFrame = qoDrawGetFrameNumber();
+}
+
+void RenderTarget::GiveStorage(const TargetBuffer& buffer, Texture::Object* texture) {
+    if (texture != nullptr) {
+        texture->GiveStorageAway();
+    } else if (buffer.index == TargetBuffer::kPrivate && buffer.texture != 0 && m_uiGivenCount < m_givenAway.size() &&
+               Texture::TargetStorage::Give({buffer.format, buffer.width, buffer.height}, buffer.texture)) {
+        m_givenAway[m_uiGivenCount++] = buffer.texture;
+    }
 }
 
 bool RenderTarget::AddColour(const TargetDescription& description) {
@@ -165,8 +207,12 @@ bool RenderTarget::AddColour(const TargetDescription& description) {
     colour.mipmapped = description.mipmapped;
     const int levelCount =
         colour.mipmapped ? std::bit_width(static_cast<unsigned>(std::min(m_niWidth, m_niHeight))) : 1;
-    if (!CreateTexture(colour, levelCount, m_bCube, m_colourTextures[slot])) {
+    bool recycled = false;
+    if (!CreateTexture(colour, levelCount, m_bCube, m_colourTextures[slot], recycled)) {
         return false;
+    }
+    if (recycled) {
+        NoteRecycled(colour, GL_COLOR_BUFFER_BIT);
     }
     ++m_uiColourCount;
 
@@ -188,8 +234,13 @@ bool RenderTarget::AddDepth(const TargetDescription& description) {
                   description.reversedDepth};
     // Samples are never resolved into a depth texture, but one with an index exists all the same.
     const bool needsTexture = m_ownDepth.multisample == 0 || m_ownDepth.index != TargetBuffer::kPrivate;
-    if (needsTexture && !CreateTexture(m_ownDepth, 1, false, m_pDepthTexture)) {
+    bool recycled = false;
+    if (needsTexture && !CreateTexture(m_ownDepth, 1, false, m_pDepthTexture, recycled)) {
         return false;
+    }
+    if (recycled) {
+        const GLbitfield stencil = qoGLFormatHasStencil(m_ownDepth.format) ? GL_STENCIL_BUFFER_BIT : 0;
+        NoteRecycled(m_ownDepth, GL_DEPTH_BUFFER_BIT | stencil);
     }
     if (m_ownDepth.multisample != 0) {
         CreateSamples(m_ownDepth);
@@ -214,17 +265,33 @@ void RenderTarget::ForgetDepth() {
     ReleaseTexture(m_pDepthTexture);
 }
 
+// The storage goes to the next target of its shape; frames recorded before still draw with it, and that target clears
+// it after them. A target that failed gives back only what it took, which earlier frames may still draw with.
 void RenderTarget::Unregister() {
+    const auto give = [this](const TargetBuffer& buffer, Texture::Object* texture) {
+        if (m_bRegistered || m_clearRecycled.Holds(buffer.texture)) {
+            GiveStorage(buffer, texture);
+        }
+    };
+    if (!m_bCube) {
+        for (std::size_t slot = 0; slot < m_uiColourCount; ++slot) {
+            if (!m_colours[slot].mipmapped) {
+                give(m_colours[slot], m_colourTextures[slot]);
+            }
+        }
+        give(m_ownDepth, m_pDepthTexture);
+    }
     std::ranges::for_each(m_colourTextures, ReleaseTexture);
     ForgetDepth();
 }
 
 void RenderTarget::Recycle() {
+    const std::span givenAway = std::span(m_givenAway).first(m_uiGivenCount);
     for (const ColourBuffer& colour : std::span(m_colours).first(m_uiColourCount)) {
-        DeleteNames(colour);
+        DeleteNames(colour, givenAway);
         glDeleteFramebuffersEXT(1, &colour.resolveFramebuffer);
     }
-    DeleteNames(m_ownDepth);
+    DeleteNames(m_ownDepth, givenAway);
     glDeleteFramebuffersEXT(1, &m_uiFramebuffer);
     qoGLWait();
     Manager::GiveBack(this);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/Resource/Resource.h"
+#include "engine/Target/TargetCommands.h"
 #include "engine/Target/TargetState.h"
 
 namespace QO {
@@ -72,6 +73,13 @@ private:
     void Unregister() override;
     void Recycle() override;
 
+    /// A buffer whose texture came from a released target is cleared in the frame being recorded; see UseInFrame.
+    void NoteRecycled(const TargetBuffer& buffer, GLbitfield buffers);
+    void ClearRecycled();
+    void GiveStorage(const TargetBuffer& buffer, Texture::Object* texture);
+
+    static constexpr std::size_t kMaxBuffers = TargetDescription::kMaxColours + 1;
+
     int m_niWidth = 0;
     int m_niHeight = 0;
     bool m_bCube = false;
@@ -84,6 +92,12 @@ private:
     std::optional<DepthBuffer> m_depth;  ///< Its own or another target's.
     DepthBuffer m_ownDepth;              ///< Has the GL names that this target must delete.
     Texture::Object* m_pDepthTexture = nullptr;
+
+    ClearStorageCommand m_clearRecycled;        ///< Of the buffers that came from released targets.
+    std::optional<std::uint64_t> m_clearFrame;  ///< The frame that clears them, until it has been handed over.
+    std::array<std::uint32_t, kMaxBuffers> m_givenAway = {};  ///< Private textures that are another's now.
+    std::size_t m_uiGivenCount = 0;
+    bool m_bRegistered = false;  ///< Made whole; a failed one gives nothing away.
 
     std::uint64_t m_uiLastDrawnFrame = 0;
     int m_niRecentDraws = 0;  ///< Frames that drew into it since it last rested.

@@ -6,6 +6,7 @@
 #include "engine/Display/Viewport.h"
 #include "engine/Target/RenderTarget.h"
 #include "engine/Target/TargetCommands.h"
+#include "engine/Texture/TargetStorage.h"
 
 using QO::CubeFace;
 using QO::RenderTarget;
@@ -182,8 +183,10 @@ bool qoRenderTextureCopyDepthDescription(QO::DepthBuffer* out, std::uint32_t ind
 
 void qoRenderTextureStart() {
     Manager::Start();
+    QO::Texture::TargetStorage::SetTakingThread();
 }
 
 void qoRenderTextureStop() {
     Manager::ReleaseAll();
+    QO::Texture::TargetStorage::Empty();
 }

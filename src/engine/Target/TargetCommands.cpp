@@ -1,6 +1,7 @@
 #include "engine/Target/TargetCommands.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/Core/Print.h"
 #include "engine/Display/GLContext.h"
@@ -19,6 +20,13 @@ float Saturate(float value) {
 std::size_t BytesPerPixel(GLenum format) {
     // The unsized GL_RGB has no entry of its own, and travels as 5-6-5 words.
     return format == GL_RGB ? sizeof(std::uint16_t) : qoGLFormatBytesPerPixel(format);
+}
+
+GLenum AttachmentFor(GLbitfield buffers) {
+    if ((buffers & GL_COLOR_BUFFER_BIT) != 0) {
+        return GL_COLOR_ATTACHMENT0_EXT;
+    }
+    return (buffers & GL_STENCIL_BUFFER_BIT) != 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT_EXT;
 }
 
 }  // namespace
@@ -60,6 +68,44 @@ void ClearCommand::Execute() {
         mask |= has(qoClearAccumulation) ? GL_ACCUM_BUFFER_BIT : 0;
     }
     glClear(mask);
+}
+
+void ClearStorageCommand::Add(const Texture& texture) {
+    if (m_uiCount < kMaxTextures) {
+        m_textures[m_uiCount++] = texture;
+    }
+}
+
+bool ClearStorageCommand::Holds(GLuint name) const {
+    const auto textures = std::span(m_textures).first(m_uiCount);
+    return name != 0 && std::ranges::find(textures, name, &Texture::name) != textures.end();
+}
+
+void ClearStorageCommand::Execute() {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawn);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_SCISSOR_BIT);
+    GLuint framebuffer = 0;
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(0.0);
+    glClearStencil(0);
+    for (const Texture& texture : std::span(m_textures).first(m_uiCount)) {
+        const bool colour = (texture.buffers & GL_COLOR_BUFFER_BIT) != 0;
+        const GLenum attachment = AttachmentFor(texture.buffers);
+        glDrawBuffer(colour ? GL_COLOR_ATTACHMENT0_EXT : GL_NONE);
+        glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture.name, 0);
+        glClear(texture.buffers);
+        glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, 0, 0);
+    }
+    glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, static_cast<GLuint>(drawn));
+    glDeleteFramebuffersEXT(1, &framebuffer);
+    glPopAttrib();
 }
 
 void ReadBackCommand::Execute() {

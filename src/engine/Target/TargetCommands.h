@@ -1,6 +1,7 @@
 // The commands that choose the target being drawn, clear it and read it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -44,6 +45,26 @@ public:
 
 private:
     ColourBuffer m_source;
+};
+
+/// Sets the textures that a render target took from released ones to what new ones hold, zero in every bit, before
+/// anything that follows draws with them. Leaves the bindings and the state as it found them.
+class ClearStorageCommand final : public qoDrawCommand {
+public:
+    struct Texture {
+        GLuint name = 0;
+        GLbitfield buffers = 0;  ///< What glClear clears of it: colour, or depth with or without stencil.
+    };
+    static constexpr std::size_t kMaxTextures = 7;
+
+    void Add(const Texture& texture);
+    bool IsEmpty() const { return m_uiCount == 0; }
+    bool Holds(GLuint name) const;
+    void Execute() override;
+
+private:
+    std::array<Texture, kMaxTextures> m_textures = {};
+    std::size_t m_uiCount = 0;
 };
 
 class ReadBackCommand final : public qoDrawCommand {

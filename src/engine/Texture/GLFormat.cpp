@@ -113,13 +113,22 @@ constexpr Group kUploadTypes[] = {
 };
 // clang-format on
 
-void CreateStorage(GLuint name, GLenum target, GLenum format, int width, int height, int levels) {
-    QO::Texture::BindForUpload(target, name);
-    QO::Texture::AllocateLevels(target, QO::Texture::Transfer(format), width, height, levels);
+void SetNewParameters(GLenum target, int levels) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void CreateStorage(GLuint name, GLenum target, GLenum format, int width, int height, int levels) {
+    QO::Texture::BindForUpload(target, name);
+    QO::Texture::AllocateLevels(target, QO::Texture::Transfer(format), width, height, levels);
+    SetNewParameters(target, levels);
+}
+
+bool IsDepthFormat(GLenum format) {
+    const GLenum uploadFormat = qoGLFormatUploadFormat(format);
+    return uploadFormat == GL_DEPTH_COMPONENT || uploadFormat == GL_DEPTH_STENCIL;
 }
 
 }  // namespace
@@ -154,10 +163,20 @@ GLenum qoGLFormatUploadType(GLenum format) {
 
 void qoTextureStorageCreate2D(GLuint name, GLenum target, GLenum format, int width, int height) {
     CreateStorage(name, target, format, width, height, 1);
-    const GLenum uploadFormat = qoGLFormatUploadFormat(format);
-    if (uploadFormat == GL_DEPTH_COMPONENT || uploadFormat == GL_DEPTH_STENCIL) {
+    if (IsDepthFormat(format)) {
         glTexParameteri(target, GL_DEPTH_TEXTURE_MODE, GL_INTENSITY);
     }
+}
+
+void qoTextureStorageReset2D(GLuint name, GLenum format) {
+    QO::Texture::BindForUpload(GL_TEXTURE_2D, name);
+    SetNewParameters(GL_TEXTURE_2D, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_R, GL_REPEAT);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, 0.0f);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, IsDepthFormat(format) ? GL_INTENSITY : GL_LUMINANCE);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void qoTextureStorageCreateMip2D(GLuint name, GLenum target, GLenum format, int width, int height, int levels) {

@@ -25,6 +25,9 @@ void qoTextureStorageCreate2D(GLuint name, GLenum target, GLenum format, int wid
 void qoTextureStorageCreateMip2D(GLuint name, GLenum target, GLenum format, int width, int height, int levels);
 void qoTextureStorageCreateCube(GLuint name, GLenum format, int width, int height);
 
+/// Sets the parameters of a 2D texture that had been another's back to those of a new one, and leaves it unbound.
+void qoTextureStorageReset2D(GLuint name, GLenum format);
+
 namespace QO::Texture {
 
 /// Binds a texture that is being created or filled, on the active unit.

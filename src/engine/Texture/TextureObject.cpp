@@ -3,6 +3,7 @@
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Texture/GLFormat.h"
+#include "engine/Texture/TargetStorage.h"
 #include "engine/Texture/TexturePool.h"
 
 namespace QO::Texture {
@@ -10,6 +11,13 @@ namespace {
 
 /// Beyond these, a driver may refuse the enables and the environment that only drawing without a program uses.
 constexpr int kFixedFunctionUnits = 4;
+
+std::optional<TargetStorage::Shape> TargetShapeOf(const Description& description) {
+    if (description.isCube || description.levelCount != 1) {
+        return std::nullopt;
+    }
+    return TargetStorage::Shape{qoGLFormatFromCode(description.format), description.width, description.height};
+}
 
 }  // namespace
 
@@ -30,6 +38,14 @@ void Object::SetWrap(GLenum s, GLenum t, GLenum r) const {
 
 void Object::Unregister() {
     RemoveFromMap(GetGlobalIndex());
+}
+
+// Frames recorded before still draw with the name; the next target that takes it clears it after them.
+void Object::GiveStorageAway() {
+    const std::optional<TargetStorage::Shape> shape = TargetShapeOf(m_description);
+    if (m_bSharesTargetStorage && shape && m_uiName != 0 && m_bComplete && HasOneReference()) {
+        m_bStorageGivenAway = TargetStorage::Give(*shape, m_uiName);
+    }
 }
 
 void Object::Recycle() {
@@ -63,15 +79,22 @@ qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
 }
 
 qoResult ObjectBase::CreateStorage() {
-    GenerateName();
-    AllocateStorage(qoGLFormatFromCode(GetFormat()));
+    const std::optional<TargetStorage::Shape> shape = TargetShapeOf(m_description);
+    m_uiName = m_bSharesTargetStorage && shape ? TargetStorage::Take(*shape) : 0;
+    m_bRecycledStorage = m_uiName != 0;
+    if (!m_bRecycledStorage) {
+        GenerateName();
+        AllocateStorage(qoGLFormatFromCode(GetFormat()));
+    }
     m_bComplete = true;
     return kOk;
 }
 
 qoResult ObjectBase::FreeGpu() {
     m_bComplete = false;
-    glDeleteTextures(1, &m_uiName);
+    if (!m_bStorageGivenAway) {
+        glDeleteTextures(1, &m_uiName);
+    }
     m_uiName = 0;
     m_pPixels = nullptr;
     qoGLWait();

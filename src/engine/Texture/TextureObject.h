@@ -49,6 +49,16 @@ public:
     /// False while a loading thread is still creating the GL texture; no other thread may bind it until then.
     bool IsComplete() const { return m_bComplete; }
 
+    /// Before `CreateStorage`, for a render target's buffer: the storage may come from a released target. See
+    /// TargetStorage.h.
+    void ShareTargetStorage() { m_bSharesTargetStorage = true; }
+
+    /// Its storage came from a released target and still holds that one's pixels until it is cleared.
+    bool HasRecycledStorage() const { return m_bRecycledStorage; }
+
+    /// By the target that is releasing its last reference: the storage goes to the next target, and is not deleted.
+    void GiveStorageAway();
+
     /// For the uploads and updates that follow.
     void SetPacing(const Pacing& pacing) { m_pacing = pacing; }
 
@@ -79,6 +89,9 @@ protected:
     Pacing m_pacing;
     GLuint m_uiName = 0;
     std::atomic<bool> m_bComplete = false;
+    bool m_bSharesTargetStorage = false;
+    bool m_bRecycledStorage = false;
+    bool m_bStorageGivenAway = false;  ///< The name is another target's now: it is not deleted.
 
 private:
     void Unregister() override;

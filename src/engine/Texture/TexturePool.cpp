@@ -45,6 +45,7 @@ Object* CreateStorageTexture(std::uint32_t index, const Description& description
     Object* object = qoTextureObjectCreate(index, description);
     if (object != nullptr) {
         object->AddRef();
+        object->ShareTargetStorage();
         object->CreateStorage();
     }
     return object;

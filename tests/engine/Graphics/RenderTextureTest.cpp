@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/Draw/RequestManager.h"
+#include "engine/Texture/TargetStorage.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace test {
@@ -369,6 +370,89 @@ TEST_F(RenderTextureTest, TargetsShareADepthBufferUntilOneIsReleased) {
     EXPECT_FALSE(qoTextureGetSize(kDepth, nullptr, nullptr));
     DrawInto(kSecond, drawBehind);
     EXPECT_EQ(FinishAndRead().Count(kRed), 16);
+}
+
+TEST_F(RenderTextureTest, ATargetMadeOnAReleasedOnesStorageStartsAsANewOneDoes) {
+    using QO::Texture::TargetStorage::KeptTextures;
+    const auto readBack = [](std::uint32_t target) {
+        DrawInto(target, [] {});
+        std::vector<std::uint32_t> depths(16 * 8, 0x55);
+        qoDrawReadPixels(depths.data(), depths.size() * sizeof(std::uint32_t), qoReadDepth);
+        std::vector<std::uint32_t> colours = FinishAndReadRaw<std::uint32_t>(16 * 8, 0, 0x55);
+        colours.insert(colours.end(), depths.begin(), depths.end());
+        return colours;
+    };
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 16, 8, kColourAndDepth, 0));
+    EXPECT_THAT(readBack(kFirst), Each(0u)) << "a new target";
+    DrawInto(kFirst, [] { Clear({1, 0, 0, 1}, 0.25f); });
+    qoRenderTextureEnd();
+    ASSERT_TRUE(FinishFrame());
+
+    // The frame draws the old target before it is released, and the new one after it has taken the old storage.
+    const auto drawSprite = [](std::uint32_t texture, float x) {
+        qoDrawBegin();
+        const qoSprite sprite = {.position = {x, 0, 10}, .width = 16, .height = 8, .texture = texture};
+        qoDrawSprite(&sprite);
+        qoDrawEnd();
+    };
+    Clear({0, 0, 0, 1});
+    drawSprite(kFirst, 0);
+    qoRenderTextureRelease(kFirst);
+    EXPECT_EQ(KeptTextures(), 2u) << "its colour and its depth";
+    qoDrawBegin();
+    ASSERT_TRUE(qoRenderTextureCreate(kThird, 16, 8, kColourAndDepth, 0));
+    qoDrawEnd();
+    EXPECT_EQ(KeptTextures(), 2u) << "nothing is taken inside a bracket";
+    qoRenderTextureRelease(kThird);
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 16, 8, kColourAndDepth, 0));
+    EXPECT_EQ(KeptTextures(), 2u) << "the third target's are left";
+    drawSprite(kSecond, 32);
+    const Picture picture = FinishAndRead();
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 16, 8}));
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(qoTextureGetSize(kSecond, &width, &height));
+    EXPECT_EQ(width * 100 + height, 1608);
+    EXPECT_THAT(readBack(kSecond), Each(0u)) << "a target on recycled storage";
+
+    // Another size or format takes nothing; stopping deletes what is kept.
+    qoRenderTextureRelease(kSecond);
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 8, 8, kColourAndDepth, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kThird, 16, 8, qoTargetRgba16F, 0));
+    EXPECT_EQ(KeptTextures(), 4u);
+    qoRenderTextureStop();
+    EXPECT_EQ(KeptTextures(), 0u);
+}
+
+TEST_F(RenderTextureTest, ReleasedTargetsKeepABoundedStoreWhoseOldestMakeRoomOnceNoFrameDrawsThem) {
+    using QO::Texture::TargetStorage::KeptTextures;
+    using QO::Texture::TargetStorage::kMaxTextures;
+    constexpr std::uint32_t kMany = 0x71000000;
+    const auto createAll = [](std::uint32_t first, std::size_t count) {
+        for (std::uint32_t index = first; index < first + count; ++index) {
+            ASSERT_TRUE(qoRenderTextureCreate(index, 2, 2, qoTargetRgba8, 0));
+        }
+    };
+    const auto releaseAll = [](std::uint32_t first, std::size_t count) {
+        for (std::uint32_t index = first; index < first + count; ++index) {
+            qoRenderTextureRelease(index);
+        }
+    };
+    createAll(kMany, kMaxTextures + 1);
+    releaseAll(kMany, kMaxTextures + 1);
+    EXPECT_EQ(KeptTextures(), kMaxTextures) << "the last is deleted: the others were given in this very frame";
+
+    // Other shapes, given frames later, take the places of the oldest; none of the old shape is left to take.
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(FinishFrame());
+    }
+    for (std::uint32_t index = kMany; index < kMany + kMaxTextures; ++index) {
+        ASSERT_TRUE(qoRenderTextureCreate(index, 4, 2, qoTargetRgba8, 0));
+    }
+    releaseAll(kMany, kMaxTextures);
+    EXPECT_EQ(KeptTextures(), kMaxTextures);
+    createAll(kMany, 1);
+    EXPECT_EQ(KeptTextures(), kMaxTextures) << "a 2 x 2 target finds nothing to take";
 }
 
 TEST_F(RenderTextureTest, ACubeIsDrawnFaceByFace) {
