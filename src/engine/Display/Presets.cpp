@@ -172,4 +172,12 @@ void RestoreDepthFunction() {
     glDepthFunc(TargetState::Get().IsReversedDepth() ? GL_GEQUAL : GL_LEQUAL);
 }
 
+void RestoreDepthTest() {
+    if (TargetState::Get().GetDepthFormat() != 0) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
 }  // namespace QO::System

@@ -28,4 +28,7 @@ void PolygonOffsetOff(float factor, float units);
 /// The depth test of an ordinary draw: nearer or equally near passes, whichever way the bound target's depth runs.
 void RestoreDepthFunction();
 
+/// Whether an ordinary draw tests depth: wherever the bound target has a depth buffer.
+void RestoreDepthTest();
+
 }  // namespace QO::System

@@ -5,6 +5,7 @@
 
 #include "engine/Camera/CameraState.h"
 #include "engine/Display/GLExtensions.h"
+#include "engine/Display/Presets.h"
 #include "engine/Target/TargetState.h"
 
 namespace QO::Draw {
@@ -44,11 +45,7 @@ struct Extent {
 void ResetListState() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_BLEND);
-    if (System::TargetState::Get().GetDepthFormat() != 0) {
-        glEnable(GL_DEPTH_TEST);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
+    System::RestoreDepthTest();
     glDepthFunc(GL_LEQUAL);
     glPolygonOffset(0.0f, 0.0f);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -52,9 +52,7 @@ void Leave(const RenderState& state, System::StateCache& cache) {
     }
     cache.DisableAlphaTest();
     if (SkipsDepth(state)) {
-        if (System::TargetState::Get().GetDepthFormat() != 0) {
-            glEnable(GL_DEPTH_TEST);
-        }
+        System::RestoreDepthTest();
     } else if (state.noDepthTest) {
         System::RestoreDepthFunction();
     }
