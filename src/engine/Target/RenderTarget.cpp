@@ -279,7 +279,9 @@ void RenderTarget::Unregister() {
                 give(m_colours[slot], m_colourTextures[slot]);
             }
         }
-        give(m_ownDepth, m_pDepthTexture);
+        if (!m_bDepthAttachedElsewhere) {
+            give(m_ownDepth, m_pDepthTexture);
+        }
     }
     std::ranges::for_each(m_colourTextures, ReleaseTexture);
     ForgetDepth();

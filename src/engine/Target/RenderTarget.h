@@ -98,6 +98,8 @@ private:
     std::array<std::uint32_t, kMaxBuffers> m_givenAway = {};  ///< Private textures that are another's now.
     std::size_t m_uiGivenCount = 0;
     bool m_bRegistered = false;  ///< Made whole; a failed one gives nothing away.
+    /// Other targets' framebuffers still hold its depth, and a stencil drawn there reaches it: it is not given away.
+    bool m_bDepthAttachedElsewhere = false;
 
     std::uint64_t m_uiLastDrawnFrame = 0;
     int m_niRecentDraws = 0;  ///< Frames that drew into it since it last rested.

@@ -213,6 +213,7 @@ void Manager::Remove(RenderTarget* target) {
         for (RenderTarget* other : LiveTargets()) {
             if (other->m_depth && other->m_depth->index == target->m_depth->index) {
                 other->ForgetDepth();
+                target->m_bDepthAttachedElsewhere = true;
             }
         }
     }

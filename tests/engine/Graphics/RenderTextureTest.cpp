@@ -364,6 +364,8 @@ TEST_F(RenderTextureTest, TargetsShareADepthBufferUntilOneIsReleased) {
     DrawInto(kSecond, drawBehind);
     qoRenderTextureRelease(kFirst);
     EXPECT_EQ(FinishAndRead().Count(kRed), 12);
+    EXPECT_EQ(QO::Texture::TargetStorage::KeptTextures(), 1u)
+        << "the depth, which the second's framebuffer still holds, is not kept for another target";
 
     const QO::DepthBuffer* depth = nullptr;
     EXPECT_FALSE(qoRenderTextureGetDepthTarget(&depth, kSecond));
