@@ -80,6 +80,14 @@ void FrameExecuted() {
     g_retired.DestroyUpTo(++g_executedFrame);
 }
 
+std::uint64_t GetRecordingFrame() {
+    return g_recordingFrame;
+}
+
+bool WasExecuted(std::uint64_t frame) {
+    return g_executedFrame >= frame;
+}
+
 void DestroyRetired() {
     g_retired.DestroyUpTo(std::numeric_limits<std::uint64_t>::max());
 }

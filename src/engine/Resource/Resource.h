@@ -97,6 +97,11 @@ void FrameSubmitted();
 /// The draw thread has executed a frame: destroys the released objects that were kept for it.
 void FrameExecuted();
 
+/// The frame being recorded, counted as `FrameSubmitted` counts, and whether every frame up to one has been executed:
+/// what the recording thread gave up while a frame was being recorded can go once that frame has been executed.
+std::uint64_t GetRecordingFrame();
+bool WasExecuted(std::uint64_t frame);
+
 /// Destroys every released object. No frame may be running, and the one being recorded must never run.
 void DestroyRetired();
 

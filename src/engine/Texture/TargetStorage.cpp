@@ -6,20 +6,16 @@
 #include <vector>
 
 #include "engine/Display/Viewport.h"
-#include "engine/Draw/DrawCommand.h"
+#include "engine/Resource/Resource.h"
 #include "engine/Texture/GLFormat.h"
 
 namespace QO::Texture::TargetStorage {
 namespace {
 
-/// A texture given this many frames ago is drawn with by no frame that the draw thread has still to execute: a frame is
-/// handed over only once the one before has been executed.
-constexpr std::uint64_t kSettledFrames = 3;
-
 struct Kept {
     Shape shape;
     GLuint name = 0;
-    std::uint64_t givenInFrame = 0;
+    std::uint64_t givenInFrame = 0;  ///< The last frame that can draw with it, counted as resources count frames.
 };
 
 std::size_t BytesOf(const Shape& shape) {
@@ -65,9 +61,9 @@ bool Give(const Shape& shape, GLuint name) {
         return false;
     }
     // The oldest make room, if no frame to come still draws with them; a newer texture is likelier to be asked for.
-    const std::uint64_t frame = qoDrawGetFrameNumber();
+    // Presents that drop their frames do not count: the draw thread may still be on the frame that gave them.
     while (!g_kept.empty() && (g_kept.size() >= kMaxTextures || g_bytes + bytes > kMaxBytes) &&
-           g_kept.front().givenInFrame + kSettledFrames <= frame) {
+           Resource::WasExecuted(g_kept.front().givenInFrame)) {
         glDeleteTextures(1, &g_kept.front().name);
         g_bytes -= BytesOf(g_kept.front().shape);
         g_kept.erase(g_kept.begin());
@@ -75,7 +71,7 @@ bool Give(const Shape& shape, GLuint name) {
     if (g_kept.size() >= kMaxTextures || g_bytes + bytes > kMaxBytes) {
         return false;
     }
-    g_kept.push_back({shape, name, frame});
+    g_kept.push_back({shape, name, Resource::GetRecordingFrame()});
     g_bytes += bytes;
     return true;
 }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <semaphore>
+
 #include "engine/Draw/RequestManager.h"
 #include "engine/Texture/TargetStorage.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
@@ -15,6 +17,11 @@ constexpr std::uint32_t kDepth = 0x70000010;
 constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
 constexpr std::uint32_t kProgram = 0x60000001;
 constexpr std::uint32_t kColourAndDepth = qoTargetRgba8 | qoTargetDepth24Stencil8;
+
+/// Holds the draw thread at this point of the frame being recorded until the gate is released.
+void HoldDrawThread(std::binary_semaphore& gate) {
+    qoDrawCallback([](void* held) { static_cast<std::binary_semaphore*>(held)->acquire(); }, &gate);
+}
 
 /// A program for sprites that covers the whole target, whatever the sprite says.
 std::string Filling(std::string_view fragment) {
@@ -440,17 +447,33 @@ TEST_F(RenderTextureTest, ReleasedTargetsKeepABoundedStoreWhoseOldestMakeRoomOnc
             qoRenderTextureRelease(index);
         }
     };
+    const auto createOtherShape = [] {
+        for (std::uint32_t index = kMany; index < kMany + kMaxTextures; ++index) {
+            ASSERT_TRUE(qoRenderTextureCreate(index, 4, 2, qoTargetRgba8, 0));
+        }
+    };
     createAll(kMany, kMaxTextures + 1);
     releaseAll(kMany, kMaxTextures + 1);
     EXPECT_EQ(KeptTextures(), kMaxTextures) << "the last is deleted: the others were given in this very frame";
 
-    // Other shapes, given frames later, take the places of the oldest; none of the old shape is left to take.
-    for (int frame = 0; frame < 3; ++frame) {
-        ASSERT_TRUE(FinishFrame());
+    // While the draw thread is still on the frame that gave them, presents that drop theirs free nothing.
+    std::binary_semaphore gate{0};
+    HoldDrawThread(gate);
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_EQ(qoDrawPresentNoWait(), 1);
     }
-    for (std::uint32_t index = kMany; index < kMany + kMaxTextures; ++index) {
-        ASSERT_TRUE(qoRenderTextureCreate(index, 4, 2, qoTargetRgba8, 0));
-    }
+    createOtherShape();
+    releaseAll(kMany, kMaxTextures);
+    gate.release();
+    ASSERT_TRUE(FinishFrame());
+    createAll(kMany, 1);
+    EXPECT_EQ(KeptTextures(), kMaxTextures - 1) << "a 2 x 2 target takes one of the first";
+    qoRenderTextureRelease(kMany);
+
+    // Other shapes, given once that frame has been drawn, take the places of the oldest; none of the old shape is left.
+    ASSERT_TRUE(FinishFrame());
+    createOtherShape();
     releaseAll(kMany, kMaxTextures);
     EXPECT_EQ(KeptTextures(), kMaxTextures);
     createAll(kMany, 1);
