@@ -159,6 +159,9 @@ TEST_F(RenderTextureTest, ATargetReleasedInAFrameWhoseEndIsHeldLivesUntilThatEnd
     frame({1, 0, 0, 1});
     qoRenderTextureRelease(kFirst);
     ASSERT_EQ(qoDrawPresent(false), 0);
+    // A target made meanwhile on the released one's storage clears it only after the held end.
+    ASSERT_TRUE(qoRenderTextureCreate(kThird, 16, 8, kColourAndDepth, 0));
+    EXPECT_EQ(QO::Texture::TargetStorage::KeptTextures(), 0u) << "it took the colour and the depth";
     const Picture picture = Render([] {
         const qoSprite sprite = {.position = {0, 0, 10}, .width = 16, .height = 8, .texture = kSecond};
         qoDrawSprite(&sprite);
@@ -423,6 +426,22 @@ TEST_F(RenderTextureTest, ATargetMadeOnAReleasedOnesStorageStartsAsANewOneDoes) 
     EXPECT_TRUE(qoTextureGetSize(kSecond, &width, &height));
     EXPECT_EQ(width * 100 + height, 1608);
     EXPECT_THAT(readBack(kSecond), Each(0u)) << "a target on recycled storage";
+
+    // A frame dropped with the clear in it leaves the clear to the next frame that draws into the target.
+    ASSERT_TRUE(qoRenderTextureCreate(kThird, 16, 8, kColourAndDepth, 0));
+    EXPECT_EQ(KeptTextures(), 0u);
+    DrawInto(kSecond, [] { Clear({1, 0, 0, 1}, 0.25f); });
+    qoRenderTextureEnd();
+    ASSERT_TRUE(FinishFrame());
+    qoRenderTextureRelease(kSecond);
+    std::binary_semaphore gate{0};
+    HoldDrawThread(gate);
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 16, 8, kColourAndDepth, 0));
+    ASSERT_EQ(qoDrawPresentNoWait(), 1);
+    gate.release();
+    EXPECT_THAT(readBack(kSecond), Each(0u)) << "after a dropped frame";
+    qoRenderTextureRelease(kThird);
 
     // Another size or format takes nothing; stopping deletes what is kept.
     qoRenderTextureRelease(kSecond);
