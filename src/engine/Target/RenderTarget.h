@@ -79,6 +79,7 @@ private:
     void GiveStorage(const TargetBuffer& buffer, Texture::Object* texture);
 
     static constexpr std::size_t kMaxBuffers = TargetDescription::kMaxColours + 1;
+    static_assert(ClearStorageCommand::kMaxTextures >= kMaxBuffers, "every buffer that a target takes is cleared");
 
     int m_niWidth = 0;
     int m_niHeight = 0;
