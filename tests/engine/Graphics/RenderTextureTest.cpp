@@ -497,6 +497,17 @@ TEST_F(RenderTextureTest, ReleasedTargetsKeepABoundedStoreWhoseOldestMakeRoomOnc
     EXPECT_EQ(KeptTextures(), kMaxTextures);
     createAll(kMany, 1);
     EXPECT_EQ(KeptTextures(), kMaxTextures) << "a 2 x 2 target finds nothing to take";
+
+    // The bytes are bounded too: of seven 16 MB textures, six are kept.
+    ASSERT_TRUE(FinishFrame());
+    QO::Texture::TargetStorage::Empty();
+    constexpr std::uint32_t kLarge = 0x72000000;
+    for (std::uint32_t index = kLarge; index < kLarge + 7; ++index) {
+        ASSERT_TRUE(qoRenderTextureCreate(index, 2048, 2048, qoTargetRgba8, 0));
+    }
+    releaseAll(kLarge, 7);
+    EXPECT_EQ(KeptTextures(), 6u);
+    EXPECT_EQ(QO::Texture::TargetStorage::KeptBytes(), QO::Texture::TargetStorage::kMaxBytes);
 }
 
 TEST_F(RenderTextureTest, ACubeIsDrawnFaceByFace) {
