@@ -45,9 +45,10 @@ public:
     /// Whose image ids and symbols the following calls use.
     virtual void set_content(Content* content) = 0;
 
-    /// The image id comes from the movie unchecked.
+    /// The image id comes from the movie unchecked. `opaque_white`: every sample of the image that the quad can take
+    /// is opaque white, so that the image may be drawn as the colour of the transform alone.
     virtual void draw_image(ui32 image_id, const Quad& quad, const Matrix& matrix, const ColorTransform& transform,
-                            const Rectangle& bounds, bool tiled) = 0;
+                            const Rectangle& bounds, bool tiled, bool opaque_white) = 0;
     /// `color` has been transformed already, to 0..256. `parent_name` is never null.
     virtual void draw_rectangle(const char* parent_name, const Color& color, const Quad& quad, const Matrix& matrix,
                                 const ColorTransform& transform, const Rectangle& bounds) = 0;

@@ -25,7 +25,8 @@ void Shape::render(abstract::Renderer& renderer) {
                                     transform, get_bounds());
         } else {
             renderer.draw_image(graphic.fill, graphic.quad, matrix, transform, get_bounds(),
-                                graphic.fill_type == ChunkDefineShapeGraphic::kTiledImageFill);
+                                graphic.fill_type == ChunkDefineShapeGraphic::kTiledImageFill,
+                                graphic.fill_type == ChunkDefineShapeGraphic::kOpaqueWhiteImageFill);
         }
     }
 }

@@ -199,6 +199,9 @@ struct ChunkDefineShapeGraphic {
     static constexpr ui16 kSolidFill = 0;
     static constexpr ui16 kTiledImageFill = 64;  ///< The renderer is told of this one.
     static constexpr ui16 kImageFill = 65;       ///< Like any other value.
+    /// An image fill whose every filtered sample is opaque white, as the movie compiler found from the texels: the
+    /// renderer may draw it as the plain colour of its transform. A player that does not know it draws the image.
+    static constexpr ui16 kOpaqueWhiteImageFill = 66;
 
     Quad quad{};
     ui32 fill = 0;  ///< Colour index for a solid fill, else image id.

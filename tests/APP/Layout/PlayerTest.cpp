@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Base/ScreenMovies.h"
@@ -47,6 +50,44 @@ int CountDifferences(const Picture& a, const Picture& b) {
         count += !a.pixels[i].LooksLike(b.pixels[i], 3);
     }
     return count;
+}
+
+/// The movie with every graphic of one fill type written as another, as a file from elsewhere may have it. Walks the
+/// chunks by hand, so that a mistake of the format's own reader does not hide in it.
+tools::movie::MovieFiles Refilled(tools::movie::MovieFiles files, std::uint16_t from, std::uint16_t to) {
+    using common::Bytes;
+    constexpr std::uint32_t kDefineShape = 0xF022;
+    constexpr std::uint32_t kEnd = 0xFF00;
+    constexpr size_t kFileHeader = 64;
+    constexpr size_t kChunkHeader = 8;
+    constexpr size_t kGraphicCount = 12;  // In a shape's body.
+    constexpr size_t kFillType = 68;      // In a graphic's body.
+    const auto word = [&](size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, files.movie.data() + at, sizeof(value));
+        return value;
+    };
+    const auto start = std::ranges::search(files.package, files.movie).begin() - files.package.begin();
+    int changed = 0;
+    for (size_t at = kFileHeader; word(at) != kEnd; at += kChunkHeader + size_t{word(at + 4)} * 4) {
+        if (word(at) != kDefineShape) {
+            continue;
+        }
+        const std::uint32_t graphics = word(at + kChunkHeader + kGraphicCount);
+        for (std::uint32_t graphic = 0; graphic < graphics; ++graphic) {
+            at += kChunkHeader + size_t{word(at + 4)} * 4;
+            const size_t fillType = at + kChunkHeader + kFillType;
+            std::uint16_t type = 0;
+            std::memcpy(&type, files.movie.data() + fillType, sizeof(type));
+            if (type == from) {
+                std::memcpy(files.movie.data() + fillType, &to, sizeof(to));
+                std::memcpy(files.package.data() + start + fillType, &to, sizeof(to));
+                ++changed;
+            }
+        }
+    }
+    EXPECT_GT(changed, 0);
+    return files;
 }
 
 class PlayerTest : public LayoutFixture {
@@ -225,6 +266,97 @@ TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {
     // four vertices each, and nothing of the others.
     constexpr std::size_t kQuadBytes = 4 * 12 * sizeof(float);
     EXPECT_EQ(withVertices - withoutVertices, 2 * kQuadBytes);
+}
+
+TEST_F(PlayerTest, APictureThatSamplesOnlyOpaqueWhiteLooksTheSameDrawnWithoutItsTexture) {
+    using ostrel::BlendMode;
+    using ostrel::ChunkDefineShapeGraphic;
+    using ostrel::ColorTransform;
+    // Under every tint that leaves the plain program to draw it, over a backdrop that the blends mix with.
+    const struct {
+        ColorTransform tint;
+        BlendMode blend;
+    } kCases[] = {
+        {{}, BlendMode::Normal},
+        {{.multipliers = {256, 256, 256, 128}}, BlendMode::Normal},
+        {{.multipliers = {200, 100, 37, 230}}, BlendMode::Normal},
+        {{.multipliers = {512, 300, 256, 300}}, BlendMode::Normal},
+        {{.multipliers = {256, 128, 64, 200}}, BlendMode::Add},
+        {{.multipliers = {90, 256, 256, 256}}, BlendMode::Subtract},
+        {{.multipliers = {256, 256, 256, 3}}, BlendMode::Normal},
+    };
+    const auto write = [&](std::uint32_t number, std::uint16_t fill) {
+        MovieWriter writer("WHITE");
+        const tools::Image backdrop(64, 64, [](int x, int y) {
+            return tools::Color{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90, 200};
+        });
+        const std::uint32_t white = writer.AddImage("white.tga", tools::Image(32, 32, tools::Color{255, 255, 255}));
+        Timeline root;
+        root.Add({writer.Picture(writer.AddImage("backdrop.tga", backdrop), {0, 0, 1360, 768})});
+        float x = 13.5F;
+        for (const auto& row : kCases) {
+            const Character piece = writer.Shape({{QuadOf({0, 0, 150, 333}, {0.4F, 0.3F, 0.6F, 0.7F}), white}});
+            const Character blended = writer.Sprite(Timeline().Add({piece}));
+            root.Add({.character = blended,
+                      .pose = {{.a = 1.1F, .b = 0.2F, .tx = x, .ty = 21.25F}, row.tint},
+                      .blend = row.blend});
+            x += 185;
+        }
+        tools::movie::MovieFiles files = writer.Write(root, number);
+        if (fill != ChunkDefineShapeGraphic::kOpaqueWhiteImageFill) {
+            files = Refilled(std::move(files), ChunkDefineShapeGraphic::kOpaqueWhiteImageFill, fill);
+        }
+        files.Save("data/Flash/TEST/" + std::to_string(number));
+    };
+    constexpr std::uint32_t kMarked = 0xF100;
+    constexpr std::uint32_t kSampled = 0xF101;
+    write(kMarked, ChunkDefineShapeGraphic::kOpaqueWhiteImageFill);
+    write(kSampled, ChunkDefineShapeGraphic::kImageFill);
+    movie.SetDrawEnable(false);
+    cover.SetDrawEnable(false);
+    const auto draw = [&](std::uint32_t number) {
+        FlashCommonInOut shown{"TEST/" + std::to_string(number)};
+        shown.Create();
+        EXPECT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
+        shown.SetUpdateEnable(true);
+        shown.SetDrawEnable(true);
+        constexpr int kMark = 9;  // None of the menu script's.
+        LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1, kMark);
+        Frame();
+        const Picture picture = DrawFrame([&] { shown.Update(); });
+        LayoutLayerMgr::GetInstance().Unregist(kMark);
+        return picture;
+    };
+    const Picture marked = draw(kMarked);
+    const Picture sampled = draw(kSampled);
+    Keep(marked, "player-opaque-white");
+    int differences = 0;
+    for (size_t i = 0; i < marked.pixels.size(); ++i) {
+        differences += marked.pixels[i] != sampled.pixels[i];
+    }
+    EXPECT_EQ(differences, 0) << "colour or alpha";
+    EXPECT_TRUE(marked.At(60, 200).LooksLike({255, 255, 255})) << "the untinted piece is drawn";
+}
+
+TEST_F(PlayerTest, APictureMarkedOpaqueWhiteIsDrawnInTheColourOfItsTintAlone) {
+    using ostrel::ChunkDefineShapeGraphic;
+    MovieWriter writer("MARKED");
+    Timeline root;
+    root.Add({writer.Picture(writer.AddImage("red.tga", tools::Image(8, 8, tools::Color{255, 0, 0})), {0, 0, 64, 64}),
+              {At(600, 300).matrix, {.multipliers = {256, 256, 0, 256}}}});
+    constexpr std::uint32_t kNumber = 0xF102;
+    Refilled(writer.Write(root, kNumber), ChunkDefineShapeGraphic::kImageFill,
+             ChunkDefineShapeGraphic::kOpaqueWhiteImageFill)
+        .Save("data/Flash/TEST/MARKED");
+    FlashCommonInOut marked{"TEST/MARKED"};
+    marked.Create();
+    ASSERT_TRUE(WaitUntil([&] { return !marked.IsLoading(); }));
+    marked.SetUpdateEnable(true);
+    marked.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Regist([&] { marked.Draw(); }, LayoutLayerMgr::kUser1);
+    Frame();
+    const Picture picture = DrawFrame([&] { marked.Update(); });
+    EXPECT_TRUE(picture.At(632, 332).LooksLike({255, 255, 0})) << "the tint's yellow, not the texture's red";
 }
 
 TEST_F(PlayerTest, AFadeEndsWithItsThirtiethDrawAndStaysOpaque) {

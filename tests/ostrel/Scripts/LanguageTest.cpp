@@ -463,4 +463,50 @@ TEST(WrittenMovies, SeekingOverAKeyframeGivesWhatPlayingGivesAndKeepsClips) {
     EXPECT_EQ(player.render(), played);
 }
 
+TEST(WrittenMovies, AnImageFillIsMarkedOpaqueWhiteOnlyWhereNoFilteredSampleCanReadAnyOtherTexel) {
+    // White and opaque but for one texel on the right edge, in the fourth row.
+    constexpr int kSize = 16;
+    constexpr float kTexel = 1.0F / kSize;
+    const tools::Color kWhiteTexel{255, 255, 255, 255};
+    const tools::Image odd(kSize, kSize, [](int x, int y) {
+        return x == kSize - 1 && y == 3 ? tools::Color{255, 255, 255, 254} : tools::Color{255, 255, 255, 255};
+    });
+    const struct {
+        const char* what;
+        ostrel::Rectangle texture;
+        bool marked;
+    } kCases[] = {
+        {"the left half", {0, 0, 0.5F, 1}, true},
+        {"up to the odd texel's column, which the last pixels' filter reads", {0, 0, 1 - kTexel, 1}, false},
+        {"beyond the right edge, clamped to the odd texel's column", {1, 0, 2, 0.5F}, false},
+        {"beyond the right edge but below the odd texel's row", {1, 0.5F, 2, 1}, true},
+    };
+    MovieWriter writer("marks");
+    const std::uint32_t image = writer.AddImage("odd.tga", odd);
+    const std::uint32_t faint = writer.AddImage("faint.tga", tools::Image(4, 4, tools::Color{255, 255, 255, 254}));
+    const std::uint32_t tinted = writer.AddImage("tinted.tga", tools::Image(4, 4, tools::Color{254, 255, 255, 255}));
+    const std::uint32_t white = writer.AddImage("white.tga", tools::Image(4, 4, kWhiteTexel));
+    Timeline root;
+    float x = 0;
+    for (const auto& row : kCases) {
+        root.Add({writer.Shape({{QuadOf({0, 0, 10, 10}, row.texture), image}}), At(x, 0)});
+        x += 10;
+    }
+    for (const std::uint32_t plain : {faint, tinted, white}) {
+        root.Add({writer.Picture(plain, {0, 0, 10, 10}), At(x, 0)});
+        x += 10;
+    }
+    TestPlayer player;
+    player.add(writer.WriteMovie(root));
+    player.update();
+    const auto lines = player.render();
+    ASSERT_EQ(lines.size(), std::size(kCases) + 3);
+    for (size_t index = 0; index < std::size(kCases); ++index) {
+        EXPECT_EQ(lines[index].ends_with(" opaque white"), kCases[index].marked) << kCases[index].what;
+    }
+    EXPECT_FALSE(lines[4].ends_with(" opaque white")) << "alpha 254";
+    EXPECT_FALSE(lines[5].ends_with(" opaque white")) << "red 254";
+    EXPECT_TRUE(lines[6].ends_with(" opaque white")) << "all white";
+}
+
 }  // namespace

@@ -243,6 +243,9 @@ TEST_F(MovieTemplates, AStretchedArtLeavesOutThePiecesThatShowNothing) {
     m_player.update();
     const auto lines = m_player.render();
     EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("image "); }), 9 + 8);
+    // The rounded fill's rounded corners are soft and its straight edges opaque; every piece of a rim is soft.
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.ends_with(" opaque white"); }),
+              9 - 4);
 }
 
 TEST_F(MovieTemplates, MistakesNameTheirLine) {

@@ -34,8 +34,10 @@ std::string describe(const Matrix& matrix, const ColorTransform& transform = {})
 }  // namespace
 
 void RecordingRenderer::draw_image(ui32 image_id, const Quad& /*quad*/, const Matrix& matrix,
-                                   const ColorTransform& transform, const Rectangle& /*bounds*/, bool /*tiled*/) {
-    m_lines.push_back("image " + std::to_string(image_id) + describe(matrix, transform));
+                                   const ColorTransform& transform, const Rectangle& /*bounds*/, bool /*tiled*/,
+                                   bool opaque_white) {
+    m_lines.push_back("image " + std::to_string(image_id) + describe(matrix, transform) +
+                      (opaque_white ? " opaque white" : ""));
 }
 
 void RecordingRenderer::draw_rectangle(const char* /*parent_name*/, const Color& color, const Quad& /*quad*/,

@@ -9,7 +9,8 @@
 namespace ostrel::test {
 
 /// Lines look like "image 7 at 10,20", "rectangle 256,0,0,255 at 0,0", "text Hello at 5,5", "field score=12 at 0,0",
-/// "begin_mask", "blend 8" and "z 3". A scale or a turn adds " by a,b,c,d", and a tint " times r,g,b,a plus r,g,b,a".
+/// "begin_mask", "blend 8" and "z 3". A scale or a turn adds " by a,b,c,d", a tint " times r,g,b,a plus r,g,b,a", and
+/// an image that samples only opaque white " opaque white".
 class RecordingRenderer : public abstract::Renderer {
 public:
     using Lines = std::vector<std::string>;
@@ -20,7 +21,7 @@ public:
 
     void set_content(Content* content) override { m_content = content; }
     void draw_image(ui32 image_id, const Quad& quad, const Matrix& matrix, const ColorTransform& transform,
-                    const Rectangle& bounds, bool tiled) override;
+                    const Rectangle& bounds, bool tiled, bool opaque_white) override;
     void draw_rectangle(const char* parent_name, const Color& color, const Quad& quad, const Matrix& matrix,
                         const ColorTransform& transform, const Rectangle& bounds) override;
     void draw_static_text(std::span<const TextRun> runs, const Matrix& matrix, const ColorTransform& transform,

@@ -1,6 +1,9 @@
 #include "tools/Movie/Writer/MovieWriter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <ranges>
 #include <stdexcept>
 
 #include "tools/Support/Output.h"
@@ -78,6 +81,37 @@ Quad SampledInTheMiddle(Quad quad) {
     return quad;
 }
 
+/// Whether every texel that a linear, edge-clamped filter can read anywhere inside the quad is opaque white, so that
+/// each sample is exactly white. One texel more on every side allows for the rasteriser's rounding of coordinates.
+bool SamplesOnlyOpaqueWhite(const tools::Image& image, const Quad& quad) {
+    constexpr tools::Color kOpaqueWhite = {UINT8_MAX, UINT8_MAX, UINT8_MAX, UINT8_MAX};
+    const auto reach = [&](auto coordinate, int size) -> std::optional<std::pair<int, int>> {
+        const auto [low, high] = std::ranges::minmax(quad | std::views::transform(coordinate));
+        if (!std::isfinite(low) || !std::isfinite(high)) {
+            return std::nullopt;
+        }
+        // Texel i's centre is at (i + 0.5) / size; a sample reads the two texels around it. Clamping to the edge
+        // makes every texel beyond the picture its edge texel.
+        const auto texel = [&](float at) {
+            return std::clamp(static_cast<int>(std::floor(at * static_cast<float>(size) - 0.5F)), -1, size);
+        };
+        return std::pair(std::max(texel(low) - 1, 0), std::min(texel(high) + 2, size - 1));
+    };
+    const auto columns = reach(&Vertex::u, image.Width());
+    const auto rows = reach(&Vertex::v, image.Height());
+    if (!columns || !rows) {
+        return false;
+    }
+    for (int y = rows->first; y <= rows->second; ++y) {
+        for (int x = columns->first; x <= columns->second; ++x) {
+            if (image.Get(x, y) != kOpaqueWhite) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool IsKeyEvent(ClipEvent event) {
     return event == ClipEvent::KeyDown || event == ClipEvent::KeyUp || event == ClipEvent::KeyPressed;
 }
@@ -151,8 +185,11 @@ Character MovieWriter::Shape(const std::vector<Graphic>& graphics) {
         if (const auto* color = std::get_if<ostrel::Color>(&graphic.fill)) {
             Define(ChunkDefineShapeGraphic{SampledInTheMiddle(graphic.quad), Share(m_colors, *color)});
         } else {
-            Define(ChunkDefineShapeGraphic{graphic.quad, std::get<ui32>(graphic.fill),
-                                           ChunkDefineShapeGraphic::kImageFill});
+            const ui32 image = std::get<ui32>(graphic.fill);
+            const bool white = image < m_images.size() && SamplesOnlyOpaqueWhite(m_images[image].image, graphic.quad);
+            Define(ChunkDefineShapeGraphic{
+                graphic.quad, image,
+                white ? ChunkDefineShapeGraphic::kOpaqueWhiteImageFill : ChunkDefineShapeGraphic::kImageFill});
         }
     }
     return character;

@@ -286,16 +286,16 @@ void Renderer::draw_rectangle(const char*, const ostrel::Color& color, const ost
 }
 
 void Renderer::draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const ostrel::Matrix& matrix,
-                          const ostrel::ColorTransform& transform, const ostrel::Rectangle&, bool) {
+                          const ostrel::ColorTransform& transform, const ostrel::Rectangle&, bool, bool opaque_white) {
     const Instance* const instance = Instance::of(m_pContent);
     const auto textures = instance != nullptr ? instance->getImageTable() : std::span<std::uint32_t>();
     const bool exists = image_id < textures.size() && qoTextureGetSize(textures[image_id], nullptr, nullptr) != 0;
     DrawQuad(quad, matrix, exists ? textures[image_id] : Util::kWhiteTexture, ToColor(transform.multipliers),
-             ToColor(transform.offsets));
+             ToColor(transform.offsets), exists && opaque_white);
 }
 
 void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture,
-                        const qoColor& color, const qoColor& offset) const {
+                        const qoColor& color, const qoColor& offset, bool samplesWhite) const {
     // The movie program's alpha is the texel's times the sum of these two, the plain program's the colour's own (its
     // offset is 0). Where that is nowhere above 0, the alpha test drops every fragment, so no pixel, no target alpha
     // and no mask's stencil count would change. Through a mask there is no alpha test, and the blend writes alpha.
@@ -313,15 +313,16 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
             {quad[corner].x, quad[corner].y, 0.0f, 0.0f}, color, {quad[corner].u, quad[corner].v, 0.0f, 0.0f}};
     });
 
-    // Over the white texture and with no offset, the movie program draws the vertex colour, which the plain program
-    // does without sampling; the multiplying blend needs the movie program's own white for what is transparent.
-    const bool plain = texture == Util::kWhiteTexture && offset == qoColor{} && !IsMultiplying();
+    // Over the white texture, or where every sample of the picture is opaque white, and with no offset, the movie
+    // program draws the vertex colour, which the plain program does without sampling; the multiplying blend needs the
+    // movie program's own white for what is transparent.
+    const bool plain = (texture == Util::kWhiteTexture || samplesWhite) && offset == qoColor{} && !IsMultiplying();
     qoPolygon polygon;
     polygon.vertexType = qoVertexColorUv;
     polygon.flags = GetPolygonFlags();
     polygon.program =
         plain ? qoPlainProgram : Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
-    polygon.texture = texture;
+    polygon.texture = plain ? Util::kWhiteTexture : texture;
     polygon.sampler = kSampler;
 
     qoMatrix placement = qoMatrix::Identity();
