@@ -4,6 +4,7 @@
 #include "engine/Display/EngineThread.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Display/VSync.h"
+#include "engine/Texture/UnitBindings.h"
 #include "platform/Gl/BlankTimer.h"
 
 namespace QO::System {
@@ -50,6 +51,7 @@ void DrawContext::FrameBegin() {
     }
     vertexStream.Reset();
     stateCache.Reset();
+    Texture::UnitBindings::Forget();
     StateCache::SetCubeMapEnabled(false);
     glDisable(GL_COLOR_LOGIC_OP);
     glDisable(GL_INDEX_LOGIC_OP);

@@ -2,6 +2,7 @@
 
 #include "engine/Display/Display.h"
 #include "engine/Display/GLExtensions.h"
+#include "engine/Texture/UnitBindings.h"
 #include "engine/Thread/Thread.h"
 
 using platform::Gl::Surface;
@@ -26,6 +27,7 @@ qoGLContext* qoGLContextCreate(bool direct) {
     if (context == nullptr) {
         return nullptr;
     }
+    QO::Texture::UnitBindings::Forget();  // the calling thread's context is another now
     if (!direct) {
         surface->CopyMainState(context);
     }
@@ -43,6 +45,7 @@ void qoGLContextDestroy(qoGLContext* context) {
     if (context != nullptr && surface != nullptr) {
         qoGLWait();
         surface->DestroyContext(context);
+        QO::Texture::UnitBindings::Forget();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Display/GLExtensions.h"
 #include "engine/Display/StateCache.h"
 #include "engine/Texture/GLFormat.h"
+#include "engine/Texture/UnitBindings.h"
 
 namespace QO::System {
 namespace {
@@ -45,6 +46,7 @@ void RenewMipLevels(std::span<const ColourBuffer> colours) {
     for (const ColourBuffer& colour : colours) {
         if (colour.index != TargetBuffer::kPrivate) {
             glBindTexture(target, colour.texture);
+            Texture::UnitBindings::Forget();
             glHint(GL_GENERATE_MIPMAP_HINT, GL_NICEST);
             glGenerateMipmapEXT(target);
         }

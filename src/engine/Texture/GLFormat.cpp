@@ -5,6 +5,7 @@
 
 #include "engine/Display/DrawContext.h"
 #include "engine/Texture/TextureUpload.h"
+#include "engine/Texture/UnitBindings.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ namespace QO::Texture {
 void BindForUpload(GLenum target, GLuint name) {
     System::StateCache::SetCubeMapEnabled(target == GL_TEXTURE_CUBE_MAP);
     glBindTexture(target, name);
+    UnitBindings::Forget();
     glTexParameteri(target, GL_TEXTURE_PRIORITY, System::DrawContext::Get().texturePriority);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Display/Viewport.h"
 #include "engine/Resource/Resource.h"
 #include "engine/Texture/GLFormat.h"
+#include "engine/Texture/UnitBindings.h"
 
 namespace QO::Texture::TargetStorage {
 namespace {
@@ -65,6 +66,7 @@ bool Give(const Shape& shape, GLuint name) {
     while (!g_kept.empty() && (g_kept.size() >= kMaxTextures || g_bytes + bytes > kMaxBytes) &&
            Resource::WasExecuted(g_kept.front().givenInFrame)) {
         glDeleteTextures(1, &g_kept.front().name);
+        UnitBindings::Forget();
         g_bytes -= BytesOf(g_kept.front().shape);
         g_kept.erase(g_kept.begin());
     }
@@ -81,6 +83,7 @@ void Empty() {
     for (const Kept& kept : g_kept) {
         glDeleteTextures(1, &kept.name);
     }
+    UnitBindings::Forget();
     g_kept.clear();
     g_bytes = 0;
 }

@@ -5,6 +5,7 @@
 #include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TargetStorage.h"
 #include "engine/Texture/TexturePool.h"
+#include "engine/Texture/UnitBindings.h"
 
 namespace QO::Texture {
 namespace {
@@ -55,6 +56,7 @@ void Object::Recycle() {
 
 void ObjectBase::GenerateName() {
     glGenTextures(1, &m_uiName);
+    UnitBindings::Forget();
     System::DrawContext::Get().statistics.NoteTextureName(m_uiName);
 }
 
@@ -74,6 +76,7 @@ qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
     glBindTexture(GetTarget(), 0);  // Or this context would keep the pixels alive after another deletes the texture.
     m_pPixels = pixels.bytes.data();
     qoGLWait();
+    UnitBindings::Forget();
     m_bComplete = true;
     return kOk;
 }
@@ -94,6 +97,7 @@ qoResult ObjectBase::FreeGpu() {
     m_bComplete = false;
     if (!m_bStorageGivenAway) {
         glDeleteTextures(1, &m_uiName);
+        UnitBindings::Forget();
     }
     m_uiName = 0;
     m_pPixels = nullptr;
@@ -103,7 +107,7 @@ qoResult ObjectBase::FreeGpu() {
 
 qoResult ObjectBase::Bind(int unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GetTarget(), m_uiName);
+    UnitBindings::Bind(unit, GetTarget(), m_uiName);
     if (unit < kFixedFunctionUnits) {
         System::StateCache::SetCubeMapEnabled(m_description.isCube);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);

@@ -4,6 +4,7 @@
 #include "engine/Display/GLContext.h"
 #include "engine/Program/Program.h"
 #include "engine/Program/SamplerState.h"
+#include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TexturePool.h"
 #include "tests/engine/Graphics/Resources/Quads.h"
 
@@ -286,6 +287,41 @@ TEST_F(TextureTest, DrawsDoNotFindATextureThatIsStillBeingMade) {
     EXPECT_EQ(texture->UploadMemory(&kRed), QO::kOk);
     EXPECT_EQ(FindForFrame(kIndex), texture);
     EXPECT_EQ(texture->Release(), 0);
+}
+
+// A unit that already holds the texture a draw reads is not sent it again; storage made for a new texture in the
+// middle of a frame (as a render target's is) takes the active unit, and the next draw must bind its own again.
+TEST_F(TextureTest, ADrawAfterStorageWasMadeMidFrameReadsItsOwnTextureAgain) {
+    using QO::Shader::SamplerState;
+    constexpr std::uint32_t kProgram = 0x60000000;
+    ASSERT_EQ(qoTextureLoadBank(OnePicture(kRed), 0, 0, kBank), 1);
+    UsePixelCamera();
+    LoadProgram(kProgram, ProgramShowing("texture(picture, uv)", "layout(binding = 1) uniform sampler2D picture;"));
+    qoShaderSetParamByName4(
+        kProgram, "picture", kIndex,
+        SamplerState{.magnify = SamplerState::Filter::Nearest, .minify = SamplerState::Filter::Nearest}.LowWord());
+    LoadModel(1, {{.meshes = {Quad({0, 0, 8, 8}, {.shader = kProgram})}}});
+    LoadModel(2, {{.meshes = {Quad({16, 0, 8, 8}, {.shader = kProgram})}}});
+
+    GLuint made = 0;
+    const Picture picture = Render([&made] {
+        qoModelDraw(1);
+        qoDrawCallbackEarly(  // among the opaque draws, in their order
+            [](void* name) {
+                glGenTextures(1, static_cast<GLuint*>(name));
+                qoTextureStorageCreate2D(*static_cast<GLuint*>(name), GL_TEXTURE_2D, GL_RGBA8, 4, 4);
+            },
+            &made);
+        qoModelDraw(2);
+        qoDrawCallbackEarly([](void* name) { glDeleteTextures(1, static_cast<GLuint*>(name)); }, &made);
+    });
+    EXPECT_NE(made, 0u);
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 24, 8}));
+    EXPECT_EQ(picture.Count(kRed), 2 * 8 * 8);
+    qoModelRelease(1);
+    qoModelRelease(2);
+    qoShaderReleaseBank(0);
+    qoTextureReleaseBank(kBank);
 }
 
 TEST_F(TextureTest, AFindForAFrameIsTheObjectThatTheIndexHoldsNow) {
