@@ -344,6 +344,7 @@ TEST_F(PlayerTest, APictureMarkedOpaqueWhiteIsDrawnInTheColourOfItsTintAlone) {
     Timeline root;
     root.Add({writer.Picture(writer.AddImage("red.tga", tools::Image(8, 8, tools::Color{255, 0, 0})), {0, 0, 64, 64}),
               {At(600, 300).matrix, {.multipliers = {256, 256, 0, 256}}}});
+    const std::uint32_t green = writer.AddImage("green.tga", tools::Image(8, 8, tools::Color{0, 255, 0}));
     constexpr std::uint32_t kNumber = 0xF102;
     Refilled(writer.Write(root, kNumber), ChunkDefineShapeGraphic::kImageFill,
              ChunkDefineShapeGraphic::kOpaqueWhiteImageFill)
@@ -357,6 +358,11 @@ TEST_F(PlayerTest, APictureMarkedOpaqueWhiteIsDrawnInTheColourOfItsTintAlone) {
     Frame();
     const Picture picture = DrawFrame([&] { marked.Update(); });
     EXPECT_TRUE(picture.At(632, 332).LooksLike({255, 255, 0})) << "the tint's yellow, not the texture's red";
+
+    // The mark is the movie's own picture's: one that the game puts in its place is drawn from its texture.
+    ASSERT_TRUE(marked.SetImage("red.tga", marked.GetTextureTable()[green]));
+    Frame();
+    EXPECT_TRUE(DrawFrame([&] { marked.Update(); }).At(632, 332).LooksLike({0, 255, 0})) << "the green put in";
 }
 
 TEST_F(PlayerTest, AFadeEndsWithItsThirtiethDrawAndStaysOpaque) {

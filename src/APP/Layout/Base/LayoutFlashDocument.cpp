@@ -39,6 +39,7 @@ bool LayoutFlashInstanceAlpha::Open(ostrel::Context* context, const MoviePackage
     }
     m_movie = GetEntry<std::uint8_t>(container, kMovieEntry);
     m_images = GetEntry<std::uint32_t>(container, kImageEntry);
+    m_ownImages.assign(m_images.begin(), m_images.end());
     m_sounds = GetEntry<std::uint32_t>(container, kSoundEntry);
     return create(context, m_movie.size(), false);
 }
@@ -47,8 +48,13 @@ void LayoutFlashInstanceAlpha::Close() {
     destroy();
     m_movie = {};
     m_images = {};
+    m_ownImages.clear();
     m_sounds = {};
     m_package = {};
+}
+
+bool LayoutFlashInstanceAlpha::isOwnImage(std::uint32_t imageId) const {
+    return imageId < m_images.size() && m_images[imageId] == m_ownImages[imageId];
 }
 
 void LayoutFlashInstanceAlpha::SetUserValueTable(std::span<const int> values) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "APP/Layout/Player/Document.h"
 
@@ -34,6 +35,7 @@ public:
 
     const std::uint8_t* getMovieData() const override { return m_movie.data(); }
     std::span<std::uint32_t> getImageTable() const override { return m_images; }
+    bool isOwnImage(std::uint32_t imageId) const override;
     std::span<const std::uint32_t> getSoundTable() const override { return m_sounds; }
     int getUserValue(int index) const override;
     const char* getName() const override { return m_settings.name.c_str(); }
@@ -49,6 +51,7 @@ private:
     MoviePackage m_package;
     std::span<const std::uint8_t> m_movie;
     std::span<std::uint32_t> m_images;
+    std::vector<std::uint32_t> m_ownImages;  ///< The image table as the package has it, before any picture is put in.
     std::span<const std::uint32_t> m_sounds;
     Settings m_settings;
 };

@@ -41,6 +41,9 @@ public:
     virtual const std::uint8_t* getMovieData() const { return nullptr; }
     /// Global texture indices, by image id.
     virtual std::span<std::uint32_t> getImageTable() const { return {}; }
+    /// Whether the image id still shows the texture that the movie's own package gave it, which is what the marks of
+    /// the movie's fills describe; the game may have put another picture in its place.
+    virtual bool isOwnImage(std::uint32_t /*imageId*/) const { return false; }
     /// By sound id: the bank in the upper 16 bits, the tone in the lower.
     virtual std::span<const std::uint32_t> getSoundTable() const { return {}; }
     /// Which of the team fonts a text that is named "_TS..." takes.

@@ -290,8 +290,10 @@ void Renderer::draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const
     const Instance* const instance = Instance::of(m_pContent);
     const auto textures = instance != nullptr ? instance->getImageTable() : std::span<std::uint32_t>();
     const bool exists = image_id < textures.size() && qoTextureGetSize(textures[image_id], nullptr, nullptr) != 0;
+    // The mark speaks of the movie's own picture, not of one that the game has put in its place.
+    const bool samplesWhite = exists && opaque_white && instance->isOwnImage(image_id);
     DrawQuad(quad, matrix, exists ? textures[image_id] : Util::kWhiteTexture, ToColor(transform.multipliers),
-             ToColor(transform.offsets), exists && opaque_white);
+             ToColor(transform.offsets), samplesWhite);
 }
 
 void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture,
