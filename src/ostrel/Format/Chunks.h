@@ -201,7 +201,8 @@ struct ChunkDefineShapeGraphic {
     static constexpr ui16 kImageFill = 65;       ///< Like any other value.
     /// An image fill whose every filtered sample is opaque white, as the movie compiler found from the texels: the
     /// renderer may draw it as the plain colour of its transform. A player that does not know it draws the image.
-    static constexpr ui16 kOpaqueWhiteImageFill = 66;
+    /// It lies above the low byte, where files from other writers may keep image fills of kinds of their own.
+    static constexpr ui16 kOpaqueWhiteImageFill = 0x141;
 
     Quad quad{};
     ui32 fill = 0;  ///< Colour index for a solid fill, else image id.
