@@ -1,6 +1,8 @@
 // Compiled scripts, run by the player: the language, and the built-in classes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/ostrel/Support/TestPlayer.h"
 #include "tools/Movie/Writer/MovieWriter.h"
 
@@ -480,6 +482,9 @@ TEST(WrittenMovies, AnImageFillIsMarkedOpaqueWhiteOnlyWhereNoFilteredSampleCanRe
         {"up to the odd texel's column, which the last pixels' filter reads", {0, 0, 1 - kTexel, 1}, false},
         {"beyond the right edge, clamped to the odd texel's column", {1, 0, 2, 0.5F}, false},
         {"beyond the right edge but below the odd texel's row", {1, 0.5F, 2, 1}, true},
+        {"far beyond the right edge, clamped to the odd texel's column", {1e30F, 0, 2e30F, 0.5F}, false},
+        {"far beyond the left edge", {-2e30F, 0, -1e30F, 1}, true},
+        {"a coordinate that is no number", {0, 0, std::numeric_limits<float>::quiet_NaN(), 1}, false},
     };
     MovieWriter writer("marks");
     const std::uint32_t image = writer.AddImage("odd.tga", odd);
@@ -504,9 +509,10 @@ TEST(WrittenMovies, AnImageFillIsMarkedOpaqueWhiteOnlyWhereNoFilteredSampleCanRe
     for (size_t index = 0; index < std::size(kCases); ++index) {
         EXPECT_EQ(lines[index].ends_with(" opaque white"), kCases[index].marked) << kCases[index].what;
     }
-    EXPECT_FALSE(lines[4].ends_with(" opaque white")) << "alpha 254";
-    EXPECT_FALSE(lines[5].ends_with(" opaque white")) << "red 254";
-    EXPECT_TRUE(lines[6].ends_with(" opaque white")) << "all white";
+    const size_t plain = std::size(kCases);
+    EXPECT_FALSE(lines[plain].ends_with(" opaque white")) << "alpha 254";
+    EXPECT_FALSE(lines[plain + 1].ends_with(" opaque white")) << "red 254";
+    EXPECT_TRUE(lines[plain + 2].ends_with(" opaque white")) << "all white";
 }
 
 }  // namespace

@@ -86,14 +86,17 @@ Quad SampledInTheMiddle(Quad quad) {
 bool SamplesOnlyOpaqueWhite(const tools::Image& image, const Quad& quad) {
     constexpr tools::Color kOpaqueWhite = {UINT8_MAX, UINT8_MAX, UINT8_MAX, UINT8_MAX};
     const auto reach = [&](auto coordinate, int size) -> std::optional<std::pair<int, int>> {
-        const auto [low, high] = std::ranges::minmax(quad | std::views::transform(coordinate));
-        if (!std::isfinite(low) || !std::isfinite(high)) {
+        const auto coordinates = quad | std::views::transform(coordinate);
+        if (!std::ranges::all_of(coordinates, [](float at) { return std::isfinite(at); })) {
             return std::nullopt;
         }
+        const auto [low, high] = std::ranges::minmax(coordinates);
         // Texel i's centre is at (i + 0.5) / size; a sample reads the two texels around it. Clamping to the edge
-        // makes every texel beyond the picture its edge texel.
+        // makes every texel beyond the picture its edge texel, and the index is clamped before it becomes an integer,
+        // which that of a coordinate far outside could not be.
         const auto texel = [&](float at) {
-            return std::clamp(static_cast<int>(std::floor(at * static_cast<float>(size) - 0.5F)), -1, size);
+            return static_cast<int>(
+                std::clamp(std::floor(at * static_cast<float>(size) - 0.5F), -1.0F, static_cast<float>(size)));
         };
         return std::pair(std::max(texel(low) - 1, 0), std::min(texel(high) + 2, size - 1));
     };
