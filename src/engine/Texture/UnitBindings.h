@@ -1,6 +1,6 @@
 // Which texture each unit of the calling thread's GL context holds. Binding the texture a unit already holds sends
 // nothing: when contexts share their objects, this driver takes every bind as a new texture and looks again at every
-// texture the next draw reads, which costs more than the rest of a small draw's set-up.
+// texture the next draw reads.
 #pragma once
 
 #include "platform/Gl/Gl.h"
