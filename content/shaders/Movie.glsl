@@ -1,4 +1,6 @@
 // The polygons of layout movies: texture times vertex colour (0 to 1), plus `color`. MULTIPLY: for that blend.
+// They lie flat on the screen, where w is 1 at every corner, and a polygon has one colour at all of its corners, so
+// neither input needs the interpolation that a polygon seen in depth would: the pixels are the same for less work.
 
 #vertex
 #include "../../src/engine/shader/World.inc"
@@ -6,8 +8,8 @@
 layout(location = 0) in vec3 position;
 layout(location = 3) in vec4 vertexColor;
 layout(location = 8) in vec2 uvSet0;
-out vec2 uv;
-out vec4 tint;
+noperspective out vec2 uv;
+flat out vec4 tint;
 
 void main() {
     gl_Position = ToClip(position);
@@ -21,8 +23,8 @@ void main() {
 layout(binding = 0) uniform sampler2D surface;
 uniform vec4 color;
 
-in vec2 uv;
-in vec4 tint;
+noperspective in vec2 uv;
+flat in vec4 tint;
 
 void main() {
     vec4 texel = texture(surface, uv);
