@@ -302,6 +302,15 @@ TEST_F(PlayerTest, APictureThatSamplesOnlyOpaqueWhiteLooksTheSameDrawnWithoutIts
                       .blend = row.blend});
             x += 185;
         }
+        // Into a mask, which counts what passes the alpha test, and through it, where nothing is alpha tested.
+        Timeline masked;
+        masked
+            .Add({.character = writer.Shape({{QuadOf({0, 0, 500, 200}, {0.2F, 0.1F, 0.9F, 0.8F}), white}}),
+                  .pose = {{}, {.multipliers = {256, 256, 256, 90}}},
+                  .masksUpTo = 1})
+            .Add({writer.Shape({{QuadOf({-40, 30, 700, 160}, {0, 0.5F, 1, 0.5F}), white}}),
+                  {{.a = 0.9F, .b = -0.1F, .tx = 7.25F}, {.multipliers = {40, 256, 128, 180}}}});
+        root.Add({writer.Sprite(masked), At(100.5F, 450)});
         tools::movie::MovieFiles files = writer.Write(root, number);
         if (fill != ChunkDefineShapeGraphic::kOpaqueWhiteImageFill) {
             files = Refilled(std::move(files), ChunkDefineShapeGraphic::kOpaqueWhiteImageFill, fill);
