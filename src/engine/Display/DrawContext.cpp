@@ -80,6 +80,12 @@ void DrawContext::WaitForFlip() {
     qoEventWait(&m_flip, kFlipIdle);
 }
 
+void DrawContext::SetBeforeSwap(void (*function)(void*), void* argument) {
+    WaitForFlip();
+    m_pBeforeSwap = function;
+    m_pBeforeSwapArgument = argument;
+}
+
 void DrawContext::RunFlipThread() {
     const ThreadContext context;
     qoEventAdd(&m_threadsReady, 1, 0);
@@ -87,6 +93,9 @@ void DrawContext::RunFlipThread() {
         qoEventWait(&m_flip, kFlipRequested);
         if (m_bStopping) {
             return;
+        }
+        if (m_pBeforeSwap != nullptr) {
+            m_pBeforeSwap(m_pBeforeSwapArgument);
         }
         Display::Get().GetSurface()->SwapBuffers();
         qoGLWait();

@@ -41,6 +41,9 @@ public:
     void FrameDone();  ///< Asks for the flip.
     void WaitForFlip();
 
+    /// Called by the flip thread before each swap; null for none. Only while the draw thread is idle.
+    void SetBeforeSwap(void (*function)(void*), void* argument);
+
     StateCache stateCache;
     VertexStream vertexStream;
     RenderTime renderTime;
@@ -57,6 +60,8 @@ private:
     qoEvent m_flip;          ///< A FlipState.
     qoEvent m_threadsReady;  ///< Counts the threads that have their context.
     std::atomic<bool> m_bStopping = false;
+    void (*m_pBeforeSwap)(void*) = nullptr;
+    void* m_pBeforeSwapArgument = nullptr;
     qoThread m_flipThread;
     qoThread m_vsyncThread;
 };

@@ -249,9 +249,11 @@ void RequestManager::RunDrawThread() {
         }
         const Frame frame = *m_handed;
         FinishHeld();
+        // The swap walks every context's queued scenes while this thread's next GL call may free finished ones, so
+        // nothing more is sent until the flip that the held end asked for is done. Whoever waits for the thread may
+        // also look at the window next.
+        display.WaitForFlip();
         if (frame.finishOnly) {
-            // Whoever waits for the thread may look at the window next.
-            display.WaitForFlip();
             qoEventSet(&m_handOver, kIdle);
             continue;
         }

@@ -6,6 +6,7 @@
 #include <semaphore>
 #include <thread>
 
+#include "engine/Display/DrawContext.h"
 #include "engine/Draw/CommandBuffer.h"
 #include "engine/Draw/DrawCommand.h"
 #include "engine/Draw/Geometry.h"
@@ -220,6 +221,45 @@ TEST_F(FrameTest, AHeldEndIsOnTheScreenWhenTheDrawThreadCountsAsIdleOrStops) {
         EXPECT_THAT(m_notes, ElementsAre(1, 2)) << stop;
         EXPECT_EQ(TakeScreenshot().At(5, 5), stop ? kGreen : kRed) << stop;
     }
+}
+
+TEST_F(FrameTest, NothingOfTheNextFrameIsSentWhileTheHeldEndsSwapIsUnderWay) {
+    struct Swap {
+        /// Holds the first swap until the gate opens.
+        static void Hold(void* swap) {
+            auto& self = *static_cast<Swap*>(swap);
+            if (!self.held.exchange(true)) {
+                self.entered.release();
+                Gate::Pass(&self.gate);
+            }
+        }
+        static void NoteSent(void* swap) { static_cast<Swap*>(swap)->nextSent = true; }
+
+        std::atomic<bool> held = false;
+        std::atomic<bool> nextSent = false;
+        std::binary_semaphore entered{0};
+        Gate gate;
+    } swap;
+    struct Unhook {
+        ~Unhook() { QO::System::DrawContext::Get().SetBeforeSwap(nullptr, nullptr); }
+    } unhook;
+    QO::System::DrawContext::Get().SetBeforeSwap(Swap::Hold, &swap);
+    qoDrawCallback(Note, Noting(1));
+    qoDrawMarkEnd();
+    qoDrawCallback(Note, Noting(2));
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    qoDrawCallback(Swap::NoteSent, &swap);
+    // Handed over once the first part is sent; the draw thread then finishes the held end and asks for its flip.
+    ASSERT_EQ(qoDrawPresent(true), 0);
+    const bool swapping = swap.entered.try_acquire_for(std::chrono::seconds(60));
+    const bool sentDuringSwap =
+        swapping && WaitUntil([&] { return swap.nextSent.load(); }, std::chrono::milliseconds(300));
+    swap.gate.Open();
+    ASSERT_TRUE(swapping);
+    ASSERT_TRUE(FinishFrame());
+    EXPECT_FALSE(sentDuringSwap);
+    EXPECT_TRUE(swap.nextSent);
+    EXPECT_THAT(m_notes, ElementsAre(1, 2));
 }
 
 TEST_F(FrameTest, FramesAfterTheStopAreDropped) {
