@@ -543,6 +543,27 @@ TEST_F(RenderTextureTest, MipLevelsFollowWhatIsDrawn) {
     EXPECT_TRUE(Render([] { Fill(kWhiteTexture); }).At(0, 0).LooksLike({64, 0, 0}));
 }
 
+// Renewing a target's mip levels takes the active unit; a later draw of the same frame that reads another texture
+// there must have it back.
+TEST_F(RenderTextureTest, ADrawAfterATargetsMipLevelsWereRenewedReadsItsOwnTexture) {
+    constexpr std::uint32_t kRedTexture = 0x20000001;
+    LoadTexture(kRedTexture, 1, 1, {kRed});
+    LoadProgram(kProgram, Filling(R"(
+        layout(binding = 1) uniform sampler2D picture;
+        layout(location = 0) out vec4 pixel;
+        void main() { pixel = texture(picture, vec2(0.5)); }
+    )"));
+    qoShaderSetParamByName4(kProgram, "picture", kRedTexture, 0);
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 8, 8, qoTargetRgba8, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 8, 8, qoTargetRgba8, qoTargetMipmapped));
+    DrawInto(kFirst, [] { Fill(kWhiteTexture); });
+    qoRenderTextureEnd();
+    DrawInto(kSecond, [] { Clear({0, 1, 0, 1}); });
+    qoRenderTextureEnd();
+    const Picture picture = Render([] { Fill(kWhiteTexture); });
+    EXPECT_EQ(picture.At(0, 0), kRed);
+}
+
 TEST_F(RenderTextureTest, ARefusedTargetLeavesNothingBehind) {
     const std::uint32_t secondIsTaken[] = {kFirst, kWhiteTexture};
     EXPECT_FALSE(qoRenderTextureCreateMultiple(2, secondIsTaken, kNoIndex, 4, 4, qoTargetRgba8, 0));
