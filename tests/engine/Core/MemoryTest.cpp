@@ -112,6 +112,9 @@ std::size_t ResidentBytes() {
 
 // The allocator keeps freed blocks that lie between live ones resident; only their return makes a long day level.
 TEST(SystemHeap, ReturnsFreedPagesThatLieBetweenLiveBlocks) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's own allocator keeps freed pages, whatever the C library's is told";
+#endif
     constexpr std::size_t kBlockSize = 64 * 1024;  // below the size that the allocator maps on its own
     constexpr int kBlocks = 1024;
     constexpr int kKeptEvery = 16;
