@@ -1,6 +1,7 @@
 #include "engine/Display/DrawContext.h"
 
 #include "engine/Display/Display.h"
+#include "engine/Display/DriverLock.h"
 #include "engine/Display/EngineThread.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Display/VSync.h"
@@ -77,7 +78,11 @@ void DrawContext::FrameDone() {
 }
 
 void DrawContext::WaitForFlip() {
-    qoEventWait(&m_flip, kFlipIdle);
+    if (!qoEventTest(&m_flip, kFlipIdle)) {
+        // The swap takes the driver lock.
+        const DriverLock::Release release(DriverLock::Meanwhile::MakesNoGlCall);
+        qoEventWait(&m_flip, kFlipIdle);
+    }
 }
 
 void DrawContext::SetBeforeSwap(void (*function)(void*), void* argument) {
@@ -97,7 +102,13 @@ void DrawContext::RunFlipThread() {
         if (m_pBeforeSwap != nullptr) {
             m_pBeforeSwap(m_pBeforeSwapArgument);
         }
-        Display::Get().GetSurface()->SwapBuffers();
+        // The swap waits for the picture's raster work inside the driver lock unless that is done; waiting first keeps
+        // the lock free meanwhile for the loaders.
+        qoGLWait();
+        {
+            const DriverLock::Hold hold;
+            Display::Get().GetSurface()->SwapBuffers();
+        }
         qoGLWait();
         qoEventSet(&m_flip, kFlipIdle);
     }

@@ -1,12 +1,14 @@
 #include "engine/Display/GLContext.h"
 
 #include "engine/Display/Display.h"
+#include "engine/Display/DriverLock.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Texture/UnitBindings.h"
 #include "engine/Thread/Thread.h"
 
 using platform::Gl::Surface;
 using QO::System::Display;
+namespace DriverLock = QO::System::DriverLock;
 using QO::System::GLExtensions;
 
 namespace {
@@ -50,10 +52,12 @@ void qoGLContextDestroy(qoGLContext* context) {
 }
 
 void qoGLWait() {
+    const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
     Wait(GLExtensions::Get().completionWaitsWithGlx);
 }
 
 void qoGLWaitAndPause(std::uint32_t microseconds) {
+    const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
     Wait(GLExtensions::Get().pacingWaitsWithGlx);
     if (microseconds == 0) {
         qoThreadYield();

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "engine/Display/DrawContext.h"
+#include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
 
@@ -236,6 +237,8 @@ void VertexStream::DisableAllBut(std::uint32_t mask) {
 
 std::size_t UploadSliced(GLuint& name, const void* data, GLenum target, std::size_t size, std::uint32_t pause,
                          std::size_t slice) {
+    // Loaders upload models too.
+    const DriverLock::Hold hold;
     glGenBuffers(1, &name);
     g_bufferChanges.fetch_add(1, std::memory_order_release);
     glBindBuffer(target, name);
@@ -261,6 +264,7 @@ std::size_t UploadSliced(GLuint& name, const void* data, GLenum target, std::siz
 }
 
 void DeleteBuffer(GLuint& name) {
+    const DriverLock::Hold hold;
     glDeleteBuffers(1, &name);
     g_bufferChanges.fetch_add(1, std::memory_order_release);
     name = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Display/DrawContext.h"
+#include "engine/Display/DriverLock.h"
 #include "engine/Display/EngineThread.h"
 #include "engine/Draw/CommandBuffer.h"
 #include "engine/Draw/Draw.h"
@@ -20,6 +21,7 @@
 namespace QO::Draw {
 namespace {
 
+namespace DriverLock = System::DriverLock;
 namespace RasterSwitch = platform::Gl::RasterSwitch;
 
 /// Where a frame's end begins; it draws nothing.
@@ -238,8 +240,11 @@ void RequestManager::Drop() {
 void RequestManager::RunDrawThread() {
     const System::ThreadContext context;
     System::DrawContext& display = System::DrawContext::Get();
-    display.renderTime.Init();
-    System::PrepareTargetCopy();
+    {
+        const DriverLock::Hold hold;
+        display.renderTime.Init();
+        System::PrepareTargetCopy();
+    }
     qoEventSet(&m_handOver, kIdle);
 
     for (;;) {
@@ -248,7 +253,11 @@ void RequestManager::RunDrawThread() {
             break;
         }
         const Frame frame = *m_handed;
-        FinishHeld();
+        // The driver lock is held only while commands are sent, never across the wait for the next frame.
+        {
+            const DriverLock::Hold hold;
+            FinishHeld();
+        }
         // The swap walks every context's queued scenes while this thread's next GL call may free finished ones, so
         // nothing more is sent until the flip that the held end asked for is done. Whoever waits for the thread may
         // also look at the window next.
@@ -258,11 +267,14 @@ void RequestManager::RunDrawThread() {
             continue;
         }
         qoGeometryWaitFrame(frame.number);
-        if (frame.rasterised) {
-            Execute(frame);
-        } else {
-            Skip(frame);
-            Resource::FrameExecuted();
+        {
+            const DriverLock::Hold hold;
+            if (frame.rasterised) {
+                Execute(frame);
+            } else {
+                Skip(frame);
+                Resource::FrameExecuted();
+            }
         }
         qoEventSet(&m_handOver, kIdle);
         display.WaitForFlip();
@@ -270,6 +282,7 @@ void RequestManager::RunDrawThread() {
             RasterSwitch::ReportShown();
         }
     }
+    const DriverLock::Hold hold;
     display.renderTime.Release();
 }
 
@@ -322,6 +335,8 @@ qoDrawCommand* RequestManager::Run(qoDrawCommand* first, const qoDrawCommand* st
         if (++m_niUnflushed == kCommandsPerFlush) {
             glFlush();
             m_niUnflushed = 0;
+            // With this context's work sent on, a waiting loader makes its calls now.
+            DriverLock::Yield();
         }
     }
     return nullptr;

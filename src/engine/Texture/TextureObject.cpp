@@ -1,6 +1,7 @@
 #include "engine/Texture/TextureObject.h"
 
 #include "engine/Display/DrawContext.h"
+#include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TargetStorage.h"
@@ -60,7 +61,11 @@ void ObjectBase::GenerateName() {
     System::DrawContext::Get().statistics.NoteTextureName(m_uiName);
 }
 
+// Uploads and deletes come from loaders as well as from the draw thread. The driver lock is held throughout and given
+// back across the waits and pauses between the pieces.
+
 qoResult ObjectBase::DoUpload(const Pixels& pixels) {
+    const System::DriverLock::Hold hold;
     GenerateName();
     BindForUpload(GetTarget(), m_uiName);
     AllocateLevels(GetTarget(), Transfer(GetFormat()), m_description.width, m_description.height,
@@ -69,6 +74,7 @@ qoResult ObjectBase::DoUpload(const Pixels& pixels) {
 }
 
 qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
+    const System::DriverLock::Hold hold;
     BindForUpload(GetTarget(), m_uiName);
     Pixels levels = pixels;
     levels.levelCount = m_description.levelCount;  // A fixed index keeps only the first level of a chain.
@@ -82,6 +88,7 @@ qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
 }
 
 qoResult ObjectBase::CreateStorage() {
+    const System::DriverLock::Hold hold;
     const std::optional<TargetStorage::Shape> shape = TargetShapeOf(m_description);
     m_uiName = m_bSharesTargetStorage && shape ? TargetStorage::Take(*shape) : 0;
     m_bRecycledStorage = m_uiName != 0;
@@ -94,6 +101,7 @@ qoResult ObjectBase::CreateStorage() {
 }
 
 qoResult ObjectBase::FreeGpu() {
+    const System::DriverLock::Hold hold;
     m_bComplete = false;
     if (!m_bStorageGivenAway) {
         glDeleteTextures(1, &m_uiName);

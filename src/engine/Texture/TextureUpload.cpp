@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/Core/Print.h"
+#include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Texture/GLFormat.h"
@@ -45,6 +46,7 @@ int FaceCount(GLenum target) {
 }
 
 void Pause(std::uint32_t microseconds) {
+    const System::DriverLock::Release release(System::DriverLock::Meanwhile::MakesNoGlCall);
     if (microseconds == 0) {
         qoThreadYield();
     } else {

@@ -1,0 +1,56 @@
+// Keeps the GL calls of different threads apart where the software driver lets one thread's calls touch another's
+// queued work.
+//
+// Such a driver's swap, and any texture upload or bind, walks the queued scenes of every context under the driver's
+// own mutex, while each context's thread frees its finished scenes without it when it starts a new one. The draw
+// thread therefore holds this lock while it sends commands and lets a waiting thread in after each of its flushes;
+// every other thread holds it around its GL calls and gives it back across its waits. A thread that goes on calling
+// GL outside the lock has its context's work sent on first, so that none of those calls starts a scene.
+//
+// A draw-thread command or callback that waits for another thread holds the lock meanwhile: that thread must not be
+// about to make GL calls.
+#pragma once
+
+namespace QO::System::DriverLock {
+
+/// Takes the lock for the calling thread, unless that thread holds it already. First come, first served.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
+
+/// What a thread does while it has given the lock back.
+enum class Meanwhile {
+    CallsGl,        ///< Waits for GL, say: its context's queued work is sent on first.
+    MakesNoGlCall,  ///< Its context's queued work stays as it is, and nobody else changes it.
+};
+
+/// Gives the lock back for as long as the calling thread waits, and takes it again afterwards. Does nothing on a thread
+/// that does not hold it.
+class Release {
+public:
+    explicit Release(Meanwhile meanwhile);
+    ~Release();
+
+    Release(const Release&) = delete;
+    Release& operator=(const Release&) = delete;
+
+private:
+    int m_niDepth;  ///< The Holds that the thread had open; 0 for none.
+};
+
+/// For the holder, at a point where its context has sent all its work on: lets a thread that waits for the lock make
+/// its calls first. Does nothing when none waits or when the calling thread does not hold the lock.
+void Yield();
+
+/// Whether the calling thread holds the lock.
+bool IsHeld();
+
+/// Whether a thread waits for the lock while another holds it. Any thread.
+bool IsAwaited();
+
+}  // namespace QO::System::DriverLock

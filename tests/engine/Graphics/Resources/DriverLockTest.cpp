@@ -1,0 +1,249 @@
+// The lock that keeps loaders' GL calls apart from the draw thread's, alone and with textures loaded on a worker.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+#include <vector>
+
+#include "engine/Display/DriverLock.h"
+#include "engine/Display/GLContext.h"
+#include "engine/Draw/RequestManager.h"
+#include "engine/Texture/TexturePool.h"
+#include "tests/Support/TestSupport.h"
+#include "tests/engine/Graphics/Fixture/GraphicsTest.h"
+#include "tests/engine/Graphics/Resources/Quads.h"
+
+namespace test {
+namespace {
+
+namespace DriverLock = QO::System::DriverLock;
+using namespace std::chrono_literals;
+
+/// What the threads of one test did, in order.
+class Log {
+public:
+    void Add(const char* step) {
+        const std::lock_guard lock(m_mutex);
+        m_steps.push_back(step);
+    }
+
+    std::vector<std::string> Steps() {
+        const std::lock_guard lock(m_mutex);
+        return m_steps;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_steps;
+};
+
+TEST(DriverLockTest, AWaiterGoesInAtTheHoldersYieldOrWhileTheHolderWaitsAndNeverBeside) {
+    enum class Gap { Yield, Release };
+    for (const Gap gap : {Gap::Yield, Gap::Release}) {
+        SCOPED_TRACE(gap == Gap::Yield ? "yield" : "release");
+        Log log;
+        std::binary_semaphore holding{0};
+        std::atomic<bool> waiterDone = false;
+        std::thread holder([&] {
+            const DriverLock::Hold hold;
+            {
+                const DriverLock::Hold nested;  // a thread that holds it already goes on
+                EXPECT_TRUE(DriverLock::IsHeld());
+            }
+            EXPECT_TRUE(DriverLock::IsHeld());
+            holding.release();
+            ASSERT_TRUE(WaitUntil(DriverLock::IsAwaited, 10s));
+            std::this_thread::sleep_for(50ms);
+            EXPECT_FALSE(waiterDone) << "the waiter went in beside the holder";
+            log.Add("holder before the gap");
+            if (gap == Gap::Yield) {
+                DriverLock::Yield();
+            } else {
+                const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
+                EXPECT_FALSE(DriverLock::IsHeld());
+                EXPECT_TRUE(WaitUntil([&] { return waiterDone.load(); }, 10s)) << "the waiter did not go in";
+            }
+            EXPECT_TRUE(DriverLock::IsHeld());
+            log.Add("holder after the gap");
+        });
+        holding.acquire();
+        std::thread waiter([&] {
+            const DriverLock::Hold hold;
+            log.Add("waiter");
+            waiterDone = true;
+        });
+        holder.join();
+        waiter.join();
+        EXPECT_THAT(log.Steps(), testing::ElementsAre("holder before the gap", "waiter", "holder after the gap"));
+        EXPECT_FALSE(DriverLock::IsAwaited());
+    }
+}
+
+TEST(DriverLockTest, YieldAndReleaseDoNothingOnAThreadThatDoesNotHoldIt) {
+    DriverLock::Yield();
+    {
+        const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
+        EXPECT_FALSE(DriverLock::IsHeld());
+    }
+    EXPECT_FALSE(DriverLock::IsHeld());
+    const DriverLock::Hold hold;
+    EXPECT_TRUE(DriverLock::IsHeld());
+}
+
+constexpr int kBank = 7;
+constexpr std::uint32_t kFirstIndex = 0x20000000;
+
+/// A worker with its own shared GL context, as the game's loader has, that loads textures on request.
+class Loader {
+public:
+    Loader()
+        : m_thread([this] {
+              qoGLContext* context = qoGLContextCreateShared();
+              m_ready.release();
+              for (;;) {
+                  m_asked.acquire();
+                  if (m_bStopping) {
+                      break;
+                  }
+                  m_job();
+                  m_bDone = true;
+              }
+              qoGLContextDestroy(context);
+          }) {
+        m_ready.acquire();
+    }
+
+    ~Loader() {
+        m_bStopping = true;
+        m_asked.release();
+        m_thread.join();
+    }
+
+    void Start(std::function<void()> job) {
+        m_job = std::move(job);
+        m_bDone = false;
+        m_asked.release();
+    }
+
+    bool IsDone() const { return m_bDone; }
+
+private:
+    std::function<void()> m_job;
+    std::atomic<bool> m_bDone = false;
+    std::atomic<bool> m_bStopping = false;
+    std::binary_semaphore m_ready{0};
+    std::binary_semaphore m_asked{0};
+    std::thread m_thread;
+};
+
+class LoaderTest : public GraphicsTest {
+protected:
+    static void LoadPlain(std::uint32_t index, Pixel pixel, int side, int bank = kBank) {
+        static std::vector<std::vector<Pixel>> s_kept;  // the pixels stay the caller's
+        const std::vector<Pixel>& pixels = s_kept.emplace_back(static_cast<std::size_t>(side) * side, pixel);
+        EXPECT_EQ(qoTextureLoadFromMemoryPointer(pixels.data(), index, side, side, kFormatRgba8, 0, bank), 1);
+    }
+
+    static qoSprite Showing(std::uint32_t index, float x) {
+        return {.position = {x, 0.0f, 10.0f}, .width = 4.0f, .height = 4.0f, .texture = index};
+    }
+};
+
+/// Holds up the draw thread inside a frame until it is opened.
+struct Gate {
+    static void Pass(void* argument) {
+        auto& gate = *static_cast<Gate*>(argument);
+        gate.entered.release();
+        gate.open.acquire();
+    }
+
+    std::binary_semaphore entered{0};
+    std::binary_semaphore open{0};
+};
+
+TEST_F(LoaderTest, AnUploadWaitsWhileTheDrawThreadSendsAFramePartAndGoesInBetweenItsParts) {
+    UsePixelCamera();
+    Loader loader;
+
+    Gate gate;
+    qoDrawCallback(Gate::Pass, &gate);
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    ASSERT_TRUE(gate.entered.try_acquire_for(60s));
+    loader.Start([] { LoadPlain(kFirstIndex, kRed, 16); });
+    EXPECT_TRUE(WaitUntil(DriverLock::IsAwaited, 10s)) << "the upload did not wait for the lock";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(loader.IsDone()) << "the upload went in while the draw thread was sending";
+    gate.open.release();
+    ASSERT_TRUE(FinishFrame());
+    ASSERT_TRUE(WaitUntil([&] { return loader.IsDone(); }, 60s));
+
+    // A frame whose end is held: the draw thread stands between its two parts until the next hand-over.
+    std::atomic<bool> doneBeforeEnd = false;
+    qoDrawCallback([](void*) {}, nullptr);
+    qoDrawMarkEnd();
+    qoDrawCallback([](void* done) { *static_cast<std::atomic<bool>*>(done) = true; }, &doneBeforeEnd);
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    loader.Start([] { LoadPlain(kFirstIndex + 1, kGreen, 16); });
+    ASSERT_TRUE(WaitUntil([&] { return loader.IsDone(); }, 60s));
+    EXPECT_FALSE(doneBeforeEnd) << "the upload waited for the held end";
+    ASSERT_TRUE(FinishFrame());
+    EXPECT_TRUE(doneBeforeEnd);
+
+    const Picture picture = Render([] {
+        for (const auto& [index, x] : {std::pair{kFirstIndex, 0.0f}, std::pair{kFirstIndex + 1, 8.0f}}) {
+            const qoSprite sprite = Showing(index, x);
+            qoDrawSprite(&sprite);
+        }
+    });
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 4, 4}));
+    EXPECT_EQ(picture.Bounds(kGreen), (Area{8, 0, 4, 4}));
+}
+
+// Sections stream in while the race is drawn: paced uploads and releases on the worker, and frames that bind what was
+// loaded, so that each side's calls walk the other's queued work.
+TEST_F(LoaderTest, TexturesStreamInWhileFramesThatDrawThemAreSent) {
+    constexpr int kTextures = 48;
+    constexpr int kKept = 8;  ///< The newest are kept; older ones are released.
+    constexpr int kFirstStreamBank = 10;  ///< One bank a texture.
+    UsePixelCamera();
+    qoTextureSetLoadPacing(0, 4096);
+    qoTextureSetBandPacing(0, 2048);
+    Loader loader;
+    std::atomic<int> loaded = 0;
+    loader.Start([&] {
+        for (int texture = 0; texture < kTextures; ++texture) {
+            if (texture >= kKept) {
+                qoTextureReleaseBank(kFirstStreamBank + texture - kKept);
+            }
+            LoadPlain(kFirstIndex + texture, texture % 2 != 0 ? kGreen : kRed, 64, kFirstStreamBank + texture);
+            loaded = texture + 1;
+        }
+    });
+    int frames = 0;
+    while (!loader.IsDone()) {
+        const int newest = loaded;
+        qoDrawBegin();
+        for (int texture = std::max(0, newest - kKept / 2); texture < newest; ++texture) {
+            for (int copy = 0; copy < 8; ++copy) {
+                const qoSprite sprite = Showing(kFirstIndex + texture, static_cast<float>(4 * (copy % 8)));
+                qoDrawSprite(&sprite);
+            }
+        }
+        qoDrawEnd();
+        qoDrawMarkEnd();
+        qoDrawPresentNoWait();
+        ++frames;
+    }
+    qoDrawWaitIdle();
+    EXPECT_GT(frames, 1);
+    const Picture picture = Render([] {
+        const qoSprite sprite = Showing(kFirstIndex + kTextures - 1, 0.0f);
+        qoDrawSprite(&sprite);
+    });
+    EXPECT_EQ(picture.Bounds(kGreen), (Area{0, 0, 4, 4}));
+}
+
+}  // namespace
+}  // namespace test
