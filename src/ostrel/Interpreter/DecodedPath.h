@@ -281,7 +281,7 @@ private:
                     for (ui32 index = 0; index < pushed; ++index) {
                         arguments[pushed - 1 - index] = &peek(values[index]);
                     }
-                    return call(instruction, [&] { m_vm.push_lean_call(*method, Any(object), pushed, arguments); });
+                    return call(instruction, [&] { m_vm.push_lean_call(*method, object, pushed, arguments); });
                 }
             }
         }

@@ -159,8 +159,9 @@ public:
                                          : call_function(function, std::move(this_value), count);
     }
     /// For a function with a lean frame, whose `count` arguments have not been pushed: argument N is
-    /// `*arguments[N]`, and none of them may lie in the stack. Pushes what the function returns.
-    void push_lean_call(Function& function, Any&& this_value, ui32 count, const Any* const* arguments);
+    /// `*arguments[N]`, and none of them may lie in the stack. `this_value` is copied before anything runs, so it too
+    /// may be one of the caller's registers. Pushes what the function returns.
+    void push_lean_call(Function& function, const Any& this_value, ui32 count, const Any* const* arguments);
     Any call_closure(Closure& closure);
     /// For a function that is going: the pool's unused frame records let go of its scope, which they may still hold
     /// from its last call, so that the scope goes with the function as it would without them.

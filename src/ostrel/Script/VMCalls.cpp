@@ -119,7 +119,9 @@ void VM::execute_inner(const void* code, ui32 length) {
     }
 }
 
-void VM::run_function_body(Function& function) {
+// Out of line, with all that it calls inline: the decoded path's loop has the machine's registers to itself, and
+// the call's set-up and tear-down around it are small enough to keep theirs.
+[[gnu::flatten, gnu::noinline]] void VM::run_function_body(Function& function) {
     const DecodedCode& decoded = function.decoded_code();
     const ui32 declined = DecodedPath(*this, *m_frame, decoded).run(0);
     if (declined != DecodedCode::kNoIndex) {
@@ -211,11 +213,11 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
     return take_result(base);
 }
 
-[[gnu::flatten]] void VM::push_lean_call(Function& function, Any&& this_value, ui32 count,
+[[gnu::flatten]] void VM::push_lean_call(Function& function, const Any& this_value, ui32 count,
                                          const Any* const* arguments) {
     m_declared_argument_count = 0;
     const size_type base = m_stack.size();
-    call_lean<false>(function, std::move(this_value), count, base,
+    call_lean<false>(function, Any(this_value), count, base,
                      [arguments](ui32 position) -> const Any& { return *arguments[position]; });
     m_stack.keep_top_at(base);
 }
