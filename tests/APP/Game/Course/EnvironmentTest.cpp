@@ -1,3 +1,4 @@
+#include "APP/Game/Course/Environment/EnvParamLua.h"
 #include "APP/Game/Course/Environment/EnvParamManager.h"
 #include "APP/Game/Course/Environment/StreetLampManager.h"
 #include "APP/Game/Course/Loader/CourseLua.h"
@@ -77,6 +78,96 @@ TEST_F(EnvironmentTest, AMissingScriptIsNamedAndLeavesNoSections) {
     fs::remove("data/Course/EnvParam/TKYN_Fog.lua");
     EXPECT_NE(test::CaptureLog(IsLoading).find("failed addOpen data/Course/EnvParam/TKYN_Fog.lua"), std::string::npos);
     EXPECT_EQ(GetSectionIndexAt({100, 0, 100}), 0);
+}
+
+/// Triangles as the course tool writes them: whole units, edges the steps between vertices.
+EnvParamSurface MakeSurface(const std::vector<std::array<qoVector3, 3>>& triangles) {
+    EnvParamSurface surface;
+    for (const std::array<qoVector3, 3>& vertices : triangles) {
+        EnvParamPolygon& polygon = surface.polygons.emplace_back();
+        polygon.vertices = vertices;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            polygon.edges[i] = vertices[(i + 1) % vertices.size()] - vertices[i];
+        }
+    }
+    surface.FindBounds();
+    return surface;
+}
+
+/// A road's strip far from the origin, where a unit in the last place is large: quads along a bend, each split in two
+/// as the tool splits them, some of them wound the other way, and a triangle of its own under the strip's start.
+std::vector<std::array<qoVector3, 3>> MakeStrip() {
+    std::vector<std::array<qoVector3, 3>> triangles;
+    const auto corner = [](int step, int side) {
+        const float angle = static_cast<float>(step) * 0.06f;
+        const float radius = 3000.0f + static_cast<float>(side) * 37.0f;
+        return qoVector3{std::round(81234.0f + radius * std::cos(angle)), static_cast<float>(step % 3),
+                         std::round(-40510.0f + radius * std::sin(angle))};
+    };
+    // Wound so that the drop is found, or every seventh quad the other way.
+    const auto add = [&](qoVector3 a, qoVector3 b, qoVector3 c, bool found) {
+        const float turn = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        if ((turn < 0.0f) != found) {
+            std::swap(b, c);
+        }
+        triangles.push_back({a, b, c});
+    };
+    for (int step = 0; step < 30; ++step) {
+        const qoVector3 a = corner(step, 0), b = corner(step, 1), c = corner(step + 1, 0), d = corner(step + 1, 1);
+        add(a, b, c, step % 7 != 3);
+        add(b, d, c, step % 7 != 3);
+    }
+    add(corner(0, -2), corner(0, 3), corner(2, -2), true);
+    return triangles;
+}
+
+TEST(EnvParamSurfaceTest, TheBoundsChangeNoAnswerOfTheFullSearch) {
+    const std::vector<std::array<qoVector3, 3>> strip = MakeStrip();
+    const EnvParamSurface surface = MakeSurface(strip);
+    ASSERT_EQ(surface.bounds.size(), 5u) << "four chunks and the whole";
+    EnvParamSurface full = surface;
+    full.bounds.clear();
+    int hits = 0;
+    const auto expectSame = [&](const qoVector3& point) {
+        const std::optional<std::size_t> drop = full.Drop(point, EnvParamZone::kNearDrop);
+        hits += drop.has_value();
+        EXPECT_EQ(surface.Drop(point, EnvParamZone::kNearDrop), drop) << point.x << ", " << point.z;
+        EXPECT_EQ(surface.Contains(point), full.Contains(point)) << point.x << ", " << point.z;
+    };
+    // Over the start of the bend and beside it, at steps that fall between whole units.
+    for (float x = 82400.0f; x <= 84400.0f; x += 7.3f) {
+        for (float z = -40700.0f; z <= -39300.0f; z += 7.9f) {
+            expectSame({x, 50.0f, z});
+        }
+    }
+    // On each vertex and just beside it, where the rounded side tests decide.
+    for (const std::array<qoVector3, 3>& triangle : strip) {
+        for (const qoVector3& vertex : triangle) {
+            for (const float dx : {-0.5f, -0.004f, 0.0f, 0.004f, 0.5f}) {
+                for (const float dz : {-0.5f, -0.004f, 0.0f, 0.004f, 0.5f}) {
+                    expectSame({vertex.x + dx, 50.0f, vertex.z + dz});
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, 1000) << "the points must reach inside the polygons";
+    const std::array<qoVector3, 3>& last = strip.back();
+    const qoVector3 middle = (last[0] + last[1] + last[2]) * (1.0f / 3.0f);
+    ASSERT_TRUE(surface.Drop({middle.x, 30.0f, middle.z}, 1000.0f).has_value());
+    EXPECT_EQ(*surface.Drop({middle.x, 30.0f, middle.z}, 1000.0f), strip.size() - 1)
+        << "in the last chunk, which holds one polygon";
+    EXPECT_FALSE(surface.Contains({std::nanf(""), 0.0f, -40000.0f}));
+    EXPECT_FALSE(surface.Drop({83000.0f, 100.0f, std::nanf("")}, EnvParamZone::kNearDrop).has_value());
+}
+
+TEST(EnvParamSurfaceTest, AShapeThatATestMayHoldBesideHasNoBounds) {
+    EXPECT_TRUE(MakeSurface({{{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}}}).bounds.empty()) << "a polygon without area";
+    EnvParamSurface skewed = MakeSurface({{{{0, 0, 0}, {10, 0, 0}, {0, 0, 10}}}});
+    ASSERT_EQ(skewed.bounds.size(), 2u);
+    skewed.polygons[0].edges[2] = {0, 0, -20};
+    skewed.FindBounds();
+    EXPECT_TRUE(skewed.bounds.empty()) << "an edge that is not the step to the next vertex";
+    EXPECT_TRUE(MakeSurface({}).bounds.empty());
 }
 
 TEST_F(EnvironmentTest, TheNearestLampsAreListedInOrder) {

@@ -69,6 +69,7 @@ EnvParamSurface EnvParamLua::ReadSurface(int count, const std::string& function,
             polygon.edges[vertex] = ReadVector(function, kEdge, arguments..., number, vertex);
         }
     }
+    surface.FindBounds();
     return surface;
 }
 

@@ -126,9 +126,8 @@ int GetSectionIndexAt(const qoVector3& point) {
     if (!g_state || IsLoading()) {
         return 0;
     }
-    const auto contains = [&](const EnvParamPolygon& polygon) { return polygon.Contains(point); };
     for (int section = 1; const auto* found = FindSection(section); ++section) {
-        if (std::ranges::any_of(found->surface.polygons, contains)) {
+        if (found->surface.Contains(point)) {
             return section;
         }
     }

@@ -24,10 +24,42 @@ struct EnvParamPolygon {
 };
 
 struct EnvParamSurface {
-    /// The number of the nearest polygon that lies less than `limit` below the point.
+    /// The polygons are bounded in runs of this many, which lie together where a strip lists them in order.
+    static constexpr std::size_t kChunkSize = 16;
+
+    /// An extent seen from above, with a margin wider than any rounding of the tests of a polygon.
+    struct Bounds {
+        float minX = 0.0f;
+        float maxX = 0.0f;
+        float minZ = 0.0f;
+        float maxZ = 0.0f;
+
+        /// False for a point that is not a number.
+        bool Holds(const qoVector3& point) const {
+            return point.x >= minX && point.x <= maxX && point.z >= minZ && point.z <= maxZ;
+        }
+    };
+
+    /// The number of the nearest polygon that lies less than `limit` below the point; of equally near ones the first.
     std::optional<std::size_t> Drop(const qoVector3& point, float limit) const;
 
+    /// Whether any polygon contains the point, as EnvParamPolygon::Contains.
+    bool Contains(const qoVector3& point) const;
+
+    /// Works out `bounds` once the polygons are in place. A surface with a polygon that has no area, or whose edges are
+    /// not the steps from each vertex to the next, gets none: its tests may then hold beside its vertices.
+    void FindBounds();
+
     std::vector<EnvParamPolygon> polygons;
+    /// Of each kChunkSize polygons in turn, then of all; the tests of a polygon hold nowhere outside its chunk's. When
+    /// empty, every polygon is tested.
+    std::vector<Bounds> bounds;
+
+private:
+    /// Calls `test` with the number of each polygon whose chunk's bounds hold the point, in order, until it answers
+    /// true; answers whether one did.
+    template <class Test>
+    bool AnyNear(const qoVector3& point, Test test) const;
 };
 
 }  // namespace Game
