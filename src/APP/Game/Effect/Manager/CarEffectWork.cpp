@@ -54,6 +54,9 @@ constexpr int kMarkerVertices = 64;
 constexpr int kEffectPointVertices = 3072;
 constexpr int kAuraMaskVertices = 1024;
 constexpr int kSparkVertices = 2048;
+constexpr int kMostVertices =
+    std::max({kSmokeVertices, kAfterFireVertices, kTailGlowVertices, kAuraVertices, kGlareVertices, kPoolVertices,
+              kMarkerVertices, kAuraMaskVertices, kSparkVertices});
 
 constexpr int kFirstAfterFireSlot = 23;
 constexpr int kLastAfterFireSlot = 31;
@@ -155,12 +158,16 @@ void DrawBatch(std::span<const EffectVertex> vertices, std::uint32_t flags, std:
 
 }  // namespace
 
-CarEffectWork::CarEffectWork() {
+CarEffectWork::CarEffectWork() : m_vertices(kMostVertices) {
     Clear();
 }
 
 CarEffectWork::~CarEffectWork() {
     ResetAll();
+}
+
+std::span<EffectVertex> CarEffectWork::Vertices(int count) {
+    return std::span(m_vertices).first(static_cast<std::size_t>(count));
 }
 
 void CarEffectWork::Clear() {
@@ -586,7 +593,7 @@ void CarEffectWork::Draw(const bool* drawSwitches, int sceneKind, std::int32_t r
 }
 
 void CarEffectWork::DrawSmoke() {
-    std::array<EffectVertex, kSmokeVertices> vertices{};
+    const std::span<EffectVertex> vertices = Vertices(kSmokeVertices);
     QuadSink sink(vertices);
     for (int slot = 0; slot < kCarCount; ++slot) {
         m_tireSmoke[Index(slot)].DrawSmoke(sink, slot);
@@ -595,7 +602,7 @@ void CarEffectWork::DrawSmoke() {
 }
 
 void CarEffectWork::DrawAfterFire() {
-    std::array<EffectVertex, kAfterFireVertices> vertices;
+    const std::span<EffectVertex> vertices = Vertices(kAfterFireVertices);
     for (int slot = kFirstAfterFireSlot; slot <= kLastAfterFireSlot; ++slot) {
         const std::int32_t texture = EffectTextures::Get(slot);
         if (texture == -1) {
@@ -610,7 +617,7 @@ void CarEffectWork::DrawAfterFire() {
 }
 
 void CarEffectWork::DrawTailLampGlow() {
-    std::array<EffectVertex, kTailGlowVertices> vertices;
+    const std::span<EffectVertex> vertices = Vertices(kTailGlowVertices);
     for (const int slot : kTailGlowSlots) {
         const std::int32_t texture = EffectTextures::Get(slot);
         if (texture == -1) {
@@ -625,7 +632,7 @@ void CarEffectWork::DrawTailLampGlow() {
 }
 
 void CarEffectWork::DrawAura(std::int32_t renderTexture) {
-    std::array<EffectVertex, kAuraVertices> vertices{};
+    const std::span<EffectVertex> vertices = Vertices(kAuraVertices);
     QuadSink sink(vertices, clCarAuraManager::kVerticesPerFleck);
     std::int32_t texture = -1;
     for (clCarAuraManager& aura : m_aura) {
@@ -639,7 +646,7 @@ void CarEffectWork::DrawAura(std::int32_t renderTexture) {
 }
 
 void CarEffectWork::DrawHeadLampGlare(int sceneKind) {
-    std::array<EffectVertex, kGlareVertices> vertices{};
+    const std::span<EffectVertex> vertices = Vertices(kGlareVertices);
     QuadSink sink(vertices);
     const int firstRace = sceneKind == kSceneFar ? 1 : 0;
     for (int slot = firstRace; slot < kCarCount; ++slot) {
@@ -667,7 +674,7 @@ void CarEffectWork::DrawHeadLampGlare(int sceneKind) {
 }
 
 void CarEffectWork::DrawStreetLamps() {
-    std::array<EffectVertex, kPoolVertices> vertices{};
+    const std::span<EffectVertex> vertices = Vertices(kPoolVertices);
     QuadSink sink(vertices);
     qoMatrix view;
     qoCameraGetView(&view);
@@ -680,7 +687,7 @@ void CarEffectWork::DrawGateMarker() {
         return;
     }
     const qoMatrix camera = GetCameraWorldMatrix();
-    std::array<EffectVertex, kMarkerVertices> vertices{};
+    const std::span<EffectVertex> vertices = Vertices(kMarkerVertices);
     QuadSink pulsing(vertices);
     m_gateMarker.DrawPulsingRow(camera, pulsing);
     const int offset = m_gateMarker.GetTextureOffset();
@@ -733,7 +740,7 @@ void CarEffectWork::DrawEffectPoints() {
 }
 
 void CarEffectWork::DrawAuraMask() {
-    std::array<EffectVertex, kAuraMaskVertices> vertices{};
+    const std::span<EffectVertex> vertices = Vertices(kAuraMaskVertices);
     QuadSink sink(vertices);
     for (clAuraMaskManager& mask : m_auraMask) {
         mask.Draw(sink);
@@ -755,7 +762,7 @@ void CarEffectWork::DrawSparks(const bool* drawSwitches, int sceneKind) {
     if (!drawSwitches[kSparkSwitch]) {
         return;
     }
-    std::array<EffectVertex, kSparkVertices> vertices{};
+    const std::span<EffectVertex> vertices = Vertices(kSparkVertices);
     for (int slot = kFirstCrowdSlot; slot <= kLastCrowdSlot; ++slot) {
         const std::int32_t texture = EffectTextures::Get(slot);
         if (texture == -1) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "APP/Game/Effect/Car/CarEffect.h"
 #include "APP/Game/Effect/Car/CarLampGlow.h"
@@ -169,4 +170,10 @@ private:
     float m_auraMaskTimer = 0.0f;
     std::array<float, kCarCount> m_auraMaskValues{};
     std::array<bool, kCopyCount> m_switchCopies{};
+    /// Where each batch's vertices are written before the draw copies them: kept, as the writer zeroes each quad that
+    /// it hands out and the draw reads only those.
+    std::vector<EffectVertex> m_vertices;
+
+    /// The first `count` of m_vertices.
+    std::span<EffectVertex> Vertices(int count);
 };
