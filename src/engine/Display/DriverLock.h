@@ -4,8 +4,10 @@
 // Such a driver's swap, and any texture upload or bind, walks the queued scenes of every context under the driver's
 // own mutex, while each context's thread frees its finished scenes without it when it starts a new one. The draw
 // thread therefore holds this lock while it sends commands and lets a waiting thread in after each of its flushes;
-// every other thread holds it around its GL calls and gives it back across its waits. A thread that goes on calling
-// GL outside the lock has its context's work sent on first, so that none of those calls starts a scene.
+// other threads hold it around the calls that walk or make queued work (writing a texture's pixels or a buffer's
+// bytes, the swap) and give it back across their waits. Making and deleting names and storage does neither. A thread
+// that goes on calling GL outside the lock has its context's work sent on first, so that none of those calls starts a
+// scene.
 //
 // A draw-thread command or callback that waits for another thread holds the lock meanwhile: that thread must not be
 // about to make GL calls.

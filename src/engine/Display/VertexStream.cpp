@@ -237,7 +237,7 @@ void VertexStream::DisableAllBut(std::uint32_t mask) {
 
 std::size_t UploadSliced(GLuint& name, const void* data, GLenum target, std::size_t size, std::uint32_t pause,
                          std::size_t slice) {
-    // Loaders upload models too.
+    // Loaders upload models too, and writing a buffer walks every context's queued work.
     const DriverLock::Hold hold;
     glGenBuffers(1, &name);
     g_bufferChanges.fetch_add(1, std::memory_order_release);
@@ -264,7 +264,6 @@ std::size_t UploadSliced(GLuint& name, const void* data, GLenum target, std::siz
 }
 
 void DeleteBuffer(GLuint& name) {
-    const DriverLock::Hold hold;
     glDeleteBuffers(1, &name);
     g_bufferChanges.fetch_add(1, std::memory_order_release);
     name = 0;

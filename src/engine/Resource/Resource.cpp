@@ -4,8 +4,6 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/Display/DriverLock.h"
-
 namespace QO::Resource {
 
 /// The released objects that queued frames still use.
@@ -21,10 +19,8 @@ public:
         object.m_pNextRetired = std::exchange(m_pFirst, &object);
     }
 
-    /// Holds the lock throughout, so that a resource buffer is never freed under another thread's sweep. The driver
-    /// lock, which the destroys take, is taken first, as the draw thread holds it already when it sweeps.
+    /// Holds the lock throughout, so that a resource buffer is never freed under another thread's sweep.
     void DestroyUpTo(std::uint64_t frame) {
-        const System::DriverLock::Hold hold;
         const std::scoped_lock guard(m_mutex);
         Object** link = &m_pFirst;
         while (Object* object = *link) {

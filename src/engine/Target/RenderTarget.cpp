@@ -4,7 +4,6 @@
 #include <bit>
 
 #include "engine/Display/DrawContext.h"
-#include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Draw/DrawCommand.h"
@@ -147,8 +146,6 @@ void RenderTarget::NoteDrawn() {
 }
 
 bool RenderTarget::Create(const TargetDescription& description, const DepthBuffer* sharedDepth) {
-    // Any thread: the clear of a recycled buffer draws in this thread's context.
-    const System::DriverLock::Hold hold;
     m_niWidth = description.width;
     m_niHeight = description.height;
     m_bCube = description.isCube;
@@ -291,7 +288,6 @@ void RenderTarget::Unregister() {
 }
 
 void RenderTarget::Recycle() {
-    const System::DriverLock::Hold hold;
     const std::span givenAway = std::span(m_givenAway).first(m_uiGivenCount);
     for (const ColourBuffer& colour : std::span(m_colours).first(m_uiColourCount)) {
         DeleteNames(colour, givenAway);

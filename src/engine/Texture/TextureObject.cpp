@@ -61,11 +61,7 @@ void ObjectBase::GenerateName() {
     System::DrawContext::Get().statistics.NoteTextureName(m_uiName);
 }
 
-// Uploads and deletes come from loaders as well as from the draw thread. The driver lock is held throughout and given
-// back across the waits and pauses between the pieces.
-
 qoResult ObjectBase::DoUpload(const Pixels& pixels) {
-    const System::DriverLock::Hold hold;
     GenerateName();
     BindForUpload(GetTarget(), m_uiName);
     AllocateLevels(GetTarget(), Transfer(GetFormat()), m_description.width, m_description.height,
@@ -73,6 +69,9 @@ qoResult ObjectBase::DoUpload(const Pixels& pixels) {
     return DoUpdate(pixels);
 }
 
+// Loaders upload as well as the draw thread. Writing the pixels walks every context's queued work, and a sub-image
+// from an unpack buffer is drawn in this thread's own context; making and deleting names and storage does neither.
+// The driver lock is given back across the waits and pauses between the pieces.
 qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
     const System::DriverLock::Hold hold;
     BindForUpload(GetTarget(), m_uiName);
@@ -88,7 +87,6 @@ qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
 }
 
 qoResult ObjectBase::CreateStorage() {
-    const System::DriverLock::Hold hold;
     const std::optional<TargetStorage::Shape> shape = TargetShapeOf(m_description);
     m_uiName = m_bSharesTargetStorage && shape ? TargetStorage::Take(*shape) : 0;
     m_bRecycledStorage = m_uiName != 0;
@@ -101,7 +99,6 @@ qoResult ObjectBase::CreateStorage() {
 }
 
 qoResult ObjectBase::FreeGpu() {
-    const System::DriverLock::Hold hold;
     m_bComplete = false;
     if (!m_bStorageGivenAway) {
         glDeleteTextures(1, &m_uiName);

@@ -2,7 +2,6 @@
 
 #include <semaphore>
 
-#include "engine/Display/DriverLock.h"
 #include "engine/Draw/RequestManager.h"
 #include "engine/Texture/TargetStorage.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
@@ -19,15 +18,9 @@ constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
 constexpr std::uint32_t kProgram = 0x60000001;
 constexpr std::uint32_t kColourAndDepth = qoTargetRgba8 | qoTargetDepth24Stencil8;
 
-/// Holds the draw thread at this point of the frame being recorded until the gate is released. Meanwhile it gives the
-/// driver lock back, so that the test may make targets.
+/// Holds the draw thread at this point of the frame being recorded until the gate is released.
 void HoldDrawThread(std::binary_semaphore& gate) {
-    qoDrawCallback(
-        [](void* held) {
-            const QO::System::DriverLock::Release release(QO::System::DriverLock::Meanwhile::MakesNoGlCall);
-            static_cast<std::binary_semaphore*>(held)->acquire();
-        },
-        &gate);
+    qoDrawCallback([](void* held) { static_cast<std::binary_semaphore*>(held)->acquire(); }, &gate);
 }
 
 /// A program for sprites that covers the whole target, whatever the sprite says.

@@ -205,7 +205,7 @@ TEST_F(LoaderTest, AnUploadWaitsWhileTheDrawThreadSendsAFramePartAndGoesInBetwee
 // loaded, so that each side's calls walk the other's queued work.
 TEST_F(LoaderTest, TexturesStreamInWhileFramesThatDrawThemAreSent) {
     constexpr int kTextures = 48;
-    constexpr int kKept = 8;  ///< The newest are kept; older ones are released.
+    constexpr int kKept = 8;              ///< The newest are kept; older ones are released.
     constexpr int kFirstStreamBank = 10;  ///< One bank a texture.
     UsePixelCamera();
     qoTextureSetLoadPacing(0, 4096);
