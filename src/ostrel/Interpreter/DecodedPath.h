@@ -39,8 +39,6 @@ public:
 
 private:
     static constexpr ui32 kDeclined = DecodedCode::kNoIndex - 1;
-    /// The most arguments that a method call takes from its own Push without the stack.
-    static constexpr ui32 kDirectArguments = 4;
 
     bool holds(std::ptrdiff_t count) const { return m_stack.end - m_stack.bottom >= count; }
     Any& operand(std::ptrdiff_t depth) const { return m_stack.end[-1 - depth]; }
@@ -263,28 +261,27 @@ private:
         }
         const DecodedCode::PushValue* values = m_code.values() + instruction.first;
         const ui32 leading = instruction.count - 2;
-        const bool constant_count = leading != 0 && !values[leading - 1].from_register;
-        const ui32 pushed = constant_count ? leading - 1 : leading;
         const Any& object = peek(values[leading]);
         const Symbol* name = values[leading + 1].constant.symbol();
         DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
-        if (constant_count && pushed <= kDirectArguments) {
-            const Any& count = values[leading - 1].constant;
-            if (count.is_integer() && count.rawi() == static_cast<si32>(pushed)) {
-                // None of its arguments is on the stack yet.
-                Function* method = cached_method(object, name, cache);
-                if (method == nullptr) {
-                    method = script_method(object, name, count, -static_cast<std::ptrdiff_t>(pushed), cache);
+        if (instruction.operand != DecodedCode::kNoIndex) {
+            // None of its arguments is on the stack yet.
+            const ui32 pushed = instruction.operand;
+            Function* method = cached_method(object, name, cache);
+            if (method == nullptr) {
+                method = script_method(object, name, values[leading - 1].constant, -static_cast<std::ptrdiff_t>(pushed),
+                                       cache);
+            }
+            if (method != nullptr && method->has_lean_frame()) {
+                const Any* arguments[DecodedCode::kMostDirectArguments];
+                for (ui32 index = 0; index < pushed; ++index) {
+                    arguments[pushed - 1 - index] = &peek(values[index]);
                 }
-                if (method != nullptr && method->has_lean_frame()) {
-                    const Any* arguments[kDirectArguments];
-                    for (ui32 index = 0; index < pushed; ++index) {
-                        arguments[pushed - 1 - index] = &peek(values[index]);
-                    }
-                    return call(instruction, [&] { m_vm.push_lean_call(*method, object, pushed, arguments); });
-                }
+                return call(instruction, [&] { m_vm.push_lean_call(*method, object, pushed, arguments); });
             }
         }
+        const bool constant_count = leading != 0 && !values[leading - 1].from_register;
+        const ui32 pushed = constant_count ? leading - 1 : leading;
         for (ui32 index = 0; index < pushed; ++index) {
             *m_stack.end++ = peek(values[index]);
         }

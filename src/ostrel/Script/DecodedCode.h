@@ -50,6 +50,8 @@ public:
     };
 
     static constexpr ui32 kNoIndex = ~0U;
+    /// The most arguments that a method call takes from its own Push without the stack.
+    static constexpr ui32 kMostDirectArguments = 4;
 
     struct Instruction {
         Op op = Op::Slow;
@@ -60,9 +62,12 @@ public:
         ui32 offset = 0;        ///< Where the record starts in the block.
         ui32 first = 0;         ///< Push: its first value. Jump, If: the target's index.
         ui32 count = 0;         ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
-        ui32 operand = 0;       ///< UpdateMember: the value that is added or subtracted.
-        ui32 next = 0;          ///< The index of the record after this one; kNoIndex where the block ends there.
-        ui32 padding = 0;       ///< Makes the size a power of two, so that finding an instruction by index is a shift.
+        /// UpdateMember: the value that is added or subtracted. PushCallMethod: how many arguments it pushes when
+        /// they are all its own and their count is a constant that says so, at most kMostDirectArguments; else
+        /// kNoIndex.
+        ui32 operand = 0;
+        ui32 next = 0;     ///< The index of the record after this one; kNoIndex where the block ends there.
+        ui32 padding = 0;  ///< Makes the size a power of two, so that finding an instruction by index is a shift.
     };
     static_assert(sizeof(Instruction) == 32);
 
