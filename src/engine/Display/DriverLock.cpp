@@ -5,6 +5,10 @@
 
 #include "platform/Gl/Gl.h"
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace QO::System::DriverLock {
 namespace {
 
@@ -16,12 +20,39 @@ std::atomic<std::uint32_t> g_uiServing = 0;
 /// The Holds open on this thread.
 thread_local int t_niDepth = 0;
 
+/// The Keeps open on this thread.
+thread_local int t_niKept = 0;
+
+// The thread sanitizer is told of the lock, so that it reports an order of taking it and other mutexes that two threads
+// could deadlock on.
+#if defined(__SANITIZE_THREAD__)
+void NoteLocking() {
+    __tsan_mutex_pre_lock(&g_uiServing, __tsan_mutex_linker_init);
+}
+void NoteLocked() {
+    __tsan_mutex_post_lock(&g_uiServing, __tsan_mutex_linker_init, 0);
+}
+void NoteUnlocking() {
+    __tsan_mutex_pre_unlock(&g_uiServing, 0);
+}
+void NoteUnlocked() {
+    __tsan_mutex_post_unlock(&g_uiServing, 0);
+}
+#else
+void NoteLocking() {}
+void NoteLocked() {}
+void NoteUnlocking() {}
+void NoteUnlocked() {}
+#endif
+
 void Acquire() {
+    NoteLocking();
     const std::uint32_t ticket = g_uiNextTicket.fetch_add(1, std::memory_order_relaxed);
     for (std::uint32_t serving = g_uiServing.load(std::memory_order_acquire); serving != ticket;
          serving = g_uiServing.load(std::memory_order_acquire)) {
         g_uiServing.wait(serving, std::memory_order_relaxed);
     }
+    NoteLocked();
 }
 
 /// With a flush, this thread's queued work is sent on first, so that nothing of it is left to start a scene outside
@@ -30,8 +61,10 @@ void Drop(Meanwhile meanwhile) {
     if (meanwhile == Meanwhile::CallsGl) {
         glFlush();
     }
+    NoteUnlocking();
     g_uiServing.fetch_add(1, std::memory_order_release);
     g_uiServing.notify_all();
+    NoteUnlocked();
 }
 
 }  // namespace
@@ -48,7 +81,15 @@ Hold::~Hold() {
     }
 }
 
-Release::Release(Meanwhile meanwhile) : m_niDepth(t_niDepth) {
+Keep::Keep() {
+    ++t_niKept;
+}
+
+Keep::~Keep() {
+    --t_niKept;
+}
+
+Release::Release(Meanwhile meanwhile) : m_niDepth(t_niKept == 0 ? t_niDepth : 0) {
     if (m_niDepth != 0) {
         t_niDepth = 0;
         Drop(meanwhile);
@@ -63,7 +104,7 @@ Release::~Release() {
 }
 
 void Yield() {
-    if (t_niDepth != 0 && IsAwaited()) {
+    if (t_niDepth != 0 && t_niKept == 0 && IsAwaited()) {
         Drop(Meanwhile::MakesNoGlCall);
         Acquire();
     }

@@ -25,6 +25,19 @@ public:
     Hold& operator=(const Hold&) = delete;
 };
 
+/// Keeps the lock, where the calling thread holds it, across the waits and yields inside, which elsewhere give it back:
+/// for a stretch that meanwhile holds a mutex that other threads may take while they hold this lock, as taking this
+/// lock again there would wait for them while they wait for that mutex. A wait inside must therefore be for the driver
+/// or the clock, never for another thread that takes the lock. Takes nothing itself.
+class Keep {
+public:
+    Keep();
+    ~Keep();
+
+    Keep(const Keep&) = delete;
+    Keep& operator=(const Keep&) = delete;
+};
+
 /// What a thread does while it has given the lock back.
 enum class Meanwhile {
     CallsGl,        ///< Waits for GL, say: its context's queued work is sent on first.
@@ -32,7 +45,7 @@ enum class Meanwhile {
 };
 
 /// Gives the lock back for as long as the calling thread waits, and takes it again afterwards. Does nothing on a thread
-/// that does not hold it.
+/// that does not hold it, or inside a Keep.
 class Release {
 public:
     explicit Release(Meanwhile meanwhile);
@@ -46,7 +59,7 @@ private:
 };
 
 /// For the holder, at a point where its context has sent all its work on: lets a thread that waits for the lock make
-/// its calls first. Does nothing when none waits or when the calling thread does not hold the lock.
+/// its calls first. Does nothing when none waits, when the calling thread does not hold the lock, or inside a Keep.
 void Yield();
 
 /// Whether the calling thread holds the lock.

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/Display/DriverLock.h"
+
 namespace QO::Resource {
 
 /// The released objects that queued frames still use.
@@ -19,8 +21,11 @@ public:
         object.m_pNextRetired = std::exchange(m_pFirst, &object);
     }
 
-    /// Holds the lock throughout, so that a resource buffer is never freed under another thread's sweep.
+    /// Holds the lock throughout, so that a resource buffer is never freed under another thread's sweep. The draw
+    /// thread sweeps holding the driver lock, and keeps it across the destroys' waits: given back there, it could go to
+    /// a thread that then waits for this list while the sweep waits for the driver lock.
     void DestroyUpTo(std::uint64_t frame) {
+        const System::DriverLock::Keep keep;
         const std::scoped_lock guard(m_mutex);
         Object** link = &m_pFirst;
         while (Object* object = *link) {

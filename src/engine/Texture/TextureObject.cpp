@@ -69,9 +69,9 @@ qoResult ObjectBase::DoUpload(const Pixels& pixels) {
     return DoUpdate(pixels);
 }
 
-// Loaders upload as well as the draw thread. Writing the pixels walks every context's queued work, and a sub-image
-// from an unpack buffer is drawn in this thread's own context; making and deleting names and storage does neither.
-// The driver lock is given back across the waits and pauses between the pieces.
+// Loaders upload as well as the draw thread. Writing the pixels maps the texture and the unpack buffer, and each map
+// walks every context's queued work; making and deleting names and storage does not. The driver lock is given back
+// across the waits and pauses between the pieces.
 qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
     const System::DriverLock::Hold hold;
     BindForUpload(GetTarget(), m_uiName);

@@ -81,6 +81,34 @@ TEST(DriverLockTest, AWaiterGoesInAtTheHoldersYieldOrWhileTheHolderWaitsAndNever
     }
 }
 
+TEST(DriverLockTest, AKeepLetsNoWaiterInAcrossTheWaitsAndYieldsInside) {
+    std::binary_semaphore holding{0};
+    std::atomic<bool> waiterDone = false;
+    std::thread holder([&] {
+        const DriverLock::Hold hold;
+        const DriverLock::Keep keep;
+        holding.release();
+        ASSERT_TRUE(WaitUntil(DriverLock::IsAwaited, 10s));
+        {
+            const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
+            EXPECT_TRUE(DriverLock::IsHeld());
+            std::this_thread::sleep_for(50ms);
+        }
+        DriverLock::Yield();
+        std::this_thread::sleep_for(50ms);
+        EXPECT_FALSE(waiterDone) << "the waiter went in inside the keep";
+    });
+    holding.acquire();
+    std::thread waiter([&] {
+        const DriverLock::Hold hold;
+        waiterDone = true;
+    });
+    holder.join();
+    waiter.join();
+    EXPECT_TRUE(waiterDone);
+    EXPECT_FALSE(DriverLock::IsHeld());
+}
+
 TEST(DriverLockTest, YieldAndReleaseDoNothingOnAThreadThatDoesNotHoldIt) {
     DriverLock::Yield();
     {
