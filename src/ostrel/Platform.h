@@ -35,6 +35,14 @@ struct TextFormat {
     Matrix box_matrix;  ///< To the box's top left corner; already part of the matrix that the renderer is given.
 };
 
+/// What the movie compiler found of the texels that an image fill samples, so that a renderer may draw the fill
+/// without reading them.
+enum class ImageSamples {
+    Texels,        ///< Nothing: read the image.
+    OpaqueWhite,   ///< Every sample that the quad can take is opaque white.
+    VerticalFade,  ///< The image is ChunkDefineShapeGraphic::kVerticalFadeImageFill's white ramp.
+};
+
 namespace abstract {
 
 /// Matrices, colour transforms and bounds are in world terms.
@@ -45,10 +53,10 @@ public:
     /// Whose image ids and symbols the following calls use.
     virtual void set_content(Content* content) = 0;
 
-    /// The image id comes from the movie unchecked. `opaque_white`: every sample of the image that the quad can take
-    /// is opaque white, so that the image may be drawn as the colour of the transform alone.
+    /// The image id comes from the movie unchecked. `samples`: what is known of the texels that the quad samples, so
+    /// that the image may be drawn from the colour of the transform alone.
     virtual void draw_image(ui32 image_id, const Quad& quad, const Matrix& matrix, const ColorTransform& transform,
-                            const Rectangle& bounds, bool tiled, bool opaque_white) = 0;
+                            const Rectangle& bounds, bool tiled, ImageSamples samples) = 0;
     /// `color` has been transformed already, to 0..256. `parent_name` is never null.
     virtual void draw_rectangle(const char* parent_name, const Color& color, const Quad& quad, const Matrix& matrix,
                                 const ColorTransform& transform, const Rectangle& bounds) = 0;

@@ -1,6 +1,20 @@
 #include "ostrel/Display/Shape.h"
 
 namespace ostrel {
+namespace {
+
+ImageSamples SamplesOf(ui16 fill_type) {
+    switch (fill_type) {
+    case ChunkDefineShapeGraphic::kOpaqueWhiteImageFill:
+        return ImageSamples::OpaqueWhite;
+    case ChunkDefineShapeGraphic::kVerticalFadeImageFill:
+        return ImageSamples::VerticalFade;
+    default:
+        return ImageSamples::Texels;
+    }
+}
+
+}  // namespace
 
 void Shape::update_transform() {
     if (update_world()) {
@@ -26,7 +40,7 @@ void Shape::render(abstract::Renderer& renderer) {
         } else {
             renderer.draw_image(graphic.fill, graphic.quad, matrix, transform, get_bounds(),
                                 graphic.fill_type == ChunkDefineShapeGraphic::kTiledImageFill,
-                                graphic.fill_type == ChunkDefineShapeGraphic::kOpaqueWhiteImageFill);
+                                SamplesOf(graphic.fill_type));
         }
     }
 }

@@ -203,6 +203,11 @@ struct ChunkDefineShapeGraphic {
     /// renderer may draw it as the plain colour of its transform. A player that does not know it draws the image.
     /// It lies above the low byte, where files from other writers may keep image fills of kinds of their own.
     static constexpr ui16 kOpaqueWhiteImageFill = 0x141;
+    /// An image fill whose picture is white and fades from opaque at the top to clear at the bottom: of its n rows,
+    /// row k has the opacity (n - 0.5 - k) / n, to the nearest 8-bit step, so that a linear filter's samples fall on
+    /// one straight ramp from the first row's centre to the last's. The renderer may draw it as the colour of its
+    /// transform with that opacity worked out at the corners. A player that does not know it draws the image.
+    static constexpr ui16 kVerticalFadeImageFill = 0x142;
 
     Quad quad{};
     ui32 fill = 0;  ///< Colour index for a solid fill, else image id.

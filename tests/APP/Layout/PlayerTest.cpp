@@ -374,6 +374,145 @@ TEST_F(PlayerTest, APictureMarkedOpaqueWhiteIsDrawnInTheColourOfItsTintAlone) {
     EXPECT_TRUE(DrawFrame([&] { marked.Update(); }).At(632, 332).LooksLike({0, 255, 0})) << "the green put in";
 }
 
+TEST_F(PlayerTest, AVerticalFadeDrawnFromItsCornersLooksLikeItsPicture) {
+    using ostrel::BlendMode;
+    using ostrel::ChunkDefineShapeGraphic;
+    using ostrel::ColorTransform;
+    constexpr int kRows = 64;
+    const tools::Image ramp(kRows, kRows, [](int, int y) {
+        const double opacity = (kRows - 0.5 - y) / kRows;
+        return tools::Color{255, 255, 255, static_cast<std::uint8_t>(std::lround(opacity * 255))};
+    });
+    // Stretched, shrunk, mirrored and upside down, at fractions of a pixel; over the whole ramp, past both of its
+    // ends, inside it, and across one bend. Movie art stands upright: a turned quad's cut edges would meet the
+    // rasteriser's rounding of corners, where a pixel whose centre lies on the edge may go either way.
+    const struct {
+        ostrel::Rectangle texture;
+        ostrel::Matrix matrix;
+        ColorTransform tint;
+        BlendMode blend;
+    } kCases[] = {
+        {{0, 0, 1, 1}, {.a = 1.0F, .d = 1.0F, .tx = 10.5F, .ty = 20}, {}, BlendMode::Normal},
+        {{0, -0.3F, 1, 1.4F},
+         {.a = 0.6F, .d = 1.7F, .tx = 190, .ty = 15.25F},
+         {.multipliers = {200, 100, 37, 230}},
+         BlendMode::Normal},
+        {{0.2F, 0.3F, 0.7F, 0.6F}, {.a = -1.0F, .d = 1.0F, .tx = 520, .ty = 40}, {}, BlendMode::Add},
+        {{0, 0.97F, 1, 0.2F},
+         {.a = 1.0F, .d = -1.0F, .tx = 560, .ty = 400},
+         {.multipliers = {90, 256, 256, 256}},
+         BlendMode::Subtract},
+        {{0, 0, 1, 0.5F},
+         {.a = 0.9F, .d = 0.4F, .tx = 800.75F, .ty = 60},
+         {.multipliers = {512, 300, 256, 300}},
+         BlendMode::Normal},
+        {{0, 0, 1, 1},
+         {.a = 1.0F, .d = 2.2F, .tx = 1100, .ty = 20},
+         {.multipliers = {256, 256, 256, 128}},
+         BlendMode::Normal},
+    };
+    const auto write = [&](std::uint32_t number, bool marked) {
+        MovieWriter writer("FADE");
+        const tools::Image backdrop(64, 64, [](int x, int y) {
+            return tools::Color{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90, 200};
+        });
+        const std::uint32_t fade = writer.AddImage("fade.tga", ramp);
+        Timeline root;
+        root.Add({writer.Picture(writer.AddImage("backdrop.tga", backdrop), {0, 0, 1360, 768})});
+        for (const auto& row : kCases) {
+            const Character piece = writer.Shape({{QuadOf({0, 0, 150, 333}, row.texture), fade}});
+            root.Add({.character = writer.Sprite(Timeline().Add({piece})),
+                      .pose = {row.matrix, row.tint},
+                      .blend = row.blend});
+        }
+        // Into a mask, which counts what passes the alpha test, and through it, where nothing is alpha tested.
+        Timeline masked;
+        masked
+            .Add({.character = writer.Shape({{QuadOf({0, 0, 500, 200}, {0, -0.2F, 1, 1.1F}), fade}}),
+                  .pose = {{}, {.multipliers = {256, 256, 256, 200}}},
+                  .masksUpTo = 1})
+            .Add({writer.Shape({{QuadOf({-40, 30, 700, 160}, {0, 0.1F, 1, 0.9F}), fade}}),
+                  {{.a = 0.9F, .d = 1.3F, .tx = 7.25F}, {.multipliers = {40, 256, 128, 180}}}});
+        root.Add({writer.Sprite(masked), At(100.5F, 450)});
+        tools::movie::MovieFiles files = writer.Write(root, number);
+        if (!marked) {
+            files = Refilled(std::move(files), ChunkDefineShapeGraphic::kVerticalFadeImageFill,
+                             ChunkDefineShapeGraphic::kImageFill);
+        }
+        files.Save("data/Flash/TEST/" + std::to_string(number));
+    };
+    constexpr std::uint32_t kMarked = 0xF103;
+    constexpr std::uint32_t kSampled = 0xF104;
+    write(kMarked, true);
+    write(kSampled, false);
+    movie.SetDrawEnable(false);
+    cover.SetDrawEnable(false);
+    const auto draw = [&](std::uint32_t number) {
+        FlashCommonInOut shown{"TEST/" + std::to_string(number)};
+        shown.Create();
+        EXPECT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
+        shown.SetUpdateEnable(true);
+        shown.SetDrawEnable(true);
+        constexpr int kMark = 9;  // None of the menu script's.
+        LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1, kMark);
+        Frame();
+        const Picture picture = DrawFrame([&] { shown.Update(); });
+        LayoutLayerMgr::GetInstance().Unregist(kMark);
+        return picture;
+    };
+    const Picture marked = draw(kMarked);
+    const Picture sampled = draw(kSampled);
+    Keep(marked, "player-vertical-fade");
+    Keep(sampled, "player-vertical-fade-sampled");
+    // The filter weighs the ramp's rounded 8-bit steps in 8-bit fractions, where the corners' colours are exact: a
+    // step apart, which a tint above one makes two.
+    int most = 0;
+    for (size_t i = 0; i < marked.pixels.size(); ++i) {
+        const Pixel a = marked.pixels[i];
+        const Pixel b = sampled.pixels[i];
+        for (const auto& [x, y] : {std::pair{a.r, b.r}, {a.g, b.g}, {a.b, b.b}, {a.a, b.a}}) {
+            most = std::max(most, std::abs(x - y));
+        }
+    }
+    EXPECT_LE(most, 2) << "steps of colour or alpha";
+    EXPECT_TRUE(marked.At(85, 22).LooksLike({255, 255, 255}, 4)) << "the ramp's opaque top is drawn";
+}
+
+TEST_F(PlayerTest, APictureMarkedAVerticalFadeIsDrawnInItsTintAtTheRampsOpacity) {
+    using ostrel::ChunkDefineShapeGraphic;
+    MovieWriter writer("MARKEDFADE");
+    Timeline root;
+    // Red and opaque, but marked by hand: drawn in the tint's yellow over the black, fading downwards.
+    root.Add({writer.Picture(writer.AddImage("red.tga", tools::Image(8, 8, tools::Color{255, 0, 0})), {0, 0, 64, 640}),
+              {At(600, 60).matrix, {.multipliers = {256, 256, 0, 256}}}});
+    constexpr std::uint32_t kNumber = 0xF105;
+    Refilled(writer.Write(root, kNumber), ChunkDefineShapeGraphic::kImageFill,
+             ChunkDefineShapeGraphic::kVerticalFadeImageFill)
+        .Save("data/Flash/TEST/MARKEDFADE");
+    movie.SetDrawEnable(false);
+    cover.SetDrawEnable(false);
+    FlashCommonInOut marked{"TEST/MARKEDFADE"};
+    marked.Create();
+    ASSERT_TRUE(WaitUntil([&] { return !marked.IsLoading(); }));
+    marked.SetUpdateEnable(true);
+    marked.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Regist([&] { marked.Draw(); }, LayoutLayerMgr::kUser1);
+    Frame();
+    const Picture picture = DrawFrame([&] { marked.Update(); });
+    // Eight rows of 80 pixels: flat for half a row at each end, and straight between the rows' centres.
+    const struct {
+        int y;
+        float opacity;
+    } kRows[] = {{62, 7.5F / 8}, {100, 7.5F / 8}, {140, 7.0F / 8}, {380, 4.0F / 8}, {620, 1.0F / 8}, {690, 0.5F / 8}};
+    for (const auto& row : kRows) {
+        const Pixel pixel = picture.At(632, row.y);
+        const int expected = static_cast<int>(std::lround(255 * row.opacity));
+        EXPECT_NEAR(pixel.r, expected, 2) << row.y;
+        EXPECT_NEAR(pixel.g, expected, 2) << row.y;
+        EXPECT_EQ(pixel.b, 0) << row.y;
+    }
+}
+
 TEST_F(PlayerTest, AFadeEndsWithItsThirtiethDrawAndStaysOpaque) {
     EXPECT_TRUE(Sys::Fade::StartFade(Sys::Fade::kWhiteOut));
     EXPECT_FALSE(Sys::Fade::StartFade(4));

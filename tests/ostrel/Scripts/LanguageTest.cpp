@@ -1,6 +1,7 @@
 // Compiled scripts, run by the player: the language, and the built-in classes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "tests/ostrel/Support/TestPlayer.h"
@@ -513,6 +514,49 @@ TEST(WrittenMovies, AnImageFillIsMarkedOpaqueWhiteOnlyWhereNoFilteredSampleCanRe
     EXPECT_FALSE(lines[plain].ends_with(" opaque white")) << "alpha 254";
     EXPECT_FALSE(lines[plain + 1].ends_with(" opaque white")) << "red 254";
     EXPECT_TRUE(lines[plain + 2].ends_with(" opaque white")) << "all white";
+}
+
+TEST(WrittenMovies, APictureIsMarkedAVerticalFadeOnlyWhereEveryTexelIsTheRampsOwn) {
+    const auto ramp = [](int rows) {
+        return [rows](int /*x*/, int y) {
+            const double opacity = (rows - 0.5 - y) / rows;
+            return tools::Color{255, 255, 255, static_cast<std::uint8_t>(std::lround(opacity * 255))};
+        };
+    };
+    const auto changed = [&](int rows, int atX, int atY, tools::Color (*change)(tools::Color)) {
+        return tools::Image(4, rows, [=](int x, int y) {
+            const tools::Color texel = ramp(rows)(x, y);
+            return x == atX && y == atY ? change(texel) : texel;
+        });
+    };
+    const struct {
+        const char* what;
+        tools::Image image;
+        bool marked;
+    } kCases[] = {
+        {"64 rows", tools::Image(64, 64, ramp(64)), true},
+        {"an odd number of rows, one column", tools::Image(1, 7, ramp(7)), true},
+        {"one texel a step fainter", changed(64, 3, 40, [](tools::Color c) { return c.a -= 1, c; }), false},
+        {"one texel not white", changed(64, 0, 0, [](tools::Color c) { return c.b = 254, c; }), false},
+        {"clear at the top", tools::Image(4, 64, [&](int x, int y) { return ramp(64)(x, 63 - y); }), false},
+        {"opaque white", tools::Image(4, 4, tools::Color{255, 255, 255, 255}), false},
+    };
+    MovieWriter writer("fades");
+    Timeline root;
+    float x = 0;
+    for (const auto& row : kCases) {
+        root.Add(
+            {writer.Picture(writer.AddImage(std::string(row.what) + ".tga", row.image), {0, 0, 10, 10}), At(x, 0)});
+        x += 10;
+    }
+    TestPlayer player;
+    player.add(writer.WriteMovie(root));
+    player.update();
+    const auto lines = player.render();
+    ASSERT_EQ(lines.size(), std::size(kCases));
+    for (size_t index = 0; index < std::size(kCases); ++index) {
+        EXPECT_EQ(lines[index].ends_with(" vertical fade"), kCases[index].marked) << kCases[index].what;
+    }
 }
 
 }  // namespace

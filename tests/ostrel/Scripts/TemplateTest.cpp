@@ -248,6 +248,19 @@ TEST_F(MovieTemplates, AStretchedArtLeavesOutThePiecesThatShowNothing) {
               9 - 4);
 }
 
+TEST_F(MovieTemplates, AFadeArtIsMarkedAsTheRampThatARendererMayDrawFromItsCorners) {
+    m_sources.AddText(R"(movie FADE shown=1
+        art 0 0 1360 640 fade color=night alpha=90
+        art 0 0 600 4 streak)",
+                      "t.movie");
+    Play("FADE");
+    m_player.update();
+    const auto lines = m_player.render();
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_TRUE(lines[0].ends_with(" vertical fade")) << lines[0];
+    EXPECT_FALSE(lines[1].ends_with(" vertical fade")) << "a streak fades across: " << lines[1];
+}
+
 TEST_F(MovieTemplates, MistakesNameTheirLine) {
     m_sources.AddText("movie A\n  box 0 0 5 5 colour=red\nmovie B\n\n  gauge 0 0 9 9 (1 +* x)\n", "t.movie");
     for (const auto& [name, start] : {std::pair{"A", "t.movie:2: box has no setting"}, {"B", "t.movie:5: in "}}) {

@@ -35,9 +35,10 @@ std::string describe(const Matrix& matrix, const ColorTransform& transform = {})
 
 void RecordingRenderer::draw_image(ui32 image_id, const Quad& /*quad*/, const Matrix& matrix,
                                    const ColorTransform& transform, const Rectangle& /*bounds*/, bool /*tiled*/,
-                                   bool opaque_white) {
+                                   ImageSamples samples) {
+    constexpr const char* kSamples[] = {"", " opaque white", " vertical fade"};
     m_lines.push_back("image " + std::to_string(image_id) + describe(matrix, transform) +
-                      (opaque_white ? " opaque white" : ""));
+                      kSamples[static_cast<int>(samples)]);
 }
 
 void RecordingRenderer::draw_rectangle(const char* /*parent_name*/, const Color& color, const Quad& /*quad*/,

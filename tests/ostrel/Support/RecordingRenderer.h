@@ -21,7 +21,7 @@ public:
 
     void set_content(Content* content) override { m_content = content; }
     void draw_image(ui32 image_id, const Quad& quad, const Matrix& matrix, const ColorTransform& transform,
-                    const Rectangle& bounds, bool tiled, bool opaque_white) override;
+                    const Rectangle& bounds, bool tiled, ImageSamples samples) override;
     void draw_rectangle(const char* parent_name, const Color& color, const Quad& quad, const Matrix& matrix,
                         const ColorTransform& transform, const Rectangle& bounds) override;
     void draw_static_text(std::span<const TextRun> runs, const Matrix& matrix, const ColorTransform& transform,

@@ -115,6 +115,31 @@ bool SamplesOnlyOpaqueWhite(const tools::Image& image, const Quad& quad) {
     return true;
 }
 
+/// Whether the picture is the white ramp that the renderer may draw from its corners alone: every row uniform, and
+/// row k of n at the opacity (n - 0.5 - k) / n, to the nearest 8-bit step.
+bool IsVerticalFade(const tools::Image& image) {
+    const int rows = image.Height();
+    for (int y = 0; y < rows; ++y) {
+        const double opacity = (rows - 0.5 - y) / rows;
+        const tools::Color expected = {UINT8_MAX, UINT8_MAX, UINT8_MAX,
+                                       static_cast<std::uint8_t>(std::lround(opacity * UINT8_MAX))};
+        for (int x = 0; x < image.Width(); ++x) {
+            if (image.Get(x, y) != expected) {
+                return false;
+            }
+        }
+    }
+    return rows > 0 && image.Width() > 0;
+}
+
+ui16 ImageFillOf(const tools::Image& image, const Quad& quad) {
+    if (SamplesOnlyOpaqueWhite(image, quad)) {
+        return ChunkDefineShapeGraphic::kOpaqueWhiteImageFill;
+    }
+    return IsVerticalFade(image) ? ChunkDefineShapeGraphic::kVerticalFadeImageFill
+                                 : ChunkDefineShapeGraphic::kImageFill;
+}
+
 bool IsKeyEvent(ClipEvent event) {
     return event == ClipEvent::KeyDown || event == ClipEvent::KeyUp || event == ClipEvent::KeyPressed;
 }
@@ -189,10 +214,9 @@ Character MovieWriter::Shape(const std::vector<Graphic>& graphics) {
             Define(ChunkDefineShapeGraphic{SampledInTheMiddle(graphic.quad), Share(m_colors, *color)});
         } else {
             const ui32 image = std::get<ui32>(graphic.fill);
-            const bool white = image < m_images.size() && SamplesOnlyOpaqueWhite(m_images[image].image, graphic.quad);
-            Define(ChunkDefineShapeGraphic{
-                graphic.quad, image,
-                white ? ChunkDefineShapeGraphic::kOpaqueWhiteImageFill : ChunkDefineShapeGraphic::kImageFill});
+            Define(ChunkDefineShapeGraphic{graphic.quad, image,
+                                           image < m_images.size() ? ImageFillOf(m_images[image].image, graphic.quad)
+                                                                   : ChunkDefineShapeGraphic::kImageFill});
         }
     }
     return character;

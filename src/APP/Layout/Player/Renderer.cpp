@@ -71,6 +71,107 @@ bool IsMirrored(const ostrel::Quad& quad, const ostrel::Matrix& matrix) {
     return area * (matrix.a * matrix.d - matrix.b * matrix.c) < 0.0f;
 }
 
+/// The vertical fade's opacity at v, as a linear filter reads it from a picture of `rows` rows: a straight ramp
+/// between the first row's centre and the last's, and each edge row's own beyond them.
+float FadeOpacity(float v, int rows) {
+    const float n = static_cast<float>(rows);
+    return (n - 0.5f - std::clamp(v * n - 0.5f, 0.0f, n - 1.0f)) / n;
+}
+
+/// A quad of the vertical fade cut along the two rows' centres where its ramp bends, as triangles whose corners carry
+/// the opacity; inside each piece the opacity is linear, as the corners' colours are interpolated. Each of the quad's
+/// two triangles is cut on its own, in its own winding, and a point where a cut meets an edge is worked out from that
+/// edge's two ends in one order only, so that pieces which meet share their corners exactly: no pixel along a cut is
+/// blended twice or left out.
+class FadePieces {
+public:
+    static constexpr int kMostVertices = 2 * 3 * 3 * 3;  ///< Two triangles, of three pieces of three triangles at most.
+
+    FadePieces(const std::array<ostrel::Vertex, 4>& strip, int rows, const qoColor& color)
+        : m_niRows(rows), m_color(color) {
+        const float n = static_cast<float>(rows);
+        m_cuts = {0.5f / n, (n - 0.5f) / n};
+        // As a strip draws them: (0, 1, 2), then (2, 1, 3).
+        AddTriangle({&strip[0], &strip[1], &strip[2]});
+        AddTriangle({&strip[2], &strip[1], &strip[3]});
+    }
+
+    std::span<const Vertex> Vertices() const { return {m_vertices.data(), static_cast<std::size_t>(m_niCount)}; }
+
+private:
+    struct Point {
+        float x, y, v;
+        int firstBand, lastBand;  ///< Of the three, below, along and above the ramp, those that it lies in.
+    };
+
+    Point Corner(const ostrel::Vertex& corner) const {
+        const float v = corner.v;
+        const int first = v <= m_cuts[0] ? 0 : v <= m_cuts[1] ? 1 : 2;
+        const int last = v < m_cuts[0] ? 0 : v < m_cuts[1] ? 1 : 2;
+        return {corner.x, corner.y, v, first, last};
+    }
+
+    void AddTriangle(const std::array<const ostrel::Vertex*, 3>& corners) {
+        std::array<Point, 3 + 3 * 2> boundary;
+        int count = 0;
+        for (int side = 0; side < 3; ++side) {
+            const ostrel::Vertex& from = *corners[side];
+            const ostrel::Vertex& to = *corners[(side + 1) % 3];
+            boundary[count++] = Corner(from);
+            // The cuts that the side crosses, in the order met going along it.
+            const bool rising = to.v > from.v;
+            for (int each = 0; each < 2; ++each) {
+                const int cut = rising ? each : 1 - each;
+                const float level = m_cuts[cut];
+                if (std::min(from.v, to.v) < level && level < std::max(from.v, to.v)) {
+                    boundary[count++] = Crossing(from, to, cut);
+                }
+            }
+        }
+        // A triangle between two parallel cuts keeps at most five corners: one of its own and two on each cut.
+        constexpr int kMostCorners = 5;
+        for (int band = 0; band < 3; ++band) {
+            std::array<const Point*, kMostCorners> piece;
+            int corners = 0;
+            for (int each = 0; each < count; ++each) {
+                if (boundary[each].firstBand <= band && band <= boundary[each].lastBand && corners < kMostCorners) {
+                    piece[corners++] = &boundary[each];
+                }
+            }
+            for (int each = 1; each + 1 < corners; ++each) {
+                Add(*piece[0]);
+                Add(*piece[each]);
+                Add(*piece[each + 1]);
+            }
+        }
+    }
+
+    /// From the side's two ends taken in the order of the picture's rows, whichever way the triangle goes round it.
+    /// A side that crosses a cut has two ends at different rows.
+    Point Crossing(const ostrel::Vertex& a, const ostrel::Vertex& b, int cut) const {
+        const ostrel::Vertex& low = a.v < b.v ? a : b;
+        const ostrel::Vertex& high = a.v < b.v ? b : a;
+        const float level = m_cuts[cut];
+        const float share = (level - low.v) / (high.v - low.v);
+        return {low.x + (high.x - low.x) * share, low.y + (high.y - low.y) * share, level, cut, cut + 1};
+    }
+
+    void Add(const Point& point) {
+        if (m_niCount == kMostVertices) {
+            return;
+        }
+        qoColor color = m_color;
+        color.a *= FadeOpacity(point.v, m_niRows);
+        m_vertices[m_niCount++] = {{point.x, point.y, 0.0f, 0.0f}, color, {}};
+    }
+
+    int m_niRows;
+    qoColor m_color;
+    std::array<float, 2> m_cuts{};
+    std::array<Vertex, kMostVertices> m_vertices{};
+    int m_niCount = 0;
+};
+
 /// Sets the font printer up for one text object, and puts it back.
 class TextScope {
 public:
@@ -286,18 +387,21 @@ void Renderer::draw_rectangle(const char*, const ostrel::Color& color, const ost
 }
 
 void Renderer::draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const ostrel::Matrix& matrix,
-                          const ostrel::ColorTransform& transform, const ostrel::Rectangle&, bool, bool opaque_white) {
+                          const ostrel::ColorTransform& transform, const ostrel::Rectangle&, bool,
+                          ostrel::ImageSamples samples) {
     const Instance* const instance = Instance::of(m_pContent);
     const auto textures = instance != nullptr ? instance->getImageTable() : std::span<std::uint32_t>();
-    const bool exists = image_id < textures.size() && qoTextureGetSize(textures[image_id], nullptr, nullptr) != 0;
+    int rows = 0;
+    const bool exists = image_id < textures.size() && qoTextureGetSize(textures[image_id], nullptr, &rows) != 0;
     // The mark speaks of the movie's own picture, not of one that the game has put in its place.
-    const bool samplesWhite = exists && opaque_white && instance->isOwnImage(image_id);
+    const bool own = exists && instance->isOwnImage(image_id);
     DrawQuad(quad, matrix, exists ? textures[image_id] : Util::kWhiteTexture, ToColor(transform.multipliers),
-             ToColor(transform.offsets), samplesWhite);
+             ToColor(transform.offsets), own ? samples : ostrel::ImageSamples::Texels, rows);
 }
 
 void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture,
-                        const qoColor& color, const qoColor& offset, bool samplesWhite) const {
+                        const qoColor& color, const qoColor& offset, ostrel::ImageSamples samples, int rows) const {
+    using ostrel::ImageSamples;
     // The movie program's alpha is the texel's times the sum of these two, the plain program's the colour's own (its
     // offset is 0). Where that is nowhere above 0, the alpha test drops every fragment, so no pixel, no target alpha
     // and no mask's stencil count would change. Through a mask there is no alpha test, and the blend writes alpha.
@@ -317,8 +421,11 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
 
     // Over the white texture, or where every sample of the picture is opaque white, and with no offset, the movie
     // program draws the vertex colour, which the plain program does without sampling; the multiplying blend needs the
-    // movie program's own white for what is transparent.
-    const bool plain = (texture == Util::kWhiteTexture || samplesWhite) && offset == qoColor{} && !IsMultiplying();
+    // movie program's own white for what is transparent. The vertical fade's samples are white at an opacity that is
+    // linear in v between its bends, which the plain program's interpolated colours give as well.
+    const bool untinted = offset == qoColor{} && !IsMultiplying();
+    const bool plain = (texture == Util::kWhiteTexture || samples == ImageSamples::OpaqueWhite) && untinted;
+    const bool fade = samples == ImageSamples::VerticalFade && untinted && rows > 1;
     qoPolygon polygon;
     polygon.vertexType = qoVertexColorUv;
     polygon.flags = GetPolygonFlags();
@@ -334,6 +441,16 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     const qoMatrixScope scope;
     qoMatrixSet(&placement);
 
+    if (fade) {
+        std::array<ostrel::Vertex, strip.size()> corners;
+        std::ranges::transform(strip, corners.begin(), [&](size_t corner) { return quad[corner]; });
+        const FadePieces pieces(corners, rows, color);
+        polygon.kind = qoTriangles;
+        polygon.program = qoPlainProgram;
+        polygon.texture = Util::kWhiteTexture;
+        qoDrawPolygon(&polygon, pieces.Vertices().data(), static_cast<int>(pieces.Vertices().size()));
+        return;
+    }
     if (!plain) {
         (IsMultiplying() ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({ToVector(offset)});
     }

@@ -25,7 +25,7 @@ public:
     void set_content(ostrel::Content* content) override { m_pContent = content; }
     void draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const ostrel::Matrix& matrix,
                     const ostrel::ColorTransform& transform, const ostrel::Rectangle& bounds, bool tiled,
-                    bool opaque_white) override;
+                    ostrel::ImageSamples samples) override;
     void draw_rectangle(const char* parent_name, const ostrel::Color& color, const ostrel::Quad& quad,
                         const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform,
                         const ostrel::Rectangle& bounds) override;
@@ -48,9 +48,10 @@ private:
     bool IsMultiplying() const { return m_eBlendMode == ostrel::BlendMode::Multiply; }
     std::uint32_t GetBlend() const;
     std::uint32_t GetPolygonFlags() const;
-    /// `samplesWhite`: every sample that the quad takes of `texture` is opaque white.
+    /// `samples`: what is known of the texels that the quad samples of `texture`, which has `rows` rows.
     void DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture, const qoColor& color,
-                  const qoColor& offset, bool samplesWhite = false) const;
+                  const qoColor& offset, ostrel::ImageSamples samples = ostrel::ImageSamples::Texels,
+                  int rows = 0) const;
     void DrawRun(const ostrel::TextRun& run) const;
     void DrawCachedText(const TextCacheEntry& entry, int x, int y) const;
     bool BeginFill(std::uint32_t texture);
