@@ -92,6 +92,29 @@ TEST(BillboardTest, ADrawWithATextureThatNoParticleCarriesWritesNothing) {
     EXPECT_EQ(all.GetQuadCount(), 6);
 }
 
+TEST(BillboardTest, APoolMarksTheTexturesThatItsLiveParticlesCarry) {
+    const EffectTestTable textures;
+    AfterFireManager fire;
+    std::array<std::int32_t, 4> slots{12345, -1, 0, 12345};
+    std::array<bool, 4> shown{};
+    fire.MarkShownTextures(slots, shown);
+    EXPECT_EQ(shown, (std::array<bool, 4>{})) << "no pool before Setup";
+    fire.Setup(0);
+    CarMufflerRecord mufflers;
+    mufflers.isPresent = {true, false, false, false};
+    fire.EmitAt({0, 0, -1}, qoMatrix::Identity(), 1.0f, mufflers);
+    const std::int32_t carried = fire.GetBillboard(0)->m_texture;
+    ASSERT_NE(carried, -1);
+    slots[2] = carried;
+    fire.MarkShownTextures(slots, shown);
+    EXPECT_EQ(shown, (std::array<bool, 4>{false, false, true, false}));
+    shown = {};
+    slots[0] = carried;
+    fire.KillAll();
+    fire.MarkShownTextures(slots, shown);
+    EXPECT_EQ(shown, (std::array<bool, 4>{})) << "no live particle";
+}
+
 TEST(BillboardTest, ASinkHandsOutZeroedQuadsAndStopsAtTheEndOfItsArray) {
     std::array<EffectVertex, 10> vertices{};
     for (EffectVertex& vertex : vertices) {

@@ -150,6 +150,32 @@ bool IsCarDisplayDebug() {
     return Mode::GameInfo::GetInstance().GetModeIds().current == Mode::kModeDebugCarDisplay;
 }
 
+/// The textures of the slots first to last that a live particle of the pools carries, found in one pass over each
+/// pool, so that a slot whose texture none carries is passed over instead of searched in every pool.
+template <int kFirst, int kLast>
+class SlotTextures {
+public:
+    template <class Pools>
+    explicit SlotTextures(const Pools& pools) {
+        for (int slot = kFirst; slot <= kLast; ++slot) {
+            m_textures[static_cast<std::size_t>(slot - kFirst)] = EffectTextures::Get(slot);
+        }
+        for (const EffectBillboardManager& pool : pools) {
+            pool.MarkShownTextures(m_textures, m_shown);
+        }
+    }
+
+    /// -1 for no texture, or one that no live particle carries.
+    std::int32_t GetShown(int slot) const {
+        const auto index = static_cast<std::size_t>(slot - kFirst);
+        return m_shown[index] ? m_textures[index] : -1;
+    }
+
+private:
+    std::array<std::int32_t, kLast - kFirst + 1> m_textures{};
+    std::array<bool, kLast - kFirst + 1> m_shown{};
+};
+
 void DrawBatch(std::span<const EffectVertex> vertices, std::uint32_t flags, std::int32_t texture, float depth,
                std::uint32_t sampler = kEffectSampler, int program = Sys::Shader::kEffParticle) {
     DrawEffectBatch({.flags = flags, .program = program, .texture = texture, .sampler = sampler, .depth = depth},
@@ -603,8 +629,9 @@ void CarEffectWork::DrawSmoke() {
 
 void CarEffectWork::DrawAfterFire() {
     const std::span<EffectVertex> vertices = Vertices(kAfterFireVertices);
+    const SlotTextures<kFirstAfterFireSlot, kLastAfterFireSlot> slots(m_afterFire);
     for (int slot = kFirstAfterFireSlot; slot <= kLastAfterFireSlot; ++slot) {
-        const std::int32_t texture = EffectTextures::Get(slot);
+        const std::int32_t texture = slots.GetShown(slot);
         if (texture == -1) {
             continue;
         }
@@ -763,8 +790,9 @@ void CarEffectWork::DrawSparks(const bool* drawSwitches, int sceneKind) {
         return;
     }
     const std::span<EffectVertex> vertices = Vertices(kSparkVertices);
+    const SlotTextures<kFirstCrowdSlot, kLastCrowdSlot> slots(m_crowdSparks);
     for (int slot = kFirstCrowdSlot; slot <= kLastCrowdSlot; ++slot) {
-        const std::int32_t texture = EffectTextures::Get(slot);
+        const std::int32_t texture = slots.GetShown(slot);
         if (texture == -1) {
             continue;
         }

@@ -118,6 +118,20 @@ void EffectBillboard::ResolveTexture() {
     }
 }
 
+void EffectBillboardManager::MarkShownTextures(std::span<const std::int32_t> textures, std::span<bool> shown) const {
+    if (!m_setup) {
+        return;
+    }
+    for (const std::unique_ptr<EffectBillboard>& billboard : m_billboards) {
+        if (!billboard || !billboard->IsAlive()) {
+            continue;
+        }
+        for (std::size_t i = 0; i < textures.size() && i < shown.size(); ++i) {
+            shown[i] = shown[i] || textures[i] == billboard->m_texture;
+        }
+    }
+}
+
 EffectBillboardManager::~EffectBillboardManager() {
     Release();
 }

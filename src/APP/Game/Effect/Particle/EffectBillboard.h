@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "APP/Game/Effect/Particle/EffectDraw.h"
@@ -123,6 +124,8 @@ public:
     void KillAll();
     /// -1 without a pool, and for an index outside it.
     std::int32_t GetTexture(int index) const;
+    /// Sets each entry of `shown` whose texture in `textures` a live particle carries; nothing before Setup.
+    void MarkShownTextures(std::span<const std::int32_t> textures, std::span<bool> shown) const;
 
     bool IsSetup() const { return m_setup; }
     int GetCount() const { return m_count; }
