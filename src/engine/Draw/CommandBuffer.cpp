@@ -4,8 +4,8 @@ using namespace QO::Draw;
 
 bool qoDrawCommandBuffer::Create(std::size_t size) {
     Destroy();
-    // The frame being recorded, the one being executed, and the one before it, whose end the draw thread may still
-    // hold.
+    // The frame being recorded, the one waiting, the one being executed, and the one before it, whose end the draw
+    // thread may still hold.
     const std::size_t partSize = size / kPartCount / kFrameAlignment * kFrameAlignment;
     if (size <= BumpAllocator::kMaxBlockSize) {
         m_pMemory.reset(

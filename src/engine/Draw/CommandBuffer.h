@@ -1,5 +1,5 @@
-// The memory of three frames' commands, in three equal parts: one is recorded into while the draw thread executes the
-// frame before it and may still hold the end of the one before that.
+// The memory of four frames' commands, in four equal parts: one is recorded into while the one before it waits for the
+// draw thread, which executes the one before that and may still hold the end of the one before that.
 #pragma once
 
 #include <atomic>
@@ -34,7 +34,7 @@ public:
     std::size_t GetPartSize() const { return m_uiPartSize; }  ///< What one frame may take.
 
 private:
-    static constexpr std::size_t kPartCount = 3;
+    static constexpr std::size_t kPartCount = 4;
 
     struct alignas(QO::Draw::kFrameAlignment) Unit {
         std::byte bytes[QO::Draw::kFrameAlignment];

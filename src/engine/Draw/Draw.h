@@ -46,11 +46,12 @@ void qoDrawBegin();
 void qoDrawEnd();
 
 /// Waits out the frame interval and hands the frame to the draw thread. Returns 0, or 1 when the frame was dropped: it
-/// overflowed the command buffer, or the draw thread is still busy and `waitForDrawThread` is false.
+/// overflowed the command buffer, or `waitForDrawThread` is false and the frame before still waits for the draw thread
+/// to finish the one before that.
 int qoDrawPresent(bool waitForDrawThread);
 int qoDrawPresentNoWait();
 
-/// Returns once every frame that was presented has been executed.
+/// Returns once every frame that was presented has been executed and is on the screen.
 void qoDrawWaitIdle();
 
 /// Microseconds that the last frame took to render.

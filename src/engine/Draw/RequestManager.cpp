@@ -79,11 +79,13 @@ public:
     void Drop();
     void Wake() { qoEventSet(&m_handOver, kFrameHanded); }
 
-    /// Also until the draw thread has finished a picture whose end it was holding.
+    /// Until the draw thread has drawn every frame handed over, its pictures swapped onto the screen, the one whose end
+    /// it was holding too.
     void WaitIdle();
 
 private:
-    enum HandOver : std::uint64_t { kIdle, kFrameHanded };
+    enum HandOver : std::uint64_t { kNoFrameWaiting, kFrameHanded };
+    enum DrawState : std::uint64_t { kBusy, kWaitingForFrame };
 
     struct Frame {
         qoDrawCommand* first = nullptr;
@@ -95,6 +97,8 @@ private:
         bool finishOnly = false;  ///< Carries no commands: the draw thread only finishes what it holds.
     };
 
+    /// Until no frame waits and the draw thread is done with the ones it took, but for a held end.
+    void WaitDone();
     void RunDrawThread();
     void Execute(const Frame& frame);
     void FinishHeld();
@@ -110,14 +114,18 @@ private:
     std::uint64_t m_uiFrameNumber = 1;
     qoDrawCommand* m_pEndMark = nullptr;  ///< Of the frame being recorded; under the list lock.
 
-    // The draw thread's; the presenting thread reads m_bHolding only while the thread is idle.
+    // The draw thread's; the presenting thread reads m_bHolding only while the thread waits for a frame.
     qoDrawCommand* m_pHeld = nullptr;  ///< The first command of the held end, or null.
     bool m_bHolding = false;
     int m_niUnflushed = 0;
 
-    /// The presenting thread owns the handed frame while the event is idle, and the draw thread otherwise.
+    /// The presenting thread owns the handed frame while no frame waits, and the draw thread otherwise. The draw thread
+    /// takes a frame as soon as it is handed over, or as soon as it is done with the one before, so one frame may wait
+    /// while another is being drawn.
     qoEvent m_handOver;
     std::optional<Frame> m_handed;  ///< None ends the thread.
+    /// Waiting for a frame means done with every frame taken, but for a held end and the flip that it will ask for.
+    qoEvent m_drawState;
     bool m_bRunning = false;
     qoThread m_thread;
 };
@@ -125,7 +133,8 @@ private:
 void RequestManager::Start() {
     m_uiFrameNumber = 1;
     m_bRunning = true;
-    // The thread reports idle once it has its context.
+    // The thread waits for frames once it has its context.
+    qoEventSet(&m_drawState, kBusy);
     qoEventSet(&m_handOver, kFrameHanded);
     System::StartEngineThread<&RequestManager::RunDrawThread>(m_thread, *this, qoThreadClass::High,
                                                               "QO::Draw::RequestManager");
@@ -138,7 +147,8 @@ void RequestManager::Stop() {
         m_handed.reset();
         Wake();
         qoThreadRelease(&m_thread);
-        qoEventSet(&m_handOver, kIdle);
+        qoEventSet(&m_drawState, kWaitingForFrame);
+        qoEventSet(&m_handOver, kNoFrameWaiting);
         m_bRunning = false;
     }
     Drop();
@@ -151,12 +161,18 @@ bool RequestManager::CreateBuffer(std::size_t size) {
     return m_buffer.Create(size);
 }
 
+void RequestManager::WaitDone() {
+    // The draw thread is busy before it lets go of the frame it takes, so this sees it busy with that frame.
+    qoEventWait(&m_handOver, kNoFrameWaiting);
+    qoEventWait(&m_drawState, kWaitingForFrame);
+}
+
 void RequestManager::WaitIdle() {
-    qoEventWait(&m_handOver, kIdle);
+    WaitDone();
     if (m_bHolding) {
         m_handed = Frame{.finishOnly = true};
         Wake();
-        qoEventWait(&m_handOver, kIdle);
+        WaitDone();
     }
 }
 
@@ -197,10 +213,13 @@ qoResult RequestManager::Submit(bool waitForDrawThread) {
     if (!m_bRunning || m_buffer.GetPartSize() == 0 || m_buffer.HasOverflowed()) {
         return kFailure;
     }
-    // A held end need not be finished here: the draw thread finishes it before it starts on this frame.
+    // A frame that does not wait may wait for the draw thread to finish the one before, so that the thread goes on to
+    // it at once; only while another frame waits is it dropped. A frame that is waited for is handed over once the
+    // draw thread is done with the frames before. A held end need not be finished here: the draw thread finishes it
+    // before it starts on this frame.
     if (waitForDrawThread) {
-        qoEventWait(&m_handOver, kIdle);
-    } else if (!qoEventTest(&m_handOver, kIdle)) {
+        WaitDone();
+    } else if (!qoEventTest(&m_handOver, kNoFrameWaiting)) {
         return kFailure;
     }
     const std::uint64_t number = m_uiFrameNumber++;
@@ -245,14 +264,21 @@ void RequestManager::RunDrawThread() {
         display.renderTime.Init();
         System::PrepareTargetCopy();
     }
-    qoEventSet(&m_handOver, kIdle);
+    qoEventSet(&m_drawState, kWaitingForFrame);
+    qoEventSet(&m_handOver, kNoFrameWaiting);
 
     for (;;) {
+        if (qoEventTest(&m_handOver, kNoFrameWaiting)) {
+            qoEventSet(&m_drawState, kWaitingForFrame);
+        }
         qoEventWait(&m_handOver, kFrameHanded);
+        qoEventSet(&m_drawState, kBusy);
         if (!m_handed) {
             break;
         }
         const Frame frame = *m_handed;
+        // Taken: the next frame may be handed over while this one is drawn.
+        qoEventSet(&m_handOver, kNoFrameWaiting);
         // The driver lock is held only while commands are sent, never across the wait for the next frame.
         {
             const DriverLock::Hold hold;
@@ -263,7 +289,6 @@ void RequestManager::RunDrawThread() {
         // also look at the window next.
         display.WaitForFlip();
         if (frame.finishOnly) {
-            qoEventSet(&m_handOver, kIdle);
             continue;
         }
         qoGeometryWaitFrame(frame.number);
@@ -276,7 +301,6 @@ void RequestManager::RunDrawThread() {
                 Resource::FrameExecuted();
             }
         }
-        qoEventSet(&m_handOver, kIdle);
         display.WaitForFlip();
         if (frame.lookedAt) {
             RasterSwitch::ReportShown();
@@ -289,9 +313,10 @@ void RequestManager::RunDrawThread() {
 // A frame's end (its post effects, overlays and the present) reads what its first part drew, and in a software
 // rasteriser each of its passes waits until every queued scene has been drawn. Drawn at once, the raster threads
 // would stand idle while those passes are set up and the draw thread while the first part is rasterised. So the draw
-// thread sends the first part, flushes it and goes idle; at the next hand-over it sends the end, presents, and then
-// sends the next frame's first part. The commands reach GL in the same order as when each frame is drawn whole, in one
-// context, so every picture is the same; only the picture reaches the screen up to a hand-over later.
+// thread sends the first part, flushes it and takes the next frame, which may have been waiting for it or may yet be
+// handed over; then it sends the end, presents, and sends the next frame's first part. The commands reach GL in the
+// same order as when each frame is drawn whole, in one context, so every picture is the same; only the picture reaches
+// the screen up to a hand-over later.
 void RequestManager::Execute(const Frame& frame) {
     System::DrawContext& display = System::DrawContext::Get();
     display.FrameBegin();

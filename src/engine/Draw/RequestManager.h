@@ -18,7 +18,9 @@ void qoDrawOpenLists(const QO::System::Viewport& viewport);
 void qoDrawFlushLists();
 
 /// Makes the recorded frame the draw thread's and starts the next. Fails when the frame overflowed, when the thread has
-/// stopped, or when it is busy and is not waited for. qoDrawWake follows a success, and qoDrawDropList a failure.
+/// stopped, or when the frame is not waited for and the one before it still waits for the thread, which is busy with
+/// a third. A waited-for frame is handed over once the thread is done with the frames before it. qoDrawWake follows a
+/// success, and qoDrawDropList a failure.
 qoResult qoDrawSubmitList(bool waitForDrawThread);
 void qoDrawWake();
 void qoDrawDropList();

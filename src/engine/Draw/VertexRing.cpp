@@ -9,7 +9,7 @@ using namespace QO::Draw;
 
 namespace {
 
-constexpr std::size_t kPartCount = 3;
+constexpr std::size_t kPartCount = 4;
 
 struct qoDrawVertexRing {
     /// The memory at an offset into the block; its offset into the current part goes where that is wanted.

@@ -1,5 +1,6 @@
-// The memory of the vertices and indices that a frame's commands refer to. It has three parts: one being recorded, one
-// being drawn and one being flipped. Any thread may allocate; only the thread that presents advances or rewinds.
+// The memory of the vertices and indices that a frame's commands refer to. It has four parts: one being recorded, one
+// waiting for the draw thread, one being drawn and one whose end is still to be drawn. Any thread may allocate; only
+// the thread that presents advances or rewinds.
 #pragma once
 
 #include <cstddef>

@@ -27,11 +27,17 @@ namespace RasterSwitch = platform::Gl::RasterSwitch;
 /// Holds up the thread that passes it until it is opened.
 class Gate {
 public:
-    static void Pass(void* gate) { static_cast<Gate*>(gate)->m_open.acquire(); }
+    static void Pass(void* gate) {
+        static_cast<Gate*>(gate)->m_entered.release();
+        static_cast<Gate*>(gate)->m_open.acquire();
+    }
     void Open() { m_open.release(); }
+    /// Until a thread stands at the gate.
+    [[nodiscard]] bool WaitEntered() { return m_entered.try_acquire_for(std::chrono::seconds(60)); }
 
 private:
     std::binary_semaphore m_open{0};
+    std::binary_semaphore m_entered{0};
 };
 
 struct CallJob {
@@ -152,18 +158,56 @@ TEST_F(FrameTest, ANearlyFullFrameOpensNoSideLists) {
     EXPECT_THAT(m_notes, ElementsAre(2));
 }
 
-TEST_F(FrameTest, ABusyDrawThreadCostsTheFrameThatDoesNotWait) {
-    Gate gate;
-    qoDrawCallback(Gate::Pass, &gate);
-    qoDrawCallback(Note, Noting(1));
-    EXPECT_EQ(qoDrawPresentNoWait(), 0);
-    qoDrawCallback(Note, Noting(2));
-    EXPECT_EQ(qoDrawPresentNoWait(), 1);
-    qoDrawCallback(Note, Noting(3));
-    gate.Open();
-    ASSERT_TRUE(FinishFrame());
-    EXPECT_THAT(m_notes, ElementsAre(1, 3));
-    EXPECT_EQ(qoDrawGetFrameNumber(), 3u);
+TEST_F(FrameTest, AFrameWaitsWhileTheDrawThreadIsBusyAndOneMoreIsDropped) {
+    // Where the draw thread stands still: in a frame drawn whole, in a first part, or in a held end, which it draws
+    // once it has taken the next frame.
+    enum class Busy { WholeFrame, FirstPart, HeldEnd };
+    constexpr int kDropped = 99;
+    for (const Busy busy : {Busy::WholeFrame, Busy::FirstPart, Busy::HeldEnd}) {
+        m_notes.clear();
+        std::vector<int> expected;
+        const auto record = [&](int note) {
+            qoDrawCallback(Note, Noting(note));
+            qoDrawMarkEnd();
+            qoDrawCallback(Note, Noting(note + 1));
+            expected.insert(expected.end(), {note, note + 1});
+        };
+        Gate taken;
+        taken.Open();
+        Gate gate;
+        qoDrawCallback(Gate::Pass, &taken);
+        qoDrawCallback(Note, Noting(1));
+        if (busy == Busy::HeldEnd) {
+            qoDrawMarkEnd();
+        }
+        qoDrawCallback(Gate::Pass, &gate);
+        if (busy == Busy::FirstPart) {
+            qoDrawMarkEnd();
+        }
+        qoDrawCallback(Note, Noting(2));
+        expected.insert(expected.end(), {1, 2});
+        ASSERT_EQ(qoDrawPresentNoWait(), 0);
+        ASSERT_TRUE(taken.WaitEntered());
+        if (busy == Busy::HeldEnd) {
+            record(3);
+            ASSERT_EQ(qoDrawPresentNoWait(), 0) << "taken while the first part is rasterised";
+        }
+        ASSERT_TRUE(gate.WaitEntered()) << static_cast<int>(busy);
+        record(5);
+        ASSERT_EQ(qoDrawPresentNoWait(), 0) << "it waits while the one before is drawn: " << static_cast<int>(busy);
+        // Enough commands to reach over the first frame's, were its memory used again this soon.
+        for (int command = 0; command < 64; ++command) {
+            qoDrawCallback(Note, Noting(kDropped));
+        }
+        EXPECT_EQ(qoDrawPresentNoWait(), 1) << "a frame still waits: " << static_cast<int>(busy);
+        const std::uint64_t number = qoDrawGetFrameNumber();
+        qoDrawCallback(Note, Noting(20));
+        expected.push_back(20);
+        gate.Open();
+        ASSERT_TRUE(FinishFrame());
+        EXPECT_EQ(m_notes, expected) << static_cast<int>(busy);
+        EXPECT_EQ(qoDrawGetFrameNumber(), number + 1);
+    }
 }
 
 TEST_F(FrameTest, OnlyAFrameThatIsNotWaitedForLookedAtOrReadLeavesItsEndForTheNextHandOver) {
@@ -220,6 +264,57 @@ TEST_F(FrameTest, AHeldEndIsOnTheScreenWhenTheDrawThreadCountsAsIdleOrStops) {
         }
         EXPECT_THAT(m_notes, ElementsAre(1, 2)) << stop;
         EXPECT_EQ(TakeScreenshot().At(5, 5), stop ? kGreen : kRed) << stop;
+    }
+}
+
+TEST_F(FrameTest, AWaitingFrameAndItsHeldEndAreOnTheScreenWhenTheDrawThreadCountsAsIdleOrStops) {
+    for (const bool stop : {false, true}) {
+        m_notes.clear();
+        Gate taken;
+        taken.Open();
+        Gate gate;
+        // The first frame's end stands at the gate once the second frame has been taken.
+        qoDrawCallback(Gate::Pass, &taken);
+        qoDrawCallback(Note, Noting(1));
+        qoDrawMarkEnd();
+        qoDrawCallback(Gate::Pass, &gate);
+        qoDrawCallback(Note, Noting(2));
+        ASSERT_EQ(qoDrawPresentNoWait(), 0);
+        ASSERT_TRUE(taken.WaitEntered());
+        qoDrawCallback(Note, Noting(3));
+        ASSERT_EQ(qoDrawPresentNoWait(), 0);
+        ASSERT_TRUE(gate.WaitEntered());
+        qoDrawCallback(Note, Noting(4));
+        qoDrawMarkEnd();
+        qoDrawSetClearColor(stop ? 0.0f : 1.0f, stop ? 1.0f : 0.0f, 0.0f, 1.0f);
+        qoDrawClear(qoClearAll);
+        qoDrawCallback(Note, Noting(5));
+        ASSERT_EQ(qoDrawPresentNoWait(), 0);
+        const std::jthread opener([&] {
+            qoSleep(50);
+            gate.Open();
+        });
+        if (stop) {
+            qoDrawStop();
+        } else {
+            qoDrawWaitIdle();
+        }
+        EXPECT_THAT(m_notes, ElementsAre(1, 2, 3, 4, 5)) << stop;
+        EXPECT_EQ(TakeScreenshot().At(5, 5), stop ? kGreen : kRed) << stop;
+    }
+}
+
+TEST_F(FrameTest, AFrameDrawnWholeIsOnTheScreenWhenTheDrawThreadCountsAsIdle) {
+    struct Unhook {
+        ~Unhook() { QO::System::DrawContext::Get().SetBeforeSwap(nullptr, nullptr); }
+    } unhook;
+    // A slow swap.
+    QO::System::DrawContext::Get().SetBeforeSwap([](void*) { qoSleep(100); }, nullptr);
+    for (const auto& [colour, pixel] : {std::pair{qoColor{1, 0, 0, 1}, kRed}, std::pair{qoColor{0, 1, 0, 1}, kGreen}}) {
+        qoDrawSetClearColor(colour.r, colour.g, colour.b, colour.a);
+        qoDrawClear(qoClearAll);
+        ASSERT_TRUE(FinishFrame());
+        EXPECT_EQ(TakeScreenshot().At(5, 5), pixel);
     }
 }
 
@@ -301,8 +396,8 @@ TEST_F(FrameTest, PostingWaitsWhenEveryJobRecordIsInFlight) {
     EXPECT_TRUE(std::ranges::is_sorted(m_notes));
 }
 
-TEST_F(FrameTest, TheVertexRingGoesRoundItsThreeParts) {
-    ASSERT_TRUE(qoVertexRingReset(384000));
+TEST_F(FrameTest, TheVertexRingGoesRoundItsFourParts) {
+    ASSERT_TRUE(qoVertexRingReset(512000));
     qoDrawVertexAddress address;
     auto* first = static_cast<std::byte*>(qoDrawVertexAlloc(1, &address));
     EXPECT_EQ(address.address, first);
@@ -315,7 +410,7 @@ TEST_F(FrameTest, TheVertexRingGoesRoundItsThreeParts) {
     EXPECT_EQ(qoDrawVertexAlloc(128000 - 384), first + 384);
     EXPECT_EQ(qoDrawVertexAlloc(1), nullptr);
 
-    for (const std::size_t part : {1, 2, 0}) {
+    for (const std::size_t part : {1, 2, 3, 0}) {
         ASSERT_TRUE(FinishFrame());
         EXPECT_EQ(qoDrawVertexAlloc(1), first + part * 128000);
     }
@@ -323,13 +418,13 @@ TEST_F(FrameTest, TheVertexRingGoesRoundItsThreeParts) {
 
 TEST_F(FrameTest, TheCommandBufferHandsOutWholeUnitsOfOnePart) {
     qoDrawCommandBuffer buffer;
-    ASSERT_TRUE(buffer.Create(0x180000 + 383));
+    ASSERT_TRUE(buffer.Create(0x200000 + 511));
     EXPECT_EQ(buffer.GetPartSize(), 0x80000u);
     auto* first = static_cast<std::byte*>(buffer.Allocate(1));
     EXPECT_EQ(buffer.Allocate(129), first + 128);
     buffer.Unlock(static_cast<std::byte*>(buffer.Lock()) + 1);
     EXPECT_EQ(buffer.Allocate(128), first + 512);
-    for (const std::size_t part : {1, 2, 0}) {
+    for (const std::size_t part : {1, 2, 3, 0}) {
         buffer.Swap();
         EXPECT_EQ(buffer.Allocate(1), first + part * 0x80000);
     }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <semaphore>
 
 #include "engine/Draw/RequestManager.h"
@@ -18,10 +19,25 @@ constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
 constexpr std::uint32_t kProgram = 0x60000001;
 constexpr std::uint32_t kColourAndDepth = qoTargetRgba8 | qoTargetDepth24Stencil8;
 
-/// Holds the draw thread at this point of the frame being recorded until the gate is released.
-void HoldDrawThread(std::binary_semaphore& gate) {
-    qoDrawCallback([](void* held) { static_cast<std::binary_semaphore*>(held)->acquire(); }, &gate);
-}
+/// Holds the draw thread at a point of a frame until it is let go.
+class DrawThreadHold {
+public:
+    /// At this point of the frame being recorded.
+    void Record() {
+        qoDrawCallback(
+            [](void* hold) {
+                static_cast<DrawThreadHold*>(hold)->m_reached.release();
+                static_cast<DrawThreadHold*>(hold)->m_gate.acquire();
+            },
+            this);
+    }
+    [[nodiscard]] bool WaitReached() { return m_reached.try_acquire_for(std::chrono::seconds(60)); }
+    void Release() { m_gate.release(); }
+
+private:
+    std::binary_semaphore m_gate{0};
+    std::binary_semaphore m_reached{0};
+};
 
 /// A program for sprites that covers the whole target, whatever the sprite says.
 std::string Filling(std::string_view fragment) {
@@ -162,6 +178,44 @@ TEST_F(RenderTextureTest, ATargetReleasedInAFrameWhoseEndIsHeldLivesUntilThatEnd
     // A target made meanwhile on the released one's storage clears it only after the held end.
     ASSERT_TRUE(qoRenderTextureCreate(kThird, 16, 8, kColourAndDepth, 0));
     EXPECT_EQ(QO::Texture::TargetStorage::KeptTextures(), 0u) << "it took the colour and the depth";
+    const Picture picture = Render([] {
+        const qoSprite sprite = {.position = {0, 0, 10}, .width = 16, .height = 8, .texture = kSecond};
+        qoDrawSprite(&sprite);
+    });
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 16, 8}));
+    EXPECT_FALSE(qoTextureGetSize(kFirst, nullptr, nullptr));
+}
+
+TEST_F(RenderTextureTest, ATargetReleasedInAFrameThatWaitsForTheDrawThreadLivesUntilThatFrameHasReadIt) {
+    for (const std::uint32_t target : {kFirst, kSecond}) {
+        ASSERT_TRUE(qoRenderTextureCreate(target, 16, 8, kColourAndDepth, 0));
+    }
+    // The frame paints the first target and its end copies that into the second.
+    const auto frame = [](qoColor colour) {
+        DrawInto(kFirst, [&] { Clear(colour); });
+        qoRenderTextureEnd();
+        qoDrawMarkEnd();
+        DrawInto(kSecond, [] {
+            Clear({0, 0, 0, 1});
+            const qoSprite sprite = {.position = {0, 0, 10}, .width = 16, .height = 8, .texture = kFirst};
+            qoDrawSprite(&sprite);
+        });
+        qoRenderTextureEnd();
+    };
+    for (int settling = 0; settling < 10; ++settling) {
+        frame({0, 0, 1, 1});
+        ASSERT_TRUE(FinishFrame());
+    }
+    DrawThreadHold hold;
+    hold.Record();
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    ASSERT_TRUE(hold.WaitReached());
+    frame({1, 0, 0, 1});
+    qoRenderTextureRelease(kFirst);
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    // Made while that frame waits, on the released one's storage: its clear comes after the copy.
+    ASSERT_TRUE(qoRenderTextureCreate(kThird, 16, 8, kColourAndDepth, 0));
+    hold.Release();
     const Picture picture = Render([] {
         const qoSprite sprite = {.position = {0, 0, 10}, .width = 16, .height = 8, .texture = kSecond};
         qoDrawSprite(&sprite);
@@ -434,12 +488,14 @@ TEST_F(RenderTextureTest, ATargetMadeOnAReleasedOnesStorageStartsAsANewOneDoes) 
     qoRenderTextureEnd();
     ASSERT_TRUE(FinishFrame());
     qoRenderTextureRelease(kSecond);
-    std::binary_semaphore gate{0};
-    HoldDrawThread(gate);
+    DrawThreadHold hold;
+    hold.Record();
     ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    ASSERT_TRUE(hold.WaitReached());
+    ASSERT_EQ(qoDrawPresentNoWait(), 0) << "a frame waits while the one before is drawn";
     ASSERT_TRUE(qoRenderTextureCreate(kSecond, 16, 8, kColourAndDepth, 0));
     ASSERT_EQ(qoDrawPresentNoWait(), 1);
-    gate.release();
+    hold.Release();
     EXPECT_THAT(readBack(kSecond), Each(0u)) << "after a dropped frame";
     qoRenderTextureRelease(kThird);
 
@@ -476,15 +532,17 @@ TEST_F(RenderTextureTest, ReleasedTargetsKeepABoundedStoreWhoseOldestMakeRoomOnc
     EXPECT_EQ(KeptTextures(), kMaxTextures) << "the last is deleted: the others were given in this very frame";
 
     // While the draw thread is still on the frame that gave them, presents that drop theirs free nothing.
-    std::binary_semaphore gate{0};
-    HoldDrawThread(gate);
+    DrawThreadHold hold;
+    hold.Record();
     ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    ASSERT_TRUE(hold.WaitReached());
+    ASSERT_EQ(qoDrawPresentNoWait(), 0) << "a frame waits while the one before is drawn";
     for (int frame = 0; frame < 4; ++frame) {
         ASSERT_EQ(qoDrawPresentNoWait(), 1);
     }
     createOtherShape();
     releaseAll(kMany, kMaxTextures);
-    gate.release();
+    hold.Release();
     ASSERT_TRUE(FinishFrame());
     createAll(kMany, 1);
     EXPECT_EQ(KeptTextures(), kMaxTextures - 1) << "a 2 x 2 target takes one of the first";
