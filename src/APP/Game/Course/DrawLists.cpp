@@ -13,8 +13,7 @@ void DrawLists::Add(int bucket, const Entry& entry) {
 void DrawLists::SortBucket(int bucket) {
     constexpr std::ptrdiff_t kLargestUnsorted = 20;
 
-    std::array<Entry, kBucketCapacity> sorted;
-    auto end = sorted.begin();
+    auto end = m_sorted.begin();
     const auto append = [&](ModelCategory category) {
         const auto first = end;
         end = std::ranges::copy_if(Get(bucket), first, [=](const Entry& entry) {
@@ -27,7 +26,7 @@ void DrawLists::SortBucket(int bucket) {
     if (m_counts[bucket] > 1) {
         std::ranges::for_each(kDrawOrder, append);
         append(kCategoryResident);
-        std::copy(sorted.begin(), end, m_buckets[bucket].begin());
+        std::copy(m_sorted.begin(), end, m_buckets[bucket].begin());
     }
 }
 

@@ -1,6 +1,7 @@
 // The course models of one frame, in buckets by the scene that they are for. It allocates nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -42,6 +43,8 @@ private:
 
     std::array<std::array<Entry, kBucketCapacity>, kBucketCount> m_buckets;
     std::array<std::size_t, kBucketCount> m_counts{};
+    /// Where a bucket is sorted into, kept so that no sort fills a fresh bucket's worth of entries first.
+    std::array<Entry, kBucketCapacity> m_sorted;
 };
 
 }  // namespace Game
