@@ -124,6 +124,31 @@ TEST(Interpreter, AFunctionRunsItsBodyAsATimelineRunsIt) {
         {object + "r1 'f' function2:():0x2A { } SetMember 11 StoreRegister:2 Pop r2 r1 .f()", "",
          "the stack underflows"},
         {object + "r1 'f' function2:(r1):0x2A { r1 Trace } SetMember 7 1 r1 .f() Pop", "7"},
+        // A method with `this` in register 1 called with as many arguments as it has parameters, more, fewer, and
+        // more than the push can hand over without the stack.
+        {object + "r1 'n' 'N' SetMember r1 'f' function2:(r2,r3,r4,r5):0x29 { r2 r3 Add2 r4 Add2 r5 Add2 r1 .n Add2 "
+                  "Return } SetMember 'd' 'c' 'b' 'a' 4 r1 .f() Trace 'e' 'd' 'c' 'b' 'a' 5 r1 .f() Trace "
+                  "'b' 'a' 2 r1 .f() Trace 0 r1 .f() Trace",
+         "abcdN abcdN abundefinedundefinedN NaNN"},
+        // The receiver as its own argument, and the result stored over the receiver's register.
+        {object + "r1 'f' function2:(r2,r3):0x29 { r1 r2 Equals2 Trace r3 r1 Equals2 Return } SetMember "
+                  "r1 r1 2 r1 .f() StoreRegister:1 Pop r1 Trace",
+         "true true"},
+        // A count that does not match the values the push gives: the extra ones stay below the result.
+        {object + "r1 'f' function2:(r2):0x29 { r2 Return } SetMember 'b' 'a' 1 r1 .f() Trace Trace "
+                  "'a' 0 r1 .f() Trace Trace",
+         "a b undefined a"},
+        // Calls of itself through a native, a body that fills more stack than there was, and broken bodies.
+        {object + "r1 'f' function2:(r2):0x29 { r2 Trace r2 Not If:end r2 Decrement r1 2 r1 .f .call() Pop @end } "
+                  "SetMember 3 1 r1 .f() Pop",
+         "3 2 1 0"},
+        {object + "r1 'f' function2:(r2):0x29 { 0 StoreRegister:3 Pop @top r2 r3 Increment StoreRegister:3 Pop r3 "
+                  "200 Less2 If:top r3 Return } SetMember 'x' 1 r1 .f() Trace 'after' Trace",
+         "200 after"},
+        {object + "r1 'f' function2:(r2):0x29 { r2 Trace 1 #99,02,00,00,F0 } SetMember 'x' 1 r1 .f() 'after' Trace",
+         "x after", "a jump leaves its block"},
+        {object + "r1 'f' function2:(r2):0x29 { @again Jump:again } SetMember 'x' 1 r1 .f() 'after' Trace", "",
+         "it runs too long"},
         // Broken code, and a loop that does not end.
         {"1 Trace @again Pop Jump:again", "1", "the stack underflows"},
         {"#96,03,00,07,01,02 1 Trace", "", "a record is cut short"},
