@@ -10,7 +10,8 @@
 // scene.
 //
 // A draw-thread command or callback that waits for another thread holds the lock meanwhile: that thread must not be
-// about to make GL calls.
+// about to take it. Nor may a thread give the lock back and take it again while it holds a mutex that another thread
+// takes under this lock (see Keep).
 #pragma once
 
 namespace QO::System::DriverLock {
