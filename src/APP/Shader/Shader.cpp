@@ -114,6 +114,9 @@ int GetShaderIdxFromGlobalIdx(std::uint32_t globalIndex) {
 }
 
 void SetCurrent(std::uint32_t variant) {
+    if (g_pManager != nullptr) {
+        g_pManager->Get<ShaderCar>().SendHeld(variant);
+    }
     qoShaderSetIndexBase(variant + GetGroupIndex(GetGrpIdx()));
 }
 

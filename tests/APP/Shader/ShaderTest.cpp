@@ -266,6 +266,39 @@ TEST_F(ShaderTest, ACarChangesWithItsLightAndItsVariant) {
     EXPECT_FALSE(day.LooksLike(draw({0, 0.6f, 0.8f, 0}, kVariantMenu)));
 }
 
+// Every set holds the last car's values when a draw chooses it, however many sends came while no draw chose it.
+TEST_F(ShaderTest, ACarSetThatNoDrawChoseSinceTheLastSendsIsDrawnWithTheLastValues) {
+    LoadBanks();
+    const auto apply = [](qoVector4 direction) {
+        CarParam param = {.light = {direction, {0.3f, 0.3f, 0.3f, 1}, {0.2f, 0.2f, 0.2f, 1}}};
+        ApplyCarParam(param);
+    };
+    const std::uint32_t body = MakeIndex(kCategoryPlain, kCarBody);
+    constexpr qoVector4 kLit = {0, 0.6f, 0.8f, 0};
+    constexpr qoVector4 kDark = {0, 0, -1, 0};
+    for (const std::uint32_t variant : {kVariantNight, kVariantEvent, kVariantMenu}) {
+        apply(kDark);
+        const Pixel dark = DrawWall(body, 10, variant);
+        apply(kLit);
+        const Pixel lit = DrawWall(body, 10, variant);
+        ASSERT_FALSE(dark.LooksLike(lit)) << variant;
+
+        // Drawn dark, then sent lit and drawn only by day, then sent lit again.
+        apply(kDark);
+        DrawWall(body, 10, variant);
+        apply(kLit);
+        DrawWall(body, 10);
+        apply(kDark);
+        apply(kLit);
+        EXPECT_TRUE(DrawWall(body, 10, variant).LooksLike(lit)) << variant;
+
+        // Sent lit and drawn with that set, then sent dark: the same set's next draw is dark.
+        apply(kDark);
+        EXPECT_TRUE(DrawWall(body, 10, variant).LooksLike(dark)) << variant;
+        EXPECT_TRUE(DrawWall(body, 10, variant).LooksLike(dark)) << variant;
+    }
+}
+
 TEST_F(ShaderTest, MovieQuadsAndTextHaveTheColoursSent) {
     LoadBanks();
     Sys::Font::Initialize(Sys::Shader::GetFontPainter());

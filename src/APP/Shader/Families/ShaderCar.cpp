@@ -73,6 +73,22 @@ constexpr ShaderCar::Class kClasses[] = {
     {kCarMenu, kCarPostShadow, "CarPostShadowMenu"},
 };
 
+/// The bit of a set that a send may leave for later; none for the day set.
+unsigned HeldBit(Category set) {
+    switch (set) {
+    case kCarNight:
+        return 1;
+    case kCarEvent:
+        return 2;
+    case kCarMenu:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+constexpr unsigned kAllHeld = 1 | 2 | 4;
+
 unsigned VectorsOf(CarKind role) {
     switch (role) {
     case kCarBody:
@@ -183,14 +199,33 @@ ShaderCar::ShaderCar()
 }
 
 void ShaderCar::SendToShader(const CarParam& param, std::uint32_t groupOffset) {
-    CarParam normalized = param;
-    for (CarLight& light : normalized.carLights) {
+    m_held = param;
+    for (CarLight& light : m_held.carLights) {
         light.direction = NormalizeLightDirection(light.direction);
     }
     s_lastFog = param.fog;
     qoShaderSetIndexBase(groupOffset);
+    // A value set holds for the draws queued after it, so a set that no draw chooses until the next send need not
+    // have it; SendHeld gives it the values before the first draw that does.
     for (Object& object : m_objects) {
-        object.SendToShader(normalized);
+        if (HeldBit(object.GetSet()) == 0) {
+            object.SendToShader(m_held);
+        }
+    }
+    m_uiHeldSets = kAllHeld;
+}
+
+void ShaderCar::SendHeld(std::uint32_t variant) {
+    const auto set = static_cast<Category>(kCategoryPlain + (variant >> kCategoryShift));
+    const unsigned bit = HeldBit(set);
+    if ((m_uiHeldSets & bit) == 0) {
+        return;
+    }
+    m_uiHeldSets &= ~bit;
+    for (Object& object : m_objects) {
+        if (object.GetSet() == set) {
+            object.SendToShader(m_held);
+        }
     }
 }
 
@@ -203,6 +238,10 @@ ShaderCar::Object::Object(const Class& row)
     : ShaderBase(MakeIndex(row.set, row.role)),
       m_row(row),
       m_failureText(std::string("ShaderCar::") + row.name + kFailureTail) {}
+
+Category ShaderCar::Object::GetSet() const {
+    return m_row.set;
+}
 
 void ShaderCar::Object::Bind(std::uint32_t program) {
     static_assert(kVectorCount == std::size(kVectorNames));

@@ -13,8 +13,13 @@ class ShaderCar final : public ShaderFamily {
 public:
     ShaderCar();
 
-    /// To every role of every set except the shadow's, so that a draw may choose any of them.
+    /// To every role of every set except the shadow's, so that a draw may choose any of them. The day set takes the
+    /// values at once; the night, event and menu sets, which only a variant reaches, take them in SendHeld.
     void SendToShader(const Shader::CarParam& param, std::uint32_t groupOffset);
+
+    /// Before draws with that variant (as for Sys::Shader::SetCurrent): gives the set it chooses the values of the
+    /// last send, where that set has not had them yet.
+    void SendHeld(std::uint32_t variant);
 
     /// To the day's shadow, with the fog that the family was last sent.
     void SendShadow(float density, std::uint32_t groupOffset);
@@ -37,6 +42,8 @@ private:
 
         void Bind(std::uint32_t program) override;
         void SendToShader(const Shader::CarParam& param);
+
+        Shader::Category GetSet() const;
 
     private:
         const Class& m_row;
@@ -66,6 +73,8 @@ private:
 
     std::deque<Object> m_objects;
     CarShadow m_carShadow;
+    Shader::CarParam m_held;                   ///< The last send, with its car lights' directions normalised.
+    unsigned m_uiHeldSets = 0;                 ///< A bit for each set that has not been given m_held yet.
     static inline Shader::FogBlock s_lastFog;  ///< Of whichever group's family was sent last.
 };
 
