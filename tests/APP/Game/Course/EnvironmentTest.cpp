@@ -155,7 +155,7 @@ TEST(EnvParamSurfaceTest, TheBoundsChangeNoAnswerOfTheFullSearch) {
     const qoVector3 middle = (last[0] + last[1] + last[2]) * (1.0f / 3.0f);
     ASSERT_TRUE(surface.Drop({middle.x, 30.0f, middle.z}, 1000.0f).has_value());
     EXPECT_EQ(*surface.Drop({middle.x, 30.0f, middle.z}, 1000.0f), strip.size() - 1)
-        << "in the last chunk, which holds one polygon";
+        << "in the last chunk, which is shorter than the others";
     EXPECT_FALSE(surface.Contains({std::nanf(""), 0.0f, -40000.0f}));
     EXPECT_FALSE(surface.Drop({83000.0f, 100.0f, std::nanf("")}, EnvParamZone::kNearDrop).has_value());
 }
