@@ -485,6 +485,7 @@ TEST_F(PlayerTest, APictureMarkedAVerticalFadeIsDrawnInItsTintAtTheRampsOpacity)
     // Red and opaque, but marked by hand: drawn in the tint's yellow over the black, fading downwards.
     root.Add({writer.Picture(writer.AddImage("red.tga", tools::Image(8, 8, tools::Color{255, 0, 0})), {0, 0, 64, 640}),
               {At(600, 60).matrix, {.multipliers = {256, 256, 0, 256}}}});
+    const std::uint32_t green = writer.AddImage("green.tga", tools::Image(8, 8, tools::Color{0, 255, 0}));
     constexpr std::uint32_t kNumber = 0xF105;
     Refilled(writer.Write(root, kNumber), ChunkDefineShapeGraphic::kImageFill,
              ChunkDefineShapeGraphic::kVerticalFadeImageFill)
@@ -510,6 +511,14 @@ TEST_F(PlayerTest, APictureMarkedAVerticalFadeIsDrawnInItsTintAtTheRampsOpacity)
         EXPECT_NEAR(pixel.r, expected, 2) << row.y;
         EXPECT_NEAR(pixel.g, expected, 2) << row.y;
         EXPECT_EQ(pixel.b, 0) << row.y;
+    }
+
+    // The mark is the movie's own picture's: one that the game puts in its place is drawn from its texture, whole.
+    ASSERT_TRUE(marked.SetImage("red.tga", marked.GetTextureTable()[green]));
+    Frame();
+    const Picture swapped = DrawFrame([&] { marked.Update(); });
+    for (const int y : {100, 380, 690}) {
+        EXPECT_TRUE(swapped.At(632, y).LooksLike({0, 255, 0})) << "the green put in, at " << y;
     }
 }
 
