@@ -116,6 +116,7 @@ int GetShaderIdxFromGlobalIdx(std::uint32_t globalIndex) {
 void SetCurrent(std::uint32_t variant) {
     if (g_pManager != nullptr) {
         g_pManager->Get<ShaderCar>().SendHeld(variant);
+        g_pManager->Get<ShaderMap>().SendHeld(variant);
     }
     qoShaderSetIndexBase(variant + GetGroupIndex(GetGrpIdx()));
 }

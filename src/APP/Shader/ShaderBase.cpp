@@ -52,7 +52,9 @@ bool CheckTexture(std::uint32_t texture, const char* failureText) {
 
 void ShaderUniform::SetTexture(std::uint32_t texture, ShaderSampler sampler, const char* failureText) const {
     if (IsBound()) {
-        CheckTexture(texture, failureText);
+        if (failureText != nullptr) {
+            CheckTexture(texture, failureText);
+        }
         qoShaderParamSet4(m_pParam, texture, sampler);
     }
 }

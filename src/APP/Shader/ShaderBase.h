@@ -39,7 +39,8 @@ public:
     void Set(const qoVector4& value) const;
     void Set(const qoMatrix& value) const;
 
-    /// A texture that is not loaded logs the failure text (as CheckTexture does), and is set all the same.
+    /// A texture that is not loaded logs the failure text (as CheckTexture does), and is set all the same. Without a
+    /// failure text nothing is logged.
     void SetTexture(std::uint32_t texture, ShaderSampler sampler, const char* failureText) const;
 
 private:

@@ -110,6 +110,30 @@ TEST_F(ShaderTest, TheCourseFadesIntoTheFogAndProgramsOfOneTextKeepTheirOwnValue
     EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kBlue));
 }
 
+// The course's mirror programs hold the last record's fog when a mirror draw comes, however many records came while
+// only the plain programs were drawn.
+TEST_F(ShaderTest, TheCoursesMirrorDrawsFadeIntoTheFogOfTheLastRecord) {
+    LoadBanks();
+    const auto apply = [](qoVector4 color) {
+        SetFog({.nearColor = color, .farColor = color, .param = {10, 50, 0, 1}});
+        MapParam param;
+        ApplyMapParam(param);
+    };
+    constexpr qoVector4 kBlueFog = {0, 0, 1, 1};
+    constexpr qoVector4 kRedFog = {1, 0, 0, 1};
+    for (const std::uint32_t program : {MakeIndex(kMapPlain, kMapConstant), MakeIndex(kMapBright, kMapVtxColor)}) {
+        apply(kBlueFog);
+        EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kBlue)) << std::hex << program;
+        apply(kRedFog);
+        EXPECT_TRUE(DrawWall(program, 60).LooksLike(test::kRed)) << std::hex << program;
+        apply(kBlueFog);
+        apply(kRedFog);
+        EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kRed)) << std::hex << program;
+        apply(kBlueFog);
+        EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kBlue)) << std::hex << program;
+    }
+}
+
 TEST_F(ShaderTest, AHeadLightTextureThatIsNotLoadedIsToldByTheProgramsThatProjectIt) {
     constexpr std::uint32_t kMissing = 0x6FFFFFF0;
     MapParam param;

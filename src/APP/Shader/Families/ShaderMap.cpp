@@ -31,8 +31,8 @@ ShaderMap::ShaderMap() {
         Create(MakeIndex(kMapBright, stem.kind), name + "Bright", brightParts,
                captured ? stem.brightCapturePath : nullptr);
         if (stem.sendsMirror) {
-            Create(MakeIndex(kMapMirror, stem.kind), name + "Mirror", stem.parts);
-            Create(MakeIndex(kMapMirrorBright, stem.kind), name + "MirrorBright", brightParts);
+            Create(MakeIndex(kMapMirror, stem.kind), name + "Mirror", stem.parts, nullptr, true);
+            Create(MakeIndex(kMapMirrorBright, stem.kind), name + "MirrorBright", brightParts, nullptr, true);
         }
     }
     for (const Single& single : kSingles) {
@@ -40,8 +40,9 @@ ShaderMap::ShaderMap() {
     }
 }
 
-void ShaderMap::Create(std::uint32_t baseIndex, const std::string& name, unsigned parts, const char* capturePath) {
-    std::deque<Object>& objects = (parts & kKeyValue) != 0 ? m_drawObjects : m_frameObjects;
+void ShaderMap::Create(std::uint32_t baseIndex, const std::string& name, unsigned parts, const char* capturePath,
+                       bool isHeld) {
+    std::deque<Object>& objects = (parts & kKeyValue) != 0 ? m_drawObjects : isHeld ? m_heldObjects : m_frameObjects;
     Add(objects.emplace_back(baseIndex, name, parts, capturePath));
 }
 
@@ -52,6 +53,21 @@ void ShaderMap::SendToShader(const MapParam& param, std::uint32_t groupOffset) {
     qoShaderSetIndexBase(groupOffset);
     for (Object& object : m_frameObjects) {
         object.SendToShader(m_shared, {});
+    }
+    // Only the course's mirror draws reach the mirror variants, through SetCurrent; until one does they need not hold
+    // the record. What a send would log is logged now all the same.
+    for (const Object& object : m_heldObjects) {
+        object.TellMissingTextures(m_shared.projection);
+    }
+    m_bHeldStale = true;
+}
+
+void ShaderMap::SendHeld(std::uint32_t variant) {
+    if (variant >> kCategoryShift != kMapMirror - kMapPlain || !std::exchange(m_bHeldStale, false)) {
+        return;
+    }
+    for (Object& object : m_heldObjects) {
+        object.SendToShader(m_shared, {}, false);
     }
 }
 
@@ -90,8 +106,13 @@ void ShaderMap::Object::Bind(std::uint32_t program) {
     bind(kMirrorKey | kMirrorBackgroundKey, m_mirrorKey, "uPSKeyValue");
 }
 
-void ShaderMap::Object::SendToShader(const MapParam& shared, const DrawValues& values) {
-    SendProjection(values.projection != nullptr && m_reflectMap.IsBound() ? *values.projection : shared.projection);
+void ShaderMap::Object::SendToShader(const MapParam& shared, const DrawValues& values, bool tell) {
+    const Projection& projection =
+        values.projection != nullptr && m_reflectMap.IsBound() ? *values.projection : shared.projection;
+    if (tell) {
+        TellMissingTextures(projection);
+    }
+    SendProjection(projection);
     m_keyValue.Set(values.keyValue);
     m_reflectivity.Set(values.reflectivity);
     m_lampDepth.Set(shared.lampDepth);
@@ -109,12 +130,21 @@ void ShaderMap::Object::SendToShader(const MapParam& shared, const DrawValues& v
     }
 }
 
-void ShaderMap::Object::SendProjection(const Projection& projection) const {
+void ShaderMap::Object::TellMissingTextures(const Projection& projection) const {
     if (Has(kHeadLightSizeFirst) && !m_headLightMap.IsBound()) {
         CheckTexture(projection.headLightMap, m_failureText.c_str());
     }
-    m_reflectMap.SetTexture(projection.reflectMap, kSampleRepeat, m_failureText.c_str());
-    m_headLightMap.SetTexture(projection.headLightMap, kSampleClamp, m_failureText.c_str());
+    if (m_reflectMap.IsBound()) {
+        CheckTexture(projection.reflectMap, m_failureText.c_str());
+    }
+    if (m_headLightMap.IsBound()) {
+        CheckTexture(projection.headLightMap, m_failureText.c_str());
+    }
+}
+
+void ShaderMap::Object::SendProjection(const Projection& projection) const {
+    m_reflectMap.SetTexture(projection.reflectMap, kSampleRepeat, nullptr);
+    m_headLightMap.SetTexture(projection.headLightMap, kSampleClamp, nullptr);
     m_leftLight.Set(projection.left);
     m_rightLight.Set(projection.right);
 }

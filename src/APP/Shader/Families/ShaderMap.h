@@ -25,6 +25,10 @@ public:
     /// To one of the others, together with what the family was last sent.
     void SendToShader(std::uint32_t baseIndex, const DrawValues& values, std::uint32_t groupOffset);
 
+    /// Before draws with that variant (as for Sys::Shader::SetCurrent): the mirror variants of the stems take the last
+    /// record only when the mirror variant is chosen, and have not had it yet.
+    void SendHeld(std::uint32_t variant);
+
 private:
     class Object final : public ShaderBase {
     public:
@@ -32,7 +36,10 @@ private:
         Object(std::uint32_t baseIndex, const std::string& name, unsigned parts, const char* capturePath);
 
         void Bind(std::uint32_t program) override;
-        void SendToShader(const Shader::MapParam& shared, const DrawValues& values);
+        /// Without `tell`, a texture that is not loaded is not logged.
+        void SendToShader(const Shader::MapParam& shared, const DrawValues& values, bool tell = true);
+        /// Logs each texture that is not loaded, as a send of the record would.
+        void TellMissingTextures(const Shader::Projection& projection) const;
 
         bool Has(unsigned parts) const { return (m_uiParts & parts) != 0; }
 
@@ -59,9 +66,13 @@ private:
         ShaderUniform m_mirrorKey;
     };
 
-    void Create(std::uint32_t baseIndex, const std::string& name, unsigned parts, const char* capturePath = nullptr);
+    /// A held object is sent the record in SendHeld.
+    void Create(std::uint32_t baseIndex, const std::string& name, unsigned parts, const char* capturePath = nullptr,
+                bool isHeld = false);
 
     std::deque<Object> m_frameObjects;
+    std::deque<Object> m_heldObjects;  ///< The stems' Mirror and MirrorBright objects that need only the record.
+    bool m_bHeldStale = false;         ///< They have not had the last record yet.
     std::deque<Object> m_drawObjects;
     Shader::MapParam m_shared;  ///< The last record, with matrices that lead into the head-light texture.
 };
