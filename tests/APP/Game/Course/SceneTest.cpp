@@ -108,6 +108,8 @@ TEST_F(SceneTest, TheLevelFadesToARequestedSetAndBack) {
     EXPECT_NEAR(run(30, "0123456789_SET_PE_Tunnel2"), 0.575f, 0.0001f);
     EXPECT_EQ(run(31, "0123456789_SET_PE_Tunnel2"), 0.6f);
     EXPECT_EQ(run(61, "short"), 0.55f);
+    EffectSetInterfacePost::Finalize();
+    PostEffect::Finalize();
 }
 
 TEST_F(SceneTest, ATextureRenderRunsItsPacketOnceInItsOwnPicture) {
