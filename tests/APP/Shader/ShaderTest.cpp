@@ -323,6 +323,31 @@ TEST_F(ShaderTest, ACarSetThatNoDrawChoseSinceTheLastSendsIsDrawnWithTheLastValu
     }
 }
 
+TEST_F(ShaderTest, AnEnvironmentTextureThatIsNotLoadedIsToldOnceBySendsOfEverySet) {
+    LoadBanks();
+    CarParam param;
+    param.envTexture = 0x6FFFFFF0;
+    const auto told = [](const auto& action) {
+        const std::string log = test::CaptureLog(action);
+        const std::regex line(R"(ShaderCar::(\w+)::SendToShader\(\)\tget texture size faild\.\.\.\[ 0x6ffffff0 \])");
+        std::multiset<std::string> names;
+        for (auto match = std::sregex_iterator(log.begin(), log.end(), line); match != std::sregex_iterator();
+             ++match) {
+            names.insert((*match)[1]);
+        }
+        return names;
+    };
+    const std::multiset<std::string> sent = told([&] { ApplyCarParam(param); });
+    for (const char* name : {"Body", "BodyNight", "BodyEvent", "CubeBody", "VtxPhongRefNight", "CubeVtxPhongRef"}) {
+        EXPECT_EQ(sent.count(name), 1u) << name;
+    }
+    // The sets that a draw chooses later have told it already.
+    for (const std::uint32_t variant : {kVariantNight, kVariantEvent, kVariantMenu}) {
+        EXPECT_THAT(told([&] { SetCurrent(variant); }), testing::IsEmpty()) << variant;
+    }
+    ResetCurrent();
+}
+
 TEST_F(ShaderTest, MovieQuadsAndTextHaveTheColoursSent) {
     LoadBanks();
     Sys::Font::Initialize(Sys::Shader::GetFontPainter());

@@ -1,5 +1,7 @@
 #include "APP/Shader/Families/ShaderCar.h"
 
+#include "engine/Texture/Texture.h"
+
 namespace Sys {
 
 using namespace Shader;
@@ -207,9 +209,13 @@ void ShaderCar::SendToShader(const CarParam& param, std::uint32_t groupOffset) {
     qoShaderSetIndexBase(groupOffset);
     // A value set holds for the draws queued after it, so a set that no draw chooses until the next send need not
     // have it; SendHeld gives it the values before the first draw that does.
+    // What their sends would log is logged now all the same.
+    const bool isEnvLoaded = qoTextureGetSize(m_held.envTexture, nullptr, nullptr) != 0;
     for (Object& object : m_objects) {
         if (HeldBit(object.GetSet()) == 0) {
             object.SendToShader(m_held);
+        } else if (!isEnvLoaded) {
+            object.TellMissingTexture(m_held.envTexture);
         }
     }
     m_uiHeldSets = kAllHeld;
@@ -224,7 +230,7 @@ void ShaderCar::SendHeld(std::uint32_t variant) {
     m_uiHeldSets &= ~bit;
     for (Object& object : m_objects) {
         if (object.GetSet() == set) {
-            object.SendToShader(m_held);
+            object.SendToShader(m_held, false);
         }
     }
 }
@@ -267,7 +273,13 @@ void ShaderCar::Object::Bind(std::uint32_t program) {
     }
 }
 
-void ShaderCar::Object::SendToShader(const CarParam& param) {
+void ShaderCar::Object::TellMissingTexture(std::uint32_t texture) const {
+    if (m_envMap.IsBound()) {
+        CheckTexture(texture, m_failureText.c_str());
+    }
+}
+
+void ShaderCar::Object::SendToShader(const CarParam& param, bool tell) {
     const Vectors values = Pack(m_row.role, param);
     const unsigned captured = TakeCaptureRequest() ? m_row.captured : 0;
     for (int vector = 0; vector < kVectorCount; ++vector) {
@@ -276,7 +288,7 @@ void ShaderCar::Object::SendToShader(const CarParam& param) {
             SaveFloat4(std::string(m_row.capturePath) + '/' + kVectorNames[vector], values[vector]);
         }
     }
-    m_envMap.SetTexture(param.envTexture, kSampleRepeat, m_failureText.c_str());
+    m_envMap.SetTexture(param.envTexture, kSampleRepeat, tell ? m_failureText.c_str() : nullptr);
     m_carLights.SendToShader(param.carLights);
     m_fog.SendToShader(param.fog);
     m_light.SendToShader(param.light);

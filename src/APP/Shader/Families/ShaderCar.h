@@ -41,7 +41,10 @@ private:
         explicit Object(const Class& row);
 
         void Bind(std::uint32_t program) override;
-        void SendToShader(const Shader::CarParam& param);
+        /// Without `tell`, an environment texture that is not loaded is not logged.
+        void SendToShader(const Shader::CarParam& param, bool tell = true);
+        /// Logs the environment texture if it is not loaded, as a send would.
+        void TellMissingTexture(std::uint32_t texture) const;
 
         Shader::Category GetSet() const;
 
