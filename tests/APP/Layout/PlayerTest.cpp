@@ -410,6 +410,11 @@ TEST_F(PlayerTest, AVerticalFadeDrawnFromItsCornersLooksLikeItsPicture) {
          {.a = 1.0F, .d = 2.2F, .tx = 1100, .ty = 20},
          {.multipliers = {256, 256, 256, 128}},
          BlendMode::Normal},
+        // One row's centre stretched over the whole quad, which lies on the ramp's first bend.
+        {{0, 0.5F / kRows, 1, 0.5F / kRows},
+         {.a = 0.5F, .d = 0.3F, .tx = 1270, .ty = 20},
+         {.multipliers = {256, 256, 256, 128}},
+         BlendMode::Normal},
     };
     const auto write = [&](std::uint32_t number, bool marked) {
         MovieWriter writer("FADE");

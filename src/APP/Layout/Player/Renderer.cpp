@@ -112,6 +112,14 @@ private:
     }
 
     void AddTriangle(const std::array<const ostrel::Vertex*, 3>& corners) {
+        // One that samples a single row is not cut; on a row's centre it would lie in both of the bands that meet
+        // there, and be blended twice.
+        if (corners[0]->v == corners[1]->v && corners[1]->v == corners[2]->v) {
+            for (const ostrel::Vertex* corner : corners) {
+                Add(Corner(*corner));
+            }
+            return;
+        }
         std::array<Point, 3 + 3 * 2> boundary;
         int count = 0;
         for (int side = 0; side < 3; ++side) {
