@@ -194,7 +194,7 @@ TEST_F(FrameTest, AFrameWaitsWhileTheDrawThreadIsBusyAndOneMoreIsDropped) {
         }
         ASSERT_TRUE(gate.WaitEntered()) << static_cast<int>(busy);
         record(5);
-        ASSERT_EQ(qoDrawPresentNoWait(), 0) << "it waits while the one before is drawn: " << static_cast<int>(busy);
+        EXPECT_EQ(qoDrawPresentNoWait(), 0) << "it waits while the one before is drawn: " << static_cast<int>(busy);
         // Enough commands to reach over the first frame's, were its memory used again this soon.
         for (int command = 0; command < 64; ++command) {
             qoDrawCallback(Note, Noting(kDropped));
@@ -289,7 +289,7 @@ TEST_F(FrameTest, AWaitingFrameAndItsHeldEndAreOnTheScreenWhenTheDrawThreadCount
         qoDrawSetClearColor(stop ? 0.0f : 1.0f, stop ? 1.0f : 0.0f, 0.0f, 1.0f);
         qoDrawClear(qoClearAll);
         qoDrawCallback(Note, Noting(5));
-        ASSERT_EQ(qoDrawPresentNoWait(), 0);
+        EXPECT_EQ(qoDrawPresentNoWait(), 0);
         const std::jthread opener([&] {
             qoSleep(50);
             gate.Open();

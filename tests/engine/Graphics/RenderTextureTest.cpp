@@ -212,7 +212,7 @@ TEST_F(RenderTextureTest, ATargetReleasedInAFrameThatWaitsForTheDrawThreadLivesU
     ASSERT_TRUE(hold.WaitReached());
     frame({1, 0, 0, 1});
     qoRenderTextureRelease(kFirst);
-    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    EXPECT_EQ(qoDrawPresentNoWait(), 0);
     // Made while that frame waits, on the released one's storage: its clear comes after the copy.
     ASSERT_TRUE(qoRenderTextureCreate(kThird, 16, 8, kColourAndDepth, 0));
     hold.Release();
@@ -492,9 +492,9 @@ TEST_F(RenderTextureTest, ATargetMadeOnAReleasedOnesStorageStartsAsANewOneDoes) 
     hold.Record();
     ASSERT_EQ(qoDrawPresentNoWait(), 0);
     ASSERT_TRUE(hold.WaitReached());
-    ASSERT_EQ(qoDrawPresentNoWait(), 0) << "a frame waits while the one before is drawn";
+    EXPECT_EQ(qoDrawPresentNoWait(), 0) << "a frame waits while the one before is drawn";
     ASSERT_TRUE(qoRenderTextureCreate(kSecond, 16, 8, kColourAndDepth, 0));
-    ASSERT_EQ(qoDrawPresentNoWait(), 1);
+    EXPECT_EQ(qoDrawPresentNoWait(), 1);
     hold.Release();
     EXPECT_THAT(readBack(kSecond), Each(0u)) << "after a dropped frame";
     qoRenderTextureRelease(kThird);
@@ -536,9 +536,9 @@ TEST_F(RenderTextureTest, ReleasedTargetsKeepABoundedStoreWhoseOldestMakeRoomOnc
     hold.Record();
     ASSERT_EQ(qoDrawPresentNoWait(), 0);
     ASSERT_TRUE(hold.WaitReached());
-    ASSERT_EQ(qoDrawPresentNoWait(), 0) << "a frame waits while the one before is drawn";
+    EXPECT_EQ(qoDrawPresentNoWait(), 0) << "a frame waits while the one before is drawn";
     for (int frame = 0; frame < 4; ++frame) {
-        ASSERT_EQ(qoDrawPresentNoWait(), 1);
+        EXPECT_EQ(qoDrawPresentNoWait(), 1);
     }
     createOtherShape();
     releaseAll(kMany, kMaxTextures);
