@@ -105,8 +105,10 @@ protected:
     }
     ~RaceModeTest() override { Mode::InstallRaceDisplays({}); }
 
-    /// Runs a race mode as the framework does, until ctrl names the next mode; answers it.
-    Mode::ModeId RunMode(Mode::Base& mode, int& loadingFrames, int limit = 40000);
+    /// Runs a race mode as the framework does, until ctrl names the next mode; answers it. The frames here wait for no
+    /// blank, so the course's loading, which takes its own time whatever the frames do, may use many of the limit's
+    /// frames on a busy machine.
+    Mode::ModeId RunMode(Mode::Base& mode, int& loadingFrames, int limit = 80000);
 
     int tipsShown = 0;
     int loadingShown = 0;
