@@ -145,6 +145,24 @@ protected:
         });
     }
 
+    /// The picture of the movie saved under TEST/ with this number, drawn on a layer of its own with the fixture's
+    /// movies hidden.
+    Picture DrawAlone(std::uint32_t number) {
+        movie.SetDrawEnable(false);
+        cover.SetDrawEnable(false);
+        FlashCommonInOut shown{"TEST/" + std::to_string(number)};
+        shown.Create();
+        EXPECT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
+        shown.SetUpdateEnable(true);
+        shown.SetDrawEnable(true);
+        constexpr int kMark = 9;  // None of the menu script's.
+        LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1, kMark);
+        Frame();
+        const Picture picture = DrawFrame([&] { shown.Update(); });
+        LayoutLayerMgr::GetInstance().Unregist(kMark);
+        return picture;
+    }
+
     /// A movie of its own, drawn after the other, over its last text.
     static constexpr ostrel::Rectangle kCover = {30, 520, 430, 580};
 
@@ -321,23 +339,8 @@ TEST_F(PlayerTest, APictureThatSamplesOnlyOpaqueWhiteLooksTheSameDrawnWithoutIts
     constexpr std::uint32_t kSampled = 0xF101;
     write(kMarked, ChunkDefineShapeGraphic::kOpaqueWhiteImageFill);
     write(kSampled, ChunkDefineShapeGraphic::kImageFill);
-    movie.SetDrawEnable(false);
-    cover.SetDrawEnable(false);
-    const auto draw = [&](std::uint32_t number) {
-        FlashCommonInOut shown{"TEST/" + std::to_string(number)};
-        shown.Create();
-        EXPECT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
-        shown.SetUpdateEnable(true);
-        shown.SetDrawEnable(true);
-        constexpr int kMark = 9;  // None of the menu script's.
-        LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1, kMark);
-        Frame();
-        const Picture picture = DrawFrame([&] { shown.Update(); });
-        LayoutLayerMgr::GetInstance().Unregist(kMark);
-        return picture;
-    };
-    const Picture marked = draw(kMarked);
-    const Picture sampled = draw(kSampled);
+    const Picture marked = DrawAlone(kMarked);
+    const Picture sampled = DrawAlone(kSampled);
     Keep(marked, "player-opaque-white");
     int differences = 0;
     for (size_t i = 0; i < marked.pixels.size(); ++i) {
@@ -450,23 +453,8 @@ TEST_F(PlayerTest, AVerticalFadeDrawnFromItsCornersLooksLikeItsPicture) {
     constexpr std::uint32_t kSampled = 0xF104;
     write(kMarked, true);
     write(kSampled, false);
-    movie.SetDrawEnable(false);
-    cover.SetDrawEnable(false);
-    const auto draw = [&](std::uint32_t number) {
-        FlashCommonInOut shown{"TEST/" + std::to_string(number)};
-        shown.Create();
-        EXPECT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
-        shown.SetUpdateEnable(true);
-        shown.SetDrawEnable(true);
-        constexpr int kMark = 9;  // None of the menu script's.
-        LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1, kMark);
-        Frame();
-        const Picture picture = DrawFrame([&] { shown.Update(); });
-        LayoutLayerMgr::GetInstance().Unregist(kMark);
-        return picture;
-    };
-    const Picture marked = draw(kMarked);
-    const Picture sampled = draw(kSampled);
+    const Picture marked = DrawAlone(kMarked);
+    const Picture sampled = DrawAlone(kSampled);
     Keep(marked, "player-vertical-fade");
     Keep(sampled, "player-vertical-fade-sampled");
     // The filter weighs the ramp's rounded 8-bit steps in 8-bit fractions, where the corners' colours are exact: a
