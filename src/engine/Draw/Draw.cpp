@@ -162,6 +162,10 @@ void qoDrawCallbackSorted(qoDrawFunction function, void* argument, float key) {
     qoDrawAppendSorted(NewCallback(function, argument), key);
 }
 
+void qoDrawCallbackNoDraw(qoDrawFunction function, void* argument) {
+    qoDrawAppend(qoDrawNew<QO::Draw::CallbackCommand>(function, argument, false));
+}
+
 void* qoDrawSetHook1(qoDrawHook::Function function, void* user) {
     return g_primitiveHook.Set({function, user});
 }

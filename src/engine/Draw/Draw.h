@@ -75,6 +75,9 @@ void qoDrawCallbackEarly(qoDrawFunction function, void* argument);
 void qoDrawCallbackMiddle(qoDrawFunction function, void* argument);
 void qoDrawCallbackLate(qoDrawFunction function, void* argument);
 void qoDrawCallbackSorted(qoDrawFunction function, void* argument, float key);
+/// As qoDrawCallback, for a call that draws, clears and reads nothing, such as a marker: unlike a call that may draw,
+/// it does not keep a clear of the screen's depth and stencil before it.
+void qoDrawCallbackNoDraw(qoDrawFunction function, void* argument);
 
 /// The selector of qoDrawReadPixels for the depth buffer; 0 to 3 are the colour buffers.
 constexpr std::uint32_t qoReadDepth = 16;

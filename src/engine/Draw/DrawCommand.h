@@ -10,9 +10,25 @@
 #include <type_traits>
 #include <utility>
 
+/// What a command does with the depth and stencil buffers of the target that is bound while it runs, or which target
+/// it binds: the frame's plan leaves out a clear of the screen's depth and stencil that nothing after it needs.
+enum qoDrawBufferUse : std::uint32_t {
+    qoUsesNoDepth = 0,
+    qoUsesDepth = 1,    ///< Tests or writes depth.
+    qoUsesStencil = 2,  ///< Tests or writes the stencil.
+    qoUsesDepthAndStencil = qoUsesDepth | qoUsesStencil,
+    qoBindsRenderTexture = 4,  ///< What follows goes into a render texture.
+    qoBindsScreen = 8,         ///< What follows goes into the screen.
+    qoClearsDepth = 16,        ///< A clear of depth, stencil or both, which the plan may leave out.
+};
+
 /// Commands are never destroyed: their memory is reused three frames later.
 class qoDrawCommand {
 public:
+    /// qoDrawBufferUse bits; asked on the recording thread once the frame is whole. A command that cannot tell may
+    /// test or write both.
+    virtual std::uint32_t GetBufferUse() const { return qoUsesDepthAndStencil; }
+
     /// On the draw thread.
     virtual void Execute() = 0;
 

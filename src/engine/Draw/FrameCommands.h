@@ -14,6 +14,7 @@ void ResetListState();
 class ViewportCommand final : public qoDrawCommand {
 public:
     explicit ViewportCommand(const System::Viewport& viewport);
+    std::uint32_t GetBufferUse() const override { return qoUsesNoDepth; }
     void Execute() override;
 
 private:
@@ -25,13 +26,17 @@ private:
 
 class CallbackCommand final : public qoDrawCommand {
 public:
-    CallbackCommand(qoDrawFunction function, void* argument) : m_pFunction(function), m_pArgument(argument) {}
+    /// A call that draws nothing says so, or it may test and write depth and stencil.
+    CallbackCommand(qoDrawFunction function, void* argument, bool draws = true)
+        : m_pFunction(function), m_pArgument(argument), m_bDraws(draws) {}
+    std::uint32_t GetBufferUse() const override { return m_bDraws ? qoUsesDepthAndStencil : qoUsesNoDepth; }
     void Execute() override { m_pFunction(m_pArgument); }
     void Skip() override { Execute(); }
 
 private:
     qoDrawFunction m_pFunction;
     void* m_pArgument;
+    bool m_bDraws;
 };
 
 }  // namespace QO::Draw

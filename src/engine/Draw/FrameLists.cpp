@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/Target/TargetCommands.h"
+
 namespace QO::Draw {
 
 void CommandChain::Append(qoDrawCommand* command) {
@@ -98,7 +100,7 @@ void FrameLists::Close() {
 
 qoDrawCommand* FrameLists::Take() {
     Close();
-    return std::exchange(m_main, {}).GetFirst();
+    return PlanScreenClears(std::exchange(m_main, {}).GetFirst());
 }
 
 void FrameLists::Forget() {

@@ -55,7 +55,8 @@ public:
     void Open() { m_bOpen = true; }
     void Close();
 
-    /// Closes a bracket that is still open, and starts anew. Returns the first command, null when there was none.
+    /// Closes a bracket that is still open, plans the frame's clears, and starts anew. Returns the first command, null
+    /// when there was none. The frame begins on the screen.
     qoDrawCommand* Take();
 
     /// Starts anew without touching any command.

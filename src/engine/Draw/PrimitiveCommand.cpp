@@ -4,6 +4,7 @@
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/Presets.h"
 #include "engine/Draw/BumpAllocator.h"
+#include "engine/Draw/DrawStates.h"
 #include "engine/Program/Param.h"
 #include "engine/Program/Program.h"
 #include "engine/Target/TargetState.h"
@@ -76,6 +77,15 @@ void RenderState::SetAlphaTest(bool notZero, bool one, std::uint32_t function, s
 
 void PrimitiveCommand::Queue(qoDrawList list, const qoVector3& centre, float bias) {
     qoDrawAppendTo(list, this, list == qoDrawList::Sorted ? DrawItem(centre, bias).GetViewDepth() : 0.0f);
+}
+
+// A set of joined colour buffers has no depth buffer.
+std::uint32_t PrimitiveCommand::GetBufferUse() const {
+    if (joined != nullptr) {
+        return qoUsesNoDepth;
+    }
+    const bool stencil = state.stencil >= qoStencilCountPassing && state.stencil <= qoStencilErase;
+    return (SkipsDepth(state) ? qoUsesNoDepth : qoUsesDepth) | (stencil ? qoUsesStencil : qoUsesNoDepth);
 }
 
 void PrimitiveCommand::Execute() {

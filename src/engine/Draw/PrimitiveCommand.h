@@ -43,6 +43,7 @@ public:
     /// Queues the command. For the sorted list, its key is the depth of `centre` under the current matrix plus `bias`.
     void Queue(qoDrawList list, const qoVector3& centre = {}, float bias = 0.0f);
 
+    std::uint32_t GetBufferUse() const override;
     void Execute() override;
 
     Shader::Program* program = nullptr;

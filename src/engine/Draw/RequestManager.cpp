@@ -26,6 +26,7 @@ namespace RasterSwitch = platform::Gl::RasterSwitch;
 
 /// Where a frame's end begins; it draws nothing.
 struct EndMark final : qoDrawCommand {
+    std::uint32_t GetBufferUse() const override { return qoUsesNoDepth; }
     void Execute() override {}
 };
 

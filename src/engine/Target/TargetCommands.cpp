@@ -1,6 +1,7 @@
 #include "engine/Target/TargetCommands.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "engine/Core/Print.h"
@@ -27,6 +28,68 @@ GLenum AttachmentFor(GLbitfield buffers) {
         return GL_COLOR_ATTACHMENT0_EXT;
     }
     return (buffers & GL_STENCIL_BUFFER_BIT) != 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT_EXT;
+}
+
+constexpr GLbitfield kDepthAndStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
+/// What the clears of the screen's depth and stencil that were left out would have written. Draw thread.
+struct OwedClear {
+    GLbitfield buffers = 0;
+    GLdouble depth = 1.0;
+    GLint stencil = 0;
+};
+
+OwedClear g_owed;
+
+/// Each frame that needs one has its own, which lives as long as the frame's commands and longer.
+std::array<PayOwedClearCommand, 8> g_payments;
+std::size_t g_uiNextPayment = 0;
+
+/// Whether a clear of these buffers of the bound target, as the state stands, would set every pixel of them.
+bool ClearsWhole(GLbitfield buffers) {
+    const std::optional<DepthBuffer> depth = TargetState::Get().GetDepthTarget();
+    if (!depth) {
+        return false;
+    }
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        GLint box[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        if (box[0] > 0 || box[1] > 0 || box[0] + box[2] < depth->width || box[1] + box[3] < depth->height) {
+            return false;
+        }
+    }
+    if ((buffers & GL_DEPTH_BUFFER_BIT) != 0) {
+        GLboolean writes = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+        if (writes == GL_FALSE) {
+            return false;
+        }
+    }
+    if ((buffers & GL_STENCIL_BUFFER_BIT) != 0) {
+        constexpr GLint kStencilBits = 0xFF;
+        GLint writes = 0;
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &writes);
+        if ((writes & kStencilBits) != kStencilBits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The screen is bound.
+void PayOwed() {
+    if (g_owed.buffers == 0) {
+        return;
+    }
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glClearDepth(g_owed.depth);
+    glClearStencil(g_owed.stencil);
+    glClear(g_owed.buffers);
+    glPopAttrib();
+    g_owed = {};
 }
 
 }  // namespace
@@ -67,7 +130,83 @@ void ClearCommand::Execute() {
         mask |= has(qoClearStencil) ? GL_STENCIL_BUFFER_BIT : 0;
         mask |= has(qoClearAccumulation) ? GL_ACCUM_BUFFER_BIT : 0;
     }
-    glClear(mask);
+    mask = ClearDepth(mask);
+    if (mask != 0) {
+        glClear(mask);
+    }
+}
+
+std::uint32_t ClearCommand::GetBufferUse() const {
+    return (m_uiFlags & (qoClearDepth | qoClearStencil)) != 0 ? qoClearsDepth : qoUsesNoDepth;
+}
+
+// Answers what is left to clear at once. A clear that is needed settles what is owed first, unless it overwrites all
+// of that whole.
+GLbitfield ClearCommand::ClearDepth(GLbitfield mask) const {
+    const GLbitfield buffers = mask & kDepthAndStencil;
+    if (!m_bOnScreen || buffers == 0) {
+        return mask;
+    }
+    const bool whole = ClearsWhole(buffers);
+    if (!m_bNeeded && whole) {
+        if ((buffers & GL_DEPTH_BUFFER_BIT) != 0) {
+            g_owed.depth = Saturate(m_values.depth);
+        }
+        if ((buffers & GL_STENCIL_BUFFER_BIT) != 0) {
+            glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &g_owed.stencil);
+        }
+        g_owed.buffers |= buffers;
+        return mask & ~buffers;
+    }
+    if (whole && (g_owed.buffers & ~buffers) == 0) {
+        g_owed = {};
+    } else {
+        PayOwed();
+    }
+    return mask;
+}
+
+void PayOwedClearCommand::Execute() {
+    PayOwed();
+}
+
+qoDrawCommand* PlanScreenClears(qoDrawCommand* first) {
+    constexpr std::size_t kMaxUnneeded = 16;
+    std::array<ClearCommand*, kMaxUnneeded> unneeded = {};
+    std::size_t unneededCount = 0;
+    bool onScreen = true;
+    bool cleared = false;
+    bool usedBeforeClear = false;
+    for (qoDrawCommand* command = first; command != nullptr; command = command->GetNext()) {
+        const std::uint32_t use = command->GetBufferUse();
+        if ((use & qoBindsRenderTexture) != 0) {
+            onScreen = false;
+        } else if ((use & qoBindsScreen) != 0) {
+            onScreen = true;
+        } else if (!onScreen) {
+            continue;
+        } else if ((use & qoClearsDepth) != 0) {
+            auto* const clear = static_cast<ClearCommand*>(command);
+            clear->PlanOnScreen(true);
+            cleared = true;
+            if (unneededCount < kMaxUnneeded) {
+                unneeded[unneededCount++] = clear;
+            }
+        } else if ((use & qoUsesDepthAndStencil) != 0) {
+            usedBeforeClear = usedBeforeClear || !cleared;
+            unneededCount = 0;
+        }
+    }
+    for (ClearCommand* clear : std::span(unneeded).first(unneededCount)) {
+        clear->PlanOnScreen(false);
+    }
+
+    if (!usedBeforeClear) {
+        return first;
+    }
+    PayOwedClearCommand& payment = g_payments[g_uiNextPayment++ % g_payments.size()];
+    payment.SetNext(first);
+    return &payment;
 }
 
 void ClearStorageCommand::Add(const Texture& texture) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/Display/Viewport.h"
+#include "engine/Draw/Draw.h"
 #include "engine/Draw/DrawCommand.h"
 #include "engine/Target/TargetState.h"
 
@@ -14,6 +15,7 @@ namespace QO {
 class BindTargetCommand final : public qoDrawCommand {
 public:
     explicit BindTargetCommand(const System::TargetSet& targets) : m_targets(targets) {}
+    std::uint32_t GetBufferUse() const override { return qoBindsRenderTexture; }
     void Execute() override;
 
 private:
@@ -23,24 +25,51 @@ private:
 /// Finishes a render texture and returns to the window.
 class FinishTargetCommand final : public qoDrawCommand {
 public:
+    std::uint32_t GetBufferUse() const override { return qoBindsScreen; }
     void Execute() override;
 };
 
+/// A clear of the screen's depth and stencil that nothing drawn after it in its frame tests or writes is left out, so
+/// long as it would have cleared them whole; what it would have written is owed to the first draw that needs it.
 class ClearCommand final : public qoDrawCommand {
 public:
     ClearCommand(const System::ClearState& values, std::uint32_t flags) : m_values(values), m_uiFlags(flags) {}
+    std::uint32_t GetBufferUse() const override;
     void Execute() override;
 
+    /// By the frame's plan: the screen is bound when it runs, and whether anything after it needs its depth or stencil.
+    void PlanOnScreen(bool needed) {
+        m_bOnScreen = true;
+        m_bNeeded = needed;
+    }
+
 private:
+    GLbitfield ClearDepth(GLbitfield mask) const;
+
     System::ClearState m_values;
     std::uint32_t m_uiFlags;  ///< qoClearFlag bits.
+    bool m_bOnScreen = false;
+    bool m_bNeeded = true;
 };
+
+/// Clears the screen's depth and stencil as a clear that was left out would have, if one was, before the first draw of
+/// a frame that uses them before clearing them.
+class PayOwedClearCommand final : public qoDrawCommand {
+public:
+    std::uint32_t GetBufferUse() const override { return qoUsesNoDepth; }
+    void Execute() override;
+};
+
+/// Plans the screen's depth and stencil clears of a frame recorded whole, whose first command runs with the screen
+/// bound; answers the frame's first command, which may be one put before it. Recording thread.
+qoDrawCommand* PlanScreenClears(qoDrawCommand* first);
 
 /// Copies a colour buffer texel for pixel into the viewport of the target being drawn. A frame that is not rasterised
 /// copies nothing, as it draws nothing.
 class CopyColourCommand final : public qoDrawCommand {
 public:
     explicit CopyColourCommand(const ColourBuffer& source) : m_source(source) {}
+    std::uint32_t GetBufferUse() const override { return qoUsesNoDepth; }
     void Execute() override;
 
 private:
@@ -60,6 +89,7 @@ public:
     void Add(const Texture& texture);
     bool IsEmpty() const { return m_uiCount == 0; }
     bool Holds(GLuint name) const;
+    std::uint32_t GetBufferUse() const override { return qoUsesNoDepth; }  ///< Clears through a framebuffer of its own.
     void Execute() override;
 
 private:
@@ -71,6 +101,7 @@ class ReadBackCommand final : public qoDrawCommand {
 public:
     ReadBackCommand(void* destination, std::size_t size, std::uint32_t selector)
         : m_pDestination(destination), m_uiSize(size), m_uiSelector(selector) {}
+    std::uint32_t GetBufferUse() const override { return m_uiSelector >= qoReadDepth ? qoUsesDepth : qoUsesNoDepth; }
     void Execute() override;
 
 private:

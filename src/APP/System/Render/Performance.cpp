@@ -300,12 +300,12 @@ std::uint32_t GetLoadBudgetValue(int index) {
 }
 
 void QueueMarker(std::uint8_t index) {
-    qoDrawCallback([](void* word) { g_markers.Set(reinterpret_cast<std::uintptr_t>(word)); },
-                   reinterpret_cast<void*>(std::uintptr_t{index}));
+    qoDrawCallbackNoDraw([](void* word) { g_markers.Set(reinterpret_cast<std::uintptr_t>(word)); },
+                         reinterpret_cast<void*>(std::uintptr_t{index}));
 }
 
 void QueueMarkerReset() {
-    qoDrawCallback([](void*) { g_markers.Reset(); }, nullptr);
+    qoDrawCallbackNoDraw([](void*) { g_markers.Reset(); }, nullptr);
 }
 
 void MeasureFrame() {
