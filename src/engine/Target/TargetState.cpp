@@ -102,6 +102,21 @@ JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
     if (joined == nullptr) {
         return;
     }
+    // A framebuffer made and deleted for each draw costs the driver more than attaching to one that is already bound.
+    const TargetState& targets = TargetState::Get();
+    const std::optional<ColourBuffer> current = targets.GetColourTarget(0);
+    if (current && current->framebuffer != 0 && current->multisample == 0 && current->cubeFace == CubeFace::NoCube &&
+        current->texture == joined->colours.front().texture && targets.CountColourTargets() == 1 &&
+        !targets.GetDepthTarget()) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, current->framebuffer);
+        for (std::size_t slot = 1; slot < joined->colourCount; ++slot) {
+            glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D,
+                                      joined->colours[slot].texture, 0);
+        }
+        glDrawBuffers(static_cast<GLsizei>(joined->colourCount), kAttachments);
+        m_uiLent = joined->colourCount - 1;
+        return;
+    }
     glGenFramebuffersEXT(1, &m_uiFramebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiFramebuffer);
     for (std::size_t slot = 0; slot < joined->colourCount; ++slot) {
@@ -112,6 +127,14 @@ JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
 }
 
 JoinedFramebuffer::~JoinedFramebuffer() {
+    if (m_uiLent != 0) {
+        // The target's framebuffer holds its own buffer alone again, and draws into it alone.
+        for (std::size_t slot = 1; slot <= m_uiLent; ++slot) {
+            glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D, 0, 0);
+        }
+        glDrawBuffers(1, kAttachments);
+        return;
+    }
     if (m_uiFramebuffer == 0) {
         return;
     }

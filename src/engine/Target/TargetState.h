@@ -49,8 +49,9 @@ private:
     TargetSet m_default;
 };
 
-/// While it lives, draws go into the colour buffers of a set that several targets make up, through a framebuffer of its
-/// own; then into the current targets again. Draw thread.
+/// While it lives, draws go into the colour buffers of a set that several targets make up; then into the current
+/// targets again. A set led by the one current target lends that target's framebuffer the others' buffers for the
+/// while; any other set goes through a framebuffer of its own. Draw thread.
 class JoinedFramebuffer {
 public:
     explicit JoinedFramebuffer(const TargetSet* joined);  ///< Null: the current targets stay.
@@ -60,6 +61,7 @@ public:
 
 private:
     GLuint m_uiFramebuffer = 0;
+    std::size_t m_uiLent = 0;  ///< Buffers attached to the current target's framebuffer beside its own.
 };
 
 /// Copies the samples of a multisampled buffer into its texture. Leaves the framebuffer bindings changed.

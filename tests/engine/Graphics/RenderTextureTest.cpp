@@ -408,6 +408,67 @@ TEST_F(RenderTextureTest, ASpriteFillsFurtherTargetsThroughFurtherOutputs) {
     EXPECT_EQ(read(kSecond).Count(kGreen), 4);
 }
 
+TEST_F(RenderTextureTest, AJoinedSpriteLeavesTheBegunTargetsFramebufferAsItWas) {
+    constexpr std::uint32_t kThird = 0x70000003;
+    LoadProgram(kProgram, Filling(R"(
+        layout(location = 0) out vec4 first;
+        layout(location = 1) out vec4 second;
+        void main() { first = vec4(1.0, 0.0, 0.0, 1.0); second = vec4(0.0, 1.0, 0.0, 1.0); }
+    )"));
+    for (const std::uint32_t target : {kFirst, kSecond}) {
+        ASSERT_TRUE(qoRenderTextureCreate(target, 2, 2, qoTargetRgba8, 0));
+    }
+    QO::ColourBuffer first;
+    ASSERT_TRUE(qoRenderTextureCopyColorDescription(&first, kFirst, 0));
+    struct Bindings {
+        GLint framebuffer = -1;
+        GLint second = -1;  ///< What the second attachment holds.
+        GLint secondDrawBuffer = -1;
+    };
+    const auto fill = [](std::uint32_t more, Bindings* after) {
+        DrawInto(kFirst, [&] {
+            Clear({0, 0, 0, 1});
+            qoSprite sprite = {.flags = qoSpriteOwnProgram, .texture = kWhiteTexture, .program = kProgram};
+            sprite.moreTargets[0] = more;
+            qoDrawSprite(&sprite);
+            qoDrawCallbackLate(
+                [](void* out) {
+                    auto& bindings = *static_cast<Bindings*>(out);
+                    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bindings.framebuffer);
+                    glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT1_EXT,
+                                                             GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT,
+                                                             &bindings.second);
+                    glGetIntegerv(GL_DRAW_BUFFER1, &bindings.secondDrawBuffer);
+                },
+                after);
+        });
+        qoRenderTextureEnd();
+    };
+    const auto read = [](std::uint32_t target) {
+        DrawInto(target, [] {});
+        return FinishAndRead();
+    };
+
+    Bindings after;
+    fill(kSecond, &after);
+    ASSERT_TRUE(FinishFrame());
+    EXPECT_EQ(after.framebuffer, static_cast<GLint>(first.framebuffer));
+    EXPECT_EQ(after.second, 0) << "the other target's buffer is taken off again";
+    EXPECT_EQ(after.secondDrawBuffer, GL_NONE);
+    EXPECT_EQ(read(kSecond).Count(kGreen), 4);
+
+    // A target made on the released one's storage is joined as itself.
+    qoRenderTextureRelease(kSecond);
+    ASSERT_TRUE(FinishFrame());
+    ASSERT_TRUE(qoRenderTextureCreate(kThird, 2, 2, qoTargetRgba8, 0));
+    DrawInto(kThird, [] { Clear({0, 0, 1, 1}); });
+    qoRenderTextureEnd();
+    fill(kThird, &after);
+    EXPECT_EQ(read(kFirst).Count(kRed), 4);
+    EXPECT_EQ(read(kThird).Count(kGreen), 4);
+    EXPECT_EQ(after.second, 0);
+}
+
 TEST_F(RenderTextureTest, TargetsShareADepthBufferUntilOneIsReleased) {
     ASSERT_TRUE(qoRenderTextureCreateMultiple(1, &kFirst, kDepth, 4, 4, kColourAndDepth, 0));
     ASSERT_TRUE(qoRenderTextureCreateMultiple(1, &kSecond, kDepth, 4, 4, kColourAndDepth, 0));
