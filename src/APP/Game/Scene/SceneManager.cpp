@@ -227,7 +227,8 @@ void SwitchOffUnusedScenes(bool night) {
     SetScenesActive(kSceneRaceGlow, kSceneBrightMap, false);
     if (!night) {
         SetScenesActive(kSceneRoadLights, kSceneRoadLightsFiltered, false);
-        SetScenesActive(kSceneStarSource, kSceneStarAcross, false);
+        // The day's finished picture reads no streaks, nor their merge or trail.
+        SetScenesActive(kSceneStarSource, kSceneStarTrail, false);
     }
 }
 

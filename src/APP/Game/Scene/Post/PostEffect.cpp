@@ -95,18 +95,6 @@ void SetStarColor(float (&row)[4], int pass, int sample, float strength) {
     row[3] = tint(hue.w);
 }
 
-void QueueCopy(int source, int destination) {
-    PostPass{source, destination, kPostCopy}.Queue(SendPostCopy, {GetSceneSize(source)});
-}
-
-void QueueBlack(int scene) {
-    qoSprite sprite = PostPass{scene, scene, kPostCopy}.MakeSprite();
-    sprite.flags = qoSpriteUseColor | qoSpriteNoDepthWrite | qoSpriteNoDepthTest;
-    sprite.color = {0.0f, 0.0f, 0.0f, 1.0f};
-    sprite.texture = Sys::Util::kWhiteTexture;
-    Sys::Util::SysSpriteDraw(sprite, scene);
-}
-
 }  // namespace
 
 PostEffectCE& createPostEffectCE() {
@@ -165,7 +153,6 @@ void PostEffect::Draw(bool toScreen) {
     post.DrawBrightPasses(night);
     post.DrawBloom(night);
     post.DrawStars(night);
-    post.DrawStarTrail(night);
     post.DrawFinal(night, post.m_bOnScreen);
     PostPass{kSceneFinal, kSceneAura, kPostAura}.Queue(
         SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, kAuraSourceSize});
@@ -191,8 +178,6 @@ void PostEffect::DrawBrightPasses(bool night) const {
 
     const PostBrightParam bloom = keyed({p.bloomKey, p.bloomScale, p.luminanceRange});
     if (!night) {
-        // The history's scene is drawn before the day's trail, so a copy there keeps the last frame's trail for it.
-        QueueCopy(kSceneStarTrail, kSceneStarHistory);
         const PostPass pass = {kSceneRace, kSceneBloomSource, kPostBrightPassFilterBloomDay, kSmooth};
         pass.Queue(SendPostBrightPassFilterBloomDay, bloom);
         return;
@@ -251,9 +236,10 @@ std::array<PostStarParam, 2> PostEffect::MakeStreaks(int firstScene, float angle
     return passes;
 }
 
+/// Only at night: the day's finished picture reads no streaks, so by day neither they, their merge nor their trail
+/// is drawn.
 void PostEffect::DrawStars(bool night) const {
     if (!night) {
-        QueueBlack(kSceneStars);
         return;
     }
     // The streaks turn as the camera does. Each pass draws one step along the view and the same step across it.
@@ -321,21 +307,6 @@ void PostEffect::DrawStars(bool night) const {
         SendToJoined(kPostStarMarge, "uPSFinalKeyValue", finished.keyValue);
         SendToJoined(kPostStarMarge, "uPSFinalBlendValue", finished.blendValue);
     });
-}
-
-/// By day; at night the merged streaks' pass draws the trail too. The copy of the last trail is drawn before it.
-void PostEffect::DrawStarTrail(bool night) const {
-    if (night) {
-        return;
-    }
-    if (m_bFirstFrame) {
-        QueueCopy(kSceneStars, kSceneStarTrail);
-        return;
-    }
-    PostPass{kSceneStars, kSceneStarTrail, kPostStarBlur}.Queue(SendPostStarBlur, {GetSceneSize(kSceneStars),
-                                                                                   {m_params.starBlur},
-                                                                                   GetSceneTexture(kSceneStars),
-                                                                                   GetSceneTexture(kSceneStarHistory)});
 }
 
 PostFinalParam PostEffect::MakeFinalParam() const {

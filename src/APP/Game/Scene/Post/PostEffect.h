@@ -71,7 +71,6 @@ private:
     /// The two passes of one direction; the second takes its samples eight times as far apart.
     std::array<Sys::Shader::PostStarParam, 2> MakeStreaks(int firstScene, float angle) const;
     void DrawStars(bool night) const;
-    void DrawStarTrail(bool night) const;
     void DrawFinal(bool night, bool toScreen) const;
     /// The finished picture's values, which at night the streaks' merge takes too.
     Sys::Shader::PostFinalParam MakeFinalParam() const;
