@@ -1,6 +1,7 @@
 // The screen's depth and stencil are cleared only for frames that use them after the clear, and a frame that uses
 // them sees them as cleared all the same.
 #include <functional>
+#include <vector>
 
 #include "platform/Gl/Gl.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
@@ -89,6 +90,15 @@ TEST_F(ClearTest, AFrameThatDrawsWithoutDepthOrStencilLeavesThemUncleared) {
     const Buffers kept = DrawWithoutDepth();
     EXPECT_EQ(kept.depth, 1.0f);
     EXPECT_EQ(kept.stencil, 0);
+
+    // So does a read of the screen's depth, bottom row first.
+    MarkLeft();
+    std::vector<std::uint32_t> depths(static_cast<std::size_t>(m_settings.width * m_settings.height));
+    Clear(qoClearAll);
+    qoDrawReadPixels(depths.data(), depths.size() * sizeof(std::uint32_t), qoReadDepth);
+    FinishAndRead();
+    const std::size_t topLeft = static_cast<std::size_t>((m_settings.height - 2) * m_settings.width + 1);
+    EXPECT_NEAR(depths[topLeft] / 4294967295.0, 1.0, 1e-6);
 }
 
 // Each frame that follows one whose clear was left out must meet the cleared buffers: a far patch shows through where
