@@ -50,11 +50,15 @@ protected:
         Render([] { Draw(Patch(kLeft, kOpaqueGreen, kNear), Stencil(qoStencilMark)); });
     }
 
-    /// A frame like the finishing pass of a race: it clears everything and then draws without depth or stencil. Its
-    /// callback says that it reads nothing, so what it reads is what the frame's own draws would have met.
-    Buffers DrawWithoutDepth() {
+    /// A frame like the finishing pass of a race: it clears everything and then draws without depth or stencil, after
+    /// `afterClear` if there is one. Its callback says that it reads nothing, so what it reads is what the frame's own
+    /// draws would have met.
+    Buffers DrawWithoutDepth(const std::function<void()>& afterClear = {}) {
         Buffers seen;
         Clear(qoClearAll);
+        if (afterClear) {
+            afterClear();
+        }
         qoDrawBegin();
         Draw(Patch({16, 0, 8, 4}, kOpaqueRed, kFar), qoSpriteNoDepthTest | qoSpriteNoDepthWrite);
         qoDrawEnd();
@@ -129,6 +133,31 @@ TEST_F(ClearTest, AFrameThatUsesDepthOrStencilAfterOneThatDidNotSeesThemCleared)
         EXPECT_EQ(picture.At(1, 1), stencilTested ? kBlack : kRed) << each.what;
         EXPECT_EQ(picture.At(5, 1), stencilTested ? kGreen : kRed) << each.what;
     }
+}
+
+// What is drawn into a render texture uses that target's depth, not the screen's; what is drawn after it on the screen
+// uses the screen's again.
+TEST_F(ClearTest, ARenderTexturesDrawsKeepOnlyItsOwnClear) {
+    constexpr std::uint32_t kTexture = 0x70000001;
+    ASSERT_TRUE(qoRenderTextureCreate(kTexture, 16, 8, qoTargetRgba8 | qoTargetDepth24Stencil8, 0));
+    const auto drawInto = [] {
+        ASSERT_TRUE(qoRenderTextureBegin(kTexture));
+        Clear(qoClearAll);
+        qoDrawBegin();
+        Draw(Patch({0, 0, 16, 8}, kOpaqueGreen, kNear));
+        qoDrawEnd();
+        qoRenderTextureEnd();
+    };
+    MarkLeft();
+    const Buffers seen = DrawWithoutDepth(drawInto);
+    EXPECT_LT(seen.depth, 0.99f);
+    EXPECT_EQ(seen.stencil, 1);
+
+    MarkLeft();
+    Clear(qoClearAll);
+    drawInto();
+    const Picture picture = DrawAndRead([] { Draw(Patch(kLeft, kOpaqueRed, kFar)); });
+    EXPECT_EQ(picture.At(1, 1), kRed);
 }
 
 // A clear that leaves part of the screen as it was is made as it is asked for.
