@@ -410,35 +410,49 @@ TEST_F(RenderTextureTest, ASpriteFillsFurtherTargetsThroughFurtherOutputs) {
 
 TEST_F(RenderTextureTest, AJoinedSpriteLeavesTheBegunTargetsFramebufferAsItWas) {
     constexpr std::uint32_t kThird = 0x70000003;
+    constexpr std::uint32_t kFourth = 0x70000004;
+    constexpr std::uint32_t kRecycled = 0x70000005;
     LoadProgram(kProgram, Filling(R"(
         layout(location = 0) out vec4 first;
         layout(location = 1) out vec4 second;
-        void main() { first = vec4(1.0, 0.0, 0.0, 1.0); second = vec4(0.0, 1.0, 0.0, 1.0); }
+        layout(location = 2) out vec4 third;
+        layout(location = 3) out vec4 fourth;
+        void main() {
+            first = vec4(1.0, 0.0, 0.0, 1.0);
+            second = vec4(0.0, 1.0, 0.0, 1.0);
+            third = vec4(0.0, 0.0, 1.0, 1.0);
+            fourth = vec4(1.0);
+        }
     )"));
-    for (const std::uint32_t target : {kFirst, kSecond}) {
+    for (const std::uint32_t target : {kFirst, kSecond, kThird, kFourth}) {
         ASSERT_TRUE(qoRenderTextureCreate(target, 2, 2, qoTargetRgba8, 0));
     }
     QO::ColourBuffer first;
     ASSERT_TRUE(qoRenderTextureCopyColorDescription(&first, kFirst, 0));
+    constexpr int kSlots = 4;
     struct Bindings {
         GLint framebuffer = -1;
-        GLint second = -1;  ///< What the second attachment holds.
-        GLint secondDrawBuffer = -1;
+        GLint readBuffer = -1;
+        std::array<GLint, kSlots> attached;  ///< What each colour attachment holds.
+        std::array<GLint, kSlots> drawBuffers;
     };
-    const auto fill = [](std::uint32_t more, Bindings* after) {
+    const auto fill = [](std::initializer_list<std::uint32_t> more, Bindings* after) {
         DrawInto(kFirst, [&] {
             Clear({0, 0, 0, 1});
             qoSprite sprite = {.flags = qoSpriteOwnProgram, .texture = kWhiteTexture, .program = kProgram};
-            sprite.moreTargets[0] = more;
+            std::ranges::copy(more, sprite.moreTargets);
             qoDrawSprite(&sprite);
             qoDrawCallbackLate(
                 [](void* out) {
                     auto& bindings = *static_cast<Bindings*>(out);
                     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bindings.framebuffer);
-                    glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT1_EXT,
-                                                             GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT,
-                                                             &bindings.second);
-                    glGetIntegerv(GL_DRAW_BUFFER1, &bindings.secondDrawBuffer);
+                    glGetIntegerv(GL_READ_BUFFER, &bindings.readBuffer);
+                    for (int slot = 0; slot < kSlots; ++slot) {
+                        glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT + slot,
+                                                                 GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT,
+                                                                 &bindings.attached[slot]);
+                        glGetIntegerv(GL_DRAW_BUFFER0 + slot, &bindings.drawBuffers[slot]);
+                    }
                 },
                 after);
         });
@@ -448,25 +462,36 @@ TEST_F(RenderTextureTest, AJoinedSpriteLeavesTheBegunTargetsFramebufferAsItWas) 
         DrawInto(target, [] {});
         return FinishAndRead();
     };
+    const auto expectAsItWas = [&](const Bindings& after, const char* what) {
+        EXPECT_EQ(after.framebuffer, static_cast<GLint>(first.framebuffer)) << what;
+        EXPECT_EQ(after.readBuffer, GL_COLOR_ATTACHMENT0_EXT) << what;
+        EXPECT_EQ(after.attached[0], static_cast<GLint>(first.texture)) << what;
+        EXPECT_EQ(after.drawBuffers[0], GL_COLOR_ATTACHMENT0_EXT) << what;
+        for (int slot = 1; slot < kSlots; ++slot) {
+            EXPECT_EQ(after.attached[slot], 0) << what << ": the other targets' buffers are taken off again";
+            EXPECT_EQ(after.drawBuffers[slot], GL_NONE) << what;
+        }
+    };
 
     Bindings after;
-    fill(kSecond, &after);
+    fill({kSecond, kThird, kFourth}, &after);
     ASSERT_TRUE(FinishFrame());
-    EXPECT_EQ(after.framebuffer, static_cast<GLint>(first.framebuffer));
-    EXPECT_EQ(after.second, 0) << "the other target's buffer is taken off again";
-    EXPECT_EQ(after.secondDrawBuffer, GL_NONE);
+    expectAsItWas(after, "three further targets");
+    EXPECT_EQ(read(kFirst).Count(kRed), 4);
     EXPECT_EQ(read(kSecond).Count(kGreen), 4);
+    EXPECT_EQ(read(kThird).Count(kBlue), 4);
+    EXPECT_EQ(read(kFourth).Count(test::kWhite), 4);
 
     // A target made on the released one's storage is joined as itself.
     qoRenderTextureRelease(kSecond);
     ASSERT_TRUE(FinishFrame());
-    ASSERT_TRUE(qoRenderTextureCreate(kThird, 2, 2, qoTargetRgba8, 0));
-    DrawInto(kThird, [] { Clear({0, 0, 1, 1}); });
+    ASSERT_TRUE(qoRenderTextureCreate(kRecycled, 2, 2, qoTargetRgba8, 0));
+    DrawInto(kRecycled, [] { Clear({0, 0, 1, 1}); });
     qoRenderTextureEnd();
-    fill(kThird, &after);
+    fill({kRecycled}, &after);
     EXPECT_EQ(read(kFirst).Count(kRed), 4);
-    EXPECT_EQ(read(kThird).Count(kGreen), 4);
-    EXPECT_EQ(after.second, 0);
+    EXPECT_EQ(read(kRecycled).Count(kGreen), 4);
+    expectAsItWas(after, "one further target");
 }
 
 TEST_F(RenderTextureTest, TargetsShareADepthBufferUntilOneIsReleased) {
