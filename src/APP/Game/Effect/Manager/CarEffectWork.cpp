@@ -56,7 +56,7 @@ constexpr int kAuraMaskVertices = 1024;
 constexpr int kSparkVertices = 2048;
 constexpr int kMostVertices =
     std::max({kSmokeVertices, kAfterFireVertices, kTailGlowVertices, kAuraVertices, kGlareVertices, kPoolVertices,
-              kMarkerVertices, kAuraMaskVertices, kSparkVertices});
+              kMarkerVertices, kEffectPointVertices, kAuraMaskVertices, kSparkVertices});
 
 constexpr int kFirstAfterFireSlot = 23;
 constexpr int kLastAfterFireSlot = 31;
@@ -727,7 +727,8 @@ void CarEffectWork::DrawGateMarker() {
 }
 
 void CarEffectWork::DrawEffectPoints() {
-    std::array<EffectVertex, kEffectPointVertices> vertices{};
+    // Every vertex drawn is written whole first, so the shared scratch array needs no clearing.
+    const std::span<EffectVertex> vertices = Vertices(kEffectPointVertices);
     const auto drawList = [&](const rk::SEffectTriangle* triangles, int count, bool first) {
         const bool textured = first && qoTextureGetSize(kEffectPointTexture, nullptr, nullptr) != 0;
         std::size_t used = 0;
@@ -736,23 +737,21 @@ void CarEffectWork::DrawEffectPoints() {
                 const rk::STexCoord& weights = triangles[t].texCoord[corner];
                 const float k = weights.u;
                 const float w = weights.v;
-                EffectVertex& vertex = vertices[used++];
-                vertex = {};
-                vertex.position = ToEngine(triangles[t].position[corner]);
-                vertex.u = k;
-                vertex.v = w;
+                qoColor color;
                 if (textured) {
-                    vertex.color = {255.0f, 255.0f, 255.0f, 255.0f};
+                    color = {255.0f, 255.0f, 255.0f, 255.0f};
                 } else if (first) {
-                    vertex.color = {80.0f * w + 64.0f, 64.0f * w + 64.0f, 64.0f * w * k + 64.0f, 255.0f};
+                    color = {80.0f * w + 64.0f, 64.0f * w + 64.0f, 64.0f * w * k + 64.0f, 255.0f};
                 } else {
-                    vertex.color = {64.0f * w + 64.0f, 64.0f * w + 64.0f, 64.0f * w + 64.0f, 255.0f};
+                    color = {64.0f * w + 64.0f, 64.0f * w + 64.0f, 64.0f * w + 64.0f, 255.0f};
                 }
+                vertices[used++] = {
+                    .position = ToEngine(triangles[t].position[corner]), .color = color, .u = k, .v = w};
             }
         }
         DrawEffectBatch(
             {.kind = 1, .texture = static_cast<std::int32_t>(textured ? kEffectPointTexture : kWhiteTexture)},
-            std::span<const EffectVertex>(vertices.data(), used));
+            vertices.first(used));
     };
     const rk::SEffectTriangle* triangles = nullptr;
     const int count = rkGetEffectPoints(&triangles);
