@@ -81,17 +81,20 @@ TEST_F(EnvironmentTest, AMissingScriptIsNamedAndLeavesNoSections) {
 }
 
 /// Triangles as the course tool writes them: whole units, edges the steps between vertices.
-EnvParamSurface MakeSurface(const std::vector<std::array<qoVector3, 3>>& triangles) {
-    EnvParamSurface surface;
+std::vector<EnvParamPolygon> MakePolygons(const std::vector<std::array<qoVector3, 3>>& triangles) {
+    std::vector<EnvParamPolygon> polygons;
     for (const std::array<qoVector3, 3>& vertices : triangles) {
-        EnvParamPolygon& polygon = surface.polygons.emplace_back();
+        EnvParamPolygon& polygon = polygons.emplace_back();
         polygon.vertices = vertices;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             polygon.edges[i] = vertices[(i + 1) % vertices.size()] - vertices[i];
         }
     }
-    surface.FindBounds();
-    return surface;
+    return polygons;
+}
+
+EnvParamSurface MakeSurface(const std::vector<std::array<qoVector3, 3>>& triangles) {
+    return EnvParamSurface(MakePolygons(triangles));
 }
 
 /// A road's strip far from the origin, where a unit in the last place is large: quads along a bend, each split in two
@@ -124,15 +127,25 @@ std::vector<std::array<qoVector3, 3>> MakeStrip() {
 TEST(EnvParamSurfaceTest, TheBoundsChangeNoAnswerOfTheFullSearch) {
     const std::vector<std::array<qoVector3, 3>> strip = MakeStrip();
     const EnvParamSurface surface = MakeSurface(strip);
-    ASSERT_EQ(surface.bounds.size(), 5u) << "four chunks and the whole";
-    EnvParamSurface full = surface;
-    full.bounds.clear();
+    ASSERT_EQ(surface.GetBounds().size(), 5u) << "four chunks and the whole";
+    const std::vector<EnvParamPolygon>& polygons = surface.GetPolygons();
     int hits = 0;
     const auto expectSame = [&](const qoVector3& point) {
-        const std::optional<std::size_t> drop = full.Drop(point, EnvParamZone::kNearDrop);
+        // Every polygon in turn, as a surface without bounds searches.
+        std::optional<std::size_t> drop;
+        float nearest = EnvParamZone::kNearDrop;
+        bool contained = false;
+        for (std::size_t i = 0; i < polygons.size(); ++i) {
+            if (const std::optional<float> below = polygons[i].GetDrop(point);
+                below && *below >= 0.0f && *below < nearest) {
+                nearest = *below;
+                drop = i;
+            }
+            contained = contained || polygons[i].Contains(point);
+        }
         hits += drop.has_value();
         EXPECT_EQ(surface.Drop(point, EnvParamZone::kNearDrop), drop) << point.x << ", " << point.z;
-        EXPECT_EQ(surface.Contains(point), full.Contains(point)) << point.x << ", " << point.z;
+        EXPECT_EQ(surface.Contains(point), contained) << point.x << ", " << point.z;
     };
     // Over the start of the bend and beside it, at steps that fall between whole units.
     for (float x = 82400.0f; x <= 84400.0f; x += 7.3f) {
@@ -161,13 +174,14 @@ TEST(EnvParamSurfaceTest, TheBoundsChangeNoAnswerOfTheFullSearch) {
 }
 
 TEST(EnvParamSurfaceTest, AShapeThatATestMayHoldBesideHasNoBounds) {
-    EXPECT_TRUE(MakeSurface({{{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}}}).bounds.empty()) << "a polygon without area";
-    EnvParamSurface skewed = MakeSurface({{{{0, 0, 0}, {10, 0, 0}, {0, 0, 10}}}});
-    ASSERT_EQ(skewed.bounds.size(), 2u);
-    skewed.polygons[0].edges[2] = {0, 0, -20};
-    skewed.FindBounds();
-    EXPECT_TRUE(skewed.bounds.empty()) << "an edge that is not the step to the next vertex";
-    EXPECT_TRUE(MakeSurface({}).bounds.empty());
+    EXPECT_TRUE(MakeSurface({{{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}}}).GetBounds().empty()) << "a polygon without area";
+    std::vector<EnvParamPolygon> skewed = MakePolygons({{{{0, 0, 0}, {10, 0, 0}, {0, 0, 10}}}});
+    ASSERT_EQ(EnvParamSurface(skewed).GetBounds().size(), 2u);
+    skewed[0].edges[2] = {0, 0, -20};
+    const EnvParamSurface skewedSurface(std::move(skewed));
+    EXPECT_TRUE(skewedSurface.GetBounds().empty()) << "an edge that is not the step to the next vertex";
+    EXPECT_TRUE(skewedSurface.Contains({2, 0, 2})) << "and its polygons are still searched";
+    EXPECT_TRUE(MakeSurface({}).GetBounds().empty());
 }
 
 TEST_F(EnvironmentTest, TheNearestLampsAreListedInOrder) {

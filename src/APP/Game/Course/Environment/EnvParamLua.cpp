@@ -61,16 +61,15 @@ qoVector3 EnvParamLua::ReadVector(const std::string& function, int first, Number
 
 template <class... Numbers>
 EnvParamSurface EnvParamLua::ReadSurface(int count, const std::string& function, Numbers... arguments) {
-    EnvParamSurface surface;
+    std::vector<EnvParamPolygon> polygons;
     for (int number = 1; number <= count; ++number) {
-        EnvParamPolygon& polygon = surface.polygons.emplace_back();
+        EnvParamPolygon& polygon = polygons.emplace_back();
         for (std::size_t vertex = 0; vertex < polygon.vertices.size(); ++vertex) {
             polygon.vertices[vertex] = ReadVector(function, kPosition, arguments..., number, vertex);
             polygon.edges[vertex] = ReadVector(function, kEdge, arguments..., number, vertex);
         }
     }
-    surface.FindBounds();
-    return surface;
+    return EnvParamSurface(std::move(polygons));
 }
 
 bool EnvParamLua::load(int map, bool night, const std::string& dataPath) {

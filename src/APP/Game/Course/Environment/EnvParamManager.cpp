@@ -81,7 +81,7 @@ void SampleFog(const qoVector3& point, float EnvParamFogSurfaceList::Corner::*va
     if (!hit) {
         return;
     }
-    const std::array<float, 3> weights = fog.surface.polygons[*hit].GetWeights(point);
+    const std::array<float, 3> weights = fog.surface.GetPolygons()[*hit].GetWeights(point);
     qoVector3 sum;
     float density = 0.0f;
     for (std::size_t i = 0; i < weights.size(); ++i) {

@@ -60,24 +60,27 @@ std::array<float, 3> EnvParamPolygon::GetWeights(const qoVector3& point) const {
     return {first, along * (1.0f - first), (1.0f - along) * (1.0f - first)};
 }
 
+EnvParamSurface::EnvParamSurface(std::vector<EnvParamPolygon> polygons)
+    : m_polygons(std::move(polygons)), m_bounds(FindBounds(m_polygons)) {}
+
 template <class Test>
 bool EnvParamSurface::AnyNear(const qoVector3& point, Test test) const {
-    if (bounds.empty()) {
-        for (std::size_t i = 0; i < polygons.size(); ++i) {
+    if (m_bounds.empty()) {
+        for (std::size_t i = 0; i < m_polygons.size(); ++i) {
             if (test(i)) {
                 return true;
             }
         }
         return false;
     }
-    if (!bounds.back().Holds(point)) {
+    if (!m_bounds.back().Holds(point)) {
         return false;
     }
-    for (std::size_t first = 0; first < polygons.size(); first += kChunkSize) {
-        if (!bounds[first / kChunkSize].Holds(point)) {
+    for (std::size_t first = 0; first < m_polygons.size(); first += kChunkSize) {
+        if (!m_bounds[first / kChunkSize].Holds(point)) {
             continue;
         }
-        for (std::size_t i = first; i < std::min(first + kChunkSize, polygons.size()); ++i) {
+        for (std::size_t i = first; i < std::min(first + kChunkSize, m_polygons.size()); ++i) {
             if (test(i)) {
                 return true;
             }
@@ -89,7 +92,7 @@ bool EnvParamSurface::AnyNear(const qoVector3& point, Test test) const {
 std::optional<std::size_t> EnvParamSurface::Drop(const qoVector3& point, float limit) const {
     std::optional<std::size_t> nearest;
     AnyNear(point, [&](std::size_t i) {
-        if (const std::optional<float> drop = polygons[i].GetDrop(point); drop && *drop >= 0.0f && *drop < limit) {
+        if (const std::optional<float> drop = m_polygons[i].GetDrop(point); drop && *drop >= 0.0f && *drop < limit) {
             limit = *drop;
             nearest = i;
         }
@@ -99,11 +102,10 @@ std::optional<std::size_t> EnvParamSurface::Drop(const qoVector3& point, float l
 }
 
 bool EnvParamSurface::Contains(const qoVector3& point) const {
-    return AnyNear(point, [&](std::size_t i) { return polygons[i].Contains(point); });
+    return AnyNear(point, [&](std::size_t i) { return m_polygons[i].Contains(point); });
 }
 
-void EnvParamSurface::FindBounds() {
-    bounds.clear();
+std::vector<EnvParamSurface::Bounds> EnvParamSurface::FindBounds(const std::vector<EnvParamPolygon>& polygons) {
     float largest = 0.0f;
     std::vector<Bounds> found;
     for (std::size_t index = 0; index < polygons.size(); ++index) {
@@ -119,7 +121,7 @@ void EnvParamSurface::FindBounds() {
             const qoVector3& edge = polygon.edges[i];
             if (edge.x != next.x - vertex.x || edge.z != next.z - vertex.z || !std::isfinite(vertex.x) ||
                 !std::isfinite(vertex.z)) {
-                return;
+                return {};
             }
             chunk.minX = std::min(chunk.minX, vertex.x);
             chunk.maxX = std::max(chunk.maxX, vertex.x);
@@ -128,11 +130,11 @@ void EnvParamSurface::FindBounds() {
             largest = std::max({largest, std::abs(vertex.x), std::abs(vertex.z)});
         }
         if (CrossInPlan(polygon.edges[0], polygon.edges[1]) == 0.0f) {
-            return;
+            return {};
         }
     }
     if (found.empty()) {
-        return;
+        return {};
     }
     Bounds all = found.front();
     for (const Bounds& chunk : found) {
@@ -144,7 +146,7 @@ void EnvParamSurface::FindBounds() {
     for (Bounds& each : found) {
         each = {each.minX - margin, each.maxX + margin, each.minZ - margin, each.maxZ + margin};
     }
-    bounds = std::move(found);
+    return found;
 }
 
 }  // namespace Game

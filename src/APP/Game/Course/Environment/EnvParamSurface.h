@@ -23,7 +23,9 @@ struct EnvParamPolygon {
     std::array<qoVector3, 3> edges;  ///< Each from its vertex to the next.
 };
 
-struct EnvParamSurface {
+/// Polygons with the bounds of their runs, made together and fixed from then on.
+class EnvParamSurface {
+public:
     /// The polygons are bounded in runs of this many, which lie together where a strip lists them in order.
     static constexpr std::size_t kChunkSize = 16;
 
@@ -40,26 +42,35 @@ struct EnvParamSurface {
         }
     };
 
+    EnvParamSurface() = default;
+
+    /// Bounds the polygons. A surface with a polygon that has no area, or whose edges are not the steps from each
+    /// vertex to the next, gets none: its tests may then hold beside its vertices.
+    explicit EnvParamSurface(std::vector<EnvParamPolygon> polygons);
+
     /// The number of the nearest polygon that lies less than `limit` below the point; of equally near ones the first.
     std::optional<std::size_t> Drop(const qoVector3& point, float limit) const;
 
     /// Whether any polygon contains the point, as EnvParamPolygon::Contains.
     bool Contains(const qoVector3& point) const;
 
-    /// Works out `bounds` once the polygons are in place. A surface with a polygon that has no area, or whose edges are
-    /// not the steps from each vertex to the next, gets none: its tests may then hold beside its vertices.
-    void FindBounds();
+    const std::vector<EnvParamPolygon>& GetPolygons() const { return m_polygons; }
 
-    std::vector<EnvParamPolygon> polygons;
     /// Of each kChunkSize polygons in turn, then of all; the tests of a polygon hold nowhere outside its chunk's. When
     /// empty, every polygon is tested.
-    std::vector<Bounds> bounds;
+    const std::vector<Bounds>& GetBounds() const { return m_bounds; }
 
 private:
+    /// The bounds of `polygons` as GetBounds lists them, or none.
+    static std::vector<Bounds> FindBounds(const std::vector<EnvParamPolygon>& polygons);
+
     /// Calls `test` with the number of each polygon whose chunk's bounds hold the point, in order, until it answers
     /// true; answers whether one did.
     template <class Test>
     bool AnyNear(const qoVector3& point, Test test) const;
+
+    std::vector<EnvParamPolygon> m_polygons;
+    std::vector<Bounds> m_bounds;
 };
 
 }  // namespace Game
