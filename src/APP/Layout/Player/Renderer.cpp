@@ -421,19 +421,16 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     if (IsMirrored(quad, matrix)) {
         std::swap(strip[1], strip[2]);
     }
-    std::array<Vertex, strip.size()> vertices;
-    std::ranges::transform(strip, vertices.begin(), [&](size_t corner) {
-        return Vertex{
-            {quad[corner].x, quad[corner].y, 0.0f, 0.0f}, color, {quad[corner].u, quad[corner].v, 0.0f, 0.0f}};
-    });
+    std::array<ostrel::Vertex, strip.size()> corners;
+    std::ranges::transform(strip, corners.begin(), [&](size_t corner) { return quad[corner]; });
 
     // Over the white texture, or where every sample of the picture is opaque white, and with no offset, the movie
     // program draws the vertex colour, which the plain program does without sampling; the multiplying blend needs the
     // movie program's own white for what is transparent. The vertical fade's samples are white at an opacity that is
     // linear in v between its bends, which the plain program's interpolated colours give as well.
     const bool untinted = offset == qoColor{} && !IsMultiplying();
-    const bool plain = (texture == Util::kWhiteTexture || samples == ImageSamples::OpaqueWhite) && untinted;
     const bool fade = samples == ImageSamples::VerticalFade && untinted && rows > 1;
+    const bool plain = fade || ((texture == Util::kWhiteTexture || samples == ImageSamples::OpaqueWhite) && untinted);
     qoPolygon polygon;
     polygon.vertexType = qoVertexColorUv;
     polygon.flags = GetPolygonFlags();
@@ -450,18 +447,18 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     qoMatrixSet(&placement);
 
     if (fade) {
-        std::array<ostrel::Vertex, strip.size()> corners;
-        std::ranges::transform(strip, corners.begin(), [&](size_t corner) { return quad[corner]; });
         const FadePieces pieces(corners, rows, color);
         polygon.kind = qoTriangles;
-        polygon.program = qoPlainProgram;
-        polygon.texture = Util::kWhiteTexture;
         qoDrawPolygon(&polygon, pieces.Vertices().data(), static_cast<int>(pieces.Vertices().size()));
         return;
     }
     if (!plain) {
         (IsMultiplying() ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({ToVector(offset)});
     }
+    std::array<Vertex, corners.size()> vertices;
+    std::ranges::transform(corners, vertices.begin(), [&](const ostrel::Vertex& corner) {
+        return Vertex{{corner.x, corner.y, 0.0f, 0.0f}, color, {corner.u, corner.v, 0.0f, 0.0f}};
+    });
     qoDrawPolygon(&polygon, vertices.data(), vertices.size());
 }
 
