@@ -269,8 +269,8 @@ private:
             const ui32 pushed = instruction.operand;
             Function* method = cached_method(object, name, cache);
             if (method == nullptr) {
-                method = script_method(object, name, values[leading - 1].constant, -static_cast<std::ptrdiff_t>(pushed),
-                                       cache);
+                method =
+                    script_method(object, name, values[pushed].constant, -static_cast<std::ptrdiff_t>(pushed), cache);
             }
             if (method != nullptr && method->has_lean_frame()) {
                 const Any* arguments[DecodedCode::kMostDirectArguments];
@@ -280,21 +280,20 @@ private:
                 return call(instruction, [&] { m_vm.push_lean_call(*method, object, pushed, arguments); });
             }
         }
-        const bool constant_count = leading != 0 && !values[leading - 1].from_register;
-        const ui32 pushed = constant_count ? leading - 1 : leading;
+        const auto [pushed, constant_count] = DecodedCode::call_arguments(values, instruction.count);
         for (ui32 index = 0; index < pushed; ++index) {
             *m_stack.end++ = peek(values[index]);
         }
         Function* method = nullptr;
         if (constant_count) {
-            method = script_method(object, name, values[leading - 1].constant, 0, cache);
+            method = script_method(object, name, values[pushed].constant, 0, cache);
         } else if (holds(1)) {
             method = script_method(object, name, operand(0), 1, cache);
         }
         if (method == nullptr) {
             return decline_after_push(values + pushed, instruction.count - pushed);
         }
-        const auto arguments = static_cast<ui32>((constant_count ? values[leading - 1].constant : operand(0)).rawi());
+        const auto arguments = static_cast<ui32>((constant_count ? values[pushed].constant : operand(0)).rawi());
         m_stack.end -= constant_count ? 0 : 1;
         return call(*method, Any(object), arguments, instruction);
     }

@@ -170,12 +170,9 @@ void DecodedCode::combine_push(Instruction& push) {
     } else if (follower == Op::CallMethod && member != nullptr && is_member(member)) {
         push.op = Op::PushCallMethod;
         push.then_pop = m_instructions[second].then_pop;
-        const ui32 leading = push.count - 2;
-        const bool constant_count = leading != 0 && !values[leading - 1].from_register;
-        const ui32 pushed = constant_count ? leading - 1 : leading;
-        const bool direct = constant_count && pushed <= kMostDirectArguments &&
-                            values[leading - 1].constant.is_integer() &&
-                            values[leading - 1].constant.rawi() == static_cast<si32>(pushed);
+        const auto [pushed, constant_count] = call_arguments(values, push.count);
+        const bool direct = constant_count && pushed <= kMostDirectArguments && values[pushed].constant.is_integer() &&
+                            values[pushed].constant.rawi() == static_cast<si32>(pushed);
         push.operand = direct ? pushed : kNoIndex;
         push.next = m_instructions[second].next;
     } else if ((follower == Op::Add2 || follower == Op::Subtract) && push.count == 1 && is_operand(values[0])) {

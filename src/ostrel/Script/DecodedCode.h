@@ -78,6 +78,18 @@ public:
         bool from_register = false;
     };
 
+    /// How a PushCallMethod's values below the object and the name make the call: `pushed` arguments, then, where
+    /// `constant_count`, a constant (values[pushed]) that should be their count; else the count is on the stack.
+    struct CallArguments {
+        ui32 pushed = 0;
+        bool constant_count = false;
+    };
+    static CallArguments call_arguments(const PushValue* values, ui32 count) {
+        const ui32 leading = count - 2;
+        const bool constant_count = leading != 0 && !values[leading - 1].from_register;
+        return {constant_count ? leading - 1 : leading, constant_count};
+    }
+
     /// What the lookup of a method call's name found last, under which version of the VM's properties.
     struct LookupCache {
         std::uint64_t version = 0;  ///< 0: nothing yet.
