@@ -3,6 +3,7 @@
 #include "engine/Display/Display.h"
 #include "engine/Display/DriverLock.h"
 #include "engine/Display/EngineThread.h"
+#include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Display/VSync.h"
 #include "engine/Texture/UnitBindings.h"
@@ -16,40 +17,89 @@ void DrawStatistics::NoteTextureName(GLuint name) {
     }
 }
 
+struct DrawContext::Shared {
+    enum FlipState : std::uint64_t { kFlipIdle, kFlipRequested };
+
+    static Shared& Get() {
+        // Never destroyed: a process may end while the threads still wait on its events.
+        static Shared& instance = *new Shared;
+        return instance;
+    }
+
+    RenderTime renderTime;
+    DrawStatistics statistics;
+    std::atomic<int> texturePriority = 0;
+    qoEvent flip;          ///< A FlipState.
+    qoEvent threadsReady;  ///< Counts the threads that have their context.
+    std::atomic<bool> stopping = false;
+    void (*beforeSwap)(void*) = nullptr;
+    void* beforeSwapArgument = nullptr;
+    qoThread flipThread;
+    qoThread vsyncThread;
+};
+
+namespace {
+
+thread_local DrawContext* t_pOwnContext = nullptr;
+
+}  // namespace
+
+DrawContext::DrawContext()
+    : renderTime(Shared::Get().renderTime),
+      statistics(Shared::Get().statistics),
+      texturePriority(Shared::Get().texturePriority),
+      m_shared(Shared::Get()) {}
+
 DrawContext& DrawContext::Get() {
-    // Never destroyed: a process may end while the threads still wait on its events.
+    if (t_pOwnContext != nullptr) {
+        return *t_pOwnContext;
+    }
+    // Never destroyed, like what it shares.
     static DrawContext& instance = *new DrawContext;
     return instance;
 }
 
+OwnDrawContext::OwnDrawContext() {
+    t_pOwnContext = &m_context;
+}
+
+OwnDrawContext::~OwnDrawContext() {
+    t_pOwnContext = nullptr;
+}
+
 // Drivers set a window up when a context is first made current on it, so the threads take that step one at a time.
 void DrawContext::Start() {
-    m_bStopping = false;
-    qoEventCreate(&m_flip);
-    StartEngineThread<&DrawContext::RunFlipThread>(m_flipThread, *this, qoThreadClass::Highest,
+    m_shared.stopping = false;
+    qoEventCreate(&m_shared.flip);
+    StartEngineThread<&DrawContext::RunFlipThread>(m_shared.flipThread, *this, qoThreadClass::Highest,
                                                    "QO::System::DrawContext::FlipThread");
-    qoEventTake(&m_threadsReady, 1);
-    StartEngineThread<&DrawContext::RunVSyncThread>(m_vsyncThread, *this, qoThreadClass::Highest,
+    qoEventTake(&m_shared.threadsReady, 1);
+    StartEngineThread<&DrawContext::RunVSyncThread>(m_shared.vsyncThread, *this, qoThreadClass::Highest,
                                                     "QO::System::DrawContext::VSyncThread");
-    qoEventTake(&m_threadsReady, 1);
+    qoEventTake(&m_shared.threadsReady, 1);
 }
 
 void DrawContext::Stop() {
-    m_bStopping = true;
-    qoThreadRelease(&m_vsyncThread);
-    qoEventSet(&m_flip, kFlipRequested);
-    qoThreadRelease(&m_flipThread);
-    qoEventDestroy(&m_flip);
+    m_shared.stopping = true;
+    qoThreadRelease(&m_shared.vsyncThread);
+    qoEventSet(&m_shared.flip, Shared::kFlipRequested);
+    qoThreadRelease(&m_shared.flipThread);
+    qoEventDestroy(&m_shared.flip);
     qoGLWait();
 }
 
 void DrawContext::FrameBegin() {
+    Texture::UnitBindings::NoteFrame();
     renderTime.Begin();
     statistics.lastFrameNonResidentBinds = statistics.nonResidentBinds.exchange(0);
     statistics.frameBytes = 0;
     if (GLExtensions::Get().flushAtFrameBegin) {
         glFlush();
     }
+    ResetState();
+}
+
+void DrawContext::ResetState() {
     vertexStream.Reset();
     stateCache.Reset();
     Texture::UnitBindings::Forget();
@@ -62,6 +112,10 @@ void DrawContext::FrameBegin() {
 
 void DrawContext::FrameEnd() {
     statistics.lastFrameBytes = statistics.frameBytes.load();
+    // The present reads the picture, which this driver waits for inside the copy.
+    if (DriverLock::IsHeld()) {
+        qoGLWaitForQueue();
+    }
     Display::Get().PresentPicture();
     renderTime.End();
     if (GLExtensions::Get().flushAtFrameEnd) {
@@ -73,44 +127,46 @@ void DrawContext::FrameEnd() {
 }
 
 void DrawContext::FrameDone() {
-    qoEventSet(&m_flip, kFlipRequested);
+    qoEventSet(&m_shared.flip, Shared::kFlipRequested);
     Display::Get().SwapTargets();
 }
 
 void DrawContext::WaitForFlip() {
-    if (!qoEventTest(&m_flip, kFlipIdle)) {
+    if (!qoEventTest(&m_shared.flip, Shared::kFlipIdle)) {
         // The swap takes the driver lock.
         const DriverLock::Release release(DriverLock::Meanwhile::MakesNoGlCall);
-        qoEventWait(&m_flip, kFlipIdle);
+        qoEventWait(&m_shared.flip, Shared::kFlipIdle);
     }
 }
 
 void DrawContext::SetBeforeSwap(void (*function)(void*), void* argument) {
     WaitForFlip();
-    m_pBeforeSwap = function;
-    m_pBeforeSwapArgument = argument;
+    m_shared.beforeSwap = function;
+    m_shared.beforeSwapArgument = argument;
 }
 
 void DrawContext::RunFlipThread() {
     const ThreadContext context;
-    qoEventAdd(&m_threadsReady, 1, 0);
+    qoEventAdd(&m_shared.threadsReady, 1, 0);
     for (;;) {
-        qoEventWait(&m_flip, kFlipRequested);
-        if (m_bStopping) {
+        qoEventWait(&m_shared.flip, Shared::kFlipRequested);
+        if (m_shared.stopping) {
             return;
         }
-        if (m_pBeforeSwap != nullptr) {
-            m_pBeforeSwap(m_pBeforeSwapArgument);
+        if (m_shared.beforeSwap != nullptr) {
+            m_shared.beforeSwap(m_shared.beforeSwapArgument);
         }
         // The swap waits for the picture's raster work inside the driver lock unless that is done; waiting first keeps
         // the lock free meanwhile for the loaders.
         qoGLWait();
         {
             const DriverLock::Hold hold;
+            // And so for what the senders queued while this thread waited for the lock.
+            qoGLWaitForQueue();
             Display::Get().GetSurface()->SwapBuffers();
         }
         qoGLWait();
-        qoEventSet(&m_flip, kFlipIdle);
+        qoEventSet(&m_shared.flip, Shared::kFlipIdle);
     }
 }
 
@@ -118,9 +174,9 @@ void DrawContext::RunVSyncThread() {
     using platform::Gl::BlankTimer;
 
     const ThreadContext context;
-    qoEventAdd(&m_threadsReady, 1, 0);
+    qoEventAdd(&m_shared.threadsReady, 1, 0);
     const BlankTimer timer(kRefreshRate, BlankTimer::Clock::now());
-    while (!m_bStopping) {
+    while (!m_shared.stopping) {
         if (!GLExtensions::Get().driver.WaitForBlank()) {
             timer.Wait();
         }

@@ -27,43 +27,61 @@ struct DrawStatistics {
     std::atomic<int> framesWithErrors = 0;
 };
 
+/// The draw state of one GL context, and the way of a finished frame to the screen, which all of them share.
 class DrawContext {
 public:
+    /// That of the calling thread's context: the draw thread's, unless the thread has an `OwnDrawContext`.
     static DrawContext& Get();
+
+    DrawContext();
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
 
     /// Start and stop the flip thread and the thread that waits for vertical blanks; the main context is current.
     void Start();
     void Stop();
 
-    // The draw thread, once a frame and in this order.
+    // Once a frame and in this order: the draw thread begins it, and the thread that sends its end ends it.
     void FrameBegin();
-    void FrameEnd();   ///< Prints GL's errors and waits for the frame to be complete.
-    void FrameDone();  ///< Asks for the flip.
+    void ResetState();  ///< Puts the context as a frame's commands expect it at their start; part of FrameBegin.
+    void FrameEnd();    ///< Prints GL's errors and waits for the frame to be complete.
+    void FrameDone();   ///< Asks for the flip.
     void WaitForFlip();
+    /// Prints the errors that GL has noted in the calling thread's context; part of FrameEnd.
+    void ReportErrors();
 
     /// Called by the flip thread before each swap; null for none. Only while the draw thread is idle.
     void SetBeforeSwap(void (*function)(void*), void* argument);
 
+    // Each context's own.
     StateCache stateCache;
     VertexStream vertexStream;
-    RenderTime renderTime;
-    DrawStatistics statistics;
-    std::atomic<int> texturePriority = 0;  ///< GL_TEXTURE_PRIORITY of new textures, 0 or 1.
+
+    // Shared by every context.
+    RenderTime& renderTime;
+    DrawStatistics& statistics;
+    std::atomic<int>& texturePriority;  ///< GL_TEXTURE_PRIORITY of new textures, 0 or 1.
 
 private:
-    enum FlipState : std::uint64_t { kFlipIdle, kFlipRequested };
+    struct Shared;
 
     void RunFlipThread();
     void RunVSyncThread();
-    void ReportErrors();
 
-    qoEvent m_flip;          ///< A FlipState.
-    qoEvent m_threadsReady;  ///< Counts the threads that have their context.
-    std::atomic<bool> m_bStopping = false;
-    void (*m_pBeforeSwap)(void*) = nullptr;
-    void* m_pBeforeSwapArgument = nullptr;
-    qoThread m_flipThread;
-    qoThread m_vsyncThread;
+    Shared& m_shared;
+};
+
+/// While it lives, `DrawContext::Get` on the calling thread answers a draw state of its own, for the GL context that
+/// the thread has current meanwhile.
+class OwnDrawContext {
+public:
+    OwnDrawContext();
+    ~OwnDrawContext();
+    OwnDrawContext(const OwnDrawContext&) = delete;
+    OwnDrawContext& operator=(const OwnDrawContext&) = delete;
+
+private:
+    DrawContext m_context;
 };
 
 }  // namespace QO::System

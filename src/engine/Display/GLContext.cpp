@@ -21,6 +21,9 @@ void Wait(bool withGlx) {
     }
 }
 
+/// For a fence wait with no time limit.
+constexpr GLuint64 kWaitForever = ~GLuint64{0};
+
 }  // namespace
 
 qoGLContext* qoGLContextCreate(bool direct) {
@@ -54,6 +57,29 @@ void qoGLContextDestroy(qoGLContext* context) {
 void qoGLWait() {
     const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
     Wait(GLExtensions::Get().completionWaitsWithGlx);
+}
+
+void qoGLWaitForFence(GLsync fence) {
+    // A wait for a fence walks no queued work, so it needs no lock.
+    const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
+    glClientWaitSync(fence, 0, kWaitForever);
+}
+
+void qoGLWaitForQueue() {
+    // The other threads may queue more while this one waits; once more catches most of that, without chasing them.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        const GLenum status = glClientWaitSync(fence, 0, 0);
+        const bool done = status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
+        if (!done) {
+            qoGLWaitForFence(fence);
+        }
+        glDeleteSync(fence);
+        if (done) {
+            return;
+        }
+    }
 }
 
 void qoGLWaitAndPause(std::uint32_t microseconds) {

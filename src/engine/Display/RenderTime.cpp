@@ -66,6 +66,11 @@ void RenderTime::Stamp() {
     }
 }
 
+bool RenderTime::UsesQueries() const {
+    const std::lock_guard lock(m_mutex);
+    return m_method == Method::Queries;
+}
+
 std::uint64_t RenderTime::Get() const {
     const std::lock_guard lock(m_mutex);
     return std::chrono::duration_cast<std::chrono::microseconds>(m_time).count();

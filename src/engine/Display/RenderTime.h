@@ -23,6 +23,9 @@ public:
     /// Microseconds of the last frame; 0 while measuring is switched off. Any thread.
     std::uint64_t Get() const;
 
+    /// GL's timer queries, which belong to one context, measure the frames. Any thread, after Init.
+    bool UsesQueries() const;
+
 private:
     using Clock = std::chrono::steady_clock;
 

@@ -4,9 +4,12 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/Display/Display.h"
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/DriverLock.h"
 #include "engine/Display/EngineThread.h"
+#include "engine/Display/GLContext.h"
+#include "engine/Display/GLExtensions.h"
 #include "engine/Draw/CommandBuffer.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Draw/FrameCommands.h"
@@ -14,6 +17,7 @@
 #include "engine/Draw/Geometry.h"
 #include "engine/Draw/VertexRing.h"
 #include "engine/Resource/Resource.h"
+#include "engine/Target/TargetCommands.h"
 #include "engine/Target/TargetState.h"
 #include "platform/Gl/Gl.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -28,6 +32,12 @@ namespace RasterSwitch = platform::Gl::RasterSwitch;
 struct EndMark final : qoDrawCommand {
     std::uint32_t GetBufferUse() const override { return qoUsesNoDepth; }
     void Execute() override {}
+};
+
+/// Where a frame starts to draw into what the frame before's end reads; it draws nothing.
+struct OverwriteMark final : qoDrawCommand {
+    void Execute() override {}
+    std::uint32_t GetBufferUse() const override { return qoUsesNoDepth; }
 };
 
 /// A bracket is not opened with fewer bytes than this left for its draws.
@@ -75,6 +85,8 @@ public:
 
     /// The rest of the frame being recorded may be held back until the next hand-over.
     void MarkEnd();
+    /// From here on the frame waits until the end before it has been sent.
+    void MarkOverwrite();
 
     qoResult Submit(bool waitForDrawThread);
     void Drop();
@@ -85,13 +97,17 @@ public:
     void WaitIdle();
 
 private:
+    void StopEndThread();
     enum HandOver : std::uint64_t { kNoFrameWaiting, kFrameHanded };
     enum DrawState : std::uint64_t { kBusy, kWaitingForFrame };
 
     struct Frame {
         qoDrawCommand* first = nullptr;
-        /// Where the draw thread may stop and hold the rest until the next hand-over; null to draw the frame whole.
+        /// Where the draw thread may stop and hold the rest until the next hand-over, or hand it to the end thread;
+        /// null to draw the frame whole.
         qoDrawCommand* end = nullptr;
+        /// Before which the end of the frame before must have been sent; null for before the first command.
+        qoDrawCommand* overwrite = nullptr;
         std::uint64_t number = 0;
         bool rasterised = true;
         bool lookedAt = false;
@@ -100,12 +116,31 @@ private:
 
     /// Until no frame waits and the draw thread is done with the ones it took, but for a held end.
     void WaitDone();
+
+    enum EndState : std::uint64_t { kEndIdle, kEndHanded };
     void RunDrawThread();
-    void Execute(const Frame& frame);
+    void RunEndThread();
+    /// Answers whether the end went to the end thread.
+    bool Execute(const Frame& frame);
     void FinishHeld();
     void FinishPicture();
     /// Executes up to `stop`, or to the end of the chain; answers where it stopped.
-    qoDrawCommand* Run(qoDrawCommand* first, const qoDrawCommand* stop);
+    static qoDrawCommand* Run(qoDrawCommand* first, const qoDrawCommand* stop, int& unflushed);
+    void HandEnd(qoDrawCommand* first);
+    /// Until the end thread is idle. The end thread takes the driver lock, which this gives back meanwhile.
+    void WaitForEnd() {
+        if (m_bEndThread && !qoEventTest(&m_end, kEndIdle)) {
+            const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
+            qoEventWait(&m_end, kEndIdle);
+        }
+    }
+    /// Until the end thread has sent every command of the end it has.
+    void WaitForEndSent() {
+        if (!qoEventTest(&m_endSent, 1)) {
+            const DriverLock::Release release(DriverLock::Meanwhile::CallsGl);
+            qoEventWait(&m_endSent, 1);
+        }
+    }
     void Skip(const Frame& frame);
 
     qoDrawCommandBuffer m_buffer;
@@ -113,7 +148,8 @@ private:
     FrameLists m_lists;
     std::atomic<bool> m_bRasterRequired = false;
     std::uint64_t m_uiFrameNumber = 1;
-    qoDrawCommand* m_pEndMark = nullptr;  ///< Of the frame being recorded; under the list lock.
+    qoDrawCommand* m_pEndMark = nullptr;        ///< Of the frame being recorded; under the list lock.
+    qoDrawCommand* m_pOverwriteMark = nullptr;  ///< The same.
 
     // The draw thread's; the presenting thread reads m_bHolding only while the thread waits for a frame.
     qoDrawCommand* m_pHeld = nullptr;  ///< The first command of the held end, or null.
@@ -129,6 +165,18 @@ private:
     qoEvent m_drawState;
     bool m_bRunning = false;
     qoThread m_thread;
+
+    // A frame's end may run on a thread of its own, with its own context, while the draw thread sends the next frame.
+    // The draw thread owns the members below while the end thread is idle, and the end thread otherwise.
+    bool m_bEndThread = false;  ///< The end thread runs; set while the draw thread is idle.
+    qoEvent m_end;              ///< An EndState.
+    qoEvent m_endSent;          ///< 1 once the end thread has sent every command of its end to GL, or holds none.
+    qoDrawCommand* m_pEndFirst = nullptr;  ///< Of the end handed over; null for an end with no commands.
+    bool m_bEndStopping = false;           ///< Set instead of an end: the thread stops.
+    GLsync m_endFence = nullptr;           ///< After the first part of the end's frame.
+    GLuint m_uiSharedCheck = 0;            ///< A framebuffer of the draw thread's context.
+    bool m_bFramebuffersShared = false;
+    qoThread m_endThread;
 };
 
 void RequestManager::Start() {
@@ -140,11 +188,36 @@ void RequestManager::Start() {
     System::StartEngineThread<&RequestManager::RunDrawThread>(m_thread, *this, qoThreadClass::High,
                                                               "QO::Draw::RequestManager");
     WaitIdle();
+    // Timer queries belong to one context; and GL shares no framebuffer objects between contexts, though some drivers
+    // do, which the end needs for the targets that the draw thread made.
+    if (!System::ReadEnvironmentSwitch("__QO_SINGLE_DRAW_CONTEXT") &&
+        !System::DrawContext::Get().renderTime.UsesQueries()) {
+        qoEventSet(&m_end, kEndHanded);
+        qoEventSet(&m_endSent, 1);
+        m_bEndThread = true;
+        m_bEndStopping = false;
+        System::StartEngineThread<&RequestManager::RunEndThread>(m_endThread, *this, qoThreadClass::High,
+                                                                 "QO::Draw::RequestManager::EndThread");
+        qoEventWait(&m_end, kEndIdle);
+        if (!m_bFramebuffersShared) {
+            StopEndThread();
+        }
+    }
+}
+
+void RequestManager::StopEndThread() {
+    if (m_bEndThread) {
+        m_bEndStopping = true;
+        qoEventSet(&m_end, kEndHanded);
+        qoThreadRelease(&m_endThread);
+        m_bEndThread = false;
+    }
 }
 
 void RequestManager::Stop() {
     if (m_bRunning) {
         WaitIdle();
+        StopEndThread();
         m_handed.reset();
         Wake();
         qoThreadRelease(&m_thread);
@@ -170,6 +243,11 @@ void RequestManager::WaitDone() {
 
 void RequestManager::WaitIdle() {
     WaitDone();
+    if (m_bEndThread) {
+        WaitForEnd();
+        // Whoever waits for the thread may look at the window next.
+        System::DrawContext::Get().WaitForFlip();
+    }
     if (m_bHolding) {
         m_handed = Frame{.finishOnly = true};
         Wake();
@@ -196,6 +274,18 @@ void RequestManager::OpenLists(const System::Viewport& viewport) {
 void RequestManager::FlushLists() {
     const std::lock_guard lock(m_listLock);
     m_lists.Close();
+}
+
+void RequestManager::MarkOverwrite() {
+    if (m_buffer.HasOverflowed()) {
+        return;
+    }
+    qoDrawCommand* const mark = qoDrawNew<OverwriteMark>();
+    const std::lock_guard lock(m_listLock);
+    if (m_pOverwriteMark == nullptr) {
+        m_lists.Append(qoDrawList::Main, mark, 0.0f);
+        m_pOverwriteMark = mark;
+    }
 }
 
 void RequestManager::MarkEnd() {
@@ -232,14 +322,20 @@ qoResult RequestManager::Submit(bool waitForDrawThread) {
     // A frame that is waited for, looked at or read back is drawn whole, so that it is on the screen or in memory when
     // the draw thread reports idle; the others may leave their end for the next hand-over.
     const bool mayHold = !waitForDrawThread && !rasterRequired && demand == RasterSwitch::Demand::Always;
+    qoDrawCommand* const first = m_lists.Take();
+    // A clear owed to the screen, put before the frame's first command, writes what the end before it writes: the
+    // frame then waits for that end before it starts.
+    const bool startsWithPayment = dynamic_cast<const PayOwedClearCommand*>(first) != nullptr;
     m_handed = {
-        .first = m_lists.Take(),
+        .first = first,
         .end = mayHold ? m_pEndMark : nullptr,
+        .overwrite = mayHold && !startsWithPayment ? m_pOverwriteMark : nullptr,
         .number = number,
         .rasterised = rasterRequired || demand != RasterSwitch::Demand::Unwanted,
         .lookedAt = demand == RasterSwitch::Demand::LookedAt,
     };
     m_pEndMark = nullptr;
+    m_pOverwriteMark = nullptr;
     Resource::FrameSubmitted();
     qoDrawVertexRingAdvance();
     m_buffer.Swap();
@@ -252,6 +348,7 @@ void RequestManager::Drop() {
     const std::lock_guard lock(m_listLock);
     m_lists.Forget();
     m_pEndMark = nullptr;
+    m_pOverwriteMark = nullptr;
     m_bRasterRequired = false;
     qoDrawVertexRingRewind();
     m_buffer.Rewind();
@@ -264,6 +361,9 @@ void RequestManager::RunDrawThread() {
         const DriverLock::Hold hold;
         display.renderTime.Init();
         System::PrepareTargetCopy();
+        glGenFramebuffersEXT(1, &m_uiSharedCheck);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiSharedCheck);
+        System::TargetState::Get().Restore();
     }
     qoEventSet(&m_drawState, kWaitingForFrame);
     qoEventSet(&m_handOver, kNoFrameWaiting);
@@ -280,6 +380,10 @@ void RequestManager::RunDrawThread() {
         const Frame frame = *m_handed;
         // Taken: the next frame may be handed over while this one is drawn.
         qoEventSet(&m_handOver, kNoFrameWaiting);
+        // What the end thread does not take comes after the end that it has.
+        if (!frame.rasterised || frame.end == nullptr || frame.finishOnly) {
+            WaitForEnd();
+        }
         // The driver lock is held only while commands are sent, never across the wait for the next frame.
         {
             const DriverLock::Hold hold;
@@ -293,14 +397,19 @@ void RequestManager::RunDrawThread() {
             continue;
         }
         qoGeometryWaitFrame(frame.number);
+        bool handed = false;
         {
             const DriverLock::Hold hold;
             if (frame.rasterised) {
-                Execute(frame);
+                handed = Execute(frame);
             } else {
                 Skip(frame);
                 Resource::FrameExecuted();
             }
+        }
+        if (handed) {
+            // The end thread waits for the flips.
+            continue;
         }
         display.WaitForFlip();
         if (frame.lookedAt) {
@@ -308,7 +417,49 @@ void RequestManager::RunDrawThread() {
         }
     }
     const DriverLock::Hold hold;
+    glDeleteFramebuffersEXT(1, &m_uiSharedCheck);
+    m_uiSharedCheck = 0;
     display.renderTime.Release();
+}
+
+// The end thread sends each end as the draw thread would have, and then presents it. Its context sees the first part's
+// pictures through a fence; and since the software rasteriser draws the scenes of every context in the order in which
+// they were flushed, the next frame's first part may overwrite them as soon as the end has been sent. A GPU would need
+// a fence back there: this driver's wait for a fence on the GPU's side waits on the CPU until it has been drawn.
+void RequestManager::RunEndThread() {
+    const System::ThreadContext context;
+    const System::OwnDrawContext drawContext;
+    const System::OwnTargetState targets;
+    {
+        const DriverLock::Hold hold;
+        m_bFramebuffersShared = glIsFramebufferEXT(m_uiSharedCheck) == GL_TRUE;
+        System::Display::Get().SwapTargets();
+        System::PrepareTargetCopy();
+    }
+    qoEventSet(&m_end, kEndIdle);
+
+    for (;;) {
+        qoEventWait(&m_end, kEndHanded);
+        if (m_bEndStopping) {
+            break;
+        }
+        // This driver waits for a fence on the CPU even on the GPU's side; waited for here, outside the driver lock,
+        // it keeps the draw thread sending meanwhile.
+        qoGLWaitForFence(m_endFence);
+        {
+            const DriverLock::Hold hold;
+            glDeleteSync(m_endFence);
+            m_endFence = nullptr;
+            System::DrawContext::Get().ResetState();
+            ResetListState();
+            int unflushed = 0;
+            Run(m_pEndFirst, nullptr, unflushed);
+            glFlush();
+            qoEventSet(&m_endSent, 1);
+            FinishPicture();
+        }
+        qoEventSet(&m_end, kEndIdle);
+    }
 }
 
 // A frame's end (its post effects, overlays and the present) reads what its first part drew, and in a software
@@ -317,26 +468,63 @@ void RequestManager::RunDrawThread() {
 // thread sends the first part, flushes it and takes the next frame, which may have been waiting for it or may yet be
 // handed over; then it sends the end, presents, and sends the next frame's first part. The commands reach GL in the
 // same order as when each frame is drawn whole, in one context, so every picture is the same; only the picture reaches
-// the screen up to a hand-over later.
-void RequestManager::Execute(const Frame& frame) {
+// the screen up to a hand-over later. With an end thread the end goes to it at once instead.
+bool RequestManager::Execute(const Frame& frame) {
     System::DrawContext& display = System::DrawContext::Get();
     display.FrameBegin();
     ResetListState();
     m_niUnflushed = 0;
-    qoDrawCommand* const stopped = Run(frame.first, frame.end);
+    if (m_bEndThread && frame.end != nullptr) {
+        if (frame.overwrite == nullptr) {
+            WaitForEndSent();
+        }
+        for (qoDrawCommand* command = frame.first; command != nullptr; command = command->GetNext()) {
+            if (command == frame.overwrite) {
+                WaitForEndSent();
+            }
+            if (command == frame.end) {
+                HandEnd(command->GetNext());
+                return true;
+            }
+            command->Execute();
+            if (++m_niUnflushed == kCommandsPerFlush) {
+                glFlush();
+                m_niUnflushed = 0;
+                DriverLock::Yield();
+            }
+        }
+        WaitForEnd();
+        FinishPicture();
+        return false;
+    }
+    qoDrawCommand* const stopped = Run(frame.first, frame.end, m_niUnflushed);
     if (stopped != nullptr) {
         glFlush();
         m_niUnflushed = 0;
         m_pHeld = stopped->GetNext();
         m_bHolding = true;
-        return;
+        return false;
     }
     FinishPicture();
+    return false;
+}
+
+void RequestManager::HandEnd(qoDrawCommand* first) {
+    const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    m_niUnflushed = 0;
+    // The end thread reports its own context's errors with the picture.
+    System::DrawContext::Get().ReportErrors();
+    WaitForEnd();
+    m_pEndFirst = first;
+    m_endFence = fence;
+    qoEventSet(&m_endSent, 0);
+    qoEventSet(&m_end, kEndHanded);
 }
 
 void RequestManager::FinishHeld() {
     if (m_bHolding) {
-        Run(m_pHeld, nullptr);
+        Run(m_pHeld, nullptr, m_niUnflushed);
         m_pHeld = nullptr;
         m_bHolding = false;
         FinishPicture();
@@ -352,16 +540,16 @@ void RequestManager::FinishPicture() {
     Resource::FrameExecuted();
 }
 
-qoDrawCommand* RequestManager::Run(qoDrawCommand* first, const qoDrawCommand* stop) {
+qoDrawCommand* RequestManager::Run(qoDrawCommand* first, const qoDrawCommand* stop, int& unflushed) {
     for (qoDrawCommand* command = first; command != nullptr; command = command->GetNext()) {
         if (command == stop) {
             return command;
         }
         command->Execute();
-        if (++m_niUnflushed == kCommandsPerFlush) {
+        if (++unflushed == kCommandsPerFlush) {
             glFlush();
-            m_niUnflushed = 0;
-            // With this context's work sent on, a waiting loader makes its calls now.
+            unflushed = 0;
+            // With this context's work sent on, a waiting thread makes its calls now.
             DriverLock::Yield();
         }
     }
@@ -443,6 +631,10 @@ void qoDrawFlushLists() {
 
 void qoDrawMarkEnd() {
     RequestManager::Get().MarkEnd();
+}
+
+void qoDrawMarkOverwrite() {
+    RequestManager::Get().MarkOverwrite();
 }
 
 void qoDrawRequireRaster() {

@@ -30,5 +30,9 @@ void qoDrawDropList();
 /// are waited for, looked at or read back are drawn whole. Only the first mark of a frame counts.
 void qoDrawMarkEnd();
 
+/// From here on the frame being recorded draws into what the last frame's end reads, so its commands wait until that
+/// end has been sent. A frame with an end and without this mark waits before its first command. Only the first counts.
+void qoDrawMarkOverwrite();
+
 /// The frame being recorded makes pixels that outlive it, so it is rasterised even when nobody looks. Any thread.
 void qoDrawRequireRaster();

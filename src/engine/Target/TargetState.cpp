@@ -3,6 +3,8 @@
 #include <span>
 
 #include "engine/Camera/CameraState.h"
+#include "engine/Display/DriverLock.h"
+#include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Display/StateCache.h"
 #include "engine/Texture/GLFormat.h"
@@ -55,9 +57,26 @@ void RenewMipLevels(std::span<const ColourBuffer> colours) {
 
 }  // namespace
 
+namespace {
+
+thread_local TargetState* t_pOwnState = nullptr;
+
+}  // namespace
+
 TargetState& TargetState::Get() {
+    if (t_pOwnState != nullptr) {
+        return *t_pOwnState;
+    }
     static TargetState instance;
     return instance;
+}
+
+OwnTargetState::OwnTargetState() {
+    t_pOwnState = &m_state;
+}
+
+OwnTargetState::~OwnTargetState() {
+    t_pOwnState = nullptr;
 }
 
 void TargetState::SetDefault(const ColourBuffer& colour, const std::optional<DepthBuffer>& depth) {
@@ -82,6 +101,19 @@ void TargetState::SetTargets(const TargetSet& targets) {
 }
 
 void TargetState::EndTarget() {
+    // A resolve and the mip levels read what was just drawn, which this driver waits for inside the call; it waits
+    // better with the driver lock given back, and without this state's mutex held across the lock's wait.
+    if (DriverLock::IsHeld()) {
+        bool reads = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            reads = m_current.colourCount > 0 &&
+                    (m_current.colours.front().multisample != 0 || m_current.colours.front().mipmapped);
+        }
+        if (reads) {
+            qoGLWaitForQueue();
+        }
+    }
     const std::lock_guard lock(m_mutex);
     if (m_current.colourCount > 0) {
         const ColourBuffer& first = m_current.colours.front();
@@ -182,6 +214,12 @@ void TargetState::Bind() const {
         surface = *m_current.depth;
     }
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, surface.framebuffer);
+    for (std::size_t slot = 0; slot < m_current.colourCount; ++slot) {
+        Texture::UnitBindings::NoteDrawnInto(m_current.colours[slot].texture);
+    }
+    if (m_current.depth) {
+        Texture::UnitBindings::NoteDrawnInto(m_current.depth->texture);
+    }
 
     if (m_current.depth) {
         glDepthFunc(m_current.depth->reversed ? GL_GEQUAL : GL_LEQUAL);

@@ -21,6 +21,7 @@ struct TargetSet {
 
 class TargetState {
 public:
+    /// The calling thread's context's: the draw thread's, unless the thread has an `OwnTargetState`.
     static TargetState& Get();
 
     /// Binds the window's buffers, and remembers them for Restore.
@@ -47,6 +48,19 @@ private:
     mutable std::recursive_mutex m_mutex;
     TargetSet m_current;
     TargetSet m_default;
+};
+
+/// While it lives, `TargetState::Get` on the calling thread answers a state of its own, for the GL context that the
+/// thread has current meanwhile.
+class OwnTargetState {
+public:
+    OwnTargetState();
+    ~OwnTargetState();
+    OwnTargetState(const OwnTargetState&) = delete;
+    OwnTargetState& operator=(const OwnTargetState&) = delete;
+
+private:
+    TargetState m_state;
 };
 
 /// While it lives, draws go into the colour buffers of a set that several targets make up; then into the current

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/Display/DriverLock.h"
+#include "engine/Display/GLContext.h"
+
 namespace QO::Texture::UnitBindings {
 namespace {
 
@@ -21,6 +24,17 @@ struct Known {
 };
 
 thread_local Known t_known;
+
+/// The frame in which each texture name was last drawn into, 0 for never, by the name's low bits: a name that shares
+/// them with another only waits where it need not.
+constexpr std::size_t kDrawnNames = 1 << 16;
+std::array<std::atomic<std::uint32_t>, kDrawnNames> g_drawnInFrame{};
+std::atomic<std::uint32_t> g_frame = 1;
+
+bool WasDrawnLately(GLuint name, std::uint32_t frame) {
+    const std::uint32_t drawn = g_drawnInFrame[name % kDrawnNames].load(std::memory_order_relaxed);
+    return name != 0 && drawn != 0 && frame - drawn <= 1;
+}
 
 int SlotOf(GLenum target) {
     switch (target) {
@@ -50,9 +64,23 @@ void Bind(int unit, GLenum target, GLuint name) {
     if (known.isKnown[unit][slot] && known.names[unit][slot] == name) {
         return;
     }
+    // The draw after this bind would wait for that work with the lock held; the other senders go on meanwhile.
+    if (System::DriverLock::IsHeld() && WasDrawnLately(name, g_frame.load(std::memory_order_relaxed))) {
+        qoGLWaitForQueue();
+    }
     glBindTexture(target, name);
     known.names[unit][slot] = name;
     known.isKnown[unit][slot] = true;
+}
+
+void NoteDrawnInto(GLuint name) {
+    if (name != 0) {
+        g_drawnInFrame[name % kDrawnNames].store(g_frame.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+}
+
+void NoteFrame() {
+    g_frame.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Forget() {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <deque>
+#include <initializer_list>
 #include <semaphore>
 #include <thread>
 
@@ -19,6 +20,7 @@
 namespace test {
 namespace {
 
+using testing::AnyOf;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -55,6 +57,7 @@ protected:
     static void Note(void* argument) {
         const auto [test, value] = *static_cast<std::pair<FrameTest*, int>*>(argument);
         test->m_notes.push_back(value);
+        test->m_threads.push_back(std::this_thread::get_id());
     }
 
     static constexpr int kFrameNoted = 100;
@@ -62,7 +65,17 @@ protected:
     /// Adds kFrameNoted and the number of frames presented so far to m_notes.
     static void NoteFrameNumber(void* test) {
         static_cast<FrameTest*>(test)->m_notes.push_back(kFrameNoted + static_cast<int>(qoDrawGetFrameNumber()));
+        static_cast<FrameTest*>(test)->m_threads.push_back(std::this_thread::get_id());
     }
+
+    /// A frame that is not waited for, looked at or read back leaves its end for later: the end thread draws it
+    /// meanwhile, or without one the draw thread at the next hand-over. The others are drawn whole at once.
+    void CheckWhichFramesLeaveTheirEnd(bool endThread);
+
+    /// Where the draw thread stands still: in a frame drawn whole, in a first part, or in a held end, which it draws
+    /// once it has taken the next frame. An end that the end thread has does not keep the draw thread.
+    enum class Busy { WholeFrame, FirstPart, HeldEnd };
+    void CheckThatAFrameWaitsWhileTheDrawThreadIsBusy(std::initializer_list<Busy> rows);
 
     static void Overflow() {
         qoSysBufferInfo info;
@@ -74,6 +87,17 @@ protected:
 
     std::deque<std::pair<FrameTest*, int>> m_pending;
     std::vector<int> m_notes;
+    std::vector<std::thread::id> m_threads;  ///< That of each note.
+};
+
+/// Draws with one context only.
+class SingleContextFrameTest : public FrameTest {
+protected:
+    void SetUp() override {
+        setenv("__QO_SINGLE_DRAW_CONTEXT", "1", 1);
+        FrameTest::SetUp();
+        unsetenv("__QO_SINGLE_DRAW_CONTEXT");
+    }
 };
 
 TEST_F(FrameTest, ListsRunInTheirOrder) {
@@ -158,12 +182,9 @@ TEST_F(FrameTest, ANearlyFullFrameOpensNoSideLists) {
     EXPECT_THAT(m_notes, ElementsAre(2));
 }
 
-TEST_F(FrameTest, AFrameWaitsWhileTheDrawThreadIsBusyAndOneMoreIsDropped) {
-    // Where the draw thread stands still: in a frame drawn whole, in a first part, or in a held end, which it draws
-    // once it has taken the next frame.
-    enum class Busy { WholeFrame, FirstPart, HeldEnd };
+void FrameTest::CheckThatAFrameWaitsWhileTheDrawThreadIsBusy(std::initializer_list<Busy> rows) {
     constexpr int kDropped = 99;
-    for (const Busy busy : {Busy::WholeFrame, Busy::FirstPart, Busy::HeldEnd}) {
+    for (const Busy busy : rows) {
         m_notes.clear();
         std::vector<int> expected;
         const auto record = [&](int note) {
@@ -210,7 +231,15 @@ TEST_F(FrameTest, AFrameWaitsWhileTheDrawThreadIsBusyAndOneMoreIsDropped) {
     }
 }
 
-TEST_F(FrameTest, OnlyAFrameThatIsNotWaitedForLookedAtOrReadLeavesItsEndForTheNextHandOver) {
+TEST_F(FrameTest, AFrameWaitsWhileTheDrawThreadIsBusyAndOneMoreIsDropped) {
+    CheckThatAFrameWaitsWhileTheDrawThreadIsBusy({Busy::WholeFrame, Busy::FirstPart});
+}
+
+TEST_F(SingleContextFrameTest, AFrameWaitsWhileTheDrawThreadIsBusyOrHoldsAnEndAndOneMoreIsDropped) {
+    CheckThatAFrameWaitsWhileTheDrawThreadIsBusy({Busy::WholeFrame, Busy::FirstPart, Busy::HeldEnd});
+}
+
+void FrameTest::CheckWhichFramesLeaveTheirEnd(bool endThread) {
     enum class Way { NotWaited, Waited, ReadBack, LookedAt };
     struct Row {
         Way way;
@@ -224,6 +253,7 @@ TEST_F(FrameTest, OnlyAFrameThatIsNotWaitedForLookedAtOrReadLeavesItsEndForTheNe
     };
     for (const Row& row : kRows) {
         m_notes.clear();
+        m_threads.clear();
         if (row.way == Way::LookedAt) {
             RasterSwitch::SetOnDemand(true);
             RasterSwitch::Look();
@@ -244,8 +274,22 @@ TEST_F(FrameTest, OnlyAFrameThatIsNotWaitedForLookedAtOrReadLeavesItsEndForTheNe
         }
         qoDrawCallback(Note, Noting(2));
         ASSERT_TRUE(FinishFrame());
-        EXPECT_THAT(m_notes, ElementsAre(1, kFrameNoted + number + (row.held ? 2 : 1), 2)) << static_cast<int>(row.way);
+        // The end thread draws an end meanwhile, before or after the next frame is presented.
+        const int at = kFrameNoted + number;
+        const auto end = row.held ? (endThread ? AnyOf(at + 1, at + 2) : AnyOf(at + 2, at + 2)) : AnyOf(at + 1, at + 1);
+        EXPECT_THAT(m_notes, ElementsAre(1, end, 2)) << static_cast<int>(row.way);
+        ASSERT_EQ(m_threads.size(), 3u);
+        EXPECT_EQ(m_threads[1] != m_threads[0], row.held && endThread) << static_cast<int>(row.way);
+        EXPECT_EQ(m_threads[2], m_threads[0]) << "the next frame's first part is the draw thread's";
     }
+}
+
+TEST_F(FrameTest, OnlyAFrameThatIsNotWaitedForLookedAtOrReadLeavesItsEndToTheEndThread) {
+    CheckWhichFramesLeaveTheirEnd(true);
+}
+
+TEST_F(SingleContextFrameTest, OnlyAFrameThatIsNotWaitedForLookedAtOrReadLeavesItsEndForTheNextHandOver) {
+    CheckWhichFramesLeaveTheirEnd(false);
 }
 
 TEST_F(FrameTest, AHeldEndIsOnTheScreenWhenTheDrawThreadCountsAsIdleOrStops) {

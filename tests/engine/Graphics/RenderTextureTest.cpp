@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <semaphore>
+#include <set>
+#include <thread>
 
+#include "engine/Display/DriverLock.h"
 #include "engine/Draw/RequestManager.h"
 #include "engine/Texture/TargetStorage.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
@@ -119,10 +122,25 @@ TEST_F(RenderTextureTest, AFramesEndDrawnAfterTheNextHandOverStillReadsItsOwnFra
     }
     // Each frame paints the first target, and its end copies that into a target of its own. Targets drawn in the last
     // few frames make a frame be drawn whole, so they are drawn until they no longer do.
-    const auto frame = [](qoColor colour, std::uint32_t copy) {
+    // A frame may say where it starts to overwrite what the frame before's end reads; one that does not waits for that
+    // end before its first command. The end may be held up, so that the next frame could overtake it.
+    const auto frame = [](qoColor colour, std::uint32_t copy, bool marked = false,
+                          std::binary_semaphore* gate = nullptr) {
+        if (marked) {
+            qoDrawMarkOverwrite();
+        }
         DrawInto(kFirst, [&] { Clear(colour); });
         qoRenderTextureEnd();
         qoDrawMarkEnd();
+        if (gate != nullptr) {
+            // Held up as at a wait for queued work, with the driver lock given back, so that the next frame may go on.
+            qoDrawCallback(
+                [](void* held) {
+                    const QO::System::DriverLock::Release release(QO::System::DriverLock::Meanwhile::CallsGl);
+                    static_cast<std::binary_semaphore*>(held)->acquire();
+                },
+                gate);
+        }
         DrawInto(copy, [] {
             Clear({0, 0, 0, 1});
             const qoSprite sprite = {.position = {0, 0, 10}, .width = 16, .height = 8, .texture = kFirst};
@@ -130,26 +148,109 @@ TEST_F(RenderTextureTest, AFramesEndDrawnAfterTheNextHandOverStillReadsItsOwnFra
         });
         qoRenderTextureEnd();
     };
-    for (const bool waited : {false, true}) {
+    for (const auto& [waited, marked] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
         for (int settling = 0; settling < 10; ++settling) {
             frame({0, 0, 1, 1}, kSecond);
             frame({0, 0, 1, 1}, kThird);
             ASSERT_TRUE(FinishFrame());
         }
-        // Not waited for, the first frame's end is drawn when the second is handed over, after that has been recorded.
-        frame({1, 0, 0, 1}, kSecond);
+        // Not waited for, the first frame's end is drawn when the second is handed over, after that has been recorded,
+        // or meanwhile by a thread of its own.
+        std::binary_semaphore gate{0};
+        frame({1, 0, 0, 1}, kSecond, marked, &gate);
         ASSERT_EQ(qoDrawPresent(waited), 0);
-        frame({0, 1, 0, 1}, kThird);
-        ASSERT_EQ(qoDrawPresent(true), 0);
+        std::thread opener([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gate.release();
+        });
+        // Not waited for either, so that it may start while the end before it is held up.
+        bool presented = false;
+        for (int attempt = 0; attempt < 400 && !presented; ++attempt) {
+            frame({0, 1, 0, 1}, kThird, marked);
+            presented = qoDrawPresentNoWait() == 0;
+            if (!presented) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        opener.join();
+        EXPECT_TRUE(presented);
         const Picture picture = Render([] {
             for (const auto& [target, x] : {std::pair{kSecond, 0.0f}, std::pair{kThird, 16.0f}}) {
                 const qoSprite sprite = {.position = {x, 0, 10}, .width = 16, .height = 8, .texture = target};
                 qoDrawSprite(&sprite);
             }
         });
-        EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 16, 8})) << waited;
+        EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 16, 8})) << waited << marked;
         EXPECT_EQ(picture.Bounds(kGreen), (Area{16, 0, 16, 8})) << "the next frame painted over it later";
     }
+}
+
+TEST_F(RenderTextureTest, FramesWhoseEndsTheEndThreadDrawsShowWhatOneContextShows) {
+    // Each frame paints the first target, and its end blends that into a trail kept in the second and shows the trail.
+    const auto frame = [](int number, std::set<std::thread::id>* threads) {
+        const auto note = [](void* seen) {
+            static_cast<std::set<std::thread::id>*>(seen)->insert(std::this_thread::get_id());
+        };
+        qoDrawCallback(note, threads);
+        const float shade = static_cast<float>(number) / 32.0f;
+        DrawInto(kFirst, [&] {
+            Clear({shade, 1.0f - shade, 0.5f, 1.0f});
+            Draw({number % 16, 0, 3, 8}, {1, 1, 1, 1});
+        });
+        qoRenderTextureEnd();
+        qoDrawMarkEnd();
+        qoDrawCallback(note, threads);
+        DrawInto(kSecond, [] {
+            const qoSprite sprite = {.position = {0, 0, 10},
+                                     .width = 16,
+                                     .height = 8,
+                                     .color = {1, 1, 1, 0.25f},
+                                     .flags = qoBlendAlpha,
+                                     .texture = kFirst};
+            qoDrawSprite(&sprite);
+        });
+        qoRenderTextureEnd();
+        Clear({0, 0, 0, 1});
+        qoDrawBegin();
+        const qoSprite trail = {
+            .position = {0, 0, 10}, .width = 16, .height = 8, .scaleX = 4, .scaleY = 4, .texture = kSecond};
+        qoDrawSprite(&trail);
+        qoDrawEnd();
+    };
+    std::vector<Picture> pictures;
+    for (const bool single : {false, true}) {
+        if (single) {
+            Stop();
+            setenv("__QO_SINGLE_DRAW_CONTEXT", "1", 1);
+            Start();
+            unsetenv("__QO_SINGLE_DRAW_CONTEXT");
+        }
+        for (const std::uint32_t target : {kFirst, kSecond}) {
+            ASSERT_TRUE(qoRenderTextureCreate(target, 16, 8, kColourAndDepth, 0));
+        }
+        DrawInto(kSecond, [] { Clear({0, 0, 0, 1}); });
+        qoRenderTextureEnd();
+        ASSERT_TRUE(FinishFrame());
+        // Not waited for, so that the ends may be held or handed over; a dropped frame is recorded again.
+        std::set<std::thread::id> threads;
+        for (int number = 0; number < 32; ++number) {
+            int attempt = 0;
+            for (;; ++attempt) {
+                frame(number, &threads);
+                if (qoDrawPresentNoWait() == 0 || attempt == 400) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            ASSERT_LT(attempt, 400);
+        }
+        qoDrawWaitIdle();
+        pictures.push_back(TakeScreenshot());
+        EXPECT_EQ(threads.size(), single ? 1u : 2u) << "the ends go to the end thread" << single;
+    }
+    ASSERT_EQ(pictures[0].pixels.size(), pictures[1].pixels.size());
+    EXPECT_TRUE(pictures[0].pixels == pictures[1].pixels);
+    EXPECT_NE(pictures[0].At(8, 8), kBlack) << "the trail is shown";
 }
 
 TEST_F(RenderTextureTest, ATargetReleasedInAFrameWhoseEndIsHeldLivesUntilThatEndHasReadIt) {

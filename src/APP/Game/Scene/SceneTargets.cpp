@@ -84,6 +84,7 @@ void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras) {
     render->createScene(capacities);
     // The post effects and everything after them read only the pictures of the scenes before.
     render->SetEndScene(kSceneBrightMap);
+    render->SetOverwriteScene(kSceneMirror);
     Sys::Printf(Sys::kLogInfo, "Game::SceneManager::Initialize() : End createRender\n");
 
     for (int scene = 0; scene < kSceneCount; ++scene) {

@@ -206,6 +206,7 @@ void Render::removeScene() {
     m_pScenes.reset();
     m_niSceneCount = 0;
     m_niEndScene = -1;
+    m_niOverwriteScene = -1;
 }
 
 RenderScene* Render::GetScene(int index) {
@@ -296,6 +297,9 @@ void Render::DrawScenes(bool prepared) {
     bool viewportIsScreen = false;
     for (int index = 0; index < m_niSceneCount; ++index) {
         RenderScene& scene = m_pScenes[index];
+        if (index == m_niOverwriteScene && prepared) {
+            qoDrawMarkOverwrite();
+        }
         if (index == m_niEndScene && prepared) {
             qoDrawMarkEnd();
         }

@@ -118,6 +118,8 @@ public:
     /// not wait, the draw thread may draw them at the next frame's hand-over, while the first scenes of this one are
     /// still being rasterised. -1, the default, for none; removeScene resets it.
     void SetEndScene(int index) { m_niEndScene = index; }
+    /// The first scene before the end that draws into a target that the end reads.
+    void SetOverwriteScene(int index) { m_niOverwriteScene = index; }
 
     /// Empties every packet.
     void BeginFrame();
@@ -146,6 +148,7 @@ private:
     qoMemoryPtr<qoMatrix> m_pMatrixStack;
     int m_niSceneCount = 0;
     int m_niEndScene = -1;
+    int m_niOverwriteScene = -1;
     std::unique_ptr<RenderScene[]> m_pScenes;
     bool m_bVSync = true;
     GFX::OrderPacket m_carTexPacket;

@@ -192,6 +192,11 @@ struct Gate {
 };
 
 TEST_F(LoaderTest, AnUploadWaitsWhileTheDrawThreadSendsAFramePartAndGoesInBetweenItsParts) {
+    // In one context, so that a frame's end is held; a second would send it at once, from a thread of its own.
+    Stop();
+    setenv("__QO_SINGLE_DRAW_CONTEXT", "1", 1);
+    Start();
+    unsetenv("__QO_SINGLE_DRAW_CONTEXT");
     UsePixelCamera();
     Loader loader;
 
