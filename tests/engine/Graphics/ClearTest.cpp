@@ -1,8 +1,13 @@
 // The screen's depth and stencil are cleared only for frames that use them after the clear, and a frame that uses
 // them sees them as cleared all the same.
+#include <chrono>
 #include <functional>
+#include <semaphore>
+#include <thread>
 #include <vector>
 
+#include "engine/Display/DriverLock.h"
+#include "engine/Draw/RequestManager.h"
 #include "platform/Gl/Gl.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
@@ -158,6 +163,46 @@ TEST_F(ClearTest, ARenderTexturesDrawsKeepOnlyItsOwnClear) {
     drawInto();
     const Picture picture = DrawAndRead([] { Draw(Patch(kLeft, kOpaqueRed, kFar)); });
     EXPECT_EQ(picture.At(1, 1), kRed);
+}
+
+// A frame's end may be sent by a thread of its own while the next frame starts. A clear that such an end leaves out is
+// owed from there, and the next frame that draws with the screen's depth before clearing it pays it only after that
+// end.
+TEST_F(ClearTest, AFramePaysAClearOnlyAfterTheEndThatLeftItOut) {
+    struct Gate {
+        std::binary_semaphore entered{0};
+        std::binary_semaphore open{0};
+    } gate;
+    MarkLeft();
+    qoDrawMarkEnd();
+    qoDrawCallbackNoDraw(
+        [](void* held) {
+            // Held up as at a wait for queued work, with the driver lock given back, so that the next frame may go on.
+            const QO::System::DriverLock::Release release(QO::System::DriverLock::Meanwhile::CallsGl);
+            static_cast<Gate*>(held)->entered.release();
+            static_cast<Gate*>(held)->open.acquire();
+        },
+        &gate);
+    Clear(qoClearAll);
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    if (!gate.entered.try_acquire_for(std::chrono::seconds(60))) {
+        gate.open.release();
+        FAIL() << "the end never started";
+    }
+    // The end stands before its clear. Marked as overwriting what that end reads only from here on, this frame could
+    // start before the end is sent; its payment must not.
+    qoDrawMarkOverwrite();
+    qoDrawBegin();
+    Draw(Patch(kLeft, kOpaqueRed, kFar));
+    qoDrawEnd();
+    qoDrawMarkEnd();
+    EXPECT_EQ(qoDrawPresentNoWait(), 0);
+    const std::jthread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gate.open.release();
+    });
+    qoDrawWaitIdle();
+    EXPECT_EQ(TakeScreenshot().At(1, 1), kRed);
 }
 
 // A clear that leaves part of the screen as it was is made as it is asked for.
