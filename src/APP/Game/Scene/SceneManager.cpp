@@ -226,9 +226,7 @@ void SwitchOffUnusedScenes(bool night) {
     SetScenesActive(kSceneMirrorGlow, kSceneMirrorPicture, false);
     SetScenesActive(kSceneRaceGlow, kSceneBrightMap, false);
     if (!night) {
-        SetScenesActive(kSceneRoadLights, kSceneRoadLightsFiltered, false);
-        // The day's finished picture reads no streaks, nor their merge or trail.
-        SetScenesActive(kSceneStarSource, kSceneStarTrail, false);
+        SetNightScenesActive(false);
     }
 }
 
@@ -338,6 +336,12 @@ void SetSceneActive(int scene, bool active) {
     if (Sys::Render* const render = Sys::Render::GetInstance()) {
         render->SetSceneEnable(scene, active);
     }
+}
+
+void SetNightScenesActive(bool active) {
+    SetScenesActive(kSceneRoadLights, kSceneRoadLightsFiltered, active);
+    // The day's finished picture reads no streaks, nor their merge or trail.
+    SetScenesActive(kSceneStarSource, kSceneStarTrail, active);
 }
 
 bool IsSceneActive(int scene) {

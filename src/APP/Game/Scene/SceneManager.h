@@ -57,6 +57,8 @@ const SceneCamera& GetCamera(int scene);
 void SetCamera(int scene, const SceneView& view);
 void SetCameraLight(int scene, const Sys::Shader::LightBlock& light);
 void SetSceneActive(int scene, bool active);
+/// The scenes that only the night picture draws: the wet road's mirror and the streaks with their merge and trail.
+void SetNightScenesActive(bool active);
 bool IsSceneActive(int scene);
 bool SetSceneViewport(int scene, bool enabled, int x, int y, int width, int height);
 

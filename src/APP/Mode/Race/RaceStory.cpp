@@ -49,9 +49,6 @@ constexpr int kCarEpisodeCar = 163;
 /// The run area of every other special finish.
 constexpr int kSpecialFinishStage = 182;
 
-/// The scenes that only the night picture draws.
-constexpr int kNightScenes[] = {1, 2, 14, 15, 16, 17, 18};
-
 const StoryEpisodeEntry& GetEpisode() {
     return GameInfo::GetStoryEpisodeEntry(GameInfo::GetInstance().GetEpisodeID());
 }
@@ -395,9 +392,7 @@ void RaceStory::SetUpSpecialFinish() {
     };
     if (m_bSpecialEvent) {
         Sys::Shader::LoadASync(game.IsNight() ? Sys::Shader::kGroupNight : Sys::Shader::kGroupDay);
-        for (const int scene : kNightScenes) {
-            Game::SceneManager::SetSceneActive(scene, game.IsNight());
-        }
+        Game::SceneManager::SetNightScenesActive(game.IsNight());
         placeCourseOrCar();
         if (RaceEffectLink* const effects = RaceEffectLink::Get()) {
             effects->LoadStage();

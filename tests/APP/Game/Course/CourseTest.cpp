@@ -133,6 +133,40 @@ TEST_F(CourseTest, AtNightTheStreaksGoAlongAndAcrossTheViewAndTheirTrailFollowsT
     Close();
 }
 
+// A story's special finish can take a day race into the night in the same scenes, which then draw the night's
+// streaks, their trail and the bloom that their merge draws.
+TEST_F(CourseTest, ADayRaceTurnedToNightDrawsTheStreaksTheirTrailAndTheBloom) {
+    Open(Mode::kMapMetro, false);
+    StandOnRoad();
+    DrawFrame();
+    ASSERT_FALSE(SceneManager::IsSceneActive(kSceneStars));
+
+    Mode::GameInfo::GetInstance().SetNight(true);
+    Sys::Shader::Load(Sys::Shader::kGroupNight);
+    while (Sys::Shader::IsLoading()) {
+    }
+    CourseManager::Finalize();
+    CourseManager::Initialize();
+    while (CourseManager::IsSetupLoading()) {
+    }
+    StandOnRoad();
+    SceneManager::SetNightScenesActive(true);
+    PostEffect::Initialize();
+    DrawFrame();
+    const auto read = [](int scene) {
+        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
+        return test::FinishAndRead();
+    };
+    const auto countLit = [](const test::Picture& picture) {
+        return std::ranges::count_if(picture.pixels, [](Pixel pixel) { return pixel.r + pixel.g + pixel.b > 30; });
+    };
+    const test::Picture stars = read(kSceneStars);
+    EXPECT_GT(countLit(stars), 100);
+    EXPECT_EQ(read(kSceneStarTrail).pixels, stars.pixels) << "the first night frame's trail is the streaks themselves";
+    EXPECT_GT(countLit(read(kSceneBloom)), 100);
+    Close();
+}
+
 // The streak passes draw the bloom's first two steps too; the same steps drawn alone, into a target that the night
 // leaves unused after the merge, must give the same pixels.
 TEST_F(CourseTest, AtNightTheStreakPassesScaleAndBlurTheBloomAsPassesOfTheirOwnWould) {
