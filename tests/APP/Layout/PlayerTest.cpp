@@ -227,6 +227,16 @@ TEST_F(PlayerTest, ACachedTextLooksTheSameAndChangesOnlyWhenItIsCleaned) {
     EXPECT_EQ(CountDifferences(changed, Frame()), 0) << "with a new one";
 }
 
+// The glyph cache's depth and stencil are never cleared, so whatever they hold must not touch a printed text.
+TEST_F(PlayerTest, ATextPrintedOverTheNearestDepthLooksTheSame) {
+    UseGlyphCache();
+    const Picture printed = Frame();
+    DropGlyphCache();
+    UseGlyphCacheWithNearDepth();
+    EXPECT_EQ(CountDifferences(printed, Frame()), 0);
+    EXPECT_EQ(CountDifferences(printed, Frame()), 0) << "drawn from the cache";
+}
+
 TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {
     using ostrel::ColorTransform;
     // Alpha multiplier and offset that add up to 0 or less: nothing of these can show.

@@ -57,7 +57,8 @@ constexpr SceneRow kScenes[] = {
     {1360, 768, kKeep, MakeSceneTexture(37), kWithDepth},
     {1360, 768, kKeep, MakeSceneTexture(33), kWithDepth},
     {1360, 768, kKeep, MakeSceneTexture(34), kWithDepth},
-    {kGlyphCache.width, kGlyphCache.height, kClearDepth, kGlyphCache.textureIndex, kWithDepth},
+    // Glyphs and the boxes that erase them neither test nor write depth or stencil, so these are never cleared.
+    {kGlyphCache.width, kGlyphCache.height, kKeep, kGlyphCache.textureIndex, kWithDepth},
     {0, 0, kClearDepth, kNoSceneTexture, kWithDepth},
 };
 static_assert(std::size(kScenes) == kSceneCount);

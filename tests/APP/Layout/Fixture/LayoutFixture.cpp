@@ -101,6 +101,19 @@ void LayoutFixture::UseGlyphCache() {
     EXPECT_TRUE(qoRenderTextureCreate(cache.textureIndex, cache.width, cache.height, qoTargetRgba8, 0));
     Sys::Render& render = *Sys::Render::GetInstance();
     render.SetSceneTarget(kTextScene, cache.textureIndex, 0, Sys::RenderScene::kOwnBegin, cache.width, cache.height);
+    constexpr qoColor kUnused = {};
+    render.SetSceneClear(kTextScene, 0, &kUnused, 1.0f);
+    render.SetSceneEnable(kTextScene, true);
+}
+
+void LayoutFixture::UseGlyphCacheWithNearDepth() {
+    const Sys::Flash::WorkParam cache;
+    EXPECT_TRUE(qoRenderTextureCreate(cache.textureIndex, cache.width, cache.height,
+                                      qoTargetRgba8 | qoTargetDepth24Stencil8, 0));
+    Sys::Render& render = *Sys::Render::GetInstance();
+    render.SetSceneTarget(kTextScene, cache.textureIndex, 0, Sys::RenderScene::kOwnBegin, cache.width, cache.height);
+    constexpr qoColor kUnused = {};
+    render.SetSceneClear(kTextScene, qoClearDepth | qoClearStencil, &kUnused, 0.0f);
     render.SetSceneEnable(kTextScene, true);
 }
 

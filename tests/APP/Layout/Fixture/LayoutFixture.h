@@ -16,6 +16,8 @@ protected:
 
     /// Adds the scene that draws into the glyph cache. Until then, texts are not cached.
     static void UseGlyphCache();
+    /// A glyph cache with depth and stencil, whose depth is cleared to the nearest value before every print.
+    static void UseGlyphCacheWithNearDepth();
     static void DropGlyphCache();
 
     /// One frame: `control`, then the layer manager's draws. Answers what the screen shows.
