@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/Core/Print.h"
 #include "engine/Display/Display.h"
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/DriverLock.h"
@@ -120,6 +121,8 @@ private:
     enum EndState : std::uint64_t { kEndIdle, kEndHanded };
     void RunDrawThread();
     void RunEndThread();
+    /// The end thread's body, while it has a context.
+    void SendEnds();
     /// Answers whether the end went to the end thread.
     bool Execute(const Frame& frame);
     void FinishHeld();
@@ -427,7 +430,19 @@ void RequestManager::RunDrawThread() {
 // they were flushed, the next frame's first part may overwrite them as soon as the end has been sent. A GPU would need
 // a fence back there: this driver's wait for a fence on the GPU's side waits on the CPU until it has been drawn.
 void RequestManager::RunEndThread() {
-    const System::ThreadContext context;
+    // Without a context of its own the thread ends at once, and the draw thread sends every end itself.
+    qoGLContext* const context = qoGLContextCreateShared();
+    if (context == nullptr) {
+        qoLog(qoLogLevel::Warning, "QO::Draw::RequestManager: no OpenGL context for the frames' ends\n");
+        m_bFramebuffersShared = false;
+        qoEventSet(&m_end, kEndIdle);
+        return;
+    }
+    SendEnds();
+    qoGLContextDestroy(context);
+}
+
+void RequestManager::SendEnds() {
     const System::OwnDrawContext drawContext;
     const System::OwnTargetState targets;
     {
