@@ -131,22 +131,16 @@ std::size_t VertexStream::Begin(std::span<const VertexSource> sources) {
         m_uiKept = 0;
         m_uiBufferChanges = changes;
     }
+    // Memory is read where it lies, at the draw: a buffer made, filled and deleted for each draw costs the software
+    // driver more than that.
     std::size_t size = 0;
-    for (const VertexSource& source : sources) {
-        size += source.buffer == 0 ? source.data.size() : 0;
-    }
-    if (size != 0) {
-        Upload(sources, size);
-    }
-
     std::uint32_t mask = 0;
-    std::size_t uploadOffset = 0;
     for (const VertexSource& source : sources) {
         if (source.buffer != 0) {
             mask |= Point(*source.layout, source.buffer, source.offset, true);
         } else if (!source.data.empty()) {
-            mask |= Point(*source.layout, m_uiBuffer, uploadOffset, false);
-            uploadOffset += source.data.size();
+            mask |= Point(*source.layout, 0, reinterpret_cast<std::size_t>(source.data.data()), false);
+            size += source.data.size();
         }
     }
     DisableAllBut(mask);
@@ -195,37 +189,14 @@ std::size_t VertexStream::BeginSplit(std::uint32_t format, const void* attribute
 }
 
 void VertexStream::End() {
-    // What points into the uploaded buffer goes with it.
+    // What points at the draw's memory must not be read once that memory is another draw's.
     DisableAllBut(m_uiEnabled & m_uiKept);
-    if (m_uiBuffer != 0) {
-        glDeleteBuffers(1, &m_uiBuffer);
-        m_uiBuffer = 0;
-    }
 }
 
 void VertexStream::Reset() {
     End();
     DisableAllBut(0);
     m_uiKept = 0;
-}
-
-void VertexStream::Upload(std::span<const VertexSource> sources, std::size_t size) {
-    if (m_uiBuffer == 0) {
-        glGenBuffers(1, &m_uiBuffer);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, m_uiBuffer);
-    if (sources.size() == 1) {
-        glBufferData(GL_ARRAY_BUFFER, size, sources.front().data.data(), GL_STREAM_DRAW);
-        return;
-    }
-    glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_STREAM_DRAW);
-    std::size_t offset = 0;
-    for (const VertexSource& source : sources) {
-        if (source.buffer == 0) {
-            glBufferSubData(GL_ARRAY_BUFFER, offset, source.data.size(), source.data.data());
-            offset += source.data.size();
-        }
-    }
 }
 
 void VertexStream::DisableAllBut(std::uint32_t mask) {

@@ -45,7 +45,7 @@ struct VertexLayout {
     std::uint32_t stride = 0;  ///< Bytes.
 };
 
-/// One stream of a draw: a place in a GL buffer or, when that is 0, memory to upload for this draw alone.
+/// One stream of a draw: a place in a GL buffer or, when that is 0, memory that GL reads at the draw itself.
 struct VertexSource {
     const VertexLayout* layout = nullptr;
     std::span<const std::byte> data = {};
@@ -65,7 +65,8 @@ enum BuiltInFormat : std::uint32_t {
 /// Empty for a number that is no format.
 const VertexLayout& GetBuiltInLayout(std::uint32_t format);
 
-/// Draw thread only. Every Begin returns the bytes that it uploaded, which it has added to the frame's statistics.
+/// Draw thread only. Every Begin returns the bytes that the draw reads from memory, which it has added to the frame's
+/// statistics.
 class VertexStream {
 public:
     std::size_t Begin(std::span<const VertexSource> sources);
@@ -89,15 +90,15 @@ private:
         GLint components = 0;
         GLenum type = 0;
         std::uint32_t stride = 0;
-        std::size_t offset = 0;  ///< Bytes into the buffer.
+        std::size_t offset = 0;  ///< Bytes into the buffer, or the address of memory where `buffer` is 0.
 
         bool operator==(const Pointer&) const = default;
     };
 
     static constexpr std::size_t kLocations = 16;
 
-    void Upload(std::span<const VertexSource> sources, std::size_t size);
-    /// Returns the mask of the attributes. `lasting`: the buffer outlives the draw.
+    /// Returns the mask of the attributes. `lasting`: the buffer outlives the draw; where `buffer` is 0, `start` is the
+    /// address of the draw's memory.
     std::uint32_t Point(const VertexLayout& layout, GLuint buffer, std::size_t start, bool lasting);
     void DisableAllBut(std::uint32_t mask);
 
@@ -105,7 +106,6 @@ private:
     std::uint32_t m_uiKept = 0;           ///< The locations whose pointer into a lasting buffer `m_pointers` holds.
     std::uint32_t m_uiBufferChanges = 0;  ///< Lasting buffers made or deleted when `m_pointers` was last trusted.
     std::array<Pointer, kLocations> m_pointers = {};
-    GLuint m_uiBuffer = 0;  ///< Holds the uploaded sources until End.
 };
 
 /// Makes a static buffer, in pieces of `slice` bytes (0: in one) with a pause of that many microseconds between them,

@@ -305,6 +305,33 @@ TEST_F(PrimitiveTest, PolygonsCullSampleAndOffsetAsTheirRecordSays) {
     EXPECT_EQ(picture.Bounds(kGreen), (Area{8, 0, 4, 8}));
 }
 
+// Primitive draws read their vertices where they lie, whatever GL buffer another path has left bound.
+TEST_F(PrimitiveTest, EachPrimitiveDrawReadsItsOwnVerticesThoughABufferIsLeftBound) {
+    static GLuint s_buffer = 0;
+    const Picture picture = Render([] {
+        qoDrawCallbackEarly(
+            [](void*) {
+                const std::vector<float> junk(256, 0.0f);
+                glGenBuffers(1, &s_buffer);
+                glBindBuffer(GL_ARRAY_BUFFER, s_buffer);
+                glBufferData(GL_ARRAY_BUFFER, junk.size() * sizeof(float), junk.data(), GL_STATIC_DRAW);
+            },
+            nullptr);
+        Draw(Patch({0, 0, 8, 8}, kOpaqueRed));
+        Draw(WorldQuad({16, 0, 8, 8}, kOpaqueGreen), Polygon());
+        Draw(Patch({32, 0, 8, 8}, kOpaqueBlue));
+        qoDrawCallbackEarly(
+            [](void*) {
+                glBindBuffer(GL_ARRAY_BUFFER, 0);
+                glDeleteBuffers(1, &s_buffer);
+            },
+            nullptr);
+    });
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 8, 8}));
+    EXPECT_EQ(picture.Bounds(kGreen), (Area{16, 0, 8, 8}));
+    EXPECT_EQ(picture.Bounds(kBlue), (Area{32, 0, 8, 8}));
+}
+
 TEST_F(PrimitiveTest, EachDrawKeepsTheParameterValuesOfItsCall) {
     const Picture picture = Render([] {
         qoShaderSetParam(kProgram, "gain", &kOpaqueRed.r);
