@@ -1,6 +1,8 @@
 #include "engine/Display/Presets.h"
 
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "engine/Draw/DrawStates.h"
 #include "engine/Target/TargetState.h"
@@ -139,14 +141,54 @@ void StencilEnd(std::uint32_t preset) {
     }
 }
 
+namespace {
+
+/// For a target whose alpha carries a value of the program's own: the colour's source alpha is the second output's,
+/// and the target's alpha stands for none, as a target without alpha reads it.
+GLenum SecondSourceFactor(GLenum factor) {
+    switch (factor) {
+    case GL_SRC_ALPHA:
+        return GL_SRC1_ALPHA;
+    case GL_ONE_MINUS_SRC_ALPHA:
+        return GL_ONE_MINUS_SRC1_ALPHA;
+    case GL_DST_ALPHA:
+        return GL_ONE;
+    case GL_ONE_MINUS_DST_ALPHA:
+        return GL_ZERO;
+    default:
+        return factor;
+    }
+}
+
+/// Whether this thread's context holds factors of a second source: this driver refuses a draw into several colour
+/// buffers while it does, even with blending off.
+thread_local bool t_bSecondSourceFactors = false;
+
+}  // namespace
+
+bool BlendsBySecondSource() {
+    const std::optional<ColourBuffer> target = TargetState::Get().GetColourTarget(0);
+    return target && target->secondSourceAlpha;
+}
+
 void SetBlend(std::uint32_t code) {
     if (code == 0) {
         glDisable(GL_BLEND);
+        if (std::exchange(t_bSecondSourceFactors, false)) {
+            glBlendFunc(GL_ONE, GL_ZERO);
+        }
         return;
     }
     const BlendFunction& colour = PresetOfNibble(code).colour;
-    const BlendFunction& alpha = PresetOfNibble(code >> 4).alpha;
     glEnable(GL_BLEND);
+    t_bSecondSourceFactors = BlendsBySecondSource();
+    if (t_bSecondSourceFactors) {
+        // The alpha blends as the colour does, as a target of the value alone would.
+        glBlendEquation(colour.equation);
+        glBlendFunc(SecondSourceFactor(colour.source), SecondSourceFactor(colour.destination));
+        return;
+    }
+    const BlendFunction& alpha = PresetOfNibble(code >> 4).alpha;
     glBlendEquationSeparate(colour.equation, alpha.equation);
     glBlendFuncSeparate(colour.source, colour.destination, alpha.source, alpha.destination);
 }

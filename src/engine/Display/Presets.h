@@ -9,8 +9,13 @@ namespace QO::System {
 void StencilBegin(std::uint32_t preset);
 void StencilEnd(std::uint32_t preset);
 
-/// 0 turns blending off; otherwise bits 0-3 are the colour's qoBlend and bits 4-7 the alpha's.
+/// 0 turns blending off; otherwise bits 0-3 are the colour's qoBlend and bits 4-7 the alpha's. Into a target made with
+/// qoTargetSecondSourceAlpha the colour's source alpha is the program's second output, the target's alpha counts as 1
+/// and the alpha blends as the colour does.
 void SetBlend(std::uint32_t code);
+
+/// Whether the bound target takes its blends' source alpha from the program's second output.
+bool BlendsBySecondSource();
 
 constexpr std::uint32_t BlendCode(std::uint32_t colourPreset, std::uint32_t alphaPreset) {
     return colourPreset | alphaPreset << 4;

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/Core/Print.h"
 #include "engine/Display/DrawContext.h"
+#include "engine/Display/Presets.h"
 #include "engine/Draw/DrawCommand.h"
 #include "engine/Program/Registry.h"
 #include "engine/Program/Shader.h"
 #include "engine/Resource/Heap.h"
+#include "platform/Gl/Gl.h"
 
 namespace QO::Shader {
 namespace {
@@ -63,11 +66,15 @@ bool IsTakenByStage(const Binding& binding) {
     return binding.stage == kFragmentStage || binding.uniform.kind != Sampler;
 }
 
-/// GLSL has one uniform for a name, so a name gets one parameter however many records list it.
+/// GLSL has one uniform for a name, so a name gets one parameter however many records list it. The engine sends the
+/// bound target's kind itself.
 std::vector<Binding> ChooseBindings(const ProgramEntry& entry, const platform::ShaderProgram& linked) {
     std::vector<Binding> bindings;
     for (const Stage stage : {kVertexStage, kFragmentStage}) {
         for (const ProgramEntry::Parameter& record : entry.parameters[stage]) {
+            if (record.name == kSecondSourceAlphaUniform) {
+                continue;
+            }
             const std::optional<platform::Uniform> uniform = linked.FindUniform(record.name);
             const auto hasName = [&record](const Binding& other) { return other.record->name == record.name; };
             if (!uniform || std::ranges::any_of(bindings, hasName)) {
@@ -219,6 +226,8 @@ qoResult qoShaderProgram::Create(const ProgramEntry& entry, QO::Resource::Heap& 
         qoFatal("shader program 0x%08x does not compile\n", GetGlobalIndex());
     }
     m_pHeap = &heap;
+    const std::optional<platform::Uniform> targetAlpha = m_linked.FindUniform(kSecondSourceAlphaUniform);
+    m_targetAlphaLocations[0] = targetAlpha ? targetAlpha->location : -1;
     const qoResult result = BuildParams(entry);
     ComputeParamSize();
     return result;
@@ -267,6 +276,8 @@ qoResult qoShaderProgram::AttachLeanForm(const ProgramEntry& entry) {
         std::fflush(stderr);
         qoFatal("the lean form of shader program 0x%08x does not compile\n", GetGlobalIndex());
     }
+    const std::optional<platform::Uniform> targetAlpha = m_lean.FindUniform(kSecondSourceAlphaUniform);
+    m_targetAlphaLocations[1] = targetAlpha ? targetAlpha->location : -1;
     std::vector<int> locations;
     bool isSubset = true;
     ForEachParam(m_pFirstParam, [&](const qoShaderParamBinder& param) {
@@ -277,7 +288,8 @@ qoResult qoShaderProgram::AttachLeanForm(const ProgramEntry& entry) {
     const auto isOwn = [this](std::string_view name) { return FindParamByName(name) != nullptr; };
     for (const Stage stage : {kVertexStage, kFragmentStage}) {
         for (const ProgramEntry::Parameter& record : entry.parameters[stage]) {
-            isSubset = isSubset && (!m_lean.FindUniform(record.name) || isOwn(record.name));
+            isSubset = isSubset && (record.name == kSecondSourceAlphaUniform || !m_lean.FindUniform(record.name) ||
+                                    isOwn(record.name));
         }
     }
     if (!isSubset) {
@@ -294,6 +306,8 @@ qoResult qoShaderProgram::Destroy() {
     m_linked.Delete();
     m_lean.Delete();
     m_otherLocations.clear();
+    m_targetAlphaLocations = {-1, -1};
+    m_targetAlphaSent = {-1, -1};
     m_bHasLeanForm = false;
     m_bLeanIsBound = false;
     m_pFirstParam = {};
@@ -322,10 +336,25 @@ void qoShaderProgram::Apply(const std::byte* block) {
     }
     platform::ShaderProgram& linked = isLean ? m_lean : m_linked;
     QO::System::DrawContext::Get().stateCache.UseProgram(linked.Name());
-    if (!linked.Claim()) {
+    const bool claimed = linked.Claim();
+    if (!claimed) {
         ForEachParam(m_pFirstParam, [](qoShaderParamBinder& param) { param.ForgetSent(); });
     }
+    SendTargetAlpha(claimed, isLean);
     Program::Apply(block);
+}
+
+void qoShaderProgram::SendTargetAlpha(bool claimed, bool isLean) {
+    const std::size_t form = isLean ? 1 : 0;
+    if (m_targetAlphaLocations[form] < 0) {
+        return;
+    }
+    const int value = QO::System::BlendsBySecondSource() ? 1 : 0;
+    if (claimed && m_targetAlphaSent[form] == value) {
+        return;
+    }
+    glUniform1f(m_targetAlphaLocations[form], static_cast<float>(value));
+    m_targetAlphaSent[form] = value;
 }
 
 void qoShaderProgram::Unbind() {

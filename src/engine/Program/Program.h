@@ -98,6 +98,11 @@ void ReleaseBuiltIn(std::uint32_t index);
 
 }  // namespace QO::Shader
 
+/// A float uniform that a program may declare: the engine sends 1 while the bound target takes its blends' source alpha
+/// from the program's second output (qoTargetSecondSourceAlpha), whose alpha is then the program's own value, and 0
+/// while the target's alpha is an ordinary one.
+inline constexpr const char* kSecondSourceAlphaUniform = "cTargetSecondSourceAlpha";
+
 /// A program linked from GLSL. Every index has its own, since the send caches mirror that program's uniforms.
 class qoShaderProgram final : public QO::Shader::Program {
 public:
@@ -114,8 +119,13 @@ private:
     /// Draw thread: points every parameter at the uniforms of the program that is about to be bound.
     void SwapLocations();
 
+    /// Sends kSecondSourceAlphaUniform, where the program has it, as the bound target asks. Draw thread.
+    void SendTargetAlpha(bool claimed, bool isLean);
+
     platform::ShaderProgram m_linked;
     platform::ShaderProgram m_lean;
+    std::array<int, 2> m_targetAlphaLocations = {-1, -1};  ///< Of kSecondSourceAlphaUniform: linked, lean.
+    std::array<int, 2> m_targetAlphaSent = {-1, -1};       ///< The value last sent to each, or -1. Draw thread.
     std::vector<int> m_otherLocations;  ///< Of the program that is not bound, in the order of a snapshot.
     bool m_bLeanIsBound = false;        ///< Draw thread.
     QO::Resource::Heap* m_pHeap = nullptr;

@@ -205,6 +205,7 @@ bool RenderTarget::AddColour(const TargetDescription& description) {
     colour = {NewBuffer(description, wanted.index, wanted.format, m_uiFramebuffer)};
     colour.attachment = slot;
     colour.mipmapped = description.mipmapped;
+    colour.secondSourceAlpha = description.secondSourceAlpha;
     const int levelCount =
         colour.mipmapped ? std::bit_width(static_cast<unsigned>(std::min(m_niWidth, m_niHeight))) : 1;
     bool recycled = false;

@@ -34,6 +34,7 @@ struct TargetDescription {
     GLenum depthFormat = 0;  ///< 0: no depth buffer.
     std::uint32_t multisample = 0;
     bool mipmapped = false;
+    bool secondSourceAlpha = false;
     bool reversedDepth = false;
     bool isCube = false;
 };

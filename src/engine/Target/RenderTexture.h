@@ -42,6 +42,10 @@ enum qoTargetFlag : std::uint32_t {
 
     qoTargetMipmapped = 1 << 8,
 
+    /// Blends take their source alpha from the program's second colour output (index 1), and the alpha blends as the
+    /// colour does: the first output's alpha is then a value of the program's own that blends like the colour.
+    qoTargetSecondSourceAlpha = 1 << 9,
+
     // With neither or both, exactly the floating-point depth formats are reversed: nearer is greater.
     qoTargetDepthNeverReversed = 1 << 15,
     qoTargetDepthAlwaysReversed = 2 << 15,

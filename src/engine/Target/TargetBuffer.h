@@ -27,6 +27,7 @@ struct ColourBuffer : TargetBuffer {
     std::uint32_t resolveFramebuffer = 0;  ///< Of a multisampled buffer: the texture is attached to this one.
     std::uint32_t attachment = 0;          ///< 0 to 5.
     bool mipmapped = false;
+    bool secondSourceAlpha = false;        ///< Blends take their source alpha from the program's second output.
     CubeFace cubeFace = CubeFace::NoCube;  ///< The face being drawn.
 };
 

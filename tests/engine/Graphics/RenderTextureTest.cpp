@@ -509,6 +509,97 @@ TEST_F(RenderTextureTest, ASpriteFillsFurtherTargetsThroughFurtherOutputs) {
     EXPECT_EQ(read(kSecond).Count(kGreen), 4);
 }
 
+// The blends of a picture that keeps a glow of one byte beside it, and of one that keeps the glow in its alpha and
+// gives its colour's alpha as a second output: the colour comes out the same, and the alpha holds what the glow held,
+// to the byte for opaque and added layers and within a few steps where layers are mixed, whose one-byte target rounds
+// apart.
+TEST_F(RenderTextureTest, AnAlphaThatBlendsByTheSecondOutputKeepsWhatAGlowOfItsOwnKept) {
+    constexpr std::uint32_t kGlowBeside = 0x60000002;
+    constexpr std::uint32_t kGlowInAlpha = 0x60000003;
+    constexpr std::uint32_t kPicture = 0x70000005;
+    constexpr std::uint32_t kGlow = 0x70000006;
+    constexpr std::uint32_t kSide = 32;
+    constexpr std::uint32_t kPixels = kSide * kSide;
+    // Values that differ from pixel to pixel and layer to layer (the sprite's colour), with glows beyond 1 too.
+    const std::string values = R"(
+        uniform vec4 color;
+        vec4 Colour() {
+            vec2 at = gl_FragCoord.xy / 8.0;
+            return fract(vec4(at.x * color.x, at.y * color.y, (at.x + at.y) * color.z, at.x * at.y * color.w + 0.1));
+        }
+        float Glow() { return fract(dot(gl_FragCoord.xy, color.yx) / 37.0) * 1.25; }
+    )";
+    LoadProgram(kGlowBeside, Filling(values + R"(
+        layout(location = 0) out vec4 picture;
+        layout(location = 1) out vec4 glow;
+        void main() { picture = Colour(); glow = vec4(vec3(Glow()), picture.a); }
+    )"));
+    LoadProgram(kGlowInAlpha, Filling(values + R"(
+        layout(location = 0, index = 0) out vec4 picture;
+        layout(location = 0, index = 1) out vec4 cover;
+        void main() { vec4 colour = Colour(); picture = vec4(colour.rgb, Glow()); cover = vec4(colour.a); }
+    )"));
+    const std::uint32_t beside[] = {kPicture, kGlow};
+    const std::uint32_t formats[] = {qoTargetRgba8, qoTargetLuminance8};
+    ASSERT_TRUE(qoRenderTextureCreateMultipleEx(2, beside, kNoIndex, kSide, kSide, formats, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, kSide, kSide, qoTargetRgba8, qoTargetSecondSourceAlpha));
+
+    struct Argb {  ///< As a read packs a pixel of four bytes.
+        std::uint8_t a, r, g, b;
+    };
+    struct Case {
+        std::uint32_t blend;
+        int steps;  ///< How far the alpha may lie from the glow.
+    };
+    const Case cases[] = {
+        {qoBlendAlpha, 3},
+        {qoBlendAdd, 0},
+        {qoBlendAdd | qoBlendAdd << qoSpriteAlphaBlendShift, 0},
+        {qoBlendAlpha | qoBlendPremultiplied << qoSpriteAlphaBlendShift, 3},
+        {qoBlendAdd | qoBlendPremultiplied << qoSpriteAlphaBlendShift, 0},
+    };
+    const qoColor layers[] = {{1.3f, 0.7f, 2.1f, 0.9f}, {0.6f, 1.9f, 0.8f, 1.7f}, {2.3f, 1.1f, 1.4f, 0.5f}};
+    for (const Case& each : cases) {
+        // An opaque layer, then two of the blend.
+        const auto draw = [&](std::uint32_t target, std::uint32_t program) {
+            for (std::size_t layer = 0; layer < std::size(layers); ++layer) {
+                DrawInto(target, [&] {
+                    if (layer == 0) {
+                        Clear({0, 0, 0, 0});
+                    }
+                    const qoSprite sprite = {.color = layers[layer],
+                                             .flags = qoSpriteOwnProgram | qoSpriteUseColor | qoSpriteNoDepthTest |
+                                                      (layer == 0 ? 0 : each.blend),
+                                             .texture = kWhiteTexture,
+                                             .program = program};
+                    qoDrawSprite(&sprite);
+                });
+                qoRenderTextureEnd();
+            }
+        };
+        draw(kPicture, kGlowBeside);
+        DrawInto(kPicture, [] {});
+        const std::vector<Argb> picture = FinishAndReadRaw<Argb>(kPixels, 0);
+        DrawInto(kPicture, [] {});
+        const std::vector<std::uint8_t> glow = FinishAndReadRaw<std::uint8_t>(kPixels, 1);
+        draw(kSecond, kGlowInAlpha);
+        DrawInto(kSecond, [] {});
+        const std::vector<Argb> inAlpha = FinishAndReadRaw<Argb>(kPixels, 0);
+
+        int farthest = 0;
+        std::set<int> glows;
+        for (std::uint32_t at = 0; at < kPixels; ++at) {
+            ASSERT_EQ(std::tie(inAlpha[at].r, inAlpha[at].g, inAlpha[at].b),
+                      std::tie(picture[at].r, picture[at].g, picture[at].b))
+                << "blend " << std::hex << each.blend << std::dec << ", pixel " << at;
+            farthest = std::max(farthest, std::abs(inAlpha[at].a - glow[at]));
+            glows.insert(glow[at]);
+        }
+        EXPECT_LE(farthest, each.steps) << "blend " << std::hex << each.blend;
+        EXPECT_GT(glows.size(), 50u) << "the glows differ from pixel to pixel";
+    }
+}
+
 TEST_F(RenderTextureTest, AJoinedSpriteLeavesTheBegunTargetsFramebufferAsItWas) {
     constexpr std::uint32_t kThird = 0x70000003;
     constexpr std::uint32_t kFourth = 0x70000004;
