@@ -64,8 +64,9 @@ vec3 Trail(vec3 current, vec3 last, vec4 key) {
 
 void main() {
 #if defined(PASS)
-    float glow = min(texture(uPSSamplerBright, uv).r, 1.0);
-    vec3 glowing = texture(uPSSamplerMain, uv).rgb * glow;
+    vec4 picture = texture(uPSSamplerMain, uv);
+    float glow = min(picture.a, 1.0);
+    vec3 glowing = picture.rgb * glow;
     vec3 color = glowing * clamp((glow * uPSKeyValue.z - uPSKeyValue.x) * uPSKeyValue.y, 0.0, 1.0);
 #ifdef STREAK
     color *= kStreakShare;
@@ -78,7 +79,8 @@ void main() {
     vec3 exposed = texture(uPSSampScaled, uv).rgb / max(texture(uPSSampLumCur, vec2(0.5)).r, 0.01);
     vec3 color = max(exposed - uPSKeyValue.x, 0.0) * uPSKeyValue.y;
 #elif defined(MAP)
-    vec3 color = texture(uPSSampSrc, uv).rgb * (1.0 + texture(uPSSampBrightMap, uv).r * uPSLuminanceRange.x);
+    vec4 picture = texture(uPSSampSrc, uv);
+    vec3 color = picture.rgb * (1.0 + picture.a * uPSLuminanceRange.x);
 #elif defined(ADAPT)
     vec3 color = mix(texture(uPSSampLumLast, uv).rgb, texture(uPSSampLumFinal, uv).rgb, uPSKeyValue.x);
 #elif defined(BLOOM)

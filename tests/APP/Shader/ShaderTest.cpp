@@ -195,14 +195,14 @@ TEST(ShaderPrograms, EachProgramLitByTheHeadLightsHasTheSameWithoutThemAsItsLean
     EXPECT_EQ(lit, 18);
 }
 
-TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheTwoTargets) {
-    constexpr std::uint32_t kTargets[] = {0x50000001, 0x50000002};
-    constexpr std::uint32_t kFormats[] = {qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetLuminance16F};
-    ASSERT_TRUE(qoRenderTextureCreateMultipleEx(2, kTargets, 0x50000004, 128, 64, kFormats, 0));
+TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfThePicturesAlpha) {
+    constexpr std::uint32_t kPicture = 0x50000001;
+    ASSERT_TRUE(
+        qoRenderTextureCreate(kPicture, 128, 64, qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetSecondSourceAlpha));
     LoadBanks();
     const auto bloom = [&](Category category) {
         LoadWall(MakeIndex(category, kMapConstant), 5);
-        qoRenderTextureBegin(kTargets[0]);
+        qoRenderTextureBegin(kPicture);
         qoDrawClear(qoClearAll);
         qoDrawBegin();
         qoModelDraw(1);
@@ -210,8 +210,7 @@ TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheTwoTargets) {
         qoRenderTextureEnd();
         qoModelRelease(1);
         const test::Picture picture = test::Render([&] {
-            SendPostBrightPassFilterBloomNight(
-                {.keyValue = {1, 0.1f, 6}, .picture = kTargets[0], .brightness = kTargets[1]});
+            SendPostBrightPassFilterBloomNight({.keyValue = {1, 0.1f, 6}, .picture = kPicture, .brightness = kPicture});
             const qoSprite sprite = {.flags = qoSpriteOwnProgram,
                                      .program = GetGlobalIdx(kPostBrightPassFilterBloomNight)};
             qoDrawSprite(&sprite);
@@ -223,13 +222,14 @@ TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfTheTwoTargets) {
 }
 
 // The sky draws with the mirror variant of the scrolling kind, which is never sent values. Its program leaves out the
-// fog and the glow; the plain variant, sent nothing either, still works them out, and must give the same bytes.
+// fog and the glow; the plain variant, sent nothing either, still works them out, and must give the same bytes, its
+// glow in the alpha among them.
 TEST_F(ShaderTest, TheSkysProgramDrawsTheBytesOfTheTintedScrollingOneWhileNeitherIsSentValues) {
-    constexpr std::uint32_t kTargets[] = {0x50000001, 0x50000002};
-    constexpr std::uint32_t kFormats[] = {qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetRgba8};
+    constexpr std::uint32_t kPicture = 0x50000001;
     constexpr std::uint32_t kTexture = 0x20000000;
     constexpr int kSide = 16;
-    ASSERT_TRUE(qoRenderTextureCreateMultipleEx(2, kTargets, 0x50000004, 128, 64, kFormats, 0));
+    ASSERT_TRUE(
+        qoRenderTextureCreate(kPicture, 128, 64, qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetSecondSourceAlpha));
     std::vector<Pixel> texels;
     for (int at = 0; at < kSide * kSide; ++at) {
         const auto byte = [](int value) { return static_cast<std::uint8_t>(value % 256); };
@@ -253,28 +253,23 @@ TEST_F(ShaderTest, TheSkysProgramDrawsTheBytesOfTheTintedScrollingOneWhileNeithe
         wall.AddQuad(corner(-99, -99, {1, 1, 1, 1}), corner(99, -99, {0.5f, 0.8f, 1, 1}),
                      corner(99, 99, {1, 0.3f, 0.6f, 0.5f}), corner(-99, 99, {0.9f, 0.9f, 0.2f, 0.8f}));
         qoModelLoad(tools::WriteModel({.groups = {{.meshes = {wall}}}}), 1, QO::Model::kUseCallerIndex);
-        std::array<std::vector<std::uint32_t>, 2> buffers;
-        qoRenderTextureBegin(kTargets[0]);
+        std::vector<std::uint32_t> picture(128 * 64);
+        qoRenderTextureBegin(kPicture);
         qoDrawSetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         qoDrawClear(qoClearAll);
         qoDrawBegin();
         qoModelDraw(1);
         qoDrawEnd();
-        for (std::uint32_t buffer = 0; buffer < buffers.size(); ++buffer) {
-            buffers[buffer].resize(128 * 64);
-            qoDrawReadPixels(buffers[buffer].data(), buffers[buffer].size() * sizeof(std::uint32_t), buffer);
-        }
+        qoDrawReadPixels(picture.data(), picture.size() * sizeof(std::uint32_t), 0);
         qoRenderTextureEnd();
         EXPECT_TRUE(test::FinishFrame());
         qoModelRelease(1);
-        return buffers;
+        return picture;
     };
     const auto tinted = draw(kMapPlain);
     const auto sky = draw(kMapMirror);
-    EXPECT_EQ(sky[0], tinted[0]) << "the picture";
-    EXPECT_EQ(sky[1], tinted[1]) << "the glow";
-    EXPECT_GT(std::set(sky[0].begin(), sky[0].end()).size(), 100u) << "the wall shows the texture under its colours";
-    EXPECT_GT(std::set(sky[1].begin(), sky[1].end()).size(), 10u) << "the glow keeps the picture's alpha";
+    EXPECT_EQ(sky, tinted);
+    EXPECT_GT(std::set(sky.begin(), sky.end()).size(), 100u) << "the wall shows the texture under its colours";
 }
 
 TEST_F(ShaderTest, ACarChangesWithItsLightAndItsVariant) {

@@ -12,27 +12,29 @@ namespace {
 constexpr std::uint32_t kKeep = 0;
 constexpr std::uint32_t kClearDepth = qoClearDepth | qoClearStencil;
 constexpr std::uint32_t kWithDepth = qoTargetRgba8 | qoTargetDepth24Stencil8;
-constexpr std::uint32_t kGlow = qoTargetLuminance8;
+/// The race's programs keep the glow in the picture's alpha, and blend by the colour's alpha in their second output.
+constexpr std::uint32_t kGlowInAlpha = qoTargetSecondSourceAlpha;
+constexpr int kNoGroup = SceneRow::kNoGroup;
 constexpr std::uint32_t kRoadLightsDepth = MakeSceneTexture(259);
 constexpr Sys::Flash::WorkParam kGlyphCache;
 
-// The glow targets (4 and 7) hold one byte a pixel: every pass that reads them takes only the red, and at most 1, and
-// a software rasteriser pays much less for a second output of one byte than for one of four, in every course and car
-// pixel. The streak targets (14 to 21) hold bytes too, four a pixel, as their programs keep a streak at a share of its
-// brightness that stays below 1. The bloom, the merged streaks and their trail are drawn from pictures of a quarter
-// of the bloom source's pixels, so they are kept at that size too: the finished picture's filter spreads them out
-// as smoothly, for a quarter of their passes' pixels. What the cars mirror is drawn at 256 x 256: their curved bodies
-// squeeze it into a few pixels each, where a larger picture shows no more.
+// The pictures that the race's programs draw keep their glow in their alpha, which the post effects read in the same
+// sample as the colour: a software rasteriser pays for a second output in every course and car pixel. The streak
+// targets (14 to 21) hold bytes too, four a pixel, as their programs keep a streak at a share of its brightness that
+// stays below 1. The bloom, the merged streaks and their trail are drawn from pictures of a quarter of the bloom
+// source's pixels, so they are kept at that size too: the finished picture's filter spreads them out as smoothly, for a
+// quarter of their passes' pixels. What the cars mirror is drawn at 256 x 256: their curved bodies squeeze it into a
+// few pixels each, where a larger picture shows no more.
 constexpr SceneRow kScenes[] = {
-    {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth},
-    {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth},
+    {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
+    {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth, kNoGroup, kNoGroup, kGlowInAlpha},
     {128, 128, qoClearColor, MakeSceneTexture(258), kWithDepth, kRoadLightsDepth},
-    {272, 104, kClearDepth, MakeSceneTexture(0), kWithDepth, kNoSceneTexture, kSceneMirror},
-    {272, 104, qoClearColor, MakeSceneTexture(769), kGlow, kNoSceneTexture, kSceneMirror},
-    {272, 104, kKeep, MakeSceneTexture(0), qoTargetRgba8, kNoSceneTexture, SceneRow::kNoGroup, kSceneMirror},
-    {1360, 768, kClearDepth, MakeSceneTexture(1), kWithDepth, kRaceDepthTexture, kSceneRace},
-    {1360, 768, qoClearColor, MakeSceneTexture(2), kGlow, kNoSceneTexture, kSceneRace},
-    {1360, 768, kKeep, MakeSceneTexture(1), qoTargetRgba8, kNoSceneTexture, SceneRow::kNoGroup, kSceneRace},
+    {272, 104, kClearDepth, MakeSceneTexture(0), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
+    {272, 104, kKeep, MakeSceneTexture(0), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneMirror},
+    {272, 104, kKeep, MakeSceneTexture(0), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneMirror},
+    {1360, 768, kClearDepth, MakeSceneTexture(1), kWithDepth, kRaceDepthTexture, kNoGroup, kNoGroup, kGlowInAlpha},
+    {1360, 768, kKeep, MakeSceneTexture(1), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneRace},
+    {1360, 768, kKeep, MakeSceneTexture(1), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneRace},
     {1360, 768, kKeep, MakeSceneTexture(3), qoTargetRgba16F},
     {680, 384, kKeep, MakeSceneTexture(12), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(13), qoTargetRgba8},

@@ -10,7 +10,8 @@ enum Scene : int {
     kSceneRoadLights,  ///< What a wet road mirrors, at night; and the same, filtered.
     kSceneRoadLightsFiltered,
 
-    // Two targets that are drawn at once, through the first, and the picture of the first under a name of its own.
+    // A picture whose alpha holds its glow, the same picture as the glow that the post effects read, and under a name
+    // of its own.
     kSceneMirror,
     kSceneMirrorGlow,
     kSceneMirrorPicture,
@@ -69,6 +70,7 @@ struct SceneRow {
     int leader = kNoGroup;
     /// The scene whose first target this one names, without a target of its own; or kNoGroup.
     int pictureOf = kNoGroup;
+    std::uint32_t targetFlags = 0;  ///< qoTargetFlag
 };
 
 const SceneRow& GetSceneRow(int scene);

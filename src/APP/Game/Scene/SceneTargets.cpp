@@ -17,11 +17,11 @@ constexpr int kBytesPerPixel = 4;
 
 void CreateSingle(const SceneRow& row) {
     if (row.depthTexture == kNoSceneTexture) {
-        if (!Sys::Util::SysRenderTextureCreate(row.texture, row.width, row.height, row.formats, 0)) {
+        if (!Sys::Util::SysRenderTextureCreate(row.texture, row.width, row.height, row.formats, row.targetFlags)) {
             Sys::Printf(Sys::kLogError, "failed Sys::Util::SysRenderTextureCreate()\n");
         }
     } else if (!Sys::Util::SysRenderTextureCreateMultiple(1, &row.texture, row.depthTexture, row.width, row.height,
-                                                          row.formats, 0)) {
+                                                          row.formats, row.targetFlags)) {
         Sys::Printf(Sys::kLogError, "failed Sys::Util::SysRenderTextureCreateMultiple()\n");
     }
 }
@@ -35,7 +35,8 @@ void CreateGroup(int leader) {
     }
     const SceneRow& row = GetSceneRow(leader);
     if (!Sys::Util::SysRenderTextureCreateMultipleEx(static_cast<int>(textures.size()), textures.data(),
-                                                     row.depthTexture, row.width, row.height, formats.data(), 0)) {
+                                                     row.depthTexture, row.width, row.height, formats.data(),
+                                                     row.targetFlags)) {
         Sys::Printf(Sys::kLogError, "failed qoLinuxRenderTextureCreateMultipleEx()\n");
     }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -222,34 +223,59 @@ TEST_F(CourseTest, AtNightTheMergedStreaksAreThoseThatFilteredReadsWouldGive) {
     Close();
 }
 
-// The race view's glow holds only the red that the bright pass reads; with a glow of four bytes, as the pictures were
-// drawn before, the bright pass's two outputs must have the same pixels.
-TEST_F(CourseTest, AtNightTheBrightPassOfAOneByteGlowIsThatOfAFourByteOne) {
+// The race view keeps its glow in the picture's alpha, which the bright pass reads in the same sample as the colour:
+// its sources glow where the alpha does, and nowhere that the alpha holds none.
+TEST_F(CourseTest, AtNightTheBrightPassTakesTheGlowFromTheRacePicturesAlpha) {
     Open(Mode::kMapMetro, true);
     StandOnRoad();
+    // A whole target, bottom row first.
     const auto read = [](int scene) {
-        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
-        return test::FinishAndRead();
+        struct Argb {
+            std::uint8_t a, r, g, b;
+        };
+        const SceneCamera& camera = SceneManager::GetCamera(scene);
+        std::vector<Argb> texels(static_cast<std::size_t>(camera.width) * camera.height);
+        qoRenderTextureBegin(camera.texture);
+        qoDrawReadPixels(texels.data(), texels.size() * sizeof(Argb), 0);
+        qoRenderTextureEnd();
+        EXPECT_TRUE(test::FinishFrame());
+        test::Picture picture = {.width = camera.width, .height = camera.height};
+        for (const Argb& texel : texels) {
+            picture.pixels.push_back({texel.r, texel.g, texel.b, texel.a});
+        }
+        return picture;
     };
-    const auto drawBrightPass = [&] {
-        DrawFrame();
-        return std::array{read(kSceneBloomSource), read(kSceneStarSource)};
-    };
-    const std::array oneByte = drawBrightPass();
-    for (const test::Picture& picture : oneByte) {
-        EXPECT_GT(std::ranges::count_if(picture.pixels, [](Pixel pixel) { return pixel.r > 0; }), 100);
+    DrawFrame();
+    const test::Picture race = read(kSceneRace);
+    const test::Picture bloom = read(kSceneBloomSource);
+    const test::Picture streaks = read(kSceneStarSource);
+    EXPECT_EQ(SceneManager::GetCamera(kSceneRaceGlow).texture, SceneManager::GetCamera(kSceneRace).texture);
+    const auto lit = [](Pixel pixel) { return pixel.r > 0 || pixel.g > 0 || pixel.b > 0; };
+    for (const test::Picture* source : {&bloom, &streaks}) {
+        EXPECT_GT(std::ranges::count_if(source->pixels, lit), 100);
+        // Each source pixel filters a few of the picture's: it shows nothing where none of them glows.
+        const int scaleX = race.width / source->width;
+        const int scaleY = race.height / source->height;
+        int darkWithoutGlow = 0;
+        int litWithoutGlow = 0;
+        for (int y = 0; y < source->height; ++y) {
+            for (int x = 0; x < source->width; ++x) {
+                bool glows = false;
+                for (int dy = -1; dy <= scaleY; ++dy) {
+                    for (int dx = -1; dx <= scaleX; ++dx) {
+                        const int rx = std::clamp(x * scaleX + dx, 0, race.width - 1);
+                        const int ry = std::clamp(y * scaleY + dy, 0, race.height - 1);
+                        glows = glows || race.At(rx, ry).a > 0;
+                    }
+                }
+                if (!glows) {
+                    (lit(source->At(x, y)) ? litWithoutGlow : darkWithoutGlow) += 1;
+                }
+            }
+        }
+        EXPECT_EQ(litWithoutGlow, 0);
+        EXPECT_GT(darkWithoutGlow, 100);
     }
-
-    qoDrawWaitIdle();
-    const SceneCamera& race = SceneManager::GetCamera(kSceneRace);
-    const std::uint32_t textures[] = {race.texture, SceneManager::GetCamera(kSceneRaceGlow).texture};
-    const std::uint32_t formats[] = {qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetRgba8};
-    Sys::Util::SysRenderTextureRelease(race.texture);
-    ASSERT_TRUE(Sys::Util::SysRenderTextureCreateMultipleEx(2, textures, race.depthTexture, race.width, race.height,
-                                                            formats, 0));
-    const std::array fourBytes = drawBrightPass();
-    EXPECT_EQ(fourBytes[0].pixels, oneByte[0].pixels) << "the bloom's source";
-    EXPECT_EQ(fourBytes[1].pixels, oneByte[1].pixels) << "the streaks' source";
     Close();
 }
 
