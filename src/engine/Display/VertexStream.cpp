@@ -180,6 +180,17 @@ std::size_t VertexStream::BeginBuiltIn(std::uint32_t format, const void* data, s
     return Begin({&source, 1});
 }
 
+std::size_t VertexStream::BeginBuiltInCopied(std::uint32_t format, const void* data, std::size_t size) {
+    if (m_uiCopy == 0) {
+        glGenBuffers(1, &m_uiCopy);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiCopy);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), data, GL_STREAM_DRAW);
+    DisableAllBut(Point(GetBuiltInLayout(format), m_uiCopy, 0, false));
+    DrawContext::Get().statistics.frameBytes += size;
+    return size;
+}
+
 std::size_t VertexStream::BeginSplit(std::uint32_t format, const void* attributes, const void* result,
                                      std::size_t attributeSize, std::size_t resultSize) {
     const SplitLayout& layout = kSplitLayouts[format % kPrimitiveFormatCount];
@@ -191,6 +202,10 @@ std::size_t VertexStream::BeginSplit(std::uint32_t format, const void* attribute
 void VertexStream::End() {
     // What points at the draw's memory must not be read once that memory is another draw's.
     DisableAllBut(m_uiEnabled & m_uiKept);
+    if (m_uiCopy != 0) {
+        glDeleteBuffers(1, &m_uiCopy);
+        m_uiCopy = 0;
+    }
 }
 
 void VertexStream::Reset() {

@@ -71,6 +71,9 @@ class VertexStream {
 public:
     std::size_t Begin(std::span<const VertexSource> sources);
     std::size_t BeginBuiltIn(std::uint32_t format, const void* data, std::size_t size);
+    /// Copies the vertices into a buffer of their own for this draw, which keeps the draw from reading past them: for
+    /// indices that reach beyond the vertices, which read nothing there.
+    std::size_t BeginBuiltInCopied(std::uint32_t format, const void* data, std::size_t size);
 
     /// Formats 0 to 15 with position, normal and tangent frame in the 16-byte rows of a skinning result.
     std::size_t BeginSplit(std::uint32_t format, const void* attributes, const void* result, std::size_t attributeSize,
@@ -106,6 +109,7 @@ private:
     std::uint32_t m_uiKept = 0;           ///< The locations whose pointer into a lasting buffer `m_pointers` holds.
     std::uint32_t m_uiBufferChanges = 0;  ///< Lasting buffers made or deleted when `m_pointers` was last trusted.
     std::array<Pointer, kLocations> m_pointers = {};
+    GLuint m_uiCopy = 0;  ///< Holds copied vertices until End.
 };
 
 /// Makes a static buffer, in pieces of `slice` bytes (0: in one) with a pause of that many microseconds between them,

@@ -1,5 +1,8 @@
 #include "engine/Draw/PrimitiveCommand.h"
 
+#include <algorithm>
+#include <span>
+
 #include "engine/Camera/CullContext.h"
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/Presets.h"
@@ -99,7 +102,11 @@ void PrimitiveCommand::Execute() {
         program->Apply(parameters);
     }
     const std::size_t stride = System::GetBuiltInLayout(format).stride;
-    context.vertexStream.BeginBuiltIn(format, vertices, vertexCount * stride);
+    if (ReachesPastVertices()) {
+        context.vertexStream.BeginBuiltInCopied(format, vertices, vertexCount * stride);
+    } else {
+        context.vertexStream.BeginBuiltIn(format, vertices, vertexCount * stride);
+    }
     Enter(state, context.stateCache);
     if (indices != nullptr) {
         glDrawElements(mode, indexCount, GL_UNSIGNED_SHORT, indices);
@@ -108,6 +115,15 @@ void PrimitiveCommand::Execute() {
     }
     Leave(state, context.stateCache);
     context.vertexStream.End();
+}
+
+// Vertices read where they lie are read at whatever index the draw names.
+bool PrimitiveCommand::ReachesPastVertices() const {
+    const std::span<const std::uint16_t> all(static_cast<const std::uint16_t*>(indices),
+                                             indices != nullptr ? indexCount : 0);
+    return std::ranges::any_of(all, [this](std::uint16_t index) {
+        return index != qoRestartIndex && index >= static_cast<std::uint32_t>(vertexCount);
+    });
 }
 
 void PrimitiveCommand::BindTexture() const {

@@ -66,6 +66,8 @@ public:
 
 private:
     void BindTexture() const;
+    /// Some index, restarts aside, names no vertex of the draw's.
+    bool ReachesPastVertices() const;
 };
 
 /// `width` bits of a word, from bit `shift` up.

@@ -332,6 +332,20 @@ TEST_F(PrimitiveTest, EachPrimitiveDrawReadsItsOwnVerticesThoughABufferIsLeftBou
     EXPECT_EQ(picture.Bounds(kBlue), (Area{32, 0, 8, 8}));
 }
 
+// Indices past a polygon's vertices read nothing there, though the memory after its vertices holds more of them.
+TEST_F(PrimitiveTest, IndicesPastAPolygonsVerticesReadNothingBeyondThem) {
+    const Picture picture = Render([] {
+        auto* quads = static_cast<Quad*>(qoDrawPolygonAllocVertices(nullptr, qoVertexColorUv, 8));
+        quads[0] = WorldQuad({0, 0, 8, 8}, kOpaqueRed);
+        quads[1] = WorldQuad({16, 0, 8, 8}, kOpaqueGreen);
+        const std::uint16_t twoStrips[] = {0, 1, 2, 3, qoRestartIndex, 4, 5, 6, 7};
+        const qoPolygon polygon = Polygon(qoPolygonVerticesInPlace);
+        qoDrawPolygonIndexed(&polygon, quads, 4, twoStrips, 9);
+    });
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 8, 8}));
+    EXPECT_EQ(picture.Count(kGreen), 0);
+}
+
 TEST_F(PrimitiveTest, EachDrawKeepsTheParameterValuesOfItsCall) {
     const Picture picture = Render([] {
         qoShaderSetParam(kProgram, "gain", &kOpaqueRed.r);
