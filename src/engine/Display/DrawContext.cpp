@@ -69,6 +69,7 @@ OwnDrawContext::~OwnDrawContext() {
 
 // Drivers set a window up when a context is first made current on it, so the threads take that step one at a time.
 void DrawContext::Start() {
+    Texture::UnitBindings::ForgetFences();
     m_shared.stopping = false;
     qoEventCreate(&m_shared.flip);
     StartEngineThread<&DrawContext::RunFlipThread>(m_shared.flipThread, *this, qoThreadClass::Highest,

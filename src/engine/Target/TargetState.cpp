@@ -127,6 +127,7 @@ void TargetState::EndTarget() {
             RenewMipLevels(std::span(m_current.colours).first(m_current.colourCount));
         }
     }
+    Texture::UnitBindings::NoteDrawingEnds();
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
@@ -142,6 +143,7 @@ JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
         !targets.GetDepthTarget()) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, current->framebuffer);
         for (std::size_t slot = 1; slot < joined->colourCount; ++slot) {
+            Texture::UnitBindings::NoteDrawnBeside(joined->colours[slot].texture);
             glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D,
                                       joined->colours[slot].texture, 0);
         }
@@ -152,6 +154,7 @@ JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
     glGenFramebuffersEXT(1, &m_uiFramebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiFramebuffer);
     for (std::size_t slot = 0; slot < joined->colourCount; ++slot) {
+        Texture::UnitBindings::NoteDrawnBeside(joined->colours[slot].texture);
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D, joined->colours[slot].texture,
                                   0);
     }
@@ -213,6 +216,7 @@ void TargetState::Bind() const {
     } else if (m_current.depth) {
         surface = *m_current.depth;
     }
+    Texture::UnitBindings::NoteDrawingEnds();
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, surface.framebuffer);
     for (std::size_t slot = 0; slot < m_current.colourCount; ++slot) {
         Texture::UnitBindings::NoteDrawnInto(m_current.colours[slot].texture);

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
@@ -36,6 +37,43 @@ bool WasDrawnLately(GLuint name, std::uint32_t frame) {
     return name != 0 && drawn != 0 && frame - drawn <= 1;
 }
 
+/// The fence put in after the last draw into a texture, by the name's low bits; none while the texture is being drawn
+/// into, and none for a name that shares its bits with one drawn into later.
+struct Written {
+    GLuint name = 0;
+    GLsync fence = nullptr;
+};
+constexpr std::size_t kWrittenNames = 1 << 12;
+std::mutex g_writtenMutex;
+std::array<Written, kWrittenNames> g_written{};
+
+/// The textures that the calling thread draws into since it last put in their fences.
+struct Drawing {
+    static constexpr int kMax = 8;  ///< Beyond these a texture gets no fence, and a bind of it waits for the queue.
+    std::array<GLuint, kMax> names{};
+    int count = 0;
+};
+thread_local Drawing t_drawing;
+
+void SetWritten(GLuint name, GLsync fence) {
+    const std::lock_guard lock(g_writtenMutex);
+    Written& written = g_written[name % kWrittenNames];
+    if (written.fence != nullptr) {
+        glDeleteSync(written.fence);
+    }
+    written = {.name = name, .fence = fence};
+}
+
+/// `name` is being drawn into: no fence answers for it until it is put in again.
+void DropWritten(GLuint name) {
+    const std::lock_guard lock(g_writtenMutex);
+    Written& written = g_written[name % kWrittenNames];
+    if (written.name == name && written.fence != nullptr) {
+        glDeleteSync(written.fence);
+        written.fence = nullptr;
+    }
+}
+
 int SlotOf(GLenum target) {
     switch (target) {
     case GL_TEXTURE_2D:
@@ -64,8 +102,10 @@ void Bind(int unit, GLenum target, GLuint name) {
     if (known.isKnown[unit][slot] && known.names[unit][slot] == name) {
         return;
     }
-    // The draw after this bind would wait for that work with the lock held; the other senders go on meanwhile.
-    if (System::DriverLock::IsHeld() && WasDrawnLately(name, g_frame.load(std::memory_order_relaxed))) {
+    // The draw after this bind would wait for that work with the lock held; the other senders go on meanwhile. Once
+    // the work that drew into it is done, the other threads' queued work need not be waited for.
+    if (System::DriverLock::IsHeld() && WasDrawnLately(name, g_frame.load(std::memory_order_relaxed)) &&
+        !IsDrawnWorkDone(name)) {
         qoGLWaitForQueue();
     }
     glBindTexture(target, name);
@@ -74,9 +114,54 @@ void Bind(int unit, GLenum target, GLuint name) {
 }
 
 void NoteDrawnInto(GLuint name) {
-    if (name != 0) {
-        g_drawnInFrame[name % kDrawnNames].store(g_frame.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    if (name == 0) {
+        return;
     }
+    g_drawnInFrame[name % kDrawnNames].store(g_frame.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    NoteDrawnBeside(name);
+    Drawing& drawing = t_drawing;
+    for (int each = 0; each < drawing.count; ++each) {
+        if (drawing.names[each] == name) {
+            return;
+        }
+    }
+    if (drawing.count < Drawing::kMax) {
+        drawing.names[drawing.count++] = name;
+    }
+}
+
+bool IsDrawnWorkDone(GLuint name) {
+    const std::lock_guard lock(g_writtenMutex);
+    const Written& written = g_written[name % kWrittenNames];
+    if (name == 0 || written.name != name || written.fence == nullptr) {
+        return false;
+    }
+    const GLenum status = glClientWaitSync(written.fence, 0, 0);
+    return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
+}
+
+void NoteDrawnBeside(GLuint name) {
+    if (name != 0) {
+        DropWritten(name);
+    }
+}
+
+void NoteDrawingEnds() {
+    Drawing& drawing = t_drawing;
+    // Outside the driver lock a fence would start the queued work; without one a later bind waits for the queue.
+    if (drawing.count == 0 || !System::DriverLock::IsHeld()) {
+        drawing.count = 0;
+        return;
+    }
+    for (int each = 0; each < drawing.count; ++each) {
+        SetWritten(drawing.names[each], glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    }
+    drawing.count = 0;
+}
+
+void ForgetFences() {
+    const std::lock_guard lock(g_writtenMutex);
+    g_written = {};
 }
 
 void NoteFrame() {

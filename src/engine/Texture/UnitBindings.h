@@ -13,8 +13,25 @@ void Bind(int unit, GLenum target, GLuint name);
 /// From a thread that draws: `name` is drawn into from now on. Before a later `Bind` of it, a thread that holds the
 /// driver lock waits for the work that every context has queued, with the lock given back meanwhile: this driver makes
 /// the draw after such a bind wait for the same inside the lock, for as long as it keeps the finished work that drew
-/// into the texture, which this takes to be the frame and the next.
+/// into the texture, which this takes to be the frame and the next. Once `NoteDrawingEnds` has put in a fence after
+/// the last draw into it, a bind waits only while that fence is unsignalled.
 void NoteDrawnInto(GLuint name);
+
+/// From a thread that draws: `name` is drawn into beside the noted targets, as a further target of a draw. It loses
+/// its fence, so that a bind of it waits as it would have before its first fence.
+void NoteDrawnBeside(GLuint name);
+
+/// From a thread that draws, where the textures noted since it last called this are no longer drawn into (the targets
+/// are switched, or resolved and their levels renewed): puts in a fence for each, which is also a flush, so that their
+/// raster work starts at once. A thread that does not hold the driver lock puts in none.
+void NoteDrawingEnds();
+
+/// Whether the work that last drew into `name` is known to be done: its fence is signalled. From any thread with a
+/// context that shares the drawing threads' objects.
+bool IsDrawnWorkDone(GLuint name);
+
+/// Where the display's main context is new: the fences went with the contexts before it, and none is deleted.
+void ForgetFences();
 
 /// The draw thread, at the start of each frame.
 void NoteFrame();

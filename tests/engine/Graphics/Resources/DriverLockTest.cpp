@@ -1,4 +1,5 @@
-// The lock that keeps loaders' GL calls apart from the draw thread's, alone and with textures loaded on a worker.
+// The lock that keeps loaders' GL calls apart from the draw thread's, alone and with textures loaded on a worker; and
+// when a thread that sends under it may bind a texture drawn into lately without waiting for the queue.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -10,7 +11,9 @@
 #include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Draw/RequestManager.h"
+#include "engine/Target/TargetState.h"
 #include "engine/Texture/TexturePool.h"
+#include "engine/Texture/UnitBindings.h"
 #include "tests/Support/TestSupport.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 #include "tests/engine/Graphics/Resources/Quads.h"
@@ -276,6 +279,126 @@ TEST_F(LoaderTest, TexturesStreamInWhileFramesThatDrawThemAreSent) {
         qoDrawSprite(&sprite);
     });
     EXPECT_EQ(picture.Bounds(kGreen), (Area{0, 0, 4, 4}));
+}
+
+/// A small render texture that this test makes and deletes by hand, in the calling thread's context.
+struct HandMadeTarget {
+    HandMadeTarget() {
+        const std::vector<Pixel> blue(16, kBlue);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffersEXT(1, &framebuffer);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        QO::Texture::UnitBindings::Forget();
+        set.colours[0].format = GL_RGBA8;
+        set.colours[0].width = 4;
+        set.colours[0].height = 4;
+        set.colours[0].framebuffer = framebuffer;
+        set.colours[0].texture = texture;
+        set.colourCount = 1;
+    }
+
+    ~HandMadeTarget() {
+        glDeleteFramebuffersEXT(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        QO::Texture::UnitBindings::Forget();
+    }
+
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    QO::System::TargetSet set;
+};
+
+class SenderTest : public GraphicsTest {};
+
+TEST_F(SenderTest, ABindSkipsTheQueueOnlyOnceTheLastDrawIntoItsTextureIsDoneForEitherSender) {
+    namespace UnitBindings = QO::Texture::UnitBindings;
+    // The sender draws with the lock held while the reader, in a context of its own, looks between its steps.
+    std::binary_semaphore step{0};
+    std::binary_semaphore looked{0};
+    std::atomic<GLuint> drawn = 0;
+    std::atomic<GLuint> beside = 0;
+    const auto sendStep = [&] {
+        step.release();
+        looked.acquire();
+    };
+    std::thread sender([&] {
+        qoGLContext* context = qoGLContextCreateShared();
+        {
+            const QO::System::OwnTargetState own;
+            QO::System::TargetState& targets = QO::System::TargetState::Get();
+            const HandMadeTarget target;
+            const HandMadeTarget other;
+            drawn = target.texture;
+            beside = other.texture;
+            {
+                const DriverLock::Hold hold;
+                targets.SetTargets(target.set);
+                glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                sendStep();  // 1: still being drawn
+                targets.SetTargets(other.set);
+                sendStep();  // 2: switched away
+                targets.SetTargets(target.set);
+                sendStep();  // 3: drawn into again
+                targets.EndTarget();
+                sendStep();  // 4: ended
+                // Drawn into as a further target of a draw into the other, it waits as it did before its fence.
+                targets.SetTargets(other.set);
+                QO::System::TargetSet both = other.set;
+                both.colours[1] = target.set.colours[0];
+                both.colourCount = 2;
+                { const QO::System::JoinedFramebuffer joined(&both); }
+                targets.EndTarget();
+                sendStep();  // 5: the other ended
+            }
+            targets.Restore();
+        }
+        qoGLContextDestroy(context);
+    });
+
+    qoGLContext* context = qoGLContextCreateShared();
+    const auto nextStep = [&] { step.acquire(); };
+    const auto done = [&](GLuint name) { return WaitUntil([&] { return UnitBindings::IsDrawnWorkDone(name); }, 10s); };
+
+    nextStep();
+    // Whatever the sender has flushed is done once this context's own fence is; its draw is not flushed.
+    qoGLWaitForQueue();
+    EXPECT_FALSE(UnitBindings::IsDrawnWorkDone(drawn)) << "done before the target was switched";
+    looked.release();
+
+    nextStep();
+    EXPECT_TRUE(done(drawn)) << "no fence at the switch";
+    std::vector<Pixel> pixels(16);
+    glActiveTexture(GL_TEXTURE0);
+    UnitBindings::Bind(0, GL_TEXTURE_2D, drawn);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(pixels.front(), kRed);
+    EXPECT_EQ(pixels.back(), kRed);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    UnitBindings::Forget();
+    looked.release();
+
+    nextStep();
+    EXPECT_FALSE(UnitBindings::IsDrawnWorkDone(drawn)) << "the fence outlived a new draw";
+    looked.release();
+
+    nextStep();
+    EXPECT_TRUE(done(drawn)) << "no fence at the end";
+    looked.release();
+
+    nextStep();
+    EXPECT_TRUE(done(beside));
+    EXPECT_FALSE(UnitBindings::IsDrawnWorkDone(drawn)) << "a further target kept its fence";
+    looked.release();
+
+    sender.join();
+    qoGLContextDestroy(context);
 }
 
 }  // namespace
