@@ -28,7 +28,7 @@ qoRenderTextureManager g_manager;
 thread_local int t_openBegins = 0;
 thread_local RenderTarget* t_pBegun = nullptr;  ///< The target of the innermost begin; the frame keeps it alive.
 
-bool Begin(std::uint32_t index, std::optional<CubeFace> face) {
+bool Begin(std::uint32_t index, std::optional<CubeFace> face, bool colourAlpha = false) {
     std::unique_lock lock(g_manager.drawingLock);
     RenderTarget* target = Manager::Find(index);
     if (target == nullptr) {
@@ -37,7 +37,13 @@ bool Begin(std::uint32_t index, std::optional<CubeFace> face) {
     if (face) {
         target->SelectFace(*face);
     }
-    qoDrawAppend(qoDrawNew<QO::BindTargetCommand>(target->UseInFrame()));
+    QO::System::TargetSet targets = target->UseInFrame();
+    if (colourAlpha) {
+        for (QO::ColourBuffer& colour : targets.colours) {
+            colour.secondSourceAlpha = false;
+        }
+    }
+    qoDrawAppend(qoDrawNew<QO::BindTargetCommand>(targets));
     t_pBegun = target;
 
     // Every end returns to the window, so only the outermost begin has the size to return to.
@@ -94,6 +100,10 @@ void qoRenderTextureRelease(std::uint32_t index) {
 
 bool qoRenderTextureBegin(std::uint32_t index) {
     return Begin(index, std::nullopt);
+}
+
+bool qoRenderTextureBeginWithColourAlpha(std::uint32_t index) {
+    return Begin(index, std::nullopt, true);
 }
 
 bool qoRenderTextureBeginCube(std::uint32_t index, int face) {

@@ -80,6 +80,10 @@ void qoRenderTextureRelease(std::uint32_t index);
 /// Other threads' begins wait for the end. Begins do not nest.
 bool qoRenderTextureBegin(std::uint32_t index);
 
+/// As qoRenderTextureBegin, but a target made with qoTargetSecondSourceAlpha blends and keeps the colour's alpha until
+/// the end, as any other target does: for a picture that is shown through its alpha while nothing reads its own value.
+bool qoRenderTextureBeginWithColourAlpha(std::uint32_t index);
+
 /// For one draw inside a begin that also writes the colour buffers of these targets, as its program's outputs 1 and up:
 /// the buffers to draw into together, in the memory of the frame being recorded. Null when nothing is begun, when the
 /// begun target has a depth buffer, samples or more than one colour buffer, or when one of these is missing, has

@@ -600,6 +600,62 @@ TEST_F(RenderTextureTest, AnAlphaThatBlendsByTheSecondOutputKeepsWhatAGlowOfItsO
     }
 }
 
+// A picture that keeps a value of its programs' own in its alpha, begun to keep the colour's alpha instead, blends and
+// keeps that alpha as a target without the flag does, and its programs are told so; begun as usual, it keeps the value.
+TEST_F(RenderTextureTest, ATargetBegunWithTheColoursAlphaBlendsAsOneThatKeepsNoValueOfItsOwn) {
+    constexpr std::uint32_t kValueInAlpha = 0x60000004;
+    constexpr std::uint32_t kSide = 16;
+    constexpr std::uint32_t kPixels = kSide * kSide;
+    LoadProgram(kValueInAlpha, Filling(R"(
+        uniform vec4 color;
+        uniform float cTargetSecondSourceAlpha;
+        layout(location = 0, index = 0) out vec4 picture;
+        layout(location = 0, index = 1) out vec4 cover;
+        void main() {
+            vec2 at = gl_FragCoord.xy / 4.0;
+            vec4 colour = fract(vec4(at.x * color.x, at.y * color.y, (at.x + at.y) * color.z, at.x * color.w + 0.1));
+            picture = vec4(colour.rgb, cTargetSecondSourceAlpha > 0.5 ? fract(at.y * color.x) : colour.a);
+            cover = vec4(colour.a);
+        }
+    )"));
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, kSide, kSide, qoTargetRgba8, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, kSide, kSide, qoTargetRgba8, qoTargetSecondSourceAlpha));
+
+    struct Argb {
+        std::uint8_t a, r, g, b;
+        bool operator==(const Argb&) const = default;
+    };
+    const qoColor layers[] = {{1.3f, 0.7f, 2.1f, 0.9f}, {0.6f, 1.9f, 0.8f, 1.7f}, {2.3f, 1.1f, 1.4f, 0.5f}};
+    const auto draw = [&](std::uint32_t target, bool colourAlpha, std::uint32_t blend) {
+        for (std::size_t layer = 0; layer < std::size(layers); ++layer) {
+            ASSERT_TRUE(colourAlpha ? qoRenderTextureBeginWithColourAlpha(target) : qoRenderTextureBegin(target));
+            qoDrawBegin();
+            if (layer == 0) {
+                Clear({0, 0, 0, 0});
+            }
+            const qoSprite sprite = {
+                .color = layers[layer],
+                .flags = qoSpriteOwnProgram | qoSpriteUseColor | qoSpriteNoDepthTest | (layer == 0 ? 0 : blend),
+                .texture = kWhiteTexture,
+                .program = kValueInAlpha};
+            qoDrawSprite(&sprite);
+            qoDrawEnd();
+            qoRenderTextureEnd();
+        }
+        DrawInto(target, [] {});
+    };
+    for (const std::uint32_t blend :
+         {+qoBlendAlpha, +qoBlendAdd, qoBlendAlpha | qoBlendPremultiplied << qoSpriteAlphaBlendShift}) {
+        draw(kFirst, false, blend);
+        const std::vector<Argb> plain = FinishAndReadRaw<Argb>(kPixels, 0);
+        draw(kSecond, true, blend);
+        EXPECT_EQ(FinishAndReadRaw<Argb>(kPixels, 0), plain) << "blend " << std::hex << blend;
+        draw(kSecond, false, blend);
+        const std::vector<Argb> valued = FinishAndReadRaw<Argb>(kPixels, 0);
+        EXPECT_NE(valued, plain) << "begun as usual, the alpha keeps the value; blend " << std::hex << blend;
+    }
+}
+
 TEST_F(RenderTextureTest, AJoinedSpriteLeavesTheBegunTargetsFramebufferAsItWas) {
     constexpr std::uint32_t kThird = 0x70000003;
     constexpr std::uint32_t kFourth = 0x70000004;

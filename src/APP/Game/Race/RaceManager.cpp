@@ -669,6 +669,11 @@ bool SetDrawFlags(std::uint32_t flags) {
         const qoVector4& c = g_pInstance->m_sceneColor;
         const qoColor color = {c.x, c.y, c.z, c.w};
         render->SetSceneClear(kSceneRace, clear, &color, 1.0f);
+        // Without the post effects nothing reads the race view's glow, and its picture is shown as it is, through the
+        // colour's alpha where only the cars are drawn over the screen.
+        if (Sys::RenderScene* const scene = render->GetScene(kSceneRace)) {
+            scene->colourAlpha = (flags & ::RaceManager::kDrawPostEffects) == 0;
+        }
     }
     return true;
 }

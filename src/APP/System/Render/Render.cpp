@@ -54,7 +54,7 @@ void BeginTarget(const RenderScene& scene) {
         SetViewport(scene.width, scene.height);
         return;
     }
-    if (!qoRenderTextureBegin(scene.target)) {
+    if (!(scene.colourAlpha ? qoRenderTextureBeginWithColourAlpha(scene.target) : qoRenderTextureBegin(scene.target))) {
         Printf(kLogError, "Sys::Render::end() : RenderTexture is not Ready [%x]\n", scene.target);
     }
     SetViewport(scene.width, scene.height);

@@ -56,6 +56,9 @@ struct RenderScene {
     std::uint32_t clearFlags = 0;  ///< qoClearFlag.
     qoColor clearColor;
     float clearDepth = 1.0f;
+    /// A target that keeps a value of the programs' own in its alpha keeps the colour's alpha instead, for a picture
+    /// that is shown through its alpha.
+    bool colourAlpha = false;
     bool enabled = true;
     GFX::OrderPacket packet;
 };

@@ -174,6 +174,37 @@ TEST_F(RaceTest, TheFirstPictureOfARaceShowsThePlayersCarInItsPaint) {
     EXPECT_GT(painted, 20000);
 }
 
+// As a versus race's introduction shows its cars: only they are drawn, over a clear that lets the screen show through,
+// and the race view is laid over the screen by its alpha, which must then cover the cars.
+TEST_F(RaceTest, ARaceThatDrawsOnlyItsCarsCoversThemInThePicturesAlpha) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetNight(false);
+    Start(Mode::kModeTimeAttackRace);
+    ASSERT_GE(Load(), 0);
+    for (int frame = 0; frame < 600 && !Race::IsDisp(); ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(Race::IsDisp());
+    Race::SetSceneColor(0.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(Race::SetDrawFlags(::RaceManager::kDrawCars));
+    // A frame handed over while the draw thread draws the one before may be left out.
+    LetDrawingEnd();
+    Frame();
+    LetDrawingEnd();
+    qoRenderTextureBegin(Race::GetMainCamera().texture);
+    const test::Picture picture = test::FinishAndRead();
+    int covered = 0;
+    int painted = 0;
+    for (const test::Pixel& pixel : picture.pixels) {
+        covered += pixel.a == 255;
+        painted += std::max({pixel.r, pixel.g, pixel.b}) > 0;
+    }
+    EXPECT_GT(painted, 20000) << "the player's car";
+    EXPECT_GE(covered, painted * 9 / 10) << "of " << painted << " painted pixels";
+    Race::SetSceneColor(0.0f, 0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(Race::SetDrawFlags(::RaceManager::kDrawAll));
+}
+
 TEST_F(RaceTest, ThePictureFinishedOnTheScreenIsTheOneThatItsSceneHolds) {
     ASSERT_TRUE(game.SetTimeAttackRace(0, false));
     game.SetNight(true);
