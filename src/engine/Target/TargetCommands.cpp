@@ -8,6 +8,7 @@
 #include "engine/Display/GLContext.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Texture/GLFormat.h"
+#include "engine/Texture/UnitBindings.h"
 
 namespace QO {
 namespace {
@@ -238,6 +239,8 @@ void ClearStorageCommand::Execute() {
         const bool colour = (texture.buffers & GL_COLOR_BUFFER_BIT) != 0;
         const GLenum attachment = AttachmentFor(texture.buffers);
         glDrawBuffer(colour ? GL_COLOR_ATTACHMENT0_EXT : GL_NONE);
+        // The fence put in after the texture's last draw came before this clear, so it no longer answers for it.
+        QO::Texture::UnitBindings::NoteDrawnBeside(texture.name);
         glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture.name, 0);
         glClear(texture.buffers);
         glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, 0, 0);

@@ -11,6 +11,7 @@
 #include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Draw/RequestManager.h"
+#include "engine/Target/TargetCommands.h"
 #include "engine/Target/TargetState.h"
 #include "engine/Texture/TexturePool.h"
 #include "engine/Texture/UnitBindings.h"
@@ -399,6 +400,44 @@ TEST_F(SenderTest, ABindSkipsTheQueueOnlyOnceTheLastDrawIntoItsTextureIsDoneForE
 
     sender.join();
     qoGLContextDestroy(context);
+}
+
+TEST_F(SenderTest, AClearOfARecycledTargetsStorageTakesAwayTheFenceOfItsLastDraw) {
+    namespace UnitBindings = QO::Texture::UnitBindings;
+    bool fenced = false;
+    bool fencedAfterClear = true;
+    std::vector<Pixel> pixels(16);
+    std::thread sender([&] {
+        qoGLContext* context = qoGLContextCreateShared();
+        {
+            const QO::System::OwnTargetState own;
+            QO::System::TargetState& targets = QO::System::TargetState::Get();
+            const HandMadeTarget target;
+            {
+                const DriverLock::Hold hold;
+                targets.SetTargets(target.set);
+                glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                targets.EndTarget();
+                fenced = WaitUntil([&] { return UnitBindings::IsDrawnWorkDone(target.texture); }, 10s);
+                QO::ClearStorageCommand clear;
+                clear.Add({.name = target.texture, .buffers = GL_COLOR_BUFFER_BIT});
+                clear.Execute();
+                fencedAfterClear = UnitBindings::IsDrawnWorkDone(target.texture);
+                glActiveTexture(GL_TEXTURE0);
+                UnitBindings::Bind(0, GL_TEXTURE_2D, target.texture);
+                glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                glBindTexture(GL_TEXTURE_2D, 0);
+                UnitBindings::Forget();
+            }
+            targets.Restore();
+        }
+        qoGLContextDestroy(context);
+    });
+    sender.join();
+    EXPECT_TRUE(fenced) << "no fence at the end of the draw";
+    EXPECT_FALSE(fencedAfterClear) << "the fence of the draw before the clear outlived it";
+    EXPECT_EQ(pixels.front(), (Pixel{.r = 0, .g = 0, .b = 0, .a = 0})) << "the clear did not reach the texture";
 }
 
 }  // namespace
