@@ -103,7 +103,8 @@ void Bind(int unit, GLenum target, GLuint name) {
         return;
     }
     // The draw after this bind would wait for that work with the lock held; the other senders go on meanwhile. Once
-    // the work that drew into it is done, the other threads' queued work need not be waited for.
+    // the work that drew into it is done this thread no longer waits here, though for as long as the driver keeps that
+    // finished work the draw still waits, inside the lock, for whatever every context has queued by then.
     if (System::DriverLock::IsHeld() && WasDrawnLately(name, g_frame.load(std::memory_order_relaxed)) &&
         !IsDrawnWorkDone(name)) {
         qoGLWaitForQueue();
