@@ -18,7 +18,7 @@ struct DrawStatistics {
     /// To be told every texture name that is generated.
     void NoteTextureName(GLuint name);
 
-    std::atomic<std::size_t> frameBytes = 0;      ///< Sent to GL buffers during the frame being drawn.
+    std::atomic<std::size_t> frameBytes = 0;      ///< Vertex bytes that the frame being drawn takes from memory.
     std::atomic<std::size_t> lastFrameBytes = 0;  ///< The same for the last finished frame.
     std::atomic<std::int64_t> bufferBytes = 0;    ///< Held in GL buffers by loaded resources.
     std::atomic<int> nonResidentBinds = 0;

@@ -65,8 +65,8 @@ enum BuiltInFormat : std::uint32_t {
 /// Empty for a number that is no format.
 const VertexLayout& GetBuiltInLayout(std::uint32_t format);
 
-/// Draw thread only. Every Begin returns the bytes that the draw reads from memory, which it has added to the frame's
-/// statistics.
+/// One for each thread that draws, in that thread's own context. Every Begin returns the bytes that the draw reads from
+/// memory, which it has added to the frame's statistics.
 class VertexStream {
 public:
     std::size_t Begin(std::span<const VertexSource> sources);
