@@ -15,8 +15,8 @@ inline constexpr char kProbeDeveloperVariable[] = "CABINET_PROBE_DEVELOPER";
 /// A file: the probe appends there a line "SCREEN PICTURES SECONDS RASTER_MS" for each stretch of frames that begin on
 /// one screen: the pictures that reached the display, and the raster threads' CPU time over the stretch. The first
 /// kPictureLogFrames frames of each stretch on a screen whose name begins with one of those in
-/// kProbePictureScreensVariable are rasterised and logged; the others are left to the raster switch, and their raster
-/// time reads 0.
+/// kProbePictureScreensVariable are rasterised with the raster switch off, as on a cabinet, and logged; the others are
+/// left to the raster switch, and their raster time reads 0.
 inline constexpr char kProbePictureLogVariable[] = "CABINET_PROBE_PICTURE_LOG";
 /// The beginnings of screen names, separated by commas.
 inline constexpr char kProbePictureScreensVariable[] = "CABINET_PROBE_PICTURE_SCREENS";

@@ -184,8 +184,11 @@ public:
             m_heldFor = report.screen;
             RasterSwitch::Look();
         }
-        if (m_pictureLog && m_pictureLog->Begin(report.screen.data())) {
-            RasterSwitch::Look();
+        // Logged frames are rasterised as a cabinet rasterises all of its frames, with the switch off: a frame that
+        // is looked at is drawn whole, its end and present included, before the draw thread takes the next, where a
+        // race frame that nobody waits for hands its end to the end thread while the next one is drawn.
+        if (m_pictureLog) {
+            RasterSwitch::SetOnDemand(!m_pictureLog->Begin(report.screen.data()));
         }
         if (!GameLoop::Step()) {
             return false;
