@@ -356,6 +356,20 @@ TEST_F(CarPictureTest, AMenuCarDoesNotWaitForAVinylThatIsMissing) {
     EXPECT_GT(CountBlue(ShootMenu()), 30000);
 }
 
+TEST_F(CarPictureTest, TheNextCarInAMenuSlotWearsItsOwnPaint) {
+    constexpr int kSlot = 0;
+    StartMenus();
+    Create(kSlot, MakeCar(0));
+    EXPECT_GT(CountBlue(ShootMenu()), 30000);
+
+    // The slot keeps its textures for the next car, which paints them again in its own colour as it is set up.
+    m_cars->MenuCar_Remove(kSlot);
+    Create(kSlot, MakeCar(0, {.customColor = kRedPaint}));
+    const Picture red = ShootMenu();
+    EXPECT_GT(CountRed(red), 30000);
+    EXPECT_LT(CountBlue(red), 3000);
+}
+
 TEST_F(CarPictureTest, AThirteenthMenuCarIsRefusedUntilAGroupIsFree) {
     StartMenus();
     for (int slot = 0; slot < 13; ++slot) {

@@ -172,10 +172,18 @@ bool CarDispManager::IsMenuCarWanted(int carId) const {
 }
 
 bool CarDispManager::UpdateMenu() {
-    for (MenuCarSlot& menuCar : mMenuCarParam) {
-        if (menuCar.setUp) {
-            menuCar.m_DrawCnt = std::max(menuCar.m_DrawCnt - 1, 0);
-            menuCar.m_VinylDelCnt = std::max(menuCar.m_VinylDelCnt - 1, 0);
+    for (int slot = 0; slot < MENU_MANAGER_SET_CAR_MAX; ++slot) {
+        MenuCarSlot& menuCar = mMenuCarParam[slot];
+        if (!menuCar.setUp) {
+            continue;
+        }
+        menuCar.m_DrawCnt = std::max(menuCar.m_DrawCnt - 1, 0);
+        menuCar.m_VinylDelCnt = std::max(menuCar.m_VinylDelCnt - 1, 0);
+        // A new car is painted as soon as it is set up, not with its first pose: a carousel poses all its cars in one
+        // frame, and painting them together would cost the raster threads several frames' time in one picture. A car
+        // painted before may have given its vinyl back, which a new coat fetches with the next pose.
+        if (!menuCar.IsPending() && !mMenuCar[slot].isPainted()) {
+            PaintMenuCar(slot);
         }
     }
     return IsLoading();
