@@ -370,6 +370,32 @@ TEST_F(CarPictureTest, TheNextCarInAMenuSlotWearsItsOwnPaint) {
     EXPECT_LT(CountBlue(red), 3000);
 }
 
+TEST_F(CarPictureTest, MenuCarsArePaintedOneByOneAsTheyAreSetUpAndNotAgainWhenPosed) {
+    StartMenus();
+    Sys::Render& render = *Sys::Render::GetInstance();
+    const auto paintsInAFrame = [&](const std::function<void()>& step) {
+        render.BeginFrame();
+        m_cars->UpdateMenu();
+        step();
+        const bool painted = !render.GetCarTexPacket().IsEmpty();
+        render.end(true);
+        return painted;
+    };
+    // A ring of cars sets its cars up one by one and poses them all once the last has come.
+    for (const int slot : {0, 1}) {
+        Create(slot, MakeCar(0));
+        Load();
+        EXPECT_TRUE(paintsInAFrame([] {})) << slot;
+        EXPECT_FALSE(paintsInAFrame([] {})) << slot;
+    }
+    const rk::SInfoCarDisp pose = Park(0, 0.0f);
+    EXPECT_FALSE(paintsInAFrame([&] {
+        m_cars->UpdateMenu2(0, pose, nullptr);
+        m_cars->UpdateMenu2(1, pose, nullptr);
+    }));
+    EXPECT_GT(CountBlue(ShootMenu()), 30000);
+}
+
 TEST_F(CarPictureTest, AThirteenthMenuCarIsRefusedUntilAGroupIsFree) {
     StartMenus();
     for (int slot = 0; slot < 13; ++slot) {
