@@ -158,7 +158,8 @@ public:
     void MenuCar_Create(int slot, const MenuCarCreateParam* param);
     void MenuCar_Remove(int slot);
 
-    /// Answers IsLoading.
+    /// Paints each car set up since the last call, so that cars set up one by one are painted one by one rather than
+    /// all with their first poses; answers IsLoading.
     bool UpdateMenu();
     /// Places the car, and paints it when it has changed.
     void UpdateMenu2(int slot, const rk::SInfoCarDisp& pose, const CarLightRecord* light);
