@@ -194,15 +194,17 @@ public:
             return false;
         }
         report.frame = m_niFrame++;
+        const bool handedOver = Sys::Performance::GetLastSync() == 0;
         if (m_pictureLog) {
-            m_pictureLog->End(Sys::Performance::GetLastSync() == 0);
+            m_pictureLog->End(handedOver);
         }
         Describe(report);
         DescribeTarget(report.target);
         DescribeRecords(report.records);
-        // A step that drew nothing (a frame the draw thread was not ready for) leaves the picture to a later one.
+        // A step whose frame was dropped (the draw thread was not ready for it) leaves the picture to a later one at
+        // once: the frame asked for is still to come, and no wait would see it.
         const PictureLog::Clock::time_point holdStart = PictureLog::Clock::now();
-        report.isHolding = holdAsked && WaitForPicture();
+        report.isHolding = holdAsked && handedOver && WaitForPicture();
         m_bHoldDue = holdAsked && !report.isHolding;
         if (report.isHolding) {
             report.heldFor = m_heldFor;
@@ -810,7 +812,7 @@ private:
         }
     }
 
-    /// True once the frame asked for is on the display; false when this step handed no frame over in time.
+    /// True once the frame asked for is on the display; false when it is not there within a second.
     static bool WaitForPicture() {
         constexpr auto kFrameDrawing = std::chrono::seconds(1);
         const auto until = std::chrono::steady_clock::now() + kFrameDrawing;
