@@ -14,13 +14,18 @@ struct TextureRow {
     int height;
 };
 
+// The body and the bonnet are composed at the size of their sources, the shading and the vinyls: a larger picture
+// holds no more detail, and each pixel of a car in the race would read from four to eight times as much memory.
+constexpr int kPaintSourceWidth = 512;
+constexpr int kPaintSourceHeight = 256;
+
 constexpr TextureRow kTextures[kCarColorTextureCount] = {
-    {"BODY_COLOR", 1024, 1024},
-    {"BODY_SPECULAR", 1024, 1024},
+    {"BODY_COLOR", kPaintSourceWidth, kPaintSourceHeight},
+    {"BODY_SPECULAR", kPaintSourceWidth, kPaintSourceHeight},
     {"NUBER_PLATE_COLOR", 256, 256},
     {"NUBER_PLATE_SPECULAR", 256, 256},
-    {"BONNET_COLOR", 512, 512},
-    {"BONNET_SPECULAR", 512, 512},
+    {"BONNET_COLOR", kPaintSourceWidth, kPaintSourceHeight},
+    {"BONNET_SPECULAR", kPaintSourceWidth, kPaintSourceHeight},
     {"NEON", 256, 512},
     {"TEAM_STICKER_COLOR", 256, 128},
 };
