@@ -9,15 +9,39 @@
 
 uniform mat4 world : MATRIX_LOCAL_WORLD;
 uniform vec4 cVSEyePos = vec4(0.0, 0.0, 1.0, 1.0);
+// As the fragment stage has them.
+uniform vec4 cPSLightDir = vec4(0.0, 1.0, 0.0, 0.0);
+uniform vec4 cPSLightCol = vec4(0.6, 0.6, 0.6, 1.0);
+uniform vec4 cPSLightAmb = vec4(0.4, 0.4, 0.4, 1.0);
+uniform vec4 uPSLightDir1;
+uniform vec4 uPSLightCol1;
+uniform vec4 uPSLightDir2;
+uniform vec4 uPSLightCol2;
+uniform vec4 cVSFogColorNear = vec4(1.0, 1.0, 1.0, 1.0);
+uniform vec4 cVSFogColorFar = vec4(1.0, 1.0, 1.0, 1.0);
+uniform vec4 cVSFogParam = vec4(1000000.0, 2000000.0, 0.0, 1.0);
 
 layout(location = 2) in vec3 normal;
 out vec3 worldNormal;
 out vec3 toEye;
+out vec3 diffuse;
+out vec4 fog;
 
+// The diffuse light and the fog change slowly across a car's small faces, so its vertices work them out for its
+// pixels.
 void main() {
     Place();
     worldNormal = normal * mat3(world);
     toEye = cVSEyePos.xyz - (vec4(position, 1.0) * world).xyz;
+
+    vec3 facing = normalize(worldNormal);
+    vec3 lit = clamp(vec3(dot(facing, cPSLightDir.xyz), dot(facing, uPSLightDir1.xyz), dot(facing, uPSLightDir2.xyz)),
+                     0.0, 1.0);
+    diffuse = cPSLightAmb.rgb + cPSLightCol.rgb * lit.x + uPSLightCol1.rgb * lit.y + uPSLightCol2.rgb * lit.z;
+
+    float amount = clamp((viewDepth - cVSFogParam.x) / max(cVSFogParam.y - cVSFogParam.x, 0.001), 0.0, 1.0);
+    vec4 color = mix(cVSFogColorNear, cVSFogColorFar, amount);
+    fog = vec4(color.rgb, clamp(color.a, 0.0, 1.0) * amount);
 }
 
 #fragment
@@ -45,6 +69,8 @@ uniform mat4 camera : MATRIX_VIEW;
 in vec2 uv;
 in vec3 worldNormal;
 in vec3 toEye;
+in vec3 diffuse;
+in vec4 fog;
 
 const float kLeastShininess = 24.0;
 const float kHighlightGlow = 0.1;
@@ -80,7 +106,7 @@ vec3 Surroundings(vec3 direction) {
 void main() {
     vec3 facing = normalize(worldNormal);
     vec4 color = texture(surface, uv);
-    color.rgb *= (cPSLightAmb.rgb + Lights(facing, 1.0)) * kDiffuse;
+    color.rgb *= diffuse * kDiffuse;
     float glow = 0.0;
 
 #ifdef GLOSS
@@ -104,5 +130,5 @@ void main() {
     glow = max(Luminance(highlight) - 0.5, 0.0) * kHighlightGlow;
 #endif
 
-    EmitFogged(color, glow);
+    Emit(vec4(mix(color.rgb, fog.rgb, fog.a), color.a), glow * (1.0 - fog.a));
 }
