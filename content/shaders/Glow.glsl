@@ -64,16 +64,30 @@ vec3 Trail(vec3 current, vec3 last, vec4 key) {
 
 void main() {
 #if defined(PASS)
-    vec4 picture = texture(uPSSamplerMain, uv);
-    float glow = min(picture.a, 1.0);
-    vec3 glowing = picture.rgb * glow;
-    vec3 color = glowing * clamp((glow * uPSKeyValue.z - uPSKeyValue.x) * uPSKeyValue.y, 0.0, 1.0);
+    // Each pixel covers 4 x 4 of the picture's. A filtered read at the corner between four of them is their mean, so
+    // four reads pick from each block of 2 x 2 apart, as from a picture of half the size, and the pixel is their mean.
+    vec2 texel = 1.0 / max(uVSSrcTexSize.xy, 1.0);
+    vec2 across = vec2(texel.x, -texel.y);
+    vec3 color = vec3(0.0);
+#ifdef WITH_STREAKS
+    vec3 streaks = vec3(0.0);
+#endif
+    for (int corner = 0; corner < 4; ++corner) {
+        vec2 offset = corner < 2 ? texel : across;
+        vec4 picture = texture(uPSSamplerMain, corner % 2 == 0 ? uv + offset : uv - offset);
+        float glow = min(picture.a, 1.0);
+        vec3 glowing = picture.rgb * glow;
+        color += glowing * clamp((glow * uPSKeyValue.z - uPSKeyValue.x) * uPSKeyValue.y, 0.0, 1.0);
+#ifdef WITH_STREAKS
+        streaks += glowing * clamp((glow * uPSStreakKeyValue.z - uPSStreakKeyValue.x) * uPSStreakKeyValue.y, 0.0, 1.0);
+#endif
+    }
+    color *= 0.25;
 #ifdef STREAK
     color *= kStreakShare;
 #endif
 #ifdef WITH_STREAKS
-    float streakShare = clamp((glow * uPSStreakKeyValue.z - uPSStreakKeyValue.x) * uPSStreakKeyValue.y, 0.0, 1.0);
-    secondPixel = vec4(glowing * streakShare * kStreakShare, 1.0);
+    secondPixel = vec4(streaks * (0.25 * kStreakShare), 1.0);
 #endif
 #elif defined(SCALED)
     vec3 exposed = texture(uPSSampScaled, uv).rgb / max(texture(uPSSampLumCur, vec2(0.5)).r, 0.01);

@@ -21,10 +21,11 @@ constexpr Sys::Flash::WorkParam kGlyphCache;
 // The pictures that the race's programs draw keep their glow in their alpha, which the post effects read in the same
 // sample as the colour: a software rasteriser pays for a second output in every course and car pixel. The streak
 // targets (14 to 21) hold bytes too, four a pixel, as their programs keep a streak at a share of its brightness that
-// stays below 1. The bloom, the merged streaks and their trail are drawn from pictures of a quarter of the bloom
-// source's pixels, so they are kept at that size too: the finished picture's filter spreads them out as smoothly, for a
-// quarter of their passes' pixels. What the cars mirror is drawn at 256 x 256: their curved bodies squeeze it into a
-// few pixels each, where a larger picture shows no more.
+// stays below 1. The bloom's and the streaks' sources are read only by passes of a sixteenth of the race view's pixels,
+// so they are drawn at that size, each pixel the mean of what a picture of half the view's size would hold there; the
+// bloom, the merged streaks and their trail are kept at that size too: the finished picture's filter spreads them out
+// as smoothly, for a quarter of their passes' pixels. What the cars mirror is drawn at 256 x 256: their curved bodies
+// squeeze it into a few pixels each, where a larger picture shows no more.
 constexpr SceneRow kScenes[] = {
     {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
     {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth, kNoGroup, kNoGroup, kGlowInAlpha},
@@ -36,11 +37,11 @@ constexpr SceneRow kScenes[] = {
     {1360, 768, kKeep, MakeSceneTexture(1), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneRace},
     {1360, 768, kKeep, MakeSceneTexture(1), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneRace},
     {1360, 768, kKeep, MakeSceneTexture(3), qoTargetRgba16F},
-    {680, 384, kKeep, MakeSceneTexture(12), qoTargetRgba8},
+    {340, 192, kKeep, MakeSceneTexture(12), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(13), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(14), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(15), qoTargetRgba8},
-    {680, 384, kKeep, MakeSceneTexture(16), qoTargetRgba8},
+    {340, 192, kKeep, MakeSceneTexture(16), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(18), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(19), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(20), qoTargetRgba8},

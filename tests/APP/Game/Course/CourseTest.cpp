@@ -177,7 +177,7 @@ TEST_F(CourseTest, AtNightTheStreakPassesScaleAndBlurTheBloomAsPassesOfTheirOwnW
         qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
         return test::FinishAndRead();
     };
-    const Sys::Shader::PostSizeParam reach = {GetSceneSize(kSceneBloomSource)};
+    const Sys::Shader::PostSizeParam reach = {GetStepSize()};
     struct Step {
         int source;
         int joined;

@@ -165,8 +165,9 @@ void PostEffect::Draw(bool toScreen) {
 // result is not read before the pass: at night the bloom's source with the streaks' source; both directions of each
 // streak pass with one of the bloom's first two steps, the first with the copy of the last frame's trail too; and the
 // merged streaks with their trail and the bloom's last blur, to which that pass adds the streaks and the trail as the
-// finished picture weighs them, so that the full-size pass reads one picture of the three. The streaks are soft, and
-// their passes draw at a quarter of their source's pixels.
+// finished picture weighs them, so that the full-size pass reads one picture of the three. The bloom and the streaks
+// are soft: their passes draw at a sixteenth of the race view's pixels, the first from four filtered reads a pixel, as
+// the mean of four pixels of a picture of half the view's size.
 void PostEffect::DrawBrightPasses(bool night) const {
     const auto keyed = [](const qoVector4& key) {
         return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
@@ -191,13 +192,13 @@ void PostEffect::DrawBrightPasses(bool night) const {
     });
 }
 
-/// By day; at night the streak passes draw the first two steps and the streaks' merge the last. The middle steps draw
-/// at a quarter of the source's pixels, and every blur reaches as far as it would at the source's size.
+/// By day; at night the streak passes draw the first two steps and the streaks' merge the last. Every blur reaches as
+/// far as it would over a picture of half the race view's size.
 void PostEffect::DrawBloom(bool night) const {
     if (night) {
         return;
     }
-    const PostSizeParam reach = {GetSceneSize(kSceneBloomSource)};
+    const PostSizeParam reach = {GetStepSize()};
     const PostPass scale = {kSceneBloomSource, kSceneBloomScaled, kPostDownScale4x4Bilinear, kSmooth};
     scale.Queue(SendPostDownScale4x4Bilinear, reach);
     for (int source = kSceneBloomScaled; source <= kSceneBloomHalfway; ++source) {
@@ -207,8 +208,8 @@ void PostEffect::DrawBloom(bool night) const {
 
 std::array<PostStarParam, 2> PostEffect::MakeStreaks(int firstScene, float angle) const {
     constexpr int kRows = 4;
-    const qoVector4 size = GetSceneSize(kSceneStarSource);
-    // The streaks are drawn smaller than their source, and fall off as they would at its size.
+    const qoVector4 size = GetStepSize();
+    // The streaks fall off as they would over a picture of half the race view's size.
     float falloff = kStarFalloffScale;
     float stepU = std::sin(angle) * m_params.starLength / size.x;
     float stepV = std::cos(angle) * m_params.starLength / size.y;
@@ -216,7 +217,7 @@ std::array<PostStarParam, 2> PostEffect::MakeStreaks(int firstScene, float angle
     std::array<PostStarParam, 2> passes;
     for (int pass = 0; pass < 2; ++pass) {
         PostStarParam& param = passes[pass];
-        param = {.sourceSize = GetSceneSize(pass == 0 ? kSceneStarSource : firstScene)};
+        param = {.sourceSize = pass == 0 ? GetStepSize() : GetSceneSize(firstScene)};
         for (int sample = 0; sample < kStarSamples; ++sample) {
             const auto steps = static_cast<float>(sample);
             if (std::abs(stepU * steps) >= kStarMaxOffset || std::abs(stepV * steps) >= kStarMaxOffset) {
@@ -251,7 +252,7 @@ void PostEffect::DrawStars(bool night) const {
     // The first pass also scales the bloom's source down and keeps the last frame's trail, which nothing draws into
     // before the merge, for the merge to mix the new one with; the second blurs the bloom once. Its fourth output
     // has no target.
-    const PostSizeParam reach = {GetSceneSize(kSceneBloomSource)};  // as DrawBloom's steps reach
+    const PostSizeParam reach = {GetStepSize()};  // as DrawBloom's steps reach
     const std::uint32_t lastTrail = GetSceneTexture(kSceneStarTrail);
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
@@ -288,7 +289,7 @@ void PostEffect::DrawStars(bool night) const {
                                      {first ? 0.0f : m_params.starBlur},
                                      GetSceneTexture(kSceneStars),
                                      GetSceneTexture(kSceneStarHistory)};
-    const PostSizeParam blur = {GetSceneSize(kSceneBloomSource)};  // as DrawBloom's blurs reach
+    const PostSizeParam blur = {GetStepSize()};  // as DrawBloom's blurs reach
     const std::uint32_t blurTexture = GetSceneTexture(kSceneBloomHalfway);
     const PostFinalParam finished = MakeFinalParam();
     const PostPass stars = {kSceneStarAlongShort, kSceneStars, kPostStarMarge};

@@ -23,6 +23,13 @@ inline qoVector4 GetSceneSize(int scene) {
     return {static_cast<float>(camera.width), static_cast<float>(camera.height)};
 }
 
+/// The bloom's and the streaks' steps reach as far as they would over a picture of half the race view's size, which
+/// their sources stand for at a quarter of its pixels.
+inline qoVector4 GetStepSize() {
+    const qoVector4 race = GetSceneSize(kSceneRace);
+    return {race.x / 2.0f, race.y / 2.0f};
+}
+
 /// A step that a joined pass draws as one of its further outputs has its program's class send its values as usual, and
 /// the drawn program take them under names of its own.
 template <class Value>
