@@ -25,6 +25,9 @@ out vec3 leftBeam;
 out vec3 rightBeam;
 out vec3 screen;
 out vec4 mirrored;
+// The fog's share, as Fog() has it before its clamp: linear in the view depth, so it can be interpolated.
+out float fogRamp;
+uniform vec4 cVSFogParam = vec4(1000000.0, 2000000.0, 0.0, 1.0);
 
 const float kScrollFrames = 120.0;
 const float kSignColumns = 4.0;
@@ -37,6 +40,7 @@ void main() {
     leftBeam = (place * uVSMatLightProjL).xyw;
     rightBeam = (place * uVSMatLightProjR).xyw;
     screen = gl_Position.xyw;
+    fogRamp = (gl_Position.w - cVSFogParam.x) / max(cVSFogParam.y - cVSFogParam.x, 0.001);
 #ifdef SCROLL
     uv.y += fract(uVSKeyValue.x / kScrollFrames);
 #endif
@@ -73,6 +77,7 @@ in vec3 leftBeam;
 in vec3 rightBeam;
 in vec3 screen;
 in vec4 mirrored;
+in float fogRamp;
 
 const float kBeamLength = 1000.0;
 const float kWetness = 0.25;
@@ -110,8 +115,11 @@ void main() {
 
 #ifdef GLOW
     float glow = Luminance(color.rgb);
-#else
+#elif defined(HEADLIGHT) || defined(WET) || defined(CUBE) || defined(SKETCH)
     float glow = max(Luminance(color.rgb) - 1.0, 0.0) * cPSOverBright.x * kOverBrightGlow;
+#else
+    // Texels and tints never pass white, so nothing here is over-bright.
+    float glow = 0.0;
 #endif
 
 #if defined(UNSENT)
@@ -123,6 +131,10 @@ void main() {
     color.a *= uVSLampDepth.w > 0.0 ? 0.5 + 0.5 * share : 1.0;
     EmitFaded(color, glow * clamp(uPSLampBright.x, 0.0, 1.0));
 #else
-    EmitFogged(color, glow);
+    // As EmitFogged, with the ramp's division done once a vertex.
+    float amount = clamp(fogRamp, 0.0, 1.0);
+    vec4 fog = mix(cVSFogColorNear, cVSFogColorFar, amount);
+    fog.a = clamp(fog.a, 0.0, 1.0) * amount;
+    Emit(vec4(mix(color.rgb, fog.rgb, fog.a), color.a), glow * (1.0 - fog.a));
 #endif
 }
