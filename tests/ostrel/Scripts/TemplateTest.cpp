@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <random>
 #include <set>
 #include <sstream>
@@ -246,6 +247,75 @@ TEST_F(MovieTemplates, AStretchedArtLeavesOutThePiecesThatShowNothing) {
     // The rounded fill's rounded corners are soft and its straight edges opaque; every piece of a rim is soft.
     EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.ends_with(" opaque white"); }),
               9 - 4);
+}
+
+TEST_F(MovieTemplates, AnArtWithoutABorderLeavesOutTheCellsThatShowNothing) {
+    constexpr float kSide = 260;
+    constexpr float kRadius = kSide / 2;
+    struct Box {
+        float xmin, ymin, xmax, ymax;
+        float Area() const { return (xmax - xmin) * (ymax - ymin); }
+        bool Holds(float x, float y) const { return xmin <= x && x <= xmax && ymin <= y && y <= ymax; }
+    };
+    // The pieces that the art's one shape draws, each checked to sample the texture where the whole art would.
+    const auto pieces = [&](const std::string& kind, float height, float size) {
+        m_sources.AddText("movie " + kind + " shown=1\n  art 0 0 260 " + std::to_string(height) + " " + kind, kind);
+        Play(kind);
+        m_player.update();
+        m_player.render();
+        m_player.context().remove_content(m_pMovie);
+        std::vector<Box> boxes;
+        for (const ostrel::Quad& quad : m_player.renderer.take_image_quads()) {
+            const auto [left, right] = std::minmax({quad[0].x, quad[1].x, quad[2].x, quad[3].x});
+            const auto [top, bottom] = std::minmax({quad[0].y, quad[1].y, quad[2].y, quad[3].y});
+            boxes.push_back({left, top, right, bottom});
+            const float inset = 0.5F / size;
+            for (const ostrel::Vertex& corner : quad) {
+                EXPECT_NEAR(corner.u, inset + (1 - 2 * inset) * corner.x / kSide, 1e-5) << kind;
+                EXPECT_NEAR(corner.v, inset + (1 - 2 * inset) * corner.y / height, 1e-5) << kind;
+            }
+        }
+        // No pixel is blended twice.
+        for (size_t one = 0; one < boxes.size(); ++one) {
+            for (size_t other = one + 1; other < boxes.size(); ++other) {
+                const float width =
+                    std::min(boxes[one].xmax, boxes[other].xmax) - std::max(boxes[one].xmin, boxes[other].xmin);
+                const float height =
+                    std::min(boxes[one].ymax, boxes[other].ymax) - std::max(boxes[one].ymin, boxes[other].ymin);
+                EXPECT_FALSE(width > 0 && height > 0) << kind << " pieces " << one << " and " << other;
+            }
+        }
+        return boxes;
+    };
+    const auto area = [](const std::vector<Box>& boxes) {
+        float sum = 0;
+        for (const Box& box : boxes) {
+            sum += box.Area();
+        }
+        return sum;
+    };
+    const auto holds = [](const std::vector<Box>& boxes, float x, float y) {
+        return std::ranges::count_if(boxes, [&](const Box& box) { return box.Holds(x, y); });
+    };
+    const std::vector<Box> ring = pieces("ring", kSide, 256);
+    const std::vector<Box> disc = pieces("disc", kSide, 256);
+    // The ring's inside and the corners of both are left out, and every point along the ring is drawn.
+    EXPECT_LT(area(ring), 0.6F * kSide * kSide);
+    EXPECT_LT(area(disc), 0.97F * kSide * kSide);
+    EXPECT_GT(area(disc), 0.78F * kSide * kSide);
+    for (int step = 0; step < 360; ++step) {
+        const float angle = static_cast<float>(step) * std::numbers::pi_v<float> / 180;
+        const float x = kRadius + (kRadius - 2.5F) * std::cos(angle) + 0.01F;
+        const float y = kRadius + (kRadius - 2.5F) * std::sin(angle) + 0.01F;
+        EXPECT_GE(holds(ring, x, y), 1) << step;
+        EXPECT_GE(holds(disc, x, y), 1) << step;
+    }
+    EXPECT_EQ(holds(ring, kRadius, kRadius), 0);
+    EXPECT_EQ(holds(disc, kRadius, kRadius), 1);
+    // A streak shows something all along, and stays one quad.
+    const std::vector<Box> streak = pieces("streak", 10, 64);
+    ASSERT_EQ(streak.size(), 1U);
+    EXPECT_EQ(streak[0].Area(), kSide * 10);
 }
 
 TEST_F(MovieTemplates, AFadeArtIsMarkedAsTheRampThatARendererMayDrawFromItsCorners) {

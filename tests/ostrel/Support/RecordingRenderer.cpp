@@ -33,10 +33,11 @@ std::string describe(const Matrix& matrix, const ColorTransform& transform = {})
 
 }  // namespace
 
-void RecordingRenderer::draw_image(ui32 image_id, const Quad& /*quad*/, const Matrix& matrix,
+void RecordingRenderer::draw_image(ui32 image_id, const Quad& quad, const Matrix& matrix,
                                    const ColorTransform& transform, const Rectangle& /*bounds*/, bool /*tiled*/,
                                    ImageSamples samples) {
     constexpr const char* kSamples[] = {"", " opaque white", " vertical fade"};
+    m_image_quads.push_back(quad);
     m_lines.push_back("image " + std::to_string(image_id) + describe(matrix, transform) +
                       kSamples[static_cast<int>(samples)]);
 }

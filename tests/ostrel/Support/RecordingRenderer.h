@@ -18,6 +18,8 @@ public:
     /// The lines since the last call.
     Lines take() { return std::exchange(m_lines, {}); }
     Content* content() const { return m_content; }
+    /// The quads of the images drawn since the last call, in their shapes' own terms.
+    std::vector<Quad> take_image_quads() { return std::exchange(m_image_quads, {}); }
 
     void set_content(Content* content) override { m_content = content; }
     void draw_image(ui32 image_id, const Quad& quad, const Matrix& matrix, const ColorTransform& transform,
@@ -38,6 +40,7 @@ public:
 private:
     Content* m_content = nullptr;
     Lines m_lines;
+    std::vector<Quad> m_image_quads;
 };
 
 }  // namespace ostrel::test

@@ -85,13 +85,68 @@ bool IsClearBetween(const Image& image, float u0, float v0, float u1, float v1) 
     return true;
 }
 
+/// An art without a border is cut into a grid of cells of at least so many pixels, and at most so many a side,
+constexpr float kLeastCellPixels = 16;
+constexpr int kMostCells = 16;
+
+/// and the cells that show only transparent texels are left out, such as the inside of a ring or the corners of a disc:
+/// each would cost a blend of every pixel it covers. A run of cells along a row is one quad, and rows with the same
+/// runs share theirs, so that a picture with nothing to leave out stays one quad.
+std::vector<Graphic> Cells(const Art& art, std::uint32_t image, const Rectangle& area, const Rectangle& texture) {
+    const auto count = [](float pixels) {
+        return std::clamp(static_cast<int>(std::abs(pixels) / kLeastCellPixels), 1, kMostCells);
+    };
+    const int columns = count(area.width());
+    const int rows = count(area.height());
+    const auto at = [](float from, float to, int step, int steps) {
+        return std::lerp(from, to, static_cast<float>(step) / static_cast<float>(steps));
+    };
+    // The runs of each row, as [first, last) column pairs.
+    using Runs = std::vector<std::pair<int, int>>;
+    std::vector<Runs> runs(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const float v0 = at(texture.ymin, texture.ymax, row, rows);
+        const float v1 = at(texture.ymin, texture.ymax, row + 1, rows);
+        for (int column = 0; column < columns; ++column) {
+            const float u0 = at(texture.xmin, texture.xmax, column, columns);
+            const float u1 = at(texture.xmin, texture.xmax, column + 1, columns);
+            if (IsClearBetween(art.image, u0, v0, u1, v1)) {
+                continue;
+            }
+            Runs& row_runs = runs[static_cast<size_t>(row)];
+            if (!row_runs.empty() && row_runs.back().second == column) {
+                row_runs.back().second = column + 1;
+            } else {
+                row_runs.emplace_back(column, column + 1);
+            }
+        }
+    }
+    std::vector<Graphic> graphics;
+    for (int first = 0; first < rows;) {
+        int last = first + 1;
+        while (last < rows && runs[static_cast<size_t>(last)] == runs[static_cast<size_t>(first)]) {
+            ++last;
+        }
+        for (const auto& [from, to] : runs[static_cast<size_t>(first)]) {
+            graphics.push_back(
+                {QuadOf({at(area.xmin, area.xmax, from, columns), at(area.ymin, area.ymax, first, rows),
+                         at(area.xmin, area.xmax, to, columns), at(area.ymin, area.ymax, last, rows)},
+                        {at(texture.xmin, texture.xmax, from, columns), at(texture.ymin, texture.ymax, first, rows),
+                         at(texture.xmin, texture.xmax, to, columns), at(texture.ymin, texture.ymax, last, rows)}),
+                 image});
+        }
+        first = last;
+    }
+    return graphics;
+}
+
 /// Samples stay half a texel inside, so that the opposite edge does not bleed in. A piece of a bordered art that shows
 /// only transparent texels is left out, such as the inside of a rim, which would cost a blend of every pixel it covers.
 std::vector<Graphic> Stretch(const Art& art, std::uint32_t image, const Rectangle& area) {
     const auto size = static_cast<float>(art.image.Width());
     const float inset = 0.5F / size;
     if (art.border == 0) {
-        return {{QuadOf(area, {inset, inset, 1 - inset, 1 - inset}), image}};
+        return Cells(art, image, area, {inset, inset, 1 - inset, 1 - inset});
     }
     const float border = std::min({static_cast<float>(art.border), area.width() / 2, area.height() / 2});
     const float xs[] = {area.xmin, area.xmin + border, area.xmax - border, area.xmax};
@@ -313,8 +368,8 @@ void MovieBuilder::FillArt(const Element& element, Holder& holder) {
     if (!m_arts.contains(key)) {
         const Art art = ArtOf(element, kind);
         const std::optional<std::uint32_t> known = m_writer.FindImage(kind);
-        m_arts[key] =
-            m_writer.Shape(Stretch(art, known ? *known : m_writer.AddImage(kind, art.image), AreaOf(element)));
+        const Rectangle area = AreaOf(element);
+        m_arts[key] = m_writer.Shape(Stretch(art, known ? *known : m_writer.AddImage(kind, art.image), area), area);
     }
     holder.timeline.Add({m_arts.at(key)});
 }

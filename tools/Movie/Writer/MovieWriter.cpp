@@ -205,10 +205,13 @@ void MovieWriter::Define(const Chunk& chunk) {
     WriteChunk(m_definitions, chunk);
 }
 
-Character MovieWriter::Shape(const std::vector<Graphic>& graphics) {
+Character MovieWriter::Shape(const std::vector<Graphic>& graphics, std::optional<Rectangle> bounds) {
     const Character character = NewCharacter(m_counts.shapes);
+    const Rectangle box = bounds ? Rectangle{std::min(bounds->xmin, bounds->xmax), std::min(bounds->ymin, bounds->ymax),
+                                             std::max(bounds->xmin, bounds->xmax), std::max(bounds->ymin, bounds->ymax)}
+                                 : BoundsOf(graphics);
     Define(ChunkDefineShape{
-        .character = character, .bounds = Share(m_rectangles, BoundsOf(graphics)), .graphic_count = CountOf(graphics)});
+        .character = character, .bounds = Share(m_rectangles, box), .graphic_count = CountOf(graphics)});
     for (const Graphic& graphic : graphics) {
         if (const auto* color = std::get_if<ostrel::Color>(&graphic.fill)) {
             Define(ChunkDefineShapeGraphic{SampledInTheMiddle(graphic.quad), Share(m_colors, *color)});

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "common/ByteWriter.h"
 #include "tools/Movie/Writer/Timeline.h"
@@ -69,7 +70,8 @@ public:
     /// The sound id.
     std::uint32_t AddSound(const std::string& name, std::uint16_t bank, std::uint16_t tone);
 
-    Character Shape(const std::vector<Graphic>& graphics);
+    /// Its bounds are the graphics' own, or `bounds` where pieces that show nothing have been left out of them.
+    Character Shape(const std::vector<Graphic>& graphics, std::optional<ostrel::Rectangle> bounds = std::nullopt);
     Character Box(const ostrel::Rectangle& box, ostrel::Color color) { return Shape({{QuadOf(box), color}}); }
     Character Picture(std::uint32_t imageId, const ostrel::Rectangle& box) { return Shape({{QuadOf(box), imageId}}); }
     /// Its origin is on the base line, and a field's is its top left corner.
