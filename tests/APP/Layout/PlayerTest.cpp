@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "APP/Layout/Base/LayoutLayerMgr.h"
@@ -291,9 +292,65 @@ TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {
     const Pixel below = without.At(kShown.x + 32, kShown.y + 32);
     EXPECT_GT(with.At(kShown.x + 32, kShown.y + 32).r, below.r + 100) << "the picture shown by its offset";
     // The box seen through the mask, which has no alpha test and so is drawn, and the picture shown by its offset:
-    // four vertices each, and nothing of the others.
-    constexpr std::size_t kQuadBytes = 4 * 12 * sizeof(float);
+    // two triangles each, and nothing of the others.
+    constexpr std::size_t kQuadBytes = 6 * 12 * sizeof(float);
     EXPECT_EQ(withVertices - withoutVertices, 2 * kQuadBytes);
+}
+
+TEST_F(PlayerTest, QuadsDrawnTogetherLookAsTheyDoDrawnOneByOne) {
+    // Overlapping, see-through, turned and scaled quads of one picture and of plain colour, each under its own matrix.
+    // In the second movie each is a sprite of its own with the normal blend, whose change of mode draws it alone.
+    const auto movie = [this](const char* name, bool apart) {
+        MovieWriter writer(name);
+        const tools::Image ramp(16, 16, [](int x, int y) {
+            return tools::Color{static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 200,
+                                static_cast<std::uint8_t>(120 + x * 8)};
+        });
+        const std::uint32_t image = writer.AddImage("ramp.tga", ramp);
+        const auto picture = writer.Picture(image, {0, 0, 120, 90});
+        const auto box = writer.Box({0, 0, 70, 50}, {40, 220, 90, 160});
+        Timeline root;
+        for (int each = 0; each < 24; ++each) {
+            const float turn = 0.1F * static_cast<float>(each);
+            const ostrel::Matrix matrix = {.a = std::cos(turn) * (1 + 0.05F * static_cast<float>(each % 5)),
+                                           .b = std::sin(turn),
+                                           .c = -std::sin(turn),
+                                           .d = std::cos(turn),
+                                           .tx = 200.0F + 37.5F * static_cast<float>(each),
+                                           .ty = 200.0F + 13.25F * static_cast<float>(each % 7)};
+            const ostrel::ColorTransform tint = {
+                .multipliers = {256, 256, 256, static_cast<ostrel::si16>(90 + each * 6)}};
+            const auto character = each % 3 == 2 ? box : picture;
+            if (apart) {
+                Timeline alone;
+                alone.Add({character, {matrix, tint}});
+                root.Add({.character = writer.Sprite(alone), .blend = ostrel::BlendMode::Normal});
+            } else {
+                root.Add({character, {matrix, tint}});
+            }
+        }
+        SaveMovie(writer, root, std::string("TEST/") + name);
+    };
+    movie("TOGETHER", false);
+    movie("APART", true);
+    const auto draw = [&](const char* name) {
+        FlashCommonInOut flash{std::string("TEST/") + name};
+        flash.Create();
+        EXPECT_TRUE(WaitUntil([&] { return !flash.IsLoading(); }));
+        flash.SetUpdateEnable(true);
+        flash.SetDrawEnable(true);
+        LayoutLayerMgr::GetInstance().Clear();
+        LayoutLayerMgr::GetInstance().Regist([&] { flash.Draw(); }, LayoutLayerMgr::kUser1);
+        Frame();
+        const Picture picture = DrawFrame([&] { flash.Update(); });
+        LayoutLayerMgr::GetInstance().Clear();
+        return picture;
+    };
+    const Picture together = draw("TOGETHER");
+    const Picture apart = draw("APART");
+    Keep(together, "player-together");
+    EXPECT_GT(CountOthers(together, {0, 0, together.width, together.height}, kBlack), 50000) << "the quads show";
+    EXPECT_EQ(CountDifferences(together, apart), 0);
 }
 
 TEST_F(PlayerTest, APictureThatSamplesOnlyOpaqueWhiteLooksTheSameDrawnWithoutItsTexture) {

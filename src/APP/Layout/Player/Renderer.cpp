@@ -33,12 +33,7 @@ constexpr std::uint32_t kThroughMask = qoStencilInsideAnyDepth << qoPolygonStenc
 /// Linear. The plain clamp would let some drivers fade a picture's edges into the border colour.
 constexpr std::uint32_t kSampler = qoWrapClampToEdge << qoSamplerWrapSShift | qoWrapClampToEdge << qoSamplerWrapTShift;
 
-/// As qoVertexColorUv has it.
-struct Vertex {
-    qoVector4 position;
-    qoColor color;
-    qoVector4 uv;
-};
+using Vertex = BatchVertex;
 
 /// The player's 1.0 is 256, which comes out a little above one.
 qoColor ToColor(const ostrel::Color& color) {
@@ -248,12 +243,14 @@ void Renderer::begin_frame() {
 }
 
 void Renderer::end_frame() {
+    Flush();
     m_niMaskDepth = 0;
     m_niMaskedDepth = 0;
 }
 
 /// A clear is not ordered among the draws of a list, so the list is closed around it.
 void Renderer::begin_mask() {
+    Flush();
     qoDrawEnd();
     qoDrawClear(qoClearStencil);
     qoDrawBegin();
@@ -285,6 +282,7 @@ bool Renderer::begin_children(const char* name, const void* sprite, const ostrel
         {.movie = movie, .sprite = sprite, .matrix = matrix, .width = ToPixel(width), .height = ToPixel(height)},
         plain);
     if (answer.use == StillPictures::Use::Copy) {
+        Flush();
         DrawStill(answer.texture, transform);
         return false;
     }
@@ -296,6 +294,7 @@ bool Renderer::begin_children(const char* name, const void* sprite, const ostrel
 
 void Renderer::end_children() {
     if (m_niFillDepth != 0 && m_niFillDepth == m_niChildDepth) {
+        Flush();
         EndFill();
         DrawStill(m_uiFillTexture, {});
     }
@@ -304,6 +303,7 @@ void Renderer::end_children() {
 
 /// A target is begun outside any list, so the list is closed around the fill, as around a mask's clear.
 bool Renderer::BeginFill(std::uint32_t texture) {
+    Flush();
     qoDrawGetViewport(nullptr, nullptr, &m_screen.width, &m_screen.height, &m_screen.minDepth, &m_screen.maxDepth);
     qoDrawGetScissor(&m_screen.scissor[0], &m_screen.scissor[1], &m_screen.scissor[2], &m_screen.scissor[3]);
     qoDrawEnd();
@@ -361,6 +361,7 @@ void Renderer::DrawStill(std::uint32_t texture, const ostrel::ColorTransform& fa
 }
 
 void Renderer::set_blend_mode(BlendMode mode) {
+    Flush();
     if (mode > BlendMode::Hardlight) {
         Printf(kLogInfo, "Sys::Flash::Renderer::set_blend_mode() Warning invalid blend mode %d.\n",
                static_cast<int>(mode));
@@ -408,7 +409,7 @@ void Renderer::draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const
 }
 
 void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture,
-                        const qoColor& color, const qoColor& offset, ostrel::ImageSamples samples, int rows) const {
+                        const qoColor& color, const qoColor& offset, ostrel::ImageSamples samples, int rows) {
     using ostrel::ImageSamples;
     // The movie program's alpha is the texel's times the sum of these two, the plain program's the colour's own (its
     // offset is 0). Where that is nowhere above 0, the alpha test drops every fragment, so no pixel, no target alpha
@@ -432,39 +433,68 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     const bool fade = samples == ImageSamples::VerticalFade && untinted && rows > 1;
     const bool plain = fade || ((texture == Util::kWhiteTexture || samples == ImageSamples::OpaqueWhite) && untinted);
     qoPolygon polygon;
+    polygon.kind = qoTriangles;
     polygon.vertexType = qoVertexColorUv;
     polygon.flags = GetPolygonFlags();
     polygon.program =
         plain ? qoPlainProgram : Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
     polygon.texture = plain ? Util::kWhiteTexture : texture;
     polygon.sampler = kSampler;
-
-    qoMatrix placement = qoMatrix::Identity();
-    placement.SetRow(0, qoVector3{matrix.a, matrix.b, 0.0f});
-    placement.SetRow(1, qoVector3{matrix.c, matrix.d, 0.0f});
-    placement.SetRow(3, qoVector3{matrix.tx, matrix.ty, 0.0f});
-    const qoMatrixScope scope;
-    qoMatrixSet(&placement);
-
+    const qoVector4 constant = plain ? qoVector4{} : ToVector(offset);
+    const bool joins = m_batch.count > 0 && m_batch.polygon.program == polygon.program &&
+                       m_batch.polygon.texture == polygon.texture && m_batch.polygon.flags == polygon.flags &&
+                       m_batch.polygon.sampler == polygon.sampler && m_batch.sendsOffset == !plain &&
+                       m_batch.multiplies == IsMultiplying() && m_batch.offset == constant;
+    // A quad is two triangles, a fade at most kMostVertices of FadePieces.
+    if (!joins || m_batch.count + FadePieces::kMostVertices > Batch::kMostVertices) {
+        Flush();
+        m_batch.polygon = polygon;
+        m_batch.sendsOffset = !plain;
+        m_batch.multiplies = IsMultiplying();
+        m_batch.offset = constant;
+    }
+    // Placed on the screen here, so that quads under different matrices share a draw.
+    const auto add = [&](const Vertex& vertex) {
+        const float x = vertex.position.x;
+        const float y = vertex.position.y;
+        Vertex& placed = m_batch.vertices[static_cast<size_t>(m_batch.count++)];
+        placed = vertex;
+        placed.position = {matrix.a * x + matrix.c * y + matrix.tx, matrix.b * x + matrix.d * y + matrix.ty, 0.0f,
+                           0.0f};
+    };
     if (fade) {
         const FadePieces pieces(corners, rows, color);
-        polygon.kind = qoTriangles;
-        qoDrawPolygon(&polygon, pieces.Vertices().data(), static_cast<int>(pieces.Vertices().size()));
+        std::ranges::for_each(pieces.Vertices(), add);
         return;
-    }
-    if (!plain) {
-        (IsMultiplying() ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({ToVector(offset)});
     }
     std::array<Vertex, corners.size()> vertices;
     std::ranges::transform(corners, vertices.begin(), [&](const ostrel::Vertex& corner) {
         return Vertex{{corner.x, corner.y, 0.0f, 0.0f}, color, {corner.u, corner.v, 0.0f, 0.0f}};
     });
-    qoDrawPolygon(&polygon, vertices.data(), vertices.size());
+    // The strip's two triangles, each in the winding that the strip gives it: (0, 1, 2), then (2, 1, 3).
+    for (const size_t corner : {0, 1, 2, 2, 1, 3}) {
+        add(vertices[corner]);
+    }
+}
+
+void Renderer::Flush() {
+    if (m_batch.count == 0) {
+        return;
+    }
+    if (m_batch.sendsOffset) {
+        (m_batch.multiplies ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({m_batch.offset});
+    }
+    const qoMatrixScope scope;
+    const qoMatrix identity = qoMatrix::Identity();
+    qoMatrixSet(&identity);
+    qoDrawPolygon(&m_batch.polygon, m_batch.vertices.data(), m_batch.count);
+    m_batch.count = 0;
 }
 
 void Renderer::draw_dynamic_text(const char* name, const ostrel::FontResource&, const char* text,
                                  const ostrel::TextFormat& format, const ostrel::Matrix& matrix,
                                  const ostrel::ColorTransform& transform) {
+    Flush();
     const std::string key(StripMarkup(text != nullptr ? text : ""));
     const char* const shown = ResolveText(key.c_str());
 
@@ -482,6 +512,7 @@ void Renderer::draw_dynamic_text(const char* name, const ostrel::FontResource&, 
 
 void Renderer::draw_static_text(std::span<const ostrel::TextRun> runs, const ostrel::Matrix& matrix,
                                 const ostrel::ColorTransform& transform, const ostrel::Rectangle&) {
+    Flush();
     const TextScope scope(GetBlend(), matrix, transform);
     for (const ostrel::TextRun& run : runs) {
         DrawRun(run);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/Draw/Primitives.h"
 #include "engine/Math/Types.h"
 #include "ostrel/Platform.h"
 
@@ -15,6 +16,13 @@ namespace Sys::Flash {
 
 class Instance;
 struct TextCacheEntry;
+
+/// As qoVertexColorUv has it.
+struct BatchVertex {
+    qoVector4 position;
+    qoColor color;
+    qoVector4 uv;
+};
 
 class Renderer final : public ostrel::abstract::Renderer {
 public:
@@ -50,8 +58,9 @@ private:
     std::uint32_t GetPolygonFlags() const;
     /// `samples`: what is known of the texels that the quad samples of `texture`, which has `rows` rows.
     void DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture, const qoColor& color,
-                  const qoColor& offset, ostrel::ImageSamples samples = ostrel::ImageSamples::Texels,
-                  int rows = 0) const;
+                  const qoColor& offset, ostrel::ImageSamples samples = ostrel::ImageSamples::Texels, int rows = 0);
+    /// Draws the quads kept for one draw, if any. Called before anything else is drawn or the state changes.
+    void Flush();
     void DrawRun(const ostrel::TextRun& run) const;
     void DrawCachedText(const TextCacheEntry& entry, int x, int y) const;
     bool BeginFill(std::uint32_t texture);
@@ -74,6 +83,19 @@ private:
         std::array<float, 4> scissor{};
     };
     Stage m_screen;
+
+    /// Quads in a row that share their program, texture, state and offset, placed on the screen already, so that they
+    /// are drawn as one: each draw costs the software rasteriser far more than the few pixels of most quads do.
+    struct Batch {
+        static constexpr int kMostVertices = 6 * 64;
+        qoPolygon polygon;
+        bool sendsOffset = false;  ///< The movie programs take the offset as a constant.
+        bool multiplies = false;
+        qoVector4 offset{};
+        int count = 0;
+        std::array<BatchVertex, kMostVertices> vertices;
+    };
+    Batch m_batch;
 };
 
 }  // namespace Sys::Flash
