@@ -1,6 +1,7 @@
 #include "engine/Draw/Draw.h"
 
 #include <mutex>
+#include <optional>
 
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/VSync.h"
@@ -33,6 +34,9 @@ private:
     mutable std::mutex m_mutex;
     qoDrawHook m_hook;
 };
+
+/// The scissor that a prime bracket took the place of; set while one is open.
+std::optional<Rectangle> g_scissorBeforePrime;
 
 SharedHook g_primitiveHook;
 SharedHook g_layerHook;
@@ -98,6 +102,28 @@ void qoDrawBegin() {
 
 void qoDrawEnd() {
     FrameBracket::Get().End();
+}
+
+bool qoDrawPrimeBegin() {
+    FrameBracket& bracket = FrameBracket::Get();
+    if (bracket.IsOpen() || g_scissorBeforePrime) {
+        return false;
+    }
+    Viewport& viewport = Viewport::Get();
+    g_scissorBeforePrime = viewport.scissor;
+    viewport.SetScissor({viewport.scissor.x, viewport.scissor.y, 0.0f, 0.0f});
+    qoDrawRequireRaster();
+    bracket.Begin();
+    return true;
+}
+
+void qoDrawPrimeEnd() {
+    if (!g_scissorBeforePrime) {
+        return;
+    }
+    FrameBracket::Get().End();
+    Viewport::Get().SetScissor(*g_scissorBeforePrime);
+    g_scissorBeforePrime.reset();
 }
 
 int qoDrawPresent(bool waitForDrawThread) {

@@ -45,6 +45,16 @@ void qoDrawClear(std::uint32_t flags);
 void qoDrawBegin();
 void qoDrawEnd();
 
+/// Opens a bracket whose draws are cut away by an empty scissor, in a frame that is rasterised even when nobody looks:
+/// they show nothing, but the driver makes each one's program for its mix of textures, sampler, blend, tests and
+/// target, which a software driver does on the draw thread the first time such a mix is drawn, and slowly. Drawing a
+/// screen's mixes so while it loads keeps that work out of the frames that must be on time. Draws only into the target
+/// being drawn: one that changes targets inside it would draw visibly. Answers false, and opens nothing, while
+/// another bracket is open.
+bool qoDrawPrimeBegin();
+/// Closes it and puts back the scissor that was set before.
+void qoDrawPrimeEnd();
+
 /// Waits out the frame interval and hands the frame to the draw thread. Returns 0, or 1 when the frame was dropped: it
 /// overflowed the command buffer, or `waitForDrawThread` is false and the frame before still waits for the draw thread
 /// to finish the one before that.

@@ -1,6 +1,7 @@
 // Draw lists, the hand-over of frames, frame memory and the geometry thread.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "engine/Draw/Geometry.h"
 #include "engine/Draw/MatrixPalette.h"
 #include "engine/Draw/RequestManager.h"
+#include "platform/Gl/Gl.h"
 #include "platform/Gl/RasterSwitch.h"
 #include "tests/Support/TestSupport.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
@@ -491,6 +493,46 @@ TEST_F(FrameTest, APaletteCopiesItsNodesWithTheirNormalMatrices) {
     EXPECT_EQ(reused.NormalMatrix(4).Row(3), scaled.Row(3));
     EXPECT_EQ(reused.NormalMatrix(5), nodes[5]) << "a singular matrix stays as it is";
     EXPECT_EQ(qoMatrixCurrent(), qoMatrix::Identity());
+}
+
+// A prime bracket draws nothing, yet its frame is rasterised when nobody looks, so that the driver meets its draws; the
+// draws after it have the scissor that was set before, and a bracket that is open already refuses one.
+TEST_F(FrameTest, APrimeBracketIsRasterisedShowsNothingAndPutsTheScissorBack) {
+    const Area whole = {0, 0, m_settings.width, m_settings.height};
+    const Area left = {0, 0, m_settings.width / 2, m_settings.height};
+    RasterSwitch::SetOnDemand(true);
+    std::array<GLint, 4> box = {-1, -1, -1, -1};
+    ASSERT_TRUE(qoDrawPrimeBegin());
+    EXPECT_FALSE(qoDrawPrimeBegin());
+    const qoSprite hidden = Patch(whole, {1, 0, 0, 1});
+    qoDrawSprite(&hidden);
+    qoDrawCallback([](void* out) { glGetIntegerv(GL_SCISSOR_BOX, static_cast<GLint*>(out)); }, box.data());
+    qoDrawPrimeEnd();
+    ASSERT_TRUE(FinishFrame());
+    RasterSwitch::SetOnDemand(false);
+    EXPECT_EQ(box[2], 0);
+    EXPECT_EQ(box[3], 0);
+
+    qoDrawSetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    qoDrawBegin();
+    qoDrawClear(qoClearAll);
+    EXPECT_FALSE(qoDrawPrimeBegin());
+    qoDrawEnd();
+    ASSERT_TRUE(qoDrawPrimeBegin());
+    qoDrawSprite(&hidden);
+    qoDrawPrimeEnd();
+    float width = 0.0f;
+    float height = 0.0f;
+    qoDrawGetScissor(nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, static_cast<float>(whole.width));
+    EXPECT_EQ(height, static_cast<float>(whole.height));
+    qoDrawBegin();
+    const qoSprite shown = Patch(left, {0, 1, 0, 1});
+    qoDrawSprite(&shown);
+    qoDrawEnd();
+    const Picture picture = FinishAndRead();
+    EXPECT_EQ(picture.At(1, 1), kGreen);
+    EXPECT_EQ(picture.At(whole.width - 2, whole.height - 2), kBlack);
 }
 
 }  // namespace
