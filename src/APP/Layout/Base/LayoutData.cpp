@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "APP/Layout/Player/Renderer.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
 #include "engine/Memory/Memory.h"
@@ -203,6 +204,7 @@ void LayoutData::FinishSetup() {
     SetWork(Work::None);
     m_bSetupDone = true;
     m_Flash->AdoptDocument(std::move(m_pDocument));
+    Sys::Flash::PrimeMovie(m_Flash->GetDocument().GetInstance());
 }
 
 LayoutData::Work LayoutData::GetWork() {

@@ -223,6 +223,41 @@ int GetStaticTextX(float keyX, const char* key, const char* text) {
 
 }  // namespace
 
+void PrimeMovie(const Instance& instance) {
+    if (!qoDrawPrimeBegin()) {
+        return;
+    }
+    const std::array<Vertex, 4> vertices = {{
+        {{0.0f, 0.0f, 0.0f, 0.0f}, kWhite, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {{1.0f, 0.0f, 0.0f, 0.0f}, kWhite, {1.0f, 0.0f, 0.0f, 0.0f}},
+        {{0.0f, 1.0f, 0.0f, 0.0f}, kWhite, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {{1.0f, 1.0f, 0.0f, 0.0f}, kWhite, {1.0f, 1.0f, 0.0f, 0.0f}},
+    }};
+    const qoMatrixScope scope;
+    const qoMatrix identity = qoMatrix::Identity();
+    qoMatrixSet(&identity);
+    qoPolygon polygon;
+    polygon.vertexType = qoVertexColorUv;
+    polygon.flags = qoBlendAlpha | kFlatPolygon | kVisibleOnly;
+    polygon.sampler = kSampler;
+    polygon.program = qoPlainProgram;
+    polygon.texture = Util::kWhiteTexture;
+    qoDrawPolygon(&polygon, vertices.data(), vertices.size());
+    // A program's variant depends on the texture's format, on whether its sides are powers of two and on its levels,
+    // so every picture is drawn rather than one of each size.
+    polygon.program = Shader::GetGlobalIdx(Shader::kSwfSprite);
+    for (const std::uint32_t texture : instance.getImageTable()) {
+        if (qoTextureGetSize(texture, nullptr, nullptr) == 0) {
+            continue;
+        }
+        polygon.texture = texture;
+        Shader::SendSwfSwfSprite({});
+        qoDrawPolygon(&polygon, vertices.data(), vertices.size());
+    }
+    Font::PrimePages();
+    qoDrawPrimeEnd();
+}
+
 void Renderer::begin_frame() {
     constexpr float kDepthRange = 1000.0f;
     constexpr qoVector3 kEye = {0.0f, 0.0f, 10.0f};

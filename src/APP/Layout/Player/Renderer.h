@@ -24,6 +24,11 @@ struct BatchVertex {
     qoVector4 uv;
 };
 
+/// Draws the movie's pictures once each as its shapes draw them, a shape of plain colour and the pages of the fonts
+/// that are loaded as texts draw them, where they show nothing: the driver then makes their programs while the movie
+/// loads and not in the first frames that show it. Main thread, outside a draw bracket.
+void PrimeMovie(const Instance& instance);
+
 class Renderer final : public ostrel::abstract::Renderer {
 public:
     /// Sets the camera to the viewport's pixels.

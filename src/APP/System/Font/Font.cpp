@@ -37,6 +37,8 @@ struct Context {
     qoVector4 shadow;                 ///< Is added to it.
     qoMatrix transform = qoMatrix::Identity();
     std::array<FontInstance, kFontCount> instances;
+    /// Whose pages PrimePages has drawn: the programs that the driver made for them stay made.
+    std::array<bool, kFontCount> primed{};
     std::array<std::uint8_t, kMaxTextLength * kUnitSize> converted{};
 };
 
@@ -250,6 +252,38 @@ void Print(std::string_view text) {
         sprite.height = glyph.height;
         qoDrawSprite(&sprite);
     });
+}
+
+void PrimePages() {
+    if (g_pContext == nullptr || g_pContext->painter.program == nullptr) {
+        return;
+    }
+    Context& context = *g_pContext;
+    qoSprite sprite = {.flags = qoBlendAlpha | kTextFlags, .program = context.painter.program(false)};
+    std::vector<std::uint32_t> pages;
+    for (int font = 0; font < kFontCount; ++font) {
+        const FontInstance* const instance = FindInstance(font);
+        const QO::BitmapFont* const loaded = instance != nullptr ? instance->GetFont() : nullptr;
+        if (loaded == nullptr || context.primed[font]) {
+            continue;
+        }
+        context.primed[font] = true;
+        for (const Glyph& glyph : loaded->glyphs) {
+            // A page's glyphs mostly follow each other.
+            if ((!pages.empty() && pages.back() == glyph.texture) ||
+                std::ranges::find(pages, glyph.texture) != pages.end()) {
+                continue;
+            }
+            pages.push_back(glyph.texture);
+            sprite.position = {0.0f, 0.0f, kTextDepth};
+            sprite.texture = glyph.texture;
+            sprite.u = glyph.texelX;
+            sprite.v = glyph.texelY;
+            sprite.width = glyph.width;
+            sprite.height = glyph.height;
+            qoDrawSprite(&sprite);
+        }
+    }
 }
 
 TextRect GetTextRect(std::string_view text) {

@@ -75,6 +75,10 @@ void SetPosCell(int column, int row);
 /// Of the current font, in pixels: the line step, and the width of a full-width space. 0 while it is not loaded.
 int GetCellSize();
 
+/// Queues a glyph from each page of every loaded font as text draws it, with the ink as it is, into the draw bracket
+/// that is open: inside one that shows nothing, the driver makes the text's programs before a text needs them.
+void PrimePages();
+
 /// A text also ends at a zero character.
 void Print(std::string_view text);
 TextRect GetTextRect(std::string_view text);
