@@ -65,6 +65,24 @@ protected:
         const std::string path = "data/Course/" + name;
         Replace(path, test::ReadFile(path) + text);
     }
+
+    /// A whole target with its alpha, bottom row first.
+    static test::Picture ReadWithAlpha(int scene) {
+        struct Argb {
+            std::uint8_t a, r, g, b;
+        };
+        const SceneCamera& camera = SceneManager::GetCamera(scene);
+        std::vector<Argb> texels(static_cast<std::size_t>(camera.width) * camera.height);
+        qoRenderTextureBegin(camera.texture);
+        qoDrawReadPixels(texels.data(), texels.size() * sizeof(Argb), 0);
+        qoRenderTextureEnd();
+        EXPECT_TRUE(test::FinishFrame());
+        test::Picture picture = {.width = camera.width, .height = camera.height};
+        for (const Argb& texel : texels) {
+            picture.pixels.push_back({texel.r, texel.g, texel.b, texel.a});
+        }
+        return picture;
+    }
 };
 
 int CountBright(const test::Picture& picture) {
@@ -228,27 +246,10 @@ TEST_F(CourseTest, AtNightTheMergedStreaksAreThoseThatFilteredReadsWouldGive) {
 TEST_F(CourseTest, AtNightTheBrightPassTakesTheGlowFromTheRacePicturesAlpha) {
     Open(Mode::kMapMetro, true);
     StandOnRoad();
-    // A whole target, bottom row first.
-    const auto read = [](int scene) {
-        struct Argb {
-            std::uint8_t a, r, g, b;
-        };
-        const SceneCamera& camera = SceneManager::GetCamera(scene);
-        std::vector<Argb> texels(static_cast<std::size_t>(camera.width) * camera.height);
-        qoRenderTextureBegin(camera.texture);
-        qoDrawReadPixels(texels.data(), texels.size() * sizeof(Argb), 0);
-        qoRenderTextureEnd();
-        EXPECT_TRUE(test::FinishFrame());
-        test::Picture picture = {.width = camera.width, .height = camera.height};
-        for (const Argb& texel : texels) {
-            picture.pixels.push_back({texel.r, texel.g, texel.b, texel.a});
-        }
-        return picture;
-    };
     DrawFrame();
-    const test::Picture race = read(kSceneRace);
-    const test::Picture bloom = read(kSceneBloomSource);
-    const test::Picture streaks = read(kSceneStarSource);
+    const test::Picture race = ReadWithAlpha(kSceneRace);
+    const test::Picture bloom = ReadWithAlpha(kSceneBloomSource);
+    const test::Picture streaks = ReadWithAlpha(kSceneStarSource);
     EXPECT_EQ(SceneManager::GetCamera(kSceneRaceGlow).texture, SceneManager::GetCamera(kSceneRace).texture);
     const auto lit = [](Pixel pixel) { return pixel.r > 0 || pixel.g > 0 || pixel.b > 0; };
     for (const test::Picture* source : {&bloom, &streaks}) {
@@ -275,6 +276,62 @@ TEST_F(CourseTest, AtNightTheBrightPassTakesTheGlowFromTheRacePicturesAlpha) {
         }
         EXPECT_EQ(litWithoutGlow, 0);
         EXPECT_GT(darkWithoutGlow, 100);
+    }
+    Close();
+}
+
+// Each pixel of the bright pass's sources covers 4 x 4 of the race picture's, and is the mean of what a source of half
+// the picture's size would hold over it: each block of 2 x 2 averaged, then kept by the glow's threshold apart.
+TEST_F(CourseTest, AtNightEachBrightSourcePixelIsTheMeanOfFourThresholdedBlocksOfTheRacePicture) {
+    Open(Mode::kMapMetro, true);
+    StandOnRoad();
+    DrawFrame();
+    const test::Picture race = ReadWithAlpha(kSceneRace);
+    const PostEffect::Params& params = PostEffect::GetInstance()->GetParams();
+    constexpr float kStreakShare = 1.0f / 16.0f;  // as the streak targets keep them
+    struct Source {
+        int scene;
+        float threshold;
+        float scale;
+        float share;
+    };
+    for (const Source source : {Source{kSceneBloomSource, params.bloomKey, params.bloomScale, 1.0f},
+                                Source{kSceneStarSource, params.passKey, params.passScale, kStreakShare}}) {
+        const test::Picture drawn = ReadWithAlpha(source.scene);
+        ASSERT_EQ(drawn.width * 4, race.width);
+        ASSERT_EQ(drawn.height * 4, race.height);
+        int lit = 0;
+        int wrong = 0;
+        for (int y = 0; y < drawn.height; ++y) {
+            for (int x = 0; x < drawn.width; ++x) {
+                std::array<float, 3> expected = {};
+                for (const int blockY : {0, 2}) {
+                    for (const int blockX : {0, 2}) {
+                        std::array<float, 4> mean = {};
+                        for (const int dy : {0, 1}) {
+                            for (const int dx : {0, 1}) {
+                                const Pixel pixel = race.At(x * 4 + blockX + dx, y * 4 + blockY + dy);
+                                mean = {mean[0] + pixel.r, mean[1] + pixel.g, mean[2] + pixel.b, mean[3] + pixel.a};
+                            }
+                        }
+                        const float glow = mean[3] / (4 * 255.0f);
+                        const float kept =
+                            std::clamp((glow * params.luminanceRange - source.threshold) * source.scale, 0.0f, 1.0f);
+                        for (int channel = 0; channel < 3; ++channel) {
+                            expected[channel] += mean[channel] / 4 * glow * kept * source.share / 4;
+                        }
+                    }
+                }
+                const Pixel pixel = drawn.At(x, y);
+                lit += pixel.r + pixel.g + pixel.b > 0;
+                const std::array<int, 3> got = {pixel.r, pixel.g, pixel.b};
+                for (int channel = 0; channel < 3; ++channel) {
+                    wrong += std::abs(got[channel] - expected[channel]) > 3.0f;
+                }
+            }
+        }
+        EXPECT_GT(lit, 100) << "scene " << source.scene;
+        EXPECT_EQ(wrong, 0) << "scene " << source.scene;
     }
     Close();
 }
