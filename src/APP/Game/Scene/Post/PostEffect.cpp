@@ -217,7 +217,7 @@ std::array<PostStarParam, 2> PostEffect::MakeStreaks(int firstScene, float angle
     std::array<PostStarParam, 2> passes;
     for (int pass = 0; pass < 2; ++pass) {
         PostStarParam& param = passes[pass];
-        param = {.sourceSize = pass == 0 ? GetStepSize() : GetSceneSize(firstScene)};
+        param = {.sourceSize = GetSceneSize(pass == 0 ? kSceneStarSource : firstScene)};
         for (int sample = 0; sample < kStarSamples; ++sample) {
             const auto steps = static_cast<float>(sample);
             if (std::abs(stepU * steps) >= kStarMaxOffset || std::abs(stepV * steps) >= kStarMaxOffset) {
