@@ -110,6 +110,47 @@ TEST_F(ShaderTest, TheCourseFadesIntoTheFogAndProgramsOfOneTextKeepTheirOwnValue
     EXPECT_TRUE(DrawWall(program, 60, kVariantMirror).LooksLike(test::kBlue));
 }
 
+// A road's face may reach from short of the fog's start to beyond its end. The fog's share is interpolated between its
+// vertices and clamped at each pixel, so the face fades as the same road cut into short pieces does, each pixel by its
+// own depth.
+TEST_F(ShaderTest, ALongFaceAcrossTheFogsStartAndEndFadesByEachPixelsDepth) {
+    LoadBanks();
+    SetFog({.nearColor = {0, 0, 1, 1}, .farColor = {0, 0, 1, 1}, .param = {10, 50, 0, 1}});
+    MapParam param;
+    ApplyMapParam(param);
+    constexpr float kNear = 1;
+    constexpr float kFar = 200;
+    // The road below the eye, looked along: the picture's lower half runs from near, at the bottom, to far.
+    const auto road = [](int pieces) {
+        const tools::Material material = {.shader = MakeIndex(kMapPlain, kMapConstant),
+                                          .textures = {2, tools::BindTexture(kWhiteTexture)}};
+        tools::ModelMesh mesh = {.passes = {material}};
+        const auto corner = [](float x, float z) { return tools::ModelVertex{{x, -4, -z}, {0, 1, 0}}; };
+        for (int piece = 0; piece < pieces; ++piece) {
+            const float from = kNear + (kFar - kNear) * static_cast<float>(piece) / pieces;
+            const float to = kNear + (kFar - kNear) * static_cast<float>(piece + 1) / pieces;
+            mesh.AddQuad(corner(-99, from), corner(99, from), corner(99, to), corner(-99, to));
+        }
+        qoModelLoad(tools::WriteModel({.groups = {{.meshes = {mesh}}}}), 1, QO::Model::kUseCallerIndex);
+        const test::Picture picture = test::Render([] { qoModelDraw(1); });
+        qoModelRelease(1);
+        return picture;
+    };
+    const test::Picture whole = road(1);
+    const test::Picture cut = road(100);
+    std::set<int> shades;
+    for (int y = whole.height / 2; y < whole.height; ++y) {
+        const Pixel pixel = whole.At(whole.width / 2, y);
+        EXPECT_TRUE(pixel.LooksLike(cut.At(cut.width / 2, y))) << "row " << y << ": " << pixel;
+        if (pixel.b == 255) {
+            shades.insert(pixel.r);
+        }
+    }
+    EXPECT_TRUE(whole.At(whole.width / 2, whole.height - 1).LooksLike(test::kWhite)) << "short of the fog";
+    EXPECT_TRUE(shades.contains(0)) << "beyond the fog's end";
+    EXPECT_GT(shades.size(), 5u) << "and fading between";
+}
+
 // The course's mirror programs hold the last record's fog when a mirror draw comes, however many records came while
 // only the plain programs were drawn.
 TEST_F(ShaderTest, TheCoursesMirrorDrawsFadeIntoTheFogOfTheLastRecord) {
