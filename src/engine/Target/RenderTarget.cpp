@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/GLContext.h"
@@ -19,6 +20,9 @@ namespace {
 /// A target that has been drawn in this many frames, never resting longer than that, is taken to be redrawn for as
 /// long as it is shown. Any other one keeps what it is given, so its frames must be rasterised.
 constexpr int kSteadyFrames = 8;
+
+thread_local int t_creatingDepth = 0;         ///< Open qoRenderTextureBeginCreating calls.
+thread_local bool t_createdUnwaited = false;  ///< A target made since the outermost one, not waited for yet.
 
 platform::Gl::Sampling SamplingOf(std::uint32_t multisample) {
     switch (multisample) {
@@ -170,7 +174,11 @@ bool RenderTarget::Create(const TargetDescription& description, const DepthBuffe
     made = made && glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    qoGLWait();
+    if (t_creatingDepth > 0) {
+        t_createdUnwaited = true;
+    } else {
+        qoGLWait();
+    }
     m_bRegistered = made;
     if (made && !m_clearRecycled.IsEmpty()) {
         ClearRecycled();
@@ -301,3 +309,13 @@ void RenderTarget::Recycle() {
 }
 
 }  // namespace QO
+
+void qoRenderTextureBeginCreating() {
+    ++QO::t_creatingDepth;
+}
+
+void qoRenderTextureEndCreating() {
+    if (QO::t_creatingDepth > 0 && --QO::t_creatingDepth == 0 && std::exchange(QO::t_createdUnwaited, false)) {
+        qoGLWait();
+    }
+}

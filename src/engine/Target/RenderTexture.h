@@ -71,6 +71,12 @@ bool qoRenderTextureCreateMultiple(int count, const std::uint32_t* indices, std:
 bool qoRenderTextureCreateMultipleEx(int count, const std::uint32_t* indices, std::uint32_t depthIndex, int width,
                                      int height, const std::uint32_t* formats, std::uint32_t flags);
 
+/// Targets created on this thread between the two are waited for once, at the end, instead of each as it is made: a
+/// wait for the driver also waits for the frames queued before it, which a set of targets made in one step would pay
+/// for over and over. None of them may be drawn into or read before the end. The two may nest.
+void qoRenderTextureBeginCreating();
+void qoRenderTextureEndCreating();
+
 // In the calls below an index names the newest target that has it, for any of its buffers.
 
 /// Frames that are already recorded still draw as they were meant to.

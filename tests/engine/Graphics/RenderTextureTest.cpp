@@ -956,6 +956,24 @@ TEST_F(RenderTextureTest, ADrawAfterATargetsMipLevelsWereRenewedReadsItsOwnTextu
     EXPECT_EQ(picture.At(0, 0), kRed);
 }
 
+TEST_F(RenderTextureTest, TargetsMadeTogetherAreDrawnAndReadOnceTheirGroupEnds) {
+    qoRenderTextureBeginCreating();
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 4, 4, qoTargetRgba8, 0));
+    qoRenderTextureBeginCreating();
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 8, 4, kColourAndDepth, qoTargetSamples4));
+    qoRenderTextureEndCreating();
+    qoRenderTextureEndCreating();
+    qoRenderTextureEndCreating();  // One end too many changes nothing.
+    ASSERT_TRUE(qoRenderTextureCreate(kThird, 2, 2, qoTargetRgba8, 0));
+
+    for (const auto& [target, colour, pixels] :
+         {std::tuple{kFirst, qoColor{1, 0, 0, 1}, 16}, {kSecond, {0, 0, 1, 1}, 32}, {kThird, {1, 0, 0, 1}, 4}}) {
+        DrawInto(target, [colour] { Clear(colour); });
+        const Picture picture = FinishAndRead();
+        EXPECT_EQ(picture.Count(colour.b > 0 ? kBlue : kRed), pixels) << std::hex << target;
+    }
+}
+
 TEST_F(RenderTextureTest, ARefusedTargetLeavesNothingBehind) {
     const std::uint32_t secondIsTaken[] = {kFirst, kWhiteTexture};
     EXPECT_FALSE(qoRenderTextureCreateMultiple(2, secondIsTaken, kNoIndex, 4, 4, qoTargetRgba8, 0));

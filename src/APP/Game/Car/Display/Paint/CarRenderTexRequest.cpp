@@ -47,9 +47,12 @@ void CreateTexture(int displayNumber, CarColorTexture kind) {
 }  // namespace
 
 void createCarRenderTextures(int displayNumber) {
+    // One wait for the driver for the block: each of its own would wait for the frames queued in between as well.
+    qoRenderTextureBeginCreating();
     for (const CarColorTexture kind : kLargestFirst) {
         CreateTexture(displayNumber, kind);
     }
+    qoRenderTextureEndCreating();
 }
 
 void releaseCarRenderTextures(int displayNumber) {
