@@ -4,12 +4,7 @@
 // CUBE   the reflection is of a cube map    CHROME  a strong reflection, whatever the material
 // NIGHT  less diffuse light, more reflection
 
-#vertex
-#include "Model.inc"
-
-uniform mat4 world : MATRIX_LOCAL_WORLD;
-uniform vec4 cVSEyePos = vec4(0.0, 0.0, 1.0, 1.0);
-// As the fragment stage has them.
+// The three lights, as both stages have them.
 uniform vec4 cPSLightDir = vec4(0.0, 1.0, 0.0, 0.0);
 uniform vec4 cPSLightCol = vec4(0.6, 0.6, 0.6, 1.0);
 uniform vec4 cPSLightAmb = vec4(0.4, 0.4, 0.4, 1.0);
@@ -17,9 +12,23 @@ uniform vec4 uPSLightDir1;
 uniform vec4 uPSLightCol1;
 uniform vec4 uPSLightDir2;
 uniform vec4 uPSLightCol2;
-uniform vec4 cVSFogColorNear = vec4(1.0, 1.0, 1.0, 1.0);
-uniform vec4 cVSFogColorFar = vec4(1.0, 1.0, 1.0, 1.0);
-uniform vec4 cVSFogParam = vec4(1000000.0, 2000000.0, 0.0, 1.0);
+
+// Each weighed by how nearly it lies in the direction.
+vec3 Lights(vec3 direction, float sharpness) {
+    vec3 facing = vec3(dot(direction, cPSLightDir.xyz), dot(direction, uPSLightDir1.xyz),
+                       dot(direction, uPSLightDir2.xyz));
+    facing = clamp(facing, 0.0, 1.0);
+    // A cheap stand-in for a power.
+    facing /= sharpness - facing * (sharpness - 1.0);
+    return cPSLightCol.rgb * facing.x + uPSLightCol1.rgb * facing.y + uPSLightCol2.rgb * facing.z;
+}
+
+#vertex
+#include "Model.inc"
+#include "Fog.inc"
+
+uniform mat4 world : MATRIX_LOCAL_WORLD;
+uniform vec4 cVSEyePos = vec4(0.0, 0.0, 1.0, 1.0);
 
 layout(location = 2) in vec3 normal;
 out vec3 worldNormal;
@@ -33,15 +42,8 @@ void main() {
     Place();
     worldNormal = normal * mat3(world);
     toEye = cVSEyePos.xyz - (vec4(position, 1.0) * world).xyz;
-
-    vec3 facing = normalize(worldNormal);
-    vec3 lit = clamp(vec3(dot(facing, cPSLightDir.xyz), dot(facing, uPSLightDir1.xyz), dot(facing, uPSLightDir2.xyz)),
-                     0.0, 1.0);
-    diffuse = cPSLightAmb.rgb + cPSLightCol.rgb * lit.x + uPSLightCol1.rgb * lit.y + uPSLightCol2.rgb * lit.z;
-
-    float amount = clamp((viewDepth - cVSFogParam.x) / max(cVSFogParam.y - cVSFogParam.x, 0.001), 0.0, 1.0);
-    vec4 color = mix(cVSFogColorNear, cVSFogColorFar, amount);
-    fog = vec4(color.rgb, clamp(color.a, 0.0, 1.0) * amount);
+    diffuse = cPSLightAmb.rgb + Lights(normalize(worldNormal), 1.0);
+    fog = FogAt(viewDepth);
 }
 
 #fragment
@@ -51,13 +53,6 @@ layout(binding = 0) uniform sampler2D surface;
 layout(binding = 1) uniform sampler2D finish;
 layout(binding = 4) uniform sampler2D uPSEnvMap;
 layout(binding = 5) uniform samplerCube uPSCubeMap;
-uniform vec4 cPSLightDir = vec4(0.0, 1.0, 0.0, 0.0);
-uniform vec4 cPSLightCol = vec4(0.6, 0.6, 0.6, 1.0);
-uniform vec4 cPSLightAmb = vec4(0.4, 0.4, 0.4, 1.0);
-uniform vec4 uPSLightDir1;
-uniform vec4 uPSLightCol1;
-uniform vec4 uPSLightDir2;
-uniform vec4 uPSLightCol2;
 uniform vec4 uPSFresnelCol;
 uniform vec4 uPSSpecCol = 1.0;
 uniform vec4 uPSVinylSpecCol = 1.0;
@@ -82,16 +77,6 @@ const float kReflection = 2.0;
 const float kDiffuse = 1.0;
 const float kReflection = 1.0;
 #endif
-
-// The three lights, each weighed by how nearly it lies in the direction.
-vec3 Lights(vec3 direction, float sharpness) {
-    vec3 facing = vec3(dot(direction, cPSLightDir.xyz), dot(direction, uPSLightDir1.xyz),
-                       dot(direction, uPSLightDir2.xyz));
-    facing = clamp(facing, 0.0, 1.0);
-    // A cheap stand-in for a power.
-    facing /= sharpness - facing * (sharpness - 1.0);
-    return cPSLightCol.rgb * facing.x + uPSLightCol1.rgb * facing.y + uPSLightCol2.rgb * facing.z;
-}
 
 vec3 Surroundings(vec3 direction) {
 #ifdef CUBE
@@ -130,5 +115,5 @@ void main() {
     glow = max(Luminance(highlight) - 0.5, 0.0) * kHighlightGlow;
 #endif
 
-    Emit(vec4(mix(color.rgb, fog.rgb, fog.a), color.a), glow * (1.0 - fog.a));
+    EmitFogged(color, glow, fog);
 }
