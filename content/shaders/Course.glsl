@@ -9,6 +9,7 @@
 
 #vertex
 #include "Model.inc"
+#include "Fog.inc"
 
 uniform mat4 world : MATRIX_LOCAL_WORLD;
 uniform vec4 uVSKeyValue;
@@ -25,9 +26,7 @@ out vec3 leftBeam;
 out vec3 rightBeam;
 out vec3 screen;
 out vec4 mirrored;
-// The fog's share, as Fog() has it before its clamp: linear in the view depth, so it can be interpolated.
 out float fogRamp;
-uniform vec4 cVSFogParam = vec4(1000000.0, 2000000.0, 0.0, 1.0);
 
 const float kScrollFrames = 120.0;
 const float kSignColumns = 4.0;
@@ -40,7 +39,7 @@ void main() {
     leftBeam = (place * uVSMatLightProjL).xyw;
     rightBeam = (place * uVSMatLightProjR).xyw;
     screen = gl_Position.xyw;
-    fogRamp = (gl_Position.w - cVSFogParam.x) / max(cVSFogParam.y - cVSFogParam.x, 0.001);
+    fogRamp = FogRamp(viewDepth);
 #ifdef SCROLL
     uv.y += fract(uVSKeyValue.x / kScrollFrames);
 #endif
@@ -131,10 +130,7 @@ void main() {
     color.a *= uVSLampDepth.w > 0.0 ? 0.5 + 0.5 * share : 1.0;
     EmitFaded(color, glow * clamp(uPSLampBright.x, 0.0, 1.0));
 #else
-    // As EmitFogged, with the ramp's division done once a vertex.
-    float amount = clamp(fogRamp, 0.0, 1.0);
-    vec4 fog = mix(cVSFogColorNear, cVSFogColorFar, amount);
-    fog.a = clamp(fog.a, 0.0, 1.0) * amount;
-    Emit(vec4(mix(color.rgb, fog.rgb, fog.a), color.a), glow * (1.0 - fog.a));
+    // The ramp's division is done once a vertex; its clamp, at each pixel.
+    EmitFogged(color, glow, FogOfRamp(fogRamp));
 #endif
 }
