@@ -455,6 +455,21 @@ TEST_F(CarPictureTest, TheViewerKeepsTheCarsAroundItsOwnLoaded) {
     EXPECT_LT(CountChanged(show(0), carAgain), 1000);
 }
 
+TEST_F(CarPictureTest, TheDevelopersViewShowsAPaintedTextureWholeInItsSquare) {
+    StartRace({MakeCar(0)});
+    m_poses = {Park(0, 0.0f)};
+    ShootRace();
+    Sys::Render& render = *Sys::Render::GetInstance();
+    render.BeginFrame();
+    m_cars->PrintCar(0, CarBlendRender::eTYPE_VINYL_BLEND_COLOR, 0.0f, 0.0f, kSceneScreen);
+    render.end(true);
+    // The body's paint covers its texture, which fills the 256 x 256 square; shown by another size than its own, the
+    // texture would take a corner of the square and its edges would be drawn out over the rest.
+    const int blue = CountBlue(test::FinishAndRead());
+    EXPECT_GT(blue, 60000);
+    EXPECT_LE(blue, 256 * 256);
+}
+
 TEST_F(CarPictureTest, TheWorkerMakesABlockAndItsOwnerWaitsForIt) {
     constexpr int kDisplay = 7;
     const auto exists = [](CarColorTexture kind) {

@@ -6,6 +6,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Render.h"
 #include "common/Text.h"
+#include "engine/Texture/Texture.h"
 
 namespace {
 
@@ -131,43 +132,32 @@ bool CarBlendRender::setNeonPass(std::uint32_t target, std::uint32_t source, con
 void CarBlendRender::DrawBlendRTCallbackEntry(int kind, float x, float y, int scene) const {
     constexpr float kShownSize = 256.0f;
     constexpr float kDepth = 200.0f;
-    struct SizeRow {
-        int firstKind;
-        float width;
-        float height;
-    };
-    constexpr SizeRow kSizes[] = {{eTYPE_VINYL_BLEND_COLOR, 1024, 1024},
-                                  {eTYPE_BONNET_BLEND_COLOR, 512, 512},
-                                  {eTYPE_NUMBER_BLEND_COLOR, 256, 256},
-                                  {eTYPE_NEON_BLEND_COLOR, 256, 512}};
+    if (kind < 0 || kind >= kDisplayKindCount) {
+        Printf(Sys::kLogWarning, "CarBlendRender::DrawBlendRTCallbackEntry() unknown disp type[ %d ]\n", kind);
+        return;
+    }
     const std::uint32_t textures[kDisplayKindCount] = {
         m_body.colorTarget,   m_body.specularTarget,   m_body.source,   m_body.vinylSource,
         m_bonnet.colorTarget, m_bonnet.specularTarget, m_bonnet.source, m_bonnet.vinylSource,
         m_plate.colorTarget,  m_plate.specularTarget,  m_plate.number,  m_plate.place,
         m_plate.frame,        m_plate.stickerTarget,   m_uiNeonTarget,  m_uiNeonSource,
     };
-
-    SizeRow size = kSizes[0];
-    for (const SizeRow& row : kSizes) {
-        if (kind >= row.firstKind) {
-            size = row;
-        }
+    // Each texture is shown whole in the same square, whatever its size; one not made yet, or released, is not shown.
+    int width = 0;
+    int height = 0;
+    if (qoTextureGetSize(textures[kind], &width, &height) == 0) {
+        return;
     }
 
     qoSprite sprite;
     sprite.position = {x, y, kDepth};
-    sprite.width = size.width;
-    sprite.height = size.height;
-    sprite.scaleX = kShownSize / size.width;
-    sprite.scaleY = kShownSize / size.height;
+    sprite.width = static_cast<float>(width);
+    sprite.height = static_cast<float>(height);
+    sprite.scaleX = kShownSize / sprite.width;
+    sprite.scaleY = kShownSize / sprite.height;
     sprite.flags = qoBlendAlpha | qoBlendAlpha << qoSpriteAlphaBlendShift | qoSpriteUseColor | qoSpriteLinearFilter |
                    qoSpriteNoDepthWrite | qoSpriteNoDepthTest | qoSpriteMiddleList;
-    if (kind >= 0 && kind < kDisplayKindCount) {
-        sprite.texture = textures[kind];
-    } else {
-        Printf(Sys::kLogWarning, "CarBlendRender::DrawBlendRTCallbackEntry() unknown disp type[ %d ]\n", kind);
-        sprite.texture = 0;
-    }
+    sprite.texture = textures[kind];
     Sys::Render::PushDrawCallback(scene, [sprite] {
         const qoMatrixScope scope;
         qoMatrixIdentity();

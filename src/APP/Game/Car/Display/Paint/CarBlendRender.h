@@ -59,7 +59,7 @@ public:
     bool setPlatePass(const CarPlatePass& pass, std::string_view teamName, int font);
     bool setNeonPass(std::uint32_t target, std::uint32_t source, const qoVector3& color);
 
-    /// Shows a texture of the last passes in the scene, 256 pixels square.
+    /// Shows a texture of the last passes in the scene, whole, 256 pixels square.
     void DrawBlendRTCallbackEntry(int kind, float x, float y, int scene) const;
 
 private:
