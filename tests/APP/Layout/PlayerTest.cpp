@@ -353,6 +353,43 @@ TEST_F(PlayerTest, QuadsDrawnTogetherLookAsTheyDoDrawnOneByOne) {
     EXPECT_EQ(CountDifferences(together, apart), 0);
 }
 
+TEST_F(PlayerTest, QuadsDrawnTogetherKeepTheirOwnPlaceAndOffset) {
+    // Two quads of one grey picture that would share a draw but for their colour offsets: the first turned a quarter
+    // round and reddened, the second sheared and left grey. Where each lands is worked out here, not by the renderer.
+    MovieWriter writer("PLACED");
+    const std::uint32_t grey = writer.AddImage("grey.tga", tools::Image(16, 16, tools::Color{128, 128, 128}));
+    const auto picture = writer.Picture(grey, {0, 0, 100, 20});
+    Timeline root;
+    root.Add({picture, {{.a = 0, .b = 1, .c = -1, .d = 0, .tx = 300, .ty = 100}, {.offsets = {100, 0, 0, 0}}}});
+    root.Add({picture, {{.a = 1, .b = 0, .c = 0.5F, .d = 1, .tx = 500, .ty = 300}, {}}});
+    SaveMovie(writer, root, "TEST/PLACED");
+    FlashCommonInOut flash{"TEST/PLACED"};
+    flash.Create();
+    ASSERT_TRUE(WaitUntil([&] { return !flash.IsLoading(); }));
+    flash.SetUpdateEnable(true);
+    flash.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Clear();
+    LayoutLayerMgr::GetInstance().Regist([&] { flash.Draw(); }, LayoutLayerMgr::kUser1);
+    Frame();
+    const Picture shown = DrawFrame([&] { flash.Update(); });
+    LayoutLayerMgr::GetInstance().Clear();
+    Keep(shown, "player-placed");
+
+    const auto expectNear = [](Area area, Area expected, const char* what) {
+        EXPECT_NEAR(area.x, expected.x, 1) << what << ' ' << area;
+        EXPECT_NEAR(area.y, expected.y, 1) << what << ' ' << area;
+        EXPECT_NEAR(area.x + area.width, expected.x + expected.width, 1) << what << ' ' << area;
+        EXPECT_NEAR(area.y + area.height, expected.y + expected.height, 1) << what << ' ' << area;
+    };
+    // (x, y) goes to (a x + c y + tx, b x + d y + ty).
+    expectNear(Ink(shown, {150, 0, 250, 260}), {280, 100, 20, 100}, "turned");
+    expectNear(Ink(shown, {450, 250, 250, 200}), {500, 300, 110, 20}, "sheared");
+    const Pixel turned = shown.At(290, 150);
+    const Pixel sheared = shown.At(555, 310);
+    EXPECT_GT(turned.r, turned.g + 60) << turned;
+    EXPECT_TRUE(sheared.LooksLike({128, 128, 128}, 8)) << sheared;
+}
+
 TEST_F(PlayerTest, APictureThatSamplesOnlyOpaqueWhiteLooksTheSameDrawnWithoutItsTexture) {
     using ostrel::BlendMode;
     using ostrel::ChunkDefineShapeGraphic;
