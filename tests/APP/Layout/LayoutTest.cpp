@@ -262,6 +262,7 @@ TEST_F(LayoutTest, TextsAreFoundByNameOrByRaceSlot) {
     }
     AddMenuLayoutText("0", "refused");
     EXPECT_STREQ(GetMenuLayoutText("0"), "text");
+    RestoreMenuLayoutText();
 
     EXPECT_EQ(ExpandPlayerCar("A ##PLAYER_CAR##! ##PLAYER\xE3"),
               std::string("A ") + getCarNameText(0) + "! ##PLAYER\xE3");
