@@ -174,6 +174,7 @@ bool RenderTarget::Create(const TargetDescription& description, const DepthBuffe
     made = made && glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    // The draw thread's and the end thread's contexts may use what this one made only once the driver has done it.
     if (t_creatingDepth > 0) {
         t_createdUnwaited = true;
     } else {

@@ -73,7 +73,8 @@ bool qoRenderTextureCreateMultipleEx(int count, const std::uint32_t* indices, st
 
 /// Targets created on this thread between the two are waited for once, at the end, instead of each as it is made: a
 /// wait for the driver also waits for the frames queued before it, which a set of targets made in one step would pay
-/// for over and over. None of them may be drawn into or read before the end. The two may nest.
+/// for over and over. The outermost end must come before the frame that draws into or reads any of them is presented:
+/// only then may the draw thread's context use them. The two may nest.
 void qoRenderTextureBeginCreating();
 void qoRenderTextureEndCreating();
 
