@@ -2,7 +2,6 @@
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 // ACROSS  a STAR also draws the streak across it into its second output, from a source and with values of its own
 // BLURRED  a STAR ACROSS also draws a BLUR of a source of its own into its third output
-// KEPT  a STAR ACROSS BLURRED also copies a picture of its own into its fourth output
 
 #vertex
 // As every post pass's, the sprite's corners lie at w = 1, so its values are interpolated without perspective.
@@ -51,9 +50,6 @@ flat out vec4 acrossWeights[4];
 noperspective out vec4 tapsRising;
 noperspective out vec4 tapsFalling;
 #endif
-#ifdef KEPT
-noperspective out vec2 uv;
-#endif
 
 // One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
 void Pair(vec2 uv, mat4 offsetRows, mat4 nearRows, mat4 farRows, out vec4 near, out vec4 far, out vec4 pairWeights[4]) {
@@ -70,11 +66,7 @@ void Pair(vec2 uv, mat4 offsetRows, mat4 nearRows, mat4 farRows, out vec4 near, 
 
 void main() {
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
-#ifdef KEPT
-    uv = corner + 0.5;
-#else
     vec2 uv = corner + 0.5;
-#endif
     Pair(uv, uPSOffset, uPSWeight1, uPSWeight2, tapsNear, tapsFar, weights);
 #ifdef ACROSS
     Pair(uv, uPSAcrossOffset, uPSAcrossWeight1, uPSAcrossWeight2, acrossNear, acrossFar, acrossWeights);
@@ -107,10 +99,6 @@ noperspective in vec4 tapsRising;
 noperspective in vec4 tapsFalling;
 layout(location = 2) out vec4 blurred;
 #endif
-#ifdef KEPT
-noperspective in vec2 uv;
-layout(location = 3) out vec4 kept;
-#endif
 #else
 noperspective in vec2 uv;
 #endif
@@ -121,7 +109,6 @@ layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
 layout(binding = 4) uniform sampler2D uPSAcrossSource;
 layout(binding = 5) uniform sampler2D uPSBlurSource;
-layout(binding = 6) uniform sampler2D uPSKeptSource;
 uniform vec4 uPSCenterPos;
 uniform vec4 uPSDistortionAmouont;
 
@@ -148,9 +135,6 @@ void main() {
 #endif
 #ifdef BLURRED
     blurred = Blur(uPSBlurSource);
-#endif
-#ifdef KEPT
-    kept = texture(uPSKeptSource, uv);
 #endif
 #elif defined(FOCUS)
     float blur = mix(uPSCenterPos.z, uPSCenterPos.w, length(uv - 0.5) * 2.0);

@@ -3,7 +3,8 @@
 // BLOOM  blurs a column, or a ROW    MERGE  two streaks    TRAIL  keeps some of the last frame's streaks
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
 // WITH_STREAKS  a PASS also picks the streaks' source
-// TRAILED  a MERGE also mixes the merged streaks into the trail
+// TRAILED  a MERGE draws the trail in place of the merged streaks, which nothing else reads: the streaks mixed with
+//          the last frame's trail
 // BLURRED  a MERGE TRAILED also blurs a source of its own, the bloom, and adds the streaks and the trail to it as the
 //          finished picture weighs them, with that pass's values
 
@@ -15,11 +16,11 @@
 
 noperspective in vec2 uv;
 layout(location = 0) out vec4 pixel;
-#if defined(WITH_STREAKS) || defined(TRAILED)
+#if defined(WITH_STREAKS)
 layout(location = 1) out vec4 secondPixel;
 #endif
 #if defined(BLURRED)
-layout(location = 2) out vec4 blurred;
+layout(location = 1) out vec4 blurred;
 #endif
 
 layout(binding = 0) uniform sampler2D source;
@@ -108,12 +109,12 @@ void main() {
 #elif defined(MERGE)
     vec3 color = 0.5 * (texture(uPSSampStar0, uv).rgb + texture(uPSSampStar1, uv).rgb);
 #ifdef TRAILED
-    vec3 trail = Trail(color, texture(uPSTrailLastColor, uv).rgb, uPSTrailKeyValue);
-    secondPixel = vec4(trail, 1.0);
+    vec3 streaks = color;
+    color = Trail(streaks, texture(uPSTrailLastColor, uv).rgb, uPSTrailKeyValue);
 #endif
 #ifdef BLURRED
     vec3 bloom = Blur(uPSBlurSource, uVSBlurSourceSize).rgb;
-    blurred = vec4(Glare(bloom, color, trail, uPSFinalKeyValue, uPSFinalBlendValue), 1.0);
+    blurred = vec4(Glare(bloom, streaks, color, uPSFinalKeyValue, uPSFinalBlendValue), 1.0);
 #endif
 #else
     vec3 color = Trail(texture(uPSCurColor, uv).rgb, texture(uPSLastColor, uv).rgb, uPSKeyValue);

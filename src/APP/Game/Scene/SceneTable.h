@@ -32,8 +32,8 @@ enum Scene : int {
     kSceneStarAlong,
     kSceneStarAcrossShort,
     kSceneStarAcross,
-    kSceneStars,
-    kSceneStarHistory,
+    kSceneStars,        ///< Nothing draws the merged streaks alone: their merge draws the trail from them.
+    kSceneStarHistory,  ///< The streaks' trail is drawn into this scene and the next in turn.
     kSceneStarTrail,
     kSceneFinal,
     kSceneAura,

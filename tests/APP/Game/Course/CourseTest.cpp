@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -126,6 +127,8 @@ TEST_F(CourseTest, ShowsRoadSkyAndLightsByNightAndByDay) {
     EXPECT_EQ(Look().At(680, 5), day.At(680, 5)) << "a request lasts for one frame";
 }
 
+// The merge reads the two streaks, which are its own size, texel by texel, and mixes their mean with the last frame's
+// trail; the first frame's trail is the mean alone. It draws the trail into its two targets in turn.
 TEST_F(CourseTest, AtNightTheStreaksGoAlongAndAcrossTheViewAndTheirTrailFollowsThem) {
     Open(Mode::kMapMetro, true);
     StandOnRoad();
@@ -136,19 +139,44 @@ TEST_F(CourseTest, AtNightTheStreaksGoAlongAndAcrossTheViewAndTheirTrailFollowsT
     const auto countLit = [](const test::Picture& picture) {
         return std::ranges::count_if(picture.pixels, [](Pixel pixel) { return pixel.r + pixel.g + pixel.b > 30; });
     };
+    // The pixels of the trail that are not the mean of the streaks mixed with the last trail by `keep`.
+    const auto countAmiss = [](const test::Picture& trail, const test::Picture& along, const test::Picture& across,
+                               const test::Picture& last, float keep) {
+        int amiss = 0;
+        for (std::size_t each = 0; each < trail.pixels.size(); ++each) {
+            const auto holds = [&](std::uint8_t Pixel::*channel) {
+                const float streaks =
+                    0.5f * static_cast<float>(along.pixels[each].*channel + across.pixels[each].*channel);
+                const float expected = std::lerp(streaks, static_cast<float>(last.pixels[each].*channel), keep);
+                return std::abs(static_cast<float>(trail.pixels[each].*channel) - expected) <= 1.0f;
+            };
+            amiss += !(holds(&Pixel::r) && holds(&Pixel::g) && holds(&Pixel::b));
+        }
+        return amiss;
+    };
     DrawFrame();
-    const test::Picture stars = read(kSceneStars);
-    EXPECT_GT(countLit(stars), 100);
-    EXPECT_EQ(read(kSceneStarTrail).pixels, stars.pixels) << "the first frame's trail is the streaks themselves";
     const test::Picture along = read(kSceneStarAlong);
     const test::Picture across = read(kSceneStarAcross);
     EXPECT_GT(countLit(along), 100);
     EXPECT_GT(countLit(across), 100);
     EXPECT_NE(along.pixels, across.pixels);
-
     const test::Picture trail = read(kSceneStarTrail);
-    DrawFrame();
-    EXPECT_EQ(read(kSceneStarHistory).pixels, trail.pixels) << "the last trail is kept to mix the next with";
+    EXPECT_GT(countLit(trail), 100);
+    EXPECT_EQ(countAmiss(trail, along, across, trail, 0.0f), 0) << "the first frame's trail is the streaks themselves";
+
+    // Elsewhere the lamps stand elsewhere, so that the streaks change.
+    StandOnRoad(5, 47);
+    const float keep = PostEffect::GetInstance()->GetParams().starBlur;
+    test::Picture last = trail;
+    for (const int drawn : {kSceneStarHistory, kSceneStarTrail}) {
+        const int kept = drawn == kSceneStarTrail ? kSceneStarHistory : kSceneStarTrail;
+        DrawFrame();
+        EXPECT_EQ(read(kept).pixels, last.pixels) << "the last trail is kept while the next is drawn beside it";
+        const test::Picture next = read(drawn);
+        EXPECT_NE(next.pixels, last.pixels);
+        EXPECT_EQ(countAmiss(next, read(kSceneStarAlong), read(kSceneStarAcross), last, keep), 0) << "scene " << drawn;
+        last = next;
+    }
     Close();
 }
 
@@ -179,15 +207,14 @@ TEST_F(CourseTest, ADayRaceTurnedToNightDrawsTheStreaksTheirTrailAndTheBloom) {
     const auto countLit = [](const test::Picture& picture) {
         return std::ranges::count_if(picture.pixels, [](Pixel pixel) { return pixel.r + pixel.g + pixel.b > 30; });
     };
-    const test::Picture stars = read(kSceneStars);
-    EXPECT_GT(countLit(stars), 100);
-    EXPECT_EQ(read(kSceneStarTrail).pixels, stars.pixels) << "the first night frame's trail is the streaks themselves";
+    EXPECT_GT(countLit(read(kSceneStarAlong)), 100);
+    EXPECT_GT(countLit(read(kSceneStarTrail)), 100) << "the first night frame's trail is the streaks themselves";
     EXPECT_GT(countLit(read(kSceneBloom)), 100);
     Close();
 }
 
 // The streak passes draw the bloom's first two steps too; the same steps drawn alone, into a target that the night
-// leaves unused after the merge, must give the same pixels.
+// leaves unused, must give the same pixels.
 TEST_F(CourseTest, AtNightTheStreakPassesScaleAndBlurTheBloomAsPassesOfTheirOwnWould) {
     Open(Mode::kMapMetro, true);
     StandOnRoad();
@@ -207,37 +234,12 @@ TEST_F(CourseTest, AtNightTheStreakPassesScaleAndBlurTheBloomAsPassesOfTheirOwnW
                             Step{kSceneBloomScaled, kSceneBloomHalfway, Sys::Shader::kPostGaussBlur5x5,
                                  Sys::Shader::SendPostGaussBlur5x5}}) {
         DrawFrame([&] {
-            PostPass{step.source, kSceneStarTrail, step.program, qoSpriteLinearFilter}.Queue(step.send, reach);
+            PostPass{step.source, kSceneStars, step.program, qoSpriteLinearFilter}.Queue(step.send, reach);
         });
         const test::Picture joined = read(step.joined);
         EXPECT_GT(std::ranges::count_if(joined.pixels, [](Pixel pixel) { return pixel.r > 20; }), 100);
-        EXPECT_EQ(read(kSceneStarTrail).pixels, joined.pixels) << "step " << step.program;
+        EXPECT_EQ(read(kSceneStars).pixels, joined.pixels) << "step " << step.program;
     }
-    Close();
-}
-
-// The merge reads the streaks, which are its own size, texel by texel; filtered reads at the pixels' centres must give
-// the same pixels.
-TEST_F(CourseTest, AtNightTheMergedStreaksAreThoseThatFilteredReadsWouldGive) {
-    Open(Mode::kMapMetro, true);
-    StandOnRoad();
-    const auto read = [](int scene) {
-        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
-        return test::FinishAndRead();
-    };
-    const Sys::Shader::PostStarMargeParam merge = {GetSceneSize(kSceneStarAlongShort), GetSceneTexture(kSceneStarAlong),
-                                                   GetSceneTexture(kSceneStarAcross)};
-    DrawFrame([&] {
-        const auto filtered = [](const Sys::Shader::PostStarMargeParam& param) {
-            Sys::Shader::SendPostStarMarge(param);
-            SendTextureToJoined(Sys::Shader::kPostStarMarge, "uPSSampStar0", param.star0, Sys::kSampleClampToEdge);
-            SendTextureToJoined(Sys::Shader::kPostStarMarge, "uPSSampStar1", param.star1, Sys::kSampleClampToEdge);
-        };
-        PostPass{kSceneStarAlongShort, kSceneStarTrail, Sys::Shader::kPostStarMarge}.Queue(+filtered, merge);
-    });
-    const test::Picture merged = read(kSceneStars);
-    EXPECT_GT(std::ranges::count_if(merged.pixels, [](Pixel pixel) { return pixel.r > 20; }), 100);
-    EXPECT_EQ(read(kSceneStarTrail).pixels, merged.pixels);
     Close();
 }
 

@@ -113,6 +113,7 @@ void updatePostEffect() {
 void PostEffect::Initialize() {
     createPostEffectCE();
     g_instance->m_bFirstFrame = true;
+    g_instance->m_niTrailScene = kSceneStarTrail;
     g_instance->SetParams(Mode::GameInfo::GetInstance().IsNight() ? kNightParams : kDayParams);
 }
 
@@ -153,6 +154,9 @@ void PostEffect::Draw(bool toScreen) {
     post.DrawBrightPasses(night);
     post.DrawBloom(night);
     post.DrawStars(night);
+    if (night) {
+        post.m_niTrailScene = post.m_niTrailScene == kSceneStarTrail ? kSceneStarHistory : kSceneStarTrail;
+    }
     post.DrawFinal(night, post.m_bOnScreen);
     PostPass{kSceneFinal, kSceneAura, kPostAura}.Queue(
         SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, kAuraSourceSize});
@@ -163,11 +167,10 @@ void PostEffect::Draw(bool toScreen) {
 // Every pass costs a software rasteriser a fixed time besides its samples, and one that reads what the pass before it
 // drew waits until that pass is done, so steps are drawn together, each into an output of its own, wherever one's
 // result is not read before the pass: at night the bloom's source with the streaks' source; both directions of each
-// streak pass with one of the bloom's first two steps, the first with the copy of the last frame's trail too; and the
-// merged streaks with their trail and the bloom's last blur, to which that pass adds the streaks and the trail as the
-// finished picture weighs them, so that the full-size pass reads one picture of the three. The bloom and the streaks
-// are soft: their passes draw at a sixteenth of the race view's pixels, the first from four filtered reads a pixel, as
-// the mean of four pixels of a picture of half the view's size.
+// streak pass with one of the bloom's first two steps; and the streaks' trail with the bloom's last blur, to which that
+// pass adds the streaks and the trail as the finished picture weighs them, so that the full-size pass reads one picture
+// of the three. The bloom and the streaks are soft: their passes draw at a sixteenth of the race view's pixels, the
+// first from four filtered reads a pixel, as the mean of four pixels of a picture of half the view's size.
 void PostEffect::DrawBrightPasses(bool night) const {
     const auto keyed = [](const qoVector4& key) {
         return PostBrightParam{GetSceneSize(kSceneRace), key, GetSceneTexture(kSceneRace),
@@ -249,11 +252,8 @@ void PostEffect::DrawStars(bool night) const {
     const std::array<PostStarParam, 2> along = MakeStreaks(kSceneStarAlongShort, angle);
     const std::array<PostStarParam, 2> across =
         MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
-    // The first pass also scales the bloom's source down and keeps the last frame's trail, which nothing draws into
-    // before the merge, for the merge to mix the new one with; the second blurs the bloom once. Its fourth output
-    // has no target.
+    // The first pass also scales the bloom's source down; the second blurs the bloom once.
     const PostSizeParam reach = {GetStepSize()};  // as DrawBloom's steps reach
-    const std::uint32_t lastTrail = GetSceneTexture(kSceneStarTrail);
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
         const std::uint32_t acrossSource = GetSceneTexture(pass == 0 ? kSceneStarSource : kSceneStarAcrossShort);
@@ -270,30 +270,31 @@ void PostEffect::DrawStars(bool night) const {
             SendTextureToJoined(kPostStar, "uPSAcrossSource", acrossSource, Sys::kSampleClampToEdge);
             SendToJoined(kPostStar, "uVSBlurSourceSize", reach.sourceSize);
             SendTextureToJoined(kPostStar, "uPSBlurSource", blurSource, Sys::kSampleClampToEdge);
-            if (pass == 0) {
-                SendTextureToJoined(kPostStar, "uPSKeptSource", lastTrail, Sys::kSampleNearestClamp);
-            }
         };
         if (pass == 0) {
-            streak.QueueJoined({kSceneStarAcrossShort, kSceneBloomScaled, kSceneStarHistory}, send);
+            streak.QueueJoined({kSceneStarAcrossShort, kSceneBloomScaled}, send);
         } else {
             streak.QueueJoined({kSceneStarAcross, kSceneBloomHalfway}, send);
         }
     }
 
-    // The trail keeps a share of the last frame's streaks; the first frame's is the streaks themselves.
+    // The trail keeps a share of the last frame's streaks; the first frame's is the streaks themselves. It is drawn
+    // into its two scenes in turn, so that the merge reads the last frame's from the one that it does not draw into,
+    // and nothing copies it. The merged streaks themselves are read by nothing else, so the merge draws the trail in
+    // their place.
+    const int lastTrailScene = m_niTrailScene == kSceneStarTrail ? kSceneStarHistory : kSceneStarTrail;
     const PostStarMargeParam merge = {GetSceneSize(kSceneStarAlongShort), GetSceneTexture(kSceneStarAlong),
                                       GetSceneTexture(kSceneStarAcross)};
     const bool first = m_bFirstFrame;
     const PostStarBlurParam trail = {GetSceneSize(kSceneStars),
                                      {first ? 0.0f : m_params.starBlur},
                                      GetSceneTexture(kSceneStars),
-                                     GetSceneTexture(kSceneStarHistory)};
+                                     GetSceneTexture(lastTrailScene)};
     const PostSizeParam blur = {GetStepSize()};  // as DrawBloom's blurs reach
     const std::uint32_t blurTexture = GetSceneTexture(kSceneBloomHalfway);
     const PostFinalParam finished = MakeFinalParam();
-    const PostPass stars = {kSceneStarAlongShort, kSceneStars, kPostStarMarge};
-    stars.QueueJoined({kSceneStarTrail, kSceneBloom}, [merge, trail, first, blur, blurTexture, finished] {
+    const PostPass stars = {kSceneStarAlongShort, m_niTrailScene, kPostStarMarge};
+    stars.QueueJoined({kSceneBloom}, [merge, trail, first, blur, blurTexture, finished] {
         SendPostGaussBlur5x5(blur);
         if (first) {
             SendPostCopy({trail.sourceSize});

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "APP/Game/Scene/Post/PostEffectCE.h"
+#include "APP/Game/Scene/SceneTable.h"
 
 class PostEffect {
 public:
@@ -79,6 +80,8 @@ private:
     bool m_bFirstFrame = false;
     bool m_bOnScreen = false;  ///< The last Draw finished the picture on the screen.
     int m_niFrameCounter = 0;
+    /// The scene that the next night frame draws the streaks' trail into; the other holds the last frame's.
+    int m_niTrailScene = Game::kSceneStarTrail;
     PostEffectCE m_ce;
 };
 
