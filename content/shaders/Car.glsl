@@ -28,6 +28,7 @@ vec3 Lights(vec3 direction, float sharpness) {
 #include "Fog.inc"
 
 uniform mat4 world : MATRIX_LOCAL_WORLD;
+uniform mat4 camera : MATRIX_VIEW;
 uniform vec4 cVSEyePos = vec4(0.0, 0.0, 1.0, 1.0);
 
 layout(location = 2) in vec3 normal;
@@ -35,6 +36,9 @@ out vec3 worldNormal;
 out vec3 toEye;
 out vec3 diffuse;
 out vec4 fog;
+// The camera's right and up, across which the reflection's picture lies. Only a vertex stage is sent the camera.
+flat out vec3 cameraRight;
+flat out vec3 cameraUp;
 
 // The diffuse light and the fog change slowly across a car's small faces, so its vertices work them out for its
 // pixels.
@@ -44,6 +48,8 @@ void main() {
     toEye = cVSEyePos.xyz - (vec4(position, 1.0) * world).xyz;
     diffuse = cPSLightAmb.rgb + Lights(normalize(worldNormal), 1.0);
     fog = FogAt(viewDepth);
+    cameraRight = mat3(camera)[0];
+    cameraUp = mat3(camera)[1];
 }
 
 #fragment
@@ -59,13 +65,14 @@ uniform vec4 uPSVinylSpecCol = 1.0;
 uniform vec4 uPSPower;
 uniform vec4 uPSKeyValue = vec4(0.0, 0.2, 0.0, 0.0);
 uniform vec4 uPSEnvColor = 1.0;
-uniform mat4 camera : MATRIX_VIEW;
 
 in vec2 uv;
 in vec3 worldNormal;
 in vec3 toEye;
 in vec3 diffuse;
 in vec4 fog;
+flat in vec3 cameraRight;
+flat in vec3 cameraUp;
 
 const float kLeastShininess = 24.0;
 const float kHighlightGlow = 0.1;
@@ -83,7 +90,7 @@ vec3 Surroundings(vec3 direction) {
     return texture(uPSCubeMap, direction).rgb;
 #else
     // The picture is taken from the car towards the camera, so its right is the camera's left.
-    vec2 place = (direction * mat3(camera)).xy * vec2(-0.49, 0.49) + 0.5;
+    vec2 place = vec2(dot(direction, cameraRight), dot(direction, cameraUp)) * vec2(-0.49, 0.49) + 0.5;
     return texture(uPSEnvMap, place).rgb * uPSEnvColor.x;
 #endif
 }

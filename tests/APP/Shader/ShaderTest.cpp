@@ -326,6 +326,37 @@ TEST_F(ShaderTest, ACarChangesWithItsLightAndItsVariant) {
     EXPECT_FALSE(day.LooksLike(draw({0, 0.6f, 0.8f, 0}, kVariantMenu)));
 }
 
+// A glossy face mirrors what lies on the side that it turns to. The picture is taken towards the camera, so a face
+// turned to the camera's left shows the picture's right half.
+TEST_F(ShaderTest, AGlossyCarMirrorsThePartOfThePictureThatItsFaceTurnsTo) {
+    LoadBanks();
+    constexpr std::uint32_t kPicture = 0x20000000;
+    constexpr std::uint32_t kBlackTexture = 0x20000001;
+    const Pixel red = {255, 0, 0, 255};
+    const Pixel blue = {0, 0, 255, 255};
+    test::LoadTexture(kPicture, 8, 1, {red, red, red, red, blue, blue, blue, blue});
+    test::LoadTexture(kBlackTexture, 1, 1, {test::kBlack});
+    CarParam param;
+    param.envTexture = kPicture;
+    ApplyCarParam(param);
+    const auto draw = [](float turn) {
+        const tools::Material material = {.shader = MakeIndex(kCategoryPlain, kCarVtxPhongRef),
+                                          .textures = {tools::BindTexture(kBlackTexture)}};
+        tools::ModelMesh wall = {.passes = {material}};
+        const qoVector3 normal = {std::sin(turn), 0, std::cos(turn)};
+        const auto corner = [&](float x, float y) { return tools::ModelVertex{{x, y, -10}, normal}; };
+        wall.AddQuad(corner(-99, -99), corner(99, -99), corner(99, 99), corner(-99, 99));
+        qoModelLoad(tools::WriteModel({.groups = {{.meshes = {wall}}}}), 1, QO::Model::kUseCallerIndex);
+        const Pixel pixel = test::Render([] { qoModelDraw(1); }).At(64, 32);
+        qoModelRelease(1);
+        return pixel;
+    };
+    const Pixel turnedLeft = draw(-0.5f);
+    const Pixel turnedRight = draw(0.5f);
+    EXPECT_GT(turnedLeft.b, turnedLeft.r + 40) << turnedLeft;
+    EXPECT_GT(turnedRight.r, turnedRight.b + 40) << turnedRight;
+}
+
 // Every set holds the last car's values when a draw chooses it, however many sends came while no draw chose it.
 TEST_F(ShaderTest, ACarSetThatNoDrawChoseSinceTheLastSendsIsDrawnWithTheLastValues) {
     LoadBanks();
