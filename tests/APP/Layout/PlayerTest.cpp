@@ -238,6 +238,51 @@ TEST_F(PlayerTest, ATextPrintedOverTheNearestDepthLooksTheSame) {
     EXPECT_EQ(CountDifferences(printed, Frame()), 0) << "drawn from the cache";
 }
 
+// A printed glyph is drawn as a movie quad, several to a draw; the cached text is drawn by the text program from the
+// glyphs' own ink, so the two must agree in every colour transform and blend, and between pixels.
+TEST_F(PlayerTest, ATextPrintedInAnyColourAndBlendLooksAsItsCachedPicture) {
+    MovieWriter writer("TINTS");
+    Timeline multiplied;
+    multiplied.Add({writer.StaticText("_sl_title", 28), {{.tx = 20, .ty = 20}, {.multipliers = {120, 256, 200, 256}}}});
+    Timeline added;
+    added.Add({writer.StaticText("_sl_title", 28), {{.tx = 20, .ty = 20}, {.offsets = {0, 0, 90, 0}}}});
+    Timeline root;
+    root.Add({writer.Box({0, 0, 700, 560}, {90, 90, 90, 255})})
+        .Add({writer.StaticText("_sl_title", 28),
+              {{.tx = 40, .ty = 60}, {.multipliers = {200, 256, 120, 180}, .offsets = {40, -20, 0, 30}}}})
+        .Add({writer.StaticText("_sl_title", 28),
+              {{.tx = 40, .ty = 140}, {.multipliers = {256, 256, 256, 256}, .offsets = {0, 0, 0, 120}}}})
+        .Add({.character = writer.Sprite(multiplied), .pose = At(20, 200), .blend = ostrel::BlendMode::Multiply})
+        .Add({.character = writer.Sprite(added), .pose = At(20, 280), .blend = ostrel::BlendMode::Add})
+        .Add({writer.StaticText("_sl_title", 28), {{.tx = 40.3F, .ty = 420.6F}, {}}});
+    SaveMovie(writer, root, "TEST/TINTS");
+    movie.SetDrawEnable(false);
+    cover.SetDrawEnable(false);
+    FlashCommonInOut tints{"TEST/TINTS"};
+    tints.Create();
+    ASSERT_TRUE(WaitUntil([&] { return !tints.IsLoading(); }));
+    tints.SetUpdateEnable(true);
+    tints.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Regist([&] { tints.Draw(); }, LayoutLayerMgr::kUser1);
+    const auto frame = [&] {
+        return DrawFrame([&] {
+            tints.Update();
+            tints.DrawUpdateText();
+        });
+    };
+    frame();
+    const Picture printed = frame();
+    UseGlyphCache();
+    frame();
+    const Picture cached = frame();
+    LayoutLayerMgr::GetInstance().Clear();
+    Keep(printed, "player-tints");
+    for (const int top : {40, 120, 200, 280, 400}) {
+        EXPECT_GT(CountOthers(printed, {0, top, 700, 70}, {90, 90, 90}), 300) << "the text at " << top << " shows";
+    }
+    EXPECT_EQ(CountDifferences(printed, cached), 0);
+}
+
 TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {
     using ostrel::ColorTransform;
     // Alpha multiplier and offset that add up to 0 or less: nothing of these can show.

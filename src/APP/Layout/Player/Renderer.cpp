@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "APP/Layout/Player/Document.h"
 #include "APP/Layout/Player/StillPictures.h"
@@ -32,6 +33,10 @@ constexpr std::uint32_t kThroughMask = qoStencilInsideAnyDepth << qoPolygonStenc
 
 /// Linear. The plain clamp would let some drivers fade a picture's edges into the border colour.
 constexpr std::uint32_t kSampler = qoWrapClampToEdge << qoSamplerWrapSShift | qoWrapClampToEdge << qoSamplerWrapTShift;
+
+constexpr int kQuadVertices = 6;             ///< Two triangles.
+constexpr std::uint32_t kNearestFilter = 1;  ///< In a sampler word's filter fields.
+constexpr std::uint32_t kNearest = kNearestFilter << qoSamplerMagnifyShift | kNearestFilter << qoSamplerMinifyShift;
 
 using Vertex = BatchVertex;
 
@@ -254,7 +259,18 @@ void PrimeMovie(const Instance& instance) {
         Shader::SendSwfSwfSprite({});
         qoDrawPolygon(&polygon, vertices.data(), vertices.size());
     }
-    Font::PrimePages();
+    // And a glyph of each page as a movie prints it.
+    polygon.flags = qoBlendAlpha | kFlatPolygon;
+    polygon.sampler = kSampler | kNearest;
+    std::pair<qoPolygon, const std::array<Vertex, 4>*> primed{polygon, &vertices};
+    Font::PrimePages(
+        [](std::uint32_t page, void* user) {
+            auto& [glyph, corners] = *static_cast<std::pair<qoPolygon, const std::array<Vertex, 4>*>*>(user);
+            glyph.texture = page;
+            Shader::SendSwfSwfSprite({});
+            qoDrawPolygon(&glyph, corners->data(), corners->size());
+        },
+        &primed);
     qoDrawPrimeEnd();
 }
 
@@ -368,8 +384,6 @@ void Renderer::DrawStill(std::uint32_t texture, const ostrel::ColorTransform& fa
     if (opaque && qoRenderTextureDrawCopy(texture)) {
         return;
     }
-    constexpr std::uint32_t kNearestFilter = 1;  ///< In a sampler word's filter fields.
-    constexpr std::uint32_t kNearest = kNearestFilter << qoSamplerMagnifyShift | kNearestFilter << qoSamplerMinifyShift;
     float width = 0.0f;
     float height = 0.0f;
     qoDrawGetViewport(nullptr, nullptr, &width, &height, nullptr, nullptr);
@@ -475,19 +489,8 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
         plain ? qoPlainProgram : Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
     polygon.texture = plain ? Util::kWhiteTexture : texture;
     polygon.sampler = kSampler;
-    const qoVector4 constant = plain ? qoVector4{} : ToVector(offset);
-    const bool joins = m_batch.count > 0 && m_batch.polygon.program == polygon.program &&
-                       m_batch.polygon.texture == polygon.texture && m_batch.polygon.flags == polygon.flags &&
-                       m_batch.polygon.sampler == polygon.sampler && m_batch.sendsOffset == !plain &&
-                       m_batch.multiplies == IsMultiplying() && m_batch.offset == constant;
     // A quad is two triangles, a fade at most kMostVertices of FadePieces.
-    if (!joins || m_batch.count + FadePieces::kMostVertices > Batch::kMostVertices) {
-        Flush();
-        m_batch.polygon = polygon;
-        m_batch.sendsOffset = !plain;
-        m_batch.multiplies = IsMultiplying();
-        m_batch.offset = constant;
-    }
+    JoinBatch(polygon, !plain, plain ? qoVector4{} : ToVector(offset), FadePieces::kMostVertices);
     // Placed on the screen here, so that quads under different matrices share a draw.
     const auto add = [&](const Vertex& vertex) {
         const float x = vertex.position.x;
@@ -512,6 +515,20 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     }
 }
 
+void Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices) {
+    const bool joins = m_batch.count > 0 && m_batch.polygon.program == polygon.program &&
+                       m_batch.polygon.texture == polygon.texture && m_batch.polygon.flags == polygon.flags &&
+                       m_batch.polygon.sampler == polygon.sampler && m_batch.sendsOffset == sendsOffset &&
+                       m_batch.multiplies == IsMultiplying() && m_batch.offset == offset;
+    if (!joins || m_batch.count + vertices > Batch::kMostVertices) {
+        Flush();
+        m_batch.polygon = polygon;
+        m_batch.sendsOffset = sendsOffset;
+        m_batch.multiplies = IsMultiplying();
+        m_batch.offset = offset;
+    }
+}
+
 void Renderer::Flush() {
     if (m_batch.count == 0) {
         return;
@@ -529,7 +546,6 @@ void Renderer::Flush() {
 void Renderer::draw_dynamic_text(const char* name, const ostrel::FontResource&, const char* text,
                                  const ostrel::TextFormat& format, const ostrel::Matrix& matrix,
                                  const ostrel::ColorTransform& transform) {
-    Flush();
     const std::string key(StripMarkup(text != nullptr ? text : ""));
     const char* const shown = ResolveText(key.c_str());
 
@@ -542,19 +558,19 @@ void Renderer::draw_dynamic_text(const char* name, const ostrel::FontResource&, 
         x = (format.box_width - Font::GetTextRect(shown).right) / 2.0f;
     }
     Font::SetPos(ToPixel(x), GetBaseLine(format.size));
-    Font::Print(shown);
+    PrintGlyphs(shown, matrix, transform);
 }
 
 void Renderer::draw_static_text(std::span<const ostrel::TextRun> runs, const ostrel::Matrix& matrix,
                                 const ostrel::ColorTransform& transform, const ostrel::Rectangle&) {
-    Flush();
     const TextScope scope(GetBlend(), matrix, transform);
     for (const ostrel::TextRun& run : runs) {
-        DrawRun(run);
+        DrawRun(run, matrix, transform);
     }
 }
 
-void Renderer::DrawRun(const ostrel::TextRun& run) const {
+void Renderer::DrawRun(const ostrel::TextRun& run, const ostrel::Matrix& matrix,
+                       const ostrel::ColorTransform& transform) {
     Instance* const instance = Instance::of(m_pContent);
     const char* const key = m_pContent->get_symbol(run.text->text).text;
     const int font = GetStaticTextFont(key, ToPixel(run.size), instance);
@@ -567,11 +583,73 @@ void Renderer::DrawRun(const ostrel::TextRun& run) const {
     const int drop = font == Font::k28x28 || font == Font::k28x28Race ? 3 : 1;
     // A string is cached in one font only: where the movie shows it in another, it is printed.
     if (entry != nullptr && entry->printed && entry->font == font) {
+        Flush();
         DrawCachedText(*entry, x, ToPixel(run.y) + ToPixel(entry->top) + drop);
     } else {
         Font::SetPos(x, ToPixel(run.y) + drop);
-        Font::Print(text);
+        PrintGlyphs(text, matrix, transform);
     }
+}
+
+// A glyph is drawn as a quad of the movie's own, so that the glyphs of a page in a row, of one text or of several,
+// share a draw. The movie program with the letter colour at the corners and the second colour as its offset gives the
+// text program's ink: its alpha is the texel's times their alphas' sum, which the corners' alpha keeps to at most 1.
+// As a printed glyph, it reads the nearest texel, is not alpha tested and no mask applies to it.
+void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform) {
+    // Scaled or turned, a glyph's pixels fall between its texels, where the text program's own rounding decides which
+    // the nearest one is: such a text is printed as it always was.
+    if (matrix.a != 1.0f || matrix.d != 1.0f || matrix.b != 0.0f || matrix.c != 0.0f) {
+        Flush();
+        Font::Print(text);
+        return;
+    }
+    const qoColor letter = ToColor(transform.multipliers);
+    const qoColor second = ToColor(transform.offsets);
+    struct Printing {
+        Renderer& renderer;
+        const ostrel::Matrix& matrix;
+        qoPolygon polygon;
+        qoVector4 offset;
+        qoColor tint;
+    } printing{*this, matrix, {}, ToVector(second), letter};
+    printing.tint.a = std::min(letter.a + second.a, 1.0f) - second.a;
+    printing.polygon.kind = qoTriangles;
+    printing.polygon.vertexType = qoVertexColorUv;
+    printing.polygon.flags = GetBlend() | kFlatPolygon;
+    printing.polygon.program = Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
+    printing.polygon.sampler = kSampler | kNearest;
+    Font::LayOutGlyphs(
+        text,
+        [](const Font::PlacedGlyph& glyph, void* user) {
+            Printing& printing = *static_cast<Printing*>(user);
+            int columns = 0;
+            int rows = 0;
+            if (qoTextureGetSize(glyph.page, &columns, &rows) == 0 || columns <= 0 || rows <= 0) {
+                return;
+            }
+            Renderer& renderer = printing.renderer;
+            printing.polygon.texture = glyph.page;
+            renderer.JoinBatch(printing.polygon, true, printing.offset, kQuadVertices);
+            const ostrel::Matrix& m = printing.matrix;
+            const auto corner = [&](float x, float y, float u, float v) {
+                Vertex& placed = renderer.m_batch.vertices[static_cast<size_t>(renderer.m_batch.count++)];
+                placed = {{x + m.tx, y + m.ty, 0.0f, 0.0f},
+                          printing.tint,
+                          {u / static_cast<float>(columns), v / static_cast<float>(rows), 0.0f, 0.0f}};
+            };
+            const float right = glyph.x + glyph.width;
+            const float bottom = glyph.y + glyph.height;
+            const float uRight = glyph.u + glyph.width;
+            const float vBottom = glyph.v + glyph.height;
+            // As a sprite's quad: top left, bottom left, bottom right, top right, in two triangles.
+            corner(glyph.x, glyph.y, glyph.u, glyph.v);
+            corner(glyph.x, bottom, glyph.u, vBottom);
+            corner(right, bottom, uRight, vBottom);
+            corner(glyph.x, glyph.y, glyph.u, glyph.v);
+            corner(right, bottom, uRight, vBottom);
+            corner(right, glyph.y, uRight, glyph.v);
+        },
+        &printing);
 }
 
 /// Upside down, as a render texture is, from what is therefore its bottom left corner.

@@ -1,4 +1,5 @@
-// Draws the player's shapes as polygons and its texts with the font printer, into the open draw list.
+// Draws the player's shapes as polygons and its texts' glyphs as the font printer lays them out, into the open draw
+// list.
 //
 // A text takes its colour from its colour transform alone, and no mask applies to it. Masks do not nest. A shape that
 // its colour transform makes transparent all over is not drawn where the alpha test would drop all of it anyway: a
@@ -64,9 +65,13 @@ private:
     /// `samples`: what is known of the texels that the quad samples of `texture`, which has `rows` rows.
     void DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture, const qoColor& color,
                   const qoColor& offset, ostrel::ImageSamples samples = ostrel::ImageSamples::Texels, int rows = 0);
+    /// Draws the quads kept so far first unless the next `vertices` would join them in one draw.
+    void JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices);
     /// Draws the quads kept for one draw, if any. Called before anything else is drawn or the state changes.
     void Flush();
-    void DrawRun(const ostrel::TextRun& run) const;
+    void DrawRun(const ostrel::TextRun& run, const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform);
+    /// Of the current font, from the pen's start, with the text's matrix and colour.
+    void PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform);
     void DrawCachedText(const TextCacheEntry& entry, int x, int y) const;
     bool BeginFill(std::uint32_t texture);
     void EndFill();

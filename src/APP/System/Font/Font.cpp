@@ -254,7 +254,25 @@ void Print(std::string_view text) {
     });
 }
 
-void PrimePages() {
+void LayOutGlyphs(const char* text, void (*visit)(const PlacedGlyph& glyph, void* user), void* user) {
+    const QO::BitmapFont* const font = FindCurrentFont();
+    if (font == nullptr) {
+        return;
+    }
+    const Context& context = *g_pContext;
+    LayOut(*font, UpToTerminator(text), [&](const Glyph& glyph, float left, float top) {
+        visit({.page = glyph.texture,
+               .u = static_cast<float>(glyph.texelX),
+               .v = static_cast<float>(glyph.texelY),
+               .width = static_cast<float>(glyph.width),
+               .height = static_cast<float>(glyph.height),
+               .x = context.x + left,
+               .y = context.y + top},
+              user);
+    });
+}
+
+void PrimePages(void (*alsoDraw)(std::uint32_t page, void* user), void* user) {
     if (g_pContext == nullptr || g_pContext->painter.program == nullptr) {
         return;
     }
@@ -282,6 +300,9 @@ void PrimePages() {
             sprite.width = glyph.width;
             sprite.height = glyph.height;
             qoDrawSprite(&sprite);
+            if (alsoDraw != nullptr) {
+                alsoDraw(glyph.texture, user);
+            }
         }
     }
 }

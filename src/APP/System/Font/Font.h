@@ -76,8 +76,24 @@ void SetPosCell(int column, int row);
 int GetCellSize();
 
 /// Queues a glyph from each page of every loaded font as text draws it, with the ink as it is, into the draw bracket
-/// that is open: inside one that shows nothing, the driver makes the text's programs before a text needs them.
-void PrimePages();
+/// that is open: inside one that shows nothing, the driver makes the text's programs before a text needs them. Each
+/// such page is also given to `alsoDraw`, for a printer of its own to draw as it draws glyphs.
+void PrimePages(void (*alsoDraw)(std::uint32_t page, void* user) = nullptr, void* user = nullptr);
+
+/// A glyph as Print draws it: the quad of its texels, its top left corner at the place given.
+struct PlacedGlyph {
+    std::uint32_t page = 0;  ///< The texture's global index.
+    float u = 0.0f;          ///< The texels' top left corner and size.
+    float v = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    float x = 0.0f;  ///< In the text's own pixels, y downwards, the pen's start included.
+    float y = 0.0f;
+};
+
+/// Gives each glyph that Print would draw of the text, in the current font and from the pen's start, to `visit`, in
+/// the order in which Print draws them: for a printer that draws several glyphs at once.
+void LayOutGlyphs(const char* text, void (*visit)(const PlacedGlyph& glyph, void* user), void* user);
 
 /// A text also ends at a zero character.
 void Print(std::string_view text);
