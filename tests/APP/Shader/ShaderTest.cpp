@@ -327,7 +327,7 @@ TEST_F(ShaderTest, ACarChangesWithItsLightAndItsVariant) {
 }
 
 // A glossy face mirrors what lies on the side that it turns to. The picture is taken towards the camera, so a face
-// turned to the camera's left shows the picture's right half.
+// turned to the camera's left shows the picture's right half, whichever way the camera looks.
 TEST_F(ShaderTest, AGlossyCarMirrorsThePartOfThePictureThatItsFaceTurnsTo) {
     LoadBanks();
     constexpr std::uint32_t kPicture = 0x20000000;
@@ -339,22 +339,35 @@ TEST_F(ShaderTest, AGlossyCarMirrorsThePartOfThePictureThatItsFaceTurnsTo) {
     CarParam param;
     param.envTexture = kPicture;
     ApplyCarParam(param);
-    const auto draw = [](float turn) {
+    // The wall lies in front of the camera, which is turned about the vertical by its heading.
+    const auto draw = [](float heading, float turn) {
+        const auto turned = [heading](qoVector3 v) {
+            return qoVector3{v.x * std::cos(heading) + v.z * std::sin(heading), v.y,
+                             v.z * std::cos(heading) - v.x * std::sin(heading)};
+        };
+        const qoVector3 eye = {0, 0, 0};
+        const qoVector3 ahead = turned({0, 0, -1});
+        const qoVector3 up = {0, 1, 0};
+        qoCameraLookAt(&eye, &ahead, &up);
         const tools::Material material = {.shader = MakeIndex(kCategoryPlain, kCarVtxPhongRef),
                                           .textures = {tools::BindTexture(kBlackTexture)}};
         tools::ModelMesh wall = {.passes = {material}};
-        const qoVector3 normal = {std::sin(turn), 0, std::cos(turn)};
-        const auto corner = [&](float x, float y) { return tools::ModelVertex{{x, y, -10}, normal}; };
+        const qoVector3 normal = turned({std::sin(turn), 0, std::cos(turn)});
+        const auto corner = [&](float x, float y) { return tools::ModelVertex{turned({x, y, -10}), normal}; };
         wall.AddQuad(corner(-99, -99), corner(99, -99), corner(99, 99), corner(-99, 99));
         qoModelLoad(tools::WriteModel({.groups = {{.meshes = {wall}}}}), 1, QO::Model::kUseCallerIndex);
         const Pixel pixel = test::Render([] { qoModelDraw(1); }).At(64, 32);
         qoModelRelease(1);
         return pixel;
     };
-    const Pixel turnedLeft = draw(-0.5f);
-    const Pixel turnedRight = draw(0.5f);
-    EXPECT_GT(turnedLeft.b, turnedLeft.r + 40) << turnedLeft;
-    EXPECT_GT(turnedRight.r, turnedRight.b + 40) << turnedRight;
+    // A quarter turn tells the camera's right from the same row of the matrix read the other way round.
+    for (const float heading : {0.0f, 1.5707963f}) {
+        SCOPED_TRACE(heading);
+        const Pixel turnedLeft = draw(heading, -0.5f);
+        const Pixel turnedRight = draw(heading, 0.5f);
+        EXPECT_GT(turnedLeft.b, turnedLeft.r + 40) << turnedLeft;
+        EXPECT_GT(turnedRight.r, turnedRight.b + 40) << turnedRight;
+    }
 }
 
 // Every set holds the last car's values when a draw chooses it, however many sends came while no draw chose it.
