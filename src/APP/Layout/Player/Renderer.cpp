@@ -1,6 +1,7 @@
 #include "APP/Layout/Player/Renderer.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -260,17 +261,20 @@ void PrimeMovie(const Instance& instance) {
         qoDrawPolygon(&polygon, vertices.data(), vertices.size());
     }
     // And a glyph of each page as a movie prints it.
-    polygon.flags = qoBlendAlpha | kFlatPolygon;
-    polygon.sampler = kSampler | kNearest;
-    std::pair<qoPolygon, const std::array<Vertex, 4>*> primed{polygon, &vertices};
+    struct GlyphPrimer {
+        qoPolygon glyph;
+        std::span<const Vertex> corners;
+    } primer{polygon, vertices};
+    primer.glyph.flags = qoBlendAlpha | kFlatPolygon;
+    primer.glyph.sampler = kSampler | kNearest;
     Font::PrimePages(
         [](std::uint32_t page, void* user) {
-            auto& [glyph, corners] = *static_cast<std::pair<qoPolygon, const std::array<Vertex, 4>*>*>(user);
-            glyph.texture = page;
+            GlyphPrimer& primer = *static_cast<GlyphPrimer*>(user);
+            primer.glyph.texture = page;
             Shader::SendSwfSwfSprite({});
-            qoDrawPolygon(&glyph, corners->data(), corners->size());
+            qoDrawPolygon(&primer.glyph, primer.corners.data(), primer.corners.size());
         },
-        &primed);
+        &primer);
     qoDrawPrimeEnd();
 }
 
