@@ -13,8 +13,6 @@
 #include <span>
 #include <string>
 
-#include "platform/Gl/DriverDefaults.h"
-
 namespace platform::Gl {
 
 struct Surface::Native {
@@ -127,9 +125,6 @@ Size SizeOf(Display* connection, Window window) {
 }  // namespace
 
 std::unique_ptr<Surface> Surface::Connect() {
-    // The driver reads its settings as the connection's first GL call starts it.
-    static std::once_flag defaults;
-    std::call_once(defaults, ApplyDriverDefaults);
     const char* name = std::getenv("DISPLAY");
     Display* connection = ConnectionTo(name != nullptr && name[0] != '\0' ? name : ":0.0");
     if (connection == nullptr) {
