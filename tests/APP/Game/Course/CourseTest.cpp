@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <semaphore>
 #include <set>
 
 #include "APP/Game/Course/CourseClipManager.h"
@@ -14,7 +15,9 @@
 #include "APP/Game/PlayState/Tables/Routes.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/Post/PostPass.h"
+#include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Resources.h"
+#include "engine/Draw/Draw.h"
 #include "engine/Target/RenderTexture.h"
 #include "rig/Driver/Driver.h"
 #include "rig/Driver/RaceSetups.h"
@@ -177,6 +180,36 @@ TEST_F(CourseTest, AtNightTheStreaksGoAlongAndAcrossTheViewAndTheirTrailFollowsT
         EXPECT_EQ(countAmiss(next, read(kSceneStarAlong), read(kSceneStarAcross), last, keep), 0) << "scene " << drawn;
         last = next;
     }
+
+    // A frame that finds the draw thread busy with one and another waiting is dropped, and draws no trail: the next
+    // mixes with the last one drawn, which it keeps.
+    Sys::Render& render = *Sys::Render::GetInstance();
+    render.SetVSync(false);
+    struct Hold {
+        std::binary_semaphore reached{0};
+        std::binary_semaphore gate{0};
+    } hold;
+    DrawFrame([&hold] {
+        qoDrawCallback(
+            [](void* held) {
+                static_cast<Hold*>(held)->reached.release();
+                static_cast<Hold*>(held)->gate.acquire();
+            },
+            &hold);
+    });
+    ASSERT_TRUE(hold.reached.try_acquire_for(std::chrono::seconds(60)));
+    StandOnRoad(5, 53);
+    DrawFrame();
+    ASSERT_EQ(Sys::Performance::GetLastSync(), 0) << "it waits for the draw thread";
+    StandOnRoad(5, 41);
+    DrawFrame();
+    EXPECT_EQ(Sys::Performance::GetLastSync(), 1) << "it is dropped";
+    hold.gate.release();
+    render.SetVSync(true);
+    last = read(kSceneStarTrail);
+    DrawFrame();
+    EXPECT_EQ(read(kSceneStarTrail).pixels, last.pixels) << "the last trail drawn is kept across a dropped frame";
+    EXPECT_EQ(countAmiss(read(kSceneStarHistory), read(kSceneStarAlong), read(kSceneStarAcross), last, keep), 0);
     Close();
 }
 

@@ -8,6 +8,7 @@
 #include "APP/Game/Scene/Post/PostPass.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
+#include "engine/Draw/DrawCommand.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void PostEffect::Initialize() {
     createPostEffectCE();
     g_instance->m_bFirstFrame = true;
     g_instance->m_niTrailScene = kSceneStarTrail;
+    g_instance->m_trailFrame.reset();
     g_instance->SetParams(Mode::GameInfo::GetInstance().IsNight() ? kNightParams : kDayParams);
 }
 
@@ -151,17 +153,27 @@ void PostEffect::Draw(bool toScreen) {
     SetRefParam(post.m_params.reflectionBias, post.m_params.reflectionScale);
     SetOverBright(post.m_params.overBright);
 
+    post.NoteTrailDrawn();
     post.DrawBrightPasses(night);
     post.DrawBloom(night);
     post.DrawStars(night);
     if (night) {
-        post.m_niTrailScene = post.m_niTrailScene == kSceneStarTrail ? kSceneStarHistory : kSceneStarTrail;
+        post.m_trailFrame = qoDrawGetFrameNumber();
     }
     post.DrawFinal(night, post.m_bOnScreen);
     PostPass{kSceneFinal, kSceneAura, kPostAura}.Queue(
         SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, kAuraSourceSize});
     post.m_ce.Draw();
-    post.m_bFirstFrame = false;
+}
+
+// A frame that is dropped draws nothing that it recorded: its trail's scene is drawn into again by the next, and the
+// other keeps the last trail that was drawn, which the next mixes with. Until one is drawn, the trail is the streaks.
+void PostEffect::NoteTrailDrawn() {
+    if (m_trailFrame && !qoDrawWasFrameDropped(*m_trailFrame)) {
+        m_niTrailScene = m_niTrailScene == kSceneStarTrail ? kSceneStarHistory : kSceneStarTrail;
+        m_bFirstFrame = false;
+    }
+    m_trailFrame.reset();
 }
 
 // Every pass costs a software rasteriser a fixed time besides its samples, and one that reads what the pass before it

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "APP/Game/Scene/Post/PostEffectCE.h"
 #include "APP/Game/Scene/SceneTable.h"
@@ -67,6 +69,8 @@ private:
     friend PostEffectCE& createPostEffectCE();
     friend void updatePostEffect();
 
+    /// Takes the trail recorded in an earlier frame as the last one if that frame was drawn.
+    void NoteTrailDrawn();
     void DrawBrightPasses(bool night) const;
     void DrawBloom(bool night) const;
     /// The two passes of one direction; the second takes its samples eight times as far apart.
@@ -77,11 +81,13 @@ private:
     Sys::Shader::PostFinalParam MakeFinalParam() const;
 
     Params m_params;
-    bool m_bFirstFrame = false;
-    bool m_bOnScreen = false;  ///< The last Draw finished the picture on the screen.
+    bool m_bFirstFrame = false;  ///< No trail has been drawn yet.
+    bool m_bOnScreen = false;    ///< The last Draw finished the picture on the screen.
     int m_niFrameCounter = 0;
-    /// The scene that the next night frame draws the streaks' trail into; the other holds the last frame's.
+    /// The scene that the next night frame draws the streaks' trail into; the other holds the last one drawn.
     int m_niTrailScene = Game::kSceneStarTrail;
+    /// The frame that recorded a trail, until it is known whether it was drawn.
+    std::optional<std::uint64_t> m_trailFrame;
     PostEffectCE m_ce;
 };
 
