@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
@@ -146,6 +148,31 @@ protected:
         });
     }
 
+    /// The movie saved under this name drawn alone, its texts first printed and then from the glyph cache.
+    std::pair<Picture, Picture> DrawPrintedAndCached(const std::string& name) {
+        movie.SetDrawEnable(false);
+        cover.SetDrawEnable(false);
+        FlashCommonInOut shown{name};
+        shown.Create();
+        EXPECT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
+        shown.SetUpdateEnable(true);
+        shown.SetDrawEnable(true);
+        LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1);
+        const auto frame = [&] {
+            return DrawFrame([&] {
+                shown.Update();
+                shown.DrawUpdateText();
+            });
+        };
+        frame();
+        const Picture printed = frame();
+        UseGlyphCache();
+        frame();
+        const Picture cached = frame();
+        LayoutLayerMgr::GetInstance().Clear();
+        return {printed, cached};
+    }
+
     /// The picture of the movie saved under TEST/ with this number, drawn on a layer of its own with the fixture's
     /// movies hidden.
     Picture DrawAlone(std::uint32_t number) {
@@ -256,31 +283,31 @@ TEST_F(PlayerTest, ATextPrintedInAnyColourAndBlendLooksAsItsCachedPicture) {
         .Add({.character = writer.Sprite(added), .pose = At(20, 280), .blend = ostrel::BlendMode::Add})
         .Add({writer.StaticText("_sl_title", 28), {{.tx = 40.3F, .ty = 420.6F}, {}}});
     SaveMovie(writer, root, "TEST/TINTS");
-    movie.SetDrawEnable(false);
-    cover.SetDrawEnable(false);
-    FlashCommonInOut tints{"TEST/TINTS"};
-    tints.Create();
-    ASSERT_TRUE(WaitUntil([&] { return !tints.IsLoading(); }));
-    tints.SetUpdateEnable(true);
-    tints.SetDrawEnable(true);
-    LayoutLayerMgr::GetInstance().Regist([&] { tints.Draw(); }, LayoutLayerMgr::kUser1);
-    const auto frame = [&] {
-        return DrawFrame([&] {
-            tints.Update();
-            tints.DrawUpdateText();
-        });
-    };
-    frame();
-    const Picture printed = frame();
-    UseGlyphCache();
-    frame();
-    const Picture cached = frame();
-    LayoutLayerMgr::GetInstance().Clear();
+    const auto [printed, cached] = DrawPrintedAndCached("TEST/TINTS");
     Keep(printed, "player-tints");
     for (const int top : {40, 120, 200, 280, 400}) {
         EXPECT_GT(CountOthers(printed, {0, top, 700, 70}, {90, 90, 90}), 300) << "the text at " << top << " shows";
     }
     EXPECT_EQ(CountDifferences(printed, cached), 0);
+}
+
+// Glyphs drawn together are placed upright and at their own size, so a scaled, slanted or turned text must be printed
+// in its own matrix: it then agrees with its cached picture, which is drawn in that matrix, but for the few edge pixels
+// where the two pictures' nearest texels round apart.
+TEST_F(PlayerTest, AScaledOrSlantedTextIsPrintedInItsMatrix) {
+    MovieWriter writer("TURNS");
+    Timeline root;
+    root.Add({writer.Box({0, 0, 700, 560}, {90, 90, 90, 255})})
+        .Add({writer.StaticText("_sl_title", 28), {{.a = 2, .d = 2, .tx = 40, .ty = 80}, {}}})
+        .Add({writer.StaticText("_sl_title", 28), {{.b = 0.2F, .c = -0.3F, .tx = 80, .ty = 300}, {}}});
+    SaveMovie(writer, root, "TEST/TURNS");
+    const auto [printed, cached] = DrawPrintedAndCached("TEST/TURNS");
+    Keep(printed, "player-turns");
+    for (const int top : {40, 280}) {
+        EXPECT_GT(CountOthers(printed, {0, top, 700, 160}, {90, 90, 90}), 300) << "the text at " << top << " shows";
+    }
+    constexpr int kRoundedApart = 40;
+    EXPECT_LT(CountDifferences(printed, cached), kRoundedApart);
 }
 
 TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {
