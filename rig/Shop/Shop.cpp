@@ -367,6 +367,11 @@ void Shop::WaitFor(const std::string& what, const Condition& condition, std::chr
         }
         for (Cabinet* cabinet : Cabinets()) {
             if (const int status = cabinet->ExitStatus().value_or(0); status != 0) {
+                // The cabinet may have ended since the condition looked; a condition that takes an end as its answer
+                // (a cut of the power, say) answers it now.
+                if (condition()) {
+                    return true;
+                }
                 throw std::runtime_error("the " + cabinet->Name() + " ended with status " + std::to_string(status) +
                                          " during the wait for " + what);
             }

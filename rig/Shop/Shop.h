@@ -127,7 +127,8 @@ public:
     /// Attends to the cabinets until the condition holds. Throws Interrupted.
     void RunUntil(const Condition& condition);
 
-    /// The same, but throws std::runtime_error, saying `what`, when it takes too long or a cabinet has crashed.
+    /// The same, but throws std::runtime_error, saying `what`, when it takes too long or a cabinet has crashed: ended
+    /// with a status other than 0 and the condition, asked once more, does not hold.
     void WaitFor(const std::string& what, const Condition& condition, std::chrono::seconds patience = kPatience);
 
 private:
