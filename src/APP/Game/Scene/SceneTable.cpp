@@ -24,10 +24,10 @@ constexpr Sys::Flash::WorkParam kGlyphCache;
 // stays below 1. The bloom's and the streaks' sources are read only by passes of a sixteenth of the race view's pixels,
 // so they are drawn at that size, each pixel the mean of what a picture of half the view's size would hold there; the
 // bloom, the merged streaks and their trail are kept at that size too: the finished picture's filter spreads them out
-// as smoothly, for a quarter of their passes' pixels. What the cars mirror is drawn at 128 x 128: their curved bodies
+// as smoothly, for a quarter of their passes' pixels. What the cars mirror is drawn at 256 x 256: their curved bodies
 // squeeze it into a few pixels each, where a larger picture shows no more.
 constexpr SceneRow kScenes[] = {
-    {128, 128, kClearDepth, MakeSceneTexture(256), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
+    {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
     {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth, kNoGroup, kNoGroup, kGlowInAlpha},
     {128, 128, qoClearColor, MakeSceneTexture(258), kWithDepth, kRoadLightsDepth},
     {272, 104, kClearDepth, MakeSceneTexture(0), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
