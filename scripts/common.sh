@@ -10,17 +10,40 @@ fail() {
   exit 1
 }
 
-# Installs those of the packages in packages.txt, and of the arguments, that are missing.
+# Installs those of the packages in packages.txt, and of the arguments, that are missing, and those that must come from
+# a suite where the installed ones are older than they must be.
 install_packages() {
-  local package missing=() as_root=()
-  for package in $(grep -v '^#' "$root/scripts/packages.txt") "$@"; do
-    [[ $(dpkg-query -Wf '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
-  done
-  ((${#missing[@]})) || return 0
+  local name suite version missing=() as_root=()
+  local -A from=()
+  while read -r name suite version; do
+    [[ -n $name && $name != '#'* ]] || continue
+    if [[ -z $suite ]]; then
+      [[ $(dpkg-query -Wf '${db:Status-Status}' "$name" 2>/dev/null) == installed ]] || missing+=("$name")
+    elif ! dpkg --compare-versions "$(dpkg-query -Wf '${Version}' "$name" 2>/dev/null)" ge "$version"; then
+      from[$suite]+=" $name"
+    fi
+  done < <(cat "$root/scripts/packages.txt"; (($#)) && printf '%s\n' "$@")
+  ((${#missing[@]} + ${#from[@]})) || return 0
   ((EUID == 0)) || as_root=(sudo)
-  echo "Installing ${missing[*]}"
+  for suite in "${!from[@]}"; do
+    # Apt takes a package of a backports suite only when it is asked for one.
+    grep -rqsw -- "$suite" /etc/apt/sources.list /etc/apt/sources.list.d && continue
+    echo "Adding Debian's suite $suite to apt's sources"
+    printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' "Suites: $suite" 'Components: main' \
+      'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+      "${as_root[@]}" tee "/etc/apt/sources.list.d/$suite.sources" >/dev/null
+  done
   "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ((${#missing[@]})); then
+    echo "Installing ${missing[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  for suite in "${!from[@]}"; do
+    echo "Installing${from[$suite]} from $suite"
+    # shellcheck disable=SC2086
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -t "$suite" \
+      ${from[$suite]}
+  done
 }
 
 configure() {
