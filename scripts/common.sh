@@ -11,18 +11,28 @@ fail() {
 }
 
 # Installs those of the packages in packages.txt, and of the arguments, that are missing, and those that must come from
-# a suite where the installed ones are older than they must be.
+# a suite where the installed ones are older than they must be. When nothing is to be done it asks dpkg once and
+# nothing else, offline.
 install_packages() {
-  local name suite version missing=() as_root=()
-  local -A from=()
-  while read -r name suite version; do
-    [[ -n $name && $name != '#'* ]] || continue
-    if [[ -z $suite ]]; then
-      [[ $(dpkg-query -Wf '${db:Status-Status}' "$name" 2>/dev/null) == installed ]] || missing+=("$name")
-    elif ! dpkg --compare-versions "$(dpkg-query -Wf '${Version}' "$name" 2>/dev/null)" ge "$version"; then
-      from[$suite]+=" $name"
-    fi
+  local line name suite version status lines=() missing=() as_root=()
+  local -A have=() least=() from=()
+  while read -r line; do
+    [[ -n $line && $line != '#'* ]] || continue
+    lines+=("$line")
   done < <(cat "$root/scripts/packages.txt"; (($#)) && printf '%s\n' "$@")
+  # A package that dpkg does not know at all is left out of its answer.
+  while read -r name status version; do
+    [[ $status != installed ]] || have[$name]=$version
+  done < <(dpkg-query -Wf '${Package} ${db:Status-Status} ${Version}\n' "${lines[@]%%[[:space:]]*}" 2>/dev/null)
+  for line in "${lines[@]}"; do
+    read -r name suite version <<<"$line"
+    if [[ -z $suite ]]; then
+      [[ -n ${have[$name]:-} ]] || missing+=("$name")
+    elif [[ -z ${have[$name]:-} ]] || ! dpkg --compare-versions "${have[$name]}" ge "$version"; then
+      from[$suite]+=" $name"
+      least[$name]=$version
+    fi
+  done
   ((${#missing[@]} + ${#from[@]})) || return 0
   ((EUID == 0)) || as_root=(sudo)
   for suite in "${!from[@]}"; do
@@ -43,6 +53,11 @@ install_packages() {
     # shellcheck disable=SC2086
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -t "$suite" \
       ${from[$suite]}
+    for name in ${from[$suite]}; do
+      version=$(dpkg-query -Wf '${Version}' "$name" 2>/dev/null) || true
+      dpkg --compare-versions "$version" ge "${least[$name]}" ||
+        fail "$suite gave $name ${version:-nothing}, and it must be ${least[$name]} or newer"
+    done
   done
 }
 
