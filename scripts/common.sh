@@ -36,8 +36,9 @@ install_packages() {
   ((${#missing[@]} + ${#from[@]})) || return 0
   ((EUID == 0)) || as_root=(sudo)
   for suite in "${!from[@]}"; do
-    # Apt takes a package of a backports suite only when it is asked for one.
-    grep -rqsw -- "$suite" /etc/apt/sources.list /etc/apt/sources.list.d && continue
+    # Apt takes a package of a backports suite only when it is asked for one. Which suites its sources name apt says
+    # itself, without those that are commented out or disabled there.
+    grep -qxF -- "$suite" <(apt-get indextargets --no-release-info --format "\$(RELEASE)") && continue
     echo "Adding Debian's suite $suite to apt's sources"
     printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' "Suites: $suite" 'Components: main' \
       'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
