@@ -112,8 +112,8 @@ bool Driver::WaitForBlank() const {
 
 #ifdef __SANITIZE_THREAD__
 /// The software driver orders its own threads with atomics, which the sanitizer cannot see in a library built without
-/// it.
+/// it. Its code lies in libgallium, or in older drivers in swrast_dri.so.
 extern "C" const char* __tsan_default_suppressions() {
-    return "race:swrast_dri.so\n";
+    return "race:libgallium\nrace:swrast_dri.so\n";
 }
 #endif
