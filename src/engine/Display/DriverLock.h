@@ -1,13 +1,13 @@
 // Keeps the GL calls of different threads apart where the software driver lets one thread's calls touch another's
 // queued work.
 //
-// Such a driver's swap, and any texture upload or bind, walks the queued scenes of every context under the driver's
-// own mutex, while each context's thread frees its finished scenes without it when it starts a new one. The draw
-// thread therefore holds this lock while it sends commands and lets a waiting thread in after each of its flushes;
-// other threads hold it around the calls that walk or make queued work (writing a texture's pixels or a buffer's
-// bytes, the swap) and give it back across their waits. Making and deleting names and storage does neither. A thread
-// that goes on calling GL outside the lock has its context's work sent on first, so that none of those calls starts a
-// scene.
+// Such a driver's swap, and any texture upload or bind, looks at the queued scenes and the bound targets of every
+// context, while each context's thread changes its bound targets, and sets those of a scene that it starts, without a
+// lock that the looking thread takes. The draw thread therefore holds this lock while it sends commands and lets a
+// waiting thread in after each of its flushes; other threads hold it around the calls that walk or make queued work
+// (writing a texture's pixels or a buffer's bytes, the swap) and give it back across their waits. Making and deleting
+// names and storage does neither. A thread that goes on calling GL outside the lock has its context's work sent on
+// first, so that none of those calls starts a scene.
 //
 // A draw-thread command or callback that waits for another thread holds the lock meanwhile: that thread must not be
 // about to take it. Nor may a thread give the lock back and take it again while it holds a mutex that another thread

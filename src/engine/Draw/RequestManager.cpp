@@ -392,9 +392,10 @@ void RequestManager::RunDrawThread() {
             const DriverLock::Hold hold;
             FinishHeld();
         }
-        // The swap walks every context's queued scenes while this thread's next GL call may free finished ones, so
-        // nothing more is sent until the flip that the held end asked for is done. Whoever waits for the thread may
-        // also look at the window next.
+        // Nothing more is sent until the flip that the held end asked for is done. The swap waits, inside the driver
+        // lock, for everything that any context has queued, so the next frame sent meanwhile would only be waited for
+        // there, with this thread shut out at its next flush. Whoever waits for the thread may also look at the
+        // window next.
         display.WaitForFlip();
         if (frame.finishOnly) {
             continue;
