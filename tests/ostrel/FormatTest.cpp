@@ -4,6 +4,7 @@
 
 #include "ostrel/Display/DynamicText.h"
 #include "ostrel/Display/Sprite.h"
+#include "ostrel/Format/Definitions.h"
 #include "tests/ostrel/Support/TestPlayer.h"
 
 namespace ostrel::test {
@@ -252,6 +253,60 @@ TEST(Format, MutatedMoviesAreRefusedOrPlaySafely) {
         }
     }
     EXPECT_GT(played, 500);
+}
+
+/// A graphic over [x, x + width) x [y, y + height), with the fill's image (or colour) and kind; `unused` keeps its
+/// place in the list, to follow it.
+ChunkDefineShapeGraphic cell(flt x, flt y, flt width, flt height, ui32 fill, ui16 type, ui16 place) {
+    const flt right = x + width;
+    const flt bottom = y + height;
+    return {.quad = {{{x, y, 0, 0}, {right, y, 1, 0}, {x, bottom, 0, 1}, {right, bottom, 1, 1}}},
+            .fill = fill,
+            .fill_type = type,
+            .unused = place};
+}
+
+TEST(ShapeGraphics, ThoseThatCoverNoPointTwiceAreGroupedByFillAndOthersKeepTheirOrder) {
+    static constexpr abstract::Alloc kHeap{std::malloc, std::free};
+    constexpr ui16 kImage = ChunkDefineShapeGraphic::kImageFill;
+    constexpr ui16 kWhite = ChunkDefineShapeGraphic::kOpaqueWhiteImageFill;
+    constexpr ui16 kFade = ChunkDefineShapeGraphic::kVerticalFadeImageFill;
+    constexpr ui16 kSolid = ChunkDefineShapeGraphic::kSolidFill;
+    struct Case {
+        const char* what;
+        std::vector<ChunkDefineShapeGraphic> graphics;
+        std::vector<ui16> drawn;  ///< The places, in the order after grouping.
+    };
+    // A stretched picture of three by three cells: corners of the image, the rest opaque white.
+    std::vector<ChunkDefineShapeGraphic> stretched;
+    for (ui16 place = 0; place < 9; ++place) {
+        const bool corner = place % 2 == 0 && place != 4;
+        stretched.push_back(cell(static_cast<flt>(place % 3) * 10, static_cast<flt>(place / 3) * 10, 10, 10, 7,
+                                 corner ? kImage : kWhite, place));
+    }
+    std::vector<ChunkDefineShapeGraphic> overlapping = stretched;
+    overlapping[8] = cell(15, 15, 10, 10, 7, kImage, 8);
+    const std::vector<Case> cases = {
+        {"a stretched picture", stretched, {0, 2, 6, 8, 1, 3, 4, 5, 7}},
+        {"one cell over another", overlapping, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"two images, a solid and a fade side by side",
+         {cell(0, 0, 5, 5, 1, kImage, 0), cell(5, 0, 5, 5, 2, kImage, 1), cell(10, 0, 5, 5, 3, kSolid, 2),
+          cell(15, 0, 5, 5, 1, kImage, 3), cell(20, 0, 5, 5, 4, kFade, 4), cell(25, 0, 5, 5, 2, kImage, 5)},
+         {0, 3, 1, 5, 2, 4}},
+        {"two that touch at a corner only",
+         {cell(0, 0, 5, 5, 1, kImage, 0), cell(5, 5, 5, 5, 0, kSolid, 1), cell(10, 10, 5, 5, 1, kImage, 2)},
+         {0, 2, 1}},
+    };
+    for (const Case& each : cases) {
+        Vector<ChunkDefineShapeGraphic> graphics(each.graphics.begin(), each.graphics.end(),
+                                                 Allocator<ChunkDefineShapeGraphic>(&kHeap));
+        group_disjoint_graphics(graphics);
+        std::vector<ui16> drawn;
+        for (const ChunkDefineShapeGraphic& graphic : graphics) {
+            drawn.push_back(graphic.unused);
+        }
+        EXPECT_EQ(drawn, each.drawn) << each.what;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ struct ShapeDefinition {
     Vector<ChunkDefineShapeGraphic> graphics;
 };
 
+/// Where no two of a shape's graphics cover the same point, puts those of one kind of fill together, each kind where
+/// its first one stood; otherwise leaves them as they are. The reader does it for every shape.
+void group_disjoint_graphics(Vector<ChunkDefineShapeGraphic>& graphics);
+
 struct ButtonDefinition {
     ChunkDefineButton chunk;
     Vector<ChunkDefineButtonRecord> records;

@@ -1,6 +1,7 @@
 #include "ostrel/Format/MovieReader.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "common/ByteReader.h"
@@ -9,6 +10,31 @@
 
 namespace ostrel {
 namespace {
+
+/// The area of the quad's corners, as [xmin, xmax) x [ymin, ymax).
+struct Span {
+    flt xmin, ymin, xmax, ymax;
+};
+
+Span span_of(const Quad& quad) {
+    Span span{quad[0].x, quad[0].y, quad[0].x, quad[0].y};
+    for (const Vertex& corner : quad) {
+        span = {std::min(span.xmin, corner.x), std::min(span.ymin, corner.y), std::max(span.xmax, corner.x),
+                std::max(span.ymax, corner.y)};
+    }
+    return span;
+}
+
+bool overlap(const Span& a, const Span& b) {
+    return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
+}
+
+/// Fills that a renderer can draw without the image's texels.
+bool is_plain(ui16 fill_type) {
+    return fill_type == ChunkDefineShapeGraphic::kSolidFill ||
+           fill_type == ChunkDefineShapeGraphic::kOpaqueWhiteImageFill ||
+           fill_type == ChunkDefineShapeGraphic::kVerticalFadeImageFill;
+}
 
 /// What is wrong with the header, or null.
 const char* find_header_fault(common::ByteReader& file) {
@@ -29,6 +55,49 @@ const char* find_header_fault(common::ByteReader& file) {
 }
 
 }  // namespace
+
+// Where no two of a shape's graphics cover the same point, the order in which they are drawn changes no pixel, so
+// those of one kind of fill are put together, each kind where its first one stood: a renderer then draws the cells
+// of a stretched picture, whose corners read the image and whose middle is plain, in two draws rather than in one
+// for each run of cells. Shapes of many graphics keep their order, so that loading stays quick.
+void group_disjoint_graphics(Vector<ChunkDefineShapeGraphic>& graphics) {
+    constexpr std::size_t kMostGrouped = 64;
+    if (graphics.size() < 3 || graphics.size() > kMostGrouped) {
+        return;
+    }
+    std::array<Span, kMostGrouped> spans;
+    for (std::size_t each = 0; each < graphics.size(); ++each) {
+        spans[each] = span_of(graphics[each].quad);
+        for (std::size_t other = 0; other < each; ++other) {
+            if (overlap(spans[each], spans[other])) {
+                return;
+            }
+        }
+    }
+    const auto same_kind = [](const ChunkDefineShapeGraphic& a, const ChunkDefineShapeGraphic& b) {
+        return is_plain(a.fill_type) ? is_plain(b.fill_type) : a.fill_type == b.fill_type && a.fill == b.fill;
+    };
+    std::array<std::size_t, kMostGrouped> kind;
+    for (std::size_t each = 0; each < graphics.size(); ++each) {
+        kind[each] = each;
+        for (std::size_t other = 0; other < each; ++other) {
+            if (same_kind(graphics[each], graphics[other])) {
+                kind[each] = kind[other];
+                break;
+            }
+        }
+    }
+    Vector<ChunkDefineShapeGraphic> grouped(graphics.get_allocator());
+    grouped.reserve(graphics.size());
+    for (std::size_t first = 0; first < graphics.size(); ++first) {
+        for (std::size_t each = first; each < graphics.size(); ++each) {
+            if (kind[first] == first && kind[each] == first) {
+                grouped.push_back(graphics[each]);
+            }
+        }
+    }
+    graphics = std::move(grouped);
+}
 
 /// Fills a Resource chunk by chunk. Whatever does not fit fails the file's reader, which ends every loop.
 class MovieReader {
@@ -194,7 +263,9 @@ private:
 
     ShapeDefinition read_shape() {
         const auto chunk = take<ChunkDefineShape>();
-        return {chunk, read_sub_chunks<ChunkDefineShapeGraphic>(chunk.graphic_count)};
+        ShapeDefinition shape{chunk, read_sub_chunks<ChunkDefineShapeGraphic>(chunk.graphic_count)};
+        group_disjoint_graphics(shape.graphics);
+        return shape;
     }
 
     ButtonDefinition read_button() {
