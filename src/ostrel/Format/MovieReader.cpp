@@ -90,8 +90,11 @@ void group_disjoint_graphics(Vector<ChunkDefineShapeGraphic>& graphics) {
     Vector<ChunkDefineShapeGraphic> grouped(graphics.get_allocator());
     grouped.reserve(graphics.size());
     for (std::size_t first = 0; first < graphics.size(); ++first) {
+        if (kind[first] != first) {
+            continue;  // Drawn with the first of its kind.
+        }
         for (std::size_t each = first; each < graphics.size(); ++each) {
-            if (kind[first] == first && kind[each] == first) {
+            if (kind[each] == first) {
                 grouped.push_back(graphics[each]);
             }
         }
