@@ -392,11 +392,12 @@ void RequestManager::RunDrawThread() {
             const DriverLock::Hold hold;
             FinishHeld();
         }
-        // The next frame goes out while the end before it is still being drawn and swapped: the swap and the sends
-        // take turns under the driver lock, and a present waits for the flip before it draws into the window. Whoever
-        // waits for the thread to finish a held end may look at the window next.
+        // Nothing more is sent until the flip that the held end asked for is done. The swap waits, inside the driver
+        // lock, for everything that any context has queued, so the next frame sent meanwhile would only be waited for
+        // there, with this thread shut out at its next flush. Whoever waits for the thread may also look at the
+        // window next.
+        display.WaitForFlip();
         if (frame.finishOnly) {
-            display.WaitForFlip();
             continue;
         }
         qoGeometryWaitFrame(frame.number);

@@ -364,7 +364,7 @@ TEST_F(FrameTest, AFrameDrawnWholeIsOnTheScreenWhenTheDrawThreadCountsAsIdle) {
     }
 }
 
-TEST_F(FrameTest, TheNextFrameIsSentWhileTheHeldEndsSwapIsUnderWayAndShownAfterIt) {
+TEST_F(FrameTest, NothingOfTheNextFrameIsSentWhileTheHeldEndsSwapIsUnderWay) {
     struct Swap {
         /// Holds the first swap until the gate opens.
         static void Hold(void* swap) {
@@ -387,24 +387,20 @@ TEST_F(FrameTest, TheNextFrameIsSentWhileTheHeldEndsSwapIsUnderWayAndShownAfterI
     QO::System::DrawContext::Get().SetBeforeSwap(Swap::Hold, &swap);
     qoDrawCallback(Note, Noting(1));
     qoDrawMarkEnd();
-    qoDrawSetClearColor(1, 0, 0, 1);
-    qoDrawClear(qoClearAll);
     qoDrawCallback(Note, Noting(2));
     ASSERT_EQ(qoDrawPresentNoWait(), 0);
     qoDrawCallback(Swap::NoteSent, &swap);
-    qoDrawSetClearColor(0, 1, 0, 1);
-    qoDrawClear(qoClearAll);
-    // Handed over once the first part is sent; the held end is finished and asks for its flip.
+    // Handed over once the first part is sent; the draw thread then finishes the held end and asks for its flip.
     ASSERT_EQ(qoDrawPresent(true), 0);
     const bool swapping = swap.entered.try_acquire_for(std::chrono::seconds(60));
-    const bool sentDuringSwap = swapping && WaitUntil([&] { return swap.nextSent.load(); }, std::chrono::seconds(60));
+    const bool sentDuringSwap =
+        swapping && WaitUntil([&] { return swap.nextSent.load(); }, std::chrono::milliseconds(300));
     swap.gate.Open();
     ASSERT_TRUE(swapping);
     ASSERT_TRUE(FinishFrame());
-    EXPECT_TRUE(sentDuringSwap);
+    EXPECT_FALSE(sentDuringSwap);
+    EXPECT_TRUE(swap.nextSent);
     EXPECT_THAT(m_notes, ElementsAre(1, 2));
-    // The next frame's present waited for the held end's flip, so its own picture is the one shown.
-    EXPECT_EQ(TakeScreenshot().At(5, 5), kGreen);
 }
 
 TEST_F(FrameTest, FramesAfterTheStopAreDropped) {
