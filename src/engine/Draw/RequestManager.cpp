@@ -392,10 +392,10 @@ void RequestManager::RunDrawThread() {
             const DriverLock::Hold hold;
             FinishHeld();
         }
-        // Nothing more is sent until the flip that the held end asked for is done. The swap waits, inside the driver
-        // lock, for everything that any context has queued, so the next frame sent meanwhile would only be waited for
-        // there, with this thread shut out at its next flush. Whoever waits for the thread may also look at the
-        // window next.
+        // Nothing more is sent until the flip that the held end asked for is done. A picture of the window's own size
+        // is drawn straight into its back buffer, and the swap copies that out only after it has waited, inside the
+        // driver lock, for everything that any context has queued: a next frame that starts there would show in place
+        // of the end's picture. Whoever waits for the thread may also look at the window next.
         display.WaitForFlip();
         if (frame.finishOnly) {
             continue;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <semaphore>
 #include <thread>
 
@@ -372,12 +373,20 @@ TEST_F(FrameTest, NothingOfTheNextFrameIsSentWhileTheHeldEndsSwapIsUnderWay) {
             if (!self.held.exchange(true)) {
                 self.entered.release();
                 Gate::Pass(&self.gate);
+            } else if (!self.shown) {
+                // Before the second swap the window shows what the first one put there.
+                self.shown = TakeScreenshot().At(5, 5);
             }
         }
-        static void NoteSent(void* swap) { static_cast<Swap*>(swap)->nextSent = true; }
+        /// Sends what the draw thread has of the next frame on to the raster threads.
+        static void NoteSent(void* swap) {
+            glFlush();
+            static_cast<Swap*>(swap)->nextSent = true;
+        }
 
         std::atomic<bool> held = false;
         std::atomic<bool> nextSent = false;
+        std::optional<Pixel> shown;
         std::binary_semaphore entered{0};
         Gate gate;
     } swap;
@@ -387,8 +396,13 @@ TEST_F(FrameTest, NothingOfTheNextFrameIsSentWhileTheHeldEndsSwapIsUnderWay) {
     QO::System::DrawContext::Get().SetBeforeSwap(Swap::Hold, &swap);
     qoDrawCallback(Note, Noting(1));
     qoDrawMarkEnd();
+    qoDrawSetClearColor(1, 0, 0, 1);
+    qoDrawClear(qoClearAll);
     qoDrawCallback(Note, Noting(2));
     ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    // Drawn whole, straight into the window's back buffer that the held end's swap has yet to copy out.
+    qoDrawSetClearColor(0, 1, 0, 1);
+    qoDrawClear(qoClearAll);
     qoDrawCallback(Swap::NoteSent, &swap);
     // Handed over once the first part is sent; the draw thread then finishes the held end and asks for its flip.
     ASSERT_EQ(qoDrawPresent(true), 0);
@@ -401,6 +415,8 @@ TEST_F(FrameTest, NothingOfTheNextFrameIsSentWhileTheHeldEndsSwapIsUnderWay) {
     EXPECT_FALSE(sentDuringSwap);
     EXPECT_TRUE(swap.nextSent);
     EXPECT_THAT(m_notes, ElementsAre(1, 2));
+    EXPECT_EQ(swap.shown, kRed);
+    EXPECT_EQ(TakeScreenshot().At(5, 5), kGreen);
 }
 
 TEST_F(FrameTest, FramesAfterTheStopAreDropped) {
