@@ -16,11 +16,6 @@ using Sys::Device::GameInput;
 
 constexpr const char* kMotion = "Flash/MOTION/TuningRotationHeight02.MED";
 constexpr int kRenderIndex = 0;
-/// The window shows the car's picture at 480 x 270, so twice that in each direction gives every pixel of it the mean of
-/// four samples; a larger picture is only thinned out again as the movie shrinks it. In the shape of the menus' own
-/// car pictures, so that the field of view stays as it is.
-constexpr float kRenderWidth = 960.0f;
-constexpr float kRenderHeight = 540.0f;
 
 /// Courses above this one number their icons differently.
 constexpr int kLastPairedCourse = 7;
@@ -86,7 +81,6 @@ void MenuLayoutCarSetting::Create() {
     m_movie.GetLoader().SetBank(menu::kBankSelect);
     LayoutScreen::Create();
     m_carWorks.Reset();
-    m_carWorks.SetRenderSize(kRenderWidth, kRenderHeight);
     m_carWorks.SetMotion(kMotion, 0);
     m_carWorks.SetMotionFrame(kMotionFrame);
     m_carWorks.SetRenderIndex(kRenderIndex);

@@ -27,10 +27,6 @@ using Sys::Device::GameInput;
 
 constexpr const char* kMotion = "Flash/MOTION/AroundCam01.MED";
 constexpr int kRenderIndex = 0;
-/// The car is drawn at the size that the run result shows it, 520 x 292 on the screen, in the shape of the menus'
-/// own car pictures: a larger picture would only be thinned out again, texel by texel, as the movie shrinks it.
-constexpr float kCarRenderWidth = 544.0f;
-constexpr float kCarRenderHeight = 306.0f;
 constexpr int kCoverHeader = 2;
 constexpr int kNoticeFrames = 120;
 constexpr int kNoticeLongFrames = 180;
@@ -106,7 +102,6 @@ void MenuLayoutContinue::Create() {
 
     m_carWorks.Reset();
     m_carWorks.SetMotion(kMotion, Mode::MenuCarUtilEx::kFollowMode);
-    m_carWorks.SetRenderSize(kCarRenderWidth, kCarRenderHeight);
     m_carWorks.SetRenderIndex(kRenderIndex);
     menu::SetPlayerCar(m_carWorks);
     if (m_bEventMode) {
