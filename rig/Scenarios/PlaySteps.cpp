@@ -32,6 +32,7 @@ constexpr float kCountDownPhotographSeconds = 2.0f;  ///< Left of the count-down
 constexpr float kRunPhotographSeconds = 25.0f;       ///< Into the race.
 constexpr int kResultEntranceFrames = 90;            ///< The result's movie has come in.
 constexpr int kPurchaseEntranceFrames = 90;          ///< A purchase screen's movie has loaded and come in.
+constexpr int kCarRingEntranceFrames = 180;          ///< The car model screen has loaded its ring of cars too.
 constexpr int kMenuEntranceFrames = 60;              ///< A menu screen has come in, or answered a press.
 constexpr int kTapFrames = 10;                       ///< A press of the accelerator, and then a release.
 constexpr float kVersusRunPhotographSeconds = 20.0f;
@@ -152,11 +153,16 @@ void ChooseNameEnd(Visit& visit, Cabinet& drive) {
 void BuyNewCar(Visit& visit, Cabinet& drive, std::optional<NamePlayer> namePlayer) {
     // A card that the server does not know has no cars: the purchase follows. The player decides each screen once it
     // has come in; its movies take a moment to load after the screen has begun.
-    constexpr std::pair<const char*, const char*> kScreens[] = {
-        {"EntryBuyMaker", "maker"},
-        {"EntryBuyType", "type"},
-        {"EntryBuyColor", "colour"},
-        {"EntryBuyTransmission", "transmission"},
+    struct PurchaseScreen {
+        const char* name;
+        const char* title;
+        int entranceFrames;
+    };
+    constexpr PurchaseScreen kScreens[] = {
+        {"EntryBuyMaker", "maker", kPurchaseEntranceFrames},
+        {"EntryBuyType", "type", kCarRingEntranceFrames},
+        {"EntryBuyColor", "colour", kPurchaseEntranceFrames},
+        {"EntryBuyTransmission", "transmission", kPurchaseEntranceFrames},
     };
     visit.WaitForScreen(drive, "EntryBuyMaker");
     std::string screen;
@@ -171,8 +177,8 @@ void BuyNewCar(Visit& visit, Cabinet& drive, std::optional<NamePlayer> namePlaye
                 screen = drive.CurrentScreen();
                 screenFrame = drive.Report().frame;
             }
-            const bool hasComeIn = drive.Report().frame > screenFrame + kPurchaseEntranceFrames;
-            for (const auto& [name, title] : kScreens) {
+            for (const auto& [name, title, entranceFrames] : kScreens) {
+                const bool hasComeIn = drive.Report().frame > screenFrame + entranceFrames;
                 if (hasComeIn && screen == name && photographed.insert(screen).second) {
                     visit.PhotographInTurn(drive, screen, title);
                 }
@@ -183,8 +189,8 @@ void BuyNewCar(Visit& visit, Cabinet& drive, std::optional<NamePlayer> namePlaye
             return screen == "EntrySEL_CARNAME";
         },
         kPurchasePatience);
-    for (const auto& [name, title] : kScreens) {
-        Visit::Expect(drive.HasShown(name), std::string("the purchase shows ") + name);
+    for (const PurchaseScreen& purchase : kScreens) {
+        Visit::Expect(drive.HasShown(purchase.name), std::string("the purchase shows ") + purchase.name);
     }
 
     // Left alone, or ended at once, the name becomes the standard one, and the new car is registered and shown.
