@@ -31,8 +31,7 @@ constexpr std::chrono::milliseconds kPressLength{150};
 constexpr float kCountDownPhotographSeconds = 2.0f;  ///< Left of the count-down.
 constexpr float kRunPhotographSeconds = 25.0f;       ///< Into the race.
 constexpr int kResultEntranceFrames = 90;            ///< The result's movie has come in.
-constexpr int kPurchaseEntranceFrames = 90;          ///< A purchase screen's movie has loaded and come in.
-constexpr int kCarRingEntranceFrames = 180;          ///< The car model screen has loaded its ring of cars too.
+constexpr int kPurchaseEntranceFrames = 90;          ///< Textures unchanged this long: a purchase screen is in.
 constexpr int kMenuEntranceFrames = 60;              ///< A menu screen has come in, or answered a press.
 constexpr int kTapFrames = 10;                       ///< A press of the accelerator, and then a release.
 constexpr float kVersusRunPhotographSeconds = 20.0f;
@@ -152,33 +151,31 @@ void ChooseNameEnd(Visit& visit, Cabinet& drive) {
 
 void BuyNewCar(Visit& visit, Cabinet& drive, std::optional<NamePlayer> namePlayer) {
     // A card that the server does not know has no cars: the purchase follows. The player decides each screen once it
-    // has come in; its movies take a moment to load after the screen has begun.
-    struct PurchaseScreen {
-        const char* name;
-        const char* title;
-        int entranceFrames;
-    };
-    constexpr PurchaseScreen kScreens[] = {
-        {"EntryBuyMaker", "maker", kPurchaseEntranceFrames},
-        {"EntryBuyType", "type", kCarRingEntranceFrames},
-        {"EntryBuyColor", "colour", kPurchaseEntranceFrames},
-        {"EntryBuyTransmission", "transmission", kPurchaseEntranceFrames},
+    // has come in. Its movies, and the car model screen's ring of cars, load a few textures a frame for as long as the
+    // machine takes, and then fade in: a screen counts as in once its textures have stood still for a while.
+    constexpr std::pair<const char*, const char*> kScreens[] = {
+        {"EntryBuyMaker", "maker"},
+        {"EntryBuyType", "type"},
+        {"EntryBuyColor", "colour"},
+        {"EntryBuyTransmission", "transmission"},
     };
     visit.WaitForScreen(drive, "EntryBuyMaker");
     std::string screen;
-    int screenFrame = 0;
+    TextureReport textures;
+    int stillSince = 0;
     std::set<std::string> photographed;
     Impatience impatience(drive);
     visit.shop.WaitFor(
         "the purchase to reach the name",
         [&] {
             drive.Attend();
-            if (drive.CurrentScreen() != screen) {
+            if (drive.CurrentScreen() != screen || drive.Report().textures != textures) {
                 screen = drive.CurrentScreen();
-                screenFrame = drive.Report().frame;
+                textures = drive.Report().textures;
+                stillSince = drive.Report().frame;
             }
-            for (const auto& [name, title, entranceFrames] : kScreens) {
-                const bool hasComeIn = drive.Report().frame > screenFrame + entranceFrames;
+            const bool hasComeIn = drive.Report().frame > stillSince + kPurchaseEntranceFrames;
+            for (const auto& [name, title] : kScreens) {
                 if (hasComeIn && screen == name && photographed.insert(screen).second) {
                     visit.PhotographInTurn(drive, screen, title);
                 }
@@ -189,8 +186,8 @@ void BuyNewCar(Visit& visit, Cabinet& drive, std::optional<NamePlayer> namePlaye
             return screen == "EntrySEL_CARNAME";
         },
         kPurchasePatience);
-    for (const PurchaseScreen& purchase : kScreens) {
-        Visit::Expect(drive.HasShown(purchase.name), std::string("the purchase shows ") + purchase.name);
+    for (const auto& [name, title] : kScreens) {
+        Visit::Expect(drive.HasShown(name), std::string("the purchase shows ") + name);
     }
 
     // Left alone, or ended at once, the name becomes the standard one, and the new car is registered and shown.
