@@ -16,6 +16,12 @@ namespace pb = k529::protobuf;
 namespace Mode {
 namespace {
 
+/// The purchase screens show a stand's picture at 800 x 450, so twice that in each direction gives every pixel of it
+/// the mean of four samples, which is what smooths the cars' edges; a larger picture is only thinned out again as the
+/// movie shrinks it. In the shape of the menus' own car pictures, so that the field of view stays as it is.
+constexpr float kRenderWidth = 1600.0f;
+constexpr float kRenderHeight = 900.0f;
+
 CarDispManager::MenuCarCreateParam MakeParam(const pb::Car& car) {
     CarDispManager::MenuCarCreateParam param;
     param.setParamProCar(car, false, true);
@@ -57,7 +63,12 @@ private:
 /// One car work: the stand of the colour and transmission screens, or one place of the carousel.
 class CarWorkStand final : public EntryCarStand {
 public:
-    void Reset() override { m_work.Reset(); }
+    CarWorkStand() { m_work.SetRenderSize(kRenderWidth, kRenderHeight); }
+
+    void Reset() override {
+        m_work.Reset();
+        m_work.SetRenderSize(kRenderWidth, kRenderHeight);
+    }
     void SetMotion(const std::string& file, int mode) override { m_work.SetMotion(file, mode); }
     void SetMotionFrame(int frame) override { m_work.SetMotionFrame(frame); }
     void SetCar(int work, int menuCar, const pb::Car& car) override {
