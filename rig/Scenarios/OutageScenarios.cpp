@@ -2,6 +2,9 @@
 // terminal's relay keeps the result, the drive goes offline between plays, and once the server is back the result
 // reaches it, once. Then the terminal goes away: the drive says that it has lost the network, and is online again
 // once the terminal is back and the operator has started the drive anew.
+#include <chrono>
+#include <vector>
+
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/Network/Error/NetworkCategory.h"
 #include "rig/Scenarios/PlaySteps.h"
@@ -20,6 +23,8 @@ constexpr float kOutageRaceSeconds = 10.0f;            ///< Into the race, when 
 constexpr char kSavePath[] = "/method/save_game_result";
 constexpr int kDisconnection = static_cast<int>(Sys::Net::Error::NetworkError::Disconnected);
 constexpr int kFramesToStayFailed = 60 * 60;  ///< Far longer than the drive's checks take to see a terminal.
+/// Longer than the terminal takes to ask again for the crowns and rankings, which its relay always answers itself.
+constexpr std::chrono::seconds kServerAwayWatch{15};
 
 size_t CountServerRequests(Shop& shop, const std::string& path) {
     const std::string log = shop.ReadServerLog();
@@ -58,6 +63,23 @@ void PhotographAttract(Visit& visit, Cabinet& drive, const std::string& title, b
     });
     visit.PhotographInTurn(drive, screen, title);
     visit.shop.WaitFor("the photograph of " + screen, [&] { return !drive.OwesPhotographs(); });
+}
+
+/// Watches the cabinets for a while and expects that none of them is online meanwhile.
+void ExpectOfflineThroughout(Visit& visit, const std::vector<Cabinet*>& cabinets, std::chrono::seconds span,
+                             const std::string& what) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    bool wasOnline = false;
+    visit.shop.WaitFor(
+        what,
+        [&] {
+            for (Cabinet* cabinet : cabinets) {
+                wasOnline = wasOnline || cabinet->Report().isOnline;
+            }
+            return std::chrono::steady_clock::now() >= end;
+        },
+        span + kNetworkPatience);
+    Visit::Expect(!wasOnline, what);
 }
 
 void WaitForOnline(Visit& visit, Cabinet& cabinet, bool isOnline, const std::string& what) {
@@ -107,7 +129,9 @@ void PlayThroughServerOutage(Visit& visit) {
     WaitForOnline(visit, shop.Terminal(), false, "the terminal to go offline");
     WaitForOnline(visit, drive, false, "the drive to follow the terminal offline");
     PhotographAttract(visit, drive, "offline");
-    Visit::Expect(!drive.Report().isOnline, "the drive stays offline while the server is away");
+    // Meanwhile the terminal's relay answers some requests from its own store, which tells nothing of the server.
+    ExpectOfflineThroughout(visit, {&shop.Terminal(), &drive}, kServerAwayWatch,
+                            "the terminal and the drive stay offline while the server is away");
     Visit::Expect(drive.Report().error == 0, "a server that is away is no error of the drive");
 
     shop.BringServerBack();

@@ -2,6 +2,7 @@
 
 #include "APP/Game/Effect/Race/RaceEffects.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Main/Links/EventSceneLinks.h"
 #include "APP/Main/Links/MenuScreenInstall.h"
 #include "APP/Network/Download/Downloader.h"
@@ -15,10 +16,15 @@ namespace {
 
 Net::Parts MakeNetworkParts() {
     Net::Parts parts;
-    // What the shop's cabinets cannot reach, the terminal cannot either: its heart beat tells them so.
-    parts.relay = std::make_shared<Net::Proxy>(
-        Net::RelaySettings{.onServerUnreached = [](const boost::system::error_code& error) {
-            Mode::GameInfo::GetInstance().SetNetworkError(error);
+    // What the shop's cabinets cannot reach, the terminal cannot either: its heart beat tells them so, until the server
+    // answers again. Until then the relay's own answers, stale copies among them, do not put the terminal online.
+    parts.relay =
+        std::make_shared<Net::Proxy>(Net::RelaySettings{.onServerResult = [](const boost::system::error_code& error) {
+            Mode::GameInfo& game = Mode::GameInfo::GetInstance();
+            game.GetNetworkStatus().SetServerAway(error.failed());
+            if (error) {
+                game.SetNetworkError(error);
+            }
         }});
     parts.downloader = std::make_shared<Net::Downloader>();
     parts.log = std::make_shared<Net::Log>();

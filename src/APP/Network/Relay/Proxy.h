@@ -20,9 +20,10 @@ class RequestHandler;
 struct RelaySettings {
     const common::Clock* clock = &common::Clock::System();
     std::chrono::milliseconds flushDelay = std::chrono::seconds(30);  ///< Between two tries of a stocked upload.
-    /// Hears, on the network thread, of a cabinet's request that the game server did not answer after its last try:
-    /// the server's error of a time-out, an unknown host or a refused connection.
-    std::function<void(const boost::system::error_code&)> onServerUnreached;
+    /// Hears, on the network thread, how a cabinet's request fared with the game server after its last try, before the
+    /// cabinet has its answer: no error when the server answered it, whatever it answered, or the server's error of a
+    /// time-out, an unknown host or a refused connection. Not of a request that the relay answered itself.
+    std::function<void(const boost::system::error_code&)> onServerResult;
 };
 
 /// Its operations must not overlap, except GetStatus. What it holds survives a stop and a start.

@@ -283,9 +283,10 @@ void RequestHandler::OnForwarded(int32_t result, const HandlerPtr& handler) {
         isStocked = !m_stock.empty() && m_stock.back() == handler;
     }
     // The shop learns at once that its server is away, and not only at the next check of its own.
-    if (const boost::system::error_code unreached = UnreachedError(result);
-        unreached && !wasCancelled && m_settings.onServerUnreached) {
-        m_settings.onServerUnreached(unreached);
+    const boost::system::error_code unreached = UnreachedError(result);
+    const bool isAnswer = result > 0;  // An HTTP status: the server, or a proxy before it, has answered.
+    if ((unreached || isAnswer) && !wasCancelled && m_settings.onServerResult) {
+        m_settings.onServerResult(unreached);
     }
     hookResponse(result, *handler, isStocked);
     if (handler->Complete(result, m_cache)) {

@@ -180,6 +180,25 @@ TEST_F(Cabinet, OnlyNetworkErrorsTakeTheCabinetOffTheLine) {
     }
 }
 
+TEST_F(Cabinet, WhileTheServerIsAwayOnlyItsAnswerPutsTheTerminalOnline) {
+    NetworkStatus& status = game.GetNetworkStatus();
+    const error_code away(500, Sys::Net::Error::GetProtocolCategory());
+    status.SetServerAway(true);
+    game.SetNetworkError(away);
+    game.SetNetworkError({});
+    EXPECT_FALSE(status.IsOnline()) << "an answer from the relay's own store";
+    EXPECT_EQ(status.GetLastError(), error_code{});
+
+    status.SetServerAway(false);
+    game.SetNetworkError({});
+    EXPECT_TRUE(status.IsOnline());
+    status.SetServerAway(true);
+    game.SetNetworkError({});
+    EXPECT_TRUE(status.IsOnline()) << "the relay's answers leave the flag as it was";
+    game.SetNetworkError(away);
+    EXPECT_FALSE(status.IsOnline());
+}
+
 TEST_F(Cabinet, TheClosingWindowReachesAcrossMidnight) {
     Sys::Setting::SettingData settings;
     settings.mCloseType = Sys::Setting::kCloseByWeekday;

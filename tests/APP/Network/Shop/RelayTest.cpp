@@ -48,9 +48,9 @@ protected:
         m_relay.reset();
         m_relay.emplace(Sys::Net::RelaySettings{.clock = &m_clock,
                                                 .flushDelay = flushDelay,
-                                                .onServerUnreached = [this](const boost::system::error_code& error) {
-                                                    const std::scoped_lock lock(m_unreachedMutex);
-                                                    m_unreached.push_back(error);
+                                                .onServerResult = [this](const boost::system::error_code& error) {
+                                                    const std::scoped_lock lock(m_resultsMutex);
+                                                    m_results.push_back(error);
                                                 }});
         m_relay->start(kTerminalSerial);
         m_relay->SetGameServer({.uri = m_server.Uri()}, rig::kCaCertificateFile);
@@ -150,17 +150,17 @@ protected:
         return bodies;
     }
 
-    std::vector<boost::system::error_code> Unreached() {
-        const std::scoped_lock lock(m_unreachedMutex);
-        return m_unreached;
+    std::vector<boost::system::error_code> ServerResults() {
+        const std::scoped_lock lock(m_resultsMutex);
+        return m_results;
     }
 
     static constexpr char kModified[] = "Sun, 06 Nov 1994 08:49:37 GMT";
 
     common::ManualClock m_clock{std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
     ScriptedServer m_server;
-    std::mutex m_unreachedMutex;
-    std::vector<boost::system::error_code> m_unreached;  ///< Guarded by m_unreachedMutex; outlives the relay.
+    std::mutex m_resultsMutex;
+    std::vector<boost::system::error_code> m_results;  ///< Guarded by m_resultsMutex; outlives the relay.
     std::optional<Sys::Net::Proxy> m_relay;
 };
 
@@ -229,14 +229,22 @@ TEST_F(RelayTest, SendsAFailedRequestAgainOnce) {
     EXPECT_THAT(BodiesReceived(), ElementsAre("first", "first", "second"));
 }
 
-TEST_F(RelayTest, TellsOfARequestThatTheServerDidNotAnswerButNotOfAnAnswerThatIsAnError) {
+TEST_F(RelayTest, TellsWhetherTheServerAnsweredButNotOfWhatItAnsweredItself) {
     m_server.Answer({.status = 500});
     Post("ping", "an error of the server's own");
-    EXPECT_THAT(Unreached(), testing::IsEmpty());
+    GetMessage<pb::CrownList>("crown_list");
+    EXPECT_THAT(ServerResults(), ElementsAre(boost::system::error_code{}));
 
+    m_server.Answer(Resource(Http::kOk, "list", "max-age=0"));
+    Get("file_list");
     m_server.Stop();
     Post("ping", "to a server that is away");
-    EXPECT_THAT(Unreached(), ElementsAre(Sys::Server::Error::ServerError::Refused));
+    const Http::Reply stale = Get("file_list");
+    EXPECT_EQ(stale.content, "list");
+    GetMessage<pb::Ranking>("ranking");
+    const boost::system::error_code refused = Sys::Server::Error::ServerError::Refused;
+    EXPECT_THAT(ServerResults(),
+                ElementsAre(boost::system::error_code{}, boost::system::error_code{}, refused, refused));
 }
 
 TEST_F(RelayTest, StockedUploadsArriveOnceEachAndInOrder) {

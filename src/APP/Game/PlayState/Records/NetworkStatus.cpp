@@ -52,9 +52,18 @@ boost::system::error_code NetworkStatus::GetLastError() const {
 void NetworkStatus::SetLastError(const boost::system::error_code& error) {
     const std::lock_guard lock(m_mutex);
     m_lastError = error;
-    if (!IsUnspecificError(error)) {
-        m_bOnline = error.value() < kFirstNetworkError || error.value() > kLastNetworkError;
+    if (IsUnspecificError(error)) {
+        return;
     }
+    const bool isNetworkError = error.value() >= kFirstNetworkError && error.value() <= kLastNetworkError;
+    if (isNetworkError || !m_bServerAway) {
+        m_bOnline = !isNetworkError;
+    }
+}
+
+void NetworkStatus::SetServerAway(bool isAway) {
+    const std::lock_guard lock(m_mutex);
+    m_bServerAway = isAway;
 }
 
 }  // namespace Mode

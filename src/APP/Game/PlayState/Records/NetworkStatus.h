@@ -28,11 +28,17 @@ public:
     boost::system::error_code GetLastError() const;
     void SetLastError(const boost::system::error_code& error);
 
+    /// On the terminal, whose relay carries all of the shop's requests: whether the game server failed the last one
+    /// that the relay forwarded. While it is away, what the relay answers from its own store is no answer of the
+    /// server's, and a request that succeeds leaves the online flag as it was.
+    void SetServerAway(bool isAway);
+
 private:
     mutable std::mutex m_mutex;
     std::array<ESystemState, kStageCount> m_stages{};
     bool m_bOfflineMode = true;
     bool m_bOnline = false;
+    bool m_bServerAway = false;
     boost::system::error_code m_lastError;
 };
 
