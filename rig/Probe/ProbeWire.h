@@ -137,8 +137,9 @@ struct ProbeReport {
     ScreenName screen{};  ///< As the frame began.
     int32_t error = 0;    ///< The E-number in the error window; 0 while it is closed.
     int32_t gameCost = 0;
-    int32_t credits = 0;    ///< Of the play state.
-    bool isOnline = false;  ///< As its signal icon shows it: the play state online, and not in offline mode.
+    int32_t credits = 0;      ///< Of the play state.
+    bool isOnline = false;    ///< As its signal icon would show it: the play state online, and not in offline mode.
+    bool serverComm = false;  ///< The play state's online flag alone, which a terminal's heart beat carries.
     /// The play state's word for the board's authentication with the maker's service: 0 not begun, 1 under way, 2
     /// failed, 3 accepted.
     int32_t makerAuthentication = 0;

@@ -3,7 +3,7 @@
 // reaches it, once. Then the terminal goes away: the drive says that it has lost the network, and is online again
 // once the terminal is back and the operator has started the drive anew.
 #include <chrono>
-#include <vector>
+#include <optional>
 
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/Network/Error/NetworkCategory.h"
@@ -22,9 +22,8 @@ constexpr int kOwnCarTurns = 1;                        ///< From the new car to 
 constexpr float kOutageRaceSeconds = 10.0f;            ///< Into the race, when the network fails.
 constexpr char kSavePath[] = "/method/save_game_result";
 constexpr int kDisconnection = static_cast<int>(Sys::Net::Error::NetworkError::Disconnected);
-constexpr int kFramesToStayFailed = 60 * 60;  ///< Far longer than the drive's checks take to see a terminal.
-/// Longer than the terminal takes to ask again for the crowns and rankings, which its relay always answers itself.
-constexpr std::chrono::seconds kServerAwayWatch{15};
+constexpr int kFramesToStayFailed = 30 * 60;          ///< Far longer than the drive's checks take to see a terminal.
+constexpr std::chrono::seconds kHeartBeatPassage{3};  ///< For the terminal's heart beat to turn the drive's checks.
 
 size_t CountServerRequests(Shop& shop, const std::string& path) {
     const std::string log = shop.ReadServerLog();
@@ -65,21 +64,39 @@ void PhotographAttract(Visit& visit, Cabinet& drive, const std::string& title, b
     visit.shop.WaitFor("the photograph of " + screen, [&] { return !drive.OwesPhotographs(); });
 }
 
-/// Watches the cabinets for a while and expects that none of them is online meanwhile.
-void ExpectOfflineThroughout(Visit& visit, const std::vector<Cabinet*>& cabinets, std::chrono::seconds span,
-                             const std::string& what) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    bool wasOnline = false;
-    visit.shop.WaitFor(
-        what,
-        [&] {
-            for (Cabinet* cabinet : cabinets) {
-                wasOnline = wasOnline || cabinet->Report().isOnline;
+/// Watches the shop until its terminal has had the crowns or rankings from its relay, which always answers them itself,
+/// and its heart beat has had time to reach the drive: the terminal's heart beat and the drive stay offline meanwhile.
+void ExpectOfflineWhileTheRelayAnswers(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    Cabinet& drive = shop.Drive();
+    const auto since = std::chrono::system_clock::now();
+    const auto HasHadStandings = [&] {
+        for (const EndedRequest& request : terminal.ReadRequests()) {
+            if (request.end > since && request.status == 200 &&
+                (request.name.ends_with("/crown_list") || request.name.ends_with("/ranking"))) {
+                return true;
             }
-            return std::chrono::steady_clock::now() >= end;
+        }
+        return false;
+    };
+    std::string online;
+    std::optional<std::chrono::steady_clock::time_point> end;
+    shop.WaitFor(
+        "the terminal to have the standings from its relay",
+        [&] {
+            if (online.empty() && terminal.Report().serverComm) {
+                online = "the terminal's heart beat";
+            } else if (online.empty() && drive.Report().isOnline) {
+                online = "the drive";
+            }
+            if (!end && HasHadStandings()) {
+                end = std::chrono::steady_clock::now() + kHeartBeatPassage;
+            }
+            return end && std::chrono::steady_clock::now() >= *end;
         },
-        span + kNetworkPatience);
-    Visit::Expect(!wasOnline, what);
+        kNetworkPatience);
+    Visit::Expect(online.empty(), "the shop stays offline while the server is away, where " + online + " went online");
 }
 
 void WaitForOnline(Visit& visit, Cabinet& cabinet, bool isOnline, const std::string& what) {
@@ -129,9 +146,7 @@ void PlayThroughServerOutage(Visit& visit) {
     WaitForOnline(visit, shop.Terminal(), false, "the terminal to go offline");
     WaitForOnline(visit, drive, false, "the drive to follow the terminal offline");
     PhotographAttract(visit, drive, "offline");
-    // Meanwhile the terminal's relay answers some requests from its own store, which tells nothing of the server.
-    ExpectOfflineThroughout(visit, {&shop.Terminal(), &drive}, kServerAwayWatch,
-                            "the terminal and the drive stay offline while the server is away");
+    ExpectOfflineWhileTheRelayAnswers(visit);
     Visit::Expect(drive.Report().error == 0, "a server that is away is no error of the drive");
 
     shop.BringServerBack();

@@ -775,7 +775,8 @@ private:
         report.error = IsErrorMessageDisp() ? GetErrorMessageCode().value() : 0;
         report.gameCost = info.GetEventSetting().gameCost;
         report.credits = info.GetCredit();
-        report.isOnline = info.GetNetworkStatus().IsOnline() && !info.GetNetworkStatus().GetOfflineMode();
+        report.serverComm = info.GetNetworkStatus().IsOnline();
+        report.isOnline = report.serverComm && !info.GetNetworkStatus().GetOfflineMode();
         report.makerAuthentication = info.GetVantuStatus().authentication;
         report.clearTime = info.GetPlayResult().fClearTime;
         report.timeAttackTime = info.GetUserData().timeAttack.mTime;

@@ -6,6 +6,7 @@
 #include "APP/Main/Links/EventSceneLinks.h"
 #include "APP/Main/Links/MenuScreenInstall.h"
 #include "APP/Network/Download/Downloader.h"
+#include "APP/Network/Error/ServerCategory.h"
 #include "APP/Network/MakerService/Manager/Manager.h"
 #include "APP/Network/MakerService/Manager/NetworkPart.h"
 #include "APP/Network/Relay/Proxy.h"
@@ -16,13 +17,15 @@ namespace {
 
 Net::Parts MakeNetworkParts() {
     Net::Parts parts;
-    // What the shop's cabinets cannot reach, the terminal cannot either: its heart beat tells them so, until the server
-    // answers again. Until then the relay's own answers, stale copies among them, do not put the terminal online.
+    // What the shop's cabinets cannot reach, the terminal cannot either: its heart beat tells them so at once. What the
+    // relay then answers itself, stale copies among them, leaves the terminal offline until the server answers a
+    // forwarded request again. A server that fails a request with an error of its own only takes its requester
+    // offline.
     parts.relay =
         std::make_shared<Net::Proxy>(Net::RelaySettings{.onServerResult = [](const boost::system::error_code& error) {
             Mode::GameInfo& game = Mode::GameInfo::GetInstance();
             game.GetNetworkStatus().SetServerAway(error.failed());
-            if (error) {
+            if (error.category() == Server::Error::GetServerCategory()) {
                 game.SetNetworkError(error);
             }
         }});

@@ -20,9 +20,11 @@ class RequestHandler;
 struct RelaySettings {
     const common::Clock* clock = &common::Clock::System();
     std::chrono::milliseconds flushDelay = std::chrono::seconds(30);  ///< Between two tries of a stocked upload.
-    /// Hears, on the network thread, how a cabinet's request fared with the game server after its last try, before the
-    /// cabinet has its answer: no error when the server answered it, whatever it answered, or the server's error of a
-    /// time-out, an unknown host or a refused connection. Not of a request that the relay answered itself.
+    /// Hears, on the network thread, how the game server took a cabinet's request at its last try, before the cabinet
+    /// has its answer: the server's error of a time-out, an unknown host or a refused connection; the protocol's
+    /// internal server error for a 500 to a request sent again; else no error once the server has answered. Nothing of
+    /// a request that the relay answered itself, that a stop cancelled, that could not be made, whose reply was
+    /// damaged or whose handshake failed, nor of the upload stock's sends.
     std::function<void(const boost::system::error_code&)> onServerResult;
 };
 

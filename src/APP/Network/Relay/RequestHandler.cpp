@@ -5,14 +5,17 @@
 #include "APP/Network/Error/ServerCategory.h"
 #include "APP/Network/Relay/Handler.h"
 #include "APP/Network/Relay/LogName.h"
+#include "APP/System/Error/ProtocolCategory.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "platform/Site/SiteSettings.h"
 
 namespace Sys::Net {
 namespace {
 
-/// The server's error of a request that got no answer from it, or none when the server did answer.
-boost::system::error_code UnreachedError(int32_t result) {
+/// Why the server failed a request at its last try: it gave no answer, or a 500 to a request sent again. None when it
+/// answered otherwise, and none either for what says nothing of the server: a request that could not be made, a
+/// damaged reply or a handshake that failed.
+boost::system::error_code ServerFailure(int32_t result) {
     using Server::Error::ServerError;
     switch (result) {
     case Http::kTimedOut:
@@ -21,6 +24,8 @@ boost::system::error_code UnreachedError(int32_t result) {
         return ServerError::HostNotFound;
     case Http::kConnectionFailed:
         return ServerError::Refused;
+    case Http::kInternalServerError:
+        return Error::ProtocolError::InternalServer;
     default:
         return {};
     }
@@ -283,10 +288,10 @@ void RequestHandler::OnForwarded(int32_t result, const HandlerPtr& handler) {
         isStocked = !m_stock.empty() && m_stock.back() == handler;
     }
     // The shop learns at once that its server is away, and not only at the next check of its own.
-    const boost::system::error_code unreached = UnreachedError(result);
+    const boost::system::error_code failure = ServerFailure(result);
     const bool isAnswer = result > 0;  // An HTTP status: the server, or a proxy before it, has answered.
-    if ((unreached || isAnswer) && !wasCancelled && m_settings.onServerResult) {
-        m_settings.onServerResult(unreached);
+    if ((failure || isAnswer) && !wasCancelled && m_settings.onServerResult) {
+        m_settings.onServerResult(failure);
     }
     hookResponse(result, *handler, isStocked);
     if (handler->Complete(result, m_cache)) {

@@ -1,6 +1,7 @@
 #include "APP/Game/PlayState/IoBoard.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
+#include "APP/Network/Error/ServerCategory.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/GameSetting.h"
 #include "APP/System/Error/DebugCategory.h"
@@ -182,9 +183,8 @@ TEST_F(Cabinet, OnlyNetworkErrorsTakeTheCabinetOffTheLine) {
 
 TEST_F(Cabinet, WhileTheServerIsAwayOnlyItsAnswerPutsTheTerminalOnline) {
     NetworkStatus& status = game.GetNetworkStatus();
-    const error_code away(500, Sys::Net::Error::GetProtocolCategory());
+    const error_code away = Sys::Server::Error::ServerError::Refused;
     status.SetServerAway(true);
-    game.SetNetworkError(away);
     game.SetNetworkError({});
     EXPECT_FALSE(status.IsOnline()) << "an answer from the relay's own store";
     EXPECT_EQ(status.GetLastError(), error_code{});

@@ -3,6 +3,7 @@
 #include "APP/Network/Error/ServerCategory.h"
 #include "APP/Network/Relay/Proxy.h"
 #include "APP/Network/Relay/RequestHandler.h"
+#include "APP/System/Error/ProtocolCategory.h"
 #include "APP/System/Protobuf/Revision.h"
 #include "rig/Network/NetworkNamespace.h"
 #include "tests/APP/Network/Fixture/NetworkedCabinet.h"
@@ -229,11 +230,15 @@ TEST_F(RelayTest, SendsAFailedRequestAgainOnce) {
     EXPECT_THAT(BodiesReceived(), ElementsAre("first", "first", "second"));
 }
 
-TEST_F(RelayTest, TellsWhetherTheServerAnsweredButNotOfWhatItAnsweredItself) {
-    m_server.Answer({.status = 500});
+TEST_F(RelayTest, TellsWhetherTheServerAnsweredButNotOfWhatTheRelayAnsweredItself) {
+    m_server.Answer({.status = 404});
     Post("ping", "an error of the server's own");
     GetMessage<pb::CrownList>("crown_list");
     EXPECT_THAT(ServerResults(), ElementsAre(boost::system::error_code{}));
+    m_server.Answer({.status = 500});
+    Post("ping", "a failure of the server's, twice");
+    const boost::system::error_code failed = Sys::Net::Error::ProtocolError::InternalServer;
+    EXPECT_THAT(ServerResults(), ElementsAre(boost::system::error_code{}, failed));
 
     m_server.Answer(Resource(Http::kOk, "list", "max-age=0"));
     Get("file_list");
@@ -244,7 +249,7 @@ TEST_F(RelayTest, TellsWhetherTheServerAnsweredButNotOfWhatItAnsweredItself) {
     GetMessage<pb::Ranking>("ranking");
     const boost::system::error_code refused = Sys::Server::Error::ServerError::Refused;
     EXPECT_THAT(ServerResults(),
-                ElementsAre(boost::system::error_code{}, boost::system::error_code{}, refused, refused));
+                ElementsAre(boost::system::error_code{}, failed, boost::system::error_code{}, refused, refused));
 }
 
 TEST_F(RelayTest, StockedUploadsArriveOnceEachAndInOrder) {

@@ -22,15 +22,16 @@ public:
     bool GetOfflineMode() const;
     void SetOfflineMode(bool offline);
 
-    /// False in offline mode, and also after a request that could not reach the server.
+    /// False in offline mode, and also after a request that could not reach the server; on a cabinet that runs the
+    /// relay, until the server answers again.
     bool IsOnline() const;
 
     boost::system::error_code GetLastError() const;
     void SetLastError(const boost::system::error_code& error);
 
-    /// On the terminal, whose relay carries all of the shop's requests: whether the game server failed the last one
-    /// that the relay forwarded. While it is away, what the relay answers from its own store is no answer of the
-    /// server's, and a request that succeeds leaves the online flag as it was.
+    /// On a cabinet that runs the relay, which carries all of the shop's requests: whether the game server failed the
+    /// last request that the relay forwarded. Meanwhile what the relay answers from its own store is no answer of the
+    /// server's: a success leaves the online flag as it was, and only a network error changes it.
     void SetServerAway(bool isAway);
 
 private:
