@@ -31,13 +31,11 @@ void PressBoth(Visit& visit, Cabinet& terminal, Point first, Point second, const
         WaitFrames(visit, terminal, kBetweenPresses);
         TouchOnce(terminal, second);
         const int pressed = terminal.Report().frame;
-        while (terminal.Report().frame < pressed + kAnswerFrames) {
+        visit.shop.WaitFor("the answer to both buttons", [&] {
             terminal.Attend();
-            if (terminal.CurrentScreen().starts_with(next)) {
-                return true;
-            }
-        }
-        return false;
+            return terminal.CurrentScreen().starts_with(next) || terminal.Report().frame >= pressed + kAnswerFrames;
+        });
+        return terminal.CurrentScreen().starts_with(next);
     });
 }
 

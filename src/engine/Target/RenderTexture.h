@@ -104,9 +104,10 @@ bool qoRenderTextureBeginCube(std::uint32_t index, int face);
 void qoRenderTextureEnd();
 
 /// Copies the colour buffer that has the index into the viewport of what the draws go to, as the early list's draw of
-/// an opaque texel-for-pixel picture of it would, but without a fragment program, which makes it several times cheaper
-/// for a software rasteriser. Only the scissor applies to it, not blending, the colour mask or the depth and stencil
-/// tests. False, copying nothing, when there is no such buffer, it is multisampled, or its size is not the viewport's.
+/// an opaque texel-for-pixel picture of it would, but without a fragment program; that does not make it cheaper for
+/// every rasteriser, and a software one may take longer for it than for the draw. Only the scissor applies to it, not
+/// blending, the colour mask or the depth and stencil tests. False, copying nothing, when there is no such buffer, it
+/// is multisampled, or its size is not the viewport's.
 bool qoRenderTextureDrawCopy(std::uint32_t index);
 
 /// Whether this thread has begun a target that it has not ended yet.
