@@ -23,11 +23,15 @@ using fuzz::Require;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const tools::ClipFormat format{.width = 16, .height = 8, .frameCount = 3};
-    fuzz::WriteSeeds(*argc, *argv, {tools::WriteClip(format, [](int frame, std::span<tools::ClipPixel> pixels) {
+    const common::Bytes clip = tools::WriteClip(format, [](int frame, std::span<tools::ClipPixel> pixels) {
         for (std::size_t n = 0; n < pixels.size(); ++n) {
             pixels[n] = {static_cast<std::uint8_t>(n * 16), static_cast<std::uint8_t>(frame * 80), 0};
         }
-    })});
+    });
+    // Frames that claim to last for years once made the times of the frames overflow.
+    common::Bytes everlasting = clip;
+    tools::SetClipFrameTime(everlasting, 0xFFFFFFFF, 1);
+    fuzz::WriteSeeds(*argc, *argv, {clip, everlasting});
     return 0;
 }
 

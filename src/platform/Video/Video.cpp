@@ -10,6 +10,8 @@ namespace {
 constexpr int kMaxSide = 4096;
 constexpr int kBytesPerPixel = 4;
 constexpr int kMaxSkipsInARow = 3;
+/// Microseconds. A clip that claims to last longer is damaged; so bounded, every frame's time fits the clock.
+constexpr int64_t kMaxLength = int64_t{24} * 60 * 60 * AV_TIME_BASE;
 
 class LibavVideo final : public Video {
 public:
@@ -29,8 +31,10 @@ public:
 private:
     int OpenInput(const std::string& path);
     bool ReceiveFrame();
+    /// Past the end, where a late clip looks ahead, no later than two frames after the last: so within the clock.
     common::Clock::TimePoint TimeOf(int frame) const {
-        return m_start + std::chrono::microseconds(av_rescale_q(frame, m_frameTime, AVRational{1, AV_TIME_BASE}));
+        const int64_t bounded = std::min<int64_t>(frame, int64_t{m_summary.frameCount} + 2);
+        return m_start + std::chrono::microseconds(av_rescale_q(bounded, m_frameTime, AVRational{1, AV_TIME_BASE}));
     }
 
     common::Clock& m_clock;
@@ -81,6 +85,11 @@ int LibavVideo::Open(const std::string& path) {
     const int width = stream->codecpar->width;
     const int height = stream->codecpar->height;
     if (frames <= 0 || frames > INT_MAX || std::min(width, height) <= 0 || std::max(width, height) > kMaxSide) {
+        return AVERROR_INVALIDDATA;
+    }
+    // Rescaled with rounding to the nearest, so that a frame time that overflows or is far too long fails here.
+    const int64_t length = av_rescale_q(frames, m_frameTime, AVRational{1, AV_TIME_BASE});
+    if (length < 0 || length > kMaxLength) {
         return AVERROR_INVALIDDATA;
     }
     m_summary = {width, height, static_cast<int>(frames)};

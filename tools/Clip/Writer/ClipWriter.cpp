@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "common/HostFile.h"
 #include "platform/Video/LibavHandles.h"
@@ -85,6 +87,24 @@ common::Bytes WriteClip(const ClipFormat& format, const std::function<void(int, 
     common::Bytes clip = common::ReadHostFile(path).value();
     close(file);
     return clip;
+}
+
+void SetClipFrameTime(common::Bytes& clip, uint32_t scale, uint32_t rate) {
+    // A stream header: its name, its size, the stream's type, then handler, flags, priority, language and initial
+    // frames before the scale and the rate, all of them little-endian.
+    constexpr std::string_view kStreamHeader = "strh";
+    constexpr std::string_view kPictures = "vids";
+    constexpr size_t kTypeAfterName = 8;
+    constexpr size_t kScaleAfterType = 20;
+    const auto matches = [](uint8_t byte, char c) { return byte == static_cast<uint8_t>(c); };
+    const auto found = std::search(clip.begin(), clip.end(), kStreamHeader.begin(), kStreamHeader.end(), matches);
+    const size_t type = static_cast<size_t>(found - clip.begin()) + kTypeAfterName;
+    Require(type + kScaleAfterType + 8 <= clip.size() &&
+            std::equal(kPictures.begin(), kPictures.end(), clip.begin() + type, matches));
+    for (int n = 0; n < 4; ++n) {
+        clip[type + kScaleAfterType + n] = static_cast<uint8_t>(scale >> (8 * n));
+        clip[type + kScaleAfterType + 4 + n] = static_cast<uint8_t>(rate >> (8 * n));
+    }
 }
 
 }  // namespace tools

@@ -19,4 +19,8 @@ using ClipPixel = std::array<uint8_t, 3>;  ///< Red, green, blue.
 /// `paint` fills the pixels of one frame, top row first. Throws when the libraries refuse.
 common::Bytes WriteClip(const ClipFormat& format, const std::function<void(int frame, std::span<ClipPixel>)>& paint);
 
+/// Makes a written clip claim that each of its frames lasts `scale / rate` seconds, as a damaged file may. Throws when
+/// the clip has no stream of pictures.
+void SetClipFrameTime(common::Bytes& clip, uint32_t scale, uint32_t rate);
+
 }  // namespace tools
