@@ -18,10 +18,14 @@ add_custom_target(modules)
 add_custom_target(benchmarks)
 add_custom_target(fuzzers)
 
-# Adds every component below the given top-level folders.
+# Adds every component below the given top-level folders, but none below a folder that follows EXCEPT.
 function(cabinet_add_components)
-  list(TRANSFORM ARGN APPEND /CMakeLists.txt OUTPUT_VARIABLE patterns)
+  cmake_parse_arguments(arg "" "" "EXCEPT" ${ARGN})
+  list(TRANSFORM arg_UNPARSED_ARGUMENTS APPEND /CMakeLists.txt OUTPUT_VARIABLE patterns)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${patterns})
+  foreach(except IN LISTS arg_EXCEPT)
+    list(FILTER lists EXCLUDE REGEX "^${except}/")
+  endforeach()
   foreach(list IN LISTS lists)
     cmake_path(GET list PARENT_PATH folder)
     add_subdirectory(${folder})
