@@ -4,8 +4,10 @@
 #include <string>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Tables/Routes.h"
 #include "APP/Mode/Debug/Course/ToolPage.h"
 #include "APP/System/Log/Log.h"
+#include "Vorna/Interface/rkNames.h"
 
 namespace Mode {
 namespace {
@@ -177,6 +179,35 @@ void DebugDemoSelect::draw() {
     ToolPage::DrawText(DescribePage());
 }
 
+int DebugDemoSelect::GetCourseOfRow(const CourseRow& row) {
+    const int stage = rkFindStage("TA_C1In") + row.stage;
+    for (int course = 0; course < kCourseCount; ++course) {
+        if (GetCourseStage(course) == stage) {
+            return course;
+        }
+    }
+    return -1;
+}
+
+std::string DebugDemoSelect::GetRowName(const CourseRow& row) {
+    return GameInfo::GetTimeAttackCourseText(GetCourseOfRow(row)).courseName;
+}
+
+void DebugDemoSelect::StartRow(GameInfo& game, const CourseRow& row, bool night) {
+    // The play state counts a map's courses among its own; the table names them by the race library's stage.
+    const int course = GetCourseOfRow(row);
+    const MapIndex map = static_cast<MapIndex>(row.map);
+    int index = 0;
+    while (index < kCourseCount && FindCourseOnMap(map, index) != course) {
+        ++index;
+    }
+    if (index == kCourseCount) {
+        Sys::Printf(Sys::kLogWarning, "%s: stage %d does not lie on map %d\n", kDemoName, row.stage, row.map);
+        index = 0;
+    }
+    game.SetCourseStage(row.map, index, night);
+}
+
 std::string DebugDemoSelect::DescribePage() const {
     static constexpr const char* kLevelNames[] = {"CARS", "OPTION", "COURSE", "TIME", "PLAY LINE", "START"};
     ToolPage page("DEMONSTRATION: " + std::string(kLevelNames[m_niLevel]));
@@ -187,10 +218,7 @@ std::string DebugDemoSelect::DescribePage() const {
     }
     page.AddRow("REVERSE ALLOWED", m_niOption != 0 ? "ON" : "OFF", m_niLevel == kLevelOption);
     const CourseRow& course = kCourses[m_niCourse];
-    page.AddRow("COURSE",
-                std::string(GameInfo::GetTimeAttackCourseText(course.stage).courseName) + " (map " +
-                    std::to_string(course.map) + ")",
-                m_niLevel == kLevelCourse);
+    page.AddRow("COURSE", GetRowName(course) + " (map " + std::to_string(course.map) + ")", m_niLevel == kLevelCourse);
     page.AddRow("TIME", m_niTime != 0 ? "MIDNIGHT" : "DAYBREAK", m_niLevel == kLevelTime);
     page.AddRow("PLAY LINE",
                 m_niLine < m_lines.menu.GetCount() ? m_lines.menu.entries[m_niLine].name : std::string("-"),
@@ -331,8 +359,7 @@ ModeId DebugDemoSelect::Start() {
         }
     }
     game.SetPlayOption(m_niOption != 0);
-    const CourseRow& course = kCourses[m_niCourse];
-    game.SetCourseStage(course.map, course.stage, m_niTime != 0);
+    StartRow(game, kCourses[m_niCourse], m_niTime != 0);
     game.SetCourseDataPath(m_niLine, DirectoryOf(m_lines, m_niLine));
     unsigned flags = 0;
     if (m_bCarEffects) {

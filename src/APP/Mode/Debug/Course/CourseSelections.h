@@ -7,11 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "APP/Mode/Debug/Course/SelectScript.h"
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
 
 namespace Mode {
+
+class GameInfo;
 
 class DebugCourseSelect final : public DeveloperMode {
 public:
@@ -70,7 +73,8 @@ public:
     static constexpr int kCarSlots = 4;
     static constexpr int kCarValueLast = 183;  ///< A value v stands for car v - 1, and 0 for none.
 
-    /// A row of the course table: the map and the course on it. Stages 11 and 12 are left out, as always.
+    /// A row of the course table: the map, and the race library's time-attack stage on it, counted from its first
+    /// (TA_C1In). Stages 11 and 12, the two whole-region runs, are left out, as always.
     struct CourseRow {
         int map;
         int stage;
@@ -94,6 +98,13 @@ public:
         {0, 17},
         {0, 18},
     }};
+
+    /// The game's time-attack course that runs the row's stage, or -1.
+    static int GetCourseOfRow(const CourseRow& row);
+    /// The name of the row's course, as the pages show it.
+    static std::string GetRowName(const CourseRow& row);
+    /// Puts the row's course, its map and the time of day into the play state.
+    static void StartRow(GameInfo& game, const CourseRow& row, bool night);
 
     DebugDemoSelect();
     ~DebugDemoSelect() override;

@@ -155,8 +155,7 @@ std::string DebugConfirm::DescribePage() const {
         }
         break;
     case kPageCourse:
-        page.AddRow("COURSE", GameInfo::GetTimeAttackCourseText(DebugDemoSelect::kCourses[m_niCourse].stage).courseName,
-                    true);
+        page.AddRow("COURSE", DebugDemoSelect::GetRowName(DebugDemoSelect::kCourses[m_niCourse]), true);
         break;
     case kPageTime:
         page.AddRow("TIME", m_niNight != 0 ? "NIGHT" : "DAY", true);
@@ -454,8 +453,7 @@ ModeId DebugConfirm::StartRace() {
     }
 
     game.SetPlayOption(false);
-    const DebugDemoSelect::CourseRow& course = DebugDemoSelect::kCourses[m_niCourse];
-    game.SetCourseStage(course.map, course.stage, m_niNight != 0);
+    DebugDemoSelect::StartRow(game, DebugDemoSelect::kCourses[m_niCourse], m_niNight != 0);
     game.SetCourseDataPath(m_niCourseData);
     unsigned flags = 0;
     if (m_bCarEffects) {

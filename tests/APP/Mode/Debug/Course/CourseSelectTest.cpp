@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/PlayState/Tables/Routes.h"
 #include "APP/Mode/Debug/Course/CourseSelections.h"
+#include "Vorna/Interface/rkNames.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace Mode {
@@ -170,6 +172,44 @@ TEST_F(CourseSelect, TheDemoCarsWrapAndArePackedToTheFront) {
     EXPECT_FALSE(game.IsRaceCarEntry(3));
     EXPECT_NE(game.GetSceneFlags() & kSceneDemoCars, 0u);
     EXPECT_TRUE(game.IsNight());
+}
+
+TEST_F(CourseSelect, EveryRowOfTheCourseTableStartsTheCourseThatItsLabelNames) {
+    // The race library's stages of the rows, in the table's order: the whole-region runs are left out.
+    constexpr const char* kStages[] = {
+        "TA_C1In",    "TA_C1Out",      "TA_RingLeft",    "TA_RingRight", "TA_TrelvoEast", "TA_TrelvoWest",
+        "TA_K1_Down", "TA_K1_Up",      "TA_Osaka",       "TA_HakoneFor", "TA_HakoneBack", "TA_Nagoya",
+        "TA_Fukuoka", "TA_YokohamaIn", "TA_YokohamaOut", "TA_YaesuIn",   "TA_YaesuOut",
+    };
+    ASSERT_EQ(std::size(kStages), DebugDemoSelect::kCourses.size());
+    for (size_t row = 0; row < DebugDemoSelect::kCourses.size(); ++row) {
+        const DebugDemoSelect::CourseRow& course = DebugDemoSelect::kCourses[row];
+        game.SetDefault();
+        DebugDemoSelect::StartRow(game, course, row % 2 == 1);
+        const int started = game.GetCourseID();
+        EXPECT_STREQ(rkGetStageName(GetCourseStage(started)), kStages[row]) << "row " << row;
+        EXPECT_EQ(started, DebugDemoSelect::GetCourseOfRow(course)) << "row " << row;
+        EXPECT_EQ(DebugDemoSelect::GetRowName(course), GameInfo::GetTimeAttackCourseText(started).courseName)
+            << "row " << row;
+        EXPECT_EQ(game.GetMapIndex(), course.map) << "row " << row;
+        EXPECT_EQ(game.IsNight(), row % 2 == 1) << "row " << row;
+    }
+}
+
+TEST_F(CourseSelect, TheDemoSelectionStartsTheChosenRowsCourse) {
+    constexpr int kHakoneBack = 10;
+    DebugDemoSelect mode;
+    Tap(mode, DebugDemoSelect::kKeyDecide);
+    Tap(mode, DebugDemoSelect::kKeyDecide);
+    for (int row = 0; row < kHakoneBack; ++row) {
+        Tap(mode, Pad::kPadDown);
+    }
+    ASSERT_EQ(mode.GetCourseRow(), kHakoneBack);
+    for (int level = DebugDemoSelect::kLevelCourse; level <= DebugDemoSelect::kLevelStart; ++level) {
+        Tap(mode, DebugDemoSelect::kKeyDecide);
+    }
+    EXPECT_STREQ(rkGetStageName(GetCourseStage(game.GetCourseID())), "TA_HakoneBack");
+    EXPECT_EQ(game.GetMapIndex(), kMapHakone);
 }
 
 }  // namespace
