@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Layout/Confirm/ConfirmBasic.h"
+#include "APP/Layout/Confirm/ConfirmCarInfo.h"
+#include "APP/Layout/Confirm/ConfirmTimeAttack.h"
 #include "APP/Layout/Player/Work.h"
-#include "APP/Mode/Confirm/ConfirmBasic.h"
-#include "APP/Mode/Confirm/ConfirmCarInfo.h"
-#include "APP/Mode/Confirm/ConfirmTimeAttack.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"

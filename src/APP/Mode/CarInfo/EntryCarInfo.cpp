@@ -7,9 +7,9 @@
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Confirm/ConfirmCarInfo.h"
 #include "APP/Layout/Script/LayoutScript.h"
 #include "APP/Mode/CarInfo/EntryCarInfoPages.h"
-#include "APP/Mode/Confirm/ConfirmCarInfo.h"
 #include "APP/System/Log/Log.h"
 
 namespace Mode {

@@ -11,28 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "APP/Layout/Confirm/EntryCarInfoInsideInterface.h"
 #include "APP/Mode/Entry/EntryLinks.h"
 
-class ConfirmCarInfo;
-
-namespace Sys::Device {
-class GameInput;
-}
-
 namespace Mode {
-
-/// What a page sees of its owner. The terminal's data check stands on it too.
-class EntryCarInfoInsideInterface {
-public:
-    virtual ~EntryCarInfoInsideInterface() = default;
-
-    virtual ConfirmCarInfo* GetConfirmCarInfo() const = 0;
-    virtual std::shared_ptr<Sys::Device::GameInput> GetGameInput() const = 0;
-    virtual LayoutScript* GetScript() const = 0;
-    virtual MenuNetUtil* GetNetUtil() const = 0;
-    /// The movie of the page that is shown, or null.
-    virtual FlashCommonInOut* GetLayout() const = 0;
-};
 
 /// One page of the screen.
 class EntryCarInfoStateInterface {

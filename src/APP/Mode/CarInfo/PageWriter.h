@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "APP/Mode/Confirm/ConfirmLabels.h"
+#include "APP/Layout/Confirm/ConfirmLabels.h"
 
 class FlashCommonInOut;
 struct ConfirmText;

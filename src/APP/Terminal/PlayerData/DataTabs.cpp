@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/Confirm/ConfirmBasic.h"
-#include "APP/Mode/Confirm/ConfirmBattle.h"
-#include "APP/Mode/Confirm/ConfirmCarInfo.h"
-#include "APP/Mode/Confirm/ConfirmStory.h"
-#include "APP/Mode/Confirm/ConfirmTarget.h"
+#include "APP/Layout/Confirm/ConfirmBasic.h"
+#include "APP/Layout/Confirm/ConfirmBattle.h"
+#include "APP/Layout/Confirm/ConfirmCarInfo.h"
+#include "APP/Layout/Confirm/ConfirmStory.h"
+#include "APP/Layout/Confirm/ConfirmTarget.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"

@@ -3,9 +3,9 @@
 // show what the answer holds.
 #include <algorithm>
 
-#include "APP/Mode/Confirm/ConfirmCarInfo.h"
-#include "APP/Mode/Confirm/ConfirmTargetGhost.h"
-#include "APP/Mode/Confirm/ConfirmTimeAttack.h"
+#include "APP/Layout/Confirm/ConfirmCarInfo.h"
+#include "APP/Layout/Confirm/ConfirmTargetGhost.h"
+#include "APP/Layout/Confirm/ConfirmTimeAttack.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"

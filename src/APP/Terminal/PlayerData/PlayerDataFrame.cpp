@@ -1,6 +1,6 @@
 #include "APP/Game/Menu/CarListManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/Confirm/ConfirmCarInfo.h"
+#include "APP/Layout/Confirm/ConfirmCarInfo.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/Car2D.h"

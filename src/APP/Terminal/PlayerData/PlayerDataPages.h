@@ -17,8 +17,8 @@
 #include <map>
 #include <memory>
 
-#include "APP/Mode/CarInfo/EntryCarInfo.h"
-#include "APP/Mode/Confirm/ConfirmLabels.h"
+#include "APP/Layout/Confirm/ConfirmLabels.h"
+#include "APP/Layout/Confirm/EntryCarInfoInsideInterface.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/Terminal/Framework/PageBase.h"
 

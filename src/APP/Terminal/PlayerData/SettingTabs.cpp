@@ -1,8 +1,8 @@
 // The two settings tabs of the data check. A choice goes at once into the loaded car, which the frame saves on the way
 // out; the music volume is also heard at once. The buttons' states are written once a visit, when the tab prepares
 // itself: the movie moves its own marks as the player chooses.
-#include "APP/Mode/Confirm/ConfirmCarInfo.h"
-#include "APP/Mode/Confirm/ConfirmSettings.h"
+#include "APP/Layout/Confirm/ConfirmCarInfo.h"
+#include "APP/Layout/Confirm/ConfirmSettings.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/LocalShared.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
-#include "APP/Terminal/Debug/TaskHost.h"
+#include "APP/Mode/Debug/TerminalTasks/TaskHost.h"
 
 namespace Mode {
 

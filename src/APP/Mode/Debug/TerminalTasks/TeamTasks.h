@@ -1,0 +1,132 @@
+// The debug tasks that make and unmake teams on the game server: for the player logged in at the terminal, or row by
+// row for the users of a Lua test table under data/TEST/Team/, with a wait between two rows. A task with nobody
+// logged in, or a table without rows, sends nothing; an error stops a run at its row until decide. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "APP/Mode/Debug/TerminalTasks/Task.h"
+#include "APP/Mode/Debug/TerminalTasks/TestTable.h"
+
+namespace tlayout {
+class CRPCCtrlResSet;
+}
+
+namespace tlayout::debug {
+
+/// What every team task has: its state and the terminal's holders.
+class TeamTask : public Base {
+public:
+    int getState() const { return m_niState; }
+    std::string describe() const override;
+
+protected:
+    explicit TeamTask(const char* name);
+
+    /// Decide in an error state only returns to idle.
+    void stepError(const PadWords& words);
+
+    const char* m_name;
+    CRPCCtrlResSet& m_rHolders;
+    int m_niState = 0;
+};
+
+/// Checks the name of data/TEST/Team/Team.lua and founds the team with it.
+class CreateTeam final : public TeamTask {
+public:
+    enum State : int { kIdle, kCheck, kWaitCheck, kCheckFailed, kWaitCreate, kCreateFailed };
+    CreateTeam() : TeamTask("DEBUG_CreateTeam") {}
+    bool step(const PadWords& words) override;
+
+private:
+    TestFile m_file{"data/TEST/Team/Team.lua"};
+    std::string m_teamName;
+};
+
+/// Founds the teams of data/TEST/Team/TeamTable.lua, each by its creator.
+class CreateTeamTable final : public TeamTask {
+public:
+    enum State : int { kIdle, kRow, kWaitCheck, kCheckFailed, kWaitCreate, kCreateFailed, kWait };
+    CreateTeamTable() : TeamTask("DEBUG_CreateTeamTable") {}
+    bool step(const PadWords& words) override;
+    const TableRun& getRun() const { return m_run; }
+
+private:
+    TestFile m_file{"data/TEST/Team/TeamTable.lua"};
+    TableRun m_run;
+    std::string m_teamName;
+    int m_niUserId = 0;
+};
+
+/// Applies for the team of data/TEST/Team/TeamMember_Add.lua.
+class AddTeamMember final : public TeamTask {
+public:
+    enum State : int { kIdle, kSend, kWait, kFailed };
+    AddTeamMember() : TeamTask("DEBUG_AddTeamMember") {}
+    bool step(const PadWords& words) override;
+
+private:
+    TestFile m_file{"data/TEST/Team/TeamMember_Add.lua"};
+    int m_niTeamId = 0;
+};
+
+/// Applies for one team with each user of data/TEST/Team/TeamMemberTable_Add.lua.
+class AddTeamMemberTable final : public TeamTask {
+public:
+    enum State : int { kIdle, kRow, kWaitJoin, kFailed, kWait };
+    AddTeamMemberTable() : TeamTask("DEBUG_AddTeamMemberTable") {}
+    bool step(const PadWords& words) override;
+
+private:
+    TestFile m_file{"data/TEST/Team/TeamMemberTable_Add.lua"};
+    TableRun m_run;
+    int m_niTeamId = 0;
+};
+
+/// Dissolves the logged-in player's team, or takes him out of it: the one request of each, for him.
+class PlayerTeamRequest : public TeamTask {
+public:
+    enum State : int { kIdle, kSend, kWait, kFailed };
+    bool step(const PadWords& words) override;
+
+protected:
+    using TeamTask::TeamTask;
+    /// False when it was not sent.
+    virtual bool send(std::uint32_t userId) = 0;
+    virtual int poll() const = 0;
+};
+
+class TeamDel final : public PlayerTeamRequest {
+public:
+    TeamDel() : PlayerTeamRequest("DEBUG_TeamDel") {}
+
+private:
+    bool send(std::uint32_t userId) override;
+    int poll() const override;
+};
+
+class TeamMemberDel final : public PlayerTeamRequest {
+public:
+    TeamMemberDel() : PlayerTeamRequest("DEBUG_TeamMemberDel") {}
+
+private:
+    bool send(std::uint32_t userId) override;
+    int poll() const override;
+};
+
+/// Dissolves the teams of the leaders of data/TEST/Team/TeamDeleteTable.lua.
+class TeamDelTable final : public TeamTask {
+public:
+    enum State : int { kIdle, kRow, kWaitDissolve, kFailed, kWait };
+    TeamDelTable() : TeamTask("DEBUG_TeamDelTable") {}
+    int init() override;
+    bool step(const PadWords& words) override;
+    const TableRun& getRun() const { return m_run; }
+
+private:
+    TestFile m_file{"data/TEST/Team/TeamDeleteTable.lua"};
+    TableRun m_run;
+};
+
+}  // namespace tlayout::debug
