@@ -20,6 +20,7 @@ namespace {
 using namespace Sys::Http;
 
 constexpr int kClients = 5;
+constexpr int kManyClients = 50;  ///< Ten for each of the relay's places.
 constexpr int kRequestsPerClient = 1000;
 constexpr int kTimeoutSeconds = 30;
 constexpr size_t kBodyBytes = 200;
@@ -95,20 +96,22 @@ private:
     Sys::Net::Proxy m_relay;
 };
 
-double RequestsPerSecond(const std::string& method, const std::string& uri) {
+/// A failed request throws, and so spoils the figure.
+double RequestsPerSecond(const std::string& method, const std::string& uri, int clients = kClients) {
     boost::asio::io_context ioService;
     std::deque<Caller> callers;
-    for (int i = 0; i < kClients; ++i) {
+    for (int i = 0; i < clients; ++i) {
         callers.emplace_back(ioService, method, uri);
     }
+    const int requestsPerClient = kRequestsPerClient * kClients / clients;
     const double seconds = bench::SecondsPerCall([&] {
         for (Caller& caller : callers) {
-            caller.Send(kRequestsPerClient);
+            caller.Send(requestsPerClient);
         }
         ioService.restart();
         ioService.run();
     });
-    return kClients * kRequestsPerClient / seconds;
+    return clients * requestsPerClient / seconds;
 }
 
 double MedianMicroseconds(const std::string& uri) {
@@ -137,6 +140,11 @@ void bench::ReportFigures() {
     ReportFigure("relay_cached_requests_per_s", "requests/s", [] {
         const Shop shop;
         return RequestsPerSecond("GET", shop.RelayUri() + "/resource/echo");
+    });
+    ReportFigure("relay_50_clients_vs_5", "ratio", [] {
+        const Shop shop;
+        const std::string uri = shop.RelayUri() + "/resource/echo";
+        return RequestsPerSecond("GET", uri, kManyClients) / RequestsPerSecond("GET", uri, kClients);
     });
     ReportFigure("relay_added_us", "us", [] {
         const Shop shop;

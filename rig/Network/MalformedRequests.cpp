@@ -46,6 +46,7 @@ std::vector<MalformedRequest> MalformedRequests(std::size_t contentBytes) {
          kBadRequest},
         {post + "\r\n", kLengthRequired},
         {post + "Content-Length: " + tooLong + "\r\n\r\n", kTooLarge},
+        {chunked + "ffffffffffffffff\r\n", kTooLarge},
         {chunked + chunkSize + "\r\n" + std::string(contentBytes, 'x') + "\r\n1\r\nx\r\n0\r\n\r\n", kTooLarge},
     };
 }

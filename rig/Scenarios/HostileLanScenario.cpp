@@ -259,7 +259,8 @@ void PlayHostileLan(Visit& visit) {
     const SilentAttack::Tally tally = attack.Stop();
     const auto attackEnd = std::chrono::system_clock::now();
 
-    Visit::Expect(tally.turnedAway > 0, "the relay's places are all taken: it turns away the stranger's surplus");
+    Visit::Expect(tally.closed > 0,
+                  "the stranger holds more connections than the relay keeps for strangers: it sheds them");
     Visit::Expect(drive.Report().isOnline, "the drive is still online after its play");
 
     RunInside(shop, stranger, "the stranger's malformed requests", [&] {

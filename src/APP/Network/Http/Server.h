@@ -23,6 +23,12 @@ struct ServerLimits {
     /// silence within a request or while a reply waits for the peer to take it; never longer than the transfer
     /// time-out.
     std::chrono::milliseconds headTimeout = std::chrono::seconds(5);
+    /// Connections open at once that have shown no client certificate, or are still in their handshake, whatever
+    /// their addresses: a newcomer beyond them closes the oldest that is not being answered.
+    size_t strangerConnections = 64;
+    /// Connections open at once with one client certificate: a newcomer beyond them closes the oldest of them that is
+    /// between two requests, or is answered 503 over its TLS.
+    size_t peerConnections = 64;
 };
 
 /// Start, Stop and the destructor must not overlap, nor be called on the server's own thread.
@@ -30,11 +36,13 @@ class Server {
 public:
     static constexpr uint32_t kAnyAddress = 0;
 
-    /// `address` is IPv4, in host byte order. A client beyond `maxClients` takes the place of one that is between two
-    /// requests, or of one whose request is not yet all in, from an address that holds more than its fair share of the
-    /// places; or it waits for a place, as many as there are places and none beyond its address's share; or it is
-    /// answered 503 at once. So a host that opens many connections and says nothing, or sends its bodies slowly,
-    /// cannot keep the others out.
+    /// `address` is IPv4, in host byte order. At most `maxClients` requests are read, handled and answered at once;
+    /// a connection between two requests holds no place, so keep-alive clients beyond that wait for one and are not
+    /// closed. A peer is the name of a verified client certificate; every connection without one is the one unknown
+    /// peer, whatever its address. The places are shared evenly among the peers that hold or want one: a peer below
+    /// its share takes the place of a request that is not yet all in from a peer above it, or waits first in line. So
+    /// a host that opens many connections from many addresses and says nothing, or sends its heads and bodies
+    /// slowly, cannot keep the cabinets out.
     Server(uint32_t address, uint16_t port, size_t maxClients, const ServerLimits& limits = {});
     ~Server();
 

@@ -4,6 +4,7 @@
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/ssl.hpp>
 #include <deque>
+#include <fstream>
 
 #include "rig/Host/Process.h"
 #include "rig/Network/MalformedRequests.h"
@@ -22,6 +23,48 @@ using testing::StartsWith;
 
 class HttpServer : public HttpFixture {
 protected:
+    static constexpr char kCabinetSerial[] = "280810000001";
+    inline static const TlsIdentity kCabinetIdentity{"cabinet-cert.pem", "cabinet-key.pem", ""};
+
+    struct TcpStates {
+        size_t established = 0;
+        size_t other = 0;  ///< Such as closing or closed and waiting: a connection that did not last.
+        bool operator==(const TcpStates&) const = default;
+    };
+
+    /// A server that asks TLS clients for a certificate of the run's authority, as the relay does.
+    void StartCabinetServer(const ServerLimits& limits = {}) {
+        m_authority.IssueClient(kCabinetSerial, kCabinetIdentity.certificateFile, kCabinetIdentity.keyFile);
+        m_pHandler->asksWhoClientsAre = true;
+        StartServer(limits);
+    }
+
+    Client CabinetClient() {
+        return Client(m_ioService, "", rig::kCaCertificateFile, kPatience, 0, 0, false, kCabinetIdentity);
+    }
+
+    /// The TCP sockets of this test's network that have `port` at one end, but the listening one.
+    static TcpStates CountTcpStates(uint16_t port) {
+        constexpr std::string_view kEstablished = "01";
+        constexpr std::string_view kListening = "0A";
+        std::ifstream table("/proc/net/tcp");  // Its size says nothing of its length.
+        std::string line;
+        std::getline(table, line);
+        TcpStates states;
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            const auto portOf = [](const std::string& endpoint) {
+                return static_cast<uint16_t>(std::stoul(endpoint.substr(endpoint.find(':') + 1), nullptr, 16));
+            };
+            if ((portOf(local) == port || portOf(remote) == port) && state != kListening) {
+                ++(state == kEstablished ? states.established : states.other);
+            }
+        }
+        return states;
+    }
+
     /// Everything that the server says to these bytes.
     std::string Say(std::string_view bytes) {
         const RawSocket socket = RawSocket::ConnectTo(m_server->GetPort());
@@ -167,38 +210,49 @@ TEST_F(HttpServer, APeerThatTakesNothingOfItsReplyIsClosedWithinTheHeadTimeOut) 
     EXPECT_LT(socket.ReadToEnd().size(), kReplyBytes) << "what the buffers held, then the close";
 }
 
-TEST_F(HttpServer, AHundredSilentConnectionsOfOneHostKeepNoOtherOut) {
-    // Nothing is closed by a time-out here: the other host gets in only by taking a silent connection's place.
-    StartServer({.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s});
+TEST_F(HttpServer, TwoHundredSilentConnectionsFromAHundredAddressesKeepNoCabinetOut) {
+    // Nothing is closed by a time-out here: the cabinet gets in only by taking the place of the oldest stranger.
+    constexpr int kAddresses = 100;
+    constexpr int kPerAddress = 2;
+    constexpr size_t kStrangers = 16;
+    StartCabinetServer(
+        {.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s, .strangerConnections = kStrangers});
     std::vector<std::unique_ptr<RawSocket>> silent;
-    for (int i = 0; i < 100; ++i) {
-        silent.push_back(RawSocket::ConnectFrom("127.0.0.2", m_server->GetPort()));
+    for (int address = 0; address < kAddresses; ++address) {
+        const std::string source = "127.0.1." + std::to_string(address + 1);
+        for (int i = 0; i < kPerAddress; ++i) {
+            silent.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+        }
     }
-    Client client = MakeClient();
+    Client cabinet = CabinetClient();
     for (int request = 0; request < 3; ++request) {
-        ASSERT_EQ(Fetch(client, "POST", Url("https"), "cabinet"), kOk);
+        ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet"), kOk);
         EXPECT_EQ(m_last.body.str(), "cabinet");
     }
-    size_t turnedAway = 0;
-    for (const auto& socket : silent) {
-        turnedAway += socket->ReadWhatIsThere().starts_with("HTTP/1.1 503") ? 1 : 0;
-    }
-    EXPECT_GE(turnedAway, silent.size() - 2 * kMaxClients) << "beyond the places and those who wait";
     m_server->Stop();
+    size_t closed = 0;
+    for (const auto& socket : silent) {
+        closed += socket->ReadWhatIsThere().empty() ? 1 : 0;
+    }
+    EXPECT_EQ(closed, silent.size()) << "closed without a word: nothing is known of them";
 }
 
-TEST_F(HttpServer, ConnectionsOfOneHostThatStopHalfWayThroughTheirBodiesKeepNoOtherOut) {
-    StartServer({.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s});
-    // The places and the queue are all the other host's, each with a request head in and a body that never ends.
+TEST_F(HttpServer, StrangersThatStopHalfWayThroughTheirRequestsKeepNoCabinetOut) {
+    StartCabinetServer({.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s});
+    // The places and the line are all the strangers', each with a head or a body that never ends, from addresses of
+    // their own.
     std::vector<std::unique_ptr<RawSocket>> halfWay;
-    for (size_t i = 0; i < 2 * kMaxClients; ++i) {
-        halfWay.push_back(RawSocket::ConnectFrom("127.0.0.2", m_server->GetPort()));
-        halfWay.back()->Send("POST / HTTP/1.1\r\nContent-Length: 1000\r\n\r\nabc");
+    for (size_t i = 0; i < 4 * kMaxClients; ++i) {
+        const std::string source = "127.0.2." + std::to_string(i + 1);
+        halfWay.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+        halfWay.back()->Send(i % 2 == 0 ? "POST / HTTP/1.1\r\nContent-Length: 1000\r\n\r\nabc" : "GET / HT");
     }
     std::this_thread::sleep_for(200ms);
-    Client client = MakeClient();
-    ASSERT_EQ(Fetch(client, "POST", Url("https"), "cabinet"), kOk);
-    EXPECT_EQ(m_last.body.str(), "cabinet");
+    Client cabinet = CabinetClient();
+    for (int request = 0; request < 3; ++request) {
+        ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet"), kOk);
+        EXPECT_EQ(m_last.body.str(), "cabinet");
+    }
     m_server->Stop();
 }
 
@@ -231,26 +285,61 @@ TEST_F(HttpServer, AsksEachTlsClientForACertificateOfItsAuthorityAndNamesIt) {
     EXPECT_EQ(m_pHandler->calls, 2);
 }
 
-TEST_F(HttpServer, TenKeepAliveClientsShareFivePlaces) {
-    StartServer();
-    std::deque<Client> clients;
-    for (size_t i = 0; i < 2 * kMaxClients; ++i) {
-        clients.emplace_back(m_ioService, "", rig::kCaCertificateFile, kPatience, 0, 0, false);
+TEST_F(HttpServer, FiftyKeepAliveCabinetsShareFivePlacesWithoutANewHandshake) {
+    constexpr size_t kCabinets = 50;
+    StartCabinetServer();
+    std::deque<Client> cabinets;
+    for (size_t i = 0; i < kCabinets; ++i) {
+        cabinets.emplace_back(m_ioService, "", rig::kCaCertificateFile, kPatience, 0, 0, false, kCabinetIdentity);
     }
-    constexpr int kRounds = 20;
+    constexpr int kRounds = 10;
     for (int round = 0; round < kRounds; ++round) {
-        std::deque<Outcome> outcomes(clients.size());
-        for (size_t i = 0; i < clients.size(); ++i) {
-            Begin(clients[i], outcomes[i], "POST", Url("https"), std::to_string(i));
+        std::deque<Outcome> outcomes(cabinets.size());
+        for (size_t i = 0; i < cabinets.size(); ++i) {
+            Begin(cabinets[i], outcomes[i], "POST", Url("https"), std::to_string(i));
         }
         RunClients();
-        for (size_t i = 0; i < clients.size(); ++i) {
+        for (size_t i = 0; i < cabinets.size(); ++i) {
             ASSERT_THAT(outcomes[i].results, ElementsAre(kOk));
             EXPECT_EQ(outcomes[i].body.str(), std::to_string(i));
         }
     }
+    EXPECT_EQ(CountTcpStates(m_server->GetPort()), (TcpStates{.established = 2 * kCabinets, .other = 0}))
+        << "each cabinet keeps the one connection that it opened, at both ends";
     m_server->Stop();
-    EXPECT_EQ(m_pHandler->calls, kRounds * clients.size()) << "a request that was tried again was handled twice";
+    EXPECT_EQ(m_pHandler->calls, kRounds * cabinets.size()) << "a request that was tried again was handled twice";
+}
+
+TEST_F(HttpServer, ACabinetBeyondItsConnectionsIsAnsweredOverItsTls) {
+    std::vector<RequestHandlerBase::Completion> stalled;
+    m_pHandler->handle = [&](const Request&, Reply& reply, auto completion) {
+        reply.status = kOk;
+        stalled.push_back(completion);
+    };
+    constexpr size_t kConnections = 2;
+    StartCabinetServer({.peerConnections = kConnections});
+    std::deque<Client> cabinets;
+    std::deque<Outcome> outcomes(kConnections + 1);
+    for (size_t i = 0; i <= kConnections; ++i) {
+        cabinets.emplace_back(m_ioService, "", rig::kCaCertificateFile, kPatience, 0, 0, false, kCabinetIdentity);
+    }
+    for (size_t i = 0; i < kConnections; ++i) {
+        Begin(cabinets[i], outcomes[i], "GET", Url("https"));
+    }
+    const std::jthread clientThread([this] { RunClients(); });
+    ASSERT_TRUE(WaitUntil([&] { return m_pHandler->calls == static_cast<int>(kConnections); }));
+    // The stalled requests keep the first clients' service running until the server stops.
+
+    boost::asio::io_context lateService;
+    Client late(lateService, "", rig::kCaCertificateFile, kPatience, 0, 0, false, kCabinetIdentity);
+    std::istringstream noBody;
+    int32_t result = 0;
+    late.AsyncRequest(
+        "GET", Sys::URI(Url("https")), {}, &noBody, outcomes.back().headers, outcomes.back().body,
+        [&](int32_t outcome) { result = outcome; }, 0);
+    lateService.run();
+    EXPECT_EQ(result, kServiceUnavailable) << "not a broken handshake";
+    m_server->Stop();
 }
 
 TEST_F(HttpServer, AClientBeyondTheLimitWaitsForABusyOne) {

@@ -10,11 +10,16 @@ namespace Sys::Http::Detail {
 namespace {
 
 constexpr std::chrono::seconds kAcceptRetryDelay(1);
+constexpr std::chrono::seconds kReportInterval(1);
 
 std::shared_ptr<TlsContext> SetUpTls(RequestHandlerBase& handler) {
     auto context = MakeServerTlsContext();
     handler.SetupTls(*context);
     return context;
+}
+
+bool IsOpenStranger(const std::shared_ptr<ServerConnection>& connection) {
+    return !connection->IsClosing() && !connection->IsKnown();
 }
 
 }  // namespace
@@ -48,36 +53,29 @@ void Listener::OnAccepted(ErrorCode error, Tcp::socket socket) {
     Accept();
 }
 
-/// A place that is being closed for a newcomer comes back through OnClosed, which lets in the first who waits.
+/// Nobody is known before the handshake, so a newcomer is let in at the cost of the oldest stranger: a cabinet's
+/// handshake takes milliseconds, and it is then beyond the strangers' reach.
 void Listener::Take(Tcp::socket socket) {
-    const std::optional<uint32_t> address = AddressOf(socket);
-    if (CountClients() < m_maxClients) {
-        Admit(std::move(socket));
-        return;
+    if (static_cast<size_t>(std::ranges::count_if(m_connections, IsOpenStranger)) >= m_limits.strangerConnections) {
+        const auto oldest = std::ranges::find_if(m_connections, [](const auto& connection) {
+            return IsOpenStranger(connection) && connection->IsReadingRequest();
+        });
+        if (oldest == m_connections.end()) {
+            TurnAway(std::move(socket));
+            return;
+        }
+        ++m_niShed;
+        (*oldest)->Close();
+        ReportShedding();
     }
-    const auto idle = std::ranges::find_if(m_connections, &ServerConnection::IsIdle);
-    const size_t share = FairShare(address);
-    ServerConnection* const overShare = Held(address) < share ? FindOverShare(address, share) : nullptr;
-    if (idle != m_connections.end() || overShare) {
-        m_waiting.push_front({std::move(socket), address});
-        (idle != m_connections.end() ? **idle : *overShare).Close();
-        return;
-    }
-    const size_t waitingFromThere = std::ranges::count(m_waiting, address, &Waiting::address);
-    if (m_waiting.size() < m_maxClients && waitingFromThere < share) {
-        m_waiting.push_back({std::move(socket), address});
-        return;
-    }
-    TurnAway(std::move(socket));
-}
-
-void Listener::Admit(Tcp::socket socket) {
     m_connections.push_back(std::make_shared<ServerConnection>(*this, std::move(socket)));
     m_connections.back()->Start();
 }
 
+/// Only when every stranger is being answered; in the clear, since nothing is known of the newcomer yet.
 void Listener::TurnAway(Tcp::socket socket) {
-    Printf(kLogWarning, " %s: all places taken: a client is turned away\n", kServerLogName);
+    ++m_niShed;
+    ReportShedding();
     Reply reply = StockReply(kServiceUnavailable);
     FinishReply(reply);
     const auto bytes = std::make_shared<const std::string>(WriteReply(reply, false, "close").value());
@@ -89,51 +87,108 @@ void Listener::TurnAway(Tcp::socket socket) {
     });
 }
 
-void Listener::AdmitWaitingClient() {
-    if (m_waiting.empty()) {
+void Listener::ReportShedding() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_niShed == 0 || now - m_lastReport < kReportInterval) {
         return;
     }
-    if (CountClients() < m_maxClients) {
-        Tcp::socket socket = std::move(m_waiting.front().socket);
-        m_waiting.pop_front();
-        Admit(std::move(socket));
-    } else if (const auto idle = std::ranges::find_if(m_connections, &ServerConnection::IsIdle);
-               idle != m_connections.end()) {
-        (*idle)->Close();  // Which comes back here.
+    Printf(kLogWarning, " %s: too many connections: %zu closed or turned away\n", kServerLogName, m_niShed);
+    m_niShed = 0;
+    m_lastReport = now;
+}
+
+bool Listener::TakeKnown(const ServerConnection& connection) {
+    const auto isSamePeer = [&](const auto& other) {
+        return !other->IsClosing() && other->GetPeer() == connection.GetPeer();
+    };
+    if (static_cast<size_t>(std::ranges::count_if(m_connections, isSamePeer)) <= m_limits.peerConnections) {
+        return true;
+    }
+    const auto idle =
+        std::ranges::find_if(m_connections, [&](const auto& other) { return isSamePeer(other) && other->IsIdle(); });
+    if (idle == m_connections.end()) {
+        ++m_niShed;
+        ReportShedding();
+        return false;
+    }
+    (*idle)->Close();
+    return true;
+}
+
+void Listener::AskForPlace(const std::shared_ptr<ServerConnection>& connection) {
+    if (m_niPlaces < m_maxClients) {
+        Grant(connection);
+        return;
+    }
+    const std::string& peer = connection->GetPeer();
+    const size_t share = FairShare(peer);
+    ServerConnection* const overShare = PlacesOf(peer) < share ? FindOverShare(peer, share) : nullptr;
+    connection->Wait();
+    if (overShare) {
+        m_waiting.push_front(connection);
+        overShare->Close();  // Which comes back through OnClosed.
+    } else {
+        m_waiting.push_back(connection);
     }
 }
 
-size_t Listener::CountClients() const {
-    return std::ranges::count(m_connections, false, &ServerConnection::IsClosing);
-}
-
-size_t Listener::Held(std::optional<uint32_t> address) const {
-    return std::ranges::count_if(m_connections, [&](const auto& connection) {
-        return !connection->IsClosing() && connection->GetClientAddress() == address;
-    });
-}
-
-/// The places divided evenly among the addresses that hold or want one, rounded up.
-size_t Listener::FairShare(std::optional<uint32_t> newcomer) const {
-    std::vector<std::optional<uint32_t>> addresses = {newcomer};
-    for (const auto& connection : m_connections) {
-        if (!connection->IsClosing()) {
-            addresses.push_back(connection->GetClientAddress());
+void Listener::AdmitWaitingClients() {
+    while (!m_waiting.empty() && m_niPlaces < m_maxClients) {
+        // A peer without a place is served first; the first in line of the others.
+        auto next = std::ranges::find_if(
+            m_waiting, [this](const auto& connection) { return !m_places.contains(connection->GetPeer()); });
+        if (next == m_waiting.end()) {
+            next = std::ranges::min_element(m_waiting, {},
+                                            [this](const auto& connection) { return PlacesOf(connection->GetPeer()); });
         }
+        const std::shared_ptr<ServerConnection> connection = *next;
+        m_waiting.erase(next);
+        Grant(connection);
     }
-    for (const Waiting& waiting : m_waiting) {
-        addresses.push_back(waiting.address);
+}
+
+void Listener::Grant(const std::shared_ptr<ServerConnection>& connection) {
+    CountPlace(connection->GetPeer());
+    connection->GrantPlace();
+}
+
+void Listener::CountPlace(const std::string& peer) {
+    ++m_niPlaces;
+    ++m_places[peer];
+}
+
+void Listener::ReleasePlace(const std::string& peer) {
+    --m_niPlaces;
+    if (const auto held = m_places.find(peer); held != m_places.end() && --held->second == 0) {
+        m_places.erase(held);
+    }
+}
+
+size_t Listener::PlacesOf(const std::string& peer) const {
+    const auto held = m_places.find(peer);
+    return held != m_places.end() ? held->second : 0;
+}
+
+/// The places divided evenly among the peers that hold or want one, rounded up.
+size_t Listener::FairShare(const std::string& newcomer) const {
+    std::vector<std::string> peers = {newcomer};
+    for (const auto& [peer, held] : m_places) {
+        peers.push_back(peer);
+    }
+    for (const auto& connection : m_waiting) {
+        peers.push_back(connection->GetPeer());
     }
     // The iterator forms: clang's own ranges refuse std::ranges::unique on this library.
-    std::sort(addresses.begin(), addresses.end());
-    const size_t count = static_cast<size_t>(std::unique(addresses.begin(), addresses.end()) - addresses.begin());
+    std::sort(peers.begin(), peers.end());
+    const size_t count = static_cast<size_t>(std::unique(peers.begin(), peers.end()) - peers.begin());
     return (m_maxClients + count - 1) / count;
 }
 
-ServerConnection* Listener::FindOverShare(std::optional<uint32_t> newcomer, size_t share) const {
+ServerConnection* Listener::FindOverShare(const std::string& newcomer, size_t share) const {
     for (auto connection = m_connections.rbegin(); connection != m_connections.rend(); ++connection) {
-        const std::optional<uint32_t> address = (*connection)->GetClientAddress();
-        if ((*connection)->IsReadingRequest() && address != newcomer && Held(address) > share) {
+        const std::string& peer = (*connection)->GetPeer();
+        if ((*connection)->HoldsPlace() && (*connection)->IsReadingRequest() && peer != newcomer &&
+            PlacesOf(peer) > share) {
             return connection->get();
         }
     }
@@ -142,7 +197,8 @@ ServerConnection* Listener::FindOverShare(std::optional<uint32_t> newcomer, size
 
 void Listener::OnClosed(const std::shared_ptr<ServerConnection>& connection) {
     std::erase(m_connections, connection);
-    AdmitWaitingClient();
+    std::erase(m_waiting, connection);
+    AdmitWaitingClients();
 }
 
 void Listener::Close() {

@@ -1,7 +1,9 @@
-// A server from one Start to the next Stop: the listening socket and the clients that it has let in.
+// A server from one Start to the next Stop: the listening socket, the clients that it has let in and the places in
+// which their requests are served.
 #pragma once
 
 #include <deque>
+#include <map>
 #include <vector>
 
 #include "APP/Network/Http/Detail/ServerConnection.h"
@@ -26,29 +28,32 @@ public:
     TlsContext& GetTlsContext() const { return *m_pTlsContext; }
     const ServerLimits& GetLimits() const { return m_limits; }
     const std::shared_ptr<Mailbox>& GetMailbox() const { return m_pMailbox; }
-    bool HasWaitingClient() const { return !m_waiting.empty(); }
     void OnClosed(const std::shared_ptr<ServerConnection>& connection);
 
-    /// Lets the first waiting client in if there is room, or an idle connection to close for it.
-    void AdmitWaitingClient();
+    /// Whether a connection that has just shown its certificate may stay, perhaps in the place of an idle one of the
+    /// same peer.
+    bool TakeKnown(const ServerConnection& connection);
+    /// Grants the connection a place now, or once one is free.
+    void AskForPlace(const std::shared_ptr<ServerConnection>& connection);
+    /// Hands the places that are free to those who wait, the peer that holds the fewest first.
+    void AdmitWaitingClients();
+    /// Counts a place as held by `peer`, or no longer.
+    void CountPlace(const std::string& peer);
+    void ReleasePlace(const std::string& peer);
 
 private:
-    struct Waiting {
-        Tcp::socket socket;
-        std::optional<uint32_t> address;
-    };
-
     void OnAccepted(ErrorCode error, Tcp::socket socket);
     void Take(Tcp::socket socket);
-    void Admit(Tcp::socket socket);
     void TurnAway(Tcp::socket socket);
+    /// Logs what was shed since the last line, at most once a second: an attack would otherwise flood the log.
+    void ReportShedding();
 
-    size_t CountClients() const;
-    size_t Held(std::optional<uint32_t> address) const;
-    size_t FairShare(std::optional<uint32_t> newcomer) const;
-    /// The newest connection still reading its request, of another address that holds more than `share` places, or
+    void Grant(const std::shared_ptr<ServerConnection>& connection);
+    size_t PlacesOf(const std::string& peer) const;
+    size_t FairShare(const std::string& newcomer) const;
+    /// The newest place whose request is not yet all in, of another peer that holds more than `share` places, or
     /// null.
-    ServerConnection* FindOverShare(std::optional<uint32_t> newcomer, size_t share) const;
+    ServerConnection* FindOverShare(const std::string& newcomer, size_t share) const;
 
     const size_t m_maxClients;
     const ServerLimits m_limits;
@@ -57,8 +62,12 @@ private:
     std::shared_ptr<Mailbox> m_pMailbox;
     Tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_retryTimer;
-    std::deque<Waiting> m_waiting;                                 ///< At most one for each place.
+    std::deque<std::shared_ptr<ServerConnection>> m_waiting;       ///< For a place, in the order they asked.
+    std::map<std::string, size_t> m_places;                        ///< Held, by peer; none without a place.
+    size_t m_niPlaces = 0;                                         ///< Held in all.
     std::vector<std::shared_ptr<ServerConnection>> m_connections;  ///< Oldest first.
+    size_t m_niShed = 0;                                           ///< Closed or turned away since the last report.
+    std::chrono::steady_clock::time_point m_lastReport{};
 };
 
 }  // namespace Sys::Http::Detail

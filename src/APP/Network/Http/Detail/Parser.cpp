@@ -133,7 +133,13 @@ private:
         return used;
     }
 
-    void on_chunk_header_impl(uint64_t size, string_view, error_code&) override { m_chunkBytesLeft = size; }
+    /// A chunk that could never fit is refused at its header: waiting for its bytes would only hold the connection.
+    void on_chunk_header_impl(uint64_t size, string_view, error_code& error) override {
+        if (size > m_maxContentBytes - m_message.content.size()) {
+            error = http::error::body_limit;
+        }
+        m_chunkBytesLeft = size;
+    }
     void on_header_impl(error_code&) override {}
     void on_finish_impl(error_code&) override {}
 

@@ -104,6 +104,7 @@ void ServerConnection::Close() {
     }
     m_transport.Close();
     m_timer.cancel();
+    ReleasePlace();
     m_listener.OnClosed(shared_from_this());
 }
 
@@ -138,26 +139,84 @@ void ServerConnection::SetDeadline(std::chrono::steady_clock::time_point deadlin
 void ServerConnection::ChooseProtocol() {
     m_parser.emplace(Parser::Expect::Request, m_listener.GetLimits().contentBytes);
     if (m_firstByte == kTlsHandshakeRecord && m_listener.GetHandler().IsSecure()) {
-        m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::ReadRequest));
+        m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::OnHandshake));
     } else {
-        ReadRequest();
+        WithPlace(&ServerConnection::ReadRequest);  // The first byte is there.
     }
 }
 
+void ServerConnection::OnHandshake() {
+    m_peer = m_transport.GetPeerName();
+    if (IsKnown() && !m_listener.TakeKnown(*this)) {
+        TurnAway();
+    } else if (!m_transport.GetInput().empty()) {
+        OnRequestBytes();
+    } else {
+        m_transport.AsyncRead(Then(&ServerConnection::OnRequestBytes));
+    }
+}
+
+/// Over its TLS, so that the client sees the answer and not a broken handshake.
+void ServerConnection::TurnAway() {
+    m_bReadingRequest = false;
+    m_bKeepAlive = false;
+    Reply reply = FinishedStockReply(kServiceUnavailable);
+    Headers::Set(reply.headers, "Retry-After", "1");
+    SendReply(reply);
+}
+
+void ServerConnection::WithPlace(Step next) {
+    if (m_bHasPlace) {
+        (this->*next)();
+        return;
+    }
+    m_afterPlace = next;
+    m_listener.AskForPlace(shared_from_this());
+}
+
+void ServerConnection::Wait() {
+    m_bWaiting = true;
+    SetTimeout(m_listener.GetLimits().transferTimeout);
+}
+
+void ServerConnection::GrantPlace() {
+    m_bHasPlace = true;
+    if (std::exchange(m_bWaiting, false)) {
+        SetTimeout(HeadTimeout());  // The head's time begins now: the wait was the server's.
+    }
+    (this->*std::exchange(m_afterPlace, nullptr))();
+}
+
+void ServerConnection::ReleasePlace() {
+    if (std::exchange(m_bHasPlace, false)) {
+        m_listener.ReleasePlace(m_peer);
+    }
+}
+
+void ServerConnection::OnRequestBytes() {
+    WithPlace(&ServerConnection::ReadRequest);
+}
+
+/// The place goes back between two requests, so that a keep-alive client beyond the places waits for one instead of
+/// being closed, and pays no new handshake for its next request.
 void ServerConnection::AwaitRequest() {
     m_parser.emplace(Parser::Expect::Request, m_listener.GetLimits().contentBytes);
     m_transferDeadline.reset();
     m_bReadingRequest = true;
     m_bSentContinue = false;
     m_bHead = false;
-    if (!m_transport.GetInput().empty()) {
-        ReadRequest();
+    m_state = State::Idle;
+    ReleasePlace();
+    m_listener.AdmitWaitingClients();
+    if (m_state == State::Closed) {
         return;
     }
-    m_state = State::Idle;
+    if (!m_transport.GetInput().empty()) {
+        OnRequestBytes();
+        return;
+    }
     SetTimeout(m_listener.GetLimits().idleTimeout);
-    m_transport.AsyncRead(Then(&ServerConnection::ReadRequest));
-    m_listener.AdmitWaitingClient();
+    m_transport.AsyncRead(Then(&ServerConnection::OnRequestBytes));
 }
 
 /// The head must come within the head time-out, and the body within the transfer time-out with no long silence; a
@@ -242,8 +301,18 @@ bool ServerConnection::AsksForTls() const {
 }
 
 void ServerConnection::UpgradeToTls() {
-    // RFC 2817: the request that asked for it is answered after the handshake.
-    m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::CallHandler));
+    // RFC 2817: the request that asked for it is answered after the handshake, in the place that it holds.
+    m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), [this, self = shared_from_this()](ErrorCode error) {
+        if (error) {
+            Close();
+        } else if (m_state != State::Closed) {
+            // The place that the request holds moves to the peer that it has now shown itself to be.
+            m_listener.ReleasePlace(m_peer);
+            m_peer = m_transport.GetPeerName();
+            m_listener.CountPlace(m_peer);
+            CallHandler();
+        }
+    });
 }
 
 void ServerConnection::CallHandler() {
@@ -264,8 +333,7 @@ void ServerConnection::Refuse(StatusCode status) {
 }
 
 void ServerConnection::SendReply(const Reply& reply) {
-    const bool keepAlive =
-        m_bKeepAlive && !m_listener.HasWaitingClient() && !Headers::HasToken(reply.headers, "Connection", "close");
+    const bool keepAlive = m_bKeepAlive && !Headers::HasToken(reply.headers, "Connection", "close");
     std::optional<std::string> bytes = WriteFinalReply(reply, m_bHead, keepAlive);
     if (!bytes) {
         Printf(kLogError, " %s: reply with an illegal status or header, status=%d\n", kServerLogName, reply.status);
@@ -303,9 +371,10 @@ void ServerConnection::SendMore() {
 
 void ServerConnection::ShutDown() {
     m_state = State::Closing;
+    ReleasePlace();
     SetTimeout(kLingerTime);
     m_transport.AsyncShutdown(Then(&ServerConnection::Close));
-    m_listener.AdmitWaitingClient();
+    m_listener.AdmitWaitingClients();
 }
 
 }  // namespace Sys::Http::Detail

@@ -40,13 +40,23 @@ public:
     void Start();
     void Close();
 
-    /// Between two requests. Not so before the first: a client only tries again when a connection has served it before.
-    bool IsIdle() const { return m_state == State::Idle; }
+    /// Between two requests, and not waiting for a place. Not so before the first: a client only tries again when a
+    /// connection has served it before.
+    bool IsIdle() const { return m_state == State::Idle && !m_bWaiting; }
     /// While a request is on its way in and has not reached the handler, as before the first one: closing it then
     /// drops no work of the handler's.
     bool IsReadingRequest() const { return !IsClosing() && m_bReadingRequest; }
     bool IsClosing() const { return m_state >= State::Closing; }
     std::optional<uint32_t> GetClientAddress() const { return m_clientAddress; }
+    /// The name of the verified client certificate; empty for the one unknown peer, of any address.
+    const std::string& GetPeer() const { return m_peer; }
+    bool IsKnown() const { return !m_peer.empty(); }
+    /// From a request's first bytes until its reply is written.
+    bool HoldsPlace() const { return m_bHasPlace; }
+
+    // For the listener.
+    void GrantPlace();
+    void Wait();
 
 private:
     enum class State { Fresh, Busy, Idle, Closing, Closed };
@@ -60,6 +70,11 @@ private:
     std::chrono::milliseconds HeadTimeout() const;
 
     void ChooseProtocol();
+    void OnHandshake();
+    void TurnAway();
+    void WithPlace(Step next);
+    void ReleasePlace();
+    void OnRequestBytes();
     void AwaitRequest();
     void ReadRequest();
     void ReadMore();
@@ -77,7 +92,11 @@ private:
     Transport m_transport;
     boost::asio::steady_timer m_timer;
     std::optional<uint32_t> m_clientAddress;
+    std::string m_peer;
     State m_state = State::Fresh;
+    bool m_bHasPlace = false;
+    bool m_bWaiting = false;  ///< In the listener's line for a place.
+    Step m_afterPlace = nullptr;
     bool m_bReadingRequest = true;
     char m_firstByte = 0;
     std::string m_output;
