@@ -9,9 +9,11 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "APP/Network/Error/NetworkCategory.h"
 #include "APP/Network/Link/LinkFrame.h"
+#include "APP/Network/Link/LinkSeal.h"
 #include "APP/System/Error/DebugCategory.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
@@ -29,6 +31,11 @@ constexpr char kLogName[] = "local";
 constexpr size_t kMaxQueuedMessages = 10;
 constexpr size_t kReceiveBytes = 1460;
 constexpr int kDefaultSessionSeconds = 3;
+/// What a receiver takes at most, seal included.
+constexpr size_t kMaxFrameBytes = kMaxLinkPayloadBytes + 8;
+/// A signer that has had no frame taken for this long is believed again with a smaller counter: its clock may have
+/// been set back. A frame heard again can pass for new only while the signer itself says nothing.
+constexpr std::chrono::seconds kSealPatience(10);
 
 struct SessionKey {
     int pcbId;
@@ -106,6 +113,10 @@ public:
     void GetMessages(std::vector<Message>& messages, bool clear);
     std::vector<Peer> GetPeers() const;
 
+    void SealFrames(std::unique_ptr<LinkSealer> sealer);
+    void RequireSeal(int pcbId, std::unique_ptr<LinkSealChecker> checker,
+                     std::function<bool(const std::string&)> mayClaim);
+
     const int pcbIdMax;
     std::atomic<int> pcbId = -1;
     std::atomic<int> groupId = -1;
@@ -123,6 +134,7 @@ private:
     void Receive(const ChannelPtr& channel);
     void on_recv_message(const ChannelPtr& channel, error_code error, size_t size);
     void TakeDatagram(common::ByteSpan datagram, uint32_t address);
+    bool IsSealedWell(const LinkFrame& frame, common::ByteSpan datagram, uint32_t address);
     void ForgetPeerAt(uint32_t address);
 
     void RestartSessionTimer(const SessionKey& key);
@@ -138,7 +150,31 @@ private:
     error_code m_error;
     std::map<SessionKey, Message> m_peers;
     std::map<SessionKey, asio::steady_timer> m_sessionTimers;  ///< Steady, since cabinets set each other's clocks.
+
+    struct Taken {
+        uint64_t counter = 0;
+        std::chrono::steady_clock::time_point when;
+    };
+    std::unique_ptr<LinkSealer> m_pSealer;
+    uint64_t m_niLastCounter = 0;  ///< Of the frames sealed here.
+    std::optional<int> m_sealedPcbId;
+    std::unique_ptr<LinkSealChecker> m_pSealChecker;
+    std::function<bool(const std::string&)> m_mayClaim;
+    std::map<std::string, Taken> m_lastTaken;  ///< By signer.
 };
+
+void Local::Impl::SealFrames(std::unique_ptr<LinkSealer> sealer) {
+    const std::scoped_lock lock(m_mutex);
+    m_pSealer = std::move(sealer);
+}
+
+void Local::Impl::RequireSeal(int sealedPcbId, std::unique_ptr<LinkSealChecker> checker,
+                              std::function<bool(const std::string&)> mayClaim) {
+    const std::scoped_lock lock(m_mutex);
+    m_sealedPcbId = sealedPcbId;
+    m_pSealChecker = std::move(checker);
+    m_mayClaim = std::move(mayClaim);
+}
 
 bool Local::Impl::Start(int newPcbId, int newGroupId) {
     const std::scoped_lock lock(m_mutex);
@@ -232,6 +268,17 @@ void Local::Impl::SendFront(const ChannelPtr& channel) {
     channel->sendBuffer = EncodeFrame({.groupId = static_cast<uint8_t>(groupId),
                                        .pcbId = static_cast<uint8_t>(pcbId),
                                        .payload = common::AsBytes(channel->sendQueue.front())});
+    if (m_pSealer) {
+        const auto now =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+        m_niLastCounter = std::max(static_cast<uint64_t>(now.count()), m_niLastCounter + 1);
+        const common::Bytes seal = m_pSealer->Seal(channel->sendBuffer, m_niLastCounter);
+        if (seal.empty() || channel->sendBuffer.size() + seal.size() > kMaxFrameBytes) {
+            Printf(kLogError, " %s: cannot seal a frame of %zu bytes\n", kLogName, channel->sendBuffer.size());
+        } else {
+            channel->sendBuffer.insert(channel->sendBuffer.end(), seal.begin(), seal.end());
+        }
+    }
     SendBuffer(channel);
 }
 
@@ -291,7 +338,7 @@ void Local::Impl::on_recv_message(const ChannelPtr& channel, error_code error, s
 void Local::Impl::TakeDatagram(common::ByteSpan datagram, uint32_t address) {
     LinkFrame frame;
     if (!DecodeOrLog(datagram, frame) || frame.pcbId > pcbIdMax || frame.groupId != groupId ||
-        !ParsePayload(frame.payload, *m_pReceived)) {
+        !IsSealedWell(frame, datagram, address) || !ParsePayload(frame.payload, *m_pReceived)) {
         return;
     }
     const SessionKey key{frame.pcbId, address};
@@ -302,6 +349,34 @@ void Local::Impl::TakeDatagram(common::ByteSpan datagram, uint32_t address) {
         m_peers[key].MergeFrom(*m_pReceived);
         RestartSessionTimer(key);
     }
+}
+
+/// Dropped whole, so that a forged frame neither changes what the signer said nor stands beside it under its pcb id.
+/// A cabinet set to that pcb id itself hears every claim to it, so that the clash shows.
+bool Local::Impl::IsSealedWell(const LinkFrame& frame, common::ByteSpan datagram, uint32_t address) {
+    if (frame.pcbId != m_sealedPcbId || frame.pcbId == pcbId) {
+        return true;
+    }
+    const size_t frameBytes = frame.payload.size() + (kMaxFrameBytes - kMaxLinkPayloadBytes);
+    const std::optional<LinkSignature> signature =
+        m_pSealChecker ? m_pSealChecker->Check(datagram.first(frameBytes), datagram.subspan(frameBytes)) : std::nullopt;
+    const char* refusal = nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    if (!signature) {
+        refusal = "no good seal";
+    } else if (!m_mayClaim || !m_mayClaim(signature->signer)) {
+        refusal = "a seal of a cabinet that may not send it";
+    } else if (const auto taken = m_lastTaken.find(signature->signer); taken != m_lastTaken.end() &&
+                                                                       signature->counter <= taken->second.counter &&
+                                                                       now - taken->second.when < kSealPatience) {
+        return false;  // Heard before, or older: no news, and nobody's fault.
+    }
+    if (refusal) {
+        Printf(kLogWarning, " %s: frame of pcb_id=%d from %08X dropped: %s\n", kLogName, frame.pcbId, address, refusal);
+        return false;
+    }
+    m_lastTaken[signature->signer] = {signature->counter, now};
+    return true;
 }
 
 void Local::Impl::ForgetPeerAt(uint32_t address) {
@@ -430,6 +505,15 @@ int Local::GetGroupId() const {
 
 void Local::SetGroupId(int groupId) {
     m_pImpl->groupId = groupId;
+}
+
+void Local::SealFrames(std::unique_ptr<LinkSealer> sealer) {
+    m_pImpl->SealFrames(std::move(sealer));
+}
+
+void Local::RequireSeal(int pcbId, std::unique_ptr<LinkSealChecker> checker,
+                        std::function<bool(const std::string&)> mayClaim) {
+    m_pImpl->RequireSeal(pcbId, std::move(checker), std::move(mayClaim));
 }
 
 int Local::GetSessionTimeout() const {

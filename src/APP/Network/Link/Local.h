@@ -4,6 +4,7 @@
 
 #include <boost/system/error_code.hpp>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ class Message;
 }
 
 namespace Sys::Net {
+
+class LinkSealer;
+class LinkSealChecker;
 
 inline constexpr char kLinkGroupAddress[] = "225.0.0.1";
 inline constexpr uint16_t kLinkPort = 50765;
@@ -76,6 +80,15 @@ public:
     void SetPcbId(int pcbId);
     int GetGroupId() const;
     void SetGroupId(int groupId);
+
+    /// Seals every frame from now on; null for none.
+    void SealFrames(std::unique_ptr<LinkSealer> sealer);
+
+    /// Takes a frame of `pcbId` only under a seal that `checker` finds good, of a signer that `mayClaim` accepts, and
+    /// newer than the last one taken from that signer; others are dropped. A null checker drops them all. Frames of
+    /// other pcb ids are taken as they come, and so is every frame while this cabinet has that pcb id itself.
+    void RequireSeal(int pcbId, std::unique_ptr<LinkSealChecker> checker,
+                     std::function<bool(const std::string& signer)> mayClaim);
 
     /// Seconds of silence after which a peer is dropped, applied at its next frame; 0 or less for never. At first 3.
     int GetSessionTimeout() const;

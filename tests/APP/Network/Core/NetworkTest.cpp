@@ -7,6 +7,7 @@
 #include "APP/Network/Core/SystemInfoRequestData.h"
 #include "APP/Network/Error/NetworkCategory.h"
 #include "APP/Network/Error/ServerCategory.h"
+#include "APP/Network/Link/LinkSeal.h"
 #include "APP/Network/Link/Local.h"
 #include "APP/Network/Relay/Proxy.h"
 #include "APP/System/Error/DebugCategory.h"
@@ -318,6 +319,11 @@ TEST_F(Core, ADriveFindsItsTerminalOnTheLinkAndAsksThroughIt) {
     rig::ShopHost& terminal = shop.AddHost();
     Sys::Net::Proxy relay;
     Sys::Net::Local link(Network::GetIoService(), pb::Message(), 4, Sys::Net::kLinkGroupAddress, Sys::Net::kLinkPort);
+    // The drive takes the terminal's frames only under the seal of a terminal's certificate.
+    const std::filesystem::path certificate = directory.Path() / "terminal-cert.pem";
+    const std::filesystem::path key = directory.Path() / "terminal-key.pem";
+    authority.IssueClient(test::kTerminalSerial, certificate, key);
+    link.SealFrames(Sys::Net::LinkSealer::Load(certificate, key, {}));
     {
         const auto visit = terminal.Enter();
         relay.start(test::kTerminalSerial);

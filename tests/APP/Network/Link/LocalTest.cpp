@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "APP/Network/Link/LinkFrame.h"
+#include "APP/Network/Link/LinkSeal.h"
 #include "APP/System/Error/DebugCategory.h"
 #include "APP/System/Protobuf/message.pb.h"
+#include "rig/Certificates/CertificateAuthority.h"
 #include "rig/Network/ShopNetwork.h"
 #include "tests/Support/TestSupport.h"
 
@@ -261,3 +263,105 @@ TEST_F(Link, AFailedStartIsReportedAndCanBeTriedAgain) {
 }
 
 }  // namespace
+
+/// The terminal seals its frames with its certificate of the shop's authority; the drive takes the terminal's pcb id
+/// only under such a seal.
+class SealedLink : public RunningLink {
+protected:
+    static constexpr char kTerminalSerial[] = "280811000001";
+    static constexpr char kDriveSerial[] = "280810000002";
+
+    SealedLink() {
+        m_authority.WriteCertificate(m_scratch.Path() / "ca.pem");
+        Issue(m_authority, kTerminalSerial, "terminal");
+        Issue(m_authority, kDriveSerial, "drive");
+        Issue(rig::CertificateAuthority(), kTerminalSerial, "foreign");
+        m_terminal.link.SealFrames(Sealer("terminal"));
+        m_drive.link.RequireSeal(kPcbIdMax, LinkSealChecker::Load((m_scratch.Path() / "ca.pem").string()),
+                                 [](const std::string& signer) { return signer == kTerminalSerial; });
+    }
+
+    void Issue(const rig::CertificateAuthority& authority, const std::string& serial, const std::string& name) {
+        authority.IssueClient(serial, m_scratch.Path() / (name + "-cert.pem"), m_scratch.Path() / (name + "-key.pem"));
+    }
+
+    std::unique_ptr<LinkSealer> Sealer(const std::string& name) const {
+        return LinkSealer::Load((m_scratch.Path() / (name + "-cert.pem")).string(),
+                                (m_scratch.Path() / (name + "-key.pem")).string(), {});
+    }
+
+    /// A frame under the terminal's pcb id that says `message`, sealed by `sealer` unless that is null.
+    static common::Bytes Frame(const Message& message, const LinkSealer* sealer, uint64_t counter) {
+        const std::string payload = message.SerializeAsString();
+        common::Bytes frame = EncodeFrame({kGroup, kPcbIdMax, common::AsBytes(payload)});
+        if (sealer) {
+            const common::Bytes seal = sealer->Seal(frame, counter);
+            frame.insert(frame.end(), seal.begin(), seal.end());
+        }
+        return frame;
+    }
+
+    test::ScratchDirectory m_scratch;
+    rig::CertificateAuthority m_authority;
+};
+
+TEST_F(SealedLink, TheDriveTakesTheTerminalsSealedFramesAndTheDrivesPlainOnes) {
+    Message settings;
+    settings.mutable_batch_setting()->set_game_cost(2);
+    m_terminal.Post(settings);
+    Synchronize(m_terminal, m_drive);
+    Synchronize(m_drive, m_drive);
+    EXPECT_EQ(m_drive.Heard(kPcbIdMax).batch_setting().game_cost(), 2u);
+    EXPECT_EQ(m_drive.link.GetPeers().size(), 2u);
+    Synchronize(m_drive, m_terminal);
+}
+
+TEST_F(SealedLink, AFrameUnderTheTerminalsIdIsDroppedWithoutItsOwnGoodSeal) {
+    rig::ShopHost& stranger = m_shop.AddHost();
+    ASSERT_GT(stranger.Address(), m_terminal.host.Address()) << "its entry would win over the terminal's";
+    // A frame of a drive's pcb id from the same host arrives after what it sent before.
+    const auto flush = [&] {
+        const uint32_t number = ++m_lastBeat;
+        SendRaw(stranger, EncodeFrame({kGroup, 1, common::AsBytes(Beat(number).SerializeAsString())}));
+        ASSERT_TRUE(PollUntil([&] { return m_drive.Heard(1).heart_beat().frame_number() == number; }));
+    };
+    const auto strangerHasTheTerminalsId = [&] {
+        return std::ranges::count(m_drive.link.GetPeers(), Local::Peer{kPcbIdMax, stranger.Address()}) > 0;
+    };
+    Message forged;
+    forged.mutable_batch_setting()->set_freeplay(1);
+    Message other = forged;
+    other.mutable_batch_setting()->set_game_cost(9);
+    const std::unique_ptr<LinkSealer> terminal = Sealer("terminal");
+    const uint64_t future = std::numeric_limits<uint64_t>::max() / 2;
+    const common::Bytes sealed = Frame(forged, terminal.get(), future);
+    common::Bytes tampered = Frame(other, nullptr, 0);
+    tampered.insert(tampered.end(), sealed.begin() + static_cast<std::ptrdiff_t>(Frame(forged, nullptr, 0).size()),
+                    sealed.end());
+
+    const std::pair<std::string, common::Bytes> cases[] = {
+        {"no seal", Frame(forged, nullptr, 0)},
+        {"a drive's seal", Frame(forged, Sealer("drive").get(), future)},
+        {"a seal of another authority", Frame(forged, Sealer("foreign").get(), future)},
+        {"the terminal's seal of another frame", tampered},
+        {"a seal cut short", common::Bytes(sealed.begin(), sealed.end() - 1)},
+    };
+    Synchronize(m_terminal, m_drive);
+    for (const auto& [what, datagram] : cases) {
+        SendRaw(stranger, datagram);
+        flush();
+        EXPECT_FALSE(m_drive.Heard(kPcbIdMax).has_batch_setting()) << what;
+        EXPECT_FALSE(strangerHasTheTerminalsId()) << what;
+    }
+
+    // The terminal's own sealed frame passes from anywhere, but only once; its counter is that of its clock.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const common::Bytes genuine =
+        Frame(forged, terminal.get(), std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    SendRaw(stranger, genuine);
+    EXPECT_TRUE(PollUntil([&] { return m_drive.Heard(kPcbIdMax).batch_setting().freeplay() == 1; }));
+    m_drive.link.clear_messages();
+    SendRaw(m_terminal.host, genuine);
+    Synchronize(m_terminal, m_drive);
+    EXPECT_FALSE(m_drive.Heard(kPcbIdMax).has_batch_setting()) << "heard again";
+}

@@ -1,5 +1,7 @@
 #include "APP/Network/Core/Detail/NetworkImpl.h"
 
+#include "APP/Network/Link/LinkSeal.h"
+
 #include "APP/Network/Error/NetworkCategory.h"
 #include "APP/Network/Error/ServerCategory.h"
 #include "APP/Network/Form/Decimal.h"
@@ -125,6 +127,7 @@ void Network::Impl::StartParts() {
     }
     try {
         if (m_pLink && m_cabinet.GetRole() != Role::Relay) {
+            ProveTerminalFrames();
             m_pLink->start(m_niPcbId, m_niGroupId);
         }
     } catch (const boost::system::system_error& error) {
@@ -132,6 +135,20 @@ void Network::Impl::StartParts() {
     }
     StartProxy();
     StartDownloader();
+}
+
+/// The shop's settings come over the link in the terminal's frames, and anyone on the shop's network can send a
+/// frame: the terminal seals its frames with its certificate of the shop's authority, and a drive takes frames under
+/// the terminal's pcb id only with such a seal, as the relay takes only the cabinets' requests.
+void Network::Impl::ProveTerminalFrames() {
+    if (m_cabinet.GetRole() == Role::Terminal) {
+        const Http::TlsIdentity& identity = m_settings.shopIdentity;
+        m_pLink->SealFrames(Net::LinkSealer::Load(identity.certificateFile, identity.keyFile, identity.passPhrase));
+    } else {
+        m_pLink->RequireSeal(
+            SystemInfoRequestData::kTerminalSlot, Net::LinkSealChecker::Load(m_settings.caFile),
+            [](const std::string& signer) { return Net::Cabinet{signer}.GetRole() == Role::Terminal; });
+    }
 }
 
 void Network::Impl::StartProxy() {

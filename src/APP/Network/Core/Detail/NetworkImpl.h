@@ -23,6 +23,7 @@ public:
     void Finalize();
     void Start(const std::string& boardSerial);
     void Stop();
+    void ProveTerminalFrames();
     void StartProxy();
     void ClearProxyStorage();
     void Renew();
