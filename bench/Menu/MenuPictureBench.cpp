@@ -1,8 +1,8 @@
 // The screens of the time-attack road, as a new player meets them in a shop of the rig: the title, the card, the car
-// choice, the course, and after the race its result and the offer to continue. The drive rasterises the first frames
-// of each of these screens with eight raster threads, and its probe logs their picture rate and what their pictures
-// cost the raster threads (time that the rig holds the cabinet still for a photograph left out). Other frames are
-// left unrasterised, so that the screens that wait for the player's time run at the rate of the blanks.
+// choice, the course, and after the race its result and the offer to continue. The drive rasterises every frame of
+// each of these screens, over its whole stay, with eight raster threads, and its probe logs their picture rate and what
+// their pictures cost the raster threads (time that the rig holds the cabinet still for a photograph left out). Other
+// frames are left unrasterised, so that the screens that wait for the player's time run at the rate of the blanks.
 //
 // menu_fps is the lowest picture rate of those screens: a screen counts its seconds in frames, so one that falls
 // below the display's rate runs its timers slow. menu_raster_cpu_ms is the highest raster CPU time of a picture of

@@ -1,10 +1,12 @@
-// The race picture at night: a story race with three rivals and traffic on the generated course, with the effects
-// on, drawn at 1360 x 768 with software GL and driven by the scripted driver. Reports the main thread's own work per
-// frame (the 99th percentile of the thread's CPU time, section streaming included; time spent waiting or preempted by
-// other processes is not its work), the same frames' wall time less the present's wait for the draw thread, the
-// frames drawn per second over a steady stretch of the race, and the raster threads' CPU time for each picture drawn
-// in that stretch, which a loaded machine leaves as it is. The blanks come at the screen's real rate and, as in any
-// race, a frame that finds the draw thread still busy is dropped.
+// The race picture at night, as a player gets it: a story race with three rivals and traffic on the generated course,
+// with the effects on, the mirror and the race's HUD, drawn at 1360 x 768 with software GL and driven by the scripted
+// driver. Reports the main thread's own work per frame (the 99th percentile of the thread's CPU time, section
+// streaming included; time spent waiting or preempted by other processes is not its work), the same frames' wall time
+// less the present's wait for the draw thread, the frames drawn per second over a steady stretch of the race, the
+// raster threads' CPU time and the draw threads' CPU time for each picture drawn in that stretch, which a loaded
+// machine leaves as they are, and how many times any thread of the process allocated memory in that stretch (with
+// operator new or with malloc and its kin), which comes after the race's first seconds. The blanks come at the
+// screen's real rate and, as in any race, a frame that finds the draw thread still busy is dropped.
 //
 // With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen there in each of the
 // race's views: the start's count-down, the chase view, the driver's view with its mirror and the camera that sweeps
@@ -12,13 +14,21 @@
 //
 // With RACE_SCENE_COSTS set, it then switches the night race's render scenes off one at a time and writes to standard
 // error how much raster CPU each picture saves without each: what a scene costs. The passes that read a scene switched
-// off still run, on its last picture. Then the same for the cars, the effects and the course, each left out of every
-// scene in turn. The race stands still while the costs are measured.
+// off still run, on its last picture. Then the same for the cars, the effects, the course and the HUD, each left out
+// in turn. The race stands still while the costs are measured.
+//
+// With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks of the first allocations of the stretch.
+#include <execinfo.h>
 #include <png.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -32,6 +42,13 @@
 #include "APP/Game/PlayState/Records/StoryPlayInfo.h"
 #include "APP/Game/PlayState/Tables/TableRows.h"
 #include "APP/Game/Scene/SceneManager.h"
+#include "APP/Layout/Base/LayoutLayerMgr.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Player/Work.h"
+#include "APP/Mode/Race/RaceDisplay.h"
+#include "APP/Shader/Shader.h"
+#include "APP/System/Font/Font.h"
+#include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Sprite.h"
@@ -40,6 +57,7 @@
 #include "platform/Gl/RasterSwitch.h"
 #include "rig/Host/RasterThreads.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
+#include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace {
 
@@ -65,7 +83,9 @@ struct Figures {
     double mainThreadMs = 0;      ///< 99th percentile of the thread's CPU time.
     double mainThreadWallMs = 0;  ///< 99th percentile of the wall time, the present's wait left out.
     double framesPerSecond = 0;
-    double rasterCpuMs = 0;  ///< Of the raster threads together, for each picture drawn.
+    double rasterCpuMs = 0;       ///< Of the raster threads together, for each picture drawn.
+    double drawThreadMs = 0;      ///< Of the threads that send the frames' commands to GL, for each picture drawn.
+    std::size_t allocations = 0;  ///< By every thread, over the stretch.
 };
 
 double ThreadCpuMs() {
@@ -84,6 +104,64 @@ double Percentile99(std::vector<double> values) {
     return values[values.size() * 99 / 100];
 }
 
+/// Ends the bench, saying why on standard error: standard output is silenced while the figures are measured.
+[[noreturn, gnu::format(printf, 1, 2)]] void Fail(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::_Exit(EXIT_FAILURE);
+}
+
+/// The threads that play the recorded frames on GL: the draw thread, and the end thread that finishes a frame.
+double DrawThreadsCpuMs() {
+    return rig::ThreadsCpuMs({"RequestManager", "EndThread"});
+}
+
+// Every allocation of the process passes here while counting is on: the allocator's own entry points are replaced by
+// ones that count and go on to the C library's. A sanitizer's run brings its own allocator, and counts nothing.
+std::atomic<bool> g_counting{false};
+std::atomic<std::size_t> g_allocations{0};
+constexpr int kSiteDepth = 24;
+constexpr int kSitesShown = 20;
+void* g_sites[kSitesShown][kSiteDepth];
+int g_siteDepths[kSitesShown];
+bool g_bSites = false;
+thread_local bool t_inSite = false;
+
+void CountAllocation() {
+    if (!g_counting.load(std::memory_order_relaxed)) {
+        return;
+    }
+    const std::size_t number = g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_bSites && number < kSitesShown && !t_inSite) {
+        t_inSite = true;
+        g_siteDepths[number] = backtrace(g_sites[number], kSiteDepth);
+        t_inSite = false;
+    }
+}
+
+void StartCountingAllocations() {
+    g_bSites = std::getenv("RACE_ALLOCATION_SITES") != nullptr;
+    if (g_bSites) {
+        // The first backtrace loads the unwinder, which allocates.
+        void* warm[1];
+        backtrace(warm, 1);
+    }
+    g_allocations = 0;
+    g_counting = true;
+}
+
+std::size_t StopCountingAllocations() {
+    g_counting = false;
+    const std::size_t count = g_allocations;
+    for (std::size_t site = 0; g_bSites && site < std::min<std::size_t>(count, kSitesShown); ++site) {
+        std::cerr << "allocation " << site << ":\n";
+        backtrace_symbols_fd(g_sites[site], g_siteDepths[site], STDERR_FILENO);
+    }
+    return count;
+}
+
 /// The whole screen, as the X server shows it.
 void SavePicture(const std::filesystem::path& file) {
     qoDrawWaitIdle();
@@ -94,7 +172,7 @@ void SavePicture(const std::filesystem::path& file) {
     png.height = static_cast<png_uint_32>(picture.height);
     png.format = PNG_FORMAT_RGBA;
     if (png_image_write_to_file(&png, file.c_str(), 0, picture.pixels.data(), 0, nullptr) == 0) {
-        qoFatal("%s: %s\n", file.c_str(), png.message);
+        Fail("%s: %s\n", file.c_str(), png.message);
     }
 }
 
@@ -116,7 +194,7 @@ public:
         const std::string prefix = night ? "night-" : "day-";
         StartRacing(night, folder / (prefix + "start.png"));
         for (int each = 0; each < kWarmUpFrames; ++each) {
-            Frame(Step);
+            RaceFrame();
         }
         SavePicture(folder / (prefix + "chase.png"));
         SwitchView();
@@ -143,13 +221,67 @@ private:
                 return;
             }
         }
-        qoFatal("the story has no episode %s\n", kEpisodeName);
+        Fail("the story has no episode %s\n", kEpisodeName);
     }
 
-    /// As a race mode steps the race and puts its picture on the screen, with the mirror in the driver's view.
-    static void Step() {
+    /// The movies' services and messages, which the HUD draws with, over the race fixture's.
+    void SetUp() override {
+        RaceTest::SetUp();
+        for (const char* folder : {"data/Font", "data/MsgDB", "data/Flash", "data/MENU"}) {
+            if (std::filesystem::exists(test::BuildPath("tree") / folder)) {
+                LinkData(folder);
+            }
+        }
+        Sys::Font::Initialize(Sys::Shader::GetFontPainter());
+        Sys::Flash::Initialize();
+        Sys::Flash::SetTextResolver(IsRaceLayoutTextKey, GetRaceLayoutText);
+        auto& messages = Sys::MessageDBManager::GetInstance();
+        messages.LoadMessageDataBase(messages.kResidentTablePath, nullptr);
+        const bool ready = test::WaitUntil([&] {
+            Sys::Utility::UpdateManager::Update();
+            messages.Update();
+            return messages.IsReady();
+        });
+        if (!ready) {
+            Fail("the messages did not load\n");
+        }
+    }
+
+    void TearDown() override {
+        qoDrawWaitIdle();
+        if (m_display.console) {
+            m_display.console->Terminate();
+            m_display = {};
+        }
+        if (Game::RaceManager::GetInstance() != nullptr) {
+            EndRace();
+        }
+        LayoutLayerMgr::GetInstance().Clear();
+        Sys::MessageDBManager::Finalize();
+        Sys::Flash::SetTextResolver(nullptr, nullptr);
+        Sys::Flash::Finalize();
+        Sys::Font::Finalize();
+        RaceTest::TearDown();
+    }
+
+    void RaceFrame() {
+        Frame([this] { Step(); });
+    }
+
+    /// As the story race mode steps the race and its HUD, and puts them on the screen: the race's picture, the mirror
+    /// in the driver's view and the HUD over them.
+    void Step() {
         namespace Race = Game::RaceManager;
+        Sys::Font::Update();
+        Sys::Flash::Update();
+        Sys::MessageDBManager::GetInstance().Update();
         Race::Update();
+        if (Race::IsDisp()) {
+            m_display.console->Update();
+            if (GetState() == rk::ERaceState::Run) {
+                m_display.console->DeleteBeforeRaceLayoutInfo();
+            }
+        }
         Race::Draw(true);
         if (!Race::IsDisp()) {
             return;
@@ -157,26 +289,27 @@ private:
         if (const std::uint32_t picture = Race::GetMainCamera().texture; picture != Game::kNoSceneTexture) {
             Sys::Util::SysTextureDrawScreen(picture, Game::kSceneScreen, true, false);
         }
-        const Game::SceneCamera& sub = Race::GetSubCamera();
-        if (!Game::SceneManager::IsSceneActive(Game::kSceneMirror) || sub.texture == Game::kNoSceneTexture) {
+        if (m_display.console->IsSubViewVisible()) {
+            Race::DrawSubView();
+        }
+        if (!m_bHud) {
             return;
         }
-        Sys::Util::SpriteParam sprite;
-        sprite.texture = sub.texture;
-        sprite.width = static_cast<float>(sub.width);
-        sprite.height = static_cast<float>(sub.height);
-        const float half = static_cast<float>(Sys::Render::GetInstance()->GetWidth()) / 2;
-        sprite.position = {half, static_cast<float>(sub.height) + kSubViewTop, kOverlayDepth};
-        sprite.scaleX = -1.0f;
-        sprite.scaleY = -1.0f;
-        Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
+        if (Game::SceneManager::GetCameraMode() == Game::SceneManager::kEventCamera) {
+            if (GetState() <= rk::ERaceState::Run) {
+                m_display.console->SetStartScene(true);
+            }
+        } else if (Game::SceneManager::GetCameraMode() == Game::SceneManager::kRaceCamera) {
+            m_display.console->SetStartScene(false);
+        }
+        m_display.console->QueueHud();
     }
 
     /// Rasterises the frames that the post effects need to settle, and saves the last.
     void PhotographNow(const std::filesystem::path& file) {
         RasterSwitch::Look(kViewSettleFrames);
         for (int each = 0; each < kViewSettleFrames || !RasterSwitch::IsPictureReady(); ++each) {
-            Frame(Step);
+            RaceFrame();
         }
         SavePicture(file);
     }
@@ -185,11 +318,11 @@ private:
     void SwitchView() {
         switches = Sys::Device::kSwitchView;
         for (int each = 0; each < kViewPressFrames; ++each) {
-            Frame(Step);
+            RaceFrame();
         }
         switches = 0;
         for (int each = 0; each < kViewSettleFrames; ++each) {
-            Frame(Step);
+            RaceFrame();
         }
     }
 
@@ -197,18 +330,18 @@ private:
     void PhotographGoal(const std::filesystem::path& file) {
         RasterSwitch::SetOnDemand(true);
         for (int frame = 0; frame < kGoalFrameLimit && GetState() != rk::ERaceState::Goal; ++frame) {
-            Frame(Step);
+            RaceFrame();
         }
         if (GetState() != rk::ERaceState::Goal) {
-            qoFatal("the race did not reach the goal: its state is %s\n", rkGetStateName(GetState()));
+            Fail("the race did not reach the goal: its state is %s\n", rkGetStateName(GetState()));
         }
         // The camera stands still from the goal on; the course round it may still be coming in.
         for (int frame = 0; frame < kGoalLoadFrameLimit && !LoadManager::GetInstance()->IsLoaded(); ++frame) {
-            Frame(Step);
+            RaceFrame();
         }
         RasterSwitch::SetOnDemand(false);
         for (int each = 0; each < kGoalPictureFrame; ++each) {
-            Frame(Step);
+            RaceFrame();
         }
         SavePicture(file);
     }
@@ -231,20 +364,41 @@ private:
         // Loading and the count-down are not measured, so they are not rasterised either.
         RasterSwitch::SetOnDemand(true);
         Start(Mode::kModeStoryRace);
-        if (Load() < 0) {
-            qoFatal("the race did not load\n");
+        m_display = Mode::MakeRaceDisplay(Mode::kRaceConsoleStory);
+        m_display.console->Start();
+        m_display.console->ApplyRaceStartType();
+        // Both are asked every frame, as the race mode asks them: each steps its own loading.
+        const bool loaded = test::WaitUntil([&] {
+            bool loading = true;
+            Frame([&] {
+                Sys::Flash::Update();
+                const bool raceLoading = Game::RaceManager::IsLoading();
+                const bool consoleLoading = m_display.console->IsLoading();
+                loading = raceLoading || consoleLoading;
+            });
+            return !loading;
+        });
+        if (!loaded) {
+            Fail("the race did not load\n");
+        }
+        m_display.console->GetReadyLayout();
+        // The race has no event scenes here, so nothing hands the race over to its own camera but this, as the story
+        // mode does in a race without them.
+        if (Game::RaceManager::GetSceneType() == ::RaceManager::kSceneWaiting ||
+            Game::RaceManager::GetSceneType() == ::RaceManager::kSceneEvent) {
+            Game::RaceManager::SetSceneType(::RaceManager::kSceneRace);
         }
         int frame = 0;
         int countDown = 0;
         for (; frame < kRaceFrameLimit && GetState() != rk::ERaceState::Run; ++frame) {
-            Frame(Step);
+            RaceFrame();
             countDown += GetState() == rk::ERaceState::CountDown;
             if (startPicture && countDown == kStartPictureFrame) {
                 PhotographNow(*startPicture);
             }
         }
         if (GetState() != rk::ERaceState::Run || !Game::RaceManager::IsDisp()) {
-            qoFatal("the race did not start\n");
+            Fail("the race did not start: %s, %d\n", rkGetStateName(GetState()), int(Game::RaceManager::IsDisp()));
         }
         RasterSwitch::SetOnDemand(false);
     }
@@ -253,7 +407,7 @@ private:
     double RasterCpuMsOfFrame() {
         qoDrawWaitIdle();
         const double before = rig::RasterThreadsCpuMs();
-        Frame(Step);
+        RaceFrame();
         qoDrawWaitIdle();
         return rig::RasterThreadsCpuMs() - before;
     }
@@ -298,13 +452,21 @@ private:
             }
             std::cerr << kind.name << ": " << Median(saved) << " ms\n";
         }
+        std::vector<double> saved;
+        for (int each = 0; each < kSceneCostFrames; ++each) {
+            const double with = RasterCpuMsOfFrame();
+            m_bHud = false;
+            saved.push_back(with - RasterCpuMsOfFrame());
+            m_bHud = true;
+        }
+        std::cerr << "HUD: " << Median(saved) << " ms\n";
         Game::RaceManager::SetPause(false);
     }
 
     Figures Race() {
         StartRacing(true);
         for (int each = 0; each < kWarmUpFrames; ++each) {
-            Frame(Step);
+            RaceFrame();
         }
 
         std::vector<double> work;
@@ -313,21 +475,25 @@ private:
         wall.reserve(kMeasuredFrames);
         int drawn = 0;
         const double rasterBefore = rig::RasterThreadsCpuMs();
+        const double drawBefore = DrawThreadsCpuMs();
         const Clock::time_point start = Clock::now();
+        StartCountingAllocations();
         for (int each = 0; each < kMeasuredFrames && GetState() == rk::ERaceState::Run; ++each) {
             const Clock::time_point before = Clock::now();
             const double cpuBefore = ThreadCpuMs();
-            Frame(Step);
+            RaceFrame();
             work.push_back(ThreadCpuMs() - cpuBefore);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
             wall.push_back(ms - PresentWaitMs());
             drawn += Sys::Performance::GetLastSync() == 0;
         }
         qoDrawWaitIdle();
+        const std::size_t allocations = StopCountingAllocations();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double rasterMs = rig::RasterThreadsCpuMs() - rasterBefore;
+        const double drawMs = DrawThreadsCpuMs() - drawBefore;
         if (work.size() < kMeasuredFrames / 2) {
-            qoFatal("the race ended after %zu frames of the stretch\n", work.size());
+            Fail("the race ended after %zu frames of the stretch\n", work.size());
         }
         if (std::getenv("RACE_SCENE_COSTS") != nullptr) {
             ReportSceneCosts();
@@ -335,8 +501,13 @@ private:
         return {.mainThreadMs = Percentile99(work),
                 .mainThreadWallMs = Percentile99(wall),
                 .framesPerSecond = drawn / seconds,
-                .rasterCpuMs = rasterMs / std::max(drawn, 1)};
+                .rasterCpuMs = rasterMs / std::max(drawn, 1),
+                .drawThreadMs = drawMs / std::max(drawn, 1),
+                .allocations = allocations};
     }
+
+    Mode::RaceDisplayParts m_display;
+    bool m_bHud = true;  ///< Cleared, the HUD is left out, for its cost.
 };
 
 std::optional<Figures> g_figures;
@@ -358,6 +529,55 @@ const Figures& Measure() {
 
 }  // namespace
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* memory);
+
+void* malloc(std::size_t size) {
+    CountAllocation();
+    return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) {
+    CountAllocation();
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* memory, std::size_t size) {
+    CountAllocation();
+    return __libc_realloc(memory, size);
+}
+
+void* memalign(std::size_t alignment, std::size_t size) {
+    CountAllocation();
+    return __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    CountAllocation();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
+    CountAllocation();
+    void* const block = __libc_memalign(alignment, size);
+    if (block == nullptr) {
+        return ENOMEM;
+    }
+    *memory = block;
+    return 0;
+}
+
+void free(void* memory) {
+    __libc_free(memory);
+}
+}
+#endif
+
 void bench::ReportFigures() {
     ReportFigure("race_main_thread_ms", "ms", [] {
         std::cerr << "race_main_thread_ms: 99th percentile of the main thread's CPU time in a frame; "
@@ -367,4 +587,6 @@ void bench::ReportFigures() {
     ReportFigure("race_main_thread_wall_ms", "ms", [] { return Measure().mainThreadWallMs; });
     ReportFigure("race_fps", "fps", [] { return Measure().framesPerSecond; });
     ReportFigure("race_raster_cpu_ms", "ms", [] { return Measure().rasterCpuMs; });
+    ReportFigure("race_draw_thread_ms", "ms", [] { return Measure().drawThreadMs; });
+    ReportFigure("race_frame_allocations", "allocations", [] { return static_cast<double>(Measure().allocations); });
 }

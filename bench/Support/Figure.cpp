@@ -2,12 +2,18 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace bench {
@@ -83,6 +89,48 @@ double CpuSecondsOf(const std::function<void()>& work, int calls) {
     return ThreadSeconds() - start;
 }
 
+/// Keeps the cores that the measured work leaves free busy, from a process of its own, so that its CPU time counts in
+/// no figure. It ends with the bench.
+class CpuLoad {
+public:
+    CpuLoad() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned spinners = cores > kBenchThreads ? cores - kBenchThreads : 1;
+        std::cerr << "CPU load: " << spinners << " busy threads beside the bench's " << kBenchThreads << '\n';
+        m_child = fork();
+        if (m_child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (unsigned each = 1; each < spinners; ++each) {
+                std::thread(Spin).detach();
+            }
+            Spin();
+        }
+    }
+
+    ~CpuLoad() {
+        if (m_child > 0) {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+        }
+    }
+
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
+
+private:
+    /// What a picture of the game keeps busy: the raster threads, the main thread and the draw thread.
+    static constexpr unsigned kBenchThreads = 10;
+
+    [[noreturn]] static void Spin() {
+        volatile std::uint64_t count = 0;
+        for (;;) {
+            count = count + 1;
+        }
+    }
+
+    pid_t m_child = -1;
+};
+
 }  // namespace
 
 void ReportFigure(std::string_view name, std::string_view unit, const std::function<double()>& measure) {
@@ -132,5 +180,10 @@ double CpuTimeRatio(const std::function<void()>& work, const std::function<void(
 
 int main(int argc, char** argv) {
     bench::g_wanted.assign(argv + 1, argv + argc);
+    // Started while the process has one thread, as fork wants.
+    std::optional<bench::CpuLoad> load;
+    if (std::getenv(bench::kCpuLoadVariable) != nullptr) {
+        load.emplace();
+    }
     bench::ReportFigures();
 }

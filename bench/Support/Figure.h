@@ -6,6 +6,9 @@
 
 namespace bench {
 
+/// Set, the bench keeps the machine's other cores busy while it measures.
+inline constexpr char kCpuLoadVariable[] = "BENCH_CPU_LOAD";
+
 /// Defined by each program: one ReportFigure call for each of its figures.
 void ReportFigures();
 

@@ -1,6 +1,5 @@
 // A story race with three rivals in the densest traffic, replayed from its recorded controls.
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "bench/Support/Figure.h"
@@ -12,8 +11,6 @@ namespace {
 
 constexpr double kFramesPerSecond = 60.0;
 constexpr int kDenseTrafficLap = 2;
-
-std::size_t g_allocations = 0;
 
 class RecordedRace {
 public:
@@ -34,16 +31,12 @@ public:
 
     double Seconds() const { return static_cast<double>(m_inputs.size()) / kFramesPerSecond; }
 
-    /// Returns how often its frames allocated.
-    std::size_t Replay() const {
+    void Replay() const {
         rkSeqInit(&m_config);
-        const std::size_t before = g_allocations;
         for (const rk::SSeqInput& input : m_inputs) {
             rkSeqExecNoInput(&input);
         }
-        const std::size_t allocations = g_allocations - before;
         rkSeqEnd();
-        return allocations;
     }
 
 private:
@@ -53,25 +46,9 @@ private:
 
 }  // namespace
 
-// Out of line, or the compiler takes the matching free for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_allocations;
-    void* memory = std::malloc(size);
-    return memory != nullptr ? memory : throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
 void bench::ReportFigures() {
     ReportFigure("race_realtime_factor", "x", [] {
         const RecordedRace race;
         return race.Seconds() / SecondsPerCall([&] { race.Replay(); });
     });
-    ReportFigure("race_frame_allocations", "allocations", [] { return static_cast<double>(RecordedRace().Replay()); });
 }

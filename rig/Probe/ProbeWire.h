@@ -13,14 +13,12 @@ inline constexpr char kProbeSocketVariable[] = "CABINET_PROBE_SOCKET";  ///< The
 /// Set: the probe runs the developer program's modes.
 inline constexpr char kProbeDeveloperVariable[] = "CABINET_PROBE_DEVELOPER";
 /// A file: the probe appends there a line "SCREEN PICTURES SECONDS RASTER_MS" for each stretch of frames that begin on
-/// one screen: the pictures that reached the display, and the raster threads' CPU time over the stretch. The first
-/// kPictureLogFrames frames of each stretch on a screen whose name begins with one of those in
-/// kProbePictureScreensVariable are rasterised with the raster switch off, as on a cabinet, and logged; the others are
-/// left to the raster switch, and their raster time reads 0.
+/// one screen: the pictures that reached the display, and the raster threads' CPU time over the stretch. Every frame of
+/// a stretch on a screen whose name begins with one of those in kProbePictureScreensVariable is rasterised with the
+/// raster switch off, as on a cabinet; the others are left to the raster switch, and their raster time reads 0.
 inline constexpr char kProbePictureLogVariable[] = "CABINET_PROBE_PICTURE_LOG";
 /// The beginnings of screen names, separated by commas.
 inline constexpr char kProbePictureScreensVariable[] = "CABINET_PROBE_PICTURE_SCREENS";
-inline constexpr int kPictureLogFrames = 180;
 /// In the cabinet's folder: the probe appends there a line "END STATUS MILLISECONDS REQUEST" for each request of the
 /// cabinet's to the game server or the shop's relay as it ends: END in milliseconds since 1970 by the system clock, the
 /// HTTP status (502 or 504 for a request that got no answer), the milliseconds since it was sent, and the method's name

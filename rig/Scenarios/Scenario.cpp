@@ -224,8 +224,9 @@ constexpr Scenario kScenarios[] = {
     {"soak",
      "a drive plays the time attack, the story and the ghost battle in turn, twenty times or CABINET_SOAK_PLAYS, with "
      "random presses of its buttons and lever: no play hangs, no error is logged, and from the third play on its "
-     "memory, descriptors and threads stay level, below 1.5 GiB",
-     PlaySoak},
+     "memory, descriptors and threads stay level, below 1.5 GiB, and neither cabinet's memory grows by more than "
+     "16 MiB after the first play",
+     PlaySoak, 1, "but without holding a cabinet's memory to what it held after the first play"},
     {"power-cut",
      "the drive's power goes at a write of its settings, bookkeeping, error log or databases, 200 times or "
      "CABINET_POWER_CUTS; each time the disk holds the old or the new value of each record, and the drive starts "

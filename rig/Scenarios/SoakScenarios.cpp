@@ -1,6 +1,7 @@
 // A day at one drive: plays of the time attack, the story and the ghost battle in turn, by the scripted driver, with
 // random presses of the buttons and the lever mixed into the menus and the races. After each play the drive's process
-// is measured; from the third play on, when every mode has been played once, it must hold no more than it did then.
+// is measured; from the third play on, when every mode has been played once, it must hold no more than it did then. The
+// long form also holds each cabinet of the shop to what it held after the first play.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -35,6 +36,8 @@ constexpr int kLevelFromPlay = 3;
 /// Resident memory may move with caches and the allocator by this much above that play's, and no more.
 constexpr std::uint64_t kResidentMargin = 32ull << 20;
 constexpr std::uint64_t kMostResidentBytes = 1536ull << 20;
+/// In the long form: how much a cabinet's resident memory may grow over its plays after the first.
+constexpr std::uint64_t kLongFormGrowth = 16ull << 20;
 /// Descriptors, threads and processes that a moment's work holds: the least of a few samples, a second apart, counts.
 constexpr int kSamples = 3;
 constexpr std::chrono::milliseconds kSampleInterval = 1s;
@@ -247,6 +250,7 @@ void PlaySoak(Visit& visit) {
         faults.push_back(fault);
     };
     std::vector<ProcessUsage> usages;
+    std::map<std::string, std::uint64_t> firstResident;  ///< Of each cabinet, after the first play: for the long form.
     // The start-up's lines are the boot's concern, and a shop that lacks the maker's service has some: the day's
     // lines begin with the drive's attract.
     visit.shop.WaitFor(
@@ -285,6 +289,19 @@ void PlaySoak(Visit& visit) {
                 AddFault("play " + std::to_string(play) + ", the " + cabinet->Name() + " logged: " + line);
             }
             read = log.size();
+        }
+        if (visit.IsLong()) {
+            for (Cabinet* cabinet : {&drive, &shop.Terminal()}) {
+                const std::optional<pid_t> process = cabinet->ProcessId();
+                Visit::Expect(process.has_value(), "the " + cabinet->Name() + " still runs");
+                const std::uint64_t resident =
+                    cabinet == &drive ? usage.residentBytes : MeasureProcess(*process).residentBytes;
+                const auto [first, isFirst] = firstResident.emplace(cabinet->Name(), resident);
+                if (!isFirst && resident > first->second + kLongFormGrowth) {
+                    AddFault("play " + std::to_string(play) + ": the " + cabinet->Name() + " holds " +
+                             Mebibytes(resident) + ", after the first play " + Mebibytes(first->second));
+                }
+            }
         }
         if (usage.peakResidentBytes > kMostResidentBytes) {
             AddFault("play " + std::to_string(play) + ": the drive held " + Mebibytes(usage.peakResidentBytes) +

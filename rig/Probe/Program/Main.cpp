@@ -115,7 +115,6 @@ public:
         if (screen != m_screen) {
             Close();
             m_screen = screen;
-            m_niLoggedFrames = 0;
             m_bWanted =
                 std::ranges::any_of(m_wanted, [&](const std::string& start) { return screen.starts_with(start); });
             m_start = Clock::now();
@@ -124,16 +123,10 @@ public:
         return m_bWanted;
     }
 
-    /// After the frame's step, which put a picture on the display or dropped it. The rest of a screen's frames, once
-    /// enough are logged, is not rasterised.
+    /// After the frame's step, which put a picture on the display or dropped it.
     void End(bool drawn) {
         ++m_niFrames;
         m_niPictures += drawn;
-        if (m_bWanted && ++m_niLoggedFrames == kPictureLogFrames) {
-            Close();
-            m_bWanted = false;
-            m_start = Clock::now();
-        }
     }
 
     /// Time that the rig held the cabinet still for a photograph, which is not the screen's.
@@ -155,10 +148,9 @@ private:
     std::ofstream m_file;
     std::vector<std::string> m_wanted;
     std::string m_screen;
-    bool m_bWanted = false;    ///< The stretch is rasterised.
-    int m_niFrames = 0;        ///< Of the stretch.
-    int m_niPictures = 0;      ///< Of its frames, those that were not dropped.
-    int m_niLoggedFrames = 0;  ///< Rasterised since the screen came.
+    bool m_bWanted = false;  ///< The stretch is rasterised.
+    int m_niFrames = 0;      ///< Of the stretch.
+    int m_niPictures = 0;    ///< Of its frames, those that were not dropped.
     Clock::time_point m_start;
     Clock::duration m_held{};
     double m_rasterStartMs = 0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/Core/Print.h"
@@ -43,6 +45,18 @@ int SetStack(pthread_attr_t* attributes, std::size_t size, void* stack) {
     return pthread_attr_setstacksize(attributes, std::max(size, systemSize));
 }
 
+/// The kernel keeps 15 characters of a thread's name: the last part of a qualified name, so that tools that list a
+/// process's threads (and the benches, which sum the draw threads' CPU time) tell the threads apart.
+void NameForKernel(pthread_t handle, const char* name) {
+    std::string_view shown(name);
+    if (const std::size_t colons = shown.rfind("::"); colons != std::string_view::npos) {
+        shown.remove_prefix(colons + 2);
+    }
+    constexpr std::size_t kKernelNameLength = 15;
+    const std::string kernelName(shown.substr(0, kKernelNameLength));
+    pthread_setname_np(handle, kernelName.c_str());
+}
+
 /// Answers an errno.
 int Launch(qoThread* thread, void* stack) {
     pthread_attr_t attributes;
@@ -75,6 +89,7 @@ bool qoThreadCreate(qoThread* thread, qoThreadEntry entry, void* argument, qoThr
         qoLog(qoLogLevel::Error, "qoThreadCreate() : cannot start %s: %s\n", name, std::strerror(error));
         return false;
     }
+    NameForKernel(*thread->handle, name);
     qoEventWait(&thread->running, kRunning);
     if (thread->share != kNoShare) {
         qoThreadSetPriorityWeight(thread->kernelId, SCHED_RR, thread->share, name);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "engine/Thread/Scheduling.h"
@@ -32,6 +34,26 @@ TEST(Thread, RunsUntilJoinedAndCanBeStartedAgain) {
         qoSemaphorePost(&gate);
         EXPECT_EQ(qoThreadJoin(&thread), 7);
         EXPECT_FALSE(qoThreadIsAlive(&thread));
+        qoThreadRelease(&thread);
+    }
+}
+
+TEST(Thread, TellsTheKernelTheLastPartOfItsNameCutToFifteenCharacters) {
+    const auto entry = [](void* gate) {
+        qoSemaphoreWait(static_cast<qoSemaphore*>(gate));
+        return 0;
+    };
+    for (const auto& [name, shown] :
+         {std::pair("QO::Draw::RequestManager", "RequestManager"), std::pair("Sound", "Sound"),
+          std::pair("AVeryLongThreadName", "AVeryLongThread")}) {
+        qoSemaphore gate;
+        qoThread thread;
+        ASSERT_TRUE(qoThreadStart(&thread, entry, &gate, qoThreadClass::Normal, 0, nullptr, name));
+        std::string comm;
+        std::getline(std::ifstream("/proc/self/task/" + std::to_string(thread.kernelId) + "/comm"), comm);
+        EXPECT_EQ(comm, shown) << name;
+        qoSemaphorePost(&gate);
+        qoThreadJoin(&thread);
         qoThreadRelease(&thread);
     }
 }
