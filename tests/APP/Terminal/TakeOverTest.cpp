@@ -1,13 +1,17 @@
 // The communication page's take-over of a previous title's card, against the real driver and the rig's magnetic unit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "APP/Device/MgCard/MgCard.h"
 #include "APP/Device/PreviousCard/clK527CardData.h"
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Network/Store/TakeOverStore.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/MgCardWrapper.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TakeOverCompletion.h"
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Login/CommunicationPage.h"
 #include "tests/APP/Device/DeviceTest.h"
@@ -21,6 +25,9 @@ namespace BookKeep = Sys::BookKeep;
 class TakeOverTest : public TerminalTest {
 protected:
     TakeOverTest() {
+        // The cabinet's disk has the store's folders.
+        std::filesystem::create_directories("save/database00");
+        std::filesystem::create_directories("save/database01");
         Mode::GameInfo::Initialize().SetMgCardSetting(true);
         books->OpenFiles();
         EXPECT_TRUE(RunFramesUntil([&] { return books->Load(); }));
@@ -76,6 +83,14 @@ protected:
     }
 
     bool SucceedCarSent() const { return shared.m_rHolders.m_succeedCar.call() != nullptr; }
+    /// The server's answer to the latest SucceedCar.
+    void AnswerSucceedCar(k529::protobuf::ErrorCode code) {
+        k529::protobuf::SucceedCarResponse& response = shared.m_rHolders.m_succeedCar.begin().GetResponse();
+        response.set_error(code);
+        response.set_car_id(5);
+        shared.m_rHolders.m_succeedCar.call()->MakeClosure()->Run();
+    }
+    std::vector<std::uint32_t> Recorded() { return store.pending().value_or(std::vector<std::uint32_t>{99999}); }
     std::uint32_t Prints() {
         return books->GetItem(BookKeep::kSystem, BookKeep::System::kPrints).GetCount(BookKeep::kSinceClear);
     }
@@ -85,6 +100,7 @@ protected:
     tlayout::CLocalShared& shared = tlayout::CLocalShared::Get();
     CC021_6 page{*tlayout::FindPageClass("CC021_6"), shared};
     rig::MagneticCard card;
+    Sys::TakeOverStore store;
 };
 
 TEST_F(TakeOverTest, TheCardIsComparedWrittenAndPrintedBeforeTheTakeOverIsCompleted) {
@@ -99,6 +115,58 @@ TEST_F(TakeOverTest, TheCardIsComparedWrittenAndPrintedBeforeTheTakeOverIsComple
     EXPECT_TRUE(clK527CardData(common::ByteSpan(out->image->data(), out->image->size())).isDtor())
         << "written back as taken over";
     EXPECT_EQ(out->printed, tlayout::CMCard::makeSucceededLine("AB12-CD34", tlayout::isJapaneseLocale()));
+}
+
+TEST_F(TakeOverTest, TheTakeOverIsRecordedBeforeTheCardIsWrittenAndForgottenOnceTheServerHasMadeTheCar) {
+    Prepare();
+    bool recordedBeforeWrite = false;
+    ASSERT_TRUE(RunSequenceUntil([&] { return SucceedCarSent(); }, CC021_6::kTakeOverWriteWait,
+                                 [&] { recordedBeforeWrite = Recorded() == std::vector<std::uint32_t>{77}; }));
+    EXPECT_TRUE(recordedBeforeWrite);
+    EXPECT_EQ(Recorded(), std::vector<std::uint32_t>{77}) << "kept while SucceedCar is out";
+    AnswerSucceedCar(k529::protobuf::ERR_SUCCESS);
+    page.onCtrl();
+    EXPECT_EQ(page.getTransEventIdx(), 51);
+    EXPECT_TRUE(Recorded().empty());
+}
+
+TEST_F(TakeOverTest, ALostAnswerIsAskedAgainAndThenLeftToTheCompletionWhichKeepsItUntilTheServerAnswers) {
+    tlayout::TakeOverCompletion& completion = tlayout::TakeOverCompletion::Get();
+    // Whether a run of frames sent SucceedCar for it; without a network its call fails at once.
+    const auto sends = [&](int frames) {
+        const std::string log = CaptureEveryLevel([&] {
+            for (int frame = 0; frame < frames; ++frame) {
+                completion.Update();
+            }
+            ASSERT_TRUE(RunUntil([&] { return !completion.isSending(); }));
+            completion.Update();
+        });
+        return log.find("SucceedCar 77\n") != std::string::npos;
+    };
+    Prepare();
+    ASSERT_TRUE(RunSequenceUntil([&] { return SucceedCarSent(); }));
+    EXPECT_FALSE(sends(tlayout::TakeOverCompletion::kRetryFrames)) << "not while the page holds it";
+    // Without a network every SucceedCar fails: the page asks three times, then tells the player.
+    ASSERT_TRUE(RunSequenceUntil([&] { return page.isSetItTransEventIdx(); }));
+    EXPECT_EQ(page.getTransEventIdx(), 55);
+    EXPECT_EQ(Recorded(), std::vector<std::uint32_t>{77});
+    EXPECT_TRUE(sends(tlayout::TakeOverCompletion::kFirstFrames + 1)) << "the page's release is sent soon";
+    EXPECT_EQ(Recorded(), std::vector<std::uint32_t>{77}) << "a failed call forgets nothing";
+    EXPECT_FALSE(sends(tlayout::TakeOverCompletion::kRetryFrames / 2)) << "and is tried again after a while";
+    EXPECT_TRUE(sends(tlayout::TakeOverCompletion::kRetryFrames / 2 + 1));
+    ASSERT_TRUE(store.forget(77));
+}
+
+TEST_F(TakeOverTest, AWriteThatTheUnitRefusesLeavesTheCardAndOwesNothing) {
+    Prepare();
+    ASSERT_TRUE(RunSequenceUntil([&] { return page.isSetItTransEventIdx(); }, CC021_6::kTakeOverWrite,
+                                 [&] { hardware.Magnetic()->RefuseNext(); }));
+    EXPECT_EQ(page.getTransEventIdx(), 48);
+    EXPECT_FALSE(SucceedCarSent());
+    EXPECT_TRUE(Recorded().empty());
+    const std::optional<rig::MagneticCard> out = hardware.Magnetic()->PullOut();
+    ASSERT_TRUE(out.has_value());
+    EXPECT_FALSE(clK527CardData(common::ByteSpan(out->image->data(), out->image->size())).isDtor());
 }
 
 TEST_F(TakeOverTest, ACardOtherThanTheOneReadIsNeitherWrittenNorTakenOver) {

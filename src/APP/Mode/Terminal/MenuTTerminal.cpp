@@ -17,6 +17,7 @@
 #include "APP/System/Sound/Sound.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PageValueStore.h"
+#include "APP/Terminal/Framework/TakeOverCompletion.h"
 #include "APP/Terminal/Modules/Modules.h"
 
 namespace Mode {
@@ -48,6 +49,7 @@ void MenuTTerminal::init() {
         const bool loading = sound->loadBank(kRaceSoundBank, kRaceSoundBankPath);
         Sys::Printf(Sys::kLogInfoT, "MenuTTerminal::init() soundload %d\n", loading ? 1 : 0);
     }
+    tlayout::TakeOverCompletion::Start();
     Game::MenuManager::Initialize();
     m_main.init();
     Game::CarListManager::Initialize();

@@ -9,6 +9,7 @@
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TakeOverCompletion.h"
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Login/CampaignDates.h"
 #include "APP/Terminal/Login/CardExitPages.h"
@@ -30,6 +31,9 @@ constexpr TableEvent B(int event) {
 constexpr std::size_t kTeamListFull = 100;
 constexpr std::uint16_t kDressUpPage = 911;
 constexpr std::int16_t kTeamCampaignApplied = 21;
+/// SucceedCar is asked this often before the player is told that it failed: the server makes the car only once, and
+/// an answer lost on the way says nothing of what it did.
+constexpr std::uint16_t kSucceedCarAsks = 3;
 
 /// Which requests the page has a rule for, and which rule.
 struct Rule {
@@ -82,6 +86,8 @@ void CC021_6::onInitImpl() {
     m_usMCardWriteRetry = 0;
     m_bCardWritten = false;
     m_bStopAfterSend = false;
+    m_bTakeOverRecorded = false;
+    m_usSucceedCarAsks = 0;
     m_uiFlgOverride = 0;
     m_usPending = m_rTranData.m_usNetNum;
     if (m_rValueStore.exists("t171_setting")) {
@@ -122,6 +128,13 @@ bool CC021_6::onWaitImpl() {
         notice.disableIn();
     }
     return true;
+}
+
+void CC021_6::onTermImpl() {
+    if (m_bTakeOverRecorded) {
+        TakeOverCompletion::Get().release(successionId());
+        m_bTakeOverRecorded = false;
+    }
 }
 
 bool CC021_6::isResponseThere() const {
@@ -384,7 +397,26 @@ void CC021_6::setTransEventIdxAtRPCT071() {
 
 void CC021_6::setTransEventIdxAtRPCT072() {
     const ResResult result = m_rShared.m_rHolders.m_succeedCar.getResResult();
-    setTransEventIdx(result.m_usResult == pb::ERR_SUCCESS ? C(51) : kCompiledError);
+    if (result.m_usResult == pb::ERR_SUCCESS) {
+        if (m_bTakeOverRecorded) {
+            TakeOverCompletion::Get().confirm(successionId());
+            m_bTakeOverRecorded = false;
+        }
+        setTransEventIdx(C(51));
+        return;
+    }
+    const bool answered = result.m_bOk && result.m_usResult != kNoResult;
+    if (!answered && m_usSucceedCarAsks < kSucceedCarAsks) {
+        logFailure("setTransEventIdxAtRPCT072", result, false);
+        requestSucceedCar();
+        return;
+    }
+    logFailure("setTransEventIdxAtRPCT072", result, false);
+    if (m_bTakeOverRecorded) {
+        TakeOverCompletion::Get().release(successionId());
+        m_bTakeOverRecorded = false;
+    }
+    setTransEventIdx(kCompiledError);
 }
 
 // ---- Teams ----------------------------------------------------------------------------------------------------------
@@ -761,7 +793,8 @@ void CC021_6::requestSucceedCar() {
     Sys::Printf(kLogInfoT, "requestREC \n");
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     pb::SucceedCarRequest request;
-    makeSucceedCarRequest(request, holders.m_prepareCarSuccession.response().succession_id());
+    makeSucceedCarRequest(request, successionId());
+    ++m_usSucceedCarAsks;
     holders.m_succeedCar.prepare();
     holders.m_succeedCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::succeed_car, request);
 }

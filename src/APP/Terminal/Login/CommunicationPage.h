@@ -92,6 +92,8 @@ private:
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
+    /// A take-over that the page has recorded and not seen completed is left to the take-over completion.
+    void onTermImpl() override;
 
     /// The module's error exit, in its numbering.
     void errorExit();
@@ -112,10 +114,16 @@ private:
     /// A print step that failed once the card is written: the take-over is completed all the same.
     void skipPrint(const char* what, int answer);
     void stopForDevice();
+    /// The take-over that the server has prepared.
+    std::uint32_t successionId() const;
+    /// The card was certainly not written: the recorded take-over is owed nothing.
+    void forgetUnwrittenTakeOver();
 
     int m_niMCardProcSt = kPolling;
-    bool m_bCardWritten = false;    ///< The card is marked taken over: the take-over must be completed.
-    bool m_bStopAfterSend = false;  ///< The unit fell into error after the write: stop once SucceedCar is out.
+    bool m_bCardWritten = false;           ///< The card is marked taken over: the take-over must be completed.
+    bool m_bStopAfterSend = false;         ///< The unit fell into error after the write: stop once SucceedCar is out.
+    bool m_bTakeOverRecorded = false;      ///< In the terminal's store, before the card's first write.
+    std::uint16_t m_usSucceedCarAsks = 0;  ///< SucceedCar sent for this take-over, answered or not.
     std::uint16_t m_usMCardWriteRetry = 0;
     std::uint32_t m_uiFlgOverride = 0;
     std::uint16_t m_usPending = 0;

@@ -4,7 +4,8 @@
 //
 // Once the card is written it is spent, so from then on nothing stops the take-over from being completed: a card
 // taken out, a refused print or a unit in error skip the print, and a unit in error stops the page only after
-// SucceedCar is out.
+// SucceedCar is out. The take-over is recorded in the terminal's store before the card's first write, so that a power
+// cut, a lost answer or a stopped page leaves it to be completed at the next start-up.
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Error/MgCardCategory.h"
@@ -12,6 +13,7 @@
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/MgCardWrapper.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TakeOverCompletion.h"
 #include "APP/Terminal/Login/CommunicationPage.h"
 
 namespace tlayout {
@@ -138,16 +140,40 @@ void CC021_6::judgeEqualMCardDataCurAndFst() {
     m_niMCardProcSt = kTakeOverCompareWait;
 }
 
+std::uint32_t CC021_6::successionId() const {
+    return m_rShared.m_rHolders.m_prepareCarSuccession.response().succession_id();
+}
+
+void CC021_6::forgetUnwrittenTakeOver() {
+    if (m_bTakeOverRecorded && m_usMCardWriteRetry == 0) {
+        TakeOverCompletion::Get().forget(successionId());
+        m_bTakeOverRecorded = false;
+    }
+}
+
 void CC021_6::writeDtorForMCard() {
     if (!checkCardInPlace()) {
         return;
     }
+    if (!m_bTakeOverRecorded) {
+        if (!TakeOverCompletion::Get().record(successionId())) {
+            // Without the record a cut could spend the card without its car: the card stays as it is.
+            errorExit();
+            m_niMCardProcSt = kPolling;
+            m_usPending = 0;
+            return;
+        }
+        m_bTakeOverRecorded = true;
+    }
     const int answer = CMCard::writeDtor(m_rShared.m_mgCardImage);
     if (answer == kMgYes) {
         m_niMCardProcSt = kTakeOverWriteWait;
-    } else {
-        failCardStep("writeDtorForMCard", answer);
+        return;
     }
+    if (answer == kMgNo) {
+        forgetUnwrittenTakeOver();
+    }
+    failCardStep("writeDtorForMCard", answer);
 }
 
 void CC021_6::printSettingSucceeded() {
@@ -224,6 +250,9 @@ void CC021_6::doMCardProcChgSt() {
         if (failed) {
             Sys::Printf(kLogErrorT, "doMCardProcChgSt the unit did not carry out the command of step %d\n",
                         m_niMCardProcSt - 1);
+            if (m_niMCardProcSt == kTakeOverWriteWait) {
+                forgetUnwrittenTakeOver();
+            }
             m_niMCardProcSt = kCardError;
             return;
         }

@@ -19,6 +19,7 @@
 #include "APP/System/Font/Font.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
+#include "APP/Terminal/Framework/TakeOverCompletion.h"
 
 namespace Mode {
 namespace {
@@ -43,6 +44,10 @@ void SetVolumeMode(int mode) {
 }  // namespace
 
 AttractMenuBase::AttractMenuBase(bool terminal) : m_bTerminal(terminal) {
+    if (m_bTerminal) {
+        // A take-over that a cut or a failed answer has left is completed while the terminal waits for players.
+        tlayout::TakeOverCompletion::Start();
+    }
     InitMenuLayoutText();
     RegistFlowCommands();
 }
