@@ -1,3 +1,11 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "APP/System/Error/BasicCategory.h"
@@ -29,6 +37,47 @@ TEST(Log, EachThreadRemembersItsOwnLevel) {
         Printf(kLogContinue, "dropped");
     });
     EXPECT_EQ(log, "bare[KTR2S:Err]x");
+}
+
+/// What a child that logs into a file has written there while it still runs, before it ends and flushes its streams.
+std::string LogOfRunningChild(bool everyLevel) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("log-" + std::to_string(getpid()));
+    int written[2];
+    int release[2];
+    EXPECT_EQ(pipe(written), 0);
+    EXPECT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int output = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(output, STDOUT_FILENO);
+        StartLog(everyLevel);
+        Printf(kLogInfo, "MODE INIT   :: [ Tool ]\n");
+        Printf(kLogWarning, "a warning\n");
+        std::puts("a line outside the log");
+        const char done = 1;
+        char answer;
+        (void)!write(written[1], &done, 1);
+        (void)!read(release[0], &answer, 1);
+        _exit(0);
+    }
+    char done;
+    EXPECT_EQ(read(written[0], &done, 1), 1);
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    (void)!write(release[1], &done, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (const int end : {written[0], written[1], release[0], release[1]}) {
+        close(end);
+    }
+    std::filesystem::remove(file);
+    return text.str();
+}
+
+TEST(Log, ADevelopersProgramWritesEveryLevelAndEveryLineAtOnce) {
+    EXPECT_EQ(LogOfRunningChild(true),
+              "[KTR2S:Inf]MODE INIT   :: [ Tool ]\n[KTR2S:Wng]a warning\na line outside the log\n");
+    EXPECT_EQ(LogOfRunningChild(false), "a line outside the log\n") << "a cabinet prints only the errors";
 }
 
 TEST(ErrorCategory, AnswersItsRowsAndTheRest) {

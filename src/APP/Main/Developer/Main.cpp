@@ -5,5 +5,7 @@
 int main() {
     Sys::CabinetParts parts = Sys::MakeGameParts();
     parts.makeLoop = [] { return std::make_unique<Sys::GameLoop>(Mode::MakeDeveloperModes()); };
+    // The tools report in the log at the levels that they choose, most of them as information.
+    parts.logsEveryLevel = true;
     return Sys::RunCabinet(std::move(parts));
 }

@@ -97,6 +97,7 @@ void ShutDown(const CabinetParts& parts) {
 }  // namespace
 
 int RunCabinet(const CabinetParts& parts) {
+    StartLog(parts.logsEveryLevel);
     try {
         MonitorChild monitor;
         StartUp(parts);

@@ -27,6 +27,7 @@ struct CabinetParts {
     std::function<Net::Parts()> makeNetworkParts = [] { return Net::Parts(); };
     std::function<void()> initializeMakerService = [] {};  ///< Before every other service.
     std::function<void()> finalizeMakerService = [] {};    ///< After every other.
+    bool logsEveryLevel = false;  ///< The log prints information and warnings too, not only errors.
 };
 
 /// Call it before any thread exists. The run also ends when the monitor does, and when the loop throws a standard

@@ -29,6 +29,7 @@ constexpr LevelRow kLevels[] = {
 };
 
 constinit std::mutex g_outputLock;
+constinit std::atomic<bool> g_printsEveryLevel = false;
 constinit thread_local unsigned t_rememberedLevel = kLogContinue;
 constinit std::atomic<LogHook> g_hook = nullptr;
 
@@ -67,7 +68,7 @@ void VPrintf(unsigned level, const char* format, std::va_list arguments) {
     if (const LogHook hook = g_hook.load(std::memory_order_acquire)) {
         CallHook(hook, t_rememberedLevel, format, arguments);
     }
-    if (!kLevels[t_rememberedLevel].printed) {
+    if (!kLevels[t_rememberedLevel].printed && !g_printsEveryLevel.load(std::memory_order_relaxed)) {
         return;
     }
 
@@ -76,6 +77,13 @@ void VPrintf(unsigned level, const char* format, std::va_list arguments) {
     std::vprintf(format, arguments);
     // An error line must survive a crash or an _exit that follows it.
     std::fflush(stdout);
+}
+
+void StartLog(bool everyLevel) {
+    // A buffer of our own: without one the C library keeps a stream that has been written to as it was.
+    static char s_buffer[BUFSIZ];
+    std::setvbuf(stdout, s_buffer, _IOLBF, sizeof(s_buffer));
+    g_printsEveryLevel.store(everyLevel, std::memory_order_relaxed);
 }
 
 void SetLogHook(LogHook hook) {
