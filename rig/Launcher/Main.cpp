@@ -81,11 +81,28 @@ struct OpenPrograms {
     Program terminal = Program::Probed;
 };
 
+/// The keyboard of the developer program's window: the development pad, which the debug menu and its tools read.
+std::string DescribeDevelopmentPad(const std::string& cabinet) {
+    return "The developer program on the " + cabinet +
+           " reads its window's keyboard as the development pad:\n"
+           "Up, Down, Left, Right: the pad's arrows    Enter: decide    Space: back\n"
+           "Z X C V B N R T: the other buttons    Q, E: SELECT, START\n"
+           "Debug menu: Up and Down the entry, Left and Right the page, Enter opens it. Each tool shows its keys.\n"
+           "E held while Q is pressed: back to the debug menu; in the menu it ends the program.\n"
+           "Some keys also work the simulated hardware (T the test switch, C a coin). docs/developer.md tells the "
+           "rest.\n";
+}
+
 int Open(const fs::path& directory, OpenPrograms programs) {
     // Before the shop starts its servers and cabinets, which take a minute to notice.
     Screen{""};
     LockDirectory(directory);
     Shop shop(directory);
+    if (programs.drive == Program::Developer) {
+        std::cout << DescribeDevelopmentPad("drive") << '\n';
+    } else if (programs.terminal == Program::Developer) {
+        std::cout << DescribeDevelopmentPad("terminal") << '\n';
+    }
     std::cout << HardwareControls::DescribeKeys() << "\nPlayers, saves and logs are kept in " << directory.string()
               << ". Ctrl-C closes the shop." << std::endl;
 

@@ -19,6 +19,8 @@ using Mode::DebugMenu;
 constexpr int kChoiceFrames = 30;
 /// The frames that a tool runs before it is left.
 constexpr int kToolFrames = 40;
+/// The frames after which a tool that has been entered is photographed: well within its first three seconds.
+constexpr int kShownFrames = 20;
 constexpr std::chrono::seconds kStartUp{240};
 constexpr std::chrono::seconds kLeaving{60};
 
@@ -315,6 +317,18 @@ void PlayDeveloperMenu(Visit& visit) {
     DevelopmentPad pad(drive.PrivateDisplayName());
     TextureReport menuTextures = drive.Report().textures;
 
+    // A tool is photographed as it has opened, with its caption: a picture of one colour, the clear colour alone,
+    // fails the play.
+    const auto photograph = [&](const std::string& title) {
+        WaitFrames(shop, drive, kShownFrames);
+        visit.PhotographInTurn(drive, drive.CurrentScreen(), title);
+        shop.WaitFor("the picture " + title, [&] { return !drive.OwesPhotographs(); });
+    };
+    for (int page = 0; page < DebugMenu::kPageCount; ++page) {
+        MoveTo(shop, drive, pad, page, 0);
+        photograph("menu-page-" + std::to_string(page));
+    }
+
     // The whole play enters each tool a second time, to see that it starts again after it has been left.
     const int visits = visit.IsLong() ? 2 : 1;
     int entered = 0;
@@ -336,6 +350,9 @@ void PlayDeveloperMenu(Visit& visit) {
                     break;
                 }
                 Visit::Expect(drive.Report().mode == entry.id, Describe(entry) + " is entered");
+                if (time == 0) {
+                    photograph(entry.name);
+                }
                 WaitFrames(shop, drive, kToolFrames);
                 LeaveTool(shop, drive, pad, kChoiceFrames, kLeaving);
                 if (time == 0 && entry.id == Mode::DebugDevMode::kId) {
@@ -351,6 +368,7 @@ void PlayDeveloperMenu(Visit& visit) {
     Visit::Expect(entered > 0 && ignored > 0, "some entries are tools, and some have no mode");
     std::cout << "Entered " << entered / visits << " tools " << (visits == 1 ? "once" : "twice") << " each; " << ignored
               << " entries have no mode.\n";
+    visit.CheckPhotographs();
     ChordUntil(
         shop, drive, pad, [&] { return !drive.IsOn(); }, "the developer program ends");
     Visit::Expect(drive.ExitStatus() == 0, "the quit chord ends the developer program with status 0");

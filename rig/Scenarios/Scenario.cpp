@@ -233,9 +233,10 @@ constexpr Scenario kScenarios[] = {
      "with it",
      PlayPowerCut, 1, "but 5 times, unless CABINET_POWER_CUTS says otherwise", 120s},
     {"developer-menu",
-     "the developer program reaches its menu; every tool of the menu's pages is entered and left with the exit chord "
-     "twice, leaving the textures as the menu had them; entries without a mode are ignored; the quit chord ends the "
-     "program with status 0",
+     "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
+     "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "
+     "textures as the menu had them; entries without a mode are ignored; no picture is of one colour; the quit chord "
+     "ends the program with status 0",
      PlayDeveloperMenu, 1, "entering each tool once", 150s, 293s},
     {"developer-races",
      "in the developer program the demo selection starts a course view with four cars and the course selection the "

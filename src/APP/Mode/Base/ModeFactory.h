@@ -12,6 +12,8 @@ namespace Mode {
 class ModeFactory {
 public:
     using Creator = std::function<std::shared_ptr<Base>()>;
+    /// Draws over a mode's picture, once a frame while the mode waits or runs.
+    using Overlay = std::function<void(ModeId)>;
 
     /// Replaces whatever the id named before.
     void Register(ModeId id, Creator creator) { m_creators[id] = std::move(creator); }
@@ -29,8 +31,16 @@ public:
         return found == m_creators.end() ? nullptr : found->second();
     }
 
+    void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+    void DrawOverlay(ModeId id) const {
+        if (m_overlay) {
+            m_overlay(id);
+        }
+    }
+
 private:
     std::map<ModeId, Creator> m_creators;
+    Overlay m_overlay;
 };
 
 }  // namespace Mode

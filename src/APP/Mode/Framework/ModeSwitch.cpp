@@ -13,6 +13,9 @@ ModeSwitch::ModeSwitch(ModeId initialMode, ModeFactory modes) : m_modes(std::mov
 }
 
 void ModeSwitch::RunMode() {
+    if (m_eState == State::Wait) {
+        m_modes.DrawOverlay(GameInfo::GetInstance().GetModeIds().current);
+    }
     if (m_eState != State::Run) {
         return;
     }
@@ -22,6 +25,7 @@ void ModeSwitch::RunMode() {
     GameInfo::GetInstance().SetModeIds(ids);
     if (next == kModeNone) {
         m_pMode->draw();
+        m_modes.DrawOverlay(ids.current);
     } else {
         m_eState = State::Leave;
     }

@@ -11,7 +11,8 @@ public:
     /// Creates the first mode; the first Step calls its init.
     ModeSwitch(ModeId initialMode, ModeFactory modes);
 
-    /// The mode's ctrl, and its draw while it stays. Does nothing during a switch.
+    /// The mode's ctrl, and its draw and the factory's overlay while it stays; the overlay alone while it waits.
+    /// Does nothing else during a switch.
     void RunMode();
 
     /// False when there is no mode to go on with.

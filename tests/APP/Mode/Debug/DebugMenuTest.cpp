@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/Debug/Menu/ToolCaptions.h"
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
 #include "APP/Mode/Framework/Framework.h"
 #include "APP/Mode/Framework/ModeSwitch.h"
@@ -46,6 +47,38 @@ TEST(DeveloperModes, TheDeveloperProgramHasTheGameAndTheMenu) {
     for (const ModeId id : {kModeStartUp, kModeTest, kModeWarning, kModeDriveMenu, kModeDebugMenu}) {
         EXPECT_TRUE(developer.Has(id)) << id;
     }
+}
+
+TEST(DebugMenu, EveryToolOfTheDeveloperProgramIsNamedAndHasItsKeys) {
+    const ModeFactory developer = MakeDeveloperModes();
+    for (const DebugMenu::Page& page : DebugMenu::kPages) {
+        for (const DebugMenuEntry& entry : page) {
+            if (entry.id < kModeDebugMenu || !developer.Has(entry.id)) {
+                continue;
+            }
+            EXPECT_EQ(NameTool(entry.id), std::string(entry.name) + " (" + std::to_string(entry.id) + ")");
+            EXPECT_THAT(DescribeToolKeys(entry.id), HasSubstr("E held + Q")) << entry.name;
+        }
+    }
+    for (const int reached : {29, 30, 32, 56, 62}) {
+        EXPECT_TRUE(developer.Has(static_cast<ModeId>(reached))) << reached;
+        EXPECT_FALSE(NameTool(static_cast<ModeId>(reached)).empty()) << reached << " is reached from a tool";
+    }
+    EXPECT_EQ(NameTool(kModeDriveMenu), "") << "the game's own modes have no caption";
+    EXPECT_EQ(NameTool(kModeDebugMenu), "") << "the menu shows its own keys";
+}
+
+TEST(DebugMenu, ShowsItsPageWithTheCursorAndTheEntriesThatThisProgramLacks) {
+    DebugMenu menu = MakeMenu();
+    menu.Step(Repeated(Pad::kPadUp));
+    const std::string page = menu.DescribePage();
+    EXPECT_THAT(page, HasSubstr("page 1"));
+    EXPECT_THAT(page, HasSubstr("  DEBUG_CONFIRM (46)"));
+    EXPECT_THAT(page, HasSubstr("> DEBUG_NETWORK (61)"));
+    EXPECT_THAT(page, testing::ContainsRegex("DEBUG_RUSK_K \\(54\\) +not in this program"));
+    EXPECT_THAT(page, testing::Not(testing::ContainsRegex("DEBUG_RUSK_Y \\(23\\) +not")));
+    menu.Step(Pressed(Pad::kPadRight));
+    EXPECT_THAT(menu.DescribePage(), HasSubstr("> DEBUG_CHKMODEL (40)")) << "row 18 is not on page 2";
 }
 
 TEST(DebugMenu, StartsOnTheSecondPageAndChoosesWhatWasUnderTheCursorBeforeTheMove) {

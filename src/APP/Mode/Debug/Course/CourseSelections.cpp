@@ -5,7 +5,7 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Tables/Routes.h"
-#include "APP/Mode/Debug/Course/ToolPage.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/System/Log/Log.h"
 #include "Vorna/Interface/rkNames.h"
 
@@ -225,7 +225,13 @@ std::string DebugDemoSelect::DescribePage() const {
                 m_niLevel == kLevelLine);
     page.AddRow("START", m_niStartKind == 0 ? "COURSE VIEW" : "EVENT SCENE EDITOR", m_niLevel == kLevelStart);
     page.AddLine("");
-    page.AddLine("UP/DOWN choose  LEFT/RIGHT car  ENTER next  SPACE back");
+    // What the keys do on this level.
+    static constexpr const char* kLevelKeys[] = {
+        "UP/DOWN the car  LEFT/RIGHT its value  ENTER next", "UP off  DOWN on  ENTER next  SPACE back",
+        "UP/DOWN the course  ENTER next  SPACE back",        "UP daybreak  DOWN midnight  ENTER next  SPACE back",
+        "UP/DOWN the play line  ENTER next  SPACE back",     "UP/DOWN what starts  ENTER start  SPACE back",
+    };
+    page.AddLine(kLevelKeys[m_niLevel]);
     page.AddLine(std::string("C reduced ") + (m_bReduced ? "ON" : "OFF") + "  V lit " + (m_bLit ? "ON" : "OFF") +
                  "  B effects " + (m_bCarEffects ? "ON" : "OFF") + "  N four cars " + (m_bDemoCars ? "ON" : "OFF"));
     return page.GetText();

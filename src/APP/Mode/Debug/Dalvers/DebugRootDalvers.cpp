@@ -1,7 +1,7 @@
 #include "APP/Mode/Debug/Dalvers/DebugRootDalvers.h"
 
-#include "APP/Mode/Debug/Course/ToolPage.h"
 #include "APP/Mode/Debug/Dalvers/MiniGameDalvers.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "engine/Draw/Draw.h"
 
 namespace Mode {

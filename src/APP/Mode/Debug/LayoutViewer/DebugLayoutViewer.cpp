@@ -3,7 +3,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Player/Work.h"
-#include "APP/Mode/Debug/Course/ToolPage.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/Mode/Menu/Common/ScriptHost.h"
 #include "APP/Shader/Shader.h"

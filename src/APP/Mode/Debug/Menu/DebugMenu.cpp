@@ -3,6 +3,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Layout/Script/LayoutScriptMgr.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Performance.h"
@@ -85,9 +86,20 @@ ModeId DebugMenu::Step(const PadWords& words) {
 }
 
 void DebugMenu::draw() {
-    qoDrawBegin();
-    qoDrawClear(qoClearAll);
-    qoDrawEnd();
+    ToolPage::DrawText(DescribePage());
+}
+
+std::string DebugMenu::DescribePage() const {
+    ToolPage page("DEBUG MENU  page " + std::to_string(m_niPage) + "  (0 to " + std::to_string(kPageCount - 1) + ")");
+    for (int row = 0; row < m_niEntryCount; ++row) {
+        const DebugMenuEntry& entry = kPages[m_niPage][row];
+        page.AddRow(std::string(entry.name) + " (" + std::to_string(entry.id) + ")",
+                    m_hasMode(entry.id) ? "" : "not in this program", row == m_niRow);
+    }
+    page.AddLine("");
+    page.AddLine("UP/DOWN the entry  LEFT/RIGHT the page  ENTER or SPACE open it");
+    page.AddLine("E held + Q: end the program (in a tool: back to this menu)");
+    return page.GetText();
 }
 
 void DebugMenu::CountEntries() {

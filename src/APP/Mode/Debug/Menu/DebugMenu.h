@@ -1,9 +1,10 @@
-// The entry of every developer tool: five pages of named modes, chosen blind with the development pad. It draws only a
-// cleared screen. Main thread only.
+// The entry of every developer tool: five pages of named modes, chosen with the development pad. It shows the current
+// page, its entries and the cursor. Main thread only.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
 
@@ -95,6 +96,8 @@ public:
     int GetPage() const { return m_niPage; }
     int GetRow() const { return m_niRow; }
     ModeId GetSelected() const { return m_eSelected; }
+    /// The page as the screen shows it: the entries with their ids, the cursor's marked, and the keys.
+    std::string DescribePage() const;
 
 private:
     void CountEntries();

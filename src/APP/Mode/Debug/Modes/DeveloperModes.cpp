@@ -24,6 +24,7 @@
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
 #include "APP/Mode/Debug/LayoutViewer/DebugLayoutViewer.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/Menu/ToolCaptions.h"
 #include "APP/Mode/Debug/Network/DebugNetManager.h"
 #include "APP/Mode/Debug/Network/DebugNetwork.h"
 #include "APP/Mode/Debug/Network/DebugService.h"
@@ -103,6 +104,7 @@ ModeFactory MakeDeveloperModes() {
         settings.readsCardFile = true;
         return std::make_shared<Dummy>(std::move(settings));
     });
+    modes.SetOverlay(DrawToolCaption);
     // The menu asks a copy taken once every other mode is in.
     const auto known = std::make_shared<const ModeFactory>(modes);
     modes.Register(kModeDebugMenu,

@@ -1,4 +1,4 @@
-#include "APP/Mode/Debug/Course/ToolPage.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Debug/Panels/DebugTextPanel.h"
@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kLabelWidth = 24;  ///< Bytes.
 constexpr int kLineWidth = 60;
-constexpr int kRow = 4;  ///< Text cells from the top.
 
 /// The page that the screen scene draws at the end of the frame: one a frame, on the main thread.
 std::string g_queuedText;
@@ -57,11 +56,11 @@ bool ToolPage::QueuePanel(const std::string& text, int column) {
     return Sys::Render::PushDrawCallback(Game::kSceneScreen, [] { DrawPanel(g_queuedText, g_queuedColumn); });
 }
 
-void ToolPage::DrawPanel(const std::string& text, int column) {
+void ToolPage::DrawPanel(const std::string& text, int column, int row) {
     // The text alone: in a program that has run no race yet, the panel's backing box draws white over its text.
     DebugTextPanel panel;
     panel.SetText(text);
-    panel.SetPosition(column, kRow);
+    panel.SetPosition(column, row);
     panel.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     panel.Draw();
 }

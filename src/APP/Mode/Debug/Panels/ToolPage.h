@@ -13,6 +13,7 @@ public:
     /// Text cells from the left edge: the page's own column, and one in the right half, beside a movie on the left.
     static constexpr int kLeftColumn = 6;
     static constexpr int kRightColumn = 70;
+    static constexpr int kTopRow = 4;  ///< Text cells from the top.
 
     explicit ToolPage(std::string_view title);
 
@@ -28,7 +29,7 @@ public:
     /// The text over whatever else the screen scene draws in this frame, without clearing; false without the scene.
     static bool QueuePanel(const std::string& text, int column = kLeftColumn);
     /// The text alone, inside a draw list that the caller has opened.
-    static void DrawPanel(const std::string& text, int column = kLeftColumn);
+    static void DrawPanel(const std::string& text, int column = kLeftColumn, int row = kTopRow);
 
 private:
     std::string m_text;

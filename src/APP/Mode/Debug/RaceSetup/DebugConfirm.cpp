@@ -10,7 +10,7 @@
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/Mode/Debug/Course/CourseSelections.h"
-#include "APP/Mode/Debug/Course/ToolPage.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Lua/Binding.h"
 

@@ -7,7 +7,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
-#include "APP/Mode/Debug/Course/ToolPage.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"

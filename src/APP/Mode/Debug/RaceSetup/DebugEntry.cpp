@@ -6,7 +6,7 @@
 
 #include "APP/Game/Car/Color/CarColorManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Mode/Debug/Course/ToolPage.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 
 namespace Mode {
 namespace {

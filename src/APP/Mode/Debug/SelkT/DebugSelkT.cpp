@@ -13,7 +13,7 @@
 #include "APP/Layout/Confirm/ConfirmCarInfo.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutAdvantage.h"
 #include "APP/Layout/Player/Work.h"
-#include "APP/Mode/Debug/Course/ToolPage.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Mode/Menu/Common/MenuScene.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Log/Log.h"

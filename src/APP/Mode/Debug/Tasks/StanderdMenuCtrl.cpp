@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "APP/Mode/Debug/Input/DebugLifeCycle.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Mode/Debug/Tasks/InputManager.h"
 #include "APP/System/Log/Log.h"
 
@@ -102,7 +102,6 @@ void StanderdMenuCtrl::Draw() {
 }
 
 void StanderdMenuCtrl::DrawItems() {
-    DrawCleared();
     m_lines.clear();
     if (m_bTitled) {
         m_lines.push_back(m_title);
@@ -112,6 +111,11 @@ void StanderdMenuCtrl::DrawItems() {
         const char* mark = static_cast<int>(index) == m_cursor.Get() ? ">" : " ";
         m_lines.push_back(std::string(mark) + (name != nullptr ? name : ""));
     }
+    std::string text;
+    for (const std::string& line : m_lines) {
+        text += line + "\n";
+    }
+    ToolPage::DrawText(text);
 }
 
 void StanderdMenuCtrl::OnDecide(int index, std::uint32_t bits) {
