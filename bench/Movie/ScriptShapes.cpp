@@ -289,7 +289,8 @@ public:
         luaL_openlibs(lua);
         Require(luaL_dostring(lua, kLuaCommon) == 0, "the Lua side does not load");
         for (const Shape& shape : kShapes) {
-            Require(luaL_dostring(lua, shape.lua) == 0, std::string("the Lua side of ") + shape.name + " does not load");
+            Require(luaL_dostring(lua, shape.lua) == 0,
+                    std::string("the Lua side of ") + shape.name + " does not load");
         }
         new (lua_newuserdata(lua, sizeof(LuaClip))) LuaClip();
         lua_newtable(lua);

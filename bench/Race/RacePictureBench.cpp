@@ -122,21 +122,48 @@ double DrawThreadsCpuMs() {
 // ones that count and go on to the C library's. A sanitizer's run brings its own allocator, and counts nothing.
 std::atomic<bool> g_counting{false};
 std::atomic<std::size_t> g_allocations{0};
-constexpr int kSiteDepth = 24;
-constexpr int kSitesShown = 20;
-void* g_sites[kSitesShown][kSiteDepth];
-int g_siteDepths[kSitesShown];
+constexpr int kSiteDepth = 16;   ///< Calls of a site's stack that tell it apart.
+constexpr int kMostSites = 512;  ///< Sites told apart; the allocations of any others count as the last's.
+constexpr int kSitesShown = 300;
+
+/// Where allocations were made from, and how often.
+struct Site {
+    void* stack[kSiteDepth];
+    int depth = 0;
+    std::size_t count = 0;
+};
+
+Site g_sites[kMostSites];
+int g_niSites = 0;
+std::atomic_flag g_siteLock;
 bool g_bSites = false;
 thread_local bool t_inSite = false;
+
+void NoteSite() {
+    Site site;
+    site.depth = backtrace(site.stack, kSiteDepth);
+    while (g_siteLock.test_and_set(std::memory_order_acquire)) {
+    }
+    int found = 0;
+    while (found < g_niSites && (g_sites[found].depth != site.depth ||
+                                 !std::equal(site.stack, site.stack + site.depth, g_sites[found].stack))) {
+        ++found;
+    }
+    if (found == g_niSites && g_niSites < kMostSites) {
+        g_sites[g_niSites++] = site;
+    }
+    ++g_sites[std::min(found, kMostSites - 1)].count;
+    g_siteLock.clear(std::memory_order_release);
+}
 
 void CountAllocation() {
     if (!g_counting.load(std::memory_order_relaxed)) {
         return;
     }
-    const std::size_t number = g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_bSites && number < kSitesShown && !t_inSite) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_bSites && !t_inSite) {
         t_inSite = true;
-        g_siteDepths[number] = backtrace(g_sites[number], kSiteDepth);
+        NoteSite();
         t_inSite = false;
     }
 }
@@ -155,9 +182,10 @@ void StartCountingAllocations() {
 std::size_t StopCountingAllocations() {
     g_counting = false;
     const std::size_t count = g_allocations;
-    for (std::size_t site = 0; g_bSites && site < std::min<std::size_t>(count, kSitesShown); ++site) {
-        std::cerr << "allocation " << site << ":\n";
-        backtrace_symbols_fd(g_sites[site], g_siteDepths[site], STDERR_FILENO);
+    std::sort(g_sites, g_sites + g_niSites, [](const Site& a, const Site& b) { return a.count > b.count; });
+    for (int site = 0; site < std::min(g_niSites, kSitesShown); ++site) {
+        std::cerr << "allocations: " << g_sites[site].count << "\n";
+        backtrace_symbols_fd(g_sites[site].stack, g_sites[site].depth, STDERR_FILENO);
     }
     return count;
 }

@@ -14,7 +14,9 @@ constexpr char kClipFile[] = "video-test.avi";
 /// A small clip of three frames at 30 a second.
 common::Bytes SmallClip() {
     return tools::WriteClip({.width = 16, .height = 8, .framesPerSecond = 30, .frameCount = 3},
-                            [](int, std::span<tools::ClipPixel> pixels) { std::ranges::fill(pixels, tools::ClipPixel{9, 90, 200}); });
+                            [](int, std::span<tools::ClipPixel> pixels) {
+                                std::ranges::fill(pixels, tools::ClipPixel{9, 90, 200});
+                            });
 }
 
 std::unique_ptr<platform::Video> Open(const common::Bytes& clip, common::Clock& clock, std::string& error) {

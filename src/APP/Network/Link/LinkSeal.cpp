@@ -78,8 +78,7 @@ std::unique_ptr<LinkSealer> LinkSealer::Load(const std::string& certificateFile,
     ERR_clear_error();
     if (!certificate || !key || X509_check_private_key(certificate.get(), key.get()) != 1) {
         ERR_clear_error();
-        Printf(kLogError, " %s: no seal: cannot load %s with %s\n", kLogName, certificateFile.c_str(),
-               keyFile.c_str());
+        Printf(kLogError, " %s: no seal: cannot load %s with %s\n", kLogName, certificateFile.c_str(), keyFile.c_str());
         return nullptr;
     }
     auto keys = std::make_unique<Keys>();

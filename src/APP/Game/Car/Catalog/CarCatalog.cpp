@@ -276,12 +276,12 @@ int getOtherCarId(int carModel) {
     return -1;
 }
 
-std::vector<int> getCarIdsOfSameBody(int carId) {
-    static const std::vector<int> kFamilies[] = {{9, 10}, {57, 81, 80, 79, 78}, {58, 85, 84, 83, 82}};
-    for (const std::vector<int>& family : kFamilies) {
+SameBodyIds getCarIdsOfSameBody(int carId) {
+    static constexpr SameBodyIds kFamilies[] = {{{9, 10}, 2}, {{57, 81, 80, 79, 78}, 5}, {{58, 85, 84, 83, 82}, 5}};
+    for (const SameBodyIds& family : kFamilies) {
         if (std::ranges::find(family, carId) != family.end()) {
             return family;
         }
     }
-    return {carId};
+    return {{carId}, 1};
 }

@@ -1,6 +1,7 @@
 // Every car that the game can show, by its car id: the player cars, the story's rivals, a test car and the traffic.
 #pragma once
 
+#include <array>
 #include <vector>
 
 inline constexpr int CAR_ID_NON = -1;
@@ -61,6 +62,16 @@ const char* getCarNameText(int carId);
 /// The car id of one of the race library's traffic types, or -1.
 int getOtherCarId(int carModel);
 
+/// Car ids of one body, in the order to try; a value, since the race asks for them every frame.
+struct SameBodyIds {
+    static constexpr int kMostIds = 5;
+    std::array<int, kMostIds> ids{};
+    int count = 0;
+
+    const int* begin() const { return ids.data(); }
+    const int* end() const { return ids.data() + count; }
+};
+
 /// The ids under which a car's data may have been loaded, in the order to try: a few cars change their id with their
 /// paint or their tuning. For the others, the id itself.
-std::vector<int> getCarIdsOfSameBody(int carId);
+SameBodyIds getCarIdsOfSameBody(int carId);

@@ -1,6 +1,8 @@
 #include "APP/Game/Car/Color/CarColorManager.h"
 
+#include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "APP/Game/Car/Color/BodyColorReader.h"
@@ -14,8 +16,17 @@ constexpr std::size_t kZoneCapacity = 8;
 constexpr std::size_t kZoneNameLength = 63;
 constexpr std::size_t kZonePrefixLength = 11;  ///< The course's own, in front of each name.
 
+/// A zone's name, cut to kZoneNameLength, kept in place: the cars name their zones every frame.
+struct ZoneName {
+    std::array<char, kZoneNameLength> text{};
+    std::size_t length = 0;
+
+    std::string_view View() const { return {text.data(), length}; }
+};
+
 struct Instance {
-    std::vector<std::string> zoneNames;
+    std::array<ZoneName, kZoneCapacity> zoneNames;
+    std::size_t zoneCount = 0;
     bool isReady = false;
 };
 
@@ -85,7 +96,8 @@ Lighting::Place GetPlace(bool isNight) {
 }
 
 const Lighting* FindZone() {
-    for (const std::string_view name : s_instance->zoneNames) {
+    for (std::size_t zone = 0; zone < s_instance->zoneCount; ++zone) {
+        const std::string_view name = s_instance->zoneNames[zone].View();
         for (const Lighting& row : kZones) {
             if (name.substr(std::min(kZonePrefixLength, name.size())).starts_with(row.zone)) {
                 return &row;
@@ -165,14 +177,15 @@ const char* GetColorName(const CarColorRequest* request) {
 
 bool ClearZoneNames() {
     if (s_instance) {
-        s_instance->zoneNames.clear();
+        s_instance->zoneCount = 0;
     }
     return s_instance.has_value();
 }
 
-void AddZoneName(const char* name) {
-    if (s_instance && name != nullptr && s_instance->zoneNames.size() < kZoneCapacity) {
-        s_instance->zoneNames.emplace_back(std::string_view(name).substr(0, kZoneNameLength));
+void AddZoneName(std::string_view name) {
+    if (s_instance && s_instance->zoneCount < kZoneCapacity) {
+        ZoneName& zone = s_instance->zoneNames[s_instance->zoneCount++];
+        zone.length = name.copy(zone.text.data(), kZoneNameLength);
     }
 }
 

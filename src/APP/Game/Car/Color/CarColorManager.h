@@ -1,6 +1,8 @@
 // A car's paint for 3D and for menus, and the small tables by which cars are lit. Main thread only.
 #pragma once
 
+#include <string_view>
+
 #include "APP/Game/Car/Color/BodyColor.h"
 
 struct CarColorRequest {
@@ -33,7 +35,7 @@ const char* GetColorName(const CarColorRequest* request);
 
 /// The course's zones around a car, eight at most.
 bool ClearZoneNames();
-void AddZoneName(const char* name);
+void AddZoneName(std::string_view name);
 
 /// The ambient colour of the first zone that has one, or else the map's own and false. Leaves w alone.
 bool GetZoneColor(bool isNight, qoVector4& color);

@@ -1,6 +1,7 @@
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryBattleInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -50,10 +51,20 @@ constexpr int kRivalNames[] = {
 constexpr const char* kFaceImages[] = {"race_rvst_torvi_000.tga", "race_rvst_pendrake_000.tga",
                                        "race_rvst_harbit_000.tga"};
 
-std::string Numbered(const char* format, int number) {
-    char name[40];
-    std::snprintf(name, sizeof(name), format, number);
+/// A movie variable's name with its number, kept in place: the gaps are written every frame.
+struct NumberedName {
+    std::array<char, 40> text{};
+    const char* c_str() const { return text.data(); }
+};
+
+NumberedName NumberedInPlace(const char* format, int number) {
+    NumberedName name;
+    std::snprintf(name.text.data(), name.text.size(), format, number);
     return name;
+}
+
+std::string Numbered(const char* format, int number) {
+    return NumberedInPlace(format, number).c_str();
 }
 
 void ResetStatus(rk::SRaceStatus& status) {
@@ -238,8 +249,8 @@ void RaceLayoutStoryBattleInfo::WriteGaps() {
             continue;
         }
         const float gap = m_Rivals[m_DisplayRival[d]].gap;
-        SetFloat(m_Flash, Numbered("rv%d_dff_dstn_num", d + 1).c_str(), std::fabs(gap));
-        SetInt(m_Flash, Numbered("rv%d_dfds_num_pm", d + 1).c_str(), gap < 0.0f ? kSignBehind : kSignAhead);
+        SetFloat(m_Flash, NumberedInPlace("rv%d_dff_dstn_num", d + 1).c_str(), std::fabs(gap));
+        SetInt(m_Flash, NumberedInPlace("rv%d_dfds_num_pm", d + 1).c_str(), gap < 0.0f ? kSignBehind : kSignAhead);
     }
 }
 

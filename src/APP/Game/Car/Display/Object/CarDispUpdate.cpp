@@ -86,7 +86,7 @@ void CarDisp::followZones(const qoVector3& position, int section, unsigned surfa
     const bool isNight = CarScene::IsNight();
     CarColorManager::ClearZoneNames();
     for (const std::string_view name : EnvParamManager::GetEffectNames(position, section)) {
-        CarColorManager::AddZoneName(std::string(name).c_str());
+        CarColorManager::AddZoneName(name);
     }
 
     qoVector4& ambient = m_state.light.ambient;
