@@ -1,5 +1,8 @@
 #include "APP/Mode/TestMode/Devices/IoTest.h"
 
+#include <algorithm>
+#include <array>
+
 #include "APP/Device/Camera/OkaoSample.h"
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Device/Jvs/JvioControl.h"
@@ -68,23 +71,6 @@ constexpr int kTextVs = 124;
 constexpr int kTextLeft = 125;
 constexpr int kTextRight = 126;
 
-constexpr TestModeItem kDriveSwitches[] = {
-    TestModeItem::Caption(kTextCoin),
-    TestModeItem::Blank(),
-    TestModeItem::Blank(),
-    TestModeItem::Blank(),
-    TestModeItem::Caption(kTextService),
-    TestModeItem::Caption(kTextTestSwitch),
-    TestModeItem::Caption(kTextUpDown),
-    TestModeItem::Caption(kTextEnter),
-    TestModeItem::Blank(),
-    TestModeItem::Caption(kTextSteering),
-    TestModeItem::Caption(kTextAccelerator),
-    TestModeItem::Caption(kTextBrake),
-    TestModeItem::Caption(kTextShift),
-    TestModeItem::Caption(kTextView),
-    TestModeItem::Caption(kTextVs),
-};
 constexpr TestModeItem kTerminalSwitches[] = {
     TestModeItem::Caption(kTextCoin),
     TestModeItem::Caption(kTextCoinLock),
@@ -95,6 +81,24 @@ constexpr TestModeItem kTerminalSwitches[] = {
     TestModeItem::Caption(kTextUpDown),
     TestModeItem::Caption(kTextEnter),
 };
+constexpr int kCoinLockRow = 1;
+constexpr TestModeItem kDriveControls[] = {
+    TestModeItem::Blank(),
+    TestModeItem::Caption(kTextSteering),
+    TestModeItem::Caption(kTextAccelerator),
+    TestModeItem::Caption(kTextBrake),
+    TestModeItem::Caption(kTextShift),
+    TestModeItem::Caption(kTextView),
+    TestModeItem::Caption(kTextVs),
+};
+/// The terminal's rows without the coin lock, which a drive lacks, and then the controls.
+constexpr auto kDriveSwitches = [] {
+    std::array<TestModeItem, std::size(kTerminalSwitches) + std::size(kDriveControls)> rows;
+    std::ranges::copy(kTerminalSwitches, rows.begin());
+    rows[kCoinLockRow] = TestModeItem::Blank();
+    std::ranges::copy(kDriveControls, rows.begin() + std::size(kTerminalSwitches));
+    return rows;
+}();
 
 constexpr int kShownCoinLimit = 1000;  ///< The count shown has three digits.
 constexpr int kBoardCoinLimit = 999;   ///< Above it, the board's count is taken down by 1000.

@@ -40,6 +40,40 @@ constexpr int kReadSeconds = 10;  ///< That the dispenser's reader looks for the
 
 constexpr auto kRows = MakeStartAndExitRows<14>(kTextStart);
 
+using Lines = TestModeVenderScreen::Lines;
+constexpr int kErrorLine = TestModeVenderScreen::kErrorLine;
+
+// What each test shows, a row a state in the order of its states.
+constexpr Lines kResetLines[] = {
+    {{kTextResetIdle, kTextChooseStart, 0}, true},  // Idle
+    {{kErrorLine, 0, 0}, true},                     // Failed
+    {{kTextResetting, kTextPleaseWait, 0}, false},  // Resetting
+    {{kTextFinished, 0, 0}, false},                 // Done
+};
+constexpr Lines kReadTesting = {{kTextReadTesting, kTextCardComesOut, kTextPleaseWait}, false};
+constexpr Lines kReadLines[] = {
+    {{kTextReadIdle, kTextChooseStart, 0}, true},    // Idle
+    {{kErrorLine, 0, kTextCheckDispenser}, true},    // Failed
+    kReadTesting,                                    // Carrying
+    kReadTesting,                                    // Reading
+    kReadTesting,                                    // Ejecting
+    {{kTextFinished, kTextTakeCard, 0}, false},      // Done
+    kReadTesting,                                    // Asking
+    {{kTextStackerEmpty, kTextAddCards, 0}, false},  // NoCard
+};
+constexpr Lines kEjecting = {{kTextEjecting, kTextPleaseWait, 0}, false};
+constexpr Lines kEjectLines[] = {
+    {{kTextEjectIdle, kTextChooseStart, 0}, true},   // Idle
+    {{kErrorLine, kTextCheckDispenser, 0}, true},    // Failed
+    kEjecting,                                       // Ejecting
+    {{kTextFinished, kTextExitHint, 0}, false},      // Done
+    kEjecting,                                       // Asking
+    {{kTextStackerEmpty, kTextAddCards, 0}, false},  // NoCard
+};
+static_assert(std::size(kResetLines) == static_cast<int>(VenderResetState::Done) + 1);
+static_assert(std::size(kReadLines) == static_cast<int>(VenderReadState::NoCard) + 1);
+static_assert(std::size(kEjectLines) == static_cast<int>(VenderEjectState::NoCard) + 1);
+
 bool HasCardsInStacker() {
     return (CardVender::GetStatusBits() & Sys::Device::VenderWire::kCardsInStacker) != 0;
 }
@@ -49,6 +83,15 @@ bool HasCardsInStacker() {
 TestModeVenderScreen::TestModeVenderScreen(int title) {
     SetItems(kRows);
     SetPage(title);
+}
+
+bool TestModeVenderScreen::UpdateMenuAndAsk() {
+    TestModeStdMenu::Update();
+    if (!IsDecided(kTextStart)) {
+        return false;
+    }
+    CardVender::GetStatus();
+    return true;
 }
 
 bool TestModeVenderScreen::TakeError() {
@@ -111,11 +154,7 @@ void TestModeVenderScreen::Draw() {
 
 // ---- Reset ----------------------------------------------------------------------------------------------------------
 
-TestModeVenderTest::TestModeVenderTest() : TestModeVenderScreen(kTextResetTitle) {}
-
-void TestModeVenderTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {
-    m_eState = State::Idle;
-}
+TestModeVenderTest::TestModeVenderTest() : TestModeVenderStateScreen(kTextResetTitle, kResetLines) {}
 
 void TestModeVenderTest::Update() {
     ++m_niFrame;
@@ -141,27 +180,9 @@ void TestModeVenderTest::Update() {
     }
 }
 
-TestModeVenderScreen::Lines TestModeVenderTest::GetLines() const {
-    switch (m_eState) {
-    case State::Idle:
-        return {{kTextResetIdle, kTextChooseStart, 0}, true};
-    case State::Failed:
-        return {{kErrorLine, 0, 0}, true};
-    case State::Resetting:
-        return {{kTextResetting, kTextPleaseWait, 0}, false};
-    case State::Done:
-        break;
-    }
-    return {{kTextFinished, 0, 0}, false};
-}
-
 // ---- Carry, read and eject ------------------------------------------------------------------------------------------
 
-TestModeVenderEjectReadTest::TestModeVenderEjectReadTest() : TestModeVenderScreen(kTextReadTitle) {}
-
-void TestModeVenderEjectReadTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {
-    m_eState = State::Idle;
-}
+TestModeVenderEjectReadTest::TestModeVenderEjectReadTest() : TestModeVenderStateScreen(kTextReadTitle, kReadLines) {}
 
 void TestModeVenderEjectReadTest::Fail(const boost::system::error_code& error) {
     m_error = error;
@@ -174,11 +195,7 @@ void TestModeVenderEjectReadTest::Update() {
     case State::Idle:
     case State::Done:
     case State::NoCard:
-        TestModeStdMenu::Update();
-        if (IsDecided(kTextStart)) {
-            CardVender::GetStatus();
-            m_eState = State::Asking;
-        }
+        OfferStart();
         break;
     case State::Asking:
         StartFromStacker(m_eState, CardVender::Carry, State::Carrying, State::NoCard);
@@ -219,32 +236,9 @@ void TestModeVenderEjectReadTest::Update() {
     }
 }
 
-TestModeVenderScreen::Lines TestModeVenderEjectReadTest::GetLines() const {
-    switch (m_eState) {
-    case State::Idle:
-        return {{kTextReadIdle, kTextChooseStart, 0}, true};
-    case State::Failed:
-        return {{kErrorLine, 0, kTextCheckDispenser}, true};
-    case State::Done:
-        return {{kTextFinished, kTextTakeCard, 0}, false};
-    case State::NoCard:
-        return {{kTextStackerEmpty, kTextAddCards, 0}, false};
-    case State::Carrying:
-    case State::Reading:
-    case State::Ejecting:
-    case State::Asking:
-        break;
-    }
-    return {{kTextReadTesting, kTextCardComesOut, kTextPleaseWait}, false};
-}
-
 // ---- Eject ----------------------------------------------------------------------------------------------------------
 
-TestModeVenderEjectTest::TestModeVenderEjectTest() : TestModeVenderScreen(kTextEjectTitle) {}
-
-void TestModeVenderEjectTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {
-    m_eState = State::Idle;
-}
+TestModeVenderEjectTest::TestModeVenderEjectTest() : TestModeVenderStateScreen(kTextEjectTitle, kEjectLines) {}
 
 void TestModeVenderEjectTest::Update() {
     ++m_niFrame;
@@ -252,11 +246,7 @@ void TestModeVenderEjectTest::Update() {
     case State::Idle:
     case State::Done:
     case State::NoCard:
-        TestModeStdMenu::Update();
-        if (IsDecided(kTextStart)) {
-            CardVender::GetStatus();
-            m_eState = State::Asking;
-        }
+        OfferStart();
         break;
     case State::Asking:
         StartFromStacker(m_eState, CardVender::Eject, State::Ejecting, State::NoCard);
@@ -270,23 +260,6 @@ void TestModeVenderEjectTest::Update() {
         TestModeStdMenu::Update();
         break;
     }
-}
-
-TestModeVenderScreen::Lines TestModeVenderEjectTest::GetLines() const {
-    switch (m_eState) {
-    case State::Idle:
-        return {{kTextEjectIdle, kTextChooseStart, 0}, true};
-    case State::Failed:
-        return {{kErrorLine, kTextCheckDispenser, 0}, true};
-    case State::Done:
-        return {{kTextFinished, kTextExitHint, 0}, false};
-    case State::NoCard:
-        return {{kTextStackerEmpty, kTextAddCards, 0}, false};
-    case State::Ejecting:
-    case State::Asking:
-        break;
-    }
-    return {{kTextEjecting, kTextPleaseWait, 0}, false};
 }
 
 }  // namespace Mode

@@ -119,6 +119,16 @@ void TestModeStdMenu::SetPage(int title, int footer) {
     MoveCursorTo(kTextExit);
 }
 
+void TestModeStdMenu::SetBatchPage(int title) {
+    constexpr int kTerminalListY = 252;
+    constexpr int kDriveFooter = 52;
+    SetPage(title, IsTerminal() ? kTextSelectFooter : kDriveFooter);
+    if (IsTerminal()) {
+        m_niListY = kTerminalListY;
+        m_bNotice = true;
+    }
+}
+
 TestModeItem* TestModeStdMenu::Row(int row) {
     return row >= 0 && row < std::ssize(m_items) ? &m_items[row] : nullptr;
 }

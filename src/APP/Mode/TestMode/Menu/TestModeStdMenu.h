@@ -196,6 +196,9 @@ protected:
     /// The page of the screens below the main menu: rows from (152, 180) with their values 520 further right, this
     /// title and footer, and the cursor on the exit row. After SetItems.
     void SetPage(int title, int footer = kTextSelectFooter);
+    /// The page of settings that the terminal hands to the drives with its batch setting: on the terminal the rows
+    /// start lower, under the link count, with the notice line; a drive, which only shows them, has its own footer.
+    void SetBatchPage(int title);
 
     void SetLabelColour(int row) const;
     /// Of a row's value, as Draw sets it; a screen whose values mean more than their choice colours them itself.

@@ -24,7 +24,6 @@ enum Text : int {
     kTextEveryDayLabel = 94,
     kTextSunday = 87,
     kTextBoxTitle = 39,
-    kTextDriveFooter = 52,
 };
 
 constexpr int kTypes[] = {kTextByWeekday, kTextEveryDay, kTextNone};
@@ -66,19 +65,10 @@ const char* QuarterText(int quarter) {
 
 TestModeClosingTimeConfig::TestModeClosingTimeConfig() {
     SetItems(IsTerminal() ? std::span<const TestModeItem>(kTerminalRows) : kDriveRows);
-    m_niListX = 152;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    if (IsTerminal()) {
-        m_niListY = 252;
-        m_niFooter = kTextSelectFooter;
-        m_bNotice = true;
-    } else {
-        m_niListY = 180;
-        m_niFooter = kTextDriveFooter;
+    SetBatchPage(kTextTitle);
+    if (!IsTerminal()) {
         SetItemState(kTextTitle, false, false);
     }
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeClosingTimeConfig::OnEnter(Sys::Setting::SettingData& settings) {
@@ -372,23 +362,14 @@ int CabinetRowValue(int state) {
 
 TestModeEventModeConfig::TestModeEventModeConfig() {
     SetItems(IsTerminal() ? std::span<const TestModeItem>(kEventTerminalRows) : kEventDriveRows);
-    m_niListX = 152;
-    m_niValueColumn = 520;
-    m_niTitle = kTextEventMode;
-    if (IsTerminal()) {
-        m_niListY = 252;
-        m_niFooter = kTextSelectFooter;
-        m_bNotice = true;
-    } else {
-        m_niListY = 180;
-        m_niFooter = kTextDriveFooter;
+    SetBatchPage(kTextEventMode);
+    if (!IsTerminal()) {
         SetItemState(kTextEventMode, false, false);
         SetItemState(kTextDistance, false, false);
     }
     for (int row = kTextCabinets; row <= kTextDistribution; ++row) {
         SetItemState(row, false, false);
     }
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeEventModeConfig::OnEnter(Sys::Setting::SettingData& settings) {

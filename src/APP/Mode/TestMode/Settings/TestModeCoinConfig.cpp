@@ -24,11 +24,21 @@ enum Text : int {
     kTextCredits = 49,
     kTextCreditsPerCoin = 50,
     kTextBoxTitle = 39,
-    kTextDriveFooter = 52,
 };
 
 constexpr int kJpLastPrice = 19;
+/// Only OFF and ON can be chosen; an event mode shows its own text in the row instead.
 constexpr int kFreePlayChoices[] = {kTextOff, kTextOn, kTextEventMode1, kTextEventMode2};
+constexpr int kEditableFreePlayChoices = 2;
+
+bool IsEventOn(int eventMode) {
+    return eventMode == Sys::Setting::kEventOn1 || eventMode == Sys::Setting::kEventOn2;
+}
+
+/// The free-play row's choice that names the event mode.
+int EventChoice(int eventMode) {
+    return kEditableFreePlayChoices + eventMode - Sys::Setting::kEventOn1;
+}
 constexpr int kPriceRows[] = {kTextCoinChute, kTextCardCost, kTextGameCost, kTextContinueCost, kTextCourseCost};
 
 /// The JP edition offers prices up to 19 only.
@@ -42,7 +52,7 @@ constexpr auto MakeRows() {
         TestModeItem::Choice(kTextContinueCost, ZeroTo(kLast), TestModeStdMenu::TwoDigits(2), kTextCredits),
         TestModeItem::Choice(kTextCourseCost, ZeroTo(kLast), TestModeStdMenu::TwoDigits(4), kTextCredits),
         TestModeItem::Blank(),
-        TestModeItem::Choice(kTextFreePlay, kFreePlayChoices, kTextOff).Editing(2),
+        TestModeItem::Choice(kTextFreePlay, kFreePlayChoices, kTextOff).Editing(kEditableFreePlayChoices),
         TestModeItem::Blank(),
         TestModeItem::Blank(),
         TestModeItem::Blank(),
@@ -62,22 +72,13 @@ uint8_t Price(int index, const Sys::Setting::SettingRange& range) {
 TestModeCoinConfig::TestModeCoinConfig() {
     const bool isJp = Sys::VersionInfo::GetInstance().GetLocale() == Sys::VersionInfo::KIND_JP;
     SetItems(isJp ? std::span<const TestModeItem>(kJpRows) : kRows);
-    m_niListX = 152;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    if (IsTerminal()) {
-        m_niListY = 252;
-        m_niFooter = kTextSelectFooter;
-        m_bNotice = true;
-    } else {
-        m_niListY = 180;
-        m_niFooter = kTextDriveFooter;
+    SetBatchPage(kTextTitle);
+    if (!IsTerminal()) {
         for (const int row : kPriceRows) {
             SetItemState(row, false, false);
         }
         SetItemState(kTextFreePlay, false, false);
     }
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeCoinConfig::OnEnter(Sys::Setting::SettingData& settings) {
@@ -87,7 +88,7 @@ void TestModeCoinConfig::OnEnter(Sys::Setting::SettingData& settings) {
     SetValue(kTextContinueCost, settings.mContinueCost);
     SetValue(kTextCourseCost, settings.mFullCourseCost);
     m_niEventMode = settings.mEventMode;
-    SetValue(kTextFreePlay, m_niEventMode == 1 || m_niEventMode == 2 ? m_niEventMode + 1 : settings.mFreePlay);
+    SetValue(kTextFreePlay, IsEventOn(m_niEventMode) ? EventChoice(m_niEventMode) : settings.mFreePlay);
 }
 
 void TestModeCoinConfig::StoreSetting(Sys::Setting::SettingData& settings) {
@@ -96,7 +97,7 @@ void TestModeCoinConfig::StoreSetting(Sys::Setting::SettingData& settings) {
     settings.mGameCost = Price(GetValue(kTextGameCost), kSettingRanges.mGameCost);
     settings.mContinueCost = Price(GetValue(kTextContinueCost), kSettingRanges.mContinueCost);
     settings.mFullCourseCost = Price(GetValue(kTextCourseCost), kSettingRanges.mFullCourseCost);
-    if (settings.mEventMode == 0) {
+    if (settings.mEventMode == Sys::Setting::kEventOff) {
         settings.mFreePlay = GetValue(kTextFreePlay) != 0;
     }
 }
@@ -106,7 +107,7 @@ void TestModeCoinConfig::Update() {
     if (!IsTerminal()) {
         TestModeStdMenu::Update();
     } else {
-        const bool isEvent = m_niEventMode == 1 || m_niEventMode == 2;
+        const bool isEvent = IsEventOn(m_niEventMode);
         const bool pricesShown = isEvent || GetValue(kTextFreePlay) == 0;
         for (const int row : kPriceRows) {
             SetItemState(row, pricesShown, false);

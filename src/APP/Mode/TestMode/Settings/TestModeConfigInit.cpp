@@ -21,9 +21,9 @@ enum Text : int {
     kTextResetTerminal = 291,
     kTextResetShop = 292,
     kTextClearRecordsNote = 293,
-    kTextResetCabinetNote = 294,
+    kTextResetSettingsNote = 294,
     kTextClearRankingsNote = 295,
-    kTextResetTerminalNote = 296,
+    kTextTerminalClearRecordsNote = 296,
     kTextShopBoxTitle = 297,
 };
 
@@ -194,12 +194,12 @@ void TestModeConfigInit::Draw() {
     if (IsTerminal()) {
         Print(m_niListX - 40, m_niListY, kTextTerminalNote);
         Print(m_niListX + 60, m_niListY + 72, kTextClearRankingsNote);
-        Print(m_niListX + 60, m_niListY + 168, kTextResetTerminalNote);
-        Print(m_niListX + 60, m_niListY + 264, kTextResetCabinetNote);
+        Print(m_niListX + 60, m_niListY + 168, kTextTerminalClearRecordsNote);
+        Print(m_niListX + 60, m_niListY + 264, kTextResetSettingsNote);
         DrawBoxTitle(m_niListY + 288, kTextShopBoxTitle);
     } else {
         Print(m_niListX + 60, m_niListY + 96, kTextClearRecordsNote);
-        Print(m_niListX + 60, m_niListY + 240, kTextResetCabinetNote);
+        Print(m_niListX + 60, m_niListY + 240, kTextResetSettingsNote);
     }
     const int row = GetCursor();
     const int y = GetRowY(row);

@@ -84,11 +84,7 @@ TestModeGameConfig::TestModeGameConfig()
     : m_offlineSwitch(IsTerminalCabinet(), IsTerminalCabinet() ? std::span<const int>(kTerminalSequenceRows)
                                                                : std::span<const int>(kDriveSequenceRows)) {
     SetItems(IsTerminal() ? std::span<const TestModeItem>(kTerminalRows) : kDriveRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    m_niFooter = kTextSelectFooter;
+    SetPage(kTextTitle);
     m_bNotice = true;
     if (!IsTerminal()) {
         SetItemState(kTextWinsAndRemains, false, false);
@@ -112,7 +108,6 @@ TestModeGameConfig::TestModeGameConfig()
             status->GetFlags().mgCardUnusable = false;
         }
     }
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeGameConfig::OnEnter(Sys::Setting::SettingData& settings) {

@@ -1,6 +1,7 @@
 #include "APP/Mode/TestMode/Settings/TestModeTimeConfig.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "APP/Device/Input/GameInput.h"
@@ -46,24 +47,16 @@ constexpr TestModeItem kClockRows[] = {
     TestModeItem::Blank(),
     TestModeItem::Line(kTextExit),
 };
-constexpr TestModeItem kGlobalRows[] = {
-    TestModeItem::Choice(kTextTimeZone, kFieldChoices, kTextEmpty),
-    TestModeItem::Choice(kTextSummerTime, kFieldChoices, kTextEmpty),
-    Field(),
-    Field(),
-    Field(),
-    Field(),
-    Field(),
-    TestModeItem::Blank(),
-    TestModeItem::Blank(),
-    TestModeItem::Blank(),
-    TestModeItem::Blank(),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextSet),
-    TestModeItem::Blank(),
-    TestModeItem::Line(kTextExit),
-};
 constexpr int kGlobalFirstField = 2;
+/// The time zone and the summer time, then the rows of the clock screen.
+constexpr auto kGlobalRows = [] {
+    std::array<TestModeItem, kGlobalFirstField + std::size(kClockRows)> rows = {
+        TestModeItem::Choice(kTextTimeZone, kFieldChoices, kTextEmpty),
+        TestModeItem::Choice(kTextSummerTime, kFieldChoices, kTextEmpty),
+    };
+    std::ranges::copy(kClockRows, rows.begin() + kGlobalFirstField);
+    return rows;
+}();
 
 /// Applies the five field rows' steps to `time`: each one less, unchanged or one more.
 DateTime StepFields(DateTime time, const TestModeStdMenu& screen, int firstRow) {
@@ -133,15 +126,10 @@ void DrawEditedTime(const TestModeStdMenu& screen, int x, int y, const DateTime&
 
 TestModeTimeConfig::TestModeTimeConfig() : m_now(DateTime::Now()) {
     SetItems(kClockRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    m_niFooter = kTextSelectFooter;
+    SetPage(kTextTitle);
     for (int row = 0; row < kFields; ++row) {
         SetValueAt(row, kUnchanged);
     }
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeTimeConfig::OnEnter(Sys::Setting::SettingData& settings) {
@@ -190,17 +178,12 @@ TestModeGlobalTimeConfig::TestModeGlobalTimeConfig()
     : m_now(DateTime::Now()), m_bOffline(Sys::Setting::GameSetting::GetInstance().Get().mOfflineMode != 0) {
     m_edited.zoneIndex = kDefaultZone;
     SetItems(kGlobalRows);
-    m_niListX = 152;
-    m_niListY = 180;
-    m_niValueColumn = 520;
-    m_niTitle = kTextTitle;
-    m_niFooter = kTextSelectFooter;
+    SetPage(kTextTitle);
     m_bNotice = true;
     for (int row = kGlobalFirstField; row < kGlobalFirstField + kFields; ++row) {
         SetValueAt(row, kUnchanged);
         SetItemStateAt(row, m_bOffline, false);
     }
-    MoveCursorTo(kTextExit);
 }
 
 void TestModeGlobalTimeConfig::OnEnter(Sys::Setting::SettingData& settings) {
