@@ -96,8 +96,8 @@ pb::LoadGameHistoryResponse SeededHistory() {
     pb::LoadGameHistoryResponse history;
     history.set_error(pb::ERR_SUCCESS);
     const int kResults[] = {2500, -800, -99999, 100000, -150000, 12000, 300, -4200, 61000, -20, 7000};
-    const char* const kRivals[] = {"MIDNIGHT", "BLUE LINE", "HARBOUR", "RED SIGNAL", "TUNNEL", "NEON",
-                                   "OVERPASS", "WANGAN",    "SKYLINE", "DUSK",       "DAWN"};
+    const char* const kRivals[] = {"VELMORA",  "QUISTEN", "BRANTHOLM", "ORVIKKA", "TESSILAN", "DURMEVO",
+                                   "KALPHIRE", "ZENBRIL", "MOSKARREN", "ELVATHO", "FRUNDELL"};
     for (int battle = 0; battle < 11; ++battle) {
         auto& record = *history.add_ghost_history();
         record.set_opponent_name(kRivals[battle]);

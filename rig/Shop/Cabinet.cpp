@@ -152,7 +152,9 @@ std::vector<EndedRequest> Cabinet::ReadRequests() const {
 
 void Cabinet::Attend() {
     if (m_controls && IsOn()) {
-        m_screen->ForwardInput(m_process->Id(), *m_controls);
+        // The drive's window stands on the left, the terminal's beside it.
+        const int column = m_settings.role == CabinetHardware::Role::Terminal ? 1 : 0;
+        m_screen->ForwardInput(m_process->Id(), *m_controls, column);
     }
     ProbeReport report;
     while (m_probe >= 0) {

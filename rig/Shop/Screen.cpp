@@ -48,6 +48,16 @@ Window FindWindow(Display* display, Window window, pid_t process) {
     return found;
 }
 
+/// Each window is placed in the column of its own; a window manager may still keep it inside the display.
+void PlaceWindow(Display* display, Window window, int column) {
+    XWindowAttributes attributes = {};
+    if (column <= 0 || XGetWindowAttributes(display, window, &attributes) == 0) {
+        return;
+    }
+    XMoveWindow(display, window, column * attributes.width, 0);
+    XFlush(display);
+}
+
 }  // namespace
 
 Screen::Screen(const std::string& displayName) : m_pDisplay(XOpenDisplay(displayName.c_str()), XCloseDisplay) {
@@ -92,7 +102,7 @@ PictureFigures Screen::Photograph(const std::filesystem::path& file) {
     return MeasurePicture(pixels);
 }
 
-void Screen::ForwardInput(pid_t process, HardwareControls& controls) {
+void Screen::ForwardInput(pid_t process, HardwareControls& controls, int column) {
     Display* display = m_pDisplay.get();
     if (!m_bListening) {
         const Window window = FindWindow(display, DefaultRootWindow(display), process);
@@ -102,6 +112,7 @@ void Screen::ForwardInput(pid_t process, HardwareControls& controls) {
         XSelectInput(display, window,
                      KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask);
         m_bListening = true;
+        PlaceWindow(display, window, column);
     }
     while (XPending(display) > 0) {
         XEvent event;

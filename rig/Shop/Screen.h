@@ -23,8 +23,10 @@ public:
     /// Saves the whole display as a PNG, and answers what it measures of it.
     PictureFigures Photograph(const std::filesystem::path& file);
 
-    /// Hands on what has been typed and clicked in the window of that process, once it has one.
-    void ForwardInput(pid_t process, HardwareControls& controls);
+    /// Hands on what has been typed and clicked in the window of that process, once it has one. When it is found, the
+    /// window is moved to `column`: one window's width from the left edge for each, so that two cabinets shown on one
+    /// display stand side by side.
+    void ForwardInput(pid_t process, HardwareControls& controls, int column);
 
 private:
     std::unique_ptr<_XDisplay, int (*)(_XDisplay*)> m_pDisplay;
