@@ -111,6 +111,8 @@ struct TestModeReport {
     int32_t deviceError = 0;          ///< The E-number that that test keeps.
     int32_t loggedErrors = 0;         ///< Entries of the error log that the operator sees.
     int32_t newestLogged = 0;         ///< The E-number of the newest of them; 0 with none.
+    /// The counts of the credit record that the main menu shows: coin credits used, service credits used, cards bought.
+    std::array<int32_t, 3> playCounts{};
 };
 
 /// The player's car settings as the play state holds them, and the music level that the sound manager plays at.

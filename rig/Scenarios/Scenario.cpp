@@ -29,6 +29,11 @@ constexpr Scenario kScenarios[] = {
      "the card read and write passed and failed with E0604, a failed print with E0613, an eject from an empty "
      "stacker, a touch calibration",
      PlayTestModeTerminal, 1, nullptr, 92s},
+    {"operator-day",
+     "a card sold at the terminal shows on its test mode's main menu and in its bookkeeping; the bookkeeping cleared "
+     "reads 0, and after the reset of the terminal's settings the main menu counts nothing either; the resets and the "
+     "drive's test menu are photographed",
+     PlayOperatorDay, 1, nullptr, 58s},
     {"test-mode-drive",
      "a drive's device tests: the calibration of the controls and its motor, the switches, the lamps, the camera test "
      "shown by the site's presses, the dispenser's carry, read and eject, and the network checks",

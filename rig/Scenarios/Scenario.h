@@ -114,6 +114,7 @@ void PlayTerminalPlayerData(Visit& visit);
 
 // TerminalServiceScenarios.cpp.
 void PlayTerminalCardSale(Visit& visit);
+void PlayOperatorDay(Visit& visit);
 void PlayTerminalDressUp(Visit& visit);
 void PlayTerminalSuccession(Visit& visit);
 

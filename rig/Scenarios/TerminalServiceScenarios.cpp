@@ -1,6 +1,7 @@
 // The terminal's car services: the card sale with coins, with no credits and the coins inserted after, with an
 // empty stacker and in free play; the dress-up of a car with earned parts, saved once and left unchanged once; the
-// take-over of a car from an old magnetic card; after the last two the card plays at the drive.
+// take-over of a car from an old magnetic card; after the last two the card plays at the drive. And an operator's
+// day: a card sold, then the bookkeeping cleared and the terminal's settings reset in its test mode.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "rig/Scenarios/SavedRecords.h"
 #include "rig/Scenarios/Scenario.h"
 #include "rig/Scenarios/TerminalSteps.h"
+#include "rig/Scenarios/TestModeSteps.h"
 #include "rig/Server/World/World.h"
 #include "tools/Settings/SettingsWriter.h"
 
@@ -68,20 +70,27 @@ constexpr int kReadAttempts = 3;     ///< Cards refused before the take-over giv
 constexpr int kPreviewFrames = 120;  ///< The preview car loads and turns to its view.
 constexpr int kCheckInFrames = 20;   ///< Of the card check's notice, which stands for 60.
 
-/// The terminal's count of cards sold, as its disk holds it.
-std::uint32_t SavedCardsSold(const Cabinet& terminal) {
+// The test mode's rows: the main menu's bookkeeping and other settings, the terminal's reset and two of its rows.
+constexpr int kTextBookkeeping = 13;
+constexpr int kTextOtherSettings = 14;
+constexpr int kTextTerminalReset = 285;
+constexpr int kTextClearRecords = 287;
+constexpr int kTextResetTerminal = 291;
+
+/// The terminal's count of cards sold, as its disk holds it: in all, or since the operator last cleared it.
+std::uint32_t SavedCardsSold(const Cabinet& terminal, Sys::BookKeep::Span span = Sys::BookKeep::kTotal) {
     const SavedRecords saved = ReadSavedRecords(terminal.Directory());
     const auto& book = saved.books[Sys::BookKeep::kTTOpe];
-    return book.size() > Sys::BookKeep::TTOpe::kCardsSold
-               ? book[Sys::BookKeep::TTOpe::kCardsSold].values[Sys::BookKeep::kTotal].number
-               : 0;
+    return book.size() > Sys::BookKeep::TTOpe::kCardsSold ? book[Sys::BookKeep::TTOpe::kCardsSold].values[span].number
+                                                          : 0;
 }
 
 /// The terminal saves its bookkeeping as its UI ends, on its file threads.
-void ExpectCardsSold(Visit& visit, Cabinet& terminal, std::uint32_t cards) {
+void ExpectCardsSold(Visit& visit, Cabinet& terminal, std::uint32_t cards,
+                     Sys::BookKeep::Span span = Sys::BookKeep::kTotal) {
     visit.shop.WaitFor("the terminal to have saved " + std::to_string(cards) + " cards sold", [&] {
         terminal.Attend();
-        return SavedCardsSold(terminal) == cards;
+        return SavedCardsSold(terminal, span) == cards;
     });
 }
 
@@ -492,6 +501,85 @@ void PlayTerminalCardSale(Visit& visit) {
     Visit::Expect(terminal.Report().credits == credits, "free play takes no credits");
     WaitForAttractAgain(visit, terminal);
     ExpectCardsSold(visit, terminal, 3);
+}
+
+namespace {
+
+/// On the terminal's reset page: the row of `text`, its question answered YES, and the page photographed with the row's
+/// COMPLETE.
+void ResetRow(Visit& visit, Cabinet& terminal, int text, const std::string& title) {
+    ChooseRow(visit, terminal, text);
+    PressPanel(visit, terminal, Sys::Device::kSwitchUp);  // from NO to YES
+    PressPanel(visit, terminal, Sys::Device::kSwitchEnter);
+    TakePhotograph(visit, terminal, "TestMode/Other/ConfigInit", title);
+}
+
+void ExpectNothingCounted(Cabinet& terminal, const std::string& when) {
+    const TestModeReport& report = terminal.Report().testMode;
+    Visit::Expect(report.playCounts == std::array<int32_t, 3>{} && report.credits == 0,
+                  "the main menu counts no credits used and no card bought " + when);
+}
+
+}  // namespace
+
+void PlayOperatorDay(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& terminal = shop.Terminal();
+    Cabinet& drive = shop.Drive();
+    OpenShop(visit);
+    ReleaseTerminal(shop);
+    visit.WaitForScreen(drive, "AttractMovie");
+
+    // A player buys a card with coins.
+    OpenSale(visit, terminal, "sale-guide");
+    InsertCoins(visit, terminal, kCardPrice);
+    Tap(visit, terminal, kGuideBuy, "C061/34");
+    Tap(visit, terminal, kPurchaseBuy, "C061/36");
+    TakeTheCard(visit, terminal, "sale");
+    ExpectCardsSold(visit, terminal, 1);
+
+    // The operator finds the sale on the main menu and in the bookkeeping.
+    SwitchTestModeOn(visit, terminal);
+    const std::array<int32_t, 3> sold = {kCardPrice, 0, 1};
+    Visit::Expect(terminal.Report().testMode.playCounts == sold, "the main menu counts the card and its credits");
+    ChooseRow(visit, terminal, kTextBookkeeping);
+    WaitOnScreen(visit, terminal, "TestMode/Bookkeeping");
+    TakePhotograph(visit, terminal, "TestMode/Bookkeeping", "bookkeeping-sold");
+    ChooseRow(visit, terminal, kTextExit);
+    WaitOnScreen(visit, terminal, "TestMode/Main");
+
+    // The bookkeeping cleared: its page reads 0.
+    ChooseRow(visit, terminal, kTextOtherSettings);
+    WaitOnScreen(visit, terminal, "TestMode/Other");
+    ChooseRow(visit, terminal, kTextTerminalReset);
+    WaitOnScreen(visit, terminal, "TestMode/Other/ConfigInit");
+    ResetRow(visit, terminal, kTextClearRecords, "reset-bookkeeping");
+    // The page shows the counts since the last clearing; the totals stay.
+    ExpectCardsSold(visit, terminal, 0, Sys::BookKeep::kSinceClear);
+    Visit::Expect(SavedCardsSold(terminal) == 1, "the bookkeeping's total still holds the card");
+    // The main menu's counts are the credits', which the bookkeeping's clearing leaves; the reset of the terminal's
+    // settings clears the credits with them.
+    ResetRow(visit, terminal, kTextResetTerminal, "reset-terminal");
+    ChooseRow(visit, terminal, kTextExit);
+    WaitOnScreen(visit, terminal, "TestMode/Other");
+    ChooseRow(visit, terminal, kTextExit);
+    WaitOnScreen(visit, terminal, "TestMode/Main");
+    TakePhotograph(visit, terminal, "TestMode/Main", "main-menu-cleared");
+    ExpectNothingCounted(terminal, "after the resets");
+    ChooseRow(visit, terminal, kTextBookkeeping);
+    WaitOnScreen(visit, terminal, "TestMode/Bookkeeping");
+    TakePhotograph(visit, terminal, "TestMode/Bookkeeping", "bookkeeping-cleared");
+    ChooseRow(visit, terminal, kTextExit);
+    WaitOnScreen(visit, terminal, "TestMode/Main");
+
+    // The drive's test menu, and both cabinets back to their games.
+    SwitchTestModeOn(visit, drive);
+    visit.CheckPhotographs();
+    terminal.Hardware().Io()->SetTestSwitch(false);
+    drive.Hardware().Io()->SetTestSwitch(false);
+    WaitForStartUp(visit, drive);
+    shop.WaitFor("the terminal to leave its test mode", [&] { return terminal.Report().mode != Mode::kModeTest; });
+    ExpectNothingCounted(terminal, "after the test mode");
 }
 
 }  // namespace rig

@@ -536,6 +536,8 @@ private:
     void DescribeTestMode(TestModeReport& report) const {
         report.gameVolume = Sys::Setting::GameSetting::GetInstance().Get().mGameVol;
         report.credits = Mode::GameInfo::GetInstance().GetCredit();
+        const Mode::CreditRecord& counts = Mode::GameInfo::GetInstance().GetEventSetting();
+        report.playCounts = {counts.coinCreditsUsed, counts.serviceCreditsUsed, counts.cardsBought};
         report.boardCoins = Sys::Device::JvioControl::GetCoinCount(Sys::Device::kIoBoardNode, Sys::Device::kCoinSlot);
         const auto* test = dynamic_cast<const Mode::TestMode*>(GetFramework().GetMode());
         const auto* main = test != nullptr ? dynamic_cast<const Mode::TestModeMain*>(test->GetScreen(0)) : nullptr;
