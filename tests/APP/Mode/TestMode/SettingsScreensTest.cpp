@@ -176,6 +176,36 @@ TEST_F(TerminalScreens, LookingAtTheEventModeLeavesFreePlayAndAChangeOfTheModeSe
     EXPECT_EQ(settings.mFreePlay, 0) << "the operator's change of the mode sets free play";
 }
 
+TEST_F(TerminalScreens, AnEventModeShowsItselfInTheFreePlayRowGreyedAndKeepsFreePlayAsItWas) {
+    constexpr int kFreePlay = 64;
+    constexpr int kGameCost = 61;
+    struct Case {
+        Sys::Setting::EventMode mode;
+        int shownText;  ///< 0 for none: free play's own OFF or ON.
+    };
+    for (const Case& row :
+         {Case{Sys::Setting::kEventOn1, 65}, Case{Sys::Setting::kEventOn2, 66}, Case{Sys::Setting::kEventOff, 0}}) {
+        Mode::TestModeCoinConfig screen;
+        SettingData settings;
+        settings.mEventMode = row.mode;
+        settings.mFreePlay = 1;
+        screen.OnEnter(settings);
+        screen.Update();
+        screen.StoreSetting(settings);
+        const Mode::TestModeItem& item = screen.GetItems()[screen.FindItem(kFreePlay)];
+        const int shown = item.values[item.valueIndex];
+        if (row.shownText != 0) {
+            EXPECT_EQ(shown, row.shownText) << "event mode " << int{row.mode};
+            EXPECT_FALSE(item.enabled) << "event mode " << int{row.mode};
+            EXPECT_TRUE(screen.GetItems()[screen.FindItem(kGameCost)].enabled) << "the prices stay open";
+        } else {
+            EXPECT_TRUE(item.enabled);
+            EXPECT_FALSE(screen.GetItems()[screen.FindItem(kGameCost)].enabled) << "free play greys the prices";
+        }
+        EXPECT_EQ(settings.mFreePlay, 1) << "event mode " << int{row.mode};
+    }
+}
+
 using DriveScreens = MenuFixture;
 
 TEST_F(DriveScreens, ADriveCabinetsEventModeScreenWritesNothing) {
