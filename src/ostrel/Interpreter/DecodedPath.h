@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "ostrel/Display/DisplayObject.h"
+#include "ostrel/Interpreter/Interpreter.h"
+#include "ostrel/Interpreter/Operators.h"
+#include "ostrel/Script/Array.h"
 #include "ostrel/Script/DecodedCode.h"
 #include "ostrel/Script/Function.h"
 #include "ostrel/Script/VM.h"
@@ -11,24 +14,31 @@
 namespace ostrel {
 
 /// Only an optimisation, as the byte code's fast path: each instruction either does exactly what the Interpreter would,
-/// or changes nothing and declines. Only a method call runs a script, and it hands the stack's top back for the call,
-/// so that otherwise the position and the top can stay in machine registers. It runs in the function's own frame,
-/// whose file holds every register that the function declares, and never fewer.
+/// or changes nothing and declines. What it has not decoded it hands to the Interpreter one record at a time, and goes
+/// on after it. Whatever can run a script hands the stack's top back first, so that otherwise the position and the top
+/// can stay in machine registers. It runs in the function's own frame, whose file holds every register that the
+/// function declares, and never fewer.
 class DecodedPath {
 public:
     using Op = DecodedCode::Op;
+    /// What run() gives when the code goes on inside a record that has no instruction, at resume_point().
+    static constexpr ui32 kResume = DecodedCode::kNoIndex - 2;
 
-    DecodedPath(VM& vm, FunFrame& frame, const DecodedCode& code) : m_vm(vm), m_frame(frame), m_code(code) {}
+    DecodedPath(VM& vm, FunFrame& frame, const DecodedCode& code, Interpreter& interpreter)
+        : m_vm(vm), m_frame(frame), m_code(code), m_interpreter(interpreter) {}
 
-    /// Runs the instructions from `index` on, and returns the first that it declines, or kNoIndex at the block's end.
+    const ui8* resume_point() const { return m_resume; }
+
+    /// Runs the instructions from `index` on, and returns the first that it declines, kResume, or kNoIndex at the
+    /// block's end.
     ui32 run(ui32 index) {
         Stack& stack = m_vm.stack();
         m_stack = stack.open();
         while (index != DecodedCode::kNoIndex) {
             m_declined = index;
             const ui32 next = try_instruction(m_code[index]);
-            if (next == kDeclined) {
-                index = m_declined;
+            if (next >= kResume) [[unlikely]] {
+                index = next == kDeclined ? m_declined : next;
                 break;
             }
             index = next;
@@ -47,7 +57,7 @@ private:
     ui32 try_instruction(const DecodedCode::Instruction& instruction) {
         switch (instruction.op) {
         case Op::Slow:
-            return kDeclined;
+            return run_record(instruction);
         case Op::End:
             return DecodedCode::kNoIndex;
         case Op::Push:
@@ -57,6 +67,10 @@ private:
         case Op::StoreRegister:
             if (!holds(1)) {
                 return kDeclined;
+            }
+            if (instruction.then_pop) {
+                m_frame.registers.store(instruction.reg, std::move(operand(0)));
+                return finish(1, instruction);
             }
             m_frame.registers.store(instruction.reg, operand(0));
             return instruction.next;
@@ -68,10 +82,20 @@ private:
             }
             return jump(instruction, VM::to_boolean(*--m_stack.end));
         case Op::Not:
-            return holds(1) && operand(0).is_boolean() ? replace(1, operand(0).rawi() == 0, instruction) : kDeclined;
+            if (!holds(1)) {
+                return kDeclined;
+            }
+            return replace(1, operand(0).is_boolean() ? operand(0).rawi() == 0 : !VM::to_boolean(operand(0)),
+                           instruction);
         case Op::Increment:
-            return holds(1) && operand(0).is_integer() ? replace(1, wrapping_add(operand(0).rawi(), 1), instruction)
-                                                       : kDeclined;
+            if (!holds(1)) {
+                return kDeclined;
+            }
+            return replace(
+                1, operand(0).is_integer() ? Any(wrapping_add(operand(0).rawi(), 1)) : operators::step(operand(0), 1),
+                instruction);
+        case Op::Unary:
+            return holds(1) ? unary(instruction) : kDeclined;
         case Op::Add2:
             return on_integers(wrapping_add, instruction);
         case Op::Subtract:
@@ -82,16 +106,33 @@ private:
             return on_integers(std::greater<si32>(), instruction);
         case Op::Less2:
             return on_integers([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); }, instruction);
+        case Op::Binary:
+            return on_values(instruction);
+        case Op::PushDuplicate:
+            if (!holds(1) || !has_room(1)) {
+                return kDeclined;
+            }
+            *m_stack.end = operand(0);
+            ++m_stack.end;
+            return instruction.next;
+        case Op::StackSwap:
+            if (!holds(2)) {
+                return kDeclined;
+            }
+            std::swap(operand(0), operand(1));
+            return instruction.next;
         case Op::GetVariable:
-            return holds(1) ? read_property(innermost_scope(), 1, instruction) : kDeclined;
+            return holds(1) ? get_variable(instruction) : kDeclined;
         case Op::SetVariable:
-            return holds(2) ? write_property(innermost_scope(), 2, instruction) : kDeclined;
+            return holds(2) ? set_variable(instruction) : kDeclined;
         case Op::GetMember:
-            return holds(2) ? read_property(ordinary_object(operand(1)), 2, instruction) : kDeclined;
+            return holds(2) ? get_member(instruction) : kDeclined;
         case Op::SetMember:
-            return holds(3) ? write_property(ordinary_object(operand(2)), 3, instruction) : kDeclined;
+            return holds(3) ? set_member(instruction) : kDeclined;
         case Op::CallMethod:
             return holds(3) ? call_method(instruction) : kDeclined;
+        case Op::CallFunction:
+            return holds(2) ? call_function(instruction) : kDeclined;
         case Op::PushGetMember:
             return push_get_member(instruction);
         case Op::PushArithmetic:
@@ -121,9 +162,63 @@ private:
 
     template <class Operation>
     ui32 on_integers(Operation operation, const DecodedCode::Instruction& instruction) {
-        return holds(2) && operand(1).is_integer() && operand(0).is_integer()
-                   ? replace(2, operation(operand(1).rawi(), operand(0).rawi()), instruction)
-                   : kDeclined;
+        if (!holds(2)) {
+            return kDeclined;
+        }
+        if (operand(1).is_integer() && operand(0).is_integer()) [[likely]] {
+            return replace(2, operation(operand(1).rawi(), operand(0).rawi()), instruction);
+        }
+        return on_values(instruction);
+    }
+
+    /// Any operator on two values that are not objects: their conversions run no script.
+    ui32 on_values(const DecodedCode::Instruction& instruction) {
+        if (!holds(2) || operand(0).is_object() || operand(1).is_object()) {
+            return run_record(instruction);
+        }
+        const operators::Binary operation = operators::binary_operation(static_cast<ActionCode>(instruction.reg));
+        if (operation == nullptr) {
+            return kDeclined;
+        }
+        return replace(2, operation(m_vm, operand(1), operand(0)), instruction);
+    }
+
+    ui32 unary(const DecodedCode::Instruction& instruction) {
+        Any& value = operand(0);
+        switch (static_cast<ActionCode>(instruction.reg)) {
+        case ActionCode::Decrement:
+            value = operators::step(value, -1);
+            break;
+        case ActionCode::ToInteger:
+            value = VM::to_int(value);
+            break;
+        case ActionCode::ToNumber:
+            value = VM::to_number(value);
+            break;
+        case ActionCode::TypeOf:
+            value = m_vm.intern(value.type_name());
+            break;
+        default:
+            return kDeclined;
+        }
+        return instruction.next;
+    }
+
+    /// Hands the record to the Interpreter, with the stack, since it may run scripts.
+    ui32 run_record(const DecodedCode::Instruction& instruction) {
+        Stack& stack = m_vm.stack();
+        stack.close(m_stack);
+        const ui8* next = m_interpreter.run_record(instruction.offset);
+        m_stack = stack.open();
+        if (next == nullptr) {
+            return DecodedCode::kNoIndex;
+        }
+        const ui32 index = m_code.index_at(static_cast<size_type>(next - m_interpreter.begin()));
+        if (index == DecodedCode::kNoIndex) {
+            m_resume = next;
+            return kResume;
+        }
+        return index;
     }
 
     ui32 push(const DecodedCode::Instruction& instruction) {
@@ -315,10 +410,6 @@ private:
         return instruction.first;
     }
 
-    Object* innermost_scope() const {
-        return m_frame.scope && !m_frame.locals_deferred ? &m_frame.scope->variables() : nullptr;
-    }
-
     /// Null also for the objects that read a name in a way of their own.
     static Object* ordinary_object(const Any& value) {
         return value.type() != SOTYPE_ARRAY && value.type() != SOTYPE_SUPER ? value.as<Object>() : nullptr;
@@ -344,24 +435,104 @@ private:
         return property;
     }
 
-    /// The name is on top.
-    ui32 read_property(Object* object, std::ptrdiff_t operands, const DecodedCode::Instruction& instruction) {
-        const Property* property = own_plain_property(object, operand(0));
-        if (property == nullptr) {
-            return kDeclined;
+    /// The plain property that the name on the scope chain stands for, through the instruction's cache, or null where
+    /// the VM must look the name up itself. The chain's nodes never change, and a node that goes changes the VM's
+    /// property version, so the same head under the same version is the same chain with the same properties.
+    Property* scope_property(const Symbol* name, DecodedCode::LookupCache& cache, bool for_assignment) const {
+        const EnvList* scope = m_frame.scope.get();
+        const bool deferred = m_frame.locals_deferred;
+        if (cache.version == m_vm.property_version() && cache.scope == scope && cache.deferred == deferred &&
+            cache.name == name) [[likely]] {
+            return cache.property;
         }
-        m_vm.set_found_in(object);
-        return replace(operands, property->value, instruction);
+        Object* node = nullptr;
+        Property* property = for_assignment ? m_vm.assignable_variable(name, node) : m_vm.plain_variable(name, node);
+        if (property != nullptr) {
+            cache = {.version = m_vm.property_version(),
+                     .name = name,
+                     .holder = m_vm.found_in(),
+                     .property = property,
+                     .scope = scope,
+                     .node = node,
+                     .deferred = deferred};
+        }
+        return property;
+    }
+
+    ui32 get_variable(const DecodedCode::Instruction& instruction) {
+        const Any& name = operand(0);
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        const Property* property = name.is_string() ? scope_property(name.symbol(), cache, false) : nullptr;
+        if (property == nullptr) {
+            return run_record(instruction);
+        }
+        m_vm.set_found_in(cache.holder);
+        operand(0) = property->value;
+        return instruction.next;
     }
 
     /// The value is on top, and the name below it.
-    ui32 write_property(Object* object, std::ptrdiff_t operands, const DecodedCode::Instruction& instruction) {
-        Property* property = own_plain_property(object, operand(1));
+    ui32 set_variable(const DecodedCode::Instruction& instruction) {
+        const Any& name = operand(1);
+        Property* property =
+            name.is_string() ? scope_property(name.symbol(), m_code.lookup_cache(instruction), true) : nullptr;
         if (property == nullptr) {
-            return kDeclined;
+            return run_record(instruction);
         }
         property->value = std::move(operand(0));
-        return finish(operands, instruction);
+        return finish(2, instruction);
+    }
+
+    /// The name is on top.
+    ui32 get_member(const DecodedCode::Instruction& instruction) {
+        const Any& object = operand(1);
+        const Any& name = operand(0);
+        if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
+            return replace(2, object.as<Array>()->get(name.rawi()), instruction);
+        }
+        Object* holder = ordinary_object(object);
+        const Property* property = own_plain_property(holder, name);
+        if (property == nullptr) {
+            return run_record(instruction);
+        }
+        m_vm.set_found_in(holder);
+        return replace(2, property->value, instruction);
+    }
+
+    /// The value is on top, the name below it, and the object below that.
+    ui32 set_member(const DecodedCode::Instruction& instruction) {
+        const Any& object = operand(2);
+        const Any& name = operand(1);
+        if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
+            object.as<Array>()->set(name.rawi(), std::move(operand(0)));
+            return finish(3, instruction);
+        }
+        Property* property = own_plain_property(ordinary_object(object), name);
+        if (property == nullptr) {
+            return run_record(instruction);
+        }
+        property->value = std::move(operand(0));
+        return finish(3, instruction);
+    }
+
+    /// The name is on top, and the number of arguments below it.
+    ui32 call_function(const DecodedCode::Instruction& instruction) {
+        const Any& name = operand(0);
+        const Any& count = operand(1);
+        if (!name.is_string() || !count.is_integer() || count.rawi() < 0 ||
+            !holds(2 + static_cast<std::ptrdiff_t>(count.rawi()))) {
+            return run_record(instruction);
+        }
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        const Property* property = scope_property(name.symbol(), cache, false);
+        Function* function = property != nullptr ? property->value.as<Function>() : nullptr;
+        if (function == nullptr) {
+            return run_record(instruction);
+        }
+        m_vm.set_found_in(cache.holder);
+        const auto arguments = static_cast<ui32>(count.rawi());
+        m_stack.end -= 2;
+        return call(*function, Any(cache.node), arguments, instruction);
     }
 
     /// A script function found by name on a plain object or its prototypes, or null. The stack must hold `count`
@@ -399,19 +570,36 @@ private:
     }
 
     /// Called with that object as `this`. The method name is on top, the object below it, and the number of
-    /// arguments below that.
+    /// arguments below that. Without a name the object itself is called, with the frame's `this`.
     ui32 call_method(const DecodedCode::Instruction& instruction) {
         const Any& name = operand(0);
+        if (name.is_undefined()) {
+            return call_value_itself(instruction);
+        }
         Function* method =
             name.is_string() ? script_method(operand(1), name.symbol(), operand(2), 3, m_code.lookup_cache(instruction))
                              : nullptr;
         if (method == nullptr) {
-            return kDeclined;
+            return run_record(instruction);
         }
         const auto arguments = static_cast<ui32>(operand(2).rawi());
         Any this_value = std::move(operand(1));
         m_stack.end -= 3;
         return call(*method, std::move(this_value), arguments, instruction);
+    }
+
+    ui32 call_value_itself(const DecodedCode::Instruction& instruction) {
+        Function* function = operand(1).as<Function>();
+        const Any& count = operand(2);
+        if (function == nullptr || !count.is_integer() || count.rawi() < 0 ||
+            !holds(3 + static_cast<std::ptrdiff_t>(count.rawi()))) {
+            return run_record(instruction);
+        }
+        const auto arguments = static_cast<ui32>(count.rawi());
+        // The callee is held until the call is made; the frame's `this` is copied before anything runs.
+        const Ptr<Function> callee = function;
+        m_stack.end -= 3;
+        return call(*function, Any(m_frame.this_value), arguments, instruction);
     }
 
     /// Calls the method with the arguments on top of the stack.
@@ -442,8 +630,10 @@ private:
     VM& m_vm;
     FunFrame& m_frame;
     const DecodedCode& m_code;
+    Interpreter& m_interpreter;
     Stack::Window m_stack;
     ui32 m_declined = 0;  ///< Where the Interpreter takes over when an instruction declines.
+    const ui8* m_resume = nullptr;
 };
 
 }  // namespace ostrel

@@ -46,12 +46,12 @@ constexpr auto kOperandCounts = [] {
     }
 }
 
-[[gnu::flatten]] void Interpreter::run(const DecodedCode& code, ui32 declined) {
-    DecodedPath decoded_path(m_vm, m_frame, code);
-    ui32 index = declined;
-    do {
+[[gnu::flatten]] void Interpreter::run(const DecodedCode& code) {
+    DecodedPath decoded_path(m_vm, m_frame, code, *this);
+    ui32 index = 0;
+    while ((index = decoded_path.run(index)) != DecodedCode::kNoIndex) {
         // What the decoded path declines runs from the byte code, until the code reaches a record that it has decoded.
-        m_next = m_begin + code[index].offset;
+        m_next = index == DecodedPath::kResume ? decoded_path.resume_point() : m_begin + code[index].offset;
         do {
             step();
             if (m_next >= m_end) {
@@ -59,7 +59,7 @@ constexpr auto kOperandCounts = [] {
             }
             index = code.index_at(static_cast<size_type>(m_next - m_begin));
         } while (index == DecodedCode::kNoIndex);
-    } while ((index = decoded_path.run(index)) != DecodedCode::kNoIndex);
+    }
 }
 
 [[gnu::noinline]] void Interpreter::step() {

@@ -32,8 +32,16 @@ public:
           m_end(code.data() + code.size()) {}
 
     void run();
-    /// Goes on with the code from the instruction of its decoded form that the decoded path has declined.
-    void run(const DecodedCode& code, ui32 declined);
+    /// Runs the code through its decoded form, which hands back what it has not decoded.
+    void run(const DecodedCode& code);
+
+    const ui8* begin() const { return m_begin; }
+    /// Runs the record at `offset` alone, and gives the one to go on with, or null where the block has ended.
+    const ui8* run_record(ui32 offset) {
+        m_next = m_begin + offset;
+        step();
+        return m_next < m_end ? m_next : nullptr;
+    }
 
 private:
     using Data = std::span<const ui8>;

@@ -168,4 +168,60 @@ Any shift_right_unsigned(VM& /*vm*/, const Any& left, const Any& right) {
     return static_cast<si32>(static_cast<ui32>(VM::to_int(left)) >> shift_count(right));
 }
 
+Binary binary_operation(ActionCode code) {
+    using enum ActionCode;
+    switch (code) {
+    case Add:
+        return add;
+    case Add2:
+        return add_or_join;
+    case Subtract:
+        return subtract;
+    case Multiply:
+        return multiply;
+    case Divide:
+        return divide;
+    case Modulo:
+        return modulo;
+    case Equals:
+        return equals;
+    case Equals2:
+        return equals_unwrapped;
+    case StrictEquals:
+        return equals_strictly;
+    case Less:
+        return less;
+    case Less2:
+        return less_converted;
+    case Greater:
+        return greater;
+    case And:
+        return logical_and;
+    case Or:
+        return logical_or;
+    case BitAnd:
+        return bit_and;
+    case BitOr:
+        return bit_or;
+    case BitXor:
+        return bit_xor;
+    case BitLShift:
+        return shift_left;
+    case BitRShift:
+        return shift_right;
+    case BitURShift:
+        return shift_right_unsigned;
+    case StringAdd:
+        return join;
+    case StringEquals:
+        return strings_equal;
+    case StringLess:
+        return string_less;
+    case StringGreater:
+        return string_greater;
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace ostrel::operators

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "ostrel/Format/ActionCodes.h"
 #include "ostrel/Script/VM.h"
 
 namespace ostrel::operators {
@@ -65,5 +66,10 @@ Any bit_xor(VM& vm, const Any& left, const Any& right);
 Any shift_left(VM& vm, const Any& left, const Any& right);
 Any shift_right(VM& vm, const Any& left, const Any& right);
 Any shift_right_unsigned(VM& vm, const Any& left, const Any& right);
+
+/// The operation of an action that takes two values and pushes one.
+using Binary = Any (*)(VM& vm, const Any& left, const Any& right);
+/// Null for an action that is not such an operator.
+Binary binary_operation(ActionCode code);
 
 }  // namespace ostrel::operators

@@ -49,6 +49,37 @@ Op short_op(ActionCode code) {
         return Op::SetMember;
     case CallMethod:
         return Op::CallMethod;
+    case CallFunction:
+        return Op::CallFunction;
+    case PushDuplicate:
+        return Op::PushDuplicate;
+    case StackSwap:
+        return Op::StackSwap;
+    case Add:
+    case Multiply:
+    case Divide:
+    case Modulo:
+    case Equals:
+    case StrictEquals:
+    case Less:
+    case And:
+    case Or:
+    case BitAnd:
+    case BitOr:
+    case BitXor:
+    case BitLShift:
+    case BitRShift:
+    case BitURShift:
+    case StringAdd:
+    case StringEquals:
+    case StringLess:
+    case StringGreater:
+        return Op::Binary;
+    case Decrement:
+    case ToInteger:
+    case ToNumber:
+    case TypeOf:
+        return Op::Unary;
     default:
         return Op::Slow;
     }
@@ -69,6 +100,7 @@ void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const
         const auto code_byte = static_cast<ActionCode>(code[at]);
         if (code[at] < kFirstLongAction) {
             instruction.op = short_op(code_byte);
+            instruction.reg = code[at];
             ++at;
             continue;
         }
@@ -129,8 +161,11 @@ void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const
 }
 
 void DecodedCode::combine(Instruction& instruction) {
-    // A call made for its effect is followed by a Pop, which the call takes at once.
-    if (instruction.op == Op::CallMethod && m_instructions[instruction.next].op == Op::Pop) {
+    // A call made for its effect, and a store to a register that is a statement, are followed by a Pop, which they
+    // take at once.
+    if ((instruction.op == Op::CallMethod || instruction.op == Op::CallFunction ||
+         instruction.op == Op::StoreRegister) &&
+        m_instructions[instruction.next].op == Op::Pop) {
         instruction.then_pop = true;
         instruction.next = m_instructions[instruction.next].next;
     }
@@ -185,11 +220,11 @@ void DecodedCode::combine_push(Instruction& push) {
         push.then = follower;
         push.next = third;
     } else if (follower == Op::Increment && push.count == 1 && values[0].from_register &&
-               op_at(third) == Op::StoreRegister && op_at(m_instructions[third].next) == Op::Pop) {
+               op_at(third) == Op::StoreRegister && m_instructions[third].then_pop) {
         push.op = Op::IncrementRegister;
         push.reg = values[0].reg;
         push.target = m_instructions[third].reg;
-        push.next = m_instructions[m_instructions[third].next].next;
+        push.next = m_instructions[third].next;
     }
 }
 

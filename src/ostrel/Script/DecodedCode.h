@@ -7,6 +7,7 @@
 
 namespace ostrel {
 
+class EnvList;
 class Object;
 struct Property;
 
@@ -36,6 +37,14 @@ public:
         GetMember,
         SetMember,
         CallMethod,
+        CallFunction,
+        /// An operator on two values, `reg` its action code; it runs in place on any values but objects, whose
+        /// conversions can run scripts.
+        Binary,
+        /// An operator on one value that runs no script, `reg` its action code.
+        Unary,
+        PushDuplicate,
+        StackSwap,
         // Each of these stands for a Push and the records after it. Where it declines, it leaves the stack as the
         // Push would have, and declines at the record after the Push.
         PushGetMember,      ///< A Push of values that end with a register and a name, and a GetMember.
@@ -56,9 +65,9 @@ public:
     struct Instruction {
         Op op = Op::Slow;
         Op then = Op::Slow;     ///< The operation that a combined instruction ends with.
-        ui8 reg = 0;            ///< StoreRegister: the register.
+        ui8 reg = 0;            ///< StoreRegister: the register. Binary, Unary: the action code.
         ui8 target = 0;         ///< IncrementRegister: the register stored.
-        bool then_pop = false;  ///< CallMethod: the Pop that follows is taken with it.
+        bool then_pop = false;  ///< CallMethod, CallFunction, StoreRegister: the Pop that follows is taken with it.
         ui32 offset = 0;        ///< Where the record starts in the block.
         ui32 first = 0;         ///< Push: its first value. Jump, If: the target's index.
         ui32 count = 0;         ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
@@ -95,8 +104,12 @@ public:
         std::uint64_t version = 0;  ///< 0: nothing yet.
         const Object* receiver = nullptr;
         const Symbol* name = nullptr;
-        Object* holder = nullptr;
+        Object* holder = nullptr;  ///< Where the property was found, the VM's found-in object after the lookup.
         Property* property = nullptr;
+        /// A name on the scope chain: the chain's head, and the node object that has the name.
+        const EnvList* scope = nullptr;
+        Object* node = nullptr;
+        bool deferred = false;  ///< The chain starts with a function's locals that have not been made.
     };
 
     explicit DecodedCode(const abstract::Alloc& alloc)
@@ -114,7 +127,7 @@ public:
     const PushValue* values() const { return m_values.data(); }
     /// The instruction of the record that starts at `offset`, or kNoIndex.
     ui32 index_at(size_type offset) const { return offset < m_index.size() ? m_index[offset] : kNoIndex; }
-    /// One for each instruction; only method calls use theirs.
+    /// One for each instruction; method calls and names use theirs.
     LookupCache& lookup_cache(const Instruction& instruction) const {
         return m_caches[static_cast<size_type>(&instruction - m_instructions.data())];
     }

@@ -1,5 +1,7 @@
 #include "ostrel/Script/FunFrame.h"
 
+#include "ostrel/Script/VM.h"
+
 namespace ostrel {
 
 const Any kUndefinedRegister = Any::undefined();
@@ -11,6 +13,10 @@ void RegisterFile::reallocate(ui32 capacity) {
     free_storage();
     m_data = data;
     m_capacity = capacity;
+}
+
+EnvList::~EnvList() {
+    vm().note_property_change();
 }
 
 }  // namespace ostrel

@@ -17,6 +17,8 @@ public:
 
     EnvList(VM& vm, Ptr<EnvList> outer, ObjectPtr variables)
         : Base(vm, kType), m_outer(std::move(outer)), m_variables(std::move(variables)) {}
+    /// Another node may take its address, so what was cached for its chain no longer holds.
+    ~EnvList() override;
 
     EnvList* outer() const { return m_outer.get(); }
     Object& variables() const { return *m_variables; }

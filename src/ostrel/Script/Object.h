@@ -56,6 +56,8 @@ public:
     /// The property in this object or along its chain, or null; valid until a script runs. Its holder becomes the
     /// VM's found-in object.
     Property* lookup(const Symbol* key);
+    /// As lookup(), and then in the VM's class prototype of the object's type.
+    Property* lookup_with_class(const Symbol* key);
     /// The own plain value, or undefined.
     Any get_own(const Symbol* key) const;
     Property* find_own(const Symbol* key) const { return m_properties.find(key); }
@@ -71,8 +73,6 @@ public:
     void finalise() override;
 
 private:
-    Property* lookup_with_class(const Symbol* key);
-
     SymbolMap<Property> m_properties;
     Ptr<Object> m_prototype;
     bool m_dead = false;

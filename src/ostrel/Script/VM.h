@@ -119,7 +119,10 @@ public:
     Object* class_prototype(TypeId type) const {
         return type < m_class_prototypes.size() ? m_class_prototypes[type].get() : nullptr;
     }
-    void set_class_prototype(TypeId type, ObjectPtr prototype) { m_class_prototypes.at(type) = std::move(prototype); }
+    void set_class_prototype(TypeId type, ObjectPtr prototype) {
+        note_property_change();
+        m_class_prototypes.at(type) = std::move(prototype);
+    }
     const Any& object_constructor() const { return m_object_constructor; }
     const Any& function_constructor() const { return m_function_constructor; }
 
@@ -186,6 +189,13 @@ public:
     Any call_variable(const Symbol* name, ui32 count);
     void declare_local(const Symbol* name);
     void define_local(const Symbol* name, const Any& value);
+    /// The plain property that variable() reads for `name`, found as variable() finds it, or null where that would do
+    /// more than read a property: run a getter, look among a clip's children, make the deferred locals or end in the
+    /// global object. `node` receives the object of the scope node that has it.
+    Property* plain_variable(const Symbol* name, Object*& node);
+    /// The own plain property that set_variable() assigns for `name`, or null where it would do anything else or
+    /// where its look-ups would find something on the way.
+    Property* assignable_variable(const Symbol* name, Object*& node);
     /// The innermost node of a frame's chain, or null. Makes a function's locals when they are still deferred.
     EnvList* scope_head(FunFrame& frame);
 

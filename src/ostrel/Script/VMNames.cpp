@@ -59,6 +59,44 @@ Any VM::find_variable(const Symbol* name, ObjectPtr& holder) {
     return holder->get_member(name, found);
 }
 
+Property* VM::plain_variable(const Symbol* name, Object*& node) {
+    if (m_frame == nullptr || (m_frame->locals_deferred && class_prototype(SOTYPE_OBJECT)->lookup(name) != nullptr)) {
+        return nullptr;
+    }
+    for (const EnvList* scope = m_frame->scope.get(); scope != nullptr; scope = scope->outer()) {
+        Object& object = scope->variables();
+        const TypeId type = object.descriptor().id;
+        if (type != SOTYPE_OBJECT && type != SOTYPE_MOVIE_CLIP) {
+            return nullptr;
+        }
+        if (Property* property = object.lookup_with_class(name)) {
+            node = &object;
+            return property->is_accessor() ? nullptr : property;
+        }
+        if (type == SOTYPE_MOVIE_CLIP) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+Property* VM::assignable_variable(const Symbol* name, Object*& node) {
+    if (m_frame == nullptr || (m_frame->locals_deferred && class_prototype(SOTYPE_OBJECT)->lookup(name) != nullptr)) {
+        return nullptr;
+    }
+    for (const EnvList* scope = m_frame->scope.get(); scope != nullptr; scope = scope->outer()) {
+        Object& object = scope->variables();
+        if (Property* property = object.find_own(name)) {
+            node = &object;
+            return property->is_accessor() ? nullptr : property;
+        }
+        if (object.lookup_with_class(name) != nullptr) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 Any VM::variable(const Symbol* name) {
     ObjectPtr holder;
     return find_variable(name, holder);

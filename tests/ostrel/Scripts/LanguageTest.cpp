@@ -158,6 +158,52 @@ TEST(ScriptLanguage, AMemberUpdateFindsTheMemberAfterEveryChange) {
     }
 }
 
+// A name that a function reads, assigns or calls along its scope chain is remembered where it was found; every change
+// between two uses must show in the next one.
+TEST(ScriptLanguage, ANameOnTheScopeChainFindsWhatTheLookupFindsAfterEveryChange) {
+    const std::string start = "var x = 1; function get() { return x; } function set(v) { x = v; }";
+    const auto cases = {
+        // A new value, a deleted name, and a name that only a child clip answers until a variable takes it.
+        std::pair{"t(get()); x = 2; t(get()); delete x; t(get()); set(4); t(x);", "1 2 undefined 4"},
+        {"function clip() { return typeof box; } t(clip()); box = 3; t(clip());", "movieclip number"},
+        // A getter and a setter that the function's own locals answer first, through the Object class.
+        {"t(get()); Object.prototype.addProperty('x', function () { return 'g'; }, function (v) { t('set ' + v); });"
+         "t(get()); set(3); t(x);",
+         "1 g set 3 1"},
+        // Functions replaced under a name that is called.
+        {"function f() { return 'f'; } function g() { return 'g'; } function call() { return f(); }"
+         "t(call()); f = g; t(call());",
+         "f g"},
+        // Two closures of the same code, each with its own chain.
+        {"function counter() { var n = 0; return function () { n = n + 1; return n; }; }"
+         "var c = counter(); var d = counter(); t(c()); t(c()); t(d()); t(c());",
+         "1 2 1 3"},
+        // A with block puts an object in front of the chain and takes it away again.
+        {"function w(o) { var r = ''; for (var i = 0; i < 2; i++) { with (o) { r += x; } r += get(); } return r; }"
+         "t(w({x: 'a'})); t(w({}));",
+         "a1a1 1111"},
+    };
+    for (const auto& [script, expected] : cases) {
+        ExpectTraces({{(start + script).c_str(), expected}});
+    }
+}
+
+// Operators, elements and calls inside a function, on every kind of value.
+TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
+    ExpectTraces({
+        {"function f(a, b) { return [a + b, a - b, a * b, a % b, a / b, a < b, a == b, a === b].join(','); }"
+         "t(f(7, 2)); t(f('7', 2)); t(f(1.5, true)); t(f(null, undefined));",
+         "9,5,14,1,3.5,false,false,false 72,5,14,1,3.5,false,false,false 2.5,0.5,1.5,0.5,1.5,false,false,false "
+         "NaN,NaN,NaN,NaN,NaN,undefined,false,false"},
+        {"var a = [1, 2]; function f() { a[5] = 'x'; a[-1] = 'm'; return a[1] + a[5] + a.length + a[-1] + a[9]; }"
+         "t(f()); t(a.length);",
+         "2x6mundefined 6"},
+        {"function f(s) { var r = typeof s; r += -s; r += !s; r += s.length; return r; } t(f('ab')); t(f(3));",
+         "string-0false2 number-3falseundefined"},
+        {"function f(g) { return g(2) + g(3); } t(f(function (v) { return v * v; }));", "13"},
+    });
+}
+
 // The changes that a called method makes itself, calls of the same site from inside the call, and the home of `super`
 // for a method found again where it was found before.
 TEST(ScriptLanguage, AMethodCallSeesWhatItsOwnCallsChange) {
