@@ -110,11 +110,34 @@ TEST_F(Values, WeakValuesNeitherHoldNorDangle) {
 TEST_F(Values, ExactIntegers) {
     const std::tuple<Any, si32, bool> cases[] = {{text("0x10"), 16, true}, {text("010"), 8, true}, {text(""), 0, false},
                                                  {text("3x"), 3, false},   {2.0F, 2, true},        {1.5F, 1, false},
-                                                 {kNaN, kIntMin, false},   {true, 0, false}};
+                                                 {kNaN, kIntMin, false},   {true, 0, false},       {text("09"), 0, false},
+                                                 {text("-12"), -12, true}, {text("0"), 0, true},   {text("+5"), 5, true}};
     for (const auto& [value, number, is_exact] : cases) {
         bool exact = !is_exact;
         EXPECT_EQ(VM::to_int_exact(value, exact), number) << show(value);
         EXPECT_EQ(exact, is_exact) << show(value);
+    }
+}
+
+// Short runs of digits are read without the C library, and must read as it reads them.
+TEST_F(Values, NumbersInTexts) {
+    const std::tuple<const char*, const char*, const char*, si32> cases[] = {
+        // text, to_number, to_float, to_int
+        {"12", "12", "12", 12},
+        {"-0", "-0", "-0", 0},
+        {"0012", "12", "12", 12},
+        {"999999999", "1e+09", "1e+09", 999999999},
+        {"1234567890", "1.234568e+09", "1.234568e+09", 1234567890},
+        {"12abc", "12", "NaN", 12},
+        {" 42", "42", "42", 42},
+        {"-", "0", "NaN", 0},
+        {"", "0", "NaN", 0},
+    };
+    for (const auto& [numeral, number, real, integer] : cases) {
+        const Any value = text(numeral);
+        EXPECT_EQ(show(VM::to_number(value)), number) << numeral;
+        EXPECT_EQ(show(VM::to_float(value)), real) << numeral;
+        EXPECT_EQ(VM::to_int(value), integer) << numeral;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace ostrel {
 namespace {
@@ -40,6 +41,32 @@ auto parse(std::string_view text, bool* whole, Reader read) {
         *whole = !text.empty() && static_cast<size_type>(end - numeral) == text.size();
     }
     return value;
+}
+
+/// Texts of numbers that scripts write and compare most, a sign and a few decimal digits, read as strtol and strtod
+/// would read them, but without their set-up for every other form.
+constexpr size_type kMostPlainDigits = 9;  ///< Below 2^31, and exact in a double.
+
+struct PlainDecimal {
+    bool negative = false;
+    long long magnitude = 0;
+};
+
+/// An optional '-' and 1 to kMostPlainDigits decimal digits, the whole text, without a leading zero where `octal`
+/// would read one as the mark of octal; nothing for any other text.
+std::optional<PlainDecimal> plain_decimal(std::string_view text, bool octal) {
+    PlainDecimal number{.negative = !text.empty() && text.front() == '-'};
+    const std::string_view digits = text.substr(number.negative ? 1 : 0);
+    if (digits.empty() || digits.size() > kMostPlainDigits || (octal && digits.size() > 1 && digits.front() == '0')) {
+        return std::nullopt;
+    }
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        number.magnitude = 10 * number.magnitude + (digit - '0');
+    }
+    return number;
 }
 
 }  // namespace
@@ -89,6 +116,14 @@ int _snprintf_s(char* buffer, size_type size, size_type count, const char* forma
 }
 
 si32 parse_int(std::string_view text, int base, bool* whole) {
+    if (base == 0 || base == 10) {
+        if (const auto number = plain_decimal(text, base == 0)) {
+            if (whole != nullptr) {
+                *whole = true;
+            }
+            return static_cast<si32>(number->negative ? -number->magnitude : number->magnitude);
+        }
+    }
     const bool is_radix = base == 0 || (base >= kLowestBase && base <= kHighestBase);
     const long long value = parse(
         text, whole, [&](const char* numeral, char** end) { return is_radix ? std::strtoll(numeral, end, base) : 0; });
@@ -96,6 +131,14 @@ si32 parse_int(std::string_view text, int base, bool* whole) {
 }
 
 flt parse_float(std::string_view text, bool* whole) {
+    if (const auto number = plain_decimal(text, false)) {
+        if (whole != nullptr) {
+            *whole = true;
+        }
+        // "-0" is minus zero, as strtod reads it.
+        const auto magnitude = static_cast<double>(number->magnitude);
+        return static_cast<flt>(number->negative ? -magnitude : magnitude);
+    }
     return static_cast<flt>(parse(text, whole, std::strtod));
 }
 
