@@ -15,6 +15,41 @@ using testing::HasSubstr;
 
 constexpr abstract::Alloc kHeap{std::malloc, std::free};
 
+// The hash as the table's layout is defined: each byte sign-extended and ORed into its word, four at a time.
+ui32 ByteWiseHash(std::string_view text) {
+    constexpr ui32 kMultiplier = 0x5BD1E995;
+    const auto mix = [](ui32 hash, ui32 word) {
+        word *= kMultiplier;
+        word = (word ^ (word >> 24)) * kMultiplier;
+        return (hash * kMultiplier) ^ word;
+    };
+    ui32 hash = 0xDEADBEEF;
+    size_t at = 0;
+    for (; at + 4 <= text.size(); at += 4) {
+        ui32 word = 0;
+        for (size_t byte = 0; byte < 4; ++byte) {
+            word |= static_cast<ui32>(static_cast<signed char>(text[at + byte])) << (8 * byte);
+        }
+        hash = mix(hash, word);
+    }
+    ui32 tail = 0;
+    for (size_t byte = 0; at + byte < text.size(); ++byte) {
+        tail |= static_cast<ui32>(static_cast<signed char>(text[at + byte])) << (8 * byte);
+    }
+    hash = mix(mix(hash, tail), static_cast<ui32>(text.size()));
+    hash = (hash ^ (hash >> 13)) * kMultiplier;
+    return hash ^ (hash >> 15);
+}
+
+TEST(Symbols, HashSignExtendsEveryByte) {
+    std::string text;
+    for (int length = 0; length < 40; ++length) {
+        EXPECT_EQ(SymbolTable::hash(text), ByteWiseHash(text)) << length;
+        // Plain bytes, and now and then one from 0x80 up, at every place in a word.
+        text += static_cast<char>(length % 5 == 3 ? 0x80 + length : 'a' + length % 26);
+    }
+}
+
 TEST(Symbols, EqualTextsShareOneSymbol) {
     SymbolTable table(&kHeap);
     EXPECT_EQ(table.find("toString")->id(), 33U);
@@ -108,10 +143,10 @@ TEST_F(Values, WeakValuesNeitherHoldNorDangle) {
 }
 
 TEST_F(Values, ExactIntegers) {
-    const std::tuple<Any, si32, bool> cases[] = {{text("0x10"), 16, true}, {text("010"), 8, true}, {text(""), 0, false},
-                                                 {text("3x"), 3, false},   {2.0F, 2, true},        {1.5F, 1, false},
-                                                 {kNaN, kIntMin, false},   {true, 0, false},       {text("09"), 0, false},
-                                                 {text("-12"), -12, true}, {text("0"), 0, true},   {text("+5"), 5, true}};
+    const std::tuple<Any, si32, bool> cases[] = {
+        {text("0x10"), 16, true}, {text("010"), 8, true},   {text(""), 0, false},   {text("3x"), 3, false},
+        {2.0F, 2, true},          {1.5F, 1, false},         {kNaN, kIntMin, false}, {true, 0, false},
+        {text("09"), 0, false},   {text("-12"), -12, true}, {text("0"), 0, true},   {text("+5"), 5, true}};
     for (const auto& [value, number, is_exact] : cases) {
         bool exact = !is_exact;
         EXPECT_EQ(VM::to_int_exact(value, exact), number) << show(value);

@@ -105,7 +105,7 @@ private:
         case Op::Greater:
             return on_integers(std::greater<si32>(), instruction);
         case Op::Less2:
-            return on_integers([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); }, instruction);
+            return on_integers(is_less_as_floats, instruction);
         case Op::Binary:
             return on_values(instruction);
         case Op::PushDuplicate:
@@ -145,6 +145,12 @@ private:
             return update_member(instruction);
         case Op::PushCallMethod:
             return push_call_method(instruction);
+        case Op::PushBinary:
+            return push_binary(instruction);
+        case Op::PushCallFunction:
+            return push_call_function(instruction);
+        case Op::PushCallValue:
+            return push_call_value(instruction);
         }
         return kDeclined;
     }
@@ -239,13 +245,13 @@ private:
         return value.from_register ? m_frame.registers.in_file(value.reg) : value.constant;
     }
 
-    /// Declines a combined instruction at the record after its Push, with the values that the Push had left.
+    /// Gives up a combined instruction after its Push, with the values that the Push had left: the records after it
+    /// run as instructions of their own.
     ui32 decline_after_push(const DecodedCode::PushValue* values, ui32 count) {
         for (const DecodedCode::PushValue* const stop = values + count; values != stop; ++values) {
             *m_stack.end++ = peek(*values);
         }
-        ++m_declined;
-        return kDeclined;
+        return m_declined + 1;
     }
 
     ui32 push_get_member(const DecodedCode::Instruction& instruction) {
@@ -282,6 +288,80 @@ private:
         return instruction.next;
     }
 
+    /// The count and the name stay off the stack; the arguments are pushed as the Push pushes them.
+    ui32 push_call_function(const DecodedCode::Instruction& instruction) {
+        if (!has_room(instruction.count)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const ui32 leading = instruction.count - 2;
+        for (ui32 index = 0; index < leading; ++index) {
+            *m_stack.end++ = peek(values[index]);
+        }
+        const si32 count = values[leading].constant.rawi();
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        const Property* property =
+            count >= 0 && holds(count) ? scope_property(values[leading + 1].constant.symbol(), cache, false) : nullptr;
+        Function* function = property != nullptr ? property->value.as<Function>() : nullptr;
+        if (function == nullptr) {
+            return decline_after_push(values + leading, 2);
+        }
+        m_vm.set_found_in(cache.holder);
+        return call(*function, Any(cache.node), static_cast<ui32>(count), instruction);
+    }
+
+    /// A script function in a register, called with the frame's `this`; the count, the callee and the undefined name
+    /// stay off the stack.
+    ui32 push_call_value(const DecodedCode::Instruction& instruction) {
+        if (!has_room(instruction.count)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const ui32 leading = instruction.count - 3;
+        for (ui32 index = 0; index < leading; ++index) {
+            *m_stack.end++ = peek(values[index]);
+        }
+        const si32 count = values[leading].constant.rawi();
+        Function* function = peek(values[leading + 1]).as<Function>();
+        if (function == nullptr || count < 0 || !holds(count)) {
+            return decline_after_push(values + leading, 3);
+        }
+        // The register may be written by the call, and `this` with it.
+        const Ptr<Function> callee = function;
+        return call(*function, Any(m_frame.this_value), static_cast<ui32>(count), instruction);
+    }
+
+    /// The operator takes its two operands from the Push, without the stack.
+    ui32 push_binary(const DecodedCode::Instruction& instruction) {
+        if (!has_room(instruction.count)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const ui32 leading = instruction.count - 2;
+        const Any& left = peek(values[leading]);
+        const Any& right = peek(values[leading + 1]);
+        if (left.is_object() || right.is_object()) {
+            return decline_after_push(values, instruction.count);
+        }
+        Any result;
+        if (left.is_integer() && right.is_integer() &&
+            (instruction.then == Op::Add2 || instruction.then == Op::Subtract)) {
+            result = instruction.then == Op::Add2 ? wrapping_add(left.rawi(), right.rawi())
+                                                  : wrapping_subtract(left.rawi(), right.rawi());
+        } else {
+            result = operators::binary_operation(static_cast<ActionCode>(instruction.reg))(m_vm, left, right);
+        }
+        for (ui32 index = 0; index < leading; ++index) {
+            *m_stack.end++ = peek(values[index]);
+        }
+        if (instruction.then_pop) {
+            m_frame.registers.store(instruction.target, std::move(result));
+        } else {
+            *m_stack.end++ = std::move(result);
+        }
+        return instruction.next;
+    }
+
     ui32 push_compare_if(const DecodedCode::Instruction& instruction) {
         if (!has_room(2)) {
             return kDeclined;
@@ -303,7 +383,7 @@ private:
             holds_true = a > b;
             break;
         default:
-            holds_true = static_cast<flt>(a) < static_cast<flt>(b);
+            holds_true = is_less_as_floats(a, b);
             break;
         }
         return jump(m_code[instruction.next], holds_true);
@@ -316,8 +396,7 @@ private:
         const Any& value = m_frame.registers.in_file(instruction.reg);
         if (!value.is_integer()) {
             *m_stack.end++ = value;
-            ++m_declined;
-            return kDeclined;
+            return m_declined + 1;
         }
         m_frame.registers.store(instruction.target, wrapping_add(value.rawi(), 1));
         return instruction.next;
@@ -493,10 +572,44 @@ private:
         Object* holder = ordinary_object(object);
         const Property* property = own_plain_property(holder, name);
         if (property == nullptr) {
-            return run_record(instruction);
+            return get_found_member(instruction);
         }
         m_vm.set_found_in(holder);
         return replace(2, property->value, instruction);
+    }
+
+    /// A member found along the object's chain or in the class prototype of its type, as the VM's get_member() finds
+    /// it: a plain value, or what its getter gives. What it does not find, the Interpreter looks for.
+    ui32 get_found_member(const DecodedCode::Instruction& instruction) {
+        const Any& name = operand(0);
+        const Property* property = name.is_string() ? member_property(operand(1), name.symbol()) : nullptr;
+        if (property == nullptr) {
+            return run_record(instruction);
+        }
+        if (!property->is_accessor()) {
+            return replace(2, property->value, instruction);
+        }
+        Any receiver = std::move(operand(1));
+        const Any getter = property->getter;
+        m_stack.end -= 2;
+        Stack& stack = m_vm.stack();
+        stack.close(m_stack);
+        Any result = m_vm.call_no_args(getter, receiver);
+        m_stack = stack.open();
+        *m_stack.end++ = std::move(result);
+        return instruction.next;
+    }
+
+    /// The property that the VM's member access finds for a value that is not an array, a super object or a kind of
+    /// its own; null when it finds none.
+    Property* member_property(const Any& value, const Symbol* name) const {
+        if (value.type() < SOTYPE_OBJECT) {
+            Object* prototype = m_vm.class_prototype(value.type());
+            return prototype != nullptr ? prototype->lookup(name) : nullptr;
+        }
+        const TypeId type = value.type();
+        Object* object = type != SOTYPE_ARRAY && type != SOTYPE_SUPER ? value.as<Object>() : nullptr;
+        return object != nullptr ? object->lookup_with_class(name) : nullptr;
     }
 
     /// The value is on top, the name below it, and the object below that.
@@ -509,10 +622,36 @@ private:
         }
         Property* property = own_plain_property(ordinary_object(object), name);
         if (property == nullptr) {
-            return run_record(instruction);
+            return set_through_setter(instruction);
         }
         property->value = std::move(operand(0));
         return finish(3, instruction);
+    }
+
+    /// A member that a setter takes, found as the VM's set_member() finds it. Anything else the Interpreter stores.
+    ui32 set_through_setter(const DecodedCode::Instruction& instruction) {
+        const Any& object = operand(2);
+        const Any& name = operand(1);
+        Object* holder = ordinary_object(object);
+        Property* property = nullptr;
+        if (name.is_string() && (holder != nullptr || object.type() < SOTYPE_OBJECT)) {
+            property = holder != nullptr ? holder->find_own(name.symbol()) : nullptr;
+            if (property == nullptr) {
+                property = member_property(object, name.symbol());
+            }
+        }
+        if (property == nullptr || !property->is_accessor()) {
+            return run_record(instruction);
+        }
+        Any value = std::move(operand(0));
+        Any receiver = std::move(operand(2));
+        const Any setter = property->value;
+        m_stack.end -= 3;
+        Stack& stack = m_vm.stack();
+        stack.close(m_stack);
+        m_vm.call_one_arg(setter, receiver, value);
+        m_stack = stack.open();
+        return instruction.next;
     }
 
     /// The name is on top, and the number of arguments below it.

@@ -89,7 +89,7 @@ private:
         case Greater:
             return compare(std::greater<si32>());
         case Less2:
-            return compare([](si32 a, si32 b) { return static_cast<flt>(a) < static_cast<flt>(b); });
+            return compare(is_less_as_floats);
         case GetVariable:
             return holds(1) && read_property(innermost_scope(), 1);
         case SetVariable:

@@ -174,6 +174,15 @@ void DecodedCode::combine(Instruction& instruction) {
     }
 }
 
+namespace {
+
+bool is_binary(Op op) {
+    return op == Op::Add2 || op == Op::Subtract || op == Op::Equals2 || op == Op::Greater || op == Op::Less2 ||
+           op == Op::Binary;
+}
+
+}  // namespace
+
 void DecodedCode::combine_push(Instruction& push) {
     const auto op_at = [this](ui32 index) {
         return index < m_instructions.size() ? m_instructions[index].op : Op::Slow;
@@ -219,6 +228,28 @@ void DecodedCode::combine_push(Instruction& push) {
         push.op = Op::PushCompareIf;
         push.then = follower;
         push.next = third;
+    } else if (follower == Op::CallFunction && push.count >= 2 && !values[push.count - 2].from_register &&
+               values[push.count - 2].constant.is_integer() && !values[push.count - 1].from_register &&
+               values[push.count - 1].constant.is_string()) {
+        push.op = Op::PushCallFunction;
+        push.then_pop = m_instructions[second].then_pop;
+        push.next = m_instructions[second].next;
+    } else if (follower == Op::CallMethod && push.count >= 3 && !values[push.count - 3].from_register &&
+               values[push.count - 3].constant.is_integer() && values[push.count - 2].from_register &&
+               !values[push.count - 1].from_register && values[push.count - 1].constant.is_undefined()) {
+        push.op = Op::PushCallValue;
+        push.then_pop = m_instructions[second].then_pop;
+        push.next = m_instructions[second].next;
+    } else if (is_binary(follower) && push.count >= 2) {
+        push.op = Op::PushBinary;
+        push.then = follower;
+        push.reg = m_instructions[second].reg;
+        push.next = third;
+        if (op_at(third) == Op::StoreRegister && m_instructions[third].then_pop) {
+            push.then_pop = true;
+            push.target = m_instructions[third].reg;
+            push.next = m_instructions[third].next;
+        }
     } else if (follower == Op::Increment && push.count == 1 && values[0].from_register &&
                op_at(third) == Op::StoreRegister && m_instructions[third].then_pop) {
         push.op = Op::IncrementRegister;

@@ -56,6 +56,14 @@ public:
         UpdateMember,
         /// A Push of values that end with a register and a name, and a CallMethod.
         PushCallMethod,
+        /// A Push of values that end with a constant count of arguments and a name, and a CallFunction.
+        PushCallFunction,
+        /// A Push of values that end with a constant count of arguments, a register and undefined, and a CallMethod,
+        /// which calls the register's value.
+        PushCallValue,
+        /// A Push of two values or more, and `then`, an operator on two values whose action code is `reg`, which takes
+        /// the last two. Where `then_pop`, a StoreRegister of `target` and a Pop follow and take its result.
+        PushBinary,
     };
 
     static constexpr ui32 kNoIndex = ~0U;
@@ -66,7 +74,7 @@ public:
         Op op = Op::Slow;
         Op then = Op::Slow;     ///< The operation that a combined instruction ends with.
         ui8 reg = 0;            ///< StoreRegister: the register. Binary, Unary: the action code.
-        ui8 target = 0;         ///< IncrementRegister: the register stored.
+        ui8 target = 0;         ///< IncrementRegister, PushBinary: the register stored.
         bool then_pop = false;  ///< CallMethod, CallFunction, StoreRegister: the Pop that follows is taken with it.
         ui32 offset = 0;        ///< Where the record starts in the block.
         ui32 first = 0;         ///< Push: its first value. Jump, If: the target's index.

@@ -1,6 +1,8 @@
 #include "ostrel/Script/Symbol.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "ostrel/Support/Debug.h"
 #include "ostrel/Support/Text.h"
@@ -16,11 +18,26 @@ constexpr size_type kLeastExternalLength = 64;
 class Hasher {
 public:
     Hasher& add(std::string_view bytes) {
-        for (const char byte : bytes) {
-            m_word |= static_cast<ui32>(static_cast<signed char>(byte)) << (kByteBits * (m_length % sizeof(ui32)));
-            if (++m_length % sizeof(ui32) == 0) {
-                mix(std::exchange(m_word, 0));
+        const char* at = bytes.data();
+        const char* const end = at + bytes.size();
+        while (at != end && m_length % sizeof(ui32) != 0) {
+            add_byte(*at++);
+        }
+        // A word of bytes below 0x80, whose sign extension adds no bits, is its four bytes as they lie.
+        for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(ui32)); at += sizeof(ui32)) {
+            ui32 word = 0;
+            std::memcpy(&word, at, sizeof(word));
+            if ((word & kHighBits) == 0) {
+                m_length += sizeof(ui32);
+                mix(word);
+            } else {
+                for (const char* byte = at; byte != at + sizeof(ui32); ++byte) {
+                    add_byte(*byte);
+                }
             }
+        }
+        while (at != end) {
+            add_byte(*at++);
         }
         return *this;
     }
@@ -39,6 +56,16 @@ private:
     static constexpr int kMixShift = 24;
     static constexpr int kFirstFinalShift = 13;
     static constexpr int kSecondFinalShift = 15;
+
+    static_assert(std::endian::native == std::endian::little);
+    static constexpr ui32 kHighBits = 0x80808080;
+
+    void add_byte(char byte) {
+        m_word |= static_cast<ui32>(static_cast<signed char>(byte)) << (kByteBits * (m_length % sizeof(ui32)));
+        if (++m_length % sizeof(ui32) == 0) {
+            mix(std::exchange(m_word, 0));
+        }
+    }
 
     void mix(ui32 word) {
         word *= kMultiplier;

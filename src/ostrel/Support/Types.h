@@ -26,6 +26,14 @@ constexpr si32 truncate_to_int(flt value) {
     return value >= -kRange && value < kRange ? static_cast<si32>(value) : kIntMin;
 }
 
+/// a < b as the floats nearest to them compare, as scripts compare numbers. Integers of up to 24 bits are floats
+/// exactly, and compare as they are.
+constexpr bool is_less_as_floats(si32 a, si32 b) {
+    constexpr ui32 kExactSpan = 1U << 25;  ///< From -2^24 to 2^24, moved to start at 0.
+    const auto exact = [](si32 value) { return static_cast<ui32>(value) + kExactSpan / 2 <= kExactSpan; };
+    return exact(a) && exact(b) ? a < b : static_cast<flt>(a) < static_cast<flt>(b);
+}
+
 constexpr si32 wrapping_add(si32 a, si32 b) {
     return static_cast<si32>(static_cast<ui32>(a) + static_cast<ui32>(b));
 }

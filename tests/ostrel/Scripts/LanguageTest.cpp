@@ -201,6 +201,18 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
         {"function f(s) { var r = typeof s; r += -s; r += !s; r += s.length; return r; } t(f('ab')); t(f(3));",
          "string-0false2 number-3falseundefined"},
         {"function f(g) { return g(2) + g(3); } t(f(function (v) { return v * v; }));", "13"},
+        // Calls of names and of values: what is no function gives undefined, a name replaced during a call is
+        // called anew, and a value in a register runs with the frame's `this`.
+        {"function twice(k) { return k() + k(); } t(twice(function () { return 2; })); t(twice(3));"
+         "function lost() { return nothing(1, 2) + 'x'; } t(lost());"
+         "function a() { b = c; return 'a'; } function b() { return 'b'; } function c() { return 'c'; }"
+         "function ab() { return a() + b(); } t(ab());"
+         "var o = {v: 7, m: function (k) { return k(); }}; t(o.m(function () { return this.v; }));",
+         "4 NaN undefinedx ac 7"},
+        // Integers compare as floats, which beyond 24 bits hold neighbours alike.
+        {"function lt(a, b) { return a < b; } t(lt(16777216, 16777217)); t(lt(-16777216, 16777216)); t(lt(3, -3));"
+         "function f() { var n = 0; for (var i = 16777216; i < 16777217; i++) { n++; } return n; } t(f());",
+         "false true false 0"},
     });
 }
 
