@@ -331,15 +331,18 @@ private:
         return call(*function, Any(m_frame.this_value), static_cast<ui32>(count), instruction);
     }
 
-    /// The operator takes its two operands from the Push, without the stack.
+    /// The operator takes its operands from the Push, without the stack, and from the top where it takes one.
     ui32 push_binary(const DecodedCode::Instruction& instruction) {
-        if (!has_room(instruction.count)) {
+        const bool from_stack = instruction.operand == 1;
+        if (!has_room(instruction.count) || (from_stack && !holds(1))) {
             return kDeclined;
         }
         const DecodedCode::PushValue* values = m_code.values() + instruction.first;
-        const ui32 leading = instruction.count - 2;
-        const Any& left = peek(values[leading]);
-        const Any& right = peek(values[leading + 1]);
+        const ui32 leading = instruction.count - instruction.operand;
+        const Any& first = from_stack ? operand(0) : peek(values[leading]);
+        const Any& second = peek(values[instruction.count - 1]);
+        const Any& left = instruction.swapped ? second : first;
+        const Any& right = instruction.swapped ? first : second;
         if (left.is_object() || right.is_object()) {
             return decline_after_push(values, instruction.count);
         }
@@ -351,6 +354,7 @@ private:
         } else {
             result = operators::binary_operation(static_cast<ActionCode>(instruction.reg))(m_vm, left, right);
         }
+        m_stack.end -= from_stack ? 1 : 0;
         for (ui32 index = 0; index < leading; ++index) {
             *m_stack.end++ = peek(values[index]);
         }

@@ -240,15 +240,20 @@ void DecodedCode::combine_push(Instruction& push) {
         push.op = Op::PushCallValue;
         push.then_pop = m_instructions[second].then_pop;
         push.next = m_instructions[second].next;
-    } else if (is_binary(follower) && push.count >= 2) {
+    } else if (is_binary(follower) || (follower == Op::StackSwap && is_binary(op_at(third)))) {
+        const bool swapped = follower == Op::StackSwap;
+        const ui32 operation = swapped ? third : second;
+        const ui32 after = m_instructions[operation].next;
         push.op = Op::PushBinary;
-        push.then = follower;
-        push.reg = m_instructions[second].reg;
-        push.next = third;
-        if (op_at(third) == Op::StoreRegister && m_instructions[third].then_pop) {
+        push.then = m_instructions[operation].op;
+        push.reg = m_instructions[operation].reg;
+        push.swapped = swapped;
+        push.operand = push.count >= 2 ? 2 : 1;
+        push.next = after;
+        if (op_at(after) == Op::StoreRegister && m_instructions[after].then_pop) {
             push.then_pop = true;
-            push.target = m_instructions[third].reg;
-            push.next = m_instructions[third].next;
+            push.target = m_instructions[after].reg;
+            push.next = m_instructions[after].next;
         }
     } else if (follower == Op::Increment && push.count == 1 && values[0].from_register &&
                op_at(third) == Op::StoreRegister && m_instructions[third].then_pop) {

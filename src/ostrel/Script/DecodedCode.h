@@ -61,8 +61,9 @@ public:
         /// A Push of values that end with a constant count of arguments, a register and undefined, and a CallMethod,
         /// which calls the register's value.
         PushCallValue,
-        /// A Push of two values or more, and `then`, an operator on two values whose action code is `reg`, which takes
-        /// the last two. Where `then_pop`, a StoreRegister of `target` and a Pop follow and take its result.
+        /// A Push, and `then`, an operator on two values whose action code is `reg`: its `operand` operands, 1 or 2,
+        /// are the last values pushed, and the other one is the top of the stack. Where `swapped`, a StackSwap comes
+        /// between; where `then_pop`, a StoreRegister of `target` and a Pop follow and take its result.
         PushBinary,
     };
 
@@ -76,10 +77,12 @@ public:
         ui8 reg = 0;            ///< StoreRegister: the register. Binary, Unary: the action code.
         ui8 target = 0;         ///< IncrementRegister, PushBinary: the register stored.
         bool then_pop = false;  ///< CallMethod, CallFunction, StoreRegister: the Pop that follows is taken with it.
+        bool swapped = false;   ///< PushBinary: a StackSwap comes before the operator.
         ui32 offset = 0;        ///< Where the record starts in the block.
         ui32 first = 0;         ///< Push: its first value. Jump, If: the target's index.
         ui32 count = 0;         ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
-        /// UpdateMember: the value that is added or subtracted. PushCallMethod: how many arguments it pushes when
+        /// UpdateMember: the value that is added or subtracted. PushBinary: see there. PushCallMethod: how many
+        /// arguments it pushes when
         /// they are all its own and their count is a constant that says so, at most kMostDirectArguments; else
         /// kNoIndex.
         ui32 operand = 0;

@@ -191,10 +191,14 @@ TEST(ScriptLanguage, ANameOnTheScopeChainFindsWhatTheLookupFindsAfterEveryChange
 // Operators, elements and calls inside a function, on every kind of value.
 TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
     ExpectTraces({
-        {"function f(a, b) { return [a + b, a - b, a * b, a % b, a / b, a < b, a == b, a === b].join(','); }"
-         "t(f(7, 2)); t(f('7', 2)); t(f(1.5, true)); t(f(null, undefined));",
-         "9,5,14,1,3.5,false,false,false 72,5,14,1,3.5,false,false,false 2.5,0.5,1.5,0.5,1.5,false,false,false "
-         "NaN,NaN,NaN,NaN,NaN,undefined,false,false"},
+        {"function f(a, b) { return [a + b, a - b, a * b, a % b, a / b, a < b, a == b, a === b, a > b, a <= b, a >= b]"
+         ".join(','); } t(f(7, 2)); t(f('7', 2)); t(f(1.5, true)); t(f(null, undefined));",
+         "9,5,14,1,3.5,false,false,false,true,false,true 72,5,14,1,3.5,false,false,false,true,false,true "
+         "2.5,0.5,1.5,0.5,1.5,false,false,false,true,false,true NaN,NaN,NaN,NaN,NaN,undefined,false,false,undefined,"
+         "true,true"},
+        // An operand that an earlier step left on the stack.
+        {"function g(s) { return s.length > 1; } function h(x) { return x * 2 + 'a'; } t(g('ab')); t(g('a')); t(h(3));",
+         "true false 6a"},
         {"var a = [1, 2]; function f() { a[5] = 'x'; a[-1] = 'm'; return a[1] + a[5] + a.length + a[-1] + a[9]; }"
          "t(f()); t(a.length);",
          "2x6mundefined 6"},
