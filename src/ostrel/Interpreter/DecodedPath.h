@@ -367,14 +367,11 @@ private:
     }
 
     ui32 push_compare_if(const DecodedCode::Instruction& instruction) {
-        if (!has_room(2)) {
-            return kDeclined;
-        }
         const DecodedCode::PushValue* values = m_code.values() + instruction.first;
         const Any& left = peek(values[0]);
         const Any& right = peek(values[1]);
-        if (!left.is_integer() || !right.is_integer()) {
-            return decline_after_push(values, 2);
+        if (!left.is_integer() || !right.is_integer()) [[unlikely]] {
+            return has_room(2) ? decline_after_push(values, 2) : kDeclined;
         }
         const si32 a = left.rawi();
         const si32 b = right.rawi();
@@ -394,11 +391,11 @@ private:
     }
 
     ui32 increment_register(const DecodedCode::Instruction& instruction) {
-        if (!has_room(1)) {
-            return kDeclined;
-        }
         const Any& value = m_frame.registers.in_file(instruction.reg);
-        if (!value.is_integer()) {
+        if (!value.is_integer()) [[unlikely]] {
+            if (!has_room(1)) {
+                return kDeclined;
+            }
             *m_stack.end++ = value;
             return m_declined + 1;
         }
@@ -747,8 +744,7 @@ private:
 
     /// Calls the method with the arguments on top of the stack.
     ui32 call(Function& method, Any this_value, ui32 arguments, const DecodedCode::Instruction& instruction) {
-        return call(instruction,
-                    [&] { m_vm.stack().push(m_vm.call_script_function(method, std::move(this_value), arguments)); });
+        return call(instruction, [&] { m_vm.push_script_call(method, std::move(this_value), arguments); });
     }
 
     /// Runs `make_call`, which pushes what the call returns, with the stack closed around it.

@@ -161,6 +161,8 @@ public:
         return function.has_lean_frame() ? call_lean_function(function, std::move(this_value), count)
                                          : call_function(function, std::move(this_value), count);
     }
+    /// call_script_function(), whose result takes the place of the arguments on the stack.
+    void push_script_call(Function& function, Any&& this_value, ui32 count);
     /// For a function with a lean frame, whose `count` arguments have not been pushed: argument N is
     /// `*arguments[N]`, and none of them may lie in the stack. `this_value` is copied before anything runs, so it too
     /// may be one of the caller's registers. Pushes what the function returns.

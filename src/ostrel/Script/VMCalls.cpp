@@ -209,6 +209,20 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
     return take_result(base);
 }
 
+[[gnu::flatten]] void VM::push_script_call(Function& function, Any&& this_value, ui32 count) {
+    m_declared_argument_count = 0;
+    if (!function.has_lean_frame()) {
+        push(call_function(function, std::move(this_value), count));
+        return;
+    }
+    const Any* const arguments_end = m_stack.open().end;
+    const size_type base = m_stack.size() - count;
+    call_lean<true>(function, std::move(this_value), count, base, [arguments_end](ui32 position) -> const Any& {
+        return arguments_end[-1 - std::ptrdiff_t{position}];
+    });
+    m_stack.keep_top_at(base);
+}
+
 [[gnu::flatten]] void VM::push_lean_call(Function& function, const Any& this_value, ui32 count,
                                          const Any* const* arguments) {
     m_declared_argument_count = 0;
