@@ -242,6 +242,21 @@ void TestModeMgCardScreen::FailAndEject(int removing) {
     m_niState = removing;
 }
 
+bool TestModeMgCardScreen::RunCardWait(int waiting, int waitingDisplay, int cancelling) {
+    if (m_niState != waiting) {
+        WaitForCard();
+        m_niState = waiting;
+        m_niDisplay = waitingDisplay;
+        return false;
+    }
+    TestModeStdMenu::Update();
+    if (IsDecided(-1)) {
+        CancelWait(cancelling);
+        return false;
+    }
+    return true;
+}
+
 void TestModeMgCardScreen::FinishLeaving(int start, int waiting, int removing) {
     if (!MgCard::IsReady()) {
     } else if (MgCard::IsError()) {
@@ -286,6 +301,12 @@ void TestModeMgCardScreen::AwaitRemoval(bool clearDisplay) {
     }
 }
 
+void TestModeMgCardScreen::OnEnter(Sys::Setting::SettingData& /*settings*/) {
+    m_niState = 0;
+    m_niDisplay = m_bKeepsDisplay ? m_niDisplay : 0;
+    SetDecided(false);
+}
+
 void TestModeMgCardScreen::Draw() {
     TestModeStdMenu::Draw();
     const bool blinkOn = (m_niFrame & kBlinkBit) == 0;
@@ -309,11 +330,8 @@ void TestModeMgCardScreen::Draw() {
 // ---- The data check -------------------------------------------------------------------------------------------------
 
 TestModeMgCardDataCheck::TestModeMgCardDataCheck()
-    : TestModeMgCardScreen(kWaitItems, kTextDataCheck, kFooterCancel, kDataCheckLines, kTestErrorDisplay) {}
-
-void TestModeMgCardDataCheck::OnEnter(Sys::Setting::SettingData& /*settings*/) {
-    m_niState = 0;
-    SetDecided(false);
+    : TestModeMgCardScreen(kWaitItems, kTextDataCheck, kFooterCancel, kDataCheckLines, kTestErrorDisplay) {
+    m_bKeepsDisplay = true;
 }
 
 void TestModeMgCardDataCheck::Judge() {
@@ -338,16 +356,9 @@ void TestModeMgCardDataCheck::Update() {
     enum { kStart, kWaitingForCard, kReadingCard, kRemoving, kCancelling };
     switch (m_niState) {
     case kStart:
-        WaitForCard();
-        m_niState = kWaitingForCard;
-        m_niDisplay = kWaiting;
-        break;
     case kWaitingForCard:
-        TestModeStdMenu::Update();
         // The wait ends with a card in the reader, so it is read at once.
-        if (IsDecided(-1)) {
-            CancelWait(kCancelling);
-        } else if (!MgCard::IsReady()) {
+        if (!RunCardWait(kWaitingForCard, kWaiting, kCancelling) || !MgCard::IsReady()) {
         } else if (MgCard::IsError()) {
             FailAndEject(kRemoving);
         } else if (MgCard::IsThirdStatus2()) {
@@ -373,11 +384,8 @@ void TestModeMgCardDataCheck::Update() {
 // ---- The cleaning ---------------------------------------------------------------------------------------------------
 
 TestModeMgCardCleaning::TestModeMgCardCleaning()
-    : TestModeMgCardScreen(kWaitItems, kTextCleaning, kFooterCancel, kCleaningLines, kCleaningErrorDisplay) {}
-
-void TestModeMgCardCleaning::OnEnter(Sys::Setting::SettingData& /*settings*/) {
-    m_niState = 0;
-    SetDecided(false);
+    : TestModeMgCardScreen(kWaitItems, kTextCleaning, kFooterCancel, kCleaningLines, kCleaningErrorDisplay) {
+    m_bKeepsDisplay = true;
 }
 
 void TestModeMgCardCleaning::Update() {
@@ -386,15 +394,8 @@ void TestModeMgCardCleaning::Update() {
     enum { kWaiting, kFailed, kRunning, kDone };
     switch (m_niState) {
     case kStart:
-        WaitForCard();
-        m_niState = kWaitingForCard;
-        m_niDisplay = kWaiting;
-        break;
     case kWaitingForCard:
-        TestModeStdMenu::Update();
-        if (IsDecided(-1)) {
-            CancelWait(kCancelling);
-        } else if (AwaitCard(kStart, kRemoving)) {
+        if (RunCardWait(kWaitingForCard, kWaiting, kCancelling) && AwaitCard(kStart, kRemoving)) {
             MgCard::StartCleaning();
             m_niState = kCleaningHead;
             m_niDisplay = kRunning;
@@ -423,12 +424,6 @@ void TestModeMgCardCleaning::Update() {
 
 TestModeMgCardInitialize::TestModeMgCardInitialize()
     : TestModeMgCardScreen(kInitializeItems, kTextInitialize, kFooterMenu, kInitializeLines, kInitializeErrorDisplay) {}
-
-void TestModeMgCardInitialize::OnEnter(Sys::Setting::SettingData& /*settings*/) {
-    m_niState = 0;
-    m_niDisplay = 0;
-    SetDecided(false);
-}
 
 void TestModeMgCardInitialize::Update() {
     ++m_niFrame;
@@ -471,12 +466,6 @@ TestModeMgCardRWTest::TestModeMgCardRWTest()
     m_card.setName(u"★１２３★");
     m_card.carCode = 4;
     m_card.setDtor(true);
-}
-
-void TestModeMgCardRWTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {
-    m_niState = 0;
-    m_niDisplay = kIdle;
-    SetDecided(false);
 }
 
 void TestModeMgCardRWTest::Update() {
@@ -536,12 +525,6 @@ void TestModeMgCardRWTest::Update() {
 
 TestModeMgCardPrintTest::TestModeMgCardPrintTest()
     : TestModeMgCardScreen(kPrintItems, kTextPrint, kFooterStartOrCancel, kPrintLines, kTestErrorDisplay) {}
-
-void TestModeMgCardPrintTest::OnEnter(Sys::Setting::SettingData& /*settings*/) {
-    m_niState = 0;
-    m_niDisplay = kIdle;
-    SetDecided(false);
-}
 
 bool TestModeMgCardPrintTest::TakeFailure() {
     if (MgCard::IsError()) {

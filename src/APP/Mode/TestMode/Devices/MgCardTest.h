@@ -24,6 +24,8 @@ public:
     static constexpr int kErrorLine = -1;
 
     void Draw() override;
+    /// Starts the test again, from its first lines unless the test keeps what it showed last.
+    void OnEnter(Sys::Setting::SettingData& settings) override;
     int GetState() const { return m_niState; }
     int GetDisplay() const { return m_niDisplay; }
     const boost::system::error_code& GetError() const { return m_error; }
@@ -36,6 +38,9 @@ protected:
     void TakeError();
     /// Stops the wait for a card; `cancelling` is the state that waits for the reader to answer.
     void CancelWait(int cancelling);
+    /// The wait for a card of a test that starts with it: begun in the first frame, then the menu, whose exit row
+    /// cancels it. Answers true in the frames in which the wait goes on.
+    bool RunCardWait(int waiting, int waitingDisplay, int cancelling);
     /// One frame of a wait for a card: once the reader is ready, its error fails the test (`removing` waits for the
     /// card to leave) and a command that it did not carry out goes back to `again`. Answers true once a card lies in
     /// the reader, asking for the reader's status until then.
@@ -56,6 +61,7 @@ protected:
 
     int m_niState = 0;
     int m_niDisplay = 0;
+    bool m_bKeepsDisplay = false;  ///< A test that waits for a card at once shows its last lines until it has one.
     int m_niFrame = 0;
     boost::system::error_code m_error;
 
@@ -72,7 +78,6 @@ public:
     TestModeMgCardDataCheck();
     void Update() override;
     const char* GetName() const override { return "TestModeMgCardDataCheck"; }
-    void OnEnter(Sys::Setting::SettingData& settings) override;
 
 private:
     void Judge();
@@ -83,7 +88,6 @@ public:
     TestModeMgCardCleaning();
     void Update() override;
     const char* GetName() const override { return "TestModeMgCardCleaning"; }
-    void OnEnter(Sys::Setting::SettingData& settings) override;
 };
 
 class TestModeMgCardInitialize final : public TestModeMgCardScreen {
@@ -91,7 +95,6 @@ public:
     TestModeMgCardInitialize();
     void Update() override;
     const char* GetName() const override { return "TestModeMgCardInitialize"; }
-    void OnEnter(Sys::Setting::SettingData& settings) override;
 };
 
 /// Writes a test record over whatever card is inserted, marked as taken over, and reads it back.
@@ -102,7 +105,6 @@ public:
     TestModeMgCardRWTest();
     void Update() override;
     const char* GetName() const override { return "TestModeMgCardRWTest"; }
-    void OnEnter(Sys::Setting::SettingData& settings) override;
 
 private:
     clK527CardData m_card;
@@ -116,7 +118,6 @@ public:
     TestModeMgCardPrintTest();
     void Update() override;
     const char* GetName() const override { return "TestModeMgCardPrintTest"; }
-    void OnEnter(Sys::Setting::SettingData& settings) override;
 
 private:
     /// After the transport and the print: a command that was not carried out is the printer's failure.
