@@ -9,6 +9,7 @@
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Network/Core/PendingCall.h"
+#include "APP/Network/Core/ServerCall.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/System/Log/Log.h"
 
@@ -171,7 +172,7 @@ void MenuNetUtil::Update() {
 template <typename Request, typename Response, typename Handler>
 void MenuNetUtil::Call(Method<Request, Response> method, const Request& request, Handler onAnswer, bool vital) {
     const auto call = m_calls.Begin<Response>();
-    call->Send(*Sys::Network::GetRpcStub(), method, request);
+    Sys::Net::SendToServer(*call, method, request);
     m_poll = [this, call, onAnswer, vital] {
         if (!call->IsDone()) {
             return false;

@@ -4,12 +4,12 @@
 // into its own response, and nothing it does reaches the next call.
 //
 //     Sys::Net::CallSlot<pb::LoadCarResponse> m_load;                     // a member of the owner
-//     m_load.Begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_car, request);
+//     Sys::Net::SendToServer(m_load.Begin(), &pb::Rpc::load_car, request);    // ServerCall.h
 //     once a frame, in the owner's step:
 //     if (m_load.IsDone()) { const auto& call = *m_load.GetCall(); call.GetController().Failed(); call.GetResponse(); }
 //
 // A screen never sends or polls: the step that owns the call does, once a frame. Owners with calls of several kinds in
-// turn hold a CallLine and keep the pointer that Begin gives them. Include service.pb.h where a call is sent.
+// turn hold a CallLine and keep the pointer that Begin gives them. Calls are sent through ServerCall.h.
 #pragma once
 
 #include <atomic>

@@ -5,7 +5,6 @@
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/Car/Color/CarColorManager.h"
 #include "APP/Game/Car/Display/CarDispManager.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/System/Protobuf/service.pb.h"
@@ -276,12 +275,9 @@ int CCampaignPage::pressAtUnpausedCountdown(int reason, CTLayoutSelectEventInOut
 }
 
 void CCampaignPage::sendLoadCampaign() {
-    Sys::Printf(kLogInfoT, "requestREC \n");
-    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    pb::LoadCarCampaignInfoRequest request;
-    makeLoadCarCampaignInfoRequest(request, player().userId);
-    holders.m_loadCarCampaignInfo.prepare();
-    holders.m_loadCarCampaignInfo.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_car_campaign_info, request);
+    m_rShared.m_rHolders.m_loadCarCampaignInfo.send(
+        &pb::Rpc::load_car_campaign_info,
+        [&](pb::LoadCarCampaignInfoRequest& request) { makeLoadCarCampaignInfoRequest(request, player().userId); });
 }
 
 // ---- Page 137: the campaign's top -----------------------------------------------------------------------------------
@@ -412,12 +408,9 @@ void CC181_1_2::onPressImpl() {
     }
     playTerminalSe(kToneDecide);
     if (button == 1) {
-        Sys::Printf(kLogInfoT, "requestREC \n");
-        CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-        pb::AcceptCarCampaignRequest request;
-        makeAcceptCarCampaignRequest(request, player().userId);
-        holders.m_acceptCarCampaign.prepare();
-        holders.m_acceptCarCampaign.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::accept_car_campaign, request);
+        m_rShared.m_rHolders.m_acceptCarCampaign.send(
+            &pb::Rpc::accept_car_campaign,
+            [&](pb::AcceptCarCampaignRequest& request) { makeAcceptCarCampaignRequest(request, player().userId); });
         setTransEventIdx(kAcceptEvent);
     } else if (button == 2) {
         setTransEventIdx(kOther);
@@ -584,13 +577,10 @@ int CC181_4::onCtrlImpl(int reason) {
                 showScratch(campaign::ScratchDisplay::Pick);
                 return kCtrlNothing;
             }
-            Sys::Printf(kLogInfoT, "requestREC \n");
-            CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-            pb::SaveCarCampaignInfoRequest request;
-            makeSaveCarCampaignInfoRequest(request, player().userId, m_uiOpenBits);
-            holders.m_saveCarCampaignInfo.prepare();
-            holders.m_saveCarCampaignInfo.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::save_car_campaign_info,
-                                                       request);
+            m_rShared.m_rHolders.m_saveCarCampaignInfo.send(
+                &pb::Rpc::save_car_campaign_info, [&](pb::SaveCarCampaignInfoRequest& request) {
+                    makeSaveCarCampaignInfoRequest(request, player().userId, m_uiOpenBits);
+                });
             m_rValueStore.setInt(kLotterySave, 1);
             setTransEventIdx(kSaveLotteryEvent);
             return kCtrlNothing;
@@ -976,12 +966,9 @@ void CC181_9::sendCreateCar() {
         freeze();
         return;
     }
-    Sys::Printf(kLogInfoT, "requestREC\n");
-    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    pb::CreateCarRequest request;
-    makeCreateCarRequestC181(request, m_rShared.m_rCarCampaignCar);
-    holders.m_createCar.prepare();
-    holders.m_createCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_car, request);
+    m_rShared.m_rHolders.m_createCar.send(&pb::Rpc::create_car, [&](pb::CreateCarRequest& request) {
+        makeCreateCarRequestC181(request, m_rShared.m_rCarCampaignCar);
+    });
     setTransEventIdx(kCreateCarEvent);
 }
 
@@ -1071,12 +1058,8 @@ int CC181_10_1::onCtrlImpl(int reason) {
     if (!m_rValueStore.exists(kUserReloaded)) {
         m_rValueStore.setInt(kUserReloaded, 1);
     }
-    Sys::Printf(kLogInfoT, "requestREC \n");
-    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    pb::LoadUserRequest request;
-    makeLoadUserRequest(request, m_rShared.m_icCard);
-    holders.m_loadUser.prepare();
-    holders.m_loadUser.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+    m_rShared.m_rHolders.m_loadUser.send(
+        &pb::Rpc::load_user, [&](pb::LoadUserRequest& request) { makeLoadUserRequest(request, m_rShared.m_icCard); });
     setTransEventIdx(kLoadUserEvent);
     return kCtrlNothing;
 }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
@@ -443,11 +442,8 @@ void CC071_6_2::onPressImpl() {
     playTerminalSe(kToneDecide);
     switch (selector().takeSelectedId()) {
     case 1: {
-        pb::PrepareCarSuccessionRequest request;
-        makeRequest(request);
-        RPCCtrlRes<pb::PrepareCarSuccessionResponse>& holder = m_rShared.m_rHolders.m_prepareCarSuccession;
-        holder.prepare();
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::prepare_car_succession, request);
+        m_rShared.m_rHolders.m_prepareCarSuccession.send(
+            &pb::Rpc::prepare_car_succession, [&](pb::PrepareCarSuccessionRequest& request) { makeRequest(request); });
         m_rValueStore.setInt("page", kEjectChosen);
         m_rValueStore.setInt("select", 1);
         setTransEventIdx(Compiled(6));

@@ -4,7 +4,6 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Layout/Base/LayoutFlashDocument.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Competition/CompetitionPages.h"
@@ -432,12 +431,9 @@ void CC110_3::save() {
     }
     setting.set_nameplate(static_cast<std::uint32_t>(plate));
     setting.set_nameplate_color(static_cast<std::uint32_t>(colour));
-    Sys::Printf(Sys::kLogInfoT, "requestREC \n");
-    RPCCtrlRes<pb::UpdateCarResponse>& holder = m_rShared.m_rHolders.m_updateCar;
-    pb::UpdateCarRequest request;
-    makeUpdateCarRequest(request, m_rShared.m_rHolders.m_loadCar.response());
-    holder.prepare();
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::update_car, request);
+    m_rShared.m_rHolders.m_updateCar.send(&pb::Rpc::update_car, [&](pb::UpdateCarRequest& request) {
+        makeUpdateCarRequest(request, m_rShared.m_rHolders.m_loadCar.response());
+    });
     setTransEventIdx_no_boost(Table(61));
     m_niLastBtn = kSaved;
 }

@@ -7,7 +7,6 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Time/DateTime.h"
@@ -163,13 +162,10 @@ void CC110_5_1::registerOpponent() {
         Sys::Printf(Sys::kLogErrorT, "CC110_5_1 no target of competition %d to register\n", competitionId);
         return;
     }
-    Sys::Printf(Sys::kLogInfoT, "requestREC \n");
-    const pb::Car car = loadedCar();
-    pb::RegisterOpponentGhostRequest request;
-    makeRegisterOpponentGhostRequest(request, car.car_id(), target().special_ghost_id());
-    RPCCtrlRes<pb::RegisterOpponentGhostResponse>& holder = m_rShared.m_rHolders.m_registerOpponentGhost;
-    holder.prepare();
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::register_opponent_ghost, request);
+    m_rShared.m_rHolders.m_registerOpponentGhost.send(
+        &pb::Rpc::register_opponent_ghost, [&](pb::RegisterOpponentGhostRequest& request) {
+            makeRegisterOpponentGhostRequest(request, loadedCar().car_id(), target().special_ghost_id());
+        });
     setTransEventIdx_no_boost(Table(60));
 }
 

@@ -2,7 +2,6 @@
 
 #include <bit>
 
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 
@@ -15,20 +14,16 @@ constexpr int kNamePlates = 24;
 
 void requestLoadGhostCompetitionRanking(RPCCtrlRes<pb::LoadGhostCompetitionRankingResponse>& holder,
                                         const RankingRequestParam& param) {
-    Sys::Printf(Sys::kLogInfoT, "requestREC \n");
-    pb::LoadGhostCompetitionRankingRequest request;
-    makeLoadGhostCompetitionRankingRequest(request, param.carId, static_cast<std::uint32_t>(param.competitionId));
-    holder.prepare();
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_ghost_competition_ranking, request);
+    holder.send(&pb::Rpc::load_ghost_competition_ranking, [&](pb::LoadGhostCompetitionRankingRequest& request) {
+        makeLoadGhostCompetitionRankingRequest(request, param.carId, static_cast<std::uint32_t>(param.competitionId));
+    });
 }
 
 void requestGhostCompetitionTarget(RPCCtrlRes<pb::GhostCompetitionTarget>& holder, const TargetRequestParam& param) {
-    Sys::Printf(Sys::kLogInfoT, "requestRES \n");
-    pb::GhostCompetitionTargetQuery request;
-    makeGhostCompetitionTargetQuery(request, static_cast<std::uint32_t>(param.competitionId), param.periodId,
-                                    param.withoutPeriod);
-    holder.prepare();
-    holder.begin().Send(*Sys::Network::GetResourceStub(), &pb::Resource::ghost_competition_target, request);
+    holder.send(&pb::Resource::ghost_competition_target, [&](pb::GhostCompetitionTargetQuery& request) {
+        makeGhostCompetitionTargetQuery(request, static_cast<std::uint32_t>(param.competitionId), param.periodId,
+                                        param.withoutPeriod);
+    });
 }
 
 int GetNamePlateMaxNum() {

@@ -1,7 +1,6 @@
 #include "APP/Terminal/Framework/DressUpTab.h"
 
 #include "APP/Game/Car/Display/CarDispManager.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/Terminal/Framework/LocalShared.h"
@@ -112,11 +111,8 @@ void CC091_1Tab::sendUpdateCar(const DressUpRecord& record) {
     const pb::LoadCarResponse& loaded = m_rShared.m_rHolders.m_loadCar.response();
     pb::Car car = loaded.has_car() ? loaded.car() : pb::Car::default_instance();
     applyDressUpToCar(record, car);
-    pb::UpdateCarRequest request;
-    makeUpdateCarRequestFromCar(request, car);
-    RPCCtrlRes<pb::UpdateCarResponse>& holder = m_rShared.m_rHolders.m_updateCar;
-    holder.prepare();
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::update_car, request);
+    m_rShared.m_rHolders.m_updateCar.send(
+        &pb::Rpc::update_car, [&](pb::UpdateCarRequest& request) { makeUpdateCarRequestFromCar(request, car); });
     Sys::Printf(Sys::kLogInfoT, "CC091_1Tab UpdateCar car %u\n", car.car_id());
 }
 

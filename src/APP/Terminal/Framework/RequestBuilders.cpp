@@ -1,6 +1,5 @@
 #include "APP/Terminal/Framework/RequestBuilders.h"
 
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/IcCardWrapper.h"
@@ -46,12 +45,9 @@ UserLockRecord lockRecordOf(const pb::LoadUserResponse& loadUserAnswer, const pb
 }
 
 void sendLock(const UserLockRecord& lock, CRPCCtrlResSet& holders) {
-    Sys::Printf(kLogInfoT, "requestREC \n");
-    RPCCtrlRes<pb::UpdateUserLockResponse>& holder = holders.m_updateUserLock;
-    holder.prepare();
-    pb::UpdateUserLockRequest request;
-    makeUpdateUserLockRequest(request, lock);
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::update_user_lock, request);
+    holders.m_updateUserLock.send(&pb::Rpc::update_user_lock, [&](pb::UpdateUserLockRequest& request) {
+        makeUpdateUserLockRequest(request, lock);
+    });
 }
 
 std::uint32_t tutorialsWithTeamCampaign(const TerminalResultRecord& record) {

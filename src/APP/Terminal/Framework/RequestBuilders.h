@@ -3,10 +3,7 @@
 // builder does not name stays absent; a phone sends no access code, type or region code. Builders check nothing: the
 // server's answer decides. Main thread only.
 //
-//     holder.prepare();
-//     pb::LoadUserRequest request;
-//     makeLoadUserRequest(request, shared.m_icCard);
-//     holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+//     holder.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) { makeLoadUserRequest(request, card); });
 #pragma once
 
 #include <array>

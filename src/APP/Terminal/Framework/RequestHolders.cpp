@@ -6,6 +6,10 @@
 
 namespace tlayout {
 
+void logSend(bool resource) {
+    Sys::Printf(Sys::kLogErrorT, resource ? "requestRES \n" : "requestREC \n");
+}
+
 void onDone(const Sys::Network::Controller& controller) {
     const boost::system::error_code error = Sys::Network::MakeErrorCode(controller);
     if (controller.Failed()) {

@@ -1,22 +1,26 @@
 // The terminal's request holders: one for each kind of request that its pages send, in one fixed order. A holder is
-// the latest call of its kind (Sys::Net::CallSlot): preparing it, or sending again, lets go of a call that is still
+// the latest call of its kind (Sys::Net::CallSlot): sending again, or preparing it, lets go of a call that is still
 // out, whose late answer then lands in that call alone. The communication page polls the holder that the pending
 // request number names.
 //
-//     RPCCtrlRes<pb::LoadCarResponse>& holder = holders.m_loadCar;
-//     holder.prepare();
-//     holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_car, request);
+//     holders.m_loadCar.send(&pb::Rpc::load_car, [&](pb::LoadCarRequest& request) { makeLoadCarRequest(request, id);
+//     });
 //     ...once a frame: if (holder.isDone()) { const ResResult result = holder.getResResult(); ... }
+//
+// send is the one way a request leaves the terminal: it logs the request where operators read it, before its builder
+// logs what it fills, and takes the stub of the method's service.
 //
 // Main thread only; the calls end on the network thread, recording a failure in the error log and the play state's
 // network error while they are still the latest.
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 
 #include "APP/Network/Core/PendingCall.h"
+#include "APP/Network/Core/ServerCall.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/service.pb.h"
 
@@ -45,6 +49,10 @@ public:
     virtual ResResult getResResult() const = 0;
 };
 
+/// The line that every send is logged with: "requestRES" for the resource service, "requestREC" for the RPC service,
+/// at the printed level.
+void logSend(bool resource);
+
 /// The end of every terminal call that is still the latest: the failure in the error log, and the outcome as the play
 /// state's network error. Network thread.
 void onDone(const Sys::Network::Controller& controller);
@@ -53,7 +61,27 @@ template <typename Response>
 class RPCCtrlRes final : public RPCCtrlResBase {
 public:
     void prepare() override { m_slot.Forget(); }
-    /// The call to send; it supersedes the one before.
+    /// Logs the request, lets go of the call before, fills a fresh request with `fill` (called with it once) and sends
+    /// it on `method` of the game server's RPC or resource service, such as &pb::Rpc::load_car.
+    template <typename Service, typename Request, typename Fill>
+    requires std::invocable<Fill&, Request&>
+    void send(void (Service::*method)(google::protobuf::RpcController*, const Request*, Response*,
+                                      google::protobuf::Closure*),
+              Fill&& fill) {
+        logSend(Sys::Net::kIsResourceService<Service>);
+        Sys::Net::PendingCall<Response>& call = begin();
+        Request request;
+        fill(request);
+        Sys::Net::SendToServer(call, method, request);
+    }
+    /// The same for a request that needs no filling.
+    template <typename Service, typename Request>
+    void send(void (Service::*method)(google::protobuf::RpcController*, const Request*, Response*,
+                                      google::protobuf::Closure*)) {
+        send(method, [](Request&) {});
+    }
+
+    /// The call that send sends; it supersedes the one before. For the tests, which answer a call themselves.
     Sys::Net::PendingCall<Response>& begin() { return m_slot.Begin(&onDone); }
     bool isDone() const override { return m_slot.IsDone(); }
     bool isOut() const { return m_slot.IsOut(); }

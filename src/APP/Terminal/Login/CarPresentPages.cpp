@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
@@ -282,12 +281,9 @@ void CC141_5::leave(int result) {
         setTransEventIdx(kCompiledFinish);
         return;
     }
-    Sys::Printf(kLogInfoT, "requestREC \n");
-    RPCCtrlRes<pb::CreateUserResponse>& holder = m_rShared.m_rHolders.m_createUserSecondCard;
-    holder.prepare();
-    pb::CreateUserRequest request;
-    makeCreateUserRequest(request, m_rShared.m_secondIcCard);
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_user, request);
+    m_rShared.m_rHolders.m_createUserSecondCard.send(&pb::Rpc::create_user, [&](pb::CreateUserRequest& request) {
+        makeCreateUserRequest(request, m_rShared.m_secondIcCard);
+    });
     setTransEventIdx(kRegistrationSent);
 }
 
@@ -393,12 +389,9 @@ bool CC141_2::judgeTouchedCard() {
 void CC141_2::finishTouch() {
     switch (m_niResult) {
     case kLookUp: {
-        Sys::Printf(kLogInfoT, "requestREC \n");
-        RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUserSecondCard;
-        holder.prepare();
-        pb::LoadUserRequest request;
-        makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+        m_rShared.m_rHolders.m_loadUserSecondCard.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
+            makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
+        });
         setTransEventIdx(kLookUpSent);
         break;
     }

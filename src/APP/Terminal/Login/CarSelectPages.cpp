@@ -7,7 +7,6 @@
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/Menu/CarListManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
@@ -208,12 +207,8 @@ void CC051_5::onPressImpl() {
             return;
         }
         playTerminalSe(kToneDecide);
-        Sys::Printf(kLogInfoT, "requestREC \n");
-        pb::LoadCarRequest request;
-        makeLoadCarRequest(request, *carId);
-        RPCCtrlRes<pb::LoadCarResponse>& holder = m_rShared.m_rHolders.m_loadCar;
-        holder.prepare();
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_car, request);
+        m_rShared.m_rHolders.m_loadCar.send(&pb::Rpc::load_car,
+                                            [&](pb::LoadCarRequest& request) { makeLoadCarRequest(request, *carId); });
         m_rSelectedCar = {*carId, 1};
         setTransEventIdx(kLoadCar);
         Sys::Printf(kLogInfoT, "car ID %u\n", *carId);
@@ -475,12 +470,10 @@ void CC051_6::onPressImpl() {
         setTransEventIdx(kDressUp);
         break;
     case kPlayerDataButton: {
-        Sys::Printf(kLogInfoT, "requestREC \n");
-        pb::LoadGameHistoryRequest request;
-        makeLoadGameHistoryRequest(request, m_rShared.m_rHolders.m_loadCar.response().car().car_id());
-        RPCCtrlRes<pb::LoadGameHistoryResponse>& holder = m_rShared.m_rHolders.m_loadGameHistory;
-        holder.prepare();
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_game_history, request);
+        m_rShared.m_rHolders.m_loadGameHistory.send(
+            &pb::Rpc::load_game_history, [&](pb::LoadGameHistoryRequest& request) {
+                makeLoadGameHistoryRequest(request, m_rShared.m_rHolders.m_loadCar.response().car().car_id());
+            });
         setTransEventIdx(kPlayerData);
         countOnce("T.T.Ope.14", Sys::BookKeep::TTOpe::kCarData);
         break;

@@ -1,7 +1,6 @@
 #include "APP/Terminal/Login/CardExitPages.h"
 
 #include "APP/Device/Lamp/LedManager.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
@@ -265,16 +264,13 @@ void CC021_3_1::onInitImpl() {
                 record.succeeded ? 1 : 0, record.succeededCarId, record.teamCampaignFirstTouch ? 1 : 0);
     Sys::Printf(kLogInfoT, "tutorials %u\n", record.tutorials);
 
-    Sys::Printf(kLogInfoT, "requestREC \n");
-    RPCCtrlRes<pb::SaveTerminalResultResponse>& holder = holders.m_saveTerminalResult;
-    holder.prepare();
-    pb::SaveTerminalResultRequest request;
-    if (loadUser.has_user_id()) {
-        makeSaveTerminalResultRequest(request, record);
-    } else {
-        makeNewUserSaveTerminalResultRequest(request, holders.m_createUser.response().user_id(), record);
-    }
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::save_terminal_result, request);
+    holders.m_saveTerminalResult.send(&pb::Rpc::save_terminal_result, [&](pb::SaveTerminalResultRequest& request) {
+        if (loadUser.has_user_id()) {
+            makeSaveTerminalResultRequest(request, record);
+        } else {
+            makeNewUserSaveTerminalResultRequest(request, holders.m_createUser.response().user_id(), record);
+        }
+    });
 }
 
 bool CC021_3_1::onWaitImpl() {

@@ -2,7 +2,6 @@
 
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/CompetitionRequests.h"
@@ -790,22 +789,16 @@ void CC021_6::setTransEventIdxAtRPCT112() {
 // ---- What the page sends itself -------------------------------------------------------------------------------------
 
 void CC021_6::requestSucceedCar() {
-    Sys::Printf(kLogInfoT, "requestREC \n");
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    pb::SucceedCarRequest request;
-    makeSucceedCarRequest(request, successionId());
     ++m_usSucceedCarAsks;
-    holders.m_succeedCar.prepare();
-    holders.m_succeedCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::succeed_car, request);
+    holders.m_succeedCar.send(&pb::Rpc::succeed_car,
+                              [&](pb::SucceedCarRequest& request) { makeSucceedCarRequest(request, successionId()); });
 }
 
 void CC021_6::requestCreateCar() {
-    Sys::Printf(kLogInfoT, "requestREC \n");
-    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    pb::CreateCarRequest request;
-    makeCreateCarRequestC181(request, m_rShared.m_rCarCampaignCar);
-    holders.m_createCar.prepare();
-    holders.m_createCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_car, request);
+    m_rShared.m_rHolders.m_createCar.send(&pb::Rpc::create_car, [&](pb::CreateCarRequest& request) {
+        makeCreateCarRequestC181(request, m_rShared.m_rCarCampaignCar);
+    });
 }
 
 }  // namespace tlayout

@@ -4,7 +4,6 @@
 
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Message/MessageDBManager.h"
 #include "APP/Terminal/Framework/LocalShared.h"
@@ -128,12 +127,9 @@ bool CC051_2::judgeTouch() {
 void CC051_2::finish() {
     switch (m_niResult) {
     case kRead: {
-        Sys::Printf(kLogInfoT, "requestREC \n");
-        RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUser;
-        holder.prepare();
-        pb::LoadUserRequest request;
-        makeLoadUserRequest(request, m_rShared.m_icCard);
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+        m_rShared.m_rHolders.m_loadUser.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
+            makeLoadUserRequest(request, m_rShared.m_icCard);
+        });
         setTransEventIdx(kLoadUserSent);
         break;
     }
@@ -216,14 +212,11 @@ int CC051_3::onCtrlImpl(int reason) {
         poll();
         break;
     case kSendGrant: {
-        Sys::Printf(kLogInfoT, "requestREC \n");
-        RPCCtrlRes<pb::GrantCarRightResponse>& holder = holders.m_grantCarRight;
-        holder.prepare();
-        pb::GrantCarRightRequest request;
-        makeGrantCarRightRequest(
-            request, holders.m_loadUser.response().user_id(),
-            getCurrentUserId(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response()));
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::grant_car_right, request);
+        holders.m_grantCarRight.send(&pb::Rpc::grant_car_right, [&](pb::GrantCarRightRequest& request) {
+            makeGrantCarRightRequest(
+                request, holders.m_loadUser.response().user_id(),
+                getCurrentUserId(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response()));
+        });
         m_niStep = kWaitGrant;
         break;
     }
@@ -265,12 +258,10 @@ int CC051_3::onCtrlImpl(int reason) {
         setTransEventIdx(holders.m_loadUser.response().has_personal_id() ? kToNotices : kToAccessCode);
         break;
     case kSendTeam: {
-        Sys::Printf(kLogInfoT, "requestREC \n");
-        RPCCtrlRes<pb::LoadTeamInformationResponse>& holder = holders.m_loadTeamInformation;
-        holder.prepare();
-        pb::LoadTeamInformationRequest request;
-        makeLoadTeamInformationRequest(request, holders.m_loadUser.response().user_id());
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_team_information, request);
+        holders.m_loadTeamInformation.send(
+            &pb::Rpc::load_team_information, [&](pb::LoadTeamInformationRequest& request) {
+                makeLoadTeamInformationRequest(request, holders.m_loadUser.response().user_id());
+            });
         m_niStep = kWaitTeam;
         break;
     }

@@ -1,7 +1,6 @@
 #include "APP/Terminal/Login/NewPlayerPages.h"
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
@@ -25,12 +24,9 @@ constexpr int kHidden = 2;
 }  // namespace
 
 void sendAskAccessCode(CLocalShared& shared) {
-    RPCCtrlRes<pb::AskAccessCodeResponse>& holder = shared.m_rHolders.m_askAccessCode;
-    holder.prepare();
-    pb::AskAccessCodeRequest request;
-    makeAskAccessCodeRequest(request, shared.m_icCard.getCardChipId());
-    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::ask_access_code, request);
+    shared.m_rHolders.m_askAccessCode.send(&pb::Rpc::ask_access_code, [&](pb::AskAccessCodeRequest& request) {
+        makeAskAccessCodeRequest(request, shared.m_icCard.getCardChipId());
+    });
 }
 
 void CC051_7_1::onInitImpl() {
@@ -49,12 +45,9 @@ void CC051_7_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     switch (selected) {
     case kNewPlayer: {
-        Sys::Printf(kLogInfoT, "requestREC \n");
-        RPCCtrlRes<pb::CreateUserResponse>& holder = m_rShared.m_rHolders.m_createUser;
-        holder.prepare();
-        pb::CreateUserRequest request;
-        makeCreateUserRequest(request, m_rShared.m_icCard);
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::create_user, request);
+        m_rShared.m_rHolders.m_createUser.send(&pb::Rpc::create_user, [&](pb::CreateUserRequest& request) {
+            makeCreateUserRequest(request, m_rShared.m_icCard);
+        });
         setTransEventIdx(kCreateUserSent);
         break;
     }

@@ -1,7 +1,6 @@
 #include "APP/Terminal/Login/TopMenu.h"
 
 #include "APP/Game/PlayState/GameInfo.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Version/VersionInfo.h"
@@ -315,22 +314,16 @@ void CC051_4::onPressImpl() {
             m_rValueStore.setInt("t171_setting", 1);
             Sys::Printf(kLogInfoT, "C051_4 team campaign LoadUser %u CreateUser %u\n",
                         holders.m_loadUser.response().user_id(), holders.m_createUser.response().user_id());
-            Sys::Printf(kLogInfoT, "requestREC \n");
-            RPCCtrlRes<pb::GetTeamCampaignStatusResponse>& holder = holders.m_getTeamCampaignStatus;
-            holder.prepare();
-            pb::GetTeamCampaignStatusRequest request;
-            makeGetTeamCampaignStatusRequest(request, userId);
-            holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::get_team_campaign_status, request);
+            holders.m_getTeamCampaignStatus.send(
+                &pb::Rpc::get_team_campaign_status,
+                [&](pb::GetTeamCampaignStatusRequest& request) { makeGetTeamCampaignStatusRequest(request, userId); });
         } else {
             Sys::Printf(kLogInfoT, "C051_4 car campaign\n");
             setTransEventIdx(kToCarCampaign);
             m_rValueStore.setInt("t181_setting", 1);
-            Sys::Printf(kLogInfoT, "requestREC \n");
-            RPCCtrlRes<pb::LoadCarCampaignInfoResponse>& holder = holders.m_loadCarCampaignInfo;
-            holder.prepare();
-            pb::LoadCarCampaignInfoRequest request;
-            makeLoadCarCampaignInfoRequest(request, userId);
-            holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_car_campaign_info, request);
+            holders.m_loadCarCampaignInfo.send(
+                &pb::Rpc::load_car_campaign_info,
+                [&](pb::LoadCarCampaignInfoRequest& request) { makeLoadCarCampaignInfoRequest(request, userId); });
         }
         break;
     case kCarSelect:

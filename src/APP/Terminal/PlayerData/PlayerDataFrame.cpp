@@ -1,7 +1,6 @@
 #include "APP/Game/Menu/CarListManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Confirm/ConfirmCarInfo.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
@@ -159,12 +158,9 @@ bool CC081_main::isChanged() const {
 }
 
 void CC081_main::save() {
-    Sys::Printf(kLogErrorT, "requestREC \n");
-    RPCCtrlRes<pb::UpdateCarResponse>& holder = m_rShared.m_rHolders.m_updateCar;
-    holder.prepare();
-    pb::UpdateCarRequest request;
-    makeUpdateCarRequest(request, m_rShared.m_rHolders.m_loadCar.response());
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::update_car, request);
+    m_rShared.m_rHolders.m_updateCar.send(&pb::Rpc::update_car, [&](pb::UpdateCarRequest& request) {
+        makeUpdateCarRequest(request, m_rShared.m_rHolders.m_loadCar.response());
+    });
 }
 
 int CC081_main::onPrev() {

@@ -55,9 +55,10 @@ void CApprovalRequestPage::onPressImpl() {
     const int id = select(kWindow).takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kYesButton) {
-        pb::ApproveTeamApplicantsRequest request;
-        makeApproveTeamApplicantsRequest(request, {player().user_id(), m_settings.sendRejections});
-        SendTeamRequest(m_rShared.m_rHolders.m_approveTeamApplicants, &pb::Rpc::approve_team_applicants, request);
+        m_rShared.m_rHolders.m_approveTeamApplicants.send(
+            &pb::Rpc::approve_team_applicants, [&](pb::ApproveTeamApplicantsRequest& request) {
+                makeApproveTeamApplicantsRequest(request, {player().user_id(), m_settings.sendRejections});
+            });
         setTransEventIdx_no_boost(TERMINAL_EVENT_T124Wait_f);
         setSearchContext(m_settings.resultRoute);
     } else if (id == kNoButton) {

@@ -185,10 +185,10 @@ void CC171_5_1::onPressImpl() {
     const int id = window().takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kApplyButton) {
-        Sys::Printf(Sys::kLogErrorT, "requestREC \n");
-        pb::ApplyTeamCampaignRequest request;
-        makeApplyTeamCampaignRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
-        SendTeamRequest(m_rShared.m_rHolders.m_applyTeamCampaign, &pb::Rpc::apply_team_campaign, request);
+        m_rShared.m_rHolders.m_applyTeamCampaign.send(
+            &pb::Rpc::apply_team_campaign, [&](pb::ApplyTeamCampaignRequest& request) {
+                makeApplyTeamCampaignRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
+            });
         // The name stays: the page of the accepted application shows it.
         setTransEventIdx(kApplicationSent);
     } else if (id == kAnotherNameButton) {

@@ -29,15 +29,13 @@ constexpr TableEvent kTeamEndRefused = Table(29);
 constexpr TableEvent kTeamEndConfirm = Table(4);
 
 void SendDissolve(CLocalShared& shared, std::uint32_t userId) {
-    pb::DissolveTeamRequest request;
-    makeDissolveTeamRequest(request, userId);
-    SendTeamRequest(shared.m_rHolders.m_dissolveTeam, &pb::Rpc::dissolve_team, request);
+    shared.m_rHolders.m_dissolveTeam.send(
+        &pb::Rpc::dissolve_team, [&](pb::DissolveTeamRequest& request) { makeDissolveTeamRequest(request, userId); });
 }
 
 void SendLeave(CLocalShared& shared, std::uint32_t userId) {
-    pb::LeaveTeamRequest request;
-    makeLeaveTeamRequest(request, userId);
-    SendTeamRequest(shared.m_rHolders.m_leaveTeam, &pb::Rpc::leave_team, request);
+    shared.m_rHolders.m_leaveTeam.send(&pb::Rpc::leave_team,
+                                       [&](pb::LeaveTeamRequest& request) { makeLeaveTeamRequest(request, userId); });
 }
 
 }  // namespace

@@ -239,23 +239,23 @@ void CC121_3_3::sendRequest() {
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     const std::string name = m_rValueStore.getStr(kKeyTeamName);
     if (IsCampaign(m_rValueStore)) {
-        pb::PreApplyTeamCampaignRequest request;
-        makePreApplyTeamCampaignRequest(request, currentUserId(), name);
-        SendTeamRequest(holders.m_preApplyTeamCampaign, &pb::Rpc::pre_apply_team_campaign, request);
+        holders.m_preApplyTeamCampaign.send(&pb::Rpc::pre_apply_team_campaign,
+                                            [&](pb::PreApplyTeamCampaignRequest& request) {
+                                                makePreApplyTeamCampaignRequest(request, currentUserId(), name);
+                                            });
         // The campaign's rules take the request in their own numbering.
         setTransEventIdx(kCampaignNameSent);
         return;
     }
     if (m_usPrevEventIdx == EventIdxInit || m_usPrevEventIdx == kCreationBack) {
-        pb::CheckTeamNameRequest request;
-        makeCheckTeamNameRequest(request, name);
-        SendTeamRequest(holders.m_checkTeamName, &pb::Rpc::check_team_name, request);
+        holders.m_checkTeamName.send(&pb::Rpc::check_team_name, [&](pb::CheckTeamNameRequest& request) {
+            makeCheckTeamNameRequest(request, name);
+        });
         setTransEventIdx_no_boost(TERMINAL_EVENT_T120Wait_f);
         return;
     }
-    pb::SearchTeamRequest request;
-    makeSearchTeamRequest(request, name, "");
-    SendTeamRequest(holders.m_searchTeam, &pb::Rpc::search_team, request);
+    holders.m_searchTeam.send(&pb::Rpc::search_team,
+                              [&](pb::SearchTeamRequest& request) { makeSearchTeamRequest(request, name, ""); });
     setTransEventIdx_no_boost(TERMINAL_EVENT_T122Wait_f);
     setSearchContext(0);
     m_rValueStore.setStr(kKeySearchedName, name);
@@ -327,9 +327,9 @@ void CC121_3_5::onPressImpl() {
     playTerminalSe(kToneDecide);
     const int id = select(2).takeSelectedId();
     if (id == 1) {
-        pb::CreateTeamRequest request;
-        makeCreateTeamRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
-        SendTeamRequest(m_rShared.m_rHolders.m_createTeam, &pb::Rpc::create_team, request);
+        m_rShared.m_rHolders.m_createTeam.send(&pb::Rpc::create_team, [&](pb::CreateTeamRequest& request) {
+            makeCreateTeamRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
+        });
         setTransEventIdx_no_boost(TERMINAL_EVENT_T121Wait_f);
     } else if (id == 2) {
         setTransEventIdx_no_boost(kTeamRefusal);

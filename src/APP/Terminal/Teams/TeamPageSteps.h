@@ -1,8 +1,6 @@
-// What the team pages share beyond their base: the store keys of the founding and the search, and the one way a team
-// page sends a request. Main thread only.
+// What the team pages share beyond their base: the store keys of the founding and the search. Main thread only.
 #pragma once
 
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/Events.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
@@ -36,13 +34,5 @@ inline constexpr CompiledEvent kCampaignNameSent = Compiled(9);
 inline constexpr const char* kKeyTeamName = "t_teamname";
 /// The name that the search by name looked for.
 inline constexpr const char* kKeySearchedName = "t_search_teamname";
-
-/// Lets go of the holder's call before and sends this one; the communication page waits for its answer.
-template <class Response, class Request, class Method>
-void SendTeamRequest(RPCCtrlRes<Response>& holder, Method method, const Request& request) {
-    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
-    holder.prepare();
-    holder.begin().Send(*Sys::Network::GetRpcStub(), method, request);
-}
 
 }  // namespace tlayout

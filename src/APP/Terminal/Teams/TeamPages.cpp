@@ -394,9 +394,9 @@ void CTeamTop::onPressImpl() {
     switch (id) {
     case kMembers: {
         playTerminalSe(kToneDecide);
-        pb::LoadTeamMembersRequest request;
-        makeLoadTeamMembersRequest(request, teamId);
-        SendTeamRequest(m_rShared.m_rHolders.m_loadTeamMembers, &pb::Rpc::load_team_members, request);
+        m_rShared.m_rHolders.m_loadTeamMembers.send(
+            &pb::Rpc::load_team_members,
+            [&](pb::LoadTeamMembersRequest& request) { makeLoadTeamMembersRequest(request, teamId); });
         m_rValueStore.setInt("prev_idx2", m_bLeaderPage ? 34 : 37);
         setSearchContext(0);
         setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
@@ -408,9 +408,9 @@ void CTeamTop::onPressImpl() {
             setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
             return;
         } else {
-            pb::LoadTeamApplicantsRequest request;
-            makeLoadTeamApplicantsRequest(request, teamId);
-            SendTeamRequest(m_rShared.m_rHolders.m_loadTeamApplicants, &pb::Rpc::load_team_applicants, request);
+            m_rShared.m_rHolders.m_loadTeamApplicants.send(
+                &pb::Rpc::load_team_applicants,
+                [&](pb::LoadTeamApplicantsRequest& request) { makeLoadTeamApplicantsRequest(request, teamId); });
             teamValues().applicantListReady = 0;
             teamValues().applicantListFromNotice = 0;
             setTransEventIdx_no_boost(TERMINAL_EVENT_T131Wait_f);
@@ -428,9 +428,10 @@ void CTeamTop::onPressImpl() {
         return;
     case kStickers: {
         playTerminalSe(kToneDecide);
-        pb::UpdateTeamStickersRequest request;
-        makeUpdateTeamStickersRequest(request, player().user_id());
-        SendTeamRequest(m_rShared.m_rHolders.m_updateTeamStickers, &pb::Rpc::update_team_stickers, request);
+        m_rShared.m_rHolders.m_updateTeamStickers.send(&pb::Rpc::update_team_stickers,
+                                                       [&](pb::UpdateTeamStickersRequest& request) {
+                                                           makeUpdateTeamStickersRequest(request, player().user_id());
+                                                       });
         m_rValueStore.setInt("prev_idx_sticker", m_bLeaderPage ? 34 : 35);
         setTransEventIdx_no_boost(TERMINAL_EVENT_T129Wait_f);
         return;

@@ -37,15 +37,14 @@ const pb::Team& MembersTeam(CLocalShared& shared) {
 }
 
 void SendMembers(CLocalShared& shared, std::uint32_t teamId) {
-    pb::LoadTeamMembersRequest request;
-    makeLoadTeamMembersRequest(request, teamId);
-    SendTeamRequest(shared.m_rHolders.m_loadTeamMembers, &pb::Rpc::load_team_members, request);
+    shared.m_rHolders.m_loadTeamMembers.send(&pb::Rpc::load_team_members, [&](pb::LoadTeamMembersRequest& request) {
+        makeLoadTeamMembersRequest(request, teamId);
+    });
 }
 
 void SendJoin(CLocalShared& shared, std::uint32_t userId, std::uint32_t teamId) {
-    pb::JoinTeamRequest request;
-    makeJoinTeamRequest(request, userId, teamId);
-    SendTeamRequest(shared.m_rHolders.m_joinTeam, &pb::Rpc::join_team, request);
+    shared.m_rHolders.m_joinTeam.send(
+        &pb::Rpc::join_team, [&](pb::JoinTeamRequest& request) { makeJoinTeamRequest(request, userId, teamId); });
 }
 
 }  // namespace
@@ -72,9 +71,9 @@ void CC121_4_1::onPressImpl() {
     const int id = select(2).takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == 2) {
-        pb::SearchTeamRequest request;
-        makeSearchTeamRequest(request, "", Mode::GameInfo::GetInstance().GetPlaceInfo().placeId);
-        SendTeamRequest(m_rShared.m_rHolders.m_searchTeam, &pb::Rpc::search_team, request);
+        m_rShared.m_rHolders.m_searchTeam.send(&pb::Rpc::search_team, [&](pb::SearchTeamRequest& request) {
+            makeSearchTeamRequest(request, "", Mode::GameInfo::GetInstance().GetPlaceInfo().placeId);
+        });
         setTransEventIdx_no_boost(TERMINAL_EVENT_T122Wait_f);
         setSearchContext(1);
         teamValues().teamListBuilt = 0;

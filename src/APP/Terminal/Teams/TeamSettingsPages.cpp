@@ -106,9 +106,9 @@ void CC121_5_1::onPressImpl() {
     if (id == kDecideButton) {
         playTerminalSe(kToneDecide);
         // Sent also unchanged: the server takes the settings as they stand.
-        pb::UpdateTeamRequest request;
-        makeUpdateTeamRequest(request, player().user_id(), static_cast<std::uint32_t>(m_iStickerFont), m_bClosed);
-        SendTeamRequest(m_rShared.m_rHolders.m_updateTeam, &pb::Rpc::update_team, request);
+        m_rShared.m_rHolders.m_updateTeam.send(&pb::Rpc::update_team, [&](pb::UpdateTeamRequest& request) {
+            makeUpdateTeamRequest(request, player().user_id(), static_cast<std::uint32_t>(m_iStickerFont), m_bClosed);
+        });
         setTransEventIdx_no_boost(TERMINAL_EVENT_T130Wait_f);
         s_requestedClosed = m_bClosed;
         s_requestedStickerFont = m_iStickerFont;

@@ -9,6 +9,7 @@
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Network/Core/PendingCall.h"
+#include "APP/Network/Core/ServerCall.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/System/Data/Random.h"
 #include "APP/System/Error/DebugCategory.h"
@@ -164,8 +165,8 @@ bool TargetDataAccessor::IsRunning(Kind kind) const {
     return s_inFlight[static_cast<size_t>(kind)] != nullptr;
 }
 
-template <typename Stub, typename Service, typename Request, typename Response>
-void TargetDataAccessor::Send(Kind kind, Finish finish, Stub& stub,
+template <typename Service, typename Request, typename Response>
+void TargetDataAccessor::Send(Kind kind, Finish finish,
                               void (Service::*method)(google::protobuf::RpcController*, const Request*, Response*,
                                                       google::protobuf::Closure*),
                               const Request& request) {
@@ -180,7 +181,7 @@ void TargetDataAccessor::Send(Kind kind, Finish finish, Stub& stub,
     if (kind != Kind::GhostTrail) {
         m_niRefresh = 1;
     }
-    (static_cast<Service&>(stub).*method)(&exchange->GetController(), &request, answer, exchange->MakeClosure());
+    Sys::Net::SendToServer(*exchange, *answer, method, request);
 }
 
 int TargetDataAccessor::SendRegion(int region) const {
@@ -190,8 +191,8 @@ int TargetDataAccessor::SendRegion(int region) const {
 void TargetDataAccessor::SendCarSummary(CarSearchKind kind, const google::protobuf::Message& query) {
     m_niCarSummaryDummy = 0;
     m_pCurrentCarSummary = &m_CarSummaries[static_cast<size_t>(kind)];
-    Send(Kind::CarSummary, &TargetDataAccessor::CarSummaryDone, *Sys::Network::GetResourceStub(),
-         &pb::Resource::car_summary, static_cast<const pb::CarSummaryQuery&>(query));
+    Send(Kind::CarSummary, &TargetDataAccessor::CarSummaryDone, &pb::Resource::car_summary,
+         static_cast<const pb::CarSummaryQuery&>(query));
 }
 
 namespace {
@@ -271,8 +272,7 @@ void TargetDataAccessor::SendCarSummaryCount() {
         return;
     }
     const pb::CarSummaryCountQuery query;
-    Send(Kind::CarSummaryCount, &TargetDataAccessor::CarSummaryCountDone, *Sys::Network::GetResourceStub(),
-         &pb::Resource::car_summary_count, query);
+    Send(Kind::CarSummaryCount, &TargetDataAccessor::CarSummaryCountDone, &pb::Resource::car_summary_count, query);
 }
 
 void TargetDataAccessor::SendGhostSummary(int ghostLevel, int area) {
@@ -282,8 +282,7 @@ void TargetDataAccessor::SendGhostSummary(int ghostLevel, int area) {
     pb::GhostSummaryQuery query;
     query.set_ghost_level(static_cast<std::uint32_t>(ghostLevel));
     query.set_area(static_cast<std::uint32_t>(area));
-    Send(Kind::GhostSummary, &TargetDataAccessor::GhostSummaryDone, *Sys::Network::GetResourceStub(),
-         &pb::Resource::ghost_summary, query);
+    Send(Kind::GhostSummary, &TargetDataAccessor::GhostSummaryDone, &pb::Resource::ghost_summary, query);
 }
 
 void TargetDataAccessor::SendGhostSummaryForChallenge(int regionId, int prefecture) {
@@ -294,8 +293,7 @@ void TargetDataAccessor::SendGhostSummaryForChallenge(int regionId, int prefectu
     pb::GhostSummaryQuery query;
     query.set_region_id(static_cast<std::uint32_t>(regionId));
     query.set_foreign(!IsJapanese());
-    Send(Kind::GhostSummary, &TargetDataAccessor::GhostSummaryDoneForChallenge, *Sys::Network::GetResourceStub(),
-         &pb::Resource::ghost_summary, query);
+    Send(Kind::GhostSummary, &TargetDataAccessor::GhostSummaryDoneForChallenge, &pb::Resource::ghost_summary, query);
 }
 
 void TargetDataAccessor::SendGhostTrail(std::uint32_t carId, int area, bool foreign) {
@@ -306,8 +304,7 @@ void TargetDataAccessor::SendGhostTrail(std::uint32_t carId, int area, bool fore
     query.set_car_id(carId);
     query.set_area(static_cast<std::uint32_t>(area));
     query.set_foreign(foreign);
-    Send(Kind::GhostTrail, &TargetDataAccessor::GhostTrailDone, *Sys::Network::GetResourceStub(),
-         &pb::Resource::ghost_trail, query);
+    Send(Kind::GhostTrail, &TargetDataAccessor::GhostTrailDone, &pb::Resource::ghost_trail, query);
 }
 
 void TargetDataAccessor::SendGhostTrailById(std::uint32_t carId, std::uint32_t trailIdLow, std::uint32_t trailIdHigh) {
@@ -317,8 +314,7 @@ void TargetDataAccessor::SendGhostTrailById(std::uint32_t carId, std::uint32_t t
     pb::GhostTrailQuery query;
     query.set_car_id(carId);
     query.set_trail_id(static_cast<std::uint64_t>(trailIdHigh) << 32 | trailIdLow);
-    Send(Kind::GhostTrail, &TargetDataAccessor::GhostTrailDone, *Sys::Network::GetResourceStub(),
-         &pb::Resource::ghost_trail, query);
+    Send(Kind::GhostTrail, &TargetDataAccessor::GhostTrailDone, &pb::Resource::ghost_trail, query);
 }
 
 void TargetDataAccessor::SendGhostBattleInfo(std::uint32_t carId, int mode) {
@@ -328,8 +324,7 @@ void TargetDataAccessor::SendGhostBattleInfo(std::uint32_t carId, int mode) {
     m_niBattleInfoMode = mode;
     pb::LoadGhostBattleInfoRequest request;
     request.set_car_id(carId);
-    Send(Kind::BattleInfo, &TargetDataAccessor::GhostBattleInfoDone, *Sys::Network::GetRpcStub(),
-         &pb::Rpc::load_ghost_battle_info, request);
+    Send(Kind::BattleInfo, &TargetDataAccessor::GhostBattleInfoDone, &pb::Rpc::load_ghost_battle_info, request);
 }
 
 void TargetDataAccessor::SendRevenges(std::uint32_t carId) {
@@ -338,8 +333,7 @@ void TargetDataAccessor::SendRevenges(std::uint32_t carId) {
     }
     pb::LoadRevengesRequest request;
     request.set_car_id(carId);
-    Send(Kind::Revenges, &TargetDataAccessor::GhostRevengesInfoDone, *Sys::Network::GetRpcStub(),
-         &pb::Rpc::load_revenges, request);
+    Send(Kind::Revenges, &TargetDataAccessor::GhostRevengesInfoDone, &pb::Rpc::load_revenges, request);
 }
 
 void TargetDataAccessor::SendBattleHistory(std::uint32_t carId) {
@@ -348,8 +342,7 @@ void TargetDataAccessor::SendBattleHistory(std::uint32_t carId) {
     }
     pb::LoadGhostBattleHistoryRequest request;
     request.set_car_id(carId);
-    Send(Kind::BattleHistory, &TargetDataAccessor::BattleHistoryInfoDone, *Sys::Network::GetRpcStub(),
-         &pb::Rpc::load_ghost_battle_history, request);
+    Send(Kind::BattleHistory, &TargetDataAccessor::BattleHistoryInfoDone, &pb::Rpc::load_ghost_battle_history, request);
     LogFramed("========call SendBattleHistory ===================== \n");
 }
 
@@ -359,8 +352,7 @@ void TargetDataAccessor::SendGhostList(std::uint32_t carId) {
     }
     pb::GhostListQuery query;
     query.set_car_id(carId);
-    Send(Kind::GhostList, &TargetDataAccessor::GhostListInfoDone, *Sys::Network::GetResourceStub(),
-         &pb::Resource::ghost_list, query);
+    Send(Kind::GhostList, &TargetDataAccessor::GhostListInfoDone, &pb::Resource::ghost_list, query);
 }
 
 // ---- Answers --------------------------------------------------------------------------------------------------------

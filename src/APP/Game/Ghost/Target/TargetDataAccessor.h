@@ -262,9 +262,9 @@ private:
     TargetDataAccessor();
 
     using Finish = void (TargetDataAccessor::*)(Exchange&);
-    /// Sends a request of `kind`, whose answer `finish` works in, on one of the stub's methods.
-    template <typename Stub, typename Service, typename Request, typename Response>
-    void Send(Kind kind, Finish finish, Stub& stub,
+    /// Sends a request of `kind`, whose answer `finish` works in, on one of the game server's methods.
+    template <typename Service, typename Request, typename Response>
+    void Send(Kind kind, Finish finish,
               void (Service::*method)(google::protobuf::RpcController*, const Request*, Response*,
                                       google::protobuf::Closure*),
               const Request& request);

@@ -5,7 +5,6 @@
 #include "APP/Device/MgCard/MgCard.h"
 #include "APP/Game/Car/Tables/PrevCarConversion.h"
 #include "APP/Mode/Debug/Card/CardToolSteps.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Error/MgCardCategory.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
@@ -256,10 +255,9 @@ void CUpDataMC2ICC::StepPrepared() {
         Fail("PrepareCarSuccession(T071)に失敗しました。");
         return;
     }
-    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
-    pb::SucceedCarRequest request;
-    tlayout::makeSucceedCarRequest(request, m_prepareCarSuccession.response().succession_id());
-    m_succeedCar.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::succeed_car, request);
+    m_succeedCar.send(&pb::Rpc::succeed_car, [&](pb::SucceedCarRequest& request) {
+        tlayout::makeSucceedCarRequest(request, m_prepareCarSuccession.response().succession_id());
+    });
     m_statusText = "SucceedCarレスポンス待ち。";
     m_niStep = kStepWaitSucceed;
 }
@@ -382,14 +380,13 @@ void CUpDataMC2ICC::DumpPrevCardCarData(const tlayout::Q7pCarRecord& previous) c
 
 void CUpDataMC2ICC::SendPrepareCarSuccession(const tlayout::Q7pCarRecord& previous,
                                              const tlayout::Q7p2Q8CarRecord& converted) {
-    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
-    pb::PrepareCarSuccessionRequest request;
-    tlayout::makePrepareCarSuccessionRequest(request, {.userId = m_loadUser.response().user_id(),
-                                                       .previous = &previous,
-                                                       .image = m_image.data(),
-                                                       .imageSize = m_image.size(),
-                                                       .converted = &converted});
-    m_prepareCarSuccession.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::prepare_car_succession, request);
+    m_prepareCarSuccession.send(&pb::Rpc::prepare_car_succession, [&](pb::PrepareCarSuccessionRequest& request) {
+        tlayout::makePrepareCarSuccessionRequest(request, {.userId = m_loadUser.response().user_id(),
+                                                           .previous = &previous,
+                                                           .image = m_image.data(),
+                                                           .imageSize = m_image.size(),
+                                                           .converted = &converted});
+    });
 }
 
 }  // namespace Mode

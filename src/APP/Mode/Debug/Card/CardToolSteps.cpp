@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "APP/Device/IcCard/IcCard.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 
@@ -67,19 +66,16 @@ bool IsSuccess(const tlayout::ResResult& result) {
 }
 
 void SendLoadUser(tlayout::RPCCtrlRes<tlayout::pb::LoadUserResponse>& holder, const tlayout::CICCard& card) {
-    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
-    tlayout::pb::LoadUserRequest request;
-    tlayout::makeLoadUserRequest(request, card);
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &tlayout::pb::Rpc::load_user, request);
+    holder.send(&tlayout::pb::Rpc::load_user,
+                [&](tlayout::pb::LoadUserRequest& request) { tlayout::makeLoadUserRequest(request, card); });
 }
 
 void SendSaveTerminalResult(tlayout::RPCCtrlRes<tlayout::pb::SaveTerminalResultResponse>& holder,
                             const tlayout::pb::LoadUserResponse& loadUser) {
-    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
     const std::vector<std::uint16_t> noCarOrder;
-    tlayout::pb::SaveTerminalResultRequest request;
-    tlayout::makeSaveTerminalResultRequest(request, {.loadUser = &loadUser, .carOrder = &noCarOrder});
-    holder.begin().Send(*Sys::Network::GetRpcStub(), &tlayout::pb::Rpc::save_terminal_result, request);
+    holder.send(&tlayout::pb::Rpc::save_terminal_result, [&](tlayout::pb::SaveTerminalResultRequest& request) {
+        tlayout::makeSaveTerminalResultRequest(request, {.loadUser = &loadUser, .carOrder = &noCarOrder});
+    });
 }
 
 void CancelTouch(tlayout::CICCard& card) {
