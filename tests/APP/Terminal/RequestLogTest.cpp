@@ -60,6 +60,8 @@ public:
 };
 
 TEST_F(RequestLogTest, EachModulesRequestIsLoggedOnceAtThePrintedLevelBeforeItsBuilder) {
+    static constexpr RankingRequestParam kRanking{7, 2};
+    static constexpr TargetRequestParam kTarget{2, 0, 1};
     struct Case {
         const char* what;
         std::function<void(RequestLogTest&)> send;
@@ -85,11 +87,11 @@ TEST_F(RequestLogTest, EachModulesRequestIsLoggedOnceAtThePrintedLevelBeforeItsB
          },
          [](CRPCCtrlResSet& h) -> RPCCtrlResBase& { return h.m_updateUserLock; }, "9 requestREC \n", ""},
         {"the competition's ranking",
-         [](auto& t) { requestLoadGhostCompetitionRanking(t.holders.m_loadGhostCompetitionRanking, {7, 2}); },
+         [](auto& t) { requestLoadGhostCompetitionRanking(t.holders.m_loadGhostCompetitionRanking, kRanking); },
          [](CRPCCtrlResSet& h) -> RPCCtrlResBase& { return h.m_loadGhostCompetitionRanking; }, "9 requestREC \n",
          "LoadGhostCompetitionRanking T110"},
         {"the competition's target, a resource",
-         [](auto& t) { requestGhostCompetitionTarget(t.holders.m_ghostCompetitionTarget, {2, 0, 1}); },
+         [](auto& t) { requestGhostCompetitionTarget(t.holders.m_ghostCompetitionTarget, kTarget); },
          [](CRPCCtrlResSet& h) -> RPCCtrlResBase& { return h.m_ghostCompetitionTarget; }, "9 requestRES \n",
          "GhostCompetitionTarget T111"},
     };

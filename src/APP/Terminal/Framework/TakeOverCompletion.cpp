@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "APP/Network/Core/Network.h"
+#include "APP/Network/Core/ServerCall.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 
@@ -114,15 +114,11 @@ bool TakeOverCompletion::Update() {
         if (id == m_held) {
             continue;
         }
-        const std::shared_ptr<pb::Rpc_Stub> stub = Sys::Network::GetRpcStub();
-        if (stub == nullptr) {
-            break;
-        }
         Sys::Printf(Sys::kLogInfoT, "TakeOverCompletion: SucceedCar %u\n", id);
         pb::SucceedCarRequest request;
         makeSucceedCarRequest(request, id);
         m_uiSent = id;
-        m_call.Begin().Send(*stub, &pb::Rpc::succeed_car, request);
+        Sys::Net::SendToServer(m_call.Begin(), &pb::Rpc::succeed_car, request);
         return true;
     }
     m_niWaitFrames = kRetryFrames;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 
@@ -35,9 +34,7 @@ bool sendRequest(RPCCtrlRes<Response>& holder,
                     request.GetDescriptor()->name().c_str());
         return false;
     }
-    Sys::Printf(Sys::kLogErrorT, "requestREC \n");
-    holder.prepare();
-    holder.begin().Send(*Sys::Network::GetRpcStub(), method, request);
+    holder.send(method, [&](Request& sent) { sent = request; });
     return true;
 }
 
