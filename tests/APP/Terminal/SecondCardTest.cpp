@@ -116,6 +116,47 @@ TEST_F(SecondCardTest, AFailedGrantStillUnlocksTheFriendsCardBeforeTheVisitEnds)
     }
 }
 
+TEST_F(SecondCardTest, AGrantWhoseAnswerIsLostIsToldAsTheFriendsCardShowsItAfterwards) {
+    struct Case {
+        const char* what;
+        bool holdsRight;
+        int event;
+    };
+    constexpr Case kCases[] = {
+        {"the server applied it", true, 44},
+        {"the server did not", false, 55},
+    };
+    for (const Case& item : kCases) {
+        store.clear();
+        holders.m_updateUserLock.prepare();
+        holders.m_loadUserSecondCard.prepare();
+        Answer<pb::LoadUserResponse>(holders.m_loadUserSecondCard, [](pb::LoadUserResponse& answer) {
+            answer.set_error(pb::ERR_SUCCESS);
+            answer.set_user_id(8);
+        });
+        // An answer without its result code, as a garbled body parses.
+        holders.m_grantCarRight.prepare();
+        Answer<pb::GrantCarRightResponse>(holders.m_grantCarRight, [](pb::GrantCarRightResponse&) {});
+        CC051_3 page(*FindPageClass("CC051_3"), shared);
+        page.setBoost(true);
+        page.setTransEventIdxAtRPCT142();
+        EXPECT_FALSE(page.isSetItTransEventIdx()) << item.what << ": nothing is told before the server is asked";
+        page.onCtrl();
+        ASSERT_NE(holders.m_loadUserSecondCard.call(), nullptr) << item.what;
+        EXPECT_EQ(holders.m_updateUserLock.call(), nullptr) << item.what;
+        Answer<pb::LoadUserResponse>(holders.m_loadUserSecondCard, [&](pb::LoadUserResponse& answer) {
+            answer.set_error(pb::ERR_SUCCESS);
+            answer.set_user_id(8);
+            answer.set_has_hp600_car(item.holdsRight);
+        });
+        for (int frame = 0; frame < 3 && !page.isSetItTransEventIdx(); ++frame) {
+            page.onCtrl();
+        }
+        EXPECT_EQ(page.getTransEventIdx(), item.event) << item.what;
+        EXPECT_NE(holders.m_updateUserLock.call(), nullptr) << item.what << ": the friend's card is unlocked";
+    }
+}
+
 TEST_F(SecondCardTest, TheFriendsRegistrationLeadsToItsConfirmationItsLockNoticeOrTheCardExit) {
     struct Case {
         pb::ErrorCode answer;

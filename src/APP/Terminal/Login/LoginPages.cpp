@@ -225,6 +225,22 @@ int CC051_3::onCtrlImpl(int reason) {
             setTransEventIdxAtRPCT142();
         }
         break;
+    case kAskGrant: {
+        Sys::Printf(kLogInfoT, "CC051_3: the grant's answer was lost; the friend's card is looked up\n");
+        // The same lookup as the card's touch; it leaves the user as it is.
+        RPCCtrlRes<pb::LoadUserResponse>& holder = holders.m_loadUserSecondCard;
+        holder.prepare();
+        pb::LoadUserRequest request;
+        makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
+        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+        m_niStep = kWaitAskGrant;
+        break;
+    }
+    case kWaitAskGrant:
+        if (holders.m_loadUserSecondCard.isDone()) {
+            finishAskGrant();
+        }
+        break;
     case kUnlock:
         requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
                           m_rShared.m_secondIcCard, holders);
@@ -466,10 +482,35 @@ void CC051_3::setTransEventIdxAtRPCT142() {
         m_niStep = kUnlock;
         return;
     }
+    if (!result.m_bOk || result.m_usResult == kNoResult) {
+        // No answer, or a garbled one, says nothing of what the server did.
+        logResult("CC051_3::setTransEventIdxAtRPCT142()", result);
+        m_niStep = kAskGrant;
+        return;
+    }
     if (result.m_usResult != pb::ERR_REQUEST && result.m_usResult != pb::ERR_NOT_FOUND) {
         logResult("CC051_3::setTransEventIdxAtRPCT142()", result);
     }
     // The friend's card stays locked unless it is unlocked here; the card exit waits for that before it ends.
+    CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+    requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                      m_rShared.m_secondIcCard, holders);
+    m_rValueStore.setInt("resT052", 1);
+    setTransEventIdx(kCompiledError);
+}
+
+void CC051_3::finishAskGrant() {
+    const RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUserSecondCard;
+    const pb::LoadUserResponse& friendUser = holder.response();
+    const bool granted =
+        holder.getResResult().m_usResult == pb::ERR_SUCCESS && friendUser.has_user_id() && friendUser.has_hp600_car();
+    // The friend's user could not receive the right before the grant, so holding it now is the grant's doing.
+    Sys::Printf(granted ? kLogInfoT : kLogErrorT, "CC051_3: the lost grant was %s\n",
+                granted ? "applied" : "not applied, or the server cannot say");
+    if (granted) {
+        m_niStep = kUnlock;
+        return;
+    }
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
                       m_rShared.m_secondIcCard, holders);

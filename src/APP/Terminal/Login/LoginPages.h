@@ -70,6 +70,8 @@ private:
         kDone = 7,
         kSendTeam = 8,
         kWaitTeam = 9,
+        kAskGrant = 10,  ///< The grant's answer was lost: the friend's card is looked up to see what the server did.
+        kWaitAskGrant = 11,
     };
 
     void onInitImpl() override;
@@ -77,6 +79,8 @@ private:
     int onCtrlImpl(int reason) override;
     void poll();
     void retryMark();
+    /// The lookup after a lost grant: the friend's user holds the right now only if the grant was applied.
+    void finishAskGrant();
 
     int m_niStep = kPoll;
 };
