@@ -60,6 +60,31 @@ TEST_F(TerminalCardsTest, ATouchTellsACardThatWasReadFromAnUnsupportedOneAndFrom
     EXPECT_EQ(card.getCardChipId(), "") << "a new wait forgets the card";
 }
 
+TEST_F(TerminalCardsTest, ACardThatNamesNoPlayerProperlyCountsAsUnsupported) {
+    struct Case {
+        const char* what;
+        std::string accessCode;
+        bool phone;
+        int touched;
+    };
+    const rig::IcCard whole = rig::MakeIcCard(3);
+    const Case kCases[] = {
+        {"a whole card", whole.accessCode, false, tlayout::kTouchRead},
+        {"no access code", "", false, tlayout::kTouchUnsupported},
+        {"an access code with a letter", "1234567890123456789A", false, tlayout::kTouchUnsupported},
+        {"an access code too short", "1234567890", false, tlayout::kTouchUnsupported},
+        {"an access code too long", std::string(300, '1'), false, tlayout::kTouchUnsupported},
+        {"bytes", "\xff\xfe\x81", false, tlayout::kTouchUnsupported},
+        {"a phone, known by its chip alone", "", true, tlayout::kTouchRead},
+    };
+    for (const Case& item : kCases) {
+        rig::IcCard presented = item.phone ? rig::MakeIcCard(3, rig::IcCard::kPhone) : whole;
+        presented.accessCode = item.accessCode;
+        hardware.Reader()->Present(presented);
+        EXPECT_EQ(Touch(), item.touched) << item.what;
+    }
+}
+
 TEST_F(TerminalCardsTest, ACancelledWaitEndsOnlyOnceTheLedIsOffAndCountsAsNotRead) {
     int started = 0;
     ASSERT_EQ(card.waitTouch(started), tlayout::kIcOk);

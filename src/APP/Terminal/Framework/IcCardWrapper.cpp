@@ -159,6 +159,11 @@ int CICCard::getTouchedResult() {
         return kTouchDeviceError;
     }
     if (result == IcCard::kOk) {
+        if (!hasPlayerIdentity()) {
+            // The server would take a card that names no player properly for a new one.
+            Sys::Printf(kLogErrorT, "CICCard::getTouchedResult() the card's access code is malformed\n");
+            return kTouchUnsupported;
+        }
         return kTouchRead;
     }
     // A cancelled wait, a card not touched in time and a failed read all count as not read.
@@ -246,6 +251,14 @@ std::int32_t CICCard::getIdType() const {
 std::uint16_t CICCard::getTypeCode() const {
     Sys::Printf(kLogInfoT, "CICCard type_code [%x]\n", m_Response.typeCode);
     return m_Response.typeCode;
+}
+
+bool CICCard::hasPlayerIdentity() const {
+    // The chip id is written from the card's 16-byte id, always in 32 hex digits; a phone is known by it alone.
+    constexpr std::size_t kAccessCodeDigits = 20;
+    const auto isDigit = [](unsigned char c) { return std::isdigit(c) != 0; };
+    const std::string& accessCode = m_Response.accessCode;
+    return isMobile() || (accessCode.size() == kAccessCodeDigits && std::ranges::all_of(accessCode, isDigit));
 }
 
 bool CICCard::isMobile() const {

@@ -55,6 +55,8 @@ public:
     /// 1 when the reader began to push the registration address to the phone.
     int waitSendURL(const std::string& accessCode, std::uint16_t id);
 
+    /// But for a phone, the card's access code is 20 decimal digits.
+    bool hasPlayerIdentity() const;
     std::string getCardChipId() const;
     std::string getAccessCode() const;
     std::int32_t getIdType() const;
