@@ -117,6 +117,8 @@ void PlayTerminalCardSale(Visit& visit);
 void PlayOperatorDay(Visit& visit);
 void PlayTerminalDressUp(Visit& visit);
 void PlayTerminalSuccession(Visit& visit);
+// TerminalCutsScenario.cpp.
+void PlayTerminalCuts(Visit& visit);
 
 // CarCampaignScenario.cpp.
 void PlayCarCampaign(Visit& visit);

@@ -13,6 +13,7 @@
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/CarServiceSteps.h"
 #include "rig/Scenarios/PlaySteps.h"
 
 #include "APP/Setting/BookKeep/BookKeepItems.h"
@@ -27,12 +28,7 @@
 namespace rig {
 namespace {
 
-// The card touch, the sale's guide and its purchase.
-constexpr Point kBuyCard = {895, 522};
-constexpr Point kGuideBuy = {680, 552};
-constexpr Point kPurchaseBuy = {470, 552};
-
-constexpr int kCardPrice = 3;  ///< The factory's, in credits of one coin each.
+using namespace carServices;
 
 // The top menu, the car list and the car menu.
 constexpr Point kCarSelect = {150, 198};
@@ -50,18 +46,12 @@ constexpr Point kDressUpOk = {680, 706};
 constexpr std::uint32_t kDressUpCard = 51;
 constexpr std::uint32_t kSuccessionCard = 52;
 
-// The take-over: the top menu's door, the first page's and the accepted card's buttons, the name keyboard's keys of
-// its capitals page, its clear and decide keys, the confirmation's buttons and the guide's.
-constexpr Point kTakeOverDoor = {680, 245};
-constexpr Point kReadCard = {470, 552};
-constexpr Point kNameTheCar = {680, 552};
+// The name keyboard's keys of its capitals page, the confirmation's other buttons and the guide's.
 constexpr Point kKeyJ = {649, 413};
 constexpr Point kKeyE = {329, 413};
 constexpr Point kKeyR = {1161, 413};
 constexpr Point kKeyK = {713, 413};
 constexpr Point kClearKey = {977, 609};
-constexpr Point kDecideKey = {1191, 609};
-constexpr Point kTakeOver = {400, 532};
 constexpr Point kQuit = {680, 532};
 constexpr Point kGuide = {960, 532};
 constexpr Point kGuideNext = {680, 552};
@@ -92,25 +82,6 @@ void ExpectCardsSold(Visit& visit, Cabinet& terminal, std::uint32_t cards,
         terminal.Attend();
         return SavedCardsSold(terminal, span) == cards;
     });
-}
-
-void InsertCoins(Visit& visit, Cabinet& terminal, int coins) {
-    const int credits = terminal.Report().credits;
-    for (int coin = 0; coin < coins; ++coin) {
-        Visit::Expect(terminal.Hardware().Io()->InsertCoin(), "the terminal's coin acceptor takes a coin");
-    }
-    visit.shop.WaitFor("the terminal to count the coins", [&] {
-        terminal.Attend();
-        return terminal.Report().credits == credits + coins;
-    });
-}
-
-/// From the attract to the sale's guide, with its coin chute open.
-void OpenSale(Visit& visit, Cabinet& terminal, const std::string& title) {
-    TouchAttract(visit, terminal);
-    visit.WaitForScreen(terminal, "C051/11");
-    Tap(visit, terminal, kBuyCard, "C061/33");
-    PhotographSettled(visit, terminal, "C061/33", title);
 }
 
 /// The card comes out, exactly one, and the player takes it; the visit ends.
@@ -150,22 +121,6 @@ void OpenDressUp(Visit& visit, Cabinet& terminal, const IcCard& card, const std:
     PhotographSettled(visit, terminal, "C091/54", title, kPreviewFrames);
 }
 
-/// The previous title's card of a car, as the shop's owner brings it, dressed up with a few parts.
-MagneticCard MakePreviousCard(std::uint32_t carCode) {
-    clK527CardData record;
-    record.setName(u"ＯＬＤ");
-    record.carCode = carCode;
-    record.niId1 = 4100 + carCode;
-    record.niId2 = 7;
-    record.customColor = 2;
-    record.wheel = 5;
-    record.aero = 1;
-    record.wing = 2;
-    record.neon = 3;
-    record.vinyl = 4;
-    return {record.encode(), ""};
-}
-
 /// Whether none of the ten dress-up fields of a car is set.
 bool HasNoDressUp(const k529::protobuf::Car& car) {
     return car.custom_color() == 0 && car.wheel() == 0 && car.wheel_color() == 0 && car.aero() == 0 &&
@@ -180,35 +135,6 @@ void LogIn(Visit& visit, Cabinet& terminal, const IcCard& card) {
     visit.WaitForScreen(terminal, "C051/19");
     terminal.Hardware().Reader()->Withdraw();
     WaitSettled(visit, terminal, "C051/19");
-}
-
-/// Into the take-over's read page, and the card into the reader once it waits for one.
-void InsertPreviousCard(Visit& visit, Cabinet& terminal, MagneticCard card, const std::string& title) {
-    Tap(visit, terminal, kTakeOverDoor, "C071/39");
-    PhotographSettled(visit, terminal, "C071/39", title + "-start");
-    Tap(visit, terminal, kReadCard, "C071/42");
-    PhotographSettled(visit, terminal, "C071/42", title + "-insert");
-    visit.shop.WaitFor("the card reader to wait for a card",
-                       [&] { return terminal.Hardware().Magnetic()->IsWaitingForCard(); });
-    Visit::Expect(terminal.Hardware().Magnetic()->Insert(std::move(card)), "the card reader takes the card");
-}
-
-MagneticCard TakePreviousCard(Visit& visit, Cabinet& terminal) {
-    std::optional<MagneticCard> card;
-    visit.shop.WaitFor("the old card to come out", [&] {
-        terminal.Attend();
-        return (card = terminal.Hardware().Magnetic()->Take()).has_value();
-    });
-    return *card;
-}
-
-std::size_t CountRequests(const Shop& shop, const std::string& method) {
-    const std::string log = shop.ReadServerLog();
-    std::size_t count = 0;
-    for (std::size_t at = log.find(method); at != std::string::npos; at = log.find(method, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 // The drive's car list, after its new-car row, and its mode select with a card, from the story past the ghost battle.

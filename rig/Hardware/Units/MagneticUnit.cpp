@@ -35,6 +35,10 @@ std::optional<MagneticCard> MagneticUnit::PullOut() {
     return std::move(m_card);
 }
 
+const MagneticCard* MagneticUnit::Look() const {
+    return m_status.first == kNoCard ? nullptr : &m_card;
+}
+
 bool MagneticUnit::LeaveAtPrinter(MagneticCard card) {
     if (m_status.first != kNoCard) {
         return false;

@@ -21,6 +21,8 @@ public:
     std::optional<MagneticCard> Take();
     /// The card wherever it is, as a player pulls it out of the slot while the unit holds it.
     std::optional<MagneticCard> PullOut();
+    /// The card wherever it is, left there; null while the unit has none.
+    const MagneticCard* Look() const;
     /// Holds a card at its printer, as one that a player's visit left in it. False while the unit has one.
     bool LeaveAtPrinter(MagneticCard card);
 

@@ -1,0 +1,254 @@
+// The terminal's power goes in the middle of the visits that spend a card or change the server: the take-over of an
+// old magnetic card, the present of a ready-tuned car to a friend's card and the sale of an IC card. The cuts fall at
+// the steps that the game server's log and the card units place; after each the terminal starts again as after any
+// cut, and the server's records and the cards must agree: no car lost, none given twice, no card spent without its
+// car, no right lost or given twice, no card sold for credits that were not taken. Each visit has a card of its own,
+// since a visit cut off leaves its player locked on the server.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "APP/Device/PreviousCard/clK527CardData.h"
+#include "APP/Game/PlayState/Records/ModeId.h"
+#include "APP/Setting/BookKeep/BookKeepItems.h"
+#include "APP/System/Protobuf/service.pb.h"
+#include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/CarServiceSteps.h"
+#include "rig/Scenarios/PresentSteps.h"
+#include "rig/Scenarios/SavedRecords.h"
+#include "rig/Server/World/Database.h"
+#include "rig/Server/World/World.h"
+
+namespace rig {
+namespace {
+
+using namespace carServices;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kFirstTakeOverCard = 70;
+constexpr std::uint32_t kFirstPresentCard = 90;
+constexpr std::uint32_t kOldCar = 20;
+constexpr std::uint32_t kEarnedRights = 2;
+constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
+constexpr std::chrono::seconds kBootPatience{240};
+constexpr std::chrono::seconds kSettlePatience{90};  ///< For what the terminal still owes the server after a start.
+constexpr std::chrono::milliseconds kLongStep{100};  ///< Between two cuts of the long form.
+constexpr std::chrono::milliseconds kLongSpan{2500};  ///< From the server's prepare on; a take-over takes less.
+
+/// Where a take-over's power goes.
+enum class TakeOverStep {
+    Prepared,     ///< As the server's log shows the prepare: the card is still as it was.
+    CardWritten,  ///< The card marked as taken over, before the server's log shows SucceedCar.
+    Succeeded,    ///< As the server's log shows SucceedCar.
+    AfterPrepare  ///< A time after the prepare.
+};
+
+struct TakeOverCut {
+    TakeOverStep step;
+    std::chrono::milliseconds after{0};  ///< For AfterPrepare.
+
+    std::string Describe() const {
+        switch (step) {
+        case TakeOverStep::Prepared:
+            return "as the server prepares";
+        case TakeOverStep::CardWritten:
+            return "with the card written";
+        case TakeOverStep::Succeeded:
+            return "as the server completes";
+        case TakeOverStep::AfterPrepare:
+            break;
+        }
+        return std::to_string(after.count()) + " ms after the prepare";
+    }
+};
+
+std::vector<TakeOverCut> TakeOverCuts(const Visit& visit) {
+    if (!visit.IsLong()) {
+        return {{TakeOverStep::Prepared}, {TakeOverStep::CardWritten}, {TakeOverStep::Succeeded}};
+    }
+    std::vector<TakeOverCut> cuts;
+    for (std::chrono::milliseconds after{0}; after <= kLongSpan; after += kLongStep) {
+        cuts.push_back({TakeOverStep::AfterPrepare, after});
+    }
+    return cuts;
+}
+
+bool IsMarked(const MagneticCard& card) {
+    return card.image.has_value() && clK527CardData(*card.image).isDtor();
+}
+
+/// The take-overs that the terminal's own store still holds, read as another process would.
+std::int64_t CountOwedTakeOvers(const Cabinet& terminal) {
+    try {
+        Database store(terminal.Directory() / "save/database00/take_over.db",
+                       "CREATE TABLE IF NOT EXISTS TakeOver (succession_id integer primary key not null,"
+                       "recorded_at integer)");
+        return store.First("SELECT count(*) AS owed FROM TakeOver")->Number("owed");
+    } catch (const std::runtime_error&) {
+        return -1;  // Busy: the terminal is writing it.
+    }
+}
+
+class TerminalCuts {
+public:
+    explicit TerminalCuts(Visit& visit) : m_visit(visit), m_shop(visit.shop), m_terminal(m_shop.Terminal()) {}
+
+    void Play() {
+        const std::vector<TakeOverCut> cuts = TakeOverCuts(m_visit);
+        for (std::uint32_t n = 0; n < cuts.size(); ++n) {
+            m_shop.GiveCars(MakeIcCard(kFirstTakeOverCard + n), OneCar("FIRST"));
+        }
+        m_shop.GiveCarRights(MakeIcCard(kFirstPresentCard), kEarnedRights);
+        m_shop.RegisterPlayer(MakeIcCard(kFirstPresentCard + 1));
+        m_shop.SwitchOn(m_terminal, Program::Probed);
+        for (std::uint32_t n = 0; n < cuts.size(); ++n) {
+            CutTakeOver(n, cuts[n]);
+        }
+        CutPresent(MakeIcCard(kFirstPresentCard), MakeIcCard(kFirstPresentCard + 1));
+        CutCardSale();
+    }
+
+private:
+    /// The terminal on again after its cut, up to its attract, with the card that its start-up gives back.
+    std::optional<MagneticCard> StartAgain() {
+        m_shop.SwitchOn(m_terminal, Program::Probed);
+        std::optional<MagneticCard> card;
+        m_shop.WaitFor(
+            "the terminal's attract after the cut",
+            [&] {
+                m_terminal.Attend();
+                if (!card) {
+                    card = m_terminal.Hardware().Magnetic()->Take();
+                }
+                return m_terminal.Report().mode == Mode::kModeTerminalAttract;
+            },
+            kBootPatience);
+        if (!card) {
+            // Not given back: the player pulls it out of the slot.
+            card = m_terminal.Hardware().Magnetic()->PullOut();
+        }
+        m_shop.WaitFor(
+            "the terminal to owe the server no take-over", [&] { return CountOwedTakeOvers(m_terminal) == 0; },
+            kSettlePatience);
+        return card;
+    }
+
+    /// Waits for the cut's step once the take-over has been confirmed; true once the step is there.
+    void AwaitStep(const TakeOverCut& cut, std::size_t prepared, std::size_t succeeded) {
+        const auto hasPrepared = [&] { return CountRequests(m_shop, "prepare_car_succession") > prepared; };
+        const auto hasSucceeded = [&] { return CountRequests(m_shop, "succeed_car") > succeeded; };
+        m_shop.WaitFor("the server's prepare", hasPrepared);
+        const Clock::time_point preparedAt = Clock::now();
+        m_shop.WaitFor("the step of the cut, " + cut.Describe(), [&] {
+            switch (cut.step) {
+            case TakeOverStep::Prepared:
+                return true;
+            case TakeOverStep::CardWritten: {
+                const MagneticCard* card = m_terminal.Hardware().Magnetic()->Look();
+                Visit::Expect(!hasSucceeded(), "the card is marked before SucceedCar goes out");
+                return card != nullptr && IsMarked(*card);
+            }
+            case TakeOverStep::Succeeded:
+                return hasSucceeded();
+            case TakeOverStep::AfterPrepare:
+                break;
+            }
+            return Clock::now() >= preparedAt + cut.after;
+        });
+    }
+
+    void CutTakeOver(std::uint32_t n, const TakeOverCut& cut) {
+        const IcCard card = MakeIcCard(kFirstTakeOverCard + n);
+        const MagneticCard oldCard = MakePreviousCard(kOldCar, 100 + n);
+        const std::string title = "cut-take-over-" + std::to_string(n);
+        const std::string when = " after the cut " + cut.Describe();
+        LogInAtTerminal(m_visit, m_terminal, card);
+        WaitSettled(m_visit, m_terminal, "C051/19");
+        InsertPreviousCard(m_visit, m_terminal, oldCard, title);
+        WaitSettled(m_visit, m_terminal, "C071/46");
+        Tap(m_visit, m_terminal, kNameTheCar, "C071/49");
+        WaitSettled(m_visit, m_terminal, "C071/49", kPreviewFrames);
+        Tap(m_visit, m_terminal, kDecideKey, "C071/47");
+        WaitSettled(m_visit, m_terminal, "C071/47");
+        const std::size_t prepared = CountRequests(m_shop, "prepare_car_succession");
+        const std::size_t succeeded = CountRequests(m_shop, "succeed_car");
+        TouchOnce(m_terminal, kTakeOver);
+        AwaitStep(cut, prepared, succeeded);
+        m_terminal.CutPower();
+
+        const std::optional<MagneticCard> returned = StartAgain();
+        Visit::Expect(returned.has_value(), "the old card comes back" + when);
+        const std::vector<k529::protobuf::Car> cars = World::ReadCars(m_shop.ServerDatabase(), card.accessCode);
+        Visit::Expect(cars.size() <= 2, "no car is given twice" + when);
+        Visit::Expect(!IsMarked(*returned) || cars.size() == 2, "no card is spent without its car" + when);
+        if (cut.step == TakeOverStep::CardWritten || cut.step == TakeOverStep::Succeeded) {
+            Visit::Expect(IsMarked(*returned) && cars.size() == 2, "the car is made" + when);
+        }
+        if (cars.size() == 2) {
+            const std::string kept = World::ReadSuccessionCard(m_shop.ServerDatabase(), cars.front().car_id());
+            Visit::Expect(kept == std::string(oldCard.image->begin(), oldCard.image->end()),
+                          "the car made is the old card's" + when);
+        }
+        std::cout << "terminal-cuts: take-over cut " << cut.Describe() << ": the card "
+                  << (IsMarked(*returned) ? "marked" : "as it was") << ", " << cars.size() - 1 << " car made"
+                  << std::endl;
+    }
+
+    /// The power goes while the server applies the grant, whose answer it holds until the terminal is off.
+    void CutPresent(const IcCard& giver, const IcCard& friendCard) {
+        const std::size_t grants = CountRequests(m_shop, "grant_car_right");
+        m_shop.HoldServerAnswers("/method/grant_car_right");
+        LogInAtTerminal(m_visit, m_terminal, giver);
+        OpenPresent(m_visit, m_terminal, Pictures::None);
+        WaitSettled(m_visit, m_terminal, "C141/59");
+        m_terminal.Hardware().Reader()->Present(friendCard);
+        m_shop.WaitFor("the grant", [&] { return CountRequests(m_shop, "grant_car_right") > grants; });
+        m_terminal.CutPower();
+        m_terminal.Hardware().Reader()->Withdraw();
+        m_shop.ReleaseServerAnswers();
+        StartAgain();
+        const std::optional<CarRights> given = World::ReadCarRights(m_shop.ServerDatabase(), giver.chipId);
+        const std::optional<CarRights> taken = World::ReadCarRights(m_shop.ServerDatabase(), friendCard.chipId);
+        Visit::Expect(given && taken, "both cards have their players after the cut in the present");
+        Visit::Expect(given->rights + (taken->readyTunedCar ? 1 : 0) == kEarnedRights,
+                      "the right is either the giver's still or the friend's, after the cut in the present");
+        std::cout << "terminal-cuts: present cut at the grant: the right is the "
+                  << (taken->readyTunedCar ? "friend's" : "giver's") << std::endl;
+    }
+
+    /// The power goes once the purchase has taken the price, before the card comes out. The credits are the play
+    /// state's, which a cut does not keep, and the card is neither given nor counted.
+    void CutCardSale() {
+        const std::uint32_t sold = CountCardsSold();
+        OpenSale(m_visit, m_terminal, "cut-sale");
+        InsertCoins(m_visit, m_terminal, kCardPrice);
+        Tap(m_visit, m_terminal, kGuideBuy, "C061/34");
+        Tap(m_visit, m_terminal, kPurchaseBuy, "C061/36");
+        m_terminal.CutPower();
+        StartAgain();
+        Visit::Expect(m_terminal.Report().credits == 0, "the credits are gone after a cut");
+        Visit::Expect(!m_terminal.Hardware().Vendor()->TakeCard().has_value(), "no card came out after the cut");
+        Visit::Expect(CountCardsSold() == sold, "no card is counted that was not given");
+        std::cout << "terminal-cuts: card sale cut after the purchase: no card, no count, no credits" << std::endl;
+    }
+
+    std::uint32_t CountCardsSold() const {
+        const SavedRecords saved = ReadSavedRecords(m_terminal.Directory());
+        const auto& book = saved.books[Sys::BookKeep::kTTOpe];
+        return book.size() > Sys::BookKeep::TTOpe::kCardsSold
+                   ? book[Sys::BookKeep::TTOpe::kCardsSold].values[Sys::BookKeep::kTotal].number
+                   : 0;
+    }
+
+    Visit& m_visit;
+    Shop& m_shop;
+    Cabinet& m_terminal;
+};
+
+}  // namespace
+
+void PlayTerminalCuts(Visit& visit) {
+    TerminalCuts(visit).Play();
+}
+
+}  // namespace rig
