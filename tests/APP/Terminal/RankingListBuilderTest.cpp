@@ -256,3 +256,17 @@ TEST_F(RankingListBuilderTest, StepsOutOfRangeChangeNothing) {
 
 }  // namespace
 }  // namespace tlayout
+
+namespace tlayout {
+namespace {
+
+TEST_F(RankingListBuilderTest, ARankingOfTensOfThousandsFillsEveryLine) {
+    Build(Ranking(75000));
+    ASSERT_EQ(ranking.m_otherDispInfo.size(), 24u);
+    EXPECT_EQ(Shown().substr(0, 15), "R1 R2 R3 R4 R5 ");
+    EXPECT_EQ(Shown().find('-'), std::string::npos) << "no empty line";
+    EXPECT_EQ(ranking.getScrollPosCount(), 75003);
+}
+
+}  // namespace
+}  // namespace tlayout

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <unordered_map>
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
@@ -117,6 +118,12 @@ int TerminalRankingInfo::setData(const pb::LoadGhostCompetitionRankingResponse& 
         m_youEntry.push_back(response.own_record());
     }
     if (!skipOthers) {
+        // Ties are counted first: comparing each record with every other froze the terminal for seconds on a long
+        // ranking.
+        std::unordered_map<std::int32_t, int> holders;
+        for (const Entry& record : response.top_records()) {
+            ++holders[record.result()];
+        }
         const int count = response.top_records_size();
         for (int i = 0; i < count; ++i) {
             const Entry& record = response.top_records(i);
@@ -125,11 +132,7 @@ int TerminalRankingInfo::setData(const pb::LoadGhostCompetitionRankingResponse& 
             if (IsTopRank(record.rank())) {
                 m_LocalCntRankMax.push_back({i, 1});
             }
-            bool same = false;
-            for (int j = 0; j < count && !same; ++j) {
-                same = j != i && response.top_records(j).result() == record.result();
-            }
-            m_sameResult.push_back(same ? 1 : 0);
+            m_sameResult.push_back(holders[record.result()] > 1 ? 1 : 0);
         }
     }
     StartPos();
