@@ -132,6 +132,17 @@ TEST(PageTextTest, TheTerminalKeysAreLowerCaseIdentifiersAndListRows) {
     CLocalShared::Get().m_pageTexts.clear();
 }
 
+TEST(PageTextTest, ATextInShiftJisIsDrawnInUtf8AndUtf8StaysAsItIs) {
+    CPageTextMap& texts = CLocalShared::Get().m_pageTexts;
+    texts["text_team00"] = "\x83\x65\x81\x5B\x83\x80";
+    EXPECT_STREQ(resolvePageText("text_team00"), "テーム");
+    texts["text_team00"] = "チーム";
+    EXPECT_STREQ(resolvePageText("text_team00"), "チーム");
+    texts["text_team00"] = "TEAM";
+    EXPECT_STREQ(resolvePageText("text_team00"), "TEAM");
+    texts.clear();
+}
+
 TEST(HandOverTest, EachNumberingHasItsOwnFlagsAndRequests) {
     struct Case {
         int event;

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "APP/System/Log/Log.h"
-
+#include "APP/System/Text/Encoding.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 
 namespace tlayout {
@@ -71,13 +71,47 @@ void clearLoggedIn() {
     CLocalShared::Get().m_niLoggedIn = 0;
 }
 
+namespace {
+
+/// Whether the bytes are whole UTF-8 sequences of one to four bytes.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || at + length > text.size()) {
+            return false;
+        }
+        for (std::size_t next = at + 1; next < at + length; ++next) {
+            if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
+}
+
+}  // namespace
+
 const char* resolvePageText(const char* key) {
     if (key == nullptr || *key == '\0') {
         return key;
     }
-    const CPageTextMap& texts = CLocalShared::Get().m_pageTexts;
+    CPageTextMap& texts = CLocalShared::Get().m_pageTexts;
     const auto found = texts.find(key);
-    return found != texts.end() ? found->second.c_str() : key;
+    if (found == texts.end()) {
+        return key;
+    }
+    if (!IsUtf8(found->second)) {
+        // Names that the server keeps as the older cabinets wrote them come in Shift-JIS; the movies draw UTF-8 only.
+        Sys::Printf(Sys::kLogWarningT, "resolvePageText(): %s is no UTF-8, read as Shift-JIS\n", key);
+        found->second = Sys::Utility::WideToUtf8(Sys::Utility::SjisToWide(found->second));
+    }
+    return found->second.c_str();
 }
 
 bool isPageTextKey(const char* text) {
