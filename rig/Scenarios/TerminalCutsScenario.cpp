@@ -31,8 +31,8 @@ constexpr std::uint32_t kOldCar = 20;
 constexpr std::uint32_t kEarnedRights = 2;
 constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
 constexpr std::chrono::seconds kBootPatience{240};
-constexpr std::chrono::seconds kSettlePatience{90};  ///< For what the terminal still owes the server after a start.
-constexpr std::chrono::milliseconds kLongStep{100};  ///< Between two cuts of the long form.
+constexpr std::chrono::seconds kSettlePatience{90};   ///< For what the terminal still owes the server after a start.
+constexpr std::chrono::milliseconds kLongStep{100};   ///< Between two cuts of the long form.
 constexpr std::chrono::milliseconds kLongSpan{2500};  ///< From the server's prepare on; a take-over takes less.
 
 /// Where a take-over's power goes.
