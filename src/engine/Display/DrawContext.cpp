@@ -1,5 +1,7 @@
 #include "engine/Display/DrawContext.h"
 
+#include <optional>
+
 #include "engine/Display/Display.h"
 #include "engine/Display/DriverLock.h"
 #include "engine/Display/EngineThread.h"
@@ -174,7 +176,12 @@ void DrawContext::RunFlipThread() {
 void DrawContext::RunVSyncThread() {
     using platform::Gl::BlankTimer;
 
-    const ThreadContext context;
+    // A display that reports no blanks is waited for by the timer alone, which needs no context; a software driver's
+    // context holds some 18 MB.
+    std::optional<ThreadContext> context;
+    if (GLExtensions::Get().driver.CanWaitForBlank()) {
+        context.emplace();
+    }
     qoEventAdd(&m_shared.threadsReady, 1, 0);
     const BlankTimer timer(kRefreshRate, BlankTimer::Clock::now());
     while (!m_shared.stopping) {

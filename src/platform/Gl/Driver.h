@@ -30,6 +30,8 @@ public:
 
     /// Waits for the next vertical blank; false, at once, when the display cannot report one.
     bool WaitForBlank() const;
+    /// Whether the display may report blanks at all: only then does a thread need a context to wait for them.
+    bool CanWaitForBlank() const { return m_pWaitVideoSync != nullptr; }
 
 private:
     using WaitVideoSync = int (*)(int divisor, int remainder, unsigned* count);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/System/Render/Render.h"
 
 namespace Mode {
@@ -29,7 +29,8 @@ constexpr ToolKeys kTools[] = {
     {27, nullptr, "Up/Down choose  Enter next level  Space back  N the scene on the start row"},
     {28, nullptr, "Up/Down the row  Enter run it  Space close the page"},
     {29, "COURSE VIEW", "Q pause  E the debug camera  V the load to the log"},
-    {30, "MAP VIEWER", "E the camera  Space faster  Enter slower  X brake  Z a point  Left/Right the branch  B display"},
+    {30, "MAP VIEWER",
+     "E the camera  Space faster  Enter slower  X brake  Z a point  Left/Right the branch  B display"},
     {31, nullptr, "Up/Down the maker  B the player's cars  N the rivals'  Enter confirm  X back"},
     {32, "CAR VIEWER", "Q/E the page  first stick orbit  C/V distance  B+N the camera  see docs/car-tools.md"},
     {33, nullptr, "Up/Down choose  Enter open or play  Space stop  Z back  X the volume mode  C, B, N, V volumes"},
@@ -38,7 +39,8 @@ constexpr ToolKeys kTools[] = {
     {36, nullptr, "Up/Down choose  Enter play  B held the glyph cache  V the load  R a capture"},
     {38, nullptr, "times an empty performance section"},
     {39, nullptr, "arrows move the probe  Z/Space lower, raise the view"},
-    {40, nullptr, "Up/Down the folder  Enter load and check  N/B the model  R the camera  Q all  E textures  Space back"},
+    {40, nullptr,
+     "Up/Down the folder  Enter load and check  N/B the model  R the camera  Q all  E textures  Space back"},
     {41, nullptr, "B/N the pause between upload pieces  C/V their size"},
     {42, nullptr, "the mouse moves the cross, its button throws a model  Up/Down its depth"},
     {43, nullptr, "Left/Right the sphere  Up/Down their count  Enter the order  Z hide"},
