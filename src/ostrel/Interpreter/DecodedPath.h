@@ -263,12 +263,18 @@ private:
         for (ui32 index = 0; index < leading; ++index) {
             *m_stack.end++ = peek(values[index]);
         }
-        Object* object = ordinary_object(peek(values[leading]));
-        const Property* property = own_plain_property(object, values[leading + 1].constant);
+        const Any& object = peek(values[leading]);
+        const Any& name = peek(values[leading + 1]);
+        if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
+            *m_stack.end++ = object.as<Array>()->get(name.rawi());
+            return instruction.next;
+        }
+        Object* holder = ordinary_object(object);
+        const Property* property = own_plain_property(holder, name);
         if (property == nullptr) {
             return decline_after_push(values + leading, 2);
         }
-        m_vm.set_found_in(object);
+        m_vm.set_found_in(holder);
         *m_stack.end++ = property->value;
         return instruction.next;
     }
@@ -283,8 +289,13 @@ private:
             return decline_after_push(values, 1);
         }
         const si32 left = operand(0).rawi();
-        operand(0) =
+        const si32 result =
             instruction.then == Op::Add2 ? wrapping_add(left, right.rawi()) : wrapping_subtract(left, right.rawi());
+        if (instruction.then_pop) {
+            m_frame.registers.store(instruction.target, result);
+            return finish(1, instruction);
+        }
+        operand(0) = result;
         return instruction.next;
     }
 

@@ -201,14 +201,15 @@ void DecodedCode::combine_push(Instruction& push) {
 
     if (follower == Op::GetMember && read != nullptr && is_member(member) && is_member(read) &&
         read[0].reg == member[0].reg && read[1].constant.symbol() == member[1].constant.symbol() &&
-        m_instructions[third].op == Op::PushArithmetic && op_at(m_instructions[third].next) == Op::SetMember) {
+        m_instructions[third].op == Op::PushArithmetic && !m_instructions[third].then_pop &&
+        op_at(m_instructions[third].next) == Op::SetMember) {
         push.op = Op::UpdateMember;
         push.then = m_instructions[third].then;
         push.reg = member[0].reg;
         push.operand = m_instructions[third].first;
         push.count -= 4;
         push.next = m_instructions[m_instructions[third].next].next;
-    } else if (follower == Op::GetMember && member != nullptr && is_member(member)) {
+    } else if (follower == Op::GetMember && member != nullptr) {
         push.op = Op::PushGetMember;
         push.next = third;
     } else if (follower == Op::CallMethod && member != nullptr && is_member(member)) {
@@ -223,6 +224,11 @@ void DecodedCode::combine_push(Instruction& push) {
         push.op = Op::PushArithmetic;
         push.then = follower;
         push.next = third;
+        if (op_at(third) == Op::StoreRegister && m_instructions[third].then_pop) {
+            push.then_pop = true;
+            push.target = m_instructions[third].reg;
+            push.next = m_instructions[third].next;
+        }
     } else if ((follower == Op::Equals2 || follower == Op::Greater || follower == Op::Less2) && push.count == 2 &&
                is_operand(values[0]) && is_operand(values[1]) && op_at(third) == Op::If) {
         push.op = Op::PushCompareIf;

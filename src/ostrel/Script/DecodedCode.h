@@ -47,8 +47,10 @@ public:
         StackSwap,
         // Each of these stands for a Push and the records after it. Where it declines, it leaves the stack as the
         // Push would have, and declines at the record after the Push.
-        PushGetMember,      ///< A Push of values that end with a register and a name, and a GetMember.
-        PushArithmetic,     ///< A Push of one value, and `then`: Add2 or Subtract.
+        PushGetMember,  ///< A Push of values that end with an object and a name, and a GetMember.
+        /// A Push of one value, and `then`: Add2 or Subtract. Where `then_pop`, a StoreRegister of `target` and a Pop
+        /// follow and take its result.
+        PushArithmetic,
         PushCompareIf,      ///< A Push of two values, `then`: Equals2, Greater or Less2, and an If.
         IncrementRegister,  ///< A Push of register `reg`, an Increment, a StoreRegister of `target` and a Pop.
         /// A Push of values that end with a register and a name twice, a GetMember, a PushArithmetic and a SetMember:

@@ -196,6 +196,12 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
          "9,5,14,1,3.5,false,false,false,true,false,true 72,5,14,1,3.5,false,false,false,true,false,true "
          "2.5,0.5,1.5,0.5,1.5,false,false,false,true,false,true NaN,NaN,NaN,NaN,NaN,undefined,false,false,undefined,"
          "true,true"},
+        // Elements and members by a name that the function works out, and a sum stored in a local.
+        {"function sum(list) { var s = ''; for (var i = 0; i < 3; i++) { var k = i + 1; s += list[i] + list[k]; }"
+         "return s + list[-1] + list[7]; } t(sum([1, 'b', 3.5]));"
+         "function f(x) { var y = x + 1; return y; } t(f(1.5)); t(f('a'));"
+         "function g(o, n) { return o[n]; } t(g({p: 4}, 'p')); t(g('abc', 'length')); t(g(box, '_x'));",
+         "1bb3.5NaNundefinedundefined 2.5 a1 4 3 5"},
         // An operand that an earlier step left on the stack.
         {"function g(s) { return s.length > 1; } function h(x) { return x * 2 + 'a'; } t(g('ab')); t(g('a')); t(h(3));",
          "true false 6a"},
