@@ -172,9 +172,18 @@ private:
             return kDeclined;
         }
         if (operand(1).is_integer() && operand(0).is_integer()) [[likely]] {
-            return replace(2, operation(operand(1).rawi(), operand(0).rawi()), instruction);
+            return binary_result(operation(operand(1).rawi(), operand(0).rawi()), instruction);
         }
         return on_values(instruction);
+    }
+
+    /// An operator's result in place of its two operands, or in its register.
+    ui32 binary_result(Any result, const DecodedCode::Instruction& instruction) {
+        if (instruction.then_pop) {
+            m_frame.registers.store(instruction.target, std::move(result));
+            return finish(2, instruction);
+        }
+        return replace(2, std::move(result), instruction);
     }
 
     /// Any operator on two values that are not objects: their conversions run no script.
@@ -186,7 +195,7 @@ private:
         if (operation == nullptr) {
             return kDeclined;
         }
-        return replace(2, operation(m_vm, operand(1), operand(0)), instruction);
+        return binary_result(operation(m_vm, operand(1), operand(0)), instruction);
     }
 
     ui32 unary(const DecodedCode::Instruction& instruction) {
@@ -234,6 +243,10 @@ private:
         const DecodedCode::PushValue* value = m_code.values() + instruction.first;
         for (const DecodedCode::PushValue* const stop = value + instruction.count; value != stop; ++value) {
             *m_stack.end++ = value->from_register ? m_frame.registers.in_file(value->reg) : value->constant;
+        }
+        if (instruction.then_pop) {
+            // The last value goes into the register that it is stored in.
+            m_frame.registers.store(instruction.target, std::move(*--m_stack.end));
         }
         return instruction.next;
     }

@@ -160,6 +160,15 @@ void DecodedCode::build(std::span<const ui8> code, std::span<const Symbol* const
     }
 }
 
+namespace {
+
+bool is_binary(Op op) {
+    return op == Op::Add2 || op == Op::Subtract || op == Op::Equals2 || op == Op::Greater || op == Op::Less2 ||
+           op == Op::Binary;
+}
+
+}  // namespace
+
 void DecodedCode::combine(Instruction& instruction) {
     // A call made for its effect, and a store to a register that is a statement, are followed by a Pop, which they
     // take at once.
@@ -169,19 +178,23 @@ void DecodedCode::combine(Instruction& instruction) {
         instruction.then_pop = true;
         instruction.next = m_instructions[instruction.next].next;
     }
+    // An operator's result, or a pushed value, that is stored into a register at once goes there without the stack.
+    const Instruction& after = m_instructions[instruction.next];
+    const bool stored = after.op == Op::StoreRegister && after.then_pop;
+    if (is_binary(instruction.op) && stored) {
+        instruction.then_pop = true;
+        instruction.target = after.reg;
+        instruction.next = after.next;
+    }
     if (instruction.op == Op::Push) {
         combine_push(instruction);
+        if (instruction.op == Op::Push && stored) {
+            instruction.then_pop = true;
+            instruction.target = after.reg;
+            instruction.next = after.next;
+        }
     }
 }
-
-namespace {
-
-bool is_binary(Op op) {
-    return op == Op::Add2 || op == Op::Subtract || op == Op::Equals2 || op == Op::Greater || op == Op::Less2 ||
-           op == Op::Binary;
-}
-
-}  // namespace
 
 void DecodedCode::combine_push(Instruction& push) {
     const auto op_at = [this](ui32 index) {
@@ -195,6 +208,8 @@ void DecodedCode::combine_push(Instruction& push) {
     const ui32 second = push.next;
     const ui32 third = m_instructions[second].next;
     const Op follower = m_instructions[second].op;
+    // An operator that follows takes its own store with it.
+    const Instruction& operation = m_instructions[follower == Op::StackSwap ? third : second];
 
     const PushValue* member = push.count >= 2 ? values + push.count - 2 : nullptr;
     const PushValue* read = push.count >= 4 ? values + push.count - 4 : nullptr;
@@ -223,14 +238,11 @@ void DecodedCode::combine_push(Instruction& push) {
     } else if ((follower == Op::Add2 || follower == Op::Subtract) && push.count == 1 && is_operand(values[0])) {
         push.op = Op::PushArithmetic;
         push.then = follower;
+        push.then_pop = operation.then_pop;
+        push.target = operation.target;
         push.next = third;
-        if (op_at(third) == Op::StoreRegister && m_instructions[third].then_pop) {
-            push.then_pop = true;
-            push.target = m_instructions[third].reg;
-            push.next = m_instructions[third].next;
-        }
     } else if ((follower == Op::Equals2 || follower == Op::Greater || follower == Op::Less2) && push.count == 2 &&
-               is_operand(values[0]) && is_operand(values[1]) && op_at(third) == Op::If) {
+               !operation.then_pop && is_operand(values[0]) && is_operand(values[1]) && op_at(third) == Op::If) {
         push.op = Op::PushCompareIf;
         push.then = follower;
         push.next = third;
@@ -247,20 +259,14 @@ void DecodedCode::combine_push(Instruction& push) {
         push.then_pop = m_instructions[second].then_pop;
         push.next = m_instructions[second].next;
     } else if (is_binary(follower) || (follower == Op::StackSwap && is_binary(op_at(third)))) {
-        const bool swapped = follower == Op::StackSwap;
-        const ui32 operation = swapped ? third : second;
-        const ui32 after = m_instructions[operation].next;
         push.op = Op::PushBinary;
-        push.then = m_instructions[operation].op;
-        push.reg = m_instructions[operation].reg;
-        push.swapped = swapped;
+        push.then = operation.op;
+        push.reg = operation.reg;
+        push.swapped = follower == Op::StackSwap;
         push.operand = push.count >= 2 ? 2 : 1;
-        push.next = after;
-        if (op_at(after) == Op::StoreRegister && m_instructions[after].then_pop) {
-            push.then_pop = true;
-            push.target = m_instructions[after].reg;
-            push.next = m_instructions[after].next;
-        }
+        push.then_pop = operation.then_pop;
+        push.target = operation.target;
+        push.next = operation.next;
     } else if (follower == Op::Increment && push.count == 1 && values[0].from_register &&
                op_at(third) == Op::StoreRegister && m_instructions[third].then_pop) {
         push.op = Op::IncrementRegister;

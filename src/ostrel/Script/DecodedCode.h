@@ -75,14 +75,16 @@ public:
 
     struct Instruction {
         Op op = Op::Slow;
-        Op then = Op::Slow;     ///< The operation that a combined instruction ends with.
-        ui8 reg = 0;            ///< StoreRegister: the register. Binary, Unary: the action code.
-        ui8 target = 0;         ///< IncrementRegister, PushBinary: the register stored.
-        bool then_pop = false;  ///< CallMethod, CallFunction, StoreRegister: the Pop that follows is taken with it.
-        bool swapped = false;   ///< PushBinary: a StackSwap comes before the operator.
-        ui32 offset = 0;        ///< Where the record starts in the block.
-        ui32 first = 0;         ///< Push: its first value. Jump, If: the target's index.
-        ui32 count = 0;         ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
+        Op then = Op::Slow;  ///< The operation that a combined instruction ends with.
+        ui8 reg = 0;         ///< StoreRegister: the register. Binary, Unary: the action code.
+        ui8 target = 0;      ///< Where `then_pop` stores, and IncrementRegister's register.
+        /// CallMethod, CallFunction, StoreRegister: the Pop that follows is taken with it. An operator on two values,
+        /// and Push: a StoreRegister of `target` and a Pop follow, and take the result or the last value pushed.
+        bool then_pop = false;
+        bool swapped = false;  ///< PushBinary: a StackSwap comes before the operator.
+        ui32 offset = 0;       ///< Where the record starts in the block.
+        ui32 first = 0;        ///< Push: its first value. Jump, If: the target's index.
+        ui32 count = 0;        ///< Push: its number of values. Jump, If: bytes jumped back, 0 forward.
         /// UpdateMember: the value that is added or subtracted. PushBinary: see there. PushCallMethod: how many
         /// arguments it pushes when
         /// they are all its own and their count is a constant that says so, at most kMostDirectArguments; else

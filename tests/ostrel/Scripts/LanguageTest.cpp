@@ -202,6 +202,12 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
          "function f(x) { var y = x + 1; return y; } t(f(1.5)); t(f('a'));"
          "function g(o, n) { return o[n]; } t(g({p: 4}, 'p')); t(g('abc', 'length')); t(g(box, '_x'));",
          "1bb3.5NaNundefinedundefined 2.5 a1 4 3 5"},
+        // Values stored into locals at once: from both arms of a choice, from a local, and a comparison.
+        {"function tern(c) { var x = c ? 'a' : 'b'; var y = x; var z = y + (c ? 1 : 2); return x + y + z; }"
+         "t(tern(true)); t(tern(false));"
+         "function cmp(a, b) { var less = a < b; var n = a - b; if (less) { return 'lt' + n; } return 'ge' + n; }"
+         "t(cmp(1, 2)); t(cmp(2, 1));",
+         "aaa1 bbb2 lt-1 ge1"},
         // An operand that an earlier step left on the stack.
         {"function g(s) { return s.length > 1; } function h(x) { return x * 2 + 'a'; } t(g('ab')); t(g('a')); t(h(3));",
          "true false 6a"},
