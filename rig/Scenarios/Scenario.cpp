@@ -238,14 +238,15 @@ constexpr Scenario kScenarios[] = {
      "with it",
      PlayPowerCut, 1, "but 5 times, unless CABINET_POWER_CUTS says otherwise", 120s},
     {"terminal-cuts",
-     "the terminal's power goes in the middle of a take-over of an old card, of a present and of a card sale, at the "
-     "steps that the server's log and the card units place, and it starts again each time: the card and the server "
-     "agree, no car is lost or given twice, no card is spent without its car, the right is the giver's or the "
-     "friend's, and a sale cut off after its purchase neither gives nor counts a card",
+     "the terminal's power goes in the middle of a take-over of an old card, of a present, of a card sale and of a car "
+     "campaign, at the steps that the server's log and the card units place, and it starts again each time: the card "
+     "and the server agree, no car is lost or given twice, no card is spent without its car, the right is the giver's "
+     "or the friend's, a sale cut off after its purchase neither gives nor counts a card, and a campaign car that was "
+     "not made is made in the next visit",
      PlayTerminalCuts, 1,
      "with a take-over cut as the server prepares it, with its card written and as the server completes it, where the "
      "long form cuts every 100 ms from the prepare on; and with its frames run three times as fast",
-     0s, 0s, std::nullopt, 3},
+     125s, 0s, std::nullopt, 3},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "

@@ -1,10 +1,11 @@
 // The terminal's power goes in the middle of the visits that spend a card or change the server: the take-over of an
-// old magnetic card, the present of a ready-tuned car to a friend's card and the sale of an IC card. The cuts fall at
-// the steps that the game server's log and the card units place; after each the terminal starts again as after any
-// cut, and the server's records and the cards must agree: no car lost, none given twice, no card spent without its
-// car, no right lost or given twice, no card sold for credits that were not taken. Each visit has a card of its own,
-// since a visit cut off leaves its player locked on the server.
+// old magnetic card, the present of a ready-tuned car to a friend's card, the sale of an IC card and the making of a
+// car campaign's car. The cuts fall at the steps that the game server's log and the card units place; after each the
+// terminal starts again as after any cut, and the server's records and the cards must agree: no car lost, none given
+// twice, no card spent without its car, no right lost or given twice, no card sold for credits that were not taken.
+// Each visit has a card of its own, since a visit cut off leaves its player locked on the server.
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "APP/Setting/BookKeep/BookKeepItems.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/IcReader.h"
+#include "rig/Scenarios/CampaignSteps.h"
 #include "rig/Scenarios/CarServiceSteps.h"
 #include "rig/Scenarios/PresentSteps.h"
 #include "rig/Scenarios/SavedRecords.h"
@@ -27,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kFirstTakeOverCard = 70;
 constexpr std::uint32_t kFirstPresentCard = 90;
+constexpr std::uint32_t kFirstCampaignCard = 95;
 constexpr std::uint32_t kOldCar = 20;
 constexpr std::uint32_t kEarnedRights = 2;
 constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
@@ -61,6 +64,10 @@ struct TakeOverCut {
         return std::to_string(after.count()) + " ms after the prepare";
     }
 };
+
+/// Where a car campaign's power goes: once the set's last piece is won, or as the server makes the car.
+enum class CampaignStep { SetComplete, CarMade };
+constexpr CampaignStep kCampaignCuts[] = {CampaignStep::SetComplete, CampaignStep::CarMade};
 
 std::vector<TakeOverCut> TakeOverCuts(const Visit& visit) {
     if (!visit.IsLong()) {
@@ -99,6 +106,10 @@ public:
             m_shop.GiveCars(MakeIcCard(kFirstTakeOverCard + n), OneCar("FIRST"));
         }
         m_shop.GiveCarRights(MakeIcCard(kFirstPresentCard), kEarnedRights);
+        for (std::uint32_t n = 0; n < std::size(kCampaignCuts); ++n) {
+            m_shop.GiveCars(MakeIcCard(kFirstCampaignCard + n), OneCar("FIRST"));
+        }
+        campaign::PublishCampaign(m_shop, std::time(nullptr));
         m_shop.RegisterPlayer(MakeIcCard(kFirstPresentCard + 1));
         m_shop.SwitchOn(m_terminal, Program::Probed);
         for (std::uint32_t n = 0; n < cuts.size(); ++n) {
@@ -106,6 +117,9 @@ public:
         }
         CutPresent(MakeIcCard(kFirstPresentCard), MakeIcCard(kFirstPresentCard + 1));
         CutCardSale();
+        for (std::uint32_t n = 0; n < std::size(kCampaignCuts); ++n) {
+            CutCampaign(MakeIcCard(kFirstCampaignCard + n), kCampaignCuts[n]);
+        }
     }
 
 private:
@@ -230,6 +244,48 @@ private:
         Visit::Expect(!m_terminal.Hardware().Vendor()->TakeCard().has_value(), "no card came out after the cut");
         Visit::Expect(CountCardsSold() == sold, "no card is counted that was not given");
         std::cout << "terminal-cuts: card sale cut after the purchase: no card, no count, no credits" << std::endl;
+    }
+
+    /// The power goes with the set complete, or as the server's log shows the car's creation. Either the campaign
+    /// is over with its car, or the player still holds the pieces before the last with a lottery for it, and his
+    /// next visit makes the car.
+    void CutCampaign(const IcCard& card, CampaignStep step) {
+        const std::string when =
+            step == CampaignStep::SetComplete ? " after the cut with the set complete" : " after the cut at the car";
+        const std::size_t made = CountRequests(m_shop, "create_car");
+        campaign::LogInForCampaign(m_visit, m_terminal, card);
+        CampaignVisit visit(m_visit, card, step == CampaignStep::SetComplete ? "cut-set" : "cut-car");
+        visit.TakePart();
+        visit.HoldPieces(campaign::kLastPiece);
+        if (step == CampaignStep::SetComplete) {
+            Visit::Expect(visit.Scratch(false), "the last piece is won");
+            m_visit.WaitForScreen(m_terminal, "C181/145");
+        } else {
+            visit.DecideTheCar("CUT");
+            m_shop.WaitFor("the car's creation", [&] { return CountRequests(m_shop, "create_car") > made; });
+        }
+        m_terminal.CutPower();
+        StartAgain();
+        const std::optional<CarCampaignRecord> left = visit.Campaign();
+        const std::size_t cars = World::ReadCars(m_shop.ServerDatabase(), card.accessCode).size();
+        Visit::Expect(left.has_value(), "the campaign is there" + when);
+        const bool isOver = left->state == k529::protobuf::CAR_CAMPAIGN_FINISHED && cars == 2;
+        const bool isOwed = left->state == k529::protobuf::CAR_CAMPAIGN_ACCEPTED && cars == 1 &&
+                            left->pieces == campaign::kLastPiece && left->lotteries > 0;
+        Visit::Expect(isOver || isOwed,
+                      "the campaign is over with its car, or owes it with the last piece to win" + when + ": state " +
+                          std::to_string(left->state) + ", " + std::to_string(left->pieces) + " pieces, " +
+                          std::to_string(left->lotteries) + " lotteries, " + std::to_string(cars) + " cars");
+        if (isOwed) {
+            campaign::LogInForCampaign(m_visit, m_terminal, card);
+            Tap(m_visit, m_terminal, campaign::kCampaignDoor, "C181/142");
+            visit.MakeTheCar("CUT");
+            Visit::Expect(World::ReadCars(m_shop.ServerDatabase(), card.accessCode).size() == 2,
+                          "the next visit makes the car" + when);
+        }
+        std::cout << "terminal-cuts: car campaign cut "
+                  << (step == CampaignStep::SetComplete ? "with the set complete" : "at the car") << ": "
+                  << (isOver ? "the car made" : "the car made in the next visit") << std::endl;
     }
 
     std::uint32_t CountCardsSold() const {
