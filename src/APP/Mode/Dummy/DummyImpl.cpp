@@ -1,6 +1,7 @@
 #include "APP/Mode/Dummy/DummyImpl.h"
 
 #include <fstream>
+#include <map>
 
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/PlayState/GameInfo.h"
@@ -172,27 +173,6 @@ void Dummy::Impl::UpdateSequence() {
         return;
     }
     m_bOffline = IsOffline();
-    using StepFunction = void (Impl::*)();
-    static constexpr StepFunction kSteps[kSequenceCount] = {
-        &Impl::StepIdle,
-        &Impl::StepRegister,
-        nullptr,
-        &Impl::StepPing,
-        &Impl::StepLoadUser,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        &Impl::StepGhostBattleInfo,
-        &Impl::StepRevenges,
-        &Impl::StepGhostSummary,
-        &Impl::StepGhostTrail,
-        &Impl::StepRaceTime,
-        &Impl::StepSaveResult,
-        &Impl::StepRegisterTrail,
-        nullptr,
-    };
     for (int sequence = 0; sequence < kSequenceCount; ++sequence) {
         if (sequence != m_niSequence) {
             if (sequence == kSeqIdle) {
@@ -200,11 +180,68 @@ void Dummy::Impl::UpdateSequence() {
             }
             continue;
         }
-        if (sequence == kSeqLoadCar || sequence == kSeqCreateCar) {
-            StepCar(sequence);
-        } else if (kSteps[sequence] != nullptr) {
-            (this->*kSteps[sequence])();
+        if (sequence == kSeqIdle) {
+            StepIdle();
+        } else if (sequence == kSeqRaceTime) {
+            StepRaceTime();
+        } else {
+            RunStep(sequence);
         }
+    }
+}
+
+/// What a step of the play does in each state that it waits in; a mirror step has no row of its own. A step that
+/// names an operation sends it once its start has run; one without sends nothing itself.
+struct Dummy::Impl::StepRow {
+    void (Impl::*start)() = nullptr;
+    const char* operation = nullptr;
+    void (Impl::*failed)() = nullptr;
+    void (Impl::*succeeded)() = nullptr;
+};
+
+const Dummy::Impl::StepRow& Dummy::Impl::GetStepRow(int sequence) {
+    static const StepRow kMirror;
+    static const std::map<int, StepRow> kRows = {
+        {kSeqRegister, {&Impl::StartRegister, nullptr, &Impl::FailToIdle, &Impl::BackOnline}},
+        {kSeqPing, {&Impl::StartPing, nullptr, &Impl::FailToIdle, &Impl::BackOnline}},
+        {kSeqLoadUser, {&Impl::StartLoadUser, nullptr, &Impl::FailToIdle, &Impl::UserLoaded}},
+        {kSeqLoadCar, {nullptr, "load_car", &Impl::FailToIdle, &Impl::CarReady}},
+        {kSeqCreateCar, {&Impl::MakeDefaultCar, "create_car", &Impl::FailToIdle, &Impl::CarReady}},
+        {kSeqGhostBattleInfo,
+         {&Impl::ClearGhostBattleData, "load_ghost_battle_info", &Impl::ToGhostSummary, &Impl::ToRevenges}},
+        {kSeqRevenges, {nullptr, "load_revenges", &Impl::ToGhostSummary, &Impl::ToGhostSummary}},
+        {kSeqGhostSummary, {&Impl::PrepareSummary, "ghost_summary", &Impl::RaceWithoutGhost, &Impl::ChooseGhost}},
+        {kSeqGhostTrail, {nullptr, "ghost_trail", &Impl::RaceWithoutTrail, &Impl::ToRaceTime}},
+        {kSeqSaveResult, {&Impl::StartSaveResult, nullptr, &Impl::FailToIdle, &Impl::ResultSaved}},
+        {kSeqRegisterTrail, {nullptr, "register_ghost_trail", &Impl::FailToIdle, &Impl::UnlockToIdle}},
+    };
+    const auto found = kRows.find(sequence);
+    return found == kRows.end() ? kMirror : found->second;
+}
+
+void Dummy::Impl::RunStep(int sequence) {
+    const StepRow& row = GetStepRow(sequence);
+    switch (m_aiStates[sequence]) {
+    case kIdle:
+        if (row.start != nullptr) {
+            (this->*row.start)();
+        }
+        if (row.operation != nullptr) {
+            RequestStep(sequence, row.operation);
+        }
+        break;
+    case kFailed:
+        if (row.failed != nullptr) {
+            (this->*row.failed)();
+        }
+        break;
+    case kSucceeded:
+        if (row.succeeded != nullptr) {
+            (this->*row.succeeded)();
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -253,183 +290,102 @@ void Dummy::Impl::StepIdle() {
     }
 }
 
-void Dummy::Impl::StepRegister() {
-    switch (m_aiStates[kSeqRegister]) {
-    case kIdle:
-        m_pNetService->RegisterSystemInfo();
-        m_aiStates[kSeqRegister] = m_pNetService->IsSystemInfoRequested();
-        break;
-    case kFailed:
-        FailToIdle();
-        break;
-    case kSucceeded:
-        SetOffline(false);
+void Dummy::Impl::StartRegister() {
+    m_pNetService->RegisterSystemInfo();
+    m_aiStates[kSeqRegister] = m_pNetService->IsSystemInfoRequested();
+}
+
+void Dummy::Impl::StartPing() {
+    m_pNetService->Ping();
+    m_aiStates[kSeqPing] = m_pNetService->GetPingState();
+}
+
+void Dummy::Impl::BackOnline() {
+    SetOffline(false);
+    next_sequence(kSeqIdle);
+}
+
+void Dummy::Impl::StartLoadUser() {
+    Sys::Vantu::Manager::SetDownloadEnable(false);
+    for (int sequence = kSeqLoadUser; sequence < kSequenceCount; ++sequence) {
+        if (m_aiStates[sequence] != kRunning) {
+            m_aiStates[sequence] = kIdle;
+        }
+    }
+    m_pNetService->LoadPlaceList();
+    ClearUserData();
+    ClearGhostBattleData();
+    const SystemInfoRequestData system = m_pNetService->GetNetworkStatus();
+    if (!system.request.has_terminal_type()) {
+        m_uiMaxCars = 1;
+    } else {
+        m_uiMaxCars = system.request.terminal_type() == k529::protobuf::T_DRIVE ? 5 : 100;
+    }
+    m_aiStates[kSeqLoadUser] = kRunning;
+    if (!Request("load_user")) {
+        m_aiStates[kSeqLoadUser] = kIdle;
+        Sys::Printf(Sys::kLogWarning, " %s: no card\n", kLogName);
         next_sequence(kSeqIdle);
-        break;
-    default:
-        break;
     }
 }
 
-void Dummy::Impl::StepPing() {
-    switch (m_aiStates[kSeqPing]) {
-    case kIdle:
-        m_pNetService->Ping();
-        m_aiStates[kSeqPing] = m_pNetService->GetPingState();
-        break;
-    case kFailed:
-        FailToIdle();
-        break;
-    case kSucceeded:
-        SetOffline(false);
+void Dummy::Impl::UserLoaded() {
+    m_pNetService->LoadCarSummaryCount();
+    if (m_niCarIndex >= 0) {
+        next_sequence(kSeqLoadCar);
+    } else if (HasUserId()) {
+        Sys::Printf(Sys::kLogWarning, " %s: no car\n", kLogName);
+        next_sequence(kSeqCreateCar);
+    } else {
+        Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
         next_sequence(kSeqIdle);
-        break;
-    default:
-        break;
     }
 }
 
-void Dummy::Impl::StepLoadUser() {
-    switch (m_aiStates[kSeqLoadUser]) {
-    case kIdle: {
-        Sys::Vantu::Manager::SetDownloadEnable(false);
-        for (int sequence = kSeqLoadUser; sequence < kSequenceCount; ++sequence) {
-            if (m_aiStates[sequence] != kRunning) {
-                m_aiStates[sequence] = kIdle;
-            }
-        }
-        m_pNetService->LoadPlaceList();
-        ClearUserData();
-        ClearGhostBattleData();
-        const SystemInfoRequestData system = m_pNetService->GetNetworkStatus();
-        if (!system.request.has_terminal_type()) {
-            m_uiMaxCars = 1;
-        } else {
-            m_uiMaxCars = system.request.terminal_type() == k529::protobuf::T_DRIVE ? 5 : 100;
-        }
-        m_aiStates[kSeqLoadUser] = kRunning;
-        if (!Request("load_user")) {
-            m_aiStates[kSeqLoadUser] = kIdle;
-            Sys::Printf(Sys::kLogWarning, " %s: no card\n", kLogName);
-            next_sequence(kSeqIdle);
-        }
-        break;
+void Dummy::Impl::CarReady() {
+    if (m_aiStates[kSeqGameHistory] != kRunning) {
+        RequestStep(kSeqGameHistory, "load_game_history");
     }
-    case kFailed:
-        FailToIdle();
-        break;
-    case kSucceeded:
-        m_pNetService->LoadCarSummaryCount();
-        if (m_niCarIndex >= 0) {
-            next_sequence(kSeqLoadCar);
-        } else if (HasUserId()) {
-            Sys::Printf(Sys::kLogWarning, " %s: no car\n", kLogName);
-            next_sequence(kSeqCreateCar);
-        } else {
-            Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
-            next_sequence(kSeqIdle);
-        }
-        break;
-    default:
-        break;
+    if (HasUserId()) {
+        Lock(kLockSeconds);
+        next_sequence(kSeqGhostBattleInfo);
+    } else {
+        Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
+        next_sequence(kSeqIdle);
     }
 }
 
-void Dummy::Impl::StepCar(int sequence) {
-    switch (m_aiStates[sequence]) {
-    case kIdle:
-        if (sequence == kSeqCreateCar) {
-            MakeDefaultCar();
-        }
-        RequestStep(sequence, sequence == kSeqCreateCar ? "create_car" : "load_car");
-        break;
-    case kFailed:
-        FailToIdle();
-        break;
-    case kSucceeded:
-        if (m_aiStates[kSeqGameHistory] != kRunning) {
-            RequestStep(kSeqGameHistory, "load_game_history");
-        }
-        if (HasUserId()) {
-            Lock(kLockSeconds);
-            next_sequence(kSeqGhostBattleInfo);
-        } else {
-            Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
-            next_sequence(kSeqIdle);
-        }
-        break;
-    default:
-        break;
-    }
+void Dummy::Impl::ToRevenges() {
+    next_sequence(kSeqRevenges);
 }
 
-void Dummy::Impl::StepGhostBattleInfo() {
-    switch (m_aiStates[kSeqGhostBattleInfo]) {
-    case kIdle:
-        ClearGhostBattleData();
-        RequestStep(kSeqGhostBattleInfo, "load_ghost_battle_info");
-        break;
-    case kFailed:
-        next_sequence(kSeqGhostSummary);
-        break;
-    case kSucceeded:
-        next_sequence(kSeqRevenges);
-        break;
-    default:
-        break;
-    }
+void Dummy::Impl::ToGhostSummary() {
+    next_sequence(kSeqGhostSummary);
 }
 
-void Dummy::Impl::StepRevenges() {
-    switch (m_aiStates[kSeqRevenges]) {
-    case kIdle:
-        RequestStep(kSeqRevenges, "load_revenges");
-        break;
-    case kFailed:
-    case kSucceeded:
-        next_sequence(kSeqGhostSummary);
-        break;
-    default:
-        break;
-    }
+void Dummy::Impl::PrepareSummary() {
+    m_summary.Clear();
+    m_summaryQuery.Clear();
+    m_summaryQuery.set_ghost_level(kSummaryLevel);
+    m_summaryQuery.set_area(kSummaryArea);
 }
 
-void Dummy::Impl::StepGhostSummary() {
-    switch (m_aiStates[kSeqGhostSummary]) {
-    case kIdle:
-        m_summary.Clear();
-        m_summaryQuery.Clear();
-        m_summaryQuery.set_ghost_level(kSummaryLevel);
-        m_summaryQuery.set_area(kSummaryArea);
-        RequestStep(kSeqGhostSummary, "ghost_summary");
-        break;
-    case kFailed:
-        m_uiOpponentCarId = 0;
-        next_sequence(kSeqRaceTime);
-        break;
-    case kSucceeded:
-        next_sequence(PickOpponentGhost() ? kSeqGhostTrail : kSeqRaceTime);
-        break;
-    default:
-        break;
-    }
+void Dummy::Impl::RaceWithoutGhost() {
+    m_uiOpponentCarId = 0;
+    next_sequence(kSeqRaceTime);
 }
 
-void Dummy::Impl::StepGhostTrail() {
-    switch (m_aiStates[kSeqGhostTrail]) {
-    case kIdle:
-        RequestStep(kSeqGhostTrail, "ghost_trail");
-        break;
-    case kFailed:
-        Sys::Printf(Sys::kLogError, " %s: timeout: no ghost trail\n", kLogName);
-        next_sequence(kSeqRaceTime);
-        break;
-    case kSucceeded:
-        next_sequence(kSeqRaceTime);
-        break;
-    default:
-        break;
-    }
+void Dummy::Impl::ChooseGhost() {
+    next_sequence(PickOpponentGhost() ? kSeqGhostTrail : kSeqRaceTime);
+}
+
+void Dummy::Impl::RaceWithoutTrail() {
+    Sys::Printf(Sys::kLogError, " %s: timeout: no ghost trail\n", kLogName);
+    next_sequence(kSeqRaceTime);
+}
+
+void Dummy::Impl::ToRaceTime() {
+    next_sequence(kSeqRaceTime);
 }
 
 void Dummy::Impl::StepRaceTime() {
@@ -450,53 +406,28 @@ void Dummy::Impl::StepRaceTime() {
     }
 }
 
-void Dummy::Impl::StepSaveResult() {
-    switch (m_aiStates[kSeqSaveResult]) {
-    case kIdle:
-        // Not sent (no complete car record, or the request refused) ends the play rather than waiting for ever.
-        if (!save_ghost_battle_result()) {
-            m_aiStates[kSeqSaveResult] = kFailed;
-        }
-        break;
-    case kFailed:
-        FailToIdle();
-        break;
-    case kSucceeded:
-        if (m_ulGhostSessionId != 0) {
-            next_sequence(kSeqRegisterTrail);
-            break;
-        }
-        if (HasUserId()) {
-            Lock(0);
-        } else {
-            Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
-        }
-        next_sequence(kSeqIdle);
-        break;
-    default:
-        break;
+void Dummy::Impl::StartSaveResult() {
+    // Not sent (no complete car record, or the request refused) ends the play rather than waiting for ever.
+    if (!save_ghost_battle_result()) {
+        m_aiStates[kSeqSaveResult] = kFailed;
     }
 }
 
-void Dummy::Impl::StepRegisterTrail() {
-    switch (m_aiStates[kSeqRegisterTrail]) {
-    case kIdle:
-        RequestStep(kSeqRegisterTrail, "register_ghost_trail");
-        break;
-    case kFailed:
-        FailToIdle();
-        break;
-    case kSucceeded:
-        if (HasUserId()) {
-            Lock(0);
-        } else {
-            Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
-        }
-        next_sequence(kSeqIdle);
-        break;
-    default:
-        break;
+void Dummy::Impl::ResultSaved() {
+    if (m_ulGhostSessionId != 0) {
+        next_sequence(kSeqRegisterTrail);
+        return;
     }
+    UnlockToIdle();
+}
+
+void Dummy::Impl::UnlockToIdle() {
+    if (HasUserId()) {
+        Lock(0);
+    } else {
+        Sys::Printf(Sys::kLogError, " %s: no user_id\n", kLogName);
+    }
+    next_sequence(kSeqIdle);
 }
 
 void Dummy::Impl::ClearUserData() {

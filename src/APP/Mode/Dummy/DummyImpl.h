@@ -178,18 +178,30 @@ private:
     bool HasUserId() const;
     void Lock(std::uint32_t unlockAt);
 
+    struct StepRow;
+    static const StepRow& GetStepRow(int sequence);
+    /// One frame of a step that waits for its request: its row says what to do in the state it is in.
+    void RunStep(int sequence);
     void StepIdle();
-    void StepRegister();
-    void StepPing();
-    void StepLoadUser();
-    void StepCar(int sequence);
-    void StepGhostBattleInfo();
-    void StepRevenges();
-    void StepGhostSummary();
-    void StepGhostTrail();
     void StepRaceTime();
-    void StepSaveResult();
-    void StepRegisterTrail();
+
+    // The rows' pieces: the starts, and where a step goes once it has failed or succeeded.
+    void StartRegister();
+    void StartPing();
+    void StartLoadUser();
+    void PrepareSummary();
+    void StartSaveResult();
+    void BackOnline();
+    void UserLoaded();
+    void CarReady();
+    void ToRevenges();
+    void ToGhostSummary();
+    void RaceWithoutGhost();
+    void ChooseGhost();
+    void RaceWithoutTrail();
+    void ToRaceTime();
+    void ResultSaved();
+    void UnlockToIdle();
     /// Failed: offline and back to 0.
     void FailToIdle();
 
