@@ -62,7 +62,7 @@ std::string FolderPath(int folder) {
 
 }  // namespace
 
-DebugCheckModel::DebugCheckModel() {
+DebugCheckModel::DebugCheckModel() : DeveloperPadMode("DebugCheckModel") {
     m_camera.Set(Sys::Util::ViewCamera::kOrbit, m_eye, m_target, m_up);
 }
 

@@ -11,12 +11,13 @@
 #include "APP/Mode/Base/Base.h"
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "APP/System/Render/ViewCamera.h"
 #include "engine/Math/Types.h"
 
 namespace Mode {
 
-class DebugCheckModel final : public Base {
+class DebugCheckModel final : public DeveloperPadMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(40);
 
@@ -32,10 +33,9 @@ public:
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.ReadPad()); }
     void draw() override;
 
-    ModeId Step(const qoInputPadState& pad);
+    ModeId Step(const qoInputPadState& pad) override;
 
     int GetSubMode() const { return m_niSubMode; }
     int GetFolder() const { return m_niFolder; }
@@ -66,8 +66,6 @@ private:
     void DrawView();
     float Radius() const { return m_models.empty() ? 0.0f : m_models[m_niModel].sphere.w; }
 
-    DeveloperInput m_input;
-    LifeTrace m_trace{"DebugCheckModel"};
     int m_niSubMode = kChooseFolder;
     int m_niFolder = 0;
     std::vector<LoadedModel> m_models;

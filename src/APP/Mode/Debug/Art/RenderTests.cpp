@@ -91,7 +91,7 @@ std::int32_t MaterialKey(int model) {
 
 // ---- DebugMatSort ---------------------------------------------------------------------------------------------------
 
-DebugMatSort::DebugMatSort() {
+DebugMatSort::DebugMatSort() : DeveloperPadMode("DebugMatSort") {
     ResetCamera(false);
 }
 

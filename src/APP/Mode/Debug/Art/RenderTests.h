@@ -14,7 +14,7 @@
 
 namespace Mode {
 
-class DebugMatSort final : public Base {
+class DebugMatSort final : public DeveloperPadMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(44);
 
@@ -30,10 +30,9 @@ public:
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.ReadPad()); }
     void draw() override;
 
-    ModeId Step(const qoInputPadState& pad);
+    ModeId Step(const qoInputPadState& pad) override;
 
     /// Set 0 sorts by ascending key, equal keys keeping their order; the others keep the models' order.
     static std::vector<int> OrderModels(int set, const std::vector<std::int32_t>& keys);
@@ -52,8 +51,6 @@ private:
     void LoadSet(int set);
     void DrawScene();
 
-    DeveloperInput m_input;
-    LifeTrace m_trace{"DebugMatSort"};
     int m_niSubMode = kSelector;
     int m_niSet = 0;
     int m_niLoaded = 0;  ///< Models.

@@ -65,7 +65,8 @@ constexpr std::array<Game::Scene, 4> kCourseScenes = {Game::kSceneReflection, Ga
 
 DebugCarDisp::DebugCarDisp() : DebugCarDisp(MakeCarDisplayViewer()) {}
 
-DebugCarDisp::DebugCarDisp(std::unique_ptr<CarViewer> viewer) : m_viewer(std::move(viewer)) {
+DebugCarDisp::DebugCarDisp(std::unique_ptr<CarViewer> viewer)
+    : DeveloperPadMode("DebugCarDisp"), m_viewer(std::move(viewer)) {
     Reset();
 }
 

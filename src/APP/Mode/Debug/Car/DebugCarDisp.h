@@ -27,6 +27,7 @@
 #include "APP/Mode/Debug/Car/CarViewer.h"
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "APP/Shader/Params.h"
 #include "Vorna/Interface/rkCarRecords.h"
 
@@ -34,7 +35,7 @@ class EffectManager;
 
 namespace Mode {
 
-class DebugCarDisp final : public Base {
+class DebugCarDisp final : public DeveloperPadMode {
 public:
     static constexpr ModeId kId = kModeDebugCarDisplay;
 
@@ -172,11 +173,10 @@ public:
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.ReadPad()); }
     void draw() override;
 
     /// One frame of logic on these pad words.
-    ModeId Step(const qoInputPadState& pad);
+    ModeId Step(const qoInputPadState& pad) override;
 
     /// Every member back to its start, the colour library read again.
     void Reset();
@@ -310,8 +310,6 @@ private:
     void ResetMaterials();
 
     std::unique_ptr<CarViewer> m_viewer;
-    DeveloperInput m_input;
-    LifeTrace m_trace{"DebugCarDisp"};
     qoInputPadState m_pad{};
     bool m_bSceneUp = false;  ///< Init has built the scene: the frame steps draw and move effects.
 

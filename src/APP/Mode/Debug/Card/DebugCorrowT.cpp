@@ -12,7 +12,7 @@ namespace Mode {
 namespace {
 
 /// What a sub-mode answers when it is done; any other answer but kModeNone ends it in the same frame.
-constexpr ModeId kSubModeEnds[] = {static_cast<ModeId>(12), static_cast<ModeId>(14), kModeDebugMenu};
+constexpr ModeId kSubModeEnds[] = {kModeTerminalAttract, kModeTerminalAttractMovie, kModeDebugMenu};
 
 }  // namespace
 

@@ -25,4 +25,20 @@ private:
     LifeTrace m_trace;
 };
 
+/// The same for a mode that reads the development pad's whole record, its sticks too.
+class DeveloperPadMode : public Base {
+public:
+    ModeId ctrl() override { return Step(m_input.ReadPad()); }
+    /// The next mode after a frame with this record, or kModeNone; the tests hand it records of their own.
+    virtual ModeId Step(const qoInputPadState& pad) = 0;
+
+protected:
+    explicit DeveloperPadMode(const char* traced = nullptr) : m_trace(traced) {}
+
+    DeveloperInput m_input;
+
+private:
+    LifeTrace m_trace;
+};
+
 }  // namespace Mode

@@ -41,7 +41,7 @@ private:
     std::unique_ptr<impl> m_pImpl;
 };
 
-class DebugEngineSound final : public Base {
+class DebugEngineSound final : public DeveloperPadMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(52);
 
@@ -65,10 +65,9 @@ public:
     void init() override;
     void term() override;
     bool wait() override;
-    ModeId ctrl() override { return Step(m_input.ReadPad()); }
     void draw() override;
 
-    ModeId Step(const qoInputPadState& pad);
+    ModeId Step(const qoInputPadState& pad) override;
 
     // Kept from one visit to the next.
     static int GetSpeed();
@@ -78,8 +77,6 @@ public:
 
 private:
     void StepList(const qoInputPadState& pad);
-
-    DeveloperInput m_input;
 };
 
 }  // namespace Mode
