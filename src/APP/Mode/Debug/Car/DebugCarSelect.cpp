@@ -1,7 +1,11 @@
 #include "APP/Mode/Debug/Car/DebugCarSelect.h"
 
+#include <string>
+
+#include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 
 namespace Mode {
 namespace {
@@ -23,7 +27,18 @@ DebugCarSelect::DebugCarSelect() : DeveloperMode("DebugCarSelect") {
 }
 
 void DebugCarSelect::draw() {
-    DrawCleared();
+    const bool onMakers = m_niLevel == kLevelMaker;
+    ToolPage page(onMakers ? "CAR SELECTION: THE MAKER" : "CAR SELECTION: CONFIRM");
+    page.AddRow("KIND", kKindNames[m_niKind], false);
+    const bool isRival = m_niKind == kCharCar;
+    const int maker = isRival ? kCharMakers[m_niRow] : m_niRow;
+    page.AddRow("MAKER", kMakerNames[maker], onMakers);
+    const int car = isRival ? kCharFirstCars[maker] : kPlayerFirstCars[maker];
+    page.AddRow("FIRST CAR", std::to_string(car) + " " + getCarIdName(car), !onMakers);
+    page.AddLine("");
+    page.AddLine(onMakers ? "UP/DOWN the maker  B the player's cars  N the rivals'  ENTER next  X back"
+                          : "ENTER the car viewer  X back to the makers");
+    ToolPage::DrawText(page.GetText());
 }
 
 ModeId DebugCarSelect::Step(const PadWords& words) {

@@ -1,5 +1,5 @@
 // The car selection in front of the car viewer: a kind and a maker are chosen, and the maker's first car goes into the
-// play state's first race slot before the viewer starts. It draws only a cleared screen. Main thread only.
+// play state's first race slot before the viewer starts. It shows the kind, the maker and that car. Main thread only.
 #pragma once
 
 #include <array>

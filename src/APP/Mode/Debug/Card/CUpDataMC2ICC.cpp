@@ -52,9 +52,7 @@ void CUpDataMC2ICC::term() {
 }
 
 void CUpDataMC2ICC::draw() {
-    qoDrawBegin();
-    qoDrawClear(qoClearAll);
-    qoDrawEnd();
+    DrawCardTool("TAKE-OVER OF AN OLD CARD: touch the IC card, then insert the magnetic card", m_niStep, m_statusText);
 }
 
 void CUpDataMC2ICC::Fail(const char* text) {

@@ -1,8 +1,8 @@
 // Takes a car over from a magnetic card of the previous title into a player's data on the game server, without the
 // terminal's screens: the player's IC card is touched and the player loaded, the old card read and judged, its car
 // converted and prepared for the take-over, the take-over committed, and the card rewritten as taken over and printed
-// with the car's search code. Leaving it saves the loaded player's terminal result. It shows a cleared screen and
-// keeps its outcome as a status text. Main thread only.
+// with the car's search code. Leaving it saves the loaded player's terminal result. It shows its step and its
+// status text. Main thread only.
 #pragma once
 
 #include <array>

@@ -22,9 +22,7 @@ void CUserUnlock::term() {
 }
 
 void CUserUnlock::draw() {
-    qoDrawBegin();
-    qoDrawClear(qoClearAll);
-    qoDrawEnd();
+    DrawCardTool("USER UNLOCK: touch the IC card", m_niStep, m_statusText);
 }
 
 void CUserUnlock::Fail(const char* text) {

@@ -1,6 +1,6 @@
 // Unlocks a player on the game server: the player's IC card is touched, the player is loaded, and a terminal result
 // without any change of the cars is saved at once, as the terminal opens and closes a visit. One player a visit of
-// the tool; it shows a cleared screen and keeps its outcome as a status text. Main thread only.
+// the tool; it shows its step and its outcome as a status text. Main thread only.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "APP/Device/IcCard/IcCard.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 
@@ -82,6 +83,13 @@ void CancelTouch(tlayout::CICCard& card) {
     if (Sys::Device::IcCard::IsBusy(0)) {
         card.doCancel();
     }
+}
+
+void DrawCardTool(const char* title, int step, const std::string& status) {
+    ToolPage page(title);
+    page.AddRow("STEP", std::to_string(step), false);
+    page.AddRow("STATUS", status, false);
+    ToolPage::DrawText(page.GetText());
 }
 
 }  // namespace Mode

@@ -33,4 +33,7 @@ void SendSaveTerminalResult(tlayout::RPCCtrlRes<tlayout::pb::SaveTerminalResultR
 /// Cancels a touch wait that is running: once, as a tool that is left does.
 void CancelTouch(tlayout::CICCard& card);
 
+/// The tool's page: its name, the step it is in and the status that it last set, over a cleared screen.
+void DrawCardTool(const char* title, int step, const std::string& status);
+
 }  // namespace Mode

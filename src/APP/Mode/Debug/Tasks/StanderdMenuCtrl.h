@@ -1,7 +1,8 @@
 // The standard menu of the developers' menu kit: a cursor over a table of items, whose decide and cancel presses go
 // to the table and through it to the page that owns the items. Main thread only.
 //
-// It draws a cleared screen; the item texts that it forms each frame are kept for whoever wants to show them.
+// It shows its title and items over a cleared screen, the cursor's item marked; the texts that it forms each frame are
+// kept too.
 #pragma once
 
 #include <cstdint>
@@ -104,7 +105,7 @@ public:
     /// The items as the last draw formed them, the one under the cursor marked with '>'.
     const std::vector<std::string>& GetLines() const { return m_lines; }
 
-    /// The cleared screen and the item texts: what the standard draw does, for pages that draw themselves.
+    /// The title and the items over a cleared screen: what the standard draw does, for pages that draw themselves.
     void DrawItems();
 
 private:
