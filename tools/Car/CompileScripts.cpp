@@ -38,6 +38,13 @@ function GetCarHightDown(kind) return kind % 2 * 0.2 end
 function GetCarAeroTireOffset(index) return math.floor(index / 2) * 0.03 end
 )";
 
+/// The car viewer asks every car that it poses, the rivals' and the traffic's too.
+constexpr const char* kFixedHeightScript =
+    R"(-- A car that no player owns takes no tuning and no aero kit: it sits and stands as it was built.
+function GetCarHightDown(kind) return 0 end
+function GetCarAeroTireOffset(index) return 0 end
+)";
+
 /// Neighbours in the catalogue start from different colours.
 int FirstPaint(int carId) {
     return (1 + 3 * carId) % kDefaultColorChoice;
@@ -119,9 +126,9 @@ void CompileScripts(Job& job) {
             MakeShapeScript(Hull(description.GetBody(carId), getProCarParam(carId)), !isFullCar(carId));
         job.Write(CarFile::TireScript(getCarIdName(carId)), script, [&] { return ToBytes(script); });
         for (const std::string& name : std::set<std::string>{getCarIdName(carId), getCarHightDownName(carId)}) {
-            if (isPlayerCar(carId)) {
-                job.Write(CarFile::HeightScript(name.c_str()), "heights", [] { return ToBytes(kHeightScript); });
-            }
+            const bool isTuned = isPlayerCar(carId);
+            job.Write(CarFile::HeightScript(name.c_str()), isTuned ? "heights" : "fixed heights",
+                      [isTuned] { return ToBytes(isTuned ? kHeightScript : kFixedHeightScript); });
             WriteColors(job, carId, name.c_str());
         }
     }

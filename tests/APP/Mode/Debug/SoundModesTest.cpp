@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "APP/System/Sound/Sound.h"
 #include "tests/APP/Sound/Manager/RunningSound.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -62,6 +64,8 @@ TEST_F(SoundModesTest, TheTonePlayerLoopsTheChosenBanksTonesAndTheModeLeavesTheR
 }
 
 TEST_F(SoundModesTest, ABankWithoutItsFilesIsSilentAndItsToneNumberStaysAtZero) {
+    std::filesystem::remove("data/SOUND/qoSound2ToneStrMOVIE.bin");
+    std::filesystem::remove("data/SOUND/MOVIE.qob");
     DebugSound mode;
     const std::string log = test::CaptureEveryLevel([&] { Enter(mode); });
     EXPECT_THAT(log, HasSubstr("3 failed sim:data/SOUND/qoSound2ToneStrMOVIE.bin load"));
