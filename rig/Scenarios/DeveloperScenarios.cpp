@@ -64,6 +64,14 @@ std::string EditorScreen(int mode, int title) {
     return "EventEditor/" + std::to_string(mode) + "/" + std::to_string(title);
 }
 
+int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 bool ScreenStartsWith(const Cabinet& cabinet, const std::string& start) {
     return cabinet.CurrentScreen().rfind(start, 0) == 0;
 }
@@ -105,6 +113,8 @@ constexpr float kSoonAfterStart = 30.0f;  ///< Frames of the timeline.
 constexpr int kRecordFrames = 240;
 constexpr float kNewKeyFrames = 10.0f;  ///< The length of a key that the camera type list makes.
 constexpr std::chrono::seconds kRaceReady{120};
+/// Of the scene's race until its menu has been photographed: the set-up, and the menu's first start from its area.
+constexpr int kRaceSetUpPrints = 3;
 
 }  // namespace
 
@@ -211,6 +221,9 @@ void PlayEventEditor(Visit& visit) {
         [&] { return !ScreenStartsWith(drive, EditorScreen(kCourseSelectMode, 0)); }, "the race is set up");
     WaitForScreenStart(shop, drive, EditorScreen(kEventMenuMode, 4), kRaceReady);
     photograph("editor-event-menu");
+    // The menu starts the race again in every frame, and the log has its set-up once: the race's own and the menu's.
+    Visit::Expect(CountOf(drive.ReadLog(), "CSeq internal RaceField") <= kRaceSetUpPrints,
+                  "the event menu prints the race's set-up only when it has changed");
     Visit::Expect(drive.Report().scene.number == kEpisodeOneFront,
                   "the editor edits scene " + std::to_string(kEpisodeOneFront));
     const float sceneRun = drive.Report().scene.carFrames;

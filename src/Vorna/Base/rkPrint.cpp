@@ -13,6 +13,13 @@ constexpr std::size_t kFormatSize = 256;
 char g_formatted[kFormatSize];
 int g_printLimit = 0;
 int g_printCount = 0;
+bool g_consoleQuiet = false;
+
+void PutConsole(const char* text) {
+    if (!g_consoleQuiet) {
+        std::fputs(text, stdout);
+    }
+}
 
 [[gnu::format(printf, 1, 0)]] const char* Format(const char* format, std::va_list arguments) {
     std::vsnprintf(g_formatted, sizeof g_formatted, format, arguments);
@@ -25,10 +32,14 @@ std::array<std::array<float, 4>, 3> RowsOf(const Mtx& m) {
 
 }  // namespace
 
+void SetConsoleQuiet(bool quiet) {
+    g_consoleQuiet = quiet;
+}
+
 void Print(const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    std::fputs(Format(format, arguments), stdout);
+    PutConsole(Format(format, arguments));
     va_end(arguments);
 }
 
@@ -38,7 +49,7 @@ void PrintAt(int column, int row, const char* format, ...) {
     const char* text = Format(format, arguments);
     va_end(arguments);
     if (column < 0 && row < 0) {
-        std::fputs(text, stdout);
+        PutConsole(text);
     } else {
         PageAdd(column, row, text);
     }

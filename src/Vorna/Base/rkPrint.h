@@ -11,6 +11,10 @@ namespace rk {
 /// As column and row of PrintAt: standard output instead of the page.
 inline constexpr int kConsole = -127;
 
+/// While set, what would go to standard output is dropped; the page still takes its lines. For a caller that sets the
+/// same race up again in every frame, whose set-up would otherwise fill the log sixty times a second.
+void SetConsoleQuiet(bool quiet);
+
 // A formatted text is cut to 255 characters, and no newline is added.
 [[gnu::format(printf, 1, 2)]] void Print(const char* format, ...);
 /// To standard output when both column and row are negative, else to the page.

@@ -75,6 +75,21 @@ TEST(DebugPage, DropsWhatDoesNotFit) {
     EXPECT_EQ(Lines(page).back().size(), 2047u - 25 * 80);
 }
 
+TEST(DebugPage, AQuietConsoleDropsOnlyWhatGoesToStandardOutput) {
+    CDebugPage::Get().Clear();
+    testing::internal::CaptureStdout();
+    Print("loud %d\n", 1);
+    SetConsoleQuiet(true);
+    Print("quiet %d\n", 2);
+    PrintAt(kConsole, kConsole, "quiet %d\n", 3);
+    PrintAt(1, 2, "on the page");
+    SetConsoleQuiet(false);
+    PrintAt(kConsole, kConsole, "loud %d\n", 4);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "loud 1\nloud 4\n");
+    EXPECT_THAT(Lines(CDebugPage::Get()), testing::ElementsAre("on the page"));
+    CDebugPage::Get().Clear();
+}
+
 TEST(TunePage, ListsAtMost32Values) {
     CTunePage page;
     std::array<float, 33> values{};

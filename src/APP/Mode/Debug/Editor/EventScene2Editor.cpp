@@ -10,6 +10,7 @@
 #include "APP/Mode/Debug/Panels/DebugTextPanel.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Sprite.h"
+#include "Vorna/Base/rkPrint.h"
 #include "Vorna/vorna.h"
 
 namespace {
@@ -238,8 +239,13 @@ void EventScene2Editor::ModeUpdateEventSel(const Mode::PadWords& pad) {
         Mode::GameInfo& play = Mode::GameInfo::GetInstance();
         play.SetNight(play.IsNight());
         const rk::SConfig config = play.GetRaceSetting();
+        // The race library prints each set-up whole; one that repeats the frame before's is not printed again.
+        const RaceStart start{config.raceField.eStartAreaId, play.IsNight()};
+        rk::SetConsoleQuiet(start == m_lastRaceStart);
         rkSeqEnd();
         rkSeqInit(&config);
+        rk::SetConsoleQuiet(false);
+        m_lastRaceStart = start;
         Game::RaceManager::SetSceneType(kRaceScene);
     }
     m_scene.CarDataController().SetFrame(0.0f);

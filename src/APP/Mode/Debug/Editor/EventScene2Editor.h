@@ -128,6 +128,13 @@ private:
     bool m_bFlip = false;
     bool m_bManualCamera = false;  ///< The keys do not drive the editor camera.
     bool m_bRaceSetUp = false;
+    /// Where the event menu last started the race again, and by night or by day.
+    struct RaceStart {
+        int area = -1;
+        bool night = false;
+        bool operator==(const RaceStart&) const = default;
+    };
+    RaceStart m_lastRaceStart;
 };
 
 /// The developer program's editor: every event scene manager made afterwards hosts one.
