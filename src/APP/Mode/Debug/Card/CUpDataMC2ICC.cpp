@@ -35,29 +35,18 @@ void Log(const char* format, auto... values) {
 
 }  // namespace
 
+CUpDataMC2ICC::CUpDataMC2ICC() : CardTool("TAKE-OVER OF AN OLD CARD") {}
+
 void CUpDataMC2ICC::init() {
-    m_niStep = kStepTouch;
+    Restart();
     m_bLeaveRequested = false;
     m_bUserLoaded = false;
-    m_statusText = "...";
 }
 
 void CUpDataMC2ICC::term() {
-    CancelTouch(m_icCard);
-    // A late answer lands in its own call, which the holder lets go of.
-    m_loadUser.prepare();
+    LetGo();
     m_prepareCarSuccession.prepare();
     m_succeedCar.prepare();
-    m_saveTerminalResult.prepare();
-}
-
-void CUpDataMC2ICC::draw() {
-    DrawCardTool("TAKE-OVER OF AN OLD CARD: touch the IC card, then insert the magnetic card", m_niStep, m_statusText);
-}
-
-void CUpDataMC2ICC::Fail(const char* text) {
-    m_statusText = text;
-    m_niStep = kStepStopped;
 }
 
 ModeId CUpDataMC2ICC::Step(const PadWords& words) {

@@ -10,20 +10,18 @@
 #include <string>
 
 #include "APP/Device/PreviousCard/clK527CardData.h"
-#include "APP/Mode/Debug/Input/DeveloperMode.h"
-#include "APP/Terminal/Framework/IcCardWrapper.h"
+#include "APP/Mode/Debug/Card/CardToolSteps.h"
 #include "APP/Terminal/Framework/MgCardWrapper.h"
-#include "APP/Terminal/Framework/RequestHolders.h"
 
 namespace Mode {
 
-class CUpDataMC2ICC final : public DeveloperMode {
+class CUpDataMC2ICC final : public CardTool {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(64);
 
     enum Step : int {
-        kStepStopped = 0,  ///< Where every failure ends: the hint for leaving is added.
-        kStepTouch = 1,
+        kStepStopped = kFailedStep,  ///< Where every failure ends: the hint for leaving is added.
+        kStepTouch = kFirstStep,
         kStepWaitTouch = 2,
         kStepLoadUser = 3,
         kStepWaitRead = 4,
@@ -43,15 +41,13 @@ public:
     /// The most cars that the login asks for: a player who has as many can take no car over.
     static constexpr int kMostCars = 100;
 
+    CUpDataMC2ICC();
+
     void init() override;
     void term() override;
-    bool wait() override { return true; }
-    void draw() override;
 
     ModeId Step(const PadWords& words) override;
 
-    int GetStep() const { return m_niStep; }
-    const std::string& GetStatusText() const { return m_statusText; }
     bool IsUserLoaded() const { return m_bUserLoaded; }
 
     /// The car of an old card as this title stores it; the first car codes carried no dress-up.
@@ -60,7 +56,6 @@ public:
     static std::string MakePrintText(const std::string& searchCode);
 
 private:
-    void Fail(const char* text);
     void StepLeaving();
     void StepWork();
     void StepLoadedUser();
@@ -73,15 +68,10 @@ private:
     void DumpPrevCardCarData(const tlayout::Q7pCarRecord& previous) const;
     void SendPrepareCarSuccession(const tlayout::Q7pCarRecord& previous, const tlayout::Q7p2Q8CarRecord& converted);
 
-    std::string m_statusText = "...";
-    int m_niStep = kStepTouch;
     bool m_bLeaveRequested = false;
     bool m_bUserLoaded = false;
-    tlayout::CICCard m_icCard;
-    tlayout::RPCCtrlRes<tlayout::pb::LoadUserResponse> m_loadUser;
     tlayout::RPCCtrlRes<tlayout::pb::PrepareCarSuccessionResponse> m_prepareCarSuccession;
     tlayout::RPCCtrlRes<tlayout::pb::SucceedCarResponse> m_succeedCar;
-    tlayout::RPCCtrlRes<tlayout::pb::SaveTerminalResultResponse> m_saveTerminalResult;
     clK527CardData::Image m_image{};  ///< As the card was read.
 };
 

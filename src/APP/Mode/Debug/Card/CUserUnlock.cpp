@@ -9,26 +9,7 @@ namespace Mode {
 static_assert(CUserUnlock::kStepStopped == kTouchStopped && CUserUnlock::kStepTouch == kTouchStart &&
               CUserUnlock::kStepWaitTouch == kTouchWaiting && CUserUnlock::kStepLoadUser == kTouchDone);
 
-void CUserUnlock::init() {
-    m_niStep = kStepTouch;
-    m_statusText = "...";
-}
-
-void CUserUnlock::term() {
-    CancelTouch(m_icCard);
-    // A late answer lands in its own call, which the holder lets go of.
-    m_loadUser.prepare();
-    m_saveTerminalResult.prepare();
-}
-
-void CUserUnlock::draw() {
-    DrawCardTool("USER UNLOCK: touch the IC card", m_niStep, m_statusText);
-}
-
-void CUserUnlock::Fail(const char* text) {
-    m_statusText = text;
-    m_niStep = kStepStopped;
-}
+CUserUnlock::CUserUnlock() : CardTool("USER UNLOCK") {}
 
 ModeId CUserUnlock::Step(const PadWords& words) {
     // Once the player is loaded the save is awaited, so that the tool never leaves a player locked.

@@ -5,17 +5,17 @@
 
 #include <string>
 
-#include "APP/Mode/Debug/Input/DeveloperMode.h"
-#include "APP/Terminal/Framework/IcCardWrapper.h"
-#include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Mode/Debug/Card/CardToolSteps.h"
 
 namespace Mode {
 
-class CUserUnlock final : public DeveloperMode {
+class CUserUnlock final : public CardTool {
 public:
+    CUserUnlock();
+
     enum Step : int {
-        kStepStopped = 0,  ///< After a failure: only the exit chord acts.
-        kStepTouch = 1,
+        kStepStopped = kFailedStep,  ///< After a failure: only the exit chord acts.
+        kStepTouch = kFirstStep,
         kStepWaitTouch = 2,
         kStepLoadUser = 3,
         kStepDone = 4,  ///< The player has been unlocked, or the save failed.
@@ -23,24 +23,10 @@ public:
         kStepWaitSave = 6,  ///< Not left until the save is answered.
     };
 
-    void init() override;
-    void term() override;
-    bool wait() override { return true; }
-    void draw() override;
+    void init() override { Restart(); }
+    void term() override { LetGo(); }
 
     ModeId Step(const PadWords& words) override;
-
-    int GetStep() const { return m_niStep; }
-    const std::string& GetStatusText() const { return m_statusText; }
-
-private:
-    void Fail(const char* text);
-
-    std::string m_statusText = "...";
-    int m_niStep = kStepTouch;
-    tlayout::CICCard m_icCard;
-    tlayout::RPCCtrlRes<tlayout::pb::LoadUserResponse> m_loadUser;
-    tlayout::RPCCtrlRes<tlayout::pb::SaveTerminalResultResponse> m_saveTerminalResult;
 };
 
 }  // namespace Mode

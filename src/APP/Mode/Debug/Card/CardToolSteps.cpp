@@ -85,11 +85,27 @@ void CancelTouch(tlayout::CICCard& card) {
     }
 }
 
-void DrawCardTool(const char* title, int step, const std::string& status) {
-    ToolPage page(title);
-    page.AddRow("STEP", std::to_string(step), false);
-    page.AddRow("STATUS", status, false);
+void CardTool::draw() {
+    ToolPage page(m_title);
+    page.AddRow("STEP", std::to_string(m_niStep), false);
+    page.AddRow("STATUS", m_statusText, false);
     ToolPage::DrawText(page.GetText());
+}
+
+void CardTool::Restart() {
+    m_niStep = kFirstStep;
+    m_statusText = "...";
+}
+
+void CardTool::LetGo() {
+    CancelTouch(m_icCard);
+    m_loadUser.prepare();
+    m_saveTerminalResult.prepare();
+}
+
+void CardTool::Fail(const char* text) {
+    m_statusText = text;
+    m_niStep = kFailedStep;
 }
 
 }  // namespace Mode

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "APP/Terminal/Framework/IcCardWrapper.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 
@@ -33,7 +34,36 @@ void SendSaveTerminalResult(tlayout::RPCCtrlRes<tlayout::pb::SaveTerminalResultR
 /// Cancels a touch wait that is running: once, as a tool that is left does.
 void CancelTouch(tlayout::CICCard& card);
 
-/// The tool's page: its name, the step it is in and the status that it last set, over a cleared screen.
-void DrawCardTool(const char* title, int step, const std::string& status);
+/// What the card tools are made of: the player's IC card, the login and the terminal result that ends the visit, the
+/// step that they are in and the status that their page shows under their name.
+class CardTool : public DeveloperMode {
+public:
+    bool wait() override { return true; }
+    void draw() override;
+
+    int GetStep() const { return m_niStep; }
+    const std::string& GetStatusText() const { return m_statusText; }
+
+protected:
+    static constexpr int kFailedStep = 0;  ///< Where every failure ends.
+    static constexpr int kFirstStep = 1;   ///< The touch.
+
+    explicit CardTool(const char* title) : m_title(title) {}
+
+    /// The first step, and no status yet.
+    void Restart();
+    /// Cancels a touch that is running and lets go of the two calls: a late answer lands in its own call.
+    void LetGo();
+    void Fail(const char* text);
+
+    std::string m_statusText = "...";
+    int m_niStep = kFirstStep;
+    tlayout::CICCard m_icCard;
+    tlayout::RPCCtrlRes<tlayout::pb::LoadUserResponse> m_loadUser;
+    tlayout::RPCCtrlRes<tlayout::pb::SaveTerminalResultResponse> m_saveTerminalResult;
+
+private:
+    const char* m_title;
+};
 
 }  // namespace Mode

@@ -5,6 +5,7 @@
 #include "APP/Mode/Debug/Card/CUpDataMC2ICC.h"
 #include "APP/Mode/Debug/Card/CUserUnlock.h"
 #include "APP/Mode/Debug/Card/LayoutSamples.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Mode/Terminal/MenuTTerminal.h"
 #include "engine/Draw/Draw.h"
 
@@ -48,9 +49,16 @@ void DebugCorrowT::draw() {
         m_pSubMode->draw();
         return;
     }
-    qoDrawBegin();
-    qoDrawClear(qoClearAll);
-    qoDrawEnd();
+    static constexpr const char* kEntryNames[kEntryCount] = {
+        "the terminal's screens", "layout sample: the car selection", "layout sample: the top menu", "user unlock",
+        "take-over of an old card"};
+    ToolPage page("CARD TOOLS");
+    for (int entry = 0; entry < kEntryCount; ++entry) {
+        page.AddRow(kEntryNames[entry], "", entry == s_nsCursor);
+    }
+    page.AddLine("");
+    page.AddLine(m_niStep == kStepMenu ? "UP/DOWN choose  ENTER open  E held + Q: back" : "opening...");
+    ToolPage::DrawText(page.GetText());
 }
 
 void DebugCorrowT::EndSubMode() {
