@@ -3,6 +3,7 @@
 #include <string>
 
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Sound/Sound.h"
@@ -259,7 +260,25 @@ void DebugSound::StepVolumes(const PadWords& words) {
 }
 
 void DebugSound::draw() {
-    DrawCleared();
+    static constexpr const char* kTitles[] = {"SOUND TEST", "SOUND TEST: MUSIC", "SOUND TEST: TONES"};
+    ToolPage page(kTitles[m_niSubMode]);
+    const ToneBank& bank = kBanks[m_niBank];
+    if (m_niSubMode == kSelect) {
+        page.AddRow("MUSIC", "", m_niCursor == kLineBgm);
+        page.AddRow("TONE BANK", std::string(bank.name) + " (" + std::to_string(GetToneCount(m_niBank)) + " tones)",
+                    m_niCursor == kLineToneBank);
+    } else {
+        const bool isMusic = m_niSubMode == kBgmPlayer;
+        const common::ByteSpan names = isMusic ? m_bgmNames.GetBytes() : m_toneNames[m_niBank].GetBytes();
+        page.AddRow(isMusic ? "MUSIC" : std::string(bank.name), std::to_string(m_niNumber), true);
+        page.AddRow("NAME", std::string(qoSound2ToneStrGetName(names, m_niNumber)), false);
+    }
+    page.AddRow("VOLUMES",
+                "mode " + std::to_string(m_niVolumeMode) + "  game " + std::to_string(m_niGameVolume) + "  attract " +
+                    std::to_string(m_niAttractVolume) + "  music " + std::to_string(m_niUserBgmVolume) + "  effects " +
+                    std::to_string(m_niUserSeVolume),
+                false);
+    ToolPage::DrawText(page.GetText());
 }
 
 }  // namespace Mode

@@ -1,5 +1,6 @@
 // Plays any piece of music and, as a loop, any tone of the six tone banks, and steps the volume settings. It loads the
-// names of the tones and five of the banks, and frees them when it ends. Main thread only.
+// names of the tones and five of the banks, and frees them when it ends. It shows what is chosen, its name and the
+// volumes. Main thread only.
 #pragma once
 
 #include <array>
