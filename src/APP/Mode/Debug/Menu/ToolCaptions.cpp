@@ -6,6 +6,8 @@
 #include "APP/Mode/Debug/Menu/DebugMenu.h"
 #include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/System/Render/Render.h"
+#include "engine/Display/Viewport.h"
+#include "engine/Draw/Draw.h"
 
 namespace Mode {
 namespace {
@@ -90,6 +92,30 @@ const char* MenuName(ModeId id) {
 /// The caption of the frame, which the post packet draws at its end.
 std::string g_caption;
 
+/// Pixels from the bottom of the screen that the caption's band covers.
+constexpr float kBandHeight = 102.0f;
+
+/// The band is cleared first: not every tool clears the whole screen, and the caption of the tool before would show
+/// through. Called inside the post packet's draw list, which it leaves open as it found it.
+void DrawCaption() {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    qoDrawGetScissor(&x, &y, &width, &height);
+    const qoColor clear = QO::System::ClearState::Get().colour;
+    qoDrawEnd();
+    qoDrawSetScissor(x, y, width, kBandHeight);
+    qoDrawBegin();
+    qoDrawSetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    qoDrawClear(qoClearColor);
+    qoDrawSetClearColor(clear.r, clear.g, clear.b, clear.a);
+    ToolPage::DrawPanel(g_caption, kCaptionColumn, kCaptionRow);
+    qoDrawEnd();
+    qoDrawSetScissor(x, y, width, height);
+    qoDrawBegin();
+}
+
 }  // namespace
 
 std::string NameTool(ModeId id) {
@@ -113,7 +139,7 @@ void DrawToolCaption(ModeId id) {
         return;
     }
     g_caption = name + "\n" + DescribeToolKeys(id);
-    render->GetPostPacket().Push([] { ToolPage::DrawPanel(g_caption, kCaptionColumn, kCaptionRow); });
+    render->GetPostPacket().Push([] { DrawCaption(); });
 }
 
 }  // namespace Mode
