@@ -14,8 +14,8 @@
 //
 // With RACE_SCENE_COSTS set, it then switches the night race's render scenes off one at a time and writes to standard
 // error how much raster CPU each picture saves without each: what a scene costs. The passes that read a scene switched
-// off still run, on its last picture. Then the same for the cars, the effects, the course and the HUD, each left out
-// in turn. The race stands still while the costs are measured.
+// off still run, on its last picture. Then the same for the cars, the effects, the course, the HUD and the race's
+// picture on the screen, each left out in turn. The race stands still while the costs are measured.
 //
 // With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks of the first allocations of the stretch.
 #include <execinfo.h>
@@ -314,7 +314,8 @@ private:
         if (!Race::IsDisp()) {
             return;
         }
-        if (const std::uint32_t picture = Race::GetMainCamera().texture; picture != Game::kNoSceneTexture) {
+        if (const std::uint32_t picture = Race::GetMainCamera().texture;
+            picture != Game::kNoSceneTexture && m_bPicture) {
             Sys::Util::SysTextureDrawScreen(picture, Game::kSceneScreen, true, false);
         }
         if (m_display.console->IsSubViewVisible()) {
@@ -480,14 +481,16 @@ private:
             }
             std::cerr << kind.name << ": " << Median(saved) << " ms\n";
         }
-        std::vector<double> saved;
-        for (int each = 0; each < kSceneCostFrames; ++each) {
-            const double with = RasterCpuMsOfFrame();
-            m_bHud = false;
-            saved.push_back(with - RasterCpuMsOfFrame());
-            m_bHud = true;
+        for (bool* const part : {&m_bHud, &m_bPicture}) {
+            std::vector<double> saved;
+            for (int each = 0; each < kSceneCostFrames; ++each) {
+                const double with = RasterCpuMsOfFrame();
+                *part = false;
+                saved.push_back(with - RasterCpuMsOfFrame());
+                *part = true;
+            }
+            std::cerr << (part == &m_bHud ? "HUD: " : "the race picture on the screen: ") << Median(saved) << " ms\n";
         }
-        std::cerr << "HUD: " << Median(saved) << " ms\n";
         Game::RaceManager::SetPause(false);
     }
 
@@ -535,7 +538,8 @@ private:
     }
 
     Mode::RaceDisplayParts m_display;
-    bool m_bHud = true;  ///< Cleared, the HUD is left out, for its cost.
+    bool m_bHud = true;      ///< Cleared, the HUD is left out, for its cost.
+    bool m_bPicture = true;  ///< Cleared, the race's picture is not put on the screen, for its cost.
 };
 
 std::optional<Figures> g_figures;
