@@ -1,4 +1,5 @@
 #include "APP/Mode/Debug/Car/DebugCarDisp.h"
+#include "APP/Game/Car/Catalog/CarCatalog.h"
 
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/SceneManager.h"
 #include "APP/Game/Scene/SceneTable.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Performance.h"
@@ -450,6 +452,13 @@ void DebugCarDisp::draw() {
     qoDrawClear(qoClearAll);
     DrawScene();
     qoDrawEnd();
+    // Which car and page, over the car, so that a key that changes either is seen.
+    static constexpr const char* kPageNames[kPageCount] = {
+        "the scene light", "the part categories", "wheels, plate and sticker", "the effects",    "the materials",
+        "aero and paint",  "the part pictures",   "default colours",           "custom colours", "the colour library"};
+    const char* name = getCarIdName(m_niCarId);
+    ToolPage::QueuePanel("CAR " + std::to_string(m_niCarId) + "  " + (name != nullptr ? name : "") + "\nPAGE " +
+                         std::to_string(m_niPage) + ": " + kPageNames[m_niPage] + "  (Q, E: another page)\n");
     Sys::Performance::End(kDrawSection);
 }
 
