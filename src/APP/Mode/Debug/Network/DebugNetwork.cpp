@@ -6,6 +6,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Mode/Debug/Network/DebugNetworkImpl.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
@@ -38,9 +39,17 @@ void DebugNetwork::init() {
 }
 
 void DebugNetwork::draw() {
-    qoDrawBegin();
-    qoDrawClear(qoClearAll);
-    qoDrawEnd();
+    const Impl& impl = *m_pImpl;
+    ToolPage page("NETWORK START");
+    for (const std::string& serial : impl.GetSerials()) {
+        page.AddRow(serial, serial == impl.GetCurrentSerial() ? "in force" : "", serial == impl.GetCurrentEntry());
+    }
+    page.AddLine("");
+    page.AddRow("PCB ID", std::to_string(impl.GetWorkingRecord().pcbId), false);
+    page.AddRow("REGISTERED", std::to_string(impl.GetRegisterState()), false);
+    page.AddRow("PLACES", std::to_string(impl.GetPlaceListState()), false);
+    page.AddRow("LAST ANSWER", impl.GetLastResult(), false);
+    ToolPage::DrawText(page.GetText());
 }
 
 ModeId DebugNetwork::Step(const PadWords& words) {
