@@ -22,28 +22,6 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent C(int event) {
-    return Compiled(event);
-}
-
-// The campaign's events.
-constexpr CompiledEvent kLoadCampaignEvent = C(13);
-constexpr CompiledEvent kLoadCampaignQuietly = C(14);
-constexpr CompiledEvent kAcceptEvent = C(15);
-constexpr CompiledEvent kCreateCarEvent = C(17);
-constexpr CompiledEvent kSaveLotteryEvent = C(18);
-constexpr CompiledEvent kLoadUserEvent = C(19);
-constexpr CompiledEvent kLockUserEvent = C(21);
-constexpr CompiledEvent kBack = C(42);
-constexpr CompiledEvent kNext = C(44);
-constexpr CompiledEvent kToLotteries = C(45);
-constexpr CompiledEvent kToPieces = C(46);
-constexpr CompiledEvent kClosedBack = C(47);
-constexpr CompiledEvent kOther = C(48);
-constexpr CompiledEvent kFinish = C(51);
-constexpr CompiledEvent kPieceWon = C(52);
-constexpr CompiledEvent kWindowEnd = C(45);
-
 // Value store keys.
 constexpr const char* kCarBuilt = "createcar_C181";
 constexpr const char* kCarColour = "def_carcolor_C181";
@@ -302,7 +280,7 @@ int CC181_1_0::onCtrlImpl(int reason) {
     if (stage() == 0) {
         // No campaign car at this level: the player goes back to the top menu.
         Sys::Printf(kLogErrorT, "CC181_1_0 no campaign car at this content level\n");
-        setTransEventIdx(kBack);
+        setTransEventIdx(kCompiledBack);
         return kCtrlNothing;
     }
     return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
@@ -314,9 +292,10 @@ void CC181_1_0::onPressImpl() {
     if (common == BtnIDPrev) {
         playTerminalSe(kToneBack);
         if (!m_rValueStore.exists(kEntered)) {
-            setTransEventIdx(kBack);
+            setTransEventIdx(kCompiledBack);
         } else {
-            setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kToLotteries : kToPieces);
+            setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kCompiledSecondChoice
+                                                                         : kCompiledThirdChoice);
         }
         return;
     }
@@ -326,12 +305,12 @@ void CC181_1_0::onPressImpl() {
             m_rValueStore.setInt(kKeyTimeoutFinish, 1);
         }
         m_rSelectedCar.chosen = 0;
-        setTransEventIdx(kFinish);
+        setTransEventIdx(kCompiledFinish);
         return;
     }
     if (button == 1) {
         playTerminalSe(kToneDecide);
-        setTransEventIdx(kNext);
+        setTransEventIdx(kCompiledOk);
     }
 }
 
@@ -377,11 +356,11 @@ void CC181_1_1::onPressImpl() {
     }
     playTerminalSe(kToneDecide);
     if (m_bClosed != 0) {
-        setTransEventIdx(kClosedBack);
+        setTransEventIdx(kCompiledFourthChoice);
     } else if (m_rValueStore.exists(kEntered)) {
-        setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kToLotteries : kToPieces);
+        setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kCompiledSecondChoice : kCompiledThirdChoice);
     } else {
-        setTransEventIdx(kNext);
+        setTransEventIdx(kCompiledOk);
     }
 }
 
@@ -411,9 +390,9 @@ void CC181_1_2::onPressImpl() {
         m_rShared.m_rHolders.m_acceptCarCampaign.send(
             &pb::Rpc::accept_car_campaign,
             [&](pb::AcceptCarCampaignRequest& request) { makeAcceptCarCampaignRequest(request, player().userId); });
-        setTransEventIdx(kAcceptEvent);
+        setTransEventIdx(kAcceptCarCampaignSent);
     } else if (button == 2) {
-        setTransEventIdx(kOther);
+        setTransEventIdx(kCompiledNo);
     }
 }
 
@@ -442,7 +421,7 @@ int CC181_2::onCtrlImpl(int reason) {
 void CC181_2::onPressImpl() {
     if (window().takeSelectedId() != 0) {
         playTerminalSe(kToneDecide);
-        setTransEventIdx(kFinish);
+        setTransEventIdx(kCompiledFinish);
     }
 }
 
@@ -492,9 +471,9 @@ void CC181_3::onPressImpl() {
     }
     playTerminalSe(kToneDecide);
     if (button == 1) {
-        setTransEventIdx(kNext);
+        setTransEventIdx(kCompiledOk);
     } else if (button == 2) {
-        setTransEventIdx(kOther);
+        setTransEventIdx(kCompiledNo);
     }
 }
 
@@ -582,7 +561,7 @@ int CC181_4::onCtrlImpl(int reason) {
                     makeSaveCarCampaignInfoRequest(request, player().userId, m_uiOpenBits);
                 });
             m_rValueStore.setInt(kLotterySave, 1);
-            setTransEventIdx(kSaveLotteryEvent);
+            setTransEventIdx(kSaveLotterySent);
             return kCtrlNothing;
         }
         if (reason == kReasonCountdown) {
@@ -603,10 +582,10 @@ int CC181_4::onCtrlImpl(int reason) {
             showScratch(campaign::ScratchDisplay::Out);
             forget(kLotterySave);
             if (m_bWon != 0) {
-                setTransEventIdx(kPieceWon);
+                setTransEventIdx(kCompiledDone);
             } else {
                 sendLoadCampaign();
-                setTransEventIdx(kLoadCampaignEvent);
+                setTransEventIdx(kLoadCarCampaignHanded);
             }
         }
         break;
@@ -654,11 +633,11 @@ bool CC181_5::onWaitImpl() {
 
 void CC181_5::goOn() {
     if (campaign::IsFinalPieceLottery(progress().num_of_pieces())) {
-        setTransEventIdx(kNext);
+        setTransEventIdx(kCompiledOk);
         return;
     }
     sendLoadCampaign();
-    setTransEventIdx(kLoadCampaignEvent);
+    setTransEventIdx(kLoadCarCampaignHanded);
 }
 
 int CC181_5::onCtrlImpl(int reason) {
@@ -709,7 +688,7 @@ void CC181_6::goOn() {
     const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     sendUserLock(holders.m_loadUser.response(), holders.m_createUser.response(), m_rShared.m_icCard,
                  m_rShared.m_rHolders, kLockSeconds);
-    setTransEventIdx(kLockUserEvent);
+    setTransEventIdx(kUpdateUserLockSent);
 }
 
 int CC181_6::onCtrlImpl(int reason) {
@@ -826,7 +805,7 @@ void CC181_7::onPressImpl() {
         if (!m_rValueStore.exists(kFirstVisit)) {
             m_rValueStore.setInt(kFirstVisit, 1);
         }
-        setTransEventIdx(kNext);
+        setTransEventIdx(kCompiledOk);
     }
 }
 
@@ -944,8 +923,8 @@ void CC181_9::onPressImpl() {
         m_name.decide();
     } else {
         playTerminalSe(kToneDecide);
-        setTransEventIdx(kOther);
-        m_rValueStore.setInt("next_idx", ToInt(kOther));
+        setTransEventIdx(kCompiledNo);
+        m_rValueStore.setInt("next_idx", ToInt(kCompiledNo));
         m_rValueStore.setStr(kCarName, m_name.getInputName());
     }
 }
@@ -969,7 +948,7 @@ void CC181_9::sendCreateCar() {
     m_rShared.m_rHolders.m_createCar.send(&pb::Rpc::create_car, [&](pb::CreateCarRequest& request) {
         makeCreateCarRequestC181(request, m_rShared.m_rCarCampaignCar);
     });
-    setTransEventIdx(kCreateCarEvent);
+    setTransEventIdx(kCreateCarSent);
 }
 
 int CC181_9::onCtrlImpl(int reason) {
@@ -1060,7 +1039,7 @@ int CC181_10_1::onCtrlImpl(int reason) {
     }
     m_rShared.m_rHolders.m_loadUser.send(
         &pb::Rpc::load_user, [&](pb::LoadUserRequest& request) { makeLoadUserRequest(request, m_rShared.m_icCard); });
-    setTransEventIdx(kLoadUserEvent);
+    setTransEventIdx(kLoadUserSent);
     return kCtrlNothing;
 }
 
@@ -1079,7 +1058,7 @@ bool CC181_10_2::onWaitImpl() {
 int CC181_10_2::onCtrlImpl(int reason) {
     if (reason == kReasonTimeout) {
         playTerminalSe(36);
-        setTransEventIdx(kWindowEnd);
+        setTransEventIdx(kCompiledSecondChoice);
     }
     return kCtrlNothing;
 }
@@ -1109,7 +1088,7 @@ bool CC181_11::onWaitImpl() {
 
 void CC181_11::leave() {
     sendLoadCampaign();
-    setTransEventIdx(kLoadCampaignQuietly);
+    setTransEventIdx(kLoadCarCampaignNoHeader);
 }
 
 int CC181_11::onCtrlImpl(int reason) {

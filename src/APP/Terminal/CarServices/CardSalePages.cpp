@@ -15,10 +15,6 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent kOk = Compiled(44);
-constexpr CompiledEvent kBought = Compiled(41);
-constexpr CompiledEvent kQuit = Compiled(48);
-
 constexpr int kBuyButton = 1;
 constexpr int kQuitButton = 2;
 constexpr int kNoticeButton = 1;
@@ -65,7 +61,7 @@ int CC061_1::onCtrlImpl(int reason) {
 void CC061_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
-    setTransEventIdx(kOk);
+    setTransEventIdx(kCompiledOk);
 }
 
 // Page 34 ------------------------------------------------------------------------------------------------------------
@@ -111,7 +107,7 @@ void CC061_2::onPressImpl() {
     const int button = purchase().takeSelectedId();
     if (button == kQuitButton) {
         playTerminalSe(kToneDecide);
-        setTransEventIdx(kQuit);
+        setTransEventIdx(kCompiledNo);
         lockCoins();
         return;
     }
@@ -200,7 +196,7 @@ int CC061_2_1::onCtrlImpl(int reason) {
 void CC061_2_1::onPressImpl() {
     notice().takeSelectedId();
     playTerminalSe(kToneDecide);
-    setTransEventIdx(kOk);
+    setTransEventIdx(kCompiledOk);
 }
 
 // Page 36 ------------------------------------------------------------------------------------------------------------
@@ -235,7 +231,7 @@ int CC061_3::onCtrlImpl(int reason) {
 void CC061_3::onPressImpl() {
     playTerminalSe(kToneDecide);
     notice().takeSelectedId();
-    setTransEventIdx(kOk);
+    setTransEventIdx(kCompiledOk);
 }
 
 // Page 37 ------------------------------------------------------------------------------------------------------------
@@ -263,7 +259,7 @@ int CC061_4::onCtrlImpl(int /*reason*/) {
         freeze();
     } else if (query == kVenderOk && !busy) {
         if (m_bEjectStarted) {
-            setTransEventIdx(kOk);
+            setTransEventIdx(kCompiledOk);
         } else if (const int eject = m_rShared.m_cardVender.eject(); eject == kVenderOk) {
             m_bEjectStarted = true;
         } else if (eject == kVenderDeviceError) {
@@ -278,7 +274,7 @@ int CC061_4::onCtrlImpl(int /*reason*/) {
 
 int CC061_5::onCtrlImpl(int reason) {
     if (reason == kReasonTimeout) {
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         return kCtrlNothing;
     }
     if (getTimeoutCount() % kTakeCardReminderFrames == 0) {
@@ -290,7 +286,7 @@ int CC061_5::onCtrlImpl(int reason) {
 void CC061_5::onPressImpl() {
     playTerminalSe(kToneDecide);
     static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)).takeSelectedId();
-    setTransEventIdx(kOk);
+    setTransEventIdx(kCompiledOk);
 }
 
 }  // namespace tlayout

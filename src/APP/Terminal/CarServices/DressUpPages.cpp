@@ -10,8 +10,6 @@
 namespace tlayout {
 namespace {
 
-constexpr CompiledEvent kSent = Compiled(4);
-constexpr CompiledEvent kNotSent = Compiled(48);
 constexpr int kTabPlace = 2;
 constexpr int kToneTimeUp = 36;
 
@@ -60,7 +58,7 @@ void CC091_1::onPressImpl() {
         playTerminalSe(kToneDecide);
         const bool sent = tab().pressButton(id);
         m_rValueStore.setInt("page", kDressUpPage);
-        setTransEventIdx(sent ? kSent : kNotSent);
+        setTransEventIdx(sent ? kUpdateCarSent : kCompiledNo);
         m_rValueStore.setInt("ret", sent ? 1 : 0);
         return;
     }

@@ -17,8 +17,6 @@
 namespace tlayout {
 namespace {
 
-constexpr CompiledEvent kReadCard = Compiled(44);
-constexpr CompiledEvent kOpenGuide = Compiled(48);
 constexpr int kReadButton = 1;
 constexpr const char* kNextKey = "next_idx";
 
@@ -78,15 +76,15 @@ void CC071_1::onPressImpl() {
     switch (m_eRole) {
     case Role::First:
         if (window().takeSelectedId() == kReadButton) {
-            setTransEventIdx(kReadCard);
+            setTransEventIdx(kCompiledOk);
         } else {
-            m_rValueStore.setInt(kNextKey, ToInt(kReadCard));
-            setTransEventIdx(kOpenGuide);
+            m_rValueStore.setInt(kNextKey, ToInt(kCompiledOk));
+            setTransEventIdx(kCompiledNo);
         }
         break;
     case Role::Guide:
         window().clearSelectedId();
-        setTransEventIdx(Compiled(44));
+        setTransEventIdx(kCompiledOk);
         break;
     case Role::GuideEnd:
         window().clearSelectedId();
@@ -133,7 +131,7 @@ int CC071_3::onCtrlImpl(int reason) {
         break;
     case LocalStNextTran:
         if (m_niExit == kExitRead) {
-            setTransEventIdx(Compiled(28));
+            setTransEventIdx(kOpenWindow);
         } else if (m_niExit == kExitBack) {
             setTransEventIdx(kCompiledBack);
         } else {
@@ -209,7 +207,7 @@ void CC071_3::doMCardProcChgSt() {
         switch (CMCard::isCardInserted()) {
         case kMgYes:
             m_rValueStore.setInt("page", kEjectBack);
-            setTransEventIdx(Compiled(52));
+            setTransEventIdx(kCompiledDone);
             m_niLocalSt = kEjecting;
             break;
         case kMgNo:
@@ -300,7 +298,7 @@ int CC071_3_1::onCtrlImpl(int reason) {
     }
     if (CMCard::chkReadData(m_rShared.m_mgCardImage) != kMgYes) {
         if (CMCard::occuredReadError() == kMgYes) {
-            setTransEventIdx(Compiled(48));
+            setTransEventIdx(kCompiledNo);
         } else {
             Sys::Printf(Sys::kLogErrorT, "CC071_3_1 no card data\n");
             freeze();
@@ -314,7 +312,7 @@ int CC071_3_1::onCtrlImpl(int reason) {
 void CC071_3_1::chkMCardData() {
     const int judged = CMCard::judgeSuccessionCard(m_rShared.m_mgCardImage);
     if (judged != 2 && judged != 3) {
-        setTransEventIdx(Compiled(48));
+        setTransEventIdx(kCompiledNo);
         return;
     }
     m_rValueStore.setInt("first", 1);
@@ -367,7 +365,7 @@ void CC071_4::onPressImpl() {
         break;
     case kMgNo:
         m_rValueStore.eraseFirstOf({"retry", "select", "carname"});
-        setTransEventIdx(Compiled(48));
+        setTransEventIdx(kCompiledNo);
         break;
     default:
         if (CMCard::occuredReadError() == kMgYes) {
@@ -405,10 +403,10 @@ void CC071_6_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)).takeSelectedId() == 1) {
         m_rValueStore.setInt("prev_idx", ToInt(kCompiledBack));
-        setTransEventIdx(Compiled(44));
+        setTransEventIdx(kCompiledOk);
     } else {
         m_rValueStore.setInt("next_idx", 46);
-        setTransEventIdx(kOpenGuide);
+        setTransEventIdx(kCompiledNo);
     }
 }
 
@@ -446,17 +444,17 @@ void CC071_6_2::onPressImpl() {
             &pb::Rpc::prepare_car_succession, [&](pb::PrepareCarSuccessionRequest& request) { makeRequest(request); });
         m_rValueStore.setInt("page", kEjectChosen);
         m_rValueStore.setInt("select", 1);
-        setTransEventIdx(Compiled(6));
+        setTransEventIdx(kPrepareSuccessionSent);
         break;
     }
     case 2:
         m_rValueStore.setInt("page", kEjectChosen);
         m_rValueStore.setInt("select", 0);
-        setTransEventIdx(Compiled(48));
+        setTransEventIdx(kCompiledNo);
         break;
     default:
         m_rValueStore.setInt("next_idx", 49);
-        setTransEventIdx(Compiled(49));
+        setTransEventIdx(kCompiledLocked);
         break;
     }
 }
@@ -550,9 +548,9 @@ void CC071_8::onPressImpl() {
         m_name.decide();
     } else {
         playTerminalSe(kToneDecide);
-        m_rValueStore.setInt("next_idx", ToInt(kOpenGuide));
+        m_rValueStore.setInt("next_idx", ToInt(kCompiledNo));
         m_rValueStore.setStr("carname", m_name.getInputName());
-        setTransEventIdx(kOpenGuide);
+        setTransEventIdx(kCompiledNo);
     }
 }
 
@@ -577,7 +575,7 @@ int CC071_8::onCtrlImpl(int reason) {
     case NameCheck::Store:
         if (m_name.step() == NameStep::Ready) {
             m_rValueStore.setStr("carname", m_name.getInputName());
-            setTransEventIdx(Compiled(44));
+            setTransEventIdx(kCompiledOk);
         }
         return kCtrlNothing;
     case NameCheck::Input:
@@ -667,10 +665,10 @@ void CC071_7_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (window().takeSelectedId() == 1) {
         m_rValueStore.setInt("prev_idx", 43);
-        setTransEventIdx(Compiled(44));
+        setTransEventIdx(kCompiledOk);
     } else {
         m_rValueStore.setInt("next_idx", 47);
-        setTransEventIdx(kOpenGuide);
+        setTransEventIdx(kCompiledNo);
     }
 }
 
@@ -745,7 +743,7 @@ int CC071_9::onCtrlImpl(int reason) {
         if (m_bCarWindow) {
             playTerminalSe(kToneResultEnd);
         }
-        setTransEventIdx(Compiled(44));
+        setTransEventIdx(kCompiledOk);
     }
     return kCtrlNothing;
 }

@@ -434,7 +434,7 @@ void CC110_3::save() {
     m_rShared.m_rHolders.m_updateCar.send(&pb::Rpc::update_car, [&](pb::UpdateCarRequest& request) {
         makeUpdateCarRequest(request, m_rShared.m_rHolders.m_loadCar.response());
     });
-    setTransEventIdx_no_boost(Table(61));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_T562Wait_f);
     m_niLastBtn = kSaved;
 }
 

@@ -152,7 +152,7 @@ void CC110_5_1::changeCompetition() {
         m_rValueStore.setInt("netC110_5_1ToT111", 1);
     }
     requestGhostCompetitionTarget(m_rShared.m_rHolders.m_ghostCompetitionTarget, {m_niCompeIdx + 1, 0, 1});
-    setTransEventIdx_no_boost(Table(59));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_T111WaitKeep_f);
 }
 
 void CC110_5_1::registerOpponent() {
@@ -166,7 +166,7 @@ void CC110_5_1::registerOpponent() {
         &pb::Rpc::register_opponent_ghost, [&](pb::RegisterOpponentGhostRequest& request) {
             makeRegisterOpponentGhostRequest(request, loadedCar().car_id(), target().special_ghost_id());
         });
-    setTransEventIdx_no_boost(Table(60));
+    setTransEventIdx_no_boost(TERMINAL_EVENT_T112Wait_f);
 }
 
 void CC110_5_1::onPressImpl() {

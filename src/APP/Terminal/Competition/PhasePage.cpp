@@ -267,11 +267,11 @@ void CC110_1::onPressImpl() {
                                     : beforeFinal ? "予選中　通信\n"
                                                   : "本選中　通信\n");
         // Before and during the qualifying the communication page fetches the target as well.
-        setTransEventIdx_no_boost(beforeFinal ? Table(56) : Table(54));
+        setTransEventIdx_no_boost(beforeFinal ? TERMINAL_EVENT_T1102Wait_f : TERMINAL_EVENT_T110Wait_f);
         return;
     }
     case kPlateButton:
-        setTransEventIdx_no_boost(Table(13));
+        setTransEventIdx_no_boost(kTableSecondChoice);
         return;
     case kOpponentButton: {
         const int competitionId = getLatestGhostCompetitionId();
@@ -279,11 +279,11 @@ void CC110_1::onPressImpl() {
             return;
         }
         requestGhostCompetitionTarget(holders.m_ghostCompetitionTarget, {competitionId, 0, 1});
-        setTransEventIdx_no_boost(Table(58));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T111Wait_f);
         return;
     }
     case kInformationButton:
-        setTransEventIdx_no_boost(Table(15));
+        setTransEventIdx_no_boost(kTableFourthChoice);
         return;
     default:
         return;

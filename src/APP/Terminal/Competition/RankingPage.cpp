@@ -375,7 +375,7 @@ void CC110_2_1::onPressImpl() {
     if (pressRankingButton(button, "netC110_2_1ToT110")) {
         requestLoadGhostCompetitionRanking(m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
                                            {loadedCar().car_id(), m_niCompeIdx + 1});
-        setTransEventIdx_no_boost(Table(55));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_T110WaitKeep_f);
     }
 }
 
@@ -473,7 +473,7 @@ void CC110_2_2::onPressImpl() {
         requestLoadGhostCompetitionRanking(
             m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
             {loadedCar().car_id(), current ? getGhostCompetitionId() : m_niCompeIdx + 1});
-        setTransEventIdx_no_boost(current ? Table(57) : Table(55));
+        setTransEventIdx_no_boost(current ? TERMINAL_EVENT_T1102WaitKeep_f : TERMINAL_EVENT_T110WaitKeep_f);
     }
 }
 

@@ -18,14 +18,6 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent kRegistrationSent = Compiled(1);
-constexpr CompiledEvent kLookUpSent = Compiled(7);
-constexpr CompiledEvent kEventNotRead = Compiled(28);
-constexpr CompiledEvent kEventUnusable = Compiled(29);
-constexpr CompiledEvent kNext = Compiled(31);
-constexpr CompiledEvent kBackToGuidance = Compiled(32);
-constexpr CompiledEvent kOk = Compiled(44);
-
 constexpr int kOkMessage = 18026;
 constexpr int kWindowButtonAgain = 1;
 constexpr int kWindowButtonYes = 1;
@@ -61,7 +53,7 @@ int CC141_1::onCtrlImpl(int reason) {
 void CC141_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
-    setTransEventIdx(kOk);
+    setTransEventIdx(kCompiledOk);
 }
 
 // ---- The confirmation ----------------------------------------------------------------------------------------------
@@ -113,7 +105,7 @@ void CC141_1b::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (window().takeBothSelected()) {
         disableEvents();
-        setTransEventIdx(kNext);
+        setTransEventIdx(kCompiledNext);
         window().stepOut();
     }
 }
@@ -231,7 +223,7 @@ void CC141_1c::onPressImpl() {
 void CC141_1c::leave(int result) {
     switch (result) {
     case 1:
-        setTransEventIdx(kNext);
+        setTransEventIdx(kCompiledNext);
         break;
     case 2:
         setTransEventIdx(kCompiledFinish);
@@ -257,7 +249,7 @@ int CC141_3::screen() const {
 }
 
 void CC141_3::leave(int result) {
-    setTransEventIdx(result == kWindowButtonAgain ? kNext : kCompiledFinish);
+    setTransEventIdx(result == kWindowButtonAgain ? kCompiledNext : kCompiledFinish);
     unlockFriend();
 }
 
@@ -284,7 +276,7 @@ void CC141_5::leave(int result) {
     m_rShared.m_rHolders.m_createUserSecondCard.send(&pb::Rpc::create_user, [&](pb::CreateUserRequest& request) {
         makeCreateUserRequest(request, m_rShared.m_secondIcCard);
     });
-    setTransEventIdx(kRegistrationSent);
+    setTransEventIdx(kSecondCreateUserSent);
 }
 
 // ---- The touch -----------------------------------------------------------------------------------------------------
@@ -332,7 +324,7 @@ int CC141_2::onCtrlImpl(int reason) {
                 freeze();
             } else if (started == 0) {
                 Sys::Printf(kLogErrorT, "CC141_2::onCtrlImpl()(1) touch failed %d\n", 0);
-                setTransEventIdx(kEventNotRead);
+                setTransEventIdx(kOpenWindow);
             }
         }
         m_niStep = kReader;
@@ -392,17 +384,17 @@ void CC141_2::finishTouch() {
         m_rShared.m_rHolders.m_loadUserSecondCard.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
             makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
         });
-        setTransEventIdx(kLookUpSent);
+        setTransEventIdx(kSecondLoadUserSent);
         break;
     }
     case kUnusable:
         if (!m_rValueStore.exists(kRetryKey)) {
             m_rValueStore.setInt(kRetryKey, 1);
         }
-        setTransEventIdx(kEventUnusable);
+        setTransEventIdx(kCardTouched);
         break;
     case kNotRead:
-        setTransEventIdx(kEventNotRead);
+        setTransEventIdx(kOpenWindow);
         break;
     case kBack:
         setTransEventIdx(kBackToGuidance);
@@ -442,7 +434,7 @@ bool CC141_4_1::onWaitImpl() {
 int CC141_4_1::onCtrlImpl(int reason) {
     // The unlock's answer changes nothing here: the page goes on once it has come.
     if (reason == kReasonTimeout && m_rShared.m_rHolders.m_updateUserLock.isDone()) {
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
     }
     return kCtrlNothing;
 }

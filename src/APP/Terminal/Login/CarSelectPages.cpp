@@ -26,16 +26,6 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent kLoadCar = Compiled(3);
-constexpr CompiledEvent kNextPage = Compiled(23);
-constexpr CompiledEvent kPrevPage = Compiled(24);
-constexpr CompiledEvent kOpenDetail = Compiled(28);
-constexpr CompiledEvent kOk = Compiled(44);
-constexpr CompiledEvent kClose = Compiled(48);
-constexpr CompiledEvent kDressUp = Compiled(44);
-constexpr CompiledEvent kPlayerData = Compiled(45);
-constexpr CompiledEvent kGhostCompetition = Compiled(43);
-
 // Messages.
 constexpr int kLoadingText = 50046;
 constexpr int kDetailText = 40002;
@@ -210,7 +200,7 @@ void CC051_5::onPressImpl() {
         m_rShared.m_rHolders.m_loadCar.send(&pb::Rpc::load_car,
                                             [&](pb::LoadCarRequest& request) { makeLoadCarRequest(request, *carId); });
         m_rSelectedCar = {*carId, 1};
-        setTransEventIdx(kLoadCar);
+        setTransEventIdx(kLoadCarSent);
         Sys::Printf(kLogInfoT, "car ID %u\n", *carId);
         saveCurPageAndTab();
     } else if (id >= CTab::kFirstDetailId && id < CTab::kFirstDetailId + CTab::kCarsPerTab) {
@@ -221,7 +211,7 @@ void CC051_5::onPressImpl() {
         }
         playTerminalSe(kToneDecide);
         m_rSelectedCar = {*carId, 1};
-        setTransEventIdx(kOpenDetail);
+        setTransEventIdx(kOpenWindow);
     }
 }
 
@@ -305,11 +295,11 @@ void CC051_5_2::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (id == 1) {
         // The chosen flag stays: the car select brings the car to the front.
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         return;
     }
     m_rSelectedCar.chosen = 0;
-    setTransEventIdx(kClose);
+    setTransEventIdx(kCompiledNo);
 }
 
 // ---- Car menu ------------------------------------------------------------------------------------------------------
@@ -467,20 +457,20 @@ void CC051_6::onPressImpl() {
     playTerminalSe(kToneDecide);
     switch (id) {
     case kDressUpButton:
-        setTransEventIdx(kDressUp);
+        setTransEventIdx(kCompiledOk);
         break;
     case kPlayerDataButton: {
         m_rShared.m_rHolders.m_loadGameHistory.send(
             &pb::Rpc::load_game_history, [&](pb::LoadGameHistoryRequest& request) {
                 makeLoadGameHistoryRequest(request, m_rShared.m_rHolders.m_loadCar.response().car().car_id());
             });
-        setTransEventIdx(kPlayerData);
+        setTransEventIdx(kCompiledSecondChoice);
         countOnce("T.T.Ope.14", Sys::BookKeep::TTOpe::kCarData);
         break;
     }
     case kCompetitionButton:
         countOnce("T.T.Ope.15", Sys::BookKeep::TTOpe::kCompetitionRanking);
-        setTransEventIdx(kGhostCompetition);
+        setTransEventIdx(kCompiledExtraChoice);
         break;
     default:
         break;

@@ -18,12 +18,6 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent kOk = Compiled(44);
-constexpr CompiledEvent kNotLoggedIn = Compiled(45);
-constexpr CompiledEvent kFailed = Compiled(48);
-constexpr CompiledEvent kTakeOverRetry = Compiled(27);
-constexpr CompiledEvent kTakeOverSecond = Compiled(46);
-
 /// The "page" values of the take-over's pages, whose players come here to have their card ejected.
 constexpr std::uint16_t kTakeOverPages[] = {711, 713, 714, 7162};
 constexpr std::uint16_t kTakeOverFirst = 711;
@@ -83,7 +77,7 @@ int CC021_1::onCtrlImpl(int /*reason*/) {
     case kMgYes:
         break;
     case kMgNo:
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         break;
     default:
         Sys::Printf(kLogErrorT, "CC021_1::onCtrlImpl()(1) eject hardware error\n");
@@ -205,7 +199,7 @@ void CC021_2::setDistributeTranEventIdx() {
     const bool loggedIn = m_rLoggedIn != 0;
     if (!takeOver) {
         Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx()\n");
-        setTransEventIdx(loggedIn ? kOk : kNotLoggedIn);
+        setTransEventIdx(loggedIn ? kCompiledOk : kCompiledSecondChoice);
         return;
     }
     if (m_bTimeout) {
@@ -219,20 +213,20 @@ void CC021_2::setDistributeTranEventIdx() {
     }
     Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx() C071\n");
     if (page == kTakeOverFirst) {
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         return;
     }
     if (page == kTakeOverAgain) {
-        setTransEventIdx(kTakeOverSecond);
+        setTransEventIdx(kCompiledThirdChoice);
         return;
     }
     if (page == kTakeOverRead && m_rValueStore.getInt("retry") <= 1) {
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         return;
     }
     if (page == kTakeOverChosen) {
         const bool chosen = m_rValueStore.exists("select") && m_rValueStore.takeInt("select") != 0;
-        setTransEventIdx(chosen ? kNotLoggedIn : kCompiledFinish);
+        setTransEventIdx(chosen ? kCompiledSecondChoice : kCompiledFinish);
     } else {
         setTransEventIdx(kTakeOverRetry);
     }
@@ -297,11 +291,11 @@ void CC021_3_1::setTransEventIdxAtRPCT021() {
         m_rValueStore.takeInt(kKeyTimeoutFinish);
     }
     if (result.m_usResult == pb::ERR_SUCCESS) {
-        setTransEventIdx(timedOut ? kNotLoggedIn : kOk);
+        setTransEventIdx(timedOut ? kCompiledSecondChoice : kCompiledOk);
     } else if (result.m_usResult == pb::ERR_REQUEST || result.m_usResult == pb::ERR_NOT_FOUND) {
         Sys::Printf(kLogErrorT, "CC021_3_1::setTransEventIdxAtRPCT021()(1) [%d, %d]\n", result.m_usResult,
                     result.m_usNetErr);
-        setTransEventIdx(kFailed);
+        setTransEventIdx(kCompiledNo);
     } else {
         Sys::Printf(kLogErrorT, "CC021_3_1::setTransEventIdxAtRPCT021()(2) [%d, %d]\n", result.m_usResult,
                     result.m_usNetErr);
@@ -327,15 +321,15 @@ void CC021_3_x::onPressImpl() {
     playTerminalSe(kToneDecide);
     static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)).takeSelectedId();
     if (!m_bFailureNotice) {
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         return;
     }
     switch (insertedCard()) {
     case kMgYes:
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         break;
     case kMgNo:
-        setTransEventIdx(kFailed);
+        setTransEventIdx(kCompiledNo);
         break;
     default:
         Sys::Printf(kLogErrorT, "CC021_3_3::onCtrlImpl() mcard hardware error\n");
@@ -403,7 +397,7 @@ int CC021_7::onCtrlImpl(int reason) {
     if (sound != nullptr) {
         sound->SetVolumeUserBGM(kDefaultUserBgmVolume);
     }
-    setTransEventIdx(kOk);
+    setTransEventIdx(kCompiledOk);
     Sys::Printf(kLogInfoT, "CC021_7::onCtrlImpl(2)\n");
     return kCtrlNothing;
 }

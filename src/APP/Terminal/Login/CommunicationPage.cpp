@@ -20,13 +20,6 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent C(int event) {
-    return Compiled(event);
-}
-constexpr TableEvent B(int event) {
-    return Table(event);
-}
-
 constexpr std::size_t kTeamListFull = 100;
 constexpr std::uint16_t kDressUpPage = 911;
 constexpr std::int16_t kTeamCampaignApplied = 21;
@@ -156,7 +149,7 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         existsResponseAndSetTranEvent();
         break;
     case kCardError:
-        setTransEventIdx(C(48));
+        setTransEventIdx(kCompiledNo);
         break;
     case kSendCreateCar:
         requestCreateCar();
@@ -169,7 +162,7 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
     case kWaitLogoPreload: {
         CarDispManager* cars = CarDispManager::GetInstance();
         if (cars == nullptr || !cars->IsLoading()) {
-            setTransEventIdx(C(54));
+            setTransEventIdx(kNoUser);
         }
         break;
     }
@@ -265,7 +258,8 @@ void CC021_6::setTransEventIdxAtRPCT051_Net() {
         m_rValueStore.takeInt("C051_10_noboost");
         if (!m_bBoost) {
             // Only a table module speaks these numbers; another reads its own events below.
-            setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS && response.has_user_id() ? B(30) : B(2));
+            setTransEventIdx_no_boost(
+                result.m_usResult == pb::ERR_SUCCESS && response.has_user_id() ? kTableContinueSecond : kTableError);
             return;
         }
     }
@@ -277,7 +271,7 @@ void CC021_6::setTransEventIdxAtRPCT051_Net() {
     }
     Sys::Printf(kLogInfoT, "C051-3 user_id [%u]\n", response.user_id());
     if (response.num_of_owned_cars() == 0) {
-        setTransEventIdx(C(54));
+        setTransEventIdx(kNoUser);
         return;
     }
     // The order lists the cars that the answer holds, even when it counts more.
@@ -299,16 +293,16 @@ void CC021_6::setTransEventIdxAtRPCT052() {
         failRule("setTransEventIdxAtRPCT052", result);
         return;
     }
-    setTransEventIdx(C(44));
+    setTransEventIdx(kCompiledOk);
 }
 
 void CC021_6::setTransEventIdxAtRPCT053() {
     const ResResult result = m_rShared.m_rHolders.m_createUser.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
         setLoggedIn(1);
-        setTransEventIdx(C(51));
+        setTransEventIdx(kCompiledFinish);
     } else if (result.m_usResult == pb::ERR_USER_LOCKED) {
-        setTransEventIdx(C(45));
+        setTransEventIdx(kCompiledSecondChoice);
     } else {
         logFailure("setTransEventIdxAtRPCT053", result, result.m_usResult <= pb::ERR_NOT_FOUND);
         setTransEventIdx(kCompiledError);
@@ -319,9 +313,9 @@ void CC021_6::setTransEventIdxAtRPCT053_2() {
     const ResResult result = m_rShared.m_rHolders.m_createUserSecondCard.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
         m_rValueStore.setInt("page", 141);
-        setTransEventIdx(C(51));
+        setTransEventIdx(kCompiledFinish);
     } else if (result.m_usResult == pb::ERR_USER_LOCKED) {
-        setTransEventIdx(C(45));
+        setTransEventIdx(kCompiledSecondChoice);
     } else {
         // Logged under the registration's name; a refused identity counts as a problem of the request.
         const std::uint16_t code = result.m_usResult;
@@ -337,7 +331,7 @@ void CC021_6::setTransEventIdxAtRPCT054() {
         failRule("setTransEventIdxAtRPCT054", result);
         return;
     }
-    setTransEventIdx(C(44));
+    setTransEventIdx(kCompiledOk);
 }
 
 void CC021_6::setTransEventIdxAtRPCT056() {
@@ -348,19 +342,19 @@ void CC021_6::setTransEventIdxAtRPCT056() {
         return;
     }
     if (m_rValueStore.exists("page") && m_rValueStore.getInt("page") == kDressUpPage) {
-        setTransEventIdx(C(51));
+        setTransEventIdx(kCompiledFinish);
         return;
     }
     if (m_rValueStore.exists("page")) {
         m_rValueStore.takeInt("page");
     }
     const bool ret = m_rValueStore.exists("ret") && m_rValueStore.takeInt("ret") != 0;
-    setTransEventIdx(ret ? C(44) : C(48));
+    setTransEventIdx(ret ? kCompiledOk : kCompiledNo);
 }
 
 void CC021_6::setTransEventIdxAtRPCT056_2() {
     const ResResult result = m_rShared.m_rHolders.m_updateCar.getResResult();
-    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? B(27) : B(2));
+    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? kTableFinish : kTableError);
 }
 
 void CC021_6::setTransEventIdxAtRPCT058() {
@@ -372,7 +366,7 @@ void CC021_6::setTransEventIdxAtRPCT058() {
         failRule("setTransEventIdxAtRPCT058", result);
         return;
     }
-    setTransEventIdx(C(46));
+    setTransEventIdx(kCompiledThirdChoice);
 }
 
 void CC021_6::setTransEventIdxAtRPCT071() {
@@ -385,7 +379,7 @@ void CC021_6::setTransEventIdxAtRPCT071() {
     case pb::ERR_REQUEST:
     case pb::ERR_NOT_FOUND:
     case pb::ERR_FORBIDDEN:
-        setTransEventIdx(C(48));
+        setTransEventIdx(kCompiledNo);
         break;
     default:
         logFailure("setTransEventIdxAtRPCT071", result, false);
@@ -401,7 +395,7 @@ void CC021_6::setTransEventIdxAtRPCT072() {
             TakeOverCompletion::Get().confirm(successionId());
             m_bTakeOverRecorded = false;
         }
-        setTransEventIdx(C(51));
+        setTransEventIdx(kCompiledFinish);
         return;
     }
     const bool answered = result.m_bOk && result.m_usResult != kNoResult;
@@ -423,19 +417,19 @@ void CC021_6::setTransEventIdxAtRPCT072() {
 void CC021_6::setTransEventIdxAtRPCT120() {
     const ResResult result = m_rShared.m_rHolders.m_checkTeamName.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
-        setTransEventIdx_no_boost(B(13));
+        setTransEventIdx_no_boost(kTableSecondChoice);
         m_uiFlg = LSO_ForceRelease;
     } else {
-        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_NAME_CONFLICTED ? B(16) : B(2));
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_NAME_CONFLICTED ? kTableNameInUse : kTableError);
     }
 }
 
 void CC021_6::setTransEventIdxAtRPCT121() {
     const ResResult result = m_rShared.m_rHolders.m_createTeam.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
-        setTransEventIdx_no_boost(B(27));
+        setTransEventIdx_no_boost(kTableFinish);
     } else {
-        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_NAME_CONFLICTED ? B(14) : B(2));
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_NAME_CONFLICTED ? kTableThirdChoice : kTableError);
     }
 }
 
@@ -443,20 +437,20 @@ void CC021_6::setTransEventIdxAtRPCT122() {
     const RPCCtrlRes<pb::SearchTeamResponse>& holder = m_rShared.m_rHolders.m_searchTeam;
     const ResResult result = holder.getResResult();
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx_no_boost(B(2));
+        setTransEventIdx_no_boost(kTableError);
         return;
     }
     const auto teams = static_cast<std::size_t>(holder.response().teams_size());
     if (!teamListRoute()) {
-        setTransEventIdx_no_boost(B(22));
+        setTransEventIdx_no_boost(kTableCancel);
         m_uiFlg = LSO_ForceRelease;
     } else if (teams >= kTeamListFull) {
-        setTransEventIdx_no_boost(B(15));
+        setTransEventIdx_no_boost(kTableFourthChoice);
     } else if (teams > 0) {
-        setTransEventIdx_no_boost(B(24));
+        setTransEventIdx_no_boost(kTableListFound);
         m_uiFlg = LSO_ForceRelease;
     } else {
-        setTransEventIdx_no_boost(B(23));
+        setTransEventIdx_no_boost(kTableNoneFound);
     }
 }
 
@@ -464,16 +458,16 @@ void CC021_6::setTransEventIdxAtRPCT123() {
     const ResResult result = m_rShared.m_rHolders.m_joinTeam.getResResult();
     switch (result.m_usResult) {
     case pb::ERR_SUCCESS:
-        setTransEventIdx_no_boost(B(28));
+        setTransEventIdx_no_boost(kTableContinue);
         break;
     case pb::ERR_TEAM_LOCKED:
-        setTransEventIdx_no_boost(B(19));
+        setTransEventIdx_no_boost(kTableRefused);
         break;
     case pb::ERR_TEAM_DISSOLVED:
-        setTransEventIdx_no_boost(B(20));
+        setTransEventIdx_no_boost(kTableTeamGone);
         break;
     default:
-        setTransEventIdx_no_boost(B(2));
+        setTransEventIdx_no_boost(kTableError);
         break;
     }
 }
@@ -487,34 +481,35 @@ void CC021_6::setTransEventIdxAtRPCT124() {
         cache.memberCount = holder.response().num_of_members();
         cache.memberCarCount = holder.response().num_of_member_cars();
         cache.applicantCount = holder.response().num_of_applicants();
-        setTransEventIdx_no_boost(teamListRoute() ? B(13) : B(12));
+        setTransEventIdx_no_boost(teamListRoute() ? kTableSecondChoice : TERMINAL_EVENT_Ok);
     } else if (result.m_usResult == pb::ERR_TEAM_DISSOLVED) {
         if (teamListRoute()) {
             m_rShared.m_bTeamDissolvedSeen = 1;
         }
-        setTransEventIdx_no_boost(B(20));
+        setTransEventIdx_no_boost(kTableTeamGone);
     } else {
-        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_LOCKED ? B(19) : B(2));
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_LOCKED ? kTableRefused : kTableError);
     }
 }
 
 void CC021_6::setTransEventIdxAtRPCT125() {
     const ResResult result = m_rShared.m_rHolders.m_leaveTeam.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
-        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? B(31) : B(30));
+        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableContinueThird
+                                                                                            : kTableContinueSecond);
         m_uiFlg = LSO_NotRelease;
     } else {
-        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_DISSOLVED ? B(20) : B(2));
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_DISSOLVED ? kTableTeamGone : kTableError);
     }
 }
 
 void CC021_6::setTransEventIdxAtRPCT126() {
     const ResResult result = m_rShared.m_rHolders.m_dissolveTeam.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
-        setTransEventIdx_no_boost(B(29));
+        setTransEventIdx_no_boost(kTableReturn);
         m_uiFlg = LSO_NotRelease;
     } else {
-        setTransEventIdx_no_boost(B(2));
+        setTransEventIdx_no_boost(kTableError);
     }
 }
 
@@ -522,20 +517,20 @@ void CC021_6::setTransEventIdxAtRPCT128() {
     const RPCCtrlRes<pb::LoadTeamMembersResponse>& holder = m_rShared.m_rHolders.m_loadTeamMembers;
     const ResResult result = holder.getResResult();
     if (result.m_usResult == pb::ERR_TEAM_DISSOLVED) {
-        setTransEventIdx_no_boost(B(20));
+        setTransEventIdx_no_boost(kTableTeamGone);
         return;
     }
     if (result.m_usResult != pb::ERR_SUCCESS) {
-        setTransEventIdx_no_boost(B(2));
+        setTransEventIdx_no_boost(kTableError);
         return;
     }
     const pb::LoadTeamMembersResponse& response = holder.response();
     m_rShared.m_teamInfo.memberCount = response.has_team() ? response.team().num_of_members() : 0;
     m_rShared.m_teamInfo.memberCarCount = response.has_team() ? response.team().num_of_member_cars() : 0;
     if (teamListRoute()) {
-        setTransEventIdx_no_boost(B(17));
+        setTransEventIdx_no_boost(kTableLoaded);
     } else {
-        setTransEventIdx_no_boost(B(37));
+        setTransEventIdx_no_boost(kTableBackFourth);
         m_uiFlg = LSO_ForceRelease;
     }
 }
@@ -543,15 +538,15 @@ void CC021_6::setTransEventIdxAtRPCT128() {
 void CC021_6::setTransEventIdxAtRPCT129() {
     const ResResult result = m_rShared.m_rHolders.m_updateTeamStickers.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
-        setTransEventIdx_no_boost(B(32));
+        setTransEventIdx_no_boost(kTableStickersUpdated);
     } else {
-        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_DISSOLVED ? B(20) : B(2));
+        setTransEventIdx_no_boost(result.m_usResult == pb::ERR_TEAM_DISSOLVED ? kTableTeamGone : kTableError);
     }
 }
 
 void CC021_6::setTransEventIdxAtRPCT130() {
     const ResResult result = m_rShared.m_rHolders.m_updateTeam.getResResult();
-    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? B(18) : B(2));
+    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? kTableSaved : kTableError);
 }
 
 void CC021_6::setTransEventIdxAtRPCT131() {
@@ -563,21 +558,21 @@ void CC021_6::setTransEventIdxAtRPCT131() {
         const auto applicants = static_cast<std::uint32_t>(holder.response().applicants_size());
         m_rShared.m_teamInfo.applicantCount = applicants;
         if (applicants > 0) {
-            setTransEventIdx_no_boost(B(33));
+            setTransEventIdx_no_boost(kTableApplicantsLoaded);
         } else {
             Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT131() %u\n", applicants);
-            setTransEventIdx_no_boost(B(19));
+            setTransEventIdx_no_boost(kTableRefused);
         }
         break;
     }
     case pb::ERR_TEAM_DISSOLVED:
-        setTransEventIdx_no_boost(B(20));
+        setTransEventIdx_no_boost(kTableTeamGone);
         break;
     case pb::ERR_TEAM_LOCKED:
-        setTransEventIdx_no_boost(B(19));
+        setTransEventIdx_no_boost(kTableRefused);
         break;
     default:
-        setTransEventIdx_no_boost(B(2));
+        setTransEventIdx_no_boost(kTableError);
         break;
     }
 }
@@ -595,23 +590,23 @@ void CC021_6::setTransEventIdxAtRPCT171() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT171 mTutorials %u\n", player.tutorials());
     const bool over = team_get_campaign_status() == TEAMGETCAMPAIGN_OVER;
     if ((player.tutorials() & pb::TUTORIAL_TEAM_CAMPAIGN) == 0 && !over) {
-        setTransEventIdx(C(44));
+        setTransEventIdx(kCompiledOk);
         m_rValueStore.setInt("team_camp_first_touch", 1);
         m_uiFlg = m_uiFlgOverride;
         countOnce("T.T.Ope.22", 20);
         return;
     }
     if (holder.response().applied()) {
-        setTransEventIdx(C(51));
+        setTransEventIdx(kCompiledFinish);
         countOnce("T.T.Ope.24", 22);
         return;
     }
     if (over) {
-        setTransEventIdx(C(52));
+        setTransEventIdx(kCompiledDone);
         return;
     }
     const bool all = check_team_car_flag(player, m_rShared.m_vecCarIndex) == kAllTeamCampaignModels;
-    setTransEventIdx(all ? C(46) : C(45));
+    setTransEventIdx(all ? kCompiledThirdChoice : kCompiledSecondChoice);
     countOnce("T.T.Ope.22", 20);
 }
 
@@ -621,7 +616,7 @@ void CC021_6::setTransEventIdxAtRPCT172() {
     if (result.m_usResult != pb::ERR_SUCCESS) {
         failRule("setTransEventIdxAtRPCT172", result);
     } else {
-        setTransEventIdx(holder.response().allowed() ? C(53) : C(50));
+        setTransEventIdx(holder.response().allowed() ? kToAccessCode : kCompiledInvalid);
     }
 }
 
@@ -631,7 +626,7 @@ void CC021_6::setTransEventIdxAtRPCT173() {
         failRule("setTransEventIdxAtRPCT173", result);
         return;
     }
-    setTransEventIdx(C(54));
+    setTransEventIdx(kNoUser);
     if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
         bookkeeping->CountUp(Sys::BookKeep::kTTOpe, kTeamCampaignApplied, true);
     }
@@ -653,13 +648,13 @@ void CC021_6::setTransEventIdxAtRPCT181() {
             m_rValueStore.takeInt("enter_C181");
         }
         countOnce("T.T.Ope.25", 23);
-        setTransEventIdx(C(45));
+        setTransEventIdx(kCompiledSecondChoice);
         break;
     case pb::CAR_CAMPAIGN_ACCEPTED:
         if (!m_rValueStore.exists("enter_C181")) {
             m_rValueStore.setInt("enter_C181", 1);
         }
-        setTransEventIdx(holder.response().num_of_remaining_lotteries() > 0 ? C(52) : C(53));
+        setTransEventIdx(holder.response().num_of_remaining_lotteries() > 0 ? kCompiledDone : kToAccessCode);
         break;
     default:
         // A finished campaign, or none: nothing here waits for it to change.
@@ -682,7 +677,7 @@ void CC021_6::setTransEventIdxAtRPCT182() {
     }
     countOnce("T.T.Ope.26", 24);
     const bool lotteries = m_rShared.m_rHolders.m_loadCarCampaignInfo.response().num_of_remaining_lotteries() > 0;
-    setTransEventIdx(lotteries ? C(52) : C(53));
+    setTransEventIdx(lotteries ? kCompiledDone : kToAccessCode);
 }
 
 void CC021_6::setTransEventIdxAtRPCT183() {
@@ -704,7 +699,7 @@ void CC021_6::setTransEventIdxAtRPCT184() {
         setTransEventIdx(kCompiledError);
         return;
     }
-    setTransEventIdx(C(51));
+    setTransEventIdx(kCompiledFinish);
 }
 
 void CC021_6::setTransEventIdxAtRPCT185() {
@@ -718,7 +713,7 @@ void CC021_6::setTransEventIdxAtRPCT185() {
         m_rValueStore.setInt("requestRPC_C181_4", 2);
         Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT185(%d)\n", 2);
     }
-    setTransEventIdx(C(42));
+    setTransEventIdx(kCompiledBack);
 }
 
 // ---- The ghost competition ------------------------------------------------------------------------------------------
@@ -729,18 +724,18 @@ void CC021_6::setTransEventIdxAtRPCT110() {
     if (result.m_usResult != pb::ERR_SUCCESS) {
         Sys::Printf(kLogErrorT, "CC021_6::%s() [%d, %d]\n", "setTransEventIdxAtRPCT110", result.m_usResult,
                     result.m_usNetErr);
-        setTransEventIdx_no_boost(B(2));
+        setTransEventIdx_no_boost(kTableError);
         return;
     }
     if (!m_rValueStore.exists("rankingResponseTime")) {
         m_rValueStore.setInt("rankingResponseTime", 0);
     }
     if (m_rValueStore.exists("netC110_2_1ToT110")) {
-        setTransEventIdx_no_boost(B(12));
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     } else if (m_rValueStore.exists("netC110_2_2ToT110")) {
-        setTransEventIdx_no_boost(B(17));
+        setTransEventIdx_no_boost(kTableLoaded);
     } else {
-        setTransEventIdx_no_boost(B(14));
+        setTransEventIdx_no_boost(kTableThirdChoice);
     }
 }
 
@@ -750,7 +745,7 @@ void CC021_6::setTransEventIdxAtRPCT110_2() {
     if (result.m_usResult != pb::ERR_SUCCESS) {
         Sys::Printf(kLogErrorT, "CC021_6::%s() [%d, %d]\n", "setTransEventIdxAtRPCT110_2", result.m_usResult,
                     result.m_usNetErr);
-        setTransEventIdx_no_boost(B(2));
+        setTransEventIdx_no_boost(kTableError);
         return;
     }
     if (!m_rValueStore.exists("rankingResponseTime")) {
@@ -766,14 +761,14 @@ void CC021_6::setTransEventIdxAtRPCT111() {
     if (result.m_usResult != 0) {
         Sys::Printf(kLogErrorT, "CC021_6::%s() [%d, %d]\n", "setTransEventIdxAtRPCT111", result.m_usResult,
                     result.m_usNetErr);
-        setTransEventIdx_no_boost(B(2));
+        setTransEventIdx_no_boost(kTableError);
         return;
     }
     if (m_rValueStore.exists("T111ToC110_2_2")) {
         m_rValueStore.takeInt("T111ToC110_2_2");
-        setTransEventIdx_no_boost(B(13));
+        setTransEventIdx_no_boost(kTableSecondChoice);
     } else {
-        setTransEventIdx_no_boost(B(16));
+        setTransEventIdx_no_boost(kTableNameInUse);
     }
 }
 
@@ -783,7 +778,7 @@ void CC021_6::setTransEventIdxAtRPCT112() {
     if (!m_rValueStore.exists("netC110_5_1ToT110_2")) {
         m_rValueStore.setInt("netC110_5_1ToT110_2", 1);
     }
-    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? B(15) : B(2));
+    setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? kTableFourthChoice : kTableError);
 }
 
 // ---- What the page sends itself -------------------------------------------------------------------------------------

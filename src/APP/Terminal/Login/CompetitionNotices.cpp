@@ -15,9 +15,6 @@ namespace {
 
 using Sys::kLogInfoT;
 
-constexpr TableEvent kNext = Table(12);
-constexpr TableEvent kToPrize = Table(13);
-
 constexpr int kTitleMessage = 80600;
 constexpr int kScheduleTitleMessage = 80601;
 
@@ -193,7 +190,7 @@ bool CC051_10_0::onWaitImpl() {
 
 int CC051_10_0::onCtrlImpl(int reason) {
     if (m_niSkip != 0) {
-        setTransEventIdx_no_boost(kNext);
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
         return kCtrlNothing;
     }
     return PressFinishAtCountdown(*this, buttons(), reason);
@@ -203,7 +200,7 @@ void CC051_10_0::onPressImpl() {
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
     MarkOnce(m_rValueStore, kNoBoostKey);
-    setTransEventIdx_no_boost(m_niPrize != 0 ? kToPrize : kNext);
+    setTransEventIdx_no_boost(m_niPrize != 0 ? kTableSecondChoice : TERMINAL_EVENT_Ok);
 }
 
 bool CC051_10_1::onWaitImpl() {
@@ -222,7 +219,7 @@ void CC051_10_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
     MarkOnce(m_rValueStore, kNoBoostKey);
-    setTransEventIdx_no_boost(kNext);
+    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
 }  // namespace tlayout

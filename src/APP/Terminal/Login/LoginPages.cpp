@@ -18,29 +18,11 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent kEventNotRead = Compiled(28);
-constexpr CompiledEvent kLoadUserSent = Compiled(29);
-constexpr CompiledEvent kEventUnsupported = Compiled(30);
-constexpr CompiledEvent kOk = Compiled(44);
-constexpr CompiledEvent kRefused = Compiled(48);
-constexpr CompiledEvent kToNotices = Compiled(51);
-constexpr CompiledEvent kToAccessCode = Compiled(53);
-constexpr CompiledEvent kNoUser = Compiled(54);
-// The second-card lookup's.
-constexpr CompiledEvent kSecondNoUser = Compiled(33);
-constexpr CompiledEvent kSecondTakenOver = Compiled(34);
-constexpr CompiledEvent kSecondHasHp600 = Compiled(35);
-constexpr CompiledEvent kSecondFull = Compiled(36);
-constexpr CompiledEvent kSecondIsPlayer = Compiled(37);
-constexpr CompiledEvent kSecondLocked = Compiled(49);
-constexpr CompiledEvent kSecondInvalid = Compiled(50);
-
 constexpr int kNoticeButton = 1;
 constexpr int kOkMessage = 18026;
 constexpr int kLockTextBefore = 80127;
 constexpr int kLockTextAfter = 80128;
 constexpr std::uint32_t kSecondCardMaxCars = 100;
-constexpr TableEvent kCloseDayOk = Table(12);
 
 constexpr std::uint16_t kRequestLogin = 0;
 constexpr std::uint16_t kRequestSecondCard = 141;
@@ -89,7 +71,7 @@ int CC051_2::onCtrlImpl(int reason) {
                 freeze();
             } else if (started == 0) {
                 Sys::Printf(Sys::kLogWarningT, "CC051_2::onCtrlImpl()(2) touch failed %d\n", 0);
-                setTransEventIdx(kEventNotRead);
+                setTransEventIdx(kOpenWindow);
             }
         }
         m_steps.set(CReaderSteps::kWaiting);
@@ -130,20 +112,20 @@ void CC051_2::finish() {
         m_rShared.m_rHolders.m_loadUser.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
             makeLoadUserRequest(request, m_rShared.m_icCard);
         });
-        setTransEventIdx(kLoadUserSent);
+        setTransEventIdx(kCardTouched);
         break;
     }
     case kUnsupported:
-        setTransEventIdx(kEventUnsupported);
+        setTransEventIdx(kTouchRetry);
         break;
     case kNotRead:
-        setTransEventIdx(kEventNotRead);
+        setTransEventIdx(kOpenWindow);
         break;
     case kComButton:
         setTransEventIdx(kCompiledFinish);
         break;
     default:
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         break;
     }
 }
@@ -185,7 +167,7 @@ void CC051_2_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     const int selected = static_cast<CTLayoutSelectEventInOut&>(widgetAt(3)).takeSelectedId();
     Sys::Printf(kLogInfoT, "onPressImpl()(1) %d\n", selected);
-    setTransEventIdx(kOk);
+    setTransEventIdx(kCompiledOk);
 }
 
 // ---- The login window ----------------------------------------------------------------------------------------------
@@ -244,7 +226,7 @@ int CC051_3::onCtrlImpl(int reason) {
     case kUnlock:
         requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
                           m_rShared.m_secondIcCard, holders);
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         break;
     case kCarList: {
         // The order lists the cars that the answer holds, even when it counts more.
@@ -271,7 +253,7 @@ int CC051_3::onCtrlImpl(int reason) {
         break;
     }
     case kDone:
-        setTransEventIdx(holders.m_loadUser.response().has_personal_id() ? kToNotices : kToAccessCode);
+        setTransEventIdx(holders.m_loadUser.response().has_personal_id() ? kCompiledFinish : kToAccessCode);
         break;
     case kSendTeam: {
         holders.m_loadTeamInformation.send(
@@ -338,14 +320,14 @@ void CC051_3::setTransEventIdxAtRPCT051() {
         return;
     case pb::ERR_ID_BANNED:
     case pb::ERR_USER_VERSION:
-        setTransEventIdx(kRefused);
+        setTransEventIdx(kCompiledNo);
         return;
     case pb::ERR_USER_SUCCEEDED:
         m_rValueStore.setInt("KTR3", 1);
-        setTransEventIdx(kRefused);
+        setTransEventIdx(kCompiledNo);
         return;
     case pb::ERR_USER_LOCKED:
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
         return;
     case pb::ERR_REQUEST:
     case pb::ERR_ID_SERVER:
@@ -392,13 +374,13 @@ void CC051_3::setTransEventIdxAtRPCT141() {
         Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() invalid card\n");
         retryMark();
         m_rValueStore.setInt("page", kSecondCardPage);
-        setTransEventIdx(kSecondInvalid);
+        setTransEventIdx(kCompiledInvalid);
         return;
     case pb::ERR_USER_LOCKED:
         Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() locked\n");
         retryMark();
         m_rValueStore.setInt("page", kSecondCardPage);
-        setTransEventIdx(kSecondLocked);
+        setTransEventIdx(kCompiledLocked);
         return;
     case pb::ERR_USER_SUCCEEDED:
         Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() user succeeded\n");
@@ -422,7 +404,7 @@ bool CC051_3::setTransEventIdxAtRPCT052() {
     case pb::ERR_SUCCESS:
         return true;
     case pb::ERR_NOT_FOUND:
-        setTransEventIdx(kSecondInvalid);
+        setTransEventIdx(kCompiledInvalid);
         return false;
     case pb::ERR_REQUEST:
     case pb::ERR_USER_LOCKED:
@@ -602,7 +584,7 @@ void CLoginNotice::onPressImpl() {
     }
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
-    CompiledEvent event = m_eKind == kCreateLocked ? kCompiledFinish : kOk;
+    CompiledEvent event = m_eKind == kCreateLocked ? kCompiledFinish : kCompiledOk;
     if ((m_eKind == kBanned || m_eKind == kLocked) && m_rValueStore.exists("page")) {
         m_rValueStore.takeInt("page");
         event = kSecondNoUser;
@@ -638,7 +620,7 @@ int CC051_11::onCtrlImpl(int reason) {
 void CC051_11::onPressImpl() {
     if (window().takeSelectedId() == kNoticeButton) {
         playTerminalSe(kToneDecide);
-        setTransEventIdx_no_boost(kCloseDayOk);
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
     // The page holds the common buttons as a layout of its own, without the base's finish.
     if (buttons().isSelected()) {

@@ -12,12 +12,6 @@ namespace {
 
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent kCreateUserSent = Compiled(0);
-constexpr CompiledEvent kAccessCodeAsked = Compiled(5);
-constexpr CompiledEvent kSecondCardCreated = Compiled(1);
-constexpr CompiledEvent kOk = Compiled(44);
-constexpr CompiledEvent kStopped = Compiled(48);
-
 constexpr int kShown = 0;
 constexpr int kHidden = 2;
 
@@ -52,14 +46,14 @@ void CC051_7_1::onPressImpl() {
         break;
     }
     case kStop:
-        setTransEventIdx(kStopped);
+        setTransEventIdx(kCompiledNo);
         break;
     default:
         if (hasAccessCode()) {
-            setTransEventIdx(kOk);
+            setTransEventIdx(kCompiledOk);
         } else {
             sendAskAccessCode(m_rShared);
-            setTransEventIdx(kAccessCodeAsked);
+            setTransEventIdx(kAskAccessCodeSent);
         }
         break;
     }
@@ -89,10 +83,10 @@ void COneButtonNotice::onPressImpl() {
     if (m_eKind == kRegistered && m_rValueStore.exists("page")) {
         // A second card was registered: the car right's request follows.
         m_rValueStore.takeInt("page");
-        setTransEventIdx(kSecondCardCreated);
+        setTransEventIdx(kSecondCreateUserSent);
         return;
     }
-    setTransEventIdx(kOk);
+    setTransEventIdx(kCompiledOk);
 }
 
 }  // namespace tlayout

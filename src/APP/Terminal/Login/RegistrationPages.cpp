@@ -15,14 +15,6 @@ using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 using Sys::kLogWarningT;
 
-constexpr CompiledEvent kAccessCodeAsked = Compiled(5);
-constexpr CompiledEvent kOk = Compiled(44);
-constexpr CompiledEvent kSendAgain = Compiled(45);
-constexpr CompiledEvent kToNotices = Compiled(46);
-constexpr CompiledEvent kDeclined = Compiled(48);
-constexpr CompiledEvent kBackToLogin = Compiled(42);
-constexpr CompiledEvent kBackToQuestion = Compiled(43);
-
 constexpr int kYes = 1;
 constexpr int kOkMessage = 18026;
 constexpr int kSendAgainMessage = 41006;
@@ -49,12 +41,12 @@ void CC051_8_2::onPressImpl() {
     const int selected = window().takeSelectedId();
     playTerminalSe(kToneDecide);
     if (selected != kYes) {
-        setTransEventIdx(kDeclined);
+        setTransEventIdx(kCompiledNo);
     } else if (hasAccessCode()) {
-        setTransEventIdx(kOk);
+        setTransEventIdx(kCompiledOk);
     } else {
         sendAskAccessCode(m_rShared);
-        setTransEventIdx(kAccessCodeAsked);
+        setTransEventIdx(kAskAccessCodeSent);
     }
 }
 
@@ -152,22 +144,22 @@ bool CC051_9_1::doAfterTouched() {
 void CC051_9_1::endWithResult() {
     switch (m_niResult) {
     case kDone:
-        setTransEventIdx(Compiled(53));
+        setTransEventIdx(kToAccessCode);
         break;
     case kRefused400:
-        setTransEventIdx(Compiled(30));
+        setTransEventIdx(kTouchRetry);
         break;
     case kRefused401:
-        setTransEventIdx(Compiled(29));
+        setTransEventIdx(kCardTouched);
         break;
     case kBack:
-        setTransEventIdx(HasUserId(m_rShared) ? kBackToQuestion : kBackToLogin);
+        setTransEventIdx(HasUserId(m_rShared) ? kCompiledExtraChoice : kCompiledBack);
         break;
     case kFinish:
         setTransEventIdx(kCompiledFinish);
         break;
     default:
-        setTransEventIdx(Compiled(28));
+        setTransEventIdx(kOpenWindow);
         break;
     }
 }
@@ -199,10 +191,10 @@ void CC051_9_2::onPressImpl() {
     Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
     playTerminalSe(kToneDecide);
     if (window().takeSelectedId() != kYes) {
-        setTransEventIdx(kSendAgain);
+        setTransEventIdx(kCompiledSecondChoice);
         return;
     }
-    setTransEventIdx(HasUserId(m_rShared) ? kToNotices : kOk);
+    setTransEventIdx(HasUserId(m_rShared) ? kCompiledThirdChoice : kCompiledOk);
 }
 
 }  // namespace tlayout

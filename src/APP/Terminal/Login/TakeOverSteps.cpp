@@ -132,7 +132,7 @@ void CC021_6::judgeEqualMCardDataCurAndFst() {
     if (current != m_rShared.m_mgCardImage) {
         // Another card than the one that was read and prepared.
         Sys::Printf(kLogErrorT, "judgeEqualMCardDataCurAndFst mcard compare error\n");
-        setTransEventIdx(Compiled(48));
+        setTransEventIdx(kCompiledNo);
         m_niMCardProcSt = kPolling;
         m_usPending = 0;
         return;

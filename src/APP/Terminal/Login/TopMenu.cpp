@@ -16,13 +16,6 @@ namespace {
 
 using Sys::kLogInfoT;
 
-constexpr CompiledEvent kToCarSelect = Compiled(44);
-constexpr CompiledEvent kToNewCar = Compiled(45);
-constexpr CompiledEvent kToSecondCard = Compiled(46);
-constexpr CompiledEvent kToTeam = Compiled(47);
-constexpr CompiledEvent kToTeamCampaign = Compiled(25);
-constexpr CompiledEvent kToCarCampaign = Compiled(26);
-
 constexpr std::uint32_t kTutorialCompetitionNotice = 0x1000;
 constexpr std::uint32_t kTutorialCompetitionFinished = 0x2000;
 /// From here on the player's garage is full: no new car, and no campaign car.
@@ -301,7 +294,7 @@ void CC051_4::onPressImpl() {
         }
         m_rValueStore.setInt("is_C171", 0);
         m_rValueStore.setInt("is_C121", 1);
-        setTransEventIdx(kToTeam);
+        setTransEventIdx(kCompiledFourthChoice);
         countOnce("T.T.Ope.21", kItemTeam);
         break;
     case kCampaign:
@@ -327,15 +320,15 @@ void CC051_4::onPressImpl() {
         }
         break;
     case kCarSelect:
-        setTransEventIdx(kToCarSelect);
+        setTransEventIdx(kCompiledOk);
         countOnce("T.T.Ope.12", kItemCarSelect);
         break;
     case kNewCar:
-        setTransEventIdx(kToNewCar);
+        setTransEventIdx(kCompiledSecondChoice);
         countOnce("T.T.Ope.17", kItemNewCar);
         break;
     default:
-        setTransEventIdx(kToSecondCard);
+        setTransEventIdx(kCompiledThirdChoice);
         countOnce("T.T.Ope.19", kItemSecondCard);
         break;
     }

@@ -16,33 +16,29 @@ constexpr int kSelect1 = TERMINAL_TRANS_SELECT_START_EVENT1;
 constexpr int kSetFirst = kFirstOwnAction;
 
 // Start events.
-constexpr std::uint16_t kAskAgain = 56;
-constexpr std::uint16_t kVendorBusy = 57;
-constexpr std::uint16_t kCardsLeft = 39;
-constexpr std::uint16_t kRefuseSale = 40;
+constexpr std::uint16_t kAskAgain = ToInt(kCompiledStart);
+constexpr std::uint16_t kVendorBusy = ToInt(kCompiledBusy);
+constexpr std::uint16_t kSellCards = ToInt(kCardsLeft);
+constexpr std::uint16_t kNoSale = ToInt(kRefuseSale);
 
 constexpr int kCheck = CC061::kVendorCheckState;
 
-constexpr CompiledEvent E(int event) {
-    return Compiled(event);
-}
-
 constexpr TransRow<CompiledEvent> kRows[] = {
-    {kFreshState, E(56), kCheck, kSelect},
-    {kCheck, E(56), kCheck, kSelect1},
-    {kCheck, E(39), 33, kSetFirst},
-    {kCheck, E(40), 35, kReset},
-    {33, E(44), 34},
-    {33, E(42), kStateC051, kReset},
-    {33, E(51), kStateC021, kReset},
-    {34, E(41), 36},
-    {34, E(42), 33},
-    {34, E(48), kStateC021, kReset},
-    {34, E(51), kStateC021, kReset},
-    {35, E(44), kStateC021, kReset},
-    {36, E(44), 37},
-    {37, E(44), 38},
-    {38, E(44), kStateC021, kReset},
+    {kFreshState, kCompiledStart, kCheck, kSelect},
+    {kCheck, kCompiledStart, kCheck, kSelect1},
+    {kCheck, kCardsLeft, 33, kSetFirst},
+    {kCheck, kRefuseSale, 35, kReset},
+    {33, kCompiledOk, 34},
+    {33, kCompiledBack, kStateC051, kReset},
+    {33, kCompiledFinish, kStateC021, kReset},
+    {34, kBought, 36},
+    {34, kCompiledBack, 33},
+    {34, kCompiledNo, kStateC021, kReset},
+    {34, kCompiledFinish, kStateC021, kReset},
+    {35, kCompiledOk, kStateC021, kReset},
+    {36, kCompiledOk, 37},
+    {37, kCompiledOk, 38},
+    {38, kCompiledOk, kStateC021, kReset},
 };
 
 }  // namespace
@@ -57,7 +53,7 @@ std::span<const TransRow<CompiledEvent>> CC061::Rows() {
 void CC061::selectStartEvent() {
     Sys::Printf(kLogInfoT, "C061_cpp(1)\n");
     m_niBusyFrames = 0;
-    m_usStartEvent = m_rShared.m_cardVender.requestStatus() == kVenderOk ? kAskAgain : kRefuseSale;
+    m_usStartEvent = m_rShared.m_cardVender.requestStatus() == kVenderOk ? kAskAgain : kNoSale;
 }
 
 void CC061::selectStartEvent1() {
@@ -66,22 +62,22 @@ void CC061::selectStartEvent1() {
     if (query == kVenderDeviceError) {
         // A unit in error does not come back by itself: waiting for it would leave the screen blank for good.
         Sys::Printf(kLogErrorT, "C061_cpp(2) %d\n", query);
-        m_usStartEvent = kRefuseSale;
+        m_usStartEvent = kNoSale;
     } else if (query == kVenderOk && busy && ++m_niBusyFrames >= kBusyLimitFrames) {
         Sys::Printf(kLogErrorT, "C061_cpp(6) busy for %d frames\n", m_niBusyFrames);
-        m_usStartEvent = kRefuseSale;
+        m_usStartEvent = kNoSale;
     } else if (query == kVenderOk && busy) {
         Sys::Printf(kLogInfoT, "C061_cpp(2) %d\n", query);
         m_usStartEvent = kVendorBusy;
     } else if (query == kVenderNotDone) {
         Sys::Printf(kLogInfoT, "C061_cpp(5)\n");
-        m_usStartEvent = kRefuseSale;
+        m_usStartEvent = kNoSale;
     } else if (m_rShared.m_cardVender.getStatus() == kVenderOk) {
         Sys::Printf(kLogInfoT, "C061_cpp(3)\n");
-        m_usStartEvent = kCardsLeft;
+        m_usStartEvent = kSellCards;
     } else {
         Sys::Printf(kLogInfoT, "C061_cpp(4)\n");
-        m_usStartEvent = kRefuseSale;
+        m_usStartEvent = kNoSale;
     }
 }
 
@@ -106,13 +102,13 @@ IPage* CC061::start(int& reported) {
     case kVendorBusy:
         Sys::Printf(kLogInfoT, "C061_h(2)\n");
         return nullptr;
-    case kCardsLeft:
+    case kSellCards:
         Sys::Printf(kLogInfoT, "C061_h(3)\n");
-        apply(E(kCardsLeft));
+        apply(kCardsLeft);
         break;
     default:
         Sys::Printf(kLogInfoT, "C061_h(4)\n");
-        apply(E(kRefuseSale));
+        apply(kRefuseSale);
         break;
     }
     return result(reported);

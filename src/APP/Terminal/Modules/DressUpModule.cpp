@@ -6,20 +6,16 @@ namespace {
 
 constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 
-constexpr CompiledEvent E(int event) {
-    return Compiled(event);
-}
-
 // No start choice: the selector at once. A changed car goes out (4) before the information window.
 constexpr TransRow<CompiledEvent> kRows[] = {
-    {kFreshState, E(56), 54},
-    {54, E(4), 7},
-    {54, E(42), kStateC051, kReset},
-    {54, E(48), 55},
-    {54, E(51), kStateC021, kReset},
-    {55, E(51), kStateC021, kReset},
-    {7, E(51), 55},
-    {7, E(55), kStateC021, kReset},
+    {kFreshState, kCompiledStart, 54},
+    {54, kUpdateCarSent, 7},
+    {54, kCompiledBack, kStateC051, kReset},
+    {54, kCompiledNo, 55},
+    {54, kCompiledFinish, kStateC021, kReset},
+    {55, kCompiledFinish, kStateC021, kReset},
+    {7, kCompiledFinish, 55},
+    {7, kCompiledError, kStateC021, kReset},
 };
 
 }  // namespace

@@ -15,56 +15,49 @@ constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
 constexpr int kSelect1 = TERMINAL_TRANS_SELECT_START_EVENT1;
 
-constexpr CompiledEvent E(int event) {
-    return Compiled(event);
-}
-constexpr TableEvent B(int event) {
-    return Table(event);
-}
-
 // ---- The access code -------------------------------------------------------------------------------------------
 
-constexpr std::uint16_t kPlainCardNotice = 44;
-constexpr std::uint16_t kPhoneQuestion = 48;
+constexpr std::uint16_t kPlainCardNotice = ToInt(kCompiledOk);
+constexpr std::uint16_t kPhoneQuestion = ToInt(kCompiledNo);
 
 constexpr TransRow<CompiledEvent> kC051aRows[] = {
-    {kStartingState, E(44), 25},
-    {kStartingState, E(48), 26},
-    {25, E(44), kStateC051_10},
-    {25, E(51), kStateC021, kReset},
-    {26, E(5), 7},
-    {26, E(44), kStateC051b, kReset},
-    {26, E(48), kStateC051_10},
-    {26, E(51), kStateC021, kReset},
-    {7, E(46), kStateC051b},
-    {7, E(54), kStateC051_10},
-    {7, E(55), kStateC021, kReset},
+    {kStartingState, kCompiledOk, 25},
+    {kStartingState, kCompiledNo, 26},
+    {25, kCompiledOk, kStateC051_10},
+    {25, kCompiledFinish, kStateC021, kReset},
+    {26, kAskAccessCodeSent, 7},
+    {26, kCompiledOk, kStateC051b, kReset},
+    {26, kCompiledNo, kStateC051_10},
+    {26, kCompiledFinish, kStateC021, kReset},
+    {7, kCompiledThirdChoice, kStateC051b},
+    {7, kNoUser, kStateC051_10},
+    {7, kCompiledError, kStateC021, kReset},
 };
 
 // ---- The registration address ----------------------------------------------------------------------------------
 
-constexpr std::uint16_t kSendPage = 44;
+constexpr std::uint16_t kSendPage = ToInt(kCompiledOk);
 
 constexpr TransRow<CompiledEvent> kC051bRows[] = {
-    {kStartingState, E(44), 27},
-    {27, E(53), 28},
-    {27, E(28), 16},
-    {27, E(29), 29},
-    {27, E(30), 17},
-    {27, E(42), kStateC051, kReset},
-    {27, E(43), kStateC051a, kReset},
-    {27, E(51), kStateC021, kReset},
-    {28, E(44), kStateC021, kReset},
-    {28, E(45), 27},
-    {28, E(46), kStateC051_10},
-    {28, E(51), kStateC021, kReset},
-    {29, E(44), 27},
-    {29, E(51), kStateC021, kReset},
-    {16, E(44), 27},
-    {16, E(51), kStateC021, kReset},
-    {17, E(44), 27},
-    {17, E(51), kStateC021, kReset},
-    {7, E(54), kStateC051_10},
+    {kStartingState, kCompiledOk, 27},
+    {27, kToAccessCode, 28},
+    {27, kOpenWindow, 16},
+    {27, kCardTouched, 29},
+    {27, kTouchRetry, 17},
+    {27, kCompiledBack, kStateC051, kReset},
+    {27, kCompiledExtraChoice, kStateC051a, kReset},
+    {27, kCompiledFinish, kStateC021, kReset},
+    {28, kCompiledOk, kStateC021, kReset},
+    {28, kCompiledSecondChoice, 27},
+    {28, kCompiledThirdChoice, kStateC051_10},
+    {28, kCompiledFinish, kStateC021, kReset},
+    {29, kCompiledOk, 27},
+    {29, kCompiledFinish, kStateC021, kReset},
+    {16, kCompiledOk, 27},
+    {16, kCompiledFinish, kStateC021, kReset},
+    {17, kCompiledOk, 27},
+    {17, kCompiledFinish, kStateC021, kReset},
+    {7, kNoUser, kStateC051_10},
 };
 
 /// A compiled module entered where its rows do not lead back: the visit goes on at the top menu, afresh.
@@ -78,18 +71,18 @@ IPage* LeaveToTopMenu(const ModuleRow& row, int& state, int& reported) {
 
 // ---- The competition's notices -----------------------------------------------------------------------------------
 
-constexpr std::uint16_t kCompetitionNotice = 12;
+constexpr std::uint16_t kCompetitionNotice = ToInt(TERMINAL_EVENT_Ok);
 
 constexpr TransRow<TableEvent> kC051_10Rows[] = {
-    {kFreshState, B(0), kStartingState, kSelect},
-    {kStartingState, B(12), 30},
-    {30, B(62), 7},
-    {30, B(12), kStateC122},
-    {30, B(13), 31},
-    {30, B(27), kStateC021, kReset},
-    {31, B(12), kStateC122},
-    {31, B(27), kStateC021, kReset},
-    {7, B(30), kStateC122, kReset},
+    {kFreshState, kTableStart, kStartingState, kSelect},
+    {kStartingState, TERMINAL_EVENT_Ok, 30},
+    {30, TERMINAL_EVENT_T051Wait_f, 7},
+    {30, TERMINAL_EVENT_Ok, kStateC122},
+    {30, kTableSecondChoice, 31},
+    {30, kTableFinish, kStateC021, kReset},
+    {31, TERMINAL_EVENT_Ok, kStateC122},
+    {31, kTableFinish, kStateC021, kReset},
+    {7, kTableContinueSecond, kStateC122, kReset},
 };
 
 // ---- The team notices ------------------------------------------------------------------------------------------
@@ -97,91 +90,91 @@ constexpr TransRow<TableEvent> kC051_10Rows[] = {
 constexpr int kDecide = CC122::kDecisionState;
 
 // The start events of the notice walk.
-constexpr std::uint16_t kNothingLeft = 12;
-constexpr std::uint16_t kJoined = 13;
-constexpr std::uint16_t kFormerTeamDissolved = 14;
-constexpr std::uint16_t kNowLeader = 15;
-constexpr std::uint16_t kLeaderChanged = 16;
-constexpr std::uint16_t kForcedDissolution = 17;
-constexpr std::uint16_t kNothingLeftSuspension = 18;
-constexpr std::uint16_t kTeamPrize = 22;
-constexpr std::uint16_t kApplicantsLeader = 23;
-constexpr std::uint16_t kApplicantsMember = 24;
-constexpr std::uint16_t kNoStartEvent = 0;
+constexpr std::uint16_t kNothingLeft = ToInt(TERMINAL_EVENT_Ok);
+constexpr std::uint16_t kJoined = ToInt(kTableSecondChoice);
+constexpr std::uint16_t kFormerTeamDissolved = ToInt(kTableThirdChoice);
+constexpr std::uint16_t kNowLeader = ToInt(kTableFourthChoice);
+constexpr std::uint16_t kLeaderChanged = ToInt(kTableNameInUse);
+constexpr std::uint16_t kForcedDissolution = ToInt(kTableLoaded);
+constexpr std::uint16_t kNothingLeftSuspension = ToInt(kTableSaved);
+constexpr std::uint16_t kTeamPrize = ToInt(kTableCancel);
+constexpr std::uint16_t kApplicantsLeader = ToInt(kTableNoneFound);
+constexpr std::uint16_t kApplicantsMember = ToInt(kTableListFound);
+constexpr std::uint16_t kNoStartEvent = ToInt(kTableStart);
 
 constexpr TransRow<TableEvent> kC122Rows[] = {
-    {kFreshState, B(0), kDecide, kSelect},
-    {kDecide, B(0), kDecide},
-    {kDecide, B(12), kStateC051, kReset},
-    {kDecide, B(18), 32, kReset},
-    {kDecide, B(13), 111},
-    {kDecide, B(14), 112},
-    {kDecide, B(15), 113},
-    {kDecide, B(16), 114},
-    {kDecide, B(17), 123},
-    {kDecide, B(22), 122},
-    {kDecide, B(23), 115},
-    {kDecide, B(24), 116},
-    {111, B(0), kDecide, kSelect1},
-    {111, B(27), kStateC021, kReset},
-    {112, B(12), kStateC051, kReset},
-    {112, B(13), 32, kReset},
-    {112, B(27), kStateC021, kReset},
-    {113, B(0), kDecide, kSelect1},
-    {113, B(27), kStateC021, kReset},
-    {114, B(0), kDecide, kSelect1},
-    {114, B(27), kStateC021, kReset},
-    {115, B(12), kStateC051, kReset},
-    {115, B(14), 32, kReset},
-    {115, B(13), 92},
-    {115, B(27), kStateC021, kReset},
-    {92, B(3), 93},
-    {92, B(34), 115},
-    {92, B(27), kStateC021, kReset},
-    {116, B(12), kStateC051, kReset},
-    {116, B(14), 32, kReset},
-    {116, B(13), 117},
-    {116, B(27), kStateC021, kReset},
-    {117, B(3), 118},
-    {117, B(34), 116},
-    {117, B(27), kStateC021, kReset},
-    {118, B(43), 7},
-    {118, B(22), 117},
-    {118, B(27), kStateC021, kReset},
-    {119, B(12), kStateC051, kReset},
-    {119, B(13), 32, kReset},
-    {119, B(27), kStateC021, kReset},
-    {109, B(28), kStateC051, kReset},
-    {109, B(30), 32, kReset},
-    {109, B(27), kStateC021, kReset},
-    {110, B(28), kStateC051, kReset},
-    {110, B(30), 32, kReset},
-    {110, B(27), kStateC021, kReset},
-    {122, B(12), 79},
-    {122, B(27), kStateC021, kReset},
-    {123, B(12), kStateC051, kReset},
-    {123, B(13), 32, kReset},
-    {123, B(27), kStateC021, kReset},
-    {79, B(12), 68},
-    {79, B(27), kStateC021, kReset},
-    {68, B(12), kStateC051, kReset},
-    {68, B(13), 32, kReset},
-    {68, B(27), kStateC021, kReset},
-    {93, B(43), 7},
-    {93, B(22), 92},
-    {93, B(27), kStateC021, kReset},
-    {94, B(12), kStateC051, kReset},
-    {94, B(13), 32, kReset},
-    {94, B(27), kStateC021, kReset},
-    {7, B(12), 94},
-    {7, B(13), 119},
-    {7, B(30), kStateC051, kReset},
-    {7, B(31), 32, kReset},
-    {7, B(19), 109},
-    {7, B(20), 110},
-    {32, B(12), kStateC051, kReset},
-    {32, B(27), kStateC021, kReset},
-    {7, B(2), kStateC021, kReset},
+    {kFreshState, kTableStart, kDecide, kSelect},
+    {kDecide, kTableStart, kDecide},
+    {kDecide, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kDecide, kTableSaved, 32, kReset},
+    {kDecide, kTableSecondChoice, 111},
+    {kDecide, kTableThirdChoice, 112},
+    {kDecide, kTableFourthChoice, 113},
+    {kDecide, kTableNameInUse, 114},
+    {kDecide, kTableLoaded, 123},
+    {kDecide, kTableCancel, 122},
+    {kDecide, kTableNoneFound, 115},
+    {kDecide, kTableListFound, 116},
+    {111, kTableStart, kDecide, kSelect1},
+    {111, kTableFinish, kStateC021, kReset},
+    {112, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {112, kTableSecondChoice, 32, kReset},
+    {112, kTableFinish, kStateC021, kReset},
+    {113, kTableStart, kDecide, kSelect1},
+    {113, kTableFinish, kStateC021, kReset},
+    {114, kTableStart, kDecide, kSelect1},
+    {114, kTableFinish, kStateC021, kReset},
+    {115, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {115, kTableThirdChoice, 32, kReset},
+    {115, kTableSecondChoice, 92},
+    {115, kTableFinish, kStateC021, kReset},
+    {92, kTableOpenWindow, 93},
+    {92, kTableBack, 115},
+    {92, kTableFinish, kStateC021, kReset},
+    {116, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {116, kTableThirdChoice, 32, kReset},
+    {116, kTableSecondChoice, 117},
+    {116, kTableFinish, kStateC021, kReset},
+    {117, kTableOpenWindow, 118},
+    {117, kTableBack, 116},
+    {117, kTableFinish, kStateC021, kReset},
+    {118, TERMINAL_EVENT_T124Wait_f, 7},
+    {118, kTableCancel, 117},
+    {118, kTableFinish, kStateC021, kReset},
+    {119, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {119, kTableSecondChoice, 32, kReset},
+    {119, kTableFinish, kStateC021, kReset},
+    {109, kTableContinue, kStateC051, kReset},
+    {109, kTableContinueSecond, 32, kReset},
+    {109, kTableFinish, kStateC021, kReset},
+    {110, kTableContinue, kStateC051, kReset},
+    {110, kTableContinueSecond, 32, kReset},
+    {110, kTableFinish, kStateC021, kReset},
+    {122, TERMINAL_EVENT_Ok, 79},
+    {122, kTableFinish, kStateC021, kReset},
+    {123, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {123, kTableSecondChoice, 32, kReset},
+    {123, kTableFinish, kStateC021, kReset},
+    {79, TERMINAL_EVENT_Ok, 68},
+    {79, kTableFinish, kStateC021, kReset},
+    {68, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {68, kTableSecondChoice, 32, kReset},
+    {68, kTableFinish, kStateC021, kReset},
+    {93, TERMINAL_EVENT_T124Wait_f, 7},
+    {93, kTableCancel, 92},
+    {93, kTableFinish, kStateC021, kReset},
+    {94, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {94, kTableSecondChoice, 32, kReset},
+    {94, kTableFinish, kStateC021, kReset},
+    {7, TERMINAL_EVENT_Ok, 94},
+    {7, kTableSecondChoice, 119},
+    {7, kTableContinueSecond, kStateC051, kReset},
+    {7, kTableContinueThird, 32, kReset},
+    {7, kTableRefused, 109},
+    {7, kTableTeamGone, 110},
+    {32, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {32, kTableFinish, kStateC021, kReset},
+    {7, kTableError, kStateC021, kReset},
 };
 
 static_assert(std::size(kC122Rows) == 72);

@@ -7,22 +7,18 @@ namespace {
 
 constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
-constexpr std::uint16_t kDataPage = 44;
-
-constexpr CompiledEvent E(int event) {
-    return Compiled(event);
-}
+constexpr std::uint16_t kDataPage = ToInt(kCompiledOk);
 
 // Changed settings go out with the car (4, to the communication page); "ret" says where the player was going.
 constexpr TransRow<CompiledEvent> kRows[] = {
-    {kFreshState, E(56), kStartingState, kSelect},
-    {kStartingState, E(44), 53},
-    {53, E(4), 7},
-    {53, E(42), kStateC051, kReset},
-    {53, E(51), kStateC021, kReset},
-    {7, E(44), kStateC051, kReset},
-    {7, E(48), kStateC021, kReset},
-    {7, E(55), kStateC021, kReset},
+    {kFreshState, kCompiledStart, kStartingState, kSelect},
+    {kStartingState, kCompiledOk, 53},
+    {53, kUpdateCarSent, 7},
+    {53, kCompiledBack, kStateC051, kReset},
+    {53, kCompiledFinish, kStateC021, kReset},
+    {7, kCompiledOk, kStateC051, kReset},
+    {7, kCompiledNo, kStateC021, kReset},
+    {7, kCompiledError, kStateC021, kReset},
 };
 
 }  // namespace

@@ -15,7 +15,12 @@ class CLocalShared;
 class CC121 final : public CStateControl<TableEvent> {
 public:
     /// Start events: the first page by the player's place in a team.
-    enum StartEvent : std::uint16_t { kLeader = 12, kMember = 13, kApplying = 14, kNoTeam = 15 };
+    enum StartEvent : std::uint16_t {
+        kLeader = ToInt(TERMINAL_EVENT_Ok),
+        kMember = ToInt(kTableSecondChoice),
+        kApplying = ToInt(kTableThirdChoice),
+        kNoTeam = ToInt(kTableFourthChoice),
+    };
 
     CC121(const ModuleRow& row, PageSet pages, CLocalShared& shared);
     static std::span<const TransRow<TableEvent>> Rows();
@@ -33,7 +38,7 @@ private:
 class CC171 final : public CStateControl<CompiledEvent> {
 public:
     /// The start event: the communication page waits for the status that the top menu asked for.
-    static constexpr std::uint16_t kWaitForStatus = 8;
+    static constexpr std::uint16_t kWaitForStatus = ToInt(kTeamCampaignStatusSent);
 
     CC171(const ModuleRow& row, PageSet pages);
     static std::span<const TransRow<CompiledEvent>> Rows();

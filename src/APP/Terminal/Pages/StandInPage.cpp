@@ -62,7 +62,7 @@ int CStandInPage::onCtrlImpl(int reason) {
         if (m_bBoost) {
             setTransEventIdx(kCompiledOk);
         } else {
-            setTransEventIdx_no_boost(kTableOk);
+            setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
         }
     }
     return kCtrlNothing;

@@ -25,8 +25,4 @@ private:
     int m_niLastButton = -1;
 };
 
-/// What the stand-in answers on its own time-out: OK.
-inline constexpr CompiledEvent kCompiledOk = Compiled(44);
-inline constexpr TableEvent kTableOk = Table(12);
-
 }  // namespace tlayout

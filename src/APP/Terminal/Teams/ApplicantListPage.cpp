@@ -296,7 +296,7 @@ void CApplicantListPage::onPressImpl() {
     }
     if (id == kOkButton) {
         playTerminalSe(kToneDecide);
-        setTransEventIdx_no_boost(kTeamOpenWindow);
+        setTransEventIdx_no_boost(kTableOpenWindow);
         return;
     }
     const int row = id / kRowButtonStep - 1;

@@ -62,7 +62,7 @@ void CApprovalRequestPage::onPressImpl() {
         setTransEventIdx_no_boost(TERMINAL_EVENT_T124Wait_f);
         setSearchContext(m_settings.resultRoute);
     } else if (id == kNoButton) {
-        setTransEventIdx_no_boost(kTeamRefusal);
+        setTransEventIdx_no_boost(kTableCancel);
     }
 }
 

@@ -59,7 +59,7 @@ void CC121_5_3::onPressImpl() {
         setTransEventIdx_no_boost(kTableFinish);
         return;
     }
-    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTeamSecondChoice
+    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableSecondChoice
                                                                                         : TERMINAL_EVENT_Ok);
     m_rShared.m_bTeamNoticesConfirmed = 1;
 }

@@ -117,7 +117,7 @@ void CC122_6_4::onPressImpl() {
     if (select(kWindow).takeSelectedId() != kOkButton) {
         return;
     }
-    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTeamSecondChoice
+    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableSecondChoice
                                                                                         : TERMINAL_EVENT_Ok);
     m_rShared.m_bTeamNoticesConfirmed = 1;
 }

@@ -21,15 +21,6 @@ constexpr const char* kFullWidthOk = "ＯＫ";
 constexpr int kOkButton = 1;
 constexpr int kLaterButton = 2;
 
-/// After a notice that lets the walk go on, the notice module chooses the next.
-constexpr TableEvent kNextNotice = kTableStart;
-/// Notices that close the walk: to the top menu, or first to the notice of the day that teams close.
-constexpr TableEvent kToMenu = TERMINAL_EVENT_Ok;
-constexpr TableEvent kToClosingDay = kTeamSecondChoice;
-/// On the applicants' notice: answer them now, or leave the walk towards the notice of the closing day.
-constexpr TableEvent kAnswerNow = kTeamSecondChoice;
-constexpr TableEvent kLaterToClosingDay = Table(14);
-
 bool IsSuspensionAnnounced() {
     return Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced();
 }
@@ -108,7 +99,7 @@ void CC122_1::onPressImpl() {
         return;
     }
     m_rShared.m_bTeamJoinedSeen = 1;
-    setTransEventIdx_no_boost(kNextNotice);
+    setTransEventIdx_no_boost(kTableStart);
 }
 
 void CC122_1::onPreTerm() {
@@ -124,7 +115,7 @@ constexpr std::size_t kDissolvedWindow = 1;
 /// Closes the notices: to the top menu, or first to the notice of the closing day while that is announced.
 TableEvent CloseNotices(CLocalShared& shared, TableEvent toClosingDay) {
     shared.m_bTeamNoticesConfirmed = 1;
-    return IsSuspensionAnnounced() ? toClosingDay : kToMenu;
+    return IsSuspensionAnnounced() ? toClosingDay : TERMINAL_EVENT_Ok;
 }
 
 }  // namespace
@@ -189,7 +180,7 @@ void CTeamDissolvedNotice::onPressImpl() {
     if (select(kDissolvedWindow).takeSelectedId() != kOkButton) {
         return;
     }
-    setTransEventIdx_no_boost(CloseNotices(m_rShared, kToClosingDay));
+    setTransEventIdx_no_boost(CloseNotices(m_rShared, kTableSecondChoice));
 }
 
 // ---- Pages 113, 114 and 122 ------------------------------------------------------------------------------------
@@ -212,8 +203,8 @@ struct PlainNoticeRow {
 
 // The prize lies on the quiet background of notices; its OK leads on to the sticker page.
 constexpr PlainNoticeRow kPlainNotices[] = {
-    {1, OkCaption::FullWidth, false, true, &CLocalShared::m_bLeaderChangeSeen, kNextNotice},  // now the leader
-    {1, OkCaption::Message, false, true, &CLocalShared::m_bLeaderChangeSeen, kNextNotice},    // a new leader
+    {1, OkCaption::FullWidth, false, true, &CLocalShared::m_bLeaderChangeSeen, kTableStart},  // now the leader
+    {1, OkCaption::Message, false, true, &CLocalShared::m_bLeaderChangeSeen, kTableStart},    // a new leader
     {5, OkCaption::None, true, false, &CLocalShared::m_bPrizeNoticeSeen, TERMINAL_EVENT_Ok},  // the prize
 };
 
@@ -289,9 +280,9 @@ void CApplicantNotice::onPressImpl() {
         } else {
             teamValues().memberApprovalListReady = 0;
         }
-        setTransEventIdx_no_boost(kAnswerNow);
+        setTransEventIdx_no_boost(kTableSecondChoice);
     } else if (id == kLaterButton) {
-        setTransEventIdx_no_boost(CloseNotices(m_rShared, kLaterToClosingDay));
+        setTransEventIdx_no_boost(CloseNotices(m_rShared, kTableThirdChoice));
     }
 }
 

@@ -14,12 +14,6 @@
 namespace tlayout {
 namespace {
 
-// The campaign's events, in the compiled numbering.
-constexpr CompiledEvent kOn = Compiled(44);               ///< OK, or the first way on.
-constexpr CompiledEvent kSecondWay = Compiled(45);        ///< The second way on.
-constexpr CompiledEvent kAnotherName = Compiled(48);      ///< Back to the name entry with the name kept.
-constexpr CompiledEvent kApplicationSent = Compiled(10);  ///< ApplyTeamCampaign sent.
-
 // Where the details bring the player back: the event that page 127 ends with.
 constexpr std::uint16_t kBackToMissingModels = 44;
 constexpr std::uint16_t kBackToApplication = 45;
@@ -85,7 +79,7 @@ bool CTeamCampaignExplanation::onWaitImpl() {
 void CTeamCampaignExplanation::onPressImpl() {
     takeWindowButton();
     if (m_eKind != Kind::HowToDetails) {
-        setTransEventIdx(kOn);
+        setTransEventIdx(kCompiledOk);
         return;
     }
     if (m_rValueStore.exists(kKeyNextEvent)) {
@@ -95,7 +89,7 @@ void CTeamCampaignExplanation::onPressImpl() {
     // Only the pages of the player's standing open the details, each storing its way back; without one, the page
     // of his standing.
     const bool met = check_team_car_flag(player(), m_rShared.m_vecCarIndex) == kAllTeamCampaignModels;
-    setTransEventIdx(met ? kSecondWay : kOn);
+    setTransEventIdx(met ? kCompiledSecondChoice : kCompiledOk);
 }
 
 // ---- Pages 128 and 129 ----------------------------------------------------------------------------------------------
@@ -110,7 +104,7 @@ void CC171_3::onPressImpl() {
     // A card registered in this visit has no player record yet, and so no cars that count.
     const bool met =
         player().has_user_id() && check_team_car_flag(player(), m_rShared.m_vecCarIndex) == kAllTeamCampaignModels;
-    setTransEventIdx(met ? kOn : kSecondWay);
+    setTransEventIdx(met ? kCompiledOk : kCompiledSecondChoice);
     m_rValueStore.setInt(kKeyPrevEvent, kBackToCondition);
 }
 
@@ -121,7 +115,7 @@ void CC171_3_a::onInitImpl() {
 
 void CC171_3_a::onPressImpl() {
     takeWindowButton();
-    setTransEventIdx(kOn);
+    setTransEventIdx(kCompiledOk);
     m_rValueStore.setInt(kKeyCampaignMode, 1);
 }
 
@@ -160,10 +154,10 @@ void CTeamCampaignModels::onPressImpl() {
         return;
     }
     if (m_bMet && id == kApplyButton) {
-        setTransEventIdx(kSecondWay);
+        setTransEventIdx(kCompiledSecondChoice);
         return;
     }
-    setTransEventIdx(kOn);
+    setTransEventIdx(kCompiledOk);
     m_rValueStore.setInt(kKeyNextEvent, m_bMet ? kBackToApplication : kBackToMissingModels);
 }
 
@@ -190,9 +184,9 @@ void CC171_5_1::onPressImpl() {
                 makeApplyTeamCampaignRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
             });
         // The name stays: the page of the accepted application shows it.
-        setTransEventIdx(kApplicationSent);
+        setTransEventIdx(kApplyTeamCampaignSent);
     } else if (id == kAnotherNameButton) {
-        setTransEventIdx(kAnotherName);
+        setTransEventIdx(kCompiledNo);
     }
 }
 
@@ -227,7 +221,7 @@ void CC171_5_2::onPressImpl() {
     if (id != kOkButton) {
         return;
     }
-    setTransEventIdx(kOn);
+    setTransEventIdx(kCompiledOk);
     if (m_rValueStore.exists(kKeyTeamName)) {
         m_rValueStore.takeStr(kKeyTeamName);
     }
@@ -274,7 +268,7 @@ void CC171_6_2::onPressImpl() {
         setTransEventIdx(kCompiledFinish);
         m_rValueStore.setInt(kKeyNextEvent, kBackToApplication);
     } else if (id == kDetailsButton) {
-        setTransEventIdx(kOn);
+        setTransEventIdx(kCompiledOk);
         m_rValueStore.setInt(kKeyNextEvent, kBackToApplied);
     }
 }
@@ -288,7 +282,7 @@ void CC171_6_3::onPressImpl() {
     const int id = window().takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kOkButton) {
-        setTransEventIdx(kOn);
+        setTransEventIdx(kCompiledOk);
     }
 }
 

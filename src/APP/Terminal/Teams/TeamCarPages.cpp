@@ -23,12 +23,6 @@ constexpr int kPictureButton = 4;
 constexpr int kSmallLogo = 0;
 constexpr int kOkButton = 1;
 
-// Page 106's own events: the arrows come back to it with its layouts kept.
-constexpr TableEvent kNextCarPage = Table(10);
-constexpr TableEvent kPrevCarPage = Table(11);
-/// From the confirmation back to the members' list.
-constexpr TableEvent kBackToMembers = Table(29);
-
 }  // namespace
 
 TeamCarPlace teamCarPlaceOf(int position) {
@@ -108,7 +102,7 @@ void CC121_9_1::onPressImpl() {
     const int id = list.takeSelectedId();
     if (id == CTab::kPrevPageId || id == CTab::kNextPageId) {
         playTerminalSe(kTonePaging);
-        setTransEventIdx_no_boost(id == CTab::kPrevPageId ? kPrevCarPage : kNextCarPage);
+        setTransEventIdx_no_boost(id == CTab::kPrevPageId ? kTablePrevCars : kTableNextCars);
     } else if (id >= CTab::kFirstTabId && id < CTab::kFirstCarId) {
         playTerminalSe(kTonePaging);
         list.applyMoveTab(static_cast<std::uint16_t>(list.getCurPageNum()),
@@ -124,7 +118,7 @@ void CC121_9_1::onPressImpl() {
         Mode::TeamIDs words = info.GetTeamIDs();
         words.representativeCar = *carId;
         info.SetTeamIDs(words);
-        setTransEventIdx_no_boost(kTeamOpenWindow);
+        setTransEventIdx_no_boost(kTableOpenWindow);
     }
 }
 
@@ -208,7 +202,7 @@ void CC121_9_2::onPressImpl() {
     const int id = select(kPopup).takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id != kOkButton) {
-        setTransEventIdx_no_boost(kTeamRefusal);
+        setTransEventIdx_no_boost(kTableCancel);
         return;
     }
     TeamInfoCache& team = teamValues();
@@ -248,7 +242,7 @@ int CC121_9_3::onCtrlImpl(int reason) {
 void CC121_9_3::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (select(kWindow).takeSelectedId() == kOkButton) {
-        setTransEventIdx_no_boost(kBackToMembers);
+        setTransEventIdx_no_boost(kTableReturn);
     }
 }
 

@@ -23,11 +23,6 @@ constexpr int kYesButton = 1;
 constexpr int kNoButton = 2;
 constexpr int kOkButton = 1;
 
-/// Back to the team's menu from a window; the menu loads its layouts again.
-constexpr TableEvent kTeamEndRefused = Table(29);
-/// On to the last confirmation, over the question that stays drawn.
-constexpr TableEvent kTeamEndConfirm = Table(4);
-
 void SendDissolve(CLocalShared& shared, std::uint32_t userId) {
     shared.m_rHolders.m_dissolveTeam.send(
         &pb::Rpc::dissolve_team, [&](pb::DissolveTeamRequest& request) { makeDissolveTeamRequest(request, userId); });
@@ -63,15 +58,15 @@ void CTeamEndQuestion::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (id == kYesButton) {
         if (!m_bLeader) {
-            setTransEventIdx_no_boost(kTeamOpenWindow);
+            setTransEventIdx_no_boost(kTableOpenWindow);
             return;
         }
         // The 30 days count from the team's own founding time.
         const std::time_t founded = loginTeam().created_at();
-        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? kTeamEndConfirm
-                                                                                      : kTeamOpenWindow);
+        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? kTableOpenSecondWindow
+                                                                                      : kTableOpenWindow);
     } else if (id == kNoButton) {
-        setTransEventIdx_no_boost(m_bLeader ? kTableBack : kTeamRefusal);
+        setTransEventIdx_no_boost(m_bLeader ? kTableBack : kTableCancel);
     }
 }
 
@@ -109,7 +104,7 @@ void CC121_7_2_1::onPressImpl() {
     const int id = select(kWindow).takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kNoButton) {
-        setTransEventIdx_no_boost(kTeamEndRefused);
+        setTransEventIdx_no_boost(kTableReturn);
         return;
     }
     if (id != kYesButton) {
@@ -163,7 +158,7 @@ void CTeamEndWindow::onPressImpl() {
     const int id = select(kWindow).takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kNoButton) {
-        setTransEventIdx_no_boost(kTeamEndRefused);
+        setTransEventIdx_no_boost(kTableReturn);
     } else if (id == kYesButton && m_kind == kDissolveConfirmation) {
         SendDissolve(m_rShared, player().user_id());
         setTransEventIdx_no_boost(TERMINAL_EVENT_T126Wait_f);

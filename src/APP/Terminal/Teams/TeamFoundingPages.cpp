@@ -244,7 +244,7 @@ void CC121_3_3::sendRequest() {
                                                 makePreApplyTeamCampaignRequest(request, currentUserId(), name);
                                             });
         // The campaign's rules take the request in their own numbering.
-        setTransEventIdx(kCampaignNameSent);
+        setTransEventIdx(kPreApplyTeamCampaignSent);
         return;
     }
     if (m_usPrevEventIdx == EventIdxInit || m_usPrevEventIdx == kCreationBack) {
@@ -298,7 +298,7 @@ void CTeamNameWindow::onPressImpl() {
         return;
     }
     if (m_bTaken) {
-        setTransEventIdx_no_boost(kTeamNameTakenOk);
+        setTransEventIdx_no_boost(kTableReturn);
         return;
     }
     // The name is in use: the entry starts empty.
@@ -332,7 +332,7 @@ void CC121_3_5::onPressImpl() {
         });
         setTransEventIdx_no_boost(TERMINAL_EVENT_T121Wait_f);
     } else if (id == 2) {
-        setTransEventIdx_no_boost(kTeamRefusal);
+        setTransEventIdx_no_boost(kTableCancel);
     }
 }
 

@@ -185,7 +185,7 @@ void CC121_1::onPressImpl() {
     if (m_rShared.m_bPrizeNoticeSeen != 0) {
         // The guide that closes the team notices.
         m_rShared.m_bTeamNoticesConfirmed = 1;
-        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTeamSecondChoice
+        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableSecondChoice
                                                                                             : TERMINAL_EVENT_Ok);
         return;
     }
@@ -248,7 +248,7 @@ void CC121_2_1::onPressImpl() {
         return;
     }
     playTerminalSe(kToneDecide);
-    setTransEventIdx_no_boost(id == 1 ? TERMINAL_EVENT_Ok : kTeamSecondChoice);
+    setTransEventIdx_no_boost(id == 1 ? TERMINAL_EVENT_Ok : kTableSecondChoice);
 }
 
 // ---- Page 70
@@ -418,12 +418,12 @@ void CTeamTop::onPressImpl() {
         return;
     case kSettingsOrLeave:
         playTerminalSe(kToneDecide);
-        setTransEventIdx_no_boost(m_bLeaderPage ? TERMINAL_EVENT_Ok : kTeamSecondChoice);
+        setTransEventIdx_no_boost(m_bLeaderPage ? TERMINAL_EVENT_Ok : kTableSecondChoice);
         return;
     case kDissolve:
         if (m_bLeaderPage) {
             playTerminalSe(kToneDecide);
-            setTransEventIdx_no_boost(kTeamSecondChoice);
+            setTransEventIdx_no_boost(kTableSecondChoice);
         }
         return;
     case kStickers: {
@@ -475,8 +475,8 @@ void CTeamNotice::onPressImpl() {
         return;
     }
     m_rShared.m_bTeamNoticesConfirmed = 1;
-    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTeamNoticeOkBeforeClosing
-                                                                                        : kTeamListOk);
+    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableContinueSecond
+                                                                                        : kTableContinue);
 }
 
 // ---- The factory

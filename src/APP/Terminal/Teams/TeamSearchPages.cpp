@@ -107,7 +107,7 @@ int CTeamSearchWindow::onCtrlImpl(int reason) {
 void CTeamSearchWindow::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (select(0).takeSelectedId() == 1) {
-        setTransEventIdx_no_boost(m_bTooMany ? kTeamListOk : TERMINAL_EVENT_Ok);
+        setTransEventIdx_no_boost(m_bTooMany ? kTableContinue : TERMINAL_EVENT_Ok);
     }
 }
 
@@ -622,7 +622,7 @@ void CC121_4_7::onPressImpl() {
         setSearchContext(0);
         m_rValueStore.setInt("prev_idx2", 36);
     } else if (id == 3) {
-        setTransEventIdx_no_boost(kTeamRefusal);
+        setTransEventIdx_no_boost(kTableCancel);
     }
 }
 
