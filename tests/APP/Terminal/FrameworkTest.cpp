@@ -380,8 +380,8 @@ TEST(PageSetTest, PagesThatWereNeverShownReleaseNothing) {
     {
         const ModuleSet modules = MakeTerminalModules(shared);
         ASSERT_EQ(modules.size(), Modules().size());
-        EXPECT_NE(modules[1]->findPage(kCommunicationPageId), nullptr);
-        EXPECT_EQ(modules[0]->findPage(kCommunicationPageId), nullptr);
+        EXPECT_NE(modules[1]->findPage(kPageCommunication), nullptr);
+        EXPECT_EQ(modules[0]->findPage(kPageCommunication), nullptr);
     }
     EXPECT_FALSE(shared.m_texRelease.hasEntries());
     EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 0u);

@@ -36,12 +36,12 @@ TEST(PageTableTest, FifteenModulesHoldTheirPagesUnderOneNumbering) {
             const auto [known, inserted] = classOfId.emplace(page.id, page.className);
             EXPECT_EQ(known->second, page.className) << page.id;
         }
-        const bool hasCommunication = ids.contains(kCommunicationPageId);
+        const bool hasCommunication = ids.contains(kPageCommunication);
         EXPECT_EQ(hasCommunication, module.name != "C021" && module.name != "C061") << module.name;
         pages += module.pages.size();
     }
     EXPECT_EQ(pages, 186u);
-    EXPECT_EQ(classOfId.at(kCommunicationPageId), "CC021_6");
+    EXPECT_EQ(classOfId.at(kPageCommunication), "CC021_6");
     for (int id = 2; id <= 160; ++id) {
         const bool unused = id == 9 || id == 10 || id == 120 || id == 121;
         EXPECT_EQ(classOfId.contains(id), !unused) << id;

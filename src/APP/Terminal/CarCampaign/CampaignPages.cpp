@@ -258,7 +258,7 @@ void CCampaignPage::sendLoadCampaign() {
         [&](pb::LoadCarCampaignInfoRequest& request) { makeLoadCarCampaignInfoRequest(request, player().userId); });
 }
 
-// ---- Page 137: the campaign's top -----------------------------------------------------------------------------------
+// ---- kPageCarCampaignMain: the campaign's top -----------------------------------------------------------------------
 
 void CC181_1_0::onInitImpl() {
     forget(kCarBuilt);
@@ -314,7 +314,7 @@ void CC181_1_0::onPressImpl() {
     }
 }
 
-// ---- Page 138: the period -------------------------------------------------------------------------------------------
+// ---- kPageCarCampaignEntry: the period ------------------------------------------------------------------------------
 
 void CC181_1_1::onInitImpl() {
     showCampaignBackground();
@@ -364,7 +364,7 @@ void CC181_1_1::onPressImpl() {
     }
 }
 
-// ---- Page 139: the entry --------------------------------------------------------------------------------------------
+// ---- kPageCarCampaignAccept: the entry ------------------------------------------------------------------------------
 
 void CC181_1_2::onInitImpl() {
     showCampaignBackground();
@@ -396,7 +396,7 @@ void CC181_1_2::onPressImpl() {
     }
 }
 
-// ---- Page 140: the end ----------------------------------------------------------------------------------------------
+// ---- kPageCarCampaignEnd: the end -----------------------------------------------------------------------------------
 
 void CC181_2::onInitImpl() {
     showCampaignBackground();
@@ -477,7 +477,7 @@ void CC181_3::onPressImpl() {
     }
 }
 
-// ---- Page 143: the lottery ------------------------------------------------------------------------------------------
+// ---- kPageCarCampaignLottery: the lottery ---------------------------------------------------------------------------
 
 void CC181_4::onInitImpl() {
     m_bFinalPiece = 0;
@@ -595,7 +595,7 @@ int CC181_4::onCtrlImpl(int reason) {
     return kCtrlNothing;
 }
 
-// ---- Page 144: the piece won ----------------------------------------------------------------------------------------
+// ---- kPageCarCampaignPieces: the piece won --------------------------------------------------------------------------
 
 void CC181_5::onInitImpl() {
     m_uiHeldBits = 0;
@@ -664,7 +664,7 @@ void CC181_5::onPressImpl() {
     }
 }
 
-// ---- Page 145: the whole set ----------------------------------------------------------------------------------------
+// ---- kPageCarCampaignComplete: the whole set ------------------------------------------------------------------------
 
 void CC181_6::onInitImpl() {
     showCampaignBackground();
@@ -718,7 +718,7 @@ void CC181_6::onPressImpl() {
     }
 }
 
-// ---- Page 146: the colour -------------------------------------------------------------------------------------------
+// ---- kPageCarCampaignColour: the colour -----------------------------------------------------------------------------
 
 void CC181_7::onInitImpl() {
     m_vecColours.clear();
@@ -845,7 +845,7 @@ int CC181_7::onCtrlImpl(int reason) {
     return pressAtCountdown(reason, selector(), {2, campaign::kDecideButton});
 }
 
-// ---- Page 147: the name ---------------------------------------------------------------------------------------------
+// ---- kPageCarCampaignName: the name ---------------------------------------------------------------------------------
 
 CC181_9::CC181_9(const PageClassRow& row, CLocalShared& shared)
     : CCampaignPage(row, shared), m_name(*this, keyboard(), "CC181_9") {}
@@ -992,7 +992,7 @@ void CC181_9::onTermImpl() {
     m_name.stop();
 }
 
-// ---- Page 148: the new car's papers ---------------------------------------------------------------------------------
+// ---- kPageCarCampaignPlayerInfo: the new car's papers ---------------------------------------------------------------
 
 void CC181_10_1::onInitImpl() {
     showCampaignBackground();
@@ -1043,7 +1043,7 @@ int CC181_10_1::onCtrlImpl(int reason) {
     return kCtrlNothing;
 }
 
-// ---- Page 149: the new car ------------------------------------------------------------------------------------------
+// ---- kPageCarCampaignCarInfo: the new car ---------------------------------------------------------------------------
 
 void CC181_10_2::onInitImpl() {
     showCampaignBackground();
@@ -1063,7 +1063,7 @@ int CC181_10_2::onCtrlImpl(int reason) {
     return kCtrlNothing;
 }
 
-// ---- Page 150: the end window ---------------------------------------------------------------------------------------
+// ---- kPageCarCampaignResult: the end window -------------------------------------------------------------------------
 
 void CC181_11::onInitImpl() {
     showCampaignBackground();

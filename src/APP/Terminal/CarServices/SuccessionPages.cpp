@@ -405,7 +405,7 @@ void CC071_6_1::onPressImpl() {
         m_rValueStore.setInt("prev_idx", ToInt(kCompiledBack));
         setTransEventIdx(kCompiledOk);
     } else {
-        m_rValueStore.setInt("next_idx", 46);
+        m_rValueStore.setInt("next_idx", ToInt(kCompiledThirdChoice));
         setTransEventIdx(kCompiledNo);
     }
 }
@@ -453,7 +453,7 @@ void CC071_6_2::onPressImpl() {
         setTransEventIdx(kCompiledNo);
         break;
     default:
-        m_rValueStore.setInt("next_idx", 49);
+        m_rValueStore.setInt("next_idx", ToInt(kCompiledLocked));
         setTransEventIdx(kCompiledLocked);
         break;
     }
@@ -664,10 +664,10 @@ int CC071_7_1::onCtrlImpl(int reason) {
 void CC071_7_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (window().takeSelectedId() == 1) {
-        m_rValueStore.setInt("prev_idx", 43);
+        m_rValueStore.setInt("prev_idx", ToInt(kCompiledExtraChoice));
         setTransEventIdx(kCompiledOk);
     } else {
-        m_rValueStore.setInt("next_idx", 47);
+        m_rValueStore.setInt("next_idx", ToInt(kCompiledFourthChoice));
         setTransEventIdx(kCompiledNo);
     }
 }

@@ -34,7 +34,7 @@ constexpr const char* kDateSeparator = "\u3000\uff5e\u3000";
 
 }  // namespace
 
-// ---- Page 157 -------------------------------------------------------------------------------------------------------
+// ---- kPageCompetitionInformation ------------------------------------------------------------------------------------
 
 bool CC110_6_1::onWaitImpl() {
     for (const CompetitionText& text : kMenuTexts) {
@@ -55,7 +55,7 @@ void CC110_6_1::onPressImpl() {
     }
 }
 
-// ---- Page 158 -------------------------------------------------------------------------------------------------------
+// ---- kPageCompetitionTutorial ---------------------------------------------------------------------------------------
 
 int CC110_6_2::onCtrlImpl(int reason) {
     if (widgetAt(kSelector).getInt("flg_Anime") == kTutorialEnded && !isSetItTransEventIdx()) {

@@ -207,7 +207,7 @@ void CC110_5_1::onPressImpl() {
     }
 }
 
-// ---- Page 156 -------------------------------------------------------------------------------------------------------
+// ---- kPageCompetitionOpponentWindow ---------------------------------------------------------------------------------
 
 void CC110_5_3::onInitImpl() {
     if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {

@@ -11,6 +11,7 @@
 // speak TableEvent, start with 0 and clear their pages' boost. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,6 +41,19 @@ struct TransRow {
     int next;
     int action = TERMINAL_TRANS_DONOTHING;
 };
+
+/// False when a row can never apply: the first row of a (state, event) pair wins, so that a second one is dead.
+template <class Event, std::size_t N>
+constexpr bool EveryRowCanApply(const TransRow<Event> (&rows)[N]) {
+    for (std::size_t row = 0; row < N; ++row) {
+        for (std::size_t before = 0; before < row; ++before) {
+            if (rows[before].state == rows[row].state && rows[before].event == rows[row].event) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 /// The states of a first start.
 enum StartState : int { kFreshState = 0, kStartingState = 1 };

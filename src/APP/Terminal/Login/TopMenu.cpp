@@ -22,7 +22,7 @@ constexpr std::uint32_t kTutorialCompetitionFinished = 0x2000;
 constexpr std::uint32_t kMostCars = 99;
 constexpr std::uint32_t kCampaignModelFromLevel4 = 53;
 constexpr std::uint32_t kCampaignModelAtLevel2 = 54;
-constexpr std::uint16_t kTeamCampaignBack = 43;
+constexpr std::uint16_t kTeamCampaignBack = ToInt(kCompiledExtraChoice);
 
 // Items of the terminal's operations.
 constexpr std::int16_t kItemVisit = 0;

@@ -8,68 +8,63 @@ namespace {
 
 constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
-constexpr std::uint16_t kLoadCampaign = ToInt(kLoadCarCampaignSent);
+constexpr CompiledEvent kLoadCampaign = kLoadCarCampaignSent;
 
-constexpr CompiledEvent E(int event) {
-    return Compiled(event);
-}
-
-// Pages: 7 the requests' page, 137 the campaign top, 138 the explanation, 139 the entry, 141 and 142 the status, 143
-// the lottery, 144 the pieces, 145 the complete set, 146 the colour, 147 the name, 148 and 149 the player's and the new
-// car's information, 140 and 150 windows that no row reaches.
+// kPageCarCampaignEnd and kPageCarCampaignResult are windows that no row reaches.
 constexpr TransRow<CompiledEvent> kRows[] = {
     {kFreshState, kCompiledStart, kStartingState, kSelect},
-    {kStartingState, E(kLoadCampaign), 7},
-    {7, kCompiledBack, 143},
-    {7, kCompiledOk, 146},
-    {7, kCompiledSecondChoice, 137},
-    {7, kCompiledFinish, 148},
-    {7, kCompiledDone, 142},
-    {7, kToAccessCode, 141},
-    {7, kNoUser, 149},
-    {7, kCompiledError, kStateC021, kReset},
-    {137, kCompiledBack, kStateC051, kReset},
-    {137, kCompiledOk, 138},
-    {137, kCompiledSecondChoice, 142},
-    {137, kCompiledThirdChoice, 141},
-    {137, kCompiledFinish, kStateC021, kReset},
-    {138, kCompiledBack, 137},
-    {138, kCompiledOk, 139},
-    {138, kCompiledSecondChoice, 142},
-    {138, kCompiledThirdChoice, 141},
-    {138, kCompiledFourthChoice, kStateC051, kReset},
-    {138, kCompiledFinish, kStateC021, kReset},
-    {139, kAcceptCarCampaignSent, 7},
-    {139, kCompiledBack, kStateC051, kReset},
-    {139, kCompiledNo, kStateC051, kReset},
-    {139, kCompiledFinish, kStateC021, kReset},
-    {141, kCompiledBack, kStateC051, kReset},
-    {141, kCompiledNo, 137},
-    {141, kCompiledFinish, kStateC021, kReset},
-    {142, kCompiledBack, kStateC051, kReset},
-    {142, kCompiledOk, 143},
-    {142, kCompiledNo, 137},
-    {142, kCompiledFinish, kStateC021, kReset},
-    {143, kLoadCarCampaignHanded, 7},
-    {143, kSaveLotterySent, 7},
-    {143, kCompiledBack, 142},
-    {143, kCompiledFinish, kStateC021, kReset},
-    {143, kCompiledDone, 144},
-    {144, kLoadCarCampaignHanded, 7},
-    {144, kCompiledOk, 145},
-    {144, kCompiledFinish, kStateC021, kReset},
-    {145, kUpdateUserLockSent, 7},
-    {145, kCompiledNo, 147},
-    {145, kCompiledFinish, kStateC021, kReset},
-    {146, kCompiledOk, 147},
-    {147, kCreateCarSent, 7},
+    {kStartingState, kLoadCampaign, kPageCommunication},
+    {kPageCommunication, kCompiledBack, kPageCarCampaignLottery},
+    {kPageCommunication, kCompiledOk, kPageCarCampaignColour},
+    {kPageCommunication, kCompiledSecondChoice, kPageCarCampaignMain},
+    {kPageCommunication, kCompiledFinish, kPageCarCampaignPlayerInfo},
+    {kPageCommunication, kCompiledDone, kPageCarCampaignConfirm},
+    {kPageCommunication, kToAccessCode, kPageCarCampaignChoice},
+    {kPageCommunication, kNoUser, kPageCarCampaignCarInfo},
+    {kPageCommunication, kCompiledError, kStateC021, kReset},
+    {kPageCarCampaignMain, kCompiledBack, kStateC051, kReset},
+    {kPageCarCampaignMain, kCompiledOk, kPageCarCampaignEntry},
+    {kPageCarCampaignMain, kCompiledSecondChoice, kPageCarCampaignConfirm},
+    {kPageCarCampaignMain, kCompiledThirdChoice, kPageCarCampaignChoice},
+    {kPageCarCampaignMain, kCompiledFinish, kStateC021, kReset},
+    {kPageCarCampaignEntry, kCompiledBack, kPageCarCampaignMain},
+    {kPageCarCampaignEntry, kCompiledOk, kPageCarCampaignAccept},
+    {kPageCarCampaignEntry, kCompiledSecondChoice, kPageCarCampaignConfirm},
+    {kPageCarCampaignEntry, kCompiledThirdChoice, kPageCarCampaignChoice},
+    {kPageCarCampaignEntry, kCompiledFourthChoice, kStateC051, kReset},
+    {kPageCarCampaignEntry, kCompiledFinish, kStateC021, kReset},
+    {kPageCarCampaignAccept, kAcceptCarCampaignSent, kPageCommunication},
+    {kPageCarCampaignAccept, kCompiledBack, kStateC051, kReset},
+    {kPageCarCampaignAccept, kCompiledNo, kStateC051, kReset},
+    {kPageCarCampaignAccept, kCompiledFinish, kStateC021, kReset},
+    {kPageCarCampaignChoice, kCompiledBack, kStateC051, kReset},
+    {kPageCarCampaignChoice, kCompiledNo, kPageCarCampaignMain},
+    {kPageCarCampaignChoice, kCompiledFinish, kStateC021, kReset},
+    {kPageCarCampaignConfirm, kCompiledBack, kStateC051, kReset},
+    {kPageCarCampaignConfirm, kCompiledOk, kPageCarCampaignLottery},
+    {kPageCarCampaignConfirm, kCompiledNo, kPageCarCampaignMain},
+    {kPageCarCampaignConfirm, kCompiledFinish, kStateC021, kReset},
+    {kPageCarCampaignLottery, kLoadCarCampaignHanded, kPageCommunication},
+    {kPageCarCampaignLottery, kSaveLotterySent, kPageCommunication},
+    {kPageCarCampaignLottery, kCompiledBack, kPageCarCampaignConfirm},
+    {kPageCarCampaignLottery, kCompiledFinish, kStateC021, kReset},
+    {kPageCarCampaignLottery, kCompiledDone, kPageCarCampaignPieces},
+    {kPageCarCampaignPieces, kLoadCarCampaignHanded, kPageCommunication},
+    {kPageCarCampaignPieces, kCompiledOk, kPageCarCampaignComplete},
+    {kPageCarCampaignPieces, kCompiledFinish, kStateC021, kReset},
+    {kPageCarCampaignComplete, kUpdateUserLockSent, kPageCommunication},
+    {kPageCarCampaignComplete, kCompiledNo, kPageCarCampaignName},
+    {kPageCarCampaignComplete, kCompiledFinish, kStateC021, kReset},
+    {kPageCarCampaignColour, kCompiledOk, kPageCarCampaignName},
+    {kPageCarCampaignName, kCreateCarSent, kPageCommunication},
     // The reset takes effect when the module next leaves, after the player's data is loaded again.
-    {148, kLoadUserSent, 7, kReset},
-    {149, kCompiledOk, kStateC021, kReset},
-    {149, kCompiledSecondChoice, kStateC021, kReset},
-    {150, kLoadCarCampaignNoHeader, 7},
-    {150, kCompiledSecondChoice, kStateC021, kReset},
+    {kPageCarCampaignPlayerInfo, kLoadUserSent, kPageCommunication, kReset},
+    {kPageCarCampaignCarInfo, kCompiledOk, kStateC021, kReset},
+    {kPageCarCampaignCarInfo, kCompiledSecondChoice, kStateC021, kReset},
+    {kPageCarCampaignResult, kLoadCarCampaignNoHeader, kPageCommunication},
+    {kPageCarCampaignResult, kCompiledSecondChoice, kStateC021, kReset},
 };
+static_assert(EveryRowCanApply(kRows));
 
 }  // namespace
 
@@ -81,7 +76,7 @@ std::span<const TransRow<CompiledEvent>> CC181::Rows() {
 
 void CC181::selectStartEvent() {
     Sys::Printf(Sys::kLogInfoT, "selectStartEvent()\n");
-    m_usStartEvent = kLoadCampaign;
+    m_usStartEvent = ToInt(kLoadCampaign);
 }
 
 }  // namespace tlayout

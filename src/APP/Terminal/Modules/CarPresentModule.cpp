@@ -11,67 +11,69 @@ namespace {
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
 /// Forgets the retry mark and resets the module: on every way out, and back from the guidance to the explanation.
 constexpr int kForget = kFirstOwnAction;
-constexpr std::uint16_t kFirstPage = ToInt(kCompiledOk);
-constexpr int kLender = 57;
-constexpr int kBorrowers[] = {58, 59, 60, 61, 62, 63, 67};
+constexpr CompiledEvent kFirstPage = kCompiledOk;
+/// The page whose multi-purpose window the pages after it show as well.
+constexpr PageId kLender = kPageGrantGuideMore;
+constexpr PageId kBorrowers[] = {kPageGrantTouchGuide,  kPageGrantTouch,    kPageGrantCardIsPlayer,
+                                 kPageGrantCardHasCar,  kPageGrantCardFull, kPageGrantCardTakenOver,
+                                 kPageGrantRegistration};
 
-// Pages: 7 the registration's request, 13 the lookup (and the grant that follows it), 14 to 18 and 24 the login's
-// notices, 56 to 58 the explanation and guidance, 59 the touch, 60 to 63 the refused cards, 64 to 66 the completion,
-// 67 the registration.
+// The login's lookup, its notices and the new player's confirmation serve the second card too.
 constexpr TransRow<CompiledEvent> kRows[] = {
     {kFreshState, kCompiledStart, kStartingState, kSelect},
-    {kStartingState, kCompiledOk, 56},
-    {24, kSecondCreateUserSent, 13},
-    {67, kSecondCreateUserSent, 7},
-    {59, kSecondLoadUserSent, 13},
-    {59, kOpenWindow, 16},
-    {59, kCardTouched, 17},
-    {57, kCompiledNext, 58},
-    {58, kCompiledNext, 59},
-    {60, kCompiledNext, 59},
-    {61, kCompiledNext, 59},
-    {62, kCompiledNext, 59},
-    {63, kCompiledNext, 59},
-    {58, kBackToGuidance, 57, kForget},
-    {59, kBackToGuidance, 58},
-    {13, kSecondNoUser, 67},
-    {14, kSecondNoUser, 59},
-    {15, kSecondNoUser, 59},
-    {13, kSecondTakenOver, 63},
-    {13, kSecondHasHp600, 61},
-    {13, kSecondFull, 62},
-    {13, kSecondIsPlayer, 60},
-    {56, kCompiledBack, kStateC051, kForget},
-    {57, kCompiledBack, 56},
-    {13, kCompiledOk, 64},
-    {16, kCompiledOk, 59},
-    {17, kCompiledOk, 59},
-    {56, kCompiledOk, 57},
-    {64, kCompiledOk, 65},
-    {7, kCompiledSecondChoice, 18},
-    {13, kCompiledLocked, 15},
-    {13, kCompiledInvalid, 14},
-    {7, kCompiledFinish, 24},
-    {65, kCompiledFinish, 66},
-    {14, kCompiledFinish, kStateC021, kForget},
-    {15, kCompiledFinish, kStateC021, kForget},
-    {16, kCompiledFinish, kStateC021, kForget},
-    {17, kCompiledFinish, kStateC021, kForget},
-    {18, kCompiledFinish, kStateC021, kForget},
-    {24, kCompiledFinish, kStateC021, kForget},
-    {56, kCompiledFinish, kStateC021, kForget},
-    {57, kCompiledFinish, kStateC021, kForget},
-    {58, kCompiledFinish, kStateC021, kForget},
-    {59, kCompiledFinish, kStateC021, kForget},
-    {60, kCompiledFinish, kStateC021, kForget},
-    {61, kCompiledFinish, kStateC021, kForget},
-    {62, kCompiledFinish, kStateC021, kForget},
-    {63, kCompiledFinish, kStateC021, kForget},
-    {66, kCompiledFinish, kStateC021, kForget},
-    {67, kCompiledFinish, kStateC021, kForget},
-    {7, kCompiledError, kStateC021, kForget},
-    {13, kCompiledError, kStateC021, kForget},
+    {kStartingState, kFirstPage, kPageGrantGuide},
+    {kPageNewPlayerCreated, kSecondCreateUserSent, kPageLogin},
+    {kPageGrantRegistration, kSecondCreateUserSent, kPageCommunication},
+    {kPageGrantTouch, kSecondLoadUserSent, kPageLogin},
+    {kPageGrantTouch, kOpenWindow, kPageTouchFailed},
+    {kPageGrantTouch, kCardTouched, kPageTouchRetry},
+    {kPageGrantGuideMore, kCompiledNext, kPageGrantTouchGuide},
+    {kPageGrantTouchGuide, kCompiledNext, kPageGrantTouch},
+    {kPageGrantCardIsPlayer, kCompiledNext, kPageGrantTouch},
+    {kPageGrantCardHasCar, kCompiledNext, kPageGrantTouch},
+    {kPageGrantCardFull, kCompiledNext, kPageGrantTouch},
+    {kPageGrantCardTakenOver, kCompiledNext, kPageGrantTouch},
+    {kPageGrantTouchGuide, kBackToGuidance, kPageGrantGuideMore, kForget},
+    {kPageGrantTouch, kBackToGuidance, kPageGrantTouchGuide},
+    {kPageLogin, kSecondNoUser, kPageGrantRegistration},
+    {kPageInvalidCard, kSecondNoUser, kPageGrantTouch},
+    {kPageLockedUser, kSecondNoUser, kPageGrantTouch},
+    {kPageLogin, kSecondTakenOver, kPageGrantCardTakenOver},
+    {kPageLogin, kSecondHasHp600, kPageGrantCardHasCar},
+    {kPageLogin, kSecondFull, kPageGrantCardFull},
+    {kPageLogin, kSecondIsPlayer, kPageGrantCardIsPlayer},
+    {kPageGrantGuide, kCompiledBack, kStateC051, kForget},
+    {kPageGrantGuideMore, kCompiledBack, kPageGrantGuide},
+    {kPageLogin, kCompiledOk, kPageGrantDone},
+    {kPageTouchFailed, kCompiledOk, kPageGrantTouch},
+    {kPageTouchRetry, kCompiledOk, kPageGrantTouch},
+    {kPageGrantGuide, kCompiledOk, kPageGrantGuideMore},
+    {kPageGrantDone, kCompiledOk, kPageGrantDoneNotice},
+    {kPageCommunication, kCompiledSecondChoice, kPageCreateUserRefused},
+    {kPageLogin, kCompiledLocked, kPageLockedUser},
+    {kPageLogin, kCompiledInvalid, kPageInvalidCard},
+    {kPageCommunication, kCompiledFinish, kPageNewPlayerCreated},
+    {kPageGrantDoneNotice, kCompiledFinish, kPageGrantLast},
+    {kPageInvalidCard, kCompiledFinish, kStateC021, kForget},
+    {kPageLockedUser, kCompiledFinish, kStateC021, kForget},
+    {kPageTouchFailed, kCompiledFinish, kStateC021, kForget},
+    {kPageTouchRetry, kCompiledFinish, kStateC021, kForget},
+    {kPageCreateUserRefused, kCompiledFinish, kStateC021, kForget},
+    {kPageNewPlayerCreated, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantGuide, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantGuideMore, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantTouchGuide, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantTouch, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantCardIsPlayer, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantCardHasCar, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantCardFull, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantCardTakenOver, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantLast, kCompiledFinish, kStateC021, kForget},
+    {kPageGrantRegistration, kCompiledFinish, kStateC021, kForget},
+    {kPageCommunication, kCompiledError, kStateC021, kForget},
+    {kPageLogin, kCompiledError, kStateC021, kForget},
 };
+static_assert(EveryRowCanApply(kRows));
 
 }  // namespace
 
@@ -101,7 +103,7 @@ void CC141::wireSharedWidgets() {
         return;
     }
     const CarPresentWidgets widgets = lender->lendWidgets();
-    for (const int id : kBorrowers) {
+    for (const PageId id : kBorrowers) {
         if (auto* borrower = dynamic_cast<ICarPresentBorrower*>(findPage(id)); borrower != nullptr) {
             borrower->borrowWidgets(widgets);
         }
@@ -114,7 +116,7 @@ std::span<const TransRow<CompiledEvent>> CC141::Rows() {
 
 void CC141::selectStartEvent() {
     Sys::Printf(Sys::kLogInfoT, "selectStartEvent()\n");
-    m_usStartEvent = kFirstPage;
+    m_usStartEvent = ToInt(kFirstPage);
 }
 
 void CC141::onAction(int action) {

@@ -16,30 +16,31 @@ constexpr int kSelect1 = TERMINAL_TRANS_SELECT_START_EVENT1;
 constexpr int kSetFirst = kFirstOwnAction;
 
 // Start events.
-constexpr std::uint16_t kAskAgain = ToInt(kCompiledStart);
-constexpr std::uint16_t kVendorBusy = ToInt(kCompiledBusy);
-constexpr std::uint16_t kSellCards = ToInt(kCardsLeft);
-constexpr std::uint16_t kNoSale = ToInt(kRefuseSale);
+constexpr CompiledEvent kAskAgain = kCompiledStart;
+constexpr CompiledEvent kVendorBusy = kCompiledBusy;
+constexpr CompiledEvent kSellCards = kCardsLeft;
+constexpr CompiledEvent kNoSale = kRefuseSale;
 
 constexpr int kCheck = CC061::kVendorCheckState;
 
 constexpr TransRow<CompiledEvent> kRows[] = {
     {kFreshState, kCompiledStart, kCheck, kSelect},
-    {kCheck, kCompiledStart, kCheck, kSelect1},
-    {kCheck, kCardsLeft, 33, kSetFirst},
-    {kCheck, kRefuseSale, 35, kReset},
-    {33, kCompiledOk, 34},
-    {33, kCompiledBack, kStateC051, kReset},
-    {33, kCompiledFinish, kStateC021, kReset},
-    {34, kBought, 36},
-    {34, kCompiledBack, 33},
-    {34, kCompiledNo, kStateC021, kReset},
-    {34, kCompiledFinish, kStateC021, kReset},
-    {35, kCompiledOk, kStateC021, kReset},
-    {36, kCompiledOk, 37},
-    {37, kCompiledOk, 38},
-    {38, kCompiledOk, kStateC021, kReset},
+    {kCheck, kAskAgain, kCheck, kSelect1},
+    {kCheck, kSellCards, kPagePurchaseGuide, kSetFirst},
+    {kCheck, kNoSale, kPagePurchaseRefused, kReset},
+    {kPagePurchaseGuide, kCompiledOk, kPagePurchaseChoice},
+    {kPagePurchaseGuide, kCompiledBack, kStateC051, kReset},
+    {kPagePurchaseGuide, kCompiledFinish, kStateC021, kReset},
+    {kPagePurchaseChoice, kBought, kPageDispenseNotice},
+    {kPagePurchaseChoice, kCompiledBack, kPagePurchaseGuide},
+    {kPagePurchaseChoice, kCompiledNo, kStateC021, kReset},
+    {kPagePurchaseChoice, kCompiledFinish, kStateC021, kReset},
+    {kPagePurchaseRefused, kCompiledOk, kStateC021, kReset},
+    {kPageDispenseNotice, kCompiledOk, kPageDispense},
+    {kPageDispense, kCompiledOk, kPagePurchaseClosing},
+    {kPagePurchaseClosing, kCompiledOk, kStateC021, kReset},
 };
+static_assert(EveryRowCanApply(kRows));
 
 }  // namespace
 
@@ -53,7 +54,7 @@ std::span<const TransRow<CompiledEvent>> CC061::Rows() {
 void CC061::selectStartEvent() {
     Sys::Printf(kLogInfoT, "C061_cpp(1)\n");
     m_niBusyFrames = 0;
-    m_usStartEvent = m_rShared.m_cardVender.requestStatus() == kVenderOk ? kAskAgain : kNoSale;
+    m_usStartEvent = m_rShared.m_cardVender.requestStatus() == kVenderOk ? ToInt(kAskAgain) : ToInt(kNoSale);
 }
 
 void CC061::selectStartEvent1() {
@@ -62,22 +63,22 @@ void CC061::selectStartEvent1() {
     if (query == kVenderDeviceError) {
         // A unit in error does not come back by itself: waiting for it would leave the screen blank for good.
         Sys::Printf(kLogErrorT, "C061_cpp(2) %d\n", query);
-        m_usStartEvent = kNoSale;
+        m_usStartEvent = ToInt(kNoSale);
     } else if (query == kVenderOk && busy && ++m_niBusyFrames >= kBusyLimitFrames) {
         Sys::Printf(kLogErrorT, "C061_cpp(6) busy for %d frames\n", m_niBusyFrames);
-        m_usStartEvent = kNoSale;
+        m_usStartEvent = ToInt(kNoSale);
     } else if (query == kVenderOk && busy) {
         Sys::Printf(kLogInfoT, "C061_cpp(2) %d\n", query);
-        m_usStartEvent = kVendorBusy;
+        m_usStartEvent = ToInt(kVendorBusy);
     } else if (query == kVenderNotDone) {
         Sys::Printf(kLogInfoT, "C061_cpp(5)\n");
-        m_usStartEvent = kNoSale;
+        m_usStartEvent = ToInt(kNoSale);
     } else if (m_rShared.m_cardVender.getStatus() == kVenderOk) {
         Sys::Printf(kLogInfoT, "C061_cpp(3)\n");
-        m_usStartEvent = kSellCards;
+        m_usStartEvent = ToInt(kSellCards);
     } else {
         Sys::Printf(kLogInfoT, "C061_cpp(4)\n");
-        m_usStartEvent = kNoSale;
+        m_usStartEvent = ToInt(kNoSale);
     }
 }
 
@@ -95,14 +96,14 @@ IPage* CC061::start(int& reported) {
         return result(reported);
     }
     switch (m_usStartEvent) {
-    case kAskAgain:
+    case ToInt(kAskAgain):
         Sys::Printf(kLogInfoT, "C061_h(1)\n");
         reported = kStateNoChange;
         return nullptr;
-    case kVendorBusy:
+    case ToInt(kVendorBusy):
         Sys::Printf(kLogInfoT, "C061_h(2)\n");
         return nullptr;
-    case kSellCards:
+    case ToInt(kSellCards):
         Sys::Printf(kLogInfoT, "C061_h(3)\n");
         apply(kCardsLeft);
         break;

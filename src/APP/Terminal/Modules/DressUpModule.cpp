@@ -8,15 +8,16 @@ constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 
 // No start choice: the selector at once. A changed car goes out (4) before the information window.
 constexpr TransRow<CompiledEvent> kRows[] = {
-    {kFreshState, kCompiledStart, 54},
-    {54, kUpdateCarSent, 7},
-    {54, kCompiledBack, kStateC051, kReset},
-    {54, kCompiledNo, 55},
-    {54, kCompiledFinish, kStateC021, kReset},
-    {55, kCompiledFinish, kStateC021, kReset},
-    {7, kCompiledFinish, 55},
-    {7, kCompiledError, kStateC021, kReset},
+    {kFreshState, kCompiledStart, kPageDressUp},
+    {kPageDressUp, kUpdateCarSent, kPageCommunication},
+    {kPageDressUp, kCompiledBack, kStateC051, kReset},
+    {kPageDressUp, kCompiledNo, kPageDressUpDone},
+    {kPageDressUp, kCompiledFinish, kStateC021, kReset},
+    {kPageDressUpDone, kCompiledFinish, kStateC021, kReset},
+    {kPageCommunication, kCompiledFinish, kPageDressUpDone},
+    {kPageCommunication, kCompiledError, kStateC021, kReset},
 };
+static_assert(EveryRowCanApply(kRows));
 
 }  // namespace
 

@@ -7,56 +7,57 @@ namespace {
 
 constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
-constexpr std::uint16_t kMenuPage = ToInt(TERMINAL_EVENT_Ok);
+constexpr TableEvent kMenuPage = TERMINAL_EVENT_Ok;
 
 // Events 54 to 61 hand a request to the communication page (7), whose results lead on; the first match wins.
 constexpr TransRow<TableEvent> kRows[] = {
     {kFreshState, kTableStart, kStartingState, kSelect},
-    {kStartingState, TERMINAL_EVENT_Ok, 151},
-    {151, TERMINAL_EVENT_T110Wait_f, 7},
-    {151, TERMINAL_EVENT_T1102Wait_f, 7},
-    {151, kTableSecondChoice, 154},
-    {151, TERMINAL_EVENT_T111Wait_f, 7},
-    {151, kTableFourthChoice, 157},
-    {151, kTableBack, kStateC051, kReset},
-    {151, kTableFinish, kStateC021, kReset},
-    {152, kTableBack, 151},
-    {152, TERMINAL_EVENT_T110WaitKeep_f, 7},
-    {152, kTableFinish, kStateC021, kReset},
-    {153, kTableBack, 151},
-    {153, TERMINAL_EVENT_T110WaitKeep_f, 7},
-    {153, TERMINAL_EVENT_T1102WaitKeep_f, 7},
-    {153, kTableFinish, kStateC021, kReset},
-    {154, kTableBack, 151},
-    {154, kTableFinish, kStateC021, kReset},
-    {154, TERMINAL_EVENT_T562Wait_f, 7},
-    {155, TERMINAL_EVENT_T112Wait_f, 7},
-    {155, TERMINAL_EVENT_T111WaitKeep_f, 7},
-    {155, kTableBack, 151},
-    {155, kTableFinish, kStateC021, kReset},
-    {156, kTableFinish, kStateC021, kReset},
-    {156, kTableBack, 155},
-    {157, TERMINAL_EVENT_Ok, 158},
-    {157, kTableSecondChoice, 159},
-    {157, kTableThirdChoice, 160},
-    {157, kTableBack, 151},
-    {157, kTableFinish, kStateC021, kReset},
-    {158, kTableBack, 157},
-    {158, kTableFinish, kStateC021, kReset},
-    {159, kTableBack, 157},
-    {159, kTableFinish, kStateC021, kReset},
-    {160, kTableBack, 157},
-    {160, kTableFinish, kStateC021, kReset},
-    {7, TERMINAL_EVENT_Ok, 152},
-    {7, kTableLoaded, 153},
-    {7, kTableSecondChoice, 153},
-    {7, kTableThirdChoice, 152},
-    {7, kTableFourthChoice, 156},
-    {7, kTableNameInUse, 155},
-    {7, kTableFinish, kStateC021, kReset},
-    {7, kTableSaved, 151},
-    {7, kTableError, kStateC021, kReset},
+    {kStartingState, kMenuPage, kPageCompetitionMenu},
+    {kPageCompetitionMenu, TERMINAL_EVENT_T110Wait_f, kPageCommunication},
+    {kPageCompetitionMenu, TERMINAL_EVENT_T1102Wait_f, kPageCommunication},
+    {kPageCompetitionMenu, kTableSecondChoice, kPageCompetitionNamePlate},
+    {kPageCompetitionMenu, TERMINAL_EVENT_T111Wait_f, kPageCommunication},
+    {kPageCompetitionMenu, kTableFourthChoice, kPageCompetitionInformation},
+    {kPageCompetitionMenu, kTableBack, kStateC051, kReset},
+    {kPageCompetitionMenu, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionRanking, kTableBack, kPageCompetitionMenu},
+    {kPageCompetitionRanking, TERMINAL_EVENT_T110WaitKeep_f, kPageCommunication},
+    {kPageCompetitionRanking, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionRankingDetail, kTableBack, kPageCompetitionMenu},
+    {kPageCompetitionRankingDetail, TERMINAL_EVENT_T110WaitKeep_f, kPageCommunication},
+    {kPageCompetitionRankingDetail, TERMINAL_EVENT_T1102WaitKeep_f, kPageCommunication},
+    {kPageCompetitionRankingDetail, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionNamePlate, kTableBack, kPageCompetitionMenu},
+    {kPageCompetitionNamePlate, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionNamePlate, TERMINAL_EVENT_T562Wait_f, kPageCommunication},
+    {kPageCompetitionOpponent, TERMINAL_EVENT_T112Wait_f, kPageCommunication},
+    {kPageCompetitionOpponent, TERMINAL_EVENT_T111WaitKeep_f, kPageCommunication},
+    {kPageCompetitionOpponent, kTableBack, kPageCompetitionMenu},
+    {kPageCompetitionOpponent, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionOpponentWindow, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionOpponentWindow, kTableBack, kPageCompetitionOpponent},
+    {kPageCompetitionInformation, TERMINAL_EVENT_Ok, kPageCompetitionTutorial},
+    {kPageCompetitionInformation, kTableSecondChoice, kPageCompetitionInformationFirst},
+    {kPageCompetitionInformation, kTableThirdChoice, kPageCompetitionInformationSecond},
+    {kPageCompetitionInformation, kTableBack, kPageCompetitionMenu},
+    {kPageCompetitionInformation, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionTutorial, kTableBack, kPageCompetitionInformation},
+    {kPageCompetitionTutorial, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionInformationFirst, kTableBack, kPageCompetitionInformation},
+    {kPageCompetitionInformationFirst, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionInformationSecond, kTableBack, kPageCompetitionInformation},
+    {kPageCompetitionInformationSecond, kTableFinish, kStateC021, kReset},
+    {kPageCommunication, TERMINAL_EVENT_Ok, kPageCompetitionRanking},
+    {kPageCommunication, kTableLoaded, kPageCompetitionRankingDetail},
+    {kPageCommunication, kTableSecondChoice, kPageCompetitionRankingDetail},
+    {kPageCommunication, kTableThirdChoice, kPageCompetitionRanking},
+    {kPageCommunication, kTableFourthChoice, kPageCompetitionOpponentWindow},
+    {kPageCommunication, kTableNameInUse, kPageCompetitionOpponent},
+    {kPageCommunication, kTableFinish, kStateC021, kReset},
+    {kPageCommunication, kTableSaved, kPageCompetitionMenu},
+    {kPageCommunication, kTableError, kStateC021, kReset},
 };
+static_assert(EveryRowCanApply(kRows));
 
 }  // namespace
 
@@ -68,7 +69,7 @@ std::span<const TransRow<TableEvent>> CC110::Rows() {
 
 void CC110::selectStartEvent() {
     Sys::Printf(Sys::kLogInfoT, "selectStartEvent()\n");
-    m_usStartEvent = kMenuPage;
+    m_usStartEvent = ToInt(kMenuPage);
 }
 
 }  // namespace tlayout

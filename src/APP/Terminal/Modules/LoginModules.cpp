@@ -16,114 +16,116 @@ constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
 
 // Start events of the card exit.
-constexpr std::uint16_t kCloseOnly = ToInt(kCompiledOk);
-constexpr std::uint16_t kSave = ToInt(kCompiledSecondChoice);
-constexpr std::uint16_t kEject = ToInt(kCompiledThirdChoice);
-constexpr std::uint16_t kFailureNotice = ToInt(kCompiledError);
-constexpr std::uint16_t kUnitReady = ToInt(kCompiledStart);
-constexpr std::uint16_t kUnitBusy = ToInt(kCompiledBusy);
+constexpr CompiledEvent kCloseOnly = kCompiledOk;
+constexpr CompiledEvent kSave = kCompiledSecondChoice;
+constexpr CompiledEvent kEject = kCompiledThirdChoice;
+constexpr CompiledEvent kFailureNotice = kCompiledError;
+constexpr CompiledEvent kUnitReady = kCompiledStart;
+constexpr CompiledEvent kUnitBusy = kCompiledBusy;
 
 constexpr int kCheck = CC021::kCheckingState;
 
 constexpr TransRow<CompiledEvent> kC021Rows[] = {
-    {kCheck, kCompiledOk, 8},
-    {kCheck, kCompiledSecondChoice, 4},
-    {kCheck, kCompiledThirdChoice, 2},
-    {kCheck, kCompiledError, 6},
-    {kCheck, kCompiledNo, 8, kReset},
-    {kCheck, kCompiledLocked, 8, kReset},
-    {kCheck, kCompiledInvalid, 8, kReset},
-    {2, kCompiledOk, 3},
-    {3, kCompiledOk, 4},
-    {3, kCompiledSecondChoice, 8},
-    {3, kCompiledFinish, 4},
-    {4, kCompiledOk, 5},
-    {4, kCompiledSecondChoice, 8},
-    {4, kCompiledNo, 6},
-    {4, kCompiledError, 6},
-    {5, kCompiledOk, 8},
-    {6, kCompiledOk, 2},
-    {6, kCompiledNo, 8},
-    {8, kCompiledOk, kStateEnd, kReset},
+    {kCheck, kCloseOnly, kPageClosing},
+    {kCheck, kSave, kPageResultSave},
+    {kCheck, kEject, kPageCardEject},
+    {kCheck, kFailureNotice, kPageFailureNotice},
+    {kCheck, kCompiledNo, kPageClosing, kReset},
+    {kCheck, kCompiledLocked, kPageClosing, kReset},
+    {kCheck, kCompiledInvalid, kPageClosing, kReset},
+    {kPageCardEject, kCompiledOk, kPageCardTakeOut},
+    {kPageCardTakeOut, kCompiledOk, kPageResultSave},
+    {kPageCardTakeOut, kCompiledSecondChoice, kPageClosing},
+    {kPageCardTakeOut, kCompiledFinish, kPageResultSave},
+    {kPageResultSave, kCompiledOk, kPageExitConfirm},
+    {kPageResultSave, kCompiledSecondChoice, kPageClosing},
+    {kPageResultSave, kCompiledNo, kPageFailureNotice},
+    {kPageResultSave, kCompiledError, kPageFailureNotice},
+    {kPageExitConfirm, kCompiledOk, kPageClosing},
+    {kPageFailureNotice, kCompiledOk, kPageCardEject},
+    {kPageFailureNotice, kCompiledNo, kPageClosing},
+    {kPageClosing, kCompiledOk, kStateEnd, kReset},
 };
+static_assert(EveryRowCanApply(kC021Rows));
 
 // Start events of the login.
-constexpr std::uint16_t kTouch = ToInt(kCompiledOk);
-constexpr std::uint16_t kUnavailable = ToInt(kCompiledNo);
+constexpr CompiledEvent kTouch = kCompiledOk;
+constexpr CompiledEvent kUnavailable = kCompiledNo;
 
 constexpr TransRow<CompiledEvent> kC051Rows[] = {
     // The start: the choice, then the module that the player comes back from.
     {kFreshState, kCompiledStart, kStartingState, kSelect},
-    {kStartingState, kCompiledOk, 11},
-    {kStartingState, kCompiledNo, 12},
-    {kStateC051a, kCompiledStart, 19},
-    {kStateC051b, kCompiledStart, 23},
-    {kStateC051_10, kCompiledStart, 19},
-    {kStateC071, kCompiledStart, 19},
-    {kStateC081, kCompiledStart, 21},
-    {kStateC091, kCompiledStart, 21},
-    {kStateC121, kCompiledStart, 19},
-    {kStateC122, kCompiledStart, 19},
-    {kStateC141, kCompiledStart, 19},
-    {kStateC171, kCompiledStart, 19},
-    {kStateC181, kCompiledStart, 19},
-    {kStateC110, kCompiledStart, 21},
+    {kStartingState, kTouch, kPageCardTouch},
+    {kStartingState, kUnavailable, kPageUnavailable},
+    {kStateC051a, kCompiledStart, kPageTopMenu},
+    {kStateC051b, kCompiledStart, kPageNewPlayer},
+    {kStateC051_10, kCompiledStart, kPageTopMenu},
+    {kStateC071, kCompiledStart, kPageTopMenu},
+    {kStateC081, kCompiledStart, kPageCarMenu},
+    {kStateC091, kCompiledStart, kPageCarMenu},
+    {kStateC121, kCompiledStart, kPageTopMenu},
+    {kStateC122, kCompiledStart, kPageTopMenu},
+    {kStateC141, kCompiledStart, kPageTopMenu},
+    {kStateC171, kCompiledStart, kPageTopMenu},
+    {kStateC181, kCompiledStart, kPageTopMenu},
+    {kStateC110, kCompiledStart, kPageCarMenu},
     // The pages.
-    {23, kCreateUserSent, 7},
-    {20, kLoadCarSent, 7},
-    {23, kAskAccessCodeSent, 7},
-    {19, kToTeamCampaign, kStateC171},
-    {19, kToCarCampaign, kStateC181},
-    {11, kOpenWindow, 16},
-    {20, kOpenWindow, 22},
-    {11, kCardTouched, 13},
-    {11, kTouchRetry, 17},
-    {20, kNextPage, 20},
-    {20, kPrevPage, 20},
-    {20, kCompiledBack, 19},
-    {21, kCompiledBack, 20},
-    {21, kCompiledExtraChoice, kStateC110},
-    {7, kCompiledOk, 21},
-    {11, kCompiledOk, kStateC061, kReset},
-    {12, kCompiledOk, kStateEnd, kReset},
-    {13, kCompiledOk, 15},
-    {14, kCompiledOk, 11},
-    {15, kCompiledOk, 11},
-    {16, kCompiledOk, 11},
-    {17, kCompiledOk, 11},
-    {19, kCompiledOk, 20},
-    {21, kCompiledOk, kStateC091},
-    {22, kCompiledOk, 20},
-    {23, kCompiledOk, kStateC051b},
-    {24, kCompiledOk, 19},
-    {7, kCompiledSecondChoice, 18},
-    {19, kCompiledSecondChoice, kStateC071},
-    {21, kCompiledSecondChoice, kStateC081},
-    {7, kCompiledThirdChoice, kStateC051b},
-    {19, kCompiledThirdChoice, kStateC141},
-    {19, kCompiledFourthChoice, kStateC121},
-    {13, kCompiledNo, 14},
-    {22, kCompiledNo, 20},
-    {23, kCompiledNo, kStateC021, kReset},
-    {7, kCompiledFinish, 24},
-    {13, kCompiledFinish, kStateC051_10},
-    {11, kCompiledFinish, kStateC021, kReset},
-    {14, kCompiledFinish, kStateC021, kReset},
-    {15, kCompiledFinish, kStateC021, kReset},
-    {16, kCompiledFinish, kStateC021, kReset},
-    {17, kCompiledFinish, kStateC021, kReset},
-    {18, kCompiledFinish, kStateC021, kReset},
-    {19, kCompiledFinish, kStateC021, kReset},
-    {20, kCompiledFinish, kStateC021, kReset},
-    {21, kCompiledFinish, kStateC021, kReset},
-    {23, kCompiledFinish, kStateC021, kReset},
-    {24, kCompiledFinish, kStateC021, kReset},
-    {13, kToAccessCode, kStateC051a},
-    {13, kNoUser, 23},
-    {7, kNoUser, kStateC051_10},
-    {7, kCompiledError, kStateC021, kReset},
-    {13, kCompiledError, kStateC021, kReset},
+    {kPageNewPlayer, kCreateUserSent, kPageCommunication},
+    {kPageCarSelect, kLoadCarSent, kPageCommunication},
+    {kPageNewPlayer, kAskAccessCodeSent, kPageCommunication},
+    {kPageTopMenu, kToTeamCampaign, kStateC171},
+    {kPageTopMenu, kToCarCampaign, kStateC181},
+    {kPageCardTouch, kOpenWindow, kPageTouchFailed},
+    {kPageCarSelect, kOpenWindow, kPageCarDetail},
+    {kPageCardTouch, kCardTouched, kPageLogin},
+    {kPageCardTouch, kTouchRetry, kPageTouchRetry},
+    {kPageCarSelect, kNextPage, kPageCarSelect},
+    {kPageCarSelect, kPrevPage, kPageCarSelect},
+    {kPageCarSelect, kCompiledBack, kPageTopMenu},
+    {kPageCarMenu, kCompiledBack, kPageCarSelect},
+    {kPageCarMenu, kCompiledExtraChoice, kStateC110},
+    {kPageCommunication, kCompiledOk, kPageCarMenu},
+    {kPageCardTouch, kCompiledOk, kStateC061, kReset},
+    {kPageUnavailable, kCompiledOk, kStateEnd, kReset},
+    {kPageLogin, kCompiledOk, kPageLockedUser},
+    {kPageInvalidCard, kCompiledOk, kPageCardTouch},
+    {kPageLockedUser, kCompiledOk, kPageCardTouch},
+    {kPageTouchFailed, kCompiledOk, kPageCardTouch},
+    {kPageTouchRetry, kCompiledOk, kPageCardTouch},
+    {kPageTopMenu, kCompiledOk, kPageCarSelect},
+    {kPageCarMenu, kCompiledOk, kStateC091},
+    {kPageCarDetail, kCompiledOk, kPageCarSelect},
+    {kPageNewPlayer, kCompiledOk, kStateC051b},
+    {kPageNewPlayerCreated, kCompiledOk, kPageTopMenu},
+    {kPageCommunication, kCompiledSecondChoice, kPageCreateUserRefused},
+    {kPageTopMenu, kCompiledSecondChoice, kStateC071},
+    {kPageCarMenu, kCompiledSecondChoice, kStateC081},
+    {kPageCommunication, kCompiledThirdChoice, kStateC051b},
+    {kPageTopMenu, kCompiledThirdChoice, kStateC141},
+    {kPageTopMenu, kCompiledFourthChoice, kStateC121},
+    {kPageLogin, kCompiledNo, kPageInvalidCard},
+    {kPageCarDetail, kCompiledNo, kPageCarSelect},
+    {kPageNewPlayer, kCompiledNo, kStateC021, kReset},
+    {kPageCommunication, kCompiledFinish, kPageNewPlayerCreated},
+    {kPageLogin, kCompiledFinish, kStateC051_10},
+    {kPageCardTouch, kCompiledFinish, kStateC021, kReset},
+    {kPageInvalidCard, kCompiledFinish, kStateC021, kReset},
+    {kPageLockedUser, kCompiledFinish, kStateC021, kReset},
+    {kPageTouchFailed, kCompiledFinish, kStateC021, kReset},
+    {kPageTouchRetry, kCompiledFinish, kStateC021, kReset},
+    {kPageCreateUserRefused, kCompiledFinish, kStateC021, kReset},
+    {kPageTopMenu, kCompiledFinish, kStateC021, kReset},
+    {kPageCarSelect, kCompiledFinish, kStateC021, kReset},
+    {kPageCarMenu, kCompiledFinish, kStateC021, kReset},
+    {kPageNewPlayer, kCompiledFinish, kStateC021, kReset},
+    {kPageNewPlayerCreated, kCompiledFinish, kStateC021, kReset},
+    {kPageLogin, kToAccessCode, kStateC051a},
+    {kPageLogin, kNoUser, kPageNewPlayer},
+    {kPageCommunication, kNoUser, kStateC051_10},
+    {kPageCommunication, kCompiledError, kStateC021, kReset},
+    {kPageLogin, kCompiledError, kStateC021, kReset},
 };
+static_assert(EveryRowCanApply(kC051Rows));
 
 }  // namespace
 
@@ -136,9 +138,9 @@ std::span<const TransRow<CompiledEvent>> CC021::Rows() {
 
 void CC021::selectWithoutCard() {
     if (m_rShared.m_tranData.m_usNetNum == kErrorRequest) {
-        m_usStartEvent = kFailureNotice;
+        m_usStartEvent = ToInt(kFailureNotice);
     } else {
-        m_usStartEvent = isLoggedIn() != 0 ? kSave : kCloseOnly;
+        m_usStartEvent = isLoggedIn() != 0 ? ToInt(kSave) : ToInt(kCloseOnly);
     }
 }
 
@@ -150,7 +152,7 @@ void CC021::updateMCardRWSt() {
         selectWithoutCard();
         return;
     }
-    m_usStartEvent = kUnitReady;
+    m_usStartEvent = ToInt(kUnitReady);
 }
 
 void CC021::doMCardProcChgSt() {
@@ -159,7 +161,7 @@ void CC021::doMCardProcChgSt() {
         switch (CMCard::isBusy()) {
         case kMgYes:
             Sys::Printf(kLogInfoT, "CC021::doMCardProcChgSt() busy\n");
-            m_usStartEvent = kUnitBusy;
+            m_usStartEvent = ToInt(kUnitBusy);
             return;
         case kMgDeviceError:
             // Such an error does not clear by itself: waiting for it would keep the screen blank for good.
@@ -179,16 +181,16 @@ void CC021::selectStartEvent() {
     const int card = isMgCardRwEnabled() ? CMCard::isCardInserted() : kMgNo;
     if (m_rShared.m_tranData.m_usNetNum == kErrorRequest) {
         Sys::Printf(kLogInfoT, "CC021::selectStartEvent()(1)\n");
-        m_usStartEvent = kFailureNotice;
+        m_usStartEvent = ToInt(kFailureNotice);
     } else if (card != kMgNo) {
         Sys::Printf(kLogInfoT, "CC021::selectStartEvent()(4)\n");
-        m_usStartEvent = kEject;
+        m_usStartEvent = ToInt(kEject);
     } else if (isLoggedIn() != 0) {
         Sys::Printf(kLogInfoT, "CC021::selectStartEvent()(2)\n");
-        m_usStartEvent = kSave;
+        m_usStartEvent = ToInt(kSave);
     } else {
         Sys::Printf(kLogInfoT, "CC021::selectStartEvent()(3)\n");
-        m_usStartEvent = kCloseOnly;
+        m_usStartEvent = ToInt(kCloseOnly);
     }
 }
 
@@ -200,29 +202,29 @@ IPage* CC021::start(int& reported) {
         doMCardProcChgSt();
     }
     switch (m_usStartEvent) {
-    case kUnitReady:
+    case ToInt(kUnitReady):
         Sys::Printf(kLogInfoT, "C021_h(1)\n");
         reported = kStateNoChange;
         return nullptr;
-    case kUnitBusy:
+    case ToInt(kUnitBusy):
         Sys::Printf(kLogInfoT, "C021_h(2)\n");
         reported = kStateNoChange;
         return nullptr;
-    case kFailureNotice:
+    case ToInt(kFailureNotice):
         Sys::Printf(kLogInfoT, "C021_h(3)\n");
         apply(Compiled(m_usStartEvent));
         break;
-    case kEject:
+    case ToInt(kEject):
         Sys::Printf(kLogInfoT, "C021_h(4)\n");
         apply(Compiled(m_usStartEvent));
         break;
-    case kSave:
+    case ToInt(kSave):
         Sys::Printf(kLogInfoT, "C021_h(5)\n");
         apply(Compiled(m_usStartEvent));
         break;
     default:
         Sys::Printf(kLogInfoT, "C021_h(6) %d\n", m_usStartEvent);
-        apply(Compiled(kCloseOnly));
+        apply(kCloseOnly);
         break;
     }
     Sys::Printf(kLogInfoT, "C021 run()(2) %d\n", m_niState);
@@ -246,9 +248,9 @@ std::span<const TransRow<CompiledEvent>> CC051::Rows() {
 void CC051::selectStartEvent() {
     Sys::Printf(kLogInfoT, "selectStartEvent()\n");
     if (isOfflineMode() || isClosingTime()) {
-        m_usStartEvent = kUnavailable;
+        m_usStartEvent = ToInt(kUnavailable);
     } else {
-        m_usStartEvent = isIcCardRwEnabled() ? kTouch : kUnavailable;
+        m_usStartEvent = isIcCardRwEnabled() ? ToInt(kTouch) : ToInt(kUnavailable);
     }
 }
 

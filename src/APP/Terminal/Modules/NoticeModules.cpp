@@ -17,48 +17,50 @@ constexpr int kSelect1 = TERMINAL_TRANS_SELECT_START_EVENT1;
 
 // ---- The access code -------------------------------------------------------------------------------------------
 
-constexpr std::uint16_t kPlainCardNotice = ToInt(kCompiledOk);
-constexpr std::uint16_t kPhoneQuestion = ToInt(kCompiledNo);
+constexpr CompiledEvent kPlainCardNotice = kCompiledOk;
+constexpr CompiledEvent kPhoneQuestion = kCompiledNo;
 
 constexpr TransRow<CompiledEvent> kC051aRows[] = {
-    {kStartingState, kCompiledOk, 25},
-    {kStartingState, kCompiledNo, 26},
-    {25, kCompiledOk, kStateC051_10},
-    {25, kCompiledFinish, kStateC021, kReset},
-    {26, kAskAccessCodeSent, 7},
-    {26, kCompiledOk, kStateC051b, kReset},
-    {26, kCompiledNo, kStateC051_10},
-    {26, kCompiledFinish, kStateC021, kReset},
-    {7, kCompiledThirdChoice, kStateC051b},
-    {7, kNoUser, kStateC051_10},
-    {7, kCompiledError, kStateC021, kReset},
+    {kStartingState, kPlainCardNotice, kPageAccessCodeNotice},
+    {kStartingState, kPhoneQuestion, kPageAccessCodeQuestion},
+    {kPageAccessCodeNotice, kCompiledOk, kStateC051_10},
+    {kPageAccessCodeNotice, kCompiledFinish, kStateC021, kReset},
+    {kPageAccessCodeQuestion, kAskAccessCodeSent, kPageCommunication},
+    {kPageAccessCodeQuestion, kCompiledOk, kStateC051b, kReset},
+    {kPageAccessCodeQuestion, kCompiledNo, kStateC051_10},
+    {kPageAccessCodeQuestion, kCompiledFinish, kStateC021, kReset},
+    {kPageCommunication, kCompiledThirdChoice, kStateC051b},
+    {kPageCommunication, kNoUser, kStateC051_10},
+    {kPageCommunication, kCompiledError, kStateC021, kReset},
 };
+static_assert(EveryRowCanApply(kC051aRows));
 
 // ---- The registration address ----------------------------------------------------------------------------------
 
-constexpr std::uint16_t kSendPage = ToInt(kCompiledOk);
+constexpr CompiledEvent kSendPage = kCompiledOk;
 
 constexpr TransRow<CompiledEvent> kC051bRows[] = {
-    {kStartingState, kCompiledOk, 27},
-    {27, kToAccessCode, 28},
-    {27, kOpenWindow, 16},
-    {27, kCardTouched, 29},
-    {27, kTouchRetry, 17},
-    {27, kCompiledBack, kStateC051, kReset},
-    {27, kCompiledExtraChoice, kStateC051a, kReset},
-    {27, kCompiledFinish, kStateC021, kReset},
-    {28, kCompiledOk, kStateC021, kReset},
-    {28, kCompiledSecondChoice, 27},
-    {28, kCompiledThirdChoice, kStateC051_10},
-    {28, kCompiledFinish, kStateC021, kReset},
-    {29, kCompiledOk, 27},
-    {29, kCompiledFinish, kStateC021, kReset},
-    {16, kCompiledOk, 27},
-    {16, kCompiledFinish, kStateC021, kReset},
-    {17, kCompiledOk, 27},
-    {17, kCompiledFinish, kStateC021, kReset},
-    {7, kNoUser, kStateC051_10},
+    {kStartingState, kSendPage, kPageAddressSend},
+    {kPageAddressSend, kToAccessCode, kPageAddressSent},
+    {kPageAddressSend, kOpenWindow, kPageTouchFailed},
+    {kPageAddressSend, kCardTouched, kPageAddressReaderFailed},
+    {kPageAddressSend, kTouchRetry, kPageTouchRetry},
+    {kPageAddressSend, kCompiledBack, kStateC051, kReset},
+    {kPageAddressSend, kCompiledExtraChoice, kStateC051a, kReset},
+    {kPageAddressSend, kCompiledFinish, kStateC021, kReset},
+    {kPageAddressSent, kCompiledOk, kStateC021, kReset},
+    {kPageAddressSent, kCompiledSecondChoice, kPageAddressSend},
+    {kPageAddressSent, kCompiledThirdChoice, kStateC051_10},
+    {kPageAddressSent, kCompiledFinish, kStateC021, kReset},
+    {kPageAddressReaderFailed, kCompiledOk, kPageAddressSend},
+    {kPageAddressReaderFailed, kCompiledFinish, kStateC021, kReset},
+    {kPageTouchFailed, kCompiledOk, kPageAddressSend},
+    {kPageTouchFailed, kCompiledFinish, kStateC021, kReset},
+    {kPageTouchRetry, kCompiledOk, kPageAddressSend},
+    {kPageTouchRetry, kCompiledFinish, kStateC021, kReset},
+    {kPageCommunication, kNoUser, kStateC051_10},
 };
+static_assert(EveryRowCanApply(kC051bRows));
 
 /// A compiled module entered where its rows do not lead back: the visit goes on at the top menu, afresh.
 IPage* LeaveToTopMenu(const ModuleRow& row, int& state, int& reported) {
@@ -71,113 +73,114 @@ IPage* LeaveToTopMenu(const ModuleRow& row, int& state, int& reported) {
 
 // ---- The competition's notices -----------------------------------------------------------------------------------
 
-constexpr std::uint16_t kCompetitionNotice = ToInt(TERMINAL_EVENT_Ok);
+constexpr TableEvent kCompetitionNotice = TERMINAL_EVENT_Ok;
 
 constexpr TransRow<TableEvent> kC051_10Rows[] = {
     {kFreshState, kTableStart, kStartingState, kSelect},
-    {kStartingState, TERMINAL_EVENT_Ok, 30},
-    {30, TERMINAL_EVENT_T051Wait_f, 7},
-    {30, TERMINAL_EVENT_Ok, kStateC122},
-    {30, kTableSecondChoice, 31},
-    {30, kTableFinish, kStateC021, kReset},
-    {31, TERMINAL_EVENT_Ok, kStateC122},
-    {31, kTableFinish, kStateC021, kReset},
-    {7, kTableContinueSecond, kStateC122, kReset},
+    {kStartingState, kCompetitionNotice, kPageCompetitionNotice},
+    {kPageCompetitionNotice, TERMINAL_EVENT_T051Wait_f, kPageCommunication},
+    {kPageCompetitionNotice, TERMINAL_EVENT_Ok, kStateC122},
+    {kPageCompetitionNotice, kTableSecondChoice, kPageCompetitionPrize},
+    {kPageCompetitionNotice, kTableFinish, kStateC021, kReset},
+    {kPageCompetitionPrize, TERMINAL_EVENT_Ok, kStateC122},
+    {kPageCompetitionPrize, kTableFinish, kStateC021, kReset},
+    {kPageCommunication, kTableContinueSecond, kStateC122, kReset},
 };
+static_assert(EveryRowCanApply(kC051_10Rows));
 
 // ---- The team notices ------------------------------------------------------------------------------------------
 
 constexpr int kDecide = CC122::kDecisionState;
 
 // The start events of the notice walk.
-constexpr std::uint16_t kNothingLeft = ToInt(TERMINAL_EVENT_Ok);
-constexpr std::uint16_t kJoined = ToInt(kTableSecondChoice);
-constexpr std::uint16_t kFormerTeamDissolved = ToInt(kTableThirdChoice);
-constexpr std::uint16_t kNowLeader = ToInt(kTableFourthChoice);
-constexpr std::uint16_t kLeaderChanged = ToInt(kTableNameInUse);
-constexpr std::uint16_t kForcedDissolution = ToInt(kTableLoaded);
-constexpr std::uint16_t kNothingLeftSuspension = ToInt(kTableSaved);
-constexpr std::uint16_t kTeamPrize = ToInt(kTableCancel);
-constexpr std::uint16_t kApplicantsLeader = ToInt(kTableNoneFound);
-constexpr std::uint16_t kApplicantsMember = ToInt(kTableListFound);
-constexpr std::uint16_t kNoStartEvent = ToInt(kTableStart);
+constexpr TableEvent kNothingLeft = TERMINAL_EVENT_Ok;
+constexpr TableEvent kJoined = kTableSecondChoice;
+constexpr TableEvent kFormerTeamDissolved = kTableThirdChoice;
+constexpr TableEvent kNowLeader = kTableFourthChoice;
+constexpr TableEvent kLeaderChanged = kTableNameInUse;
+constexpr TableEvent kForcedDissolution = kTableLoaded;
+constexpr TableEvent kNothingLeftSuspension = kTableSaved;
+constexpr TableEvent kTeamPrize = kTableCancel;
+constexpr TableEvent kApplicantsLeader = kTableNoneFound;
+constexpr TableEvent kApplicantsMember = kTableListFound;
+constexpr TableEvent kNoStartEvent = kTableStart;
 
 constexpr TransRow<TableEvent> kC122Rows[] = {
     {kFreshState, kTableStart, kDecide, kSelect},
-    {kDecide, kTableStart, kDecide},
-    {kDecide, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {kDecide, kTableSaved, 32, kReset},
-    {kDecide, kTableSecondChoice, 111},
-    {kDecide, kTableThirdChoice, 112},
-    {kDecide, kTableFourthChoice, 113},
-    {kDecide, kTableNameInUse, 114},
-    {kDecide, kTableLoaded, 123},
-    {kDecide, kTableCancel, 122},
-    {kDecide, kTableNoneFound, 115},
-    {kDecide, kTableListFound, 116},
-    {111, kTableStart, kDecide, kSelect1},
-    {111, kTableFinish, kStateC021, kReset},
-    {112, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {112, kTableSecondChoice, 32, kReset},
-    {112, kTableFinish, kStateC021, kReset},
-    {113, kTableStart, kDecide, kSelect1},
-    {113, kTableFinish, kStateC021, kReset},
-    {114, kTableStart, kDecide, kSelect1},
-    {114, kTableFinish, kStateC021, kReset},
-    {115, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {115, kTableThirdChoice, 32, kReset},
-    {115, kTableSecondChoice, 92},
-    {115, kTableFinish, kStateC021, kReset},
-    {92, kTableOpenWindow, 93},
-    {92, kTableBack, 115},
-    {92, kTableFinish, kStateC021, kReset},
-    {116, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {116, kTableThirdChoice, 32, kReset},
-    {116, kTableSecondChoice, 117},
-    {116, kTableFinish, kStateC021, kReset},
-    {117, kTableOpenWindow, 118},
-    {117, kTableBack, 116},
-    {117, kTableFinish, kStateC021, kReset},
-    {118, TERMINAL_EVENT_T124Wait_f, 7},
-    {118, kTableCancel, 117},
-    {118, kTableFinish, kStateC021, kReset},
-    {119, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {119, kTableSecondChoice, 32, kReset},
-    {119, kTableFinish, kStateC021, kReset},
-    {109, kTableContinue, kStateC051, kReset},
-    {109, kTableContinueSecond, 32, kReset},
-    {109, kTableFinish, kStateC021, kReset},
-    {110, kTableContinue, kStateC051, kReset},
-    {110, kTableContinueSecond, 32, kReset},
-    {110, kTableFinish, kStateC021, kReset},
-    {122, TERMINAL_EVENT_Ok, 79},
-    {122, kTableFinish, kStateC021, kReset},
-    {123, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {123, kTableSecondChoice, 32, kReset},
-    {123, kTableFinish, kStateC021, kReset},
-    {79, TERMINAL_EVENT_Ok, 68},
-    {79, kTableFinish, kStateC021, kReset},
-    {68, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {68, kTableSecondChoice, 32, kReset},
-    {68, kTableFinish, kStateC021, kReset},
-    {93, TERMINAL_EVENT_T124Wait_f, 7},
-    {93, kTableCancel, 92},
-    {93, kTableFinish, kStateC021, kReset},
-    {94, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {94, kTableSecondChoice, 32, kReset},
-    {94, kTableFinish, kStateC021, kReset},
-    {7, TERMINAL_EVENT_Ok, 94},
-    {7, kTableSecondChoice, 119},
-    {7, kTableContinueSecond, kStateC051, kReset},
-    {7, kTableContinueThird, 32, kReset},
-    {7, kTableRefused, 109},
-    {7, kTableTeamGone, 110},
-    {32, TERMINAL_EVENT_Ok, kStateC051, kReset},
-    {32, kTableFinish, kStateC021, kReset},
-    {7, kTableError, kStateC021, kReset},
+    {kDecide, kNoStartEvent, kDecide},
+    {kDecide, kNothingLeft, kStateC051, kReset},
+    {kDecide, kNothingLeftSuspension, kPageTeamCloseDay, kReset},
+    {kDecide, kJoined, kPageNoticeJoined},
+    {kDecide, kFormerTeamDissolved, kPageNoticeFormerTeamDissolved},
+    {kDecide, kNowLeader, kPageNoticeNowLeader},
+    {kDecide, kLeaderChanged, kPageNoticeLeaderChanged},
+    {kDecide, kForcedDissolution, kPageNoticeForcedDissolution},
+    {kDecide, kTeamPrize, kPageNoticeTeamPrize},
+    {kDecide, kApplicantsLeader, kPageNoticeLeaderApplicants},
+    {kDecide, kApplicantsMember, kPageNoticeMemberApplicants},
+    {kPageNoticeJoined, kTableStart, kDecide, kSelect1},
+    {kPageNoticeJoined, kTableFinish, kStateC021, kReset},
+    {kPageNoticeFormerTeamDissolved, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kPageNoticeFormerTeamDissolved, kTableSecondChoice, kPageTeamCloseDay, kReset},
+    {kPageNoticeFormerTeamDissolved, kTableFinish, kStateC021, kReset},
+    {kPageNoticeNowLeader, kTableStart, kDecide, kSelect1},
+    {kPageNoticeNowLeader, kTableFinish, kStateC021, kReset},
+    {kPageNoticeLeaderChanged, kTableStart, kDecide, kSelect1},
+    {kPageNoticeLeaderChanged, kTableFinish, kStateC021, kReset},
+    {kPageNoticeLeaderApplicants, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kPageNoticeLeaderApplicants, kTableThirdChoice, kPageTeamCloseDay, kReset},
+    {kPageNoticeLeaderApplicants, kTableSecondChoice, kPageTeamApplicants},
+    {kPageNoticeLeaderApplicants, kTableFinish, kStateC021, kReset},
+    {kPageTeamApplicants, kTableOpenWindow, kPageTeamApproveConfirm},
+    {kPageTeamApplicants, kTableBack, kPageNoticeLeaderApplicants},
+    {kPageTeamApplicants, kTableFinish, kStateC021, kReset},
+    {kPageNoticeMemberApplicants, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kPageNoticeMemberApplicants, kTableThirdChoice, kPageTeamCloseDay, kReset},
+    {kPageNoticeMemberApplicants, kTableSecondChoice, kPageNoticeApplicantList},
+    {kPageNoticeMemberApplicants, kTableFinish, kStateC021, kReset},
+    {kPageNoticeApplicantList, kTableOpenWindow, kPageNoticeApproveConfirm},
+    {kPageNoticeApplicantList, kTableBack, kPageNoticeMemberApplicants},
+    {kPageNoticeApplicantList, kTableFinish, kStateC021, kReset},
+    {kPageNoticeApproveConfirm, TERMINAL_EVENT_T124Wait_f, kPageCommunication},
+    {kPageNoticeApproveConfirm, kTableCancel, kPageNoticeApplicantList},
+    {kPageNoticeApproveConfirm, kTableFinish, kStateC021, kReset},
+    {kPageNoticeApproved, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kPageNoticeApproved, kTableSecondChoice, kPageTeamCloseDay, kReset},
+    {kPageNoticeApproved, kTableFinish, kStateC021, kReset},
+    {kPageTeamRefused, kTableContinue, kStateC051, kReset},
+    {kPageTeamRefused, kTableContinueSecond, kPageTeamCloseDay, kReset},
+    {kPageTeamRefused, kTableFinish, kStateC021, kReset},
+    {kPageTeamGone, kTableContinue, kStateC051, kReset},
+    {kPageTeamGone, kTableContinueSecond, kPageTeamCloseDay, kReset},
+    {kPageTeamGone, kTableFinish, kStateC021, kReset},
+    {kPageNoticeTeamPrize, TERMINAL_EVENT_Ok, kPageTeamFoundEnd},
+    {kPageNoticeTeamPrize, kTableFinish, kStateC021, kReset},
+    {kPageNoticeForcedDissolution, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kPageNoticeForcedDissolution, kTableSecondChoice, kPageTeamCloseDay, kReset},
+    {kPageNoticeForcedDissolution, kTableFinish, kStateC021, kReset},
+    {kPageTeamFoundEnd, TERMINAL_EVENT_Ok, kPageTeamFirst},
+    {kPageTeamFoundEnd, kTableFinish, kStateC021, kReset},
+    {kPageTeamFirst, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kPageTeamFirst, kTableSecondChoice, kPageTeamCloseDay, kReset},
+    {kPageTeamFirst, kTableFinish, kStateC021, kReset},
+    {kPageTeamApproveConfirm, TERMINAL_EVENT_T124Wait_f, kPageCommunication},
+    {kPageTeamApproveConfirm, kTableCancel, kPageTeamApplicants},
+    {kPageTeamApproveConfirm, kTableFinish, kStateC021, kReset},
+    {kPageTeamApproved, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kPageTeamApproved, kTableSecondChoice, kPageTeamCloseDay, kReset},
+    {kPageTeamApproved, kTableFinish, kStateC021, kReset},
+    {kPageCommunication, TERMINAL_EVENT_Ok, kPageTeamApproved},
+    {kPageCommunication, kTableSecondChoice, kPageNoticeApproved},
+    {kPageCommunication, kTableContinueSecond, kStateC051, kReset},
+    {kPageCommunication, kTableContinueThird, kPageTeamCloseDay, kReset},
+    {kPageCommunication, kTableRefused, kPageTeamRefused},
+    {kPageCommunication, kTableTeamGone, kPageTeamGone},
+    {kPageTeamCloseDay, TERMINAL_EVENT_Ok, kStateC051, kReset},
+    {kPageTeamCloseDay, kTableFinish, kStateC021, kReset},
+    {kPageCommunication, kTableError, kStateC021, kReset},
 };
 
-static_assert(std::size(kC122Rows) == 72);
+static_assert(EveryRowCanApply(kC122Rows));
 
 }  // namespace
 
@@ -193,11 +196,11 @@ std::span<const TransRow<CompiledEvent>> CC051a::Rows() {
 IPage* CC051a::start(int& reported) {
     if (m_niState == kFreshState) {
         Sys::Printf(kLogInfoT, "selectStartEvent()\n");
-        m_usStartEvent = m_rShared.m_icCard.isMobile() ? kPhoneQuestion : kPlainCardNotice;
+        m_usStartEvent = m_rShared.m_icCard.isMobile() ? ToInt(kPhoneQuestion) : ToInt(kPlainCardNotice);
         m_niState = kStartingState;
     } else if (m_niState == kStateC051b) {
         // Back from the registration address after the access code was asked for: the question again.
-        m_niState = 26;
+        m_niState = kPageAccessCodeQuestion;
     } else if (m_niState < 0) {
         return LeaveToTopMenu(getRow(), m_niState, reported);
     }
@@ -225,7 +228,7 @@ std::span<const TransRow<CompiledEvent>> CC051b::Rows() {
 IPage* CC051b::start(int& reported) {
     if (m_niState == kFreshState) {
         Sys::Printf(kLogInfoT, "selectStartEvent()\n");
-        m_usStartEvent = kSendPage;
+        m_usStartEvent = ToInt(kSendPage);
         m_niState = kStartingState;
     } else if (m_niState < 0) {
         return LeaveToTopMenu(getRow(), m_niState, reported);
@@ -253,7 +256,7 @@ std::span<const TransRow<TableEvent>> CC051_10::Rows() {
 
 void CC051_10::selectStartEvent() {
     Sys::Printf(kLogInfoT, "selectStartEvent()\n");
-    m_usStartEvent = kCompetitionNotice;
+    m_usStartEvent = ToInt(kCompetitionNotice);
 }
 
 IPage* CC051_10::start(int& reported) {
@@ -282,7 +285,7 @@ std::span<const TransRow<TableEvent>> CC122::Rows() {
 void CC122::selectStartEvent() {
     Sys::Printf(kLogInfoT, "CC122 selectStartEvent()\n");
     m_niSequence = kNotStarted;
-    m_usStartEvent = kNoStartEvent;
+    m_usStartEvent = ToInt(kNoStartEvent);
     // Every notice that waits is shown again from the start.
     m_rShared.m_bPrizeNoticeSeen = 0;
     m_rShared.m_bLeaderChangeSeen = 0;
@@ -292,13 +295,13 @@ void CC122::selectStartEvent() {
 void CC122::selectStartEvent1() {
     Sys::Printf(kLogInfoT, "CC122 selectStartEvent1()\n");
     m_niSequence = kRecheck;
-    m_usStartEvent = kNoStartEvent;
+    m_usStartEvent = ToInt(kNoStartEvent);
 }
 
 void CC122::handOver(const char* why) {
     const bool suspension = Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced();
     Sys::Printf(kLogInfoT, "CC122 selectStartEvent() %s %s\n", why, suspension ? "C051-11へ" : "C051-4へ");
-    m_usStartEvent = suspension ? kNothingLeftSuspension : kNothingLeft;
+    m_usStartEvent = suspension ? ToInt(kNothingLeftSuspension) : ToInt(kNothingLeft);
     m_rShared.m_bTeamNoticesConfirmed = 1;
 }
 
@@ -308,7 +311,7 @@ void CC122::decideStartEvent() {
         if (shared.isNoticeTeamPrize()) {
             Sys::Printf(kLogInfoT, "CLocalShared::isNoticeTeamPrize() 当選通知が来ている\n");
             Sys::Printf(kLogInfoT, "CC122 selectStartEvent() 当選通知が来ている\n");
-            m_usStartEvent = kTeamPrize;
+            m_usStartEvent = ToInt(kTeamPrize);
             return;
         }
         Sys::Printf(kLogInfoT, "CLocalShared::isNoticeTeamPrize() 当選通知が/来ていない/既に見た\n");
@@ -320,20 +323,20 @@ void CC122::decideStartEvent() {
             Sys::Printf(kLogInfoT, "CC122 selectStartEvent() %s\n",
                         leader ? "チーム設立者ではなく、チーム加入承認画面を見ていない C122-1へ"
                                : "加入承認された画面をまだ見ていない C122-1へ");
-            m_usStartEvent = kJoined;
+            m_usStartEvent = ToInt(kJoined);
             return;
         }
         if (shared.m_bLeaderChangeSeen == 0 && shared.isLeaderChangedDelegate()) {
             Sys::Printf(kLogInfoT, "CC122 selectStartEvent() %s\n",
                         leader ? "リーダーになりましたを見ていない C122-3へ"
                                : "リーダーが交代しましたをまだ見ていない C122-4へ");
-            m_usStartEvent = leader ? kNowLeader : kLeaderChanged;
+            m_usStartEvent = leader ? ToInt(kNowLeader) : ToInt(kLeaderChanged);
             return;
         }
         if (shared.isApplicants()) {
             Sys::Printf(kLogInfoT, "CC122 selectStartEvent() %s\n",
                         leader ? "承認依頼が残っている C122-5-1へ" : "承認依頼が残っている C122-6-1へ");
-            m_usStartEvent = leader ? kApplicantsLeader : kApplicantsMember;
+            m_usStartEvent = leader ? ToInt(kApplicantsLeader) : ToInt(kApplicantsMember);
             return;
         }
         Sys::Printf(kLogInfoT, "CLocalShared::isApplicants() 承認依頼が残っていない\n");
@@ -352,12 +355,12 @@ void CC122::decideStartEvent() {
     }
     if (shared.isTeamForcedDissolved()) {
         Sys::Printf(kLogInfoT, "CC122 selectStartEvent() チームは強制解散されました C122-8へ\n");
-        m_usStartEvent = kForcedDissolution;
+        m_usStartEvent = ToInt(kForcedDissolution);
         return;
     }
     if (shared.isTeamDissolved()) {
         Sys::Printf(kLogInfoT, "CC122 selectStartEvent() 直前に所属していたチーム解散のお知らせが来ている C122-2へ\n");
-        m_usStartEvent = kFormerTeamDissolved;
+        m_usStartEvent = ToInt(kFormerTeamDissolved);
         return;
     }
     handOver("解散のお知らせが来ていない/１度見た");

@@ -7,19 +7,16 @@ namespace {
 
 constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
-constexpr std::uint16_t kDataPage = ToInt(kCompiledOk);
+constexpr CompiledEvent kDataPage = kCompiledOk;
 
 // Changed settings go out with the car (4, to the communication page); "ret" says where the player was going.
 constexpr TransRow<CompiledEvent> kRows[] = {
-    {kFreshState, kCompiledStart, kStartingState, kSelect},
-    {kStartingState, kCompiledOk, 53},
-    {53, kUpdateCarSent, 7},
-    {53, kCompiledBack, kStateC051, kReset},
-    {53, kCompiledFinish, kStateC021, kReset},
-    {7, kCompiledOk, kStateC051, kReset},
-    {7, kCompiledNo, kStateC021, kReset},
-    {7, kCompiledError, kStateC021, kReset},
+    {kFreshState, kCompiledStart, kStartingState, kSelect}, {kStartingState, kDataPage, kPagePlayerData},
+    {kPagePlayerData, kUpdateCarSent, kPageCommunication},  {kPagePlayerData, kCompiledBack, kStateC051, kReset},
+    {kPagePlayerData, kCompiledFinish, kStateC021, kReset}, {kPageCommunication, kCompiledOk, kStateC051, kReset},
+    {kPageCommunication, kCompiledNo, kStateC021, kReset},  {kPageCommunication, kCompiledError, kStateC021, kReset},
 };
+static_assert(EveryRowCanApply(kRows));
 
 }  // namespace
 
@@ -31,7 +28,7 @@ std::span<const TransRow<CompiledEvent>> CC081::Rows() {
 
 void CC081::selectStartEvent() {
     Sys::Printf(Sys::kLogInfoT, "selectStartEvent()\n");
-    m_usStartEvent = kDataPage;
+    m_usStartEvent = ToInt(kDataPage);
 }
 
 }  // namespace tlayout

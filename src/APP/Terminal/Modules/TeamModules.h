@@ -15,12 +15,10 @@ class CLocalShared;
 class CC121 final : public CStateControl<TableEvent> {
 public:
     /// Start events: the first page by the player's place in a team.
-    enum StartEvent : std::uint16_t {
-        kLeader = ToInt(TERMINAL_EVENT_Ok),
-        kMember = ToInt(kTableSecondChoice),
-        kApplying = ToInt(kTableThirdChoice),
-        kNoTeam = ToInt(kTableFourthChoice),
-    };
+    static constexpr TableEvent kLeader = TERMINAL_EVENT_Ok;
+    static constexpr TableEvent kMember = kTableSecondChoice;
+    static constexpr TableEvent kApplying = kTableThirdChoice;
+    static constexpr TableEvent kNoTeam = kTableFourthChoice;
 
     CC121(const ModuleRow& row, PageSet pages, CLocalShared& shared);
     static std::span<const TransRow<TableEvent>> Rows();
@@ -38,7 +36,7 @@ private:
 class CC171 final : public CStateControl<CompiledEvent> {
 public:
     /// The start event: the communication page waits for the status that the top menu asked for.
-    static constexpr std::uint16_t kWaitForStatus = ToInt(kTeamCampaignStatusSent);
+    static constexpr CompiledEvent kWaitForStatus = kTeamCampaignStatusSent;
 
     CC171(const ModuleRow& row, PageSet pages);
     static std::span<const TransRow<CompiledEvent>> Rows();

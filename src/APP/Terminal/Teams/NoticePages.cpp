@@ -25,7 +25,7 @@ bool IsSuspensionAnnounced() {
     return Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced();
 }
 
-// ---- Page 111 --------------------------------------------------------------------------------------------------
+// ---- kPageNoticeJoined -----------------------------------------------------------------------------------------
 
 constexpr std::size_t kJoinedWindow = 1;
 constexpr int kPictureHeight = 1;

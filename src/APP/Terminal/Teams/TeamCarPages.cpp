@@ -31,7 +31,7 @@ TeamCarPlace teamCarPlaceOf(int position) {
             CTab::kFirstCarId + position % CTab::kCarsPerTab};
 }
 
-// ---- Page 106
+// ---- kPageTeamCarSelect
 // -----------------------------------------------------------------------------------------------------------
 
 int CC121_9_1::findCarOrderPos(const CTab& cars, std::uint32_t carId) {
@@ -127,7 +127,7 @@ int CC121_9_1::onPrev() {
     return 1;
 }
 
-// ---- Page 107
+// ---- kPageTeamCarPopup
 // -----------------------------------------------------------------------------------------------------------
 
 CTab* CC121_9_2::handedCars() {
@@ -220,7 +220,7 @@ void CC121_9_2::onPressImpl() {
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
-// ---- Page 108
+// ---- kPageTeamCarChosen
 // -----------------------------------------------------------------------------------------------------------
 
 void CC121_9_3::onInitImpl() {

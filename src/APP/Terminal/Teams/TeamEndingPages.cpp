@@ -70,7 +70,7 @@ void CTeamEndQuestion::onPressImpl() {
     }
 }
 
-// ---- Page 100
+// ---- kPageTeamDissolveConfirm
 // -----------------------------------------------------------------------------------------------------------
 
 int CC121_7_2_1::daysLeft() const {

@@ -45,12 +45,12 @@ void CTeamGuide::onPressImpl() {
         return;
     }
     if (m_bCreation) {
-        m_rValueStore.setInt("prev_idx1", 34);
+        m_rValueStore.setInt("prev_idx1", ToInt(kTableBack));
     }
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
-// ---- Page 74
+// ---- kPageTeamNameEntry
 // ------------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -308,7 +308,7 @@ void CTeamNameWindow::onPressImpl() {
     }
 }
 
-// ---- Page 76
+// ---- kPageTeamFoundConfirm
 // ------------------------------------------------------------------------------------------------------------
 
 void CC121_3_5::onInitImpl() {
@@ -336,7 +336,7 @@ void CC121_3_5::onPressImpl() {
     }
 }
 
-// ---- Page 77
+// ---- kPageTeamFounded
 // ------------------------------------------------------------------------------------------------------------
 
 void CC121_3_6::onInitImpl() {
@@ -370,7 +370,7 @@ void CC121_3_6::onPressImpl() {
     }
 }
 
-// ---- Page 79
+// ---- kPageTeamFoundEnd
 // ------------------------------------------------------------------------------------------------------------
 
 namespace {

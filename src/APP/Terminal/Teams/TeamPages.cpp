@@ -147,7 +147,7 @@ void CTeamPage::offerOkAfterAnimation(CTLayoutSelectEventInOut& window) {
     }
 }
 
-// ---- Page 68
+// ---- kPageTeamFirst
 // ------------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -192,7 +192,7 @@ void CC121_1::onPressImpl() {
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
-// ---- Page 69
+// ---- kPageTeamFoundOrJoin
 // ------------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -251,7 +251,7 @@ void CC121_2_1::onPressImpl() {
     setTransEventIdx_no_boost(id == 1 ? TERMINAL_EVENT_Ok : kTableSecondChoice);
 }
 
-// ---- Page 70
+// ---- kPageTeamApplicationPending
 // ------------------------------------------------------------------------------------------------------------
 
 void CC121_2_2::onInitImpl() {

@@ -49,7 +49,7 @@ void SendJoin(CLocalShared& shared, std::uint32_t userId, std::uint32_t teamId) 
 
 }  // namespace
 
-// ---- Page 81
+// ---- kPageTeamSearch
 // ------------------------------------------------------------------------------------------------------------
 
 void CC121_4_1::onInitImpl() {
@@ -78,9 +78,9 @@ void CC121_4_1::onPressImpl() {
         setSearchContext(1);
         teamValues().teamListBuilt = 0;
         teamValues().teamListKeepPage = 0;
-        m_rValueStore.setInt("prev_idx", 34);
+        m_rValueStore.setInt("prev_idx", ToInt(kTableBack));
     } else if (id == 1) {
-        m_rValueStore.setInt("prev_idx1", 35);
+        m_rValueStore.setInt("prev_idx1", ToInt(kTableBackSecond));
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
 }
@@ -111,7 +111,7 @@ void CTeamSearchWindow::onPressImpl() {
     }
 }
 
-// ---- Page 84
+// ---- kPageTeamSearchHit
 // ------------------------------------------------------------------------------------------------------------
 
 void CC121_4_2_1::onInitImpl() {
@@ -184,21 +184,21 @@ void CC121_4_2_1::onPressImpl() {
             SendMembers(m_rShared, teamId);
             setSearchContext(0);
             setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
-            m_rValueStore.setInt("prev_idx2", 35);
+            m_rValueStore.setInt("prev_idx2", ToInt(kTableBackSecond));
         }
         return;
     case 5:
         teamValues().teamListBuilt = 0;
         teamValues().teamListKeepPage = 0;
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
-        m_rValueStore.setInt("prev_idx", 35);
+        m_rValueStore.setInt("prev_idx", ToInt(kTableBackSecond));
         return;
     default:
         return;
     }
 }
 
-// ---- Page 86
+// ---- kPageTeamList
 // ------------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -339,7 +339,7 @@ void CC121_4_3::onPressImpl() {
     m_rValueStore.setInt("is_search_name", 0);
 }
 
-// ---- Page 87
+// ---- kPageTeamMemberCars
 // ------------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -560,7 +560,7 @@ void CC121_4_4::onPressImpl() {
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
-// ---- Page 88
+// ---- kPageTeamJoin
 // ------------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -620,13 +620,13 @@ void CC121_4_7::onPressImpl() {
         setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
         m_uiFlg = kReleaseHandedLayouts;
         setSearchContext(0);
-        m_rValueStore.setInt("prev_idx2", 36);
+        m_rValueStore.setInt("prev_idx2", ToInt(kTableBackThird));
     } else if (id == 3) {
         setTransEventIdx_no_boost(kTableCancel);
     }
 }
 
-// ---- Page 89
+// ---- kPageTeamJoined
 // ------------------------------------------------------------------------------------------------------------
 
 void CC121_4_8::onInitImpl() {

@@ -40,7 +40,7 @@ void setTeamSettingsTexts(CPageBase& page) {
     }
 }
 
-// ---- Page 90
+// ---- kPageTeamSettings
 // ------------------------------------------------------------------------------------------------------------
 
 bool CC121_5_1::isFull(const TeamInfoCache& counts, const pb::Team& team) {
@@ -127,7 +127,7 @@ void CC121_5_1::onPressImpl() {
     select(kData).setBtnStates(m_osBtnStates);
 }
 
-// ---- Page 91
+// ---- kPageTeamSettingsSaved
 // ------------------------------------------------------------------------------------------------------------
 
 void CC121_5_1_2::onInitImpl() {

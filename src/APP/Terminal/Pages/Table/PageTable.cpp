@@ -257,55 +257,139 @@ constexpr PageClassRow kClasses[] = {
     {"CC051_10_1", {H(), S("C051_10_WINDOW00", k1), CB(kNoBack)}, Title(30, 1)},
 };
 
-constexpr PageEntry kC021[] = {{2, "CC021_1"},   {3, "CC021_2"},   {4, "CC021_3_1"},
-                               {5, "CC021_3_2"}, {6, "CC021_3_3"}, {8, "CC021_7"}};
-constexpr PageEntry kC051[] = {{11, "CC051_2"},   {12, "CC051_2_1"}, {13, "CC051_3"},   {14, "CC051_3_1"},
-                               {15, "CC051_3_2"}, {16, "CC051_3_3"}, {17, "CC051_3_4"}, {18, "CC051_3_5"},
-                               {19, "CC051_4"},   {20, "CC051_5"},   {22, "CC051_5_2"}, {21, "CC051_6"},
-                               {23, "CC051_7_1"}, {24, "CC051_7_2"}, {7, "CC021_6"}};
-constexpr PageEntry kC051a[] = {{25, "CC051_8_1"}, {26, "CC051_8_2"}, {7, "CC021_6"}};
-constexpr PageEntry kC051b[] = {{27, "CC051_9_1"}, {28, "CC051_9_2"}, {29, "CC051_9_3"},
-                                {16, "CC051_3_3"}, {17, "CC051_3_4"}, {7, "CC021_6"}};
-constexpr PageEntry kC061[] = {{33, "CC061_1"}, {34, "CC061_2"}, {35, "CC061_2_1"},
-                               {36, "CC061_3"}, {37, "CC061_4"}, {38, "CC061_5"}};
+/// A page of a module, by its id; its class comes with it.
+constexpr PageEntry Page(PageId id) {
+    return {id, PageClassOf(id)};
+}
+
+constexpr PageEntry kC021[] = {Page(kPageCardEject),   Page(kPageCardTakeOut),   Page(kPageResultSave),
+                               Page(kPageExitConfirm), Page(kPageFailureNotice), Page(kPageClosing)};
+constexpr PageEntry kC051[] = {Page(kPageCardTouch),   Page(kPageUnavailable),       Page(kPageLogin),
+                               Page(kPageInvalidCard), Page(kPageLockedUser),        Page(kPageTouchFailed),
+                               Page(kPageTouchRetry),  Page(kPageCreateUserRefused), Page(kPageTopMenu),
+                               Page(kPageCarSelect),   Page(kPageCarDetail),         Page(kPageCarMenu),
+                               Page(kPageNewPlayer),   Page(kPageNewPlayerCreated),  Page(kPageCommunication)};
+constexpr PageEntry kC051a[] = {Page(kPageAccessCodeNotice), Page(kPageAccessCodeQuestion), Page(kPageCommunication)};
+constexpr PageEntry kC051b[] = {Page(kPageAddressSend), Page(kPageAddressSent), Page(kPageAddressReaderFailed),
+                                Page(kPageTouchFailed), Page(kPageTouchRetry),  Page(kPageCommunication)};
+constexpr PageEntry kC061[] = {Page(kPagePurchaseGuide),  Page(kPagePurchaseChoice), Page(kPagePurchaseRefused),
+                               Page(kPageDispenseNotice), Page(kPageDispense),       Page(kPagePurchaseClosing)};
 constexpr PageEntry kC071[] = {
-    {2, "CC021_1"},    {3, "CC021_2"},    {7, "CC021_6"},    {39, "CC071_1"},   {40, "CC071_1_1"}, {41, "CC071_1_2"},
-    {42, "CC071_3"},   {43, "CC071_3_1"}, {44, "CC071_4"},   {45, "CC071_5"},   {46, "CC071_6_1"}, {47, "CC071_6_2"},
-    {48, "CC071_7_1"}, {49, "CC071_8"},   {50, "CC071_9_1"}, {51, "CC071_9_2"}, {52, "CC071_10"}};
-constexpr PageEntry kC081[] = {{53, "CC081_main"}, {7, "CC021_6"}};
-constexpr PageEntry kC091[] = {{7, "CC021_6"}, {54, "CC091_1"}, {55, "CC091_2"}};
-constexpr PageEntry kC121[] = {
-    {7, "CC021_6"},      {68, "CC121_1"},     {69, "CC121_2_1"},   {70, "CC121_2_2"},    {71, "CC121_2_3"},
-    {72, "CC121_2_4"},   {73, "CC121_3_1"},   {74, "CC121_3_3"},   {75, "CC121_3_4"},    {76, "CC121_3_5"},
-    {77, "CC121_3_6"},   {78, "CC121_3_7"},   {79, "CC121_3_9"},   {80, "CC121_4_0"},    {81, "CC121_4_1"},
-    {82, "CC121_4_1_1"}, {83, "CC121_4_1_2"}, {84, "CC121_4_2_1"}, {85, "CC121_4_2_2"},  {86, "CC121_4_3"},
-    {87, "CC121_4_4"},   {88, "CC121_4_7"},   {89, "CC121_4_8"},   {90, "CC121_5_1"},    {91, "CC121_5_1_2"},
-    {92, "CC121_5_2_1"}, {93, "CC121_5_2_2"}, {94, "CC121_5_3"},   {95, "CC121_5_4_1"},  {96, "CC121_5_4_2"},
-    {97, "CC121_5_4_3"}, {98, "CC121_6_1"},   {99, "CC121_7_1"},   {100, "CC121_7_2_1"}, {101, "CC121_7_2_2"},
-    {102, "CC121_7_3"},  {103, "CC121_8_1"},  {104, "CC121_8_2"},  {105, "CC121_8_3"},   {106, "CC121_9_1"},
-    {107, "CC121_9_2"},  {108, "CC121_9_3"},  {109, "CC121_10_1"}, {110, "CC121_10_2"}};
-constexpr PageEntry kC122[] = {{7, "CC021_6"},      {111, "CC122_1"},    {112, "CC122_2"},    {113, "CC122_3"},
-                               {114, "CC122_4"},    {115, "CC122_5_1"},  {116, "CC122_6_1"},  {117, "CC122_6_2"},
-                               {118, "CC122_6_3"},  {119, "CC122_6_4"},  {109, "CC121_10_1"}, {110, "CC121_10_2"},
-                               {122, "CC122_7"},    {123, "CC122_8"},    {79, "CC121_3_9"},   {68, "CC121_1"},
-                               {92, "CC121_5_2_1"}, {93, "CC121_5_2_2"}, {94, "CC121_5_3"},   {32, "CC051_11"}};
-constexpr PageEntry kC141[] = {{7, "CC021_6"},    {13, "CC051_3"},   {14, "CC051_3_1"}, {15, "CC051_3_2"},
-                               {16, "CC051_3_3"}, {17, "CC051_3_4"}, {18, "CC051_3_5"}, {24, "CC051_7_2"},
-                               {56, "CC141_1"},   {57, "CC141_1b"},  {58, "CC141_1c"},  {59, "CC141_2"},
-                               {60, "CC141_3_1"}, {61, "CC141_3_2"}, {62, "CC141_3_3"}, {63, "CC141_3_4"},
-                               {64, "CC141_4_1"}, {65, "CC141_4_2"}, {66, "CC141_4_3"}, {67, "CC141_5"}};
-constexpr PageEntry kC171[] = {{7, "CC021_6"},      {124, "CC171_1_1"}, {125, "CC171_1_2"}, {126, "CC171_2_2"},
-                               {127, "CC171_2_2b"}, {128, "CC171_3"},   {129, "CC171_3_a"}, {130, "CC171_4_1"},
-                               {131, "CC171_4_2"},  {132, "CC171_5_1"}, {133, "CC171_5_2"}, {134, "CC171_6_1"},
-                               {135, "CC171_6_2"},  {136, "CC171_6_3"}, {74, "CC121_3_3"}};
-constexpr PageEntry kC181[] = {{137, "CC181_1_0"},  {138, "CC181_1_1"},  {139, "CC181_1_2"}, {140, "CC181_2"},
-                               {141, "CC181_3_1"},  {142, "CC181_3_2"},  {143, "CC181_4"},   {144, "CC181_5"},
-                               {145, "CC181_6"},    {146, "CC181_7"},    {150, "CC181_11"},  {147, "CC181_9"},
-                               {148, "CC181_10_1"}, {149, "CC181_10_2"}, {7, "CC021_6"}};
-constexpr PageEntry kC110[] = {{151, "CC110_1"},   {152, "CC110_2_1"}, {153, "CC110_2_2"}, {154, "CC110_3"},
-                               {155, "CC110_5_1"}, {156, "CC110_5_3"}, {157, "CC110_6_1"}, {158, "CC110_6_2"},
-                               {159, "CC110_6_3"}, {160, "CC110_6_4"}, {7, "CC021_6"}};
-constexpr PageEntry kC051_10[] = {{30, "CC051_10_0"}, {31, "CC051_10_1"}, {7, "CC021_6"}};
+    Page(kPageCardEject),         Page(kPageCardTakeOut),       Page(kPageCommunication),
+    Page(kPageNewCarEntry),       Page(kPageNewCarHelp),        Page(kPageNewCarHelpMore),
+    Page(kPageOldCardRead),       Page(kPageOldCardCheck),      Page(kPageOldCardUnusable),
+    Page(kPageNewCarEnd),         Page(kPageSuccessionNotice),  Page(kPageSuccessionConfirm),
+    Page(kPageMakerChoice),       Page(kPageCarNameEntry),      Page(kPageSuccessionPlayerInfo),
+    Page(kPageSuccessionCarInfo), Page(kPageNewCarCampaignInfo)};
+constexpr PageEntry kC081[] = {Page(kPagePlayerData), Page(kPageCommunication)};
+constexpr PageEntry kC091[] = {Page(kPageCommunication), Page(kPageDressUp), Page(kPageDressUpDone)};
+constexpr PageEntry kC121[] = {Page(kPageCommunication),
+                               Page(kPageTeamFirst),
+                               Page(kPageTeamFoundOrJoin),
+                               Page(kPageTeamApplicationPending),
+                               Page(kPageTeamLeaderMenu),
+                               Page(kPageTeamMemberMenu),
+                               Page(kPageTeamFoundGuide),
+                               Page(kPageTeamNameEntry),
+                               Page(kPageTeamNameUsed),
+                               Page(kPageTeamFoundConfirm),
+                               Page(kPageTeamFounded),
+                               Page(kPageTeamNameTaken),
+                               Page(kPageTeamFoundEnd),
+                               Page(kPageTeamSearchGuide),
+                               Page(kPageTeamSearch),
+                               Page(kPageTeamSearchNone),
+                               Page(kPageTeamSearchTooMany),
+                               Page(kPageTeamSearchHit),
+                               Page(kPageTeamSearchHitUnused),
+                               Page(kPageTeamList),
+                               Page(kPageTeamMemberCars),
+                               Page(kPageTeamJoin),
+                               Page(kPageTeamJoined),
+                               Page(kPageTeamSettings),
+                               Page(kPageTeamSettingsSaved),
+                               Page(kPageTeamApplicants),
+                               Page(kPageTeamApproveConfirm),
+                               Page(kPageTeamApproved),
+                               Page(kPageTeamStickers),
+                               Page(kPageTeamStickersSecond),
+                               Page(kPageTeamStickersThird),
+                               Page(kPageTeamMemberInfo),
+                               Page(kPageTeamDissolve),
+                               Page(kPageTeamDissolveConfirm),
+                               Page(kPageTeamDissolveSend),
+                               Page(kPageTeamDissolved),
+                               Page(kPageTeamLeave),
+                               Page(kPageTeamLeaveConfirm),
+                               Page(kPageTeamLeft),
+                               Page(kPageTeamCarSelect),
+                               Page(kPageTeamCarPopup),
+                               Page(kPageTeamCarChosen),
+                               Page(kPageTeamRefused),
+                               Page(kPageTeamGone)};
+constexpr PageEntry kC122[] = {Page(kPageCommunication),
+                               Page(kPageNoticeJoined),
+                               Page(kPageNoticeFormerTeamDissolved),
+                               Page(kPageNoticeNowLeader),
+                               Page(kPageNoticeLeaderChanged),
+                               Page(kPageNoticeLeaderApplicants),
+                               Page(kPageNoticeMemberApplicants),
+                               Page(kPageNoticeApplicantList),
+                               Page(kPageNoticeApproveConfirm),
+                               Page(kPageNoticeApproved),
+                               Page(kPageTeamRefused),
+                               Page(kPageTeamGone),
+                               Page(kPageNoticeTeamPrize),
+                               Page(kPageNoticeForcedDissolution),
+                               Page(kPageTeamFoundEnd),
+                               Page(kPageTeamFirst),
+                               Page(kPageTeamApplicants),
+                               Page(kPageTeamApproveConfirm),
+                               Page(kPageTeamApproved),
+                               Page(kPageTeamCloseDay)};
+constexpr PageEntry kC141[] = {Page(kPageCommunication),     Page(kPageLogin),
+                               Page(kPageInvalidCard),       Page(kPageLockedUser),
+                               Page(kPageTouchFailed),       Page(kPageTouchRetry),
+                               Page(kPageCreateUserRefused), Page(kPageNewPlayerCreated),
+                               Page(kPageGrantGuide),        Page(kPageGrantGuideMore),
+                               Page(kPageGrantTouchGuide),   Page(kPageGrantTouch),
+                               Page(kPageGrantCardIsPlayer), Page(kPageGrantCardHasCar),
+                               Page(kPageGrantCardFull),     Page(kPageGrantCardTakenOver),
+                               Page(kPageGrantDone),         Page(kPageGrantDoneNotice),
+                               Page(kPageGrantLast),         Page(kPageGrantRegistration)};
+constexpr PageEntry kC171[] = {Page(kPageCommunication),
+                               Page(kPageTeamCampaignFirstVisit),
+                               Page(kPageTeamCampaignDates),
+                               Page(kPageTeamCampaignExplanation),
+                               Page(kPageTeamCampaignExplanationBack),
+                               Page(kPageTeamCampaignConditions),
+                               Page(kPageTeamCampaignBeforeName),
+                               Page(kPageTeamCampaignNotMet),
+                               Page(kPageTeamCampaignMet),
+                               Page(kPageTeamCampaignApplyConfirm),
+                               Page(kPageTeamCampaignNotAllowed),
+                               Page(kPageTeamCampaignApplied),
+                               Page(kPageTeamCampaignAlreadyApplied),
+                               Page(kPageTeamCampaignOver),
+                               Page(kPageTeamNameEntry)};
+constexpr PageEntry kC181[] = {
+    Page(kPageCarCampaignMain),       Page(kPageCarCampaignEntry),   Page(kPageCarCampaignAccept),
+    Page(kPageCarCampaignEnd),        Page(kPageCarCampaignChoice),  Page(kPageCarCampaignConfirm),
+    Page(kPageCarCampaignLottery),    Page(kPageCarCampaignPieces),  Page(kPageCarCampaignComplete),
+    Page(kPageCarCampaignColour),     Page(kPageCarCampaignResult),  Page(kPageCarCampaignName),
+    Page(kPageCarCampaignPlayerInfo), Page(kPageCarCampaignCarInfo), Page(kPageCommunication)};
+constexpr PageEntry kC110[] = {Page(kPageCompetitionMenu),
+                               Page(kPageCompetitionRanking),
+                               Page(kPageCompetitionRankingDetail),
+                               Page(kPageCompetitionNamePlate),
+                               Page(kPageCompetitionOpponent),
+                               Page(kPageCompetitionOpponentWindow),
+                               Page(kPageCompetitionInformation),
+                               Page(kPageCompetitionTutorial),
+                               Page(kPageCompetitionInformationFirst),
+                               Page(kPageCompetitionInformationSecond),
+                               Page(kPageCommunication)};
+constexpr PageEntry kC051_10[] = {Page(kPageCompetitionNotice), Page(kPageCompetitionPrize), Page(kPageCommunication)};
 
 constexpr ModuleRow kModules[] = {
     {kStateC021, "C021", Numbering::Compiled, kC021},       {kStateC051, "C051", Numbering::Compiled, kC051},

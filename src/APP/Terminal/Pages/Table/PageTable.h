@@ -374,8 +374,184 @@ struct PageEntry {
     std::string_view className;
 };
 
-/// The communication page, page 7 of every module but C021 and C061.
-inline constexpr int kCommunicationPageId = 7;
+/// Every page of the terminal, once: its id in the page maps of the modules that hold it, its name in code and its
+/// class. An id names the same class in every module that holds it, so that a page is known by one name everywhere.
+#define TERMINAL_PAGES(X)                           \
+    X(2, CardEject, CC021_1)                        \
+    X(3, CardTakeOut, CC021_2)                      \
+    X(4, ResultSave, CC021_3_1)                     \
+    X(5, ExitConfirm, CC021_3_2)                    \
+    X(6, FailureNotice, CC021_3_3)                  \
+    X(7, Communication, CC021_6)                    \
+    X(8, Closing, CC021_7)                          \
+    X(11, CardTouch, CC051_2)                       \
+    X(12, Unavailable, CC051_2_1)                   \
+    X(13, Login, CC051_3)                           \
+    X(14, InvalidCard, CC051_3_1)                   \
+    X(15, LockedUser, CC051_3_2)                    \
+    X(16, TouchFailed, CC051_3_3)                   \
+    X(17, TouchRetry, CC051_3_4)                    \
+    X(18, CreateUserRefused, CC051_3_5)             \
+    X(19, TopMenu, CC051_4)                         \
+    X(20, CarSelect, CC051_5)                       \
+    X(21, CarMenu, CC051_6)                         \
+    X(22, CarDetail, CC051_5_2)                     \
+    X(23, NewPlayer, CC051_7_1)                     \
+    X(24, NewPlayerCreated, CC051_7_2)              \
+    X(25, AccessCodeNotice, CC051_8_1)              \
+    X(26, AccessCodeQuestion, CC051_8_2)            \
+    X(27, AddressSend, CC051_9_1)                   \
+    X(28, AddressSent, CC051_9_2)                   \
+    X(29, AddressReaderFailed, CC051_9_3)           \
+    X(30, CompetitionNotice, CC051_10_0)            \
+    X(31, CompetitionPrize, CC051_10_1)             \
+    X(32, TeamCloseDay, CC051_11)                   \
+    X(33, PurchaseGuide, CC061_1)                   \
+    X(34, PurchaseChoice, CC061_2)                  \
+    X(35, PurchaseRefused, CC061_2_1)               \
+    X(36, DispenseNotice, CC061_3)                  \
+    X(37, Dispense, CC061_4)                        \
+    X(38, PurchaseClosing, CC061_5)                 \
+    X(39, NewCarEntry, CC071_1)                     \
+    X(40, NewCarHelp, CC071_1_1)                    \
+    X(41, NewCarHelpMore, CC071_1_2)                \
+    X(42, OldCardRead, CC071_3)                     \
+    X(43, OldCardCheck, CC071_3_1)                  \
+    X(44, OldCardUnusable, CC071_4)                 \
+    X(45, NewCarEnd, CC071_5)                       \
+    X(46, SuccessionNotice, CC071_6_1)              \
+    X(47, SuccessionConfirm, CC071_6_2)             \
+    X(48, MakerChoice, CC071_7_1)                   \
+    X(49, CarNameEntry, CC071_8)                    \
+    X(50, SuccessionPlayerInfo, CC071_9_1)          \
+    X(51, SuccessionCarInfo, CC071_9_2)             \
+    X(52, NewCarCampaignInfo, CC071_10)             \
+    X(53, PlayerData, CC081_main)                   \
+    X(54, DressUp, CC091_1)                         \
+    X(55, DressUpDone, CC091_2)                     \
+    X(56, GrantGuide, CC141_1)                      \
+    X(57, GrantGuideMore, CC141_1b)                 \
+    X(58, GrantTouchGuide, CC141_1c)                \
+    X(59, GrantTouch, CC141_2)                      \
+    X(60, GrantCardIsPlayer, CC141_3_1)             \
+    X(61, GrantCardHasCar, CC141_3_2)               \
+    X(62, GrantCardFull, CC141_3_3)                 \
+    X(63, GrantCardTakenOver, CC141_3_4)            \
+    X(64, GrantDone, CC141_4_1)                     \
+    X(65, GrantDoneNotice, CC141_4_2)               \
+    X(66, GrantLast, CC141_4_3)                     \
+    X(67, GrantRegistration, CC141_5)               \
+    X(68, TeamFirst, CC121_1)                       \
+    X(69, TeamFoundOrJoin, CC121_2_1)               \
+    X(70, TeamApplicationPending, CC121_2_2)        \
+    X(71, TeamLeaderMenu, CC121_2_3)                \
+    X(72, TeamMemberMenu, CC121_2_4)                \
+    X(73, TeamFoundGuide, CC121_3_1)                \
+    X(74, TeamNameEntry, CC121_3_3)                 \
+    X(75, TeamNameUsed, CC121_3_4)                  \
+    X(76, TeamFoundConfirm, CC121_3_5)              \
+    X(77, TeamFounded, CC121_3_6)                   \
+    X(78, TeamNameTaken, CC121_3_7)                 \
+    X(79, TeamFoundEnd, CC121_3_9)                  \
+    X(80, TeamSearchGuide, CC121_4_0)               \
+    X(81, TeamSearch, CC121_4_1)                    \
+    X(82, TeamSearchNone, CC121_4_1_1)              \
+    X(83, TeamSearchTooMany, CC121_4_1_2)           \
+    X(84, TeamSearchHit, CC121_4_2_1)               \
+    X(85, TeamSearchHitUnused, CC121_4_2_2)         \
+    X(86, TeamList, CC121_4_3)                      \
+    X(87, TeamMemberCars, CC121_4_4)                \
+    X(88, TeamJoin, CC121_4_7)                      \
+    X(89, TeamJoined, CC121_4_8)                    \
+    X(90, TeamSettings, CC121_5_1)                  \
+    X(91, TeamSettingsSaved, CC121_5_1_2)           \
+    X(92, TeamApplicants, CC121_5_2_1)              \
+    X(93, TeamApproveConfirm, CC121_5_2_2)          \
+    X(94, TeamApproved, CC121_5_3)                  \
+    X(95, TeamStickers, CC121_5_4_1)                \
+    X(96, TeamStickersSecond, CC121_5_4_2)          \
+    X(97, TeamStickersThird, CC121_5_4_3)           \
+    X(98, TeamMemberInfo, CC121_6_1)                \
+    X(99, TeamDissolve, CC121_7_1)                  \
+    X(100, TeamDissolveConfirm, CC121_7_2_1)        \
+    X(101, TeamDissolveSend, CC121_7_2_2)           \
+    X(102, TeamDissolved, CC121_7_3)                \
+    X(103, TeamLeave, CC121_8_1)                    \
+    X(104, TeamLeaveConfirm, CC121_8_2)             \
+    X(105, TeamLeft, CC121_8_3)                     \
+    X(106, TeamCarSelect, CC121_9_1)                \
+    X(107, TeamCarPopup, CC121_9_2)                 \
+    X(108, TeamCarChosen, CC121_9_3)                \
+    X(109, TeamRefused, CC121_10_1)                 \
+    X(110, TeamGone, CC121_10_2)                    \
+    X(111, NoticeJoined, CC122_1)                   \
+    X(112, NoticeFormerTeamDissolved, CC122_2)      \
+    X(113, NoticeNowLeader, CC122_3)                \
+    X(114, NoticeLeaderChanged, CC122_4)            \
+    X(115, NoticeLeaderApplicants, CC122_5_1)       \
+    X(116, NoticeMemberApplicants, CC122_6_1)       \
+    X(117, NoticeApplicantList, CC122_6_2)          \
+    X(118, NoticeApproveConfirm, CC122_6_3)         \
+    X(119, NoticeApproved, CC122_6_4)               \
+    X(122, NoticeTeamPrize, CC122_7)                \
+    X(123, NoticeForcedDissolution, CC122_8)        \
+    X(124, TeamCampaignFirstVisit, CC171_1_1)       \
+    X(125, TeamCampaignDates, CC171_1_2)            \
+    X(126, TeamCampaignExplanation, CC171_2_2)      \
+    X(127, TeamCampaignExplanationBack, CC171_2_2b) \
+    X(128, TeamCampaignConditions, CC171_3)         \
+    X(129, TeamCampaignBeforeName, CC171_3_a)       \
+    X(130, TeamCampaignNotMet, CC171_4_1)           \
+    X(131, TeamCampaignMet, CC171_4_2)              \
+    X(132, TeamCampaignApplyConfirm, CC171_5_1)     \
+    X(133, TeamCampaignNotAllowed, CC171_5_2)       \
+    X(134, TeamCampaignApplied, CC171_6_1)          \
+    X(135, TeamCampaignAlreadyApplied, CC171_6_2)   \
+    X(136, TeamCampaignOver, CC171_6_3)             \
+    X(137, CarCampaignMain, CC181_1_0)              \
+    X(138, CarCampaignEntry, CC181_1_1)             \
+    X(139, CarCampaignAccept, CC181_1_2)            \
+    X(140, CarCampaignEnd, CC181_2)                 \
+    X(141, CarCampaignChoice, CC181_3_1)            \
+    X(142, CarCampaignConfirm, CC181_3_2)           \
+    X(143, CarCampaignLottery, CC181_4)             \
+    X(144, CarCampaignPieces, CC181_5)              \
+    X(145, CarCampaignComplete, CC181_6)            \
+    X(146, CarCampaignColour, CC181_7)              \
+    X(147, CarCampaignName, CC181_9)                \
+    X(148, CarCampaignPlayerInfo, CC181_10_1)       \
+    X(149, CarCampaignCarInfo, CC181_10_2)          \
+    X(150, CarCampaignResult, CC181_11)             \
+    X(151, CompetitionMenu, CC110_1)                \
+    X(152, CompetitionRanking, CC110_2_1)           \
+    X(153, CompetitionRankingDetail, CC110_2_2)     \
+    X(154, CompetitionNamePlate, CC110_3)           \
+    X(155, CompetitionOpponent, CC110_5_1)          \
+    X(156, CompetitionOpponentWindow, CC110_5_3)    \
+    X(157, CompetitionInformation, CC110_6_1)       \
+    X(158, CompetitionTutorial, CC110_6_2)          \
+    X(159, CompetitionInformationFirst, CC110_6_3)  \
+    X(160, CompetitionInformationSecond, CC110_6_4)
+
+/// The page ids by name: kPageTeamJoin is the id of the team join page.
+enum PageId : int {
+#define TERMINAL_PAGE_ID(id, name, className) kPage##name = id,
+    TERMINAL_PAGES(TERMINAL_PAGE_ID)
+#undef TERMINAL_PAGE_ID
+};
+
+/// The class of the page with this id ("CC121_4_7"); empty for an id that names no page.
+constexpr std::string_view PageClassOf(int id) {
+    switch (id) {
+#define TERMINAL_PAGE_CLASS(id, name, className) \
+    case id:                                     \
+        return #className;
+        TERMINAL_PAGES(TERMINAL_PAGE_CLASS)
+#undef TERMINAL_PAGE_CLASS
+    default:
+        return {};
+    }
+}
 
 struct ModuleRow {
     TranState state;
