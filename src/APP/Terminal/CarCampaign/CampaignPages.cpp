@@ -425,7 +425,7 @@ void CC181_2::onPressImpl() {
     }
 }
 
-// ---- Pages 141 and 142: the pieces ----------------------------------------------------------------------------------
+// ---- kPageCarCampaignChoice and kPageCarCampaignConfirm: the pieces -------------------------------------------------
 
 void CC181_3::onInitImpl() {
     m_uiPieceBits = 0;

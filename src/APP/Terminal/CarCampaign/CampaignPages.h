@@ -85,8 +85,8 @@ private:
     int m_niStillMotion = 0;
 };
 
-/// Page 137: the campaign's top with the campaign car; its back leads to the top menu or, for a player in the
-/// campaign, to his pieces.
+/// kPageCarCampaignMain: the campaign's top with the campaign car; its back leads to the top menu or, for a player in
+/// the campaign, to his pieces.
 class CC181_1_0 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -100,7 +100,8 @@ private:
     CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
 };
 
-/// Page 138: the campaign's period and its days left. Before the start every press returns to the top menu.
+/// kPageCarCampaignEntry: the campaign's period and its days left. Before the start every press returns to the top
+/// menu.
 class CC181_1_1 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -117,7 +118,7 @@ private:
     int m_bClosed = 0;  ///< The campaign has not begun.
 };
 
-/// Page 139: the entry, yes or no; yes sends the acceptance.
+/// kPageCarCampaignAccept: the entry, yes or no; yes sends the acceptance.
 class CC181_1_2 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -131,7 +132,7 @@ private:
     CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
 };
 
-/// Page 140: the campaign's end, with the pieces collected.
+/// kPageCarCampaignEnd: the campaign's end, with the pieces collected.
 class CC181_2 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -144,7 +145,8 @@ private:
     CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
 };
 
-/// Pages 141 (no lottery left: the lottery's button is locked) and 142: the pieces held and the lotteries left.
+/// kPageCarCampaignChoice (no lottery left: the lottery's button is locked) and kPageCarCampaignConfirm: the pieces
+/// held and the lotteries left.
 class CC181_3 final : public CCampaignPage {
 public:
     CC181_3(const PageClassRow& row, CLocalShared& shared, bool lotteriesLeft)
@@ -163,8 +165,8 @@ private:
     std::uint32_t m_uiPieceBits = 0;
 };
 
-/// Page 143: the scratch lottery. A pick is saved before it is revealed; the page comes back from the save with its
-/// draw and shows the result, then leads to the piece or reloads the campaign.
+/// kPageCarCampaignLottery: the scratch lottery. A pick is saved before it is revealed; the page comes back from the
+/// save with its draw and shows the result, then leads to the piece or reloads the campaign.
 class CC181_4 final : public CCampaignPage {
 public:
     enum Sequence : int { State_Wait = 0, State_Judge = 1, State_Out = 2 };
@@ -199,7 +201,7 @@ private:
     campaign::Draw m_draw = campaign::DrawFromSystem;
 };
 
-/// Page 144: the piece won joins the others; a whole set leads on, else the campaign reloads.
+/// kPageCarCampaignPieces: the piece won joins the others; a whole set leads on, else the campaign reloads.
 class CC181_5 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -216,7 +218,8 @@ private:
     std::uint32_t m_uiNewBits = 0;
 };
 
-/// Page 145: the whole set; the player's lock is kept for three minutes more, for the colour and the name.
+/// kPageCarCampaignComplete: the whole set; the player's lock is kept for three minutes more, for the colour and the
+/// name.
 class CC181_6 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -230,7 +233,7 @@ private:
     void goOn();
 };
 
-/// Page 146: the campaign car's colour on the turning car.
+/// kPageCarCampaignColour: the campaign car's colour on the turning car.
 class CC181_7 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -253,7 +256,7 @@ private:
     int m_niPicture = 0;   ///< 2 for the frame after a new picture became ready.
 };
 
-/// Page 147: the campaign car's name on the keyboard, judged by the word filter; then the car is created.
+/// kPageCarCampaignName: the campaign car's name on the keyboard, judged by the word filter; then the car is created.
 class CC181_9 final : public CCampaignPage {
 public:
     CC181_9(const PageClassRow& row, CLocalShared& shared);
@@ -277,7 +280,7 @@ private:
     CNameEntry m_name;
 };
 
-/// Page 148: the new car's papers; then the player's data are loaded again.
+/// kPageCarCampaignPlayerInfo: the new car's papers; then the player's data are loaded again.
 class CC181_10_1 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -289,7 +292,7 @@ private:
     CTLayoutBasic& window() { return widgetAt(0); }
 };
 
-/// Page 149: the new car turning, before the visit ends.
+/// kPageCarCampaignCarInfo: the new car turning, before the visit ends.
 class CC181_10_2 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;
@@ -301,7 +304,7 @@ private:
     CTLayoutBasic& window() { return widgetAt(0); }
 };
 
-/// Page 150: the end window with the campaign car.
+/// kPageCarCampaignResult: the end window with the campaign car.
 class CC181_11 final : public CCampaignPage {
 public:
     using CCampaignPage::CCampaignPage;

@@ -18,7 +18,8 @@ class CPurchaseSelect;
 /// Frames between two of the reminders to take the card.
 inline constexpr int kTakeCardReminderFrames = 90;
 
-/// Page 33: the guide to the sale. On its first showing in a visit it opens the coin chute and waits until it is open.
+/// kPagePurchaseGuide: the guide to the sale. On its first showing in a visit it opens the coin chute and waits until
+/// it is open.
 class CC061_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -36,7 +37,8 @@ private:
     int m_niWait = kNoWait;
 };
 
-/// Page 34: the purchase. A player who opened it short of credits buys by himself once the coins cover the price.
+/// kPagePurchaseChoice: the purchase. A player who opened it short of credits buys by himself once the coins cover the
+/// price.
 class CC061_2 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -56,8 +58,8 @@ private:
     CCredit& credit();
 };
 
-/// Page 35: the unit cannot sell. Its notice comes in a few frames after the page, and presses itself after three
-/// minutes.
+/// kPagePurchaseRefused: the unit cannot sell. Its notice comes in a few frames after the page, and presses itself
+/// after three minutes.
 class CC061_2_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -76,7 +78,7 @@ private:
     int m_niFrames = 0;  ///< Control frames, 0 to kNoticeInFrame + 1.
 };
 
-/// Page 36: the purchase is done, told over the purchase page, which stays.
+/// kPageDispenseNotice: the purchase is done, told over the purchase page, which stays.
 class CC061_3 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -91,7 +93,7 @@ private:
     CCredit* m_pCredit = nullptr;  ///< The purchase page's, handed over with it.
 };
 
-/// Page 37: the unit ejects one card; ends once it is idle again. A unit in error freezes the page.
+/// kPageDispense: the unit ejects one card; ends once it is idle again. A unit in error freezes the page.
 class CC061_4 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -104,7 +106,7 @@ private:
     int m_niFrames = 0;  ///< Control frames, for the reminder.
 };
 
-/// Page 38: take the card; ends by its button or after ten seconds.
+/// kPagePurchaseClosing: take the card; ends by its button or after ten seconds.
 class CC061_5 final : public CPageBase {
 public:
     using CPageBase::CPageBase;

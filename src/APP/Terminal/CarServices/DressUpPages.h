@@ -8,7 +8,7 @@ namespace tlayout {
 
 class CC091_1Tab;
 
-/// Page 54: the selector. OK saves a changed car with one UpdateCar; back and finish put the car back as it was.
+/// kPageDressUp: the selector. OK saves a changed car with one UpdateCar; back and finish put the car back as it was.
 class CC091_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -31,7 +31,7 @@ private:
     int onFinish() override;
 };
 
-/// Page 55: the car, saved or not, turning for five seconds.
+/// kPageDressUpDone: the car, saved or not, turning for five seconds.
 class CC091_2 final : public CPageBase {
 public:
     using CPageBase::CPageBase;

@@ -19,7 +19,8 @@ namespace tlayout {
 /// The background of the take-over's pages.
 inline constexpr int kSuccessionBackground = 4;
 
-/// Pages 39, 40 and 41: a window of two buttons over the common buttons and the header.
+/// kPageNewCarEntry, kPageNewCarHelp and kPageNewCarHelpMore: a window of two buttons over the common buttons and the
+/// header.
 class CC071_1 final : public CPageBase {
 public:
     enum class Role { First, Guide, GuideEnd };
@@ -36,7 +37,7 @@ private:
     Role m_eRole;
 };
 
-/// Page 42: asks for the card and reads it; back or finish give up the read while no card is in the reader.
+/// kPageOldCardRead: asks for the card and reads it; back or finish give up the read while no card is in the reader.
 class CC071_3 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -71,7 +72,7 @@ private:
     bool m_bTimeoutArmed = true;
 };
 
-/// Page 43: a notice over the read page; after its second it takes the card's bytes and checks them.
+/// kPageOldCardCheck: a notice over the read page; after its second it takes the card's bytes and checks them.
 class CC071_3_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -87,8 +88,8 @@ private:
     void chkMCardData();
 };
 
-/// Pages 44 and 45: the card cannot be used. Page 44 counts the attempts and has a card in the reader ejected for the
-/// next; page 45 ends the attempt.
+/// kPageOldCardUnusable and kPageNewCarEnd: the card cannot be used. kPageOldCardUnusable counts the attempts and has a
+/// card in the reader ejected for the next; kPageNewCarEnd ends the attempt.
 class CC071_4 final : public CPageBase {
 public:
     CC071_4(const PageClassRow& row, CLocalShared& shared, bool last) : CPageBase(row, shared), m_bLast(last) {}
@@ -104,7 +105,7 @@ private:
     bool m_bLast;
 };
 
-/// Page 46: the card is accepted; on to the car's name, or the guide.
+/// kPageSuccessionNotice: the card is accepted; on to the car's name, or the guide.
 class CC071_6_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -121,8 +122,8 @@ private:
     std::uint16_t m_usWait = 0;
 };
 
-/// Page 47: the confirmation. Its first button asks the server to prepare the take-over, its second quits and has the
-/// card ejected, its third opens the guide.
+/// kPageSuccessionConfirm: the confirmation. Its first button asks the server to prepare the take-over, its second
+/// quits and has the card ejected, its third opens the guide.
 class CC071_6_2 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -138,8 +139,8 @@ private:
     CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
 };
 
-/// Page 49: the car's name, at most five characters on the keyboard, beside the car turning; the word filter judges
-/// it, and an empty name becomes ＧＵＥＳＴ. Every visit restores the keyboard from the stored name.
+/// kPageCarNameEntry: the car's name, at most five characters on the keyboard, beside the car turning; the word filter
+/// judges it, and an empty name becomes ＧＵＥＳＴ. Every visit restores the keyboard from the stored name.
 class CC071_8 final : public CPageBase {
 public:
     CC071_8(const PageClassRow& row, CLocalShared& shared);
@@ -163,8 +164,8 @@ private:
     CNameEntry m_name;
 };
 
-/// Page 48: the car of a card below code 15, whose dress-up the take-over clears, with one of three logo variants;
-/// on to its name, or the guide.
+/// kPageMakerChoice: the car of a card below code 15, whose dress-up the take-over clears, with one of three logo
+/// variants; on to its name, or the guide.
 class CC071_7_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -185,8 +186,8 @@ private:
     int m_niStillRenders = 0;  ///< Frames left in which the picture is rendered again.
 };
 
-/// Pages 50 and 51: the result windows of a completed take-over, the player's and then the car's, each with the new
-/// car and leaving by its own time.
+/// kPageSuccessionPlayerInfo and kPageSuccessionCarInfo: the result windows of a completed take-over, the player's and
+/// then the car's, each with the new car and leaving by its own time.
 class CC071_9 final : public CPageBase {
 public:
     CC071_9(const PageClassRow& row, CLocalShared& shared, bool carWindow)
@@ -206,7 +207,7 @@ private:
 /// the first render.
 inline constexpr int kStillRenderFrames = 60;
 
-/// Page 52: the closing notice, with the cars the player may still own.
+/// kPageNewCarCampaignInfo: the closing notice, with the cars the player may still own.
 class CC071_10 final : public CPageBase {
 public:
     using CPageBase::CPageBase;

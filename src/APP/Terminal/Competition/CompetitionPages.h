@@ -61,7 +61,8 @@ private:
     int m_niStillRenders = 0;  ///< Frames in which the target's picture is still posed again.
 };
 
-/// Page 151: the competition's phase and the doors to the ranking, the name plates, the opponent and the information.
+/// kPageCompetitionMenu: the competition's phase and the doors to the ranking, the name plates, the opponent and the
+/// information.
 class CC110_1 final : public CCompetitionPage {
 public:
     using CCompetitionPage::CCompetitionPage;
@@ -112,7 +113,7 @@ protected:
     unsigned m_bScrollWait = 0;
 };
 
-/// Page 152: one competition's ranking, with tabs through the competitions held so far.
+/// kPageCompetitionRanking: one competition's ranking, with tabs through the competitions held so far.
 class CC110_2_1 final : public CRankingPage {
 public:
     CC110_2_1(const PageClassRow& row, CLocalShared& shared);
@@ -137,7 +138,8 @@ protected:
     void onPressImpl() override;
 };
 
-/// Page 153: the ranking of the competitions up to the current one, whose target ghost turns in a popup.
+/// kPageCompetitionRankingDetail: the ranking of the competitions up to the current one, whose target ghost turns in a
+/// popup.
 class CC110_2_2 final : public CRankingPage {
 public:
     CC110_2_2(const PageClassRow& row, CLocalShared& shared);
@@ -157,8 +159,8 @@ private:
     int m_bNowCompe = 0;
 };
 
-/// Page 154: the name plates that the car has won, a competition a page; the one chosen, in a colour of its own, is
-/// saved on the car and ends the visit.
+/// kPageCompetitionNamePlate: the name plates that the car has won, a competition a page; the one chosen, in a colour
+/// of its own, is saved on the car and ends the visit.
 class CC110_3 final : public CCompetitionPage {
 public:
     static constexpr int kPlateButtons = 6;
@@ -223,8 +225,8 @@ private:
     std::string m_sBtnStates;  ///< The last state text given to the selector.
 };
 
-/// Page 155: the target ghosts of the competitions held, one a tab with its turning car; the one shown becomes the
-/// car's opponent after a confirmation.
+/// kPageCompetitionOpponent: the target ghosts of the competitions held, one a tab with its turning car; the one shown
+/// becomes the car's opponent after a confirmation.
 class CC110_5_1 final : public CCompetitionPage {
 public:
     using CCompetitionPage::CCompetitionPage;
@@ -256,7 +258,7 @@ private:
     int m_bPopupOpen = 0;
 };
 
-/// Page 156: the registration's result.
+/// kPageCompetitionOpponentWindow: the registration's result.
 class CC110_5_3 final : public CCompetitionPage {
 public:
     using CCompetitionPage::CCompetitionPage;
@@ -267,7 +269,7 @@ protected:
     void onPressImpl() override;
 };
 
-/// Page 157: the information menu.
+/// kPageCompetitionInformation: the information menu.
 class CC110_6_1 final : public CCompetitionPage {
 public:
     using CCompetitionPage::CCompetitionPage;
@@ -278,7 +280,7 @@ protected:
     void onPressImpl() override;
 };
 
-/// Page 158: the tutorial, which leaves once its movie has played.
+/// kPageCompetitionTutorial: the tutorial, which leaves once its movie has played.
 class CC110_6_2 final : public CCompetitionPage {
 public:
     using CCompetitionPage::CCompetitionPage;
@@ -288,7 +290,7 @@ protected:
     void onPressImpl() override;
 };
 
-/// Pages 159 and 160: windows of sheets, the last of which leaves.
+/// kPageCompetitionInformationFirst and kPageCompetitionInformationSecond: windows of sheets, the last of which leaves.
 class CCompetitionSheets : public CCompetitionPage {
 public:
     CCompetitionSheets(const PageClassRow& row, CLocalShared& shared, int sheets)
@@ -308,7 +310,7 @@ private:
     int m_niSheets = 0;
 };
 
-/// Page 159: three sheets of explanation.
+/// kPageCompetitionInformationFirst: three sheets of explanation.
 class CC110_6_3 final : public CCompetitionSheets {
 public:
     CC110_6_3(const PageClassRow& row, CLocalShared& shared) : CCompetitionSheets(row, shared, 3) {}
@@ -317,7 +319,7 @@ protected:
     bool onWaitImpl() override;
 };
 
-/// Page 160: the current competition in two sheets, with the player's car.
+/// kPageCompetitionInformationSecond: the current competition in two sheets, with the player's car.
 class CC110_6_4 final : public CCompetitionSheets {
 public:
     CC110_6_4(const PageClassRow& row, CLocalShared& shared) : CCompetitionSheets(row, shared, 2) {}

@@ -1,4 +1,5 @@
-// Pages 157 to 160: the information menu, the tutorial and the two windows.
+// kPageCompetitionInformation to kPageCompetitionInformationSecond: the information menu, the tutorial and the two
+// windows.
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetResourceInterface.h"
 #include "APP/Game/PlayState/GameInfo.h"
@@ -72,7 +73,7 @@ void CC110_6_2::onPressImpl() {
     }
 }
 
-// ---- Pages 159 and 160 ----------------------------------------------------------------------------------------------
+// ---- kPageCompetitionInformationFirst and kPageCompetitionInformationSecond -----------------------------------------
 
 void CCompetitionSheets::setSheetTexts() {
     for (const CompetitionText& text : kSheetTexts) {

@@ -1,4 +1,4 @@
-// Page 154, the car's name plates.
+// kPageCompetitionNamePlate, the car's name plates.
 #include <algorithm>
 
 #include "APP/Game/Ghost/Competition/GhostCompetitionTargetMgr.h"

@@ -1,4 +1,4 @@
-// Pages 155 and 156: a competition's special ghost as the car's opponent.
+// kPageCompetitionOpponent and kPageCompetitionOpponentWindow: a competition's special ghost as the car's opponent.
 #include <algorithm>
 #include <ctime>
 

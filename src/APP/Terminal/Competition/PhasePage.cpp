@@ -1,4 +1,4 @@
-// Page 151, where the competition stands, and what the competition's pages share.
+// kPageCompetitionMenu, where the competition stands, and what the competition's pages share.
 #include <ctime>
 #include <iterator>
 

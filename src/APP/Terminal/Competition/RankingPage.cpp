@@ -1,4 +1,5 @@
-// Page 152, one competition's ranking, and the texts of the ranking movie that the ranking and target page shares.
+// kPageCompetitionRanking, one competition's ranking, and the texts of the ranking movie that the ranking and target
+// page shares.
 #include <algorithm>
 #include <ctime>
 

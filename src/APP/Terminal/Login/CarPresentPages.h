@@ -14,7 +14,7 @@
 
 namespace tlayout {
 
-/// Page 56: what the car present is. Its window's OK goes on to the confirmation.
+/// kPageGrantGuide: what the car present is. Its window's OK goes on to the confirmation.
 class CC141_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -28,8 +28,8 @@ private:
     CTLayoutSelectEventInOut& bar() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
 };
 
-/// Page 57: the confirmation, which needs both of its window's buttons. It owns the widgets that the pages after it
-/// borrow; its common buttons come to its own handling.
+/// kPageGrantGuideMore: the confirmation, which needs both of its window's buttons. It owns the widgets that the pages
+/// after it borrow; its common buttons come to its own handling.
 class CC141_1b final : public CPageBase, public ICarPresentLender {
 public:
     using CPageBase::CPageBase;
@@ -77,8 +77,9 @@ private:
     bool m_bMoviesAdded = false;
 };
 
-/// Pages 58, 60 to 63 and 67: a screen of the window with the common buttons under it. The window comes in, the
-/// countdown starts, and a press moves the page on once the window has stepped out.
+/// kPageGrantTouchGuide, kPageGrantCardIsPlayer to kPageGrantCardTakenOver and kPageGrantRegistration: a screen of the
+/// window with the common buttons under it. The window comes in, the countdown starts, and a press moves the page on
+/// once the window has stepped out.
 class CC141_WindowPage : public CC141_Borrower {
 public:
     CC141_WindowPage(const PageClassRow& row, CLocalShared& shared, bool barIsComButton);
@@ -100,8 +101,8 @@ protected:
     int m_niResult = 0;
 };
 
-/// Page 58: what to do before the touch. Its window goes on to the touch or finishes; its back returns to the
-/// confirmation, and it clears the touch page's retry wording.
+/// kPageGrantTouchGuide: what to do before the touch. Its window goes on to the touch or finishes; its back returns to
+/// the confirmation, and it clears the touch page's retry wording.
 class CC141_1c final : public CC141_WindowPage {
 public:
     CC141_1c(const PageClassRow& row, CLocalShared& shared) : CC141_WindowPage(row, shared, false) {}
@@ -117,9 +118,9 @@ private:
     void leave(int result) override;
 };
 
-/// Pages 60 to 63: the touched card cannot receive the car. Window button 1 touches another card, button 2
-/// finishes. A friend who already has a ready-tuned car, or a full garage, was locked by the lookup: his lock ends
-/// whichever way the page is left, the countdown included, and the next lookup waits for that.
+/// kPageGrantCardIsPlayer to kPageGrantCardTakenOver: the touched card cannot receive the car. Window button 1 touches
+/// another card, button 2 finishes. A friend who already has a ready-tuned car, or a full garage, was locked by the
+/// lookup: his lock ends whichever way the page is left, the countdown included, and the next lookup waits for that.
 class CC141_3 final : public CC141_WindowPage {
 public:
     enum Kind : int { kOwnCard = 60, kHasCar = 61, kFullCard = 62, kTakenOver = 63 };
@@ -138,7 +139,8 @@ private:
     Kind m_eKind;
 };
 
-/// Page 67: the touched card has no player yet. Window button 1 registers one on it (T532), button 2 finishes.
+/// kPageGrantRegistration: the touched card has no player yet. Window button 1 registers one on it (T532), button 2
+/// finishes.
 class CC141_5 final : public CC141_WindowPage {
 public:
     CC141_5(const PageClassRow& row, CLocalShared& shared) : CC141_WindowPage(row, shared, true) {}
@@ -149,8 +151,8 @@ private:
     void leave(int result) override;
 };
 
-/// Page 59: waits for the friend's card on the reader, judges what was touched and looks its player up (T141). Only
-/// the common buttons take touches: back returns to the guidance, finish ends the visit; either cancels the wait.
+/// kPageGrantTouch: waits for the friend's card on the reader, judges what was touched and looks its player up (T141).
+/// Only the common buttons take touches: back returns to the guidance, finish ends the visit; either cancels the wait.
 class CC141_2 final : public CC141_Borrower {
 public:
     CC141_2(const PageClassRow& row, CLocalShared& shared);
@@ -175,7 +177,8 @@ private:
     int m_niResult = kFinish;
 };
 
-/// Page 64: the car has been given. It stands for its frames and then until the friend's unlock has been answered.
+/// kPageGrantDone: the car has been given. It stands for its frames and then until the friend's unlock has been
+/// answered.
 class CC141_4_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -186,7 +189,7 @@ private:
     int onCtrlImpl(int reason) override;
 };
 
-/// Page 65: the friend's next play makes the car; it stands for its frames.
+/// kPageGrantDoneNotice: the friend's next play makes the car; it stands for its frames.
 class CC141_4_2 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -196,7 +199,7 @@ private:
     int onCtrlImpl(int reason) override;
 };
 
-/// Page 66: how many car rights the player has left. Both window buttons end the visit, as does the finish.
+/// kPageGrantLast: how many car rights the player has left. Both window buttons end the visit, as does the finish.
 class CC141_4_3 final : public CPageBase {
 public:
     using CPageBase::CPageBase;

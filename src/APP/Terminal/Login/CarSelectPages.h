@@ -15,8 +15,8 @@ class LoadCarResponse;
 
 namespace tlayout {
 
-/// Page 20: the car list. A car loads that car (T054) for the car menu, a detail button opens the popup, the arrows
-/// page; coming back with a chosen car, the list first moves it to the front.
+/// kPageCarSelect: the car list. A car loads that car (T054) for the car menu, a detail button opens the popup, the
+/// arrows page; coming back with a chosen car, the list first moves it to the front.
 class CC051_5 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -41,7 +41,7 @@ private:
     int m_niMoveState = kMoveNone;
 };
 
-/// Page 22: a car's picture, logo, data and class over the car list; button 1 brings it to the front, 2 closes.
+/// kPageCarDetail: a car's picture, logo, data and class over the car list; button 1 brings it to the front, 2 closes.
 class CC051_5_2 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -61,7 +61,7 @@ private:
     CTLayoutSelectEventInOut& popup() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
 };
 
-/// Page 21: the loaded car turning, its logo and data, the ghost competition's popup, and the doors to the car's
+/// kPageCarMenu: the loaded car turning, its logo and data, the ghost competition's popup, and the doors to the car's
 /// services.
 class CC051_6 final : public CPageBase {
 public:

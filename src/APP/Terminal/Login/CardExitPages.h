@@ -9,7 +9,7 @@
 
 namespace tlayout {
 
-/// Page 2: ejects the card; ends with 44 once the unit has.
+/// kPageCardEject: ejects the card; ends with 44 once the unit has.
 class CC021_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -22,7 +22,7 @@ private:
     bool m_bStarted = false;
 };
 
-/// Page 3: waits until the card has been taken out, ejecting it again now and then, and sends the player on.
+/// kPageCardTakeOut: waits until the card has been taken out, ejecting it again now and then, and sends the player on.
 class CC021_2 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -48,7 +48,7 @@ private:
     bool m_bTimeout = false;
 };
 
-/// Page 4: saves the terminal result and waits for it.
+/// kPageResultSave: saves the terminal result and waits for it.
 class CC021_3_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -61,8 +61,8 @@ private:
     int onCtrlImpl(int reason) override;
 };
 
-/// Pages 5 and 6: a one-button window that presses itself when its time is up. Page 6 tells a failure and then sends
-/// a card still in the unit to its eject.
+/// kPageExitConfirm and kPageFailureNotice: a one-button window that presses itself when its time is up.
+/// kPageFailureNotice tells a failure and then sends a card still in the unit to its eject.
 class CC021_3_x final : public CPageBase {
 public:
     CC021_3_x(const PageClassRow& row, CLocalShared& shared, bool failureNotice)
@@ -76,7 +76,7 @@ private:
     bool m_bFailureNotice;
 };
 
-/// Page 8: the closing message; counts the visit's operations, fades the music out and ends with 44.
+/// kPageClosing: the closing message; counts the visit's operations, fades the music out and ends with 44.
 class CC021_7 final : public CPageBase {
 public:
     using CPageBase::CPageBase;

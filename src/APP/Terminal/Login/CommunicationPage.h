@@ -1,5 +1,5 @@
-// Page 7 of every module that talks to the game server: a small notice over the page that sent the request, which
-// polls the holder that the pending request number names once a frame and ends with the event that the request's
+// kPageCommunication of every module that talks to the game server: a small notice over the page that sent the request,
+// which polls the holder that the pending request number names once a frame and ends with the event that the request's
 // result chooses. A number without a rule ends with the module's error exit. Main thread only.
 #pragma once
 

@@ -13,7 +13,7 @@ namespace tlayout {
 /// "２０１３．７．４": the local date of the qualifying's start, or "" without a competition manager.
 std::string makeSchejuleStr(std::time_t qualifyingStart);
 
-/// Page 30 of the notices module.
+/// kPageCompetitionNotice of the notices module.
 class CC051_10_0 final : public CPageBase {
 public:
     /// What the window shows ("whole_1st_state00").
@@ -39,7 +39,7 @@ private:
     int m_niPrize = 0;  ///< The player won: the prize notice follows.
 };
 
-/// Page 31: the prize of a won competition.
+/// kPageCompetitionPrize: the prize of a won competition.
 class CC051_10_1 final : public CPageBase {
 public:
     CC051_10_1(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}

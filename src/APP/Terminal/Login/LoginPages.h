@@ -10,7 +10,7 @@
 
 namespace tlayout {
 
-/// Page 11: waits for a card or a phone and sends the player's LoadUser.
+/// kPageCardTouch: waits for a card or a phone and sends the player's LoadUser.
 class CC051_2 final : public CPageBase {
 public:
     CC051_2(const PageClassRow& row, CLocalShared& shared);
@@ -32,7 +32,7 @@ private:
     int m_niResult = kNotRead;
 };
 
-/// Page 12: the terminal cannot be used; its button, or the countdown, ends the UI.
+/// kPageUnavailable: the terminal cannot be used; its button, or the countdown, ends the UI.
 class CC051_2_1 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -43,7 +43,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 13: shows itself for at least a second, then reads the login's answers and sends what follows them.
+/// kPageLogin: shows itself for at least a second, then reads the login's answers and sends what follows them.
 class CC051_3 final : public CPageBase {
 public:
     using CPageBase::CPageBase;
@@ -85,8 +85,9 @@ private:
     int m_niStep = kPoll;
 };
 
-/// Pages 14 to 18: why a login did not go on; page 29: why the registration address did not reach the phone. One
-/// button; the countdown presses it, and the press then ends the visit.
+/// kPageInvalidCard to kPageCreateUserRefused: why a login did not go on; kPageAddressReaderFailed: why the
+/// registration address did not reach the phone. One button; the countdown presses it, and the press then ends the
+/// visit.
 class CLoginNotice final : public CPageBase {
 public:
     enum Kind : int {

@@ -9,7 +9,7 @@ namespace tlayout {
 /// Asks the server for the touched card's access code (T058).
 void sendAskAccessCode(CLocalShared& shared);
 
-/// Page 23 of the login module.
+/// kPageNewPlayer of the login module.
 class CC051_7_1 final : public CPageBase {
 public:
     enum ButtonId : int { kNewPlayer = 1, kStop = 2, kRegistrationAddress = 3 };
@@ -26,8 +26,8 @@ private:
 };
 
 /// A window with one button under a header, whose countdown presses the finish of the common buttons, hidden or not:
-/// page 24 after a registration (also the car right's), which tells its movie whether the take-over has closed, and
-/// page 25, the access code module's notice for a plain IC card.
+/// kPageNewPlayerCreated after a registration (also the car right's), which tells its movie whether the take-over has
+/// closed, and kPageAccessCodeNotice, the access code module's notice for a plain IC card.
 class COneButtonNotice final : public CPageBase {
 public:
     enum Kind : int { kRegistered = 24, kPlainCard = 25 };

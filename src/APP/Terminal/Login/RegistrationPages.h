@@ -9,7 +9,8 @@
 
 namespace tlayout {
 
-/// Page 26 of the access code module: yes sends on (asking the server for the access code when none is known yet).
+/// kPageAccessCodeQuestion of the access code module: yes sends on (asking the server for the access code when none is
+/// known yet).
 class CC051_8_2 final : public CPageBase {
 public:
     CC051_8_2(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
@@ -22,8 +23,8 @@ private:
     CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
 };
 
-/// Page 27 of the registration address module: pushes the address and waits for the reader. Its back and finish
-/// cancel the push; a reader that fails freezes the page.
+/// kPageAddressSend of the registration address module: pushes the address and waits for the reader. Its back and
+/// finish cancel the push; a reader that fails freezes the page.
 class CC051_9_1 final : public CPageBase {
 public:
     enum SendResult : int { kDone = 0, kRefused400 = 1, kOther = 2, kRefused401 = 3, kBack = 4, kFinish = 5 };
@@ -52,7 +53,7 @@ private:
     int m_niResult = kOther;
 };
 
-/// Page 28: the address is on the phone; go on, or send it again.
+/// kPageAddressSent: the address is on the phone; go on, or send it again.
 class CC051_9_2 final : public CPageBase {
 public:
     CC051_9_2(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}

@@ -11,7 +11,7 @@
 
 namespace tlayout {
 
-/// Page 19 of the login module.
+/// kPageTopMenu of the login module.
 class CC051_4 final : public CPageBase {
 public:
     enum ButtonId : int { kCarSelect = 1, kTeam = 2, kNewCar = 3, kSecondCard = 4, kCampaign = 5 };

@@ -1,6 +1,6 @@
 // The applicants of the player's team, three to a page with their cars, each marked with a decision; OK opens the
-// window that sends the decisions. The leader's list (page 92) approves, rejects or holds; the list that a member
-// answers after the login takes its own settings and the same steps. Main thread only.
+// window that sends the decisions. The leader's list (kPageTeamApplicants) approves, rejects or holds; the list that a
+// member answers after the login takes its own settings and the same steps. Main thread only.
 #pragma once
 
 #include <array>
@@ -98,7 +98,7 @@ protected:
     std::array<std::uint16_t, kDisplayRows> m_abPicturePending{};
 };
 
-/// Page 92: the leader's list.
+/// kPageTeamApplicants: the leader's list.
 class CC121_5_2_1 final : public CApplicantListPage {
 public:
     CC121_5_2_1(const PageClassRow& row, CLocalShared& shared)

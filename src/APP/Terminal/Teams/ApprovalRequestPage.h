@@ -1,7 +1,7 @@
 // The window over an applicant list that counts the decisions made and asks whether to send them. Yes sends
 // ApproveTeamApplicants and waits for its answer; no goes back to the list with every decision kept. The leader's
-// window (page 93) also sends his rejections; the members' twin after the login takes its own settings. Main thread
-// only.
+// window (kPageTeamApproveConfirm) also sends his rejections; the members' twin after the login takes its own settings.
+// Main thread only.
 #pragma once
 
 #include <array>
@@ -50,7 +50,7 @@ protected:
     const ApprovalRequestSettings m_settings;
 };
 
-/// Page 93: the leader's window.
+/// kPageTeamApproveConfirm: the leader's window.
 class CC121_5_2_2 final : public CApprovalRequestPage {
 public:
     CC121_5_2_2(const PageClassRow& row, CLocalShared& shared)

@@ -1,5 +1,5 @@
-// Page 94: the leader's decisions on the applicants are saved; the window shows the team with its new counts of
-// members, cars and applicants. In team management OK ends the visit; after the login's team notices it closes them
+// kPageTeamApproved: the leader's decisions on the applicants are saved; the window shows the team with its new counts
+// of members, cars and applicants. In team management OK ends the visit; after the login's team notices it closes them
 // and goes on to the top menu, or to the notice of the day that teams close. Main thread only.
 #pragma once
 

@@ -48,7 +48,7 @@ ApprovalRequestSettings MemberRequestSettings() {
 
 }  // namespace
 
-// ---- kPageNoticeApplicantList ----------------------------------------------------------------------------------
+// ---- kPageNoticeApplicantList ---------------------------------------------------------------------------------------
 
 CC122_6_2::CC122_6_2(const PageClassRow& row, CLocalShared& shared)
     : CApplicantListPage(row, shared, MemberListSettings()) {}
@@ -82,12 +82,12 @@ void CC122_6_2::writeCounts(const DecisionCounts& counts) {
     }
 }
 
-// ---- kPageNoticeApproveConfirm ---------------------------------------------------------------------------------
+// ---- kPageNoticeApproveConfirm --------------------------------------------------------------------------------------
 
 CC122_6_3::CC122_6_3(const PageClassRow& row, CLocalShared& shared)
     : CApprovalRequestPage(row, shared, MemberRequestSettings()) {}
 
-// ---- kPageNoticeApproved ---------------------------------------------------------------------------------------
+// ---- kPageNoticeApproved --------------------------------------------------------------------------------------------
 
 bool CC122_6_4::onWaitImpl() {
     const DecisionCounts counts = countDecisions(applicantDecisions());

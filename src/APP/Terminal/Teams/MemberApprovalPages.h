@@ -9,7 +9,7 @@
 
 namespace tlayout {
 
-/// Page 117: the applicants of the login's answer, two buttons a row.
+/// kPageNoticeApplicantList: the applicants of the login's answer, two buttons a row.
 class CC122_6_2 final : public CApplicantListPage {
 public:
     CC122_6_2(const PageClassRow& row, CLocalShared& shared);
@@ -21,13 +21,13 @@ private:
     void writeCounts(const DecisionCounts& counts) override;
 };
 
-/// Page 118: sends the member's new members; those left to the leader wait for him.
+/// kPageNoticeApproveConfirm: sends the member's new members; those left to the leader wait for him.
 class CC122_6_3 final : public CApprovalRequestPage {
 public:
     CC122_6_3(const PageClassRow& row, CLocalShared& shared);
 };
 
-/// Page 119: the new members are in; the counts tell what was done, and OK closes the notices.
+/// kPageNoticeApproved: the new members are in; the counts tell what was done, and OK closes the notices.
 class CC122_6_4 final : public CC121_5_3 {
 public:
     using CC121_5_3::CC121_5_3;

@@ -25,7 +25,7 @@ bool IsSuspensionAnnounced() {
     return Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced();
 }
 
-// ---- kPageNoticeJoined -----------------------------------------------------------------------------------------
+// ---- kPageNoticeJoined ----------------------------------------------------------------------------------------------
 
 constexpr std::size_t kJoinedWindow = 1;
 constexpr int kPictureHeight = 1;
@@ -106,7 +106,7 @@ void CC122_1::onPreTerm() {
     m_picture.release(m_rCar2D, widgetAt(kJoinedWindow));
 }
 
-// ---- Pages 112 and 123 -----------------------------------------------------------------------------------------
+// ---- kPageNoticeFormerTeamDissolved and kPageNoticeForcedDissolution ------------------------------------------------
 
 namespace {
 
@@ -183,7 +183,7 @@ void CTeamDissolvedNotice::onPressImpl() {
     setTransEventIdx_no_boost(CloseNotices(m_rShared, kTableSecondChoice));
 }
 
-// ---- Pages 113, 114 and 122 ------------------------------------------------------------------------------------
+// ---- kPageNoticeNowLeader, kPageNoticeLeaderChanged and kPageNoticeTeamPrize ----------------------------------------
 
 namespace {
 
@@ -246,7 +246,7 @@ void CTeamPlainNotice::onPressImpl() {
     setTransEventIdx_no_boost(row.ok);
 }
 
-// ---- Pages 115 and 116 -----------------------------------------------------------------------------------------
+// ---- kPageNoticeLeaderApplicants and kPageNoticeMemberApplicants ----------------------------------------------------
 
 namespace {
 

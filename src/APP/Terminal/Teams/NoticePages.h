@@ -13,8 +13,8 @@
 
 namespace tlayout {
 
-/// Page 111: accepted into a team. The car that stands for him in it comes in, wearing what it wore; the new team's
-/// sticker then goes on, and OK offers the next notice once the window's animation is over.
+/// kPageNoticeJoined: accepted into a team. The car that stands for him in it comes in, wearing what it wore; the new
+/// team's sticker then goes on, and OK offers the next notice once the window's animation is over.
 class CC122_1 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -35,8 +35,9 @@ private:
     StickerSteps m_sticker;  ///< The car takes the sticker it wore before; the new team's name follows.
 };
 
-/// Pages 112 (his former team was dissolved) and 123 (it was dissolved by force): the team's sticker and the day.
-/// Only 112 plays the window's animation before its OK is offered. OK closes the notices.
+/// kPageNoticeFormerTeamDissolved (his former team was dissolved) and kPageNoticeForcedDissolution (it was dissolved by
+/// force): the team's sticker and the day. Only 112 plays the window's animation before its OK is offered. OK closes
+/// the notices.
 class CTeamDissolvedNotice final : public CTeamPage {
 public:
     CTeamDissolvedNotice(const PageClassRow& row, CLocalShared& shared, bool forced)
@@ -53,8 +54,9 @@ private:
     bool m_bAnimStarted = false;
 };
 
-/// Pages 113 (he is now the leader), 114 (his team has a new leader) and 122 (his team won a prize): the team's
-/// sticker and OK. After a leader notice the notice module chooses again; the prize goes on to the sticker page.
+/// kPageNoticeNowLeader (he is now the leader), kPageNoticeLeaderChanged (his team has a new leader) and
+/// kPageNoticeTeamPrize (his team won a prize): the team's sticker and OK. After a leader notice the notice module
+/// chooses again; the prize goes on to the sticker page.
 class CTeamPlainNotice final : public CTeamPage {
 public:
     enum Kind : int { kNowLeader, kLeaderChanged, kPrize };
@@ -71,8 +73,9 @@ private:
     std::array<int, 1> m_iStickerFont{};
 };
 
-/// Pages 115 (to the leader) and 116 (to a member): applicants wait for the team. Button 1 answers them now on the
-/// applicant list, button 2 leaves them for later (to the leader) and closes the notices.
+/// kPageNoticeLeaderApplicants (to the leader) and kPageNoticeMemberApplicants (to a member): applicants wait for the
+/// team. Button 1 answers them now on the applicant list, button 2 leaves them for later (to the leader) and closes the
+/// notices.
 class CApplicantNotice final : public CTeamPage {
 public:
     CApplicantNotice(const PageClassRow& row, CLocalShared& shared, bool leader)

@@ -1,6 +1,6 @@
-// Page 95: the team's sticker collection. Before the list takes touches it shows, each only when it has something to
-// show, the team's prize, the stickers earned since the last update, and a medal that the update reached; then the
-// list of medals and plates scrolls by one row or five, without end. Main thread only.
+// kPageTeamStickers: the team's sticker collection. Before the list takes touches it shows, each only when it has
+// something to show, the team's prize, the stickers earned since the last update, and a medal that the update reached;
+// then the list of medals and plates scrolls by one row or five, without end. Main thread only.
 #pragma once
 
 #include <array>

@@ -14,7 +14,7 @@
 namespace tlayout {
 namespace {
 
-// Where the details bring the player back: the event that page 127 ends with.
+// Where the details bring the player back: the event that kPageTeamCampaignExplanationBack ends with.
 constexpr std::uint16_t kBackToMissingModels = 44;
 constexpr std::uint16_t kBackToApplication = 45;
 constexpr std::uint16_t kBackToApplied = 46;
@@ -61,7 +61,7 @@ int CTeamCampaignPage::takeWindowButton() {
     return window().takeSelectedId();
 }
 
-// ---- Pages 124 to 127 -----------------------------------------------------------------------------------------------
+// ---- kPageTeamCampaignFirstVisit to kPageTeamCampaignExplanationBack ------------------------------------------------
 
 void CTeamCampaignExplanation::onInitImpl() {
     setBackground(kBackground);
@@ -92,7 +92,7 @@ void CTeamCampaignExplanation::onPressImpl() {
     setTransEventIdx(met ? kCompiledSecondChoice : kCompiledOk);
 }
 
-// ---- Pages 128 and 129 ----------------------------------------------------------------------------------------------
+// ---- kPageTeamCampaignConditions and kPageTeamCampaignBeforeName ----------------------------------------------------
 
 void CC171_3::onInitImpl() {
     setBackground(kBackground);
@@ -119,7 +119,7 @@ void CC171_3_a::onPressImpl() {
     m_rValueStore.setInt(kKeyCampaignMode, 1);
 }
 
-// ---- Pages 130 and 131 ----------------------------------------------------------------------------------------------
+// ---- kPageTeamCampaignNotMet and kPageTeamCampaignMet ---------------------------------------------------------------
 
 void CTeamCampaignModels::onInitImpl() {
     setBackground(kBackground);
@@ -161,7 +161,7 @@ void CTeamCampaignModels::onPressImpl() {
     m_rValueStore.setInt(kKeyNextEvent, m_bMet ? kBackToApplication : kBackToMissingModels);
 }
 
-// ---- Pages 132 and 133 ----------------------------------------------------------------------------------------------
+// ---- kPageTeamCampaignApplyConfirm and kPageTeamCampaignNotAllowed --------------------------------------------------
 
 void CC171_5_1::onInitImpl() {
     setBackground(kBackground);
@@ -227,7 +227,7 @@ void CC171_5_2::onPressImpl() {
     }
 }
 
-// ---- Pages 134 to 136 -----------------------------------------------------------------------------------------------
+// ---- kPageTeamCampaignApplied to kPageTeamCampaignOver --------------------------------------------------------------
 
 void CC171_6_1::onInitImpl() {
     setBackground(kBackground);

@@ -26,8 +26,9 @@ protected:
     CTLayoutSelectEventInOut& window();
 };
 
-/// Pages 124 and 125 (the campaign and its period) and 126 and 127 (how to apply). Every button of the window leads
-/// on; page 127 goes back to the page that opened the details.
+/// kPageTeamCampaignFirstVisit and kPageTeamCampaignDates (the campaign and its period) and
+/// kPageTeamCampaignExplanation and kPageTeamCampaignExplanationBack (how to apply). Every button of the window leads
+/// on; kPageTeamCampaignExplanationBack goes back to the page that opened the details.
 class CTeamCampaignExplanation final : public CTeamCampaignPage {
 public:
     enum class Kind { First, Details, HowTo, HowToDetails };
@@ -43,7 +44,7 @@ private:
     const Kind m_eKind;
 };
 
-/// Page 128: the condition looked at after the first visit's explanation.
+/// kPageTeamCampaignConditions: the condition looked at after the first visit's explanation.
 class CC171_3 final : public CTeamCampaignPage {
 public:
     using CTeamCampaignPage::CTeamCampaignPage;
@@ -53,7 +54,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 129: the step before the team name entry, which it puts in campaign mode.
+/// kPageTeamCampaignBeforeName: the step before the team name entry, which it puts in campaign mode.
 class CC171_3_a final : public CTeamCampaignPage {
 public:
     using CTeamCampaignPage::CTeamCampaignPage;
@@ -63,7 +64,8 @@ private:
     void onPressImpl() override;
 };
 
-/// Pages 130 (the condition is not met: which models the player has) and 131 (it is met: apply or read the details).
+/// kPageTeamCampaignNotMet (the condition is not met: which models the player has) and kPageTeamCampaignMet (it is met:
+/// apply or read the details).
 class CTeamCampaignModels final : public CTeamCampaignPage {
 public:
     CTeamCampaignModels(const PageClassRow& row, CLocalShared& shared, bool met)
@@ -77,7 +79,8 @@ private:
     const bool m_bMet;
 };
 
-/// Page 132: the allowed name and the applicants so far; 1 sends the application, 2 enters another name.
+/// kPageTeamCampaignApplyConfirm: the allowed name and the applicants so far; 1 sends the application, 2 enters another
+/// name.
 class CC171_5_1 final : public CTeamCampaignPage {
 public:
     using CTeamCampaignPage::CTeamCampaignPage;
@@ -88,7 +91,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 133: a window over the name entry, the name was not allowed; OK goes back to the entry.
+/// kPageTeamCampaignNotAllowed: a window over the name entry, the name was not allowed; OK goes back to the entry.
 class CC171_5_2 final : public CTeamCampaignPage {
 public:
     using CTeamCampaignPage::CTeamCampaignPage;
@@ -100,7 +103,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 134: the application is accepted; its button ends the visit.
+/// kPageTeamCampaignApplied: the application is accepted; its button ends the visit.
 class CC171_6_1 final : public CTeamCampaignPage {
 public:
     using CTeamCampaignPage::CTeamCampaignPage;
@@ -111,7 +114,8 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 135: the player applied before: his name and the applicants, from the status that the top menu asked for.
+/// kPageTeamCampaignAlreadyApplied: the player applied before: his name and the applicants, from the status that the
+/// top menu asked for.
 class CC171_6_2 final : public CTeamCampaignPage {
 public:
     using CTeamCampaignPage::CTeamCampaignPage;
@@ -122,7 +126,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 136: the campaign is over and the player did not apply; OK goes back to the top menu.
+/// kPageTeamCampaignOver: the campaign is over and the player did not apply; OK goes back to the top menu.
 class CC171_6_3 final : public CTeamCampaignPage {
 public:
     using CTeamCampaignPage::CTeamCampaignPage;

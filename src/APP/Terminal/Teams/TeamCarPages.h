@@ -1,6 +1,7 @@
 // The choice of the car that stands for the player in his team: his cars in pages of five tabs with the team car
-// marked (page 106), a touched car's detail whose OK makes it the team car (107), and the window that confirms it
-// (108). Nothing is sent: the choice goes to the server with the visit's result. Main thread only.
+// marked (kPageTeamCarSelect), a touched car's detail whose OK makes it the team car (kPageTeamCarPopup), and the
+// window that confirms it (108). Nothing is sent: the choice goes to the server with the visit's result. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct TeamCarPlace {
 };
 TeamCarPlace teamCarPlaceOf(int position);
 
-/// Page 106.
+/// kPageTeamCarSelect.
 class CC121_9_1 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -42,7 +43,7 @@ private:
     static constexpr std::size_t kBar = 1;
 };
 
-/// Page 107.
+/// kPageTeamCarPopup.
 class CC121_9_2 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -56,7 +57,7 @@ private:
     void onPressImpl() override;
     /// The touched car's texts, picture and class; answers whether it is one of the player's cars.
     bool showCar();
-    /// The car tab of page 106, kept under the popup; null without it.
+    /// The car tab of kPageTeamCarSelect, kept under the popup; null without it.
     CTab* handedCars();
 
     static constexpr std::size_t kPopup = 0;
@@ -64,7 +65,7 @@ private:
     int m_bPicturePending = 1;
 };
 
-/// Page 108.
+/// kPageTeamCarChosen.
 class CC121_9_3 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;

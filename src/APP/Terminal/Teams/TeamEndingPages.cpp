@@ -35,7 +35,7 @@ void SendLeave(CLocalShared& shared, std::uint32_t userId) {
 
 }  // namespace
 
-// ---- Pages 99 and 103
+// ---- kPageTeamDissolve and kPageTeamLeave
 // ---------------------------------------------------------------------------------------------------
 
 void CTeamEndQuestion::onInitImpl() {
@@ -121,7 +121,7 @@ void CC121_7_2_1::onPressImpl() {
     setTransEventIdx_no_boost(TERMINAL_EVENT_T126Wait_f);
 }
 
-// ---- Pages 101, 102, 104 and 105
+// ---- kPageTeamDissolveSend, kPageTeamDissolved, kPageTeamLeaveConfirm and kPageTeamLeft
 // ----------------------------------------------------------------------------------------
 
 void CTeamEndWindow::onInitImpl() {

@@ -1,7 +1,7 @@
-// The end of a player's place in his team: the leader dissolves it (pages 99 to 102: the question, the warning to a
-// team younger than 30 days, the last confirmation, the result), a member leaves it (103 to 105: the question, the
-// confirmation, the result). The windows open over the question, which stays drawn under them. Only no goes back to
-// the team's menu; every other way ends the visit. Main thread only.
+// The end of a player's place in his team: the leader dissolves it (kPageTeamDissolve to kPageTeamDissolved: the
+// question, the warning to a team younger than 30 days, the last confirmation, the result), a member leaves it (103 to
+// 105: the question, the confirmation, the result). The windows open over the question, which stays drawn under them.
+// Only no goes back to the team's menu; every other way ends the visit. Main thread only.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 
 namespace tlayout {
 
-/// Pages 99 (the leader's, `leader`) and 103 (a member's): dissolve, or leave, the team?
+/// kPageTeamDissolve (the leader's, `leader`) and kPageTeamLeave (a member's): dissolve, or leave, the team?
 class CTeamEndQuestion final : public CTeamPage {
 public:
     CTeamEndQuestion(const PageClassRow& row, CLocalShared& shared, bool leader)
@@ -31,7 +31,7 @@ private:
     const bool m_bLeader;
 };
 
-/// Page 100: the team is younger than 30 days; on its founding day yes dissolves it at once.
+/// kPageTeamDissolveConfirm: the team is younger than 30 days; on its founding day yes dissolves it at once.
 class CC121_7_2_1 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -48,8 +48,8 @@ private:
     static constexpr std::size_t kWindow = 0;
 };
 
-/// Pages 101, 104 (the last confirmations, which send DissolveTeam and LeaveTeam) and 102, 105 (the results), each
-/// with the team's sticker.
+/// kPageTeamDissolveSend, kPageTeamLeaveConfirm (the last confirmations, which send DissolveTeam and LeaveTeam) and
+/// kPageTeamDissolved, kPageTeamLeft (the results), each with the team's sticker.
 class CTeamEndWindow final : public CTeamPage {
 public:
     enum Kind : int { kDissolveConfirmation, kLeaveConfirmation, kDissolved, kLeft };

@@ -25,7 +25,7 @@ constexpr int kOkText = 18026;
 
 }  // namespace
 
-// ---- Pages 73 and 80
+// ---- kPageTeamFoundGuide and kPageTeamSearchGuide
 // ----------------------------------------------------------------------------------------------------
 
 void CTeamGuide::onInitImpl() {
@@ -261,7 +261,7 @@ void CC121_3_3::sendRequest() {
     m_rValueStore.setStr(kKeySearchedName, name);
 }
 
-// ---- Pages 75 and 78
+// ---- kPageTeamNameUsed and kPageTeamNameTaken
 // ----------------------------------------------------------------------------------------------------
 
 void CTeamNameWindow::onInitImpl() {

@@ -279,7 +279,7 @@ void CC121_2_2::onPressImpl() {
     }
 }
 
-// ---- Pages 71 and 72
+// ---- kPageTeamLeaderMenu and kPageTeamMemberMenu
 // ----------------------------------------------------------------------------------------------------
 
 namespace {
@@ -441,7 +441,7 @@ void CTeamTop::onPressImpl() {
     }
 }
 
-// ---- Pages 109 and 110
+// ---- kPageTeamRefused and kPageTeamGone
 // --------------------------------------------------------------------------------------------------
 
 namespace {

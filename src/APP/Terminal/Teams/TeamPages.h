@@ -80,7 +80,7 @@ protected:
 // ---- Guide, tops and notices
 // -----------------------------------------------------------------------------------------
 
-/// Page 68: the guide of a player in no team; after the team notices, the guide that closes them.
+/// kPageTeamFirst: the guide of a player in no team; after the team notices, the guide that closes them.
 class CC121_1 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -92,7 +92,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 69: the top of a player in no team: found a team or join one.
+/// kPageTeamFoundOrJoin: the top of a player in no team: found a team or join one.
 class CC121_2_1 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -104,7 +104,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 70: the top while an application is out.
+/// kPageTeamApplicationPending: the top while an application is out.
 class CC121_2_2 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -116,7 +116,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Pages 71 (the leader's) and 72 (a member's): the team's functions and news.
+/// kPageTeamLeaderMenu (the leader's) and kPageTeamMemberMenu (a member's): the team's functions and news.
 class CTeamTop final : public CTeamPage {
 public:
     CTeamTop(const PageClassRow& row, CLocalShared& shared, bool leader)
@@ -137,7 +137,8 @@ private:
     std::array<int, 1> m_stickerFont{};  ///< The team panel keeps a pointer to it.
 };
 
-/// Pages 109 (the team is full, closed or not recruiting, or has no applicants) and 110 (the team is gone).
+/// kPageTeamRefused (the team is full, closed or not recruiting, or has no applicants) and kPageTeamGone (the team is
+/// gone).
 class CTeamNotice final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -152,7 +153,7 @@ private:
 // ---- Founding
 // ----------------------------------------------------------------------------------------------------------
 
-/// Pages 73 (the creation guide) and 80 (the search guide): OK leads on.
+/// kPageTeamFoundGuide (the creation guide) and kPageTeamSearchGuide (the search guide): OK leads on.
 class CTeamGuide final : public CTeamPage {
 public:
     CTeamGuide(const PageClassRow& row, CLocalShared& shared, bool creation)
@@ -166,7 +167,7 @@ private:
     const bool m_bCreation;
 };
 
-/// Page 74: the team name, for a new team, for a search by name, or for the team campaign's application.
+/// kPageTeamNameEntry: the team name, for a new team, for a search by name, or for the team campaign's application.
 class CC121_3_3 final : public CTeamPage {
 public:
     enum Phase : int { kIdle = 0, kChecking = 1, kAccepted = 2, kSending = 3 };
@@ -198,7 +199,8 @@ private:
     std::string m_sLastStates;
 };
 
-/// Pages 75 (the name is in use) and 78 (the name was taken meanwhile): windows over the name entry.
+/// kPageTeamNameUsed (the name is in use) and kPageTeamNameTaken (the name was taken meanwhile): windows over the name
+/// entry.
 class CTeamNameWindow final : public CTeamPage {
 public:
     CTeamNameWindow(const PageClassRow& row, CLocalShared& shared, bool taken)
@@ -213,7 +215,7 @@ private:
     const bool m_bTaken;
 };
 
-/// Page 76: found the team under this name?
+/// kPageTeamFoundConfirm: found the team under this name?
 class CC121_3_5 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -224,7 +226,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 77: the new team's data card.
+/// kPageTeamFounded: the new team's data card.
 class CC121_3_6 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -236,7 +238,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Page 79: the sticker being put on the player's team car, which closes the founding.
+/// kPageTeamFoundEnd: the sticker being put on the player's team car, which closes the founding.
 class CC121_3_9 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -264,7 +266,7 @@ private:
 // ---- Search
 // ------------------------------------------------------------------------------------------------------------
 
-/// Page 81: search by name, or among the teams of this shop.
+/// kPageTeamSearch: search by name, or among the teams of this shop.
 class CC121_4_1 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -276,7 +278,7 @@ private:
     void onPressImpl() override;
 };
 
-/// Pages 82 (no team in this shop) and 83 (100 teams or more).
+/// kPageTeamSearchNone (no team in this shop) and kPageTeamSearchTooMany (100 teams or more).
 class CTeamSearchWindow final : public CTeamPage {
 public:
     CTeamSearchWindow(const PageClassRow& row, CLocalShared& shared, bool tooMany)
@@ -291,7 +293,7 @@ private:
     const bool m_bTooMany;
 };
 
-/// Page 84: the result of the search by name.
+/// kPageTeamSearchHit: the result of the search by name.
 class CC121_4_2_1 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -305,7 +307,7 @@ private:
     bool m_bMatched = false;
 };
 
-/// Page 86: the teams of the last search, ten to a page.
+/// kPageTeamList: the teams of the last search, ten to a page.
 class CC121_4_3 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -326,7 +328,7 @@ private:
     int m_niScroll = 0;
 };
 
-/// Page 87: a team's members with the car that stands for each, four to a page.
+/// kPageTeamMemberCars: a team's members with the car that stands for each, four to a page.
 class CC121_4_4 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -353,7 +355,7 @@ private:
     pb::Car m_ownCar;  ///< The player's team car.
 };
 
-/// Page 88: the picked team's card, its members, and the application.
+/// kPageTeamJoin: the picked team's card, its members, and the application.
 class CC121_4_7 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;
@@ -366,7 +368,7 @@ private:
     void writeRecruiting();
 };
 
-/// Page 89: the application is sent.
+/// kPageTeamJoined: the application is sent.
 class CC121_4_8 final : public CTeamPage {
 public:
     using CTeamPage::CTeamPage;

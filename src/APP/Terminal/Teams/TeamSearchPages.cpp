@@ -85,7 +85,7 @@ void CC121_4_1::onPressImpl() {
     }
 }
 
-// ---- Pages 82 and 83
+// ---- kPageTeamSearchNone and kPageTeamSearchTooMany
 // ----------------------------------------------------------------------------------------------------
 
 void CTeamSearchWindow::onInitImpl() {

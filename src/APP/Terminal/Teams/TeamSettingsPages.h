@@ -1,5 +1,6 @@
-// The leader's settings of his team: whether it takes applicants and which of the five sticker fonts it wears (page
-// 90), sent with UpdateTeam, and the window that shows what was saved (page 91). Main thread only.
+// The leader's settings of his team: whether it takes applicants and which of the five sticker fonts it wears
+// (kPageTeamSettings), sent with UpdateTeam, and the window that shows what was saved (kPageTeamSettingsSaved). Main
+// thread only.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// Page 98: a member's view of his team's settings: its card, the sticker's style and whether it takes applicants, all
-// to be looked at only. Only the common buttons leave it. Main thread only.
+// kPageTeamMemberInfo: a member's view of his team's settings: its card, the sticker's style and whether it takes
+// applicants, all to be looked at only. Only the common buttons leave it. Main thread only.
 #pragma once
 
 #include <array>
