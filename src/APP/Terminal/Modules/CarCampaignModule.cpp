@@ -8,12 +8,11 @@ namespace {
 
 constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
-constexpr CompiledEvent kLoadCampaign = kLoadCarCampaignSent;
 
 // kPageCarCampaignEnd and kPageCarCampaignResult are windows that no row reaches.
 constexpr TransRow<CompiledEvent> kRows[] = {
     {kFreshState, kCompiledStart, kStartingState, kSelect},
-    {kStartingState, kLoadCampaign, kPageCommunication},
+    {kStartingState, kLoadCarCampaignSent, kPageCommunication},
     {kPageCommunication, kCompiledBack, kPageCarCampaignLottery},
     {kPageCommunication, kCompiledOk, kPageCarCampaignColour},
     {kPageCommunication, kCompiledSecondChoice, kPageCarCampaignMain},
@@ -76,7 +75,7 @@ std::span<const TransRow<CompiledEvent>> CC181::Rows() {
 
 void CC181::selectStartEvent() {
     Sys::Printf(Sys::kLogInfoT, "selectStartEvent()\n");
-    m_usStartEvent = ToInt(kLoadCampaign);
+    m_usStartEvent = ToInt(kLoadCarCampaignSent);
 }
 
 }  // namespace tlayout

@@ -18,16 +18,14 @@ constexpr int kSetFirst = kFirstOwnAction;
 // Start events.
 constexpr CompiledEvent kAskAgain = kCompiledStart;
 constexpr CompiledEvent kVendorBusy = kCompiledBusy;
-constexpr CompiledEvent kSellCards = kCardsLeft;
-constexpr CompiledEvent kNoSale = kRefuseSale;
 
 constexpr int kCheck = CC061::kVendorCheckState;
 
 constexpr TransRow<CompiledEvent> kRows[] = {
     {kFreshState, kCompiledStart, kCheck, kSelect},
     {kCheck, kAskAgain, kCheck, kSelect1},
-    {kCheck, kSellCards, kPagePurchaseGuide, kSetFirst},
-    {kCheck, kNoSale, kPagePurchaseRefused, kReset},
+    {kCheck, kCardsLeft, kPagePurchaseGuide, kSetFirst},
+    {kCheck, kRefuseSale, kPagePurchaseRefused, kReset},
     {kPagePurchaseGuide, kCompiledOk, kPagePurchaseChoice},
     {kPagePurchaseGuide, kCompiledBack, kStateC051, kReset},
     {kPagePurchaseGuide, kCompiledFinish, kStateC021, kReset},
@@ -54,7 +52,7 @@ std::span<const TransRow<CompiledEvent>> CC061::Rows() {
 void CC061::selectStartEvent() {
     Sys::Printf(kLogInfoT, "C061_cpp(1)\n");
     m_niBusyFrames = 0;
-    m_usStartEvent = m_rShared.m_cardVender.requestStatus() == kVenderOk ? ToInt(kAskAgain) : ToInt(kNoSale);
+    m_usStartEvent = m_rShared.m_cardVender.requestStatus() == kVenderOk ? ToInt(kAskAgain) : ToInt(kRefuseSale);
 }
 
 void CC061::selectStartEvent1() {
@@ -63,22 +61,22 @@ void CC061::selectStartEvent1() {
     if (query == kVenderDeviceError) {
         // A unit in error does not come back by itself: waiting for it would leave the screen blank for good.
         Sys::Printf(kLogErrorT, "C061_cpp(2) %d\n", query);
-        m_usStartEvent = ToInt(kNoSale);
+        m_usStartEvent = ToInt(kRefuseSale);
     } else if (query == kVenderOk && busy && ++m_niBusyFrames >= kBusyLimitFrames) {
         Sys::Printf(kLogErrorT, "C061_cpp(6) busy for %d frames\n", m_niBusyFrames);
-        m_usStartEvent = ToInt(kNoSale);
+        m_usStartEvent = ToInt(kRefuseSale);
     } else if (query == kVenderOk && busy) {
         Sys::Printf(kLogInfoT, "C061_cpp(2) %d\n", query);
         m_usStartEvent = ToInt(kVendorBusy);
     } else if (query == kVenderNotDone) {
         Sys::Printf(kLogInfoT, "C061_cpp(5)\n");
-        m_usStartEvent = ToInt(kNoSale);
+        m_usStartEvent = ToInt(kRefuseSale);
     } else if (m_rShared.m_cardVender.getStatus() == kVenderOk) {
         Sys::Printf(kLogInfoT, "C061_cpp(3)\n");
-        m_usStartEvent = ToInt(kSellCards);
+        m_usStartEvent = ToInt(kCardsLeft);
     } else {
         Sys::Printf(kLogInfoT, "C061_cpp(4)\n");
-        m_usStartEvent = ToInt(kNoSale);
+        m_usStartEvent = ToInt(kRefuseSale);
     }
 }
 
@@ -103,7 +101,7 @@ IPage* CC061::start(int& reported) {
     case ToInt(kVendorBusy):
         Sys::Printf(kLogInfoT, "C061_h(2)\n");
         return nullptr;
-    case ToInt(kSellCards):
+    case ToInt(kCardsLeft):
         Sys::Printf(kLogInfoT, "C061_h(3)\n");
         apply(kCardsLeft);
         break;

@@ -12,7 +12,7 @@ constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
 // The team name entry (74) is the team module's page, which ends here with 9 rather than with its own module's event.
 constexpr TransRow<CompiledEvent> kRows[] = {
     {kFreshState, kCompiledStart, kStartingState, kSelect},
-    {kStartingState, CC171::kWaitForStatus, kPageCommunication},
+    {kStartingState, kTeamCampaignStatusSent, kPageCommunication},
     {kPageTeamNameEntry, kPreApplyTeamCampaignSent, kPageCommunication},
     {kPageTeamCampaignApplyConfirm, kApplyTeamCampaignSent, kPageCommunication},
     {kPageTeamNameEntry, kCompiledBack, kPageTeamCampaignBeforeName},
@@ -77,7 +77,8 @@ std::span<const TransRow<CompiledEvent>> CC171::Rows() {
 
 void CC171::selectStartEvent() {
     Sys::Printf(Sys::kLogInfoT, "CC171 selectStartEvent()\n");
-    m_usStartEvent = ToInt(kWaitForStatus);
+    // The communication page waits for the status that the top menu asked for.
+    m_usStartEvent = ToInt(kTeamCampaignStatusSent);
 }
 
 }  // namespace tlayout

@@ -35,9 +35,6 @@ private:
 /// the conditions, and the application with a team name.
 class CC171 final : public CStateControl<CompiledEvent> {
 public:
-    /// The start event: the communication page waits for the status that the top menu asked for.
-    static constexpr CompiledEvent kWaitForStatus = kTeamCampaignStatusSent;
-
     CC171(const ModuleRow& row, PageSet pages);
     static std::span<const TransRow<CompiledEvent>> Rows();
 
