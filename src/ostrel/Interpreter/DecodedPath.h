@@ -151,6 +151,8 @@ private:
             return push_call_function(instruction);
         case Op::PushCallValue:
             return push_call_value(instruction);
+        case Op::PushGetVariable:
+            return push_get_variable(instruction);
         }
         return kDeclined;
     }
@@ -309,6 +311,26 @@ private:
             return finish(1, instruction);
         }
         operand(0) = result;
+        return instruction.next;
+    }
+
+    /// The name stays off the stack.
+    ui32 push_get_variable(const DecodedCode::Instruction& instruction) {
+        if (!has_room(instruction.count)) {
+            return kDeclined;
+        }
+        const DecodedCode::PushValue* values = m_code.values() + instruction.first;
+        const ui32 leading = instruction.count - 1;
+        for (ui32 index = 0; index < leading; ++index) {
+            *m_stack.end++ = peek(values[index]);
+        }
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        const Property* property = scope_property(values[leading].constant.symbol(), cache, false);
+        if (property == nullptr) {
+            return decline_after_push(values + leading, 1);
+        }
+        m_vm.set_found_in(cache.holder);
+        *m_stack.end++ = property->value;
         return instruction.next;
     }
 

@@ -252,6 +252,10 @@ void DecodedCode::combine_push(Instruction& push) {
         push.op = Op::PushCallFunction;
         push.then_pop = m_instructions[second].then_pop;
         push.next = m_instructions[second].next;
+    } else if (follower == Op::GetVariable && !values[push.count - 1].from_register &&
+               values[push.count - 1].constant.is_string()) {
+        push.op = Op::PushGetVariable;
+        push.next = third;
     } else if (follower == Op::CallMethod && push.count >= 3 && !values[push.count - 3].from_register &&
                values[push.count - 3].constant.is_integer() && values[push.count - 2].from_register &&
                !values[push.count - 1].from_register && values[push.count - 1].constant.is_undefined()) {

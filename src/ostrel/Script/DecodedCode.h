@@ -60,6 +60,8 @@ public:
         PushCallMethod,
         /// A Push of values that end with a constant count of arguments and a name, and a CallFunction.
         PushCallFunction,
+        /// A Push of values that end with a name, and a GetVariable.
+        PushGetVariable,
         /// A Push of values that end with a constant count of arguments, a register and undefined, and a CallMethod,
         /// which calls the register's value.
         PushCallValue,
