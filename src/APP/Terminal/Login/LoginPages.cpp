@@ -210,11 +210,9 @@ int CC051_3::onCtrlImpl(int reason) {
     case kAskGrant: {
         Sys::Printf(kLogInfoT, "CC051_3: the grant's answer was lost; the friend's card is looked up\n");
         // The same lookup as the card's touch; it leaves the user as it is.
-        RPCCtrlRes<pb::LoadUserResponse>& holder = holders.m_loadUserSecondCard;
-        holder.prepare();
-        pb::LoadUserRequest request;
-        makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
-        holder.begin().Send(*Sys::Network::GetRpcStub(), &pb::Rpc::load_user, request);
+        holders.m_loadUserSecondCard.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
+            makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
+        });
         m_niStep = kWaitAskGrant;
         break;
     }
