@@ -112,7 +112,7 @@ constexpr Scenario kScenarios[] = {
      "at a Japanese terminal: a known card sees the ghost competition's notice and the top menu, and its saved result "
      "has seen the notice; a new card registers its player and reaches the menu; a phone whose player is known "
      "without a personal id is asked for its access code and gets the player site's address, then the notice and "
-     "the menu",
+     "the menu; the terminal's log holds no error line but its printed trace and the shop's empty stores",
      PlayTerminalMenu, 1, nullptr, 85s, 0s, Sys::VersionInfo::KIND_JP},
     {"terminal-present",
      "a player whose plays have earned two ready-tuned cars touches a friend's blank card at the terminal: it is "
@@ -122,7 +122,8 @@ constexpr Scenario kScenarios[] = {
     {"terminal-team-found",
      "a player in no team founds one: a word of the dictionary is refused, a name that a team has gives its window and "
      "an empty entry, a free name is confirmed and founded; the card shows the shop, today and 0 days, the sticker "
-     "goes on the player's car and OK ends the visit; the next visit starts on the leader's top of that team",
+     "goes on the player's car and OK ends the visit; the next visit starts on the leader's top of that team, and the "
+     "terminal's log holds no error line but its printed trace and the shop's empty stores",
      PlayTerminalTeamFound, 1, "with its frames run three times as fast", 34s, 94s, std::nullopt, 3},
     {"terminal-team-stickers",
      "a team leader whose team held 198 sticker entries and won three more opens its collection: the prize window for "

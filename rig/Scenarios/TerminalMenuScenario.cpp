@@ -146,6 +146,7 @@ void PlayTerminalMenu(Visit& visit) {
     TapAway(visit, terminal, kNoticeOk, "C051_10/30");
     TapAway(visit, terminal, kCloseDayOk, "C122/32");
     FinishAtTheMenu(visit, terminal, "9-phone-menu");
+    ExpectNoErrorLines(terminal);
 }
 
 }  // namespace rig

@@ -1,7 +1,10 @@
 #include "rig/Scenarios/TerminalSteps.h"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <optional>
+#include <sstream>
 
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/service.pb.h"
@@ -9,6 +12,23 @@
 #include "rig/Server/GameServer.h"
 
 namespace rig {
+namespace {
+
+constexpr const char* kErrorPrefixes[] = {"[KTR2S:Err]", "[KTR2D:Err]", "[KTR2T:Err]"};
+
+/// Error-level lines of every visit, which say nothing is wrong: the terminal's printed trace of the modules it runs
+/// and of the requests it sends, and the stores of a shop that has no crown car, ranking or promotion yet.
+constexpr const char* kVisitLines[] = {
+    "]tranMain ",
+    "]requestREC",
+    "]requestRES",
+    "]getResResult : ",
+    "] storage: load_crown(): not found, area_id=",
+    "] storage: load_ranking(): ranking not found",
+    "] contents: load_async(): not found, file_type=1",
+};
+
+}  // namespace
 
 void TouchAttract(Visit& visit, Cabinet& terminal) {
     terminal.ForgetShownScreens();
@@ -107,6 +127,18 @@ k529::protobuf::Place ShopPlace() {
 std::vector<Shop::GivenCar> OneCar(const std::string& name) {
     return {
         {.name = name, .visualModel = 1, .model = 1, .lastPlayedAt = static_cast<std::uint32_t>(std::time(nullptr))}};
+}
+
+void ExpectNoErrorLines(const Cabinet& terminal) {
+    std::istringstream log(terminal.ReadLog());
+    std::string found;
+    for (std::string line; std::getline(log, line);) {
+        const auto Holds = [&](const char* text) { return line.find(text) != std::string::npos; };
+        if (std::ranges::any_of(kErrorPrefixes, Holds) && std::ranges::none_of(kVisitLines, Holds)) {
+            found += "\n  " + line;
+        }
+    }
+    Visit::Expect(found.empty(), "the terminal's log holds no error line; instead:" + found);
 }
 
 }  // namespace rig

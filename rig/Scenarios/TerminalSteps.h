@@ -53,6 +53,9 @@ void Tap(Visit& visit, Cabinet& terminal, Point point, const std::string& next);
 /// be seen, or to one on whose buttons a further touch would act.
 void TapAway(Visit& visit, Cabinet& terminal, Point point, const std::string& screen);
 void WaitForAttractAgain(Visit& visit, Cabinet& terminal);
+/// Fails, naming them, when the terminal's log holds an error line other than those that it prints in every visit: the
+/// trace of its modules and requests, and the shop's stores that nothing has been saved in yet.
+void ExpectNoErrorLines(const Cabinet& terminal);
 
 /// The place of the shop that the game server is set up for, as a team's home.
 k529::protobuf::Place ShopPlace();

@@ -225,6 +225,7 @@ void PlayTerminalTeamFound(Visit& visit) {
     ToTeam(visit, terminal, card, "C121/71");
     Settle(visit, terminal, "C121/71", "leader-top");
     FinishVisit(visit, terminal);
+    ExpectNoErrorLines(terminal);
     visit.CheckPhotographs();
 }
 
