@@ -148,6 +148,18 @@ void CertificateAuthority::IssueClient(const std::string& name, const fs::path& 
     WriteKeyFile(keyFile, *key, passPhrase);
 }
 
+void CertificateAuthority::IssueSelfSigned(const std::string& name, const fs::path& certificateFile,
+                                           const fs::path& keyFile) {
+    const Key key = MakeKey();
+    const Certificate certificate = MakeUnsigned(name, *key);
+    Sign(*certificate, *certificate, *key,
+         {{NID_basic_constraints, "critical,CA:FALSE"},
+          {NID_key_usage, "critical,digitalSignature"},
+          {NID_ext_key_usage, "clientAuth"}});
+    WriteCertificateFile(certificateFile, *certificate);
+    WriteKeyFile(keyFile, *key, {});
+}
+
 void CertificateAuthority::EquipCabinet(const fs::path& directory, const std::string& passPhrase,
                                         const std::string& serial) const {
     WriteCertificate(directory / kCaCertificateFile);

@@ -42,6 +42,10 @@ public:
     void IssueClient(const std::string& name, const std::filesystem::path& certificateFile,
                      const std::filesystem::path& keyFile, const std::string& passPhrase = {}) const;
 
+    /// A client certificate that no authority has issued: its own key signs it. What a stranger can make at will.
+    static void IssueSelfSigned(const std::string& name, const std::filesystem::path& certificateFile,
+                                const std::filesystem::path& keyFile);
+
     /// Writes the authority's certificate and the relay's identity, which names the board serial of the cabinet that
     /// runs it: drives check that name. All the cabinets and servers of a run must get theirs from one authority.
     void EquipCabinet(const std::filesystem::path& directory, const std::string& passPhrase = {},

@@ -43,7 +43,7 @@ std::vector<MalformedRequest> MalformedRequests(std::size_t contentBytes) {
         {chunked + "1\r\nx\r\n-2\r\nxx\r\n0\r\n\r\n", kBadRequest},
         {chunked + "1x\r\nx\r\n0\r\n\r\n", kBadRequest},
         {"OPTIONS * HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: TLS/1.0\r\n\r\nGET /injected HTTP/1.1\r\n\r\n",
-         kBadRequest},
+         kBadRequest, true},
         {post + "\r\n", kLengthRequired},
         {post + "Content-Length: " + tooLong + "\r\n\r\n", kTooLarge},
         {chunked + "ffffffffffffffff\r\n", kTooLarge},

@@ -10,6 +10,7 @@ namespace rig {
 struct MalformedRequest {
     std::string bytes;
     int status = 0;
+    bool isPlainOnly = false;  ///< Asks for TLS in the clear: over TLS it is no fault.
 };
 
 /// For a server that takes bodies of at most `contentBytes`. Each asks for the connection to close after it.

@@ -51,14 +51,17 @@ constexpr Scenario kScenarios[] = {
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal, 1,
      nullptr, 96s},
     {"hostile-lan",
-     "a host on the shop's network that is no cabinet: its result is refused at the TLS handshake and ranks nothing; "
-     "it holds a hundred silent connections open, opening each again that the relay closes, while a player plays at "
-     "the drive, whose every request is served within 2 s; each of its malformed requests gets its 4xx; then a result "
-     "of the drive's that the server refuses leaves the shop's ranking as it was",
+     "a host on the shop's network that is no cabinet: its results with no certificate, a self-signed one, one of "
+     "another authority and the relay's server certificate are refused at the TLS handshake and rank nothing; from a "
+     "hundred addresses it holds two hundred connections that say nothing, trickle their heads, handshakes or bodies "
+     "or stop half-way, opening each again that the relay closes, and forges and repeats the terminal's link frames, "
+     "while a player plays at the drive, whose every request is served within 1 s and whose settings stay; a cabinet "
+     "that claims another's serial is refused; each malformed request gets its 4xx over a cabinet's TLS and in the "
+     "clear; then a result of the drive's that the server refuses leaves the shop's ranking as it was",
      PlayHostileLan, 1,
      "with a play from the coin to the mode select and at least 20 s of attack, where the long form plays a "
      "time-attack race to the game over and attacks for at least a minute",
-     76s, 388s},
+     69s, 385s},
     {"damaged-records",
      "both copies of a drive's error list are damaged: its start-up screen says that saved records are damaged, its "
      "log names the file, and its error log starts afresh with E2406",

@@ -109,7 +109,7 @@ TEST_F(HttpServer, RefusesBadRequestsBeforeTheHandlerSeesThem) {
     const std::string post = "POST / HTTP/1.1\r\n";
     std::vector<rig::MalformedRequest> cases = rig::MalformedRequests(kContentBytes);
     cases.push_back({post + "Content-Length: 900000\r\n\r\n" + std::string(900'000, 'x'), 413});
-    for (const auto& [request, status] : cases) {
+    for (const auto& [request, status, isPlainOnly] : cases) {
         EXPECT_THAT(Say(request),
                     AllOf(StartsWith("HTTP/1.1 " + std::to_string(status)), HasSubstr("Connection: close")))
             << request.substr(0, 100);

@@ -121,7 +121,8 @@ void Listener::AskForPlace(const std::shared_ptr<ServerConnection>& connection) 
         return;
     }
     const std::string& peer = connection->GetPeer();
-    const size_t share = FairShare(peer);
+    const bool othersHoldPlaces = m_places.size() > (m_places.contains(peer) ? 1 : 0);
+    const size_t share = othersHoldPlaces ? FairShare(peer) : m_maxClients;
     ServerConnection* const overShare = PlacesOf(peer) < share ? FindOverShare(peer, share) : nullptr;
     connection->Wait();
     if (overShare) {

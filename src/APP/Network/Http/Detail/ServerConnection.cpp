@@ -174,9 +174,11 @@ void ServerConnection::WithPlace(Step next) {
     m_listener.AskForPlace(shared_from_this());
 }
 
+/// For as long as it takes: the places may be held by requests that wait for the game server, and a stranger who
+/// waits is closed as soon as another takes its place.
 void ServerConnection::Wait() {
     m_bWaiting = true;
-    SetTimeout(m_listener.GetLimits().transferTimeout);
+    m_timer.expires_at(std::chrono::steady_clock::time_point::max());
 }
 
 void ServerConnection::GrantPlace() {
