@@ -547,8 +547,7 @@ void PlayHostileLan(Visit& visit) {
     const Attack::Tally tally = attack.Stop();
     const auto attackEnd = std::chrono::system_clock::now();
 
-    Visit::Expect(tally.closed > 0,
-                  "the stranger holds more connections than the relay keeps for strangers: it sheds them");
+    Visit::Expect(tally.closed > 0, "the relay closes the stranger's connections that hold on");
     Visit::Expect(tally.forged > 0 && tally.replayed > 0,
                   "the stranger forged terminal frames, and sent the terminal's again");
     Visit::Expect(drive.Report().isOnline, "the drive is still online after its play");

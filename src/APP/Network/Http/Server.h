@@ -24,8 +24,10 @@ struct ServerLimits {
     /// time-out.
     std::chrono::milliseconds headTimeout = std::chrono::seconds(5);
     /// Connections open at once that have shown no client certificate, or are still in their handshake, whatever
-    /// their addresses: a newcomer beyond them closes the oldest that is not being answered.
-    size_t strangerConnections = 64;
+    /// their addresses: a newcomer beyond them closes the oldest that is not being answered, one in its TLS handshake
+    /// only when there is no other. A cabinet's handshake takes milliseconds, and a stranger's bytes in the clear
+    /// cannot cut it short.
+    size_t strangerConnections = 256;
     /// Connections open at once with one client certificate: a newcomer beyond them closes the oldest of them that is
     /// between two requests, or is answered 503 over its TLS.
     size_t peerConnections = 64;

@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -217,6 +218,10 @@ TEST_F(HttpServer, TwoHundredSilentConnectionsFromAHundredAddressesKeepNoCabinet
     constexpr size_t kStrangers = 16;
     StartCabinetServer(
         {.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s, .strangerConnections = kStrangers});
+    // A stranger in the middle of its TLS handshake goes last.
+    const std::unique_ptr<RawSocket> handshaking = RawSocket::ConnectFrom("127.0.3.1", m_server->GetPort());
+    handshaking->Send(std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11));
+    std::this_thread::sleep_for(100ms);
     std::vector<std::unique_ptr<RawSocket>> silent;
     for (int address = 0; address < kAddresses; ++address) {
         const std::string source = "127.0.1." + std::to_string(address + 1);
@@ -229,6 +234,8 @@ TEST_F(HttpServer, TwoHundredSilentConnectionsFromAHundredAddressesKeepNoCabinet
         ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet"), kOk);
         EXPECT_EQ(m_last.body.str(), "cabinet");
     }
+    pollfd stillOpen{.fd = handshaking->Descriptor(), .events = POLLIN, .revents = 0};
+    EXPECT_EQ(::poll(&stillOpen, 1, 0), 0) << "the handshake was cut short for connections that said nothing";
     m_server->Stop();
     size_t closed = 0;
     for (const auto& socket : silent) {

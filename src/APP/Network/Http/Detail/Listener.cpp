@@ -54,12 +54,19 @@ void Listener::OnAccepted(ErrorCode error, Tcp::socket socket) {
 }
 
 /// Nobody is known before the handshake, so a newcomer is let in at the cost of the oldest stranger: a cabinet's
-/// handshake takes milliseconds, and it is then beyond the strangers' reach.
+/// handshake takes milliseconds, and it is then beyond the strangers' reach. Those in a TLS handshake go last, so that
+/// connections that speak in the clear, or not at all, cannot cut a cabinet's handshake short however fast they come.
 void Listener::Take(Tcp::socket socket) {
     if (static_cast<size_t>(std::ranges::count_if(m_connections, IsOpenStranger)) >= m_limits.strangerConnections) {
-        const auto oldest = std::ranges::find_if(m_connections, [](const auto& connection) {
+        const auto isSheddable = [](const auto& connection) {
             return IsOpenStranger(connection) && connection->IsReadingRequest();
+        };
+        auto oldest = std::ranges::find_if(m_connections, [&](const auto& connection) {
+            return isSheddable(connection) && !connection->IsInHandshake();
         });
+        if (oldest == m_connections.end()) {
+            oldest = std::ranges::find_if(m_connections, isSheddable);
+        }
         if (oldest == m_connections.end()) {
             TurnAway(std::move(socket));
             return;

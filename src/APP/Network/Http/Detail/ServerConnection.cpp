@@ -139,6 +139,7 @@ void ServerConnection::SetDeadline(std::chrono::steady_clock::time_point deadlin
 void ServerConnection::ChooseProtocol() {
     m_parser.emplace(Parser::Expect::Request, m_listener.GetLimits().contentBytes);
     if (m_firstByte == kTlsHandshakeRecord && m_listener.GetHandler().IsSecure()) {
+        m_bInHandshake = true;
         m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::OnHandshake));
     } else {
         WithPlace(&ServerConnection::ReadRequest);  // The first byte is there.
@@ -146,6 +147,7 @@ void ServerConnection::ChooseProtocol() {
 }
 
 void ServerConnection::OnHandshake() {
+    m_bInHandshake = false;
     m_peer = m_transport.GetPeerName();
     if (IsKnown() && !m_listener.TakeKnown(*this)) {
         TurnAway();

@@ -51,6 +51,7 @@ public:
     /// The name of the verified client certificate; empty for the one unknown peer, of any address.
     const std::string& GetPeer() const { return m_peer; }
     bool IsKnown() const { return !m_peer.empty(); }
+    bool IsInHandshake() const { return m_bInHandshake; }
     /// From a request's first bytes until its reply is written.
     bool HoldsPlace() const { return m_bHasPlace; }
 
@@ -95,6 +96,7 @@ private:
     std::string m_peer;
     State m_state = State::Fresh;
     bool m_bHasPlace = false;
+    bool m_bInHandshake = false;
     bool m_bWaiting = false;  ///< In the listener's line for a place.
     Step m_afterPlace = nullptr;
     bool m_bReadingRequest = true;
