@@ -149,7 +149,7 @@ void EffectManager::ResetOtherCarEffect(int index) {
     m_carEffectWork.ResetOtherCar(index);
 }
 
-bool EffectManager::RequestEffectSet(const std::string& name) {
+bool EffectManager::RequestEffectSet(std::string_view name) {
     return m_setPlayer.Request(name);
 }
 

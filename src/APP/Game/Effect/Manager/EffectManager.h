@@ -17,6 +17,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "APP/Game/Effect/Ambient/StgEffect.h"
@@ -88,7 +89,7 @@ public:
     void SetOtherCarEffect(int index, int carId);
     void ResetOtherCarEffect(int index);
     /// False, and the name dropped, when this frame already has eight.
-    bool RequestEffectSet(const std::string& name);
+    bool RequestEffectSet(std::string_view name);
     void SetCarEffectReady(bool ready);
     void SetStageEffectReady(bool ready);
     /// Whether an effect set's model is still ending.

@@ -206,7 +206,7 @@ void RaceEffects::SetJunctionSelector(int kind, const rk::SRoadPoints* points) {
 void RaceEffects::RequestEffectSet(std::string_view name, const qoVector3& anchor) {
     EffectManager* const effects = EffectManager::GetInstance();
     if (effects != nullptr) {
-        effects->RequestEffectSet(std::string(name));
+        effects->RequestEffectSet(name);
         effects->GetStgEffect().SetSunPosition(anchor);
     }
     Game::RailRunnerManager::RequestEffectSet(name);

@@ -509,7 +509,8 @@ void RailEffectManager::StepSlot(RailRunnerSlot& slot, float timeStep) {
 
 void RailEffectManager::AddRequest(std::string_view key) {
     if (m_niRequestCount < kMaxRequests) {
-        m_requests[m_niRequestCount++] = std::string(key.substr(0, kMaxKey));
+        // Into the string of the slot, whose storage the requests of every frame reuse.
+        m_requests[m_niRequestCount++].assign(key.substr(0, kMaxKey));
     }
 }
 

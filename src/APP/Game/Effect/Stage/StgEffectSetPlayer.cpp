@@ -67,7 +67,8 @@ bool StgEffectSetPlayer::Request(std::string_view key) {
     if (m_niRequestCount >= kMaxRequests) {
         return false;
     }
-    m_requests[m_niRequestCount++] = std::string(key.substr(0, kMaxName));
+    // Into the string of the slot, whose storage the requests of every frame reuse.
+    m_requests[m_niRequestCount++].assign(key.substr(0, kMaxName));
     return true;
 }
 
