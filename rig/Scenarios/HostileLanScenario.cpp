@@ -1,6 +1,7 @@
 // A host on the shop's network that is no cabinet goes for the relay and the link: certificates that are not the
 // shop's, two hundred connections from a hundred addresses that say nothing, trickle their heads, handshakes and bodies
-// or stop half-way, held for as long as the drive's player takes a play; requests that no server may take, in the clear
+// or stop half-way, held for as long as the drive's player takes a play, beside connections that another host leaves
+// half-open; requests that no server may take, in the clear
 // and over a cabinet's stolen TLS; a cabinet that claims another's serial; and terminal frames of its own making. Then
 // the server refuses a drive's result.
 #include <netinet/in.h>
@@ -39,6 +40,7 @@ namespace pb = k529::protobuf;
 
 constexpr int kStrangerAddresses = 100;
 constexpr int kAttackConnections = 200;
+constexpr int kHalfOpenConnections = 20;  ///< Of a host that then drops off the network.
 /// The stranger's addresses beside its own: far above those of the shop's machines.
 constexpr uint32_t kFirstExtraAddress = 0xC0A80A65;  ///< 192.168.10.101
 /// The least time of the attack: the drive's play may take longer, and the attack lasts as long.
@@ -500,6 +502,19 @@ void PlayHostileLan(Visit& visit) {
     const auto attackStart = std::chrono::system_clock::now();
     Attack attack(stranger, relay, gameCost);
     shop.WaitFor("the stranger's connections", [&] { return attack.IsUnderWay(); });
+    // Another host leaves connections half-open: it begins heads and handshakes, and drops off the network without a
+    // word, so that the relay hears neither more nor a close.
+    const ShopHost& vanishing = shop.AddStranger();
+    std::vector<int> halfOpen;
+    RunInside(shop, vanishing, "the half-open connections", [&] {
+        for (int index = 0; index < kHalfOpenConnections; ++index) {
+            const Script script = ScriptOf(index % 2 == 0 ? Behaviour::SlowHead : Behaviour::SlowHandshake);
+            halfOpen.push_back(Connect(relay));
+            const std::string opening = script.opening + script.trickle.substr(0, 1);
+            ::send(halfOpen.back(), opening.data(), opening.size(), MSG_NOSIGNAL);
+        }
+    });
+    vanishing.Configure({"link set eth0 down"});
     shop.WaitFor("the forged frames at the attract", [&] {
         keepsItsSettings();
         return std::chrono::system_clock::now() - attackStart >= kForgeryAtAttract;
@@ -546,6 +561,9 @@ void PlayHostileLan(Visit& visit) {
     });
     const Attack::Tally tally = attack.Stop();
     const auto attackEnd = std::chrono::system_clock::now();
+    for (const int socket : halfOpen) {
+        ::close(socket);
+    }
 
     Visit::Expect(tally.closed > 0, "the relay closes the stranger's connections that hold on");
     Visit::Expect(tally.forged > 0 && tally.replayed > 0,

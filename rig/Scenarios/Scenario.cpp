@@ -54,14 +54,15 @@ constexpr Scenario kScenarios[] = {
      "a host on the shop's network that is no cabinet: its results with no certificate, a self-signed one, one of "
      "another authority and the relay's server certificate are refused at the TLS handshake and rank nothing; from a "
      "hundred addresses it holds two hundred connections that say nothing, trickle their heads, handshakes or bodies "
-     "or stop half-way, opening each again that the relay closes, and forges and repeats the terminal's link frames, "
+     "or stop half-way, opening each again that the relay closes, another host leaves connections half-open, and "
+     "the stranger forges and repeats the terminal's link frames, "
      "while a player plays at the drive, whose every request is served within 1 s and whose settings stay; a cabinet "
      "that claims another's serial is refused; each malformed request gets its 4xx over a cabinet's TLS and in the "
      "clear; then a result of the drive's that the server refuses leaves the shop's ranking as it was",
      PlayHostileLan, 1,
      "with a play from the coin to the mode select and at least 20 s of attack, where the long form plays a "
      "time-attack race to the game over and attacks for at least a minute",
-     69s, 385s},
+     79s, 385s},
     {"damaged-records",
      "both copies of a drive's error list are damaged: its start-up screen says that saved records are damaged, its "
      "log names the file, and its error log starts afresh with E2406",
