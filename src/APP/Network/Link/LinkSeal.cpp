@@ -144,7 +144,7 @@ std::optional<LinkSignature> LinkSealChecker::Check(common::ByteSpan frame, comm
     const common::ByteSpan der = reader.ReadBytes(reader.Read<uint16_t>());
     const size_t headBytes = reader.Position();
     const common::ByteSpan signature = reader.ReadBytes(reader.Read<uint16_t>());
-    if (!reader.IsOk() || der.empty() || signature.empty()) {
+    if (!reader.IsOk() || !reader.IsAtEnd() || der.empty() || signature.empty()) {
         return std::nullopt;
     }
 

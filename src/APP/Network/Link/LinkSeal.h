@@ -45,8 +45,8 @@ public:
     static std::unique_ptr<LinkSealChecker> Load(const std::string& caFile);
     ~LinkSealChecker();
 
-    /// The signer, when `seal` is whole, its certificate is of the authority and still valid, and its signature of
-    /// `frame` holds.
+    /// The signer, when `seal` is whole and nothing follows it, its certificate is of the authority and still valid,
+    /// and its signature of `frame` holds.
     std::optional<LinkSignature> Check(common::ByteSpan frame, common::ByteSpan seal) const;
 
 private:
