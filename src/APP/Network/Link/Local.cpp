@@ -36,6 +36,7 @@ constexpr size_t kMaxFrameBytes = kMaxLinkPayloadBytes + 8;
 /// A signer that has had no frame taken for this long is believed again with a smaller counter: its clock may have
 /// been set back. A frame heard again can pass for new only while the signer itself says nothing.
 constexpr std::chrono::seconds kSealPatience(10);
+constexpr std::chrono::seconds kDropReportInterval(1);
 
 struct SessionKey {
     int pcbId;
@@ -161,6 +162,8 @@ private:
     std::unique_ptr<LinkSealChecker> m_pSealChecker;
     std::function<bool(const std::string&)> m_mayClaim;
     std::map<std::string, Taken> m_lastTaken;  ///< By signer.
+    int m_niDroppedSealed = 0;                 ///< Since the last report.
+    std::chrono::steady_clock::time_point m_lastDropReport{};
 };
 
 void Local::Impl::SealFrames(std::unique_ptr<LinkSealer> sealer) {
@@ -372,7 +375,14 @@ bool Local::Impl::IsSealedWell(const LinkFrame& frame, common::ByteSpan datagram
         return false;  // Heard before, or older: no news, and nobody's fault.
     }
     if (refusal) {
-        Printf(kLogWarning, " %s: frame of pcb_id=%d from %08X dropped: %s\n", kLogName, frame.pcbId, address, refusal);
+        // A forger may send many a second: one line a second tells of them all.
+        ++m_niDroppedSealed;
+        if (now - m_lastDropReport >= kDropReportInterval) {
+            Printf(kLogError, " %s: dropped %d frame(s) of pcb_id=%d, the last from %08X: %s\n", kLogName,
+                   m_niDroppedSealed, frame.pcbId, address, refusal);
+            m_niDroppedSealed = 0;
+            m_lastDropReport = now;
+        }
         return false;
     }
     m_lastTaken[signature->signer] = {signature->counter, now};
