@@ -1,13 +1,15 @@
 #include "APP/Mode/Debug/Car/DebugRootVell_y4.h"
 
-#include "engine/Draw/Draw.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 
 namespace Mode {
 
 void DebugRootVell_y4::draw() {
-    qoDrawBegin();
-    qoDrawClear(qoClearAll);
-    qoDrawEnd();
+    ToolPage page("CAR EFFECT TOOLS");
+    for (int entry = 0; entry < static_cast<int>(kEntries.size()); ++entry) {
+        page.AddRow(kEntries[entry], "starts nothing", entry == m_cursor);
+    }
+    ToolPage::DrawText(page.GetText());
 }
 
 ModeId DebugRootVell_y4::Step(const PadWords& words) {

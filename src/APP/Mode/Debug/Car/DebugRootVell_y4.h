@@ -1,4 +1,4 @@
-// The root screen of the car effect tools: a cursor over its two entries, on an empty screen. Main thread only.
+// The root screen of the car effect tools: a cursor over its two entries, which it shows. Main thread only.
 #pragma once
 
 #include <array>

@@ -1,8 +1,11 @@
 #include "APP/Mode/Debug/Scene/DebugRootRusk_y.h"
 
+#include <string>
+
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Mode/Debug/Panels/DebugTextPanel.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Mode/Debug/Scene/DebugMenuCarCopy.h"
 #include "APP/Mode/Debug/Scene/DebugMenuMiniGame.h"
 #include "APP/Mode/Debug/Scene/DebugRusk_y.h"
@@ -10,6 +13,27 @@
 #include "engine/Draw/Draw.h"
 
 namespace Mode {
+namespace {
+
+/// What a slot opens, as its list shows it; most slots are empty.
+const char* SlotName(int slot) {
+    switch (slot) {
+    case DebugRootRusk_y::kEditorSlot:
+        return "the event scene editor";
+    case DebugRootRusk_y::kPreviewSlot:
+        return "movie preview";
+    case DebugRootRusk_y::kPlayerSlot:
+        return "movie player";
+    case DebugRootRusk_y::kCarCopySlot:
+        return "car copy";
+    case DebugRootRusk_y::kMiniGameSlot:
+        return "braking test";
+    default:
+        return "-";
+    }
+}
+
+}  // namespace
 
 DebugRootRusk_y::DebugRootRusk_y() : DeveloperMode("DebugRootRusk_y") {
     ResetErrorMessageForceDisp();
@@ -98,10 +122,11 @@ ModeId DebugRootRusk_y::Step(const PadWords& words) {
 
 void DebugRootRusk_y::draw() {
     if (!m_pChild) {
-        SetPanelBackdrop();
-        qoDrawBegin();
-        qoDrawClear(qoClearAll);
-        qoDrawEnd();
+        ToolPage page("SCENE TOOLS");
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            page.AddRow(std::to_string(slot), SlotName(slot), slot == m_niCursor);
+        }
+        ToolPage::DrawText(page.GetText());
     } else if (m_niPhase == kRunning) {
         m_pChild->draw();
     }

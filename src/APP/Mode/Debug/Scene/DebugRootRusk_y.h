@@ -1,5 +1,6 @@
-// The root of the event-scene work modes: a hidden list of fifteen slots, five of which make a tool. The root runs
-// the chosen tool as the framework runs a mode and comes back to its list when the tool ends. Main thread only.
+// The root of the event-scene work modes: a list of fifteen slots, five of which make a tool, shown with its cursor.
+// The root runs the chosen tool as the framework runs a mode and comes back to its list when the tool ends. Main thread
+// only.
 #pragma once
 
 #include <array>
