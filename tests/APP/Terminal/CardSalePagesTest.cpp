@@ -104,8 +104,8 @@ TEST_F(CardSalePagesTest, TheCreditAndCoinTextsFollowThePriceTheChuteAndFreePlay
     const std::string indent(15, ' ');
     const Case cases[] = {
         {"covered", 3, 1, 3, false, "CREDIT 03/03", "A CARD COSTS 3 COINS: YOUR CREDIT COVERS IT"},
-        {"short, two credits a coin", 6, 2, 1, false, "CREDIT 01/06", "PLEASE INSERT 3 MORE COIN(S)"},
-        {"above 99 credits", 120, 1, 105, false, "CREDIT 99/120", "PLEASE INSERT 15 MORE COIN(S)"},
+        {"short, two credits a coin", 6, 2, 1, false, "CREDIT 01/06", "INSERT COINS: 3 MORE NEEDED"},
+        {"above 99 credits", 120, 1, 105, false, "CREDIT 99/120", "INSERT COINS: 15 MORE NEEDED"},
         {"no price", 0, 1, 2, false, "CREDIT 02/00", "A CARD COSTS 0 COINS: YOUR CREDIT COVERS IT"},
         {"free play", 3, 1, 1, true, "CREDIT 01/00", "A CARD COSTS 0 COINS: YOUR CREDIT COVERS IT"},
     };
@@ -116,7 +116,7 @@ TEST_F(CardSalePagesTest, TheCreditAndCoinTextsFollowThePriceTheChuteAndFreePlay
     }
     Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
     SetSale(3, 1, false, 1);
-    EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE: 2 MORE COIN(S)") << "one prefix for both in Japan";
+    EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE: 2 MORE NEEDED") << "one prefix for both in Japan";
     SetSale(3, 1, false, 3);
     EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE: 3 COINS: YOUR CREDIT COVERS IT");
 }
@@ -133,12 +133,12 @@ TEST_F(CardSalePagesTest, APlayerShortOfCreditsIsAskedForCoinsAndBuysByHimselfOn
     EXPECT_EQ(Press(page, purchase, 1), 2);
     EXPECT_FALSE(page.isSetItTransEventIdx()) << "nothing is bought on credits short";
     EXPECT_EQ(purchase.getInt("set_popup"), 1);
-    EXPECT_EQ(shared.m_pageTexts["text_btn_info01"], "PLEASE INSERT 3 MORE COIN(S)");
+    EXPECT_EQ(shared.m_pageTexts["text_btn_info01"], "INSERT COINS: 3 MORE NEEDED");
 
     Mode::GameInfo::GetInstance().AddCredit();
     Mode::GameInfo::GetInstance().AddCredit();
     EXPECT_EQ(Frame(page), kCtrlNothing);
-    EXPECT_EQ(shared.m_pageTexts["text_btn_info01"], "PLEASE INSERT 1 MORE COIN(S)") << "the popup follows the coins";
+    EXPECT_EQ(shared.m_pageTexts["text_btn_info01"], "INSERT COINS: 1 MORE NEEDED") << "the popup follows the coins";
     EXPECT_EQ(shared.m_pageTexts["text_credit"], std::string(15, ' ') + "CREDIT 02/03");
 
     const int bought = Mode::GameInfo::GetInstance().GetEventSetting().cardsBought;

@@ -342,7 +342,7 @@ TEST_F(TeamNoticePagesTest, AMembersResultShowsWhatHeDidWithTheAnswersCountsAndC
     approval.set_num_of_members(6);
     approval.set_num_of_member_cars(11);
     approval.set_num_of_applicants(2);
-    const std::string members = "6 MEMBERS  11 CARS";
+    const std::string members = "MEMBERS: 6  CARS: 11";
     const std::string waiting = "2 APPLICANTS WAITING";
     struct Case {
         std::vector<std::int32_t> decisions;

@@ -44,7 +44,8 @@ TEST_F(TeamEndingAndSettingsTest, SettingsMarkTheTeamsChoicesLockRecruitingWhenF
         CTLayoutSelectEventInOut& data = Layout(page, kData);
         EXPECT_EQ(data.getInt("team_states"), row.teamStates) << row.members;
         EXPECT_EQ(data.getBtnStatesText(), row.first) << row.members;
-        EXPECT_EQ(Text("text_team_data04_00"), std::to_string(row.members) + " MEMBERS  9 CARS") << "as counted last";
+        EXPECT_EQ(Text("text_team_data04_00"), "MEMBERS: " + std::to_string(row.members) + "  CARS: 9")
+            << "as counted last";
 
         EXPECT_EQ(Press(page, kData, 8), EventIdxInit) << "font 4";
         const std::string pressed = data.getVar("btn_states").as_text();

@@ -142,7 +142,7 @@ TEST_F(TeamListBuildersTest, ATeamRowShowsServerTextsAsGivenAndWhetherTheTeamTak
     EXPECT_EQ(first.texts[1].text, "%s%n");
     EXPECT_EQ(first.texts[2].text, "%d%%");
     EXPECT_EQ(first.texts[3].text, "2031.  3.  4");
-    EXPECT_EQ(first.texts[4].text, "3 MEMBERS  5 CARS");
+    EXPECT_EQ(first.texts[4].text, "MEMBERS: 3  CARS: 5");
     EXPECT_EQ(first.texts[5].text.substr(0, 9), "%s SHOP  ");
     EXPECT_EQ(first.texts[5].key, "_sc_text_team_data00_00");
     EXPECT_EQ(first.RowState(), "1:0");

@@ -567,7 +567,7 @@ TEST_F(TeamPagesTest, TheApprovalResultShowsTheNewCountsAndItsOkEndsTheVisitOrCl
         shared.m_pageTexts["text_mes00"] = "LEFT OVER";
         CPageBase& page = At(94);
         Show(page);
-        EXPECT_EQ(Text("text_mes01"), "6 MEMBERS  11 CARS") << "not the login's 4 and 9";
+        EXPECT_EQ(Text("text_mes01"), "MEMBERS: 6  CARS: 11") << "not the login's 4 and 9";
         EXPECT_EQ(Text("text_mes02"), "5 APPLICANTS WAITING");
         EXPECT_EQ(Text("text_mes00"), "");
         EXPECT_EQ(Layout(page, "C121_05_03_WINDOW00").getInt("flg_leader"), 1);
