@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "engine/Draw/Draw.h"
@@ -160,7 +161,12 @@ void BookKeepCheckPanel::StepErrors(const PadWords& words) {
 }
 
 void BookKeepCheckPanel::Draw() {
-    DrawCleared();
+    static constexpr const char* kPageNames[] = {"", "the kinds", "the kind's items", "the error lists"};
+    ToolPage page(std::string("BOOKKEEPING CHECK: ") + kPageNames[m_niPage] + (m_bEditable ? "  (editing)" : ""));
+    page.AddRow("KIND", std::to_string(m_niKind), m_niPage == kPageKinds);
+    page.AddRow("ITEM", std::to_string(m_niIndex), m_niPage == kPageItems);
+    page.AddRow("ERROR LIST", m_niList == 0 ? "the operator's" : "the server's", m_niPage == kPageErrors);
+    ToolPage::DrawText(page.GetText());
 }
 
 // ---- DebugBookKeepCheck ---------------------------------------------------------------------------------------------

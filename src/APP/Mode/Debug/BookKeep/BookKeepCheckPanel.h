@@ -1,6 +1,7 @@
 // A pad-driven browser of the bookkeeping items of every kind and of the two error lists. With editing on it also
-// counts items, starts and stops their timers, adds random test errors and saves the lists. It shows nothing: its
-// effects are seen in the saved records and on the test mode's screens. Main thread only.
+// counts items, starts and stops their timers, adds random test errors and saves the lists. It shows the page, the
+// kind, the item and the list that it stands on; its effects are seen in the saved records and on the test mode's
+// screens. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
     int Update() { return Step(m_input.Read()); }
     int Step(const PadWords& words);
 
-    /// Clears the screen.
+    /// Clears the screen and shows where the panel stands.
     void Draw();
 
     int GetPage() const { return m_niPage; }

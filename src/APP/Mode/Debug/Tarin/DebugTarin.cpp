@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
 #include "APP/System/Frame/UpdateManager.h"
@@ -243,7 +244,22 @@ bool DebugTarin::StepWords(const PadWords& words) {
 }
 
 void DebugTarin::draw() {
-    DrawCleared();
+    if (m_niState == kStateRunning && m_niCursor == kItemBookKeep) {
+        m_panel.Draw();
+        return;
+    }
+    static constexpr const char* kItemNames[kItemCount] = {"the bookkeeping panel", "the thread test",
+                                                           "the word filter"};
+    ToolPage page("BOOKKEEPING, THREADS AND WORDS");
+    for (int item = 0; item < kItemCount; ++item) {
+        page.AddRow(kItemNames[item], m_niState == kStateRunning && item == m_niCursor ? "running" : "",
+                    item == m_niCursor);
+    }
+    if (m_niState == kStateRunning && m_niCursor == kItemThread) {
+        page.AddLine("");
+        page.AddLine("ENTER an error from this thread  X one from the worker  Z the saves  SPACE end");
+    }
+    ToolPage::DrawText(page.GetText());
 }
 
 }  // namespace Mode
