@@ -233,6 +233,40 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
     }
 }
 
+TEST_F(LoginRulesTest, AFoundingWhoseAnswerIsLostIsToldAsThePlayersLookupShowsIt) {
+    struct Case {
+        const char* what;
+        bool inTeam;
+        int event;
+    };
+    constexpr Case kCases[] = {
+        {"the server founded the team", true, 27},
+        {"the server did not", false, 2},
+    };
+    for (const Case& item : kCases) {
+        shared.reset();
+        // An answer without its result code, as a garbled body parses.
+        Answer<pb::CreateTeamResponse>(holders.m_createTeam, [](pb::CreateTeamResponse&) {});
+        CC021_6 page(*FindPageClass("CC021_6"), shared);
+        page.setBoost(false);
+        shared.m_tranData.m_usNetNum = 121;
+        page.onInit();
+        page.existsResponseAndSetTranEvent();
+        EXPECT_FALSE(page.isSetItTransEventIdx()) << item.what << ": nothing is told before the server is asked";
+        page.onCtrl();
+        ASSERT_NE(holders.m_loadUser.call(), nullptr) << item.what << ": the player is looked up";
+        Answer<pb::LoadUserResponse>(holders.m_loadUser, [&](pb::LoadUserResponse& response) {
+            response.set_error(pb::ERR_SUCCESS);
+            response.set_user_id(3);
+            if (item.inTeam) {
+                response.set_team_id(40);
+            }
+        });
+        page.onCtrl();
+        EXPECT_EQ(page.getTransEventIdx(), item.event) << item.what;
+    }
+}
+
 TEST_F(LoginRulesTest, ALoadUserThatCountsMoreCarsThanItListsOrdersTheListedOnes) {
     Answer<pb::LoadUserResponse>(holders.m_loadUser, [](pb::LoadUserResponse& response) {
         response.set_error(pb::ERR_SUCCESS);

@@ -176,6 +176,17 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         }
         m_niMCardProcSt = kPolling;
         break;
+    case kAskTeamFounded:
+        m_rShared.m_rHolders.m_loadUser.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
+            makeLookupLoadUserRequest(request, m_rShared.m_icCard);
+        });
+        m_niMCardProcSt = kWaitTeamFounded;
+        break;
+    case kWaitTeamFounded:
+        if (m_rShared.m_rHolders.m_loadUser.isDone()) {
+            finishAskTeamFounded();
+        }
+        break;
     case kTakeOverStatus:
         updateMCardRWSt();
         break;
@@ -428,9 +439,24 @@ void CC021_6::setTransEventIdxAtRPCT121() {
     const ResResult result = m_rShared.m_rHolders.m_createTeam.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
         setTransEventIdx_no_boost(kTableFinish);
+    } else if (!result.m_bOk || result.m_usResult == kNoResult) {
+        // No answer, or a garbled one, says nothing of what the server did.
+        logFailure("setTransEventIdxAtRPCT121", result, false);
+        m_niMCardProcSt = kAskTeamFounded;
     } else {
         setTransEventIdx_no_boost(result.m_usResult == pb::ERR_NAME_CONFLICTED ? kTableThirdChoice : kTableError);
     }
+}
+
+void CC021_6::finishAskTeamFounded() {
+    const RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUser;
+    // The founding page is shown only to a player in no team: one now is the founding's doing.
+    const bool founded = holder.getResResult().m_usResult == pb::ERR_SUCCESS && holder.response().has_team_id();
+    Sys::Printf(founded ? kLogInfoT : kLogErrorT, "CC021_6: the lost founding %s\n",
+                founded ? "was applied" : "was not applied, or the server cannot say");
+    m_niMCardProcSt = kPolling;
+    m_usPending = 0;
+    setTransEventIdx_no_boost(founded ? kTableFinish : kTableError);
 }
 
 void CC021_6::setTransEventIdxAtRPCT122() {

@@ -37,6 +37,9 @@ public:
         kStartLogoPreload = 17,
         kWaitLogoPreload = 18,
         kSendCompetitionTarget = 19,
+        // The founding's answer was lost: the player is looked up to see whether the server founded the team.
+        kAskTeamFounded = 20,
+        kWaitTeamFounded = 21,
     };
 
     /// One poll: runs the rule of the pending request once its holder is done.
@@ -105,6 +108,8 @@ private:
     bool isResponseThere() const;
     void showNotice();
     void requestSucceedCar();
+    /// After the lookup that follows a lost founding's answer.
+    void finishAskTeamFounded();
     void requestCreateCar();
 
     /// The card step's check that the card is still in the unit; false when the step is to do nothing more.
