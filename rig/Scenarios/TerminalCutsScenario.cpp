@@ -27,9 +27,10 @@ namespace {
 using namespace carServices;
 using Clock = std::chrono::steady_clock;
 
+// Cards of their own: the present's two and the campaign's two below the take-overs', which the long form counts up.
+constexpr std::uint32_t kFirstPresentCard = 60;
+constexpr std::uint32_t kFirstCampaignCard = 65;
 constexpr std::uint32_t kFirstTakeOverCard = 70;
-constexpr std::uint32_t kFirstPresentCard = 90;
-constexpr std::uint32_t kFirstCampaignCard = 95;
 constexpr std::uint32_t kOldCar = 20;
 constexpr std::uint32_t kEarnedRights = 2;
 constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
