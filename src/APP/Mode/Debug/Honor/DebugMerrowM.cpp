@@ -1,11 +1,15 @@
 #include "APP/Mode/Debug/Honor/DebugMerrowM.h"
 
+#include <iterator>
+#include <string>
+
 #include "APP/Game/Ghost/Default/DefaultGhostManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorFormat.h"
 #include "APP/Game/PlayState/Honor/HonorManager.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/System/Data/Random.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Protobuf/k529.pb.h"
@@ -277,7 +281,16 @@ void DebugMerrowM::draw() {
     if (const DefaultGhostManager* ghosts = DefaultGhostManager::GetInstance()) {
         ghosts->drawDebug();
     }
-    DrawCleared();
+    static constexpr const char* kPageNames[] = {
+        "the top", "the title tests", "the title browser", "story", "time attack", "target", "battle"};
+    const char* name = m_niPage < static_cast<int>(std::size(kPageNames)) ? kPageNames[m_niPage] : "nothing more";
+    ToolPage page(std::string("TITLES AND DEFAULT GHOSTS: ") + name);
+    page.AddRow("PAGE", std::to_string(m_niPage), false);
+    page.AddRow("CURSOR", std::to_string(m_niCursor), true);
+    page.AddRow("TITLE GROUP", std::to_string(m_niGroup), false);
+    page.AddRow("ENTRY", std::to_string(m_niEntry) + (m_bAuto ? "  (running by itself)" : ""), false);
+    page.AddRow("STORY CLEAR BITS", std::to_string(GetStoryBitCount()), false);
+    ToolPage::DrawText(page.GetText());
 }
 
 }  // namespace Mode
