@@ -1,6 +1,6 @@
 // The car campaign's pages over their drawn movies: whom the requests name, the campaign car of each stage, the
-// lottery's final piece and its miss, the campaign top's way back, the colour page's touches, and the name keyboard's
-// check.
+// lottery's final piece and its miss, the campaign top's way back, the made car's papers, the colour page's touches,
+// and the name keyboard's check.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/CarCampaign/CampaignPages.h"
+#include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
@@ -267,6 +268,21 @@ TEST_F(CampaignPagesTest, TheTopGoesBackToTheMenuOrThePiecesAndAtStageZeroAtOnce
     Show(top);
     EXPECT_EQ(RunUntilEnd(top), 42) << "no campaign car at this level";
     top.onTerm();
+}
+
+TEST_F(CampaignPagesTest, TheMadeCarsPapersPictureItAtEveryStage) {
+    // A level without a campaign car of its own: the papers show the car that the earlier pages left.
+    Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
+    Sys::VersionInfo::GetInstance().SetContentLevel(3);
+    shared.m_rCarCampaignCar.car.set_visual_model(1);
+    for (const int id : {148, 149}) {
+        auto& page = *dynamic_cast<CPageBase*>(campaign->findPage(id));
+        page.setBoost(true);
+        page.onInit();
+        ASSERT_TRUE(Step(page, [&] { return page.onWait(); })) << id;
+        EXPECT_TRUE(shared.m_rCar2D.isRegistered(page.getLayouts().front())) << id << " shows the car's picture";
+        page.onTerm();
+    }
 }
 
 TEST_F(CampaignPagesTest, TheColourPageLosesNoTouchWhileItsPictureStandsAndPaintsTheEntrysColour) {

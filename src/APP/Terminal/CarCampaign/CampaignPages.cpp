@@ -184,9 +184,12 @@ bool CCampaignPage::waitCampaignCar() {
 }
 
 void CCampaignPage::showCarPicture(CTLayoutBasic& layout, const char* image, int frame, int motion) {
-    if (stage() == 0) {
-        return;
+    if (stage() != 0) {
+        showAnyCarPicture(layout, image, frame, motion);
     }
+}
+
+void CCampaignPage::showAnyCarPicture(CTLayoutBasic& layout, const char* image, int frame, int motion) {
     m_rCar2D.regist(&layout, {{image, kCarSlot}});
     m_rCar2D.setFrame(static_cast<std::int16_t>(frame));
     m_rCar2D.setMotion(motion);
@@ -1015,16 +1018,15 @@ bool CC181_10_1::onWaitImpl() {
             car.set_team_name(user.team_name());
             car.set_team_sticker_font(user.team_sticker_font());
         }
-        if (stage() != 0) {
-            makeCarPicture(car);
-        }
+        // At stage 0 the car is the one that the earlier pages left.
+        makeCarPicture(car);
         m_rValueStore.setInt(kCarBuilt, 1);
         return false;
     }
-    if (stage() != 0 && !isCarDispReady()) {
+    if (!isCarDispReady()) {
         return false;
     }
-    showCarPicture(window(), "cmn_car_dummy00.tga", 20, kTurningMotion);
+    showAnyCarPicture(window(), "cmn_car_dummy00.tga", 20, kTurningMotion);
     playTerminalSe(17, 3);
     window().setInt("title_type00", 1);
     return true;
@@ -1050,7 +1052,7 @@ void CC181_10_2::onInitImpl() {
 }
 
 bool CC181_10_2::onWaitImpl() {
-    showCarPicture(window(), "cmn_car_dummy06.tga", 0, kTurningMotion);
+    showAnyCarPicture(window(), "cmn_car_dummy06.tga", 0, kTurningMotion);
     playTerminalSe(16);
     return true;
 }

@@ -61,6 +61,8 @@ protected:
     bool waitCampaignCar();
     /// Puts the picture into `image` of `layout`, from `frame` of `motion`. Nothing at stage 0.
     void showCarPicture(CTLayoutBasic& layout, const char* image, int frame, int motion);
+    /// The same at every stage: the made car's papers picture whatever car the campaign car holds.
+    void showAnyCarPicture(CTLayoutBasic& layout, const char* image, int frame, int motion);
     /// "camp_car_type00" of `layout` and the header's title: 23 at stage 2; 21 at stage 1, or 22 when
     /// `readWeeks` and the layout's "camp_syuukai_cnt00" reads 1.
     void showCampaignTitle(CTLayoutBasic* layout, bool readWeeks);
