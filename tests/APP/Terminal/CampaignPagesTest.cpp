@@ -182,7 +182,7 @@ TEST_F(CampaignPagesTest, TheFinalPieceLiesInTheRegisteredPlayersFieldAndIsNotSa
     EXPECT_TRUE(lottery.isWon());
     EXPECT_EQ(RunUntilEnd(lottery), 52) << "to the piece, once the reveal has played";
     EXPECT_EQ(shared.m_rHolders.m_saveCarCampaignInfo.call(), nullptr) << "a won final piece is not saved";
-    EXPECT_FALSE(shared.m_valueStore.exists("requestRPC_C181_4"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyCampaignLotterySave));
     lottery.onTerm();
 }
 
@@ -199,11 +199,11 @@ TEST_F(CampaignPagesTest, AMissIsSavedRevealedAfterTheSaveAndReloadsTheCampaign)
     EXPECT_EQ(RunUntilEnd(lottery), 18);
     EXPECT_NE(shared.m_rHolders.m_saveCarCampaignInfo.call(), nullptr);
     EXPECT_EQ(lottery.getOpenBits(), 0b0010u);
-    EXPECT_EQ(shared.m_valueStore.getInt("requestRPC_C181_4"), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyCampaignLotterySave), 1);
     lottery.onTerm();
 
     // The save answered: the page comes back with its draw and shows the miss.
-    shared.m_valueStore.setInt("requestRPC_C181_4", 2);
+    shared.m_valueStore.setInt(kKeyCampaignLotterySave, 2);
     lottery.setDraw([](int, int) -> int {
         ADD_FAILURE() << "the draw stands";
         return 0;
@@ -213,7 +213,7 @@ TEST_F(CampaignPagesTest, AMissIsSavedRevealedAfterTheSaveAndReloadsTheCampaign)
     EXPECT_EQ(lottery.getPicked(), 4);
     EXPECT_EQ(RunUntilEnd(lottery), 13);
     EXPECT_NE(shared.m_rHolders.m_loadCarCampaignInfo.call(), nullptr) << "the campaign is loaded again";
-    EXPECT_FALSE(shared.m_valueStore.exists("requestRPC_C181_4"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyCampaignLotterySave));
     lottery.onTerm();
 }
 
@@ -240,8 +240,8 @@ TEST_F(CampaignPagesTest, AWonPieceReloadsTheCampaignUntilTheSetIsWholeThenTheLo
     Show(whole);
     EXPECT_EQ(RunUntilEnd(whole), 21);
     EXPECT_NE(shared.m_rHolders.m_updateUserLock.call(), nullptr) << "three minutes more for the colour and the name";
-    EXPECT_TRUE(shared.m_valueStore.exists("first_C181"));
-    EXPECT_TRUE(shared.m_valueStore.exists("timeReset_C181"));
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeyCampaignFirstVisit));
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeyCampaignSavedCountdown));
     whole.onTerm();
 }
 
@@ -255,7 +255,7 @@ TEST_F(CampaignPagesTest, TheTopGoesBackToTheMenuOrThePiecesAndAtStageZeroAtOnce
     EXPECT_EQ(top.getTransEventIdx(), 42) << "not in the campaign: the top menu";
     top.onTerm();
 
-    shared.m_valueStore.setInt("enter_C181", 1);
+    shared.m_valueStore.setInt(kKeyCampaignEntered, 1);
     Progress(3, 0, 0);
     Show(top);
     Press(top, buttons, BtnIDPrev);
@@ -311,16 +311,16 @@ TEST_F(CampaignPagesTest, TheColourPageLosesNoTouchWhileItsPictureStandsAndPaint
     EXPECT_EQ(colour.getSelectedColour(), 2);
     ASSERT_TRUE(Step(colour, [&] {
         colour.onCtrl();
-        return shared.m_valueStore.exists("createcar_C181");
+        return shared.m_valueStore.exists(kKeyCampaignCarBuilt);
     }));
-    EXPECT_EQ(shared.m_valueStore.getInt("def_carcolor_C181"), colour.getColours()[1].index);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyCampaignCarColour), colour.getColours()[1].index);
     EXPECT_EQ(shared.m_pageTexts["text_color_name00"], colour.getColours()[1].name);
     colour.onTerm();
     Game::CarColorManager::Finalize();
 }
 
 TEST_F(CampaignPagesTest, TheNameIsJudgedAndARefusedNameBecomesTheGuestsWhenTheTimeIsUp) {
-    shared.m_valueStore.setInt("def_carcolor_C181", 2);
+    shared.m_valueStore.setInt(kKeyCampaignCarColour, 2);
     auto& name = PageOf<CC181_9>(147);
     CTLayoutSelectEventInOut& keyboard = *name.getEventLayouts().front();
     Show(name);
@@ -355,7 +355,7 @@ TEST_F(CampaignPagesTest, TheNameIsJudgedAndARefusedNameBecomesTheGuestsWhenTheT
     EXPECT_FALSE(refusedAgain) << "no refusal once the time is up";
     EXPECT_EQ(name.getTransEventIdx(), 17);
     EXPECT_EQ(keyboard.getInt("get_ng_word"), 1);
-    EXPECT_EQ(shared.m_valueStore.getStr("carname_C181"), "ＧＵＥＳＴ");
+    EXPECT_EQ(shared.m_valueStore.getStr(kKeyCampaignCarName), "ＧＵＥＳＴ");
     const CarCampaignCarRecord& record = shared.m_rCarCampaignCar;
     EXPECT_EQ(record.car.name(), "ＧＵＥＳＴ");
     EXPECT_EQ(record.car.default_color(), 2u) << "the colour chosen before";

@@ -225,7 +225,7 @@ TEST_F(CarPresentPagesTest, ACardThatCannotReceiveTheCarLetsThePlayerTouchAnothe
     shared.m_layoutTimer.setRemain(0, true);
     ASSERT_TRUE(RunUntilVisitEnds());
     EXPECT_NE(shared.m_rHolders.m_updateUserLock.call(), nullptr) << "the friend's lock ends";
-    EXPECT_TRUE(shared.m_valueStore.exists("resT052")) << "the card exit waits for it";
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeyUnlockAwaited)) << "the card exit waits for it";
     EXPECT_EQ(m_pExit->entries(), 1);
 }
 
@@ -240,7 +240,7 @@ TEST_F(CarPresentPagesTest, AFullGarageIsUnlockedBeforeTheNextLookupAndAnotherPl
     Press(62, 0, 1);
     RunUntilShown(59);
     ASSERT_NE(shared.m_rHolders.m_updateUserLock.call(), nullptr) << "the full garage's lock ends";
-    EXPECT_TRUE(shared.m_valueStore.exists("resT052"));
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeyUnlockAwaited));
     ASSERT_TRUE(RunDevicesUntil([&] {
         main->ctrl();
         return hardware.Reader()->IsWaitingForCard();
@@ -261,7 +261,7 @@ TEST_F(CarPresentPagesTest, AFullGarageIsUnlockedBeforeTheNextLookupAndAnotherPl
         main->ctrl();
         return shared.m_rHolders.m_grantCarRight.call() != nullptr;
     }));
-    EXPECT_FALSE(shared.m_valueStore.exists("resT052"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyUnlockAwaited));
     EXPECT_EQ(shared.m_rHolders.m_createUserSecondCard.call(), nullptr) << "a known player is not registered";
     Answer<pb::GrantCarRightResponse>(shared.m_rHolders.m_grantCarRight, [](pb::GrantCarRightResponse&) {});
     ASSERT_TRUE(RunDevicesUntil([&] {

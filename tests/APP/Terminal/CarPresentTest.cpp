@@ -69,11 +69,11 @@ TEST_F(CarPresentTest, TheRetryMarkIsForgottenBackAtTheExplanationAndOnEveryWayO
         int reported = kStateNoChange;
         IPage* page = module.start(reported);
         for (const int event : walk.events) {
-            shared.m_valueStore.setInt(CC141::kRetryKey, 1);
+            shared.m_valueStore.setInt(kKeySecondCardRetry, 1);
             reported = kStateNoChange;
             page = module.run(event, reported);
         }
-        EXPECT_FALSE(shared.m_valueStore.exists(CC141::kRetryKey)) << walk.what;
+        EXPECT_FALSE(shared.m_valueStore.exists(kKeySecondCardRetry)) << walk.what;
         EXPECT_EQ(page == nullptr, walk.page == 0) << walk.what;
     }
     CC141 module(row, MakeModulePages(row, shared), shared);
@@ -82,9 +82,9 @@ TEST_F(CarPresentTest, TheRetryMarkIsForgottenBackAtTheExplanationAndOnEveryWayO
     for (const int event : {44, 31, 31, 29}) {
         module.run(event, reported);
     }
-    shared.m_valueStore.setInt(CC141::kRetryKey, 1);
+    shared.m_valueStore.setInt(kKeySecondCardRetry, 1);
     module.run(44, reported);
-    EXPECT_TRUE(shared.m_valueStore.exists(CC141::kRetryKey)) << "kept while the touch is tried again";
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeySecondCardRetry)) << "kept while the touch is tried again";
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ TEST_F(CarSelectPageTest, ACarButtonLoadsItsEntryOfTheCarOrderAndThePageKeepsIts
     EXPECT_EQ(shared.m_selectedCar.carId, 501u + shared.m_vecCarIndex[38]);
     EXPECT_EQ(shared.m_selectedCar.chosen, 1);
     EXPECT_NE(shared.m_rHolders.m_loadCar.call(), nullptr) << "the car is loaded";
-    EXPECT_EQ(shared.m_valueStore.getInt("curpage"), 2);
-    EXPECT_EQ(shared.m_valueStore.getInt("curtab"), 3);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyListPage), 2);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyListTab), 3);
     page.onTerm();
 
     // The next visit of the page shows that place again; a car button beyond the list loads nothing.
@@ -97,7 +97,7 @@ TEST_F(CarSelectPageTest, ACarButtonLoadsItsEntryOfTheCarOrderAndThePageKeepsIts
     Show();
     EXPECT_EQ(page.carList().getCurPageNum(), 2);
     EXPECT_EQ(page.carList().getCurTabNum(), 3);
-    EXPECT_FALSE(shared.m_valueStore.exists("curpage"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyListPage));
     page.carList().setCurPageNumAndTabNum(5, 1);
     page.carList().callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(1000)));
     page.onPress();
@@ -123,13 +123,13 @@ TEST_F(CarSelectPageTest, TheCarMenuOpensItsDoorsAndGoesBackWithoutTheMove) {
     EXPECT_EQ(press(doors, 2), 2);
     EXPECT_EQ(menu.getTransEventIdx(), 45);
     EXPECT_NE(shared.m_rHolders.m_loadGameHistory.call(), nullptr) << "the player data's history is asked for";
-    EXPECT_EQ(shared.m_valueStore.getInt("T.T.Ope.14"), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyUsedCarData), 1);
     menu.onTerm();
 
     Show(menu);
     EXPECT_EQ(press(doors, 3), 2);
     EXPECT_EQ(menu.getTransEventIdx(), 43);
-    EXPECT_EQ(shared.m_valueStore.getInt("T.T.Ope.15"), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyUsedCompetitionRanking), 1);
     menu.onTerm();
 
     Show(menu);
@@ -256,7 +256,7 @@ TEST_F(CarSelectPageTest, TheTopMenusTeamCampaignButtonAsksForTheStatusAndOpensT
 
     CC051_4& menu = *dynamic_cast<CC051_4*>(modules[1]->findPage(19));
     menu.setBoost(true);
-    shared.m_valueStore.setStr("t_teamname", "NIGHT RUNNERS");
+    shared.m_valueStore.setStr(kKeyTeamName, "NIGHT RUNNERS");
     Show(menu);
     EXPECT_EQ(menu.getFlashType(), CC051_4::kTeamCampaign);
     Keep(DrawFrame(), "terminal-top-menu-team-campaign");
@@ -273,9 +273,9 @@ TEST_F(CarSelectPageTest, TheTopMenusTeamCampaignButtonAsksForTheStatusAndOpensT
     EXPECT_EQ(menu.onPress(), 2);
     EXPECT_EQ(menu.getTransEventIdx(), 25) << "to the team campaign";
     EXPECT_NE(shared.m_rHolders.m_getTeamCampaignStatus.call(), nullptr) << "its status is asked for";
-    EXPECT_EQ(shared.m_valueStore.getInt("prev_idx"), 43);
-    EXPECT_EQ(shared.m_valueStore.getInt("t171_setting"), 1);
-    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyPrevEvent), 43);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyAskTeamCampaign), 1);
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyTeamName));
     menu.onTerm();
 
     version.SetContentLevel(levelBefore);

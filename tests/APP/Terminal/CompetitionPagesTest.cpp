@@ -281,14 +281,14 @@ TEST_F(CompetitionPagesTest, TheRankingTabsSendTheirCompetitionAndComeBackOnIt) 
         entry.set_name("DRIVER" + std::to_string(rank));
     }
     answer.MakeClosure()->Run();
-    shared.m_valueStore.setInt("rankingResponseTime", 0);
+    shared.m_valueStore.setInt(kKeyRankingAnswered, 0);
 
     CC110_2_1& list = Show<CC110_2_1>(152);
     EXPECT_EQ(list.getCompeIdx(), 2);
     EXPECT_EQ(Text("_sr_text_tab01"), "3\uff0f3");
     EXPECT_EQ(Text("_sl_text_name00"), "DRIVER1");
     EXPECT_NE(Text("_sr_text_header_date00"), "\uff0e\uff0e\uff0e");
-    EXPECT_FALSE(shared.m_valueStore.exists("rankingResponseTime")) << "consumed";
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyRankingAnswered)) << "consumed";
     EXPECT_EQ(Text("_sc_text_info_join00"), competitionMessage(55002) + "25" + competitionMessage(80148));
     const std::string states = list.getEventLayouts()[0]->getVar("rank_info_states").as_text();
     EXPECT_EQ(states.substr(0, 12), "1:3:0:0:0:0,") << "the placeholder own line first";
@@ -296,10 +296,10 @@ TEST_F(CompetitionPagesTest, TheRankingTabsSendTheirCompetitionAndComeBackOnIt) 
     // The next tab of the last competition cannot move, and still asks again for the same one.
     EXPECT_EQ(Press(list, 0, 6), 55);
     EXPECT_EQ(list.getCompeIdx(), 2);
-    EXPECT_TRUE(shared.m_valueStore.exists("netC110_2_1ToT110"));
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeyRankingFromList));
     list.onTerm();
     CC110_2_1& back = Show<CC110_2_1>(152);
-    EXPECT_FALSE(shared.m_valueStore.exists("netC110_2_1ToT110"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyRankingFromList));
     EXPECT_EQ(Text("_sr_text_header_date00"), "\uff0e\uff0e\uff0e") << "no new answer";
     EXPECT_EQ(Press(back, 0, 5), 55);
     EXPECT_EQ(back.getCompeIdx(), 1);
@@ -455,7 +455,7 @@ TEST_F(NamePlatePageTest, EnteringThePlatesAgainAndAgainLeavesNoExtraTextures) {
         // The phase page lets the plates' pictures go at its next wait.
         CC110_1& phase = Show<CC110_1>(151);
         backOnPhase.push_back(CountTextures());
-        EXPECT_FALSE(shared.m_valueStore.exists("releaseNamePlate"));
+        EXPECT_FALSE(shared.m_valueStore.exists(kKeyNamePlatePageLeft));
         EXPECT_EQ(resource.GetNamePlateTextureIndex(kNamePlateSmall, 8, 0), kNoTexture);
         EXPECT_EQ(resource.GetNamePlateTextureIndex(kNamePlateSwatch, 8, 2), kNoTexture);
         phase.onTerm();
@@ -488,7 +488,7 @@ TEST_F(NamePlatePageTest, TheStandardPlateStartsAloneAndIsSavedAsItIs) {
     ASSERT_NE(Saved(), nullptr);
     EXPECT_EQ(Saved()->nameplate(), 0u);
     page.onTerm();
-    EXPECT_TRUE(shared.m_valueStore.exists("releaseNamePlate"));
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeyNamePlatePageLeft));
 }
 
 TEST_F(NamePlatePageTest, TheCarsPlateOpensItsPageAndAChoiceSurvivesPagingAway) {
@@ -606,7 +606,7 @@ TEST_F(OpponentPageTest, TheLatestTargetIsShownAndRegisteredAfterTheConfirmation
         return books->GetItem(BookKeep::kTTOpe, BookKeep::TTOpe::kHallOfFameGhostSent).GetCount(BookKeep::kSinceClear);
     };
     const auto before = registrations();
-    shared.m_valueStore.setInt("netC110_5_1ToT110_2", 1);
+    shared.m_valueStore.setInt(kKeyRankingFromOpponent, 1);
     CC110_5_3& result = Show<CC110_5_3>(156);
     EXPECT_EQ(registrations(), before + 1);
     EXPECT_EQ(Press(result, 0, 1), 34);
@@ -614,7 +614,7 @@ TEST_F(OpponentPageTest, TheLatestTargetIsShownAndRegisteredAfterTheConfirmation
     CC110_5_1& back = Show<CC110_5_1>(155);
     EXPECT_EQ(back.getCompeIdx(), 0);
     EXPECT_FALSE(back.isPopupOpen());
-    EXPECT_FALSE(shared.m_valueStore.exists("netC110_5_1ToT110_2"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyRankingFromOpponent));
     back.onTerm();
     BookKeep::Manager::Finalize();
 }
@@ -625,7 +625,7 @@ TEST_F(OpponentPageTest, ATabAsksForItsTargetAndOnlyTheTargetOfTheCompetitionSho
     EXPECT_EQ(page.getCompeIdx(), 2);
     EXPECT_EQ(Press(page, 0, 1), 59);
     EXPECT_EQ(page.getCompeIdx(), 1);
-    EXPECT_TRUE(shared.m_valueStore.exists("netC110_5_1ToT111"));
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeyTargetFromOpponent));
     page.onTerm();
 
     // The target held is still competition 3's: competition 2 registers nothing until its own has come.

@@ -90,29 +90,36 @@ TEST(HeaderTest, TheCountdownIsCarriedFromHeaderToHeaderAndNoticesPauseIt) {
     EXPECT_EQ(timer.getRemain(), 95);
 }
 
+// Keys of this test alone: a number and a text may stand under one key text, each in its own map.
+constexpr NumberKey kAbsentNumber{"absent"};
+constexpr TextKey kAbsentText{"absent"};
+constexpr NumberKey kBothNumber{"both"};
+constexpr TextKey kBothText{"both"};
+constexpr NumberKey kFlag{"flag"};
+
 TEST(PageValueStoreTest, GetsMakeKeysTakesRemoveThemAndTheTwoMapsAreApart) {
     CPageValueStore store;
-    EXPECT_EQ(store.getInt("page"), 0);
-    EXPECT_TRUE(store.exists("page"));
-    EXPECT_EQ(store.getStr("t_teamname"), "");
-    EXPECT_TRUE(store.exists("t_teamname"));
+    EXPECT_EQ(store.getInt(kKeyReturnPage), 0);
+    EXPECT_TRUE(store.exists(kKeyReturnPage));
+    EXPECT_EQ(store.getStr(kKeyTeamName), "");
+    EXPECT_TRUE(store.exists(kKeyTeamName));
     const std::string log = test::CaptureLog([&] {
-        EXPECT_EQ(store.takeInt("absent"), 0);
-        EXPECT_EQ(store.takeStr("absent"), "");
-        EXPECT_EQ(store.takeInt("absent"), 0);
+        EXPECT_EQ(store.takeInt(kAbsentNumber), 0);
+        EXPECT_EQ(store.takeStr(kAbsentText), "");
+        EXPECT_EQ(store.takeInt(kAbsentNumber), 0);
     });
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "an absent key is logged once: " << log;
-    EXPECT_FALSE(store.exists("absent"));
-    store.setInt("both", 7);
-    store.setStr("both", "seven");
-    EXPECT_EQ(store.takeInt("both"), 7);
-    EXPECT_TRUE(store.exists("both"));
-    EXPECT_EQ(store.takeStr("both"), "seven");
-    EXPECT_FALSE(store.exists("both"));
-    store.setInt("flag", 1);
-    store.setInt("flag", 1);
-    store.takeInt("flag");
-    EXPECT_FALSE(store.exists("flag"));
+    EXPECT_FALSE(store.exists(kAbsentNumber));
+    store.setInt(kBothNumber, 7);
+    store.setStr(kBothText, "seven");
+    EXPECT_EQ(store.takeInt(kBothNumber), 7);
+    EXPECT_TRUE(store.exists(kBothText));
+    EXPECT_EQ(store.takeStr(kBothText), "seven");
+    EXPECT_FALSE(store.exists(kBothText));
+    store.setInt(kFlag, 1);
+    store.setInt(kFlag, 1);
+    store.takeInt(kFlag);
+    EXPECT_FALSE(store.exists(kFlag));
     store.clear();
     EXPECT_TRUE(store.empty());
 }
@@ -341,7 +348,7 @@ TEST(RequestHolderTest, TheEndOfTheUiKeepsOnlyTheCarRightAndTheUserLock) {
     EXPECT_EQ(holders.forRequest(1102), &holders.get(HolderId::LoadGhostCompetitionRanking));
     EXPECT_EQ(holders.forRequest(999), nullptr);
     CLocalShared::Get().m_niLoggedIn = 1;
-    CLocalShared::Get().m_valueStore.setInt("page", 81);
+    CLocalShared::Get().m_valueStore.setInt(kKeyReturnPage, 81);
     CLocalShared::Get().reset();
     EXPECT_TRUE(holders.m_loadUser.isIdle());
     EXPECT_FALSE(holders.m_grantCarRight.isIdle());

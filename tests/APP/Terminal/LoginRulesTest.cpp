@@ -84,22 +84,22 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
          55, none},
         {"a second card registered", 532,
          [](auto& t) { AnswerCode(t.holders.m_createUserSecondCard, pb::ERR_SUCCESS); }, 51,
-         [](auto& t) { return t.store.getInt("page") == 141; }},
+         [](auto& t) { return t.store.getInt(kKeyReturnPage) == 141; }},
         {"a car loaded", 54, [](auto& t) { AnswerCode(t.holders.m_loadCar, pb::ERR_SUCCESS); }, 44, none},
         {"a car not found", 54, [](auto& t) { AnswerCode(t.holders.m_loadCar, pb::ERR_NOT_FOUND); }, 55, none},
         {"dress-up saved from its own page", 56,
          [](auto& t) {
-             t.store.setInt("page", 911);
+             t.store.setInt(kKeyReturnPage, 911);
              AnswerCode(t.holders.m_updateCar, pb::ERR_SUCCESS);
          },
-         51, [](auto& t) { return t.store.exists("page"); }},
+         51, [](auto& t) { return t.store.exists(kKeyReturnPage); }},
         {"a car saved to go on", 56,
          [](auto& t) {
-             t.store.setInt("page", 81);
-             t.store.setInt("ret", 1);
+             t.store.setInt(kKeyReturnPage, 81);
+             t.store.setInt(kKeyReturnSaved, 1);
              AnswerCode(t.holders.m_updateCar, pb::ERR_SUCCESS);
          },
-         44, [](auto& t) { return !t.store.exists("page") && !t.store.exists("ret"); }},
+         44, [](auto& t) { return !t.store.exists(kKeyReturnPage) && !t.store.exists(kKeyReturnSaved); }},
         {"a car saved to go back", 56, [](auto& t) { AnswerCode(t.holders.m_updateCar, pb::ERR_SUCCESS); }, 48, none},
         {"an access code answered", 58,
          [](auto& t) {
@@ -167,23 +167,22 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
          55, none},
         {"a competition notice's LoadUser in the login", 51,
          [](auto& t) {
-             t.store.setInt("C051_10_noboost", 1);
+             t.store.setInt(kKeyCompetitionNoticeNoBoost, 1);
              Answer<pb::LoadUserResponse>(t.holders.m_loadUser, [](auto& response) {
                  response.set_error(pb::ERR_SUCCESS);
                  response.set_user_id(3);
              });
          },
-         54, [](auto& t) { return !t.store.exists("C051_10_noboost"); }},
+         54, [](auto& t) { return !t.store.exists(kKeyCompetitionNoticeNoBoost); }},
         {"the list's ranking comes back to the list", 110,
          [](auto& t) {
-             t.store.setInt("netC110_2_1ToT110", 1);
+             t.store.setInt(kKeyRankingFromList, 1);
              AnswerCode(t.holders.m_loadGhostCompetitionRanking, pb::ERR_SUCCESS);
          },
-         12, [](auto& t) { return t.store.exists("rankingResponseTime") && t.store.exists("netC110_2_1ToT110"); },
-         true},
+         12, [](auto& t) { return t.store.exists(kKeyRankingAnswered) && t.store.exists(kKeyRankingFromList); }, true},
         {"the target page's ranking comes back to it", 110,
          [](auto& t) {
-             t.store.setInt("netC110_2_2ToT110", 1);
+             t.store.setInt(kKeyRankingFromSecondList, 1);
              AnswerCode(t.holders.m_loadGhostCompetitionRanking, pb::ERR_SUCCESS);
          },
          17, none, true},
@@ -193,21 +192,21 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
          [](auto& t) {
              Answer<pb::LoadGhostCompetitionRankingResponse>(t.holders.m_loadGhostCompetitionRanking, [](auto&) {});
          },
-         2, [](auto& t) { return !t.store.exists("rankingResponseTime"); }, true},
+         2, [](auto& t) { return !t.store.exists(kKeyRankingAnswered); }, true},
         {"a refused qualifying ranking", 1102,
          [](auto& t) { AnswerCode(t.holders.m_loadGhostCompetitionRanking, pb::ERR_NOT_FOUND); }, 2, none, true},
         {"the qualifying's target opens the target page", 111,
          [](auto& t) {
-             t.store.setInt("T111ToC110_2_2", 1);
+             t.store.setInt(kKeyTargetForSecondList, 1);
              Answer<pb::GhostCompetitionTarget>(t.holders.m_ghostCompetitionTarget, CompleteTarget);
          },
-         13, [](auto& t) { return !t.store.exists("T111ToC110_2_2"); }, true},
+         13, [](auto& t) { return !t.store.exists(kKeyTargetForSecondList); }, true},
         {"a target opens the opponent page", 111,
          [](auto& t) { Answer<pb::GhostCompetitionTarget>(t.holders.m_ghostCompetitionTarget, CompleteTarget); }, 16,
          none, true},
         {"a target without its ghost car", 111,
          [](auto& t) {
-             t.store.setInt("T111ToC110_2_2", 1);
+             t.store.setInt(kKeyTargetForSecondList, 1);
              Answer<pb::GhostCompetitionTarget>(t.holders.m_ghostCompetitionTarget, [](auto& target) {
                  CompleteTarget(target);
                  target.clear_ghost_car();
@@ -215,9 +214,9 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
          },
          2, none, true},
         {"an opponent registered", 112, [](auto& t) { AnswerCode(t.holders.m_registerOpponentGhost, pb::ERR_SUCCESS); },
-         15, [](auto& t) { return t.store.exists("netC110_5_1ToT110_2"); }, true},
+         15, [](auto& t) { return t.store.exists(kKeyRankingFromOpponent); }, true},
         {"an opponent refused", 112, [](auto& t) { AnswerCode(t.holders.m_registerOpponentGhost, pb::ERR_FORBIDDEN); },
-         2, [](auto& t) { return t.store.exists("netC110_5_1ToT110_2"); }, true},
+         2, [](auto& t) { return t.store.exists(kKeyRankingFromOpponent); }, true},
         {"a name plate saved", 562, [](auto& t) { AnswerCode(t.holders.m_updateCar, pb::ERR_SUCCESS); }, 27, none,
          true},
         {"a name plate refused", 562, [](auto& t) { AnswerCode(t.holders.m_updateCar, pb::ERR_REQUEST); }, 2, none,

@@ -235,18 +235,18 @@ TEST_F(CardSaleTest, CardsInTheStackerOpenTheGuideAndAnyOtherAnswerRefusesTheSal
     CC061 module(row, MakeModulePages(row, shared), shared);
     EXPECT_GT(StartUntilPage(module), 0) << "no page while the status is asked";
     EXPECT_EQ(module.getState(), 33);
-    EXPECT_EQ(shared.m_valueStore.getInt("first"), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyFirstVisit), 1);
     int reported = kStateNoChange;
     EXPECT_EQ(module.run(44, reported), module.findPage(34));
     EXPECT_EQ(module.run(42, reported), module.findPage(33)) << "back from the choice";
     EXPECT_EQ(module.run(42, reported), nullptr);
     EXPECT_EQ(reported, kStateC051);
 
-    shared.m_valueStore.takeInt("first");
+    shared.m_valueStore.takeInt(kKeyFirstVisit);
     hardware.Vendor()->SetStock(0);
     EXPECT_GT(StartUntilPage(module), 0);
     EXPECT_EQ(module.getState(), 35);
-    EXPECT_FALSE(shared.m_valueStore.exists("first"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyFirstVisit));
     EXPECT_EQ(module.run(44, reported), nullptr);
     EXPECT_EQ(reported, kStateC021);
 }

@@ -383,7 +383,7 @@ TEST_F(TeamNoticePagesTest, EveryNoticeEndsTheVisitWhenTheCountdownRunsOut) {
         shared.m_layoutTimer.setRemain(0, true);
         ASSERT_TRUE(RunUntilEventChosen(main, page)) << id;
         EXPECT_EQ(page.getTransEventIdx(), 27) << id;
-        EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << id;
+        EXPECT_EQ(shared.m_valueStore.getInt(kKeyTimeoutFinish), 1) << id;
         EXPECT_EQ(shared.m_bTeamNoticesConfirmed, 0) << id;
         page.onTerm();
     }

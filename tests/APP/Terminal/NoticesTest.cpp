@@ -159,7 +159,7 @@ TEST_F(NoticesTest, TheTopMenusButtonsFollowTheLevelTheCampaignAndTheDates) {
          running,
          {7},
          99,
-         [](NoticesTest& t) { t.shared.m_valueStore.setInt("enter_C181", 1); },
+         [](NoticesTest& t) { t.shared.m_valueStore.setInt(kKeyCampaignEntered, 1); },
          "1:0,3:6,4:1,2:0"},
         {"99 cars and the campaign's car had",
          4,
@@ -167,7 +167,7 @@ TEST_F(NoticesTest, TheTopMenusButtonsFollowTheLevelTheCampaignAndTheDates) {
          running,
          {54, 53},
          99,
-         [](NoticesTest& t) { t.shared.m_valueStore.setInt("enter_C181", 1); },
+         [](NoticesTest& t) { t.shared.m_valueStore.setInt(kKeyCampaignEntered, 1); },
          "1:0,3:0,4:1,5:6,2:0"},
         {"level 2's campaign car", 2, 0, running, {54}, 1, {}, "1:0,3:0,4:1,5:6,2:0"},
         {"level 3 has no campaign", 3, 0, running, {7}, 1, {}, "1:0,3:0,4:1,2:0"},
@@ -903,7 +903,7 @@ TEST_F(AddressPushTest, EachAnswerOfTheReaderHasItsNoticeWhoseButtonPushesAgainA
         main->ctrl();
         return main->getImpl().getTranState() == kStateC021;
     })) << main->describePage();
-    EXPECT_FALSE(shared.m_valueStore.exists("C051_3_3timeup")) << "taken by the press it made";
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyNotReadTimeUp)) << "taken by the press it made";
     EXPECT_EQ(main->getImpl().findModule(kStateC051b)->getState(), kFreshState) << "left with the reset";
     main->onTerm();
 }

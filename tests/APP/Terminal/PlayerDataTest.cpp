@@ -288,8 +288,8 @@ TEST_F(PlayerDataTest, AChangeIsSavedOnceOnTheWayOutAndAChangeUndoneIsNot) {
     Press(Widget(7), CC081_7::kRetireOn);
     EXPECT_EQ(Leave(BtnIDPrev), 4);
     ASSERT_NE(shared.m_rHolders.m_updateCar.call(), nullptr);
-    EXPECT_EQ(shared.m_valueStore.getInt("page"), CC081_main::kPlayerDataPage);
-    EXPECT_EQ(shared.m_valueStore.getInt("ret"), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyReturnPage), CC081_main::kPlayerDataPage);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyReturnSaved), 1);
     EXPECT_TRUE(dynamic_cast<CC081_8&>(page->getTab(8)).sourceTable().empty()) << "cleared on the way out";
 
     // The next visit compares with the car as it is then.
@@ -299,7 +299,7 @@ TEST_F(PlayerDataTest, AChangeIsSavedOnceOnTheWayOutAndAChangeUndoneIsNot) {
     Tab(8);
     Press(Widget(8), 4);
     EXPECT_EQ(Leave(BtnIDFinish), 4);
-    EXPECT_EQ(shared.m_valueStore.getInt("ret"), 0);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyReturnSaved), 0);
 }
 
 TEST_F(PlayerDataTest, ACarWithoutSettingsShowsTheDefaultsAndTakesItsFirstChoice) {
@@ -360,7 +360,7 @@ TEST_F(PlayerDataTest, TheCountdownRunOutSavesAChangeLikeFinish) {
         return page->isSetItTransEventIdx();
     }));
     EXPECT_EQ(page->getTransEventIdx(), 4);
-    EXPECT_EQ(shared.m_valueStore.getInt("ret"), 0);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyReturnSaved), 0);
     EXPECT_NE(shared.m_rHolders.m_updateCar.call(), nullptr);
     page->onTerm();
 }

@@ -233,7 +233,7 @@ TEST_F(RankingListBuilderTest, ThePlaceholderShowsThePlayersCurrentCarOrNone) {
     car.set_visual_model(17);
     car.set_default_color(3);
     for (const auto& [index, model] : {std::pair{0, 17}, {1, 0}, {40, 0}}) {
-        shared.m_valueStore.setInt("protocaridx", index);
+        shared.m_valueStore.setInt(kKeyChosenCarIndex, index);
         Build(pb::LoadGhostCompetitionRankingResponse());
         const Entry& shown = ranking.getYouDispInfo()->entry;
         EXPECT_EQ(shown.visual_model(), static_cast<std::uint32_t>(model)) << index;

@@ -91,8 +91,8 @@ TEST_F(SecondCardTest, EachTouchedCardLeadsToTheGrantTheRegistrationOrItsNotice)
         } else {
             EXPECT_EQ(page.getTransEventIdx(), card.event) << card.what;
         }
-        EXPECT_EQ(store.exists("C141-2retry"), card.retry) << card.what;
-        EXPECT_EQ(store.exists("page") && store.getInt("page") == 141, card.page) << card.what;
+        EXPECT_EQ(store.exists(kKeySecondCardRetry), card.retry) << card.what;
+        EXPECT_EQ(store.exists(kKeyReturnPage) && store.getInt(kKeyReturnPage) == 141, card.page) << card.what;
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(SecondCardTest, AFailedGrantStillUnlocksTheFriendsCardBeforeTheVisitEnds)
         page.setBoost(true);
         page.setTransEventIdxAtRPCT142();
         EXPECT_EQ(page.getTransEventIdx(), 55);
-        EXPECT_TRUE(store.exists("resT052")) << "the card exit waits for the unlock";
+        EXPECT_TRUE(store.exists(kKeyUnlockAwaited)) << "the card exit waits for the unlock";
         ASSERT_NE(holders.m_updateUserLock.call(), nullptr) << "the unlock is sent";
     }
 }
@@ -183,7 +183,8 @@ TEST_F(SecondCardTest, TheFriendsRegistrationLeadsToItsConfirmationItsLockNotice
         page.setBoost(true);
         const std::string log = test::CaptureLog([&] { page.setTransEventIdxAtRPCT053_2(); });
         EXPECT_EQ(page.getTransEventIdx(), item.event) << item.answer;
-        EXPECT_EQ(store.exists("page") && store.getInt("page") == 141, item.answer == pb::ERR_SUCCESS) << item.answer;
+        EXPECT_EQ(store.exists(kKeyReturnPage) && store.getInt(kKeyReturnPage) == 141, item.answer == pb::ERR_SUCCESS)
+            << item.answer;
         if (*item.logged != 0) {
             EXPECT_NE(log.find(item.logged), std::string::npos) << log;
         }

@@ -68,15 +68,15 @@ protected:
 
 TEST_F(SuccessionPagesTest, AReadCardIsJudgedByItsCarCodeAndNamesTheCar) {
     EXPECT_EQ(ReadAndCheck(Card(40, u"ＲＡーＣＥ")), 51) << "a car code of 15 and above";
-    EXPECT_EQ(shared.m_valueStore.getStr("carname"), "ＲＡ－ＣＥ") << "the long vowel mark as a hyphen";
-    EXPECT_EQ(shared.m_valueStore.getInt("first"), 1);
-    EXPECT_EQ(shared.m_valueStore.getInt("createcar"), 1);
+    EXPECT_EQ(shared.m_valueStore.getStr(kKeyNewCarName), "ＲＡ－ＣＥ") << "the long vowel mark as a hyphen";
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyFirstVisit), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyMakingCar), 1);
     const auto out = [&] { return CMCard::eject() == kMgYes && RunUntil([] { return CMCard::isBusy() == kMgNo; }); };
     ASSERT_TRUE(out());
     ASSERT_TRUE(hardware.Magnetic()->Take().has_value());
 
     EXPECT_EQ(ReadAndCheck(Card(3, u"ＧＯ")), 53) << "below 15: the preview with its logo";
-    EXPECT_EQ(shared.m_valueStore.getStr("carname"), "ＧＯ") << "no ideographic spaces at its end";
+    EXPECT_EQ(shared.m_valueStore.getStr(kKeyNewCarName), "ＧＯ") << "no ideographic spaces at its end";
     ASSERT_TRUE(out());
     ASSERT_TRUE(hardware.Magnetic()->Take().has_value());
     EXPECT_EQ(ReadAndCheck(Card(40, u"ＡＢ", true)), 48) << "a card taken over already gives the notice";
@@ -85,7 +85,7 @@ TEST_F(SuccessionPagesTest, AReadCardIsJudgedByItsCarCodeAndNamesTheCar) {
 
 TEST_F(SuccessionPagesTest, TheConfirmationAsksForTheTakeOverOfTheCardReadUnderTheChosenName) {
     shared.m_mgCardImage = *Card(40).image;
-    shared.m_valueStore.setStr("carname", "ＭＩＮＥ");
+    shared.m_valueStore.setStr(kKeyNewCarName, "ＭＩＮＥ");
     k529::protobuf::LoadUserResponse& user = shared.m_rHolders.m_loadUser.begin().GetResponse();
     user.set_user_id(31);
     CC071_6_2 confirm{*FindPageClass("CC071_6_2"), shared};
@@ -115,7 +115,7 @@ TEST_F(SuccessionPagesTest, TheConfirmationAsksForTheTakeOverOfTheCardReadUnderT
     for (const Case& closing : cases) {
         user.set_num_of_owned_cars(closing.owned);
         if (closing.campaign) {
-            shared.m_valueStore.setInt("enter_C181", 1);
+            shared.m_valueStore.setInt(kKeyCampaignEntered, 1);
         }
         EXPECT_EQ(CC071_10::remainingCars(shared), closing.remaining) << closing.what;
     }

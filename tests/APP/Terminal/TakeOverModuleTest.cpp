@@ -122,13 +122,13 @@ TEST_F(TakeOverModuleTest, ACardRefusedThreeTimesEndsTheAttemptAfterTheThirdNoti
         RunUntilReading();
         ASSERT_TRUE(hardware.Magnetic()->Insert(std::move(card)));
         RunUntilShown(44);
-        EXPECT_EQ(shared.m_valueStore.getInt("retry"), attempt) << "the notice counts the attempts";
+        EXPECT_EQ(shared.m_valueStore.getInt(kKeyRetryCount), attempt) << "the notice counts the attempts";
         Press(44, kWindow, 1);
         card = TakeOut();
         ASSERT_TRUE(card.image.has_value()) << "the card comes back as it went in";
     }
     RunUntilShown(45);
-    EXPECT_FALSE(shared.m_valueStore.exists("retry")) << "the count ends with the attempt";
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyRetryCount)) << "the count ends with the attempt";
     Press(45, kWindow, 1);
     ASSERT_TRUE(RunControllerUntil([&] { return m_pExit->entries() == 1; })) << "the visit ends";
     EXPECT_EQ(m_pTop->entries(), 1);
@@ -145,7 +145,7 @@ TEST_F(TakeOverModuleTest, BackWhileACardGoesInGivesTheCardBackAndReturnsToTheFi
     Press(42, kCommonButtons, BtnIDPrev);
     EXPECT_TRUE(TakeOut().image.has_value()) << "the card is ejected";
     RunUntilShown(39);
-    EXPECT_FALSE(shared.m_valueStore.exists("page")) << "the reason of the eject is used up";
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyReturnPage)) << "the reason of the eject is used up";
     EXPECT_EQ(m_pExit->entries(), 0) << "the visit goes on";
 
     Press(39, kCommonButtons, BtnIDPrev);

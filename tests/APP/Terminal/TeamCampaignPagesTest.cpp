@@ -254,11 +254,11 @@ TEST_F(TeamCampaignPagesTest, TheCountdownCountsCalendarDaysToTheEndAndAnEmptyPe
 TEST_F(TeamCampaignPagesTest, TheSecondDetailsPageReturnsToThePageThatOpenedThemAndTakesTheWayBack) {
     CPageBase& details = At(127);
     for (const int back : {44, 45, 46}) {
-        shared.m_valueStore.setInt("next_idx", static_cast<std::uint16_t>(back));
+        shared.m_valueStore.setInt(kKeyNextEvent, static_cast<std::uint16_t>(back));
         Show(details);
         EXPECT_EQ(Text("but_text00"), "ＯＫ");
         EXPECT_EQ(Press(details, 1), back);
-        EXPECT_FALSE(shared.m_valueStore.exists("next_idx"));
+        EXPECT_FALSE(shared.m_valueStore.exists(kKeyNextEvent));
         details.onTerm();
     }
     // Without a way back, the page of the player's standing.
@@ -309,14 +309,14 @@ TEST_F(TeamCampaignPagesTest, TheConditionCountsEachOfTheNineModelsOnceAndOnlyFo
         Show(check);
         EXPECT_EQ(Text("but_text00"), "ＯＫ");
         EXPECT_EQ(Press(check, 1), row.event) << row.what;
-        EXPECT_EQ(shared.m_valueStore.getInt("prev_idx"), 42) << row.what;
+        EXPECT_EQ(shared.m_valueStore.getInt(kKeyPrevEvent), 42) << row.what;
         check.onTerm();
 
         CPageBase& models = At(130);
         Show(models);
         EXPECT_EQ(Window(models).getVar("car_states").as_text(), std::string(row.states)) << row.what;
         EXPECT_EQ(Window(models).getInt("regist_number"), row.missing) << row.what;
-        EXPECT_FALSE(shared.m_valueStore.exists("prev_idx"));
+        EXPECT_FALSE(shared.m_valueStore.exists(kKeyPrevEvent));
         if (row.models.size() == 3 && row.models[0] == 55) {
             Keep(DrawFrame(), "terminal-team-campaign-models-missing");
         }
@@ -329,48 +329,48 @@ TEST_F(TeamCampaignPagesTest, TheConditionCountsEachOfTheNineModelsOnceAndOnlyFo
 TEST_F(TeamCampaignPagesTest, TheModelPagesKeepTheirWayBackAcrossTheDetailsAndStoreTheirOwn) {
     GiveCars({55, 4});
     // Reached from the top menu: back leaves for it; the details bring no value and the way back stays.
-    shared.m_valueStore.setInt("prev_idx", 43);
+    shared.m_valueStore.setInt(kKeyPrevEvent, 43);
     CPageBase& missing = At(130);
     Show(missing);
     EXPECT_EQ(Window(missing).getBtnStatesText(), "1:2,2:0");
     EXPECT_EQ(Press(missing, 2), 44) << "any button opens the details";
-    EXPECT_EQ(shared.m_valueStore.getInt("next_idx"), 44);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyNextEvent), 44);
     missing.onTerm();
     Show(missing);
     EXPECT_EQ(PressBar(missing, 1), 43);
     missing.onTerm();
 
     GiveAllNine();
-    shared.m_valueStore.setInt("prev_idx", 43);
+    shared.m_valueStore.setInt(kKeyPrevEvent, 43);
     CPageBase& met = At(131);
     Show(met);
     EXPECT_EQ(Window(met).getVar("car_states").as_text(), std::string("1:1,2:1,3:1,4:1,5:1,6:1,7:1,8:1,9:1"));
     EXPECT_EQ(Window(met).getInt("regist_number"), 0);
     Keep(DrawFrame(), "terminal-team-campaign-models-met");
-    shared.m_valueStore.takeInt("next_idx");
+    shared.m_valueStore.takeInt(kKeyNextEvent);
     EXPECT_EQ(Press(met, 1), 45) << "apply";
-    EXPECT_FALSE(shared.m_valueStore.exists("next_idx"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyNextEvent));
     met.onTerm();
     Show(met);
     EXPECT_EQ(Press(met, 2), 44) << "the details";
-    EXPECT_EQ(shared.m_valueStore.getInt("next_idx"), 45);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyNextEvent), 45);
     met.onTerm();
     Show(met);
     EXPECT_EQ(PressBar(met, 1), 43) << "still the top menu's way back";
     met.onTerm();
 
     // The step before the name entry puts it in campaign mode.
-    shared.m_valueStore.setInt("is_C171", 0);
+    shared.m_valueStore.setInt(kKeyTeamCampaign, 0);
     CPageBase& step = At(129);
     Show(step);
     EXPECT_EQ(Press(step, 1), 44);
-    EXPECT_EQ(shared.m_valueStore.getInt("is_C171"), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyTeamCampaign), 1);
     step.onTerm();
 }
 
 TEST_F(TeamCampaignPagesTest, TheConfirmationSendsTheApplicationOrGoesBackForAnotherName) {
     Answer(shared.m_rHolders.m_preApplyTeamCampaign).set_num_of_applicants(51);
-    shared.m_valueStore.setStr("t_teamname", "ＲＵＮ");
+    shared.m_valueStore.setStr(kKeyTeamName, "ＲＵＮ");
     CPageBase& confirmation = At(132);
     Show(confirmation);
     EXPECT_EQ(Background(), 5);
@@ -380,14 +380,14 @@ TEST_F(TeamCampaignPagesTest, TheConfirmationSendsTheApplicationOrGoesBackForAno
     Keep(DrawFrame(), "terminal-team-campaign-confirmation");
     EXPECT_EQ(Press(confirmation, 3), EventIdxInit) << "the third button does nothing";
     EXPECT_EQ(Press(confirmation, 2), 48);
-    EXPECT_EQ(shared.m_valueStore.getStr("t_teamname"), "ＲＵＮ") << "kept for the entry";
+    EXPECT_EQ(shared.m_valueStore.getStr(kKeyTeamName), "ＲＵＮ") << "kept for the entry";
     confirmation.onTerm();
 
     Show(confirmation);
     EXPECT_EQ(shared.m_rHolders.m_applyTeamCampaign.call(), nullptr);
     EXPECT_EQ(Press(confirmation, 1), 10);
     EXPECT_NE(shared.m_rHolders.m_applyTeamCampaign.call(), nullptr) << "the application is sent";
-    EXPECT_TRUE(shared.m_valueStore.exists("t_teamname"));
+    EXPECT_TRUE(shared.m_valueStore.exists(kKeyTeamName));
     confirmation.onTerm();
 
     // Its back button is hidden, its finish ends the visit.
@@ -405,19 +405,19 @@ TEST_F(TeamCampaignPagesTest, TheRefusedNamesWindowGoesBackToTheEntryOrEndsTheVi
     for (const bool timeUp : {false, true}) {
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         shared.m_valueStore.clear();
-        shared.m_valueStore.setStr("t_teamname", "ＢＡＤ");
+        shared.m_valueStore.setStr(kKeyTeamName, "ＢＡＤ");
         shared.m_tranData.m_pHeader = entry.getHeader();
         Show(refused);
         EXPECT_EQ(Text("text_team00"), "ＢＡＤ");
         if (timeUp) {
             shared.m_layoutTimer.setRemain(0, true);
             EXPECT_EQ(RunToEnd(refused), 51);
-            EXPECT_FALSE(shared.m_valueStore.exists("timeoutfinish")) << "not the finish button's";
+            EXPECT_FALSE(shared.m_valueStore.exists(kKeyTimeoutFinish)) << "not the finish button's";
         } else {
             Keep(DrawFrame(), "terminal-team-campaign-refused");
             EXPECT_EQ(Press(refused, 1), 44);
         }
-        EXPECT_FALSE(shared.m_valueStore.exists("t_teamname")) << timeUp;
+        EXPECT_FALSE(shared.m_valueStore.exists(kKeyTeamName)) << timeUp;
         refused.onTerm();
     }
     shared.m_tranData.m_pHeader = nullptr;
@@ -426,7 +426,7 @@ TEST_F(TeamCampaignPagesTest, TheRefusedNamesWindowGoesBackToTheEntryOrEndsTheVi
 }
 
 TEST_F(TeamCampaignPagesTest, TheEndsShowTheNameAndTheApplicantsAndLeaveAsTheirButtonsSay) {
-    shared.m_valueStore.setStr("t_teamname", "ＲＵＮ");
+    shared.m_valueStore.setStr(kKeyTeamName, "ＲＵＮ");
     CPageBase& accepted = At(134);
     Show(accepted);
     EXPECT_EQ(Text("text_team00"), "ＲＵＮ");
@@ -434,7 +434,7 @@ TEST_F(TeamCampaignPagesTest, TheEndsShowTheNameAndTheApplicantsAndLeaveAsTheirB
     Keep(DrawFrame(), "terminal-team-campaign-accepted");
     EXPECT_EQ(Press(accepted, 2), EventIdxInit) << "hidden";
     EXPECT_EQ(Press(accepted, 1), 51);
-    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyTeamName));
     accepted.onTerm();
 
     pb::GetTeamCampaignStatusResponse& status = Answer(shared.m_rHolders.m_getTeamCampaignStatus);
@@ -448,11 +448,11 @@ TEST_F(TeamCampaignPagesTest, TheEndsShowTheNameAndTheApplicantsAndLeaveAsTheirB
     EXPECT_EQ(Text("but_text00"), "ＯＫ");
     Keep(DrawFrame(), "terminal-team-campaign-applied");
     EXPECT_EQ(Press(applied, 2), 44);
-    EXPECT_EQ(shared.m_valueStore.getInt("next_idx"), 46);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyNextEvent), 46);
     applied.onTerm();
     Show(applied);
     EXPECT_EQ(Press(applied, 1), 51);
-    EXPECT_EQ(shared.m_valueStore.getInt("next_idx"), 45) << "left behind";
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyNextEvent), 45) << "left behind";
     applied.onTerm();
 
     CPageBase& over = At(136);
@@ -469,8 +469,8 @@ TEST_F(TeamCampaignPagesTest, AFirstVisitExplainsAndAPlayerWithAllNineAppliesFor
     const_cast<pb::LoadUserResponse&>(shared.m_rHolders.m_loadUser.response()).set_tutorials(0);
     // What the top menu's campaign button leaves: the status asked for, and the way back to the menu.
     Answer(shared.m_rHolders.m_getTeamCampaignStatus).set_num_of_applicants(3);
-    shared.m_valueStore.setInt("t171_setting", 1);
-    shared.m_valueStore.setInt("prev_idx", 43);
+    shared.m_valueStore.setInt(kKeyAskTeamCampaign, 1);
+    shared.m_valueStore.setInt(kKeyPrevEvent, 43);
 
     int left = kStateNoChange;
     CPageBase* page = dynamic_cast<CPageBase*>(campaign->start(left));
@@ -483,13 +483,13 @@ TEST_F(TeamCampaignPagesTest, AFirstVisitExplainsAndAPlayerWithAllNineAppliesFor
     };
     int event = Communicate(*page);
     EXPECT_EQ(event, 44) << "the first visit";
-    EXPECT_EQ(shared.m_valueStore.getInt("team_camp_first_touch"), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyTeamCampaignFirstTouch), 1);
     for (const int id : {124, 126, 128, 131, 129}) {
         page = Next(*page, event, left);
         ASSERT_NE(page, nullptr) << id;
         event = showAndPress(id, 1);
     }
-    EXPECT_EQ(shared.m_valueStore.getInt("is_C171"), 1);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyTeamCampaign), 1);
 
     // A name that the server refuses, then another.
     page = Next(*page, event, left);
@@ -502,7 +502,7 @@ TEST_F(TeamCampaignPagesTest, AFirstVisitExplainsAndAPlayerWithAllNineAppliesFor
     EXPECT_EQ(event, 50);
     page = Next(*page, event, left);
     event = showAndPress(133, 1);
-    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyTeamName));
     page = Next(*page, event, left);
     ASSERT_EQ(page, &At(74));
     EXPECT_EQ(EnterName(*page, {"Ｒ", "Ｕ", "Ｎ"}), 9);
@@ -563,7 +563,7 @@ TEST_F(TeamCampaignPagesTest, ALaterVisitShowsTheApplicationOrTheEndWithoutTheEx
         pb::GetTeamCampaignStatusResponse& status = Answer(shared.m_rHolders.m_getTeamCampaignStatus);
         status.set_applied(row.applied);
         status.set_team_name("ＲＵＮ");
-        shared.m_valueStore.setInt("t171_setting", 1);
+        shared.m_valueStore.setInt(kKeyAskTeamCampaign, 1);
         int left = kStateNoChange;
         CPageBase* page = dynamic_cast<CPageBase*>(campaign->start(left));
         ASSERT_EQ(page, &At(7)) << row.what;
@@ -586,12 +586,12 @@ TEST_F(TeamCampaignPagesTest, TheCountdownOfAFullPageEndsTheVisitThroughItsFinis
         CPageBase& page = At(id);
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         shared.m_valueStore.clear();
-        shared.m_valueStore.setInt("next_idx", 44);
+        shared.m_valueStore.setInt(kKeyNextEvent, 44);
         Show(page);
         shared.m_layoutTimer.setRemain(0, true);
         ASSERT_TRUE(RunUntilEventChosen(main, page)) << id;
         EXPECT_EQ(page.getTransEventIdx(), 51) << id;
-        EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << id;
+        EXPECT_EQ(shared.m_valueStore.getInt(kKeyTimeoutFinish), 1) << id;
         page.onTerm();
     }
     clearLoggedIn();

@@ -67,7 +67,7 @@ protected:
             owned.set_name("MINE" + std::to_string(car));
         }
         Answer(shared.m_rHolders.m_loadTeamInformation);
-        shared.m_valueStore.setInt("is_C121", 1);
+        shared.m_valueStore.setInt(kKeyTeamManagement, 1);
     }
     ~TeamPagesTest() override {
         main.onTerm();

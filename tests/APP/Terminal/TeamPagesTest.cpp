@@ -17,12 +17,12 @@ TEST_F(TeamPagesTest, ThePlayerInNoTeamMayFoundAgainThirtyDaysAfterHisLastFoundi
          {Case{-1, "1:0,2:0", "0"}, Case{29 * kDay, "1:1,2:0", "1"}, Case{30 * kDay, "1:0,2:0", "0"}}) {
         Answer(shared.m_rHolders.m_loadTeamInformation)
             .set_team_created_at(row.foundedAgo < 0 ? 0 : static_cast<std::uint32_t>(kNow - row.foundedAgo));
-        shared.m_valueStore.setStr("t_teamname", "OLD");
+        shared.m_valueStore.setStr(kKeyTeamName, "OLD");
         CPageBase& top = At(69);
         Show(top);
         EXPECT_EQ(Layout(top, "C121_02_01_SELECTOR00").getBtnStatesText(), row.states) << row.foundedAgo;
         EXPECT_NE(Text("text_btn_info03").find(row.days), std::string::npos) << Text("text_btn_info03");
-        EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+        EXPECT_FALSE(shared.m_valueStore.exists(kKeyTeamName));
         EXPECT_EQ(Press(top, "C121_02_01_SELECTOR00", 2), 13) << "join a team";
         top.onTerm();
     }
@@ -75,7 +75,7 @@ TEST_F(TeamPagesTest, TheLeadersTopShowsApplicantsDissolutionAndTheFirstFiveNews
     Show(top);
     EXPECT_EQ(Press(top, top.getEventLayouts().front()->getMovie().GetMovieName().substr(9), 1), 46);
     EXPECT_NE(shared.m_rHolders.m_loadTeamMembers.call(), nullptr);
-    EXPECT_EQ(shared.m_valueStore.getInt("prev_idx2"), 34);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyPrevEvent2), 34);
     top.onTerm();
 }
 
@@ -93,7 +93,7 @@ TEST_F(TeamPagesTest, AMembersTopIgnoresItsFourthButtonAndShowsNoNewsWithoutEntr
 }
 
 TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffersItAgainOnTheWayBack) {
-    shared.m_valueStore.setInt("prev_idx1", 34);
+    shared.m_valueStore.setInt(kKeyPrevEvent1, 34);
     CC121_3_3& entry = At<CC121_3_3>(74);
     Show(entry);
     CTLayoutSelectEventInOut& keyboard = Layout(entry, "C121_03_03_NAME_INPUT00");
@@ -113,13 +113,13 @@ TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffers
     EXPECT_EQ(entry.getPhase(), CC121_3_3::kChecking);
     ASSERT_TRUE(Run(entry, [&] { return entry.getPhase() == CC121_3_3::kIdle; }));
     EXPECT_EQ(keyboard.getInt("get_ng_word"), 1);
-    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyTeamName));
 
     type("NIGHT");
     Press(entry, "C121_03_03_NAME_INPUT00", 100);
     ASSERT_TRUE(Run(entry, [&] { return entry.isSetItTransEventIdx(); }));
     EXPECT_EQ(entry.getTransEventIdx(), 39);
-    EXPECT_EQ(shared.m_valueStore.getStr("t_teamname"), "NIGHT");
+    EXPECT_EQ(shared.m_valueStore.getStr(kKeyTeamName), "NIGHT");
     EXPECT_NE(shared.m_rHolders.m_checkTeamName.call(), nullptr);
     entry.onTerm();
 
@@ -144,12 +144,12 @@ TEST_F(TeamPagesTest, EveryTeamPageEndsTheVisitWhenTheCountdownRunsOut) {
         CPageBase& page = At(id);
         shared.m_layoutTimer.init(kCountdownPeriod, kCountdownSteps);
         shared.m_valueStore.clear();
-        shared.m_valueStore.setInt("is_C121", 1);
+        shared.m_valueStore.setInt(kKeyTeamManagement, 1);
         Show(page);
         shared.m_layoutTimer.setRemain(0, true);
         ASSERT_TRUE(RunUntilEventChosen(main, page)) << id;
         EXPECT_EQ(page.getTransEventIdx(), 27) << id;
-        EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << id;
+        EXPECT_EQ(shared.m_valueStore.getInt(kKeyTimeoutFinish), 1) << id;
         page.onTerm();
     }
     clearLoggedIn();
@@ -187,7 +187,7 @@ TEST_F(TeamPagesTest, EveryTeamWindowEndsTheVisitWhenTheHeaderHandedToItRunsOut)
         shared.m_layoutTimer.setRemain(0, true);
         ASSERT_TRUE(Run(window, [&] { return window.isSetItTransEventIdx(); })) << way.window;
         EXPECT_EQ(window.getTransEventIdx(), 27) << way.window;
-        EXPECT_EQ(shared.m_valueStore.getInt("timeoutfinish"), 1) << way.window;
+        EXPECT_EQ(shared.m_valueStore.getInt(kKeyTimeoutFinish), 1) << way.window;
         window.onTerm();
     }
     clearLoggedIn();
@@ -218,7 +218,7 @@ TEST_F(TeamPagesTest, TheSearchByNameOffersNoJoinWithoutAMatchAndCountsItsHits) 
             response.mutable_name_matched_team()->set_fullfilled(row.full);
             response.mutable_name_matched_team()->set_recruitment_suspended(true);
         }
-        shared.m_valueStore.setStr("t_search_teamname", "%s%%");
+        shared.m_valueStore.setStr(kKeySearchedName, "%s%%");
         CPageBase& result = At(84);
         Show(result);
         CTLayoutSelectEventInOut& layout = Layout(result, "C121_04_02_01_SELECTOR00");
@@ -231,7 +231,7 @@ TEST_F(TeamPagesTest, TheSearchByNameOffersNoJoinWithoutAMatchAndCountsItsHits) 
             EXPECT_EQ(layout.getInt("team_states01"), row.full ? 2 : 1) << "full wins over paused";
             EXPECT_EQ(Text("team_name00"), "%s%%");
             EXPECT_EQ(Press(result, "C121_04_02_01_SELECTOR00", 3), 46);
-            EXPECT_EQ(shared.m_valueStore.getInt("prev_idx2"), 35);
+            EXPECT_EQ(shared.m_valueStore.getInt(kKeyPrevEvent2), 35);
         } else {
             EXPECT_EQ(Press(result, "C121_04_02_01_SELECTOR00", 2), EventIdxInit) << "no team to join";
             EXPECT_EQ(Press(result, "C121_04_02_01_SELECTOR00", 3), EventIdxInit) << "no team to look at";
@@ -247,7 +247,7 @@ TEST_F(TeamPagesTest, TheTeamListShowsNinetyNineOfAHundredPagesRoundAndPicksATea
         *response.add_teams() = MakeTeam(team);
     }
     response.mutable_teams(0)->set_closed(true);
-    shared.m_valueStore.setInt("prev_idx", 34);
+    shared.m_valueStore.setInt(kKeyPrevEvent, 34);
     CC121_4_3& list = At<CC121_4_3>(86);
     Show(list);
     CTLayoutSelectEventInOut& rows = Layout(list, "C121_04_03_LIST00");
@@ -270,7 +270,7 @@ TEST_F(TeamPagesTest, TheTeamListShowsNinetyNineOfAHundredPagesRoundAndPicksATea
     EXPECT_EQ(Press(list, "C121_04_03_LIST00", 20), 46);
     EXPECT_EQ(shared.m_teamInfo.chosenTeamId, 392u);
     EXPECT_EQ(Mode::GameInfo::GetInstance().GetTeamIDs().searchContext, 1u);
-    EXPECT_EQ(shared.m_valueStore.getInt("is_search_name"), 0);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeySearchByName), 0);
     list.onTerm();
 }
 
@@ -291,7 +291,7 @@ TEST_F(TeamPagesTest, TheMembersShowThePlayersTeamCarAndOnlyHisOwnRowLeadsOn) {
             member.mutable_car()->set_name("SERVER" + std::to_string(user));
             member.set_num_of_owned_cars(3);
         }
-        shared.m_valueStore.setInt("prev_idx2", 37);
+        shared.m_valueStore.setInt(kKeyPrevEvent2, 37);
         CC121_4_4& members = At<CC121_4_4>(87);
         Show(members);
         CTLayoutSelectEventInOut& list = Layout(members, "C121_04_04_LIST00");
@@ -336,7 +336,7 @@ TEST_F(TeamPagesTest, TheJoinPageShowsWhetherTheTeamTakesMembersAndTheResultName
     CPageBase& join = At(88);
     Show(join);
     EXPECT_EQ(Press(join, "C121_04_07_SELECTOR00", 2), 46);
-    EXPECT_EQ(shared.m_valueStore.getInt("prev_idx2"), 36);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyPrevEvent2), 36);
     join.onTerm();
     Show(join);
     EXPECT_EQ(Press(join, "C121_04_07_SELECTOR00", 1), 42);
@@ -344,17 +344,17 @@ TEST_F(TeamPagesTest, TheJoinPageShowsWhetherTheTeamTakesMembersAndTheResultName
 
     *Answer(shared.m_rHolders.m_loadTeamMembers).mutable_team() = MakeTeam(4);
     CPageBase& result = At(89);
-    shared.m_valueStore.setInt("is_search_name", 0);
-    shared.m_valueStore.setStr("t_search_teamname", "SEARCHED");
+    shared.m_valueStore.setInt(kKeySearchByName, 0);
+    shared.m_valueStore.setStr(kKeySearchedName, "SEARCHED");
     Show(result);
     EXPECT_EQ(Text("team_name00"), "「T4」");
     result.onTerm();
-    shared.m_valueStore.setInt("is_search_name", 1);
+    shared.m_valueStore.setInt(kKeySearchByName, 1);
     Show(result);
     EXPECT_EQ(Text("team_name00"), "「SEARCHED」");
-    shared.m_valueStore.setStr("t_teamname", "KEPT");
+    shared.m_valueStore.setStr(kKeyTeamName, "KEPT");
     EXPECT_EQ(Press(result, "C121_04_08_WINDOW00", 1), 27);
-    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyTeamName));
     result.onTerm();
 }
 
@@ -370,7 +370,7 @@ TEST_F(TeamPagesTest, TheNoticesEndTheVisitHereAndTakeTheNoticesWayAfterTheLogin
         Mode::GameInfo::GetInstance().SetPlaceInfo(place);
         for (const int id : {109, 110}) {
             shared.m_bTeamNoticesConfirmed = 0;
-            shared.m_valueStore.setInt("is_C121", static_cast<std::uint16_t>(row.isC121));
+            shared.m_valueStore.setInt(kKeyTeamManagement, static_cast<std::uint16_t>(row.isC121));
             CPageBase& notice = At(id);
             Show(notice);
             EXPECT_EQ(Press(notice, id == 109 ? "C121_10_01_WINDOW00" : "C121_10_02_WINDOW00", 1), row.event) << id;
@@ -381,7 +381,7 @@ TEST_F(TeamPagesTest, TheNoticesEndTheVisitHereAndTakeTheNoticesWayAfterTheLogin
 }
 
 TEST_F(TeamPagesTest, TheStickerWindowOffersItsOkOnceTheStickerIsOnAndEndsTheFounding) {
-    shared.m_valueStore.setStr("t_teamname", "NIGHT");
+    shared.m_valueStore.setStr(kKeyTeamName, "NIGHT");
     CC121_3_9& sticker = At<CC121_3_9>(79);
     Show(sticker);
     CTLayoutSelectEventInOut& window = Layout(sticker, "C122_01_WINDOW00");
@@ -390,7 +390,7 @@ TEST_F(TeamPagesTest, TheStickerWindowOffersItsOkOnceTheStickerIsOnAndEndsTheFou
     ASSERT_TRUE(Run(sticker, [&] { return std::string(window.getVar("btn_states").as_text()) == "1:0"; }));
     EXPECT_EQ(Text("text_sticker00_01"), "NIGHT");
     EXPECT_EQ(Press(sticker, "C122_01_WINDOW00", 1), 27) << "the founding ends the visit";
-    EXPECT_FALSE(shared.m_valueStore.exists("t_teamname"));
+    EXPECT_FALSE(shared.m_valueStore.exists(kKeyTeamName));
     sticker.onTerm();
 
     // Shown by the team notices, without a name being founded: the team's own, and OK goes on.
@@ -425,8 +425,8 @@ TEST_F(TeamPagesTest, TheGuideClosesTheTeamNoticesOnceThePrizeNoticeWasSeen) {
 }
 
 TEST_F(TeamPagesTest, InTheTeamCampaignTheNameEntrySendsTheCampaignsRequestInItsNumbering) {
-    shared.m_valueStore.setInt("is_C171", 1);
-    shared.m_valueStore.setInt("prev_idx1", 35);
+    shared.m_valueStore.setInt(kKeyTeamCampaign, 1);
+    shared.m_valueStore.setInt(kKeyPrevEvent1, 35);
     CC121_3_3& entry = At<CC121_3_3>(74);
     entry.setBoost(true);
     Show(entry);
@@ -441,7 +441,7 @@ TEST_F(TeamPagesTest, InTheTeamCampaignTheNameEntrySendsTheCampaignsRequestInIts
     EXPECT_EQ(entry.getTransEventIdx(), 9) << "whatever the way back";
     EXPECT_NE(shared.m_rHolders.m_preApplyTeamCampaign.call(), nullptr);
     EXPECT_EQ(shared.m_rHolders.m_searchTeam.call(), nullptr);
-    EXPECT_EQ(shared.m_valueStore.getStr("t_teamname"), "ＲＵＮ");
+    EXPECT_EQ(shared.m_valueStore.getStr(kKeyTeamName), "ＲＵＮ");
     entry.onTerm();
 }
 
@@ -465,7 +465,7 @@ TEST_F(TeamPagesTest, TheStickerCollectionShowsThePrizeTheEarnedStickersAndTheNe
     }
     response.mutable_notice()->set_name("T1");
     response.mutable_notice()->set_number(200);
-    shared.m_valueStore.setInt("prev_idx_sticker", 35);
+    shared.m_valueStore.setInt(kKeyStickerPrevEvent, 35);
     CC121_5_4_1& page = At<CC121_5_4_1>(95);
     using Window = CC121_5_4_1::Window;
     using Anim = CC121_5_4_1::Anim;
@@ -562,7 +562,7 @@ TEST_F(TeamPagesTest, TheApprovalResultShowsTheNewCountsAndItsOkEndsTheVisitOrCl
     approval.set_num_of_member_cars(11);
     approval.set_num_of_applicants(5);
     for (const int inTeamPages : {1, 0}) {
-        shared.m_valueStore.setInt("is_C121", inTeamPages);
+        shared.m_valueStore.setInt(kKeyTeamManagement, inTeamPages);
         shared.m_bTeamNoticesConfirmed = 0;
         shared.m_pageTexts["text_mes00"] = "LEFT OVER";
         CPageBase& page = At(94);

@@ -22,17 +22,7 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-// Value store keys.
-constexpr const char* kCarBuilt = "createcar_C181";
-constexpr const char* kCarColour = "def_carcolor_C181";
-constexpr const char* kCarName = "carname_C181";
-constexpr const char* kSavedCountdown = "timeReset_C181";
-constexpr const char* kFirstVisit = "first_C181";
-constexpr const char* kLotterySave = "requestRPC_C181_4";
-constexpr const char* kEntered = "enter_C181";
-constexpr const char* kUserReloaded = "LoadUserUpdate_C181";
-
-/// "requestRPC_C181_4" once the save has answered.
+/// kKeyCampaignLotterySave once the save has answered.
 constexpr std::uint16_t kLotterySaved = 2;
 
 constexpr int kBackgroundQuiet = 5;
@@ -174,10 +164,10 @@ bool CCampaignPage::waitCampaignCar() {
     if (stage() == 0) {
         return true;
     }
-    if (!m_rValueStore.exists(kCarBuilt)) {
-        fillCampaignCar(campaignCar(), stage(), m_rValueStore.getInt(kCarColour));
+    if (!m_rValueStore.exists(kKeyCampaignCarBuilt)) {
+        fillCampaignCar(campaignCar(), stage(), m_rValueStore.getInt(kKeyCampaignCarColour));
         makeCarPicture(campaignCar());
-        m_rValueStore.setInt(kCarBuilt, 1);
+        m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
         return false;
     }
     return isCarDispReady();
@@ -236,15 +226,15 @@ int CCampaignPage::countdownFrames() const {
     return getHeaderTimerRemain(m_pHeader) * 60;
 }
 
-void CCampaignPage::forget(const char* key) {
+void CCampaignPage::forget(NumberKey key) {
     if (m_rValueStore.exists(key)) {
         m_rValueStore.takeInt(key);
     }
 }
 
 void CCampaignPage::restoreSavedCountdown() {
-    if (m_rValueStore.exists(kSavedCountdown)) {
-        m_rValueStore.setInt(kKeyHeaderCount, m_rValueStore.takeInt(kSavedCountdown));
+    if (m_rValueStore.exists(kKeyCampaignSavedCountdown)) {
+        m_rValueStore.setInt(kKeyHeaderCount, m_rValueStore.takeInt(kKeyCampaignSavedCountdown));
     }
 }
 
@@ -264,12 +254,12 @@ void CCampaignPage::sendLoadCampaign() {
 // ---- kPageCarCampaignMain: the campaign's top -----------------------------------------------------------------------
 
 void CC181_1_0::onInitImpl() {
-    forget(kCarBuilt);
+    forget(kKeyCampaignCarBuilt);
     showCampaignBackground();
 }
 
 bool CC181_1_0::onWaitImpl() {
-    m_rValueStore.setInt(kCarColour, 0);
+    m_rValueStore.setInt(kKeyCampaignCarColour, 0);
     if (!waitCampaignCar()) {
         return false;
     }
@@ -294,7 +284,7 @@ void CC181_1_0::onPressImpl() {
     const int button = window().takeSelectedId();
     if (common == BtnIDPrev) {
         playTerminalSe(kToneBack);
-        if (!m_rValueStore.exists(kEntered)) {
+        if (!m_rValueStore.exists(kKeyCampaignEntered)) {
             setTransEventIdx(kCompiledBack);
         } else {
             setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kCompiledSecondChoice
@@ -336,7 +326,7 @@ bool CC181_1_1::onWaitImpl() {
         setCampaignDateText(m_rShared.m_pageTexts);
         window().setInt("camp_date_layout", 0);
         window().setBtnStatesText("1:0");
-        forget(kEntered);
+        forget(kKeyCampaignEntered);
         m_bClosed = 1;
         break;
     default:
@@ -360,7 +350,7 @@ void CC181_1_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (m_bClosed != 0) {
         setTransEventIdx(kCompiledFourthChoice);
-    } else if (m_rValueStore.exists(kEntered)) {
+    } else if (m_rValueStore.exists(kKeyCampaignEntered)) {
         setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kCompiledSecondChoice : kCompiledThirdChoice);
     } else {
         setTransEventIdx(kCompiledOk);
@@ -432,15 +422,15 @@ void CC181_2::onPressImpl() {
 
 void CC181_3::onInitImpl() {
     m_uiPieceBits = 0;
-    forget(kCarBuilt);
-    m_rValueStore.setInt(kCarColour, 0);
+    forget(kKeyCampaignCarBuilt);
+    m_rValueStore.setInt(kKeyCampaignCarColour, 0);
     showCampaignBackground();
 }
 
 bool CC181_3::onWaitImpl() {
     restoreSavedCountdown();
-    m_rValueStore.setInt(kCarColour, 0);
-    if (m_bLotteriesLeft && stage() != 0 && !m_rValueStore.exists(kCarBuilt) && AnyMenuCarDrawn()) {
+    m_rValueStore.setInt(kKeyCampaignCarColour, 0);
+    if (m_bLotteriesLeft && stage() != 0 && !m_rValueStore.exists(kKeyCampaignCarBuilt) && AnyMenuCarDrawn()) {
         return false;
     }
     if (!waitCampaignCar()) {
@@ -493,7 +483,7 @@ bool CC181_4::onWaitImpl() {
     m_uiOpenBits = info.lottery_open_bits();
     selector().setInt("camp_syuukai_cnt00", campaign::IsFourFieldCard(pieces) ? 1 : 0);
     m_bFinalPiece = campaign::IsFinalPieceLottery(pieces) ? 1 : 0;
-    if (m_rValueStore.exists(kLotterySave)) {
+    if (m_rValueStore.exists(kKeyCampaignLotterySave)) {
         // Back from the save of the pick: the draw stands, the result is revealed next.
         buttons().setBtnStatesText("1:2,2:2");
         selector().setBtnStatesText("1:1,2:1,3:1,4:1,5:1,6:1");
@@ -563,18 +553,18 @@ int CC181_4::onCtrlImpl(int reason) {
                 &pb::Rpc::save_car_campaign_info, [&](pb::SaveCarCampaignInfoRequest& request) {
                     makeSaveCarCampaignInfoRequest(request, player().userId, m_uiOpenBits);
                 });
-            m_rValueStore.setInt(kLotterySave, 1);
+            m_rValueStore.setInt(kKeyCampaignLotterySave, 1);
             setTransEventIdx(kSaveLotterySent);
             return kCtrlNothing;
         }
         if (reason == kReasonCountdown) {
-            forget(kLotterySave);
+            forget(kKeyCampaignLotterySave);
             return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
         }
         break;
     case State_Judge:
-        if (isFinalWin() ||
-            (m_rValueStore.exists(kLotterySave) && m_rValueStore.getInt(kLotterySave) == kLotterySaved)) {
+        if (isFinalWin() || (m_rValueStore.exists(kKeyCampaignLotterySave) &&
+                             m_rValueStore.getInt(kKeyCampaignLotterySave) == kLotterySaved)) {
             playTerminalSe(64);
             showScratch(campaign::ScratchDisplay::Reveal);
             m_niSequence = State_Out;
@@ -583,7 +573,7 @@ int CC181_4::onCtrlImpl(int reason) {
     case State_Out:
         if (selector().getInt("flg_Anime") == kAnimationEnded) {
             showScratch(campaign::ScratchDisplay::Out);
-            forget(kLotterySave);
+            forget(kKeyCampaignLotterySave);
             if (m_bWon != 0) {
                 setTransEventIdx(kCompiledDone);
             } else {
@@ -674,8 +664,8 @@ void CC181_6::onInitImpl() {
 }
 
 bool CC181_6::onWaitImpl() {
-    if (!m_rValueStore.exists(kSavedCountdown)) {
-        m_rValueStore.setInt(kSavedCountdown, static_cast<std::uint16_t>(countdownFrames()));
+    if (!m_rValueStore.exists(kKeyCampaignSavedCountdown)) {
+        m_rValueStore.setInt(kKeyCampaignSavedCountdown, static_cast<std::uint16_t>(countdownFrames()));
     }
     if (!waitCampaignCar()) {
         return false;
@@ -687,7 +677,7 @@ bool CC181_6::onWaitImpl() {
 }
 
 void CC181_6::goOn() {
-    m_rValueStore.setInt(kFirstVisit, 1);
+    m_rValueStore.setInt(kKeyCampaignFirstVisit, 1);
     const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     sendUserLock(holders.m_loadUser.response(), holders.m_createUser.response(), m_rShared.m_icCard,
                  m_rShared.m_rHolders, kLockSeconds);
@@ -755,13 +745,13 @@ void CC181_7::showColourName() {
 }
 
 bool CC181_7::onWaitImpl() {
-    if (m_rValueStore.exists(kFirstVisit)) {
-        m_rValueStore.takeInt(kFirstVisit);
+    if (m_rValueStore.exists(kKeyCampaignFirstVisit)) {
+        m_rValueStore.takeInt(kKeyCampaignFirstVisit);
         if (countdownFrames() < kColourCountdownFloor - 3) {
             m_rValueStore.setInt(kKeyHeaderCount, kColourCountdownFloor);
         }
     }
-    m_rValueStore.setInt(kCarColour, 0);
+    m_rValueStore.setInt(kKeyCampaignCarColour, 0);
     if (!waitCampaignCar()) {
         return false;
     }
@@ -785,7 +775,7 @@ bool CC181_7::onWaitImpl() {
 }
 
 void CC181_7::onPreCtrl() {
-    if (stage() != 0 && m_rValueStore.exists(kCarBuilt) && isCarDispReady()) {
+    if (stage() != 0 && m_rValueStore.exists(kKeyCampaignCarBuilt) && isCarDispReady()) {
         m_rCar2D.addFrame(1);
         m_rCar2D.setMotion(kTurningMotion);
     }
@@ -800,13 +790,13 @@ void CC181_7::onPressImpl() {
         playTerminalSe(kTonePaging);
         m_niSelected = button;
         selector().disableEvent();
-        forget(kCarBuilt);
+        forget(kKeyCampaignCarBuilt);
         return;
     }
     if (button == campaign::kDecideButton) {
         playTerminalSe(kToneDecide);
-        if (!m_rValueStore.exists(kFirstVisit)) {
-            m_rValueStore.setInt(kFirstVisit, 1);
+        if (!m_rValueStore.exists(kKeyCampaignFirstVisit)) {
+            m_rValueStore.setInt(kKeyCampaignFirstVisit, 1);
         }
         setTransEventIdx(kCompiledOk);
     }
@@ -814,7 +804,7 @@ void CC181_7::onPressImpl() {
 
 int CC181_7::onCtrlImpl(int reason) {
     if (stage() != 0) {
-        if (m_niPicture == 0 && m_rValueStore.exists(kCarBuilt)) {
+        if (m_niPicture == 0 && m_rValueStore.exists(kKeyCampaignCarBuilt)) {
             if (!isCarDispReady()) {
                 selector().disableEvent();
                 return kCtrlNothing;
@@ -829,21 +819,21 @@ int CC181_7::onCtrlImpl(int reason) {
             const int colour = campaign::ColourNumberOfButton(m_vecColours, m_niSelected);
             pb::Car car;
             fillCampaignCar(car, stage(), static_cast<std::uint32_t>(colour));
-            m_rValueStore.setInt(kCarColour, static_cast<std::uint16_t>(colour));
+            m_rValueStore.setInt(kKeyCampaignCarColour, static_cast<std::uint16_t>(colour));
             makeCarPicture(car);
-            m_rValueStore.setInt(kCarBuilt, 1);
+            m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
             selector().disableEvent();
         } else {
             // A colour pressed in this frame keeps the selector off until its picture is ready.
-            if (m_rValueStore.exists(kCarBuilt)) {
+            if (m_rValueStore.exists(kKeyCampaignCarBuilt)) {
                 selector().enableEvent();
             }
             m_niPicture = 0;
         }
     }
     showColourName();
-    if (reason == kReasonCountdown && !m_rValueStore.exists(kFirstVisit)) {
-        m_rValueStore.setInt(kFirstVisit, 1);
+    if (reason == kReasonCountdown && !m_rValueStore.exists(kKeyCampaignFirstVisit)) {
+        m_rValueStore.setInt(kKeyCampaignFirstVisit, 1);
     }
     return pressAtCountdown(reason, selector(), {2, campaign::kDecideButton});
 }
@@ -883,13 +873,13 @@ void CC181_9::fillCreationRecord() {
 bool CC181_9::onWaitImpl() {
     keyboard().setBtnStatesText(isJapaneseLocale() ? "101:2" : "104:2,105:2,101:2");
     fillCreationRecord();
-    campaignCar().set_default_color(m_rValueStore.getInt(kCarColour));
+    campaignCar().set_default_color(m_rValueStore.getInt(kKeyCampaignCarColour));
     if (!waitCampaignCar()) {
         return false;
     }
     showCarPicture(keyboard(), "cardummy_t00.tga", 20, kTurningMotion);
-    if (m_rValueStore.exists(kFirstVisit)) {
-        m_rValueStore.takeInt(kFirstVisit);
+    if (m_rValueStore.exists(kKeyCampaignFirstVisit)) {
+        m_rValueStore.takeInt(kKeyCampaignFirstVisit);
         if (countdownFrames() <= kNameCountdownFloor - 1) {
             m_rValueStore.setInt(kKeyHeaderCount, kNameCountdownFloor);
         }
@@ -898,7 +888,7 @@ bool CC181_9::onWaitImpl() {
 }
 
 void CC181_9::onPreCtrl() {
-    if (stage() != 0 && m_rValueStore.exists(kCarBuilt) && isCarDispReady()) {
+    if (stage() != 0 && m_rValueStore.exists(kKeyCampaignCarBuilt) && isCarDispReady()) {
         m_rCar2D.addFrame(1);
         m_rCar2D.setMotion(kTurningMotion);
     }
@@ -927,8 +917,8 @@ void CC181_9::onPressImpl() {
     } else {
         playTerminalSe(kToneDecide);
         setTransEventIdx(kCompiledNo);
-        m_rValueStore.setInt("next_idx", ToInt(kCompiledNo));
-        m_rValueStore.setStr(kCarName, m_name.getInputName());
+        m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledNo));
+        m_rValueStore.setStr(kKeyCampaignCarName, m_name.getInputName());
     }
 }
 
@@ -940,8 +930,8 @@ void CC181_9::onReleaseImpl() {
 }
 
 void CC181_9::sendCreateCar() {
-    m_rValueStore.setStr(kCarName, m_name.getInputName());
-    campaignCar().set_name(m_rValueStore.getStr(kCarName));
+    m_rValueStore.setStr(kKeyCampaignCarName, m_name.getInputName());
+    campaignCar().set_name(m_rValueStore.getStr(kKeyCampaignCarName));
     if (stage() == 0) {
         // There is no campaign car to make at this level, and no row leads away from here: the page stands still.
         Sys::Printf(kLogErrorT, "CC181_9 no campaign car at this content level\n");
@@ -987,7 +977,7 @@ int CC181_9::onCtrlImpl(int reason) {
 }
 
 int CC181_9::onPrev() {
-    m_rValueStore.setStr(kCarName, m_name.getInputName());
+    m_rValueStore.setStr(kKeyCampaignCarName, m_name.getInputName());
     return 1;
 }
 
@@ -1001,16 +991,16 @@ void CC181_10_1::onInitImpl() {
     showCampaignBackground();
     setPageText("data_name00", message(kRegionLabel));
     setPageText("data_name01", message(kSearchCodeLabel));
-    setPageText("user_name00", m_rValueStore.getStr(kCarName));
+    setPageText("user_name00", m_rValueStore.getStr(kKeyCampaignCarName));
     setPageText("administrative_divisions00", getRegionNameText(getShopRegionId()));
     setPageText("retrieval_num00", toFullWidth(m_rShared.m_rHolders.m_createCar.response().search_code()));
-    forget(kCarBuilt);
+    forget(kKeyCampaignCarBuilt);
 }
 
 bool CC181_10_1::onWaitImpl() {
-    if (!m_rValueStore.exists(kCarBuilt)) {
+    if (!m_rValueStore.exists(kKeyCampaignCarBuilt)) {
         pb::Car& car = campaignCar();
-        fillCampaignCar(car, stage(), m_rValueStore.getInt(kCarColour));
+        fillCampaignCar(car, stage(), m_rValueStore.getInt(kKeyCampaignCarColour));
         const pb::LoadUserResponse& user = m_rShared.m_rHolders.m_loadUser.response();
         if (user.has_team_name()) {
             car.set_team_sticker(true);
@@ -1020,7 +1010,7 @@ bool CC181_10_1::onWaitImpl() {
         }
         // At stage 0 the car is the one that the earlier pages left.
         makeCarPicture(car);
-        m_rValueStore.setInt(kCarBuilt, 1);
+        m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
         return false;
     }
     if (!isCarDispReady()) {
@@ -1036,8 +1026,8 @@ int CC181_10_1::onCtrlImpl(int reason) {
     if (reason != kReasonTimeout) {
         return kCtrlNothing;
     }
-    if (!m_rValueStore.exists(kUserReloaded)) {
-        m_rValueStore.setInt(kUserReloaded, 1);
+    if (!m_rValueStore.exists(kKeyCampaignUserReloaded)) {
+        m_rValueStore.setInt(kKeyCampaignUserReloaded, 1);
     }
     m_rShared.m_rHolders.m_loadUser.send(
         &pb::Rpc::load_user, [&](pb::LoadUserRequest& request) { makeLoadUserRequest(request, m_rShared.m_icCard); });
@@ -1072,13 +1062,13 @@ void CC181_11::onInitImpl() {
 }
 
 bool CC181_11::onWaitImpl() {
-    if (!m_rValueStore.exists(kCarBuilt)) {
+    if (!m_rValueStore.exists(kKeyCampaignCarBuilt)) {
         if (stage() != 0) {
             pb::Car car;
             fillCampaignCar(car, stage(), 0);
             makeCarPicture(car);
         }
-        m_rValueStore.setInt(kCarBuilt, 1);
+        m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
         return false;
     }
     if (stage() != 0 && !isCarDispReady()) {

@@ -72,7 +72,7 @@ protected:
     /// "timeReset_C181" to "hcount".
     void restoreSavedCountdown();
     /// Erases the flag `key` where it is set.
-    void forget(const char* key);
+    void forget(NumberKey key);
     /// Button 1 of `layout` pressed at the end of the countdown, unless the header holds it.
     int pressAtUnpausedCountdown(int reason, CTLayoutSelectEventInOut& layout);
 

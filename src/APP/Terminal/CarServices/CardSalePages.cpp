@@ -21,8 +21,6 @@ constexpr int kNoticeButton = 1;
 /// Of the tone bank: the reminder to take the card.
 constexpr int kToneTakeCard = 58;
 
-constexpr const char* kFirstKey = "first";
-
 /// Presses a button from code; the page takes the press on its next frame.
 int pressFromCode(CTLayoutSelectEventInOut& layout, int button) {
     layout.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(button)));
@@ -35,7 +33,7 @@ int pressFromCode(CTLayoutSelectEventInOut& layout, int button) {
 
 void CC061_1::onInitImpl() {
     m_niWait = kNoWait;
-    if (m_rValueStore.exists(kFirstKey)) {
+    if (m_rValueStore.exists(kKeyFirstVisit)) {
         Mode::GameInfo::GetInstance().SetCoinLock(false);
         m_niWait = kWaitUnlocked;
         Sys::Printf(kLogInfoT, "C061-1(1) {wait coin unlocked}\n");
@@ -43,12 +41,12 @@ void CC061_1::onInitImpl() {
 }
 
 bool CC061_1::onWaitImpl() {
-    if (m_rValueStore.exists(kFirstKey) && Sys::Device::JvioControl::IsCoinLock()) {
+    if (m_rValueStore.exists(kKeyFirstVisit) && Sys::Device::JvioControl::IsCoinLock()) {
         return false;
     }
     m_niWait = kNoWait;
-    if (m_rValueStore.exists(kFirstKey)) {
-        m_rValueStore.takeInt(kFirstKey);
+    if (m_rValueStore.exists(kKeyFirstVisit)) {
+        m_rValueStore.takeInt(kKeyFirstVisit);
     }
     window().setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
     return true;

@@ -26,7 +26,7 @@ void setBackground(CLocalShared& shared, int number) {
 }
 
 int pictureCar(CPageValueStore& store) {
-    return store.exists("texrenderidx") ? store.getInt("texrenderidx") : kDressUpReferenceCar;
+    return store.exists(kKeyCarRenderSlot) ? store.getInt(kKeyCarRenderSlot) : kDressUpReferenceCar;
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ void CC091_1::onPressImpl() {
     if (id == C091_1BtnIDOK) {
         playTerminalSe(kToneDecide);
         const bool sent = tab().pressButton(id);
-        m_rValueStore.setInt("page", kDressUpPage);
+        m_rValueStore.setInt(kKeyReturnPage, kDressUpPage);
         setTransEventIdx(sent ? kUpdateCarSent : kCompiledNo);
-        m_rValueStore.setInt("ret", sent ? 1 : 0);
+        m_rValueStore.setInt(kKeyReturnSaved, sent ? 1 : 0);
         return;
     }
     playTerminalSe(kTonePaging);
@@ -91,15 +91,15 @@ bool CC091_2::onWaitImpl() {
     setBackground(m_rShared, CC091_1::kBackground);
     const int car = pictureCar(m_rValueStore);
     m_rCar2D.regist(&widgetAt(0), {{"cmn_car_dummy00.tga", static_cast<std::uint16_t>(car)}});
-    if (m_rValueStore.exists("page")) {
-        m_rValueStore.takeInt("page");
+    if (m_rValueStore.exists(kKeyReturnPage)) {
+        m_rValueStore.takeInt(kKeyReturnPage);
     }
     CarDispManager::MenuCarCreateParam param;
     if (CarDispManager* display = CarDispManager::GetInstance(); display != nullptr) {
         display->GetMenuCarParam(param, kDressUpPreviewCar);
     }
     m_rCar2D.mkMenuCar(kFirstViewMenuCar, param, 0);
-    const bool saved = m_rValueStore.exists("ret") && m_rValueStore.takeInt("ret") == 1;
+    const bool saved = m_rValueStore.exists(kKeyReturnSaved) && m_rValueStore.takeInt(kKeyReturnSaved) == 1;
     m_rCar2D.setFrame(saved ? 0 : kUnchangedFrame);
     m_rCar2D.setMotion(saved ? kSavedMotion : kUnchangedMotion);
     widgetAt(0).setInt("set_title", saved ? 1 : 0);

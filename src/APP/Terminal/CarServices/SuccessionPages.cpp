@@ -18,7 +18,6 @@ namespace tlayout {
 namespace {
 
 constexpr int kReadButton = 1;
-constexpr const char* kNextKey = "next_idx";
 
 namespace pb = k529::protobuf;
 
@@ -62,7 +61,7 @@ void CC071_1::onInitImpl() {
     setPageText("but_text01_00", message(kMsgGuideFirst));
     setPageText("but_text01_01", message(kMsgGuideSecond));
     // A new attempt: no reason to eject, no failed reads, no closing notice pending.
-    for (const char* key : {"page", "retry", "select"}) {
+    for (const NumberKey key : {kKeyReturnPage, kKeyRetryCount, kKeySelection}) {
         m_rValueStore.erase(key);
     }
 }
@@ -78,7 +77,7 @@ void CC071_1::onPressImpl() {
         if (window().takeSelectedId() == kReadButton) {
             setTransEventIdx(kCompiledOk);
         } else {
-            m_rValueStore.setInt(kNextKey, ToInt(kCompiledOk));
+            m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledOk));
             setTransEventIdx(kCompiledNo);
         }
         break;
@@ -89,7 +88,7 @@ void CC071_1::onPressImpl() {
     case Role::GuideEnd:
         window().clearSelectedId();
         // The page that opened the guide named its own way back.
-        setTransEventIdx(Compiled(m_rValueStore.exists(kNextKey) ? m_rValueStore.takeInt(kNextKey) : 44));
+        setTransEventIdx(Compiled(m_rValueStore.exists(kKeyNextEvent) ? m_rValueStore.takeInt(kKeyNextEvent) : 44));
         break;
     }
 }
@@ -135,7 +134,7 @@ int CC071_3::onCtrlImpl(int reason) {
         } else if (m_niExit == kExitBack) {
             setTransEventIdx(kCompiledBack);
         } else {
-            m_rValueStore.setInt("timeoutfinish", 1);
+            m_rValueStore.setInt(kKeyTimeoutFinish, 1);
             setTransEventIdx(kCompiledFinish);
         }
         m_niLocalSt = kEjecting;
@@ -206,7 +205,7 @@ void CC071_3::doMCardProcChgSt() {
     case kLookForCard:
         switch (CMCard::isCardInserted()) {
         case kMgYes:
-            m_rValueStore.setInt("page", kEjectBack);
+            m_rValueStore.setInt(kKeyReturnPage, kEjectBack);
             setTransEventIdx(kCompiledDone);
             m_niLocalSt = kEjecting;
             break;
@@ -315,11 +314,11 @@ void CC071_3_1::chkMCardData() {
         setTransEventIdx(kCompiledNo);
         return;
     }
-    m_rValueStore.setInt("first", 1);
-    m_rValueStore.setInt("createcar", 1);
+    m_rValueStore.setInt(kKeyFirstVisit, 1);
+    m_rValueStore.setInt(kKeyMakingCar, 1);
     Q7pCarRecord record;
     readQ7pCarRecord(m_rShared.m_mgCardImage, record);
-    m_rValueStore.setStr("carname", makeCarName(record.name));
+    m_rValueStore.setStr(kKeyNewCarName, makeCarName(record.name));
     setTransEventIdx(Compiled(judged == 2 ? 51 : 53));
 }
 
@@ -339,8 +338,9 @@ bool CC071_4::onWaitImpl() {
     if (m_pHeader != nullptr) {
         static_cast<CNoticeEvent&>(notice()).setHeader(m_pHeader);
     }
-    m_rValueStore.setInt("page", kEjectRetry);
-    m_rValueStore.setInt("retry", m_rValueStore.exists("retry") ? m_rValueStore.getInt("retry") + 1 : 0);
+    m_rValueStore.setInt(kKeyReturnPage, kEjectRetry);
+    m_rValueStore.setInt(kKeyRetryCount,
+                         m_rValueStore.exists(kKeyRetryCount) ? m_rValueStore.getInt(kKeyRetryCount) + 1 : 0);
     return true;
 }
 
@@ -364,7 +364,7 @@ void CC071_4::onPressImpl() {
         setTransEventIdx(kCompiledFinish);
         break;
     case kMgNo:
-        m_rValueStore.eraseFirstOf({"retry", "select", "carname"});
+        m_rValueStore.eraseFirstOf({kKeyRetryCount, kKeySelection, kKeyNewCarName});
         setTransEventIdx(kCompiledNo);
         break;
     default:
@@ -402,10 +402,10 @@ int CC071_6_1::onCtrlImpl(int reason) {
 void CC071_6_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)).takeSelectedId() == 1) {
-        m_rValueStore.setInt("prev_idx", ToInt(kCompiledBack));
+        m_rValueStore.setInt(kKeyPrevEvent, ToInt(kCompiledBack));
         setTransEventIdx(kCompiledOk);
     } else {
-        m_rValueStore.setInt("next_idx", ToInt(kCompiledThirdChoice));
+        m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledThirdChoice));
         setTransEventIdx(kCompiledNo);
     }
 }
@@ -414,7 +414,8 @@ void CC071_6_1::onPressImpl() {
 
 void CC071_6_2::onInitImpl() {
     setBackground(m_rShared);
-    setPageText("text_name00", m_rValueStore.exists("carname") ? m_rValueStore.getStr("carname") : std::string());
+    setPageText("text_name00",
+                m_rValueStore.exists(kKeyNewCarName) ? m_rValueStore.getStr(kKeyNewCarName) : std::string());
 }
 
 int CC071_6_2::onCtrlImpl(int reason) {
@@ -425,7 +426,7 @@ void CC071_6_2::makeRequest(pb::PrepareCarSuccessionRequest& request) {
     const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     const pb::LoadUserResponse& user = holders.m_loadUser.response();
     const std::uint32_t userId = user.has_user_id() ? user.user_id() : holders.m_createUser.response().user_id();
-    const std::string name = m_rValueStore.exists("carname") ? m_rValueStore.getStr("carname") : "";
+    const std::string name = m_rValueStore.exists(kKeyNewCarName) ? m_rValueStore.getStr(kKeyNewCarName) : "";
     Q7pCarRecord previous;
     Q7p2Q8CarRecord converted;
     readSuccessionCar(m_rShared.m_mgCardImage, previous, converted, name, user.has_team_id());
@@ -442,18 +443,18 @@ void CC071_6_2::onPressImpl() {
     case 1: {
         m_rShared.m_rHolders.m_prepareCarSuccession.send(
             &pb::Rpc::prepare_car_succession, [&](pb::PrepareCarSuccessionRequest& request) { makeRequest(request); });
-        m_rValueStore.setInt("page", kEjectChosen);
-        m_rValueStore.setInt("select", 1);
+        m_rValueStore.setInt(kKeyReturnPage, kEjectChosen);
+        m_rValueStore.setInt(kKeySelection, 1);
         setTransEventIdx(kPrepareSuccessionSent);
         break;
     }
     case 2:
-        m_rValueStore.setInt("page", kEjectChosen);
-        m_rValueStore.setInt("select", 0);
+        m_rValueStore.setInt(kKeyReturnPage, kEjectChosen);
+        m_rValueStore.setInt(kKeySelection, 0);
         setTransEventIdx(kCompiledNo);
         break;
     default:
-        m_rValueStore.setInt("next_idx", ToInt(kCompiledLocked));
+        m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledLocked));
         setTransEventIdx(kCompiledLocked);
         break;
     }
@@ -486,8 +487,8 @@ void CC071_8::onInitImpl() {
     }
     m_name.start(isJapaneseLocale());
     // The back of the first visit, from the car's preview or from the accepted card, holds for every later visit.
-    if (m_rValueStore.exists("first") && m_rValueStore.exists("prev_idx")) {
-        m_usPrevEventIdx = m_rValueStore.takeInt("prev_idx");
+    if (m_rValueStore.exists(kKeyFirstVisit) && m_rValueStore.exists(kKeyPrevEvent)) {
+        m_usPrevEventIdx = m_rValueStore.takeInt(kKeyPrevEvent);
     }
 }
 
@@ -495,8 +496,8 @@ bool CC071_8::onWaitImpl() {
     if (!isJapaneseLocale()) {
         keyboard().setBtnStatesText("104:2,105:2");
     }
-    if (m_rValueStore.exists("createcar")) {
-        m_rValueStore.takeInt("createcar");
+    if (m_rValueStore.exists(kKeyMakingCar)) {
+        m_rValueStore.takeInt(kKeyMakingCar);
         Q7pCarRecord record;
         if (!mkMenuCarAtMCard(m_rShared.m_mgCardImage, m_rCar2D, kFirstViewMenuCar, record,
                               m_rShared.m_rHolders.m_loadUser.response(), false)) {
@@ -510,13 +511,14 @@ bool CC071_8::onWaitImpl() {
     m_rCar2D.regist(&keyboard(), {{"cardummy_t00.tga", kFirstViewMenuCar}});
     m_rCar2D.setFrame(kFirstFrame);
     m_rCar2D.setMotion(kTurningMotion);
-    if (m_rValueStore.exists("first")) {
-        m_rValueStore.takeInt("first");
+    if (m_rValueStore.exists(kKeyFirstVisit)) {
+        m_rValueStore.takeInt(kKeyFirstVisit);
         if (getHeaderTimerRemain(m_pHeader) * 60 < kFirstVisitCountdown) {
             m_rValueStore.setInt(kKeyHeaderCount, kFirstVisitCountdown);
         }
     }
-    const std::string stored = m_rValueStore.exists("carname") ? m_rValueStore.getStr("carname") : std::string();
+    const std::string stored =
+        m_rValueStore.exists(kKeyNewCarName) ? m_rValueStore.getStr(kKeyNewCarName) : std::string();
     if (!stored.empty()) {
         m_name.setName(stored);
     }
@@ -548,8 +550,8 @@ void CC071_8::onPressImpl() {
         m_name.decide();
     } else {
         playTerminalSe(kToneDecide);
-        m_rValueStore.setInt("next_idx", ToInt(kCompiledNo));
-        m_rValueStore.setStr("carname", m_name.getInputName());
+        m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledNo));
+        m_rValueStore.setStr(kKeyNewCarName, m_name.getInputName());
         setTransEventIdx(kCompiledNo);
     }
 }
@@ -574,7 +576,7 @@ int CC071_8::onCtrlImpl(int reason) {
         return kCtrlNothing;
     case NameCheck::Store:
         if (m_name.step() == NameStep::Ready) {
-            m_rValueStore.setStr("carname", m_name.getInputName());
+            m_rValueStore.setStr(kKeyNewCarName, m_name.getInputName());
             setTransEventIdx(kCompiledOk);
         }
         return kCtrlNothing;
@@ -585,7 +587,7 @@ int CC071_8::onCtrlImpl(int reason) {
 }
 
 int CC071_8::onPrev() {
-    m_rValueStore.setStr("carname", m_name.getInputName());
+    m_rValueStore.setStr(kKeyNewCarName, m_name.getInputName());
     return 1;
 }
 
@@ -623,8 +625,8 @@ bool CC071_7_1::onWaitImpl() {
         return false;
     }
     const pb::LoadUserResponse& user = m_rShared.m_rHolders.m_loadUser.response();
-    if (m_rValueStore.exists("createcar")) {
-        m_rValueStore.takeInt("createcar");
+    if (m_rValueStore.exists(kKeyMakingCar)) {
+        m_rValueStore.takeInt(kKeyMakingCar);
         Q7pCarRecord record;
         if (!mkMenuCarAtMCard(m_rShared.m_mgCardImage, m_rCar2D, kFirstViewMenuCar, record, user, false)) {
             freeze();
@@ -664,10 +666,10 @@ int CC071_7_1::onCtrlImpl(int reason) {
 void CC071_7_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     if (window().takeSelectedId() == 1) {
-        m_rValueStore.setInt("prev_idx", ToInt(kCompiledExtraChoice));
+        m_rValueStore.setInt(kKeyPrevEvent, ToInt(kCompiledExtraChoice));
         setTransEventIdx(kCompiledOk);
     } else {
-        m_rValueStore.setInt("next_idx", ToInt(kCompiledFourthChoice));
+        m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledFourthChoice));
         setTransEventIdx(kCompiledNo);
     }
 }
@@ -695,9 +697,10 @@ void CC071_9::onInitImpl() {
     setPageText("data_name01", message(kMsgSearchCode));
     setPageText("administrative_divisions00", getRegionNameText(getShopRegionId()));
     setPageText("retrieval_num00", toFullWidth(m_rShared.m_rHolders.m_prepareCarSuccession.response().search_code()));
-    setPageText("user_name00", m_rValueStore.exists("carname") ? m_rValueStore.getStr("carname") : std::string());
-    if (!m_rValueStore.exists("createcar")) {
-        m_rValueStore.setInt("createcar", 1);
+    setPageText("user_name00",
+                m_rValueStore.exists(kKeyNewCarName) ? m_rValueStore.getStr(kKeyNewCarName) : std::string());
+    if (!m_rValueStore.exists(kKeyMakingCar)) {
+        m_rValueStore.setInt(kKeyMakingCar, 1);
     }
 }
 
@@ -709,9 +712,9 @@ bool CC071_9::onWaitImpl() {
         playTerminalSe(kToneCarWindow);
         return true;
     }
-    if (m_rValueStore.exists("createcar")) {
+    if (m_rValueStore.exists(kKeyMakingCar)) {
         // The new car in the player's team colours, where the picture before had none.
-        m_rValueStore.takeInt("createcar");
+        m_rValueStore.takeInt(kKeyMakingCar);
         Q7pCarRecord record;
         if (!mkMenuCarAtMCard(m_rShared.m_mgCardImage, m_rCar2D, kFirstViewMenuCar, record,
                               m_rShared.m_rHolders.m_loadUser.response(), true)) {
@@ -753,7 +756,8 @@ int CC071_9::onCtrlImpl(int reason) {
 int CC071_10::remainingCars(const CLocalShared& shared) {
     const pb::LoadUserResponse& user = shared.m_rHolders.m_loadUser.response();
     int remaining = kMostCars - static_cast<int>(user.num_of_owned_cars() & 0xFFFF);
-    if (user.car_campaign_user_state() == pb::CAR_CAMPAIGN_ACCEPTED || shared.m_valueStore.exists("enter_C181")) {
+    if (user.car_campaign_user_state() == pb::CAR_CAMPAIGN_ACCEPTED ||
+        shared.m_valueStore.exists(kKeyCampaignEntered)) {
         --remaining;
     }
     // More cars than the terminal counts with would wrap round below 0.

@@ -104,7 +104,7 @@ protected:
     void moveTab(int button);
     /// A press of the ranking's buttons: a scroll, or a tab that moves and, unless `key` says that the page's request
     /// is under way, answers true once it has set `key`, for the page to send the tab's request.
-    bool pressRankingButton(int button, const char* key);
+    bool pressRankingButton(int button, NumberKey key);
 
     std::unique_ptr<TerminalRankingInfo> m_pTerminalRankingInfo;
     int m_niLines = 0;

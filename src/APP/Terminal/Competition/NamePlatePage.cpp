@@ -439,8 +439,8 @@ void CC110_3::save() {
 }
 
 void CC110_3::onTermImpl() {
-    if (!m_rValueStore.exists("releaseNamePlate")) {
-        m_rValueStore.setInt("releaseNamePlate", 1);
+    if (!m_rValueStore.exists(kKeyNamePlatePageLeft)) {
+        m_rValueStore.setInt(kKeyNamePlatePageLeft, 1);
     }
 }
 

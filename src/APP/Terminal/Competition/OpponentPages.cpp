@@ -52,10 +52,10 @@ const pb::GhostCompetitionTarget& CC110_5_1::target() const {
 
 void CC110_5_1::onInitImpl() {
     m_bPopupOpen = 0;
-    if (m_rValueStore.exists("create_carC110")) {
-        m_rValueStore.takeInt("create_carC110");
+    if (m_rValueStore.exists(kKeyCompetitionMakingCar)) {
+        m_rValueStore.takeInt(kKeyCompetitionMakingCar);
     }
-    if (m_rValueStore.exists("netC110_5_1ToT111") || m_rValueStore.exists("netC110_5_1ToT110_2")) {
+    if (m_rValueStore.exists(kKeyTargetFromOpponent) || m_rValueStore.exists(kKeyRankingFromOpponent)) {
         return;
     }
     const int latest = getLatestGhostCompetitionId();
@@ -64,18 +64,18 @@ void CC110_5_1::onInitImpl() {
 }
 
 bool CC110_5_1::onWaitImpl() {
-    if (!m_rValueStore.exists("create_carC110")) {
+    if (!m_rValueStore.exists(kKeyCompetitionMakingCar)) {
         makeTargetCar(target().ghost_car().car());
-        m_rValueStore.setInt("create_carC110", 1);
+        m_rValueStore.setInt(kKeyCompetitionMakingCar, 1);
         return false;
     }
     if (!isCarDispReady()) {
         return false;
     }
     CTLayoutSelectEventInOut& champion = select(kChampion);
-    if (m_rValueStore.exists("netC110_5_1ToT110_2")) {
+    if (m_rValueStore.exists(kKeyRankingFromOpponent)) {
         // Back from a registration: its popup closes.
-        m_rValueStore.takeInt("netC110_5_1ToT110_2");
+        m_rValueStore.takeInt(kKeyRankingFromOpponent);
         if (champion.getInt("popup_win_inout") == kPopupOpen) {
             champion.setInt("popup_win_inout", kPopupClose);
             m_bPopupOpen = 0;
@@ -83,8 +83,8 @@ bool CC110_5_1::onWaitImpl() {
         } else {
             champion.setInt("popup_win_inout", kPopupStay);
         }
-    } else if (m_rValueStore.exists("netC110_5_1ToT111")) {
-        m_rValueStore.takeInt("netC110_5_1ToT111");
+    } else if (m_rValueStore.exists(kKeyTargetFromOpponent)) {
+        m_rValueStore.takeInt(kKeyTargetFromOpponent);
         showTargetPicture(nullptr);
     } else {
         showTargetPicture(&champion);
@@ -148,8 +148,8 @@ void CC110_5_1::changeCompetition() {
     settingText(m_niCompeIdx);
     select(kChampion).setBtnStates(setTabBtn());
     setTabNumberText();
-    if (!m_rValueStore.exists("netC110_5_1ToT111")) {
-        m_rValueStore.setInt("netC110_5_1ToT111", 1);
+    if (!m_rValueStore.exists(kKeyTargetFromOpponent)) {
+        m_rValueStore.setInt(kKeyTargetFromOpponent, 1);
     }
     requestGhostCompetitionTarget(m_rShared.m_rHolders.m_ghostCompetitionTarget, {m_niCompeIdx + 1, 0, 1});
     setTransEventIdx_no_boost(TERMINAL_EVENT_T111WaitKeep_f);
@@ -223,18 +223,18 @@ int CC110_5_3::onCtrlImpl(int reason) {
         return kCtrlNothing;
     }
     Sys::Printf(Sys::kLogInfoT, "C110_5_3 onCtrlImpl タイムアウト\n");
-    m_rValueStore.setInt("C110_5_3timeup", 1);
+    m_rValueStore.setInt(kKeyOpponentTimeUp, 1);
     return pressAtCountdown(reason, select(kResultWindow), {1});
 }
 
 void CC110_5_3::onPressImpl() {
     playTerminalSe(kToneDecide);
     select(kResultWindow).takeSelectedId();
-    if (!m_rValueStore.exists("C110_5_3timeup")) {
+    if (!m_rValueStore.exists(kKeyOpponentTimeUp)) {
         setTransEventIdx_no_boost(kTableBack);
         return;
     }
-    m_rValueStore.takeInt("C110_5_3timeup");
+    m_rValueStore.takeInt(kKeyOpponentTimeUp);
     if (isLoggedIn() != 0) {
         m_rValueStore.setInt(kKeyTimeoutFinish, 1);
     }

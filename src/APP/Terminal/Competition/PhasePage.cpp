@@ -215,7 +215,7 @@ void CC110_1::setCompetitionInfoText() {
 }
 
 bool CC110_1::onWaitImpl() {
-    if (m_rValueStore.exists("releaseNamePlate")) {
+    if (m_rValueStore.exists(kKeyNamePlatePageLeft)) {
         // The plate page's pictures stay until the visit comes back here.
         if (GhostCompetitionTargetResourceInterface* resource = GhostCompetitionTargetMgr::GetResource();
             resource != nullptr) {
@@ -223,7 +223,7 @@ bool CC110_1::onWaitImpl() {
             resource->UnloadConventionTexture(kCompetitionLoadAwards);
         }
         Sys::Printf(Sys::kLogInfoT, "CC110_3::onTermImpl() end\n");
-        m_rValueStore.takeInt("releaseNamePlate");
+        m_rValueStore.takeInt(kKeyNamePlatePageLeft);
     }
     for (const CompetitionText& text : kPhaseTexts) {
         setPageText(text.key, competitionMessage(text.message));

@@ -125,9 +125,9 @@ void CC110_2_1::setting_text_default(CTLayoutBasic& ranking, CPageTextMap& texts
 void CC110_2_1::setting_text_compeinfo(CTLayoutBasic& ranking, CPageValueStore& store,
                                        const RPCCtrlRes<pb::LoadGhostCompetitionRankingResponse>& holder,
                                        CPageTextMap& texts, int competitionId) {
-    if (store.exists("rankingResponseTime")) {
+    if (store.exists(kKeyRankingAnswered)) {
         texts["_sr_text_header_date00"] = ResponseTimeText();
-        store.takeInt("rankingResponseTime");
+        store.takeInt(kKeyRankingAnswered);
     } else {
         texts["_sr_text_header_date00"] = "\uff0e\uff0e\uff0e";
     }
@@ -276,7 +276,7 @@ void CRankingPage::scroll(int button) {
     ranking.update();
 }
 
-bool CRankingPage::pressRankingButton(int button, const char* key) {
+bool CRankingPage::pressRankingButton(int button, NumberKey key) {
     switch (button) {
     case kPageUp:
     case kPageDown:
@@ -320,9 +320,9 @@ CC110_2_1::CC110_2_1(const PageClassRow& row, CLocalShared& shared) : CRankingPa
 
 void CC110_2_1::onInitImpl() {
     startRanking();
-    if (m_rValueStore.exists("netC110_2_1ToT110")) {
+    if (m_rValueStore.exists(kKeyRankingFromList)) {
         // Back from this page's own request: the tab stays.
-        m_rValueStore.takeInt("netC110_2_1ToT110");
+        m_rValueStore.takeInt(kKeyRankingFromList);
         return;
     }
     const int now = getGhostCompetitionId();
@@ -373,7 +373,7 @@ bool CC110_2_1::onWaitImpl() {
 
 void CC110_2_1::onPressImpl() {
     const int button = select(kRanking).takeSelectedId();
-    if (pressRankingButton(button, "netC110_2_1ToT110")) {
+    if (pressRankingButton(button, kKeyRankingFromList)) {
         requestLoadGhostCompetitionRanking(m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
                                            {loadedCar().car_id(), m_niCompeIdx + 1});
         setTransEventIdx_no_boost(TERMINAL_EVENT_T110WaitKeep_f);
@@ -392,12 +392,12 @@ CC110_2_2::CC110_2_2(const PageClassRow& row, CLocalShared& shared) : CRankingPa
 
 void CC110_2_2::onInitImpl() {
     startRanking();
-    if (!m_rValueStore.exists("netC110_2_2ToT110")) {
+    if (!m_rValueStore.exists(kKeyRankingFromSecondList)) {
         m_niCompeIdx = getGhostCompetitionId() - 1;
         m_niCompeNum = getGhostCompetitionId();
     }
-    if (m_rValueStore.exists("create_carC110")) {
-        m_rValueStore.takeInt("create_carC110");
+    if (m_rValueStore.exists(kKeyCompetitionMakingCar)) {
+        m_rValueStore.takeInt(kKeyCompetitionMakingCar);
     }
 }
 
@@ -428,9 +428,9 @@ bool CC110_2_2::onWaitImpl() {
     m_bNowCompe = m_niCompeIdx == m_niCompeNum - 1 ? 1 : 0;
     // The current competition lists the player alone.
     m_pTerminalRankingInfo->setData(holder.response(), m_bNowCompe != 0, false);
-    if (!m_rValueStore.exists("create_carC110")) {
+    if (!m_rValueStore.exists(kKeyCompetitionMakingCar)) {
         makeTargetCar(m_rShared.m_rHolders.m_ghostCompetitionTarget.response().ghost_car().car());
-        m_rValueStore.setInt("create_carC110", 1);
+        m_rValueStore.setInt(kKeyCompetitionMakingCar, 1);
         return false;
     }
     if (!isCarDispReady()) {
@@ -443,8 +443,8 @@ bool CC110_2_2::onWaitImpl() {
     setPopupWinOpen(started && m_bNowCompe != 0 ? 1 : 0);
     setTabText();
     setPopUpText();
-    if (m_rValueStore.exists("netC110_2_2ToT110")) {
-        m_rValueStore.takeInt("netC110_2_2ToT110");
+    if (m_rValueStore.exists(kKeyRankingFromSecondList)) {
+        m_rValueStore.takeInt(kKeyRankingFromSecondList);
     } else {
         showTargetPicture(&ranking);
         m_niCompeIdx = getGhostCompetitionId() - 1;
@@ -468,7 +468,7 @@ bool CC110_2_2::onWaitImpl() {
 
 void CC110_2_2::onPressImpl() {
     const int button = select(kRanking).takeSelectedId();
-    if (pressRankingButton(button, "netC110_2_2ToT110")) {
+    if (pressRankingButton(button, kKeyRankingFromSecondList)) {
         const bool current = m_niCompeIdx == m_niCompeNum - 1;
         // The current competition's ranking brings its target again.
         requestLoadGhostCompetitionRanking(

@@ -46,8 +46,8 @@ CC091_1Tab::CC091_1Tab(std::string_view layout, std::string_view buttons, CLocal
     : CTLayoutSelectEventInOut(layout, buttons), m_rShared(shared) {}
 
 int CC091_1Tab::referenceCar() const {
-    return m_rShared.m_valueStore.exists("texrenderidx") ? m_rShared.m_valueStore.getInt("texrenderidx")
-                                                         : kDressUpReferenceCar;
+    return m_rShared.m_valueStore.exists(kKeyCarRenderSlot) ? m_rShared.m_valueStore.getInt(kKeyCarRenderSlot)
+                                                            : kDressUpReferenceCar;
 }
 
 void CC091_1Tab::init() {

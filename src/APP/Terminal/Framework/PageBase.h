@@ -26,6 +26,7 @@
 #include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Terminal/Framework/Events.h"
 #include "APP/Terminal/Framework/TranData.h"
+#include "APP/Terminal/Framework/VisitKeys.h"
 #include "APP/Terminal/Framework/Widgets.h"
 #include "APP/Terminal/Pages/Table/PageTable.h"
 

@@ -8,14 +8,10 @@
 
 namespace tlayout {
 
-std::uint16_t CPageValueStore::getInt(const std::string& key) {
-    return m_numbers[key];
-}
-
-std::uint16_t CPageValueStore::takeInt(const std::string& key) {
-    const auto found = m_numbers.find(key);
+std::uint16_t CPageValueStore::takeInt(NumberKey key) {
+    const auto found = m_numbers.find(key.text());
     if (found == m_numbers.end()) {
-        logMissing(key);
+        logMissing(key.text());
         return 0;
     }
     const std::uint16_t value = found->second;
@@ -23,10 +19,10 @@ std::uint16_t CPageValueStore::takeInt(const std::string& key) {
     return value;
 }
 
-std::string CPageValueStore::takeStr(const std::string& key) {
-    const auto found = m_texts.find(key);
+std::string CPageValueStore::takeStr(TextKey key) {
+    const auto found = m_texts.find(key.text());
     if (found == m_texts.end()) {
-        logMissing(key);
+        logMissing(key.text());
         return {};
     }
     std::string text = std::move(found->second);
@@ -40,13 +36,13 @@ void CPageValueStore::logMissing(const std::string& key) {
     }
 }
 
-void CPageValueStore::erase(const std::string& key) {
-    m_numbers.erase(key);
-    m_texts.erase(key);
+void CPageValueStore::erase(AnyStoreKey key) {
+    m_numbers.erase(key.text());
+    m_texts.erase(key.text());
 }
 
-void CPageValueStore::eraseFirstOf(std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
+void CPageValueStore::eraseFirstOf(std::initializer_list<AnyStoreKey> keys) {
+    for (const AnyStoreKey key : keys) {
         if (exists(key)) {
             erase(key);
             return;

@@ -1,7 +1,7 @@
 // What pages and modules hand to one another: named 16-bit numbers and texts. A flag is a number set to 1, tested with
-// exists and consumed with takeInt; keys carry the name of their page, module or request ("C051_3_1timeup",
-// "createcar_C181", "resT052"). Beside it, the logged-in flag and the page text table, from which the terminal's movies
-// take their captions by key. Main thread only.
+// exists and consumed with takeInt. Its keys are declared in VisitKeys.h, each with the kind of value that it holds.
+// Beside it, the logged-in flag and the page text table, from which the terminal's movies take their captions by key.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +10,30 @@
 #include <set>
 #include <string>
 
+#include "APP/Terminal/Framework/VisitKeys.h"
+
 namespace tlayout {
 
 class CPageValueStore {
 public:
     /// A missing key is made, with 0.
-    std::uint16_t getInt(const std::string& key);
-    void setInt(const std::string& key, std::uint16_t value) { m_numbers[key] = value; }
+    std::uint16_t getInt(NumberKey key) { return m_numbers[key.text()]; }
+    void setInt(NumberKey key, std::uint16_t value) { m_numbers[key.text()] = value; }
     /// Removes the key; 0, changing nothing, for a key that is not there, which is logged once.
-    std::uint16_t takeInt(const std::string& key);
+    std::uint16_t takeInt(NumberKey key);
     /// In either map; makes nothing.
-    bool exists(const std::string& key) const { return m_numbers.contains(key) || m_texts.contains(key); }
+    bool exists(AnyStoreKey key) const { return m_numbers.contains(key.text()) || m_texts.contains(key.text()); }
 
     /// A missing key is made, empty.
-    std::string getStr(const std::string& key) { return m_texts[key]; }
-    void setStr(const std::string& key, const std::string& text) { m_texts[key] = text; }
+    std::string getStr(TextKey key) { return m_texts[key.text()]; }
+    void setStr(TextKey key, const std::string& text) { m_texts[key.text()] = text; }
     /// Removes the key; empty, changing nothing, for a key that is not there, which is logged once.
-    std::string takeStr(const std::string& key);
+    std::string takeStr(TextKey key);
 
     /// Removes the key, number or text, where it is there; nothing is logged.
-    void erase(const std::string& key);
+    void erase(AnyStoreKey key);
     /// Removes the first of `keys` that is there.
-    void eraseFirstOf(std::initializer_list<const char*> keys);
+    void eraseFirstOf(std::initializer_list<AnyStoreKey> keys);
 
     void clear();
     bool empty() const { return m_numbers.empty() && m_texts.empty(); }
@@ -43,11 +45,6 @@ private:
     std::map<std::string, std::string> m_texts;
     std::set<std::string> m_missingLogged;  ///< Keys taken while absent, which a page should have tested first.
 };
-
-/// The header countdown carried from page to page, in frames.
-inline constexpr const char* kKeyHeaderCount = "hcount";
-/// The player leaves by the finish button or a time-out; set only while logged in.
-inline constexpr const char* kKeyTimeoutFinish = "timeoutfinish";
 
 /// Movie texts by key: the captions that pages write before their movies show them.
 using CPageTextMap = std::map<std::string, std::string>;

@@ -158,7 +158,7 @@ std::string CTab::moveTab(std::uint16_t page, std::uint16_t tab) {
     const int count = getCarCount();
     const bool campaignSlot =
         count > kCampaignSlotCars &&
-        (cars().car_campaign_user_state() == pb::CAR_CAMPAIGN_ACCEPTED || m_rStore.exists("enter_C181"));
+        (cars().car_campaign_user_state() == pb::CAR_CAMPAIGN_ACCEPTED || m_rStore.exists(kKeyCampaignEntered));
     for (int slot = 0; slot < kCarsPerTab; ++slot) {
         const int position = top + slot;
         const pb::Car* car = getCarAt(position);

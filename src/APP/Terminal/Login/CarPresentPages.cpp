@@ -23,9 +23,6 @@ constexpr int kWindowButtonAgain = 1;
 constexpr int kWindowButtonYes = 1;
 constexpr int kLayer = kDefaultLayer;
 
-constexpr const char* kRetryKey = "C141-2retry";
-constexpr const char* kUnlockKey = "resT052";
-
 /// What the countdown presses for the player: the common buttons' finish.
 constexpr std::initializer_list<int> kFinishPress = {BtnIDFinish, BtnIDFinish};
 
@@ -200,8 +197,8 @@ void CC141_WindowPage::onPressImpl() {
 
 void CC141_1c::onInitImpl() {
     CC141_WindowPage::onInitImpl();
-    if (m_rValueStore.exists(kRetryKey)) {
-        m_rValueStore.takeInt(kRetryKey);
+    if (m_rValueStore.exists(kKeySecondCardRetry)) {
+        m_rValueStore.takeInt(kKeySecondCardRetry);
     }
 }
 
@@ -265,7 +262,7 @@ void CC141_3::unlockFriend() {
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
                       m_rShared.m_secondIcCard, holders);
-    m_rValueStore.setInt(kUnlockKey, 1);
+    m_rValueStore.setInt(kKeyUnlockAwaited, 1);
 }
 
 void CC141_5::leave(int result) {
@@ -296,7 +293,7 @@ bool CC141_2::onWaitImpl() {
     m_reader.set(CReaderSteps::kStart);
     if (hasBorrowed()) {
         bar().setBtnStates("1:0,2:0");
-        window().showTouchScreen(m_rValueStore.exists(kRetryKey));
+        window().showTouchScreen(m_rValueStore.exists(kKeySecondCardRetry));
     }
     return true;
 }
@@ -388,8 +385,8 @@ void CC141_2::finishTouch() {
         break;
     }
     case kUnusable:
-        if (!m_rValueStore.exists(kRetryKey)) {
-            m_rValueStore.setInt(kRetryKey, 1);
+        if (!m_rValueStore.exists(kKeySecondCardRetry)) {
+            m_rValueStore.setInt(kKeySecondCardRetry, 1);
         }
         setTransEventIdx(kCardTouched);
         break;

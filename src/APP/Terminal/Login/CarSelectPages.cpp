@@ -104,7 +104,7 @@ const pb::Car* findCar(const CLocalShared& shared, std::uint32_t carId, int* ind
     return nullptr;
 }
 
-void countOnceIn(CPageValueStore& store, const char* key, std::int16_t item) {
+void countOnceIn(CPageValueStore& store, NumberKey key, std::int16_t item) {
     if (store.exists(key)) {
         return;
     }
@@ -140,9 +140,9 @@ void CC051_5::onInitImpl() {
 }
 
 bool CC051_5::onWaitImpl() {
-    if (m_rValueStore.exists("curpage")) {
-        const std::uint16_t tab = m_rValueStore.takeInt("curtab");
-        const std::uint16_t page = m_rValueStore.takeInt("curpage");
+    if (m_rValueStore.exists(kKeyListPage)) {
+        const std::uint16_t tab = m_rValueStore.takeInt(kKeyListTab);
+        const std::uint16_t page = m_rValueStore.takeInt(kKeyListPage);
         carList().setCurPageNumAndTabNum(page, tab);
     }
     if (m_rSelectedCar.chosen != 0) {
@@ -227,8 +227,8 @@ void CC051_5::saveCurPageAndTab() {
     if (page == 1 && tab == 1) {
         return;
     }
-    m_rValueStore.setInt("curpage", static_cast<std::uint16_t>(page));
-    m_rValueStore.setInt("curtab", static_cast<std::uint16_t>(tab));
+    m_rValueStore.setInt(kKeyListPage, static_cast<std::uint16_t>(page));
+    m_rValueStore.setInt(kKeyListTab, static_cast<std::uint16_t>(tab));
 }
 
 // ---- Car detail ----------------------------------------------------------------------------------------------------
@@ -397,7 +397,7 @@ void CC051_6::onInitImpl() {
 }
 
 bool CC051_6::onWaitImpl() {
-    if (!m_rValueStore.exists("createcar")) {
+    if (!m_rValueStore.exists(kKeyMakingCar)) {
         CarDispManager* cars = CarDispManager::GetInstance();
         for (int slot = 0; cars != nullptr && slot < kMenuCarSlots; ++slot) {
             if (!cars->IsMenuCarNoDraw(slot)) {
@@ -413,21 +413,21 @@ bool CC051_6::onWaitImpl() {
         MenuCarEntry entry;
         entry.slot = kCarMenuRender;
         entry.param.setParamProCar(*car, false, true);
-        m_rValueStore.setInt("texrenderidx", kCarMenuRender);
-        m_rValueStore.setInt("protocaridx", static_cast<std::uint16_t>(std::max(index, 0)));
-        m_rValueStore.setInt("createcar", 1);
+        m_rValueStore.setInt(kKeyCarRenderSlot, kCarMenuRender);
+        m_rValueStore.setInt(kKeyChosenCarIndex, static_cast<std::uint16_t>(std::max(index, 0)));
+        m_rValueStore.setInt(kKeyMakingCar, 1);
         m_rCar2D.mkMenuCars({entry}, 0);
         return false;
     }
     if (CarDispManager* cars = CarDispManager::GetInstance(); cars != nullptr && cars->IsLoading()) {
         return false;
     }
-    m_rValueStore.takeInt("createcar");
-    m_rCar2D.regist(&carMenu(), {{"c051_06_car_dummy00.tga", m_rValueStore.getInt("texrenderidx")}});
+    m_rValueStore.takeInt(kKeyMakingCar);
+    m_rCar2D.regist(&carMenu(), {{"c051_06_car_dummy00.tga", m_rValueStore.getInt(kKeyCarRenderSlot)}});
     m_rCar2D.setFrame(kCarMenuFrame);
     m_rCar2D.setMotion(kCarMenuMotion);
     const pb::LoadUserResponse& user = m_rShared.m_rHolders.m_loadUser.response();
-    const int index = m_rValueStore.getInt("protocaridx");
+    const int index = m_rValueStore.getInt(kKeyChosenCarIndex);
     const pb::Car& car = index < user.cars_size() ? user.cars(index) : m_rShared.m_rHolders.m_loadCar.response().car();
     setCarLogoTexture(carMenu().getMovie(), "cmn_car_logo_s00.tga", car, kSmallLogo);
     if (Sys::VersionInfo::GetInstance().GetContentLevel() >= kFirstCompetitionLevel) {
@@ -448,7 +448,7 @@ int CC051_6::onCtrlImpl(int reason) {
     return kCtrlNothing;
 }
 
-void CC051_6::countOnce(const char* key, std::int16_t item) {
+void CC051_6::countOnce(NumberKey key, std::int16_t item) {
     countOnceIn(m_rValueStore, key, item);
 }
 
@@ -465,11 +465,11 @@ void CC051_6::onPressImpl() {
                 makeLoadGameHistoryRequest(request, m_rShared.m_rHolders.m_loadCar.response().car().car_id());
             });
         setTransEventIdx(kCompiledSecondChoice);
-        countOnce("T.T.Ope.14", Sys::BookKeep::TTOpe::kCarData);
+        countOnce(kKeyUsedCarData, Sys::BookKeep::TTOpe::kCarData);
         break;
     }
     case kCompetitionButton:
-        countOnce("T.T.Ope.15", Sys::BookKeep::TTOpe::kCompetitionRanking);
+        countOnce(kKeyUsedCompetitionRanking, Sys::BookKeep::TTOpe::kCompetitionRanking);
         setTransEventIdx(kCompiledExtraChoice);
         break;
     default:

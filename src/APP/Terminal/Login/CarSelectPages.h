@@ -83,7 +83,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
     int onPrev() override;
-    void countOnce(const char* key, std::int16_t item);
+    void countOnce(NumberKey key, std::int16_t item);
 
     CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
     CTLayoutSelectEventInOut& carMenu() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }

@@ -31,11 +31,10 @@ constexpr int kPressButton = 1;
 
 constexpr std::int16_t kTerminalUseTime = 1;
 struct CountedKey {
-    const char* key;
+    NumberKey key;
     std::int16_t item;
 };
-constexpr CountedKey kCountedKeys[] = {{"T.T.Ope.05", 4}, {"T.T.Ope.06", 5}, {"T.T.Ope.07", 6}};
-constexpr const char* kUseTimeKey = "T.T.Ope.02";
+constexpr CountedKey kCountedKeys[] = {{kKeyUsedTerminal, 4}, {kKeyUsedPartnerCard, 5}, {kKeyUsedPhone, 6}};
 
 constexpr int kBgmFade = 350;
 constexpr int kDefaultUserBgmVolume = 2;
@@ -190,8 +189,8 @@ int CC021_2::onCtrlImpl(int reason) {
 
 void CC021_2::setDistributeTranEventIdx() {
     std::uint16_t page = 0;
-    if (m_rValueStore.exists("page")) {
-        page = m_rValueStore.takeInt("page");
+    if (m_rValueStore.exists(kKeyReturnPage)) {
+        page = m_rValueStore.takeInt(kKeyReturnPage);
         Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx() page %d\n", page);
     }
     const bool takeOver =
@@ -207,7 +206,7 @@ void CC021_2::setDistributeTranEventIdx() {
             m_rValueStore.setInt(kKeyTimeoutFinish, 1);
         }
         setTransEventIdx(kCompiledFinish);
-        m_rValueStore.eraseFirstOf({"retry", "select"});
+        m_rValueStore.eraseFirstOf({kKeyRetryCount, kKeySelection});
         Sys::Printf(kLogInfoT, "CC021_2::time up\n");
         return;
     }
@@ -220,17 +219,17 @@ void CC021_2::setDistributeTranEventIdx() {
         setTransEventIdx(kCompiledThirdChoice);
         return;
     }
-    if (page == kTakeOverRead && m_rValueStore.getInt("retry") <= 1) {
+    if (page == kTakeOverRead && m_rValueStore.getInt(kKeyRetryCount) <= 1) {
         setTransEventIdx(kCompiledOk);
         return;
     }
     if (page == kTakeOverChosen) {
-        const bool chosen = m_rValueStore.exists("select") && m_rValueStore.takeInt("select") != 0;
+        const bool chosen = m_rValueStore.exists(kKeySelection) && m_rValueStore.takeInt(kKeySelection) != 0;
         setTransEventIdx(chosen ? kCompiledSecondChoice : kCompiledFinish);
     } else {
         setTransEventIdx(kTakeOverRetry);
     }
-    m_rValueStore.eraseFirstOf({"retry", "select"});
+    m_rValueStore.eraseFirstOf({kKeyRetryCount, kKeySelection});
 }
 
 void CC021_3_1::onInitImpl() {
@@ -243,13 +242,13 @@ void CC021_3_1::onInitImpl() {
     record.succeeded = succeeded.has_car_id();
     record.succeededCarId = succeeded.car_id();
     record.tutorials = loadUser.tutorials();
-    if (m_rValueStore.exists("TUTORIAL_COMPETITION_FINISHED")) {
+    if (m_rValueStore.exists(kKeyCompetitionFinished)) {
         record.tutorials |= pb::TUTORIAL_COMPETITION_FINISHED;
-    } else if (m_rValueStore.exists("TUTORIAL_COMPETITION_NOTICE")) {
+    } else if (m_rValueStore.exists(kKeyCompetitionNotice)) {
         record.tutorials |= pb::TUTORIAL_COMPETITION_NOTICE;
     }
-    if (m_rValueStore.exists("team_camp_first_touch")) {
-        m_rValueStore.takeInt("team_camp_first_touch");
+    if (m_rValueStore.exists(kKeyTeamCampaignFirstTouch)) {
+        m_rValueStore.takeInt(kKeyTeamCampaignFirstTouch);
         record.teamCampaignFirstTouch = true;
     }
     record.teamCarId = m_rShared.m_teamInfo.teamCarId;
@@ -347,8 +346,8 @@ void CC021_7::onInitImpl() {
         return;
     }
     if (bookkeeping->IsTimerRunning(Sys::BookKeep::kTTOpe, kTerminalUseTime)) {
-        if (m_rValueStore.exists(kUseTimeKey)) {
-            m_rValueStore.takeInt(kUseTimeKey);
+        if (m_rValueStore.exists(kKeyUsedMenu)) {
+            m_rValueStore.takeInt(kKeyUsedMenu);
         }
         bookkeeping->StopTimer(Sys::BookKeep::kTTOpe, kTerminalUseTime, false, false, true);
     }
@@ -378,10 +377,10 @@ int CC021_7::onCtrlImpl(int reason) {
     if (reason != kReasonTimeout) {
         return kCtrlNothing;
     }
-    if (m_rValueStore.exists("resT052")) {
+    if (m_rValueStore.exists(kKeyUnlockAwaited)) {
         if (m_rShared.m_rHolders.m_updateUserLock.isDone()) {
             checkUpdateUserLockResult();
-            m_rValueStore.takeInt("resT052");
+            m_rValueStore.takeInt(kKeyUnlockAwaited);
         }
         return kCtrlNothing;
     }

@@ -82,15 +82,15 @@ void CC021_6::onInitImpl() {
     m_usSucceedCarAsks = 0;
     m_uiFlgOverride = 0;
     m_usPending = m_rTranData.m_usNetNum;
-    if (m_rValueStore.exists("t171_setting")) {
-        m_rValueStore.takeInt("t171_setting");
+    if (m_rValueStore.exists(kKeyAskTeamCampaign)) {
+        m_rValueStore.takeInt(kKeyAskTeamCampaign);
         m_usPending = 171;
         m_uiFlgOverride = LSO_ForceRelease;
         Sys::Printf(kLogInfoT, "CC021_6::onInitImpl() t171_setting\n");
     }
     Sys::Printf(kLogInfoT, "CC021_6::onInitImpl\n");
-    if (m_rValueStore.exists("t181_setting")) {
-        m_rValueStore.takeInt("t181_setting");
+    if (m_rValueStore.exists(kKeyAskCarCampaign)) {
+        m_rValueStore.takeInt(kKeyAskCarCampaign);
         m_usPending = 181;
         m_uiFlgOverride = LSO_ForceRelease;
         Sys::Printf(kLogInfoT, "CC021_6::onInitImpl() t181_setting\n");
@@ -112,7 +112,7 @@ bool CC021_6::onWaitImpl() {
         }
     }
     Sys::Printf(kLogInfoT, "CC021_6::onWaitImpl %d\n", m_pHeader != nullptr ? 1 : 0);
-    if (m_rValueStore.exists("requestRPC_C181_4") || m_rValueStore.exists("LoadUserUpdate_C181")) {
+    if (m_rValueStore.exists(kKeyCampaignLotterySave) || m_rValueStore.exists(kKeyCampaignUserReloaded)) {
         notice.disableIn();
     }
     if (isResponseThere()) {
@@ -171,8 +171,8 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         tlayout::requestGhostCompetitionTarget(m_rShared.m_rHolders.m_ghostCompetitionTarget,
                                                {getGhostCompetitionId(), 0, 0});
         m_usPending = 111;
-        if (!m_rValueStore.exists("T111ToC110_2_2")) {
-            m_rValueStore.setInt("T111ToC110_2_2", 1);
+        if (!m_rValueStore.exists(kKeyTargetForSecondList)) {
+            m_rValueStore.setInt(kKeyTargetForSecondList, 1);
         }
         m_niMCardProcSt = kPolling;
         break;
@@ -248,7 +248,7 @@ void CC021_6::failRule(const char* rule, const ResResult& result) {
     setTransEventIdx(kCompiledError);
 }
 
-void CC021_6::countOnce(const char* key, std::int16_t item) {
+void CC021_6::countOnce(NumberKey key, std::int16_t item) {
     if (m_rValueStore.exists(key)) {
         return;
     }
@@ -265,8 +265,8 @@ void CC021_6::setTransEventIdxAtRPCT051_Net() {
     const RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUser;
     const ResResult result = holder.getResResult();
     const pb::LoadUserResponse& response = holder.response();
-    if (m_rValueStore.exists("C051_10_noboost")) {
-        m_rValueStore.takeInt("C051_10_noboost");
+    if (m_rValueStore.exists(kKeyCompetitionNoticeNoBoost)) {
+        m_rValueStore.takeInt(kKeyCompetitionNoticeNoBoost);
         if (!m_bBoost) {
             // Only a table module speaks these numbers; another reads its own events below.
             setTransEventIdx_no_boost(
@@ -323,7 +323,7 @@ void CC021_6::setTransEventIdxAtRPCT053() {
 void CC021_6::setTransEventIdxAtRPCT053_2() {
     const ResResult result = m_rShared.m_rHolders.m_createUserSecondCard.getResResult();
     if (result.m_usResult == pb::ERR_SUCCESS) {
-        m_rValueStore.setInt("page", 141);
+        m_rValueStore.setInt(kKeyReturnPage, 141);
         setTransEventIdx(kCompiledFinish);
     } else if (result.m_usResult == pb::ERR_USER_LOCKED) {
         setTransEventIdx(kCompiledSecondChoice);
@@ -352,14 +352,14 @@ void CC021_6::setTransEventIdxAtRPCT056() {
         setTransEventIdx(kCompiledError);
         return;
     }
-    if (m_rValueStore.exists("page") && m_rValueStore.getInt("page") == kDressUpPage) {
+    if (m_rValueStore.exists(kKeyReturnPage) && m_rValueStore.getInt(kKeyReturnPage) == kDressUpPage) {
         setTransEventIdx(kCompiledFinish);
         return;
     }
-    if (m_rValueStore.exists("page")) {
-        m_rValueStore.takeInt("page");
+    if (m_rValueStore.exists(kKeyReturnPage)) {
+        m_rValueStore.takeInt(kKeyReturnPage);
     }
-    const bool ret = m_rValueStore.exists("ret") && m_rValueStore.takeInt("ret") != 0;
+    const bool ret = m_rValueStore.exists(kKeyReturnSaved) && m_rValueStore.takeInt(kKeyReturnSaved) != 0;
     setTransEventIdx(ret ? kCompiledOk : kCompiledNo);
 }
 
@@ -617,14 +617,14 @@ void CC021_6::setTransEventIdxAtRPCT171() {
     const bool over = team_get_campaign_status() == TEAMGETCAMPAIGN_OVER;
     if ((player.tutorials() & pb::TUTORIAL_TEAM_CAMPAIGN) == 0 && !over) {
         setTransEventIdx(kCompiledOk);
-        m_rValueStore.setInt("team_camp_first_touch", 1);
+        m_rValueStore.setInt(kKeyTeamCampaignFirstTouch, 1);
         m_uiFlg = m_uiFlgOverride;
-        countOnce("T.T.Ope.22", 20);
+        countOnce(kKeyUsedTeamCampaign, 20);
         return;
     }
     if (holder.response().applied()) {
         setTransEventIdx(kCompiledFinish);
-        countOnce("T.T.Ope.24", 22);
+        countOnce(kKeyUsedTeamCampaignApplied, 22);
         return;
     }
     if (over) {
@@ -633,7 +633,7 @@ void CC021_6::setTransEventIdxAtRPCT171() {
     }
     const bool all = check_team_car_flag(player, m_rShared.m_vecCarIndex) == kAllTeamCampaignModels;
     setTransEventIdx(all ? kCompiledThirdChoice : kCompiledSecondChoice);
-    countOnce("T.T.Ope.22", 20);
+    countOnce(kKeyUsedTeamCampaign, 20);
 }
 
 void CC021_6::setTransEventIdxAtRPCT172() {
@@ -670,15 +670,15 @@ void CC021_6::setTransEventIdxAtRPCT181() {
     }
     switch (holder.response().car_campaign_user_state()) {
     case pb::CAR_CAMPAIGN_NOT_ACCEPTED:
-        if (m_rValueStore.exists("enter_C181")) {
-            m_rValueStore.takeInt("enter_C181");
+        if (m_rValueStore.exists(kKeyCampaignEntered)) {
+            m_rValueStore.takeInt(kKeyCampaignEntered);
         }
-        countOnce("T.T.Ope.25", 23);
+        countOnce(kKeyUsedCarCampaign, 23);
         setTransEventIdx(kCompiledSecondChoice);
         break;
     case pb::CAR_CAMPAIGN_ACCEPTED:
-        if (!m_rValueStore.exists("enter_C181")) {
-            m_rValueStore.setInt("enter_C181", 1);
+        if (!m_rValueStore.exists(kKeyCampaignEntered)) {
+            m_rValueStore.setInt(kKeyCampaignEntered, 1);
         }
         setTransEventIdx(holder.response().num_of_remaining_lotteries() > 0 ? kCompiledDone : kToAccessCode);
         break;
@@ -698,10 +698,10 @@ void CC021_6::setTransEventIdxAtRPCT182() {
         failRule("setTransEventIdxAtRPCT182", result);
         return;
     }
-    if (!m_rValueStore.exists("enter_C181")) {
-        m_rValueStore.setInt("enter_C181", 1);
+    if (!m_rValueStore.exists(kKeyCampaignEntered)) {
+        m_rValueStore.setInt(kKeyCampaignEntered, 1);
     }
-    countOnce("T.T.Ope.26", 24);
+    countOnce(kKeyUsedCarCampaignApplied, 24);
     const bool lotteries = m_rShared.m_rHolders.m_loadCarCampaignInfo.response().num_of_remaining_lotteries() > 0;
     setTransEventIdx(lotteries ? kCompiledDone : kToAccessCode);
 }
@@ -735,8 +735,8 @@ void CC021_6::setTransEventIdxAtRPCT185() {
         failRule("setTransEventIdxAtRPCT185", result);
         return;
     }
-    if (m_rValueStore.exists("requestRPC_C181_4")) {
-        m_rValueStore.setInt("requestRPC_C181_4", 2);
+    if (m_rValueStore.exists(kKeyCampaignLotterySave)) {
+        m_rValueStore.setInt(kKeyCampaignLotterySave, 2);
         Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT185(%d)\n", 2);
     }
     setTransEventIdx(kCompiledBack);
@@ -753,12 +753,12 @@ void CC021_6::setTransEventIdxAtRPCT110() {
         setTransEventIdx_no_boost(kTableError);
         return;
     }
-    if (!m_rValueStore.exists("rankingResponseTime")) {
-        m_rValueStore.setInt("rankingResponseTime", 0);
+    if (!m_rValueStore.exists(kKeyRankingAnswered)) {
+        m_rValueStore.setInt(kKeyRankingAnswered, 0);
     }
-    if (m_rValueStore.exists("netC110_2_1ToT110")) {
+    if (m_rValueStore.exists(kKeyRankingFromList)) {
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
-    } else if (m_rValueStore.exists("netC110_2_2ToT110")) {
+    } else if (m_rValueStore.exists(kKeyRankingFromSecondList)) {
         setTransEventIdx_no_boost(kTableLoaded);
     } else {
         setTransEventIdx_no_boost(kTableThirdChoice);
@@ -774,8 +774,8 @@ void CC021_6::setTransEventIdxAtRPCT110_2() {
         setTransEventIdx_no_boost(kTableError);
         return;
     }
-    if (!m_rValueStore.exists("rankingResponseTime")) {
-        m_rValueStore.setInt("rankingResponseTime", 0);
+    if (!m_rValueStore.exists(kKeyRankingAnswered)) {
+        m_rValueStore.setInt(kKeyRankingAnswered, 0);
     }
     m_niMCardProcSt = kSendCompetitionTarget;
     showNotice();
@@ -790,8 +790,8 @@ void CC021_6::setTransEventIdxAtRPCT111() {
         setTransEventIdx_no_boost(kTableError);
         return;
     }
-    if (m_rValueStore.exists("T111ToC110_2_2")) {
-        m_rValueStore.takeInt("T111ToC110_2_2");
+    if (m_rValueStore.exists(kKeyTargetForSecondList)) {
+        m_rValueStore.takeInt(kKeyTargetForSecondList);
         setTransEventIdx_no_boost(kTableSecondChoice);
     } else {
         setTransEventIdx_no_boost(kTableNameInUse);
@@ -801,8 +801,8 @@ void CC021_6::setTransEventIdxAtRPCT111() {
 void CC021_6::setTransEventIdxAtRPCT112() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT112()\n");
     const ResResult result = m_rShared.m_rHolders.m_registerOpponentGhost.getResResult();
-    if (!m_rValueStore.exists("netC110_5_1ToT110_2")) {
-        m_rValueStore.setInt("netC110_5_1ToT110_2", 1);
+    if (!m_rValueStore.exists(kKeyRankingFromOpponent)) {
+        m_rValueStore.setInt(kKeyRankingFromOpponent, 1);
     }
     setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? kTableFourthChoice : kTableError);
 }

@@ -103,7 +103,7 @@ private:
     /// Event 55 of a rule that names it, logged with the rule's name, the code and the network status.
     void failRule(const char* rule, const ResResult& result);
     /// Counts an operation once a visit.
-    void countOnce(const char* key, std::int16_t item);
+    void countOnce(NumberKey key, std::int16_t item);
     /// The pending request has a rule and its holder is done.
     bool isResponseThere() const;
     void showNotice();

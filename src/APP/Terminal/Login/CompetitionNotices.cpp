@@ -18,11 +18,7 @@ using Sys::kLogInfoT;
 constexpr int kTitleMessage = 80600;
 constexpr int kScheduleTitleMessage = 80601;
 
-constexpr const char* kNoticeKey = "TUTORIAL_COMPETITION_NOTICE";
-constexpr const char* kFinishedKey = "TUTORIAL_COMPETITION_FINISHED";
-constexpr const char* kNoBoostKey = "C051_10_noboost";
-
-void MarkOnce(CPageValueStore& store, const char* key) {
+void MarkOnce(CPageValueStore& store, NumberKey key) {
     if (!store.exists(key)) {
         store.setInt(key, 1);
     }
@@ -148,18 +144,18 @@ bool CC051_10_0::onWaitImpl() {
         if (won) {
             m_niPrize = 1;
         } else {
-            MarkOnce(m_rValueStore, kFinishedKey);
+            MarkOnce(m_rValueStore, kKeyCompetitionFinished);
         }
         break;
     case kCompetitionBeforeQualifying:
         layout.setInt("whole_1st_state00", kBeforeQualifying);
         setPageText("text_info_title01", Sys::MessageDBManager::GetInstance().GetMessageText(kScheduleTitleMessage));
         setPageText("text_info_data01", makeSchejuleStr(schedule.qualifying_period_start_at));
-        MarkOnce(m_rValueStore, kNoticeKey);
+        MarkOnce(m_rValueStore, kKeyCompetitionNotice);
         break;
     case kCompetitionQualifying:
         layout.setInt("whole_1st_state00", kQualifying);
-        MarkOnce(m_rValueStore, kNoticeKey);
+        MarkOnce(m_rValueStore, kKeyCompetitionNotice);
         break;
     case kCompetitionBeforeFinal:
     case kCompetitionFinal:
@@ -171,14 +167,14 @@ bool CC051_10_0::onWaitImpl() {
         layout.setInt(
             "h_keepout_icon_visible00",
             competition->GetCompetitionStates() == kCompetitionBeforeFinal || IsInterval(*competition) ? 1 : 0);
-        MarkOnce(m_rValueStore, kNoticeKey);
+        MarkOnce(m_rValueStore, kKeyCompetitionNotice);
         break;
     case kCompetitionEnded:
         layout.setInt("whole_1st_state00", kFinished);
         if (won) {
             m_niPrize = 1;
         } else if (tookPart) {
-            MarkOnce(m_rValueStore, kFinishedKey);
+            MarkOnce(m_rValueStore, kKeyCompetitionFinished);
         }
         break;
     default:
@@ -199,7 +195,7 @@ int CC051_10_0::onCtrlImpl(int reason) {
 void CC051_10_0::onPressImpl() {
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
-    MarkOnce(m_rValueStore, kNoBoostKey);
+    MarkOnce(m_rValueStore, kKeyCompetitionNoticeNoBoost);
     setTransEventIdx_no_boost(m_niPrize != 0 ? kTableSecondChoice : TERMINAL_EVENT_Ok);
 }
 
@@ -207,7 +203,7 @@ bool CC051_10_1::onWaitImpl() {
     const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
     WriteTexts(*this, competition != nullptr ? competition->GetCompetitionSchedule().competition_id : 0);
     window().setInt("whole_1st_state00", CC051_10_0::kPrize);
-    MarkOnce(m_rValueStore, kFinishedKey);
+    MarkOnce(m_rValueStore, kKeyCompetitionFinished);
     return true;
 }
 
@@ -218,7 +214,7 @@ int CC051_10_1::onCtrlImpl(int reason) {
 void CC051_10_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
-    MarkOnce(m_rValueStore, kNoBoostKey);
+    MarkOnce(m_rValueStore, kKeyCompetitionNoticeNoBoost);
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 

@@ -272,14 +272,14 @@ int CC051_3::onCtrlImpl(int reason) {
 
 void CC051_3::poll() {
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    if (m_rValueStore.exists("resT052")) {
+    if (m_rValueStore.exists(kKeyUnlockAwaited)) {
         if (!holders.m_updateUserLock.isDone()) {
             return;
         }
         if (!setTransEventIdxAtRPCT052()) {
             return;
         }
-        m_rValueStore.takeInt("resT052");
+        m_rValueStore.takeInt(kKeyUnlockAwaited);
     }
     const std::uint16_t request = m_rTranData.m_usNetNum;
     if (request == kRequestSecondCreated) {
@@ -321,7 +321,7 @@ void CC051_3::setTransEventIdxAtRPCT051() {
         setTransEventIdx(kCompiledNo);
         return;
     case pb::ERR_USER_SUCCEEDED:
-        m_rValueStore.setInt("KTR3", 1);
+        m_rValueStore.setInt(kKeyUserSucceeded, 1);
         setTransEventIdx(kCompiledNo);
         return;
     case pb::ERR_USER_LOCKED:
@@ -340,8 +340,8 @@ void CC051_3::setTransEventIdxAtRPCT051() {
 }
 
 void CC051_3::retryMark() {
-    if (!m_rValueStore.exists("C141-2retry")) {
-        m_rValueStore.setInt("C141-2retry", 1);
+    if (!m_rValueStore.exists(kKeySecondCardRetry)) {
+        m_rValueStore.setInt(kKeySecondCardRetry, 1);
     }
 }
 
@@ -371,13 +371,13 @@ void CC051_3::setTransEventIdxAtRPCT141() {
     case pb::ERR_USER_VERSION:
         Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() invalid card\n");
         retryMark();
-        m_rValueStore.setInt("page", kSecondCardPage);
+        m_rValueStore.setInt(kKeyReturnPage, kSecondCardPage);
         setTransEventIdx(kCompiledInvalid);
         return;
     case pb::ERR_USER_LOCKED:
         Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() locked\n");
         retryMark();
-        m_rValueStore.setInt("page", kSecondCardPage);
+        m_rValueStore.setInt(kKeyReturnPage, kSecondCardPage);
         setTransEventIdx(kCompiledLocked);
         return;
     case pb::ERR_USER_SUCCEEDED:
@@ -425,7 +425,7 @@ void CC051_3::setTransEventIdxAtRPCT127() {
     cache.memberCount = team.has_team() ? team.team().num_of_members() : 0;
     cache.memberCarCount = team.has_team() ? team.team().num_of_member_cars() : 0;
     cache.applicantCount = static_cast<std::uint32_t>(team.applicants_size());
-    m_rValueStore.setInt("is_C121", 0);
+    m_rValueStore.setInt(kKeyTeamManagement, 0);
     if (result.m_usResult != pb::ERR_SUCCESS) {
         if (result.m_usResult != pb::ERR_REQUEST && result.m_usResult != pb::ERR_NOT_FOUND) {
             Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT127() [%d, %d]\n", result.m_usResult,
@@ -475,7 +475,7 @@ void CC051_3::setTransEventIdxAtRPCT142() {
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
                       m_rShared.m_secondIcCard, holders);
-    m_rValueStore.setInt("resT052", 1);
+    m_rValueStore.setInt(kKeyUnlockAwaited, 1);
     setTransEventIdx(kCompiledError);
 }
 
@@ -494,7 +494,7 @@ void CC051_3::finishAskGrant() {
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
                       m_rShared.m_secondIcCard, holders);
-    m_rValueStore.setInt("resT052", 1);
+    m_rValueStore.setInt(kKeyUnlockAwaited, 1);
     setTransEventIdx(kCompiledError);
 }
 
@@ -502,27 +502,27 @@ void CC051_3::finishAskGrant() {
 
 namespace {
 
-const char* timeoutKeyOf(CLoginNotice::Kind kind) {
+NumberKey timeoutKeyOf(CLoginNotice::Kind kind) {
     switch (kind) {
     case CLoginNotice::kBanned:
-        return "C051_3_1timeup";
+        return kKeyBannedTimeUp;
     case CLoginNotice::kLocked:
-        return "C051_3_2timeup";
+        return kKeyLockedTimeUp;
     case CLoginNotice::kNotRead:
-        return "C051_3_3timeup";
+        return kKeyNotReadTimeUp;
     case CLoginNotice::kUnsupported:
-        return "C051_3_4timeup";
+        return kKeyUnsupportedTimeUp;
     case CLoginNotice::kAddressRefused:
-        return "C051_9_3timeup";
+        return kKeyAddressRefusedTimeUp;
     default:
-        return "C051_3_5timeup";
+        return kKeyNoticeTimeUp;
     }
 }
 
 }  // namespace
 
 CLoginNotice::CLoginNotice(const PageClassRow& row, CLocalShared& shared, Kind kind)
-    : CPageBase(row, shared), m_eKind(kind), m_pTimeoutKey(timeoutKeyOf(kind)) {}
+    : CPageBase(row, shared), m_eKind(kind), m_timeoutKey(timeoutKeyOf(kind)) {}
 
 int CLoginNotice::lockMinutes(std::int64_t secondsLeft) {
     if (secondsLeft < 301) {
@@ -540,14 +540,14 @@ bool CLoginNotice::onWaitImpl() {
         m_pHeader->startCountDown();
     }
     if (m_eKind == kBanned) {
-        const bool takenOver = m_rValueStore.exists("KTR3");
+        const bool takenOver = m_rValueStore.exists(kKeyUserSucceeded);
         if (takenOver) {
-            m_rValueStore.takeInt("KTR3");
+            m_rValueStore.takeInt(kKeyUserSucceeded);
         }
         window().setInt("layout_select00", takenOver ? 1 : 0);
     } else if (m_eKind == kLocked) {
         const std::int64_t now = terminalNow();
-        const bool second = m_rValueStore.exists("page");
+        const bool second = m_rValueStore.exists(kKeyReturnPage);
         const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
         const std::int64_t unlock =
             second ? holders.m_loadUserSecondCard.response().unlock_at() : holders.m_loadUser.response().unlock_at();
@@ -564,11 +564,11 @@ bool CLoginNotice::onWaitImpl() {
 int CLoginNotice::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown && isMCEventEnable()) {
         if (m_eKind == kCreateLocked) {
-            m_rValueStore.setInt(m_pTimeoutKey, 1);
+            m_rValueStore.setInt(m_timeoutKey, 1);
             stopInput();
         } else {
             stopInput();
-            m_rValueStore.setInt(m_pTimeoutKey, 1);
+            m_rValueStore.setInt(m_timeoutKey, 1);
         }
         window().callFunc("selectBtn", Int(kNoticeButton));
         return kCtrlPressNext;
@@ -583,12 +583,12 @@ void CLoginNotice::onPressImpl() {
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
     CompiledEvent event = m_eKind == kCreateLocked ? kCompiledFinish : kCompiledOk;
-    if ((m_eKind == kBanned || m_eKind == kLocked) && m_rValueStore.exists("page")) {
-        m_rValueStore.takeInt("page");
+    if ((m_eKind == kBanned || m_eKind == kLocked) && m_rValueStore.exists(kKeyReturnPage)) {
+        m_rValueStore.takeInt(kKeyReturnPage);
         event = kSecondNoUser;
     }
-    if (m_rValueStore.exists(m_pTimeoutKey)) {
-        m_rValueStore.takeInt(m_pTimeoutKey);
+    if (m_rValueStore.exists(m_timeoutKey)) {
+        m_rValueStore.takeInt(m_timeoutKey);
         if (isLoggedIn() != 0) {
             m_rValueStore.setInt(kKeyTimeoutFinish, 1);
         }

@@ -112,7 +112,7 @@ private:
     CNoticeEvent& window() { return static_cast<CNoticeEvent&>(widgetAt(0)); }
 
     Kind m_eKind;
-    const char* m_pTimeoutKey;
+    NumberKey m_timeoutKey;
 };
 
 /// The team notice of the day from which teams are suspended: its OK goes back to the menu, its finish leaves the

@@ -80,9 +80,9 @@ void COneButtonNotice::onPressImpl() {
     }
     playTerminalSe(kToneDecide);
     window().takeSelectedId();
-    if (m_eKind == kRegistered && m_rValueStore.exists("page")) {
+    if (m_eKind == kRegistered && m_rValueStore.exists(kKeyReturnPage)) {
         // A second card was registered: the car right's request follows.
-        m_rValueStore.takeInt("page");
+        m_rValueStore.takeInt(kKeyReturnPage);
         setTransEventIdx(kSecondCreateUserSent);
         return;
     }

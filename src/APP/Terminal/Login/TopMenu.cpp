@@ -98,23 +98,23 @@ void CC051_4::onInitImpl() {
         Sys::Printf(kLogInfoT, "C051_4 TUTORIAL_COMPETITION_FINISHED\n");
     }
     auto bookkeeping = Sys::BookKeep::Manager::GetInstance();
-    if (!m_rValueStore.exists("T.T.Ope.02")) {
+    if (!m_rValueStore.exists(kKeyUsedMenu)) {
         // The visit's first time at the menu: its time at the menu starts, the time before it ends.
-        m_rValueStore.setInt("T.T.Ope.02", 1);
+        m_rValueStore.setInt(kKeyUsedMenu, 1);
         if (bookkeeping != nullptr) {
             bookkeeping->StartTimer(Sys::BookKeep::kTTOpe, kItemMenu);
             bookkeeping->StopTimer(Sys::BookKeep::kTTOpe, kItemVisit, true, true, true);
         }
     }
-    if (!m_rValueStore.exists("T.T.Ope.05")) {
-        m_rValueStore.setInt("T.T.Ope.05", 1);
+    if (!m_rValueStore.exists(kKeyUsedTerminal)) {
+        m_rValueStore.setInt(kKeyUsedTerminal, 1);
     }
     const CICCard& card = m_rShared.m_icCard;
-    if (!m_rValueStore.exists("T.T.Ope.06") && card.getIdType() == CICCard::kIdType200) {
-        m_rValueStore.setInt("T.T.Ope.06", 1);
+    if (!m_rValueStore.exists(kKeyUsedPartnerCard) && card.getIdType() == CICCard::kIdType200) {
+        m_rValueStore.setInt(kKeyUsedPartnerCard, 1);
     }
-    if (!m_rValueStore.exists("T.T.Ope.07") && card.getIdType() == CICCard::kIdTypePhone) {
-        m_rValueStore.setInt("T.T.Ope.07", 1);
+    if (!m_rValueStore.exists(kKeyUsedPhone) && card.getIdType() == CICCard::kIdTypePhone) {
+        m_rValueStore.setInt(kKeyUsedPhone, 1);
     }
     settleCampaignCar();
     menu().setBtnStatesText(makeButtonStates());
@@ -167,7 +167,7 @@ std::string CC051_4::makeButtonStates() {
     } else if (owned == kMostCars) {
         // The last place is kept for the campaign's car of an accepted campaign.
         const bool accepted =
-            player.car_campaign_user_state() == pb::CAR_CAMPAIGN_ACCEPTED || m_rValueStore.exists("enter_C181");
+            player.car_campaign_user_state() == pb::CAR_CAMPAIGN_ACCEPTED || m_rValueStore.exists(kKeyCampaignEntered);
         newCar = accepted && check_carget_num(m_carTypeOfCampaign) == 0 ? kFull : 0;
     }
     AddState(states, kNewCar, newCar);
@@ -264,7 +264,7 @@ void CC051_4::writeCloseDays() {
     }
 }
 
-void CC051_4::countOnce(const char* key, std::int16_t item) {
+void CC051_4::countOnce(NumberKey key, std::int16_t item) {
     if (m_rValueStore.exists(key)) {
         return;
     }
@@ -289,22 +289,22 @@ void CC051_4::onPressImpl() {
     const std::uint32_t userId = getCurrentUserId(holders.m_loadUser.response(), holders.m_createUser.response());
     switch (selected) {
     case kTeam:
-        if (m_rValueStore.exists("t_teamname")) {
-            m_rValueStore.takeStr("t_teamname");
+        if (m_rValueStore.exists(kKeyTeamName)) {
+            m_rValueStore.takeStr(kKeyTeamName);
         }
-        m_rValueStore.setInt("is_C171", 0);
-        m_rValueStore.setInt("is_C121", 1);
+        m_rValueStore.setInt(kKeyTeamCampaign, 0);
+        m_rValueStore.setInt(kKeyTeamManagement, 1);
         setTransEventIdx(kCompiledFourthChoice);
-        countOnce("T.T.Ope.21", kItemTeam);
+        countOnce(kKeyUsedTeam, kItemTeam);
         break;
     case kCampaign:
         if (IsTeamCampaignButton()) {
-            if (m_rValueStore.exists("t_teamname")) {
-                m_rValueStore.takeStr("t_teamname");
+            if (m_rValueStore.exists(kKeyTeamName)) {
+                m_rValueStore.takeStr(kKeyTeamName);
             }
             setTransEventIdx(kToTeamCampaign);
-            m_rValueStore.setInt("prev_idx", kTeamCampaignBack);
-            m_rValueStore.setInt("t171_setting", 1);
+            m_rValueStore.setInt(kKeyPrevEvent, kTeamCampaignBack);
+            m_rValueStore.setInt(kKeyAskTeamCampaign, 1);
             Sys::Printf(kLogInfoT, "C051_4 team campaign LoadUser %u CreateUser %u\n",
                         holders.m_loadUser.response().user_id(), holders.m_createUser.response().user_id());
             holders.m_getTeamCampaignStatus.send(
@@ -313,7 +313,7 @@ void CC051_4::onPressImpl() {
         } else {
             Sys::Printf(kLogInfoT, "C051_4 car campaign\n");
             setTransEventIdx(kToCarCampaign);
-            m_rValueStore.setInt("t181_setting", 1);
+            m_rValueStore.setInt(kKeyAskCarCampaign, 1);
             holders.m_loadCarCampaignInfo.send(
                 &pb::Rpc::load_car_campaign_info,
                 [&](pb::LoadCarCampaignInfoRequest& request) { makeLoadCarCampaignInfoRequest(request, userId); });
@@ -321,15 +321,15 @@ void CC051_4::onPressImpl() {
         break;
     case kCarSelect:
         setTransEventIdx(kCompiledOk);
-        countOnce("T.T.Ope.12", kItemCarSelect);
+        countOnce(kKeyUsedCarSelect, kItemCarSelect);
         break;
     case kNewCar:
         setTransEventIdx(kCompiledSecondChoice);
-        countOnce("T.T.Ope.17", kItemNewCar);
+        countOnce(kKeyUsedNewCar, kItemNewCar);
         break;
     default:
         setTransEventIdx(kCompiledThirdChoice);
-        countOnce("T.T.Ope.19", kItemSecondCard);
+        countOnce(kKeyUsedSecondCard, kItemSecondCard);
         break;
     }
 }

@@ -38,7 +38,7 @@ private:
 
     void settleCampaignCar();
     /// Counts the item of the terminal's operations at the first press in the visit.
-    void countOnce(const char* key, std::int16_t item);
+    void countOnce(NumberKey key, std::int16_t item);
     void writeCampaignTexts();
     void writeCloseDays();
 

@@ -123,8 +123,8 @@ void CC141::onAction(int action) {
     if (action != kForget) {
         return;
     }
-    if (m_rShared.m_valueStore.exists(kRetryKey)) {
-        m_rShared.m_valueStore.takeInt(kRetryKey);
+    if (m_rShared.m_valueStore.exists(kKeySecondCardRetry)) {
+        m_rShared.m_valueStore.takeInt(kKeySecondCardRetry);
     }
     m_bAfterInit = true;
 }

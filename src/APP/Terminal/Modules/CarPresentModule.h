@@ -15,9 +15,6 @@ class CLocalShared;
 /// other way out ends at the card exit. Every way out resets the module and forgets the touch page's retry mark.
 class CC141 final : public CStateControl<CompiledEvent> {
 public:
-    /// Present while the touch page is shown again after a failed touch or a refused card.
-    static constexpr const char* kRetryKey = "C141-2retry";
-
     CC141(const ModuleRow& row, PageSet pages, CLocalShared& shared);
     static std::span<const TransRow<CompiledEvent>> Rows();
 

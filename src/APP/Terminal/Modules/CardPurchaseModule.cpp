@@ -82,7 +82,7 @@ void CC061::selectStartEvent1() {
 
 void CC061::onAction(int action) {
     if (action == kSetFirst) {
-        m_rShared.m_valueStore.setInt("first", 1);
+        m_rShared.m_valueStore.setInt(kKeyFirstVisit, 1);
     }
 }
 

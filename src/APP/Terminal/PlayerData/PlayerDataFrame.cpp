@@ -17,8 +17,6 @@ using Sys::kLogInfoT;
 
 /// Back and finish, when there is something to save: the communication page waits for UpdateCar.
 constexpr std::uint16_t kSaveEvent = 4;
-/// The menu car that the top menu rendered, and how the tab strip turns it.
-constexpr const char* kRenderKey = "texrenderidx";
 constexpr const char* kCarImage = "cmn_car_dummy00.tga";
 constexpr std::int16_t kCarFrame = 20;
 constexpr int kCarMotion = 1;
@@ -69,7 +67,7 @@ void CC081_main::onInitImpl() {
 }
 
 bool CC081_main::onWaitImpl() {
-    const int render = m_rValueStore.getInt(kRenderKey);
+    const int render = m_rValueStore.getInt(kKeyCarRenderSlot);
     m_rCar2D.regist(&tabStrip(), {{kCarImage, static_cast<std::uint16_t>(render)}});
     m_rCar2D.setFrame(kCarFrame);
     m_rCar2D.setMotion(kCarMotion);
@@ -167,8 +165,8 @@ int CC081_main::onPrev() {
     if (isChanged()) {
         Sys::Printf(kLogInfoT, "...awk2\n");
         save();
-        m_rValueStore.setInt("page", kPlayerDataPage);
-        m_rValueStore.setInt("ret", 1);
+        m_rValueStore.setInt(kKeyReturnPage, kPlayerDataPage);
+        m_rValueStore.setInt(kKeyReturnSaved, 1);
         m_usPrevEventIdx = kSaveEvent;
         // The car lists render the car again with its new settings.
         const std::uint32_t carId = m_rShared.m_rHolders.m_loadCar.response().car().car_id();
@@ -185,8 +183,8 @@ int CC081_main::onPrev() {
 int CC081_main::onFinish() {
     if (isChanged()) {
         save();
-        m_rValueStore.setInt("page", kPlayerDataPage);
-        m_rValueStore.setInt("ret", 0);
+        m_rValueStore.setInt(kKeyReturnPage, kPlayerDataPage);
+        m_rValueStore.setInt(kKeyReturnSaved, 0);
         m_usFinishEventIdx = kSaveEvent;
     }
     m_tab8.clearSourceTable();

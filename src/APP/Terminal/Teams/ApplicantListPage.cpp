@@ -8,7 +8,6 @@
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Framework/Widgets.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "common/Text.h"
 
 namespace tlayout {

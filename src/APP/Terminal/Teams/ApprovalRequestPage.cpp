@@ -1,9 +1,9 @@
 #include "APP/Terminal/Teams/ApprovalRequestPage.h"
 
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Teams/ApplicantListPage.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "common/Text.h"
 
 namespace tlayout {

@@ -6,7 +6,6 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Teams/TeamDataCard.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "common/Text.h"
 
 namespace tlayout {
@@ -55,7 +54,7 @@ void CC121_5_3::onPressImpl() {
     if (select(kWindow).takeSelectedId() != kOkButton) {
         return;
     }
-    if (m_rValueStore.getInt("is_C121") != 0) {
+    if (m_rValueStore.getInt(kKeyTeamManagement) != 0) {
         setTransEventIdx_no_boost(kTableFinish);
         return;
     }

@@ -3,7 +3,6 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "common/Text.h"
 
 namespace tlayout {

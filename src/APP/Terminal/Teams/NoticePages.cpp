@@ -7,7 +7,6 @@
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/Widgets.h"
 #include "APP/Terminal/Teams/MemberApprovalPages.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "common/Text.h"
 
 namespace tlayout {

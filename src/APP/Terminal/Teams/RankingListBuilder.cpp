@@ -329,7 +329,7 @@ void TerminalRankingInfo::refreshlineYouNone() {
     DispInfo line;
     // The placeholder shows the player's current car.
     const pb::LoadUserResponse& user = CLocalShared::Get().m_rHolders.m_loadUser.response();
-    const int index = CLocalShared::Get().m_valueStore.getInt("protocaridx");
+    const int index = CLocalShared::Get().m_valueStore.getInt(kKeyChosenCarIndex);
     if (index >= 0 && index < user.cars_size()) {
         line.entry.set_visual_model(user.cars(index).visual_model());
         line.entry.set_default_color(user.cars(index).default_color());

@@ -50,8 +50,8 @@ void CC121_5_4_1::onInitImpl() {
     setPageText("text_team_title03_01", teamMessage(kLeaderTitle));
     m_stickerFont[0] = playerStickerFont();
     // Without the menu's word the back button keeps where it led before, or the leader's menu.
-    if (m_rValueStore.exists("prev_idx_sticker")) {
-        m_usPrevEventIdx = static_cast<std::uint16_t>(m_rValueStore.takeInt("prev_idx_sticker"));
+    if (m_rValueStore.exists(kKeyStickerPrevEvent)) {
+        m_usPrevEventIdx = static_cast<std::uint16_t>(m_rValueStore.takeInt(kKeyStickerPrevEvent));
     }
 }
 

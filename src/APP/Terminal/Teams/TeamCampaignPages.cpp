@@ -6,10 +6,10 @@
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Login/CampaignDates.h"
 #include "APP/Terminal/Login/TeamCampaignCars.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 
 namespace tlayout {
 namespace {
@@ -20,10 +20,6 @@ constexpr std::uint16_t kBackToApplication = 45;
 constexpr std::uint16_t kBackToApplied = 46;
 // What the back button of the model pages gives: 42 returns to the first visit's condition page.
 constexpr std::uint16_t kBackToCondition = 42;
-
-constexpr const char* kKeyPrevEvent = "prev_idx";
-constexpr const char* kKeyNextEvent = "next_idx";
-constexpr const char* kKeyCampaignMode = "is_C171";
 
 // Captions that the pages write as they stand: next, OK, stop and finish.
 constexpr const char* kNextCaption = "次へ";
@@ -116,7 +112,7 @@ void CC171_3_a::onInitImpl() {
 void CC171_3_a::onPressImpl() {
     takeWindowButton();
     setTransEventIdx(kCompiledOk);
-    m_rValueStore.setInt(kKeyCampaignMode, 1);
+    m_rValueStore.setInt(kKeyTeamCampaign, 1);
 }
 
 // ---- kPageTeamCampaignNotMet and kPageTeamCampaignMet ---------------------------------------------------------------

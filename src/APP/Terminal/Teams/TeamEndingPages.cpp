@@ -5,9 +5,9 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Teams/TeamDataCard.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "common/Text.h"
 
 namespace tlayout {

@@ -10,10 +10,10 @@
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Teams/TeamDataCard.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "APP/Terminal/Teams/TeamPages.h"
 
 namespace tlayout {
@@ -45,7 +45,7 @@ void CTeamGuide::onPressImpl() {
         return;
     }
     if (m_bCreation) {
-        m_rValueStore.setInt("prev_idx1", ToInt(kTableBack));
+        m_rValueStore.setInt(kKeyPrevEvent1, ToInt(kTableBack));
     }
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
@@ -68,7 +68,7 @@ constexpr int kLastTab = 107;
 constexpr const char* kBasePart = "0:0,1:0";
 
 bool IsCampaign(CPageValueStore& store) {
-    return store.exists("is_C171") && store.getInt("is_C171") == 1;
+    return store.exists(kKeyTeamCampaign) && store.getInt(kKeyTeamCampaign) == 1;
 }
 
 bool IsJapanese() {
@@ -86,8 +86,8 @@ void CC121_3_3::onInitImpl() {
         setBackground(5);
     } else {
         setBackground(1);
-        if (m_rValueStore.exists("prev_idx1")) {
-            m_usPrevEventIdx = m_rValueStore.getInt("prev_idx1");
+        if (m_rValueStore.exists(kKeyPrevEvent1)) {
+            m_usPrevEventIdx = m_rValueStore.getInt(kKeyPrevEvent1);
         }
     }
     static constexpr std::pair<const char*, int> kTexts[] = {

@@ -9,6 +9,7 @@
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Teams/ApplicantListPage.h"
@@ -17,7 +18,6 @@
 #include "APP/Terminal/Teams/StickerPage.h"
 #include "APP/Terminal/Teams/TeamCarPages.h"
 #include "APP/Terminal/Teams/TeamEndingPages.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "APP/Terminal/Teams/TeamSettingsPages.h"
 #include "APP/Terminal/Teams/TeamStatusPage.h"
 #include "common/Text.h"
@@ -397,7 +397,7 @@ void CTeamTop::onPressImpl() {
         m_rShared.m_rHolders.m_loadTeamMembers.send(
             &pb::Rpc::load_team_members,
             [&](pb::LoadTeamMembersRequest& request) { makeLoadTeamMembersRequest(request, teamId); });
-        m_rValueStore.setInt("prev_idx2", m_bLeaderPage ? 34 : 37);
+        m_rValueStore.setInt(kKeyPrevEvent2, m_bLeaderPage ? 34 : 37);
         setSearchContext(0);
         setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
         return;
@@ -432,7 +432,7 @@ void CTeamTop::onPressImpl() {
                                                        [&](pb::UpdateTeamStickersRequest& request) {
                                                            makeUpdateTeamStickersRequest(request, player().user_id());
                                                        });
-        m_rValueStore.setInt("prev_idx_sticker", m_bLeaderPage ? 34 : 35);
+        m_rValueStore.setInt(kKeyStickerPrevEvent, m_bLeaderPage ? 34 : 35);
         setTransEventIdx_no_boost(TERMINAL_EVENT_T129Wait_f);
         return;
     }
@@ -470,7 +470,7 @@ void CTeamNotice::onPressImpl() {
     if (select(kNoticeWindow).takeSelectedId() != 1) {
         return;
     }
-    if (m_rValueStore.getInt("is_C121") != 0) {
+    if (m_rValueStore.getInt(kKeyTeamManagement) != 0) {
         setTransEventIdx_no_boost(kTableFinish);
         return;
     }

@@ -7,10 +7,10 @@
 #include "APP/System/Log/Log.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Teams/TeamDataCard.h"
-#include "APP/Terminal/Teams/TeamPageSteps.h"
 #include "APP/Terminal/Teams/TeamPages.h"
 #include "common/Text.h"
 
@@ -78,9 +78,9 @@ void CC121_4_1::onPressImpl() {
         setSearchContext(1);
         teamValues().teamListBuilt = 0;
         teamValues().teamListKeepPage = 0;
-        m_rValueStore.setInt("prev_idx", ToInt(kTableBack));
+        m_rValueStore.setInt(kKeyPrevEvent, ToInt(kTableBack));
     } else if (id == 1) {
-        m_rValueStore.setInt("prev_idx1", ToInt(kTableBackSecond));
+        m_rValueStore.setInt(kKeyPrevEvent1, ToInt(kTableBackSecond));
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
 }
@@ -176,7 +176,7 @@ void CC121_4_2_1::onPressImpl() {
         if (m_bMatched) {
             SendJoin(m_rShared, currentUserId(), teamId);
             setTransEventIdx_no_boost(TERMINAL_EVENT_T123Wait_f);
-            m_rValueStore.setInt("is_search_name", 1);
+            m_rValueStore.setInt(kKeySearchByName, 1);
         }
         return;
     case 3:
@@ -184,14 +184,14 @@ void CC121_4_2_1::onPressImpl() {
             SendMembers(m_rShared, teamId);
             setSearchContext(0);
             setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
-            m_rValueStore.setInt("prev_idx2", ToInt(kTableBackSecond));
+            m_rValueStore.setInt(kKeyPrevEvent2, ToInt(kTableBackSecond));
         }
         return;
     case 5:
         teamValues().teamListBuilt = 0;
         teamValues().teamListKeepPage = 0;
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
-        m_rValueStore.setInt("prev_idx", ToInt(kTableBackSecond));
+        m_rValueStore.setInt(kKeyPrevEvent, ToInt(kTableBackSecond));
         return;
     default:
         return;
@@ -216,8 +216,8 @@ void CC121_4_3::onInitImpl() {
         m_pTerminalTeamInfo->Initialize(values.teamListKeepPage == 1 ? m_pTerminalTeamInfo->GetPage() : 0);
     }
     values.teamListKeepPage = 0;
-    if (m_rValueStore.exists("prev_idx")) {
-        m_usPrevEventIdx = m_rValueStore.takeInt("prev_idx");
+    if (m_rValueStore.exists(kKeyPrevEvent)) {
+        m_usPrevEventIdx = m_rValueStore.takeInt(kKeyPrevEvent);
     }
 }
 
@@ -336,7 +336,7 @@ void CC121_4_3::onPressImpl() {
     teamValues().chosenTeamId = shown->teamId;
     setSearchContext(1);
     setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
-    m_rValueStore.setInt("is_search_name", 0);
+    m_rValueStore.setInt(kKeySearchByName, 0);
 }
 
 // ---- kPageTeamMemberCars
@@ -370,8 +370,8 @@ void CC121_4_4::onInitImpl() {
     setPageText("text_team_data04_00",
                 common::FormatMessageText(teamMessage(80634), {team.num_of_members(), team.num_of_member_cars()}));
     setPageText("text_sticker00_00", team.name());
-    if (m_rValueStore.exists("prev_idx2")) {
-        m_usPrevEventIdx = m_rValueStore.takeInt("prev_idx2");
+    if (m_rValueStore.exists(kKeyPrevEvent2)) {
+        m_usPrevEventIdx = m_rValueStore.takeInt(kKeyPrevEvent2);
     }
     if (m_usPrevEventIdx == 35 || m_usPrevEventIdx == 36) {
         // A team that the player looks at from outside wears its own font.
@@ -620,7 +620,7 @@ void CC121_4_7::onPressImpl() {
         setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
         m_uiFlg = kReleaseHandedLayouts;
         setSearchContext(0);
-        m_rValueStore.setInt("prev_idx2", ToInt(kTableBackThird));
+        m_rValueStore.setInt(kKeyPrevEvent2, ToInt(kTableBackThird));
     } else if (id == 3) {
         setTransEventIdx_no_boost(kTableCancel);
     }
@@ -635,7 +635,7 @@ void CC121_4_8::onInitImpl() {
 }
 
 bool CC121_4_8::onWaitImpl() {
-    const bool byName = m_rValueStore.getInt("is_search_name") == 1 && m_rValueStore.exists(kKeySearchedName);
+    const bool byName = m_rValueStore.getInt(kKeySearchByName) == 1 && m_rValueStore.exists(kKeySearchedName);
     const std::string name = byName ? m_rValueStore.getStr(kKeySearchedName) : MembersTeam(m_rShared).name();
     setPageText("team_name00", "「" + name + "」");
     if (m_pHeader != nullptr) {

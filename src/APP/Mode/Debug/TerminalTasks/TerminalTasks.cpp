@@ -10,7 +10,6 @@ namespace tlayout::debug {
 namespace {
 
 constexpr char kDebugCarName[] = "ＤＥＢＵＧ";
-constexpr char kHeaderCountKey[] = "hcount";
 constexpr int kFramesPerSecond = 60;
 
 /// The terminal's car record as the car campaign fills it, for the logged-in player and his card.
@@ -157,7 +156,7 @@ bool HeaderTime::step(const PadWords& words) {
         m_list.updateCursor(words);
         if (decided) {
             const int seconds = kSeconds[m_list.getCursor()];
-            m_rShared.m_valueStore.setInt(kHeaderCountKey, static_cast<std::uint16_t>(seconds * kFramesPerSecond));
+            m_rShared.m_valueStore.setInt(kKeyHeaderCount, static_cast<std::uint16_t>(seconds * kFramesPerSecond));
         }
     } else if (decided) {
         m_timer.setPause(m_timer.isPause() != 0 ? 0 : 1);

@@ -170,10 +170,10 @@ TEST_F(TaskTest, TheHeaderTimeSetsTheCarriedCountAndTriesItsTimer) {
     task.init();
     EXPECT_EQ(task.getList().getItems()[0], " 5 SECOND");
     task.step(kDecide);
-    EXPECT_EQ(shared.m_valueStore.getInt("hcount"), 300);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyHeaderCount), 300);
     task.step(Press(kKeyUp));
     task.step(kDecide);
-    EXPECT_EQ(shared.m_valueStore.getInt("hcount"), 999 * 60);
+    EXPECT_EQ(shared.m_valueStore.getInt(kKeyHeaderCount), 999 * 60);
 
     // The switch and decide in one frame: the view changes first, and decide then pauses the timer.
     task.step(Press(kKeyModeSwitch | kKeyDecide));
