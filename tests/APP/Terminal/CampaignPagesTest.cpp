@@ -20,6 +20,7 @@
 #include "APP/Terminal/Modules/Modules.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/APP/Terminal/RequestLog.h"
 
 namespace tlayout {
 namespace {
@@ -183,6 +184,20 @@ TEST_F(CampaignPagesTest, TheFinalPieceLiesInTheRegisteredPlayersFieldAndIsNotSa
     EXPECT_EQ(RunUntilEnd(lottery), 52) << "to the piece, once the reveal has played";
     EXPECT_EQ(shared.m_rHolders.m_saveCarCampaignInfo.call(), nullptr) << "a won final piece is not saved";
     EXPECT_FALSE(shared.m_valueStore.exists(kKeyCampaignLotterySave));
+    lottery.onTerm();
+}
+
+TEST_F(CampaignPagesTest, TheLotterysSaveIsLoggedOnceWhereTheLogIsPrinted) {
+    Progress(6, 3, 0);
+    auto& lottery = PageOf<CC181_4>(143);
+    lottery.setDraw([](int, int) { return 3; });
+    Show(lottery);
+    const std::string log = test::CaptureEveryLevel([&] {
+        Press(lottery, *lottery.getEventLayouts().front(), 4);
+        EXPECT_EQ(RunUntilEnd(lottery), 18);
+    });
+    ASSERT_NE(shared.m_rHolders.m_saveCarCampaignInfo.call(), nullptr);
+    ExpectOneSendLogged(log, "SaveCarCampaignInfo");
     lottery.onTerm();
 }
 

@@ -15,6 +15,7 @@
 #include "APP/Terminal/Modules/Modules.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/APP/Terminal/RequestLog.h"
 
 namespace tlayout {
 namespace {
@@ -72,6 +73,15 @@ protected:
     CTranMain main{shared, HostModules()};
     CC051_5& page = *dynamic_cast<CC051_5*>(modules[1]->findPage(20));
 };
+
+TEST_F(CarSelectPageTest, ACarsLoadIsLoggedOnceWhereTheLogIsPrinted) {
+    Show();
+    page.carList().callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(1003)));
+    const std::string log = test::CaptureEveryLevel([&] { EXPECT_EQ(page.onPress(), 2); });
+    ASSERT_NE(shared.m_rHolders.m_loadCar.call(), nullptr);
+    ExpectOneSendLogged(log, "LoadCar");
+    page.onTerm();
+}
 
 TEST_F(CarSelectPageTest, ACarButtonLoadsItsEntryOfTheCarOrderAndThePageKeepsItsPlace) {
     ASSERT_EQ(modules[1]->getRow().state, kStateC051);

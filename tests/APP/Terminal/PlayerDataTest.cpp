@@ -15,6 +15,7 @@
 #include "APP/Terminal/PlayerData/PlayerDataPages.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/APP/Terminal/RequestLog.h"
 
 namespace tlayout {
 namespace {
@@ -300,6 +301,15 @@ TEST_F(PlayerDataTest, AChangeIsSavedOnceOnTheWayOutAndAChangeUndoneIsNot) {
     Press(Widget(8), 4);
     EXPECT_EQ(Leave(BtnIDFinish), 4);
     EXPECT_EQ(shared.m_valueStore.getInt(kKeyReturnSaved), 0);
+}
+
+TEST_F(PlayerDataTest, TheCarsSaveIsLoggedOnceWhereTheLogIsPrinted) {
+    Show();
+    Tab(7);
+    Press(Widget(7), CC081_7::kRetireOn);
+    const std::string log = test::CaptureEveryLevel([&] { EXPECT_EQ(Leave(BtnIDPrev), 4); });
+    ASSERT_NE(shared.m_rHolders.m_updateCar.call(), nullptr);
+    ExpectOneSendLogged(log, "UpdateCar");
 }
 
 TEST_F(PlayerDataTest, ACarWithoutSettingsShowsTheDefaultsAndTakesItsFirstChoice) {

@@ -1,11 +1,11 @@
 // Every request that the terminal sends is logged once, at the printed level, before what its builder logs: one
-// request of each module that sends without a page on screen, and the resource query beside the calls.
+// request of each module that sends without a page on screen, and the resource query beside the calls. The modules
+// whose pages send from the screen show theirs beside their pages' tests.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/System/Log/Log.h"
@@ -17,34 +17,21 @@
 #include "APP/Terminal/Login/NewPlayerPages.h"
 #include "APP/Terminal/Pages/PageFactory.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
+#include "tests/APP/Terminal/RequestLog.h"
 
 namespace tlayout {
 namespace {
 
-/// The lines of `log` (as CaptureEveryLevel writes it) that tell of a send, with their levels, and where the first
-/// line holding `builderLine` stands among all lines (-1 when none does).
-struct SendLines {
-    std::vector<std::string> sends;
-    int firstSend = -1;
-    int builder = -1;
-};
-
-SendLines Scan(const std::string& log, const std::string& builderLine) {
-    SendLines found;
+/// Where the first line of `log` that holds `text` stands among its lines; -1 when none does.
+int LineOf(const std::string& log, const std::string& text) {
     std::istringstream lines(log);
     std::string line;
     for (int at = 0; std::getline(lines, line); ++at) {
-        if (line.find("requestRE") != std::string::npos) {
-            found.sends.push_back(line);
-            if (found.firstSend < 0) {
-                found.firstSend = at;
-            }
-        }
-        if (found.builder < 0 && !builderLine.empty() && line.find(builderLine) != std::string::npos) {
-            found.builder = at;
+        if (line.find(text) != std::string::npos) {
+            return at;
         }
     }
-    return found;
+    return -1;
 }
 
 class RequestLogTest : public ::testing::Test {
@@ -98,12 +85,11 @@ TEST_F(RequestLogTest, EachModulesRequestIsLoggedOnceAtThePrintedLevelBeforeItsB
     for (const Case& c : kCases) {
         shared.reset();
         const std::string log = test::CaptureEveryLevel([&] { c.send(*this); });
-        const SendLines found = Scan(log, c.builderLine);
-        ASSERT_EQ(found.sends.size(), 1u) << c.what << ":\n" << log;
-        EXPECT_EQ(found.sends.front() + "\n", c.line) << c.what;
+        ExpectOneSendLogged(log, c.what, c.line);
         if (*c.builderLine != '\0') {
-            ASSERT_GE(found.builder, 0) << c.what << ":\n" << log;
-            EXPECT_LT(found.firstSend, found.builder) << c.what << ": the send is logged before what it holds";
+            const int builder = LineOf(log, c.builderLine);
+            ASSERT_GE(builder, 0) << c.what << ":\n" << log;
+            EXPECT_LT(LineOf(log, "requestRE"), builder) << c.what << ": the send is logged before what it holds";
         }
         // Without a network the call fails at once: it was sent, on this holder.
         EXPECT_TRUE(c.holder(holders).isDone()) << c.what;

@@ -1,5 +1,6 @@
 // The team pages over their drawn movies: the tops by standing, the founding with its name entry, the search, the team
 // list and the member cars, the application, and the notices, each in the module that shows it.
+#include "tests/APP/Terminal/RequestLog.h"
 #include "tests/APP/Terminal/TeamPagesFixture.h"
 
 namespace tlayout {
@@ -90,6 +91,25 @@ TEST_F(TeamPagesTest, AMembersTopIgnoresItsFourthButtonAndShowsNoNewsWithoutEntr
     EXPECT_EQ(Press(top, "C121_02_04_SELECTOR00", 4), EventIdxInit);
     EXPECT_EQ(Press(top, "C121_02_04_SELECTOR00", 3), 13) << "leave the team";
     top.onTerm();
+}
+
+TEST_F(TeamPagesTest, TheNameCheckIsLoggedOnceWhereTheLogIsPrinted) {
+    shared.m_valueStore.setInt(kKeyPrevEvent1, 34);
+    CC121_3_3& entry = At<CC121_3_3>(74);
+    Show(entry);
+    CTLayoutSelectEventInOut& keyboard = Layout(entry, "C121_03_03_NAME_INPUT00");
+    for (std::size_t slot = 0; slot < 8; ++slot) {
+        keyboard.setText(("input_mozi_str" + std::to_string(slot)).c_str(),
+                         slot < 5 ? std::string(1, "NIGHT"[slot]) : "");
+    }
+    entry.onCtrl();
+    const std::string log = test::CaptureEveryLevel([&] {
+        Press(entry, "C121_03_03_NAME_INPUT00", 100);
+        ASSERT_TRUE(Run(entry, [&] { return entry.isSetItTransEventIdx(); }));
+    });
+    ASSERT_NE(shared.m_rHolders.m_checkTeamName.call(), nullptr);
+    ExpectOneSendLogged(log, "CheckTeamName");
+    entry.onTerm();
 }
 
 TEST_F(TeamPagesTest, TheNameEntryRefusesADictionaryWordChecksAFreeNameAndOffersItAgainOnTheWayBack) {

@@ -74,12 +74,6 @@ public:
         fill(request);
         Sys::Net::SendToServer(call, method, request);
     }
-    /// The same for a request that needs no filling.
-    template <typename Service, typename Request>
-    void send(void (Service::*method)(google::protobuf::RpcController*, const Request*, Response*,
-                                      google::protobuf::Closure*)) {
-        send(method, [](Request&) {});
-    }
 
     /// The call that send sends; it supersedes the one before. For the tests, which answer a call themselves.
     Sys::Net::PendingCall<Response>& begin() { return m_slot.Begin(&onDone); }
