@@ -145,6 +145,19 @@ TEST_F(Settings, DefaultsAreOverlaidAndKeptInRange) {
     EXPECT_FALSE(std::filesystem::exists("harm"));
 }
 
+TEST_F(Settings, TheDataTreesDefaultsAreTheFactorySettingsReadWithoutAnErrorLine) {
+    std::filesystem::create_directories("data/Setting");
+    std::filesystem::copy_file(test::BuildPath("tree/data/Setting/SettingDefault.lua"),
+                               "data/Setting/SettingDefault.lua");
+    SettingData read;
+    const std::string log = test::CaptureEveryLevel([&] { read = GetDefaultSetting(); });
+    EXPECT_EQ(FormatSettingText(read), FormatSettingText({}));
+    EXPECT_EQ(read.m_Sum, static_cast<uint16_t>(SettingData().CalcSum()));
+    for (const char* level : {"\n2 ", "\n3 "}) {
+        EXPECT_THAT("\n" + log, testing::Not(HasSubstr(level))) << log;
+    }
+}
+
 TEST_F(Settings, PackedFileRoundTripsAndRefusesDamage) {
     const auto write = [](const SettingData& data) {
         SettingFileWriter writer(data, "sim:Setting.bin");
