@@ -19,6 +19,7 @@
 #include "common/Clock.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/APP/Terminal/RequestLog.h"
 #include "tests/APP/Terminal/TeamPagesFixture.h"
 
 namespace tlayout {
@@ -366,6 +367,17 @@ TEST_F(TeamCampaignPagesTest, TheModelPagesKeepTheirWayBackAcrossTheDetailsAndSt
     EXPECT_EQ(Press(step, 1), 44);
     EXPECT_EQ(shared.m_valueStore.getInt(kKeyTeamCampaign), 1);
     step.onTerm();
+}
+
+TEST_F(TeamCampaignPagesTest, TheApplicationIsLoggedOnceWhereTheLogIsPrinted) {
+    Answer(shared.m_rHolders.m_preApplyTeamCampaign).set_num_of_applicants(51);
+    shared.m_valueStore.setStr(kKeyTeamName, "ＲＵＮ");
+    CPageBase& confirmation = At(132);
+    Show(confirmation);
+    const std::string log = test::CaptureEveryLevel([&] { EXPECT_EQ(Press(confirmation, 1), 10); });
+    ASSERT_NE(shared.m_rHolders.m_applyTeamCampaign.call(), nullptr);
+    ExpectOneSendLogged(log, "ApplyTeamCampaign");
+    confirmation.onTerm();
 }
 
 TEST_F(TeamCampaignPagesTest, TheConfirmationSendsTheApplicationOrGoesBackForAnotherName) {
