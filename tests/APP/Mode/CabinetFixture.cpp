@@ -6,6 +6,7 @@
 #include "APP/Device/Jvs/JvioControl.h"
 #include "APP/Game/PlayState/PlayLinks.h"
 #include "APP/Layout/Error/ErrorMessage.h"
+#include "APP/Network/Link/LinkSeal.h"
 #include "APP/System/File/File.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "engine/Memory/Memory.h"
@@ -70,6 +71,16 @@ void CabinetFixture::UseNoDevices() {
 k529::protobuf::Message& CabinetFixture::AddPeer(int pcbId) {
     const auto visit = network.shop.AddHost().Enter();
     Peer& peer = m_peers.emplace_back();
+    if (pcbId == kTerminalId) {
+        // A drive takes a terminal's frames only under the seal of a terminal's certificate of the shop; each
+        // terminal of the test has a serial of its own.
+        const std::string name = "terminal-" + std::to_string(m_peers.size());
+        const std::filesystem::path certificate = network.directory.Path() / (name + "-cert.pem");
+        const std::filesystem::path key = network.directory.Path() / (name + "-key.pem");
+        network.authority.IssueClient(std::string(kTerminalSerial).substr(0, 10) + std::to_string(10 + m_peers.size()),
+                                      certificate, key);
+        peer.link.SealFrames(Sys::Net::LinkSealer::Load(certificate, key, {}));
+    }
     peer.link.start(pcbId, Sys::Network::GroupId());
     peer.message.mutable_heart_beat()->set_pcb_serial("280811000777");
     return peer.message;

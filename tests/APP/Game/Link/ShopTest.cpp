@@ -10,6 +10,7 @@
 #include "APP/Game/Link/VSNetCommon.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Protobuf/message.pb.h"
+#include "rig/Certificates/CertificateAuthority.h"
 #include "rig/Host/Process.h"
 #include "rig/Network/ShopNetwork.h"
 #include "tests/Support/TestSupport.h"
@@ -67,6 +68,10 @@ private:
 
 class LinkedShop : public testing::Test {
 protected:
+    /// The cabinets share the working directory, and so one certificate of the shop: the terminal's, under which it
+    /// seals its frames. The drives need only the authority's, to check them.
+    LinkedShop() { m_authority.EquipShopCabinet(m_directory.Path(), "28081100000" + std::to_string(kTerminalPcbId)); }
+
     void Open(int driveCount) {
         for (int pcbId = 0; pcbId < driveCount; ++pcbId) {
             m_drives.emplace_back(m_shop.AddHost(), pcbId);
@@ -159,6 +164,7 @@ protected:
     static constexpr int kFirstBgm = 10;
 
     test::ScratchDirectory m_directory;
+    rig::CertificateAuthority m_authority;
     rig::ShopNetwork m_shop;
     std::deque<Cabinet> m_drives;
     int m_playerCount = 0;
